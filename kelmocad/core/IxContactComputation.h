@@ -11,4 +11,7 @@ class IxContactComputation {
   virtual bool GetReducedColouring() const = 0;
   // Computes the contacts of every object that takes part again.
   virtual void RecomputeAll() = 0;
+  // Lets go of the pair set without colouring anything again.  The set names its objects by raw
+  // pointer and switches them off when it goes, so the document calls this before its objects go.
+  virtual void ReleaseContactSource() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "LoadPictureAsRgbaVolume.h"
 #include "ResourcePaths.h"
+#include "xCursorWidget.h"
 #include "xViewWidget.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,10 @@ x2DSliceIndicators::x2DSliceIndicators(int kind) : lineAxes(AxesOfKind(kind)) {
   }
 }
 
-x2DSliceIndicators::~x2DSliceIndicators() = default;
+x2DSliceIndicators::~x2DSliceIndicators() {
+  // The cursor widget outlives the views of a layout switch and would highlight these again.
+  xCursorWidget::ForgetIndicatorsEverywhere(this);
+}
 
 void x2DSliceIndicators::GetLineColor(int i, double rgb[3]) const {
   rgb[0] = rgb[1] = rgb[2] = 0.0;

@@ -70,3 +70,15 @@ bool xCursorWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
   hotspot = -1;
   return false;
 }
+
+void xCursorWidget::ForgetIndicators(const x2DSliceIndicators* gone) {
+  if (!gone || indicators != gone) return;
+  indicators = nullptr;
+  hotspot = -1;
+  dragStarted = false;
+}
+
+void xCursorWidget::ForgetIndicatorsEverywhere(const x2DSliceIndicators* gone) {
+  xInputMode* mode = GetInputMode();
+  if (auto* cursor = mode ? dynamic_cast<xCursorWidget*>(mode->GetCursorWidget()) : nullptr) cursor->ForgetIndicators(gone);
+}

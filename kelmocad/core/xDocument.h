@@ -86,8 +86,9 @@ class xDocument : public IxObjectsChangeEvent,
   xViewLayout* Create(QObject* observer, int layoutType, const ToolsInstaller& installTools = {});
   // Tears the runtime down; the document itself, its log, GPU flag and tool defaults stay.
   void Destroy();
-  // Empties undo, tool, selections, reconstructions and objects; ids start at 1 again.  Fires no
-  // event.
+  // Empties undo, tool, selections, reconstructions, the contact computation's pair set and
+  // objects (in this order: each may hold raw pointers to the objects); ids start at 1 again.
+  // Fires no event.
   void Clear();
   bool IsRunning() const { return viewLayout != nullptr; }
 
@@ -274,6 +275,12 @@ class xDocument : public IxObjectsChangeEvent,
 
  private:
   void RegisterListeners(bool add);
+  // Empties the undo history and ends the tool, whose records and state refer to the objects
+  // (Clear, and a project load before it puts the old objects aside).
+  void ReleaseHoldsOnObjects();
+  // The contact computation lets go of its pair set, which switches its objects' colouring off
+  // through raw pointers when it goes: called while those objects still live.
+  void ReleaseContactPairs();
   void Log(const char* text) const;
 
   std::unique_ptr<xObservable> observable;

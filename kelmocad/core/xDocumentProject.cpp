@@ -285,7 +285,10 @@ bool xDocument::LoadProject(const QString& folder, const QString& name) {
 
   // The document as it was steps aside while the project is read, and comes back whole when the
   // project turns out broken, so that a failed open never leaves a half document that a later
-  // save would write over the project.
+  // save would write over the project.  Its undo history and tool do not come back: they refer
+  // to the old objects, which a successful load frees, and a record undone in the new document
+  // would act on whatever sits at its list positions.
+  ReleaseHoldsOnObjects();
   ObjectList oldObjects;
   ObjectSelection oldSelection;
   ReconstructionList oldReconstructions;
@@ -329,6 +332,7 @@ bool xDocument::LoadProject(const QString& folder, const QString& name) {
   oldSelection.clear();
   oldReconstructionSelection.clear();
   oldReconstructions.clear();
+  ReleaseContactPairs();
   oldObjects.clear();
   // New objects get ids above those read.
   int largest = 0;

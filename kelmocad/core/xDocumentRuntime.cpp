@@ -140,12 +140,23 @@ void xDocument::Destroy() {
   Log("Destroy");
 }
 
-void xDocument::Clear() {
+void xDocument::ReleaseHoldsOnObjects() {
   if (xUndoManager* undo = GetUndoManager()) undo->Clear();
   if (xInputMode* input = GetInputMode()) input->SetTool(0);
+}
+
+void xDocument::ReleaseContactPairs() {
+  if (contactComputation) contactComputation->ReleaseContactSource();
+}
+
+void xDocument::Clear() {
+  ReleaseHoldsOnObjects();
   selection.clear();
   reconstructionSelection.clear();
   reconstructions.clear();
+  // After the reconstructions, which share the pair set: it goes here, at once and colouring
+  // nothing, rather than once per reconstruction that lets go of it.
+  ReleaseContactPairs();
   for (const auto& object : objects)
     if (object) object->LeaveViews();
   objects.clear();

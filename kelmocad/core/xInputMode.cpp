@@ -9,6 +9,8 @@
 #include "xWidgetData.h"
 
 #include <QHash>
+#include <QMetaObject>
+#include <QObject>
 
 namespace {
 
@@ -24,6 +26,7 @@ void RegisterWidgetDataMaker(const QString& tagName, xWidgetDataMaker maker) { D
 xInputMode::xInputMode() = default;
 
 xInputMode::~xInputMode() {
+  deferredSwitches.reset();
   toolObjects.clear();
   pickWidget.reset();
   activeWidget.reset();
@@ -40,6 +43,7 @@ bool xInputMode::SetTool(int newTool, IxToolChangeEvent* sender, xObject* params
   const xWaitCursor wait;
   const int old = toolId;
   if (newTool == old) return false;
+  ++switches;
   toolId = newTool;
   FireToolChanging(sender, newTool, old);
 
@@ -86,6 +90,17 @@ void xInputMode::SetPendingToolObjects(RenderObjects& objects) {
   objects.clear();
 }
 
+void xInputMode::SwitchToolLater(int newTool) {
+  if (!deferredSwitches) deferredSwitches = std::make_unique<QObject>();
+  const unsigned long long asked = switches;
+  QMetaObject::invokeMethod(
+      deferredSwitches.get(),
+      [this, newTool, asked] {
+        if (switches == asked) SetTool(newTool);
+      },
+      Qt::QueuedConnection);
+}
+
 void xInputMode::EndToolIfRequested() {
   if (endRequested) SetTool(0, nullptr, nullptr);
 }
@@ -118,6 +133,7 @@ void xInputMode::StoreToolData() {
 }
 
 void xInputMode::ReleaseTools() {
+  ++switches;
   toolObjects.clear();
   pickWidget.reset();
   activeWidget.reset();

@@ -6,7 +6,8 @@
 // the project, and the eleven event sources of the CAD core.
 //
 // @warning GUI thread only.  SetTool may be re-entered from a widget constructor only through
-// RequestToolEnd (a flag), never by a nested SetTool.
+// RequestToolEnd (a flag), never by a nested SetTool; a tool that ends itself or switches to
+// another tool from one of its own hooks goes through EndToolLater or SwitchToolLater.
 
 #include "xInputModeSources.h"
 #include "xSerialize.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class IxToolFactory;
+class QObject;
 class xObject;
 class xRenderProperty;
 class xWidget;
@@ -67,6 +69,15 @@ class xInputMode : public xSerialize,
   int GetNavigationStyle() const { return navigationStyle; }
   void SetNavigationStyle(int style) { navigationStyle = style; }
 
+  // The one way a running tool ends itself or hands over to another tool from inside one of its
+  // own hooks (its Apply or Cancel action, a mouse or key event, a callback it runs): switching
+  // there would free the tool while its code still runs.  The switch runs once control is back
+  // in the event loop, unless another switch (or ReleaseTools) came first; a switch that was
+  // asked for but not yet run is dropped with the input mode.  Ask last in the hook: an event
+  // loop the hook runs afterwards (a progress dialog, a message box) would switch inside it.
+  void SwitchToolLater(int toolId);
+  void EndToolLater() { SwitchToolLater(0); }
+  // For a tool's constructor: the switch that builds it ends at tool 0 again at once.
   void RequestToolEnd() { endRequested = true; }
   bool IsToolEndRequested() const { return endRequested; }
   void EndToolIfRequested();
@@ -105,6 +116,10 @@ class xInputMode : public xSerialize,
   bool endRequested = false;
   int navigationStyle = kModuleNavigationStyle;
   std::unique_ptr<IxToolFactory> factory;
+  // Counts the switches, so that a deferred one knows whether another came before it.
+  unsigned long long switches = 0;
+  // The receiver of the deferred switches: deleting it drops those still pending.
+  std::unique_ptr<QObject> deferredSwitches;
 };
 
 // The tool data classes ReadData makes, by element name; the tool library registers them.

@@ -13,6 +13,7 @@
 #include "xPolyData.h"
 #include "xProjectElements.h"
 #include "xSerialize.h"
+#include "xUndoManager.h"
 
 #include <vtkActor.h>
 #include <vtkDoubleArray.h>
@@ -80,7 +81,11 @@ xVisualObject::xVisualObject() {
   CreatePipeline();
 }
 
-xVisualObject::~xVisualObject() = default;
+xVisualObject::~xVisualObject() {
+  // The records kept under this object reach it by raw pointer; undoing one later would write
+  // into freed memory.  (While the history deletes its own groups the call does nothing.)
+  if (xUndoManager* undo = GetUndoManager()) undo->RemoveUndoOf(this);
+}
 
 void xVisualObject::CreatePipeline() {
   if (!borrowed) {

@@ -63,6 +63,14 @@ void xComputeContact::SetContactSource(std::shared_ptr<xContactPairs> set, bool 
   }
 }
 
+void xComputeContact::ReleaseContactSource() {
+  // Each object the set switches off is announced, which would colour the rest again.
+  const bool wasBlocked = blocked;
+  blocked = true;
+  SetContactSource(nullptr, false);
+  blocked = wasBlocked;
+}
+
 void xComputeContact::RefreshSet() {
   if (pairs) pairs->EnableAll();
   if (!blocked) RecomputeAll();

@@ -62,6 +62,8 @@ class xComputeContact : public IxContactComputation, public IxObjectsChangeEvent
   void SetDistanceThreshold(float value) { SetDistance(nullptr, value); }
 
   void RecomputeAll() override;
+  // The set's objects are switched off with nothing coloured again, as the document is emptied.
+  void ReleaseContactSource() override;
   // The label's "Distance" to the nearest surface of the others (none: the search radius), with
   // the given settings (null: the defaults).
   static void ComputeDistances(xMeshLabel& label, const std::vector<xMeshLabel*>& others,

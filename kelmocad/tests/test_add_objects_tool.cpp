@@ -1,7 +1,8 @@
 // The placing tool (23) in a running CAD module: an import hands it the object, which follows
 // the pick point half transparent; Shift alone at the press places it (disk and manipulator);
 // the manipulator's steps move the objects in the disk's undo group; Apply adds the objects
-// opaque and selected as one undo step, Cancel drops them with every placement record.
+// opaque and selected as one undo step, Cancel drops them with every placement record; both end
+// the tool only once their action has returned.
 #include "TestSupport.h"
 #include "xAddMeshLabelsWidget.h"
 #include "x3DViewWidget.h"
@@ -15,6 +16,8 @@
 #include "xUndoManager.h"
 #include "xViewLayout.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <vtkCubeSource.h>
@@ -107,6 +110,7 @@ TEST_F(AddObjectsTool, AnImportHandsItsMeshObjectOverAndShiftAloneAtThePressPlac
 
   // Cancel drops the object and every record of the placement.
   tool->GetParams()->InvokeCancel();
+  QCoreApplication::processEvents();
   EXPECT_EQ(xKelmoCAD::Instance().GetCurrentToolId(), 0);
   EXPECT_TRUE(Objects().empty());
   EXPECT_FALSE(xKelmoCAD::Instance().CanUndo());
@@ -178,6 +182,7 @@ TEST_F(AddObjectsTool, GizmoStepsShareTheDiskGroupAndApplyIsOneOpaqueUndoStep) {
   EXPECT_NEAR(centre[1], 7.0, 1e-6);
 
   tool->GetParams()->InvokeApply();
+  QCoreApplication::processEvents();
   EXPECT_EQ(xKelmoCAD::Instance().GetCurrentToolId(), 0);
   ASSERT_EQ(Objects().size(), 3u);
   const xDocument::ObjectSelection expected = {a.get(), b.get(), c.get()};
@@ -200,6 +205,42 @@ TEST_F(AddObjectsTool, ApplyBeforePlacementCommitsOpaqueObjects) {
   EXPECT_EQ(b->GetOpacity(), 1.0) << "a half transparent object could not be picked";
   EXPECT_TRUE(b->IsPickable());
   EXPECT_EQ(xKelmoCAD::Instance().GetUndoText(), "Add Objects");
+}
+
+// Cancel and Apply end the tool from its own actions: it goes once the action has returned, never
+// inside it, and in between a pointer move leaves the committed objects where they are and a
+// second Apply adds nothing.
+TEST_F(AddObjectsTool, CancelAndApplyEndTheToolOnlyAfterTheirAction) {
+  for (const bool apply : {false, true}) {
+    SCOPED_TRACE(apply ? "Apply" : "Cancel");
+    std::shared_ptr<xMeshLabel> cube = Cube("A", 4);
+    xAddMeshLabelsWidget* tool = Start({cube});
+    ASSERT_NE(tool, nullptr);
+    xActionParam& action = apply ? tool->GetParams()->Apply : tool->GetParams()->Cancel;
+    const QPointer<QObject> params(tool->GetParams());
+    const xParamHook hook = action.OnInvoke;
+    bool aliveAfterAction = false;
+    action.OnInvoke = [&] {
+      hook();
+      aliveAfterAction = !params.isNull();
+    };
+    action.Invoke();
+    EXPECT_TRUE(aliveAfterAction);
+    ASSERT_EQ(xKelmoCAD::Instance().GetActiveToolWidget(), tool);
+    double before[3], after[3];
+    cube->GetWorldCenterD(before);
+    tool->OnMouseMove(10, 10, 9, 9, 0, view, nullptr);
+    if (apply) {
+      cube->GetWorldCenterD(after);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], before[i]) << "the committed object stays";
+      tool->GetParams()->InvokeApply();
+      EXPECT_EQ(Objects().size(), 1u);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(params.isNull());
+    EXPECT_EQ(xKelmoCAD::Instance().GetCurrentToolId(), 0);
+    EXPECT_EQ(Objects().size(), apply ? 1u : 0u);
+  }
 }
 
 }  // namespace

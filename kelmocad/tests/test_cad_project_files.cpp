@@ -1,13 +1,15 @@
 // CAD project files end to end: a saved pair of each kind is well-formed XML (xmllint) whose
 // arrays decode (base64) to the values, its data file has the records' lengths, and a reload
-// restores objects, ids, selections, reconstructions and tool data.  Broken or missing files
-// fail the load with the document as it was; a save that can not be written whole fails with the
-// old pair kept.
+// restores objects, ids, selections, reconstructions and tool data, dropping the history, tool and
+// contact pairs of the document before.  Broken or missing files fail the load with the document
+// as it was; a save that can not be written whole fails with the old pair kept.
 
 #include "../core/tests/CADRuntimeFixture.h"
 
 #include "TestSupport.h"
 #include "xCADProjectRecords.h"
+#include "xComputeContact.h"
+#include "xContactPairs.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDentureReconstruction.h"
 #include "xInputMode.h"
@@ -251,6 +253,44 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
     EXPECT_EQ(vltest::ReadFileBytes(project), projectBefore);
     EXPECT_EQ(vltest::ReadFileBytes(data), dataBefore);
   }
+}
+
+// A load replaces the document whole: the history and the tool of the one before go (they refer to
+// its objects, which the load frees), and undo afterwards cannot take the project's objects out.
+TEST(CADProjectFiles, ALoadDropsTheHistoryAndToolOfTheDocumentBefore) {
+  vltest::App();
+  RegisterRecords();
+  QTemporaryDir temp;
+  SavePair(temp.path());
+
+  CADRuntimeFixture runtime;
+  runtime.document->SetMode(3);
+  runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
+  auto* contact = static_cast<xComputeContact*>(runtime.document->GetComputeContact());
+  std::weak_ptr<xVisualObject> before;
+  {
+    auto old = std::make_shared<xMeshLabel>("Before", 10, runtime.document->NextObjectId(), Sphere(6), true);
+    auto antagonist = std::make_shared<xMeshLabel>("Antagonist", 10, runtime.document->NextObjectId(), Sphere(6), true);
+    before = old;
+    runtime.document->AddObject(old, true);
+    runtime.document->AddObject(antagonist, false);
+    auto pairs = std::make_shared<xContactPairs>();
+    pairs->AddPair(old.get(), antagonist.get());
+    contact->SetContactSource(pairs, false);
+  }
+  ASSERT_TRUE(runtime.undo->CanUndo());
+  runtime.mode->SetTool(5);
+  ASSERT_EQ(runtime.mode->GetToolId(), 5);
+
+  ASSERT_TRUE(runtime.document->LoadProject(temp.path(), "case"));
+  EXPECT_TRUE(before.expired()) << "the old object is freed";
+  EXPECT_EQ(contact->GetContactSource(), nullptr) << "with the pair set that named it";
+  EXPECT_FALSE(contact->IsBlocked());
+  EXPECT_EQ(runtime.undo->GetGroupCount(), 0);
+  EXPECT_FALSE(runtime.undo->Undo());
+  EXPECT_EQ(runtime.mode->GetToolId(), 0);
+  EXPECT_EQ(runtime.document->GetObjects().size(), 3u);
+  runtime.document->SetComputeContact(nullptr);
 }
 
 // A scene object whose writing fails half-way.

@@ -34,8 +34,9 @@ void RenderViews() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
 
+// Cancel and Apply end the tool from its own actions: the tool goes once they have returned.
 void EndTool() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
+  if (xInputMode* mode = GetInputMode()) mode->EndToolLater();
 }
 
 // The object's transform := first x (its transform) x second, where either may be null.
@@ -56,7 +57,6 @@ xAddMeshLabelsWidget::xAddMeshLabelsWidget() : xWidget(true), params(std::make_u
     gizmo->ResetPivot();
     RenderViews();
   };
-  // Both end the tool, which deletes this widget and its parameters: nothing runs after them.
   params->Cancel.OnInvoke = [] { EndTool(); };
   params->Apply.OnInvoke = [this] { Commit(); };
   xChangeVisible(*params, params->ResetPivot, false, &xAddMeshLabelsParams::NotifyResetPivotVisibleChanged);
@@ -204,7 +204,8 @@ void xAddMeshLabelsWidget::FollowDiskScale(vtkTransform* scale) {
 
 void xAddMeshLabelsWidget::Commit() {
   xDocument* document = GetDocument();
-  if (!document) return;
+  if (!document || committed) return;
+  committed = true;
   RemovePlacementUndo();
   xUndoManager* undo = GetUndoManager();
   if (undo) undo->BeginGroup("Add Objects", 1);
@@ -221,6 +222,8 @@ void xAddMeshLabelsWidget::Commit() {
   }
   document->SetSelection(selection, nullptr, true);
   if (undo) undo->EndGroup();
+  // Until the tool has gone, pointer moves must not carry the document's objects along.
+  objects.clear();
   EndTool();
 }
 

@@ -61,7 +61,8 @@ class xAddMeshLabelsWidget : public xWidget {
   void FollowTo(const float point[3]);
   // Puts the objects down: opaque, the disk and the manipulator made.
   void Place();
-  // Adds the objects to the document in one undo step and ends the tool.
+  // Adds the objects to the document in one undo step and ends the tool once control is back in
+  // the event loop; the committed objects are no longer the tool's, and a second call does nothing.
   void Commit();
 
  private:
@@ -69,6 +70,7 @@ class xAddMeshLabelsWidget : public xWidget {
 
   std::unique_ptr<xAddMeshLabelsParams> params;
   std::vector<std::shared_ptr<xMeshLabel>> objects;
+  bool committed = false;
   std::shared_ptr<xMeshLabel> disk;
   std::shared_ptr<xMeshLabelTransformWidget> gizmo;
   float pivot[3] = {0, 0, 0};

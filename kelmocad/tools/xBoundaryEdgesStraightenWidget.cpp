@@ -16,8 +16,6 @@
 #include "xRunWithProgress.h"
 #include "xUndoManager.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -162,14 +160,8 @@ void xBoundaryEdgesStraightenWidget::Apply() {
   }
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
   // The call comes from this tool's own "Apply" button (through its parameter object), so the
-  // tool must not be destroyed inside it: it closes once the event loop is back, unless another
-  // tool has taken over meanwhile.
-  if (!GetInputMode()) return;
-  const xWidget* self = this;
-  QTimer::singleShot(0, QCoreApplication::instance(), [self] {
-    xInputMode* mode = GetInputMode();
-    if (mode && mode->GetActiveWidget() == self) mode->SetTool(0);
-  });
+  // tool closes only once the event loop is back.
+  if (xInputMode* mode = GetInputMode()) mode->EndToolLater();
 }
 
 vtkSmartPointer<vtkPolyData> xBoundaryEdgesStraightenWidget::StraightenedMesh() const {

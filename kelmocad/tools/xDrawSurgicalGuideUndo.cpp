@@ -1,6 +1,9 @@
 #include "xDrawSurgicalGuideUndo.h"
 
+#include "xCADRuntime.h"
+#include "xDocument.h"
 #include "xDrawSurgicalGuideWidget.h"
+#include "xVolumeLabel.h"
 
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -14,6 +17,15 @@ xDrawSurgicalGuideUndo::xDrawSurgicalGuideUndo(xDrawSurgicalGuideWidget* owner)
   points->SetDataTypeToFloat();
   points->DeepCopy(owner->GetContourMesh()->GetPoints());
   tube->DeepCopy(owner->GetTubePolyline());
+  if (xDocument* document = GetDocument())
+    for (const auto& object : document->GetObjects())
+      if (target && object.get() == target) madeOn = object;
+}
+
+bool xDrawSurgicalGuideUndo::IsMadeOn(const xVolumeLabel* volume) const {
+  if (!volume || volume != target) return false;
+  const std::shared_ptr<const xVisualObject> held = madeOn.lock();
+  return held && held.get() == volume;
 }
 
 xDrawSurgicalGuideUndo::~xDrawSurgicalGuideUndo() = default;

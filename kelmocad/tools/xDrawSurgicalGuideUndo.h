@@ -2,7 +2,8 @@
 // xDrawSurgicalGuideUndo: a snapshot of the guide drawing tool's contour (its target, closed flag,
 // points and tube polyline).  Undo and redo are the same exchange of the snapshot with the tool's
 // current contour, so applying it twice gives the state back.  The tool also keeps one of these
-// as the contour that survives it for the next tool on the same volume.
+// as the contour that survives it for the next tool on the same volume; that volume is known by
+// its document entry, not by its address, which a later volume (of another module run) may reuse.
 //
 // @warning GUI thread only.
 
@@ -10,9 +11,12 @@
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
+
 class vtkPoints;
 class vtkPolyData;
 class xDrawSurgicalGuideWidget;
+class xVisualObject;
 class xVolumeLabel;
 
 class xDrawSurgicalGuideUndo : public xUndoData {
@@ -29,12 +33,17 @@ class xDrawSurgicalGuideUndo : public xUndoData {
   xDrawSurgicalGuideWidget* GetTool() const { return tool; }
   void SetTool(xDrawSurgicalGuideWidget* owner) { tool = owner; }
   xVolumeLabel* GetTarget() const { return target; }
+  // Whether `volume` is the very volume the snapshot was made on, still alive: false for null,
+  // for another volume and for one that merely sits where the freed target sat.
+  bool IsMadeOn(const xVolumeLabel* volume) const;
   bool IsClosed() const { return closed; }
   vtkPoints* GetPoints() const;
 
  private:
   xDrawSurgicalGuideWidget* tool;
   xVolumeLabel* target;
+  // The document's entry of the target at construction (empty when it was in no document).
+  std::weak_ptr<const xVisualObject> madeOn;
   bool closed;
   vtkSmartPointer<vtkPoints> points;
   vtkSmartPointer<vtkPolyData> tube;

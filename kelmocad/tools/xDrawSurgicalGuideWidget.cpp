@@ -153,7 +153,7 @@ xDrawSurgicalGuideWidget::xDrawSurgicalGuideWidget()
 
   // The contour drawn on this volume by the previous tool comes back; any other is dropped.
   if (std::unique_ptr<xDrawSurgicalGuideUndo> saved = std::move(SavedContour())) {
-    if (saved->GetTarget() == target) {
+    if (saved->IsMadeOn(target)) {
       saved->SetTool(this);
       saved->Swap();
     }

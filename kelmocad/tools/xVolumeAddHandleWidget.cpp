@@ -279,7 +279,7 @@ bool xVolumeAddHandleWidget::MergeMeshIntoVolume(vtkImageData* volume, vtkPolyDa
 }
 
 bool xVolumeAddHandleWidget::MergeHandle() {
-  if (!transformTool || !handle || !TargetStillInDocument()) return false;
+  if (merged || !transformTool || !handle || !TargetStillInDocument()) return false;
   xVolumeLabel* volume = target;
   // Handle frame -> world -> the target's own frame.
   vtkNew<vtkTransform> toLocal;
@@ -300,8 +300,9 @@ bool xVolumeAddHandleWidget::MergeHandle() {
   volume->ApplyVolumeMask();
   volume->UpdatePipeline();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-  // Ends this tool: nothing of it may be touched after the switch.
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
+  // The tool's work is done: it ends once control is back in the event loop.
+  merged = true;
+  if (xInputMode* mode = GetInputMode()) mode->EndToolLater();
   return true;
 }
 

@@ -57,8 +57,9 @@ class xVolumeAddHandleWidget : public xWidget {
   ~xVolumeAddHandleWidget() override;
   bool GetVariant() const { return flag; }
 
-  // Melts the fixed handle into the target's voxels ("Add Handle") and ends the tool; nothing
-  // before the handle is fixed or without a target.  The tool is deleted when this returns true.
+  // Melts the fixed handle into the target's voxels ("Add Handle") and ends the tool once control
+  // is back in the event loop; nothing before the handle is fixed, without a target or after a
+  // merge.
   bool MergeHandle();
 
   // Called when a click fixes the handle; the second one is kept for the owner and not called.
@@ -93,6 +94,8 @@ class xVolumeAddHandleWidget : public xWidget {
   bool flag;
   std::shared_ptr<xMeshLabelTransformWidget> transformTool;
   std::shared_ptr<xMeshLabel> handle;
+  // Set by a merge: the tool is about to end and merges nothing more.
+  bool merged = false;
   std::unique_ptr<xVolumeAddHandleParams> volumeAddHandleParams;
   xVolumeLabel* target = nullptr;
   QString title;

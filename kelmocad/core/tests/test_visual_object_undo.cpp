@@ -94,3 +94,27 @@ TEST(VisualObjectUndo, AVisibilityRecordWithTheCurrentValueStillAnnounces) {
   record.Undo();
   EXPECT_TRUE(object.IsVisible());
 }
+
+// An object's records go with it: a group of its records alone goes whole, a group shared with
+// another object keeps the other's record, and undo afterwards touches only what still lives.
+TEST(VisualObjectUndo, AnObjectTakesItsRecordsWithIt) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xUndoManager& undo = *runtime.undo;
+  PlainObject kept("kept", 1, 1);
+  auto gone = std::make_unique<PlainObject>("gone", 1, 2);
+  undo.AddUndoGroup(gone.get(), new xVisualObjectColorUndo(gone.get(), {0.f, 1.f, 0.f, 1.f}), "Colour", 2);
+  undo.BeginGroup("Both", 2);
+  undo.AddUndo(&kept, new xVisualObjectLockedUndo(&kept, true));
+  undo.AddUndo(gone.get(), new xVisualObjectLockedUndo(gone.get(), true));
+  undo.EndGroup();
+  ASSERT_EQ(undo.GetGroupCount(), 2);
+
+  gone.reset();
+  ASSERT_EQ(undo.GetGroupCount(), 1);
+  EXPECT_EQ(undo.GetCursor(), 1);
+  EXPECT_EQ(undo.GetUndoText(), "Both");
+  EXPECT_TRUE(undo.Undo());
+  EXPECT_FALSE(kept.IsLocked());
+  EXPECT_FALSE(undo.CanUndo());
+}

@@ -267,6 +267,8 @@ TEST_F(PlacingToolsGL, AHandleFollowsTheSlabFacingTheViewerAndMergesAsOneUndoSte
 
   const std::vector<double> before = Voxels();
   ASSERT_TRUE(tool->MergeHandle());
+  EXPECT_FALSE(tool->MergeHandle()) << "merged once";
+  QApplication::processEvents();
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_EQ(cad.GetUndoText(), "Add Handle");
   const std::vector<double> merged = Voxels();
@@ -415,6 +417,7 @@ TEST_F(PlacingToolsGL, APlacedImportIsDraggedByTheDisksGizmoAndAppliedThere) {
   Shot("import_dragged.png");
 
   tool->GetParams()->InvokeApply();
+  QApplication::processEvents();
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   ASSERT_EQ(GetDocument()->GetObjects().size(), 2u);
   EXPECT_EQ(GetDocument()->GetObjects()[1], cube);

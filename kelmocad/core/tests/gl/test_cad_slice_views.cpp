@@ -466,6 +466,30 @@ TEST_F(SliceViewTest, CursorWidgetHoverLeavesAndReleases) {
   runtime.state->xSceneEventSource::RemoveListener(&counter);
 }
 
+// A slice view that goes while hovered or dragged leaves the input mode's cursor widget with
+// nothing of it: the next move over another view does not reach the freed indicators.
+TEST_F(SliceViewTest, AViewThatGoesLeavesTheCursorWidget) {
+  auto* cursor = static_cast<xCursorWidget*>(runtime.mode->GetCursorWidget());
+  for (const bool drag : {false, true}) {
+    SCOPED_TRACE(drag ? "dragged" : "hovered");
+    auto view = Show<xMPRViewWidget>(2);
+    const double* end = view->GetLineEnd(1);
+    const int x = int(std::lround(end[0])), y = int(std::lround(end[1]));
+    ASSERT_TRUE(cursor->OnMouseMove(x, y, x, y, 0, view.get(), nullptr));
+    if (drag) {
+      ASSERT_TRUE(cursor->OnLeftButtonDown(x, y, 0, view.get()));
+    }
+    ASSERT_NE(cursor->GetIndicators(), nullptr);
+    view.reset();
+    EXPECT_EQ(cursor->GetIndicators(), nullptr);
+    EXPECT_EQ(cursor->GetHotspot(), -1);
+    EXPECT_FALSE(cursor->IsDragStarted());
+    x3DViewWidget other(0);
+    EXPECT_FALSE(cursor->OnMouseMove(x, y, x, y, 0, &other, nullptr));
+    cursor->OnLeftButtonUp(x, y, 0, &other);
+  }
+}
+
 TEST_F(SliceViewTest, PresetsAnimateWithTheViewsLocked) {
   QWidget parent;
   parent.resize(800, 600);

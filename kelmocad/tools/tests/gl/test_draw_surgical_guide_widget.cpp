@@ -1,13 +1,15 @@
 // The guide drawing tool (tool 35) on an undercut slab in a CAD 3D view: points added, inserted,
 // dragged and removed on the surface, the contour closed by a drag, the tube through the points
 // against VTK's own Kochanek spline, the hover reach of points and segments, the right-button
-// cancel, the swap undo, the contour kept for its volume across tools, the double click and the
-// "Create" refusal below three points; and a picture of a closed contour for a person to look at.
+// cancel, the swap undo, the contour kept for its volume across tools (and not for a later volume
+// in the freed one's memory), the double click and the "Create" refusal below three points; and a
+// picture of a closed contour for a person to look at.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "CADViewHost.h"
 
 #include "TestSupport.h"
 #include "xDrawSurgicalGuideParams.h"
+#include "xDrawSurgicalGuideUndo.h"
 #include "xDrawSurgicalGuideWidget.h"
 #include "xPickWidget.h"
 #include "xToolFactory.h"
@@ -38,6 +40,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -45,9 +48,18 @@ namespace {
 
 using Point = std::array<double, 3>;
 
-// A slab 20 x 20 x 2 (top face at z = 1) of the given kind as a voxel volume.
-std::shared_ptr<xVolumeLabel> Slab(int kind, int id, double shiftX = 0) {
-  auto label = std::make_shared<xVolumeLabel>(QStringLiteral("undercut"), kind, id);
+// The label in one fixed block of memory: a label made so after another was freed sits at the
+// freed one's address.  Only one such label may live at a time.
+std::shared_ptr<xVolumeLabel> InReusedMemory(int kind, int id) {
+  alignas(xVolumeLabel) static unsigned char block[sizeof(xVolumeLabel)];
+  return std::shared_ptr<xVolumeLabel>(new (block) xVolumeLabel(QStringLiteral("undercut"), kind, id),
+                                       [](xVolumeLabel* label) { label->~xVolumeLabel(); });
+}
+
+// A slab 20 x 20 x 2 (top face at z = 1) of the given kind as a voxel volume; `reused` makes it
+// in the reused memory.
+std::shared_ptr<xVolumeLabel> Slab(int kind, int id, double shiftX = 0, bool reused = false) {
+  auto label = reused ? InReusedMemory(kind, id) : std::make_shared<xVolumeLabel>(QStringLiteral("undercut"), kind, id);
   const double spacing = 0.25;
   const int dims[3] = {97, 97, 25};
   const double step[3] = {spacing, spacing, spacing};
@@ -396,6 +408,49 @@ TEST(DrawSurgicalGuideWidget, ContourIsKeptForItsVolumeOnly) {
   s.Select(s.slab.get());
   s.Start();
   EXPECT_EQ(s.Count(), 0) << "and the first contour is gone";
+}
+
+// The kept contour belongs to the volume it was drawn on, not to that volume's address: once the
+// volume is freed (a module stop frees the document's objects), a new volume in the same memory
+// starts empty.
+TEST(DrawSurgicalGuideWidget, AKeptContourGoesWithItsVolume) {
+  GuideScene s;
+  s.Add({{-5, -5}, {5, -5}, {5, 5}});
+  {
+    const xDrawSurgicalGuideUndo snapshot(s.tool);
+    EXPECT_TRUE(snapshot.IsMadeOn(s.slab.get()));
+    EXPECT_FALSE(snapshot.IsMadeOn(s.other.get()));
+    EXPECT_FALSE(snapshot.IsMadeOn(nullptr));
+  }
+  // A volume of its own memory gets a contour, which the tool keeps when it ends.
+  auto& objects = s.runtime.document->GetObjects();
+  auto first = Slab(25, s.runtime.document->NextObjectId(), 0, true);
+  objects.push_back(first);
+  s.Select(first.get());
+  s.Start();
+  s.Add({{-5, -5}, {5, -5}, {5, 5}});
+  ASSERT_EQ(s.Count(), 3);
+  s.runtime.mode->SetTool(0);
+  const xVolumeLabel* const freed = first.get();
+  s.runtime.document->GetSelection().clear();
+  s.pick->RemoveFromPickList(first->GetActor());
+  first->LeaveViews();
+  objects.erase(std::remove(objects.begin(), objects.end(), first), objects.end());
+  first.reset();
+
+  // The next volume in the same memory starts empty.
+  auto second = Slab(25, s.runtime.document->NextObjectId(), 0, true);
+  ASSERT_EQ(second.get(), freed);
+  objects.push_back(second);
+  s.Select(second.get());
+  s.Start();
+  EXPECT_EQ(s.tool->GetTarget(), second.get());
+  EXPECT_EQ(s.Count(), 0) << "a new volume starts empty";
+  s.runtime.mode->SetTool(0);
+  s.runtime.document->GetSelection().clear();
+  s.pick->RemoveFromPickList(second->GetActor());
+  second->LeaveViews();
+  objects.erase(std::remove(objects.begin(), objects.end(), second), objects.end());
 }
 
 // The second press of a double click edits nothing and runs the callback on its release;
