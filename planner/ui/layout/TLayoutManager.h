@@ -646,9 +646,6 @@ class TLayoutManager : public QObject {
   TTabContentSleeves* selectedSleeveTables[2] = {nullptr, nullptr};
   // The tooth chart marks the teeth that named implants occupy.
   void MarkOccupiedTeeth();
-  // The gradient behind the implant library dialog while it is open.
-  void ShowLibraryBackdrop(bool show);
-  QWidget* libraryBackdrop = nullptr;
  private:
   int reportCaptureFlag = 0;
 };
