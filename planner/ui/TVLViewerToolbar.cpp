@@ -124,12 +124,8 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   rightToolbarWidget->setFixedWidth(std::max(88, logoLabel_->minimumWidth()));
   // The project chosen before the planner opened (the study browser keeps it there).
   patientLabel->setText(TVLMainToolbar::StoredProjectLabel(QString()));
-  // The fixed-width menus keep their widths; a text our fonts draw wider is shortened, whole in
-  // its tool tip.  The window sets its fonts later, so the texts are measured again on showing.
-  for (QMenu* menu : {moreMenu_.get(), scanMenu}) {
-    ElideMenuTexts(menu);
-    connect(menu, &QMenu::aboutToShow, menu, [menu] { ElideMenuTexts(menu); });
-  }
+  // The menus' widths were chosen for a narrower face than ours: each grows to its whole texts.
+  for (QMenu* menu : {moreMenu_.get(), scanMenu, extrasMenu, sectionalMenu, cadMenu, guideToolsMenu}) FitMenuWidth(menu);
 }
 
 void TVLViewerToolbar::SetProjectLabel(const QString& text) {
