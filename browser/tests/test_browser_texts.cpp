@@ -30,8 +30,6 @@ namespace {
 
 // The header style's right margin beside each section's text.
 constexpr int kSectionMargin = 10;
-// The flat bar buttons' left padding and their one-pixel border on each side.
-constexpr int kButtonPadding = 4;
 
 TEST(BrowserTexts, HeadersTopBarCaptionsAndMenusAreWholeAtFullHd) {
   vltest::App();
@@ -95,16 +93,7 @@ TEST(BrowserTexts, HeadersTopBarCaptionsAndMenusAreWholeAtFullHd) {
   expectHeaderTextsWhole();
 
   ASSERT_NE(window.OpenerToolbar(), nullptr);
-  int checked = 0;
-  for (const TVLButton* button : window.OpenerToolbar()->findChildren<TVLButton*>()) {
-    if (!button->isVisible() || button->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) continue;
-    const QString caption = button->GetCaption();
-    if (caption.isEmpty()) continue;
-    SCOPED_TRACE(caption.toStdString());
-    EXPECT_EQ(button->text(), caption);
-    EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance(caption) + kButtonPadding);
-    ++checked;
-  }
+  const int checked = vltest::ExpectBarCaptionsWhole(window.OpenerToolbar()->findChildren<TVLButton*>());
   // Import, Extras, Scan Actions and the others on the bar.
   EXPECT_GE(checked, 4);
 
@@ -141,7 +130,7 @@ TEST(BrowserTexts, HeadersTopBarCaptionsAndMenusAreWholeAtFullHd) {
   menus << window.findChildren<QMenu*>();
   QSet<QMenu*> seen;
   int entries = 0;
-  for (QMenu* menu : menus) entries += vltest::ExpectMenuTextsWhole(menu, MenuTextRoom, &seen);
+  for (QMenu* menu : menus) entries += vltest::ExpectMenuTextsWhole(menu, MenuTextRoom, kMenuTextMargin, &seen);
   // The 3D menu's "Always Use Sub-series" among them.
   EXPECT_GE(entries, 10);
 }

@@ -176,7 +176,7 @@ TEST_F(OpenerToolbarTest, ButtonsMenusAndWindowControls) {
   EXPECT_EQ(ui.btnMore->popupMode(), QToolButton::InstantPopup);
   EXPECT_EQ(bar->trayActions[0]->text(), "Tray");
   for (QMenu* menu : {bar->moreMenu, bar->trayMenu, bar->scanActionsMenu, bar->extrasMenu, bar->sectionalViewMenu}) {
-    EXPECT_EQ(menu->styleSheet(), TVLOpenerToolbar::MenuStyleSheet());
+    EXPECT_TRUE(menu->styleSheet().startsWith(TVLOpenerToolbar::MenuStyleSheet()));
     EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
   }
 

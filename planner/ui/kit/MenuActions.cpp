@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QVariant>
 #include <QWidget>
 #include <QWidgetAction>
@@ -82,11 +83,21 @@ namespace {
 // The property in which a fitted menu keeps the width it was designed for.
 const char* const kDesignWidth = "vlDesignWidth";
 
+// Where a fitted menu's style sheet gives its entries the menu's new width.
+const QLatin1String kFittedEntries("/* fitted entries */");
+
 void FitToEntries(QMenu* menu) {
   const int floor = menu->property(kDesignWidth).toInt();
-  // Qt's size hint can not tell: the menus' style sheets give their entries fixed widths.  Where
-  // the texts start is measured at the designed width; each text needs its one line's width from
-  // there, and an entry that opens a submenu its arrow's room besides.
+  // A style sheet that gives the entries a fixed width draws them that wide, however wide the
+  // menu: such a sheet is measured without the width an earlier fit gave the entries.
+  QString sheet = menu->styleSheet();
+  if (const int fitted = sheet.indexOf(kFittedEntries); fitted >= 0) {
+    sheet.truncate(fitted);
+    menu->setStyleSheet(sheet);
+  }
+  // Qt's size hint can not tell either, for the same reason.  Where the texts start is measured
+  // at the designed width; each text needs its one line's width from there, and an entry that
+  // opens a submenu its arrow's room besides.
   menu->setFixedWidth(floor);
   menu->ensurePolished();
   const int start = floor - MenuTextRoom(menu) - kMenuTextMargin;
@@ -100,6 +111,14 @@ void FitToEntries(QMenu* menu) {
     needed = std::max(needed, start + line + kMenuTextMargin + (action->menu() ? kMenuArrowRoom : 0));
   }
   menu->setFixedWidth(needed);
+  // The designed sheets make their entries as wide as the menu (or wider, cut by its edge): the
+  // widened menu's entries get its new width.
+  static const QRegularExpression fixedEntries(QStringLiteral("QMenu::item[^{]*\\{[^}]*\\bwidth\\s*:"));
+  if (needed > floor && sheet.contains(fixedEntries))
+    menu->setStyleSheet(sheet + kFittedEntries +
+                        QStringLiteral("QMenu::item, QMenu::item:selected, QMenu::item:disabled, "
+                                       "QMenu::item:disabled:selected { width: %1px; }")
+                            .arg(needed));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ConfirmDialog.h"
 #include "KitTestSupport.h"
 #include "MenuActions.h"
+#include "MenuTextChecks.h"
 #include "TSimpleLogger.h"
 #include "TVLButton.h"
 #include "TestSupport.h"
@@ -97,6 +98,19 @@ TEST(PlannerUiHelpers, FixedWidthMenusGrowToTheirWholeTexts) {
     textsFit();
     menu.hide();
   }
+
+  // A sheet that draws its entries at a fixed width draws the widened menu's entries as wide.
+  QMenu drawnFixed;
+  drawnFixed.setAttribute(Qt::WA_TranslucentBackground);
+  drawnFixed.setStyleSheet("QMenu { background: transparent; border: none; }"
+                           "QMenu::item { background: #464646; height: 44px; width: 190px; padding-left: 35px; }");
+  drawnFixed.addAction("An entry far too wide for the entries' fixed width");
+  drawnFixed.setFixedWidth(190);
+  FitMenuWidth(&drawnFixed);
+  EXPECT_EQ(vltest::ExpectMenuTextsWhole(&drawnFixed, MenuTextRoom, kMenuTextMargin), 1);
+  // Fitted again (on showing), it keeps one fitted rule.
+  EXPECT_EQ(vltest::ExpectMenuTextsWhole(&drawnFixed, MenuTextRoom, kMenuTextMargin), 1);
+  EXPECT_EQ(drawnFixed.styleSheet().count("fitted entries"), 1);
 
   QMenu free;
   free.addAction("An entry far too wide for any fixed width");

@@ -299,7 +299,8 @@ TEST_F(ViewerToolbarAlone, ButtonsAndMenusWearTheirPicturesAndLook) {
   QMenu* const menus[] = {bar_->scanMenu, bar_->MoreMenu(), bar_->extrasMenu, bar_->sectionalMenu, bar_->cadMenu};
   for (QMenu* menu : menus) {
     SCOPED_TRACE(menu->objectName().toStdString());
-    EXPECT_EQ(menu->styleSheet(), TVLViewerToolbar::MenuStyleSheet());
+    // A menu widened to its texts adds its entries' new width after the designed sheet.
+    EXPECT_TRUE(menu->styleSheet().startsWith(TVLViewerToolbar::MenuStyleSheet()));
     EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
     const QList<QAction*> entries = menu->actions();
