@@ -18,7 +18,8 @@
 // releases it after the run.
 //
 // TLoader: reads series (through vl::DicomSeriesReader), multi-frame files and projects and
-// starts the planner; a plain owned buffer stands where the memory stream will be.
+// starts the planner.  Each volume slot keeps its VolumeStream, the loader's memory stream: sized
+// once before it is filled, refused with the "Out of memory!" message when the memory cannot be had.
 //
 
 #include "VolumeMemory.h"

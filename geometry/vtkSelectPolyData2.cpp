@@ -133,6 +133,7 @@ int vtkSelectPolyData2::RequestData(vtkInformation*, vtkInformationVector** inpu
   vtkPolyData* unselected = vtkPolyData::GetData(outputVector, 1);
   vtkPolyData* edges = vtkPolyData::GetData(outputVector, 2);
   if (!input || !output) return 1;
+  DividesSurface = 0;
   output->Initialize();
   if (unselected) unselected->Initialize();
   if (edges) edges->Initialize();
@@ -273,19 +274,15 @@ int vtkSelectPolyData2::RequestData(vtkInformation*, vtkInformationVector** inpu
       front.swap(nextFront);
     }
   }
-  // Components the loop never touched stay outside in every mode.
-  for (int& m : cellMark)
-    if (m == kUnvisited) m = INT_MIN;
-  for (int& m : pointMark)
-    if (m == kUnvisited) m = INT_MIN;
-
+  // Components the loop never touched keep the unvisited mark: outside where the fill's side is
+  // inside (largest and closest-point regions), inside where the marks are turned (smallest).
   if (SelectionMode == InsideClosestPointRegion) {
     // The fill starts from a cell of the mesh point nearest ClosestPoint (off the loop).
     double best = VTK_DOUBLE_MAX;
     vtkIdType nearest = -1;
     for (vtkIdType i = 0; i < numPts; ++i) {
       const int m = pointMark[static_cast<size_t>(i)];
-      if (m == 0 || m == INT_MIN) continue;
+      if (m == 0 || m == kUnvisited) continue;
       double x[3];
       M->GetPoint(i, x);
       const double d2 = vtkMath::Distance2BetweenPoints(x, ClosestPoint);
@@ -328,14 +325,15 @@ int vtkSelectPolyData2::RequestData(vtkInformation*, vtkInformationVector** inpu
       front.swap(nextFront);
     }
   }
-  if (filled && !LoopDividesSurface(W, E, cellMark)) {
-    vtkDebugMacro(<< "The loop does not divide the surface");
-    return 1;
-  }
+  // A loop round a hole or a handle leaves the surface in one piece: the fill then holds every
+  // cell it reached, so the largest region is all of them and the smallest none.
+  DividesSurface = filled && LoopDividesSurface(W, E, cellMark) ? 1 : 0;
+  if (!DividesSurface) vtkDebugMacro(<< "The loop does not divide the surface");
   // From here on a negative mark means inside, a positive one outside.
-  const bool negate = SelectionMode == InsideSmallestRegion;
-  for (int& m : cellMark) m = m == INT_MIN ? 1 : (negate ? -m : m);
-  for (int& m : pointMark) m = m == INT_MIN ? 1 : (negate ? -m : m);
+  if (SelectionMode == InsideSmallestRegion) {
+    for (int& m : cellMark) m = -m;
+    for (int& m : pointMark) m = -m;
+  }
 
   if (GenerateSelectionScalars) {
     vtkNew<vtkFloatArray> scalars;

@@ -8,7 +8,9 @@
 // the regions on either side; the selection mode decides which is inside: InsideSmallestRegion
 // (the default), InsideLargestRegion (the side whose cell farthest from the loop is reached
 // last), or InsideClosestPointRegion (the side that holds the mesh point nearest ClosestPoint).
-// Mesh components the loop does not touch are outside in every mode.
+// Mesh components the loop does not touch keep the unvisited mark (2147483647): outside in the
+// largest and closest-point modes, inside in the smallest (their scalars that mark times their
+// distance to the loop).
 //
 // With GenerateSelectionScalars on, output 0 is the triangulated mesh with point scalars that
 // are negative inside and positive outside, their magnitude the distance to the loop polyline,
@@ -17,9 +19,13 @@
 // holds the edge path as one polyline.
 //
 // Errors leave the outputs empty: "Input contains no points", "Please define a loop with at
-// least three points", "This filter operates on surface primitives".  So does a loop that does
-// not cut the surface in two (one round a hole of an open scan's thin shell, or round a handle):
-// there is no inside to select ("The loop does not divide the surface" as a debug message).
+// least three points", "This filter operates on surface primitives".
+//
+// A loop that does not cut the surface in two (one round a hole of an open scan's thin shell, or
+// round a handle) lets the region fill reach every cell connected to its seed: the largest region
+// is then all of them and the smallest none ("The loop does not divide the surface" as a debug
+// message).  The cells along such a loop can still clip into slivers, so callers that must not
+// cut there ask GetDividesSurface after the update rather than look for an empty side.
 //
 // @sa vtkFastMarchingGeodesicPath (lays such loops over a mesh)
 
@@ -75,6 +81,10 @@ class vtkSelectPolyData2 : public vtkPolyDataAlgorithm {
   vtkPolyData* GetUnselectedOutput() { return GetOutput(1); }
   vtkPolyData* GetSelectionEdges() { return GetOutput(2); }
 
+  // After an update: 1 when the edge path cut the surface into two regions, 0 when it did not
+  // (a loop round a hole or a handle) and after an error.
+  int GetDividesSurface() const { return DividesSurface; }
+
   vtkMTimeType GetMTime() override;
 
   vtkSelectPolyData2(const vtkSelectPolyData2&) = delete;
@@ -93,4 +103,5 @@ class vtkSelectPolyData2 : public vtkPolyDataAlgorithm {
   int SelectionMode = InsideSmallestRegion;
   double ClosestPoint[3] = {0, 0, 0};
   int GenerateUnselectedOutput = 0;
+  int DividesSurface = 0;  // the last run's finding, not a setting
 };

@@ -119,6 +119,14 @@ class IxPlannerScene {
   // Places an item (a result item the module added, given in the object space of the model it
   // was made on) as that model: `placement` is the model's actor matrix.
   virtual void SetItemPlacement(TObject3D* /*item*/, const vtkMatrix4x4& /*placement*/) {}
+  // One part of an implant or pin item (the sleeve, a prosthetic part) shown or hidden, or given
+  // an opacity in percent, as the item's own part setters do; nothing by default.
+  virtual void SetItemPartVisible(TObject3D* /*item*/, xPlannerPart /*part*/, bool /*visible*/) {}
+  virtual void SetItemPartOpacity(TObject3D* /*item*/, xPlannerPart /*part*/, int /*percent*/) {}
+  // The item's centerline shown or hidden, and the implant item's own opacity in percent (its
+  // centerline follows it); nothing by default.
+  virtual void SetItemCenterlineVisible(TObject3D* /*item*/, bool /*visible*/) {}
+  virtual void SetImplantOpacity(TObject3D* /*item*/, int /*percent*/) {}
   // The item's registration matrix (row-major 4 x 4, planner coordinates); false when it has none.
   virtual bool GetItemRegistration(TObject3D* /*item*/, double /*matrix*/[16]) const { return false; }
   // The planner's mesh boolean of two closed meshes: result := a op b (0 union, 1 intersection,

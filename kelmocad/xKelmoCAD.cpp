@@ -192,10 +192,9 @@ void xKelmoCAD::Log(const QString& text) const {
 
 // ---- tools -----------------------------------------------------------------------------------------
 
-bool xKelmoCAD::SetTool(int toolId, xObject** result) {
-  if (result) *result = nullptr;
+bool xKelmoCAD::SetTool(int toolId, xObject** params) {
   xInputMode* input = IsCreated() ? GetInputMode() : nullptr;
-  return input ? input->SetTool(toolId, nullptr, nullptr) : false;
+  return input ? input->SetTool(toolId, nullptr, params ? *params : nullptr) : false;
 }
 
 int xKelmoCAD::GetCurrentToolId() const {
@@ -210,18 +209,9 @@ xWidget* xKelmoCAD::GetActiveToolWidget() const {
 
 bool xKelmoCAD::AppendActiveToolParameters(xToolParameterList& out) const {
   if (!IsCreated()) return false;
-  for (const auto& [title, object] : GetActiveToolParameterObjects())
+  for (const auto& [title, object] : xDocument::GetToolParameters())
     if (auto* params = qobject_cast<xToolParams*>(object)) out.emplace_back(title, params);
   return true;
-}
-
-std::vector<std::pair<QString, QObject*>> xKelmoCAD::GetActiveToolParameterObjects() {
-  xInputMode* mode = GetInputMode();
-  xWidget* tool = mode ? mode->GetActiveWidget() : nullptr;
-  if (!tool) return {};
-  xWidget::ParameterList pairs = tool->GetParameterObjects();
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto& p) { return !p.second; }), pairs.end());
-  return pairs;
 }
 
 bool xKelmoCAD::RemoveToolChangeListener(IxToolChangeEvent* listener) {

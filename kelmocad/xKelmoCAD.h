@@ -121,18 +121,17 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void Log(const QString& text) const;
 
   // ---- tools --------------------------------------------------------------------------------------
-  // Selects the tool; false when stopped.  `result` (may be null) gets the object the switch
-  // hands back, which the caller deletes (none so far: always null).
-  bool SetTool(int toolId, xObject** result = nullptr);
+  // Selects the tool; false when stopped or when the tool refused to start.  `params` (may be
+  // null or point to null) is the caller's parameter object, which the tool's checks and widget
+  // read (a "MeshLabel", a "Reconstruction" ...) and may mark; it stays the caller's, who deletes
+  // it afterwards, and the pointer is left as it is.
+  bool SetTool(int toolId, xObject** params = nullptr);
   int GetCurrentToolId() const;
   xWidget* GetActiveToolWidget() const;
   void SetToolState(int toolId, int state) {}
   // Appends the active tool's parameter objects with their titles; false (list unchanged) when
   // stopped.
   bool AppendActiveToolParameters(xToolParameterList& out) const;
-  // The (title, parameter object) pairs of the input mode's current tool, without null objects;
-  // empty with no input mode or no tool.  The objects belong to the tool.
-  static std::vector<std::pair<QString, QObject*>> GetActiveToolParameterObjects();
   // The active tool's parameter objects alone (the list is emptied first).
   void GetToolParameters(xToolParameterList& out) const {
     out.clear();
@@ -324,6 +323,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // centerline first, 0 leaves its visibility alone.
   void ForwardCenterlineVisibility(TObject3D* item, bool visible, QObject* source);
   void ForwardCenterlineOpacity(TObject3D* item, double opacity, QObject* source);
+  // Planner to CAD: an implant's guide part shown or hidden reaches the guide parts (sleeve
+  // support 34, upper and lower extrusion 37, 38) of the pin labels loaded from the implant mesh.
+  void ForwardGuidePartVisibility(TPolyObjectVTK* implantMesh, bool visible, QObject* source);
   // The main window: the source of the module's changes of planner objects.
   QWidget* GetMainWindow() const { return mainWindow; }
 

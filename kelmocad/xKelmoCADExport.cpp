@@ -2,7 +2,8 @@
 //
 // The labels' surfaces leave the CAD frame through the inverse of the guide frame of the model
 // they were made on (B = (G*A)^-1, A the model's planner placement), so that a load followed by
-// an export gives the planner its own coordinates back.
+// an export gives the planner its own coordinates back.  Their voxels follow the same way, onto a
+// new grid where that way turns them.
 
 #include "xKelmoCAD.h"
 
@@ -17,14 +18,19 @@
 #include "xVolumeLabel.h"
 #include "xVolumeLabelSurface.h"
 
+#include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
 #include <vtkImageData.h>
+#include <vtkImageReslice.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -38,37 +44,136 @@ std::array<double, 3> ColourOf(const xVolumeLabel& label) {
   return {double(c[0]), double(c[1]), double(c[2])};
 }
 
-// The label's voxels in the planner item's object space, where the way back keeps its grid a grid
-// (a scale and a translation, as for the labels the guide load made); false otherwise, or
-// without voxels.  The pins' sleeve channels are emptied in the copy, as they are cut out of the
-// surface.
+// Whether the matrix only scales (by positive factors) and shifts, so that it takes a grid to a
+// grid along the same axes.
+bool KeepsGridAxes(const vtkMatrix4x4& m) {
+  double scale = 0;
+  for (int i = 0; i < 3; ++i) scale = std::max(scale, std::abs(m.GetElement(i, i)));
+  for (int i = 0; i < 3; ++i) {
+    if (!(m.GetElement(i, i) > 0)) return false;
+    for (int j = 0; j < 3; ++j)
+      if (i != j && std::abs(m.GetElement(i, j)) > 1e-9 * scale) return false;
+  }
+  return true;
+}
+
+// `grid` (the label's voxels on its own grid) resampled through `m` onto a grid along the axes
+// of the space m leads to: cubic voxels as long as the shortest voxel edge there (longer where
+// that box would hold more than three times the voxels), over the box the turned grid fills;
+// values trilinear, outside the label's grid `outside`.  `mask` (one value
+// per voxel of `grid`, may be empty) goes along by nearest voxel, 0 outside.
+vtkSmartPointer<vtkImageData> ResampleThrough(vtkImageData* grid, const vtkMatrix4x4& m, double outside,
+                                              const std::vector<double>& mask, std::vector<double>& maskOut) {
+  int dims[3];
+  double origin[3], spacing[3];
+  grid->GetDimensions(dims);
+  grid->GetOrigin(origin);
+  grid->GetSpacing(spacing);
+  double low[3] = {VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, VTK_DOUBLE_MAX};
+  double high[3] = {-VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX};
+  for (int corner = 0; corner < 8; ++corner) {
+    double p[4] = {0, 0, 0, 1}, q[4];
+    for (int k = 0; k < 3; ++k) p[k] = origin[k] + ((corner >> k) & 1) * (dims[k] - 1) * spacing[k];
+    vtkMatrix4x4::MultiplyPoint(m.GetData(), p, q);
+    for (int k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], q[k]);
+      high[k] = std::max(high[k], q[k]);
+    }
+  }
+  double step = VTK_DOUBLE_MAX;
+  for (int k = 0; k < 3; ++k) {
+    const double axis = std::hypot(m.GetElement(0, k), m.GetElement(1, k), m.GetElement(2, k));
+    step = std::min(step, spacing[k] * axis);
+  }
+  if (!(step > 0) || !std::isfinite(step)) return nullptr;
+  // The turned box holds more voxels than the grid; beyond three times as many (a turn of a few
+  // degrees adds far less) the voxels grow, so that a large guide volume stays within memory.
+  const double sourceCount = double(dims[0]) * dims[1] * dims[2];
+  int out[3];
+  for (;;) {
+    double count = 1;
+    for (int k = 0; k < 3; ++k) {
+      out[k] = int(std::ceil((high[k] - low[k]) / step - 1e-9)) + 1;
+      count *= out[k];
+    }
+    if (count <= 3 * sourceCount + 64) break;
+    step *= 1.25;
+  }
+  vtkNew<vtkTransform> outputToGrid;
+  outputToGrid->SetMatrix(m.GetData());
+  outputToGrid->Inverse();
+  const auto resample = [&](vtkImageData* input, bool nearest, double background) {
+    vtkNew<vtkImageReslice> reslice;
+    reslice->SetInputData(input);
+    reslice->SetResliceTransform(outputToGrid);
+    reslice->SetOutputOrigin(low);
+    reslice->SetOutputSpacing(step, step, step);
+    reslice->SetOutputExtent(0, out[0] - 1, 0, out[1] - 1, 0, out[2] - 1);
+    if (nearest)
+      reslice->SetInterpolationModeToNearestNeighbor();
+    else
+      reslice->SetInterpolationModeToLinear();
+    reslice->SetBackgroundLevel(background);
+    reslice->Update();
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->DeepCopy(reslice->GetOutput());
+    return image;
+  };
+  vtkSmartPointer<vtkImageData> values = resample(grid, false, outside);
+  maskOut.clear();
+  if (!mask.empty() && vtkIdType(mask.size()) == grid->GetNumberOfPoints()) {
+    vtkNew<vtkImageData> maskGrid;
+    maskGrid->CopyStructure(grid);
+    vtkNew<vtkDoubleArray> maskValues;
+    maskValues->SetNumberOfTuples(vtkIdType(mask.size()));
+    std::copy(mask.begin(), mask.end(), maskValues->GetPointer(0));
+    maskGrid->GetPointData()->SetScalars(maskValues);
+    vtkSmartPointer<vtkImageData> resampled = resample(maskGrid, true, 0.0);
+    vtkDataArray* taken = resampled->GetPointData()->GetScalars();
+    maskOut.resize(size_t(resampled->GetNumberOfPoints()));
+    for (vtkIdType i = 0; taken && i < resampled->GetNumberOfPoints(); ++i) maskOut[size_t(i)] = taken->GetTuple1(i);
+  }
+  return values;
+}
+
+// The label's voxels in the planner item's object space.  Where the way back only scales and
+// shifts (labels made on the model they are exported with) the grid goes back as it is; where it
+// turns the grid (a model placed with a rotation, or labels made in the CAD frame of another) the
+// voxels are resampled onto a grid along the item's axes.  False without voxels.  The pins'
+// sleeve channels are emptied first, as they are cut out of the surface.
 bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::vector<xSleeveExtrusion>& channels,
                           xPlannerGuideVolume& out) {
   if (label.GetVoxelCount() == 0 || !label.GetVolume()) return false;
   vtkNew<vtkMatrix4x4> m;
   vtkMatrix4x4::Multiply4x4(back->GetMatrix(), label.GetTransform()->GetMatrix(), m);
-  double scale = 0;
-  for (int i = 0; i < 3; ++i) scale = std::max(scale, std::abs(m->GetElement(i, i)));
-  for (int i = 0; i < 3; ++i) {
-    if (!(m->GetElement(i, i) > 0)) return false;
-    for (int j = 0; j < 3; ++j)
-      if (i != j && std::abs(m->GetElement(i, j)) > 1e-9 * scale) return false;
-  }
-  out.volume = vtkSmartPointer<vtkImageData>::New();
-  out.volume->DeepCopy(label.GetVolume());
+  auto grid = vtkSmartPointer<vtkImageData>::New();
+  grid->DeepCopy(label.GetVolume());
   double origin[4] = {0, 0, 0, 1}, spacing[3], placed[4];
   label.GetOrigin(origin);
   label.GetSpacing(spacing);
-  out.volume->SetOrigin(origin);
-  out.volume->SetSpacing(spacing);
-  ClearSleeveExtrusionVoxels(out.volume, label.GetTransform(), label.GetFlipIntensities(), channels);
-  m->MultiplyPoint(origin, placed);
-  out.volume->SetOrigin(placed);
-  out.volume->SetSpacing(spacing[0] * m->GetElement(0, 0), spacing[1] * m->GetElement(1, 1),
-                         spacing[2] * m->GetElement(2, 2));
-  out.mask.clear();
-  if (const double* mask = label.GetMaskValues()) out.mask.assign(mask, mask + label.GetVoxelCount());
-  // The settings the volume was made with go back with it (the way back only scales and shifts).
+  grid->SetOrigin(origin);
+  grid->SetSpacing(spacing);
+  ClearSleeveExtrusionVoxels(grid, label.GetTransform(), label.GetFlipIntensities(), channels);
+  std::vector<double> mask;
+  if (const double* values = label.GetMaskValues()) mask.assign(values, values + label.GetVoxelCount());
+  if (KeepsGridAxes(*m)) {
+    m->MultiplyPoint(origin, placed);
+    grid->SetOrigin(placed);
+    grid->SetSpacing(spacing[0] * m->GetElement(0, 0), spacing[1] * m->GetElement(1, 1),
+                     spacing[2] * m->GetElement(2, 2));
+    out.volume = grid;
+    out.mask = std::move(mask);
+  } else {
+    // Outside the label's grid lies what its emptiest voxel holds, at least one voxel outside.
+    double range[2];
+    grid->GetScalarRange(range);
+    const double edge = label.GetMaxSpacing();
+    const double outside = label.GetFlipIntensities() ? std::max(range[1], edge) : std::min(range[0], -edge);
+    out.volume = ResampleThrough(grid, *m, outside, mask, out.mask);
+    if (!out.volume) return false;
+  }
+  // The settings the volume was made with go back with it; the insertion direction is a world
+  // direction, which the guide frame (a scale and a shift) leaves as it is.
   xPlannerBlockOut settings;
   settings.maxilla = label.IsMaxilla();
   settings.retention = label.GetRetention();
@@ -97,10 +202,7 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
   // The model the undercut was computed on shows again; its planner placement takes the results
   // back.
   const QVariant modelId = undercut->GetProperty("ModelId");
-  xMeshLabel* model = nullptr;
-  for (const auto& object : document->GetObjects())
-    if (modelId.isValid() && object && object->GetId() == modelId.toInt())
-      model = dynamic_cast<xMeshLabel*>(object.get());
+  xMeshLabel* model = modelId.isValid() ? document->FindMeshLabelById(modelId.toInt()) : nullptr;
   if (model) {
     model->SetVisible(true);
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);

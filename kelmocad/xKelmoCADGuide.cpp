@@ -24,7 +24,6 @@
 #include "GlobalSettings.h"
 #include "xPlannerExchange.h"
 #include "xUndoManager.h"
-#include "xUndoStack.h"
 #include "xVisualObjectProperty.h"
 #include "xVolumeLabel.h"
 #include "xUndercutShell.h"
@@ -196,13 +195,15 @@ std::shared_ptr<xPinLabel> PinFromPlanner(IxPlannerScene& scene, const xPlannerS
   addPart(xPlannerPart::UpperExtrusion, kUpperExtrusionKind, true);
   addPart(xPlannerPart::LowerExtrusion, kLowerExtrusionKind, true);
   for (const auto& [part, kind] : kPinParts) addPart(part, kind, false);
-  // The centerline stands for the item alone, in the implant's colour, with the item's opacity
-  // and the centerline's visibility as the planner showed them.
+  // The centerline, in the implant's colour, with the item's opacity and the centerline's
+  // visibility as the planner showed them.
   const std::vector<xPlannerSceneItem> tubes = scene.GetItemCenterline(item.item);
   if (vtkSmartPointer<vtkPolyData> centerline = CenterlineInGuideFrame(tubes, h, o)) {
     xVisualLabel* sub = pin->GetOrCreateSubLabel(kCenterlineKind, centerline);
+    // The tubes come and go with the centerline: like the guide parts it stands for the implant.
     xPlannerSceneItem tag;
     tag.item = item.item;
+    tag.mesh = item.mesh;
     Tag(*sub, tag);
     sub->SetColor({float(item.color[0]), float(item.color[1]), float(item.color[2]), 1.0f});
     sub->SetOpacity(tubes[1].opacityPercent / 100.0);
@@ -246,22 +247,6 @@ void Append(xDocument& document, const std::shared_ptr<xVisualObject>& object, b
   if (auto* pin = dynamic_cast<xPinLabel*>(object.get()))
     for (const auto& sub : pin->GetSubLabels()) sub->SetMaxilla(maxilla);
   document.AddObject(object, false);
-}
-
-// The undo records that added the object to the document or took it out.
-std::vector<xUndoData*> RecordsAddingOrDeleting(const xUndoManager& undo, const xVisualObject* object) {
-  std::vector<xUndoData*> found;
-  for (int g = 0; g < undo.GetGroupCount(); ++g) {
-    const xUndoStack* group = undo.GetGroup(g);
-    for (int r = 0; group && r < group->GetRecordCount(); ++r) {
-      xUndoData* record = group->GetRecord(r);
-      const auto* added = dynamic_cast<const xDocumentAddVisualObjectUndo*>(record);
-      const auto* deleted = dynamic_cast<const xDocumentDeleteVisualObjectUndo*>(record);
-      if ((added && added->GetObject() == object) || (deleted && deleted->GetObject() == object))
-        found.push_back(record);
-    }
-  }
-  return found;
 }
 
 }  // namespace
@@ -356,18 +341,13 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
 // ---- objects of a kind -----------------------------------------------------------------------
 
 xVolumeLabel* xKelmoCAD::FindVolumeLabelOfKind(int kind) const {
-  for (const auto& object : document->GetObjects())
-    if (object && object->GetKind() == kind)
-      if (auto* label = dynamic_cast<xVolumeLabel*>(object.get())) return label;
-  return nullptr;
+  const std::vector<xVolumeLabel*> labels = document->GetVolumeLabelsOfKind(kind);
+  return labels.empty() ? nullptr : labels.front();
 }
 
 void xKelmoCAD::SetTrayRegionsDisplay(bool on) {
   if (!IsCreated()) return;
-  const auto& objects = document->GetObjects();
-  const auto found = std::find_if(objects.begin(), objects.end(),
-                                  [](const auto& object) { return object && object->GetKind() == kTrayUndercutKind; });
-  auto* undercut = found == objects.end() ? nullptr : dynamic_cast<xVolumeLabel*>(found->get());
+  auto* undercut = dynamic_cast<xVolumeLabel*>(document->FindFirstObjectOfKind(kTrayUndercutKind));
   if (!undercut) return;
   if (on) undercut->ShowOffsetRegions(); else undercut->HideOffsetRegions();
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
@@ -382,19 +362,14 @@ std::optional<std::pair<double, double>> xKelmoCAD::SetUndercutThicknessDisplay(
   auto* undercut = found == objects.end() ? nullptr : dynamic_cast<xVolumeLabel*>(found->get());
   if (!undercut) return std::nullopt;
   const QVariant modelId = undercut->GetProperty("ModelId");
-  const auto model = std::find_if(objects.begin(), objects.end(), [&modelId](const auto& object) {
-    return modelId.isValid() && object && object->GetId() == modelId.toInt();
-  });
-  if (model == objects.end() || !dynamic_cast<xMeshLabel*>(model->get())) return std::nullopt;
-  undercut->SetThicknessTarget(*model, on, 2.0);
+  xMeshLabel* model = modelId.isValid() ? document->FindMeshLabelById(modelId.toInt()) : nullptr;
+  if (!model) return std::nullopt;
+  undercut->SetThicknessTarget(objects[size_t(document->IndexOfObject(model))], on, 2.0);
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
   return undercut->GetThicknessRange();
 }
 
-bool xKelmoCAD::HasObjectOfKind(int kind) const {
-  const auto& objects = document->GetObjects();
-  return std::any_of(objects.begin(), objects.end(), [kind](const auto& o) { return o && o->GetKind() == kind; });
-}
+bool xKelmoCAD::HasObjectOfKind(int kind) const { return document->FindFirstObjectOfKind(kind) != nullptr; }
 
 void xKelmoCAD::DeleteObjectsOfKinds(const std::vector<int>& kinds) {
   if (!IsCreated()) return;
@@ -407,7 +382,9 @@ void xKelmoCAD::DeleteObjectsOfKinds(const std::vector<int>& kinds) {
     // Records about the object, and the steps that added or deleted it, would bring it back.
     if (undo) {
       undo->RemoveUndoOf(object);
-      for (xUndoData* record : RecordsAddingOrDeleting(*undo, object)) undo->RemoveRecord(record, false);
+      while (xUndoData* record = xDocument::FindAddObjectUndo(document.get(), object)) undo->RemoveRecord(record, false);
+      while (xUndoData* record = xDocument::FindDeleteObjectUndo(document.get(), object))
+        undo->RemoveRecord(record, false);
     }
     // Announces the removal (objects changed, removed, with its id) and keeps the rest selected.
     document->DeleteObject(object, false);

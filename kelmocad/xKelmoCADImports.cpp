@@ -153,17 +153,14 @@ void xKelmoCAD::ImportObject(std::shared_ptr<xVisualObject> object, bool direct,
 
 void xKelmoCAD::ImportImplants(bool withUndo) {
   if (!IsCreated()) return;
-  const auto& objects = document->GetObjects();
-  if (std::any_of(objects.begin(), objects.end(), [](const auto& o) {
-        return o && o->GetKind() == kImplantKind && dynamic_cast<const xMeshLabel*>(o.get());
-      })) {
+  if (document->HasMeshLabelOfKind(kImplantKind)) {
     if (document->ask) document->ask(QObject::tr("Implants have already been imported!"), QObject::tr("Error"), false);
     return;
   }
   vtkNew<vtkTransform> plannerToCAD;
   if (!plannerScene || !MakePlannerToCADTransform(plannerToCAD, false)) return;
 
-  const bool wasEmpty = objects.empty();
+  const bool wasEmpty = document->GetObjects().empty();
   const bool maxilla = plannerScene->IsMaxilla();
   BeginUndo(withUndo, "Import Implants");
   xDocument::ObjectSelection selection = document->GetSelection();

@@ -1,6 +1,9 @@
 // xKelmoCAD: visibility and opacity mirrored between the CAD objects of the guide workflow and
-// the planner objects they were loaded from (tags "KelmoObject" and "KelmoPolyObject"), and the
-// planner's result items removed with their CAD objects.
+// the planner objects they were loaded from (tags "KelmoObject" and "KelmoPolyObject"): models,
+// undercuts, guides and trays with their items, a pin label's sleeve and prosthetic parts with
+// the implant's parts, its centerline with the implant's centerline and opacity, and its guide
+// parts with the implant's guide part; and the planner's result items removed with their CAD
+// objects.
 //
 // Echo: the module makes every change on the other side with the main window as source, and
 // each direction ignores changes from that source, so a change crosses once.
@@ -23,12 +26,19 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 void* Tagged(const xObject& object, const char* name) {
   const QVariant value = object.GetProperty(name);
   return value.isValid() ? value.value<void*>() : nullptr;
 }
+
+constexpr int kCenterlineKind = 43;
+// The guide parts of a pin label: the sleeve support and the upper and lower sleeve extrusion.
+constexpr int kGuidePartKinds[] = {34, 37, 38};
 
 // The kinds whose planner twin is the tagged item itself: models, undercuts, guide and tray.
 bool MirrorsItemItself(int kind) { return kind == 0 || (kind >= 25 && kind <= 28) || kind == 33; }
@@ -41,9 +51,21 @@ void xKelmoCAD::OnObjectPropertyChanged(int property, xObject* object, QObject* 
   if (!visual) return;
   auto* item = static_cast<TObject3D*>(Tagged(*visual, "KelmoObject"));
   if (!item || !Tagged(*visual, "KelmoPolyObject")) return;
-  if (MirrorsItemItself(visual->GetKind())) {
-    if (property == kPropertyVisible) plannerScene->SetItemVisible(item, visual->IsVisible());
-    if (property == kPropertyOpacity) plannerScene->SetItemOpacity(item, OpacityToPercent(visual->GetOpacity()));
+  const int kind = visual->GetKind();
+  const bool visibility = property == kPropertyVisible, opacity = property == kPropertyOpacity;
+  const bool visible = visual->IsVisible();
+  const int percent = OpacityToPercent(visual->GetOpacity());
+  if (MirrorsItemItself(kind)) {
+    if (visibility) plannerScene->SetItemVisible(item, visible);
+    if (opacity) plannerScene->SetItemOpacity(item, percent);
+  } else if (const std::optional<xPlannerPart> part = PlannerPartOfPinKind(kind)) {
+    // A pin label's part: the sleeve or prosthetic part of the implant it was loaded from.
+    if (visibility) plannerScene->SetItemPartVisible(item, *part, visible);
+    if (opacity) plannerScene->SetItemPartOpacity(item, *part, percent);
+  } else if (kind == kCenterlineKind) {
+    // The centerline's opacity is the implant's own, which its tubes follow.
+    if (visibility) plannerScene->SetItemCenterlineVisible(item, visible);
+    if (opacity) plannerScene->SetImplantOpacity(item, percent);
   }
   plannerScene->RefreshItemLists();
 }
@@ -97,43 +119,51 @@ void AnnounceFromPlanner(xVisualObject* object, TVisualObjectProperty property, 
     emit notifier->NotifyObjectPropertyChanged(property, object, source);
 }
 
+// The document objects that stand for the planner mesh, as the planner's changes of it reach
+// them: the first object tagged with it alone, or else the sub-labels tagged with it of the first
+// pin label that has any (its sleeve or a prosthetic part).
+std::vector<xVisualObject*> TwinsOfMesh(xDocument& document, const TPolyObjectVTK* mesh) {
+  for (const auto& object : document.GetObjects()) {
+    if (!object) continue;
+    if (Tagged(*object, "KelmoPolyObject") == mesh) return {object.get()};
+    std::vector<xVisualObject*> parts;
+    if (const auto* pin = dynamic_cast<const xPinLabel*>(object.get()))
+      for (const auto& sub : pin->GetSubLabels())
+        if (sub && Tagged(*sub, "KelmoPolyObject") == mesh) parts.push_back(sub.get());
+    if (!parts.empty()) return parts;
+  }
+  return {};
+}
+
 }  // namespace
 
 void xKelmoCAD::ForwardMeshVisibility(TPolyObjectVTK* mesh, bool visible, QObject* source) {
   if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow)) return;
-  bool changed = false;
-  for (const auto& object : document->GetObjects()) {
-    if (!object || Tagged(*object, "KelmoPolyObject") != mesh) continue;
+  const std::vector<xVisualObject*> twins = TwinsOfMesh(*document, mesh);
+  for (xVisualObject* object : twins) {
     object->SetVisible(visible, false, mainWindow);
-    AnnounceFromPlanner(object.get(), kPropertyVisible, mainWindow);
-    changed = true;
-    break;
+    AnnounceFromPlanner(object, kPropertyVisible, mainWindow);
   }
-  if (changed)
+  if (!twins.empty())
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
 
 void xKelmoCAD::ForwardMeshOpacity(TPolyObjectVTK* mesh, double opacity, QObject* source) {
   if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow)) return;
-  bool changed = false;
-  for (const auto& object : document->GetObjects()) {
-    if (!object || Tagged(*object, "KelmoPolyObject") != mesh) continue;
+  const std::vector<xVisualObject*> twins = TwinsOfMesh(*document, mesh);
+  for (xVisualObject* object : twins) {
     if (!object->IsVisible() && opacity != 0) {
       object->SetVisible(true, false, mainWindow);
-      AnnounceFromPlanner(object.get(), kPropertyVisible, mainWindow);
+      AnnounceFromPlanner(object, kPropertyVisible, mainWindow);
     }
     object->SetOpacity(opacity, false, mainWindow);
-    AnnounceFromPlanner(object.get(), kPropertyOpacity, mainWindow);
-    changed = true;
-    break;
+    AnnounceFromPlanner(object, kPropertyOpacity, mainWindow);
   }
-  if (changed)
+  if (!twins.empty())
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
 
 namespace {
-
-constexpr int kCenterlineKind = 43;
 
 // The centerline sub-labels of the document's pin labels that stand for the item.
 std::vector<xVisualLabel*> CenterlinesOf(xDocument& document, const TObject3D* item) {
@@ -171,5 +201,23 @@ void xKelmoCAD::ForwardCenterlineOpacity(TObject3D* item, double opacity, QObjec
     AnnounceFromPlanner(sub, kPropertyOpacity, mainWindow);
   }
   if (!centerlines.empty())
+    if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
+}
+
+void xKelmoCAD::ForwardGuidePartVisibility(TPolyObjectVTK* implantMesh, bool visible, QObject* source) {
+  if (!IsCreated() || propertyMirrorSuppressed || !implantMesh || (source && source == mainWindow)) return;
+  bool matched = false;
+  for (const auto& object : document->GetObjects()) {
+    auto* pin = dynamic_cast<xPinLabel*>(object.get());
+    if (!pin || Tagged(*pin, "KelmoPolyObject") != implantMesh) continue;
+    matched = true;
+    for (int kind : kGuidePartKinds) {
+      xVisualLabel* sub = pin->GetSubLabel(kind);
+      if (!sub) continue;
+      sub->SetVisible(visible, false, mainWindow);
+      AnnounceFromPlanner(sub, kPropertyVisible, mainWindow);
+    }
+  }
+  if (matched)
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }

@@ -57,3 +57,15 @@ QString PlannerNameOfGuideKind(int kind) {
       return QString();
   }
 }
+
+std::optional<xPlannerPart> PlannerPartOfPinKind(int kind) {
+  switch (kind) {
+    case 35: return xPlannerPart::Sleeve;
+    case 36: return xPlannerPart::Abutment;
+    case 39: return xPlannerPart::SecondaryScanAbutment;
+    case 40: return xPlannerPart::SecondaryAbutment;
+    case 41: return xPlannerPart::Analog;
+    case 42: return xPlannerPart::ScanAbutment;
+    default: return std::nullopt;
+  }
+}

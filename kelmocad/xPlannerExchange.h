@@ -14,7 +14,11 @@
 //
 // @warning GUI thread only (VTK objects).
 
+#include "IxPlannerScene.h"
+
 #include <QString>
+
+#include <optional>
 
 class vtkMatrix4x4;
 class vtkTransform;
@@ -42,3 +46,9 @@ int OpacityToPercent(double opacity);
 // The planner item name of a guide or tray kind: 25 "Undercut", 26 "Tray Undercut",
 // 27 "Surgical Guide", 28 "Tray"; empty for every other kind.
 QString PlannerNameOfGuideKind(int kind);
+
+// The planner part a pin label's sub-label of the kind stands for, where the planner shows that
+// part on its own: 35 the sleeve, 36 the abutment, 39 the secondary scan abutment (the healing
+// cap's slot), 40 the secondary abutment, 41 the analogue, 42 the scan abutment; none for every
+// other kind (the guide parts 34, 37 and 38 stand for the implant, 43 is its centerline).
+std::optional<xPlannerPart> PlannerPartOfPinKind(int kind);

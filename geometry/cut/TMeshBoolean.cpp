@@ -478,6 +478,12 @@ void AddPatches(const Mesh& mesh, const std::vector<std::size_t>& patch, const s
   }
 }
 
+// Every face of the mesh, as it is oriented.
+void AddFaces(const Mesh& mesh, std::vector<Face>& out) {
+  const std::vector<std::size_t> onePatch(mesh.num_faces(), 0);
+  AddPatches(mesh, onePatch, std::vector<char>(1, 0), false, false, out);
+}
+
 // The faces as one mesh, corners at one place made one point.
 vtkSmartPointer<vtkPolyData> FacesToPolyData(const std::vector<Face>& faces) {
   std::map<Point, vtkIdType> ids;
@@ -551,7 +557,9 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
         want(kSecondMinusFirst);
         break;
       default:
-        want(kFirstMinusSecond);
+        // Every piece of both: what lies outside the other (the union's faces) and what lies
+        // inside it (the intersection's), each in its operand's own orientation.
+        want(kUnionSlot);
         want(kIntersectionSlot);
         break;
     }
@@ -600,10 +608,15 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
         outputs[kFirstMinusSecond].join(outputs[kSecondMinusFirst]);
         result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
         break;
-      default:
-        result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
+      default: {
+        // The pieces meet along the crossing curves, where their corners are the same points.
+        std::vector<Face> pieces;
+        AddFaces(outputs[kUnionSlot], pieces);
+        AddFaces(outputs[kIntersectionSlot], pieces);
+        result.mesh = FacesToPolyData(pieces);
         result.second = ToPolyData(outputs[kIntersectionSlot]);
         break;
+      }
     }
     result.ok = true;
     return result;
@@ -698,10 +711,8 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
     }
     if (sheet) {
       // The sheet encloses nothing: the part is kept whole, now split along the crossings.
-      std::vector<char> outside(1, 0);
-      std::vector<std::size_t> onePatch(first.num_faces(), 0);
       std::vector<Face> faces;
-      AddPatches(first, onePatch, outside, false, false, faces);
+      AddFaces(first, faces);
       result.mesh = FacesToPolyData(faces);
       result.second = FacesToPolyData({});
       result.cutBySheet = true;
@@ -727,13 +738,17 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
     std::vector<Face> faces;
     AddPatches(first, firstPatch, firstInside, false, false, faces);
     AddPatches(second.mesh, secondPatch, secondInside, !unite, !unite, faces);
-    result.mesh = FacesToPolyData(faces);
     if (operation == kAll) {
+      // Every piece of both, unturned: the part's and b's patches on either side of the other.
       std::vector<Face> common;
       AddPatches(first, firstPatch, firstInside, true, false, common);
       AddPatches(second.mesh, secondPatch, secondInside, true, false, common);
+      faces.clear();
+      AddFaces(first, faces);
+      AddFaces(second.mesh, faces);
       result.second = FacesToPolyData(common);
     }
+    result.mesh = FacesToPolyData(faces);
     if (control.progress) control.progress(1.0);
     result.ok = true;
     return result;

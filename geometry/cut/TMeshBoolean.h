@@ -42,7 +42,10 @@ class TMeshBoolean {
  public:
   // The operation codes callers store and pass on.  kSymmetricDifference gives both
   // differences as one mesh (two closed parts that touch along the intersection curves);
-  // kAll gives a minus b in mesh and the common part in second: the two pieces b cuts a into.
+  // kAll gives every piece of both in mesh, each operand cut along the curves where the two
+  // cross and nothing turned (a outside b, a inside b, b inside a, b outside a: the faces of the
+  // union and of the intersection, four faces at each crossing edge), and the common part
+  // (the closed intersection) in second.
   enum Operation : int {
     kUnion = 0,
     kIntersection = 1,
@@ -56,7 +59,7 @@ class TMeshBoolean {
     bool ok = false;
     std::string message;                  // why it failed; empty on success
     vtkSmartPointer<vtkPolyData> mesh;    // the result (possibly empty); null on failure
-    vtkSmartPointer<vtkPolyData> second;  // kAll only: a and b in common
+    vtkSmartPointer<vtkPolyData> second;  // kAll only: a and b in common (closed)
     vtkSmartPointer<vtkPolyData> edges;   // with withEdges: the curves where a and b cross, as lines
     // ComputeNear only: false when the surfaces do not cross (ok, no mesh): whether one lies
     // inside the other then decides, which the part alone cannot tell.

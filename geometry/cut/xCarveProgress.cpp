@@ -469,9 +469,12 @@ void xCarveProgress::Execute() {
       if (Operation == TMeshBoolean::kUnion) {
         Append({bInA ? whole.Get() : aInB ? b.Get() : whole.Get(), bInA || aInB ? nullptr : b.Get()},
                Result);
+      } else if (Operation == TMeshBoolean::kAll) {
+        // Nested surfaces are both pieces of the split, as they face; B apart cuts nothing of A.
+        Append({whole, bInA || aInB ? b.Get() : nullptr}, Result);
+        second = bInA ? b : aInB ? whole : nullptr;
       } else {
         Append({aInB ? nullptr : whole.Get(), bInA ? cavity.Get() : nullptr}, Result);
-        if (Operation == TMeshBoolean::kAll) second = bInA ? b : aInB ? whole : nullptr;
       }
       if (IntersectionEdges) IntersectionEdges->Initialize();
     } else {

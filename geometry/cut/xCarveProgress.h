@@ -5,8 +5,11 @@
 // rest of A is appended to the result unchanged, so a small B cut out of a large A costs what
 // the small region costs.
 //
-// Operations: 0 union, 2 A minus B, 5 A minus B in Result and what A and B have in common in
-// SecondResult take the shortcut above.  1 intersection, 3 B minus A and 4 the symmetric
+// Operations: 0 union, 2 A minus B, 5 all pieces take the shortcut above.  All pieces are both
+// operands cut along the curves where they cross, every piece kept as it faces (A outside and
+// inside B, B inside and outside A, joined at the curves), with what A and B have in common in
+// SecondResult; a B nested in A (or A in B) gives both surfaces, uncut, and a B apart from A a
+// copy of A.  1 intersection, 3 B minus A and 4 the symmetric
 // difference run on the whole meshes, since for them the far part of A is not simply kept (and
 // operands that do not meet do not give A); other codes are refused.  An empty B gives a copy of
 // A; an empty A fails and empties Result.  Any other

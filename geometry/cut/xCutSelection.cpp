@@ -555,7 +555,8 @@ bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
           static_cast<long long>(clip->GetOutput()->GetNumberOfCells()),
           static_cast<long long>(clip->GetClippedOutput()->GetNumberOfCells()));
   }
-  if (partA->GetNumberOfPolys() == 0 || partB->GetNumberOfPolys() == 0) {
+  // A loop round a hole or a handle leaves one piece (its one side may still clip into slivers).
+  if (!select->GetDividesSurface() || partA->GetNumberOfPolys() == 0 || partB->GetNumberOfPolys() == 0) {
     qInfo("xCutSelection::CutMeshInsideLoop the loop does not divide the mesh");
     return false;
   }

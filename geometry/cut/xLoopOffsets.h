@@ -1,8 +1,7 @@
 #pragma once
 // xLoopOffsets: a loop's parallel loop at a fixed distance, measured in the plane normal to a
-// direction, on Clipper's polygon offset with round joins.  (The planner's image analysis has an
-// OffsetLoopInPlane of its own, in double precision and the global namespace; these stay in
-// their namespace so the two never meet in overload resolution.)
+// direction, on Clipper's polygon offset with round joins.  The planner's guide border offsets
+// its outline here too, at a scale of 100.
 //
 // Loops are float point sequences (xPointSequences.h), open or closed (last point repeating the
 // first).  The offset loop lies in the plane normal to the direction through the source loop's

@@ -10,6 +10,7 @@
 #include "xMeshRotations.h"
 #include "xMeshTopology.h"
 #include "xPointSequences.h"
+#include "xPolygonDistanceGrid.h"
 #include "xRingSmoothing.h"
 #include "xRoundHalfAway.h"
 #include "xThreadSlotPool.h"
@@ -79,16 +80,8 @@ struct PolygonDistanceGrid {
     nx = static_cast<int>(std::ceil((hi[0] - lo[0] + 2 * widen) / step)) + 1;
     ny = static_cast<int>(std::ceil((hi[1] - lo[1] + 2 * widen) / step)) + 1;
     values.assign(static_cast<size_t>(nx) * static_cast<size_t>(ny), 0.0);
-    const int count = static_cast<int>(n);
-    vtkSMPTools::For(0, ny, [&](vtkIdType b, vtkIdType e) {
-      for (vtkIdType y = b; y < e; ++y)
-        for (int x = 0; x < nx; ++x) {
-          const float p[3] = {static_cast<float>(origin[0] + x * step),
-                              static_cast<float>(origin[1] + static_cast<double>(y) * step), 0.f};
-          const double d = std::sqrt(static_cast<double>(PolygonDistance2F(count, flat.data(), p)));
-          values[static_cast<size_t>(y * nx + x)] = PointInPolygonXY(count, flat.data(), p) ? -d : d;
-        }
-    });
+    SamplePolygonDistanceGrid(static_cast<int>(n), flat.data(), origin[0], origin[1], step, nx, ny,
+                              values.data());
     return true;
   }
 

@@ -1,6 +1,7 @@
 #include "xCageDeformation.h"
 
 #include "xClosestPoints.h"
+#include "xGeodesicDistances.h"
 #include "xGraphDistance.h"
 #include "xLineSelection.h"
 #include "xMeanValueCageDeformer.h"
@@ -27,6 +28,7 @@
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
+#include <vtkTriangleFilter.h>
 
 #include <QtGlobal>
 
@@ -63,6 +65,35 @@ void SeedGraphDistance(vtkPolyData* mesh, std::unique_ptr<xMeshTopology>& topolo
   vtkNew<vtkIdTypeArray> seedArray;
   for (const vtkIdType s : unique) seedArray->InsertNextValue(s);
   ComputeGraphDistanceFromSeeds(mesh, topology, seedArray, distance, limit, fill);
+}
+
+// The mesh as the fast marching reads it: float points and triangles, point ids unchanged (the
+// mesh itself when it already is one).
+vtkSmartPointer<vtkPolyData> MarchableSurface(vtkPolyData* mesh) {
+  vtkSmartPointer<vtkPolyData> surface = mesh;
+  vtkCellArray* polys = mesh->GetPolys();
+  const bool triangles = mesh->GetNumberOfStrips() == 0 && polys && polys->IsHomogeneous() == 3;
+  if (mesh->GetPoints()->GetDataType() == VTK_FLOAT && triangles) return surface;
+  surface = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  points->DeepCopy(mesh->GetPoints());
+  surface->SetPoints(points);
+  if (triangles) {
+    surface->SetPolys(polys);
+    return surface;
+  }
+  vtkNew<vtkPolyData> cells;
+  cells->SetPoints(points);
+  cells->SetPolys(polys);
+  cells->SetStrips(mesh->GetStrips());
+  vtkNew<vtkTriangleFilter> split;
+  split->SetInputData(cells);
+  split->PassVertsOff();
+  split->PassLinesOff();
+  split->Update();
+  surface->SetPolys(split->GetOutput()->GetPolys());
+  return surface;
 }
 
 float FalloffWeight(float d, float falloff, float shape) {
@@ -405,18 +436,21 @@ bool AttachBoundariesToCurves(vtkPolyData* mesh, const std::vector<vtkPolyData*>
                       curves[j]->GetPoints(), displacements);
   }
 
-  std::vector<vtkIdType> seeds;
+  vtkNew<vtkIdList> seeds;
   for (vtkIdList* list : seedLists) {
-    for (vtkIdType k = 0; k < list->GetNumberOfIds(); ++k) seeds.push_back(list->GetId(k));
+    for (vtkIdType k = 0; k < list->GetNumberOfIds(); ++k) seeds->InsertNextId(list->GetId(k));
   }
+  // The fall-off runs along the surface (fast marching), not along the edges: an edge path
+  // zigzags across the triangles and would cut the fade short in some directions.
   const vtkIdType n = mesh->GetNumberOfPoints();
-  auto topology = std::make_unique<xMeshTopology>();
-  topology->Build(mesh);
+  const float limit = falloff + extra;
   vtkNew<vtkFloatArray> weights;
   weights->SetName("Weights");
+  weights->SetNumberOfComponents(1);
   weights->SetNumberOfTuples(n);
+  weights->Fill(limit);
+  GeodesicDistanceField(MarchableSurface(mesh), seeds, weights, limit);
   float* w = weights->GetPointer(0);
-  SeedGraphDistance(mesh, topology, seeds, w, falloff + extra, falloff + extra);
   for (vtkIdType i = 0; i < n; ++i) w[i] = FalloffWeight(w[i], falloff, shape);
 
   // The weights live on a mesh that shares the points object, so the mesh's own point data

@@ -39,7 +39,7 @@ bool AttachBoundaryToCurve(vtkPolyData* mesh, vtkPoints* curve, bool atBottom,
 
 // Several boundaries at once: loop j (the points of innerLoops[j]) moves onto the points of
 // curves[j] through a cage towards farLoops[j]; the fall-off runs from the points of all seed
-// lists along the mesh edges.  No fairing.  Lists of different lengths, a loop, far loop or
+// lists along the surface (fast-marching geodesic distance).  No fairing.  Lists of different lengths, a loop, far loop or
 // curve without count points, a seed outside the mesh or a fall-off at or below 0 leave the mesh
 // as it was (logged).  Returns whether the mesh was deformed.
 bool AttachBoundariesToCurves(vtkPolyData* mesh, const std::vector<vtkPolyData*>& innerLoops,

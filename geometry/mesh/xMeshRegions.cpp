@@ -159,6 +159,11 @@ void RemoveCellsUsingPoint(vtkPolyData* mesh, vtkIdType point) {
     }
   }
   ResetMeshAttributes(mesh);
+  // The mesh comes back as triangles alone, like any mesh copied without its lines: the points
+  // are renumbered below, and lines or vertices kept would point at the old numbers.
+  mesh->SetVerts(nullptr);
+  mesh->SetLines(nullptr);
+  mesh->SetStrips(nullptr);
   mesh->SetPolys(polys);
   RemoveUnusedPoints(mesh);
 }

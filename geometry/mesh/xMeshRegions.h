@@ -30,5 +30,6 @@ void ExtractRegionNearestPoint(vtkPolyData* mesh, vtkPolyData* target, const flo
 void SplitRegions(vtkPolyData* mesh, std::vector<xPolyData*>& out);
 void SplitRegionsShared(vtkPolyData* mesh, std::vector<vtkSmartPointer<xPolyData>>& out);
 
-// Removes every triangle that uses the point, then the points no triangle uses.
+// Removes every triangle that uses the point, then the points no triangle uses; the mesh keeps
+// its triangles only (its lines and vertices go, as in a copy without lines).
 void RemoveCellsUsingPoint(vtkPolyData* mesh, vtkIdType point);

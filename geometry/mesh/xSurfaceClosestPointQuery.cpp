@@ -6,6 +6,7 @@
 #include "xThreadSlotPool.h"
 #include "xTriangleCells.h"
 
+#include <vtkMath.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTriangle.h>
@@ -17,6 +18,14 @@
 namespace {
 
 constexpr double kFeatureTolerance = 1e-6;
+
+// The angle between the two directions, 0 to pi (pi/2 when either is zero).
+double AngleBetween(const float a[3], const double b[3]) {
+  const double ad[3] = {a[0], a[1], a[2]};
+  double cross[3];
+  vtkMath::Cross(ad, b, cross);
+  return std::atan2(vtkMath::Norm(cross), vtkMath::Dot(ad, b));
+}
 
 }  // namespace
 
@@ -97,24 +106,44 @@ double xSurfaceClosestPointQuery::FindClosestPoint(const double point[3], double
     if (weights[k] < kFeatureTolerance) ++zeros;
     if (weights[k] < weights[smallest]) smallest = k;
   }
+  // The candidate normals of the closest feature; the one at the smallest angle to the offset
+  // from the surface decides the side, so that a feature found at the edge of the tolerance
+  // still gets the normal that faces the point.
+  const double offset[3] = {point[0] - found[0], point[1] - found[1], point[2] - found[2]};
   float normal[3] = {cellNormals[3 * t], cellNormals[3 * t + 1], cellNormals[3 * t + 2]};
-  if (zeros == 1) {
-    // On the edge opposite the smallest weight: the sum of the normals of its triangles.
-    std::vector<vtkIdType> sharing;
-    GetEdgeTriangles(static_cast<std::int32_t>(polys[3 * t + (smallest + 1) % 3]),
-                     static_cast<std::int32_t>(polys[3 * t + (smallest + 2) % 3]), sharing,
-                     *topology);
-    if (!sharing.empty()) {
-      std::fill(normal, normal + 3, 0.0f);
-      for (const vtkIdType c : sharing)
-        for (int k = 0; k < 3; ++k) normal[k] += cellNormals[3 * c + k];
+  double bestAngle = zeros == 0 ? 0.0 : 1e38;
+  const auto consider = [&](const float candidate[3]) {
+    const double angle = AngleBetween(candidate, offset);
+    if (angle < bestAngle) {
+      bestAngle = angle;
+      std::copy(candidate, candidate + 3, normal);
     }
-  } else if (zeros >= 2) {
-    int corner = 0;
-    for (int k = 0; k < 3; ++k)
-      if (weights[k] > weights[corner]) corner = k;
-    ComputeVertexPseudoNormal(corner, normal, *topology, triangle, polys.data(), points.data(),
+  };
+  const auto considerCorner = [&](int corner) {
+    float pseudo[3];
+    ComputeVertexPseudoNormal(corner, pseudo, *topology, triangle, polys.data(), points.data(),
                               cellNormals.data());
+    consider(pseudo);
+  };
+  if (zeros == 1) {
+    // On the edge opposite the smallest weight: the normalised sum of the normals of its
+    // triangles first, then the pseudo-normals of its two ends.
+    const int from = (smallest + 1) % 3, to = (smallest + 2) % 3;
+    std::vector<vtkIdType> sharing;
+    GetEdgeTriangles(static_cast<std::int32_t>(polys[3 * t + from]),
+                     static_cast<std::int32_t>(polys[3 * t + to]), sharing, *topology);
+    float edge[3] = {0.0f, 0.0f, 0.0f};
+    for (const vtkIdType c : sharing)
+      for (int k = 0; k < 3; ++k) edge[k] += cellNormals[3 * c + k];
+    const float length = std::sqrt(edge[0] * edge[0] + edge[1] * edge[1] + edge[2] * edge[2]);
+    if (length > 0) {
+      for (float& e : edge) e /= length;
+      consider(edge);
+    }
+    considerCorner(from);
+    considerCorner(to);
+  } else if (zeros >= 2) {
+    for (int corner = 0; corner < 3; ++corner) considerCorner(corner);
   }
   const double distance = std::sqrt(dist2);
   double side = 0;

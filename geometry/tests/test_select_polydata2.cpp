@@ -12,6 +12,7 @@
 #include <vtkClipPolyData.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
+#include <vtkLine.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkParametricFunctionSource.h>
@@ -147,24 +148,52 @@ TEST(vtkSelectPolyData2Test, SmallestCapHasTheCellsOfVtksLoopSelection) {
   EXPECT_EQ(Triangles(select->GetUnselectedOutput()), inside);
 }
 
-TEST(vtkSelectPolyData2Test, UntouchedComponentsAreOutsideAndTheClosestPointPicksTheSide) {
+TEST(vtkSelectPolyData2Test, UntouchedComponentsKeepTheUnvisitedMarkAndTheClosestPointPicksTheSide) {
   vtkNew<vtkAppendPolyData> both;
   both->AddInputData(Sphere());
   both->AddInputData(Sphere(5.0));  // never touched by the loop
   both->Update();
   const double polar = vtkMath::RadiansFromDegrees(40.0);
-  for (int mode : {VTK_INSIDE_SMALLEST_REGION, VTK_INSIDE_LARGEST_REGION}) {
+  const vtkSmartPointer<vtkPoints> loop = Latitude(polar);
+  // The unvisited mark 2147483647 times the distance to the loop: turned (inside) by the smallest
+  // region, outside in the other two modes; the cell outputs agree.
+  struct Case {
+    int mode;
+    double sign;
+  };
+  for (const Case& c : {Case{VTK_INSIDE_SMALLEST_REGION, -1}, Case{VTK_INSIDE_LARGEST_REGION, 1},
+                        Case{VTK_INSIDE_CLOSEST_POINT_REGION, 1}}) {
+    SCOPED_TRACE(c.mode);
     vtkNew<vtkSelectPolyData2> select;
     select->SetInputConnection(both->GetOutputPort());
-    select->SetLoop(Latitude(polar));
-    select->SetSelectionMode(mode);
+    select->SetLoop(loop);
+    select->SetSelectionMode(c.mode);
+    select->SetClosestPoint(0, 0, 0.5);
     select->GenerateSelectionScalarsOn();
     select->Update();
+    EXPECT_EQ(select->GetDividesSurface(), 1);
     vtkPolyData* out = select->GetOutput();
     const vtkIdType far = out->FindPoint(5.5, 0, 0);
-    const double d = vtkMath::Distance2BetweenPoints(out->GetPoint(far), select->GetLoop()->GetPoint(0));
-    EXPECT_GT(out->GetPointData()->GetScalars()->GetTuple1(far), 0.0) << mode;
-    EXPECT_LT(out->GetPointData()->GetScalars()->GetTuple1(far), std::sqrt(d) + 1e-3) << mode;
+    double distance2 = VTK_DOUBLE_MAX;
+    for (vtkIdType j = 0; j < loop->GetNumberOfPoints(); ++j) {
+      double a[3], b[3], t, closest[3];
+      loop->GetPoint(j, a);
+      loop->GetPoint((j + 1) % loop->GetNumberOfPoints(), b);
+      distance2 = std::min(distance2, vtkLine::DistanceToLine(out->GetPoint(far), a, b, t, closest));
+    }
+    const double expected = c.sign * 2147483647.0 * std::sqrt(distance2);
+    EXPECT_NEAR(out->GetPointData()->GetScalars()->GetTuple1(far), expected, 1e-5 * std::fabs(expected));
+
+    select->GenerateSelectionScalarsOff();
+    select->GenerateUnselectedOutputOn();
+    select->Update();
+    const vtkIdType farCells = Sphere(5.0)->GetNumberOfPolys();
+    const vtkIdType inside = select->GetOutput()->GetNumberOfPolys();
+    const vtkIdType outside = select->GetUnselectedOutput()->GetNumberOfPolys();
+    EXPECT_EQ(inside + outside, both->GetOutput()->GetNumberOfPolys());
+    // The untouched sphere is the larger part of the side it falls on.
+    EXPECT_GE(c.sign < 0 ? inside : outside, farCells);
+    EXPECT_LT(c.sign < 0 ? outside : inside, farCells);
   }
   // The south pole as the point of interest selects the large side.
   vtkNew<vtkSelectPolyData2> select;
@@ -228,9 +257,10 @@ TEST(vtkSelectPolyData2Test, EdgePathGoesRoundAHoleWhereTheWalkCannotFollow) {
 }
 
 // A torus stands for the thin shell round a scan with a hole: a loop round its tube leaves it in
-// one piece, so nothing is selected (neither scalars nor cells); a small loop on its outside
-// still cuts out its patch.
-TEST(vtkSelectPolyData2Test, ALoopThatDoesNotDivideTheSurfaceSelectsNothing) {
+// one piece, which the filter reports; the fill then reaches the whole torus, so the smallest
+// region is none of it and the largest all of it; a small loop on its outside still cuts out its
+// patch.
+TEST(vtkSelectPolyData2Test, ALoopThatDoesNotDivideTheSurfaceIsReportedAndFillsEverything) {
   vtkNew<vtkParametricTorus> torus;
   torus->SetRingRadius(3.0);
   torus->SetCrossSectionRadius(1.0);
@@ -273,9 +303,14 @@ TEST(vtkSelectPolyData2Test, ALoopThatDoesNotDivideTheSurfaceSelectsNothing) {
       select->SetGenerateSelectionScalars(scalars);
       select->GenerateUnselectedOutputOn();
       select->Update();
-      if (round) {
+      EXPECT_EQ(select->GetDividesSurface(), round ? 0 : 1);
+      if (round && scalars) {
+        // The smallest region is none of the torus (area 4 pi^2 R r): outside all but the
+        // slivers along the loop.
+        EXPECT_GT(ClippedArea(select, false), 0.95 * 4 * vtkMath::Pi() * vtkMath::Pi() * 3.0);
+      } else if (round) {
         EXPECT_EQ(select->GetOutput()->GetNumberOfCells(), 0);
-        EXPECT_EQ(select->GetOutput(1)->GetNumberOfCells(), 0);
+        EXPECT_EQ(select->GetOutput(1)->GetNumberOfCells(), mesh->GetNumberOfPolys());
       } else if (scalars) {
         const double patch = vtkMath::Pi() * 0.5 * 0.5;
         EXPECT_NEAR(ClippedArea(select, true), patch, 0.25 * patch);
@@ -285,6 +320,13 @@ TEST(vtkSelectPolyData2Test, ALoopThatDoesNotDivideTheSurfaceSelectsNothing) {
       }
     }
   }
+  vtkNew<vtkSelectPolyData2> largest;
+  largest->SetInputData(mesh);
+  largest->SetLoop(ring(0.5, 1.0, 48));
+  largest->SetSelectionModeToLargestRegion();
+  largest->Update();
+  EXPECT_EQ(largest->GetDividesSurface(), 0);
+  EXPECT_EQ(largest->GetOutput()->GetNumberOfCells(), mesh->GetNumberOfPolys());
 }
 
 TEST(vtkSelectPolyData2Test, RefusesLoopsAndInputItCannotSelectFrom) {

@@ -128,10 +128,7 @@ void xDocument::OnToolChangeFinished(IxToolChangeEvent*, int, int) {
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
 }
 
-void xDocument::OnLayoutChanged(IxViewLayoutChangeEvent*, const int&, const int&) {
-  // The slices to align belong to the CT volume display object of the slice views, which the
-  // runtime does not make yet: without it there is nothing to do.
-}
+void xDocument::OnLayoutChanged(IxViewLayoutChangeEvent*, const int&, const int&) { AlignVolumeSlices(); }
 
 bool xDocument::SetToolPropertyRange(int id, float value, float min, float max, float step) {
   xPropertyTable* table = GetPropertyTable();

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IxObjectsChangeEvent;
@@ -38,14 +39,18 @@ class QObject;
 class QWidget;
 class vtkCamera;
 class xCADLog;
+class xDocumentAddVisualObjectUndo;
+class xDocumentDeleteVisualObjectUndo;
 class xGpuSupport;
 class xInputMode;
+class xMeshLabel;
 class xObjectsGroup;
 class xObservable;
 class xReconstruction;
 class xRenderProperty;
 class xViewLayout;
 class xVisualObject;
+class xVolumeLabel;
 
 class xDocument : public IxObjectsChangeEvent,
                   public IxToolChangeEvent,
@@ -103,6 +108,32 @@ class xDocument : public IxObjectsChangeEvent,
   // constructor, Create and Clear the first is 1; an id is not issued twice before the next Clear.
   int NextObjectId();
 
+  // ---- queries (none changes anything or fires events) ----------------------------------------------
+  // The first object with the id when it is a mesh (volume) label, else null.  These four and
+  // the kinds' lists are defined with the labels (kelmocad/scene, xDocumentLabelQueries.cpp).
+  xMeshLabel* FindMeshLabelById(int id) const;
+  xVolumeLabel* FindVolumeLabelById(int id) const;
+  // The mesh (volume) labels of the kind, in list order; volume labels are no mesh labels.
+  std::vector<xMeshLabel*> GetMeshLabelsOfKind(int kind) const;
+  std::vector<xVolumeLabel*> GetVolumeLabelsOfKind(int kind) const;
+  bool HasMeshLabelOfKind(int kind) const { return !GetMeshLabelsOfKind(kind).empty(); }
+  bool HasVolumeLabelOfKind(int kind) const { return !GetVolumeLabelsOfKind(kind).empty(); }
+  // The first object of the kind, whatever its class; null when none.
+  xVisualObject* FindFirstObjectOfKind(int kind) const;
+  // The number of objects whose visible flag is set.
+  int CountVisibleObjects() const;
+  // The first selected reconstruction when it is of the kind; null when the reconstruction
+  // selection is empty or its first entry is null or of another kind (only it is looked at).
+  xReconstruction* GetActiveReconstructionOfKind(int kind) const;
+  // The current tool widget's parameter objects with their titles, without null objects; empty
+  // without input mode or current tool.  The objects belong to the tool.
+  static std::vector<std::pair<QString, QObject*>> GetToolParameters();
+  // The record of the undo history that added (deleted) the object to (from) the document; null
+  // when none or without undo manager.
+  static xDocumentAddVisualObjectUndo* FindAddObjectUndo(const xDocument* document, const xVisualObject* object);
+  static xDocumentDeleteVisualObjectUndo* FindDeleteObjectUndo(const xDocument* document,
+                                                               const xVisualObject* object);
+
   // ---- mode and jaw -----------------------------------------------------------------------------------
   int GetMode() const { return mode; }
   const QString& GetModeName() const { return modeName; }
@@ -155,9 +186,15 @@ class xDocument : public IxObjectsChangeEvent,
   void OnToolChangeFinished(IxToolChangeEvent* sender, int tool, int oldTool) override;
   void OnToolChanged(IxToolChangeEvent*, int, int) override {}
   void OnToolStateChanged(IxToolChangeEvent*) override {}
-  // Aligns the volume's slice planes to the new layout; without the CT volume display object
-  // (not built yet) there is nothing to align.
+  // Aligns the volume's slice planes to the new layout (AlignVolumeSlices).
   void OnLayoutChanged(IxViewLayoutChangeEvent* sender, const int& newType, const int& oldType) override;
+  // The CT display's three slice planes (xMPRData) placed for the current layout: in a layout
+  // with a dental-curve view, when the curve's record exists, through the curve-volume voxel of
+  // the current slice centre, plane 2 facing up and plane 1 against the curve there (nothing
+  // when that voxel lies outside the curve volume); in every other layout through the centre of
+  // the volume's prop (else where they pass now), plane 2 along z and plane 1 along y.  Nothing
+  // without view layout or CT display.  (xDocumentSlices.cpp)
+  void AlignVolumeSlices();
 
   // ---- Editing with undo, object groups, tool defaults and the busy cursor ----
   // Each change builds the undo record that makes it and fires its event, then files it: in the

@@ -3,6 +3,7 @@
 #include "xMeshGeometry.h"
 #include "xMeshRotations.h"
 #include "xPointSequences.h"
+#include "xPolygonDistanceGrid.h"
 
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
@@ -11,9 +12,9 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkSMPTools.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -137,12 +138,12 @@ void xPolygonOnPlaneFunction::BuildDistanceImage(double margin, double pixelSize
   distanceImage->SetDimensions(nx, ny, 1);
   distanceImage->AllocateScalars(VTK_DOUBLE, 1);
   double* values = static_cast<double*>(distanceImage->GetScalarPointer());
-  vtkSMPTools::For(0, vtkIdType(nx) * ny, 1, [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType k = begin; k < end; ++k) {
-      const float q[3] = {float((k % nx) * pixelSize + xmin), float((k / nx) * pixelSize + ymin), 0.f};
-      values[k] = SignedDistance(q);
-    }
-  });
+  if (vertexCount > 0) {
+    SamplePolygonDistanceGrid(static_cast<int>(vertexCount), RawPoints(polygon), xmin, ymin,
+                              pixelSize, nx, ny, values);
+  } else {
+    std::fill(values, values + std::size_t(nx) * std::size_t(ny), std::sqrt(double(FLT_MAX)));
+  }
   distanceImage->Modified();
 }
 

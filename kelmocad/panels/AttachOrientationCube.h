@@ -4,10 +4,12 @@
 // panels over it leave free (where the planner's 3D panes keep theirs; the whole view until
 // SetOrientationCubeArea says otherwise), keeps it there when the view is resized and turns it
 // with the view's camera (the frame's NotifyCameraChange).  The cube starts turned to the camera
-// as it is.  The view owns the cube: it goes with the view.  Null without a view.
+// as it is.  A click on the cube turns the view to look at the side of the head clicked
+// (OrientationCubePresetAt).  The view owns the cube: it goes with the view.  Null without a view.
 //
 // @warning GUI thread only.
 
+#include <QPoint>
 #include <QRect>
 
 class TCubeIndicator;
@@ -17,3 +19,7 @@ TCubeIndicator* AttachOrientationCube(xFrameWidget* frame);
 // The free part of the view, in the view's coordinates (clipped to the view); an empty rectangle
 // gives the whole view.  The cube moves to its bottom-left corner at once.
 void SetOrientationCubeArea(TCubeIndicator* cube, const QRect& area);
+// The view orientation preset (TViewOrientation, 0 to 5) whose direction looks straight at the
+// side of the head under the point (cube coordinates): the preset nearest against the surface's
+// normal there.  -1 when the point misses the head.
+int OrientationCubePresetAt(TCubeIndicator* cube, const QPoint& at);

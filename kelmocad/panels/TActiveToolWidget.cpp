@@ -5,6 +5,7 @@
 #include "TToolSlider.h"
 #include "TToolSwitcher.h"
 #include "xCADRuntime.h"
+#include "xDocument.h"
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xWidget.h"
@@ -82,7 +83,7 @@ bool TActiveToolWidget::Rebuild() {
   xInputMode* mode = GetInputMode();
   const int tool = mode ? mode->GetToolId() : 0;
   if (!toolIds.empty() && std::find(toolIds.begin(), toolIds.end(), tool) == toolIds.end()) return false;
-  const xWidget::ParameterList pairs = xKelmoCAD::GetActiveToolParameterObjects();
+  const xWidget::ParameterList pairs = xDocument::GetToolParameters();
   if (pairs.empty()) return false;
   for (const auto& [title, params] : pairs) {
     if (!title.isEmpty() && title != QLatin1String("Append")) AddTitleFrame(title);

@@ -71,16 +71,18 @@ double RepairReductionRatio(long long labelPoints, long long resultPoints) {
   return 1.0 - std::min(1.2 * static_cast<double>(labelPoints) / static_cast<double>(resultPoints), 1.0);
 }
 
-void SimplifiedWorldMesh(xMeshLabel* label, float ratio, vtkPolyData* world, bool asJobs) {
+bool SimplifiedWorldMesh(xMeshLabel* label, float ratio, vtkPolyData* world, bool asJobs) {
   DecimateMesh(label->GetMesh(), world, ratio, nullptr, asJobs, "Mesh Simplify", 5.0f);
-  CleanMesh(world, world, false, false, asJobs, "Mesh Clean");
+  if (!CleanMesh(world, world, false, false, asJobs, "Mesh Clean")) return false;
   ToWorld(label, world);
+  return true;
 }
 
 void SimplifyMeshLabel(xMeshLabel* label, float ratio) {
   if (!GetDocument() || !HasTriangles(label)) return;
   auto result = vtkSmartPointer<vtkPolyData>::New();
-  SimplifiedWorldMesh(label, ratio, result, true);
+  // Cancelled by the user: the label stays as it was, and nothing needs saying.
+  if (!SimplifiedWorldMesh(label, ratio, result, true)) return;
   FileResult(label, result, true, "Mesh Simplify", "Simplify Mesh");
 }
 

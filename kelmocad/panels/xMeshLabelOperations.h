@@ -11,12 +11,14 @@ class vtkPolyData;
 class xMeshLabel;
 
 // Removes the fraction `ratio` (0..1) of the triangles ("Mesh Simplify", then "Mesh Clean";
-// undo entry "Simplify Mesh").
+// undo entry "Simplify Mesh").  Cancel in "Mesh Clean" leaves the label as it was, without a
+// message.
 void SimplifyMeshLabel(xMeshLabel* label, float ratio);
 // Simplify's new mesh, in world coordinates, without touching the label: the decimation (as a
-// busy job "Mesh Simplify" when asJobs), the merge of coincident points ("Mesh Clean") and the
-// label's placement.
-void SimplifiedWorldMesh(xMeshLabel* label, float ratio, vtkPolyData* world, bool asJobs);
+// busy job "Mesh Simplify" when asJobs), the merge of coincident points ("Mesh Clean", which
+// the user may cancel when asJobs: then false, and world is not to be used) and the label's
+// placement.
+bool SimplifiedWorldMesh(xMeshLabel* label, float ratio, vtkPolyData* world, bool asJobs);
 // Remeshes to the mesh's own average edge length (progress and undo entry "Isotropic Remesh").
 void IsotropicRemeshLabel(xMeshLabel* label);
 // Rebuilds the surface by Poisson reconstruction cut back to the label's outline, keeps about

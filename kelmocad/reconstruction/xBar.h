@@ -147,7 +147,7 @@ class xBar : public xSerialize {
   // The document's mesh label BarId; null when it does not resolve.
   xMeshLabel* GetBarMesh() const {
     xDocument* document = GetDocument();
-    return document && BarId >= 0 ? dynamic_cast<xMeshLabel*>(document->FindObject(BarId)) : nullptr;
+    return document && BarId >= 0 ? document->FindMeshLabelById(BarId) : nullptr;
   }
   void AddAttachment(const xBarAttachment& attachment) { Attachments.push_back(attachment); }
   bool MoveAttachment(size_t index, const std::array<float, 3>& position) {

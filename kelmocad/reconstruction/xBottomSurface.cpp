@@ -10,7 +10,7 @@
 
 xMeshLabel* FindDocumentMesh(int id) {
   xDocument* document = GetDocument();
-  return document && id >= 0 ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+  return document && id >= 0 ? document->FindMeshLabelById(id) : nullptr;
 }
 
 bool BuildBottomSurface(const xReconstructionBottom& bottom, vtkPolyData* out) {

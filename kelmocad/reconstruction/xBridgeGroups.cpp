@@ -17,7 +17,7 @@ namespace {
 
 xMeshLabel* FindLabel(int id) {
   xDocument* document = GetDocument();
-  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+  return document ? document->FindMeshLabelById(id) : nullptr;
 }
 
 // result := result united with the mesh; false (outcome set) when the union failed.

@@ -103,7 +103,7 @@ bool xCrownBottom::IsBuilt() const {
 
 void xCrownBottom::CutModelAtMarginLine() {
   xDocument* document = GetDocument();
-  auto* model = document ? dynamic_cast<xMeshLabel*>(document->FindObject(modelId)) : nullptr;
+  auto* model = document ? document->FindMeshLabelById(modelId) : nullptr;
   if (!model) return;
   vtkNew<vtkPolyData> inside;
   if (margin.size() >= 3) {

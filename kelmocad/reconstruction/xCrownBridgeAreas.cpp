@@ -2,6 +2,9 @@
 // and the painted part of the object's surface.
 #include "xCrownBridgeReconstruction.h"
 
+#include "MessageSink.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xCurvaturePathFinder.h"
 #include "xLineSelection.h"
 #include "xLoopSurfaces.h"
@@ -11,6 +14,8 @@
 #include "xMeshNormals.h"
 #include "xPointSequences.h"
 #include "xScalarFieldCuts.h"
+
+#include <QObject>
 
 #include <vtkClipPolyData.h>
 #include <vtkFloatArray.h>
@@ -83,8 +88,19 @@ void xCrownBridgeReconstruction::GetAreaMesh(const QString& area, vtkPolyData* o
     return;
   }
   vtkUnsignedCharArray* mask = GetAreaScalars(area);
-  // A mask of another length than the mesh names no part of it.
-  if (mask->GetNumberOfTuples() != world->GetNumberOfPoints()) return;
+  if (mask->GetNumberOfTuples() != world->GetNumberOfPoints()) {
+    // The model was changed after the area was painted: the painting names no part of it any
+    // more.  The user is told, and the whole model serves as if nothing had been painted.
+    const QString text = QObject::tr("The painted %1 no longer fits its model (%2 painted points, %3 model points); "
+                                     "the whole model is used.")
+                             .arg(area)
+                             .arg(mask->GetNumberOfTuples())
+                             .arg(world->GetNumberOfPoints());
+    if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeReconstruction: " + text).toStdString());
+    vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"), text);
+    out->DeepCopy(world);
+    return;
+  }
   world->GetPointData()->AddArray(mask);
   world->GetPointData()->SetActiveScalars(mask->GetName());
   vtkNew<vtkClipPolyData> clip;

@@ -45,7 +45,7 @@ void RunJob(const char* title, const std::function<void()>& task) {
 
 xMeshLabel* FindMeshLabel(int id) {
   xDocument* document = GetDocument();
-  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+  return document ? document->FindMeshLabelById(id) : nullptr;
 }
 
 xComputeContact* DocumentContacts() {

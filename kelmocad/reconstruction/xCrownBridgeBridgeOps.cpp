@@ -44,7 +44,7 @@ void ShowError(const QString& text) {
 
 xMeshLabel* FindLabel(int id) {
   xDocument* document = GetDocument();
-  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+  return document ? document->FindMeshLabelById(id) : nullptr;
 }
 
 int NextId() {

@@ -8,6 +8,7 @@
 #include "xContactPairs.h"
 #include "xCurvaturePathFinder.h"
 #include "xDocument.h"
+#include "xEmergencyProfile.h"
 #include "xLoadProject.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
@@ -20,6 +21,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -61,7 +63,20 @@ void WriteIdList(QDomDocument& doc, QDomElement& parent, const QString& name, co
       .setAttribute(QStringLiteral("Count"), QString::number(ids.size()));
 }
 
-int Key(const QDomElement& element) { return element.attribute(QStringLiteral("Key")).toInt(); }
+// The tooth Id an entry is stored under.  An entry without one (or with one that is no number)
+// would land on tooth 0 and replace that tooth's own: it is refused, with a line in the log, and
+// the rest of the project reads on.
+bool ReadKey(const QDomElement& element, int& key) {
+  bool number = false;
+  const QString text = element.attribute(QStringLiteral("Key"));
+  key = text.toInt(&number);
+  if (number && key >= 0) return true;
+  Log(element.tagName() + ": \"Key\" \"" + text + "\" names no tooth; the entry is left out");
+  return false;
+}
+
+// Masks hold one byte per point of a scanned model; a count beyond this is damage, not a model.
+constexpr qlonglong kMaxAreaValues = qlonglong(1) << 28;
 
 }  // namespace
 
@@ -209,6 +224,7 @@ void xCrownBridgeReconstruction::ApplyStepVisibility(int step) {
         if (entry.second) {
           Set(entry.second->CreatedId, 1, true);
           Hide(entry.second->MinimalThicknessId);
+          if (entry.second->EmergencyProfile) Set(entry.second->EmergencyProfile->GetCreatedId(), 0.5, true);
         }
       HideCrowns();
       break;
@@ -220,8 +236,11 @@ void xCrownBridgeReconstruction::ApplyStepVisibility(int step) {
         if (entry.second) {
           Hide(entry.second->CreatedId);
           Hide(entry.second->MinimalThicknessId);
+          if (entry.second->EmergencyProfile) Hide(entry.second->EmergencyProfile->GetCreatedId());
         }
       HideCrowns();
+      for (const auto& entry : Abutments)
+        if (entry.second) Set(entry.second->GetObjectId(), 1, true);
       break;
     default:  // 5, 7, 10, 17-20: the result
       SetObject(model, 1, step != 17);
@@ -246,6 +265,7 @@ xObjectsGroup::Entries xCrownBridgeReconstruction::GetObjectGroups() const {
     if (const xCrownBottom* bottom = GetCrownBottom(id)) {
       AppendObjectById(objects, bottom->CreatedId, 0);
       AppendObjectById(objects, bottom->MinimalThicknessId, 0);
+      if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
     }
     for (const auto* map : {&CrownId, &CrownMergedId}) {
       const auto found = map->find(id);
@@ -256,12 +276,16 @@ xObjectsGroup::Entries xCrownBridgeReconstruction::GetObjectGroups() const {
       AppendObjectById(objects, shrink->second->CrownShrinkId, 0);
       AppendObjectById(objects, shrink->second->ShrinkedId, 0);
     }
+    const auto abutment = Abutments.find(id);
+    if (abutment != Abutments.end() && abutment->second) AppendObjectById(objects, abutment->second->GetObjectId(), 0);
     if (!objects.empty()) groups.push_back({tooth->GetFDIName(), std::move(objects)});
   }
   xObjectsGroup::Objects created;
   for (std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
   for (std::int32_t id : UnitBridgeIds) AppendObjectById(created, id, 1);
   if (!created.empty()) groups.push_back({QCoreApplication::translate("xReconstruction", "Created"), std::move(created)});
+  if (Overpress)
+    for (xObjectsGroup::Entry& group : Overpress->GetObjectGroups()) groups.push_back(std::move(group));
   return groups;
 }
 
@@ -395,29 +419,41 @@ bool xCrownBridgeReconstruction::ReadIdList(const QDomElement& element, std::vec
 }
 
 bool xCrownBridgeReconstruction::ReadAreaScalar(const QDomElement& element, const xLoadProject* project) {
+  // A damaged mask never fails the project: the painting is lost, the reconstruction is not.
   const QString key = element.attribute(QStringLiteral("Key"));
+  if (key.isEmpty()) {
+    Log(QStringLiteral("AreaScalar without \"Key\": the mask is left out"));
+    return true;
+  }
   bool number = true;
   const QString tuplesText = element.attribute(QStringLiteral("NumberOfTuples"));
-  const qlonglong tuples = tuplesText.isEmpty() ? 0 : tuplesText.toLongLong(&number);
+  qlonglong tuples = tuplesText.isEmpty() ? 0 : tuplesText.toLongLong(&number);
+  if (!number || tuples < 0 || tuples > kMaxAreaValues) {
+    Log("AreaScalar " + key + ": \"NumberOfTuples\" " + tuplesText + " is no count; the mask is kept empty");
+    tuples = 0;
+  }
   std::int64_t offset = 0;
   const bool hasOffset = xLoadProject::ReadOffset(element, offset);
-  if (!number || tuples < 0) {
-    Log("AreaScalar " + key + ": \"NumberOfTuples\" " + tuplesText + " is no count");
-    return false;
-  }
   auto mask = vtkSmartPointer<vtkUnsignedCharArray>::New();
   mask->SetName(key.toUtf8().constData());
   if (hasOffset && tuples > 0) {
-    // The mask is sized from the bytes the data file holds for it, never from the count alone.
-    const char* bytes = nullptr;
-    std::int64_t length = 0;
-    if (!project || !project->ViewBytesRecord(offset, bytes, length) || length < tuples) {
-      Log(QStringLiteral("AreaScalar %1: %2 values at offset %3 lie outside the data file").arg(key).arg(tuples).arg(offset));
-      return false;
-    }
     mask->SetNumberOfComponents(1);
     mask->SetNumberOfValues(static_cast<vtkIdType>(tuples));
-    std::memcpy(mask->GetPointer(0), bytes, static_cast<size_t>(tuples));
+    mask->Fill(0);
+    // The record's own byte count decides how much is copied, at most the mask's size; what the
+    // data file does not hold stays unpainted.
+    const char* bytes = nullptr;
+    std::int64_t length = 0;
+    if (!project || !project->ViewBytesRecord(offset, bytes, length)) {
+      Log(QStringLiteral("AreaScalar %1: %2 values at offset %3 lie outside the data file; the mask is kept unpainted")
+              .arg(key)
+              .arg(tuples)
+              .arg(offset));
+    } else {
+      if (length < tuples)
+        Log(QStringLiteral("AreaScalar %1: the data file holds %2 of its %3 values").arg(key).arg(length).arg(tuples));
+      std::memcpy(mask->GetPointer(0), bytes, static_cast<size_t>(std::min<std::int64_t>(length, tuples)));
+    }
   }
   AreaScalars[key] = mask;
   return true;
@@ -437,20 +473,23 @@ bool xCrownBridgeReconstruction::ReadData(const QDomElement& element, xLoadProje
   if (tag == QLatin1String("UnitBridgeIds")) return ReadIdList(element, UnitBridgeIds);
   if (tag == QLatin1String("BridgeMergedIds")) return ReadIdList(element, BridgeMergedIds);
   if (tag == QLatin1String("AreaScalar")) return ReadAreaScalar(element, project);
+  int key = 0;
   if (tag == QLatin1String("CrownId") || tag == QLatin1String("CrownMergedId")) {
     std::int32_t id = 0;
     if (!ReadValues(element, &id, 1, 4)) return false;
-    (tag == QLatin1String("CrownId") ? CrownId : CrownMergedId)[Key(element)] = id;
+    if (ReadKey(element, key)) (tag == QLatin1String("CrownId") ? CrownId : CrownMergedId)[key] = id;
     return true;
   }
   if (tag == QLatin1String("CrownBottom")) {
-    auto bottom = std::make_shared<xCrownBottom>(FindToothById(Key(element)), stitchingOffset);
-    CrownBottoms[Key(element)] = bottom;
+    if (!ReadKey(element, key)) return true;
+    auto bottom = std::make_shared<xCrownBottom>(FindToothById(key), stitchingOffset);
+    CrownBottoms[key] = bottom;
     return ReadChildren(bottom.get(), element, project, false);
   }
   if (tag == QLatin1String("CrownShrink")) {
+    if (!ReadKey(element, key)) return true;
     auto shrink = std::make_shared<xCrownShrink>();
-    CrownShrinks[Key(element)] = shrink;
+    CrownShrinks[key] = shrink;
     return ReadChildren(shrink.get(), element, project, false);
   }
   if (tag == QLatin1String("CrownConnector")) {
@@ -458,13 +497,14 @@ bool xCrownBridgeReconstruction::ReadData(const QDomElement& element, xLoadProje
     return ReadChildren(Connectors.back().get(), element, project, false);
   }
   if (tag == QLatin1String("AbutmentTelescopic") || tag == QLatin1String("AbutmentWaxup")) {
+    if (!ReadKey(element, key)) return true;
     std::unique_ptr<xAbutmentParametric> abutment;
     if (tag == QLatin1String("AbutmentTelescopic"))
       abutment = std::make_unique<xAbutmentTelescopic>();
     else
       abutment = std::make_unique<xAbutmentWaxup>();
     xAbutmentParametric* read = abutment.get();
-    Abutments[Key(element)] = std::move(abutment);
+    Abutments[key] = std::move(abutment);
     return ReadChildren(read, element, project, false);
   }
   if (tag == QLatin1String("OverpressReconstruction")) {

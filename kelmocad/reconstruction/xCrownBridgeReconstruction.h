@@ -9,8 +9,10 @@
 // Record: the shared keys, then "ShrinkStitchingOffset", "MinimalThickness",
 // "PreservationIndex", "ConnectorsModify", and when present "UnitBridgeIds", "BridgeMergedIds",
 // "AreaScalars" (the masks' bytes in the data file), "CrownIds", "CrownMergedIds",
-// "CrownBottoms", "CrownShrinks", "Connectors", "OverpressReconstruction".  Every count and
-// offset is checked against the data that backs it: a record that claims more fails the load.
+// "CrownBottoms", "CrownShrinks", "Connectors", "Abutments", "OverpressReconstruction".  Every
+// count and offset is checked against the data that backs it: an id list that claims more fails
+// the load; an area mask whose bytes the data file does not hold is kept unpainted (zeros) and
+// logged, and an entry without a tooth "Key" is left out (logged) rather than taken for tooth 0.
 //
 // @warning GUI thread only.
 
@@ -141,7 +143,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   bool HasAreaSelection(const QString& area) const;
   vtkUnsignedCharArray* GetAreaScalars(const QString& area) const;
   // The painted part of the area object's world mesh (the whole mesh without a selection); out
-  // stays as it was without the object.
+  // stays as it was without the object.  A mask that no longer fits the object's mesh is
+  // reported ("Crown & bridge error", and the CAD log) and the whole mesh is given.
   void GetAreaMesh(const QString& area, vtkPolyData* out) const;
   // The path finder over the active area object, made on first use and kept (null without one).
   xCurvaturePathFinder* GetCurvature();

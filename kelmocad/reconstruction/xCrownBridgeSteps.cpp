@@ -3,7 +3,10 @@
 // objects away again.  While an overpress follow-up exists, it answers the workflow itself.
 //
 // Every forward and backward transition starts by switching the CAD tool off and ends by
-// redrawing the views, also when the step has no row for the asked option.
+// redrawing the views, also when the step has no row for the asked option.  A transition whose
+// operation refuses (it has shown why) stays at its step, with what the transition did before
+// the operation taken back as Back would, so that Next can be tried again once the cause is
+// mended.
 #include "xCrownBridgeReconstruction.h"
 
 #include "xCrownBottom.h"
@@ -132,31 +135,35 @@ void xCrownBridgeReconstruction::NextStep(int option) {
         wizardStep = 8;
       } else if (option == 1) {
         CloseMergedCrowns(true, false, false);
-        wizardStep = 6;
-        InitializeConnectors(false);
+        if (InitializeConnectors(false))
+          wizardStep = 6;
+        else
+          RestoreMergedCrowns();
       } else if (option == 2) {
         CloseMergedCrowns(AskAnticipateMinimalThickness(), true, false);
-        wizardStep = 5;
-        MergeTouchingCrowns(false);
+        if (MergeTouchingCrowns(false))
+          wizardStep = 5;
+        else
+          RestoreMergedCrowns();
       }
       break;
     case 6:
-      wizardStep = 7;
-      CreateUnitBridges(false);
+      if (CreateUnitBridges(false)) wizardStep = 7;
       break;
     case 8:
       if (option != 0 || CrownShrinks.size() < 2) {
         wizardStep = 11;
         PostprocessShrinks();
       } else {
-        wizardStep = 9;
         PostprocessShrinks();
-        InitializeConnectors(true);
+        if (InitializeConnectors(true))
+          wizardStep = 9;
+        else
+          DeleteShrunkCrownObjects();
       }
       break;
     case 9:
-      wizardStep = 20;
-      CreateUnitBridges(true);
+      if (CreateUnitBridges(true)) wizardStep = 20;
       break;
     case 12:
       ClearCurvature();

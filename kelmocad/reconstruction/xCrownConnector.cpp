@@ -35,7 +35,7 @@ V Unit(const V& a) {
 
 xMeshLabel* FindCrown(int id) {
   xDocument* document = GetDocument();
-  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+  return document ? document->FindMeshLabelById(id) : nullptr;
 }
 
 // The crown's surface point nearest to the world point, in world coordinates; the point itself

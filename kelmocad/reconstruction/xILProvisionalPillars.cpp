@@ -202,7 +202,7 @@ xMeshLabel* xILProvisionalReconstruction::GetImplantPartMesh(const xToothInfo* t
   if (!tooth || !document) return nullptr;
   for (const std::map<int, int>* ids : {&IPSecondaryAbutmentId, &IPAbutmentId, &IPImplantId}) {
     const auto found = ids->find(tooth->GetId());
-    if (found != ids->end()) return dynamic_cast<xMeshLabel*>(document->FindObject(found->second));
+    if (found != ids->end()) return document->FindMeshLabelById(found->second);
   }
   return nullptr;
 }

@@ -24,7 +24,7 @@ namespace {
 
 xMeshLabel* FindLabel(int id) {
   xDocument* document = GetDocument();
-  return document && id >= 0 ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+  return document && id >= 0 ? document->FindMeshLabelById(id) : nullptr;
 }
 
 void LogBottom(const std::string& text) {

@@ -20,7 +20,6 @@
 #include "xMeshNormals.h"
 #include "xMeshRotations.h"
 #include "xMeshTopology.h"
-#include "xObjectFields.h"
 #include "xPointSearches.h"
 #include "xPointSequences.h"
 #include "xPolyData.h"

@@ -88,8 +88,9 @@ bool PoissonReconstruct(xMeshLabel& label, vtkPolyData* out, bool clipBoundary) 
         clip->InsideOutOn();
         clip->GenerateClippedOutputOff();
         clip->Update();
-        // A loop the selection could not follow gives nothing: the whole surface is kept.
-        if (clip->GetOutput()->GetNumberOfPolys() > 0) {
+        // A loop that does not cut the surface in two, or that the selection could not follow,
+        // leaves the whole surface.
+        if (select->GetDividesSurface() && clip->GetOutput()->GetNumberOfPolys() > 0) {
           auto clipped = vtkSmartPointer<vtkPolyData>::New();
           CopyMesh(clip->GetOutput(), clipped, false, false);
           surface = clipped;

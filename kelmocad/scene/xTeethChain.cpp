@@ -50,7 +50,7 @@ void xTeethChain::AddId(int id, int chain) {
 
 xMeshLabel* xTeethChain::GetMeshLabelById(int id) {
   xDocument* document = GetDocument();
-  return document ? dynamic_cast<xMeshLabel*>(document->FindObject(id)) : nullptr;
+  return document ? document->FindMeshLabelById(id) : nullptr;
 }
 
 xMeshLabel* xTeethChain::GetTooth(int chain, int position) const {

@@ -10,7 +10,6 @@
 #include "xLoadProject.h"
 #include "xMeshAccess.h"
 #include "xMeshNormals.h"
-#include "xObjectFields.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
 #include "xViewProps.h"
@@ -85,12 +84,7 @@ xVolumeLabel::xVolumeLabel(QString name, int kind, int id) : xVisualObject(std::
   CreatePipeline();
 }
 
-xVolumeLabel::xVolumeLabel(const xVolumeLabel& other, int newId)
-    : xVisualObject(other.GetName(), other.GetKind(), newId) {
-  SetVisible(other.IsVisible());
-  SetLocked(other.IsLocked());
-  SetOpacity(other.GetOpacity());
-  SetColor(other.GetColor());
+xVolumeLabel::xVolumeLabel(const xVolumeLabel& other, int newId) : xVisualObject(other, newId, false) {
   thicknessShown = other.thicknessShown;
   maxRange = other.maxRange;
   thicknessTarget = other.thicknessTarget;
@@ -100,9 +94,6 @@ xVolumeLabel::xVolumeLabel(const xVolumeLabel& other, int newId)
   CreatePipeline();
   volume->DeepCopy(other.volume);
   volumeMask->DeepCopy(other.volumeMask);
-  transform->SetMatrix(other.transform->GetMatrix());
-  transformInv->SetMatrix(other.transformInv->GetMatrix());
-  xVisualObject::SetTransform(other.transform->GetMatrix());
   ResizeWorkVector();
 }
 
@@ -115,7 +106,6 @@ void xVolumeLabel::CreatePipeline() {
   volumeMask = vtkSmartPointer<vtkImageData>::New();
   lookupTable = vtkSmartPointer<vtkColorTransferFunction>::New();
   capValue = -1.0;
-  mesh = vtkSmartPointer<vtkPolyData>::New();
   surfaceFilter = vtkSmartPointer<vtkFlyingEdges3D>::New();
   surfaceFilter->SetNumberOfContours(1);
   surfaceFilter->SetValue(0, 0.0);
@@ -123,15 +113,6 @@ void xVolumeLabel::CreatePipeline() {
   surfaceFilter->ComputeGradientsOff();
   surfaceFilter->ComputeScalarsOff();
   surfaceFilter->SetInputData(volume);
-  transform = vtkSmartPointer<vtkTransform>::New();
-  transformInv = vtkSmartPointer<vtkTransform>::New();
-  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  mapper->SetInputData(mesh);
-  mapper->ScalarVisibilityOff();
-  actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->SetUserTransform(transform);
-  SetHeadlightShader(actor);
   viewProps = std::make_unique<xViewProps>(actor);
   UpdateActor();
 }
@@ -140,11 +121,7 @@ void xVolumeLabel::CreatePipeline() {
 
 vtkImageData* xVolumeLabel::GetVolume() const { return volume; }
 vtkImageData* xVolumeLabel::GetVolumeMask() const { return volumeMask; }
-vtkPolyData* xVolumeLabel::GetMesh() const { return mesh; }
-vtkTransform* xVolumeLabel::GetTransform() const { return transform; }
-vtkTransform* xVolumeLabel::GetTransformInv() const { return transformInv; }
 vtkColorTransferFunction* xVolumeLabel::GetLookupTable() const { return lookupTable; }
-vtkActor* xVolumeLabel::GetActor() const { return actor; }
 
 double* xVolumeLabel::GetVolumeValues() const { return DoubleValues(volume); }
 double* xVolumeLabel::GetMaskValues() const { return DoubleValues(volumeMask); }
@@ -247,7 +224,7 @@ void xVolumeLabel::UpdatePipeline() {
 }
 
 void xVolumeLabel::UpdateRepresentations(int mode) {
-  for (auto& entry : representations) entry.second->SetUpdateMode(mode);
+  for (auto& entry : Representations()) entry.second->SetUpdateMode(mode);
 }
 
 void xVolumeLabel::RefreshView(const xViewWidget* view) {
@@ -260,59 +237,55 @@ void xVolumeLabel::GetWorldMesh(vtkPolyData* out) const {
   TransformMesh(out, transform, false);
 }
 
-void xVolumeLabel::SetTransform(const vtkMatrix4x4* matrix) {
-  transform->SetMatrix(const_cast<vtkMatrix4x4*>(matrix));
-  auto inverse = vtkSmartPointer<vtkMatrix4x4>::New();
-  vtkMatrix4x4::Invert(matrix->GetData(), inverse->GetData());
-  inverse->Modified();
-  transformInv->SetMatrix(inverse);
-  // The visual object's own placement follows, so that code holding the label as a visual object
-  // (its transform undo record, ConcatenateTransform, the world centre) sees where it is.
-  xVisualObject::SetTransform(matrix);
-}
-
 // ---------------------------------------------------------------------------- scene
 
 void xVolumeLabel::OnViewEvent(xViewWidget* view, int code) {
   if (code == kViewShown || code == kViewUpdated) UpdateActor();
+  auto& drawings = Representations();
   if (auto* slice = dynamic_cast<x2DViewWidget*>(view)) {
     if (code == kViewDestroyed) {
-      representations.erase(view);
+      drawings.erase(view);
       return;
     }
-    std::shared_ptr<x2DRepresentation>& drawing = representations[view];
-    if (!drawing) {
-      drawing = std::make_shared<x2DRepresentation>(slice, volume.Get(), transform, transformInv);
+    auto it = drawings.find(view);
+    if (it == drawings.end()) {
+      // Drawn in the slice views only with the render mask's slice bit.
+      if (!(GetRenderMask() & kRender2D)) return;
+      auto drawing = std::make_shared<x2DRepresentation>(slice, volume.Get(), transform, transformInv);
       const std::array<float, 4> rgba = GetColor();
       drawing->SetColor(rgba.data());
       drawing->SetOpacity(GetOpacity());
+      it = drawings.emplace(view, std::move(drawing)).first;
     }
-    drawing->SetVisibility(IsVisible());
-    drawing->OnViewEvent(code, false);
+    it->second->SetVisibility(IsVisible());
+    static_cast<x2DRepresentation*>(it->second.get())->OnViewEvent(code, IsRenderOverlay());
     return;
   }
-  viewProps->OnViewEvent(view, code);
+  if (!(GetRenderMask() & kRender3D) && (code == kViewShown || code == kViewUpdated)) return;
+  viewProps->OnViewEvent(view, code, IsRenderOverlay() ? 1 : 0);
 }
 
 x2DRepresentation* xVolumeLabel::Get2DRepresentation(const xViewWidget* view) const {
-  const auto it = representations.find(view);
-  return it == representations.end() ? nullptr : it->second.get();
+  const auto it = Representations().find(view);
+  // Every drawing the label keeps is one it made in OnViewEvent.
+  return it == Representations().end() ? nullptr : static_cast<x2DRepresentation*>(it->second.get());
 }
 
 bool xVolumeLabel::HoldsProp(const vtkProp* prop) const { return prop && prop == actor.Get(); }
 
 void xVolumeLabel::LeaveViews() {
   viewProps = std::make_unique<xViewProps>(actor);
-  for (auto& entry : representations) entry.second->LeaveView();
+  xVisualObject::LeaveViews();
 }
 
 void xVolumeLabel::UpdateActor() {
+  // The visual object's update hands the mesh to the mapper with scalar colouring off; offset
+  // regions or thickness shown on the surface stay shown.
+  const int scalarColouring = mapper->GetScalarVisibility();
+  xVisualObject::UpdateActor();
+  mapper->SetScalarVisibility(scalarColouring);
   const std::array<float, 4> rgba = GetColor();
-  vtkProperty* property = actor->GetProperty();
-  property->SetColor(rgba[0], rgba[1], rgba[2]);
-  property->SetOpacity(GetOpacity());
-  actor->SetVisibility(IsVisible() ? 1 : 0);
-  for (auto& entry : representations) {
+  for (auto& entry : Representations()) {
     entry.second->SetColor(rgba.data());
     entry.second->SetOpacity(GetOpacity());
     entry.second->SetVisibility(IsVisible());
@@ -336,12 +309,7 @@ void xVolumeLabel::SetScalarColouring(bool on) {
 QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("VolumeLabel"));
   parent.appendChild(element);
-  WriteObjectFields(doc, element, *this);
-  const std::array<float, 4> rgba = GetColor();
-  const double opacityValue = GetOpacity();
-  WriteArray32(doc, element, QStringLiteral("Color"), rgba.data(), 3);
-  WriteArray64(doc, element, QStringLiteral("Opacity"), &opacityValue, 1);
-  WriteTransformElement(doc, element, QStringLiteral("Transform"), transform);
+  WriteObjectKeys(doc, element, project);
   WriteBytes(doc, element, QStringLiteral("FlipIntesities"), &flipIntensities, 1);
   WriteBytes(doc, element, QStringLiteral("EnableVolumeMask"), &enableVolumeMask, 1);
   WriteBytes(doc, element, QStringLiteral("ObtainedByThreshold"), &obtainedByThreshold, 1);
@@ -358,26 +326,20 @@ QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSav
 }
 
 bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
-  bool ok = true;
-  if (ReadObjectField(element, *this, ok)) return ok;
   const QString tag = element.tagName();
-  if (tag == QLatin1String("Color")) {
-    std::array<float, 4> rgba = GetColor();
-    if (!ReadValues(element, rgba.data(), 3, 4)) return false;
-    SetColor(rgba);
-    return true;
-  }
-  if (tag == QLatin1String("Opacity")) {
-    double value = 1;
-    if (!ReadValues(element, &value, 1, 8) || !std::isfinite(value)) return false;
-    SetOpacity(std::clamp(value, 0.0, 1.0));
-    return true;
-  }
-  if (tag == QLatin1String("Transform")) {
-    auto read = vtkSmartPointer<vtkTransform>::New();
-    if (!ReadTransformElement(element, read)) return false;
-    SetTransform(read->GetMatrix());
-    return true;
+  bool ok = true;
+  if (ReadObjectKey(element, project, ok)) {
+    // Labels saved before "TransformInv" was written hold "Transform" alone; a stored
+    // "TransformInv" follows it in the element and replaces this inverse.
+    if (ok && tag == QLatin1String("Transform")) {
+      transformInv->SetMatrix(transform->GetMatrix());
+      transformInv->Inverse();
+    }
+    if (ok && tag == QLatin1String("Opacity")) {
+      if (!std::isfinite(GetOpacity())) return false;
+      SetOpacity(std::clamp(GetOpacity(), 0.0, 1.0));
+    }
+    return ok;
   }
   if (tag == QLatin1String("FlipIntesities")) return ReadFlag(element, flipIntensities);
   if (tag == QLatin1String("EnableVolumeMask")) return ReadFlag(element, enableVolumeMask);

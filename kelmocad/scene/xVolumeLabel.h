@@ -9,7 +9,8 @@
 // 2 red) or its distance to a mesh label ("Thickness", red through yellow and green to blue over
 // MaxRange).  The thickness target is held weakly: once that label is gone thickness is off.
 //
-// The volume lies in local coordinates; Transform (local to world) and TransformInv place it.
+// The volume lies in local coordinates; the visual object's Transform (local to world) and
+// TransformInv place it, and its mesh, actor and slice drawings are the label's.
 // The voxel edits the volume tools call (brush, impression, pin channels, the GPU edit) are in
 // xVolumeLabelEditing.cpp; after an edit the caller runs UpdatePipeline or the partial surface
 // update, and keeps the undo through xVolumeLabelModifyUndo.
@@ -25,20 +26,16 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-class vtkActor;
 class vtkColorTransferFunction;
 class vtkFlyingEdges3D;
 class vtkImageData;
 class vtkLinearTransform;
-class vtkMatrix4x4;
 class vtkPolyData;
-class vtkTransform;
 class x2DRepresentation;
 class xMeshLabel;
 class xViewProps;
@@ -52,8 +49,8 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   static constexpr double kBrushStep = 0.018;
 
   xVolumeLabel(QString name, int kind, int id);
-  // A copy of the other label's volume, mask, thickness settings and flags under the new id; no
-  // impression shapes, CapValue -1.
+  // A copy of the other label under the new id: the visual object's looks, flags, undercut and
+  // placement, the volume, mask, thickness settings and flags; no impression shapes, CapValue -1.
   xVolumeLabel(const xVolumeLabel& other, int newId);
   // For a label about to be read from a project: the flags and MaxRange keep the main
   // constructor's values until the project's keys replace them.
@@ -104,18 +101,11 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   std::vector<std::shared_ptr<xImpressionShape>>& ImpressionShapes() { return impressionShapes; }
 
   // --- surface -------------------------------------------------------------------------------
-  vtkPolyData* GetMesh() const;
   // Extracts the surface again and brings every slice drawing fully up to date.
   void UpdatePipeline();
   void RefreshView(const xViewWidget* view);
   // The surface with its points mapped by Transform.
   void GetWorldMesh(vtkPolyData* out) const;
-
-  // --- frame ---------------------------------------------------------------------------------
-  vtkTransform* GetTransform() const;
-  vtkTransform* GetTransformInv() const;
-  // Transform := matrix, TransformInv its inverse.
-  void SetTransform(const vtkMatrix4x4* matrix);
 
   // --- queries (world positions) -------------------------------------------------------------
   // False for an invisible label, an empty volume or a point outside it; else the value of the
@@ -197,15 +187,17 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   void OnViewEvent(xViewWidget* view, int code) override;
   bool HoldsProp(const vtkProp* prop) const override;
   void LeaveViews() override;
-  vtkActor* GetActor() const;
   x2DRepresentation* Get2DRepresentation(const xViewWidget* view) const;
-  // Brings the actor's colour, opacity and visibility up to the members.
-  void UpdateActor();
+  // The visual object's actor update (the scalar colouring of offset regions or thickness kept)
+  // and the slice drawings brought up to colour, opacity and visibility.
+  void UpdateActor() override;
 
-  // The element "VolumeLabel": the object fields, "Color", "Opacity", "Transform",
-  // "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange", "Volume" and
-  // "VolumeMask" (image records), "CapValue" and one "ImpressionShape" per shape.  An
-  // image record that cannot be read fails the label.
+  // The element "VolumeLabel": every key of the visual object (WriteObjectKeys, as mesh labels
+  // write them), then "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange",
+  // "Volume" and "VolumeMask" (image records), "CapValue" and one "ImpressionShape" per shape.
+  // Labels saved before the visual object's keys (with "Kind", a Base64 "Name" and no
+  // "TransformInv") read as well: TransformInv then follows Transform.  An image record that
+  // cannot be read fails the label.
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
   // The surface extracted, the work values sized and the normals computed.
@@ -235,10 +227,5 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   std::uint8_t enableVolumeMask = 1;
   std::uint8_t obtainedByThreshold = 0;
 
-  vtkSmartPointer<vtkPolyData> mesh;
-  vtkSmartPointer<vtkTransform> transform;
-  vtkSmartPointer<vtkTransform> transformInv;
-  vtkSmartPointer<vtkActor> actor;
   std::unique_ptr<xViewProps> viewProps;
-  std::map<const xViewWidget*, std::shared_ptr<x2DRepresentation>> representations;
 };

@@ -131,10 +131,10 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     EXPECT_EQ(decoded[0], 2);
     EXPECT_EQ(decoded[1], 1);
 
-    // Two meshes with their empty restore meshes, the volume's and the mask's image records (one
-    // double per voxel), back to back.
+    // Two meshes with their empty restore meshes, the volume label's surface (not extracted yet:
+    // empty), the volume's and the mask's image records (one double per voxel), back to back.
     const auto mesh = [](vtkPolyData* m) { return 16 + 12 * m->GetNumberOfPoints() + 32 * m->GetNumberOfPolys(); };
-    const qint64 expected = mesh(Sphere(12)) + 16 + mesh(Sphere(6)) + 16 + (76 + 12 * 8) + (76 + 12 * 8);
+    const qint64 expected = mesh(Sphere(12)) + 16 + mesh(Sphere(6)) + 16 + 16 + (76 + 12 * 8) + (76 + 12 * 8);
     EXPECT_EQ(QFileInfo(dataFile).size(), expected);
 
     CADRuntimeFixture reloaded;

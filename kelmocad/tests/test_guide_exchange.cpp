@@ -59,6 +59,14 @@ struct FakePlannerScene : IxPlannerScene {
   void SetItemVisible(TObject3D* item, bool visible) override { visibility[item] = visible; }
   void SetItemOpacity(TObject3D* item, int percent) override { opacity[item] = percent; }
   void RefreshItemLists() override { ++refreshes; }
+  void SetItemPartVisible(TObject3D* item, xPlannerPart part, bool visible) override {
+    partVisibility[{item, part}] = visible;
+  }
+  void SetItemPartOpacity(TObject3D* item, xPlannerPart part, int percent) override {
+    partOpacity[{item, part}] = percent;
+  }
+  void SetItemCenterlineVisible(TObject3D* item, bool visible) override { centerlineVisibility[item] = visible; }
+  void SetImplantOpacity(TObject3D* item, int percent) override { implantOpacity[item] = percent; }
   // Records the operations and answers the first operand.
   bool RunMeshBoolean(vtkPolyData* a, vtkPolyData*, vtkPolyData* result, int operation, const QString&) override {
     booleans.push_back(operation);
@@ -133,6 +141,10 @@ struct FakePlannerScene : IxPlannerScene {
   std::vector<QString> deleted;
   std::map<TObject3D*, bool> visibility;
   std::map<TObject3D*, int> opacity;
+  std::map<std::pair<TObject3D*, xPlannerPart>, bool> partVisibility;
+  std::map<std::pair<TObject3D*, xPlannerPart>, int> partOpacity;
+  std::map<TObject3D*, bool> centerlineVisibility;
+  std::map<TObject3D*, int> implantOpacity;
   int refreshes = 0;
   xPlannerSceneItem added;
   std::vector<xPlannerSceneItem> addedItems;
@@ -615,7 +627,7 @@ TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
   xVisualLabel* centerline = implant->GetSubLabel(43);
   ASSERT_NE(centerline, nullptr);
   EXPECT_EQ(Tag(*centerline, "KelmoObject"), ItemHandle(5));
-  EXPECT_EQ(Tag(*centerline, "KelmoPolyObject"), nullptr);
+  EXPECT_EQ(Tag(*centerline, "KelmoPolyObject"), MeshHandle(5)) << "it stands for the implant";
   const std::array<float, 4> colour = centerline->GetColor();
   EXPECT_FLOAT_EQ(colour[0], 0.9f);
   EXPECT_FLOAT_EQ(colour[2], 0.3f);
@@ -655,11 +667,18 @@ TEST_F(GuideExchange, TheCenterlineFollowsTheImplantsOpacityAndVisibility) {
   cad().ForwardCenterlineOpacity(ItemHandle(1), 0.8, nullptr);
   EXPECT_FALSE(centerline->IsVisible());
   EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0);
-  // A centerline shows nothing of its own in the planner: a CAD change does not cross.
+  // CAD to planner: the centerline's visibility is the implant's centerline, its opacity the
+  // implant's own (which the tubes follow), not the implant mesh's.
   scene.opacity.clear();
+  scene.visibility.clear();
   centerline->SetOpacity(0.6);
   cad().OnObjectPropertyChanged(kPropertyOpacity, centerline, nullptr);
+  EXPECT_EQ(scene.implantOpacity[ItemHandle(5)], 60);
+  centerline->SetVisible(true);
+  cad().OnObjectPropertyChanged(kPropertyVisible, centerline, nullptr);
+  EXPECT_EQ(scene.centerlineVisibility[ItemHandle(5)], true);
   EXPECT_TRUE(scene.opacity.empty());
+  EXPECT_TRUE(scene.visibility.empty());
 }
 
 TEST(PinLabel, TheSupportIsACylinderAlongThePinFromItsOrigin) {
@@ -848,7 +867,7 @@ xPlannerGuideVolume PlannerBall(const double centre[3], double radius) {
 // The planner's guide and undercut voxels come over into their volume labels, placed like their
 // items' meshes, mask and all, with the block-out settings they were made with; on Next they go
 // back with the new items, unchanged, when the way back keeps the grid (labels made on the model
-// they are exported with), and not when it would turn it.
+// they are exported with), and resampled onto the planner's axes when it turns it.
 TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
   const double centre[3] = {40, 2, 3};
   scene.guideVolumes[ItemHandle(3)] = PlannerBall(centre, 3.5);
@@ -924,12 +943,55 @@ TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
   EXPECT_DOUBLE_EQ(undercutBack.retention, 0.25);
   EXPECT_EQ(undercutBack.undercutDir, (std::array<double, 3>{{0.0, -0.6, 0.8}}));
 
-  // Without its model the way back is the frame alone, which would turn the grid: no voxels go.
+  // Without its model the way back is the frame alone, which turns the grid by the items' 30
+  // degrees: the voxels go back resampled onto a grid along the planner's axes, the ball where it
+  // was in the planner's world, the mask by nearest voxel.
   scene.givenVolumes.clear();
   undercut->SetProperty("ModelId", QVariant());
   cad().UpdateSurgicalGuide();
   EXPECT_EQ(scene.addedItems.size(), 4u);
-  EXPECT_TRUE(scene.givenVolumes.empty());
+  ASSERT_EQ(scene.givenVolumes.size(), 2u);
+  vtkNew<vtkTransform> itemToWorld;
+  itemToWorld->SetMatrix(scene.actor);
+  for (size_t n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    const xPlannerGuideVolume& back = scene.givenVolumes[n].second;
+    const xPlannerGuideVolume& source = scene.guideVolumes[ItemHandle(n == 0 ? 4 : 3)];
+    const double radius = n == 0 ? 2.5 : 3.5;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.volume->GetSpacing()[k], 1, 1e-9);
+    ASSERT_EQ(vtkIdType(back.mask.size()), back.volume->GetNumberOfPoints());
+    double world[3];
+    itemToWorld->TransformPoint(centre, world);
+    int inside = 0, compared = 0;
+    for (vtkIdType i = 0; i < back.volume->GetNumberOfPoints(); ++i) {
+      double q[3], p[3];
+      back.volume->GetPoint(i, q);
+      itemToWorld->GetInverse()->TransformPoint(q, p);
+      const double value = back.volume->GetPointData()->GetScalars()->GetTuple1(i);
+      const double expected = radius - std::hypot(q[0] - world[0], q[1] - world[1], q[2] - world[2]);
+      bool within = true;
+      for (int k = 0; k < 3; ++k) within = within && std::abs(p[k] - centre[k]) < 3.5;
+      if (!within) continue;
+      ++compared;
+      EXPECT_NEAR(value, expected, 0.3) << i;
+      if (std::abs(expected) > 0.3) {
+        EXPECT_EQ(value > 0, expected > 0) << i;
+      }
+      inside += value > 0;
+      // The mask holds each planner voxel's index: the nearest one's comes back.
+      int index[3];
+      bool tie = false;
+      for (int k = 0; k < 3; ++k) {
+        const double at = p[k] - (centre[k] - 4);
+        index[k] = int(std::lround(at));
+        tie = tie || std::abs(std::abs(at - std::floor(at)) - 0.5) < 1e-6;
+      }
+      if (tie) continue;
+      EXPECT_EQ(back.mask[size_t(i)], source.mask[size_t(index[0] + 9 * (index[1] + 9 * index[2]))]) << i;
+    }
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(inside, 30);
+  }
 }
 
 // On Next the guide's voxels lose each implant's sleeve channel, as its surface does: voxels inside
@@ -989,4 +1051,100 @@ TEST_F(GuideExchange, TheGuidesVoxelsGoBackWithTheSleeveChannelsEmptied) {
   }
   EXPECT_EQ(emptied, 9 * 9);  // nine columns of nine voxels
   EXPECT_EQ(scene.givenVolumes[0].second.mask, source.mask);
+}
+
+// The planner starts a CAD tool on a model it handed over: its parameter object reaches the
+// tool's check and widget (tool 20 marks it "Offset"), and the caller keeps it; without one the
+// check fails and the tool does not start.
+TEST_F(GuideExchange, AToolStartsWithTheCallersParameterObject) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(MeshHandle(1), false);
+  auto* model = dynamic_cast<xMeshLabel*>(objects()[0].get());
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(Tag(*model, "KelmoPolyObject"), MeshHandle(1));
+  cad().GetDocument()->SetSelection({}, nullptr, false);
+
+  xObject* none = nullptr;
+  EXPECT_FALSE(cad().SetTool(20, &none));
+  EXPECT_EQ(cad().GetCurrentToolId(), 0);
+
+  xObject bag;
+  bag.SetProperty("MeshLabel", QVariant::fromValue(static_cast<QObject*>(model)));
+  xObject* params = &bag;
+  ASSERT_TRUE(cad().SetTool(20, &params));
+  EXPECT_EQ(params, &bag) << "the parameter object stays the caller's";
+  EXPECT_EQ(cad().GetCurrentToolId(), 20);
+  EXPECT_TRUE(bag.GetProperty("Offset").toBool());
+  EXPECT_TRUE(cad().SetTool(0, &params));
+  EXPECT_EQ(params, &bag);
+}
+
+// A pin label's sleeve and prosthetic parts follow the implant's parts both ways, each kind the
+// part it stands for; its guide parts follow whether the implant shows its guide part; the
+// support (34) has no planner setter of its own.
+TEST_F(GuideExchange, PinPartsAndGuidePartsCrossBothWays) {
+  scene.Add(5, 8, "11");
+  const std::pair<xPlannerPart, int> mirrored[] = {{xPlannerPart::Sleeve, 35},
+                                                   {xPlannerPart::Abutment, 36},
+                                                   {xPlannerPart::SecondaryScanAbutment, 39},
+                                                   {xPlannerPart::SecondaryAbutment, 40},
+                                                   {xPlannerPart::Analog, 41},
+                                                   {xPlannerPart::ScanAbutment, 42}};
+  int mesh = 20;
+  for (const auto& [part, kind] : mirrored) scene.AddPart(5, part, mesh++);
+  scene.AddPart(5, xPlannerPart::SleeveSupport, 11);
+  scene.AddPart(5, xPlannerPart::UpperExtrusion, 12);
+  scene.AddPart(5, xPlannerPart::LowerExtrusion, 13);
+  scene.Add(6, 8, "12");
+  scene.AddPart(6, xPlannerPart::UpperExtrusion, 14);
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  auto* implant = dynamic_cast<xPinLabel*>(objects()[2].get());
+  auto* other = dynamic_cast<xPinLabel*>(objects()[3].get());
+  ASSERT_TRUE(implant && other);
+  scene.visibility.clear();  // the load's own settings of the volumes
+
+  mesh = 20;
+  for (const auto& [part, kind] : mirrored) {
+    SCOPED_TRACE(kind);
+    xVisualLabel* sub = implant->GetSubLabel(kind);
+    ASSERT_NE(sub, nullptr);
+    sub->SetVisible(false);
+    NotifyVisualObjectPropertyChanged(sub, kPropertyVisible);
+    sub->SetOpacity(0.42);
+    NotifyVisualObjectPropertyChanged(sub, kPropertyOpacity);
+    const std::pair<TObject3D*, xPlannerPart> key{ItemHandle(5), part};
+    ASSERT_EQ(scene.partVisibility.count(key), 1u);
+    EXPECT_FALSE(scene.partVisibility[key]);
+    EXPECT_EQ(scene.partOpacity[key], 42);
+    // Planner to CAD: the part's own mesh reaches its sub-label, and does not come back.
+    scene.partVisibility.clear();
+    scene.partOpacity.clear();
+    cad().ForwardMeshVisibility(MeshHandle(mesh), true, nullptr);
+    EXPECT_TRUE(sub->IsVisible());
+    cad().ForwardMeshOpacity(MeshHandle(mesh), 0.7, nullptr);
+    EXPECT_DOUBLE_EQ(sub->GetOpacity(), 0.7);
+    EXPECT_TRUE(scene.partVisibility.empty());
+    EXPECT_TRUE(scene.partOpacity.empty());
+    ++mesh;
+  }
+  EXPECT_TRUE(implant->IsVisible()) << "the implant's parts leave the pin label itself alone";
+
+  xVisualLabel* support = implant->GetSubLabel(34);
+  ASSERT_NE(support, nullptr);
+  support->SetVisible(true);
+  NotifyVisualObjectPropertyChanged(support, kPropertyVisible);
+  EXPECT_TRUE(scene.partVisibility.empty());
+  EXPECT_TRUE(scene.visibility.empty());
+
+  // The implant shows its guide part: the guide parts of its pin label show, the other's stay.
+  support->SetVisible(false);
+  cad().ForwardGuidePartVisibility(MeshHandle(5), true, mainWindow);
+  EXPECT_FALSE(support->IsVisible()) << "the module's own change does not come back";
+  cad().ForwardGuidePartVisibility(MeshHandle(5), true, nullptr);
+  for (int kind : {34, 37, 38}) EXPECT_TRUE(implant->GetSubLabel(kind)->IsVisible()) << kind;
+  EXPECT_FALSE(other->GetSubLabel(37)->IsVisible());
+  EXPECT_TRUE(scene.visibility.empty());
+  cad().ForwardGuidePartVisibility(MeshHandle(5), false, nullptr);
+  for (int kind : {34, 37, 38}) EXPECT_FALSE(implant->GetSubLabel(kind)->IsVisible()) << kind;
 }

@@ -1,6 +1,7 @@
 // The CAD module as the planner sees it: stopped it answers "not running" and keeps what the
 // planner hands it; started in a CAD layout it builds the runtime, relays tool changes and tears
 // everything down again when stopped.
+#include "../scene/tests/VolumeLabelFields.h"
 #include "GlobalSettings.h"
 #include "TestSupport.h"
 #include "TCADSectionalViewWidget.h"
@@ -400,6 +401,33 @@ TEST_F(KelmoCADModule, SavedProjectReturnsOnTheNextStart) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetName(), "Crown");
   EXPECT_EQ(label->GetMesh()->GetNumberOfPoints(), cube->GetOutput()->GetNumberOfPoints());
+  cad.StopModule();
+  cad.SetProjectPath(QString(), QString());
+}
+
+// A volume label saved as the planner saves the CAD project comes back with every field of the
+// visual object and of the label.
+TEST_F(KelmoCADModule, VolumeLabelReturnsWithEveryField) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  QTemporaryDir dir;
+  ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+  xDocument* document = cad.GetDocument();
+  const auto written = volumefields::LabelWithEveryField(document->NextObjectId());
+  const auto plain = volumefields::PlainLabel(0);
+  document->AddObject(written, false);
+  ASSERT_TRUE(cad.SaveProject(dir.path(), "case"));
+  cad.StopModule();
+
+  ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+  ASSERT_TRUE(cad.LoadStoredProject());
+  ASSERT_EQ(document->GetObjects().size(), 1u);
+  auto* read = dynamic_cast<xVolumeLabel*>(document->GetObjects().front().get());
+  ASSERT_NE(read, nullptr);
+  for (const volumefields::Field& field : volumefields::Fields()) {
+    SCOPED_TRACE(field.key);
+    ASSERT_NE(field.Of(*written), field.Of(*plain));
+    EXPECT_EQ(field.Of(*read), field.Of(*written));
+  }
   cad.StopModule();
   cad.SetProjectPath(QString(), QString());
 }

@@ -15,6 +15,8 @@
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
+#include "xMeshFilterRunner.h"
+#include "xMeshProgressRunners.h"
 #include "xMeshLabelOperations.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
@@ -29,6 +31,7 @@
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <vtkAlgorithm.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -39,8 +42,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -397,6 +403,35 @@ TEST_F(ModelEditPanel, WithoutABoundaryApplyChangesNothingAndStillCloses) {
   EXPECT_EQ(a->GetMesh()->GetNumberOfPoints(), points);
   QCoreApplication::processEvents();
   EXPECT_EQ(GetInputMode()->GetToolId(), 0);
+}
+
+// Cancel in the "Mesh Clean" dialog of Simplify leaves the label as it was: no undo entry and
+// no message; the same run let through files the simplified mesh.
+TEST_F(ModelEditPanel, CancelInTheCleanOfSimplifyLeavesTheLabelAlone) {
+  vltest::MessageRecorder messages;
+  xUndoManager* undo = GetUndoManager();
+  const int groups = undo->GetGroupCount();
+  const vtkIdType triangles = a->GetMesh()->GetNumberOfPolys();
+  std::vector<std::string> titles;
+  const auto runWith = [&](bool cancel) {
+    SetMeshFilterRunner([&titles, cancel](vtkAlgorithm* filter, const std::string& title) {
+      titles.push_back(title);
+      if (cancel && title == "Mesh Clean") return false;  // the user pressed Cancel
+      filter->Update();
+      return true;
+    });
+    SimplifyMeshLabel(a.get(), 0.5f);
+    InstallMeshProgressRunners();  // the module's own, as StartModule left them
+  };
+  runWith(true);
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "Mesh Clean"), titles.end());
+  EXPECT_EQ(a->GetMesh()->GetNumberOfPolys(), triangles);
+  EXPECT_EQ(undo->GetGroupCount(), groups);
+  EXPECT_TRUE(messages.Messages().empty());
+  runWith(false);
+  EXPECT_LT(a->GetMesh()->GetNumberOfPolys(), triangles);
+  EXPECT_EQ(undo->GetGroupCount(), groups + 1);
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(ModelEditPanel, TheOperationsLeaveALabelWithoutTrianglesOrWithoutADocumentAlone) {

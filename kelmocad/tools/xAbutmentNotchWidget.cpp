@@ -44,16 +44,6 @@ void UpdateViews() {
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
 }
 
-template <class Param, class Signal>
-void ShowParam(xAbutmentNotchParams* params, Param& parameter, bool on, Signal changed) {
-  xChangeVisible(*params, parameter, on, changed);
-}
-
-template <class Param, class Value, class Signal>
-void LoadParam(xAbutmentNotchParams* params, Param& parameter, Value value, Signal changed) {
-  xChangeValue(*params, parameter, value, changed);
-}
-
 // The notch values the panel shows.
 xAbutmentNotchParameters ShownValues(const xAbutmentNotchParams& params) {
   xAbutmentNotchParameters values;
@@ -123,14 +113,14 @@ void xAbutmentNotchWidget::SelectTooth(xToothInfo* tooth) {
 
 void xAbutmentNotchWidget::UpdateVisibility() {
   xAbutmentNotchParams* p = params.get();
-  ShowParam(p, p->AlignedToInsertionAxis, placing, &xAbutmentNotchParams::NotifyAlignedToInsertionAxisVisibleChanged);
-  ShowParam(p, p->Height, !placing, &xAbutmentNotchParams::NotifyHeightVisibleChanged);
-  ShowParam(p, p->Width, !placing, &xAbutmentNotchParams::NotifyWidthVisibleChanged);
-  ShowParam(p, p->Roundness, !placing, &xAbutmentNotchParams::NotifyRoundnessVisibleChanged);
-  ShowParam(p, p->Thickness, !placing, &xAbutmentNotchParams::NotifyThicknessVisibleChanged);
-  ShowParam(p, p->Subtract, !placing, &xAbutmentNotchParams::NotifySubtractVisibleChanged);
-  ShowParam(p, p->ApplyToAll, !placing, &xAbutmentNotchParams::NotifyApplyToAllVisibleChanged);
-  ShowParam(p, p->Clear, !placing, &xAbutmentNotchParams::NotifyClearVisibleChanged);
+  xChangeVisible(*p, p->AlignedToInsertionAxis, placing, &xAbutmentNotchParams::NotifyAlignedToInsertionAxisVisibleChanged);
+  xChangeVisible(*p, p->Height, !placing, &xAbutmentNotchParams::NotifyHeightVisibleChanged);
+  xChangeVisible(*p, p->Width, !placing, &xAbutmentNotchParams::NotifyWidthVisibleChanged);
+  xChangeVisible(*p, p->Roundness, !placing, &xAbutmentNotchParams::NotifyRoundnessVisibleChanged);
+  xChangeVisible(*p, p->Thickness, !placing, &xAbutmentNotchParams::NotifyThicknessVisibleChanged);
+  xChangeVisible(*p, p->Subtract, !placing, &xAbutmentNotchParams::NotifySubtractVisibleChanged);
+  xChangeVisible(*p, p->ApplyToAll, !placing, &xAbutmentNotchParams::NotifyApplyToAllVisibleChanged);
+  xChangeVisible(*p, p->Clear, !placing, &xAbutmentNotchParams::NotifyClearVisibleChanged);
 }
 
 void xAbutmentNotchWidget::DropEditing() {
@@ -147,11 +137,11 @@ void xAbutmentNotchWidget::LoadNotchValues() {
   const bool wasLoading = loading;
   loading = true;
   xAbutmentNotchParams* p = params.get();
-  LoadParam(p, p->Height, values.Height, &xAbutmentNotchParams::NotifyHeightChanged);
-  LoadParam(p, p->Width, values.Width, &xAbutmentNotchParams::NotifyWidthChanged);
-  LoadParam(p, p->Roundness, values.Roundness, &xAbutmentNotchParams::NotifyRoundnessChanged);
-  LoadParam(p, p->Thickness, values.Thickness, &xAbutmentNotchParams::NotifyThicknessChanged);
-  LoadParam(p, p->Subtract, values.Subtract != 0, &xAbutmentNotchParams::NotifySubtractChanged);
+  xChangeValue(*p, p->Height, values.Height, &xAbutmentNotchParams::NotifyHeightChanged);
+  xChangeValue(*p, p->Width, values.Width, &xAbutmentNotchParams::NotifyWidthChanged);
+  xChangeValue(*p, p->Roundness, values.Roundness, &xAbutmentNotchParams::NotifyRoundnessChanged);
+  xChangeValue(*p, p->Thickness, values.Thickness, &xAbutmentNotchParams::NotifyThicknessChanged);
+  xChangeValue(*p, p->Subtract, values.Subtract != 0, &xAbutmentNotchParams::NotifySubtractChanged);
   loading = wasLoading;
 }
 

@@ -22,12 +22,6 @@ void Log(const QString& text) {
   if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeAbutments: " + text).toStdString());
 }
 
-// Loads a value the way the panel would set it, so the slider follows; no range is applied.
-template <class Params, class Signal>
-void Load(Params* params, xRangeParam<float>& parameter, float value, Signal changed) {
-  xChangeValue(*params, parameter, value, changed);
-}
-
 }  // namespace
 
 xCrownBridgeAbutmentsWidget::xCrownBridgeAbutmentsWidget(xObject* params)
@@ -60,9 +54,9 @@ void xCrownBridgeAbutmentsWidget::SelectTooth(xToothInfo* tooth) {
       return;
     }
     xWaxupAbutmentsParams* p = waxupParams.get();
-    Load(p, p->Angle, waxup->GetAngle(), &xWaxupAbutmentsParams::NotifyAngleChanged);
-    Load(p, p->ShrinkValue, waxup->GetShrinkValue(), &xWaxupAbutmentsParams::NotifyShrinkValueChanged);
-    Load(p, p->TubeThickness, waxup->GetTubeThickness(), &xWaxupAbutmentsParams::NotifyTubeThicknessChanged);
+    xChangeValue(*p, p->Angle, waxup->GetAngle(), &xWaxupAbutmentsParams::NotifyAngleChanged);
+    xChangeValue(*p, p->ShrinkValue, waxup->GetShrinkValue(), &xWaxupAbutmentsParams::NotifyShrinkValueChanged);
+    xChangeValue(*p, p->TubeThickness, waxup->GetTubeThickness(), &xWaxupAbutmentsParams::NotifyTubeThicknessChanged);
   } else if (auto* telescopic = dynamic_cast<xAbutmentTelescopic*>(selectedAbutment)) {
     if (!telescopicParams) {
       Log(QStringLiteral("tooth %1 has a telescopic abutment among waxup ones; its values are not shown")
@@ -70,9 +64,9 @@ void xCrownBridgeAbutmentsWidget::SelectTooth(xToothInfo* tooth) {
       return;
     }
     xTelescopicAbutmentsParams* p = telescopicParams.get();
-    Load(p, p->Angle, telescopic->GetAngle(), &xTelescopicAbutmentsParams::NotifyAngleChanged);
-    Load(p, p->Diameter, telescopic->GetDiameter(), &xTelescopicAbutmentsParams::NotifyDiameterChanged);
-    Load(p, p->TubeThickness, telescopic->GetTubeThickness(), &xTelescopicAbutmentsParams::NotifyTubeThicknessChanged);
+    xChangeValue(*p, p->Angle, telescopic->GetAngle(), &xTelescopicAbutmentsParams::NotifyAngleChanged);
+    xChangeValue(*p, p->Diameter, telescopic->GetDiameter(), &xTelescopicAbutmentsParams::NotifyDiameterChanged);
+    xChangeValue(*p, p->TubeThickness, telescopic->GetTubeThickness(), &xTelescopicAbutmentsParams::NotifyTubeThicknessChanged);
   }
 }
 

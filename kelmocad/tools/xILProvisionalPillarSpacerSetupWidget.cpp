@@ -49,12 +49,6 @@ bool Flag(const xObject* params, const char* name) {
   return params && params->HasProperty(name) && params->GetProperty(name).toBool();
 }
 
-// Stores a value the ordinary way (its changed hook runs) and, when it changed, tells the panel.
-template <class Params>
-void Load(Params* object, xRangeParam<float>& parameter, float value, void (Params::*changed)()) {
-  xChangeValue(*object, parameter, value, changed);
-}
-
 void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
@@ -217,37 +211,37 @@ void xILProvisionalPillarSpacerSetupWidget::LoadPillar(const xPillarParameters& 
   using S = xILProvisionalPillarSetupSlotParams;
   using I = xILProvisionalPillarSetupInclinedParams;
   P* pp = pillarParams.get();
-  Load(pp, pp->Offset, p.PillarOffset, &P::NotifyOffsetChanged);
-  Load(pp, pp->Height, p.PillarHeight, &P::NotifyHeightChanged);
-  Load(pp, pp->InnerDiameter, p.PillarInnerRadii * 2, &P::NotifyInnerDiameterChanged);
-  Load(pp, pp->OuterDiameter, p.PillarOuterRadii * 2, &P::NotifyOuterDiameterChanged);
-  Load(pp, pp->TopRoundness, p.PillarTopRoundness, &P::NotifyTopRoundnessChanged);
+  xChangeValue(*pp, pp->Offset, p.PillarOffset, &P::NotifyOffsetChanged);
+  xChangeValue(*pp, pp->Height, p.PillarHeight, &P::NotifyHeightChanged);
+  xChangeValue(*pp, pp->InnerDiameter, p.PillarInnerRadii * 2, &P::NotifyInnerDiameterChanged);
+  xChangeValue(*pp, pp->OuterDiameter, p.PillarOuterRadii * 2, &P::NotifyOuterDiameterChanged);
+  xChangeValue(*pp, pp->TopRoundness, p.PillarTopRoundness, &P::NotifyTopRoundnessChanged);
   S* sp = slotParams.get();
-  Load(sp, sp->Diameter, p.SlotRadii * 2, &S::NotifyDiameterChanged);
-  Load(sp, sp->Height, p.SlotHeight, &S::NotifyHeightChanged);
+  xChangeValue(*sp, sp->Diameter, p.SlotRadii * 2, &S::NotifyDiameterChanged);
+  xChangeValue(*sp, sp->Height, p.SlotHeight, &S::NotifyHeightChanged);
   xChangeValue(*sp, sp->Inclined, p.Inclined, &S::NotifyInclinedChanged);
   I* ip = inclinedParams.get();
-  Load(ip, ip->TopDiameter, p.InclinedTopRadii * 2, &I::NotifyTopDiameterChanged);
-  Load(ip, ip->TopHeight, p.InclinedTopHeight, &I::NotifyTopHeightChanged);
-  Load(ip, ip->TransitionHeight, p.InclinedTransitionHeight, &I::NotifyTransitionHeightChanged);
-  Load(ip, ip->BottomHeight, p.InclinedBottomHeight, &I::NotifyBottomHeightChanged);
-  Load(ip, ip->BottomDiameter, p.InclinedBottomRadii * 2, &I::NotifyBottomDiameterChanged);
-  Load(ip, ip->Rotation, p.InclinedRotation, &I::NotifyRotationChanged);
-  Load(ip, ip->Inclination, p.InclinedInclination, &I::NotifyInclinationChanged);
+  xChangeValue(*ip, ip->TopDiameter, p.InclinedTopRadii * 2, &I::NotifyTopDiameterChanged);
+  xChangeValue(*ip, ip->TopHeight, p.InclinedTopHeight, &I::NotifyTopHeightChanged);
+  xChangeValue(*ip, ip->TransitionHeight, p.InclinedTransitionHeight, &I::NotifyTransitionHeightChanged);
+  xChangeValue(*ip, ip->BottomHeight, p.InclinedBottomHeight, &I::NotifyBottomHeightChanged);
+  xChangeValue(*ip, ip->BottomDiameter, p.InclinedBottomRadii * 2, &I::NotifyBottomDiameterChanged);
+  xChangeValue(*ip, ip->Rotation, p.InclinedRotation, &I::NotifyRotationChanged);
+  xChangeValue(*ip, ip->Inclination, p.InclinedInclination, &I::NotifyInclinationChanged);
 }
 
 void xILProvisionalPillarSpacerSetupWidget::LoadSpacer(const xSpacerParameters& s) {
   using P = xILProvisionalSpacerSetupParams;
   P* p = spacerParams.get();
-  Load(p, p->Height, s.Height, &P::NotifyHeightChanged);
-  Load(p, p->TopDiameter, s.TopRadii * 2, &P::NotifyTopDiameterChanged);
-  Load(p, p->TopRoundness, s.TopRoundness, &P::NotifyTopRoundnessChanged);
-  Load(p, p->BottomOffset, s.BottomOffset, &P::NotifyBottomOffsetChanged);
-  Load(p, p->BottomIntDiameter, s.BottomIntRadii * 2, &P::NotifyBottomIntDiameterChanged);
-  Load(p, p->BottomExtDiameter, s.BottomExtRadii * 2, &P::NotifyBottomExtDiameterChanged);
-  Load(p, p->BottomIntRoundness, s.BottomIntRoundness, &P::NotifyBottomIntRoundnessChanged);
-  Load(p, p->BottomExtRoundness, s.BottomExtRoundness, &P::NotifyBottomExtRoundnessChanged);
-  Load(p, p->BottomExtension, s.BottomExtension, &P::NotifyBottomExtensionChanged);
+  xChangeValue(*p, p->Height, s.Height, &P::NotifyHeightChanged);
+  xChangeValue(*p, p->TopDiameter, s.TopRadii * 2, &P::NotifyTopDiameterChanged);
+  xChangeValue(*p, p->TopRoundness, s.TopRoundness, &P::NotifyTopRoundnessChanged);
+  xChangeValue(*p, p->BottomOffset, s.BottomOffset, &P::NotifyBottomOffsetChanged);
+  xChangeValue(*p, p->BottomIntDiameter, s.BottomIntRadii * 2, &P::NotifyBottomIntDiameterChanged);
+  xChangeValue(*p, p->BottomExtDiameter, s.BottomExtRadii * 2, &P::NotifyBottomExtDiameterChanged);
+  xChangeValue(*p, p->BottomIntRoundness, s.BottomIntRoundness, &P::NotifyBottomIntRoundnessChanged);
+  xChangeValue(*p, p->BottomExtRoundness, s.BottomExtRoundness, &P::NotifyBottomExtRoundnessChanged);
+  xChangeValue(*p, p->BottomExtension, s.BottomExtension, &P::NotifyBottomExtensionChanged);
 }
 
 void xILProvisionalPillarSpacerSetupWidget::SelectTooth(xToothInfo* tooth) {

@@ -27,11 +27,6 @@ void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
 
-template <class Params, class Param, class Value, class Signal>
-void Load(Params* params, Param& parameter, Value value, Signal changed) {
-  xChangeValue(*params, parameter, value, changed);
-}
-
 }  // namespace
 
 xScanAbutmentBottomMarginLinesWidget::xScanAbutmentBottomMarginLinesWidget(xObject* params)
@@ -76,15 +71,15 @@ void xScanAbutmentBottomMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
   label.SetTooth(tooth->GetFDIName().toInt());
   const xSupportBottomParameters stored = selectedSupport->GetParameters();
   loading = true;
-  Load(supportParams.get(), supportParams->SupportBorder, stored.EnableSupportBorder,
-       &xScanAbutmentBottomMarginLinesParams::NotifySupportBorderChanged);
-  Load(thicknessParams.get(), thicknessParams->MinimalThickness, stored.MinimalThickness,
-       &xCrownBridgeCrownBottomMinimalThicknessParams::NotifyMinimalThicknessChanged);
+  xChangeValue(*supportParams, supportParams->SupportBorder, stored.EnableSupportBorder,
+               &xScanAbutmentBottomMarginLinesParams::NotifySupportBorderChanged);
+  xChangeValue(*thicknessParams, thicknessParams->MinimalThickness, stored.MinimalThickness,
+               &xCrownBridgeCrownBottomMinimalThicknessParams::NotifyMinimalThicknessChanged);
   xCrownBridgeCrownBottomsBorderParams* border = borderParams.get();
-  Load(border, border->Angle, stored.Angle, &xCrownBridgeCrownBottomsBorderParams::NotifyAngleChanged);
-  Load(border, border->Angled, stored.AngledLength, &xCrownBridgeCrownBottomsBorderParams::NotifyAngledChanged);
-  Load(border, border->Horizontal, stored.HorizontalOffset, &xCrownBridgeCrownBottomsBorderParams::NotifyHorizontalChanged);
-  Load(border, border->Vertical, stored.VerticalOffset, &xCrownBridgeCrownBottomsBorderParams::NotifyVerticalChanged);
+  xChangeValue(*border, border->Angle, stored.Angle, &xCrownBridgeCrownBottomsBorderParams::NotifyAngleChanged);
+  xChangeValue(*border, border->Angled, stored.AngledLength, &xCrownBridgeCrownBottomsBorderParams::NotifyAngledChanged);
+  xChangeValue(*border, border->Horizontal, stored.HorizontalOffset, &xCrownBridgeCrownBottomsBorderParams::NotifyHorizontalChanged);
+  xChangeValue(*border, border->Vertical, stored.VerticalOffset, &xCrownBridgeCrownBottomsBorderParams::NotifyVerticalChanged);
   loading = false;
   label.SetVisible(true);
   if (x3DViewWidget* view = GetDocument3DView()) OnActiveCameraChanged(nullptr, view);

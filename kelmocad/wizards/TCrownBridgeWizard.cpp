@@ -1,9 +1,10 @@
 #include "TCrownBridgeWizard.h"
 
-#include "ActiveReconstruction.h"
 #include "StepTools.h"
 #include "WorkflowProtocol.h"
+#include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xDocument.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -93,7 +94,8 @@ QString TCrownBridgeWizard::StepTitle(int step) {
 }
 
 xCrownBridgeReconstruction* TCrownBridgeWizard::GetReconstruction() {
-  return dynamic_cast<xCrownBridgeReconstruction*>(vl::cad::GetActiveReconstructionOfKind(0));
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xCrownBridgeReconstruction*>(document->GetActiveReconstructionOfKind(0)) : nullptr;
 }
 
 void TCrownBridgeWizard::ShowStep(xCrownBridgeReconstruction& reconstruction) {

@@ -1,9 +1,9 @@
 #include "TILProvisionalWizard.h"
 
-#include "ActiveReconstruction.h"
 #include "StepTools.h"
 #include "WorkflowProtocol.h"
 #include "xCADRuntime.h"
+#include "xDocument.h"
 #include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
@@ -105,7 +105,8 @@ QString TILProvisionalWizard::StepTitle(int step) {
 }
 
 xILProvisionalReconstruction* TILProvisionalWizard::GetReconstruction() {
-  return dynamic_cast<xILProvisionalReconstruction*>(vl::cad::GetActiveReconstructionOfKind(1));
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xILProvisionalReconstruction*>(document->GetActiveReconstructionOfKind(1)) : nullptr;
 }
 
 void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction) {

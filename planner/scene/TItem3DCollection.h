@@ -184,6 +184,12 @@ class TItem3DCollection : public TObject3DCollection {
   bool IsOrientationWithinLimit(double degrees) const;
   void CheckOrientationOnRelease(TImplant* implant);
   bool AllImplantsHaveToothNumbers() const;
+  // The next real implant (no pin) without a tooth number after `after` in placement order,
+  // going round to the first; null when every one has its number.
+  TImplant* NextImplantWithoutToothNumber(const TImplant* after) const;
+  // The real implant whose tooth-number label in the 3D view covers the display point (VTK
+  // display pixels), the one drawn last first; null when none does.
+  TImplant* FindImplantByToothLabel(int x, int y) const;
   void WarnOldSurgicalGuide();
 
   // ---- display operations ----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "TPlannerServices.h"
 #include "TSimpleLogger.h"
 #include "VectorFunctions.h"
+#include "xMarker.h"
 
 #include <QMessageBox>
 #include <QVariant>
@@ -341,6 +342,29 @@ bool TItem3DCollection::AllImplantsHaveToothNumbers() const {
     if (implant && !IsPin(implant) && implant->GetToothNumber() == 0) return false;
   }
   return true;
+}
+
+TImplant* TItem3DCollection::NextImplantWithoutToothNumber(const TImplant* after) const {
+  // In collection order (the order of placement), from the one after `after`, round to the start.
+  const int count = GetCount();
+  int start = 0;
+  for (int i = 0; after && i < count; ++i)
+    if (GetItem(i) == after) start = i + 1;
+  for (int k = 0; k < count; ++k) {
+    TImplant* implant = RealImplantOf(GetItem((start + k) % count));
+    if (implant && !IsPin(implant) && implant->GetToothNumber() == 0) return implant;
+  }
+  return nullptr;
+}
+
+TImplant* TItem3DCollection::FindImplantByToothLabel(int x, int y) const {
+  constexpr int kMarginPixels = 4;
+  for (int i = GetCount() - 1; i >= 0; --i) {
+    TImplant* implant = RealImplantOf(GetItem(i));
+    xMarker* marker = implant && !IsPin(implant) ? implant->GetToothMarker() : nullptr;
+    if (marker && marker->LabelContains(x, y, kMarginPixels)) return implant;
+  }
+  return nullptr;
 }
 
 void TItem3DCollection::WarnOldSurgicalGuide() {

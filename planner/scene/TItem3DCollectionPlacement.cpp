@@ -135,6 +135,9 @@ TImplant* TItem3DCollection::AddImplantAtPoint(const double point[3], const doub
   placementPending = false;
   services.ResetToolState();
   services.UpdateModeActions();
+  // The implant just placed is the one the panels describe and the tables mark.
+  if (!SelectItem(implant, 0)) services.SelectObjectRows(implant);
+  services.RefreshImplantTable();
   GlobalLog("AddImplantAtPoint 2");
   return implant;
 }

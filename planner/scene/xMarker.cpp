@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kSphereResolution = 64;
+constexpr int kLabelFontSize = 18;
+constexpr int kEmphasisedFontSize = 26;
 
 vtkSmartPointer<vtkActor> SphereActor(vtkSphereSource* source) {
   auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
@@ -59,7 +61,7 @@ xMarker::xMarker(TRenderWindow* ownerWindow, const double* position, const QStri
   textProperty->ShadowOn();
   textProperty->SetShadowOffset(1, 1);
   textProperty->SetLineSpacing(1.0);
-  textProperty->SetFontSize(18);
+  textProperty->SetFontSize(kLabelFontSize);
   textProperty->SetColor(1, 1, 1);
   label->GetProperty()->SetColor(colour.redF(), colour.greenF(), colour.blueF());
 
@@ -173,6 +175,15 @@ void xMarker::SetLabelColor(const QColor& colour) {
   label->GetProperty()->SetColor(colour.redF(), colour.greenF(), colour.blueF());
 }
 
+void xMarker::SetLabelEmphasis(bool on) {
+  vtkTextProperty* text = label->GetTextProperty();
+  text->SetFontSize(on ? kEmphasisedFontSize : kLabelFontSize);
+  if (on) text->SetColor(0.3, 1.0, 0.3);
+  else text->SetColor(1, 1, 1);
+}
+
+bool xMarker::IsLabelEmphasised() const { return label->GetTextProperty()->GetFontSize() == kEmphasisedFontSize; }
+
 void xMarker::SetRadius(double radius) { pointSphere->SetRadius(radius); }
 
 void xMarker::SetShadowRadius(double radius) { haloSphere->SetRadius(radius); }
@@ -209,6 +220,26 @@ void xMarker::UpdateLabelPosition() {
   renderer->ViewToDisplay();
   const double* display = renderer->GetDisplayPoint();
   label->SetDisplayPosition(static_cast<int>(display[0]), static_cast<int>(display[1]));
+}
+
+bool xMarker::GetLabelBox(double box[4]) const {
+  if (!owner || GetText().isEmpty() || !label->GetVisibility()) return false;
+  vtkRenderer* renderer = owner->GetRenderer();
+  if (!renderer || !renderer->GetRenderWindow()) return false;
+  // The text's box is measured from the label's anchor, which sits at its display position.
+  label->GetBoundingBox(renderer, box);
+  const int* anchor = label->GetPositionCoordinate()->GetComputedDisplayValue(renderer);
+  box[0] += anchor[0];
+  box[1] += anchor[0];
+  box[2] += anchor[1];
+  box[3] += anchor[1];
+  return true;
+}
+
+bool xMarker::LabelContains(int x, int y, int margin) const {
+  double box[4];
+  if (!GetLabelBox(box)) return false;
+  return x >= box[0] - margin && x <= box[1] + margin && y >= box[2] - margin && y <= box[3] + margin;
 }
 
 void xMarker::ShowDirection(int on, const double centre[3], const double direction[3],

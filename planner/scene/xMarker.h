@@ -72,6 +72,10 @@ class xMarker : public TUndoObject {
   void SetColor(const QColor& colour);
   // Only the label's 2D property colour.
   void SetLabelColor(const QColor& colour);
+  // An emphasised label (the one a step is working on) is larger and green; otherwise it has
+  // its usual size and white text.
+  void SetLabelEmphasis(bool on);
+  bool IsLabelEmphasised() const;
   void SetRadius(double radius);
   void SetShadowRadius(double radius);
   // Both spheres; the label follows the point sphere unless it has no text.
@@ -87,6 +91,11 @@ class xMarker : public TUndoObject {
   // Puts the label's lower-left corner on the display position of the marker centre (whole
   // pixels, truncated).  Only with text, an owner and a render window.
   void UpdateLabelPosition();
+  // The shown label's text box in display pixels (origin bottom left): xmin, xmax, ymin, ymax;
+  // false without a shown label or a render window.
+  bool GetLabelBox(double box[4]) const;
+  // Whether the shown label covers the display point, with `margin` pixels around its text.
+  bool LabelContains(int x, int y, int margin) const;
   // on: the direction cone (made on first use with that height, and added to the owner's
   // renderer) gets the centre and direction.  Off: the cone is removed and dropped.
   void ShowDirection(int on, const double centre[3], const double direction[3], double height);

@@ -140,7 +140,9 @@ xPlannerSceneItem TPlannerSceneBridge::GetGuidePart(TImplant& implant, int mode)
   const bool shown = had && own->IsVisible() != 0;
   const int ownMode = implant.GetGuidePartMode();
 
-  implant.UpdateGuidePart(1, mode, nullptr);
+  // Built for the answer, not shown by the user: the CAD side is not told (the main window's
+  // changes do not cross).
+  implant.UpdateGuidePart(1, mode, mainWindow);
   TPolyObjectVTK* built = implant.GetGuideObject();
   vtkPolyData* data = built ? built->GetPolyData() : nullptr;
   if (data && data->GetNumberOfPoints() > 0 && data->GetNumberOfCells() > 0) {
@@ -168,7 +170,7 @@ xPlannerSceneItem TPlannerSceneBridge::GetGuidePart(TImplant& implant, int mode)
     }
   }
 
-  implant.UpdateGuidePart(had ? 1 : 0, ownMode, nullptr);
+  implant.UpdateGuidePart(had ? 1 : 0, ownMode, mainWindow);
   if (had && !shown)
     if (TPolyObjectVTK* back = implant.GetGuideObject()) back->SetVisible(0);
   return out;
@@ -293,6 +295,45 @@ bool TPlannerSceneBridge::GetItemRegistration(TObject3D* item, double matrix[16]
   if (!registration) return false;
   for (int i = 0; i < 16; ++i) matrix[i] = registration->GetData()[i];
   return true;
+}
+
+void TPlannerSceneBridge::SetItemPartVisible(TObject3D* item, xPlannerPart part, bool visible) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (!implant || implant->IsDeleted()) return;
+  const int on = visible ? 1 : 0;
+  switch (part) {
+    case xPlannerPart::Sleeve: implant->SetSleeveVisible(on, mainWindow); break;
+    case xPlannerPart::Abutment: implant->SetAbutmentVisible(on, mainWindow); break;
+    case xPlannerPart::SecondaryAbutment: implant->SetSecondaryAbutmentVisible(on, mainWindow); break;
+    case xPlannerPart::ScanAbutment: implant->SetScanAbutmentVisible(on, mainWindow); break;
+    case xPlannerPart::SecondaryScanAbutment: implant->SetHealingCapVisible(on, mainWindow); break;
+    case xPlannerPart::Analog: implant->SetAnalogVisible(on, mainWindow); break;
+    default: break;
+  }
+}
+
+void TPlannerSceneBridge::SetItemPartOpacity(TObject3D* item, xPlannerPart part, int percent) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (!implant || implant->IsDeleted()) return;
+  switch (part) {
+    case xPlannerPart::Sleeve: implant->SetSleeveOpacity(percent, mainWindow); break;
+    case xPlannerPart::Abutment: implant->SetAbutmentOpacity(percent, mainWindow); break;
+    case xPlannerPart::SecondaryAbutment: implant->SetSecondaryAbutmentOpacity(percent, mainWindow); break;
+    case xPlannerPart::ScanAbutment: implant->SetScanAbutmentOpacity(percent, mainWindow); break;
+    case xPlannerPart::SecondaryScanAbutment: implant->SetHealingCapOpacity(percent, mainWindow); break;
+    case xPlannerPart::Analog: implant->SetAnalogOpacity(percent, mainWindow); break;
+    default: break;
+  }
+}
+
+void TPlannerSceneBridge::SetItemCenterlineVisible(TObject3D* item, bool visible) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (implant && !implant->IsDeleted()) implant->SetCenterlineVisible(visible ? 1 : 0, mainWindow);
+}
+
+void TPlannerSceneBridge::SetImplantOpacity(TObject3D* item, int percent) {
+  auto* implant = dynamic_cast<TImplant*>(item);
+  if (implant && !implant->IsDeleted()) implant->SetOpacity(percent, mainWindow);
 }
 
 void TPlannerSceneBridge::DeleteItems(const QString& name) {

@@ -54,6 +54,11 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   void SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) override;
   void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override;
   bool GetItemRegistration(TObject3D* item, double matrix[16]) const override;
+  // Through the implant's part setters, with the main window as sender.
+  void SetItemPartVisible(TObject3D* item, xPlannerPart part, bool visible) override;
+  void SetItemPartOpacity(TObject3D* item, xPlannerPart part, int percent) override;
+  void SetItemCenterlineVisible(TObject3D* item, bool visible) override;
+  void SetImplantOpacity(TObject3D* item, int percent) override;
   void DeleteItems(const QString& name) override;
   void SetItemVisible(TObject3D* item, bool visible) override;
   void SetItemOpacity(TObject3D* item, int percent) override;

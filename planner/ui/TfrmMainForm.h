@@ -851,6 +851,9 @@ class TfrmMainForm : public QMainWindow,
   void Notify3DView(TObject3D* object) override;
  private:
   bool Object3DPress(const TWidget3DPress& press);
+  // In the tooth-naming step a left press on an implant's number in the 3D view makes that
+  // implant the one being named (TfrmMainFormToothNaming.cpp); true when it hit a number.
+  bool PressToothNumberLabel(const TWidget3DPress& press);
   bool Object3DMiddleCommand(const TWidget3DPress& press);
   bool Object3DDrag(QMouseEvent* event);
   void Object3DHover(QMouseEvent* event);

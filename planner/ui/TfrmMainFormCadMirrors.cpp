@@ -1,6 +1,7 @@
 // TfrmMainForm: while the CAD module runs, what the planner's meshes show is mirrored to the CAD
-// objects made from them: their visibility and their opacity, and an implant's centerline
-// visibility and opacity to its centerline sub-label.
+// objects made from them: their visibility and their opacity, an implant's centerline
+// visibility and opacity to its centerline sub-label, and whether its guide part shows to the
+// pin label's guide parts.
 
 #include "TfrmMainForm.h"
 
@@ -30,6 +31,9 @@ void TfrmMainForm::InstallCadMirrors(bool on) {
     };
     centerline.opacity = [](TImplant* item, double opacity, QObject* sender) {
       xKelmoCAD::Instance().ForwardCenterlineOpacity(item, opacity, sender);
+    };
+    centerline.guidePart = [](TImplant* item, bool visible, QObject* sender) {
+      xKelmoCAD::Instance().ForwardGuidePartVisibility(item->GetImplantMesh(), visible, sender);
     };
   }
   TImplant::SetCenterlineSync(centerline);

@@ -16,6 +16,8 @@
 #include "TCurveVTK.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TObject3DSelection.h"
 #include "TObjectType.h"
 #include "TPresenter2D.h"
@@ -170,6 +172,12 @@ void TfrmMainForm::SelectSceneObject(TObject3D* object, int add) {
   if (!(add && object->IsSelected())) tItem3DCollection->SelectItem(object, add ? 1 : 0);
   ShowSelectedImplant();
   CentreSlicesOn(object);
+  // In the tooth-naming step the implant clicked is the one the next tooth names, also when it
+  // was selected already (its selection then does not change).
+  if (TImplant* implant = PlacedImplant(object);
+      implant && !add && tLayoutManager && GetLayoutType() == _WIZARD_TOOTH_NUMBERS &&
+      implant->GetType() == _IMPLANT && implant->GetImplantType() == 0 && !implant->IsFixationPin())
+    tLayoutManager->SetNamingImplant(implant);
 }
 
 void TfrmMainForm::CentreSlicesOn(TObject3D* object) {
@@ -375,6 +383,7 @@ bool TfrmMainForm::Object3DPress(const TWidget3DPress& press) {
   const bool controlRight =
       press.buttons == Qt::RightButton && (press.modifiers & Qt::ControlModifier);
   if (!left && !controlRight) return false;
+  if (left && PressToothNumberLabel(press)) return true;
   // A placement in progress takes the left button for itself.
   const int mode = tItem3DCollection->GetMode();
   if (mode == TItem3DCollection::kModeImplant || mode == TItem3DCollection::kModeTooth ||

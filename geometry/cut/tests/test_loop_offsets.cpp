@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkTransform.h>
 
 #include <algorithm>
 #include <array>
@@ -42,6 +44,17 @@ double ShoelaceArea(vtkPoints* loop) {
 }
 
 const float kUp[3] = {0, 0, 1};
+
+// Distance from p to the segment a-b.
+double SegmentDistance(const double p[3], const double a[3], const double b[3]) {
+  double ab[3], ap[3];
+  vtkMath::Subtract(b, a, ab);
+  vtkMath::Subtract(p, a, ap);
+  const double t = std::clamp(vtkMath::Dot(ap, ab) / vtkMath::Dot(ab, ab), 0.0, 1.0);
+  double q[3];
+  for (int k = 0; k < 3; ++k) q[k] = a[k] + t * ab[k] - p[k];
+  return vtkMath::Norm(q);
+}
 
 }  // namespace
 
@@ -153,4 +166,58 @@ TEST(OffsetLoop, KeepsTheSourcesFormCountAndStart) {
   EXPECT_FALSE(xLoopOffsets::OffsetLoop(source, target, -6.0f, kUp, true, 2, 10));
   EXPECT_EQ(target->GetNumberOfPoints(), 4);
   EXPECT_EQ(target->GetPoint(0)[2], 5);
+}
+
+// The planner's guide border: a 10 x 10 square lying across each of several directions, offset
+// by 2 at the planner's scale of 100: every new point is 2 from the square's outline, in the
+// square's plane, and the outline grew on every side.
+TEST(OffsetLoopInPlane, SquareAcrossAnyDirectionGrowsByTheDistanceAtThePlannersScale) {
+  const double directions[][3] = {{0, 0, 1}, {0, 0, -1}, {1, 1, 1}, {0.2, -1, 0.4}};
+  for (const auto& d : directions) {
+    SCOPED_TRACE(testing::Message() << d[0] << " " << d[1] << " " << d[2]);
+    double unit[3] = {d[0], d[1], d[2]};
+    vtkMath::Normalize(unit);
+    // The square in the plane across the direction, 3 along it from the origin.
+    vtkNew<vtkTransform> place;
+    place->PostMultiply();
+    double axis[3];
+    const double z[3] = {0, 0, 1};
+    vtkMath::Cross(z, unit, axis);
+    const double angle = vtkMath::DegreesFromRadians(std::atan2(vtkMath::Norm(axis), vtkMath::Dot(z, unit)));
+    if (vtkMath::Norm(axis) > 1e-12) place->RotateWXYZ(angle, axis);
+    else if (unit[2] < 0) place->RotateX(180);
+    place->Translate(3 * unit[0], 3 * unit[1], 3 * unit[2]);
+    const double corners2d[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    double corners[4][3];
+    vtkNew<vtkPoints> outline;
+    for (int i = 0; i < 4; ++i) {
+      place->TransformPoint(corners2d[i], corners[i]);
+      outline->InsertNextPoint(corners[i]);
+    }
+    const float df[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+    ASSERT_TRUE(xLoopOffsets::OffsetLoopInPlane(outline, df, 2.0f, 100.0f));
+    ASSERT_GT(outline->GetNumberOfPoints(), 8);  // four sides and rounded corners
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    vtkNew<vtkTransform> back;
+    back->DeepCopy(place);
+    back->Inverse();
+    for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) {
+      double p[3];
+      outline->GetPoint(i, p);
+      double nearest = 1e9;
+      for (int k = 0; k < 4; ++k) nearest = std::min(nearest, SegmentDistance(p, corners[k], corners[(k + 1) % 4]));
+      EXPECT_NEAR(nearest, 2.0, 0.03);
+      double local[3];
+      back->TransformPoint(p, local);
+      EXPECT_NEAR(local[2], 0.0, 0.02);
+      for (int k = 0; k < 2; ++k) {
+        lo[k] = std::min(lo[k], local[k]);
+        hi[k] = std::max(hi[k], local[k]);
+      }
+    }
+    EXPECT_NEAR(lo[0], -2.0, 0.03);
+    EXPECT_NEAR(lo[1], -2.0, 0.03);
+    EXPECT_NEAR(hi[0], 12.0, 0.03);
+    EXPECT_NEAR(hi[1], 12.0, 0.03);
+  }
 }

@@ -4,6 +4,7 @@
 // code with the boolean.
 
 #include "BooleanResult.h"
+#include "MeshChecks.h"
 #include "RunCarveBoolean.h"
 #include "TMeshBoolean.h"
 #include "xCarveProgress.h"
@@ -97,6 +98,22 @@ vtkSmartPointer<vtkPolyData> WithoutLastFaces(vtkPolyData* mesh, vtkIdType drop)
   }
   open->SetPolys(polys);
   return open;
+}
+
+// The volume the triangles enclose as they face: a cavity or an inward piece counts negative.
+double SignedVolume(vtkPolyData* mesh) {
+  double volume = 0;
+  for (vtkIdType cell = 0; cell < mesh->GetNumberOfPolys(); ++cell) {
+    const vtkIdType* ids = nullptr;
+    vtkIdType n = 0;
+    mesh->GetCellPoints(cell, n, ids);
+    double p[3][3];
+    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids[k], p[k]);
+    volume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
+               p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+               p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) / 6.0;
+  }
+  return volume;
 }
 
 // VTK's volume integration of a closed triangle mesh (orientation-independent magnitude).
@@ -323,10 +340,12 @@ TEST(TMeshBoolean, ReverseSymmetricAndSplitOperationsGiveTheirVolumes) {
   ASSERT_TRUE(symmetric.ok) << symmetric.message;
   EXPECT_NEAR(VtkVolume(symmetric.mesh), 1.0, 1e-9);
 
+  // All pieces: the union's and the intersection's faces, as they face, so their signed volume
+  // is that of both operands; the common part comes closed beside them.
   const auto split = TMeshBoolean::Compute(a, b, TMeshBoolean::kAll);
   ASSERT_TRUE(split.ok) << split.message;
   ASSERT_TRUE(split.second);
-  EXPECT_NEAR(VtkVolume(split.mesh), 0.5, 1e-9);
+  EXPECT_NEAR(SignedVolume(split.mesh), 2.0, 1e-9);
   EXPECT_NEAR(VtkVolume(split.second), 0.5, 1e-9);
   EXPECT_FALSE(TMeshBoolean::Compute(a, b, 6).ok);
   EXPECT_FALSE(TMeshBoolean::Compute(a, b, -1).ok);
@@ -354,13 +373,14 @@ TEST(RunCarveBoolean, SuccessFillsTheResultsAndGivesNoMessage) {
   auto result = vtkSmartPointer<vtkPolyData>::New();
   auto second = vtkSmartPointer<vtkPolyData>::New();
   auto edges = vtkSmartPointer<vtkPolyData>::New();
-  const BooleanResult outcome = RunCarveBoolean(Cube(1), Sphere(0.6, 0.9, 0, 0, 24), result, edges,
-                                                5, false, "unused", false, false, second, true);
+  vtkSmartPointer<vtkPolyData> ball = Sphere(0.6, 0.9, 0, 0, 24);
+  const BooleanResult outcome = RunCarveBoolean(Cube(1), ball, result, edges, 5, false, "unused", false,
+                                                false, second, true);
   EXPECT_TRUE(outcome.ok);
   EXPECT_TRUE(outcome.message.empty());
-  // The two pieces the sphere cuts the cube into.
+  // Every piece of both in the result, what they share beside it.
   EXPECT_GT(VtkVolume(second), 0.01);
-  EXPECT_NEAR(VtkVolume(result) + VtkVolume(second), 1.0, 1e-9);
+  EXPECT_NEAR(SignedVolume(result), 1.0 + SignedVolume(ball), 1e-6);
   EXPECT_GT(edges->GetNumberOfLines(), 0);
 }
 
@@ -492,7 +512,7 @@ TEST(xCarveProgress, OperandsThatDoNotCrossKeepTheirVolumes) {
       {"near but apart, split", Cube(1, 2.8, 0, 0), 5, 64, 0},
       {"inside, union", Cube(1, 0.3, 0, 0), 0, 64, 0},
       {"inside, difference", Cube(1, 0.3, 0, 0), 2, 63, 0},
-      {"inside, split", Cube(1, 0.3, 0, 0), 5, 63, 1},
+      {"inside, split", Cube(1, 0.3, 0, 0), 5, 65, 1},
       {"swallowing, union", Cube(6), 0, 216, 0},
       {"swallowing, difference", Cube(6), 2, 0, 0},
   };
@@ -505,18 +525,7 @@ TEST(xCarveProgress, OperandsThatDoNotCrossKeepTheirVolumes) {
         RunCarveBoolean(a, c.b, result, nullptr, c.operation, false, "", false, false, second, true);
     ASSERT_TRUE(outcome.ok) << outcome.message;
     // The signed volume: a cavity counts negative, so a wrong orientation shows.
-    double signedVolume = 0;
-    for (vtkIdType cell = 0; cell < result->GetNumberOfPolys(); ++cell) {
-      const vtkIdType* ids = nullptr;
-      vtkIdType n = 0;
-      result->GetCellPoints(cell, n, ids);
-      double p[3][3];
-      for (int k = 0; k < 3; ++k) result->GetPoint(ids[k], p[k]);
-      signedVolume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
-                       p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
-                       p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) / 6.0;
-    }
-    EXPECT_NEAR(signedVolume, c.volume, 1e-6);
+    EXPECT_NEAR(SignedVolume(result), c.volume, 1e-6);
     EXPECT_NEAR(second->GetNumberOfPolys() ? VtkVolume(second) : 0.0, c.secondVolume, 1e-6);
   }
 }
@@ -546,6 +555,35 @@ TEST(xCarveProgress, OnlyTheRegionNearBTakesPartAndTheRestIsAppended) {
       EXPECT_NEAR(VtkVolume(second), VtkVolume(whole.second), 1e-6);
     }
   }
+}
+
+TEST(xCarveProgress, AllPiecesKeepEveryPieceOfBothOperandsJoinedAtTheCrossing) {
+  // A long bar and a ball across one end, through the near-part shortcut: the result holds both
+  // surfaces as they face (signed volume bar + ball), cut along the crossing curve, where four
+  // faces meet at each edge (VTK's feature edges count them) and no edge is left open.
+  vtkSmartPointer<vtkPolyData> bar = Box(0, 0, 0, 40, 2, 2);
+  vtkSmartPointer<vtkPolyData> ball = Sphere(0.8, -19.5, 0.3, 0.2, 24);
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  auto second = vtkSmartPointer<vtkPolyData>::New();
+  auto edges = vtkSmartPointer<vtkPolyData>::New();
+  ASSERT_TRUE(RunCarveBoolean(bar, ball, result, edges, 5, false, "", false, false, second, true).ok);
+  EXPECT_NEAR(SignedVolume(result), SignedVolume(bar) + SignedVolume(ball), 1e-5);
+  EXPECT_EQ(vltest::OpenEdgeCount(result), 0);
+  vtkIdType segments = 0;
+  for (vtkIdType c = 0; c < edges->GetNumberOfLines(); ++c) {
+    const vtkIdType* ids = nullptr;
+    vtkIdType n = 0;
+    edges->GetCellPoints(c, n, ids);
+    segments += n - 1;
+  }
+  EXPECT_GT(segments, 0);
+  EXPECT_EQ(vltest::OpenEdgeCount(result, vltest::kWithNonManifold), segments);
+  // The common part is the closed lens; the whole-mesh boolean gives the same pieces.
+  const TMeshBoolean::Result whole = TMeshBoolean::Compute(bar, ball, TMeshBoolean::kAll);
+  ASSERT_TRUE(whole.ok) << whole.message;
+  EXPECT_TRUE(TMeshBoolean::Inspect(second).boundsVolume);
+  EXPECT_NEAR(VtkVolume(second), VtkVolume(whole.second), 1e-6);
+  EXPECT_NEAR(SignedVolume(result), SignedVolume(whole.mesh), 1e-5);
 }
 
 TEST(xCarveProgress, SeparatingTouchingPointsKeepsTheVolumesOfCubesThatShareAFace) {

@@ -158,14 +158,14 @@ void GW_GeodesicMesh::UpdateNeighbour(GW_GeodesicVertex* v, GW_GeodesicVertex& s
   GW_ASSERT(v != nullptr);
   if (!v) return;
   if (v->GetState() == GW_GeodesicVertex::kDead) return;  // nothing would change
-  // Only the faces at the edge (v, s) can give v anything new: every other face was last
-  // evaluated when its own corners changed, and v's distance is already at most that.
+  // Every face around v is evaluated again with s's front: a face away from s may support v
+  // from that front now (its corners' fronts are compared, not only their distances), and an
+  // equal candidate hands v over to the front of the later update.
   double best = kInfinite;
   const auto id = static_cast<std::uint32_t>(v->GetID());
   if (tables && id + 1 < FanBegin_.size()) {
     const FanEntry* end = FanEntries_.data() + FanBegin_[id + 1];
     for (const FanEntry* it = FanEntries_.data() + FanBegin_[id]; it != end; ++it) {
-      if (v != &s && it->next != &s && it->afterNext != &s) continue;  // not at the edge (v, s)
       const double c = FanCandidate(*it, *v, s);
       if (c < best) best = c;
     }
@@ -174,7 +174,6 @@ void GW_GeodesicMesh::UpdateNeighbour(GW_GeodesicVertex* v, GW_GeodesicVertex& s
     for (GW_FaceIterator fit = v->BeginFaceIterator(); fit != v->EndFaceIterator() && faces < kMaxRing;
          ++fit, ++faces) {
       auto* f = static_cast<GW_GeodesicFace*>(*fit);
-      if (f->GetCornerIndex(&s) < 0) continue;
       const int i = f->GetCornerIndex(v);
       if (i < 0) continue;
       const double c = FaceCandidate(*f, Geo(f->GetVertex((i + 1) % 3)), Geo(f->GetVertex((i + 2) % 3)), *v, s);

@@ -70,8 +70,8 @@ class GW_GeodesicMesh : public GW_Mesh {
   double ComputeZUpdate(GW_GeodesicFace& face, GW_GeodesicVertex& v, GW_GeodesicVertex& n1,
                         GW_GeodesicVertex& n2, GW_GeodesicVertex* front);
   void EnterFront(GW_GeodesicVertex& v, double distance);
-  // Step 4 for one neighbour v of the vertex s just fixed: its best candidate through the faces
-  // at the edge (v, s), then the front update by v's state.
+  // Step 4 for one neighbour v of the vertex s just fixed: its best candidate through every face
+  // around v, then the front update by v's state.
   void UpdateNeighbour(GW_GeodesicVertex* v, GW_GeodesicVertex& s, bool tables);
   // The candidate distance of v through face f, e and g the corners that follow v in f.
   double FaceCandidate(GW_GeodesicFace& f, GW_GeodesicVertex* e, GW_GeodesicVertex* g,

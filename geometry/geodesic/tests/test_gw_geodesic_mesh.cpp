@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -272,6 +273,105 @@ TEST(GWMarchingTest, KeptCornerTablesMarchExactlyLikeTheFanWalk) {
     for (int i = 0; i < n; ++i) {
       ASSERT_EQ(V(*tables, i)->GetState(), GW_GeodesicVertex::kDead) << i;
       ASSERT_EQ(V(*tables, i)->GetDistance(), V(*walk, i)->GetDistance()) << i;
+    }
+  }
+}
+
+// The marching step written out as the algorithm states it, on a second mesh through the public
+// candidate update: the fixed vertex's neighbours each take the best candidate through every
+// face around them (not only the faces at the edge to the fixed vertex), with the fixed vertex's
+// front, and an Open vertex takes a candidate that is not worse together with its front.
+namespace {
+
+void MarchByTheSteps(GW_GeodesicMesh& mesh, const std::vector<int>& seeds) {
+  mesh.ResetGeodesicMesh();
+  std::multimap<float, GW_GeodesicVertex*> front;
+  std::map<GW_GeodesicVertex*, std::multimap<float, GW_GeodesicVertex*>::iterator> entry;
+  for (int id : seeds) {
+    GW_GeodesicVertex* seed = V(mesh, id);
+    seed->SetFront(seed);
+    seed->SetDistance(0.0);
+    seed->SetState(GW_GeodesicVertex::kOpen);
+    entry[seed] = front.emplace(0.0f, seed);
+  }
+  while (!front.empty()) {
+    GW_GeodesicVertex* s = front.begin()->second;
+    front.erase(front.begin());
+    entry.erase(s);
+    s->SetState(GW_GeodesicVertex::kDead);
+    int ring = 0;
+    for (GW_VertexIterator it = s->BeginVertexIterator(); it != s->EndVertexIterator() && ring < 102; ++it, ++ring) {
+      auto* v = static_cast<GW_GeodesicVertex*>(*it);
+      double best = 1e9;
+      int faces = 0;
+      for (GW_FaceIterator fit = v->BeginFaceIterator(); fit != v->EndFaceIterator() && faces < 102; ++fit, ++faces) {
+        auto* f = static_cast<GW_GeodesicFace*>(*fit);
+        const int i = f->GetCornerIndex(v);
+        auto* e = static_cast<GW_GeodesicVertex*>(f->GetVertex((i + 1) % 3));
+        auto* g = static_cast<GW_GeodesicVertex*>(f->GetVertex((i + 2) % 3));
+        if (g->GetDistance() < e->GetDistance()) std::swap(e, g);
+        best = std::min(best, mesh.ComputeVertexUpdate(*f, *v, *e, *g, s->GetFront()));
+      }
+      if (v->GetState() == GW_GeodesicVertex::kFar) {
+        v->SetDistance(best);
+        v->SetState(GW_GeodesicVertex::kOpen);
+        v->SetFront(s->GetFront());
+        entry[v] = front.emplace(static_cast<float>(best), v);
+      } else if (v->GetState() == GW_GeodesicVertex::kOpen && best <= v->GetDistance()) {
+        const bool lower = best < v->GetDistance();
+        v->SetFront(s->GetFront());
+        v->SetDistance(best);
+        if (lower) {
+          front.erase(entry[v]);
+          entry[v] = front.emplace(static_cast<float>(best), v);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(GWMarchingTest, SeveralFrontsMarchAsTheStepsSayOnRegularAndJitteredGrids) {
+  // Seeds whose fronts meet along lines of equal distance on a regular 12 x 12 grid (where a
+  // vertex reached equally from two fronts changes hands, and a face away from the fixed vertex
+  // then supports a neighbour from the new front), and on a jittered, sheared 16 x 16 grid.
+  struct Case {
+    int cells;
+    bool jittered;
+    std::vector<int> seeds;
+  };
+  const Case cases[] = {{12, false, {165, 27, 44, 159}},
+                        {12, false, {120, 162, 108, 117, 101, 55}},
+                        {12, false, {119, 149, 38, 43}},
+                        {16, true, {2 * 17 + 3, 2 * 17 + 13, 14 * 17 + 8, 8 * 17 + 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seeds.front());
+    std::vector<std::array<double, 3>> p;
+    std::vector<std::array<int, 3>> f;
+    GridPoints(c.cells, 0.5, p, f);
+    if (c.jittered) {
+      std::mt19937 random(11);
+      std::uniform_real_distribution<double> jitter(-0.12, 0.12);
+      for (auto& q : p) {
+        q[0] += jitter(random) + 0.4 * q[1];
+        q[1] += jitter(random);
+      }
+    }
+    auto marched = MakeMesh(p, f);
+    auto stepped = MakeMesh(p, f);
+    marched->ResetGeodesicMesh();
+    for (int id : c.seeds) marched->AddStartVertex(*V(*marched, id));
+    marched->BeginFastMarching();
+    while (!marched->PerformFastMarchingOneStep()) {
+    }
+    MarchByTheSteps(*stepped, c.seeds);
+    const auto n = static_cast<int>(marched->GetNbrVertex());
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(V(*marched, i)->GetState(), GW_GeodesicVertex::kDead) << i;
+      EXPECT_EQ(V(*marched, i)->GetDistance(), V(*stepped, i)->GetDistance()) << i;
+      ASSERT_NE(V(*marched, i)->GetFront(), nullptr);
+      EXPECT_EQ(V(*marched, i)->GetFront()->GetID(), V(*stepped, i)->GetFront()->GetID()) << i;
     }
   }
 }

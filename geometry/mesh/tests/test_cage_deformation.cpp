@@ -11,12 +11,15 @@
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
 #include "xPolyData.h"
+#include "xGraphDistance.h"
+#include "xMeshTopology.h"
 
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
+#include <vtkIdTypeArray.h>
 #include <vtkLine.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -25,7 +28,10 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -249,19 +255,31 @@ TEST(AttachBoundaryToCurve, RimEndsOnTheCurveAndFarPointsStay) {
   EXPECT_DOUBLE_EQ(pole[2], before[2]);
 }
 
+// The cup's rim (64 points) as inner loop, a wider ring at z = 6 as far loop and the rim
+// widened by 5 % and lifted by 0.3 as target curve.
+struct RimCage {
+  vtkNew<xPolyData> inner, target;
+  vtkNew<vtkPoints> far, lifted;
+  explicit RimCage(vtkPolyData* mesh) {
+    auto rim = ResampledRim(mesh, 64);
+    inner->SetPoints(rim);
+    for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+      double p[3];
+      rim->GetPoint(i, p);
+      far->InsertNextPoint(p[0] * 1.4, p[1] * 1.4, 6.0);
+      lifted->InsertNextPoint(p[0] * 1.05, p[1] * 1.05, p[2] + 0.3);
+    }
+    target->SetPoints(lifted);
+  }
+};
+
 TEST(AttachBoundariesToCurves, RimOntoItsCurveOrRefused) {
   auto mesh = Cup(5.0, 32);
-  auto rim = ResampledRim(mesh, 64);
-  vtkNew<xPolyData> inner, target;
-  inner->SetPoints(rim);
-  vtkNew<vtkPoints> far, lifted;
-  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
-    double p[3];
-    rim->GetPoint(i, p);
-    far->InsertNextPoint(p[0] * 1.4, p[1] * 1.4, 6.0);
-    lifted->InsertNextPoint(p[0] * 1.05, p[1] * 1.05, p[2] + 0.3);
-  }
-  target->SetPoints(lifted);
+  RimCage cage(mesh);
+  xPolyData* inner = cage.inner;
+  xPolyData* target = cage.target;
+  vtkPoints* far = cage.far;
+  vtkPoints* lifted = cage.lifted;
   vtkNew<vtkIdList> seeds;
   std::vector<std::uint8_t> rimMask;
   MarkBoundaryPoints(mesh, rimMask);
@@ -292,6 +310,56 @@ TEST(AttachBoundariesToCurves, RimOntoItsCurveOrRefused) {
   double pole[3];
   mesh->GetPoint(0, pole);
   EXPECT_DOUBLE_EQ(pole[2], before[2]);
+}
+
+// The fall-off runs along the surface: from one rim point of a hemisphere, a point whose
+// great-circle distance lies well inside the fall-off follows the cage even where the edge path
+// to it zigzags past the fall-off, and a point beyond the fall-off on the sphere stays.
+TEST(AttachBoundariesToCurves, FalloffFollowsTheGeodesicDistanceNotTheEdgeGraph) {
+  const double R = 5.0;
+  const float falloff = 3.f, extra = 0.1f;
+  auto mesh = Cup(R, 32);
+  RimCage cage(mesh);
+  std::vector<std::uint8_t> rimMask;
+  MarkBoundaryPoints(mesh, rimMask);
+  vtkIdType seed = -1;
+  for (size_t i = 0; i < rimMask.size() && seed < 0; ++i)
+    if (rimMask[i]) seed = static_cast<vtkIdType>(i);
+  ASSERT_GE(seed, 0);
+  vtkNew<vtkIdList> seeds;
+  seeds->InsertNextId(seed);
+  double s[3];
+  mesh->GetPoint(seed, s);
+  const auto greatCircle = [&](const double p[3]) {
+    return R * std::acos(std::clamp(vtkMath::Dot(p, s) / (R * R), -1.0, 1.0));
+  };
+  // The edge-graph distances the fall-off must not use.
+  const vtkIdType n = mesh->GetNumberOfPoints();
+  std::vector<float> graph(static_cast<size_t>(n));
+  auto topology = std::make_unique<xMeshTopology>();
+  topology->Build(mesh);
+  vtkNew<vtkIdTypeArray> seedArray;
+  seedArray->InsertNextValue(seed);
+  ComputeGraphDistanceFromSeeds(mesh, topology, seedArray, graph.data(), falloff + extra, falloff + extra);
+
+  const auto before = PointsOf(mesh);
+  ASSERT_TRUE(AttachBoundariesToCurves(mesh, {cage.inner}, {cage.far}, {seeds}, {cage.target}, falloff, extra,
+                                       0.f, 64, 26, 19, false));
+  int zigzag = 0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    const double* old = &before[static_cast<size_t>(3 * i)];
+    mesh->GetPoint(i, p);
+    const double moved = std::sqrt(vtkMath::Distance2BetweenPoints(p, old));
+    const double g = greatCircle(old);
+    if (g > 1.05 * falloff) {
+      EXPECT_EQ(moved, 0.0) << i;
+    } else if (g < 0.8 * falloff && graph[static_cast<size_t>(i)] > falloff) {
+      ++zigzag;
+      EXPECT_GT(moved, 1e-5) << i;
+    }
+  }
+  EXPECT_GT(zigzag, 0) << "no point whose edge path is longer than the fall-off";
 }
 
 }  // namespace

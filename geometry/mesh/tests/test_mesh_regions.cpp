@@ -106,7 +106,24 @@ TEST(xMeshRegionsTest, RemoveCellsUsingPointOfAFan) {
   polys->InsertNextCell(3, outer);
   mesh->SetPoints(points);
   mesh->SetPolys(polys);
+  // A rim line through the last points: after the points are renumbered its ids would point
+  // past the end.
+  vtkNew<vtkCellArray> lines;
+  const vtkIdType rim[3] = {5, 6, 7};
+  lines->InsertNextCell(3, rim);
+  mesh->SetLines(lines);
   RemoveCellsUsingPoint(mesh, 0);
   EXPECT_EQ(mesh->GetNumberOfPolys(), 1);
   EXPECT_EQ(mesh->GetNumberOfPoints(), 3);
+  EXPECT_EQ(mesh->GetNumberOfLines(), 0);
+  EXPECT_EQ(mesh->GetNumberOfCells(), 1);
+  const vtkIdType* ids = nullptr;
+  vtkIdType n = 0;
+  mesh->GetCellPoints(0, n, ids);
+  ASSERT_EQ(n, 3);
+  for (vtkIdType k = 0; k < n; ++k) EXPECT_LT(ids[k], mesh->GetNumberOfPoints());
+  // The outer triangle keeps its corners (1, 0, 0), (2, 0, 0) and (0.5, 0.866, 0).
+  double p[3];
+  mesh->GetPoint(ids[1], p);
+  EXPECT_DOUBLE_EQ(p[0], 2.0);
 }

@@ -9,6 +9,7 @@
 
 #include <vtkSMPTools.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -60,6 +61,36 @@ TEST(SignedDistanceQuery, FacesEdgesAndCornersOfACubeGetTheirSide) {
   xSignedDistanceQuery none(empty);
   EXPECT_EQ(none.SignedDistance(p, closest, 0), DBL_MAX);
   EXPECT_EQ(closest[0], 2.0);
+}
+
+// The exact signed distance to [0, 1]^3 judges a lattice of points round the cube, many of
+// them with their closest point on an edge or at a corner, where the side is decided by the
+// candidate normals of the feature.
+TEST(SignedDistanceQuery, ALatticeRoundTheCubeMatchesTheExactBoxDistance) {
+  auto cube = UnitCube();
+  xSignedDistanceQuery query(cube);
+  const auto exact = [](const double p[3]) {
+    double outside = 0, inside = -DBL_MAX;
+    for (int a = 0; a < 3; ++a) {
+      const double d = std::max(-p[a], p[a] - 1.0);  // beyond the slab along axis a
+      outside += d > 0 ? d * d : 0.0;
+      inside = std::max(inside, d);
+    }
+    return outside > 0 ? std::sqrt(outside) : inside;
+  };
+  int wrongSide = 0, count = 0;
+  for (int i = -3; i <= 13; ++i)
+    for (int j = -3; j <= 13; ++j)
+      for (int k = -3; k <= 13; ++k) {
+        const double p[3] = {0.1 * i + 0.013, 0.1 * j - 0.007, 0.1 * k + 0.003};
+        double closest[3];
+        const double d = query.SignedDistance(p, closest, 0);
+        const double expected = exact(p);
+        ++count;
+        if ((d < 0) != (expected < 0)) ++wrongSide;
+        EXPECT_NEAR(d, expected, 1e-6) << p[0] << " " << p[1] << " " << p[2];
+      }
+  EXPECT_EQ(wrongSide, 0) << "of " << count;
 }
 
 TEST(SignedDistanceQueryThreads, ConcurrentQueriesOnTheirOwnSlotsAgreeWithOneThread) {

@@ -6,6 +6,7 @@
 #include "../../core/tests/TestLog.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "RecordProjectIO.h"
+#include "TestSupport.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
 #include "xComputeContact.h"
@@ -137,7 +138,7 @@ TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
   EXPECT_EQ(lines[1], "0:17 2:21");
 }
 
-TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
+TEST(CrownBridgeRecord, CountsBeyondTheIdsFailTheRead) {
   QTemporaryDir dir;
   TestLog log;
   const SavedRecord good = SaveRecord(*FullRecord(), dir.path());
@@ -153,9 +154,6 @@ TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
       {"Count past the ids", "UnitBridgeIds", "Count", "3", false},
       {"Size past the Base64 text", "BridgeMergedIds", "Size", "9", false},
       {"negative Count", "BridgeMergedIds", "Count", "-1", false},
-      {"tuples past the mask's bytes", "AreaScalar", "NumberOfTuples", "6", false},
-      {"tuples no number", "AreaScalar", "NumberOfTuples", "many", false},
-      {"fewer tuples than bytes", "AreaScalar", "NumberOfTuples", "4", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,18 +163,99 @@ TEST(CrownBridgeRecord, CountsAndOffsetsBeyondTheDataFailTheRead) {
     xCrownBridgeReconstruction read;
     EXPECT_EQ(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read), c.ok);
   }
-  // The masks' offsets past the data file, or a data file cut short.
-  QDomDocument doc;
-  ASSERT_TRUE(doc.setContent(good.xml));
-  const std::int64_t past = good.data.size() + 100;
-  QDomElement scalar = doc.elementsByTagName("AreaScalar").item(0).toElement();
-  scalar.firstChild().setNodeValue(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64()));
-  xCrownBridgeReconstruction read;
-  EXPECT_FALSE(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read));
-  xCrownBridgeReconstruction cut;
-  EXPECT_FALSE(LoadRecord({good.xml, good.data.left(good.data.size() - 3)}, dir.path(), cut));
-  EXPECT_TRUE(log.Text().contains("lie outside the data file"));
   EXPECT_TRUE(log.Text().contains("beyond the ids"));
+}
+
+// A damaged area mask loses its painting, never the project: the mask is kept with the values the
+// data file holds for it and zeros for the rest.
+TEST(CrownBridgeRecord, ADamagedAreaMaskIsKeptUnpainted) {
+  QTemporaryDir dir;
+  TestLog log;
+  const SavedRecord good = SaveRecord(*FullRecord(), dir.path());
+  const std::int64_t past = good.data.size() + 100;
+  const QString pastOffset = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64());
+  struct Case {
+    const char* what;
+    const char* attribute;  // of the mask "PonticArea" (0 1 0 1 0); null: its offset
+    const char* value;
+    std::vector<int> values;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"fewer tuples than bytes", "NumberOfTuples", "4", {0, 1, 0, 1}, nullptr},
+      {"tuples past the mask's bytes", "NumberOfTuples", "6", {0, 1, 0, 1, 0, 0}, "holds 5 of its 6 values"},
+      {"tuples no number", "NumberOfTuples", "many", {}, "is no count"},
+      {"tuples past any model", "NumberOfTuples", "99999999999", {}, "is no count"},
+      {"offset past the data file", nullptr, nullptr, {0, 0, 0, 0, 0}, "lie outside the data file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(good.xml));
+    QDomElement scalar = doc.elementsByTagName("AreaScalar").item(1).toElement();
+    ASSERT_EQ(scalar.attribute("Key"), "PonticArea") << "the masks in name order";
+    if (c.attribute)
+      scalar.setAttribute(c.attribute, c.value);
+    else
+      scalar.firstChild().setNodeValue(pastOffset);
+    xCrownBridgeReconstruction read;
+    ASSERT_TRUE(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read));
+    vtkUnsignedCharArray* mask = read.GetAreaScalars("PonticArea");
+    ASSERT_NE(mask, nullptr);
+    std::vector<int> values;
+    for (vtkIdType i = 0; i < mask->GetNumberOfValues(); ++i) values.push_back(mask->GetValue(i));
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(read.GetAreaScalars("OcclusalArea")->GetNumberOfValues(), 5) << "the other mask as saved";
+    EXPECT_EQ(read.UnitBridgeIds.size(), 2u) << "the rest of the record read";
+    if (c.logged) {
+      EXPECT_TRUE(log.Text().contains(c.logged)) << log.Text().toStdString();
+    }
+  }
+  // A data file cut short: whatever lies in the lost bytes is read unpainted.
+  xCrownBridgeReconstruction cut;
+  EXPECT_TRUE(LoadRecord({good.xml, good.data.left(good.data.size() - 3)}, dir.path(), cut));
+}
+
+// An entry without a tooth "Key" would read as tooth 0 and replace that tooth's own: it is left
+// out, and the rest of the record reads on.
+TEST(CrownBridgeRecord, AnEntryWithoutAToothKeyIsLeftOut) {
+  QTemporaryDir dir;
+  TestLog log;
+  const SavedRecord good = SaveRecord(*FullRecord(), dir.path());
+  struct Case {
+    const char* element;
+    int index;  // which of the elements of that name
+    const char* key;  // null: no attribute at all
+  };
+  const Case cases[] = {{"CrownId", 1, nullptr}, {"CrownId", 1, "eleven"}, {"CrownId", 1, "-3"},
+                        {"CrownMergedId", 0, nullptr}, {"CrownBottom", 0, nullptr}, {"CrownShrink", 0, ""},
+                        {"AbutmentWaxup", 0, nullptr}, {"AreaScalar", 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.element << " " << (c.key ? c.key : "(none)"));
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(good.xml));
+    QDomElement entry = doc.elementsByTagName(c.element).item(c.index).toElement();
+    ASSERT_FALSE(entry.isNull());
+    if (c.key)
+      entry.setAttribute("Key", c.key);
+    else
+      entry.removeAttribute("Key");
+    xCrownBridgeReconstruction read;
+    ASSERT_TRUE(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read));
+    const std::string element = c.element;
+    // Tooth 0 keeps its own entries; the refused one is simply missing.
+    EXPECT_EQ(read.CrownId.at(0), 17);
+    EXPECT_EQ(read.CrownId.count(2), element == "CrownId" ? 0u : 1u);
+    EXPECT_EQ(read.CrownMergedId.size(), element == "CrownMergedId" ? 0u : 1u);
+    EXPECT_EQ(read.CrownBottoms.size(), element == "CrownBottom" ? 0u : 1u);
+    EXPECT_EQ(read.CrownShrinks.size(), element == "CrownShrink" ? 0u : 1u);
+    EXPECT_EQ(read.Abutments.size(), element == "AbutmentWaxup" ? 1u : 2u);
+    ASSERT_EQ(read.Abutments.count(0), 1u);
+    EXPECT_EQ(read.Abutments.at(0)->GetObjectId(), 80) << "tooth 0's abutment is its own";
+    EXPECT_EQ(read.AreaScalars.size(), element == "AreaScalar" ? 1u : 2u);
+    EXPECT_EQ(read.UnitBridgeIds.size(), 2u);
+    EXPECT_TRUE(log.Text().contains("left out"));
+  }
 }
 
 TEST(CrownBridgeRecord, StepDisplayAndContactsFollowTheStep) {
@@ -261,6 +340,18 @@ TEST(CrownBridgeRecord, AreasArePaintedOnTheirObjectsAndClippedOut) {
   EXPECT_LT(out->GetNumberOfPoints(), 25);
   r.ResetAreaMask(0, "ApproximalArea");
   EXPECT_EQ(r.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), 0);
+
+  // Painted before the model changed: the painting names no part of it any more.  The user is
+  // told, and the whole model is the area.
+  TestLog log;
+  vltest::MessageRecorder recorder;
+  r.ResetAreaMask(24, "ApproximalArea");
+  r.GetAreaScalars("ApproximalArea")->SetValue(3, 1);
+  r.GetAreaMesh("ApproximalArea", out);
+  EXPECT_EQ(out->GetNumberOfPoints(), 25);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_TRUE(recorder.Messages()[0].text.contains("no longer fits its model"));
+  EXPECT_TRUE(log.Text().contains("ApproximalArea no longer fits its model (24 painted points, 25 model points)"));
 }
 
 TEST(CrownBridgeRecord, CurvaturePathFinderIsMadeOnceOverTheActiveObject) {

@@ -22,6 +22,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -66,6 +67,27 @@ struct StepFixture {
     r.PreviousStep();
   }
   xMeshLabel* Label(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
+
+  // A merged crown (kind 5) for every tooth, balls 10 apart, so that none touches another.
+  void MergedCrowns() {
+    std::map<int, int> merged;
+    for (int tooth : {0, 1, 2}) {
+      const double centre[3] = {10.0 * tooth, 0, 0};
+      const int id = runtime.document->NextObjectId();
+      runtime.document->GetObjects().push_back(
+          std::make_shared<xMeshLabel>(QString("merged %1").arg(tooth), 5, id, SphereMesh(2, 12, centre), false));
+      merged[tooth] = id;
+    }
+    r.SetCrownMergedIds(merged);
+  }
+  // The imported model taken out of the document, and put back.
+  std::shared_ptr<xVisualObject> TakeModel() {
+    auto& objects = runtime.document->GetObjects();
+    const auto it = std::find_if(objects.begin(), objects.end(), [this](const auto& o) { return o->GetId() == model; });
+    std::shared_ptr<xVisualObject> taken = *it;
+    objects.erase(it);
+    return taken;
+  }
 
   // Something in every list and map, each with its own document object; the ids by role.
   std::map<std::string, std::vector<int>> Fill() {
@@ -126,7 +148,7 @@ TEST(CrownBridgeSteps, EveryForwardRowLeadsToItsStep) {
       {0, 0, 0, false, 1},   {1, 0, 0, false, 2},   {2, 0, 0, false, 3},  {3, 0, 0, false, 4},
       {3, 1, 0, false, 12},  {3, 2, 0, false, 12},  {4, 0, 0, false, 8},  {4, 1, 0, false, 6},
       {4, 2, 0, false, 5},   {4, 3, 0, false, 4},   {6, 0, 0, false, 7},  {8, 0, 1, false, 11},
-      {8, 0, 2, false, 9},   {8, 1, 2, false, 11},  {9, 0, 2, false, 20}, {12, 0, 0, false, 13},
+      {8, 0, 3, false, 9},   {8, 1, 2, false, 11},  {9, 0, 2, false, 20}, {12, 0, 0, false, 13},
       {12, 1, 0, false, 14}, {13, 0, 0, false, 14}, {14, 0, 0, false, 15}, {15, 0, 0, false, 16},
       {17, 0, 0, false, 18}, {19, 0, 0, false, 17}, {20, 0, 1, false, 21}, {20, 0, 1, true, 19},
       {20, 1, 1, true, 21},  {20, 2, 1, false, 19}, {5, 0, 0, false, 19}, {7, 0, 0, false, 19},
@@ -136,6 +158,7 @@ TEST(CrownBridgeSteps, EveryForwardRowLeadsToItsStep) {
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.from << " option " << row.option);
     StepFixture f;
+    f.MergedCrowns();  // the connectors and the bridges are made from them
     for (int i = 0; i < row.shrinks; ++i) {
       f.r.CrownShrinks[i] = std::make_shared<xCrownShrink>();
       if (row.nested) f.r.CrownShrinks[i]->Secondary = std::make_unique<xCrownShrink>();
@@ -150,15 +173,17 @@ TEST(CrownBridgeSteps, WholePathsRunForwardAndAllTheWayBack) {
   const struct {
     std::vector<int> options;  // taken at each step
     std::vector<int> forward, back;
+    bool merged = false;  // the merged crowns the modelation step makes, for the connectors and bridges
   } paths[] = {
       {{0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 8, 11}, {8, 4, 3, 2, 1, 0}},
-      {{0, 0, 0, 0, 1, 0, 0, 0, 0}, {1, 2, 3, 4, 6, 7, 19, 17, 18}, {17, 19, 7, 6, 4, 3, 2, 1, 0}},
-      {{0, 0, 0, 0, 2}, {1, 2, 3, 4, 5}, {4, 3, 2, 1, 0}},
+      {{0, 0, 0, 0, 1, 0, 0, 0, 0}, {1, 2, 3, 4, 6, 7, 19, 17, 18}, {17, 19, 7, 6, 4, 3, 2, 1, 0}, true},
+      {{0, 0, 0, 0, 2}, {1, 2, 3, 4, 5}, {4, 3, 2, 1, 0}, true},
       // without emergence-profile lines 14 goes back to the detection, not the editing
       {{0, 0, 0, 1, 0, 0, 0, 0}, {1, 2, 3, 12, 13, 14, 15, 16}, {15, 14, 12, 3, 2, 1, 0}},
   };
   for (const auto& path : paths) {
     StepFixture f;
+    if (path.merged) f.MergedCrowns();
     std::vector<int> forward, back;
     for (int option : path.options) {
       f.r.NextStep(option);
@@ -373,6 +398,118 @@ TEST(CrownBridgeSteps, RefusalsCarryTheirExactMessage) {
   }
 }
 
+// An operation of a forward step that refuses (and says why) leaves the machine at its step,
+// with what the step did before it taken back; once the cause is mended, Next goes on to where
+// the step leads and builds its objects.
+TEST(CrownBridgeSteps, ARefusedOperationKeepsTheStepUntilItsCauseIsMended) {
+  const struct {
+    const char* what;
+    int from, option;
+    bool merged;   // the merged crowns exist
+    bool model;    // the imported model is in the document
+    int to;        // where Next leads once mended
+  } rows[] = {
+      {"connectors need every tooth's merged crown", 4, 1, false, true, 6},
+      {"the bridge merge needs the model", 4, 2, true, false, 5},
+      {"unit bridges need the model", 6, 0, true, false, 7},
+      {"unit bridges of shrunk crowns need the model", 9, 0, true, false, 20},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    StepFixture f;
+    vltest::MessageRecorder recorder;
+    if (row.merged) f.MergedCrowns();
+    std::shared_ptr<xVisualObject> model;
+    if (!row.model) model = f.TakeModel();
+    f.r.SetWizardStep(row.from);
+    const std::set<int> before = f.Ids();
+    f.r.NextStep(row.option);
+    EXPECT_EQ(f.r.GetWizardStep(), row.from) << "refused: the step stays";
+    ASSERT_EQ(recorder.Messages().size(), 1u) << "and says why";
+    EXPECT_EQ(recorder.Messages()[0].title, "Crown & bridge error");
+    EXPECT_EQ(f.Ids(), before) << "nothing made";
+    EXPECT_TRUE(f.r.Connectors.empty());
+    EXPECT_TRUE(f.r.UnitBridgeIds.empty());
+    EXPECT_TRUE(f.r.BridgeMergedIds.empty());
+
+    recorder.Clear();
+    if (!row.merged) f.MergedCrowns();
+    if (model) f.runtime.document->GetObjects().push_back(model);
+    f.r.NextStep(row.option);
+    EXPECT_EQ(f.r.GetWizardStep(), row.to);
+    EXPECT_TRUE(recorder.Messages().empty());
+    // One connector between each two neighbours; one bridge per crown, as none touches another;
+    // no unit bridge without connectors.
+    EXPECT_EQ(f.r.Connectors.size(), row.to == 6 ? 2u : 0u);
+    EXPECT_EQ(f.r.BridgeMergedIds.size(), row.to == 5 ? 3u : 0u);
+    EXPECT_TRUE(f.r.UnitBridgeIds.empty());
+  }
+}
+
+// Shrunk crowns that do not come about leave no connectors to place between them: the shrinking
+// step stays, and the shrunk crowns the step made are taken away again.
+TEST(CrownBridgeSteps, ConnectorsOfShrunkCrownsThatAreMissingKeepTheShrinkingStep) {
+  StepFixture f;
+  vltest::MessageRecorder recorder;
+  f.MergedCrowns();
+  for (int tooth : {0, 2}) f.r.CrownShrinks[tooth] = std::make_shared<xCrownShrink>();
+  f.r.SetWizardStep(8);
+  const std::set<int> before = f.Ids();
+  f.r.NextStep(0);
+  EXPECT_EQ(f.r.GetWizardStep(), 8);
+  EXPECT_FALSE(recorder.Messages().empty());
+  EXPECT_EQ(f.Ids(), before);
+  EXPECT_TRUE(f.r.Connectors.empty());
+}
+
+// The abutment path shows what it works on: the emergency profiles at the insertion directions
+// and the abutments (14, 15), the abutments alone on the model at its end (16).  The object tree
+// lists every object the record names, the overpress's after its own.
+TEST(CrownBridgeSteps, TheAbutmentPathShowsItsObjectsAndTheGroupsNameEveryObject) {
+  StepFixture f;
+  auto ids = f.Fill();
+  const struct {
+    int step;
+    bool model, bottoms, profiles, abutments;
+  } rows[] = {{14, false, true, true, false}, {15, false, true, true, false}, {16, true, false, false, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    f.r.SetWizardStep(row.step);
+    f.r.UpdateDisplay(1, row.step);
+    EXPECT_EQ(f.Label(f.model)->IsVisible(), row.model);
+    EXPECT_EQ(f.Label(ids["bottom"][0])->IsVisible(), row.bottoms) << "the created bottom";
+    for (int id : ids["profile"]) {
+      EXPECT_EQ(f.Label(id)->IsVisible(), row.profiles);
+      if (row.profiles) {
+        EXPECT_EQ(f.Label(id)->GetOpacity(), 0.5);
+      }
+    }
+    EXPECT_EQ(f.Label(ids["abutment"][0])->IsVisible(), row.abutments);
+    if (row.abutments) {
+      EXPECT_EQ(f.Label(ids["abutment"][0])->GetOpacity(), 1.0);
+    }
+  }
+
+  auto overpress = std::make_unique<xOverpressReconstruction>();
+  const int surface = f.Add(0);
+  overpress->AddObjectId(surface);
+  f.r.Overpress = std::move(overpress);
+  std::map<std::string, int> found;  // object name -> how many groups hold it
+  std::vector<QString> headings;
+  for (const auto& group : f.r.GetObjectGroups()) {
+    headings.push_back(group.name);
+    for (const auto& entry : group.objects) ++found[entry.first->GetName().toStdString()];
+  }
+  for (const auto& role : ids)
+    for (int id : role.second) {
+      SCOPED_TRACE(role.first);
+      EXPECT_EQ(found[f.Label(id)->GetName().toStdString()], 1);
+    }
+  EXPECT_EQ(found[f.Label(f.model)->GetName().toStdString()], 1) << "imported";
+  EXPECT_EQ(found[f.Label(surface)->GetName().toStdString()], 1) << "the overpress's surface";
+  EXPECT_EQ(headings, (std::vector<QString>{"Imported", "11", "12", "13", "Created", "Imported"}));
+}
+
 TEST(CrownBridgeSteps, FinalStepsAndBackAtTheStart) {
   StepFixture f;
   std::vector<int> finals;
@@ -391,6 +528,7 @@ TEST(CrownBridgeSteps, FinalStepsAndBackAtTheStart) {
 
 TEST(CrownBridgeSteps, MergingIntoABridgeAsksAboutMinimalThicknessOnlyThere) {
   StepFixture f;
+  f.MergedCrowns();
   struct Asked {
     QString text, title;
     bool question;

@@ -1,11 +1,13 @@
 // The volume label: its defaults, mask, sampling, normals, sections, offset regions, thickness,
 // project element and undo records.
 #include "MeshLabelFixtures.h"
+#include "VolumeLabelFields.h"
 #include "VolumeLabelFixtures.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xLoadProject.h"
 #include "xMeshLabel.h"
+#include "xProjectElements.h"
 #include "xSaveProject.h"
 #include "xVolumeLabel.h"
 #include "xVolumeLabelModifyUndo.h"
@@ -308,6 +310,62 @@ TEST(VolumeLabelProject, RoundTrip) {
   EXPECT_EQ(read->GetColor()[2], 0.75f);
   EXPECT_EQ(read->GetWorkVector().size(), size_t(label->GetVoxelCount()));
   EXPECT_GT(read->GetMesh()->GetNumberOfPoints(), 0) << "the surface is extracted after reading";
+}
+
+// Every field of the visual object and of the label comes back from the label's element; the
+// copy takes all of them but the id, the contact and overlay flags and the cap value.
+TEST(VolumeLabelProject, EveryFieldSurvivesTheElementAndTheCopy) {
+  using volumefields::Fields;
+  // The plain label's id is the copy's, so that the copy matches it in the rows it does not take.
+  const auto plain = volumefields::PlainLabel(12);
+  const auto label = volumefields::LabelWithEveryField(3);
+  VolumeProject project;
+  const QDomElement element = label->WriteData(project.doc, project.root, &project.save);
+  bool ok = false;
+  const auto read = project.Read(element, &ok);
+  ASSERT_TRUE(ok);
+  const xVolumeLabel copy(*label, 12);
+  for (const volumefields::Field& field : Fields()) {
+    SCOPED_TRACE(field.key);
+    ASSERT_NE(field.Of(*label), field.Of(*plain)) << "the row sets a value a new label does not have";
+    EXPECT_EQ(element.elementsByTagName(field.key).size(), 1) << "written once";
+    EXPECT_EQ(field.Of(*read), field.Of(*label));
+    EXPECT_EQ(field.Of(copy), field.copied ? field.Of(*label) : field.Of(*plain));
+  }
+  // The members reach what the views show.
+  for (const xVolumeLabel* shown : {static_cast<const xVolumeLabel*>(read.get()), &copy}) {
+    EXPECT_EQ(shown->GetActor()->GetVisibility(), 0);
+    EXPECT_EQ(shown->GetActor()->GetPickable(), 0);
+    EXPECT_EQ(shown->GetActor()->GetUserTransform(), shown->GetTransform());
+  }
+  EXPECT_EQ(copy.GetId(), 12);
+}
+
+// Labels saved before the visual object's keys were written ("Kind", a Base64 "Name", a
+// four-byte "Visible", no "TransformInv") still read, their inverse following the placement.
+TEST(VolumeLabelProject, EarlierLabelElementsStillRead) {
+  QDomDocument doc;
+  QDomElement element = doc.createElement("VolumeLabel");
+  doc.appendChild(element);
+  const std::int32_t id = 5, kind = 26, visible = 0;
+  xSerialize::WriteArray32(doc, element, "Id", &id, 1);
+  xSerialize::WriteArray32(doc, element, "Kind", &kind, 1);
+  WriteBase64StringElement(doc, element, "Name", "Guide");
+  xSerialize::WriteArray32(doc, element, "Visible", &visible, 1);
+  auto placed = vtkSmartPointer<vtkTransform>::New();
+  placed->Translate(2, 0, -1);
+  WriteTransformElement(doc, element, "Transform", placed);
+  VolumeProject project;
+  bool ok = false;
+  const auto read = project.Read(element, &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(read->GetId(), 5);
+  EXPECT_EQ(read->GetKind(), 26);
+  EXPECT_EQ(read->GetName(), "Guide");
+  EXPECT_FALSE(read->IsVisible());
+  EXPECT_EQ(read->GetTransform()->GetMatrix()->GetElement(0, 3), 2.0);
+  EXPECT_EQ(read->GetTransformInv()->GetMatrix()->GetElement(0, 3), -2.0);
+  EXPECT_EQ(read->GetTransformInv()->GetMatrix()->GetElement(2, 3), 1.0);
 }
 
 TEST(VolumeLabelProject, MissingKeysTakeDefaultsAndDamagedRecordsFail) {

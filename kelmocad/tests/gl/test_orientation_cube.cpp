@@ -1,12 +1,18 @@
 // The orientation cube over the CAD 3D view under a real X server: the module's start puts it in
 // the view's bottom-left corner, where it shows the head, keeps that corner when the view is
-// resized and turns with the CAD camera; the stop takes it away with the view.
+// resized and turns with the CAD camera, and a click on it turns the CAD view to the side of the
+// head clicked; the stop takes it away with the view.
 #include "GlobalSettings.h"
+#include "AttachOrientationCube.h"
 #include "TCubeIndicator.h"
+#include "TPresenter3D.h"
+#include "xAnimator.h"
+#include "xCADRuntime.h"
 #include "TestSupport.h"
 #include "xFrameWidget.h"
 #include "xKelmoCAD.h"
 #include "xViewLayout.h"
+#include "xViewOrientation.h"
 #include "xViewWidget.h"
 
 #include <gtest/gtest.h>
@@ -55,20 +61,27 @@ class OrientationCube : public ::testing::Test {
     vltest::Settle();
     return frame->grab().toImage();
   }
+
+  // The module started in a reconstruction layout with its 3D view's frame shown at 400 x 300;
+  // null when that failed.
+  static xFrameWidget* StartWithTheViewShown() {
+    xViewLayout* layout = xKelmoCAD::Instance().StartModule(nullptr, nullptr, 40);
+    xFrameWidget* frame = layout ? layout->FindFrame(0) : nullptr;
+    if (!frame) return nullptr;
+    frame->resize(400, 300);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame)) return nullptr;
+    vltest::Settle();
+    return frame;
+  }
 };
 
 }  // namespace
 
 TEST_F(OrientationCube, ShowsInTheCornerOfTheCAD3DViewAndTurnsWithItsCamera) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  xViewLayout* layout = cad.StartModule(nullptr, nullptr, 40);
-  ASSERT_NE(layout, nullptr);
-  xFrameWidget* frame = layout->FindFrame(0);
+  xFrameWidget* frame = StartWithTheViewShown();
   ASSERT_NE(frame, nullptr);
-  frame->resize(400, 300);
-  frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-  vltest::Settle();
   xViewWidget* view = frame->GetView();
 
   QPointer<TCubeIndicator> cube = cad.GetCubeIndicator();
@@ -119,4 +132,65 @@ TEST_F(OrientationCube, ShowsInTheCornerOfTheCAD3DViewAndTurnsWithItsCamera) {
   cad.StopModule();
   EXPECT_TRUE(cube.isNull()) << "the cube goes with the view";
   EXPECT_EQ(cad.GetCubeIndicator(), nullptr);
+}
+
+namespace {
+
+// The CAD camera once the turn the view animates is over.
+void WaitForTheTurn() {
+  QTest::qWait(50);
+  for (int i = 0; i < 100 && GetAnimator() && GetAnimator()->IsRunning(); ++i) QTest::qWait(50);
+  vltest::Settle();
+}
+
+// The first pixel on the head met going from `from` by `step` (cube coordinates); the start
+// when none.
+QPoint FirstOnTheHead(TCubeIndicator* cube, QPoint from, const QPoint& step) {
+  for (QPoint at = from; QRect(0, 0, TCubeIndicator::kSize, TCubeIndicator::kSize).contains(at); at += step)
+    if (OrientationCubePresetAt(cube, at) >= 0) return at;
+  return from;
+}
+
+}  // namespace
+
+// A click on the cube turns the CAD view to look straight at the side of the head clicked: seen
+// from the front, a click on the top of the head looks down on it, one on its right-hand edge
+// (the head's +x side) from that side; a click beside the head turns nothing.
+TEST_F(OrientationCube, AClickOnTheHeadTurnsTheCADViewToThatSide) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  xFrameWidget* frame = StartWithTheViewShown();
+  ASSERT_NE(frame, nullptr);
+  vtkCamera* camera = frame->GetView()->GetCamera();
+  TCubeIndicator* cube = cad.GetCubeIndicator();
+  ASSERT_NE(cube, nullptr);
+  const auto looksAlong = [camera](double x, double y, double z) {
+    double dop[3];
+    camera->GetDirectionOfProjection(dop);
+    return std::abs(dop[0] - x) < 1e-3 && std::abs(dop[1] - y) < 1e-3 && std::abs(dop[2] - z) < 1e-3;
+  };
+  const int middle = TCubeIndicator::kSize / 2;
+
+  cad.SetViewOrientation(kViewOrientationPlusY);  // from the front: the face looks towards -y
+  WaitForTheTurn();
+  ASSERT_TRUE(looksAlong(0, 1, 0));
+  EXPECT_EQ(OrientationCubePresetAt(cube, QPoint(1, 1)), -1) << "beside the head";
+  QTest::mouseClick(cube, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  WaitForTheTurn();
+  EXPECT_TRUE(looksAlong(0, 1, 0));
+
+  const QPoint top = FirstOnTheHead(cube, QPoint(middle, 0), QPoint(0, 1));
+  EXPECT_EQ(OrientationCubePresetAt(cube, top), kViewOrientationMinusZ);
+  QTest::mouseClick(cube, Qt::LeftButton, Qt::NoModifier, top);
+  WaitForTheTurn();
+  EXPECT_TRUE(looksAlong(0, 0, -1)) << "looking down on the head";
+
+  cad.SetViewOrientation(kViewOrientationPlusY);
+  WaitForTheTurn();
+  ASSERT_TRUE(looksAlong(0, 1, 0));
+  const QPoint side = FirstOnTheHead(cube, QPoint(TCubeIndicator::kSize - 1, middle), QPoint(-1, 0));
+  EXPECT_EQ(OrientationCubePresetAt(cube, side), kViewOrientationMinusX);
+  QTest::mouseClick(cube, Qt::LeftButton, Qt::NoModifier, side);
+  WaitForTheTurn();
+  EXPECT_TRUE(looksAlong(-1, 0, 0)) << "looking at the head's +x side";
+  cad.StopModule();
 }

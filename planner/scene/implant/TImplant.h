@@ -198,7 +198,8 @@ class TImplant : public TItem3D {
     vtkSmartPointer<vtkMatrix4x4> volumeTransform;
     vtkSmartPointer<vtkMatrix4x4> volumeTransformTo3D;
     // The block-out settings the volume was made with, when the CAD module handed them back
-    // (the jaw, the retention in mm, the insertion direction); held while the planning is open.
+    // (the jaw, the retention in mm, the insertion direction); they travel with the voxels in
+    // the planning project.
     bool hasBlockOut = false;
     bool blockOutMaxilla = false;
     double retention = 0;
@@ -344,6 +345,8 @@ class TImplant : public TItem3D {
   // The volume group of a guide or surface object built from voxels, written after the files.
   void SaveVolumeKeys(CXml* store, const QString& prefix);
   void LoadVolumeKeys(CXml* store, const QString& prefix);
+  // The block-out settings of the volume group; none (and the defaults) when they are absent.
+  void LoadBlockOutKeys(CXml* store, const QString& prefix);
 
   // ---- TImplantPersistence.cpp: the keys in a project store -------------------------------------
  public:
@@ -396,12 +399,14 @@ class TImplant : public TItem3D {
   // Opacity (percent) of the object: the centerline tubes follow it, and the centerline sync
   // gets it as a fraction with the sender.
   void SetOpacity(int percent, QObject* sender = nullptr);
-  // What the CAD module installs to follow the implants' centerlines: their visibility and the
-  // item's opacity (a fraction), with the sender, so that the module can ignore a change it made
+  // What the CAD module installs to follow the implants' centerlines and guide parts: the
+  // centerline's visibility, the item's opacity (a fraction) and whether the guide part shows
+  // (UpdateGuidePart), each with the sender, so that the module can ignore a change it made
   // itself.  Empty members are skipped.  Returns the sync it replaces.
   struct CenterlineSync {
     std::function<void(TImplant* item, bool visible, QObject* sender)> visibility;
     std::function<void(TImplant* item, double opacity, QObject* sender)> opacity;
+    std::function<void(TImplant* item, bool visible, QObject* sender)> guidePart;
   };
   static CenterlineSync SetCenterlineSync(CenterlineSync sync);
   int GetOpacity() const { return opacity; }
@@ -681,11 +686,15 @@ class TImplant : public TItem3D {
   // Removes the sleeve and sleeve shape and, with build, makes them again (added to the renderer
   // with addToRenderer).  Nothing without the implant mesh.
   void UpdateSleeve(int build, int addToRenderer);
-  // Shows or hides the sleeve and its shape; a missing sleeve is built (and shown).
+  // Shows or hides the sleeve and its shape; a missing sleeve is built first (and stays hidden
+  // when it was to be hidden).
   void SetSleeveVisible(int visible, QObject* sender = nullptr);
   // The sleeve shape takes the opacity; the sleeve itself stays at 5 %.
   void SetSleeveOpacity(int percent, QObject* sender = nullptr);
-  void UpdateGuidePart(int build, int second, void* unused);
+  // Builds (build 1, shown) or hides (0) the guide part in the mode (1 sleeve support, 7 upper,
+  // 8 lower sleeve extrusion, 0 the default part), then tells the centerline sync's guide part
+  // member with the sender.
+  void UpdateGuidePart(int build, int second, QObject* sender);
   // The mode the guide part was last built or hidden in (see UpdateGuidePart).
   int GetGuidePartMode() const { return guidePartMode; }
   void UpdateModelTool(int build, int second);
@@ -702,6 +711,7 @@ class TImplant : public TItem3D {
   static void WarnMissingToolEntry(const QString& libraryFile, const QString& entry);
  private:
   GuidePartInputs CurrentGuidePartInputs(int partMode);
+  void BuildGuidePart(int build, int partMode);
 
   // ---- TImplantParts.cpp: the part meshes that follow the implant -------------------------------
  public:
@@ -717,11 +727,11 @@ class TImplant : public TItem3D {
   QColor GetPartColor(int slot) const;
   TPolyObjectVTK* GetPart(int slot) const;
   // Visibility of the parts: nothing without the mesh; the getters answer 0 without it.
-  void SetAnalogVisible(int visible);
-  void SetScanAbutmentVisible(int visible);
-  void SetHealingCapVisible(int visible);
-  void SetAbutmentVisible(int visible);
-  void SetSecondaryAbutmentVisible(int visible);
+  void SetAnalogVisible(int visible, QObject* sender = nullptr);
+  void SetScanAbutmentVisible(int visible, QObject* sender = nullptr);
+  void SetHealingCapVisible(int visible, QObject* sender = nullptr);
+  void SetAbutmentVisible(int visible, QObject* sender = nullptr);
+  void SetSecondaryAbutmentVisible(int visible, QObject* sender = nullptr);
   // The sender reaches the centerline sync (see SetCenterlineSync) with the new state.
   void SetCenterlineVisible(int visible, QObject* sender = nullptr);
   int IsAnalogVisible() const;
@@ -797,11 +807,11 @@ class TImplant : public TItem3D {
   void SetAnalogColor(const QColor& colour);
   QColor GetAbutmentColor() const { return partColours[kAbutment]; }
   // Opacity (percent) per part: nothing without the part; the getters answer 0 without it.
-  void SetAbutmentOpacity(int percent);
-  void SetScanAbutmentOpacity(int percent);
-  void SetSecondaryAbutmentOpacity(int percent);
-  void SetHealingCapOpacity(int percent);
-  void SetAnalogOpacity(int percent);
+  void SetAbutmentOpacity(int percent, QObject* sender = nullptr);
+  void SetScanAbutmentOpacity(int percent, QObject* sender = nullptr);
+  void SetSecondaryAbutmentOpacity(int percent, QObject* sender = nullptr);
+  void SetHealingCapOpacity(int percent, QObject* sender = nullptr);
+  void SetAnalogOpacity(int percent, QObject* sender = nullptr);
   int GetAbutmentOpacity() const;
   int GetScanAbutmentOpacity() const;
   int GetSecondaryAbutmentOpacity() const;
@@ -816,7 +826,7 @@ class TImplant : public TItem3D {
   TCurveVTK* GetTopCenterlineObject() const { return centerlines[0].get(); }
   TCurveVTK* GetCenterlineObject() const { return centerlines[1].get(); }
  private:
-  void SetPartOpacity(int slot, int percent);
+  void SetPartOpacity(int slot, int percent, QObject* sender = nullptr);
   int GetPartOpacity(int slot) const;
 
   // ---- TImplantGuideHead.cpp: the head of the sleeve seat ---------------------------------------

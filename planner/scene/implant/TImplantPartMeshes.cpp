@@ -69,9 +69,9 @@ void TImplant::SetSecondaryAbutmentColor(const QColor& colour) {
 void TImplant::SetHealingCapColor(const QColor& colour) { SetPartColor(kHealingCap, colour); }
 void TImplant::SetAnalogColor(const QColor& colour) { SetPartColor(kAnalog, colour); }
 
-void TImplant::SetPartOpacity(int slot, int percent) {
+void TImplant::SetPartOpacity(int slot, int percent, QObject* sender) {
   if (!parts[slot]) return;
-  parts[slot]->SetOpacityPercent(percent);
+  parts[slot]->SetOpacityPercent(percent, sender);
   RequestRender();
 }
 
@@ -79,13 +79,15 @@ int TImplant::GetPartOpacity(int slot) const {
   return parts[slot] ? parts[slot]->GetOpacityPercent() : 0;
 }
 
-void TImplant::SetAbutmentOpacity(int percent) { SetPartOpacity(kAbutment, percent); }
-void TImplant::SetScanAbutmentOpacity(int percent) { SetPartOpacity(kScanAbutment, percent); }
-void TImplant::SetSecondaryAbutmentOpacity(int percent) {
-  SetPartOpacity(kSecondaryAbutment, percent);
+void TImplant::SetAbutmentOpacity(int percent, QObject* sender) { SetPartOpacity(kAbutment, percent, sender); }
+void TImplant::SetScanAbutmentOpacity(int percent, QObject* sender) {
+  SetPartOpacity(kScanAbutment, percent, sender);
 }
-void TImplant::SetHealingCapOpacity(int percent) { SetPartOpacity(kHealingCap, percent); }
-void TImplant::SetAnalogOpacity(int percent) { SetPartOpacity(kAnalog, percent); }
+void TImplant::SetSecondaryAbutmentOpacity(int percent, QObject* sender) {
+  SetPartOpacity(kSecondaryAbutment, percent, sender);
+}
+void TImplant::SetHealingCapOpacity(int percent, QObject* sender) { SetPartOpacity(kHealingCap, percent, sender); }
+void TImplant::SetAnalogOpacity(int percent, QObject* sender) { SetPartOpacity(kAnalog, percent, sender); }
 
 int TImplant::GetAbutmentOpacity() const { return GetPartOpacity(kAbutment); }
 int TImplant::GetScanAbutmentOpacity() const { return GetPartOpacity(kScanAbutment); }

@@ -111,34 +111,34 @@ int PartVisible(const TPolyObjectVTK* part) { return part ? part->IsVisible() : 
 
 }  // namespace
 
-void TImplant::SetAnalogVisible(int on) {
+void TImplant::SetAnalogVisible(int on, QObject* sender) {
   if (!parts[kAnalog]) return;
-  parts[kAnalog]->SetVisible(on);
+  parts[kAnalog]->SetVisible(on, sender);
   RequestRender();
 }
 
-void TImplant::SetScanAbutmentVisible(int on) {
+void TImplant::SetScanAbutmentVisible(int on, QObject* sender) {
   if (!parts[kScanAbutment]) return;
-  parts[kScanAbutment]->SetVisible(on);
+  parts[kScanAbutment]->SetVisible(on, sender);
   RequestRender();
 }
 
-void TImplant::SetHealingCapVisible(int on) {
+void TImplant::SetHealingCapVisible(int on, QObject* sender) {
   if (!parts[kHealingCap]) return;
-  parts[kHealingCap]->SetVisible(on);
+  parts[kHealingCap]->SetVisible(on, sender);
   RequestRender();
 }
 
-void TImplant::SetAbutmentVisible(int on) {
+void TImplant::SetAbutmentVisible(int on, QObject* sender) {
   if (!parts[kAbutment]) return;
-  parts[kAbutment]->SetVisible(on);
+  parts[kAbutment]->SetVisible(on, sender);
   UpdateCenterlineTubes();
   RequestRender();
 }
 
-void TImplant::SetSecondaryAbutmentVisible(int on) {
+void TImplant::SetSecondaryAbutmentVisible(int on, QObject* sender) {
   if (!parts[kSecondaryAbutment]) return;
-  parts[kSecondaryAbutment]->SetVisible(on);
+  parts[kSecondaryAbutment]->SetVisible(on, sender);
   RequestRender();
 }
 
@@ -162,6 +162,13 @@ void TImplant::SetCenterlineVisible(int on, QObject* sender) {
   // A copy: the sync may install another one while it runs.
   const auto notify = InstalledCenterlineSync().visibility;
   if (notify) notify(this, on != 0, sender);
+}
+
+void TImplant::UpdateGuidePart(int build, int partMode, QObject* sender) {
+  if (!body) return;
+  BuildGuidePart(build, partMode);
+  const auto notify = InstalledCenterlineSync().guidePart;
+  if (notify) notify(this, build != 0, sender);
 }
 
 void TImplant::SetOpacity(int percent, QObject* sender) {

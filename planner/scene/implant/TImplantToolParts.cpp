@@ -289,6 +289,11 @@ void TImplant::SetSleeveVisible(int visible, QObject* sender) {
     if (parts[kSleeveShape]) parts[kSleeveShape]->SetVisible(visible, sender);
   } else {
     UpdateSleeve(1, 1);
+    // Built shown: a request to hide leaves it built but hidden.
+    if (!visible && parts[kSleeve]) {
+      parts[kSleeve]->SetVisible(0, sender);
+      if (parts[kSleeveShape]) parts[kSleeveShape]->SetVisible(0, sender);
+    }
   }
   RequestRender();
   UpdateCenterlineTubes();
@@ -328,7 +333,7 @@ void ReadLook(TPolyObjectVTK* part, double& opacity, int& representation) {
 
 }  // namespace
 
-void TImplant::UpdateGuidePart(int build, int partMode, void* /*sender*/) {
+void TImplant::BuildGuidePart(int build, int partMode) {
   if (!body) return;
   guidePartMode = partMode;
   if (parts[kGuide]) {

@@ -7,6 +7,10 @@
 //   offset1, offset2, capvalue, smoothing_distance, smoothing_on, inverted_volume
 //   volume_transform, volume_transform_to_3D   4x4 matrices, row by row
 //   offfset1_protection_mask                   8 bytes per voxel, only when the mesh has a mask
+//   blockout_maxilla, blockout_retention, blockout_undercut_direction
+//                                              the block-out settings the CAD module handed back
+//                                              with the voxels (int, double, 3 doubles), only
+//                                              when it did; a project without them knows none
 // The finished guide and the undercut helper are rebuilt from their sources and never carry it.
 // A stored block of the wrong length is reported and copied only as far as the buffer reaches.
 
@@ -23,6 +27,7 @@
 #include <vtkMatrix4x4.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -116,6 +121,11 @@ void TImplant::SaveVolumeKeys(CXml* store, const QString& prefix) {
   implantkeys::WriteMatrix(store, prefix + "volume_transform", volumeExtras.volumeTransform);
   implantkeys::WriteMatrix(store, prefix + "volume_transform_to_3D",
                            volumeExtras.volumeTransformTo3D);
+  if (volumeExtras.hasBlockOut) {
+    store->SetIntData(prefix + "blockout_maxilla", volumeExtras.blockOutMaxilla ? 1 : 0);
+    store->SetDoubleData(prefix + "blockout_retention", volumeExtras.retention);
+    store->SetDoubleArrayData(prefix + "blockout_undercut_direction", volumeExtras.undercutDirection.data(), 3);
+  }
   const std::vector<double>& mask = volumeExtras.protectionMask;
   if (mask.empty()) return;
   int dims[3];
@@ -127,6 +137,26 @@ void TImplant::SaveVolumeKeys(CXml* store, const QString& prefix) {
                            static_cast<int>(count * 8)) != 0) {
     CatchException("Error writing protection mask");
   }
+}
+
+void TImplant::LoadBlockOutKeys(CXml* store, const QString& prefix) {
+  const TVolumeExtras none;
+  volumeExtras.hasBlockOut = false;
+  volumeExtras.blockOutMaxilla = none.blockOutMaxilla;
+  volumeExtras.retention = none.retention;
+  volumeExtras.undercutDirection = none.undercutDirection;
+  double retention = 0;
+  if (store->GetDoubleData(prefix + "blockout_retention", retention) != 0) return;
+  volumeExtras.hasBlockOut = true;
+  volumeExtras.retention = retention;
+  int maxilla = 0;
+  if (store->GetIntData(prefix + "blockout_maxilla", maxilla) == 0) volumeExtras.blockOutMaxilla = maxilla != 0;
+  double direction[3];
+  // A direction that does not read whole, or has no length, stays the default.
+  if (store->GetDoubleArrayData(prefix + "blockout_undercut_direction", direction, 3) == 0 &&
+      std::isfinite(direction[0] + direction[1] + direction[2]) &&
+      direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2] > 0)
+    std::copy(direction, direction + 3, volumeExtras.undercutDirection.begin());
 }
 
 void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
@@ -148,6 +178,7 @@ void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
   implantkeys::ReadMatrix(store, prefix + "volume_transform", volumeExtras.volumeTransform);
   implantkeys::ReadMatrix(store, prefix + "volume_transform_to_3D",
                           volumeExtras.volumeTransformTo3D);
+  LoadBlockOutKeys(store, prefix);
 
   volumeExtras.protectionMask.clear();
   const QString maskKey = prefix + "offfset1_protection_mask";

@@ -7,11 +7,16 @@
 #include "TCurveSource.h"
 #include "TFilterMode.h"
 #include "TItem3DCollection.h"
+#include "TMPRProvider.h"
 #include "TPlannerServices.h"
+#include "TPresenter2D.h"
 #include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TReportData.h"
 #include "TWidget2D.h"
+
+#include <algorithm>
+#include <memory>
 
 TCPRCurve* TCurveReportExporter::Curve() {
   TItem3DCollection* items = PlannerServices().GetItem3DCollection();
@@ -38,11 +43,25 @@ void TCurveReportExporter::ExportCurveOwnerView() {
 }
 
 void TCurveReportExporter::ExportMPRImage(int imageType) {
-  TPresenterWindow* pane = PlannerServices().GetPresenterWindow(imageType, 0);
+  CXml* store = Store();
+  if (!store || !xRawDataGlobal) return;
+  // A presenter of its own on the volume: the layout of the panoramic view may hide the pane of
+  // the slice, and a hidden pane draws nothing.  It shows the slice the pane is on, hidden or
+  // not, with its window; without a pane the slice through the volume's centre.
+  auto presenter = std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, imageType));
+  T2DProvider* provider = presenter->GetProvider();
+  TPresenterWindow* pane = PlannerServices().GetPresenterWindow(imageType, 1);
   TWidget2D* view = pane ? pane->GetWidget2D() : nullptr;
-  if (!view || !view->GetPresenter() || !Store()) return;
+  if (T2DProvider* shown = view ? view->GetProvider() : nullptr) {
+    provider->SetFrame(shown->GetOrigin(), shown->GetFrameNormal(), shown->GetFrameYAxis(), shown->GetFrameXAxis());
+    provider->SetWindow(shown->GetWindowWidth(), shown->GetWindowLevel());
+  }
+  provider->SetProvider();
+  presenter->Resize(std::max(1, provider->GetWidth()), std::max(1, provider->GetHeight()));
+  presenter->UpdateProvider();
+  presenter->Render();
   // The slice alone: no objects.
-  PlannerServices().SaveReportImage(view->GetPresenter(), Store(), tReportData->imagePrefix, QString());
+  PlannerServices().SaveReportImage(presenter.get(), store, tReportData->imagePrefix, QString());
 }
 
 void TCurveReportExporter::ExportPanoramicWithCurve() {

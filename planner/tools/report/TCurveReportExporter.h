@@ -3,7 +3,9 @@
 // panoramic curve, the layout's slice views and the report store tReportData.  Every picture
 // goes through the main window's report-image writer: the panoramic pictures carry the curve, and
 // the implants and nerves drawn on a picture come with it while the collection's export-objects
-// flag (SetExportObjects) is set.  Without a curve or a view the step writes nothing.
+// flag (SetExportObjects) is set.  Without a curve or a view the step writes nothing; the coronal
+// and sagittal pictures are drawn by presenters of their own, so a layout that hides their panes
+// still exports them.
 //
 // @sa TCPRReportExporter
 

@@ -337,6 +337,9 @@ class TLayoutManager : public QObject {
   // Brings the implant table in step with the collection after the current event: a refill when
   // the implants changed, else the selected implant's row marked.
   void RefreshImplantTables();
+  // The same once the tables are made: what changes implants (placing, deleting, resizing,
+  // naming) calls it; a strip not made yet is filled when a layout docks it.
+  void RefreshMadeImplantTables();
   // The implant layouts without a maximised window dock the implant table strip above their 3D
   // view; leaving them undocks it again unless something else had docked it.
   void DockImplantTableForLayout();
@@ -646,6 +649,16 @@ class TLayoutManager : public QObject {
   TTabContentSleeves* selectedSleeveTables[2] = {nullptr, nullptr};
   // The tooth chart marks the teeth that named implants occupy.
   void MarkOccupiedTeeth();
+  // The tooth-naming step (TLayoutManagerToothNaming.cpp).  Entering it makes the first implant
+  // without a tooth number current (the one being named, selected); once a tooth is given the
+  // next one without a number follows, so a click on its tooth names it.  The panel says which
+  // implant is current, or how to choose one.
+  void BeginToothNaming();
+  void SetNamingImplant(TImplant* implant);
+  void NameNextImplant();
+  void ShowNamingState();
+  // The implant being named while it is still one of the collection's, else null.
+  TImplant* LiveNamingImplant() const;
  private:
   int reportCaptureFlag = 0;
 };

@@ -311,15 +311,23 @@ void ToothNumbersStep(TArrangePass& pass) {
     if (chart) chart->UpdateToothButtons();
   }
   if (m.selectToothInner) m.selectToothInner->setMinimumHeight(405);
+  if (chooser && chooser->layout()) {
+    // Taller than its design height where the chart, the wrapped instruction, the current
+    // implant's line and the hint under the chart need it, so none of them covers another.
+    // (The wrapped lines' minimum heights are their heights at the panel's width.)
+    chooser->FitTextHeights();
+    QLayout* layout = chooser->layout();
+    layout->activate();
+    chooser->setFixedHeight(std::max(530, layout->totalMinimumSize().height()));
+  }
   ShowRaise(chooser);
   ShowRaise(m.selectToothInner);
   if (chart) chart->UpdateToothButtons();
   if (chooser) {
-    // The hint under the chart leaves its layout and hides: the step's explanation says it.
-    QWidget* hint = chooser->Form().selectImplantLbl;
-    if (QLayout* layout = chooser->Form().verticalLayout) layout->removeWidget(hint);
-    hint->setGeometry(50, 220, 145, 30);
-    hint->hide();
+    // The hint under the chart stays: with the line naming the current implant it tells how the
+    // step goes.
+    chooser->Form().selectImplantLbl->show();
+    m.ShowNamingState();
   }
   m.PlaceViewerToolbarGroup();
 }

@@ -13,6 +13,7 @@
 #include "Ui_TfrmMainFormClass.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
@@ -33,11 +34,23 @@ std::set<const TObject3D*> ListedImplants() {
   return listed;
 }
 
+// A row whose name field no longer reads its implant's name (renumbered, or named on the tooth
+// chart): the rows are sorted by name, so the table is filled again.
+bool NamesInStep(TTabContentImplant* table) {
+  QTableWidget* grid = table->GetTable();
+  for (int row = 0; grid && row < grid->rowCount(); ++row) {
+    TObject3D* object = table->ObjectAtRow(row);
+    auto* field = qobject_cast<QLineEdit*>(table->WidgetAt(row, 0, 0));
+    if (object && field && field->text() != object->GetName()) return false;
+  }
+  return true;
+}
+
 void BringInStep(TTabContentImplant* table) {
   QTableWidget* grid = table->GetTable();
   std::set<const TObject3D*> shown;
   for (int row = 0; grid && row < grid->rowCount(); ++row) shown.insert(table->ObjectAtRow(row));
-  if (!grid || shown != ListedImplants()) {
+  if (!grid || shown != ListedImplants() || !NamesInStep(table)) {
     table->FillTable(false);
     return;
   }
@@ -77,6 +90,10 @@ void TLayoutManager::RefreshImplantTables() {
     table->setProperty("refreshPending", false);
     BringInStep(table);
   });
+}
+
+void TLayoutManager::RefreshMadeImplantTables() {
+  if (tabContentImplant) RefreshImplantTables();
 }
 
 void TLayoutManager::DockImplantTableForLayout() {

@@ -48,6 +48,10 @@ void TLayoutManager::EnterLayout(int old, int type, bool keepFullScreen) {
     frmmainform->ui->nextVLBtn->setEnabled(items->AllImplantsHaveToothNumbers());
   }
   if (items) items->SetToothMarkers(type == _WIZARD_TOOTH_NUMBERS);
+  if (type == _WIZARD_TOOTH_NUMBERS) BeginToothNaming();
+  // Only Next from the naming goes on to the report it was started for (it starts the report
+  // before the switch); any other way out gives the report up.
+  if (old == _WIZARD_TOOTH_NUMBERS && type != old) reportAfterNaming = 0;
   SelectTMJControls(type);
 
   const bool keepSculpting = SetUpLayoutType(old, type, cadWasActive);

@@ -1,6 +1,7 @@
 // What leaving a wizard step undoes (Exit, and Back, which exits without switching first), the
 // end of the surface-export run and the colour coding of the imported scans.
 #include "TLayoutManager.h"
+#include "TLayoutType.h"
 
 #include "SurfaceMarkerFile.h"
 #include "TControl3D.h"
@@ -113,6 +114,11 @@ void TLayoutManager::CleanUpStepOnExit(int type) {
         if (frmmainform->UndoIndex() == before) break;
       }
       SwitchOffScanColourCoding();
+      break;
+    case _WIZARD_TOOTH_NUMBERS:
+      // Leaving the naming without Next gives up the report it was started for; the tooth
+      // numbers given so far stay with their implants.
+      reportAfterNaming = 0;
       break;
     default:
       break;

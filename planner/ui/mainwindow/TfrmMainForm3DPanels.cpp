@@ -176,8 +176,10 @@ void TfrmMainForm::headClicked() {
   const int preset = CameraPreset(*ui, sender());
   if (preset < 0) return;
   if (tLayoutManager && xKelmoCAD::GetModeForLayout(tLayoutManager->GetLayoutType()) != 0) {
-    // The CAD view turns itself once it exists; until then there is nothing to turn.
-    GlobalLog(QStringLiteral("headClicked: CAD view direction ") + QString::number(preset));
+    // In the CAD layouts the buttons turn the CAD view, whose presets count front, back, left,
+    // right, top and bottom (nothing happens while the module has no view yet).
+    constexpr int kCADPreset[] = {4, 5, 2, 3, 0, 1};
+    xKelmoCAD::Instance().SetViewOrientation(kCADPreset[preset]);
     return;
   }
   if (view3D_) view3D_->ApplyCameraPreset(preset);

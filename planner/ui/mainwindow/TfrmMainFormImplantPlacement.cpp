@@ -205,8 +205,12 @@ bool TfrmMainForm::ConfirmOutdatedGuide() {
 
 void TfrmMainForm::selectedToothNumber(QString toothName) {
   if (!tLayoutManager || !tItem3DCollection) return;
-  TImplant* implant = tLayoutManager->namingImplant;
-  if (!implant || tItem3DCollection->IndexOf(implant) < 0) return;
+  TImplant* implant = tLayoutManager->LiveNamingImplant();
+  if (!implant) {
+    // No implant is being named: the tooth clicked stays free, and the chart shows it so.
+    tLayoutManager->MarkOccupiedTeeth();
+    return;
+  }
   // The chart's labels are FDI numbers; the implant is named in the numbering in use, and its
   // tooth position goes with the name so that the tooth-position dialog shows the tooth taken.
   const QString name = ToothNameFromChartLabel(toothName);
@@ -218,6 +222,9 @@ void TfrmMainForm::selectedToothNumber(QString toothName) {
   if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(tItem3DCollection->AllImplantsHaveToothNumbers());
   // Every implant's label shows its tooth, the one just named with its new number.
   tItem3DCollection->SetToothMarkers(true);
+  RefreshImplantTable();
+  // The next implant without a number is the current one: its tooth is the next click.
+  tLayoutManager->NameNextImplant();
   if (TRenderWindow* view = GetRenderWindow()) view->RenderHighQuality();
   RedrawAllViews();
 }
@@ -226,4 +233,5 @@ void TfrmMainForm::updateToothNaming(TImplant* obj, int flag) {
   if (!tLayoutManager || !tLayoutManager->maxillaMandible || flag == 0) return;
   tLayoutManager->namingImplant = obj;
   tLayoutManager->maxillaMandible->RepaintChart();
+  tLayoutManager->ShowNamingState();
 }

@@ -53,8 +53,13 @@ int TfrmMainForm::GetImplantPartView() {
 }
 
 void TfrmMainForm::ImplantSelectionChanged(TImplant* implant, int selected) {
-  // The tooth chart names the implant just selected.
-  if (selected) updateToothNaming(implant, 1);
+  // The tooth chart names the implant just selected, and none once it is deselected.
+  if (selected) {
+    updateToothNaming(implant, 1);
+  } else if (tLayoutManager && tLayoutManager->namingImplant == implant) {
+    tLayoutManager->namingImplant = nullptr;
+    tLayoutManager->ShowNamingState();
+  }
   // In the guide-marker pins step the navigation panel steps the implant just selected.
   if (selected && tLayoutManager && tLayoutManager->GetLayoutType() == _WIZARD_SORBELIX_PINS &&
       tLayoutManager->sorbelixImplants.contains(implant)) {

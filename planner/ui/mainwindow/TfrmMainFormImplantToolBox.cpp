@@ -77,10 +77,13 @@ void TfrmMainForm::ConnectObjectsEntry() {
 
 void TfrmMainForm::RefreshImplantTable() {
   if (implantToolBox) implantToolBox->RefreshVisiblePage();
+  // The implant table strip of the implant layouts follows as well.
+  if (tLayoutManager) tLayoutManager->RefreshMadeImplantTables();
 }
 
 void TfrmMainForm::UpdateObjectRow(TObject3D* object) {
   if (implantToolBox) implantToolBox->RefreshObject(object);
+  if (tLayoutManager) tLayoutManager->RefreshMadeImplantTables();
 }
 
 void TfrmMainForm::startNerveWizard() {

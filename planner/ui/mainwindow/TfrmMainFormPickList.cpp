@@ -45,6 +45,8 @@ void TfrmMainForm::OnChangeItemCount(int updateListOnly) {
     group->ShowFirstPage();
     group->AdjustHeight(nullptr);
   }
+  // An item added or taken away shows in the implant table strip at once.
+  if (tLayoutManager) tLayoutManager->RefreshMadeImplantTables();
   if (updateListOnly != 0) return;
   if (tItem3DCollection) tItem3DCollection->CheckCollisions(nullptr, 0);
   UpdatePickList();

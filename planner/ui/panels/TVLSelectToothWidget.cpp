@@ -133,6 +133,46 @@ TVLSelectToothWidget::TVLSelectToothWidget(QWidget* parent)
   button->setText(tr("Delete tooth number from implant"));
   // Clicking the occupied tooth takes a number away; the button is wired but never shown.
   button->hide();
+
+  // The instruction wraps in the panel's width; the placeholders beside it would cut it.
+  QLabel* instruction = ui->label_2;
+  instruction->setWordWrap(true);
+  instruction->setMaximumHeight(QWIDGETSIZE_MAX);
+  ui->vlSelectToothMouse->hide();
+  ui->vlSelectToothInfo->hide();
+  ui->gridLayout->setColumnStretch(0, 1);
+
+  currentImplantLbl = new QLabel(this);
+  currentImplantLbl->setObjectName(QStringLiteral("currentImplantLbl"));
+  currentImplantLbl->setWordWrap(true);
+  currentImplantLbl->setStyleSheet(QStringLiteral("color: white; padding-top: 6px;"));
+  ui->gridLayout->addWidget(currentImplantLbl, 2, 0, 1, 3);
+  ShowCurrentImplant(false, QString(), false);
+}
+
+void TVLSelectToothWidget::ShowCurrentImplant(bool hasCurrent, const QString& implantName, bool allNamed) {
+  QString text;
+  if (hasCurrent && !implantName.isEmpty())
+    text = tr("Implant %1: click its tooth on the chart").arg(implantName);
+  else if (hasCurrent)
+    text = tr("The selected implant: click its tooth on the chart");
+  else if (allNamed)
+    text = tr("Every implant has its tooth number");
+  else
+    text = tr("Click an implant's number in the 3D view to choose it");
+  currentImplantLbl->setText(text);
+  FitTextHeights();
+}
+
+void TVLSelectToothWidget::FitTextHeights() {
+  // Both lines span the instruction grid, which keeps its margins inside the panel.
+  const QMargins margins = ui->gridLayout->contentsMargins();
+  const int lineWidth = width() - margins.left() - margins.right();
+  if (lineWidth <= 0) return;
+  for (QLabel* line : {ui->label_2, currentImplantLbl}) {
+    const int needed = line->heightForWidth(lineWidth);
+    if (needed > 0) line->setMinimumHeight(needed);
+  }
 }
 
 TVLSelectToothWidget::~TVLSelectToothWidget() = default;

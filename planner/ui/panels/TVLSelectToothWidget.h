@@ -5,8 +5,12 @@
 // selectImplantLbl and the delete button, which stays hidden (a tooth number is taken away by
 // clicking the occupied tooth; the owner connects the button all the same).
 //
+// The instruction line wraps rather than being cut, and the two placeholders beside it stay
+// hidden.  Under it the panel says which implant the next tooth goes to (ShowCurrentImplant), or
+// how to choose one; the hint under the chart stays shown.
+//
 // The layout manager owns the panel's life: it builds the chart in GetChartHost, places the panel
-// and takes selectImplantLbl out of its layout in the tooth-naming step.
+// and tells it the current implant in the tooth-naming step.
 
 #include <QWidget>
 
@@ -53,6 +57,16 @@ class TVLSelectToothWidget : public QWidget {
   // The form's widgets, for the owner to wire and place deleteToothBtn and selectImplantLbl.
   const Ui_vlSelectToothForm& Form() const { return *ui; }
 
+  // The line under the instruction: the implant the next tooth clicked goes to (by its name when
+  // it has one), or, without one, how to choose one; `allNamed` says that every implant has its
+  // tooth.
+  void ShowCurrentImplant(bool hasCurrent, const QString& implantName, bool allNamed);
+  QLabel* CurrentImplantLabel() const { return currentImplantLbl; }
+  // The instruction and the current implant's line take the height their wrapped texts need at
+  // the panel's width (called after the panel is placed and after a text changes).
+  void FitTextHeights();
+
  private:
   std::unique_ptr<Ui_vlSelectToothForm> ui;
+  QLabel* currentImplantLbl = nullptr;
 };

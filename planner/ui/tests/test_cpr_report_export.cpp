@@ -1,13 +1,16 @@
 // The "CPR Report" export on a real panoramic curve: the panoramic view's export opens the dialog,
 // Export writes the whole study into a new report tab (owner view, coronal and sagittal slices, a
 // stack of panoramic slices, MIP and raysum slabs, cross sections), every picture with its pixels,
-// and "Export 3D Objects" decides whether the nerve drawn on the pictures comes with them.
+// and "Export 3D Objects" decides whether the nerve drawn on the pictures comes with them; the
+// coronal and sagittal slices come also from panes the layout hides.
 #include "GlobalSettings.h"
 #include "PlannerGlobals.h"
 #include "PlannerHost.h"
 #include "TImageType.h"
 #include "TItem3DCollection.h"
 #include "TNerve.h"
+#include "T2DProvider.h"
+#include "TPresenterWindow.h"
 #include "TCPRCurve.h"
 #include "TReportData.h"
 #include "TWidget2D.h"
@@ -28,7 +31,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -205,3 +210,27 @@ TEST_F(CPRReportExport, ExportObjectsAddsTheNerveOfEachPicture) {
 }
 
 }  // namespace
+
+// A layout that hides the coronal and sagittal panes still exports their slices: the export draws
+// them itself, on the slice each hidden pane is on.
+TEST_F(CPRReportExport, HiddenSlicePanesStillGiveTheirPictures) {
+  std::map<int, std::array<int, 2>> sizes;
+  for (int type : {CORONAL, SAGITTAL}) {
+    TPresenterWindow* pane = frmmainform->GetPresenterWindow(type, 1);
+    ASSERT_NE(pane, nullptr) << type;
+    pane->hide();
+    ASSERT_EQ(frmmainform->GetPresenterWindow(type, 0), nullptr) << type;
+    T2DProvider* provider = pane->GetWidget2D()->GetProvider();
+    sizes[type] = {provider->GetWidth(), provider->GetHeight()};
+  }
+  ExportThroughTheDialog({});
+  CprReportTab tab = ReadCprTab(tReportData->store, 0);
+  ASSERT_EQ(tab.pictures.size(), 10u);
+  for (const auto& [k, type, name] : {std::tuple{1, CORONAL, "CORONAL"}, std::tuple{2, SAGITTAL, "SAGITTAL"}}) {
+    const CprReportTab::Picture& p = tab.pictures[size_t(k)];
+    EXPECT_EQ(p.type, name);
+    EXPECT_TRUE(p.shows) << name << " is blank";
+    EXPECT_EQ(p.width, sizes[type][0]) << name;
+    EXPECT_EQ(p.height, sizes[type][1]) << name;
+  }
+}

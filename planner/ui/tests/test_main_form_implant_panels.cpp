@@ -479,6 +479,8 @@ TEST_F(MainFormImplantPanels, OccupiedTeethAreThoseOfNamedLiveImplants) {
 
   // Naming an implant through the chart marks its tooth too.
   TImplant* unnamed = PlaceImplant("Alpha Dental", "Tapered Pro", "4.1 x 10mm");
+  // The implant just placed is the selected one and so the one being named; deselected, none is.
+  items->DeselectAll();
   frmmainform->selectedToothNumber("35");
   EXPECT_FALSE(manager->maxillaMandible->IsOccupied("35")) << "no implant is being named";
   frmmainform->updateToothNaming(unnamed, 1);

@@ -5,6 +5,7 @@
 // The guide export's channel cut through the planner's mesh boolean: a guide block with two
 // implants loses, by CGAL's volume, exactly the union of each implant's lower and upper sleeve
 // extrusion; a failed boolean leaves the guide as it was.
+#include "CXml.h"
 #include "PlannerHost.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -19,6 +20,7 @@
 #include "xPinLabel.h"
 #include "xVisualObject.h"
 #include "xVisualObjectUndo.h"
+#include "xVolumeLabel.h"
 #include "TPlannerSceneBridge.h"
 #include "TVLSettingsSlider.h"
 #include "xSleeveExtrusionCut.h"
@@ -31,6 +33,7 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
+#include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
@@ -299,8 +302,10 @@ TEST(PlannerSceneBridge, TheGuideLoadGivesAPlannedImplantItsGuideParts) {
 
 // A planned implant's centerline comes over as one sub-label with the planner's centerline state,
 // leaves the planner's centerline as it was, and follows the implant: its opacity from 0 % to
-// 30 % shows it, hiding the centerline hides it.
-TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
+// 30 % shows it, hiding the centerline hides it; the other way its visibility and opacity are the
+// implant's centerline and opacity.  Hiding the CAD sleeve hides the implant's sleeve, and the
+// implant showing or hiding its guide part shows or hides the pin label's guide parts.
+TEST(PlannerSceneBridge, AnImplantsCenterlineSleeveAndGuidePartsCrossBothWays) {
   vltest::App();
   auto host = vltest::RampPlannerHost();
   ASSERT_EQ(host.Create(), 1);
@@ -312,6 +317,7 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   ASSERT_NE(implant, nullptr);
   implant->SetOpacity(0);
   implant->SetCenterlineVisible(0);
+  implant->SetSleeveVisible(1);
 
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scanMesh, false);
@@ -330,6 +336,27 @@ TEST(PlannerSceneBridge, AnImplantsCenterlineCrossesAndFollowsThePlanner) {
   EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.3);
   implant->SetCenterlineVisible(0);
   EXPECT_FALSE(centerline->IsVisible());
+
+  centerline->SetOpacity(0.6);
+  NotifyVisualObjectPropertyChanged(centerline, kPropertyOpacity);
+  EXPECT_EQ(implant->GetOpacity(), 60);
+  EXPECT_DOUBLE_EQ(centerline->GetOpacity(), 0.6) << "the planner's change does not come back";
+  centerline->SetVisible(true);
+  NotifyVisualObjectPropertyChanged(centerline, kPropertyVisible);
+  EXPECT_EQ(implant->IsCenterlineVisible(), 1);
+
+  xVisualLabel* sleeve = pin->GetSubLabel(35);
+  ASSERT_NE(sleeve, nullptr);
+  ASSERT_TRUE(sleeve->IsVisible());
+  sleeve->SetVisible(false);
+  NotifyVisualObjectPropertyChanged(sleeve, kPropertyVisible);
+  EXPECT_FALSE(implant->IsSleeveVisible());
+
+  for (int kind : {34, 37, 38}) ASSERT_FALSE(pin->GetSubLabel(kind)->IsVisible()) << kind;
+  implant->UpdateGuidePart(1, 7, nullptr);
+  for (int kind : {34, 37, 38}) EXPECT_TRUE(pin->GetSubLabel(kind)->IsVisible()) << kind;
+  implant->UpdateGuidePart(0, 0, nullptr);
+  for (int kind : {34, 37, 38}) EXPECT_FALSE(pin->GetSubLabel(kind)->IsVisible()) << kind;
 
   cad.StopModule();
   delete frmmainform;
@@ -387,6 +414,24 @@ TEST(PlannerSceneBridge, AGuideItemsShellVolumeCrossesAsVoxelsBothWays) {
   EXPECT_TRUE(again.blockOut->maxilla);
   EXPECT_DOUBLE_EQ(again.blockOut->retention, 0.3);
   EXPECT_EQ(again.blockOut->undercutDir, voxels.blockOut->undercutDir);
+  // They are part of the planning project: a reopened project hands them over again.
+  {
+    CXml store;
+    dynamic_cast<TImplant*>(resultItem)->SaveToXML(&store, "OBJECT_1::");
+    QByteArray bytes;
+    ASSERT_EQ(store.SaveToData(bytes), 1);
+    CXml reopened;
+    ASSERT_EQ(reopened.LoadFromData(bytes), 0);
+    TImplant loaded;
+    loaded.LoadFromXML(&reopened, "OBJECT_1::");
+    xPlannerGuideVolume fromProject;
+    ASSERT_TRUE(bridge->GetItemGuideVolume(&loaded, fromProject));
+    ASSERT_TRUE(fromProject.blockOut.has_value());
+    EXPECT_TRUE(fromProject.blockOut->maxilla);
+    EXPECT_DOUBLE_EQ(fromProject.blockOut->retention, 0.3);
+    EXPECT_EQ(fromProject.blockOut->undercutDir, voxels.blockOut->undercutDir);
+    EXPECT_EQ(fromProject.mask, voxels.mask);
+  }
   voxels.blockOut.reset();
   bridge->SetItemGuideVolume(resultItem, voxels);
   vtkImageData* taken = resultMesh->GetShellVolume();
@@ -408,5 +453,93 @@ TEST(PlannerSceneBridge, AGuideItemsShellVolumeCrossesAsVoxelsBothWays) {
   EXPECT_NEAR(panel.retention, 0.2, 1e-9);
   EXPECT_EQ(panel.undercutDir, (std::array<double, 3>{{0, 0, 1}}));
   EXPECT_EQ(panel.maxilla, bridge->IsMaxilla());
+  delete frmmainform;
+}
+
+namespace {
+
+// A planner shell volume of a ball (9 voxels a side, step 1) around the centre: the planner's
+// distances, negative inside.
+vtkSmartPointer<vtkImageData> ShellBall(const double centre[3], double radius) {
+  auto shell = vtkSmartPointer<vtkImageData>::New();
+  shell->SetDimensions(9, 9, 9);
+  shell->SetSpacing(1, 1, 1);
+  shell->SetOrigin(centre[0] - 4, centre[1] - 4, centre[2] - 4);
+  shell->AllocateScalars(VTK_DOUBLE, 1);
+  auto* values = static_cast<double*>(shell->GetScalarPointer());
+  for (int z = 0; z < 9; ++z)
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x) values[x + 9 * (y + 9 * z)] = std::hypot(x - 4.0, y - 4.0, z - 4.0) - radius;
+  return shell;
+}
+
+}  // namespace
+
+// A guide and its undercut the planner placed with a turn come over as voxels and go back on
+// Next without their model: the way back turns their grids, so the result items get the voxels
+// resampled onto the planner's axes, the balls where they were in the planner's world, and the
+// block-out settings the undercut holds in the module.
+TEST(PlannerSceneBridge, TheResultsVoxelsGoBackResampledThroughATurnedFrame) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  auto* bridge = dynamic_cast<TPlannerSceneBridge*>(cad.GetPlannerScene());
+  ASSERT_NE(bridge, nullptr);
+  TPolyObjectVTK* scan =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
+  ASSERT_NE(scan, nullptr);
+  vtkNew<vtkTransform> turn;
+  turn->RotateZ(30);
+  turn->RotateX(10);
+  turn->Translate(2, -1, 3);
+  const double centre[3] = {10, 10, 6};
+  TItem3DCollection* collection = frmmainform->GetItem3DCollection();
+  for (const auto& [name, radius] : {std::pair<const char*, double>{"Undercut", 3.0}, {"Surgical Guide", 2.5}}) {
+    TPolyObjectVTK* mesh =
+        frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), name, Qt::white, nullptr, QString(), true);
+    ASSERT_NE(mesh, nullptr);
+    mesh->outerOffset = 0;
+    mesh->SetShellVolume(ShellBall(centre, radius));
+    bridge->SetItemPlacement(collection->FindItemByName(name), *turn->GetMatrix());
+  }
+
+  cad.SetGuideToolsBuilt(true);
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 28), nullptr);
+  cad.LoadGuideObjects(scan, false);
+  xVolumeLabel* undercut = cad.FindVolumeLabelOfKind(25);
+  ASSERT_NE(undercut, nullptr);
+  ASSERT_NE(cad.FindVolumeLabelOfKind(27), nullptr);
+  undercut->SetRetention(0.4);
+  cad.UpdateSurgicalGuide();
+  EXPECT_TRUE(cad.AreGuideResultsExported());
+  cad.StopModule();
+  cad.SetGuideToolsBuilt(false);
+
+  for (const auto& [name, radius] : {std::pair<const char*, double>{"Undercut", 3.0}, {"Surgical Guide", 2.5}}) {
+    SCOPED_TRACE(name);
+    auto* result = dynamic_cast<TImplant*>(collection->FindItemByName(name));
+    ASSERT_NE(result, nullptr);
+    vtkImageData* shell = result->GetImplantMesh()->GetShellVolume();
+    ASSERT_NE(shell, nullptr);
+    double world[3];
+    turn->TransformPoint(centre, world);
+    int compared = 0;
+    for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+      double q[3], p[3];
+      shell->GetPoint(i, q);
+      turn->GetInverse()->TransformPoint(q, p);
+      if (std::abs(p[0] - centre[0]) > 3.5 || std::abs(p[1] - centre[1]) > 3.5 || std::abs(p[2] - centre[2]) > 3.5)
+        continue;
+      ++compared;
+      const double distance = std::hypot(q[0] - world[0], q[1] - world[1], q[2] - world[2]) - radius;
+      EXPECT_NEAR(shell->GetPointData()->GetScalars()->GetTuple1(i), distance, 0.3) << i;
+    }
+    EXPECT_GT(compared, 200);
+  }
+  const TImplant::TVolumeExtras& extras =
+      dynamic_cast<TImplant*>(collection->FindItemByName("Undercut"))->GetVolumeExtras();
+  EXPECT_TRUE(extras.hasBlockOut);
+  EXPECT_DOUBLE_EQ(extras.retention, 0.4);
   delete frmmainform;
 }

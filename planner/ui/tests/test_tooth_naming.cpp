@@ -123,8 +123,12 @@ TEST_F(ToothNaming, OccupiedToothClickFreesItsOwnImplantAndNextFollows) {
   EXPECT_FALSE(chart->IsOccupied("11"));
   EXPECT_TRUE(chart->IsOccupied("36"));
   EXPECT_FALSE(next->isEnabled());
+  // The implant freed lost its number label: it is the current one, named by the next tooth.
+  EXPECT_EQ(manager->namingImplant, first);
+  EXPECT_TRUE(first->IsSelected());
 
   // The panel's delete button takes the selected implant's tooth.
+  frmmainform->SelectSceneObject(second, 0);
   manager->selectToothWidget->Form().deleteToothBtn->click();
   EXPECT_FALSE(second->IsNamed());
   EXPECT_TRUE(second->GetToothPosition().isEmpty());
@@ -145,7 +149,7 @@ TEST_F(ToothNaming, PanelShowsTheChartWithTeeth11And36Occupied) {
   EXPECT_EQ(form.label_2->text(), "Select tooth number for implant");
   EXPECT_EQ(form.vlSelectToothMouse->text(), "...");
   EXPECT_FALSE(form.deleteToothBtn->isVisible());
-  EXPECT_FALSE(form.selectImplantLbl->isVisible());
+  EXPECT_TRUE(form.selectImplantLbl->isVisible());
   EXPECT_TRUE(chart->GetButtonGroup()->exclusive());
 
   const QImage shot = panel->grab().toImage();

@@ -7,7 +7,7 @@
 #include "BorderProfile.h"
 #include "SweepBorderProfile.h"
 #include "GrowCellBandAlongLoop.h"
-#include "OffsetLoopInPlane.h"
+#include "xLoopOffsets.h"
 #include "TSimpleLogger.h"
 #include "TViewServices.h"
 #include "vtkFastMarchingGeodesicPath.h"
@@ -399,7 +399,8 @@ bool TPolyObjectVTK::CutSelectedRegion(const std::vector<vtkIdType>& selectedPoi
     vtkSmartPointer<vtkPolyData> provisional = Cleaned(clip->GetOutput());
     auto clipped = vtkSmartPointer<vtkPolyData>::New();
     clipped->DeepCopy(clip->GetClippedOutput());
-    if (provisional->GetNumberOfCells() == 0 && clipped->GetNumberOfCells() == 0) {
+    if (!select->GetDividesSurface() ||
+        (provisional->GetNumberOfCells() == 0 && clipped->GetNumberOfCells() == 0)) {
       GlobalLog(QStringLiteral("CutSelectedRegion: the loop does not split the mesh"));
       return false;
     }
@@ -455,7 +456,10 @@ bool TPolyObjectVTK::CutSelectedRegion(const std::vector<vtkIdType>& selectedPoi
   }
   vtkNew<vtkPoints> outline;
   outline->DeepCopy(border);
-  OffsetLoopInPlane(outline, direction, borderSize + borderOffset + L(0.1));
+  const float directionF[3] = {static_cast<float>(direction[0]), static_cast<float>(direction[1]),
+                               static_cast<float>(direction[2])};
+  xLoopOffsets::OffsetLoopInPlane(outline, directionF,
+                                  static_cast<float>(borderSize + borderOffset + L(0.1)), 100.0f);
   const BorderProfile insertionRecord =
       MakeProfile(L(30), L(50), L(80), 10, 20, L(50), vtkMath::Pi() / 20);
   auto insertionStrip = vtkSmartPointer<vtkPolyData>::New();

@@ -103,6 +103,11 @@ TEST(VolumeLabelView, SliceViewsCutTheSurface) {
   vltest::Settle();
   x2DRepresentation* drawing = volume->Get2DRepresentation(&view);
   ASSERT_NE(drawing, nullptr);
+  // A label drawn in the 3D view alone (its render mask, kept by the project) gets no drawing.
+  std::shared_ptr<xVolumeLabel> only3D = volumefixtures::SphereLabel(9, 0.5, 1.0);
+  only3D->SetRenderMask(xVisualObject::kRender3D);
+  only3D->OnViewEvent(&view, xRenderProperty::kViewUpdated);
+  EXPECT_EQ(only3D->Get2DRepresentation(&view), nullptr);
   vtkPolyData* lines = drawing->GetLines();
   ASSERT_GT(lines->GetNumberOfPoints(), 20);
   for (vtkIdType i = 0; i < lines->GetNumberOfPoints(); i += 5)

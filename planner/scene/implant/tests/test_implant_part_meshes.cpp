@@ -24,7 +24,7 @@ struct PartAccess {
   int slot;
   std::function<void(TImplant&, const QString&)> setFile;
   std::function<void(TImplant&, const QColor&)> setColour;
-  std::function<void(TImplant&, int)> setOpacity;
+  std::function<void(TImplant&, int, QObject*)> setOpacity;
   std::function<int(const TImplant&)> opacity;
   std::function<TPolyObjectVTK*(const TImplant&)> object;
 };
@@ -85,7 +85,7 @@ TEST_F(ImplantPartMeshesTest, EveryPartIsBuiltColouredAndMovedWithTheImplant) {
     part.setColour(*implant, QColor(10, 200, 30));
     EXPECT_EQ(implant->GetPartColor(part.slot), QColor(10, 200, 30));
     EXPECT_TRUE(implanttest::SameColour(mesh->GetColor(), QColor(10, 200, 30)));
-    part.setOpacity(*implant, 35);
+    part.setOpacity(*implant, 35, nullptr);
     EXPECT_EQ(part.opacity(*implant), 35);
     EXPECT_EQ(mesh->GetOpacityPercent(), 35);
 
@@ -169,7 +169,7 @@ TEST_F(ImplantPartMeshesTest, PinsSurfacesAndUnplacedObjectsGetNoParts) {
       part.setFile(object, partFile);
       EXPECT_EQ(part.object(object), nullptr);
       EXPECT_EQ(object.GetPartSTLFile(part.slot), partFile);  // kept for a later placement
-      part.setOpacity(object, 50);
+      part.setOpacity(object, 50, nullptr);
       EXPECT_EQ(part.opacity(object), 0);
     }
     EXPECT_EQ(object.IsAbutmentVisible(), 0);

@@ -204,7 +204,21 @@ TEST_F(ImplantProjectKeysTest, EveryKindComesBackWithTheSameKeysAndFiles) {
          return implant;
        },
        {"VOLUME_DATA::DATA", "offfset1_protection_mask", "volume_transform_to_3D"},
-       {}},
+       {"blockout_retention", "blockout_maxilla", "blockout_undercut_direction"}},
+      {"guide carrying the block-out settings the CAD module handed back",
+       [&] {
+         auto implant = FileImplant("analog.stl");
+         implant->SetName("Undercut");
+         implant->GetImplantMesh()->SetShellVolume(SmallVolume());
+         TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
+         extras.hasBlockOut = true;
+         extras.blockOutMaxilla = true;
+         extras.retention = 0.35;
+         extras.undercutDirection = {{0.0, -0.6, 0.8}};
+         return implant;
+       },
+       {"blockout_retention", "blockout_maxilla", "blockout_undercut_direction"},
+       {"offfset1_protection_mask"}},
   };
 
   for (const Kind& kind : kinds) {

@@ -431,6 +431,12 @@ TEST_F(ImplantToolPartsTest, SleeveVisibilityBuildsAMissingSleeveAndOpacityMoves
   implant->SetSleeveOpacity(50);
   EXPECT_EQ(implant->GetSleeveShapeObject()->GetOpacityPercent(), 50);
   EXPECT_EQ(implant->GetSleeveObject()->GetOpacityPercent(), 5);
+  // Hiding a sleeve that is not built yet builds it hidden.
+  auto other = Place({20, 10, 6}, {0, 0, 1});
+  other->SetSleeveVisible(0);
+  ASSERT_NE(other->GetSleeveObject(), nullptr);
+  EXPECT_EQ(other->IsSleeveVisible(), 0);
+  EXPECT_EQ(other->GetSleeveShapeObject()->IsVisible(), 0);
   // A change of sleeve data rebuilds only what exists: the hidden sleeve is rebuilt, no guide
   // part or model tool appears.
   implant->SetSleeveParameters(5, 4, 6, 3, "", 0);

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -394,14 +396,20 @@ TEST_P(ArrangeWindowsTest, ToothNumbersStepShowsTheCurvesJaw) {
     EXPECT_EQ(lower->isVisible(), c.lowerShown);
   }
   TVLSelectToothWidget* chooser = manager->selectToothWidget;
-  EXPECT_EQ(chooser->geometry(), QRect(10, 150, 240, 530)) << "unscaled";
+  // Unscaled; taller than its design height only as far as its texts and the chart need.
+  EXPECT_EQ(chooser->pos(), QPoint(10, 150));
+  EXPECT_EQ(chooser->width(), 240);
+  EXPECT_GE(chooser->height(), 530);
   EXPECT_TRUE(chooser->isVisible());
   EXPECT_EQ(inner->minimumHeight(), 405);
   EXPECT_FALSE(ui->nextVLBtn->isEnabled());
+  // The hint stays under the chart, shown, inside the panel and clear of the chart.
   QWidget* hint = chooser->Form().selectImplantLbl;
-  EXPECT_FALSE(hint->isVisible());
-  EXPECT_EQ(hint->geometry(), QRect(50, 220, 145, 30));
-  EXPECT_LT(chooser->Form().verticalLayout->indexOf(hint), 0);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_GE(chooser->Form().verticalLayout->indexOf(hint), 0);
+  EXPECT_TRUE(chooser->rect().contains(hint->geometry()));
+  const QRect chartHost(inner->mapTo(chooser, QPoint(0, 0)), inner->size());
+  EXPECT_GE(hint->geometry().top(), chartHost.bottom()) << "below the chart, not over it";
   EXPECT_FALSE(chooser->Form().deleteToothBtn->isVisible()) << "wired, never shown";
   // Four arrangements, one connection: a click asks once for the tooth name to be removed.
   QSignalSpy removal(manager->maxillaMandible.get(), &TVLMaxillaMandible::toothNameRemovalRequested);

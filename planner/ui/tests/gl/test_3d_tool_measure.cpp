@@ -273,6 +273,9 @@ TEST_F(MeasureTool3D, TheImplantDistanceFollowsAnImplantSteppedByItsButtons) {
   // The buttons step the implant in the axial view; each step moves the line's start with it.
   TWidget2D* axial = form->GetSliceView(AXIAL);
   ASSERT_NE(axial, nullptr);
+  // The buttons are the selected implant's: the user selects the first one again (placing the
+  // second selected that one).
+  items->SelectItem(a, 0);
   ASSERT_NE(a->GetNaviButtons(), nullptr);
   a->GetNaviButtons()->SetView(axial);
   for (int role : {TNaviButtons::kRight, TNaviButtons::kDown}) {

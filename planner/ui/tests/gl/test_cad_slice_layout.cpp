@@ -8,7 +8,8 @@
 //
 // Nothing in the program fills the CAD slice views' CT and curve records yet, and no workflow of
 // the module switches its view layout to the slice views, so the test does both the way such a
-// caller would: the records before the module starts, the layout once it runs.
+// caller would: the records before the module starts, the layout once it runs.  Each layout
+// switch aligns the MPR planes to the layout (along the curve in the curve layouts).
 #include "../../../../kelmocad/scene/tests/gl/ViewShots.h"
 #include "Planner3DViewTest.h"
 #include "TLayoutManager.h"
@@ -218,9 +219,32 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
   }();
   ASSERT_NE(axial, nullptr);
 
-  // The layout with the 3D view, the panoramic view and the three MPR views.
+  // The layout with the 3D view, the panoramic view and the three MPR views: the curve's record
+  // starts again at the middle of its volume, and the MPR planes meet there, the axial plane
+  // facing up and plane 1 against the curve, whose middle runs along x.
   views->SetLayoutType(7, false, nullptr);
   vltest::Settle();
+  {
+    xResliceData* curve = *GetResliceDataSlot();
+    const int* dims = curve->GetVolumeDims();
+    const int middle[3] = {int(std::lround((dims[0] - 1) / 2.0)), int(std::lround((dims[1] - 1) / 2.0)),
+                           int(std::lround((dims[2] - 1) / 2.0))};
+    double expected[3];
+    curve->VoxelToWorld(middle, expected);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mpr->GetCenter()[k], expected[k], 1e-6) << k;
+    EXPECT_NEAR(mpr->GetPlane(3)->GetNormal()[2], 1, 1e-6);
+    EXPECT_NEAR(mpr->GetPlane(2)->GetNormal()[0], -1, 1e-3);
+  }
+  // Back in a layout without the curve the planes stand along the axes again, and in the curve
+  // layout once more the user's slice is where this test wants it.
+  views->SetLayoutType(0, false, nullptr);
+  EXPECT_NEAR(mpr->GetPlane(3)->GetNormal()[2], 1, 1e-6);
+  EXPECT_NEAR(std::abs(mpr->GetPlane(2)->GetNormal()[1]), 1, 1e-6);
+  views->SetLayoutType(7, false, nullptr);
+  vltest::Settle();
+  mpr->SetCenter(centre);
+  const double curveCentre[3] = {15.0, 10.0, 15.0};
+  for (int kind : {4, 5}) (*GetResliceDataSlot())->GetPlaneForView(kind)->SetOrigin(curveCentre);
   arc.OnViewEvent(axial, 2);  // bound to the axial view, the first that tells it of itself
   document->GetRenderProperties().push_back(&arrow);
   document->GetRenderProperties().push_back(&arc);

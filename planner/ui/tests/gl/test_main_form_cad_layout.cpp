@@ -10,7 +10,9 @@
 #include "TObjectsTreeListWidget.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
+#include "Ui_TfrmMainFormClass.h"
 #include "x3DViewWidget.h"
+#include "xAnimator.h"
 #include "xCADRuntime.h"
 #include "xKelmoCAD.h"
 
@@ -18,6 +20,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
+
+#include <vtkCamera.h>
+
+#include <cmath>
 
 namespace {
 
@@ -111,6 +118,37 @@ TEST_F(MainFormCADLayout, ClosingThePlannerStopsTheModule) {
   EXPECT_EQ(module.ends, 1);
   EXPECT_EQ(GetDocument3DView(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// In a CAD layout the 3D panel's head buttons turn the CAD view, not the hidden planner view:
+// each looks from its side of the head.
+TEST_F(MainFormCADLayout, TheHeadButtonsTurnTheCADView) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::No);
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  x3DViewWidget* cadView = GetDocument3DView();
+  ASSERT_NE(cadView, nullptr);
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  ASSERT_NE(ui, nullptr);
+  struct Case {
+    QAbstractButton* button;
+    double direction[3];  // of projection
+  };
+  const Case cases[] = {{ui->headFrontBtn, {0, 1, 0}},  {ui->headBackBtn, {0, -1, 0}},
+                        {ui->headLeftBtn, {-1, 0, 0}},  {ui->headRightBtn, {1, 0, 0}},
+                        {ui->headTopBtn, {0, 0, -1}},   {ui->headBottomBtn, {0, 0, 1}}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.button, nullptr);
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    c.button->click();
+    QTest::qWait(50);
+    for (int i = 0; i < 100 && GetAnimator() && GetAnimator()->IsRunning(); ++i) QTest::qWait(50);
+    vltest::Settle();
+    double dop[3];
+    cadView->GetCamera()->GetDirectionOfProjection(dop);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(dop[k], c.direction[k], 1e-3);
+  }
 }
 
 }  // namespace
