@@ -2,6 +2,7 @@
 
 #include "BuildStamp.h"
 #include "KelmoOpen.h"
+#include "MenuActions.h"
 #include "ResourcePaths.h"
 #include "TClickLabel.h"
 #include "TLanguageWidget.h"
@@ -40,11 +41,13 @@ void FlatButton(TVLButton* button, const QString& hover) {
   vl::kit::FitButtonWidth(button);
 }
 
-// The menu opens as soon as the button is pressed.
+// The menu opens from the button at once.  Its fixed width was chosen for a narrower face than
+// ours: it grows to its whole texts.
 void AttachMenu(QToolButton* button, QMenu* menu) {
   if (menu == nullptr) return;
   button->setMenu(menu);
   button->setPopupMode(QToolButton::InstantPopup);
+  FitMenuWidth(menu);
 }
 
 }  // namespace
@@ -227,6 +230,7 @@ void TVLOpenerToolbar::BuildMenus() {
   for (const char* text : {QT_TR_NOOP("Horizontal"), QT_TR_NOOP("Vertical")})
     sectionalViewMenu->addAction(tr(text))->setCheckable(true);
   sectionalViewMenu->setFixedWidth(190);
+  for (QMenu* menu : {extrasMenu, sectionalViewMenu}) FitMenuWidth(menu);
 
   moreMenu->setStyleSheet(MenuStyleSheet());
   for (QMenu* menu : {scanActionsMenu, extrasMenu, sectionalViewMenu, trayMenu}) menu->setStyleSheet(moreMenu->styleSheet());

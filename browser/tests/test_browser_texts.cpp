@@ -1,5 +1,8 @@
-// At the default font and a full-HD screen, the browser shows its table headers and its top
-// bar's captions whole, and a header fitted to its texts follows the window's width.
+// At the default font and a full-HD screen, the browser shows its table headers, its top bar's
+// captions and every entry of its menus whole, and a header fitted to its texts follows the
+// window's width.
+#include "MenuActions.h"
+#include "MenuTextChecks.h"
 #include "PrivateDatabase.h"
 #include "ScaleToScreen.h"
 #include "TKelmoViewImpl.h"
@@ -13,9 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QList>
+#include <QMenu>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -23,10 +30,8 @@ namespace {
 
 // The header style's right margin beside each section's text.
 constexpr int kSectionMargin = 10;
-// The flat bar buttons' left padding and their one-pixel border on each side.
-constexpr int kButtonPadding = 4;
 
-TEST(BrowserTexts, HeadersAndTopBarCaptionsAreWholeAtFullHd) {
+TEST(BrowserTexts, HeadersTopBarCaptionsAndMenusAreWholeAtFullHd) {
   vltest::App();
   vltest::browser::PrivateDatabase database;
   struct FullHdScreen {
@@ -88,18 +93,46 @@ TEST(BrowserTexts, HeadersAndTopBarCaptionsAreWholeAtFullHd) {
   expectHeaderTextsWhole();
 
   ASSERT_NE(window.OpenerToolbar(), nullptr);
-  int checked = 0;
-  for (const TVLButton* button : window.OpenerToolbar()->findChildren<TVLButton*>()) {
-    if (!button->isVisible() || button->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) continue;
-    const QString caption = button->GetCaption();
-    if (caption.isEmpty()) continue;
-    SCOPED_TRACE(caption.toStdString());
-    EXPECT_EQ(button->text(), caption);
-    EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance(caption) + kButtonPadding);
-    ++checked;
-  }
+  const int checked = vltest::ExpectBarCaptionsWhole(window.OpenerToolbar()->findChildren<TVLButton*>());
   // Import, Extras, Scan Actions and the others on the bar.
   EXPECT_GE(checked, 4);
+
+  // The patient's name over the logo stands whole inside the bar, clear of the logo, the version
+  // and the buttons.
+  window.OpenerToolbar()->SetProjectLabel(QStringLiteral("Doe Jane"));
+  QCoreApplication::processEvents();
+  if (const QByteArray folder = qgetenv("VL_LAYOUT_SHOTS"); !folder.isEmpty())
+    window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/browser_caption.png"));
+  {
+    const QWidget* bar = window.OpenerToolbar();
+    const auto* caption = bar->findChild<QLabel*>(QStringLiteral("patientLabel"));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(caption->isVisible());
+    const auto inBar = [bar](const QWidget* w) { return QRect(w->mapTo(bar, QPoint(0, 0)), w->size()); };
+    const QFontMetrics metrics(caption->font());
+    EXPECT_GE(caption->height(), metrics.height());
+    EXPECT_GE(caption->width(), metrics.horizontalAdvance(caption->text()));
+    EXPECT_TRUE(bar->rect().contains(inBar(caption)));
+    QList<const QWidget*> others;
+    for (const char* name : {"vlLogoLabelLeft", "versionLabel"}) others << bar->findChild<QLabel*>(QLatin1String(name));
+    for (const TVLButton* button : bar->findChildren<TVLButton*>()) others << button;
+    for (const QWidget* other : others) {
+      if (!other || !other->isVisible()) continue;
+      SCOPED_TRACE(other->objectName().toStdString());
+      EXPECT_FALSE(inBar(caption).intersects(inBar(other)));
+    }
+  }
+
+  // Every menu the bar's buttons open, and the window's other menus, as the user opens them.
+  QList<QMenu*> menus;
+  for (const TVLButton* button : window.OpenerToolbar()->findChildren<TVLButton*>())
+    if (button->menu()) menus << button->menu();
+  menus << window.findChildren<QMenu*>();
+  QSet<QMenu*> seen;
+  int entries = 0;
+  for (QMenu* menu : menus) entries += vltest::ExpectMenuTextsWhole(menu, MenuTextRoom, kMenuTextMargin, &seen);
+  // The 3D menu's "Always Use Sub-series" among them.
+  EXPECT_GE(entries, 10);
 }
 
 }  // namespace

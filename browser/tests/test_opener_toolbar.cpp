@@ -168,13 +168,15 @@ TEST_F(OpenerToolbarTest, ButtonsMenusAndWindowControls) {
   EXPECT_EQ(hidden, (QStringList{"Screenshot", "Background colour"}));
   EXPECT_EQ(bar->moreMenu->actions().size(), 1 + 2 * 9);
   EXPECT_FALSE(bar->moreMenu->actions().first()->isEnabled()) << "the strip";
-  EXPECT_EQ(bar->moreMenu->maximumWidth(), 145);
+  // The designed 145 pixels at least, more where our face draws an entry wider.
+  EXPECT_EQ(bar->moreMenu->minimumWidth(), bar->moreMenu->maximumWidth());
+  EXPECT_GE(bar->moreMenu->maximumWidth(), 145);
   EXPECT_EQ(ui.btnMore->menu(), bar->moreMenu);
   EXPECT_EQ(ui.btnExpert->menu(), bar->trayMenu);
   EXPECT_EQ(ui.btnMore->popupMode(), QToolButton::InstantPopup);
   EXPECT_EQ(bar->trayActions[0]->text(), "Tray");
   for (QMenu* menu : {bar->moreMenu, bar->trayMenu, bar->scanActionsMenu, bar->extrasMenu, bar->sectionalViewMenu}) {
-    EXPECT_EQ(menu->styleSheet(), TVLOpenerToolbar::MenuStyleSheet());
+    EXPECT_TRUE(menu->styleSheet().startsWith(TVLOpenerToolbar::MenuStyleSheet()));
     EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
   }
 

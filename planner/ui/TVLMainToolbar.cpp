@@ -9,6 +9,15 @@ TVLMainToolbar::TVLMainToolbar(QWidget* parent, const QString& dataFolder, Qt::W
     : QWidget(parent, flags), dataFolder_(dataFolder.isEmpty() ? AppDataFolder() : dataFolder) {
   if (!dataFolder_.endsWith('/')) dataFolder_ += '/';
   ui.setupUi(this);
+  PlaceProjectLabel(ui.patientLabel);
+}
+
+void TVLMainToolbar::PlaceProjectLabel(QLabel* label) {
+  if (!label) return;
+  // The form puts the label flush with the bar's top-left corner, where our face's taller line
+  // touches the bar's edge; the logo row below is set in by 7 pixels.
+  label->setContentsMargins(7, 6, 0, 0);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 namespace {

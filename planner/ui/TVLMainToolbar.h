@@ -35,6 +35,9 @@ class TVLMainToolbar : public QWidget {
   static void StoreProjectLabel(const QString& dataFolder, const QString& text);
   QString GetProjectLabel() const;
   QString ProjectLabel() const { return GetProjectLabel(); }
+  // Gives a top bar's project label its place over the logo: inside the bar's dark ground, set
+  // in from the bar's top and left edges as far as the logo is from its left edge.
+  static void PlaceProjectLabel(QLabel* label);
 
   // Shows or hides the window buttons (minimise, restore, close).
   void showWindowButtons();

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,6 +78,18 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   logoRow->addWidget(versionLabel);
   title->addLayout(logoRow);
   left->addLayout(title);
+  TVLMainToolbar::PlaceProjectLabel(patientLabel);
+  menuRow_ = new QMenuBar(leftToolbarWidget);
+  menuRow_->setObjectName("menuRow");
+  menuRow_->setNativeMenuBar(false);
+  menuRow_->setAttribute(Qt::WA_StyledBackground);
+  menuRow_->setStyleSheet(QStringLiteral(
+      "QMenuBar { background: transparent; color: white; font-family: \"Segoe UI Semibold\"; }"
+      "QMenuBar::item { background: transparent; padding: 4px 10px; }"
+      "QMenuBar::item:selected, QMenuBar::item:pressed { background-color: #282828; color: #ff8c3c; }"
+      "QMenuBar::item:disabled { color: gray; }"));
+  left->addSpacing(30);
+  left->addWidget(menuRow_, 0, Qt::AlignVCenter);
   left->addStretch(1);
 
   auto* modeRow = new QHBoxLayout();
@@ -124,12 +137,8 @@ TVLViewerToolbar::TVLViewerToolbar(QWidget* parent, int /*flag*/) : QWidget(pare
   rightToolbarWidget->setFixedWidth(std::max(88, logoLabel_->minimumWidth()));
   // The project chosen before the planner opened (the study browser keeps it there).
   patientLabel->setText(TVLMainToolbar::StoredProjectLabel(QString()));
-  // The fixed-width menus keep their widths; a text our fonts draw wider is shortened, whole in
-  // its tool tip.  The window sets its fonts later, so the texts are measured again on showing.
-  for (QMenu* menu : {moreMenu_.get(), scanMenu}) {
-    ElideMenuTexts(menu);
-    connect(menu, &QMenu::aboutToShow, menu, [menu] { ElideMenuTexts(menu); });
-  }
+  // The menus' widths were chosen for a narrower face than ours: each grows to its whole texts.
+  for (QMenu* menu : {moreMenu_.get(), scanMenu, extrasMenu, sectionalMenu, cadMenu, guideToolsMenu}) FitMenuWidth(menu);
 }
 
 void TVLViewerToolbar::SetProjectLabel(const QString& text) {

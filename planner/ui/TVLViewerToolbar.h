@@ -30,6 +30,7 @@
 class QAction;
 class QIcon;
 class QLabel;
+class QMenuBar;
 class QMenu;
 class QToolButton;
 class QWidgetAction;
@@ -70,10 +71,14 @@ class TVLViewerToolbar : public QWidget {
   QLabel* patientLabel = nullptr;
   void SetProjectLabel(const QString& text);
   QString GetProjectLabel() const;
+  // The row of the window's own menus (Volume, Panorama, Layout, Reports ...), on the left area
+  // between the logo and the mode buttons in the bar's look; the main window fills it.
+  QMenuBar* MenuRow() const { return menuRow_; }
 
  private:
   std::vector<QWidget*> widgets_;
   QRect area_;
+  QMenuBar* menuRow_ = nullptr;
 
   // ---- thin slab ----
  public:

@@ -1,6 +1,7 @@
 #include "TfrmMainForm.h"
 
 #include "CommandBarStyle.h"
+#include "TVLViewerToolbar.h"
 
 #include "CPRPanels.h"
 #include "CPRReportExport.h"
@@ -94,7 +95,7 @@ TfrmMainForm::TfrmMainForm(int startFlags, QWidget* parent, Qt::WindowFlags flag
   BuildPanoramicFrameSliders();
   AttachCPRPanels(*this);
   ConstructLifecycleLast();
-  vl::form::ApplyCommandBarStyle(*this);
+  vl::form::ApplyCommandBarStyle(*this, viewerToolbar ? viewerToolbar->MenuRow() : nullptr);
 }
 
 TfrmMainForm::~TfrmMainForm() {

@@ -1,11 +1,12 @@
 #include "MenuActions.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QFontMetrics>
+#include <QActionGroup>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QVariant>
 #include <QWidget>
 #include <QWidgetAction>
@@ -39,9 +40,6 @@ void ShowMenuBelow(QMenu* menu, QWidget* anchor) {
 }
 
 namespace {
-
-// The property in which a shortened entry keeps its whole text.
-const char* const kWholeText = "vlWholeText";
 
 // A menu of the look and width of `menu` with one entry: the icon of its first entry that has one
 // (so its icon column is the same) and the text; drawn into a picture.
@@ -80,34 +78,59 @@ int MenuTextRoom(const QMenu* menu) {
   return menu->maximumWidth();
 }
 
-void ElideMenuTexts(QMenu* menu) {
-  if (menu == nullptr || menu->minimumWidth() != menu->maximumWidth()) return;
+namespace {
+
+// The property in which a fitted menu keeps the width it was designed for.
+const char* const kDesignWidth = "vlDesignWidth";
+
+// Where a fitted menu's style sheet gives its entries the menu's new width.
+const QLatin1String kFittedEntries("/* fitted entries */");
+
+void FitToEntries(QMenu* menu) {
+  const int floor = menu->property(kDesignWidth).toInt();
+  // A style sheet that gives the entries a fixed width draws them that wide, however wide the
+  // menu: such a sheet is measured without the width an earlier fit gave the entries.
+  QString sheet = menu->styleSheet();
+  if (const int fitted = sheet.indexOf(kFittedEntries); fitted >= 0) {
+    sheet.truncate(fitted);
+    menu->setStyleSheet(sheet);
+  }
+  // Qt's size hint can not tell either, for the same reason.  Where the texts start is measured
+  // at the designed width; each text needs its one line's width from there, and an entry that
+  // opens a submenu its arrow's room besides.
+  menu->setFixedWidth(floor);
   menu->ensurePolished();
+  const int start = floor - MenuTextRoom(menu) - kMenuTextMargin;
   const QFontMetrics metrics(menu->font());
-  const int room = MenuTextRoom(menu);
-  for (QAction* action : menu->actions()) {
-    if (action->isSeparator()) continue;
-    // Back to the whole text first: a second call starts from it.
-    const QVariant whole = action->property(kWholeText);
-    if (whole.isValid()) action->setText(whole.toString());
+  int needed = floor;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator() || !action->isVisible() || qobject_cast<const QWidgetAction*>(action)) continue;
     const QString text = action->text();
     if (text.isEmpty()) continue;
-    if (metrics.horizontalAdvance(text) <= room) {
-      if (whole.isValid()) action->setToolTip(QString());
-      action->setProperty(kWholeText, QVariant());
-      continue;
-    }
-    action->setProperty(kWholeText, text);
-    action->setToolTip(text);
-    action->setText(metrics.elidedText(text, Qt::ElideRight, std::max(room, 0)));
+    const int line = metrics.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, text).width();
+    needed = std::max(needed, start + line + kMenuTextMargin + (action->menu() ? kMenuArrowRoom : 0));
   }
-  menu->setToolTipsVisible(true);
+  menu->setFixedWidth(needed);
+  // The designed sheets make their entries as wide as the menu (or wider, cut by its edge): the
+  // widened menu's entries get its new width.
+  static const QRegularExpression fixedEntries(QStringLiteral("QMenu::item[^{]*\\{[^}]*\\bwidth\\s*:"));
+  if (needed > floor && sheet.contains(fixedEntries))
+    menu->setStyleSheet(sheet + kFittedEntries +
+                        QStringLiteral("QMenu::item, QMenu::item:selected, QMenu::item:disabled, "
+                                       "QMenu::item:disabled:selected { width: %1px; }")
+                            .arg(needed));
 }
 
-QString WholeMenuText(const QAction* action) {
-  if (action == nullptr) return QString();
-  const QVariant whole = action->property(kWholeText);
-  return whole.isValid() ? whole.toString() : action->text();
+}  // namespace
+
+void FitMenuWidth(QMenu* menu) {
+  if (menu == nullptr) return;
+  if (!menu->property(kDesignWidth).isValid()) {
+    if (menu->minimumWidth() != menu->maximumWidth()) return;
+    menu->setProperty(kDesignWidth, menu->maximumWidth());
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { FitToEntries(menu); });
+  }
+  FitToEntries(menu);
 }
 
 QString DarkMenuStyleSheet(int separatorHeight) {

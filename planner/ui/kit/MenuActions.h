@@ -28,16 +28,15 @@ void ShowMenuBelow(QMenu* menu, QWidget* anchor);
 // start and a margin of kMenuTextMargin pixels at the right edge.
 constexpr int kMenuTextMargin = 4;
 int MenuTextRoom(const QMenu* menu);
+// The room a submenu's arrow takes at the right edge of its entry.
+constexpr int kMenuArrowRoom = 16;
 
-// A menu of fixed width keeps its width where a text is wider than the room it leaves (a font
-// wider than the one the width was chosen for): such an entry's text is shortened with an
-// ellipsis and the whole text becomes its tool tip, which the menu shows.  The whole texts are
-// kept, so a later call (after a new font or style) starts from them.  Nothing changes in a menu
-// without a fixed width.
-void ElideMenuTexts(QMenu* menu);
-
-// An entry's whole text, also where ElideMenuTexts shortened it.
-QString WholeMenuText(const QAction* action);
+// A menu given a fixed width (the width its texts were designed for) grows where our fonts draw
+// an entry wider than that width leaves it, so every entry shows its whole text; it never gets
+// narrower than the width it had at the first call.  The width is fitted now and again each time
+// the menu is about to show (fonts, style sheets and translations may come later).  Nothing
+// changes in a menu without a fixed width: Qt sizes it to its entries.
+void FitMenuWidth(QMenu* menu);
 
 // The planner's dark menu look: black with white text and a grey frame, 25-pixel icons and
 // items, grey under the selected item, and grey separators of the given height.

@@ -659,9 +659,6 @@ class TLayoutManager : public QObject {
   void ShowNamingState();
   // The implant being named while it is still one of the collection's, else null.
   TImplant* LiveNamingImplant() const;
-  // The gradient behind the implant library dialog while it is open.
-  void ShowLibraryBackdrop(bool show);
-  QWidget* libraryBackdrop = nullptr;
  private:
   int reportCaptureFlag = 0;
 };

@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QLayout>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace vl::layout {
@@ -193,6 +194,17 @@ void Tail(TArrangePass& pass, int tableHeight) {
 
 }  // namespace
 
+namespace {
+
+// The viewing layouts other than 3D give their views the whole central area, over the top bar and
+// the menus in it: the window's own menu bar then shows above the views with the same menus, so
+// the Layout menu still leads back.  Every other arrangement keeps the top bar in sight.
+bool ViewsCoverTopBar(int type) {
+  return type != _LAYOUT_3D && type != _LAYOUT_NONE && type != _LAYOUT_REBUILD && type != 25;
+}
+
+}  // namespace
+
 void TLayoutManager::ArrangeWindows() {
   if (!frmmainform || !frmmainform->ui || !parentWidget || presenterWindows.size() < 5) return;
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
@@ -230,6 +242,7 @@ void TLayoutManager::ArrangeWindows() {
     for (QWidget* panel : TArrangedWidgets::ViewTitlePanels(parentWidget)) panel->hide();
   // So does the sleeve panel of the implant layouts' sleeve stage.
   if (type != _LAYOUT_IMPLANT_SLIDES && type != _LAYOUT_IMPLANT_ORTHO) SetShown(sleevePanel, false);
+  bool coversTopBar = false;
   if (vl::layout::IsCADWizardLayout(type)) {
     TCADPlacementContext context{pass, pass.work};
     PlaceCADWizardPanel(context, TArrangedWidgets::CADWizard(parentWidget, type));
@@ -244,12 +257,14 @@ void TLayoutManager::ArrangeWindows() {
     ArrangeWizardLayout(pass);
   } else {
     ArrangeViewingLayout(pass);
+    coversTopBar = ViewsCoverTopBar(type);
   }
 
   // 9.
   frmmainform->ArrangeImplantPanels();
   Tail(pass, tableHeight);
   FitDockedImplantTable();
+  frmmainform->menuBar()->setVisible(coversTopBar);
 }
 
 void TLayoutManager::OnMainWindowResized(const QRect& /*geometry*/) {

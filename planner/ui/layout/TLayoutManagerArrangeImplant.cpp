@@ -78,7 +78,7 @@ constexpr int kPreviewFrameFloor = 100;
 // frame gives way (down to kPreviewFrameFloor) until the add/modify rows (or, in the sleeve
 // stage, the sleeve panel) keep their own heights;
 // the abutment host takes room only while its row shows.
-void FitImplantColumn(TArrangePass& pass) {
+void FitImplantColumnRows(TArrangePass& pass) {
   Ui_TfrmMainFormClass& ui = pass.ui;
   const TScreenScale& s = pass.screen;
   if (!ui.pnlSettings) return;
@@ -130,6 +130,23 @@ void FitImplantColumn(TArrangePass& pass) {
   ui.implantPreviewPnl->setFixedHeight(frame - shortfall);
   ui.pnlSettings->setFixedHeight(s.sy(450) - shortfall);
   LayOutNow(ui.pnlVLWizardToolbar);
+}
+
+// The frame stands in the selected implant's panel under its texts; where the column leaves the
+// panel less height than the frame and the texts take (a taller side column keeps the frame at
+// its design height), the frame gives way, down to kPreviewFrameFloor, so it is not cut.
+void KeepPreviewFrameInItsPanel(Ui_TfrmMainFormClass& ui) {
+  if (!ui.implantPreviewPnl || !ui.pnlImplantInfo || !ui.implantPreviewPnl->isVisible()) return;
+  const int bottom = ui.implantPreviewPnl->mapTo(ui.pnlImplantInfo, QPoint(0, ui.implantPreviewPnl->height())).y();
+  const int over = bottom - ui.pnlImplantInfo->height();
+  if (over <= 0) return;
+  ui.implantPreviewPnl->setFixedHeight(std::max(kPreviewFrameFloor, ui.implantPreviewPnl->height() - over));
+  LayOutNow(ui.pnlVLWizardToolbar);
+}
+
+void FitImplantColumn(TArrangePass& pass) {
+  FitImplantColumnRows(pass);
+  KeepPreviewFrameInItsPanel(pass.ui);
 }
 
 // Step 10: the side panel of the stage (sleeves or implants).

@@ -1,5 +1,5 @@
-// TLayoutManager: the sleeve panel of the implant layouts' sleeve stage, the occupied teeth of the
-// tooth chart and the backdrop behind the implant library dialog.
+// TLayoutManager: the sleeve panel of the implant layouts' sleeve stage and the occupied teeth of
+// the tooth chart.
 #include "ResourcePaths.h"
 #include "TLayoutManager.h"
 #include "ToothNumbering.h"
@@ -134,27 +134,4 @@ void TLayoutManager::MarkOccupiedTeeth() {
   maxillaMandible->ResetChart();
   maxillaMandible->MarkTeethOccupied(names);
   maxillaMandible->RepaintChart();
-}
-
-void TLayoutManager::ShowLibraryBackdrop(bool show) {
-  if (!frmmainform) return;
-  if (!show) {
-    delete libraryBackdrop;
-    libraryBackdrop = nullptr;
-    return;
-  }
-  if (!libraryBackdrop) libraryBackdrop = new QWidget(frmmainform);
-  libraryBackdrop->setObjectName("libraryBackdrop");
-  const QSize screen = PrimaryScreenSize();
-  const int dx = vl::kit::RoundHalfAway(screen.width() / 192.0);
-  const int dy = vl::kit::RoundHalfAway(screen.height() / 108.0);
-  const QWidget* strip = frmmainform->ui ? frmmainform->ui->pnlVLToolbar : nullptr;
-  const int stripBottom = strip ? strip->geometry().bottom() : 0;
-  const int stripHeight = strip ? strip->height() : 0;
-  const QSize view = parentWidget ? parentWidget->size() : frmmainform->size();
-  libraryBackdrop->setGeometry(dx, stripBottom + 2, view.width() - dx, view.height() - dy - stripHeight);
-  libraryBackdrop->setStyleSheet(
-      "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(144, 144, 148), stop: 1 black);");
-  libraryBackdrop->show();
-  libraryBackdrop->raise();
 }

@@ -1,11 +1,13 @@
 #include "CommandBarStyle.h"
 
+#include <QActionEvent>
 #include <QChildEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPointer>
 #include <QToolBar>
 #include <QWidget>
 
@@ -14,17 +16,50 @@ namespace vl::form {
 namespace {
 
 // Gives every tool bar the window gains later (the sculpting bar comes with the 3D view) the look
-// of the others.
+// and the place of the others.
 class ToolBarStyler : public QObject {
  public:
-  explicit ToolBarStyler(QMainWindow& window) : QObject(&window) { window.installEventFilter(this); }
+  explicit ToolBarStyler(QMainWindow& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::ChildPolished)
-      if (auto* bar = qobject_cast<QToolBar*>(static_cast<QChildEvent*>(event)->child()))
+      if (auto* bar = qobject_cast<QToolBar*>(static_cast<QChildEvent*>(event)->child())) {
         if (bar->styleSheet().isEmpty()) bar->setStyleSheet(CommandBarStyleSheet());
+        if (window_.toolBarArea(bar) != Qt::BottomToolBarArea) window_.addToolBar(Qt::BottomToolBarArea, bar);
+      }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  QMainWindow& window_;
+};
+
+// Shows the entries of the window's own menu bar, hidden from then on (a layout whose views cover
+// the row shows it again), in another menu bar, and follows the entries added to or taken from it
+// later.  The menus stay the hidden bar's children
+// (and keep its look); only their entries are shared.
+class MenuRowMirror : public QObject {
+ public:
+  MenuRowMirror(QMenuBar& source, QMenuBar& row) : QObject(&row), source_(&source), row_(&row) {
+    for (QAction* entry : source.actions()) row.addAction(entry);
+    source.installEventFilter(this);
+    source.hide();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == source_ && row_) {
+      auto* change = static_cast<QActionEvent*>(event);
+      if (event->type() == QEvent::ActionAdded)
+        row_->insertAction(change->before(), change->action());
+      else if (event->type() == QEvent::ActionRemoved)
+        row_->removeAction(change->action());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QMenuBar> source_;
+  QPointer<QMenuBar> row_;
 };
 
 }  // namespace
@@ -51,10 +86,15 @@ QString CommandBarStyleSheet() {
       "QToolBar QToolButton:disabled { color: gray; }");
 }
 
-void ApplyCommandBarStyle(QMainWindow& window) {
+void ApplyCommandBarStyle(QMainWindow& window, QMenuBar* menuRow) {
   const QString sheet = CommandBarStyleSheet();
   window.menuBar()->setStyleSheet(sheet);
-  for (QToolBar* bar : window.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->setStyleSheet(sheet);
+  if (menuRow) new MenuRowMirror(*window.menuBar(), *menuRow);
+  // The top bar stands at the window's top; the rows of command buttons go under the views.
+  for (QToolBar* bar : window.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    bar->setStyleSheet(sheet);
+    window.addToolBar(Qt::BottomToolBarArea, bar);
+  }
   new ToolBarStyler(window);
   // The ground between the bars and the views, and the status line under them.
   if (QWidget* central = window.centralWidget()) {

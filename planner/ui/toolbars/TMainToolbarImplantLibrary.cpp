@@ -20,23 +20,12 @@ const char kLastImplantKey[] = "LastImplantSelected";
 const char kLastAbutmentKey[] = "LastAbutmentSelected";
 const char kLastScanAbutmentKey[] = "LastScanAbutmentSelected";
 
-// The views are covered while the library dialog runs, whichever way the run ends.
-class ViewCover {
- public:
-  ViewCover() { Set(true); }
-  ~ViewCover() { Set(false); }
-  ViewCover(const ViewCover&) = delete;
-  ViewCover& operator=(const ViewCover&) = delete;
-
- private:
-  static void Set(bool on) {
-    if (frmmainform && frmmainform->tLayoutManager) frmmainform->tLayoutManager->ShowLibraryBackdrop(on);
-  }
-};
-
 // The record becomes the dialog's answer, parts left out included (an implant chosen without
 // abutment has none).  Cancelled (neither a name nor a file): the implant's name, file and
 // model come back empty, so that no caller takes the preset for a choice.
+//
+// The library dialog opens over the window as it is: the implant, its views and its panels stay
+// in sight while the user picks its size.
 void RunLibrary(TImplantSTLSelection* record) {
   const TImplantSTLSelection answer = ::OpenImplantLibraryForImplant(frmmainform, *record);
   if (answer.implantEntry.isEmpty() && answer.implantFile.isEmpty()) {
@@ -65,10 +54,7 @@ void TMainToolbar::stlLibrarySelected() {
   record.implantEntry = ReadSettingString(kImplantGroup, kLastImplantKey, QString());
   record.abutmentEntry = ReadSettingString(kImplantGroup, kLastAbutmentKey, QString());
   STLWidget();
-  {
-    ViewCover cover;
-    RunLibrary(&record);
-  }
+  RunLibrary(&record);
   if (!record.implantFile.isEmpty()) {
     Remember(kLastImplantKey, record.implantFile);
     if (!record.abutmentFile.isEmpty()) Remember(kLastAbutmentKey, record.abutmentFile);
@@ -83,10 +69,7 @@ void TMainToolbar::stlLibrarySelected() {
 void TMainToolbar::OpenImplantLibraryForImplant(TImplantSTLSelection* record) {
   if (!record) return;
   STLWidget();
-  {
-    ViewCover cover;
-    RunLibrary(record);
-  }
+  RunLibrary(record);
   if (record->implantFile.isEmpty()) return;
   Remember(kLastImplantKey, record->implantFile);
   if (!record->abutmentFile.isEmpty()) Remember(kLastAbutmentKey, record->abutmentFile);

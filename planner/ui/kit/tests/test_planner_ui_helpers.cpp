@@ -5,6 +5,7 @@
 #include "ConfirmDialog.h"
 #include "KitTestSupport.h"
 #include "MenuActions.h"
+#include "MenuTextChecks.h"
 #include "TSimpleLogger.h"
 #include "TVLButton.h"
 #include "TestSupport.h"
@@ -56,43 +57,67 @@ TEST(PlannerUiHelpers, MenuActionsCarryTheirDataAndCheckByIt) {
   EXPECT_FALSE(b2->isChecked());
 }
 
-// A fixed-width menu keeps its width: a text wider than its room ends in an ellipsis with the
-// whole text as its tool tip, a text that fits stays as it is, and a wider menu gets the whole
-// texts back; a menu without a fixed width is left alone.
-TEST(PlannerUiHelpers, FixedWidthMenusShortenTextsThatDoNotFit) {
+// A menu of fixed width grows to its whole texts and keeps its designed width as the least; it
+// follows its entries when it is about to show (a longer entry widens it, a shorter one gives the
+// room back down to the designed width); a menu without a fixed width is left to Qt.
+TEST(PlannerUiHelpers, FixedWidthMenusGrowToTheirWholeTexts) {
   vltest::App();
   QMenu menu;
+  menu.setStyleSheet(DarkMenuStyleSheet());
   QAction* fits = menu.addAction("Info");
   menu.addSeparator();
   QAction* wide = menu.addAction("An entry far too wide for the menu's fixed width");
-  const struct {
-    int width;
-    bool shortened;
-  } widths[] = {{160, true}, {160, true}, {900, false}, {160, true}};
-  for (const auto& w : widths) {
-    SCOPED_TRACE(w.width);
-    menu.setFixedWidth(w.width);
-    ElideMenuTexts(&menu);
-    EXPECT_EQ(menu.width(), w.width);
-    const QFontMetrics metrics(menu.font());
-    for (QAction* action : {fits, wide}) {
+  QMenu sub;
+  menu.addAction("A submenu")->setMenu(&sub);
+  menu.setFixedWidth(200);
+  FitMenuWidth(&menu);
+  const QFontMetrics metrics(menu.font());
+  const auto textsFit = [&] {
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator()) continue;
       EXPECT_LE(metrics.horizontalAdvance(action->text()), MenuTextRoom(&menu)) << action->text().toStdString();
     }
-    EXPECT_EQ(fits->text(), "Info");
-    EXPECT_EQ(fits->toolTip(), "Info");
-    EXPECT_EQ(wide->toolTip(), "An entry far too wide for the menu's fixed width");
-    EXPECT_EQ(WholeMenuText(wide), "An entry far too wide for the menu's fixed width");
-    EXPECT_EQ(wide->text().endsWith(QChar(0x2026)), w.shortened) << wide->text().toStdString();
-    if (!w.shortened) {
-      EXPECT_EQ(wide->text(), wide->toolTip());
-    }
-    EXPECT_TRUE(menu.toolTipsVisible());
+  };
+  EXPECT_GT(menu.width(), 200);
+  EXPECT_EQ(menu.minimumWidth(), menu.maximumWidth());
+  textsFit();
+  EXPECT_EQ(fits->text(), "Info");
+  EXPECT_EQ(wide->text(), "An entry far too wide for the menu's fixed width");
+
+  const struct {
+    const char* text;
+    bool wider;  // than the designed 200 pixels
+  } texts[] = {{"An entry even wider than the one before it, far too wide", true}, {"Short", false}};
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    wide->setText(t.text);
+    menu.popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu.width() > 200, t.wider);
+    EXPECT_GE(menu.width(), 200);
+    textsFit();
+    menu.hide();
   }
+
+  // A sheet that draws its entries at a fixed width draws the widened menu's entries as wide.
+  QMenu drawnFixed;
+  drawnFixed.setAttribute(Qt::WA_TranslucentBackground);
+  drawnFixed.setStyleSheet("QMenu { background: transparent; border: none; }"
+                           "QMenu::item { background: #464646; height: 44px; width: 190px; padding-left: 35px; }");
+  drawnFixed.addAction("An entry far too wide for the entries' fixed width");
+  drawnFixed.setFixedWidth(190);
+  FitMenuWidth(&drawnFixed);
+  EXPECT_EQ(vltest::ExpectMenuTextsWhole(&drawnFixed, MenuTextRoom, kMenuTextMargin), 1);
+  // Fitted again (on showing), it keeps one fitted rule.
+  EXPECT_EQ(vltest::ExpectMenuTextsWhole(&drawnFixed, MenuTextRoom, kMenuTextMargin), 1);
+  EXPECT_EQ(drawnFixed.styleSheet().count("fitted entries"), 1);
+
   QMenu free;
-  QAction* entry = free.addAction("An entry far too wide for any fixed width");
-  ElideMenuTexts(&free);
-  EXPECT_EQ(entry->text(), "An entry far too wide for any fixed width");
-  EXPECT_FALSE(free.toolTipsVisible());
+  free.addAction("An entry far too wide for any fixed width");
+  const int natural = free.sizeHint().width();
+  FitMenuWidth(&free);
+  EXPECT_NE(free.minimumWidth(), free.maximumWidth());
+  EXPECT_EQ(free.sizeHint().width(), natural);
 }
 
 // The dark menu look replaced three hand-written sheets; a menu must look the same on it as on

@@ -460,7 +460,7 @@ TEST_F(ViewLayoutCommands, ModeToolbarEntriesReachTheWindow) {
   ASSERT_NE(bar, nullptr);
   QStringList texts;
   for (QMenu* menu : {bar->MoreMenu(), bar->extrasMenu, bar->sectionalMenu})
-    for (QAction* action : menu->actions()) texts << WholeMenuText(action);
+    for (QAction* action : menu->actions()) texts << action->text();
   for (const char* text : {"Viewing Options", "Bone Analysis", "Assign Teeth # \nfor implants", "Tooth Library",
                            "CPR mode", "Free mode", "Background colour"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;

@@ -95,7 +95,9 @@ TEST(MainFormImplantPanelsShot, ImplantLayoutShowsThePanelsWithTheSelectedImplan
   EXPECT_TRUE(ui.pnlImplantInfo->rect().contains(inPanel));
   const QRect frame(ui.implantPreviewPnl->mapTo(ui.pnlImplantInfo, QPoint(0, 0)), ui.implantPreviewPnl->size());
   EXPECT_LE(inPanel.bottom(), frame.top());
-  EXPECT_TRUE(ui.pnlImplantInfo->rect().contains(frame)) << "the preview frame is cut";
+  EXPECT_TRUE(ui.pnlImplantInfo->rect().contains(frame))
+      << "the preview frame is cut: frame " << frame.top() << ".." << frame.bottom() << " in a panel of height "
+      << ui.pnlImplantInfo->height();
   delete frmmainform;
   QApplication::processEvents();
 }

@@ -232,27 +232,24 @@ TEST_F(ViewerToolbarAlone, WindowedSwitchMovesTheTopOnceAndStoresTheState) {
 // one exists; closing it clears the bar's pointer.
 TEST_F(ViewerToolbarAlone, MoreMenuLanguageKeepsOneChooser) {
   window_.show();
-  // The whole texts; an entry our fonts draw wider than the fixed width allows is shortened and
-  // keeps its whole text as its tool tip.
+  // The whole texts, each with the room it needs: the menus grow past their designed widths where
+  // our fonts draw wider.
   QStringList more;
   for (QAction* action : bar_->MoreMenu()->actions()) {
     if (action->isSeparator() || qobject_cast<QWidgetAction*>(action)) continue;
-    more << action->toolTip();
-    if (action->text() != action->toolTip()) {
-      EXPECT_TRUE(action->text().endsWith(QChar(0x2026))) << action->text().toStdString();
-    }
+    more << action->text();
   }
   EXPECT_EQ(more, (QStringList{"Language", "Screenshot", "Background colour", "Settings", "Tarvelonix.Help", "Info"}));
-  EXPECT_EQ(bar_->MoreMenu()->width(), 145);
-  // Our fonts draw "Background colour" wider than the 145 pixels leave it.
-  EXPECT_NE(bar_->backgroundColourAction->text(), "Background colour");
+  EXPECT_GE(bar_->MoreMenu()->width(), 145);
   for (QMenu* menu : {bar_->MoreMenu(), bar_->scanMenu}) {
     SCOPED_TRACE(menu->objectName().toStdString());
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
     const QFontMetrics metrics(menu->font());
     for (QAction* action : menu->actions()) {
       EXPECT_LE(metrics.horizontalAdvance(action->text()), MenuTextRoom(menu)) << action->text().toStdString();
     }
-    EXPECT_TRUE(menu->toolTipsVisible());
+    menu->hide();
   }
 
   bar_->languageAction->trigger();
@@ -302,7 +299,8 @@ TEST_F(ViewerToolbarAlone, ButtonsAndMenusWearTheirPicturesAndLook) {
   QMenu* const menus[] = {bar_->scanMenu, bar_->MoreMenu(), bar_->extrasMenu, bar_->sectionalMenu, bar_->cadMenu};
   for (QMenu* menu : menus) {
     SCOPED_TRACE(menu->objectName().toStdString());
-    EXPECT_EQ(menu->styleSheet(), TVLViewerToolbar::MenuStyleSheet());
+    // A menu widened to its texts adds its entries' new width after the designed sheet.
+    EXPECT_TRUE(menu->styleSheet().startsWith(TVLViewerToolbar::MenuStyleSheet()));
     EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
     const QList<QAction*> entries = menu->actions();
@@ -321,8 +319,9 @@ TEST_F(ViewerToolbarAlone, ButtonsAndMenusWearTheirPicturesAndLook) {
       }
     }
   }
-  EXPECT_EQ(bar_->MoreMenu()->width(), 145);
-  EXPECT_EQ(bar_->scanMenu->width(), 190);
+  // Their designed widths at least; our face draws some entries wider.
+  EXPECT_GE(bar_->MoreMenu()->width(), 145);
+  EXPECT_GE(bar_->scanMenu->width(), 190);
   // The greyed picture of a disabled screenshot entry is darker than its own.
   const QImage shot = bar_->screenshotAction->icon().pixmap(24, 24).toImage();
   const QImage greyed = bar_->screenshotAction->icon().pixmap(24, 24, QIcon::Disabled).toImage();

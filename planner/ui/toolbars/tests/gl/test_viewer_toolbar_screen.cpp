@@ -47,7 +47,9 @@ TEST(ViewerToolbarScreen, MoreMenuOpensUnderItsButton) {
   bar->btnMore->click();
   ASSERT_FALSE(shot.isNull()) << "the menu never showed";
   EXPECT_EQ(menuRect.topLeft(), corner);
-  EXPECT_EQ(menuRect.width(), 145);
+  // The designed 145 pixels, widened to the entries' whole texts in our face.
+  EXPECT_EQ(menuRect.width(), bar->MoreMenu()->maximumWidth());
+  EXPECT_GE(menuRect.width(), 145);
 
   // Inside the menu the screen is no longer the black window; beside it, it still is.
   const auto lit = [&shot](const QRect& r) {
