@@ -15,8 +15,10 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace vltest {
@@ -39,10 +41,19 @@ inline vtkSmartPointer<vtkImageData> GeneratedVolume(const vl::dicomgen::CbctSer
   image->AllocateScalars(VTK_SHORT, 1);
   auto* voxels = static_cast<std::int16_t*>(image->GetScalarPointer());
   const std::size_t perSlice = std::size_t(g.columns) * std::size_t(g.rows);
-  for (int k = 0; k < g.slices; ++k) {
-    const std::vector<std::int16_t> slice = vl::dicomgen::RescaledSlice(o, k);
-    std::memcpy(voxels + perSlice * std::size_t(k), slice.data(), perSlice * sizeof(std::int16_t));
+  // The phantom is evaluated voxel by voxel: slices dealt round-robin to one thread per core
+  // (std::thread: TBB's headers clash with Qt's macros in the files that include both).
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      for (int k = t; k < g.slices; k += threads) {
+        const std::vector<std::int16_t> slice = vl::dicomgen::RescaledSlice(o, k);
+        std::memcpy(voxels + perSlice * std::size_t(k), slice.data(), perSlice * sizeof(std::int16_t));
+      }
+    });
   }
+  for (std::thread& worker : workers) worker.join();
   return image;
 }
 

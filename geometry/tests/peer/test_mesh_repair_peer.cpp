@@ -5,6 +5,7 @@
 #include "AdmeshReport.h"
 #include "GeneratedBoneSurface.h"
 #include "TMeshBoolean.h"
+#include "xGeometryLog.h"
 #include "xArchivedMeshes.h"
 #include "xCgalMeshes.h"
 #include "xIsotropicRemeshing.h"
@@ -140,6 +141,25 @@ TEST(RemeshWithOpenMeshPeer, ARealMeshGetsTheTargetEdgeLengthAndStaysOnItsSurfac
       before, after, CGAL::parameters::number_of_points_per_area_unit(4000),
       CGAL::parameters::number_of_points_per_area_unit(4000));
   EXPECT_LT(hausdorff, target);
+}
+
+// The raw bone surface (folds, collapsed and non-manifold triangles) is repaired before it is
+// remeshed: the remeshing ends, and its result is a closed surface of the target edge length.
+TEST(RemeshWithOpenMeshPeer, TheRawBoneSurfaceIsRepairedFirstAndRemeshedIntoAClosedSurface) {
+  const auto volume = vltest::GeneratedVolume(vltest::JawCutSeries(72, 44, 0.6));
+  const vtkSmartPointer<vtkPolyData> bone = vltest::RawBoneSurface(volume);
+  std::vector<std::string> log;
+  SetGeometryLogger([&log](const std::string& line) { log.push_back(line); });
+  vtkNew<vtkPolyData> remeshed;
+  RemeshWithOpenMesh(bone, 0.5, remeshed);
+  SetGeometryLogger({});
+  ASSERT_EQ(log, std::vector<std::string>{"Remesh: the mesh was not a clean surface; it was repaired before remeshing."});
+  ASSERT_GT(remeshed->GetNumberOfPolys(), 1000);
+  CgalMesh mesh = vltest::ToCgalMesh(remeshed);
+  EXPECT_TRUE(CGAL::is_closed(mesh));
+  const double mean = MeanEdgeLength(remeshed);
+  EXPECT_GT(mean, 0.8 * 0.5);
+  EXPECT_LT(mean, 4.0 / 3.0 * 0.5);
 }
 
 TEST(LaplaceSmoothOpenMeshPeer, OnePassMovesEachPointTwiceAsFarAsOpenMeshsDampedJacobiPass) {
