@@ -15,6 +15,7 @@
 // (`ratio`), never an unbounded time.
 
 #include "../app/testsupport/GeneratedBoneSurface.h"
+#include "../geometry/tests/peer/xCgalMeshes.h"
 #include "BenchTiming.h"
 #include "xClosedIsoSurface.h"
 #include "xIsotropicRemeshing.h"
@@ -22,7 +23,6 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Polygon_mesh_processing/remesh.h>
 #include <CGAL/Surface_mesh.h>
 
@@ -34,7 +34,6 @@
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -90,26 +89,6 @@ void BM_ClosedBoneSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosedBoneSurface)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(3));
 
-CGAL::Surface_mesh<CGAL::Exact_predicates_inexact_constructions_kernel::Point_3> ToCgal(vtkPolyData* mesh) {
-  using Point = CGAL::Exact_predicates_inexact_constructions_kernel::Point_3;
-  std::vector<Point> points;
-  std::vector<std::array<std::size_t, 3>> faces;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    vtkIdType n = 0;
-    const vtkIdType* ids = nullptr;
-    mesh->GetCellPoints(c, n, ids);
-    if (n == 3) faces.push_back({std::size_t(ids[0]), std::size_t(ids[1]), std::size_t(ids[2])});
-  }
-  CGAL::Surface_mesh<Point> out;
-  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
-  return out;
-}
-
 void BM_RemeshBoneSurface(benchmark::State& state) {
   constexpr double kTarget = 0.5;  // mm
   static const vtkSmartPointer<vtkImageData> volume =
@@ -127,7 +106,7 @@ void BM_RemeshBoneSurface(benchmark::State& state) {
   ExtractClosedIsoSurface(volume, kBone, 1.0, closed);
   // CGAL's remeshing does not end on shells smaller than a tetrahedron of the target edge (the
   // noise specks): the reference gets the closed surface without them, as ours drops them.
-  auto prepared = ToCgal(closed);
+  auto prepared = vltest::ToCgalMesh(closed);
   {
     namespace PMP = CGAL::Polygon_mesh_processing;
     auto component = prepared.add_property_map<decltype(prepared)::Face_index, std::size_t>("f:c", 0).first;
