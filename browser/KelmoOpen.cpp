@@ -1,5 +1,6 @@
 #include "KelmoOpen.h"
 
+#include "CdPrompts.h"
 #include "DataFolder.h"
 #include "DicomIdentity.h"
 #include "FileSystem.h"
@@ -53,6 +54,26 @@ QStringList ReadLines(QFile& file) {
 }
 
 bool IsZero(double value) { return std::fabs(value) < 1e-6; }
+
+// The first line of a create-STL list that names no file, or an empty text.
+QString FirstMissingFile(const QString& listFile) {
+  QFile file(listFile);
+  if (!file.open(QIODevice::ReadOnly)) return listFile;
+  for (const QString& path : ReadLines(file))
+    if (!QFileInfo(path).isFile()) return path;
+  return QString();
+}
+
+// Whether the images of a create-STL list make fewer than two slices: no image, or one file of
+// one frame (a multi-frame file alone is a whole series).
+bool FewerThanTwoSlices(const QStringList& images) {
+  if (images.size() != 1) return images.size() < 2;
+  StudyRowTexts study;
+  SeriesRowTexts series;
+  ImageRowTexts image;
+  if (ReadDicomFileIdentity(images.first(), study, series, image) != 1) return true;
+  return series.numberOfFrames.trimmed().toInt() < 2;
+}
 
 }  // namespace
 
@@ -178,6 +199,7 @@ void KelmoOpen::OpenDicomFromCommandLine(const QString& listFile, const QString&
       secondFileList_.clear();
       commandLineExitCode_ = -1;
       oneShot_ = true;
+      vl::cd::ArmAutoClose();
       vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
                         tr("The list of DICOM files cannot be read:\n%1\n\nThe program ends without doing anything.")
                             .arg(QDir::toNativeSeparators(name)));
@@ -192,6 +214,30 @@ void KelmoOpen::OpenDicomFromCommandLine(const QString& listFile, const QString&
   }
   firstFileList_ = ReadListFile(listFile, createStl);
   secondFileList_.clear();
+  if (createStl) {
+    // A surface from part of the listed series, or from no volume at all, would be taken for
+    // the surface asked for: such a list ends the run with -1 and writes nothing.
+    QString refusal;
+    if (const QString missing = FirstMissingFile(listFile); !missing.isEmpty()) {
+      refusal = tr("A listed DICOM file does not exist:\n%1").arg(QDir::toNativeSeparators(missing));
+    } else if (FewerThanTwoSlices(firstFileList_)) {
+      refusal = tr("The listed series has fewer than two images; a surface needs a volume:\n%1")
+                    .arg(QDir::toNativeSeparators(listFile));
+    }
+    if (!refusal.isEmpty()) {
+      GlobalLog("KelmoOpen::OpenDicomFromCommandLine: no surface: " + refusal);
+      std::fprintf(stderr, "%s\n", qPrintable(refusal));
+      firstFileList_.clear();
+      commandLineExitCode_ = -1;
+      oneShot_ = true;
+      splash.reset();
+      // Nobody answers under the test seam: the box closes after its time, as the CD runs' do.
+      vl::cd::ArmAutoClose();
+      vl::ShowOkMessage(vl::MessageKind::Critical, "KelmoOpen",
+                        refusal + "\n\n" + tr("No surface file is written."));
+      return;
+    }
+  }
   if (!secondListFile.isEmpty()) {
     secondFileList_ = ReadListFile(secondListFile, false);
   }

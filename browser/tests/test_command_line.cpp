@@ -195,14 +195,20 @@ TEST_F(CommandLineRun, SeriesFromListOrdersByInstanceNumber) {
 }
 
 TEST_F(CommandLineRun, CreateStlTakesOnlyUsableFilesAndSetsTheOutput) {
-  browser_->SetDicomFileFilter([](const QString& path) { return path != "/s/IM_c"; });  // not axial
-  const QString list = WriteList("series.txt", {"/s/IM_b", "/s/dicomdir", "/s/IM_c", "/s/IM_a"});
+  // Every listed file exists (a list naming a missing one is refused before anything runs).
+  for (const char* name : {"IM_a", "IM_b", "IM_c", "dicomdir"}) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString notAxial = Path("IM_c");
+  browser_->SetDicomFileFilter([notAxial](const QString& path) { return path != notAxial; });
+  const QString list = WriteList("series.txt", {Path("IM_b"), Path("dicomdir"), notAxial, Path("IM_a")});
   Run({list, Path("jaw.stl"), "-createstl"});
 
   EXPECT_TRUE(browser_->IsOneShot());
   EXPECT_TRUE(browser_->CreateStlFlag());
   EXPECT_TRUE(browser_->OrderFilesFlag());
-  EXPECT_EQ(browser_->FirstFileList(), QStringList({"/s/IM_a", "/s/IM_b"}));
+  EXPECT_EQ(browser_->FirstFileList(), QStringList({Path("IM_a"), Path("IM_b")}));
   EXPECT_EQ(browser_->StartOptions(), 32);
   EXPECT_EQ(browser_->Loader()->projectPath, Path("jaw.stl"));
   EXPECT_EQ(browser_->Loader()->commandLine, 1);

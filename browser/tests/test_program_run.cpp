@@ -4,60 +4,26 @@
 // test seam (VARNOLITH_TEST_AUTOCLOSE_MS).
 
 #include "GeneratedSeries.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
-// The build names the built program; without it these tests skip.
-#ifndef VL_VARNOLITH_EXE
-#define VL_VARNOLITH_EXE ""
-#endif
-
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  QProcess::ExitStatus status = QProcess::CrashExit;
-  bool finished = false;
-  QByteArray output;
-};
-
-ProgramRun RunProgram(const QStringList& args, const QString& dataFolder) {
-  QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("VARNOLITH_DATA_DIR", dataFolder);
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("VARNOLITH_TEST_AUTOCLOSE_MS", "300");
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(VL_VARNOLITH_EXE, args);
-  ProgramRun run;
-  run.finished = program.waitForFinished(60000);
-  if (!run.finished) {
-    program.kill();
-    program.waitForFinished(5000);
-  }
-  run.exitCode = program.exitCode();
-  run.status = program.exitStatus();
-  run.output = program.readAll();
-  return run;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vltest::browser::ProgramRun;
+using vltest::browser::ReadAll;
+using vltest::browser::RunProgram;
 
 class ProgramRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (QString(VL_VARNOLITH_EXE).isEmpty()) {
+    if (!vltest::browser::ProgramIsBuilt()) {
       GTEST_SKIP() << "this build does not name the program";
     }
     ASSERT_TRUE(dir_.isValid());
@@ -140,6 +106,41 @@ TEST_F(ProgramRunTest, SeriesFromListRunsThePlannerUntilItCloses) {
     EXPECT_TRUE(log.contains(line)) << line << "\n" << log.toStdString();
   }
   EXPECT_FALSE(log.contains("Error")) << log.toStdString();
+}
+
+TEST_F(ProgramRunTest, CreateStlRefusesAListWithoutAWholeSeries) {
+  const QStringList files = series_.Files();
+  const auto writeList = [this](const QString& name, const QStringList& lines) {
+    const QString path = dir_.path() + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& line : lines) f.write(line.toUtf8() + "\n");
+    return path;
+  };
+  QStringList withMissing = files;
+  withMissing.insert(3, dir_.path() + "/gone/IMG00004.dcm");
+  struct Case {
+    const char* what;
+    QString list;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", writeList("empty.txt", {}), "fewer than two images"},
+      {"one slice", writeList("one.txt", {files.first()}), "fewer than two images"},
+      {"a missing file", writeList("missing.txt", withMissing), "A listed DICOM file does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString output = dir_.path() + "/out.stl";
+    const ProgramRun run = RunProgram({c.list, output, "-createstl"}, data_);
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(c.message)) << run.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+    // The planner never started.
+    EXPECT_FALSE(ReadAll(data_ + "/logOpen.txt").contains("starting the planner"));
+  }
 }
 
 TEST_F(ProgramRunTest, SetsUpPrivateDataFolders) {

@@ -1,5 +1,10 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/remesh.h>
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 // OpenMesh's property storage default-constructs its vectors uninitialised on purpose.
 #pragma GCC diagnostic push
@@ -10,6 +15,9 @@
 #pragma GCC diagnostic pop
 
 #include "xIsotropicRemeshing.h"
+#include "xGeometryLog.h"
+#include "xMeshRepair.h"
+#include "xTriangleSoupCheck.h"
 #include "xSurfaceMeshToPolyData.h"
 
 #include <vtkCellArray.h>
@@ -17,8 +25,11 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -51,6 +62,55 @@ std::vector<VertexIndex> ToSurfaceMesh(vtkPolyData* input, SurfaceMesh& mesh) {
   return vertices;
 }
 
+// Whether the triangles (all cells triangles) already make an oriented manifold surface, open
+// or closed, without collapsed or zero-area triangles and without two triangles crossing.
+bool IsCleanSurface(vtkPolyData* input) {
+  vtkCellArray* polys = input->GetPolys();
+  if (!polys || input->GetNumberOfCells() != polys->GetNumberOfCells()) return false;
+  std::vector<std::vector<std::size_t>> soup;
+  soup.reserve(static_cast<std::size_t>(polys->GetNumberOfCells()));
+  for (vtkIdType c = 0; c < polys->GetNumberOfCells(); ++c) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    input->GetCellPoints(c, n, ids);
+    if (n != 3) return false;
+    soup.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]), static_cast<std::size_t>(ids[2])});
+  }
+  if (!IsTriangleSoupAPolygonMesh(static_cast<std::size_t>(input->GetNumberOfPoints()), soup)) return false;
+  std::vector<Kernel::Point_3> points;
+  points.reserve(static_cast<std::size_t>(input->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < input->GetNumberOfPoints(); ++i) {
+    double p[3];
+    input->GetPoint(i, p);
+    points.emplace_back(p[0], p[1], p[2]);
+  }
+  for (const auto& t : soup)
+    if (CGAL::collinear(points[t[0]], points[t[1]], points[t[2]])) return false;
+  SurfaceMesh mesh;
+  PMP::polygon_soup_to_polygon_mesh(points, soup, mesh);
+  return !PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh);
+}
+
+// What the remeshing cannot take goes first (a masked mesh keeps its points as they are):
+// zero-length edges and zero-area triangles (a raw iso-surface has many where it meets a voxel of
+// exactly its value), and shells smaller than a tetrahedron of the target edge (the noise specks
+// of a bone surface), on which the collapses of short edges find no end.
+void DropWhatCannotBeRemeshed(SurfaceMesh& mesh, double target) {
+  PMP::remove_degenerate_faces(mesh);
+  mesh.collect_garbage();
+  auto component = mesh.add_property_map<SurfaceMesh::Face_index, std::size_t>("f:component", 0).first;
+  const std::size_t count = PMP::connected_components(mesh, component);
+  std::vector<double> area(count, 0.0);
+  for (SurfaceMesh::Face_index f : mesh.faces()) area[component[f]] += PMP::face_area(f, mesh);
+  const double smallest = std::sqrt(3.0) * target * target;
+  std::vector<std::size_t> specks;
+  for (std::size_t c = 0; c < count; ++c)
+    if (area[c] < smallest) specks.push_back(c);
+  if (!specks.empty()) PMP::remove_connected_components(mesh, specks, component);
+  mesh.remove_property_map(component);
+  mesh.collect_garbage();
+}
+
 // How a lock mask holds: kRim protects the open rim's edges between locked points (the patch
 // rims of RemeshAndSmooth), kEveryEdge every edge at a locked point.
 enum class LockedEdges { kRim, kEveryEdge };
@@ -60,12 +120,25 @@ void Remesh(vtkPolyData* input, double target, const std::vector<std::uint8_t>* 
   if (!input || !output || input->GetNumberOfPoints() == 0 || !(target > 0.0)) {
     return;
   }
+  const bool masked = locked && locked->size() == static_cast<size_t>(input->GetNumberOfPoints());
+  vtkSmartPointer<vtkPolyData> source = input;
+  if (!masked && !IsCleanSurface(input)) {
+    // Folds, collapsed triangles and non-manifold edges (a raw iso-surface's) keep the collapse of
+    // short edges going without end: such a surface is repaired first, or not remeshed at all.
+    auto repaired = vtkSmartPointer<vtkPolyData>::New();
+    if (!RepairMeshB(input, repaired, false, true)) {
+      WriteGeometryLog("Remesh: the mesh is not a clean surface and could not be repaired; it is left as it is.");
+      if (output != input) output->DeepCopy(input);
+      return;
+    }
+    WriteGeometryLog("Remesh: the mesh was not a clean surface; it was repaired before remeshing.");
+    source = repaired;
+  }
   SurfaceMesh mesh;
-  const std::vector<VertexIndex> vertices = ToSurfaceMesh(input, mesh);
+  const std::vector<VertexIndex> vertices = ToSurfaceMesh(source, mesh);
   auto vertexLocked = mesh.add_property_map<VertexIndex, bool>("v:locked", false).first;
   auto edgeLocked = mesh.add_property_map<SurfaceMesh::Edge_index, bool>("e:locked", false).first;
-  const bool useMask =
-      locked && locked->size() == static_cast<size_t>(input->GetNumberOfPoints());
+  const bool useMask = masked;
   if (useMask) {
     for (size_t i = 0; i < vertices.size(); ++i) {
       vertexLocked[vertices[i]] = (*locked)[i] != 0;
@@ -78,6 +151,7 @@ void Remesh(vtkPolyData* input, double target, const std::vector<std::uint8_t>* 
       }
     }
   }
+  if (!useMask) DropWhatCannotBeRemeshed(mesh, target);
   PMP::isotropic_remeshing(faces(mesh), target, mesh,
                            PMP::parameters::number_of_iterations(10)
                                .vertex_is_constrained_map(vertexLocked)

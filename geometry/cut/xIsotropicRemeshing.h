@@ -10,7 +10,12 @@
 
 class vtkPolyData;
 
-// output = input remeshed towards targetEdgeLength; the input is not changed.
+// output = input remeshed towards targetEdgeLength; the input is not changed.  A mesh that is no
+// clean surface (non-manifold, collapsed or zero-area triangles, triangles crossing: a raw
+// iso-surface's faults, on which the collapse of short edges does not end) is repaired first
+// (RepairMeshB with the geometry fix); one the repair cannot clean is not remeshed: the output is
+// the input, and the geometry log says why.  Degenerate triangles and shells smaller than a
+// tetrahedron of the target edge are dropped before remeshing.
 void RemeshWithOpenMesh(vtkPolyData* input, double targetEdgeLength, vtkPolyData* output);
 // As above, with the points whose locked byte is non-zero never moved or removed and no edge at
 // a locked point split.  A mask of another length than the point count locks nothing.

@@ -6,13 +6,16 @@
 #include <CGAL/Polygon_mesh_processing/border.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
 #include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>
-#include <CGAL/Polygon_mesh_processing/repair_self_intersections.h>
+#include <CGAL/Polygon_mesh_processing/manifoldness.h>
+#include <CGAL/Polygon_mesh_processing/repair.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
 #include <CGAL/Surface_mesh.h>
+#include <CGAL/boost/graph/Euler_operations.h>
 #include <CGAL/boost/graph/helpers.h>
 
 #include <vtkCellArray.h>
@@ -24,6 +27,8 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +38,9 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Point = Kernel::Point_3;
 using Mesh = CGAL::Surface_mesh<Point>;
 using Halfedge = Mesh::Halfedge_index;
+using Face = Mesh::Face_index;
+
+constexpr int kFillAttempts = 3;
 
 void Log(const xRepairLog& log, const std::string& line) {
   if (log) log(line);
@@ -86,30 +94,81 @@ std::size_t CycleLength(const Mesh& mesh, Halfedge start) {
   return length;
 }
 
-// Fills the holes of fewer than maxHoleSize edges (0: all) with refined, faired patches.
-void FillHoles(Mesh& mesh, int maxHoleSize) {
+// Fills the holes of fewer than maxHoleSize edges (0: all) with refined patches, faired unless
+// `fair` is false.
+void FillHoles(Mesh& mesh, int maxHoleSize, bool fair = true) {
   for (Halfedge h : BoundaryCycles(mesh)) {
     if (maxHoleSize > 0 && CycleLength(mesh, h) >= static_cast<std::size_t>(maxHoleSize)) continue;
     std::vector<Mesh::Face_index> patch;
     std::vector<Mesh::Vertex_index> added;
-    PMP::triangulate_refine_and_fair_hole(mesh, h, std::back_inserter(patch), std::back_inserter(added));
+    if (fair)
+      PMP::triangulate_refine_and_fair_hole(mesh, h, std::back_inserter(patch), std::back_inserter(added));
+    else
+      PMP::triangulate_and_refine_hole(mesh, h, std::back_inserter(patch), std::back_inserter(added));
   }
 }
 
+// Removes the triangles along the rims of the holes of fewer than maxHoleSize edges (0: all);
+// false when there is no such hole.
+bool WidenHoles(Mesh& mesh, int maxHoleSize) {
+  std::set<Face> doomed;
+  for (Halfedge h : BoundaryCycles(mesh)) {
+    if (maxHoleSize > 0 && CycleLength(mesh, h) >= static_cast<std::size_t>(maxHoleSize)) continue;
+    for (Halfedge rim : CGAL::halfedges_around_face(h, mesh))
+      for (Face f : CGAL::faces_around_target(rim, mesh))
+        if (f != Mesh::null_face()) doomed.insert(f);
+  }
+  if (doomed.empty()) return false;
+  for (Face f : doomed) CGAL::Euler::remove_face(mesh.halfedge(f), mesh);
+  PMP::remove_isolated_vertices(mesh);
+  mesh.collect_garbage();
+  return true;
+}
+
+// Removes the triangles of the intersecting pairs together with the triangles around their
+// corners, `rings` rings deep, so that the hole left has a clean rim to fill.
+void RemoveIntersectingFaces(Mesh& mesh, const std::vector<std::pair<Face, Face>>& pairs, int rings) {
+  std::set<Face> doomed;
+  for (const auto& pair : pairs) {
+    doomed.insert(pair.first);
+    doomed.insert(pair.second);
+  }
+  for (int ring = 0; ring < rings; ++ring) {
+    std::set<Face> grown = doomed;
+    for (Face f : doomed)
+      for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
+        for (Face g : CGAL::faces_around_target(mesh.halfedge(v), mesh))
+          if (g != Mesh::null_face()) grown.insert(g);
+    doomed.swap(grown);
+  }
+  for (Face f : doomed) CGAL::Euler::remove_face(mesh.halfedge(f), mesh);
+  PMP::remove_isolated_vertices(mesh);
+  mesh.collect_garbage();
+}
+
 // Removes degenerate and self-intersecting triangles, refilling the holes that leaves; false
-// when some remain after the rounds.
+// when some remain after the rounds.  A round cuts the intersecting triangles out with the ring
+// around them, a wider ring every third round, and fills the holes with refined patches: faired
+// patches over the small holes of a fold bulge into their neighbours (a bone surface's folds lie
+// close together), plain refined ones lie in the rim.
 bool FixGeometry(Mesh& mesh) {
-  constexpr int kRounds = 10, kAttempts = 3;
+  constexpr int kRounds = 10;
   for (int round = 0; round < kRounds; ++round) {
     PMP::remove_degenerate_faces(mesh);
     mesh.collect_garbage();
-    const bool selfIntersecting = PMP::does_self_intersect(mesh);
-    if (!selfIntersecting && BoundaryCycles(mesh).empty()) return true;
-    if (selfIntersecting) PMP::experimental::remove_self_intersections(mesh);
-    for (int attempt = 0; attempt < kAttempts && !BoundaryCycles(mesh).empty(); ++attempt) FillHoles(mesh, 0);
+    std::vector<std::pair<Face, Face>> pairs;
+    PMP::self_intersections<CGAL::Parallel_if_available_tag>(mesh, std::back_inserter(pairs));
+    if (pairs.empty() && BoundaryCycles(mesh).empty()) return true;
+    if (!pairs.empty()) RemoveIntersectingFaces(mesh, pairs, 1 + round / 3);
+    for (int attempt = 0; attempt < kFillAttempts && !BoundaryCycles(mesh).empty(); ++attempt) {
+      // Cutting triangles out can pinch a corner between two holes: each hole gets its own copy.
+      PMP::duplicate_non_manifold_vertices(mesh);
+      FillHoles(mesh, 0, false);
+    }
   }
   PMP::remove_degenerate_faces(mesh);
-  return !PMP::does_self_intersect(mesh) && BoundaryCycles(mesh).empty();
+  mesh.collect_garbage();
+  return !PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh) && BoundaryCycles(mesh).empty();
 }
 
 bool Repair(vtkPolyData* input, int maxHoleSize, vtkPolyData* output, bool removeSmallComponents,
@@ -126,12 +185,29 @@ bool Repair(vtkPolyData* input, int maxHoleSize, vtkPolyData* output, bool remov
     }
     if (!BoundaryCycles(mesh).empty()) {
       Log(log, "Patching holes...");
+      // A hole whose rim passes a corner twice (where non-manifold corners were cut apart) is
+      // no cycle to triangulate until that corner is split.
+      PMP::duplicate_non_manifold_vertices(mesh);
       FillHoles(mesh, maxHoleSize);
+      // A hole no patch fits (its rim folds over itself) is widened by the triangles along its
+      // rim and filled again.
+      for (int attempt = 1; attempt < kFillAttempts && WidenHoles(mesh, maxHoleSize); ++attempt) {
+        PMP::duplicate_non_manifold_vertices(mesh);
+        FillHoles(mesh, maxHoleSize);
+      }
     }
     if (fixGeometry) {
       if (BoundaryCycles(mesh).empty()) {
         Log(log, "Fixing degeneracies and intersections...");
         fixed = FixGeometry(mesh);
+        // Each shell was oriented on its own; a closed, clean surface is turned to bound its
+        // volume (a cavity's shell facing into the cavity).
+        if (fixed) PMP::orient_to_bound_a_volume(mesh);
+        // Cutting out and refilling can split a thin part off the shell kept above.
+        if (removeSmallComponents && mesh.number_of_faces() > 0) {
+          PMP::keep_largest_connected_components(mesh, 1);
+          mesh.collect_garbage();
+        }
       } else {
         fixed = false;
       }

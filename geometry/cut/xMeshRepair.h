@@ -22,8 +22,9 @@ using xRepairLog = std::function<void(const std::string& line)>;
 
 // Fills the holes of fewer than maxHoleSize boundary edges (0: all holes).  With
 // removeSmallComponents only the shell of the most triangles stays; with fixGeometry a mesh left
-// without holes is freed of degenerate and self-intersecting triangles (up to 10 rounds), and a
-// mesh that keeps a hole is reported unfixed.  True when nothing was left unfixed.
+// without holes is freed of degenerate and self-intersecting triangles (up to 10 rounds, each
+// cutting the intersecting triangles out with the ring around them and refilling the holes), and
+// a mesh that keeps a hole is reported unfixed.  True when nothing was left unfixed.
 bool RepairMesh(vtkPolyData* input, int maxHoleSize, vtkPolyData* output,
                 bool removeSmallComponents, bool fixGeometry, const xRepairLog& log = {});
 

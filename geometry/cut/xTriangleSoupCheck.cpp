@@ -9,14 +9,17 @@
 #include <cstddef>
 #include <utility>
 
-bool IsTriangleSoupAPolygonMesh(std::size_t pointCount,
-                                const std::vector<std::vector<std::size_t>>& polygons) {
-  for (const std::vector<std::size_t>& polygon : polygons)
-    if (polygon.size() != 3) return CGAL::Polygon_mesh_processing::is_polygon_soup_a_polygon_mesh(polygons);
+namespace {
+
+
+// The fan test over triangles of any container whose elements index like arrays of three; with
+// `closed` every fan must be a cycle.
+template <typename Triangles>
+bool FansAreSingle(std::size_t pointCount, const Triangles& polygons, bool closed) {
   // The corners of every point in compressed rows: for triangle (a, b, c) the corner at a leaves
   // towards b and is entered from c.
   std::vector<std::size_t> start(pointCount + 1, 0);
-  for (const std::vector<std::size_t>& t : polygons) {
+  for (const auto& t : polygons) {
     if (t[0] == t[1] || t[1] == t[2] || t[2] == t[0]) return false;
     for (const std::size_t v : t) {
       if (v >= pointCount) return false;
@@ -27,7 +30,7 @@ bool IsTriangleSoupAPolygonMesh(std::size_t pointCount,
   std::vector<std::pair<std::size_t, std::size_t>> corners(start[pointCount]);
   {
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (const std::vector<std::size_t>& t : polygons)
+    for (const auto& t : polygons)
       for (int k = 0; k < 3; ++k) corners[fill[t[k]]++] = {t[(k + 1) % 3], t[(k + 2) % 3]};
   }
   std::atomic<bool> manifold{true};
@@ -52,6 +55,10 @@ bool IsTriangleSoupAPolygonMesh(std::size_t pointCount,
         bool entered = false;
         for (std::size_t j = 0; j < d && !entered; ++j) entered = fan[j].first == fan[i].second;
         if (!entered) {
+          if (closed) {
+            manifold = false;
+            return;
+          }
           current = i;
           break;
         }
@@ -75,3 +82,16 @@ bool IsTriangleSoupAPolygonMesh(std::size_t pointCount,
   return manifold;
 }
 
+}  // namespace
+
+bool IsTriangleSoupAPolygonMesh(std::size_t pointCount,
+                                const std::vector<std::vector<std::size_t>>& polygons) {
+  for (const std::vector<std::size_t>& polygon : polygons)
+    if (polygon.size() != 3) return CGAL::Polygon_mesh_processing::is_polygon_soup_a_polygon_mesh(polygons);
+  return FansAreSingle(pointCount, polygons, false);
+}
+
+bool IsClosedOrientedTriangleMesh(std::size_t pointCount,
+                                  const std::vector<std::array<std::size_t, 3>>& triangles) {
+  return FansAreSingle(pointCount, triangles, true);
+}

@@ -6,8 +6,14 @@
 // A soup with other polygons than triangles is handed to CGAL's own test; an index outside the
 // points answers false.  Points no triangle uses do not count.
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 bool IsTriangleSoupAPolygonMesh(std::size_t pointCount,
                                 const std::vector<std::vector<std::size_t>>& polygons);
+
+// The same test on triangles, asking further that the surface be closed: the fan around every
+// used point is a cycle, so every directed edge meets its reverse.
+bool IsClosedOrientedTriangleMesh(std::size_t pointCount,
+                                  const std::vector<std::array<std::size_t, 3>>& triangles);

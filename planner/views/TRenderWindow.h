@@ -327,8 +327,10 @@ class TRenderWindow : public TUndoObject {
   void SetSurfaceBatchMode(bool stlModule, const QString& outputPath,
                            const std::vector<std::array<double, 3>>& markerPoints);
   // Steps of GenerateSurface before the file: resamples the volume by 1 / reduction per axis and
-  // extracts the iso-surface at the threshold (model coordinates).  The mesh belongs to the
-  // surface objects and lives until ReleaseSurfaceObjects.  Throws like GenerateSurface.
+  // extracts the closed surface of the voxels at or above the threshold (model coordinates;
+  // ExtractClosedIsoSurface, capped at the volume's border, its points distinct in the file's
+  // millimetres).  The mesh belongs to the surface objects and lives until
+  // ReleaseSurfaceObjects.  Throws like GenerateSurface.
   class vtkPolyData* BuildIsoSurface(double threshold, const int* reduction);
   // The threshold of the last generation (truncated), -1 before the first one.
   int GetLastSurfaceThreshold() const { return lastSurfaceThreshold; }
@@ -460,7 +462,7 @@ class TRenderWindow : public TUndoObject {
   vtkSmartPointer<vtkWorldPointPicker> worldPointPicker;
   vtkSmartPointer<vtkPointPicker> pointPicker;
   vtkSmartPointer<class vtkImageResample> surfaceResample;
-  vtkSmartPointer<class vtkFlyingEdges3D> surfaceContour;
+  vtkSmartPointer<class vtkPolyData> surfaceMesh;
   int lastSurfaceThreshold = -1;
   long long lastSurfaceTriangles = 0;
   bool surfaceStlModule = false;

@@ -12,13 +12,13 @@
 #include "TSimpleLogger.h"
 #include "VtkActivityState.h"
 #include "x3DEngine.h"
+#include "xClosedIsoSurface.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <vtkCellArray.h>
-#include <vtkFlyingEdges3D.h>
 #include <vtkImageData.h>
 #include <vtkImageResample.h>
 #include <vtkPoints.h>
@@ -92,8 +92,10 @@ long long WriteBinaryStl(vtkPolyData* mesh, double mmPerModel, const QString& pa
       points->GetPoint(ids[0], p[0]);
       points->GetPoint(ids[t], p[1]);
       points->GetPoint(ids[t + 1], p[2]);
+      // The normal is that of the corners as the file stores them (floats), so that a reader
+      // computing it from the file finds the same direction.
       for (auto& corner : p)
-        for (double& c : corner) c *= mmPerModel;
+        for (double& c : corner) c = static_cast<double>(static_cast<float>(c * mmPerModel));
       const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
       const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
       double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
@@ -150,32 +152,32 @@ vtkPolyData* TRenderWindow::BuildIsoSurface(double threshold, const int* reducti
   }
 
   try {
-    // Flying edges gives the same iso-surface as marching cubes (the tests compare area, volume
-    // and closedness), on all cores; gradients and normals are not needed for the file.
-    surfaceContour = vtkSmartPointer<vtkFlyingEdges3D>::New();
-    surfaceContour->ComputeGradientsOff();
-    surfaceContour->ComputeNormalsOff();
-    surfaceContour->ComputeScalarsOn();
-
-    if (factors[0] == 1 && factors[1] == 1 && factors[2] == 1) {
-      // Cubic resampling by a factor of 1 reproduces every voxel: the volume goes in directly,
-      // which spares a copy of the whole volume.
-      surfaceContour->SetInputData(image);
-    } else {
+    vtkImageData* input = image;
+    // Cubic resampling by a factor of 1 reproduces every voxel: the volume goes in directly,
+    // which spares a copy of the whole volume.
+    if (factors[0] != 1 || factors[1] != 1 || factors[2] != 1) {
       surfaceResample = vtkSmartPointer<vtkImageResample>::New();
       surfaceResample->SetInputData(image);
       surfaceResample->SetInterpolationModeToCubic();
       for (int a = 0; a < 3; ++a) surfaceResample->SetAxisMagnificationFactor(a, 1.0 / factors[a]);
       surfaceResample->Update();
-      surfaceContour->SetInputConnection(surfaceResample->GetOutputPort());
+      input = surfaceResample->GetOutput();
     }
-    surfaceContour->SetValue(0, threshold);
-    surfaceContour->Update();
+    // The file holds millimetres: the points are kept distinct at that scale.
+    surfaceMesh = vtkSmartPointer<vtkPolyData>::New();
+    xClosedIsoSurfaceReport report;
+    ExtractClosedIsoSurface(input, threshold, volume->GetMinSpacing(), surfaceMesh, &report);
+    if (report.padded) GlobalLog("GenerateSurface: the surface is capped at the volume's border");
+    if (report.separatedPoints > 0)
+      GlobalLog(QString("GenerateSurface: %1 points moved apart to stay distinct").arg(report.separatedPoints));
+    if (surfaceMesh->GetNumberOfPolys() > 0 && !report.closedManifold)
+      GlobalLog("GenerateSurface: the surface is not a closed oriented manifold");
+    surfaceResample = nullptr;
   } catch (...) {
     ReleaseSurfaceObjects();
     throw;
   }
-  return surfaceContour->GetOutput();
+  return surfaceMesh;
 }
 
 QString TRenderWindow::GenerateSurface(double threshold, const int* reduction) {
@@ -225,6 +227,6 @@ QString TRenderWindow::GenerateSurface(double threshold, const int* reduction) {
 }
 
 void TRenderWindow::ReleaseSurfaceObjects() {
-  surfaceContour = nullptr;
+  surfaceMesh = nullptr;
   surfaceResample = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // admesh's report on a triangle mesh (closed, oriented, its volume), for the peer tests: the
 // triangles are written as ASCII STL into a temporary folder and admesh's output is read back.
+// RunAdmeshOnFile reads admesh's report on an STL file as it is (its stored normals included).
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,12 +26,49 @@ struct AdmeshReport {
   int backwardsEdges = -1;
   int facetsReversed = -1;
   int parts = -1;
+  int degenerate = -1;
+  int edgesFixed = -1;
+  int facetsRemoved = -1;
+  int facetsAdded = -1;
+  int normalsFixed = -1;  // stored normals that disagree with the winding (files only)
+  // Whether admesh found nothing to mend: no open edge, no degenerate facet, nothing removed,
+  // added, reversed or turned.
+  bool NothingToMend() const {
+    return ran && disconnectedFacets == 0 && backwardsEdges == 0 && facetsReversed == 0 && degenerate == 0 &&
+           edgesFixed == 0 && facetsRemoved == 0 && facetsAdded == 0;
+  }
 };
 
 inline int Field(const QString& text, const QString& label) {
   const QRegularExpression re(QRegularExpression::escape(label) + "\\s*:\\s*(-?\\d+)");
   const QRegularExpressionMatch m = re.match(text);
   return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// admesh's report on an STL file (ASCII or binary).
+inline AdmeshReport RunAdmeshOnFile(const QString& path) {
+  AdmeshReport report;
+  QProcess admesh;
+  admesh.start("admesh", {path});
+  const bool finished = admesh.waitForFinished(300000);
+  const QString text = QString::fromLocal8Bit(admesh.readAllStandardOutput() +
+                                              admesh.readAllStandardError());
+  report.text = text.toStdString();
+  if (!finished || admesh.exitCode() != 0) return report;
+  const QRegularExpressionMatch v =
+      QRegularExpression("Volume\\s*:\\s*(-?[0-9.eE+-]+)").match(text);
+  report.ran = v.hasMatch();
+  report.volume = v.captured(1).toDouble();
+  report.disconnectedFacets = Field(text, "Total disconnected facets");
+  report.backwardsEdges = Field(text, "Backwards edges");
+  report.facetsReversed = Field(text, "Facets reversed");
+  report.parts = Field(text, "Number of parts");
+  report.degenerate = Field(text, "Degenerate facets");
+  report.edgesFixed = Field(text, "Edges fixed");
+  report.facetsRemoved = Field(text, "Facets removed");
+  report.facetsAdded = Field(text, "Facets added");
+  report.normalsFixed = Field(text, "Normals fixed");
+  return report;
 }
 
 // Writes the triangles as ASCII STL and reads admesh's report on it.
@@ -53,23 +91,7 @@ inline AdmeshReport RunAdmesh(vtkPolyData* mesh) {
   }
   std::fprintf(f, "endsolid mesh\n");
   std::fclose(f);
-
-  QProcess admesh;
-  admesh.start("admesh", {QString::fromStdString(path)});
-  const bool finished = admesh.waitForFinished(60000);
-  const QString text = QString::fromLocal8Bit(admesh.readAllStandardOutput() +
-                                              admesh.readAllStandardError());
-  report.text = text.toStdString();
-  if (!finished || admesh.exitCode() != 0) return report;
-  const QRegularExpressionMatch v =
-      QRegularExpression("Volume\\s*:\\s*(-?[0-9.eE+-]+)").match(text);
-  report.ran = v.hasMatch();
-  report.volume = v.captured(1).toDouble();
-  report.disconnectedFacets = Field(text, "Total disconnected facets");
-  report.backwardsEdges = Field(text, "Backwards edges");
-  report.facetsReversed = Field(text, "Facets reversed");
-  report.parts = Field(text, "Number of parts");
-  return report;
+  return RunAdmeshOnFile(QString::fromStdString(path));
 }
 
 }  // namespace vltest

@@ -1,8 +1,11 @@
-// Repair of real damaged meshes of libcgal-demo judged by admesh and CGAL (closed, one part, no
-// self-intersection), remeshing of a real mesh judged by CGAL's Hausdorff distance, and the
+// Repair of real damaged meshes of libcgal-demo and of the raw bone surface of a generated series
+// judged by admesh and CGAL (closed, one part, no self-intersection), remeshing of a real mesh judged by CGAL's Hausdorff distance, and the
 // smoothing pass judged by OpenMesh's own Jacobi Laplace smoother.
 
+#include "AdmeshReport.h"
+#include "GeneratedBoneSurface.h"
 #include "TMeshBoolean.h"
+#include "xGeometryLog.h"
 #include "xArchivedMeshes.h"
 #include "xCgalMeshes.h"
 #include "xIsotropicRemeshing.h"
@@ -10,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
@@ -20,12 +21,13 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
-#include <vtkSTLWriter.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/distance.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
+#include <CGAL/boost/graph/helpers.h>
 
 #pragma GCC diagnostic push
 #if !defined(__clang__)
@@ -35,50 +37,13 @@
 #include <OpenMesh/Tools/Smoother/JacobiLaplaceSmootherT.hh>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
-
-// admesh's counts of the mesh written as binary STL: parts, and what it had to mend.
-struct AdmeshCounts {
-  bool ran = false;
-  int parts = -1, degenerate = -1, edgesFixed = -1, facetsRemoved = -1, facetsAdded = -1,
-      facetsReversed = -1, backwardsEdges = -1;
-  std::string text;
-};
-
-AdmeshCounts CheckWithAdmesh(vtkPolyData* mesh) {
-  AdmeshCounts counts;
-  QTemporaryDir dir;
-  const QString path = dir.filePath("repaired.stl");
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetInputData(mesh);
-  writer->SetFileName(path.toStdString().c_str());
-  writer->SetFileTypeToBinary();
-  if (!writer->Write()) return counts;
-  QProcess admesh;
-  admesh.start("admesh", {path});
-  if (!admesh.waitForFinished(120000) || admesh.exitCode() != 0) return counts;
-  const QString text = QString::fromLocal8Bit(admesh.readAllStandardOutput());
-  counts.text = text.toStdString();
-  const auto field = [&text](const char* label) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QRegularExpression::escape(label) + "\\s*:\\s*(\\d+)").match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-  };
-  counts.parts = field("Number of parts");
-  counts.degenerate = field("Degenerate facets");
-  counts.edgesFixed = field("Edges fixed");
-  counts.facetsRemoved = field("Facets removed");
-  counts.facetsAdded = field("Facets added");
-  counts.facetsReversed = field("Facets reversed");
-  counts.backwardsEdges = field("Backwards edges");
-  counts.ran = counts.parts >= 0;
-  return counts;
-}
 
 int Regions(vtkPolyData* mesh) {
   vtkNew<vtkPolyDataConnectivityFilter> regions;
@@ -124,15 +89,40 @@ TEST(RepairMeshPeer, DamagedRealMeshesComeOutClosedInOnePartAndAdmeshFindsNothin
     EXPECT_FALSE(info.selfIntersecting);
     EXPECT_GT(info.volume, 0);
     EXPECT_EQ(Regions(repaired), 1);
-    const AdmeshCounts admesh = CheckWithAdmesh(repaired);
+    const vltest::AdmeshReport admesh = vltest::RunAdmesh(repaired);
     ASSERT_TRUE(admesh.ran) << admesh.text;
     EXPECT_EQ(admesh.parts, 1) << admesh.text;
-    EXPECT_EQ(admesh.degenerate, 0) << admesh.text;
-    EXPECT_EQ(admesh.edgesFixed, 0) << admesh.text;
-    EXPECT_EQ(admesh.facetsRemoved, 0) << admesh.text;
-    EXPECT_EQ(admesh.facetsAdded, 0) << admesh.text;
-    EXPECT_EQ(admesh.facetsReversed, 0) << admesh.text;
-    EXPECT_EQ(admesh.backwardsEdges, 0) << admesh.text;
+    EXPECT_TRUE(admesh.NothingToMend()) << admesh.text;
+  }
+}
+
+// The bone surface the program wrote before it closed its surfaces, of a series whose field of
+// view cuts through the jaws: open at the border, with repeated, collapsed and non-manifold
+// corners.  Repaired with every hole filled, all its shells (or only the largest) must come out
+// closed and free of self-intersections.
+TEST(RepairMeshPeer, TheRawBoneSurfaceOfAGeneratedSeriesComesOutClosedAndClean) {
+  const auto volume = vltest::GeneratedVolume(vltest::JawCutSeries(72, 44, 0.6));
+  const vtkSmartPointer<vtkPolyData> bone = vltest::RawBoneSurface(volume);
+  ASSERT_GT(bone->GetNumberOfPolys(), 10000);
+  // The input has the faults: merged by position it is no closed surface.
+  const vltest::AdmeshReport before = vltest::RunAdmesh(bone);
+  ASSERT_TRUE(before.ran) << before.text;
+  ASSERT_GT(before.disconnectedFacets + before.degenerate, 0) << before.text;
+  for (const bool largestOnly : {false, true}) {
+    SCOPED_TRACE(largestOnly);
+    vtkNew<vtkPolyData> repaired;
+    std::vector<std::string> log;
+    EXPECT_TRUE(RepairMeshB(bone, repaired, largestOnly, true, [&log](const std::string& line) { log.push_back(line); }));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Could not fix everything."), 0);
+    CgalMesh mesh = vltest::ToCgalMesh(repaired);
+    ASSERT_GT(mesh.number_of_faces(), 1000u);
+    EXPECT_TRUE(CGAL::is_closed(mesh));
+    EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(mesh));
+    const vltest::AdmeshReport admesh = vltest::RunAdmesh(repaired);
+    EXPECT_TRUE(admesh.NothingToMend()) << admesh.text;
+    if (largestOnly) {
+      EXPECT_EQ(admesh.parts, 1) << admesh.text;
+    }
   }
 }
 
@@ -151,6 +141,25 @@ TEST(RemeshWithOpenMeshPeer, ARealMeshGetsTheTargetEdgeLengthAndStaysOnItsSurfac
       before, after, CGAL::parameters::number_of_points_per_area_unit(4000),
       CGAL::parameters::number_of_points_per_area_unit(4000));
   EXPECT_LT(hausdorff, target);
+}
+
+// The raw bone surface (folds, collapsed and non-manifold triangles) is repaired before it is
+// remeshed: the remeshing ends, and its result is a closed surface of the target edge length.
+TEST(RemeshWithOpenMeshPeer, TheRawBoneSurfaceIsRepairedFirstAndRemeshedIntoAClosedSurface) {
+  const auto volume = vltest::GeneratedVolume(vltest::JawCutSeries(72, 44, 0.6));
+  const vtkSmartPointer<vtkPolyData> bone = vltest::RawBoneSurface(volume);
+  std::vector<std::string> log;
+  SetGeometryLogger([&log](const std::string& line) { log.push_back(line); });
+  vtkNew<vtkPolyData> remeshed;
+  RemeshWithOpenMesh(bone, 0.5, remeshed);
+  SetGeometryLogger({});
+  ASSERT_EQ(log, std::vector<std::string>{"Remesh: the mesh was not a clean surface; it was repaired before remeshing."});
+  ASSERT_GT(remeshed->GetNumberOfPolys(), 1000);
+  CgalMesh mesh = vltest::ToCgalMesh(remeshed);
+  EXPECT_TRUE(CGAL::is_closed(mesh));
+  const double mean = MeanEdgeLength(remeshed);
+  EXPECT_GT(mean, 0.8 * 0.5);
+  EXPECT_LT(mean, 4.0 / 3.0 * 0.5);
 }
 
 TEST(LaplaceSmoothOpenMeshPeer, OnePassMovesEachPointTwiceAsFarAsOpenMeshsDampedJacobiPass) {

@@ -136,16 +136,17 @@ TEST_F(SurfaceGeneration, BallBecomesClosedStlOfTheBallsVolume) {
       const double centre = (c.dims[a] - 1) * c.spacing[a] / 2.0;
       EXPECT_NEAR((m.bounds[2 * a] + m.bounds[2 * a + 1]) / 2, centre, 0.1 * c.reduction[a] * c.spacing[a]);
     }
-    // The reader drops the triangles that collapse where the threshold meets a voxel value.
+    // No triangle collapses: the reader, merging points by position, keeps every one.
     EXPECT_EQ(QFileInfo(path).size(), 84 + 50 * view->GetLastSurfaceTriangleCount());
-    EXPECT_GE(view->GetLastSurfaceTriangleCount(), mesh->GetNumberOfPolys());
+    EXPECT_EQ(view->GetLastSurfaceTriangleCount(), mesh->GetNumberOfPolys());
     EXPECT_EQ(view->GetLastSurfaceThreshold(), 500);
     EXPECT_EQ(GetVtkActivityState(), kVtkIdle);
     QFile::remove(path);
   }
 }
 
-// The iso-surface filter in use gives marching cubes' surface at the same threshold.
+// The iso-surface filter in use gives marching cubes' surface of the same voxels: those at or above
+// the threshold, so for these integer voxels the level half way below it (no voxel on the level).
 TEST_F(SurfaceGeneration, SameSurfaceAsMarchingCubes) {
   auto volume = BallVolume({48, 44, 40}, {0.5, 0.5, 0.5}, 8.3);
   for (double threshold : {kThreshold, 900.0, 650.0}) {
@@ -156,7 +157,7 @@ TEST_F(SurfaceGeneration, SameSurfaceAsMarchingCubes) {
     cubes->SetInputData(volume->Get()->GetImageData());
     cubes->ComputeGradientsOff();
     cubes->ComputeNormalsOff();
-    cubes->SetValue(0, threshold);
+    cubes->SetValue(0, std::ceil(threshold) - 0.5);
     cubes->Update();
     const Measured reference = Measure(cubes->GetOutput());
     view->ReleaseSurfaceObjects();
