@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 // GCC's -Wmaybe-uninitialized misreads OpenMesh's property vectors when it inlines them here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
 
