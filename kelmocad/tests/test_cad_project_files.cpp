@@ -254,7 +254,7 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
 }
 
 // A scene object whose writing fails half-way.
-class xThrowingObject : public xVisualObject, public xSerialize {
+class xThrowingObject : public xVisualObject {
  public:
   xThrowingObject() : xVisualObject("Broken", 10, 99) {}
   QDomElement WriteData(QDomDocument&, QDomElement&, xSaveProject*) override {
