@@ -26,6 +26,7 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,11 @@ void xKelmoCAD::OnObjectsChanged(int event, int objectId) {
   // An added guide or tray replaces its planner item by one made from its mesh; one without a
   // mesh (the volumes) leaves the planner item as it is rather than without a successor.
   if (event == kObjectAdded && !replacement) return;
+  // The items of that name go, loaded results among them: an item made later (which may take a
+  // deleted one's address) is the module's own, stale when the module is left without export.
+  for (const xPlannerSceneItem& item : plannerScene->GetItems())
+    if (item.name == name)
+      loadedResults.erase(std::remove(loadedResults.begin(), loadedResults.end(), item.item), loadedResults.end());
   plannerScene->DeleteItems(name);
   if (replacement) {
     double h = 0, o[3] = {0, 0, 0};

@@ -110,7 +110,7 @@ QDomElement xDocumentProject::WriteData(QDomDocument& doc, QDomElement& parent, 
     list.setAttribute(QStringLiteral("Count"), QString::number(objects.size()));
     parent.appendChild(list);
     for (const auto& object : objects)
-      if (auto* record = dynamic_cast<xSerialize*>(object.get())) record->WriteData(doc, list, project);
+      if (object) object->WriteData(doc, list, project);
     const auto& selection = document.GetSelection();
     Log("mSelection.GetSelection().size() " + std::to_string(selection.size()));
     if (!selection.empty()) {
@@ -211,12 +211,11 @@ bool xDocumentProject::ReadData(const QDomElement& element, xLoadProject* projec
   }
   if (const xVisualObjectMaker maker = ObjectMakers().value(tag)) {
     std::shared_ptr<xVisualObject> object = maker();
-    auto* record = dynamic_cast<xSerialize*>(object.get());
-    if (!record) return false;
+    if (!object) return false;
     auto& objects = document.GetObjects();
     object->SetListPosition(static_cast<int>(objects.size()));
     objects.push_back(object);
-    return ReadChildren(record, element, project, true);
+    return ReadChildren(object.get(), element, project, true);
   }
   if (tag == QLatin1String("SelectedVisualObjects")) {
     std::vector<std::int32_t> ids;

@@ -336,7 +336,11 @@ void xVisualObject::ClearMeshQuietly() {
 
 // ---------------------------------------------------------------------------- project
 
-void xVisualObject::WriteObjectKeys(QDomDocument& doc, QDomElement& element, xSaveProject* project) {
+QDomElement xVisualObject::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  const QString tag = ProjectElementName();
+  if (tag.isEmpty()) return {};
+  QDomElement element = doc.createElement(tag);
+  parent.appendChild(element);
   const std::int32_t ints[3] = {kind, id, renderMask};
   xSerialize::WriteArray32(doc, element, QStringLiteral("Type"), &ints[0], 1);
   xSerialize::WriteArray32(doc, element, QStringLiteral("Id"), &ints[1], 1);
@@ -361,12 +365,13 @@ void xVisualObject::WriteObjectKeys(QDomDocument& doc, QDomElement& element, xSa
   WritePolyDataElement(doc, element, QStringLiteral("Mesh"), mesh, project);
   const std::int32_t code = representation;
   xSerialize::WriteArray32(doc, element, QStringLiteral("Representation"), &code, 1);
+  return element;
 }
 
-bool xVisualObject::ReadObjectKey(const QDomElement& element, xLoadProject* project, bool& ok) {
+bool xVisualObject::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
   std::int32_t value = 0;
-  ok = true;
+  bool ok = true;
   if (tag == QLatin1String("Type") || tag == QLatin1String("Kind")) {
     ok = xSerialize::ReadValues(element, &value, 1, 4);
     if (ok) kind = value;
@@ -433,7 +438,11 @@ bool xVisualObject::ReadObjectKey(const QDomElement& element, xLoadProject* proj
     ok = xSerialize::ReadValues(element, &value, 1, 4);
     if (ok) representation = TRepresentation(value);
   } else {
-    return false;
+    // A container of keys: each child goes through the subclass's reader, so that it sees its
+    // own keys first.
+    return ReadChildren(this, element, project, false);
   }
-  return true;
+  return ok;
 }
+
+void xVisualObject::AfterRead(xLoadProject*) { UpdateActor(); }

@@ -19,6 +19,7 @@
 #include "IxDocumentStateEvents.h"
 #include "xObject.h"
 #include "xRenderProperty.h"
+#include "xSerialize.h"
 #include "xUndo.h"
 #include "xVisualObjectProperty.h"
 
@@ -45,7 +46,7 @@ class xLoadProject;
 class xSaveProject;
 class xViewWidget;
 
-class xVisualObject : public xObject, public xUndo, public xRenderProperty, public IxSelectEvent {
+class xVisualObject : public xObject, public xSerialize, public xUndo, public xRenderProperty, public IxSelectEvent {
   Q_OBJECT
 
  public:
@@ -174,14 +175,21 @@ class xVisualObject : public xObject, public xUndo, public xRenderProperty, publ
   void OnSelect(bool) override {}
 
   // --- project -------------------------------------------------------------------------------
-  // Appends the shared keys to the subclass's element: "Type", "Id", "Name", "Render", "Color"
-  // (no alpha), "Opacity", the seven flags, "Transform", "TransformInv", "ExportTransform" and
-  // "UndercutOrigin" when present, "UndercutDir", "Retention", "Mesh" and "Representation".
-  void WriteObjectKeys(QDomDocument& doc, QDomElement& element, xSaveProject* project);
-  // True when the element is one of those keys (then read into its member, `ok` the result).
-  // Elements written before these keys ("Kind", a Base64 "Name", a four-byte "Visible") are read
-  // as well.
-  bool ReadObjectKey(const QDomElement& element, xLoadProject* project, bool& ok);
+  // Appends the object's element (named by ProjectElementName) under the parent with the shared
+  // keys: "Type", "Id", "Name", "Render", "Color" (no alpha), "Opacity", the seven flags,
+  // "Transform", "TransformInv", "ExportTransform" and "UndercutOrigin" when present,
+  // "UndercutDir", "Retention", "Mesh" and "Representation".  Subclasses append their own keys to
+  // the element returned.  An object without an element name is not saved: nothing is written
+  // and the element returned is null.
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  // One child element of the object's element: a shared key is read into its member (false when
+  // it can not be decoded); elements written before these keys ("Kind", a Base64 "Name", a
+  // four-byte "Visible") are read as well.  An element that is no key is a container: its child
+  // elements are read in turn through the subclass's ReadData.  Subclasses read their own keys
+  // and pass the rest here.
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  // Brings the actor up to the members read (UpdateActor).
+  void AfterRead(xLoadProject* project) override;
 
  protected:
   // A borrowed mesh, handed in by the subclass's constructor.
@@ -193,6 +201,9 @@ class xVisualObject : public xObject, public xUndo, public xRenderProperty, publ
     return representations;
   }
   bool InDocument() const { return listPosition != -1; }
+  // The tag of the object's element in a project ("MeshLabel", ...); empty for objects that are
+  // never saved.
+  virtual QString ProjectElementName() const { return {}; }
   static void RenderNow();
   // The two halves of SetComputeContacts, for subclasses that recolour in between.
   void StoreComputeContacts(bool on) { computeContacts = on; }

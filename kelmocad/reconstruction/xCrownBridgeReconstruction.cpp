@@ -9,6 +9,7 @@
 #include "xCurvaturePathFinder.h"
 #include "xDocument.h"
 #include "xEmergencyProfile.h"
+#include "xKeyedIds.h"
 #include "xLoadProject.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
@@ -61,18 +62,6 @@ void WriteIdList(QDomDocument& doc, QDomElement& parent, const QString& name, co
   if (ids.empty()) return;
   xSerialize::WriteArray32(doc, parent, name, ids.data(), static_cast<int>(ids.size()))
       .setAttribute(QStringLiteral("Count"), QString::number(ids.size()));
-}
-
-// The tooth Id an entry is stored under.  An entry without one (or with one that is no number)
-// would land on tooth 0 and replace that tooth's own: it is refused, with a line in the log, and
-// the rest of the project reads on.
-bool ReadKey(const QDomElement& element, int& key) {
-  bool number = false;
-  const QString text = element.attribute(QStringLiteral("Key"));
-  key = text.toInt(&number);
-  if (number && key >= 0) return true;
-  Log(element.tagName() + ": \"Key\" \"" + text + "\" names no tooth; the entry is left out");
-  return false;
 }
 
 // Masks hold one byte per point of a scanned model; a count beyond this is damage, not a model.
@@ -477,17 +466,17 @@ bool xCrownBridgeReconstruction::ReadData(const QDomElement& element, xLoadProje
   if (tag == QLatin1String("CrownId") || tag == QLatin1String("CrownMergedId")) {
     std::int32_t id = 0;
     if (!ReadValues(element, &id, 1, 4)) return false;
-    if (ReadKey(element, key)) (tag == QLatin1String("CrownId") ? CrownId : CrownMergedId)[key] = id;
+    if (ReadToothKey(element, key)) (tag == QLatin1String("CrownId") ? CrownId : CrownMergedId)[key] = id;
     return true;
   }
   if (tag == QLatin1String("CrownBottom")) {
-    if (!ReadKey(element, key)) return true;
+    if (!ReadToothKey(element, key)) return true;
     auto bottom = std::make_shared<xCrownBottom>(FindToothById(key), stitchingOffset);
     CrownBottoms[key] = bottom;
     return ReadChildren(bottom.get(), element, project, false);
   }
   if (tag == QLatin1String("CrownShrink")) {
-    if (!ReadKey(element, key)) return true;
+    if (!ReadToothKey(element, key)) return true;
     auto shrink = std::make_shared<xCrownShrink>();
     CrownShrinks[key] = shrink;
     return ReadChildren(shrink.get(), element, project, false);
@@ -497,7 +486,7 @@ bool xCrownBridgeReconstruction::ReadData(const QDomElement& element, xLoadProje
     return ReadChildren(Connectors.back().get(), element, project, false);
   }
   if (tag == QLatin1String("AbutmentTelescopic") || tag == QLatin1String("AbutmentWaxup")) {
-    if (!ReadKey(element, key)) return true;
+    if (!ReadToothKey(element, key)) return true;
     std::unique_ptr<xAbutmentParametric> abutment;
     if (tag == QLatin1String("AbutmentTelescopic"))
       abutment = std::make_unique<xAbutmentTelescopic>();

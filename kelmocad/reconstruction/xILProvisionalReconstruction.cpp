@@ -62,8 +62,11 @@ QDomElement xILProvisionalReconstruction::WriteData(QDomDocument& doc, QDomEleme
 
 bool xILProvisionalReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
-  const bool keyed = element.hasAttribute(QStringLiteral("Key"));
-  const int key = element.attribute(QStringLiteral("Key")).toInt();
+  // "SpacersId" is both the record's own id and the entry of "SpacersIds": an entry that lost its
+  // "Key" is still an entry, and must not overwrite the record's id.
+  const bool keyed = element.hasAttribute(QStringLiteral("Key")) ||
+                     element.parentNode().toElement().tagName() == QLatin1String("SpacersIds");
+  int key = 0;
   if (tag == QLatin1String("PillarsId")) return ReadValues(element, &PillarsId, 1, 4);
   if (tag == QLatin1String("SpacersId") && !keyed) return ReadValues(element, &SpacersId, 1, 4);
   if (tag == QLatin1String("WaxupVolumeId")) return ReadValues(element, &WaxupVolumeId, 1, 4);
@@ -80,12 +83,14 @@ bool xILProvisionalReconstruction::ReadData(const QDomElement& element, xLoadPro
     return ReadKeyedId(element, tag == QLatin1String("SpacersId") ? SpacersIds : ScrewAccessIds);
   }
   if (tag == QLatin1String("Pillar")) {
+    if (!ReadToothKey(element, key)) return true;
     auto pillar = std::make_shared<xPillar>(FindToothById(key), true);
     if (!ReadChildren(pillar.get(), element, project, true)) return false;
     Pillars[key] = pillar;
     return true;
   }
   if (tag == QLatin1String("Spacer")) {
+    if (!ReadToothKey(element, key)) return true;
     auto spacer = std::make_shared<xSpacer>(FindToothById(key));
     if (!ReadChildren(spacer.get(), element, project, true)) return false;
     Spacers[key] = spacer;

@@ -725,9 +725,7 @@ bool xMeshLabel::IsTransformableKind(int kind) {
 // ---------------------------------------------------------------------------- project
 
 QDomElement xMeshLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
-  QDomElement element = doc.createElement(QStringLiteral("MeshLabel"));
-  parent.appendChild(element);
-  WriteObjectKeys(doc, element, project);
+  QDomElement element = xVisualObject::WriteData(doc, parent, project);
   WriteArray64(doc, element, QStringLiteral("Origin"), origin->GetPointer(0), 3);
   if (vtkUnsignedCharArray* colors = ColorsOf(mesh)) {
     if (colors->GetNumberOfComponents() == 3 && project) {
@@ -759,8 +757,6 @@ bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
   // A new mesh invalidates a mask read for the old one.
   if (tag == QLatin1String("Mesh")) protectionMask.clear();
-  bool ok = true;
-  if (ReadObjectKey(element, project, ok)) return ok;
   if (tag == QLatin1String("Origin")) {
     double values[3];
     if (!ReadValues(element, values, 3, 8)) return false;
@@ -806,11 +802,11 @@ bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
     restoreProtection = std::move(mask);
     return true;
   }
-  return true;
+  return xVisualObject::ReadData(element, project);
 }
 
-void xMeshLabel::AfterRead(xLoadProject*) {
-  UpdateActor();
+void xMeshLabel::AfterRead(xLoadProject* project) {
+  xVisualObject::AfterRead(project);
   ConnectMeshObserver();
   mesh->Modified();
   UpdateScalarColouring();

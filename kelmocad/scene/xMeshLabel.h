@@ -50,7 +50,7 @@ class xViewProps;
 // whose closest surface point lies on it.
 using CellSampleMap = std::unordered_map<vtkIdType, std::unordered_set<std::int32_t>>;
 
-class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEvent {
+class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   Q_OBJECT
 
  public:
@@ -299,6 +299,9 @@ class xMeshLabel : public xVisualObject, public xSerialize, public IxMeshLabelEv
   // and points at the limit stay.  `target` gets a copy of the label's mesh first unless inPlace.
   void SmoothAlongLoop(const std::vector<vtkIdType>& loop, vtkPolyData* target, float limit, int passes,
                        bool inPlace) const;
+
+ protected:
+  QString ProjectElementName() const override { return QStringLiteral("MeshLabel"); }
 
  private:
   void SetUpMembers();

@@ -307,9 +307,7 @@ void xVolumeLabel::SetScalarColouring(bool on) {
 // ---------------------------------------------------------------------------- project
 
 QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
-  QDomElement element = doc.createElement(QStringLiteral("VolumeLabel"));
-  parent.appendChild(element);
-  WriteObjectKeys(doc, element, project);
+  QDomElement element = xVisualObject::WriteData(doc, parent, project);
   WriteBytes(doc, element, QStringLiteral("FlipIntesities"), &flipIntensities, 1);
   WriteBytes(doc, element, QStringLiteral("EnableVolumeMask"), &enableVolumeMask, 1);
   WriteBytes(doc, element, QStringLiteral("ObtainedByThreshold"), &obtainedByThreshold, 1);
@@ -327,19 +325,18 @@ QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSav
 
 bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
-  bool ok = true;
-  if (ReadObjectKey(element, project, ok)) {
+  if (tag == QLatin1String("Transform")) {
     // Labels saved before "TransformInv" was written hold "Transform" alone; a stored
     // "TransformInv" follows it in the element and replaces this inverse.
-    if (ok && tag == QLatin1String("Transform")) {
-      transformInv->SetMatrix(transform->GetMatrix());
-      transformInv->Inverse();
-    }
-    if (ok && tag == QLatin1String("Opacity")) {
-      if (!std::isfinite(GetOpacity())) return false;
-      SetOpacity(std::clamp(GetOpacity(), 0.0, 1.0));
-    }
-    return ok;
+    if (!xVisualObject::ReadData(element, project)) return false;
+    transformInv->SetMatrix(transform->GetMatrix());
+    transformInv->Inverse();
+    return true;
+  }
+  if (tag == QLatin1String("Opacity")) {
+    if (!xVisualObject::ReadData(element, project) || !std::isfinite(GetOpacity())) return false;
+    SetOpacity(std::clamp(GetOpacity(), 0.0, 1.0));
+    return true;
   }
   if (tag == QLatin1String("FlipIntesities")) return ReadFlag(element, flipIntensities);
   if (tag == QLatin1String("EnableVolumeMask")) return ReadFlag(element, enableVolumeMask);
@@ -382,12 +379,12 @@ bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
     }
     return true;
   }
-  return true;
+  return xVisualObject::ReadData(element, project);
 }
 
-void xVolumeLabel::AfterRead(xLoadProject*) {
+void xVolumeLabel::AfterRead(xLoadProject* project) {
   ResizeWorkVector();
   UpdatePipeline();
   if (mesh->GetNumberOfPoints() > 0) ComputeMeshNormals(mesh);
-  UpdateActor();
+  xVisualObject::AfterRead(project);
 }

@@ -40,7 +40,7 @@ class x2DRepresentation;
 class xMeshLabel;
 class xViewProps;
 
-class xVolumeLabel : public xVisualObject, public xSerialize {
+class xVolumeLabel : public xVisualObject {
   Q_OBJECT
 
  public:
@@ -192,8 +192,7 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   // and the slice drawings brought up to colour, opacity and visibility.
   void UpdateActor() override;
 
-  // The element "VolumeLabel": every key of the visual object (WriteObjectKeys, as mesh labels
-  // write them), then "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange",
+  // The element "VolumeLabel": every key of the visual object (its WriteData), then "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange",
   // "Volume" and "VolumeMask" (image records), "CapValue" and one "ImpressionShape" per shape.
   // Labels saved before the visual object's keys (with "Kind", a Base64 "Name" and no
   // "TransformInv") read as well: TransformInv then follows Transform.  An image record that
@@ -202,6 +201,9 @@ class xVolumeLabel : public xVisualObject, public xSerialize {
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
   // The surface extracted, the work values sized and the normals computed.
   void AfterRead(xLoadProject* project) override;
+
+ protected:
+  QString ProjectElementName() const override { return QStringLiteral("VolumeLabel"); }
 
  private:
   void CreatePipeline();

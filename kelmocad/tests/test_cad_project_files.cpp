@@ -294,7 +294,7 @@ TEST(CADProjectFiles, ALoadDropsTheHistoryAndToolOfTheDocumentBefore) {
 }
 
 // A scene object whose writing fails half-way.
-class xThrowingObject : public xVisualObject, public xSerialize {
+class xThrowingObject : public xVisualObject {
  public:
   xThrowingObject() : xVisualObject("Broken", 10, 99) {}
   QDomElement WriteData(QDomDocument&, QDomElement&, xSaveProject*) override {

@@ -504,6 +504,22 @@ TEST_F(GuideExchange, AddedGuideMeshReplacesThePlannerItem) {
   EXPECT_EQ(Tag(*guide, "KelmoPolyObject"), MeshHandle(99));
 }
 
+// The fake keeps deleted items: the replacement's planner item stands where the loaded guide
+// stood, as one made at a deleted item's address would.  It is the module's, and goes on a stop
+// without export.
+TEST_F(GuideExchange, AGuideReplacedInTheModuleGoesOnStopAtTheLoadedItemsAddress) {
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(nullptr, false);
+  xDocument& document = *cad().GetDocument();
+  vtkNew<vtkCubeSource> cube;
+  cube->Update();
+  document.AddObject(std::make_shared<xMeshLabel>("Surgical Guide", 27, document.NextObjectId(), cube->GetOutput(), false),
+                     false);
+  ASSERT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide"}));
+  cad().StopModule();
+  EXPECT_EQ(scene.deleted, (std::vector<QString>{"Surgical Guide", "Surgical Guide"})) << "the loaded undercut stays";
+}
+
 // Implants and fixation pins come over as pin labels with their parts as sub-labels: the guide
 // parts hidden and standing for the implant, the sleeve as visible as it was, the prosthetic
 // parts with their own looks; the support diameter by kind.

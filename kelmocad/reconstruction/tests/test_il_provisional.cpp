@@ -129,6 +129,68 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   EXPECT_EQ(read->WaxupBridge->GetPillarsByTooth(), read->GetPillarsByTooth());
 }
 
+// An entry without a tooth "Key" (or with one that is no tooth Id) would read as tooth 0 and
+// replace that tooth's own: it is left out, with a line in the log, and the rest reads on.  A
+// "SpacersIds" entry that lost its key must not take the record's own "SpacersId" either.
+TEST(ILProvisionalRecord, AnEntryWithoutAToothKeyIsLeftOut) {
+  Jaw jaw;
+  QTemporaryDir dir;
+  TestLog log;
+  xILProvisionalReconstruction& r = *jaw.r;
+  r.SpacersId = 7;
+  r.Workflow = 3;
+  r.SpacersIds = {{0, 11}, {2, 12}};
+  r.ScrewAccessIds = {{0, 21}, {1, 22}};
+  r.IPImplantId = {{0, 31}, {1, 32}};
+  for (int key : {0, 2}) {
+    r.Pillars[key] = std::make_shared<xPillar>(r.FindToothById(key), true);
+    xPillarParameters pillar;
+    pillar.PillarOffset = key == 0 ? 1.5f : 0.7f;
+    r.Pillars[key]->SetParams(pillar);
+    r.Spacers[key] = std::make_shared<xSpacer>(r.FindToothById(key));
+    xSpacerParameters spacer;
+    spacer.Height = key == 0 ? 6.5f : 4.0f;
+    r.Spacers[key]->SetParams(spacer);
+  }
+  const SavedRecord good = SaveRecord(r, dir.path());
+
+  struct Case {
+    const char* list;
+    const char* key;  // null: no attribute at all
+  };
+  const Case cases[] = {{"Pillars", nullptr},      {"Pillars", "two"},      {"Spacers", nullptr},
+                        {"Spacers", "-2"},         {"SpacersIds", nullptr}, {"SpacersIds", "x"},
+                        {"ScrewAccessIds", nullptr}, {"IPImplantIds", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.list << " " << (c.key ? c.key : "(none)"));
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(good.xml));
+    // The second entry of the list: the one not on tooth 0.
+    QDomElement entry = doc.elementsByTagName(c.list).item(0).firstChildElement().nextSiblingElement();
+    ASSERT_FALSE(entry.isNull());
+    if (c.key)
+      entry.setAttribute("Key", c.key);
+    else
+      entry.removeAttribute("Key");
+    xILProvisionalReconstruction* read = ReadBack({doc.toByteArray(), good.data}, dir.path());
+    ASSERT_NE(read, nullptr);
+    const std::string list = c.list;
+    ASSERT_EQ(read->Pillars.count(0), 1u);
+    EXPECT_FLOAT_EQ(read->Pillars.at(0)->GetParams().PillarOffset, 1.5f) << "tooth 0's pillar is its own";
+    EXPECT_EQ(read->Pillars.size(), list == "Pillars" ? 1u : 2u);
+    ASSERT_EQ(read->Spacers.count(0), 1u);
+    EXPECT_FLOAT_EQ(read->Spacers.at(0)->GetParams().Height, 6.5f) << "tooth 0's spacer is its own";
+    EXPECT_EQ(read->Spacers.size(), list == "Spacers" ? 1u : 2u);
+    EXPECT_EQ(read->SpacersIds, list == "SpacersIds" ? (std::map<int, int>{{0, 11}}) : r.SpacersIds);
+    EXPECT_EQ(read->ScrewAccessIds, list == "ScrewAccessIds" ? (std::map<int, int>{{0, 21}}) : r.ScrewAccessIds);
+    EXPECT_EQ(read->IPImplantId, list == "IPImplantIds" ? (std::map<int, int>{{0, 31}}) : r.IPImplantId);
+    EXPECT_EQ(read->SpacersId, 7);
+    EXPECT_EQ(read->Workflow, 3);
+    EXPECT_TRUE(log.Text().contains("ILProvisionalReconstruction: "));
+    EXPECT_TRUE(log.Text().contains("left out"));
+  }
+}
+
 TEST(ILProvisionalPillars, SlotPillarStandsOnItsSpacerOnlyOutsideWorkflowZero) {
   Jaw jaw;
   xILProvisionalReconstruction& r = *jaw.r;
