@@ -1,7 +1,10 @@
 #include "TCADWizard.h"
 
 #include "CADWizardPanel.h"
+#include "TObjectsTreeListWidget.h"
+#include "TTreeListWidget.h"
 #include "WorkflowProtocol.h"
+#include "xKelmoCAD.h"
 #include "xReconstruction.h"
 
 #include <QBoxLayout>
@@ -12,6 +15,16 @@ namespace {
 
 constexpr int kProjectSetupPage = 35;
 constexpr int kReconstructionSetupPage = 37;
+
+// While a workflow page is up the objects tree offers no removal and opens only the selected
+// reconstructions' headings.
+void SetTreeForWorkflow(bool workflow) {
+  TObjectsTreeListWidget* panel = xKelmoCAD::Instance().GetObjectsTreePanel();
+  TTreeListWidget* tree = panel ? panel->GetTreeList() : nullptr;
+  if (!tree) return;
+  tree->SetRemoveAllowed(!workflow);
+  tree->SetExpandActiveOnly(workflow);
+}
 
 }  // namespace
 
@@ -110,6 +123,12 @@ void TCADWizard::ShowStepPanel() {
   if (isVisible()) stepPanel->show();
 }
 
-void TCADWizard::showEvent(QShowEvent* /*event*/) { ShowStepPanel(); }
+void TCADWizard::showEvent(QShowEvent* /*event*/) {
+  if (itemsLayout) SetTreeForWorkflow(true);
+  ShowStepPanel();
+}
 
-void TCADWizard::hideEvent(QHideEvent* /*event*/) { RemoveStepPanel(); }
+void TCADWizard::hideEvent(QHideEvent* /*event*/) {
+  if (itemsLayout) SetTreeForWorkflow(false);
+  RemoveStepPanel();
+}

@@ -18,9 +18,11 @@
 //          the branch (0 the wizard bar, 1 to 4 a step panel's alternative) to the wizard's page,
 //          or refused, its reason shown under the error title (message sink) and false, so
 //          the page and the step stay.
-//   show   the old step panel goes, the record refreshes, the step list builds the step's title
-//          (into the main window's "vlInfoTitle") and panel (into "frmItemsLayout"); hide takes
-//          the panel away.  After a step change on a shown page the panel is rebuilt at once.
+//   show   the objects tree offers no removal and opens only the selected reconstructions'
+//          headings; the old step panel goes, the record refreshes, the step list builds the
+//          step's title (into the main window's "vlInfoTitle") and panel (into
+//          "frmItemsLayout").  Hide gives the tree back its removal and headings and takes the
+//          panel away.  After a step change on a shown page the panel is rebuilt at once.
 // Without a document or an active reconstruction of the kind nothing applies: the hooks answer
 // false and the page shows no panel.
 //
