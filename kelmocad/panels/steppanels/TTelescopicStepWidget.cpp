@@ -9,9 +9,12 @@
 TTelescopicStepWidget::TTelescopicStepWidget(const Form& form, Properties properties, xReconstruction* owner,
                                              QWidget* parent)
     : TSingleToolStepWidget(form, std::move(properties), owner, parent), reconstruction(owner) {
-  // The text is translated under the form's own name, as each panel's form names it.
-  telescopic = vl::cad::MakeBranchButton(this, "btnProceedWithTelescopicAbutment",
-                                         Tr(QT_TRANSLATE_NOOP("CrownBridgeCrownBottomWidget", "Proceed With Telescopic Abutment")), 1);
+  // One text, translated under each panel's own form name.
+  static const char* const kText[] = {
+      QT_TRANSLATE_NOOP("CrownBridgeCrownBottomWidget", "Proceed With Telescopic Abutment"),
+      QT_TRANSLATE_NOOP("CrownBridgeTeethPlacementWidget", "Proceed With Telescopic Abutment"),
+  };
+  telescopic = vl::cad::MakeBranchButton(this, "btnProceedWithTelescopicAbutment", Tr(kText[0]), 1);
   AddControl(telescopic);
 }
 

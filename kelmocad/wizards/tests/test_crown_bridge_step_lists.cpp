@@ -11,6 +11,7 @@
 #include "TILProvisionalBlockoutWidget.h"
 #include "TInlayOnlayWizard.h"
 #include "TSingleToolStepWidget.h"
+#include "TTelescopicStepWidget.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 #include <set>
@@ -154,6 +156,18 @@ TEST(CrownBridgeStepLists, TheSlotHoldsTheNewPanelAndGapsChangeNothing) {
     EXPECT_EQ(qobject_cast<TSingleToolStepWidget*>(slot)->GetToolId(), 44);
   }
   delete slot;
+}
+
+// The plain crown-and-bridge inside parts offer no telescopic abutment; its teeth placement does.
+TEST(CrownBridgeStepLists, TheTelescopicBranchShowsWhereTheStepAllowsIt) {
+  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
+  for (auto [step, shown] : std::vector<std::pair<int, bool>>{{2, false}, {3, true}}) {
+    f.ExpectStepShown(step, true);
+    auto* panel = qobject_cast<TTelescopicStepWidget*>(f.wizard->GetStepPanel());
+    ASSERT_NE(panel, nullptr) << step;
+    EXPECT_EQ(panel->GetTelescopicButton()->isVisible(), shown) << step;
+    EXPECT_EQ(panel->GetTelescopicButton()->text(), "Proceed With Telescopic Abutment");
+  }
 }
 
 // The blockout tool reads the blockout part from its bag: a follow-up without one must not get a
