@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -139,6 +140,15 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   }
   // Takes a listener off the input mode's tool changes; false when stopped.
   bool RemoveToolChangeListener(IxToolChangeEvent* listener);
+
+  // ---- the wizard bar -------------------------------------------------------------------------------
+  // Advances the shown CAD wizard page as the wizard bar's Next does, but on `branch` (1 to 4: the
+  // alternative a step panel's button asks for); nothing until the main window installs its
+  // handler.
+  void WizardNext(int branch) {
+    if (wizardNext) wizardNext(branch);
+  }
+  void SetWizardNextHandler(std::function<void(int)> handler) { wizardNext = std::move(handler); }
 
   // ---- undo -----------------------------------------------------------------------------------------
   bool CanUndo() const;
@@ -362,4 +372,5 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   QPointer<TCubeIndicator> cubeIndicator;
   QString projectFolder;
   QString projectName;
+  std::function<void(int)> wizardNext;
 };

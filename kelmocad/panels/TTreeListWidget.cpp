@@ -5,11 +5,25 @@
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xObjectsGroup.h"
+#include "xReconstructionObjectsGroup.h"
 #include "xVisualObject.h"
 
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <cstdint>
+
+namespace {
+
+// The group of one of the document's selected reconstructions.
+bool IsSelected(xDocument& document, const xObjectsGroup& group) {
+  const auto* owned = dynamic_cast<const xReconstructionObjectsGroup*>(&group);
+  if (!owned) return false;
+  const auto& selection = document.GetReconstructionSelection();
+  return std::find(selection.begin(), selection.end(), owned->GetReconstruction()) != selection.end();
+}
+
+}  // namespace
 
 TTreeListWidget::TTreeListWidget(QWidget* parent) : QTreeView(parent), model(new QStandardItemModel(this)) {
   model->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("1")));
@@ -22,6 +36,12 @@ TTreeListWidget::TTreeListWidget(QWidget* parent) : QTreeView(parent), model(new
 
 TTreeListWidget::~TTreeListWidget() {
   if (xDocumentState* state = GetDocumentState()) state->xObjectsChangeEventSource::RemoveListener(this);
+}
+
+void TTreeListWidget::SetExpandActiveOnly(bool only) {
+  if (only == expandActiveOnly) return;
+  expandActiveOnly = only;
+  Rebuild();
 }
 
 void TTreeListWidget::Rebuild() {
@@ -43,7 +63,7 @@ void TTreeListWidget::Rebuild() {
         heading->appendRow(row);
       }
       model->appendRow(heading);
-      setExpanded(heading->index(), true);
+      setExpanded(heading->index(), !expandActiveOnly || IsSelected(*document, *group));
     }
 }
 

@@ -4,6 +4,10 @@
 // an object row per object under it.  It rebuilds itself when the document's objects change and
 // keeps the groups its rows point to until the next rebuild.
 //
+// While a CAD wizard page is shown the tree offers no removal (SetRemoveAllowed(false), which its
+// context menu is to honour) and expands only the headings of the selected reconstructions
+// (SetExpandActiveOnly(true)); otherwise every heading is expanded.
+//
 // @warning GUI thread only.
 
 #include "IxDocumentStateEvents.h"
@@ -30,6 +34,12 @@ class TTreeListWidget : public QTreeView, public IxObjectsChangeEvent {
   int GetGroupRowCount() const;
   TTreeListWidgetItem* GetGroupRow(int row) const;
 
+  void SetRemoveAllowed(bool allowed) { removeAllowed = allowed; }
+  bool IsRemoveAllowed() const { return removeAllowed; }
+  // Rebuilds the rows when the choice changes.
+  void SetExpandActiveOnly(bool only);
+  bool IsExpandActiveOnly() const { return expandActiveOnly; }
+
   void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { Rebuild(); }
   void OnSelectionChanged(IxObjectsChangeEvent*) override {}
   void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject*, int) override {}
@@ -37,4 +47,6 @@ class TTreeListWidget : public QTreeView, public IxObjectsChangeEvent {
  private:
   QStandardItemModel* model = nullptr;
   std::vector<std::unique_ptr<xObjectsGroup>> groups;
+  bool removeAllowed = true;
+  bool expandActiveOnly = false;
 };

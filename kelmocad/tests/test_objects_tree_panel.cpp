@@ -150,4 +150,34 @@ TEST_F(ObjectsPanel, TreeShowsTheReconstructionsHeadings) {
   EXPECT_EQ(row->GetGroup(), heading->GetGroup());
 }
 
+// On a workflow page only the selected reconstruction's headings open.
+TEST_F(ObjectsPanel, TreeCanOpenOnlyTheSelectedReconstructions) {
+  xDocument* document = cad.GetDocument();
+  std::vector<xReconstruction*> records;
+  for (const char* name : {"Upper scan", "Lower scan"}) {
+    auto model = std::make_shared<xMeshLabel>(name, 0, document->NextObjectId(), nullptr, false);
+    document->AddObject(model, false);
+    auto reconstruction = std::make_unique<xCrownBridgeReconstruction>(name, "g", 0);
+    reconstruction->AddObjectId(model->GetId());
+    records.push_back(reconstruction.get());
+    document->GetReconstructions().push_back(std::move(reconstruction));
+  }
+  document->GetReconstructionSelection() = {records[1]};
+  TTreeListWidget* tree = panel->GetTreeList();
+  const auto expanded = [tree] {
+    std::vector<bool> open;
+    for (int row = 0; row < tree->GetGroupRowCount(); ++row) open.push_back(tree->isExpanded(tree->GetGroupRow(row)->index()));
+    return open;
+  };
+  EXPECT_TRUE(tree->IsRemoveAllowed());
+  tree->Rebuild();
+  EXPECT_EQ(expanded(), (std::vector<bool>{true, true}));
+  tree->SetExpandActiveOnly(true);
+  EXPECT_EQ(expanded(), (std::vector<bool>{false, true}));
+  GetDocumentState()->FireObjectsChanged(nullptr, kObjectsReplaced, -1);
+  EXPECT_EQ(expanded(), (std::vector<bool>{false, true})) << "kept through a rebuild";
+  tree->SetExpandActiveOnly(false);
+  EXPECT_EQ(expanded(), (std::vector<bool>{true, true}));
+}
+
 }  // namespace

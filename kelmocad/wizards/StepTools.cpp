@@ -24,7 +24,6 @@ bool StartStepTool(xReconstruction& reconstruction, int kind, int step) {
   xInputMode* mode = GetInputMode();
   if (!mode) return false;
   StepTool tool = MarginStepTool(reconstruction, kind, step);
-  if (!tool.toolId) tool = AbutmentStepTool(reconstruction, kind, step);
   if (!tool.toolId) tool = PillarStepTool(reconstruction, kind, step);
   if (!tool.toolId) tool = BarStepTool(reconstruction, kind, step);
   if (!tool.toolId) {

@@ -1,8 +1,9 @@
 #pragma once
-// The CAD tool a reconstruction workflow step starts while the wizard pages stand in for the step
-// panels: the margin, abutment, notch, pillar/spacer and bottom-margin steps each open their
-// per-tooth tool with a property bag naming the reconstruction ("Reconstruction", and
-// "MarginLineIdx" for the margin lines), then hand it the reconstruction's first tooth.
+// The CAD tool a provisional workflow step starts while its wizard page stands in for the step
+// panels: the margin, pillar/spacer and bar steps each open their tool with a property bag
+// naming the reconstruction ("Reconstruction"), then hand a per-tooth tool the reconstruction's
+// first tooth.  The crown-and-bridge steps start theirs from their step panels; the notch of the
+// abutments is started by the crown-and-bridge page's stand-in button.
 //
 // Each family of tools answers for its own steps in its own file; StartStepTool asks them in
 // turn and starts the first answer.
@@ -25,12 +26,10 @@ struct StepTool {
 };
 
 // ---- margin lines (StepToolsMargins.cpp) ----
-// Tool 43 at the crown-and-bridge margin step (line 0) and its emergence-profile step (line 1), 62
-// at the provisional margin step.
+// Tool 62 at the provisional margin step.
 StepTool MarginStepTool(xReconstruction& reconstruction, int kind, int step);
 
-// ---- abutments, bottom margins, notches (StepToolsAbutments.cpp) ----
-StepTool AbutmentStepTool(xReconstruction& reconstruction, int kind, int step);
+// ---- notches (StepToolsAbutments.cpp) ----
 // The step offers the notch tool (the crown-and-bridge abutments step and the one after it, once
 // the abutments have their document objects).
 bool IsAbutmentNotchStep(xReconstruction& reconstruction, int kind, int step);
@@ -44,7 +43,7 @@ StepTool PillarStepTool(xReconstruction& reconstruction, int kind, int step);
 StepTool BarStepTool(xReconstruction& reconstruction, int kind, int step);
 
 // ---- the page side (StepTools.cpp) ----
-// Starts the tool of `step` of a reconstruction of `kind` (0 crown and bridge, 1 provisional)
+// Starts the tool of `step` of a reconstruction of `kind` (1 provisional)
 // and hands the tool the first tooth.  A step without a tool closes a tool that an earlier
 // step started; a tool the user started stays.  True when a step tool is active afterwards.
 bool StartStepTool(xReconstruction& reconstruction, int kind, int step);

@@ -17,7 +17,6 @@ namespace {
 constexpr int kCrownBridgeAbutmentsStep = 15;
 // The step after it, where the abutments have their document objects.
 constexpr int kCrownBridgeAbutmentsDoneStep = 16;
-constexpr int kAbutmentsTool = 75;
 constexpr int kNotchTool = 72;
 
 std::unique_ptr<xObject> ReconstructionBag(xReconstruction& reconstruction) {
@@ -27,12 +26,6 @@ std::unique_ptr<xObject> ReconstructionBag(xReconstruction& reconstruction) {
 }
 
 }  // namespace
-
-StepTool AbutmentStepTool(xReconstruction& reconstruction, int kind, int step) {
-  if (kind != 0 || step != kCrownBridgeAbutmentsStep || !dynamic_cast<xCrownBridgeReconstruction*>(&reconstruction))
-    return {};
-  return {kAbutmentsTool, ReconstructionBag(reconstruction)};
-}
 
 bool IsAbutmentNotchStep(xReconstruction& reconstruction, int kind, int step) {
   auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(&reconstruction);

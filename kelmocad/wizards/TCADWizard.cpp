@@ -1,18 +1,134 @@
 #include "TCADWizard.h"
 
 #include "CADWizardPanel.h"
+#include "TObjectsTreeListWidget.h"
+#include "TTreeListWidget.h"
+#include "WorkflowProtocol.h"
+#include "xKelmoCAD.h"
+#include "xReconstruction.h"
 
+#include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
+
+namespace {
+
+constexpr int kProjectSetupPage = 35;
+constexpr int kReconstructionSetupPage = 37;
+
+// While a workflow page is up the objects tree offers no removal and opens only the selected
+// reconstructions' headings.
+void SetTreeForWorkflow(bool workflow) {
+  TObjectsTreeListWidget* panel = xKelmoCAD::Instance().GetObjectsTreePanel();
+  TTreeListWidget* tree = panel ? panel->GetTreeList() : nullptr;
+  if (!tree) return;
+  tree->SetRemoveAllowed(!workflow);
+  tree->SetExpandActiveOnly(workflow);
+}
+
+}  // namespace
 
 TCADWizard::TCADWizard(QWidget* parent, int code, const char* className, const char* title, bool activeToolPanel)
     : QWidget(parent), pageCode(code) {
   titleLabel = vl::cad::BuildWizardPanel(this, className, title, activeToolPanel);
 }
 
-TCADWizard::~TCADWizard() = default;
+TCADWizard::~TCADWizard() { delete stepPanel; }
 
-bool TCADWizard::Start(int& /*page*/) { return false; }
+QLabel* TCADWizard::GetStepTitleLabel() const {
+  QWidget* top = window();
+  return top ? top->findChild<QLabel*>(QStringLiteral("vlInfoTitle")) : nullptr;
+}
 
-bool TCADWizard::Next(int& /*page*/, int /*argument*/) { return false; }
+void TCADWizard::AddStepPanelFrame() {
+  auto* box = qobject_cast<QBoxLayout*>(layout());
+  if (!box || itemsLayout) return;
+  auto* items = new QFrame(this);
+  items->setObjectName(QStringLiteral("frmItems"));
+  items->setFrameShape(QFrame::NoFrame);
+  items->setFrameShadow(QFrame::Plain);
+  items->setLineWidth(0);
+  itemsLayout = new QVBoxLayout(items);
+  itemsLayout->setObjectName(QStringLiteral("frmItemsLayout"));
+  itemsLayout->setSpacing(10);
+  itemsLayout->setContentsMargins(0, 0, 10, 10);
+  // Under the title, above the stretch that keeps the controls at the top.
+  box->insertWidget(box->count() - 1, items);
+}
 
-bool TCADWizard::Back(int& /*page*/) { return false; }
+bool TCADWizard::Start(int& page) {
+  page = kReconstructionSetupPage;
+  xReconstruction* reconstruction = FindReconstruction();
+  if (!reconstruction) return false;
+  reconstruction->OnWizardStart();
+  page = pageCode;
+  StepChanged();
+  return true;
+}
+
+bool TCADWizard::Back(int& page) {
+  xReconstruction* reconstruction = FindReconstruction();
+  if (!reconstruction) return false;
+  // Before the first step lies the project set-up, not the reconstruction set-up.
+  if (!vl::cad::WorkflowBack(*reconstruction)) {
+    page = kProjectSetupPage;
+    return true;
+  }
+  page = pageCode;
+  StepChanged();
+  return true;
+}
+
+bool TCADWizard::Next(int& page, int branch) {
+  xReconstruction* reconstruction = FindReconstruction();
+  if (!reconstruction) return false;
+  switch (vl::cad::WorkflowNext(*reconstruction, branch, this, ErrorTitle())) {
+    case vl::cad::WorkflowMove::Finished:
+      page = kProjectSetupPage;
+      return true;
+    case vl::cad::WorkflowMove::Stayed:
+      return false;
+    case vl::cad::WorkflowMove::Moved:
+      break;
+  }
+  page = pageCode;
+  StepChanged();
+  return true;
+}
+
+void TCADWizard::StepChanged() {
+  // The main window switches pages only when the page changes: a shown page follows the step
+  // itself, as a hide and show would.
+  if (isVisible()) ShowStepPanel();
+}
+
+void TCADWizard::RemoveStepPanel() {
+  if (!stepPanel) return;
+  if (itemsLayout) itemsLayout->removeWidget(stepPanel);
+  delete stepPanel;
+  stepPanel = nullptr;
+}
+
+void TCADWizard::ShowStepPanel() {
+  RemoveStepPanel();
+  xReconstruction* reconstruction = FindReconstruction();
+  if (!reconstruction || !itemsLayout) return;
+  reconstruction->Refresh();
+  QString title;
+  BuildStep(*reconstruction, title, stepPanel);
+  if (QLabel* label = GetStepTitleLabel()) label->setText(title);
+  if (!stepPanel) return;
+  itemsLayout->addWidget(stepPanel);
+  // Shown now, not when the layout gets round to it: its show starts the step's tool.
+  if (isVisible()) stepPanel->show();
+}
+
+void TCADWizard::showEvent(QShowEvent* /*event*/) {
+  if (itemsLayout) SetTreeForWorkflow(true);
+  ShowStepPanel();
+}
+
+void TCADWizard::hideEvent(QHideEvent* /*event*/) {
+  if (itemsLayout) SetTreeForWorkflow(false);
+  RemoveStepPanel();
+}

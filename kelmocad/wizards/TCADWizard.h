@@ -4,15 +4,30 @@
 // the panel parent, and keeps them hidden; the window arrangement shows the one of the current
 // layout.
 //
-// Built so far: the panel with the wizard's title.  The wizard's pages, its reconstruction and
-// the page steps come with the CAD workflows; until then the page steps apply nothing.
-//
 // Each wizard carries its page code, the layout it belongs to: 35 for the project set-up, 36 to
 // 52 for the others, in the order of the wizards below.
 //
-// TCADWizard, TToolWidget and the eighteen CAD workflow wizards (TProjectSetupWizard to
-// TInlayOnlayWizard): hidden panels with their title and page code, made by the main window's
-// wizard panels and shown by the CAD layouts; their page steps apply nothing.
+// A wizard of a reconstruction kind names the document's active reconstruction it works on
+// (FindReconstruction), the title of its refusals and its step list; the base then runs the
+// page steps the main window asks for and the step panel:
+//   Start  page 37 (the reconstruction set-up); with a reconstruction its workflow starts and
+//          the page is the wizard's own.
+//   Back   a step back where the record can go back (the wizard's page), else the project
+//          set-up (35).
+//   Next   at the final step the workflow finishes (35); else the step's check decides: on, with
+//          the branch (0 the wizard bar, 1 to 4 a step panel's alternative) to the wizard's page,
+//          or refused, its reason shown under the error title (message sink) and false, so
+//          the page and the step stay.
+//   show   the objects tree offers no removal and opens only the selected reconstructions'
+//          headings; the old step panel goes, the record refreshes, the step list builds the
+//          step's title (into the main window's "vlInfoTitle") and panel (into
+//          "frmItemsLayout").  Hide gives the tree back its removal and headings and takes the
+//          panel away.  After a step change on a shown page the panel is rebuilt at once.
+// Without a document or an active reconstruction of the kind nothing applies: the hooks answer
+// false and the page shows no panel.
+//
+// The wizards without a workflow yet are hidden panels with their title and page code; their
+// page steps apply nothing.
 //
 // @warning GUI thread only.
 //
@@ -22,6 +37,8 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
+class xReconstruction;
 
 class TCADWizard : public QWidget {
   Q_OBJECT
@@ -29,20 +46,45 @@ class TCADWizard : public QWidget {
  public:
   // Builds the panel as a hidden child of `parent`; `className` names the object and is the
   // translation context of `title`.  Without `activeToolPanel` the page does not show the active
-  // tool's controls under its title (it shows them itself).
+  // tool's controls under its title (it shows them itself, or its step panels do).
   TCADWizard(QWidget* parent, int pageCode, const char* className, const char* title, bool activeToolPanel = true);
   ~TCADWizard() override;
 
   int GetPageCode() const { return pageCode; }
   QLabel* GetTitleLabel() const { return titleLabel; }
+  // The current step panel; null when none is shown.
+  QWidget* GetStepPanel() const { return stepPanel; }
+  // The main window's wizard title label, where the step's title goes; null outside a window
+  // that has one.
+  QLabel* GetStepTitleLabel() const;
 
   // The page steps of the wizard: each answers whether it applied and, when it did, the page
   // code that follows in `page`.  Without a reconstruction nothing applies.
   virtual bool Start(int& page);
-  virtual bool Next(int& page, int argument);
+  virtual bool Next(int& page, int branch);
   virtual bool Back(int& page);
 
+ protected:
+  // A wizard of a reconstruction kind: the reconstruction it works on (null: none), the title
+  // of its refusals, and its step list.
+  virtual xReconstruction* FindReconstruction() const { return nullptr; }
+  virtual QString ErrorTitle() const { return {}; }
+  virtual void BuildStep(xReconstruction& /*reconstruction*/, QString& /*title*/, QWidget*& /*panel*/) {}
+
+  // Gives the page the frame its step panels go into ("frmItems", "frmItemsLayout").
+  void AddStepPanelFrame();
+  // The show and hide of a page with step panels.
+  void ShowStepPanel();
+  void RemoveStepPanel();
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
+  // A step change on a shown page: the page shows the new step at once.
+  void StepChanged();
+
   int pageCode = 0;
   QLabel* titleLabel = nullptr;
+  QVBoxLayout* itemsLayout = nullptr;
+  QWidget* stepPanel = nullptr;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // A CAD wizard page under test: the application, the CAD module, a document of the test's own,
-// the recorded messages and a window holding the page.
+// the recorded messages and a window holding the page with the main window's step title label
+// ("vlInfoTitle").  A step panel's branch buttons reach the page's Next as the main window's
+// layout manager passes them on.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
@@ -9,6 +11,7 @@
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -27,7 +30,22 @@ struct WizardPageFixture {
   CADRuntimeFixture runtime;
   vltest::MessageRecorder messages;
   QWidget window;
+  QLabel* infoTitle = MakeInfoTitle(window);
   Page* wizard = new Page(&window);
+
+  WizardPageFixture() {
+    xKelmoCAD::Instance().SetWizardNextHandler([this](int branch) {
+      int page = -1;
+      wizard->Next(page, branch);
+    });
+  }
+  ~WizardPageFixture() { xKelmoCAD::Instance().SetWizardNextHandler(nullptr); }
+
+  static QLabel* MakeInfoTitle(QWidget& window) {
+    auto* label = new QLabel(&window);
+    label->setObjectName(QStringLiteral("vlInfoTitle"));
+    return label;
+  }
 
   // A 2 mm box object of the kind under the next free id.
   int AddMesh(int kind, const QString& name) {

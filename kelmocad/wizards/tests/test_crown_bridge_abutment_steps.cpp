@@ -1,7 +1,7 @@
-// The crown-and-bridge abutments step as a user reaches it: the page starts the abutments tool
-// on the record and hands it the first tooth.  Once the abutments have their document objects
-// (the step after), the page's "Abutment Notch" button switches to the notch tool on the same
-// tooth; another step shows no such button and closes the step's tool.
+// The crown-and-bridge abutments step as a user reaches it: the step's panel starts the abutments
+// tool on the record and hands it the first tooth.  Once the abutments have their document
+// objects (the step after), the page's "Abutment Notch" button switches to the notch tool on the
+// same tooth; another step shows no such button and its panel starts its own tool.
 
 #include "../../scene/tests/MeshLabelFixtures.h"
 
@@ -58,6 +58,7 @@ TEST(CrownBridgeAbutmentSteps, TheAbutmentsStepStartsTheToolsOnTheFirstTooth) {
   f.runtime.document->GetObjects().push_back(
       std::make_shared<xMeshLabel>("Abutment 14", 16, 100, SphereMesh(2, 16, centre), false));
   r->Abutments[first]->SetObjectId(100);
+  f.runtime.mode->SetTool(0);  // as the step change does
   r->SetWizardStep(16);
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "the step has no tool of its own";
@@ -75,12 +76,8 @@ TEST(CrownBridgeAbutmentSteps, TheAbutmentsStepStartsTheToolsOnTheFirstTooth) {
   r->SetWizardStep(14);
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_FALSE(notch->isVisible());
-  EXPECT_EQ(f.runtime.mode->GetToolId(), 72) << "a tool the user started stays";
-  r->SetWizardStep(15);
-  ASSERT_TRUE(f.wizard->Start(page));
-  r->SetWizardStep(14);
-  ASSERT_TRUE(f.wizard->Start(page));
-  EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "leaving the step closes its tool";
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Insert Directions");
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 44) << "the insertion directions panel's tool";
 }
 
 }  // namespace

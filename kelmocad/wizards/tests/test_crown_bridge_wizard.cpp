@@ -1,8 +1,11 @@
 // The way into the crown-and-bridge workflow as a user clicks it: the set-up page makes the record
 // from the ticked teeth, library and scans; the crown-and-bridge page goes on and back through the
-// step machine, titles itself after the step, offers the step's proceed buttons, shows refusals
-// under "Crown & bridge error" and leaves the workflow at a final step.
+// step machine, titles the main window after the step, shows the step's panel with its branch
+// buttons, shows refusals under "Crown & bridge error" and finishes at a final step.
 
+#include "TCADWizard.h"
+#include "TCrownBridgeModelationWidget.h"
+#include "TCrownBridgeTeethPlacementWidget.h"
 #include "TCrownBridgeWizard.h"
 #include "TReconstructionSetupWizard.h"
 #include "WizardPageFixture.h"
@@ -37,17 +40,18 @@ struct WizardFixture : WizardPageFixture<TCrownBridgeWizard> {
   xCrownBridgeReconstruction* StartAt(int step) {
     xCrownBridgeReconstruction* record = AddRecord();
     record->SetWizardStep(step);
+    window.show();
+    wizard->show();
     int page = 0;
     EXPECT_TRUE(wizard->Start(page));
     EXPECT_EQ(page, 38);
     return record;
   }
-  QString Title() const { return wizard->GetStepTitleLabel()->text(); }
-  // What the wizard bar's Next and Back ask of the page; the page that follows.
+  QString Title() const { return infoTitle->text(); }
+  // What the wizard bar's Next and Back ask of the page; the page that follows, -1 when refused.
   int Next() {
     int page = -1;
-    EXPECT_TRUE(wizard->Next(page, 0));
-    return page;
+    return wizard->Next(page, 0) ? page : -1;
   }
   int Back() {
     int page = -1;
@@ -67,13 +71,21 @@ TEST(CrownBridgeWizard, WithoutACrownBridgeReconstructionNothingApplies) {
   WizardFixture f;
   int page = 0;
   EXPECT_FALSE(f.wizard->Start(page));
+  EXPECT_EQ(page, 37) << "the reconstruction set-up";
+  page = 0;
   EXPECT_FALSE(f.wizard->Next(page, 0));
   EXPECT_FALSE(f.wizard->Back(page));
+  EXPECT_EQ(page, 0);
+  f.infoTitle->setText("WIZARD");
   f.window.show();
   f.wizard->show();
-  EXPECT_EQ(f.Title(), "Please select a crown & bridge reconstruction.");
+  EXPECT_EQ(f.wizard->GetStepPanel(), nullptr);
+  EXPECT_EQ(f.Title(), "WIZARD") << "the title label keeps its text";
   f.AddRecord()->SetKind(4);
   EXPECT_FALSE(f.wizard->Start(page)) << "another kind is another wizard's";
+  f.wizard->hide();
+  f.wizard->show();
+  EXPECT_EQ(f.wizard->GetStepPanel(), nullptr);
 }
 
 TEST(CrownBridgeWizard, NextAndBackFollowTheStepsAndShowRefusals) {
@@ -86,8 +98,9 @@ TEST(CrownBridgeWizard, NextAndBackFollowTheStepsAndShowRefusals) {
   f.wizard->show();
   EXPECT_EQ(f.Title(), "Margin Lines");
 
-  EXPECT_EQ(f.Next(), 38);
+  EXPECT_EQ(f.Next(), -1) << "refused: the main window keeps the page";
   EXPECT_EQ(f.Title(), "Margin Lines") << "12 has no margin line yet";
+  EXPECT_EQ(r->GetWizardStep(), 0);
   EXPECT_EQ(f.Shown(), std::vector<QString>{"Crown & bridge error: Margin lines have to be defined first."});
   EXPECT_EQ(f.messages.Messages()[0].kind, vl::MessageKind::Warning);
 
@@ -105,47 +118,60 @@ TEST(CrownBridgeWizard, NextAndBackFollowTheStepsAndShowRefusals) {
   EXPECT_EQ(f.Title(), "Insert Directions");
   f.Back();
   EXPECT_EQ(f.Title(), "Margin Lines");
-  EXPECT_EQ(f.Back(), 38) << "nothing before the first step: the page stays";
+  EXPECT_EQ(f.Back(), 35) << "before the first step lies the project set-up";
   EXPECT_EQ(r->GetWizardStep(), 0);
 }
 
-TEST(CrownBridgeWizard, ProceedButtonsAskForTheirOptions) {
+TEST(CrownBridgeWizard, TheStepPanelsBranchButtonsAskForTheirBranches) {
   WizardFixture f;
   xCrownBridgeReconstruction* r = f.StartAt(3);
   f.window.show();
   f.wizard->show();
   EXPECT_EQ(f.Title(), "Teeth Placement");
-  EXPECT_TRUE(f.wizard->GetTelescopicButton()->isVisible());
-  EXPECT_FALSE(f.wizard->GetFinishWorkButton()->isVisible());
-  f.wizard->GetTelescopicButton()->click();
-  EXPECT_EQ(f.Title(), "Detect Emergency Profile") << "option 1 takes the abutment path";
-  EXPECT_FALSE(f.wizard->GetTelescopicButton()->isVisible());
+  auto* placement = qobject_cast<TCrownBridgeTeethPlacementWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(placement, nullptr);
+  EXPECT_EQ(placement->parentWidget()->objectName(), "frmItems");
+  ASSERT_TRUE(placement->GetTelescopicButton()->isVisible());
+  placement->GetTelescopicButton()->click();
+  EXPECT_EQ(f.Title(), "Detect Emergency Profile") << "branch 1 takes the abutment path";
+  EXPECT_EQ(r->GetWizardStep(), 12);
 
   r->SetWizardStep(4);
   r->SetCrownMergedIds({{0, f.AddMesh(5, "merged 11")}, {1, f.AddMesh(5, "merged 12")}});
   int page = 0;
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(f.Title(), "Modelation");
-  EXPECT_TRUE(f.wizard->GetConnectorsButton()->isVisible());
-  EXPECT_TRUE(f.wizard->GetFinishWorkButton()->isVisible());
+  auto* modelation = qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(modelation, nullptr);
+  EXPECT_FALSE(modelation->IsFreeform());
+  EXPECT_TRUE(modelation->GetConnectorsButton()->isVisible());
+  ASSERT_TRUE(modelation->GetFinishWorkButton()->isVisible());
   bool asked = false;
   f.runtime.document->ask = [&asked](const QString&, const QString&, const bool&) {
     asked = true;
     return QMessageBox::Yes;
   };
-  f.wizard->GetFinishWorkButton()->click();
+  modelation->GetFinishWorkButton()->click();
   EXPECT_TRUE(asked) << "merging into a bridge asks about the minimal thickness";
   EXPECT_EQ(f.Title(), "Freeform");
   EXPECT_EQ(r->GetWizardStep(), 5);
+  auto* freeform = qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(freeform, nullptr) << "the panel was rebuilt for the new step";
+  EXPECT_TRUE(freeform->IsFreeform());
+  EXPECT_FALSE(freeform->GetFinishWorkButton()->isVisible());
 }
 
-TEST(CrownBridgeWizard, AFinalStepFinishesTheWorkflow) {
-  WizardFixture f;
-  xCrownBridgeReconstruction* r = f.StartAt(11);
-  EXPECT_EQ(f.Title(), "Freeform");
-  EXPECT_EQ(f.Next(), 37) << "back to the reconstruction set-up";
-  EXPECT_EQ(r->GetWizardStep(), 11);
-  EXPECT_TRUE(f.messages.Messages().empty());
+TEST(CrownBridgeWizard, TheFinalStepsFinishTheWorkflow) {
+  for (int step : {10, 11, 16, 18}) {
+    WizardFixture f;
+    xCrownBridgeReconstruction* r = f.StartAt(step);
+    EXPECT_FALSE(f.Title().isEmpty());
+    int page = -1;
+    ASSERT_TRUE(f.wizard->Next(page, 3)) << step;
+    EXPECT_EQ(page, 35) << "back to the project set-up, whatever the branch";
+    EXPECT_EQ(r->GetWizardStep(), step);
+    EXPECT_TRUE(f.messages.Messages().empty());
+  }
 }
 
 TEST(ReconstructionSetupWizard, NextMakesTheRecordTheCrownBridgeWizardStartsOn) {
@@ -187,6 +213,7 @@ TEST(ReconstructionSetupWizard, NextMakesTheRecordTheCrownBridgeWizardStartsOn) 
   EXPECT_EQ(r->FindObjectByType(0, -1)->IsMaxilla(), true) << "the model takes the teeth's jaw";
   EXPECT_EQ(setup.GetToothBox(11)->checkState(), Qt::Unchecked) << "the page is ready for the next one";
 
+  f.wizard->show();
   int page = 0;
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(page, 38);

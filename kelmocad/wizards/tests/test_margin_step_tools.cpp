@@ -78,20 +78,13 @@ TEST(MarginStepTools, FactoryAndWorkflowStepsNeedTheirProperties) {
     mode.SetTool(0);
   }
 
-  const vl::cad::StepTool crown = vl::cad::MarginStepTool(*f.record, 0, 0);
-  EXPECT_EQ(crown.toolId, 43);
-  ASSERT_TRUE(crown.params);
-  EXPECT_EQ(vl::cad::AddressFromParam<xReconstruction>(crown.params.get(), "Reconstruction"), f.record);
-  EXPECT_EQ(crown.params->GetProperty("MarginLineIdx"), QVariant(0));
   const vl::cad::StepTool provisional = vl::cad::MarginStepTool(*f.record, 1, 0);
   EXPECT_EQ(provisional.toolId, 62);
+  ASSERT_TRUE(provisional.params);
+  EXPECT_EQ(vl::cad::AddressFromParam<xReconstruction>(provisional.params.get(), "Reconstruction"), f.record);
   EXPECT_FALSE(provisional.params->HasProperty("MarginLineIdx"));
-  const vl::cad::StepTool profiles = vl::cad::MarginStepTool(*f.record, 0, 12);
-  EXPECT_EQ(profiles.toolId, 43) << "\"Detect Emergency Profile\"";
-  ASSERT_TRUE(profiles.params);
-  EXPECT_EQ(profiles.params->GetProperty("MarginLineIdx"), QVariant(1));
   EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 1, 12).toolId, 0);
-  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 0, 1).toolId, 0) << "only those steps draw margins";
+  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 0, 0).toolId, 0) << "the crown-and-bridge steps have their panels";
   EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 5, 0).toolId, 0);
 
   // The provisional's first step starts 62 and hands it the first tooth: a crown with a model
@@ -178,9 +171,9 @@ TEST(MarginStepTools, EmergenceProfilesAreDrawnAsSecondLines) {
     }
     line->MarginMeshPoints = line->CurvePoints;
   }
+  f.record->SetWizardStep(12);
   f.window.show();
   f.wizard->show();
-  f.record->SetWizardStep(12);
   int page = 0;
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Detect Emergency Profile");

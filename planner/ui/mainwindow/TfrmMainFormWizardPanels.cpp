@@ -6,18 +6,24 @@
 
 #include "TLayoutManager.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "xKelmoCAD.h"
 
 #include "ResourcePaths.h"
 #include "ScaleToScreen.h"
 #include "TVLButton.h"
 
 #include <QLabel>
+#include <QPointer>
 
 void TfrmMainForm::PrepareWizardLayouts() {
   if (!ui) return;
   // The wizard bar.
   connect(ui->nextVLBtn, &QAbstractButton::clicked, this, [this](bool) { WizardNext(); });
   connect(ui->backVLBtn, &QAbstractButton::clicked, this, [this](bool) { WizardBack(); });
+  // A CAD step panel's alternative buttons advance the wizard as Next does, on their branch.
+  xKelmoCAD::Instance().SetWizardNextHandler([form = QPointer<TfrmMainForm>(this)](int branch) {
+    if (form && form->tLayoutManager) form->tLayoutManager->WizardNext(branch);
+  });
   // Replaces the form's style sheet: white becomes the text colour of every panel.
   if (ui->centralWidget) ui->centralWidget->setStyleSheet(QStringLiteral("color: white"));
   DressPanoramicHeightButtons();

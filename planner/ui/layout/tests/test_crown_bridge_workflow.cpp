@@ -1,16 +1,21 @@
 // The crown-and-bridge workflow through the main window's wizard bar: Next on the reconstruction
 // set-up makes the record from the page's choices and opens the crown-and-bridge page, whose
-// title follows the steps as Next and Back go through them; a refused step shows its reason.
+// title and step panel follow the steps as Next and Back go through them, with the objects tree
+// held for the workflow while the page is up; a refused step shows its reason, and Back before
+// the first step leads to the project set-up.
 #include "LayoutSwitchHost.h"
 #include "ScanBoxMesh.h"
 
 #include "TCrownBridgeWizard.h"
 #include "TLayoutType.h"
+#include "TObjectsTreeListWidget.h"
+#include "TTreeListWidget.h"
 #include "TReconstructionSetupWizard.h"
 #include "TfrmMainForm.h"
 #include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDocument.h"
+#include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +49,11 @@ TEST_F(CrownBridgeWorkflow, TheWizardBarLeadsFromTheSetUpThroughTheSteps) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->GetTeeth().size(), 1u);
   EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Margin Lines");
+  ASSERT_NE(wizard->GetStepPanel(), nullptr);
+  TObjectsTreeListWidget* objects = xKelmoCAD::Instance().GetObjectsTreePanel();
+  ASSERT_NE(objects, nullptr);
+  EXPECT_FALSE(objects->GetTreeList()->IsRemoveAllowed()) << "no removal while the workflow runs";
+  EXPECT_TRUE(objects->GetTreeList()->IsExpandActiveOnly());
 
   manager->WizardNext();
   EXPECT_EQ(manager->currentLayoutType, _CAD_CROWN_BRIDGE);
@@ -59,4 +69,12 @@ TEST_F(CrownBridgeWorkflow, TheWizardBarLeadsFromTheSetUpThroughTheSteps) {
   EXPECT_EQ(manager->currentLayoutType, _CAD_CROWN_BRIDGE);
   EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Margin Lines");
   EXPECT_EQ(record->GetWizardStep(), 0);
+
+  manager->WizardBack();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_PROJECT_SETUP) << "before the first step lies the project set-up";
+  EXPECT_EQ(wizard->GetStepPanel(), nullptr) << "the hidden page keeps no panel";
+  if (TObjectsTreeListWidget* tree = xKelmoCAD::Instance().GetObjectsTreePanel()) {
+    EXPECT_TRUE(tree->GetTreeList()->IsRemoveAllowed());
+    EXPECT_FALSE(tree->GetTreeList()->IsExpandActiveOnly());
+  }
 }

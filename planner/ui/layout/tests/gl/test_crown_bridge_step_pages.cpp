@@ -232,6 +232,8 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
     line->Direction = {0.f, 0.f, -1.f};
     ++k;
   }
+  // Put at the step as a step change does: the running tool (the margin lines on line 0) ends.
+  GetInputMode()->SetTool(0);
   record->SetWizardStep(12);
   int page = 0;
   ASSERT_TRUE(wizard->Start(page));

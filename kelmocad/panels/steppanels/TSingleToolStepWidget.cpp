@@ -1,0 +1,63 @@
+#include "TSingleToolStepWidget.h"
+
+#include "IxPerToothTool.h"
+#include "TActiveToolWidget.h"
+#include "xCADRuntime.h"
+#include "xInputMode.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xReconstructionRecord.h"
+#include "xWidget.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include <memory>
+
+TSingleToolStepWidget::TSingleToolStepWidget(const Form& form, Properties bag, xReconstruction* teeth, QWidget* parent)
+    : QWidget(parent), toolId(form.toolId), properties(std::move(bag)), teethOf(teeth), context(form.objectName) {
+  setObjectName(QString::fromLatin1(form.objectName));
+  resize(300, form.height);
+  setMaximumSize(300, QWIDGETSIZE_MAX);
+  setWindowTitle(QStringLiteral("Form"));
+  if (form.maximumHeight) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    policy.setHeightForWidth(sizePolicy().hasHeightForWidth());
+    setSizePolicy(policy);
+  }
+  layout = new QVBoxLayout(this);
+  layout->setObjectName(QStringLiteral("verticalLayout"));
+  layout->setSpacing(6);
+  layout->setContentsMargins(0, 0, 0, 0);
+  activeTool = new TActiveToolWidget(this);
+  activeTool->setObjectName(QString::fromLatin1(form.activeToolName));
+  layout->addWidget(activeTool);
+  layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+TSingleToolStepWidget::~TSingleToolStepWidget() = default;
+
+TSingleToolStepWidget::Properties TSingleToolStepWidget::ReconstructionBag(const void* reconstruction) {
+  return {{"Reconstruction", vl::cad::AddressParam(reconstruction)}};
+}
+
+void TSingleToolStepWidget::AddControl(QWidget* control) { layout->insertWidget(layout->indexOf(activeTool), control); }
+
+QString TSingleToolStepWidget::Tr(const char* text) const { return QCoreApplication::translate(context, text); }
+
+void TSingleToolStepWidget::showEvent(QShowEvent* /*event*/) {
+  xInputMode* mode = GetInputMode();
+  if (!mode || toolId == 0) return;
+  const int before = mode->GetToolId();
+  {
+    auto bag = std::make_unique<xObject>();
+    for (const auto& [name, value] : properties) bag->SetProperty(name, value);
+    mode->SetTool(toolId, nullptr, bag.get());
+  }
+  // Only a tool this show started gets the first tooth: a running one keeps the tooth it is on.
+  if (before == toolId || mode->GetToolId() != toolId) return;
+  auto* record = dynamic_cast<xReconstructionRecord*>(teethOf);
+  if (auto* perTooth = dynamic_cast<IxPerToothTool*>(mode->GetActiveWidget());
+      perTooth && record && !record->GetTeeth().empty())
+    perTooth->SelectTooth(record->GetTeeth().front().get());
+}

@@ -1,0 +1,69 @@
+#pragma once
+// TSingleToolStepWidget: the frame of a CAD workflow step panel that needs one tool.  The step
+// lists build a panel for the step a reconstruction has reached; showing the panel starts the
+// step's tool from a fresh property bag (the bag is read only while the tool is built and is
+// deleted at once), and the active-tool panel under it shows that tool's controls.  A tool that
+// works tooth by tooth is handed the reconstruction's first tooth when the panel started it.
+//
+// Showing the panel again while its tool runs changes nothing (the input mode keeps a running
+// tool of the same id), and the tool outlives the panel: the next SetTool ends it, which the
+// reconstruction's step change does before it moves.  A bag the tool refuses leaves no tool
+// (id 0) and an empty active-tool panel; the step's own check reports what is missing on Next.
+//
+// The panels of the steps are thin classes over this frame, each with its form name, tool id and
+// bag; tool 0 starts nothing (the multi-tool panels' stand-ins).
+//
+// @warning GUI thread only; the reconstruction must outlive the panel.
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QVBoxLayout;
+class TActiveToolWidget;
+class xReconstruction;
+
+class TSingleToolStepWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The look and the tool of one step panel.
+  struct Form {
+    const char* objectName;  // the form's name and the translation context of its texts
+    int toolId;
+    int height;
+    bool maximumHeight;          // Preferred x Maximum size policy
+    const char* activeToolName;  // "activeTool" or "activeToolWidget"
+  };
+  using Properties = std::vector<std::pair<const char*, QVariant>>;
+
+  // `properties` make the tool's bag; `teethOf` (may be null) gives a per-tooth tool its first
+  // tooth.
+  TSingleToolStepWidget(const Form& form, Properties properties, xReconstruction* teethOf, QWidget* parent = nullptr);
+  ~TSingleToolStepWidget() override;
+
+  int GetToolId() const { return toolId; }
+  const Properties& GetProperties() const { return properties; }
+  TActiveToolWidget* GetActiveToolWidget() const { return activeTool; }
+
+  // {"Reconstruction": the address}, the bag of every single-tool step.
+  static Properties ReconstructionBag(const void* reconstruction);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // The panel's own controls go above the active-tool panel.
+  void AddControl(QWidget* control);
+  // The text translated in the form's context.
+  QString Tr(const char* text) const;
+
+ private:
+  int toolId = 0;
+  Properties properties;
+  xReconstruction* teethOf = nullptr;
+  QVBoxLayout* layout = nullptr;
+  TActiveToolWidget* activeTool = nullptr;
+  const char* context = "";
+};

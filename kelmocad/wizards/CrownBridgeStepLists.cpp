@@ -1,0 +1,126 @@
+#include "CrownBridgeStepLists.h"
+
+#include "TCrownBridgeConnectorsWidget.h"
+#include "TCrownBridgeCrownBottomWidget.h"
+#include "TCrownBridgeEditEmergencyProfileWidget.h"
+#include "TCrownBridgeFreeformWidget.h"
+#include "TCrownBridgeInsertDirectionsWidget.h"
+#include "TCrownBridgeMarginWidget.h"
+#include "TCrownBridgeMillingSubtractionWidget.h"
+#include "TCrownBridgeModelationWidget.h"
+#include "TCrownBridgeParametricAbutmentsWidget.h"
+#include "TCrownBridgeShrinkingConnectorsWidget.h"
+#include "TCrownBridgeShrinkingWidget.h"
+#include "TCrownBridgeTeethPlacementWidget.h"
+#include "TCrownBridgeWaxupShrinkingWidget.h"
+#include "TILProvisionalBlockoutWidget.h"
+#include "xBlockoutReconstruction.h"
+#include "xReconstruction.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+namespace vl::cad {
+
+namespace {
+
+using PanelMaker = std::function<QWidget*(xReconstruction&)>;
+
+struct Entry {
+  std::initializer_list<int> steps;
+  const char* title;
+  PanelMaker make;
+};
+
+template <class Panel>
+PanelMaker Make() {
+  return [](xReconstruction& r) -> QWidget* { return new Panel(&r); };
+}
+
+PanelMaker Margin(int line, bool ponticFilter) {
+  return [line, ponticFilter](xReconstruction& r) -> QWidget* { return new TCrownBridgeMarginWidget(&r, line, ponticFilter); };
+}
+
+PanelMaker Modelation(bool freeform) {
+  return [freeform](xReconstruction& r) -> QWidget* { return new TCrownBridgeModelationWidget(&r, freeform); };
+}
+
+// The contract every list shares (see the header).
+void Build(std::initializer_list<Entry> list, xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  const int step = reconstruction.GetWizardStep();
+  for (const Entry& entry : list)
+    for (int listed : entry.steps)
+      if (listed == step) {
+        title = QCoreApplication::translate("QObject", entry.title);
+        QWidget* old = panel;
+        panel = entry.make(reconstruction);
+        delete old;
+        return;
+      }
+}
+
+}  // namespace
+
+void BuildCrownBridgeStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Margin Lines"), Margin(0, false)},
+         {{1, 14}, QT_TRANSLATE_NOOP("QObject", "Insert Directions"), Make<TCrownBridgeInsertDirectionsWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Inside Parts"), Make<TCrownBridgeCrownBottomWidget>()},
+         {{3}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()},
+         {{4}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{5, 7, 10, 11, 18, 20}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
+         {{6}, QT_TRANSLATE_NOOP("QObject", "Connectors"), Make<TCrownBridgeConnectorsWidget>()},
+         {{8}, QT_TRANSLATE_NOOP("QObject", "Shrinking"), Make<TCrownBridgeShrinkingWidget>()},
+         {{9}, QT_TRANSLATE_NOOP("QObject", "Shrinking Connectors"), Make<TCrownBridgeShrinkingConnectorsWidget>()},
+         {{12}, QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile"), Margin(1, true)},
+         {{13}, QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile"), Make<TCrownBridgeEditEmergencyProfileWidget>()},
+         {{15}, QT_TRANSLATE_NOOP("QObject", "Abutments"), Make<TCrownBridgeParametricAbutmentsWidget>()},
+         {{16}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Make<TCrownBridgeFreeformWidget>()},
+         {{17}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},
+         {{19}, QT_TRANSLATE_NOOP("QObject", "Milling Direction"), Make<TCrownBridgeInsertDirectionsWidget>()}},
+        reconstruction, title, panel);
+}
+
+void BuildInlayOnlayStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Margin Lines"), Margin(0, false)},
+         {{1}, QT_TRANSLATE_NOOP("QObject", "Insert Directions"), Make<TCrownBridgeInsertDirectionsWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Inside Parts"), Make<TCrownBridgeCrownBottomWidget>()},
+         {{3}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()},
+         {{4}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{5, 7, 10, 11, 18}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
+         {{6}, QT_TRANSLATE_NOOP("QObject", "Connectors"), Make<TCrownBridgeConnectorsWidget>()},
+         {{8}, QT_TRANSLATE_NOOP("QObject", "Shrinking"), Make<TCrownBridgeShrinkingWidget>()},
+         {{9}, QT_TRANSLATE_NOOP("QObject", "Shrinking Connectors"), Make<TCrownBridgeShrinkingConnectorsWidget>()}},
+        reconstruction, title, panel);
+}
+
+void BuildCrownBridgeWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Margin Lines"), Margin(0, false)},
+         {{1, 9}, QT_TRANSLATE_NOOP("QObject", "Insert Directions"), Make<TCrownBridgeInsertDirectionsWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Crown Bottoms"), Make<TCrownBridgeCrownBottomWidget>()},
+         {{3}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{4, 6, 13}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
+         {{5}, QT_TRANSLATE_NOOP("QObject", "Shrink"), Make<TCrownBridgeWaxupShrinkingWidget>()},
+         {{7}, QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile"), Margin(1, true)},
+         {{8}, QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile"), Make<TCrownBridgeEditEmergencyProfileWidget>()},
+         {{10}, QT_TRANSLATE_NOOP("QObject", "Abutments"), Make<TCrownBridgeParametricAbutmentsWidget>()},
+         {{11}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Make<TCrownBridgeFreeformWidget>()},
+         {{12}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},
+         {{14}, QT_TRANSLATE_NOOP("QObject", "Milling Direction"), Make<TCrownBridgeInsertDirectionsWidget>()}},
+        reconstruction, title, panel);
+}
+
+void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  Build({{{0},
+          QT_TRANSLATE_NOOP("QObject", "Blockout"),
+          [](xReconstruction& r) -> QWidget* {
+            return new TILProvisionalBlockoutWidget(dynamic_cast<xBlockoutReconstruction*>(&r));
+          }},
+         {{1}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)}},
+        reconstruction, title, panel);
+}
+
+}  // namespace vl::cad

@@ -1,0 +1,28 @@
+#pragma once
+// The step lists of the crown-and-bridge kinds: each turns the step a reconstruction has reached
+// into the step's title (translated under "QObject") and a new step panel.  The new panel is
+// stored in `panel` first and the one the slot held is deleted after, so the slot always holds
+// exactly one panel.  A step a list does not know (a gap, a number past the list, a negative one)
+// changes neither the title nor the slot.
+//
+//   BuildCrownBridgeStep      crown and bridge (kind 0), steps 0-20
+//   BuildInlayOnlayStep       inlay/onlay (kind 20), steps 0-11 and 18
+//   BuildCrownBridgeWaxupStep crown and bridge waxup (kind 6), steps 0-14
+//   BuildOverpressStep        the overpress follow-up of the first two, steps 0-2
+//
+// The lists keep nothing: the same step always gives the same title and kind of panel.
+//
+// @warning GUI thread only; the reconstruction is never null.
+
+class QString;
+class QWidget;
+class xReconstruction;
+
+namespace vl::cad {
+
+void BuildCrownBridgeStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildInlayOnlayStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildCrownBridgeWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+
+}  // namespace vl::cad

@@ -1,0 +1,28 @@
+#include "TCrownBridgeWaxupWizard.h"
+
+#include "CrownBridgeStepLists.h"
+#include "xCADRuntime.h"
+#include "xCrownBridgeWaxupReconstruction.h"
+#include "xDocument.h"
+
+#include <QCoreApplication>
+
+TCrownBridgeWaxupWizard::TCrownBridgeWaxupWizard(QWidget* parent)
+    : TCADWizard(parent, 43, "TCrownBridgeWaxupWizard", QT_TRANSLATE_NOOP("TCrownBridgeWaxupWizard", "Crown & Bridge Waxup"), false) {
+  AddStepPanelFrame();
+}
+
+xCrownBridgeWaxupReconstruction* TCrownBridgeWaxupWizard::GetReconstruction() {
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xCrownBridgeWaxupReconstruction*>(document->GetActiveReconstructionOfKind(6)) : nullptr;
+}
+
+xReconstruction* TCrownBridgeWaxupWizard::FindReconstruction() const { return GetReconstruction(); }
+
+QString TCrownBridgeWaxupWizard::ErrorTitle() const {
+  return QCoreApplication::translate("TCrownBridgeWaxupWizard", QT_TRANSLATE_NOOP("TCrownBridgeWaxupWizard", "Crown and bridge waxup error"));
+}
+
+void TCrownBridgeWaxupWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  vl::cad::BuildCrownBridgeWaxupStep(reconstruction, title, panel);
+}

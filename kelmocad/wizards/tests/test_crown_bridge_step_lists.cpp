@@ -1,0 +1,202 @@
+// The step lists of the crown-and-bridge kinds as the pages use them: the crown-and-bridge step
+// machine walked from its first step along every branch reaches only steps its list knows, and
+// every listed step of kinds 0, 6 and 20 gives a title and a panel whose tool the factory builds
+// (shown as the page shows it); steps a list does not know give nothing; the slot always holds
+// exactly the new panel; a missing blockout part starts no tool rather than one on nothing.
+
+#include "CrownBridgeStepLists.h"
+#include "TCrownBridgeMarginWidget.h"
+#include "TCrownBridgeWaxupWizard.h"
+#include "TCrownBridgeWizard.h"
+#include "TILProvisionalBlockoutWidget.h"
+#include "TInlayOnlayWizard.h"
+#include "TSingleToolStepWidget.h"
+#include "TTelescopicStepWidget.h"
+#include "WizardPageFixture.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xCrownBridgeWaxupReconstruction.h"
+#include "xInlayOnlayReconstruction.h"
+#include "xInputMode.h"
+#include "xOverpressReconstruction.h"
+#include "xToolFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Kinds whose step machines are still to come: their steps are set by the test.
+template <class Record>
+struct Scripted : Record {
+  void SetWizardStep(int step) { this->wizardStep = step; }
+};
+
+// A selected record of the page's kind on 14 and 16 over a model.
+template <class Page, class Record>
+struct StepListFixture : WizardPageFixture<Page> {
+  explicit StepListFixture(int kind) {
+    InstallToolFactory(this->runtime.mode.get());
+    auto owned = std::make_unique<Record>();
+    owned->SetKind(kind);
+    owned->AddObjectId(this->AddMesh(0, "model"));
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(1, 4, "", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(1, 6, "", 0));
+    owned->AddTeeth(std::move(teeth));
+    record = owned.get();
+    this->runtime.document->GetReconstructions().push_back(std::move(owned));
+    this->runtime.document->GetReconstructionSelection() = {record};
+    this->runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    this->window.show();
+  }
+  ~StepListFixture() { this->runtime.mode->SetTool(0); }
+
+  // The page shown at the step as the main window shows it after a step change (which ends the
+  // running tool first); the panel's tool must be the one running then.
+  void ExpectStepShown(int step, bool listed) {
+    record->SetWizardStep(step);
+    this->runtime.mode->SetTool(0);
+    this->infoTitle->setText("old");
+    this->wizard->hide();
+    this->wizard->show();
+    auto* panel = qobject_cast<TSingleToolStepWidget*>(this->wizard->GetStepPanel());
+    if (!listed) {
+      EXPECT_EQ(this->infoTitle->text(), "") << "step " << step;
+      EXPECT_EQ(this->wizard->GetStepPanel(), nullptr) << "step " << step;
+      return;
+    }
+    EXPECT_FALSE(this->infoTitle->text().isEmpty()) << "step " << step;
+    ASSERT_NE(panel, nullptr) << "step " << step;
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(this->runtime.mode->GetToolId(), panel->GetToolId())
+        << "step " << step << ": the factory refused tool " << panel->GetToolId();
+  }
+
+  Record* record = nullptr;
+};
+
+const std::set<int> kCrownBridgeSteps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+TEST(CrownBridgeStepLists, TheCrownBridgeMachineReachesOnlyListedStepsAndEachShowsItsTool) {
+  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
+  xCrownBridgeReconstruction* r = f.record;
+  // Every step the machine leads to from step 0 along branches 0 to 4, its checks aside.
+  std::set<int> reached = {0};
+  std::vector<int> open = {0};
+  while (!open.empty()) {
+    const int step = open.back();
+    open.pop_back();
+    for (int branch = 0; branch <= 4; ++branch) {
+      r->SetWizardStep(step);
+      if (r->IsFinalStep()) break;
+      r->NextStep(branch);
+      // The overpress follow-up has its own list (below); the walk stays on the crown's.
+      if (r->Overpress) r->DeleteOverpress();
+      if (reached.insert(r->GetWizardStep()).second) open.push_back(r->GetWizardStep());
+    }
+  }
+  EXPECT_GT(reached.size(), 2u);
+  for (int step : reached) EXPECT_TRUE(kCrownBridgeSteps.count(step)) << "the machine reaches step " << step;
+  for (int step = -1; step <= 22; ++step) f.ExpectStepShown(step, kCrownBridgeSteps.count(step) > 0);
+}
+
+TEST(CrownBridgeStepLists, InlayOnlayAndWaxupStepsShowTheirPanels) {
+  {
+    StepListFixture<TInlayOnlayWizard, Scripted<xInlayOnlayReconstruction>> f(20);
+    const std::set<int> listed = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18};
+    for (int step = -1; step <= 21; ++step) f.ExpectStepShown(step, listed.count(step) > 0);
+  }
+  {
+    StepListFixture<TCrownBridgeWaxupWizard, Scripted<xCrownBridgeWaxupReconstruction>> f(6);
+    for (int step = -1; step <= 16; ++step) f.ExpectStepShown(step, step >= 0 && step <= 14);
+  }
+}
+
+TEST(CrownBridgeStepLists, TheSlotHoldsTheNewPanelAndGapsChangeNothing) {
+  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
+  xCrownBridgeReconstruction& r = *f.record;
+  QString title;
+  QWidget* slot = nullptr;
+  r.SetWizardStep(12);
+  vl::cad::BuildCrownBridgeStep(r, title, slot);
+  EXPECT_EQ(title, "Detect Emergency Profile");
+  auto* margin = qobject_cast<TCrownBridgeMarginWidget*>(slot);
+  ASSERT_NE(margin, nullptr);
+  EXPECT_EQ(margin->GetMarginLineIdx(), 1);
+  EXPECT_TRUE(margin->GetPonticFilter());
+
+  QPointer<QWidget> old = slot;
+  r.SetWizardStep(0);
+  vl::cad::BuildCrownBridgeStep(r, title, slot);
+  EXPECT_TRUE(old.isNull()) << "the old panel went";
+  margin = qobject_cast<TCrownBridgeMarginWidget*>(slot);
+  ASSERT_NE(margin, nullptr);
+  EXPECT_EQ(title, "Margin Lines");
+  EXPECT_EQ(margin->GetMarginLineIdx(), 0);
+  EXPECT_FALSE(margin->GetPonticFilter());
+
+  for (int step : {21, -1}) {
+    r.SetWizardStep(step);
+    vl::cad::BuildCrownBridgeStep(r, title, slot);
+    EXPECT_EQ(slot, margin) << step;
+    EXPECT_EQ(title, "Margin Lines") << step;
+  }
+  for (auto [step, text] : std::vector<std::pair<int, const char*>>{{1, "Insert Directions"}, {14, "Insert Directions"},
+                                                                    {19, "Milling Direction"}}) {
+    r.SetWizardStep(step);
+    vl::cad::BuildCrownBridgeStep(r, title, slot);
+    EXPECT_EQ(title, text);
+    ASSERT_NE(qobject_cast<TSingleToolStepWidget*>(slot), nullptr);
+    EXPECT_EQ(qobject_cast<TSingleToolStepWidget*>(slot)->GetToolId(), 44);
+  }
+  delete slot;
+}
+
+// The plain crown-and-bridge inside parts offer no telescopic abutment; its teeth placement does.
+TEST(CrownBridgeStepLists, TheTelescopicBranchShowsWhereTheStepAllowsIt) {
+  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
+  for (auto [step, shown] : std::vector<std::pair<int, bool>>{{2, false}, {3, true}}) {
+    f.ExpectStepShown(step, true);
+    auto* panel = qobject_cast<TTelescopicStepWidget*>(f.wizard->GetStepPanel());
+    ASSERT_NE(panel, nullptr) << step;
+    EXPECT_EQ(panel->GetTelescopicButton()->isVisible(), shown) << step;
+    EXPECT_EQ(panel->GetTelescopicButton()->text(), "Proceed With Telescopic Abutment");
+  }
+}
+
+// The blockout tool reads the blockout part from its bag: a follow-up without one must not get a
+// tool built on an address of 0.
+TEST(CrownBridgeStepLists, AnOverpressWithoutBlockoutStartsNoBlockoutTool) {
+  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
+  xOverpressReconstruction overpress;
+  QString title;
+  QWidget* slot = nullptr;
+  vl::cad::BuildOverpressStep(overpress, title, slot);
+  EXPECT_EQ(title, "Blockout");
+  auto* blockout = qobject_cast<TILProvisionalBlockoutWidget*>(slot);
+  ASSERT_NE(blockout, nullptr);
+  EXPECT_EQ(blockout->GetToolId(), 68);
+  EXPECT_TRUE(blockout->GetProperties().empty()) << "no \"Reconstruction\" for a missing part";
+  f.wizard->show();
+  blockout->setParent(f.wizard);
+  blockout->show();
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "the factory refuses the tool";
+  for (auto [step, text] : std::vector<std::pair<int, const char*>>{{1, "Modelation"}, {2, "Freeform"}}) {
+    overpress.SetWizardStep(step);
+    vl::cad::BuildOverpressStep(overpress, title, slot);
+    EXPECT_EQ(title, text);
+  }
+  overpress.SetWizardStep(3);
+  QWidget* kept = slot;
+  vl::cad::BuildOverpressStep(overpress, title, slot);
+  EXPECT_EQ(slot, kept);
+  delete slot;
+}
+
+}  // namespace
