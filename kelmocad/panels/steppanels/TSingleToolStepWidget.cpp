@@ -43,6 +43,10 @@ TSingleToolStepWidget::Properties TSingleToolStepWidget::ReconstructionBag(const
 
 void TSingleToolStepWidget::AddControl(QWidget* control) { layout->insertWidget(layout->indexOf(activeTool), control); }
 
+void TSingleToolStepWidget::AddControlLayout(QLayout* controls) {
+  layout->insertLayout(layout->indexOf(activeTool), controls);
+}
+
 QString TSingleToolStepWidget::Tr(const char* text) const { return QCoreApplication::translate(context, text); }
 
 void TSingleToolStepWidget::showEvent(QShowEvent* /*event*/) {

@@ -11,7 +11,8 @@
 // (id 0) and an empty active-tool panel; the step's own check reports what is missing on Next.
 //
 // The panels of the steps are thin classes over this frame, each with its form name, tool id and
-// bag; tool 0 starts nothing (the multi-tool panels' stand-ins).
+// bag; tool 0 starts nothing (the modelation panel, whose tools start from its buttons alone).
+// Panels with tool buttons put them above the active-tool panel.
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.
 
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+class QLayout;
 class QVBoxLayout;
 class TActiveToolWidget;
 class xReconstruction;
@@ -54,8 +56,11 @@ class TSingleToolStepWidget : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // The panel's own controls go above the active-tool panel.
+  // The panel's own controls go above the active-tool panel, in the order added.
   void AddControl(QWidget* control);
+  void AddControlLayout(QLayout* controls);
+  // The bag of the next show (a panel whose bag follows the reconstruction sets it before).
+  void SetProperties(Properties bag) { properties = std::move(bag); }
   // The text translated in the form's context.
   QString Tr(const char* text) const;
 
