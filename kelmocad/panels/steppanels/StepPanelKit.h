@@ -5,7 +5,11 @@
 
 #include <QString>
 
+#include <vector>
+
+class QAbstractButton;
 class QFrame;
+class QGridLayout;
 class QWidget;
 class TVLButton;
 
@@ -17,5 +21,21 @@ TVLButton* MakeKitButton(QWidget* parent, const char* objectName, const QString&
 // the group's title label ("mainFrameTitle").
 QFrame* MakeHeaderFrame(QWidget* parent, const char* frameName, const char* layoutName, const char* labelName,
                         const QString& text);
+
+// Buttons of a grid at their rows and columns.
+struct GridCell {
+  QAbstractButton* button;
+  int row;
+  int column;
+};
+struct ButtonGrid {
+  QGridLayout* grid;
+  std::vector<GridCell> cells;
+  int columns;
+};
+// The buttons at their cells when the grid's columns, each as wide as its widest caption, fit
+// `width` (the panel's width), else one a row in the cells' order, so that no caption (a longer translation, a wider
+// font) is cut.  Run again once the panel is polished (its show), when the buttons have their fonts.
+void PlaceButtons(const ButtonGrid& buttons, int width);
 
 }  // namespace vl::cad

@@ -129,9 +129,7 @@ void TCrownBridgeModelationWidget::BuildForm() {
   auto* areas = new QGridLayout;
   areas->setObjectName(QStringLiteral("gridLayout_3"));
   areas->setContentsMargins(-1, 0, -1, -1);
-  areas->addWidget(btnOcclusalArea, 0, 0);
-  areas->addWidget(btnApproximalArea, 0, 1);
-  areas->addWidget(btnPonticArea, 0, 2);
+  grids.push_back({areas, {{btnOcclusalArea, 0, 0}, {btnApproximalArea, 0, 1}, {btnPonticArea, 0, 2}}, 3});
   AddControlLayout(areas);
 
   AddControl(MakeHeaderFrame(this, "frmIntersections", "intersectionsLblLayout", "lblIntersections",
@@ -155,10 +153,13 @@ void TCrownBridgeModelationWidget::BuildForm() {
   auto* cuts = new QGridLayout;
   cuts->setObjectName(QStringLiteral("gridLayout"));
   cuts->setContentsMargins(-1, 0, -1, -1);
-  cuts->addWidget(btnCutPonticIntersections, 0, 0);
-  cuts->addWidget(btnOcclusalIntersections, 0, 1);
-  cuts->addWidget(btnApproximalIntersections, 1, 0);
-  cuts->addWidget(btnInterdentalIntersections, 1, 1);
+  grids.push_back({cuts,
+                   {{btnCutPonticIntersections, 0, 0},
+                    {btnOcclusalIntersections, 0, 1},
+                    {btnApproximalIntersections, 1, 0},
+                    {btnInterdentalIntersections, 1, 1}},
+                   2});
+  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
   AddControlLayout(cuts);
 
   frmShell = MakeHeaderFrame(this, "frmShell", "intersectionsLblLayout_4", "lblShell",
@@ -251,6 +252,7 @@ void TCrownBridgeModelationWidget::Connect() {
 }
 
 void TCrownBridgeModelationWidget::showEvent(QShowEvent* event) {
+  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
   Refresh();
   TSingleToolStepWidget::showEvent(event);
 }

@@ -39,18 +39,18 @@ TCrownBridgeTeethPlacementWidget::TCrownBridgeTeethPlacementWidget(xReconstructi
 
   auto* sculpt = new QGridLayout;
   sculpt->setObjectName(QStringLiteral("gridLayout"));
-  sculpt->addWidget(btnSmooth, 0, 0);
-  sculpt->addWidget(btnFill, 0, 1);
-  sculpt->addWidget(btnAdd, 1, 0);
-  sculpt->addWidget(btnRemove, 1, 1);
+  grids.push_back({sculpt, {{btnSmooth, 0, 0}, {btnFill, 0, 1}, {btnAdd, 1, 0}, {btnRemove, 1, 1}}, 2});
   AddControlLayout(sculpt);
   AddControl(btnLocalGeometryTransform);
   auto* placement = new QGridLayout;
   placement->setObjectName(QStringLiteral("gridLayout_2"));
-  placement->addWidget(btnModifyToothPlacement, 1, 0);
-  placement->addWidget(btnModifyTeethPlacement, 1, 1);
-  placement->addWidget(btnReorientateTeethWidget, 2, 0);
-  placement->addWidget(btnChainMode, 2, 1);
+  grids.push_back({placement,
+                   {{btnModifyToothPlacement, 1, 0},
+                    {btnModifyTeethPlacement, 1, 1},
+                    {btnReorientateTeethWidget, 2, 0},
+                    {btnChainMode, 2, 1}},
+                   2});
+  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
   AddControlLayout(placement);
 
   struct Tool {
@@ -97,5 +97,6 @@ TSingleToolStepWidget::Properties TCrownBridgeTeethPlacementWidget::DefaultBag()
 void TCrownBridgeTeethPlacementWidget::showEvent(QShowEvent* event) {
   // The default tool takes the chain the reconstruction has now, which may have been rebuilt.
   SetProperties(DefaultBag());
+  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
   TTelescopicStepWidget::showEvent(event);
 }

@@ -15,9 +15,11 @@
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.
 
+#include "StepPanelKit.h"
 #include "TTelescopicStepWidget.h"
 
 #include <memory>
+#include <vector>
 
 class xTeethChain;
 class xToolButtons;
@@ -40,5 +42,6 @@ class TCrownBridgeTeethPlacementWidget : public TTelescopicStepWidget {
   Properties DefaultBag() const;
 
   xReconstruction* reconstruction = nullptr;
+  std::vector<vl::cad::ButtonGrid> grids;
   std::unique_ptr<xToolButtons> toolButtons;
 };

@@ -2,11 +2,13 @@
 // panel's twelve tools with the bags the factory reads (the cuts' "AreaDefined" by kind), its
 // buttons following the step, the merge at the slider's index, the shell values and the way out
 // of a freeform step; the teeth placement panel's nine tools, its default tool at every show and
-// the chain tools refused without a chain.
+// the chain tools refused without a chain; the kit's grids keep every caption whole.
 
+#include "StepPanelKit.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeTeethPlacementWidget.h"
 #include "TCrownBridgeWizard.h"
+#include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
@@ -20,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QGridLayout>
 
 #include <stdexcept>
 #include <string_view>
@@ -291,4 +294,26 @@ TEST(CrownBridgeTeethPlacementPanel, ShowStartsThePlacementAndTheButtonsSwitchTo
   EXPECT_EQ(f.Tool(), 7);
   EXPECT_EQ(Checked(chained->GetToolButtons()), std::vector<QString>{"btnChainMode"});
   EXPECT_EQ(Button(chained, "btnReorientateTeethWidget")->text(), "Reorientate Teeth Widget");
+}
+
+// A caption too wide for the grid's columns (a translation, a font) puts the buttons one a row
+// rather than cut it; captions that fit keep the form's cells.
+TEST(StepPanelKit, AGridTooNarrowForItsCaptionsBecomesOneColumn) {
+  vltest::App();
+  QWidget panel;
+  for (auto [wide, fits] : std::vector<std::pair<QString, bool>>{{"Fill", true}, {QString(60, 'W'), false}}) {
+    QGridLayout grid;
+    TVLButton* a = vl::cad::MakeKitButton(&panel, "a", "Smooth", true);
+    TVLButton* b = vl::cad::MakeKitButton(&panel, "b", wide, true);
+    TVLButton* c = vl::cad::MakeKitButton(&panel, "c", "Add", true);
+    const vl::cad::ButtonGrid buttons{&grid, {{a, 0, 0}, {b, 0, 1}, {c, 1, 0}}, 2};
+    vl::cad::PlaceButtons(buttons, 300);
+    vl::cad::PlaceButtons(buttons, 300);  // again, as at every show
+    EXPECT_EQ(grid.count(), 3);
+    int row = -1, column = -1, span = 0;
+    grid.getItemPosition(grid.indexOf(b), &row, &column, &span, &span);
+    EXPECT_EQ(std::pair(row, column), fits ? std::pair(0, 1) : std::pair(1, 0)) << wide.toStdString();
+    grid.getItemPosition(grid.indexOf(c), &row, &column, &span, &span);
+    EXPECT_EQ(std::pair(row, column), fits ? std::pair(1, 0) : std::pair(2, 0));
+  }
 }
