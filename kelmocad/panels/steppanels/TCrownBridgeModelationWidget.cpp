@@ -34,6 +34,17 @@ bool IsWaxupKind(int kind) {
   return false;
 }
 
+// A frame of controls over a vertical layout without margins; the layout is returned.
+QVBoxLayout* MakeGroupFrame(QWidget* parent, const char* frameName, const char* layoutName, QFrame*& frame) {
+  frame = new QFrame(parent);
+  frame->setObjectName(QString::fromLatin1(frameName));
+  auto* box = new QVBoxLayout(frame);
+  box->setObjectName(QString::fromLatin1(layoutName));
+  box->setSpacing(6);
+  box->setContentsMargins(0, 0, 0, 0);
+  return box;
+}
+
 // The slider of one setting, its value the reconstruction's alone (never kept in the settings).
 void SetUpSlider(TVLSettingsSlider* slider, const char* caption, bool decimal, int decimals, double minimum,
                  double maximum, double step) {
@@ -90,12 +101,7 @@ void TCrownBridgeModelationWidget::BuildForm() {
     AddControl(control);
 
   // The merge: its header, the preservation index and the button.
-  frmMerge = new QFrame(this);
-  frmMerge->setObjectName(QStringLiteral("frmMerge"));
-  auto* mergeBox = new QVBoxLayout(frmMerge);
-  mergeBox->setObjectName(QStringLiteral("intersectionsBtnLayout_2"));
-  mergeBox->setSpacing(6);
-  mergeBox->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* mergeBox = MakeGroupFrame(this, "frmMerge", "intersectionsBtnLayout_2", frmMerge);
   mergeBox->addWidget(MakeHeaderFrame(frmMerge, "frmLblMerge", "intersectionsLblLayout_2", "lblMerge",
                                       Tr(QT_TRANSLATE_NOOP("CrownBridgeModelationWidget", "Merge"))));
   auto* preservation = new QFormLayout;
@@ -134,12 +140,8 @@ void TCrownBridgeModelationWidget::BuildForm() {
 
   AddControl(MakeHeaderFrame(this, "frmIntersections", "intersectionsLblLayout", "lblIntersections",
                              Tr(QT_TRANSLATE_NOOP("CrownBridgeModelationWidget", "Cut Intersections"))));
-  auto* intersectionsFrame = new QFrame(this);
-  intersectionsFrame->setObjectName(QStringLiteral("frmBtnIntersections"));
-  auto* intersectionsBox = new QVBoxLayout(intersectionsFrame);
-  intersectionsBox->setObjectName(QStringLiteral("intersectionsBtnLayout"));
-  intersectionsBox->setSpacing(6);
-  intersectionsBox->setContentsMargins(0, 0, 0, 0);
+  QFrame* intersectionsFrame = nullptr;
+  MakeGroupFrame(this, "frmBtnIntersections", "intersectionsBtnLayout", intersectionsFrame);
   AddControl(intersectionsFrame);
   // The two cut captions start with a blank, as the form has them.
   btnOcclusalIntersections =
@@ -165,12 +167,7 @@ void TCrownBridgeModelationWidget::BuildForm() {
   frmShell = MakeHeaderFrame(this, "frmShell", "intersectionsLblLayout_4", "lblShell",
                              Tr(QT_TRANSLATE_NOOP("CrownBridgeModelationWidget", "Shell")));
   AddControl(frmShell);
-  frmBtnShell = new QFrame(this);
-  frmBtnShell->setObjectName(QStringLiteral("frmBtnShell"));
-  auto* shellBox = new QVBoxLayout(frmBtnShell);
-  shellBox->setObjectName(QStringLiteral("intersectionsBtnLayout_3"));
-  shellBox->setSpacing(6);
-  shellBox->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* shellBox = MakeGroupFrame(this, "frmBtnShell", "intersectionsBtnLayout_3", frmBtnShell);
   auto* shellItems = new QFormLayout;
   shellItems->setObjectName(QStringLiteral("frmShellItems"));
   shellItems->setContentsMargins(0, 0, 0, 0);
