@@ -2,6 +2,8 @@
 
 #include "TVLButton.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -38,11 +40,16 @@ QFrame* MakeHeaderFrame(QWidget* parent, const char* frameName, const char* layo
   return frame;
 }
 
-void PlaceButtons(const ButtonGrid& buttons, int width) {
+namespace {
+
+// Room on either side of a caption (the button's frame and its padding).
+constexpr int kRoom = 8;
+
+}  // namespace
+
+bool PlaceButtons(const ButtonGrid& buttons, int width) {
   // The grid's spacing is the style's until the layout is set up; the panels use 6.
   constexpr int kSpacing = 6;
-  // Room on either side of a caption (the button's frame and its padding).
-  constexpr int kRoom = 8;
   // A grid column is as wide as its widest caption needs; the columns share what is left.
   std::vector<int> need(size_t(buttons.columns), 0);
   for (const GridCell& cell : buttons.cells)
@@ -50,14 +57,48 @@ void PlaceButtons(const ButtonGrid& buttons, int width) {
       need[size_t(cell.column)] = std::max(need[size_t(cell.column)],
                                            cell.button->fontMetrics().horizontalAdvance(cell.button->text()) + kRoom);
   const bool fit = std::accumulate(need.begin(), need.end(), (buttons.columns - 1) * kSpacing) <= width;
-  int row = 0;
-  for (const GridCell& cell : buttons.cells) {
-    buttons.grid->removeWidget(cell.button);
-    if (fit)
-      buttons.grid->addWidget(cell.button, cell.row, cell.column);
-    else
-      buttons.grid->addWidget(cell.button, row++, 0);
+  std::vector<std::pair<int, int>> cells;
+  for (const GridCell& cell : buttons.cells)
+    cells.emplace_back(fit ? cell.row : int(cells.size()), fit ? cell.column : 0);
+  bool placed = true;
+  for (size_t i = 0; i < cells.size() && placed; ++i) {
+    const int index = buttons.grid->indexOf(buttons.cells[i].button);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    if (index >= 0) buttons.grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    placed = index >= 0 && std::pair(row, column) == cells[i];
   }
+  if (placed) return fit;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    buttons.grid->removeWidget(buttons.cells[i].button);
+    buttons.grid->addWidget(buttons.cells[i].button, cells[i].first, cells[i].second);
+  }
+  return fit;
+}
+
+void FitCaption(QAbstractButton* button, int width) {
+  // The size the caption had before any fitting, kept on the button: each fit starts from it, and
+  // the font is set only when it changes, so a resize the smaller font causes settles at once.
+  const char* const kBaseSize = "vlCaptionBaseSize";
+  const bool pixels = button->font().pixelSize() > 0;
+  if (!button->property(kBaseSize).isValid())
+    button->setProperty(kBaseSize, pixels ? double(button->font().pixelSize()) : button->font().pointSizeF());
+  const double smallest = pixels ? 9.0 : 7.0;
+  QFont font = button->font();
+  const auto setSize = [&font, pixels](double size) {
+    if (pixels)
+      font.setPixelSize(int(size));
+    else
+      font.setPointSizeF(size);
+  };
+  double size = button->property(kBaseSize).toDouble();
+  setSize(size);
+  const QString text = button->text();
+  const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(text) + kRoom <= width; };
+  const bool shrunk = !fits() && size > smallest;
+  while (!fits() && size > smallest) setSize(size = std::max(smallest, size - 0.5));
+  if (font != button->font()) button->setFont(font);
+  const QString tip = shrunk ? text : QString();
+  if (button->toolTip() != tip) button->setToolTip(tip);
 }
 
 }  // namespace vl::cad

@@ -34,8 +34,12 @@ struct ButtonGrid {
   int columns;
 };
 // The buttons at their cells when the grid's columns, each as wide as its widest caption, fit
-// `width` (the panel's width), else one a row in the cells' order, so that no caption (a longer translation, a wider
-// font) is cut.  Run again once the panel is polished (its show), when the buttons have their fonts.
-void PlaceButtons(const ButtonGrid& buttons, int width);
+// `width` (the panel's width), else one a row in the cells' order, so that no caption (a longer
+// translation, a wider font, a narrow side panel) is cut.  True when the cells are kept.  A grid
+// already placed so is left alone, so a panel may run it at every resize.
+bool PlaceButtons(const ButtonGrid& buttons, int width);
+// A caption too wide for `width` gets a smaller font, down to 7 points (9 pixels), and its full
+// text as the tooltip; one that fits has the size it had before.
+void FitCaption(QAbstractButton* button, int width);
 
 }  // namespace vl::cad

@@ -135,8 +135,7 @@ void TCrownBridgeModelationWidget::BuildForm() {
   auto* areas = new QGridLayout;
   areas->setObjectName(QStringLiteral("gridLayout_3"));
   areas->setContentsMargins(-1, 0, -1, -1);
-  grids.push_back({areas, {{btnOcclusalArea, 0, 0}, {btnApproximalArea, 0, 1}, {btnPonticArea, 0, 2}}, 3});
-  AddControlLayout(areas);
+  AddButtonGrid(areas, {{btnOcclusalArea, 0, 0}, {btnApproximalArea, 0, 1}, {btnPonticArea, 0, 2}}, 3);
 
   AddControl(MakeHeaderFrame(this, "frmIntersections", "intersectionsLblLayout", "lblIntersections",
                              Tr(QT_TRANSLATE_NOOP("CrownBridgeModelationWidget", "Cut Intersections"))));
@@ -155,14 +154,12 @@ void TCrownBridgeModelationWidget::BuildForm() {
   auto* cuts = new QGridLayout;
   cuts->setObjectName(QStringLiteral("gridLayout"));
   cuts->setContentsMargins(-1, 0, -1, -1);
-  grids.push_back({cuts,
-                   {{btnCutPonticIntersections, 0, 0},
-                    {btnOcclusalIntersections, 0, 1},
-                    {btnApproximalIntersections, 1, 0},
-                    {btnInterdentalIntersections, 1, 1}},
-                   2});
-  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
-  AddControlLayout(cuts);
+  AddButtonGrid(cuts,
+                {{btnCutPonticIntersections, 0, 0},
+                 {btnOcclusalIntersections, 0, 1},
+                 {btnApproximalIntersections, 1, 0},
+                 {btnInterdentalIntersections, 1, 1}},
+                2);
 
   frmShell = MakeHeaderFrame(this, "frmShell", "intersectionsLblLayout_4", "lblShell",
                              Tr(QT_TRANSLATE_NOOP("CrownBridgeModelationWidget", "Shell")));
@@ -249,7 +246,6 @@ void TCrownBridgeModelationWidget::Connect() {
 }
 
 void TCrownBridgeModelationWidget::showEvent(QShowEvent* event) {
-  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
   Refresh();
   TSingleToolStepWidget::showEvent(event);
 }

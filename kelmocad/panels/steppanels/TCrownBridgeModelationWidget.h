@@ -21,11 +21,9 @@
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.
 
-#include "StepPanelKit.h"
 #include "TSingleToolStepWidget.h"
 
 #include <memory>
-#include <vector>
 
 class QAbstractButton;
 class QFrame;
@@ -90,7 +88,6 @@ class TCrownBridgeModelationWidget : public TSingleToolStepWidget {
   QFrame* frmBtnShell = nullptr;
   TVLSettingsSlider* sbThickness = nullptr;
   TVLSettingsSlider* sbMargin = nullptr;
-  std::vector<vl::cad::ButtonGrid> grids;
   // Declared last: it goes first, before the buttons it watches.
   std::unique_ptr<xToolButtons> toolButtons;
 };

@@ -39,19 +39,16 @@ TCrownBridgeTeethPlacementWidget::TCrownBridgeTeethPlacementWidget(xReconstructi
 
   auto* sculpt = new QGridLayout;
   sculpt->setObjectName(QStringLiteral("gridLayout"));
-  grids.push_back({sculpt, {{btnSmooth, 0, 0}, {btnFill, 0, 1}, {btnAdd, 1, 0}, {btnRemove, 1, 1}}, 2});
-  AddControlLayout(sculpt);
+  AddButtonGrid(sculpt, {{btnSmooth, 0, 0}, {btnFill, 0, 1}, {btnAdd, 1, 0}, {btnRemove, 1, 1}}, 2);
   AddControl(btnLocalGeometryTransform);
   auto* placement = new QGridLayout;
   placement->setObjectName(QStringLiteral("gridLayout_2"));
-  grids.push_back({placement,
-                   {{btnModifyToothPlacement, 1, 0},
-                    {btnModifyTeethPlacement, 1, 1},
-                    {btnReorientateTeethWidget, 2, 0},
-                    {btnChainMode, 2, 1}},
-                   2});
-  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
-  AddControlLayout(placement);
+  AddButtonGrid(placement,
+                {{btnModifyToothPlacement, 1, 0},
+                 {btnModifyTeethPlacement, 1, 1},
+                 {btnReorientateTeethWidget, 2, 0},
+                 {btnChainMode, 2, 1}},
+                2);
 
   struct Tool {
     TVLButton* button;
@@ -97,6 +94,5 @@ TSingleToolStepWidget::Properties TCrownBridgeTeethPlacementWidget::DefaultBag()
 void TCrownBridgeTeethPlacementWidget::showEvent(QShowEvent* event) {
   // The default tool takes the chain the reconstruction has now, which may have been rebuilt.
   SetProperties(DefaultBag());
-  for (const vl::cad::ButtonGrid& grid : grids) vl::cad::PlaceButtons(grid, maximumWidth());
   TTelescopicStepWidget::showEvent(event);
 }

@@ -15,11 +15,9 @@
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.
 
-#include "StepPanelKit.h"
 #include "TTelescopicStepWidget.h"
 
 #include <memory>
-#include <vector>
 
 class xTeethChain;
 class xToolButtons;
@@ -42,6 +40,5 @@ class TCrownBridgeTeethPlacementWidget : public TTelescopicStepWidget {
   Properties DefaultBag() const;
 
   xReconstruction* reconstruction = nullptr;
-  std::vector<vl::cad::ButtonGrid> grids;
   std::unique_ptr<xToolButtons> toolButtons;
 };

@@ -16,6 +16,8 @@
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.
 
+#include "StepPanelKit.h"
+
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -23,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
+class QGridLayout;
 class QLayout;
 class QVBoxLayout;
 class TActiveToolWidget;
@@ -56,9 +60,15 @@ class TSingleToolStepWidget : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // The panel's own controls go above the active-tool panel, in the order added.
+  // Keeps the buttons' captions whole at the width the side panel gives.
+  void resizeEvent(QResizeEvent* event) override;
+  // The panel's own controls go above the active-tool panel, in the order added.  A button added
+  // alone spans the panel and shrinks its caption where the panel is too narrow for it; a grid
+  // of buttons keeps the form's cells while their captions fit, else it lists them one a row
+  // (vl::cad::PlaceButtons).
   void AddControl(QWidget* control);
   void AddControlLayout(QLayout* controls);
+  void AddButtonGrid(QGridLayout* grid, std::vector<vl::cad::GridCell> cells, int columns);
   // The bag of the next show (a panel whose bag follows the reconstruction sets it before).
   void SetProperties(Properties bag) { properties = std::move(bag); }
   // The text translated in the form's context.
@@ -71,4 +81,6 @@ class TSingleToolStepWidget : public QWidget {
   QVBoxLayout* layout = nullptr;
   TActiveToolWidget* activeTool = nullptr;
   const char* context = "";
+  std::vector<QAbstractButton*> wideButtons;
+  std::vector<vl::cad::ButtonGrid> grids;
 };

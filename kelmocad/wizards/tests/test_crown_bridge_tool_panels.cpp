@@ -294,6 +294,22 @@ TEST(CrownBridgeTeethPlacementPanel, ShowStartsThePlacementAndTheButtonsSwitchTo
   EXPECT_EQ(f.Tool(), 7);
   EXPECT_EQ(Checked(chained->GetToolButtons()), std::vector<QString>{"btnChainMode"});
   EXPECT_EQ(Button(chained, "btnReorientateTeethWidget")->text(), "Reorientate Teeth Widget");
+
+  // A side panel narrower than the form lists the sculpting buttons one a row, and a wide one
+  // gives them their cells back.
+  auto* grid = chained->findChild<QGridLayout*>("gridLayout");
+  ASSERT_NE(grid, nullptr);
+  const auto cellOf = [grid, chained](const char* name) {
+    int row = -1, column = -1, span = 0;
+    grid->getItemPosition(grid->indexOf(Button(chained, name)), &row, &column, &span, &span);
+    return std::pair(row, column);
+  };
+  chained->resize(300, chained->height());
+  EXPECT_EQ(cellOf("btnRemove"), std::pair(1, 1));
+  chained->resize(120, chained->height());
+  EXPECT_EQ(cellOf("btnRemove"), std::pair(3, 0));
+  chained->resize(300, chained->height());
+  EXPECT_EQ(cellOf("btnRemove"), std::pair(1, 1));
 }
 
 // A caption too wide for the grid's columns (a translation, a font) puts the buttons one a row
@@ -316,4 +332,21 @@ TEST(StepPanelKit, AGridTooNarrowForItsCaptionsBecomesOneColumn) {
     grid.getItemPosition(grid.indexOf(c), &row, &column, &span, &span);
     EXPECT_EQ(std::pair(row, column), fits ? std::pair(1, 0) : std::pair(2, 0));
   }
+}
+
+// A lone button's caption shrinks where the side panel is too narrow for it (its full text in the
+// tooltip) and gets the panel's font back where it fits.
+TEST(StepPanelKit, ACaptionTooWideForThePanelShrinksAndComesBack) {
+  vltest::App();
+  QWidget panel;
+  TVLButton* button = vl::cad::MakeKitButton(&panel, "b", "Proceed With Telescopic Abutment", false);
+  const double normal = button->font().pointSizeF();
+  const int wide = button->fontMetrics().horizontalAdvance(button->text());
+  vl::cad::FitCaption(button, wide * 3 / 4);
+  EXPECT_LT(button->font().pointSizeF(), normal);
+  EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), wide * 3 / 4);
+  EXPECT_EQ(button->toolTip(), button->text());
+  vl::cad::FitCaption(button, wide * 2);
+  EXPECT_EQ(button->font().pointSizeF(), normal);
+  EXPECT_TRUE(button->toolTip().isEmpty());
 }
