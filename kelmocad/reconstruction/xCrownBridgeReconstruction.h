@@ -70,6 +70,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   virtual bool ShowsPreservationIndex() { return wizardStep == 4; }
   virtual bool ShowsMergePanel() { return wizardStep == 4; }
   virtual bool IsEmergencyProfileStep() { return wizardStep == 12; }
+  // The modelation panel shows the shell thickness and margin (the shell kinds answer).
+  virtual bool HasShellSettings() { return false; }
   virtual std::vector<xMeshLabel*> GetResultMeshes();
 
   // Queries (xCrownBridgeQueries.cpp); none changes the record, ids that no longer resolve are
