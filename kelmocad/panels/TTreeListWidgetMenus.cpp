@@ -2,6 +2,7 @@
 
 #include "TTreeListWidget.h"
 
+#include "MenuActions.h"
 #include "TTreeListWidgetItem.h"
 #include "xCADRuntime.h"
 #include "xUnarrangedObjectsGroup.h"
@@ -20,7 +21,9 @@ bool IsExportable(int kind) { return kind != 51 && kind != 52 && kind != 53; }
 }  // namespace
 
 void TTreeListWidget::BuildMenus() {
+  // The planner's dark look, which the submenus take over from their menu.
   objectMenu = std::make_unique<QMenu>();
+  objectMenu->setStyleSheet(DarkMenuStyleSheet());
   QMenu* menu = objectMenu.get();
   connect(menu->addAction(Tr("Toggle Transparency")), &QAction::triggered, this, &TTreeListWidget::OnToggleTransparency);
   connect(menu->addAction(Tr("Toggle Visibility")), &QAction::triggered, this, &TTreeListWidget::OnToggleVisibility);
@@ -53,6 +56,7 @@ void TTreeListWidget::BuildMenus() {
 
   groupMenu = std::make_unique<QMenu>();
   menu = groupMenu.get();
+  groupMenu->setStyleSheet(DarkMenuStyleSheet());
   groupRemove = menu->addAction(Tr("Remove"));
   connect(groupRemove, &QAction::triggered, this, &TTreeListWidget::OnRemove);
   menu->addSeparator();
