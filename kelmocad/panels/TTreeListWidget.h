@@ -152,6 +152,8 @@ class TTreeListWidget : public QTreeView,
   // change); without undo history the changes stay unrecorded.
   void RecordGroup(const std::string& name, int refresh, const std::vector<xVisualObject*>& objects,
                    const std::function<xUndoData*(xVisualObject*)>& make);
+  // The context row's own object changed in an undo group of its own (nothing without one).
+  void ToggleContextObject(const char* name, const std::function<xUndoData*(xVisualObject*)>& make);
   void ExportObjectToStl(xVisualObject* object, const QString& path, bool nesting, bool keepPosition,
                          QStringList& unwritten, QStringList& empty) const;
 

@@ -82,35 +82,32 @@ void TTreeListWidget::OnItemVisibilityChanged(QStandardItem* pItem) {
   RefreshStates();
 }
 
-void TTreeListWidget::OnToggleVisibility() {
+void TTreeListWidget::ToggleContextObject(const char* name, const std::function<xUndoData*(xVisualObject*)>& make) {
   xVisualObject* object = ContextObject();
   if (!GetDocument() || !object) return;
   idle = false;
-  RecordGroup(TrStd("Toggle visibility"), xUndoStack::kRefreshRender, {object},
-              [](xVisualObject* o) { return new xVisualObjectVisibleUndo(o, !o->IsVisible()); });
+  RecordGroup(TrStd(name), xUndoStack::kRefreshRender, {object}, make);
   idle = true;
   RefreshStates();
+}
+
+void TTreeListWidget::OnToggleVisibility() {
+  ToggleContextObject(QT_TRANSLATE_NOOP("TTreeListWidget", "Toggle visibility"),
+                      [](xVisualObject* o) { return new xVisualObjectVisibleUndo(o, !o->IsVisible()); });
 }
 
 void TTreeListWidget::OnToggleTransparency() {
-  xVisualObject* object = ContextObject();
-  if (!GetDocument() || !object) return;
-  idle = false;
-  RecordGroup(TrStd("Toggle transparency"), xUndoStack::kRefreshRender, {object},
-              [](xVisualObject* o) { return new xVisualObjectOpacityUndo(o, o->GetOpacity() == 1.0 ? 0.5 : 1.0); });
-  idle = true;
-  RefreshStates();
+  ToggleContextObject(QT_TRANSLATE_NOOP("TTreeListWidget", "Toggle transparency"), [](xVisualObject* o) {
+    return new xVisualObjectOpacityUndo(o, o->GetOpacity() == 1.0 ? 0.5 : 1.0);
+  });
 }
 
 void TTreeListWidget::OnToggleContact() {
-  xVisualObject* object = ContextObject();
   // The contact record is for objects that compute contacts (mesh labels) only.
-  if (!GetDocument() || !object || !object->CanComputeContacts()) return;
-  idle = false;
-  RecordGroup(TrStd("Toggle contact"), xUndoStack::kRefreshRender, {object},
-              [](xVisualObject* o) { return new xVisualObjectComputeContactUndo(o, !o->GetComputeContacts()); });
-  idle = true;
-  RefreshStates();
+  const xVisualObject* object = ContextObject();
+  if (!object || !object->CanComputeContacts()) return;
+  ToggleContextObject(QT_TRANSLATE_NOOP("TTreeListWidget", "Toggle contact"),
+                      [](xVisualObject* o) { return new xVisualObjectComputeContactUndo(o, !o->GetComputeContacts()); });
 }
 
 void TTreeListWidget::SetTransparency(double transparency) {

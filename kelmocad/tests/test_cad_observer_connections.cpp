@@ -7,6 +7,7 @@
 #include "../core/tests/CADRuntimeFixture.h"
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
 #include "TestSupport.h"
 #include "xPinLabel.h"
 #include "TCubeIndicator.h"
@@ -214,23 +215,15 @@ TEST(CADObserverConnections, NestedCursorPairsFollowTheOverrideStack) {
 }
 
 // A planner scene that records the visibility and opacity the module gives its items.
-class MirrorRecorder : public IxPlannerScene {
+class MirrorRecorder : public plannerfakes::QuietPlannerScene {
  public:
   bool GetVolumeFrame(double& spacing, double offset[3]) const override {
     spacing = 1;
     offset[0] = offset[1] = offset[2] = 0;
     return true;
   }
-  bool IsMaxilla() const override { return true; }
-  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
-  void DeleteItems(const QString&) override {}
   void SetItemVisible(TObject3D* item, bool visible) override { visibility[item] = visible; }
   void SetItemOpacity(TObject3D* item, int percent) override { opacity[item] = percent; }
-  void RefreshItemLists() override {}
-  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
-    return {};
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
   std::map<TObject3D*, bool> visibility;
   std::map<TObject3D*, int> opacity;
 };

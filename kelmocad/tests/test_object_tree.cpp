@@ -4,6 +4,7 @@
 // file names (kept in the chosen folder whatever the object is called), positions and reports.
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
 #include "MeshFixtures.h"
 #include "StlExportNames.h"
 #include "TObjectsTreeListWidget.h"
@@ -30,6 +31,7 @@
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <vtkCubeSource.h>
 #include <vtkMatrix4x4.h>
@@ -57,7 +59,7 @@ vtkSmartPointer<vtkPolyData> Cube(double x, double size = 2) {
 }
 
 // A planner with a volume frame (scale h, offset o) that records the planning meshes it is given.
-class PlannerRecorder : public IxPlannerScene {
+class PlannerRecorder : public plannerfakes::QuietPlannerScene {
  public:
   bool GetVolumeFrame(double& spacing, double offset[3]) const override {
     spacing = 0.5;
@@ -66,16 +68,6 @@ class PlannerRecorder : public IxPlannerScene {
     offset[2] = 30;
     return hasVolume;
   }
-  bool IsMaxilla() const override { return true; }
-  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
-  void DeleteItems(const QString&) override {}
-  void SetItemVisible(TObject3D*, bool) override {}
-  void SetItemOpacity(TObject3D*, int) override {}
-  void RefreshItemLists() override {}
-  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
-    return {};
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
   bool ReplacePlanningMesh(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color) override {
     auto copy = vtkSmartPointer<vtkPolyData>::New();
     copy->DeepCopy(mesh);
@@ -577,6 +569,42 @@ TEST_F(ObjectTree, ExportToPlannerHandsOneMeshInPlannerCoordinates) {
   tree->ExportToPlanner();
   EXPECT_TRUE(planner.planning.empty());
   EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+// Without the module's runtime (no undo history, no views) and with a context row that a rebuild
+// took away, the tree shows what the document holds and its actions change nothing.
+TEST(ObjectTreeAlone, WithoutTheRuntimeOrAContextRowNothingHappens) {
+  vltest::App();
+  ASSERT_FALSE(xKelmoCAD::Instance().IsCreated());
+  QWidget window;
+  auto* tree = new TTreeListWidget(&window);
+  window.show();
+  tree->show();
+  tree->Rebuild();
+  tree->RefreshStates();
+  EXPECT_EQ(tree->GetGroupRowCount(), 0);
+  vltest::MessageRecorder messages;
+  tree->OnShowContextMenu(QPoint(5, 5));
+  EXPECT_EQ(tree->GetContextRow(), nullptr);
+  tree->OnRemove();
+  tree->OnRename();
+  tree->OnChangeColor();
+  tree->OnToggleVisibility();
+  tree->SetTransparency(0.5);
+  tree->ExportToStl(false);
+  tree->ExportToPlanner();
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ObjectTree, ARebuildTakesTheContextRowAway) {
+  xMeshLabel* upper = Add("Upper", 0);
+  tree->SetContextRow(Child(Child(tree->GetGroupRow(0), 0), 0));
+  ASSERT_NE(tree->GetContextRow(), nullptr);
+  Add("Lower", 0);  // a rebuild
+  EXPECT_EQ(tree->GetContextRow(), nullptr);
+  tree->OnToggleVisibility();
+  EXPECT_TRUE(upper->IsVisible());
+  EXPECT_TRUE(tree->CollectContextObjects().empty());
 }
 
 // The file names on their own.

@@ -5,6 +5,7 @@
 // reconstruction's own headings and is never taller than 200 pixels.
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
@@ -33,19 +34,8 @@
 namespace {
 
 // A planner that records the layouts asked of it.
-class LayoutRecorder : public IxPlannerScene {
+class LayoutRecorder : public plannerfakes::QuietPlannerScene {
  public:
-  bool GetVolumeFrame(double&, double[3]) const override { return false; }
-  bool IsMaxilla() const override { return true; }
-  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
-  void DeleteItems(const QString&) override {}
-  void SetItemVisible(TObject3D*, bool) override {}
-  void SetItemOpacity(TObject3D*, int) override {}
-  void RefreshItemLists() override {}
-  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
-    return {};
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
   void SetLayoutType(int type, bool keep, bool wizard) override { asked.push_back({type, keep, wizard}); }
   struct Ask {
     int type;
