@@ -6,6 +6,7 @@
 #include "IxPlannerScene.h"
 #include "PlannerSceneFakes.h"
 #include "MeshFixtures.h"
+#include "ResourcePaths.h"
 #include "StlExportNames.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardItemModel>
@@ -191,6 +193,38 @@ TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
   ASSERT_EQ(tree->GetGroupRowCount(), 2);
   EXPECT_EQ(tree->GetGroupRow(0)->text(), "Bridge");
   EXPECT_EQ(tree->GetGroupRow(1)->text(), "All");
+}
+
+// The swatch: the object's colour, the lock mark at the top left when locked, the contact mark at
+// the top right while its contacts are computed (the marks are pictures the build renders).
+TEST_F(ObjectTree, SwatchesCarryTheLockAndContactMarks) {
+  if (!QFile::exists(ResourceFolder() + "icons/lock_icon_list.png") ||
+      !QFile::exists(ResourceFolder() + "icons/contact_icon_list.png"))
+    GTEST_SKIP() << "the marks are not rendered in this tree";
+  xMeshLabel* object = Add("Upper", 0);
+  object->SetColor({{0.0f, 0.5f, 1.0f, 1.0f}});
+  const auto swatch = [&] {
+    tree->RefreshStates();
+    return Child(Child(tree->GetGroupRow(0), 0), 0)->icon().pixmap(16, 16).toImage();
+  };
+  const QRgb plain = qRgb(0, 127, 255);
+  const auto changed = [plain](const QImage& image, int x0, int x1) {
+    int count = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = x0; x < x1; ++x) count += image.pixel(x, y) != plain;
+    return count;
+  };
+  QImage image = swatch();
+  EXPECT_EQ(changed(image, 0, 16), 0);
+  object->SetLocked(true);
+  image = swatch();
+  EXPECT_GT(changed(image, 0, 8), 10);
+  EXPECT_EQ(changed(image, 12, 16), 0);
+  object->SetLocked(false);
+  object->SetComputeContacts(true);
+  image = swatch();
+  EXPECT_GT(changed(image, 9, 16), 10);
+  EXPECT_EQ(changed(image, 0, 6), 0);
 }
 
 // Unchecking a group hides all its objects in one undo group "Visible"; undo shows them again
