@@ -13,8 +13,11 @@
 #include "xMeshLabel.h"
 #include "xMeshNormals.h"
 #include "xPointSequences.h"
+#include "xQuietWarningsOutputWindow.h"
+#include "xRunWithProgress.h"
 #include "xScalarFieldCuts.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <vtkClipPolyData.h>
@@ -112,6 +115,17 @@ void xCrownBridgeReconstruction::GetAreaMesh(const QString& area, vtkPolyData* o
 xCurvaturePathFinder* xCrownBridgeReconstruction::GetCurvature() {
   if (!curvature)
     if (const xMeshLabel* object = GetActiveAreaObject()) curvature = std::make_unique<xCurvaturePathFinder>(*object);
+  return curvature.get();
+}
+
+xCurvaturePathFinder* xCrownBridgeReconstruction::GetMarginLineDetection() {
+  if (!curvature && GetActiveAreaObject()) {
+    // The curvature estimate warns about every badly shaped triangle of a scan; that means
+    // nothing to the user and must not stop the step with a message box.
+    const xQuietWarningsOutputWindow::Scope quiet;
+    RunTaskWithProgressDialog([this] { GetCurvature(); },
+                              QCoreApplication::translate("xCrownBridgeReconstruction", "Compute Curvature"));
+  }
   return curvature.get();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+class QAbstractButton;
+
 namespace vl::cad {
 
 QPushButton* MakeBranchButton(QWidget* panel, const char* objectName, const QString& text, int branch);
