@@ -10,6 +10,8 @@
 #include "xMeshLabel.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -208,6 +210,48 @@ TEST_F(ProjectSetupPage, ASaveThatCanNotBeWrittenIsTold) {
   EXPECT_EQ(Contents(), kept);
   EXPECT_EQ(messages.Messages().size(), 1u);
   EXPECT_FALSE(QFileInfo::exists(folder.filePath("locked/smith.vnpr")));
+}
+
+// The page's own file dialogs: they start in the planning project's folder, offer the project
+// filter, the save dialog takes a typed name without the suffix whole, and the open dialog takes
+// a pair written in upper case.
+TEST_F(ProjectSetupPage, TheFileDialogsStartInTheProjectFolderAndTakeTheWholeName) {
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+  TProjectSetupWizard own(window.get());
+  AddCubes();
+  const QStringList saved = Contents();
+  xKelmoCAD::Instance().SetProjectPath(folder.path(), "planning");
+  struct Seen {
+    QString title, directory;
+    QStringList filters;
+  };
+  const auto answer = [](Seen& seen, const QString& typed) {
+    WhenModal<QFileDialog>([&seen, typed](QFileDialog* dialog) {
+      seen = {dialog->windowTitle(), QDir(dialog->directory()).absolutePath(), dialog->nameFilters()};
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+  };
+  Seen save, open;
+  answer(save, "smith.final");
+  own.GetSaveProjectButton()->click();
+  EXPECT_EQ(save.title, "Save Varnolith Project");
+  EXPECT_EQ(save.directory, QDir(folder.path()).absolutePath());
+  EXPECT_EQ(save.filters, QStringList{"Varnolith Project (*.vnpr)"});
+  EXPECT_TRUE(QFileInfo::exists(folder.filePath("smith.final.vnpr")));
+  EXPECT_TRUE(QFileInfo::exists(folder.filePath("smith.final.vnbd")));
+
+  ASSERT_TRUE(QFile::rename(folder.filePath("smith.final.vnpr"), folder.filePath("SMITH.VNPR")));
+  ASSERT_TRUE(QFile::rename(folder.filePath("smith.final.vnbd"), folder.filePath("SMITH.VNBD")));
+  document().Clear();
+  answer(open, "SMITH.VNPR");
+  own.GetOpenProjectButton()->click();
+  EXPECT_EQ(open.title, "Open Varnolith Project");
+  EXPECT_EQ(open.directory, QDir(folder.path()).absolutePath());
+  EXPECT_EQ(open.filters, QStringList{"Varnolith Project (*.vnpr)"});
+  EXPECT_EQ(Contents(), saved);
+  EXPECT_TRUE(messages.Messages().empty());
+  xKelmoCAD::Instance().ClearProjectPath();
 }
 
 }  // namespace
