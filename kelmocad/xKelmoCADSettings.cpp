@@ -69,13 +69,14 @@ void xKelmoCAD::InstallSettingsCallbacks() {
   doc->writeString = [doc](const QString& section, const QString& key, const QString& value) {
     WriteSettingString(doc->GetModeName(), Entry(section, key), value);
   };
-  doc->ask = [this](const QString& text, const QString& title, const bool&) {
+  // A question offers Yes and No; a message (question false) only tells, with OK.
+  doc->ask = [this](const QString& text, const QString& title, const bool& question) {
     vl::MessageRequest request;
-    request.kind = vl::MessageKind::Question;
+    request.kind = question ? vl::MessageKind::Question : vl::MessageKind::Information;
     request.parent = mainWindow;
     request.title = title;
     request.text = text;
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.buttons = question ? int(QMessageBox::Yes | QMessageBox::No) : 0;
     request.defaultButton = QMessageBox::NoButton;
     return QMessageBox::StandardButton(vl::ShowMessage(request));
   };

@@ -1,4 +1,5 @@
 #include "xMeshCleaning.h"
+#include "vlStaticCleanPolyData.h"
 
 #include "xIdCountMap.h"
 #include "xMeshAppend.h"
@@ -19,7 +20,6 @@
 #include <vtkPolyDataNormals.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
-#include <vtkStaticCleanPolyData.h>
 #include <vtkStripper.h>
 #include <vtkTypeInt64Array.h>
 
@@ -263,7 +263,9 @@ void AppendMeshesKeepingArray(std::vector<vtkPolyData*>& meshes, vtkPolyData* ta
   for (vtkPolyData* m : kept) {
     append->AddInputData(m);
   }
-  auto clean = vtkSmartPointer<vtkStaticCleanPolyData>::New();
+  // Our static clean merges close points by one merge map, the same from run to run; VTK's own
+  // merges them in parallel passes whose outcome for chains of close points varies between runs.
+  auto clean = vtkSmartPointer<vl::vtkStaticCleanPolyData>::New();
   clean->SetInputConnection(append->GetOutputPort());
   clean->SetTolerance(1e-6);
   clean->Update();

@@ -45,7 +45,8 @@ void ExtractBoundaryLoops(vtkPolyData* mesh, vtkPolyData* target);
 // its tuple count differs from target's point count.  Source equal to target: nothing to do.
 bool CopyPointArray(vtkPolyData* source, vtkPolyData* target, const char* name);
 
-// Merges the meshes with points (point merging at 1e-6 of the diagonal) into target and keeps
-// the point array called name (may be null).  The list is emptied.
+// Merges the meshes with points (point merging at 1e-6 of the diagonal, as vtkCleanPolyData
+// merges them, the same from run to run) into target and keeps the point array called name (may
+// be null).  The list is emptied.
 void AppendMeshesKeepingArray(std::vector<vtkPolyData*>& meshes, vtkPolyData* target,
                               const char* name);

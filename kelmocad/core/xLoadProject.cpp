@@ -79,11 +79,11 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
 bool xLoadProject::ReadProjectFiles() {
   // A save that was cut off between its renames leaves a pair to be completed or put back.
   RecoverInterruptedSave();
-  if (!ReadFile(ProjectFilePath(), projectBytes)) {
+  if (!ReadFile(ExistingPairPath(ProjectFilePath()), projectBytes)) {
     projectBytes.clear();
     return false;
   }
-  if (!ReadFile(DataFilePath(), dataBytes)) dataBytes.clear();
+  if (!ReadFile(ExistingPairPath(DataFilePath()), dataBytes)) dataBytes.clear();
   return true;
 }
 

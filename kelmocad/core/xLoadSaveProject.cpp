@@ -1,6 +1,9 @@
 #include "xLoadSaveProject.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -30,6 +33,15 @@ QString xLoadSaveProject::DataExtension(std::int32_t kind) {
     case 8: return QStringLiteral(".csbd");
     default: return QStringLiteral(".error");
   }
+}
+
+QString xLoadSaveProject::ExistingPairPath(const QString& path) {
+  if (QFileInfo::exists(path)) return path;
+  const int dot = path.lastIndexOf(QLatin1Char('.'));
+  const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  if (dot <= slash) return path;
+  const QString upper = path.left(dot) + path.mid(dot).toUpper();
+  return QFileInfo::exists(upper) ? upper : path;
 }
 
 QString xLoadSaveProject::ProjectFilePath(const QString& otherName) const {

@@ -25,6 +25,9 @@ class xLoadSaveProject {
   QString DataFilePath(const QString& otherName) const;
   static QString ProjectExtension(std::int32_t kind);
   static QString DataExtension(std::int32_t kind);
+  // A pair file as it lies on disk: `path` when it exists, else the same name with its extension
+  // in upper case when that exists (a pair written where case does not count), else `path`.
+  static QString ExistingPairPath(const QString& path);
 
   // A save lands its pair in steps (xSaveProject::CommitFiles): both files are written whole
   // beside the pair (PendingPath), the commit marker is made, the old data file steps aside

@@ -209,13 +209,9 @@ TEST_F(ModelEditPanel, AnEmptyDocumentSaysSoAndGoesBack) {
 TEST_F(ModelEditPanel, TheProjectSetupButtonsAskTheMainWindow) {
   TProjectSetupWizard page(window.get());
   QSignalSpy edit(&page, &TProjectSetupWizard::editObjectRequested);
-  QSignalSpy import(&page, &TProjectSetupWizard::importFromFileRequested);
   EXPECT_EQ(page.GetEditObjectButton()->text(), "Edit Object");
-  EXPECT_EQ(page.GetImportFromFileButton()->text(), "Import From File");
   page.GetEditObjectButton()->click();
-  page.GetImportFromFileButton()->click();
   EXPECT_EQ(edit.count(), 1);
-  EXPECT_EQ(import.count(), 1);
 }
 
 TEST(RepairReductionRatio, KeepsAboutOnePointTwoTimesTheLabelsPoints) {

@@ -5,19 +5,22 @@
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
 #include "PlannerSceneFakes.h"
-#include "TPlannerObjectLabelDialog.h"
+#include "TImportFromPlannerWidget.h"
 #include "TProjectSetupWizard.h"
 #include "TestSupport.h"
 #include "xAddMeshLabelsWidget.h"
+#include "xColor.h"
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <vtkCubeSource.h>
@@ -318,45 +321,62 @@ TEST_F(PlannerImports, APickedPlannerObjectCarriesItsRegistrationUndoneAsExportT
   EXPECT_EQ(marked, 2);
 }
 
-// The page's "Import Planner Object" opens the pick dialog; the picked object comes over as a label
-// of the picked kind, selected, in one undo step; an object without triangles keeps the dialog
-// open with the reason and adds nothing.
-TEST_F(PlannerImports, ThePickedPlannerObjectIsAddedFromTheProjectSetupPage) {
+// The page's "Import From Planner" runs its dialog over the page's window: it lists the planner's
+// STL-backed objects (types 29, 30, 32, 33) only; the chosen one comes over as a label of the
+// chosen kind, coloured as that kind and turning about the centre of its mesh, selected, in one
+// undo step; cancelling adds nothing and opens no undo step.
+TEST_F(PlannerImports, TheChosenPlannerObjectIsAddedFromTheProjectSetupPage) {
   scene.Add(4, 33, "Scan");
   scene.Add(6, 8, "21");
-  scene.items[1].polyData->GetPolys()->Initialize();
+  scene.Add(7, 29, "Model");
   TProjectSetupWizard page(window.get());
-  EXPECT_EQ(page.GetImportPlannerObjectButton()->text(), "Import Planner Object");
-  page.GetImportPlannerObjectButton()->click();
-  auto* dialog = page.findChild<TPlannerObjectLabelDialog*>();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(dialog->isVisible());
-  QListWidget* list = dialog->GetObjectList();
-  ASSERT_EQ(list->count(), 2);
-  EXPECT_EQ(list->item(0)->text(), "Scan");
-  EXPECT_EQ(list->item(1)->text(), "21");
-  QPushButton* ok = dialog->GetButtons()->button(QDialogButtonBox::Ok);
-  EXPECT_FALSE(ok->isEnabled());
+  EXPECT_EQ(page.GetImportFromPlannerButton()->text(), "Import From Planner");
 
-  list->item(1)->setSelected(true);
-  ASSERT_TRUE(ok->isEnabled());
-  ok->click();
+  QStringList listed, kinds;
+  bool dimmed = false;
+  const auto answer = [&](const char* button, int kind, int row) {
+    QTimer::singleShot(0, [&, button, kind, row] {
+      auto* dialog = qobject_cast<TImportFromPlannerWidget*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dimmed = window->findChild<QWidget*>("dialogDimLayer") != nullptr;
+      auto* list = dialog->findChild<QListWidget*>("lstRGObjects");
+      auto* box = dialog->findChild<QComboBox*>("cmbObjectType");
+      listed.clear();
+      kinds.clear();
+      for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+      for (int i = 0; i < box->count(); ++i) kinds << QString::number(box->itemData(i).toInt());
+      list->setCurrentRow(row);
+      box->setCurrentIndex(box->findData(kind));
+      dialog->findChild<QPushButton*>(button)->click();
+    });
+  };
+  answer("btnProjectCancel", 48, 0);
+  page.GetImportFromPlannerButton()->click();
+  EXPECT_TRUE(dimmed);
+  EXPECT_EQ(window->findChild<QWidget*>("dialogDimLayer"), nullptr) << "the dimming layer goes with the dialog";
+  EXPECT_EQ(listed, (QStringList{"Scan", "Model"}));
+  EXPECT_EQ(kinds, (QStringList{"47", "48", "49", "50", "53"}));
   EXPECT_TRUE(objects().empty());
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_FALSE(dialog->GetMessageLabel()->isHidden());
+  EXPECT_FALSE(cad().CanUndo());
 
-  list->item(0)->setSelected(true);
-  const int kind = dialog->GetKindBox()->findData(13);
-  ASSERT_GE(kind, 0);
-  dialog->GetKindBox()->setCurrentIndex(kind);
-  ok->click();
-  EXPECT_FALSE(dialog->isVisible());
+  answer("btnProjectOk", 48, 0);
+  page.GetImportFromPlannerButton()->click();
   ASSERT_EQ(objects().size(), 1u);
-  EXPECT_EQ(objects()[0]->GetName(), "Scan");
-  EXPECT_EQ(objects()[0]->GetKind(), 13);
-  ASSERT_FALSE(cad().GetDocument()->GetSelection().empty());
-  EXPECT_EQ(cad().GetDocument()->GetSelection().back(), objects()[0].get());
-  ExpectPlannerToCAD(*dynamic_cast<xMeshLabel*>(objects()[0].get()), scene.items[0].polyData, nullptr);
+  auto* label = dynamic_cast<xMeshLabel*>(objects()[0].get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetName(), "Scan");
+  EXPECT_EQ(label->GetKind(), 48);
+  EXPECT_EQ(label->GetColor(), GetDefaultObjectColor(48).ToArray());
+  // The pivot is the centre of the mesh, which stays where it was.
+  double origin[3], pivot[3], bounds[6];
+  label->GetOrigin(origin);
+  label->GetTransform()->TransformPoint(origin, pivot);
+  vtkNew<vtkPolyData> world;
+  label->GetWorldMesh(world);
+  world->GetBounds(bounds);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(pivot[k], (bounds[2 * k] + bounds[2 * k + 1]) / 2, 1e-6);
+  ExpectPlannerToCAD(*label, scene.items[0].polyData, nullptr);
+  EXPECT_EQ(cad().GetDocument()->GetSelection().back(), label);
   EXPECT_EQ(cad().GetUndoText(), "Import Object");
   cad().Undo();
   EXPECT_TRUE(objects().empty());

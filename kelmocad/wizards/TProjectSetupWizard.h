@@ -1,16 +1,25 @@
 #pragma once
 // TProjectSetupWizard: the CAD workflow wizard "Project Setup" (page code 35), the first page of
-// a reconstruction.  A tool widget.
+// a reconstruction.  A tool widget: under its buttons the active tool's parameter panel.
 //
-// Built so far: its imports from the planner - "Import Teeth As Waxup" and "Import Implants" -
-// which bring the planner's teeth (as one waxup) and planned implants with their parts into the
-// CAD document as one undo step each; "Import Planner Object", which lets the user pick one
-// planner object and the kind it becomes (TPlannerObjectLabelDialog); "Import From File" and
-// "Edit Object", which ask the main window (importFromFileRequested, editObjectRequested) to read
-// a mesh file into the document and to go to the "Edit Object" page.  "Object Placement"
-// switches the transform tool (tool 1) on and off.
+// "Open Project" and "Save Project" read and write the document as a project pair (".vnpr" with
+// its data file ".vnbd") chosen in a file dialog that starts in the planning project's folder;
+// the project's name is the file's name without its last suffix (smith.final.vnpr: smith.final).
+// A project that cannot be read (broken, or without its data file) leaves the document as it was
+// and says so; so does a save that fails (a folder that cannot be written).
+//
+// The imports: "Import From File" and "Import From Planner" run their dialogs over the main
+// window and add the object they make as one undo step "Import Object"; "Import Teeth As Waxup"
+// and "Import Implants" bring the planner's teeth (as one waxup) and planned implants over.
+// "Object Placement" and "All Objects Placement" switch the placement tools (1, 6) on and off,
+// each checked while its tool is active; "Edit Object" asks the main window for the edit-object
+// page (editObjectRequested).
+//
+// @warning GUI thread only.
 
 #include "TToolWidget.h"
+
+#include <functional>
 
 class QPushButton;
 
@@ -21,22 +30,45 @@ class TProjectSetupWizard : public TToolWidget {
   explicit TProjectSetupWizard(QWidget* parent);
 
   int GetPageCode() const { return 35; }
+  QPushButton* GetOpenProjectButton() const { return openProject; }
+  QPushButton* GetSaveProjectButton() const { return saveProject; }
+  QPushButton* GetImportFromFileButton() const { return importFromFile; }
+  QPushButton* GetImportFromPlannerButton() const { return importFromPlanner; }
   QPushButton* GetImportTeethButton() const { return importTeeth; }
   QPushButton* GetImportImplantsButton() const { return importImplants; }
-  QPushButton* GetImportFromFileButton() const { return importFromFile; }
-  QPushButton* GetEditObjectButton() const { return editObject; }
-  QPushButton* GetImportPlannerObjectButton() const { return importPlannerObject; }
   QPushButton* GetObjectPlacementButton() const { return objectPlacement; }
+  QPushButton* GetAllObjectsPlacementButton() const { return allObjectsPlacement; }
+  QPushButton* GetEditObjectButton() const { return editObject; }
+
+  // How the project file is asked for (tests answer here): `save` chooses the save dialog; the
+  // answer is the chosen path, empty on cancel.  The default runs the file dialogs.
+  using ProjectFileChooser = std::function<QString(QWidget* parent, bool save, const QString& folder)>;
+  void SetProjectFileChooser(ProjectFileChooser chooser) { chooseProjectFile = std::move(chooser); }
+
+  void OpenProject();
+  void SaveProject();
+  void ImportFromFile();
+  void ImportFromPlanner();
 
  signals:
-  void importFromFileRequested();
   void editObjectRequested();
 
+ protected:
+  // Names the page in the main window's side-panel title ("vlInfoTitle") each time it shows.
+  void showEvent(QShowEvent* event) override;
+
  private:
+  QWidget* DialogParent();
+  void Tell(const QString& text, const QString& title) const;
+
+  QPushButton* openProject = nullptr;
+  QPushButton* saveProject = nullptr;
+  QPushButton* importFromFile = nullptr;
+  QPushButton* importFromPlanner = nullptr;
   QPushButton* importTeeth = nullptr;
   QPushButton* importImplants = nullptr;
-  QPushButton* importFromFile = nullptr;
-  QPushButton* editObject = nullptr;
-  QPushButton* importPlannerObject = nullptr;
   QPushButton* objectPlacement = nullptr;
+  QPushButton* allObjectsPlacement = nullptr;
+  QPushButton* editObject = nullptr;
+  ProjectFileChooser chooseProjectFile;
 };

@@ -58,13 +58,20 @@ QString ToolPanelStyleSheet(const QString& appFolder) {
 TToolWidget::TToolWidget(QWidget* parent, int id, const char* className, const char* text)
     : QWidget(parent), toolId(id), title(QCoreApplication::translate(className, text)) {
   titleLabel = vl::cad::BuildWizardPanel(this, className, text);
-  xKelmoCAD::Instance().xKelmoCADModulEventSource::AddListener(this);
+  Listen();
   setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
 }
 
 TToolWidget::TToolWidget(QWidget* parent, const QString& text) : QWidget(parent), title(text) {
-  xKelmoCAD::Instance().xKelmoCADModulEventSource::AddListener(this);
+  Listen();
   setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
+}
+
+void TToolWidget::Listen() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.xKelmoCADModulEventSource::AddListener(this);
+  // A panel made while the module runs has missed its start: it follows the tools from now on.
+  if (cad.IsCreated()) OnCADModulStart();
 }
 
 TToolWidget::~TToolWidget() {
@@ -85,6 +92,7 @@ void TToolWidget::ToolButtonClicked(int id) {
 }
 
 void TToolWidget::OnCADModulStart() {
+  if (listening) return;
   if (xInputMode* mode = GetInputMode()) {
     mode->xToolChangeEventSource::AddListener(this);
     listening = true;

@@ -7,7 +7,8 @@
 // the running tool leaves it, and every button is checked exactly while its tool is active.
 //
 // The panel follows tool switches only while the CAD module runs: it joins the input mode's
-// tool-change listeners at module start and leaves at module end.
+// tool-change listeners at module start (or when it is made while the module runs) and leaves at
+// module end.
 //
 // @warning GUI thread only.
 
@@ -58,6 +59,7 @@ class TToolWidget : public QWidget, public IxToolChangeEvent, public IxKelmoCADM
   void OnToolStateChanged(IxToolChangeEvent*) override {}
 
  private:
+  void Listen();
   void ToolButtonClicked(int id);
 
   int toolId = 0;

@@ -1,15 +1,9 @@
 #include "CADObjectFileImport.h"
 
-#include "MessageSink.h"
 #include "ShapeFileToMesh.h"
 #include "TOffMeshReader.h"
-#include "xCADRuntime.h"
-#include "xDocument.h"
-#include "xKelmoCAD.h"
-#include "xMeshLabel.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QObject>
 
@@ -72,30 +66,4 @@ vtkSmartPointer<vtkPolyData> ReadCADObjectFile(const QString& path, QString& err
     return nullptr;
   }
   return mesh;
-}
-
-bool ImportCADObjectFile(QWidget* parent, const QString& givenPath) {
-  xDocument* document = GetDocument();
-  if (!document) return false;
-  QString path = givenPath;
-  if (path.isEmpty()) {
-    path = QFileDialog::getOpenFileName(parent, QObject::tr("Import From File"), QString(),
-                                        ObjectFileFilter());
-    if (path.isEmpty()) return false;
-  }
-  QString error;
-  vtkSmartPointer<vtkPolyData> mesh = ReadCADObjectFile(path, error);
-  if (!mesh) {
-    vl::MessageRequest request;
-    request.kind = vl::MessageKind::Warning;
-    request.parent = parent;
-    request.title = QObject::tr("Import From File");
-    request.text = error;
-    vl::ShowMessage(request);
-    return false;
-  }
-  auto label = std::make_shared<xMeshLabel>(QFileInfo(path).completeBaseName(), 0, document->NextObjectId(), mesh, false);
-  label->UpdateOrigin();
-  xKelmoCAD::Instance().ImportObject(label, true, true);
-  return true;
 }

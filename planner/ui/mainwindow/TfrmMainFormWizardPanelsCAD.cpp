@@ -2,7 +2,6 @@
 // parent and shown by the layouts 35 to 52, one wizard each, in this order.
 #include "TfrmMainForm.h"
 
-#include "CADObjectFileImport.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
 #include "Ui_TfrmMainFormClass.h"
@@ -46,14 +45,12 @@ void TfrmMainForm::CreateCADWizards() {
   barScanAbutmentWizard = new TBarScanAbutmentWizard(parent);
   eggShellWaxupWizard = new TEggShellWaxupWizard(parent);
   inlayOnlayWizard = new TInlayOnlayWizard(parent);
-  // The pages ask; the main window switches its layouts and reads files.
+  // The pages ask; the main window switches its layouts.
   const auto layout = [this](int type) {
     if (tLayoutManager) tLayoutManager->SetLayoutType(type, false, true);
   };
   connect(projectSetupWizard, &TProjectSetupWizard::editObjectRequested, this, [layout] { layout(_CAD_EDIT_OBJECT); });
   connect(editObjectWizard, &TEditObjectWizard::chooserCancelled, this, [layout] { layout(_CAD_PROJECT_SETUP); });
-  connect(projectSetupWizard, &TProjectSetupWizard::importFromFileRequested, this,
-          [this] { ImportCADObjectFile(this, QString()); });
 }
 
 QWidget* TfrmMainForm::GetCADWizardWidget(int layoutType) const {

@@ -1,8 +1,8 @@
-// Exact CAD files reach both imports a user has: the CAD project set-up page's "Import From
-// File" and the planner's object import.  Each file dialog offers the mesh and the CAD endings;
-// a STEP unit cube chosen there becomes a CAD mesh object or a planning object with the cube's
-// six square faces, and a broken STEP file adds nothing.  With VL_CAD_IMPORT_SHOTS set to a
-// folder the screen with each open dialog is saved there.
+// The two imports of files a user has: the CAD project set-up page's "Import From File" (its
+// dialog over the main window, then the file dialog offering the mesh endings) makes a CAD mesh
+// object of a unit cube's STL file, a broken file is named and adds nothing; the planner's object
+// import offers the mesh and the CAD endings and makes a planning object of a STEP unit cube.
+// With VL_CAD_IMPORT_SHOTS set to a folder the screen with each open dialog is saved there.
 #include "CADObjectFileImport.h"
 #include "Planner3DViewTest.h"
 #include "TImplant.h"
@@ -11,6 +11,7 @@
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
 #include "TObjectType.h"
+#include "TImportFromFileWidget.h"
 #include "TProjectSetupWizard.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -18,6 +19,7 @@
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
+#include "xStlFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,9 @@
 
 #include <vtkMassProperties.h>
 #include <vtkPolyData.h>
+#include <vtkCubeSource.h>
 #include <vtkSTLReader.h>
+#include <vtkTriangleFilter.h>
 
 namespace {
 
@@ -98,7 +102,22 @@ class CADFileImport : public vltest::Planner3DViewTest {
 
 }  // namespace
 
-TEST_F(CADFileImport, ProjectSetupImportFromFileTakesAStepFile) {
+// Presses OK on the import dialog once it is up, saving the screen when asked.
+void AcceptImportDialog(int tries = 100) {
+  QTimer::singleShot(100, [tries] {
+    auto* dialog = qobject_cast<TImportFromFileWidget*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (tries > 0) AcceptImportDialog(tries - 1);
+      return;
+    }
+    const QByteArray folder = qgetenv("VL_CAD_IMPORT_SHOTS");
+    if (!folder.isEmpty())
+      QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/import_from_file.png");
+    dialog->findChild<QPushButton*>("btnOk")->click();
+  });
+}
+
+TEST_F(CADFileImport, ProjectSetupImportFromFileTakesMeshFiles) {
   if (HasFatalFailure()) return;
   vltest::MessageRecorder messages(QMessageBox::Ok);
   frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
@@ -108,35 +127,49 @@ TEST_F(CADFileImport, ProjectSetupImportFromFileTakesAStepFile) {
   auto* setup = frmmainform->findChild<TProjectSetupWizard*>();
   ASSERT_NE(setup, nullptr);
   QTemporaryDir dir;
-  const QString upper = dir.filePath("Cube.STEP");
-  ASSERT_TRUE(QFile::copy(CubeStep(), upper));
+  const QString upper = dir.filePath("Cube.STL");
+  {
+    vtkNew<vtkCubeSource> cube;
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(cube->GetOutputPort());
+    triangles->Update();
+    QByteArray bytes;
+    WriteBinaryStl(triangles->GetOutput(), bytes);
+    QFile file(upper);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
 
   const size_t before = document->GetVisualObjects().size();
   QStringList filters;
+  AcceptImportDialog();
   AnswerFileDialog(filters, upper);
   setup->GetImportFromFileButton()->click();
   vltest::Settle(20);
-  EXPECT_EQ(filters, QStringList{kFilter});
+  EXPECT_EQ(filters, QStringList{"Mesh Files (*.stl *.obj *.off)"});
   ASSERT_EQ(document->GetVisualObjects().size(), before + 1);
   auto* label = dynamic_cast<xMeshLabel*>(document->GetVisualObjects().back().get());
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetName(), "Cube");
   EXPECT_NEAR(Area(label->GetMesh()), 6.0, 1e-5);
+  EXPECT_EQ(xKelmoCAD::Instance().GetUndoText(), "Import Object");
 
-  // A STEP file cut short: a warning, nothing added.
-  const QString broken = dir.filePath("broken.step");
+  // An STL file cut short: a message naming it, nothing added.
+  const QString broken = dir.filePath("broken.stl");
   {
-    QFile source(CubeStep());
+    QFile source(upper);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     QFile target(broken);
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.write(source.read(source.size() / 3));
   }
+  AcceptImportDialog();
   AnswerFileDialog(filters, broken);
   setup->GetImportFromFileButton()->click();
   vltest::Settle(20);
   EXPECT_EQ(document->GetVisualObjects().size(), before + 1);
-  EXPECT_FALSE(messages.Messages().empty());
+  ASSERT_FALSE(messages.Messages().empty());
+  EXPECT_TRUE(messages.Messages().back().text.contains("broken.stl"));
 }
 
 TEST_F(CADFileImport, PlannerObjectImportTakesAStepFile) {

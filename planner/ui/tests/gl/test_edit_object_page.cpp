@@ -2,7 +2,6 @@
 // imported into the CAD document from its file, the project set-up page's "Edit Object", the
 // object chosen in the chooser, then "Repair Mesh" and "Isotropic Remesh" on it, each one undo
 // step.  With VL_EDIT_OBJECT_SHOTS set to a folder the screen is saved there before and after.
-#include "CADObjectFileImport.h"
 #include "MeshChecks.h"
 #include "Planner3DViewTest.h"
 #include "TEditObjectWizard.h"
@@ -11,6 +10,7 @@
 #include "TModelEditWidget.h"
 #include "xBoundaryEdgesStraightenWidget.h"
 #include "xInputMode.h"
+#include "ReadMeshFiles.h"
 #include "TProjectSetupWizard.h"
 #include "TSelectObjectToEditWidget.h"
 #include "TestSupport.h"
@@ -34,6 +34,8 @@
 #include <QTimer>
 
 #include <vtkPolyData.h>
+
+#include <memory>
 
 namespace {
 
@@ -65,7 +67,10 @@ TEST_F(EditObjectPage, RepairAndRemeshAnImportedMeshFromTheEditObjectPage) {
   const QString path = vltest::UnpackArchivedMesh(dir, "holes.off");
   ASSERT_FALSE(path.isEmpty());
   const size_t before = document->GetVisualObjects().size();
-  ASSERT_TRUE(ImportCADObjectFile(frmmainform, path));
+  const xMeshFilesRead read = ReadMeshFiles({path}, 0);
+  ASSERT_TRUE(read.problems.isEmpty()) << read.problems.join(' ').toStdString();
+  xKelmoCAD::Instance().ImportObject(
+      std::make_shared<xMeshLabel>(read.name, 0, document->NextObjectId(), read.mesh, false), true, true);
   ASSERT_EQ(document->GetVisualObjects().size(), before + 1);
   auto* label = dynamic_cast<xMeshLabel*>(document->GetVisualObjects().back().get());
   ASSERT_NE(label, nullptr);

@@ -5,7 +5,7 @@
 // rewrite of the mesh (facet count, extents, volume).
 
 #include "TOffMeshReader.h"
-#include "../MeshFaces.h"
+#include "../../mesh/tests/MeshFaces.h"
 
 // GCC 12 takes OpenMesh's default-constructed property vectors for uninitialised reads.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -62,7 +62,7 @@ std::map<QString, double> AdmeshFigures(const QString& stl) {
   return figures;
 }
 
-using implanttest::Faces;
+using meshtest::Faces;
 
 void AppendLittleEndian(QByteArray& bytes, uint32_t word, int size) {
   for (int i = 0; i < size; ++i) bytes.append(char((word >> (8 * i)) & 0xff));

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace implanttest {
+namespace meshtest {
 
 inline std::vector<std::vector<vtkIdType>> Faces(vtkPolyData* mesh) {
   std::vector<std::vector<vtkIdType>> out;
@@ -22,4 +22,4 @@ inline std::vector<std::vector<vtkIdType>> Faces(vtkPolyData* mesh) {
   return out;
 }
 
-}  // namespace implanttest
+}  // namespace meshtest

@@ -22,6 +22,7 @@ constexpr qint64 kBinaryHeaderBytes = 11;  // "OFF BINARY\n"
 constexpr qint64 kBinaryCountsEnd = 23;    // three 32-bit counts after the header
 constexpr qint64 kBinaryVertexBytes = 12;
 constexpr qint64 kBinaryFaceCountBytes = 2;
+constexpr qint64 kStandardFaceCountBytes = 4;
 constexpr qint64 kBinaryIndexBytes = 4;
 
 const char* const kInvalidCoordinates = "Invalid vertices coordinates.";
@@ -202,16 +203,30 @@ bool TOffMeshReader::ParseBinary() {
     }
     points->SetPoint(v, p);
   }
-  if (faceCount > (size - position) / kBinaryFaceCountBytes) {
+  // The faces as Geomview and OpenMesh write them (a 32-bit vertex count per face, the file ending
+  // with the last face), else with the 16-bit counts of the implant files.
+  const qint64 facesStart = position;
+  if (ParseBinaryFaces(facesStart, faceCount, vertexCount, kStandardFaceCountBytes, true)) return true;
+  error.clear();
+  polygons->Initialize();
+  return ParseBinaryFaces(facesStart, faceCount, vertexCount, kBinaryFaceCountBytes, false);
+}
+
+bool TOffMeshReader::ParseBinaryFaces(qint64 position, qint64 faceCount, qint64 vertexCount, int countBytes,
+                                      bool wholeFile) {
+  const qint64 size = bytes.size();
+  if (faceCount > (size - position) / countBytes) {
     return Fail(QString("the file is too short for its %1 faces.").arg(faceCount));
   }
   std::vector<vtkIdType> ids;
   for (qint64 f = 0; f < faceCount; ++f) {
-    if (size - position < kBinaryFaceCountBytes) {
+    if (size - position < countBytes) {
       return Fail(QString("the file ends before face %1.").arg(f + 1));
     }
-    const qint64 n = uint8_t(bytes[int(position)]) | (uint8_t(bytes[int(position + 1)]) << 8);
-    position += kBinaryFaceCountBytes;
+    qint64 n = 0;
+    for (int b = countBytes - 1; b >= 0; --b) n = (n << 8) | uint8_t(bytes[int(position + b)]);
+    if (countBytes == 4) n = int32_t(uint32_t(n));
+    position += countBytes;
     if (n < 3) return Fail(QString("face %1 has fewer than three vertices.").arg(f + 1));
     if (n > (size - position) / kBinaryIndexBytes) {
       return Fail(QString("the file ends inside face %1.").arg(f + 1));
@@ -226,6 +241,7 @@ bool TOffMeshReader::ParseBinary() {
     }
     polygons->InsertNextCell(vtkIdType(n), ids.data());
   }
+  if (wholeFile && position != size) return Fail(QString("%1 bytes follow the last face.").arg(size - position));
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TOffMeshReader: one mesh file in the Object File Format, text or binary, read into a poly data
 // that can be written as a binary STL file.  OFF files are taken wherever STL files are: the
-// implant converts one into an STL file under the data folder's "tmp/" before loading it.
+// implant converts one into an STL file under the data folder's "tmp/" before loading it, and the
+// CAD module's mesh import reads them beside STL and OBJ files.
 //
 // Text form: a header line "OFF" (counts may follow on the same line), the vertex, face and
 // edge counts, one line per vertex (x y z, further fields such as colours ignored) and one line
@@ -11,8 +12,10 @@
 //
 // Binary form (little-endian): the 11-byte header "OFF BINARY\n" (recognised by bytes 0, 1 and
 // 9: 'O', 'F', 'Y'), the vertex, face and edge counts as signed 32-bit integers at offsets 11,
-// 15 and 19, then three 32-bit floats per vertex, then per face an unsigned 16-bit vertex count n
-// and n signed 32-bit indices.
+// 15 and 19, then three 32-bit floats per vertex, then per face a vertex count n and n signed
+// 32-bit indices.  The count is a signed 32-bit integer as Geomview and OpenMesh write it, the
+// last face ending the file; a file that does not read so is read with the unsigned 16-bit
+// counts of the implant files.
 //
 // Nothing in a file is trusted: negative counts, counts the file is too short to hold, faces of
 // fewer than three vertices, indices outside the vertex list, fields that are not numbers and
@@ -20,7 +23,7 @@
 // storage is reserved beyond what the file's size can fill.  A failed or empty read leaves the
 // poly data null, and WriteSTL then writes nothing.
 //
-// @sa TImplant::SetSTLFileName
+// @sa TImplant::SetSTLFileName, ReadMeshFiles
 
 #include <QByteArray>
 #include <QString>
@@ -68,6 +71,9 @@ class TOffMeshReader {
   TOffMeshReader() = default;
   void Parse(const QString& name);
   bool ParseBinary();
+  // The faces from `position` on, each led by a vertex count of `countBytes` bytes; with
+  // `wholeFile` the last face must end the file.
+  bool ParseBinaryFaces(qint64 position, qint64 faceCount, qint64 vertexCount, int countBytes, bool wholeFile);
   bool ParseText();
   // Records the first failure.
   bool Fail(const QString& reason);

@@ -49,6 +49,12 @@ class BinaryOff {
     for (int32_t id : ids) Int(id);
     return *this;
   }
+  // A face as Geomview and OpenMesh write it: a 32-bit count.
+  BinaryOff& StandardFace(std::vector<int32_t> ids) {
+    Int(int32_t(ids.size()));
+    for (int32_t id : ids) Int(id);
+    return *this;
+  }
   BinaryOff& Int(int32_t value) {
     for (int i = 0; i < 4; ++i) bytes.append(char((uint32_t(value) >> (8 * i)) & 0xff));
     return *this;
@@ -77,7 +83,7 @@ std::vector<std::vector<double>> Points(vtkPolyData* mesh) {
   return out;
 }
 
-using implanttest::Faces;
+using meshtest::Faces;
 
 TEST(OffMeshReader, ReadsTheTextForm) {
   const TOffMeshReader reader = TOffMeshReader::FromBytes(kSquare);
@@ -126,6 +132,15 @@ TEST(OffMeshReader, ReadsTheBinaryForm) {
   EXPECT_EQ(Points(reader.GetPolyData()), points);
   const std::vector<std::vector<vtkIdType>> faces{{0, 1, 2}, {0, 2, 3, 1}};
   EXPECT_EQ(Faces(reader.GetPolyData()), faces);
+
+  // The same faces with 32-bit counts, as OpenMesh writes them.
+  BinaryOff standard(4, 2);
+  standard.Vertex(0, 0, 0).Vertex(1, 0, 0).Vertex(1, 1, 0).Vertex(0, 1, 0.5f);
+  standard.StandardFace({0, 1, 2}).StandardFace({0, 2, 3, 1});
+  const TOffMeshReader both = TOffMeshReader::FromBytes(standard.bytes);
+  ASSERT_TRUE(both.IsValid()) << both.GetError().toStdString();
+  EXPECT_EQ(Points(both.GetPolyData()), points);
+  EXPECT_EQ(Faces(both.GetPolyData()), faces);
 }
 
 TEST(OffMeshReader, RefusesDamagedFiles) {
