@@ -149,6 +149,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
     if (wizardNext) wizardNext(branch);
   }
   void SetWizardNextHandler(std::function<void(int)> handler) { wizardNext = std::move(handler); }
+  // Switches the main window to the layout as a wizard step does (the step panels' "Finish Work"
+  // asks for the project set-up, 35); nothing without the planner attached.
+  void SetLayoutType(int layoutType);
 
   // ---- undo -----------------------------------------------------------------------------------------
   bool CanUndo() const;

@@ -4,7 +4,7 @@
 // changes, and catching up when shown); its tree shows a reconstruction's objects under the
 // reconstruction's own headings and is never taller than 200 pixels.
 #include "GlobalSettings.h"
-#include "IxPlannerScene.h"
+#include "LayoutRecorder.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
@@ -31,28 +31,6 @@
 #include <vector>
 
 namespace {
-
-// A planner that records the layouts asked of it.
-class LayoutRecorder : public IxPlannerScene {
- public:
-  bool GetVolumeFrame(double&, double[3]) const override { return false; }
-  bool IsMaxilla() const override { return true; }
-  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
-  void DeleteItems(const QString&) override {}
-  void SetItemVisible(TObject3D*, bool) override {}
-  void SetItemOpacity(TObject3D*, int) override {}
-  void RefreshItemLists() override {}
-  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
-    return {};
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
-  void SetLayoutType(int type, bool keep, bool wizard) override { asked.push_back({type, keep, wizard}); }
-  struct Ask {
-    int type;
-    bool keep, wizard;
-  };
-  std::vector<Ask> asked;
-};
 
 class ObjectsPanel : public ::testing::Test {
  protected:

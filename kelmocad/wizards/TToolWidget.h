@@ -34,8 +34,9 @@ class TToolWidget : public QWidget, public IxToolChangeEvent, public IxKelmoCADM
  public:
   using ToolButtons = std::vector<std::pair<QAbstractButton*, int>>;
 
-  // A hidden child of `parent` named `className`, with the title translated in that context.
-  TToolWidget(QWidget* parent, int toolId, const char* className, const char* title);
+  // A hidden child of `parent` named `className`, with the title translated in that context;
+  // without `activeToolPanel` the page shows no active tool's controls under its title.
+  TToolWidget(QWidget* parent, int toolId, const char* className, const char* title, bool activeToolPanel = true);
   ~TToolWidget() override;
 
   // A plain panel (no layout, shown with its parent) with the style sheet and the title, for the
