@@ -82,7 +82,7 @@ TSelectObjectToEditWidget::~TSelectObjectToEditWidget() { ClearPreview(); }
 
 void TSelectObjectToEditWidget::BuildForm() {
   setObjectName(QStringLiteral("SelectObjectToEditWidget"));
-  setWindowTitle(Text("Select Object To Edit"));
+  setWindowTitle(Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Select Object To Edit")));
   auto* outer = new QVBoxLayout(this);
   outer->setSpacing(0);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +102,7 @@ void TSelectObjectToEditWidget::BuildForm() {
   auto* titleLayout = new QHBoxLayout(titleBar);
   titleLayout->setSpacing(10);
   titleLayout->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(Text("Select Object To Edit"), titleBar);
+  auto* title = new QLabel(Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Select Object To Edit")), titleBar);
   title->setObjectName(QStringLiteral("label"));
   title->setProperty("mainFrameTitle", true);
   title->setProperty("dialogTitleLabel", true);
@@ -128,7 +128,7 @@ void TSelectObjectToEditWidget::BuildForm() {
   objectsLayout->setObjectName(QStringLiteral("frmBodyLayout"));
   objectsLayout->getContentsMargins(&left, &top, &right, &bottom);
   objectsLayout->setContentsMargins(5, top, 5, bottom);
-  auto* caption = new QLabel(Text("Objects"), objects);
+  auto* caption = new QLabel(Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Objects")), objects);
   caption->setObjectName(QStringLiteral("lblObjects"));
   objectsLayout->addWidget(caption);
   list = new QListWidget(objects);
@@ -150,8 +150,8 @@ void TSelectObjectToEditWidget::BuildForm() {
   auto* buttonsLayout = new QHBoxLayout(buttons);
   buttonsLayout->setSpacing(20);
   buttonsLayout->addStretch(1);
-  ok = MakeDialogButton(buttons, "btnOk", "OK", "/../Resources/32x32/TB_18_a.png");
-  cancel = MakeDialogButton(buttons, "btnCancel", "Cancel", kClosePicture);
+  ok = MakeDialogButton(buttons, "btnOk", QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "OK"), "/../Resources/32x32/TB_18_a.png");
+  cancel = MakeDialogButton(buttons, "btnCancel", QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Cancel"), kClosePicture);
   buttonsLayout->addWidget(ok);
   buttonsLayout->addWidget(cancel);
   buttonsLayout->addStretch(1);
