@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QImage>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -243,8 +244,14 @@ TEST_F(ModelEditPanel, TheChooserSitsInTheMiddleOfItsParent) {
     EXPECT_EQ(chooser.ChooseObject(), nullptr);
     EXPECT_EQ(window->findChild<QWidget*>("dimmingOverlay"), nullptr);
   }
+  window->setStyleSheet("background-color: white;");
+  window->show();
   QTimer::singleShot(0, &chooser, [&chooser] {
-    EXPECT_NE(chooser.parentWidget()->findChild<QWidget*>("dimmingOverlay"), nullptr);
+    QWidget* overlay = chooser.parentWidget()->findChild<QWidget*>("dimmingOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry(), chooser.parentWidget()->rect());
+    const QImage dimmed = chooser.parentWidget()->grab().toImage();
+    EXPECT_NEAR(qGray(dimmed.pixel(10, 10)), 127, 10) << "half black over white";
     chooser.GetOkButton()->click();
   });
   EXPECT_EQ(chooser.ChooseObject(), a.get());

@@ -1,6 +1,8 @@
 #include "TSelectObjectToEditWidget.h"
 
 #include "TObjectToEditWidgetItem.h"
+#include "TStyleDialog.h"
+#include "TToolWidget.h"
 #include "x3DViewWidget.h"
 #include "xCADKinds.h"
 #include "xCADRuntime.h"
@@ -27,8 +29,9 @@ QString Text(const char* text) { return QCoreApplication::translate("SelectObjec
 
 QIcon Picture(const char* path) { return QIcon(QCoreApplication::applicationDirPath() + QLatin1String(path)); }
 
-// The preview takes no part in the document's view events and turns its camera at once.
-constexpr int kPreviewKind = 6;
+// A 3D view of the scene's kind: the objects put their actors only into those.  Standalone, it
+// takes no part in the document's view events and turns its camera at once.
+constexpr int kPreviewKind = 0;
 
 void AddHeader(QListWidget* list, const QString& text) {
   auto* item = new TObjectToEditWidgetItem(text, nullptr, list);
@@ -65,6 +68,11 @@ constexpr char kClosePicture[] = "/../Resources-VL/IKD_32_01_a.png";
 TSelectObjectToEditWidget::TSelectObjectToEditWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
   BuildForm();
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  // The planner's dark dialog look, and the tool panels' list.
+  setStyleSheet(TStyleDialog::DialogStyleSheet() + ToolPanelStyleSheet(QCoreApplication::applicationDirPath()) +
+                QStringLiteral("QPushButton[okCancelButton=true]{ background-color: #000000; color: #ffffff;"
+                               " border: 1px solid #646464; padding: 4px 14px; }"
+                               "QPushButton[okCancelButton=true]:hover{ border-color: #ff8c3c; }"));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(close, &QToolButton::clicked, this, &QDialog::reject);
