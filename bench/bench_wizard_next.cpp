@@ -12,9 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <memory>
@@ -23,7 +21,6 @@
 #include "BenchMeshes.h"
 #include "BenchQt.h"
 #include "BenchTiming.h"
-#include "MessageSink.h"
 #include "TCrownBridgeWizard.h"
 #include "TSingleToolStepWidget.h"
 #include "xCrownBridgeReconstruction.h"
@@ -110,12 +107,4 @@ BENCHMARK(BM_WizardNextRebuildsPanelAndTool)
     ->Iterations(benchtiming::Iterations(15))
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // A refusal would wait for a user.
-  vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunBenchmarksAnsweringBoxes(argc, argv); }

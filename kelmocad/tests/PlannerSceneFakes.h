@@ -18,6 +18,22 @@
 
 namespace plannerfakes {
 
+// A planner scene without volume, items or results that ignores what it is asked to do; the
+// fakes override what they answer or record.
+struct SilentScene : IxPlannerScene {
+  bool GetVolumeFrame(double&, double[3]) const override { return false; }
+  bool IsMaxilla() const override { return true; }
+  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
+  void DeleteItems(const QString&) override {}
+  void SetItemVisible(TObject3D*, bool) override {}
+  void SetItemOpacity(TObject3D*, int) override {}
+  void RefreshItemLists() override {}
+  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
+    return {};
+  }
+  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+};
+
 // Planner items and meshes are only compared: distinct addresses stand in for them.
 inline TObject3D* ItemHandle(int n) { return reinterpret_cast<TObject3D*>(std::uintptr_t(0x1000 + 16 * n)); }
 inline TPolyObjectVTK* MeshHandle(int n) {
