@@ -1,6 +1,6 @@
 #pragma once
 // TToolWidget: the base of the panels that stand beside the CAD views and drive CAD tools (the
-// project set-up and reconstruction set-up pages).  Every such panel gets the tool panels' dark
+// project set-up and reconstruction set-up pages, and every CAD wizard page on TCADWizard).  Every such panel gets the tool panels' dark
 // style sheet (ToolPanelStyleSheet: the orange accent, titles and list, tree and check-box looks
 // with their images from Resources/icons beside the program's folder), a title, and a list of
 // tool buttons: a click switches the input mode to the button's tool, a click on the button of
