@@ -179,6 +179,17 @@ TEST_F(ModelEditPanel, ThePageHidesTheOthersAndGivesThemBackAndKeepsOnePanel) {
   c.reset();
   page.EditObject(nullptr);
   EXPECT_FALSE(b->IsVisible());
+  // So is one undone meanwhile, though its undo record keeps it alive: restoring must not
+  // touch an object outside the document.
+  auto d = SphereLabel("D", 8);
+  GetDocument()->AddObject(d, true);
+  page.EditObject(a.get());
+  EXPECT_FALSE(d->IsVisible());
+  xKelmoCAD::Instance().Undo();
+  ASSERT_EQ(GetDocument()->FindObject(d->GetId()), nullptr);
+  page.EditObject(nullptr);
+  EXPECT_FALSE(d->IsVisible()) << "the undone object was left alone";
+  EXPECT_FALSE(b->IsVisible());
 }
 
 TEST_F(ModelEditPanel, TheChooserListsTheMeshObjectsUnderImported) {
