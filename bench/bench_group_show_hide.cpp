@@ -9,7 +9,6 @@
 // Needs an X server (run under xvfb-run).
 
 #include "DataFolder.h"
-#include "MessageSink.h"
 #include "PlannerModule.h"
 #include "TGroupWidget.h"
 #include "TImplant.h"
@@ -21,6 +20,7 @@
 #include "TRenderWindow.h"
 #include "TfrmMainForm.h"
 
+#include "BenchQt.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QWindow>
 
 #include <vtkCylinderSource.h>
@@ -186,12 +185,5 @@ BENCHMARK(BM_GroupHideAllShowAll)->UseManualTime()->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // The collision warnings of so many implants answer themselves: a box would wait for a user.
-  vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// The collision warnings of so many implants answer themselves.
+int main(int argc, char** argv) { return benchqt::RunBenchmarksAnsweringBoxes(argc, argv); }

@@ -214,6 +214,10 @@ bool xKelmoCAD::AppendActiveToolParameters(xToolParameterList& out) const {
   return true;
 }
 
+void xKelmoCAD::SetLayoutType(int layoutType) {
+  if (plannerScene) plannerScene->SetLayoutType(layoutType, false, true);
+}
+
 bool xKelmoCAD::RemoveToolChangeListener(IxToolChangeEvent* listener) {
   xInputMode* input = IsCreated() ? GetInputMode() : nullptr;
   if (!input) return false;

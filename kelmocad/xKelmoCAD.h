@@ -149,12 +149,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
     if (wizardNext) wizardNext(branch);
   }
   void SetWizardNextHandler(std::function<void(int)> handler) { wizardNext = std::move(handler); }
-  // Switches the main window to the layout type as a wizard's step does (a step panel leaving its
-  // workflow for the project set-up, 35); nothing until the main window installs its handler.
-  void SetLayoutType(int type) {
-    if (layoutSwitch) layoutSwitch(type);
-  }
-  void SetLayoutTypeHandler(std::function<void(int)> handler) { layoutSwitch = std::move(handler); }
+  // Switches the main window to the layout as a wizard step does (the step panels' "Finish Work"
+  // asks for the project set-up, 35); nothing without the planner attached.
+  void SetLayoutType(int layoutType);
 
   // ---- undo -----------------------------------------------------------------------------------------
   bool CanUndo() const;
@@ -379,5 +376,4 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   QString projectFolder;
   QString projectName;
   std::function<void(int)> wizardNext;
-  std::function<void(int)> layoutSwitch;
 };

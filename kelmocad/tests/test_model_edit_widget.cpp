@@ -10,7 +10,9 @@
 #include "TVLSettingsSlider.h"
 #include "xBoundaryEdgesStraightenWidget.h"
 #include "TestSupport.h"
+#include "x3DViewWidget.h"
 #include "xCADRuntime.h"
+#include "xCrownBridgeReconstruction.h"
 #include "xDocument.h"
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
@@ -29,6 +31,9 @@
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QImage>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <vtkAlgorithm.h>
@@ -174,6 +179,17 @@ TEST_F(ModelEditPanel, ThePageHidesTheOthersAndGivesThemBackAndKeepsOnePanel) {
   c.reset();
   page.EditObject(nullptr);
   EXPECT_FALSE(b->IsVisible());
+  // So is one undone meanwhile, though its undo record keeps it alive: restoring must not
+  // touch an object outside the document.
+  auto d = SphereLabel("D", 8);
+  GetDocument()->AddObject(d, true);
+  page.EditObject(a.get());
+  EXPECT_FALSE(d->IsVisible());
+  xKelmoCAD::Instance().Undo();
+  ASSERT_EQ(GetDocument()->FindObject(d->GetId()), nullptr);
+  page.EditObject(nullptr);
+  EXPECT_FALSE(d->IsVisible()) << "the undone object was left alone";
+  EXPECT_FALSE(b->IsVisible());
 }
 
 TEST_F(ModelEditPanel, TheChooserListsTheMeshObjectsUnderImported) {
@@ -192,13 +208,76 @@ TEST_F(ModelEditPanel, TheChooserListsTheMeshObjectsUnderImported) {
   EXPECT_EQ(chooser.GetSelectedObject(), nullptr);
 }
 
+// A reconstruction's header is its name; its imported objects show their kind, and what it made
+// is not offered.  The highlighted row's preview is a copy: the document's object keeps its
+// visibility, and the copy goes with the next highlight.
+TEST_F(ModelEditPanel, TheChooserNamesReconstructionsAndPreviewsACopy) {
+  auto bridge = std::make_unique<xCrownBridgeReconstruction>("Bridge 1", "", 0);
+  bridge->AddObjectId(b->GetId());
+  GetDocument()->GetReconstructions().push_back(std::move(bridge));
+  b->SetVisible(false, false, nullptr);
+  TSelectObjectToEditWidget chooser(window.get());
+  ASSERT_TRUE(chooser.FillList());
+  QListWidget* list = chooser.GetList();
+  std::vector<QString> rows;
+  for (int row = 0; row < list->count(); ++row) rows.push_back(list->item(row)->text());
+  EXPECT_EQ(rows, (std::vector<QString>{"Imported", "\tA", "\tC", "Bridge 1", "\tModel"}));
+  EXPECT_TRUE(list->item(3)->font().bold());
+  EXPECT_FALSE(list->item(3)->flags() & Qt::ItemIsSelectable);
+
+  xMeshLabel* shown = chooser.GetPreviewObject();
+  ASSERT_NE(shown, nullptr) << "row 1 is previewed";
+  EXPECT_NE(shown, a.get());
+  EXPECT_EQ(shown->GetMesh()->GetNumberOfCells(), a->GetMesh()->GetNumberOfCells());
+  EXPECT_TRUE(chooser.GetPreview()->IsStandalone());
+  list->setCurrentRow(4);
+  EXPECT_EQ(chooser.GetSelectedObject(), b.get());
+  ASSERT_NE(chooser.GetPreviewObject(), nullptr);
+  EXPECT_TRUE(chooser.GetPreviewObject()->IsVisible());
+  EXPECT_DOUBLE_EQ(chooser.GetPreviewObject()->GetOpacity(), 1.0);
+  EXPECT_FALSE(b->IsVisible()) << "the preview leaves the document's object alone";
+  list->setCurrentRow(3);
+  EXPECT_EQ(chooser.GetPreviewObject(), nullptr) << "a header shows nothing";
+  EXPECT_EQ(GetDocument()->GetVisualObjects().size(), 3u);
+}
+
+TEST_F(ModelEditPanel, TheChooserSitsInTheMiddleOfItsParent) {
+  window->resize(1920, 1080);
+  TSelectObjectToEditWidget chooser(window.get());
+  chooser.PlaceOverParent();
+  EXPECT_EQ(chooser.geometry(), QRect(460, 240, 1000, 600));
+  EXPECT_TRUE(chooser.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(chooser.GetCloseButton()->objectName(), "btnX");
+  // Cancel and the close button refuse; the overlay goes with the dialog.
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(chooser.GetCancelButton()),
+                                  static_cast<QAbstractButton*>(chooser.GetCloseButton())}) {
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+    EXPECT_EQ(chooser.ChooseObject(), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>("dimmingOverlay"), nullptr);
+  }
+  window->setStyleSheet("background-color: white;");
+  window->show();
+  QTimer::singleShot(0, &chooser, [&chooser] {
+    QWidget* overlay = chooser.parentWidget()->findChild<QWidget*>("dimmingOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry(), chooser.parentWidget()->rect());
+    const QImage dimmed = chooser.parentWidget()->grab().toImage();
+    EXPECT_NEAR(qGray(dimmed.pixel(10, 10)), 127, 10) << "half black over white";
+    chooser.GetOkButton()->click();
+  });
+  EXPECT_EQ(chooser.ChooseObject(), a.get());
+}
+
 TEST_F(ModelEditPanel, AnEmptyDocumentSaysSoAndGoesBack) {
   for (const auto& label : {a, b, c}) GetDocument()->DeleteObject(label.get(), false);
+  auto* title = new QLabel(window.get());
+  title->setObjectName("vlInfoTitle");
   TEditObjectWizard page(window.get());
   QSignalSpy cancelled(&page, &TEditObjectWizard::chooserCancelled);
   window->show();
   page.show();
   QCoreApplication::processEvents();
+  EXPECT_EQ(title->text(), "Edit Object") << "the main window's side-panel title";
   EXPECT_EQ(cancelled.count(), 1);
   auto* box = window->findChild<QMessageBox*>("msgNoObjectToEdit");
   ASSERT_NE(box, nullptr);

@@ -4,8 +4,7 @@
 // changes, and catching up when shown); its tree shows a reconstruction's objects under the
 // reconstruction's own headings and is never taller than 200 pixels.
 #include "GlobalSettings.h"
-#include "IxPlannerScene.h"
-#include "PlannerSceneFakes.h"
+#include "LayoutRecorder.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
@@ -32,17 +31,6 @@
 #include <vector>
 
 namespace {
-
-// A planner that records the layouts asked of it.
-class LayoutRecorder : public plannerfakes::QuietPlannerScene {
- public:
-  void SetLayoutType(int type, bool keep, bool wizard) override { asked.push_back({type, keep, wizard}); }
-  struct Ask {
-    int type;
-    bool keep, wizard;
-  };
-  std::vector<Ask> asked;
-};
 
 class ObjectsPanel : public ::testing::Test {
  protected:

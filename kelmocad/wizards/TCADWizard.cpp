@@ -1,11 +1,15 @@
 #include "TCADWizard.h"
 
-#include "CADWizardPanel.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "WorkflowProtocol.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
 #include "xKelmoCAD.h"
 #include "xReconstruction.h"
+
+#include <algorithm>
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -29,11 +33,41 @@ void SetTreeForWorkflow(bool workflow) {
 }  // namespace
 
 TCADWizard::TCADWizard(QWidget* parent, int code, const char* className, const char* title, bool activeToolPanel)
-    : QWidget(parent), pageCode(code) {
-  titleLabel = vl::cad::BuildWizardPanel(this, className, title, activeToolPanel);
+    : TToolWidget(parent, 0, className, title, activeToolPanel), pageCode(code) {}
+
+TCADWizard::~TCADWizard() {
+  StopListening();
+  delete stepPanel;
 }
 
-TCADWizard::~TCADWizard() { delete stepPanel; }
+void TCADWizard::OnCADModulStart() {
+  xDocumentState* state = GetDocumentState();
+  if (xKelmoCAD::Instance().IsCreated() && state && !listening) {
+    state->xReconstructionsChangeEventSource::AddListener(this);
+    listening = true;
+  }
+  TToolWidget::OnCADModulStart();
+}
+
+void TCADWizard::OnCADModulEnd() {
+  StopListening();
+  TToolWidget::OnCADModulEnd();
+}
+
+void TCADWizard::StopListening() {
+  xDocumentState* state = GetDocumentState();
+  if (listening && state) state->xReconstructionsChangeEventSource::RemoveListener(this);
+  listening = false;
+}
+
+void TCADWizard::OnReconstructionsChanged(IxReconstructionsChangeEvent* /*sender*/) {
+  if (!stepPanel) return;
+  xDocument* document = GetDocument();
+  const auto held = [this](const std::unique_ptr<xReconstruction>& r) { return r.get() == panelReconstruction; };
+  if (document && std::any_of(document->GetReconstructions().begin(), document->GetReconstructions().end(), held))
+    return;
+  RemoveStepPanel();
+}
 
 QLabel* TCADWizard::GetStepTitleLabel() const {
   QWidget* top = window();
@@ -107,6 +141,7 @@ void TCADWizard::RemoveStepPanel() {
   if (itemsLayout) itemsLayout->removeWidget(stepPanel);
   delete stepPanel;
   stepPanel = nullptr;
+  panelReconstruction = nullptr;
 }
 
 void TCADWizard::ShowStepPanel() {
@@ -118,6 +153,7 @@ void TCADWizard::ShowStepPanel() {
   BuildStep(*reconstruction, title, stepPanel);
   if (QLabel* label = GetStepTitleLabel()) label->setText(title);
   if (!stepPanel) return;
+  panelReconstruction = reconstruction;
   itemsLayout->addWidget(stepPanel);
   // Shown now, not when the layout gets round to it: its show starts the step's tool.
   if (isVisible()) stepPanel->show();

@@ -26,6 +26,11 @@
 // Without a document or an active reconstruction of the kind nothing applies: the hooks answer
 // false and the page shows no panel.
 //
+// Every page is a tool panel (TToolWidget: the tool panels' look, the tool-change listener while
+// the CAD module runs) and, while the module runs, hears the document's reconstruction changes:
+// a step panel whose reconstruction left the document (an undone "Add Reconstruction", a project
+// opened) goes at once, since it keeps the reconstruction by pointer.
+//
 // The wizards without a workflow yet are hidden panels with their title and page code; their
 // page steps apply nothing.
 //
@@ -33,14 +38,16 @@
 //
 // @sa TToolWidget
 
+#include "IxDocumentStateEvents.h"
+#include "TToolWidget.h"
+
 #include <QString>
-#include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
 class xReconstruction;
 
-class TCADWizard : public QWidget {
+class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   Q_OBJECT
 
  public:
@@ -51,7 +58,6 @@ class TCADWizard : public QWidget {
   ~TCADWizard() override;
 
   int GetPageCode() const { return pageCode; }
-  QLabel* GetTitleLabel() const { return titleLabel; }
   // The current step panel; null when none is shown.
   QWidget* GetStepPanel() const { return stepPanel; }
   // The main window's wizard title label, where the step's title goes; null outside a window
@@ -63,6 +69,12 @@ class TCADWizard : public QWidget {
   virtual bool Start(int& page);
   virtual bool Next(int& page, int branch);
   virtual bool Back(int& page);
+
+  // The module's start and end also join and leave the document's reconstruction changes.
+  void OnCADModulStart() override;
+  void OnCADModulEnd() override;
+  void OnReconstructionsChanged(IxReconstructionsChangeEvent* sender) override;
+  void OnReconstructionSelectionChanged(IxReconstructionsChangeEvent*) override {}
 
  protected:
   // A wizard of a reconstruction kind: the reconstruction it works on (null: none), the title
@@ -82,9 +94,12 @@ class TCADWizard : public QWidget {
  private:
   // A step change on a shown page: the page shows the new step at once.
   void StepChanged();
+  void StopListening();
 
   int pageCode = 0;
-  QLabel* titleLabel = nullptr;
   QVBoxLayout* itemsLayout = nullptr;
   QWidget* stepPanel = nullptr;
+  // The reconstruction the step panel was built for.
+  xReconstruction* panelReconstruction = nullptr;
+  bool listening = false;
 };

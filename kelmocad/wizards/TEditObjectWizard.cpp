@@ -8,7 +8,9 @@
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
+#include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QMessageBox>
 #include <QShowEvent>
 #include <QTimer>
@@ -48,6 +50,7 @@ TEditObjectWizard::~TEditObjectWizard() = default;
 void TEditObjectWizard::showEvent(QShowEvent* event) {
   TCADWizard::showEvent(event);
   if (event->spontaneous()) return;
+  if (QLabel* title = GetStepTitleLabel()) title->setText(QCoreApplication::translate("QObject", "Edit Object"));
   // The chooser runs once the page is up, outside the show handling of the layout switch.
   QTimer::singleShot(0, this, [this] {
     if (!isVisible()) return;

@@ -1,6 +1,6 @@
 #pragma once
 // TEditObjectWizard: the CAD workflow wizard "Edit Object" (page code 36).  Each time it is
-// shown it asks for one mesh object of the document (TSelectObjectToEditWidget), hides every
+// shown it titles the main window's side panel "Edit Object", asks for one mesh object of the document (TSelectObjectToEditWidget), hides every
 // other object, shows the chosen one opaque and puts up the mesh edit panel (TModelEditWidget)
 // for it; hiding the page takes the panel down and gives the other objects their visibility
 // back.  Nothing chosen: chooserCancelled, on which the main window returns to the project

@@ -55,9 +55,9 @@ QString ToolPanelStyleSheet(const QString& appFolder) {
              "QFrame[frameTransparent=true]{ background-color: rgba(0, 0, 0, 100%); }");
 }
 
-TToolWidget::TToolWidget(QWidget* parent, int id, const char* className, const char* text)
+TToolWidget::TToolWidget(QWidget* parent, int id, const char* className, const char* text, bool activeToolPanel)
     : QWidget(parent), toolId(id), title(QCoreApplication::translate(className, text)) {
-  titleLabel = vl::cad::BuildWizardPanel(this, className, text);
+  titleLabel = vl::cad::BuildWizardPanel(this, className, text, activeToolPanel);
   Listen();
   setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
 }

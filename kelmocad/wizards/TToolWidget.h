@@ -1,6 +1,6 @@
 #pragma once
 // TToolWidget: the base of the panels that stand beside the CAD views and drive CAD tools (the
-// project set-up and reconstruction set-up pages).  Every such panel gets the tool panels' dark
+// project set-up and reconstruction set-up pages, and every CAD wizard page on TCADWizard).  Every such panel gets the tool panels' dark
 // style sheet (ToolPanelStyleSheet: the orange accent, titles and list, tree and check-box looks
 // with their images from Resources/icons beside the program's folder), a title, and a list of
 // tool buttons: a click switches the input mode to the button's tool, a click on the button of
@@ -35,8 +35,9 @@ class TToolWidget : public QWidget, public IxToolChangeEvent, public IxKelmoCADM
  public:
   using ToolButtons = std::vector<std::pair<QAbstractButton*, int>>;
 
-  // A hidden child of `parent` named `className`, with the title translated in that context.
-  TToolWidget(QWidget* parent, int toolId, const char* className, const char* title);
+  // A hidden child of `parent` named `className`, with the title translated in that context;
+  // without `activeToolPanel` the page shows no active tool's controls under its title.
+  TToolWidget(QWidget* parent, int toolId, const char* className, const char* title, bool activeToolPanel = true);
   ~TToolWidget() override;
 
   // A plain panel (no layout, shown with its parent) with the style sheet and the title, for the

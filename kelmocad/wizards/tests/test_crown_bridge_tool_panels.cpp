@@ -4,6 +4,7 @@
 // of a freeform step; the teeth placement panel's nine tools, its default tool at every show and
 // the chain tools refused without a chain; the kit's grids keep every caption whole.
 
+#include "../../tests/LayoutRecorder.h"
 #include "StepPanelKit.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeTeethPlacementWidget.h"
@@ -194,15 +195,16 @@ TEST(CrownBridgeModelationPanel, TheStepDecidesWhichControlsShow) {
   EXPECT_TRUE(Button(panel, "btnMerge")->isEnabled());
 
   // Freeform at step 5: no merge any more; Finish Work leaves for the project set-up.
-  std::vector<int> layouts;
-  xKelmoCAD::Instance().SetLayoutTypeHandler([&layouts](int type) { layouts.push_back(type); });
+  LayoutRecorder planner;
+  xKelmoCAD::Instance().SetPlannerScene(&planner);
   xCrownBridgeReconstruction* freeform = f.AddRecord(0, 5, true);
   panel = f.Show(new TCrownBridgeModelationWidget(freeform, true));
   EXPECT_FALSE(panel->findChild<QWidget*>("frmMerge")->isVisible());
   ASSERT_TRUE(panel->GetFinishWorkButton()->isVisible());
   panel->GetFinishWorkButton()->click();
-  xKelmoCAD::Instance().SetLayoutTypeHandler(nullptr);
-  EXPECT_EQ(layouts, std::vector<int>{35});
+  xKelmoCAD::Instance().SetPlannerScene(nullptr);
+  ASSERT_EQ(planner.asked.size(), 1u);
+  EXPECT_EQ(planner.asked[0].type, 35);
   EXPECT_EQ(freeform->GetWizardStep(), 5) << "no step of the workflow is taken";
 }
 

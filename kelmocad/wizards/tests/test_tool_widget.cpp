@@ -11,11 +11,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,22 @@ TEST(ToolPanelStyleSheet, TheProgramShipsItsImages) {
     EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
   }
   EXPECT_EQ(found, 8);
+}
+
+// The tooth lists' four state pictures, read as the tooth-list panels read them: each there, of
+// the list's size, and no two alike.
+TEST(ToolPanelStyleSheet, TheToothListStatePicturesLieBesideTheProgram) {
+  vltest::App();
+  std::vector<QImage> states;
+  for (int state = 0; state < 4; ++state) {
+    QImageReader reader(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/../Resources/icons/state%1_icon_list.png").arg(state));
+    reader.setFormat("png");
+    states.push_back(reader.read());
+    EXPECT_EQ(states.back().size(), QSize(16, 16)) << state;
+  }
+  for (size_t a = 0; a < states.size(); ++a)
+    for (size_t b = a + 1; b < states.size(); ++b) EXPECT_NE(states[a], states[b]) << a << " " << b;
 }
 
 struct ToolPanelButtons : ::testing::Test {

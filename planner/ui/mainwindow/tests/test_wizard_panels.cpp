@@ -80,9 +80,10 @@ TEST_F(WizardPanels, CADWizardsInTheirLayoutOrder) {
     EXPECT_TRUE(wizard->inherits(name));
     EXPECT_EQ(wizard->objectName(), name);
     EXPECT_EQ(wizard->parentWidget(), parent);
-    const bool toolWidget = type == _CAD_PROJECT_SETUP || type == _CAD_RECONSTRUCTION_SETUP;
-    EXPECT_EQ(wizard->inherits("TToolWidget"), toolWidget);
-    EXPECT_EQ(wizard->inherits("TCADWizard"), !toolWidget);
+    // Every page is a tool panel; all but the two set-up pages are workflow wizards on it.
+    const bool setUp = type == _CAD_PROJECT_SETUP || type == _CAD_RECONSTRUCTION_SETUP;
+    EXPECT_TRUE(wizard->inherits("TToolWidget"));
+    EXPECT_EQ(wizard->inherits("TCADWizard"), !setUp);
     if (auto* cad = qobject_cast<TCADWizard*>(wizard)) {
       EXPECT_EQ(cad->GetPageCode(), type);
       int page = 0;

@@ -1,0 +1,55 @@
+#include "TCrownBridgeFreeformWidget.h"
+
+#include "StepPanelToolButtons.h"
+#include "TVLButton.h"
+#include "xKelmoCAD.h"
+#include "xReconstruction.h"
+#include "xToolButtons.h"
+
+namespace {
+
+constexpr int kProjectSetupLayout = 35;
+
+}  // namespace
+
+TCrownBridgeFreeformWidget::TCrownBridgeFreeformWidget(xReconstruction* owner, QWidget* parent)
+    : TSingleToolStepWidget({"CrownBridgeFreeformWidget", 0, 827, false, "activeTool"}, {}, nullptr, parent),
+      reconstruction(owner) {
+  auto* finish = new TVLButton(this);
+  finish->setObjectName(QStringLiteral("btnFinishWork"));
+  finish->setText(Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Finish Work")));
+  finish->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // Connected once, with the panel as context: one click switches the layout once, however often
+  // the panel was shown.
+  connect(finish, &QAbstractButton::clicked, this, [] { xKelmoCAD::Instance().SetLayoutType(kProjectSetupLayout); });
+  AddControl(finish);
+  finishWork = finish;
+
+  xFreeformVisualObjects::RegisterMetaType();
+  const Properties bag = {{"FreeformVisualObjects", QVariant::fromValue<xFreeformVisualObjects*>(owner)}};
+  toolButtons = vl::cad::MakeStepToolButtons(
+      this,
+      {{"btnSmooth", Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Smooth")), 8, bag},
+       {"btnFill", Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Fill")), 10, bag},
+       {"btnAdd", Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Add Material")), 11, bag},
+       {"btnRemove", Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Remove Material")), 12, bag},
+       {"btnLocalGeometryTransform", Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Local Geometry Transform")), 13,
+        bag}},
+      [this](QWidget* button) { AddControl(button); });
+}
+
+// The set goes before the buttons it binds.
+TCrownBridgeFreeformWidget::~TCrownBridgeFreeformWidget() { toolButtons.reset(); }
+
+QAbstractButton* TCrownBridgeFreeformWidget::GetToolButton(int toolId) const {
+  return vl::cad::FindToolButton(*toolButtons, toolId);
+}
+
+const xObject* TCrownBridgeFreeformWidget::GetToolBag(int toolId) const {
+  return vl::cad::FindToolBag(*toolButtons, toolId);
+}
+
+void TCrownBridgeFreeformWidget::showEvent(QShowEvent* event) {
+  finishWork->setVisible(reconstruction && reconstruction->CanFinishWork());
+  TSingleToolStepWidget::showEvent(event);
+}
