@@ -46,4 +46,21 @@ inline xPlannerSceneItem CubeItem(int n, double x, int type, const QString& name
   return item;
 }
 
+// A planner scene with nothing in it that does nothing: the base of fakes that override only what
+// their test looks at.
+class QuietScene : public IxPlannerScene {
+ public:
+  bool GetVolumeFrame(double&, double[3]) const override { return false; }
+  bool IsMaxilla() const override { return true; }
+  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
+  void DeleteItems(const QString&) override {}
+  void SetItemVisible(TObject3D*, bool) override {}
+  void SetItemOpacity(TObject3D*, int) override {}
+  void RefreshItemLists() override {}
+  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
+    return {};
+  }
+  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+};
+
 }  // namespace plannerfakes

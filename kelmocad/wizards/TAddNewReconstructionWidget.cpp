@@ -1,6 +1,6 @@
 #include "TAddNewReconstructionWidget.h"
 
-#include "CADDialogDimmer.h"
+#include "CADDialogParts.h"
 #include "TAddReconstructionErrorWidget.h"
 #include "TSelectTeethWidget.h"
 #include "xCADRuntime.h"
@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -119,42 +121,10 @@ void TAddNewReconstructionWidget::BuildForm() {
   setObjectName(QStringLiteral("AddNewReconstructionWidget"));
   resize(792, 609);
   setWindowTitle(FormTr("Form"));
-  setStyleSheet(CADDialogStyleSheet());
-  auto* outer = new QVBoxLayout(this);
-  outer->setObjectName(QStringLiteral("verticalLayout_2"));
-  outer->setSpacing(0);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(this);
-  body->setObjectName(QStringLiteral("widget"));
-  body->setProperty("mainWidget", true);
-  outer->addWidget(body);
-  auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->setObjectName(QStringLiteral("verticalLayout_3"));
-  bodyLayout->setContentsMargins(20, 10, 20, 10);
-
-  auto* header = new QFrame(body);
-  header->setObjectName(QStringLiteral("frame"));
-  header->setFrameShape(QFrame::NoFrame);
-  header->setLineWidth(0);
-  header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* headerLayout = new QHBoxLayout(header);
-  headerLayout->setSpacing(10);
-  headerLayout->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(Tr("Add New Reconstruction"), header);
-  title->setObjectName(QStringLiteral("label"));
-  title->setProperty("mainFrameTitle", true);
-  title->setProperty("dialogTitleLabel", true);
-  auto* close = new QToolButton(header);
-  close->setObjectName(QStringLiteral("btnX"));
-  close->setStyleSheet(QStringLiteral("border: none;"));
-  close->setIconSize(QSize(26, 26));
-  close->setProperty("upperButton", false);
-  close->setProperty("closeXButton", true);
-  const QString app = QCoreApplication::applicationDirPath();
-  close->setIcon(QIcon(app + "/../Resources/32x32/IKD_32_01_a.png"));
-  headerLayout->addWidget(title, 1);
-  headerLayout->addWidget(close);
-  bodyLayout->addWidget(header);
+  QVBoxLayout* bodyLayout = AddCADDialogBody(this);
+  QWidget* body = bodyLayout->parentWidget();
+  QToolButton* close =
+      AddCADDialogTitleBar(bodyLayout, Tr("Add New Reconstruction"), "label", "/../Resources/32x32/IKD_32_01_a.png");
 
   auto* columns = new QHBoxLayout;
   columns->setObjectName(QStringLiteral("horizontalLayout"));
@@ -227,26 +197,9 @@ void TAddNewReconstructionWidget::BuildForm() {
   missingLabel->setWordWrap(true);
   missingLabel->hide();
   bodyLayout->addWidget(missingLabel);
-  auto* buttons = new QWidget(body);
-  buttons->setObjectName(QStringLiteral("widget_3"));
-  auto* buttonsLayout = new QHBoxLayout(buttons);
-  buttonsLayout->setObjectName(QStringLiteral("horizontalLayout_4"));
-  buttonsLayout->setSpacing(20);
-  buttonsLayout->addStretch();
-  okButton = new QPushButton(FormTr("OK"), buttons);
-  okButton->setObjectName(QStringLiteral("btnOk"));
-  auto* cancel = new QPushButton(FormTr("Cancel"), buttons);
-  cancel->setObjectName(QStringLiteral("btnCancel"));
-  for (QPushButton* button : {okButton, cancel}) {
-    button->setIconSize(QSize(26, 26));
-    button->setProperty("lowerButton", true);
-    button->setProperty("okCancelButton", true);
-    buttonsLayout->addWidget(button);
-  }
-  okButton->setIcon(QIcon(app + "/../Resources/32x32/TB_18_a.png"));
-  cancel->setIcon(QIcon(app + "/../Resources/32x32/IKD_32_01_a.png"));
-  buttonsLayout->addStretch();
-  bodyLayout->addWidget(buttons);
+  QPushButton* cancel = nullptr;
+  std::tie(okButton, cancel) =
+      AddCADDialogOkCancel(bodyLayout, body, "AddNewReconstructionWidget", "/../Resources/32x32/IKD_32_01_a.png");
   connect(close, &QToolButton::clicked, this, &QDialog::reject);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,7 +2,7 @@
 
 #include "TAddNewReconstructionWidget.h"
 
-#include "CADDialogDimmer.h"
+#include "CADDialogParts.h"
 #include "MessageSink.h"
 #include "TSelectTeethWidget.h"
 #include "xBarCustomAbutmentReconstruction.h"

@@ -1,6 +1,6 @@
 #include "TAddReconstructionErrorWidget.h"
 
-#include "CADDialogDimmer.h"
+#include "CADDialogParts.h"
 #include "TPlannerObjectLabelDialog.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -40,37 +40,9 @@ TAddReconstructionErrorWidget::TAddReconstructionErrorWidget(const QString& titl
   setObjectName(QStringLiteral("AddReconstructionErrorWidget"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   resize(537, 81);
-  setStyleSheet(CADDialogStyleSheet());
-  auto* outer = new QVBoxLayout(this);
-  outer->setSpacing(0);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(this);
-  body->setObjectName(QStringLiteral("widget"));
-  body->setProperty("mainWidget", true);
-  outer->addWidget(body);
-  auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->setContentsMargins(20, 6, 20, 10);
-
-  auto* header = new QFrame(body);
-  header->setObjectName(QStringLiteral("frame"));
-  header->setFrameShape(QFrame::NoFrame);
-  auto* headerLayout = new QHBoxLayout(header);
-  headerLayout->setSpacing(10);
-  headerLayout->setContentsMargins(0, 0, 0, 0);
-  titleLabel = new QLabel(title, header);
-  titleLabel->setObjectName(QStringLiteral("lblErrorTitle"));
-  titleLabel->setProperty("mainFrameTitle", true);
-  titleLabel->setProperty("dialogTitleLabel", true);
-  closeButton = new QToolButton(header);
-  closeButton->setObjectName(QStringLiteral("btnX"));
-  closeButton->setStyleSheet(QStringLiteral("border: none;"));
-  closeButton->setIconSize(QSize(26, 26));
-  closeButton->setProperty("upperButton", false);
-  closeButton->setProperty("closeXButton", true);
-  closeButton->setIcon(QIcon(QCoreApplication::applicationDirPath() + "/../Resources-VL/IKD_32_01_a.png"));
-  headerLayout->addWidget(titleLabel, 1);
-  headerLayout->addWidget(closeButton);
-  bodyLayout->addWidget(header);
+  QVBoxLayout* bodyLayout = AddCADDialogBody(this);
+  QWidget* body = bodyLayout->parentWidget();
+  closeButton = AddCADDialogTitleBar(bodyLayout, title, "lblErrorTitle", "/../Resources-VL/IKD_32_01_a.png", &titleLabel);
 
   auto* grid = new QGridLayout;
   grid->setObjectName(QStringLiteral("gridLayout"));

@@ -1,6 +1,6 @@
 #include "TSelectActiveReconstructionWidget.h"
 
-#include "CADDialogDimmer.h"
+#include "CADDialogParts.h"
 #include "TSelectTeethWidget.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -30,36 +30,11 @@ TSelectActiveReconstructionWidget::TSelectActiveReconstructionWidget(QWidget* pa
   setWindowTitle(FormTr("Form"));
   resize(762, 288);
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setStyleSheet(CADDialogStyleSheet());
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(this);
-  body->setObjectName(QStringLiteral("widget"));
-  body->setProperty("mainWidget", true);
-  outer->addWidget(body);
-  auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->setObjectName(QStringLiteral("verticalLayout_3"));
-  bodyLayout->setContentsMargins(20, 10, 20, 10);
-
-  auto* header = new QFrame(body);
-  header->setObjectName(QStringLiteral("frame"));
-  auto* headerLayout = new QHBoxLayout(header);
-  headerLayout->setContentsMargins(0, 0, 0, 0);
-  title = new QLabel(deleteMode ? FormTr("Delete Reconstruction") : FormTr("Select Active Reconstruction"), header);
-  title->setObjectName(QStringLiteral("label"));
-  title->setProperty("mainFrameTitle", true);
-  title->setProperty("dialogTitleLabel", true);
-  auto* close = new QToolButton(header);
-  close->setObjectName(QStringLiteral("btnX"));
-  close->setStyleSheet(QStringLiteral("border: none;"));
-  close->setIconSize(QSize(26, 26));
-  close->setProperty("upperButton", false);
-  close->setProperty("closeXButton", true);
-  const QString app = QCoreApplication::applicationDirPath();
-  close->setIcon(QIcon(app + "/../Resources-VL/IKD_32_01_a.png"));
-  headerLayout->addWidget(title, 1);
-  headerLayout->addWidget(close);
-  bodyLayout->addWidget(header);
+  QVBoxLayout* bodyLayout = AddCADDialogBody(this);
+  QWidget* body = bodyLayout->parentWidget();
+  QToolButton* close = AddCADDialogTitleBar(
+      bodyLayout, deleteMode ? FormTr("Delete Reconstruction") : FormTr("Select Active Reconstruction"), "label",
+      "/../Resources-VL/IKD_32_01_a.png", &title);
 
   auto* columns = new QHBoxLayout;
   columns->setObjectName(QStringLiteral("horizontalLayout"));
@@ -93,25 +68,8 @@ TSelectActiveReconstructionWidget::TSelectActiveReconstructionWidget(QWidget* pa
     line->setProperty("line", true);
     rowsLayout->addWidget(line);
   }
-  auto* buttons = new QWidget(rows);
-  buttons->setObjectName(QStringLiteral("widget_3"));
-  auto* buttonsLayout = new QHBoxLayout(buttons);
-  buttonsLayout->setSpacing(20);
-  buttonsLayout->addStretch();
-  auto* ok = new QPushButton(FormTr("OK"), buttons);
-  ok->setObjectName(QStringLiteral("btnOk"));
-  auto* cancel = new QPushButton(FormTr("Cancel"), buttons);
-  cancel->setObjectName(QStringLiteral("btnCancel"));
-  for (QPushButton* button : {ok, cancel}) {
-    button->setIconSize(QSize(26, 26));
-    button->setProperty("lowerButton", true);
-    button->setProperty("okCancelButton", true);
-    buttonsLayout->addWidget(button);
-  }
-  ok->setIcon(QIcon(app + "/../Resources/32x32/TB_18_a.png"));
-  cancel->setIcon(QIcon(app + "/../Resources-VL/IKD_32_01_a.png"));
-  buttonsLayout->addStretch();
-  rowsLayout->addWidget(buttons);
+  const auto [ok, cancel] =
+      AddCADDialogOkCancel(rowsLayout, rows, "SelectActiveReconstructionWidget", "/../Resources-VL/IKD_32_01_a.png");
   rowsLayout->addStretch();
   columns->addWidget(rows);
   teeth = new TSelectTeethWidget(body);

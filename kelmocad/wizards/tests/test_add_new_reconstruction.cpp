@@ -257,29 +257,26 @@ TEST(AddNewReconstruction, MissingInputsAskForTheirImportAndACancelResetsTheComb
   Fixture f;
   f.Add(0, "upper scan");
   Dialog d(f);
-  d.Choose(1, -1);
-  ASSERT_EQ(d.calls.size(), 1u);
-  EXPECT_EQ(d.calls[0].title, "Error");
-  EXPECT_EQ(d.calls[0].text, "Implants have to be imported first.");
-  EXPECT_EQ(d.calls[0].mask, 8);
-  EXPECT_EQ(d.calls[0].kind, -1);
-  EXPECT_EQ(d.dialog.GetDesignBox()->currentData().toInt(), 0) << "back to Crown & Bridge";
-
-  d.calls.clear();
-  d.Choose(0, 4);
-  ASSERT_EQ(d.calls.size(), 1u);
-  EXPECT_EQ(d.calls[0].text, "Marker has to be imported first.");
-  EXPECT_EQ(d.calls[0].mask, 3);
-  EXPECT_EQ(d.calls[0].kind, 53);
-  EXPECT_EQ(d.dialog.GetWorkflowBox()->currentIndex(), 0);
-
-  d.calls.clear();
-  d.Choose(0, 1);
-  ASSERT_EQ(d.calls.size(), 1u);
-  EXPECT_EQ(d.calls[0].text, "Waxup has to be imported first.");
-  EXPECT_EQ(d.calls[0].mask, 7);
-  EXPECT_EQ(d.calls[0].kind, 49);
-  EXPECT_EQ(d.dialog.GetWorkflowBox()->currentIndex(), 0);
+  struct Case {
+    int design, workflow;
+    const char* text;
+    int mask, kind;
+  };
+  const Case cases[] = {{1, -1, "Implants have to be imported first.", 8, -1},
+                        {0, 4, "Marker has to be imported first.", 3, 53},
+                        {0, 1, "Waxup has to be imported first.", 7, 49}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    d.calls.clear();
+    d.Choose(c.design, c.workflow);
+    ASSERT_EQ(d.calls.size(), 1u);
+    EXPECT_EQ(d.calls[0].title, "Error");
+    EXPECT_EQ(d.calls[0].text, c.text);
+    EXPECT_EQ(d.calls[0].mask, c.mask);
+    EXPECT_EQ(d.calls[0].kind, c.kind);
+    EXPECT_EQ(d.dialog.GetDesignBox()->currentData().toInt(), 0) << "a missing implant: back to Crown & Bridge";
+    EXPECT_EQ(d.dialog.GetWorkflowBox()->currentIndex(), 0) << "back to the design's first workflow";
+  }
 
   // An import that brings the waxup keeps the workflow and shows its row.
   Dialog importing(f, [&f](const MissingCall& call) {

@@ -4,7 +4,7 @@
 // page shows the active reconstruction's kind, objects, library and teeth.
 
 #include "AddReconstructionFixture.h"
-#include "IxPlannerScene.h"
+#include "../../tests/PlannerSceneFakes.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TReconstructionSetupWizard.h"
 #include "TSelectActiveReconstructionWidget.h"
@@ -31,19 +31,8 @@
 
 namespace {
 
-class LayoutRecorder : public IxPlannerScene {
+class LayoutRecorder : public plannerfakes::QuietScene {
  public:
-  bool GetVolumeFrame(double&, double[3]) const override { return false; }
-  bool IsMaxilla() const override { return true; }
-  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
-  void DeleteItems(const QString&) override {}
-  void SetItemVisible(TObject3D*, bool) override {}
-  void SetItemOpacity(TObject3D*, int) override {}
-  void RefreshItemLists() override {}
-  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
-    return {};
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
   void SetLayoutType(int type, bool, bool) override { layouts.push_back(type); }
   std::vector<int> layouts;
 };
