@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +41,7 @@ QString CADDialogStyleSheet() {
              "QPushButton[okCancelButton=true], QToolButton[upperButton=true]{ background-color: #2d2d2d; "
              "color: #ffffff; border: 1px solid #ff8c3c; min-height: 30px; padding: 0 12px; }"
              "QToolButton{ color: #ffffff; }"
-             "QToolButton[closeXButton=true]{ background: transparent; border: none; }"
+             "QToolButton[closeXButton=true]{ background: transparent; border: none; color: #ff8c3c; font-weight: bold; }"
              "QCheckBox{ color: #ffffff; }"
              "QCheckBox:disabled{ color: #8c8c8c; }");
 }
@@ -83,7 +84,12 @@ QToolButton* AddCADDialogTitleBar(QVBoxLayout* layout, const QString& title, con
   close->setIconSize(QSize(26, 26));
   close->setProperty("upperButton", false);
   close->setProperty("closeXButton", true);
-  close->setIcon(QIcon(QCoreApplication::applicationDirPath() + QLatin1String(closeIcon)));
+  // Without its picture the button would be an invisible spot: it keeps a plain "X" then.
+  const QString picture = QCoreApplication::applicationDirPath() + QLatin1String(closeIcon);
+  if (QFileInfo::exists(picture))
+    close->setIcon(QIcon(picture));
+  else
+    close->setText(QStringLiteral("X"));
   headerLayout->addWidget(label, 1);
   headerLayout->addWidget(close);
   layout->addWidget(header);

@@ -44,7 +44,7 @@ QString CADDialogStyleSheet();
 QVBoxLayout* AddCADDialogBody(QDialog* dialog);
 // The title bar "frame" at the end of `layout`: the title label (`titleName`, mainFrameTitle and
 // dialogTitleLabel) and the close button "btnX" with the picture at `closeIcon` (a path below
-// the program's folder).  The close button; the label through `titleLabel` when given.
+// the program's folder; "X" as its text while the picture is missing).  The close button; the label through `titleLabel` when given.
 QToolButton* AddCADDialogTitleBar(QVBoxLayout* layout, const QString& title, const char* titleName,
                                   const char* closeIcon, QLabel** titleLabel = nullptr);
 // The row "widget_3" of "btnOk" (picture TB_18_a) and "btnCancel" (the picture at `cancelIcon`)

@@ -33,6 +33,20 @@ TVLButton* MakeButton(QWidget* parent, const char* name, const char* text) {
   return button;
 }
 
+// A value of the information grid: it wraps, and is as high as its lines at the width it is
+// given (the grid would guess the width from the text and cut the last line in the narrow panel).
+class WrappedValue : public QLabel {
+ public:
+  WrappedValue(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    const int needed = heightForWidth(width());
+    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+  }
+};
+
 QString NameIn(const std::map<int, QString>& names, int key) {
   const auto found = names.find(key);
   return found == names.end() ? QString() : found->second;
@@ -79,6 +93,8 @@ TReconstructionSetupWizard::TReconstructionSetupWizard(QWidget* parent)
   infoGrid->setObjectName(QStringLiteral("frmActiveReconstructionInfoLayout"));
   infoGrid->setSpacing(10);
   infoGrid->setContentsMargins(0, 0, 0, 0);
+  // The values take the width the captions leave, wrapping where they must.
+  infoGrid->setColumnStretch(1, 1);
   itemsLayout->addWidget(infoFrame);
   bodyLayout->addWidget(items);
   teeth = new TSelectTeethWidget(body);
@@ -157,9 +173,11 @@ void TReconstructionSetupWizard::UpdateActiveReconstructionInfo() {
   kindLabel->setText(NameIn(kinds, active->GetKind()));
   ClearInfoGrid();
   const auto addRow = [this](int row, const QString& caption, const QString& value) {
-    infoGrid->addWidget(new QLabel(caption, infoFrame), row, 0);
-    auto* text = new QLabel(value, infoFrame);
-    text->setWordWrap(true);
+    auto* label = new QLabel(caption, infoFrame);
+    // Captions stay whole; their values wrap instead.
+    label->setMinimumWidth(label->sizeHint().width());
+    infoGrid->addWidget(label, row, 0, Qt::AlignTop);
+    auto* text = new WrappedValue(value, infoFrame);
     infoGrid->addWidget(text, row, 1);
   };
   addRow(0, QStringLiteral("Reconstruction:"), active->GetName());

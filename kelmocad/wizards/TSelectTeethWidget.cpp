@@ -25,6 +25,8 @@ QCheckBox* MakeBox(QWidget* parent, int fdi) {
 // A row of front teeth: three on the left, a stretch, three on the right.
 QHBoxLayout* FrontRow(QWidget* parent, const int (&left)[3], const int (&right)[3]) {
   auto* row = new QHBoxLayout;
+  // Six boxes side by side: narrow gaps, so that the row fits a side panel.
+  row->setSpacing(2);
   for (int fdi : left) row->addWidget(MakeBox(parent, fdi));
   row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   for (int fdi : right) row->addWidget(MakeBox(parent, fdi));
@@ -60,6 +62,8 @@ QHBoxLayout* SideRow(QWidget* parent, const int (&left)[5], const int (&right)[5
 TSelectTeethWidget::TSelectTeethWidget(QWidget* parent) : QWidget(parent) {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("SelectTeethWidget"));
   resize(313, 341);
+  // Number and indicator close together: the chart also stands in the narrow set-up page.
+  setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(6);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -192,4 +192,15 @@ TEST(ReconstructionSetupWizard, AnUnknownLibraryIsNamedSoAndHidingEmptiesTheGrid
   EXPECT_EQ(f.page->GetInfoGrid()->count(), 0);
   f.page->show();
   EXPECT_EQ(f.GridText(0, 1), "Elsewhere");
+
+  // In the narrow side panel a long name wraps and keeps all its lines.
+  auto longer = std::make_unique<xCrownBridgeReconstruction>("Crown and bridge of the upper right quadrant", "", 0);
+  xReconstruction* named = f.runtime.document->AddReconstruction(std::move(longer));
+  f.page->setFixedWidth(250);
+  f.runtime.document->SetReconstructionSelection({named}, nullptr, false);
+  QApplication::processEvents();
+  auto* value = qobject_cast<QLabel*>(f.page->GetInfoGrid()->itemAtPosition(0, 1)->widget());
+  ASSERT_NE(value, nullptr);
+  EXPECT_GT(value->heightForWidth(value->width()), value->fontMetrics().height()) << "more than one line";
+  EXPECT_GE(value->height(), value->heightForWidth(value->width()));
 }
