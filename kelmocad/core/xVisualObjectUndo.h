@@ -109,6 +109,26 @@ struct ComputeContact {
   static Value Get(const xVisualObject& o) { return o.GetComputeContacts(); }
   static void Set(xVisualObject& o, const Value& v, bool render) { o.SetComputeContacts(v, render); }
 };
+// The object kind with the colour and jaw flag that go with it: a change of kind resets the
+// colour to the kind's and may move the object to the other jaw.  Announced as a colour change,
+// the one the views and the tree show.
+struct KindValue {
+  int kind = 0;
+  std::array<float, 4> color{};
+  bool maxilla = false;
+};
+struct Kind {
+  using Value = KindValue;
+  static constexpr TVisualObjectProperty kProperty = kPropertyColor;
+  static constexpr bool kRenderWhenMade = true;
+  static constexpr TUndoAnnounce kAnnounce = TUndoAnnounce::kRecord;
+  static Value Get(const xVisualObject& o) { return {o.GetKind(), o.GetColor(), o.IsMaxilla()}; }
+  static void Set(xVisualObject& o, const Value& v, bool render) {
+    o.SetKind(v.kind);
+    o.SetMaxilla(v.maxilla);
+    o.SetColor(v.color, render);
+  }
+};
 struct Representation {
   using Value = TRepresentation;
   static constexpr TVisualObjectProperty kProperty = kPropertyRepresentation;
@@ -149,6 +169,14 @@ class xVisualObjectLockedUndo : public xVisualObjectValueUndo<vl_visual_object_t
 class xVisualObjectComputeContactUndo : public xVisualObjectValueUndo<vl_visual_object_traits::ComputeContact> {
  public:
   using xVisualObjectValueUndo::xVisualObjectValueUndo;
+};
+
+// Kind, colour and jaw flag together; KindWithDefaultColor gives the value of a kind change
+// that takes the new kind's default colour.
+class xVisualObjectKindUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Kind> {
+ public:
+  using xVisualObjectValueUndo::xVisualObjectValueUndo;
+  static vl_visual_object_traits::KindValue KindWithDefaultColor(const xVisualObject& object, int kind, bool maxilla);
 };
 
 class xVisualObjectRepresentationUndo : public xVisualObjectValueUndo<vl_visual_object_traits::Representation> {

@@ -1,6 +1,10 @@
 #include "xImplantReconstruction.h"
 
+#include "xCADRuntime.h"
+#include "xDocument.h"
 #include "xKeyedIds.h"
+#include "xToothInfo.h"
+#include "xVisualObject.h"
 
 namespace {
 
@@ -35,4 +39,25 @@ bool xImplantReconstruction::ReadImplantKey(const QDomElement& element, bool& ok
     }
   }
   return false;
+}
+
+void xImplantReconstruction::LinkImplantObjects(const std::vector<std::unique_ptr<xToothInfo>>& teeth) {
+  xDocument* document = GetDocument();
+  if (!document) return;
+  const auto find = [document](int kind, const QString& name) -> const xVisualObject* {
+    for (const auto& object : document->GetObjects())
+      if (object && object->GetKind() == kind && object->GetName() == name) return object.get();
+    return nullptr;
+  };
+  const std::pair<int, std::map<int, int>*> parts[] = {
+      {52, &IPAbutmentId}, {64, &IPSecondaryAbutmentId}, {79, &IPScanAbutmentId}, {78, &IPSecondaryScanAbutmentId}};
+  for (const auto& tooth : teeth) {
+    if (!tooth) continue;
+    const QString name = tooth->GetFDIName();
+    const xVisualObject* implant = find(51, name);
+    if (!implant) continue;
+    IPImplantId[tooth->GetId()] = implant->GetId();
+    for (const auto& part : parts)
+      if (const xVisualObject* object = find(part.first, name)) (*part.second)[tooth->GetId()] = object->GetId();
+  }
 }

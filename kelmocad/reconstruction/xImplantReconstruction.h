@@ -12,6 +12,10 @@
 #include <QDomElement>
 
 #include <map>
+#include <memory>
+#include <vector>
+
+class xToothInfo;
 
 class xImplantReconstruction {
  public:
@@ -22,6 +26,11 @@ class xImplantReconstruction {
   std::map<int, int> IPSecondaryAbutmentId;
   std::map<int, int> IPScanAbutmentId;
   std::map<int, int> IPSecondaryScanAbutmentId;
+
+  // Links each tooth (by Id) to the document's implant (kind 51) named with its FDI code and to
+  // the prosthetic parts named after that implant: abutment 52, secondary abutment 64, scan
+  // abutment 79, secondary scan abutment 78.  Teeth without such an implant link nothing.
+  void LinkImplantObjects(const std::vector<std::unique_ptr<xToothInfo>>& teeth);
 
   void WriteImplantKeys(QDomDocument& doc, QDomElement& element) const;
   // True when the element is one of this mixin's (its value taken, or its list to be descended

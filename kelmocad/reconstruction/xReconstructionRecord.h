@@ -37,6 +37,13 @@ class xReconstructionRecord : public xReconstruction, public xSerialize {
       : xReconstruction(std::move(name), std::move(teethLibraryGuid), type), elementName(std::move(elementName)) {}
 
   const QString& GetElementName() const { return elementName; }
+  // Names a record made in its loading form: the kinds that have no naming constructor are made
+  // so by the Add New Reconstruction dialog.
+  void SetIdentity(QString newName, QString guid, int kind) {
+    name = std::move(newName);
+    teethLibraryGuid = std::move(guid);
+    type = kind;
+  }
 
   // The least workflow (see above).
   ObjectList GetFreeformObjects() override { return {}; }

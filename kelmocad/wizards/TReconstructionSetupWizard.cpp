@@ -1,190 +1,236 @@
 #include "TReconstructionSetupWizard.h"
 
+#include "IxPlannerScene.h"
 #include "MessageSink.h"
+#include "TAddNewReconstructionWidget.h"
+#include "TSelectActiveReconstructionWidget.h"
+#include "TSelectTeethWidget.h"
+#include "TVLButton.h"
+#include "xCADKinds.h"
 #include "xCADRuntime.h"
-#include "xCrownBridgeReconstruction.h"
-#include "xILProvisionalReconstruction.h"
 #include "xDocument.h"
-#include "xMeshLabel.h"
-#include "xTeethLibraries.h"
-#include "xTeethLibrary.h"
+#include "xDocumentState.h"
+#include "xKelmoCAD.h"
+#include "xReconstructionRecord.h"
+#include "xVisualObject.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
-
-// Complete for the inline accessors of the record's meshes.
-#include <vtkPolyData.h>
-
-#include <algorithm>
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TReconstructionSetupWizard", text); }
+QString Tr(const char* text) { return QCoreApplication::translate("CrownBridgeSetupWizard", text); }
+QString MessageTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
-// Off, crown (checked), pontic (half checked), off again.
-class ToothBox : public QCheckBox {
+TVLButton* MakeButton(QWidget* parent, const char* name, const char* text) {
+  auto* button = new TVLButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(Tr(text));
+  button->setCheckable(false);
+  return button;
+}
+
+// A value of the information grid: it wraps, and is as high as its lines at the width it is
+// given (the grid would guess the width from the text and cut the last line in the narrow panel).
+class WrappedValue : public QLabel {
  public:
-  ToothBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) { setTristate(true); }
+  WrappedValue(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
 
  protected:
-  void nextCheckState() override {
-    switch (checkState()) {
-      case Qt::Unchecked: setCheckState(Qt::Checked); break;
-      case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
-      default: setCheckState(Qt::Unchecked); break;
-    }
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    const int needed = heightForWidth(width());
+    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
   }
 };
 
-// The kinds a crown-and-bridge reconstruction works on: model, antagonist, gingiva.
-bool IsScanKind(int kind) { return kind == 0 || kind == 1 || kind == 15; }
+QString NameIn(const std::map<int, QString>& names, int key) {
+  const auto found = names.find(key);
+  return found == names.end() ? QString() : found->second;
+}
 
 }  // namespace
 
 TReconstructionSetupWizard::TReconstructionSetupWizard(QWidget* parent)
     : TToolWidget(parent, 0, "TReconstructionSetupWizard",
                   QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Reconstruction Setup")) {
-  auto* teethLabel =
-      new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Teeth: click once for a crown, twice for a pontic")), this);
-  teethLabel->setWordWrap(true);
-  // One column per quadrant, the side panel being narrow: 11-18, 21-28, 31-38, 41-48.
-  auto* grid = new QGridLayout;
-  grid->setSpacing(2);
-  for (int quadrant = 1; quadrant <= 4; ++quadrant)
-    for (int number = 1; number <= 8; ++number) {
-      const int fdi = quadrant * 10 + number;
-      auto* box = new ToothBox(QString::number(fdi), this);
-      box->setObjectName(QStringLiteral("tooth%1").arg(fdi));
-      teeth[fdi] = box;
-      grid->addWidget(box, number - 1, quadrant - 1);
-    }
-  auto* libraryLabel = new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Teeth library")), this);
-  library = new QComboBox(this);
-  library->setObjectName(QStringLiteral("teethLibrary"));
-  auto* scansLabel = new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Scans")), this);
-  scans = new QListWidget(this);
-  scans->setObjectName(QStringLiteral("scans"));
-  scans->setMaximumHeight(160);
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    box->insertWidget(1, teethLabel);
-    box->insertLayout(2, grid);
-    box->insertWidget(3, libraryLabel);
-    box->insertWidget(4, library);
-    box->insertWidget(5, scansLabel);
-    box->insertWidget(6, scans);
-  }
-  // The implant-borne provisional is set up on the same page: its kind and its waxup scan.
-  kind = new QComboBox(this);
-  kind->setObjectName(QStringLiteral("reconstructionKind"));
-  kind->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Crown & Bridge")), 0);
-  kind->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Immediate Load Provisional")), 1);
-  auto* waxupLabel = new QLabel(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Waxup scan")), this);
-  waxup = new QComboBox(this);
-  waxup->setObjectName(QStringLiteral("waxupScan"));
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    box->insertWidget(1, kind);
-    box->insertWidget(8, waxupLabel);
-    box->insertWidget(9, waxup);
-  }
-  const auto showWaxup = [waxupLabel, this] {
-    waxupLabel->setVisible(kind->currentData().toInt() == 1);
-    waxup->setVisible(kind->currentData().toInt() == 1);
-  };
-  connect(kind, QOverload<int>::of(&QComboBox::currentIndexChanged), this, showWaxup);
-  showWaxup();
+  auto* body = new QFrame(this);
+  body->setObjectName(QStringLiteral("frmBody"));
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  auto* items = new QFrame(body);
+  items->setObjectName(QStringLiteral("frmItems"));
+  auto* itemsLayout = new QVBoxLayout(items);
+  itemsLayout->setObjectName(QStringLiteral("frmItemsLayout"));
+  itemsLayout->setContentsMargins(10, 10, 10, 10);
+  addButton = MakeButton(items, "btnAddReconstruction", QT_TRANSLATE_NOOP("CrownBridgeSetupWizard", "Add Reconstruction"));
+  deleteButton =
+      MakeButton(items, "btnDeleteReconstruction", QT_TRANSLATE_NOOP("CrownBridgeSetupWizard", "Delete Reconstruction"));
+  selectButton = MakeButton(items, "btnSelectActiveReconstruction",
+                            QT_TRANSLATE_NOOP("CrownBridgeSetupWizard", "Select Active Reconstruction"));
+  for (TVLButton* button : {addButton, deleteButton, selectButton}) itemsLayout->addWidget(button);
+  headerFrame = new QFrame(items);
+  headerFrame->setObjectName(QStringLiteral("frmActiveReconstruction"));
+  headerFrame->setFrameShape(QFrame::NoFrame);
+  headerFrame->setFrameShadow(QFrame::Plain);
+  headerFrame->setLineWidth(0);
+  headerFrame->setProperty("frameHeader", true);
+  auto* headerLayout = new QVBoxLayout(headerFrame);
+  headerLayout->setObjectName(QStringLiteral("verticalLayout_6"));
+  headerLayout->setContentsMargins(0, 0, 0, 0);
+  kindLabel = new QLabel(Tr("Active Reconstruction"), headerFrame);
+  kindLabel->setObjectName(QStringLiteral("lblActiveReconstruction"));
+  kindLabel->setProperty("mainFrameTitle", true);
+  headerLayout->addWidget(kindLabel);
+  itemsLayout->addWidget(headerFrame);
+  infoFrame = new QFrame(items);
+  infoFrame->setObjectName(QStringLiteral("frmActiveReconstructionInfo"));
+  infoGrid = new QGridLayout(infoFrame);
+  infoGrid->setObjectName(QStringLiteral("frmActiveReconstructionInfoLayout"));
+  infoGrid->setSpacing(10);
+  infoGrid->setContentsMargins(0, 0, 0, 0);
+  // The values take the width the captions leave, wrapping where they must.
+  infoGrid->setColumnStretch(1, 1);
+  itemsLayout->addWidget(infoFrame);
+  bodyLayout->addWidget(items);
+  teeth = new TSelectTeethWidget(body);
+  teeth->setObjectName(QStringLiteral("activeReconstructionTeeth"));
+  teeth->setEnabled(false);
+  bodyLayout->addWidget(teeth);
+  bodyLayout->addStretch();
+  // Below the title, above the stretch that keeps the controls at the top.
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(1, body);
+
+  connect(addButton, &TVLButton::clicked, this, &TReconstructionSetupWizard::AddReconstruction);
+  connect(deleteButton, &TVLButton::clicked, this, &TReconstructionSetupWizard::DeleteReconstruction);
+  connect(selectButton, &TVLButton::clicked, this, &TReconstructionSetupWizard::SelectActiveReconstruction);
+  if (xKelmoCAD::Instance().IsCreated()) ListenToReconstructions(true);
+  UpdateActiveReconstructionInfo();
 }
 
-QCheckBox* TReconstructionSetupWizard::GetToothBox(int fdi) const {
-  const auto found = teeth.find(fdi);
-  return found == teeth.end() ? nullptr : found->second;
+TReconstructionSetupWizard::~TReconstructionSetupWizard() { ListenToReconstructions(false); }
+
+void TReconstructionSetupWizard::ListenToReconstructions(bool on) {
+  xDocumentState* state = GetDocumentState();
+  if (on == listening || !state) {
+    if (!on) listening = false;
+    return;
+  }
+  if (on)
+    state->xReconstructionsChangeEventSource::AddListener(this);
+  else
+    state->xReconstructionsChangeEventSource::RemoveListener(this);
+  listening = on;
+}
+
+void TReconstructionSetupWizard::OnCADModulStart() {
+  // The document state lives while the module runs.
+  ListenToReconstructions(true);
+  TToolWidget::OnCADModulStart();
+}
+
+void TReconstructionSetupWizard::OnCADModulEnd() {
+  ListenToReconstructions(false);
+  TToolWidget::OnCADModulEnd();
 }
 
 void TReconstructionSetupWizard::showEvent(QShowEvent* event) {
   TToolWidget::showEvent(event);
-  Reload();
+  UpdateActiveReconstructionInfo();
+  if (QWidget* top = window())
+    if (auto* title = top->findChild<QLabel*>(QStringLiteral("vlInfoTitle")))
+      title->setText(QCoreApplication::translate("TReconstructionSetupWizard", "Reconstruction Setup"));
 }
 
-void TReconstructionSetupWizard::Reload() {
-  const QString chosen = library->currentData().toString();
-  library->clear();
-  library->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "(none)")), QString());
-  if (const xTeethLibraries* registry = GetTeethDatabase())
-    for (const auto& entry : registry->GetLibraries())
-      if (entry.second) library->addItem(entry.second->GetName(), entry.first);
-  const int keep = library->findData(chosen);
-  library->setCurrentIndex(keep >= 0 ? keep : library->count() > 1 ? 1 : 0);
+void TReconstructionSetupWizard::hideEvent(QHideEvent* event) {
+  ClearInfoGrid();
+  TToolWidget::hideEvent(event);
+}
 
-  scans->clear();
-  waxup->clear();
-  waxup->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "(none)")), -1);
+void TReconstructionSetupWizard::ClearInfoGrid() {
+  while (QLayoutItem* item = infoGrid->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+}
+
+void TReconstructionSetupWizard::UpdateActiveReconstructionInfo() {
+  const auto hideAll = [this] {
+    infoFrame->hide();
+    headerFrame->hide();
+    teeth->hide();
+  };
+  xDocument* document = GetDocument();
+  if (!document) return hideAll();
+  const xDocument::ReconstructionSelection selection = document->GetReconstructionSelection();
+  if (selection.empty() || !selection.front()) return hideAll();
+  xReconstruction* active = selection.front();
+  const std::map<int, QString> kinds = GetReconstructionKindNames();
+  kindLabel->setText(NameIn(kinds, active->GetKind()));
+  ClearInfoGrid();
+  const auto addRow = [this](int row, const QString& caption, const QString& value) {
+    auto* label = new QLabel(caption, infoFrame);
+    // Captions stay whole; their values wrap instead.
+    label->setMinimumWidth(label->sizeHint().width());
+    infoGrid->addWidget(label, row, 0, Qt::AlignTop);
+    auto* text = new WrappedValue(value, infoFrame);
+    infoGrid->addWidget(text, row, 1);
+  };
+  addRow(0, QStringLiteral("Reconstruction:"), active->GetName());
+  const std::map<int, QString> objectKinds = GetObjectKindNames();
+  int row = 1;
+  for (xVisualObject* object : active->GetImportedObjects())
+    if (object) addRow(row++, NameIn(objectKinds, object->GetKind()) + QStringLiteral(":"), object->GetName());
+  addRow(row, QStringLiteral("Teeth Library:"),
+         TSelectActiveReconstructionWidget::TeethLibraryName(active->GetTeethLibraryGuid()));
+  if (auto* record = dynamic_cast<xReconstructionRecord*>(active))
+    teeth->SetSelectedTeeth(record->GetTeeth());
+  else
+    teeth->ClearSelection();
+  infoFrame->show();
+  headerFrame->show();
+  teeth->show();
+}
+
+bool TReconstructionSetupWizard::HasReconstructions() {
+  xDocument* document = GetDocument();
+  if (!document->GetReconstructions().empty()) return true;
+  vl::ShowOkMessage(vl::MessageKind::Warning, MessageTr("Warning"), MessageTr("Please create a reconstruction first."));
+  return false;
+}
+
+void TReconstructionSetupWizard::AddReconstruction() {
   xDocument* document = GetDocument();
   if (!document) return;
-  for (const auto& object : document->GetObjects()) {
-    if (!dynamic_cast<xMeshLabel*>(object.get())) continue;
-    waxup->addItem(object->GetName(), object->GetId());
-    if (object->GetKind() == 12) waxup->setCurrentIndex(waxup->count() - 1);
-    auto* item = new QListWidgetItem(object->GetName(), scans);
-    item->setData(Qt::UserRole, object->GetId());
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(IsScanKind(object->GetKind()) ? Qt::Checked : Qt::Unchecked);
-  }
+  for (int kind : {0, 47, 1, 48})
+    if (document->HasMeshLabelOfKind(kind)) {
+      TAddNewReconstructionWidget dialog(window(), {});
+      dialog.ExecAndCreate();
+      return;
+    }
+  vl::ShowOkMessage(vl::MessageKind::Warning, MessageTr("Error"), MessageTr("Model has to be imported first."));
+  if (IxPlannerScene* planner = xKelmoCAD::Instance().GetPlannerScene()) planner->SetLayoutType(35, false, true);
 }
 
-bool TReconstructionSetupWizard::Next() {
-  const QString guid = library->currentData().toString();
-  xReconstructionRecord::Teeth chosen;
-  for (const auto& entry : teeth) {
-    const Qt::CheckState state = entry.second->checkState();
-    if (state != Qt::Unchecked)
-      chosen.push_back(std::make_unique<xToothInfo>(entry.first / 10, entry.first % 10, guid, state == Qt::Checked ? 0 : 1));
-  }
-  if (chosen.empty()) return true;
+void TReconstructionSetupWizard::DeleteReconstruction() {
   xDocument* document = GetDocument();
-  std::vector<int> ids;
-  bool model = false;
-  for (int row = 0; document && row < scans->count(); ++row) {
-    const QListWidgetItem* item = scans->item(row);
-    if (item->checkState() != Qt::Checked) continue;
-    const int id = item->data(Qt::UserRole).toInt();
-    const xVisualObject* object = document->FindObject(id);
-    if (!object) continue;
-    ids.push_back(id);
-    model = model || object->GetKind() == 0;
-  }
-  if (!model) {
-    vl::MessageRequest request;
-    request.kind = vl::MessageKind::Warning;
-    request.parent = this;
-    request.title = Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Reconstruction Setup"));
-    request.text = Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Please tick the scanned model the crowns are built on."));
-    vl::ShowMessage(request);
-    return false;
-  }
-  const int count = static_cast<int>(document->GetReconstructions().size());
-  std::unique_ptr<xReconstructionRecord> record;
-  if (kind->currentData().toInt() == 1) {
-    record = std::make_unique<xILProvisionalReconstruction>(
-        Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "IL Provisional %1")).arg(count + 1), guid, 1);
-    const int waxupId = waxup->currentData().toInt();
-    if (xVisualObject* scan = waxupId >= 0 ? document->FindObject(waxupId) : nullptr) {
-      scan->SetKind(12);
-      if (std::find(ids.begin(), ids.end(), waxupId) == ids.end()) ids.push_back(waxupId);
-    }
-  } else {
-    record = std::make_unique<xCrownBridgeReconstruction>(
-        Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "Crown & Bridge %1")).arg(count + 1), guid, 0);
-  }
-  record->AddTeeth(std::move(chosen));
-  for (int id : ids) record->AddObjectId(id);
-  record->AssignJawToImportedObjects();
-  record->InitUndercutDirections();
-  xReconstruction* added = document->AddReconstruction(std::move(record));
-  document->SetReconstructionSelection({added}, nullptr, false);
-  for (const auto& entry : teeth) entry.second->setCheckState(Qt::Unchecked);
-  return true;
+  if (!document || !HasReconstructions()) return;
+  TSelectActiveReconstructionWidget chooser(window(), true, {});
+  if (xReconstruction* chosen = chooser.SelectReconstruction()) document->DeleteReconstruction(chosen);
+}
+
+void TReconstructionSetupWizard::SelectActiveReconstruction() {
+  xDocument* document = GetDocument();
+  if (!document || !HasReconstructions()) return;
+  TSelectActiveReconstructionWidget chooser(window(), false, {});
+  xReconstruction* chosen = chooser.SelectReconstruction();
+  xReconstructionsSelection selection;
+  const auto& all = document->GetReconstructions();
+  if (std::any_of(all.begin(), all.end(), [chosen](const auto& held) { return chosen && held.get() == chosen; }))
+    selection.Select(chosen);
+  document->SetReconstructionSelection(selection.Entries(), nullptr, true);
 }

@@ -1,53 +1,71 @@
 #pragma once
-// TReconstructionSetupWizard: the CAD workflow wizard "Reconstruction Setup" (page code 37), a
-// tool widget.  Its page sets up a crown-and-bridge reconstruction: the teeth (a tooth box
-// clicked once is a crown on a prepared tooth, twice a pontic, a third time off again), the teeth
-// library its crowns come from, and the scans it works on (the document's meshes; models,
-// antagonists and gingivae are ticked when the page comes up).  Next makes the record from them,
-// adds it to the document and selects it, so that the crown-and-bridge wizard starts on it.
+// TReconstructionSetupWizard: the "Reconstruction Setup" page (layout 37), where the user manages
+// the document's reconstructions before a workflow runs.  "Add Reconstruction" opens the Add New
+// Reconstruction dialog (once a model or antagonist scan is imported; otherwise "Model has to
+// be imported first." and the project set-up page, layout 35, through the planner scene);
+// "Delete Reconstruction" and "Select Active Reconstruction" go through the chooser
+// TSelectActiveReconstructionWidget.  Below them the active reconstruction (the first of the
+// document's reconstruction selection, read anew on every refresh): its kind as the header, a
+// grid of its name, its objects by kind and its teeth library, and its teeth in a disabled chart.
+//
+// The page refreshes when built, shown and whenever the reconstruction selection changes (it
+// listens to the document state between the module's start and end); hiding empties the grid.
+// Next on the page starts the active reconstruction's wizard (the layout manager's).
 //
 // @warning GUI thread only.
 
+#include "IxDocumentStateEvents.h"
 #include "TToolWidget.h"
 
-#include <map>
+class QFrame;
+class QGridLayout;
+class QLabel;
+class TVLButton;
+class TSelectTeethWidget;
 
-class QCheckBox;
-class QComboBox;
-class QListWidget;
-
-class TReconstructionSetupWizard : public TToolWidget {
+class TReconstructionSetupWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   Q_OBJECT
 
  public:
   explicit TReconstructionSetupWizard(QWidget* parent);
+  ~TReconstructionSetupWizard() override;
 
   int GetPageCode() const { return 37; }
 
-  // Without a tooth chosen there is nothing to make (true: the caller goes on to the
-  // reconstruction already selected).  With teeth but no model scan ticked it refuses with a
-  // message and returns false.  Else it makes the record, selects it and clears the teeth.
-  bool Next();
+  void UpdateActiveReconstructionInfo();
 
-  // Lists the document's meshes and the installed libraries again.
-  void Reload();
+  void OnCADModulStart() override;
+  void OnCADModulEnd() override;
+  void OnReconstructionsChanged(IxReconstructionsChangeEvent*) override {}
+  void OnReconstructionSelectionChanged(IxReconstructionsChangeEvent*) override { UpdateActiveReconstructionInfo(); }
 
-  // By FDI number (11 ... 48).
-  QCheckBox* GetToothBox(int fdi) const;
-  QComboBox* GetLibraryBox() const { return library; }
-  QListWidget* GetScanList() const { return scans; }
-  // The kind Next makes (0 crown and bridge, 1 immediate load provisional) and, for the
-  // provisional, the scan it takes as the waxup (marked as such when Next makes the record).
-  QComboBox* GetKindBox() const { return kind; }
-  QComboBox* GetWaxupBox() const { return waxup; }
+  TVLButton* GetAddButton() const { return addButton; }
+  TVLButton* GetDeleteButton() const { return deleteButton; }
+  TVLButton* GetSelectButton() const { return selectButton; }
+  QLabel* GetKindLabel() const { return kindLabel; }
+  QFrame* GetInfoFrame() const { return infoFrame; }
+  QGridLayout* GetInfoGrid() const { return infoGrid; }
+  TSelectTeethWidget* GetTeethWidget() const { return teeth; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  std::map<int, QCheckBox*> teeth;
-  QComboBox* library = nullptr;
-  QListWidget* scans = nullptr;
-  QComboBox* kind = nullptr;
-  QComboBox* waxup = nullptr;
+  void AddReconstruction();
+  void DeleteReconstruction();
+  void SelectActiveReconstruction();
+  void ClearInfoGrid();
+  void ListenToReconstructions(bool on);
+  bool HasReconstructions();
+
+  TVLButton* addButton = nullptr;
+  TVLButton* deleteButton = nullptr;
+  TVLButton* selectButton = nullptr;
+  QFrame* headerFrame = nullptr;
+  QLabel* kindLabel = nullptr;
+  QFrame* infoFrame = nullptr;
+  QGridLayout* infoGrid = nullptr;
+  TSelectTeethWidget* teeth = nullptr;
+  bool listening = false;
 };

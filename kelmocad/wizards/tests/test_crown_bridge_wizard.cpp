@@ -1,5 +1,5 @@
-// The way into the crown-and-bridge workflow as a user clicks it: the set-up page makes the record
-// from the ticked teeth, library and scans; the crown-and-bridge page goes on and back through the
+// The way into the crown-and-bridge workflow as a user clicks it: the Add New Reconstruction
+// dialog makes the record from the ticked teeth, library and scans; the crown-and-bridge page goes on and back through the
 // step machine, titles the main window after the step, shows the step's panel with its branch
 // buttons, shows refusals under "Crown & bridge error" and finishes at a final step.
 
@@ -7,7 +7,9 @@
 #include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeTeethPlacementWidget.h"
 #include "TCrownBridgeWizard.h"
-#include "TReconstructionSetupWizard.h"
+#include "TAddNewReconstructionWidget.h"
+#include "TSelectTeethWidget.h"
+#include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshLabel.h"
@@ -174,45 +176,31 @@ TEST(CrownBridgeWizard, TheFinalStepsFinishTheWorkflow) {
   }
 }
 
-TEST(ReconstructionSetupWizard, NextMakesTheRecordTheCrownBridgeWizardStartsOn) {
+TEST(CrownBridgeWizard, StartsOnTheRecordTheAddDialogMade) {
   WizardFixture f;
+  TeethLibraryFixture library;
   const int model = f.AddMesh(0, "upper scan");
-  const int antagonist = f.AddMesh(1, "lower scan");
+  f.AddMesh(1, "lower scan");
   f.AddMesh(10, "waxup");
-  TReconstructionSetupWizard setup(&f.window);
-  f.window.show();
-  setup.show();
-  ASSERT_EQ(setup.GetScanList()->count(), 3);
-  EXPECT_EQ(setup.GetScanList()->item(2)->checkState(), Qt::Unchecked) << "a waxup is no scan";
-
-  EXPECT_TRUE(setup.Next()) << "no tooth chosen: nothing to make, nothing to refuse";
-  EXPECT_TRUE(f.runtime.document->GetReconstructions().empty());
-
-  setup.GetToothBox(11)->click();
-  setup.GetToothBox(21)->click();
-  setup.GetToothBox(21)->click();
-  EXPECT_EQ(setup.GetToothBox(21)->checkState(), Qt::PartiallyChecked);
-  setup.GetScanList()->item(0)->setCheckState(Qt::Unchecked);
-  EXPECT_FALSE(setup.Next());
-  ASSERT_EQ(f.messages.Messages().size(), 1u);
-  EXPECT_EQ(f.messages.Messages()[0].text, "Please tick the scanned model the crowns are built on.");
-  EXPECT_TRUE(f.runtime.document->GetReconstructions().empty()) << "refused: nothing made";
-
-  setup.GetScanList()->item(0)->setCheckState(Qt::Checked);
-  ASSERT_TRUE(setup.Next());
+  TAddNewReconstructionWidget dialog(&f.window);
+  dialog.GetTeethWidget()->GetToothBox(11)->setChecked(true);
+  dialog.GetTeethWidget()->GetToothBox(21)->setChecked(true);
+  ASSERT_NE(dialog.Create(), nullptr);
   ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
   auto* r = dynamic_cast<xCrownBridgeReconstruction*>(f.runtime.document->GetReconstructions()[0].get());
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(f.runtime.document->GetReconstructionSelection(), xDocument::ReconstructionSelection{r});
   ASSERT_EQ(r->GetTeeth().size(), 2u);
   EXPECT_EQ(r->GetTeeth()[0]->GetFDIName(), "21") << "sorted along the arch";
-  EXPECT_TRUE(r->GetTeeth()[0]->IsPontic());
   EXPECT_EQ(r->GetTeeth()[1]->GetFDIName(), "11");
-  EXPECT_FALSE(r->GetTeeth()[1]->IsPontic());
-  EXPECT_EQ(r->GetObjectIds(), (std::vector<std::int32_t>{model, antagonist}));
-  EXPECT_EQ(r->FindObjectByType(0, -1)->IsMaxilla(), true) << "the model takes the teeth's jaw";
-  EXPECT_EQ(setup.GetToothBox(11)->checkState(), Qt::Unchecked) << "the page is ready for the next one";
+  ASSERT_EQ(r->GetObjectIds().size(), 2u) << "the clones of model and antagonist";
+  const xVisualObject* clone = f.runtime.document->FindObject(r->GetObjectIds()[0]);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetName(), "upper scan");
+  EXPECT_FALSE(f.runtime.document->FindObject(model)->IsVisible());
+  EXPECT_TRUE(r->FindObjectByType(0, -1)->IsMaxilla()) << "the model takes the teeth's jaw";
 
+  f.window.show();
   f.wizard->show();
   int page = 0;
   ASSERT_TRUE(f.wizard->Start(page));

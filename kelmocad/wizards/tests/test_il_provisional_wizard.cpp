@@ -1,10 +1,12 @@
-// The way into the provisional workflow as a user clicks it: the set-up page makes the provisional
-// record with its waxup scan; the provisional page chooses the workflow with its buttons, goes on
+// The way into the provisional workflow as a user clicks it: the Add New Reconstruction dialog
+// makes the provisional record with its waxup scan and implant; the provisional page chooses the workflow with its buttons, goes on
 // and back through the step machine, titles itself after the step, shows the step's tools and
 // shows refusals under "Immediate load provisional error".
 
 #include "TILProvisionalWizard.h"
-#include "TReconstructionSetupWizard.h"
+#include "TAddNewReconstructionWidget.h"
+#include "TSelectTeethWidget.h"
+#include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "xILProvisionalReconstruction.h"
 #include "xMeshLabel.h"
@@ -32,24 +34,26 @@ struct ProvisionalFixture : WizardPageFixture<TILProvisionalWizard> {
 TEST(ILProvisionalWizard, SetUpThenChooseTheWorkflowAndStepBack) {
   ProvisionalFixture f;
   f.AddMesh(0, "model");
-  const int waxup = f.AddMesh(10, "planned teeth");
-  TReconstructionSetupWizard setup(&f.window);
+  const int waxup = f.AddMesh(49, "planned teeth");
+  f.AddMesh(51, "31");
+  TeethLibraryFixture library;
   f.window.show();
-  setup.show();
   f.wizard->show();
   int page = 0;
   EXPECT_FALSE(f.wizard->Start(page)) << "no provisional yet";
 
-  setup.GetKindBox()->setCurrentIndex(setup.GetKindBox()->findData(1));
-  EXPECT_TRUE(setup.GetWaxupBox()->isVisible());
-  setup.GetWaxupBox()->setCurrentIndex(setup.GetWaxupBox()->findData(waxup));
-  setup.GetToothBox(31)->click();
-  ASSERT_TRUE(setup.Next());
+  TAddNewReconstructionWidget dialog(&f.window);
+  dialog.GetDesignBox()->setCurrentIndex(dialog.GetDesignBox()->findData(1));
+  dialog.GetWorkflowBox()->setCurrentIndex(dialog.GetWorkflowBox()->findData(10));
+  dialog.GetWaxupBox()->setCurrentIndex(dialog.GetWaxupBox()->findText("planned teeth"));
+  EXPECT_TRUE(dialog.GetTeethWidget()->GetToothBox(31)->isChecked()) << "the implant's tooth";
+  ASSERT_NE(dialog.Create(), nullptr);
   ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
   auto* r = dynamic_cast<xILProvisionalReconstruction*>(f.runtime.document->GetReconstructions()[0].get());
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->GetType(), 1);
   EXPECT_EQ(r->FindObjectByType(12, -1), f.runtime.document->FindObject(waxup)) << "the chosen scan is the waxup";
+  EXPECT_EQ(r->IPImplantId.at(0), f.runtime.document->GetMeshLabelsOfKind(51).front()->GetId()) << "linked";
 
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(page, 39);

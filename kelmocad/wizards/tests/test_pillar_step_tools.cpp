@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <string>
 #include <vector>

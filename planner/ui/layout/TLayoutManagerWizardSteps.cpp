@@ -18,7 +18,6 @@
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
-#include "TReconstructionSetupWizard.h"
 #include "TSimpleLogger.h"
 #include "TMainToolbar.h"
 #include "TfrmMainForm.h"
@@ -149,12 +148,7 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
     case _CAD_EDIT_OBJECT:
       return _CAD_PROJECT_SETUP;
     case _CAD_RECONSTRUCTION_SETUP:
-      // The page first makes the reconstruction it was set up for; a refusal keeps the page.
-      if (auto* setup = frmmainform ? dynamic_cast<TReconstructionSetupWizard*>(
-                                          frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP))
-                                    : nullptr;
-          setup && !setup->Next())
-        return -1;
+      // The page's Add made and selected the reconstruction; its wizard starts on it.
       if (frmmainform) frmmainform->StartReconstructionWizard();
       return -1;
     default:

@@ -10,7 +10,7 @@
 #include "TLayoutType.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
-#include "TReconstructionSetupWizard.h"
+#include "AddReconstructionSteps.h"
 #include "TfrmMainForm.h"
 #include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
@@ -34,12 +34,9 @@ TEST_F(CrownBridgeWorkflow, TheWizardBarLeadsFromTheSetUpThroughTheSteps) {
   xDocument* document = GetDocument();
   ASSERT_NE(document, nullptr) << "the CAD module runs in its layouts";
   document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), vltest::ScanBox(), false), false);
-  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
   auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
-  ASSERT_NE(setup, nullptr);
   ASSERT_NE(wizard, nullptr);
-  setup->Reload();
-  setup->GetToothBox(11)->click();
+  ASSERT_NE(vltest::AddReconstructionThroughDialog(frmmainform, 0, 0, {11}), nullptr);
 
   vltest::MessageRecorder boxes;
   manager->WizardNext();

@@ -6,7 +6,7 @@
 
 #include "TILProvisionalWizard.h"
 #include "TLayoutType.h"
-#include "TReconstructionSetupWizard.h"
+#include "AddReconstructionSteps.h"
 #include "TfrmMainForm.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -31,15 +31,12 @@ TEST_F(ILProvisionalWorkflow, TheWizardBarLeadsFromTheSetUpIntoTheProvisional) {
   ASSERT_NE(document, nullptr);
   document->AddObject(std::make_shared<xMeshLabel>("lower scan", 0, document->NextObjectId(), vltest::ScanBox(), false), false);
   const int waxup = document->NextObjectId();
-  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 10, waxup, vltest::ScanBox(), false), false);
-  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(frmmainform->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
+  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 49, waxup, vltest::ScanBox(), false), false);
+  // An implant not yet numbered: the teeth are chosen by hand.
+  document->AddObject(std::make_shared<xMeshLabel>("implant", 51, document->NextObjectId(), vltest::ScanBox(), false), false);
   auto* wizard = dynamic_cast<TILProvisionalWizard*>(frmmainform->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
-  ASSERT_NE(setup, nullptr);
   ASSERT_NE(wizard, nullptr);
-  setup->Reload();
-  setup->GetKindBox()->setCurrentIndex(setup->GetKindBox()->findData(1));
-  setup->GetWaxupBox()->setCurrentIndex(setup->GetWaxupBox()->findData(waxup));
-  setup->GetToothBox(36)->click();
+  ASSERT_NE(vltest::AddReconstructionThroughDialog(frmmainform, 1, 10, {36}, "planned teeth"), nullptr);
 
   vltest::MessageRecorder boxes;
   manager->WizardNext();

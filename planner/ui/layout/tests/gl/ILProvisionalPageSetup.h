@@ -1,13 +1,13 @@
 #pragma once
 // The implant-borne provisional in the real window, up to its margin step: an upper scan and a
-// waxup block, teeth 14 to 16 chosen in the reconstruction set-up, and each margin a circle of
+// waxup block, teeth 14 to 16 chosen in the Add New Reconstruction dialog, and each margin a circle of
 // radius 2 on the block's underside, 8 apart.  Returns the record on the provisional page, or
 // null when the set-up did not lead there.
 
 #include "TILProvisionalWizard.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
-#include "TReconstructionSetupWizard.h"
+#include "../AddReconstructionSteps.h"
 #include "TfrmMainForm.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -44,14 +44,12 @@ inline xILProvisionalReconstruction* OpenProvisionalAtMargins(TLayoutManager* ma
   document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), ProvisionalBlock(), false),
                       false);
   const int waxup = document->NextObjectId();
-  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 10, waxup, ProvisionalBlock(), false), false);
-  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(window->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
+  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 49, waxup, ProvisionalBlock(), false), false);
+  // An implant not yet numbered: the teeth are chosen by hand and no pillar stands on it.
+  document->AddObject(std::make_shared<xMeshLabel>("implant", 51, document->NextObjectId(), ProvisionalBlock(), false),
+                      false);
   auto* wizard = dynamic_cast<TILProvisionalWizard*>(window->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
-  if (!setup || !wizard) return nullptr;
-  setup->Reload();
-  setup->GetKindBox()->setCurrentIndex(setup->GetKindBox()->findData(1));
-  setup->GetWaxupBox()->setCurrentIndex(setup->GetWaxupBox()->findData(waxup));
-  for (int fdi : {14, 15, 16}) setup->GetToothBox(fdi)->click();
+  if (!wizard || !AddReconstructionThroughDialog(window, 1, 10, {14, 15, 16}, "planned teeth")) return nullptr;
   manager->WizardNext();
   if (manager->currentLayoutType != _CAD_IL_PROVISIONAL) return nullptr;
   xILProvisionalReconstruction* record = wizard->GetReconstruction();

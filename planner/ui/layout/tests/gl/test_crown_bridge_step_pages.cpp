@@ -13,7 +13,7 @@
 
 #include "TCrownBridgeWizard.h"
 #include "TLayoutType.h"
-#include "TReconstructionSetupWizard.h"
+#include "../AddReconstructionSteps.h"
 #include "TfrmMainForm.h"
 #include "x3DMeshRepresentation.h"
 #include "x3DViewWidget.h"
@@ -97,7 +97,7 @@ vtkSmartPointer<vtkPolyData> ScanBlock() {
   return finer->GetOutput();
 }
 
-// The reconstruction set-up with the scan and the teeth ticked, then Next: the record on the
+// The scan imported, a crown and bridge on the teeth added, then Next: the record on the
 // crown-and-bridge page, or null.
 xCrownBridgeReconstruction* OpenBridge(TLayoutManager* manager, TfrmMainForm* window,
                                        vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
@@ -105,11 +105,8 @@ xCrownBridgeReconstruction* OpenBridge(TLayoutManager* manager, TfrmMainForm* wi
   xDocument* document = GetDocument();
   if (!document) return nullptr;
   document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), scan, false), false);
-  auto* setup = dynamic_cast<TReconstructionSetupWizard*>(window->GetCADWizardWidget(_CAD_RECONSTRUCTION_SETUP));
   auto* wizard = dynamic_cast<TCrownBridgeWizard*>(window->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
-  if (!setup || !wizard) return nullptr;
-  setup->Reload();
-  for (int fdi : teeth) setup->GetToothBox(fdi)->click();
+  if (!wizard || !vltest::AddReconstructionThroughDialog(window, 0, 0, teeth)) return nullptr;
   manager->WizardNext();
   if (manager->currentLayoutType != _CAD_CROWN_BRIDGE) return nullptr;
   xCrownBridgeReconstruction* record = wizard->GetReconstruction();

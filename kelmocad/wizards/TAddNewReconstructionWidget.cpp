@@ -1,0 +1,445 @@
+#include "TAddNewReconstructionWidget.h"
+
+#include "CADDialogParts.h"
+#include "TAddReconstructionErrorWidget.h"
+#include "TSelectTeethWidget.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xMeshLabel.h"
+#include "xReconstruction.h"
+#include "xTeethLibraries.h"
+#include "xTeethLibrary.h"
+#include "xToothInfo.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QToolButton>
+
+#include <tuple>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+QString FormTr(const char* text) { return QCoreApplication::translate("AddNewReconstructionWidget", text); }
+
+QVariant Address(const void* pointer) { return QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(pointer))); }
+
+struct Workflow {
+  int design;
+  int value;
+  const char* text;
+};
+
+// Each design's workflows in the order the list offers them.
+constexpr Workflow kWorkflows[] = {
+    {0, 0, QT_TRANSLATE_NOOP("QObject", "Teeth Library")},
+    {0, 6, QT_TRANSLATE_NOOP("QObject", "Mockup")},
+    {0, 7, QT_TRANSLATE_NOOP("QObject", "Digital Waxup")},
+    {0, 1, QT_TRANSLATE_NOOP("QObject", "Waxup")},
+    {0, 2, QT_TRANSLATE_NOOP("QObject", "Manual Implant")},
+    {0, 3, QT_TRANSLATE_NOOP("QObject", "Manual Implant Waxup")},
+    {0, 4, QT_TRANSLATE_NOOP("QObject", "Implant Library")},
+    {0, 5, QT_TRANSLATE_NOOP("QObject", "Implant Library Waxup")},
+    {1, 8, QT_TRANSLATE_NOOP("QObject", "Egg Shell")},
+    {1, 9, QT_TRANSLATE_NOOP("QObject", "Egg Shell Waxup")},
+    {1, 10, QT_TRANSLATE_NOOP("QObject", "Waxup")},
+    {2, 11, QT_TRANSLATE_NOOP("QObject", "Manual Implant")},
+    {2, 12, QT_TRANSLATE_NOOP("QObject", "Implant Library")},
+    {4, 13, QT_TRANSLATE_NOOP("QObject", "Teeth Library")},
+};
+
+constexpr const char* kDesigns[] = {
+    QT_TRANSLATE_NOOP("QObject", "Crown & Bridge"), QT_TRANSLATE_NOOP("QObject", "Immediate Load Provisional"),
+    QT_TRANSLATE_NOOP("QObject", "Bar"), QT_TRANSLATE_NOOP("QObject", "Denture"),
+    QT_TRANSLATE_NOOP("QObject", "Inlay/Onlay")};
+
+QComboBox* MakeCombo(QWidget* parent, const char* name) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setProperty("upperCombo", true);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return box;
+}
+
+void AddMeshes(QComboBox* box, std::initializer_list<int> kinds) {
+  xDocument* document = GetDocument();
+  for (int kind : kinds)
+    for (xMeshLabel* label : document->GetMeshLabelsOfKind(kind)) box->addItem(label->GetName(), Address(label));
+}
+
+// The FDI code of an implant's name: 11 ... 48 with a tooth digit 1 ... 8, else 0.
+int FdiOfName(const QString& name) {
+  bool ok = false;
+  const int value = name.trimmed().toInt(&ok);
+  if (!ok || value < 11 || value > 48) return 0;
+  const int number = value % 10;
+  return number >= 1 && number <= 8 ? value : 0;
+}
+
+}  // namespace
+
+TAddNewReconstructionWidget::TAddNewReconstructionWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+  qRegisterMetaType<TReconstructionDesign>("TReconstructionDesign");
+  qRegisterMetaType<TAddNewReconstructionWidget::TWorkflow>("TAddNewReconstructionWidget::TWorkflow");
+  BuildForm();
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  missingInput = [this](const QString& title, const QString& text, int mask, int kind) {
+    TAddReconstructionErrorWidget dialog(title, text, mask, this);
+    return dialog.Run(kind);
+  };
+  for (int design = 0; design < 5; ++design) designBox->addItem(Tr(kDesigns[design]), design);
+  connect(designBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &TAddNewReconstructionWidget::OnDesignChanged);
+  if (const xTeethLibraries* registry = GetTeethDatabase()) {
+    for (const auto& entry : registry->GetLibraries())
+      if (entry.second) libraryBox->addItem(entry.second->GetName(), Address(entry.second.get()));
+    FillModels();
+    FillAntagonists();
+    FillWaxups();
+    FillGingivas();
+    FillMarkers();
+    FillWorkflows();
+    connect(workflowBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &TAddNewReconstructionWidget::OnWorkflowChanged);
+    OnDesignChanged();
+    OnWorkflowChanged();
+  }
+  UpdateOkState();
+}
+
+TAddNewReconstructionWidget::~TAddNewReconstructionWidget() = default;
+
+void TAddNewReconstructionWidget::BuildForm() {
+  setObjectName(QStringLiteral("AddNewReconstructionWidget"));
+  resize(792, 609);
+  setWindowTitle(FormTr("Form"));
+  QVBoxLayout* bodyLayout = AddCADDialogBody(this);
+  QWidget* body = bodyLayout->parentWidget();
+  QToolButton* close =
+      AddCADDialogTitleBar(bodyLayout, Tr("Add New Reconstruction"), "label", "/../Resources/32x32/IKD_32_01_a.png");
+
+  auto* columns = new QHBoxLayout;
+  columns->setObjectName(QStringLiteral("horizontalLayout"));
+  columns->setSpacing(0);
+  columns->setContentsMargins(0, 0, 0, 0);
+  auto* rows = new QFrame(body);
+  rows->setObjectName(QStringLiteral("frmBody"));
+  rows->setFrameShape(QFrame::NoFrame);
+  rows->setLineWidth(0);
+  rows->setMaximumWidth(400);
+  rows->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  auto* rowsLayout = new QVBoxLayout(rows);
+  rowsLayout->setObjectName(QStringLiteral("frmBodyLayout"));
+  rowsLayout->setContentsMargins(40, 0, 40, 0);
+  const auto row = [rows, rowsLayout](const char* labelName, const char* text, QWidget* control) {
+    auto* label = new QLabel(FormTr(text), rows);
+    label->setObjectName(QString::fromLatin1(labelName));
+    rowsLayout->addWidget(label);
+    rowsLayout->addWidget(control);
+  };
+  nameEdit = new QLineEdit(FormTr("Reconstruction"), rows);
+  nameEdit->setObjectName(QStringLiteral("leReconstructionName"));
+  row("label_5", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Reconstruction Name"), nameEdit);
+  designBox = MakeCombo(rows, "cmbReconstructionType");
+  row("label_2", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Reconstruction Type"), designBox);
+  workflowBox = MakeCombo(rows, "cmbSubtype");
+  row("lblSubtype", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Workflow"), workflowBox);
+  modelBox = MakeCombo(rows, "cmbModel");
+  row("lblModel", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Model"), modelBox);
+  antagonistList = new QListWidget(rows);
+  antagonistList->setObjectName(QStringLiteral("lstModelAntagonist"));
+  antagonistList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  antagonistList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  antagonistList->setResizeMode(QListView::Adjust);
+  antagonistList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  row("lblModelAntagonist", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Model Antagonist"), antagonistList);
+  gingivaBox = MakeCombo(rows, "cmbGingiva");
+  row("lblGingiva", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Gingiva"), gingivaBox);
+  waxupBox = MakeCombo(rows, "cmbWaxup");
+  row("lblWaxup", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Waxup"), waxupBox);
+  markerBox = MakeCombo(rows, "cmbMarker");
+  row("lblMarker", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Marker"), markerBox);
+  libraryBox = MakeCombo(rows, "cmbTeethLibrary");
+  row("lblTeethLibrary", QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Teeth Library"), libraryBox);
+  columns->addWidget(rows);
+
+  auto* chartColumn = new QVBoxLayout;
+  teethWidget = new TSelectTeethWidget(body);
+  teethWidget->setObjectName(QStringLiteral("selectTeethWidget"));
+  teethWidget->setMinimumWidth(300);
+  teethWidget->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+  chartColumn->addWidget(teethWidget);
+  implantNote = new QLabel(body);
+  implantNote->setObjectName(QStringLiteral("lblImplantNote"));
+  implantNote->setWordWrap(true);
+  implantNote->hide();
+  chartColumn->addWidget(implantNote);
+  columns->addLayout(chartColumn);
+  bodyLayout->addLayout(columns, 5);
+
+  for (const char* name : {"label_3", "label_4"}) {
+    auto* line = new QLabel(body);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setProperty("line", true);
+    bodyLayout->addWidget(line);
+  }
+  missingLabel = new QLabel(body);
+  missingLabel->setObjectName(QStringLiteral("lblMissingInput"));
+  missingLabel->setAlignment(Qt::AlignCenter);
+  missingLabel->setWordWrap(true);
+  missingLabel->hide();
+  bodyLayout->addWidget(missingLabel);
+  QPushButton* cancel = nullptr;
+  std::tie(okButton, cancel) =
+      AddCADDialogOkCancel(bodyLayout, body, "AddNewReconstructionWidget", "/../Resources/32x32/IKD_32_01_a.png");
+  connect(close, &QToolButton::clicked, this, &QDialog::reject);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(modelBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &TAddNewReconstructionWidget::UpdateOkState);
+}
+
+int TAddNewReconstructionWidget::CurrentDesign() const {
+  bool ok = false;
+  const int value = designBox->currentData().toInt(&ok);
+  return ok ? value : 0;
+}
+
+int TAddNewReconstructionWidget::CurrentWorkflow() const {
+  if (workflowBox->count() == 0) return -1;
+  bool ok = false;
+  const int value = workflowBox->currentData().toInt(&ok);
+  return ok ? value : 0;
+}
+
+void TAddNewReconstructionWidget::SetRow(const char* name, bool visible) {
+  static const struct {
+    const char* row;
+    const char* label;
+    const char* control;
+  } kRows[] = {{"workflow", "lblSubtype", "cmbSubtype"},      {"waxup", "lblWaxup", "cmbWaxup"},
+               {"library", "lblTeethLibrary", "cmbTeethLibrary"}, {"marker", "lblMarker", "cmbMarker"},
+               {"gingiva", "lblGingiva", "cmbGingiva"}};
+  for (const auto& entry : kRows) {
+    if (qstrcmp(entry.row, name) != 0) continue;
+    if (auto* label = findChild<QWidget*>(QString::fromLatin1(entry.label))) label->setVisible(visible);
+    if (auto* control = findChild<QWidget*>(QString::fromLatin1(entry.control))) control->setVisible(visible);
+  }
+}
+
+void TAddNewReconstructionWidget::UpdateOkState() {
+  QStringList missing;
+  if (libraryBox->count() == 0) missing << Tr("No teeth library is installed.");
+  if (modelBox->count() == 0) missing << Tr("No model has been imported.");
+  okButton->setEnabled(missing.isEmpty());
+  missingLabel->setText(missing.join(QLatin1Char(' ')));
+  missingLabel->setVisible(!missing.isEmpty());
+}
+
+void TAddNewReconstructionWidget::FillModels() {
+  if (!GetDocument()) return;
+  modelBox->clear();
+  AddMeshes(modelBox, {0, 47, 1, 48});
+  UpdateOkState();
+}
+
+void TAddNewReconstructionWidget::FillAntagonists() {
+  xDocument* document = GetDocument();
+  if (!document) return;
+  antagonistList->clear();
+  for (int kind : {1, 48, 0, 47})
+    for (xMeshLabel* label : document->GetMeshLabelsOfKind(kind)) {
+      auto* item = new QListWidgetItem(label->GetName(), antagonistList);
+      item->setData(Qt::UserRole, Address(label));
+      item->setData(Qt::UserRole + 1, false);
+    }
+  objectRows = antagonistList->count();
+  for (const auto& reconstruction : document->GetReconstructions())
+    if (reconstruction && reconstruction->HasResult()) {
+      auto* item = new QListWidgetItem(reconstruction->GetName(), antagonistList);
+      item->setData(Qt::UserRole, Address(reconstruction.get()));
+      item->setData(Qt::UserRole + 1, true);
+    }
+  auto* none = new QListWidgetItem(Tr("None"), antagonistList);
+  none->setData(Qt::UserRole, Address(nullptr));
+  const bool hasAntagonist = document->FindFirstObjectOfKind(1) || document->FindFirstObjectOfKind(48);
+  antagonistList->setCurrentRow(hasAntagonist ? 0 : antagonistList->count() - 1);
+}
+
+void TAddNewReconstructionWidget::FillWaxups() {
+  if (!GetDocument()) return;
+  waxupBox->clear();
+  AddMeshes(waxupBox, {12, 49, 75, 50});
+}
+
+void TAddNewReconstructionWidget::FillGingivas() {
+  if (!GetDocument()) return;
+  gingivaBox->clear();
+  AddMeshes(gingivaBox, {15});
+  gingivaBox->addItem(Tr("None"), Address(nullptr));
+}
+
+void TAddNewReconstructionWidget::FillMarkers() {
+  if (!GetDocument()) return;
+  markerBox->clear();
+  AddMeshes(markerBox, {66, 53});
+}
+
+void TAddNewReconstructionWidget::FillWorkflows() {
+  const QSignalBlocker quiet(workflowBox);
+  workflowBox->clear();
+  const int design = CurrentDesign();
+  for (const Workflow& entry : kWorkflows)
+    if (entry.design == design) workflowBox->addItem(Tr(entry.text), entry.value);
+}
+
+bool TAddNewReconstructionWidget::SelectImplantTeeth() {
+  xDocument* document = GetDocument();
+  if (!document) return false;
+  TSelectTeethWidget::Teeth teeth;
+  QStringList skipped;
+  for (const auto& object : document->GetObjects()) {
+    if (!object || object->GetKind() != 51) continue;
+    if (const int fdi = FdiOfName(object->GetName()))
+      teeth.push_back(std::make_unique<xToothInfo>(fdi / 10, fdi % 10, QStringLiteral("None"), 0));
+    else
+      skipped << object->GetName();
+  }
+  teethWidget->SetSelectedTeeth(teeth);
+  implantNote->setText(skipped.isEmpty() ? QString()
+                                         : Tr("Implants without a tooth number (choose their teeth): %1")
+                                               .arg(skipped.join(QStringLiteral(", "))));
+  implantNote->setVisible(!skipped.isEmpty());
+  return skipped.isEmpty();
+}
+
+bool TAddNewReconstructionWidget::RunMissingInput(const QString& text, int mask, int kind) {
+  return missingInput ? missingInput(Tr("Error"), text, mask, kind) : false;
+}
+
+void TAddNewReconstructionWidget::OnDesignChanged() {
+  xDocument* document = GetDocument();
+  if (!document) return;
+  const int design = CurrentDesign();
+  const bool denture = design == kDesignDenture;
+  if (auto* label = findChild<QLabel*>(QStringLiteral("lblModel")))
+    label->setText(denture ? QStringLiteral("Model Mandible") : QStringLiteral("Model"));
+  if (auto* label = findChild<QLabel*>(QStringLiteral("lblModelAntagonist")))
+    label->setText(denture ? QStringLiteral("Model Maxilla") : QStringLiteral("Model Antagonist"));
+  SetRow("workflow", !denture);
+  implantNote->hide();
+  switch (design) {
+    case kDesignCrownBridge:
+    case kDesignBar:
+    case kDesignInlayOnlay:
+      for (const char* row : {"library", "waxup", "marker", "gingiva"}) SetRow(row, true);
+      teethWidget->setEnabled(true);
+      break;
+    case kDesignDenture:
+      SetRow("library", true);
+      for (const char* row : {"waxup", "marker", "gingiva"}) SetRow(row, false);
+      teethWidget->setEnabled(true);
+      break;
+    case kDesignILProvisional:
+      if (!document->FindFirstObjectOfKind(51)) {
+        // Without implants afterwards the design goes back to the first; the combo's signal has
+        // run the handler for it then.
+        if (!RunMissingInput(Tr("Implants have to be imported first."), 8, -1) || !document->FindFirstObjectOfKind(51))
+          designBox->setCurrentIndex(0);
+        if (CurrentDesign() == kDesignILProvisional) {
+          OnDesignChanged();
+          OnWorkflowChanged();
+        }
+        return;
+      }
+      SetRow("marker", false);
+      SelectImplantTeeth();
+      break;
+    default:
+      break;
+  }
+  FillWorkflows();
+  OnWorkflowChanged();
+}
+
+// A missing input asks for its import; without it afterwards the workflow goes back to the
+// design's first (which needs nothing).  False whenever it was missing: the caller reruns the
+// workflow's rule.
+bool TAddNewReconstructionWidget::RequireMarker() {
+  if (markerBox->count() > 0) return true;
+  if (RunMissingInput(Tr("Marker has to be imported first."), 3, 53)) FillMarkers();
+  if (markerBox->count() == 0) workflowBox->setCurrentIndex(0);
+  return false;
+}
+
+bool TAddNewReconstructionWidget::RequireWaxup() {
+  if (waxupBox->count() > 0) return true;
+  if (RunMissingInput(Tr("Waxup has to be imported first."), 7, 49)) FillWaxups();
+  if (waxupBox->count() == 0) workflowBox->setCurrentIndex(0);
+  return false;
+}
+
+void TAddNewReconstructionWidget::OnWorkflowChanged() {
+  if (checking) return;
+  const int workflow = CurrentWorkflow();
+  const auto rows = [this](bool waxup, bool library, bool marker) {
+    SetRow("waxup", waxup);
+    SetRow("library", library);
+    SetRow("marker", marker);
+  };
+  // A required input's dialog reruns this handler once it is done; meanwhile nothing re-enters.
+  const auto require = [this](bool (TAddNewReconstructionWidget::*check)()) {
+    checking = true;
+    const bool present = (this->*check)();
+    checking = false;
+    if (!present) OnWorkflowChanged();
+    return present;
+  };
+  switch (workflow) {
+    case 0: case 2: case 6: case 11: case 13:
+      rows(false, true, false);
+      SetRow("gingiva", true);
+      break;
+    case 7:
+      rows(false, true, false);
+      SetRow("gingiva", false);
+      break;
+    case 8:
+      rows(false, true, false);
+      SetRow("gingiva", true);
+      teethWidget->setEnabled(true);
+      break;
+    case 4: case 12:
+      rows(false, true, true);
+      require(&TAddNewReconstructionWidget::RequireMarker);
+      break;
+    case 5:
+      if (require(&TAddNewReconstructionWidget::RequireMarker) && require(&TAddNewReconstructionWidget::RequireWaxup))
+        rows(true, false, true);
+      break;
+    case 1: case 3:
+      if (require(&TAddNewReconstructionWidget::RequireWaxup)) rows(true, false, false);
+      break;
+    case 9:
+      SetRow("gingiva", true);
+      teethWidget->setEnabled(true);
+      if (require(&TAddNewReconstructionWidget::RequireWaxup)) rows(true, false, false);
+      break;
+    case 10:
+      SetRow("gingiva", false);
+      // The chart is locked on the implants' teeth only when every implant named its tooth;
+      // otherwise the user picks the teeth of the others.
+      teethWidget->setEnabled(!SelectImplantTeeth());
+      if (require(&TAddNewReconstructionWidget::RequireWaxup)) rows(true, false, false);
+      break;
+    default:
+      break;
+  }
+}

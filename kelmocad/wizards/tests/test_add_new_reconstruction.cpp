@@ -1,0 +1,348 @@
+// The Add New Reconstruction dialog: each design and workflow makes its class and kind; the rows
+// and missing-input dialogs follow the choice; OK is disabled with the reason when nothing could
+// be made; one undo after OK gives the document back and nothing older; implants name their
+// teeth by FDI code only.
+
+#include "AddReconstructionFixture.h"
+#include "TAddNewReconstructionWidget.h"
+#include "TSelectTeethWidget.h"
+#include "xDocument.h"
+#include "xReconstructionRecord.h"
+#include "xToothInfo.h"
+#include "xUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Fixture = AddReconstructionFixture;
+
+struct MissingCall {
+  QString title, text;
+  int mask, kind;
+};
+
+// The dialog with its missing-input dialog replaced: each call is recorded and answered by
+// `answer` (default: nothing imported).
+struct Dialog {
+  explicit Dialog(Fixture& f, std::function<bool(const MissingCall&)> answer = {}) : dialog(&f.window) {
+    dialog.SetMissingInputRunner([this, answer](const QString& title, const QString& text, int mask, int kind) {
+      calls.push_back({title, text, mask, kind});
+      return answer ? answer(calls.back()) : false;
+    });
+  }
+  void Choose(int design, int workflow) {
+    dialog.GetDesignBox()->setCurrentIndex(dialog.GetDesignBox()->findData(design));
+    if (workflow >= 0) dialog.GetWorkflowBox()->setCurrentIndex(dialog.GetWorkflowBox()->findData(workflow));
+  }
+  void Teeth(std::initializer_list<int> codes) {
+    for (int code : codes) dialog.GetTeethWidget()->GetToothBox(code)->setChecked(true);
+  }
+  bool RowShown(const char* control) const {
+    return !dialog.findChild<QWidget*>(QString::fromLatin1(control))->isHidden();
+  }
+  TAddNewReconstructionWidget dialog;
+  std::vector<MissingCall> calls;
+};
+
+struct ObjectState {
+  int id, kind;
+  QString name;
+  bool visible, maxilla;
+  std::array<float, 4> color;
+  bool operator==(const ObjectState& o) const {
+    return std::tie(id, kind, name, visible, maxilla, color) == std::tie(o.id, o.kind, o.name, o.visible, o.maxilla, o.color);
+  }
+};
+
+std::vector<ObjectState> Snapshot(xDocument& document) {
+  std::vector<ObjectState> states;
+  for (const auto& o : document.GetObjects())
+    states.push_back({o->GetId(), o->GetKind(), o->GetName(), o->IsVisible(), o->IsMaxilla(), o->GetColor()});
+  return states;
+}
+
+}  // namespace
+
+TEST(AddNewReconstruction, EachDesignAndWorkflowMakesItsClassAndKind) {
+  struct Case {
+    int design, workflow, kind;
+    const char* element;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "CrownBridgeReconstruction"},      {0, 6, 11, "CrownBridgeMockupReconstruction"},
+      {0, 7, 15, "DigitalWaxupReconstruction"},     {0, 1, 6, "CrownBridgeWaxupReconstruction"},
+      {0, 2, 2, "CustomAbutmentReconstruction"},    {0, 3, 3, "WaxupBridgeReconstruction"},
+      {0, 4, 4, "ScanAbutmentReconstruction"},      {0, 5, 7, "ScanAbutmentWaxupReconstruction"},
+      {1, 8, 12, "EggShellReconstruction"},         {1, 9, 18, "EggShellWaxupReconstruction"},
+      {1, 10, 1, "ILProvisionalReconstruction"},    {2, 11, 16, "BarCustomAbutmentReconstruction"},
+      {2, 12, 17, "BarScanAbutmentReconstruction"}, {3, -1, 14, "DentureReconstruction"},
+      {4, 13, 20, "InlayOnlayReconstruction"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Fixture f;
+    ASSERT_TRUE(f.library.made);
+    f.Add(0, "upper scan");
+    f.Add(1, "lower scan", 30);
+    f.Add(49, "waxup");
+    f.Add(53, "marker");
+    f.Add(51, "36");
+    Dialog d(f);
+    d.Choose(c.design, c.workflow);
+    EXPECT_TRUE(d.calls.empty()) << "every input is there";
+    d.Teeth({36});
+    d.dialog.GetNameEdit()->setText(QStringLiteral("Case"));
+    xReconstruction* made = d.dialog.Create();
+    ASSERT_NE(made, nullptr);
+    auto* record = dynamic_cast<xReconstructionRecord*>(made);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetElementName(), c.element);
+    EXPECT_EQ(record->GetKind(), c.kind);
+    EXPECT_EQ(record->GetName(), "Case");
+    EXPECT_EQ(record->GetTeethLibraryGuid(), "{teeth}");
+    ASSERT_EQ(record->GetTeeth().size(), 1u);
+    EXPECT_EQ(record->GetTeeth()[0]->GetType(), c.workflow == 6 || c.workflow == 7 ? 1 : 0);
+    EXPECT_EQ(f.runtime.document->GetReconstructionSelection(), xDocument::ReconstructionSelection{made})
+        << "the new reconstruction is the active one";
+    ASSERT_EQ(f.runtime.undo->GetGroupCount(), 1);
+    EXPECT_EQ(f.runtime.undo->GetUndoText(), "Add Reconstruction");
+  }
+  // A workflow of another design makes nothing.
+  EXPECT_EQ(TAddNewReconstructionWidget::MakeReconstruction(0, 8), nullptr);
+  EXPECT_EQ(TAddNewReconstructionWidget::MakeReconstruction(1, 0), nullptr);
+  EXPECT_EQ(TAddNewReconstructionWidget::MakeReconstruction(7, 0), nullptr);
+}
+
+TEST(AddNewReconstruction, OneUndoGivesTheDocumentBackAndNothingOlder) {
+  struct Case {
+    const char* name;
+    int design, workflow;
+    std::vector<int> antagonistRows;
+    int objectsAdded;
+  };
+  const Case cases[] = {
+      {"crown and bridge on one antagonist: model and antagonist cloned", 0, 0, {0}, 2},
+      {"two antagonists merged into one new object, the model cloned", 0, 0, {0, 1}, 2},
+      {"no antagonist", 0, 0, {}, 1},
+      {"waxup workflow: the waxup's kind", 0, 1, {0}, 2},
+      {"implant library waxup: marker and waxup kinds", 0, 5, {0}, 2},
+      {"denture: both jaws renamed in place", 3, -1, {0}, 0},
+      {"provisional: the waxup's kind", 1, 10, {0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    xMeshLabel* model = f.Add(0, "upper scan");
+    f.Add(1, "lower scan", 30);
+    f.Add(48, "lower scan 2", 60);
+    xMeshLabel* waxup = f.Add(49, "waxup");
+    xMeshLabel* marker = f.Add(53, "marker");
+    f.Add(51, "14");
+    // Something older in the history that the dialog must take away.
+    f.runtime.undo->AddUndoGroup(f.runtime.document.get(), nullptr, "older", 0);
+    const std::vector<ObjectState> before = Snapshot(*f.runtime.document);
+    Dialog d(f);
+    d.Choose(c.design, c.workflow);
+    d.dialog.GetAntagonistList()->clearSelection();
+    for (int row : c.antagonistRows) d.dialog.GetAntagonistList()->item(row)->setSelected(true);
+    d.Teeth({14, 15});
+    ASSERT_NE(d.dialog.Create(), nullptr);
+    EXPECT_EQ(f.runtime.document->GetObjects().size(), before.size() + size_t(c.objectsAdded));
+    if (c.design == 3) {
+      EXPECT_EQ(model->GetName(), "Model Mandible");
+      EXPECT_FALSE(model->IsMaxilla());
+      const xVisualObject* maxilla = f.runtime.document->FindObject(before[1].id);
+      EXPECT_EQ(maxilla->GetName(), "Model Maxilla");
+      EXPECT_EQ(maxilla->GetKind(), 0);
+      EXPECT_TRUE(maxilla->IsMaxilla());
+    } else {
+      EXPECT_FALSE(model->IsVisible()) << "the model's clone stands in for it";
+    }
+    if (c.workflow == 1 || c.workflow == 5 || c.workflow == 10) {
+      EXPECT_EQ(waxup->GetKind(), 12);
+    }
+    if (c.workflow == 5) {
+      EXPECT_EQ(marker->GetKind(), 66);
+    }
+    ASSERT_EQ(f.runtime.undo->GetGroupCount(), 1) << "the history starts with the addition";
+    ASSERT_TRUE(f.runtime.undo->Undo());
+    EXPECT_TRUE(f.runtime.document->GetReconstructions().empty());
+    EXPECT_TRUE(f.runtime.document->GetReconstructionSelection().empty());
+    EXPECT_EQ(Snapshot(*f.runtime.document), before);
+    EXPECT_FALSE(f.runtime.undo->CanUndo()) << "nothing older";
+  }
+}
+
+TEST(AddNewReconstruction, OkIsDisabledWithTheReasonWithoutLibraryOrModel) {
+  {
+    Fixture f;
+    Dialog d(f);
+    EXPECT_FALSE(d.dialog.GetOkButton()->isEnabled());
+    EXPECT_EQ(d.dialog.GetMissingLabel()->text(), "No model has been imported.");
+    EXPECT_FALSE(d.dialog.GetMissingLabel()->isHidden());
+    EXPECT_EQ(d.dialog.Create(), nullptr);
+    ASSERT_EQ(f.messages.Messages().size(), 1u);
+    EXPECT_EQ(f.messages.Messages()[0].text, "No model has been imported.");
+  }
+  {
+    Fixture f;
+    f.Add(0, "upper scan");
+    *GetTeethDatabaseSlot() = nullptr;
+    Dialog d(f);
+    EXPECT_FALSE(d.dialog.GetOkButton()->isEnabled());
+    EXPECT_EQ(d.dialog.GetMissingLabel()->text(), "No teeth library is installed. No model has been imported.")
+        << "without a registry the lists stay empty";
+  }
+  {
+    Fixture f;
+    f.Add(1, "lower scan");
+    Dialog d(f);
+    EXPECT_TRUE(d.dialog.GetOkButton()->isEnabled()) << "an antagonist alone can be the model";
+    EXPECT_TRUE(d.dialog.GetMissingLabel()->isHidden());
+    f.runtime.undo->AddUndoGroup(f.runtime.document.get(), nullptr, "older", 0);
+    EXPECT_EQ(d.dialog.Create(), nullptr) << "no tooth";
+    ASSERT_EQ(f.messages.Messages().size(), 1u);
+    EXPECT_EQ(f.messages.Messages()[0].title, "Error");
+    EXPECT_EQ(f.messages.Messages()[0].text, "At least one tooth has to be selected.");
+    EXPECT_EQ(f.runtime.undo->GetGroupCount(), 1) << "the history is untouched";
+    EXPECT_EQ(f.runtime.document->GetObjects().size(), 1u);
+  }
+}
+
+TEST(AddNewReconstruction, ListsAndRowsFollowTheDocumentAndTheChoice) {
+  Fixture f;
+  f.Add(47, "model 47");
+  f.Add(1, "antagonist");
+  f.Add(15, "gum");
+  Dialog d(f);
+  QComboBox* models = d.dialog.GetModelBox();
+  ASSERT_EQ(models->count(), 2);
+  EXPECT_EQ(models->itemText(0), "model 47");
+  EXPECT_EQ(models->itemText(1), "antagonist") << "antagonists after the models";
+  QListWidget* antagonists = d.dialog.GetAntagonistList();
+  ASSERT_EQ(antagonists->count(), 3);
+  EXPECT_EQ(antagonists->item(0)->text(), "antagonist");
+  EXPECT_EQ(antagonists->item(2)->text(), "None");
+  EXPECT_EQ(antagonists->currentRow(), 0) << "an antagonist exists";
+  EXPECT_EQ(d.dialog.GetGingivaBox()->count(), 2);
+  EXPECT_EQ(d.dialog.GetWorkflowBox()->count(), 8);
+  EXPECT_FALSE(d.RowShown("cmbWaxup"));
+  EXPECT_TRUE(d.RowShown("cmbGingiva"));
+
+  d.Choose(0, 7);
+  EXPECT_FALSE(d.RowShown("cmbGingiva")) << "digital waxup";
+  d.Choose(3, -1);
+  EXPECT_EQ(d.dialog.GetWorkflowBox()->count(), 0);
+  EXPECT_FALSE(d.RowShown("cmbSubtype"));
+  EXPECT_FALSE(d.RowShown("cmbGingiva"));
+  EXPECT_EQ(d.dialog.findChild<QLabel*>("lblModel")->text(), "Model Mandible");
+  EXPECT_EQ(d.dialog.findChild<QLabel*>("lblModelAntagonist")->text(), "Model Maxilla");
+  d.Choose(2, 12);
+  EXPECT_EQ(d.dialog.findChild<QLabel*>("lblModel")->text(), "Model");
+  EXPECT_EQ(d.dialog.GetWorkflowBox()->currentData().toInt(), 11) << "no marker: back to the first";
+}
+
+TEST(AddNewReconstruction, MissingInputsAskForTheirImportAndACancelResetsTheCombo) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  Dialog d(f);
+  struct Case {
+    int design, workflow;
+    const char* text;
+    int mask, kind;
+  };
+  const Case cases[] = {{1, -1, "Implants have to be imported first.", 8, -1},
+                        {0, 4, "Marker has to be imported first.", 3, 53},
+                        {0, 1, "Waxup has to be imported first.", 7, 49}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    d.calls.clear();
+    d.Choose(c.design, c.workflow);
+    ASSERT_EQ(d.calls.size(), 1u);
+    EXPECT_EQ(d.calls[0].title, "Error");
+    EXPECT_EQ(d.calls[0].text, c.text);
+    EXPECT_EQ(d.calls[0].mask, c.mask);
+    EXPECT_EQ(d.calls[0].kind, c.kind);
+    EXPECT_EQ(d.dialog.GetDesignBox()->currentData().toInt(), 0) << "a missing implant: back to Crown & Bridge";
+    EXPECT_EQ(d.dialog.GetWorkflowBox()->currentIndex(), 0) << "back to the design's first workflow";
+  }
+
+  // An import that brings the waxup keeps the workflow and shows its row.
+  Dialog importing(f, [&f](const MissingCall& call) {
+    f.Add(call.kind, "imported");
+    return true;
+  });
+  importing.Choose(0, 1);
+  ASSERT_EQ(importing.calls.size(), 1u);
+  EXPECT_EQ(importing.dialog.GetWorkflowBox()->currentData().toInt(), 1);
+  ASSERT_EQ(importing.dialog.GetWaxupBox()->count(), 1);
+  EXPECT_EQ(importing.dialog.GetWaxupBox()->itemText(0), "imported");
+  EXPECT_TRUE(importing.RowShown("cmbWaxup"));
+  EXPECT_FALSE(importing.RowShown("cmbTeethLibrary"));
+
+  // An answer of true that brought nothing does not ask again and again.
+  Dialog lying(f, [](const MissingCall&) { return true; });
+  lying.Choose(0, 4);
+  EXPECT_EQ(lying.calls.size(), 1u);
+  EXPECT_EQ(lying.dialog.GetWorkflowBox()->currentIndex(), 0);
+}
+
+TEST(AddNewReconstruction, ImplantsCheckTheirTeethByFdiCodeOnly) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  f.Add(49, "waxup");
+  for (const char* name : {"36", "46", "Implant", "9", "19"}) f.Add(51, name);
+  Dialog d(f);
+  d.Choose(1, 10);
+  std::vector<int> codes;
+  for (const auto& tooth : d.dialog.GetTeethWidget()->GetSelectedTeeth(nullptr))
+    codes.push_back(tooth->GetQuadrant() * 10 + tooth->GetNumber());
+  EXPECT_EQ(codes, (std::vector<int>{36, 46})) << "no tooth 11 made up for the others";
+  EXPECT_FALSE(d.dialog.GetImplantNote()->isHidden());
+  EXPECT_TRUE(d.dialog.GetImplantNote()->text().contains("Implant, 9, 19"));
+  EXPECT_TRUE(d.dialog.GetTeethWidget()->isEnabled()) << "the user picks the teeth of the unnamed implants";
+
+  Fixture named;
+  named.Add(0, "upper scan");
+  named.Add(49, "waxup");
+  named.Add(51, "36");
+  Dialog all(named);
+  all.Choose(1, 10);
+  EXPECT_FALSE(all.dialog.GetTeethWidget()->isEnabled()) << "every implant named its tooth: the chart is locked";
+  EXPECT_TRUE(all.dialog.GetImplantNote()->isHidden());
+}
+
+TEST(AddNewReconstruction, ExecAndCreateDimsThePlacesTheDialogAndCancelChangesNothing) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+    Dialog d(f);
+    QRect placed;
+    bool dimmed = false;
+    d.dialog.SetExecutor([&](TAddNewReconstructionWidget& dialog) {
+      placed = dialog.geometry();
+      for (QWidget* child : f.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        dimmed = dimmed || (child->isVisibleTo(&f.window) && child->styleSheet() == "background-color: rgba(0, 0, 0, 50%)" &&
+                            child->geometry() == f.window.rect());
+      dialog.GetTeethWidget()->GetToothBox(11)->setChecked(true);
+      return answer;
+    });
+    d.dialog.ExecAndCreate();
+    EXPECT_EQ(placed, QRect(150, 100, 700, 600));
+    EXPECT_TRUE(dimmed);
+    EXPECT_EQ(f.runtime.document->GetReconstructions().size(), answer == QDialog::Accepted ? 1u : 0u);
+  }
+  for (QWidget* child : f.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    EXPECT_NE(child->styleSheet(), "background-color: rgba(0, 0, 0, 50%)") << "the layer is gone";
+}
