@@ -369,12 +369,21 @@ void ModelOrTrayStep(TArrangePass& pass, const TWizardFrame& frame) {
   } else if (type == _WIZARD_DESIGN_TRAY) {
     PlaceFree(pass, m.createTrayWidget, TruncRect(x, top, w, s.sy(615)));
     ShowRaise(m.createTrayWidget);
+    // The outline page has the tray panel alone; the free-modelling panel of the steps around it
+    // would show through below it.
+    SetShown(m.freeModellation, false);
   } else {
     // Raised over the settings panel, which lies over the side column.
     PlaceFree(pass, m.freeModellation, TruncRect(x, top, w, s.sy(500)));
     ShowRaise(m.freeModellation);
   }
   if (ui.pnlVLWizardToolbar) ui.pnlVLWizardToolbar->raise();
+  // The wizard bar's settings panel spans the side column with its dark cover: the step's own
+  // panel stays above it, or its rows and buttons show dimmed under the cover.
+  QWidget* stepPanel = type == _WIZARD_DESIGN_TRAY ? static_cast<QWidget*>(m.createTrayWidget)
+                      : type == _WIZARD_CREATE_MODEL ? nullptr
+                                                     : static_cast<QWidget*>(m.freeModellation);
+  if (stepPanel) stepPanel->raise();
   m.PlaceViewerToolbarGroup();
 }
 
