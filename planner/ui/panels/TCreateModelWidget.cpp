@@ -1,6 +1,7 @@
 #include "TCreateModelWidget.h"
 
 #include "MainWindowViews.h"
+#include "PanelForm.h"
 #include "MessageSink.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -49,11 +50,7 @@ void Render() {
 
 TCreateModelWidget::TCreateModelWidget(QWidget* parent) : QWidget(parent), form(std::make_unique<Ui::createModelUI>()) {
   setObjectName(QStringLiteral("TCreateModelWidget"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* host = new QWidget(this);
-  form->setupUi(host);
-  outer->addWidget(host);
+  vl::panels::SetUpPanelForm(this, *form);
   Ui::createModelUI& ui = *form;
   const struct {
     TVLButton* button;

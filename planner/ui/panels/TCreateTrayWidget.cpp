@@ -2,6 +2,7 @@
 
 #include "CadParameterRows.h"
 #include "GlobalSettings.h"
+#include "PanelForm.h"
 #include "MessageSink.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
@@ -51,11 +52,7 @@ TVLSettingsSlider* MakeRow(QWidget* panel, const QString& caption, const QString
 
 TCreateTrayWidget::TCreateTrayWidget(QWidget* parent) : QWidget(parent), form(std::make_unique<Ui::createTrayUI>()) {
   setObjectName(QStringLiteral("TCreateTrayWidget"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* host = new QWidget(this);
-  form->setupUi(host);
-  outer->addWidget(host);
+  vl::panels::SetUpPanelForm(this, *form);
 
   Ui::createTrayUI& ui = *form;
   ui.label_8->setWordWrap(true);

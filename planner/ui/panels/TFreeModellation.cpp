@@ -2,6 +2,7 @@
 
 #include "CadParameterRows.h"
 #include "GlobalSettings.h"
+#include "PanelForm.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "Ui_freeModellationFrm.h"
@@ -62,11 +63,7 @@ bool Checked(const QToolButton* button) { return button && button->isChecked(); 
 
 TFreeModellation::TFreeModellation(QWidget* parent) : QWidget(parent), form(std::make_unique<Ui::freeModellationFrm>()) {
   setObjectName(QStringLiteral("TFreeModellation"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* host = new QWidget(this);
-  form->setupUi(host);
-  outer->addWidget(host);
+  vl::panels::SetUpPanelForm(this, *form);
   Ui::freeModellationFrm& ui = *form;
   ui.widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   for (QWidget* gone : {static_cast<QWidget*>(ui.freeModelationAddBtn), static_cast<QWidget*>(ui.freeModelationSmoothBtn),
