@@ -18,6 +18,7 @@
 #include "TCPRCurve.h"
 #include "TCreateModelWidget.h"
 #include "TCreateTrayWidget.h"
+#include "TObject3D.h"
 #include "TWidget3D.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
@@ -180,6 +181,8 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       frmmainform->Wizard3DVolumeTemplateClick();
       if (frmmainform->CheckScanSource()) {
         items->SetImplantsAndNervesVisible(false);
+        // An imported scan is a mesh object too: the source shows again on its own.
+        if (auto* source = qobject_cast<TObject3D*>(frmmainform->GetGuideSourceObject())) source->SetVisible(1);
         // The region is drawn on the scan at once.
         if (createModelWidget) createModelWidget->GetDrawRegionButton()->setChecked(true);
         if (TWidget3D* view = frmmainform->Get3DView()) view->SetSelectionCurve(true);

@@ -8,6 +8,7 @@
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TLayoutManager.h"
+#include "TLayoutType.h"
 #include "TPolyObjectVTK.h"
 #include "TfrmMainForm.h"
 #include "Ui_createModelUI.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -75,6 +79,16 @@ TEST_F(ModelExtrusion, ExtrudeClosesTheScanOnceAndHidesIt) {
 
   panel->Form().clearRegionBtn->click();
   EXPECT_TRUE(view->HasSelectionCurve()) << "a new curve on the scan";
+
+  // The model page shows the panel with the region drawing on.
+  view->SetSelectionCurve(false);
+  frmmainform->tLayoutManager->SetLayoutType(_WIZARD_CREATE_MODEL);
+  vltest::Settle();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->GetDrawRegionButton()->isChecked());
+  EXPECT_TRUE(view->HasSelectionCurve());
+  EXPECT_TRUE(scan->IsVisible());
+  QApplication::primaryScreen()->grabWindow(0).save(QDir(vltest::TestOutputFolder("model_page")).filePath("model_page.png"));
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
