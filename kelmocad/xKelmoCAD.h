@@ -100,6 +100,7 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The steps where the module draws on the planner's block-out: the guide (28) and the tray (33, 34).
   static bool DrawsOnBlockOut(int layoutType) { return layoutType == 28 || layoutType == 33 || layoutType == 34; }
   void SetGuideToolsBuilt(bool on) { guideToolsBuilt = on; }
+  bool AreGuideToolsBuilt() const { return guideToolsBuilt; }
   void SetGuideDrawingBuilt(bool on) { guideDrawingBuilt = on; }
   // The planner layout the running module serves: the start's, then each step the planner
   // moves to without restarting it; 0 when stopped.

@@ -21,11 +21,11 @@
 
 namespace {
 
-void Append(xParameterMethodList& list, const QMetaObject* meta, const QString& signature) {
+void Append(TParameterMethodList& list, const QMetaObject* meta, const QString& signature) {
   const QByteArray normalized = QMetaObject::normalizedSignature(signature.toLatin1().constData());
   const int index = meta->indexOfMethod(normalized.constData());
   if (index < 0) return;
-  list.emplace_back(index, QString::fromLatin1(meta->method(index).name()));
+  list.append({index, QString::fromLatin1(meta->method(index).name())});
 }
 
 }  // namespace
@@ -123,8 +123,8 @@ void TActiveToolWidget::AddTitleFrame(const QString& title) {
   box->addWidget(label);
 }
 
-xParameterMethodList TActiveToolWidget::ValueMethods(const QMetaObject* meta, const QString& x, const char* type) {
-  xParameterMethodList list;
+TParameterMethodList TActiveToolWidget::ValueMethods(const QMetaObject* meta, const QString& x, const char* type) {
+  TParameterMethodList list;
   const QString t = QString::fromLatin1(type);
   for (const QString& signature :
        {"Get" + x + "Value()", "Set" + x + "(" + t + ")", "Notify" + x + "Changed()", "Get" + x + "Label()",
@@ -135,8 +135,8 @@ xParameterMethodList TActiveToolWidget::ValueMethods(const QMetaObject* meta, co
   return list;
 }
 
-xParameterMethodList TActiveToolWidget::ActionMethods(const QMetaObject* meta, const QString& x) {
-  xParameterMethodList list;
+TParameterMethodList TActiveToolWidget::ActionMethods(const QMetaObject* meta, const QString& x) {
+  TParameterMethodList list;
   for (const QString& signature :
        {"Invoke" + x + "()", "GetInvoke" + x + "Label()", "Get" + x + "State()", "Notify" + x + "StateChanged()",
         "Get" + x + "Visible()", "Notify" + x + "VisibleChanged()", "Get" + x + "Enable()",
@@ -166,7 +166,7 @@ void TActiveToolWidget::BuildParameterControls(QObject* params) {
   };
   for (const auto& [x, type] : values) {
     const char* typeName = QMetaType::typeName(type);
-    xParameterMethodList methods = ValueMethods(meta, x, typeName ? typeName : "");
+    TParameterMethodList methods = ValueMethods(meta, x, typeName ? typeName : "");
     ITToolSlider* slider = nullptr;
     if (methods.size() == 13) {
       if (type == QMetaType::Int) slider = new TToolSlider<int>(params, x, type, methods, false, this);

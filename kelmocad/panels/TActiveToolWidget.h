@@ -58,8 +58,8 @@ class TActiveToolWidget : public QWidget, public IxKelmoCADModulEvent, public Ix
 
   // The parameter method list of a number or switch X (type: the getter's type name) or of an
   // action X, as found in `meta`.
-  static xParameterMethodList ValueMethods(const QMetaObject* meta, const QString& name, const char* typeName);
-  static xParameterMethodList ActionMethods(const QMetaObject* meta, const QString& name);
+  static TParameterMethodList ValueMethods(const QMetaObject* meta, const QString& name, const char* typeName);
+  static TParameterMethodList ActionMethods(const QMetaObject* meta, const QString& name);
 
   void OnCADModulStart() override;
   void OnCADModulEnd() override;

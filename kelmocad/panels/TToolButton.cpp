@@ -1,37 +1,41 @@
 #include "TToolButton.h"
 
-TToolButton::TToolButton(QObject* params, const QString& name, xParameterMethodList methodList, QWidget* parent)
-    : QPushButton(parent), params(params), name(name), methods(std::move(methodList)) {
+TToolButton::TToolButton(QObject* params, const QString& name, TParameterMethodList methodList, QWidget* parent)
+    : TVLButton(parent), params(params), name(name), methods(std::move(methodList)) {
   using namespace vl::params;
-  setCheckable(true);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  const int stateSlot = FindOwnMethod(this, "OnStateChanged");
+  const int visibleSlot = FindOwnMethod(this, "OnFunctionVisibleChanged");
   QString text;
   Read(params, methods, 1, text);
   setText(text);
-  bool state = false;
-  Read(params, methods, 2, state);
-  setChecked(state);
-  bool visible = true;
-  Read(params, methods, 4, visible);
-  if (!visible) hide();
-  const QMetaObject& meta = staticMetaObject;
-  ConnectSignal(params, methods, 3, this, meta.indexOfMethod("OnStateChanged()"));
-  ConnectSignal(params, methods, 5, this, meta.indexOfMethod("OnFunctionVisibleChanged()"));
   // The action may rebuild the panel that holds this button (a tool that reports a new state
   // from the action's hook): nothing of the button is touched after the call.
-  connect(this, &QPushButton::clicked, this, [this] {
-    setChecked(false);
-    Call(this->params, methods, 0);
-  });
+  connect(this, &QAbstractButton::clicked, this, &TToolButton::OnClicked);
+  ConnectSignal(params, methods, 3, this, stateSlot);
+  ConnectSignal(params, methods, 5, this, visibleSlot);
+  setCheckable(true);
+  OnStateChanged();
+  bool visible = false;
+  Read(params, methods, 4, visible);
+  if (!visible) hide();
+}
+
+TToolButton::~TToolButton() = default;
+
+void TToolButton::OnClicked() {
+  setChecked(false);
+  vl::params::Call(params, methods, 0);
 }
 
 void TToolButton::OnStateChanged() {
-  bool state = isChecked();
+  bool state = false;
   vl::params::Read(params, methods, 2, state);
   setChecked(state);
 }
 
 void TToolButton::OnFunctionVisibleChanged() {
-  bool visible = true;
+  bool visible = false;
   vl::params::Read(params, methods, 4, visible);
   setVisible(visible);
 }

@@ -1,27 +1,38 @@
 #pragma once
-// TToolButton: the push button of one tool action X, bound through the eight-entry action method
-// list (0 "Invoke" X, 1 label getter, 2 state getter, 3 state signal, 4 visibility getter,
-// 5 visibility signal).  A click unchecks the button and then invokes the action; the tool's
-// state and visibility signals set the checked state and show or hide the button.
+// TToolButton: the kit button of one tool action X, bound through the action's method list
+// (0 Invoke<X>, 1 GetInvoke<X>Label, 2 Get<X>State, 3 Notify<X>StateChanged, 4 Get<X>Visible,
+// 5 Notify<X>VisibleChanged; the enable entries 6 and 7 are not read).  The methods are called
+// by name, the two signals connected by their indices to the button's own slots (found by name,
+// last first).  A click unchecks the button and invokes the action, so the button is checked
+// only by the state signal: when the action leaves the state as it was, the button stays
+// unchecked.  The action runs on clicked(), never on released(): Qt also reports a release when
+// the pointer leaves a pressed button, and dragging off must not run the action.
+//
+// A getter that cannot be called yields its default: empty text, unchecked, hidden.  Missing
+// entries at the end of a short list count as missing getters; a missing signal is not followed.
 //
 // @warning GUI thread only.  The parameter object must outlive the button.
 
+#include "TVLButton.h"
 #include "xParameterMethodList.h"
 
-#include <QPushButton>
-
-class TToolButton : public QPushButton {
+class TToolButton : public TVLButton {
   Q_OBJECT
 
  public:
-  TToolButton(QObject* params, const QString& name, xParameterMethodList methods, QWidget* parent);
+  TToolButton(QObject* params, const QString& name, TParameterMethodList methods, QWidget* parent);
+  ~TToolButton() override;
+
+  QString GetName() const { return name; }
 
  public slots:
   void OnStateChanged();
   void OnFunctionVisibleChanged();
 
  private:
+  void OnClicked();
+
   QObject* params;
   QString name;
-  xParameterMethodList methods;
+  TParameterMethodList methods;
 };

@@ -23,7 +23,7 @@ class TToolSlider : public ITToolSlider {
   static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double>);
 
  public:
-  TToolSlider(QObject* params, const QString& name, int typeId, xParameterMethodList methodList, bool decimalMode,
+  TToolSlider(QObject* params, const QString& name, int typeId, TParameterMethodList methodList, bool decimalMode,
               QWidget* parent)
       : ITToolSlider(decimalMode, parent), params(params), name(name), typeId(typeId), methods(std::move(methodList)) {
     using namespace vl::params;
@@ -79,5 +79,5 @@ class TToolSlider : public ITToolSlider {
   T minimum{};
   T maximum{};
   T step{};
-  xParameterMethodList methods;
+  TParameterMethodList methods;
 };

@@ -1,31 +1,38 @@
 #include "TToolSwitcher.h"
 
-TToolSwitcher::TToolSwitcher(QObject* params, const QString& name, xParameterMethodList methodList, QWidget* parent)
+TToolSwitcher::TToolSwitcher(QObject* params, const QString& name, TParameterMethodList methodList, QWidget* parent)
     : QCheckBox(parent), params(params), name(name), methods(std::move(methodList)) {
   using namespace vl::params;
+  const int changedSlot = FindOwnMethod(this, "OnParameterChanged");
+  const int visibleSlot = FindOwnMethod(this, "OnParameterVisibleChanged");
   QString text;
   Read(params, methods, 3, text);
   setText(text);
-  bool checked = false;
-  Read(params, methods, 0, checked);
-  setChecked(checked);
-  bool visible = true;
+  OnParameterChanged();
+  bool visible = false;
   Read(params, methods, 4, visible);
   if (!visible) hide();
-  const QMetaObject& meta = staticMetaObject;
-  ConnectSignal(params, methods, 2, this, meta.indexOfMethod("OnParameterChanged()"));
-  ConnectSignal(params, methods, 5, this, meta.indexOfMethod("OnParameterVisibleChanged()"));
-  connect(this, &QCheckBox::toggled, this, [this](bool on) { Write(this->params, methods, 1, on); });
+  ConnectSignal(params, methods, 2, this, changedSlot);
+  ConnectSignal(params, methods, 5, this, visibleSlot);
+  connect(this, &QCheckBox::stateChanged, this, &TToolSwitcher::OnCheckStateChanged);
+}
+
+TToolSwitcher::~TToolSwitcher() = default;
+
+void TToolSwitcher::OnCheckStateChanged(int state) {
+  if (!following) vl::params::Write(params, methods, 1, state != 0);
 }
 
 void TToolSwitcher::OnParameterChanged() {
-  bool checked = isChecked();
+  bool checked = false;
   vl::params::Read(params, methods, 0, checked);
+  following = true;
   setChecked(checked);
+  following = false;
 }
 
 void TToolSwitcher::OnParameterVisibleChanged() {
-  bool visible = true;
+  bool visible = false;
   vl::params::Read(params, methods, 4, visible);
   setVisible(visible);
 }

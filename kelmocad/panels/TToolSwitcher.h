@@ -1,8 +1,14 @@
 #pragma once
-// TToolSwitcher: the check box of one bool tool parameter X, bound through the eight-entry
-// parameter method list (0 value getter, 1 setter, 2 change signal, 3 label getter, 4 visibility
-// getter, 5 visibility signal).  It shows the label and the value, follows the change and
-// visibility signals, and writes every change of its state through the setter.
+// TToolSwitcher: the check box of one bool tool parameter X, bound through the parameter's method
+// list (0 Get<X>Value, 1 Set<X>, 2 Notify<X>Changed, 3 Get<X>Label, 4 Get<X>Visible,
+// 5 Notify<X>VisibleChanged; the enable entries 6 and 7 are not read).  The methods are called by
+// name, the two signals connected by their indices to the check box's own slots (found by name,
+// last first).  It shows the label and the value, follows the change and visibility signals, and
+// writes a user's change of its state through the setter (a partial check counts as true).  A
+// state it takes from the parameter is not written back: the parameter hears no echo of its own
+// change, and the initial value is never written.
+//
+// A getter that cannot be called yields its default: empty text, unchecked, hidden.
 //
 // @warning GUI thread only.  The parameter object must outlive the check box.
 
@@ -14,14 +20,20 @@ class TToolSwitcher : public QCheckBox {
   Q_OBJECT
 
  public:
-  TToolSwitcher(QObject* params, const QString& name, xParameterMethodList methods, QWidget* parent);
+  TToolSwitcher(QObject* params, const QString& name, TParameterMethodList methods, QWidget* parent);
+  ~TToolSwitcher() override;
+
+  QString GetName() const { return name; }
 
  public slots:
   void OnParameterChanged();
   void OnParameterVisibleChanged();
 
  private:
+  void OnCheckStateChanged(int state);
+
   QObject* params;
   QString name;
-  xParameterMethodList methods;
+  TParameterMethodList methods;
+  bool following = false;
 };

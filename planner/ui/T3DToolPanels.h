@@ -1,18 +1,11 @@
 #pragma once
-// T3DToolPanels: the state of the panels that switch the 3D view's tools on, held for the main
-// window until those panels exist (the volume-tool buttons and sliders of the guide and tray
-// layouts, the tray panel (the guide and tray lengths and the outline's Apply are the
-// surgical-guide panel's own), the matching panel's check box and the pick request of the object
-// export).  The 3D view's tool modes only read it; the panels (and tests) set it.
-//
-// Sizes are in millimetres, angles in degrees, as the panels' sliders show them.
-//
-// T3DToolPanels: the state of the tray, matching and volume-tool panels the 3D view's tool modes
-// read (buttons, sliders, the pick request and its pending export; the picked reference itself
-// is the item collection's exportReferenceObject) until those panels exist (the matching panel's
-// object choice and point diameter are its own widgets; its check box stays here); with the
-// insertion direction, undercut orientation and surface marker stand-ins of the main window; the
-// guide's and tray's lengths and the outline's Apply are the surgical-guide panel's (row below).
+// T3DToolPanels: the button states the planner's own 3D tool modes read where no panel holds them
+// yet (the volume-tool mode button, the tray tool's two marks, the handle buttons and the confirm
+// of the planner's tray handle, the use-as-model button, the tooth tools), the matching panel's
+// check box and the pick request of the object export and its pending export (the picked
+// reference itself is the item collection's exportReferenceObject).  The tool sizes are the
+// free-modelling and tray panels' rows (TfrmMainForm::Get3DToolSize); the guide's and tray's
+// lengths and the outline's Apply are the surgical-guide panel's.
 //
 // @warning GUI thread only.
 //
@@ -35,15 +28,10 @@ class T3DToolPanels : public QObject {
   // checking one releases the others, as the panel's button group does.  0 releases all.
   void SetVolumeToolButton(int mode) { volumeToolButton = mode; }
   int GetVolumeToolButton() const { return volumeToolButton; }
-  double depthMm = 3.0;
-  double angleDegrees = 0.0;
-  double diameterMm = 2.0;
-  double brushMm = 2.0;
 
   // ---- tray panel --------------------------------------------------------------------------------
   // Layout 33: the two tool buttons of the tray panel (first: mark, second: second selection).
   std::array<bool, 2> trayToolButtons{{false, false}};
-  double traySizeMm = 4.0;
   // Layout 34: the two handle buttons (first: the tray handle model, second: the retention).
   std::array<bool, 2> trayHandleButtons{{false, false}};
   // Layout 27: the use-as-model button.

@@ -9,6 +9,8 @@
 
 #include "PlannerViewMarker.h"
 #include "T3DToolPanels.h"
+#include "TCreateTrayWidget.h"
+#include "TFreeModellation.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
@@ -17,6 +19,7 @@
 #include "TPresenter3D.h"
 #include "TRawData.h"
 #include "TSculptingWidget.h"
+#include "TVLSettingsSlider.h"
 #include "TWidget3D.h"
 #include "xMarker.h"
 
@@ -97,32 +100,48 @@ bool TfrmMainForm::IsTrayToolActive() {
          (panels.trayToolButtons[0] || panels.trayToolButtons[1]);
 }
 
-bool TfrmMainForm::Get3DToolSize(T3DToolSize size, double& value) {
-  const T3DToolPanels& panels = Get3DToolPanels();
+namespace {
+
+// The panel row that holds a tool size; null without the panel (or for the sculpting brush).
+TVLSettingsSlider* SizeRow(const TLayoutManager* manager, TViewServices::T3DToolSize size) {
+  using Size = TViewServices::T3DToolSize;
+  const TFreeModellation* volume = manager ? manager->freeModellation : nullptr;
   switch (size) {
-    case T3DToolSize::VolumeToolDepth: value = panels.depthMm; return true;
-    case T3DToolSize::VolumeToolAngle: value = panels.angleDegrees; return true;
-    case T3DToolSize::VolumeToolDiameter: value = panels.diameterMm; return true;
-    case T3DToolSize::VolumeToolBrush: value = panels.brushMm; return true;
-    case T3DToolSize::TrayToolSize: value = panels.traySizeMm; return true;
-    case T3DToolSize::SculptBrush:
-      if (!GetSculptingWidget()) return false;
-      value = GetSculptingWidget()->GetBrushSize();
-      return true;
+    case Size::VolumeToolDepth: return volume ? volume->GetHoleLengthRow() : nullptr;
+    case Size::VolumeToolAngle: return volume ? volume->GetHoleRotationRow() : nullptr;
+    case Size::VolumeToolDiameter: return volume ? volume->GetHoleSizeRow() : nullptr;
+    case Size::VolumeToolBrush: return volume ? volume->GetBrushSizeRow() : nullptr;
+    case Size::TrayToolSize: return manager && manager->createTrayWidget ? manager->createTrayWidget->GetBrushRow() : nullptr;
+    case Size::SculptBrush: return nullptr;
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TfrmMainForm::Get3DToolSize(T3DToolSize size, double& value) {
+  if (size == T3DToolSize::SculptBrush) {
+    if (!GetSculptingWidget()) return false;
+    value = GetSculptingWidget()->GetBrushSize();
+    return true;
+  }
+  const TVLSettingsSlider* row = SizeRow(tLayoutManager, size);
+  if (!row) return false;
+  value = row->value();
+  return true;
 }
 
 void TfrmMainForm::Set3DToolSize(T3DToolSize size, double value) {
-  T3DToolPanels& panels = Get3DToolPanels();
-  switch (size) {
-    case T3DToolSize::VolumeToolDepth: panels.depthMm = value; break;
-    case T3DToolSize::VolumeToolAngle: panels.angleDegrees = value; break;
-    case T3DToolSize::VolumeToolDiameter: panels.diameterMm = value; break;
-    case T3DToolSize::VolumeToolBrush: panels.brushMm = value; break;
-    case T3DToolSize::TrayToolSize: panels.traySizeMm = value; break;
-    case T3DToolSize::SculptBrush: SetBrushSize(int(std::lround(value))); break;
+  if (size == T3DToolSize::SculptBrush) {
+    SetBrushSize(int(std::lround(value)));
+    return;
   }
+  if (TVLSettingsSlider* row = SizeRow(tLayoutManager, size)) row->setValue(value);
+}
+
+double TfrmMainForm::Get3DToolSizeOr(T3DToolSize size, double fallback) {
+  double value = fallback;
+  return Get3DToolSize(size, value) ? value : fallback;
 }
 
 double TfrmMainForm::VolumeToolSmoothingRadius(int mode, double diameterMm, double depthMm,

@@ -18,6 +18,8 @@ namespace {
 constexpr int kLayoutCreateTray = 33;
 // The brush's reach without a panel that sizes it.
 constexpr double kDefaultBrushRadiusMm = 5.0;
+// The tray brush's diameter without the tray panel.
+constexpr double kTrayBrushDiameterMm = 4.0;
 
 }  // namespace
 
@@ -37,7 +39,7 @@ bool TfrmMainForm::MeshBrushStep(const QPoint& position, Qt::KeyboardModifiers m
   const bool tray = GetLayoutType() == kLayoutCreateTray;
   double radiusMm = kDefaultBrushRadiusMm;
   if (tray) {
-    radiusMm = panels.traySizeMm / 2.0;
+    radiusMm = Get3DToolSizeOr(T3DToolSize::TrayToolSize, kTrayBrushDiameterMm) / 2.0;
   } else if (IsObjectBrushCutting()) {
     // The panel's brush size is the diameter in millimetres.
     radiusMm = GetBrushSize() / 2.0;

@@ -26,6 +26,11 @@
 
 namespace {
 
+// The volume tools' sizes without the free-modelling panel that holds them.
+constexpr double kBrushMm = 2.0;
+constexpr double kDiameterMm = 2.0;
+constexpr double kDepthMm = 3.0;
+
 // The live values of the shell volume (doubles), null without them.
 const double* LiveValues(TPolyObjectVTK* shell) {
   vtkImageData* volume = shell->GetShellVolume();
@@ -52,13 +57,12 @@ void TfrmMainForm::VoxelToolHover(QMouseEvent* event, int mode) {
   TPolyObjectVTK* undercut = GetUndercutItemMesh();
   int x = 0, y = 0;
   view3D_->WidgetToDisplay(event->pos(), x, y);
-  const T3DToolPanels& panels = Get3DToolPanels();
 
   if (mode >= 2 && mode <= 4) {
     double hit[3], normal[3];
     const double* values = LiveValues(shell);
     if (values && shell->PickShellSurface(x, y, hit, values, normal)) {
-      ShowToolMarker3D(hit, ModelUnits3D(panels.brushMm) / 2.0);
+      ShowToolMarker3D(hit, ModelUnits3D(Get3DToolSizeOr(T3DToolSize::VolumeToolBrush, kBrushMm)) / 2.0);
     } else {
       ShowToolMarker3D(nullptr, 0.0);
     }
@@ -107,7 +111,7 @@ void TfrmMainForm::VoxelToolHover(QMouseEvent* event, int mode) {
     presenter->GetViewPlaneNormal(axis);
     vtkMath::Normalize(axis);
     presenter->GetCameraViewUp(up);
-    TurnAbout(up, axis, panels.angleDegrees, across);
+    TurnAbout(up, axis, Get3DToolSizeOr(T3DToolSize::VolumeToolAngle, 0.0), across);
   }
   if (!shell->BuildModelTransforms() || !shell->GetWorldToModel()) return;
   vtkTransform* toShell = shell->GetWorldToModel();
@@ -118,8 +122,10 @@ void TfrmMainForm::VoxelToolHover(QMouseEvent* event, int mode) {
   if (vtkMath::Normalize(direction) <= 0.0) return;
   vtkMath::Normalize(orientation);
 
-  const double diameter = ModelUnits3D(panels.diameterMm);
-  const double depth = ModelUnits3D(panels.depthMm);
+  const double diameterMm = Get3DToolSizeOr(T3DToolSize::VolumeToolDiameter, kDiameterMm);
+  const double depthMm = Get3DToolSizeOr(T3DToolSize::VolumeToolDepth, kDepthMm);
+  const double diameter = ModelUnits3D(diameterMm);
+  const double depth = ModelUnits3D(depthMm);
   if (mode == 1) {
     // The cylinder reaches from the depth inside the model out toward the viewer.
     for (double& c : direction) c = -c;
@@ -154,10 +160,9 @@ void TfrmMainForm::VoxelToolRelease(int mode) {
     // A click with no preview under the pointer cuts nothing: there is nothing to smooth and no
     // step to record (the last preview's point was given back already).
     if (!previewShown3D_) return;
-    const T3DToolPanels& panels = Get3DToolPanels();
     int strength = 0;
-    const double radiusMm =
-        VolumeToolSmoothingRadius(mode, panels.diameterMm, panels.depthMm, &strength);
+    const double radiusMm = VolumeToolSmoothingRadius(mode, Get3DToolSizeOr(T3DToolSize::VolumeToolDiameter, kDiameterMm),
+                                                      Get3DToolSizeOr(T3DToolSize::VolumeToolDepth, kDepthMm), &strength);
     shell->volumeToolStep = 1;
     shell->SmoothShellRegion(toolPoint3D_, ModelUnits3D(radiusMm), strength);
     if (undercut) undercut->UpdateShellDisplay(shell, 1);

@@ -347,7 +347,7 @@ TEST(ParameterMethodList, ConnectSignalBindsOnlyASignalToASlot) {
   const int notSlot = TToolSwitcher::staticMetaObject.indexOfMethod("toggled(bool)");
   ASSERT_GE(slot, 0);
   ASSERT_GE(notSlot, 0);
-  const xParameterMethodList list = {{getter, "GetToolSizeValue"}, {signal, "NotifyToolSizeChanged"}, {-1, "Missing"}};
+  const TParameterMethodList list = {{getter, "GetToolSizeValue"}, {signal, "NotifyToolSizeChanged"}, {-1, "Missing"}};
   EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 0, &receiver, slot));
   EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 1, &receiver, notSlot));
   EXPECT_FALSE(vl::params::ConnectSignal(&brush, list, 2, &receiver, slot));

@@ -17,6 +17,13 @@ TVLButton::~TVLButton() = default;
 
 void TVLButton::ApplyStyle() { ApplyStyle(this); }
 
+void TVLButton::Dress(TVLButton* button, const QString& iconName, const QString& text) {
+  if (!button) return;
+  button->SetIcon(iconName, false);
+  button->SetText(text, Qt::ToolButtonTextBesideIcon);
+  button->ApplyStyle();
+}
+
 QSize TVLButton::KitIconSize() {
   const QSize screen = PrimaryScreenSize();
   // 45 / 1920 of the width and 25 / 1080 (1 / 43.2) of the height.

@@ -39,6 +39,9 @@ class TVLButton : public TButton {
   // kit buttons change their colours; a null button is ignored.
   static void ApplyStyle(QAbstractButton* button);
   static QString KitStyleSheet();
+  // A panel's kit button dressed at once: its icon (SetIcon, not on a canvas), its text beside
+  // the icon, the kit look.  A null button is ignored.
+  static void Dress(TVLButton* button, const QString& iconName, const QString& text);
   // The kit icon size for screen 0 (design size 45 x 25 at 1920 x 1080).
   static QSize KitIconSize();
 

@@ -289,11 +289,7 @@ void TLayoutManager::ReloadSlices() {
 }
 
 void TLayoutManager::EnableModellingTools() {
-  if (!freeModellation) return;
-  for (QToolButton* button : {freeModellation->btnVolumeAdd, freeModellation->btnVolumeSmooth,
-                              freeModellation->btnVolumeFill, freeModellation->btnExtrusions,
-                              freeModellation->btnExtrusionsSlot})
-    button->setEnabled(true);
+  if (freeModellation) freeModellation->SetToolsEnabled(true);
 }
 
 bool IsAirwaysLayout() {

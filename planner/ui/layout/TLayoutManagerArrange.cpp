@@ -7,6 +7,9 @@
 
 #include "GlobalSettings.h"
 #include "TArrangePass.h"
+#include "TCreateModelWidget.h"
+#include "TCreateTrayWidget.h"
+#include "TFreeModellation.h"
 #include "TPresenterWindow.h"
 #include "TPresenterWindow3D.h"
 #include "TSimpleLogger.h"
@@ -182,8 +185,10 @@ void Tail(TArrangePass& pass, int tableHeight) {
   // The side column's panels were drawn for a lower, narrower face than the system's: their
   // labels get a line of their font, and with the buttons' widths known a caption too long for
   // one line takes two.
-  for (QWidget* panel : {pass.ui.pnlVLWizardToolbar, pass.ui.addModifyImplantPnl, pass.ui.additionalSculptingPnl,
-                         pass.ui.changeMeasurementPnl, m.sleevePanel}) {
+  const std::initializer_list<QWidget*> sidePanels = {
+      pass.ui.pnlVLWizardToolbar, pass.ui.addModifyImplantPnl, pass.ui.additionalSculptingPnl,
+      pass.ui.changeMeasurementPnl, m.sleevePanel, m.createTrayWidget, m.freeModellation, m.createModelWidget};
+  for (QWidget* panel : sidePanels) {
     if (!panel || panel->isHidden()) continue;
     vl::kit::FitLabelHeights(panel);
     LayOutNow(panel);

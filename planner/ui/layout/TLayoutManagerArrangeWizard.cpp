@@ -24,6 +24,7 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -234,10 +235,25 @@ void UndercutStep(TArrangePass& pass, const TWizardFrame& frame) {
   QWidget* undercut = TArrangedWidgets::UndercutPanel(frmmainform);
   PlaceFree(pass, undercut, rects.undercut);
   SetShown(undercut, true);
-  PlaceFree(pass, m.freeModellation, rects.toolPanel);
+  // The block-out panel has grown rows of its own below its buttons: the free-modelling panel
+  // and the distance panel under it move down so they start below them rather than over them.
+  QRect tools = rects.toolPanel, distance = rects.freeModellation;
+  if (undercut && undercut->layout()) {
+    undercut->layout()->activate();
+    int lowest = 0;
+    for (const QAbstractButton* button : undercut->findChildren<QAbstractButton*>())
+      if (button->isVisibleTo(undercut)) lowest = std::max(lowest, button->mapTo(undercut, QPoint(0, button->height())).y());
+    const int contentBottom = rects.undercut.top() + lowest;
+    const int shift = contentBottom + pass.screen.sy(5) - tools.top();
+    if (shift > 0) {
+      tools.translate(0, shift);
+      distance.translate(0, shift);
+    }
+  }
+  PlaceFree(pass, m.freeModellation, tools);
   SetShown(m.freeModellation, true);
   SetShown(ui.wizardExplanationLbl, true);
-  PlaceFree(pass, ui.freeModellationPnl, rects.freeModellation);
+  PlaceFree(pass, ui.freeModellationPnl, distance);
   SetShown(ui.freeModellationPnl, true);
   // The CAD view shows instead of the 3D window, which is only laid in place.
   // Until the CAD view exists the 3D window shows: the guide tools work in it.
@@ -369,12 +385,21 @@ void ModelOrTrayStep(TArrangePass& pass, const TWizardFrame& frame) {
   } else if (type == _WIZARD_DESIGN_TRAY) {
     PlaceFree(pass, m.createTrayWidget, TruncRect(x, top, w, s.sy(615)));
     ShowRaise(m.createTrayWidget);
+    // The outline page has the tray panel alone; the free-modelling panel of the steps around it
+    // would show through below it.
+    SetShown(m.freeModellation, false);
   } else {
     // Raised over the settings panel, which lies over the side column.
     PlaceFree(pass, m.freeModellation, TruncRect(x, top, w, s.sy(500)));
     ShowRaise(m.freeModellation);
   }
   if (ui.pnlVLWizardToolbar) ui.pnlVLWizardToolbar->raise();
+  // The wizard bar's settings panel spans the side column with its dark cover: the step's own
+  // panel stays above it, or its rows and buttons show dimmed under the cover.
+  QWidget* stepPanel = type == _WIZARD_DESIGN_TRAY ? static_cast<QWidget*>(m.createTrayWidget)
+                      : type == _WIZARD_CREATE_MODEL ? nullptr
+                                                     : static_cast<QWidget*>(m.freeModellation);
+  if (stepPanel) stepPanel->raise();
   m.PlaceViewerToolbarGroup();
 }
 

@@ -29,12 +29,6 @@ QString SleeveCheckBoxStyle() {
          p + "-on.png);}";
 }
 
-void DressButton(TVLButton* button, const QString& icon, const QString& text) {
-  button->SetIcon(ResourceVLFolder() + icon, false);
-  button->SetText(text, Qt::ToolButtonTextBesideIcon);
-  button->ApplyStyle();
-}
-
 }  // namespace
 
 void TLayoutManager::PrepareSleevePanel(TImplant* implant) {
@@ -50,11 +44,11 @@ void TLayoutManager::PrepareSleevePanel(TImplant* implant) {
     sleevePanel->hide();
     Ui_guideToolsForm& form = *guideToolsUi;
     for (TVLButton* add : {form.chooseImplantSleeveBtn, form.choosePinSleeveBtn}) {
-      DressButton(add, "18px/plus18px.png", tr("Add"));
+      TVLButton::Dress(add, "18px/plus18px.png", tr("Add"));
       add->setCheckable(false);
     }
     for (TVLButton* all : {form.setSleeveToAllImplantsBtn, form.setSleeveToAllPinsBtn}) {
-      DressButton(all, "ok.png", tr("Apply to all"));
+      TVLButton::Dress(all, "ok.png", tr("Apply to all"));
       all->setFixedWidth(ScaleToScreen(105, "W"));
     }
     form.btnShowSleeveMeasurements->setStyleSheet(SleeveCheckBoxStyle());

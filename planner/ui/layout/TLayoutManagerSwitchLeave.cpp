@@ -19,6 +19,7 @@
 #include "TMainToolbar.h"
 #include "TVLViewerToolbar.h"
 #include "TCreateTrayWidget.h"
+#include "TWidget3D.h"
 #include "TOrientationWidget.h"
 #include "TImplantToolBox.h"
 #include "TImplantToolbar.h"
@@ -66,6 +67,11 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
   if (items) items->SetMode(0);
   frmmainform->ClearUndoStack();
   if (old == _LAYOUT_CEPHALOMETRY) ResetFilters();
+  // The model page's region curve ends with the page.
+  if (old == _WIZARD_CREATE_MODEL && type != _WIZARD_CREATE_MODEL) {
+    if (TWidget3D* view = frmmainform->Get3DView()) view->SetSelectionCurve(false);
+    if (createModelWidget) createModelWidget->GetDrawRegionButton()->setChecked(false);
+  }
   if (old == _WIZARD_DENTAL_NERVE && items) {
     items->DeleteInvalidItems();
     if (TObject3D* nerve = items->GetWizardNerve()) nerve->SetEnabled(0);

@@ -16,7 +16,10 @@
 #include "ResourcePaths.h"
 
 #include "TCPRCurve.h"
+#include "TCreateModelWidget.h"
 #include "TCreateTrayWidget.h"
+#include "TObject3D.h"
+#include "TWidget3D.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
 #include "TFreeModellation.h"
@@ -176,7 +179,14 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
       items->ShowImplantsOnly(true, true);
       frmmainform->SetModelMode(1);
       frmmainform->Wizard3DVolumeTemplateClick();
-      if (frmmainform->CheckScanSource()) items->SetImplantsAndNervesVisible(false);
+      if (frmmainform->CheckScanSource()) {
+        items->SetImplantsAndNervesVisible(false);
+        // An imported scan is a mesh object too: the source shows again on its own.
+        if (auto* source = qobject_cast<TObject3D*>(frmmainform->GetGuideSourceObject())) source->SetVisible(1);
+        // The region is drawn on the scan at once.
+        if (createModelWidget) createModelWidget->GetDrawRegionButton()->setChecked(true);
+        if (TWidget3D* view = frmmainform->Get3DView()) view->SetSelectionCurve(true);
+      }
       break;
     case _WIZARD_DESIGN_TRAY: {
       xKelmoCAD& cad = xKelmoCAD::Instance();
@@ -211,8 +221,12 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
 void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   // The free-modelling panel keeps its stored sizes per kind of page.
-  if (freeModellation)
+  if (freeModellation) {
     freeModellation->SetPageTag(type == _WIZARD_CREATE_TRAY ? QStringLiteral("_TrayFreeform") : QStringLiteral("_Surgical"));
+    // The block-out pages have no holes; only the tray's free modelling adds holders.
+    const bool blockOut = type == _WIZARD_CREATE_UNDERCUT;
+    freeModellation->BeginPage(!blockOut, type == _WIZARD_CREATE_TRAY, !blockOut);
+  }
   if (type == _WIZARD_CREATE_UNDERCUT) {
     cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
     // The block-out tools made from here on start from the stored brush settings and the

@@ -3,6 +3,7 @@
 // while the module runs the guide tools, else the window's own outline).
 #include "TfrmMainForm.h"
 
+#include "CadParameterRows.h"
 #include "MessageSink.h"
 #include "TLayoutManager.h"
 #include "TSelectionCurve.h"
@@ -20,48 +21,11 @@
 
 namespace {
 
-// The members of one numeric parameter X of a parameter object that a row reads and writes.
-template <class Params>
-struct RowParameter {
-  float (Params::*value)() const;
-  float (Params::*minimum)() const;
-  float (Params::*maximum)() const;
-  float (Params::*step)() const;
-  void (Params::*set)(float);
-  void (Params::*changed)();
-};
+using vl::panels::BindRow;
 
-#define VL_ROW_PARAMETER(Params, X)                                                              \
-  RowParameter<Params> {                                                                         \
-    &Params::Get##X##Value, &Params::Get##X##Min, &Params::Get##X##Max, &Params::Get##X##Step,  \
-        &Params::Set##X, &Params::Notify##X##Changed                                             \
-  }
-
-// One row bound to one parameter: the row takes the parameter's range, step and value, the
-// tool's change of the parameter moves the row, and a move of the row sets the parameter (which
-// runs the tool's hook only when the float differs, and for a bound parameter writes its
-// property-table entry, so the next tool starts from it) and writes the defaults.  Every
-// connection has the window as context, so the next tool change removes them with the window's
-// other row connections.
 template <class Params>
-void BindRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, const RowParameter<Params>& p) {
-  if (!row || !params) return;
-  QObject::disconnect(row, nullptr, form, nullptr);
-  row->setMinimum((params->*p.minimum)());
-  row->setMaximum((params->*p.maximum)());
-  row->setValue((params->*p.value)());
-  row->setSingleStep((params->*p.step)());
-  QPointer<Params> guard(params);
-  const auto value = p.value;
-  QObject::connect(params, p.changed, form, [row, guard, value] {
-    if (guard) row->setValue((guard.data()->*value)());
-  });
-  // The row's value as it shows it: the float signal of a whole-number row carries hundredths.
-  const auto set = p.set;
-  QObject::connect(row, &TVLSettingsSlider::valueChangedF, form, [form, row, guard, set](double) {
-    if (guard) (guard.data()->*set)(static_cast<float>(row->value()));
-    form->SaveDefaultValues();
-  });
+void BindFormRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, const vl::panels::RowParameter<Params>& p) {
+  BindRow(form, row, params, p, [form] { form->SaveDefaultValues(); });
 }
 
 }  // namespace
@@ -69,11 +33,11 @@ void BindRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, const R
 void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
   if (!params || !modelUndercutForm) return;
   using P = xVolumeUndercutParams;
-  BindRow(this, blockOutOffsetSlider, params, VL_ROW_PARAMETER(P, BlockoutOffset));
-  BindRow(this, blockOutAngleSlider, params, VL_ROW_PARAMETER(P, BlockoutAngle));
-  BindRow(this, undercutsUpToSlider, params, VL_ROW_PARAMETER(P, Retention));
-  BindRow(this, smoothDiameterSlider, params, VL_ROW_PARAMETER(P, SmoothDiameter));
-  BindRow(this, repairMeshFilterSlider, params, VL_ROW_PARAMETER(P, RepairMeshFilter));
+  BindFormRow(this, blockOutOffsetSlider, params, VL_ROW_PARAMETER(P, BlockoutOffset));
+  BindFormRow(this, blockOutAngleSlider, params, VL_ROW_PARAMETER(P, BlockoutAngle));
+  BindFormRow(this, undercutsUpToSlider, params, VL_ROW_PARAMETER(P, Retention));
+  BindFormRow(this, smoothDiameterSlider, params, VL_ROW_PARAMETER(P, SmoothDiameter));
+  BindFormRow(this, repairMeshFilterSlider, params, VL_ROW_PARAMETER(P, RepairMeshFilter));
   QPointer<P> guard(params);
   TVLButton* apply = modelUndercutForm->modelUndercutApplyBtn;
   disconnect(apply, nullptr, this, nullptr);
@@ -92,12 +56,11 @@ void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
 void TfrmMainForm::BindDrawGuideParams(xDrawSurgicalGuideParams* params) {
   if (!params) return;
   using P = xDrawSurgicalGuideParams;
-  BindRow(this, mainOffsetSlider, params, VL_ROW_PARAMETER(P, MainOffset));
-  BindRow(this, perimeterThicknessSlider, params, VL_ROW_PARAMETER(P, PerimeterThickness));
-  BindRow(this, occlusionThicknessSlider, params, VL_ROW_PARAMETER(P, OcclusionThickness));
+  BindFormRow(this, mainOffsetSlider, params, VL_ROW_PARAMETER(P, MainOffset));
+  BindFormRow(this, perimeterThicknessSlider, params, VL_ROW_PARAMETER(P, PerimeterThickness));
+  BindFormRow(this, occlusionThicknessSlider, params, VL_ROW_PARAMETER(P, OcclusionThickness));
 }
 
-#undef VL_ROW_PARAMETER
 
 void TfrmMainForm::FinishGuideContour() {
   xKelmoCAD& cad = xKelmoCAD::Instance();

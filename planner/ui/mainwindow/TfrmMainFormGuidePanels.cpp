@@ -72,12 +72,6 @@ TVLSettingsSlider* MakeRow(QWidget* placeholder, const RowSpec& spec) {
 }
 
 // Caption beside the icon, then the kit style.
-void Dress(TVLButton* button, const QString& icon, const QString& caption) {
-  button->SetIcon(icon, false);
-  button->SetText(caption, Qt::ToolButtonTextBesideIcon);
-  button->ApplyStyle();
-}
-
 // A sleeve-support diameter: written with its default only when the settings hold none.
 double SupportDiameter(const QString& key, double fallback) {
   if (!SettingExists(kGuides, key)) WriteSettingDouble(kGuides, key, fallback);
@@ -118,8 +112,8 @@ void TfrmMainForm::PrepareGuidePanels() {
   undercut.insertDirectionFromViewBtn->ApplyStyle();
   undercut.insertDirectionFromViewBtn->SetIcon(QStringLiteral("/18px/setinsert18px.png"), false);
   undercut.insertDirectionFromViewBtn->SetText(tr("Set insert Direction From View"), Qt::ToolButtonTextBesideIcon);
-  Dress(undercut.modelUndercutApplyBtn, QStringLiteral("ok.png"), tr("Apply"));
-  Dress(undercut.modelUndercutCancelBtn, QStringLiteral("/18px/clear18px"), tr("Delete"));
+  TVLButton::Dress(undercut.modelUndercutApplyBtn, QStringLiteral("ok.png"), tr("Apply"));
+  TVLButton::Dress(undercut.modelUndercutCancelBtn, QStringLiteral("/18px/clear18px"), tr("Delete"));
   // The CAD undercut volume's colourings, below Delete and Apply (the spacer stays last).
   auto* colourings = new TUndercutColouringRow(undercut.modelUndercutPnl);
   undercut.verticalLayout_3->insertWidget(undercut.verticalLayout_3->count() - 1, colourings);
@@ -156,11 +150,11 @@ void TfrmMainForm::PrepareGuidePanels() {
     WriteSettingDouble(kGuides, kPinSupportKey, value);
     xKelmoCAD::Instance().SetSleeveSupportDiameters(1);
   });
-  Dress(guide.modelBiteSelectBiteMargin, QStringLiteral("/18px/drawregion18px.png"), tr("Draw region"));
+  TVLButton::Dress(guide.modelBiteSelectBiteMargin, QStringLiteral("/18px/drawregion18px.png"), tr("Draw region"));
   guide.modelBiteSelectBiteMargin->setCheckable(true);
-  Dress(guide.modelBiteCancelBiteMargin, QStringLiteral("/18px/clear18px"), tr("Clear region"));
-  Dress(guide.modelBitesplintApplyBtn, QStringLiteral("ok.png"), tr("Apply"));
-  Dress(guide.modelBitesplintCancelBtn, QStringLiteral("/18px/clear18px"), tr("Delete"));
+  TVLButton::Dress(guide.modelBiteCancelBiteMargin, QStringLiteral("/18px/clear18px"), tr("Clear region"));
+  TVLButton::Dress(guide.modelBitesplintApplyBtn, QStringLiteral("ok.png"), tr("Apply"));
+  TVLButton::Dress(guide.modelBitesplintCancelBtn, QStringLiteral("/18px/clear18px"), tr("Delete"));
   // The guide step draws on the CAD undercut: its thickness against the scan, below Apply.
   guide.verticalLayout_3->addWidget(new TUndercutColouringRow(guide.modelBitesplintPnl, false));
 

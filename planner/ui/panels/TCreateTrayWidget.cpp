@@ -1,12 +1,18 @@
 #include "TCreateTrayWidget.h"
 
+#include "CadParameterRows.h"
 #include "GlobalSettings.h"
+#include "PanelForm.h"
 #include "MessageSink.h"
+#include "TVLButton.h"
+#include "TVLSettingsSlider.h"
+#include "Ui_createTrayUI.h"
+#include "xDrawSurgicalGuideParams.h"
 #include "xKelmoCAD.h"
+#include "xVolumeOffsetRegionsParams.h"
 
+#include <QBoxLayout>
 #include <QPointer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -16,50 +22,96 @@ constexpr int kStopRegionTool = 41;
 constexpr int kTrayUndercutKind = 26;
 constexpr int kTrayKind = 28;
 
+const QString kMainSettings = QStringLiteral("MainSettings");
+const QString kBrushKey = QStringLiteral("Trey_StopRegion_Brush");
+const QString kOffsetKey = QStringLiteral("Trey_Main_Offset");
+const QString kThicknessKey = QStringLiteral("Trey_Thickness");
+const QString kIndividualOffsetKey = QStringLiteral("Trey_StopRegion_Offset");
+
+// One settings row of the panel in decimal mode, appended to its panel's layout.
+TVLSettingsSlider* MakeRow(QWidget* panel, const QString& caption, const QString& unit, int decimals, double minimum,
+                           double maximum, double stored) {
+  auto* row = new TVLSettingsSlider(true, panel);
+  // The panel keeps the value under its own key; the row keeps no second copy.
+  row->setStored(false);
+  row->SetLabelText(caption);
+  row->setEnabled(true);
+  row->setDecimals(decimals);
+  row->setMinimum(minimum);
+  row->setMaximum(maximum);
+  row->setDoubleMode(true);
+  row->setPageStep(0.5);
+  row->setSingleStep(0.1);
+  row->setLabel(unit);
+  row->setValue(stored);
+  panel->layout()->addWidget(row);
+  return row;
+}
+
 }  // namespace
 
-TCreateTrayWidget::TCreateTrayWidget(QWidget* parent) : QWidget(parent) {
-  setObjectName("TCreateTrayWidget");
-  auto* layout = new QVBoxLayout(this);
-  const auto make = [this, layout](const char* name, const QString& text) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    layout->addWidget(button);
-    return button;
+TCreateTrayWidget::TCreateTrayWidget(QWidget* parent) : QWidget(parent), form(std::make_unique<Ui::createTrayUI>()) {
+  setObjectName(QStringLiteral("TCreateTrayWidget"));
+  vl::panels::SetUpPanelForm(this, *form);
+
+  Ui::createTrayUI& ui = *form;
+  ui.label_8->setWordWrap(true);
+  struct ButtonSpec {
+    TVLButton* button;
+    const char* icon;
+    bool checkable;
+    int tool;
   };
-  drawButton = make("drawTrayBtn", tr("Draw region"));
-  drawButton->setCheckable(true);
-  drawButton->setProperty("Tool", kContourTool);
-  drawHandleButton = make("drawTrayHandleBtn", QString());
-  drawHandleButton->setCheckable(true);
-  resetButton = make("resetTrayBtn", QString());
-  clearRegionButton = make("clearRegionBtn", tr("Clear Region"));
-  generateButton = make("generateGuideBtn", tr("Apply"));
-  deleteButton = make("cancelGuideBtn", tr("Delete"));
-  offsetRegionButton = make("btnAddOffsetRegion", tr("Offset Region"));
-  offsetRegionButton->setProperty("Tool", kOffsetRegionTool);
-  stopRegionButton = make("btnAddStopRegion", tr("Stop Region"));
-  stopRegionButton->setProperty("Tool", kStopRegionTool);
-  for (QToolButton* button : {drawButton, offsetRegionButton, stopRegionButton}) {
-    button->setCheckable(true);
-    connect(button, &QToolButton::clicked, this, [this, button](bool checked) { SetTool(button, checked); });
+  const ButtonSpec buttons[] = {
+      {ui.selectRegionBtn, "18px/drawregion18px.png", true, kContourTool},
+      {ui.clearRegionBtn, "18px/clear18px.png", false, 0},
+      {ui.generateGuideBtn, "ok.png", false, 0},
+      {ui.cancelGuideBtn, "18px/clear18px.png", false, 0},
+      {ui.btnAddStopRegion, "add.png", true, kStopRegionTool},
+      {ui.btnAddOffsetRegion, "add.png", true, kOffsetRegionTool},
+  };
+  for (const ButtonSpec& b : buttons) {
+    TVLButton::Dress(b.button, QString::fromLatin1(b.icon), b.button->text());
+    // The kit's icon box is wider than these 18-pixel pictures; the half-width buttons need the
+    // room for their texts.
+    b.button->setIconSize(QSize(18, 18));
+    b.button->setCheckable(b.checkable);
+    if (b.tool == 0) continue;
+    b.button->setProperty("Tool", b.tool);
+    connect(b.button, &QToolButton::clicked, this, qOverload<bool>(&TCreateTrayWidget::SetTool));
   }
-  connect(clearRegionButton, &QToolButton::clicked, this, &TCreateTrayWidget::ClearRegion);
-  connect(generateButton, &QToolButton::clicked, this, &TCreateTrayWidget::GenerateTray);
-  connect(deleteButton, &QToolButton::clicked, this, &TCreateTrayWidget::DeleteTray);
+  connect(ui.clearRegionBtn, &QToolButton::clicked, this, &TCreateTrayWidget::ClearRegion);
+  connect(ui.generateGuideBtn, &QToolButton::clicked, this, &TCreateTrayWidget::GenerateTray);
+  connect(ui.cancelGuideBtn, &QToolButton::clicked, this, &TCreateTrayWidget::DeleteTray);
+
+  const QString mm = tr("mm.");
+  // The rows show the stored values; the tray offset's row starts from 1.0 where the tool's
+  // property starts from 2.5.
+  offsetSlider = MakeRow(ui.perimeterThicknessPnl, tr("Tray Offset"), mm, 1, 0, 5,
+                         ReadSettingDouble(kMainSettings, kOffsetKey, 1.0));
+  thicknessSlider = MakeRow(ui.perimeterThicknessPnl, tr("Tray Thickness"), mm, 1, 2, 5,
+                            ReadSettingDouble(kMainSettings, kThicknessKey, 3.0));
+  individualOffsetSlider = MakeRow(ui.offsetPnl, tr("Individual Offset"), mm, 2, 0, 5,
+                                   ReadSettingDouble(kMainSettings, kIndividualOffsetKey, 0.0));
+  brushSlider = MakeRow(ui.offsetPnl, tr("Brush diameter"), mm, 2, 0.1, 10, ReadSettingDouble(kMainSettings, kBrushKey, 5.0));
+
   OnCADToolChanged(nullptr, 0);
   xKelmoCAD::Instance().AddToolChangeListener(this);
 }
 
 TCreateTrayWidget::~TCreateTrayWidget() { xKelmoCAD::Instance().RemoveToolChangeListener(this); }
 
-bool TCreateTrayWidget::IsDrawing() const { return drawButton->isChecked() || drawHandleButton->isChecked(); }
+QToolButton* TCreateTrayWidget::GetDrawButton(int index) const { return index == 0 ? form->selectRegionBtn : nullptr; }
+QToolButton* TCreateTrayWidget::GetClearRegionButton() const { return form->clearRegionBtn; }
+QToolButton* TCreateTrayWidget::GetGenerateButton() const { return form->generateGuideBtn; }
+QToolButton* TCreateTrayWidget::GetDeleteButton() const { return form->cancelGuideBtn; }
+QToolButton* TCreateTrayWidget::GetOffsetRegionButton() const { return form->btnAddOffsetRegion; }
+QToolButton* TCreateTrayWidget::GetStopRegionButton() const { return form->btnAddStopRegion; }
+
+bool TCreateTrayWidget::IsDrawing() const { return form->selectRegionBtn->isChecked(); }
 
 void TCreateTrayWidget::ApplyTraySettings() {
-  // The stored value goes in with the table's own default; the ranges are fixed.  The tray
-  // offset's stored default (2.5) differs on purpose from the one its slider shows.
+  // The stored value goes in with the table's own default; the ranges are fixed.
   static constexpr struct {
     const char* key;
     int property;
@@ -72,13 +124,25 @@ void TCreateTrayWidget::ApplyTraySettings() {
   };
   xKelmoCAD& cad = xKelmoCAD::Instance();
   for (const auto& s : kSettings) {
-    const double value = ReadSettingDouble(QStringLiteral("MainSettings"), QString::fromLatin1(s.key), s.initial);
+    const double value = ReadSettingDouble(kMainSettings, QString::fromLatin1(s.key), s.initial);
     cad.SetPropertyRange(s.property, float(value), float(s.minimum), float(s.maximum), float(s.step));
   }
 }
 
+void TCreateTrayWidget::SaveTraySettings() {
+  WriteSettingDouble(kMainSettings, kBrushKey, vl::panels::ShownValue(brushSlider));
+  WriteSettingDouble(kMainSettings, kOffsetKey, vl::panels::ShownValue(offsetSlider));
+  WriteSettingDouble(kMainSettings, kThicknessKey, vl::panels::ShownValue(thicknessSlider));
+  WriteSettingDouble(kMainSettings, kIndividualOffsetKey, vl::panels::ShownValue(individualOffsetSlider));
+}
+
+void TCreateTrayWidget::SetTool(bool checked) {
+  if (auto* button = qobject_cast<QToolButton*>(sender())) SetTool(button, checked);
+}
+
 void TCreateTrayWidget::SetTool(QToolButton* button, bool checked) {
-  for (QToolButton* other : {drawButton, offsetRegionButton, stopRegionButton})
+  if (!button) return;
+  for (QToolButton* other : {GetOffsetRegionButton(), GetStopRegionButton(), GetDrawButton(0)})
     if (other != button) other->setChecked(false);
   button->setChecked(checked);
   xKelmoCAD& cad = xKelmoCAD::Instance();
@@ -110,7 +174,7 @@ void TCreateTrayWidget::GenerateTray() {
   }
   if (!cad.GenerateContourGuide(true)) return;
   cad.SetTool(0);
-  drawButton->setChecked(false);
+  form->selectRegionBtn->setChecked(false);
 }
 
 void TCreateTrayWidget::ClearRegion() { xKelmoCAD::Instance().ResetContour(); }
@@ -124,24 +188,56 @@ void TCreateTrayWidget::DeleteTray() {
   cad.SetTool(kContourTool);
 }
 
+void TCreateTrayWidget::ConnectSaves() {
+  for (const QMetaObject::Connection& c : bindings) disconnect(c);
+  bindings.clear();
+  for (TVLSettingsSlider* row : {thicknessSlider, offsetSlider, individualOffsetSlider, brushSlider}) {
+    disconnect(row, nullptr, this, nullptr);
+    connect(row, &TVLSettingsSlider::valueChangedF, this, &TCreateTrayWidget::SaveTraySettings);
+  }
+}
+
 void TCreateTrayWidget::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) {
+  ConnectSaves();
+  Ui::createTrayUI& ui = *form;
   const bool contour = tool == kContourTool;
-  clearRegionButton->setEnabled(contour);
-  generateButton->setEnabled(contour);
+  ui.clearRegionBtn->setEnabled(false);
+  ui.generateGuideBtn->setEnabled(false);
   xKelmoCAD& cad = xKelmoCAD::Instance();
   const bool tray = cad.HasObjectOfKind(kTrayKind);
-  deleteButton->setEnabled(!contour && cad.RunsGuideTools() && tray);
-  offsetRegionButton->setEnabled(!tray);
-  stopRegionButton->setEnabled(!tray);
+  ui.cancelGuideBtn->setEnabled(!contour && cad.RunsGuideTools() && tray);
+  ui.btnAddOffsetRegion->setEnabled(!tray);
+  ui.btnAddStopRegion->setEnabled(!tray);
+  // While the planner draws the outline itself, its tool reads the outline button: the module's
+  // tool (none) must not uncheck it.
   if (!cad.RunsGuideTools()) return;
-  if (drawButton->isChecked() != contour) drawButton->setChecked(contour);
-  offsetRegionButton->setChecked(tool == kOffsetRegionTool);
-  stopRegionButton->setChecked(tool == kStopRegionTool);
-  if (!contour) return;
-  // Finishing the outline in the view applies it, as "Apply" does.  The panel may go before the
-  // tool: the call checks that it is still there.
-  QPointer<TCreateTrayWidget> self(this);
-  cad.SetContourFinishedCallback([self] {
-    if (self) self->GenerateTray();
-  });
+  ui.btnAddOffsetRegion->setChecked(tool == kOffsetRegionTool);
+  ui.btnAddStopRegion->setChecked(tool == kStopRegionTool);
+  if (ui.selectRegionBtn->isChecked() != contour) ui.selectRegionBtn->setChecked(contour);
+
+  xToolParameterList parameters;
+  cad.GetToolParameters(parameters);
+  QObject* first = parameters.empty() ? nullptr : parameters.front().second;
+  const auto save = [this] { SaveTraySettings(); };
+  if (contour) {
+    ui.clearRegionBtn->setEnabled(true);
+    ui.generateGuideBtn->setEnabled(true);
+    if (auto* p = qobject_cast<xDrawSurgicalGuideParams*>(first)) {
+      using P = xDrawSurgicalGuideParams;
+      vl::panels::BindRow(this, offsetSlider, p, VL_ROW_PARAMETER(P, MainOffset), save, &bindings);
+      vl::panels::BindRow(this, thicknessSlider, p, VL_ROW_PARAMETER(P, PerimeterThickness), save, &bindings);
+      vl::panels::BindRow(this, individualOffsetSlider, p, VL_ROW_PARAMETER(P, OcclusionThickness), save, &bindings);
+    }
+    // Finishing the outline in the view applies it, as "Apply" does.  The panel may go before
+    // the tool: the call checks that it is still there.
+    QPointer<TCreateTrayWidget> self(this);
+    cad.SetContourFinishedCallback([self] {
+      if (self) self->GenerateTray();
+    });
+  } else if (tool == kOffsetRegionTool || tool == kStopRegionTool) {
+    if (auto* p = qobject_cast<xVolumeOffsetRegionsParams*>(first)) {
+      using P = xVolumeOffsetRegionsParams;
+      vl::panels::BindRow(this, brushSlider, p, VL_ROW_PARAMETER(P, ToolSize), save, &bindings);
+    }
+  }
 }

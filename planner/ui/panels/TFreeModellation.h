@@ -1,18 +1,45 @@
 #pragma once
-// TFreeModellation: the free-modelling tool panel of the guide and tray wizards.  Its checkable
-// tool buttons by their object names: btnVolumeAdd, btnVolumeSmooth, btnVolumeFill, btnExtrusions,
-// btnExtrusionsSlot, and the tray handle's btnTrayHandle ("Add holder", CAD tool 37) and
-// btnTrayHandleOther ("Add STL", tool 38); btnMergeTrayHandle ("Merge holder/STL") melts the
-// placed handle into the tray and is enabled only while a handle tool has placed one.  Its stored brush and hole settings (group "Volume_Tools", per page and, for
-// the brushes, per brush mode) go to the CAD tool property table, so the volume tools start from
-// them; the sliders that show and store them are not built yet.
+// TFreeModellation: the free-modelling panel of the guide and tray wizards on its form
+// freeModellationFrm: the volume brushes btnVolumeAdd ("Add/Remove", CAD tool 26),
+// btnVolumeSmooth ("Smooth", 25) and btnVolumeFill ("Fill up surface", 28) with the Brush size and
+// Brush strength rows; the holes btnExtrusions ("Cylinder", 33) and btnExtrusionsSlot ("Slot",
+// 34) with the Hole Size, Hole Length and Hole Rotation rows; on the tray pages btnTrayHandle
+// ("Add holder", 37) and btnTrayHandleOther ("Add STL", 38), and btnMergeTrayHandle ("Merge
+// holder/STL"), which melts the placed handle into the tray and is enabled only while a handle
+// tool has placed one.  The panel holds no geometry: it reaches the CAD module only through
+// xKelmoCAD.
+//
+// Settings: group "Volume_Tools", one key per row, page tag ("_Surgical", "_Tray",
+// "_TrayFreeform") and, for the brush rows, brush mode ("Fill", "Add", "Smooth" after the checked
+// brush, else empty): "volumeToolSizeSlider", "volumeToolStrengthSlider", "cylinderSizeSlider",
+// "cylinderLengthSlider", "cylinderAngleSlider".  Every row change is saved at once under the
+// current tag and mode; ApplyToolSettings pushes the stored values of the current mode into the
+// CAD tool properties 9 to 13 before a tool starts.
+//
+// Tools: a tool button's CAD tool is its "Tool" property; a click unchecks the others, starts
+// the tool (or ends it when it runs) and leaves the button checked only when its tool became
+// active.  Every tool change rebinds the rows to the new tool's parameters (the brushes'
+// ToolSize and ToolStrength, the holes' ImpressionSize, ImpressionHeight, ImpressionAngle).
+// While the planner's own volume tools are in charge (the module does not run, or runs the guide
+// and tray steps before its block-out tools are built) the brush and hole buttons only check one
+// at a time: the planner's 3D view reads them.
+//
+// @warning GUI thread only.
 
 #include "IxKelmoCADEvents.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 class QToolButton;
+class TVLSettingsSlider;
+namespace Ui {
+class freeModellationFrm;
+}
 
 class TFreeModellation : public QWidget, public IxKelmoCADToolChangeEvent {
   Q_OBJECT
@@ -25,12 +52,31 @@ class TFreeModellation : public QWidget, public IxKelmoCADToolChangeEvent {
   // button checked the hole size, length and rotation (11 to 13), else the brush size and
   // strength of the checked brush (9 and 10).  Nothing while the CAD module is not running.
   void ApplyToolSettings();
+  // Writes the shown values of the current mode's rows under the current tag (and mode).
+  void SaveToolSettings();
   // The page the panel serves, part of every settings key: "_Surgical" (the default: block-out
   // and guide pages), "_Tray" or "_TrayFreeform".
   void SetPageTag(const QString& tag) { pageTag = tag; }
   QString GetPageTag() const { return pageTag; }
   // "Fill", "Add" or "Smooth" after the checked brush button (in that order), else empty.
   QString GetBrushMode() const;
+  // Whether a click on a brush or hole button starts the module's tool (else the planner's own
+  // volume tools read the buttons).
+  static bool ModuleRunsVolumeTools();
+
+  // A page of the panel begins: the brush and hole buttons unchecked, "Merge holder/STL" off,
+  // the holes and the tray handle shown where the page has them.
+  void BeginPage(bool holes, bool trayHandles, bool spacer);
+  // The brush buttons, the hole buttons with the holes panel, and the Brush size, Brush strength,
+  // Hole Size and Hole Length rows enabled or disabled together.
+  void SetToolsEnabled(bool on);
+
+  TVLSettingsSlider* GetBrushSizeRow() const { return brushSizeSlider; }
+  TVLSettingsSlider* GetBrushStrengthRow() const { return brushStrengthSlider; }
+  TVLSettingsSlider* GetHoleSizeRow() const { return holeSizeSlider; }
+  TVLSettingsSlider* GetHoleLengthRow() const { return holeLengthSlider; }
+  TVLSettingsSlider* GetHoleRotationRow() const { return holeRotationSlider; }
+  Ui::freeModellationFrm& Form() const { return *form; }
 
   QToolButton* btnVolumeAdd = nullptr;
   QToolButton* btnVolumeSmooth = nullptr;
@@ -41,7 +87,8 @@ class TFreeModellation : public QWidget, public IxKelmoCADToolChangeEvent {
   QToolButton* btnTrayHandleOther = nullptr;
   QToolButton* btnMergeTrayHandle = nullptr;
 
-  // A tool switch: "Merge holder/STL" off, and a new handle tool enables it once it has placed.
+  // A tool switch: the rows rebound, "Merge holder/STL" off, and a new handle tool enables it
+  // once it has placed.
   void OnCADToolChanged(IxKelmoCADToolChangeEvent* sender, int tool) override;
   void OnCADToolStateChanged(IxKelmoCADToolChangeEvent*) override {}
 
@@ -53,5 +100,14 @@ class TFreeModellation : public QWidget, public IxKelmoCADToolChangeEvent {
   void MergeHandle();
 
  private:
+  bool HolesChecked() const;
+
+  std::unique_ptr<Ui::freeModellationFrm> form;
+  TVLSettingsSlider* brushSizeSlider = nullptr;
+  TVLSettingsSlider* brushStrengthSlider = nullptr;
+  TVLSettingsSlider* holeSizeSlider = nullptr;
+  TVLSettingsSlider* holeLengthSlider = nullptr;
+  TVLSettingsSlider* holeRotationSlider = nullptr;
+  std::vector<QMetaObject::Connection> bindings;
   QString pageTag = QStringLiteral("_Surgical");
 };

@@ -41,12 +41,6 @@ QSettings* SleeveLibraryFor(bool pin) {
   return PlannerServices().GetToolLibrary(pin ? TPlannerServices::kPinSleeves : TPlannerServices::kImplantSleeves);
 }
 
-void DressButton(TVLButton* button, const QString& icon, const QString& text) {
-  button->SetIcon(ResourceVLFolder() + icon, false);
-  button->SetText(text, Qt::ToolButtonTextBesideIcon);
-  button->ApplyStyle();
-}
-
 QTreeWidgetItem* FirstRowWithText(QTreeWidget* tree, const QString& text) {
   for (int i = 0; i < tree->topLevelItemCount(); ++i)
     if (tree->topLevelItem(i)->text(0) == text) return tree->topLevelItem(i);
@@ -77,8 +71,8 @@ TSleeveLibrary::TSleeveLibrary(QWidget* parent) : QDialog(parent), ui_(std::make
     tree->clear();
     tree->sortByColumn(0, Qt::AscendingOrder);
   }
-  DressButton(ui_->cancelButton, "cancel.png", tr("Cancel"));
-  DressButton(ui_->applyButton, "ok.png", tr("Apply"));
+  TVLButton::Dress(ui_->cancelButton, "cancel.png", tr("Cancel"));
+  TVLButton::Dress(ui_->applyButton, "ok.png", tr("Apply"));
   connect(ui_->sleeveTree, &QTreeWidget::itemClicked, this, &TSleeveLibrary::sleeveItemSelected);
   connect(ui_->sizeTree, &QTreeWidget::itemClicked, this, &TSleeveLibrary::sizeItemSelected);
   connect(ui_->applyButton, &QAbstractButton::clicked, this, &TSleeveLibrary::applySleeve);

@@ -126,22 +126,19 @@ TEST_F(MainFormToolBoxes, TheTrayAndGuideToolPanelsAnswerWhatTheirButtonsShow) {
   ASSERT_NE(manager, nullptr);
   ASSERT_NE(manager->createTrayWidget, nullptr);
   QToolButton* outline = manager->createTrayWidget->GetDrawButton(0);
-  QToolButton* handle = manager->createTrayWidget->GetDrawButton(1);
+  EXPECT_EQ(manager->createTrayWidget->GetDrawButton(1), nullptr) << "the tray has one drawing button";
   const struct {
     int layout;
-    bool outline, handle, drawing;
-  } cases[] = {{_WIZARD_DESIGN_TRAY, false, false, false}, {_WIZARD_DESIGN_TRAY, true, false, true},
-               {_WIZARD_DESIGN_TRAY, false, true, true},   {_LAYOUT_MPR, true, true, false}};
+    bool outline, drawing;
+  } cases[] = {{_WIZARD_DESIGN_TRAY, false, false}, {_WIZARD_DESIGN_TRAY, true, true}, {_LAYOUT_MPR, true, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.layout << " " << c.outline << c.handle);
+    SCOPED_TRACE(testing::Message() << c.layout << " " << c.outline);
     vltest::SetShownLayoutType(c.layout);
     outline->setChecked(c.outline);
-    handle->setChecked(c.handle);
     EXPECT_EQ(manager->IsTrayDrawingActive(), c.drawing);
     EXPECT_EQ(frmmainform->IsTrayToolActive(), c.drawing) << "the 3D view's question";
   }
   outline->setChecked(false);
-  handle->setChecked(false);
 
   if (!manager->guideToolsUi) {
     EXPECT_FALSE(manager->IsGuideToolOptionChecked()) << "no panel yet";

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -102,6 +103,44 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   panel.OnCADToolChanged(nullptr, 0);
   EXPECT_FALSE(panel.GetOffsetRegionButton()->isEnabled());
   EXPECT_FALSE(panel.GetStopRegionButton()->isEnabled());
+  cad.StopModule();
+  cad.SetGuideToolsBuilt(false);
+}
+
+// The buttons are a function of the tool and of whether a tray exists.
+TEST(TrayPanel, SixButtonStates) {
+  vltest::App();
+  QWidget window;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetGuideToolsBuilt(true);
+  ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
+  TCreateTrayWidget panel;
+  xDocument* document = cad.GetDocument();
+  // Columns: Offset Region, Stop Region (enabled, checked), Draw region checked, Clear Region,
+  // Apply, Delete enabled.
+  const struct {
+    bool tray;
+    int tool;
+    const char* expected;
+  } cases[] = {
+      {false, 36, "10 10 1 1 1 0"}, {false, 40, "11 10 0 0 0 0"}, {false, 41, "10 11 0 0 0 0"},
+      {false, 0, "10 10 0 0 0 0"},  {false, 37, "10 10 0 0 0 0"}, {true, 36, "00 00 1 1 1 0"},
+      {true, 0, "00 00 0 0 0 1"},   {true, 37, "00 00 0 0 0 1"},
+  };
+  const auto state = [&panel] {
+    const auto b = [](const QToolButton* button, bool checked) { return (checked ? button->isChecked() : button->isEnabled()) ? '1' : '0'; };
+    return std::string{b(panel.GetOffsetRegionButton(), false), b(panel.GetOffsetRegionButton(), true), ' ',
+                       b(panel.GetStopRegionButton(), false),   b(panel.GetStopRegionButton(), true),   ' ',
+                       b(panel.GetDrawButton(0), true),         ' ', b(panel.GetClearRegionButton(), false), ' ',
+                       b(panel.GetGenerateButton(), false),     ' ', b(panel.GetDeleteButton(), false)};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tray " << c.tray << " tool " << c.tool);
+    cad.DeleteObjectsOfKind(28);
+    if (c.tray) document->AddObject(std::make_shared<xVolumeLabel>(QStringLiteral("Tray"), 28, document->NextObjectId()), false);
+    panel.OnCADToolChanged(nullptr, c.tool);
+    EXPECT_EQ(state(), c.expected);
+  }
   cad.StopModule();
   cad.SetGuideToolsBuilt(false);
 }

@@ -22,6 +22,9 @@
 #include "TWidget3D.h"
 #include "TSculptingWidget.h"
 #include "TfrmMainForm.h"
+#include "TLayoutManager.h"
+#include "TVLSettingsSlider.h"
+#include "TFreeModellation.h"
 #include "Ui_sculptingWidgetUI.h"
 #include "xMarker.h"
 
@@ -174,7 +177,7 @@ TEST_F(ToolModes3D, VolumeToolModeFollowsLayoutButtonsAndShell) {
   double value = 0;
   ASSERT_TRUE(form->Get3DToolSize(TViewServices::T3DToolSize::VolumeToolDiameter, value));
   EXPECT_EQ(value, 4.5);
-  EXPECT_EQ(panels.diameterMm, 4.5);
+  EXPECT_EQ(form->tLayoutManager->freeModellation->GetHoleSizeRow()->value(), 4.5) << "the Hole Size row";
 }
 
 TEST_F(ToolModes3D, CylinderPreviewIsUndoneOffTheShellAndKeptByAClick) {
@@ -182,6 +185,8 @@ TEST_F(ToolModes3D, CylinderPreviewIsUndoneOffTheShellAndKeptByAClick) {
   ASSERT_TRUE(MakeShell());
   vltest::SetShownLayoutType(28);
   form->Get3DToolPanels().SetVolumeToolButton(1);
+  form->Set3DToolSize(TViewServices::T3DToolSize::VolumeToolDepth, 3.0);
+  form->Set3DToolSize(TViewServices::T3DToolSize::VolumeToolDiameter, 2.0);
   ASSERT_EQ(form->GetVolumeToolMode(), 1);
   const std::vector<double> original = ShellValues();
   const QPoint onShell = At(20, 20, 10);
@@ -225,7 +230,7 @@ TEST_F(ToolModes3D, VoxelBrushShowsItsReachAndBracketsTheStroke) {
   vltest::SetShownLayoutType(34);
   T3DToolPanels& panels = form->Get3DToolPanels();
   panels.SetVolumeToolButton(2);
-  panels.brushMm = 3.0;
+  form->Set3DToolSize(TViewServices::T3DToolSize::VolumeToolBrush, 3.0);
   Move(At(20, 20, 10));
   ASSERT_TRUE(form->Is3DToolMarkerShown());
   EXPECT_NEAR(form->Get3DToolMarkerRadius(), 3.0, 1e-9) << "half of 3 mm in half-mm units";
@@ -436,7 +441,7 @@ TEST_F(ToolModes3D, TrayBrushLabelsTheModelsPointsByButtonAndShift) {
   form->RefreshPickList();
   vltest::SetShownLayoutType(33);
   T3DToolPanels& panels = form->Get3DToolPanels();
-  panels.traySizeMm = 2.0;  // a brush of 1 mm radius: 2 units of the half-mm voxels
+  form->Set3DToolSize(TViewServices::T3DToolSize::TrayToolSize, 2.0);  // a brush of 1 mm radius: 2 units of the half-mm voxels
 
   struct Case {
     const char* name;

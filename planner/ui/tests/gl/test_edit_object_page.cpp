@@ -24,11 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -135,8 +135,8 @@ TEST_F(EditObjectPage, RepairAndRemeshAnImportedMeshFromTheEditObjectPage) {
   // step and closes the tool.
   auto* boundaryPanel = panel->findChild<QWidget*>("activeToolBoundary");
   ASSERT_NE(boundaryPanel, nullptr);
-  QPushButton* apply = nullptr;
-  for (QPushButton* button : boundaryPanel->findChildren<QPushButton*>())
+  QAbstractButton* apply = nullptr;
+  for (QAbstractButton* button : boundaryPanel->findChildren<QAbstractButton*>())
     if (button->text() == "Apply") apply = button;
   ASSERT_NE(apply, nullptr);
   const vtkIdType points = label->GetMesh()->GetNumberOfPoints();

@@ -509,6 +509,8 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_GT(tray->GetMesh()->GetNumberOfPoints(), 100);
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_TRUE(trayPanel->GetDeleteButton()->isEnabled());
+  EXPECT_FALSE(trayPanel->GetDrawButton(0)->isChecked());
+  Shoot("7_tray_applied_cad_view");
 
   // 34: the module keeps running with the tray selected alone for the handle tools.
   Press(ui.nextVLBtn);
