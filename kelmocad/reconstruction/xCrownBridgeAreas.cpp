@@ -5,16 +5,18 @@
 #include "MessageSink.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
-#include "xCurvaturePathFinder.h"
 #include "xLineSelection.h"
 #include "xLoopSurfaces.h"
+#include "xMarginPathTracer.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshNormals.h"
 #include "xPointSequences.h"
+#include "xRunWithProgress.h"
 #include "xScalarFieldCuts.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <vtkClipPolyData.h>
@@ -109,9 +111,13 @@ void xCrownBridgeReconstruction::GetAreaMesh(const QString& area, vtkPolyData* o
   CleanMesh(clip->GetOutput(), out, false, false, true, "Mesh Clean");
 }
 
-xCurvaturePathFinder* xCrownBridgeReconstruction::GetCurvature() {
-  if (!curvature)
-    if (const xMeshLabel* object = GetActiveAreaObject()) curvature = std::make_unique<xCurvaturePathFinder>(*object);
+xMarginPathTracer* xCrownBridgeReconstruction::GetCurvature() {
+  if (curvature) return curvature.get();
+  xMeshLabel* object = GetActiveAreaObject();
+  if (!object) return nullptr;
+  // The crest weights of a whole jaw take a while: behind the modal progress dialog.
+  RunTaskWithProgressDialog([&] { curvature = std::make_unique<xMarginPathTracer>(*object); },
+                            QCoreApplication::translate("xCrownBridgeReconstruction", "Compute Curvature"));
   return curvature.get();
 }
 

@@ -4,10 +4,10 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xCrownBridgeReconstruction.h"
-#include "xCurvaturePathFinder.h"
 #include "xMarginDisplayMeshes.h"
 #include "xMarginLabelAnchors.h"
 #include "xMarginLineWidget.h"
+#include "xMarginPathTracer.h"
 #include "xMarkerRegistrationWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
@@ -82,7 +82,7 @@ void xMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
     return;
   }
   auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(GetReconstruction());
-  xCurvaturePathFinder* detection = nullptr;
+  xMarginPathTracer* detection = nullptr;
   if (crownBridge) {
     // The curvature estimate warns about every badly shaped triangle of a scan; that means
     // nothing to the user and must not stop the step with a message box.
