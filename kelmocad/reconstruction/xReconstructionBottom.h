@@ -83,7 +83,8 @@ class xReconstructionBottom : public xSerialize {
   void CopyCreatedDirection();
   // Closes the merged crown object against the bottom: with minimalThickness the crown part is
   // joined with the minimal-thickness shell, else with merge the object is united with the
-  // kept merged mesh (a failing union keeps the object as it was, logged), else it takes the
+  // kept merged mesh (a failing union keeps the object as it was, logged and told to the user
+  // in a warning), else it takes the
   // kept merged mesh; smooth adds a smoothing pass.  False without the merged object or nothing
   // to close with.
   virtual bool CloseMergedCrown(bool minimalThickness, bool merge, bool smooth);
