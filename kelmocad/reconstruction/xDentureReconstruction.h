@@ -19,9 +19,6 @@ class xDentureReconstruction : public xReconstructionRecord, public xITeethLandm
 
   // Step 1 ("Teeth Landmark") is left only once the landmarks are placed.
   bool CanGoNext(QString& message, int option) override {
-    if (GetWizardStep() != 1) return xReconstructionRecord::CanGoNext(message, option);
-    const bool defined = AreLandmarksDefined();
-    message = defined ? QString() : UndefinedLandmarksMessage();
-    return defined;
+    return GetWizardStep() == 1 ? CheckLandmarkStep(message) : xReconstructionRecord::CanGoNext(message, option);
   }
 };

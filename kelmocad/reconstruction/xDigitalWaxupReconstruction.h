@@ -10,17 +10,10 @@ class xDigitalWaxupReconstruction : public xReconstructionRecord, public xITeeth
   xDigitalWaxupReconstruction() : xReconstructionRecord(QStringLiteral("DigitalWaxupReconstruction")) {}
 
   // The landmark teeth among all teeth.
-  std::vector<xToothInfo*> GetLandmarkTeeth() const override {
-    std::vector<xToothInfo*> teeth;
-    for (const auto& tooth : GetTeeth()) teeth.push_back(tooth.get());
-    return PickLandmarkTeeth(teeth);
-  }
+  std::vector<xToothInfo*> GetLandmarkTeeth() const override { return PickLandmarkTeethOf(GetTeeth()); }
 
   // Step 1 ("Teeth Landmark") is left only once the landmarks are placed.
   bool CanGoNext(QString& message, int option) override {
-    if (GetWizardStep() != 1) return xReconstructionRecord::CanGoNext(message, option);
-    const bool defined = AreLandmarksDefined();
-    message = defined ? QString() : UndefinedLandmarksMessage();
-    return defined;
+    return GetWizardStep() == 1 ? CheckLandmarkStep(message) : xReconstructionRecord::CanGoNext(message, option);
   }
 };

@@ -12,6 +12,12 @@ bool xITeethLandmarkReconstruction::AreLandmarksDefined() const {
   return true;
 }
 
+bool xITeethLandmarkReconstruction::CheckLandmarkStep(QString& message) const {
+  const bool defined = AreLandmarksDefined();
+  message = defined ? QString() : UndefinedLandmarksMessage();
+  return defined;
+}
+
 std::vector<xToothInfo*> xITeethLandmarkReconstruction::PickLandmarkTeeth(const std::vector<xToothInfo*>& teeth) {
   const size_t n = teeth.size();
   if (n <= 1) return teeth;

@@ -20,9 +20,19 @@ class xITeethLandmarkReconstruction {
 
   // True when there are landmark teeth and every one has its first margin line defined.
   bool AreLandmarksDefined() const;
+  // The "Teeth Landmark" step's precondition: AreLandmarksDefined, with message cleared or set
+  // to the text that asks for the landmarks.
+  bool CheckLandmarkStep(QString& message) const;
 
   // The landmark teeth among the given ones, by the rule above.
   static std::vector<xToothInfo*> PickLandmarkTeeth(const std::vector<xToothInfo*>& teeth);
+  // The same among a reconstruction's owned teeth, in their stored order.
+  template <class OwnedTeeth>
+  static std::vector<xToothInfo*> PickLandmarkTeethOf(const OwnedTeeth& teeth) {
+    std::vector<xToothInfo*> all;
+    for (const auto& tooth : teeth) all.push_back(tooth.get());
+    return PickLandmarkTeeth(all);
+  }
   // The message of the step precondition when AreLandmarksDefined is false (translated).
   static QString UndefinedLandmarksMessage();
 };
