@@ -11,7 +11,7 @@
 // renamed over the target only when everything was written: a failed write leaves an existing
 // file as it was.
 //
-// @warning GUI thread only (the warning box).
+// @warning GUI thread only (the warning box of SaveStlFile).
 
 #include <QString>
 
@@ -20,3 +20,6 @@ class vtkPolyData;
 // False, with nothing written, when the mesh has no points or no triangles.  False after the
 // warning "Warning" / "Can not save file:" + path when the file cannot be opened or written.
 bool SaveStlFile(const QString& path, vtkPolyData* mesh);
+// SaveStlFile without the warning (the failure is logged), for callers that report several
+// files at once.
+bool WriteStlFile(const QString& path, vtkPolyData* mesh);

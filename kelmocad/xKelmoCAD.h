@@ -149,6 +149,12 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
     if (wizardNext) wizardNext(branch);
   }
   void SetWizardNextHandler(std::function<void(int)> handler) { wizardNext = std::move(handler); }
+  // Switches the main window to the layout type as a wizard's step does (a step panel leaving its
+  // workflow for the project set-up, 35); nothing until the main window installs its handler.
+  void SetLayoutType(int type) {
+    if (layoutSwitch) layoutSwitch(type);
+  }
+  void SetLayoutTypeHandler(std::function<void(int)> handler) { layoutSwitch = std::move(handler); }
 
   // ---- undo -----------------------------------------------------------------------------------------
   bool CanUndo() const;
@@ -373,4 +379,5 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   QString projectFolder;
   QString projectName;
   std::function<void(int)> wizardNext;
+  std::function<void(int)> layoutSwitch;
 };

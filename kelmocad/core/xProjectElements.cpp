@@ -239,9 +239,10 @@ bool ReadIntMapEntry(const QDomElement& element, std::map<std::int32_t, std::int
   std::int32_t value = 0;
   if (!xSerialize::ReadValues(element, &value, 1, 4)) return false;
   bool number = false;
-  std::int32_t key = element.attribute(QStringLiteral("Key")).toInt(&number);
-  if (!number) key = 0;
-  map[key] = value;
+  const std::int32_t key = element.attribute(QStringLiteral("Key")).toInt(&number);
+  // An entry without a readable key is left out: filing it under 0 would invent an entry
+  // (or overwrite the real key 0) in the caller's map.
+  if (number) map[key] = value;
   return true;
 }
 

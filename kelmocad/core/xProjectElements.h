@@ -63,7 +63,8 @@ QDomElement WritePointsVec3ListElement(QDomDocument& doc, QDomElement& parent, c
 // an empty map writes nothing.
 void WriteIntMapElement(QDomDocument& doc, QDomElement& parent, const QString& name,
                         const std::map<std::int32_t, std::int32_t>& map);
-// One entry (its "Key", 0 when absent); overwrites an earlier value of the key.
+// One entry under its "Key"; overwrites an earlier value of the key. An entry without a
+// readable key is left out and the read goes on.
 bool ReadIntMapEntry(const QDomElement& element, std::map<std::int32_t, std::int32_t>& map);
 
 QDomElement WriteChildElement(QDomDocument& doc, QDomElement& parent, const QString& name, const QString& text);

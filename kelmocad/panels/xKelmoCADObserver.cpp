@@ -4,13 +4,15 @@
 #include "xObject.h"
 #include "xObservable.h"
 
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
 xKelmoCADObserver& xKelmoCADObserver::Instance() {
   static xKelmoCADObserver observer;
   return observer;
 }
+
+xKelmoCADObserver::~xKelmoCADObserver() = default;
 
 void xKelmoCADObserver::ConnectNotifier(xObservable& notifier) {
   connect(&notifier, &xObservable::NotifyUndo, this, &xKelmoCADObserver::OnUndo);
@@ -28,27 +30,37 @@ void xKelmoCADObserver::ConnectNotifier(xObservable& notifier) {
   connect(&notifier, &xObservable::NotifyObjectPropertyChanged, this, &xKelmoCADObserver::OnObjectPropertyChanged);
 }
 
+void xKelmoCADObserver::OnMouseModeChanged(int) {}
 void xKelmoCADObserver::OnUndo(QString) {}
 void xKelmoCADObserver::OnRedo(QString) {}
-void xKelmoCADObserver::OnAddUndo() {}
+// A closed undo group changes the planner's undo buttons as much as an undo does.
+void xKelmoCADObserver::OnAddUndo() { OnUndoChange(); }
 void xKelmoCADObserver::OnUndoChange() { xKelmoCAD::Instance().FireCADUndoChanged(nullptr); }
+void xKelmoCADObserver::OnMeshLabelStartEvent(int) {}
+void xKelmoCADObserver::OnMeshLabelEndEvent(int) {}
+void xKelmoCADObserver::OnMeshLabelIntermediateEvent(int) {}
+void xKelmoCADObserver::OnMeshLabelTransformStartEvent(int) {}
+void xKelmoCADObserver::OnMeshLabelTransformEndEvent(int) {}
+void xKelmoCADObserver::OnMeshLabelTransformIntermediateEvent(int) {}
 void xKelmoCADObserver::OnSelectionChanged() {}
-void xKelmoCADObserver::OnObjectsChanged(TVisualObjectEvent kind, int objectId) {
-  xKelmoCAD::Instance().OnObjectsChanged(int(kind), objectId);
+void xKelmoCADObserver::OnObjectsChanged(TVisualObjectEvent event, int id) {
+  xKelmoCAD::Instance().OnObjectsChanged(int(event), id);
 }
 void xKelmoCADObserver::OnObjectsPropertyChanged(int, int) {}
 
-void xKelmoCADObserver::OnSetOverrideCursor(Qt::CursorShape shape) {
-  QApplication::setOverrideCursor(QCursor(shape));
+void xKelmoCADObserver::OnSetOverrideCursor(Qt::CursorShape cursor) {
+  QGuiApplication::setOverrideCursor(QCursor(cursor));
   ++pushedCursors;
 }
 
+void xKelmoCADObserver::OnObjectPropertyChanged(TVisualObjectProperty property, xObject* pObject, QObject* pSource) {
+  xKelmoCAD::Instance().OnObjectPropertyChanged(int(property), pObject, pSource);
+}
+
 void xKelmoCADObserver::OnRestoreOverrideCursor() {
-  // Only what this observer pushed is popped, so an unmatched restore leaves the planner's own
-  // override cursors alone.
   if (pushedCursors == 0) return;
   --pushedCursors;
-  QApplication::restoreOverrideCursor();
+  QGuiApplication::restoreOverrideCursor();
 }
 
 void xKelmoCADObserver::RestoreAllCursors() {
@@ -57,7 +69,5 @@ void xKelmoCADObserver::RestoreAllCursors() {
 
 void xKelmoCADObserver::OnSaveScreenshot() {}
 void xKelmoCADObserver::OnActiveJawChanged() {}
+void xKelmoCADObserver::OnRangePropertyChanged(int, float) {}
 void xKelmoCADObserver::OnOrientationMenu() { xKelmoCAD::Instance().FireOrientationMenu(nullptr); }
-void xKelmoCADObserver::OnObjectPropertyChanged(TVisualObjectProperty property, xObject* object, QObject* source) {
-  xKelmoCAD::Instance().OnObjectPropertyChanged(int(property), object, source);
-}

@@ -13,6 +13,7 @@
 #include "xMeshLabel.h"
 #include "xMeshNormals.h"
 #include "xPointSequences.h"
+#include "xQuietWarningsOutputWindow.h"
 #include "xRunWithProgress.h"
 #include "xScalarFieldCuts.h"
 
@@ -112,12 +113,19 @@ void xCrownBridgeReconstruction::GetAreaMesh(const QString& area, vtkPolyData* o
 }
 
 xMarginPathTracer* xCrownBridgeReconstruction::GetCurvature() {
-  if (curvature) return curvature.get();
-  xMeshLabel* object = GetActiveAreaObject();
-  if (!object) return nullptr;
-  // The crest weights of a whole jaw take a while: behind the modal progress dialog.
-  RunTaskWithProgressDialog([&] { curvature = std::make_unique<xMarginPathTracer>(*object); },
-                            QCoreApplication::translate("xCrownBridgeReconstruction", "Compute Curvature"));
+  if (!curvature)
+    if (xMeshLabel* object = GetActiveAreaObject()) curvature = std::make_unique<xMarginPathTracer>(*object);
+  return curvature.get();
+}
+
+xMarginPathTracer* xCrownBridgeReconstruction::GetMarginLineDetection() {
+  if (!curvature && GetActiveAreaObject()) {
+    // The curvature estimate warns about every badly shaped triangle of a scan; that means
+    // nothing to the user and must not stop the step with a message box.
+    const xQuietWarningsOutputWindow::Scope quiet;
+    RunTaskWithProgressDialog([this] { GetCurvature(); },
+                              QCoreApplication::translate("xCrownBridgeReconstruction", "Compute Curvature"));
+  }
   return curvature.get();
 }
 

@@ -279,6 +279,12 @@ xVisualObject* xCrownBridgeReconstruction::GetCrownOfTooth(const xToothInfo* too
   return found == CrownId.end() ? nullptr : Find(found->second);
 }
 
+xMeshLabel* xCrownBridgeReconstruction::GetIntersectionLabel(const xToothInfo* tooth) const {
+  if (!tooth) return nullptr;
+  const auto found = IntersectionId.find(tooth->GetId());
+  return found == IntersectionId.end() ? nullptr : dynamic_cast<xMeshLabel*>(Find(found->second));
+}
+
 xAbutmentParametric* xCrownBridgeReconstruction::GetAbutmentOfTooth(const xToothInfo* tooth) const {
   if (!tooth) return nullptr;
   const auto found = Abutments.find(tooth->GetId());

@@ -70,6 +70,12 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   virtual bool ShowsPreservationIndex() { return wizardStep == 4; }
   virtual bool ShowsMergePanel() { return wizardStep == 4; }
   virtual bool IsEmergencyProfileStep() { return wizardStep == 12; }
+  // The modelation panel shows the shell thickness and margin (the shell kinds answer).
+  virtual bool HasShellSettings() { return false; }
+  // The emergence-profile detection may be skipped (the margin panel's "Skip", branch 1).
+  virtual bool CanSkipStep() { return wizardStep == 12; }
+  // The abutments panel's "Proceed With Crown And Bridge"; the abutment kinds answer at their steps.
+  virtual bool CanProceedWithCrownAndBridge() { return false; }
   virtual std::vector<xMeshLabel*> GetResultMeshes();
 
   // Queries (xCrownBridgeQueries.cpp); none changes the record, ids that no longer resolve are
@@ -146,9 +152,14 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // stays as it was without the object.  A mask that no longer fits the object's mesh is
   // reported ("Crown & bridge error", and the CAD log) and the whole mesh is given.
   void GetAreaMesh(const QString& area, vtkPolyData* out) const;
-  // The margin path tracer over the active area object, made on first use behind "Compute
-  // Curvature" and kept until a step change (null without one).
+  // The margin path tracer over the active area object, made on first use and kept until a step
+  // change (null without one).
   xMarginPathTracer* GetCurvature();
+  // GetCurvature for the margin editor: a first computation runs behind the modal progress
+  // dialog "Compute Curvature", its mesh-quality warnings kept from the user.
+  xMarginPathTracer* GetMarginLineDetection();
+  // The mesh registered in IntersectionId for the tooth's Id; null without one or its object.
+  xMeshLabel* GetIntersectionLabel(const xToothInfo* tooth) const;
 
   // ---- Step machine (xCrownBridgeSteps.cpp) ----
   // Steps 0-21; refused with the reason in `message`.  While an overpress follow-up exists it
@@ -315,6 +326,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // The abutments built on the crown bottoms ("AbutmentTelescopic" or "AbutmentWaxup").
   std::map<int, std::unique_ptr<xAbutmentParametric>> Abutments;
   std::unique_ptr<xMarginPathTracer> curvature;  // not saved
+  // The crown object a tooth's margin line may be detected along, by tooth Id (not saved).
+  std::map<int, int> IntersectionId;
   // The document id of the object created for each tooth, by tooth Id (AddToothObject).
   std::map<int, int> ToothObjectIds;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The parts the fake planner scenes of the exchange tests share: stand-in handles for the
-// planner's items and meshes, and items that carry a cube mesh of their own.
+// planner's items and meshes, items that carry a cube mesh of their own, and a planner scene
+// that answers everything with nothing, for fakes that record one or two calls.
 
 #include "IxPlannerScene.h"
 
@@ -17,6 +18,22 @@
 #include <vector>
 
 namespace plannerfakes {
+
+// No volume, no items; changes go nowhere.
+class QuietPlannerScene : public IxPlannerScene {
+ public:
+  bool GetVolumeFrame(double&, double[3]) const override { return false; }
+  bool IsMaxilla() const override { return true; }
+  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
+  void DeleteItems(const QString&) override {}
+  void SetItemVisible(TObject3D*, bool) override {}
+  void SetItemOpacity(TObject3D*, int) override {}
+  void RefreshItemLists() override {}
+  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
+    return {};
+  }
+  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
+};
 
 // Planner items and meshes are only compared: distinct addresses stand in for them.
 inline TObject3D* ItemHandle(int n) { return reinterpret_cast<TObject3D*>(std::uintptr_t(0x1000 + 16 * n)); }

@@ -1,20 +1,34 @@
 // The planner's CAD observer against the document's notifier by signature text: every signal the
 // observer listens to finds its slot by name (the observer's slots carry the notifier's argument
-// types exactly), and the connections the module makes reach the observer once.
+// types exactly), and the connections the module makes reach the observer once.  Its 21 slots in
+// their order; undo changes and the orientation menu reach every planner listener (no sender);
+// nested busy cursors against the application's override cursor; and property changes cross to
+// the planner unless the main window made them.
 #include "../core/tests/CADRuntimeFixture.h"
+#include "GlobalSettings.h"
+#include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
 #include "TestSupport.h"
 #include "xPinLabel.h"
 #include "TCubeIndicator.h"
+#include "xDocument.h"
 #include "xFrameWidget.h"
+#include "xKelmoCAD.h"
 #include "xKelmoCADObserver.h"
+#include "xMeshLabel.h"
 #include "xObject.h"
 #include "xObservable.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QWidget>
+
+#include <map>
+#include <memory>
 
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -101,6 +115,152 @@ TEST(CADObserverConnections, PinLabelsAnnounceTheirPropertyChanges) {
     EXPECT_EQ(changed.at(i).at(1).value<xObject*>(), static_cast<xObject*>(&pin));
     EXPECT_EQ(changed.at(i).at(2).value<QObject*>(), &source);
   }
+}
+
+// The observer's own slots, in meta-object order, with the declared parameter names.
+TEST(CADObserverConnections, TheTwentyOneSlotsInOrder) {
+  const QMetaObject& meta = xKelmoCADObserver::staticMetaObject;
+  const char* const expected[] = {
+      "OnMouseModeChanged(int)", "OnUndo(QString)", "OnRedo(QString)", "OnAddUndo()", "OnUndoChange()",
+      "OnMeshLabelStartEvent(int)", "OnMeshLabelEndEvent(int)", "OnMeshLabelIntermediateEvent(int)",
+      "OnMeshLabelTransformStartEvent(int)", "OnMeshLabelTransformEndEvent(int)",
+      "OnMeshLabelTransformIntermediateEvent(int)", "OnSelectionChanged()",
+      "OnObjectsChanged(TVisualObjectEvent,int)", "OnObjectsPropertyChanged(int,int)",
+      "OnSetOverrideCursor(Qt::CursorShape)", "OnObjectPropertyChanged(TVisualObjectProperty,xObject*,QObject*)",
+      "OnRestoreOverrideCursor()", "OnSaveScreenshot()", "OnActiveJawChanged()",
+      "OnRangePropertyChanged(int,float)", "OnOrientationMenu()"};
+  ASSERT_EQ(meta.methodCount() - meta.methodOffset(), 21);
+  for (int i = 0; i < 21; ++i) {
+    const QMetaMethod method = meta.method(meta.methodOffset() + i);
+    EXPECT_EQ(method.methodType(), QMetaMethod::Slot) << i;
+    EXPECT_EQ(method.methodSignature(), QByteArray(expected[i])) << i;
+  }
+  const QMetaMethod property = meta.method(meta.indexOfSlot("OnObjectPropertyChanged(TVisualObjectProperty,xObject*,QObject*)"));
+  EXPECT_EQ(property.parameterNames(), (QList<QByteArray>{"property", "pObject", "pSource"}));
+  EXPECT_EQ(meta.method(meta.methodOffset()).parameterNames(), QList<QByteArray>{"mouseMode"});
+}
+
+struct UndoListener : IxKelmoCADUndoChangeEvent {
+  void OnCADUndoChanged(IxKelmoCADUndoChangeEvent* sender) override {
+    ++calls;
+    senders.push_back(sender);
+  }
+  int calls = 0;
+  std::vector<IxKelmoCADUndoChangeEvent*> senders;
+};
+
+struct MenuListener : IxKelmoCADOrientationMenuEvent {
+  void OnOrientationMenu(IxKelmoCADOrientationMenuEvent*) override { ++calls; }
+  int calls = 0;
+};
+
+// Both undo notifications (a closed group, an undo) and the orientation menu reach every
+// registered planner listener; with none registered they do nothing.
+TEST(CADObserverConnections, UndoChangesAndTheOrientationMenuReachEveryListener) {
+  vltest::App();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  xObservable notifier;
+  xKelmoCADObserver& observer = xKelmoCADObserver::Instance();
+  observer.ConnectNotifier(notifier);
+  emit notifier.NotifyAddUndo();  // nobody listens yet: nothing happens
+  UndoListener first, second;
+  MenuListener menuFirst, menuSecond;
+  cad.AddUndoChangeListener(&first);
+  cad.AddUndoChangeListener(&second);
+  cad.xKelmoCADOrientationMenuSource::AddListener(&menuFirst);
+  cad.xKelmoCADOrientationMenuSource::AddListener(&menuSecond);
+  emit notifier.NotifyAddUndo();
+  emit notifier.NotifyUndoChange();
+  emit notifier.NotifyUndo(QStringLiteral("Visible"));  // the undo's text alone changes nothing
+  emit notifier.NotifyOrientationMenu();
+  cad.RemoveUndoChangeListener(&first);
+  cad.RemoveUndoChangeListener(&second);
+  cad.xKelmoCADOrientationMenuSource::RemoveListener(&menuFirst);
+  cad.xKelmoCADOrientationMenuSource::RemoveListener(&menuSecond);
+  for (const UndoListener* listener : {&first, &second}) {
+    EXPECT_EQ(listener->calls, 2);
+    EXPECT_EQ(listener->senders, (std::vector<IxKelmoCADUndoChangeEvent*>{nullptr, nullptr}));
+  }
+  EXPECT_EQ(menuFirst.calls, 1);
+  EXPECT_EQ(menuSecond.calls, 1);
+}
+
+// Nested busy phases: the application's cursor is the innermost one pushed and turns back to
+// normal only after the last restore; a restore too many leaves the planner's own cursor.
+TEST(CADObserverConnections, NestedCursorPairsFollowTheOverrideStack) {
+  vltest::App();
+  xObservable notifier;
+  xKelmoCADObserver::Instance().ConnectNotifier(notifier);
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  const auto shape = [] {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+  };
+  emit notifier.NotifySetOverrideCursor(Qt::WaitCursor);
+  EXPECT_EQ(shape(), int(Qt::WaitCursor));
+  emit notifier.NotifySetOverrideCursor(Qt::BusyCursor);
+  EXPECT_EQ(shape(), int(Qt::BusyCursor));
+  emit notifier.NotifySetOverrideCursor(Qt::WaitCursor);
+  emit notifier.NotifyRestoreOverrideCursor();
+  EXPECT_EQ(shape(), int(Qt::BusyCursor));
+  emit notifier.NotifyRestoreOverrideCursor();
+  EXPECT_EQ(shape(), int(Qt::WaitCursor)) << "still busy until the outer phase ends";
+  emit notifier.NotifyRestoreOverrideCursor();
+  EXPECT_EQ(shape(), -1);
+
+  QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+  emit notifier.NotifyRestoreOverrideCursor();
+  EXPECT_EQ(shape(), int(Qt::CrossCursor));
+  QGuiApplication::restoreOverrideCursor();
+}
+
+// A planner scene that records the visibility and opacity the module gives its items.
+class MirrorRecorder : public plannerfakes::QuietPlannerScene {
+ public:
+  bool GetVolumeFrame(double& spacing, double offset[3]) const override {
+    spacing = 1;
+    offset[0] = offset[1] = offset[2] = 0;
+    return true;
+  }
+  void SetItemVisible(TObject3D* item, bool visible) override { visibility[item] = visible; }
+  void SetItemOpacity(TObject3D* item, int percent) override { opacity[item] = percent; }
+  std::map<TObject3D*, bool> visibility;
+  std::map<TObject3D*, int> opacity;
+};
+
+// A property change of a CAD object the planner lent reaches its planner item through the
+// observer, unless its source is the main window (the planner's own change coming back).
+TEST(CADObserverConnections, PropertyChangesCrossUnlessTheMainWindowMadeThem) {
+  vltest::App();
+  GlobalSettingsOpen();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  MirrorRecorder planner;
+  QWidget mainWindow;
+  cad.SetPlannerScene(&planner);
+  ASSERT_NE(cad.StartModule(nullptr, &mainWindow, 27), nullptr);
+  xDocument* document = cad.GetDocument();
+  auto* item = reinterpret_cast<TObject3D*>(std::uintptr_t(0x1230));
+  auto model = std::make_shared<xMeshLabel>("Model", 0, document->NextObjectId(), nullptr, false);
+  model->SetProperty("KelmoObject", QVariant::fromValue(static_cast<void*>(item)));
+  model->SetProperty("KelmoPolyObject", QVariant::fromValue(static_cast<void*>(item)));
+  document->AddObject(model, false);
+  ASSERT_NE(document->GetObservable(), nullptr);
+
+  // The object's setters announce the change with its source on the notifier.
+  model->SetVisible(false, false, &mainWindow);
+  EXPECT_TRUE(planner.visibility.empty()) << "the main window's own change does not come back";
+  model->SetOpacity(0.5, false, &mainWindow);
+  EXPECT_TRUE(planner.opacity.empty());
+  QObject other;
+  model->SetVisible(true, false, &other);
+  ASSERT_EQ(planner.visibility.count(item), 1u);
+  EXPECT_TRUE(planner.visibility[item]);
+  model->SetOpacity(0.25, false, nullptr);
+  EXPECT_EQ(planner.opacity[item], 25);
+
+  cad.StopModule();
+  cad.SetPlannerScene(nullptr);
+  CloseGlobalSettings();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // reconstruction's own headings and is never taller than 200 pixels.
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
@@ -33,19 +34,8 @@
 namespace {
 
 // A planner that records the layouts asked of it.
-class LayoutRecorder : public IxPlannerScene {
+class LayoutRecorder : public plannerfakes::QuietPlannerScene {
  public:
-  bool GetVolumeFrame(double&, double[3]) const override { return false; }
-  bool IsMaxilla() const override { return true; }
-  std::vector<xPlannerSceneItem> GetItems() const override { return {}; }
-  void DeleteItems(const QString&) override {}
-  void SetItemVisible(TObject3D*, bool) override {}
-  void SetItemOpacity(TObject3D*, int) override {}
-  void RefreshItemLists() override {}
-  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
-    return {};
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
   void SetLayoutType(int type, bool keep, bool wizard) override { asked.push_back({type, keep, wizard}); }
   struct Ask {
     int type;
@@ -138,16 +128,19 @@ TEST_F(ObjectsPanel, TreeShowsTheReconstructionsHeadings) {
   GetDocumentState()->FireObjectsChanged(nullptr, kObjectsReplaced, -1);
   TTreeListWidget* tree = panel->GetTreeList();
   ASSERT_EQ(tree->GetGroupRowCount(), 1);
-  TTreeListWidgetItem* heading = tree->GetGroupRow(0);
+  TTreeListWidgetItem* group = tree->GetGroupRow(0);
+  EXPECT_EQ(group->text(), "Bridge");
+  EXPECT_EQ(group->GetObject(), nullptr);
+  ASSERT_NE(group->GetGroup(), nullptr);
+  ASSERT_EQ(group->rowCount(), 1);
+  auto* heading = static_cast<TTreeListWidgetItem*>(group->child(0));
   EXPECT_EQ(heading->text(), "Imported");
-  EXPECT_EQ(heading->GetText(), "Imported");
-  EXPECT_EQ(heading->GetObject(), 0u);
-  ASSERT_NE(heading->GetGroup(), nullptr);
+  EXPECT_EQ(heading->GetSubGroupName(), "Imported");
   ASSERT_EQ(heading->rowCount(), 1);
   auto* row = static_cast<TTreeListWidgetItem*>(heading->child(0));
-  EXPECT_EQ(row->text(), "Upper scan");
-  EXPECT_EQ(row->GetObject(), std::uint64_t(reinterpret_cast<std::uintptr_t>(model.get())));
-  EXPECT_EQ(row->GetGroup(), heading->GetGroup());
+  EXPECT_EQ(row->text(), "Model") << "the reconstruction names its imported objects by their kinds";
+  EXPECT_EQ(row->GetObject(), model.get());
+  EXPECT_EQ(row->GetGroup(), group->GetGroup());
 }
 
 // On a workflow page only the selected reconstruction's headings open.
@@ -173,6 +166,7 @@ TEST_F(ObjectsPanel, TreeCanOpenOnlyTheSelectedReconstructions) {
   tree->Rebuild();
   EXPECT_EQ(expanded(), (std::vector<bool>{true, true}));
   tree->SetExpandActiveOnly(true);
+  EXPECT_TRUE(tree->isExpanded(tree->GetGroupRow(1)->child(0)->index())) << "and every row below it";
   EXPECT_EQ(expanded(), (std::vector<bool>{false, true}));
   GetDocumentState()->FireObjectsChanged(nullptr, kObjectsReplaced, -1);
   EXPECT_EQ(expanded(), (std::vector<bool>{false, true})) << "kept through a rebuild";

@@ -39,7 +39,7 @@ namespace {
 using plannerfakes::ItemHandle;
 using plannerfakes::MeshHandle;
 
-struct ImportScene : IxPlannerScene {
+struct ImportScene : plannerfakes::QuietPlannerScene {
   bool GetVolumeFrame(double& h, double o[3]) const override {
     h = spacing;
     for (int i = 0; i < 3; ++i) o[i] = offset[i];
@@ -57,14 +57,6 @@ struct ImportScene : IxPlannerScene {
     const auto found = parts.find({item, part});
     return found == parts.end() ? xPlannerSceneItem{} : found->second;
   }
-  void DeleteItems(const QString&) override {}
-  void SetItemVisible(TObject3D*, bool) override {}
-  void SetItemOpacity(TObject3D*, int) override {}
-  void RefreshItemLists() override {}
-  xPlannerSceneItem AddResultItem(const QString&, vtkPolyData*, const std::array<double, 3>&, bool, int) override {
-    return {};
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
 
   // A unit cube at (n, 2, 3), placed by `actor`.
   xPlannerSceneItem Cube(int n, int type, const QString& name, vtkMatrix4x4* actor) {

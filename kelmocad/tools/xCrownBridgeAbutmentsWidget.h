@@ -29,6 +29,8 @@ class xCrownBridgeAbutmentsWidget : public xWidget, public IxPerToothTool {
   ~xCrownBridgeAbutmentsWidget() override;
 
   void SelectTooth(xToothInfo* tooth) override;
+  // The name the step panel uses for the same call.
+  void SetActiveTooth(xToothInfo* tooth) { SelectTooth(tooth); }
   void ApplyToSelected();
   void ApplyToAll();
 

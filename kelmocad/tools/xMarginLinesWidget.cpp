@@ -11,7 +11,6 @@
 #include "xMarkerRegistrationWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
-#include "xQuietWarningsOutputWindow.h"
 #include "xReconstructionParam.h"
 #include "xReconstructionRecord.h"
 #include "xToothLibrary.h"
@@ -43,6 +42,17 @@ bool xMarginLinesWidget::NeedsEdit(const xToothInfo& tooth) const {
 void xMarginLinesWidget::SetEditTool(xObject* params) {
   std::shared_ptr<xWidget> tool;
   if (params && params->HasProperty("MarginLine") && params->HasProperty("MarginLineDetection")) {
+    // A step panel names only the line: the editor picks on the model of the line's tooth.
+    xObject withModel;
+    if (!params->HasProperty("ModelLabel")) {
+      for (const QByteArray& name : params->dynamicPropertyNames())
+        withModel.setProperty(name.constData(), params->property(name.constData()));
+      if (xToothInfo* tooth = FindToothOfLine(vl::cad::AddressFromParam<xMarginLine>(params, "MarginLine"))) {
+        SetSelectedTooth(tooth);
+        if (xMeshLabel* model = FindModel(*tooth)) withModel.setProperty("ModelLabel", vl::cad::AddressParam(model));
+      }
+      params = &withModel;
+    }
     auto editor = std::make_shared<xMarginLineWidget>(params);
     editor->onComplete = [this] {
       RetireEditTool();
@@ -66,6 +76,14 @@ void xMarginLinesWidget::SetEditTool(xObject* params) {
   InstallEditTool(std::move(tool));
 }
 
+xToothInfo* xMarginLinesWidget::FindToothOfLine(const xMarginLine* line) const {
+  if (!line) return nullptr;
+  for (xToothInfo* tooth : Teeth())
+    for (int index = 0; index < tooth->GetMarginLineCount(); ++index)
+      if (tooth->GetMarginLine(index) == line) return tooth;
+  return nullptr;
+}
+
 void xMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
   SetSelfDriven(true);
   SetSelectedTooth(tooth);
@@ -82,13 +100,7 @@ void xMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
     return;
   }
   auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(GetReconstruction());
-  xMarginPathTracer* detection = nullptr;
-  if (crownBridge) {
-    // The curvature estimate warns about every badly shaped triangle of a scan; that means
-    // nothing to the user and must not stop the step with a message box.
-    const xQuietWarningsOutputWindow::Scope quiet;
-    detection = crownBridge->GetCurvature();
-  }
+  xMarginPathTracer* detection = crownBridge ? crownBridge->GetMarginLineDetection() : nullptr;
   if (!detection || !model) {
     Log(QStringLiteral("tooth %1: no scanned model to draw the margin on").arg(tooth->GetFDIName()));
     SetEditTool(nullptr);

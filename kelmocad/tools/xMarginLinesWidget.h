@@ -10,13 +10,16 @@
 
 #include "xMarginHostWidget.h"
 
+class xMarginLine;
+
 class xMarginLinesWidget : public xMarginHostWidget {
  public:
   explicit xMarginLinesWidget(xObject* params);
 
   int GetMarginLineIdx() const { return marginLineIdx; }
 
-  // "MarginLine" with "MarginLineDetection" starts the margin-line editor, which ends itself;
+  // "MarginLine" with "MarginLineDetection" starts the margin-line editor, which ends itself
+  // (on the model of the line's tooth unless "ModelLabel" names one);
   // "MarkerRegistration" starts the marker registration, whose completion calls onEditFinished.
   void SetEditTool(xObject* params) override;
   void PlaceLabels() override;
@@ -28,6 +31,8 @@ class xMarginLinesWidget : public xMarginHostWidget {
 
  private:
   bool NeedsEdit(const xToothInfo& tooth) const;
+  // The tooth of the reconstruction that holds the line, or null.
+  xToothInfo* FindToothOfLine(const xMarginLine* line) const;
 
   int marginLineIdx = 0;
 };

@@ -358,6 +358,20 @@ void TPlannerSceneBridge::SetLayoutType(int type, bool keepFullScreen, bool wiza
   if (mainWindow->tLayoutManager) mainWindow->tLayoutManager->SetLayoutType(type, keepFullScreen, wizardStep);
 }
 
+bool TPlannerSceneBridge::ReplacePlanningMesh(const QString& name, vtkPolyData* plannerMesh,
+                                              const std::array<double, 3>& color) {
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  if (!items || !plannerMesh) return false;
+  std::vector<TObject3D*> older;
+  for (int i = 0; i < items->GetCount(); ++i)
+    if (TObject3D* item = items->GetItem(i); item && !item->IsDeleted() && item->GetName() == name) older.push_back(item);
+  const QColor colour = QColor::fromRgbF(color[0], color[1], color[2]);
+  if (!mainWindow->AddPolyDataObject(plannerMesh, name, colour, nullptr, QString(), true)) return false;
+  for (TObject3D* item : older) items->DeleteItemIndex(items->IndexOf(item), 1);
+  mainWindow->OnChangeItemCount(0);
+  return true;
+}
+
 bool TPlannerSceneBridge::RunMeshBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
                                          const QString& title) {
   const BooleanResult outcome = RunCarveBoolean(a, b, result, nullptr, operation, true, title.toStdString(),

@@ -64,6 +64,8 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   void SetItemOpacity(TObject3D* item, int percent) override;
   void RefreshItemLists() override;
   void SetLayoutType(int type, bool keepFullScreen, bool wizardStep) override;
+  // The new placed-mesh item first, then the older items of the name deleted for good.
+  bool ReplacePlanningMesh(const QString& name, vtkPolyData* plannerMesh, const std::array<double, 3>& color) override;
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh, const std::array<double, 3>& color,
                                   bool visible, int opacityPercent) override;
   // RunCarveBoolean, its failure reported in the log and as false.

@@ -278,6 +278,13 @@ TEST(ProjectElements, InlineMeshTransformMapAndStrings) {
   EXPECT_EQ(teeth.attribute("Count"), QString("2"));
   EXPECT_TRUE(ForEachChildElement(teeth, [&map](QDomElement& e) { return ReadIntMapEntry(e, map); }));
   EXPECT_EQ(map, (std::map<std::int32_t, std::int32_t>{{-2, 5}, {11, 3}}));
+  // An entry whose key is missing or no number is left out, not filed under key 0.
+  for (const char* key : {"", "x"}) {
+    QDomElement entry = teeth.firstChildElement().cloneNode().toElement();
+    if (*key) entry.setAttribute("Key", key); else entry.removeAttribute("Key");
+    EXPECT_TRUE(ReadIntMapEntry(entry, map));
+    EXPECT_EQ(map.count(0), 0u) << "key '" << key << "'";
+  }
 
   QString name;
   ASSERT_TRUE(ReadBase64String(r.firstChildElement("Name"), name));

@@ -8,10 +8,14 @@ QPushButton* MakeBranchButton(QWidget* panel, const char* objectName, const QStr
   auto* button = new QPushButton(text, panel);
   button->setObjectName(QString::fromLatin1(objectName));
   button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  ConnectBranchButton(panel, button, branch);
+  return button;
+}
+
+void ConnectBranchButton(QWidget* panel, QAbstractButton* button, int branch) {
   // Connected once, with the panel as context: however often the panel is shown, a click
   // advances the workflow once.
-  QObject::connect(button, &QPushButton::clicked, panel, [branch] { xKelmoCAD::Instance().WizardNext(branch); });
-  return button;
+  QObject::connect(button, &QAbstractButton::clicked, panel, [branch] { xKelmoCAD::Instance().WizardNext(branch); });
 }
 
 }  // namespace vl::cad

@@ -5,8 +5,12 @@
 
 #include <QPushButton>
 
+class QAbstractButton;
+
 namespace vl::cad {
 
 QPushButton* MakeBranchButton(QWidget* panel, const char* objectName, const QString& text, int branch);
+// The same action on a button the panel made itself.
+void ConnectBranchButton(QWidget* panel, QAbstractButton* button, int branch);
 
 }  // namespace vl::cad

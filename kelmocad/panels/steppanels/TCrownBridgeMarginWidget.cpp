@@ -1,17 +1,287 @@
 #include "TCrownBridgeMarginWidget.h"
 
+#include "StepPanelButtons.h"
+#include "StepTeethList.h"
+#include "TActiveToolWidget.h"
+#include "TToolWidget.h"
+#include "TVLButton.h"
+#include "xCADRuntime.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xMarginLinesWidget.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xReconstructionRecord.h"
+#include "xToothInfo.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
 namespace {
 
-TSingleToolStepWidget::Properties MarginBag(xReconstruction* reconstruction, int line) {
-  TSingleToolStepWidget::Properties bag = TSingleToolStepWidget::ReconstructionBag(reconstruction);
-  bag.emplace_back("MarginLineIdx", line);
-  return bag;
+constexpr const char* kContext = "CrownBridgeMarginWidget";
+
+QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
+
+QFrame* MakeFrame(QWidget* parent, const char* name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QString::fromLatin1(name));
+  frame->setFrameShape(QFrame::NoFrame);
+  frame->setFrameShadow(QFrame::Plain);
+  return frame;
+}
+
+QVBoxLayout* MakeBox(QWidget* on, const char* name, int spacing) {
+  auto* box = new QVBoxLayout(on);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setSpacing(spacing);
+  box->setContentsMargins(0, 0, 0, 0);
+  return box;
+}
+
+TVLButton* MakeButton(QWidget* parent, const char* name, const char* text, bool checkable) {
+  auto* button = new TVLButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(Tr(text));
+  button->setCheckable(checkable);
+  return button;
 }
 
 }  // namespace
 
-TCrownBridgeMarginWidget::TCrownBridgeMarginWidget(xReconstruction* reconstruction, int line, bool filter, QWidget* parent)
-    : TSingleToolStepWidget({"CrownBridgeMarginWidget", 43, 464, false, "activeToolWidget"}, MarginBag(reconstruction, line),
-                            reconstruction, parent),
-      marginLineIdx(line),
-      ponticFilter(filter) {}
+TCrownBridgeMarginWidget::TCrownBridgeMarginWidget(xReconstruction* owner, int line, bool filter, QWidget* parent)
+    : QWidget(parent), reconstruction(owner), marginLineIdx(line), ponticFilter(filter) {
+  BuildForm();
+  lineOpenIcon = vl::cad::LoadStepListIcon("state0_icon_list.png");
+  lineDoneIcon = vl::cad::LoadStepListIcon("state2_icon_list.png");
+  ponticIcon = vl::cad::LoadStepListIcon("state3_icon_list.png");
+  FillTeethList();
+  UpdateToothIcons();
+  connect(lstTeethList, &QListWidget::itemSelectionChanged, this, [this] { OnToothSelectionChanged(); });
+  if (ponticFilter) {
+    rbCrown->hide();
+    rbPontic->hide();
+  }
+  connect(rbCrown, &QAbstractButton::pressed, this, [this] { SetToothType(0); });
+  connect(rbPontic, &QAbstractButton::pressed, this, [this] { SetToothType(1); });
+  connect(btnAddEditMarginLine, &QAbstractButton::clicked, this, [this] { ToggleMarginLineEditing(); });
+  connect(btnDeleteMarginLine, &QAbstractButton::clicked, this, [this] { DeleteMarginLine(); });
+  // The reconstruction's alternative branch.
+  vl::cad::ConnectBranchButton(this, btnSkip, 1);
+}
+
+TCrownBridgeMarginWidget::~TCrownBridgeMarginWidget() = default;
+
+void TCrownBridgeMarginWidget::BuildForm() {
+  setObjectName(QString::fromLatin1(kContext));
+  resize(300, 464);
+  setMaximumSize(300, QWIDGETSIZE_MAX);
+  setWindowTitle(QStringLiteral("Form"));
+  // The tool panels' looks (list frame, radio pictures) while the page does not carry them.
+  setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
+  QVBoxLayout* layout = MakeBox(this, "verticalLayout", 0);
+
+  QFrame* body = MakeFrame(this, "frmRTBody");
+  QVBoxLayout* bodyBox = MakeBox(body, "verticalLayout_2", 6);
+  btnSkip = MakeButton(body, "btnSkip", QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Skip"), true);
+  lstTeethList = new QListWidget(body);
+  lstTeethList->setObjectName(QStringLiteral("lstTeethList"));
+  lstTeethList->setSelectionMode(QAbstractItemView::SingleSelection);
+  bodyBox->addWidget(btnSkip);
+  bodyBox->addWidget(lstTeethList);
+  layout->addWidget(body);
+
+  QFrame* title = MakeFrame(this, "frmATTitle");
+  title->setProperty("frameHeader", true);
+  QVBoxLayout* titleBox = MakeBox(title, "verticalLayout_3", 0);
+  lblATTitle = new QLabel(Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Active Tooth")), title);
+  lblATTitle->setObjectName(QStringLiteral("lblATTitle"));
+  lblATTitle->setProperty("mainFrameTitle", true);
+  titleBox->addWidget(lblATTitle);
+  layout->addWidget(title);
+
+  QFrame* active = MakeFrame(this, "frmATBody");
+  QVBoxLayout* activeBox = MakeBox(active, "verticalLayout_4", 0);
+  QFrame* items = MakeFrame(active, "frmATItems");
+  QVBoxLayout* itemsBox = MakeBox(items, "verticalLayout_5", 10);
+  // Siblings in one frame: Qt's auto-exclusion makes them one group.
+  rbCrown = new QRadioButton(Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Crown")), items);
+  rbCrown->setObjectName(QStringLiteral("rbCrown"));
+  rbPontic = new QRadioButton(Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Pontic")), items);
+  rbPontic->setObjectName(QStringLiteral("rbPontic"));
+  itemsBox->addWidget(rbCrown);
+  itemsBox->addWidget(rbPontic);
+  auto* grid = new QGridLayout();
+  grid->setObjectName(QStringLiteral("gridLayout"));
+  btnAddEditMarginLine =
+      MakeButton(items, "btnAddEditMarginLine", QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Add Margin Line"), true);
+  btnDeleteMarginLine =
+      MakeButton(items, "btnDeleteMarginLine", QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Delete Margin Line"), false);
+  // One above the other: side by side the 300-pixel panel cuts both captions.
+  grid->addWidget(btnAddEditMarginLine, 0, 0);
+  grid->addWidget(btnDeleteMarginLine, 1, 0);
+  itemsBox->addLayout(grid);
+  activeBox->addWidget(items);
+  layout->addWidget(active);
+
+  activeToolWidget = new TActiveToolWidget(this);
+  activeToolWidget->setObjectName(QStringLiteral("activeToolWidget"));
+  layout->addWidget(activeToolWidget);
+  layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+void TCrownBridgeMarginWidget::FillTeethList() {
+  const auto* record = dynamic_cast<const xReconstructionRecord*>(reconstruction);
+  if (!record) return;
+  for (const auto& tooth : record->GetTeeth())
+    if (tooth && !(ponticFilter && tooth->GetType() == 1)) vl::cad::AddToothItem(*lstTeethList, *tooth);
+}
+
+void TCrownBridgeMarginWidget::showEvent(QShowEvent* /*event*/) {
+  auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(reconstruction);
+  btnSkip->setVisible(crownBridge && crownBridge->CanSkipStep());
+  xInputMode* mode = GetInputMode();
+  if (!mode) return;
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(reconstruction));
+  bag.SetProperty("MarginLineIdx", marginLineIdx);
+  mode->SetTool(kToolId, nullptr, &bag);
+}
+
+void TCrownBridgeMarginWidget::OnToolChanging(IxToolChangeEvent* /*sender*/, int /*newTool*/, int /*oldTool*/) {}
+
+void TCrownBridgeMarginWidget::OnToolChanged(IxToolChangeEvent* /*sender*/, int /*tool*/, int /*oldTool*/) {
+  UpdateToothIcons();
+}
+
+void TCrownBridgeMarginWidget::OnToolChangeFinished(IxToolChangeEvent* /*sender*/, int /*tool*/, int /*oldTool*/) {
+  if (!isVisible() || lstTeethList->count() == 0) return;
+  // A fresh tool edits nothing yet: when row 0 is current already, no selection change would
+  // start its editor.
+  const bool currentAlready = lstTeethList->currentRow() == 0 && lstTeethList->item(0)->isSelected();
+  lstTeethList->setCurrentRow(0);
+  if (currentAlready) OnToothSelectionChanged();
+}
+
+void TCrownBridgeMarginWidget::OnToolStateChanged(IxToolChangeEvent* /*sender*/) {
+  if (!isVisible()) return;
+  UpdateToothIcons();
+  if (xMarginLinesWidget* tool = ActiveMarginTool()) btnAddEditMarginLine->setChecked(tool->IsEditing());
+}
+
+xMarginLinesWidget* TCrownBridgeMarginWidget::ActiveMarginTool() {
+  xInputMode* mode = GetInputMode();
+  return mode ? dynamic_cast<xMarginLinesWidget*>(mode->GetActiveWidget()) : nullptr;
+}
+
+void TCrownBridgeMarginWidget::EndEditing() {
+  if (xMarginLinesWidget* tool = ActiveMarginTool()) tool->SetEditedObject(nullptr);
+}
+
+xToothInfo* TCrownBridgeMarginWidget::GetCurrentTooth() const {
+  return vl::cad::ToothOfItem(lstTeethList->currentItem());
+}
+
+void TCrownBridgeMarginWidget::OnToothSelectionChanged() {
+  xToothInfo* tooth = GetCurrentTooth();
+  if (!tooth) return;
+  EndEditing();
+  lblATTitle->setText(QStringLiteral("Tooth ") + tooth->GetFDIName());
+  CheckTypeButtons(tooth->GetType());
+  UpdateMarginLineButtons();
+  ToggleMarginLineEditing();
+}
+
+void TCrownBridgeMarginWidget::CheckTypeButtons(int type) {
+  // Auto-exclusion keeps one button checked; a type of neither button unchecks both.
+  for (QRadioButton* button : {rbCrown, rbPontic}) button->setAutoExclusive(false);
+  rbCrown->setChecked(type == 0);
+  rbPontic->setChecked(type == 1);
+  for (QRadioButton* button : {rbCrown, rbPontic}) button->setAutoExclusive(true);
+}
+
+void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
+  if (xMarginLinesWidget* tool = ActiveMarginTool()) {
+    if (tool->IsEditing()) {
+      tool->SetEditedObject(nullptr);
+    } else {
+      xToothInfo* tooth = GetCurrentTooth();
+      if (!tooth) return;
+      auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(reconstruction);
+      if (tooth->GetType() == 0 && marginLineIdx >= 0 && crownBridge) {
+        // Without a scan to detect on there is nothing to edit, and no empty line is added.
+        xMarginPathTracer* detection = crownBridge->GetMarginLineDetection();
+        // The detection may have run behind a modal dialog: the tool may be gone by now.
+        if (detection && ActiveMarginTool() == tool) {
+          xObject bag;
+          bag.SetProperty("MarginLine", vl::cad::AddressParam(tooth->GetMarginLine(marginLineIdx)));
+          bag.SetProperty("MarginLineDetection", vl::cad::AddressParam(detection));
+          if (xMeshLabel* intersection = crownBridge->GetIntersectionLabel(tooth))
+            bag.SetProperty("IntersectionLabel", vl::cad::AddressParam(intersection));
+          tool->SetEditedObject(&bag);
+        }
+      }
+    }
+  }
+  UpdateToothIcons();
+  UpdateMarginLineButtons();
+  // A click toggles the button by itself; it stays the mirror of the tool's editing.
+  const xMarginLinesWidget* after = ActiveMarginTool();
+  btnAddEditMarginLine->setChecked(after && after->IsEditing());
+}
+
+void TCrownBridgeMarginWidget::DeleteMarginLine() {
+  ChangeCurrentTooth([this](xToothInfo& tooth) { tooth.RemoveMarginLine(marginLineIdx); });
+}
+
+void TCrownBridgeMarginWidget::SetToothType(int type) {
+  // Editing is not restarted: the user starts it with "Add Margin Line".
+  ChangeCurrentTooth([type](xToothInfo& tooth) { tooth.SetType(type); });
+}
+
+void TCrownBridgeMarginWidget::ChangeCurrentTooth(const std::function<void(xToothInfo&)>& change) {
+  EndEditing();
+  xToothInfo* tooth = GetCurrentTooth();
+  if (!tooth) return;
+  change(*tooth);
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+  UpdateToothIcons();
+  UpdateMarginLineButtons();
+}
+
+void TCrownBridgeMarginWidget::UpdateToothIcons() {
+  for (int row = 0; row < lstTeethList->count(); ++row) {
+    QListWidgetItem* item = lstTeethList->item(row);
+    const xToothInfo* tooth = vl::cad::ToothOfItem(item);
+    if (!tooth) continue;
+    if (tooth->GetType() == 0)
+      item->setIcon(tooth->HasMarginMesh(marginLineIdx) ? lineDoneIcon : lineOpenIcon);
+    else if (tooth->GetType() == 1)
+      item->setIcon(ponticIcon);
+  }
+}
+
+void TCrownBridgeMarginWidget::UpdateMarginLineButtons() {
+  xToothInfo* tooth = GetCurrentTooth();
+  if (!tooth) return;
+  const bool hasLine = marginLineIdx >= 0 && marginLineIdx < tooth->GetMarginLineCount();
+  btnDeleteMarginLine->setEnabled(hasLine);
+  if (tooth->GetType() == 1) {
+    btnAddEditMarginLine->hide();
+    btnDeleteMarginLine->hide();
+  } else if (tooth->GetType() == 0) {
+    btnAddEditMarginLine->setText(hasLine ? Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Edit Margin Line"))
+                                          : Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Add Margin Line")));
+    btnDeleteMarginLine->setText(Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Delete Margin Line")));
+    btnAddEditMarginLine->show();
+    btnDeleteMarginLine->show();
+  }
+}

@@ -9,7 +9,10 @@
 #include "xReconstructionRecord.h"
 #include "xWidget.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -41,7 +44,29 @@ TSingleToolStepWidget::Properties TSingleToolStepWidget::ReconstructionBag(const
   return {{"Reconstruction", vl::cad::AddressParam(reconstruction)}};
 }
 
-void TSingleToolStepWidget::AddControl(QWidget* control) { layout->insertWidget(layout->indexOf(activeTool), control); }
+void TSingleToolStepWidget::AddControl(QWidget* control) {
+  layout->insertWidget(layout->indexOf(activeTool), control);
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) wideButtons.push_back(button);
+}
+
+void TSingleToolStepWidget::AddButtonGrid(QGridLayout* grid, std::vector<vl::cad::GridCell> cells, int columns) {
+  grids.push_back({grid, std::move(cells), columns});
+  vl::cad::PlaceButtons(grids.back(), maximumWidth());
+  AddControlLayout(grid);
+}
+
+void TSingleToolStepWidget::resizeEvent(QResizeEvent* event) {
+  const int width = event->size().width();
+  for (QAbstractButton* button : wideButtons) vl::cad::FitCaption(button, width);
+  for (const vl::cad::ButtonGrid& grid : grids)
+    if (!vl::cad::PlaceButtons(grid, width))
+      for (const vl::cad::GridCell& cell : grid.cells) vl::cad::FitCaption(cell.button, width);
+  QWidget::resizeEvent(event);
+}
+
+void TSingleToolStepWidget::AddControlLayout(QLayout* controls) {
+  layout->insertLayout(layout->indexOf(activeTool), controls);
+}
 
 QString TSingleToolStepWidget::Tr(const char* text) const { return QCoreApplication::translate(context, text); }
 

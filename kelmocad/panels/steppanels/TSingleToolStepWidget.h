@@ -11,9 +11,12 @@
 // (id 0) and an empty active-tool panel; the step's own check reports what is missing on Next.
 //
 // The panels of the steps are thin classes over this frame, each with its form name, tool id and
-// bag; tool 0 starts nothing (the multi-tool panels' stand-ins).
+// bag; tool 0 starts nothing (the modelation panel, whose tools start from its buttons alone).
+// Panels with tool buttons put them above the active-tool panel.
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.
+
+#include "StepPanelKit.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,6 +25,9 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
+class QGridLayout;
+class QLayout;
 class QVBoxLayout;
 class TActiveToolWidget;
 class xReconstruction;
@@ -54,8 +60,17 @@ class TSingleToolStepWidget : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // The panel's own controls go above the active-tool panel.
+  // Keeps the buttons' captions whole at the width the side panel gives.
+  void resizeEvent(QResizeEvent* event) override;
+  // The panel's own controls go above the active-tool panel, in the order added.  A button added
+  // alone spans the panel and shrinks its caption where the panel is too narrow for it; a grid
+  // of buttons keeps the form's cells while their captions fit, else it lists them one a row
+  // (vl::cad::PlaceButtons).
   void AddControl(QWidget* control);
+  void AddControlLayout(QLayout* controls);
+  void AddButtonGrid(QGridLayout* grid, std::vector<vl::cad::GridCell> cells, int columns);
+  // The bag of the next show (a panel whose bag follows the reconstruction sets it before).
+  void SetProperties(Properties bag) { properties = std::move(bag); }
   // The text translated in the form's context.
   QString Tr(const char* text) const;
 
@@ -66,4 +81,6 @@ class TSingleToolStepWidget : public QWidget {
   QVBoxLayout* layout = nullptr;
   TActiveToolWidget* activeTool = nullptr;
   const char* context = "";
+  std::vector<QAbstractButton*> wideButtons;
+  std::vector<vl::cad::ButtonGrid> grids;
 };

@@ -1,10 +1,11 @@
 #include "TTelescopicStepWidget.h"
 
 #include "StepPanelButtons.h"
+#include "StepPanelKit.h"
+#include "TVLButton.h"
 #include "xReconstruction.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
 
 TTelescopicStepWidget::TTelescopicStepWidget(const Form& form, Properties properties, xReconstruction* owner,
                                              QWidget* parent)
@@ -14,9 +15,12 @@ TTelescopicStepWidget::TTelescopicStepWidget(const Form& form, Properties proper
       QT_TRANSLATE_NOOP("CrownBridgeCrownBottomWidget", "Proceed With Telescopic Abutment"),
       QT_TRANSLATE_NOOP("CrownBridgeTeethPlacementWidget", "Proceed With Telescopic Abutment"),
   };
-  telescopic = vl::cad::MakeBranchButton(this, "btnProceedWithTelescopicAbutment", Tr(kText[0]), 1);
+  telescopic = vl::cad::MakeKitButton(this, "btnProceedWithTelescopicAbutment", Tr(kText[0]), false);
+  vl::cad::ConnectBranchButton(this, telescopic, 1);
   AddControl(telescopic);
 }
+
+QAbstractButton* TTelescopicStepWidget::GetTelescopicButton() const { return telescopic; }
 
 void TTelescopicStepWidget::showEvent(QShowEvent* event) {
   telescopic->setVisible(reconstruction && reconstruction->CanProceedWithTelescopicAbutment());

@@ -7,7 +7,8 @@
 
 #include "TSingleToolStepWidget.h"
 
-class QPushButton;
+class QAbstractButton;
+class TVLButton;
 
 class TTelescopicStepWidget : public TSingleToolStepWidget {
   Q_OBJECT
@@ -16,12 +17,12 @@ class TTelescopicStepWidget : public TSingleToolStepWidget {
   TTelescopicStepWidget(const Form& form, Properties properties, xReconstruction* reconstruction,
                         QWidget* parent = nullptr);
 
-  QPushButton* GetTelescopicButton() const { return telescopic; }
+  QAbstractButton* GetTelescopicButton() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   xReconstruction* reconstruction = nullptr;
-  QPushButton* telescopic = nullptr;
+  TVLButton* telescopic = nullptr;
 };

@@ -355,7 +355,6 @@ TEST(CrownBridgeRecord, AreasArePaintedOnTheirObjectsAndClippedOut) {
 }
 
 TEST(CrownBridgeRecord, MarginPathTracerIsMadeOnceOverTheActiveObject) {
-  vltest::App();  // the tracer is built behind the progress dialog
   CADRuntimeFixture runtime;
   xCrownBridgeReconstruction r("B", "g", 0);
   EXPECT_EQ(r.GetCurvature(), nullptr) << "no model imported";

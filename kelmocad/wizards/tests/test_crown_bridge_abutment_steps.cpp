@@ -1,5 +1,5 @@
 // The crown-and-bridge abutments step as a user reaches it: the step's panel starts the abutments
-// tool on the record and hands it the first tooth.  Once the abutments have their document
+// tool on the record and hands it the tooth chosen in its list.  Once the abutments have their document
 // objects (the step after), the page's "Abutment Notch" button switches to the notch tool on the
 // same tooth; another step shows no such button and its panel starts its own tool.
 
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -46,6 +47,11 @@ TEST(CrownBridgeAbutmentSteps, TheAbutmentsStepStartsTheToolsOnTheFirstTooth) {
   EXPECT_EQ(f.runtime.mode->GetToolId(), 75);
   auto* abutments = dynamic_cast<xCrownBridgeAbutmentsWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(abutments, nullptr);
+  // The panel makes its first tooth current once it hears the switch; without a running module
+  // it hears none, so the user's choice stands in.
+  auto* list = f.wizard->GetStepPanel()->findChild<QListWidget*>(QStringLiteral("lstTeethList"));
+  ASSERT_NE(list, nullptr);
+  list->setCurrentRow(0);
   EXPECT_EQ(abutments->GetSelectedAbutment(), r->Abutments[first].get());
   ASSERT_NE(abutments->GetTelescopicParams(), nullptr);
   EXPECT_FLOAT_EQ(abutments->GetTelescopicParams()->GetDiameterValue(), 1.1f);

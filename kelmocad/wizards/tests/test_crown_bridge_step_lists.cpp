@@ -6,6 +6,7 @@
 
 #include "CrownBridgeStepLists.h"
 #include "TCrownBridgeMarginWidget.h"
+#include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TCrownBridgeWaxupWizard.h"
 #include "TCrownBridgeWizard.h"
 #include "TILProvisionalBlockoutWidget.h"
@@ -30,6 +31,15 @@
 #include <vector>
 
 namespace {
+
+// The tool a step panel starts.
+int ToolOf(const QWidget* panel) {
+  if (const auto* single = qobject_cast<const TSingleToolStepWidget*>(panel)) return single->GetToolId();
+  if (qobject_cast<const TCrownBridgeMarginWidget*>(panel)) return TCrownBridgeMarginWidget::kToolId;
+  if (qobject_cast<const TCrownBridgeParametricAbutmentsWidget*>(panel))
+    return TCrownBridgeParametricAbutmentsWidget::kToolId;
+  return -1;
+}
 
 // Kinds whose step machines are still to come: their steps are set by the test.
 template <class Record>
@@ -65,7 +75,7 @@ struct StepListFixture : WizardPageFixture<Page> {
     this->infoTitle->setText("old");
     this->wizard->hide();
     this->wizard->show();
-    auto* panel = qobject_cast<TSingleToolStepWidget*>(this->wizard->GetStepPanel());
+    QWidget* panel = this->wizard->GetStepPanel();
     if (!listed) {
       EXPECT_EQ(this->infoTitle->text(), "") << "step " << step;
       EXPECT_EQ(this->wizard->GetStepPanel(), nullptr) << "step " << step;
@@ -74,8 +84,8 @@ struct StepListFixture : WizardPageFixture<Page> {
     EXPECT_FALSE(this->infoTitle->text().isEmpty()) << "step " << step;
     ASSERT_NE(panel, nullptr) << "step " << step;
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(this->runtime.mode->GetToolId(), panel->GetToolId())
-        << "step " << step << ": the factory refused tool " << panel->GetToolId();
+    EXPECT_EQ(this->runtime.mode->GetToolId(), ToolOf(panel))
+        << "step " << step << ": the factory refused tool " << ToolOf(panel);
   }
 
   Record* record = nullptr;

@@ -158,7 +158,7 @@ TEST(CrownBridgeWizard, TheStepPanelsBranchButtonsAskForTheirBranches) {
   auto* freeform = qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel());
   ASSERT_NE(freeform, nullptr) << "the panel was rebuilt for the new step";
   EXPECT_TRUE(freeform->IsFreeform());
-  EXPECT_FALSE(freeform->GetFinishWorkButton()->isVisible());
+  EXPECT_TRUE(freeform->GetFinishWorkButton()->isVisible()) << "the work may end at the bridge's freeform";
 }
 
 TEST(CrownBridgeWizard, TheFinalStepsFinishTheWorkflow) {

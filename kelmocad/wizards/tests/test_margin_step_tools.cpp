@@ -1,6 +1,7 @@
-// The margin step of the workflow pages as a user meets it: the page starts the margin lines tool
-// on the first tooth, every crown tooth gets its margin drawn in turn (the editor ending itself
-// inside its own key handler and inside its own action), and Next then leaves the margin step.
+// The margin step of the workflow pages as a user meets it: the page starts the margin lines tool,
+// every crown tooth chosen in the step panel's list gets its margin drawn in turn (the editor
+// ending itself inside its own key handler and inside its own action), and Next then leaves the
+// margin step.
 // Also what the factory refuses and which tool each workflow's first step asks for.
 
 #include "StepTools.h"
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 
 #include <array>
@@ -117,7 +119,12 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   ASSERT_NE(host, nullptr) << "the page started tool 43";
   int finished = 0;
   host->onEditFinished = [&] { ++finished; };
-  ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(0)) << "the page hands over the first tooth";
+  // The panel's list chooses the tooth (its first row once it hears the switch, which this
+  // runtime without a module does not tell it).
+  auto* teeth = f.wizard->GetStepPanel()->findChild<QListWidget*>(QStringLiteral("lstTeethList"));
+  ASSERT_NE(teeth, nullptr);
+  teeth->setCurrentRow(0);
+  ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(0));
   auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(host->GetTitle(), "Margin line");
@@ -135,12 +142,17 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   for (const Vec3f& p : line14->MarginMeshPoints)
     EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), kRadius, 0.01);
   EXPECT_NEAR(std::abs(line14->Direction[2]), 1.0, 1e-3) << "the loop lies in z = 0";
+  EXPECT_FALSE(host->HasEditTool()) << "the panel drives the tool: it does not walk on by itself";
+  EXPECT_EQ(finished, 0) << "the margin editor's end is the host's own";
+  QCoreApplication::processEvents();
 
-  // On to 16 (15 is a pontic); the margin editor's end is the host's own, not the panel's.
+  // On to 16 (15 is a pontic and edits nothing).
+  teeth->setCurrentRow(1);
+  EXPECT_FALSE(host->HasEditTool());
+  teeth->setCurrentRow(2);
   EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(2));
   auto* next = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(finished, 0);
 
   QPointer<QObject> params = next->GetParameterObjects().at(0).second;
   auto* detection = qobject_cast<xMarginLineDetectionParams*>(params.data());
@@ -149,7 +161,7 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   EXPECT_FALSE(detection->GetNextIntersectionVisible());
   for (double a : {10.0, 100.0, 200.0, 290.0}) next->AddPoint(OnCircle(a, 2.0).data());
   detection->InvokeNext();
-  EXPECT_FALSE(host->HasEditTool()) << "no tooth left to draw";
+  EXPECT_FALSE(host->HasEditTool());
   EXPECT_FALSE(params.isNull()) << "released only after the action returned";
   QCoreApplication::processEvents();
   EXPECT_TRUE(params.isNull());
@@ -159,8 +171,9 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   EXPECT_EQ(f.record->GetWizardStep(), 1);
 }
 
-// "Detect Emergency Profile": the page starts the margin lines tool on line 1 of the first crown
-// (14, whose line 0 is drawn); Next is refused until every crown has that line, and then leaves.
+// "Detect Emergency Profile": the page starts the margin lines tool on line 1 and its panel lists
+// the crowns only (14, whose line 0 is drawn, and 16); Next is refused until every crown has that
+// line, and then leaves.
 TEST(MarginStepTools, EmergenceProfilesAreDrawnAsSecondLines) {
   MarginStepFixture f;
   for (int index : {0, 2}) {
@@ -180,14 +193,18 @@ TEST(MarginStepTools, EmergenceProfilesAreDrawnAsSecondLines) {
   auto* host = dynamic_cast<xMarginLinesWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->GetMarginLineIdx(), 1);
-  ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(0));
+  auto* teeth = f.wizard->GetStepPanel()->findChild<QListWidget*>(QStringLiteral("lstTeethList"));
+  ASSERT_NE(teeth, nullptr);
+  ASSERT_EQ(teeth->count(), 2) << "the pontic is not listed";
 
   f.wizard->Next(page, 0);
   ASSERT_EQ(f.messages.Messages().size(), 1u);
   EXPECT_EQ(f.messages.Messages()[0].text, "Emergency profiles have to be defined first.");
 
-  for (int index : {0, 2}) {
-    ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(index)) << "the pontic is skipped";
+  for (int row : {0, 1}) {
+    teeth->setCurrentRow(row);
+    const int index = row * 2;
+    ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(index));
     auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
     ASSERT_NE(editor, nullptr);
     for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->AddPoint(OnCircle(a, 1.0).data()));

@@ -20,9 +20,13 @@ void TfrmMainForm::PrepareWizardLayouts() {
   // The wizard bar.
   connect(ui->nextVLBtn, &QAbstractButton::clicked, this, [this](bool) { WizardNext(); });
   connect(ui->backVLBtn, &QAbstractButton::clicked, this, [this](bool) { WizardBack(); });
-  // A CAD step panel's alternative buttons advance the wizard as Next does, on their branch.
+  // A CAD step panel's alternative buttons advance the wizard as Next does, on their branch; a
+  // freeform step's Finish Work leaves the workflow for the layout it names.
   xKelmoCAD::Instance().SetWizardNextHandler([form = QPointer<TfrmMainForm>(this)](int branch) {
     if (form && form->tLayoutManager) form->tLayoutManager->WizardNext(branch);
+  });
+  xKelmoCAD::Instance().SetLayoutTypeHandler([form = QPointer<TfrmMainForm>(this)](int type) {
+    if (form && form->tLayoutManager) form->tLayoutManager->SetLayoutType(type, false, true);
   });
   // Replaces the form's style sheet: white becomes the text colour of every panel.
   if (ui->centralWidget) ui->centralWidget->setStyleSheet(QStringLiteral("color: white"));

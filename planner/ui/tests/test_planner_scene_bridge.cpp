@@ -21,7 +21,9 @@
 #include "xVisualObject.h"
 #include "xVisualObjectUndo.h"
 #include "xVolumeLabel.h"
+#include "TObjectsTreeListWidget.h"
 #include "TPlannerSceneBridge.h"
+#include "TTreeListWidget.h"
 #include "TVLSettingsSlider.h"
 #include "xSleeveExtrusionCut.h"
 
@@ -39,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -541,5 +544,53 @@ TEST(PlannerSceneBridge, TheResultsVoxelsGoBackResampledThroughATurnedFrame) {
       dynamic_cast<TImplant*>(collection->FindItemByName("Undercut"))->GetVolumeExtras();
   EXPECT_TRUE(extras.hasBlockOut);
   EXPECT_DOUBLE_EQ(extras.retention, 0.4);
+  delete frmmainform;
+}
+
+// The object tree's "Export To Planner" through the main window's bridge: the rows' meshes become
+// one enabled planning object "Setup/Waxup" in planner coordinates; a second export replaces it,
+// so one is left.
+TEST(PlannerSceneBridge, ASecondExportToThePlannerLeavesOneSetupWaxup) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 40), nullptr);
+  TObjectsTreeListWidget* panel = cad.GetObjectsTreePanel();
+  ASSERT_NE(panel, nullptr);
+  panel->window()->show();
+  panel->show();
+  TTreeListWidget* tree = panel->GetTreeList();
+  xDocument* document = cad.GetDocument();
+  document->AddObject(std::make_shared<xMeshLabel>("Waxup", 75, document->NextObjectId(), Box(0, 0, 0, 2, 2, 2), false),
+                      false);
+  document->AddObject(std::make_shared<xMeshLabel>("Model", 0, document->NextObjectId(), Box(6, 0, 0, 2, 2, 2), false),
+                      false);
+  ASSERT_EQ(tree->GetGroupRowCount(), 1);
+  vtkNew<vtkTransform> toPlanner;
+  ASSERT_TRUE(cad.MakePlannerToCADTransform(toPlanner, true));
+  double expected[3];
+  toPlanner->TransformPoint(std::array<double, 3>{{-1, -1, -1}}.data(), expected);
+
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  const auto waxups = [items] {
+    std::vector<TObject3D*> found;
+    for (int i = 0; i < items->GetCount(); ++i)
+      if (!items->GetItem(i)->IsDeleted() && items->GetItem(i)->GetName() == "Setup/Waxup") found.push_back(items->GetItem(i));
+    return found;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    tree->SetContextRow(tree->GetGroupRow(0));
+    tree->ExportToPlanner();
+    ASSERT_EQ(waxups().size(), 1u);
+    TPolyObjectVTK* mesh = frmmainform->FindObjectMesh("Setup/Waxup");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetPolyData()->GetNumberOfPolys(), 24);
+    double bounds[6];
+    mesh->GetPolyData()->GetBounds(bounds);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(bounds[2 * k], expected[k], 1e-3) << k;
+  }
+  cad.StopModule();
   delete frmmainform;
 }

@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -243,9 +244,13 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->GetMarginLineIdx(), 1);
 
-  // Each crown's second line: eight clicks on a wider circle, closed with Return.
+  // Each crown's second line, the crown chosen in the panel's list (the first is current once
+  // the page is up): eight clicks on a wider circle, closed with Return.
+  auto* teeth = wizard->GetStepPanel()->findChild<QListWidget*>(QStringLiteral("lstTeethList"));
+  ASSERT_NE(teeth, nullptr);
   k = 0;
   for (xToothInfo* tooth : {t14, t16}) {
+    teeth->setCurrentRow(k);
     ASSERT_EQ(host->GetSelectedTooth(), tooth);
     auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
     ASSERT_NE(editor, nullptr);

@@ -1,0 +1,164 @@
+// TTreeListWidget: the meshes of the context row as binary STL files ("Export To STL", "Export
+// To Nesting") and as the planner's object "Setup/Waxup" ("Export To Planner").
+
+#include "TTreeListWidget.h"
+
+#include "IxPlannerScene.h"
+#include "MessageSink.h"
+#include "SaveStlFile.h"
+#include "StlExportNames.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMeshAccess.h"
+#include "xMeshAppend.h"
+#include "xMeshLabel.h"
+#include "xVisualObject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TTreeListWidget", text); }
+
+const QString kPlannerObjectName = QStringLiteral("Setup/Waxup");
+
+bool IsExportable(int kind) { return kind != 51 && kind != 52 && kind != 53; }
+
+bool HasTriangles(vtkPolyData* mesh) { return mesh->GetNumberOfPoints() > 0 && mesh->GetNumberOfCells() > 0; }
+
+QString AskSaveFile(QWidget* parent, const QString& suggestion) {
+  QFileDialog dialog(parent, Tr("Select File"), suggestion, Tr("STL File (*.stl)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // A name typed without suffix still gets an STL file of that name.
+  dialog.setDefaultSuffix(QStringLiteral("stl"));
+  dialog.selectFile(suggestion);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void TTreeListWidget::SetSaveFileChooser(SaveFileChooser chooser) { saveFileChooser = std::move(chooser); }
+
+void TTreeListWidget::ExportToStl(bool nesting) {
+  xDocument* document = GetDocument();
+  if (!document) return;
+  const std::vector<xVisualObject*> objects = CollectContextObjects();
+  if (objects.empty()) return;
+  const std::vector<QPointer<xVisualObject>> watched(objects.begin(), objects.end());
+
+  const QString question = Tr("Do you want to keep original data position?");
+  const QString title = Tr("STL Export");
+  const bool keepPosition = document->ask && document->ask(question, title, false) == QMessageBox::Yes;
+
+  const xVisualObject* first = objects.front();
+  const QString suggestion =
+      QDir::currentPath() + QLatin1Char('/') +
+      vl::cad::SafeFileNamePart(vl::cad::KindAbbreviation(first->GetKind()) + QLatin1Char('_') + first->GetName()) +
+      QStringLiteral(".stl");
+  const QString answer = saveFileChooser ? saveFileChooser(this, suggestion) : AskSaveFile(this, suggestion);
+  if (answer.isEmpty() || !GetDocument()) return;
+  const QString chosen = vl::cad::WithStlSuffix(answer);
+
+  const bool several = objects.size() > 1;
+  QStringList unwritten, empty;
+  QSet<QString> used;
+  for (const QPointer<xVisualObject>& object : watched) {
+    if (!object || !IsExportable(object->GetKind())) continue;
+    const QString path = several ? vl::cad::UnusedPath(vl::cad::SiblingStlPath(
+                                                           chosen, vl::cad::KindAbbreviation(object->GetKind()),
+                                                           object->GetName()),
+                                                       used)
+                                 : chosen;
+    ExportObjectToStl(object, path, nesting, keepPosition, unwritten, empty);
+  }
+  // What was not written is said once, after the rest is on disk.
+  QString report;
+  if (!empty.isEmpty())
+    report += Tr("These objects have no triangles and were not exported:") + QLatin1Char('\n') +
+              empty.join(QLatin1Char('\n'));
+  if (!unwritten.isEmpty()) {
+    if (!report.isEmpty()) report += QStringLiteral("\n\n");
+    report += Tr("These files could not be written:") + QLatin1Char('\n') + unwritten.join(QLatin1Char('\n'));
+  }
+  if (!report.isEmpty()) {
+    vl::MessageRequest message;
+    message.kind = vl::MessageKind::Warning;
+    message.parent = this;
+    message.title = title;
+    message.text = report;
+    vl::ShowMessage(message);
+  }
+}
+
+void TTreeListWidget::ExportObjectToStl(xVisualObject* object, const QString& path, bool nesting, bool keepPosition,
+                                        QStringList& unwritten, QStringList& empty) const {
+  const auto* label = dynamic_cast<const xMeshLabel*>(object);
+  if (!label || !IsExportable(object->GetKind())) return;
+  vtkNew<vtkPolyData> mesh;
+  label->GetWorldMesh(mesh);
+  if (!HasTriangles(mesh)) {
+    empty << object->GetName();
+    return;
+  }
+  if (keepPosition) {
+    // Back to the coordinates the data had when it was loaded.
+    vtkTransform* back = object->GetExportTransform() ? object->GetExportTransform() : object->GetTransformInv();
+    if (back) TransformMesh(mesh, back, false);
+  }
+  if (nesting && object->IsMaxilla()) {
+    // Upside down about the centre of its own bounding box.
+    double bounds[6];
+    mesh->GetBounds(bounds);
+    const double centre[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2};
+    vtkNew<vtkTransform> flip;
+    flip->PostMultiply();
+    flip->Translate(-centre[0], -centre[1], -centre[2]);
+    flip->RotateWXYZ(180, 1, 0, 0);
+    flip->Translate(centre[0], centre[1], centre[2]);
+    TransformMesh(mesh, flip, false);
+  }
+  if (!WriteStlFile(path, mesh)) unwritten << QDir::toNativeSeparators(path);
+}
+
+void TTreeListWidget::ExportToPlanner() {
+  if (!GetDocument()) return;
+  const std::vector<xVisualObject*> objects = CollectContextObjects();
+  if (objects.empty()) return;
+  // World copies: the objects' own meshes are not touched.
+  std::vector<vtkSmartPointer<vtkPolyData>> copies;
+  std::vector<vtkPolyData*> meshes;
+  for (xVisualObject* object : objects) {
+    const auto* label = dynamic_cast<const xMeshLabel*>(object);
+    if (!label) continue;
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    label->GetWorldMesh(copy);
+    copies.push_back(copy);
+    meshes.push_back(copy);
+  }
+  vtkNew<vtkPolyData> appended;
+  AppendMeshes(meshes, appended, false, true, false);
+  if (!HasTriangles(appended)) return;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  IxPlannerScene* planner = cad.GetPlannerScene();
+  vtkNew<vtkTransform> toPlanner;
+  if (!planner || !cad.MakePlannerToCADTransform(toPlanner, true)) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Export To Planner"),
+                      Tr("The planner has no volume to take the objects."));
+    return;
+  }
+  TransformMesh(appended, toPlanner, false);
+  if (!planner->ReplacePlanningMesh(kPlannerObjectName, appended, {{1.0, 1.0, 1.0}}))
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Export To Planner"),
+                      Tr("The planner could not take the objects."));
+}

@@ -1,0 +1,34 @@
+#include "StepTeethList.h"
+
+#include "xReconstructionParam.h"
+#include "xToothInfo.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QListWidget>
+
+#include <cstdint>
+
+namespace vl::cad {
+
+QPixmap LoadStepListIcon(const char* fileName) {
+  QImageReader reader(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/icons/") +
+                      QString::fromLatin1(fileName));
+  reader.setFormat("png");
+  const QImage image = reader.read();
+  return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+void AddToothItem(QListWidget& list, xToothInfo& tooth) {
+  auto* item = new QListWidgetItem(tooth.GetFDIName());
+  item->setData(Qt::UserRole, AddressParam(&tooth));
+  list.addItem(item);
+}
+
+xToothInfo* ToothOfItem(const QListWidgetItem* item) {
+  if (!item) return nullptr;
+  return reinterpret_cast<xToothInfo*>(static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong()));
+}
+
+}  // namespace vl::cad

@@ -1,0 +1,23 @@
+#pragma once
+// The tooth lists of the step panels: one item per tooth, its FDI name shown and the address of
+// its xToothInfo kept as a 64-bit integer under Qt::UserRole; and the lists' state pictures
+// ("state0_icon_list.png" and its siblings), read from Resources/icons beside the program as PNG.
+// A missing or unreadable picture gives an empty pixmap, which the list shows as a blank icon.
+//
+// @warning GUI thread only; the teeth must outlive their items.
+
+#include <QPixmap>
+
+class QListWidget;
+class QListWidgetItem;
+class xToothInfo;
+
+namespace vl::cad {
+
+QPixmap LoadStepListIcon(const char* fileName);
+// Appends the tooth's item at the end of the list.
+void AddToothItem(QListWidget& list, xToothInfo& tooth);
+// The item's tooth; null for a null item or one without a tooth.
+xToothInfo* ToothOfItem(const QListWidgetItem* item);
+
+}  // namespace vl::cad

@@ -1,0 +1,337 @@
+// The crown-and-bridge step panels with a tooth list, in a running CAD module (they follow its
+// tool switches): the margin panel on a bridge 14 15p 16 over a scanned dome lists every tooth,
+// edits the current crown's line through the margin lines tool and mirrors the tool's editing in
+// its buttons; crown/pontic and delete change the tooth; the emergence-profile step lists the
+// crowns only.  The abutments panel lists the crowns and makes the selected one the abutments
+// tool's active tooth, again after the tool comes back.  Records without teeth or without a scan,
+// no record and missing pictures change nothing and break nothing.
+
+#include "StepTeethList.h"
+#include "TCrownBridgeMarginWidget.h"
+#include "TCrownBridgeParametricAbutmentsWidget.h"
+#include "MeshFixtures.h"
+#include "TestSupport.h"
+#include "xAbutmentTelescopic.h"
+#include "xCADRuntime.h"
+#include "xCrownBridgeAbutmentsWidget.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xDocument.h"
+#include "xInputMode.h"
+#include "xKelmoCAD.h"
+#include "xMarginLine.h"
+#include "xMarginLineWidget.h"
+#include "xMarginLinesWidget.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double kRadius = 5.0;
+
+std::array<double, 3> OnDome(double degrees, double z) {
+  const double a = degrees * M_PI / 180.0, rho = std::sqrt(kRadius * kRadius - z * z);
+  return {rho * std::cos(a), rho * std::sin(a), z};
+}
+
+// The module started on a crown-and-bridge page, its document holding a scanned dome and a
+// selected bridge 14 15p 16 (ids 1, 2, 3) on it.
+struct RunningBridge {
+  RunningBridge() {
+    // An earlier test's runtime may have left the document slot empty; the module's own
+    // document goes back into it.
+    module.StopModule();
+    *GetDocumentSlot() = module.GetDocument();
+    module.StartModule(nullptr, &window, 38);
+    document = GetDocument();
+    const int id = document->NextObjectId();
+    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, kRadius), false), false);
+    auto owned = std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0);
+    owned->AddObjectId(id);
+    xReconstructionRecord::Teeth teeth;
+    for (int number : {4, 5, 6}) {
+      teeth.push_back(std::make_unique<xToothInfo>(1, number, "", number == 5 ? 1 : 0));
+      teeth.back()->SetId(number - 3);
+    }
+    owned->AddTeeth(std::move(teeth));
+    record = owned.get();
+    document->GetReconstructions().push_back(std::move(owned));
+    document->GetReconstructionSelection() = {record};
+  }
+  ~RunningBridge() {
+    module.SetWizardNextHandler(nullptr);
+    module.StopModule();
+  }
+  xToothInfo* Tooth(int index) const { return record->GetTeeth()[size_t(index)].get(); }
+  int ToolId() const { return GetInputMode()->GetToolId(); }
+  template <class Tool>
+  Tool* ActiveTool() const {
+    return dynamic_cast<Tool*>(GetInputMode()->GetActiveWidget());
+  }
+
+  struct Application {
+    Application() { vltest::App(); }
+  } application;  // before the first widget
+  xKelmoCAD& module = xKelmoCAD::Instance();
+  QWidget window;
+  xDocument* document = nullptr;
+  xCrownBridgeReconstruction* record = nullptr;
+};
+
+template <class T>
+T* Child(const QWidget& panel, const char* name) {
+  T* child = panel.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+QStringList Names(const QListWidget& list) {
+  QStringList names;
+  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
+  return names;
+}
+
+// The list item shows the picture of that file.
+bool ShowsPicture(const QListWidgetItem* item, const char* file) {
+  const QImage expected = vl::cad::LoadStepListIcon(file).toImage().convertToFormat(QImage::Format_ARGB32);
+  return !expected.isNull() && item->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) == expected;
+}
+
+// Closes the line being edited with three points round the dome at height z.
+void DrawLine(xMarginLinesWidget& host, double z) {
+  auto* editor = dynamic_cast<xMarginLineWidget*>(host.GetEditTool());
+  ASSERT_NE(editor, nullptr);
+  for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->AddPoint(OnDome(a, z).data()));
+  EXPECT_TRUE(host.OnKeyPress("Return", 0, nullptr));
+  QCoreApplication::processEvents();
+}
+
+TEST(CrownBridgeToothPanels, TheMarginPanelEditsTheCurrentToothsLine) {
+  RunningBridge f;
+  TCrownBridgeMarginWidget panel(f.record, 0, false);
+  auto* list = Child<QListWidget>(panel, "lstTeethList");
+  auto* add = Child<QAbstractButton>(panel, "btnAddEditMarginLine");
+  auto* remove = Child<QAbstractButton>(panel, "btnDeleteMarginLine");
+  auto* crown = Child<QRadioButton>(panel, "rbCrown");
+  auto* pontic = Child<QRadioButton>(panel, "rbPontic");
+  auto* title = Child<QLabel>(panel, "lblATTitle");
+  ASSERT_TRUE(list && add && remove && crown && pontic && title);
+  EXPECT_EQ(Names(*list), QStringList({"14", "15", "16"}));
+  EXPECT_TRUE(ShowsPicture(list->item(1), "state3_icon_list.png")) << "15 is a pontic";
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state0_icon_list.png"));
+
+  // Showing starts tool 43; once the switch is done 14 is current and its new line 0 edited.
+  panel.show();
+  EXPECT_EQ(f.ToolId(), 43);
+  auto* host = f.ActiveTool<xMarginLinesWidget>();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->GetMarginLineIdx(), 0);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(title->text(), "Tooth 14");
+  EXPECT_TRUE(crown->isChecked());
+  ASSERT_TRUE(host->IsEditing());
+  EXPECT_EQ(f.Tooth(0)->GetMarginLineCount(), 1);
+  EXPECT_EQ(add->text(), "Edit Margin Line");
+  EXPECT_TRUE(add->isChecked());
+  EXPECT_TRUE(remove->isEnabled());
+  EXPECT_NE(f.record->GetCurvature(), nullptr) << "the detection was computed for the editor";
+
+  // The editor ends itself; the panel's buttons and icon follow, and the tool does not walk on.
+  DrawLine(*host, 2.0);
+  EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0));
+  EXPECT_FALSE(host->IsEditing()) << "the panel, not the tool, chooses the next tooth";
+  EXPECT_FALSE(add->isChecked());
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state2_icon_list.png"));
+  EXPECT_EQ(list->currentRow(), 0);
+
+  // The pontic: "Pontic" checked, no line buttons, nothing edited.
+  list->setCurrentRow(1);
+  EXPECT_TRUE(pontic->isChecked());
+  EXPECT_FALSE(crown->isChecked());
+  EXPECT_TRUE(add->isHidden());
+  EXPECT_TRUE(remove->isHidden());
+  EXPECT_FALSE(host->IsEditing());
+  EXPECT_EQ(f.Tooth(1)->GetMarginLineCount(), 0);
+
+  // 16: its line is started; "Pontic" drops it and ends the editing, "Crown" offers a new one.
+  list->setCurrentRow(2);
+  EXPECT_EQ(title->text(), "Tooth 16");
+  EXPECT_TRUE(host->IsEditing());
+  EXPECT_FALSE(add->isHidden());
+  pontic->click();
+  EXPECT_EQ(f.Tooth(2)->GetType(), 1);
+  EXPECT_EQ(f.Tooth(2)->GetMarginLineCount(), 0);
+  EXPECT_FALSE(host->IsEditing());
+  EXPECT_TRUE(ShowsPicture(list->item(2), "state3_icon_list.png"));
+  EXPECT_TRUE(add->isHidden());
+  crown->click();
+  EXPECT_EQ(f.Tooth(2)->GetType(), 0);
+  EXPECT_FALSE(add->isHidden());
+  EXPECT_EQ(add->text(), "Add Margin Line");
+  EXPECT_FALSE(remove->isEnabled());
+  EXPECT_FALSE(host->IsEditing()) << "editing is started by the user";
+
+  // Add starts the line, the checked button ends it, a second click edits the same line again.
+  add->click();
+  EXPECT_TRUE(host->IsEditing());
+  EXPECT_TRUE(add->isChecked());
+  EXPECT_EQ(add->text(), "Edit Margin Line");
+  add->click();
+  EXPECT_FALSE(host->IsEditing());
+  EXPECT_FALSE(add->isChecked());
+  add->click();
+  EXPECT_TRUE(host->IsEditing());
+  EXPECT_EQ(f.Tooth(2)->GetMarginLineCount(), 1);
+  DrawLine(*host, 1.0);
+  ASSERT_TRUE(f.Tooth(2)->HasMarginMesh(0));
+
+  // The type it already has ends the editing and keeps the line; Delete removes it.
+  add->click();
+  EXPECT_TRUE(host->IsEditing());
+  crown->click();
+  EXPECT_FALSE(host->IsEditing());
+  EXPECT_TRUE(f.Tooth(2)->HasMarginMesh(0));
+  remove->click();
+  EXPECT_EQ(f.Tooth(2)->GetMarginLineCount(), 0);
+  EXPECT_TRUE(ShowsPicture(list->item(2), "state0_icon_list.png"));
+  EXPECT_EQ(add->text(), "Add Margin Line");
+
+  // Back to 43 after another tool: the current tooth is edited again.
+  list->setCurrentRow(0);
+  GetInputMode()->SetTool(0);
+  EXPECT_FALSE(host = f.ActiveTool<xMarginLinesWidget>());
+  panel.hide();
+  panel.show();
+  host = f.ActiveTool<xMarginLinesWidget>();
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(host->IsEditing());
+  EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(0));
+}
+
+TEST(CrownBridgeToothPanels, TheEmergenceProfileStepListsTheCrownsAndMaySkip) {
+  RunningBridge f;
+  int skipped = -1;
+  f.module.SetWizardNextHandler([&](int branch) { skipped = branch; });
+  for (int step : {0, 12}) {
+    SCOPED_TRACE(step);
+    f.record->SetWizardStep(step);
+    TCrownBridgeMarginWidget panel(f.record, 1, true);
+    auto* list = Child<QListWidget>(panel, "lstTeethList");
+    auto* skip = Child<QAbstractButton>(panel, "btnSkip");
+    ASSERT_TRUE(list && skip);
+    EXPECT_EQ(Names(*list), QStringList({"14", "16"}));
+    panel.show();
+    EXPECT_TRUE(Child<QRadioButton>(panel, "rbCrown")->isHidden());
+    EXPECT_TRUE(Child<QRadioButton>(panel, "rbPontic")->isHidden());
+    EXPECT_EQ(skip->isVisible(), step == 12);
+    auto* host = f.ActiveTool<xMarginLinesWidget>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetMarginLineIdx(), 1);
+    EXPECT_TRUE(host->IsEditing());
+    EXPECT_EQ(f.Tooth(0)->GetMarginLineCount(), 2) << "line 1 after a line 0";
+    GetInputMode()->SetTool(0);
+  }
+  TCrownBridgeMarginWidget panel(f.record, 1, true);
+  panel.show();
+  Child<QAbstractButton>(panel, "btnSkip")->click();
+  EXPECT_EQ(skipped, 1);
+}
+
+TEST(CrownBridgeToothPanels, TheAbutmentsPanelMakesTheSelectedCrownTheToolsTooth) {
+  RunningBridge f;
+  for (int index : {0, 2})
+    f.record->Abutments[f.Tooth(index)->GetId()] = std::make_unique<xAbutmentTelescopic>();
+  TCrownBridgeParametricAbutmentsWidget panel(f.record);
+  auto* list = Child<QListWidget>(panel, "lstTeethList");
+  auto* proceed = Child<QAbstractButton>(panel, "btnProceedWithCrownAndbridge");
+  ASSERT_TRUE(list && proceed);
+  EXPECT_EQ(Names(*list), QStringList({"14", "16"}));
+  panel.show();
+  EXPECT_TRUE(proceed->isHidden()) << "not for the plain crown-and-bridge kind";
+  EXPECT_EQ(f.ToolId(), 75);
+  auto* tool = f.ActiveTool<xCrownBridgeAbutmentsWidget>();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(tool->GetSelectedAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(0)));
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state1_icon_list.png"));
+  EXPECT_TRUE(ShowsPicture(list->item(1), "state0_icon_list.png"));
+
+  list->setCurrentRow(1);
+  EXPECT_EQ(tool->GetSelectedAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(2)));
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state0_icon_list.png"));
+  EXPECT_TRUE(ShowsPicture(list->item(1), "state1_icon_list.png"));
+
+  // Another tool leaves the row; 75 again starts on the first crown, also when it is current.
+  GetInputMode()->SetTool(0);
+  EXPECT_EQ(list->currentRow(), 1);
+  panel.hide();
+  panel.show();
+  tool = f.ActiveTool<xCrownBridgeAbutmentsWidget>();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(tool->GetSelectedAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(0)));
+  GetInputMode()->SetTool(0);
+  panel.hide();
+  panel.show();
+  tool = f.ActiveTool<xCrownBridgeAbutmentsWidget>();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetSelectedAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(0)));
+}
+
+// A record without teeth, no record at all: empty lists, the tool asked for all the same (or
+// refused), and every button harmless.
+TEST(CrownBridgeToothPanels, NoTeethOrNoRecordBreakNothing) {
+  RunningBridge f;
+  xCrownBridgeReconstruction empty("empty", "", 0);
+  for (xReconstruction* record : {static_cast<xReconstruction*>(&empty), static_cast<xReconstruction*>(nullptr)}) {
+    SCOPED_TRACE(record ? "no teeth" : "no record");
+    {
+      TCrownBridgeMarginWidget panel(record, 0, false);
+      panel.show();
+      if (record) {
+        EXPECT_EQ(f.ToolId(), 43);
+      }
+      EXPECT_EQ(Child<QListWidget>(panel, "lstTeethList")->count(), 0);
+      for (const char* name : {"btnAddEditMarginLine", "btnDeleteMarginLine", "rbCrown", "rbPontic"})
+        Child<QAbstractButton>(panel, name)->click();
+      EXPECT_EQ(Child<QLabel>(panel, "lblATTitle")->text(), "Active Tooth");
+    }
+    {
+      TCrownBridgeParametricAbutmentsWidget panel(record);
+      panel.show();
+      if (record) {
+        EXPECT_EQ(f.ToolId(), 75);
+      }
+      EXPECT_EQ(Child<QListWidget>(panel, "lstTeethList")->count(), 0);
+    }
+    GetInputMode()->SetTool(0);
+  }
+  // A crown without a scan to draw on: nothing is edited and no empty line is left behind.
+  xCrownBridgeReconstruction unscanned("no scan", "", 0);
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(1, 4, "", 0));
+  unscanned.AddTeeth(std::move(teeth));
+  {
+    TCrownBridgeMarginWidget panel(&unscanned, 0, false);
+    panel.show();
+    auto* host = f.ActiveTool<xMarginLinesWidget>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(Child<QListWidget>(panel, "lstTeethList")->currentRow(), 0);
+    EXPECT_FALSE(host->IsEditing());
+    EXPECT_EQ(unscanned.GetTeeth().front()->GetMarginLineCount(), 0);
+    EXPECT_EQ(Child<QAbstractButton>(panel, "btnAddEditMarginLine")->text(), "Add Margin Line");
+    GetInputMode()->SetTool(0);
+  }
+  EXPECT_TRUE(vl::cad::LoadStepListIcon("no_such_icon_list.png").isNull()) << "a blank icon";
+}
+
+}  // namespace

@@ -1,0 +1,667 @@
+// The CAD object tree beside the CAD views: its three levels of rows, the tri-state boxes, one
+// undo group per change that undo takes back, the selection of an object shared by two
+// reconstructions, what its menus offer and remove, and the STL and planner exports with their
+// file names (kept in the chosen folder whatever the object is called), positions and reports.
+#include "GlobalSettings.h"
+#include "IxPlannerScene.h"
+#include "PlannerSceneFakes.h"
+#include "MeshFixtures.h"
+#include "ResourcePaths.h"
+#include "StlExportNames.h"
+#include "TObjectsTreeListWidget.h"
+#include "TTreeListWidget.h"
+#include "TTreeListWidgetItem.h"
+#include "TestSupport.h"
+#include "xCADKinds.h"
+#include "xCADRuntime.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+#include "xObjectDialogs.h"
+#include "xStlFiles.h"
+#include "xUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <vtkCubeSource.h>
+#include <vtkMatrix4x4.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Cube(double x, double size = 2) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetCenter(x, 0, 0);
+  cube->SetXLength(size);
+  cube->SetYLength(size);
+  cube->SetZLength(size);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
+  return mesh;
+}
+
+// A planner with a volume frame (scale h, offset o) that records the planning meshes it is given.
+class PlannerRecorder : public plannerfakes::QuietPlannerScene {
+ public:
+  bool GetVolumeFrame(double& spacing, double offset[3]) const override {
+    spacing = 0.5;
+    offset[0] = 10;
+    offset[1] = 20;
+    offset[2] = 30;
+    return hasVolume;
+  }
+  bool ReplacePlanningMesh(const QString& name, vtkPolyData* mesh, const std::array<double, 3>& color) override {
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    copy->DeepCopy(mesh);
+    planning[name] = copy;
+    colors.push_back(color);
+    return true;
+  }
+  bool hasVolume = true;
+  std::map<QString, vtkSmartPointer<vtkPolyData>> planning;
+  std::vector<std::array<double, 3>> colors;
+};
+
+class ObjectTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    GlobalSettingsOpen();
+    cad.SetPlannerScene(&planner);
+    ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+    TObjectsTreeListWidget* panel = cad.GetObjectsTreePanel();
+    ASSERT_NE(panel, nullptr);
+    panel->window()->show();
+    panel->show();
+    tree = panel->GetTreeList();
+    ASSERT_TRUE(tree->isVisible());
+    document = cad.GetDocument();
+    previousDialogs = SetObjectDialogs({});
+  }
+  void TearDown() override {
+    SetObjectDialogs(previousDialogs);
+    cad.StopModule();
+    cad.SetPlannerScene(nullptr);
+    CloseGlobalSettings();
+  }
+
+  xMeshLabel* Add(const char* name, int kind, vtkPolyData* mesh = nullptr) {
+    auto label = std::make_shared<xMeshLabel>(name, kind, document->NextObjectId(), mesh ? mesh : Cube(0).Get(), false);
+    document->AddObject(label, false);
+    return label.get();
+  }
+  xReconstruction* AddReconstruction(const char* name, const std::vector<xMeshLabel*>& objects) {
+    auto reconstruction = std::make_unique<xCrownBridgeReconstruction>(name, "g", 0);
+    for (xMeshLabel* object : objects) reconstruction->AddObjectId(object->GetId());
+    xReconstruction* added = reconstruction.get();
+    document->GetReconstructions().push_back(std::move(reconstruction));
+    GetDocumentState()->FireReconstructionsChanged(nullptr);
+    return added;
+  }
+  TTreeListWidgetItem* Child(QStandardItem* row, int n) { return static_cast<TTreeListWidgetItem*>(row->child(n)); }
+  // Opens the context menu on the row (as a right click does) and returns the menu it showed.
+  QMenu* OpenMenu(TTreeListWidgetItem* row) {
+    tree->scrollTo(row->index());
+    tree->OnShowContextMenu(tree->visualRect(row->index()).center());
+    QMenu* menu = row->GetObject() ? tree->GetObjectMenu() : tree->GetGroupMenu();
+    return menu;
+  }
+  static QAction* Entry(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+      if (action->text() == text) return action;
+    return nullptr;
+  }
+  std::string UndoText() const { return GetUndoManager()->GetUndoText(); }
+
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  PlannerRecorder planner;
+  TTreeListWidget* tree = nullptr;
+  xDocument* document = nullptr;
+  xObjectDialogs previousDialogs;
+};
+
+// "Imported" (kinds as sub-groups) first, then each reconstruction under its name; the boxes of
+// the headings follow their rows: a sub-group is partial with some objects shown, a group is
+// partial with some of its sub-groups complete, unchecked with none.
+TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
+  xMeshLabel* a = Add("Upper", 0);
+  xMeshLabel* b = Add("Lower", 0);
+  xMeshLabel* c = Add("Antagonist", 1);
+  xMeshLabel* d = Add("Bridge scan", 0);
+  AddReconstruction("Bridge", {d});
+  ASSERT_EQ(tree->GetGroupRowCount(), 2);
+  TTreeListWidgetItem* imported = tree->GetGroupRow(0);
+  TTreeListWidgetItem* bridge = tree->GetGroupRow(1);
+  EXPECT_EQ(imported->text(), "Imported");
+  EXPECT_EQ(bridge->text(), "Bridge");
+  ASSERT_EQ(imported->rowCount(), 2);
+  EXPECT_EQ(Child(imported, 0)->text(), "Model");
+  EXPECT_EQ(Child(imported, 0)->GetSubGroupName(), "Model");
+  EXPECT_EQ(Child(imported, 1)->text(), "Model Antagonist");
+  ASSERT_EQ(Child(imported, 0)->rowCount(), 2);
+  EXPECT_EQ(Child(Child(imported, 0), 1)->text(), "Lower");
+  EXPECT_EQ(Child(Child(imported, 0), 1)->GetObject(), b);
+  EXPECT_FALSE(imported->flags() & Qt::ItemIsSelectable);
+  EXPECT_TRUE(Child(Child(imported, 0), 0)->flags() & Qt::ItemIsSelectable);
+  ASSERT_EQ(bridge->rowCount(), 1);
+  EXPECT_EQ(Child(Child(bridge, 0), 0)->GetObject(), d);
+  EXPECT_EQ(Child(Child(imported, 0), 0)->icon().actualSize(QSize(32, 32)), QSize(16, 16));
+
+  const struct {
+    bool a, b, c;
+    Qt::CheckState models, antagonists, group;
+  } cases[] = {
+      {true, true, true, Qt::Checked, Qt::Checked, Qt::Checked},
+      {true, false, true, Qt::PartiallyChecked, Qt::Checked, Qt::PartiallyChecked},
+      {true, false, false, Qt::PartiallyChecked, Qt::Unchecked, Qt::Unchecked},
+      {false, false, false, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked},
+  };
+  for (const auto& s : cases) {
+    SCOPED_TRACE(int(s.a) * 100 + int(s.b) * 10 + int(s.c));
+    a->SetVisible(s.a);
+    b->SetVisible(s.b);
+    c->SetVisible(s.c);
+    tree->RefreshStates();
+    EXPECT_EQ(Child(imported, 0)->checkState(), s.models);
+    EXPECT_EQ(Child(imported, 1)->checkState(), s.antagonists);
+    EXPECT_EQ(imported->checkState(), s.group);
+    EXPECT_EQ(Child(Child(imported, 0), 1)->checkState(), s.b ? Qt::Checked : Qt::Unchecked);
+  }
+
+  // Every object in a reconstruction: no "Imported" row.
+  AddReconstruction("All", {a, b, c});
+  ASSERT_EQ(tree->GetGroupRowCount(), 2);
+  EXPECT_EQ(tree->GetGroupRow(0)->text(), "Bridge");
+  EXPECT_EQ(tree->GetGroupRow(1)->text(), "All");
+}
+
+// The swatch: the object's colour, the lock mark at the top left when locked, the contact mark at
+// the top right while its contacts are computed (the marks are pictures the build renders).
+TEST_F(ObjectTree, SwatchesCarryTheLockAndContactMarks) {
+  if (!QFile::exists(ResourceFolder() + "icons/lock_icon_list.png") ||
+      !QFile::exists(ResourceFolder() + "icons/contact_icon_list.png"))
+    GTEST_SKIP() << "the marks are not rendered in this tree";
+  xMeshLabel* object = Add("Upper", 0);
+  object->SetColor({{0.0f, 0.5f, 1.0f, 1.0f}});
+  const auto swatch = [&] {
+    tree->RefreshStates();
+    return Child(Child(tree->GetGroupRow(0), 0), 0)->icon().pixmap(16, 16).toImage();
+  };
+  const QRgb plain = qRgb(0, 127, 255);
+  const auto changed = [plain](const QImage& image, int x0, int x1) {
+    int count = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = x0; x < x1; ++x) count += image.pixel(x, y) != plain;
+    return count;
+  };
+  QImage image = swatch();
+  EXPECT_EQ(changed(image, 0, 16), 0);
+  object->SetLocked(true);
+  image = swatch();
+  EXPECT_GT(changed(image, 0, 8), 10);
+  EXPECT_EQ(changed(image, 12, 16), 0);
+  object->SetLocked(false);
+  object->SetComputeContacts(true);
+  image = swatch();
+  EXPECT_GT(changed(image, 9, 16), 10);
+  EXPECT_EQ(changed(image, 0, 6), 0);
+}
+
+// Unchecking a group hides all its objects in one undo group "Visible"; undo shows them again
+// and the boxes follow both.
+TEST_F(ObjectTree, OneVisibleGroupHidesAGroupAndUndoShowsIt) {
+  std::vector<xMeshLabel*> objects = {Add("Upper", 0), Add("Lower", 0), Add("Antagonist", 1)};
+  TTreeListWidgetItem* imported = tree->GetGroupRow(0);
+  ASSERT_EQ(imported->checkState(), Qt::Checked);
+  const int groupsBefore = GetUndoManager()->GetGroupCount();
+  imported->setCheckState(Qt::Unchecked);  // what a click on the box does
+  for (xMeshLabel* object : objects) EXPECT_FALSE(object->IsVisible());
+  EXPECT_EQ(GetUndoManager()->GetGroupCount(), groupsBefore + 1);
+  EXPECT_EQ(UndoText(), "Visible");
+  EXPECT_EQ(Child(imported, 1)->checkState(), Qt::Unchecked);
+  EXPECT_TRUE(tree->IsIdle());
+  cad.Undo();
+  for (xMeshLabel* object : objects) EXPECT_TRUE(object->IsVisible());
+  EXPECT_EQ(imported->checkState(), Qt::Checked);
+  // One sub-group, then one object.
+  Child(imported, 0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(objects[0]->IsVisible());
+  EXPECT_FALSE(objects[1]->IsVisible());
+  EXPECT_TRUE(objects[2]->IsVisible());
+  EXPECT_EQ(imported->checkState(), Qt::PartiallyChecked);
+  Child(Child(imported, 0), 1)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(objects[1]->IsVisible());
+  EXPECT_EQ(Child(imported, 0)->checkState(), Qt::PartiallyChecked);
+}
+
+// An object two reconstructions hold has a row under both; selecting both rows selects it once,
+// and a refresh selects both rows for one selected object.
+TEST_F(ObjectTree, ASharedObjectIsSelectedOnce) {
+  xMeshLabel* shared = Add("Scan", 0);
+  xMeshLabel* other = Add("Other", 0);
+  AddReconstruction("First", {shared});
+  AddReconstruction("Second", {shared, other});
+  ASSERT_EQ(tree->GetGroupRowCount(), 2);
+  TTreeListWidgetItem* first = Child(Child(tree->GetGroupRow(0), 0), 0);
+  TTreeListWidgetItem* second = Child(Child(tree->GetGroupRow(1), 0), 0);
+  TTreeListWidgetItem* third = Child(Child(tree->GetGroupRow(1), 0), 1);
+  ASSERT_EQ(first->GetObject(), shared);
+  ASSERT_EQ(second->GetObject(), shared);
+  QItemSelection rows;
+  for (TTreeListWidgetItem* row : {first, third, second}) rows.select(row->index(), row->index());
+  tree->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(document->GetSelection().size(), 2u);
+  EXPECT_EQ(std::count(document->GetSelection().begin(), document->GetSelection().end(), shared), 1);
+  EXPECT_EQ(UndoText(), "Selection");
+
+  document->SetSelection({shared}, nullptr, false);
+  GetDocumentState()->FireSelectionChanged(nullptr);
+  EXPECT_TRUE(tree->selectionModel()->isSelected(first->index()));
+  EXPECT_TRUE(tree->selectionModel()->isSelected(second->index()));
+  EXPECT_FALSE(tree->selectionModel()->isSelected(third->index()));
+}
+
+// What the menus offer: rename and remove of single objects only under "Imported", removal only
+// while allowed, no export of implants; remove takes a reconstruction with its objects or every
+// imported object.
+TEST_F(ObjectTree, MenusOfferAndRemoveByGroup) {
+  Add("Upper", 0);
+  Add("Implant 11", 51);
+  xMeshLabel* held = Add("Bridge scan", 0);
+  AddReconstruction("Bridge", {held});
+  TTreeListWidgetItem* imported = tree->GetGroupRow(0);
+  ASSERT_EQ(imported->rowCount(), 2);
+  TTreeListWidgetItem* model = Child(Child(imported, 0), 0);
+  TTreeListWidgetItem* implant = Child(Child(imported, 1), 0);
+  TTreeListWidgetItem* bridged = Child(Child(tree->GetGroupRow(1), 0), 0);
+
+  const struct {
+    TTreeListWidgetItem* row;
+    bool allowed, rename, remove, exports;
+  } cases[] = {{model, true, true, true, true},
+               {model, false, true, false, true},
+               {implant, true, true, true, false},
+               {bridged, true, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row->text().toStdString() + (c.allowed ? " allowed" : ""));
+    tree->SetRemoveAllowed(c.allowed);
+    QMenu* menu = OpenMenu(c.row);
+    EXPECT_EQ(tree->GetContextRow(), c.row);
+    EXPECT_EQ(Entry(menu, "Rename")->isVisible(), c.rename);
+    EXPECT_EQ(Entry(menu, "Remove")->isVisible(), c.remove);
+    EXPECT_EQ(Entry(menu, "Export To STL")->isVisible(), c.exports);
+    EXPECT_EQ(Entry(menu, "Export To Nesting")->isVisible(), c.exports);
+    menu->close();
+  }
+  for (bool allowed : {false, true}) {
+    tree->SetRemoveAllowed(allowed);
+    QMenu* menu = OpenMenu(tree->GetGroupRow(1));
+    EXPECT_EQ(Entry(menu, "Remove")->isVisible(), allowed);
+    EXPECT_NE(Entry(menu, "Export To Planner"), nullptr);
+    menu->close();
+  }
+
+  // Removal while not allowed does nothing, even when asked directly.
+  tree->SetRemoveAllowed(false);
+  OpenMenu(Child(tree->GetGroupRow(1), 0))->close();
+  tree->OnRemove();
+  EXPECT_EQ(document->GetReconstructions().size(), 1u);
+  tree->SetRemoveAllowed(true);
+  // The reconstruction's sub-group row stands for the whole reconstruction.
+  OpenMenu(Child(tree->GetGroupRow(1), 0))->close();
+  tree->OnRemove();
+  EXPECT_TRUE(document->GetReconstructions().empty());
+  EXPECT_EQ(document->IndexOfObject(held), -1);
+  EXPECT_EQ(document->GetObjects().size(), 2u);
+  ASSERT_EQ(tree->GetGroupRowCount(), 1);
+  OpenMenu(tree->GetGroupRow(0))->close();
+  tree->OnRemove();
+  EXPECT_TRUE(document->GetObjects().empty());
+  EXPECT_EQ(tree->GetGroupRowCount(), 0);
+  // Undo brings the imported objects back, and their rows.
+  cad.Undo();
+  EXPECT_EQ(document->GetObjects().size(), 2u);
+  EXPECT_EQ(tree->GetGroupRowCount(), 1);
+}
+
+// The property actions: their undo group names, values and the cancelled dialogs that leave no
+// undo group.
+TEST_F(ObjectTree, PropertyActionsAreOneUndoGroupEach) {
+  xMeshLabel* upper = Add("Upper", 0);
+  xMeshLabel* lower = Add("Lower", 0);
+  TTreeListWidgetItem* models = Child(tree->GetGroupRow(0), 0);
+  TTreeListWidgetItem* upperRow = Child(models, 0);
+
+  tree->SetContextRow(models);
+  tree->SetTransparency(0.8);
+  EXPECT_EQ(UndoText(), "Transperancy");
+  EXPECT_NEAR(upper->GetOpacity(), 0.2, 1e-12);
+  EXPECT_NEAR(lower->GetOpacity(), 0.2, 1e-12);
+  tree->SetRepresentation(2);
+  EXPECT_EQ(UndoText(), "Representation");
+  EXPECT_EQ(lower->GetRepresentation(), TRepresentation(2));
+
+  tree->SetContextRow(upperRow);
+  tree->OnToggleTransparency();  // 0.2 is not opaque: opaque
+  EXPECT_EQ(UndoText(), "Toggle transparency");
+  EXPECT_DOUBLE_EQ(upper->GetOpacity(), 1.0);
+  tree->OnToggleTransparency();
+  EXPECT_DOUBLE_EQ(upper->GetOpacity(), 0.5);
+  tree->OnToggleVisibility();
+  EXPECT_EQ(UndoText(), "Toggle visibility");
+  EXPECT_FALSE(upper->IsVisible());
+  EXPECT_EQ(upperRow->checkState(), Qt::Unchecked);
+  tree->OnToggleContact();
+  EXPECT_EQ(UndoText(), "Toggle contact");
+  EXPECT_TRUE(upper->GetComputeContacts());
+
+  // Cancelled or empty answers change nothing and leave no undo group.
+  const int groups = GetUndoManager()->GetGroupCount();
+  const int cursor = GetUndoManager()->GetCursor();
+  QString answerName;
+  bool accept = false;
+  QColor answerColor;
+  SetObjectDialogs({[&](QWidget*, const QString&, QString& entered) {
+                      entered = answerName;
+                      return accept;
+                    },
+                    [&](QWidget*, const QColor&, QColor& chosen) {
+                      chosen = answerColor;
+                      return accept;
+                    }});
+  answerName = "New";
+  answerColor = QColor(255, 0, 0);
+  tree->OnRename();
+  tree->SetContextRow(models);
+  tree->OnChangeColor();
+  accept = true;
+  answerName.clear();
+  tree->SetContextRow(upperRow);
+  tree->OnRename();
+  EXPECT_EQ(GetUndoManager()->GetGroupCount(), groups);
+  EXPECT_EQ(GetUndoManager()->GetCursor(), cursor);
+  EXPECT_EQ(upper->GetName(), "Upper");
+
+  answerName = "Renamed scan";
+  tree->OnRename();
+  EXPECT_EQ(UndoText(), "Rename");
+  EXPECT_EQ(upper->GetName(), "Renamed scan");
+  EXPECT_EQ(Child(Child(tree->GetGroupRow(0), 0), 0)->text(), "Renamed scan") << "the row shows the new name";
+  tree->SetContextRow(Child(tree->GetGroupRow(0), 0));
+  tree->OnChangeColor();
+  EXPECT_EQ(UndoText(), "Color");
+  for (const xMeshLabel* object : {upper, lower})
+    EXPECT_EQ(object->GetColor(), (std::array<float, 4>{{1.0f, 0.0f, 0.0f, 1.0f}}));
+  cad.Undo();
+  EXPECT_NE(lower->GetColor()[1], 0.0f);
+}
+
+// A binary STL file as WriteBinaryStl makes it: the header, then the count the size agrees with.
+void ExpectStlFile(const QString& path, int triangles) {
+  SCOPED_TRACE(path.toStdString());
+  const QByteArray bytes = vltest::ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), 84 + 50 * triangles);
+  EXPECT_TRUE(bytes.startsWith("Tarvelonix (Binary STL)"));
+  std::uint32_t count = 0;
+  std::memcpy(&count, bytes.constData() + 80, 4);
+  EXPECT_EQ(count, std::uint32_t(triangles));
+}
+
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+// Three objects to F.stl: three files named F, the kind's abbreviation and the object; one object
+// to F.stl itself.  The keep-position question comes first and is asked also when the file
+// dialog is then cancelled.
+TEST_F(ObjectTree, ExportWritesOneFilePerObjectBesideTheChosenFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Add("Upper", 0, Cube(0));
+  Add("Lower", 0, Cube(5));
+  Add("Opposite", 1, Cube(10));
+  Add("Implant 11", 51, Cube(15));
+  QString answer;
+  QString suggested;
+  tree->SetSaveFileChooser([&](QWidget*, const QString& suggestion) {
+    suggested = suggestion;
+    return answer;
+  });
+  vltest::MessageRecorder messages(QMessageBox::No);
+  tree->SetContextRow(tree->GetGroupRow(0));
+  tree->ExportToStl(false);  // cancelled
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "Do you want to keep original data position?");
+  EXPECT_EQ(messages.Messages()[0].title, "STL Export");
+  EXPECT_EQ(suggested, QDir::currentPath() + "/M_Upper.stl");
+  EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
+
+  answer = folder.filePath("F.stl");
+  tree->ExportToStl(false);
+  EXPECT_EQ(FilesIn(folder.path()), (QStringList{"F_MA_Opposite.stl", "F_M_Lower.stl", "F_M_Upper.stl"}));
+  for (const QString& file : FilesIn(folder.path())) ExpectStlFile(folder.filePath(file), 12);
+
+  // One object: the chosen name as it is; a name typed without suffix gets ".stl" and keeps all
+  // its letters as the base of several files.
+  tree->SetContextRow(Child(Child(tree->GetGroupRow(0), 0), 1));
+  answer = folder.filePath("single.stl");
+  tree->ExportToStl(false);
+  ExpectStlFile(folder.filePath("single.stl"), 12);
+  answer = folder.filePath("Model");
+  tree->ExportToStl(false);
+  ExpectStlFile(folder.filePath("Model.stl"), 12);
+  tree->SetContextRow(Child(tree->GetGroupRow(0), 0));
+  tree->ExportToStl(false);
+  EXPECT_TRUE(QFile::exists(folder.filePath("Model_M_Upper.stl")));
+  EXPECT_TRUE(QFile::exists(folder.filePath("Model_M_Lower.stl")));
+  EXPECT_EQ(messages.Messages().size(), 5u) << "only the five questions";
+}
+
+// Names are the user's text: separators and ".." do not take a file out of the chosen folder, two
+// objects of one name and kind do not overwrite each other; an object without triangles and a
+// folder that can not be written are reported and the rest is written.
+TEST_F(ObjectTree, ExportKeepsFilesInTheFolderAndReportsWhatItCouldNotWrite) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("out"));
+  const QString out = folder.filePath("out");
+  Add("../../escape", 0, Cube(0));
+  Add("a/b", 0, Cube(4));
+  Add("twin", 0, Cube(8));
+  Add("twin", 0, Cube(12));
+  vtkNew<vtkPolyData> nothing;
+  Add("empty", 0, nothing);
+  QString answer = out + "/F.stl";
+  tree->SetSaveFileChooser([&](QWidget*, const QString&) { return answer; });
+  vltest::MessageRecorder messages(QMessageBox::No);
+  tree->SetContextRow(tree->GetGroupRow(0));
+  tree->ExportToStl(false);
+  EXPECT_EQ(FilesIn(out), (QStringList{"F_M_.escape.stl", "F_M_ab.stl", "F_M_twin.stl", "F_M_twin_2.stl"}));
+  EXPECT_TRUE(FilesIn(folder.path()).isEmpty()) << "nothing above the chosen folder";
+  ASSERT_EQ(messages.Messages().size(), 2u);
+  EXPECT_TRUE(messages.Messages()[1].text.contains("no triangles")) << messages.Messages()[1].text.toStdString();
+  EXPECT_TRUE(messages.Messages()[1].text.contains("empty"));
+  EXPECT_EQ(messages.Messages()[1].kind, vl::MessageKind::Warning);
+
+  // A folder that can not be written (here: one that is not there): every file is named in one
+  // report, nothing is written elsewhere.
+  answer = out + "/missing/G.stl";
+  messages.Clear();
+  tree->ExportToStl(false);
+  ASSERT_EQ(messages.Messages().size(), 2u);
+  const QString report = messages.Messages()[1].text;
+  EXPECT_TRUE(report.contains("could not be written"));
+  EXPECT_TRUE(report.contains("G_M_ab.stl"));
+  EXPECT_TRUE(report.contains("G_M_twin_2.stl"));
+  EXPECT_TRUE(report.contains("no triangles"));
+  EXPECT_EQ(FilesIn(out).size(), 4u);
+}
+
+void MeanPoint(vtkPolyData* mesh, double mean[3]) {
+  mean[0] = mean[1] = mean[2] = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
+    for (int k = 0; k < 3; ++k) mean[k] += mesh->GetPoint(i)[k] / double(mesh->GetNumberOfPoints());
+}
+
+// Nesting turns an upper-jaw object upside down about its own bounding-box centre (its z range
+// stays, its shape is mirrored in y and z), a lower-jaw object not; keeping the position writes
+// the data as it was loaded (the export transform, else the inverse of the object's placement).
+TEST_F(ObjectTree, NestingFlipsUpperJawsAndKeepPositionUndoesThePlacement) {
+  QTemporaryDir folder;
+  const double centre[3] = {1, 2, 3};
+  vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(16, 8, 4, centre);
+  xMeshLabel* upper = Add("Upper", 0, dome);
+  upper->SetMaxilla(true);
+  xMeshLabel* lower = Add("Lower", 1, dome);
+  vtkNew<vtkTransform> placement;
+  placement->Translate(10, 0, 0);
+  lower->SetTransform(placement->GetMatrix());
+  QString answer;
+  tree->SetSaveFileChooser([&](QWidget*, const QString&) { return answer; });
+  vltest::MessageRecorder messages(QMessageBox::No);
+  tree->SetContextRow(tree->GetGroupRow(0));
+  answer = folder.filePath("N.stl");
+  tree->ExportToStl(true);
+
+  vtkNew<vtkPolyData> flipped, plain, original;
+  ReadStlFile(folder.filePath("N_M_Upper.stl"), flipped);
+  ReadStlFile(folder.filePath("N_MA_Lower.stl"), plain);
+  upper->GetWorldMesh(original);
+  ASSERT_GT(flipped->GetNumberOfPoints(), 0);
+  double before[6], after[6], mean0[3], mean1[3], meanLower[3];
+  original->GetBounds(before);
+  flipped->GetBounds(after);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(after[k], before[k], 1e-4) << k;
+  MeanPoint(original, mean0);
+  MeanPoint(flipped, mean1);
+  const double middleZ = (before[4] + before[5]) / 2, middleY = (before[2] + before[3]) / 2;
+  EXPECT_GT(std::abs(middleZ - mean0[2]), 0.2) << "the dome's points are not balanced about its middle";
+  EXPECT_NEAR(mean1[2], 2 * middleZ - mean0[2], 1e-3);
+  EXPECT_NEAR(mean1[1], 2 * middleY - mean0[1], 1e-3);
+  EXPECT_NEAR(mean1[0], mean0[0], 1e-3);
+  // The lower jaw is written where the world has it (no keeping of position asked).
+  MeanPoint(plain, meanLower);
+  EXPECT_NEAR(meanLower[0], mean0[0] + 10, 1e-3);
+  EXPECT_NEAR(meanLower[2], mean0[2], 1e-3);
+
+  // Keeping the position: the lower jaw without export transform goes back by its inverse
+  // placement, the upper one by its export transform.
+  messages.SetAnswer(QMessageBox::Yes);
+  vtkNew<vtkTransform> exportTransform;
+  exportTransform->Translate(0, 0, -100);
+  upper->SetExportTransform(exportTransform);
+  answer = folder.filePath("K.stl");
+  tree->ExportToStl(false);
+  vtkNew<vtkPolyData> kept, keptUpper;
+  ReadStlFile(folder.filePath("K_MA_Lower.stl"), kept);
+  ReadStlFile(folder.filePath("K_M_Upper.stl"), keptUpper);
+  MeanPoint(kept, meanLower);
+  EXPECT_NEAR(meanLower[0], mean0[0], 1e-3);
+  MeanPoint(keptUpper, mean1);
+  EXPECT_NEAR(mean1[2], mean0[2] - 100, 1e-3);
+}
+
+// "Export To Planner": the rows' meshes as one planning object in planner coordinates (the
+// inverse of h*p + o), white; without a planner volume a message and nothing.
+TEST_F(ObjectTree, ExportToPlannerHandsOneMeshInPlannerCoordinates) {
+  Add("Upper", 0, Cube(0));
+  Add("Lower", 0, Cube(5));
+  tree->SetContextRow(tree->GetGroupRow(0));
+  tree->ExportToPlanner();
+  ASSERT_EQ(planner.planning.count("Setup/Waxup"), 1u);
+  vtkPolyData* mesh = planner.planning["Setup/Waxup"];
+  EXPECT_EQ(mesh->GetNumberOfCells(), 24);
+  double bounds[6];
+  mesh->GetBounds(bounds);
+  // CAD x from -1 to 6 is planner (x - 10) / 0.5.
+  EXPECT_NEAR(bounds[0], (-1 - 10) / 0.5, 1e-4);
+  EXPECT_NEAR(bounds[1], (6 - 10) / 0.5, 1e-4);
+  EXPECT_NEAR(bounds[4], (-1 - 30) / 0.5, 1e-4);
+  EXPECT_EQ(planner.colors.back(), (std::array<double, 3>{{1, 1, 1}}));
+
+  planner.hasVolume = false;
+  planner.planning.clear();
+  vltest::MessageRecorder messages;
+  tree->ExportToPlanner();
+  EXPECT_TRUE(planner.planning.empty());
+  EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+// Without the module's runtime (no undo history, no views) and with a context row that a rebuild
+// took away, the tree shows what the document holds and its actions change nothing.
+TEST(ObjectTreeAlone, WithoutTheRuntimeOrAContextRowNothingHappens) {
+  vltest::App();
+  ASSERT_FALSE(xKelmoCAD::Instance().IsCreated());
+  QWidget window;
+  auto* tree = new TTreeListWidget(&window);
+  window.show();
+  tree->show();
+  tree->Rebuild();
+  tree->RefreshStates();
+  EXPECT_EQ(tree->GetGroupRowCount(), 0);
+  vltest::MessageRecorder messages;
+  tree->OnShowContextMenu(QPoint(5, 5));
+  EXPECT_EQ(tree->GetContextRow(), nullptr);
+  tree->OnRemove();
+  tree->OnRename();
+  tree->OnChangeColor();
+  tree->OnToggleVisibility();
+  tree->SetTransparency(0.5);
+  tree->ExportToStl(false);
+  tree->ExportToPlanner();
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ObjectTree, ARebuildTakesTheContextRowAway) {
+  xMeshLabel* upper = Add("Upper", 0);
+  tree->SetContextRow(Child(Child(tree->GetGroupRow(0), 0), 0));
+  ASSERT_NE(tree->GetContextRow(), nullptr);
+  Add("Lower", 0);  // a rebuild
+  EXPECT_EQ(tree->GetContextRow(), nullptr);
+  tree->OnToggleVisibility();
+  EXPECT_TRUE(upper->IsVisible());
+  EXPECT_TRUE(tree->CollectContextObjects().empty());
+}
+
+// The file names on their own.
+TEST(StlExportNames, AbbreviationsAndSafeNames) {
+  vltest::App();
+  FillCADNameTables();
+  EXPECT_EQ(vl::cad::KindAbbreviation(1), "MA");
+  EXPECT_EQ(vl::cad::KindAbbreviation(0), "M");
+  EXPECT_EQ(vl::cad::KindAbbreviation(9999), "?");
+  const struct {
+    const char* text;
+    const char* safe;
+  } names[] = {{"Upper", "Upper"}, {"a/b\\c", "abc"}, {"../x", ".x"}, {"....", "."}, {"v1.2", "v1.2"}};
+  for (const auto& n : names) EXPECT_EQ(vl::cad::SafeFileNamePart(n.text), n.safe) << n.text;
+  EXPECT_EQ(vl::cad::SiblingStlPath("/d/F.stl", "MA", "x"), "/d/F_MA_x.stl");
+  EXPECT_EQ(vl::cad::SiblingStlPath("/d/my.scan.stl", "M", "../y"), "/d/my.scan_M_.y.stl");
+  EXPECT_EQ(vl::cad::SiblingStlPath("/d/F", "M", "z"), "/d/F_M_z.stl") << "no letters of the name eaten";
+  EXPECT_EQ(vl::cad::WithStlSuffix("/d/F"), "/d/F.stl");
+  EXPECT_EQ(vl::cad::WithStlSuffix("/d/F.STL"), "/d/F.STL");
+  QSet<QString> used;
+  EXPECT_EQ(vl::cad::UnusedPath("/d/a.stl", used), "/d/a.stl");
+  EXPECT_EQ(vl::cad::UnusedPath("/d/a.stl", used), "/d/a_2.stl");
+  EXPECT_EQ(vl::cad::UnusedPath("/d/a.stl", used), "/d/a_3.stl");
+}
+
+}  // namespace
