@@ -1,6 +1,7 @@
 #pragma once
-// Point loops and open meshes the stitcher tests share: circles about the z axis, and discs (a
-// fan round a centre point) whose open rim is such a circle.
+// Point loops and open meshes the crown-and-bridge geometry tests share: circles about the z axis
+// (open, or closed with the first point repeated), and discs (a fan round a centre point) whose
+// open rim is such a circle.
 
 #include "xPointSequences.h"
 
@@ -17,6 +18,12 @@ inline vtkSmartPointer<vtkPoints> Circle(int count, float radius, float z) {
   points->SetDataTypeToFloat();
   const float centre[3] = {0, 0, z};
   MakeCirclePoints(points, centre, radius, false, count);
+  return points;
+}
+
+inline vtkSmartPointer<vtkPoints> ClosedCircle(int count, float radius, float z) {
+  auto points = Circle(count, radius, z);
+  ClosePointLoop(points);
   return points;
 }
 

@@ -3,7 +3,7 @@
 // judged by VTK in peer/).
 
 #include "../../tests/RecordProjectIO.h"
-#include "xPointSequences.h"
+#include "StitcherLoops.h"
 #include "xSplineConnect.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +18,9 @@ namespace {
 
 const float kUp[3] = {0, 0, 1};
 
-// A closed circle of count points (the first repeated) at height z.
-vtkSmartPointer<vtkPoints> ClosedCircle(int count, float radius, float z) {
-  auto points = vtkSmartPointer<vtkPoints>::New();
-  points->SetDataTypeToFloat();
-  const float centre[3] = {0, 0, z};
-  MakeCirclePoints(points, centre, radius, false, count);
-  ClosePointLoop(points);
-  return points;
-}
-
 std::unique_ptr<xSplineConnect> Profile(int count = 16) {
-  auto start = ClosedCircle(count, 3.0f, 0.0f);
-  auto end = ClosedCircle(count, 2.0f, 3.0f);
+  auto start = stitchtest::ClosedCircle(count, 3.0f, 0.0f);
+  auto end = stitchtest::ClosedCircle(count, 2.0f, 3.0f);
   auto connect = std::make_unique<xSplineConnect>(start, end, kUp, 10, 1, 25);
   connect->SetStartShapeFactor(0.3f);
   connect->SetEndShapeFactor(1.0f);
@@ -41,8 +31,8 @@ std::unique_ptr<xSplineConnect> Profile(int count = 16) {
 }  // namespace
 
 TEST(SplineConnect, HandlesLieOnTheAxisOrMirrorTheContour) {
-  auto start = ClosedCircle(16, 3.0f, 0.0f);
-  auto end = ClosedCircle(16, 2.0f, 3.0f);
+  auto start = stitchtest::ClosedCircle(16, 3.0f, 0.0f);
+  auto end = stitchtest::ClosedCircle(16, 2.0f, 3.0f);
   xSplineConnect connect(start, end, kUp, 10, 2, 25);  // factors 0 and 1
   for (int i = 0; i < connect.GetNumberOfControlSplines(); ++i) {
     vtkPoints* net = connect.GetControlSplinePoints(i);

@@ -2,7 +2,7 @@
 // end on VTK's closed cardinal spline (vtkParametricSpline, by length) through the end samples,
 // at the start vertex's relative length.
 
-#include "xPointSequences.h"
+#include "../StitcherLoops.h"
 #include "xSplineConnect.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +13,11 @@
 
 #include <cmath>
 
-namespace {
-
-vtkSmartPointer<vtkPoints> ClosedCircle(int count, float radius, float z) {
-  auto points = vtkSmartPointer<vtkPoints>::New();
-  points->SetDataTypeToFloat();
-  const float centre[3] = {0, 0, z};
-  MakeCirclePoints(points, centre, radius, false, count);
-  ClosePointLoop(points);
-  return points;
-}
-
-}  // namespace
-
 TEST(SplineConnectPeer, ColumnsRunFromTheStartVerticesToVtksEndSpline) {
   const float up[3] = {0, 0, 1};
   const int count = 16;
-  auto start = ClosedCircle(count, 3.0f, 0.0f);
-  auto end = ClosedCircle(count, 2.0f, 3.0f);
+  auto start = stitchtest::ClosedCircle(count, 3.0f, 0.0f);
+  auto end = stitchtest::ClosedCircle(count, 2.0f, 3.0f);
   xSplineConnect connect(start, end, up, 10, 1, 25);
   connect.SetStartShapeFactor(0.3f);
   connect.UpdateMesh();
