@@ -1,5 +1,6 @@
 #include "xCrownBottom.h"
 
+#include "xBoundaryStitcher.h"
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
 #include "xCrownBottomGeometry.h"
@@ -166,7 +167,7 @@ void xCrownBottom::BuildInitialBottom() {
   ClearMesh(borderLine);
   crownBottomMesh->DeepCopy(label->GetMesh());
   vtkNew<vtkPoints> rim;
-  LongestBoundaryLoop(crownBottomMesh, rim);
+  xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
   SetBorderLine(rim);
   BuildMarginBorder();
 }
@@ -357,7 +358,7 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   if (tag == QLatin1String("CrownBottomMesh")) {
     if (!project || !project->ReadPolyDataAt(element, crownBottomMesh)) return false;
     vtkNew<vtkPoints> rim;
-    LongestBoundaryLoop(crownBottomMesh, rim);
+    xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
     SetBorderLine(rim);
     return true;
   }

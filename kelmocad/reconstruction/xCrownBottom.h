@@ -28,6 +28,7 @@
 class vtkPoints;
 class vtkPolyData;
 class xMeshLabel;
+class xPillar;
 class xToothInfo;
 class xToothLibrary;
 
@@ -77,6 +78,14 @@ class xCrownBottom : public xReconstructionBottom {
   // border band, simplified by half; with a library tooth in that tooth's frame (unmoved in the
   // world).  Null before the cut.  Not yet in the document.
   std::shared_ptr<xMeshLabel> CreateBottomMesh(const xToothLibrary* libraryTooth) const;
+
+  // A support post under the bottom, for the waxup bridge: it stands on the margin line's centre
+  // along the line's plane normal (turned to the insertion side), lifted to 0.1 below the nearest
+  // hit of 26 rays cast along that normal onto the created object (the centre and five full
+  // rings of five, radii 0.1 to 0.5, each ring turned by 360 / 25 degrees from the one before);
+  // its x axis is the created object's, projected into the margin plane.  Offset and height 0
+  // (radii 1.75 to 2.95, slot 1.5).  Null without margin line 0, the created object or a hit.
+  std::shared_ptr<xPillar> CreatePillar() const;
 
   // Takes the settings and rebuilds the margin border band with them.
   void ApplyParameters(const xCrownBottomSettings& values);

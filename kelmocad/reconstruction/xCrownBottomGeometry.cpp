@@ -1,11 +1,10 @@
 #include "xCrownBottomGeometry.h"
 
-#include "xLineSelection.h"
+#include "xBoundaryStitcher.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshRegions.h"
 #include "xMeshRepair.h"
-#include "xPointSequences.h"
 #include "xProfileBands.h"
 #include "xScalarFieldCuts.h"
 
@@ -40,22 +39,6 @@ vtkSmartPointer<vtkPolyData> WithNormals(vtkPolyData* mesh, bool points, bool co
 }
 
 }  // namespace
-
-void LongestBoundaryLoop(vtkPolyData* mesh, vtkPoints* loop) {
-  if (!mesh || !loop) return;
-  loop->Reset();
-  if (mesh->GetNumberOfPolys() == 0) return;
-  vtkNew<vtkPolyData> rims;
-  ExtractBoundaryLoops(mesh, rims);
-  KeepLongestOrShortestLine(rims, false);
-  if (rims->GetNumberOfLines() == 0) return;
-  vtkNew<vtkIdList> ids;
-  rims->GetLines()->InitTraversal();
-  rims->GetLines()->GetNextCell(ids);
-  vtkIdType count = ids->GetNumberOfIds();
-  if (count > 1 && ids->GetId(0) == ids->GetId(count - 1)) --count;
-  for (vtkIdType i = 0; i < count; ++i) loop->InsertNextPoint(rims->GetPoint(ids->GetId(i)));
-}
 
 void KeepOuterSheet(vtkPolyData* envelope, vtkPolyData* reference, vtkPolyData* out) {
   if (!envelope || !reference || !out || envelope->GetNumberOfPolys() == 0 || reference->GetNumberOfPolys() == 0)
@@ -127,7 +110,7 @@ void BuildOffsetShell(vtkPolyData* surface, float thickness, vtkPolyData* out) {
 
   // The rim of the inner surface and the same points on the moved copy make the band's rows.
   vtkNew<vtkPoints> rimInner;
-  LongestBoundaryLoop(inner, rimInner);
+  xBoundaryStitcher::LongestRim(inner, rimInner);
   vtkNew<vtkPolyData> band;
   if (rimInner->GetNumberOfPoints() >= 3) {
     vtkNew<vtkStaticPointLocator> locator;
@@ -142,24 +125,6 @@ void BuildOffsetShell(vtkPolyData* surface, float thickness, vtkPolyData* out) {
   vtkNew<vtkPolyData> joined;
   AppendMeshes(parts, joined, false, false, false);
   MakeOrientationConsistent(joined, out, true);
-}
-
-void StitchLoops(vtkPoints* a, vtkPoints* b, const double direction[3], vtkPolyData* band) {
-  if (!a || !b || !band || a->GetNumberOfPoints() < 3 || b->GetNumberOfPoints() < 3) return;
-  vtkNew<vtkPoints> first;
-  vtkNew<vtkPoints> second;
-  CopyPoints(a, first);
-  CopyPoints(b, second);
-  float normal[3] = {static_cast<float>(direction[0]), static_cast<float>(direction[1]),
-                     static_cast<float>(direction[2])};
-  float reference[3];
-  float other[3];
-  vtkMath::Perpendiculars(normal, reference, other, 0.0);
-  std::vector<vtkPoints*> loops{first, second};
-  OrientLoopsInPlane(loops, nullptr, normal, reference, false, true);
-  ClosePointLoop(first);
-  ClosePointLoop(second);
-  LoftBetweenPolylines(first, second, band, false);
 }
 
 void ClipAbovePlane(vtkPolyData* mesh, const double origin[3], const double direction[3], float height,

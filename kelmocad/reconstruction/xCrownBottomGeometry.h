@@ -1,15 +1,10 @@
 #pragma once
-// The small surface operations the crown bottoms are made of, over the mesh toolkit: a mesh's
-// longest rim as a loop, the outer sheet of a distance envelope, a closed shell of a surface, a
-// band between two rims, and the part of a mesh above a plane.  Every function works on its
-// arguments only, so different bottoms may call them at the same time.
+// The small surface operations the crown bottoms are made of, over the mesh toolkit: the outer
+// sheet of a distance envelope, a closed shell of a surface and the part of a mesh above a
+// plane.  Every function works on its arguments only, so different bottoms may call them at the
+// same time.
 
-class vtkPoints;
 class vtkPolyData;
-
-// loop := the points of the mesh's longest open rim, in order, the first not repeated; empty for
-// a closed mesh or one without triangles.
-void LongestBoundaryLoop(vtkPolyData* mesh, vtkPoints* loop);
 
 // out := the triangles of envelope (a closed surface around the open surface reference) that
 // lie on the side reference's normals point to, largest connected part, cleaned.  out is left
@@ -23,11 +18,6 @@ void MoveAlongNormals(vtkPolyData* mesh, float distance);
 // along the normals, and a band joining the two rims; consistently oriented.  A surface without
 // triangles leaves out as it was.
 void BuildOffsetShell(vtkPolyData* surface, float thickness, vtkPolyData* out);
-
-// band := triangles joining loop a to loop b (closed loops, any point counts), after both are
-// wound alike about direction and start at the point nearest the same side.  Nothing for a loop
-// under three points.
-void StitchLoops(vtkPoints* a, vtkPoints* b, const double direction[3], vtkPolyData* band);
 
 // out := the part of mesh whose height along direction (unit) above origin exceeds height.
 void ClipAbovePlane(vtkPolyData* mesh, const double origin[3], const double direction[3], float height,

@@ -5,9 +5,9 @@
 #include "MessageSink.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
-#include "xCurvaturePathFinder.h"
 #include "xLineSelection.h"
 #include "xLoopSurfaces.h"
+#include "xMarginPathTracer.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
@@ -112,13 +112,13 @@ void xCrownBridgeReconstruction::GetAreaMesh(const QString& area, vtkPolyData* o
   CleanMesh(clip->GetOutput(), out, false, false, true, "Mesh Clean");
 }
 
-xCurvaturePathFinder* xCrownBridgeReconstruction::GetCurvature() {
+xMarginPathTracer* xCrownBridgeReconstruction::GetCurvature() {
   if (!curvature)
-    if (const xMeshLabel* object = GetActiveAreaObject()) curvature = std::make_unique<xCurvaturePathFinder>(*object);
+    if (xMeshLabel* object = GetActiveAreaObject()) curvature = std::make_unique<xMarginPathTracer>(*object);
   return curvature.get();
 }
 
-xCurvaturePathFinder* xCrownBridgeReconstruction::GetMarginLineDetection() {
+xMarginPathTracer* xCrownBridgeReconstruction::GetMarginLineDetection() {
   if (!curvature && GetActiveAreaObject()) {
     // The curvature estimate warns about every badly shaped triangle of a scan; that means
     // nothing to the user and must not stop the step with a message box.

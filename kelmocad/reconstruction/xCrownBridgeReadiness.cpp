@@ -8,7 +8,7 @@
 
 #include "xAbutmentParametric.h"
 #include "xCADRuntime.h"
-#include "xCurvaturePathFinder.h"
+#include "xMarginPathTracer.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"

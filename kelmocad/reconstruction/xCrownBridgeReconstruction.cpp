@@ -6,7 +6,7 @@
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
-#include "xCurvaturePathFinder.h"
+#include "xMarginPathTracer.h"
 #include "xDocument.h"
 #include "xEmergencyProfile.h"
 #include "xKeyedIds.h"

@@ -34,7 +34,7 @@ class vtkRenderer;
 class xAbutmentParametric;
 struct xCameraSetting;
 class xEmergencyProfile;
-class xCurvaturePathFinder;
+class xMarginPathTracer;
 class xOverpressReconstruction;
 
 // 0 "PonticArea", 1 "OcclusalArea", any other "ApproximalArea".
@@ -152,11 +152,12 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // stays as it was without the object.  A mask that no longer fits the object's mesh is
   // reported ("Crown & bridge error", and the CAD log) and the whole mesh is given.
   void GetAreaMesh(const QString& area, vtkPolyData* out) const;
-  // The path finder over the active area object, made on first use and kept (null without one).
-  xCurvaturePathFinder* GetCurvature();
+  // The margin path tracer over the active area object, made on first use and kept until a step
+  // change (null without one).
+  xMarginPathTracer* GetCurvature();
   // GetCurvature for the margin editor: a first computation runs behind the modal progress
   // dialog "Compute Curvature", its mesh-quality warnings kept from the user.
-  xCurvaturePathFinder* GetMarginLineDetection();
+  xMarginPathTracer* GetMarginLineDetection();
   // The mesh registered in IntersectionId for the tooth's Id; null without one or its object.
   xMeshLabel* GetIntersectionLabel(const xToothInfo* tooth) const;
 
@@ -324,7 +325,7 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   std::unique_ptr<xOverpressReconstruction> Overpress;
   // The abutments built on the crown bottoms ("AbutmentTelescopic" or "AbutmentWaxup").
   std::map<int, std::unique_ptr<xAbutmentParametric>> Abutments;
-  std::unique_ptr<xCurvaturePathFinder> curvature;  // not saved
+  std::unique_ptr<xMarginPathTracer> curvature;  // not saved
   // The crown object a tooth's margin line may be detected along, by tooth Id (not saved).
   std::map<int, int> IntersectionId;
   // The document id of the object created for each tooth, by tooth Id (AddToothObject).

@@ -8,13 +8,13 @@
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
 #include "xBottomSurface.h"
+#include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xDistanceMapAligned.h"
 #include "xDocument.h"
 #include "xEmergencyProfile.h"
-#include "xLoopStitcher.h"
 #include "xLoopSurfaces.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
@@ -99,7 +99,7 @@ bool RunJob(const std::function<void()>& task, const char* title) {
 // to face one way; a mesh without a border of three points stays as it is.
 void CloseBorderWithPatch(vtkPolyData* mesh) {
   vtkNew<vtkPoints> rim;
-  xLoopStitcher::LongestRim(mesh, rim);
+  xBoundaryStitcher::LongestRim(mesh, rim);
   if (rim->GetNumberOfPoints() < 3) return;
   vtkNew<vtkPolyData> patch;
   FillLoopToCentroid(rim, patch, kPatchRings);
@@ -157,7 +157,7 @@ bool xCrownBridgeReconstruction::CreateCrownShrinks(bool trimBottomBorder) {
     vtkNew<vtkPolyData> outer;
     crown->GetWorldMesh(outer);
     vtkNew<vtkPolyData> band;
-    if (xLoopStitcher(dir, true, true).Stitch(outer, inner, band)) {
+    if (xBoundaryStitcher(dir, 1.0f, 1).Stitch(outer, inner, band, false)) {
       std::vector<vtkPolyData*> parts{inner, band};
       AppendMeshes(parts, inner, false, false, false);
     }
@@ -241,7 +241,7 @@ bool xCrownBridgeReconstruction::BuildEmergencyProfiles() {
     vtkNew<vtkPolyData> world;
     created->GetWorldMesh(world);
     vtkNew<vtkPoints> border;
-    xLoopStitcher::LongestRim(world, border);
+    xBoundaryStitcher::LongestRim(world, border);
     vtkNew<vtkPoints> emergence;
     emergence->SetDataTypeToFloat();
     for (const Vec3f& point : line->CurvePoints) emergence->InsertNextPoint(point[0], point[1], point[2]);

@@ -1,9 +1,19 @@
 #pragma once
-// xDigitalWaxupReconstruction: so far an empty record that writes and reads its element "DigitalWaxupReconstruction".
+// xDigitalWaxupReconstruction: so far a record that writes and reads its element
+// "DigitalWaxupReconstruction", with the landmark teeth of its "Teeth Landmark" step.
 
+#include "xITeethLandmarkReconstruction.h"
 #include "xReconstructionRecord.h"
 
-class xDigitalWaxupReconstruction : public xReconstructionRecord {
+class xDigitalWaxupReconstruction : public xReconstructionRecord, public xITeethLandmarkReconstruction {
  public:
   xDigitalWaxupReconstruction() : xReconstructionRecord(QStringLiteral("DigitalWaxupReconstruction")) {}
+
+  // The landmark teeth among all teeth.
+  std::vector<xToothInfo*> GetLandmarkTeeth() const override { return PickLandmarkTeethOf(GetTeeth()); }
+
+  // Step 1 ("Teeth Landmark") is left only once the landmarks are placed.
+  bool CanGoNext(QString& message, int option) override {
+    return GetWizardStep() == 1 ? CheckLandmarkStep(message) : xReconstructionRecord::CanGoNext(message, option);
+  }
 };

@@ -2,7 +2,7 @@
 
 #include "xBottomSurface.h"
 #include "xLoadProject.h"
-#include "xLoopStitcher.h"
+#include "xBoundaryStitcher.h"
 #include "xMeshLabel.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
@@ -14,7 +14,7 @@ xEmergencyProfile::xEmergencyProfile() : profileMesh(vtkSmartPointer<vtkPolyData
 
 xEmergencyProfile::xEmergencyProfile(vtkPoints* borderPoints, vtkPoints* linePoints, const float direction[3])
     : xEmergencyProfile() {
-  xLoopStitcher(direction, true, true).StitchRows(borderPoints, linePoints, profileMesh);
+  xBoundaryStitcher(direction, 1.0f, 1).StitchLoops(borderPoints, linePoints, profileMesh);
 }
 
 xEmergencyProfile::~xEmergencyProfile() = default;

@@ -2,7 +2,7 @@
 // xEmergencyProfile: the surface that leads from a crown's margin up to the line where the
 // restoration leaves the gingiva, kept by its crown bottom.  Built from the bottom's border
 // (the margin) and the tooth's emergence line along the insertion direction: a band stitched
-// between the two rows, both turned to run the same way about the direction (xLoopStitcher).
+// between the two rows, both turned to run the same way about the direction (xBoundaryStitcher).
 // A row of fewer than three points (an emergence line never drawn) gives an empty surface.
 //
 // The record keeps the id of the profile's document object (-1 for none) and, when it has one,

@@ -1,6 +1,8 @@
 #include "xReconstructionBottom.h"
 
+#include "MessageSink.h"
 #include "RunCarveBoolean.h"
+#include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCrownBottomGeometry.h"
@@ -10,6 +12,9 @@
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshSmoothing.h"
+
+#include <QObject>
+#include <QString>
 
 #include <vtkCellArray.h>
 #include <vtkMath.h>
@@ -94,7 +99,7 @@ void xReconstructionBottom::BuildMesh(vtkPolyData* out) const {
   vtkNew<vtkPolyData> surface;
   BuildSurface(surface);
   vtkNew<vtkPoints> loop;
-  LongestBoundaryLoop(surface, loop);
+  xBoundaryStitcher::LongestRim(surface, loop);
   if (loop->GetNumberOfPoints() < 3) return;
   vtkNew<vtkCellArray> line;
   line->InsertNextCell(loop->GetNumberOfPoints() + 1);
@@ -146,12 +151,17 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::CreateMergedCrown() {
   BuildSurface(surface);
   double dir[3];
   InsertDirection(*created, dir);
-  vtkNew<vtkPoints> crownRim;
+  // The band from the crown part's rim to the bottom's, started at the bottom's rim.
   vtkNew<vtkPoints> bottomRim;
-  LongestBoundaryLoop(CrownMergeMesh, crownRim);
-  LongestBoundaryLoop(surface, bottomRim);
+  xBoundaryStitcher::LongestRim(surface, bottomRim);
   vtkNew<vtkPolyData> band;
-  StitchLoops(crownRim, bottomRim, dir, band);
+  if (bottomRim->GetNumberOfPoints() > 0) {
+    const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
+    double first[3];
+    bottomRim->GetPoint(0, first);
+    const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
+    xBoundaryStitcher(direction, 1.0f, 1).Stitch(CrownMergeMesh, surface, band, false, start);
+  }
   std::vector<vtkPolyData*> parts{CrownMergeMesh, surface, band};
   vtkNew<vtkPolyData> joined;
   ::AppendMeshes(parts, joined, false, false, false);
@@ -227,7 +237,11 @@ bool xReconstructionBottom::CloseMergedCrown(bool minimalThickness, bool merge, 
     const BooleanResult result =
         RunCarveBoolean(current, CrownMergedMesh, closed, nullptr, 0, false, "Merge", false, false, nullptr, true);
     if (!result.ok) {
+      // The crown keeps its label and mesh; the user is told rather than handed the half result.
       LogBottom("CloseMergedCrown: the union failed: " + result.message);
+      vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
+                        QObject::tr("The crown could not be merged with its bottom; it was left as it was.\n%1")
+                            .arg(QString::fromStdString(result.message)));
       return false;
     }
   } else {

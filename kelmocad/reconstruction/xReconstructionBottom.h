@@ -18,8 +18,11 @@
 #include <cstdint>
 #include <memory>
 
+class vtkImageData;
+class vtkLinearTransform;
 class vtkPolyData;
 class xMeshLabel;
+struct xCrownBottomSettings;
 
 class xReconstructionBottom : public xSerialize {
  public:
@@ -80,10 +83,21 @@ class xReconstructionBottom : public xSerialize {
   void CopyCreatedDirection();
   // Closes the merged crown object against the bottom: with minimalThickness the crown part is
   // joined with the minimal-thickness shell, else with merge the object is united with the
-  // kept merged mesh (a failing union keeps the object as it was, logged), else it takes the
+  // kept merged mesh (a failing union keeps the object as it was, logged and told to the user
+  // in a warning), else it takes the
   // kept merged mesh; smooth adds a smoothing pass.  False without the merged object or nothing
   // to close with.
   virtual bool CloseMergedCrown(bool minimalThickness, bool merge, bool smooth);
+  // Compensates a distance volume (double scalars, negative inside, placed by frame) of mesh for
+  // the milling tool of the parameters (diameter, roundness, offset, flat end): the tool along
+  // the mesh's sharp convex edges and the milling path (null or empty: none) lowers every voxel
+  // it reaches to its own distance, the volume is padded by 3 voxels of padValue on every side
+  // (the caller's image takes the padded copy, its extent from 0, its place kept) and the changed
+  // voxels are smoothed (Smooth passes).  Runs the GPU kernels or, without a usable device, the
+  // processor ones (logged).  False, volume unchanged, when nothing could be milled.
+  static bool CompensateMillingTool(vtkImageData* volume, vtkLinearTransform* frame, vtkPolyData* mesh,
+                                    vtkPolyData* path, const xCrownBottomSettings& parameters, double padValue,
+                                    float tightSpacing);
   // (object, 0) for the created, minimal-thickness and profile objects that exist.
   void AppendMeshes(xObjectsGroup::Objects& list) const;
 

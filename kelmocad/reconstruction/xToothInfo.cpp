@@ -67,6 +67,10 @@ xMarginLine* xToothInfo::GetMarginLine(int index) {
   return marginLines[static_cast<size_t>(index)].get();
 }
 
+const xMarginLine* xToothInfo::FindMarginLine(int index) const {
+  return ValidLine(index) ? marginLines[static_cast<size_t>(index)].get() : nullptr;
+}
+
 bool xToothInfo::RemoveMarginLine(int index) {
   if (!ValidLine(index)) return false;
   marginLines.erase(marginLines.begin() + index);

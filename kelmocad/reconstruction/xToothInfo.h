@@ -49,6 +49,8 @@ class xToothInfo : public xSerialize {
   int GetMarginLineCount() const { return static_cast<int>(marginLines.size()); }
   // Null for a negative index; appends empty lines up to the index.
   xMarginLine* GetMarginLine(int index);
+  // The line at the index, null when there is none (nothing is appended).
+  const xMarginLine* FindMarginLine(int index) const;
   bool RemoveMarginLine(int index);
   // Without lines: whether a registration exists and is registered.
   bool IsMarginLineDefined(int index) const;

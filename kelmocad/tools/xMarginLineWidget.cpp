@@ -1,12 +1,12 @@
 #include "xMarginLineWidget.h"
 
 #include "xCADRuntime.h"
-#include "xCurvaturePathFinder.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMarginDisplayMeshes.h"
 #include "xMarginLine.h"
 #include "xMarginLineDetectionParams.h"
+#include "xMarginPathTracer.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
 #include "xPicker.h"
@@ -17,6 +17,8 @@
 
 #include <vtkActor.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
@@ -40,11 +42,11 @@ xMarginLineWidget::xMarginLineWidget(xObject* bag)
       picker(std::make_unique<xPicker>()),
       preview(vtkSmartPointer<vtkPolyData>::New()) {
   line = vl::cad::AddressFromParam<xMarginLine>(bag, "MarginLine");
-  detection = vl::cad::AddressFromParam<xCurvaturePathFinder>(bag, "MarginLineDetection");
+  detection = vl::cad::AddressFromParam<xMarginPathTracer>(bag, "MarginLineDetection");
   model = vl::cad::AddressFromParam<xMeshLabel>(bag, "ModelLabel");
-  if (detection && detection->GetMesh() && detection->GetMesh()->GetNumberOfPoints() > 0) {
+  if (detection && detection->GetWeightedMesh()->GetNumberOfPoints() > 0) {
     locator = vtkSmartPointer<vtkStaticPointLocator>::New();
-    locator->SetDataSet(detection->GetMesh());
+    locator->SetDataSet(detection->GetWeightedMesh());
     locator->BuildLocator();
   }
   if (model && model->GetActor()) picker->AddActor(model->GetActor(), model);
@@ -65,7 +67,7 @@ xMarginLineWidget::~xMarginLineWidget() {
 
 void xMarginLineWidget::ToWorld(vtkIdType id, double out[3]) const {
   double local[3];
-  detection->GetMesh()->GetPoint(id, local);
+  detection->GetWeightedMesh()->GetPoint(id, local);
   if (model && model->GetTransform())
     model->GetTransform()->TransformPoint(local, out);
   else
@@ -80,10 +82,12 @@ bool xMarginLineWidget::AddPoint(const double world[3]) {
   if (id < 0) return false;
   if (!controlIds.empty()) {
     if (id == controlIds.back()) return false;
-    std::vector<vtkIdType> path = detection->FindPath(controlIds.back(), id);
-    // The path comes end first.
-    std::vector<vtkIdType> forward(path.rbegin(), path.rend());
-    if (forward.empty()) forward = {controlIds.back(), id};
+    vtkNew<vtkPoints> unused;
+    detection->TracePath({controlIds.back(), id}, unused);
+    // The traced stretch runs from the last click on, without the new one.
+    std::vector<vtkIdType> forward = detection->GetPath();
+    if (forward.empty()) forward = {controlIds.back()};
+    forward.push_back(id);
     segments.push_back(std::move(forward));
   }
   controlIds.push_back(id);
@@ -120,15 +124,20 @@ std::vector<std::array<double, 3>> xMarginLineWidget::GetPathPoints() const {
 
 bool xMarginLineWidget::CloseLine() {
   if (!line || !detection || controlIds.size() < 3) return false;
-  std::vector<vtkIdType> closing = detection->FindPath(controlIds.back(), controlIds.front());
-  std::vector<std::array<double, 3>> loop = GetPathPoints();
-  // The closing path (end first: it runs from the first point back to the last) without its two
-  // ends, which the loop holds already.
-  for (int k = static_cast<int>(closing.size()) - 2; k >= 1; --k) {
+  // The finished line: the clicks traced round the crests back to the first one, each stretch
+  // kept off the vertices of those before it (the model's own vertices; the resampled and
+  // smoothed line of Trace is the detection sub-tool's).
+  std::vector<vtkIdType> clicks = controlIds;
+  clicks.push_back(controlIds.front());
+  vtkNew<vtkPoints> traced;
+  detection->TracePath(clicks, traced);
+  std::vector<std::array<double, 3>> loop;
+  for (vtkIdType i = 0; i < traced->GetNumberOfPoints(); ++i) {
     std::array<double, 3> p{};
-    ToWorld(closing[size_t(k)], p.data());
+    traced->GetPoint(i, p.data());
     loop.push_back(p);
   }
+  if (loop.empty()) loop = GetPathPoints();
   const std::optional<xFittedPlane> plane = FitPlane(loop);
 
   line->CurvePoints.clear();
@@ -178,7 +187,7 @@ bool xMarginLineWidget::PickOnModel(int x, int y, xViewWidget* view, double worl
   const vtkIdType id = locator->FindClosestPoint(local);
   if (id < 0) return false;
   double nearest[3];
-  detection->GetMesh()->GetPoint(id, nearest);
+  detection->GetWeightedMesh()->GetPoint(id, nearest);
   return vtkMath::Distance2BetweenPoints(local, nearest) <= kOnMeshDistance * kOnMeshDistance;
 }
 

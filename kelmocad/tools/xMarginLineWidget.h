@@ -2,7 +2,7 @@
 // xMarginLineWidget: the margin-line editor ("MarginLine", "MarginLineDetection", optional
 // "ModelLabel" and "IntersectionLabel", each an address).  The user clicks points on the scanned
 // model around the preparation; consecutive points are joined by the cheapest path over the
-// model's concave creases (the detection data, xCurvaturePathFinder).  Clicking the first point
+// model's crest lines (the detection data, xMarginPathTracer).  Clicking the first point
 // again, Return or "Correct margin line" closes the loop: the line gets the clicked points as its
 // curve, the closed path as its margin points and the normal of the loop's best-fitting plane as
 // its direction, and the editor reports that it is done (onComplete).  BackSpace takes the last
@@ -24,7 +24,7 @@
 class vtkActor;
 class vtkPolyData;
 class vtkStaticPointLocator;
-class xCurvaturePathFinder;
+class xMarginPathTracer;
 class xMarginLine;
 class xMarginLineDetectionParams;
 class xMeshLabel;
@@ -66,7 +66,7 @@ class xMarginLineWidget : public xWidget {
   void UpdatePreview();
 
   xMarginLine* line = nullptr;
-  xCurvaturePathFinder* detection = nullptr;
+  xMarginPathTracer* detection = nullptr;
   xMeshLabel* model = nullptr;
   std::unique_ptr<xMarginLineDetectionParams> params;
   std::unique_ptr<xPicker> picker;

@@ -4,10 +4,10 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xCrownBridgeReconstruction.h"
-#include "xCurvaturePathFinder.h"
 #include "xMarginDisplayMeshes.h"
 #include "xMarginLabelAnchors.h"
 #include "xMarginLineWidget.h"
+#include "xMarginPathTracer.h"
 #include "xMarkerRegistrationWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
@@ -100,7 +100,7 @@ void xMarginLinesWidget::SelectTooth(xToothInfo* tooth) {
     return;
   }
   auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(GetReconstruction());
-  xCurvaturePathFinder* detection = crownBridge ? crownBridge->GetMarginLineDetection() : nullptr;
+  xMarginPathTracer* detection = crownBridge ? crownBridge->GetMarginLineDetection() : nullptr;
   if (!detection || !model) {
     Log(QStringLiteral("tooth %1: no scanned model to draw the margin on").arg(tooth->GetFDIName()));
     SetEditTool(nullptr);

@@ -218,7 +218,7 @@ void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
       auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(reconstruction);
       if (tooth->GetType() == 0 && marginLineIdx >= 0 && crownBridge) {
         // Without a scan to detect on there is nothing to edit, and no empty line is added.
-        xCurvaturePathFinder* detection = crownBridge->GetMarginLineDetection();
+        xMarginPathTracer* detection = crownBridge->GetMarginLineDetection();
         // The detection may have run behind a modal dialog: the tool may be gone by now.
         if (detection && ActiveMarginTool() == tool) {
           xObject bag;

@@ -627,11 +627,17 @@ TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
   kept->SetInputData(bottom->CrownMergedMesh);
   EXPECT_NEAR(volume->GetVolume(), kept->GetVolume(), 0.02 * kept->GetVolume()) << "the small sphere lies inside";
 
-  // An open crown cannot be united: the object stays as it was.
+  // An open crown cannot be united: the object stays as it was, and the user is told.
   merged->SetMesh(DiscMesh(1.0, 12), false);
   const vtkIdType open = merged->GetNumberOfCells();
+  const int id = merged->GetId();
+  vltest::MessageRecorder recorder;
   EXPECT_FALSE(bottom->CloseMergedCrown(false, true, false));
   EXPECT_EQ(merged->GetNumberOfCells(), open);
+  EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
+  EXPECT_EQ(merged->GetId(), id);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].title, QStringLiteral("Crown & bridge error"));
 }
 
 namespace {

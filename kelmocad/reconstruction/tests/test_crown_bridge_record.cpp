@@ -12,8 +12,8 @@
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xCrownBridgeReconstruction.h"
-#include "xCurvaturePathFinder.h"
 #include "xLoadProject.h"
+#include "xMarginPathTracer.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
 #include "xSaveProject.h"
@@ -354,28 +354,28 @@ TEST(CrownBridgeRecord, AreasArePaintedOnTheirObjectsAndClippedOut) {
   EXPECT_TRUE(log.Text().contains("ApproximalArea no longer fits its model (24 painted points, 25 model points)"));
 }
 
-TEST(CrownBridgeRecord, CurvaturePathFinderIsMadeOnceOverTheActiveObject) {
+TEST(CrownBridgeRecord, MarginPathTracerIsMadeOnceOverTheActiveObject) {
   CADRuntimeFixture runtime;
   xCrownBridgeReconstruction r("B", "g", 0);
   EXPECT_EQ(r.GetCurvature(), nullptr) << "no model imported";
   auto model = std::make_shared<xMeshLabel>("model", 0, 1, SphereMesh(5, 64), false);
   runtime.document->GetObjects() = {model};
   r.AddObjectId(1);
-  xCurvaturePathFinder* finder = r.GetCurvature();
-  ASSERT_NE(finder, nullptr);
-  EXPECT_EQ(r.GetCurvature(), finder) << "kept";
-  vtkDataArray* k = finder->GetMesh()->GetPointData()->GetArray("CurvatureMin");
+  xMarginPathTracer* tracer = r.GetCurvature();
+  ASSERT_NE(tracer, nullptr);
+  EXPECT_EQ(r.GetCurvature(), tracer) << "kept";
+  vtkDataArray* k = tracer->GetWeightedMesh()->GetPointData()->GetArray("CurvatureMin");
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->GetNumberOfTuples(), model->GetNumberOfPoints());
-  // A sphere of radius 5 curves by 1/5 everywhere: the median estimate is near it.
-  std::vector<double> values;
-  for (vtkIdType i = 0; i < k->GetNumberOfTuples(); ++i) values.push_back(std::abs(k->GetTuple1(i)));
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  EXPECT_NEAR(values[values.size() / 2], 0.2, 0.03);
-
-  const std::vector<vtkIdType> path = finder->FindPath(0, 1);
-  ASSERT_GE(path.size(), 2u);
-  EXPECT_EQ(path.front(), 1) << "from the end";
-  EXPECT_EQ(path.back(), 0);
-  EXPECT_TRUE(finder->FindPath(0, 100000).empty());
+  EXPECT_EQ(tracer->GetWeightedMesh()->GetPointData()->GetScalars(), k) << "the active weights";
+  for (vtkIdType i = 0; i < k->GetNumberOfTuples(); ++i) {
+    const double w = k->GetTuple1(i);
+    ASSERT_TRUE(w == 1.0 || w >= xMarginPathTracer::kCrestFloor + xMarginPathTracer::kCrestBonus) << w;
+  }
+  vtkNew<vtkPoints> line;
+  tracer->TracePath({0, 1}, line);
+  ASSERT_GE(tracer->GetPath().size(), 1u);
+  EXPECT_EQ(tracer->GetPath().front(), 0) << "from the first click, the last one left out";
+  r.ClearCurvature();
+  EXPECT_NE(r.GetCurvature(), nullptr) << "built again on the next request";
 }

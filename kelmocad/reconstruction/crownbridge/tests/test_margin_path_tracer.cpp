@@ -1,0 +1,106 @@
+// The margin path over crest-weighted edges: from four clicks round a die's margin crease the line
+// keeps to the crease's circle; too few clicks, repeated clicks and the avoid list.
+
+#include "../../../core/tests/CADRuntimeFixture.h"
+#include "ShoulderDie.h"
+#include "xMarginPathTracer.h"
+#include "xMeshLabel.h"
+#include "xPointSequences.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+double DistanceToMarginCircle(const double p[3]) {
+  return std::hypot(std::hypot(p[0], p[1]) - shoulderdie::kMarginRadius, p[2]);
+}
+
+std::vector<vtkIdType> FourClicks() {
+  using shoulderdie::RingVertex;
+  const int q = shoulderdie::kRing / 4;
+  return {RingVertex(shoulderdie::kMarginRow, 3), RingVertex(shoulderdie::kMarginRow, q + 5),
+          RingVertex(shoulderdie::kMarginRow, 2 * q - 2), RingVertex(shoulderdie::kMarginRow, 3 * q + 1)};
+}
+
+}  // namespace
+
+TEST(MarginPathTracer, FourClicksRoundTheCreaseFollowItsCircle) {
+  CADRuntimeFixture runtime;
+  xMeshLabel die("die", 2, 1, shoulderdie::Die(), false);
+  xMarginPathTracer tracer(die);
+  vtkDataArray* weights = tracer.GetWeightedMesh()->GetPointData()->GetArray("CurvatureMin");
+  ASSERT_NE(weights, nullptr);
+  int crest = 0;
+  for (int k = 0; k < shoulderdie::kRing; ++k)
+    if (weights->GetTuple1(shoulderdie::RingVertex(shoulderdie::kMarginRow, k)) > 1.0) ++crest;
+  EXPECT_GT(crest, shoulderdie::kRing * 3 / 4) << "the crease carries crest weights";
+
+  // The margin tool hands its clicks as a closed loop (the first again at the end), so that the
+  // segment back to the start is traced too; the open list's last stretch is the spline's chord.
+  std::vector<vtkIdType> clicks = FourClicks();
+  clicks.push_back(clicks.front());
+  vtkNew<vtkPoints> line;
+  tracer.Trace(clicks, line);
+  ASSERT_GT(line->GetNumberOfPoints(), 0);
+  const double length = 2 * M_PI * shoulderdie::kMarginRadius;
+  EXPECT_NEAR(line->GetNumberOfPoints(), std::ceil(length / 0.1), 5) << "every 0.1 mm";
+  EXPECT_FALSE(IsPointLoopClosed(line)) << "the open form";
+  double worst = 0;
+  for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i) worst = std::max(worst, DistanceToMarginCircle(line->GetPoint(i)));
+  EXPECT_LT(worst, 0.2) << "within 0.2 mm of the crease's circle";
+  EXPECT_NEAR(PolylineLength(line, true), length, 0.02 * length);
+
+  vtkNew<vtkPoints> open;
+  tracer.Trace(FourClicks(), open);
+  double chord = 0;
+  for (vtkIdType i = 0; i < open->GetNumberOfPoints(); ++i) chord = std::max(chord, DistanceToMarginCircle(open->GetPoint(i)));
+  EXPECT_GT(chord, 0.25) << "without the closing click the last stretch is a chord, put onto the surface";
+
+  // The plain shortest path (no crest weights) cuts across the shoulder: the weights matter.
+  vtkNew<vtkPoints> plain;
+  tracer.GetWeightedMesh()->GetPointData()->GetArray("CurvatureMin")->Fill(1.0);
+  tracer.GetWeightedMesh()->GetPointData()->GetArray("CurvatureMin")->Modified();
+  tracer.TracePath(clicks, plain);
+  double plainWorst = 0;
+  for (vtkIdType i = 0; i < plain->GetNumberOfPoints(); ++i)
+    plainWorst = std::max(plainWorst, DistanceToMarginCircle(plain->GetPoint(i)));
+  EXPECT_GT(plainWorst, 0.3);
+}
+
+TEST(MarginPathTracer, TooFewRepeatedAndAvoidedClicks) {
+  CADRuntimeFixture runtime;
+  xMeshLabel die("die", 2, 1, shoulderdie::Die(), false);
+  xMarginPathTracer tracer(die);
+  vtkNew<vtkPoints> line;
+  line->InsertNextPoint(1, 2, 3);
+  tracer.Trace({}, line);
+  EXPECT_EQ(line->GetNumberOfPoints(), 0);
+  tracer.Trace({FourClicks()[0]}, line);
+  EXPECT_EQ(line->GetNumberOfPoints(), 0) << "one click is no line";
+  EXPECT_TRUE(tracer.GetPath().empty());
+
+  const vtkIdType a = FourClicks()[0];
+  tracer.TracePath({a, a}, line);
+  EXPECT_TRUE(tracer.GetAvoidList().empty()) << "equal clicks have no interior vertices";
+
+  tracer.TracePath(FourClicks(), line);
+  const auto& path = tracer.GetPath();
+  const std::set<vtkIdType> unique(path.begin(), path.end());
+  EXPECT_EQ(unique.size(), path.size()) << "no segment reuses a vertex of an earlier one";
+  EXPECT_EQ(path.front(), a);
+  EXPECT_EQ(static_cast<vtkIdType>(path.size()), line->GetNumberOfPoints());
+  EXPECT_EQ(std::count(path.begin(), path.end(), FourClicks()[3]), 0) << "the last click is not part of the path";
+  EXPECT_EQ(tracer.GetAvoidList().size(), path.size() - 3) << "the interior vertices of the three segments";
+
+  // Ids off the mesh contribute nothing; the rest still trace.
+  tracer.TracePath({a, 1 << 30, FourClicks()[1]}, line);
+  EXPECT_TRUE(tracer.GetPath().empty());
+}

@@ -1,0 +1,30 @@
+#include "xITeethLandmarkReconstruction.h"
+
+#include "xToothInfo.h"
+
+#include <QCoreApplication>
+
+bool xITeethLandmarkReconstruction::AreLandmarksDefined() const {
+  const std::vector<xToothInfo*> teeth = GetLandmarkTeeth();
+  if (teeth.empty()) return false;
+  for (const xToothInfo* tooth : teeth)
+    if (!tooth || !tooth->IsMarginLineDefined(0)) return false;
+  return true;
+}
+
+bool xITeethLandmarkReconstruction::CheckLandmarkStep(QString& message) const {
+  const bool defined = AreLandmarksDefined();
+  message = defined ? QString() : UndefinedLandmarksMessage();
+  return defined;
+}
+
+std::vector<xToothInfo*> xITeethLandmarkReconstruction::PickLandmarkTeeth(const std::vector<xToothInfo*>& teeth) {
+  const size_t n = teeth.size();
+  if (n <= 1) return teeth;
+  if (n <= 4) return {teeth.front(), teeth.back()};
+  return {teeth.front(), teeth[n / 2], teeth.back()};
+}
+
+QString xITeethLandmarkReconstruction::UndefinedLandmarksMessage() {
+  return QCoreApplication::translate("xITeethLandmarkReconstruction", "Teeth's landmarks have to be defined first.");
+}
