@@ -16,7 +16,7 @@
 #include "xDocument.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
-#include "xMeshCollisionPairs.h"
+#include "xMeshCollisionWorld.h"
 #include "xMeshLabel.h"
 #include "xLoopSurfaces.h"
 #include "xMeshLabelUpdateUndo.h"
@@ -201,10 +201,8 @@ bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) {
     keys.push_back(entry.first);
     crowns.push_back(FindLabel(entry.second));
   }
-  std::vector<xMeshCollisionPairs::Entry> entries;
-  for (xMeshLabel* crown : crowns)
-    entries.push_back({crown ? crown->GetMesh() : nullptr, crown ? crown->GetTransform()->GetMatrix() : nullptr});
-  const std::vector<std::pair<int, int>> pairs = xMeshCollisionPairs(entries).FindPairs();
+  const std::vector<std::pair<int, int>> pairs =
+      xMeshCollisionWorld(std::vector<xVisualObject*>(crowns.begin(), crowns.end())).GetCollidingPairs();
 
   const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
   std::vector<std::shared_ptr<xVisualObject>> created;
