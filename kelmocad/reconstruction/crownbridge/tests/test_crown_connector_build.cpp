@@ -3,6 +3,7 @@
 // ellipse, the meshes have the grid's size, and bad input builds nothing.
 
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xCrownConnector.h"
 #include "xDocument.h"
@@ -15,9 +16,7 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkSphereSource.h>
 #include <vtkTransform.h>
-#include <vtkTriangleFilter.h>
 
 #include <cmath>
 #include <memory>
@@ -28,21 +27,9 @@ namespace {
 constexpr double kRadius = 5.0;
 
 vtkSmartPointer<vtkPolyData> Ball(double x) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(kRadius);
-  sphere->SetCenter(x, 0, 0);
-  sphere->SetThetaResolution(480);
-  sphere->SetPhiResolution(240);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  points->DeepCopy(mesh->GetPoints());
-  mesh->SetPoints(points);
-  return mesh;
+  const double centre[3] = {x, 0, 0};
+  // Single-precision points, as the fast marching reads them.
+  return vltest::SphereMesh(480, 240, kRadius, centre);
 }
 
 // Two balls 0.6 apart along x, ids 10 and 11, and a connector between their nearest points.

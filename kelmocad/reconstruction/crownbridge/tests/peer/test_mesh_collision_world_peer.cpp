@@ -3,6 +3,7 @@
 // Several rows hold meshes whose boxes overlap while their surfaces stay apart: those pairs
 // keep a manifold in Bullet and must not count.
 
+#include "MeshFixtures.h"
 #include "xArchivedMeshes.h"
 #include "xCgalMeshes.h"
 #include "xMeshCollisionWorld.h"
@@ -15,10 +16,8 @@
 #include <vtkCleanPolyData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkSphereSource.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
-#include <vtkTriangleFilter.h>
 
 #include <BulletCollision/Gimpact/btGImpactShape.h>
 #include <btBulletCollisionCommon.h>
@@ -36,33 +35,14 @@
 namespace {
 
 vtkSmartPointer<vtkPolyData> Sphere(double radius, double x, double y = 0.0, double z = 0.2) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(radius);
-  sphere->SetCenter(x, y, z);
-  sphere->SetThetaResolution(40);
-  sphere->SetPhiResolution(30);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
+  const double centre[3] = {x, y, z};
+  return vltest::SphereMesh(40, 30, radius, centre);
 }
 
-// A cup: a sphere cut below its equator and open there, like a crown's outer surface.
+// A dome open at its rim, like a crown's outer surface.
 vtkSmartPointer<vtkPolyData> Cup(double radius, double x) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(radius);
-  sphere->SetCenter(x, 0, 0);
-  sphere->SetThetaResolution(40);
-  sphere->SetPhiResolution(30);
-  sphere->SetEndPhi(120);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
+  const double centre[3] = {x, 0, 0};
+  return vltest::DomeMesh(40, 30, radius, centre);
 }
 
 vtkSmartPointer<vtkPolyData> Moved(vtkPolyData* mesh, vtkTransform* transform) {
@@ -135,7 +115,7 @@ TEST(MeshCollisionWorldPeer, PairsAreTheSurfacesCgalFindsIntersecting) {
         Place(Sphere(1.0, 0.0), 11.0, 0, 1.5), Place(centredBunny), Place(Sphere(1.0, 60.0))},
        {{0, 1}, {0, 6}, {2, 5}}},
       // Boxes overlapping while apart: two balls on a diagonal whose corners overlap, a gap of
-      // 0.05 between two balls, two cups side by side whose rims lie 0.1 apart, rotated.
+      // 0.05 between two balls, two domes side by side whose rims lie 0.1 apart.
       {"boxes overlap, surfaces apart",
        {Place(Sphere(1.0, 0.0, 0.0, 0.0)), Place(Sphere(1.0, 1.6, 1.6, 0.0)), Place(Sphere(1.0, 10.0)),
         Place(Sphere(1.0, 12.05)), Place(Cup(2.0, 20.0)), Place(Cup(2.0, 24.1))},
