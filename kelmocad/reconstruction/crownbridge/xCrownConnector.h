@@ -4,7 +4,7 @@
 // (InsDir, the left crown's undercut direction) with a perpendicular of it (InsDirPer), and its
 // three connection points (on the left crown, the middle, on the right crown) with the
 // direction across the gap (CenterNormal).  Build shapes it (see there); until the unit bridge
-// joins crowns and connection surfaces, the bridge groups fuse a closed elliptical bar
+// joins crowns and connection surfaces, the unit bridge plan fuses a closed elliptical bar
 // (BuildConnectionMesh) with the crowns.
 //
 // It owns the shapes that hang off it: the frame (normals and tangents at its three points), the
