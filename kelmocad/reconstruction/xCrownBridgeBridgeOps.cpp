@@ -9,14 +9,14 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
-#include "xBridgeGroups.h"
+#include "xUnitBridgePlan.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xConnectorContacts.h"
 #include "xDocument.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
-#include "xMeshCollisionPairs.h"
+#include "xMeshCollisionWorld.h"
 #include "xMeshLabel.h"
 #include "xLoopSurfaces.h"
 #include "xMeshLabelUpdateUndo.h"
@@ -201,10 +201,8 @@ bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) {
     keys.push_back(entry.first);
     crowns.push_back(FindLabel(entry.second));
   }
-  std::vector<xMeshCollisionPairs::Entry> entries;
-  for (xMeshLabel* crown : crowns)
-    entries.push_back({crown ? crown->GetMesh() : nullptr, crown ? crown->GetTransform()->GetMatrix() : nullptr});
-  const std::vector<std::pair<int, int>> pairs = xMeshCollisionPairs(entries).FindPairs();
+  const std::vector<std::pair<int, int>> pairs =
+      xMeshCollisionWorld(std::vector<xVisualObject*>(crowns.begin(), crowns.end())).GetCollidingPairs();
 
   const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
   std::vector<std::shared_ptr<xVisualObject>> created;
@@ -308,12 +306,12 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
     ShowError(QObject::tr("The reconstruction has no imported model: the unit bridges cannot be created."));
     return false;
   }
-  xBridgeGroups groups(GetConnectors());
+  const xUnitBridgePlan plan(GetConnectors());
   std::vector<std::shared_ptr<xVisualObject>> created;
-  for (const xBridgeGroups::Bridge& bridge : groups.GetBridges()) {
+  for (const auto& unit : plan.GetUnits()) {
     vtkNew<vtkPolyData> fused;
     BooleanResult outcome;
-    const QString name = xBridgeGroups::BuildBridge(bridge, fused, outcome);
+    const QString name = xUnitBridgePlan::CreateUnitBridge(unit.second, fused, outcome);
     if (!outcome.ok) {
       ShowError(QObject::tr("The unit bridge %1 could not be created:\n%2").arg(name, QString::fromStdString(outcome.message)));
       return false;
@@ -338,7 +336,7 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
     object->Simplify(0.1f, true, true);
     created.push_back(object);
   }
-  for (const xMeshLabel* crown : groups.GetSingleCrowns()) {
+  for (const xMeshLabel* crown : plan.GetSingleCrowns()) {
     auto single = std::make_shared<xMeshLabel>(*crown, NextId());
     single->SetKind(11);
     single->ResetColor();

@@ -4,8 +4,20 @@
 
 #include "BridgeFixture.h"
 #include "xConnectorContacts.h"
+#include "xCrownConnector.h"
+#include "xLoadProject.h"
+#include "xSaveProject.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
 
 #include <Eigen/Geometry>
 
@@ -178,42 +190,143 @@ TEST(CrownConnector, CenterNormalIsTheChordUntilTheEndNormalsMeet) {
   }
 }
 
-TEST(CrownConnector, RecordKeepsItsPlacement) {
+namespace {
+
+std::vector<float> Coordinates(vtkPolyData* mesh) {
+  std::vector<float> out;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    out.insert(out.end(), {float(p[0]), float(p[1]), float(p[2])});
+  }
+  return out;
+}
+
+void FillLoop(vtkPolyData* mesh, float radius, bool triangles) {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  for (int k = 0; k < 7; ++k) points->InsertNextPoint(radius * std::cos(0.9f * k), radius * std::sin(0.9f * k), 0.1f * k);
+  mesh->SetPoints(points);
+  if (!triangles) return;
+  vtkNew<vtkCellArray> cells;
+  for (vtkIdType k = 1; k + 1 < 7; ++k) {
+    const vtkIdType t[3] = {0, k, k + 1};
+    cells->InsertNextCell(3, t);
+  }
+  mesh->SetPolys(cells);
+}
+
+}  // namespace
+
+TEST(CrownConnector, RecordRoundTripsBitForBit) {
   xCrownConnector connector(17, 30);
   connector.SetEnabled(false);
-  connector.InsDir = {0, 0, -1};
-  connector.InsDirPer = {1, 0, 0};
-  connector.CenterNormal = {0, 1, 0};
-  connector.LeftNormal = {0.5f, 0, 0};
-  connector.RightNormal = {0, 0.25f, 0};
-  connector.MajorAxis = 1.5f;
+  Vec3f* vectors[] = {&connector.InsDir,       &connector.InsDirPer,   &connector.RightNormal,
+                      &connector.LeftNormal,   &connector.CenterNormal, &connector.CenterInitialNormal,
+                      &connector.RightTangent, &connector.LeftTangent, &connector.CenterTangent};
+  for (int k = 0; k < 9; ++k) *vectors[k] = {0.1f * float(k) + 1e-7f, -1.0f / 3.0f, float(k) / 7.0f};
+  connector.MajorAxis = 1.0f / 3.0f;
   connector.MinorAxis = 0.9f;
-  connector.ConnectionPoints = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  connector.ConnectionPoints = {{1, 2, 3}, {4.1f, 5, 6}, {7, 8, 9.3f}};
+  FillLoop(connector.ConnectionMesh, 1.5f, true);
+  FillLoop(connector.ReducedConnectionMesh, 1.25f, true);
+  FillLoop(connector.LeftContour, 1.0f, false);
+  FillLoop(connector.RightContour, 2.0f / 3.0f, false);
+  FillLoop(connector.MiddleContour, 0.7f, false);
+  connector.GetMiddlePlane()->GetTransform()->RotateWXYZ(33.3, 0.2, 0.5, 1.0);
+  connector.GetMiddlePlane()->GetTransform()->Translate(0.1, 2.0 / 3.0, -4.0);
+
+  QTemporaryDir dir;
+  xSaveProject save(dir.path(), "p", 3);
   QDomDocument doc;
   QDomElement root = doc.createElement("Connectors");
   doc.appendChild(root);
-  const QDomElement element = connector.WriteData(doc, root, nullptr);
+  const QDomElement element = connector.WriteData(doc, root, &save);
   EXPECT_EQ(element.tagName(), "CrownConnector");
+  QStringList tags;
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    tags << child.tagName();
+  EXPECT_EQ(tags, QStringList({"InsDir", "InsDirPer", "RightNormal", "LeftNormal", "CenterNormal",
+                               "CenterInitialNormal", "RightTangent", "LeftTangent", "CenterTangent", "MajorAxis",
+                               "MinorAxis", "ConnectionPoints", "ConnectionMesh", "ReducedConnectionMesh",
+                               "LeftContour", "RightContour", "MiddleContour", "LeftCrownId", "RightCrownId",
+                               "Enabled", "MiddlePlaneLabelTransform"}));
 
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  QDomDocument text;
+  ASSERT_TRUE(text.setContent(doc.toByteArray()));
   xCrownConnector read;
-  ASSERT_TRUE(read.ReadChildren(element, nullptr));
+  ASSERT_TRUE(read.ReadChildren(text.documentElement().firstChildElement(), &load));
   EXPECT_EQ(read.LeftId, 17);
   EXPECT_EQ(read.RightId, 30);
   EXPECT_FALSE(read.IsEnabled());
-  EXPECT_EQ(read.InsDir, connector.InsDir);
-  EXPECT_EQ(read.InsDirPer, connector.InsDirPer);
-  EXPECT_EQ(read.CenterNormal, connector.CenterNormal);
-  EXPECT_EQ(read.LeftNormal, connector.LeftNormal);
-  EXPECT_EQ(read.RightNormal, connector.RightNormal);
-  EXPECT_EQ(read.MajorAxis, 1.5f);
+  const Vec3f* readVectors[] = {&read.InsDir,       &read.InsDirPer,   &read.RightNormal,
+                                &read.LeftNormal,   &read.CenterNormal, &read.CenterInitialNormal,
+                                &read.RightTangent, &read.LeftTangent, &read.CenterTangent};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(*readVectors[k], *vectors[k]) << k;
+  EXPECT_EQ(read.MajorAxis, connector.MajorAxis);
   EXPECT_EQ(read.MinorAxis, 0.9f);
   EXPECT_EQ(read.ConnectionPoints, connector.ConnectionPoints);
+  const std::pair<vtkPolyData*, vtkPolyData*> meshes[] = {
+      {connector.ConnectionMesh, read.ConnectionMesh}, {connector.ReducedConnectionMesh, read.ReducedConnectionMesh},
+      {connector.LeftContour, read.LeftContour},       {connector.RightContour, read.RightContour},
+      {connector.MiddleContour, read.MiddleContour}};
+  for (const auto& mesh : meshes) {
+    EXPECT_EQ(Coordinates(mesh.second), Coordinates(mesh.first));
+    EXPECT_EQ(mesh.second->GetNumberOfPolys(), mesh.first->GetNumberOfPolys());
+  }
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(read.GetMiddlePlane()->GetTransform()->GetMatrix()->GetElement(r, c),
+                connector.GetMiddlePlane()->GetTransform()->GetMatrix()->GetElement(r, c));
+  // The plane is the connector's own hidden overlay disk, never a document object.
+  EXPECT_EQ(read.GetMiddlePlane()->GetName(), "Plane");
+  EXPECT_EQ(read.GetMiddlePlane()->GetId(), -1);
+  EXPECT_FALSE(read.GetMiddlePlane()->IsVisible());
+  EXPECT_TRUE(read.GetMiddlePlane()->IsRenderOverlay());
 
-  // A connector not placed yet writes no points and reads back none.
+  // A fresh connector reads back no points, enabled, and the plane at the identity.
   xCrownConnector fresh(1, 2), freshRead;
-  ASSERT_TRUE(freshRead.ReadChildren(fresh.WriteData(doc, root, nullptr), nullptr));
+  const QDomElement freshElement = fresh.WriteData(doc, root, &save);
+  load.SetDataBytes(save.GetData());
+  ASSERT_TRUE(freshRead.ReadChildren(freshElement, &load));
   EXPECT_TRUE(freshRead.ConnectionPoints.empty());
   EXPECT_TRUE(freshRead.IsEnabled());
+  EXPECT_TRUE(freshRead.GetMiddlePlane()->GetTransform()->GetMatrix()->IsIdentity());
+}
+
+TEST(CrownConnector, OlderRecordsAndBrokenOnesRead) {
+  // The record of earlier versions: the crowns as "LeftId"/"RightId", the points inline.
+  QDomDocument doc;
+  QDomElement element = doc.createElement("CrownConnector");
+  doc.appendChild(element);
+  const std::int32_t left = 4, right = 9;
+  const float points[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  xSerialize::WriteArray32(doc, element, "LeftId", &left, 1);
+  xSerialize::WriteArray32(doc, element, "RightId", &right, 1);
+  xSerialize::WriteArray32(doc, element, "ConnectionPoints", points, 9);
+  xCrownConnector old;
+  ASSERT_TRUE(old.ReadChildren(element, nullptr));
+  EXPECT_EQ(old.LeftId, 4);
+  EXPECT_EQ(old.RightId, 9);
+  EXPECT_EQ(old.ConnectionPoints, (std::vector<Vec3f>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+
+  // A lost connection surface is rebuilt later and does not stop the load; a lost contour does.
+  QTemporaryDir dir;
+  xLoadProject empty(dir.path(), "p", 3);
+  const std::int64_t past = 1 << 20;
+  const struct {
+    const char* tag;
+    bool ok;
+  } cases[] = {{"ConnectionMesh", true}, {"ReducedConnectionMesh", true}, {"LeftContour", false},
+               {"ConnectionPoints", false}};
+  for (const auto& c : cases) {
+    QDomElement broken = doc.createElement("CrownConnector");
+    xSerialize::WriteArray64(doc, broken, c.tag, &past, 1);
+    xCrownConnector read;
+    EXPECT_EQ(read.ReadChildren(broken, &empty), c.ok) << c.tag;
+  }
 }
 
 TEST(CrownConnector, ConnectionBarIsClosedAndReachesIntoBothCrowns) {

@@ -211,9 +211,13 @@ TEST(CrownBridgeRecord, ADamagedAreaMaskIsKeptUnpainted) {
       EXPECT_TRUE(log.Text().contains(c.logged)) << log.Text().toStdString();
     }
   }
-  // A data file cut short: whatever lies in the lost bytes is read unpainted.
+  // A data file cut short in the masks: whatever lies in the lost bytes is read unpainted.  (The
+  // connectors write their meshes after the masks, and a lost contour fails its connector.)
+  std::unique_ptr<xCrownBridgeReconstruction> bare = FullRecord();
+  bare->Connectors.clear();
+  const SavedRecord masksLast = SaveRecord(*bare, dir.path());
   xCrownBridgeReconstruction cut;
-  EXPECT_TRUE(LoadRecord({good.xml, good.data.left(good.data.size() - 3)}, dir.path(), cut));
+  EXPECT_TRUE(LoadRecord({masksLast.xml, masksLast.data.left(masksLast.data.size() - 3)}, dir.path(), cut));
 }
 
 // An entry without a tooth "Key" would read as tooth 0 and replace that tooth's own: it is left

@@ -1,4 +1,4 @@
-#include "xBridgeGroups.h"
+#include "xUnitBridgePlan.h"
 
 #include "RunCarveBoolean.h"
 #include "xCADRuntime.h"
@@ -41,23 +41,23 @@ bool UniteCrown(vtkPolyData* result, const xMeshLabel* crown, BooleanResult& out
 
 }  // namespace
 
-xBridgeGroups::xBridgeGroups(const std::vector<xCrownConnector*>& list) : connectors(list) {
-  Bridge run;
+xUnitBridgePlan::xUnitBridgePlan(const std::vector<xCrownConnector*>& list) : connectors(list) {
+  int unit = -1;
   for (xCrownConnector* connector : connectors) {
-    if (connector && connector->IsEnabled()) {
-      run.push_back(connector);
+    if (!connector) continue;
+    if (!connector->IsEnabled()) {
+      ++unit;
       continue;
     }
-    if (!run.empty()) bridges.push_back(run);
-    run.clear();
+    if (unit == -1) unit = 0;
+    units[unit].push_back(connector);
   }
-  if (!run.empty()) bridges.push_back(run);
 }
 
-std::vector<xMeshLabel*> xBridgeGroups::GetSingleCrowns() const {
+std::vector<xMeshLabel*> xUnitBridgePlan::GetSingleCrowns() const {
   std::vector<int> inBridges, seen;
-  for (const Bridge& bridge : bridges)
-    for (const xCrownConnector* connector : bridge) {
+  for (const auto& unit : units)
+    for (const xCrownConnector* connector : unit.second) {
       inBridges.push_back(connector->LeftId);
       inBridges.push_back(connector->RightId);
     }
@@ -74,7 +74,7 @@ std::vector<xMeshLabel*> xBridgeGroups::GetSingleCrowns() const {
   return singles;
 }
 
-QString xBridgeGroups::BuildBridge(const Bridge& bridge, vtkPolyData* out, BooleanResult& outcome) {
+QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, BooleanResult& outcome) {
   outcome = BooleanResult{true, {}};
   out->Initialize();
   if (bridge.empty()) return {};

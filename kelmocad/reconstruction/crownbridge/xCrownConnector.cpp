@@ -2,8 +2,11 @@
 
 #include "xCADRuntime.h"
 #include "xDocument.h"
+#include "xLoadProject.h"
 #include "xMeshLabel.h"
 #include "xMeshRotations.h"
+#include "xPrimitiveMeshes.h"
+#include "xSaveProject.h"
 
 #include <vtkCellArray.h>
 #include <vtkNew.h>
@@ -56,10 +59,35 @@ void WriteVector(QDomDocument& doc, QDomElement& element, const QString& name, c
 
 }  // namespace
 
+xCrownConnector::xCrownConnector() { MakeShapes(); }
+
+xCrownConnector::xCrownConnector(int leftId, int rightId) : LeftId(leftId), RightId(rightId) { MakeShapes(); }
+
 xCrownConnector::xCrownConnector(const xMeshLabel* left, const xMeshLabel* right)
     : LeftId(left ? left->GetId() : -1), RightId(right ? right->GetId() : -1) {
+  MakeShapes();
   if (left) left->GetUndercutDirF(InsDir.data());
   RotateZToDirection(InsDir.data(), InsDirPer.data());
+}
+
+xCrownConnector::~xCrownConnector() = default;
+
+void xCrownConnector::MakeShapes() {
+  for (vtkSmartPointer<vtkPolyData>* mesh :
+       {&ConnectionMesh, &ReducedConnectionMesh, &LeftContour, &RightContour, &MiddleContour}) {
+    *mesh = vtkSmartPointer<vtkPolyData>::New();
+    vtkNew<vtkPoints> points;
+    points->SetDataTypeToFloat();
+    (*mesh)->SetPoints(points);
+    (*mesh)->SetPolys(vtkSmartPointer<vtkCellArray>::New());
+    (*mesh)->SetLines(vtkSmartPointer<vtkCellArray>::New());
+  }
+  auto disk = vtkSmartPointer<vtkPolyData>::New();
+  const float origin[3] = {0, 0, 0};
+  MakeDiskMesh(disk, origin, PlaneRadius, 100);
+  MiddlePlaneLabel = std::make_shared<xMeshLabel>(QStringLiteral("Plane"), 0, -1, disk, false);
+  MiddlePlaneLabel->SetVisible(false, false);
+  MiddlePlaneLabel->SetRenderOverlay(true);
 }
 
 xMeshLabel* xCrownConnector::GetLeftCrown() const { return FindCrown(LeftId); }
@@ -146,46 +174,90 @@ void xCrownConnector::BuildConnectionMesh(vtkPolyData* out, double reach, int se
   out->Modified();
 }
 
-QDomElement xCrownConnector::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
+QDomElement xCrownConnector::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("CrownConnector"));
   parent.appendChild(element);
-  WriteArray32(doc, element, QStringLiteral("LeftId"), &LeftId, 1);
-  WriteArray32(doc, element, QStringLiteral("RightId"), &RightId, 1);
-  const char on = enabled ? 1 : 0;
-  WriteBytes(doc, element, QStringLiteral("Enabled"), &on, 1);
   WriteVector(doc, element, QStringLiteral("InsDir"), InsDir);
   WriteVector(doc, element, QStringLiteral("InsDirPer"), InsDirPer);
-  WriteVector(doc, element, QStringLiteral("CenterNormal"), CenterNormal);
-  WriteVector(doc, element, QStringLiteral("LeftNormal"), LeftNormal);
   WriteVector(doc, element, QStringLiteral("RightNormal"), RightNormal);
+  WriteVector(doc, element, QStringLiteral("LeftNormal"), LeftNormal);
+  WriteVector(doc, element, QStringLiteral("CenterNormal"), CenterNormal);
+  WriteVector(doc, element, QStringLiteral("CenterInitialNormal"), CenterInitialNormal);
+  WriteVector(doc, element, QStringLiteral("RightTangent"), RightTangent);
+  WriteVector(doc, element, QStringLiteral("LeftTangent"), LeftTangent);
+  WriteVector(doc, element, QStringLiteral("CenterTangent"), CenterTangent);
   WriteArray32(doc, element, QStringLiteral("MajorAxis"), &MajorAxis, 1);
   WriteArray32(doc, element, QStringLiteral("MinorAxis"), &MinorAxis, 1);
-  if (ConnectionPoints.size() == 3)
-    WriteArray32(doc, element, QStringLiteral("ConnectionPoints"), ConnectionPoints.data(), 9);
+  if (project) {
+    vtkNew<vtkPoints> points;
+    points->SetDataTypeToFloat();
+    for (const Vec3f& p : ConnectionPoints) points->InsertNextPoint(p.data());
+    const std::int64_t offset = project->AppendPoints(points);
+    WriteArray64(doc, element, QStringLiteral("ConnectionPoints"), &offset, 1);
+    const std::pair<const char*, vtkPolyData*> meshes[] = {
+        {"ConnectionMesh", ConnectionMesh}, {"ReducedConnectionMesh", ReducedConnectionMesh},
+        {"LeftContour", LeftContour},       {"RightContour", RightContour},
+        {"MiddleContour", MiddleContour}};
+    for (const auto& mesh : meshes) WritePolyDataElement(doc, element, QString::fromLatin1(mesh.first), mesh.second, project);
+  }
+  WriteArray32(doc, element, QStringLiteral("LeftCrownId"), &LeftId, 1);
+  WriteArray32(doc, element, QStringLiteral("RightCrownId"), &RightId, 1);
+  const char on = enabled ? 1 : 0;
+  WriteBytes(doc, element, QStringLiteral("Enabled"), &on, 1);
+  WriteTransformElement(doc, element, QStringLiteral("MiddlePlaneLabelTransform"), MiddlePlaneLabel->GetTransform());
   return element;
 }
 
-bool xCrownConnector::ReadData(const QDomElement& element, xLoadProject*) {
+bool xCrownConnector::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
-  if (tag == QLatin1String("LeftId")) return ReadValues(element, &LeftId, 1, 4);
-  if (tag == QLatin1String("RightId")) return ReadValues(element, &RightId, 1, 4);
-  if (tag == QLatin1String("InsDir")) return ReadValues(element, InsDir.data(), 3, 4);
-  if (tag == QLatin1String("InsDirPer")) return ReadValues(element, InsDirPer.data(), 3, 4);
-  if (tag == QLatin1String("CenterNormal")) return ReadValues(element, CenterNormal.data(), 3, 4);
-  if (tag == QLatin1String("LeftNormal")) return ReadValues(element, LeftNormal.data(), 3, 4);
-  if (tag == QLatin1String("RightNormal")) return ReadValues(element, RightNormal.data(), 3, 4);
+  const std::pair<const char*, Vec3f*> vectors[] = {
+      {"InsDir", &InsDir},           {"InsDirPer", &InsDirPer},     {"RightNormal", &RightNormal},
+      {"LeftNormal", &LeftNormal},   {"CenterNormal", &CenterNormal}, {"CenterInitialNormal", &CenterInitialNormal},
+      {"RightTangent", &RightTangent}, {"LeftTangent", &LeftTangent}, {"CenterTangent", &CenterTangent}};
+  for (const auto& vector : vectors)
+    if (tag == QLatin1String(vector.first)) return ReadValues(element, vector.second->data(), 3, 4);
+  if (tag == QLatin1String("LeftCrownId") || tag == QLatin1String("LeftId")) return ReadValues(element, &LeftId, 1, 4);
+  if (tag == QLatin1String("RightCrownId") || tag == QLatin1String("RightId")) return ReadValues(element, &RightId, 1, 4);
   if (tag == QLatin1String("MajorAxis")) return ReadValues(element, &MajorAxis, 1, 4);
   if (tag == QLatin1String("MinorAxis")) return ReadValues(element, &MinorAxis, 1, 4);
   if (tag == QLatin1String("ConnectionPoints")) {
-    std::vector<Vec3f> points(3);
-    if (!ReadValues(element, points.data(), 9, 4)) return false;
-    ConnectionPoints = std::move(points);
+    // Older records held the three points inline.
+    std::vector<Vec3f> inline3(3);
+    if (ReadValues(element, inline3.data(), 9, 4)) {
+      ConnectionPoints = std::move(inline3);
+      return true;
+    }
+    vtkNew<vtkPoints> points;
+    if (!project || !project->ReadPointsAt(element, points)) return false;
+    ConnectionPoints.clear();
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+      double p[3];
+      points->GetPoint(i, p);
+      ConnectionPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+    }
+    return true;
+  }
+  const std::pair<const char*, vtkPolyData*> meshes[] = {
+      {"ConnectionMesh", ConnectionMesh}, {"ReducedConnectionMesh", ReducedConnectionMesh},
+      {"LeftContour", LeftContour},       {"RightContour", RightContour},
+      {"MiddleContour", MiddleContour}};
+  for (const auto& mesh : meshes)
+    if (tag == QLatin1String(mesh.first)) {
+      const bool read = project && project->ReadPolyDataAt(element, mesh.second);
+      // The connection surfaces are rebuilt from the contours: a lost one does not stop the load.
+      return read || tag == QLatin1String("ConnectionMesh") || tag == QLatin1String("ReducedConnectionMesh");
+    }
+  if (tag == QLatin1String("MiddlePlaneLabelTransform")) {
+    vtkNew<vtkTransform> transform;
+    if (ReadTransformElement(element, transform)) MiddlePlaneLabel->GetTransform()->SetMatrix(transform->GetMatrix());
     return true;
   }
   if (tag == QLatin1String("Enabled")) {
     char on = 0;
     if (!ReadValues(element, &on, 1, 1)) return false;
     enabled = on != 0;
+    return true;
   }
-  return true;
+  // A container (the record's own element among them): its children are visited.
+  return ReadChildren(this, element, project, false);
 }
