@@ -63,8 +63,4 @@ inline xPlannerSceneItem CubeItem(int n, double x, int type, const QString& name
   return item;
 }
 
-  }
-  bool RunMeshBoolean(vtkPolyData*, vtkPolyData*, vtkPolyData*, int, const QString&) override { return false; }
-};
-
 }  // namespace plannerfakes
