@@ -1,6 +1,6 @@
 #pragma once
-// The kit pieces the multi-tool step panels build their forms from: the kit button of a tool or
-// an action, and the header of a group of controls.  The CAD panels' style sheet selects on the
+// The kit pieces the multi-tool step panels (and the mesh edit panel) build their forms from: the
+// kit button of a tool or an action, and the header of a group of controls.  The CAD panels' style sheet selects on the
 // properties they carry.
 
 #include <QString>
