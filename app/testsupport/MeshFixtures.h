@@ -1,6 +1,8 @@
 #pragma once
-// Generated meshes the tests share: triangulated spheres and domes from VTK's sphere source.
+// Generated meshes the tests share: triangulated spheres and domes from VTK's sphere source, and
+// the triangulated unit cube.
 
+#include <vtkCubeSource.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -40,6 +42,16 @@ inline vtkSmartPointer<vtkPolyData> SphereMesh(int thetaResolution, int phiResol
 inline vtkSmartPointer<vtkPolyData> DomeMesh(int thetaResolution, int phiResolution, double radius,
                                              const double* centre = nullptr) {
   return detail::SphereSourceMesh(thetaResolution, phiResolution, radius, 90.0, centre);
+}
+
+// A cube of edge 1 about (x, y, z), as 12 triangles.
+inline vtkSmartPointer<vtkPolyData> CubeMesh(double x = 0, double y = 0, double z = 0) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetCenter(x, y, z);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
 }
 
 }  // namespace vltest

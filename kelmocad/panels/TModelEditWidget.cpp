@@ -1,5 +1,6 @@
 #include "TModelEditWidget.h"
 
+#include "StepPanelKit.h"
 #include "TActiveToolWidget.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
@@ -28,12 +29,7 @@ namespace {
 QString Text(const char* text) { return QCoreApplication::translate("ModelEditWidget", text); }
 
 TVLButton* MakeButton(QWidget* parent, const char* objectName, const char* text, bool checkable) {
-  auto* button = new TVLButton(parent);
-  button->setText(Text(text));
-  button->setObjectName(QString::fromLatin1(objectName));
-  button->setCheckable(checkable);
-  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return button;
+  return vl::cad::MakeKitButton(parent, objectName, Text(text), checkable);
 }
 
 // A group's title: a borderless frame with a bottom line holding the title label (the tool

@@ -253,12 +253,12 @@ TEST_F(ModelEditPanel, TheChooserSitsInTheMiddleOfItsParent) {
                                   static_cast<QAbstractButton*>(chooser.GetCloseButton())}) {
     QTimer::singleShot(0, button, &QAbstractButton::click);
     EXPECT_EQ(chooser.ChooseObject(), nullptr);
-    EXPECT_EQ(window->findChild<QWidget*>("dimmingOverlay"), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>("dialogDimLayer"), nullptr);
   }
   window->setStyleSheet("background-color: white;");
   window->show();
   QTimer::singleShot(0, &chooser, [&chooser] {
-    QWidget* overlay = chooser.parentWidget()->findChild<QWidget*>("dimmingOverlay");
+    QWidget* overlay = chooser.parentWidget()->findChild<QWidget*>("dialogDimLayer");
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->geometry(), chooser.parentWidget()->rect());
     const QImage dimmed = chooser.parentWidget()->grab().toImage();

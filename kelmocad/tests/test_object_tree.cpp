@@ -6,6 +6,7 @@
 #include "IxPlannerScene.h"
 #include "PlannerSceneFakes.h"
 #include "MeshFixtures.h"
+#include "ObjectsPanelFixture.h"
 #include "ResourcePaths.h"
 #include "StlExportNames.h"
 #include "TObjectsTreeListWidget.h"
@@ -82,17 +83,11 @@ class PlannerRecorder : public plannerfakes::QuietPlannerScene {
   std::vector<std::array<double, 3>> colors;
 };
 
-class ObjectTree : public ::testing::Test {
+class ObjectTree : public ObjectsPanelFixture {
  protected:
   void SetUp() override {
-    vltest::App();
-    GlobalSettingsOpen();
-    cad.SetPlannerScene(&planner);
-    ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
-    TObjectsTreeListWidget* panel = cad.GetObjectsTreePanel();
-    ASSERT_NE(panel, nullptr);
-    panel->window()->show();
-    panel->show();
+    Start(&planner);
+    if (HasFatalFailure()) return;
     tree = panel->GetTreeList();
     ASSERT_TRUE(tree->isVisible());
     document = cad.GetDocument();
@@ -100,9 +95,7 @@ class ObjectTree : public ::testing::Test {
   }
   void TearDown() override {
     SetObjectDialogs(previousDialogs);
-    cad.StopModule();
-    cad.SetPlannerScene(nullptr);
-    CloseGlobalSettings();
+    Stop();
   }
 
   xMeshLabel* Add(const char* name, int kind, vtkPolyData* mesh = nullptr) {
@@ -133,7 +126,6 @@ class ObjectTree : public ::testing::Test {
   }
   std::string UndoText() const { return GetUndoManager()->GetUndoText(); }
 
-  xKelmoCAD& cad = xKelmoCAD::Instance();
   PlannerRecorder planner;
   TTreeListWidget* tree = nullptr;
   xDocument* document = nullptr;

@@ -5,6 +5,7 @@
 // reconstruction's own headings and is never taller than 200 pixels.
 #include "GlobalSettings.h"
 #include "LayoutRecorder.h"
+#include "ObjectsPanelFixture.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
@@ -32,30 +33,17 @@
 
 namespace {
 
-class ObjectsPanel : public ::testing::Test {
+class ObjectsPanel : public ObjectsPanelFixture {
  protected:
   void SetUp() override {
-    vltest::App();
-    GlobalSettingsOpen();
-    cad.SetPlannerScene(&planner);
-    ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
-    panel = cad.GetObjectsTreePanel();
-    ASSERT_NE(panel, nullptr);
+    Start(&planner);
+    if (HasFatalFailure()) return;
     contact = dynamic_cast<xComputeContact*>(cad.GetDocument()->GetComputeContact());
     ASSERT_NE(contact, nullptr);
-    panel->window()->show();
-    panel->show();
-    ASSERT_TRUE(panel->isVisible());
   }
-  void TearDown() override {
-    cad.StopModule();
-    cad.SetPlannerScene(nullptr);
-    CloseGlobalSettings();
-  }
+  void TearDown() override { Stop(); }
 
-  xKelmoCAD& cad = xKelmoCAD::Instance();
   LayoutRecorder planner;
-  TObjectsTreeListWidget* panel = nullptr;
   xComputeContact* contact = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,17 +17,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace vl::cad {
 
-QString DialogCloseIconPath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources-VL/IKD_32_01_a.png");
+CADDialogDimmer::CADDialogDimmer(QWidget* parent) {
+  if (!parent) return;
+  layer = new QWidget(parent);
+  layer->setObjectName(QStringLiteral("dialogDimLayer"));
+  layer->setAttribute(Qt::WA_StyledBackground);
+  layer->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 50%)"));
+  layer->setGeometry(parent->rect());
+  layer->show();
+  layer->raise();
 }
 
-QString DialogOkIconPath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/32x32/TB_18_a.png");
+CADDialogDimmer::~CADDialogDimmer() { delete layer.data(); }
+
+void CADDialogDimmer::Hide() {
+  if (layer) layer->hide();
 }
+
+QString ProgramPicture(const char* relative) {
+  return QCoreApplication::applicationDirPath() + QLatin1String(relative);
+}
+
+QString DialogCloseIconPath() { return ProgramPicture("/../Resources-VL/IKD_32_01_a.png"); }
+
+QString DialogOkIconPath() { return ProgramPicture("/../Resources/32x32/TB_18_a.png"); }
 
 QString DialogStyleSheet() {
   // The tool panels' look (titles, lists, check boxes) on the dark dialog face with its orange rim.
@@ -46,33 +62,52 @@ QString DialogStyleSheet() {
              " selection-background-color: #464646; }");
 }
 
-CADDialogFrame BuildCADDialogFrame(QDialog* dialog, const char* formName) {
-  dialog->setObjectName(QString::fromLatin1(formName));
+QString ReconstructionDialogStyleSheet() {
+  return ToolPanelStyleSheet(QCoreApplication::applicationDirPath()) +
+         QStringLiteral(
+             "QWidget[mainWidget=true]{ background-color: #1e1e1e; color: #ffffff; border: 1px solid #ff8c3c; }"
+             "QWidget[mainWidget=true] QLabel{ color: #ffffff; border: none; }"
+             "QLabel[dialogTitleLabel=true]{ color: #ff8c3c; font-weight: bold; font-size: 14px; }"
+             "QLabel[line=true]{ border-bottom: 1px solid #ff8c3c; max-height: 1px; }"
+             "QFrame[borderBottom=true]{ border-bottom: 1px solid #ff8c3c; }"
+             "QComboBox, QLineEdit{ background-color: #000000; color: #ffffff; border: 1px solid #ff8c3c; "
+             "min-height: 20px; padding-left: 4px; }"
+             "QComboBox QAbstractItemView{ background-color: #000000; color: #ffffff; "
+             "selection-background-color: #464646; }"
+             "QPushButton[okCancelButton=true], QToolButton[upperButton=true]{ background-color: #2d2d2d; "
+             "color: #ffffff; border: 1px solid #ff8c3c; min-height: 30px; padding: 0 12px; }"
+             "QToolButton{ color: #ffffff; }"
+             "QToolButton[closeXButton=true]{ background: transparent; border: none; color: #ff8c3c; font-weight: bold; }"
+             "QCheckBox{ color: #ffffff; }"
+             "QCheckBox:disabled{ color: #8c8c8c; }");
+}
+
+CADDialogFrame BuildCADDialogBody(QDialog* dialog, const QString& closeIcon, QSizePolicy::Policy barHeight) {
   dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  dialog->setStyleSheet(DialogStyleSheet());
   auto* outer = new QVBoxLayout(dialog);
   outer->setObjectName(QStringLiteral("verticalLayout_2"));
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto* widget = new QWidget(dialog);
-  widget->setObjectName(QStringLiteral("widget"));
-  widget->setProperty("mainWidget", true);
-  outer->addWidget(widget);
-  auto* column = new QVBoxLayout(widget);
-  column->setObjectName(QStringLiteral("verticalLayout_3"));
-  column->setContentsMargins(20, column->contentsMargins().top(), 20, column->contentsMargins().bottom());
+  CADDialogFrame frame;
+  frame.widget = new QWidget(dialog);
+  frame.widget->setObjectName(QStringLiteral("widget"));
+  frame.widget->setProperty("mainWidget", true);
+  outer->addWidget(frame.widget);
+  frame.column = new QVBoxLayout(frame.widget);
+  frame.column->setObjectName(QStringLiteral("verticalLayout_3"));
+  const QMargins margins = frame.column->contentsMargins();
+  frame.column->setContentsMargins(20, margins.top(), 20, margins.bottom());
 
-  auto* bar = new QFrame(widget);
+  auto* bar = new QFrame(frame.widget);
   bar->setObjectName(QStringLiteral("frame"));
   bar->setFrameShape(QFrame::NoFrame);
   bar->setFrameShadow(QFrame::Plain);
   bar->setLineWidth(0);
-  bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  bar->setSizePolicy(QSizePolicy::Preferred, barHeight);
   auto* barLayout = new QHBoxLayout(bar);
   barLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
   barLayout->setSpacing(10);
   barLayout->setContentsMargins(0, 0, 0, 0);
-  CADDialogFrame frame;
   frame.title = new QLabel(bar);
   frame.title->setObjectName(QStringLiteral("label"));
   frame.title->setProperty("mainFrameTitle", true);
@@ -84,46 +119,56 @@ CADDialogFrame BuildCADDialogFrame(QDialog* dialog, const char* formName) {
   frame.close->setIconSize(QSize(26, 26));
   frame.close->setProperty("upperButton", false);
   frame.close->setProperty("closeXButton", true);
-  frame.close->setIcon(QIcon(DialogCloseIconPath()));
-  frame.close->setText(QString());
+  // Without its picture the button would be an invisible spot: it keeps a plain "X" then.
+  if (QFileInfo::exists(closeIcon))
+    frame.close->setIcon(QIcon(closeIcon));
+  else
+    frame.close->setText(QStringLiteral("X"));
   barLayout->addWidget(frame.close);
-  column->addWidget(bar, 5);
-
-  frame.body = new QGridLayout;
-  frame.body->setObjectName(QStringLiteral("gridLayout"));
-  frame.body->setContentsMargins(6, 6, 6, 0);
-  column->addLayout(frame.body);
+  // A fixed bar takes no stretch: it would only hold back the rows below from the spare height.
+  frame.column->addWidget(bar, barHeight == QSizePolicy::Fixed ? 0 : 5);
   QObject::connect(frame.close, &QToolButton::clicked, dialog, &QDialog::reject);
   return frame;
 }
 
-QWidget* BuildOkCancelRow(QDialog* dialog, const char* rowName, const char* okName, const char* cancelName,
-                          const QString& okText, const QString& cancelText, QPushButton** okOut,
-                          QPushButton** cancelOut) {
-  auto* row = new QWidget(dialog);
-  row->setObjectName(QString::fromLatin1(rowName));
-  auto* layout = new QHBoxLayout(row);
+CADDialogFrame BuildCADDialogFrame(QDialog* dialog, const char* formName) {
+  dialog->setObjectName(QString::fromLatin1(formName));
+  CADDialogFrame frame = BuildCADDialogBody(dialog, DialogCloseIconPath(), QSizePolicy::Minimum);
+  dialog->setStyleSheet(DialogStyleSheet());
+  frame.body = new QGridLayout;
+  frame.body->setObjectName(QStringLiteral("gridLayout"));
+  frame.body->setContentsMargins(6, 6, 6, 0);
+  frame.column->addLayout(frame.body);
+  return frame;
+}
+
+OkCancelRow BuildOkCancelRow(QDialog* dialog, const QString& okText, const QString& cancelText,
+                             const QString& cancelIcon, const char* rowName, const char* okName,
+                             const char* cancelName) {
+  OkCancelRow made;
+  made.row = new QWidget(dialog);
+  made.row->setObjectName(QString::fromLatin1(rowName));
+  auto* layout = new QHBoxLayout(made.row);
+  layout->setObjectName(QStringLiteral("horizontalLayout_4"));
   layout->setSpacing(20);
   layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  auto* ok = new QPushButton(okText, row);
-  ok->setObjectName(QString::fromLatin1(okName));
-  ok->setIcon(QIcon(DialogOkIconPath()));
-  auto* cancel = new QPushButton(cancelText, row);
-  cancel->setObjectName(QString::fromLatin1(cancelName));
-  cancel->setIcon(QIcon(DialogCloseIconPath()));
-  for (QPushButton* button : {ok, cancel}) {
+  made.ok = new QPushButton(okText, made.row);
+  made.ok->setObjectName(QString::fromLatin1(okName));
+  made.ok->setIcon(QIcon(DialogOkIconPath()));
+  made.cancel = new QPushButton(cancelText, made.row);
+  made.cancel->setObjectName(QString::fromLatin1(cancelName));
+  made.cancel->setIcon(QIcon(cancelIcon));
+  for (QPushButton* button : {made.ok, made.cancel}) {
     button->setIconSize(QSize(26, 26));
     button->setProperty("lowerButton", true);
     button->setProperty("okCancelButton", true);
     layout->addWidget(button);
   }
   layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  if (okOut) *okOut = ok;
-  if (cancelOut) *cancelOut = cancel;
-  return row;
+  made.ok->setDefault(true);
+  QObject::connect(made.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(made.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return made;
 }
 
 void FillKindChooser(QComboBox* chooser, std::initializer_list<int> kinds) {
@@ -140,19 +185,15 @@ void CentreOverParent(QDialog& dialog, const QWidget& parent) {
   dialog.move(corner.x() + (parent.width() - dialog.width()) / 2, corner.y() + (parent.height() - dialog.height()) / 2);
 }
 
+void PlaceInParentMiddle(QDialog& dialog, const QWidget& parent, QSize size) {
+  dialog.setGeometry(int(parent.width() * 0.5 - size.width() * 0.5), int(parent.height() * 0.5 - size.height() * 0.5),
+                     size.width(), size.height());
+}
+
 int RunDimmedOverParent(QDialog& dialog) {
   QWidget* parent = dialog.parentWidget();
-  std::unique_ptr<QWidget> dim;
-  if (parent) {
-    dim = std::make_unique<QWidget>(parent);
-    dim->setObjectName(QStringLiteral("dialogDimLayer"));
-    dim->setAttribute(Qt::WA_StyledBackground);
-    dim->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 50%)"));
-    dim->setGeometry(parent->rect());
-    dim->show();
-    dim->raise();
-    CentreOverParent(dialog, *parent);
-  }
+  const CADDialogDimmer dimmer(parent);
+  if (parent) CentreOverParent(dialog, *parent);
   return dialog.exec();
 }
 

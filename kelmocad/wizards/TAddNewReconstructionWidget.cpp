@@ -1,6 +1,6 @@
 #include "TAddNewReconstructionWidget.h"
 
-#include "CADDialogParts.h"
+#include "CADDialogFrame.h"
 #include "TAddReconstructionErrorWidget.h"
 #include "TSelectTeethWidget.h"
 #include "xCADRuntime.h"
@@ -21,9 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
-#include <QToolButton>
 
-#include <tuple>
 
 namespace {
 
@@ -90,7 +88,6 @@ TAddNewReconstructionWidget::TAddNewReconstructionWidget(QWidget* parent, Qt::Wi
   qRegisterMetaType<TReconstructionDesign>("TReconstructionDesign");
   qRegisterMetaType<TAddNewReconstructionWidget::TWorkflow>("TAddNewReconstructionWidget::TWorkflow");
   BuildForm();
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   missingInput = [this](const QString& title, const QString& text, int mask, int kind) {
     TAddReconstructionErrorWidget dialog(title, text, mask, this);
     return dialog.Run(kind);
@@ -121,10 +118,13 @@ void TAddNewReconstructionWidget::BuildForm() {
   setObjectName(QStringLiteral("AddNewReconstructionWidget"));
   resize(792, 609);
   setWindowTitle(FormTr("Form"));
-  QVBoxLayout* bodyLayout = AddCADDialogBody(this);
-  QWidget* body = bodyLayout->parentWidget();
-  QToolButton* close =
-      AddCADDialogTitleBar(bodyLayout, Tr("Add New Reconstruction"), "label", "/../Resources/32x32/IKD_32_01_a.png");
+  // This dialog's close and Cancel pictures are looked for among the 32 x 32 pictures.
+  const QString closePicture = vl::cad::ProgramPicture("/../Resources/32x32/IKD_32_01_a.png");
+  const vl::cad::CADDialogFrame frame = vl::cad::BuildCADDialogBody(this, closePicture);
+  setStyleSheet(vl::cad::ReconstructionDialogStyleSheet());
+  frame.title->setText(Tr("Add New Reconstruction"));
+  QVBoxLayout* bodyLayout = frame.column;
+  QWidget* body = frame.widget;
 
   auto* columns = new QHBoxLayout;
   columns->setObjectName(QStringLiteral("horizontalLayout"));
@@ -197,12 +197,11 @@ void TAddNewReconstructionWidget::BuildForm() {
   missingLabel->setWordWrap(true);
   missingLabel->hide();
   bodyLayout->addWidget(missingLabel);
-  QPushButton* cancel = nullptr;
-  std::tie(okButton, cancel) =
-      AddCADDialogOkCancel(bodyLayout, body, "AddNewReconstructionWidget", "/../Resources/32x32/IKD_32_01_a.png");
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  const vl::cad::OkCancelRow buttons = vl::cad::BuildOkCancelRow(
+      this, FormTr(QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "OK")),
+      FormTr(QT_TRANSLATE_NOOP("AddNewReconstructionWidget", "Cancel")), closePicture);
+  bodyLayout->addWidget(buttons.row);
+  okButton = buttons.ok;
   connect(modelBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &TAddNewReconstructionWidget::UpdateOkState);
 }
 

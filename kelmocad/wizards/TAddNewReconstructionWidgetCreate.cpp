@@ -2,7 +2,7 @@
 
 #include "TAddNewReconstructionWidget.h"
 
-#include "CADDialogParts.h"
+#include "CADDialogFrame.h"
 #include "MessageSink.h"
 #include "TSelectTeethWidget.h"
 #include "xBarCustomAbutmentReconstruction.h"
@@ -159,8 +159,8 @@ xMeshLabel* TAddNewReconstructionWidget::CloneObjectAsKind(xMeshLabel* source, i
 
 void TAddNewReconstructionWidget::ExecAndCreate() {
   QWidget* parent = parentWidget();
-  CADDialogDimmer dimmer(parent);
-  if (parent) setGeometry(int(parent->width() * 0.5 - 350), int(parent->height() * 0.5 - 300), 700, 600);
+  vl::cad::CADDialogDimmer dimmer(parent);
+  if (parent) vl::cad::PlaceInParentMiddle(*this, *parent, QSize(700, 600));
   const int result = executor ? executor(*this) : exec();
   dimmer.Hide();
   if (result == QDialog::Accepted && GetDocument()) Create();

@@ -81,7 +81,7 @@ TImportFromFileWidget::TImportFromFileWidget(bool showKind, QWidget* parent, Qt:
   positions->addWidget(sameAs, 1);
   column->addWidget(positionRow);
   column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  column->addWidget(vl::cad::BuildOkCancelRow(this, "widget_3", "btnOk", "btnCancel", tr("OK"), tr("Cancel")));
+  column->addWidget(vl::cad::BuildOkCancelRow(this, tr("OK"), tr("Cancel"), vl::cad::DialogCloseIconPath()).row);
   frame.body->addWidget(body, 0, 0);
 
   // Model, Model Antagonist, Waxup, Gingiva, Generic, Scan Marker.

@@ -46,8 +46,9 @@ TImportFromPlannerWidget::TImportFromPlannerWidget(bool showKind, QWidget* paren
   kinds->setProperty("upperCombo", true);
   kinds->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   column->addWidget(kinds);
-  column->addWidget(vl::cad::BuildOkCancelRow(this, "widget_4", "btnProjectOk", "btnProjectCancel", tr("OK"),
-                                              tr("Cancel")));
+  column->addWidget(vl::cad::BuildOkCancelRow(this, tr("OK"), tr("Cancel"), vl::cad::DialogCloseIconPath(), "widget_4",
+                                              "btnProjectOk", "btnProjectCancel")
+                        .row);
   frame.body->addLayout(column, 0, 0);
 
   // Model, Model Antagonist, Waxup, Waxup Antagonist, Marker Scan.

@@ -1,6 +1,6 @@
 #include "TSelectActiveReconstructionWidget.h"
 
-#include "CADDialogParts.h"
+#include "CADDialogFrame.h"
 #include "TSelectTeethWidget.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -14,8 +14,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -29,12 +27,12 @@ TSelectActiveReconstructionWidget::TSelectActiveReconstructionWidget(QWidget* pa
   setObjectName(QStringLiteral("SelectActiveReconstructionWidget"));
   setWindowTitle(FormTr("Form"));
   resize(762, 288);
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  QVBoxLayout* bodyLayout = AddCADDialogBody(this);
-  QWidget* body = bodyLayout->parentWidget();
-  QToolButton* close = AddCADDialogTitleBar(
-      bodyLayout, deleteMode ? FormTr("Delete Reconstruction") : FormTr("Select Active Reconstruction"), "label",
-      "/../Resources-VL/IKD_32_01_a.png", &title);
+  const vl::cad::CADDialogFrame frame = vl::cad::BuildCADDialogBody(this, vl::cad::DialogCloseIconPath());
+  setStyleSheet(vl::cad::ReconstructionDialogStyleSheet());
+  title = frame.title;
+  title->setText(deleteMode ? FormTr("Delete Reconstruction") : FormTr("Select Active Reconstruction"));
+  QVBoxLayout* bodyLayout = frame.column;
+  QWidget* body = frame.widget;
 
   auto* columns = new QHBoxLayout;
   columns->setObjectName(QStringLiteral("horizontalLayout"));
@@ -68,8 +66,10 @@ TSelectActiveReconstructionWidget::TSelectActiveReconstructionWidget(QWidget* pa
     line->setProperty("line", true);
     rowsLayout->addWidget(line);
   }
-  const auto [ok, cancel] =
-      AddCADDialogOkCancel(rowsLayout, rows, "SelectActiveReconstructionWidget", "/../Resources-VL/IKD_32_01_a.png");
+  rowsLayout->addWidget(vl::cad::BuildOkCancelRow(this, FormTr(QT_TRANSLATE_NOOP("SelectActiveReconstructionWidget", "OK")),
+                                                  FormTr(QT_TRANSLATE_NOOP("SelectActiveReconstructionWidget", "Cancel")),
+                                                  vl::cad::DialogCloseIconPath())
+                            .row);
   rowsLayout->addStretch();
   columns->addWidget(rows);
   teeth = new TSelectTeethWidget(body);
@@ -77,10 +77,6 @@ TSelectActiveReconstructionWidget::TSelectActiveReconstructionWidget(QWidget* pa
   teeth->setMinimumWidth(300);
   columns->addWidget(teeth);
   bodyLayout->addLayout(columns);
-
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   if (xDocument* document = GetDocument()) {
     for (const auto& reconstruction : document->GetReconstructions())
@@ -133,8 +129,8 @@ xReconstruction* TSelectActiveReconstructionWidget::SelectReconstruction() {
   QWidget* parent = parentWidget();
   int result = QDialog::Rejected;
   {
-    const CADDialogDimmer dimmer(parent);
-    if (parent) setGeometry(int(parent->width() * 0.5 - 383), int(parent->height() * 0.5 - 300), 766, 600);
+    const vl::cad::CADDialogDimmer dimmer(parent);
+    if (parent) vl::cad::PlaceInParentMiddle(*this, *parent, QSize(766, 600));
     result = exec();
   }
   xDocument* document = GetDocument();

@@ -1,5 +1,6 @@
 #include "TSelectObjectToEditWidget.h"
 
+#include "CADDialogFrame.h"
 #include "TObjectToEditWidgetItem.h"
 #include "TStyleDialog.h"
 #include "TToolWidget.h"
@@ -14,11 +15,9 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <vtkRenderer.h>
@@ -26,8 +25,6 @@
 namespace {
 
 QString Text(const char* text) { return QCoreApplication::translate("SelectObjectToEditWidget", text); }
-
-QIcon Picture(const char* path) { return QIcon(QCoreApplication::applicationDirPath() + QLatin1String(path)); }
 
 // A 3D view of the scene's kind: the objects put their actors only into those.  Standalone, it
 // takes no part in the document's view events and turns its camera at once.
@@ -51,31 +48,15 @@ void AddRow(QListWidget* list, xMeshLabel* label, bool ownName) {
   new TObjectToEditWidgetItem(QStringLiteral("\t") + text, label, list);
 }
 
-QPushButton* MakeDialogButton(QWidget* parent, const char* name, const char* text, const char* icon) {
-  auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(Picture(icon));
-  button->setIconSize(QSize(26, 26));
-  button->setProperty("lowerButton", true);
-  button->setProperty("okCancelButton", true);
-  return button;
-}
-
-constexpr char kClosePicture[] = "/../Resources-VL/IKD_32_01_a.png";
-
 }  // namespace
 
 TSelectObjectToEditWidget::TSelectObjectToEditWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
   BuildForm();
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   // The planner's dark dialog look, and the tool panels' list.
   setStyleSheet(TStyleDialog::DialogStyleSheet() + ToolPanelStyleSheet(QCoreApplication::applicationDirPath()) +
                 QStringLiteral("QPushButton[okCancelButton=true]{ background-color: #000000; color: #ffffff;"
                                " border: 1px solid #646464; padding: 4px 14px; }"
                                "QPushButton[okCancelButton=true]:hover{ border-color: #ff8c3c; }"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
   connect(list, &QListWidget::itemSelectionChanged, this, [this] {
     ClearPreview();
     ShowPreview();
@@ -91,39 +72,11 @@ TSelectObjectToEditWidget::~TSelectObjectToEditWidget() { ClearPreview(); }
 void TSelectObjectToEditWidget::BuildForm() {
   setObjectName(QStringLiteral("SelectObjectToEditWidget"));
   setWindowTitle(Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Select Object To Edit")));
-  auto* outer = new QVBoxLayout(this);
-  outer->setSpacing(0);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(this);
-  body->setObjectName(QStringLiteral("widget"));
-  body->setProperty("mainWidget", true);
-  outer->addWidget(body);
-  auto* bodyLayout = new QVBoxLayout(body);
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bodyLayout->getContentsMargins(&left, &top, &right, &bottom);
-  bodyLayout->setContentsMargins(20, top, 20, bottom);
-
-  auto* titleBar = new QFrame(body);
-  titleBar->setObjectName(QStringLiteral("frame"));
-  titleBar->setFrameShape(QFrame::NoFrame);
-  titleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* titleLayout = new QHBoxLayout(titleBar);
-  titleLayout->setSpacing(10);
-  titleLayout->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel(Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Select Object To Edit")), titleBar);
-  title->setObjectName(QStringLiteral("label"));
-  title->setProperty("mainFrameTitle", true);
-  title->setProperty("dialogTitleLabel", true);
-  titleLayout->addWidget(title);
-  close = new QToolButton(titleBar);
-  close->setObjectName(QStringLiteral("btnX"));
-  close->setStyleSheet(QStringLiteral("border: none;"));
-  close->setIcon(Picture(kClosePicture));
-  close->setIconSize(QSize(26, 26));
-  close->setProperty("upperButton", false);
-  close->setProperty("closeXButton", true);
-  titleLayout->addWidget(close);
-  bodyLayout->addWidget(titleBar);
+  const vl::cad::CADDialogFrame frame = vl::cad::BuildCADDialogBody(this, vl::cad::DialogCloseIconPath());
+  frame.title->setText(Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Select Object To Edit")));
+  close = frame.close;
+  QWidget* body = frame.widget;
+  QVBoxLayout* bodyLayout = frame.column;
 
   auto* items = new QHBoxLayout();
   items->setObjectName(QStringLiteral("lytItems"));
@@ -134,6 +87,7 @@ void TSelectObjectToEditWidget::BuildForm() {
   objects->setMaximumWidth(400);
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->setObjectName(QStringLiteral("frmBodyLayout"));
+  int left = 0, top = 0, right = 0, bottom = 0;
   objectsLayout->getContentsMargins(&left, &top, &right, &bottom);
   objectsLayout->setContentsMargins(5, top, 5, bottom);
   auto* caption = new QLabel(Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Objects")), objects);
@@ -153,17 +107,12 @@ void TSelectObjectToEditWidget::BuildForm() {
   items->addWidget(preview);
   bodyLayout->addLayout(items);
 
-  auto* buttons = new QWidget(body);
-  buttons->setObjectName(QStringLiteral("widget_3"));
-  auto* buttonsLayout = new QHBoxLayout(buttons);
-  buttonsLayout->setSpacing(20);
-  buttonsLayout->addStretch(1);
-  ok = MakeDialogButton(buttons, "btnOk", QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "OK"), "/../Resources/32x32/TB_18_a.png");
-  cancel = MakeDialogButton(buttons, "btnCancel", QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Cancel"), kClosePicture);
-  buttonsLayout->addWidget(ok);
-  buttonsLayout->addWidget(cancel);
-  buttonsLayout->addStretch(1);
-  bodyLayout->addWidget(buttons);
+  const vl::cad::OkCancelRow buttons =
+      vl::cad::BuildOkCancelRow(this, Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "OK")),
+                                Text(QT_TRANSLATE_NOOP("SelectObjectToEditWidget", "Cancel")), vl::cad::DialogCloseIconPath());
+  ok = buttons.ok;
+  cancel = buttons.cancel;
+  bodyLayout->addWidget(buttons.row);
 }
 
 bool TSelectObjectToEditWidget::FillList() {
@@ -193,9 +142,7 @@ xMeshLabel* TSelectObjectToEditWidget::GetSelectedObject() const {
 }
 
 void TSelectObjectToEditWidget::PlaceOverParent() {
-  const QWidget* over = parentWidget();
-  if (!over) return;
-  setGeometry(static_cast<int>(over->width() * 0.5 - 500), static_cast<int>(over->height() * 0.5 - 300), 1000, 600);
+  if (const QWidget* over = parentWidget()) vl::cad::PlaceInParentMiddle(*this, *over, QSize(1000, 600));
 }
 
 void TSelectObjectToEditWidget::ShowPreview() {
@@ -217,19 +164,9 @@ void TSelectObjectToEditWidget::ClearPreview() {
 }
 
 xMeshLabel* TSelectObjectToEditWidget::ChooseObject() {
-  QWidget* over = parentWidget();
-  std::unique_ptr<QWidget> overlay;
-  if (over) {
-    overlay = std::make_unique<QWidget>(over);
-    overlay->setObjectName(QStringLiteral("dimmingOverlay"));
-    overlay->setAttribute(Qt::WA_StyledBackground);
-    overlay->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 50%)"));
-    overlay->setGeometry(over->rect());
-    overlay->show();
-  }
+  const vl::cad::CADDialogDimmer dimmer(parentWidget());
   PlaceOverParent();
   if (!FillList()) return nullptr;
   const bool accepted = exec() == QDialog::Accepted;
-  overlay.reset();
   return accepted ? GetSelectedObject() : nullptr;
 }

@@ -97,8 +97,12 @@ void FitCaption(QAbstractButton* button, int width) {
   const bool shrunk = !fits() && size > smallest;
   while (!fits() && size > smallest) setSize(size = std::max(smallest, size - 0.5));
   if (font != button->font()) button->setFont(font);
+  // The tooltip is the caption's only while it has none of its own: a panel's note on the button
+  // (say, why it is disabled) stays.
+  const QString own = button->toolTip();
+  if (!own.isEmpty() && own != text) return;
   const QString tip = shrunk ? text : QString();
-  if (button->toolTip() != tip) button->setToolTip(tip);
+  if (own != tip) button->setToolTip(tip);
 }
 
 }  // namespace vl::cad

@@ -1,6 +1,6 @@
 #pragma once
-// The kit pieces the multi-tool step panels build their forms from: the kit button of a tool or
-// an action, and the header of a group of controls.  The CAD panels' style sheet selects on the
+// The kit pieces the multi-tool step panels (and the mesh edit panel) build their forms from: the
+// kit button of a tool or an action, and the header of a group of controls.  The CAD panels' style sheet selects on the
 // properties they carry.
 
 #include <QString>
@@ -39,7 +39,8 @@ struct ButtonGrid {
 // already placed so is left alone, so a panel may run it at every resize.
 bool PlaceButtons(const ButtonGrid& buttons, int width);
 // A caption too wide for `width` gets a smaller font, down to 7 points (9 pixels), and its full
-// text as the tooltip; one that fits has the size it had before.
+// text as the tooltip (unless the button carries a tooltip of its own); one that fits has the
+// size it had before.
 void FitCaption(QAbstractButton* button, int width);
 
 }  // namespace vl::cad

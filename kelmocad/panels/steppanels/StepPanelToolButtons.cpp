@@ -1,5 +1,6 @@
 #include "StepPanelToolButtons.h"
 
+#include "StepPanelKit.h"
 #include "TVLButton.h"
 #include "xObject.h"
 #include "xToolButtons.h"
@@ -10,11 +11,7 @@ std::unique_ptr<xToolButtons> MakeStepToolButtons(QWidget* panel, const std::vec
                                                   const std::function<void(QWidget*)>& add) {
   xToolButtons::Entries entries;
   for (const StepToolButton& row : rows) {
-    auto* button = new TVLButton(panel);
-    button->setObjectName(QString::fromLatin1(row.objectName));
-    button->setText(row.text);
-    button->setCheckable(true);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    TVLButton* button = MakeKitButton(panel, row.objectName, row.text, true);
     add(button);
     auto bag = std::make_unique<xObject>();
     for (const auto& [name, value] : row.bag) bag->SetProperty(name, value);

@@ -1,6 +1,6 @@
 #pragma once
 // The tool buttons of the multi-tool step panels (freeform, waxup edit): one checkable kit button
-// a row, each lending its own parameter bag to the tool it starts, bound by an xToolButtons set
+// (MakeKitButton) a row, each lending its own parameter bag to the tool it starts, bound by an xToolButtons set
 // (a click starts the tool, a click on the running tool's button leaves it, and exactly the
 // button of the active tool is checked).
 //

@@ -1,5 +1,6 @@
 #include "TCrownBridgeFreeformWidget.h"
 
+#include "StepPanelKit.h"
 #include "StepPanelToolButtons.h"
 #include "TVLButton.h"
 #include "xKelmoCAD.h"
@@ -15,10 +16,8 @@ constexpr int kProjectSetupLayout = 35;
 TCrownBridgeFreeformWidget::TCrownBridgeFreeformWidget(xReconstruction* owner, QWidget* parent)
     : TSingleToolStepWidget({"CrownBridgeFreeformWidget", 0, 827, false, "activeTool"}, {}, nullptr, parent),
       reconstruction(owner) {
-  auto* finish = new TVLButton(this);
-  finish->setObjectName(QStringLiteral("btnFinishWork"));
-  finish->setText(Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Finish Work")));
-  finish->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  TVLButton* finish =
+      vl::cad::MakeKitButton(this, "btnFinishWork", Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Finish Work")), false);
   // Connected once, with the panel as context: one click switches the layout once, however often
   // the panel was shown.
   connect(finish, &QAbstractButton::clicked, this, [] { xKelmoCAD::Instance().SetLayoutType(kProjectSetupLayout); });

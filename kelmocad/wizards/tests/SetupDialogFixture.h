@@ -3,6 +3,7 @@
 // with the messages recorded and a folder for the test's files; and the helpers that answer the
 // modal dialogs the page runs.
 
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -11,15 +12,11 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
-#include <vtkCubeSource.h>
-#include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -41,20 +38,10 @@ class SetupDialogFixture : public ::testing::Test {
   }
   static xDocument& document() { return *GetDocument(); }
 
-  // A cube of edge 1 about `centre`, as 12 triangles.
-  static vtkSmartPointer<vtkPolyData> Cube(double x, double y = 0, double z = 0) {
-    vtkNew<vtkCubeSource> cube;
-    cube->SetCenter(x, y, z);
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(cube->GetOutputPort());
-    triangles->Update();
-    return triangles->GetOutput();
-  }
+  static vtkSmartPointer<vtkPolyData> Cube(double x, double y = 0, double z = 0) { return vltest::CubeMesh(x, y, z); }
   QString Write(const QString& name, const QByteArray& bytes) const {
     const QString path = folder.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
+    EXPECT_TRUE(vltest::WriteFileBytes(path, bytes)) << path.toStdString();
     return path;
   }
   QString WriteStl(const QString& name, vtkPolyData* mesh) const {

@@ -351,4 +351,10 @@ TEST(StepPanelKit, ACaptionTooWideForThePanelShrinksAndComesBack) {
   vl::cad::FitCaption(button, wide * 2);
   EXPECT_EQ(button->font().pointSizeF(), normal);
   EXPECT_TRUE(button->toolTip().isEmpty());
+  // A note of the panel's own (why the button is off) outlives every fitting.
+  button->setToolTip("Nothing to cut.");
+  for (const int width : {wide * 3 / 4, wide * 2}) {
+    vl::cad::FitCaption(button, width);
+    EXPECT_EQ(button->toolTip(), "Nothing to cut.") << width;
+  }
 }

@@ -3,6 +3,7 @@
 // holder/STL" is enabled by the tool's placed callback and ends the tool; without the module
 // nothing starts and nothing stays checked.
 #include "TFreeModellation.h"
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xKelmoCAD.h"
 #include "xStlFiles.h"
@@ -10,15 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
 
-#include <vtkCubeSource.h>
-#include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkTriangleFilter.h>
 
 #include <memory>
 
@@ -42,17 +39,9 @@ TEST(FreeModellationHandles, ButtonsStartTheHandleToolsAndMergeEndsThem) {
   // A user's STL behind the file dialog.
   QTemporaryDir dir;
   const QString stl = dir.filePath("handle.stl");
-  {
-    vtkNew<vtkCubeSource> cube;
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(cube->GetOutputPort());
-    triangles->Update();
-    QByteArray bytes;
-    WriteBinaryStl(triangles->GetOutput(), bytes);
-    QFile file(stl);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
+  QByteArray bytes;
+  WriteBinaryStl(vltest::CubeMesh(), bytes);
+  ASSERT_TRUE(vltest::WriteFileBytes(stl, bytes));
   const xVolumeAddHandleWidget::StlFileChooser kept = xVolumeAddHandleWidget::FileChooser();
   xVolumeAddHandleWidget::FileChooser() = [stl](QWidget*) { return stl; };
   panel.btnVolumeFill->setChecked(true);

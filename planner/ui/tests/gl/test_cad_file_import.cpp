@@ -13,6 +13,7 @@
 #include "TObjectType.h"
 #include "TImportFromFileWidget.h"
 #include "TProjectSetupWizard.h"
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "xCADRuntime.h"
@@ -36,9 +37,7 @@
 
 #include <vtkMassProperties.h>
 #include <vtkPolyData.h>
-#include <vtkCubeSource.h>
 #include <vtkSTLReader.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
@@ -128,17 +127,9 @@ TEST_F(CADFileImport, ProjectSetupImportFromFileTakesMeshFiles) {
   ASSERT_NE(setup, nullptr);
   QTemporaryDir dir;
   const QString upper = dir.filePath("Cube.STL");
-  {
-    vtkNew<vtkCubeSource> cube;
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(cube->GetOutputPort());
-    triangles->Update();
-    QByteArray bytes;
-    WriteBinaryStl(triangles->GetOutput(), bytes);
-    QFile file(upper);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
+  QByteArray bytes;
+  WriteBinaryStl(vltest::CubeMesh(), bytes);
+  ASSERT_TRUE(vltest::WriteFileBytes(upper, bytes));
 
   const size_t before = document->GetVisualObjects().size();
   QStringList filters;
