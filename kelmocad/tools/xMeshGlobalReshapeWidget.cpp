@@ -37,14 +37,6 @@ void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
 
-bool InDocument(const xMeshLabel* label) {
-  xDocument* document = GetDocument();
-  if (!document || !label) return false;
-  for (const auto& object : document->GetObjects())
-    if (object.get() == label) return true;
-  return false;
-}
-
 void SetColor(vtkActor* actor, int row) {
   const auto& colors = xMeshGlobalReshapeWidget::classDefaults.colors;
   // Without the installed defaults: the CAD palette's first two rows.
@@ -107,7 +99,7 @@ xMeshGlobalReshapeWidget::~xMeshGlobalReshapeWidget() {
   if (xDocument* document = GetDocument())
     document->WriteToolSetting(kGroup, QStringLiteral("ToolSize"), meshGlobalReshapeParams->ToolSize.GetValue());
   meshGlobalReshapeParams->ToolSize.OnChanged = nullptr;
-  if (dragging && InDocument(currentLabel)) currentLabel->SetInteractiveEditing(false);
+  if (dragging && xReshapeRestriction::InDocument(currentLabel)) currentLabel->SetInteractiveEditing(false);
   if (xViewLayout* layout = GetViewLayout()) {
     layout->RemovePropFromAllViews(arrowActor);
     layout->RemovePropFromAllViews(outlineActor);
@@ -180,7 +172,7 @@ bool xMeshGlobalReshapeWidget::Hover(int modifiers) {
 }
 
 bool xMeshGlobalReshapeWidget::DragStart(int x, int y, int modifiers, xViewWidget* view) {
-  if (currentLabel && !InDocument(currentLabel)) currentLabel = nullptr;
+  if (currentLabel && !xReshapeRestriction::InDocument(currentLabel)) currentLabel = nullptr;
   if (!currentLabel || currentVertex < 0) return false;
   if (!restriction->IsRestricted() && !xReshapeRestriction::IsSelected(currentLabel)) return false;
   vtkActor* actor = nullptr;
@@ -214,7 +206,7 @@ bool xMeshGlobalReshapeWidget::DragStart(int x, int y, int modifiers, xViewWidge
 }
 
 bool xMeshGlobalReshapeWidget::Drag(int x, int y, int modifiers, xViewWidget* view) {
-  if (rightPressed || middlePressed || (modifiers != 0 && modifiers != 1) || !InDocument(currentLabel)) return false;
+  if (rightPressed || middlePressed || (modifiers != 0 && modifiers != 1) || !xReshapeRestriction::InDocument(currentLabel)) return false;
   double origin[3], direction[3], next[3];
   if (!Ray(view, x, y, lastDragPoint, origin, direction)) return false;
   if (modifiers == 0) {
@@ -251,7 +243,7 @@ bool xMeshGlobalReshapeWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
   leftPressed = false;
   if (dragging) {
     region.Clear();
-    if (InDocument(currentLabel)) currentLabel->SetInteractiveEditing(false);
+    if (xReshapeRestriction::InDocument(currentLabel)) currentLabel->SetInteractiveEditing(false);
     Render();
   }
   if (!restriction->IsRestricted()) currentLabel = nullptr;

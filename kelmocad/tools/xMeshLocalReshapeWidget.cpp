@@ -33,14 +33,6 @@ void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
 
-bool InDocument(const xMeshLabel* label) {
-  xDocument* document = GetDocument();
-  if (!document || !label) return false;
-  for (const auto& object : document->GetObjects())
-    if (object.get() == label) return true;
-  return false;
-}
-
 const char* ModeName(int mode) {
   static const char* const names[] = {"Smooth", "Robust Smooth", "Fill", "Add Material", "Remove Material"};
   return names[std::clamp(mode, 0, 4)];
@@ -146,7 +138,7 @@ xMeshLocalReshapeWidget::~xMeshLocalReshapeWidget() {
   }
   // A stroke cut short by the tool switch still gives its labels their locators back.
   for (xMeshLabel* label : touched)
-    if (InDocument(label)) label->SetInteractiveEditing(false);
+    if (xReshapeRestriction::InDocument(label)) label->SetInteractiveEditing(false);
   meshLocalReshapeParams->ToolSize.OnChanged = nullptr;
   meshLocalReshapeParams->ToolStrength.OnChanged = nullptr;
   if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(outlineActor);
@@ -219,7 +211,7 @@ bool xMeshLocalReshapeWidget::Hover(xMeshLabel* label) {
 }
 
 bool xMeshLocalReshapeWidget::StrokeStep(xMeshLabel* label, int modifiers) {
-  if (currentLabel && !InDocument(currentLabel)) currentLabel = nullptr;
+  if (currentLabel && !xReshapeRestriction::InDocument(currentLabel)) currentLabel = nullptr;
   if (!currentLabel) return false;
   if (strokeStarted && label && label != currentLabel && (restriction->IsRestricted() || xReshapeRestriction::IsSelected(label))) {
     currentLabel = label;
@@ -287,7 +279,7 @@ bool xMeshLocalReshapeWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
   leftPressed = false;
   if (strokeStarted && !touched.empty()) {
     for (xMeshLabel* label : touched)
-      if (InDocument(label)) label->SetInteractiveEditing(false);
+      if (xReshapeRestriction::InDocument(label)) label->SetInteractiveEditing(false);
     Render();
   }
   touched.clear();

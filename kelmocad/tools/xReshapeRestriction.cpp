@@ -94,3 +94,11 @@ bool xReshapeRestriction::SelectionEmpty() {
   xDocument* document = GetDocument();
   return !document || document->GetSelection().empty();
 }
+
+bool xReshapeRestriction::InDocument(const xMeshLabel* label) {
+  xDocument* document = GetDocument();
+  if (!document || !label) return false;
+  for (const auto& object : document->GetObjects())
+    if (object.get() == label) return true;
+  return false;
+}

@@ -42,6 +42,8 @@ class xReshapeRestriction {
   static bool IsEditableKind(int kind);
   // Whether the document's selection holds the label.
   static bool IsSelected(const xMeshLabel* label);
+  // Whether the label is still one of the document's objects (an undo may have taken it away).
+  static bool InDocument(const xMeshLabel* label);
   // Whether the document's selection is empty (true without a document).
   static bool SelectionEmpty();
 
