@@ -1,8 +1,8 @@
 // The sculpting tool (ids 8-12), the global deform tool (13) and the control-point deformation
 // (14) on flat sheets and a sphere looked at from above: the brush's fall-off F(c) and the drag's
 // Gaussian exp(-0.5 (d / a)^2 / 0.1225) point by point, one "Smooth" undo step for a stroke over
-// two labels, the wheel, the cage's hover, drag, log line and undo, and input that must change
-// nothing and leave no undo group.
+// two labels, each restriction key editing an unselected label, the wheel, the cage's hover,
+// drag, log line and undo, and input that must change nothing and leave no undo group.
 #include "CADViewScene.h"
 
 #include <vtkCamera.h>
@@ -10,10 +10,13 @@
 #include "MeshFixtures.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xFreeformVisualObjects.h"
 #include "xMeshGlobalReshapeCPSelectionWidget.h"
 #include "xMeshGlobalReshapeCPWidget.h"
 #include "xMeshGlobalReshapeWidget.h"
 #include "xMeshLocalReshapeWidget.h"
+#include "xObject.h"
+#include "xPicker.h"
 #include "xPropertyTable.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
@@ -199,6 +202,42 @@ TEST(ReshapeTools, InputThatMustChangeNothingLeavesNoGroup) {
     if (!c.select) {
       EXPECT_FALSE(tool->GetOutlineActor()->GetVisibility()) << c.what;
     }
+  }
+}
+
+TEST(ReshapeTools, ARestrictionEditsItsLabelsWithoutSelection) {
+  struct Freeform : xFreeformVisualObjects {
+    std::vector<xVisualObject*> objects;
+    std::vector<xVisualObject*> GetFreeformObjects() override { return objects; }
+  };
+  for (const char* key : {"ObjectType", "Picker", "FreeformVisualObjects", "MeshLabel"}) {
+    ReshapeScene scene;
+    // Kind 12, locked and not selected: the unrestricted tool would leave it alone.
+    xMeshLabel* sheet = scene.Add(Sheet(-6, -6, 12, 40), 12);
+    sheet->SetLocked(true);
+    scene.Select();
+    Freeform freeform;
+    freeform.objects = {sheet};
+    xPicker picker;
+    picker.AddActor(sheet->GetActor(), sheet);
+    xFreeformVisualObjects::RegisterMetaType();
+    const std::string name = key;
+    QVariant value;
+    if (name == "ObjectType") value = 12;
+    if (name == "Picker") value = QVariant::fromValue<qlonglong>(qlonglong(reinterpret_cast<quintptr>(&picker)));
+    if (name == "FreeformVisualObjects") value = QVariant::fromValue<xFreeformVisualObjects*>(&freeform);
+    if (name == "MeshLabel") value = QVariant::fromValue<QObject*>(sheet);
+    xObject params({{name, value}});
+    xMeshLocalReshapeWidget::reshapeMode = 3;
+    xMeshLocalReshapeWidget tool(&params, false);
+    tool.GetParams()->ToolSize.Set(4);
+    const auto before = Points(sheet);
+    const auto at = scene.Pixel(0.22, -0.19);
+    EXPECT_TRUE(scene.Move(tool, at, 3)) << key;
+    scene.Press(tool, at, 3);
+    tool.OnLeftButtonUp(at[0], at[1], 3, scene.view);
+    EXPECT_NE(Points(sheet), before) << key;
+    EXPECT_EQ(scene.LastGroupName(), "Smooth") << key;
   }
 }
 
