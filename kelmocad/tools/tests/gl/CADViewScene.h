@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <vtkCamera.h>
 #include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPolyData.h>
