@@ -1,6 +1,10 @@
 #include "xSupportBottom.h"
 
 #include "xBottomSurface.h"
+#include "xCADRuntime.h"
+#include "xCrownBottomGeometry.h"
+#include "xDocument.h"
+#include "xMeshAppend.h"
 #include "xLineSelection.h"
 #include "xLoadProject.h"
 #include "xMarginLine.h"
@@ -50,6 +54,27 @@ vtkSmartPointer<vtkPoints> FloatPoints(const std::vector<std::array<double, 3>>&
   for (const auto& p : points) out->InsertNextPoint(p.data());
   return out;
 }
+
+// A fan from the centroid of the loop's points over each pair of consecutive points, closed.
+void FanFill(vtkPoints* loop, vtkPolyData* cap) {
+  const vtkIdType n = loop->GetNumberOfPoints();
+  float centre[3];
+  ComputePointsCentroid(loop, centre);
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(centre[0], centre[1], centre[2]);
+  for (vtkIdType i = 0; i < n; ++i) points->InsertNextPoint(loop->GetPoint(i));
+  vtkNew<vtkCellArray> triangles;
+  for (vtkIdType i = 0; i < n; ++i) {
+    const vtkIdType triangle[3] = {0, i + 1, (i + 1) % n + 1};
+    triangles->InsertNextCell(3, triangle);
+  }
+  cap->SetPoints(points);
+  cap->SetPolys(triangles);
+}
+
+constexpr int kBottomKind = 3;
+constexpr int kMinimalThicknessKind = 4;
+constexpr int kProfileKind = 62;
 
 }  // namespace
 
@@ -174,6 +199,74 @@ void xSupportBottom::CreateEmergencyProfile() {
   float direction[3];
   support->GetUndercutDirF(direction);
   SetEmergencyProfile(std::make_shared<xEmergencyProfile>(start, end, direction));
+}
+
+std::pair<std::shared_ptr<xMeshLabel>, std::shared_ptr<xMeshLabel>> xSupportBottom::CreateBottomLabels(
+    bool minimalThickness) const {
+  xDocument* document = GetDocument();
+  const xMeshLabel* support = GetSupport();
+  xMeshLabel* crown = GetCrownMesh();
+  if (!document || !support || !crown) return {};
+  vtkNew<vtkPolyData> opening;
+  if (!SupportLoop(true, opening)) return {};
+  vtkSmartPointer<vtkPoints> rim = FloatPoints(LoopPoints(opening));
+  if (rim->GetNumberOfPoints() < 3) return {};
+  const float up[3] = {0, 0, 1};
+  std::vector<vtkPoints*> loops{rim};
+  OrientLoopsInPlane(loops, nullptr, up, nullptr, false, true);
+  vtkNew<vtkPolyData> cap;
+  FanFill(rim, cap);
+  vtkNew<vtkPolyData> bottom;
+  std::vector<vtkPolyData*> parts{support->GetMesh(), cap};
+  ::AppendMeshes(parts, bottom, false, true, false);
+  vtkTransform* frame = support->GetTransform();
+  // The minimal-thickness body is built on the support and its cap alone, in the world.
+  vtkNew<vtkPolyData> shell;
+  if (minimalThickness) {
+    vtkNew<vtkPolyData> world;
+    world->DeepCopy(bottom);
+    TransformMesh(world, frame, false);
+    BuildOffsetShell(world, parameters.MinimalThickness, shell);
+  }
+  if (parameters.EnableSupportBorder && borderMesh->GetNumberOfPoints() > 0) {
+    std::vector<vtkPolyData*> withBand{bottom, borderMesh};
+    ::AppendMeshes(withBand, bottom, false, true, false);
+  }
+  TransformMesh(bottom, frame, false);
+
+  float direction[3];
+  support->GetUndercutDirF(direction);
+  auto Make = [&](int kind, vtkPolyData* mesh) {
+    auto label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), kind, document->NextObjectId(),
+                                              mesh, false);
+    label->SetMaxilla(IsUpperJaw());
+    label->SetUndercutDirF(direction);
+    return label;
+  };
+  auto bottomLabel = Make(kBottomKind, bottom);
+  bottomLabel->SetLocalFrame(crown->GetTransform(), nullptr);
+  std::shared_ptr<xMeshLabel> thicknessLabel;
+  if (minimalThickness) {
+    thicknessLabel = Make(kMinimalThicknessKind, shell);
+    thicknessLabel->SetOpacity(0.5);
+    thicknessLabel->SetLocalFrame(crown->GetTransform(), nullptr);
+  }
+  return {bottomLabel, thicknessLabel};
+}
+
+std::shared_ptr<xMeshLabel> xSupportBottom::CreateEmergencyProfileLabel() const {
+  xDocument* document = GetDocument();
+  if (!document || !EmergencyProfile || EmergencyProfile->GetProfileMesh()->GetNumberOfCells() == 0) return nullptr;
+  auto label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), kProfileKind,
+                                            document->NextObjectId(), EmergencyProfile->GetProfileMesh(), false);
+  label->SetMaxilla(IsUpperJaw());
+  if (const xMeshLabel* support = GetSupport()) {
+    float direction[3];
+    support->GetUndercutDirF(direction);
+    label->SetUndercutDirF(direction);
+  }
+  label->ProtectBoundary(false);
+  return label;
 }
 
 std::shared_ptr<xPillar> xSupportBottom::CreatePillar() const {

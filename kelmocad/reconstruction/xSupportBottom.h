@@ -25,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class vtkPoints;
@@ -76,6 +77,15 @@ class xSupportBottom : public xReconstructionBottom {
   // to the tooth's first margin line, along the support's insertion direction; it replaces the
   // bottom's profile.  Nothing without the support, the margin line or a rim.
   void CreateEmergencyProfile();
+  // The bottom object (kind 3: the support mesh with its upper opening closed by a fan, plus the
+  // band when the border is on) and, with minimalThickness, the minimal-thickness object (kind
+  // 4, a shell of MinimalThickness over the support and its cap, without the band), both in the
+  // world and then in the crown object's frame, not yet in the document.  (null, null) without
+  // a document, the support, its upper opening or the crown object.
+  std::pair<std::shared_ptr<xMeshLabel>, std::shared_ptr<xMeshLabel>> CreateBottomLabels(bool minimalThickness) const;
+  // An object of the emergence profile's surface (kind 62, its rim protected), not yet in the
+  // document; null without a document, a profile or a surface.
+  std::shared_ptr<xMeshLabel> CreateEmergencyProfileLabel() const;
   // A pillar on the top of the support, along its local z axis, its slot and top radii the mean
   // radius of the support's upper opening; null without a support.
   std::shared_ptr<xPillar> CreatePillar() const;

@@ -5,6 +5,7 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../crownbridge/tests/StitcherLoops.h"
 #include "RecordProjectIO.h"
+#include "xMarginLine.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
 #include "xSupportBottom.h"
@@ -18,6 +19,9 @@
 #include <QTemporaryDir>
 
 #include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <cmath>
 
 namespace {
 
@@ -111,4 +115,63 @@ TEST(SupportBottom, WithoutSupportOrMarginLineNothingIsMade) {
   EXPECT_EQ(read.GetSupportId(), -1);
   EXPECT_EQ(read.CreatePillar(), nullptr);
   EXPECT_EQ(read.GetCurve()->GetNumberOfPoints(), 12) << "the rim as stored";
+}
+
+TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
+  CADRuntimeFixture runtime;
+  auto support = AddSupport(runtime, 7);
+  auto mesh = stitchtest::Disc(8, 5.0f, 4.0f, 3.0f);
+  auto crown = std::make_shared<xMeshLabel>(QString("crown"), 2, 8, mesh, false);
+  runtime.document->AddObject(crown, false);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, true);
+
+  EXPECT_EQ(bottom.CreateBottomLabels(true).first, nullptr) << "no crown object yet";
+  bottom.CrownId = 8;
+  const size_t objects = runtime.document->GetObjects().size();
+  const auto plain = bottom.CreateBottomLabels(false);
+  ASSERT_NE(plain.first, nullptr);
+  EXPECT_EQ(plain.second, nullptr) << "no minimal-thickness body asked for";
+  EXPECT_EQ(plain.first->GetKind(), 3);
+  EXPECT_EQ(plain.first->GetName(), "14");
+  // The support (13 points, 12 triangles), the cap over its single rim (13, 12), the band (24, 24).
+  EXPECT_EQ(plain.first->GetNumberOfPoints(), 13 + 13 + 24);
+  EXPECT_EQ(plain.first->GetNumberOfCells(), 12 + 12 + 24);
+  const auto both = bottom.CreateBottomLabels(true);
+  ASSERT_NE(both.second, nullptr);
+  EXPECT_EQ(both.second->GetKind(), 4);
+  EXPECT_GT(both.second->GetNumberOfCells(), 0);
+  EXPECT_NE(both.first->GetId(), both.second->GetId());
+  EXPECT_EQ(runtime.document->GetObjects().size(), objects) << "the caller adds them";
+
+  // The profile from the band's upper rim to margin line 0 (a circle of radius 3 at z 1.5).
+  EXPECT_EQ(bottom.CreateEmergencyProfileLabel(), nullptr) << "no profile yet";
+  xMarginLine* line = tooth.GetMarginLine(0);
+  ASSERT_NE(line, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    const double a = 2 * M_PI * i / 20;
+    line->CurvePoints.push_back({float(3 * std::cos(a)), float(3 * std::sin(a)), 1.5f});
+  }
+  bottom.CreateEmergencyProfile();
+  ASSERT_NE(bottom.EmergencyProfile, nullptr);
+  vtkPolyData* profile = bottom.EmergencyProfile->GetProfileMesh();
+  ASSERT_GT(profile->GetNumberOfCells(), 0);
+  double bounds[6];
+  profile->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], -0.1, 1e-3) << "it starts on the band's upper rim, the vertical offset below the rim";
+  const auto label = bottom.CreateEmergencyProfileLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetKind(), 62);
+  EXPECT_EQ(label->GetNumberOfPoints(), profile->GetNumberOfPoints());
+
+  // The pillar stands on the top of the support, its radii the opening's mean radius.
+  const auto pillar = bottom.CreatePillar();
+  ASSERT_NE(pillar, nullptr);
+  double at[3] = {0, 0, 0};
+  pillar->GetTransform()->TransformPoint(at, at);
+  EXPECT_NEAR(at[0], 0.0, 1e-6);
+  EXPECT_NEAR(at[2], 2.0, 1e-6);
+  EXPECT_NEAR(pillar->GetParams().SlotRadii, 2.0, 1e-4);
+  EXPECT_NEAR(pillar->GetParams().InclinedBottomRadii, 2.2, 1e-4);
+  EXPECT_FLOAT_EQ(pillar->GetParams().PillarHeight, 0.0f);
 }
