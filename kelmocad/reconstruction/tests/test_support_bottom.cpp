@@ -175,3 +175,38 @@ TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
   EXPECT_NEAR(pillar->GetParams().InclinedBottomRadii, 2.2, 1e-4);
   EXPECT_FLOAT_EQ(pillar->GetParams().PillarHeight, 0.0f);
 }
+
+TEST(SupportBottom, DamagedRecordsFailTheRead) {
+  CADRuntimeFixture runtime;
+  auto support = AddSupport(runtime, 7);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, true);
+  QTemporaryDir dir;
+  const SavedRecord good = SaveRecord(bottom, dir.path());
+  const std::int64_t past = good.data.size() + 1000;
+  const float two[2] = {1, 2};
+  const struct {
+    const char* what;
+    const char* key;
+    const void* value;
+    int count;
+    bool wide;
+  } cases[] = {
+      {"mesh offset past the data file", "SupportBottomBorderMesh", &past, 1, true},
+      {"curve offset past the data file", "SupportBottomCurve", &past, 1, true},
+      {"two values for one", "HorizontalOffset", two, 2, false},
+      {"origin of two values", "SupportBottomOrigin", two, 2, false},
+  };
+  for (const auto& c : cases) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(good.xml));
+    QDomElement element = doc.documentElement().firstChildElement();
+    QDomElement old = element.firstChildElement(c.key);
+    ASSERT_FALSE(old.isNull()) << c.what;
+    QDomElement replacement = c.wide ? xSerialize::WriteArray64(doc, element, c.key, c.value, c.count)
+                                     : xSerialize::WriteArray32(doc, element, c.key, c.value, c.count);
+    element.replaceChild(replacement, old);
+    xSupportBottom read(&tooth);
+    EXPECT_FALSE(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read)) << c.what;
+  }
+}
