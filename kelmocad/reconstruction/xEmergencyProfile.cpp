@@ -2,19 +2,63 @@
 
 #include "xBottomSurface.h"
 #include "xLoadProject.h"
-#include "xBoundaryStitcher.h"
 #include "xMeshLabel.h"
+#include "xPointSequenceResampling.h"
+#include "xPointSequences.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
+#include "xSplineConnect.h"
 
+#include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kControlSplines = 10;
+constexpr int kControlContours = 1;
+constexpr int kResolution = 25;
+constexpr float kStartShapeFactor = 0.0f;
+constexpr float kEndShapeFactor = 1.0f;
+
+// An open float copy of a row (a repeated first point dropped).
+vtkSmartPointer<vtkPoints> OpenCopy(vtkPoints* row) {
+  auto copy = vtkSmartPointer<vtkPoints>::New();
+  copy->SetDataTypeToFloat();
+  if (!row) return copy;
+  copy->SetNumberOfPoints(row->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < row->GetNumberOfPoints(); ++i) copy->SetPoint(i, row->GetPoint(i));
+  if (IsPointLoopClosed(copy)) OpenPointLoop(copy);
+  return copy;
+}
+
+}  // namespace
 
 xEmergencyProfile::xEmergencyProfile() : profileMesh(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xEmergencyProfile::xEmergencyProfile(vtkPoints* borderPoints, vtkPoints* linePoints, const float direction[3])
     : xEmergencyProfile() {
-  xBoundaryStitcher(direction, 1.0f, 1).StitchLoops(borderPoints, linePoints, profileMesh);
+  vtkSmartPointer<vtkPoints> border = OpenCopy(borderPoints);
+  vtkSmartPointer<vtkPoints> line = OpenCopy(linePoints);
+  if (border->GetNumberOfPoints() < 3 || line->GetNumberOfPoints() < 3) return;
+  // One winding about the direction, both started at the point nearest the same in-plane
+  // reference, so that equal relative lengths face each other.
+  std::vector<vtkPoints*> rows{border, line};
+  OrientLoopsInPlane(rows, nullptr, direction, nullptr, false, true);
+  const int count = static_cast<int>(std::max(border->GetNumberOfPoints(), line->GetNumberOfPoints()));
+  vtkNew<vtkPoints> start, end;
+  // count + 1 samples along the closed loop: the last repeats the first.
+  ResamplePolyline(border, count + 1, start, true);
+  ResamplePolyline(line, count + 1, end, true);
+  connect = std::make_unique<xSplineConnect>(start, end, direction, kControlSplines, kControlContours, kResolution);
+  connect->SetStartShapeFactor(kStartShapeFactor);
+  connect->SetEndShapeFactor(kEndShapeFactor);
+  connect->BuildControlNet();
+  connect->BuildSplines();
+  connect->UpdateMesh();
+  profileMesh->DeepCopy(connect->GetMesh());
 }
 
 xEmergencyProfile::~xEmergencyProfile() = default;

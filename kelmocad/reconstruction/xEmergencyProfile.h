@@ -1,8 +1,12 @@
 #pragma once
 // xEmergencyProfile: the surface that leads from a crown's margin up to the line where the
 // restoration leaves the gingiva, kept by its crown bottom.  Built from the bottom's border
-// (the margin) and the tooth's emergence line along the insertion direction: a band stitched
-// between the two rows, both turned to run the same way about the direction (xBoundaryStitcher).
+// (the margin) and the tooth's emergence line along the insertion direction: a spline tube
+// (xSplineConnect, 10 control splines, 1 control contour, 25 segments per column) from the
+// border to the line.  Both rows are first given one winding about the direction, started at
+// matching points and resampled, closed, to the same point count, so that each column leaves a
+// border point and reaches the line at the same relative length.  The tube leaves the border
+// along the direction and reaches the line mirrored about it (shape factors 0 and 1).
 // A row of fewer than three points (an emergence line never drawn) gives an empty surface.
 //
 // The record keeps the id of the profile's document object (-1 for none) and, when it has one,
@@ -15,9 +19,11 @@
 #include <vtkSmartPointer.h>
 
 #include <cstdint>
+#include <memory>
 
 class vtkPoints;
 class xMeshLabel;
+class xSplineConnect;
 
 class xEmergencyProfile : public xSerialize {
  public:
@@ -33,6 +39,8 @@ class xEmergencyProfile : public xSerialize {
   xMeshLabel* GetMeshLabel() const;
   // The profile surface in world coordinates (points and triangles, maybe empty).
   vtkPolyData* GetProfileMesh() const { return profileMesh; }
+  // The tube the surface came from; null for a read or empty profile.
+  const xSplineConnect* GetSplineConnect() const { return connect.get(); }
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
@@ -40,4 +48,5 @@ class xEmergencyProfile : public xSerialize {
  private:
   std::int32_t createdId = -1;
   vtkSmartPointer<vtkPolyData> profileMesh;
+  std::unique_ptr<xSplineConnect> connect;
 };

@@ -1,7 +1,22 @@
 #include "xSupportBottom.h"
 
 #include "xBottomSurface.h"
+#include "xCADRuntime.h"
+#include "xCrownBottomGeometry.h"
+#include "xDocument.h"
+#include "xMeshAppend.h"
+#include "xLineSelection.h"
+#include "xLoadProject.h"
+#include "xMarginLine.h"
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshNormals.h"
+#include "xPillar.h"
+#include "xPointSequences.h"
+#include "xProjectElements.h"
+#include "xSaveProject.h"
+#include "xToothInfo.h"
 
 #include <vtkCellArray.h>
 #include <vtkMath.h>
@@ -11,25 +26,99 @@
 #include <vtkTransform.h>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
+
+namespace {
+
+// The points of a closed polyline's first line, the repeated closing point dropped.
+std::vector<std::array<double, 3>> LoopPoints(vtkPolyData* loop) {
+  std::vector<std::array<double, 3>> points;
+  if (!loop || !loop->GetLines() || loop->GetLines()->GetNumberOfCells() == 0) return points;
+  vtkNew<vtkIdList> ids;
+  loop->GetLines()->InitTraversal();
+  loop->GetLines()->GetNextCell(ids);
+  vtkIdType n = ids->GetNumberOfIds();
+  if (n > 1 && ids->GetId(0) == ids->GetId(n - 1)) --n;
+  for (vtkIdType i = 0; i < n; ++i) {
+    std::array<double, 3> p{};
+    loop->GetPoint(ids->GetId(i), p.data());
+    points.push_back(p);
+  }
+  return points;
+}
+
+vtkSmartPointer<vtkPoints> FloatPoints(const std::vector<std::array<double, 3>>& points) {
+  auto out = vtkSmartPointer<vtkPoints>::New();
+  out->SetDataTypeToFloat();
+  for (const auto& p : points) out->InsertNextPoint(p.data());
+  return out;
+}
+
+// A fan from the centroid of the loop's points over each pair of consecutive points, closed.
+void FanFill(vtkPoints* loop, vtkPolyData* cap) {
+  const vtkIdType n = loop->GetNumberOfPoints();
+  float centre[3];
+  ComputePointsCentroid(loop, centre);
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(centre[0], centre[1], centre[2]);
+  for (vtkIdType i = 0; i < n; ++i) points->InsertNextPoint(loop->GetPoint(i));
+  vtkNew<vtkCellArray> triangles;
+  for (vtkIdType i = 0; i < n; ++i) {
+    const vtkIdType triangle[3] = {0, i + 1, (i + 1) % n + 1};
+    triangles->InsertNextCell(3, triangle);
+  }
+  cap->SetPoints(points);
+  cap->SetPolys(triangles);
+}
+
+constexpr int kBottomKind = 3;
+constexpr int kMinimalThicknessKind = 4;
+constexpr int kProfileKind = 62;
+
+}  // namespace
+
+xSupportBottom::xSupportBottom(xToothInfo* tooth_)
+    : tooth(tooth_), curve(vtkSmartPointer<vtkPolyData>::New()), borderMesh(vtkSmartPointer<vtkPolyData>::New()) {}
+
+xSupportBottom::xSupportBottom(const xMeshLabel* support, xToothInfo* tooth_, bool enableBorder)
+    : xSupportBottom(tooth_) {
+  parameters.EnableSupportBorder = enableBorder;
+  if (!support) return;
+  supportId = support->GetId();
+  vtkNew<vtkPolyData> rim;
+  if (support->GetMesh()) {
+    ExtractBoundaryLoops(support->GetMesh(), rim);
+    CollectLineSegments(rim, nullptr, false);
+  }
+  ring = LoopPoints(rim);
+  if (!ring.empty()) {
+    for (const auto& p : ring)
+      for (int a = 0; a < 3; ++a) origin[a] += p[size_t(a)];
+    for (double& v : origin) v /= double(ring.size());
+  }
+  Rebuild();
+}
 
 xSupportBottom::xSupportBottom(xToothInfo* tooth_, int supportId_, const double origin_[3],
                                std::vector<std::array<double, 3>> ring_)
-    : tooth(tooth_),
-      supportId(supportId_),
-      origin{origin_[0], origin_[1], origin_[2]},
-      ring(std::move(ring_)),
-      curve(vtkSmartPointer<vtkPolyData>::New()),
-      borderMesh(vtkSmartPointer<vtkPolyData>::New()) {
+    : xSupportBottom(tooth_) {
+  supportId = supportId_;
+  for (int a = 0; a < 3; ++a) origin[a] = origin_[a];
+  ring = std::move(ring_);
   Rebuild();
 }
 
 xSupportBottom::~xSupportBottom() = default;
 
+xMeshLabel* xSupportBottom::GetSupport() const { return FindDocumentMesh(supportId); }
+
 vtkTransform* xSupportBottom::GetSupportTransform() const {
-  const xMeshLabel* support = FindDocumentMesh(supportId);
+  const xMeshLabel* support = GetSupport();
   return support ? support->GetTransform() : nullptr;
 }
+
+bool xSupportBottom::IsUpperJaw() const { return tooth && tooth->IsMaxilla(); }
 
 void xSupportBottom::Apply(const xSupportBottomParameters& record) {
   parameters = record;
@@ -41,14 +130,14 @@ void xSupportBottom::Rebuild() {
   vtkNew<vtkPoints> curvePoints;
   vtkNew<vtkPoints> borderPoints;
   const double angle = vtkMath::RadiansFromDegrees(double(parameters.Angle));
+  const double along = parameters.AngledLength * std::cos(angle), down = parameters.AngledLength * std::sin(angle);
   for (const auto& p : ring) {
+    curvePoints->InsertNextPoint(p.data());
     // Outward: away from the axis, in the plane across it.
     double out[3] = {p[0] - origin[0], p[1] - origin[1], 0.0};
     if (vtkMath::Normalize(out) == 0.0) out[0] = 1.0, out[1] = 0.0;
     const double c[3] = {p[0] + parameters.HorizontalOffset * out[0], p[1] + parameters.HorizontalOffset * out[1],
                          p[2] - parameters.VerticalOffset};
-    curvePoints->InsertNextPoint(c);
-    const double along = parameters.AngledLength * std::cos(angle), down = parameters.AngledLength * std::sin(angle);
     borderPoints->InsertNextPoint(c);
     borderPoints->InsertNextPoint(c[0] + along * out[0], c[1] + along * out[1], c[2] - down);
   }
@@ -63,7 +152,7 @@ void xSupportBottom::Rebuild() {
   curve->SetLines(line);
   curve->Modified();
 
-  borderMesh->Initialize();
+  ClearMesh(borderMesh);
   if (parameters.EnableSupportBorder && n > 2) {
     vtkNew<vtkCellArray> triangles;
     for (vtkIdType i = 0; i < n; ++i) {
@@ -76,5 +165,201 @@ void xSupportBottom::Rebuild() {
     borderMesh->SetPoints(borderPoints);
     borderMesh->SetPolys(triangles);
   }
+  ComputeMeshNormals(borderMesh);
   borderMesh->Modified();
+}
+
+bool xSupportBottom::SupportLoop(bool upper, vtkPolyData* loop) const {
+  const xMeshLabel* support = GetSupport();
+  if (!support || !support->GetMesh() || support->GetMesh()->GetNumberOfCells() == 0) return false;
+  ExtractBoundaryLoops(support->GetMesh(), loop);
+  CollectLineSegments(loop, nullptr, upper);
+  return loop->GetNumberOfPoints() > 0;
+}
+
+void xSupportBottom::CreateEmergencyProfile() {
+  const xMarginLine* line = tooth ? tooth->FindMarginLine(0) : nullptr;
+  const xMeshLabel* support = GetSupport();
+  if (!line || line->CurvePoints.size() < 3 || !support) return;
+  vtkSmartPointer<vtkPoints> start;
+  if (parameters.EnableSupportBorder && borderMesh->GetNumberOfPolys() > 0) {
+    // The band's upper rim: its boundary loop that holds the band's highest point.
+    vtkNew<vtkPolyData> loops;
+    ExtractBoundaryLoops(borderMesh, loops);
+    CollectLineSegments(loops, nullptr, true);
+    start = FloatPoints(LoopPoints(loops));
+  } else {
+    start = FloatPoints(ring);
+  }
+  if (start->GetNumberOfPoints() < 3) return;
+  TransformPoints(start, support->GetTransform(), false);
+  vtkNew<vtkPoints> end;
+  end->SetDataTypeToFloat();
+  for (const Vec3f& p : line->CurvePoints) end->InsertNextPoint(p[0], p[1], p[2]);
+  float direction[3];
+  support->GetUndercutDirF(direction);
+  SetEmergencyProfile(std::make_shared<xEmergencyProfile>(start, end, direction));
+}
+
+std::pair<std::shared_ptr<xMeshLabel>, std::shared_ptr<xMeshLabel>> xSupportBottom::CreateBottomLabels(
+    bool minimalThickness) const {
+  xDocument* document = GetDocument();
+  const xMeshLabel* support = GetSupport();
+  xMeshLabel* crown = GetCrownMesh();
+  if (!document || !support || !crown) return {};
+  vtkNew<vtkPolyData> opening;
+  if (!SupportLoop(true, opening)) return {};
+  vtkSmartPointer<vtkPoints> rim = FloatPoints(LoopPoints(opening));
+  if (rim->GetNumberOfPoints() < 3) return {};
+  const float up[3] = {0, 0, 1};
+  std::vector<vtkPoints*> loops{rim};
+  OrientLoopsInPlane(loops, nullptr, up, nullptr, false, true);
+  vtkNew<vtkPolyData> cap;
+  FanFill(rim, cap);
+  vtkNew<vtkPolyData> bottom;
+  std::vector<vtkPolyData*> parts{support->GetMesh(), cap};
+  ::AppendMeshes(parts, bottom, false, true, false);
+  vtkTransform* frame = support->GetTransform();
+  // The minimal-thickness body is built on the support and its cap alone, in the world.
+  vtkNew<vtkPolyData> shell;
+  if (minimalThickness) {
+    vtkNew<vtkPolyData> world;
+    world->DeepCopy(bottom);
+    TransformMesh(world, frame, false);
+    BuildOffsetShell(world, parameters.MinimalThickness, shell);
+  }
+  if (parameters.EnableSupportBorder && borderMesh->GetNumberOfPoints() > 0) {
+    std::vector<vtkPolyData*> withBand{bottom, borderMesh};
+    ::AppendMeshes(withBand, bottom, false, true, false);
+  }
+  TransformMesh(bottom, frame, false);
+
+  float direction[3];
+  support->GetUndercutDirF(direction);
+  auto Make = [&](int kind, vtkPolyData* mesh) {
+    auto label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), kind, document->NextObjectId(),
+                                              mesh, false);
+    label->SetMaxilla(IsUpperJaw());
+    label->SetUndercutDirF(direction);
+    return label;
+  };
+  auto bottomLabel = Make(kBottomKind, bottom);
+  bottomLabel->SetLocalFrame(crown->GetTransform(), nullptr);
+  std::shared_ptr<xMeshLabel> thicknessLabel;
+  if (minimalThickness) {
+    thicknessLabel = Make(kMinimalThicknessKind, shell);
+    thicknessLabel->SetOpacity(0.5);
+    thicknessLabel->SetLocalFrame(crown->GetTransform(), nullptr);
+  }
+  return {bottomLabel, thicknessLabel};
+}
+
+std::shared_ptr<xMeshLabel> xSupportBottom::CreateEmergencyProfileLabel() const {
+  xDocument* document = GetDocument();
+  if (!document || !EmergencyProfile || EmergencyProfile->GetProfileMesh()->GetNumberOfCells() == 0) return nullptr;
+  auto label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), kProfileKind,
+                                            document->NextObjectId(), EmergencyProfile->GetProfileMesh(), false);
+  label->SetMaxilla(IsUpperJaw());
+  if (const xMeshLabel* support = GetSupport()) {
+    float direction[3];
+    support->GetUndercutDirF(direction);
+    label->SetUndercutDirF(direction);
+  }
+  label->ProtectBoundary(false);
+  return label;
+}
+
+std::shared_ptr<xPillar> xSupportBottom::CreatePillar() const {
+  const xMeshLabel* support = GetSupport();
+  if (!support || !support->GetMesh()) return nullptr;
+  vtkNew<vtkPolyData> opening;
+  SupportLoop(true, opening);
+  vtkSmartPointer<vtkPoints> points = FloatPoints(LoopPoints(opening));
+  const float r = MeanDistanceToCentroid(points);
+  double bounds[6];
+  support->GetMesh()->GetBounds(bounds);
+  const double top = support->GetMesh()->GetNumberOfPoints() > 0 ? bounds[5] : 0.0;
+  // The support's frame, moved first by the top height along its own z.
+  vtkNew<vtkTransform> frame;
+  frame->SetMatrix(support->GetTransform()->GetMatrix());
+  frame->Translate(0, 0, top);
+  xPillarParameters block;
+  block.PillarOffset = 0.0f;
+  block.PillarHeight = 0.0f;
+  block.SlotRadii = r;
+  block.InclinedTopRadii = r;
+  block.InclinedBottomRadii = r + 0.2f;
+  auto pillar = std::make_shared<xPillar>(nullptr, false);
+  pillar->SetParams(block);
+  pillar->GetTransform()->SetMatrix(frame->GetMatrix());
+  return pillar;
+}
+
+QDomElement xSupportBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = doc.createElement(QStringLiteral("SupportBottom"));
+  parent.appendChild(element);
+  WriteIds(doc, element);
+  const std::uint8_t border = parameters.EnableSupportBorder ? 1 : 0;
+  WriteBytes(doc, element, QStringLiteral("EnableSupportBorder"), &border, 1);
+  WriteArray32(doc, element, QStringLiteral("HorizontalOffset"), &parameters.HorizontalOffset, 1);
+  WriteArray32(doc, element, QStringLiteral("Angle"), &parameters.Angle, 1);
+  WriteArray32(doc, element, QStringLiteral("AngledLength"), &parameters.AngledLength, 1);
+  WriteArray32(doc, element, QStringLiteral("VerticalOffset"), &parameters.VerticalOffset, 1);
+  WriteArray32(doc, element, QStringLiteral("MinimalThickness"), &parameters.MinimalThickness, 1);
+  const float origin32[3] = {float(origin[0]), float(origin[1]), float(origin[2])};
+  WriteArray32(doc, element, QStringLiteral("SupportBottomOrigin"), origin32, 3);
+  // A support missing from the document is written as no object.
+  const std::int32_t written = GetSupport() ? supportId : -1;
+  WriteArray32(doc, element, QStringLiteral("SupportId"), &written, 1);
+  if (project) {
+    WriteLinesElement(doc, element, QStringLiteral("SupportBottomCurve"), curve, project);
+    WritePolyDataElement(doc, element, QStringLiteral("SupportBottomBorderMesh"), borderMesh, project);
+  }
+  return element;
+}
+
+bool xSupportBottom::ReadData(const QDomElement& element, xLoadProject* project) {
+  bool known = false;
+  if (!ReadId(element, known)) return false;
+  if (known) return true;
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("EnableSupportBorder")) {
+    std::uint8_t value = 0;
+    if (!ReadValues(element, &value, 1, 1)) return false;
+    parameters.EnableSupportBorder = value != 0;
+    return true;
+  }
+  if (tag == QLatin1String("HorizontalOffset")) return ReadValues(element, &parameters.HorizontalOffset, 1, 4);
+  if (tag == QLatin1String("Angle")) return ReadValues(element, &parameters.Angle, 1, 4);
+  if (tag == QLatin1String("AngledLength")) return ReadValues(element, &parameters.AngledLength, 1, 4);
+  if (tag == QLatin1String("VerticalOffset")) return ReadValues(element, &parameters.VerticalOffset, 1, 4);
+  if (tag == QLatin1String("MinimalThickness")) return ReadValues(element, &parameters.MinimalThickness, 1, 4);
+  if (tag == QLatin1String("SupportBottomOrigin")) {
+    float value[3];
+    if (!ReadValues(element, value, 3, 4)) return false;
+    for (int a = 0; a < 3; ++a) origin[a] = value[a];
+    return true;
+  }
+  if (tag == QLatin1String("SupportId")) {
+    std::int32_t id = -1;
+    if (!ReadValues(element, &id, 1, 4)) return false;
+    // Resolved once, now: an id naming no object leaves the bottom without support.
+    supportId = FindDocumentMesh(id) ? id : -1;
+    return true;
+  }
+  if (tag == QLatin1String("SupportBottomCurve")) {
+    vtkNew<vtkPolyData> read;
+    if (!project || !project->ReadLinesAt(element, read)) return false;
+    curve->DeepCopy(read);
+    ring = LoopPoints(curve);
+    return true;
+  }
+  if (tag == QLatin1String("SupportBottomBorderMesh")) {
+    vtkNew<vtkPolyData> read;
+    if (!project || !project->ReadPolyDataAt(element, read)) return false;
+    borderMesh->DeepCopy(read);
+    ComputeMeshNormals(borderMesh);
+    return true;
+  }
+  return true;
 }

@@ -140,10 +140,16 @@ TEST(AbutmentRecords, SupportBottomsByToothAndTheirShape) {
   EXPECT_EQ(bottom->GetCurve(), curve) << "the same data object";
   double p[3];
   curve->GetPoint(1, p);
-  EXPECT_NEAR(p[1], 1.5, 1e-6);
-  EXPECT_NEAR(p[2], -0.25, 1e-6);
+  EXPECT_NEAR(p[1], 1.0, 1e-6) << "the curve is the rim itself";
+  EXPECT_NEAR(p[2], 0.0, 1e-6);
   EXPECT_EQ(bottom->GetBorderMesh()->GetNumberOfPolys(), 0);
   EXPECT_FALSE(bottom->GetParameters().EnableSupportBorder);
+  // The band starts the offsets outside and below the rim.
+  record.EnableSupportBorder = true;
+  bottom->Apply(record);
+  bottom->GetBorderMesh()->GetPoint(2, p);
+  EXPECT_NEAR(p[1], 1.5, 1e-6);
+  EXPECT_NEAR(p[2], -0.25, 1e-6);
 }
 
 }  // namespace

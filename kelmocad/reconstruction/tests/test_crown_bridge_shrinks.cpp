@@ -194,10 +194,10 @@ TEST(EmergencyProfiles, OneUntwistedBandPerBottomOfAToothThatIsNoPontic) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(f.record.GetCrownBottom(2)->EmergencyProfile, nullptr) << "a line never drawn still gives a profile";
   EXPECT_EQ(f.record.GetCrownBottom(2)->EmergencyProfile->GetProfileMesh()->GetNumberOfCells(), 0);
-  // Frustum between r 3 at z 0 and r 4 at z -1: pi (3 + 4) sqrt(2); the polygons lie a little
-  // inside.  A band that twisted would cross the axis and come out far larger.
+  // Frustum between r 3 at z 0 and r 4 at z -1: pi (3 + 4) sqrt(2); the spline columns bow a
+  // little beyond it.  A band that twisted would cross the axis and come out far larger.
   const double band = Area(first->GetProfileMesh());
-  EXPECT_NEAR(band, M_PI * 7 * std::sqrt(2.0), 0.03 * M_PI * 7 * std::sqrt(2.0));
+  EXPECT_NEAR(band, M_PI * 7 * std::sqrt(2.0), 0.08 * M_PI * 7 * std::sqrt(2.0));
   EXPECT_EQ(BoundaryEdgeCount(first->GetProfileMesh()) > 0, true);
 
   ASSERT_TRUE(f.record.BuildEmergencyProfiles());
@@ -225,7 +225,8 @@ TEST(EmergencyProfiles, ObjectsAreNamedAfterTheirTeethWithTheirBordersProtected)
   object->GetUndercutDir(dir);
   EXPECT_NEAR(dir[1], 0.6, 1e-6);
   EXPECT_EQ(object->GetNumberOfPoints(), profile.GetProfileMesh()->GetNumberOfPoints());
-  EXPECT_EQ(Protected(*object), size_t(24 + 30)) << "the two rows are the border, nothing else";
+  EXPECT_EQ(Protected(*object), size_t(30 + 30))
+      << "the two rows, resampled to the longer one's count, are the border, nothing else";
   EXPECT_EQ(f.runtime.document->GetSelection().back(), object);
 
   // The bottom surface now reaches down the profile.
@@ -233,7 +234,7 @@ TEST(EmergencyProfiles, ObjectsAreNamedAfterTheirTeethWithTheirBordersProtected)
   ASSERT_TRUE(BuildBottomSurface(*f.record.GetCrownBottom(0), surface));
   double bounds[6];
   surface->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], -1.0, 1e-5);
+  EXPECT_NEAR(bounds[4], -1.0, 0.02) << "the columns end on the line, bowing little past it";
 
   f.record.CrownBottoms.clear();
   EXPECT_FALSE(f.record.CreateEmergencyProfiles());

@@ -99,11 +99,11 @@ TEST(ScanAbutmentBottomMargins, ApplyToTeethReshapesEachBottomOnceInOrder) {
   EXPECT_EQ(f.regenerated, (std::vector<int>{14, 16})) << "the pontic has no support bottom";
   for (const xSupportBottom* bottom : f.r.GetSupportBottoms())
     EXPECT_FLOAT_EQ(bottom->GetParameters().HorizontalOffset, 0.3f);
-  // The curve lies the horizontal offset outside the ring and the vertical offset (0 in the
+  // The band starts the horizontal offset outside the rim and the vertical offset (0 in the
   // panel) below it.
   const xSupportBottom* fourteen = f.r.GetSupportBottom(f.Tooth(14));
   double p[3];
-  fourteen->GetCurve()->GetPoint(0, p);
+  fourteen->GetBorderMesh()->GetPoint(0, p);
   EXPECT_NEAR(p[0], 2.3, 1e-6);
   EXPECT_NEAR(p[2], 0.0, 1e-6);
 }

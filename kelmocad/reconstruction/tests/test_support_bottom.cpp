@@ -1,0 +1,212 @@
+// The support bottom made from a support object in the document: its rim and origin, its
+// "SupportBottom" record read back byte for byte (and by python's own decoders), an unresolved
+// support written as -1, and the profile and pillar it refuses without support or margin line.
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../crownbridge/tests/StitcherLoops.h"
+#include "RecordProjectIO.h"
+#include "xMarginLine.h"
+#include "xMeshLabel.h"
+#include "xPillar.h"
+#include "xSupportBottom.h"
+#include "xToothInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+
+namespace {
+
+// A support: a cap of 12 rim points at z 0 whose centre is lifted to z 2 (open below).
+std::shared_ptr<xMeshLabel> AddSupport(CADRuntimeFixture& runtime, int id) {
+  auto mesh = stitchtest::Disc(12, 2.0f, 0.0f, 2.0f);
+  auto support = std::make_shared<xMeshLabel>(QString("support"), 1, id, mesh, false);
+  runtime.document->AddObject(support, false);
+  return support;
+}
+
+}  // namespace
+
+TEST(SupportBottom, RimOriginAndRecordRoundTrip) {
+  CADRuntimeFixture runtime;
+  auto support = AddSupport(runtime, 7);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, true);
+  EXPECT_EQ(bottom.GetSupportId(), 7);
+  EXPECT_EQ(bottom.GetCurve()->GetNumberOfPoints(), 12) << "the rim, closed by its line";
+  EXPECT_NEAR(bottom.GetOrigin()[2], 0.0, 1e-6);
+  EXPECT_NEAR(bottom.GetOrigin()[0], 0.0, 1e-5);
+  EXPECT_EQ(bottom.GetBorderMesh()->GetNumberOfPolys(), 24);
+  xSupportBottomParameters params = bottom.GetParams();
+  params.Angle = 45.0f;
+  params.MinimalThickness = 0.4f;
+  bottom.SetParams(params);
+  bottom.CreatedId = 11;
+
+  QTemporaryDir dir;
+  const SavedRecord first = SaveRecord(bottom, dir.path());
+  xSupportBottom read(&tooth);
+  ASSERT_TRUE(LoadRecord(first, dir.path(), read));
+  EXPECT_EQ(read.GetSupportId(), 7);
+  EXPECT_EQ(read.CreatedId, 11);
+  EXPECT_FLOAT_EQ(read.GetParams().Angle, 45.0f);
+  EXPECT_EQ(read.GetCurve()->GetNumberOfPoints(), 12);
+  EXPECT_EQ(read.GetBorderMesh()->GetNumberOfPolys(), 24);
+  const SavedRecord second = SaveRecord(read, dir.path());
+  EXPECT_EQ(second.xml, first.xml);
+  EXPECT_EQ(second.data, first.data);
+
+  QFile file(dir.path() + "/bottom.xml");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(first.xml);
+  file.close();
+  const char* script =
+      "import sys, xml.etree.ElementTree as E, base64, struct\n"
+      "r = E.parse(sys.argv[1]).getroot()[0]\n"
+      "print(r.tag, ' '.join(c.tag for c in r))\n"
+      "v = lambda k, f: struct.unpack(f, base64.b64decode(r.find(k).text))\n"
+      "print(v('EnableSupportBorder', '<B')[0], '%g %g %g %g %g' % tuple(v(k, '<f')[0] for k in "
+      "('HorizontalOffset', 'Angle', 'AngledLength', 'VerticalOffset', 'MinimalThickness')), "
+      "len(v('SupportBottomOrigin', '<3f')), v('SupportId', '<i')[0], v('CreatedId', '<i')[0], "
+      "v('SupportBottomCurve', '<q')[0] >= 0)\n";
+  QProcess python;
+  python.start("python3", {"-c", script, file.fileName()});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 2) << python.readAllStandardError().toStdString();
+  EXPECT_EQ(lines[0], "SupportBottom CreatedId CrownId MergedId MinimalThicknessId EnableSupportBorder "
+                      "HorizontalOffset Angle AngledLength VerticalOffset MinimalThickness SupportBottomOrigin "
+                      "SupportId SupportBottomCurve SupportBottomBorderMesh");
+  EXPECT_EQ(lines[1], "1 0.05 45 0.3 0.1 0.4 3 7 11 True");
+}
+
+TEST(SupportBottom, WithoutSupportOrMarginLineNothingIsMade) {
+  CADRuntimeFixture runtime;
+  auto support = AddSupport(runtime, 7);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, false);
+  EXPECT_EQ(bottom.GetBorderMesh()->GetNumberOfPolys(), 0);
+  bottom.CreateEmergencyProfile();
+  EXPECT_EQ(bottom.EmergencyProfile, nullptr) << "no margin line 0";
+  auto pillar = bottom.CreatePillar();
+  ASSERT_NE(pillar, nullptr);
+
+  // The support leaves the document: written as -1, no pillar, no profile.
+  runtime.document->RemoveObjects({support.get()});
+  QTemporaryDir dir;
+  const SavedRecord saved = SaveRecord(bottom, dir.path());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(saved.xml));
+  std::int32_t written = 0;
+  const QDomElement id = doc.documentElement().firstChildElement().firstChildElement("SupportId");
+  ASSERT_TRUE(xSerialize::ReadValues(id, &written, 1, 4));
+  EXPECT_EQ(written, -1);
+  EXPECT_EQ(bottom.CreatePillar(), nullptr);
+  xSupportBottom read(&tooth);
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
+  EXPECT_EQ(read.GetSupportId(), -1);
+  EXPECT_EQ(read.CreatePillar(), nullptr);
+  EXPECT_EQ(read.GetCurve()->GetNumberOfPoints(), 12) << "the rim as stored";
+}
+
+TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
+  CADRuntimeFixture runtime;
+  auto support = AddSupport(runtime, 7);
+  auto mesh = stitchtest::Disc(8, 5.0f, 4.0f, 3.0f);
+  auto crown = std::make_shared<xMeshLabel>(QString("crown"), 2, 8, mesh, false);
+  runtime.document->AddObject(crown, false);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, true);
+
+  EXPECT_EQ(bottom.CreateBottomLabels(true).first, nullptr) << "no crown object yet";
+  bottom.CrownId = 8;
+  const size_t objects = runtime.document->GetObjects().size();
+  const auto plain = bottom.CreateBottomLabels(false);
+  ASSERT_NE(plain.first, nullptr);
+  EXPECT_EQ(plain.second, nullptr) << "no minimal-thickness body asked for";
+  EXPECT_EQ(plain.first->GetKind(), 3);
+  EXPECT_EQ(plain.first->GetName(), "14");
+  // The support (13 points, 12 triangles), the cap over its single rim (13, 12), the band (24, 24).
+  EXPECT_EQ(plain.first->GetNumberOfPoints(), 13 + 13 + 24);
+  EXPECT_EQ(plain.first->GetNumberOfCells(), 12 + 12 + 24);
+  const auto both = bottom.CreateBottomLabels(true);
+  ASSERT_NE(both.second, nullptr);
+  EXPECT_EQ(both.second->GetKind(), 4);
+  EXPECT_GT(both.second->GetNumberOfCells(), 0);
+  EXPECT_NE(both.first->GetId(), both.second->GetId());
+  EXPECT_EQ(runtime.document->GetObjects().size(), objects) << "the caller adds them";
+
+  // The profile from the band's upper rim to margin line 0 (a circle of radius 3 at z 1.5).
+  EXPECT_EQ(bottom.CreateEmergencyProfileLabel(), nullptr) << "no profile yet";
+  xMarginLine* line = tooth.GetMarginLine(0);
+  ASSERT_NE(line, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    const double a = 2 * M_PI * i / 20;
+    line->CurvePoints.push_back({float(3 * std::cos(a)), float(3 * std::sin(a)), 1.5f});
+  }
+  bottom.CreateEmergencyProfile();
+  ASSERT_NE(bottom.EmergencyProfile, nullptr);
+  vtkPolyData* profile = bottom.EmergencyProfile->GetProfileMesh();
+  ASSERT_GT(profile->GetNumberOfCells(), 0);
+  double bounds[6];
+  profile->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], -0.1, 1e-3) << "it starts on the band's upper rim, the vertical offset below the rim";
+  const auto label = bottom.CreateEmergencyProfileLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetKind(), 62);
+  EXPECT_EQ(label->GetNumberOfPoints(), profile->GetNumberOfPoints());
+
+  // The pillar stands on the top of the support, its radii the opening's mean radius.
+  const auto pillar = bottom.CreatePillar();
+  ASSERT_NE(pillar, nullptr);
+  double at[3] = {0, 0, 0};
+  pillar->GetTransform()->TransformPoint(at, at);
+  EXPECT_NEAR(at[0], 0.0, 1e-6);
+  EXPECT_NEAR(at[2], 2.0, 1e-6);
+  EXPECT_NEAR(pillar->GetParams().SlotRadii, 2.0, 1e-4);
+  EXPECT_NEAR(pillar->GetParams().InclinedBottomRadii, 2.2, 1e-4);
+  EXPECT_FLOAT_EQ(pillar->GetParams().PillarHeight, 0.0f);
+}
+
+TEST(SupportBottom, DamagedRecordsFailTheRead) {
+  CADRuntimeFixture runtime;
+  auto support = AddSupport(runtime, 7);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, true);
+  QTemporaryDir dir;
+  const SavedRecord good = SaveRecord(bottom, dir.path());
+  const std::int64_t past = good.data.size() + 1000;
+  const float two[2] = {1, 2};
+  const struct {
+    const char* what;
+    const char* key;
+    const void* value;
+    int count;
+    bool wide;
+  } cases[] = {
+      {"mesh offset past the data file", "SupportBottomBorderMesh", &past, 1, true},
+      {"curve offset past the data file", "SupportBottomCurve", &past, 1, true},
+      {"two values for one", "HorizontalOffset", two, 2, false},
+      {"origin of two values", "SupportBottomOrigin", two, 2, false},
+  };
+  for (const auto& c : cases) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(good.xml));
+    QDomElement element = doc.documentElement().firstChildElement();
+    QDomElement old = element.firstChildElement(c.key);
+    ASSERT_FALSE(old.isNull()) << c.what;
+    QDomElement replacement = c.wide ? xSerialize::WriteArray64(doc, element, c.key, c.value, c.count)
+                                     : xSerialize::WriteArray32(doc, element, c.key, c.value, c.count);
+    element.replaceChild(replacement, old);
+    xSupportBottom read(&tooth);
+    EXPECT_FALSE(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read)) << c.what;
+  }
+}
