@@ -231,6 +231,16 @@ void xCurveWidget::TransformCurve(vtkLinearTransform* transform) {
 
 // --- geometry helpers -------------------------------------------------------------------------
 
+vtkIdType xCurveWidget::TargetClosestCell(const double world[3], double closest[3]) const {
+  if (!targetLocator) return -1;
+  double local[3], d2 = 0;
+  worldToTarget->TransformPoint(world, local);
+  vtkIdType cell = -1;
+  int sub = 0;
+  targetLocator->FindClosestPoint(local, closest, cell, sub, d2);
+  return cell;
+}
+
 bool xCurveWidget::ProjectOntoSurface(const double world[3], double out[3]) const {
   if (meshLabel) {
     double local[3];
@@ -238,12 +248,8 @@ bool xCurveWidget::ProjectOntoSurface(const double world[3], double out[3]) cons
     meshLabel->GetTransform()->TransformPoint(local, out);
     return true;
   }
-  if (!targetLocator) return false;
-  double local[3], closest[3], d2 = 0;
-  worldToTarget->TransformPoint(world, local);
-  vtkIdType cell = -1;
-  int sub = 0;
-  targetLocator->FindClosestPoint(local, closest, cell, sub, d2);
+  double closest[3];
+  const vtkIdType cell = TargetClosestCell(world, closest);
   if (cell < 0) return false;
   targetToWorld->TransformPoint(closest, out);
   return true;
@@ -259,12 +265,8 @@ bool xCurveWidget::SurfaceNormalNear(const double world[3], double normal[3]) co
     meshLabel->GetTransform()->TransformNormal(n, normal);
     return vtkMath::Normalize(normal) > 0;
   }
-  if (!targetLocator) return false;
-  double local[3], closest[3], d2 = 0;
-  worldToTarget->TransformPoint(world, local);
-  vtkIdType cell = -1;
-  int sub = 0;
-  targetLocator->FindClosestPoint(local, closest, cell, sub, d2);
+  double closest[3];
+  const vtkIdType cell = TargetClosestCell(world, closest);
   if (cell < 0) return false;
   double n[3];
   vtkPolygon::ComputeNormal(targetMesh->GetCell(cell)->GetPoints(), n);

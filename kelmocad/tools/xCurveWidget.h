@@ -118,6 +118,8 @@ class xCurveWidget : public xWidget {
   bool PickSurface(int x, int y, xViewWidget* view, xWidgetHit* hit, double out[3]);
   // The closest surface point (world in, world out); false without a surface.
   bool ProjectOntoSurface(const double world[3], double out[3]) const;
+  // Without a mesh label: the target mesh's closest cell (-1 for none) and point, in its frame.
+  vtkIdType TargetClosestCell(const double world[3], double closest[3]) const;
   bool SurfaceNormalNear(const double world[3], double normal[3]) const;
   bool IsProtected(const double world[3]) const;
   int NearestControlPoint(const double world[3], double* distance) const;
