@@ -179,10 +179,10 @@ xCurveWidget::xCurveWidget(vtkActor* target, xMeshLabel* label, vtkPolyData* ini
 
 xCurveWidget::~xCurveWidget() {
   if (xViewLayout* layout = GetViewLayout())
-    for (vtkProp* prop : Props()) layout->RemovePropFromAllViews(prop);
+    for (vtkProp* prop : GetProps()) layout->RemovePropFromAllViews(prop);
 }
 
-std::vector<vtkProp*> xCurveWidget::Props() const { return {handleActor, curveActor, strokeActor, cursorSphereActor}; }
+std::vector<vtkProp*> xCurveWidget::GetProps() const { return {handleActor, curveActor, strokeActor, cursorSphereActor}; }
 
 void xCurveWidget::SetScale(double s) {
   scale = s;
@@ -800,7 +800,7 @@ xWidget::ParameterList xCurveWidget::GetParameterObjects() const {
 }
 
 void xCurveWidget::Hide() {
-  for (vtkProp* prop : Props()) prop->VisibilityOff();
+  for (vtkProp* prop : GetProps()) prop->VisibilityOff();
 }
 
 void xCurveWidget::Show() {
@@ -810,6 +810,7 @@ void xCurveWidget::Show() {
 }
 
 void xCurveWidget::OnViewEvent(xViewWidget* view, int code) {
-  if (!view || view->GetKind() != 0 || code != kViewUpdated) return;
-  for (vtkProp* prop : Props()) view->AddPropPlain(prop, useOverlayRenderer ? 1 : 0);
+  // A view shown after the tool came, or updated, gets the props (AddPropPlain keeps them once).
+  if (!view || view->GetKind() != 0 || (code != kViewShown && code != kViewUpdated)) return;
+  for (vtkProp* prop : GetProps()) view->AddPropPlain(prop, useOverlayRenderer ? 1 : 0);
 }

@@ -82,6 +82,8 @@ class xCurveWidget : public xWidget {
   int GetInsertSegment() const { return insertSegment; }
   int GetMode() const { return mode; }
   bool IsCurveHighlighted() const { return curveHighlighted; }
+  // The handles, the curve, the stroke and the cursor sphere.
+  std::vector<vtkProp*> GetProps() const;
 
   // --- the gesture core on picked world points --------------------------------------------
   // The pointer hovers over `world` with no button held.
@@ -134,7 +136,7 @@ class xCurveWidget : public xWidget {
   void StrokeReroute(vtkPoints* stroke);
   void NotifyChanged();
   void RenderViews();
-  std::vector<vtkProp*> Props() const;
+
 
   xToolClassDefaults::Rgb normalColour{{255, 0, 0}};
   xToolClassDefaults::Rgb highlightColour{{0, 255, 0}};

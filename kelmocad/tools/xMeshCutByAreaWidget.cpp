@@ -70,7 +70,7 @@ xMeshCutByAreaWidget::xMeshCutByAreaWidget(xObject* params, bool undo)
   meshCutByAreaParams->SaveCutPart.visible = false;
   if (auto* external = vl::cad::AddressFromParam<xPicker>(params, "Picker")) {
     picker = external;
-  } else if (auto* object = vl::cad::AddressFromParam<xVisualObject>(params, "VisualObject")) {
+  } else if (auto* object = vl::cad::ObjectFromParam<xVisualObject>(params, "VisualObject")) {
     targetObject = object;
   } else if (params && params->HasProperty("SaveCutPart")) {
     meshCutByAreaParams->SaveCutPart.visible = params->GetProperty("SaveCutPart").toBool();

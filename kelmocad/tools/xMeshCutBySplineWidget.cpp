@@ -23,7 +23,7 @@
 #include <string>
 
 xMeshCutBySplineWidget::xMeshCutBySplineWidget(xObject* params, bool undo) : xWidget(undo) {
-  meshLabel = vl::cad::AddressFromParam<xMeshLabel>(params, "MeshLabel");
+  meshLabel = vl::cad::ObjectFromParam<xMeshLabel>(params, "MeshLabel");
   boundaryEdgesStraightenParams->Apply.OnInvoke = [this] { Apply(); };
   meshCutBySplineParams->ClearCurve.OnInvoke = [this] {
     if (curve) curve->Reset();

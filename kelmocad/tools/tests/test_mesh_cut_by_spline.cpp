@@ -139,3 +139,14 @@ TEST_F(MeshCutBySplineTest, ACurveThatDividesNothingKeepsTheModelWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeshCutBySplineTest, TheMeshLabelMayComeAsAnObjectPointerAsThePagesPassIt) {
+  xObject pageOptions;
+  pageOptions.SetProperty("MeshLabel", QVariant::fromValue<QObject*>(label.get()));
+  xMeshCutBySplineWidget fromPage(&pageOptions, false);
+  EXPECT_NE(fromPage.GetCurve(), nullptr);
+}
+
+}  // namespace
