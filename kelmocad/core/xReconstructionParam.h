@@ -33,4 +33,13 @@ T* AddressFromParam(const xObject* params, const char* name) {
   return reinterpret_cast<T*>(static_cast<std::intptr_t>(value));
 }
 
+// The object under the name whether the bag holds it as a QObject pointer (the pages' tool
+// buttons) or as an address; null when it holds neither or another type.
+template <class T>
+T* ObjectFromParam(const xObject* params, const char* name) {
+  if (!params || !params->HasProperty(name)) return nullptr;
+  if (T* object = qobject_cast<T*>(params->GetProperty(name).value<QObject*>())) return object;
+  return AddressFromParam<T>(params, name);
+}
+
 }  // namespace vl::cad

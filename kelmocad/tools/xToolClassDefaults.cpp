@@ -13,6 +13,7 @@
 #include "xReorientateTeethChainWidget.h"
 #include "xScanAbutmentBottomMarginLinesWidget.h"
 #include "xShrinkingAbutmentsWidget.h"
+#include "xCurveWidget.h"
 #include "xSplineOnPlaneWidget.h"
 #include "xTeethChainWidget.h"
 #include "xTeethLandmarkWidget.h"
@@ -95,7 +96,7 @@ void Fill() {
   Keep("xMeshGlobalReshapeCPWidget", {{Row(0), Row(1)}, {}, 0, {}});
   Keep("xCrownBridgeConnectorWidget", {{kRed, Row(1)}, {}, 0, {}});
   // The curve's sample distance and tolerance, then four counts.
-  Keep("xCurveWidget", {{kRed, Row(1)}, {curveSampleDistance, curveTolerance, 10, 5, 1, 2}, 0, {}});
+  Put("xCurveWidget", xCurveWidget::classDefaults, {{kRed, Row(1)}, {curveSampleDistance, curveTolerance, 10, 5, 1, 2}, 0, {}});
   Keep("xEditShrinkingProfileWidget", {{kRed, Row(1)}, {}, 0, {}});
   Keep("xCrownBridgeShrinkAreaWidget", {{kGreen, kBrown}, {100}, 0, {}});
   Keep("xMarginLineDetectionWidget", {{kRed, Row(1)}, {}, 0, {}});
