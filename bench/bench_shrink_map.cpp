@@ -8,16 +8,15 @@
 #include <QApplication>
 #include <QString>
 
-#include <vtkFeatureEdges.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkSphereSource.h>
 #include <vtkTransform.h>
-#include <vtkTriangleFilter.h>
 
 #include <vector>
 
+#include "../app/testsupport/MeshChecks.h"
+#include "../app/testsupport/MeshFixtures.h"
 #include "BenchTiming.h"
 #include "xBaseShrink.h"
 #include "xDistanceMapAligned.h"
@@ -28,20 +27,6 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 
 const double kUp[3] = {0, 0, 1};
-
-vtkSmartPointer<vtkPolyData> Hemisphere(int resolution) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(5.0);
-  sphere->SetThetaResolution(resolution);
-  sphere->SetPhiResolution(resolution);
-  sphere->SetEndPhi(90.0);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
-}
 
 double TimeShrinkMap(vtkPolyData* crown, vtkPolyData* rim) {
   xBaseShrink shrink;
@@ -65,18 +50,13 @@ double TimePlainMap(vtkPolyData* crown) {
 }
 
 void BM_ShrinkMapModifier(benchmark::State& state) {
-  const vtkSmartPointer<vtkPolyData> crown = Hemisphere(benchtiming::Sized(96, 24));
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(crown);
-  edges->BoundaryEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->NonManifoldEdgesOff();
-  edges->Update();
+  const int resolution = benchtiming::Sized(96, 24);
+  const vtkSmartPointer<vtkPolyData> crown = vltest::DomeMesh(resolution, resolution, 5.0);
+  const vtkSmartPointer<vtkPolyData> rim = vltest::BoundaryEdges(crown);
   state.counters["triangles"] = static_cast<double>(crown->GetNumberOfPolys());
   std::vector<double> ours, reference;
   benchtiming::RunAlternating(
-      state, [&] { return TimeShrinkMap(crown, edges->GetOutput()); }, [&] { return TimePlainMap(crown); }, ours,
+      state, [&] { return TimeShrinkMap(crown, rim); }, [&] { return TimePlainMap(crown); }, ours,
       reference);
   benchtiming::ReportRatio(state, ours, reference);
 }

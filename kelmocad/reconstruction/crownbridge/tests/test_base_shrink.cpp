@@ -2,6 +2,8 @@
 // hemisphere crown judged by VTK (the depth under each point follows V (0.5 + 0.5 S(2g - 1, -0.3))),
 // the refusal without a margin, and the "ShrinkAreas" record (an overrun fails the read).
 
+#include "MeshChecks.h"
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xBaseShrink.h"
 #include "xLoadProject.h"
@@ -56,32 +58,9 @@ TEST(BaseShrink, TheModifierLaysInTheDepthOfEachTerm) {
 
 namespace {
 
-vtkSmartPointer<vtkPolyData> Hemisphere(double radius) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(radius);
-  sphere->SetThetaResolution(96);
-  sphere->SetPhiResolution(96);
-  sphere->SetEndPhi(90.0);  // the upper half, open at its rim in z = 0
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
-}
+vtkSmartPointer<vtkPolyData> Hemisphere(double radius) { return vltest::DomeMesh(96, 96, radius); }
 
-vtkSmartPointer<vtkPolyData> Rim(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->NonManifoldEdgesOff();
-  edges->Update();
-  auto rim = vtkSmartPointer<vtkPolyData>::New();
-  rim->DeepCopy(edges->GetOutput());
-  return rim;
-}
+vtkSmartPointer<vtkPolyData> Rim(vtkPolyData* mesh) { return vltest::BoundaryEdges(mesh); }
 
 }  // namespace
 

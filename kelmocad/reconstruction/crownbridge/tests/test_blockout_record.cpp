@@ -10,7 +10,6 @@
 
 #include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkSphereSource.h>
 
 #include <gtest/gtest.h>
 
@@ -20,16 +19,7 @@ using blockout_test::BlockoutHost;
 
 namespace {
 
-vtkSmartPointer<vtkPolyData> Sphere(double radius) {
-  vtkNew<vtkSphereSource> source;
-  source->SetRadius(radius);
-  source->SetThetaResolution(24);
-  source->SetPhiResolution(16);
-  source->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(source->GetOutput());
-  return mesh;
-}
+vtkSmartPointer<vtkPolyData> Sphere(double radius) { return vltest::SphereMesh(24, 16, radius); }
 
 xBlockoutParameters Quick() {
   xBlockoutParameters params;
