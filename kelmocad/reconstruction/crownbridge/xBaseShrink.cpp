@@ -10,9 +10,13 @@
 #include "xGraphDistance.h"
 #include "xImageRowPasses.h"
 #include "xLoadProject.h"
+#include "xMeshAccess.h"
+#include "xMeshRegions.h"
 #include "xMeshTopology.h"
+#include "xPillar.h"
 #include "xRingSmoothing.h"
 #include "xSaveProject.h"
+#include "RunCarveBoolean.h"
 #include "xSerialize.h"
 #include "xVertexRings.h"
 
@@ -176,6 +180,45 @@ bool xBaseShrink::ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* margi
                    : ComputeDistanceMapAligned(work, image, transform, direction, v + kMapReachPad, margins,
                                                kMapResolution, true, title);
   FixDistanceSignAlongRows(image, limits.second);
+  return true;
+}
+
+bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
+                                     vtkPolyData* curve, QString& message) const {
+  message.clear();
+  const auto failed = [&message](const char* title, const BooleanResult& r) {
+    message = QCoreApplication::translate("xBaseShrink", "%1 failed: %2")
+                  .arg(QCoreApplication::translate("xBaseShrink", title), QString::fromStdString(r.message));
+    return false;
+  };
+  pillar.ApplyOffset(TubeThickness);
+  vtkNew<vtkPolyData> grown;
+  pillar.GetMesh(grown);
+  // Against the flipped source, "A minus B" keeps the part of the tube inside the source.  A copy
+  // is flipped: the source stays as it is whatever happens.
+  vtkNew<vtkPolyData> flipped;
+  flipped->DeepCopy(source);
+  FlipTriangles(flipped);
+  vtkNew<vtkPolyData> inside, edges;
+  const char* cutTitle = QT_TRANSLATE_NOOP("xBaseShrink", "Screw Access (1/2)");
+  const BooleanResult cut = RunCarveBoolean(grown, flipped, inside, edges, 2, true, cutTitle, false, false, nullptr, true);
+  if (!cut.ok) return failed(cutTitle, cut);
+  vtkNew<vtkPolyData> kept;
+  if (edges->GetNumberOfPoints() > 0) {
+    double p[3];
+    edges->GetPoint(0, p);
+    const float first[3] = {float(p[0]), float(p[1]), float(p[2])};
+    ExtractRegionNearestPoint(inside, kept, first);
+  } else {
+    kept->DeepCopy(inside);
+  }
+  vtkNew<vtkPolyData> joined;
+  const char* unionTitle = QT_TRANSLATE_NOOP("xBaseShrink", "Screw Access (2/2)");
+  const BooleanResult join = RunCarveBoolean(kept, result, joined, nullptr, 0, true, unionTitle, false, false, nullptr, true);
+  if (!join.ok) return failed(unionTitle, join);
+  result->DeepCopy(joined);
+  if (tube) tube->DeepCopy(kept);
+  if (curve) curve->DeepCopy(edges);
   return true;
 }
 

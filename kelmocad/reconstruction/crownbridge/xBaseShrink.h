@@ -29,6 +29,7 @@ class vtkPolyData;
 class vtkTransform;
 class vtkUnsignedCharArray;
 class xLoadProject;
+class xPillar;
 class xSaveProject;
 
 class xBaseShrink {
@@ -71,6 +72,13 @@ class xBaseShrink {
   bool ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* marginLoops, const std::uint8_t* areas,
                                 vtkIdType areaCount, vtkIdType ownPoints, const double direction[3], bool fixedSpacing,
                                 int passes, vtkTransform* transform, vtkImageData* image, QString& message);
+
+  // The screw-access tube: the pillar grown by TubeThickness (it stays grown), cut to its part on
+  // the inner side of the source surface (the cut's edges into curve, the region nearest its
+  // first point kept) and united with result.  False with a message, result unchanged and no
+  // tube added, when a cut fails.
+  bool AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
+                          vtkPolyData* curve, QString& message) const;
 
   vtkUnsignedCharArray* CreateShrinkAreas(vtkIdType count);
   vtkUnsignedCharArray* GetShrinkAreas() const { return shrinkAreas; }

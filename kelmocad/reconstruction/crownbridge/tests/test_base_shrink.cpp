@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "xBaseShrink.h"
 #include "xLoadProject.h"
+#include "xPillar.h"
 #include "xSaveProject.h"
 
 #include <QDomDocument>
@@ -16,6 +17,7 @@
 #include <vtkFlyingEdges3D.h>
 #include <vtkImageData.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
@@ -182,4 +184,43 @@ TEST(BaseShrink, TheAreasRoundTripAndAnOverrunFailsTheRead) {
   areasKey.setAttribute("NumberOfTuples", "5");
   xBaseShrink cut;
   EXPECT_FALSE(read(element, data.left(data.size() - 2), cut));
+}
+
+TEST(BaseShrink, TheScrewAccessTubeJoinsTheResultOrNothingWhenItsCutFails) {
+  vltest::App();
+  const double centre[3] = {0, 0, 5};
+  struct Case {
+    bool closedSource;
+    bool joined;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.closedSource);
+    vtkSmartPointer<vtkPolyData> source =
+        c.closedSource ? vltest::SphereMesh(48, 48, 5.0, centre) : vltest::DomeMesh(48, 48, 5.0, centre);
+    vtkSmartPointer<vtkPolyData> result = vltest::SphereMesh(48, 48, 4.6, centre);
+    vtkNew<vtkMassProperties> before;
+    before->SetInputData(result);
+    before->Update();
+    const double volume = before->GetVolume();
+    xBaseShrink shrink;
+    xPillar pillar(nullptr, true);
+    vtkNew<vtkPolyData> tube, curve;
+    QString message;
+    EXPECT_EQ(shrink.AddScrewAccessTube(source, pillar, result, tube, curve, message), c.joined)
+        << message.toStdString();
+    vtkNew<vtkMassProperties> after;
+    after->SetInputData(result);
+    after->Update();
+    if (c.joined) {
+      EXPECT_TRUE(message.isEmpty());
+      EXPECT_GT(tube->GetNumberOfPolys(), 0);
+      EXPECT_GT(curve->GetNumberOfPoints(), 0) << "where the tube meets the source";
+      EXPECT_GT(after->GetVolume(), volume + 0.1) << "the tube's wall stands out of the shrunk body";
+      EXPECT_EQ(vltest::OpenEdgeCount(result), 0);
+    } else {
+      EXPECT_TRUE(message.startsWith("Screw Access (1/2) failed: ")) << message.toStdString();
+      EXPECT_EQ(tube->GetNumberOfPolys(), 0) << "no tube";
+      EXPECT_DOUBLE_EQ(after->GetVolume(), volume) << "the result is as it was";
+    }
+  }
 }
