@@ -10,7 +10,10 @@
 #include "xGraphDistance.h"
 #include "xImageRowPasses.h"
 #include "xLoadProject.h"
+#include "xLoopSurfaces.h"
 #include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
 #include "xMeshRegions.h"
 #include "xMeshTopology.h"
 #include "xPillar.h"
@@ -24,7 +27,9 @@
 
 #include <vtkIdList.h>
 #include <vtkIdTypeArray.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkPointData.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -181,6 +186,32 @@ bool xBaseShrink::ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* margi
                                                kMapResolution, true, title);
   FixDistanceSignAlongRows(image, limits.second);
   return true;
+}
+
+void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const {
+  if (!image || !transform || image->GetNumberOfPoints() == 0) return;
+  float direction[3];
+  object.GetUndercutDirF(direction);
+  vtkNew<vtkPolyData> body;
+  object.GetWorldMesh(body);
+  CleanMesh(body, body, false, false, true, "Mesh Clean");
+  if (body->GetNumberOfPolys() == 0) return;
+  ExtrudeBoundary(body, kMinThicknessRim, direction, true, false, 20);
+  vtkNew<vtkImageData> own;
+  own->CopyStructure(image);
+  own->AllocateScalars(VTK_DOUBLE, 1);
+  // The map reads the body through the inverse of the transform it is given: into the map's frame.
+  const DistanceMapLimits limits = ComputeWeightedDistanceMap(own, transform, body, ShrinkValue + kMapReachPad, true,
+                                                              QStringLiteral("Min. Thickness Distance Map"));
+  if (limits.second <= 0.0) return;
+  FixDistanceSignAlongRows(own, limits.second);
+  vtkDataArray* target = image->GetPointData()->GetScalars();
+  vtkDataArray* values = own->GetPointData()->GetScalars();
+  if (!target || !values || target->GetNumberOfTuples() != values->GetNumberOfTuples()) return;
+  for (vtkIdType i = 0; i < target->GetNumberOfTuples(); ++i)
+    target->SetComponent(i, 0, std::min(target->GetComponent(i, 0), values->GetComponent(i, 0)));
+  target->Modified();
+  image->Modified();
 }
 
 bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,

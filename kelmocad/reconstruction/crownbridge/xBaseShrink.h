@@ -29,6 +29,7 @@ class vtkPolyData;
 class vtkTransform;
 class vtkUnsignedCharArray;
 class xLoadProject;
+class xMeshLabel;
 class xPillar;
 class xSaveProject;
 
@@ -44,6 +45,7 @@ class xBaseShrink {
   static constexpr float kMapReachPad = 0.5f;
   static constexpr int kMapResolution = 150;
   static constexpr double kMapVoxelSize = 0.08;
+  static constexpr float kMinThicknessRim = 0.2f;
 
   // S(x, k) = (x - x k) / (k - 2 |x| k + 1) on [-1, 1]: -1, 0 and 1 stay; k = 0 is the identity,
   // k < 0 rises faster near 0; at k = -1 (a step) x = 0 answers 0.
@@ -72,6 +74,12 @@ class xBaseShrink {
   bool ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* marginLoops, const std::uint8_t* areas,
                                 vtkIdType areaCount, vtkIdType ownPoints, const double direction[3], bool fixedSpacing,
                                 int passes, vtkTransform* transform, vtkImageData* image, QString& message);
+
+  // Unites the body of a minimal-thickness object (its world mesh, the longest rim extruded by
+  // MinThicknessRim against its undercut direction) into a map of ComputeShrinkDistanceMap: the
+  // voxel-wise minimum of both.  Nothing changes for a map of another size or an object without
+  // triangles.
+  void AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const;
 
   // The screw-access tube: the pillar grown by TubeThickness (it stays grown), cut to its part on
   // the inner side of the source surface (the cut's edges into curve, the region nearest its

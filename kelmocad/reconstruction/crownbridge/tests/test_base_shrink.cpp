@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "xBaseShrink.h"
 #include "xLoadProject.h"
+#include "xMeshLabel.h"
 #include "xPillar.h"
 #include "xSaveProject.h"
 
@@ -18,6 +19,7 @@
 #include <vtkImageData.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMassProperties.h>
+#include <vtkPointData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
@@ -223,4 +225,33 @@ TEST(BaseShrink, TheScrewAccessTubeJoinsTheResultOrNothingWhenItsCutFails) {
       EXPECT_DOUBLE_EQ(after->GetVolume(), volume) << "the result is as it was";
     }
   }
+}
+
+TEST(BaseShrink, TheMinimalThicknessBodyJoinsTheShrunkBody) {
+  vltest::App();
+  vtkSmartPointer<vtkPolyData> crown = Hemisphere(5.0);
+  xBaseShrink shrink;
+  const double up[3] = {0, 0, 1};
+  vtkNew<vtkTransform> back;
+  vtkNew<vtkImageData> image;
+  QString message;
+  ASSERT_TRUE(shrink.ComputeShrinkDistanceMap(crown, Rim(crown), nullptr, 0, crown->GetNumberOfPoints(), up, false, 5,
+                                              back, image, message));
+  // A small ball in the shell between the crown and its shrunk surface, near the top.
+  const double centre[3] = {0, 0, 4.8};
+  xMeshLabel body("Min", 4, 1, vltest::SphereMesh(24, 24, 0.15, centre), false);
+  body.SetUndercutDir(up);
+  vtkNew<vtkTransform> toMap;
+  toMap->DeepCopy(back);
+  toMap->Inverse();
+  double local[3];
+  toMap->TransformPoint(centre, local);
+  int ijk[3];
+  double pcoords[3];
+  ASSERT_NE(image->ComputeStructuredCoordinates(local, ijk, pcoords), 0);
+  const vtkIdType voxel = image->ComputePointId(ijk);
+  const double outside = image->GetPointData()->GetScalars()->GetComponent(voxel, 0);
+  EXPECT_GT(outside, 0.0) << "the ball lies outside the shrunk body";
+  shrink.AddMinimalThickness(body, image, back);
+  EXPECT_LT(image->GetPointData()->GetScalars()->GetComponent(voxel, 0), 0.0) << "and then inside it";
 }
