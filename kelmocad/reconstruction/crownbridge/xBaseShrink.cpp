@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 
+#include <vtkFlyingEdges3D.h>
 #include <vtkIdList.h>
 #include <vtkIdTypeArray.h>
 #include <vtkDataArray.h>
@@ -34,6 +35,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
@@ -186,6 +188,27 @@ bool xBaseShrink::ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* margi
                                                kMapResolution, true, title);
   FixDistanceSignAlongRows(image, limits.second);
   return true;
+}
+
+bool xBaseShrink::ShrinkClosedSurface(vtkPolyData* surface, const double direction[3], vtkPolyData* out) const {
+  if (!surface || !out || surface->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkImageData> image;
+  vtkNew<vtkTransform> back;
+  const float margins[6] = {0, 0, 0, 0, 0, 0};
+  const DistanceMapLimits limits = ComputeDistanceMapAligned(surface, image, back, direction, ShrinkValue + kMapReachPad,
+                                                             margins, kMapResolution, true,
+                                                             QStringLiteral("Shrink Distance Map"));
+  if (limits.second <= 0.0) return false;
+  FixDistanceSignAlongRows(image, limits.second);
+  vtkNew<vtkFlyingEdges3D> level;
+  level->SetInputData(image);
+  level->SetValue(0, -static_cast<double>(ShrinkValue));
+  vtkNew<vtkTransformPolyDataFilter> moved;
+  moved->SetInputConnection(level->GetOutputPort());
+  moved->SetTransform(back);
+  moved->Update();
+  out->DeepCopy(moved->GetOutput());
+  return out->GetNumberOfPolys() > 0;
 }
 
 void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const {

@@ -75,6 +75,11 @@ class xBaseShrink {
                                 vtkIdType areaCount, vtkIdType ownPoints, const double direction[3], bool fixedSpacing,
                                 int passes, vtkTransform* transform, vtkImageData* image, QString& message);
 
+  // A closed surface without margin (a pontic) moved inward by ShrinkValue everywhere: the level
+  // -ShrinkValue of its signed distance map, back in the surface's frame.  False, out untouched,
+  // for a surface without triangles.
+  bool ShrinkClosedSurface(vtkPolyData* surface, const double direction[3], vtkPolyData* out) const;
+
   // Unites the body of a minimal-thickness object (its world mesh, the longest rim extruded by
   // MinThicknessRim against its undercut direction) into a map of ComputeShrinkDistanceMap: the
   // voxel-wise minimum of both.  Nothing changes for a map of another size or an object without

@@ -255,3 +255,23 @@ TEST(BaseShrink, TheMinimalThicknessBodyJoinsTheShrunkBody) {
   shrink.AddMinimalThickness(body, image, back);
   EXPECT_LT(image->GetPointData()->GetScalars()->GetComponent(voxel, 0), 0.0) << "and then inside it";
 }
+
+TEST(BaseShrink, ASpherePonticGetsTheRadiusLessTheShrink) {
+  for (double radius : {3.0, 5.0}) {
+    SCOPED_TRACE(radius);
+    xBaseShrink shrink;
+    const double up[3] = {0, 0, 1};
+    vtkNew<vtkPolyData> out;
+    ASSERT_TRUE(shrink.ShrinkClosedSurface(vltest::SphereMesh(96, 96, radius), up, out));
+    vtkNew<vtkMassProperties> mass;
+    mass->SetInputData(out);
+    mass->Update();
+    const double measured = std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI));
+    EXPECT_NEAR(measured, radius - shrink.ShrinkValue, 0.01 * radius);
+    EXPECT_EQ(vltest::OpenEdgeCount(out), 0);
+  }
+  xBaseShrink shrink;
+  vtkNew<vtkPolyData> empty, out;
+  const double up[3] = {0, 0, 1};
+  EXPECT_FALSE(shrink.ShrinkClosedSurface(empty, up, out));
+}
