@@ -190,14 +190,15 @@ bool xBaseShrink::ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* margi
   return true;
 }
 
-bool xBaseShrink::ShrinkClosedSurface(vtkPolyData* surface, const double direction[3], vtkPolyData* out) const {
+bool xBaseShrink::ShrinkClosedSurface(vtkPolyData* surface, const double direction[3], vtkPolyData* out,
+                                      bool withProgress) const {
   if (!surface || !out || surface->GetNumberOfPolys() == 0) return false;
   vtkNew<vtkImageData> image;
   vtkNew<vtkTransform> back;
   const float margins[6] = {0, 0, 0, 0, 0, 0};
   const DistanceMapLimits limits = ComputeDistanceMapAligned(surface, image, back, direction, ShrinkValue + kMapReachPad,
                                                              margins, kMapResolution, true,
-                                                             QStringLiteral("Shrink Distance Map"));
+                                                             withProgress ? QStringLiteral("Shrink Distance Map") : QString());
   if (limits.second <= 0.0) return false;
   FixDistanceSignAlongRows(image, limits.second);
   vtkNew<vtkFlyingEdges3D> level;

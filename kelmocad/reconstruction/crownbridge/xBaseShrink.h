@@ -77,8 +77,9 @@ class xBaseShrink {
 
   // A closed surface without margin (a pontic) moved inward by ShrinkValue everywhere: the level
   // -ShrinkValue of its signed distance map, back in the surface's frame.  False, out untouched,
-  // for a surface without triangles.
-  bool ShrinkClosedSurface(vtkPolyData* surface, const double direction[3], vtkPolyData* out) const;
+  // for a surface without triangles.  withProgress shows the map's progress dialog (GUI thread only).
+  bool ShrinkClosedSurface(vtkPolyData* surface, const double direction[3], vtkPolyData* out,
+                           bool withProgress = false) const;
 
   // Unites the body of a minimal-thickness object (its world mesh, the longest rim extruded by
   // MinThicknessRim against its undercut direction) into a map of ComputeShrinkDistanceMap: the
