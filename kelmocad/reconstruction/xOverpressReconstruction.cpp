@@ -69,6 +69,7 @@ void xOverpressReconstruction::NextStep(int option) {
     RemoveBlockoutSurface();
     // Going back to the blockout puts the crowns back as they are now.
     for (xMeshLabel* crown : GetOverpressCrowns()) crown->StoreRestorePoint();
+    ResetAreaMasks();
   } else {
     wizardStep = 2;
   }
@@ -85,6 +86,7 @@ void xOverpressReconstruction::PreviousStep() {
     if (FindDocumentMesh(BlockoutModelId)) DeleteObject(BlockoutModelId);
     BlockoutModelId = -1;
     for (xMeshLabel* crown : GetOverpressCrowns()) crown->RevertToRestorePoint();
+    ClearAreaScalars();
   } else {
     wizardStep = 1;
   }
@@ -102,6 +104,17 @@ void xOverpressReconstruction::ApplyStepVisibility(int) {
   SetObjectOpacityVisibility(GetBlockoutSurface(), 1, step == 0);
   if (step != 0) SetObjectOpacityVisibility(FindDocumentMesh(BlockoutModelId), 1, step == 1);
   for (xMeshLabel* crown : GetOverpressCrowns()) SetObjectOpacityVisibility(crown, 1, step != 0);
+}
+
+xMeshLabel* xOverpressReconstruction::GetAreaObject(const QString& area) const {
+  xMeshLabel* blockoutModel = FindDocumentMesh(BlockoutModelId);
+  if (area == QLatin1String("OcclusalArea")) return FindObjectByType(1, -1);
+  if (area == QLatin1String("PonticArea")) {
+    if (xMeshLabel* gingiva = FindObjectByType(15, -1)) return gingiva;
+    return blockoutModel;
+  }
+  if (area == QLatin1String("ApproximalArea")) return blockoutModel;
+  return nullptr;
 }
 
 xMeshLabel* xOverpressReconstruction::GetModel() { return FindObjectByType(0, -1); }

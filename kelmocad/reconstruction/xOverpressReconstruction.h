@@ -54,6 +54,10 @@ class xOverpressReconstruction : public xCrownBridgeReconstruction, public virtu
   void AddBlockoutSurface(const xBlockoutParameters& params) override;
   void RemoveBlockoutSurface() override;
 
+  // "OcclusalArea": the antagonist; "PonticArea": the gingiva, else the blockout model;
+  // "ApproximalArea": the blockout model; other names none.
+  xMeshLabel* GetAreaObject(const QString& area) const override;
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
 
   // Its "Type" is 21, which the reconstruction kinds of the document do not list (an overpress

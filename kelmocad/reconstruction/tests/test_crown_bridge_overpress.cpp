@@ -174,6 +174,11 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   EXPECT_EQ(blockoutModel->GetKind(), 57);
   EXPECT_TRUE(blockoutModel->IsVisible());
   EXPECT_TRUE(f.antagonist->IsVisible()) << "the modelation shows the antagonist for the contacts";
+  EXPECT_EQ(overpress.GetAreaObject("ApproximalArea"), blockoutModel);
+  EXPECT_EQ(overpress.GetAreaObject("PonticArea"), blockoutModel) << "without gingiva";
+  EXPECT_EQ(overpress.GetAreaObject("OcclusalArea"), f.antagonist.get());
+  ASSERT_NE(overpress.GetAreaScalars("ApproximalArea"), nullptr);
+  EXPECT_EQ(overpress.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), blockoutModel->GetNumberOfPoints());
   {
     QStringList names;
     for (const xObjectsGroup::Entry& group : overpress.GetObjectGroups()) names << group.name;
@@ -195,6 +200,7 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   overpress.PreviousStep();
   EXPECT_EQ(overpress.GetWizardStep(), 0);
   EXPECT_EQ(overpress.BlockoutModelId, -1);
+  EXPECT_EQ(overpress.GetAreaScalars("ApproximalArea"), nullptr) << "the areas go with the blockout model";
   EXPECT_EQ(DocumentIds(f), initialized) << "only the step's blockout objects were deleted";
   EXPECT_EQ(crown->GetMesh()->GetNumberOfPoints(), crownPoints) << "the crowns are back as the step found them";
   EXPECT_FALSE(overpress.CanGoBack()) << "the owner's step machine takes it back from here";
