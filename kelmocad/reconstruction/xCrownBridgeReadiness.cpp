@@ -122,7 +122,7 @@ void xCrownBridgeReconstruction::ClearCurvature() { curvature.reset(); }
 
 void xCrownBridgeReconstruction::DeleteOverpress() {
   if (!Overpress) return;
-  Overpress->CleanUp();
+  Overpress->ClearObjects();
   Overpress.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "xCrownShrink.h"
 
+#include "xBaseShrink.h"
 #include "xBottomSurface.h"
 #include "xLoadProject.h"
 #include "xMeshAppend.h"
@@ -73,7 +74,14 @@ void xCrownShrink::BuildShrunkMesh(vtkPolyData* out) const {
   }
   vtkNew<vtkPolyData> work;
   innermost.workLabel->GetWorldMesh(work);
-  if (innermost.pontic || !innermost.innerMesh) {
+  if (innermost.pontic) {
+    // A pontic has no margin: it is moved inward by the shrink value all round, when it is
+    // closed; an open one stays as it is.
+    const double axis[3] = {innermost.direction[0], innermost.direction[1], innermost.direction[2]};
+    if (HasBoundaryEdges(work) || !xBaseShrink().ShrinkClosedSurface(work, axis, out)) CopyMesh(work, out, false, false);
+    return;
+  }
+  if (!innermost.innerMesh) {
     CopyMesh(work, out, false, false);
     return;
   }

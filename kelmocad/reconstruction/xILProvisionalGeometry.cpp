@@ -17,6 +17,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
+#include "xVolumeLabel.h"
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
 #include "xMeshSubdivision.h"
@@ -161,11 +162,11 @@ bool xILProvisionalReconstruction::ConstructProvisionalBar() {
 
 // ---- Blockout ----
 
-xMeshLabel* xILProvisionalReconstruction::GetBlockoutModel() { return dynamic_cast<xMeshLabel*>(Find(BlockoutModelId)); }
+xMeshLabel* xILProvisionalReconstruction::GetModel() { return dynamic_cast<xMeshLabel*>(Find(BlockoutModelId)); }
 
-xVisualObject* xILProvisionalReconstruction::GetBlockoutSurface() { return Find(BlockoutSurfaceId); }
+xVolumeLabel* xILProvisionalReconstruction::GetBlockoutSurface() { return dynamic_cast<xVolumeLabel*>(Find(BlockoutSurfaceId)); }
 
-void xILProvisionalReconstruction::DeleteBlockoutSurface() {
+void xILProvisionalReconstruction::RemoveBlockoutSurface() {
   if (Find(BlockoutSurfaceId)) DeleteObject(BlockoutSurfaceId);
   BlockoutSurfaceId = -1;
 }
@@ -307,13 +308,13 @@ void xILProvisionalReconstruction::BuildMillingPath(std::vector<vtkSmartPointer<
   out.push_back(crest);
 }
 
-void xILProvisionalReconstruction::ApplyBlockout(const xBlockoutParams& params) {
+void xILProvisionalReconstruction::AddBlockoutSurface(const xBlockoutParameters& params) {
   xMeshLabel* model = FindObjectByType(0, -1);
   if (!model) {
     Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The blockout surface needs the scanned model.")));
     return;
   }
-  if (!GetBlockoutModel()) {
+  if (!GetModel()) {
     Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout model has to be created first.")));
     return;
   }
@@ -331,10 +332,10 @@ void xILProvisionalReconstruction::ApplyBlockout(const xBlockoutParams& params) 
       withPath = true;
     }
   }
-  vtkNew<vtkPolyData> w;
-  model->GetWorldMesh(w);
-  DeleteBlockoutSurface();
-  std::shared_ptr<xVisualObject> surface = CreateBlockoutSurface(params, w, withPath ? path.GetPointer() : nullptr);
+  // A second surface replaces the first instead of leaving it in the document unowned.
+  RemoveBlockoutSurface();
+  LastMillingPointCount = params.ApplyTool && withPath ? path->GetNumberOfPoints() : 0;
+  std::shared_ptr<xVisualObject> surface = CreateBlockoutSurface(params, withPath ? path.GetPointer() : nullptr, nullptr);
   if (surface) AddObjectAndSelect(surface);
   UpdateViews();
 }
@@ -399,7 +400,7 @@ void xILProvisionalReconstruction::DeleteWaxupVolume() {
 
 bool xILProvisionalReconstruction::CreateWaxupReconstruction() {
   xMeshLabel* volume = GetWaxupVolume();
-  auto* surface = dynamic_cast<xMeshLabel*>(GetBlockoutSurface());
+  xVolumeLabel* surface = GetBlockoutSurface();
   xMeshLabel* scan = FindObjectByType(12, -1);
   if (!scan) {
     Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The waxup reconstruction needs an imported waxup scan.")));

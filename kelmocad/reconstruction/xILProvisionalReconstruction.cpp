@@ -39,7 +39,7 @@ xILProvisionalReconstruction::~xILProvisionalReconstruction() {
 
 QDomElement xILProvisionalReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = WriteBase(doc, parent, project);
-  WriteBlockoutKeys(doc, element);
+  WriteBlockoutData(doc, element);
   WriteImplantKeys(doc, element);
   // Written a second time after the mixins' keys, with the same value: readers of either place find it.
   WriteArray32(doc, element, QStringLiteral("WizardStep"), &wizardStep, 1);

@@ -107,10 +107,11 @@ class xILProvisionalReconstruction : public xReconstructionRecord,
   void EnsureBar(bool create);
   bool CreateBarObject();
   bool ConstructProvisionalBar();
-  xMeshLabel* GetBlockoutModel() override;
-  xVisualObject* GetBlockoutSurface() override;
-  void ApplyBlockout(const xBlockoutParams& params) override;
-  void DeleteBlockoutSurface() override;
+  // The blockout's model is this record's blockout model (the scan with the bar fused on).
+  xMeshLabel* GetModel() override;
+  xVolumeLabel* GetBlockoutSurface() override;
+  void AddBlockoutSurface(const xBlockoutParameters& params) override;
+  void RemoveBlockoutSurface() override;
   bool CreateBlockoutModel(bool withSpacers);
   void BuildMillingPath(std::vector<vtkSmartPointer<vtkPolyData>>& out) const;
   xMeshLabel* GetWaxupVolume() const;
@@ -132,6 +133,8 @@ class xILProvisionalReconstruction : public xReconstructionRecord,
   std::unique_ptr<xWaxupBridgeILWithoutBarReconstruction> WaxupBridge;
   std::map<int, int> SpacersIds;
   std::map<int, int> ScrewAccessIds;
+  // The points of the milling path the last blockout surface was milled along (0 without one).
+  long long LastMillingPointCount = 0;
   std::int32_t PillarsId = -1;
   std::int32_t SpacersId = -1;
   std::int32_t WaxupVolumeId = -1;

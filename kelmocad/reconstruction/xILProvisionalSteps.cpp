@@ -191,7 +191,7 @@ void xILProvisionalReconstruction::PreviousStep() {
       if (Workflow != 2)
         if (xMeshLabel* label = Bar ? Bar->GetBarMesh() : nullptr) label->RevertToRestorePoint();
       DeleteIfPresent(BlockoutModelId);
-      DeleteBlockoutSurface();
+      RemoveBlockoutSurface();
       wizardStep = Workflow == 2 ? 8 : 10;
       break;
     case 5:

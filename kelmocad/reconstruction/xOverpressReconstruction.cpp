@@ -6,8 +6,10 @@
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xDocument.h"
+#include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
+#include "xVolumeLabel.h"
 
 #include <QCoreApplication>
 
@@ -42,40 +44,120 @@ std::vector<xMeshLabel*> xOverpressReconstruction::GetOverpressCrowns() const {
 
 bool xOverpressReconstruction::CanGoNext(QString& message, int) {
   message.clear();
-  if (wizardStep == 0 && GetOverpressCrowns().empty()) {
-    message = QCoreApplication::translate("xOverpressReconstruction", "Crowns have to be initialized first.");
-    return false;
+  if (wizardStep == 0) {
+    if (!GetBlockoutSurface()) {
+      message = QCoreApplication::translate("xOverpressReconstruction", "Blockout surface has to be created first.");
+      return false;
+    }
+    if (GetOverpressCrowns().empty()) {
+      message = QCoreApplication::translate("xOverpressReconstruction", "Crowns have to be initialized first.");
+      return false;
+    }
+    return true;
   }
-  return wizardStep == 0;
+  return wizardStep == 1;
 }
 
 void xOverpressReconstruction::NextStep(int option) {
   QString message;
   if (!CanGoNext(message, option)) return;
   SwitchToNoTool();
-  wizardStep = 1;
+  if (wizardStep == 0) {
+    wizardStep = 1;
+    if (xMeshLabel* model = GetModel())
+      if (std::shared_ptr<xMeshLabel> blockoutModel = CreateBlockoutModel(model)) AddObjectAndSelect(blockoutModel);
+    RemoveBlockoutSurface();
+    // Going back to the blockout puts the crowns back as they are now.
+    for (xMeshLabel* crown : GetOverpressCrowns()) crown->StoreRestorePoint();
+    ResetAreaMasks();
+  } else {
+    wizardStep = 2;
+  }
   UpdateDisplay(0, -1);
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
 }
 
 void xOverpressReconstruction::PreviousStep() {
   if (!CanGoBack()) return;
   SwitchToNoTool();
-  wizardStep = 0;
+  if (wizardStep == 1) {
+    wizardStep = 0;
+    RemoveBlockoutSurface();
+    if (FindDocumentMesh(BlockoutModelId)) DeleteObject(BlockoutModelId);
+    BlockoutModelId = -1;
+    for (xMeshLabel* crown : GetOverpressCrowns()) crown->RevertToRestorePoint();
+    ClearAreaScalars();
+  } else {
+    wizardStep = 1;
+  }
   UpdateDisplay(0, -1);
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
 }
 
 void xOverpressReconstruction::ApplyStepVisibility(int) {
   // The owner hands its own step in; the overpress shows by the step it stands at.
-  xVisualObject* surface = FindObjectByType(0, -1);
-  xVisualObject* antagonist = FindObjectByType(1, -1);
-  SetObjectOpacityVisibility(surface, 1, true);
-  SetObjectOpacityVisibility(antagonist, 1, wizardStep == 1);
-  for (xMeshLabel* crown : GetOverpressCrowns()) SetObjectOpacityVisibility(crown, 1, true);
+  if (wizardStep < 0 || wizardStep > 2) return;
+  const int step = wizardStep;
+  SetObjectOpacityVisibility(FindObjectByType(1, -1), 1, step == 1);
+  if (xVisualObject* gingiva = FindObjectByType(15, -1)) SetObjectOpacityVisibility(gingiva, step == 0 ? 1 : 0.5, step == 1);
+  SetObjectOpacityVisibility(FindObjectByType(0, -1), 1, step == 0);
+  SetObjectOpacityVisibility(GetBlockoutSurface(), 1, step == 0);
+  if (step != 0) SetObjectOpacityVisibility(FindDocumentMesh(BlockoutModelId), 1, step == 1);
+  for (xMeshLabel* crown : GetOverpressCrowns()) SetObjectOpacityVisibility(crown, 1, step != 0);
+}
+
+xMeshLabel* xOverpressReconstruction::GetAreaObject(const QString& area) const {
+  xMeshLabel* blockoutModel = FindDocumentMesh(BlockoutModelId);
+  if (area == QLatin1String("OcclusalArea")) return FindObjectByType(1, -1);
+  if (area == QLatin1String("PonticArea")) {
+    if (xMeshLabel* gingiva = FindObjectByType(15, -1)) return gingiva;
+    return blockoutModel;
+  }
+  if (area == QLatin1String("ApproximalArea")) return blockoutModel;
+  return nullptr;
+}
+
+xMeshLabel* xOverpressReconstruction::GetModel() { return FindObjectByType(0, -1); }
+
+xVolumeLabel* xOverpressReconstruction::GetBlockoutSurface() {
+  xDocument* document = GetDocument();
+  return document ? document->FindVolumeLabelById(BlockoutSurfaceId) : nullptr;
+}
+
+void xOverpressReconstruction::AddBlockoutSurface(const xBlockoutParameters& params) {
+  // A second surface would otherwise stay in the document with no record knowing it.
+  RemoveBlockoutSurface();
+  if (std::shared_ptr<xVolumeLabel> surface = CreateBlockoutSurface(params, nullptr, nullptr))
+    AddObjectAndSelect(surface);
+}
+
+void xOverpressReconstruction::RemoveBlockoutSurface() {
+  if (GetBlockoutSurface()) DeleteObject(BlockoutSurfaceId);
+  BlockoutSurfaceId = -1;
 }
 
 xReconstruction::ObjectList xOverpressReconstruction::GetFreeformObjects() {
   const std::vector<xMeshLabel*> crowns = GetOverpressCrowns();
   return ObjectList(crowns.begin(), crowns.end());
+}
+
+xObjectsGroup::Entries xOverpressReconstruction::GetObjectGroups() const {
+  xObjectsGroup::Entries groups;
+  AppendImportedGroup(groups, 0);
+  for (const auto& tooth : GetTeeth()) {
+    const auto found = CrownId.find(tooth->GetId());
+    if (found == CrownId.end()) continue;
+    xObjectsGroup::Objects objects;
+    AppendObjectById(objects, found->second, 0);
+    if (!objects.empty()) groups.push_back({tooth->GetFDIName() + QStringLiteral(" - Overpress"), std::move(objects)});
+  }
+  xObjectsGroup::Objects created;
+  AppendObjectById(created, BlockoutSurfaceId, 0);
+  AppendObjectById(created, BlockoutModelId, 0);
+  for (std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
+  if (!created.empty())
+    groups.push_back({QCoreApplication::translate("xOverpressReconstruction", "Created - Overpress"), std::move(created)});
+  return groups;
 }
 
 std::shared_ptr<xContactPairs> xOverpressReconstruction::GetContactPairs() {
@@ -93,7 +175,15 @@ void xOverpressReconstruction::UpdateContacts() {
   contact->SetEnabled(nullptr, wizardStep == 1);
 }
 
+QDomElement xOverpressReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = xCrownBridgeReconstruction::WriteData(doc, parent, project);
+  WriteBlockoutData(doc, element);
+  return element;
+}
+
 bool xOverpressReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  bool ok = true;
+  if (ReadBlockoutKey(element, ok)) return ok;
   if (element.tagName() != QLatin1String("Type")) return xCrownBridgeReconstruction::ReadData(element, project);
   std::int32_t value = 0;
   if (!ReadValues(element, &value, 1, 4) || value != kOverpressKind) {
@@ -105,7 +195,10 @@ bool xOverpressReconstruction::ReadData(const QDomElement& element, xLoadProject
   return true;
 }
 
-void xOverpressReconstruction::CleanUp() {
+void xOverpressReconstruction::ClearObjects() {
+  RemoveBlockoutSurface();
+  if (FindDocumentMesh(BlockoutModelId)) DeleteObject(BlockoutModelId);
+  BlockoutModelId = -1;
   // Only ids this record was given for itself: the surface is a copy of the model, never the
   // owner's model, which is not among its imported objects.
   if (xMeshLabel* surface = FindObjectByType(0, -1)) {

@@ -6,17 +6,22 @@
 // objects the overpress surface (a copy of the model, first) and the antagonist.  While the owner
 // holds it, the owner's workflow operations are answered here.
 //
-// Its workflow has two steps: 0 "Overpress Crowns" (the closed crowns on the overpress surface,
-// the antagonist hidden) and 1, the final one, with the antagonist shown for the contacts.
-// Going forward needs at least one crown that resolves.  CleanUp, run by the owner before it
-// deletes the overpress, removes exactly the document objects made for it: the surface (its
-// first imported object of kind "Model"), its crowns and any merged crowns of its own.
+// Its workflow has three steps: 0 "Blockout" (the model blocked out along its insertion direction
+// by the blockout record it mixes in; going on needs the blockout surface), 1 "Modelation" (the
+// closed crowns modelled over the blockout model, which leaving step 0 makes from the surface,
+// the antagonist shown for the contacts) and 2 "Freeform", the final one.  Going back to step 0
+// removes the blockout model and puts the crowns back as they were when step 1 began.
+// ClearObjects, run by the owner before it deletes the overpress, removes exactly the document
+// objects made for it: the blockout surface and model, the surface (its first imported object of
+// kind "Model"), its crowns and any merged crowns of its own.  Its blockout keys stand in its own
+// element, after the crown-and-bridge keys.
 //
 // @warning GUI thread only.
 
+#include "xBlockoutReconstruction.h"
 #include "xCrownBridgeReconstruction.h"
 
-class xOverpressReconstruction : public xCrownBridgeReconstruction {
+class xOverpressReconstruction : public xCrownBridgeReconstruction, public virtual xBlockoutReconstruction {
  public:
   // The loading form (Type 21 until the record says otherwise).
   xOverpressReconstruction();
@@ -26,18 +31,34 @@ class xOverpressReconstruction : public xCrownBridgeReconstruction {
   bool CanGoNext(QString& message, int option) override;
   void NextStep(int option) override;
   void PreviousStep() override;
-  bool IsFinalStep() override { return wizardStep == 1; }
+  bool IsFinalStep() override { return wizardStep == 2; }
   bool CanGoBack() override { return wizardStep != 0; }
   bool CanFinishWork() override { return IsFinalStep(); }
   void ApplyStepVisibility(int step) override;
   ObjectList GetFreeformObjects() override;
+  // "Imported", one group "<FDI> - Overpress" per tooth with its crown, then "Created - Overpress"
+  // (the blockout surface and model, the merged crowns); empty groups are left out.
+  xObjectsGroup::Entries GetObjectGroups() const override;
   std::shared_ptr<xContactPairs> GetContactPairs() override;
   void UpdateContacts() override;
 
   // The closed crowns that resolve, in tooth order.
   std::vector<xMeshLabel*> GetOverpressCrowns() const;
   // Deletes its own document objects (see above) and forgets their ids.
-  void CleanUp();
+  void ClearObjects();
+
+  // The blockout part: the model is the overpress surface (kind 0); a new surface replaces the
+  // one before it (removed first, so none is left behind unowned) and is added and selected.
+  xMeshLabel* GetModel() override;
+  xVolumeLabel* GetBlockoutSurface() override;
+  void AddBlockoutSurface(const xBlockoutParameters& params) override;
+  void RemoveBlockoutSurface() override;
+
+  // "OcclusalArea": the antagonist; "PonticArea": the gingiva, else the blockout model;
+  // "ApproximalArea": the blockout model; other names none.
+  xMeshLabel* GetAreaObject(const QString& area) const override;
+
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
 
   // Its "Type" is 21, which the reconstruction kinds of the document do not list (an overpress
   // lives only inside its owner's record); any other value fails the read.

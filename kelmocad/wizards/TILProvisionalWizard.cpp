@@ -67,9 +67,9 @@ TILProvisionalWizard::TILProvisionalWizard(QWidget* parent)
   for (int w = 0; w < 4; ++w) connect(workflows[w], &QPushButton::clicked, this, [this, w] { OnWorkflow(w); });
   connect(blockout, &QPushButton::clicked, this, [this] {
     OnTool([this](xILProvisionalReconstruction& r) {
-      xBlockoutParams params;
+      xBlockoutParameters params;
       params.ApplyTool = millingTool->isChecked();
-      r.ApplyBlockout(params);
+      r.AddBlockoutSurface(params);
     });
   });
   connect(createVolume, &QPushButton::clicked, this, [this] { OnTool([](xILProvisionalReconstruction& r) { r.CreateWaxupVolume(); }); });

@@ -99,7 +99,7 @@ struct Jaw {
     r->NextStep(option);
   }
   // The step-4 tool's generate action, then the step-5 tool's.
-  void MakeBlockoutSurface() { r->ApplyBlockout(xBlockoutParams()); }
+  void MakeBlockoutSurface() { r->AddBlockoutSurface(xBlockoutParameters()); }
   void MakeWaxupVolume() { ASSERT_TRUE(r->CreateWaxupVolume()); }
   // Workflow 2 from the start to step 6, the waxup reconstruction.
   void WalkToWaxupReconstruction() {

@@ -104,7 +104,7 @@ TEST(Overpress, InitializeCrownsClosesEachShrinkAndHandsTheOverpressItsObjects) 
     if (!before.count(id)) added.insert(id);
   EXPECT_EQ(added, (std::set<int>{overpress.CrownId.at(0), overpress.CrownId.at(1), overpress.CrownId.at(2), imported[0]}));
 
-  overpress.CleanUp();
+  overpress.ClearObjects();
   EXPECT_EQ(DocumentIds(f), before) << "the clean-up removes exactly them, the model stays";
   EXPECT_TRUE(overpress.CrownId.empty());
 }
@@ -140,24 +140,71 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
     xOverpressReconstruction lonely("O", "g", 21);
     QString message;
     EXPECT_FALSE(lonely.CanGoNext(message, 0));
-    EXPECT_EQ(message, "Crowns have to be initialized first.");
+    EXPECT_EQ(message, "Blockout surface has to be created first.");
     EXPECT_FALSE(lonely.CanGoBack());
   }
   ASSERT_TRUE(f.record.InitializeCrowns());
   xOverpressReconstruction& overpress = *f.record.Overpress;
-  QString message = "x";
+  const std::set<int> initialized = DocumentIds(f);
+  QString message;
+  EXPECT_FALSE(overpress.CanGoNext(message, 0));
+  EXPECT_EQ(message, "Blockout surface has to be created first.");
+  xBlockoutParameters params;
+  params.ApplyTool = false;
+  overpress.AddBlockoutSurface(params);
+  const int firstSurface = overpress.BlockoutSurfaceId;
+  ASSERT_NE(overpress.GetBlockoutSurface(), nullptr);
+  overpress.AddBlockoutSurface(params);
+  EXPECT_EQ(DocumentIds(f).count(firstSurface), 0u) << "a second surface replaces the first";
+  ASSERT_NE(overpress.GetBlockoutSurface(), nullptr);
+  EXPECT_EQ(DocumentIds(f).size(), initialized.size() + 1);
+  xMeshLabel* crown = f.Find(overpress.CrownId.begin()->second);
+  ASSERT_NE(crown, nullptr);
+  const vtkIdType crownPoints = crown->GetMesh()->GetNumberOfPoints();
+
+  message = "x";
   EXPECT_FALSE(overpress.IsFinalStep());
   EXPECT_TRUE(overpress.CanGoNext(message, 0));
   EXPECT_TRUE(message.isEmpty());
   overpress.NextStep(0);
   EXPECT_EQ(overpress.GetWizardStep(), 1);
+  EXPECT_EQ(overpress.BlockoutSurfaceId, -1) << "the surface becomes the blockout model";
+  xMeshLabel* blockoutModel = f.Find(overpress.BlockoutModelId);
+  ASSERT_NE(blockoutModel, nullptr);
+  EXPECT_EQ(blockoutModel->GetKind(), 57);
+  EXPECT_TRUE(blockoutModel->IsVisible());
+  EXPECT_TRUE(f.antagonist->IsVisible()) << "the modelation shows the antagonist for the contacts";
+  EXPECT_EQ(overpress.GetAreaObject("ApproximalArea"), blockoutModel);
+  EXPECT_EQ(overpress.GetAreaObject("PonticArea"), blockoutModel) << "without gingiva";
+  EXPECT_EQ(overpress.GetAreaObject("OcclusalArea"), f.antagonist.get());
+  ASSERT_NE(overpress.GetAreaScalars("ApproximalArea"), nullptr);
+  EXPECT_EQ(overpress.GetAreaScalars("ApproximalArea")->GetNumberOfTuples(), blockoutModel->GetNumberOfPoints());
+  {
+    QStringList names;
+    for (const xObjectsGroup::Entry& group : overpress.GetObjectGroups()) names << group.name;
+    EXPECT_EQ(names.last(), "Created - Overpress") << names.join('|').toStdString();
+    EXPECT_TRUE(names.contains(f.record.GetTeeth().front()->GetFDIName() + " - Overpress")) << names.join('|').toStdString();
+  }
+  EXPECT_TRUE(overpress.CanGoNext(message, 0));
+  overpress.NextStep(0);
+  EXPECT_EQ(overpress.GetWizardStep(), 2);
   EXPECT_TRUE(overpress.IsFinalStep());
-  EXPECT_TRUE(overpress.CanGoBack());
-  EXPECT_TRUE(f.antagonist->IsVisible()) << "the final step shows the antagonist for the contacts";
+  EXPECT_FALSE(overpress.CanGoNext(message, 0));
+  EXPECT_TRUE(message.isEmpty()) << "the last step goes on without a reason";
+  EXPECT_FALSE(f.antagonist->IsVisible());
   EXPECT_EQ(overpress.GetFreeformObjects().size(), 3u);
   overpress.PreviousStep();
+  EXPECT_EQ(overpress.GetWizardStep(), 1);
+  EXPECT_NE(f.Find(overpress.BlockoutModelId), nullptr);
+  crown->GetMesh()->DeepCopy(vtkNew<vtkPolyData>().GetPointer());  // an edit of the modelation
+  overpress.PreviousStep();
   EXPECT_EQ(overpress.GetWizardStep(), 0);
+  EXPECT_EQ(overpress.BlockoutModelId, -1);
+  EXPECT_EQ(overpress.GetAreaScalars("ApproximalArea"), nullptr) << "the areas go with the blockout model";
+  EXPECT_EQ(DocumentIds(f), initialized) << "only the step's blockout objects were deleted";
+  EXPECT_EQ(crown->GetMesh()->GetNumberOfPoints(), crownPoints) << "the crowns are back as the step found them";
   EXPECT_FALSE(overpress.CanGoBack()) << "the owner's step machine takes it back from here";
+  overpress.AddBlockoutSurface(params);
 
   QTemporaryDir dir;
   const SavedRecord saved = SaveRecord(f.record, dir.path());
@@ -181,6 +228,8 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   EXPECT_EQ(loaded.Overpress->CrownId, overpress.CrownId);
   EXPECT_EQ(loaded.Overpress->GetObjectIds(), overpress.GetObjectIds());
   EXPECT_EQ(loaded.Overpress->GetTeeth().size(), 3u);
+  EXPECT_EQ(loaded.Overpress->BlockoutSurfaceId, overpress.BlockoutSurfaceId) << "its blockout keys read back";
+  EXPECT_EQ(loaded.Overpress->GetParameters().ApplyTool, false);
 
   // Another Type inside the element fails the read.
   QByteArray bad = xml;

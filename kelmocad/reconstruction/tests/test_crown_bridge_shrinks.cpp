@@ -13,7 +13,11 @@
 #include "xOverpressReconstruction.h"
 #include "xSaveProject.h"
 
+#include <vtkMassProperties.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <QDomDocument>
 #include <QTemporaryDir>
@@ -116,7 +120,11 @@ TEST(CrownShrinks, PostprocessingMakesShrunkCrownsProtectedOnTheBottomEachTimeIt
     EXPECT_EQ(object->GetName(), f.Find(f.record.CrownMergedId.at(tooth))->GetName());
     if (tooth == 1) {
       EXPECT_TRUE(object->GetProtectionMask().empty()) << "a pontic has no bottom to keep";
-      EXPECT_EQ(object->GetNumberOfPoints(), f.Find(shrink.CrownShrinkId)->GetNumberOfPoints()) << "its crown surface";
+      // Its crown surface (the closed ball of radius 3) moved inward by the shrink value.
+      vtkNew<vtkMassProperties> mass;
+      mass->SetInputData(object->GetMesh());
+      mass->Update();
+      EXPECT_NEAR(std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI)), 3.0 - 0.4, 0.05);
       continue;
     }
     // Exactly the bottom's points are protected: the stump's 49 and nothing of the crown.
@@ -166,7 +174,11 @@ TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsWorkLabel)
   EXPECT_EQ(outer.GetWorkLabel(), outer.Secondary->GetWorkLabel());
   vtkNew<vtkPolyData> shrunk;
   outer.BuildShrunkMesh(shrunk);
-  EXPECT_EQ(shrunk->GetNumberOfPoints(), ball->GetNumberOfPoints()) << "the nested shrink's surface, not the outer's";
+  // The nested shrink's surface (the pontic ball, moved inward), not the outer's.
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(shrunk);
+  mass->Update();
+  EXPECT_NEAR(std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI)), 3.0 - 0.4, 0.05);
 
   // A shrink read back from a project has no geometry: its shrink object stands in.
   xCrownShrink loaded;

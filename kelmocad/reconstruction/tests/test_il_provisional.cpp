@@ -342,11 +342,11 @@ TEST(ILProvisionalSteps, QuestionAndTheBarMeshComingBack) {
   EXPECT_NE(jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints(), sculpted) << "the provisional bar";
   jaw.MakeBlockoutSurface();
   const int model = r.BlockoutModelId, surface = r.BlockoutSurfaceId;
-  ASSERT_NE(jaw.Label(surface), nullptr);
+  ASSERT_NE(jaw.runtime.document->FindObject(surface), nullptr);
   r.PreviousStep();
   EXPECT_EQ(r.GetWizardStep(), 10);
   EXPECT_EQ(jaw.Label(model), nullptr);
-  EXPECT_EQ(jaw.Label(surface), nullptr);
+  EXPECT_EQ(jaw.runtime.document->FindObject(surface), nullptr);
   EXPECT_EQ(r.BlockoutModelId, -1);
   EXPECT_EQ(r.BlockoutSurfaceId, -1);
   EXPECT_EQ(jaw.Label(r.Bar->BarId)->GetMesh()->GetNumberOfPoints(), sculpted) << "the sculpted bar is back";
@@ -489,7 +489,7 @@ TEST(ILProvisionalSteps, RefusalsChangeNothing) {
     jaw.Next();
     jaw.MakeWaxupVolume();
     ASSERT_EQ(r.GetWizardStep(), 5);
-    r.DeleteBlockoutSurface();
+    r.RemoveBlockoutSurface();
     const std::set<int> before = jaw.Ids();
     jaw.Next();
     EXPECT_EQ(r.GetWizardStep(), 5);

@@ -167,19 +167,19 @@ TEST(ILProvisionalBlockout, TheMillingPathGoesToTheBlockoutOnlyWithTheTool) {
   const vtkIdType crest = sets.back()->GetNumberOfPoints();
   EXPECT_GT(crest, 0);
 
-  xBlockoutParams params;
+  xBlockoutParameters params;
   params.ApplyTool = false;
-  r.ApplyBlockout(params);
+  r.AddBlockoutSurface(params);
   ASSERT_NE(r.GetBlockoutSurface(), nullptr);
   EXPECT_EQ(r.LastMillingPointCount, 0);
-  EXPECT_FALSE(r.BlockoutParams.ApplyTool);
+  EXPECT_FALSE(r.GetParameters().ApplyTool);
 
   params.ApplyTool = true;
   const int first = r.BlockoutSurfaceId;
-  r.ApplyBlockout(params);
+  r.AddBlockoutSurface(params);
   ASSERT_NE(r.GetBlockoutSurface(), nullptr);
   EXPECT_EQ(r.LastMillingPointCount, 3 * 200 + crest);
-  EXPECT_TRUE(r.BlockoutParams.ApplyTool);
+  EXPECT_TRUE(r.GetParameters().ApplyTool);
   EXPECT_EQ(jaw.runtime.document->FindObject(first), nullptr) << "the new surface replaces the old one";
   EXPECT_TRUE(jaw.messages.texts.empty()) << jaw.messages.texts.front().toStdString();
 }

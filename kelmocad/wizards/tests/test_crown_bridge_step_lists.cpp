@@ -13,7 +13,9 @@
 #include "TInlayOnlayWizard.h"
 #include "TSingleToolStepWidget.h"
 #include "TTelescopicStepWidget.h"
+#include "TestSupport.h"
 #include "WizardPageFixture.h"
+#include "WorkflowProtocol.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xInlayOnlayReconstruction.h"
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -180,9 +183,9 @@ TEST(CrownBridgeStepLists, TheTelescopicBranchShowsWhereTheStepAllowsIt) {
   }
 }
 
-// The blockout tool reads the blockout part from its bag: a follow-up without one must not get a
-// tool built on an address of 0.
-TEST(CrownBridgeStepLists, AnOverpressWithoutBlockoutStartsNoBlockoutTool) {
+// The overpress is its own blockout part: its blockout panel names it, and Next without a
+// blockout surface says what is missing through the message sink and stays.
+TEST(CrownBridgeStepLists, TheOverpressBlockoutStepNamesItsPartAndNextReportsTheMissingSurface) {
   StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
   xOverpressReconstruction overpress;
   QString title;
@@ -192,11 +195,14 @@ TEST(CrownBridgeStepLists, AnOverpressWithoutBlockoutStartsNoBlockoutTool) {
   auto* blockout = qobject_cast<TILProvisionalBlockoutWidget*>(slot);
   ASSERT_NE(blockout, nullptr);
   EXPECT_EQ(blockout->GetToolId(), 68);
-  EXPECT_TRUE(blockout->GetProperties().empty()) << "no \"Reconstruction\" for a missing part";
-  f.wizard->show();
-  blockout->setParent(f.wizard);
-  blockout->show();
-  EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "the factory refuses the tool";
+  const auto& bag = blockout->GetProperties();
+  EXPECT_TRUE(std::any_of(bag.begin(), bag.end(), [](const auto& p) { return QString(p.first) == "Reconstruction"; }))
+      << "the overpress's blockout part";
+  vltest::MessageRecorder messages;
+  EXPECT_EQ(vl::cad::WorkflowNext(overpress, 0, nullptr, "Error"), vl::cad::WorkflowMove::Stayed);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "Blockout surface has to be created first.");
+  EXPECT_EQ(overpress.GetWizardStep(), 0);
   for (auto [step, text] : std::vector<std::pair<int, const char*>>{{1, "Modelation"}, {2, "Freeform"}}) {
     overpress.SetWizardStep(step);
     vl::cad::BuildOverpressStep(overpress, title, slot);

@@ -1,0 +1,161 @@
+// Kind 8, the crowns on custom abutments: its fifteen steps over the crown-and-bridge chain (the
+// step table forward and back, the refusals' exact messages, only a step's own objects deleted
+// on the way back), its groups and its record in an element of its own.
+
+#include "../../tests/RecordProjectIO.h"
+#include "../../tests/ShrinkOpsFixture.h"
+#include "xCrownBridgeAbutmentReconstruction.h"
+#include "xLoadProject.h"
+#include "xSaveProject.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace shrinkfixture;
+
+// The arch of the crown-and-bridge fixture on a kind 8 record at its modelation (step 2).
+struct AbutmentArch {
+  QApplication* app = vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBridgeAbutmentReconstruction record{"Abutment", "{lib}", 8};
+  QMessageBox::StandardButton answer = QMessageBox::Yes;
+
+  AbutmentArch() {
+    runtime.document->ask = [this](const QString&, const QString&, const bool&) { return answer; };
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QString("14"), "{lib}", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(QString("15"), "{lib}", 1));
+    teeth.push_back(std::make_unique<xToothInfo>(QString("16"), "{lib}", 0));
+    record.AddTeeth(std::move(teeth));
+    record.AddObjectId(Add("Model", 0, Gum()));
+    record.AddObjectId(Add("Antagonist", 1, Ball(10, 12, 4)));
+    for (int tooth : {0, 2}) {
+      auto bottom = std::make_shared<xCrownBottom>(record.FindToothById(tooth));
+      const QString fdi = record.FindToothById(tooth)->GetFDIName();
+      const double x = Fixture::kToothX[tooth];
+      bottom->CreatedId = Add(fdi, 3, FrustumStump(x, 3, 2, 4));
+      bottom->MinimalThicknessId = Add(fdi, 4, FrustumStump(x, 3.2, 2.2, 4.2));
+      bottom->MergedId = Add(fdi, 5, Dome(x, 3.5));
+      record.CrownBottoms[tooth] = bottom;
+      record.CrownMergedId[tooth] = bottom->MergedId;
+    }
+    record.CrownMergedId[1] = Add("15", 5, Ball(Fixture::kToothX[1], 3, 3));
+    record.SetWizardStep(2);
+  }
+  int Add(const QString& name, int kind, vtkPolyData* mesh) {
+    auto label = std::make_shared<xMeshLabel>(name, kind, runtime.document->NextObjectId(), mesh, false);
+    label->SetMaxilla(true);
+    runtime.document->AddObject(label, false);
+    return label->GetId();
+  }
+  std::set<int> Ids() const {
+    std::set<int> ids;
+    for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
+    return ids;
+  }
+};
+
+}  // namespace
+
+TEST(CrownBridgeAbutment, ItsStepsStandForTheCrownBridgeSteps) {
+  const int expected[15] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 17, 18, 19, 20, 21};
+  for (int step = 0; step < 15; ++step) {
+    EXPECT_EQ(xCrownBridgeAbutmentReconstruction::ToCrownBridgeStep(step), expected[step]);
+    EXPECT_EQ(xCrownBridgeAbutmentReconstruction::FromCrownBridgeStep(expected[step]), step);
+  }
+  EXPECT_EQ(xCrownBridgeAbutmentReconstruction::ToCrownBridgeStep(15), -1);
+  EXPECT_EQ(xCrownBridgeAbutmentReconstruction::FromCrownBridgeStep(3), -1) << "no teeth placement here";
+}
+
+TEST(CrownBridgeAbutment, TheStepChecksRefuseWithTheirMessages) {
+  struct Case {
+    int step;
+    bool goes;
+    const char* message;
+  };
+  AbutmentArch a;  // no connectors: none is left to define
+  for (const Case& c : {Case{0, true, ""}, Case{3, true, ""}, Case{4, true, ""},
+                        Case{5, true, ""}, Case{6, false, "Shrinked crowns have to be defined first."},
+                        Case{7, true, ""}, Case{8, false, ""}, Case{9, false, ""},
+                        Case{10, true, ""}, Case{11, false, ""}, Case{12, true, ""}, Case{13, true, ""},
+                        Case{14, false, ""}}) {
+    SCOPED_TRACE(c.step);
+    a.record.SetWizardStep(c.step);
+    QString message = "x";
+    EXPECT_EQ(a.record.CanGoNext(message, 0), c.goes);
+    EXPECT_EQ(message.toStdString(), c.message);
+    EXPECT_EQ(a.record.GetWizardStep(), c.step) << "asking changes no step";
+    EXPECT_EQ(a.record.IsFinalStep(), c.step == 8 || c.step == 9 || c.step == 11);
+  }
+  a.record.SetWizardStep(2);
+  a.record.CrownMergedId.clear();
+  QString message;
+  EXPECT_FALSE(a.record.CanGoNext(message, 0));
+  EXPECT_EQ(message, "Crowns have to be merged first.");
+}
+
+TEST(CrownBridgeAbutment, FromTheModelationForwardAndBackOnlyTheStepsObjectsGo) {
+  struct Case {
+    int option;
+    int next;
+  };
+  for (const Case& c : {Case{0, 6}, Case{2, 3}, Case{5, 2}}) {
+    SCOPED_TRACE(c.option);
+    AbutmentArch a;
+    a.answer = QMessageBox::No;  // from the merge: No still merges, without the minimal thickness
+    const std::set<int> before = a.Ids();
+    a.record.NextStep(c.option);
+    ASSERT_EQ(a.record.GetWizardStep(), c.next);
+    if (c.next == 2) {
+      EXPECT_EQ(a.Ids(), before) << "an unknown option does nothing";
+      continue;
+    }
+    EXPECT_GT(a.Ids().size(), before.size()) << "the step made its objects";
+    a.record.PreviousStep();
+    EXPECT_EQ(a.record.GetWizardStep(), 2);
+    EXPECT_EQ(a.Ids(), before) << "only the step's own objects were deleted";
+  }
+  AbutmentArch a;
+  a.record.PreviousStep();
+  EXPECT_EQ(a.record.GetWizardStep(), 1) << "back from the modelation to the crown bottoms";
+  for (int tooth : {0, 2}) EXPECT_EQ(a.record.CrownBottoms.at(tooth)->CreatedId, -1) << "the bottoms' results go";
+  a.record.PreviousStep();
+  EXPECT_EQ(a.record.GetWizardStep(), 0);
+  a.record.PreviousStep();
+  EXPECT_EQ(a.record.GetWizardStep(), 0);
+}
+
+TEST(CrownBridgeAbutment, GroupsAreNamedApartAndTheRecordHasItsOwnElement) {
+  AbutmentArch a;
+  QStringList names;
+  for (const xObjectsGroup::Entry& group : a.record.GetObjectGroups()) names << group.name;
+  EXPECT_EQ(names, (QStringList{"14 - C & B", "15 - C & B", "16 - C & B"}));
+  a.record.BridgeMergedIds.push_back(a.record.CrownMergedId.at(1));
+  names.clear();
+  for (const xObjectsGroup::Entry& group : a.record.GetObjectGroups()) names << group.name;
+  EXPECT_EQ(names.last(), "Created - C & B");
+
+  QTemporaryDir dir;
+  const SavedRecord saved = SaveRecord(a.record, dir.path());
+  EXPECT_TRUE(saved.xml.contains("<CrownBridgeAbutmentReconstruction")) << saved.xml.left(300).toStdString();
+  EXPECT_FALSE(saved.xml.contains("<CrownBridgeReconstruction"));
+  QFile file(dir.path() + "/kind8.xml");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(saved.xml);
+  file.close();
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", file.fileName()}), 0);
+  xCrownBridgeAbutmentReconstruction read;
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
+  EXPECT_EQ(read.GetKind(), 8);
+  EXPECT_EQ(read.GetWizardStep(), 2);
+  EXPECT_EQ(read.CrownMergedId, a.record.CrownMergedId);
+  EXPECT_EQ(read.BridgeMergedIds, a.record.BridgeMergedIds);
+}

@@ -1,0 +1,326 @@
+// TBB before Qt: Qt's emit macro breaks its headers.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include "xBaseShrink.h"
+
+#include "xClosestPoints.h"
+#include "xDistanceMapAligned.h"
+#include "xDistanceMapCallback.h"
+#include "xGraphDistance.h"
+#include "xImageRowPasses.h"
+#include "xLoadProject.h"
+#include "xLoopSurfaces.h"
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xMeshRegions.h"
+#include "xMeshTopology.h"
+#include "xPillar.h"
+#include "xRingSmoothing.h"
+#include "xSaveProject.h"
+#include "RunCarveBoolean.h"
+#include "xSerialize.h"
+#include "xVertexRings.h"
+
+#include <QCoreApplication>
+
+#include <vtkFlyingEdges3D.h>
+#include <vtkIdList.h>
+#include <vtkIdTypeArray.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+// The graph distance from the seeds up to limit, unreached points at the limit, then passes of
+// the distance-weighted smoothing with the fixed points kept.
+std::vector<float> SmoothedDistance(vtkPolyData* work, std::unique_ptr<xMeshTopology>& topology, vtkIdTypeArray* seeds,
+                                    float limit, const xRingList& rings, const std::vector<std::uint8_t>& fixed,
+                                    int passes) {
+  const vtkIdType n = work->GetNumberOfPoints();
+  std::vector<float> values(static_cast<size_t>(n), limit);
+  ComputeGraphDistanceFromSeeds(work, topology, seeds, values.data(), limit, limit);
+  std::vector<float> points(static_cast<size_t>(3 * n));
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    work->GetPoint(i, p);
+    for (int k = 0; k < 3; ++k) points[size_t(3 * i + k)] = static_cast<float>(p[k]);
+  }
+  std::vector<float> pointsIn, valuesIn;
+  for (int pass = 0; pass < passes; ++pass) {
+    pointsIn = points;
+    valuesIn = values;
+    tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, 1024), [&](const tbb::blocked_range<vtkIdType>& range) {
+      SmoothScalarsOverRingsPass(range.begin(), range.end(), points.data(), pointsIn.data(), values.data(),
+                                 valuesIn.data(), rings);
+      for (vtkIdType i = range.begin(); i < range.end(); ++i)
+        if (fixed[size_t(i)]) {
+          values[size_t(i)] = valuesIn[size_t(i)];
+          std::copy_n(pointsIn.begin() + 3 * i, 3, points.begin() + 3 * i);
+        }
+    });
+  }
+  return values;
+}
+
+vtkSmartPointer<vtkIdTypeArray> SeedsOf(const std::vector<vtkIdType>& ids) {
+  auto seeds = vtkSmartPointer<vtkIdTypeArray>::New();
+  for (vtkIdType id : std::set<vtkIdType>(ids.begin(), ids.end())) seeds->InsertNextValue(id);
+  return seeds;
+}
+
+float Interpolate(const std::vector<float>& ramp, const vtkIdType* ids, float a, float b, float c, float sum) {
+  return (a * ramp[size_t(ids[0])] + b * ramp[size_t(ids[1])] + c * ramp[size_t(ids[2])]) / sum;
+}
+
+}  // namespace
+
+float xBaseShrink::Curve(float x, float k) {
+  const float denominator = k - 2.0f * std::abs(x) * k + 1.0f;
+  if (denominator == 0.0f) return 0.0f;  // the step at 0
+  return (x - x * k) / denominator;
+}
+
+bool xBaseShrink::ComputeRamps(vtkPolyData* work, vtkPolyData* marginLoops, const std::uint8_t* areas,
+                               vtkIdType areaCount, vtkIdType ownPoints, int passes, Ramps& out) {
+  out = Ramps();
+  if (!work || work->GetNumberOfPoints() == 0 || work->GetNumberOfPolys() == 0 || !marginLoops ||
+      !marginLoops->GetPoints() || marginLoops->GetNumberOfPoints() == 0)
+    return false;
+  const vtkIdType n = work->GetNumberOfPoints();
+  const vtkIdType own = std::clamp<vtkIdType>(ownPoints, 0, n);
+  vtkNew<vtkIdList> nearest;
+  FindClosestPointIds(work, marginLoops->GetPoints(), nearest);
+  std::vector<vtkIdType> ids;
+  for (vtkIdType i = 0; i < nearest->GetNumberOfIds(); ++i)
+    if (nearest->GetId(i) >= 0 && nearest->GetId(i) < n) ids.push_back(nearest->GetId(i));
+  if (ids.empty()) return false;
+
+  std::vector<std::uint8_t> fixed(static_cast<size_t>(n), 0);
+  for (vtkIdType i = own; i < n; ++i) fixed[size_t(i)] = 1;
+  for (vtkIdType id : ids) fixed[size_t(id)] = 1;
+  std::unique_ptr<xMeshTopology> topology;
+  const vtkSmartPointer<vtkIdTypeArray> seeds = SeedsOf(ids);
+  // The first propagation builds the topology the rings need.
+  std::vector<float> d0(static_cast<size_t>(n), kRampStart + kRampWidth);
+  ComputeGraphDistanceFromSeeds(work, topology, seeds, d0.data(), kRampStart + kRampWidth, kRampStart + kRampWidth);
+  xRingList rings;
+  InitVertexRings(rings, work);
+  BuildVertexRings(rings, work, topology, 1);
+
+  const auto ramp = [&](const std::vector<vtkIdType>& from, float limit, float farValue,
+                        float (*map)(float, float)) {
+    std::vector<float> d = SmoothedDistance(work, topology, SeedsOf(from), limit, rings, fixed, passes);
+    for (vtkIdType i = 0; i < n; ++i) d[size_t(i)] = i < own ? map(d[size_t(i)], limit) : farValue;
+    return d;
+  };
+  out.margin = ramp(ids, kRampStart + kRampWidth, 0.0f, [](float d, float) {
+    return d < kRampStart ? 0.0f : std::min((d - kRampStart) / kRampWidth, 1.0f);
+  });
+  if (areas && areaCount > 0) {
+    std::vector<vtkIdType> noShrink, custom;
+    for (vtkIdType i = 0; i < std::min(areaCount, n); ++i) {
+      if (areas[i] == 1) noShrink.push_back(i);
+      if (areas[i] == 2) custom.push_back(i);
+    }
+    if (!noShrink.empty())
+      out.noShrink = ramp(noShrink, 0.5f * kRampWidth, 0.0f, [](float d, float limit) { return d / limit; });
+    if (!custom.empty())
+      out.custom = ramp(custom, 2.0f * kRampWidth, 0.5f, [](float d, float limit) { return 1.0f - d / limit; });
+  }
+  return true;
+}
+
+double xBaseShrink::ModifyDistance(double e, float g, float g1, float g2, float shrink, float customShrink) {
+  const double v = shrink;
+  double l = e + v * (0.5 + 0.5 * Curve(2.0f * g - 1.0f, kMarginCurve));
+  if (g1 >= 0.0f && g1 != 0.5f) l = std::min(l, e + v * (0.5 + 0.5 * Curve(2.0f * g1 - 1.0f, kNoShrinkCurve)));
+  if (g2 < 0.0f) return l;
+  const double t = 0.5 + 0.5 * Curve(2.0f * g2 - 1.0f, kCustomCurve);
+  if (customShrink > shrink) return std::max(l, g * (e + t * customShrink) + (1.0 - g) * l);
+  return std::min(l, e + v - (v - customShrink) * t);
+}
+
+bool xBaseShrink::ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* marginLoops, const std::uint8_t* areas,
+                                           vtkIdType areaCount, vtkIdType ownPoints, const double direction[3],
+                                           bool fixedSpacing, int passes, vtkTransform* transform,
+                                           vtkImageData* image, QString& message) {
+  message.clear();
+  Ramps ramps;
+  if (!ComputeRamps(work, marginLoops, areas, areaCount, ownPoints, passes, ramps)) {
+    // Without a margin the depth has nothing to grow from: no shrink rather than a guess.
+    message = QCoreApplication::translate("xBaseShrink", "The shrink needs the margin line of its crown.");
+    return false;
+  }
+  const float v = ShrinkValue, c = CustomShrinkValue;
+  SetDistanceMapCallback([&ramps, v, c](float a, float b, float cc, float sum, const vtkIdType* ids, double e,
+                                        float& weight) {
+    if (sum == 0.0f) return e;
+    const float g = Interpolate(ramps.margin, ids, a, b, cc, sum);
+    const float g1 = ramps.noShrink.empty() ? -1.0f : Interpolate(ramps.noShrink, ids, a, b, cc, sum);
+    const float g2 = ramps.custom.empty() ? -1.0f : Interpolate(ramps.custom, ids, a, b, cc, sum);
+    weight = g > kWeightNormaliser ? 1.0f : g / kWeightNormaliser;
+    return ModifyDistance(e, g, g1, g2, v, c);
+  });
+  struct Clear {
+    ~Clear() { ClearDistanceMapCallback(); }
+  } clear;
+  const float margins[6] = {0, 0, 0, 0, 0, 0};
+  const QString title = QStringLiteral("Shrink Distance Map");
+  const DistanceMapLimits limits =
+      fixedSpacing ? ComputeDistanceMapAlignedBySize(work, image, transform, direction, v + kMapReachPad, margins,
+                                                     static_cast<float>(kMapVoxelSize), true, title)
+                   : ComputeDistanceMapAligned(work, image, transform, direction, v + kMapReachPad, margins,
+                                               kMapResolution, true, title);
+  FixDistanceSignAlongRows(image, limits.second);
+  return true;
+}
+
+bool xBaseShrink::ShrinkClosedSurface(vtkPolyData* surface, const double direction[3], vtkPolyData* out,
+                                      bool withProgress) const {
+  if (!surface || !out || surface->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkImageData> image;
+  vtkNew<vtkTransform> back;
+  const float margins[6] = {0, 0, 0, 0, 0, 0};
+  const DistanceMapLimits limits = ComputeDistanceMapAligned(surface, image, back, direction, ShrinkValue + kMapReachPad,
+                                                             margins, kMapResolution, true,
+                                                             withProgress ? QStringLiteral("Shrink Distance Map") : QString());
+  if (limits.second <= 0.0) return false;
+  FixDistanceSignAlongRows(image, limits.second);
+  vtkNew<vtkFlyingEdges3D> level;
+  level->SetInputData(image);
+  level->SetValue(0, -static_cast<double>(ShrinkValue));
+  vtkNew<vtkTransformPolyDataFilter> moved;
+  moved->SetInputConnection(level->GetOutputPort());
+  moved->SetTransform(back);
+  moved->Update();
+  out->DeepCopy(moved->GetOutput());
+  return out->GetNumberOfPolys() > 0;
+}
+
+void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const {
+  if (!image || !transform || image->GetNumberOfPoints() == 0) return;
+  float direction[3];
+  object.GetUndercutDirF(direction);
+  vtkNew<vtkPolyData> body;
+  object.GetWorldMesh(body);
+  CleanMesh(body, body, false, false, true, "Mesh Clean");
+  if (body->GetNumberOfPolys() == 0) return;
+  ExtrudeBoundary(body, kMinThicknessRim, direction, true, false, 20);
+  vtkNew<vtkImageData> own;
+  own->CopyStructure(image);
+  own->AllocateScalars(VTK_DOUBLE, 1);
+  // The map reads the body through the inverse of the transform it is given: into the map's frame.
+  const DistanceMapLimits limits = ComputeWeightedDistanceMap(own, transform, body, ShrinkValue + kMapReachPad, true,
+                                                              QStringLiteral("Min. Thickness Distance Map"));
+  if (limits.second <= 0.0) return;
+  FixDistanceSignAlongRows(own, limits.second);
+  vtkDataArray* target = image->GetPointData()->GetScalars();
+  vtkDataArray* values = own->GetPointData()->GetScalars();
+  if (!target || !values || target->GetNumberOfTuples() != values->GetNumberOfTuples()) return;
+  for (vtkIdType i = 0; i < target->GetNumberOfTuples(); ++i)
+    target->SetComponent(i, 0, std::min(target->GetComponent(i, 0), values->GetComponent(i, 0)));
+  target->Modified();
+  image->Modified();
+}
+
+bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
+                                     vtkPolyData* curve, QString& message) const {
+  message.clear();
+  const auto failed = [&message](const char* title, const BooleanResult& r) {
+    message = QCoreApplication::translate("xBaseShrink", "%1 failed: %2")
+                  .arg(QCoreApplication::translate("xBaseShrink", title), QString::fromStdString(r.message));
+    return false;
+  };
+  pillar.ApplyOffset(TubeThickness);
+  vtkNew<vtkPolyData> grown;
+  pillar.GetMesh(grown);
+  // Against the flipped source, "A minus B" keeps the part of the tube inside the source.  A copy
+  // is flipped: the source stays as it is whatever happens.
+  vtkNew<vtkPolyData> flipped;
+  flipped->DeepCopy(source);
+  FlipTriangles(flipped);
+  vtkNew<vtkPolyData> inside, edges;
+  const char* cutTitle = QT_TRANSLATE_NOOP("xBaseShrink", "Screw Access (1/2)");
+  const BooleanResult cut = RunCarveBoolean(grown, flipped, inside, edges, 2, true, cutTitle, false, false, nullptr, true);
+  if (!cut.ok) return failed(cutTitle, cut);
+  vtkNew<vtkPolyData> kept;
+  if (edges->GetNumberOfPoints() > 0) {
+    double p[3];
+    edges->GetPoint(0, p);
+    const float first[3] = {float(p[0]), float(p[1]), float(p[2])};
+    ExtractRegionNearestPoint(inside, kept, first);
+  } else {
+    kept->DeepCopy(inside);
+  }
+  vtkNew<vtkPolyData> joined;
+  const char* unionTitle = QT_TRANSLATE_NOOP("xBaseShrink", "Screw Access (2/2)");
+  const BooleanResult join = RunCarveBoolean(kept, result, joined, nullptr, 0, true, unionTitle, false, false, nullptr, true);
+  if (!join.ok) return failed(unionTitle, join);
+  result->DeepCopy(joined);
+  if (tube) tube->DeepCopy(kept);
+  if (curve) curve->DeepCopy(edges);
+  return true;
+}
+
+vtkUnsignedCharArray* xBaseShrink::CreateShrinkAreas(vtkIdType count) {
+  shrinkAreas = vtkSmartPointer<vtkUnsignedCharArray>::New();
+  shrinkAreas->SetName("ShrinkAreas");
+  if (count >= 1) {
+    shrinkAreas->SetNumberOfComponents(1);
+    shrinkAreas->SetNumberOfTuples(count);
+    std::fill_n(shrinkAreas->GetPointer(0), count, 0);
+  }
+  return shrinkAreas;
+}
+
+void xBaseShrink::WriteShrinkKeys(QDomDocument& doc, QDomElement& element, xSaveProject* project) const {
+  xSerialize::WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &StitchingOffset, 1);
+  xSerialize::WriteArray32(doc, element, QStringLiteral("ShrinkValue"), &ShrinkValue, 1);
+  xSerialize::WriteArray32(doc, element, QStringLiteral("CustomShrinkValue"), &CustomShrinkValue, 1);
+  xSerialize::WriteArray32(doc, element, QStringLiteral("TubeThickness"), &TubeThickness, 1);
+  xSerialize::WriteArray32(doc, element, QStringLiteral("ShrinkedId"), &ShrinkedId, 1);
+  if (shrinkAreas && project) {
+    const vtkIdType count = shrinkAreas->GetNumberOfTuples();
+    const std::int64_t offset =
+        project->AppendBytes(count > 0 ? shrinkAreas->GetPointer(0) : nullptr, static_cast<int>(count));
+    xSerialize::WriteArray64(doc, element, QStringLiteral("ShrinkAreas"), &offset, 1)
+        .setAttribute(QStringLiteral("NumberOfTuples"), QString::number(count));
+  }
+}
+
+bool xBaseShrink::ReadShrinkKey(const QDomElement& element, xLoadProject* project, bool& ok) {
+  ok = true;
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("StitchingOffset")) return (ok = xSerialize::ReadValues(element, &StitchingOffset, 1, 4)), true;
+  if (tag == QLatin1String("ShrinkValue")) return (ok = xSerialize::ReadValues(element, &ShrinkValue, 1, 4)), true;
+  if (tag == QLatin1String("CustomShrinkValue"))
+    return (ok = xSerialize::ReadValues(element, &CustomShrinkValue, 1, 4)), true;
+  if (tag == QLatin1String("TubeThickness")) return (ok = xSerialize::ReadValues(element, &TubeThickness, 1, 4)), true;
+  if (tag == QLatin1String("ShrinkedId")) return (ok = xSerialize::ReadValues(element, &ShrinkedId, 1, 4)), true;
+  if (tag != QLatin1String("ShrinkAreas")) return false;
+  std::int64_t offset = 0;
+  if (!xSerialize::ReadValues(element, &offset, 1, 8)) return (ok = false), true;
+  const qlonglong count = element.attribute(QStringLiteral("NumberOfTuples"), QStringLiteral("0")).toLongLong();
+  if (count < 0) return (ok = false), true;
+  vtkUnsignedCharArray* areas = CreateShrinkAreas(count);
+  // A record that does not hold the tuples it claims, or runs past the data file, is damaged:
+  // the read fails rather than take bytes that belong to other records.
+  if (count > 0 && project && !project->GetDataBytes().isEmpty())
+    ok = project->ReadRawRecord(offset, areas->GetPointer(0), count);
+  return true;
+}

@@ -1,0 +1,161 @@
+#include "xCrownBridgeAbutmentReconstruction.h"
+
+#include "xCADRuntime.h"
+#include "xContactPairs.h"
+#include "xCrownBottom.h"
+#include "xCrownShrink.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xOverpressReconstruction.h"
+#include "xToothInfo.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<int, 15> kCrownBridgeSteps = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 17, 18, 19, 20, 21};
+
+void RefreshViews() {
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
+}
+
+}  // namespace
+
+int xCrownBridgeAbutmentReconstruction::ToCrownBridgeStep(int step) {
+  return step >= 0 && step < static_cast<int>(kCrownBridgeSteps.size()) ? kCrownBridgeSteps[size_t(step)] : -1;
+}
+
+int xCrownBridgeAbutmentReconstruction::FromCrownBridgeStep(int step) {
+  for (size_t i = 0; i < kCrownBridgeSteps.size(); ++i)
+    if (kCrownBridgeSteps[i] == step) return static_cast<int>(i);
+  return -1;
+}
+
+xCrownBridgeAbutmentReconstruction::xCrownBridgeAbutmentReconstruction()
+    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeAbutmentReconstruction"), kKind) {}
+
+xCrownBridgeAbutmentReconstruction::xCrownBridgeAbutmentReconstruction(QString name_, QString guid, int type_)
+    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeAbutmentReconstruction"), type_) {
+  name = std::move(name_);
+  teethLibraryGuid = std::move(guid);
+}
+
+template <class Body>
+void xCrownBridgeAbutmentReconstruction::AsCrownBridge(Body body) {
+  const int own = wizardStep;
+  const int step = ToCrownBridgeStep(own);
+  if (step < 0) return;
+  wizardStep = step;
+  asCrownBridge = true;
+  body();
+  asCrownBridge = false;
+  const int back = FromCrownBridgeStep(wizardStep);
+  wizardStep = back >= 0 ? back : own;
+}
+
+bool xCrownBridgeAbutmentReconstruction::CanGoNext(QString& message, int option) {
+  message.clear();
+  if (Overpress) return Overpress->CanGoNext(message, option);
+  if (wizardStep == 6 && !AreShrinksDone()) {
+    message = QCoreApplication::translate("xCrownBridgeAbutmentReconstruction", "Shrinked crowns have to be defined first.");
+    return false;
+  }
+  if (wizardStep >= 14) return false;
+  bool answer = false;
+  AsCrownBridge([&] { answer = xCrownBridgeReconstruction::CanGoNext(message, option); });
+  return answer;
+}
+
+bool xCrownBridgeAbutmentReconstruction::IsFinalStep() {
+  if (Overpress) return Overpress->IsFinalStep();
+  return wizardStep == 8 || wizardStep == 9 || wizardStep == 11;
+}
+
+bool xCrownBridgeAbutmentReconstruction::CanFinishWork() {
+  bool answer = false;
+  AsCrownBridge([&] { answer = xCrownBridgeReconstruction::CanFinishWork(); });
+  return answer;
+}
+
+void xCrownBridgeAbutmentReconstruction::NextStep(int option) {
+  if (Overpress) {
+    Overpress->NextStep(option);
+    return;
+  }
+  if (wizardStep == 1) {
+    // The bottoms stand on abutments: no teeth are placed from the library here.
+    if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
+    CreateCrownBottoms();
+    ResetAreaMasks();
+    ClearBottomMergeMeshes();
+    wizardStep = 2;
+    UpdateDisplay(0, -1);
+    RefreshViews();
+    return;
+  }
+  AsCrownBridge([&] { xCrownBridgeReconstruction::NextStep(option); });
+  UpdateDisplay(0, -1);
+}
+
+void xCrownBridgeAbutmentReconstruction::PreviousStep() {
+  if (Overpress && Overpress->CanGoBack()) {
+    Overpress->PreviousStep();
+    return;
+  }
+  if (wizardStep == 2) {
+    if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
+    DeleteMergedCrowns();
+    ClearBottomMergeMeshes();
+    ClearAreaScalars();
+    DeleteCrownBottomObjects();
+    wizardStep = 1;
+    UpdateDisplay(0, -1);
+    RefreshViews();
+    return;
+  }
+  AsCrownBridge([&] { xCrownBridgeReconstruction::PreviousStep(); });
+  UpdateDisplay(0, -1);
+}
+
+void xCrownBridgeAbutmentReconstruction::ApplyStepVisibility(int step) {
+  if (asCrownBridge) {
+    xCrownBridgeReconstruction::ApplyStepVisibility(step);
+    return;
+  }
+  const int own = ToCrownBridgeStep(step);
+  if (own >= 0) xCrownBridgeReconstruction::ApplyStepVisibility(own);
+}
+
+std::shared_ptr<xContactPairs> xCrownBridgeAbutmentReconstruction::GetContactPairs() {
+  if (asCrownBridge || Overpress) return xCrownBridgeReconstruction::GetContactPairs();
+  std::shared_ptr<xContactPairs> pairs;
+  AsCrownBridge([&] { pairs = xCrownBridgeReconstruction::GetContactPairs(); });
+  return pairs ? pairs : std::make_shared<xContactPairs>();
+}
+
+xObjectsGroup::Entries xCrownBridgeAbutmentReconstruction::GetObjectGroups() const {
+  xObjectsGroup::Entries groups;
+  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  for (const auto& tooth : GetTeeth()) {
+    const int id = tooth->GetId();
+    xObjectsGroup::Objects objects;
+    if (const auto bottom = bottoms.find(id); bottom != bottoms.end() && bottom->second) bottom->second->AppendMeshes(objects);
+    if (const auto merged = CrownMergedId.find(id); merged != CrownMergedId.end()) AppendObjectById(objects, merged->second, 0);
+    if (const auto shrink = CrownShrinks.find(id); shrink != CrownShrinks.end() && shrink->second) {
+      AppendObjectById(objects, shrink->second->CrownShrinkId, 0);
+      AppendObjectById(objects, shrink->second->ShrinkedId, 0);
+    }
+    if (!objects.empty()) groups.push_back({tooth->GetFDIName() + QStringLiteral(" - C & B"), std::move(objects)});
+  }
+  xObjectsGroup::Objects created;
+  for (std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
+  for (std::int32_t id : UnitBridgeIds) AppendObjectById(created, id, 1);
+  if (!created.empty())
+    groups.push_back({QCoreApplication::translate("xCrownBridgeAbutmentReconstruction", "Created - C & B"), std::move(created)});
+  if (Overpress)
+    for (xObjectsGroup::Entry& group : Overpress->GetObjectGroups()) groups.push_back(std::move(group));
+  return groups;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// xCrownBridgeAbutmentReconstruction (kind 8, "C & B - Abutment"): the crowns and bridges on the
+// custom abutments of a custom-abutment reconstruction.  It runs the crown-and-bridge workflow
+// with the steps that need a prepared tooth left out (no margin lines, teeth placement,
+// emergence profiles or abutments of its own): its fifteen steps stand for crown-and-bridge steps
+// 1, 2, 4-11 and 17-21, and each does the work of the step it stands for, except that leaving the
+// crown bottoms (1) goes straight to the modelation and coming back from it deletes the bottoms'
+// results.  Step 14 is the overpress follow-up's, which answers the workflow while it exists.
+//
+// Its groups are named apart from its parent's ("<FDI> - C & B", "Created - C & B").  Record:
+// the crown-and-bridge keys, in an element "CrownBridgeAbutmentReconstruction" of its own.
+//
+// @warning GUI thread only.
+
+#include "xCrownBridgeReconstruction.h"
+
+class xCrownBridgeAbutmentReconstruction : public xCrownBridgeReconstruction {
+ public:
+  static constexpr int kKind = 8;
+  // The crown-and-bridge step each of the fifteen steps stands for.
+  static int ToCrownBridgeStep(int step);
+  static int FromCrownBridgeStep(int step);
+
+  xCrownBridgeAbutmentReconstruction();
+  xCrownBridgeAbutmentReconstruction(QString name, QString teethLibraryGuid, int type);
+
+  bool CanGoNext(QString& message, int option) override;
+  bool IsFinalStep() override;
+  void NextStep(int option) override;
+  void PreviousStep() override;
+  bool CanFinishWork() override;
+  void ApplyStepVisibility(int step) override;
+  std::shared_ptr<xContactPairs> GetContactPairs() override;
+  xObjectsGroup::Entries GetObjectGroups() const override;
+
+ private:
+  // Runs the crown-and-bridge body with the step numbered as there, then numbers it back (a step
+  // with no counterpart here keeps the one it had).
+  template <class Body>
+  void AsCrownBridge(Body body);
+
+  bool asCrownBridge = false;
+};
