@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -346,6 +347,12 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   parent.appendChild(element);
   WriteIds(doc, element);
   WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &stitchingOffset, 1);
+  // The tuning values of the inner surface, so that a reopened project rebuilds it alike.
+  WriteArray32(doc, element, QStringLiteral("TightConnectionSpacing"), &TightConnectionSpacing, 1);
+  WriteArray32(doc, element, QStringLiteral("TightOffset"), &DistanceMapOffset, 1);
+  WriteArray32(doc, element, QStringLiteral("ExtrudeHeight"), &ExtrudeHeight, 1);
+  const std::int32_t samples = DistanceMapResolution;
+  WriteArray32(doc, element, QStringLiteral("VolumeSapling"), &samples, 1);
   if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
   // The surfaces as data-file records, so that a project saved before the bottoms' objects exist
   // still has its bottoms; a bottom without them writes what it wrote before.
@@ -379,6 +386,16 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
+  if (tag == QLatin1String("TightConnectionSpacing")) return ReadValues(element, &TightConnectionSpacing, 1, 4);
+  if (tag == QLatin1String("TightOffset")) return ReadValues(element, &DistanceMapOffset, 1, 4);
+  if (tag == QLatin1String("ExtrudeHeight")) return ReadValues(element, &ExtrudeHeight, 1, 4);
+  if (tag == QLatin1String("VolumeSapling")) {
+    std::int32_t samples = 0;
+    if (!ReadValues(element, &samples, 1, 4)) return false;
+    // A count the volumes cannot use keeps the default rather than an empty or huge volume.
+    if (samples >= 8 && samples <= 500) DistanceMapResolution = samples;
+    return true;
+  }
   if (tag == QLatin1String("CrownBottomMesh")) {
     if (!project || !project->ReadPolyDataAt(element, crownBottomMesh)) return false;
     vtkNew<vtkPoints> rim;

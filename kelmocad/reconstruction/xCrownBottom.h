@@ -6,7 +6,9 @@
 // line) and a band running outward from the margin (MarginBorderMesh), all in that label's
 // frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
 //
-// Element "CrownBottom": the ids, "StitchingOffset", and when it has them "EmergencyProfile",
+// Element "CrownBottom": the ids, "StitchingOffset", the tuning values "TightConnectionSpacing",
+// "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and "VolumeSapling" (DistanceMapResolution;
+// missing in older projects, which keep the defaults), and when it has them "EmergencyProfile",
 // "CrownBottomMesh", "MarginBorderMesh", "CrownMergeMesh" and "CrownMergedMesh" (data-file
 // records) and "BottomLabel" (its own label's "MeshLabel"); the border line is rebuilt from the
 // bottom mesh on reading.
@@ -101,6 +103,7 @@ class xCrownBottom : public xReconstructionBottom {
   void ApplyCementGap(const xCrownBottomSettings& values);
   void BuildCrownBottomMesh();
   float TightConnectionSpacing = 0.25f;
+  float ExtrudeHeight = 1.0f;  // kept in the record for the top clipping strip
   vtkPolyData* GetTopRegion() const { return topRegion; }
   vtkPolyData* GetClippedMeshBottom() const { return clippedMeshBottom; }
   void ReleaseWorkMeshes();

@@ -17,6 +17,7 @@
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +47,48 @@ vtkSmartPointer<vtkPolyData> CutFrustum() {
     cells->InsertNextCell(3, t);
   }
   for (size_t ring = 0; ring + 1 < radii.size(); ++ring)
+    for (int i = 0; i < kSides; ++i) {
+      const vtkIdType a[3] = {id(ring, i), id(ring + 1, i), id(ring + 1, i + 1)};
+      const vtkIdType b[3] = {id(ring, i), id(ring + 1, i + 1), id(ring, i + 1)};
+      cells->InsertNextCell(3, a);
+      cells->InsertNextCell(3, b);
+    }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
+// A die that widens above its margin (r 3 at z 0 to r 3.5 at z 2.5 to 3) and closes in a dome
+// at z 4: an undercut along +z all round.
+vtkSmartPointer<vtkPolyData> UndercutDie() {
+  constexpr int kSides = 120;
+  const std::vector<std::array<double, 2>> corners{{3.0, 0.0}, {3.5, 2.5}, {3.5, 3.0}, {3.0, 3.5}, {2.0, 3.85}, {0.0, 4.0}};
+  std::vector<std::array<double, 2>> profile;
+  for (size_t k = 0; k + 1 < corners.size(); ++k) {
+    const double length = std::hypot(corners[k + 1][0] - corners[k][0], corners[k + 1][1] - corners[k][1]);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.05)));
+    for (int j = 0; j < steps; ++j) {
+      const double t = static_cast<double>(j) / steps;
+      profile.push_back({corners[k][0] + t * (corners[k + 1][0] - corners[k][0]),
+                         corners[k][1] + t * (corners[k + 1][1] - corners[k][1])});
+    }
+  }
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 4.0);
+  // Rings from the dome's top down to the margin.
+  for (auto it = profile.rbegin(); it != profile.rend(); ++it)
+    for (int i = 0; i < kSides; ++i) {
+      const double a = 2.0 * 3.141592653589793 * i / kSides;
+      points->InsertNextPoint((*it)[0] * std::cos(a), (*it)[0] * std::sin(a), (*it)[1]);
+    }
+  vtkNew<vtkCellArray> cells;
+  auto id = [&](size_t ring, int i) { return static_cast<vtkIdType>(1 + ring * kSides + (i % kSides)); };
+  for (int i = 0; i < kSides; ++i) {
+    const vtkIdType t[3] = {0, id(0, i), id(0, i + 1)};
+    cells->InsertNextCell(3, t);
+  }
+  for (size_t ring = 0; ring + 1 < profile.size(); ++ring)
     for (int i = 0; i < kSides; ++i) {
       const vtkIdType a[3] = {id(ring, i), id(ring + 1, i), id(ring + 1, i + 1)};
       const vtkIdType b[3] = {id(ring, i), id(ring + 1, i + 1), id(ring, i + 1)};
@@ -170,4 +213,51 @@ TEST(CrownBottomInnerSurface, MillingToolOnlyWidensTheGapAndMostAtTheDiesCrease)
   EXPECT_GT(nearest, settings.Offset - voxel);
   // The ball end cannot reach into the crown's inner corner over the die's crease.
   EXPECT_GT(atCrease, settings.Offset + 2.0 * voxel);
+}
+
+// Rays down the insertion direction through the overhang: once through the blocked-out bottom,
+// twice (top and the wall under the overhang) when undercuts are allowed.
+TEST(CrownBottomInnerSurface, UndercutsAreBlockedOutAlongTheInsertionDirectionUnlessAllowed) {
+  CADRuntimeFixture runtime;
+  struct Case {
+    bool allow;
+    bool once;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.allow);
+    auto die = UndercutDie();
+    xCrownBottom bottom(die, nullptr, 0.05f);
+    bottom.BuildInitialBottom();
+    xCrownBottomSettings settings;
+    settings.Offset = 0.08f;
+    settings.ApplyTool = false;
+    settings.AllowUndercuts = c.allow;
+    settings.UndercutsUpTo = 1.0f;
+    bottom.ComputeWeights();
+    bottom.ClipInitialBottom(settings.TightHeight);
+    bottom.ApplyCementGap(settings);
+    vtkPolyData* top = bottom.GetTopRegion();
+    ASSERT_GT(top->GetNumberOfPolys(), 0);
+    vtkNew<vtkOBBTree> tree;
+    tree->SetDataSet(top);
+    tree->BuildLocator();
+    int doubled = 0;
+    int rays = 0;
+    for (int k = 0; k < 12; ++k) {
+      const double a = 2.0 * 3.141592653589793 * (k + 0.37) / 12;
+      const double r = 3.47;
+      const double from[3] = {r * std::cos(a), r * std::sin(a), 20.0};
+      const double to[3] = {r * std::cos(a), r * std::sin(a), -20.0};
+      vtkNew<vtkPoints> hits;
+      tree->IntersectWithLine(from, to, hits, nullptr);
+      ++rays;
+      if (c.once) {
+        EXPECT_EQ(hits->GetNumberOfPoints(), 1) << "ray " << k;
+      }
+      if (hits->GetNumberOfPoints() >= 2) ++doubled;
+    }
+    if (!c.once) {
+      EXPECT_GT(doubled, rays / 2) << "the wall under the overhang stays";
+    }
+  }
 }
