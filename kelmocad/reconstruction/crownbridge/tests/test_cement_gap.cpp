@@ -25,20 +25,16 @@ namespace {
 
 using namespace stumpfixture;
 
-// The stump inside its margin: rings about z (the crease at the top edge is one ring), a centre
-// point, kSides points per ring.
-vtkSmartPointer<vtkPolyData> CutFrustum() {
+// A surface of revolution about z: a centre point at topZ and kSides points on every (radius, z)
+// ring, the rings listed from the centre outwards.
+vtkSmartPointer<vtkPolyData> Revolve(const std::vector<std::array<double, 2>>& rings, double topZ) {
   constexpr int kSides = 120;
-  std::vector<double> radii;
-  for (double r = 0.25; r < kTop - 1e-9; r += 0.25) radii.push_back(r);
-  for (double r = kTop; r < kMarginRadius + 1e-9; r += 0.05) radii.push_back(std::min(r, kMarginRadius));
-  radii.back() = kMarginRadius;
   vtkNew<vtkPoints> points;
-  points->InsertNextPoint(0, 0, kHeight);
-  for (double r : radii)
+  points->InsertNextPoint(0, 0, topZ);
+  for (const auto& ring : rings)
     for (int i = 0; i < kSides; ++i) {
       const double a = 2.0 * 3.141592653589793 * i / kSides;
-      points->InsertNextPoint(r * std::cos(a), r * std::sin(a), StumpHeight(r));
+      points->InsertNextPoint(ring[0] * std::cos(a), ring[0] * std::sin(a), ring[1]);
     }
   vtkNew<vtkCellArray> cells;
   auto id = [&](size_t ring, int i) { return static_cast<vtkIdType>(1 + ring * kSides + (i % kSides)); };
@@ -46,7 +42,7 @@ vtkSmartPointer<vtkPolyData> CutFrustum() {
     const vtkIdType t[3] = {0, id(0, i), id(0, i + 1)};
     cells->InsertNextCell(3, t);
   }
-  for (size_t ring = 0; ring + 1 < radii.size(); ++ring)
+  for (size_t ring = 0; ring + 1 < rings.size(); ++ring)
     for (int i = 0; i < kSides; ++i) {
       const vtkIdType a[3] = {id(ring, i), id(ring + 1, i), id(ring + 1, i + 1)};
       const vtkIdType b[3] = {id(ring, i), id(ring + 1, i + 1), id(ring, i + 1)};
@@ -59,10 +55,19 @@ vtkSmartPointer<vtkPolyData> CutFrustum() {
   return mesh;
 }
 
+// The stump inside its margin (the crease at the top edge is one ring).
+vtkSmartPointer<vtkPolyData> CutFrustum() {
+  std::vector<std::array<double, 2>> rings;
+  for (double r = 0.25; r < kTop - 1e-9; r += 0.25) rings.push_back({r, StumpHeight(r)});
+  for (double r = kTop; r < kMarginRadius + 1e-9; r += 0.05) rings.push_back({std::min(r, kMarginRadius), 0.0});
+  rings.back()[0] = kMarginRadius;
+  for (auto& ring : rings) ring[1] = StumpHeight(ring[0]);
+  return Revolve(rings, kHeight);
+}
+
 // A die that widens above its margin (r 3 at z 0 to r 3.5 at z 2.5 to 3) and closes in a dome
 // at z 4: an undercut along +z all round.
 vtkSmartPointer<vtkPolyData> UndercutDie() {
-  constexpr int kSides = 120;
   const std::vector<std::array<double, 2>> corners{{3.0, 0.0}, {3.5, 2.5}, {3.5, 3.0}, {3.0, 3.5}, {2.0, 3.85}, {0.0, 4.0}};
   std::vector<std::array<double, 2>> profile;
   for (size_t k = 0; k + 1 < corners.size(); ++k) {
@@ -74,31 +79,7 @@ vtkSmartPointer<vtkPolyData> UndercutDie() {
                          corners[k][1] + t * (corners[k + 1][1] - corners[k][1])});
     }
   }
-  vtkNew<vtkPoints> points;
-  points->InsertNextPoint(0, 0, 4.0);
-  // Rings from the dome's top down to the margin.
-  for (auto it = profile.rbegin(); it != profile.rend(); ++it)
-    for (int i = 0; i < kSides; ++i) {
-      const double a = 2.0 * 3.141592653589793 * i / kSides;
-      points->InsertNextPoint((*it)[0] * std::cos(a), (*it)[0] * std::sin(a), (*it)[1]);
-    }
-  vtkNew<vtkCellArray> cells;
-  auto id = [&](size_t ring, int i) { return static_cast<vtkIdType>(1 + ring * kSides + (i % kSides)); };
-  for (int i = 0; i < kSides; ++i) {
-    const vtkIdType t[3] = {0, id(0, i), id(0, i + 1)};
-    cells->InsertNextCell(3, t);
-  }
-  for (size_t ring = 0; ring + 1 < profile.size(); ++ring)
-    for (int i = 0; i < kSides; ++i) {
-      const vtkIdType a[3] = {id(ring, i), id(ring + 1, i), id(ring + 1, i + 1)};
-      const vtkIdType b[3] = {id(ring, i), id(ring + 1, i + 1), id(ring, i + 1)};
-      cells->InsertNextCell(3, a);
-      cells->InsertNextCell(3, b);
-    }
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->SetPoints(points);
-  mesh->SetPolys(cells);
-  return mesh;
+  return Revolve(std::vector<std::array<double, 2>>(profile.rbegin(), profile.rend()), 4.0);
 }
 
 // Height on the wall at slant distance s above the margin.
