@@ -242,3 +242,28 @@ TEST(CrownBottomInnerSurface, UndercutsAreBlockedOutAlongTheInsertionDirectionUn
     }
   }
 }
+
+// A tight band taller than the die leaves no top region: the pass ends with an empty bottom
+// mesh (IsBuilt false) instead of a half surface; a bottom that never had a surface stays empty.
+TEST(CrownBottomInnerSurface, APassWithoutTopRegionReportsAnIncompleteBottom) {
+  CADRuntimeFixture runtime;
+  xCrownBottom bottom(CutFrustum(), nullptr, 0.05f);
+  bottom.BuildInitialBottom();
+  ASSERT_TRUE(bottom.IsBuilt());
+  xCrownBottomSettings settings;
+  settings.TightHeight = 50.0f;
+  settings.ApplyTool = false;
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(settings.TightHeight);
+  EXPECT_EQ(bottom.GetTopRegion()->GetNumberOfPolys(), 0);
+  bottom.ApplyCementGap(settings);
+  bottom.BuildCrownBottomMesh();
+  EXPECT_FALSE(bottom.IsBuilt());
+
+  xCrownBottom empty(nullptr, 0.05f);
+  empty.ComputeWeights();
+  empty.ClipInitialBottom(1.0f);
+  empty.ApplyCementGap(settings);
+  empty.BuildCrownBottomMesh();
+  EXPECT_FALSE(empty.IsBuilt());
+}
