@@ -200,10 +200,11 @@ void xCrownBottom::LocalDirection(double dir[3]) const {
 void xCrownBottom::BuildMarginBorder() {
   ClearMesh(marginBorderMesh);
   vtkPoints* rim = borderLine->GetPoints();
-  if (!label || !rim || rim->GetNumberOfPoints() < 4) return;
-  // The rim without its repeated end, and the same points carried outward from the rim's
-  // centre and down (against the insertion direction) by the band's settings.
-  const vtkIdType count = rim->GetNumberOfPoints() - 1;
+  if (!label || !rim || rim->GetNumberOfPoints() < 3) return;
+  // The rim's points (the line repeats the first by its id, not as a point), and the same points
+  // carried outward from the rim's centre and down (against the insertion direction) by the
+  // band's settings.  Every rim point takes part: one left out would leave a hole in the seam.
+  const vtkIdType count = rim->GetNumberOfPoints();
   double dir[3];
   LocalDirection(dir);
   double centre[3] = {0, 0, 0};
@@ -323,6 +324,12 @@ void xCrownBottom::BuildCrownBottomMesh() {
   crownBottomMesh->SetPoints(joined->GetPoints());
   crownBottomMesh->SetPolys(joined->GetPolys());
   ComputeMeshNormals(crownBottomMesh);
+  // The border line and its band follow the new mesh's rim point for point, so that the two
+  // join without a seam.
+  vtkNew<vtkPoints> rim;
+  xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
+  SetBorderLine(rim);
+  BuildMarginBorder();
 }
 
 void xCrownBottom::ReleaseWorkMeshes() {
