@@ -1,5 +1,6 @@
 // The crown bottoms' finishing (PreprocessMeshes) of 8 bottoms, each a stump surface of about
-// 50,000 triangles: the weights and working meshes run as one item per bottom in parallel.
+// 50,000 triangles: the weights and the clip run as one item per bottom in parallel, then each
+// bottom's cement gap (its distance volume and sweeps parallel inside) in turn.
 //
 // BM_CrownBottomsPreprocess: ours runs it with 8 worker threads, the reference the same call on
 // 1 thread (tbb::global_control), each on a fresh set of identical bottoms made outside the

@@ -3,6 +3,7 @@
 #include "xBoundaryStitcher.h"
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
+#include "xCementGap.h"
 #include "xCrownBottomGeometry.h"
 #include "xDistanceMapOperations.h"
 #include "xDocument.h"
@@ -26,6 +27,7 @@
 #include <QThread>
 
 #include <vtkCellArray.h>
+#include <vtkClipPolyData.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -64,7 +67,9 @@ xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
       crownBottomMesh(vtkSmartPointer<vtkPolyData>::New()),
       marginBorderMesh(vtkSmartPointer<vtkPolyData>::New()),
       borderLine(vtkSmartPointer<vtkPolyData>::New()),
-      workMesh(vtkSmartPointer<vtkPolyData>::New()) {}
+      workMesh(vtkSmartPointer<vtkPolyData>::New()),
+      topRegion(vtkSmartPointer<vtkPolyData>::New()),
+      clippedMeshBottom(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset)
     : xCrownBottom(static_cast<const xToothInfo*>(tooth), stitchingOffset) {
@@ -195,10 +200,11 @@ void xCrownBottom::LocalDirection(double dir[3]) const {
 void xCrownBottom::BuildMarginBorder() {
   ClearMesh(marginBorderMesh);
   vtkPoints* rim = borderLine->GetPoints();
-  if (!label || !rim || rim->GetNumberOfPoints() < 4) return;
-  // The rim without its repeated end, and the same points carried outward from the rim's
-  // centre and down (against the insertion direction) by the band's settings.
-  const vtkIdType count = rim->GetNumberOfPoints() - 1;
+  if (!label || !rim || rim->GetNumberOfPoints() < 3) return;
+  // The rim's points (the line repeats the first by its id, not as a point), and the same points
+  // carried outward from the rim's centre and down (against the insertion direction) by the
+  // band's settings.  Every rim point takes part: one left out would leave a hole in the seam.
+  const vtkIdType count = rim->GetNumberOfPoints();
   double dir[3];
   LocalDirection(dir);
   double centre[3] = {0, 0, 0};
@@ -242,8 +248,11 @@ void xCrownBottom::ApplyParameters(const xCrownBottomSettings& values) {
 
 void xCrownBottom::ComputeWeights() {
   ClearMesh(workMesh);
-  if (crownBottomMesh->GetNumberOfPolys() == 0) return;
-  CopyMesh(crownBottomMesh, workMesh, false, false);
+  // Every pass starts from the initial bottom (the label's mesh), not from the last pass's
+  // result, so that repeating the step does not add the gap twice.
+  vtkPolyData* initial = label && label->GetNumberOfCells() > 0 ? label->GetMesh() : crownBottomMesh.Get();
+  if (initial->GetNumberOfPolys() == 0) return;
+  CopyMesh(initial, workMesh, false, false);
   std::vector<std::uint8_t> rim;
   MarkBoundaryPoints(workMesh, rim);
   vtkNew<vtkIdList> seeds;
@@ -260,57 +269,80 @@ void xCrownBottom::ComputeWeights() {
   workMesh->GetPointData()->AddArray(weights);
 }
 
-void xCrownBottom::BuildWorkMeshes(const xCrownBottomSettings& values) {
-  auto* weights = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Weights"));
-  if (!weights || weights->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
-  // Each point's move for the cement gap along its normal: none within the tight band, the full
-  // gap half a millimetre above it, smooth in between.
-  vtkNew<vtkPolyData> shape;
-  shape->CopyStructure(workMesh);
-  ComputeMeshNormals(shape);
-  vtkDataArray* normals = shape->GetPointData()->GetNormals();
-  if (!normals) return;
-  vtkNew<vtkFloatArray> moves;
-  moves->SetName("Displacements");
-  moves->SetNumberOfComponents(3);
-  moves->SetNumberOfTuples(weights->GetNumberOfTuples());
-  for (vtkIdType i = 0; i < weights->GetNumberOfTuples(); ++i) {
-    const float t = std::clamp((weights->GetValue(i) - values.TightHeight) / 0.5f, 0.0f, 1.0f);
-    const double shift = values.Offset * t * t * (3.0f - 2.0f * t);
-    double n[3];
-    normals->GetTuple(i, n);
-    moves->SetTuple3(i, shift * n[0], shift * n[1], shift * n[2]);
-  }
-  workMesh->GetPointData()->AddArray(moves);
+namespace {
+
+// out := the part of mesh whose "Weights" (active scalars) lie beyond (above with keepFar, else
+// below) distance, cleaned.
+void ClipAtDistance(vtkPolyData* mesh, float distance, bool keepFar, vtkPolyData* out) {
+  ClearMesh(out);
+  vtkNew<vtkPolyData> copy;
+  copy->CopyStructure(mesh);
+  copy->GetPointData()->SetScalars(mesh->GetPointData()->GetArray("Weights"));
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(copy);
+  clip->SetValue(distance);
+  clip->SetInsideOut(!keepFar);
+  clip->Update();
+  CleanMesh(clip->GetOutput(), out, false, false, false, "Mesh Clean");
 }
 
-void xCrownBottom::OffsetSurface(const xCrownBottomSettings&) {
-  if (workMesh->GetNumberOfPolys() == 0) return;
-  CleanMeshStatic(workMesh, workMesh, false, true, false, "Mesh Clean");
-  auto* moves = vtkFloatArray::SafeDownCast(workMesh->GetPointData()->GetArray("Displacements"));
-  if (!moves || moves->GetNumberOfTuples() != workMesh->GetNumberOfPoints()) return;
-  vtkPoints* points = workMesh->GetPoints();
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
-    double p[3];
-    double d[3];
-    points->GetPoint(i, p);
-    moves->GetTuple(i, d);
-    points->SetPoint(i, p[0] + d[0], p[1] + d[1], p[2] + d[2]);
-  }
-  points->Modified();
+}  // namespace
+
+void xCrownBottom::ClipInitialBottom(float tightHeight) {
+  ClearMesh(topRegion);
+  ClearMesh(clippedMeshBottom);
+  if (workMesh->GetNumberOfPolys() == 0 || !workMesh->GetPointData()->GetArray("Weights")) return;
+  ClipAtDistance(workMesh, tightHeight, false, clippedMeshBottom);
+  ClipAtDistance(workMesh, tightHeight + TightConnectionSpacing, true, topRegion);
 }
 
-void xCrownBottom::FinishSurface() {
-  if (workMesh->GetNumberOfPolys() == 0) return;
+void xCrownBottom::ApplyCementGap(const xCrownBottomSettings& values) {
+  if (!label || topRegion->GetNumberOfPolys() == 0) return;
+  xCementGapInput input;
+  input.topRegion = topRegion;
+  input.die = workMesh;
+  LocalDirection(input.direction);
+  input.topDistance = values.TightHeight + TightConnectionSpacing;
+  input.tightSpacing = TightConnectionSpacing;
+  input.volumeSamples = DistanceMapResolution;
+  input.decimateBeforeMilling = DecimateBeforeMilling;
+  vtkNew<vtkPolyData> offset;
+  if (::ApplyCementGap(input, values, offset))
+    topRegion->ShallowCopy(offset);
+  else
+    ClearMesh(topRegion);
+}
+
+void xCrownBottom::BuildCrownBottomMesh() {
   ClearMesh(crownBottomMesh);
-  crownBottomMesh->SetPoints(workMesh->GetPoints());
-  crownBottomMesh->SetPolys(workMesh->GetPolys());
+  if (!label || topRegion->GetNumberOfPolys() == 0 || clippedMeshBottom->GetNumberOfPolys() == 0) return;
+  double d[3];
+  LocalDirection(d);
+  const float direction[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+  vtkNew<vtkPolyData> joined;
+  if (!xBoundaryStitcher(direction, 1.0f, 1).Stitch(topRegion, clippedMeshBottom, joined, true)) return;
+  crownBottomMesh->SetPoints(joined->GetPoints());
+  crownBottomMesh->SetPolys(joined->GetPolys());
   ComputeMeshNormals(crownBottomMesh);
+  // The border line and its band follow the new mesh's rim point for point, so that the two
+  // join without a seam.
+  vtkNew<vtkPoints> rim;
+  xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
+  SetBorderLine(rim);
+  BuildMarginBorder();
 }
 
-void xCrownBottom::ReleaseWorkMeshes() { ClearMesh(workMesh); }
+void xCrownBottom::ReleaseWorkMeshes() {
+  ClearMesh(workMesh);
+  ClearMesh(topRegion);
+  ClearMesh(clippedMeshBottom);
+}
 
-void xCrownBottom::ResetWorkMeshes() { workMesh = vtkSmartPointer<vtkPolyData>::New(); }
+void xCrownBottom::ResetWorkMeshes() {
+  workMesh = vtkSmartPointer<vtkPolyData>::New();
+  topRegion = vtkSmartPointer<vtkPolyData>::New();
+  clippedMeshBottom = vtkSmartPointer<vtkPolyData>::New();
+}
 
 void xCrownBottom::ReleaseBottomData() {
   xReconstructionBottom::ReleaseBottomData();
@@ -322,6 +354,12 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   parent.appendChild(element);
   WriteIds(doc, element);
   WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &stitchingOffset, 1);
+  // The tuning values of the inner surface, so that a reopened project rebuilds it alike.
+  WriteArray32(doc, element, QStringLiteral("TightConnectionSpacing"), &TightConnectionSpacing, 1);
+  WriteArray32(doc, element, QStringLiteral("TightOffset"), &DistanceMapOffset, 1);
+  WriteArray32(doc, element, QStringLiteral("ExtrudeHeight"), &ExtrudeHeight, 1);
+  const std::int32_t samples = DistanceMapResolution;
+  WriteArray32(doc, element, QStringLiteral("VolumeSapling"), &samples, 1);
   if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
   // The surfaces as data-file records, so that a project saved before the bottoms' objects exist
   // still has its bottoms; a bottom without them writes what it wrote before.
@@ -355,6 +393,16 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
+  if (tag == QLatin1String("TightConnectionSpacing")) return ReadValues(element, &TightConnectionSpacing, 1, 4);
+  if (tag == QLatin1String("TightOffset")) return ReadValues(element, &DistanceMapOffset, 1, 4);
+  if (tag == QLatin1String("ExtrudeHeight")) return ReadValues(element, &ExtrudeHeight, 1, 4);
+  if (tag == QLatin1String("VolumeSapling")) {
+    std::int32_t samples = 0;
+    if (!ReadValues(element, &samples, 1, 4)) return false;
+    // A count the volumes cannot use keeps the default rather than an empty or huge volume.
+    if (samples >= 8 && samples <= 500) DistanceMapResolution = samples;
+    return true;
+  }
   if (tag == QLatin1String("CrownBottomMesh")) {
     if (!project || !project->ReadPolyDataAt(element, crownBottomMesh)) return false;
     vtkNew<vtkPoints> rim;

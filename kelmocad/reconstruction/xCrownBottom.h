@@ -6,7 +6,9 @@
 // line) and a band running outward from the margin (MarginBorderMesh), all in that label's
 // frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
 //
-// Element "CrownBottom": the ids, "StitchingOffset", and when it has them "EmergencyProfile",
+// Element "CrownBottom": the ids, "StitchingOffset", the tuning values "TightConnectionSpacing",
+// "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and "VolumeSapling" (DistanceMapResolution;
+// missing in older projects, which keep the defaults), and when it has them "EmergencyProfile",
 // "CrownBottomMesh", "MarginBorderMesh", "CrownMergeMesh" and "CrownMergedMesh" (data-file
 // records) and "BottomLabel" (its own label's "MeshLabel"); the border line is rebuilt from the
 // bottom mesh on reading.
@@ -89,14 +91,21 @@ class xCrownBottom : public xReconstructionBottom {
 
   // Takes the settings and rebuilds the margin border band with them.
   void ApplyParameters(const xCrownBottomSettings& values);
-  // Finishing the surface with settings, in this order: "Weights" on the working copy of the
-  // bottom mesh (geodesic distance from the rim); each point's cement-gap move along its normal
-  // ("Displacements", none within the tight band above the margin); cleaning and moving; the
-  // working mesh becomes the bottom mesh with normals; the working mesh emptied.
+  // Finishing the surface with settings, in this order (the first two may run for different
+  // bottoms at once): "Weights" on the working copy of the bottom mesh (geodesic distance from
+  // the rim); the working mesh split at the tight height into the tight band and, beyond a
+  // further TightConnectionSpacing, the top region; the top region offset by the cement gap
+  // (xCementGap.h: undercuts blocked along the insertion direction, milling tool); the bottom
+  // mesh := tight band, top region and the band stitched between them, with normals.  A step
+  // whose input is missing leaves its output empty, so IsBuilt tells whether a pass succeeded.
   void ComputeWeights();
-  void BuildWorkMeshes(const xCrownBottomSettings& values);
-  void OffsetSurface(const xCrownBottomSettings& values);
-  void FinishSurface();
+  void ClipInitialBottom(float tightHeight);
+  void ApplyCementGap(const xCrownBottomSettings& values);
+  void BuildCrownBottomMesh();
+  float TightConnectionSpacing = 0.25f;
+  float ExtrudeHeight = 1.0f;  // kept in the record for the top clipping strip
+  vtkPolyData* GetTopRegion() const { return topRegion; }
+  vtkPolyData* GetClippedMeshBottom() const { return clippedMeshBottom; }
   void ReleaseWorkMeshes();
   void ResetWorkMeshes();
   vtkPolyData* GetWorkMesh() const { return workMesh; }
@@ -126,5 +135,7 @@ class xCrownBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> marginBorderMesh;
   vtkSmartPointer<vtkPolyData> borderLine;
   vtkSmartPointer<vtkPolyData> workMesh;
+  vtkSmartPointer<vtkPolyData> topRegion;
+  vtkSmartPointer<vtkPolyData> clippedMeshBottom;
   xCrownBottomSettings settings;
 };

@@ -212,13 +212,13 @@ void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomSettings& se
       for (std::int64_t p = begin; p < end; ++p) {
         xCrownBottom* bottom = CrownBottoms.at(keys[size_t(p)]).get();
         bottom->ComputeWeights();
-        bottom->BuildWorkMeshes(settings);
+        bottom->ClipInitialBottom(settings.TightHeight);
       }
     });
   });
   for (const auto& entry : CrownBottoms) {
-    entry.second->OffsetSurface(settings);
-    entry.second->FinishSurface();
+    entry.second->ApplyCementGap(settings);
+    entry.second->BuildCrownBottomMesh();
     entry.second->ReleaseWorkMeshes();
   }
 }

@@ -1,6 +1,10 @@
 #pragma once
-// xCrownBridgeCrownBottomsWidget: the tool that builds the bottoms of crowns (tool id 45).
-// So far the least tool: it takes no input yet, and owns its parameter objects.  Its panel shows
+// xCrownBridgeCrownBottomsWidget: the tool that builds the bottoms of crowns (tool id 45) of the
+// reconstruction named by the property "Reconstruction".  "Create Crown Bottoms" rebuilds every
+// bottom from the panel's values (inner surface, then border band); a change of a border value
+// rebuilds only the border bands, once the bottoms are built; "Minimal Thickness" goes to the
+// reconstruction as it changes (opening the tool sets it).  Without the reconstruction the
+// tool only shows its parameters.  Its panel shows
 // "Undercuts Up To" only while undercuts are allowed, the milling tool's diameter and "Flat Tool"
 // only while milling is anticipated, and the flat percentage only while a flat tool is anticipated
 // as well.
@@ -17,17 +21,18 @@
 
 #include <memory>
 
+class xCrownBridgeReconstruction;
 class xObject;
+struct xCrownBottomSettings;
 
 class xCrownBridgeCrownBottomsWidget : public xWidget {
  public:
-  explicit xCrownBridgeCrownBottomsWidget(xObject* params) : xWidget(false) {
-    (void)params;
-    crownBridgeCrownBottomsUndercutParams->AllowUndercuts.OnChanged = [this](bool, bool) { ShowDependentParameters(); };
-    crownBridgeCrownBottomsMillingParams->AnticipateMilling.OnChanged = [this](bool, bool) { ShowDependentParameters(); };
-    crownBridgeCrownBottomsMillingParams->FlatTool.OnChanged = [this](bool, bool) { ShowDependentParameters(); };
-    ShowDependentParameters();
-  }
+  explicit xCrownBridgeCrownBottomsWidget(xObject* params);
+  // The record the builds take, from the panel's current values.
+  xCrownBottomSettings GetSettings() const;
+  // Mode 0: inner surfaces, then border bands; mode 2: border bands only (other modes nothing);
+  // both logged between "Reconstruct Start" and "Reconstruct End".
+  void Rebuild(int mode);
   QString GetTitle() const override { return QObject::tr("Crown Bridge Crown Bottoms"); }
 
  public:
@@ -54,6 +59,7 @@ class xCrownBridgeCrownBottomsWidget : public xWidget {
     xChangeVisible(m, m.FlatPercentage, milling && m.FlatTool.GetValue(), &M::NotifyFlatPercentageVisibleChanged);
   }
 
+  xCrownBridgeReconstruction* reconstruction = nullptr;
   std::unique_ptr<xCrownBridgeCrownBottomsGapParams> crownBridgeCrownBottomsGapParams =
       std::make_unique<xCrownBridgeCrownBottomsGapParams>();
   std::unique_ptr<xCrownBridgeCrownBottomsUndercutParams> crownBridgeCrownBottomsUndercutParams =

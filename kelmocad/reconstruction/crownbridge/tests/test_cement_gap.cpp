@@ -1,0 +1,269 @@
+// The crown bottom's inner surface on a frustum die cut at its margin circle (the stump of the
+// crown-bottom arch: top radius 2.5 at z = 5, foot radius 4 at z = 0, margin radius 3.7 at
+// z = 1), judged against the die by vtkImplicitPolyDataDistance and vtkOBBTree.
+#include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../tests/CrownBottomFixtures.h"
+#include "xCrownBottom.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCellArray.h>
+#include <vtkFeatureEdges.h>
+#include <vtkImplicitPolyDataDistance.h>
+#include <vtkNew.h>
+#include <vtkOBBTree.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace stumpfixture;
+
+// A surface of revolution about z: a centre point at topZ and kSides points on every (radius, z)
+// ring, the rings listed from the centre outwards.
+vtkSmartPointer<vtkPolyData> Revolve(const std::vector<std::array<double, 2>>& rings, double topZ) {
+  constexpr int kSides = 120;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, topZ);
+  for (const auto& ring : rings)
+    for (int i = 0; i < kSides; ++i) {
+      const double a = 2.0 * 3.141592653589793 * i / kSides;
+      points->InsertNextPoint(ring[0] * std::cos(a), ring[0] * std::sin(a), ring[1]);
+    }
+  vtkNew<vtkCellArray> cells;
+  auto id = [&](size_t ring, int i) { return static_cast<vtkIdType>(1 + ring * kSides + (i % kSides)); };
+  for (int i = 0; i < kSides; ++i) {
+    const vtkIdType t[3] = {0, id(0, i), id(0, i + 1)};
+    cells->InsertNextCell(3, t);
+  }
+  for (size_t ring = 0; ring + 1 < rings.size(); ++ring)
+    for (int i = 0; i < kSides; ++i) {
+      const vtkIdType a[3] = {id(ring, i), id(ring + 1, i), id(ring + 1, i + 1)};
+      const vtkIdType b[3] = {id(ring, i), id(ring + 1, i + 1), id(ring, i + 1)};
+      cells->InsertNextCell(3, a);
+      cells->InsertNextCell(3, b);
+    }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
+// The stump inside its margin (the crease at the top edge is one ring).
+vtkSmartPointer<vtkPolyData> CutFrustum() {
+  std::vector<std::array<double, 2>> rings;
+  for (double r = 0.25; r < kTop - 1e-9; r += 0.25) rings.push_back({r, StumpHeight(r)});
+  for (double r = kTop; r < kMarginRadius + 1e-9; r += 0.05) rings.push_back({std::min(r, kMarginRadius), 0.0});
+  rings.back()[0] = kMarginRadius;
+  for (auto& ring : rings) ring[1] = StumpHeight(ring[0]);
+  return Revolve(rings, kHeight);
+}
+
+// A die that widens above its margin (r 3 at z 0 to r 3.5 at z 2.5 to 3) and closes in a dome
+// at z 4: an undercut along +z all round.
+vtkSmartPointer<vtkPolyData> UndercutDie() {
+  const std::vector<std::array<double, 2>> corners{{3.0, 0.0}, {3.5, 2.5}, {3.5, 3.0}, {3.0, 3.5}, {2.0, 3.85}, {0.0, 4.0}};
+  std::vector<std::array<double, 2>> profile;
+  for (size_t k = 0; k + 1 < corners.size(); ++k) {
+    const double length = std::hypot(corners[k + 1][0] - corners[k][0], corners[k + 1][1] - corners[k][1]);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.05)));
+    for (int j = 0; j < steps; ++j) {
+      const double t = static_cast<double>(j) / steps;
+      profile.push_back({corners[k][0] + t * (corners[k + 1][0] - corners[k][0]),
+                         corners[k][1] + t * (corners[k + 1][1] - corners[k][1])});
+    }
+  }
+  return Revolve(std::vector<std::array<double, 2>>(profile.rbegin(), profile.rend()), 4.0);
+}
+
+// Height on the wall at slant distance s above the margin.
+double WallHeight(double s) {
+  const double run = kFoot - kTop;
+  return kMarginZ + s * kHeight / std::hypot(run, kHeight);
+}
+
+// Height range of the boundary points above `above` (the one loop of the top region, the inner
+// loop of the band).
+std::pair<double, double> HeightRangeOfRim(vtkPolyData* mesh, double above) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->NonManifoldEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  double low = 1e9, high = -1e9;
+  vtkPolyData* rim = edges->GetOutput();
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+    const double z = rim->GetPoint(i)[2];
+    if (z < above) continue;
+    low = std::min(low, z);
+    high = std::max(high, z);
+  }
+  return {low, high};
+}
+
+}  // namespace
+
+TEST(CrownBottomInnerSurface, FrustumDieKeepsTheBandTheGapAndTheClipLoopsWhereTheyBelong) {
+  CADRuntimeFixture runtime;
+  auto die = CutFrustum();
+  xCrownBottom bottom(die, nullptr, 0.05f);
+  bottom.BuildInitialBottom();
+  xCrownBottomSettings settings;
+  settings.TightHeight = 1.0f;
+  settings.Offset = 0.08f;
+  settings.ApplyTool = false;
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(settings.TightHeight);
+
+  // The clip loops at the slant distances of the tight height and the transition above it.
+  const auto band = HeightRangeOfRim(bottom.GetClippedMeshBottom(), kMarginZ + 0.5);
+  EXPECT_NEAR(band.first, WallHeight(settings.TightHeight), 0.03);
+  EXPECT_NEAR(band.second, WallHeight(settings.TightHeight), 0.03);
+  const auto top = HeightRangeOfRim(bottom.GetTopRegion(), kMarginZ);
+  EXPECT_NEAR(top.first, WallHeight(settings.TightHeight + bottom.TightConnectionSpacing), 0.03);
+  EXPECT_NEAR(top.second, WallHeight(settings.TightHeight + bottom.TightConnectionSpacing), 0.03);
+
+  bottom.ApplyCementGap(settings);
+  bottom.BuildCrownBottomMesh();
+  ASSERT_GT(bottom.GetCrownBottomMesh()->GetNumberOfPolys(), 0);
+
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(die);
+  // A voxel: the volume spans the die and its margins in DistanceMapResolution samples.
+  const double voxel = (2.0 * kMarginRadius + 2.0) / bottom.DistanceMapResolution;
+  for (vtkIdType i = 0; i < bottom.GetClippedMeshBottom()->GetNumberOfPoints(); ++i)
+    ASSERT_NEAR(std::abs(distance->EvaluateFunction(bottom.GetClippedMeshBottom()->GetPoint(i))), 0.0, 1e-4);
+  vtkPolyData* offset = bottom.GetTopRegion();
+  ASSERT_GT(offset->GetNumberOfPolys(), 0);
+  double worst = 0.0;
+  for (vtkIdType i = 0; i < offset->GetNumberOfPoints(); ++i) {
+    double p[3];
+    offset->GetPoint(i, p);
+    if (p[2] < WallHeight(1.5)) continue;  // the rim's trim is a voxel's business
+    worst = std::max(worst, std::abs(std::abs(distance->EvaluateFunction(p)) - settings.Offset));
+  }
+  EXPECT_LT(worst, voxel);
+
+  // Undercuts off: every ray down the insertion direction meets the top once.
+  vtkNew<vtkOBBTree> tree;
+  tree->SetDataSet(bottom.GetCrownBottomMesh());
+  tree->BuildLocator();
+  for (double x = -3.0; x <= 3.0; x += 0.5) {
+    const double from[3] = {x, 0.31, 20.0};
+    const double to[3] = {x, 0.31, -20.0};
+    vtkNew<vtkPoints> hits;
+    tree->IntersectWithLine(from, to, hits, nullptr);
+    EXPECT_EQ(hits->GetNumberOfPoints(), 1) << "x " << x;
+  }
+}
+
+TEST(CrownBottomInnerSurface, MillingToolOnlyWidensTheGapAndMostAtTheDiesCrease) {
+  CADRuntimeFixture runtime;
+  auto die = CutFrustum();
+  xCrownBottom bottom(die, nullptr, 0.05f);
+  bottom.BuildInitialBottom();
+  xCrownBottomSettings settings;
+  settings.Offset = 0.05f;
+  settings.ApplyTool = true;
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(settings.TightHeight);
+  bottom.ApplyCementGap(settings);
+  vtkPolyData* offset = bottom.GetTopRegion();
+  ASSERT_GT(offset->GetNumberOfPolys(), 0);
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(die);
+  const double voxel = (2.0 * kMarginRadius + 2.0) / bottom.DistanceMapResolution;
+  double nearest = 1e9;
+  double atCrease = 0.0;
+  for (vtkIdType i = 0; i < offset->GetNumberOfPoints(); ++i) {
+    double p[3];
+    offset->GetPoint(i, p);
+    if (p[2] < WallHeight(1.5)) continue;
+    const double d = std::abs(distance->EvaluateFunction(p));
+    nearest = std::min(nearest, d);
+    if (std::abs(std::hypot(p[0], p[1]) - kTop) < 0.3 && p[2] > kHeight - 0.3) atCrease = std::max(atCrease, d);
+  }
+  EXPECT_GT(nearest, settings.Offset - voxel);
+  // The ball end cannot reach into the crown's inner corner over the die's crease.
+  EXPECT_GT(atCrease, settings.Offset + 2.0 * voxel);
+}
+
+// Rays down the insertion direction through the overhang: once through the blocked-out bottom,
+// twice (top and the wall under the overhang) when undercuts are allowed.
+TEST(CrownBottomInnerSurface, UndercutsAreBlockedOutAlongTheInsertionDirectionUnlessAllowed) {
+  CADRuntimeFixture runtime;
+  struct Case {
+    bool allow;
+    bool once;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.allow);
+    auto die = UndercutDie();
+    xCrownBottom bottom(die, nullptr, 0.05f);
+    bottom.BuildInitialBottom();
+    xCrownBottomSettings settings;
+    settings.Offset = 0.08f;
+    settings.ApplyTool = false;
+    settings.AllowUndercuts = c.allow;
+    settings.UndercutsUpTo = 1.0f;
+    bottom.ComputeWeights();
+    bottom.ClipInitialBottom(settings.TightHeight);
+    bottom.ApplyCementGap(settings);
+    vtkPolyData* top = bottom.GetTopRegion();
+    ASSERT_GT(top->GetNumberOfPolys(), 0);
+    vtkNew<vtkOBBTree> tree;
+    tree->SetDataSet(top);
+    tree->BuildLocator();
+    int doubled = 0;
+    int rays = 0;
+    for (int k = 0; k < 12; ++k) {
+      const double a = 2.0 * 3.141592653589793 * (k + 0.37) / 12;
+      const double r = 3.47;
+      const double from[3] = {r * std::cos(a), r * std::sin(a), 20.0};
+      const double to[3] = {r * std::cos(a), r * std::sin(a), -20.0};
+      vtkNew<vtkPoints> hits;
+      tree->IntersectWithLine(from, to, hits, nullptr);
+      ++rays;
+      if (c.once) {
+        EXPECT_EQ(hits->GetNumberOfPoints(), 1) << "ray " << k;
+      }
+      if (hits->GetNumberOfPoints() >= 2) ++doubled;
+    }
+    if (!c.once) {
+      EXPECT_GT(doubled, rays / 2) << "the wall under the overhang stays";
+    }
+  }
+}
+
+// A tight band taller than the die leaves no top region: the pass ends with an empty bottom
+// mesh (IsBuilt false) instead of a half surface; a bottom that never had a surface stays empty.
+TEST(CrownBottomInnerSurface, APassWithoutTopRegionReportsAnIncompleteBottom) {
+  CADRuntimeFixture runtime;
+  xCrownBottom bottom(CutFrustum(), nullptr, 0.05f);
+  bottom.BuildInitialBottom();
+  ASSERT_TRUE(bottom.IsBuilt());
+  xCrownBottomSettings settings;
+  settings.TightHeight = 50.0f;
+  settings.ApplyTool = false;
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(settings.TightHeight);
+  EXPECT_EQ(bottom.GetTopRegion()->GetNumberOfPolys(), 0);
+  bottom.ApplyCementGap(settings);
+  bottom.BuildCrownBottomMesh();
+  EXPECT_FALSE(bottom.IsBuilt());
+
+  xCrownBottom empty(nullptr, 0.05f);
+  empty.ComputeWeights();
+  empty.ClipInitialBottom(1.0f);
+  empty.ApplyCementGap(settings);
+  empty.BuildCrownBottomMesh();
+  EXPECT_FALSE(empty.IsBuilt());
+}

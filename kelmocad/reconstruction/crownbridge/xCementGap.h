@@ -1,0 +1,30 @@
+#pragma once
+// The cement gap of a crown bottom's top region: the region's surface is offset outwards by the
+// gap through a distance volume in a frame whose rows run against the insertion direction, so
+// that the rise of the distance along a row can be limited (undercuts blocked out, or allowed up
+// to a tolerance), optionally compensated for the milling tool (CompensateMillingTool), and
+// extracted again as the zero level.  The new surface is trimmed back to the part of the die
+// that lies beyond the top clipping distance from the margin, keeps the one piece at the far end
+// along the insertion direction, and no point of it stays beneath the die.
+//
+// Threads: works on its arguments only (the milling job aside, which runs in a modal dialog when
+// a dialog is installed), so it belongs to the caller's thread; different bottoms may be
+// finished one after the other.
+
+class vtkPolyData;
+struct xCrownBottomSettings;
+
+struct xCementGapInput {
+  vtkPolyData* topRegion = nullptr;  // the die beyond the top loop, its frame's coordinates
+  vtkPolyData* die = nullptr;        // the whole initial bottom with the point array "Weights"
+  vtkPolyData* millingPath = nullptr;
+  double direction[3] = {0, 0, 1};   // insertion direction, unit, same frame
+  float topDistance = 0.0f;          // geodesic distance from the margin of the top loop
+  float tightSpacing = 0.25f;
+  int volumeSamples = 150;
+  bool decimateBeforeMilling = true;
+};
+
+// out := the offset top region (consistently oriented, facing away from the die).  False, out
+// as it was, when the region has no triangles or no level surface comes out.
+bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomSettings& parameters, vtkPolyData* out);

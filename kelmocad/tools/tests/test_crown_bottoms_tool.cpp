@@ -1,0 +1,93 @@
+// The crown-bottoms tool on a reconstruction of its own: one bottom on a frustum stump of the
+// crown-bottom arch (its surface is the stump inside a square rim).
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../reconstruction/tests/CrownBottomFixtures.h"
+#include "TestSupport.h"
+#include "xCrownBottom.h"
+#include "xCrownBottomSettings.h"
+#include "xCrownBridgeCrownBottomsWidget.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xReconstructionParam.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkPolyData.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<double> Coordinates(vtkPolyData* mesh) {
+  std::vector<double> out;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
+    for (int k = 0; k < 3; ++k) out.push_back(mesh->GetPoint(i)[k]);
+  return out;
+}
+
+template <class P>
+P* Group(const xCrownBridgeCrownBottomsWidget& tool, size_t index) {
+  return qobject_cast<P*>(tool.GetParameterObjects().at(index).second);
+}
+
+}  // namespace
+
+TEST(CrownBottomsTool, CreateBuildsTheBottomsAndTheBorderSlidersOnlyTheBands) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r("Bottoms", "g", 0);
+  auto bottom =
+      std::make_shared<xCrownBottom>(stumpfixture::StumpArch({{0, 0}}, -3.8, 3.8, -3.8, 3.8, 0.1), nullptr, 0.05f);
+  bottom->BuildInitialBottom();
+  r.CrownBottoms[0] = bottom;
+  r.SetMinimalThickness(0.9f);
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
+  xCrownBridgeCrownBottomsWidget tool(&bag);
+  EXPECT_FLOAT_EQ(r.MinimalThickness, 0.3f) << "opening the tool resets it";
+
+  // The record from the panel: percentages and degrees converted.
+  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 3);
+  auto* border = Group<xCrownBridgeCrownBottomsBorderParams>(tool, 2);
+  auto* thickness = Group<xCrownBridgeCrownBottomMinimalThicknessParams>(tool, 4);
+  ASSERT_TRUE(milling && border && thickness);
+  milling->SetFlatPercentage(100.0f);
+  EXPECT_FLOAT_EQ(tool.GetSettings().ToolRoundness, 0.0f);
+  milling->SetFlatPercentage(1.0f);
+  EXPECT_NEAR(tool.GetSettings().ToolRoundness, 0.99f, 1e-6);
+  EXPECT_NEAR(tool.GetSettings().Angle, 60.0f * 0.017453292f, 1e-6);
+  milling->SetAnticipateMilling(false);  // the gap alone keeps this test short
+
+  thickness->InvokeCreateCrownBottoms();
+  ASSERT_TRUE(bottom->IsBuilt());
+  double top = -1e9;
+  for (vtkIdType i = 0; i < bottom->GetCrownBottomMesh()->GetNumberOfPoints(); ++i)
+    top = std::max(top, bottom->GetCrownBottomMesh()->GetPoint(i)[2]);
+  EXPECT_NEAR(top, stumpfixture::kHeight + 0.03, 0.06) << "the default gap over the stump's top";
+
+  const std::vector<double> surface = Coordinates(bottom->GetCrownBottomMesh());
+  const std::vector<double> band = Coordinates(bottom->GetMarginBorderMesh());
+  border->SetAngle(80.0f);
+  EXPECT_EQ(Coordinates(bottom->GetCrownBottomMesh()), surface);
+  EXPECT_NE(Coordinates(bottom->GetMarginBorderMesh()), band);
+  EXPECT_NEAR(bottom->GetSettings().Angle, 80.0f * 0.017453292f, 1e-6);
+
+  thickness->SetMinimalThickness(0.45f);
+  EXPECT_FLOAT_EQ(r.MinimalThickness, 0.45f);
+}
+
+TEST(CrownBottomsTool, BorderSlidersWaitForBuiltBottoms) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBridgeReconstruction r("Bottoms", "g", 0);
+  r.CrownBottoms[0] = std::make_shared<xCrownBottom>(nullptr, 0.05f);  // read, never built
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
+  xCrownBridgeCrownBottomsWidget tool(&bag);
+  Group<xCrownBridgeCrownBottomsBorderParams>(tool, 2)->SetAngle(30.0f);
+  EXPECT_NEAR(r.CrownBottoms[0]->GetSettings().Angle, xCrownBottomSettings().Angle, 1e-6);
+  // Without the reconstruction the tool only shows its values.
+  xCrownBridgeCrownBottomsWidget bare(nullptr);
+  Group<xCrownBridgeCrownBottomMinimalThicknessParams>(bare, 4)->InvokeCreateCrownBottoms();
+}

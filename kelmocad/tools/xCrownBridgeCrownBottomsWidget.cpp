@@ -1,0 +1,98 @@
+#include "xCrownBridgeCrownBottomsWidget.h"
+
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xCrownBottom.h"
+#include "xCrownBottomSettings.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xReconstructionParam.h"
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+void LogLine(const std::string& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(text);
+}
+
+std::string Shortest(double v) {
+  std::ostringstream out;
+  out.precision(6);
+  out << v;
+  return out.str();
+}
+
+}  // namespace
+
+xCrownBridgeCrownBottomsWidget::xCrownBridgeCrownBottomsWidget(xObject* params)
+    : xWidget(false),
+      reconstruction(dynamic_cast<xCrownBridgeReconstruction*>(
+          params ? vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction") : nullptr)) {
+  crownBridgeCrownBottomsUndercutParams->AllowUndercuts.OnChanged = [this](bool, bool) { ShowDependentParameters(); };
+  crownBridgeCrownBottomsMillingParams->AnticipateMilling.OnChanged = [this](bool, bool) { ShowDependentParameters(); };
+  crownBridgeCrownBottomsMillingParams->FlatTool.OnChanged = [this](bool, bool) { ShowDependentParameters(); };
+  ShowDependentParameters();
+  if (!reconstruction) return;
+  xCrownBridgeCrownBottomMinimalThicknessParams& thickness = *crownBridgeCrownBottomMinimalThicknessParams;
+  reconstruction->SetMinimalThickness(thickness.MinimalThickness.GetValue());
+  thickness.MinimalThickness.OnChanged = [this](float value, float) { reconstruction->SetMinimalThickness(value); };
+  thickness.CreateCrownBottoms.OnInvoke = [this] { Rebuild(0); };
+  // The border band follows its sliders live, once there are bottoms to carry it.
+  const auto border = [this](float, float) {
+    // The map the builds walk (every bottom, whether its tooth is listed or not).
+    const auto& bottoms = reconstruction->CrownBottoms;
+    if (bottoms.empty()) return;
+    for (const auto& entry : bottoms)
+      if (!entry.second->IsBuilt()) return;
+    Rebuild(2);
+  };
+  xCrownBridgeCrownBottomsBorderParams& b = *crownBridgeCrownBottomsBorderParams;
+  b.Horizontal.OnChanged = border;
+  b.Angled.OnChanged = border;
+  b.Angle.OnChanged = border;
+  b.Vertical.OnChanged = border;
+}
+
+xCrownBottomSettings xCrownBridgeCrownBottomsWidget::GetSettings() const {
+  const auto& gap = *crownBridgeCrownBottomsGapParams;
+  const auto& undercut = *crownBridgeCrownBottomsUndercutParams;
+  const auto& milling = *crownBridgeCrownBottomsMillingParams;
+  const auto& border = *crownBridgeCrownBottomsBorderParams;
+  xCrownBottomSettings s;
+  s.TightHeight = gap.NoCementGap.GetValue();
+  s.Offset = gap.Gap.GetValue();
+  s.ApplyTool = milling.AnticipateMilling.GetValue();
+  s.FlatTool = milling.FlatTool.GetValue();
+  s.ToolDiameter = milling.Diameter.GetValue();
+  s.ToolRoundness = 1.0f - milling.FlatPercentage.GetValue() * 0.01f;
+  s.AllowUndercuts = undercut.AllowUndercuts.GetValue();
+  s.UndercutsUpTo = undercut.UndercutsUpTo.GetValue();
+  s.HorizontalOffset = border.Horizontal.GetValue();
+  s.Angle = border.Angle.GetValue() * 0.017453292f;
+  s.AngledLength = border.Angled.GetValue();
+  s.VerticalOffset = border.Vertical.GetValue();
+  s.Smooth = milling.Smooth.GetValue();
+  return s;
+}
+
+void xCrownBridgeCrownBottomsWidget::Rebuild(int mode) {
+  if (!reconstruction) return;
+  const xCrownBottomSettings s = GetSettings();
+  LogLine("Reconstruct Start");
+  LogLine(" - mTightHeight = " + Shortest(s.TightHeight) + ";");
+  LogLine(" - mOffset = " + Shortest(s.Offset) + ";");
+  LogLine(" - mApplyTool = " + std::to_string(s.ApplyTool ? 1 : 0) + ";");
+  LogLine(" - mFlatTool = " + std::to_string(s.FlatTool ? 1 : 0) + ";");
+  LogLine(" - mToolDiameter = " + Shortest(s.ToolDiameter) + ";");
+  LogLine(" - mToolRoundness = " + Shortest(s.ToolRoundness) + ";");
+  LogLine(" - mAllowUndercuts = " + std::to_string(s.AllowUndercuts ? 1 : 0) + ";");
+  LogLine(" - mHorizontalOffset = " + Shortest(s.HorizontalOffset) + ";");
+  LogLine(" - mAngle = " + Shortest(s.Angle) + ";");
+  LogLine(" - mAngledLength = " + Shortest(s.AngledLength) + ";");
+  LogLine(" - mVerticalOffset = " + Shortest(s.VerticalOffset) + ";");
+  // Modes 1, 3 and 4 of the step build as the full mode does.
+  if (mode == 0 || mode == 1 || mode == 3 || mode == 4) reconstruction->PreprocessMeshes(s);
+  if (mode >= 0 && mode <= 4) reconstruction->ApplyBottomParameters(s);
+  LogLine("Reconstruct End");
+}
