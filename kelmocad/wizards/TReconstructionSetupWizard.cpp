@@ -110,13 +110,16 @@ void TReconstructionSetupWizard::showEvent(QShowEvent* event) {
 }
 
 void TReconstructionSetupWizard::Reload() {
+  // The user's choice is kept over a reload; before the first fill there is none, and the empty
+  // text of no choice would otherwise match "(none)" and never offer an installed library.
+  const bool chosenBefore = library->count() > 0;
   const QString chosen = library->currentData().toString();
   library->clear();
   library->addItem(Tr(QT_TRANSLATE_NOOP("TReconstructionSetupWizard", "(none)")), QString());
   if (const xTeethLibraries* registry = GetTeethDatabase())
     for (const auto& entry : registry->GetLibraries())
       if (entry.second) library->addItem(entry.second->GetName(), entry.first);
-  const int keep = library->findData(chosen);
+  const int keep = chosenBefore ? library->findData(chosen) : -1;
   library->setCurrentIndex(keep >= 0 ? keep : library->count() > 1 ? 1 : 0);
 
   scans->clear();

@@ -10,14 +10,20 @@
 #include "TReconstructionSetupWizard.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xCADRuntime.h"
 #include "xMeshLabel.h"
+#include "xTeethLibraries.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -218,4 +224,41 @@ TEST(ReconstructionSetupWizard, NextMakesTheRecordTheCrownBridgeWizardStartsOn) 
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(page, 38);
   EXPECT_EQ(f.Title(), "Margin Lines");
+}
+
+// Without a library the new record's teeth get no crowns, so a pontic has none to bridge: the page
+// offers the first installed library at its first showing, and keeps what the user chose after.
+TEST(ReconstructionSetupWizard, TheFirstLibraryIsOfferedAndAChoiceIsKept) {
+  WizardFixture f;
+  QTemporaryDir data;
+  const QString guid = QStringLiteral("{6c1f0c1e-0000-4000-8000-0000000000aa}");
+  ASSERT_TRUE(QDir().mkpath(data.path() + "/teeth_libraries/demo"));
+  QFile meta(data.path() + "/teeth_libraries/demo/meta_data.xml");
+  ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+  meta.write(QStringLiteral("<library><name>Demo</name><guid>%1</guid><teeth/></library>").arg(guid).toUtf8());
+  meta.close();
+  xTeethLibraries** slot = GetTeethDatabaseSlot();
+  delete *slot;  // the runtime deletes the one the slot holds when it ends
+  *slot = new xTeethLibraries(data.path() + "/");
+  ASSERT_NE((*slot)->GetLibrary(guid), nullptr);
+
+  f.AddMesh(0, "upper scan");
+  TReconstructionSetupWizard setup(&f.window);
+  f.window.show();
+  setup.show();
+  auto* library = setup.findChild<QComboBox*>(QStringLiteral("teethLibrary"));
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->count(), 2);
+  EXPECT_EQ(library->currentData().toString(), guid) << "an installed library, not \"(none)\"";
+  setup.GetToothBox(14)->click();
+  ASSERT_TRUE(setup.Next());
+  ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
+  const auto* record = dynamic_cast<xReconstructionRecord*>(f.runtime.document->GetReconstructions()[0].get());
+  ASSERT_NE(record, nullptr);
+  EXPECT_NE(record->GetTeethLibrary(), nullptr) << "the record finds its library";
+
+  library->setCurrentIndex(0);
+  setup.hide();
+  setup.show();
+  EXPECT_EQ(library->currentIndex(), 0) << "the user's \"(none)\" is kept";
 }
