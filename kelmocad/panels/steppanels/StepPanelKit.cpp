@@ -97,8 +97,13 @@ void FitCaption(QAbstractButton* button, int width) {
   const bool shrunk = !fits() && size > smallest;
   while (!fits() && size > smallest) setSize(size = std::max(smallest, size - 0.5));
   if (font != button->font()) button->setFont(font);
-  const QString tip = shrunk ? text : QString();
-  if (button->toolTip() != tip) button->setToolTip(tip);
+  // The caption's tooltip is the fitting's own; one the panel set (why a button is disabled, say)
+  // is left as it is.
+  const char* const kCaptionTip = "vlCaptionTip";
+  const bool ownTip = button->property(kCaptionTip).toBool() && button->toolTip() == text;
+  if (!ownTip && !button->toolTip().isEmpty()) return;
+  if (button->toolTip() != (shrunk ? text : QString())) button->setToolTip(shrunk ? text : QString());
+  button->setProperty(kCaptionTip, shrunk);
 }
 
 }  // namespace vl::cad

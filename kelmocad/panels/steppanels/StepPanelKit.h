@@ -39,7 +39,8 @@ struct ButtonGrid {
 // already placed so is left alone, so a panel may run it at every resize.
 bool PlaceButtons(const ButtonGrid& buttons, int width);
 // A caption too wide for `width` gets a smaller font, down to 7 points (9 pixels), and its full
-// text as the tooltip; one that fits has the size it had before.
+// text as the tooltip (a tooltip the panel gave the button stays); one that fits has the size it
+// had before.
 void FitCaption(QAbstractButton* button, int width);
 
 }  // namespace vl::cad
