@@ -29,7 +29,13 @@ QString Tr(const char* text) { return QCoreApplication::translate("TReconstructi
 // Off, crown (checked), pontic (half checked), off again.
 class ToothBox : public QCheckBox {
  public:
-  ToothBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) { setTristate(true); }
+  ToothBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    setTristate(true);
+    // The panel's sheet draws only the crown's tick; a pontic must not look like no tooth.
+    setStyleSheet(QStringLiteral("QCheckBox::indicator:indeterminate{ image: url(\"") +
+                  QCoreApplication::applicationDirPath() +
+                  QStringLiteral("/../Resources/icons/indeterminate_icon_three.png\"); }"));
+  }
 
  protected:
   void nextCheckState() override {

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -261,4 +262,21 @@ TEST(ReconstructionSetupWizard, TheFirstLibraryIsOfferedAndAChoiceIsKept) {
   setup.hide();
   setup.show();
   EXPECT_EQ(library->currentIndex(), 0) << "the user's \"(none)\" is kept";
+}
+
+// Two clicks make a pontic: the box must show it, not look like a tooth left out.
+TEST(ReconstructionSetupWizard, APonticBoxLooksNeitherLikeACrownNorLikeNoTooth) {
+  WizardFixture f;
+  TReconstructionSetupWizard setup(&f.window);
+  f.window.show();
+  setup.show();
+  QCheckBox* box = setup.GetToothBox(15);
+  const QImage none = box->grab().toImage();
+  box->click();
+  const QImage crown = box->grab().toImage();
+  box->click();
+  ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
+  const QImage pontic = box->grab().toImage();
+  EXPECT_NE(pontic, none);
+  EXPECT_NE(pontic, crown);
 }
