@@ -32,7 +32,9 @@ export LSAN_OPTIONS="suppressions=$VL_ROOT/cmake/lsan.supp"
 MESA_DRIVER="/usr/lib/$(gcc -dumpmachine)/dri/swrast_dri.so"
 SANITIZE_ENV=()
 [ -f "$MESA_DRIVER" ] && SANITIZE_ENV=(env "LD_PRELOAD=$MESA_DRIVER")
-(cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" "${SANITIZE_ENV[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 900)
+# The provisional's whole-workflow tests mill the blockout on the processor: about 13 minutes each
+# under the sanitizers on a busy machine, so the limit leaves room above that.
+(cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" "${SANITIZE_ENV[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 1800)
 
 vl_configure_and_build "$VL_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_TSAN=ON -DVL_BUILD_TESTS=ON
