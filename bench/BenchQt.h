@@ -21,6 +21,17 @@ inline int RunBenchmarksAnsweringBoxes(int argc, char** argv) {
   return 0;
 }
 
+// The main of a benchmark that needs a Qt application but shows nothing: offscreen unless the
+// caller chose a platform.
+inline int RunOffscreenBenchmarks(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
 // Lets Qt deliver the show, resize and expose events of a window just shown.
 inline void Settle() {
   for (int i = 0; i < 10; ++i) QApplication::processEvents();

@@ -6,6 +6,7 @@
 // 1 thread (tbb::global_control), each on a fresh set of identical bottoms made outside the
 // timing.  Counter `ratio` is ours / reference of the median times; the aim is at or below 0.35.
 
+#include "BenchQt.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -56,11 +57,4 @@ void BM_CrownBottomsPreprocess(benchmark::State& state) {
 
 BENCHMARK(BM_CrownBottomsPreprocess)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }

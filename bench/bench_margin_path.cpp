@@ -8,6 +8,7 @@
 // built by a warm-up run outside the timing).  Counter `ratio` is ours / reference of the median
 // times; the aim is at or below 1.0.
 
+#include "BenchQt.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -87,11 +88,4 @@ void BM_MarginPathTrace(benchmark::State& state) {
 
 BENCHMARK(BM_MarginPathTrace)->UseManualTime()->Iterations(benchtiming::Iterations(7))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // reference the same aligned distance map of the same mesh without a modifier.  Counter `ratio`
 // is ours / reference of the median times; the aim is at or below 1.3.
 
+#include "BenchQt.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -65,11 +66,4 @@ void BM_ShrinkMapModifier(benchmark::State& state) {
 
 BENCHMARK(BM_ShrinkMapModifier)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }
