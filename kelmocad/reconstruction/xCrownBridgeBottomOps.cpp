@@ -237,10 +237,10 @@ bool xCrownBridgeReconstruction::MergeCrowns(float preservationIndex) {
       const std::vector<int> keys = KeysOf(bottoms);
       SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [&](std::int64_t begin, std::int64_t end) {
         for (std::int64_t p = begin; p < end; ++p)
-          bottoms.at(keys[size_t(p)])->MergeCrown(PreservationIndex, stitchingOffset, false);
+          bottoms.at(keys[size_t(p)])->BuildCrownMerge(PreservationIndex, stitchingOffset, false);
       });
     } else {
-      for (const auto& entry : bottoms) entry.second->MergeCrown(PreservationIndex, stitchingOffset, false);
+      for (const auto& entry : bottoms) entry.second->BuildCrownMerge(PreservationIndex, stitchingOffset, false);
     }
   });
   const bool merged = UpdateMergedCrowns();
@@ -253,7 +253,7 @@ bool xCrownBridgeReconstruction::UpdateMergedCrowns() {
   if (!document) return false;
   const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
   if (!CrownMergedId.empty()) {
-    for (const auto& entry : bottoms) entry.second->CreateMergedCrown();
+    for (const auto& entry : bottoms) entry.second->BuildMergedCrown();
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
     return true;
   }
@@ -262,7 +262,7 @@ bool xCrownBridgeReconstruction::UpdateMergedCrowns() {
     const int id = tooth->GetId();
     const auto bottom = bottoms.find(id);
     if (bottom != bottoms.end()) {
-      std::shared_ptr<xMeshLabel> merged = bottom->second->CreateMergedCrown();
+      std::shared_ptr<xMeshLabel> merged = bottom->second->BuildMergedCrown();
       if (!merged) continue;
       bottom->second->MergedId = merged->GetId();
       merged->SetName(tooth->GetFDIName());

@@ -147,8 +147,8 @@ void xCrownBridgeReconstruction::TakeCrownBottoms(std::map<int, std::shared_ptr<
   for (auto& entry : bottoms) CrownBottoms[entry.first] = std::move(entry.second);
 }
 
-void xCrownBridgeReconstruction::CloseMergedCrowns(bool a, bool b, bool c) {
-  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->CloseMergedCrown(a, b, c);
+void xCrownBridgeReconstruction::BuildBottoms(bool anticipate, bool booleanMerge, bool removeBoundary) {
+  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->Merge(anticipate, booleanMerge, removeBoundary);
 }
 
 void xCrownBridgeReconstruction::RestoreMergedCrowns() {

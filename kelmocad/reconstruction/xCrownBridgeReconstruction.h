@@ -188,7 +188,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void DeleteOverpress();
   void DeleteCrowns();
   void TakeCrownBottoms(std::map<int, std::shared_ptr<xCrownBottom>>& bottoms);
-  void CloseMergedCrowns(bool a, bool b, bool c);
+  // Every crown bottom's Merge with the three flags.
+  void BuildBottoms(bool anticipate, bool booleanMerge, bool removeBoundary);
   void RestoreMergedCrowns();
   void SaveResultCopies();
   void RestoreResultCopies();

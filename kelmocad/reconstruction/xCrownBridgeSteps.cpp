@@ -131,16 +131,16 @@ void xCrownBridgeReconstruction::NextStep(int option) {
     case 4:
       if (option == 0) {
         CreateCrownShrinks(false);
-        CloseMergedCrowns(false, false, false);
+        BuildBottoms(false, false, false);
         wizardStep = 8;
       } else if (option == 1) {
-        CloseMergedCrowns(true, false, false);
+        BuildBottoms(true, false, false);
         if (InitializeConnectors(false))
           wizardStep = 6;
         else
           RestoreMergedCrowns();
       } else if (option == 2) {
-        CloseMergedCrowns(AskAnticipateMinimalThickness(), true, false);
+        BuildBottoms(AskAnticipateMinimalThickness(), true, false);
         if (MergeTouchingCrowns(false))
           wizardStep = 5;
         else

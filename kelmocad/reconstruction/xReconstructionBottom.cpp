@@ -1,9 +1,6 @@
 #include "xReconstructionBottom.h"
 
-#include "MessageSink.h"
-#include "RunCarveBoolean.h"
 #include "xBoundaryStitcher.h"
-#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCrownBottomGeometry.h"
 #include "xDocument.h"
@@ -11,9 +8,7 @@
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
-#include "xMeshSmoothing.h"
 
-#include <QObject>
 #include <QString>
 
 #include <vtkCellArray.h>
@@ -30,19 +25,6 @@ namespace {
 xMeshLabel* FindLabel(int id) {
   xDocument* document = GetDocument();
   return document && id >= 0 ? document->FindMeshLabelById(id) : nullptr;
-}
-
-void LogBottom(const std::string& text) {
-  if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: " + text);
-}
-
-// The created object's insertion direction (world, unit); +z when it has none.
-void InsertDirection(const xMeshLabel& created, double dir[3]) {
-  created.GetUndercutDir(dir);
-  if (vtkMath::Normalize(dir) == 0.0) {
-    dir[0] = dir[1] = 0.0;
-    dir[2] = 1.0;
-  }
 }
 
 // A new label copied from source under a new id (kind, default colour, mesh in world coordinates).
@@ -66,6 +48,17 @@ xMeshLabel* xReconstructionBottom::GetCreatedMesh() const { return FindLabel(Cre
 xMeshLabel* xReconstructionBottom::GetMergedMesh() const { return FindLabel(MergedId); }
 xMeshLabel* xReconstructionBottom::GetMinimalThicknessMesh() const { return FindLabel(MinimalThicknessId); }
 xMeshLabel* xReconstructionBottom::GetCrownMesh() const { return FindLabel(CrownId); }
+
+xMeshLabel* xReconstructionBottom::GetCreatedInsertDirection(double dir[3]) const {
+  xMeshLabel* created = GetCreatedMesh();
+  if (!created) return nullptr;
+  created->GetUndercutDir(dir);
+  if (vtkMath::Normalize(dir) == 0.0) {
+    dir[0] = dir[1] = 0.0;
+    dir[2] = 1.0;
+  }
+  return created;
+}
 
 void xReconstructionBottom::ClearMergeMeshes() {
   ClearMesh(CrownMergeMesh);
@@ -110,19 +103,17 @@ void xReconstructionBottom::BuildMesh(vtkPolyData* out) const {
   out->SetLines(line);
 }
 
-bool xReconstructionBottom::MergeCrown(float index, float stitchingOffset, bool) {
-  const xMeshLabel* created = GetCreatedMesh();
-  if (!created) return false;
+bool xReconstructionBottom::BuildCrownMerge(float index, float stitchingOffset, bool) {
+  double dir[3];
+  if (!GetCreatedInsertDirection(dir)) return false;
   preservationIndex = index;
-  mergeStitchingOffset = stitchingOffset;
+  StitchingOffset = stitchingOffset;
   ClearMesh(CrownMergeMesh);
   const xMeshLabel* crown = GetCrownMesh();
   if (!crown) return true;
 
   vtkNew<vtkPolyData> rim;
   BuildMesh(rim);
-  double dir[3];
-  InsertDirection(*created, dir);
   // The rim's highest point along the direction: the crown is kept from just above the margin.
   double origin[3] = {0, 0, 0};
   double top = -VTK_DOUBLE_MAX;
@@ -144,13 +135,12 @@ bool xReconstructionBottom::MergeCrown(float index, float stitchingOffset, bool)
   return true;
 }
 
-std::shared_ptr<xMeshLabel> xReconstructionBottom::CreateMergedCrown() {
-  xMeshLabel* created = GetCreatedMesh();
+std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
+  double dir[3];
+  xMeshLabel* created = GetCreatedInsertDirection(dir);
   if (!created) return nullptr;
   vtkNew<vtkPolyData> surface;
   BuildSurface(surface);
-  double dir[3];
-  InsertDirection(*created, dir);
   // The band from the crown part's rim to the bottom's, started at the bottom's rim.
   vtkNew<vtkPoints> bottomRim;
   xBoundaryStitcher::LongestRim(surface, bottomRim);
@@ -217,40 +207,6 @@ void xReconstructionBottom::CopyCreatedDirection() {
   created->GetUndercutDir(dir);
   minimal->SetUndercutDir(dir);
   minimal->SetUndercutOrigin(created->GetUndercutOrigin());
-}
-
-bool xReconstructionBottom::CloseMergedCrown(bool minimalThickness, bool merge, bool smooth) {
-  xMeshLabel* merged = GetMergedMesh();
-  if (!merged) return false;
-  vtkNew<vtkPolyData> closed;
-  if (minimalThickness) {
-    const xMeshLabel* shell = GetMinimalThicknessMesh();
-    if (!shell || CrownMergeMesh->GetNumberOfPolys() == 0) return false;
-    vtkNew<vtkPolyData> shellWorld;
-    shell->GetWorldMesh(shellWorld);
-    std::vector<vtkPolyData*> parts{CrownMergeMesh, shellWorld};
-    ::AppendMeshes(parts, closed, false, false, false);
-  } else if (merge) {
-    if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
-    vtkNew<vtkPolyData> current;
-    merged->GetWorldMesh(current);
-    const BooleanResult result =
-        RunCarveBoolean(current, CrownMergedMesh, closed, nullptr, 0, false, "Merge", false, false, nullptr, true);
-    if (!result.ok) {
-      // The crown keeps its label and mesh; the user is told rather than handed the half result.
-      LogBottom("CloseMergedCrown: the union failed: " + result.message);
-      vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
-                        QObject::tr("The crown could not be merged with its bottom; it was left as it was.\n%1")
-                            .arg(QString::fromStdString(result.message)));
-      return false;
-    }
-  } else {
-    if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
-    closed->DeepCopy(CrownMergedMesh);
-  }
-  if (smooth) SmoothMesh(closed, true, false, false, 2, 1, {});
-  merged->SetMesh(closed, true);
-  return true;
 }
 
 void xReconstructionBottom::AppendMeshes(xObjectsGroup::Objects& list) const {

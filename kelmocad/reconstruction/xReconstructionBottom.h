@@ -5,7 +5,7 @@
 // the two merge meshes (world coordinates): the part of the crown kept for the merge
 // (CrownMergeMesh) and the merged crown, crown and bottom joined (CrownMergedMesh).
 //
-// The operations that only read the document and write the bottom's own meshes (MergeCrown,
+// The operations that only read the document and write the bottom's own meshes (BuildCrownMerge,
 // BuildSurface, BuildMesh) may run for several bottoms at once; the others change document
 // objects and belong to the GUI thread.
 
@@ -33,6 +33,8 @@ class xReconstructionBottom : public xSerialize {
   std::int32_t CrownId = -1;
   std::int32_t MergedId = -1;
   std::int32_t MinimalThicknessId = -1;
+  // The gap in mm the merge band and the cut-protection solid keep off the bottom.
+  float StitchingOffset = 0.05f;
   // Shared with the step that edits it; null releases the bottom's reference.
   std::shared_ptr<xEmergencyProfile> EmergencyProfile;
   vtkSmartPointer<vtkPolyData> CrownMergeMesh;
@@ -62,13 +64,13 @@ class xReconstructionBottom : public xSerialize {
   // higher than the stitching offset above the bottom's rim along the created object's
   // insertion direction; without a crown it is emptied.  False when the created object is
   // missing.  Writes only this bottom's meshes.
-  bool MergeCrown(float preservationIndex, float stitchingOffset, bool flag);
+  bool BuildCrownMerge(float preservationIndex, float stitchingOffset, bool flag);
   // CrownMergedMesh := CrownMergeMesh, the bottom surface and a band between their rims.  When
   // MergedId names no object: a new kind 5 "Crown Merged" label (a copy of the created object
   // under a new id, default colour, re-centred, holding the merged mesh), not yet in the
   // document; otherwise that object takes the mesh and null is returned.  Null without a created
   // object.
-  std::shared_ptr<xMeshLabel> CreateMergedCrown();
+  std::shared_ptr<xMeshLabel> BuildMergedCrown();
   // A new kind 4 label (copy of the created object under a new id, default colour, opacity 0.5):
   // the bottom's inner surface made a closed shell of the thickness.  Null without a created
   // object.
@@ -81,13 +83,26 @@ class xReconstructionBottom : public xSerialize {
   void RestoreMergedCrown();
   // The minimal-thickness object takes the created object's undercut direction and origin.
   void CopyCreatedDirection();
-  // Closes the merged crown object against the bottom: with minimalThickness the crown part is
-  // joined with the minimal-thickness shell, else with merge the object is united with the
-  // kept merged mesh (a failing union keeps the object as it was, logged and told to the user
-  // in a warning), else it takes the
-  // kept merged mesh; smooth adds a smoothing pass.  False without the merged object or nothing
-  // to close with.
-  virtual bool CloseMergedCrown(bool minimalThickness, bool merge, bool smooth);
+  // Joining the designed crown (the merged object) with its bottom, and what protects the bottom.
+  // Merge: an open crown is stitched to the bottom surface (boundary triangles peeled off first
+  // with removeBoundary) and becomes one mesh; anticipate first unites it with the
+  // minimal-thickness body, booleanMerge first cuts crown and bottom against each other.  A crown
+  // that is already closed on its bottom is united with the kept merged mesh (booleanMerge),
+  // with the minimal-thickness body (anticipate), or takes the kept mesh back.  A failed boolean
+  // leaves the object as it was, logged and told to the user.  False without the merged or the
+  // created object, or when nothing could be joined.
+  virtual bool Merge(bool anticipate, bool booleanMerge, bool removeBoundary);
+  // mesh := mesh united with the minimal-thickness body (halved first), but only when the union
+  // is one single piece; true when the mesh was replaced.  inDialog runs the union behind the
+  // progress dialog.
+  bool AddMinimalThickness(vtkPolyData* mesh, bool inDialog) const;
+  // out := a closed solid StitchingOffset around the bottom surface (joined by a band to the
+  // merged crown's rim when that crown is open), capped on the side facing away from the
+  // insertion direction; out untouched without a created object.
+  void BuildOffsetCutProtection(vtkPolyData* out, bool removeBoundary) const;
+  // The created object (null when missing) and its insertion direction (world, unit; +z when the
+  // object has none).
+  xMeshLabel* GetCreatedInsertDirection(double dir[3]) const;
   // Compensates a distance volume (double scalars, negative inside, placed by frame) of mesh for
   // the milling tool of the parameters (diameter, roundness, offset, flat end): the tool along
   // the mesh's sharp convex edges and the milling path (null or empty: none) lowers every voxel
@@ -102,7 +117,6 @@ class xReconstructionBottom : public xSerialize {
   void AppendMeshes(xObjectsGroup::Objects& list) const;
 
   float GetPreservationIndex() const { return preservationIndex; }
-  float GetMergeStitchingOffset() const { return mergeStitchingOffset; }
 
  protected:
   // The four ids as one-value int32 arrays under `element`, and their reader (true for another tag).
@@ -111,5 +125,4 @@ class xReconstructionBottom : public xSerialize {
 
  private:
   float preservationIndex = 0.8f;
-  float mergeStitchingOffset = 0.05f;
 };

@@ -555,10 +555,10 @@ TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
   xMeshLabel* merged = bottom->GetMergedMesh();
   ASSERT_NE(merged, nullptr);
   ClearMesh(merged->GetMesh());
-  EXPECT_TRUE(bottom->CloseMergedCrown(false, false, false));
+  EXPECT_TRUE(bottom->Merge(false, false, false));
   EXPECT_EQ(merged->GetNumberOfCells(), bottom->CrownMergedMesh->GetNumberOfPolys());
-  EXPECT_FALSE(bottom->CloseMergedCrown(true, false, false)) << "no minimal-thickness object";
-  EXPECT_FALSE(f.r.GetCrownBottom(ToothIdOf(f.r, "13"))->CloseMergedCrown(false, false, false));
+  EXPECT_FALSE(bottom->Merge(true, false, false)) << "no minimal-thickness object";
+  EXPECT_FALSE(f.r.GetCrownBottom(ToothIdOf(f.r, "13"))->Merge(false, false, false));
 
   bottom->ReleaseBottomData();
   EXPECT_EQ(bottom->CrownMergeMesh->GetNumberOfPoints(), 0);
@@ -621,7 +621,7 @@ TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
 
   // A closed crown unites with the kept merged mesh.
   merged->SetMesh(SphereMesh(2, 24), false);
-  ASSERT_TRUE(bottom->CloseMergedCrown(false, true, false));
+  ASSERT_TRUE(bottom->Merge(false, true, false));
   vtkNew<vtkPolyData> united;
   merged->GetWorldMesh(united);
   vtkNew<vtkMassProperties> volume;
@@ -635,7 +635,7 @@ TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
   const vtkIdType open = merged->GetNumberOfCells();
   const int id = merged->GetId();
   vltest::MessageRecorder recorder;
-  EXPECT_FALSE(bottom->CloseMergedCrown(false, true, false));
+  EXPECT_FALSE(bottom->Merge(false, true, false));
   EXPECT_EQ(merged->GetNumberOfCells(), open);
   EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
   EXPECT_EQ(merged->GetId(), id);

@@ -1,53 +1,158 @@
 // A crown merged onto a bottom finished with its cement gap (the created object joins the
 // bottom mesh and its border band), judged by admesh (one closed, consistently oriented part)
-// and by CGAL's is_closed.
+// and by CGAL's is_closed; the cut-protection solid around that bottom, judged the same way and
+// by VTK's distances; the minimal-thickness union judged by vtkDistancePolyDataFilter.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
-#include "../../../core/tests/CADRuntimeFixture.h"
-#include "../../../scene/tests/MeshLabelFixtures.h"
-#include "../CrownBottomFixtures.h"
+#include "FinishedBottomFixture.h"
 #include "MeshChecks.h"
-#include "TestSupport.h"
-#include "xCrownBottom.h"
 #include "xCrownBridgeReconstruction.h"
-#include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <CGAL/boost/graph/helpers.h>
 
+#include <vtkCellArray.h>
+#include <vtkDistancePolyDataFilter.h>
+#include <vtkMassProperties.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkTransform.h>
 
-TEST(CrownMergePeer, TheMergedCrownOnAFinishedBottomIsClosed) {
-  vltest::App();
-  CADRuntimeFixture runtime;
-  auto bottom = std::make_shared<xCrownBottom>(stumpfixture::StumpArch({{0, 0}}, -3.8, 3.8, -3.8, 3.8, 0.1), nullptr,
-                                               0.05f);
-  bottom->BuildInitialBottom();
-  xCrownBottomSettings settings;
-  settings.ApplyTool = false;
-  bottom->ComputeWeights();
-  bottom->ClipInitialBottom(settings.TightHeight);
-  bottom->ApplyCementGap(settings);
-  bottom->BuildCrownBottomMesh();
-  ASSERT_TRUE(bottom->IsBuilt());
-  // The created object's seam between the bottom and its band is closed too.
-  EXPECT_EQ(vltest::BoundaryLoops(bottom->GetMarginBorderMesh())->GetNumberOfCells(), 2);
-  std::shared_ptr<xMeshLabel> created = bottom->CreateBottomMesh(nullptr);
-  ASSERT_TRUE(created);
-  EXPECT_EQ(vltest::BoundaryLoops(created->GetMesh())->GetNumberOfCells(), 1);
-  auto crown = std::make_shared<xMeshLabel>("11", 2, created->GetId() + 1, SphereMesh(6.0, 48), false);
-  runtime.document->GetObjects() = {created, crown};
-  bottom->CreatedId = created->GetId();
-  bottom->CrownId = crown->GetId();
-  ASSERT_TRUE(bottom->MergeCrown(0.8f, 0.05f, false));
-  std::shared_ptr<xMeshLabel> merged = bottom->CreateMergedCrown();
-  ASSERT_TRUE(merged);
-  const vltest::AdmeshReport report = vltest::RunAdmesh(bottom->CrownMergedMesh);
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+void ExpectClosedSolid(vtkPolyData* mesh) {
+  const vltest::AdmeshReport report = vltest::RunAdmesh(mesh);
   ASSERT_TRUE(report.ran) << report.text;
   EXPECT_EQ(report.parts, 1);
   EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
   EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(bottom->CrownMergedMesh)));
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+}
+
+// Signed distances (negative inside) of every stride-th point of `from` to the surface of `to`.
+std::vector<double> SignedDistances(vtkPolyData* from, vtkPolyData* to, vtkIdType stride = 1) {
+  vtkNew<vtkPoints> points;
+  for (vtkIdType i = 0; i < from->GetNumberOfPoints(); i += stride) points->InsertNextPoint(from->GetPoint(i));
+  vtkNew<vtkCellArray> vertices;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) vertices->InsertNextCell(1, &i);
+  vtkNew<vtkPolyData> sample;
+  sample->SetPoints(points);
+  sample->SetVerts(vertices);
+  vtkNew<vtkDistancePolyDataFilter> distance;
+  distance->SetInputData(0, sample);
+  distance->SetInputData(1, to);
+  distance->SignedDistanceOn();
+  distance->ComputeSecondDistanceOff();
+  distance->Update();
+  vtkDataArray* values = distance->GetOutput()->GetPointData()->GetArray("Distance");
+  std::vector<double> out;
+  for (vtkIdType i = 0; values && i < values->GetNumberOfTuples(); ++i) out.push_back(values->GetTuple1(i));
+  return out;
+}
+
+double Volume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  return mass->GetVolume();
+}
+
+}  // namespace
+
+TEST(CrownMergePeer, TheMergedCrownOnAFinishedBottomIsClosed) {
+  FinishedBottomFixture f;
+  xCrownBottom* bottom = f.bottom.get();
+  ASSERT_TRUE(bottom->IsBuilt());
+  // The created object's seam between the bottom and its band is closed too.
+  EXPECT_EQ(vltest::BoundaryLoops(bottom->GetMarginBorderMesh())->GetNumberOfCells(), 2);
+  ASSERT_TRUE(f.created);
+  EXPECT_EQ(vltest::BoundaryLoops(f.created->GetMesh())->GetNumberOfCells(), 1);
+  ASSERT_TRUE(bottom->BuildCrownMerge(0.8f, 0.05f, false));
+  std::shared_ptr<xMeshLabel> merged = bottom->BuildMergedCrown();
+  ASSERT_TRUE(merged);
+  ExpectClosedSolid(bottom->CrownMergedMesh);
+}
+
+TEST(CrownMergePeer, MergeClosesAnOpenDesignedCrownOnItsBottom) {
+  // The designed crown as the merge finds it: the crown part above the margin, open at its rim.
+  for (const bool removeBoundary : {false, true}) {
+    SCOPED_TRACE(removeBoundary);
+    FinishedBottomFixture f;
+    ASSERT_TRUE(f.created);
+    ASSERT_TRUE(f.bottom->BuildCrownMerge(0.8f, 0.05f, false));
+    auto merged = std::make_shared<xMeshLabel>("11", 5, f.crown->GetId() + 1, f.bottom->CrownMergeMesh.Get(), false);
+    f.runtime.document->GetObjects().push_back(merged);
+    f.bottom->SetMergedId(merged->GetId());
+    ASSERT_GT(vltest::OpenEdgeCount(merged->GetMesh()), 0);
+    ASSERT_TRUE(f.bottom->Merge(false, false, removeBoundary));
+    vtkNew<vtkPolyData> joined;
+    merged->GetWorldMesh(joined);
+    ExpectClosedSolid(joined);
+    EXPECT_GT(std::count(merged->GetProtectionMask().begin(), merged->GetProtectionMask().end(), 1), 100)
+        << "the bottom's points are protected";
+  }
+}
+
+TEST(CrownMergePeer, CutProtectionIsAClosedShellStitchingOffsetOffTheBottom) {
+  FinishedBottomFixture f;
+  ASSERT_TRUE(f.created);
+  f.bottom->StitchingOffset = 0.25f;
+  vtkNew<vtkPolyData> protection;
+  f.bottom->BuildOffsetCutProtection(protection, false);
+  ASSERT_GT(protection->GetNumberOfPolys(), 0);
+  ExpectClosedSolid(protection);
+  vtkNew<vtkPolyData> surface;
+  f.bottom->BuildSurface(surface);
+  // Every point of the bottom lies inside the shell, a stitching offset from its surface (within a
+  // voxel of 0.08 mm).
+  std::vector<double> distances = SignedDistances(surface, protection, 7);
+  ASSERT_FALSE(distances.empty());
+  std::sort(distances.begin(), distances.end());
+  EXPECT_LT(distances.back(), 0.0) << "inside";
+  const double median = distances[distances.size() / 2];
+  EXPECT_NEAR(-median, 0.25, 0.08);
+  EXPECT_NEAR(-distances.front(), 0.25, 0.1);
+
+  // Without a created object nothing is made.
+  f.bottom->CreatedId = -1;
+  vtkNew<vtkPolyData> none;
+  f.bottom->BuildOffsetCutProtection(none, false);
+  EXPECT_EQ(none->GetNumberOfPoints(), 0);
+}
+
+TEST(CrownMergePeer, MinimalThicknessIsAddedOnlyAsOnePiece) {
+  FinishedBottomFixture f;
+  vtkNew<vtkPolyData> crown;
+  crown->DeepCopy(SphereMesh(4.0, 32));
+  EXPECT_FALSE(f.bottom->AddMinimalThickness(crown, false)) << "no minimal-thickness body";
+
+  // A body poking out of the crown at both ends: afterwards every point of it lies inside.
+  auto body = std::make_shared<xMeshLabel>("11", 4, 50, BoxMesh(2, 2, 10), false);
+  f.runtime.document->GetObjects().push_back(body);
+  f.bottom->MinimalThicknessId = body->GetId();
+  vtkNew<vtkPolyData> bodyWorld;
+  body->GetWorldMesh(bodyWorld);
+  std::vector<double> before = SignedDistances(bodyWorld, crown);
+  EXPECT_GT(*std::max_element(before.begin(), before.end()), 0.5) << "the body reaches out of the crown";
+  const double volume = Volume(crown);
+  ASSERT_TRUE(f.bottom->AddMinimalThickness(crown, false));
+  ExpectClosedSolid(crown);
+  std::vector<double> after = SignedDistances(bodyWorld, crown);
+  EXPECT_LT(*std::max_element(after.begin(), after.end()), 1e-3);
+  EXPECT_GT(Volume(crown), volume + 1.0);
+
+  // A body apart from the crown would make two pieces: the crown stays as it was.
+  vtkNew<vtkTransform> away;
+  away->Translate(20, 0, 0);
+  body->SetTransform(away->GetMatrix());
+  vtkNew<vtkPolyData> sphere;
+  sphere->DeepCopy(SphereMesh(4.0, 32));
+  const vtkIdType cells = sphere->GetNumberOfPolys();
+  EXPECT_FALSE(f.bottom->AddMinimalThickness(sphere, false));
+  EXPECT_EQ(sphere->GetNumberOfPolys(), cells);
 }

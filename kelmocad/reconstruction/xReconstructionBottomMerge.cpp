@@ -1,0 +1,159 @@
+// xReconstructionBottom's merge of the designed crown with its bottom and the union with the
+// minimal-thickness body.
+#include "xReconstructionBottom.h"
+
+#include "MessageSink.h"
+#include "RunCarveBoolean.h"
+#include "xBoundaryStitcher.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xMeshAccess.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshDecimation.h"
+#include "xMeshLabel.h"
+#include "xMeshMeasures.h"
+#include "xMeshMerging.h"
+#include "xMeshRegions.h"
+#include "xMeshSmoothing.h"
+#include "xPolyData.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+
+#include <vector>
+
+namespace {
+
+// Points of the merged crown lying on the bottom stay where they are in later edits.
+constexpr double kOnBottomDistance = 1e-4;
+
+// A failed boolean leaves the crown as it was: the user is told instead of handed the copy of the
+// first operand the boolean answers with.
+void ReportFailedMerge(const std::string& message) {
+  if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: Merge: the boolean failed: " + message);
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
+                    QObject::tr("The crown could not be merged with its bottom; it was left as it was.\n%1")
+                        .arg(QString::fromStdString(message)));
+}
+
+// The band from a's rim to b's, started at the first point of b's rim; empty when either is closed.
+void StitchRims(vtkPolyData* a, vtkPolyData* b, const double dir[3], vtkPolyData* band) {
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(b, loops);
+  if (loops->GetNumberOfPoints() == 0) return;
+  double first[3];
+  loops->GetPoint(0, first);
+  const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
+  const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
+  xBoundaryStitcher(direction, 1.0f, 1).Stitch(a, b, band, false, start);
+}
+
+// The rim of the mesh relaxed towards its neighbours; every other point stays.
+void SmoothRim(vtkPolyData* mesh) {
+  std::vector<std::uint8_t> rim;
+  MarkBoundaryPoints(mesh, rim);
+  for (std::uint8_t& keep : rim) keep = keep ? 0 : 1;
+  SmoothMesh(mesh, true, false, false, 5, 1, rim);
+}
+
+}  // namespace
+
+bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog) const {
+  const xMeshLabel* body = GetMinimalThicknessMesh();
+  if (!body || !mesh || mesh->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkPolyData> thickness;
+  body->GetWorldMesh(thickness);
+  DecimateMesh(thickness, thickness, 0.5f, nullptr, inDialog, "Mesh Simplify", 5.0f);
+  vtkNew<vtkPolyData> united;
+  const BooleanResult result =
+      RunCarveBoolean(mesh, thickness, united, nullptr, 0, inDialog, "Min. Thickness", false, false, nullptr, true);
+  if (!result.ok) {
+    if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: the minimal-thickness union failed: " + result.message);
+    return false;
+  }
+  // A union in pieces means the body missed the crown: the crown is better left alone.
+  std::vector<vtkSmartPointer<xPolyData>> pieces;
+  SplitRegionsShared(united, pieces);
+  if (pieces.size() != 1) return false;
+  mesh->DeepCopy(united);
+  return true;
+}
+
+bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool removeBoundary) {
+  xMeshLabel* merged = GetMergedMesh();
+  double dir[3];
+  if (!merged || !GetCreatedInsertDirection(dir)) return false;
+  vtkNew<vtkPolyData> bottom;
+  BuildSurface(bottom);
+  FlipTriangles(bottom);
+  if (removeBoundary) RemoveBoundaryTriangles(bottom);
+  vtkNew<vtkPolyData> crown;
+  merged->GetWorldMesh(crown);
+
+  if (!HasBoundaryEdges(crown)) {
+    // The crown was closed on its bottom when it was merged: what is left is to take the kept
+    // merged mesh back, to unite the designed crown with it, or to add the minimal thickness.
+    if (anticipate) {
+      if (!GetMinimalThicknessMesh()) return false;
+      AddMinimalThickness(crown, true);
+    } else if (booleanMerge) {
+      if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
+      vtkNew<vtkPolyData> united;
+      const BooleanResult result =
+          RunCarveBoolean(crown, CrownMergedMesh, united, nullptr, 0, true, "Merge", false, false, nullptr, true);
+      if (!result.ok) {
+        ReportFailedMerge(result.message);
+        return false;
+      }
+      crown->DeepCopy(united);
+    } else {
+      if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
+      crown->DeepCopy(CrownMergedMesh);
+    }
+  } else {
+    // An open crown: the bottom closes it, joined by a band between the two rims.
+    CrownMergedMesh->DeepCopy(crown);
+    if (anticipate) {
+      AddMinimalThickness(crown, true);
+    } else if (booleanMerge) {
+      // Crown and bottom cut against each other, so that neither reaches through the other.
+      vtkNew<vtkPolyData> cutCrown;
+      const BooleanResult first =
+          RunCarveBoolean(CrownMergedMesh, bottom, cutCrown, nullptr, 2, true, "Merge", true, false, nullptr, true);
+      if (!first.ok) {
+        ReportFailedMerge(first.message);
+        return false;
+      }
+      FlipTriangles(CrownMergedMesh);
+      vtkNew<vtkPolyData> cutBottom;
+      const BooleanResult second =
+          RunCarveBoolean(bottom, CrownMergedMesh, cutBottom, nullptr, 2, true, "Merge", true, false, nullptr, true);
+      FlipTriangles(CrownMergedMesh);
+      if (!second.ok) {
+        ReportFailedMerge(second.message);
+        return false;
+      }
+      crown->DeepCopy(cutCrown);
+      bottom->DeepCopy(cutBottom);
+    }
+    FlipTriangles(bottom);
+    // The rim is relaxed before the band is laid, so that the band still meets it point for point.
+    SmoothRim(crown);
+    vtkNew<vtkPolyData> band;
+    StitchRims(crown, bottom, dir, band);
+    vtkNew<vtkPolyData> joined;
+    std::vector<vtkPolyData*> parts{crown, bottom, band};
+    ::AppendMeshes(parts, joined, false, false, false);
+    if (joined->GetNumberOfPolys() == 0) return false;
+    if (!anticipate) ExtractLargestRegion(joined, joined);
+    MakeOrientationConsistent(joined, crown, true);
+  }
+  if (crown->GetNumberOfPolys() == 0) return false;
+  merged->SetMesh(crown, true);
+  merged->ProtectNearMesh(bottom, false, kOnBottomDistance);
+  return true;
+}
