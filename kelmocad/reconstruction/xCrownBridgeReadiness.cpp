@@ -152,7 +152,7 @@ void xCrownBridgeReconstruction::BuildBottoms(bool anticipate, bool booleanMerge
 }
 
 void xCrownBridgeReconstruction::RestoreMergedCrowns() {
-  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->RestoreMergedCrown();
+  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->RefreshMergedLabel();
 }
 
 void xCrownBridgeReconstruction::SaveResultCopies() {
@@ -164,13 +164,6 @@ void xCrownBridgeReconstruction::RestoreResultCopies() {
 }
 
 void xCrownBridgeReconstruction::CopyCreatedDirections() {
-  for (const auto& entry : CrownBottoms) {
-    if (!entry.second) continue;
-    xVisualObject* created = Find(entry.second->CreatedId);
-    xVisualObject* thickness = Find(entry.second->MinimalThicknessId);
-    if (!created || !thickness) continue;
-    double direction[3];
-    created->GetUndercutDir(direction);
-    thickness->SetUndercutDir(direction);
-  }
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) entry.second->CopyInsertDirectionToMinimalThickness();
 }

@@ -192,21 +192,22 @@ void xReconstructionBottom::AlignToCrown() {
     if (xMeshLabel* profile = EmergencyProfile->GetMeshLabel()) profile->SetLocalFrame(crown->GetTransform(), nullptr);
 }
 
-void xReconstructionBottom::RestoreMergedCrown() {
+void xReconstructionBottom::RefreshMergedLabel() {
   xMeshLabel* merged = GetMergedMesh();
   if (!merged || CrownMergedMesh->GetNumberOfPolys() == 0) return;
   merged->SetMesh(CrownMergedMesh, true);
   merged->ProtectBoundary(false);
 }
 
-void xReconstructionBottom::CopyCreatedDirection() {
+void xReconstructionBottom::CopyInsertDirectionToMinimalThickness() {
   const xMeshLabel* created = GetCreatedMesh();
   xMeshLabel* minimal = GetMinimalThicknessMesh();
   if (!created || !minimal) return;
   double dir[3];
   created->GetUndercutDir(dir);
   minimal->SetUndercutDir(dir);
-  minimal->SetUndercutOrigin(created->GetUndercutOrigin());
+  // An object may have no origin of its own.
+  if (const double* origin = created->GetUndercutOrigin()) minimal->SetUndercutOrigin(origin);
 }
 
 void xReconstructionBottom::AppendMeshes(xObjectsGroup::Objects& list) const {

@@ -41,6 +41,9 @@ class xReconstructionBottom : public xSerialize {
   vtkSmartPointer<vtkPolyData> CrownMergedMesh;
 
   void SetEmergencyProfile(std::shared_ptr<xEmergencyProfile> profile) { EmergencyProfile = std::move(profile); }
+  void ResetEmergencyProfile() { EmergencyProfile.reset(); }
+  void SetCreatedId(int id) { CreatedId = id; }
+  void SetCrownId(int id) { CrownId = id; }
   void SetMergedId(int id) { MergedId = id; }
 
   // The document mesh labels of the ids, null when they do not resolve.
@@ -80,9 +83,10 @@ class xReconstructionBottom : public xSerialize {
   void AlignToCrown();
   // The merged crown object gets CrownMergedMesh back and its rim protected (marks cleared
   // first); nothing without the object or a kept mesh.
-  void RestoreMergedCrown();
-  // The minimal-thickness object takes the created object's undercut direction and origin.
-  void CopyCreatedDirection();
+  void RefreshMergedLabel();
+  // The minimal-thickness object takes the created object's undercut direction and origin (when it
+  // has one).
+  void CopyInsertDirectionToMinimalThickness();
   // Joining the designed crown (the merged object) with its bottom, and what protects the bottom.
   // Merge: an open crown is stitched to the bottom surface (boundary triangles peeled off first
   // with removeBoundary) and becomes one mesh; anticipate first unites it with the

@@ -40,6 +40,14 @@ void ReportFailedMerge(const std::string& message) {
                         .arg(QString::fromStdString(message)));
 }
 
+// out := a op b (RunCarveBoolean's operations) behind the "Merge" dialog; false, and reported,
+// when the boolean fails.
+bool MergeBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* out, int operation, bool option1) {
+  const BooleanResult result = RunCarveBoolean(a, b, out, nullptr, operation, true, "Merge", option1, false, nullptr, true);
+  if (!result.ok) ReportFailedMerge(result.message);
+  return result.ok;
+}
+
 // The band from a's rim to b's, started at the first point of b's rim; empty when either is closed.
 void StitchRims(vtkPolyData* a, vtkPolyData* b, const double dir[3], vtkPolyData* band) {
   vtkNew<vtkPolyData> loops;
@@ -103,43 +111,32 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     } else if (booleanMerge) {
       if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
       vtkNew<vtkPolyData> united;
-      const BooleanResult result =
-          RunCarveBoolean(crown, CrownMergedMesh, united, nullptr, 0, true, "Merge", false, false, nullptr, true);
-      if (!result.ok) {
-        ReportFailedMerge(result.message);
-        return false;
-      }
+      if (!MergeBoolean(crown, CrownMergedMesh, united, 0, false)) return false;
       crown->DeepCopy(united);
     } else {
       if (CrownMergedMesh->GetNumberOfPolys() == 0) return false;
       crown->DeepCopy(CrownMergedMesh);
     }
   } else {
-    // An open crown: the bottom closes it, joined by a band between the two rims.
-    CrownMergedMesh->DeepCopy(crown);
+    // An open crown: the bottom closes it, joined by a band between the two rims.  The designed
+    // crown becomes the kept merged mesh only once nothing failed.
+    vtkNew<vtkPolyData> designed;
+    designed->DeepCopy(crown);
     if (anticipate) {
       AddMinimalThickness(crown, true);
     } else if (booleanMerge) {
       // Crown and bottom cut against each other, so that neither reaches through the other.
       vtkNew<vtkPolyData> cutCrown;
-      const BooleanResult first =
-          RunCarveBoolean(CrownMergedMesh, bottom, cutCrown, nullptr, 2, true, "Merge", true, false, nullptr, true);
-      if (!first.ok) {
-        ReportFailedMerge(first.message);
-        return false;
-      }
-      FlipTriangles(CrownMergedMesh);
+      if (!MergeBoolean(designed, bottom, cutCrown, 2, true)) return false;
+      FlipTriangles(designed);
       vtkNew<vtkPolyData> cutBottom;
-      const BooleanResult second =
-          RunCarveBoolean(bottom, CrownMergedMesh, cutBottom, nullptr, 2, true, "Merge", true, false, nullptr, true);
-      FlipTriangles(CrownMergedMesh);
-      if (!second.ok) {
-        ReportFailedMerge(second.message);
-        return false;
-      }
+      const bool cut = MergeBoolean(bottom, designed, cutBottom, 2, true);
+      FlipTriangles(designed);
+      if (!cut) return false;
       crown->DeepCopy(cutCrown);
       bottom->DeepCopy(cutBottom);
     }
+    CrownMergedMesh->DeepCopy(designed);
     FlipTriangles(bottom);
     // The rim is relaxed before the band is laid, so that the band still meets it point for point.
     SmoothRim(crown);

@@ -564,7 +564,7 @@ TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
   EXPECT_EQ(bottom->CrownMergeMesh->GetNumberOfPoints(), 0);
   EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPoints(), 0);
   const vtkIdType cells = merged->GetNumberOfCells();
-  bottom->RestoreMergedCrown();
+  bottom->RefreshMergedLabel();
   EXPECT_EQ(merged->GetNumberOfCells(), cells) << "nothing kept, nothing restored";
 }
 
@@ -611,7 +611,7 @@ TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
   }
 }
 
-TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
+TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
   HandMadeFixture f;
   ASSERT_TRUE(f.r.MergeCrowns(0.8f));
   xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
@@ -630,13 +630,16 @@ TEST(CrownBottoms, ClosingByUnionKeepsTheCrownWhenTheUnionFails) {
   kept->SetInputData(bottom->CrownMergedMesh);
   EXPECT_NEAR(volume->GetVolume(), kept->GetVolume(), 0.02 * kept->GetVolume()) << "the small sphere lies inside";
 
-  // An open crown cannot be united: the object stays as it was, and the user is told.
+  // An open crown is cut against its bottom first, which fails: the object stays as it was, and
+  // the user is told.
   merged->SetMesh(DiscMesh(1.0, 12), false);
   const vtkIdType open = merged->GetNumberOfCells();
+  const vtkIdType keptCells = bottom->CrownMergedMesh->GetNumberOfPolys();
   const int id = merged->GetId();
   vltest::MessageRecorder recorder;
   EXPECT_FALSE(bottom->Merge(false, true, false));
   EXPECT_EQ(merged->GetNumberOfCells(), open);
+  EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPolys(), keptCells) << "the kept merged mesh too";
   EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
   EXPECT_EQ(merged->GetId(), id);
   ASSERT_EQ(recorder.Messages().size(), 1u);

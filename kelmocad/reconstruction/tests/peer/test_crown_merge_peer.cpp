@@ -138,11 +138,13 @@ TEST(CrownMergePeer, MinimalThicknessIsAddedOnlyAsOnePiece) {
   vtkNew<vtkPolyData> bodyWorld;
   body->GetWorldMesh(bodyWorld);
   std::vector<double> before = SignedDistances(bodyWorld, crown);
+  ASSERT_FALSE(before.empty());
   EXPECT_GT(*std::max_element(before.begin(), before.end()), 0.5) << "the body reaches out of the crown";
   const double volume = Volume(crown);
   ASSERT_TRUE(f.bottom->AddMinimalThickness(crown, false));
   ExpectClosedSolid(crown);
   std::vector<double> after = SignedDistances(bodyWorld, crown);
+  ASSERT_FALSE(after.empty());
   EXPECT_LT(*std::max_element(after.begin(), after.end()), 1e-3);
   EXPECT_GT(Volume(crown), volume + 1.0);
 
@@ -155,4 +157,35 @@ TEST(CrownMergePeer, MinimalThicknessIsAddedOnlyAsOnePiece) {
   const vtkIdType cells = sphere->GetNumberOfPolys();
   EXPECT_FALSE(f.bottom->AddMinimalThickness(sphere, false));
   EXPECT_EQ(sphere->GetNumberOfPolys(), cells);
+}
+
+TEST(CrownMergePeer, AnticipatedMinimalThicknessJoinsTheClosedMergedCrown) {
+  FinishedBottomFixture f;
+  ASSERT_TRUE(f.created);
+  ASSERT_TRUE(f.bottom->BuildCrownMerge(0.8f, 0.05f, false));
+  std::shared_ptr<xMeshLabel> merged = f.bottom->BuildMergedCrown();
+  ASSERT_TRUE(merged);
+  f.runtime.document->GetObjects().push_back(merged);
+  f.bottom->SetMergedId(merged->GetId());
+  EXPECT_FALSE(f.bottom->Merge(true, false, false)) << "no minimal-thickness body";
+
+  // A post through the crown's top: the merged crown grows by what stands out of it.
+  vtkNew<vtkTransform> up;
+  up->Translate(0, 0, 6);
+  auto body = std::make_shared<xMeshLabel>("11", 4, merged->GetId() + 1, BoxMesh(1.5, 1.5, 4), false);
+  body->SetTransform(up->GetMatrix());
+  f.runtime.document->GetObjects().push_back(body);
+  f.bottom->MinimalThicknessId = body->GetId();
+  vtkNew<vtkPolyData> before;
+  merged->GetWorldMesh(before);
+  ASSERT_TRUE(f.bottom->Merge(true, false, false));
+  vtkNew<vtkPolyData> after;
+  merged->GetWorldMesh(after);
+  ExpectClosedSolid(after);
+  EXPECT_GT(Volume(after), Volume(before) + 1.5 * 1.5 * 1.0);
+  vtkNew<vtkPolyData> bodyWorld;
+  body->GetWorldMesh(bodyWorld);
+  const std::vector<double> distances = SignedDistances(bodyWorld, after);
+  ASSERT_FALSE(distances.empty());
+  EXPECT_LT(*std::max_element(distances.begin(), distances.end()), 1e-3) << "the body lies inside";
 }
