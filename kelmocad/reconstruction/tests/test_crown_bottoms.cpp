@@ -732,3 +732,17 @@ TEST(CrownBottoms, UpperStumpsPointDownAndAreCutOnTheirOwnSide) {
     EXPECT_NEAR(0.5 * (bounds[0] + bounds[1]), kStumpX[k], 0.05);
   }
 }
+
+TEST(CrownBottoms, TheShrinkStepClosesEveryMergedCrownOnItsBottom) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
+  xMeshLabel* merged = bottom->GetMergedMesh();
+  ASSERT_NE(merged, nullptr);
+  ClearMesh(merged->GetMesh());
+  f.r.SetWizardStep(4);
+  f.r.NextStep(0);
+  EXPECT_EQ(merged->GetNumberOfCells(), bottom->CrownMergedMesh->GetNumberOfPolys()) << "the kept merged mesh";
+  EXPECT_GT(std::count(merged->GetProtectionMask().begin(), merged->GetProtectionMask().end(), 1), 0)
+      << "the points on the bottom are protected";
+}
