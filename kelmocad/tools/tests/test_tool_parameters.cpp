@@ -102,8 +102,7 @@ TEST_F(ToolParameters, ConnectorsGetOneCheckBoxEach) {
   EXPECT_EQ(box->GetValueLabel(), "Crown 11-Crown 21");
   EXPECT_TRUE(QMetaObject::invokeMethod(box, "SetValue", Q_ARG(bool, false)));
   EXPECT_EQ(applied, std::vector<bool>{false});
-  EXPECT_EQ(Classes(tool), (std::vector<std::string>{"xCrownBridgeConnectorsParams", "xCrownBridgeConnectorsModifyParams",
-                                                     "xCheckboxParam", "xCheckboxParam"}));
+  EXPECT_EQ(Classes(tool), (std::vector<std::string>{"xCrownBridgeConnectorsParams", "xCheckboxParam", "xCheckboxParam"}));
   EXPECT_EQ(tool.GetConnectorSwitches().back()->GetValueLabel(), "Crown 21-Crown 22");
 }
 
