@@ -2,6 +2,7 @@
 
 #include "xCADRuntime.h"
 #include "xCrownBridgeConnectorWidget.h"
+#include "xCrownBridgeConnectorsModifyWidget.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownConnector.h"
 #include "xDocumentState.h"
@@ -41,7 +42,10 @@ xCrownBridgeConnectorsWidget::xCrownBridgeConnectorsWidget(xObject* params)
   SetUpMode(false);
 }
 
-xCrownBridgeConnectorsWidget::~xCrownBridgeConnectorsWidget() { editors.clear(); }
+xCrownBridgeConnectorsWidget::~xCrownBridgeConnectorsWidget() {
+  editors.clear();
+  modifyEditor.reset();
+}
 
 xWidget::ParameterList xCrownBridgeConnectorsWidget::GetParameterObjects() const {
   if (mode == 1) return {{GetTitle(), crownBridgeConnectorsModifyParams.get()}};
@@ -95,6 +99,9 @@ void xCrownBridgeConnectorsWidget::SetUpMode(bool notify) {
           }
         },
         QObject::tr("Initialize Connectors"));
+  } else {
+    modifyEditor = std::make_unique<xCrownBridgeConnectorsModifyWidget>(reconstruction,
+                                                                         crownBridgeConnectorsModifyParams.get());
   }
   if (!notify) return;
   if (xInputMode* input = GetInputMode()) input->FireToolStateChanged(nullptr);
@@ -127,6 +134,7 @@ void xCrownBridgeConnectorsWidget::DefineConnectors() {
   }
   mode = 0;
   reconstruction->SetConnectorsModify(false);
+  modifyEditor.reset();
   SetUpMode(true);
 }
 
@@ -143,47 +151,58 @@ bool xCrownBridgeConnectorsWidget::OnMouseMove(int x, int y, int previousX, int 
     record.Reset();
     ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.HitTest(x, y, modifiers, view, &record); });
   }
-  return ForEachEditor([&](xCrownBridgeConnectorWidget& e) {
+  bool consumed = ForEachEditor([&](xCrownBridgeConnectorWidget& e) {
     return e.OnMouseMove(x, y, previousX, previousY, modifiers, view, &record);
   });
+  if (modifyEditor) consumed = modifyEditor->OnMouseMove(x, y, previousX, previousY, modifiers, view, nullptr) || consumed;
+  return consumed;
 }
 
 bool xCrownBridgeConnectorsWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   // A press on a handle starts its drag: the camera must not move with it.
-  return ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.OnLeftButtonDown(x, y, modifiers, view); });
+  bool consumed =
+      ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.OnLeftButtonDown(x, y, modifiers, view); });
+  if (modifyEditor) consumed = modifyEditor->OnLeftButtonDown(x, y, modifiers, view) || consumed;
+  return consumed;
 }
 
 bool xCrownBridgeConnectorsWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = false;
   ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.OnLeftButtonUp(x, y, modifiers, view); });
+  if (modifyEditor) modifyEditor->OnLeftButtonUp(x, y, modifiers, view);
   return false;
 }
 
 bool xCrownBridgeConnectorsWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   rightPressed = true;
   ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.OnRightButtonDown(x, y, modifiers, view); });
+  if (modifyEditor) modifyEditor->OnRightButtonDown(x, y, modifiers, view);
   return false;
 }
 
 bool xCrownBridgeConnectorsWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   rightPressed = false;
   ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.OnRightButtonUp(x, y, modifiers, view); });
+  if (modifyEditor) modifyEditor->OnRightButtonUp(x, y, modifiers, view);
   return false;
 }
 
 bool xCrownBridgeConnectorsWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   middlePressed = true;
   ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.OnMiddleButtonDown(x, y, modifiers, view); });
+  if (modifyEditor) modifyEditor->OnMiddleButtonDown(x, y, modifiers, view);
   return false;
 }
 
 bool xCrownBridgeConnectorsWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   middlePressed = false;
   ForEachEditor([&](xCrownBridgeConnectorWidget& e) { return e.OnMiddleButtonUp(x, y, modifiers, view); });
+  if (modifyEditor) modifyEditor->OnMiddleButtonUp(x, y, modifiers, view);
   return false;
 }
 
 void xCrownBridgeConnectorsWidget::OnViewEvent(xViewWidget* view, int code) {
   for (xCrownBridgeConnectorWidget* editor : Editors()) editor->OnViewEvent(view, code);
+  if (modifyEditor) modifyEditor->OnViewEvent(view, code);
 }

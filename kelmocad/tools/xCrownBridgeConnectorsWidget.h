@@ -6,8 +6,9 @@
 //   connector switches it; "Apply Cross Section" rebuilds every connector with Width x Height.
 //   Opening the tool rebuilds each connector with its own stored cross-section, and the sliders
 //   start from the first connector's.
-// - Modify mode (1): "Modify Connectors" enters it and "Define Connectors" leaves it; leaving
-//   rebuilds every connector from its connection points, each with its own cross-section.
+// - Modify mode (1): "Modify Connectors" enters it and "Define Connectors" leaves it; the contours
+//   are edited by a new xCrownBridgeConnectorsModifyWidget each time the mode is entered.  Leaving
+//   it rebuilds every connector from its connection points, each with its own cross-section.
 // The pointer goes to every editor; with no button held the editor whose handle under the
 // pointer is nearest to the camera wins the hover.
 //
@@ -26,6 +27,7 @@
 #include <vector>
 
 class xCrownBridgeConnectorWidget;
+class xCrownBridgeConnectorsModifyWidget;
 class xCrownBridgeReconstruction;
 class xCrownConnector;
 class xObject;
@@ -55,6 +57,8 @@ class xCrownBridgeConnectorsWidget : public xWidget {
   xCrownBridgeConnectorsModifyParams* GetModifyParams() const { return crownBridgeConnectorsModifyParams.get(); }
   // The editor of a connector in the define mode, else null.
   xCrownBridgeConnectorWidget* GetEditor(const xCrownConnector* connector) const;
+  // The contour editor in the modify mode, else null.
+  xCrownBridgeConnectorsModifyWidget* GetModifyEditor() const { return modifyEditor.get(); }
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
                    xWidgetHit* hit) override;
@@ -80,6 +84,7 @@ class xCrownBridgeConnectorsWidget : public xWidget {
   std::vector<std::shared_ptr<xCheckboxParam>> connectorSwitches;
   xCrownBridgeReconstruction* reconstruction = nullptr;
   std::unordered_map<const xCrownConnector*, std::shared_ptr<xCrownBridgeConnectorWidget>> editors;
+  std::unique_ptr<xCrownBridgeConnectorsModifyWidget> modifyEditor;
   int mode = 0;
   bool middlePressed = false;
 };

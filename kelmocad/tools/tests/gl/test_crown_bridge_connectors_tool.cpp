@@ -2,13 +2,18 @@
 // view looking down: opening it keeps each connector's own cross-section, a middle-handle drag
 // keeps both ends on their crowns (measured by vtkImplicitPolyDataDistance) and rebuilds only
 // that connector at the release, one undo restores the points, the "Enabled" boxes and the
-// modes switch what the panel shows and let the wizard go on.
+// modes switch what the panel shows and let the wizard go on; in the modify mode the contour
+// editor rebuilds a connector from its edited contours and moves a middle contour with its plane.
 #include "../../../reconstruction/tests/BridgeFixture.h"
 #include "CADViewHost.h"
 #include "x3DMeshRepresentation.h"
 #include "xCrownBridgeConnectorWidget.h"
+#include "xCrownBridgeConnectorsModifyWidget.h"
 #include "xCrownBridgeConnectorsWidget.h"
 #include "xCrownConnector.h"
+#include "xCurveWidget.h"
+#include "xMeshLabelTransformUndo.h"
+#include "xMeshLabelTransformWidget.h"
 #include "xInputMode.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
@@ -18,6 +23,8 @@
 
 #include <vtkActor.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkMatrix4x4.h>
+#include <vtkTransform.h>
 #include <vtkPolyData.h>
 
 #include <cmath>
@@ -207,4 +214,75 @@ TEST(CrownBridgeConnectorsTool, UncheckingHidesTheEditorAndTheModesSwitchWhatThe
   EXPECT_FLOAT_EQ(s.Connector(0).MajorAxis, 2.0f);
   ASSERT_NE(tool->GetEditor(second), nullptr);
   EXPECT_FALSE(tool->GetEditor(second)->IsEnabled());
+}
+
+TEST(CrownBridgeConnectorsTool, TheModifyModeEditsTheContoursAndMovesTheMiddleContourWithItsPlane) {
+  ConnectorsScene s;
+  xCrownBridgeConnectorsWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->InvokeModifyConnectors();
+  xCrownBridgeConnectorsModifyWidget* editor = tool->GetModifyEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetTitle(), "Connectors Modify");
+  ASSERT_EQ(editor->GetShownConnectors().size(), 2u);
+  ASSERT_EQ(editor->GetCurveEditors().size(), 6u);
+  ASSERT_EQ(editor->GetTransformTools().size(), 2u);
+
+  // The mode buttons: pressing one again goes back to the crown contours.
+  xCrownBridgeConnectorsModifyParams* p = tool->GetModifyParams();
+  const auto enabled = [&] {
+    std::string flags;
+    for (const auto& curve : editor->GetCurveEditors()) flags += curve->IsEnabled() ? '1' : '0';
+    return flags;
+  };
+  EXPECT_EQ(enabled(), "110110");
+  p->InvokeTransfromMiddleContours();
+  EXPECT_EQ(editor->GetMode(), 1);
+  EXPECT_TRUE(p->GetTransfromMiddleContoursState());
+  EXPECT_EQ(enabled(), "001001");
+  p->InvokeTransfromMiddleContours();
+  EXPECT_EQ(editor->GetMode(), 0);
+  EXPECT_FALSE(p->GetTransfromMiddleContoursState());
+  p->InvokeTransfromMiddleContours();
+  p->InvokeEditMiddleContours();
+  EXPECT_EQ(editor->GetMode(), 2);
+  EXPECT_FALSE(p->GetTransfromMiddleContoursState());
+  EXPECT_TRUE(p->GetEditMiddleContoursState());
+  p->InvokeEditMiddleContours();
+
+  // An edit of the first connector's first-crown contour rebuilds that connector only.
+  const vtkMTimeType firstMesh = s.Connector(0).ConnectionMesh->GetMTime();
+  const vtkMTimeType secondMesh = s.Connector(1).ConnectionMesh->GetMTime();
+  vtkNew<vtkTransform> nudge;
+  nudge->Translate(0, 0.05, 0);
+  editor->GetCurveEditors()[0]->TransformCurve(nudge);
+  EXPECT_GT(s.Connector(0).ConnectionMesh->GetMTime(), firstMesh);
+  EXPECT_EQ(s.Connector(1).ConnectionMesh->GetMTime(), secondMesh);
+  EXPECT_NEAR(s.Connector(0).LeftContour->GetPoint(0)[1],
+              editor->GetCurveEditors()[0]->GetControlPoints()->GetPoint(0)[1], 1e-6);
+
+  // Mode 1: a step of a plane's rings moves the middle contour with it, as one undo group.
+  p->InvokeTransfromMiddleContours();
+  xMeshLabel* plane = s.Connector(0).GetMiddlePlane().get();
+  const double planeBefore = plane->GetTransform()->GetMatrix()->GetElement(2, 3);
+  const double contourBefore = s.Connector(0).MiddleContour->GetPoint(0)[2];
+  s.f.runtime.undo->AddUndoGroup(plane, new xMeshLabelTransformUndo(plane), "Transform", 2);
+  vtkNew<vtkTransform> lift;
+  lift->Translate(0, 0, 0.5);
+  plane->GetTransform()->PostMultiply();
+  plane->GetTransform()->Concatenate(lift);
+  editor->GetTransformTools()[0]->onTransformed(lift);
+  EXPECT_NEAR(s.Connector(0).MiddleContour->GetPoint(0)[2], contourBefore + 0.5, 1e-5);
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  EXPECT_NEAR(s.Connector(0).MiddleContour->GetPoint(0)[2], contourBefore, 1e-5) << "the contour back";
+  EXPECT_NEAR(plane->GetTransform()->GetMatrix()->GetElement(2, 3), planeBefore, 1e-9) << "the plane back";
+
+  // A disabled connector gets no editors.
+  tool->GetModifyParams()->InvokeDefineConnectors();
+  QMetaObject::invokeMethod(tool->GetConnectorSwitches()[1].get(), "SetValue", Q_ARG(bool, false));
+  tool->GetParams()->InvokeModifyConnectors();
+  ASSERT_NE(tool->GetModifyEditor(), nullptr);
+  EXPECT_EQ(tool->GetModifyEditor()->GetShownConnectors().size(), 1u);
+  EXPECT_EQ(tool->GetModifyEditor()->GetCurveEditors().size(), 3u);
+  EXPECT_FALSE(p->GetTransfromMiddleContoursState()) << "a new editor starts in mode 0";
 }
