@@ -1,0 +1,38 @@
+#pragma once
+// xEdgeDistanceGather: the mesh points whose shortest path along mesh edges from a seed point is
+// at most a radius (a Dijkstra search cut off at the radius).  Built once per mesh: the edge graph
+// in compressed rows with each edge's length, measured after an optional transform (world
+// units); then every Gather reuses the same scratch buffers, touching only the points it reaches,
+// so a brush that gathers on every mouse move allocates nothing per point.
+//
+// @warning One thread at a time (the scratch buffers).
+
+#include <vtkType.h>
+
+#include <utility>
+#include <vector>
+
+class vtkLinearTransform;
+class vtkPolyData;
+
+class xEdgeDistanceGather {
+ public:
+  // The edges of the mesh's polygons (and lines); lengths after `metric` when given.  The mesh
+  // is read now only: a later change needs another Build.
+  void Build(vtkPolyData* mesh, vtkLinearTransform* metric = nullptr);
+  vtkIdType GetNumberOfPoints() const { return vtkIdType(offsets.empty() ? 0 : offsets.size() - 1); }
+
+  // The points within `radius` of `seed` (the seed first, then by distance), into out; nothing
+  // for a seed outside the mesh.  Distance(i) tells each one's path length until the next Gather.
+  void Gather(vtkIdType seed, double radius, std::vector<vtkIdType>& out);
+  double Distance(vtkIdType point) const { return distance[size_t(point)]; }
+
+ private:
+  std::vector<vtkIdType> offsets;
+  std::vector<vtkIdType> neighbours;
+  std::vector<double> lengths;
+  // Scratch: the distance per point (infinite when unreached) and the search heap.
+  std::vector<double> distance;
+  std::vector<std::pair<double, vtkIdType>> heap;
+  std::vector<vtkIdType> touched;
+};
