@@ -6,6 +6,8 @@
 #include <vtkPolyData.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -30,7 +32,9 @@ void xEdgeDistanceGather::Build(vtkPolyData* mesh, vtkLinearTransform* metric) {
   offsets.clear();
   neighbours.clear();
   lengths.clear();
-  const vtkIdType n = mesh && mesh->GetPoints() ? mesh->GetNumberOfPoints() : 0;
+  vtkIdType n = mesh && mesh->GetPoints() ? mesh->GetNumberOfPoints() : 0;
+  // Ids are 32-bit here; a mesh beyond that is no scan a brush paints.
+  if (n > vtkIdType(INT32_MAX) - 1) n = 0;
   std::vector<std::pair<vtkIdType, vtkIdType>> edges;
   if (n > 0) {
     CollectEdges(mesh->GetPolys(), true, edges);
@@ -53,7 +57,7 @@ void xEdgeDistanceGather::Build(vtkPolyData* mesh, vtkLinearTransform* metric) {
   for (const auto& edge : edges) {
     if (edge.first == edge.second || edge.first < 0 || edge.second < 0 || edge.first >= n || edge.second >= n) continue;
     ++offsets[size_t(edge.first) + 1];
-    neighbours.push_back(edge.second);
+    neighbours.push_back(std::int32_t(edge.second));
     const double* a = &world[size_t(edge.first) * 3];
     const double* b = &world[size_t(edge.second) * 3];
     lengths.push_back(std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2])));
@@ -66,22 +70,22 @@ void xEdgeDistanceGather::Build(vtkPolyData* mesh, vtkLinearTransform* metric) {
 
 void xEdgeDistanceGather::Gather(vtkIdType seed, double radius, std::vector<vtkIdType>& out) {
   out.clear();
-  for (vtkIdType i : touched) distance[size_t(i)] = kUnreached;
+  for (std::int32_t i : touched) distance[size_t(i)] = kUnreached;
   touched.clear();
   if (seed < 0 || seed >= GetNumberOfPoints()) return;
   heap.clear();
-  const auto later = std::greater<std::pair<double, vtkIdType>>();
+  const auto later = std::greater<std::pair<double, std::int32_t>>();
   distance[size_t(seed)] = 0;
-  touched.push_back(seed);
-  heap.emplace_back(0.0, seed);
+  touched.push_back(std::int32_t(seed));
+  heap.emplace_back(0.0, std::int32_t(seed));
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
     const auto [d, point] = heap.back();
     heap.pop_back();
     if (d > distance[size_t(point)]) continue;  // an outdated entry
     out.push_back(point);
-    for (vtkIdType k = offsets[size_t(point)]; k < offsets[size_t(point) + 1]; ++k) {
-      const vtkIdType next = neighbours[size_t(k)];
+    for (std::int32_t k = offsets[size_t(point)]; k < offsets[size_t(point) + 1]; ++k) {
+      const std::int32_t next = neighbours[size_t(k)];
       const double candidate = d + lengths[size_t(k)];
       if (candidate > radius || candidate >= distance[size_t(next)]) continue;
       if (distance[size_t(next)] == kUnreached) touched.push_back(next);

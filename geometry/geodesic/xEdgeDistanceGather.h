@@ -9,6 +9,7 @@
 
 #include <vtkType.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -28,11 +29,12 @@ class xEdgeDistanceGather {
   double Distance(vtkIdType point) const { return distance[size_t(point)]; }
 
  private:
-  std::vector<vtkIdType> offsets;
-  std::vector<vtkIdType> neighbours;
+  // Compressed rows of 32-bit ids: half the memory traffic of the search.
+  std::vector<std::int32_t> offsets;
+  std::vector<std::int32_t> neighbours;
   std::vector<double> lengths;
   // Scratch: the distance per point (infinite when unreached) and the search heap.
   std::vector<double> distance;
-  std::vector<std::pair<double, vtkIdType>> heap;
-  std::vector<vtkIdType> touched;
+  std::vector<std::pair<double, std::int32_t>> heap;
+  std::vector<std::int32_t> touched;
 };
