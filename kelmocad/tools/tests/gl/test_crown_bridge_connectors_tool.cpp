@@ -156,6 +156,33 @@ TEST(CrownBridgeConnectorsTool, AMiddleDragKeepsBothEndsOnTheirCrownsAndOneUndoR
   EXPECT_NEAR(Distance(shifted[1], middle), 1.0, 0.15);
 }
 
+TEST(CrownBridgeConnectorsTool, AnEndDragFollowsItsOwnCrownAndTheOtherEndSnapsBack) {
+  ConnectorsScene s;
+  xCrownBridgeConnectorsWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  const std::vector<Vec3f> before = s.Connector(0).ConnectionPoints;
+  // Handle 2 sits on the rim of crown 15 as seen from above: grab it just outside the rim.
+  const Vec3f grab{before[2][0] - 0.08f, before[2][1], before[2][2]};
+  const auto at = s.host.Pixel(grab[0], grab[1], grab[2]);
+  ASSERT_TRUE(tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, s.host.view, nullptr));
+  EXPECT_EQ(tool->GetEditor(&s.Connector(0))->GetHighlightedHandle(), 2);
+  ASSERT_TRUE(tool->OnLeftButtonDown(at[0], at[1], 0, s.host.view));
+  // Over crown 14 (the other crown) nothing moves.
+  const auto other = s.host.Pixel(-5, 0.5, 0);
+  EXPECT_TRUE(tool->OnMouseMove(other[0], other[1], at[0], at[1], 0, s.host.view, nullptr));
+  EXPECT_EQ(s.Connector(0).ConnectionPoints, before);
+  // Onto crown 15's top, towards +y.
+  const auto onto = s.host.Pixel(-1.4, 0.8, 0);
+  EXPECT_TRUE(tool->OnMouseMove(onto[0], onto[1], at[0], at[1], 0, s.host.view, nullptr));
+  tool->OnLeftButtonUp(onto[0], onto[1], 0, s.host.view);
+  const std::vector<Vec3f> after = s.Connector(0).ConnectionPoints;
+  EXPECT_NEAR(after[2][0], -1.4f, 0.1);
+  EXPECT_NEAR(after[2][1], 0.8f, 0.1);
+  EXPECT_LT(s.ToCrown("15", after[2]), 0.02) << "the dragged end on its crown";
+  EXPECT_LT(s.ToCrown("14", after[0]), 0.01) << "the other end snapped back onto its crown";
+  EXPECT_GT(after[0][1], 0.2f) << "the connector went along";
+}
+
 TEST(CrownBridgeConnectorsTool, APressBesideTheHandlesStartsNoDragAndAddsNoUndo) {
   ConnectorsScene s;
   xCrownBridgeConnectorsWidget* tool = s.Open();
