@@ -81,7 +81,6 @@ xCrownBridgeConnectorWidget::xCrownBridgeConnectorWidget(xCrownBridgeConnectorsP
   handlePicker->AddActor(handleActor);
   if (firstCrown) crownPicker->AddActor(firstCrown->GetActor(), firstCrown);
   if (secondCrown) crownPicker->AddActor(secondCrown->GetActor(), secondCrown);
-  Rebuild(connector->MajorAxis, connector->MinorAxis, false);
 }
 
 xCrownBridgeConnectorWidget::~xCrownBridgeConnectorWidget() {
@@ -101,6 +100,8 @@ bool xCrownBridgeConnectorWidget::Rebuild(float width, float height, bool progre
   preview->Reconnect();
   return built;
 }
+
+bool xCrownBridgeConnectorWidget::RebuildOwn() { return Rebuild(connector->MajorAxis, connector->MinorAxis, false); }
 
 void xCrownBridgeConnectorWidget::ReloadHandles() {
   vtkPoints* points = handles->GetPoints();

@@ -35,8 +35,8 @@ class xCrownBridgeConnectorWidget : public xWidget {
  public:
   static constexpr double kHandleRadius = 0.15;
 
-  // Builds the handles and the preview and rebuilds the connector at once with its own stored
-  // cross-section (MajorAxis x MinorAxis), so opening the tool keeps what the user chose.
+  // Builds the handles and the preview (GUI thread: the pickers listen to the document); the
+  // owner then rebuilds the connector (RebuildOwn), in its own progress job.
   xCrownBridgeConnectorWidget(xCrownBridgeConnectorsParams* params, xCrownConnector* connector);
   ~xCrownBridgeConnectorWidget() override;
 
@@ -44,6 +44,9 @@ class xCrownBridgeConnectorWidget : public xWidget {
   // (they become MajorAxis and MinorAxis); the preview is detached meanwhile.  With `progress`
   // under the progress dialog "Update Connector".  False when the connector cannot be shaped.
   bool Rebuild(float width, float height, bool progress);
+  // The same with the connector's own stored cross-section (MajorAxis x MinorAxis), so opening
+  // the tool keeps what the user chose; no dialog of its own.
+  bool RebuildOwn();
   // The handles take the connector's connection points again (after an undo swapped them).
   void ReloadHandles();
 

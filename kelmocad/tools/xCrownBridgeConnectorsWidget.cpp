@@ -88,15 +88,16 @@ bool xCrownBridgeConnectorsWidget::ForEachEditor(Call&& call) const {
 void xCrownBridgeConnectorsWidget::SetUpMode(bool notify) {
   if (!reconstruction) return;
   if (mode == 0) {
+    for (xCrownConnector* connector : reconstruction->GetConnectors()) {
+      if (!connector) continue;
+      auto editor = std::make_shared<xCrownBridgeConnectorWidget>(crownBridgeConnectorsParams.get(), connector);
+      editor->SetEnabled(connector->IsEnabled());
+      editors[connector] = std::move(editor);
+    }
     // Each connector keeps its own cross-section: the sliders only apply on request.
     RunTaskWithProgressDialog(
         [this] {
-          for (xCrownConnector* connector : reconstruction->GetConnectors()) {
-            if (!connector) continue;
-            auto editor = std::make_shared<xCrownBridgeConnectorWidget>(crownBridgeConnectorsParams.get(), connector);
-            editor->SetEnabled(connector->IsEnabled());
-            editors[connector] = std::move(editor);
-          }
+          for (xCrownBridgeConnectorWidget* editor : Editors()) editor->RebuildOwn();
         },
         QObject::tr("Initialize Connectors"));
   } else {
