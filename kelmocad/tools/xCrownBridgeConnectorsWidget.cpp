@@ -203,6 +203,10 @@ bool xCrownBridgeConnectorsWidget::OnMiddleButtonUp(int x, int y, int modifiers,
   return false;
 }
 
+bool xCrownBridgeConnectorsWidget::OnCameraInteraction(xViewWidget* view) {
+  return modifyEditor && modifyEditor->OnCameraInteraction(view);
+}
+
 void xCrownBridgeConnectorsWidget::OnViewEvent(xViewWidget* view, int code) {
   for (xCrownBridgeConnectorWidget* editor : Editors()) editor->OnViewEvent(view, code);
   if (modifyEditor) modifyEditor->OnViewEvent(view, code);

@@ -68,6 +68,8 @@ class xCrownBridgeConnectorsWidget : public xWidget {
   bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  // A contour gesture of the modify mode in progress gives way to the camera.
+  bool OnCameraInteraction(xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
  private:

@@ -6,6 +6,7 @@
 #include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDocument.h"
+#include "xHeadlightShader.h"
 #include "xInputMode.h"
 #include "xInteractorStyle.h"
 #include "xMeshLabel.h"
@@ -79,6 +80,7 @@ xCrownBridgeSelectAreaWidget::xCrownBridgeSelectAreaWidget(xObject* params)
   mapper->ScalarVisibilityOn();
   actor = vtkSmartPointer<vtkActor>::New();
   actor->SetMapper(mapper);
+  SetHeadlightShader(actor);
   actor->GetProperty()->SetColor(own[0], own[1], own[2]);
   actor->SetUserTransform(areaObject->GetTransform());
   picker->AddActor(actor);
