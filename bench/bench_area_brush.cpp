@@ -7,6 +7,7 @@
 
 #include "xEdgeDistanceGather.h"
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -32,34 +33,9 @@ constexpr double kRadius = 5.0;  // half the default tool size
 using benchtiming::Clock;
 using benchtiming::Seconds;
 
-// A scan-like surface: a height field with an arch-shaped ridge.
-vtkSmartPointer<vtkPolyData> MakeScan(int grid) {
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  points->SetNumberOfPoints(vtkIdType(grid) * grid);
-  for (int j = 0; j < grid; ++j)
-    for (int i = 0; i < grid; ++i) {
-      const double x = i * kStep, y = j * kStep;
-      const double ridge = std::exp(-std::pow(y - 40 - 0.02 * (x - 40) * (x - 40), 2) / 20);
-      points->SetPoint(vtkIdType(j) * grid + i, x, y, 8 * ridge + 0.3 * std::sin(x) * std::cos(y));
-    }
-  vtkNew<vtkCellArray> triangles;
-  for (int j = 0; j + 1 < grid; ++j)
-    for (int i = 0; i + 1 < grid; ++i) {
-      const vtkIdType a = vtkIdType(j) * grid + i, b = a + 1, c = a + grid, d = c + 1;
-      const vtkIdType first[3] = {a, b, d}, second[3] = {a, d, c};
-      triangles->InsertNextCell(3, first);
-      triangles->InsertNextCell(3, second);
-    }
-  auto scan = vtkSmartPointer<vtkPolyData>::New();
-  scan->SetPoints(points);
-  scan->SetPolys(triangles);
-  return scan;
-}
-
 void BM_AreaBrushGather(benchmark::State& state) {
   const int grid = benchtiming::Smoke() ? 120 : kGrid;
-  const vtkSmartPointer<vtkPolyData> scan = MakeScan(grid);
+  const vtkSmartPointer<vtkPolyData> scan = benchmeshes::RidgeScan(grid, kStep, 40, 40);
   vtkNew<vtkStaticPointLocator> locator;
   locator->SetDataSet(scan);
   locator->BuildLocator();

@@ -64,33 +64,40 @@ void xEdgeDistanceGather::Build(vtkPolyData* mesh, vtkLinearTransform* metric) {
   }
   for (size_t i = 1; i < offsets.size(); ++i) offsets[i] += offsets[i - 1];
   distance.assign(size_t(n), kUnreached);
+  settled.assign(size_t(n), 0);
   touched.clear();
   heap.clear();
 }
 
 void xEdgeDistanceGather::Gather(vtkIdType seed, double radius, std::vector<vtkIdType>& out) {
   out.clear();
-  for (std::int32_t i : touched) distance[size_t(i)] = kUnreached;
+  for (std::int32_t i : touched) {
+    distance[size_t(i)] = kUnreached;
+    settled[size_t(i)] = 0;
+  }
   touched.clear();
   if (seed < 0 || seed >= GetNumberOfPoints()) return;
   heap.clear();
-  const auto later = std::greater<std::pair<double, std::int32_t>>();
+  const auto later = std::greater<std::pair<float, std::int32_t>>();
   distance[size_t(seed)] = 0;
   touched.push_back(std::int32_t(seed));
-  heap.emplace_back(0.0, std::int32_t(seed));
+  heap.emplace_back(0.0f, std::int32_t(seed));
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
-    const auto [d, point] = heap.back();
+    const std::int32_t point = heap.back().second;
     heap.pop_back();
-    if (d > distance[size_t(point)]) continue;  // an outdated entry
+    // An outdated entry, or one the single-precision keys popped again.
+    if (settled[size_t(point)]) continue;
+    settled[size_t(point)] = 1;
+    const double d = distance[size_t(point)];
     out.push_back(point);
     for (std::int32_t k = offsets[size_t(point)]; k < offsets[size_t(point) + 1]; ++k) {
       const std::int32_t next = neighbours[size_t(k)];
       const double candidate = d + lengths[size_t(k)];
-      if (candidate > radius || candidate >= distance[size_t(next)]) continue;
+      if (candidate > radius || candidate >= distance[size_t(next)] || settled[size_t(next)]) continue;
       if (distance[size_t(next)] == kUnreached) touched.push_back(next);
       distance[size_t(next)] = candidate;
-      heap.emplace_back(candidate, next);
+      heap.emplace_back(float(candidate), next);
       std::push_heap(heap.begin(), heap.end(), later);
     }
   }

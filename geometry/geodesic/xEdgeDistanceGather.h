@@ -3,7 +3,9 @@
 // at most a radius (a Dijkstra search cut off at the radius).  Built once per mesh: the edge graph
 // in compressed rows with each edge's length, measured after an optional transform (world
 // units); then every Gather reuses the same scratch buffers, touching only the points it reaches,
-// so a brush that gathers on every mouse move allocates nothing per point.
+// so a brush that gathers on every mouse move allocates nothing per point.  The search orders
+// its heap by single-precision keys: a distance can come out larger than the shortest path by
+// that rounding (about 1e-7 of it), never smaller.
 //
 // @warning One thread at a time (the scratch buffers).
 
@@ -35,6 +37,8 @@ class xEdgeDistanceGather {
   std::vector<double> lengths;
   // Scratch: the distance per point (infinite when unreached) and the search heap.
   std::vector<double> distance;
-  std::vector<std::pair<double, std::int32_t>> heap;
+  // Entries of 8 bytes: the key in single precision; the exact distance stays in `distance`.
+  std::vector<std::pair<float, std::int32_t>> heap;
+  std::vector<unsigned char> settled;
   std::vector<std::int32_t> touched;
 };
