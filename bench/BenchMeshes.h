@@ -5,12 +5,16 @@
 #include "BenchTiming.h"
 
 #include <vtkAlgorithm.h>
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkQuadricDecimation.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
+
+#include <cmath>
 
 namespace benchmeshes {
 
@@ -78,6 +82,33 @@ inline double TimedQuadricDecimation(vtkPolyData* mesh, double reduction, vtkIdT
   const double seconds = benchtiming::Seconds(start, benchtiming::Clock::now());
   triangles = decimate->GetOutput()->GetNumberOfPolys();
   return seconds;
+}
+
+// A scan-like surface of grid x grid float points `step` apart, two triangles a square: a height
+// field with an arch-shaped ridge of height 8 along y = ridgeY + 0.02 (x - archX)^2 and a ripple.
+inline vtkSmartPointer<vtkPolyData> RidgeScan(int grid, double step, double archX, double ridgeY) {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  points->SetNumberOfPoints(vtkIdType(grid) * grid);
+  for (int j = 0; j < grid; ++j)
+    for (int i = 0; i < grid; ++i) {
+      const double x = i * step, y = j * step;
+      const double ridge = std::exp(-std::pow(y - ridgeY - 0.02 * (x - archX) * (x - archX), 2) / 20);
+      points->SetPoint(vtkIdType(j) * grid + i, x, y, 8 * ridge + 0.3 * std::sin(x) * std::cos(y));
+    }
+  vtkNew<vtkCellArray> triangles;
+  triangles->AllocateExact(2 * vtkIdType(grid - 1) * (grid - 1), 6 * vtkIdType(grid - 1) * (grid - 1));
+  for (int j = 0; j + 1 < grid; ++j)
+    for (int i = 0; i + 1 < grid; ++i) {
+      const vtkIdType a = vtkIdType(j) * grid + i, b = a + 1, c = a + grid, d = c + 1;
+      const vtkIdType first[3] = {a, b, d}, second[3] = {a, d, c};
+      triangles->InsertNextCell(3, first);
+      triangles->InsertNextCell(3, second);
+    }
+  auto scan = vtkSmartPointer<vtkPolyData>::New();
+  scan->SetPoints(points);
+  scan->SetPolys(triangles);
+  return scan;
 }
 
 }  // namespace benchmeshes

@@ -7,6 +7,7 @@
 
 #include "TImplantVTK.h"
 
+#include "BenchMeshes.h"
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -31,32 +32,6 @@ constexpr double kRadius = 2.5;
 
 using benchtiming::Clock;
 using benchtiming::Seconds;
-
-// A scan-like surface: a height field with an arch-shaped ridge.
-vtkSmartPointer<vtkPolyData> MakeScan() {
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  points->SetNumberOfPoints(vtkIdType(kGrid) * kGrid);
-  for (int j = 0; j < kGrid; ++j)
-    for (int i = 0; i < kGrid; ++i) {
-      const double x = i * kStep, y = j * kStep;
-      const double ridge = std::exp(-std::pow(y - 20 - 0.02 * (x - 29) * (x - 29), 2) / 20);
-      points->SetPoint(vtkIdType(j) * kGrid + i, x, y, 8 * ridge + 0.3 * std::sin(x) * std::cos(y));
-    }
-  vtkNew<vtkCellArray> triangles;
-  triangles->AllocateExact(2 * vtkIdType(kGrid - 1) * (kGrid - 1), 6 * vtkIdType(kGrid - 1) * (kGrid - 1));
-  for (int j = 0; j + 1 < kGrid; ++j)
-    for (int i = 0; i + 1 < kGrid; ++i) {
-      const vtkIdType a = vtkIdType(j) * kGrid + i, b = a + 1, c = a + kGrid, d = c + 1;
-      const vtkIdType first[3] = {a, b, d}, second[3] = {a, d, c};
-      triangles->InsertNextCell(3, first);
-      triangles->InsertNextCell(3, second);
-    }
-  auto scan = vtkSmartPointer<vtkPolyData>::New();
-  scan->SetPoints(points);
-  scan->SetPolys(triangles);
-  return scan;
-}
 
 // The brush's centres: one stroke across the arch.
 std::vector<std::array<double, 3>> Stroke() {
@@ -92,7 +67,7 @@ void BrushDirect(vtkPolyData* mesh, const std::vector<std::array<double, 3>>& ce
 }
 
 void BM_BrushSteps(benchmark::State& state) {
-  const vtkSmartPointer<vtkPolyData> scan = MakeScan();
+  const vtkSmartPointer<vtkPolyData> scan = benchmeshes::RidgeScan(kGrid, kStep, 29, 20);
   const auto centres = Stroke();
   std::vector<double> ours, reference;
   int marked = 0, expected = 0;

@@ -1,7 +1,18 @@
 #pragma once
-// xCrownBridgeConnectorsWidget: the tool that edits the connectors of a bridge (tool ids 55, 56).
-// So far the least tool: it takes no input yet, and owns its parameter objects: the connectors'
-// cross-section and modifying actions, and one check box per connector (AddConnector).
+// xCrownBridgeConnectorsWidget: the connectors tool of a bridge (tool ids 55, 56).  The mode is
+// the reconstruction's ConnectorsModify flag, so a project reopens in the mode it was left in.
+// - Define mode (0): one editor per connector (three handles and a preview, see
+//   xCrownBridgeConnectorWidget), active while its connector is enabled; one "Enabled" box per
+//   connector switches it; "Apply Cross Section" rebuilds every connector with Width x Height.
+//   Opening the tool rebuilds each connector with its own stored cross-section, and the sliders
+//   start from the first connector's.
+// - Modify mode (1): "Modify Connectors" enters it and "Define Connectors" leaves it; the contours
+//   are edited by a new xCrownBridgeConnectorsModifyWidget each time the mode is entered.  Leaving
+//   it rebuilds every connector from its connection points, each with its own cross-section.
+// The pointer goes to every editor; with no button held the editor whose handle under the
+// pointer is nearest to the camera wins the hover.
+//
+// @warning GUI thread only.
 
 #include "xCheckboxParam.h"
 #include "xCrownBridgeConnectorsModifyParams.h"
@@ -12,17 +23,23 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+class xCrownBridgeConnectorWidget;
+class xCrownBridgeConnectorsModifyWidget;
+class xCrownBridgeReconstruction;
+class xCrownConnector;
 class xObject;
 
 class xCrownBridgeConnectorsWidget : public xWidget {
  public:
-  explicit xCrownBridgeConnectorsWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Crown Bridge Connectors"); }
+  explicit xCrownBridgeConnectorsWidget(xObject* params);
+  ~xCrownBridgeConnectorsWidget() override;
 
-  // The parameter objects with their titles: the two of the tool, then the connectors' check
-  // boxes in the order they were added.
+  QString GetTitle() const override { return QObject::tr("Connectors"); }
+  // Define mode: "Connectors" (the cross-section), then the boxes under "Enabled" (the first) and
+  // "Append"; modify mode: "Connectors" (the modify actions).
   ParameterList GetParameterObjects() const override;
 
   // A check box for the connector joining the objects named `left` and `right`: it starts at
@@ -32,10 +49,44 @@ class xCrownBridgeConnectorsWidget : public xWidget {
                                std::function<void(bool)> apply);
   const std::vector<std::shared_ptr<xCheckboxParam>>& GetConnectorSwitches() const { return connectorSwitches; }
 
+  void ApplyCrossSection();
+  void ModifyConnectors();
+  void DefineConnectors();
+  int GetMode() const { return mode; }
+  xCrownBridgeConnectorsParams* GetParams() const { return crownBridgeConnectorsParams.get(); }
+  xCrownBridgeConnectorsModifyParams* GetModifyParams() const { return crownBridgeConnectorsModifyParams.get(); }
+  // The editor of a connector in the define mode, else null.
+  xCrownBridgeConnectorWidget* GetEditor(const xCrownConnector* connector) const;
+  // The contour editor in the modify mode, else null.
+  xCrownBridgeConnectorsModifyWidget* GetModifyEditor() const { return modifyEditor.get(); }
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  // A contour gesture of the modify mode in progress gives way to the camera.
+  bool OnCameraInteraction(xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
  private:
+  void SetUpMode(bool notify);
+  void SetConnectorEnabled(xCrownConnector* connector, bool on);
+  std::vector<xCrownBridgeConnectorWidget*> Editors() const;
+  template <class Call>
+  bool ForEachEditor(Call&& call) const;
+
   std::unique_ptr<xCrownBridgeConnectorsParams> crownBridgeConnectorsParams =
       std::make_unique<xCrownBridgeConnectorsParams>();
   std::unique_ptr<xCrownBridgeConnectorsModifyParams> crownBridgeConnectorsModifyParams =
       std::make_unique<xCrownBridgeConnectorsModifyParams>();
   std::vector<std::shared_ptr<xCheckboxParam>> connectorSwitches;
+  xCrownBridgeReconstruction* reconstruction = nullptr;
+  std::unordered_map<const xCrownConnector*, std::shared_ptr<xCrownBridgeConnectorWidget>> editors;
+  std::unique_ptr<xCrownBridgeConnectorsModifyWidget> modifyEditor;
+  int mode = 0;
+  bool middlePressed = false;
 };

@@ -57,7 +57,8 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
       {45, {"xCrownBridgeCrownBottomsGapParams", "xCrownBridgeCrownBottomsUndercutParams",
             "xCrownBridgeCrownBottomsBorderParams", "xCrownBridgeCrownBottomsMillingParams",
             "xCrownBridgeCrownBottomMinimalThicknessParams"}},
-      {55, {"xCrownBridgeConnectorsParams", "xCrownBridgeConnectorsModifyParams"}},
+      // The define mode's group; the modify actions replace it in the modify mode.
+      {55, {"xCrownBridgeConnectorsParams"}},
       {60, {"xBoneSegmentationParams"}},
       {68, {"xILProvisionalBlockoutParams", "xModelationParams"}},
       {78, {"xDentureBlockoutParams", "xDentureBaseParams"}},
@@ -102,8 +103,12 @@ TEST_F(ToolParameters, ConnectorsGetOneCheckBoxEach) {
   EXPECT_EQ(box->GetValueLabel(), "Crown 11-Crown 21");
   EXPECT_TRUE(QMetaObject::invokeMethod(box, "SetValue", Q_ARG(bool, false)));
   EXPECT_EQ(applied, std::vector<bool>{false});
-  EXPECT_EQ(Classes(tool), (std::vector<std::string>{"xCrownBridgeConnectorsParams", "xCrownBridgeConnectorsModifyParams",
-                                                     "xCheckboxParam", "xCheckboxParam"}));
+  // The boxes share one "Enabled" group: the panel joins an "Append" group to the one before.
+  std::vector<std::string> groups;
+  for (const auto& [title, object] : tool.GetParameterObjects())
+    groups.push_back(title.toStdString() + ":" + object->metaObject()->className());
+  EXPECT_EQ(groups, (std::vector<std::string>{"Connectors:xCrownBridgeConnectorsParams", "Enabled:xCheckboxParam",
+                                               "Append:xCheckboxParam"}));
   EXPECT_EQ(tool.GetConnectorSwitches().back()->GetValueLabel(), "Crown 21-Crown 22");
 }
 
