@@ -70,6 +70,15 @@ vtkUnsignedCharArray* ColorsOf(vtkPolyData* mesh) {
 
 bool HasPolys(vtkPolyData* mesh) { return mesh->GetPolys() && mesh->GetPolys()->GetNumberOfCells() > 0; }
 
+// An unbuilt cell locator over the mesh, answering from its cached cell bounds once built.
+vtkSmartPointer<vtkCellLocator2> NewCellLocator(vtkPolyData* mesh) {
+  auto locator = vtkSmartPointer<vtkCellLocator2>::New();
+  locator->SetDataSet(mesh);
+  locator->LazyEvaluationOff();
+  locator->CacheCellBoundsOn();
+  return locator;
+}
+
 void SetBoundsFrozen(vtkPolyData* mesh, bool frozen) {
   if (auto* data = xPolyData::SafeDownCast(mesh)) data->SetBoundsFrozen(frozen);
 }
@@ -270,10 +279,7 @@ vtkIdType xMeshLabel::GetNumberOfCells() const { return mesh->GetNumberOfCells()
 
 void xMeshLabel::RebuildCellLocator() {
   if (interactiveEditing && !GetComputeContacts()) return;
-  auto locator = vtkSmartPointer<vtkCellLocator2>::New();
-  locator->SetDataSet(mesh);
-  locator->LazyEvaluationOff();
-  locator->CacheCellBoundsOn();
+  vtkSmartPointer<vtkCellLocator2> locator = NewCellLocator(mesh);
   if (buildCellLocator) locator->BuildLocator();
   std::lock_guard<std::mutex> lock(cellLocatorMutex);
   cellLocator = locator;
@@ -282,10 +288,7 @@ void xMeshLabel::RebuildCellLocator() {
 
 void xMeshLabel::DeferCellLocator() {
   if (interactiveEditing && !GetComputeContacts()) return;
-  auto locator = vtkSmartPointer<vtkCellLocator2>::New();
-  locator->SetDataSet(mesh);
-  locator->LazyEvaluationOff();
-  locator->CacheCellBoundsOn();
+  vtkSmartPointer<vtkCellLocator2> locator = NewCellLocator(mesh);
   std::lock_guard<std::mutex> lock(cellLocatorMutex);
   cellLocator = locator;
   cellLocatorDue = buildCellLocator;
