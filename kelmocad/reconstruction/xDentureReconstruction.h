@@ -1,10 +1,17 @@
 #pragma once
 // xDentureReconstruction: so far a record that writes and reads its element
 // "DentureReconstruction", with the landmark teeth of its "Teeth Landmark" step (from the jaw
-// with more teeth).
+// with more teeth) and one blockout per jaw (0 mandible, 1 maxilla) that has teeth and a model.
+//
+// Record: the shared keys, then, when there are blockouts, "BlockoutReconstructions" ("Count")
+// holding each blockout's own "BlockoutReconstruction" element with its jaw in "Key".
 
+#include "xBlockoutReconstruction.h"
 #include "xITeethLandmarkReconstruction.h"
 #include "xReconstructionRecord.h"
+
+#include <map>
+#include <memory>
 
 class xDentureReconstruction : public xReconstructionRecord, public xITeethLandmarkReconstruction {
  public:
@@ -17,8 +24,24 @@ class xDentureReconstruction : public xReconstructionRecord, public xITeethLandm
     return PickLandmarkTeeth(upper.size() > lower.size() ? upper : lower);
   }
 
+  // For each jaw, mandible first, that has teeth and a model (an imported object of kind 0 of
+  // that jaw): a jaw without a blockout gets a new one when `create` is set and is skipped
+  // otherwise; the jaw's blockout then works on that model, finds its surface by id, adds a
+  // surface it builds to the document (selected) and deletes it from there.
+  void InitBlockouts(bool create);
+  // The blockout of the jaw (0 mandible, 1 maxilla), null without one.
+  xBlockoutReconstruction* GetBlockout(int jaw) const;
+  const std::map<int, std::unique_ptr<xBlockoutReconstruction>>& GetBlockouts() const { return blockouts; }
+
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  // The loaded blockouts get their operations (none is made).
+  void AfterRead(xLoadProject* project) override;
+
   // Step 1 ("Teeth Landmark") is left only once the landmarks are placed.
   bool CanGoNext(QString& message, int option) override {
     return GetWizardStep() == 1 ? CheckLandmarkStep(message) : xReconstructionRecord::CanGoNext(message, option);
   }
+ private:
+  std::map<int, std::unique_ptr<xBlockoutReconstruction>> blockouts;
 };

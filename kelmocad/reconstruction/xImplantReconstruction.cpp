@@ -44,20 +44,23 @@ bool xImplantReconstruction::ReadImplantKey(const QDomElement& element, bool& ok
 void xImplantReconstruction::LinkImplantObjects(const std::vector<std::unique_ptr<xToothInfo>>& teeth) {
   xDocument* document = GetDocument();
   if (!document) return;
+  // The first object of the kind, in document order, named exactly with the tooth's FDI code.
   const auto find = [document](int kind, const QString& name) -> const xVisualObject* {
     for (const auto& object : document->GetObjects())
       if (object && object->GetKind() == kind && object->GetName() == name) return object.get();
     return nullptr;
   };
-  const std::pair<int, std::map<int, int>*> parts[] = {
-      {52, &IPAbutmentId}, {64, &IPSecondaryAbutmentId}, {79, &IPScanAbutmentId}, {78, &IPSecondaryScanAbutmentId}};
+  const std::pair<int, std::map<int, int>*> parts[] = {{51, &IPImplantId},      {52, &IPAbutmentId},
+                                                       {64, &IPSecondaryAbutmentId}, {79, &IPScanAbutmentId},
+                                                       {78, &IPSecondaryScanAbutmentId}};
   for (const auto& tooth : teeth) {
     if (!tooth) continue;
     const QString name = tooth->GetFDIName();
-    const xVisualObject* implant = find(51, name);
-    if (!implant) continue;
-    IPImplantId[tooth->GetId()] = implant->GetId();
+    // Each part is looked up on its own: an abutment or scan abutment named for the tooth is
+    // kept even when its implant is missing.
     for (const auto& part : parts)
       if (const xVisualObject* object = find(part.first, name)) (*part.second)[tooth->GetId()] = object->GetId();
+    // A tooth without an implant is a pontic: it needs neither margin line nor marker.
+    tooth->SetType(find(51, name) ? 0 : 1);
   }
 }

@@ -27,9 +27,10 @@ class xImplantReconstruction {
   std::map<int, int> IPScanAbutmentId;
   std::map<int, int> IPSecondaryScanAbutmentId;
 
-  // Links each tooth (by Id) to the document's implant (kind 51) named with its FDI code and to
-  // the prosthetic parts named after that implant: abutment 52, secondary abutment 64, scan
-  // abutment 79, secondary scan abutment 78.  Teeth without such an implant link nothing.
+  // Links each tooth (by Id) to the first document object of each implant-part kind named exactly
+  // with its FDI code: implant 51, abutment 52, secondary abutment 64, scan abutment 79,
+  // secondary scan abutment 78 (an existing link is overwritten).  Each tooth's type follows:
+  // 0 with an implant, 1 (a pontic) without one.
   void LinkImplantObjects(const std::vector<std::unique_ptr<xToothInfo>>& teeth);
 
   void WriteImplantKeys(QDomDocument& doc, QDomElement& element) const;

@@ -1,6 +1,5 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_invoke.h>
 
 #include "xMeshLabel.h"
 
@@ -70,6 +69,15 @@ vtkUnsignedCharArray* ColorsOf(vtkPolyData* mesh) {
 }
 
 bool HasPolys(vtkPolyData* mesh) { return mesh->GetPolys() && mesh->GetPolys()->GetNumberOfCells() > 0; }
+
+// An unbuilt cell locator over the mesh, answering from its cached cell bounds once built.
+vtkSmartPointer<vtkCellLocator2> NewCellLocator(vtkPolyData* mesh) {
+  auto locator = vtkSmartPointer<vtkCellLocator2>::New();
+  locator->SetDataSet(mesh);
+  locator->LazyEvaluationOff();
+  locator->CacheCellBoundsOn();
+  return locator;
+}
 
 void SetBoundsFrozen(vtkPolyData* mesh, bool frozen) {
   if (auto* data = xPolyData::SafeDownCast(mesh)) data->SetBoundsFrozen(frozen);
@@ -162,7 +170,21 @@ void xMeshLabel::CopyMeshFrom(vtkPolyData* source) {
 
 vtkDoubleArray* xMeshLabel::GetOriginArray() const { return origin; }
 vtkStaticPointLocator2* xMeshLabel::GetPointLocator() const { return pointLocator; }
-vtkCellLocator2* xMeshLabel::GetCellLocator() const { return cellLocator; }
+vtkCellLocator2* xMeshLabel::GetCellLocator() const {
+  if (cellLocatorDue.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(cellLocatorMutex);
+    if (cellLocatorDue.load(std::memory_order_relaxed)) {
+      cellLocator->BuildLocator();
+      cellLocatorDue.store(false, std::memory_order_release);
+    }
+  }
+  return cellLocator;
+}
+
+void xMeshLabel::SetMeshReactionEnabled(bool on) {
+  if (!on) GetCellLocator();
+  xVisualObject::SetMeshReactionEnabled(on);
+}
 xPolyData* xMeshLabel::GetRestoreMeshData() const { return restoreMesh; }
 
 void xMeshLabel::SetTransform(const vtkMatrix4x4* matrix) {
@@ -189,6 +211,7 @@ void xMeshLabel::SetOriginOrCentre(const double* originValues) {
 }
 
 void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) {
+  GetCellLocator();
   meshReaction = false;
   TransformMesh(mesh, transform, false);
   if (frame) {
@@ -204,6 +227,7 @@ void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) 
 }
 
 void xMeshLabel::ResetPivot() {
+  GetCellLocator();
   meshReaction = false;
   double centre[3] = {0, 0, 0};
   RecentreMeshUnderTransform(mesh, centre, transform);
@@ -255,12 +279,19 @@ vtkIdType xMeshLabel::GetNumberOfCells() const { return mesh->GetNumberOfCells()
 
 void xMeshLabel::RebuildCellLocator() {
   if (interactiveEditing && !GetComputeContacts()) return;
-  auto locator = vtkSmartPointer<vtkCellLocator2>::New();
-  locator->SetDataSet(mesh);
-  locator->LazyEvaluationOff();
-  locator->CacheCellBoundsOn();
+  vtkSmartPointer<vtkCellLocator2> locator = NewCellLocator(mesh);
   if (buildCellLocator) locator->BuildLocator();
+  std::lock_guard<std::mutex> lock(cellLocatorMutex);
   cellLocator = locator;
+  cellLocatorDue = false;
+}
+
+void xMeshLabel::DeferCellLocator() {
+  if (interactiveEditing && !GetComputeContacts()) return;
+  vtkSmartPointer<vtkCellLocator2> locator = NewCellLocator(mesh);
+  std::lock_guard<std::mutex> lock(cellLocatorMutex);
+  cellLocator = locator;
+  cellLocatorDue = buildCellLocator;
 }
 
 void xMeshLabel::EnsurePointLocator() {
@@ -271,13 +302,15 @@ void xMeshLabel::EnsurePointLocator() {
 
 void xMeshLabel::ResetLocators() {
   pointLocator = vtkSmartPointer<vtkStaticPointLocator2>::New();
+  std::lock_guard<std::mutex> lock(cellLocatorMutex);
   cellLocator = vtkSmartPointer<vtkCellLocator2>::New();
+  cellLocatorDue = false;
 }
 
 void xMeshLabel::OnMeshModified() {
   if (!meshReaction || mesh->GetNumberOfPoints() == 0 || !HasPolys(mesh)) return;
-  // The tasks below read the mesh at once: bounds (and the cell links a locator asks for) are
-  // computed here, before them, and the bounds stay frozen until all three are done.
+  // The builds below read the mesh: bounds (and the cell links a locator asks for) are computed
+  // here, before them, and the bounds stay frozen until they are done.
   double bounds[6];
   mesh->GetBounds(bounds);
   SetBoundsFrozen(mesh, true);
@@ -287,17 +320,17 @@ void xMeshLabel::OnMeshModified() {
   // The point locator is built after the normals: VTK's static locator rebuilds itself on the
   // next query when its data set changed after the build (and refreshed normals are a change), so
   // a locator built alongside them would rebuild under the first parallel query.  The cell
-  // locator, the longest of the three, runs beside that chain.
-  tbb::parallel_invoke([this] { RebuildCellLocator(); },
-                       [this, interactive, contacts] {
-                         if (!interactive || contacts) topology->Build(mesh);
-                         if (!normalsValid) UpdateMeshNormalsWithTopology(mesh, *topology);
-                         if (interactive) return;
-                         auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();
-                         locator->SetDataSet(mesh);
-                         locator->BuildLocator();
-                         pointLocator = locator;
-                       });
+  // locator, the longest of them, waits for its first query: many labels (a merged antagonist,
+  // clones, imports) are never searched by cell before their mesh changes again.
+  DeferCellLocator();
+  if (!interactive || contacts) topology->Build(mesh);
+  if (!normalsValid) UpdateMeshNormalsWithTopology(mesh, *topology);
+  if (!interactive) {
+    auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();
+    locator->SetDataSet(mesh);
+    locator->BuildLocator();
+    pointLocator = locator;
+  }
   SetBoundsFrozen(mesh, false);
   const int mode = interactiveEditing ? 2 : brushEditing ? 1 : 0;
   if (mode == 0 && mesh->GetNumberOfCells() > 0 && !Representations().empty()) {
@@ -313,12 +346,15 @@ void xMeshLabel::OnMeshModified() {
 
 void xMeshLabel::SetInteractiveEditing(bool on) {
   if (on == interactiveEditing) return;
+  // The edit moves points without rebuilding: a due locator is built over the mesh before it.
+  if (on) GetCellLocator();
   interactiveEditing = on;
   if (!on) RebuildAfterEdit();
 }
 
 void xMeshLabel::SetBrushEditing(bool on) {
   if (on == brushEditing) return;
+  if (on) GetCellLocator();
   brushEditing = on;
   if (on) {
     for (auto& entry : Representations()) entry.second->SetUpdateMode(1);
@@ -372,6 +408,7 @@ void xMeshLabel::ReplaceMeshAndFrame(vtkPolyData* source, vtkTransform* frame, c
 }
 
 void xMeshLabel::MapMeshToWorld() {
+  GetCellLocator();
   const bool reaction = meshReaction;
   meshReaction = false;
   TransformMesh(mesh, transform, false);
@@ -379,6 +416,7 @@ void xMeshLabel::MapMeshToWorld() {
 }
 
 void xMeshLabel::MapMeshToLocal() {
+  GetCellLocator();
   const bool reaction = meshReaction;
   meshReaction = false;
   TransformMesh(mesh, transformInv, false);
@@ -526,12 +564,12 @@ vtkIdType xMeshLabel::FindClosestSurfacePoint(const double world[3], double clos
   if (!HasPolys(mesh)) return -1;
   double p[3];
   transformInv->TransformPoint(world, p);
-  if (cellLocator->GetDataSet() != mesh) RebuildCellLocator();
+  if (GetCellLocator()->GetDataSet() != mesh) RebuildCellLocator();
   vtkNew<vtkGenericCell> cell;
   vtkIdType cellId = -1;
   int sub = 0;
   double dist2 = 0;
-  cellLocator->FindClosestPoint(p, closest, cell, cellId, sub, dist2, slot);
+  GetCellLocator()->FindClosestPoint(p, closest, cell, cellId, sub, dist2, slot);
   return cellId;
 }
 

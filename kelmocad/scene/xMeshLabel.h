@@ -3,8 +3,11 @@
 // abutments, guides...).  The mesh lies in local coordinates; Transform (local to world) and its
 // inverse place it, Origin is its pivot in local coordinates.  The label keeps a point locator,
 // a cell locator and the vertex-to-triangle topology over the mesh and rebuilds them, with the
-// normals, as three parallel tasks whenever the mesh is marked modified, then tells the mesh-
-// label listeners of the input mode (only while it is in the document).  During an interactive
+// normals, whenever the mesh is marked modified, then tells the mesh-label listeners of the input
+// mode (only while it is in the document).  The cell locator, the costliest of them, is built on
+// first use (GetCellLocator, safe from several threads), over the mesh as it was marked: any
+// change the label makes to its points without a rebuild (the world mapping pair, a new local
+// frame, an edit, disabled mesh reactions) builds a due locator first.  During an interactive
 // edit only the normals (and, with contacts, the cell locator and topology) follow each change.
 //
 // One byte per point of protection (ProtectionMask, empty = nothing protected) marks points the
@@ -21,9 +24,11 @@
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -132,7 +137,11 @@ class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   // How many full or partial rebuilds ran (each modification of a non-empty mesh is one).
   int GetRebuildCount() const { return rebuildCount; }
   vtkStaticPointLocator2* GetPointLocator() const;
+  // Built here when due (once, whichever thread asks first).
   vtkCellLocator2* GetCellLocator() const;
+  // The mesh reactions switched as the base does; switched off, a due cell locator is built
+  // first, over the mesh it was due for.
+  void SetMeshReactionEnabled(bool on);
   const std::unique_ptr<xMeshTopology>& GetTopology() const { return topology; }
   vtkIdType GetNumberOfCells() const;
 
@@ -311,6 +320,8 @@ class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   void SetOriginOrCentre(const double* originValues);
   // The one full rebuild at the end of an interactive or brush edit.
   void RebuildAfterEdit();
+  // A new cell locator over the mesh, built on first use (GetCellLocator) unless building is off.
+  void DeferCellLocator();
   void ConnectMeshObserver();
   void AttachObserverTo(vtkPolyData* target);
   void CopyMeshFrom(vtkPolyData* source);
@@ -338,6 +349,9 @@ class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   vtkSmartPointer<vtkStaticPointLocator2> pointLocator;
   std::unique_ptr<xMeshTopology> topology;
   vtkSmartPointer<vtkCellLocator2> cellLocator;
+  // Whether cellLocator still has to be built; the mutex serialises that build and the swaps.
+  mutable std::atomic<bool> cellLocatorDue{false};
+  mutable std::mutex cellLocatorMutex;
   std::vector<std::uint8_t> protectionMask;
   vtkSmartPointer<xPolyData> restoreMesh;
   std::vector<std::uint8_t> restoreProtection;

@@ -116,6 +116,7 @@ void xMeshLabel::ResampleLoopOnSurface(vtkPoints* points, double spacing, CellSa
   samples->SetDataTypeToFloat();
   samples->SetNumberOfPoints(n);
   vtkNew<vtkGenericCell> cell;
+  vtkCellLocator2* locator = GetCellLocator();
   map.reserve(size_t(n));
   for (vtkIdType i = 0; i < n; ++i) {
     double u[3] = {n > 1 ? double(i) / double(n - 1) : 0.0, 0, 0}, onCurve[3], du[9], local[3], closest[3];
@@ -124,7 +125,7 @@ void xMeshLabel::ResampleLoopOnSurface(vtkPoints* points, double spacing, CellSa
     vtkIdType cellId = -1;
     int subId = 0;
     double distance2 = 0;
-    cellLocator->FindClosestPoint(local, closest, cell, cellId, subId, distance2, 0);
+    locator->FindClosestPoint(local, closest, cell, cellId, subId, distance2, 0);
     map[cellId].insert(std::int32_t(i));
     samples->SetPoint(i, closest);
   }
@@ -141,13 +142,14 @@ void xMeshLabel::SnapPointsToSurface(vtkPoints* points, CellSampleMap& map, bool
   if (!points || !HasTriangles(mesh)) return;
   map.reserve(size_t(mesh->GetNumberOfCells()));
   vtkNew<vtkGenericCell> cell;
+  vtkCellLocator2* locator = GetCellLocator();
   for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
     double local[3], closest[3], world[3];
     transformInv->TransformPoint(points->GetPoint(i), local);
     vtkIdType cellId = -1;
     int subId = 0;
     double distance2 = 0;
-    cellLocator->FindClosestPoint(local, closest, cell, cellId, subId, distance2, 0);
+    locator->FindClosestPoint(local, closest, cell, cellId, subId, distance2, 0);
     if (toWorld) {
       transform->TransformPoint(closest, world);
       points->SetPoint(i, world);

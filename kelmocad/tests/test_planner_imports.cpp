@@ -7,6 +7,7 @@
 #include "PlannerSceneFakes.h"
 #include "TImportFromPlannerWidget.h"
 #include "TProjectSetupWizard.h"
+#include "TVLButton.h"
 #include "TestSupport.h"
 #include "xAddMeshLabelsWidget.h"
 #include "xColor.h"
@@ -14,6 +15,7 @@
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -258,7 +260,7 @@ TEST_F(PlannerImports, TheProjectSetupPagesButtonsImport) {
   scene.Add(1, 8, "16");
   scene.Add(2, 32, "26");
   TProjectSetupWizard page(window.get());
-  ASSERT_NE(page.findChild<QPushButton*>("btnImportImplants"), nullptr);
+  ASSERT_NE(page.findChild<QAbstractButton*>("btnImportImplants"), nullptr);
   EXPECT_EQ(page.GetImportTeethButton()->text(), "Import Teeth As Waxup");
   page.GetImportImplantsButton()->click();
   ASSERT_EQ(objects().size(), 1u);

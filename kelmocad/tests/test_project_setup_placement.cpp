@@ -2,6 +2,7 @@
 // transform tool on and off, stays checked while the tool is active, and the page's tool panel
 // then offers the tool's "Reset Center Of Rotation".
 #include "TProjectSetupWizard.h"
+#include "TVLButton.h"
 #include "TestSupport.h"
 #include "xCADRuntime.h"
 #include "xInputMode.h"
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QWidget>
 
 #include <memory>
@@ -25,7 +26,7 @@ TEST(ProjectSetupPlacement, TheButtonSwitchesTheTransformTool) {
     TProjectSetupWizard page(window.get());
     window->show();
     page.show();
-    QPushButton* placement = page.GetObjectPlacementButton();
+    QAbstractButton* placement = page.GetObjectPlacementButton();
     ASSERT_NE(placement, nullptr);
     EXPECT_EQ(placement->text(), "Object Placement");
     placement->click();

@@ -282,6 +282,7 @@ xReconstruction* TAddNewReconstructionWidget::Create() {
     if (design == kDesignDenture) {
       if (antagonist) record->AddObjectId(antagonist->GetId());
       record->InitUndercutDirections();
+      if (auto* denture = dynamic_cast<xDentureReconstruction*>(record.get())) denture->InitBlockouts(true);
     } else if (design == kDesignILProvisional && workflow == kILWaxup) {
       addWaxup();
       linkImplants();
@@ -301,6 +302,7 @@ xReconstruction* TAddNewReconstructionWidget::Create() {
       }
       AssignJawWithUndo(*record);
       record->InitUndercutDirections();
+      if (auto* shell = dynamic_cast<xEggShellReconstruction*>(record.get())) shell->InitMarkerRegistrations();
     }
   }
   xReconstruction* added = record ? document->AddReconstruction(std::move(record)) : nullptr;

@@ -1,8 +1,11 @@
 #include "TProjectSetupWizard.h"
 
 #include "ProjectFileNames.h"
+#include "StepPanelKit.h"
+#include "TActiveToolWidget.h"
 #include "TImportFromFileWidget.h"
 #include "TImportFromPlannerWidget.h"
+#include "TVLButton.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xKelmoCAD.h"
@@ -15,29 +18,23 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 
 namespace {
 
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* text) {
-  auto* button = new QPushButton(QCoreApplication::translate("ProjectSetupWizard", text), parent);
-  button->setObjectName(QString::fromLatin1(objectName));
-  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return button;
+QString Text(const char* text) { return QCoreApplication::translate("ProjectSetupWizard", text); }
+
+TVLButton* MakeButton(QWidget* parent, const char* objectName, const char* text) {
+  return vl::cad::MakeKitButton(parent, objectName, Text(text), false);
 }
 
-// A section heading the style sheet draws with a rule under it.
-QFrame* MakeHeader(QWidget* parent, const char* frameName, const char* labelName, const char* text) {
+// A frame without a border of its own: the page's body and the column of its controls.
+QFrame* MakePlainFrame(QWidget* parent, const char* objectName) {
   auto* frame = new QFrame(parent);
-  frame->setObjectName(QString::fromLatin1(frameName));
-  frame->setProperty("frameHeader", true);
-  frame->setProperty("bottomBorder", true);
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* label = new QLabel(QCoreApplication::translate("ProjectSetupWizard", text), frame);
-  label->setObjectName(QString::fromLatin1(labelName));
-  label->setProperty("mainFrameTitle", true);
-  layout->addWidget(label);
+  frame->setObjectName(QString::fromLatin1(objectName));
+  frame->setFrameShape(QFrame::NoFrame);
+  frame->setFrameShadow(QFrame::Plain);
   return frame;
 }
 
@@ -64,40 +61,61 @@ QString RunProjectFileDialog(QWidget* parent, bool save, const QString& folder) 
 }  // namespace
 
 TProjectSetupWizard::TProjectSetupWizard(QWidget* parent)
-    : TToolWidget(parent, 0, "TProjectSetupWizard", QT_TRANSLATE_NOOP("TProjectSetupWizard", "Project Setup")) {
-  openProject = MakeButton(this, "btnOpenProject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Open Project"));
-  saveProject = MakeButton(this, "btnSaveProject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Save Project"));
-  importFromFile = MakeButton(this, "btnImportFromFile", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import From File"));
+    : TToolWidget(parent, 0, "TProjectSetupWizard", QT_TRANSLATE_NOOP("TProjectSetupWizard", "Project Setup"), false) {
+  // The side panel is 300 wide: the page never grows past it, so no caption pushes it wider.
+  resize(300, 827);
+  setMaximumWidth(300);
+  // frmBody holds the column of controls (frmItems) over a spacer that keeps them at the top.
+  QFrame* body = MakePlainFrame(this, "frmBody");
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setObjectName(QStringLiteral("frmBodyLayout"));
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  bodyLayout->setSpacing(0);
+  QFrame* items = MakePlainFrame(body, "frmItems");
+  auto* itemsLayout = new QVBoxLayout(items);
+  itemsLayout->setObjectName(QStringLiteral("frmItemsLayout"));
+  itemsLayout->setSpacing(10);
+  itemsLayout->setContentsMargins(10, 10, 10, 10);
+  bodyLayout->addWidget(items);
+  bodyLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+  openProject = MakeButton(items, "btnOpenProject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Open Project"));
+  saveProject = MakeButton(items, "btnSaveProject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Save Project"));
+  importFromFile = MakeButton(items, "btnImportFromFile", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import From File"));
   importFromPlanner =
-      MakeButton(this, "btnImportFromPlanner", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import From Planner"));
-  importTeeth = MakeButton(this, "btnImportTeethAsWaxup", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Teeth As Waxup"));
-  importImplants = MakeButton(this, "btnImportImplants", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Implants"));
-  objectPlacement = MakeButton(this, "btnManipulateObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Object Placement"));
+      MakeButton(items, "btnImportFromPlanner", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import From Planner"));
+  importTeeth =
+      MakeButton(items, "btnImportTeethAsWaxup", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Teeth As Waxup"));
+  importImplants = MakeButton(items, "btnImportImplants", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import Implants"));
+  objectPlacement = MakeButton(items, "btnManipulateObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Object Placement"));
   allObjectsPlacement =
-      MakeButton(this, "btnManipulateObjects", QT_TRANSLATE_NOOP("ProjectSetupWizard", "All Objects Placement"));
-  editObject = MakeButton(this, "btnEditObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Edit Object"));
+      MakeButton(items, "btnManipulateObjects", QT_TRANSLATE_NOOP("ProjectSetupWizard", "All Objects Placement"));
+  editObject = MakeButton(items, "btnEditObject", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Edit Object"));
   objectPlacement->setCheckable(true);
   allObjectsPlacement->setCheckable(true);
-  // Below the title, above the active tool's panel and the stretch that keeps the controls at the top.
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    int at = 1;
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             openProject, saveProject, MakeHeader(this, "verticalFrame", "label_6", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Import")),
-             importFromFile, importFromPlanner, importTeeth, importImplants,
-             MakeHeader(this, "verticalFrame1", "label", QT_TRANSLATE_NOOP("ProjectSetupWizard", "Modify Objects")),
-             objectPlacement, allObjectsPlacement, editObject})
-      box->insertWidget(at++, widget);
-  }
+  // The active tool's parameter panel, for every tool (an empty tool list).
+  auto* activeTool = new TActiveToolWidget(items);
+  activeTool->setObjectName(QStringLiteral("activeTool"));
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           openProject, saveProject,
+           vl::cad::MakeHeaderFrame(items, "verticalFrame", "verticalLayout", "label_6", Text("Import")),
+           importFromFile, importFromPlanner, importTeeth, importImplants,
+           vl::cad::MakeHeaderFrame(items, "verticalFrame1", "verticalLayout1", "label", Text("Modify Objects")),
+           objectPlacement, allObjectsPlacement, editObject, activeTool})
+    itemsLayout->addWidget(widget);
+  // Under the base's title, above the stretch the base ends with.
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(1, body);
+
   // The base switches the tools on and off and keeps each button checked while its tool is active.
   SetToolButtons({{objectPlacement, 1}, {allObjectsPlacement, 6}});
   chooseProjectFile = RunProjectFileDialog;
-  connect(openProject, &QPushButton::clicked, this, &TProjectSetupWizard::OpenProject);
-  connect(saveProject, &QPushButton::clicked, this, &TProjectSetupWizard::SaveProject);
-  connect(importFromFile, &QPushButton::clicked, this, &TProjectSetupWizard::ImportFromFile);
-  connect(importFromPlanner, &QPushButton::clicked, this, &TProjectSetupWizard::ImportFromPlanner);
-  connect(editObject, &QPushButton::clicked, this, &TProjectSetupWizard::editObjectRequested);
-  connect(importTeeth, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportTeethAsWaxup(true); });
-  connect(importImplants, &QPushButton::clicked, this, [] { xKelmoCAD::Instance().ImportImplants(true); });
+  connect(openProject, &QAbstractButton::clicked, this, &TProjectSetupWizard::OpenProject);
+  connect(saveProject, &QAbstractButton::clicked, this, &TProjectSetupWizard::SaveProject);
+  connect(importFromFile, &QAbstractButton::clicked, this, &TProjectSetupWizard::ImportFromFile);
+  connect(importFromPlanner, &QAbstractButton::clicked, this, &TProjectSetupWizard::ImportFromPlanner);
+  connect(editObject, &QAbstractButton::clicked, this, &TProjectSetupWizard::editObjectRequested);
+  connect(importTeeth, &QAbstractButton::clicked, this, [] { xKelmoCAD::Instance().ImportTeethAsWaxup(true); });
+  connect(importImplants, &QAbstractButton::clicked, this, [] { xKelmoCAD::Instance().ImportImplants(true); });
 }
 
 void TProjectSetupWizard::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // TProjectSetupWizard: the CAD workflow wizard "Project Setup" (page code 35), the first page of
-// a reconstruction.  A tool widget: under its buttons the active tool's parameter panel.
+// a reconstruction.  A tool widget at most 300 wide: a column of kit buttons (frmItems inside
+// frmBody) and, under them, the active tool's parameter panel.
 //
 // "Open Project" and "Save Project" read and write the document as a project pair (".vnpr" with
 // its data file ".vnbd") chosen in a file dialog that starts in the planning project's folder;
@@ -21,7 +22,7 @@
 
 #include <functional>
 
-class QPushButton;
+class TVLButton;
 
 class TProjectSetupWizard : public TToolWidget {
   Q_OBJECT
@@ -30,15 +31,15 @@ class TProjectSetupWizard : public TToolWidget {
   explicit TProjectSetupWizard(QWidget* parent);
 
   int GetPageCode() const { return 35; }
-  QPushButton* GetOpenProjectButton() const { return openProject; }
-  QPushButton* GetSaveProjectButton() const { return saveProject; }
-  QPushButton* GetImportFromFileButton() const { return importFromFile; }
-  QPushButton* GetImportFromPlannerButton() const { return importFromPlanner; }
-  QPushButton* GetImportTeethButton() const { return importTeeth; }
-  QPushButton* GetImportImplantsButton() const { return importImplants; }
-  QPushButton* GetObjectPlacementButton() const { return objectPlacement; }
-  QPushButton* GetAllObjectsPlacementButton() const { return allObjectsPlacement; }
-  QPushButton* GetEditObjectButton() const { return editObject; }
+  TVLButton* GetOpenProjectButton() const { return openProject; }
+  TVLButton* GetSaveProjectButton() const { return saveProject; }
+  TVLButton* GetImportFromFileButton() const { return importFromFile; }
+  TVLButton* GetImportFromPlannerButton() const { return importFromPlanner; }
+  TVLButton* GetImportTeethButton() const { return importTeeth; }
+  TVLButton* GetImportImplantsButton() const { return importImplants; }
+  TVLButton* GetObjectPlacementButton() const { return objectPlacement; }
+  TVLButton* GetAllObjectsPlacementButton() const { return allObjectsPlacement; }
+  TVLButton* GetEditObjectButton() const { return editObject; }
 
   // How the project file is asked for (tests answer here): `save` chooses the save dialog; the
   // answer is the chosen path, empty on cancel.  The default runs the file dialogs.
@@ -61,14 +62,14 @@ class TProjectSetupWizard : public TToolWidget {
   QWidget* DialogParent();
   void Tell(const QString& text, const QString& title) const;
 
-  QPushButton* openProject = nullptr;
-  QPushButton* saveProject = nullptr;
-  QPushButton* importFromFile = nullptr;
-  QPushButton* importFromPlanner = nullptr;
-  QPushButton* importTeeth = nullptr;
-  QPushButton* importImplants = nullptr;
-  QPushButton* objectPlacement = nullptr;
-  QPushButton* allObjectsPlacement = nullptr;
-  QPushButton* editObject = nullptr;
+  TVLButton* openProject = nullptr;
+  TVLButton* saveProject = nullptr;
+  TVLButton* importFromFile = nullptr;
+  TVLButton* importFromPlanner = nullptr;
+  TVLButton* importTeeth = nullptr;
+  TVLButton* importImplants = nullptr;
+  TVLButton* objectPlacement = nullptr;
+  TVLButton* allObjectsPlacement = nullptr;
+  TVLButton* editObject = nullptr;
   ProjectFileChooser chooseProjectFile;
 };

@@ -1,16 +1,21 @@
 // The mesh label: one rebuild and one event per change (events only inside the document),
-// interactive edits, shared meshes, local frames, mesh replacement and the restore point.
+// interactive edits, the cell locator built on first use, shared meshes, local frames, mesh
+// replacement and the restore point.
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "MeshLabelFixtures.h"
 #include "xMeshLabel.h"
 #include "xMeshTopology.h"
 #include "xPolyData.h"
 
+#include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
+
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
@@ -119,6 +124,35 @@ TEST_F(LabelTest, InteractiveEditKeepsLocatorsAndEndsWithOneRebuild) {
   EXPECT_NE(label.GetPointLocator(), before);
   EXPECT_EQ(listener.modified, 2);
   EXPECT_EQ(label.FindClosestPoint(far, false), 5);
+}
+
+// The cell locator waits for its first query, which builds it once even when many threads ask
+// at the same time; points moved without a rebuild (the world mapping pair) find it built over
+// the mesh it was due for, so a search in between leaves no locator over the moved points.
+TEST_F(LabelTest, TheCellLocatorIsBuiltOnceOnFirstUseOverTheMeshItWasDueFor) {
+  xMeshLabel label("model", 0, 1, SphereMesh(), false);
+  label.SetTransform(Placement());
+  std::vector<vtkCellLocator2*> seen(8, nullptr);
+  std::vector<std::thread> askers;
+  for (size_t i = 0; i < seen.size(); ++i) askers.emplace_back([&, i] { seen[i] = label.GetCellLocator(); });
+  for (std::thread& asker : askers) asker.join();
+  EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [&](vtkCellLocator2* l) { return l == seen.front(); }));
+  EXPECT_GE(seen.front()->GetBuildTime(), label.GetMesh()->GetPoints()->GetMTime());
+
+  // A fresh change leaves a locator due; the world mapping builds it over the local points first,
+  // so a search while the points are in the world leaves nothing wrong behind.
+  label.GetMesh()->Modified();
+  double world[3] = {30, 0, 0}, local[3] = {0, 0, 0};
+  ASSERT_GE(label.FindClosestSurfacePoint(world, local, 0), 0);
+  label.GetMesh()->Modified();
+  label.MapMeshToWorld();
+  double during[3] = {0, 0, 0};
+  label.FindClosestSurfacePoint(world, during, 0);
+  label.MapMeshToLocal();
+  double after[3] = {0, 0, 0};
+  ASSERT_GE(label.FindClosestSurfacePoint(world, after, 0), 0);
+  // The float points moved there and back by a rounding only.
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(after[k], local[k], 1e-5);
 }
 
 TEST_F(LabelTest, LabelsSharingAMeshKeepTheirOwnObservers) {

@@ -1,12 +1,14 @@
 // The Add New Reconstruction dialog: each design and workflow makes its class and kind; the rows
 // and missing-input dialogs follow the choice; OK is disabled with the reason when nothing could
 // be made; one undo after OK gives the document back and nothing older; implants name their
-// teeth by FDI code only.
+// teeth by FDI code only; implant sites and denture jaws are set up on OK.
 
 #include "AddReconstructionFixture.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TSelectTeethWidget.h"
+#include "xDentureReconstruction.h"
 #include "xDocument.h"
+#include "xEggShellReconstruction.h"
 #include "xReconstructionRecord.h"
 #include "xToothInfo.h"
 #include "xUndoManager.h"
@@ -345,4 +347,50 @@ TEST(AddNewReconstruction, ExecAndCreateDimsThePlacesTheDialogAndCancelChangesNo
   }
   for (QWidget* child : f.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     EXPECT_NE(child->styleSheet(), "background-color: rgba(0, 0, 0, 50%)") << "the layer is gone";
+}
+
+// OK on an implant-borne egg shell links each tooth to the implant parts named with its FDI code
+// (a tooth without an implant becomes a pontic) and starts each implant site's marker
+// registration at the top of its scan abutment; a denture gets a blockout for each jaw that has
+// teeth and a model.
+TEST(AddNewReconstruction, ImplantSitesAndDentureJawsAreSetUpOnOk) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  f.Add(1, "lower scan", 30);
+  xMeshLabel* implant = f.Add(51, "36");
+  xMeshLabel* scan = f.Add(79, "36", 12);
+  Dialog d(f);
+  d.Choose(1, 8);
+  d.Teeth({35});  // the implants' teeth are checked by the dialog, 35 by the user
+  auto* shell = dynamic_cast<xEggShellReconstruction*>(d.dialog.Create());
+  ASSERT_NE(shell, nullptr);
+  ASSERT_EQ(shell->GetTeeth().size(), 2u);
+  const xToothInfo* site = shell->GetTeeth()[0]->GetFDIName() == "36" ? shell->GetTeeth()[0].get() : shell->GetTeeth()[1].get();
+  const xToothInfo* other = site == shell->GetTeeth()[0].get() ? shell->GetTeeth()[1].get() : shell->GetTeeth()[0].get();
+  EXPECT_EQ(shell->IPImplantId.at(site->GetId()), implant->GetId());
+  EXPECT_EQ(shell->IPScanAbutmentId.at(site->GetId()), scan->GetId());
+  EXPECT_EQ(site->GetType(), 0);
+  EXPECT_EQ(other->GetType(), 1) << "no implant for 35";
+  ASSERT_TRUE(site->HasMarkerRegistration());
+  xMarkerRegistration* registration = shell->FindToothById(site->GetId())->GetMarkerRegistration();
+  EXPECT_EQ(registration->GetLabelId(), scan->GetId());
+  ASSERT_EQ(registration->GetRegistrationPoints().size(), 1u);
+  // The box of the fixture is 4 x 3 x 2 about its centre, moved 12 along x.
+  const Vec3f top = registration->GetRegistrationPoints()[0];
+  EXPECT_NEAR(top[0], 12.f, 1e-4f);
+  EXPECT_NEAR(top[1], 0.f, 1e-4f);
+  EXPECT_NEAR(top[2], 1.f, 1e-4f);
+  EXPECT_FALSE(other->HasMarkerRegistration());
+
+  Fixture g;
+  g.Add(0, "lower model");
+  g.Add(1, "upper model", 30);
+  Dialog denture(g);
+  denture.Choose(3, -1);
+  denture.Teeth({36, 16});
+  auto* made = dynamic_cast<xDentureReconstruction*>(denture.dialog.Create());
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->GetBlockouts().size(), 2u);
+  EXPECT_EQ(made->GetBlockout(0)->GetModel()->GetName(), "Model Mandible");
+  EXPECT_EQ(made->GetBlockout(1)->GetModel()->GetName(), "Model Maxilla");
 }

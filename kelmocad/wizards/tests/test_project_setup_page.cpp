@@ -6,9 +6,11 @@
 
 #include "ProjectFileNames.h"
 #include "TProjectSetupWizard.h"
+#include "TVLButton.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -59,19 +61,39 @@ class ProjectSetupPage : public SetupDialogFixture {
 };
 
 TEST_F(ProjectSetupPage, ShowsItsControlsInOrder) {
-  QStringList names;
-  auto* box = qobject_cast<QVBoxLayout*>(page->layout());
+  // Under the title, the body frame; in it the column of controls over the spacer.
+  auto* top = qobject_cast<QVBoxLayout*>(page->layout());
+  ASSERT_NE(top, nullptr);
+  ASSERT_GE(top->count(), 2);
+  EXPECT_EQ(top->itemAt(1)->widget()->objectName(), "frmBody");
+  auto* items = page->findChild<QFrame*>("frmItems");
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->parentWidget()->objectName(), "frmBody");
+  EXPECT_EQ(items->frameShape(), QFrame::NoFrame);
+  auto* box = qobject_cast<QVBoxLayout*>(items->layout());
   ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->objectName(), "frmItemsLayout");
+  EXPECT_EQ(box->spacing(), 10);
+  EXPECT_EQ(box->contentsMargins(), QMargins(10, 10, 10, 10));
+  QStringList names;
   for (int i = 0; i < box->count(); ++i)
     if (QWidget* widget = box->itemAt(i)->widget()) names << widget->objectName();
-  EXPECT_EQ(names, (QStringList{"wizardTitle", "btnOpenProject", "btnSaveProject", "verticalFrame", "btnImportFromFile",
+  EXPECT_EQ(names, (QStringList{"btnOpenProject", "btnSaveProject", "verticalFrame", "btnImportFromFile",
                                 "btnImportFromPlanner", "btnImportTeethAsWaxup", "btnImportImplants", "verticalFrame1",
-                                "btnManipulateObject", "btnManipulateObjects", "btnEditObject", "activeToolWidget"}));
+                                "btnManipulateObject", "btnManipulateObjects", "btnEditObject", "activeTool"}));
+  EXPECT_EQ(page->maximumWidth(), 300);
+  // Every button is the kit's, stretching across at a fixed height.
+  const auto buttons = page->findChildren<QAbstractButton*>();
+  EXPECT_EQ(buttons.size(), 9);
+  for (QAbstractButton* button : buttons) {
+    EXPECT_NE(qobject_cast<TVLButton*>(button), nullptr) << button->objectName().toStdString();
+    EXPECT_EQ(button->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+  }
   EXPECT_EQ(page->findChild<QLabel*>("label_6")->text(), "Import");
   EXPECT_EQ(page->findChild<QLabel*>("label")->text(), "Modify Objects");
   EXPECT_TRUE(page->findChild<QFrame*>("verticalFrame")->property("bottomBorder").toBool());
   int checkable = 0;
-  for (auto* button : page->findChildren<QPushButton*>()) checkable += button->isCheckable();
+  for (auto* button : buttons) checkable += button->isCheckable();
   EXPECT_EQ(checkable, 2);
   // Showing the page names it in the side panel's title, every time.
   auto* title = new QLabel(window.get());
@@ -87,8 +109,8 @@ TEST_F(ProjectSetupPage, ShowsItsControlsInOrder) {
 
 TEST_F(ProjectSetupPage, ThePlacementButtonsSwitchTheirToolsAndMoveTheCheck) {
   AddCubes();  // tool 6 ends itself at once in an empty document
-  QPushButton* one = page->GetObjectPlacementButton();
-  QPushButton* all = page->GetAllObjectsPlacementButton();
+  TVLButton* one = page->GetObjectPlacementButton();
+  TVLButton* all = page->GetAllObjectsPlacementButton();
   EXPECT_EQ(all->text(), "All Objects Placement");
   one->click();
   EXPECT_EQ(GetInputMode()->GetToolId(), 1);

@@ -13,6 +13,7 @@
 #include "TObjectType.h"
 #include "TImportFromFileWidget.h"
 #include "TProjectSetupWizard.h"
+#include "TVLButton.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"

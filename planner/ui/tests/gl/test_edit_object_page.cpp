@@ -12,6 +12,7 @@
 #include "xInputMode.h"
 #include "ReadMeshFiles.h"
 #include "TProjectSetupWizard.h"
+#include "TVLButton.h"
 #include "TSelectObjectToEditWidget.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"

@@ -179,7 +179,7 @@ TEST_F(LayoutScreenshots, CADWizardPageShowsTheActiveToolsControls) {
   Shoot(_CAD_PROJECT_SETUP);
   QWidget* wizard = frmmainform->GetCADWizardWidget(_CAD_PROJECT_SETUP);
   ASSERT_NE(wizard, nullptr);
-  auto* panel = wizard->findChild<TActiveToolWidget*>("activeToolWidget");
+  auto* panel = wizard->findChild<TActiveToolWidget*>("activeTool");
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(xKelmoCAD::Instance().IsCreated());
   ASSERT_TRUE(xKelmoCAD::Instance().SetTool(13));

@@ -1,0 +1,76 @@
+#include "xDentureReconstruction.h"
+
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xMeshLabel.h"
+#include "xProjectElements.h"
+#include "xVolumeLabel.h"
+
+void xDentureReconstruction::InitBlockouts(bool create) {
+  for (int jaw : {0, 1}) {
+    if (GetTeethOfJaw(jaw).empty()) continue;
+    xMeshLabel* model = FindObjectByType(0, jaw);
+    if (!model) continue;
+    auto found = blockouts.find(jaw);
+    if (found == blockouts.end()) {
+      if (!create) continue;
+      found = blockouts.emplace(jaw, std::make_unique<xBlockoutReconstruction>(true)).first;
+    }
+    xBlockoutReconstruction* blockout = found->second.get();
+    const int modelId = model->GetId();
+    // By id at each call: the model or the surface may have left the document meanwhile.
+    blockout->ModelCallback = [modelId]() -> xMeshLabel* {
+      xDocument* document = GetDocument();
+      return document ? dynamic_cast<xMeshLabel*>(document->FindObject(modelId)) : nullptr;
+    };
+    blockout->SurfaceCallback = [blockout]() -> xVolumeLabel* {
+      xDocument* document = GetDocument();
+      return document ? document->FindVolumeLabelById(blockout->BlockoutSurfaceId) : nullptr;
+    };
+    blockout->AddSurfaceCallback = [blockout](const xBlockoutParameters& params) {
+      if (std::shared_ptr<xVolumeLabel> surface = blockout->CreateBlockoutSurface(params, nullptr, nullptr))
+        AddObjectAndSelect(surface);
+    };
+    blockout->RemoveSurfaceCallback = [blockout] {
+      DeleteObject(blockout->BlockoutSurfaceId);
+      blockout->BlockoutSurfaceId = -1;
+    };
+  }
+}
+
+xBlockoutReconstruction* xDentureReconstruction::GetBlockout(int jaw) const {
+  const auto found = blockouts.find(jaw);
+  return found == blockouts.end() ? nullptr : found->second.get();
+}
+
+QDomElement xDentureReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
+  if (!blockouts.empty()) {
+    QDomElement holder =
+        WriteCountElement(doc, element, QStringLiteral("BlockoutReconstructions"), static_cast<int>(blockouts.size()));
+    for (const auto& entry : blockouts)
+      entry.second->WriteBlockoutData(doc, holder).setAttribute(QStringLiteral("Key"), entry.first);
+  }
+  return element;
+}
+
+bool xDentureReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  if (element.tagName() == QLatin1String("BlockoutReconstruction")) {
+    bool keyed = false;
+    const int jaw = element.attribute(QStringLiteral("Key")).toInt(&keyed);
+    if (!keyed || (jaw != 0 && jaw != 1)) return false;
+    auto blockout = std::make_unique<xBlockoutReconstruction>(true);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+      bool ok = true;
+      if (blockout->ReadBlockoutKey(child, ok) && !ok) return false;
+    }
+    blockouts[jaw] = std::move(blockout);
+    return true;
+  }
+  return xReconstructionRecord::ReadData(element, project);
+}
+
+void xDentureReconstruction::AfterRead(xLoadProject* project) {
+  xReconstructionRecord::AfterRead(project);
+  InitBlockouts(false);
+}
