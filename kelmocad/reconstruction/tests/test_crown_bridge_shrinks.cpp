@@ -11,9 +11,12 @@
 #include "xLoadProject.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
+#include "xPillar.h"
+#include "xProjectElements.h"
 #include "xSaveProject.h"
 
 #include <vtkMassProperties.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +97,7 @@ TEST(CrownShrinks, OneRefinedShrinkObjectPerMergedCrownBottomsFirstThenThePontic
 
   // The shrunk surface of a tooth on a bottom: crown, band and turned bottom make one closed skin.
   vtkNew<vtkPolyData> shrunk;
-  f.record.CrownShrinks.at(0)->BuildShrunkMesh(shrunk);
+  f.record.CrownShrinks.at(0)->GetStitchedMesh(shrunk);
   EXPECT_GT(shrunk->GetNumberOfCells(), 0);
   EXPECT_EQ(BoundaryEdgeCount(shrunk), 0) << "closed and manifold along the stitched margin";
 }
@@ -161,7 +164,7 @@ TEST(CrownShrinks, TeethWhoseCrownsAreGoneAreSkippedAndNoMapEntryIsInserted) {
   EXPECT_TRUE(empty.record.CrownMergedId.empty());
 }
 
-TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsWorkLabel) {
+TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsResult) {
   Fixture f;
   ASSERT_TRUE(f.record.CreateCrownShrinks(false));
   xCrownShrink& outer = *f.record.CrownShrinks.at(0);
@@ -171,9 +174,12 @@ TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsWorkLabel)
   const float up[3] = {0, 0, 1};
   outer.Secondary = std::make_unique<xCrownShrink>(ball, nullptr, true, up, true, 0.05f);
   EXPECT_EQ(&outer.GetInnermost(), outer.Secondary.get());
-  EXPECT_EQ(outer.GetWorkLabel(), outer.Secondary->GetWorkLabel());
+  QString message;
+  ASSERT_TRUE(outer.Secondary->Shrink(0.4f, 0.8f, 0.2f, message)) << message.toStdString();
+  EXPECT_EQ(outer.GetShrinkResultLabel(), outer.Secondary->GetShrinkResultLabel());
+  EXPECT_TRUE(outer.HasShrinkResult());
   vtkNew<vtkPolyData> shrunk;
-  outer.BuildShrunkMesh(shrunk);
+  outer.GetStitchedMesh(shrunk);
   // The nested shrink's surface (the pontic ball, moved inward), not the outer's.
   vtkNew<vtkMassProperties> mass;
   mass->SetInputData(shrunk);
@@ -184,9 +190,9 @@ TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsWorkLabel)
   xCrownShrink loaded;
   loaded.CrownShrinkId = outer.CrownShrinkId;
   loaded.Secondary = std::make_unique<xCrownShrink>();
-  EXPECT_EQ(loaded.GetWorkLabel(), nullptr);
+  EXPECT_FALSE(loaded.HasShrinkResult());
   vtkNew<vtkPolyData> fromObject;
-  loaded.BuildShrunkMesh(fromObject);
+  loaded.GetStitchedMesh(fromObject);
   EXPECT_EQ(fromObject->GetNumberOfPoints(), f.Find(outer.CrownShrinkId)->GetNumberOfPoints());
 }
 
@@ -273,12 +279,15 @@ TEST(CrownShrinks, PonticOnlyTeethGetShrinksButNoProfilesAbutmentsOrSurface) {
   EXPECT_EQ(f.record.Overpress->CrownId.size(), 3u);
 }
 
-TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) {
+TEST(CrownShrinks, AShrinkWithItsPartialShrinkAndPillarReadsBackAsItWasWritten) {
   Fixture f;
   ASSERT_TRUE(f.record.CreateCrownShrinks(false));
   xCrownShrink& written = *f.record.CrownShrinks.at(0);
-  auto& mask = written.GetWorkLabel()->GetProtectionMask();
-  mask[7] = 1;  // as a shrinking tool would
+  written.ShrinkValue = 0.3f;
+  written.ScrewAccessId = 17;
+  written.CreateShrinkAreas(written.GetOuterMesh()->GetNumberOfPoints())->SetValue(7, 2);
+  written.SetPillar(std::make_shared<xPillar>(nullptr, true));
+  ASSERT_TRUE(written.CreatePartialShrink(nullptr));
   QTemporaryDir dir;
   xSaveProject save(dir.path(), "p", 3);
   QDomDocument doc;
@@ -296,13 +305,34 @@ TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) 
   ASSERT_TRUE(shrink.HasGeometry());
   EXPECT_EQ(shrink.CrownShrinkId, written.CrownShrinkId);
   EXPECT_EQ(shrink.MinimalThicknessId, written.MinimalThicknessId);
+  EXPECT_EQ(shrink.ScrewAccessId, 17);
+  EXPECT_EQ(shrink.ShrinkValue, 0.3f);
   EXPECT_TRUE(shrink.IsMaxilla());
   EXPECT_FALSE(shrink.IsPontic());
-  ASSERT_NE(shrink.GetWorkLabel(), nullptr);
-  EXPECT_EQ(shrink.GetWorkLabel()->GetProtectionMask(), mask);
+  float dirA[3], dirB[3], perA[3], perB[3];
+  written.GetDirection(dirA);
+  shrink.GetDirection(dirB);
+  written.GetDirectionPerpendicular(perA);
+  shrink.GetDirectionPerpendicular(perB);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dirA[i], dirB[i]);
+    EXPECT_EQ(perA[i], perB[i]);
+  }
+  EXPECT_EQ(shrink.GetOuterMesh()->GetNumberOfPoints(), written.GetOuterMesh()->GetNumberOfPoints());
+  ASSERT_NE(shrink.GetInnerMesh(), nullptr);
+  EXPECT_EQ(shrink.GetInnerMesh()->GetNumberOfPolys(), written.GetInnerMesh()->GetNumberOfPolys());
+  EXPECT_EQ(shrink.GetBoundaryPoints()->GetNumberOfPoints(), written.GetBoundaryPoints()->GetNumberOfPoints());
+  EXPECT_GT(shrink.GetBoundaryPoints()->GetNumberOfLines(), 0);
+  ASSERT_NE(shrink.GetShrinkAreas(), nullptr);
+  EXPECT_EQ(shrink.GetShrinkAreas()->GetValue(7), 2);
+  ASSERT_NE(shrink.Secondary, nullptr) << "the nested partial shrink";
+  EXPECT_EQ(shrink.Secondary->GetOuterMesh()->GetNumberOfPoints(), written.GetOuterMesh()->GetNumberOfPoints());
+  EXPECT_NE(shrink.GetPillar(), nullptr);
+  EXPECT_NE(shrink.GetRootPillar(), nullptr) << "the partial shrink's copy of the pillar";
+  EXPECT_NE(shrink.GetRootPillar(), shrink.GetPillar());
   vtkNew<vtkPolyData> before, after;
-  written.BuildShrunkMesh(before);
-  shrink.BuildShrunkMesh(after);
+  written.GetStitchedMesh(before);
+  shrink.GetStitchedMesh(after);
   EXPECT_EQ(after->GetNumberOfPoints(), before->GetNumberOfPoints());
   EXPECT_EQ(BoundaryEdgeCount(after), 0) << "still closed against its bottom";
 
@@ -311,12 +341,37 @@ TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) 
   EXPECT_TRUE(pontic.IsPontic());
   EXPECT_EQ(pontic.GetInnerMesh(), nullptr);
 
-  // A mask that does not fit its working mesh fails the read.
-  QDomElement protection = read.documentElement().firstChildElement().firstChildElement("WorkProtection");
-  const std::int64_t other = save.AppendBytes("\1\1", 2);
-  xLoadProject longer(dir.path(), "p", 3);
-  longer.SetDataBytes(save.GetData());
-  protection.firstChild().setNodeValue(QByteArray(reinterpret_cast<const char*>(&other), 8).toBase64());
+  // A crown record past the data file fails the read.
+  QDomElement crown = read.documentElement().firstChildElement().firstChildElement("Crown");
+  const std::int64_t past = save.GetDataOffset() + 1000;
+  crown.firstChild().setNodeValue(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64());
   xCrownShrink damaged;
-  EXPECT_FALSE(damaged.ReadChildren(read.documentElement().firstChildElement(), &longer));
+  EXPECT_FALSE(damaged.ReadChildren(read.documentElement().firstChildElement(), &load));
+}
+
+TEST(CrownShrinks, AnOlderRecordsGeometryStillReads) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  const xCrownShrink& source = *f.record.CrownShrinks.at(0);
+  QTemporaryDir dir;
+  xSaveProject save(dir.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement element = doc.createElement("CrownShrink");
+  doc.appendChild(element);
+  const float up[3] = {0, 0, 1};
+  const char on = 1;
+  xSerialize::WriteBytes(doc, element, "Maxilla", &on, 1);
+  xSerialize::WriteArray32(doc, element, "Direction", up, 3);
+  WritePolyDataElement(doc, element, "OuterMesh", source.GetOuterMesh(), &save);
+  WritePolyDataElement(doc, element, "InnerMesh", source.GetInnerMesh(), &save);
+  WritePolyDataElement(doc, element, "WorkMesh", source.GetOuterMesh(), &save);
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  xCrownShrink old;
+  ASSERT_TRUE(old.ReadChildren(element, &load));
+  EXPECT_TRUE(old.IsMaxilla());
+  EXPECT_EQ(old.GetOuterMesh()->GetNumberOfPoints(), source.GetOuterMesh()->GetNumberOfPoints());
+  ASSERT_NE(old.GetInnerMesh(), nullptr);
+  EXPECT_FALSE(old.HasShrinkResult()) << "the working copy is dropped: it is shrunk afresh";
+  EXPECT_TRUE(old.IsDone());
 }
