@@ -336,10 +336,14 @@ bool xCrownShrink::ShrinkCrown(QString& message) {
 
   xPillar* tubePillar = GetRootPillar();
   if (tubePillar && TubeThickness > 0.0f) {
-    vtkNew<vtkPolyData> tube, curve;
+    // The booleans need closed bodies: the crown and the shrunk surface are each closed by the
+    // bottom, and the tube joins the closed shrunk crown, which then is the result.
+    vtkNew<vtkPolyData> closedCrown, closedResult, tube, curve;
+    CloseOnBottom(crown, false, closedCrown);
+    CloseOnBottom(result, true, closedResult);
     QString tubeMessage;
-    if (AddScrewAccessTube(crown, *tubePillar, result, tube, curve, tubeMessage)) {
-      resultLabel->SetMesh(result, false);
+    if (AddScrewAccessTube(closedCrown, *tubePillar, closedResult, tube, curve, tubeMessage)) {
+      resultLabel->SetMesh(closedResult, false);
       resultLabel->ProtectBoundary(false);
       resultLabel->ProtectNearMesh(tube, true, kTubeProtection);
       return true;
@@ -364,11 +368,12 @@ void xCrownShrink::FinalizeShrink(vtkImageData* image, vtkTransform* transform, 
   vtkNew<vtkPoints> trim;
   xMarginRings::OffsetLoopOnSurface(crown, boundaryPoints, kTrimInset, trim);
   xMeshLabel temp(QStringLiteral("Temp"), kTempKind, -1, surface, false);
-  // The cut runs against the insertion direction.
-  float against[3] = {-insDir[0], -insDir[1], -insDir[2]};
+  // The cut looks along the insertion direction (against the negated one): the side of the loop
+  // it faces is the crown's.
+  float along[3] = {insDir[0], insDir[1], insDir[2]};
   vtkNew<vtkPoints> loopOut;
   vtkNew<vtkPolyData> inside;
-  temp.CutInsideSplineLoop(trim, kResampleDistance, loopOut, inside, 0.0f, kCutAlongDirection, against, kSplineKind,
+  temp.CutInsideSplineLoop(trim, kResampleDistance, loopOut, inside, 0.0f, kCutAlongDirection, along, kSplineKind,
                            false, nullptr);
   if (inside->GetNumberOfPolys() == 0) return;
   DecimateMesh(inside, result, kDecimationRatio, nullptr, false, "Mesh Simplify", kAggressiveness);
@@ -398,10 +403,10 @@ bool xCrownShrink::CreatePartialShrink(vtkPolyData* loop) {
   xCutSelection::StripRequested = true;
   xCutSelection::StripOffset = kStripOffset;
   xMeshLabel temp(QStringLiteral("Temp"), kTempKind, -1, crown, false);
-  float against[3] = {-insDir[0], -insDir[1], -insDir[2]};
+  float along[3] = {insDir[0], insDir[1], insDir[2]};
   vtkNew<vtkPoints> loopOut;
   vtkNew<vtkPolyData> inside, outside;
-  temp.CutInsideSplineLoop(loopPoints, kPartialSpacing, loopOut, inside, 0.0f, kCutAlongDirection, against,
+  temp.CutInsideSplineLoop(loopPoints, kPartialSpacing, loopOut, inside, 0.0f, kCutAlongDirection, along,
                            kSplineKind, false, outside);
   xCutSelection::StripRequested = false;
   if (inside->GetNumberOfPolys() == 0 || outside->GetNumberOfPolys() == 0) return false;
@@ -428,6 +433,19 @@ bool xCrownShrink::CreateChildShrink(vtkPolyData* childCrown, vtkPolyData* botto
   return true;
 }
 
+void xCrownShrink::CloseOnBottom(vtkPolyData* surface, bool stitch, vtkPolyData* out) const {
+  std::vector<vtkPolyData*> parts{surface};
+  vtkNew<vtkPolyData> band;
+  if (crownBottom->GetNumberOfPolys() > 0) {
+    parts.push_back(crownBottom);
+    if (stitch && xBoundaryStitcher(insDir, 1.0f, 1).Stitch(surface, crownBottom, band, false)) parts.push_back(band);
+  }
+  vtkNew<vtkPolyData> joined;
+  ::AppendMeshes(parts, joined, false, false, false);
+  CleanMesh(joined, out, false, false, false, "Mesh Clean");
+  MakeOrientationConsistent(out, out, true);
+}
+
 void xCrownShrink::GetStitchedMesh(vtkPolyData* out) const {
   if (!out) return;
   const xCrownShrink& s = GetInnermost();
@@ -447,7 +465,8 @@ void xCrownShrink::GetStitchedMesh(vtkPolyData* out) const {
     CopyMesh(joined, out, false, false);
     return;
   }
-  if (s.pontic || s.crownBottom->GetNumberOfPolys() == 0) {
+  // A crown with its screw-access tube was closed on its bottom for the tube's booleans.
+  if (s.pontic || s.crownBottom->GetNumberOfPolys() == 0 || !HasBoundaryEdges(result)) {
     CopyMesh(result, out, false, false);
     return;
   }

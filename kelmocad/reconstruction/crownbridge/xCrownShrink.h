@@ -127,6 +127,8 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   void SetDirection(const float value[3]);
   // The rim of mesh that passes nearest to the margin line's first point.
   void MarginLoopOf(vtkPolyData* mesh, vtkPolyData* out) const;
+  // surface and the bottom (with a stitched band between them when stitch) in one merged mesh.
+  void CloseOnBottom(vtkPolyData* surface, bool stitch, vtkPolyData* out) const;
 
   vtkSmartPointer<vtkPolyData> boundaryPoints;
   vtkSmartPointer<vtkPolyData> crownBottom;

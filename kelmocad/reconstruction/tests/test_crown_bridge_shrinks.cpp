@@ -3,12 +3,17 @@
 // closed against the bottom (vtkFeatureEdges), nested shrinks, the profile band against the
 // frustum's closed-form area, and teeth whose objects are gone.
 
+#include "MeshFixtures.h"
 #include "ShrinkOpsFixture.h"
 #include "xBottomSurface.h"
+#include "xBoundaryStitcher.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xColor.h"
 #include "xCrownShrink.h"
 #include "xEmergencyProfile.h"
 #include "xLoadProject.h"
+#include "xMeshAppend.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
 #include "xPillar.h"
@@ -23,6 +28,7 @@
 #include <cmath>
 
 #include <QDomDocument>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <vtkIdList.h>
@@ -374,4 +380,132 @@ TEST(CrownShrinks, AnOlderRecordsGeometryStillReads) {
   ASSERT_NE(old.GetInnerMesh(), nullptr);
   EXPECT_FALSE(old.HasShrinkResult()) << "the working copy is dropped: it is shrunk afresh";
   EXPECT_TRUE(old.IsDone());
+}
+
+TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
+  struct Row {
+    bool pillar;
+    float tube;
+    bool tubeExpected;
+  };
+  size_t plainPolys = 0;
+  for (const Row& row : {Row{false, 0.2f, false}, Row{true, 0.0f, false}, Row{true, 0.2f, true}}) {
+    SCOPED_TRACE(testing::Message() << "pillar " << row.pillar << " tube " << row.tube);
+    Fixture f;  // for the document
+    // A dome of radius 5 over a low stump, joined at the margin by a band: a closed crown.  Fine
+    // rims: the one-row band to the shrunk rim 0.05 away folds over coarse chords.
+    vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(96, 96, 5.0);
+    vtkSmartPointer<vtkPolyData> stump = shrinkfixture::FrustumStump(0.0, 3.0, 2.0, 2.5, 96);
+    const float up[3] = {0, 0, 1};
+    vtkNew<vtkPolyData> band, bottom;
+    ASSERT_TRUE(xBoundaryStitcher(up, 1.0f, 1).Stitch(dome, stump, band, false));
+    std::vector<vtkPolyData*> parts{stump, band};
+    AppendMeshes(parts, bottom, false, false, false);
+    xCrownShrink shrink(dome, bottom, true, up, false, 0.05f);
+    if (row.pillar) {
+      auto pillar = std::make_shared<xPillar>(nullptr, true);
+      xPillarParameters params = pillar->GetParameters();
+      params.PillarOuterRadii = 1.2f;
+      params.PillarInnerRadii = 0.8f;
+      pillar->SetParams(params);
+      shrink.SetPillar(pillar);
+    }
+    QString message;
+    ASSERT_TRUE(shrink.Shrink(0.4f, 0.8f, row.tube, message)) << message.toStdString();
+    EXPECT_EQ(shrink.TubeThickness, row.tube);
+    xMeshLabel* result = shrink.GetShrinkResultLabel();
+    const size_t boundary = size_t(BoundaryEdgeCount(result->GetMesh()));
+    if (!row.tubeExpected) {
+      EXPECT_EQ(Protected(*result), boundary) << "only the rim is kept";
+      plainPolys = size_t(result->GetMesh()->GetNumberOfPolys());
+      continue;
+    }
+    EXPECT_GT(Protected(*result), boundary) << "the tube's points are kept too";
+    EXPECT_NE(size_t(result->GetMesh()->GetNumberOfPolys()), plainPolys);
+    EXPECT_NEAR(shrink.GetPillar()->GetAppliedOffset(), row.tube, 1e-6);
+    vtkNew<vtkPolyData> stitched;
+    shrink.GetStitchedMesh(stitched);
+    EXPECT_EQ(BoundaryEdgeCount(stitched), 0) << "the tube joins the crown closed on its bottom";
+  }
+}
+
+TEST(CrownShrinks, APartialShrinkOfACrownIsItsCopyAndAnswersForIt) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  xCrownShrink& shrink = *f.record.CrownShrinks.at(0);
+  shrink.MinimalThicknessId = 42;
+  shrink.CreateShrinkAreas(shrink.GetOuterMesh()->GetNumberOfPoints())->SetValue(3, 1);
+  shrink.SetPillar(std::make_shared<xPillar>(nullptr, true));
+  ASSERT_TRUE(shrink.CreatePartialShrink(nullptr));
+  ASSERT_NE(shrink.Secondary, nullptr);
+  const xCrownShrink& child = *shrink.Secondary;
+  EXPECT_EQ(child.GetOuterMesh()->GetNumberOfPoints(), shrink.GetOuterMesh()->GetNumberOfPoints());
+  EXPECT_EQ(child.GetInnerMesh()->GetNumberOfPolys(), shrink.GetInnerMesh()->GetNumberOfPolys());
+  EXPECT_EQ(child.GetBoundaryPoints()->GetNumberOfPoints(), shrink.GetBoundaryPoints()->GetNumberOfPoints());
+  EXPECT_EQ(child.MinimalThicknessId, 42);
+  EXPECT_TRUE(child.IsMaxilla());
+  ASSERT_NE(child.GetShrinkAreas(), nullptr);
+  EXPECT_EQ(child.GetShrinkAreas()->GetNumberOfTuples(), child.GetOuterMesh()->GetNumberOfPoints());
+  EXPECT_EQ(child.GetShrinkAreas()->GetValue(3), 0) << "painted afresh";
+  ASSERT_NE(child.GetPillar(), nullptr);
+  EXPECT_NE(child.GetPillar(), shrink.GetPillar()) << "a copy";
+  EXPECT_EQ(shrink.GetRootPillar(), child.GetPillar());
+
+  EXPECT_FALSE(shrink.HasShrinkResult());
+  shrink.Secondary->MinimalThicknessId = -1;
+  QString message;
+  ASSERT_TRUE(shrink.Secondary->Shrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+  EXPECT_TRUE(shrink.HasShrinkResult());
+  EXPECT_EQ(shrink.GetShrinkResultMesh(), child.GetShrinkResultMesh());
+  shrink.ResetShrinkResult();
+  EXPECT_FALSE(shrink.HasShrinkResult());
+  shrink.RemovePartialShrink();
+  EXPECT_EQ(shrink.Secondary, nullptr);
+}
+
+TEST(CrownShrinks, APonticsPartialShrinkIsThePartInsideTheLoopOnTheRestAndIsLogged) {
+  Fixture f;
+  QTemporaryDir folder;
+  xCADLog log((folder.path() + "/").toStdString());
+  xCADLog* previous = GetCADLog();
+  *GetCADLogSlot() = &log;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  xCrownShrink& pontic = *f.record.CrownShrinks.at(1);
+  ASSERT_TRUE(pontic.IsPontic());
+  EXPECT_GT(pontic.GetBoundaryPoints()->GetNumberOfPoints(), 8) << "the section at the centre height";
+  // A loop round the ball's top (the ball of radius 3 about (10, 0, 3)), 1.5 from the axis.
+  vtkNew<vtkPolyData> loop;
+  vtkNew<vtkPoints> points;
+  for (int i = 0; i < 32; ++i) {
+    const double a = 2.0 * M_PI * i / 32;
+    points->InsertNextPoint(10.0 + 1.5 * std::cos(a), 1.5 * std::sin(a), 3.0 + std::sqrt(9.0 - 2.25));
+  }
+  loop->SetPoints(points);
+  ASSERT_TRUE(pontic.CreatePartialShrink(loop));
+  *GetCADLogSlot() = previous;
+  ASSERT_NE(pontic.Secondary, nullptr);
+  const xCrownShrink& child = *pontic.Secondary;
+  EXPECT_FALSE(child.IsPontic());
+  double b[6];
+  child.GetOuterMesh()->GetBounds(b);
+  EXPECT_GT(b[4], 5.0) << "the cap inside the loop";
+  ASSERT_NE(child.GetInnerMesh(), nullptr);
+  const vtkIdType whole = pontic.GetOuterMesh()->GetNumberOfPolys();
+  EXPECT_GT(child.GetInnerMesh()->GetNumberOfPolys(), whole / 2) << "the rest of the pontic is its bottom";
+  double first[3];
+  child.GetBoundaryPoints()->GetPoint(0, first);
+  EXPECT_NEAR(std::hypot(first[0] - 10.0, first[1]), 1.5, 0.2) << "its margin is the rest's border at the loop";
+
+  QFile file(QString::fromStdString(log.GetPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  const QString count = QString::number(pontic.GetOuterMesh()->GetNumberOfPoints());
+  ASSERT_GE(lines.size(), 4 + 32 + 1);
+  EXPECT_EQ(lines[0], "CREATE PARTIAL SHRINK " + count);
+  EXPECT_EQ(lines[1], "pBoundaryPoints->GetPoints()->Reset();");
+  EXPECT_EQ(lines[2], "if(mpCrown->GetNumberOfPoints() == " + count + " && mpCrown->GetNumberOfPolys() == " +
+                          QString::number(whole) + ")");
+  EXPECT_EQ(lines[3], "{");
+  EXPECT_EQ(lines[4], "\tpBoundaryPoints->GetPoints()->InsertNextPoint(11.5, 0, 5.59808);");
+  EXPECT_EQ(lines[4 + 32], "}");
 }
