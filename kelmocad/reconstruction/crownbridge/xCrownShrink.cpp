@@ -493,7 +493,9 @@ QDomElement xCrownShrink::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   QDomElement element = doc.createElement(QStringLiteral("CrownShrink"));
   parent.appendChild(element);
   WriteShrinkKeys(doc, element, project);
-  resultLabel->WriteData(doc, element, project);
+  // A shrink without geometry (read from an older project) writes no meshes.
+  const bool withGeometry = project && HasGeometry();
+  if (withGeometry || resultLabel->GetNumberOfPoints() > 0) resultLabel->WriteData(doc, element, project);
   WriteArray32(doc, element, QStringLiteral("InsDir"), insDir, 3);
   WriteArray32(doc, element, QStringLiteral("InsDirPer"), insDirPer, 3);
   const char flags[2] = {pontic ? char(1) : char(0), maxilla ? char(1) : char(0)};
@@ -502,7 +504,7 @@ QDomElement xCrownShrink::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   WriteArray32(doc, element, QStringLiteral("MinimalThicknessId"), &MinimalThicknessId, 1);
   WriteArray32(doc, element, QStringLiteral("CrownShrinkId"), &CrownShrinkId, 1);
   WriteArray32(doc, element, QStringLiteral("ScrewAccessId"), &ScrewAccessId, 1);
-  if (project) {
+  if (withGeometry) {
     WriteLinesElement(doc, element, QStringLiteral("BoundaryPoints"), boundaryPoints, project);
     WritePolyDataElement(doc, element, QStringLiteral("CrownBottom"), crownBottom, project);
     WritePolyDataElement(doc, element, QStringLiteral("Crown"), crown, project);

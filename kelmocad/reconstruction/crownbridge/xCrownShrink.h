@@ -14,7 +14,8 @@
 // Element "CrownShrink": the base keys (xBaseShrink), the result label's "MeshLabel", "InsDir",
 // "InsDirPer" (3 floats), "Pontic", "Maxilla" (1 byte), "MinimalThicknessId", "CrownShrinkId",
 // "ScrewAccessId" (int32), "BoundaryPoints" (a line record), "CrownBottom" and "Crown" (mesh
-// records), then a nested "CrownShrink" (the partial shrink) and a "Pillar".  Older records'
+// records; the meshes and the label only for a shrink with geometry), then a nested "CrownShrink"
+// (the partial shrink) and a "Pillar".  Older records'
 // "Direction", "OuterMesh" and "InnerMesh" still read; their working copies ("WorkMesh",
 // "WorkProtection") are dropped: such a shrink is shrunk afresh.
 //
