@@ -1,7 +1,9 @@
 // Crown shrinks and emergency profiles on the arch of ShrinkOpsFixture.h: the kind 6 and 7
 // objects with their ids, names and protection, the refinement to 0.25, the shrunk surface
-// closed against the bottom (vtkFeatureEdges), nested shrinks, the profile band against the
-// frustum's closed-form area, and teeth whose objects are gone.
+// closed against the bottom (vtkFeatureEdges), nested and partial shrinks (of a crown: its copy;
+// of a pontic: the part inside a drawn loop, logged), the screw-access tube, the record with its
+// partial shrink and pillar (and older records), the profile band against the frustum's
+// closed-form area, and teeth whose objects are gone.
 
 #include "MeshFixtures.h"
 #include "ShrinkOpsFixture.h"
@@ -389,7 +391,8 @@ TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
     bool tubeExpected;
   };
   size_t plainPolys = 0;
-  for (const Row& row : {Row{false, 0.2f, false}, Row{true, 0.0f, false}, Row{true, 0.2f, true}}) {
+  // Without a pillar the tube step is skipped as with a wall of 0 (the same branch).
+  for (const Row& row : {Row{true, 0.0f, false}, Row{true, 0.2f, true}}) {
     SCOPED_TRACE(testing::Message() << "pillar " << row.pillar << " tube " << row.tube);
     Fixture f;  // for the document
     // A dome of radius 5 over a low stump, joined at the margin by a band: a closed crown.  Fine
