@@ -10,6 +10,9 @@
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCutSelection.h"
+#include "xDistanceMapOperations.h"
+#include "xImageRowPasses.h"
+#include "xImageSmoothing.h"
 #include "xIsoSurface.h"
 #include "xLineSelection.h"
 #include "xLoadProject.h"
@@ -56,6 +59,7 @@ constexpr int kRingPasses = 2;
 constexpr int kRingWindow = 2;
 constexpr int kPasses = 5;
 constexpr int kLabelPasses = 5;
+constexpr int kPonticSmoothing = 3;
 // The shrunk crown ends this far inside the margin line.
 constexpr float kTrimInset = -0.05f;
 constexpr double kResampleDistance = 0.025;
@@ -273,9 +277,16 @@ bool xCrownShrink::Shrink(float shrinkValue, float customShrinkValue, float tube
 }
 
 void xCrownShrink::ShrinkPontic() {
+  // The pontic's own signed map, smoothed, taken at -ShrinkValue: a uniform inward offset.
+  vtkNew<vtkImageData> image;
+  const float margins[6] = {0, 0, 0, 0, 0, 0};
+  const DistanceMapLimits limits = ComputeDistanceMap(crown, image, ShrinkValue + kMapReachPad, true, margins,
+                                                      kMapResolution, Tr("Pontic Distance Map"));
+  if (limits.second <= 0.0) return;
+  FixDistanceSignAlongRows(image, limits.second);
+  SmoothImageMasked(image, kPonticSmoothing, nullptr);
   vtkNew<vtkPolyData> work;
-  const double axis[3] = {insDir[0], insDir[1], insDir[2]};
-  if (!ShrinkClosedSurface(crown, axis, work, true)) return;
+  if (!ExtractIsoSurface(image, -ShrinkValue, work)) return;
   ExtractLargestRegion(work, work);
   MakeOrientationConsistent(work, work, true);
   DecimateMesh(work, work, kDecimationRatio, nullptr, true, "Mesh Simplify", kAggressiveness);

@@ -61,6 +61,14 @@ double LongestEdgeAbove(vtkPolyData* mesh, double zMin) {
   return longest;
 }
 
+// The radius of the ball of the mesh's volume.
+double EquivalentRadius(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI));
+}
+
 size_t Protected(const xMeshLabel& label) {
   const auto& mask = label.GetProtectionMask();
   return size_t(std::count(mask.begin(), mask.end(), std::uint8_t(1)));
@@ -131,11 +139,8 @@ TEST(CrownShrinks, PostprocessingMakesShrunkCrownsProtectedOnTheBottomEachTimeIt
     EXPECT_EQ(object->GetName(), f.Find(f.record.CrownMergedId.at(tooth))->GetName());
     if (tooth == 1) {
       EXPECT_TRUE(object->GetProtectionMask().empty()) << "a pontic has no bottom to keep";
-      // Its crown surface (the closed ball of radius 3) moved inward by the shrink value.
-      vtkNew<vtkMassProperties> mass;
-      mass->SetInputData(object->GetMesh());
-      mass->Update();
-      EXPECT_NEAR(std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI)), 3.0 - 0.4, 0.05);
+      // Its crown surface (the closed, faceted ball of radius 3) moved inward by the shrink value.
+      EXPECT_NEAR(EquivalentRadius(object->GetMesh()), EquivalentRadius(shrink.GetOuterMesh()) - 0.4, 0.02);
       continue;
     }
     // Exactly the bottom's points are protected: the stump's 49 and nothing of the crown.
@@ -189,10 +194,7 @@ TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsResult) {
   vtkNew<vtkPolyData> shrunk;
   outer.GetStitchedMesh(shrunk);
   // The nested shrink's surface (the pontic ball, moved inward), not the outer's.
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(shrunk);
-  mass->Update();
-  EXPECT_NEAR(std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI)), 3.0 - 0.4, 0.05);
+  EXPECT_NEAR(EquivalentRadius(shrunk), EquivalentRadius(ball) - 0.4, 0.02);
 
   // A shrink read back from a project has no geometry: its shrink object stands in.
   xCrownShrink loaded;
