@@ -16,6 +16,7 @@
 #include "xDocument.h"
 #include "xEmergencyProfile.h"
 #include "xLoopSurfaces.h"
+#include "MessageSink.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshClipping.h"
@@ -198,8 +199,17 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
       auto surface = vtkSmartPointer<vtkPolyData>::New();
       if (BuildBottomSurface(*bottom, surface)) item.bottomSurface = surface;
     }
+    // A shrink that the tools have not shrunk yet is shrunk with its own values.  One that fails
+    // says why and keeps its crown unshrunk.
+    xCrownShrink& innermost = item.shrink->GetInnermost();
+    if (innermost.HasGeometry() && !innermost.HasShrinkResult()) {
+      QString message;
+      if (!innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, message) &&
+          !message.isEmpty())
+        vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"), message);
+    }
     // A shrink without geometry of its own reads its document object: here, not in the job.
-    if (!item.shrink->GetInnermost().HasGeometry()) item.shrink->BuildShrunkMesh(item.mesh);
+    if (!innermost.HasGeometry()) item.shrink->GetStitchedMesh(item.mesh);
     items.emplace(id, std::move(item));
   }
   if (items.empty()) {
@@ -209,7 +219,7 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
   if (!RunJob(
           [&items] {
             for (auto& entry : items)
-              if (entry.second.shrink->GetInnermost().HasGeometry()) entry.second.shrink->BuildShrunkMesh(entry.second.mesh);
+              if (entry.second.shrink->GetInnermost().HasGeometry()) entry.second.shrink->GetStitchedMesh(entry.second.mesh);
           },
           QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Shrink Postprocessing")))
     return false;
@@ -221,7 +231,8 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
     item.shrink->ShrinkedId = item.object->GetId();
     if (item.bottomSurface) {
       item.object->ProtectNearMesh(item.bottomSurface, false, kOnSurface);
-      if (xMeshLabel* work = item.shrink->GetWorkLabel()) item.object->ProtectFromLabel(work, true, true);
+      if (item.shrink->GetInnermost().HasShrinkResult())
+        item.object->ProtectFromLabel(item.shrink->GetShrinkResultLabel(), true, true);
     }
     created.push_back(item.object);
   }

@@ -46,6 +46,7 @@ class xBaseShrink {
   static constexpr int kMapResolution = 150;
   static constexpr double kMapVoxelSize = 0.08;
   static constexpr float kMinThicknessRim = 0.2f;
+  static constexpr float kDecimationRatio = 0.3f;
 
   // S(x, k) = (x - x k) / (k - 2 |x| k + 1) on [-1, 1]: -1, 0 and 1 stay; k = 0 is the identity,
   // k < 0 rises faster near 0; at k = -1 (a step) x = 0 answers 0.

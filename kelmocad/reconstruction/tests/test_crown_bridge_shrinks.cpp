@@ -1,25 +1,36 @@
 // Crown shrinks and emergency profiles on the arch of ShrinkOpsFixture.h: the kind 6 and 7
 // objects with their ids, names and protection, the refinement to 0.25, the shrunk surface
-// closed against the bottom (vtkFeatureEdges), nested shrinks, the profile band against the
-// frustum's closed-form area, and teeth whose objects are gone.
+// closed against the bottom (vtkFeatureEdges), nested and partial shrinks (of a crown: its copy;
+// of a pontic: the part inside a drawn loop, logged), the screw-access tube, the record with its
+// partial shrink and pillar (and older records), the profile band against the frustum's
+// closed-form area, and teeth whose objects are gone.
 
+#include "MeshFixtures.h"
 #include "ShrinkOpsFixture.h"
 #include "xBottomSurface.h"
+#include "xBoundaryStitcher.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xColor.h"
 #include "xCrownShrink.h"
 #include "xEmergencyProfile.h"
 #include "xLoadProject.h"
+#include "xMeshAppend.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
+#include "xPillar.h"
+#include "xProjectElements.h"
 #include "xSaveProject.h"
 
 #include <vtkMassProperties.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <QDomDocument>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <vtkIdList.h>
@@ -48,6 +59,14 @@ double LongestEdgeAbove(vtkPolyData* mesh, double zMin) {
     }
   }
   return longest;
+}
+
+// The radius of the ball of the mesh's volume.
+double EquivalentRadius(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI));
 }
 
 size_t Protected(const xMeshLabel& label) {
@@ -94,7 +113,7 @@ TEST(CrownShrinks, OneRefinedShrinkObjectPerMergedCrownBottomsFirstThenThePontic
 
   // The shrunk surface of a tooth on a bottom: crown, band and turned bottom make one closed skin.
   vtkNew<vtkPolyData> shrunk;
-  f.record.CrownShrinks.at(0)->BuildShrunkMesh(shrunk);
+  f.record.CrownShrinks.at(0)->GetStitchedMesh(shrunk);
   EXPECT_GT(shrunk->GetNumberOfCells(), 0);
   EXPECT_EQ(BoundaryEdgeCount(shrunk), 0) << "closed and manifold along the stitched margin";
 }
@@ -120,11 +139,8 @@ TEST(CrownShrinks, PostprocessingMakesShrunkCrownsProtectedOnTheBottomEachTimeIt
     EXPECT_EQ(object->GetName(), f.Find(f.record.CrownMergedId.at(tooth))->GetName());
     if (tooth == 1) {
       EXPECT_TRUE(object->GetProtectionMask().empty()) << "a pontic has no bottom to keep";
-      // Its crown surface (the closed ball of radius 3) moved inward by the shrink value.
-      vtkNew<vtkMassProperties> mass;
-      mass->SetInputData(object->GetMesh());
-      mass->Update();
-      EXPECT_NEAR(std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI)), 3.0 - 0.4, 0.05);
+      // Its crown surface (the closed, faceted ball of radius 3) moved inward by the shrink value.
+      EXPECT_NEAR(EquivalentRadius(object->GetMesh()), EquivalentRadius(shrink.GetOuterMesh()) - 0.4, 0.02);
       continue;
     }
     // Exactly the bottom's points are protected: the stump's 49 and nothing of the crown.
@@ -161,7 +177,7 @@ TEST(CrownShrinks, TeethWhoseCrownsAreGoneAreSkippedAndNoMapEntryIsInserted) {
   EXPECT_TRUE(empty.record.CrownMergedId.empty());
 }
 
-TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsWorkLabel) {
+TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsResult) {
   Fixture f;
   ASSERT_TRUE(f.record.CreateCrownShrinks(false));
   xCrownShrink& outer = *f.record.CrownShrinks.at(0);
@@ -171,22 +187,22 @@ TEST(CrownShrinks, TheInnermostNestedShrinkBuildsTheSurfaceAndLendsItsWorkLabel)
   const float up[3] = {0, 0, 1};
   outer.Secondary = std::make_unique<xCrownShrink>(ball, nullptr, true, up, true, 0.05f);
   EXPECT_EQ(&outer.GetInnermost(), outer.Secondary.get());
-  EXPECT_EQ(outer.GetWorkLabel(), outer.Secondary->GetWorkLabel());
+  QString message;
+  ASSERT_TRUE(outer.Secondary->Shrink(0.4f, 0.8f, 0.2f, message)) << message.toStdString();
+  EXPECT_EQ(outer.GetShrinkResultLabel(), outer.Secondary->GetShrinkResultLabel());
+  EXPECT_TRUE(outer.HasShrinkResult());
   vtkNew<vtkPolyData> shrunk;
-  outer.BuildShrunkMesh(shrunk);
+  outer.GetStitchedMesh(shrunk);
   // The nested shrink's surface (the pontic ball, moved inward), not the outer's.
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(shrunk);
-  mass->Update();
-  EXPECT_NEAR(std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI)), 3.0 - 0.4, 0.05);
+  EXPECT_NEAR(EquivalentRadius(shrunk), EquivalentRadius(ball) - 0.4, 0.02);
 
   // A shrink read back from a project has no geometry: its shrink object stands in.
   xCrownShrink loaded;
   loaded.CrownShrinkId = outer.CrownShrinkId;
   loaded.Secondary = std::make_unique<xCrownShrink>();
-  EXPECT_EQ(loaded.GetWorkLabel(), nullptr);
+  EXPECT_FALSE(loaded.HasShrinkResult());
   vtkNew<vtkPolyData> fromObject;
-  loaded.BuildShrunkMesh(fromObject);
+  loaded.GetStitchedMesh(fromObject);
   EXPECT_EQ(fromObject->GetNumberOfPoints(), f.Find(outer.CrownShrinkId)->GetNumberOfPoints());
 }
 
@@ -273,12 +289,15 @@ TEST(CrownShrinks, PonticOnlyTeethGetShrinksButNoProfilesAbutmentsOrSurface) {
   EXPECT_EQ(f.record.Overpress->CrownId.size(), 3u);
 }
 
-TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) {
+TEST(CrownShrinks, AShrinkWithItsPartialShrinkAndPillarReadsBackAsItWasWritten) {
   Fixture f;
   ASSERT_TRUE(f.record.CreateCrownShrinks(false));
   xCrownShrink& written = *f.record.CrownShrinks.at(0);
-  auto& mask = written.GetWorkLabel()->GetProtectionMask();
-  mask[7] = 1;  // as a shrinking tool would
+  written.ShrinkValue = 0.3f;
+  written.ScrewAccessId = 17;
+  written.CreateShrinkAreas(written.GetOuterMesh()->GetNumberOfPoints())->SetValue(7, 2);
+  written.SetPillar(std::make_shared<xPillar>(nullptr, true));
+  ASSERT_TRUE(written.CreatePartialShrink(nullptr));
   QTemporaryDir dir;
   xSaveProject save(dir.path(), "p", 3);
   QDomDocument doc;
@@ -296,13 +315,34 @@ TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) 
   ASSERT_TRUE(shrink.HasGeometry());
   EXPECT_EQ(shrink.CrownShrinkId, written.CrownShrinkId);
   EXPECT_EQ(shrink.MinimalThicknessId, written.MinimalThicknessId);
+  EXPECT_EQ(shrink.ScrewAccessId, 17);
+  EXPECT_EQ(shrink.ShrinkValue, 0.3f);
   EXPECT_TRUE(shrink.IsMaxilla());
   EXPECT_FALSE(shrink.IsPontic());
-  ASSERT_NE(shrink.GetWorkLabel(), nullptr);
-  EXPECT_EQ(shrink.GetWorkLabel()->GetProtectionMask(), mask);
+  float dirA[3], dirB[3], perA[3], perB[3];
+  written.GetDirection(dirA);
+  shrink.GetDirection(dirB);
+  written.GetDirectionPerpendicular(perA);
+  shrink.GetDirectionPerpendicular(perB);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dirA[i], dirB[i]);
+    EXPECT_EQ(perA[i], perB[i]);
+  }
+  EXPECT_EQ(shrink.GetOuterMesh()->GetNumberOfPoints(), written.GetOuterMesh()->GetNumberOfPoints());
+  ASSERT_NE(shrink.GetInnerMesh(), nullptr);
+  EXPECT_EQ(shrink.GetInnerMesh()->GetNumberOfPolys(), written.GetInnerMesh()->GetNumberOfPolys());
+  EXPECT_EQ(shrink.GetBoundaryPoints()->GetNumberOfPoints(), written.GetBoundaryPoints()->GetNumberOfPoints());
+  EXPECT_GT(shrink.GetBoundaryPoints()->GetNumberOfLines(), 0);
+  ASSERT_NE(shrink.GetShrinkAreas(), nullptr);
+  EXPECT_EQ(shrink.GetShrinkAreas()->GetValue(7), 2);
+  ASSERT_NE(shrink.Secondary, nullptr) << "the nested partial shrink";
+  EXPECT_EQ(shrink.Secondary->GetOuterMesh()->GetNumberOfPoints(), written.GetOuterMesh()->GetNumberOfPoints());
+  EXPECT_NE(shrink.GetPillar(), nullptr);
+  EXPECT_NE(shrink.GetRootPillar(), nullptr) << "the partial shrink's copy of the pillar";
+  EXPECT_NE(shrink.GetRootPillar(), shrink.GetPillar());
   vtkNew<vtkPolyData> before, after;
-  written.BuildShrunkMesh(before);
-  shrink.BuildShrunkMesh(after);
+  written.GetStitchedMesh(before);
+  shrink.GetStitchedMesh(after);
   EXPECT_EQ(after->GetNumberOfPoints(), before->GetNumberOfPoints());
   EXPECT_EQ(BoundaryEdgeCount(after), 0) << "still closed against its bottom";
 
@@ -311,12 +351,166 @@ TEST(CrownShrinks, AShrinkWithItsGeometryReadsBackFromTheProjectAsItWasWritten) 
   EXPECT_TRUE(pontic.IsPontic());
   EXPECT_EQ(pontic.GetInnerMesh(), nullptr);
 
-  // A mask that does not fit its working mesh fails the read.
-  QDomElement protection = read.documentElement().firstChildElement().firstChildElement("WorkProtection");
-  const std::int64_t other = save.AppendBytes("\1\1", 2);
-  xLoadProject longer(dir.path(), "p", 3);
-  longer.SetDataBytes(save.GetData());
-  protection.firstChild().setNodeValue(QByteArray(reinterpret_cast<const char*>(&other), 8).toBase64());
+  // A crown record past the data file fails the read.
+  QDomElement crown = read.documentElement().firstChildElement().firstChildElement("Crown");
+  const std::int64_t past = save.GetDataOffset() + 1000;
+  crown.firstChild().setNodeValue(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64());
   xCrownShrink damaged;
-  EXPECT_FALSE(damaged.ReadChildren(read.documentElement().firstChildElement(), &longer));
+  EXPECT_FALSE(damaged.ReadChildren(read.documentElement().firstChildElement(), &load));
+}
+
+TEST(CrownShrinks, AnOlderRecordsGeometryStillReads) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  const xCrownShrink& source = *f.record.CrownShrinks.at(0);
+  QTemporaryDir dir;
+  xSaveProject save(dir.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement element = doc.createElement("CrownShrink");
+  doc.appendChild(element);
+  const float up[3] = {0, 0, 1};
+  const char on = 1;
+  xSerialize::WriteBytes(doc, element, "Maxilla", &on, 1);
+  xSerialize::WriteArray32(doc, element, "Direction", up, 3);
+  WritePolyDataElement(doc, element, "OuterMesh", source.GetOuterMesh(), &save);
+  WritePolyDataElement(doc, element, "InnerMesh", source.GetInnerMesh(), &save);
+  WritePolyDataElement(doc, element, "WorkMesh", source.GetOuterMesh(), &save);
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  xCrownShrink old;
+  ASSERT_TRUE(old.ReadChildren(element, &load));
+  EXPECT_TRUE(old.IsMaxilla());
+  EXPECT_EQ(old.GetOuterMesh()->GetNumberOfPoints(), source.GetOuterMesh()->GetNumberOfPoints());
+  ASSERT_NE(old.GetInnerMesh(), nullptr);
+  EXPECT_FALSE(old.HasShrinkResult()) << "the working copy is dropped: it is shrunk afresh";
+  EXPECT_TRUE(old.IsDone());
+}
+
+TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
+  struct Row {
+    bool pillar;
+    float tube;
+    bool tubeExpected;
+  };
+  size_t plainPolys = 0;
+  // Without a pillar the tube step is skipped as with a wall of 0 (the same branch).
+  for (const Row& row : {Row{true, 0.0f, false}, Row{true, 0.2f, true}}) {
+    SCOPED_TRACE(testing::Message() << "pillar " << row.pillar << " tube " << row.tube);
+    Fixture f;  // for the document
+    // A dome of radius 5 over a low stump, joined at the margin by a band: a closed crown.  Fine
+    // rims: the one-row band to the shrunk rim 0.05 away folds over coarse chords.
+    vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(96, 96, 5.0);
+    vtkSmartPointer<vtkPolyData> stump = shrinkfixture::FrustumStump(0.0, 3.0, 2.0, 2.5, 96);
+    const float up[3] = {0, 0, 1};
+    vtkNew<vtkPolyData> band, bottom;
+    ASSERT_TRUE(xBoundaryStitcher(up, 1.0f, 1).Stitch(dome, stump, band, false));
+    std::vector<vtkPolyData*> parts{stump, band};
+    AppendMeshes(parts, bottom, false, false, false);
+    xCrownShrink shrink(dome, bottom, true, up, false, 0.05f);
+    if (row.pillar) {
+      auto pillar = std::make_shared<xPillar>(nullptr, true);
+      xPillarParameters params = pillar->GetParameters();
+      params.PillarOuterRadii = 1.2f;
+      params.PillarInnerRadii = 0.8f;
+      pillar->SetParams(params);
+      shrink.SetPillar(pillar);
+    }
+    QString message;
+    ASSERT_TRUE(shrink.Shrink(0.4f, 0.8f, row.tube, message)) << message.toStdString();
+    EXPECT_EQ(shrink.TubeThickness, row.tube);
+    xMeshLabel* result = shrink.GetShrinkResultLabel();
+    const size_t boundary = size_t(BoundaryEdgeCount(result->GetMesh()));
+    if (!row.tubeExpected) {
+      EXPECT_EQ(Protected(*result), boundary) << "only the rim is kept";
+      plainPolys = size_t(result->GetMesh()->GetNumberOfPolys());
+      continue;
+    }
+    EXPECT_GT(Protected(*result), boundary) << "the tube's points are kept too";
+    EXPECT_NE(size_t(result->GetMesh()->GetNumberOfPolys()), plainPolys);
+    EXPECT_NEAR(shrink.GetPillar()->GetAppliedOffset(), row.tube, 1e-6);
+    vtkNew<vtkPolyData> stitched;
+    shrink.GetStitchedMesh(stitched);
+    EXPECT_EQ(BoundaryEdgeCount(stitched), 0) << "the tube joins the crown closed on its bottom";
+  }
+}
+
+TEST(CrownShrinks, APartialShrinkOfACrownIsItsCopyAndAnswersForIt) {
+  Fixture f;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  xCrownShrink& shrink = *f.record.CrownShrinks.at(0);
+  shrink.MinimalThicknessId = 42;
+  shrink.CreateShrinkAreas(shrink.GetOuterMesh()->GetNumberOfPoints())->SetValue(3, 1);
+  shrink.SetPillar(std::make_shared<xPillar>(nullptr, true));
+  ASSERT_TRUE(shrink.CreatePartialShrink(nullptr));
+  ASSERT_NE(shrink.Secondary, nullptr);
+  const xCrownShrink& child = *shrink.Secondary;
+  EXPECT_EQ(child.GetOuterMesh()->GetNumberOfPoints(), shrink.GetOuterMesh()->GetNumberOfPoints());
+  EXPECT_EQ(child.GetInnerMesh()->GetNumberOfPolys(), shrink.GetInnerMesh()->GetNumberOfPolys());
+  EXPECT_EQ(child.GetBoundaryPoints()->GetNumberOfPoints(), shrink.GetBoundaryPoints()->GetNumberOfPoints());
+  EXPECT_EQ(child.MinimalThicknessId, 42);
+  EXPECT_TRUE(child.IsMaxilla());
+  ASSERT_NE(child.GetShrinkAreas(), nullptr);
+  EXPECT_EQ(child.GetShrinkAreas()->GetNumberOfTuples(), child.GetOuterMesh()->GetNumberOfPoints());
+  EXPECT_EQ(child.GetShrinkAreas()->GetValue(3), 0) << "painted afresh";
+  ASSERT_NE(child.GetPillar(), nullptr);
+  EXPECT_NE(child.GetPillar(), shrink.GetPillar()) << "a copy";
+  EXPECT_EQ(shrink.GetRootPillar(), child.GetPillar());
+
+  EXPECT_FALSE(shrink.HasShrinkResult());
+  shrink.Secondary->MinimalThicknessId = -1;
+  QString message;
+  ASSERT_TRUE(shrink.Secondary->Shrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+  EXPECT_TRUE(shrink.HasShrinkResult());
+  EXPECT_EQ(shrink.GetShrinkResultMesh(), child.GetShrinkResultMesh());
+  shrink.ResetShrinkResult();
+  EXPECT_FALSE(shrink.HasShrinkResult());
+  shrink.RemovePartialShrink();
+  EXPECT_EQ(shrink.Secondary, nullptr);
+}
+
+TEST(CrownShrinks, APonticsPartialShrinkIsThePartInsideTheLoopOnTheRestAndIsLogged) {
+  Fixture f;
+  QTemporaryDir folder;
+  xCADLog log((folder.path() + "/").toStdString());
+  xCADLog* previous = GetCADLog();
+  *GetCADLogSlot() = &log;
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  xCrownShrink& pontic = *f.record.CrownShrinks.at(1);
+  ASSERT_TRUE(pontic.IsPontic());
+  EXPECT_GT(pontic.GetBoundaryPoints()->GetNumberOfPoints(), 8) << "the section at the centre height";
+  // A loop round the ball's top (the ball of radius 3 about (10, 0, 3)), 1.5 from the axis.
+  vtkNew<vtkPolyData> loop;
+  vtkNew<vtkPoints> points;
+  for (int i = 0; i < 32; ++i) {
+    const double a = 2.0 * M_PI * i / 32;
+    points->InsertNextPoint(10.0 + 1.5 * std::cos(a), 1.5 * std::sin(a), 3.0 + std::sqrt(9.0 - 2.25));
+  }
+  loop->SetPoints(points);
+  ASSERT_TRUE(pontic.CreatePartialShrink(loop));
+  *GetCADLogSlot() = previous;
+  ASSERT_NE(pontic.Secondary, nullptr);
+  const xCrownShrink& child = *pontic.Secondary;
+  EXPECT_FALSE(child.IsPontic());
+  double b[6];
+  child.GetOuterMesh()->GetBounds(b);
+  EXPECT_GT(b[4], 5.0) << "the cap inside the loop";
+  ASSERT_NE(child.GetInnerMesh(), nullptr);
+  const vtkIdType whole = pontic.GetOuterMesh()->GetNumberOfPolys();
+  EXPECT_GT(child.GetInnerMesh()->GetNumberOfPolys(), whole / 2) << "the rest of the pontic is its bottom";
+  double first[3];
+  child.GetBoundaryPoints()->GetPoint(0, first);
+  EXPECT_NEAR(std::hypot(first[0] - 10.0, first[1]), 1.5, 0.2) << "its margin is the rest's border at the loop";
+
+  QFile file(QString::fromStdString(log.GetPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  const QString count = QString::number(pontic.GetOuterMesh()->GetNumberOfPoints());
+  ASSERT_GE(lines.size(), 4 + 32 + 1);
+  EXPECT_EQ(lines[0], "CREATE PARTIAL SHRINK " + count);
+  EXPECT_EQ(lines[1], "pBoundaryPoints->GetPoints()->Reset();");
+  EXPECT_EQ(lines[2], "if(mpCrown->GetNumberOfPoints() == " + count + " && mpCrown->GetNumberOfPolys() == " +
+                          QString::number(whole) + ")");
+  EXPECT_EQ(lines[3], "{");
+  EXPECT_EQ(lines[4], "\tpBoundaryPoints->GetPoints()->InsertNextPoint(11.5, 0, 5.59808);");
+  EXPECT_EQ(lines[4 + 32], "}");
 }
