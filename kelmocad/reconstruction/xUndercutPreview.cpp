@@ -15,6 +15,7 @@
 #include "xImageRowPasses.h"
 #include "xImageSmoothing.h"
 #include "xMeshAccess.h"
+#include "xMeshCleaning.h"
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
 #include "xMeshRayCaster.h"
@@ -239,9 +240,11 @@ bool xUndercutPreview::ComputeUndercutVolume(xMeshLabel* meshObject, xVolumeLabe
 
   // Rows of the aligned frame run against the direction: from the side the part comes from into
   // the model's shadow.
+  // An open scan has no inside to sign: its shell alone casts the shadow.
+  const bool closed = !HasBoundaryEdges(copy);
   const float margin = static_cast<float>(std::max(o + s, o + r));
   const DistanceMapLimits limits =
-      ComputeDistanceMapAligned(copy, volume, frameTransform, direction, margin, bounds, sampleCount, true, title);
+      ComputeDistanceMapAligned(copy, volume, frameTransform, direction, margin, bounds, sampleCount, closed, title);
   if (limits.second <= 0.0 || !volume->GetPointData()->GetScalars()) return false;
   const double cap = limits.second;
 
