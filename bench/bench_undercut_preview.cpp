@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 #include <vtkCellArray.h>
-#include <vtkLoopSubdivisionFilter.h>
 #include <vtkMath.h>
 #include <vtkMultiThreader.h>
 #include <vtkNew.h>
@@ -32,8 +31,7 @@
 #include <random>
 #include <vector>
 
-#include "../geometry/tests/peer/xArchivedMeshes.h"
-#include "BenchMeshes.h"
+#include "BenchBunny.h"
 #include "BenchQt.h"
 #include "BenchTiming.h"
 #include "xMeshAccess.h"
@@ -62,21 +60,7 @@ using Iterator = std::vector<Triangle>::const_iterator;
 using Primitive = CGAL::AABB_triangle_primitive<Kernel, Iterator>;
 using Tree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, Primitive>>;
 
-vtkSmartPointer<vtkPolyData> Mesh() {
-  static vtkSmartPointer<vtkPolyData> mesh = [] {
-    if (benchtiming::Smoke()) return benchmeshes::SphereMesh(24, 24).Build();
-    QTemporaryDir dir;
-    vtkSmartPointer<vtkPolyData> bunny = vltest::ReadArchivedOff<vtkPolyData>(dir, "bunny00.off");
-    if (!bunny) return vtkSmartPointer<vtkPolyData>();
-    vtkNew<vtkLoopSubdivisionFilter> loop;
-    loop->SetInputData(bunny);
-    loop->SetNumberOfSubdivisions(1);
-    loop->Update();
-    vtkSmartPointer<vtkPolyData> fine = loop->GetOutput();
-    return fine;
-  }();
-  return mesh;
-}
+vtkSmartPointer<vtkPolyData> Mesh() { return benchmeshes::LoopedBunny(); }
 
 std::vector<Triangle> Triangles(vtkPolyData* mesh) {
   std::vector<Triangle> out;
