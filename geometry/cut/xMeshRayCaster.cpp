@@ -1,7 +1,8 @@
 #include "xMeshRayCaster.h"
 
+#include "xMeshAccess.h"
+
 #include <vtkCellArray.h>
-#include <vtkCellArrayIterator.h>
 #include <vtkFloatArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -25,18 +26,7 @@ xMeshRayCaster::xMeshRayCaster(vtkPolyData* input) : mesh(input) {
   if (pointCount > static_cast<vtkIdType>(std::numeric_limits<std::uint32_t>::max())) return;
 
   triangles.reserve(3 * static_cast<std::size_t>(mesh->GetNumberOfPolys()));
-  auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
-  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-    vtkIdType n = 0;
-    const vtkIdType* ids = nullptr;
-    it->GetCurrentCell(n, ids);
-    if (n != 3) continue;
-    bool valid = true;
-    for (int k = 0; k < 3; ++k) valid = valid && ids[k] >= 0 && ids[k] < pointCount;
-    if (!valid) continue;
-    for (int k = 0; k < 3; ++k) triangles.push_back(static_cast<std::uint32_t>(ids[k]));
-  }
-  if (triangles.empty()) return;
+  if (!CollectTriangleIds(mesh, triangles)) return;
 
   auto* floats = vtkFloatArray::SafeDownCast(mesh->GetPoints()->GetData());
   if (floats && floats->GetNumberOfComponents() == 3) {
