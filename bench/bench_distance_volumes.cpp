@@ -23,7 +23,6 @@
 #include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkImageGaussianSmooth.h>
-#include <vtkLoopSubdivisionFilter.h>
 #include <vtkMultiThreader.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -41,8 +40,7 @@
 #include <memory>
 #include <vector>
 
-#include "../geometry/tests/peer/xArchivedMeshes.h"
-#include "BenchMeshes.h"
+#include "BenchBunny.h"
 #include "BenchTiming.h"
 #include "xDistanceMapOperations.h"
 #include "xImageSmoothing.h"
@@ -66,21 +64,7 @@ struct EightThreads {
 };
 
 // The bunny after one Loop pass; in a smoke run a small sphere.
-vtkSmartPointer<vtkPolyData> Mesh() {
-  static vtkSmartPointer<vtkPolyData> mesh = [] {
-    if (benchtiming::Smoke()) return benchmeshes::SphereMesh(24, 24).Build();
-    QTemporaryDir dir;
-    vtkSmartPointer<vtkPolyData> bunny = vltest::ReadArchivedOff<vtkPolyData>(dir, "bunny00.off");
-    if (!bunny) return vtkSmartPointer<vtkPolyData>();
-    vtkNew<vtkLoopSubdivisionFilter> loop;
-    loop->SetInputData(bunny);
-    loop->SetNumberOfSubdivisions(1);
-    loop->Update();
-    vtkSmartPointer<vtkPolyData> fine = loop->GetOutput();
-    return fine;
-  }();
-  return mesh;
-}
+vtkSmartPointer<vtkPolyData> Mesh() { return benchmeshes::LoopedBunny(); }
 
 int Samples() { return benchtiming::Sized(200, 30); }
 

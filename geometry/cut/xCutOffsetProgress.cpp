@@ -1,5 +1,6 @@
 #include "xCutOffsetProgress.h"
 
+#include "xMeshAccess.h"
 #include "xMeshNormals.h"
 #include "xPointSearches.h"
 #include "xPointSequences.h"
@@ -135,18 +136,6 @@ void BoxMean(const Grid& grid, const std::vector<double>& values, std::vector<do
   }
 }
 
-bool CollectTriangles(vtkPolyData* mesh, std::vector<std::uint32_t>& triangles) {
-  if (!mesh || !mesh->GetPolys()) return false;
-  auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
-  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-    vtkIdType n = 0;
-    const vtkIdType* ids = nullptr;
-    it->GetCurrentCell(n, ids);
-    if (n != 3) continue;
-    for (int k = 0; k < 3; ++k) triangles.push_back(static_cast<std::uint32_t>(ids[k]));
-  }
-  return !triangles.empty();
-}
 
 // How often the segment from a to b crosses the triangles.
 int CountCrossings(const xTriangleBVH& bvh, const xTriangleSource& source, const double a[3],
@@ -272,7 +261,7 @@ Status xCutOffsetProgress::Outside(vtkPolyData* cuttingMesh, vtkImageData* volum
 
   // 1. Triangles and hierarchy over a float copy of the points.
   std::vector<std::uint32_t> triangles;
-  if (!cuttingMesh || !cuttingMesh->GetPoints() || !CollectTriangles(cuttingMesh, triangles)) {
+  if (!cuttingMesh || !cuttingMesh->GetPoints() || !CollectTriangleIds(cuttingMesh, triangles)) {
     return Status::NoTriangles;
   }
   const vtkIdType pointCount = cuttingMesh->GetNumberOfPoints();

@@ -3,6 +3,7 @@
 #include "xTriangleCells.h"
 
 #include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
 #include <vtkHomogeneousTransform.h>
@@ -162,4 +163,22 @@ void CopyTriangleCells(vtkCellArray* source, vtkCellArray* target) {
     }
   });
   target->SetData(3, copy);
+}
+
+bool CollectTriangleIds(vtkPolyData* mesh, std::vector<std::uint32_t>& triangles) {
+  if (!mesh || !mesh->GetPolys()) return false;
+  const std::size_t before = triangles.size();
+  const vtkIdType points = mesh->GetNumberOfPoints();
+  auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    it->GetCurrentCell(n, ids);
+    if (n != 3) continue;
+    bool valid = true;
+    for (int k = 0; k < 3; ++k) valid = valid && ids[k] >= 0 && ids[k] < points;
+    if (!valid) continue;
+    for (int k = 0; k < 3; ++k) triangles.push_back(static_cast<std::uint32_t>(ids[k]));
+  }
+  return triangles.size() > before;
 }

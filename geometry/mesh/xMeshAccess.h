@@ -9,6 +9,9 @@
 
 #include <vtkType.h>
 
+#include <cstdint>
+#include <vector>
+
 class vtkCellArray;
 class vtkHomogeneousTransform;
 class vtkPolyData;
@@ -42,3 +45,7 @@ void TransformMeshAlias(vtkPolyData* mesh, vtkHomogeneousTransform* transform, b
 
 // Gives target a fresh copy of the source's triangles; an empty source leaves target alone.
 void CopyTriangleCells(vtkCellArray* source, vtkCellArray* target);
+
+// Appends the point ids of the mesh's three-point polygons (other polygons, and triangles naming
+// a point the mesh does not have, are skipped) as 32-bit indices; false when none was appended.
+bool CollectTriangleIds(vtkPolyData* mesh, std::vector<std::uint32_t>& triangles);

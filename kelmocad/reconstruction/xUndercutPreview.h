@@ -1,29 +1,81 @@
 #pragma once
-// xUndercutPreview: the undercut volumes of a model seen along an insertion direction.  So far
-// it builds the blockout volume: the model, grown by an offset, with everything that lies in its
-// shadow along the direction filled, as a voxel volume in the frame that turns the direction
-// onto -X (the frame the milling tool works in).
+// xUndercutPreview: the undercuts of a model seen along an insertion direction (the direction
+// from the model towards the part that is put on it).
 //
-// @warning GUI thread only (the distance map may open its progress dialog).
+// As a preview it keeps a per-vertex array "Undercut" on the model's mesh (255 seen from the
+// direction, 0 hidden or facing away) and shows the mesh through an overlay actor that colours
+// hidden vertices dark brown, the model's own actor hidden meanwhile; destroying the preview
+// gives the model its actor, its previous active scalars and its point data back.  A vertex is
+// seen when its normal does not face away from the direction and the segment from it along the
+// direction to the plane beyond the grown bounding box meets no triangle of the mesh.
+//
+// As a computation it builds the blocked-out model as a voxel volume: the model grown by an
+// offset, its undercuts filled along the direction (rising at most by the retention per voxel
+// behind the surface, so that a retention leaves a groove to hold on to), and, where the grid is
+// fine enough, rounded by the smoothing diameter.  The volume lies in the frame that turns the
+// direction onto -X and is positive inside.
+//
+// The blockout surface of the crown and bridge blockout still builds through the older
+// BuildBlockoutVolume (the shadow flattened to the grid's far side).
+//
+// @warning GUI thread only (the distance maps may open their progress dialogs).
 
 #include <vtkSmartPointer.h>
 
+#include <QString>
+
+#include <memory>
+
+class vtkActor;
+class vtkColorTransferFunction;
+class vtkImageData;
 class vtkPolyData;
+class vtkPolyDataMapper;
+class vtkTransform;
+class xMeshLabel;
+class xMeshRayCaster;
+class xViewWidget;
 class xVolumeLabel;
 
 class xUndercutPreview {
  public:
-  // The model's world mesh is copied; the direction need not be unit length.
+  // The direction is in world coordinates.  With display the overlay is built (and shown in the
+  // 3D view when a layout exists); the overlay's seen colour is the mesh's colour with
+  // useMeshColour, else the default colour of the undercut volume kind.  No refresh runs yet.
+  xUndercutPreview(xMeshLabel* mesh, const double direction[3], bool display, bool useMeshColour);
+  // The blockout's form: the model's world mesh is copied; no display.
   xUndercutPreview(vtkPolyData* worldModel, const double direction[3]);
+  ~xUndercutPreview();
+  xUndercutPreview(const xUndercutPreview&) = delete;
+  xUndercutPreview& operator=(const xUndercutPreview&) = delete;
 
+  // Stores the direction (world) and refreshes.
+  void SetDirection(const double direction[3], bool render);
+  const double* GetDirection() const { return direction; }
+  // Recomputes the "Undercut" array (display previews only); with render the views follow.
+  void Refresh(bool render);
+
+  // Builds the blocked-out model of the mesh object into the target (its transform, volume,
+  // mask and cap value): o offset, r retention, s smoothing diameter, repairIterations passes of
+  // mesh smoothing first (0 none), bounds the distance-map margins (x-low, x-high, y-low, y-high,
+  // z-low, z-high, millimetres).  verbose shows progress titled "Undercut".  False, the target
+  // untouched, when the mesh has no triangles.
+  bool ComputeUndercutVolume(xMeshLabel* meshObject, xVolumeLabel* target, float offset, float retention,
+                             float smoothDiameter, int repairIterations, const float bounds[6], bool verbose);
+
+  // The overlay's actor (display only) and the view hook its owner forwards, which shows it.
+  vtkActor* GetOverlayActor() const { return actor; }
+  void OnViewEvent(xViewWidget* view, int code);
+  // The translated name of the per-vertex array.
+  const QString& GetArrayName() const { return arrayName; }
   void SetSampleCount(int count) { sampleCount = count; }
   int GetSampleCount() const { return sampleCount; }
 
   // Fills the surface's volume (positive inside, the zero level the blockout surface) and sets
   // its transform to the volume's frame.  The model is smoothed with repairPasses passes first;
-  // margins (x-low, x-high, y-low, y-high, z-low, z-high, millimetres) widen the grid.  A
-  // negative retention leaves the undercuts open (only the grown model); otherwise the shadow is
-  // filled.  False, the surface untouched, for a model without triangles or no sample count.
+  // margins widen the grid.  A negative retention leaves the undercuts open (only the grown
+  // model); otherwise the shadow is filled.  False, the surface untouched, for a model without
+  // triangles or no sample count.
   bool BuildBlockoutVolume(xVolumeLabel* surface, float offset, float retention, float smooth, float repairPasses,
                            const float margins[6], bool withProgress);
 
@@ -33,7 +85,26 @@ class xUndercutPreview {
   static void CloseBorder(xVolumeLabel* surface);
 
  private:
-  vtkSmartPointer<vtkPolyData> model;
-  double direction[3];
-  int sampleCount = 0;
+  void BuildOverlay(bool useMeshColour);
+  // The smoothing stage of ComputeUndercutVolume on the target's volume.
+  void SmoothVolume(vtkImageData* volume, vtkPolyData* offsetSurface, float offset, float smoothDiameter,
+                    double maxDistance, double cap, bool verbose);
+
+  xMeshLabel* mesh = nullptr;
+  double direction[3] = {0.0, 0.0, 1.0};
+  bool display = false;
+  int boxMargin = 10;
+  int sampleCount = 300;
+  QString arrayName;
+  QString previousScalars;
+  vtkSmartPointer<vtkPolyData> model;  // the blockout's world copy
+  vtkSmartPointer<vtkImageData> volume;
+  vtkSmartPointer<vtkTransform> frameTransform;
+  vtkSmartPointer<vtkPolyDataMapper> mapper;
+  vtkSmartPointer<vtkActor> actor;
+  vtkSmartPointer<vtkColorTransferFunction> colourFunction;
+  // The rays of the refresh, over the mesh as it was when they were built.
+  std::unique_ptr<xMeshRayCaster> caster;
+  vtkPolyData* castMesh = nullptr;
+  unsigned long castStamp = 0;
 };
