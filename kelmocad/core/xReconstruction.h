@@ -68,6 +68,13 @@ class xReconstruction : public xUndo, public xFreeformVisualObjects {
   virtual bool CanProceedWithTelescopicAbutment() { return false; }
   virtual bool CanProceedWithShrink() { return false; }
   virtual QDomElement WriteTeethDescription(QDomDocument& doc, QDomElement& parent) = 0;
+  // The insert direction tool's queries: the objects whose insertion arrows it shows (bone type
+  // -1 both jaws, 1 the upper, 0 the lower) and whether it previews their undercuts.
+  virtual ObjectList GetInsertDirectionObjects(int boneType) {
+    (void)boneType;
+    return {};
+  }
+  virtual bool ShowUndercutPreview() { return false; }
 
   const QString& GetName() const { return name; }
   const QString& GetTeethLibraryGuid() const { return teethLibraryGuid; }

@@ -77,7 +77,7 @@ xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float sti
   // The id is taken here, on the GUI thread, for the label the cut makes later.
   labelId = NewObjectId();
   if (tooth)
-    if (const xMarginLine* line = tooth->GetMarginLine(0)) margin = line->CurvePoints;
+    if (const xMarginLine* line = tooth->GetMarginLine(0)) margin = line->GetLinePoints();
 }
 
 xCrownBottom::xCrownBottom(vtkPolyData* mesh, const xToothInfo* tooth, float stitchingOffset)

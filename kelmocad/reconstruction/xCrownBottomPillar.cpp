@@ -44,12 +44,14 @@ double CastRay(vtkOBBTree* tree, const double start[3], const double direction[3
 std::shared_ptr<xPillar> xCrownBottom::CreatePillar() const {
   const xMarginLine* line = tooth ? tooth->FindMarginLine(0) : nullptr;
   xMeshLabel* created = GetCreatedMesh();
-  if (!line || !line->IsDrawn() || !created || !label || created->GetNumberOfCells() == 0) return nullptr;
+  if (!line || !line->IsDefined() || !created || !label || created->GetNumberOfCells() == 0) return nullptr;
 
   // X: the created object's x axis; N: the margin plane's normal on the insertion side.
   double X[3] = {1, 0, 0};
   created->GetTransform()->TransformVector(X, X);
-  double N[3] = {line->Direction[0], line->Direction[1], line->Direction[2]};
+  Vec3f axis{0.f, 0.f, 0.f};
+  line->GetAxis(axis);
+  double N[3] = {axis[0], axis[1], axis[2]};
   if (vtkMath::Normalize(N) == 0.0) return nullptr;
   double insertion[3];
   label->GetUndercutDir(insertion);
@@ -61,12 +63,8 @@ std::shared_ptr<xPillar> xCrownBottom::CreatePillar() const {
     for (int a = 0; a < 3; ++a) X[a] = projected[a];
 
   double C[3];
-  if (line->AnnotationOrigin) {
-    for (int a = 0; a < 3; ++a) C[a] = (*line->AnnotationOrigin)[a];
-  } else {
-    const Vec3f centre = line->GetCenter();
-    for (int a = 0; a < 3; ++a) C[a] = centre[a];
-  }
+  const Vec3f centre = line->GetAnchor();
+  for (int a = 0; a < 3; ++a) C[a] = centre[a];
 
   // The rays run in the created object's own frame, where its mesh lies.
   vtkNew<vtkOBBTree> tree;

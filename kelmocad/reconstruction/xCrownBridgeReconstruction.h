@@ -113,6 +113,13 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // Step 1 each crown bottom's own label, step 14 its minimal-thickness object (teeth order),
   // step 19 the first result mesh, else none.
   virtual ObjectList GetInsertDirectionObjects();
+  // The same for the insert direction tool: the bone type plays no part here.
+  ObjectList GetInsertDirectionObjects(int boneType) override {
+    (void)boneType;
+    return GetInsertDirectionObjects();
+  }
+  // Undercuts are previewed while the directions are set, in the step after the margins.
+  bool ShowUndercutPreview() override { return GetWizardStep() == 1; }
   // The crown bottoms of the teeth that have one, by tooth Id.
   virtual std::map<int, xCrownBottom*> GetCrownBottoms() const;
   // The crown bottoms in teeth order.

@@ -255,7 +255,7 @@ bool xCrownBridgeReconstruction::BuildEmergencyProfiles() {
     xBoundaryStitcher::LongestRim(world, border);
     vtkNew<vtkPoints> emergence;
     emergence->SetDataTypeToFloat();
-    for (const Vec3f& point : line->CurvePoints) emergence->InsertNextPoint(point[0], point[1], point[2]);
+    for (const Vec3f& point : line->GetLinePoints()) emergence->InsertNextPoint(point[0], point[1], point[2]);
     float dir[3];
     created->GetUndercutDirF(dir);
     bottom->SetEmergencyProfile(std::make_shared<xEmergencyProfile>(border, emergence, dir));

@@ -494,11 +494,13 @@ bool xILProvisionalReconstruction::CreateWaxupBridge() {
     xMarginLine* margin = tooth->GetMarginLine(0);
     float c[3] = {0, 0, 0};
     if (margin) {
-      margin->MarginMeshPoints.clear();
+      // The spacer's rim marks the margin as finished.
+      std::vector<Vec3f> rim;
       for (vtkIdType i = 0; i < loops->GetNumberOfPoints(); ++i) {
         const double* p = loops->GetPoint(i);
-        margin->MarginMeshPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+        rim.push_back({float(p[0]), float(p[1]), float(p[2])});
       }
+      margin->SetMarginMeshPoints(rim);
       ComputePointsCentroid(loops->GetPoints(), c);
     }
     auto bottom = std::make_shared<xCrownBottom>(m.GetPointer(), tooth.get(), GetStitchingOffset());

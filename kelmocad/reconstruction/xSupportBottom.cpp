@@ -180,7 +180,7 @@ bool xSupportBottom::SupportLoop(bool upper, vtkPolyData* loop) const {
 void xSupportBottom::CreateEmergencyProfile() {
   const xMarginLine* line = tooth ? tooth->FindMarginLine(0) : nullptr;
   const xMeshLabel* support = GetSupport();
-  if (!line || line->CurvePoints.size() < 3 || !support) return;
+  if (!line || line->GetLine()->GetNumberOfPoints() < 3 || !support) return;
   vtkSmartPointer<vtkPoints> start;
   if (parameters.EnableSupportBorder && borderMesh->GetNumberOfPolys() > 0) {
     // The band's upper rim: its boundary loop that holds the band's highest point.
@@ -195,7 +195,7 @@ void xSupportBottom::CreateEmergencyProfile() {
   TransformPoints(start, support->GetTransform(), false);
   vtkNew<vtkPoints> end;
   end->SetDataTypeToFloat();
-  for (const Vec3f& p : line->CurvePoints) end->InsertNextPoint(p[0], p[1], p[2]);
+  for (const Vec3f& p : line->GetLinePoints()) end->InsertNextPoint(p[0], p[1], p[2]);
   float direction[3];
   support->GetUndercutDirF(direction);
   SetEmergencyProfile(std::make_shared<xEmergencyProfile>(start, end, direction));

@@ -79,7 +79,7 @@ bool xToothInfo::RemoveMarginLine(int index) {
 
 bool xToothInfo::IsMarginLineDefined(int index) const {
   if (marginLines.empty()) return IsMarkerRegistered();
-  return ValidLine(index) && marginLines[static_cast<size_t>(index)]->IsDrawn();
+  return ValidLine(index) && marginLines[static_cast<size_t>(index)]->IsDefined();
 }
 
 bool xToothInfo::HasMarginMesh(int index) const {
@@ -94,7 +94,7 @@ xMarkerRegistration* xToothInfo::GetMarkerRegistration() {
 
 Vec3f xToothInfo::GetPosition(int index) const {
   if (registration) return registration->GetPosition();
-  if (ValidLine(index)) return marginLines[static_cast<size_t>(index)]->GetCenter();
+  if (ValidLine(index)) return marginLines[static_cast<size_t>(index)]->GetAnchor();
   return {0.f, 0.f, 0.f};
 }
 
@@ -103,8 +103,8 @@ Vec3f xToothInfo::GetCenter() const {
   double sum[3] = {0, 0, 0};
   int drawn = 0;
   for (const auto& line : marginLines) {
-    if (!line->IsDrawn()) continue;
-    const Vec3f c = line->GetCenter();
+    if (!line->IsDefined()) continue;
+    const Vec3f c = line->GetAnchor();
     for (int k = 0; k < 3; ++k) sum[k] += c[k];
     ++drawn;
   }
@@ -116,7 +116,8 @@ Vec3f xToothInfo::GetDirection(int index) const {
   if (registration) return registration->GetDirection();
   const Vec3f fallback{0.f, 0.f, quadrant > 2 ? 1.f : -1.f};
   if (!ValidLine(index)) return fallback;
-  const Vec3f d = marginLines[static_cast<size_t>(index)]->GetDirection();
+  Vec3f d{0.f, 0.f, 1.f};
+  marginLines[static_cast<size_t>(index)]->GetAxis(d);
   const double dot = double(d[0]) * fallback[0] + double(d[1]) * fallback[1] + double(d[2]) * fallback[2];
   const double length = std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
   // More than a right angle from the jaw's default: the line was drawn the other way round.

@@ -44,7 +44,10 @@ void BuildLoopTube(const std::vector<Vec3f>& points, double radius, vtkPolyData*
 }
 
 void BuildMarginMesh(const xMarginLine& line, vtkPolyData* out) {
-  BuildLoopTube(line.MarginMeshPoints, kMarginTubeRadius, out);
+  std::vector<Vec3f> loop = line.GetLinePoints();
+  // A margin marked finished by its points alone (a spacer's rim) shows those.
+  if (loop.empty()) loop = line.GetMarginMeshPoints();
+  BuildLoopTube(loop, kMarginTubeRadius, out);
 }
 
 void BuildMarkerMesh(vtkPolyData* out) {

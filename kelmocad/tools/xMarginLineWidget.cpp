@@ -10,7 +10,7 @@
 #include "xMeshLabel.h"
 #include "xObject.h"
 #include "xPicker.h"
-#include "xPointFits.h"
+#include "xMeshAccess.h"
 #include "xReconstructionParam.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
@@ -138,17 +138,21 @@ bool xMarginLineWidget::CloseLine() {
     loop.push_back(p);
   }
   if (loop.empty()) loop = GetPathPoints();
-  const std::optional<xFittedPlane> plane = FitPlane(loop);
 
-  line->CurvePoints.clear();
+  // The clicks are the seeds, in loop order; the traced loop is the line and, until the patch
+  // is cut, also marks the margin as finished.
+  vtkNew<vtkPoints> clicked;
   for (vtkIdType id : controlIds) {
     double p[3];
     ToWorld(id, p);
-    line->CurvePoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+    clicked->InsertNextPoint(p);
   }
-  line->MarginMeshPoints.clear();
-  for (const auto& p : loop) line->MarginMeshPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
-  if (plane) line->Direction = {float(plane->normal[0]), float(plane->normal[1]), float(plane->normal[2])};
+  ClearMesh(line->GetSeeds());
+  line->GetSeeds()->SetPoints(clicked);
+  std::vector<Vec3f> loopPoints;
+  for (const auto& p : loop) loopPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+  line->SetLinePoints(loopPoints);
+  line->SetMarginMeshPoints(loopPoints);
   controlIds.clear();
   segments.clear();
   UpdatePreview();

@@ -5,6 +5,7 @@
 #include "xMarginDisplayMeshes.h"
 #include "xMarginLine.h"
 #include "xMeshLabel.h"
+#include "xMeshRotations.h"
 #include "xObject.h"
 #include "xPicker.h"
 #include "xReconstructionParam.h"
@@ -13,6 +14,8 @@
 
 #include <vtkActor.h>
 #include <vtkCellLocator.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
@@ -86,15 +89,31 @@ bool xMeshFitCircleWidget::Fit() {
   }
   if (samples.size() < 3) return false;
   // The fitted circle is the line: its centre is the circle's, not the clicks'.
-  line->CurvePoints = samples;
-  line->MarginMeshPoints = std::move(samples);
-  line->Direction = {float(n.x()), float(n.y()), float(n.z())};
+  line->SetLinePoints(samples);
+  line->SetMarginMeshPoints(samples);
+  line->SetRadius(float(circle->radius));
+  // The circle's frame: z its axis on the side of the model's own z, x the model's x laid into
+  // the circle's plane, the origin its centre.
+  double z[3] = {n.x(), n.y(), n.z()}, modelZ[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+  if (model->GetTransform()) {
+    model->GetTransform()->TransformVector(modelZ, modelZ);
+    model->GetTransform()->TransformVector(x, x);
+  }
+  if (vtkMath::Dot(z, modelZ) < 0)
+    for (double& v : z) v = -v;
+  const double along = vtkMath::Dot(x, z);
+  for (int a = 0; a < 3; ++a) x[a] -= along * z[a];
+  if (vtkMath::Normalize(x) == 0.0) vtkMath::Perpendiculars(z, x, nullptr, 0.0);
+  vtkNew<vtkTransform> frame;
+  AlignZAndXAxes(frame, z, x);
+  frame->Translate(circle->centre.data());
+  line->SetTransform(frame);
   return true;
 }
 
 void xMeshFitCircleWidget::UpdatePreview() {
   std::vector<Vec3f> shown;
-  if (line && points.size() >= 3) shown = line->MarginMeshPoints;
+  if (line && points.size() >= 3) shown = line->GetLinePoints();
   BuildLoopTube(shown, 1.5 * kMarginTubeRadius, preview);
   preview->Modified();
 }

@@ -77,8 +77,8 @@ struct Jaw {
     for (const auto& tooth : r->GetTeeth()) {
       const float x = 6.0f * (tooth->GetNumber() - 4);
       xMarginLine* line = tooth->GetMarginLine(0);
-      line->CurvePoints = {{x - 1, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x, -1, 0}};
-      line->MarginMeshPoints = line->CurvePoints;
+      line->SetLinePoints({{x - 1, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x, -1, 0}});
+      line->SetMarginMeshPoints(line->GetLinePoints());
     }
     runtime.document->GetReconstructions().push_back(std::move(record));
   }

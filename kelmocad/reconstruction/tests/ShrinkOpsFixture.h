@@ -160,7 +160,7 @@ struct Fixture {
     xMarginLine* line = record.FindToothById(0)->GetMarginLine(1);
     for (int i = 0; i < count; ++i) {
       const double a = (reversed ? -2 : 2) * M_PI * (i + start) / count;
-      line->CurvePoints.push_back({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
+      line->AddLinePoint({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
     }
   }
   xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }

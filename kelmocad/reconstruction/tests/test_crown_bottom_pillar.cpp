@@ -39,9 +39,8 @@ void MarginCircle(xToothInfo& tooth, double cx, double cy, double radius) {
   xMarginLine* line = tooth.GetMarginLine(0);
   for (int k = 0; k < 36; ++k) {
     const double a = 2 * M_PI * k / 36;
-    line->CurvePoints.push_back({float(cx + radius * std::cos(a)), float(cy + radius * std::sin(a)), 0.0f});
+    line->AddLinePoint({float(cx + radius * std::cos(a)), float(cy + radius * std::sin(a)), 0.0f});
   }
-  line->Direction = {0, 0, 1};
 }
 
 }  // namespace

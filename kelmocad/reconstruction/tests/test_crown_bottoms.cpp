@@ -103,7 +103,7 @@ struct ArchFixture {
     r->AddTeeth(std::move(teeth));
     for (int k = 0; k < 2; ++k) {
       xToothInfo* tooth = r->FindToothById(ToothIdOf(*r, k == 0 ? "46" : "44"));
-      tooth->GetMarginLine(0)->CurvePoints = stumpfixture::MarginCircle(kStumpX[k], 0);
+      tooth->GetMarginLine(0)->SetLinePoints(stumpfixture::MarginCircle(kStumpX[k], 0));
     }
   }
   ~ArchFixture() { *GetTeethDatabaseSlot() = nullptr; }
@@ -269,10 +269,11 @@ TEST(CrownBottoms, StepsToPlacedTeethMakeTheObjectsWithTheirKindsNamesAndIds) {
       // The bottom's objects now lie in the crown's frame, where they were in the world.
       for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
-          EXPECT_DOUBLE_EQ(f.Object(bottom->CreatedId)->GetTransform()->GetMatrix()->GetElement(i, j),
-                           crown->GetTransform()->GetMatrix()->GetElement(i, j));
-          EXPECT_DOUBLE_EQ(f.Object(bottom->MinimalThicknessId)->GetTransform()->GetMatrix()->GetElement(i, j),
-                           crown->GetTransform()->GetMatrix()->GetElement(i, j));
+          // Composed along two roads: equal to rounding.
+          EXPECT_NEAR(f.Object(bottom->CreatedId)->GetTransform()->GetMatrix()->GetElement(i, j),
+                      crown->GetTransform()->GetMatrix()->GetElement(i, j), 1e-9);
+          EXPECT_NEAR(f.Object(bottom->MinimalThicknessId)->GetTransform()->GetMatrix()->GetElement(i, j),
+                      crown->GetTransform()->GetMatrix()->GetElement(i, j), 1e-9);
         }
       vtkNew<vtkPolyData> world;
       f.Object(bottom->CreatedId)->GetWorldMesh(world);
@@ -713,7 +714,7 @@ TEST(CrownBottoms, UpperStumpsPointDownAndAreCutOnTheirOwnSide) {
   for (int k = 0; k < 2; ++k) {
     auto circle = stumpfixture::MarginCircle(kStumpX[k], 0);
     for (auto& p : circle) p[2] = -p[2];
-    r.FindToothById(ToothIdOf(r, k == 0 ? "16" : "14"))->GetMarginLine(0)->CurvePoints = circle;
+    r.FindToothById(ToothIdOf(r, k == 0 ? "16" : "14"))->GetMarginLine(0)->SetLinePoints(circle);
   }
   ASSERT_TRUE(r.SetUpCrownBottoms());
   for (int k = 0; k < 2; ++k) {

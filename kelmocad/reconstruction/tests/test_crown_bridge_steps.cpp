@@ -55,7 +55,7 @@ struct StepFixture {
     return id;
   }
   void Margin(int tooth, int index) {
-    r.FindToothById(tooth)->GetMarginLine(index)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+    r.FindToothById(tooth)->GetMarginLine(index)->AddMarginMeshPoint({0.f, 0.f, 0.f});
   }
   std::set<int> Ids() const {
     std::set<int> ids;

@@ -317,8 +317,8 @@ TEST(ILProvisionalSteps, EveryWorkflowForwardAndBack) {
       EXPECT_EQ(r.WaxupBridge->SpacerIds, r.SpacersIds);
       ASSERT_EQ(r.WaxupBridge->CrownBottoms.size(), 3u);
       for (const auto& entry : r.WaxupBridge->CrownBottoms) EXPECT_FALSE(entry.second->DecimateBeforeMilling);
-      EXPECT_TRUE(r.FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.size() == 4u) << "own teeth keep their margins";
-      EXPECT_GT(r.WaxupBridge->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.size(), 4u);
+      EXPECT_TRUE(r.FindToothById(0)->GetMarginLine(0)->GetMarginMeshPoints().size() == 4u) << "own teeth keep their margins";
+      EXPECT_GT(r.WaxupBridge->FindToothById(0)->GetMarginLine(0)->GetMarginMeshPoints().size(), 4u);
     }
     while (r.GetWizardStep() != 0) r.PreviousStep();
     EXPECT_EQ(jaw.Ids(), before);
@@ -402,9 +402,9 @@ TEST(ILProvisionalSteps, AToothWithoutAPillarGetsNoCrownBottom) {
   std::vector<int> keys;
   for (const auto& entry : r.WaxupBridge->CrownBottoms) keys.push_back(entry.first);
   EXPECT_EQ(keys, (std::vector<int>{0, 2}));
-  EXPECT_TRUE(r.WaxupBridge->FindToothById(1)->GetMarginLine(0)->MarginMeshPoints.empty());
-  EXPECT_GT(r.WaxupBridge->FindToothById(2)->GetMarginLine(0)->MarginMeshPoints.size(), 4u);
-  EXPECT_EQ(r.FindToothById(1)->GetMarginLine(0)->MarginMeshPoints.size(), 4u) << "the record's own tooth keeps its";
+  EXPECT_TRUE(r.WaxupBridge->FindToothById(1)->GetMarginLine(0)->GetMarginMeshPoints().empty());
+  EXPECT_GT(r.WaxupBridge->FindToothById(2)->GetMarginLine(0)->GetMarginMeshPoints().size(), 4u);
+  EXPECT_EQ(r.FindToothById(1)->GetMarginLine(0)->GetMarginMeshPoints().size(), 4u) << "the record's own tooth keeps its";
 }
 
 TEST(ILProvisionalSteps, DisplayFollowsTheRecordsOwnStepAndGroupsItsObjects) {
@@ -440,7 +440,7 @@ TEST(ILProvisionalSteps, RefusalsChangeNothing) {
     r.NextStep(5);
     EXPECT_EQ(r.GetWizardStep(), 0);
     EXPECT_EQ(r.Workflow, 0);
-    for (const auto& tooth : r.GetTeeth()) tooth->GetMarginLine(0)->MarginMeshPoints.clear();
+    for (const auto& tooth : r.GetTeeth()) tooth->GetMarginLine(0)->SetMarginMeshPoints({});
     EXPECT_FALSE(r.CanGoNext(message, 0));
     EXPECT_EQ(message, QString("Margin lines have to be defined first."));
     EXPECT_FALSE(r.IsFinalStep());

@@ -64,7 +64,7 @@ TEST(ReconstructionBase, TeethSortAlongTheArchAndSpansFillGapsWithPontics) {
   EXPECT_EQ(jaws.GroupTeethByJaw()[1].size(), 1u);
   // Margin lines: pontics need none.
   EXPECT_FALSE(jaws.AreMarginLinesDefined(0));
-  for (const auto& tooth : jaws.GetTeeth()) tooth->GetMarginLine(0)->MarginMeshPoints = {{0, 0, 0}};
+  for (const auto& tooth : jaws.GetTeeth()) tooth->GetMarginLine(0)->SetMarginMeshPoints({{0, 0, 0}});
   EXPECT_TRUE(jaws.AreMarginLinesDefined(0));
   jaws.RemoveMarginLineOfAllTeeth(0);
   jaws.GetTeeth()[0]->SetType(1);
@@ -184,8 +184,8 @@ TEST(ReconstructionBase, LibraryFitAgreesWithTheLandmarkSimilarity) {
   r.AddTeeth(MakeTeeth({"14", "16", "21"}, "{fit}"));
   // 14 and 16 have margin lines (the first and last such), 21 none.
   const Vec3f p14{2, 30, 5}, p16{-9, 41, 7};
-  r.GetTeeth()[1]->GetMarginLine(0)->CurvePoints = {p14};
-  r.GetTeeth()[2]->GetMarginLine(0)->CurvePoints = {p16};
+  r.GetTeeth()[1]->GetMarginLine(0)->SetLinePoints({p14});
+  r.GetTeeth()[2]->GetMarginLine(0)->SetLinePoints({p16});
   vtkNew<vtkTransform> fit;
   r.FitLibraryTeethTransform(fit, 0);
 

@@ -150,7 +150,7 @@ TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
   ASSERT_NE(line, nullptr);
   for (int i = 0; i < 20; ++i) {
     const double a = 2 * M_PI * i / 20;
-    line->CurvePoints.push_back({float(3 * std::cos(a)), float(3 * std::sin(a)), 1.5f});
+    line->AddLinePoint({float(3 * std::cos(a)), float(3 * std::sin(a)), 1.5f});
   }
   bottom.CreateEmergencyProfile();
   ASSERT_NE(bottom.EmergencyProfile, nullptr);

@@ -37,7 +37,7 @@ void Fill(Record& record, const Case& c) {
   record.AddTeeth(std::move(teeth));
   for (const auto& tooth : record.GetTeeth()) {
     const std::string fdi = tooth->GetFDIName().toStdString();
-    if (c.drawn.count(fdi)) tooth->GetMarginLine(0)->CurvePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    if (c.drawn.count(fdi)) tooth->GetMarginLine(0)->SetLinePoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     if (c.emptyLine.count(fdi)) tooth->GetMarginLine(0);
   }
 }
@@ -103,7 +103,7 @@ TEST(TeethLandmarks, StepOneAsksForTheLandmarks) {
   xReconstructionRecord::Teeth teeth;
   teeth.push_back(std::make_unique<xToothInfo>(QStringLiteral("36"), "g", 0));
   denture.AddTeeth(std::move(teeth));
-  denture.GetTeeth().front()->GetMarginLine(0)->CurvePoints = {{0, 0, 0}, {1, 0, 0}};
+  denture.GetTeeth().front()->GetMarginLine(0)->SetLinePoints({{0, 0, 0}, {1, 0, 0}});
   EXPECT_TRUE(denture.CanGoNext(message, 0));
   EXPECT_TRUE(message.isEmpty());
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include <QDomDocument>
 
 namespace {
@@ -65,7 +68,7 @@ TEST(ToothInfo, ConstructorsAndCopyKeepWhatTheyShould) {
 
   xToothInfo tooth(2, 6, "lib", 0);
   tooth.SetId(3);
-  tooth.GetMarginLine(0)->CurvePoints = {{1, 2, 3}};
+  tooth.GetMarginLine(0)->SetLinePoints({{1, 2, 3}});
   tooth.GetMarkerRegistration();
   const xToothInfo copy(tooth);
   EXPECT_EQ(copy.GetFDIName(), "26");
@@ -83,7 +86,7 @@ TEST(ToothInfo, MarginLinesGrowOnAskingAndGoWithANewType) {
   EXPECT_EQ(tooth.GetMarginLineCount(), 2);
   EXPECT_EQ(second, tooth.GetMarginLine(1));
   EXPECT_FALSE(tooth.IsMarginLineDefined(0));
-  second->CurvePoints = {{0, 0, 0}, {2, 4, 6}};
+  second->SetLinePoints({{0, 0, 0}, {2, 4, 6}});
   EXPECT_TRUE(tooth.IsMarginLineDefined(1));
   EXPECT_FALSE(tooth.HasMarginMesh(1));
   EXPECT_FALSE(tooth.IsMarginLineDefined(2));
@@ -124,8 +127,23 @@ TEST(ToothInfo, DirectionTurnsTowardsTheJawsDefault) {
   for (const Case& c : cases) {
     xToothInfo tooth(c.quadrant, 6, "g", 0);
     EXPECT_EQ(tooth.GetDirection(0), (Vec3f{0, 0, c.quadrant > 2 ? 1.f : -1.f})) << "no line: the default";
-    tooth.GetMarginLine(0)->Direction = c.line;
-    EXPECT_EQ(tooth.GetDirection(0), c.expected);
+    // A loop running counter-clockwise about c.line: its axis is c.line.
+    // (No case lies along x: u = n x x is a direction in the loop's plane.)
+    const float l = std::sqrt(c.line[0] * c.line[0] + c.line[1] * c.line[1] + c.line[2] * c.line[2]);
+    const float n[3] = {c.line[0] / l, c.line[1] / l, c.line[2] / l};
+    float u[3] = {0.f, n[2], -n[1]};
+    const float ul = std::sqrt(u[1] * u[1] + u[2] * u[2]);
+    u[1] /= ul, u[2] /= ul;
+    const float v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    std::vector<Vec3f> loop;
+    for (int i = 0; i < 8; ++i) {
+      const float a = float(i) * 0.785398f;
+      loop.push_back({std::cos(a) * u[0] + std::sin(a) * v[0], std::cos(a) * u[1] + std::sin(a) * v[1],
+                      std::cos(a) * u[2] + std::sin(a) * v[2]});
+    }
+    tooth.GetMarginLine(0)->SetLinePoints(loop);
+    const Vec3f d = tooth.GetDirection(0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[size_t(k)], c.expected[size_t(k)], 1e-3);
   }
 }
 
@@ -133,8 +151,8 @@ TEST(ToothInfo, ElementReadsBackAndBadTeethFailTheRead) {
   TestLog log;
   xToothInfo tooth(4, 7, "{guid}", 0);
   tooth.SetId(2);
-  tooth.GetMarginLine(0)->CurvePoints = {{1, 2, 3}, {4, 5, 6}};
-  tooth.GetMarginLine(0)->AnnotationOrigin = Vec3f{7, 8, 9};
+  tooth.GetMarginLine(0)->SetLinePoints({{1, 2, 3}, {4, 5, 6}});
+  tooth.GetMarginLine(0)->SetAnnotationOrigin(7, 8, 9);
   tooth.GetMarkerRegistration()->SetRegistered({1, 1, 1}, {0, 0, 1});
   QDomDocument doc;
   QDomElement root = doc.createElement("TeethInfo");
@@ -151,8 +169,9 @@ TEST(ToothInfo, ElementReadsBackAndBadTeethFailTheRead) {
   EXPECT_EQ(read.GetId(), 2);
   EXPECT_EQ(read.GetLibraryGuid(), "{guid}");
   ASSERT_EQ(read.GetMarginLineCount(), 1);
-  EXPECT_EQ(read.GetMarginLine(0)->CurvePoints.size(), 2u);
-  EXPECT_EQ(read.GetMarginLine(0)->AnnotationOrigin, (Vec3f{7, 8, 9}));
+  EXPECT_EQ(read.GetMarginLine(0)->GetLinePoints().size(), 2u);
+  ASSERT_NE(read.GetMarginLine(0)->GetAnnotationOrigin(), nullptr);
+  EXPECT_EQ(read.GetMarginLine(0)->GetAnchor(), (Vec3f{7, 8, 9}));
   EXPECT_TRUE(read.IsMarkerRegistered());
   QDomDocument again;
   QDomElement root2 = again.createElement("TeethInfo");

@@ -29,8 +29,7 @@ struct Arch {
     if (!pontic && drawn) {
       xMarginLine* line = tooth->GetMarginLine(0);
       for (double a : {0.0, 2.0, 4.0})
-        line->CurvePoints.push_back({float(centre.x() + std::cos(a)), float(centre.y() + std::sin(a)), float(centre.z())});
-      line->Direction = {0.f, 0.f, 1.f};
+        line->AddLinePoint({float(centre.x() + std::cos(a)), float(centre.y() + std::sin(a)), float(centre.z())});
     }
     return tooth;
   }
@@ -75,7 +74,10 @@ TEST(MarginLabelAnchors, NoDrawnToothLeavesEveryLabelHidden) {
 TEST(MarginLabelAnchors, CrownsSitOnTheArchPlaneLiftedAlongTheMeanDirection) {
   Arch arch;
   xToothInfo* only = arch.Add(4, 6, false, {3, 4, 2});
-  only->GetMarginLine(0)->Direction = {1.f, 0.f, 0.f};
+  // Its loop turned into the y-z plane: the axis is x.
+  std::vector<Vec3f> turned;
+  for (double a : {0.0, 2.0, 4.0}) turned.push_back({3.f, float(4 + std::cos(a)), float(2 + std::sin(a))});
+  only->GetMarginLine(0)->SetLinePoints(turned);
   const auto single = ComputeMarginLabelAnchors(arch.Teeth(), arch.Lookup());
   ASSERT_TRUE(single[0]);
   // A single tooth: n = (its direction + (0, 0, 1)) normalised; the plane passes through its centre.
@@ -87,8 +89,6 @@ TEST(MarginLabelAnchors, CrownsSitOnTheArchPlaneLiftedAlongTheMeanDirection) {
   xToothInfo* a = upper.Add(1, 4, false, {0, 0, 0});
   upper.Add(1, 5, false, {8, 0, 0}, false);
   xToothInfo* c = upper.Add(1, 6, false, {16, 0, 3});
-  a->GetMarginLine(0)->Direction = {0.f, 0.f, -1.f};
-  c->GetMarginLine(0)->Direction = {0.f, 0.f, -1.f};
   const auto anchors = ComputeMarginLabelAnchors(upper.Teeth(), upper.Lookup());
   const Eigen::Vector3d mean = Eigen::Vector3d(0, 0, -1);  // (0,0,1) + 2 x (0,0,-1), normalised
   EXPECT_TRUE(At(anchors[0]).isApprox(Expected(Centre(*a), Centre(*c), mean, -1.5), 1e-5)) << At(anchors[0]).transpose();

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkTransform.h>
+
 #include <Eigen/Dense>
 
 #include <QCoreApplication>
@@ -167,11 +169,20 @@ TEST_F(MarginToolsTest, MarkerAndFitCircleReportThroughOnEditFinishedOnce) {
   EXPECT_FALSE(circle->AddPoint(OnCircle(0, 3).data()));
   EXPECT_FALSE(circle->AddPoint(OnCircle(100, 3).data()));
   EXPECT_TRUE(circle->AddPoint(OnCircle(220, 3).data()));
-  ASSERT_EQ(line->MarginMeshPoints.size(), size_t(xMeshFitCircleWidget::kSamples));
-  for (const Vec3f& p : line->MarginMeshPoints) {
+  ASSERT_EQ(line->GetMarginMeshPoints().size(), size_t(xMeshFitCircleWidget::kSamples));
+  for (const Vec3f& p : line->GetMarginMeshPoints()) {
     EXPECT_NEAR(p[2], 3.0, 0.15) << "on the circle at z = 3, snapped onto the faceted sphere";
     EXPECT_NEAR(std::hypot(p[0], p[1]), 4.0, 0.15);
   }
+  // The record keeps the circle: radius 4, its frame at the centre (0, 0, 3) with z up, the model's side.
+  EXPECT_NEAR(line->GetRadius(), 4.0, 1e-6);
+  double centre[3], z[3] = {0, 0, 1};
+  const double origin[3] = {0, 0, 0};
+  line->GetTransform()->TransformPoint(origin, centre);
+  line->GetTransform()->TransformVector(z, z);
+  EXPECT_NEAR(centre[2], 3.0, 1e-6);
+  EXPECT_NEAR(std::hypot(centre[0], centre[1]), 0.0, 1e-6);
+  EXPECT_NEAR(z[2], 1.0, 1e-9);
   EXPECT_TRUE(provisional.OnKeyPress("Return", 0, nullptr));
   EXPECT_EQ(fitted, 1);
   EXPECT_TRUE(provisional.HasEditTool()) << "the fit circle never ends itself";

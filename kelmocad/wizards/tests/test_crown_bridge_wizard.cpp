@@ -32,7 +32,7 @@ struct WizardFixture : WizardPageFixture<TCrownBridgeWizard> {
     teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
     teeth.push_back(std::make_unique<xToothInfo>(1, 2, "", 0));
     record->AddTeeth(std::move(teeth));
-    record->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+    record->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
     auto* added = record.get();
     runtime.document->GetReconstructions().push_back(std::move(record));
     runtime.document->GetReconstructionSelection() = {added};
@@ -106,7 +106,7 @@ TEST(CrownBridgeWizard, NextAndBackFollowTheStepsAndShowRefusals) {
   EXPECT_EQ(f.Shown(), std::vector<QString>{"Crown & bridge error: Margin lines have to be defined first."});
   EXPECT_EQ(f.messages.Messages()[0].kind, vl::MessageKind::Warning);
 
-  r->FindToothById(1)->GetMarginLine(0)->MarginMeshPoints.push_back({1.f, 0.f, 0.f});
+  r->FindToothById(1)->GetMarginLine(0)->AddMarginMeshPoint({1.f, 0.f, 0.f});
   f.messages.Clear();
   f.Next();
   EXPECT_EQ(f.Title(), "Insert Directions");

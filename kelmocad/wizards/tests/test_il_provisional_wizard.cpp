@@ -65,7 +65,7 @@ TEST(ILProvisionalWizard, SetUpThenChooseTheWorkflowAndStepBack) {
   EXPECT_EQ(f.messages.Messages()[0].text, "Margin lines have to be defined first.");
   EXPECT_EQ(r->GetWizardStep(), 0);
 
-  r->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+  r->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
   f.wizard->GetWorkflowButton(1)->click();
   EXPECT_EQ(r->GetWizardStep(), 7);
   EXPECT_EQ(r->Workflow, 1);

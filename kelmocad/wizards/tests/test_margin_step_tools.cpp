@@ -137,11 +137,13 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
   const xMarginLine* line14 = f.Tooth(0)->GetMarginLine(0);
   ASSERT_TRUE(f.Tooth(0)->HasMarginMesh(0));
-  EXPECT_EQ(line14->CurvePoints.size(), 3u);
-  EXPECT_GT(line14->MarginMeshPoints.size(), 6u) << "paths over the surface between the points";
-  for (const Vec3f& p : line14->MarginMeshPoints)
+  EXPECT_EQ(line14->GetSeeds()->GetNumberOfPoints(), 3);
+  EXPECT_GT(line14->GetMarginMeshPoints().size(), 6u) << "paths over the surface between the points";
+  for (const Vec3f& p : line14->GetMarginMeshPoints())
     EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), kRadius, 0.01);
-  EXPECT_NEAR(std::abs(line14->Direction[2]), 1.0, 1e-3) << "the loop lies in z = 0";
+  Vec3f axis{0.f, 0.f, 0.f};
+  line14->GetAxis(axis);
+  EXPECT_NEAR(std::abs(axis[2]), 1.0, 1e-3) << "the loop lies in z = 0";
   EXPECT_FALSE(host->HasEditTool()) << "the panel drives the tool: it does not walk on by itself";
   EXPECT_EQ(finished, 0) << "the margin editor's end is the host's own";
   QCoreApplication::processEvents();
@@ -180,9 +182,9 @@ TEST(MarginStepTools, EmergenceProfilesAreDrawnAsSecondLines) {
     xMarginLine* line = f.Tooth(index)->GetMarginLine(0);
     for (double a : {0.0, 120.0, 240.0}) {
       const auto p = OnCircle(a + 60.0 * index, -1.0);
-      line->CurvePoints.push_back({float(p[0]), float(p[1]), float(p[2])});
+      line->AddLinePoint({float(p[0]), float(p[1]), float(p[2])});
     }
-    line->MarginMeshPoints = line->CurvePoints;
+    line->SetMarginMeshPoints(line->GetLinePoints());
   }
   f.record->SetWizardStep(12);
   f.window.show();
@@ -211,7 +213,7 @@ TEST(MarginStepTools, EmergenceProfilesAreDrawnAsSecondLines) {
     EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.Tooth(index)->HasMarginMesh(1));
-    EXPECT_EQ(f.Tooth(index)->GetMarginLine(0)->CurvePoints.size(), 3u) << "line 0 stays as drawn";
+    EXPECT_EQ(f.Tooth(index)->GetMarginLine(0)->GetLinePoints().size(), 3u) << "line 0 stays as drawn";
   }
   EXPECT_FALSE(host->HasEditTool());
   f.wizard->Next(page, 0);

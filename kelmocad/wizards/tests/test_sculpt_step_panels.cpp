@@ -52,7 +52,7 @@ struct SculptFixture : WizardPageFixture<TCrownBridgeWizard> {
     teeth.push_back(std::make_unique<xToothInfo>(1, 4, "", 0));
     teeth.push_back(std::make_unique<xToothInfo>(1, 6, "", 0));
     owned->AddTeeth(std::move(teeth));
-    for (int id : {0, 1}) owned->FindToothById(id)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+    for (int id : {0, 1}) owned->FindToothById(id)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
     Record* added = owned.get();
     runtime.document->GetReconstructions().push_back(std::move(owned));
     runtime.document->GetReconstructionSelection() = {added};

@@ -47,10 +47,9 @@ void Draw(xToothInfo* tooth, double x, bool second = false) {
     for (int k = 0; k < 24; ++k) {
       const double a = 2 * M_PI * k / 24;
       const Vec3f p{float(x + 2 * std::cos(a)), float(2 * std::sin(a)), float(index)};
-      line->CurvePoints.push_back(p);
-      line->MarginMeshPoints.push_back(p);
+      line->AddLinePoint(p);
+      line->AddMarginMeshPoint(p);
     }
-    line->Direction = {0.f, 0.f, -1.f};
   }
 }
 

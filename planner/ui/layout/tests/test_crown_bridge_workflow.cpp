@@ -58,7 +58,7 @@ TEST_F(CrownBridgeWorkflow, TheWizardBarLeadsFromTheSetUpThroughTheSteps) {
   EXPECT_EQ(boxes.Messages()[0].title, "Crown & bridge error");
   EXPECT_EQ(boxes.Messages()[0].text, "Margin lines have to be defined first.");
 
-  record->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+  record->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
   manager->WizardNext();
   EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Insert Directions");
   EXPECT_EQ(record->GetWizardStep(), 1);

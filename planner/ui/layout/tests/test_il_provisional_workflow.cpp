@@ -47,7 +47,7 @@ TEST_F(ILProvisionalWorkflow, TheWizardBarLeadsFromTheSetUpIntoTheProvisional) {
   EXPECT_EQ(record->FindObjectByType(12, -1), document->FindObject(waxup));
   EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Margin Lines");
 
-  record->FindToothById(0)->GetMarginLine(0)->MarginMeshPoints.push_back({0.f, 0.f, 0.f});
+  record->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
   manager->WizardNext();
   EXPECT_EQ(record->GetWizardStep(), 1);
   EXPECT_EQ(record->Pillars.size(), 1u);

@@ -57,12 +57,12 @@ inline xILProvisionalReconstruction* OpenProvisionalAtMargins(TLayoutManager* ma
   for (const auto& tooth : record->GetTeeth()) {
     const float x = 8.0f * float(6 - tooth->GetNumber()) - 8.0f;
     xMarginLine* line = tooth->GetMarginLine(0);
-    line->CurvePoints.clear();
+    line->SetLinePoints({});
     for (int k = 0; k < 12; ++k) {
       const float a = float(k) * 3.14159265f / 6;
-      line->CurvePoints.push_back({x + 2 * std::cos(a), 2 * std::sin(a), 0.0f});
+      line->AddLinePoint({x + 2 * std::cos(a), 2 * std::sin(a), 0.0f});
     }
-    line->MarginMeshPoints = line->CurvePoints;
+    line->SetMarginMeshPoints(line->GetLinePoints());
   }
   return record;
 }

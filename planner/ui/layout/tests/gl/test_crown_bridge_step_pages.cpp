@@ -224,10 +224,9 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
     xMarginLine* line = tooth->GetMarginLine(0);
     for (int i = 0; i < 24; ++i) {
       const double a = 2 * M_PI * i / 24;
-      line->CurvePoints.push_back({float(centres[k] + 2.5 * std::cos(a)), float(2.5 * std::sin(a)), 0.f});
+      line->AddLinePoint({float(centres[k] + 2.5 * std::cos(a)), float(2.5 * std::sin(a)), 0.f});
     }
-    line->MarginMeshPoints = line->CurvePoints;
-    line->Direction = {0.f, 0.f, -1.f};
+    line->SetMarginMeshPoints(line->GetLinePoints());
     ++k;
   }
   // Put at the step as a step change does: the running tool (the margin lines on line 0) ends.
