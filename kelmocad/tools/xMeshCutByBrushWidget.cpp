@@ -17,6 +17,7 @@
 #include "xMeshLabelRegions.h"
 #include "xMeshLabelUpdateUndo.h"
 #include "xMeshNormals.h"
+#include "vtkFastMarchingGeodesicDistance.h"
 #include "xObject.h"
 #include "xPicker.h"
 #include "xReconstructionParam.h"
@@ -44,7 +45,6 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
-#include <queue>
 
 namespace {
 
@@ -81,40 +81,6 @@ std::vector<std::vector<vtkIdType>> PointNeighbours(vtkPolyData* mesh) {
     list.erase(std::unique(list.begin(), list.end()), list.end());
   }
   return neighbours;
-}
-
-// Surface distance from the seeds along the mesh edges, up to limit; -1 where not reached.
-std::vector<double> EdgeDistances(vtkPolyData* mesh, const std::vector<std::vector<vtkIdType>>& neighbours,
-                                  vtkIdList* seeds, double limit) {
-  std::vector<double> distances(neighbours.size(), -1.0);
-  using Entry = std::pair<double, vtkIdType>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> front;
-  for (vtkIdType i = 0; i < seeds->GetNumberOfIds(); ++i) {
-    const vtkIdType seed = seeds->GetId(i);
-    if (seed < 0 || size_t(seed) >= distances.size()) continue;
-    distances[size_t(seed)] = 0.0;
-    front.push({0.0, seed});
-  }
-  vtkPoints* points = mesh->GetPoints();
-  while (!front.empty()) {
-    const auto [d, v] = front.top();
-    front.pop();
-    if (d > distances[size_t(v)]) continue;
-    double p[3];
-    points->GetPoint(v, p);
-    for (const vtkIdType q : neighbours[size_t(v)]) {
-      double r[3];
-      points->GetPoint(q, r);
-      const double next = d + std::sqrt(vtkMath::Distance2BetweenPoints(p, r));
-      if (next > limit) continue;
-      double& known = distances[size_t(q)];
-      if (known < 0 || next < known) {
-        known = next;
-        front.push({next, q});
-      }
-    }
-  }
-  return distances;
 }
 
 }  // namespace
@@ -385,10 +351,25 @@ void xMeshCutByBrushWidget::OffsetAreaTask(vtkPolyData* area, vtkIdList* seeds, 
   const vtkIdType n = area->GetNumberOfPoints();
   if (n == 0) return;
   const auto neighbours = PointNeighbours(area);
-  // The border (the seeds) keeps its place; the weight grows to 1 over the transition width.
-  const std::vector<double> reach = EdgeDistances(area, neighbours, seeds, kTransitionWidth);
-  std::vector<double> weights(static_cast<size_t>(n));
-  for (vtkIdType i = 0; i < n; ++i) weights[size_t(i)] = reach[size_t(i)] < 0 ? 1.0 : reach[size_t(i)] / kTransitionWidth;
+  // The border (the seeds) keeps its place; the weight grows to 1 over the transition width of
+  // surface distance from it.
+  vtkNew<vtkFastMarchingGeodesicDistance> marching;
+  marching->SetInputData(area);
+  marching->SetSeeds(seeds);
+  marching->SetFieldDataName("Weights");
+  marching->SetDistanceStopCriterion(kTransitionWidth);
+  marching->GenerateDistanceArrayOn();
+  marching->Update();
+  std::vector<double> weights(static_cast<size_t>(n), 1.0);
+  if (vtkDataArray* reach = marching->GetOutput()->GetPointData()->GetArray("Weights")) {
+    area->GetPointData()->AddArray(reach);
+    for (vtkIdType i = 0; i < n; ++i) {
+      const double d = reach->GetTuple1(i);
+      if (d >= 0) weights[size_t(i)] = std::min(1.0, d / kTransitionWidth);
+    }
+  }
+  for (vtkIdType i = 0; i < seeds->GetNumberOfIds(); ++i)
+    if (seeds->GetId(i) >= 0 && seeds->GetId(i) < n) weights[size_t(seeds->GetId(i))] = 0.0;
   const int steps = int(std::fabs(amount) * 100.0f);
   vtkPoints* points = area->GetPoints();
   for (int step = 0; step < steps; ++step) {
