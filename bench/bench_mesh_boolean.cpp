@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchMeshes.h"
+#include "BenchCgalDifference.h"
 #include "BenchTiming.h"
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
@@ -43,8 +44,7 @@ namespace {
 
 using benchtiming::Clock;
 using benchtiming::Seconds;
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+using benchcgal::Mesh;
 
 vtkSmartPointer<vtkPolyData> Sphere(double radius, double x, double y, double z) {
   // theta x (phi - 2) x 2 + 2 theta triangles: 250 x 202 gives 100,500.
@@ -72,14 +72,7 @@ void CompareDifference(benchmark::State& state, vtkPolyData* a, vtkPolyData* b) 
         triangles = static_cast<double>(result->GetNumberOfPolys());
         return seconds;
       },
-      [&] {
-        Mesh first = cgalA, second = cgalB, out;
-        const auto start = Clock::now();
-        const bool ok = CGAL::Polygon_mesh_processing::corefine_and_compute_difference(first, second, out);
-        const double seconds = Seconds(start, Clock::now());
-        if (!ok) state.SkipWithError("the reference difference failed");
-        return seconds;
-      },
+      [&] { return benchcgal::TimeDifference(state, cgalA, cgalB); },
       ours, reference);
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["triangles"] = triangles;

@@ -1,6 +1,5 @@
 // The tool constructors that read their parameters or may end the tool at once.
 #include "xCrownBridgeCutIntersectionsWidget.h"
-#include "xMeshCutByBrushWidget.h"
 #include "xTransformAllObjectsWidget.h"
 
 #include "xCADRuntime.h"
@@ -23,8 +22,4 @@ xTransformAllObjectsWidget::xTransformAllObjectsWidget() : xWidget(false) {
 
 xCrownBridgeCutIntersectionsWidget::xCrownBridgeCutIntersectionsWidget(xObject* params) : xWidget(false) {
   if (!params || !params->GetProperty("Reconstruction").value<QObject*>()) EndAtOnce();
-}
-
-xMeshCutByBrushWidget::xMeshCutByBrushWidget(xObject* params, bool undo) : xWidget(undo) {
-  if (params) offset = params->GetProperty("Offset").toBool();
 }
