@@ -1,3 +1,6 @@
+// TBB before Qt: Qt's emit macro breaks TBB's headers.
+#include <tbb/parallel_for.h>
+
 #include "xUnitBridgePlan.h"
 
 #include "xBoundarySubdivision.h"
@@ -136,10 +139,15 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
   const auto job = [&] {
     std::vector<vtkSmartPointer<vtkPoints>> rims(2 * n);
     // Opening the crowns: each crown loses the contact patch inside its contour and keeps the
-    // rest; its new rim replaces the contour.
-    for (size_t j = 0; j < n && failure.isEmpty(); ++j)
-      for (int s = 0; s < 2 && failure.isEmpty(); ++s) {
-        vtkPolyData* crown = crowns[j + s];
+    // rest; its new rim replaces the contour.  Crowns are independent, so they are opened in
+    // parallel, each at its left side (the right end of connector k - 1) and then its right side.
+    std::vector<QString> failures(n + 1);
+    tbb::parallel_for(size_t(0), n + 1, [&](size_t k) {
+      for (int s = 1; s >= 0; --s) {
+        if (s == 1 && k == 0) continue;
+        const size_t j = s == 1 ? k - 1 : k;
+        if (j >= n) continue;
+        vtkPolyData* crown = crowns[k];
         const Vec3f& reference = bridge[j]->ConnectionPoints[s == 0 ? 0 : 2];
         auto rim = vtkSmartPointer<vtkPoints>::New();
         rim->SetDataTypeToFloat();
@@ -152,7 +160,7 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
         cut.SetSeedPoint(reference[0], reference[1], reference[2]);
         cut.SetDirection(reference[0], reference[1], reference[2]);
         if (!cut.CutMeshInsideLoop(false) || crown->GetNumberOfPolys() == 0) {
-          failure = QObject::tr("The crown could not be opened along the connector %1.").arg(bridge[j]->GetName());
+          failures[k] = QObject::tr("The crown could not be opened along the connector %1.").arg(bridge[j]->GetName());
           return;
         }
         OpenPointLoop(rim);
@@ -161,11 +169,14 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
         double start[3];
         rim->GetPoint(0, start);
         if (!NearestBoundaryLoop(crown, start, rim)) {
-          failure = QObject::tr("The crown opened along the connector %1 has no rim.").arg(bridge[j]->GetName());
+          failures[k] = QObject::tr("The crown opened along the connector %1 has no rim.").arg(bridge[j]->GetName());
           return;
         }
         rims[2 * j + s] = rim;
       }
+    });
+    for (const QString& text : failures)
+      if (failure.isEmpty() && !text.isEmpty()) failure = text;
     // Joining: a band from each rim to the nearer end of its connector's tube.
     for (size_t j = 0; j < n && failure.isEmpty(); ++j)
       for (int s = 0; s < 2 && failure.isEmpty(); ++s) {
