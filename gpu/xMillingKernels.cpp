@@ -182,6 +182,15 @@ bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3]
   static const std::vector<Offset> smooth = BallOffsets(3, true);
   static const std::vector<Offset> fill = BallOffsets(2, false);
   const std::int64_t sy = dims[0], sz = static_cast<std::int64_t>(dims[0]) * dims[1];
+  // Voxels 3 or more from every face see the whole ball: their sums run over fixed index steps
+  // without bounds tests, in the same order and so to the same values as at the faces.
+  std::vector<std::int64_t> steps;
+  double interiorWeight = 0.0;
+  for (const Offset& o : smooth) {
+    steps.push_back(o.dx + o.dy * sy + o.dz * sz);
+    interiorWeight += o.weight;
+  }
+  const auto inner = [](int c, int dim) { return c >= 3 && c < dim - 3; };
   for (int p = 0; p < passes; ++p) {
     before = values;
     tbb::parallel_for(0, dims[2], [&](int k) {
@@ -190,6 +199,12 @@ bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3]
           const std::int64_t t = i + j * sy + k * sz;
           if (!live[size_t(t)]) continue;
           double sum = 0.0, wsum = 0.0;
+          if (inner(i, dims[0]) && inner(j, dims[1]) && inner(k, dims[2])) {
+            const float* centre = before.data() + t;
+            for (size_t q = 0; q < steps.size(); ++q) sum = std::fma(smooth[q].weight, static_cast<double>(centre[steps[q]]), sum);
+            values[size_t(t)] = static_cast<float>(std::min(sum / interiorWeight, static_cast<double>(values[size_t(t)])));
+            continue;
+          }
           for (const Offset& o : smooth) {
             if (!Inside(i + o.dx, dims[0]) || !Inside(j + o.dy, dims[1]) || !Inside(k + o.dz, dims[2])) continue;
             sum = std::fma(o.weight, static_cast<double>(before[size_t(t + o.dx + o.dy * sy + o.dz * sz)]), sum);
@@ -201,9 +216,25 @@ bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3]
     });
     if (p < growthPasses) {
       grownFrom = live;
+      // Rows (j, k) holding a mark: a row with none within the ball's reach gains nothing.
+      std::vector<std::uint8_t> rowMarked(size_t(dims[1]) * size_t(dims[2]), 0);
+      tbb::parallel_for(0, dims[2], [&](int k) {
+        for (int j = 0; j < dims[1]; ++j) {
+          const std::uint8_t* row = grownFrom.data() + j * sy + k * sz;
+          rowMarked[size_t(j + k * dims[1])] = std::any_of(row, row + dims[0], [](std::uint8_t b) { return b != 0; });
+        }
+      });
+      const auto nearMark = [&](int j, int k) {
+        for (const Offset& o : fill)
+          if (o.dx == 0 && Inside(j + o.dy, dims[1]) && Inside(k + o.dz, dims[2]) &&
+              rowMarked[size_t(j + o.dy + (k + o.dz) * dims[1])])
+            return true;
+        return false;
+      };
       // Each slice writes only its own bytes: it looks back at the marks of its neighbourhood.
       tbb::parallel_for(0, dims[2], [&](int k) {
-        for (int j = 0; j < dims[1]; ++j)
+        for (int j = 0; j < dims[1]; ++j) {
+          if (!nearMark(j, k)) continue;
           for (int i = 0; i < dims[0]; ++i) {
             const std::int64_t t = i + j * sy + k * sz;
             if (live[size_t(t)]) continue;
@@ -215,6 +246,7 @@ bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3]
               }
             }
           }
+        }
       });
     }
   }

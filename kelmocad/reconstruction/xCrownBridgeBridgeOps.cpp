@@ -187,17 +187,19 @@ QString ToothName(const xReconstructionRecord& record, int toothId, const xMeshL
 
 }  // namespace
 
-bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) {
+bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) { return MergeTouchingCrownsOf(CrownMergedId, option); }
+
+bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>& crownIds, bool option) {
   xMeshLabel* model = FindObjectByType(0, -1);
   if (!model) {
     ShowError(QObject::tr("The reconstruction has no imported model: the crowns cannot be merged into bridges."));
     return false;
   }
-  if (CrownMergedId.empty()) return false;
+  if (crownIds.empty()) return false;
 
   std::vector<int> keys;
   std::vector<xMeshLabel*> crowns;
-  for (const auto& entry : CrownMergedId) {
+  for (const auto& entry : crownIds) {
     keys.push_back(entry.first);
     crowns.push_back(FindLabel(entry.second));
   }
@@ -307,13 +309,22 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
     return false;
   }
   const xUnitBridgePlan plan(GetConnectors());
+  // Connectors nobody has shaped yet take their stored cross-section.
+  for (const auto& unit : plan.GetUnits())
+    for (xCrownConnector* connector : unit.second)
+      if (!connector->ReducedConnectionMesh || connector->ReducedConnectionMesh->GetNumberOfPolys() == 0)
+        if (!connector->Build(connector->MajorAxis, connector->MinorAxis)) {
+          ShowError(QObject::tr("The connector %1 could not be shaped: the unit bridges cannot be created.")
+                        .arg(connector->GetName()));
+          return false;
+        }
   std::vector<std::shared_ptr<xVisualObject>> created;
   for (const auto& unit : plan.GetUnits()) {
     vtkNew<vtkPolyData> fused;
-    BooleanResult outcome;
-    const QString name = xUnitBridgePlan::CreateUnitBridge(unit.second, fused, outcome);
-    if (!outcome.ok) {
-      ShowError(QObject::tr("The unit bridge %1 could not be created:\n%2").arg(name, QString::fromStdString(outcome.message)));
+    QString error;
+    const QString name = xUnitBridgePlan::CreateUnitBridge(unit.second, fused, error);
+    if (!error.isEmpty()) {
+      ShowError(QObject::tr("The unit bridge %1 could not be created:\n%2").arg(name, error));
       return false;
     }
     auto object = MakeLabelInFrame(name, 11, fused, model->GetTransform());

@@ -256,6 +256,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // One "Bridge Merged" object (kind 8) per group of touching merged crowns, each crown in
   // exactly one, named "11" or "11-13"; the flag goes to the unions.  Needs the imported model.
   bool MergeTouchingCrowns(bool minimalThickness);
+  // The same on other crowns (tooth id -> object id), e.g. a follow-up's own.
+  bool MergeTouchingCrownsOf(const std::map<int, int>& crownIds, bool minimalThickness);
   // One connector between each two neighbouring teeth, enabled when their numbers differ by at
   // most 1, placed on the merged (or shrunk) crowns; every tooth needs its crown.
   bool InitializeConnectors(bool shrunk);

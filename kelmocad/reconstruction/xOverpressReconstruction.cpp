@@ -72,6 +72,9 @@ void xOverpressReconstruction::NextStep(int option) {
     ResetAreaMasks();
   } else {
     wizardStep = 2;
+    // The modelled crowns become the framework's bridges, which the freeform step finishes.
+    MergeTouchingCrownsOf(CrownId, true);
+    for (xMeshLabel* bridge : GetMergedBridges()) bridge->SetColor({168 / 255.0f, 205 / 255.0f, 62 / 255.0f, 1.0f}, false);
   }
   UpdateDisplay(0, -1);
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
@@ -89,6 +92,9 @@ void xOverpressReconstruction::PreviousStep() {
     ClearAreaScalars();
   } else {
     wizardStep = 1;
+    for (std::int32_t id : BridgeMergedIds)
+      if (FindDocumentMesh(id)) DeleteObject(id);
+    BridgeMergedIds.clear();
   }
   UpdateDisplay(0, -1);
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
@@ -103,7 +109,9 @@ void xOverpressReconstruction::ApplyStepVisibility(int) {
   SetObjectOpacityVisibility(FindObjectByType(0, -1), 1, step == 0);
   SetObjectOpacityVisibility(GetBlockoutSurface(), 1, step == 0);
   if (step != 0) SetObjectOpacityVisibility(FindDocumentMesh(BlockoutModelId), 1, step == 1);
-  for (xMeshLabel* crown : GetOverpressCrowns()) SetObjectOpacityVisibility(crown, 1, step != 0);
+  for (xMeshLabel* crown : GetOverpressCrowns()) SetObjectOpacityVisibility(crown, 1, step == 1);
+  if (step == 2)
+    for (xMeshLabel* bridge : GetMergedBridges()) SetObjectOpacityVisibility(bridge, 1, true);
 }
 
 xMeshLabel* xOverpressReconstruction::GetAreaObject(const QString& area) const {
@@ -136,8 +144,32 @@ void xOverpressReconstruction::RemoveBlockoutSurface() {
   BlockoutSurfaceId = -1;
 }
 
+std::vector<xMeshLabel*> xOverpressReconstruction::GetMergedBridges() const {
+  std::vector<xMeshLabel*> bridges;
+  for (std::int32_t id : BridgeMergedIds)
+    if (xMeshLabel* bridge = FindDocumentMesh(id)) bridges.push_back(bridge);
+  return bridges;
+}
+
+std::vector<xMeshLabel*> xOverpressReconstruction::GetStepCrowns() const {
+  return wizardStep == 2 ? GetMergedBridges() : GetOverpressCrowns();
+}
+
+std::vector<xMeshLabel*> xOverpressReconstruction::GetResultMeshes() {
+  if (!BridgeMergedIds.empty()) return GetMergedBridges();
+  std::vector<xMeshLabel*> crowns;
+  for (const auto& tooth : GetTeeth()) {
+    const auto found = CrownId.find(tooth->GetId());
+    if (found == CrownId.end()) continue;
+    if (xMeshLabel* crown = FindDocumentMesh(found->second)) crowns.push_back(crown);
+  }
+  return crowns;
+}
+
+xMeshLabel* xOverpressReconstruction::GetBaseMesh() const { return FindDocumentMesh(BlockoutModelId); }
+
 xReconstruction::ObjectList xOverpressReconstruction::GetFreeformObjects() {
-  const std::vector<xMeshLabel*> crowns = GetOverpressCrowns();
+  const std::vector<xMeshLabel*> crowns = GetStepCrowns();
   return ObjectList(crowns.begin(), crowns.end());
 }
 
@@ -163,7 +195,7 @@ xObjectsGroup::Entries xOverpressReconstruction::GetObjectGroups() const {
 std::shared_ptr<xContactPairs> xOverpressReconstruction::GetContactPairs() {
   auto pairs = std::make_shared<xContactPairs>();
   xVisualObject* antagonist = FindObjectByType(1, -1);
-  for (xMeshLabel* crown : GetOverpressCrowns()) pairs->AddPair(crown, antagonist);
+  for (xMeshLabel* crown : GetStepCrowns()) pairs->AddPair(crown, antagonist);
   return pairs;
 }
 

@@ -9,7 +9,9 @@
 // Its workflow has three steps: 0 "Blockout" (the model blocked out along its insertion direction
 // by the blockout record it mixes in; going on needs the blockout surface), 1 "Modelation" (the
 // closed crowns modelled over the blockout model, which leaving step 0 makes from the surface,
-// the antagonist shown for the contacts) and 2 "Freeform", the final one.  Going back to step 0
+// the antagonist shown for the contacts) and 2 "Freeform", the final one, which leaving step 1
+// reaches by merging the touching crowns into bridges (BridgeMergedIds, green), and going back
+// from deletes them.  Going back to step 0
 // removes the blockout model and puts the crowns back as they were when step 1 began.
 // ClearObjects, run by the owner before it deletes the overpress, removes exactly the document
 // objects made for it: the blockout surface and model, the surface (its first imported object of
@@ -44,6 +46,16 @@ class xOverpressReconstruction : public xCrownBridgeReconstruction, public virtu
 
   // The closed crowns that resolve, in tooth order.
   std::vector<xMeshLabel*> GetOverpressCrowns() const;
+  // The bridges leaving step 1 merged from them (BridgeMergedIds) that resolve.
+  std::vector<xMeshLabel*> GetMergedBridges() const;
+  // The crowns the step works on: the closed crowns, in step 2 the merged bridges.
+  std::vector<xMeshLabel*> GetStepCrowns() const;
+  // The results: the merged bridges once there are any, else the closed crowns in tooth order.
+  std::vector<xMeshLabel*> GetResultMeshes() override;
+  // What the crowns are modelled on: the blockout model (an object of kind 58's volume, meshed),
+  // null before step 1.
+  xMeshLabel* GetBaseMesh() const;
+  static constexpr int GetBaseMeshKind() { return 58; }
   // Deletes its own document objects (see above) and forgets their ids.
   void ClearObjects();
 

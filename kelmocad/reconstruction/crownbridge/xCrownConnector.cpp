@@ -133,47 +133,6 @@ Vec3f xCrownConnector::CenterNormalOf(const Vec3f& p0f, const Vec3f& p2f, const 
   return Length(across) > 0 ? F(Unit(across)) : F(normal);
 }
 
-void xCrownConnector::BuildConnectionMesh(vtkPolyData* out, double reach, int segments) const {
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  vtkNew<vtkCellArray> triangles;
-  out->Initialize();
-  out->SetPoints(points);
-  out->SetPolys(triangles);
-  if (ConnectionPoints.size() != 3 || segments < 3) return;
-  const V p0 = Of(ConnectionPoints[0]);
-  const V p2 = Of(ConnectionPoints[2]);
-  const V axis = Unit(Sub(p2, p0));
-  if (Length(Sub(p2, p0)) < 1e-6) return;
-  // The major semi-axis along the insertion direction as far as it is across the bar.
-  V e1 = Sub(Of(InsDir), Mul(axis, Dot(Of(InsDir), axis)));
-  if (Length(e1) < 1e-6) e1 = Sub(Of(InsDirPer), Mul(axis, Dot(Of(InsDirPer), axis)));
-  if (Length(e1) < 1e-6) e1 = Cross(axis, std::abs(axis[0]) < 0.9 ? V{1, 0, 0} : V{0, 1, 0});
-  e1 = Unit(e1);
-  const V e2 = Cross(axis, e1);
-  const V start = Sub(p0, Mul(axis, reach));
-  const V end = Add(p2, Mul(axis, reach));
-  // Ring points 0 .. n - 1 at the start, n .. 2n - 1 at the end, then the two cap centres.
-  for (const V& centre : {start, end})
-    for (int k = 0; k < segments; ++k) {
-      const double angle = 2.0 * M_PI * k / segments;
-      const V p = Add(centre, Add(Mul(e1, MajorAxis * std::cos(angle)), Mul(e2, MinorAxis * std::sin(angle))));
-      points->InsertNextPoint(p.data());
-    }
-  const vtkIdType startCentre = points->InsertNextPoint(start.data());
-  const vtkIdType endCentre = points->InsertNextPoint(end.data());
-  const vtkIdType n = segments;
-  for (vtkIdType k = 0; k < n; ++k) {
-    const vtkIdType a = k, b = (k + 1) % n;
-    const vtkIdType side1[3] = {a, b, n + b};
-    const vtkIdType side2[3] = {a, n + b, n + a};
-    const vtkIdType startCap[3] = {startCentre, b, a};
-    const vtkIdType endCap[3] = {endCentre, n + a, n + b};
-    for (const vtkIdType* t : {side1, side2, startCap, endCap}) triangles->InsertNextCell(3, t);
-  }
-  out->Modified();
-}
-
 QDomElement xCrownConnector::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("CrownConnector"));
   parent.appendChild(element);

@@ -3,9 +3,8 @@
 // ids (-1 for none), whether it joins them into one unit, the bridge's insertion direction
 // (InsDir, the left crown's undercut direction) with a perpendicular of it (InsDirPer), and its
 // three connection points (on the left crown, the middle, on the right crown) with the
-// direction across the gap (CenterNormal).  Build shapes it (see there); until the unit bridge
-// joins crowns and connection surfaces, the unit bridge plan fuses a closed elliptical bar
-// (BuildConnectionMesh) with the crowns.
+// direction across the gap (CenterNormal).  Build shapes it (see there); the unit bridge joins
+// its reduced connection surface to the crowns opened along its contours.
 //
 // It owns the shapes that hang off it: the frame (normals and tangents at its three points), the
 // two crown contours and the middle contour, the full and reduced connection meshes and the
@@ -137,10 +136,6 @@ class xCrownConnector : public xSerialize {
   static void BuildTubeMesh(const std::vector<Vec3f>& grid, int c, int h, vtkPolyData* out);
   // The same on every int(1 / (1 - factor))-th column.
   static void BuildReducedTubeMesh(const std::vector<Vec3f>& grid, int c, int h, float factor, vtkPolyData* out);
-
-  // The closed bar from P0 to P2 (world coordinates), each end `reach` beyond its point into the
-  // crown; empty without connection points or when P0 and P2 coincide.
-  void BuildConnectionMesh(vtkPolyData* out, double reach = 0.6, int segments = 32) const;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;

@@ -1,14 +1,29 @@
+// TBB before Qt: Qt's emit macro breaks TBB's headers.
+#include <tbb/parallel_for.h>
+
 #include "xUnitBridgePlan.h"
 
-#include "RunCarveBoolean.h"
+#include "xBoundarySubdivision.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xCrownConnector.h"
+#include "xCutSelection.h"
+#include "xLineSelection.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshNormals.h"
+#include "xMeshRegions.h"
+#include "xPointSequences.h"
+#include "xProfileBands.h"
+#include "xRunWithProgress.h"
 
 #include <QObject>
 
+#include <vtkCellArray.h>
 #include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkSmartPointer.h>
 #include <vtkPolyData.h>
 
 #include <algorithm>
@@ -20,23 +35,32 @@ xMeshLabel* FindLabel(int id) {
   return document ? document->FindMeshLabelById(id) : nullptr;
 }
 
-// result := result united with the mesh; false (outcome set) when the union failed.
-bool Unite(vtkPolyData* result, vtkPolyData* mesh, BooleanResult& outcome) {
-  if (!mesh || mesh->GetNumberOfPolys() == 0) return true;
-  if (result->GetNumberOfPolys() == 0) {
-    result->DeepCopy(mesh);
-    return true;
-  }
-  outcome = RunCarveBoolean(result, mesh, result, nullptr, 0, true, QObject::tr("Create unit bridge").toStdString(),
-                            false, false, nullptr, true);
-  return outcome.ok;
+// The polyline of the mesh's open rims that passes nearest to the point, as points (a closed
+// loop's repeated point dropped); false when the mesh has no open rim.
+bool NearestBoundaryLoop(vtkPolyData* mesh, const double point[3], vtkPoints* loop) {
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(mesh, rims);
+  if (rims->GetNumberOfPoints() == 0 || rims->GetNumberOfLines() == 0) return false;
+  const float position[3] = {float(point[0]), float(point[1]), float(point[2])};
+  KeepLineNearestPoint(rims, position);
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  rims->GetLines()->InitTraversal();
+  if (!rims->GetLines()->GetNextCell(count, ids) || count < 3) return false;
+  if (ids[0] == ids[count - 1]) --count;
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  for (vtkIdType i = 0; i < count; ++i) points->InsertNextPoint(rims->GetPoint(ids[i]));
+  loop->DeepCopy(points);
+  return true;
 }
 
-bool UniteCrown(vtkPolyData* result, const xMeshLabel* crown, BooleanResult& outcome) {
-  if (!crown) return true;
-  vtkNew<vtkPolyData> world;
-  crown->GetWorldMesh(world);
-  return Unite(result, world, outcome);
+// Whether Build left the connector its contours and reduced connection surface.
+bool IsShaped(const xCrownConnector& connector) {
+  const auto points = [](vtkPolyData* mesh) { return mesh ? mesh->GetNumberOfPoints() : vtkIdType(0); };
+  return connector.ConnectionPoints.size() == 3 && points(connector.LeftContour) >= 3 &&
+         points(connector.RightContour) >= 3 && connector.ReducedConnectionMesh &&
+         connector.ReducedConnectionMesh->GetNumberOfPolys() > 0;
 }
 
 }  // namespace
@@ -74,18 +98,133 @@ std::vector<xMeshLabel*> xUnitBridgePlan::GetSingleCrowns() const {
   return singles;
 }
 
-QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, BooleanResult& outcome) {
-  outcome = BooleanResult{true, {}};
+QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, QString& error) {
+  error.clear();
   out->Initialize();
   if (bridge.empty()) return {};
   const xMeshLabel* first = bridge.front()->GetLeftCrown();
   const xMeshLabel* last = bridge.back()->GetRightCrown();
   const QString name = (first ? first->GetName() : QString()) + "-" + (last ? last->GetName() : QString());
-  if (!UniteCrown(out, first, outcome)) return name;
+
+  // The working sets: world copies of the n + 1 crowns, copies of the n reduced tubes and the
+  // 2n contours (left and right of each connector).
+  const size_t n = bridge.size();
+  std::vector<vtkSmartPointer<vtkPolyData>> crowns, tubes, bands;
+  std::vector<vtkSmartPointer<vtkPoints>> contours;
+  for (size_t j = 0; j <= n; ++j) {
+    const xMeshLabel* crown = j == 0 ? first : bridge[j - 1]->GetRightCrown();
+    if (!crown || !crown->GetMesh() || crown->GetMesh()->GetNumberOfPolys() == 0) {
+      error = QObject::tr("A crown of the unit bridge %1 is missing.").arg(name);
+      return name;
+    }
+    crowns.push_back(vtkSmartPointer<vtkPolyData>::New());
+    crown->GetWorldMesh(crowns.back());
+  }
   for (const xCrownConnector* connector : bridge) {
-    vtkNew<vtkPolyData> bar;
-    connector->BuildConnectionMesh(bar);
-    if (!Unite(out, bar, outcome) || !UniteCrown(out, connector->GetRightCrown(), outcome)) return name;
+    if (!IsShaped(*connector)) {
+      error = QObject::tr("The connector %1 has no connection surface.").arg(connector->GetName());
+      return name;
+    }
+    tubes.push_back(vtkSmartPointer<vtkPolyData>::New());
+    tubes.back()->DeepCopy(connector->ReducedConnectionMesh);
+    for (vtkPolyData* contour : {connector->LeftContour.Get(), connector->RightContour.Get()}) {
+      contours.push_back(vtkSmartPointer<vtkPoints>::New());
+      contours.back()->SetDataTypeToFloat();
+      contours.back()->DeepCopy(contour->GetPoints());
+    }
+    for (int s = 0; s < 2; ++s) bands.push_back(vtkSmartPointer<vtkPolyData>::New());
+  }
+
+  QString failure;
+  const auto job = [&] {
+    std::vector<vtkSmartPointer<vtkPoints>> rims(2 * n);
+    // Opening the crowns: each crown loses the contact patch inside its contour and keeps the
+    // rest; its new rim replaces the contour.  Crowns are independent, so they are opened in
+    // parallel, each at its left side (the right end of connector k - 1) and then its right side.
+    std::vector<QString> failures(n + 1);
+    tbb::parallel_for(size_t(0), n + 1, [&](size_t k) {
+      for (int s = 1; s >= 0; --s) {
+        if (s == 1 && k == 0) continue;
+        const size_t j = s == 1 ? k - 1 : k;
+        if (j >= n) continue;
+        vtkPolyData* crown = crowns[k];
+        const Vec3f& reference = bridge[j]->ConnectionPoints[s == 0 ? 0 : 2];
+        auto rim = vtkSmartPointer<vtkPoints>::New();
+        rim->SetDataTypeToFloat();
+        rim->DeepCopy(contours[2 * j + s]);
+        ClosePointLoop(rim);
+        vtkNew<vtkPolyData> patch;
+        xCutSelection::StripRequested = true;
+        xCutSelection::StripOffset = 0.0f;
+        xCutSelection cut(crown, patch, crown, rim, 1);
+        cut.SetSeedPoint(reference[0], reference[1], reference[2]);
+        cut.SetDirection(reference[0], reference[1], reference[2]);
+        if (!cut.CutMeshInsideLoop(false) || crown->GetNumberOfPolys() == 0) {
+          failures[k] = QObject::tr("The crown could not be opened along the connector %1.").arg(bridge[j]->GetName());
+          return;
+        }
+        OpenPointLoop(rim);
+        ExtractLargestRegion(crown, crown);
+        CleanMesh(crown, crown, false, false, false, QObject::tr("Mesh Clean").toStdString());
+        double start[3];
+        rim->GetPoint(0, start);
+        if (!NearestBoundaryLoop(crown, start, rim)) {
+          failures[k] = QObject::tr("The crown opened along the connector %1 has no rim.").arg(bridge[j]->GetName());
+          return;
+        }
+        rims[2 * j + s] = rim;
+      }
+    });
+    for (const QString& text : failures)
+      if (failure.isEmpty() && !text.isEmpty()) failure = text;
+    // Joining: a band from each rim to the nearer end of its connector's tube.
+    for (size_t j = 0; j < n && failure.isEmpty(); ++j)
+      for (int s = 0; s < 2 && failure.isEmpty(); ++s) {
+        const xCrownConnector& connector = *bridge[j];
+        vtkPoints* rim = rims[2 * j + s];
+        double contourStart[3];
+        contours[2 * j + s]->GetPoint(0, contourStart);
+        auto end = vtkSmartPointer<vtkPoints>::New();
+        if (!NearestBoundaryLoop(tubes[j], contourStart, end)) {
+          failure = QObject::tr("The connection surface of the connector %1 is not open at its ends.").arg(connector.GetName());
+          return;
+        }
+        if (end->GetNumberOfPoints() < rim->GetNumberOfPoints()) {
+          // The tube's end gets the rim's spacing so that the band's triangles stay even.
+          ClosePointLoop(rim);
+          ClosePointLoop(end);
+          const float spacing = PolylineLength(rim, false) / float(rim->GetNumberOfPoints());
+          OpenPointLoop(rim);
+          OpenPointLoop(end);
+          SubdivideBoundaryToSpacing(tubes[j], end, spacing);
+          NearestBoundaryLoop(tubes[j], contourStart, end);
+        }
+        const Vec3f& centre = connector.ConnectionPoints[s == 0 ? 0 : 2];
+        const Vec3f& normal = s == 0 ? connector.LeftNormal : connector.RightNormal;
+        const Vec3f& reference = s == 0 ? connector.LeftTangent : connector.RightTangent;
+        std::vector<vtkPoints*> pair{rim, end};
+        OrientLoopsInPlane(pair, centre.data(), normal.data(), reference.data(), s == 0, true);
+        ClosePointLoop(rim);
+        ClosePointLoop(end);
+        LoftBetweenPolylines(rim, end, bands[2 * j + s], false);
+      }
+    if (!failure.isEmpty()) return;
+    // Assembly: tubes, crowns, bands, merged; normals ordered consistently.
+    std::vector<vtkPolyData*> parts;
+    for (const auto* set : {&tubes, &crowns, &bands})
+      for (const auto& mesh : *set) parts.push_back(mesh);
+    AppendMeshes(parts, out, false, false, false);
+    MakeOrientationConsistent(out, out, false);
+    ComputeMeshNormals(out);
+  };
+  bool thrown = false;
+  RunTaskWithProgressDialog(job, QObject::tr("Create unit bridge"), &thrown);
+  if (thrown && failure.isEmpty()) failure = QObject::tr("The unit bridge %1 could not be built.").arg(name);
+  if (failure.isEmpty() && HasBoundaryEdges(out))
+    failure = QObject::tr("The unit bridge %1 is not closed: its crowns and connectors do not meet.").arg(name);
+  if (!failure.isEmpty()) {
+    error = failure;
+    out->Initialize();
   }
   return name;
 }

@@ -6,12 +6,12 @@
 // A crown that no enabled connector touches is a single crown.  The plan refers to the
 // connectors and crowns without owning them.
 //
-// CreateUnitBridge fuses one unit's crowns and connection bars, in the world, into one closed
-// mesh by mesh unions.
+// CreateUnitBridge makes one unit's closed mesh, in the world, from copies: every crown is cut
+// open along the contour of each of its connectors (the contact patch inside goes), and a band
+// of triangles joins each opening to the nearer open end of the connector's reduced connection
+// surface; the tubes, crowns and bands are then merged into one surface.
 //
 // @warning GUI thread only (the crowns are looked up in the document).
-
-#include "BooleanResult.h"
 
 #include <QString>
 
@@ -33,11 +33,12 @@ class xUnitBridgePlan {
   // The crowns (document objects that resolve) no enabled connector touches, in connector order.
   std::vector<xMeshLabel*> GetSingleCrowns() const;
 
-  // out := the union of the unit's crowns and connection bars in world coordinates, each union
-  // a job of the progress dialog "Create unit bridge"; returns the unit's name (first left
-  // crown's name, "-", last right crown's name).  On a failed union `outcome` says why and out
-  // holds what was fused before it.
-  static QString CreateUnitBridge(const Unit& unit, vtkPolyData* out, BooleanResult& outcome);
+  // out := the unit bridge in world coordinates, built in the job of the progress dialog
+  // "Create unit bridge"; returns the unit's name (first left crown's name, "-", last right
+  // crown's name).  The connectors must be shaped (Build).  A missing crown, an unshaped
+  // connector, a crown its contour does not open or a result that is not closed leave out empty
+  // and `error` saying why (empty on success).  Connectors and crowns are not changed.
+  static QString CreateUnitBridge(const Unit& unit, vtkPolyData* out, QString& error);
 
  private:
   std::vector<xCrownConnector*> connectors;

@@ -328,23 +328,3 @@ TEST(CrownConnector, OlderRecordsAndBrokenOnesRead) {
     EXPECT_EQ(read.ReadChildren(broken, &empty), c.ok) << c.tag;
   }
 }
-
-TEST(CrownConnector, ConnectionBarIsClosedAndReachesIntoBothCrowns) {
-  xCrownConnector connector;
-  connector.ConnectionPoints = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
-  vtkNew<vtkPolyData> bar;
-  connector.BuildConnectionMesh(bar, 0.5, 64);
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(bar);
-  mass->Update();
-  // An elliptic cylinder of semi-axes 1.2 and 1.2 (the defaults) over 4 + 2 x 0.5.
-  const double polygon = 32.0 * 1.2 * 1.2 * std::sin(2 * M_PI / 64);
-  EXPECT_NEAR(mass->GetVolume(), 5.0 * polygon, 1e-4);
-  double bounds[6];
-  bar->GetBounds(bounds);
-  EXPECT_NEAR(bounds[0], -0.5, 1e-6);
-  EXPECT_NEAR(bounds[1], 4.5, 1e-6);
-  connector.ConnectionPoints.clear();
-  connector.BuildConnectionMesh(bar);
-  EXPECT_EQ(bar->GetNumberOfPolys(), 0) << "nothing before the points are placed";
-}

@@ -185,6 +185,9 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
     EXPECT_EQ(names.last(), "Created - Overpress") << names.join('|').toStdString();
     EXPECT_TRUE(names.contains(f.record.GetTeeth().front()->GetFDIName() + " - Overpress")) << names.join('|').toStdString();
   }
+  EXPECT_EQ(overpress.GetResultMeshes(), overpress.GetOverpressCrowns()) << "before the merge";
+  EXPECT_EQ(overpress.GetBaseMesh(), blockoutModel);
+  const std::set<int> modelled = DocumentIds(f);
   EXPECT_TRUE(overpress.CanGoNext(message, 0));
   overpress.NextStep(0);
   EXPECT_EQ(overpress.GetWizardStep(), 2);
@@ -192,9 +195,42 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   EXPECT_FALSE(overpress.CanGoNext(message, 0));
   EXPECT_TRUE(message.isEmpty()) << "the last step goes on without a reason";
   EXPECT_FALSE(f.antagonist->IsVisible());
-  EXPECT_EQ(overpress.GetFreeformObjects().size(), 3u);
+  // Leaving the modelation merges the crowns into the framework's bridges.
+  const std::vector<xMeshLabel*> bridges = overpress.GetMergedBridges();
+  ASSERT_FALSE(bridges.empty());
+  EXPECT_EQ(bridges.size(), overpress.BridgeMergedIds.size());
+  EXPECT_EQ(DocumentIds(f).size(), modelled.size() + bridges.size()) << "only the bridges were added";
+  for (xMeshLabel* bridge : bridges) {
+    EXPECT_EQ(bridge->GetKind(), 8);
+    EXPECT_TRUE(bridge->IsVisible());
+    EXPECT_NEAR(bridge->GetColor()[1], 205 / 255.0f, 1e-6);
+  }
+  for (xMeshLabel* closed : overpress.GetOverpressCrowns()) EXPECT_FALSE(closed->IsVisible());
+  EXPECT_FALSE(blockoutModel->IsVisible());
+  EXPECT_EQ(overpress.GetResultMeshes(), bridges);
+  EXPECT_EQ(overpress.GetFreeformObjects().size(), bridges.size());
+  {
+    QTemporaryDir dir;
+    const SavedRecord saved = SaveRecord(f.record, dir.path());
+    QFile file(dir.path() + "/step2.xml");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved.xml);
+    file.close();
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", file.fileName()}), 0);
+    xCrownBridgeReconstruction loaded;
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(saved.xml));
+    xLoadProject project(dir.path(), "p", 3);
+    project.SetDataBytes(saved.data);
+    ASSERT_TRUE(loaded.ReadChildren(doc.documentElement().firstChildElement(), &project));
+    ASSERT_NE(loaded.Overpress, nullptr);
+    EXPECT_EQ(loaded.Overpress->GetWizardStep(), 2);
+    EXPECT_EQ(loaded.Overpress->BridgeMergedIds, overpress.BridgeMergedIds);
+  }
   overpress.PreviousStep();
   EXPECT_EQ(overpress.GetWizardStep(), 1);
+  EXPECT_TRUE(overpress.BridgeMergedIds.empty());
+  EXPECT_EQ(DocumentIds(f), modelled) << "going back deletes the bridges and nothing else";
   EXPECT_NE(f.Find(overpress.BlockoutModelId), nullptr);
   crown->GetMesh()->DeepCopy(vtkNew<vtkPolyData>().GetPointer());  // an edit of the modelation
   overpress.PreviousStep();

@@ -1,9 +1,10 @@
-// Unit bridges fused along the enabled connectors, single crowns copied, the sources hidden; and
-// the milling subtraction from the results as one undo step.  Failures show a message and
+// Unit bridges built along the enabled connectors, single crowns copied, the sources hidden; and
+// the milling subtraction from the results as one undo step.  Refusals show a message and
 // change nothing.
 
 #include "BridgeFixture.h"
 #include "MeshChecks.h"
+#include "xCrownConnector.h"
 #include "xPrimitiveMeshes.h"
 #include "xUndoManager.h"
 
@@ -106,13 +107,16 @@ TEST(CreateUnitBridges, AfterTheShrinkTheShrunkCrownsGiveTheJawAndAreHidden) {
 }
 
 TEST(CreateUnitBridges, RefusalsShowAMessageAndChangeNothing) {
-  for (const char* name : {"no model", "failing union"}) {
+  for (const char* name : {"no model", "connector that cannot be shaped"}) {
     SCOPED_TRACE(name);
     const bool withModel = std::string(name) != "no model";
     BridgeFixture f(withModel);
     f.AddCrowns({{"11", 0}, {"12", 5}});
     ASSERT_TRUE(f.r.InitializeConnectors(false));
-    if (withModel) f.Crown("12")->SetMesh(GridMesh(4), false);  // open: no volume to unite
+    if (withModel) {  // P0 = P2: no cross-section to shape
+      xCrownConnector& connector = *f.r.GetConnectors().front();
+      connector.ConnectionPoints[2] = connector.ConnectionPoints[0];
+    }
     const size_t before = f.ObjectCount();
     EXPECT_FALSE(f.r.CreateUnitBridges(false));
     EXPECT_EQ(f.Messages().size(), 1u);
