@@ -4,11 +4,11 @@
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
 #include "xCementGap.h"
-#include "xCrownBottomGeometry.h"
-#include "xDistanceMapOperations.h"
+#include "xDistanceMapAligned.h"
 #include "xDocument.h"
 #include "xGeodesicDistances.h"
 #include "xLoadProject.h"
+#include "xImageRowPasses.h"
 #include "xIsoSurface.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
@@ -18,6 +18,7 @@
 #include "xMeshMeasures.h"
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
+#include "xMeshRegions.h"
 #include "xPointSequences.h"
 #include "xProfileBands.h"
 #include "xToothInfo.h"
@@ -149,37 +150,40 @@ bool xCrownBottom::IsBuilt() const {
   return crownBottomMesh->GetNumberOfPolys() > 0 && marginBorderMesh->GetNumberOfPolys() > 0;
 }
 
+void xCrownBottom::CutInsideMargin(xMeshLabel& source, vtkPolyData* inside) const {
+  if (margin.size() < 3) return;
+  vtkNew<vtkPoints> loop;
+  for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
+  vtkNew<vtkPoints> rim;
+  const xCADDefaults* defaults = GetCADDefaults();
+  const double spacing = 0.5 * (defaults ? defaults->GetResampleDistance() : 0.025f);
+  // A first guess at the stump's side: a point above the margin's centre along the jaw's
+  // direction (down for an upper tooth).  Models do not always lie as their jaw suggests, so
+  // the guess is checked below.
+  float seed[3];
+  ComputePointsCentroid(loop, seed);
+  seed[2] += tooth && tooth->IsMaxilla() ? -3.0f : 3.0f;
+  vtkNew<vtkPolyData> rest;
+  source.CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, 1, seed, 1, false, rest);
+  // The bottom is what lies inside the margin line: of the two parts, the one whose points
+  // mostly fall within the margin loop seen along its axis.  The other part holds the rest of
+  // the model (the neighbouring stumps too) and falls mostly outside it.
+  vtkNew<vtkPoints> local;
+  vtkLinearTransform* toLocal = source.GetTransform()->GetLinearInverse();
+  for (const Vec3f& p : margin) {
+    double q[3] = {p[0], p[1], p[2]};
+    toLocal->TransformPoint(q, q);
+    local->InsertNextPoint(q);
+  }
+  if (ShareInsideLoop(rest, local) > ShareInsideLoop(inside, local)) inside->ShallowCopy(rest);
+}
+
 void xCrownBottom::CutDieInsideMargin() {
   xDocument* document = GetDocument();
   auto* model = document ? document->FindMeshLabelById(modelId) : nullptr;
   if (!model) return;
   vtkNew<vtkPolyData> inside;
-  if (margin.size() >= 3) {
-    vtkNew<vtkPoints> loop;
-    for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
-    vtkNew<vtkPoints> rim;
-    const xCADDefaults* defaults = GetCADDefaults();
-    const double spacing = 0.5 * (defaults ? defaults->GetResampleDistance() : 0.025f);
-    // A first guess at the stump's side: a point above the margin's centre along the jaw's
-    // direction (down for an upper tooth).  Models do not always lie as their jaw suggests, so
-    // the guess is checked below.
-    float seed[3];
-    ComputePointsCentroid(loop, seed);
-    seed[2] += tooth && tooth->IsMaxilla() ? -3.0f : 3.0f;
-    vtkNew<vtkPolyData> rest;
-    model->CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, 1, seed, 1, false, rest);
-    // The bottom is what lies inside the margin line: of the two parts, the one whose points
-    // mostly fall within the margin loop seen along its axis.  The other part holds the rest of
-    // the model (the neighbouring stumps too) and falls mostly outside it.
-    vtkNew<vtkPoints> local;
-    vtkLinearTransform* toLocal = model->GetTransform()->GetLinearInverse();
-    for (const Vec3f& p : margin) {
-      double q[3] = {p[0], p[1], p[2]};
-      toLocal->TransformPoint(q, q);
-      local->InsertNextPoint(q);
-    }
-    if (ShareInsideLoop(rest, local) > ShareInsideLoop(inside, local)) inside->ShallowCopy(rest);
-  }
+  CutInsideMargin(*model, inside);
   AdoptLabel(inside, &model->GetTransform()->GetMatrix()->Element[0][0], model->IsMaxilla());
 }
 
@@ -232,25 +236,39 @@ void xCrownBottom::BuildDieOffsetSurface() {
   if (!label || label->GetNumberOfCells() == 0) return;
   vtkNew<vtkPolyData> scan;
   scan->DeepCopy(label->GetMesh());
+  double dir[3];
+  LocalDirection(dir);
+  // A signed map in the insertion frame: its rows run from the occlusal side down, so that
+  // everything beneath the die along a row counts as inside, also beyond the distance cap.
   vtkNew<vtkImageData> image;
+  vtkNew<vtkTransform> frame;
   const float margins[6] = {0, 0, 0, 0, 0, 0};
-  ComputeDistanceMap(scan, image, DistanceMapOffset, false, margins, std::max(DistanceMapResolution, 8),
-                     QCoreApplication::translate("xCrownBottom", "Crown Bottom Distance Map"));
+  const DistanceMapLimits limits =
+      ComputeDistanceMapAligned(scan, image, frame, dir, 0.0f, margins, std::max(DistanceMapResolution, 8), true,
+                                QCoreApplication::translate("xCrownBottom", "Crown Bottom Distance Map"));
   if (image->GetNumberOfPoints() == 0) return;
-  const double* spacing = image->GetSpacing();
-  const float iso = std::max(DistanceMapOffset, static_cast<float>(std::max({spacing[0], spacing[1], spacing[2]})));
-  vtkNew<vtkPolyData> envelope;
-  if (!ExtractIsoSurface(image, iso, envelope)) return;
+  FixDistanceSignAlongRows(image, limits.second);
   vtkNew<vtkPolyData> sheet;
-  KeepOuterSheet(envelope, scan, sheet);
-  if (sheet->GetNumberOfPolys() == 0) return;
-  MoveAlongNormals(sheet, DistanceMapOffset - iso);
-  CleanMesh(sheet, sheet, false, false, false, "Mesh Clean");
-  label->SetMesh(sheet, false);
+  if (!ExtractIsoSurface(image, DistanceMapOffset, sheet) || sheet->GetNumberOfPolys() == 0) return;
+  FlipTriangles(sheet);
+  vtkNew<vtkPoints> placed;
+  frame->TransformPoints(sheet->GetPoints(), placed);
+  sheet->SetPoints(placed);
+  vtkNew<vtkPolyData> largest;
+  ExtractLargestRegion(sheet, largest);
+  CleanMesh(largest, largest, false, false, false, "Mesh Clean");
+  if (largest->GetNumberOfPolys() > 0) label->SetMesh(largest, false);
 }
 
 void xCrownBottom::BuildInitialBottom() {
   if (!label) return;
+  // The offset sheet runs on past the margin (round the rim and down beneath it): the bottom is
+  // its part inside the margin line.
+  if (margin.size() >= 3 && label->GetNumberOfCells() > 0) {
+    vtkNew<vtkPolyData> inside;
+    CutInsideMargin(*label, inside);
+    if (inside->GetNumberOfPolys() > 0) label->SetMesh(inside, false);
+  }
   ClearMesh(crownBottomMesh);
   ClearMesh(borderLine);
   crownBottomMesh->DeepCopy(label->GetMesh());

@@ -79,11 +79,13 @@ class xCrownBottom : public xReconstructionBottom {
   // margin under three points keeps the jaw's direction, a die without triangles turns the axis
   // to the jaw's side.
   void InitInsertDirection();
-  // The label's mesh replaced by the outer sheet of a distance map around it, moved back to lie
-  // DistanceMapOffset off the scan (the iso value is at least one grid spacing, so that the
-  // sheet is closed), largest part, cleaned.  Nothing without triangles.
+  // The label's mesh replaced by the sheet DistanceMapOffset off it: the level of a signed
+  // distance map in the insertion frame whose rows fix the sign beneath the die, largest part,
+  // cleaned ("Crown Bottom Distance Map").  Nothing without triangles.
   void BuildDieOffsetSurface();
-  // Bottom mesh, border line and margin border band from the label's mesh.
+  // The label's mesh cut inside the margin line again (the offset sheet runs on past it; a
+  // bottom without margin keeps its mesh), then the bottom mesh, border line and margin border
+  // band from it.
   void BuildInitialBottom();
   // A new label: copy of the own label under a new id holding the bottom mesh joined with the
   // border band, simplified by half; with a library tooth in that tooth's frame (unmoved in the
@@ -138,6 +140,9 @@ class xCrownBottom : public xReconstructionBottom {
   // The border line over the rim's points, closed; emptied for fewer than three.
   void SetBorderLine(vtkPoints* rim);
   void AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla);
+  // inside := the part of the source's mesh inside the margin line (the source's frame); left
+  // as it was without a margin of three points or a cut.
+  void CutInsideMargin(xMeshLabel& source, vtkPolyData* inside) const;
 
   const xToothInfo* tooth;
   float stitchingOffset;
