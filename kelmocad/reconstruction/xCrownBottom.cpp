@@ -4,11 +4,11 @@
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
 #include "xCementGap.h"
-#include "xCrownBottomGeometry.h"
-#include "xDistanceMapOperations.h"
+#include "xDistanceMapAligned.h"
 #include "xDocument.h"
 #include "xGeodesicDistances.h"
 #include "xLoadProject.h"
+#include "xImageRowPasses.h"
 #include "xIsoSurface.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
@@ -18,6 +18,7 @@
 #include "xMeshMeasures.h"
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
+#include "xMeshRegions.h"
 #include "xPointSequences.h"
 #include "xProfileBands.h"
 #include "xToothInfo.h"
@@ -28,6 +29,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkClipPolyData.h>
+#include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
@@ -37,9 +39,12 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkLinearTransform.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 #include <cstdint>
 
@@ -59,6 +64,43 @@ int NewObjectId() {
 // Geodesic distances beyond this are of no interest: the tight band is a few millimetres.
 constexpr float kWeightLimit = 100.0f;
 
+// The share of the mesh's points (at most about 4000 of them, evenly by index) that fall inside
+// the closed loop seen along the loop's axis; 0 for a mesh without points.
+double ShareInsideLoop(vtkPolyData* mesh, vtkPoints* loop) {
+  if (!mesh || mesh->GetNumberOfPoints() == 0 || loop->GetNumberOfPoints() < 3) return 0.0;
+  float centre[3];
+  ComputePointsCentroid(loop, centre);
+  float axis[3] = {0, 0, 0};
+  ComputeLoopAxis(loop, centre, axis);
+  if (vtkMath::Normalize(axis) == 0.0f) return 0.0;
+  float u[3];
+  float v[3];
+  vtkMath::Perpendiculars(axis, u, v, 0.0);
+  auto Plane = [&](const double p[3]) {
+    const float d[3] = {float(p[0]) - centre[0], float(p[1]) - centre[1], float(p[2]) - centre[2]};
+    return std::array<double, 2>{vtkMath::Dot(d, u), vtkMath::Dot(d, v)};
+  };
+  std::vector<std::array<double, 2>> polygon;
+  for (vtkIdType i = 0; i < loop->GetNumberOfPoints(); ++i) polygon.push_back(Plane(loop->GetPoint(i)));
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  const vtkIdType stride = std::max<vtkIdType>(1, count / 4000);
+  vtkIdType tested = 0;
+  vtkIdType within = 0;
+  for (vtkIdType i = 0; i < count; i += stride, ++tested) {
+    const std::array<double, 2> q = Plane(mesh->GetPoint(i));
+    bool in = false;
+    for (size_t a = 0, b = polygon.size() - 1; a < polygon.size(); b = a++) {
+      const auto& pa = polygon[a];
+      const auto& pb = polygon[b];
+      if ((pa[1] > q[1]) != (pb[1] > q[1]) &&
+          q[0] < (pb[0] - pa[0]) * (q[1] - pa[1]) / (pb[1] - pa[1]) + pa[0])
+        in = !in;
+    }
+    if (in) ++within;
+  }
+  return double(within) / double(tested);
+}
+
 }  // namespace
 
 xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
@@ -69,7 +111,8 @@ xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
       borderLine(vtkSmartPointer<vtkPolyData>::New()),
       workMesh(vtkSmartPointer<vtkPolyData>::New()),
       topRegion(vtkSmartPointer<vtkPolyData>::New()),
-      clippedMeshBottom(vtkSmartPointer<vtkPolyData>::New()) {}
+      clippedMeshBottom(vtkSmartPointer<vtkPolyData>::New()),
+      externalMillingPath(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset)
     : xCrownBottom(static_cast<const xToothInfo*>(tooth), stitchingOffset) {
@@ -107,24 +150,40 @@ bool xCrownBottom::IsBuilt() const {
   return crownBottomMesh->GetNumberOfPolys() > 0 && marginBorderMesh->GetNumberOfPolys() > 0;
 }
 
-void xCrownBottom::CutModelAtMarginLine() {
+void xCrownBottom::CutInsideMargin(xMeshLabel& source, vtkPolyData* inside) const {
+  if (margin.size() < 3) return;
+  vtkNew<vtkPoints> loop;
+  for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
+  vtkNew<vtkPoints> rim;
+  const xCADDefaults* defaults = GetCADDefaults();
+  const double spacing = 0.5 * (defaults ? defaults->GetResampleDistance() : 0.025f);
+  // A first guess at the stump's side: a point above the margin's centre along the jaw's
+  // direction (down for an upper tooth).  Models do not always lie as their jaw suggests, so
+  // the guess is checked below.
+  float seed[3];
+  ComputePointsCentroid(loop, seed);
+  seed[2] += tooth && tooth->IsMaxilla() ? -3.0f : 3.0f;
+  vtkNew<vtkPolyData> rest;
+  source.CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, 1, seed, 1, false, rest);
+  // The bottom is what lies inside the margin line: of the two parts, the one whose points
+  // mostly fall within the margin loop seen along its axis.  The other part holds the rest of
+  // the model (the neighbouring stumps too) and falls mostly outside it.
+  vtkNew<vtkPoints> local;
+  vtkLinearTransform* toLocal = source.GetTransform()->GetLinearInverse();
+  for (const Vec3f& p : margin) {
+    double q[3] = {p[0], p[1], p[2]};
+    toLocal->TransformPoint(q, q);
+    local->InsertNextPoint(q);
+  }
+  if (ShareInsideLoop(rest, local) > ShareInsideLoop(inside, local)) inside->ShallowCopy(rest);
+}
+
+void xCrownBottom::CutDieInsideMargin() {
   xDocument* document = GetDocument();
   auto* model = document ? document->FindMeshLabelById(modelId) : nullptr;
   if (!model) return;
   vtkNew<vtkPolyData> inside;
-  if (margin.size() >= 3) {
-    vtkNew<vtkPoints> loop;
-    for (const Vec3f& p : margin) loop->InsertNextPoint(p[0], p[1], p[2]);
-    vtkNew<vtkPoints> rim;
-    const xCADDefaults* defaults = GetCADDefaults();
-    const double spacing = 0.5 * (defaults ? defaults->GetResampleDistance() : 0.025f);
-    // The stump is the part on the occlusal side of the margin: the one nearer to a point above
-    // the margin's centre along the jaw's direction (down for an upper tooth).
-    float seed[3];
-    ComputePointsCentroid(loop, seed);
-    seed[2] += tooth && tooth->IsMaxilla() ? -3.0f : 3.0f;
-    model->CutInsideSplineLoop(loop, spacing, rim, inside, 0.0f, 1, seed, 1, false, nullptr);
-  }
+  CutInsideMargin(*model, inside);
   AdoptLabel(inside, &model->GetTransform()->GetMatrix()->Element[0][0], model->IsMaxilla());
 }
 
@@ -137,37 +196,79 @@ void xCrownBottom::InitInsertDirection() {
   float axis[3] = {0, 0, 0};
   ComputeLoopAxis(loop, centre, axis);
   if (vtkMath::Norm(axis) == 0.0f) return;
-  float current[3];
-  label->GetUndercutDirF(current);
-  if (vtkMath::Dot(axis, current) < 0)
+  // The margin's axis points to the side the die lies on: the cut die stands beyond the margin,
+  // whichever way the model lies.  The jaw's direction decides only a die without points.
+  float towards[3];
+  label->GetUndercutDirF(towards);
+  vtkPolyData* die = label->GetMesh();
+  if (die && die->GetNumberOfPoints() > 0 && die->GetNumberOfPolys() > 0) {
+    vtkNew<vtkPolyData> world;
+    world->DeepCopy(die);
+    vtkNew<vtkTransform> frame;
+    frame->SetMatrix(label->GetTransform()->GetMatrix());
+    float dieCentre[3];
+    vtkNew<vtkPoints> moved;
+    frame->TransformPoints(world->GetPoints(), moved);
+    ComputePointsCentroid(moved, dieCentre);
+    for (int k = 0; k < 3; ++k) towards[k] = dieCentre[k] - centre[k];
+    if (vtkMath::Dot(axis, towards) < 0)
+      for (float& v : axis) v = -v;
+    // Halfway between the margin's axis and the die's mean normal, turned to the axis' side.
+    world->SetPoints(moved);
+    ComputeMeshNormals(world);
+    float mean[3] = {0, 0, 0};
+    if (vtkDataArray* normals = world->GetPointData()->GetNormals())
+      for (vtkIdType i = 0; i < normals->GetNumberOfTuples(); ++i)
+        for (int k = 0; k < 3; ++k) mean[k] += static_cast<float>(normals->GetComponent(i, k));
+    if (vtkMath::Normalize(mean) > 0.0f) {
+      if (vtkMath::Dot(mean, axis) < 0)
+        for (float& v : mean) v = -v;
+      for (int k = 0; k < 3; ++k) axis[k] = 0.5f * (axis[k] + mean[k]);
+    }
+  } else if (vtkMath::Dot(axis, towards) < 0) {
     for (float& v : axis) v = -v;
+  }
   label->SetUndercutDirF(axis);
   label->SetUndercutOriginF(centre);
 }
 
-void xCrownBottom::RemeshByDistanceMap() {
+void xCrownBottom::BuildDieOffsetSurface() {
   if (!label || label->GetNumberOfCells() == 0) return;
   vtkNew<vtkPolyData> scan;
   scan->DeepCopy(label->GetMesh());
+  double dir[3];
+  LocalDirection(dir);
+  // A signed map in the insertion frame: its rows run from the occlusal side down, so that
+  // everything beneath the die along a row counts as inside, also beyond the distance cap.
   vtkNew<vtkImageData> image;
+  vtkNew<vtkTransform> frame;
   const float margins[6] = {0, 0, 0, 0, 0, 0};
-  ComputeDistanceMap(scan, image, DistanceMapOffset, false, margins, std::max(DistanceMapResolution, 8),
-                     QCoreApplication::translate("xCrownBottom", "Crown Bottom Distance Map"));
+  const DistanceMapLimits limits =
+      ComputeDistanceMapAligned(scan, image, frame, dir, 0.0f, margins, std::max(DistanceMapResolution, 8), true,
+                                QCoreApplication::translate("xCrownBottom", "Crown Bottom Distance Map"));
   if (image->GetNumberOfPoints() == 0) return;
-  const double* spacing = image->GetSpacing();
-  const float iso = std::max(DistanceMapOffset, static_cast<float>(std::max({spacing[0], spacing[1], spacing[2]})));
-  vtkNew<vtkPolyData> envelope;
-  if (!ExtractIsoSurface(image, iso, envelope)) return;
+  FixDistanceSignAlongRows(image, limits.second);
   vtkNew<vtkPolyData> sheet;
-  KeepOuterSheet(envelope, scan, sheet);
-  if (sheet->GetNumberOfPolys() == 0) return;
-  MoveAlongNormals(sheet, DistanceMapOffset - iso);
-  CleanMesh(sheet, sheet, false, false, false, "Mesh Clean");
-  label->SetMesh(sheet, false);
+  if (!ExtractIsoSurface(image, DistanceMapOffset, sheet) || sheet->GetNumberOfPolys() == 0) return;
+  FlipTriangles(sheet);
+  vtkNew<vtkPoints> placed;
+  frame->TransformPoints(sheet->GetPoints(), placed);
+  sheet->SetPoints(placed);
+  vtkNew<vtkPolyData> largest;
+  ExtractLargestRegion(sheet, largest);
+  CleanMesh(largest, largest, false, false, false, "Mesh Clean");
+  if (largest->GetNumberOfPolys() > 0) label->SetMesh(largest, false);
 }
 
 void xCrownBottom::BuildInitialBottom() {
   if (!label) return;
+  // The offset sheet runs on past the margin (round the rim and down beneath it): the bottom is
+  // its part inside the margin line.
+  if (margin.size() >= 3 && label->GetNumberOfCells() > 0) {
+    vtkNew<vtkPolyData> inside;
+    CutInsideMargin(*label, inside);
+    if (inside->GetNumberOfPolys() > 0) label->SetMesh(inside, false);
+  }
   ClearMesh(crownBottomMesh);
   ClearMesh(borderLine);
   crownBottomMesh->DeepCopy(label->GetMesh());
@@ -306,6 +407,7 @@ void xCrownBottom::ApplyCementGap(const xCrownBottomSettings& values) {
   input.tightSpacing = TightConnectionSpacing;
   input.volumeSamples = DistanceMapResolution;
   input.decimateBeforeMilling = DecimateBeforeMilling;
+  input.millingPath = externalMillingPath->GetNumberOfPoints() > 0 ? externalMillingPath.Get() : nullptr;
   vtkNew<vtkPolyData> offset;
   if (::ApplyCementGap(input, values, offset))
     topRegion->ShallowCopy(offset);
@@ -349,34 +451,67 @@ void xCrownBottom::ReleaseBottomData() {
   ReleaseWorkMeshes();
 }
 
+void xCrownBottom::SetExternalMillingPath(vtkPolyData* path) {
+  ClearMesh(externalMillingPath);
+  if (path) externalMillingPath->DeepCopy(path);
+}
+
+QDomElement xCrownBottom::WriteToothDescription(QDomDocument& doc, QDomElement& tooth) const {
+  vtkNew<vtkPolyData> rims;
+  if (crownBottomMesh->GetNumberOfPolys() > 0) ExtractBoundaryLoops(crownBottomMesh, rims);
+  vtkNew<vtkPoints> points;
+  if (vtkCellArray* lines = rims->GetLines()) {
+    vtkNew<vtkIdList> ids;
+    for (lines->InitTraversal(); lines->GetNextCell(ids);) {
+      // A closed loop repeats its first point at the end: every point is listed once.
+      vtkIdType count = ids->GetNumberOfIds();
+      if (count > 1 && ids->GetId(count - 1) == ids->GetId(0)) --count;
+      for (vtkIdType k = 0; k < count; ++k) {
+        double p[3];
+        rims->GetPoint(ids->GetId(k), p);
+        if (label) label->GetTransform()->TransformPoint(p, p);
+        points->InsertNextPoint(p);
+      }
+    }
+  }
+  WritePointsVec3ListElement(doc, tooth, QStringLiteral("InternalCrownGapLimit"), points);
+  return tooth;
+}
+
 QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("CrownBottom"));
   parent.appendChild(element);
   WriteIds(doc, element);
   WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &stitchingOffset, 1);
+  const std::uint8_t decimate = DecimateBeforeMilling ? 1 : 0;
+  WriteBytes(doc, element, QStringLiteral("DecimateBeforeMilling"), &decimate, 1);
+  if (project) {
+    WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh, project);
+    WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"), CrownMergedMesh, project);
+  }
+  if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
   // The tuning values of the inner surface, so that a reopened project rebuilds it alike.
   WriteArray32(doc, element, QStringLiteral("TightConnectionSpacing"), &TightConnectionSpacing, 1);
   WriteArray32(doc, element, QStringLiteral("TightOffset"), &DistanceMapOffset, 1);
   WriteArray32(doc, element, QStringLiteral("ExtrudeHeight"), &ExtrudeHeight, 1);
   const std::int32_t samples = DistanceMapResolution;
   WriteArray32(doc, element, QStringLiteral("VolumeSapling"), &samples, 1);
-  if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
-  // The surfaces as data-file records, so that a project saved before the bottoms' objects exist
-  // still has its bottoms; a bottom without them writes what it wrote before.
+  if (modelId >= 0) WriteArray32(doc, element, QStringLiteral("ModelId"), &modelId, 1);
+  if (label) label->WriteData(doc, element, project);
+  // Every surface is written, also when empty, so that a project saved at any step reopens at it.
   if (project) {
-    if (crownBottomMesh->GetNumberOfPolys() > 0)
-      WritePolyDataElement(doc, element, QStringLiteral("CrownBottomMesh"), crownBottomMesh, project);
-    if (marginBorderMesh->GetNumberOfPolys() > 0)
-      WritePolyDataElement(doc, element, QStringLiteral("MarginBorderMesh"), marginBorderMesh, project);
-    if (CrownMergeMesh->GetNumberOfPolys() > 0)
-      WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh, project);
-    if (CrownMergedMesh->GetNumberOfPolys() > 0)
-      WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"), CrownMergedMesh, project);
-    if (label) {
-      QDomElement own = doc.createElement(QStringLiteral("BottomLabel"));
-      element.appendChild(own);
-      label->WriteData(doc, own, project);
-    }
+    vtkNew<vtkPolyData> none;
+    WritePolyDataElement(doc, element, QStringLiteral("InitialCrownBottomMesh"), label ? label->GetMesh() : none.Get(),
+                         project);
+    WriteLinesElement(doc, element, QStringLiteral("InitialCrownBottomPoints"), borderLine, project);
+    WritePolyDataElement(doc, element, QStringLiteral("ClippedMeshBottom"), clippedMeshBottom, project);
+    WritePolyDataElement(doc, element, QStringLiteral("MarginBorderMesh"), marginBorderMesh, project);
+    WritePolyDataElement(doc, element, QStringLiteral("CrownBottomMesh"), crownBottomMesh, project);
+    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsTop"), none, project);
+    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshTop"), none, project);
+    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshBottom"), none, project);
+    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsBottom"), none, project);
+    WriteLinesElement(doc, element, QStringLiteral("ExternalMillingPath"), externalMillingPath, project);
   }
   return element;
 }
@@ -393,6 +528,12 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
+  if (tag == QLatin1String("DecimateBeforeMilling")) {
+    std::uint8_t value = 1;
+    if (!ReadValues(element, &value, 1, 1)) return false;
+    DecimateBeforeMilling = value != 0;
+    return true;
+  }
   if (tag == QLatin1String("TightConnectionSpacing")) return ReadValues(element, &TightConnectionSpacing, 1, 4);
   if (tag == QLatin1String("TightOffset")) return ReadValues(element, &DistanceMapOffset, 1, 4);
   if (tag == QLatin1String("ExtrudeHeight")) return ReadValues(element, &ExtrudeHeight, 1, 4);
@@ -403,18 +544,52 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     if (samples >= 8 && samples <= 500) DistanceMapResolution = samples;
     return true;
   }
-  if (tag == QLatin1String("CrownBottomMesh")) {
-    if (!project || !project->ReadPolyDataAt(element, crownBottomMesh)) return false;
-    vtkNew<vtkPoints> rim;
-    xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
-    SetBorderLine(rim);
+  if (tag == QLatin1String("ModelId")) {
+    std::int32_t id = -1;
+    if (!ReadValues(element, &id, 1, 4)) return false;
+    // The model is read before the reconstructions; anything else is no model.
+    xDocument* document = GetDocument();
+    modelId = document && dynamic_cast<xMeshLabel*>(document->FindObjectById(id)) ? id : -1;
     return true;
   }
-  if (tag == QLatin1String("MarginBorderMesh")) return project && project->ReadPolyDataAt(element, marginBorderMesh);
+  // The surfaces: one that cannot be loaded stays empty and the read goes on.
+  const auto Surface = [&](vtkPolyData* mesh, bool lines) {
+    vtkNew<vtkPolyData> read;
+    if (project && (lines ? project->ReadLinesAt(element, read) : project->ReadPolyDataAt(element, read)))
+      mesh->ShallowCopy(read);
+    return true;
+  };
+  if (tag == QLatin1String("InitialCrownBottomMesh")) {
+    // The label carries the initial bottom; its own record holds it already.
+    return true;
+  }
+  if (tag == QLatin1String("InitialCrownBottomPoints")) return Surface(borderLine, true);
+  if (tag == QLatin1String("ClippedMeshBottom")) return Surface(clippedMeshBottom, false);
+  if (tag == QLatin1String("ClippingPointsTop") || tag == QLatin1String("ClippingMeshTop") ||
+      tag == QLatin1String("ClippingMeshBottom") || tag == QLatin1String("ClippingPointsBottom"))
+    return true;
+  if (tag == QLatin1String("ExternalMillingPath")) {
+    vtkNew<vtkPolyData> read;
+    if (!project || !project->ReadLinesAt(element, read)) return false;
+    externalMillingPath->ShallowCopy(read);
+    return true;
+  }
+  if (tag == QLatin1String("CrownBottomMesh")) {
+    Surface(crownBottomMesh, false);
+    // Older projects have no border line of their own: it is the bottom mesh's rim.
+    if (borderLine->GetNumberOfPoints() == 0) {
+      vtkNew<vtkPoints> rim;
+      xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
+      SetBorderLine(rim);
+    }
+    return true;
+  }
+  if (tag == QLatin1String("MarginBorderMesh")) return Surface(marginBorderMesh, false);
   if (tag == QLatin1String("CrownMergeMesh")) return project && project->ReadPolyDataAt(element, CrownMergeMesh);
   if (tag == QLatin1String("CrownMergedMesh")) return project && project->ReadPolyDataAt(element, CrownMergedMesh);
-  if (tag == QLatin1String("BottomLabel")) {
-    const QDomElement inner = element.firstChildElement(QStringLiteral("MeshLabel"));
+  if (tag == QLatin1String("MeshLabel") || tag == QLatin1String("BottomLabel")) {
+    const QDomElement inner =
+        tag == QLatin1String("MeshLabel") ? element : element.firstChildElement(QStringLiteral("MeshLabel"));
     auto read = std::make_shared<xMeshLabel>();
     if (inner.isNull() || !ReadChildren(read.get(), inner, project, true)) return false;
     label = std::move(read);

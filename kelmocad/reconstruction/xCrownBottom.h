@@ -6,14 +6,19 @@
 // line) and a band running outward from the margin (MarginBorderMesh), all in that label's
 // frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
 //
-// Element "CrownBottom": the ids, "StitchingOffset", the tuning values "TightConnectionSpacing",
-// "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and "VolumeSapling" (DistanceMapResolution;
-// missing in older projects, which keep the defaults), and when it has them "EmergencyProfile",
-// "CrownBottomMesh", "MarginBorderMesh", "CrownMergeMesh" and "CrownMergedMesh" (data-file
-// records) and "BottomLabel" (its own label's "MeshLabel"); the border line is rebuilt from the
-// bottom mesh on reading.
+// Element "CrownBottom": the ids, "StitchingOffset", "DecimateBeforeMilling", the merge meshes
+// "CrownMergeMesh" and "CrownMergedMesh", "EmergencyProfile" when there is one, the tuning values
+// "TightConnectionSpacing", "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and
+// "VolumeSapling" (DistanceMapResolution), "ModelId" when a model is set, its own label's
+// "MeshLabel", then the data-file records "InitialCrownBottomMesh" (the label's mesh),
+// "InitialCrownBottomPoints" (the border line), "ClippedMeshBottom", "MarginBorderMesh",
+// "CrownBottomMesh", the clipping loops and strips "ClippingPointsTop", "ClippingMeshTop",
+// "ClippingMeshBottom", "ClippingPointsBottom" (kept empty: the clip needs no strips) and
+// "ExternalMillingPath".  Older projects lack keys (the defaults stay) and kept the label under
+// "BottomLabel"; both read.  A surface record that cannot be loaded leaves that mesh empty, a
+// milling path that cannot fails the read.
 //
-// Threads: CutModelAtMarginLine, InitInsertDirection, BuildInitialBottom, CreateBottomMesh,
+// Threads: CutDieInsideMargin, InitInsertDirection, BuildInitialBottom, CreateBottomMesh,
 // ComputeWeights and BuildWorkMeshes read the document and write only this bottom, so they may
 // run on a job's worker or, for different bottoms, at the same time; labels made there are
 // handed to the GUI thread.  The rest is GUI thread only.
@@ -64,17 +69,23 @@ class xCrownBottom : public xReconstructionBottom {
 
   // Set-up, in this order (see the file comment for threads).  The cut: the model inside the
   // margin line (resampled at half the CAD resample distance), with the model's frame and jaw,
-  // undercut direction (0, 0, -1) for an upper tooth and (0, 0, 1) for a lower one.  Without the
-  // model or a margin of three points the label stays empty.
-  void CutModelAtMarginLine();
-  // The label's undercut direction: the margin loop's axis, turned to the side of the jaw's
-  // direction; origin the loop's centre.  A margin under three points keeps the jaw's direction.
+  // undercut direction (0, 0, -1) for an upper tooth and (0, 0, 1) for a lower one.  Of the two
+  // parts the cut makes, the bottom is the one whose points mostly fall within the margin loop
+  // seen along its axis, however the model lies (never the rest of the model with the other
+  // stumps).  Without the model or a margin of three points the label stays empty.
+  void CutDieInsideMargin();
+  // The label's undercut direction: halfway between the margin loop's axis, turned towards the
+  // cut die, and the die's mean normal, turned to the axis' side; origin the loop's centre.  A
+  // margin under three points keeps the jaw's direction, a die without triangles turns the axis
+  // to the jaw's side.
   void InitInsertDirection();
-  // The label's mesh replaced by the outer sheet of a distance map around it, moved back to lie
-  // DistanceMapOffset off the scan (the iso value is at least one grid spacing, so that the
-  // sheet is closed), largest part, cleaned.  Nothing without triangles.
-  void RemeshByDistanceMap();
-  // Bottom mesh, border line and margin border band from the label's mesh.
+  // The label's mesh replaced by the sheet DistanceMapOffset off it: the level of a signed
+  // distance map in the insertion frame whose rows fix the sign beneath the die, largest part,
+  // cleaned ("Crown Bottom Distance Map").  Nothing without triangles.
+  void BuildDieOffsetSurface();
+  // The label's mesh cut inside the margin line again (the offset sheet runs on past it; a
+  // bottom without margin keeps its mesh), then the bottom mesh, border line and margin border
+  // band from it.
   void BuildInitialBottom();
   // A new label: copy of the own label under a new id holding the bottom mesh joined with the
   // border band, simplified by half; with a library tooth in that tooth's frame (unmoved in the
@@ -114,8 +125,13 @@ class xCrownBottom : public xReconstructionBottom {
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
-  // The bottom's part of a tooth's description (none so far).
-  virtual void WriteDescription(QDomDocument&, QDomElement&) const {}
+  // The bottom's part of a tooth's description: "InternalCrownGapLimit", one "Vec3" per point of
+  // the bottom mesh's rims (world, six significant digits).  Returns the tooth element.
+  virtual QDomElement WriteToothDescription(QDomDocument& doc, QDomElement& tooth) const;
+
+  // A milling path for the tool compensation (copied; null or empty: none).
+  void SetExternalMillingPath(vtkPolyData* path);
+  vtkPolyData* GetExternalMillingPath() const { return externalMillingPath; }
 
  private:
   // The insertion direction in the label's frame (unit).
@@ -124,6 +140,9 @@ class xCrownBottom : public xReconstructionBottom {
   // The border line over the rim's points, closed; emptied for fewer than three.
   void SetBorderLine(vtkPoints* rim);
   void AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla);
+  // inside := the part of the source's mesh inside the margin line (the source's frame); left
+  // as it was without a margin of three points or a cut.
+  void CutInsideMargin(xMeshLabel& source, vtkPolyData* inside) const;
 
   const xToothInfo* tooth;
   float stitchingOffset;
@@ -137,5 +156,6 @@ class xCrownBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> workMesh;
   vtkSmartPointer<vtkPolyData> topRegion;
   vtkSmartPointer<vtkPolyData> clippedMeshBottom;
+  vtkSmartPointer<vtkPolyData> externalMillingPath;
   xCrownBottomSettings settings;
 };

@@ -3,22 +3,17 @@
 #include "xBoundaryStitcher.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
-#include "xMeshRegions.h"
 #include "xMeshRepair.h"
 #include "xProfileBands.h"
 #include "xScalarFieldCuts.h"
 
-#include <vtkCellArray.h>
-#include <vtkCellData.h>
 #include <vtkFloatArray.h>
-#include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
-#include <vtkStaticCellLocator.h>
 #include <vtkStaticPointLocator.h>
 
 #include <vector>
@@ -38,48 +33,7 @@ vtkSmartPointer<vtkPolyData> WithNormals(vtkPolyData* mesh, bool points, bool co
   return normals->GetOutput();
 }
 
-}  // namespace
-
-void KeepOuterSheet(vtkPolyData* envelope, vtkPolyData* reference, vtkPolyData* out) {
-  if (!envelope || !reference || !out || envelope->GetNumberOfPolys() == 0 || reference->GetNumberOfPolys() == 0)
-    return;
-  vtkSmartPointer<vtkPolyData> oriented = WithNormals(reference, false, false);
-  vtkDataArray* cellNormals = oriented->GetCellData()->GetNormals();
-  vtkNew<vtkStaticCellLocator> locator;
-  locator->SetDataSet(oriented);
-  locator->BuildLocator();
-
-  vtkNew<vtkCellArray> kept;
-  vtkNew<vtkIdList> cell;
-  for (vtkIdType c = 0; c < envelope->GetNumberOfCells(); ++c) {
-    envelope->GetCellPoints(c, cell);
-    if (cell->GetNumberOfIds() != 3) continue;
-    double centre[3] = {0, 0, 0};
-    for (vtkIdType k = 0; k < 3; ++k) {
-      double p[3];
-      envelope->GetPoint(cell->GetId(k), p);
-      for (int i = 0; i < 3; ++i) centre[i] += p[i] / 3.0;
-    }
-    double closest[3];
-    vtkIdType nearest = -1;
-    int sub = 0;
-    double distance2 = 0;
-    locator->FindClosestPoint(centre, closest, nearest, sub, distance2);
-    if (nearest < 0) continue;
-    double normal[3];
-    cellNormals->GetTuple(nearest, normal);
-    const double away[3] = {centre[0] - closest[0], centre[1] - closest[1], centre[2] - closest[2]};
-    if (vtkMath::Dot(away, normal) > 0) kept->InsertNextCell(cell);
-  }
-  if (kept->GetNumberOfCells() == 0) return;
-  vtkNew<vtkPolyData> sheet;
-  sheet->SetPoints(envelope->GetPoints());
-  sheet->SetPolys(kept);
-  vtkNew<vtkPolyData> largest;
-  ExtractLargestRegion(sheet, largest);
-  CleanMesh(largest, out, false, false, false, "Mesh Clean");
-}
-
+// Every point moved along its (consistently oriented) point normal by distance, in place.
 void MoveAlongNormals(vtkPolyData* mesh, float distance) {
   if (!mesh || mesh->GetNumberOfPolys() == 0 || distance == 0.0f) return;
   vtkSmartPointer<vtkPolyData> withNormals = WithNormals(mesh, true, true);
@@ -97,6 +51,8 @@ void MoveAlongNormals(vtkPolyData* mesh, float distance) {
   points->Modified();
   mesh->Modified();
 }
+
+}  // namespace
 
 void BuildOffsetShell(vtkPolyData* surface, float thickness, vtkPolyData* out) {
   if (!surface || !out || surface->GetNumberOfPolys() == 0) return;

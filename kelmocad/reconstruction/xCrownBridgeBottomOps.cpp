@@ -81,11 +81,11 @@ bool xCrownBridgeReconstruction::SetUpCrownBottoms() {
 
   RunJob("Mesh Preprocessing", [this] {
     for (const auto& entry : CrownBottoms) {
-      entry.second->CutModelAtMarginLine();
+      entry.second->CutDieInsideMargin();
       entry.second->InitInsertDirection();
     }
   });
-  for (const auto& entry : CrownBottoms) entry.second->RemeshByDistanceMap();
+  for (const auto& entry : CrownBottoms) entry.second->BuildDieOffsetSurface();
   const std::vector<int> keys = KeysOf(CrownBottoms);
   RunJob("Mesh Postprocessing", [this, &keys] {
     SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [this, &keys](std::int64_t begin, std::int64_t end) {

@@ -326,7 +326,7 @@ QDomElement xCrownBridgeReconstruction::WriteTeethDescription(QDomDocument& doc,
     WriteChildElement(doc, element, QStringLiteral("Number"), tooth->GetFDIName());
     const xToothLibrary* library = FindLibraryTooth(*this, tooth.get());
     if (!library) continue;
-    if (const xCrownBottom* bottom = GetCrownBottom(tooth->GetId())) bottom->WriteDescription(doc, element);
+    if (const xCrownBottom* bottom = GetCrownBottom(tooth->GetId())) bottom->WriteToothDescription(doc, element);
     QDomElement matrix = doc.createElement(QStringLiteral("ToothModelMatrix"));
     element.appendChild(matrix);
     vtkMatrix4x4* m = library->GetTransformation()->GetMatrix();

@@ -7,8 +7,8 @@
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCrownBottomSettings.h"
-#include "xMillDistanceVolume.h"
 #include "xMillingKernels.h"
+#include "xMillingSimulation.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageConstantPad.h>
@@ -66,8 +66,8 @@ bool xReconstructionBottom::CompensateMillingTool(vtkImageData* volume, vtkLinea
   tbb::parallel_for(vtkIdType(0), count, [&](vtkIdType i) { before[size_t(i)] = values[i]; });
 
   if (path && path->GetNumberOfPoints() == 0) path = nullptr;
-  if (!MillDistanceVolume(parameters.ToolDiameter, parameters.ToolRoundness, parameters.Offset, parameters.FlatTool,
-                          mesh, volume, frame, padValue, tightSpacing, path))
+  if (!SimulateMilling(parameters.ToolDiameter, parameters.ToolRoundness, parameters.Offset,
+                       parameters.FlatTool ? 1 : 0, mesh, volume, frame, padValue, tightSpacing, path))
     return false;
 
   // The voxels the tool changed, then both volumes padded so that the smoothing has room.
@@ -84,7 +84,7 @@ bool xReconstructionBottom::CompensateMillingTool(vtkImageData* volume, vtkLinea
   int dims[3];
   volume->GetDimensions(dims);
   auto* padded = static_cast<double*>(volume->GetPointData()->GetScalars()->GetVoidPointer(0));
-  SmoothVolumeInMask(padded, static_cast<std::uint8_t*>(mask->GetScalarPointer()), dims, parameters.Smooth,
+  SmoothMilledVolume(static_cast<std::uint8_t*>(mask->GetScalarPointer()), padded, dims, parameters.Smooth,
                      parameters.Smooth);
   volume->GetPointData()->GetScalars()->Modified();
   volume->Modified();

@@ -23,6 +23,7 @@
 #include <tbb/global_control.h>
 
 #include <vtkMassProperties.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -746,4 +747,49 @@ TEST(CrownBottoms, TheShrinkStepClosesEveryMergedCrownOnItsBottom) {
   EXPECT_EQ(merged->GetNumberOfCells(), bottom->CrownMergedMesh->GetNumberOfPolys()) << "the kept merged mesh";
   EXPECT_GT(std::count(merged->GetProtectionMask().begin(), merged->GetProtectionMask().end(), 1), 0)
       << "the points on the bottom are protected";
+}
+
+// Two stumps, each tooth's margin round its own: every bottom is the stump inside its own margin
+// line, also when the model does not lie as the teeth's jaw suggests (upper teeth on a model whose
+// stumps point up, as a generated or re-oriented scan may).  Guessing the side from the jaw kept
+// the rest of the model, both stumps, as each tooth's bottom.
+TEST(CrownBottoms, EachBottomIsTheStumpInsideItsOwnMarginHoweverTheModelLies) {
+  struct Case {
+    const char* teeth[2];
+    bool maxilla;
+  };
+  for (const Case& c : {Case{{"16", "14"}, true}, Case{{"46", "44"}, false}}) {
+    SCOPED_TRACE(c.teeth[0]);
+    vltest::App();
+    CADRuntimeFixture runtime;
+    auto model = std::make_shared<xMeshLabel>(
+        "Model", 0, 1, stumpfixture::StumpArch({{kStumpX[0], 0}, {kStumpX[1], 0}}, -18, 18, -8, 8, 0.2), false);
+    model->SetMaxilla(c.maxilla);
+    runtime.document->GetObjects() = {model};
+    xCrownBridgeReconstruction r("Two", "g", 0);
+    r.AddObjectId(1);
+    xReconstructionRecord::Teeth teeth;
+    for (const char* fdi : c.teeth) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "g", 0));
+    r.AddTeeth(std::move(teeth));
+    for (int k = 0; k < 2; ++k)
+      r.FindToothById(ToothIdOf(r, c.teeth[k]))->GetMarginLine(0)->SetLinePoints(stumpfixture::MarginCircle(kStumpX[k], 0));
+    ASSERT_TRUE(r.SetUpCrownBottoms());
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(c.teeth[k]);
+      const xCrownBottom* bottom = r.GetCrownBottom(ToothIdOf(r, c.teeth[k]));
+      ASSERT_NE(bottom, nullptr);
+      ASSERT_TRUE(bottom->IsBuilt());
+      double bounds[6];
+      bottom->GetCrownBottomMesh()->GetBounds(bounds);
+      EXPECT_NEAR(0.5 * (bounds[0] + bounds[1]), kStumpX[k], 0.05);
+      EXPECT_LT(bounds[1] - bounds[0], 2 * kMarginRadius + 0.3) << "its own stump only";
+      EXPECT_LT(bounds[3] - bounds[2], 2 * kMarginRadius + 0.3);
+      EXPECT_NEAR(bounds[5], stumpfixture::kHeight, 0.1) << "the stump's top";
+      EXPECT_NEAR(bounds[4], kMarginZ, 0.4) << "down to the margin";
+      double dir[3];
+      bottom->GetBottomLabel()->GetUndercutDir(dir);
+      vtkMath::Normalize(dir);
+      EXPECT_NEAR(dir[2], 1.0, 1e-3) << "towards the stump's top";
+    }
+  }
 }

@@ -212,9 +212,11 @@ TEST(CrownBridgeRecord, ADamagedAreaMaskIsKeptUnpainted) {
     }
   }
   // A data file cut short in the masks: whatever lies in the lost bytes is read unpainted.  (The
-  // connectors write their meshes after the masks, and a lost contour fails its connector.)
+  // connectors write their meshes and the bottoms their surfaces after the masks, and a lost
+  // contour fails its connector, a lost milling path its bottom.)
   std::unique_ptr<xCrownBridgeReconstruction> bare = FullRecord();
   bare->Connectors.clear();
+  bare->CrownBottoms.clear();
   const SavedRecord masksLast = SaveRecord(*bare, dir.path());
   xCrownBridgeReconstruction cut;
   EXPECT_TRUE(LoadRecord({masksLast.xml, masksLast.data.left(masksLast.data.size() - 3)}, dir.path(), cut));

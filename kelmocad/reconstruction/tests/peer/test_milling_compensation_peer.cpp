@@ -5,7 +5,6 @@
 
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "xCrownBottomSettings.h"
-#include "xMillDistanceVolume.h"
 #include "xMillingSimulation.h"
 #include "xReconstructionBottom.h"
 
@@ -72,11 +71,9 @@ TEST(MillingCompensationPeer, BallToolIsTheMinimumWithVtksSampledBalls) {
   vtkNew<vtkImageData> before;
   before->DeepCopy(volume);
 
-  // The tool positions the milling used, from the simulation itself on a copy.
-  auto simulated = BlockVolume();
+  // The tool positions the milling used come back from the simulation itself.
   xMillingToolPath tools;
-  ASSERT_TRUE(SimulateMilling(kDiameter, 0.2f, 0.0f, 0, GroovedBlock(), simulated, nullptr, 10.0, 0.5f, nullptr, &tools));
-  ASSERT_TRUE(MillDistanceVolume(kDiameter, 0.2f, 0.0f, false, mesh, volume, nullptr, 10.0, 0.5f, nullptr));
+  ASSERT_TRUE(SimulateMilling(kDiameter, 0.2f, 0.0f, 0, mesh, volume, nullptr, 10.0, 0.5f, nullptr, &tools));
   ASSERT_GT(tools.Count(), 10) << "the groove's rims are crests";
   EXPECT_EQ(tools.Length, 0.0f) << "the ball tool";
 
@@ -101,7 +98,6 @@ TEST(MillingCompensationPeer, BallToolIsTheMinimumWithVtksSampledBalls) {
   vtkDataArray* ours = volume->GetPointData()->GetScalars();
   vtkDataArray* original = before->GetPointData()->GetScalars();
   int cut = 0;
-  int same = 0;
   double worst = 0;
   for (vtkIdType i = 0; i < ours->GetNumberOfTuples(); ++i) {
     // Voxels beyond the tool's reach box keep their value; inside it the minimum holds.
@@ -112,14 +108,12 @@ TEST(MillingCompensationPeer, BallToolIsTheMinimumWithVtksSampledBalls) {
     const double expected = std::min(original->GetTuple1(i), ballDistance);
     const double got = ours->GetTuple1(i);
     if (got < original->GetTuple1(i) - 1e-5) ++cut;
-    if (got == simulated->GetPointData()->GetScalars()->GetTuple1(i)) ++same;
     // The tool writes the voxels of its box only: inside a ball the minimum holds exactly; no
     // voxel ever falls below it.
     if (ballDistance <= 0) worst = std::max(worst, std::abs(got - expected));
     ASSERT_GE(got, expected - 1e-5) << "voxel " << i;
   }
   EXPECT_GT(cut, 100);
-  EXPECT_EQ(same, ours->GetNumberOfTuples()) << "the simulation's milling, tool for tool";
   EXPECT_LT(worst, 1e-5) << "inside the balls every voxel is the minimum of its distance and the balls'";
 }
 
@@ -129,7 +123,7 @@ TEST(MillingCompensationPeer, CompensationPadsAndSmoothsOnlyTheCut) {
   auto volume = BlockVolume();
   vtkNew<vtkImageData> milled;
   milled->DeepCopy(volume);
-  ASSERT_TRUE(MillDistanceVolume(kDiameter, 0.2f, 0.0f, false, mesh, milled, nullptr, 10.0, 0.5f, nullptr));
+  ASSERT_TRUE(SimulateMilling(kDiameter, 0.2f, 0.0f, 0, mesh, milled, nullptr, 10.0, 0.5f, nullptr));
 
   xCrownBottomSettings parameters;
   parameters.FlatTool = false;
