@@ -46,7 +46,7 @@ vtkSmartPointer<vtkPolyData> TopRegion() {
   xCrownBottom bottom(stump, nullptr, 0.05f);
   bottom.BuildInitialBottom();
   bottom.ComputeWeights();
-  bottom.ClipInitialBottom(xCrownBottomSettings().TightHeight);
+  bottom.ClipInitialBottom(xCrownBottomParameters().TightHeight);
   auto out = vtkSmartPointer<vtkPolyData>::New();
   out->DeepCopy(bottom.GetTopRegion());
   return out;
@@ -62,7 +62,7 @@ void BM_CementGapDistanceVsOpenVDB(benchmark::State& state) {
     state.SkipWithError("no top region");
     return;
   }
-  const xCrownBottomSettings settings;
+  const xCrownBottomParameters settings;
   const float r = 0.5f * settings.ToolDiameter;
   const float margins[6] = {r, 0.0f, r, r, r, r};
   const double up[3] = {0, 0, 1};

@@ -39,7 +39,7 @@ double TimePreprocess(vtkPolyData* stump, int threads) {
   const std::unique_ptr<xCrownBridgeReconstruction> r = EightBottoms(stump);
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(threads));
   const auto from = Clock::now();
-  r->PreprocessMeshes(xCrownBottomSettings());
+  r->PreprocessMeshes(xCrownBottomParameters());
   return Seconds(from, Clock::now());
 }
 

@@ -342,7 +342,7 @@ std::shared_ptr<xMeshLabel> xCrownBottom::CreateBottomMesh(const xToothLibrary* 
   return created;
 }
 
-void xCrownBottom::ApplyParameters(const xCrownBottomSettings& values) {
+void xCrownBottom::ApplyParameters(const xCrownBottomParameters& values) {
   settings = values;
   BuildMarginBorder();
 }
@@ -397,7 +397,7 @@ void xCrownBottom::ClipInitialBottom(float tightHeight) {
   ClipAtDistance(workMesh, tightHeight + TightConnectionSpacing, true, topRegion);
 }
 
-void xCrownBottom::ApplyCementGap(const xCrownBottomSettings& values) {
+void xCrownBottom::ApplyCementGap(const xCrownBottomParameters& values) {
   if (!label || topRegion->GetNumberOfPolys() == 0) return;
   xCementGapInput input;
   input.topRegion = topRegion;

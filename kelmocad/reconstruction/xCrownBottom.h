@@ -23,7 +23,7 @@
 // run on a job's worker or, for different bottoms, at the same time; labels made there are
 // handed to the GUI thread.  The rest is GUI thread only.
 
-#include "xCrownBottomSettings.h"
+#include "xCrownBottomParameters.h"
 #include "xProjectElements.h"
 #include "xReconstructionBottom.h"
 
@@ -63,7 +63,7 @@ class xCrownBottom : public xReconstructionBottom {
   vtkPolyData* GetMarginBorderMesh() const { return marginBorderMesh; }
   // The rim of the bottom mesh as one closed polyline.
   vtkPolyData* GetBorderLine() const { return borderLine; }
-  const xCrownBottomSettings& GetSettings() const { return settings; }
+  const xCrownBottomParameters& GetSettings() const { return settings; }
   // Both surface meshes have triangles.
   bool IsBuilt() const;
 
@@ -101,7 +101,7 @@ class xCrownBottom : public xReconstructionBottom {
   std::shared_ptr<xPillar> CreatePillar() const;
 
   // Takes the settings and rebuilds the margin border band with them.
-  void ApplyParameters(const xCrownBottomSettings& values);
+  void ApplyParameters(const xCrownBottomParameters& values);
   // Finishing the surface with settings, in this order (the first two may run for different
   // bottoms at once): "Weights" on the working copy of the bottom mesh (geodesic distance from
   // the rim); the working mesh split at the tight height into the tight band and, beyond a
@@ -111,7 +111,7 @@ class xCrownBottom : public xReconstructionBottom {
   // whose input is missing leaves its output empty, so IsBuilt tells whether a pass succeeded.
   void ComputeWeights();
   void ClipInitialBottom(float tightHeight);
-  void ApplyCementGap(const xCrownBottomSettings& values);
+  void ApplyCementGap(const xCrownBottomParameters& values);
   void BuildCrownBottomMesh();
   float TightConnectionSpacing = 0.25f;
   float ExtrudeHeight = 1.0f;  // kept in the record for the top clipping strip
@@ -157,5 +157,5 @@ class xCrownBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> topRegion;
   vtkSmartPointer<vtkPolyData> clippedMeshBottom;
   vtkSmartPointer<vtkPolyData> externalMillingPath;
-  xCrownBottomSettings settings;
+  xCrownBottomParameters settings;
 };

@@ -205,7 +205,7 @@ void xCrownBridgeReconstruction::RebuildTeethChain() {
   chain->UpdateFrame();
 }
 
-void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomSettings& settings) {
+void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomParameters& settings) {
   const std::vector<int> keys = KeysOf(CrownBottoms);
   RunJob("Mesh Preprocessing", [this, &keys, &settings] {
     SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [&](std::int64_t begin, std::int64_t end) {
@@ -223,7 +223,7 @@ void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomSettings& se
   }
 }
 
-void xCrownBridgeReconstruction::ApplyBottomParameters(const xCrownBottomSettings& settings) {
+void xCrownBridgeReconstruction::ApplyBottomParameters(const xCrownBottomParameters& settings) {
   for (const auto& entry : CrownBottoms) entry.second->ApplyParameters(settings);
 }
 

@@ -17,7 +17,7 @@
 // @warning GUI thread only.
 
 #include "xCrownBottom.h"
-#include "xCrownBottomSettings.h"
+#include "xCrownBottomParameters.h"
 #include "xCrownConnector.h"
 #include "xCrownShrink.h"
 #include "xReconstructionRecord.h"
@@ -229,8 +229,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void RebuildTeethChain();
   // The bottoms' finishing: weights and working meshes in parallel ("Mesh Preprocessing"),
   // then offset and finish one after another.
-  virtual void PreprocessMeshes(const xCrownBottomSettings& settings = xCrownBottomSettings());
-  virtual void ApplyBottomParameters(const xCrownBottomSettings& settings = xCrownBottomSettings());
+  virtual void PreprocessMeshes(const xCrownBottomParameters& settings = xCrownBottomParameters());
+  virtual void ApplyBottomParameters(const xCrownBottomParameters& settings = xCrownBottomParameters());
   // Each bottom merges its crown ("Crown Merge", in parallel for Inlay/Onlay), then
   // UpdateMergedCrowns; contacts are off meanwhile.
   virtual bool MergeCrowns(float preservationIndex);

@@ -22,7 +22,7 @@ class vtkImageData;
 class vtkLinearTransform;
 class vtkPolyData;
 class xMeshLabel;
-struct xCrownBottomSettings;
+struct xCrownBottomParameters;
 
 class xReconstructionBottom : public xSerialize {
  public:
@@ -115,7 +115,7 @@ class xReconstructionBottom : public xSerialize {
   // voxels are smoothed (Smooth passes).  Runs the GPU kernels or, without a usable device, the
   // processor ones (logged).  False, volume unchanged, when nothing could be milled.
   static bool CompensateMillingTool(vtkImageData* volume, vtkLinearTransform* frame, vtkPolyData* mesh,
-                                    vtkPolyData* path, const xCrownBottomSettings& parameters, double padValue,
+                                    vtkPolyData* path, const xCrownBottomParameters& parameters, double padValue,
                                     float tightSpacing);
   // (object, 0) for the created, minimal-thickness and profile objects that exist.
   void AppendMeshes(xObjectsGroup::Objects& list) const;

@@ -6,7 +6,7 @@
 
 #include "xCADLog.h"
 #include "xCADRuntime.h"
-#include "xCrownBottomSettings.h"
+#include "xCrownBottomParameters.h"
 #include "xMillingKernels.h"
 #include "xMillingSimulation.h"
 
@@ -52,7 +52,7 @@ void Pad(vtkImageData* image, double value) {
 }  // namespace
 
 bool xReconstructionBottom::CompensateMillingTool(vtkImageData* volume, vtkLinearTransform* frame, vtkPolyData* mesh,
-                                                  vtkPolyData* path, const xCrownBottomSettings& parameters,
+                                                  vtkPolyData* path, const xCrownBottomParameters& parameters,
                                                   double padValue, float tightSpacing) {
   vtkDataArray* scalars = volume ? volume->GetPointData()->GetScalars() : nullptr;
   if (!scalars || scalars->GetDataType() != VTK_DOUBLE || !mesh) return false;

@@ -3,7 +3,7 @@
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCrownBottom.h"
-#include "xCrownBottomSettings.h"
+#include "xCrownBottomParameters.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xReconstructionParam.h"
 
@@ -54,12 +54,12 @@ xCrownBridgeCrownBottomsWidget::xCrownBridgeCrownBottomsWidget(xObject* params)
   b.Vertical.OnChanged = border;
 }
 
-xCrownBottomSettings xCrownBridgeCrownBottomsWidget::GetSettings() const {
+xCrownBottomParameters xCrownBridgeCrownBottomsWidget::GetSettings() const {
   const auto& gap = *crownBridgeCrownBottomsGapParams;
   const auto& undercut = *crownBridgeCrownBottomsUndercutParams;
   const auto& milling = *crownBridgeCrownBottomsMillingParams;
   const auto& border = *crownBridgeCrownBottomsBorderParams;
-  xCrownBottomSettings s;
+  xCrownBottomParameters s;
   s.TightHeight = gap.NoCementGap.GetValue();
   s.Offset = gap.Gap.GetValue();
   s.ApplyTool = milling.AnticipateMilling.GetValue();
@@ -78,7 +78,7 @@ xCrownBottomSettings xCrownBridgeCrownBottomsWidget::GetSettings() const {
 
 void xCrownBridgeCrownBottomsWidget::Rebuild(int mode) {
   if (!reconstruction) return;
-  const xCrownBottomSettings s = GetSettings();
+  const xCrownBottomParameters s = GetSettings();
   LogLine("Reconstruct Start");
   LogLine(" - mTightHeight = " + Shortest(s.TightHeight) + ";");
   LogLine(" - mOffset = " + Shortest(s.Offset) + ";");

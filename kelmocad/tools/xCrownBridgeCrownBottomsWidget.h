@@ -23,13 +23,13 @@
 
 class xCrownBridgeReconstruction;
 class xObject;
-struct xCrownBottomSettings;
+struct xCrownBottomParameters;
 
 class xCrownBridgeCrownBottomsWidget : public xWidget {
  public:
   explicit xCrownBridgeCrownBottomsWidget(xObject* params);
   // The record the builds take, from the panel's current values.
-  xCrownBottomSettings GetSettings() const;
+  xCrownBottomParameters GetSettings() const;
   // Mode 0: inner surfaces, then border bands; mode 2: border bands only (other modes nothing);
   // both logged between "Reconstruct Start" and "Reconstruct End".
   void Rebuild(int mode);

@@ -1,5 +1,7 @@
 #include "TReconstructionSetupWizard.h"
 
+#include <algorithm>
+
 #include "IxPlannerScene.h"
 #include "MessageSink.h"
 #include "TAddNewReconstructionWidget.h"
@@ -37,14 +39,38 @@ TVLButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 // given (the grid would guess the width from the text and cut the last line in the narrow panel).
 class WrappedValue : public QLabel {
  public:
-  WrappedValue(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+  WrappedValue(const QString& text, QWidget* parent) : QLabel(text, parent), plain(text) {
+    setWordWrap(true);
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QLabel::resizeEvent(event);
+    // Word wrap breaks only between words, so a word wider than the column would be cut: such a
+    // word may break anywhere (zero-width spaces between its letters).
+    const QString shown = WidestWord() > width() ? BreakableAnywhere() : plain;
+    if (shown != text()) setText(shown);
     const int needed = heightForWidth(width());
     if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
   }
+
+ private:
+  int WidestWord() const {
+    int widest = 0;
+    for (const QString& word : plain.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+    return widest;
+  }
+  QString BreakableAnywhere() const {
+    QString out;
+    for (const QChar c : plain) {
+      out += c;
+      if (c != QLatin1Char(' ')) out += QChar(0x200B);
+    }
+    return out;
+  }
+
+  QString plain;
 };
 
 QString NameIn(const std::map<int, QString>& names, int key) {

@@ -1,6 +1,6 @@
 #include "xCementGap.h"
 
-#include "xCrownBottomSettings.h"
+#include "xCrownBottomParameters.h"
 #include "xDistanceMapAligned.h"
 #include "xImageRowPasses.h"
 #include "xIsoSurface.h"
@@ -107,7 +107,7 @@ void ReadWeightsAndLift(vtkPolyData* mesh, vtkPolyData* die, vtkFloatArray* dieW
 
 }  // namespace
 
-bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomSettings& parameters, vtkPolyData* out) {
+bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& parameters, vtkPolyData* out) {
   vtkPolyData* top = input.topRegion;
   auto* dieWeights = input.die ? vtkFloatArray::SafeDownCast(input.die->GetPointData()->GetArray("Weights")) : nullptr;
   if (!top || !out || top->GetNumberOfPolys() == 0 || !dieWeights) return false;

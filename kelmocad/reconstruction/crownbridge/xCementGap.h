@@ -12,7 +12,7 @@
 // finished one after the other.
 
 class vtkPolyData;
-struct xCrownBottomSettings;
+struct xCrownBottomParameters;
 
 struct xCementGapInput {
   vtkPolyData* topRegion = nullptr;  // the die beyond the top loop, its frame's coordinates
@@ -27,4 +27,4 @@ struct xCementGapInput {
 
 // out := the offset top region (consistently oriented, facing away from the die).  False, out
 // as it was, when the region has no triangles or no level surface comes out.
-bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomSettings& parameters, vtkPolyData* out);
+bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& parameters, vtkPolyData* out);

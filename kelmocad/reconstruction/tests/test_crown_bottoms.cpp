@@ -395,7 +395,7 @@ TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
       bottom->BuildInitialBottom();
       r.CrownBottoms[k] = bottom;
     }
-    xCrownBottomSettings settings;
+    xCrownBottomParameters settings;
     settings.Offset = 0.05f + 0.01f;
     settings.ApplyTool = false;  // the tool would lift the top's crease beyond the gap
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism, run == 0 ? 1 : 8);
@@ -604,7 +604,7 @@ TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
   auto OuterRadius = [](const xCrownBottom& bottom) { return RadiusRange(bottom.GetMarginBorderMesh()).second; };
   // Defaults: 0.15 out, then 0.3 at 60 degrees.
   EXPECT_NEAR(OuterRadius(*r.GetCrownBottom(0)), kMarginRadius + 0.15 + 0.3 * 0.5, 0.02);
-  xCrownBottomSettings wider;
+  xCrownBottomParameters wider;
   wider.HorizontalOffset = 0.5f;
   r.ApplyBottomParameters(wider);
   for (int k = 0; k < 2; ++k) {

@@ -4,7 +4,7 @@
 #include "../../reconstruction/tests/CrownBottomFixtures.h"
 #include "TestSupport.h"
 #include "xCrownBottom.h"
-#include "xCrownBottomSettings.h"
+#include "xCrownBottomParameters.h"
 #include "xCrownBridgeCrownBottomsWidget.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xReconstructionParam.h"
@@ -86,7 +86,7 @@ TEST(CrownBottomsTool, BorderSlidersWaitForBuiltBottoms) {
   bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
   xCrownBridgeCrownBottomsWidget tool(&bag);
   Group<xCrownBridgeCrownBottomsBorderParams>(tool, 2)->SetAngle(30.0f);
-  EXPECT_NEAR(r.CrownBottoms[0]->GetSettings().Angle, xCrownBottomSettings().Angle, 1e-6);
+  EXPECT_NEAR(r.CrownBottoms[0]->GetSettings().Angle, xCrownBottomParameters().Angle, 1e-6);
   // Without the reconstruction the tool only shows its values.
   xCrownBridgeCrownBottomsWidget bare(nullptr);
   Group<xCrownBridgeCrownBottomMinimalThicknessParams>(bare, 4)->InvokeCreateCrownBottoms();

@@ -198,4 +198,16 @@ TEST(ReconstructionSetupWizard, AnUnknownLibraryIsNamedSoAndHidingEmptiesTheGrid
   ASSERT_NE(value, nullptr);
   EXPECT_GT(value->heightForWidth(value->width()), value->fontMetrics().height()) << "more than one line";
   EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+
+  // A word wider than the column breaks inside itself rather than being cut at the edge.
+  auto oneWord = std::make_unique<xCrownBridgeReconstruction>("Reconstructionofthelowerjawleftside", "", 0);
+  xReconstruction* word = f.runtime.document->AddReconstruction(std::move(oneWord));
+  f.runtime.document->SetReconstructionSelection({word}, nullptr, false);
+  QApplication::processEvents();
+  value = qobject_cast<QLabel*>(f.page->GetInfoGrid()->itemAtPosition(0, 1)->widget());
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->text().remove(QChar(0x200B)), "Reconstructionofthelowerjawleftside");
+  EXPECT_GT(value->heightForWidth(value->width()), value->fontMetrics().height()) << "more than one line";
+  EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+  EXPECT_LE(value->geometry().right(), f.page->GetInfoFrame()->width());
 }

@@ -116,7 +116,7 @@ TEST(CrownBottomInnerSurface, FrustumDieKeepsTheBandTheGapAndTheClipLoopsWhereTh
   auto die = CutFrustum();
   xCrownBottom bottom(die, nullptr, 0.05f);
   bottom.BuildInitialBottom();
-  xCrownBottomSettings settings;
+  xCrownBottomParameters settings;
   settings.TightHeight = 1.0f;
   settings.Offset = 0.08f;
   settings.ApplyTool = false;
@@ -170,7 +170,7 @@ TEST(CrownBottomInnerSurface, MillingToolOnlyWidensTheGapAndMostAtTheDiesCrease)
   auto die = CutFrustum();
   xCrownBottom bottom(die, nullptr, 0.05f);
   bottom.BuildInitialBottom();
-  xCrownBottomSettings settings;
+  xCrownBottomParameters settings;
   settings.Offset = 0.05f;
   settings.ApplyTool = true;
   bottom.ComputeWeights();
@@ -209,7 +209,7 @@ TEST(CrownBottomInnerSurface, UndercutsAreBlockedOutAlongTheInsertionDirectionUn
     auto die = UndercutDie();
     xCrownBottom bottom(die, nullptr, 0.05f);
     bottom.BuildInitialBottom();
-    xCrownBottomSettings settings;
+    xCrownBottomParameters settings;
     settings.Offset = 0.08f;
     settings.ApplyTool = false;
     settings.AllowUndercuts = c.allow;
@@ -250,7 +250,7 @@ TEST(CrownBottomInnerSurface, APassWithoutTopRegionReportsAnIncompleteBottom) {
   xCrownBottom bottom(CutFrustum(), nullptr, 0.05f);
   bottom.BuildInitialBottom();
   ASSERT_TRUE(bottom.IsBuilt());
-  xCrownBottomSettings settings;
+  xCrownBottomParameters settings;
   settings.TightHeight = 50.0f;
   settings.ApplyTool = false;
   bottom.ComputeWeights();

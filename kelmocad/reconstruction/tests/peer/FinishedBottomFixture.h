@@ -24,7 +24,7 @@ struct FinishedBottomFixture {
     bottom = std::make_shared<xCrownBottom>(stumpfixture::StumpArch({{0, 0}}, -3.8, 3.8, -3.8, 3.8, 0.1), nullptr,
                                             0.05f);
     bottom->BuildInitialBottom();
-    xCrownBottomSettings settings;
+    xCrownBottomParameters settings;
     settings.ApplyTool = false;
     bottom->ComputeWeights();
     bottom->ClipInitialBottom(settings.TightHeight);

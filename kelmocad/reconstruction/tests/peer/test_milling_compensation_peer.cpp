@@ -4,7 +4,7 @@
 // bottoms' compensation pads the result by 3 voxels and smooths only where the tool cut.
 
 #include "../../../core/tests/CADRuntimeFixture.h"
-#include "xCrownBottomSettings.h"
+#include "xCrownBottomParameters.h"
 #include "xMillingSimulation.h"
 #include "xReconstructionBottom.h"
 
@@ -125,7 +125,7 @@ TEST(MillingCompensationPeer, CompensationPadsAndSmoothsOnlyTheCut) {
   milled->DeepCopy(volume);
   ASSERT_TRUE(SimulateMilling(kDiameter, 0.2f, 0.0f, 0, mesh, milled, nullptr, 10.0, 0.5f, nullptr));
 
-  xCrownBottomSettings parameters;
+  xCrownBottomParameters parameters;
   parameters.FlatTool = false;
   parameters.Offset = 0.0f;
   ASSERT_TRUE(xReconstructionBottom::CompensateMillingTool(volume, nullptr, mesh, nullptr, parameters, 10.0, 0.5f));

@@ -1,8 +1,8 @@
 #pragma once
-// xCrownBottomSettings: the values the crown-bottom tool hands to every crown bottom when it
+// xCrownBottomParameters: the values the crown-bottom tool hands to every crown bottom when it
 // (re)builds its surface, in millimetres unless said otherwise.  The defaults are the tool's.
 
-struct xCrownBottomSettings {
+struct xCrownBottomParameters {
   float TightHeight = 1.0f;        // band above the margin that fits without cement gap
   float Offset = 0.03f;            // cement gap beyond the band
   bool ApplyTool = true;           // compensate for the milling tool
