@@ -61,6 +61,19 @@ void BuildCrownBoxes(const std::vector<xMeshLabel*>& crowns, vtkPolyData* out) {
   out->SetPoints(points);
 }
 
+// The crown takes the world mesh (recorded in the open undo group) and protects again what lay
+// within reach of its former protected region.
+void UpdateCrown(xMeshLabel* crown, vtkPolyData* world, vtkPolyData* protectedRegion, xUndoManager* undo) {
+  auto* record = new xMeshLabelUpdateUndo(crown, world);
+  if (undo) {
+    undo->AddUndo(crown, record);
+  } else {
+    delete record;
+  }
+  crown->InitProtectionMask(false);
+  if (protectedRegion->GetNumberOfPoints() > 0) crown->ProtectNearMesh(protectedRegion, true, kProtectionDistance);
+}
+
 }  // namespace
 
 QString xCrownBridgeCutIntersectionsWidget::AreaOfMode(int mode) {
@@ -232,14 +245,7 @@ void xCrownBridgeCutIntersectionsWidget::CutByArea() {
     vtkNew<vtkPolyData> result;
     vtkNew<vtkPolyData> cutSurface;
     if (!CutCrownByBody(world, body, keepAll, result, cutSurface)) continue;
-    auto* record = new xMeshLabelUpdateUndo(crown, result);
-    if (undo) {
-      undo->AddUndo(crown, record);
-    } else {
-      delete record;
-    }
-    crown->InitProtectionMask(false);
-    if (protectedRegion->GetNumberOfPoints() > 0) crown->ProtectNearMesh(protectedRegion, true, kProtectionDistance);
+    UpdateCrown(crown, result, protectedRegion, undo);
     if (protectCut) crown->ProtectNearMesh(cutSurface, true, kProtectionDistance);
   }
   if (undo) undo->EndGroup();
@@ -269,14 +275,7 @@ void xCrownBridgeCutIntersectionsWidget::CutPairs() {
     crown->SetComputeContacts(false);
     vtkNew<vtkPolyData> protectedRegion;
     crown->ExtractMarkedRegion(protectedRegion, false, true, false);
-    auto* record = new xMeshLabelUpdateUndo(crown, copies[i]);
-    if (undo) {
-      undo->AddUndo(crown, record);
-    } else {
-      delete record;
-    }
-    crown->InitProtectionMask(false);
-    if (protectedRegion->GetNumberOfPoints() > 0) crown->ProtectNearMesh(protectedRegion, true, kProtectionDistance);
+    UpdateCrown(crown, copies[i], protectedRegion, undo);
   }
   if (undo) undo->EndGroup();
 }

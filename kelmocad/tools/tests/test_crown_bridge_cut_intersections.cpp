@@ -3,6 +3,7 @@
 // negative Offset), the area cut taking out what lies in the offset area body, and one undo
 // giving every crown back.
 #include "../../reconstruction/tests/BridgeFixture.h"
+#include "CrownCutChecks.h"
 #include "xCrownBridgeCutIntersectionsWidget.h"
 #include "xCrownPairCut.h"
 #include "xInputMode.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 
-#include <vtkDistancePolyDataFilter.h>
 #include <vtkFeatureEdges.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkPointData.h>
@@ -80,18 +80,6 @@ vtkIdType OpenEdges(vtkPolyData* mesh) {
   return edges->GetOutput()->GetNumberOfCells();
 }
 
-// The smallest distance VTK finds from a's points to b's surface.
-double Gap(vtkPolyData* a, vtkPolyData* b) {
-  vtkNew<vtkDistancePolyDataFilter> distance;
-  distance->SetInputData(0, a);
-  distance->SetInputData(1, b);
-  distance->SignedDistanceOff();
-  distance->ComputeSecondDistanceOff();
-  distance->Update();
-  double range[2];
-  distance->GetOutput()->GetPointData()->GetScalars()->GetRange(range);
-  return range[0];
-}
 
 }  // namespace
 
@@ -163,8 +151,8 @@ TEST(CrownBridgeCutIntersections, ThePairCutLeavesTheOffsetBetweenNeighboursAndO
       EXPECT_EQ(OpenEdges(mesh), 0) << "crown " << i << " closed";
       if (i + 1 < crowns.size()) {
         auto next = World(crowns[i + 1]);
-        EXPECT_GE(Gap(mesh, next), c.gap - 1e-3) << "offset " << c.offset << " crowns " << i;
-        EXPECT_LE(Gap(mesh, next), c.gap + 0.05) << "the planes sit where the crowns met";
+        EXPECT_GE(vltest::SurfaceGap(mesh, next), c.gap - 1e-3) << "offset " << c.offset << " crowns " << i;
+        EXPECT_LE(vltest::SurfaceGap(mesh, next), c.gap + 0.05) << "the planes sit where the crowns met";
       }
     }
     EXPECT_LT(BridgeFixture::WorldVolume(*s.f.Crown("15")), before);

@@ -4,6 +4,7 @@
 // (vtkDistancePolyDataFilter), the planes meeting for a negative gap.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../CrownCutChecks.h"
 #include "xCrownAreaCut.h"
 #include "xCrownPairCut.h"
 
@@ -13,7 +14,6 @@
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 
-#include <vtkDistancePolyDataFilter.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -43,17 +43,6 @@ double Volume(vtkPolyData* mesh) {
   return mass->GetVolume();
 }
 
-double Gap(vtkPolyData* a, vtkPolyData* b) {
-  vtkNew<vtkDistancePolyDataFilter> distance;
-  distance->SetInputData(0, a);
-  distance->SetInputData(1, b);
-  distance->SignedDistanceOff();
-  distance->ComputeSecondDistanceOff();
-  distance->Update();
-  double range[2];
-  distance->GetOutput()->GetPointData()->GetScalars()->GetRange(range);
-  return range[0];
-}
 
 }  // namespace
 
@@ -85,8 +74,8 @@ TEST(CrownCutsPeer, ThePairCutLeavesTwoClosedCrownsTheGapApart) {
     EXPECT_FLOAT_EQ(pair.GetHalfGap(), float(c.gap / 2));
     const float up[3] = {0, 0, 1};
     ASSERT_TRUE(pair.Cut(a, b, up));
-    EXPECT_GE(Gap(a, b), c.gap - 1e-3);
-    EXPECT_GE(Gap(b, a), c.gap - 1e-3);
+    EXPECT_GE(vltest::SurfaceGap(a, b), c.gap - 1e-3);
+    EXPECT_GE(vltest::SurfaceGap(b, a), c.gap - 1e-3);
     for (vtkPolyData* mesh : {a.Get(), b.Get()}) {
       const vltest::AdmeshReport report = vltest::RunAdmesh(mesh);
       ASSERT_TRUE(report.ran);
