@@ -207,3 +207,31 @@ TEST(CrownBridgeCutIntersections, TheAreaCutTakesOutTheOffsetAreaBodyAndOneUndoR
   EXPECT_EQ(crown->GetMesh()->GetNumberOfPoints(), points);
   EXPECT_NEAR(BridgeFixture::WorldVolume(*crown), before, 1e-9);
 }
+
+TEST(CrownBridgeCutIntersections, ThePonticCutSparesAMergedCrownWithoutThePonticFlag) {
+  BridgeFixture f(false);
+  const double centre[3] = {0, 0, -19.5};
+  f.runtime.document->AddObject(std::make_shared<xMeshLabel>("Model", 0, 1, SphereMesh(20, 96, centre), false), false);
+  f.r.AddObjectId(1);
+  f.AddCrowns({{"14", 0}, {"15", 6, 0, 1}}, 32);
+  InstallToolFactory(f.runtime.mode.get());
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&f.r)));
+  xMeshLabel* pontic = f.Crown("15");
+  const double before = BridgeFixture::WorldVolume(*pontic);
+  for (bool flagged : {false, true}) {
+    pontic->SetPontic(flagged);
+    f.runtime.mode->SetTool(52, nullptr, &bag);
+    auto* tool = dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(f.runtime.mode->GetActiveWidget());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->GetCrowns(), std::vector<xMeshLabel*>{pontic}) << "only the pontic's crown";
+    tool->CutCrowns();
+    if (flagged) {
+      EXPECT_LT(BridgeFixture::WorldVolume(*pontic), before);
+    } else {
+      EXPECT_NEAR(BridgeFixture::WorldVolume(*pontic), before, 1e-9);
+    }
+    f.runtime.mode->SetTool(0, nullptr, nullptr);
+  }
+  f.runtime.mode->ReleaseTools();
+}
