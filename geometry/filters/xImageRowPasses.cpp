@@ -54,3 +54,7 @@ void FixDistanceSignAlongRows(vtkImageData* image, double cap) {
     }
   });
 }
+
+void SetLastVoxelAlongRows(vtkImageData* image, double value) {
+  ForEachRow(image, [value](double* row, vtkIdType nx) { row[nx - 1] = value; });
+}

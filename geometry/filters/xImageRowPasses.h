@@ -14,3 +14,7 @@ void LimitDistanceSlopeAlongRows(vtkImageData* image, double step);
 // A run of voxels at exactly cap that directly follows a negative (inside) voxel becomes -cap,
 // up to the next voxel that is not the cap: -1, C, C, 2, C gives -1, -C, -C, 2, C.
 void FixDistanceSignAlongRows(vtkImageData* image, double cap);
+
+// The last voxel of every row (x = nx - 1) := value: closes an iso-surface at value on the side
+// the rows run to.
+void SetLastVoxelAlongRows(vtkImageData* image, double value);

@@ -1,29 +1,63 @@
 #pragma once
-// xCrownBridgeCutIntersectionsWidget: the tool that cuts the intersections between crowns
-// (tool ids 50 to 53); with a null reconstruction in its parameters it has nothing to do and
-// ends itself at once.
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xCrownBridgeCutIntersectionsWidget: cuts the overlap of a crown-and-bridge reconstruction's
+// crowns (tool ids 50-53): with the occlusal (50), approximal (51) or pontic (52) area, each
+// crown losing what lies inside the area's offset body, or between neighbours (53), each pair
+// parted by two planes the Offset apart.  While open the crowns are coloured by their distance
+// to the area or to each other, and the document's own contact colouring rests.  "Cut" cuts every
+// crown as one undo group "Cut Intersections" and then ends the tool (after its hook returned).
+// It takes no pointer input; a missing area ends it at once.
+//
+// @warning GUI thread only.
 
+#include "IxInputModeEvents.h"
 #include "xCrownBridgeCutIntersectionsParams.h"
 #include "xWidget.h"
 
-#include <QObject>
+#include <QString>
 
 #include <memory>
+#include <vector>
 
+class vtkPolyData;
+class xCrownBridgeReconstruction;
+class xMeshLabel;
 class xObject;
 
-class xCrownBridgeCutIntersectionsWidget : public xWidget {
+class xCrownBridgeCutIntersectionsWidget : public xWidget, public IxComputeContactEvent {
  public:
   explicit xCrownBridgeCutIntersectionsWidget(xObject* params);
+  ~xCrownBridgeCutIntersectionsWidget() override;
 
-  QString GetTitle() const override { return QObject::tr("Crown Bridge Cut Intersections"); }
+  // The area each mode cuts with: 0 "PonticArea", 1 "OcclusalArea", 2 "ApproximalArea", 3 none.
+  static QString AreaOfMode(int mode);
+  static int ModeOfTool(int toolId);
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
+  QString GetTitle() const override { return title; }
   ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeCutIntersectionsParams.get()}}; }
+  xCrownBridgeCutIntersectionsParams* GetParams() const { return crownBridgeCutIntersectionsParams.get(); }
+  int GetMode() const { return mode; }
+  const std::vector<xMeshLabel*>& GetCrowns() const { return crowns; }
+  xMeshLabel* GetCutLabel() const { return cutLabel.get(); }
+
+  // Runs the cut of the mode (as "Cut" does, without ending the tool).
+  void CutCrowns();
+  void ComputeDistances();
+  void OnComputeContactChanged(IxComputeContactEvent* sender, bool enabled, bool option, float distance) override;
 
  private:
+  void CutByArea();
+  void CutPairs();
+  // The body the reconstruction builds from the mode's area, offset around the crowns and with
+  // the crown bottoms' protection taken out of it.
+  void BuildCutBody(vtkPolyData* body);
+  void InsertDirection(double out[3]) const;
+
   std::unique_ptr<xCrownBridgeCutIntersectionsParams> crownBridgeCutIntersectionsParams =
       std::make_unique<xCrownBridgeCutIntersectionsParams>();
+  QString title;
+  xCrownBridgeReconstruction* reconstruction = nullptr;
+  int mode = 3;
+  std::vector<xMeshLabel*> crowns;
+  std::unique_ptr<xMeshLabel> cutLabel;
+  bool listening = false;
 };

@@ -1,5 +1,4 @@
 // The tool constructors that read their parameters or may end the tool at once.
-#include "xCrownBridgeCutIntersectionsWidget.h"
 #include "xTransformAllObjectsWidget.h"
 
 #include "xCADRuntime.h"
@@ -18,8 +17,4 @@ void EndAtOnce() {
 xTransformAllObjectsWidget::xTransformAllObjectsWidget() : xWidget(false) {
   xDocument* document = GetDocument();
   if (!document || document->GetObjects().empty()) EndAtOnce();
-}
-
-xCrownBridgeCutIntersectionsWidget::xCrownBridgeCutIntersectionsWidget(xObject* params) : xWidget(false) {
-  if (!params || !params->GetProperty("Reconstruction").value<QObject*>()) EndAtOnce();
 }

@@ -1,0 +1,86 @@
+// The crown cuts judged by independent tools: the area cut of a crown by a closed body has the
+// volume of CGAL's own corefine_and_compute_difference of the same operands; the pair cut of two
+// overlapping balls leaves both closed with nothing to mend (admesh) and at least the gap apart
+// (vtkDistancePolyDataFilter), the planes meeting for a negative gap.
+#include "../../../../geometry/tests/peer/AdmeshReport.h"
+#include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../CrownCutChecks.h"
+#include "xCrownAreaCut.h"
+#include "xCrownPairCut.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+
+#include <vtkMassProperties.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Ball(double radius, double x, double z, int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(radius);
+  sphere->SetCenter(x, 0.05, z);
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(sphere->GetOutputPort());
+  triangles->Update();
+  vtkSmartPointer<vtkPolyData> out = triangles->GetOutput();
+  return out;
+}
+
+double Volume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+
+}  // namespace
+
+TEST(CrownCutsPeer, TheAreaCutEqualsCgalsDifferenceWithTheSameBody) {
+  vtkSmartPointer<vtkPolyData> crown = Ball(2, 0, 0, 48);
+  vtkSmartPointer<vtkPolyData> body = Ball(6, 0.3, -7, 64);
+  vtkNew<vtkPolyData> ours;
+  ASSERT_TRUE(CutCrownByBody(crown, body, false, ours, nullptr));
+  vltest::CgalMesh a = vltest::ToCgalMesh(crown), b = vltest::ToCgalMesh(body), difference;
+  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(a);
+  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(b);
+  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(a, b, difference));
+  const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+  EXPECT_LT(peer, Volume(crown) - 1.0) << "the body took a piece";
+  EXPECT_NEAR(Volume(ours), peer, 1e-6 * peer);
+  EXPECT_TRUE(vltest::RunAdmesh(ours).NothingToMend());
+}
+
+TEST(CrownCutsPeer, ThePairCutLeavesTwoClosedCrownsTheGapApart) {
+  struct Case {
+    float offset;
+    double gap;
+  };
+  for (const Case& c : {Case{0.4f, 0.4}, Case{-0.4f, 0.0}}) {
+    SCOPED_TRACE(c.offset);
+    vtkSmartPointer<vtkPolyData> a = Ball(2, 0, 0, 40);
+    vtkSmartPointer<vtkPolyData> b = Ball(2, 3.2, 0.3, 40);
+    xCrownPairCut pair(c.offset);
+    EXPECT_FLOAT_EQ(pair.GetHalfGap(), float(c.gap / 2));
+    const float up[3] = {0, 0, 1};
+    ASSERT_TRUE(pair.Cut(a, b, up));
+    EXPECT_GE(vltest::SurfaceGap(a, b), c.gap - 1e-3);
+    EXPECT_GE(vltest::SurfaceGap(b, a), c.gap - 1e-3);
+    for (vtkPolyData* mesh : {a.Get(), b.Get()}) {
+      const vltest::AdmeshReport report = vltest::RunAdmesh(mesh);
+      ASSERT_TRUE(report.ran);
+      EXPECT_EQ(report.parts, 1);
+      EXPECT_TRUE(report.NothingToMend()) << report.text;
+    }
+  }
+}

@@ -1,0 +1,237 @@
+// The cut intersections tool on a row of ball crowns: the panel each tool id shows, the refusal
+// of an undefined area, the pair cut leaving a gap of the Offset between neighbours (none for a
+// negative Offset), the area cut taking out what lies in the offset area body, and one undo
+// giving every crown back.
+#include "../../reconstruction/tests/BridgeFixture.h"
+#include "CrownCutChecks.h"
+#include "xCrownBridgeCutIntersectionsWidget.h"
+#include "xCrownPairCut.h"
+#include "xInputMode.h"
+#include "xReconstructionParam.h"
+#include "xToolFactory.h"
+#include "xUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <vtkFeatureEdges.h>
+#include <vtkImplicitPolyDataDistance.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct CutScene {
+  BridgeFixture f{false};
+  xObject bag;
+
+  explicit CutScene(double spacing) {
+    // A jaw the crowns sink 1.5 mm into: its top lies at z = 0.5, the crowns reach down to -2.
+    const double centre[3] = {0, 0, -19.5};
+    auto model = std::make_shared<xMeshLabel>("Model", 0, 1, SphereMesh(20, 96, centre), false);
+    f.runtime.document->AddObject(model, false);
+    f.r.AddObjectId(1);
+    // The antagonist, where the occlusal area lies, over the crowns.
+    const double above[3] = {0, 0, 21.5};
+    auto antagonist = std::make_shared<xMeshLabel>("Antagonist", 1, 2, SphereMesh(20, 48, above), false);
+    f.runtime.document->AddObject(antagonist, false);
+    f.r.AddObjectId(2);
+    f.AddCrowns({{"14", 0}, {"15", spacing}, {"16", 2 * spacing}}, 32);
+    InstallToolFactory(f.runtime.mode.get());
+    bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&f.r)));
+  }
+  ~CutScene() { f.runtime.mode->ReleaseTools(); }
+  xMeshLabel* Model() const { return f.Label(1); }
+  // The area: its object's part above z = -4 (on the jaw, the cap where the crowns stand).
+  void MarkModel(const char* area) {
+    vtkPolyData* mesh = f.r.GetAreaObject(area)->GetMesh();
+    auto marks = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    marks->SetName(area);
+    marks->SetNumberOfValues(mesh->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) marks->SetValue(i, mesh->GetPoint(i)[2] > -4 ? 1 : 0);
+    f.r.AreaScalars[area] = marks;
+  }
+  xCrownBridgeCutIntersectionsWidget* Open(int id) {
+    f.runtime.mode->SetTool(id, nullptr, &bag);
+    return dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(f.runtime.mode->GetActiveWidget());
+  }
+  std::vector<xMeshLabel*> Crowns() const { return {f.Crown("14"), f.Crown("15"), f.Crown("16")}; }
+};
+
+vtkSmartPointer<vtkPolyData> World(const xMeshLabel* label) {
+  auto world = vtkSmartPointer<vtkPolyData>::New();
+  label->GetWorldMesh(world);
+  return world;
+}
+
+vtkIdType OpenEdges(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  return edges->GetOutput()->GetNumberOfCells();
+}
+
+
+}  // namespace
+
+TEST(CrownBridgeCutIntersections, EachToolShowsItsOwnPanel) {
+  struct Case {
+    int tool;
+    int mode;
+    bool protectShown;
+    float min, max, step;
+  };
+  const Case cases[] = {{50, 1, false, -2, 2, 0.1f}, {51, 2, true, -2, 2, 0.1f}, {52, 0, true, -1, 1, 0.01f},
+                        {53, 3, false, -2, 2, 0.1f}};
+  for (const Case& c : cases) {
+    CutScene s(3.5);
+    s.MarkModel("OcclusalArea");
+    s.MarkModel("ApproximalArea");
+    s.MarkModel("PonticArea");
+    s.bag.SetProperty("Label", QStringLiteral("Cut It"));
+    xCrownBridgeCutIntersectionsWidget* tool = s.Open(c.tool);
+    ASSERT_NE(tool, nullptr) << c.tool;
+    const xCrownBridgeCutIntersectionsParams* p = tool->GetParams();
+    EXPECT_EQ(tool->GetMode(), c.mode) << c.tool;
+    EXPECT_EQ(p->GetProtectCutSurfaceVisible(), c.protectShown) << c.tool;
+    EXPECT_FLOAT_EQ(p->GetOffsetValue(), 0.1f) << c.tool;
+    EXPECT_FLOAT_EQ(p->GetOffsetMin(), c.min) << c.tool;
+    EXPECT_FLOAT_EQ(p->GetOffsetMax(), c.max) << c.tool;
+    EXPECT_FLOAT_EQ(p->GetOffsetStep(), c.step) << c.tool;
+    EXPECT_EQ(tool->GetTitle(), "Cut It");
+    // No crown of this fixture is a pontic: the pontic cut has none to cut.
+    EXPECT_EQ(tool->GetCrowns().size(), c.mode == 0 ? 0u : 3u) << c.tool;
+    EXPECT_EQ(tool->GetCutLabel() != nullptr, c.mode != 3) << c.tool;
+    for (xMeshLabel* crown : tool->GetCrowns())
+      EXPECT_TRUE(crown->GetMesh()->GetPointData()->GetArray("Distance")) << "coloured by distance";
+  }
+}
+
+TEST(CrownBridgeCutIntersections, AnUndefinedAreaIsRefusedWithAMessage) {
+  CutScene s(3.5);
+  s.bag.SetProperty("AreaDefined", true);
+  s.bag.SetProperty("Label", QStringLiteral("Cut Occlusal"));
+  EXPECT_EQ(s.Open(50), nullptr);
+  EXPECT_EQ(s.f.runtime.mode->GetToolId(), 0);
+  ASSERT_EQ(s.f.Messages().size(), 1u);
+  EXPECT_EQ(s.f.Messages()[0], "Area has to be defined first!");
+  // Without "AreaDefined" an area object without marks gives its whole mesh: the tool opens.
+  s.bag.SetProperty("AreaDefined", false);
+  EXPECT_NE(s.Open(50), nullptr);
+}
+
+TEST(CrownBridgeCutIntersections, ThePairCutLeavesTheOffsetBetweenNeighboursAndOneUndoGivesThemBack) {
+  struct Case {
+    float offset;
+    double gap;
+  };
+  for (const Case& c : {Case{0.4f, 0.4}, Case{-0.4f, 0.0}}) {
+    CutScene s(3.4);
+    const double before = BridgeFixture::WorldVolume(*s.f.Crown("15"));
+    xCrownBridgeCutIntersectionsWidget* tool = s.Open(53);
+    ASSERT_NE(tool, nullptr);
+    tool->GetParams()->SetOffset(c.offset);
+    tool->GetParams()->InvokeCut();
+    // The tool ends once the hook returned, not inside it.
+    EXPECT_EQ(s.f.runtime.mode->GetActiveWidget(), tool);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.f.runtime.mode->GetToolId(), 0);
+    const std::vector<xMeshLabel*> crowns = s.Crowns();
+    for (size_t i = 0; i < crowns.size(); ++i) {
+      auto mesh = World(crowns[i]);
+      EXPECT_EQ(OpenEdges(mesh), 0) << "crown " << i << " closed";
+      if (i + 1 < crowns.size()) {
+        auto next = World(crowns[i + 1]);
+        EXPECT_GE(vltest::SurfaceGap(mesh, next), c.gap - 1e-3) << "offset " << c.offset << " crowns " << i;
+        EXPECT_LE(vltest::SurfaceGap(mesh, next), c.gap + 0.05) << "the planes sit where the crowns met";
+      }
+    }
+    EXPECT_LT(BridgeFixture::WorldVolume(*s.f.Crown("15")), before);
+    xUndoManager* undo = GetUndoManager();
+    ASSERT_TRUE(undo->CanUndo());
+    undo->Undo();
+    EXPECT_NEAR(BridgeFixture::WorldVolume(*s.f.Crown("15")), before, 1e-9);
+    EXPECT_FALSE(undo->CanUndo()) << "one group";
+  }
+}
+
+TEST(CrownBridgeCutIntersections, CrownsApartKeepTheirMeshesAndThePlanesLieBetweenThem) {
+  BridgeFixture f(false);
+  f.AddCrowns({{"14", 0}});
+  vtkNew<vtkPolyData> a;
+  f.Crown("14")->GetWorldMesh(a);
+  vtkNew<vtkPolyData> far;
+  const double centre[3] = {20, 0, 0};
+  far->DeepCopy(SphereMesh(2, 24, centre));
+  // Apart crowns: the planes lie between them and cut nothing.
+  xCrownPairCut pair(0.2f);
+  const float up[3] = {0, 0, 1};
+  const vtkIdType points = a->GetNumberOfPoints();
+  ASSERT_TRUE(pair.Cut(a, far, up));
+  EXPECT_EQ(a->GetNumberOfPoints(), points);
+  EXPECT_NEAR(pair.GetPlaneNormal()[0], -1.0, 1e-6) << "from B towards A";
+  EXPECT_NEAR(pair.GetPlaneOrigin()[0], 10.0, 1e-3);
+}
+
+TEST(CrownBridgeCutIntersections, TheAreaCutTakesOutTheOffsetAreaBodyAndOneUndoRestoresMeshAndMask) {
+  CutScene s(6.0);
+  s.MarkModel("ApproximalArea");
+  xMeshLabel* crown = s.f.Crown("15");
+  const double before = BridgeFixture::WorldVolume(*crown);
+  const vtkIdType points = crown->GetMesh()->GetNumberOfPoints();
+  xCrownBridgeCutIntersectionsWidget* tool = s.Open(51);
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->SetOffset(0.2f);
+  tool->CutCrowns();
+  auto cut = World(crown);
+  EXPECT_EQ(OpenEdges(cut), 0) << "closed by the cut surface";
+  EXPECT_LT(BridgeFixture::WorldVolume(*crown), before);
+  // Nothing of the crown is left within the body: no point closer to the jaw than the offset.
+  vtkNew<vtkImplicitPolyDataDistance> jaw;
+  jaw->SetInput(World(s.Model()));
+  double nearest = std::numeric_limits<double>::max();
+  for (vtkIdType i = 0; i < cut->GetNumberOfPoints(); ++i) nearest = std::min(nearest, jaw->EvaluateFunction(cut->GetPoint(i)));
+  EXPECT_GT(nearest, 0.2 - 0.05);
+  EXPECT_LT(nearest, 0.2 + 0.1) << "the cut face follows the offset surface";
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  GetUndoManager()->Undo();
+  EXPECT_EQ(crown->GetMesh()->GetNumberOfPoints(), points);
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*crown), before, 1e-9);
+}
+
+TEST(CrownBridgeCutIntersections, ThePonticCutSparesAMergedCrownWithoutThePonticFlag) {
+  BridgeFixture f(false);
+  const double centre[3] = {0, 0, -19.5};
+  f.runtime.document->AddObject(std::make_shared<xMeshLabel>("Model", 0, 1, SphereMesh(20, 96, centre), false), false);
+  f.r.AddObjectId(1);
+  f.AddCrowns({{"14", 0}, {"15", 6, 0, 1}}, 32);
+  InstallToolFactory(f.runtime.mode.get());
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&f.r)));
+  xMeshLabel* pontic = f.Crown("15");
+  const double before = BridgeFixture::WorldVolume(*pontic);
+  for (bool flagged : {false, true}) {
+    pontic->SetPontic(flagged);
+    f.runtime.mode->SetTool(52, nullptr, &bag);
+    auto* tool = dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(f.runtime.mode->GetActiveWidget());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->GetCrowns(), std::vector<xMeshLabel*>{pontic}) << "only the pontic's crown";
+    tool->CutCrowns();
+    if (flagged) {
+      EXPECT_LT(BridgeFixture::WorldVolume(*pontic), before);
+    } else {
+      EXPECT_NEAR(BridgeFixture::WorldVolume(*pontic), before, 1e-9);
+    }
+    f.runtime.mode->SetTool(0, nullptr, nullptr);
+  }
+  f.runtime.mode->ReleaseTools();
+}

@@ -1,0 +1,98 @@
+#include "xCrownAreaCut.h"
+
+#include "RunCarveBoolean.h"
+#include "xDistanceMapAligned.h"
+#include "xDistanceMapOperations.h"
+#include "xImageRowPasses.h"
+#include "xIsoSurface.h"
+#include "xMeshAccess.h"
+#include "xMeshClipping.h"
+#include "xMeshDecimation.h"
+#include "xMeshMerging.h"
+#include "xMeshRegions.h"
+
+#include <QString>
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kSamplingDistance = 0.08;
+constexpr double kRegionMargin = 1.0;
+// Triangles kept after the offset, per triangle of the body before it.
+constexpr double kKeptTriangleRatio = 1.3;
+constexpr float kMaxRemovedRatio = 0.75f;
+constexpr float kDecimationAggressiveness = 5.0f;
+
+void Clean(vtkPolyData* mesh) { CleanMeshStatic(mesh, mesh, false, false, false, "Mesh Clean"); }
+
+}  // namespace
+
+void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double direction[3], float offset) {
+  if (!body || !crownBoxes || !HasPointsAndPolys(body) || crownBoxes->GetNumberOfPoints() == 0) return;
+  vtkNew<vtkTransform> align;
+  SetupAxisAlignTransformD(crownBoxes, align, direction);
+  vtkNew<vtkPolyData> boxes;
+  boxes->DeepCopy(crownBoxes);
+  TransformMesh(boxes, align, false);
+  TransformMesh(body, align, false);
+  double region[6], own[6];
+  boxes->GetBounds(region);
+  body->GetBounds(own);
+  for (int k = 0; k < 3; ++k) {
+    region[2 * k] -= kRegionMargin;
+    region[2 * k + 1] += kRegionMargin;
+  }
+  // The direction runs along -x here: the body reaches away from the crowns, along +x, down to
+  // its own end on that side.
+  region[1] = std::max(region[1], own[1]);
+  ClipMeshWithBox(body, body, region, true);
+  if (!HasPointsAndPolys(body)) {
+    TransformMesh(body, align, true);
+    return;
+  }
+  const int samples = std::min(SampleCountForSize(body, kSamplingDistance), 500);
+  vtkNew<vtkImageData> image;
+  const float margins[6] = {0, 0, 0, 0, 0, 0};
+  const DistanceMapLimits limits = ComputeDistanceMap(body, image, offset, true, margins, samples, QStringLiteral("Offset"));
+  if (limits.second > 0) {
+    FixDistanceSignAlongRows(image, limits.second);
+    SetLastVoxelAlongRows(image, offset);
+    const vtkIdType before = body->GetNumberOfPolys();
+    vtkNew<vtkPolyData> surface;
+    if (ExtractIsoSurface(image, offset, surface)) {
+      Clean(surface);
+      FlipTriangles(surface);
+      const vtkIdType after = surface->GetNumberOfPolys();
+      if (after > 0) {
+        const double kept = std::min(kKeptTriangleRatio * double(before) / double(after), 1.0);
+        const float ratio = std::min(kMaxRemovedRatio, float(1.0 - kept));
+        if (ratio > 0) DecimateMesh(surface, surface, ratio, nullptr, false, "Mesh Simplify", kDecimationAggressiveness);
+      }
+      body->DeepCopy(surface);
+    }
+  }
+  TransformMesh(body, align, true);
+}
+
+bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, vtkPolyData* result,
+                    vtkPolyData* cutSurface) {
+  result->DeepCopy(crown);
+  if (!HasPointsAndPolys(crown) || !HasPointsAndPolys(body)) return false;
+  vtkNew<vtkPolyData> cut;
+  // The difference is closed already: where the body entered the crown, its surface closes it.
+  const BooleanResult r = RunCarveBoolean(crown, body, cut, nullptr, 2, true, "Cut", false, false, nullptr, true);
+  if (!r.ok) return false;
+  if (!keepAllRegions) ExtractLargestRegion(cut, cut);
+  Clean(cut);
+  if (!HasPointsAndPolys(cut)) return false;
+  result->DeepCopy(cut);
+  if (cutSurface) cutSurface->DeepCopy(body);
+  return true;
+}

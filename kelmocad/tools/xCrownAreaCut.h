@@ -1,0 +1,23 @@
+#pragma once
+// The area cut of crowns: a cut body built from a designed area of the jaw is rebuilt as a closed
+// offset surface around the crowns' region, then each crown (world mesh) loses what lies inside
+// the body and is closed by the part of the body's surface inside it.
+//
+// @warning GUI thread (the distance map and the booleans run under the progress dialog when one
+// is installed).
+
+class vtkPolyData;
+
+// body (world) := the closed surface at `offset` from body, within the crowns' region (their
+// bounds grown by 1 mm, reaching along -direction down to the body's own lowest point), closed on
+// the side direction points to; kept to about 1.3 times its former triangle count.  `crownBoxes`
+// is a mesh spanning the crowns' bounds.  Nothing for an empty body or crown region.
+void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double direction[3], float offset);
+
+// result := crown minus body, closed where the body's surface entered it; only the largest
+// connected part unless keepAllRegions.  The body must be closed; only its part near the crown
+// takes part in the boolean.  cutSurface, when not null, gets the body (the crown's cut face lies
+// on it).  False, result a copy of the
+// crown, when the boolean failed or nothing was cut.
+bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, vtkPolyData* result,
+                    vtkPolyData* cutSurface);

@@ -1,0 +1,281 @@
+#include "xCrownBridgeCutIntersectionsWidget.h"
+
+#include "RunCarveBoolean.h"
+#include "xCADRuntime.h"
+#include "xComputeContact.h"
+#include "xCrownAreaCut.h"
+#include "xCrownBottom.h"
+#include "xCrownBridgeReconstruction.h"
+#include "xCrownPairCut.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xMeshAccess.h"
+#include "xMeshLabel.h"
+#include "xMeshLabelDistance.h"
+#include "xMeshLabelUpdateUndo.h"
+#include "xRunWithProgress.h"
+#include "MessageSink.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xUndoManager.h"
+
+#include <QCoreApplication>
+
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kMergedCrownKind = 5;
+// The reconstruction type whose cut crowns keep every connected part.
+constexpr int kKeepAllRegionsType = 22;
+constexpr double kProtectionDistance = 0.0001;
+
+xComputeContact* DocumentContacts() {
+  xDocument* document = GetDocument();
+  return document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
+}
+
+void EndAtOnce() {
+  if (xInputMode* mode = GetInputMode()) mode->RequestToolEnd();
+}
+
+// One mesh of the crowns' world bounding boxes.
+void BuildCrownBoxes(const std::vector<xMeshLabel*>& crowns, vtkPolyData* out) {
+  vtkNew<vtkPoints> points;
+  for (xMeshLabel* crown : crowns) {
+    vtkNew<vtkPolyData> world;
+    crown->GetWorldMesh(world);
+    if (world->GetNumberOfPoints() == 0) continue;
+    double b[6];
+    world->GetBounds(b);
+    for (int corner = 0; corner < 8; ++corner)
+      points->InsertNextPoint(b[(corner & 1) ? 1 : 0], b[(corner & 2) ? 3 : 2], b[(corner & 4) ? 5 : 4]);
+  }
+  out->Initialize();
+  out->SetPoints(points);
+}
+
+// The crown takes the world mesh (recorded in the open undo group) and protects again what lay
+// within reach of its former protected region.
+void UpdateCrown(xMeshLabel* crown, vtkPolyData* world, vtkPolyData* protectedRegion, xUndoManager* undo) {
+  auto* record = new xMeshLabelUpdateUndo(crown, world);
+  if (undo) {
+    undo->AddUndo(crown, record);
+  } else {
+    delete record;
+  }
+  crown->InitProtectionMask(false);
+  if (protectedRegion->GetNumberOfPoints() > 0) crown->ProtectNearMesh(protectedRegion, true, kProtectionDistance);
+}
+
+}  // namespace
+
+QString xCrownBridgeCutIntersectionsWidget::AreaOfMode(int mode) {
+  switch (mode) {
+    case 0: return QStringLiteral("PonticArea");
+    case 1: return QStringLiteral("OcclusalArea");
+    case 2: return QStringLiteral("ApproximalArea");
+    default: return QString();
+  }
+}
+
+int xCrownBridgeCutIntersectionsWidget::ModeOfTool(int toolId) {
+  switch (toolId) {
+    case 50: return 1;
+    case 51: return 2;
+    case 52: return 0;
+    default: return 3;
+  }
+}
+
+xCrownBridgeCutIntersectionsWidget::xCrownBridgeCutIntersectionsWidget(xObject* params)
+    : xWidget(false), title(QCoreApplication::translate("QObject", "Cut Intersections")) {
+  xCrownBridgeCutIntersectionsParams& p = *crownBridgeCutIntersectionsParams;
+  if (xComputeContact* contacts = DocumentContacts()) {
+    contacts->SetBlocked(true);
+    contacts->SetContactSource(nullptr, false);
+  }
+  reconstruction = dynamic_cast<xCrownBridgeReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"));
+  if (params && params->HasProperty("Label")) title = params->GetProperty("Label").toString();
+  xInputMode* input = GetInputMode();
+  mode = ModeOfTool(input ? input->GetToolId() : 53);
+  if (input && input->GetToolId() == 52) {
+    p.Offset.min = -1.f;
+    p.Offset.max = 1.f;
+    p.Offset.step = 0.01f;
+  }
+  if (!reconstruction) {
+    EndAtOnce();
+    return;
+  }
+  const QString area = mode == 3 ? QStringLiteral("ApproximalArea") : AreaOfMode(mode);
+  if (params && params->HasProperty("AreaDefined") && params->GetProperty("AreaDefined").toBool() &&
+      !reconstruction->HasAreaSelection(area)) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, title, QCoreApplication::translate("QObject", "Area has to be defined first!"));
+    EndAtOnce();
+    return;
+  }
+  xReconstruction::ObjectList objects;
+  // Pontics only for the pontic area, no pontics for the approximal one.
+  reconstruction->GetCrownMeshes(objects, mode == 0 ? 0 : mode == 2 ? 2 : 1);
+  for (xVisualObject* object : objects)
+    if (auto* label = dynamic_cast<xMeshLabel*>(object)) crowns.push_back(label);
+  if (mode != 3) {
+    vtkNew<vtkPolyData> areaMesh;
+    reconstruction->GetAreaMesh(AreaOfMode(mode), areaMesh);
+    if (areaMesh->GetNumberOfPoints() == 0) {
+      EndAtOnce();
+      return;
+    }
+    cutLabel = std::make_unique<xMeshLabel>(QStringLiteral("Cut Label"), 0, -1, areaMesh, false);
+  }
+  for (xMeshLabel* crown : crowns) crown->SetComputeContacts(true);
+  ComputeDistances();
+  p.Cut.OnInvoke = [this] {
+    CutCrowns();
+    if (xInputMode* current = GetInputMode()) current->EndToolLater();
+  };
+  p.ProtectCutSurface.visible = mode == 0 || mode == 2;
+  if (input) {
+    input->xComputeContactSource::AddListener(this);
+    listening = true;
+  }
+}
+
+xCrownBridgeCutIntersectionsWidget::~xCrownBridgeCutIntersectionsWidget() {
+  if (listening)
+    if (xInputMode* input = GetInputMode()) input->xComputeContactSource::RemoveListener(this);
+  for (xMeshLabel* crown : crowns) crown->SetComputeContacts(false);
+  if (xComputeContact* contacts = DocumentContacts()) {
+    contacts->SetBlocked(false);
+    if (reconstruction) contacts->SetContactSource(reconstruction->GetContactPairs(), contacts->IsEnabled());
+  }
+}
+
+void xCrownBridgeCutIntersectionsWidget::ComputeDistances() {
+  const xComputeContact* settings = DocumentContacts();
+  for (xMeshLabel* crown : crowns) {
+    if (mode != 3) {
+      ComputeDistanceTo(*crown, cutLabel.get(), false, settings);
+      continue;
+    }
+    bool first = true;
+    for (xMeshLabel* other : crowns) {
+      if (other == crown) continue;
+      ComputeDistanceTo(*crown, other, !first, settings);
+      first = false;
+    }
+  }
+}
+
+void xCrownBridgeCutIntersectionsWidget::OnComputeContactChanged(IxComputeContactEvent*, bool, bool, float) {
+  ComputeDistances();
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+void xCrownBridgeCutIntersectionsWidget::CutCrowns() {
+  if (!reconstruction) return;
+  if (mode == 3) {
+    CutPairs();
+  } else {
+    CutByArea();
+  }
+  reconstruction->ProtectMergedBoundaries();
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+void xCrownBridgeCutIntersectionsWidget::InsertDirection(double out[3]) const {
+  out[0] = out[1] = out[2] = 0;
+  std::vector<xMeshLabel*> sources = reconstruction->GetBottomLabels();
+  if (sources.empty()) sources = crowns;
+  for (xMeshLabel* source : sources) {
+    double d[3];
+    source->GetUndercutDir(d);
+    vtkMath::Add(out, d, out);
+  }
+  if (vtkMath::Normalize(out) == 0) out[2] = 1;
+}
+
+void xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
+  double direction[3];
+  InsertDirection(direction);
+  if (mode == 1)
+    for (double& x : direction) x = -x;
+  const float offset = crownBridgeCutIntersectionsParams->Offset.GetValue();
+  const QString area = AreaOfMode(mode);
+  RunTaskWithProgressDialog([&] { reconstruction->CleanAreaMesh(area, body, offset); },
+                            QCoreApplication::translate("QObject", "Cut Preprocessing"));
+  vtkNew<vtkPolyData> boxes;
+  BuildCrownBoxes(crowns, boxes);
+  BuildOffsetCutBody(body, boxes, direction, offset);
+  // What the crown bottoms must keep stays out of the body.
+  for (xCrownBottom* bottom : reconstruction->GetCrownBottomList()) {
+    if (!HasPointsAndPolys(body)) break;
+    vtkNew<vtkPolyData> protection;
+    bottom->BuildOffsetCutProtection(protection, false);
+    if (!HasPointsAndPolys(protection)) continue;
+    vtkNew<vtkPolyData> kept;
+    if (RunCarveBoolean(body, protection, kept, nullptr, 2, true, "Cut Protection", false, false, nullptr, true).ok)
+      body->DeepCopy(kept);
+  }
+}
+
+void xCrownBridgeCutIntersectionsWidget::CutByArea() {
+  vtkNew<vtkPolyData> body;
+  BuildCutBody(body);
+  if (!HasPointsAndPolys(body)) return;
+  xUndoManager* undo = GetUndoManager();
+  if (undo) undo->BeginGroup("Cut Intersections", 1);
+  const bool keepAll = reconstruction->GetType() == kKeepAllRegionsType;
+  const bool protectCut = crownBridgeCutIntersectionsParams->ProtectCutSurface.visible &&
+                          crownBridgeCutIntersectionsParams->ProtectCutSurface.GetValue();
+  for (xMeshLabel* crown : crowns) {
+    crown->SetComputeContacts(false);
+    if (mode == 0 && crown->GetKind() == kMergedCrownKind && !crown->IsPontic()) continue;
+    vtkNew<vtkPolyData> world;
+    crown->GetWorldMesh(world);
+    vtkNew<vtkPolyData> protectedRegion;
+    crown->ExtractMarkedRegion(protectedRegion, false, true, false);
+    vtkNew<vtkPolyData> result;
+    vtkNew<vtkPolyData> cutSurface;
+    if (!CutCrownByBody(world, body, keepAll, result, cutSurface)) continue;
+    UpdateCrown(crown, result, protectedRegion, undo);
+    if (protectCut) crown->ProtectNearMesh(cutSurface, true, kProtectionDistance);
+  }
+  if (undo) undo->EndGroup();
+}
+
+void xCrownBridgeCutIntersectionsWidget::CutPairs() {
+  std::vector<vtkSmartPointer<vtkPolyData>> copies;
+  float mean[3] = {0, 0, 0};
+  for (xMeshLabel* crown : crowns) {
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    crown->GetWorldMesh(copy);
+    copies.push_back(copy);
+    float d[3];
+    crown->GetUndercutDirF(d);
+    for (int k = 0; k < 3; ++k) mean[k] += d[k];
+  }
+  if (!crowns.empty())
+    for (float& x : mean) x /= float(crowns.size());
+  for (size_t i = 0; i + 1 < copies.size(); ++i) {
+    xCrownPairCut pair(crownBridgeCutIntersectionsParams->Offset.GetValue());
+    pair.Cut(copies[i], copies[i + 1], mean);
+  }
+  xUndoManager* undo = GetUndoManager();
+  if (undo) undo->BeginGroup("Cut Intersections", 1);
+  for (size_t i = 0; i < crowns.size(); ++i) {
+    xMeshLabel* crown = crowns[i];
+    crown->SetComputeContacts(false);
+    vtkNew<vtkPolyData> protectedRegion;
+    crown->ExtractMarkedRegion(protectedRegion, false, true, false);
+    UpdateCrown(crown, copies[i], protectedRegion, undo);
+  }
+  if (undo) undo->EndGroup();
+}
