@@ -114,7 +114,7 @@ TEST(CrownBridgeConnectorsTool, OpeningKeepsEachConnectorsOwnCrossSection) {
   EXPECT_EQ(tool->GetConnectorSwitches()[0]->GetValueLabel(), "14-15");
 
   // "Apply Cross Section" reaches every connector, a disabled one too.
-  QMetaObject::invokeMethod(tool->GetConnectorSwitches()[1].get(), "SetValue", Q_ARG(bool, false));
+  tool->GetConnectorSwitches()[1]->SetValue(false);
   tool->GetParams()->Width.Set(2.5f);
   tool->GetParams()->InvokeApplyCrossSection();
   EXPECT_FLOAT_EQ(s.Connector(0).MajorAxis, 2.5f);
@@ -202,7 +202,7 @@ TEST(CrownBridgeConnectorsTool, UncheckingHidesTheEditorAndTheModesSwitchWhatThe
 
   xCrownConnector* second = &s.Connector(1);
   const vtkMTimeType mesh = second->ConnectionMesh->GetMTime();
-  QMetaObject::invokeMethod(tool->GetConnectorSwitches()[1].get(), "SetValue", Q_ARG(bool, false));
+  tool->GetConnectorSwitches()[1]->SetValue(false);
   EXPECT_FALSE(second->IsEnabled());
   xCrownBridgeConnectorWidget* editor = tool->GetEditor(second);
   ASSERT_NE(editor, nullptr);
@@ -306,7 +306,7 @@ TEST(CrownBridgeConnectorsTool, TheModifyModeEditsTheContoursAndMovesTheMiddleCo
 
   // A disabled connector gets no editors.
   tool->GetModifyParams()->InvokeDefineConnectors();
-  QMetaObject::invokeMethod(tool->GetConnectorSwitches()[1].get(), "SetValue", Q_ARG(bool, false));
+  tool->GetConnectorSwitches()[1]->SetValue(false);
   tool->GetParams()->InvokeModifyConnectors();
   ASSERT_NE(tool->GetModifyEditor(), nullptr);
   EXPECT_EQ(tool->GetModifyEditor()->GetShownConnectors().size(), 1u);
