@@ -38,6 +38,10 @@ SANITIZE_ENV=()
 
 vl_configure_and_build "$VL_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_TSAN=ON -DVL_BUILD_TESTS=ON
+# VTK's own parallel loops run serially here: its TBB back end hands work to TBB's workers through
+# synchronisation the sanitizer cannot see, so memory one of our threads used, freed and VTK then
+# reused on a TBB worker reads as a race.  Our threads and our own TBB loops still run in parallel.
+export VTK_SMP_BACKEND_IN_USE=Sequential
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$VL_ROOT/cmake/tsan.supp"
 (cd "$VL_ROOT/build-tsan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$VL_JOBS" \
   --timeout 900 -R 'Threads\.')
