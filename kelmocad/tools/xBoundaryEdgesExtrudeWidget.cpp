@@ -13,6 +13,7 @@
 #include "xViewLayout.h"
 #include "x3DViewWidget.h"
 
+#include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkMath.h>
@@ -20,6 +21,8 @@
 #include <vtkPlane.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkProperty.h>
+#include <vtkShaderProperty.h>
 #include <vtkTransform.h>
 
 #include <cfloat>
@@ -45,6 +48,12 @@ xBoundaryEdgesExtrudeWidget::xBoundaryEdgesExtrudeWidget(xObject* params) : xWid
     const std::array<float, 4> colour = label->GetColor();
     extrusionPreview = std::make_unique<x3DMeshRepresentation>(extrusionMesh, colour.data(), 0.5f, label->GetTransform(), false, 1.f);
     shellPreview = std::make_unique<x3DMeshRepresentation>(shellMesh, colour.data(), 0.5f, label->GetTransform(), false, 1.f);
+    // The shell starts as a ring of lines, which carry no normals for the headlight's shading:
+    // drawn unlit, as lines are (the headlight's program would not compile for it).
+    if (vtkActor* ring = shellPreview->GetActor()) {
+      ring->GetShaderProperty()->ClearAllFragmentShaderReplacements();
+      ring->GetProperty()->LightingOff();
+    }
     double centre[3], start[3];
     StartDirection(centre, start);
     // Flipped: from the view the arrow points along the viewing direction, into the screen.
