@@ -29,7 +29,10 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkWindowToImageFilter.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
 
 #include <array>
 #include <cmath>
@@ -138,7 +141,17 @@ TEST_F(InsertDirectionView, ThePreviewDrawsEachCrownAndTurnsWithTheArrowAtTheRel
   EXPECT_EQ(atRelease[0], atRelease[1]);
   EXPECT_NE(atRelease, atStart);
   EXPECT_EQ(SeenAgainstFacing(*labels[0], up)[0], atStart[0]) << "the other crown's preview stays";
+  // A side view of both crowns in their previews, kept for looking at.
+  host.view->GetCamera()->SetPosition(0, -50, 10);
   host.Render();
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(host.view->GetRenderWindow());
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetFileName((vltest::TestOutputFolder("insert_directions") + "/undercut_preview.png").toUtf8().constData());
+  writer->SetInputConnection(grab->GetOutputPort());
+  writer->Write();
   runtime.mode->SetTool(0);
   tool = nullptr;
   EXPECT_EQ(labels[1]->GetActor()->GetVisibility(), 1);
