@@ -680,7 +680,14 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
       result.meets = false;
       return result;
     }
-    if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) return Failure("The first mesh is not a surface.");
+    if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) {
+      // The part of a surface is cut out by a box: where its rim passes one vertex twice (two
+      // fans of a fine mesh meeting at a corner of the cut), the part alone is no surface although
+      // a is one.  The whole operands decide then.
+      Result undecided = Failure("The first mesh is not a surface.");
+      undecided.undecided = true;
+      return undecided;
+    }
     Mesh first;
     PMP::polygon_soup_to_polygon_mesh(points, polygons, first);
     PMP::remove_degenerate_faces(first);

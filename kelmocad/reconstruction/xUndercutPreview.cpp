@@ -89,9 +89,11 @@ const float* VertexNormals(vtkPolyData* mesh, std::vector<float>& scratch) {
 
 }  // namespace
 
-xUndercutPreview::xUndercutPreview(xMeshLabel* meshLabel, const double dir[3], bool withDisplay, bool useMeshColour)
+xUndercutPreview::xUndercutPreview(xMeshLabel* meshLabel, const double dir[3], bool withDisplay, bool useMeshColour,
+                                   bool overlay)
     : mesh(meshLabel),
       display(withDisplay && meshLabel),
+      layer(overlay ? 1 : 0),
       arrayName(QCoreApplication::translate("xUndercutPreview", "Undercut")),
       volume(vtkSmartPointer<vtkImageData>::New()),
       frameTransform(vtkSmartPointer<vtkTransform>::New()) {
@@ -133,11 +135,11 @@ void xUndercutPreview::BuildOverlay(bool useMeshColour) {
   SetHeadlightShader(actor);
   if (vtkActor* own = mesh->GetActor()) own->SetVisibility(0);
   if (xViewLayout* layout = GetViewLayout())
-    if (xViewWidget* view = layout->GetView(0)) view->AddProp(actor, 0);
+    if (xViewWidget* view = layout->GetView(0)) view->AddProp(actor, layer);
 }
 
 void xUndercutPreview::OnViewEvent(xViewWidget* view, int) {
-  if (display && view && view->GetKind() == 0) view->AddProp(actor, 0);
+  if (display && view && view->GetKind() == 0) view->AddProp(actor, layer);
 }
 
 void xUndercutPreview::SetDirection(const double dir[3], bool render) {
@@ -365,52 +367,6 @@ void xUndercutPreview::SmoothVolume(vtkImageData* work, vtkPolyData* surface, fl
     }
   });
   work->Modified();
-}
-
-xUndercutPreview::xUndercutPreview(vtkPolyData* worldModel, const double dir[3])
-    : arrayName(QCoreApplication::translate("xUndercutPreview", "Undercut")),
-      model(vtkSmartPointer<vtkPolyData>::New()),
-      volume(vtkSmartPointer<vtkImageData>::New()),
-      frameTransform(vtkSmartPointer<vtkTransform>::New()) {
-  sampleCount = 0;
-  if (worldModel) model->DeepCopy(worldModel);
-  for (int i = 0; i < 3; ++i) direction[i] = dir[i];
-  if (vtkMath::Normalize(direction) == 0.0) direction[0] = 0.0, direction[1] = 0.0, direction[2] = 1.0;
-}
-
-bool xUndercutPreview::BuildBlockoutVolume(xVolumeLabel* surface, float offset, float retention, float,
-                                           float repairPasses, const float margins[6], bool withProgress) {
-  if (!surface || sampleCount < 1 || model->GetNumberOfPolys() == 0) return false;
-  vtkSmartPointer<vtkPolyData> source = model;
-  const int passes = static_cast<int>(std::lround(repairPasses));
-  if (passes > 0) {
-    vtkNew<vtkSmoothPolyDataFilter> smooth;
-    smooth->SetInputData(model);
-    smooth->SetNumberOfIterations(passes);
-    smooth->BoundarySmoothingOff();
-    smooth->Update();
-    source = vtkSmartPointer<vtkPolyData>::New();
-    source->DeepCopy(smooth->GetOutput());
-  }
-  // Unsigned distances: the model may be open.  The shadow pass below makes everything behind
-  // the first approach of a row inside, so open and closed models block out alike.
-  vtkNew<vtkImageData> image;
-  vtkNew<vtkTransform> back;
-  const float reach = std::max(offset, 0.0f) + 0.5f;
-  const DistanceMapLimits limits =
-      ComputeDistanceMapAligned(source, image, back, direction, reach, margins, sampleCount, false,
-                                withProgress ? QStringLiteral("Blockout Surface") : QString());
-  if (limits.second <= 0.0 || !image->GetPointData() || !image->GetPointData()->GetScalars()) return false;
-  // The direction lies along -X: the rows run from the side the restoration comes from into the
-  // model's shadow, and nothing behind a row's nearest approach is farther than it.
-  if (retention >= 0.0f) LimitDistanceSlopeAlongRows(image, 0.0);
-  if (!surface->SetVolumeFrom(image)) return false;
-  double* values = surface->GetVolumeValues();
-  const vtkIdType count = surface->GetVoxelCount();
-  for (vtkIdType i = 0; i < count; ++i) values[i] = offset - values[i];
-  CloseBorder(surface);
-  surface->SetTransform(back->GetMatrix());
-  return true;
 }
 
 void xUndercutPreview::CloseBorder(xVolumeLabel* surface) {

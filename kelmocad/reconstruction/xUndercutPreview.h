@@ -15,8 +15,8 @@
 // fine enough, rounded by the smoothing diameter.  The volume lies in the frame that turns the
 // direction onto -X and is positive inside.
 //
-// The blockout surface of the crown and bridge blockout still builds through the older
-// BuildBlockoutVolume (the shadow flattened to the grid's far side).
+// The shadow of a blockout runs to the grid's far side; CloseBorder makes such a volume a closed
+// solid for the booleans of later steps.
 //
 // @warning GUI thread only (the distance maps may open their progress dialogs).
 
@@ -40,11 +40,11 @@ class xVolumeLabel;
 class xUndercutPreview {
  public:
   // The direction is in world coordinates.  With display the overlay is built (and shown in the
-  // 3D view when a layout exists); the overlay's seen colour is the mesh's colour with
-  // useMeshColour, else the default colour of the undercut volume kind.  No refresh runs yet.
-  xUndercutPreview(xMeshLabel* mesh, const double direction[3], bool display, bool useMeshColour);
-  // The blockout's form: the model's world mesh is copied; no display.
-  xUndercutPreview(vtkPolyData* worldModel, const double direction[3]);
+  // 3D view when a layout exists, in its overlay renderer with overlay); the overlay's seen
+  // colour is the mesh's colour with useMeshColour, else the default colour of the undercut
+  // volume kind.  No refresh runs yet.
+  xUndercutPreview(xMeshLabel* mesh, const double direction[3], bool display, bool useMeshColour,
+                   bool overlay = false);
   ~xUndercutPreview();
   xUndercutPreview(const xUndercutPreview&) = delete;
   xUndercutPreview& operator=(const xUndercutPreview&) = delete;
@@ -71,17 +71,9 @@ class xUndercutPreview {
   void SetSampleCount(int count) { sampleCount = count; }
   int GetSampleCount() const { return sampleCount; }
 
-  // Fills the surface's volume (positive inside, the zero level the blockout surface) and sets
-  // its transform to the volume's frame.  The model is smoothed with repairPasses passes first;
-  // margins widen the grid.  A negative retention leaves the undercuts open (only the grown
-  // model); otherwise the shadow is filled.  False, the surface untouched, for a model without
-  // triangles or no sample count.
-  bool BuildBlockoutVolume(xVolumeLabel* surface, float offset, float retention, float smooth, float repairPasses,
-                           const float margins[6], bool withProgress);
-
-  // The shadow reaches the grid's far side: the border voxels are made outside, so that the
-  // surface is a closed solid (the booleans of later steps need one).  Run again after an edit
-  // that may have reached the border (the milling).
+  // The shadow reaches the grid's far side, where the extracted surface would stay open: the
+  // border voxels are made outside, so that the surface is a closed solid (the booleans of later
+  // steps need one).  Run again after an edit that may have reached the border (the milling).
   static void CloseBorder(xVolumeLabel* surface);
 
  private:
@@ -95,9 +87,9 @@ class xUndercutPreview {
   bool display = false;
   int boxMargin = 10;
   int sampleCount = 300;
+  int layer = 0;  // the views' layer of the overlay actor: 0 main, 1 overlay
   QString arrayName;
   QString previousScalars;
-  vtkSmartPointer<vtkPolyData> model;  // the blockout's world copy
   vtkSmartPointer<vtkImageData> volume;
   vtkSmartPointer<vtkTransform> frameTransform;
   vtkSmartPointer<vtkPolyDataMapper> mapper;

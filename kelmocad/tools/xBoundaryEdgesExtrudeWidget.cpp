@@ -3,6 +3,7 @@
 #include "x3DMeshRepresentation.h"
 #include "xCADRuntime.h"
 #include "xDocumentState.h"
+#include "xInsertDirectionWidget.h"
 #include "xLineSelection.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
@@ -12,6 +13,7 @@
 #include "xViewLayout.h"
 #include "x3DViewWidget.h"
 
+#include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkMath.h>
@@ -19,11 +21,20 @@
 #include <vtkPlane.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkProperty.h>
+#include <vtkShaderProperty.h>
 #include <vtkTransform.h>
 
 #include <cfloat>
 #include <cmath>
 #include <vector>
+
+namespace {
+
+// The extrusion arrow: 10 long from the ring's centre, its head 1 mm (head scale 10, size 1).
+constexpr double kArrowLength = 10.0;
+
+}  // namespace
 
 xBoundaryEdgesExtrudeWidget::xBoundaryEdgesExtrudeWidget(xObject* params) : xWidget(true) {
   reconstruction = dynamic_cast<xModelReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"));
@@ -37,20 +48,26 @@ xBoundaryEdgesExtrudeWidget::xBoundaryEdgesExtrudeWidget(xObject* params) : xWid
     const std::array<float, 4> colour = label->GetColor();
     extrusionPreview = std::make_unique<x3DMeshRepresentation>(extrusionMesh, colour.data(), 0.5f, label->GetTransform(), false, 1.f);
     shellPreview = std::make_unique<x3DMeshRepresentation>(shellMesh, colour.data(), 0.5f, label->GetTransform(), false, 1.f);
+    // The shell starts as a ring of lines, which carry no normals for the headlight's shading:
+    // drawn unlit, as lines are (the headlight's program would not compile for it).
+    if (vtkActor* ring = shellPreview->GetActor()) {
+      ring->GetShaderProperty()->ClearAllFragmentShaderReplacements();
+      ring->GetProperty()->LightingOff();
+    }
+    double centre[3], start[3];
+    StartDirection(centre, start);
+    // Flipped: from the view the arrow points along the viewing direction, into the screen.
+    directionWidget =
+        std::make_unique<xInsertDirectionWidget>(label, centre, start, kArrowLength, true, true, 10.0f, 1.0f);
   }
   p.Shell.Set(reconstruction->Shell);
   p.ExtrusionHeight.Set(reconstruction->GetExtrusionHeight());
+  // Without a ring there is no arrow, and so nothing for the direction actions to move.
   p.ResetExtrudeDirection.OnInvoke = [this] {
-    ResetDirection();
-    UpdateExtrusion();
-    UpdateShell();
-    RenderViews();
+    if (directionWidget) directionWidget->ResetDirection(true);
   };
   p.SetExtrudeDirectionFromView.OnInvoke = [this] {
-    SetDirectionFromView();
-    UpdateExtrusion();
-    UpdateShell();
-    RenderViews();
+    if (directionWidget) directionWidget->SetDirectionFromView(true);
   };
   p.ShellThickness.OnChanged = [this](float value, float) { reconstruction->SetShellThickness(value); };
   p.Shell.OnChanged = [this](bool on, bool) { reconstruction->Shell = on; };
@@ -61,7 +78,11 @@ xBoundaryEdgesExtrudeWidget::xBoundaryEdgesExtrudeWidget(xObject* params) : xWid
     UpdateShell();
     RenderViews();
   };
-  ResetDirection();
+  if (directionWidget)
+    directionWidget->OnDirectionChanged = [this] {
+      UpdateExtrusion();
+      UpdateShell();
+    };
   UpdateExtrusion();
   UpdateShell();
 }
@@ -73,6 +94,9 @@ xBoundaryEdgesExtrudeWidget::~xBoundaryEdgesExtrudeWidget() {
   p.ShellThickness.OnChanged = nullptr;
   p.Shell.OnChanged = nullptr;
   p.ExtrusionHeight.OnChanged = nullptr;
+  if (directionWidget) directionWidget->OnDirectionChanged = nullptr;
+  // Before the base withdraws the tool's own records.
+  directionWidget.reset();
 }
 
 vtkIdType xBoundaryEdgesExtrudeWidget::GetRingSize() const { return ringSize; }
@@ -82,6 +106,7 @@ void xBoundaryEdgesExtrudeWidget::RenderViews() {
 }
 
 void xBoundaryEdgesExtrudeWidget::OnViewEvent(xViewWidget* view, int code) {
+  if (directionWidget) directionWidget->OnViewEvent(view, code);
   if (extrusionPreview) extrusionPreview->OnViewEvent(view, code);
   if (shellPreview) shellPreview->OnViewEvent(view, code);
 }
@@ -130,19 +155,31 @@ void xBoundaryEdgesExtrudeWidget::BuildRing() {
   ringSize = n;
 }
 
-void xBoundaryEdgesExtrudeWidget::SetDirection(const double unit[3]) {
-  double d[3] = {unit[0], unit[1], unit[2]};
-  if (vtkMath::Normalize(d) == 0.0) return;
-  direction = {d[0], d[1], d[2]};
+std::array<double, 3> xBoundaryEdgesExtrudeWidget::GetDirection() const {
+  if (!directionWidget) return {{0, 0, -1}};
+  const double* d = directionWidget->GetDirection();
+  return {{d[0], d[1], d[2]}};
 }
 
-void xBoundaryEdgesExtrudeWidget::ResetDirection() {
-  if (ringSize == 0) return;
+void xBoundaryEdgesExtrudeWidget::SetDirection(const double unit[3]) {
+  if (!directionWidget) return;
+  double d[3] = {unit[0], unit[1], unit[2]};
+  if (vtkMath::Normalize(d) == 0.0) return;
+  double base[3], tip[3];
+  for (int c = 0; c < 3; ++c) {
+    base[c] = directionWidget->GetBase()[c];
+    tip[c] = base[c] + directionWidget->GetLength() * d[c];
+  }
+  directionWidget->SwapEnds(base, tip);
+}
+
+void xBoundaryEdgesExtrudeWidget::StartDirection(double centre[3], double direction[3]) const {
   // The ring's plane normal (Newell) and centre, in the world, turned away from the model.
   vtkPoints* points = extrusionMesh->GetPoints();
   vtkTransform* toWorld = label->GetTransform();
   std::vector<std::array<double, 3>> world(static_cast<size_t>(ringSize));
-  double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+  double normal[3] = {0, 0, 0};
+  for (int c = 0; c < 3; ++c) centre[c] = 0.0;
   for (vtkIdType i = 0; i < ringSize; ++i) {
     toWorld->TransformPoint(points->GetPoint(i), world[size_t(i)].data());
     for (int c = 0; c < 3; ++c) centre[c] += world[size_t(i)][size_t(c)] / double(ringSize);
@@ -158,32 +195,23 @@ void xBoundaryEdgesExtrudeWidget::ResetDirection() {
   label->GetMesh()->GetBounds(bounds);
   for (int c = 0; c < 3; ++c) local[c] = 0.5 * (bounds[2 * c] + bounds[2 * c + 1]);
   toWorld->TransformPoint(local, middle);
-  const double away[3] = {centre[0] - middle[0], centre[1] - middle[1], centre[2] - middle[2]};
+  double away[3] = {centre[0] - middle[0], centre[1] - middle[1], centre[2] - middle[2]};
   if (vtkMath::Normalize(normal) == 0.0) {
-    SetDirection(away);
-  } else {
-    if (vtkMath::Dot(normal, away) < 0) vtkMath::MultiplyScalar(normal, -1.0);
-    SetDirection(normal);
+    if (vtkMath::Normalize(away) == 0.0) away[2] = -1.0;
+    for (int c = 0; c < 3; ++c) direction[c] = away[c];
+    return;
   }
-  base = {centre[0], centre[1], centre[2]};
-}
-
-void xBoundaryEdgesExtrudeWidget::SetDirectionFromView() {
-  xViewLayout* layout = GetViewLayout();
-  xViewWidget* view = layout ? static_cast<xViewWidget*>(layout->Get3DView()) : nullptr;
-  vtkCamera* camera = view ? view->GetCamera() : nullptr;
-  if (!camera) return;
-  SetDirection(camera->GetDirectionOfProjection());
+  if (vtkMath::Dot(normal, away) < 0) vtkMath::MultiplyScalar(normal, -1.0);
+  for (int c = 0; c < 3; ++c) direction[c] = normal[c];
 }
 
 void xBoundaryEdgesExtrudeWidget::UpdateExtrusion() {
-  if (ringSize == 0) return;
+  if (ringSize == 0 || !directionWidget) return;
   const double h = boundaryEdgesExtrudeParams->ExtrusionHeight.GetValue();
-  double d[3], tip[3], t[3];
-  label->GetTransformInv()->TransformVector(direction.data(), d);
+  double d[3], t[3];
+  label->GetTransformInv()->TransformVector(directionWidget->GetDirection(), d);
   if (vtkMath::Normalize(d) == 0.0) return;
-  for (int c = 0; c < 3; ++c) tip[c] = base[size_t(c)] + arrowLength * direction[size_t(c)];
-  label->GetTransformInv()->TransformPoint(tip, t);
+  label->GetTransformInv()->TransformPoint(directionWidget->GetTip(), t);
   const double far[3] = {t[0] + 1000 * d[0], t[1] + 1000 * d[1], t[2] + 1000 * d[2]};
   vtkPoints* points = extrusionMesh->GetPoints();
   // Kept in double until the base is placed: the far plane is 1000 away, beyond float's reach.
@@ -209,4 +237,69 @@ void xBoundaryEdgesExtrudeWidget::UpdateShell() {
   for (vtkIdType i = 0; i < ringSize; ++i) shellMesh->GetPoints()->SetPoint(i, extrusionMesh->GetPoint(ringSize + i));
   shellMesh->GetPoints()->Modified();
   shellMesh->Modified();
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnMouseMove(int x, int y, int px, int py, int modifiers, xViewWidget* view,
+                                              xWidgetHit*) {
+  if (!directionWidget) return false;
+  xWidgetHit& record = GetHitRecord();
+  if (!leftPressed && !rightPressed && !middleDown) {
+    record.Reset();
+    directionWidget->HitTest(x, y, modifiers, view, &record);
+  }
+  return directionWidget->OnMouseMove(x, y, px, py, modifiers, view, &record);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = true;
+  return directionWidget && directionWidget->OnLeftButtonDown(x, y, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = false;
+  return directionWidget && directionWidget->OnLeftButtonUp(x, y, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = true;
+  return directionWidget && directionWidget->OnRightButtonDown(x, y, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = false;
+  return directionWidget && directionWidget->OnRightButtonUp(x, y, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  middleDown = true;
+  return directionWidget && directionWidget->OnMiddleButtonDown(x, y, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  middleDown = false;
+  return directionWidget && directionWidget->OnMiddleButtonUp(x, y, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnMouseWheel(double delta, int modifiers, xViewWidget* view) {
+  return directionWidget && directionWidget->OnMouseWheel(delta, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return directionWidget && directionWidget->OnKeyPress(keySymbol, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return directionWidget && directionWidget->OnKeyRelease(keySymbol, modifiers, view);
+}
+
+bool xBoundaryEdgesExtrudeWidget::OnCameraInteraction(xViewWidget* view) {
+  return directionWidget && directionWidget->OnCameraInteraction(view);
+}
+
+void xBoundaryEdgesExtrudeWidget::OnReserved1(void* argument) {
+  if (directionWidget) directionWidget->OnReserved1(argument);
+}
+
+void xBoundaryEdgesExtrudeWidget::OnReserved2(void* argument) {
+  if (directionWidget) directionWidget->OnReserved2(argument);
 }

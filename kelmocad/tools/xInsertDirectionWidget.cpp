@@ -99,16 +99,17 @@ xInsertDirectionWidget::xInsertDirectionWidget(xVisualObject* target, bool withP
       arrow(std::make_unique<x3DArrowRepresentation>(inOverlay, headScale, size)),
       showPreview(withPreview),
       flip(flipped),
-      previewColor(takeObjectColor),
       overlay(inOverlay) {
   params->SetInsertDirectionFromView.OnInvoke = [this] { SetDirectionFromView(true); };
   picker->SetUseOverlay(overlay);
   if (!object) return;
-  // The preview has no drawing of its own yet, so the object stays shown beside it.
-  SetObjectVisible(object, true);
+  // The preview draws the object while the arrow lives; its own actor would hide the colours.
+  SetObjectVisible(object, !showPreview);
   object->GetUndercutDir(direction);
   for (int a = 0; a < 3; ++a) initialDirection[a] = direction[a];
-  if (showPreview) RebuildPreview();
+  if (showPreview)
+    if (auto* mesh = dynamic_cast<xMeshLabel*>(object))
+      preview = std::make_unique<xUndercutPreview>(mesh, direction, true, takeObjectColor, overlay);
   ComputeInsertArrowEnds(*object, direction, kPlacementMargin, base, tip);
   length = std::sqrt(vtkMath::Distance2BetweenPoints(base, tip));
   UpdateArrow();
@@ -116,23 +117,42 @@ xInsertDirectionWidget::xInsertDirectionWidget(xVisualObject* target, bool withP
   picker->AddActor(arrow->GetActor());
 }
 
-xInsertDirectionWidget::~xInsertDirectionWidget() {
-  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(arrow->GetActor());
-  if (preview && object) {
-    SetObjectVisible(object, true);
-    RenderAllViews();
+xInsertDirectionWidget::xInsertDirectionWidget(xVisualObject* target, const double footing[3], const double along[3],
+                                               double arrowLength, bool flipped, bool inOverlay, float headScale,
+                                               float size)
+    : xWidget(false),
+      object(target),
+      params(std::make_unique<xInsertDirectionParams>()),
+      title(QObject::tr("Crown ") + (target ? target->GetName() : QString())),
+      picker(std::make_unique<xPicker>()),
+      arrow(std::make_unique<x3DArrowRepresentation>(inOverlay, headScale, size)),
+      showPreview(false),
+      flip(flipped),
+      overlay(inOverlay),
+      writesObject(false) {
+  params->SetInsertDirectionFromView.OnInvoke = [this] { SetDirectionFromView(true); };
+  picker->SetUseOverlay(overlay);
+  double d[3] = {along[0], along[1], along[2]};
+  vtkMath::Normalize(d);
+  length = arrowLength;
+  for (int a = 0; a < 3; ++a) {
+    base[a] = footing[a];
+    tip[a] = footing[a] + d[a] * length;
+    initialDirection[a] = d[a];
   }
+  UpdateArrow();
+  ResetDirection(false);
+  picker->AddActor(arrow->GetActor());
 }
 
-void xInsertDirectionWidget::RebuildPreview() {
-  auto* mesh = dynamic_cast<xMeshLabel*>(object);
-  if (!mesh) return;
-  vtkNew<vtkPolyData> world;
-  mesh->GetWorldMesh(world);
-  const int samples = preview ? preview->GetSampleCount() : 0;
-  preview = std::make_unique<xUndercutPreview>(world, direction);
-  preview->SetSampleCount(samples);
-  (void)previewColor;
+xInsertDirectionWidget::~xInsertDirectionWidget() {
+  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(arrow->GetActor());
+  if (preview) {
+    // Shown first: the preview gives the object's actor the object's own visibility back.
+    if (object) SetObjectVisible(object, true);
+    preview.reset();
+    RenderAllViews();
+  }
 }
 
 void xInsertDirectionWidget::UpdateArrow() {
@@ -143,8 +163,8 @@ void xInsertDirectionWidget::UpdateArrow() {
 
 void xInsertDirectionWidget::ApplyDirection() {
   xWaitCursor wait;
-  if (preview) RebuildPreview();
-  if (object) object->SetUndercutDir(direction);
+  if (preview) preview->SetDirection(direction, true);
+  if (object && writesObject) object->SetUndercutDir(direction);
   if (OnDirectionChanged) OnDirectionChanged();
 }
 
@@ -287,4 +307,8 @@ void xInsertDirectionWidget::Hide() { arrow->SetVisible(false); }
 
 void xInsertDirectionWidget::Show() { arrow->SetVisible(true); }
 
-void xInsertDirectionWidget::OnViewEvent(xViewWidget* view, int code) { arrow->OnViewEvent(view, code); }
+void xInsertDirectionWidget::OnViewEvent(xViewWidget* view, int code) {
+  // An updated 3D view gets the preview beside the arrow.
+  if (preview && code == kViewUpdated && view && view->GetKind() == 0) preview->OnViewEvent(view, code);
+  arrow->OnViewEvent(view, code);
+}

@@ -7,9 +7,12 @@
 // the undercut preview (when the widget has one) and is one "Change Insert Direction" undo step
 // whose undo and redo swap the arrow's ends.
 //
-// During a drag only the arrow moves (and the change callback runs); the object, the preview and
-// the history are updated once, at the release.  Used on its own by the undercut and blockout
-// tools and as the sub-tools of xCrownBridgeInsertDirectionsWidget.
+// With the show-preview flag the object is drawn through its undercut preview (the areas hidden
+// from the direction dark) instead of its own actor while the widget lives.  During a drag only
+// the arrow moves (and the change callback runs); the object, the preview and the history are
+// updated once, at the release.  Used on its own by the undercut and blockout tools, as the
+// sub-tools of xCrownBridgeInsertDirectionsWidget and as the extrusion arrow of the boundary
+// extrusion (a free arrow that leaves the object's UndercutDir alone).
 //
 // @warning GUI thread only.  The object must outlive the widget.
 
@@ -36,6 +39,11 @@ class xInsertDirectionWidget : public xWidget {
   // headScale and size shape the arrow (the head is 0.1 x size x headScale long).
   xInsertDirectionWidget(xVisualObject* object, bool showPreview, bool flip, bool previewColor, bool overlay,
                          float headScale, float size);
+  // A free arrow of a direction that is not the object's insertion direction: it stands on the
+  // given base, its tip length along the given direction (both world); no preview, and changes
+  // reach only the change callback, never the object's UndercutDir.
+  xInsertDirectionWidget(xVisualObject* object, const double base[3], const double direction[3], double length,
+                         bool flip, bool overlay, float headScale, float size);
   ~xInsertDirectionWidget() override;
 
   // Turns the arrow towards the viewer of the document's 3D view (away with flip); one undo step,
@@ -83,7 +91,6 @@ class xInsertDirectionWidget : public xWidget {
   void UpdateArrow();
   // The common tail of every change: preview, UndercutDir, change callback.
   void ApplyDirection();
-  void RebuildPreview();
   // The point where the view ray through (x, y) meets the plane through `through` across it.
   static bool RayPointOnPlane(xViewWidget* view, int x, int y, const double through[3], double out[3]);
 
@@ -101,8 +108,8 @@ class xInsertDirectionWidget : public xWidget {
   std::unique_ptr<xUndercutPreview> preview;
   bool showPreview;
   bool flip;
-  bool previewColor;
   bool overlay;
+  bool writesObject = true;
   bool hovered = false;
   bool dragging = false;
   bool middleDown = false;

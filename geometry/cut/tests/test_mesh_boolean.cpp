@@ -557,6 +557,43 @@ TEST(xCarveProgress, OnlyTheRegionNearBTakesPartAndTheRestIsAppended) {
   }
 }
 
+TEST(TMeshBoolean, APartWhoseRimPassesAVertexTwiceLeavesTheDecisionToTheWholeOperands) {
+  // Two triangles of a cube meeting at one corner only, the rest of the cube beside them: the
+  // part is no surface (its rim passes the corner twice) although the cube is one.
+  vtkSmartPointer<vtkPolyData> cube = Cube(2);
+  std::vector<std::vector<vtkIdType>> faces;
+  for (vtkIdType c = 0; c < cube->GetNumberOfCells(); ++c) {
+    vtkIdList* ids = cube->GetCell(c)->GetPointIds();
+    faces.push_back({ids->GetId(0), ids->GetId(1), ids->GetId(2)});
+  }
+  std::size_t first = 0, second = 0;
+  for (std::size_t i = 0; i < faces.size() && !second; ++i)
+    for (std::size_t j = i + 1; j < faces.size() && !second; ++j) {
+      int shared = 0;
+      for (vtkIdType a : faces[i])
+        shared += int(std::count(faces[j].begin(), faces[j].end(), a));
+      if (shared == 1) first = i, second = j;
+    }
+  ASSERT_NE(second, 0u);
+  const auto mesh = [&](bool near) {
+    auto part = vtkSmartPointer<vtkPolyData>::New();
+    part->SetPoints(cube->GetPoints());
+    vtkNew<vtkCellArray> cells;
+    for (std::size_t f = 0; f < faces.size(); ++f)
+      if ((f == first || f == second) == near) cells->InsertNextCell(3, faces[f].data());
+    part->SetPolys(cells);
+    return part;
+  };
+  const TMeshBoolean::Result outcome = TMeshBoolean::ComputeNear(mesh(true), mesh(false), Cube(1, 1, 1, 1), 2, false,
+                                                                TMeshBoolean::Control{}, false);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.undecided) << outcome.message;
+  // The whole operands decide: the cube less the corner cube.
+  const TMeshBoolean::Result whole = TMeshBoolean::Compute(cube, Cube(1, 1, 1, 1), 2);
+  ASSERT_TRUE(whole.ok) << whole.message;
+  EXPECT_NEAR(VtkVolume(whole.mesh), 8.0 - 0.125, 1e-9);
+}
+
 TEST(xCarveProgress, AllPiecesKeepEveryPieceOfBothOperandsJoinedAtTheCrossing) {
   // A long bar and a ball across one end, through the near-part shortcut: the result holds both
   // surfaces as they face (signed volume bar + ball), cut along the crossing curve, where four

@@ -92,7 +92,7 @@ std::shared_ptr<xVolumeLabel> xBlockoutReconstruction::CreateBlockoutSurface(con
   model->GetWorldMesh(world);
   const int samples = SampleCountForSize(world, kVoxelSize);
   const float margins[6] = {kMargin, 0.0f, kMargin, kMargin, kMargin, kMargin};
-  xUndercutPreview preview(world, dir);
+  xUndercutPreview preview(model, dir, false, false);
   preview.SetSampleCount(samples);
 
   auto surface = std::make_shared<xVolumeLabel>(QStringLiteral("Blockout Surface"), 58, document->NextObjectId());
@@ -102,10 +102,16 @@ std::shared_ptr<xVolumeLabel> xBlockoutReconstruction::CreateBlockoutSurface(con
   surface->SetFlipIntensities(true);
   surface->SetMaxilla(model->IsMaxilla());
   if (model->GetExportTransform()) surface->SetExportTransform(model->GetExportTransform());
-  BlockoutSurfaceId = surface->GetId();
 
-  preview.BuildBlockoutVolume(surface.get(), parameters.Offset, retention, parameters.Smooth, parameters.RepairMesh,
-                              margins, true);
+  const int repair = static_cast<int>(std::lround(parameters.RepairMesh));
+  // A model without triangles gives no volume: no surface rather than an empty one.
+  if (!preview.ComputeUndercutVolume(model, surface.get(), parameters.Offset, retention, parameters.Smooth, repair,
+                                     margins, true))
+    return nullptr;
+  BlockoutSurfaceId = surface->GetId();
+  // The shadow runs out of the grid on the far side; closed there the surface is a solid that
+  // the later booleans (the waxup, the screw channels) accept.
+  xUndercutPreview::CloseBorder(surface.get());
 
   if (parameters.ApplyTool && surface->GetVolumeValues()) {
     // No usable device does not skip the milling: ApplyMilling runs the processor kernels then.

@@ -46,10 +46,11 @@ class xBlockoutReconstruction {
   void SetBlockoutModelId(std::int32_t id) { BlockoutModelId = id; }
 
   // Builds the blockout surface of GetModel (see the log lines in the source): the direction
-  // tilted by BlockoutAngle about the world x axis (towards +y on a lower jaw), the blockout
-  // volume, the milling tool along millingPath (null: the model's own surface) when ApplyTool is
+  // tilted by BlockoutAngle about the world x axis (towards +y on a lower jaw), the undercut
+  // volume of the model (offset, retention, smoothing, repair passes), closed at the grid's
+  // border, the milling tool along millingPath (null: the model's own surface) when ApplyTool is
   // set.  The new surface's id is stored; the caller adds it to the document.  Null, after the
-  // first log line, when there is no model or no document.
+  // first log line, when there is no model or no document, or the model has no triangles.
   std::shared_ptr<xVolumeLabel> CreateBlockoutSurface(const xBlockoutParameters& params, vtkPolyData* millingPath,
                                                       vtkPolyData* extra);
   // The blockout model from the current surface, halved by decimation, as a copy of source's

@@ -1,6 +1,7 @@
 // The insert direction tool (44) and its arrows without a view: which parameter groups the panel
 // gets, where an arrow stands (the object's box, its undercut origin, its transform), reset and
-// the swap undo, and that setting from the view without a 3D view changes nothing.
+// the swap undo, that setting from the view without a 3D view changes nothing, and the undercut
+// preview each arrow shows its object through in the step that asks for it.
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 
@@ -13,13 +14,21 @@
 #include "xObject.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
+#include "xUndercutPreview.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkActor.h>
+#include <vtkMath.h>
+#include <vtkDataArray.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkTransform.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -29,7 +38,9 @@ struct DirectionsReconstruction : xCrownBridgeReconstruction {
   DirectionsReconstruction() : xCrownBridgeReconstruction("B", "g", 0) {}
   using xCrownBridgeReconstruction::GetInsertDirectionObjects;
   ObjectList GetInsertDirectionObjects(int) override { return objects; }
+  bool ShowUndercutPreview() override { return preview; }
   ObjectList objects;
+  bool preview = false;
 };
 
 struct InsertDirectionWidgets : ::testing::Test {
@@ -152,4 +163,73 @@ TEST_F(InsertDirectionWidgets, AnEmptyObjectListUsesNoEvent) {
   EXPECT_FALSE(tool->OnMouseMove(1, 1, 1, 1, 0, nullptr, nullptr));
   EXPECT_FALSE(tool->OnLeftButtonDown(1, 1, 0, nullptr));
   EXPECT_FALSE(tool->OnLeftButtonUp(1, 1, 0, nullptr));
+}
+
+namespace {
+
+// The vertices of a sphere seen along d are exactly those whose normal does not face away: the
+// preview array is 255 there and 0 elsewhere (the band within a hair of the equator is skipped).
+void ExpectSeenAlong(xMeshLabel& label, const double d[3]) {
+  vtkPolyData* mesh = label.GetMesh();
+  vtkDataArray* values = mesh->GetPointData()->GetArray("Undercut");
+  ASSERT_NE(values, nullptr);
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(mesh);
+  normals->SplittingOff();
+  normals->Update();
+  vtkDataArray* n = normals->GetOutput()->GetPointData()->GetNormals();
+  int checked = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    const double along = vtkMath::Dot(n->GetTuple3(i), d);
+    if (std::abs(along) < 0.05) continue;
+    EXPECT_EQ(values->GetTuple1(i), along > 0 ? 255.0 : 0.0) << "vertex " << i;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace
+
+TEST_F(InsertDirectionWidgets, EachArrowShowsItsObjectThroughAPreviewThatFollowsTheDirection) {
+  r.preview = true;
+  AddLabel("a");
+  AddLabel("b");
+  {
+    auto tool = MakeTool();
+    ASSERT_EQ(tool->GetDirectionWidgets().size(), 2u);
+    const double down[3] = {0, 0, -1}, side[3] = {1, 0, 0};
+    for (int k = 0; k < 2; ++k) {
+      xInsertDirectionWidget& arrow = *tool->GetDirectionWidgets()[size_t(k)];
+      ASSERT_NE(arrow.GetUndercutPreview(), nullptr);
+      EXPECT_FALSE(labels[size_t(k)]->IsVisible()) << "the preview draws the object";
+      EXPECT_EQ(labels[size_t(k)]->GetActor()->GetVisibility(), 0);
+      ExpectSeenAlong(*labels[size_t(k)], down);
+    }
+    // An applied change refreshes that arrow's preview only; undo brings the old colours back.
+    xInsertDirectionWidget& second = *tool->GetDirectionWidgets()[1];
+    double base[3] = {second.GetBase()[0], second.GetBase()[1], second.GetBase()[2]};
+    double tip[3] = {base[0] + 7.0, base[1], base[2]};
+    second.SwapEnds(base, tip);
+    ExpectSeenAlong(*labels[1], side);
+    ExpectSeenAlong(*labels[0], down);
+    EXPECT_NEAR(second.GetUndercutPreview()->GetDirection()[0], 1.0, 1e-12);
+    second.ResetDirection(true);
+    ExpectSeenAlong(*labels[1], down);
+    ASSERT_TRUE(GetUndoManager()->Undo());
+    ExpectSeenAlong(*labels[1], side);
+  }
+  // Closing the tool gives each object its own actor and data back.
+  for (const auto& label : labels) {
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_EQ(label->GetActor()->GetVisibility(), 1);
+    EXPECT_EQ(label->GetMesh()->GetPointData()->GetArray("Undercut"), nullptr);
+  }
+}
+
+TEST_F(InsertDirectionWidgets, OutsideThePreviewStepTheObjectStaysShownWithoutAPreview) {
+  AddLabel("a");
+  auto tool = MakeTool();
+  EXPECT_EQ(tool->GetDirectionWidgets()[0]->GetUndercutPreview(), nullptr);
+  EXPECT_TRUE(labels[0]->IsVisible());
+  EXPECT_EQ(labels[0]->GetMesh()->GetPointData()->GetArray("Undercut"), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "../../../../geometry/tests/peer/xArchivedMeshes.h"
 #include "../../crownbridge/tests/BlockoutHost.h"
 
+#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -41,6 +42,9 @@ TEST(BlockoutSurfacePeer, TheMushroomIsBlockedOutAlongTheTiltedDirection) {
   xBlockoutParameters params;
   params.BlockoutAngle = 10.0f;
   params.Offset = 0.2f;
+  // No retention: every undercut is filled, so a line along the direction enters the solid once
+  // (a retention leaves that depth open under the cap's rim).
+  params.Retention = 0.0f;
   std::shared_ptr<xVolumeLabel> surface = host.record.CreateBlockoutSurface(params, nullptr, nullptr);
   ASSERT_NE(surface, nullptr);
   EXPECT_TRUE(host.LogLines().contains(" - Insert Direction: 0 0.173648 0.984808")) << host.LogLines().join('|').toStdString();
@@ -48,6 +52,15 @@ TEST(BlockoutSurfacePeer, TheMushroomIsBlockedOutAlongTheTiltedDirection) {
   vtkNew<vtkPolyData> blocked;
   surface->GetWorldMesh(blocked);
   ASSERT_GT(blocked->GetNumberOfPolys(), 0);
+  // A closed solid although the shadow runs out of the grid: the later booleans need one.
+  vtkNew<vtkFeatureEdges> open;
+  open->SetInputData(blocked);
+  open->BoundaryEdgesOn();
+  open->NonManifoldEdgesOn();
+  open->FeatureEdgesOff();
+  open->ManifoldEdgesOff();
+  open->Update();
+  EXPECT_EQ(open->GetOutput()->GetNumberOfCells(), 0);
   vtkNew<vtkOBBTree> blockedTree, modelTree;
   blockedTree->SetDataSet(blocked);
   blockedTree->BuildLocator();

@@ -2,7 +2,8 @@
 // radius 2 at x = -5 and x = 5, arrows pointing up at the viewer): hovering lights the head under
 // the cursor, a drag turns that arrow about its base and is one undo step at the release, the
 // tool's "Set Insert Direction From View" turns every arrow as one undo step, and held right or
-// middle buttons leave the arrows alone.
+// middle buttons leave the arrows alone; in the step with the undercut preview each crown is drawn
+// through its preview in the overlay renderer, unchanged during a drag and turned at its release.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../scene/tests/MeshLabelFixtures.h"
 #include "CADViewHost.h"
@@ -16,14 +17,24 @@
 #include "xObject.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
+#include "xUndercutPreview.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkActor.h>
 #include <vtkCamera.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkWindowToImageFilter.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -35,8 +46,9 @@ struct DirectionsReconstruction : xCrownBridgeReconstruction {
   DirectionsReconstruction() : xCrownBridgeReconstruction("B", "g", 0) {}
   using xCrownBridgeReconstruction::GetInsertDirectionObjects;
   ObjectList GetInsertDirectionObjects(int) override { return objects; }
-  bool ShowUndercutPreview() override { return false; }
+  bool ShowUndercutPreview() override { return preview; }
   ObjectList objects;
+  bool preview = false;
 };
 
 struct InsertDirectionView : ::testing::Test {
@@ -52,6 +64,9 @@ struct InsertDirectionView : ::testing::Test {
       r.objects.push_back(label.get());
     }
     runtime.document->GetObjects() = {labels[0], labels[1]};
+    OpenTool();
+  }
+  void OpenTool() {
     xObject bag;
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
     runtime.mode->SetTool(44, nullptr, &bag);
@@ -79,7 +94,69 @@ struct InsertDirectionView : ::testing::Test {
   xCrownBridgeInsertDirectionsWidget* tool = nullptr;
 };
 
+// How many vertices of the sphere the preview shows seen (255) against those whose normal, away
+// from the silhouette, faces along d: equal when the preview was computed along d.
+std::array<int, 2> SeenAgainstFacing(xMeshLabel& label, const double d[3]) {
+  vtkPolyData* mesh = label.GetMesh();
+  vtkDataArray* values = mesh->GetPointData()->GetArray("Undercut");
+  if (!values) return {{-1, -1}};
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(mesh);
+  normals->SplittingOff();
+  normals->Update();
+  vtkDataArray* n = normals->GetOutput()->GetPointData()->GetNormals();
+  std::array<int, 2> counts{{0, 0}};
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    const double along = vtkMath::Dot(n->GetTuple3(i), d);
+    if (std::abs(along) < 0.05) continue;
+    counts[0] += values->GetTuple1(i) == 255.0 ? 1 : 0;
+    counts[1] += along > 0 ? 1 : 0;
+  }
+  return counts;
+}
+
 }  // namespace
+
+TEST_F(InsertDirectionView, ThePreviewDrawsEachCrownAndTurnsWithTheArrowAtTheRelease) {
+  r.preview = true;
+  runtime.mode->SetTool(0);
+  OpenTool();
+  ASSERT_NE(tool, nullptr);
+  xUndercutPreview* preview = Arrow(1).GetUndercutPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(host.view->FindRendererOfProp(preview->GetOverlayActor()), host.view->GetRenderer(true));
+  EXPECT_EQ(labels[1]->GetActor()->GetVisibility(), 0);
+  const double up[3] = {0, 0, 1};
+  const auto atStart = SeenAgainstFacing(*labels[1], up);
+  EXPECT_EQ(atStart[0], atStart[1]);
+  const auto head = host.Pixel(5, 0, 7), to = host.Pixel(12, 0, 7);
+  Move(head);
+  tool->OnLeftButtonDown(head[0], head[1], 0, host.view);
+  tool->OnMouseMove(to[0], to[1], head[0], head[1], 0, host.view, nullptr);
+  EXPECT_EQ(SeenAgainstFacing(*labels[1], up), atStart) << "the preview waits for the release";
+  tool->OnLeftButtonUp(to[0], to[1], 0, host.view);
+  const std::array<double, 3> turned = Dir(1);
+  EXPECT_GT(turned[0], 0.3);
+  const auto atRelease = SeenAgainstFacing(*labels[1], turned.data());
+  EXPECT_EQ(atRelease[0], atRelease[1]);
+  EXPECT_NE(atRelease, atStart);
+  EXPECT_EQ(SeenAgainstFacing(*labels[0], up)[0], atStart[0]) << "the other crown's preview stays";
+  // A side view of both crowns in their previews, kept for looking at.
+  host.view->GetCamera()->SetPosition(0, -50, 10);
+  host.Render();
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(host.view->GetRenderWindow());
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetFileName((vltest::TestOutputFolder("insert_directions") + "/undercut_preview.png").toUtf8().constData());
+  writer->SetInputConnection(grab->GetOutputPort());
+  writer->Write();
+  runtime.mode->SetTool(0);
+  tool = nullptr;
+  EXPECT_EQ(labels[1]->GetActor()->GetVisibility(), 1);
+  EXPECT_EQ(labels[1]->GetMesh()->GetPointData()->GetArray("Undercut"), nullptr);
+}
 
 TEST_F(InsertDirectionView, TheArrowsStandOnTheirBoxesAlongTheStoredDirection) {
   ASSERT_NE(tool, nullptr);
