@@ -15,6 +15,7 @@
 #include "xParametricSpline.h"
 #include "xReconstructionParam.h"
 #include "xSplineOnPlaneWidget.h"
+#include "xViewLayout.h"
 
 #include <QCoreApplication>
 
@@ -31,6 +32,12 @@ constexpr double kEditorSize = 0.5;
 constexpr float kOuterOffset = 5.0f;
 
 QString Tr(const char* text) { return QCoreApplication::translate("QObject", text); }
+
+// The main 3D view, of the program's one view layout.
+x3DViewWidget* Main3DView() {
+  xViewLayout* layout = GetViewLayout();
+  return layout ? layout->Get3DView() : nullptr;
+}
 
 void RenderScene() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
@@ -88,7 +95,7 @@ xCrownBridgeMillingSubtractionWidget::~xCrownBridgeMillingSubtractionWidget() {
 }
 
 void xCrownBridgeMillingSubtractionWidget::SetUpMillingPlane() {
-  x3DViewWidget* view = GetDocument3DView();
+  x3DViewWidget* view = Main3DView();
   if (!view || !reconstruction) return;
   frame = reconstruction->ComputeMillingViewCamera(view->GetRenderer());
   if (!frame) return;
@@ -114,7 +121,7 @@ void xCrownBridgeMillingSubtractionWidget::SetUpMillingPlane() {
 }
 
 void xCrownBridgeMillingSubtractionWidget::TurnCameraToFrame() const {
-  x3DViewWidget* view = GetDocument3DView();
+  x3DViewWidget* view = Main3DView();
   xAnimator* animator = GetAnimator();
   if (!view || !frame || !animator) return;
   xCameraTarget target;

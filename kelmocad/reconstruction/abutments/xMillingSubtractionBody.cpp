@@ -54,7 +54,13 @@ std::vector<std::array<double, 2>> Section(const xMillingSubtractionParameters& 
   const double outer = slant + r + double(p.OuterOffset);
   section.push_back({outer, D + f});
   section.push_back({outer, -xMillingSubtractionBody::kLift});
-  return section;
+  // A flat tool's corner collapses onto one point: no section point twice, or the tube gets
+  // faces without area.
+  std::vector<std::array<double, 2>> distinct;
+  for (const auto& q : section)
+    if (distinct.empty() || std::hypot(q[0] - distinct.back()[0], q[1] - distinct.back()[1]) > 1e-9)
+      distinct.push_back(q);
+  return distinct;
 }
 
 double SignedVolume(vtkPolyData* mesh) {
@@ -169,12 +175,23 @@ void xMillingSubtractionBody::Update() {
       triangles->InsertNextCell(3, t1);
       triangles->InsertNextCell(3, t2);
     }
+  // The caps fan out from each end section's centroid (inside it, the section being convex), so
+  // that a straight run of the outline gives no flat triangle.
   const vtkIdType last = (n - 1) * m;
-  for (vtkIdType j = 1; j + 1 < m; ++j) {
-    const vtkIdType first[3] = {0, j + 1, j};
-    const vtkIdType end[3] = {last, last + j, last + j + 1};
-    triangles->InsertNextCell(3, first);
-    triangles->InsertNextCell(3, end);
+  for (const vtkIdType start : {vtkIdType(0), last}) {
+    double centre[3] = {0, 0, 0};
+    for (vtkIdType j = 0; j < m; ++j) {
+      double q[3];
+      points->GetPoint(start + j, q);
+      vtkMath::Add(centre, q, centre);
+    }
+    vtkMath::MultiplyScalar(centre, 1.0 / double(m));
+    const vtkIdType c = points->InsertNextPoint(centre);
+    for (vtkIdType j = 0; j < m; ++j) {
+      const vtkIdType a = start + j, b = start + (j + 1) % m;
+      const vtkIdType fan[3] = {c, start == 0 ? b : a, start == 0 ? a : b};
+      triangles->InsertNextCell(3, fan);
+    }
   }
   outputMesh->SetPoints(points);
   outputMesh->SetPolys(triangles);
@@ -192,3 +209,5 @@ void xMillingSubtractionBody::Update() {
   outputMesh->Modified();
   updating = false;
 }
+
+xParametricSpline* xMillingSubtractionBody::GetPathSpline() const { return pathSpline; }

@@ -52,7 +52,7 @@ class xMillingSubtractionBody {
   xMillingSubtractionBody& operator=(const xMillingSubtractionBody&) = delete;
 
   vtkPolyData* GetOutputMesh() const { return outputMesh; }
-  xParametricSpline* GetPathSpline() const { return pathSpline; }
+  xParametricSpline* GetPathSpline() const;
   vtkPoints* GetControlPoints() const { return controlPoints; }
   // The control points as a point mesh (sharing the points), for the control-point editor.
   vtkPolyData* GetControlPointMesh() const { return controlPointMesh; }
