@@ -198,19 +198,35 @@ bool xEditEmergencyProfilesWidget::OnMouseMove(int x, int y, int, int, int modif
       }
       return false;
     }
-    double at[3];
-    picker->GetPickPosition(at);
+    // The spheres' point mesh has no cells to pick on: the point is the one whose sphere the
+    // pointer's ray meets first (or, failing that, passes nearest), the pick position where the
+    // ray comes closest to it.
+    double direction[3], origin[3];
+    double reference[3];
+    picker->GetPickPosition(reference);
+    ComputeWorldPointFromDisplay(view->GetRenderer(), x, y, reference, direction, origin);
+    if (vtkMath::Normalize(direction) <= 0) return false;
     vtkIdType nearest = -1;
-    double best = 0;
+    bool nearestHit = false;
+    double bestAlong = 0, bestAcross = 0;
     for (vtkIdType i = 0; i < controlPoints->GetNumberOfPoints(); ++i) {
-      double p[3];
+      double p[3], d[3];
       controlPoints->GetPoint(i, p);
-      const double d = vtkMath::Distance2BetweenPoints(p, at);
-      if (nearest < 0 || d < best) {
-        nearest = i;
-        best = d;
-      }
+      vtkMath::Subtract(p, origin, d);
+      const double along = vtkMath::Dot(d, direction);
+      double foot[3] = {origin[0] + along * direction[0], origin[1] + along * direction[1], origin[2] + along * direction[2]};
+      const double across = std::sqrt(vtkMath::Distance2BetweenPoints(p, foot));
+      const bool hit = across <= kSphereRadius;
+      const bool better = nearest < 0 || (hit && !nearestHit) || (hit && nearestHit && along < bestAlong) ||
+                          (!hit && !nearestHit && across < bestAcross);
+      if (!better) continue;
+      nearest = i;
+      nearestHit = hit;
+      bestAlong = along;
+      bestAcross = across;
+      std::copy(foot, foot + 3, pickPosition);
     }
+    if (nearest < 0) return false;
     if (selected >= 0) SetPointColor(selected, normalColor);
     selected = nearest;
     SetPointColor(selected, highlightColor);
@@ -234,7 +250,7 @@ void xEditEmergencyProfilesWidget::Drag(int x, int y, int modifiers, xViewWidget
   const int ring = int(k / n);
   const int i = int(k % n);
   if (!dragging) {
-    picker->GetPickPosition(dragOrigin);
+    std::copy(pickPosition, pickPosition + 3, dragOrigin);
     dragging = true;
     if (xUndoManager* undo = GetUndoManager())
       undo->AddUndoGroup(this, new xEditEmergencyProfilesUndo(this, p), "Emergency Profile", 2);

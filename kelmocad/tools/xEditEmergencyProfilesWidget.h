@@ -100,6 +100,7 @@ class xEditEmergencyProfilesWidget : public xWidget, public IxComputeContactEven
   bool dragging = false;
   bool listening = false;
   double dragOrigin[3] = {0, 0, 0};
+  double pickPosition[3] = {0, 0, 0};
   std::uint8_t normalColor[3] = {255, 0, 0};
   std::uint8_t highlightColor[3] = {0, 255, 0};
 };
