@@ -164,6 +164,10 @@ bool xCrownBridgeMillingSubtractionWidget::OnLeftButtonUp(int x, int y, int modi
   return consumed;
 }
 
+bool xCrownBridgeMillingSubtractionWidget::HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) {
+  return editor->HitTest(x, y, modifiers, view, record);
+}
+
 void xCrownBridgeMillingSubtractionWidget::OnViewEvent(xViewWidget* view, int code) {
   editor->OnViewEvent(view, code);
   preview->OnViewEvent(view, code);

@@ -41,6 +41,7 @@ class xCrownBridgeMillingSubtractionWidget : public xWidget {
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
+  bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;
 
   xCrownBridgeMillingSubtractionParams* GetParams() const { return params.get(); }
   xMillingSubtractionBody* GetBody() const { return body.get(); }

@@ -93,6 +93,7 @@ xEditEmergencyProfilesWidget::xEditEmergencyProfilesWidget(xObject* bag)
     }
     offsets.push_back(points->GetNumberOfPoints());
   }
+  edited.assign(profiles.size(), false);
   controlPoints->SetPoints(points);
   colors->SetName("colors");
   colors->SetNumberOfComponents(3);
@@ -136,6 +137,15 @@ xEditEmergencyProfilesWidget::~xEditEmergencyProfilesWidget() {
     if (reconstruction) contacts->SetContactSource(reconstruction->GetContactPairs(), contacts->IsEnabled());
   }
   for (const auto& mesh : profileMeshes) mesh->UpdateRenderLayer();
+  // The document's own profile objects hold copies of the surfaces: they take the edited ones,
+  // with their rim protected again as when they were made.
+  for (int p = 0; p < GetProfileCount(); ++p) {
+    if (!edited[size_t(p)]) continue;
+    if (xMeshLabel* object = profiles[size_t(p)]->GetMeshLabel()) {
+      object->SetMesh(profiles[size_t(p)]->GetProfileMesh(), true);
+      object->ProtectBoundary(false);
+    }
+  }
   for (const QPointer<xViewWidget>& view : views)
     if (view) view->RemoveProp(actor);
   // The records refer to this tool: out of the history before the members go.
@@ -159,6 +169,7 @@ void xEditEmergencyProfilesWidget::ApplyShapes(int p) {
   xEmergencyProfile* profile = GetProfile(p);
   if (!profile) return;
   profile->SetShapes(params->TopShape.GetValue(), params->BottomShape.GetValue());
+  edited[size_t(p)] = true;
   if (reference) ComputeDistanceTo(*profileMeshes[size_t(p)], reference, false, DocumentContacts());
 }
 
@@ -323,6 +334,7 @@ void xEditEmergencyProfilesWidget::ExchangeRings(int p, const std::vector<vtkSma
   controlPoints->GetPoints()->Modified();
   controlPoints->Modified();
   profile->SetShapes(params->TopShape.GetValue(), params->BottomShape.GetValue());
+  edited[size_t(p)] = true;
   OnComputeContactChanged(nullptr, false, false, -1.0f);
 }
 

@@ -7,7 +7,7 @@
 // along the closed ring follow with the weights exp(-j^2 / 4.5), j = 1 ... (n - 1) / 2 on each
 // side.  Each drag is one undo step "Emergency Profile".  "Top Shape" and "Bottom Shape"
 // reshape every profile at once.  While the tool lives the document's own contact colouring
-// rests.
+// rests; at the close each edited profile's document object takes the new surface.
 //
 // Built on a bag holding "Reconstruction".  A reconstruction without profiles (or with profiles
 // read without their tube) gives a tool with nothing to show or drag.
@@ -87,6 +87,8 @@ class xEditEmergencyProfilesWidget : public xWidget, public IxComputeContactEven
   std::vector<std::unique_ptr<xMeshLabel>> profileMeshes;
   // Where each profile's points begin in the control points (one more entry: the total).
   std::vector<vtkIdType> offsets;
+  // Which profiles' surfaces changed (their document objects take them at the close).
+  std::vector<bool> edited;
   int ringSize = 0;
   int ringCount = 0;
   vtkSmartPointer<vtkPolyData> controlPoints;

@@ -229,8 +229,12 @@ TEST(EditEmergencyProfilesTool, ShiftMovesTheRingRigidlyAndCtrlItsNeighboursByWe
   }
 }
 
-TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfile) {
+TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfileAndTheDocumentObjectsTakeTheSurfaces) {
   ProfilesScene s;
+  // The first profile's document object, a copy of its surface as the reconstruction makes it.
+  auto object = std::make_shared<xMeshLabel>("14", 62, 70, s.Profile(0).GetProfileMesh(), false);
+  s.f.runtime.document->AddObject(object, false);
+  s.Profile(0).SetCreatedId(70);
   xEditEmergencyProfilesWidget* tool = s.Open();
   ASSERT_NE(tool, nullptr);
   vtkNew<vtkPolyData> first, second;
@@ -252,6 +256,13 @@ TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfile) {
   }
   EXPECT_GT(moved[0], 0.05);
   EXPECT_GT(moved[1], 0.05);
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  vtkPolyData* surface = s.Profile(0).GetProfileMesh();
+  ASSERT_EQ(object->GetMesh()->GetNumberOfPoints(), surface->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); i += 13)
+    ASSERT_NEAR(Distance(ProfilesScene::At(object->GetMesh()->GetPoints(), i), ProfilesScene::At(surface->GetPoints(), i)),
+                0.0, 1e-5)
+        << "the document object shows the edited surface after the close";
 }
 
 TEST(EditEmergencyProfilesTool, WithoutProfilesThereIsNothingToShowOrDrag) {
