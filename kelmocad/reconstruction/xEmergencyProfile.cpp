@@ -65,17 +65,58 @@ xEmergencyProfile::~xEmergencyProfile() = default;
 
 xMeshLabel* xEmergencyProfile::GetMeshLabel() const { return FindDocumentMesh(createdId); }
 
+int xEmergencyProfile::GetPointsPerRing() const { return connect ? connect->GetNumberOfControlSplines() : 0; }
+
+int xEmergencyProfile::GetFurtherRingCount() const { return connect ? connect->GetNumberOfControlContours() : -1; }
+
+vtkPoints* xEmergencyProfile::GetRing(int r) const {
+  if (!connect || r < 0) return nullptr;
+  const int contours = connect->GetNumberOfControlContours();
+  if (r < contours) return connect->GetControlContourPoints(r);
+  return r == contours ? connect->GetEndSplinePoints() : nullptr;
+}
+
+void xEmergencyProfile::SetShapes(float top, float bottom) {
+  topShape = top;
+  bottomShape = bottom;
+  if (!connect) return;
+  connect->SetStartShapeFactor(kStartShapeFactor + bottom);
+  connect->SetEndShapeFactor(kEndShapeFactor + top);
+  connect->UpdateMesh();
+  vtkPolyData* rebuilt = connect->GetMesh();
+  // In place: whoever shows the surface keeps the same mesh object.
+  if (profileMesh->GetNumberOfPoints() == rebuilt->GetNumberOfPoints() && profileMesh->GetPoints()) {
+    profileMesh->GetPoints()->DeepCopy(rebuilt->GetPoints());
+    profileMesh->GetPoints()->Modified();
+  } else {
+    profileMesh->DeepCopy(rebuilt);
+  }
+  profileMesh->Modified();
+}
+
 QDomElement xEmergencyProfile::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("EmergencyProfile"));
   parent.appendChild(element);
   WriteArray32(doc, element, QStringLiteral("CreatedId"), &createdId, 1);
+  WriteArray32(doc, element, QStringLiteral("TopShape"), &topShape, 1);
+  WriteArray32(doc, element, QStringLiteral("BottomShape"), &bottomShape, 1);
   if (project && profileMesh->GetNumberOfCells() > 0)
     WritePolyDataElement(doc, element, QStringLiteral("ProfileMesh"), profileMesh, project);
+  // The tube's point sets live in the data file: without one it is not written.
+  if (project && connect) connect->WriteData(doc, element, project);
   return element;
 }
 
 bool xEmergencyProfile::ReadData(const QDomElement& element, xLoadProject* project) {
   if (element.tagName() == QLatin1String("CreatedId")) return ReadValues(element, &createdId, 1, 4);
+  if (element.tagName() == QLatin1String("TopShape")) return ReadValues(element, &topShape, 1, 4);
+  if (element.tagName() == QLatin1String("BottomShape")) return ReadValues(element, &bottomShape, 1, 4);
+  if (element.tagName() == QLatin1String("SplineConnect")) {
+    auto tube = std::make_unique<xSplineConnect>();
+    if (!ReadChildren(tube.get(), element, project, true)) return false;
+    connect = std::move(tube);
+    return true;
+  }
   if (element.tagName() == QLatin1String("ProfileMesh")) {
     auto mesh = vtkSmartPointer<vtkPolyData>::New();
     if (!project || !project->ReadPolyDataAt(element, mesh)) return false;

@@ -114,7 +114,7 @@ TEST_F(ToolParameters, ConnectorsGetOneCheckBoxEach) {
 
 // Tools whose mode is their mode buttons' state: invoking an action (what the panel's button
 // does) turns it on and the others of its group off, one state signal per action that changed,
-// and invoking the current mode changes nothing.
+// and invoking the current mode changes nothing.  The milling tool starts in Horizontal.
 TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
   xCrownBridgeMillingSubtractionWidget milling(nullptr, false);
   xEditShrinkingProfilesWidget profiles(nullptr);
@@ -126,7 +126,9 @@ TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
     xWidget* tool;
     size_t pair;
     std::vector<std::string> group;
-  } tools[] = {{&milling, 0, twoWay}, {&profiles, 0, twoWay}, {&abutments, 1, modelling}, {&waxup, 1, modelling}};
+    std::string start;
+  } tools[] = {{&milling, 0, twoWay, "01"}, {&profiles, 0, twoWay, "00"}, {&abutments, 1, modelling, "00000"},
+               {&waxup, 1, modelling, "00000"}};
   for (const auto& t : tools) {
     SCOPED_TRACE(t.tool->GetTitle().toStdString());
     QObject* object = t.tool->GetParameterObjects().at(t.pair).second;
@@ -146,8 +148,8 @@ TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
       }
       return on;
     };
-    std::string before(t.group.size(), '0');
-    EXPECT_EQ(states(), before) << "no mode at the start";
+    std::string before = t.start;
+    EXPECT_EQ(states(), before) << "the mode at the start";
     for (size_t k : {size_t(1), size_t(1), size_t(0), t.group.size() - 1}) {
       for (auto& spy : spies) spy->clear();
       ASSERT_TRUE(QMetaObject::invokeMethod(object, ("Invoke" + t.group[k]).c_str()));

@@ -1,0 +1,282 @@
+// The emergency profile editing tool on two profiles (a border circle of radius 3 on the model's
+// top, a line circle of radius 2 three above it) in a CAD 3D view looking down: the opening
+// (spheres, distance colouring, the document's contacts resting), the hover highlight, a plain,
+// a Shift (whole ring) and a Ctrl (neighbours by weight) drag by the pointer, one undo per drag,
+// the shape sliders on every profile, and a reconstruction without profiles.
+#include "../../../reconstruction/tests/BridgeFixture.h"
+#include "CADViewHost.h"
+#include "xComputeContact.h"
+#include "xCrownBottom.h"
+#include "xEditEmergencyProfilesWidget.h"
+#include "xEmergencyProfile.h"
+#include "xInputMode.h"
+#include "xReconstructionParam.h"
+#include "xSplineConnect.h"
+#include "xToolFactory.h"
+#include "xUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkDataArray.h>
+#include <vtkMath.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+using P3 = std::array<double, 3>;
+
+vtkSmartPointer<vtkPoints> Circle(double cx, double radius, double z) {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  for (int i = 0; i <= 24; ++i) {
+    const double t = 2 * vtkMath::Pi() * (i % 24) / 24;
+    points->InsertNextPoint(cx + radius * std::cos(t), radius * std::sin(t), z);
+  }
+  return points;
+}
+
+xComputeContact* Contacts() {
+  return dynamic_cast<xComputeContact*>(GetDocument()->GetComputeContact());
+}
+
+struct ProfilesScene {
+  BridgeFixture f;
+  CADViewHost host;
+  xObject bag;
+
+  explicit ProfilesScene(bool withProfiles = true) {
+    xViewWidget::SetCursorMover([](const QPoint&) {});
+    InstallToolFactory(f.runtime.mode.get());
+    f.runtime.document->SetComputeContact(std::make_unique<xComputeContact>());
+    const float up[3] = {0, 0, 1};
+    if (withProfiles)
+      for (int k = 0; k < 2; ++k) {
+        auto bottom = std::make_shared<xCrownBottom>();
+        bottom->SetEmergencyProfile(std::make_shared<xEmergencyProfile>(Circle(k == 0 ? -5 : 5, 3, 2.5),
+                                                                        Circle(k == 0 ? -5 : 5, 2, 5.5), up));
+        f.r.CrownBottoms[k + 1] = bottom;
+      }
+    host.LookDown();
+    bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&f.r)));
+  }
+  ~ProfilesScene() {
+    f.runtime.mode->ReleaseTools();
+    f.runtime.undo->Clear();
+    f.runtime.document->SetComputeContact(nullptr);
+    xViewWidget::SetCursorMover(nullptr);
+  }
+
+  xEditEmergencyProfilesWidget* Open() {
+    f.runtime.mode->SetTool(70, nullptr, &bag);
+    auto* tool = dynamic_cast<xEditEmergencyProfilesWidget*>(f.runtime.mode->GetActiveWidget());
+    if (tool) tool->OnViewEvent(host.view, 2);
+    host.Render();
+    return tool;
+  }
+  xEmergencyProfile& Profile(int k) const { return *f.r.GetEmergencyProfiles()[size_t(k)]; }
+  static P3 At(vtkPoints* points, vtkIdType i) {
+    P3 p;
+    points->GetPoint(i, p.data());
+    return p;
+  }
+  bool Hover(xWidget* tool, const P3& p) {
+    const auto at = host.Pixel(p[0], p[1], p[2]);
+    return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, host.view, nullptr);
+  }
+  // Hover, press, drag by (dx, dy) in steps, release.
+  void Drag(xWidget* tool, const P3& from, double dx, double dy, int modifiers) {
+    EXPECT_TRUE(Hover(tool, from)) << "hover";
+    const auto start = host.Pixel(from[0], from[1], from[2]);
+    EXPECT_TRUE(tool->OnLeftButtonDown(start[0], start[1], modifiers, host.view)) << "press";
+    for (int step = 1; step <= 4; ++step) {
+      const auto at = host.Pixel(from[0] + step * dx / 4, from[1] + step * dy / 4, from[2]);
+      EXPECT_TRUE(tool->OnMouseMove(at[0], at[1], start[0], start[1], modifiers, host.view, nullptr));
+    }
+    EXPECT_FALSE(tool->OnLeftButtonUp(0, 0, modifiers, host.view));
+    host.Render();
+  }
+};
+
+double Distance(const P3& a, const P3& b) { return std::sqrt(vtkMath::Distance2BetweenPoints(a.data(), b.data())); }
+
+std::vector<P3> Copy(vtkPoints* points) {
+  std::vector<P3> out;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) out.push_back(ProfilesScene::At(points, i));
+  return out;
+}
+
+}  // namespace
+
+TEST(EditEmergencyProfilesTool, OpensWithSpheresAndDistanceColouringAndHighlightsTheHoveredPoint) {
+  ProfilesScene s;
+  xEditEmergencyProfilesWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetTitle(), "Edit Emergency Profiles");
+  ASSERT_EQ(tool->GetProfileCount(), 2);
+  EXPECT_EQ(tool->GetPointsPerRing(), 10);
+  EXPECT_EQ(tool->GetFurtherRingCount(), 1);
+  ASSERT_EQ(tool->GetControlPoints()->GetNumberOfPoints(), 40) << "(h + 1) n per profile";
+  EXPECT_EQ(Distance(ProfilesScene::At(tool->GetControlPoints()->GetPoints(), 30),
+                     ProfilesScene::At(s.Profile(1).GetRing(1), 0)),
+            0.0) << "profile by profile, ring by ring";
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(tool->GetProfileMesh(k)->GetMesh(), s.Profile(k).GetProfileMesh()) << "the surface is shared";
+    EXPECT_NE(tool->GetProfileMesh(k)->GetMesh()->GetPointData()->GetArray("Distance"), nullptr);
+  }
+  EXPECT_TRUE(Contacts()->IsBlocked()) << "the document's contact colouring rests";
+
+  auto* colors = vtkUnsignedCharArray::SafeDownCast(tool->GetControlPoints()->GetPointData()->GetScalars());
+  ASSERT_NE(colors, nullptr);
+  const P3 target = ProfilesScene::At(s.Profile(0).GetRing(1), 3);
+  EXPECT_TRUE(s.Hover(tool, target));
+  ASSERT_EQ(tool->GetSelectedPoint(), 13);
+  EXPECT_EQ(colors->GetValue(13 * 3 + 1), 255) << "green";
+  EXPECT_EQ(colors->GetValue(13 * 3 + 0), 0);
+  EXPECT_FALSE(s.Hover(tool, {0, 10, 2.5})) << "nothing under the pointer";
+  EXPECT_EQ(tool->GetSelectedPoint(), -1);
+  EXPECT_EQ(colors->GetValue(13 * 3 + 0), 255) << "red again";
+  const auto empty = s.host.Pixel(0, 10, 2.5);
+  EXPECT_FALSE(tool->OnLeftButtonDown(empty[0], empty[1], 0, s.host.view)) << "a press on nothing is the view's";
+  tool->OnLeftButtonUp(empty[0], empty[1], 0, s.host.view);
+
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  EXPECT_FALSE(Contacts()->IsBlocked()) << "handed back at the close";
+}
+
+TEST(EditEmergencyProfilesTool, APlainDragMovesOnePointAndOneUndoRestoresRingAndSurface) {
+  ProfilesScene s;
+  xEditEmergencyProfilesWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  vtkPoints* ring = s.Profile(0).GetRing(1);
+  const std::vector<P3> before = Copy(ring);
+  vtkNew<vtkPolyData> surface;
+  surface->DeepCopy(s.Profile(0).GetProfileMesh());
+  const int groups = s.f.runtime.undo->GetGroupCount();
+
+  s.Drag(tool, before[0], 1.0, 0.0, 0);
+  const std::vector<P3> after = Copy(ring);
+  EXPECT_NEAR(after[0][0] - before[0][0], 1.0, 0.1);
+  EXPECT_NEAR(after[0][1] - before[0][1], 0.0, 0.1);
+  EXPECT_NEAR(after[0][2], before[0][2], 1e-3) << "in the view plane";
+  for (int i = 1; i < 10; ++i) EXPECT_EQ(Distance(after[size_t(i)], before[size_t(i)]), 0.0) << i;
+  EXPECT_EQ(Distance(ProfilesScene::At(tool->GetControlPoints()->GetPoints(), 10), after[0]), 0.0)
+      << "the sphere follows";
+  double moved = 0;
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
+    moved = std::max(moved, Distance(ProfilesScene::At(surface->GetPoints(), i),
+                                     ProfilesScene::At(s.Profile(0).GetProfileMesh()->GetPoints(), i)));
+  EXPECT_GT(moved, 0.3) << "the surface follows";
+  ASSERT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1);
+  EXPECT_EQ(s.f.runtime.undo->GetUndoText(), "Emergency Profile");
+
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  const std::vector<P3> restored = Copy(ring);
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(Distance(restored[size_t(i)], before[size_t(i)]), 0.0, 1e-6) << i;
+  EXPECT_NEAR(Distance(ProfilesScene::At(tool->GetControlPoints()->GetPoints(), 10), before[0]), 0.0, 1e-6);
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); i += 7)
+    ASSERT_NEAR(Distance(ProfilesScene::At(surface->GetPoints(), i),
+                         ProfilesScene::At(s.Profile(0).GetProfileMesh()->GetPoints(), i)),
+                0.0, 1e-5);
+  ASSERT_TRUE(s.f.runtime.undo->Redo());
+  EXPECT_NEAR(Distance(Copy(ring)[0], after[0]), 0.0, 1e-6) << "redo swaps back";
+
+  // A press and release without moving records the step; undoing it changes nothing.
+  const std::vector<P3> still = Copy(ring);
+  EXPECT_TRUE(s.Hover(tool, still[4]));
+  const auto at = s.host.Pixel(still[4][0], still[4][1], still[4][2]);
+  EXPECT_TRUE(tool->OnLeftButtonDown(at[0], at[1], 0, s.host.view));
+  tool->OnLeftButtonUp(at[0], at[1], 0, s.host.view);
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(Distance(Copy(ring)[size_t(i)], still[size_t(i)]), 0.0, 1e-6);
+}
+
+TEST(EditEmergencyProfilesTool, ShiftMovesTheRingRigidlyAndCtrlItsNeighboursByWeight) {
+  struct Case {
+    const char* name;
+    int modifiers;
+    std::array<double, 10> weights;  // by ring position, the dragged point at 2
+  };
+  const double w1 = 0.8007, w2 = 0.4111, w3 = 0.1353, w4 = 0.0286;
+  const Case cases[] = {
+      {"Shift", 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"Ctrl", 3, {w2, w1, 1, w1, w2, w3, w4, 0, w4, w3}},
+      {"Shift and Ctrl", 4, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfilesScene s;
+    xEditEmergencyProfilesWidget* tool = s.Open();
+    ASSERT_NE(tool, nullptr);
+    vtkPoints* ring = s.Profile(1).GetRing(1);
+    vtkPoints* other = s.Profile(1).GetRing(0);
+    const std::vector<P3> before = Copy(ring);
+    const std::vector<P3> otherBefore = Copy(other);
+    s.Drag(tool, before[2], 0.0, 1.0, c.modifiers);
+    const std::vector<P3> after = Copy(ring);
+    const double full = after[2][1] - before[2][1];
+    ASSERT_GT(full, 0.8);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_NEAR((after[size_t(i)][1] - before[size_t(i)][1]) / full, c.weights[size_t(i)], 2e-4) << i;
+      EXPECT_NEAR(after[size_t(i)][0], before[size_t(i)][0], 1e-3) << i;
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Distance(Copy(other)[size_t(i)], otherBefore[size_t(i)]), 0.0) << "other ring";
+  }
+}
+
+TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfileAndTheDocumentObjectsTakeTheSurfaces) {
+  ProfilesScene s;
+  // The first profile's document object, a copy of its surface as the reconstruction makes it.
+  auto object = std::make_shared<xMeshLabel>("14", 62, 70, s.Profile(0).GetProfileMesh(), false);
+  s.f.runtime.document->AddObject(object, false);
+  s.Profile(0).SetCreatedId(70);
+  xEditEmergencyProfilesWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  vtkNew<vtkPolyData> first, second;
+  first->DeepCopy(s.Profile(0).GetProfileMesh());
+  second->DeepCopy(s.Profile(1).GetProfileMesh());
+  tool->GetParams()->SetBottomShape(-0.5f);
+  tool->GetParams()->SetTopShape(1.0f);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_FLOAT_EQ(s.Profile(k).GetTopShape(), 1.0f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetBottomShape(), -0.5f) << "the other slider's current value";
+    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetEndShapeFactor(), 2.0f);
+  }
+  double moved[2] = {0, 0};
+  for (vtkIdType i = 0; i < first->GetNumberOfPoints(); ++i) {
+    moved[0] = std::max(moved[0], Distance(ProfilesScene::At(first->GetPoints(), i),
+                                           ProfilesScene::At(s.Profile(0).GetProfileMesh()->GetPoints(), i)));
+    moved[1] = std::max(moved[1], Distance(ProfilesScene::At(second->GetPoints(), i),
+                                           ProfilesScene::At(s.Profile(1).GetProfileMesh()->GetPoints(), i)));
+  }
+  EXPECT_GT(moved[0], 0.05);
+  EXPECT_GT(moved[1], 0.05);
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  vtkPolyData* surface = s.Profile(0).GetProfileMesh();
+  ASSERT_EQ(object->GetMesh()->GetNumberOfPoints(), surface->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); i += 13)
+    ASSERT_NEAR(Distance(ProfilesScene::At(object->GetMesh()->GetPoints(), i), ProfilesScene::At(surface->GetPoints(), i)),
+                0.0, 1e-5)
+        << "the document object shows the edited surface after the close";
+}
+
+TEST(EditEmergencyProfilesTool, WithoutProfilesThereIsNothingToShowOrDrag) {
+  ProfilesScene s(false);
+  xEditEmergencyProfilesWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetProfileCount(), 0);
+  EXPECT_EQ(tool->GetControlPoints()->GetNumberOfPoints(), 0);
+  EXPECT_FALSE(s.Hover(tool, {0, 0, 0}));
+  const auto at = s.host.Pixel(0, 0, 0);
+  EXPECT_FALSE(tool->OnLeftButtonDown(at[0], at[1], 0, s.host.view));
+  EXPECT_FALSE(tool->OnLeftButtonUp(at[0], at[1], 0, s.host.view));
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  xObject empty;
+  s.f.runtime.mode->SetTool(70, nullptr, &empty);
+  EXPECT_EQ(s.f.runtime.mode->GetActiveWidget(), nullptr) << "no reconstruction: no tool";
+}

@@ -1,0 +1,192 @@
+// The milling subtraction tool on two 10 mm box results in a CAD 3D view: the start (sliders of
+// a new body, Horizontal on, the camera turned along the milling direction, the plane at the top
+// of the boxes), a path clicked on that plane with the pointer, a Depth change rebuilding the
+// body, the exclusive placement buttons, "Subtract" without a path and with one (a slab of the
+// floor's width cut out of the first box), one undo restoring crowns and points, and "Clear".
+#include "../../../reconstruction/tests/BridgeFixture.h"
+#include "CADViewHost.h"
+#include "xAnimator.h"
+#include "xCameraSetting.h"
+#include "xCrownBridgeMillingSubtractionWidget.h"
+#include "xInputMode.h"
+#include "xMillingSubtractionBody.h"
+#include "xReconstructionParam.h"
+#include "xSplineOnPlaneWidget.h"
+#include "xToolFactory.h"
+#include "xUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <vtkCamera.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+namespace {
+
+struct MillingScene {
+  BridgeFixture f;
+  CADViewHost host;
+  xAnimator animator;
+  xObject bag;
+
+  MillingScene() {
+    vtkObject::GlobalWarningDisplayOff();  // the editor's spline complains while it has under two points
+    *GetAnimatorSlot() = &animator;
+    InstallToolFactory(f.runtime.mode.get());
+    auto unit = std::make_shared<xMeshLabel>("11-12", 11, 40, BoxMesh(10, 10, 10), false);
+    auto merged = std::make_shared<xMeshLabel>("13", 8, 41, BoxMesh(10, 10, 10), false);
+    vtkNew<vtkMatrix4x4> move;
+    move->SetElement(0, 3, 20.0);
+    merged->SetTransform(move);
+    const float up[3] = {0, 0, 1};
+    unit->SetUndercutDirF(up);
+    f.runtime.document->AddObject(unit, false);
+    f.runtime.document->AddObject(merged, false);
+    f.r.UnitBridgeIds = {40};
+    f.r.BridgeMergedIds = {41};
+    host.view->AddPropPlain(unit->GetActor(), 0);
+    bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&f.r)));
+  }
+  ~MillingScene() {
+    f.runtime.mode->ReleaseTools();
+    f.runtime.undo->Clear();
+    *GetAnimatorSlot() = nullptr;
+    vtkObject::GlobalWarningDisplayOn();
+  }
+
+  xCrownBridgeMillingSubtractionWidget* Open() {
+    f.runtime.mode->SetTool(59, nullptr, &bag);
+    auto* tool = dynamic_cast<xCrownBridgeMillingSubtractionWidget*>(f.runtime.mode->GetActiveWidget());
+    if (!tool) return nullptr;
+    tool->OnViewEvent(host.view, 0);
+    while (animator.GetCount() > 0) animator.Tick();
+    Render();
+    return tool;
+  }
+  void Render() {
+    host.view->GetRenderer()->ResetCameraClippingRange(-30, 40, -30, 30, -30, 30);
+    host.view->GetRenderWindow()->Render();
+  }
+  // A click on the milling plane (z = 5) with the pointer.
+  void Click(xWidget* tool, double x, double y) {
+    const auto away = host.Pixel(x, y + 3, 5);
+    tool->OnMouseMove(away[0], away[1], away[0], away[1], 0, host.view, nullptr);
+    const auto at = host.Pixel(x, y, 5);
+    tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, host.view, nullptr);
+    tool->OnLeftButtonDown(at[0], at[1], 0, host.view);
+    tool->OnLeftButtonUp(at[0], at[1], 0, host.view);
+    Render();
+  }
+  vtkIdType Points(const xCrownBridgeMillingSubtractionWidget* tool) const {
+    return tool->GetBody()->GetControlPoints()->GetNumberOfPoints();
+  }
+};
+
+}  // namespace
+
+TEST(MillingSubtractionTool, StartsFromANewBodyLookingAlongTheMillingDirection) {
+  MillingScene s;
+  {
+    xObject empty;
+    s.f.runtime.mode->SetTool(59, nullptr, &empty);
+    EXPECT_EQ(s.f.runtime.mode->GetActiveWidget(), nullptr) << "no reconstruction: no tool";
+  }
+  xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetTitle(), "Milling Subtraction");
+  const xCrownBridgeMillingSubtractionParams& p = *tool->GetParams();
+  EXPECT_FLOAT_EQ(p.Diameter.GetValue(), 1.0f);
+  EXPECT_FLOAT_EQ(p.FlatPercentage.GetValue(), 0.0f);
+  EXPECT_FLOAT_EQ(p.Depth.GetValue(), 3.0f);
+  EXPECT_FLOAT_EQ(p.Angle.GetValue(), 0.0f);
+  EXPECT_TRUE(p.Horizontal.state);
+  EXPECT_FALSE(p.Vertical.state);
+  EXPECT_EQ(tool->GetEditor()->GetMode(), xSplineOnPlaneWidget::kInPlane);
+  EXPECT_EQ(s.Points(tool), 0);
+  ASSERT_NE(tool->GetFrame(), nullptr);
+  double projection[3];
+  s.host.view->GetCamera()->GetDirectionOfProjection(projection);
+  EXPECT_NEAR(projection[2], -1.0, 1e-6) << "the camera looks along the milling direction";
+  EXPECT_NEAR(tool->GetPlaneOrigin()[2], 5.0, 1e-6) << "the plane at the crown point nearest the camera";
+}
+
+TEST(MillingSubtractionTool, APathClickedOnThePlaneShapesTheBodyAndTheButtonsAreExclusive) {
+  MillingScene s;
+  xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  s.Click(tool, -3, -2);
+  EXPECT_EQ(tool->GetBody()->GetOutputMesh()->GetNumberOfCells(), 0) << "one point: no body";
+  s.Click(tool, 3, -2);
+  ASSERT_EQ(s.Points(tool), 2);
+  double p[3];
+  tool->GetBody()->GetControlPoints()->GetPoint(1, p);
+  EXPECT_NEAR(p[0], 3, 0.1);
+  EXPECT_NEAR(p[1], -2, 0.1);
+  EXPECT_NEAR(p[2], 5, 1e-4) << "on the plane";
+  EXPECT_GT(tool->GetBody()->GetOutputMesh()->GetNumberOfCells(), 0);
+  EXPECT_FALSE(tool->GetBody()->IsInteractive()) << "the release rebuilt it in full";
+
+  xCrownBridgeMillingSubtractionParams& params = *tool->GetParams();
+  params.SetDepth(5.0f);
+  const xMillingSubtractionParameters shape = tool->GetBody()->GetParameters();
+  EXPECT_FLOAT_EQ(shape.Depth, 5.0f);
+  EXPECT_FLOAT_EQ(shape.Diameter, 1.0f);
+  EXPECT_FLOAT_EQ(shape.FlatPercentage, 0.0f);
+  EXPECT_FLOAT_EQ(shape.Angle, 0.0f);
+  EXPECT_FLOAT_EQ(shape.OuterOffset, 5.0f);
+  double bounds[6];
+  tool->GetBody()->GetOutputMesh()->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], 0.0, 1e-3) << "the floor 5 below the plane";
+
+  QSignalSpy vertical(&params, &xCrownBridgeMillingSubtractionParams::NotifyVerticalStateChanged);
+  QSignalSpy horizontal(&params, &xCrownBridgeMillingSubtractionParams::NotifyHorizontalStateChanged);
+  params.InvokeVertical();
+  params.InvokeVertical();
+  EXPECT_TRUE(params.Vertical.state) << "a second press keeps it on";
+  EXPECT_FALSE(params.Horizontal.state);
+  EXPECT_EQ(vertical.count(), 1);
+  EXPECT_EQ(horizontal.count(), 1);
+  EXPECT_EQ(tool->GetEditor()->GetMode(), xSplineOnPlaneWidget::kAlongNormal);
+  params.InvokeHorizontal();
+  EXPECT_EQ(tool->GetEditor()->GetMode(), xSplineOnPlaneWidget::kInPlane);
+}
+
+TEST(MillingSubtractionTool, SubtractCutsTheCrownsAndOneUndoBringsBackCrownsAndPoints) {
+  MillingScene s;
+  xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  xCrownBridgeMillingSubtractionParams& params = *tool->GetParams();
+  params.InvokeSubtract();
+  ASSERT_EQ(s.f.Messages().size(), 1u);
+  EXPECT_EQ(s.f.Messages()[0], "Milling mesh has to be defined first!");
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*s.f.Label(40)), 1000.0, 1e-6);
+
+  params.SetFlatPercentage(100.0f);  // a flat tool: the cut is a slab
+  s.Click(tool, -3, -2);
+  s.Click(tool, 3, -2);
+  ASSERT_EQ(s.Points(tool), 2);
+  const int groups = s.f.runtime.undo->GetGroupCount();
+  params.InvokeSubtract();
+  for (size_t i = 1; i < s.f.Messages().size(); ++i) ADD_FAILURE() << s.f.Messages()[i].toStdString();
+  // 6 along the path, 0.5 + 5 across on the floor's side, 3 deep.
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*s.f.Label(40)), 1000.0 - 6.0 * 5.5 * 3.0, 0.5);
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*s.f.Label(41)), 1000.0, 1e-6) << "the tool missed the second";
+  EXPECT_EQ(s.Points(tool), 0) << "the path is used up";
+  EXPECT_EQ(tool->GetBody()->GetOutputMesh()->GetNumberOfCells(), 0);
+  EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1) << "one step for crowns and points";
+  EXPECT_EQ(s.f.runtime.undo->GetUndoText(), "Milling Subtraction");
+
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*s.f.Label(40)), 1000.0, 1e-6);
+  EXPECT_EQ(s.Points(tool), 2) << "the points are back with the crowns";
+  EXPECT_GT(tool->GetBody()->GetOutputMesh()->GetNumberOfCells(), 0) << "and so is the body";
+
+  params.InvokeClear();
+  EXPECT_EQ(s.Points(tool), 0);
+  EXPECT_EQ(s.f.runtime.undo->GetUndoText(), "Points Modified");
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  EXPECT_EQ(s.Points(tool), 2) << "Clear is undone";
+}
