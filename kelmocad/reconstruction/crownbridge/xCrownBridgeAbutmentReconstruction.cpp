@@ -56,6 +56,51 @@ void xCrownBridgeAbutmentReconstruction::AsCrownBridge(Body body) {
   wizardStep = back >= 0 ? back : own;
 }
 
+template <class Answer, class Body>
+Answer xCrownBridgeAbutmentReconstruction::AnswerAsCrownBridge(Answer fallback, Body body) {
+  // The crown-and-bridge operations ask these questions themselves: they are in its numbering then.
+  if (asCrownBridge) return body();
+  Answer answer = std::move(fallback);
+  AsCrownBridge([&] { answer = body(); });
+  return answer;
+}
+
+xReconstruction::ObjectList xCrownBridgeAbutmentReconstruction::GetFreeformObjects() {
+  return AnswerAsCrownBridge(ObjectList{}, [this] { return xCrownBridgeReconstruction::GetFreeformObjects(); });
+}
+
+xReconstruction::ObjectList xCrownBridgeAbutmentReconstruction::GetInsertDirectionObjects() {
+  return AnswerAsCrownBridge(ObjectList{}, [this] { return xCrownBridgeReconstruction::GetInsertDirectionObjects(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::ShowUndercutPreview() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::ShowUndercutPreview(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::IsInsertDirectionStep() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::IsInsertDirectionStep(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::CanProceedWithConnectors() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::CanProceedWithConnectors(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::CanProceedWithOverpress() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::CanProceedWithOverpress(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::ShowsMergePanel() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::ShowsMergePanel(); });
+}
+
+void xCrownBridgeAbutmentReconstruction::UpdateContacts() {
+  if (asCrownBridge) {
+    xCrownBridgeReconstruction::UpdateContacts();
+    return;
+  }
+  AsCrownBridge([this] { xCrownBridgeReconstruction::UpdateContacts(); });
+}
+
 bool xCrownBridgeAbutmentReconstruction::CanGoNext(QString& message, int option) {
   message.clear();
   if (Overpress) return Overpress->CanGoNext(message, option);
@@ -75,9 +120,7 @@ bool xCrownBridgeAbutmentReconstruction::IsFinalStep() {
 }
 
 bool xCrownBridgeAbutmentReconstruction::CanFinishWork() {
-  bool answer = false;
-  AsCrownBridge([&] { answer = xCrownBridgeReconstruction::CanFinishWork(); });
-  return answer;
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::CanFinishWork(); });
 }
 
 void xCrownBridgeAbutmentReconstruction::NextStep(int option) {
