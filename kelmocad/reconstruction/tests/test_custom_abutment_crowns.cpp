@@ -9,6 +9,8 @@
 #include "xAbutmentParametric.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
 
 #include <QFile>
 #include <QProcess>
@@ -38,7 +40,9 @@ vtkSmartPointer<vtkPolyData> ClosedStump(double cx) {
 struct AbutmentJaw {
   QApplication* app = vltest::App();
   CADRuntimeFixture runtime;
-  xCustomAbutmentReconstruction record;
+  // Owned here until a test hands it to the document.
+  std::unique_ptr<xCustomAbutmentReconstruction> owned = std::make_unique<xCustomAbutmentReconstruction>();
+  xCustomAbutmentReconstruction& record = *owned;
   std::map<int, int> merged;
 
   AbutmentJaw() {
@@ -221,4 +225,43 @@ TEST(CustomAbutmentCrowns, TheRecordKeepsTheChildInItsOwnElement) {
   EXPECT_EQ(read.GetDelegate()->CrownBottoms.size(), 2u);
   EXPECT_EQ(read.GetDelegate()->GetTeeth().size(), 3u);
   EXPECT_EQ(SaveRecord(read, dir.path()).xml, saved.xml) << "save, load and save again give the same record";
+}
+
+TEST(CustomAbutmentCrowns, AProjectSavedInTheChildsModelationReopensThere) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  QTemporaryDir dir;
+  {
+    AbutmentJaw jaw;
+    jaw.ToChild();
+    jaw.record.NextStep(0);
+    jaw.record.NextStep(0);
+    ASSERT_EQ(jaw.record.GetDelegate()->GetWizardStep(), 2);
+    jaw.runtime.document->GetReconstructions().push_back(std::move(jaw.owned));
+    jaw.runtime.document->SetMode(3);
+    ASSERT_TRUE(jaw.runtime.document->SaveProject(dir.path(), "case"));
+  }
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", dir.path() + "/case.vnpr"}), 0);
+
+  CADRuntimeFixture reloaded;
+  reloaded.document->SetMode(3);
+  ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
+  ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+  auto* read = dynamic_cast<xCustomAbutmentReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetKind(), 2);
+  EXPECT_EQ(read->GetWizardStep(), 19);
+  ASSERT_NE(read->GetDelegate(), nullptr);
+  EXPECT_EQ(read->GetDelegate()->GetWizardStep(), 2);
+  // The ids still name the child's objects: going back removes exactly the crown bottom objects
+  // and their minimal-thickness shells.
+  std::set<int> kept;
+  for (const auto& object : reloaded.document->GetObjects())
+    if (object->GetKind() != 3 && object->GetKind() != 4) kept.insert(object->GetId());
+  EXPECT_EQ(reloaded.document->GetObjects().size(), kept.size() + 4);
+  read->PreviousStep();
+  EXPECT_EQ(read->GetDelegate()->GetWizardStep(), 1);
+  std::set<int> left;
+  for (const auto& object : reloaded.document->GetObjects()) left.insert(object->GetId());
+  EXPECT_EQ(left, kept);
 }
