@@ -106,7 +106,9 @@ void xCustomAbutmentReconstruction::PreviousStep() {
   if (delegate || wizardStep == kCrownsStep) {
     DeleteAbutmentCrownsChild();
     wizardStep = kAbutmentFreeformStep;
-  } else if (wizardStep == kAbutmentFreeformStep) {
+  } else {
+    // The steps before the abutments' freeform (and after it, without a child) are not built yet:
+    // their way back is the first step, which deletes nothing.
     wizardStep = 0;
   }
   UpdateDisplay(0, -1);

@@ -8,7 +8,8 @@
 //
 // So far the steps before the abutments are finished are not built: from any step below 18 Next
 // goes straight to 18 once an abutment has its document object (else it is refused with
-// "Abutments have to be defined first."), and Back from 18 returns to 0.  The kinds built on this
+// "Abutments have to be defined first."), and Back from 18 (or another step without a child)
+// returns to 0.  The kinds built on this
 // one (bar and scan abutments) keep the shared least workflow until their own arrive.
 //
 // Record: element "CustomAbutmentReconstruction" with the shared keys, then the child's own
