@@ -229,3 +229,33 @@ TEST(CrownBridgeAbutment, ThePanelsQuestionsAreAskedAtTheStepsTheyStandFor) {
   a.record.SetWizardStep(4);
   EXPECT_TRUE(a.record.GetFreeformObjects().empty());
 }
+
+TEST(CrownBridgeAbutment, EachStepShowsItsObjectsAndLeavesTheOthersAlone) {
+  AbutmentArch a;
+  const int bridge = a.Add("Bridge", 11, Ball(10, 3, 6));
+  a.record.UnitBridgeIds.push_back(bridge);
+  xVisualObject* antagonist = a.runtime.document->FindObject(a.record.GetObjectIds()[1]);
+  xVisualObject* bottom = a.runtime.document->FindObject(a.record.CrownBottoms.at(0)->CreatedId);
+  xVisualObject* merged = a.runtime.document->FindObject(a.record.CrownMergedId.at(1));
+  xVisualObject* unit = a.runtime.document->FindObject(bridge);
+  struct Row {
+    int step;
+    int antagonist, bottom, merged, unit;  // 1 shown, 0 hidden, -1 left as it was
+  };
+  for (const Row& r : {Row{0, 0, -1, -1, -1}, Row{2, 1, 1, 1, -1}, Row{3, 0, 0, 0, 1}, Row{4, 0, 0, 1, -1},
+                       Row{6, 0, 1, 0, -1}, Row{7, 0, 0, 0, -1}, Row{8, 0, 0, 0, 1}, Row{10, 0, 0, 0, 1},
+                       Row{13, 0, 0, 0, 1}, Row{14, -1, -1, -1, -1}}) {
+    SCOPED_TRACE(r.step);
+    for (bool before : {false, true}) {
+      for (xVisualObject* object : {antagonist, bottom, merged, unit}) object->SetVisible(before);
+      a.record.ApplyStepVisibility(r.step);
+      const auto Expect = [before](xVisualObject* object, int want) {
+        EXPECT_EQ(object->IsVisible(), want < 0 ? before : want == 1);
+      };
+      Expect(antagonist, r.antagonist);
+      Expect(bottom, r.bottom);
+      Expect(merged, r.merged);
+      Expect(unit, r.unit);
+    }
+  }
+}
