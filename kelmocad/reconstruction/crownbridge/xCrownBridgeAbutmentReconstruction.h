@@ -7,6 +7,10 @@
 // crown bottoms (1) goes straight to the modelation and coming back from it deletes the bottoms'
 // results.  Step 14 is the overpress follow-up's, which answers the workflow while it exists.
 //
+// Each step shows and hides its objects by a table of its own (the model always shown, the
+// antagonist and gingiva only at the modelation; what a step does not name stays as it was), and
+// the panels' and tools' questions are asked at the crown-and-bridge step it stands for.
+//
 // Its groups are named apart from its parent's ("<FDI> - C & B", "Created - C & B").  Record:
 // the crown-and-bridge keys, in an element "CrownBridgeAbutmentReconstruction" of its own.
 //
