@@ -6,6 +6,7 @@
 #include "xCrownShrink.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
 #include "xToothInfo.h"
 
@@ -56,6 +57,51 @@ void xCrownBridgeAbutmentReconstruction::AsCrownBridge(Body body) {
   wizardStep = back >= 0 ? back : own;
 }
 
+template <class Answer, class Body>
+Answer xCrownBridgeAbutmentReconstruction::AnswerAsCrownBridge(Answer fallback, Body body) {
+  // The crown-and-bridge operations ask these questions themselves: they are in its numbering then.
+  if (asCrownBridge) return body();
+  Answer answer = std::move(fallback);
+  AsCrownBridge([&] { answer = body(); });
+  return answer;
+}
+
+xReconstruction::ObjectList xCrownBridgeAbutmentReconstruction::GetFreeformObjects() {
+  return AnswerAsCrownBridge(ObjectList{}, [this] { return xCrownBridgeReconstruction::GetFreeformObjects(); });
+}
+
+xReconstruction::ObjectList xCrownBridgeAbutmentReconstruction::GetInsertDirectionObjects() {
+  return AnswerAsCrownBridge(ObjectList{}, [this] { return xCrownBridgeReconstruction::GetInsertDirectionObjects(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::ShowUndercutPreview() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::ShowUndercutPreview(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::IsInsertDirectionStep() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::IsInsertDirectionStep(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::CanProceedWithConnectors() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::CanProceedWithConnectors(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::CanProceedWithOverpress() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::CanProceedWithOverpress(); });
+}
+
+bool xCrownBridgeAbutmentReconstruction::ShowsMergePanel() {
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::ShowsMergePanel(); });
+}
+
+void xCrownBridgeAbutmentReconstruction::UpdateContacts() {
+  if (asCrownBridge) {
+    xCrownBridgeReconstruction::UpdateContacts();
+    return;
+  }
+  AsCrownBridge([this] { xCrownBridgeReconstruction::UpdateContacts(); });
+}
+
 bool xCrownBridgeAbutmentReconstruction::CanGoNext(QString& message, int option) {
   message.clear();
   if (Overpress) return Overpress->CanGoNext(message, option);
@@ -75,9 +121,7 @@ bool xCrownBridgeAbutmentReconstruction::IsFinalStep() {
 }
 
 bool xCrownBridgeAbutmentReconstruction::CanFinishWork() {
-  bool answer = false;
-  AsCrownBridge([&] { answer = xCrownBridgeReconstruction::CanFinishWork(); });
-  return answer;
+  return AnswerAsCrownBridge(false, [this] { return xCrownBridgeReconstruction::CanFinishWork(); });
 }
 
 void xCrownBridgeAbutmentReconstruction::NextStep(int option) {
@@ -125,8 +169,35 @@ void xCrownBridgeAbutmentReconstruction::ApplyStepVisibility(int step) {
     xCrownBridgeReconstruction::ApplyStepVisibility(step);
     return;
   }
-  const int own = ToCrownBridgeStep(step);
-  if (own >= 0) xCrownBridgeReconstruction::ApplyStepVisibility(own);
+  // Step 14 belongs to the overpress follow-up; a step past the chain shows nothing new.
+  if (step < 0 || step > 13) return;
+  const auto SetObject = [](xVisualObject* object, double opacity, bool visible) {
+    if (object) SetObjectOpacityVisibility(object, opacity, visible);
+  };
+  const auto Set = [](int id, double opacity, bool visible) { SetObjectOpacityVisibilityById(id, opacity, visible); };
+  // The model is shown at every step; the antagonist and gingiva only at the modelation.
+  const bool modelation = step == 2;
+  SetObject(FindObjectByType(0, -1), 1, true);
+  SetObject(FindObjectByType(1, -1), 1, modelation);
+  SetObject(FindObjectByType(15, -1), modelation ? 0.5 : 1, modelation);
+  if (step <= 1) return;
+  SetObjectsOpacityVisibility(CrownId, 1, false);
+  const bool bottomsShown = step == 2 || step == 6;
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) {
+      Set(entry.second->CreatedId, 1, bottomsShown);
+      Set(entry.second->MinimalThicknessId, 0.5, bottomsShown);
+    }
+  SetObjectsOpacityVisibility(CrownMergedId, 1, step == 2 || step == 4);
+  const bool shrinkStep = (step >= 6 && step <= 9) || step == 13;
+  if (shrinkStep)
+    for (const auto& entry : CrownShrinks)
+      if (entry.second) {
+        Set(entry.second->CrownShrinkId, 1, step == 6);
+        if (step != 6) Set(entry.second->ShrinkedId, 1, step == 7 || step == 9);
+      }
+  if (step == 8 || step == 13 || (!shrinkStep && step != 2 && step != 4)) SetIdListOpacityVisibility(UnitBridgeIds, 1, true);
+  if (!shrinkStep && step != 2 && step != 4) SetIdListOpacityVisibility(BridgeMergedIds, 1, true);
 }
 
 std::shared_ptr<xContactPairs> xCrownBridgeAbutmentReconstruction::GetContactPairs() {

@@ -107,7 +107,7 @@ TEST(CrownBridgeAbutment, FromTheModelationForwardAndBackOnlyTheStepsObjectsGo) 
     int option;
     int next;
   };
-  for (const Case& c : {Case{0, 6}, Case{2, 3}, Case{5, 2}}) {
+  for (const Case& c : {Case{0, 6}, Case{1, 4}, Case{2, 3}, Case{5, 2}}) {
     SCOPED_TRACE(c.option);
     AbutmentArch a;
     a.answer = QMessageBox::No;  // from the merge: No still merges, without the minimal thickness
@@ -118,8 +118,13 @@ TEST(CrownBridgeAbutment, FromTheModelationForwardAndBackOnlyTheStepsObjectsGo) 
       EXPECT_EQ(a.Ids(), before) << "an unknown option does nothing";
       continue;
     }
-    EXPECT_GT(a.Ids().size(), before.size()) << "the step made its objects";
+    if (c.next == 4) {
+      EXPECT_FALSE(a.record.Connectors.empty()) << "the connectors are records, not objects";
+    } else {
+      EXPECT_GT(a.Ids().size(), before.size()) << "the step made its objects";
+    }
     a.record.PreviousStep();
+    EXPECT_TRUE(a.record.Connectors.empty());
     EXPECT_EQ(a.record.GetWizardStep(), 2);
     EXPECT_EQ(a.Ids(), before) << "only the step's own objects were deleted";
   }
@@ -158,4 +163,99 @@ TEST(CrownBridgeAbutment, GroupsAreNamedApartAndTheRecordHasItsOwnElement) {
   EXPECT_EQ(read.GetWizardStep(), 2);
   EXPECT_EQ(read.CrownMergedId, a.record.CrownMergedId);
   EXPECT_EQ(read.BridgeMergedIds, a.record.BridgeMergedIds);
+}
+
+TEST(CrownBridgeAbutment, TheStepTableForwardGoesWhereItsStepsLead) {
+  struct Case {
+    int from;
+    int option;
+    int to;
+  };
+  // Transitions whose work needs nothing beyond the arch; a last step (8, 9, 11) and the
+  // overpress step without its follow-up stay.
+  for (const Case& c : {Case{0, 0, 1}, Case{3, 0, 12}, Case{5, 0, 12}, Case{10, 0, 11}, Case{12, 0, 10}, Case{13, 2, 12},
+                        Case{8, 0, 8}, Case{9, 0, 9}, Case{11, 0, 11}, Case{14, 0, 14}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " option " << c.option);
+    AbutmentArch a;
+    const std::set<int> before = a.Ids();
+    a.record.SetWizardStep(c.from);
+    a.record.NextStep(c.option);
+    EXPECT_EQ(a.record.GetWizardStep(), c.to);
+    if (c.to != 10) {
+      EXPECT_EQ(a.Ids(), before) << "no object made or deleted";
+    }
+  }
+}
+
+TEST(CrownBridgeAbutment, TheStepTableBackDeletesOnlyTheStepsObjects) {
+  struct Case {
+    int from;
+    int to;
+    bool bridgeMerged;  // a merged bridge exists (else a unit bridge)
+    bool deleted;       // the bridge is the step's own object
+  };
+  for (const Case& c : {Case{3, 2, true, true}, Case{5, 4, false, true}, Case{8, 7, false, true}, Case{13, 7, false, true},
+                        Case{11, 10, false, false}, Case{12, 5, false, false}, Case{12, 3, true, false},
+                        Case{10, 12, false, false}, Case{0, 0, false, false}}) {
+    SCOPED_TRACE(c.from);
+    AbutmentArch a;
+    const int bridge = a.Add("Bridge", c.bridgeMerged ? 8 : 11, Ball(10, 3, 6));
+    (c.bridgeMerged ? a.record.BridgeMergedIds : a.record.UnitBridgeIds).push_back(bridge);
+    std::set<int> expected = a.Ids();
+    if (c.deleted) expected.erase(bridge);
+    a.record.SetWizardStep(c.from);
+    a.record.PreviousStep();
+    EXPECT_EQ(a.record.GetWizardStep(), c.to);
+    EXPECT_EQ(a.Ids(), expected);
+  }
+}
+
+TEST(CrownBridgeAbutment, ThePanelsQuestionsAreAskedAtTheStepsTheyStandFor) {
+  AbutmentArch a;
+  for (int step = 0; step < 14; ++step) {
+    SCOPED_TRACE(step);
+    a.record.SetWizardStep(step);
+    EXPECT_EQ(a.record.IsInsertDirectionStep(), step == 0);
+    EXPECT_EQ(a.record.ShowUndercutPreview(), step == 0);
+    EXPECT_EQ(a.record.ShowsMergePanel(), step == 2);
+    EXPECT_EQ(a.record.CanProceedWithConnectors(), step == 2) << "three merged crowns";
+    EXPECT_EQ(a.record.CanFinishWork(), step == 2 || step == 3 || step == 5 || step == 13);
+    EXPECT_TRUE(a.record.ShowsPreservationIndex());
+    EXPECT_FALSE(a.record.IsEmergencyProfileStep());
+    EXPECT_EQ(a.record.GetWizardStep(), step) << "asking changes no step";
+  }
+  a.record.SetWizardStep(2);
+  EXPECT_EQ(a.record.GetFreeformObjects().size(), 3u) << "the merged crowns";
+  a.record.SetWizardStep(4);
+  EXPECT_TRUE(a.record.GetFreeformObjects().empty());
+}
+
+TEST(CrownBridgeAbutment, EachStepShowsItsObjectsAndLeavesTheOthersAlone) {
+  AbutmentArch a;
+  const int bridge = a.Add("Bridge", 11, Ball(10, 3, 6));
+  a.record.UnitBridgeIds.push_back(bridge);
+  xVisualObject* antagonist = a.runtime.document->FindObject(a.record.GetObjectIds()[1]);
+  xVisualObject* bottom = a.runtime.document->FindObject(a.record.CrownBottoms.at(0)->CreatedId);
+  xVisualObject* merged = a.runtime.document->FindObject(a.record.CrownMergedId.at(1));
+  xVisualObject* unit = a.runtime.document->FindObject(bridge);
+  struct Row {
+    int step;
+    int antagonist, bottom, merged, unit;  // 1 shown, 0 hidden, -1 left as it was
+  };
+  for (const Row& r : {Row{0, 0, -1, -1, -1}, Row{2, 1, 1, 1, -1}, Row{3, 0, 0, 0, 1}, Row{4, 0, 0, 1, -1},
+                       Row{6, 0, 1, 0, -1}, Row{7, 0, 0, 0, -1}, Row{8, 0, 0, 0, 1}, Row{10, 0, 0, 0, 1},
+                       Row{13, 0, 0, 0, 1}, Row{14, -1, -1, -1, -1}}) {
+    SCOPED_TRACE(r.step);
+    for (bool before : {false, true}) {
+      for (xVisualObject* object : {antagonist, bottom, merged, unit}) object->SetVisible(before);
+      a.record.ApplyStepVisibility(r.step);
+      const auto Expect = [before](xVisualObject* object, int want) {
+        EXPECT_EQ(object->IsVisible(), want < 0 ? before : want == 1);
+      };
+      Expect(antagonist, r.antagonist);
+      Expect(bottom, r.bottom);
+      Expect(merged, r.merged);
+      Expect(unit, r.unit);
+    }
+  }
 }

@@ -1,0 +1,267 @@
+// The custom-abutment reconstruction hands its finished abutments to the crowns-on-abutments
+// child: a crown bottom on each abutment's seat (open at its rim, the insertion direction of the
+// abutment), the teeth, the crowns and the imported objects; the child then answers the workflow
+// and its first steps make their objects in the document, and Back from its first step removes
+// it again.  The record keeps the child in an element of its own.
+
+#include "RecordProjectIO.h"
+#include "ShrinkOpsFixture.h"
+#include "xAbutmentParametric.h"
+#include "xCrownBridgeAbutmentReconstruction.h"
+#include "xCustomAbutmentReconstruction.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace shrinkfixture;
+
+// A stump closed by a base fan at z = 0: the abutment's body standing on its implant.
+vtkSmartPointer<vtkPolyData> ClosedStump(double cx) {
+  vtkSmartPointer<vtkPolyData> mesh = FrustumStump(cx, 3, 2, 4);
+  const vtkIdType centre = mesh->GetPoints()->InsertNextPoint(cx, 0, 0);
+  for (vtkIdType i = 0; i < 24; ++i) {
+    const vtkIdType base[3] = {(i + 1) % 24, i, centre};
+    mesh->GetPolys()->InsertNextCell(3, base);
+  }
+  return mesh;
+}
+
+// Teeth 14, 15 and 16 of a manual-implant reconstruction at its abutment freeform; 14 and 16
+// carry abutments with their objects and merged crowns, 15 has none.
+struct AbutmentJaw {
+  QApplication* app = vltest::App();
+  CADRuntimeFixture runtime;
+  // Owned here until a test hands it to the document.
+  std::unique_ptr<xCustomAbutmentReconstruction> owned = std::make_unique<xCustomAbutmentReconstruction>();
+  xCustomAbutmentReconstruction& record = *owned;
+  std::map<int, int> merged;
+
+  AbutmentJaw() {
+    record.SetIdentity("Manual implant", "{lib}", 2);
+    xReconstructionRecord::Teeth teeth;
+    for (const char* number : {"14", "15", "16"}) teeth.push_back(std::make_unique<xToothInfo>(QString(number), "{lib}", 0));
+    record.AddTeeth(std::move(teeth));
+    record.AddObjectId(Add("Model", 0, Gum()));
+    record.AddObjectId(Add("Antagonist", 1, Ball(10, 12, 4)));
+    for (int tooth : {0, 2}) {
+      const double x = Fixture::kToothX[tooth];
+      const int body = Add("Abutment", 16, ClosedStump(x));
+      merged[tooth] = Add("Crown", 5, Dome(x, 3.5));
+      record.Abutments[tooth] = std::make_shared<xAbutmentParametric>(nullptr, body, merged[tooth]);
+    }
+  }
+  int Add(const QString& name, int kind, vtkPolyData* mesh) {
+    auto label = std::make_shared<xMeshLabel>(name, kind, runtime.document->NextObjectId(), mesh, false);
+    const double up[3] = {0, 0, 1};
+    label->SetUndercutDir(up);
+    runtime.document->AddObject(label, false);
+    return label->GetId();
+  }
+  std::set<int> Ids() const {
+    std::set<int> ids;
+    for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
+    return ids;
+  }
+  int CountKind(int kind) const {
+    int count = 0;
+    for (const auto& object : runtime.document->GetObjects()) count += object->GetKind() == kind;
+    return count;
+  }
+  void ToChild() {
+    record.NextStep(0);
+    ASSERT_EQ(record.GetWizardStep(), 18);
+    record.NextStep(0);
+    ASSERT_EQ(record.GetWizardStep(), 19);
+    ASSERT_NE(record.GetDelegate(), nullptr);
+  }
+};
+
+}  // namespace
+
+TEST(CustomAbutmentCrowns, WithoutAbutmentObjectsTheCrownStageIsRefused) {
+  AbutmentJaw jaw;
+  for (auto& entry : jaw.record.Abutments) entry.second->SetObjectId(-1);
+  QString message;
+  EXPECT_FALSE(jaw.record.CanGoNext(message, 0));
+  EXPECT_EQ(message, "Abutments have to be defined first.");
+  jaw.record.NextStep(0);
+  EXPECT_EQ(jaw.record.GetWizardStep(), 0);
+  EXPECT_FALSE(jaw.record.CanGoBack());
+  EXPECT_EQ(jaw.record.GetDelegate(), nullptr);
+}
+
+TEST(CustomAbutmentCrowns, TheChildGetsABottomOnEveryAbutmentAndTheTeethCrownsAndObjects) {
+  AbutmentJaw jaw;
+  const std::set<int> before = jaw.Ids();
+  jaw.ToChild();
+  EXPECT_EQ(jaw.Ids(), before) << "the hand-over adds no document object";
+  xCrownBridgeAbutmentReconstruction& child = *jaw.record.GetDelegate();
+  EXPECT_EQ(child.GetKind(), 8);
+  EXPECT_EQ(child.GetName(), "Manual implant");
+  EXPECT_EQ(child.GetTeethLibraryGuid(), "{lib}");
+  EXPECT_EQ(child.GetWizardStep(), 0);
+  EXPECT_EQ(child.GetObjectIds(), jaw.record.GetObjectIds());
+  ASSERT_EQ(child.GetTeeth().size(), 3u);
+  EXPECT_NE(child.GetTeeth().front().get(), jaw.record.GetTeeth().front().get()) << "the child keeps copies";
+  EXPECT_EQ(child.CrownId, jaw.merged);
+  ASSERT_EQ(child.CrownBottoms.size(), 2u) << "the tooth without abutment gets no bottom";
+  for (int tooth : {0, 2}) {
+    SCOPED_TRACE(tooth);
+    const xCrownBottom& bottom = *child.CrownBottoms.at(tooth);
+    EXPECT_EQ(bottom.GetTooth(), child.FindToothById(tooth));
+    EXPECT_EQ(bottom.CrownId, jaw.merged[tooth]);
+    EXPECT_FALSE(bottom.DecimateBeforeMilling);
+    EXPECT_TRUE(bottom.IsBuilt());
+    xMeshLabel* label = bottom.GetBottomLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetKind(), 3);
+    double dir[3];
+    label->GetUndercutDir(dir);
+    EXPECT_NEAR(dir[2], 1.0, 1e-9);
+    // The seat is the body above its base: open at a rim of radius about 2.98 at z 0.08.
+    double bounds[6];
+    label->GetMesh()->GetBounds(bounds);
+    EXPECT_NEAR(bounds[4], 0.08, 1e-3);
+    EXPECT_NEAR(bounds[5], 4.0, 1e-6);
+    const std::vector<Vec3f> rim = jaw.record.FindToothById(tooth)->GetMarginLine(0)->GetLinePoints();
+    ASSERT_GE(rim.size(), 24u);
+    for (const Vec3f& p : rim) {
+      EXPECT_NEAR(p[2], 0.08, 1e-3);
+      // On the 24-gon's sides: between its apothem and its corners' radius.
+      const double r = std::hypot(p[0] - Fixture::kToothX[tooth], p[1]);
+      EXPECT_GT(r, 2.98 * std::cos(M_PI / 24) - 1e-3);
+      EXPECT_LT(r, 2.98 + 1e-3);
+    }
+    const double* origin = label->GetUndercutOrigin();
+    ASSERT_NE(origin, nullptr);
+    EXPECT_NEAR(origin[0], Fixture::kToothX[tooth], 1e-2);
+    EXPECT_NEAR(origin[2], 0.08, 1e-3);
+    EXPECT_EQ(child.FindToothById(tooth)->GetMarginLine(0)->GetLinePoints(), rim) << "the child's tooth has the rim too";
+  }
+}
+
+TEST(CustomAbutmentCrowns, TheChildAnswersTheWorkflowUntilBackFromItsFirstStep) {
+  AbutmentJaw jaw;
+  const std::set<int> before = jaw.Ids();
+  jaw.ToChild();
+  xCrownBridgeAbutmentReconstruction* child = jaw.record.GetDelegate();
+  QString message;
+  EXPECT_TRUE(jaw.record.CanGoNext(message, 0));
+  EXPECT_TRUE(jaw.record.CanGoBack());
+  EXPECT_FALSE(jaw.record.IsFinalStep());
+  EXPECT_EQ(jaw.record.GetInsertDirectionObjects(-1).size(), 2u) << "the child's bottoms at its insert directions";
+  jaw.record.NextStep(0);
+  EXPECT_EQ(child->GetWizardStep(), 1);
+  EXPECT_TRUE(jaw.record.CanGoNext(message, 0)) << "the seats are built bottoms: " << message.toStdString();
+  jaw.record.NextStep(0);
+  EXPECT_EQ(child->GetWizardStep(), 2) << "the crown bottoms step of the child ran";
+  EXPECT_EQ(jaw.record.GetWizardStep(), 19);
+  EXPECT_EQ(jaw.CountKind(3), 2) << "one crown bottom object per abutment";
+  EXPECT_FALSE(jaw.record.CanGoNext(message, 0));
+  EXPECT_EQ(message, "Crowns have to be merged first.");
+
+  QStringList names;
+  for (const xObjectsGroup::Entry& group : jaw.record.GetObjectGroups()) names << group.name;
+  EXPECT_EQ(names, (QStringList{"Imported", "14", "16", "14 - C & B", "16 - C & B"}));
+
+  child->SetWizardStep(8);
+  EXPECT_TRUE(jaw.record.IsFinalStep()) << "the child's final steps are the workflow's";
+  child->SetWizardStep(2);
+  jaw.record.PreviousStep();
+  EXPECT_EQ(child->GetWizardStep(), 1);
+  EXPECT_EQ(jaw.CountKind(3), 0) << "back from the modelation the bottoms' objects go";
+  jaw.record.PreviousStep();
+  EXPECT_EQ(child->GetWizardStep(), 0);
+  ASSERT_EQ(jaw.record.GetDelegate(), child);
+  jaw.record.PreviousStep();
+  EXPECT_EQ(jaw.record.GetDelegate(), nullptr);
+  EXPECT_EQ(jaw.record.GetWizardStep(), 18);
+  EXPECT_EQ(jaw.Ids(), before);
+  jaw.record.PreviousStep();
+  EXPECT_EQ(jaw.record.GetWizardStep(), 0);
+}
+
+TEST(CustomAbutmentCrowns, TheRecordKeepsTheChildInItsOwnElement) {
+  AbutmentJaw jaw;
+  QTemporaryDir dir;
+  const SavedRecord without = SaveRecord(jaw.record, dir.path());
+  EXPECT_FALSE(without.xml.contains("CrownBridgeAbutmentReconstruction"));
+
+  jaw.ToChild();
+  jaw.record.NextStep(0);
+  jaw.record.GetDelegate()->SetWizardStep(2);
+  jaw.record.GetDelegate()->CrownMergedId = jaw.merged;
+  const SavedRecord saved = SaveRecord(jaw.record, dir.path());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(saved.xml));
+  const QDomElement parent = doc.documentElement().firstChildElement();
+  EXPECT_EQ(parent.tagName(), "CustomAbutmentReconstruction");
+  EXPECT_FALSE(parent.firstChildElement("CrownBridgeAbutmentReconstruction").isNull());
+  QFile file(dir.path() + "/kind2.xml");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(saved.xml);
+  file.close();
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", file.fileName()}), 0);
+
+  xCustomAbutmentReconstruction read;
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
+  EXPECT_EQ(read.GetKind(), 2);
+  EXPECT_EQ(read.GetWizardStep(), 19) << "the child's step is its own";
+  EXPECT_EQ(read.GetName(), "Manual implant");
+  ASSERT_NE(read.GetDelegate(), nullptr);
+  EXPECT_EQ(read.GetDelegate()->GetKind(), 8);
+  EXPECT_EQ(read.GetDelegate()->GetWizardStep(), 2);
+  EXPECT_EQ(read.GetDelegate()->CrownMergedId, jaw.merged);
+  EXPECT_EQ(read.GetDelegate()->CrownId, jaw.merged);
+  EXPECT_EQ(read.GetDelegate()->CrownBottoms.size(), 2u);
+  EXPECT_EQ(read.GetDelegate()->GetTeeth().size(), 3u);
+  EXPECT_EQ(SaveRecord(read, dir.path()).xml, saved.xml) << "save, load and save again give the same record";
+}
+
+TEST(CustomAbutmentCrowns, AProjectSavedInTheChildsModelationReopensThere) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  QTemporaryDir dir;
+  {
+    AbutmentJaw jaw;
+    jaw.ToChild();
+    jaw.record.NextStep(0);
+    jaw.record.NextStep(0);
+    ASSERT_EQ(jaw.record.GetDelegate()->GetWizardStep(), 2);
+    jaw.runtime.document->GetReconstructions().push_back(std::move(jaw.owned));
+    jaw.runtime.document->SetMode(3);
+    ASSERT_TRUE(jaw.runtime.document->SaveProject(dir.path(), "case"));
+  }
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", dir.path() + "/case.vnpr"}), 0);
+
+  CADRuntimeFixture reloaded;
+  reloaded.document->SetMode(3);
+  ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
+  ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+  auto* read = dynamic_cast<xCustomAbutmentReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetKind(), 2);
+  EXPECT_EQ(read->GetWizardStep(), 19);
+  ASSERT_NE(read->GetDelegate(), nullptr);
+  EXPECT_EQ(read->GetDelegate()->GetWizardStep(), 2);
+  // The ids still name the child's objects: going back removes exactly the crown bottom objects
+  // and their minimal-thickness shells.
+  std::set<int> kept;
+  for (const auto& object : reloaded.document->GetObjects())
+    if (object->GetKind() != 3 && object->GetKind() != 4) kept.insert(object->GetId());
+  EXPECT_EQ(reloaded.document->GetObjects().size(), kept.size() + 4);
+  read->PreviousStep();
+  EXPECT_EQ(read->GetDelegate()->GetWizardStep(), 1);
+  std::set<int> left;
+  for (const auto& object : reloaded.document->GetObjects()) left.insert(object->GetId());
+  EXPECT_EQ(left, kept);
+}
