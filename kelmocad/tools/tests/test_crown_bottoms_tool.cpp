@@ -48,8 +48,8 @@ TEST(CrownBottomsTool, CreateBuildsTheBottomsAndTheBorderSlidersOnlyTheBands) {
   EXPECT_FLOAT_EQ(r.MinimalThickness, 0.3f) << "opening the tool resets it";
 
   // The record from the panel: percentages and degrees converted.
-  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 3);
-  auto* border = Group<xCrownBridgeCrownBottomsBorderParams>(tool, 2);
+  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 2);
+  auto* border = Group<xCrownBridgeCrownBottomsBorderParams>(tool, 3);
   auto* thickness = Group<xCrownBridgeCrownBottomMinimalThicknessParams>(tool, 4);
   ASSERT_TRUE(milling && border && thickness);
   milling->SetFlatPercentage(100.0f);
@@ -85,7 +85,7 @@ TEST(CrownBottomsTool, BorderSlidersWaitForBuiltBottoms) {
   xObject bag;
   bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
   xCrownBridgeCrownBottomsWidget tool(&bag);
-  Group<xCrownBridgeCrownBottomsBorderParams>(tool, 2)->SetAngle(30.0f);
+  Group<xCrownBridgeCrownBottomsBorderParams>(tool, 3)->SetAngle(30.0f);
   EXPECT_NEAR(r.CrownBottoms[0]->GetSettings().Angle, xCrownBottomParameters().Angle, 1e-6);
   // Without the reconstruction the tool only shows its values.
   xCrownBridgeCrownBottomsWidget bare(nullptr);

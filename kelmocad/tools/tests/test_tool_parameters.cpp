@@ -31,10 +31,12 @@ struct ToolParameters : ::testing::Test {
   CADRuntimeFixture runtime;
 };
 
-std::vector<std::string> Classes(const xWidget& widget) {
+// The groups' classes; each group is titled after the tool unless `titles` names them.
+std::vector<std::string> Classes(const xWidget& widget, const std::vector<std::string>& titles = {}) {
   std::vector<std::string> names;
   for (const auto& [title, object] : widget.GetParameterObjects()) {
-    EXPECT_EQ(title, widget.GetTitle());
+    const size_t i = names.size();
+    EXPECT_EQ(title.toStdString(), i < titles.size() ? titles[i] : widget.GetTitle().toStdString());
     names.push_back(object ? object->metaObject()->className() : "null");
   }
   return names;
@@ -48,15 +50,18 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
   const struct {
     int id;
     std::vector<std::string> classes;
+    std::vector<std::string> titles;
   } cases[] = {
       {1, {"xTransformSelectionParams"}},
       {5, {"xFreeTransformPlacementParams", "xFreeTransformPlacementDirectionParams", "xFreeTransformPlacementOptionsParams"}},
       {7, {"xTeethChainParams"}},
       {13, {"xMeshGlobalReshapeParams"}},
       {25, {"xVolumeBrushParams"}},
-      {45, {"xCrownBridgeCrownBottomsGapParams", "xCrownBridgeCrownBottomsUndercutParams",
-            "xCrownBridgeCrownBottomsBorderParams", "xCrownBridgeCrownBottomsMillingParams",
-            "xCrownBridgeCrownBottomMinimalThicknessParams"}},
+      {45,
+       {"xCrownBridgeCrownBottomsGapParams", "xCrownBridgeCrownBottomsUndercutParams",
+        "xCrownBridgeCrownBottomsMillingParams", "xCrownBridgeCrownBottomsBorderParams",
+        "xCrownBridgeCrownBottomMinimalThicknessParams"},
+       {"Gap", "Undercut", "Milling", "Border", "Minimal Thickness"}},
       // The define mode's group; the modify actions replace it in the modify mode.
       {55, {"xCrownBridgeConnectorsParams"}},
       {60, {"xBoneSegmentationParams"}},
@@ -69,7 +74,7 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
     std::unique_ptr<xWidget> widget;
     ASSERT_TRUE(factory.BuildTool(c.id, &params, widget));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(Classes(*widget), c.classes);
+    EXPECT_EQ(Classes(*widget, c.titles), c.classes);
     // Each call hands out the same objects: the tool owns them.
     const auto first = widget->GetParameterObjects();
     const auto second = widget->GetParameterObjects();
