@@ -10,7 +10,7 @@
 #include "xReconstructionParam.h"
 
 xCrownBridgeShrinkingWidget::xCrownBridgeShrinkingWidget(xObject* params)
-    : xWidget(false),
+    : xWidget(true),
       reconstruction(dynamic_cast<xCrownBridgeReconstruction*>(
           params ? vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction") : nullptr)) {
   if (reconstruction) shrinks = reconstruction->GetCrownShrinkList();

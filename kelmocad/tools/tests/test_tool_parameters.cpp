@@ -50,7 +50,6 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
   const struct {
     int id;
     std::vector<std::string> classes;
-    std::vector<std::string> titles;
   } cases[] = {
       {1, {"xTransformSelectionParams"}},
       {5, {"xFreeTransformPlacementParams", "xFreeTransformPlacementDirectionParams", "xFreeTransformPlacementOptionsParams"}},
@@ -60,21 +59,22 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
       {45,
        {"xCrownBridgeCrownBottomsGapParams", "xCrownBridgeCrownBottomsUndercutParams",
         "xCrownBridgeCrownBottomsMillingParams", "xCrownBridgeCrownBottomsBorderParams",
-        "xCrownBridgeCrownBottomMinimalThicknessParams"},
-       {"Gap", "Undercut", "Milling", "Border", "Minimal Thickness"}},
+        "xCrownBridgeCrownBottomMinimalThicknessParams"}},
       // The define mode's group; the modify actions replace it in the modify mode.
       {55, {"xCrownBridgeConnectorsParams"}},
       {60, {"xBoneSegmentationParams"}},
       {68, {"xILProvisionalBlockoutParams", "xModelationParams"}},
       {78, {"xDentureBlockoutParams", "xDentureBaseParams"}},
   };
+  // The crown bottoms tool titles its groups after what they hold.
+  const std::vector<std::string> bottomsTitles = {"Gap", "Undercut", "Milling", "Border", "Minimal Thickness"};
   xToolFactory factory;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     std::unique_ptr<xWidget> widget;
     ASSERT_TRUE(factory.BuildTool(c.id, &params, widget));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(Classes(*widget, c.titles), c.classes);
+    EXPECT_EQ(Classes(*widget, c.id == 45 ? bottomsTitles : std::vector<std::string>{}), c.classes);
     // Each call hands out the same objects: the tool owns them.
     const auto first = widget->GetParameterObjects();
     const auto second = widget->GetParameterObjects();

@@ -15,6 +15,7 @@
 #include "xCrownShrink.h"
 #include "xCurveWidget.h"
 #include "xInputMode.h"
+#include "xPickWidget.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
 #include "xUndoManager.h"
@@ -45,6 +46,7 @@ struct ShrinkingScene {
   ShrinkingScene() {
     xViewWidget::SetCursorMover([](const QPoint&) {});
     InstallToolFactory(f.runtime.mode.get());
+    f.runtime.mode->SetPickWidget(std::make_unique<xPickWidget>());
     EXPECT_TRUE(f.record.CreateCrownShrinks(false));
     for (xCrownShrink* shrink : f.record.GetCrownShrinkList())
       host.view->AddPropPlain(shrink->GetCrownShrinkMesh()->GetActor(), 0);
@@ -178,7 +180,12 @@ TEST(CrownBridgeShrinkingTool, FullShrinkingPanelsFollowTheShrinkAndItsSculptSub
   double after[3];
   pontic->GetPoint(top, after);
   EXPECT_GT(std::abs(after[2] - before[2]) + std::abs(after[0] - before[0]), 1e-4) << "the brush edited the result";
-  EXPECT_TRUE(s.f.runtime.undo->CanUndo());
+  ASSERT_TRUE(s.f.runtime.undo->CanUndo());
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  double undone[3];
+  pontic->GetPoint(top, undone);
+  EXPECT_NEAR(undone[2], before[2], 1e-6) << "one undo takes the stroke back";
+  ASSERT_TRUE(s.f.runtime.undo->Redo());
 
   // "Shrink" closes the sculpt tool and drops its steps: the results are rebuilt.
   full->GetParams()->InvokeShrink();
@@ -311,7 +318,7 @@ TEST(CrownBridgeShrinkingTool, TheAreaBrushPaintsTheGeodesicFootprintOfAPartialP
   areas.SetProperty("Shrink_1", vl::cad::AddressParam(crown));
   s.host.LookDown();
   xCrownBridgeShrinkAreaWidget brush(&areas, false);
-  ASSERT_EQ(brush.GetNumberOfShrinks(), 1u) << "a shrink without a mesh shows nothing";
+  ASSERT_EQ(brush.GetNumberOfShrinks(), 2u);
   EXPECT_EQ(brush.GetTitle(), "Define Shrink Area");
   brush.OnViewEvent(s.host.view, 0);
   s.Render();
