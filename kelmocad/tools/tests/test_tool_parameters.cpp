@@ -173,7 +173,7 @@ TEST_F(ToolParameters, CrownBottomsShowWhatTheirSwitchesAllow) {
   xCrownBridgeCrownBottomsWidget tool(nullptr);
   const auto pairs = tool.GetParameterObjects();
   auto* undercut = qobject_cast<xCrownBridgeCrownBottomsUndercutParams*>(pairs.at(1).second);
-  auto* milling = qobject_cast<xCrownBridgeCrownBottomsMillingParams*>(pairs.at(3).second);
+  auto* milling = qobject_cast<xCrownBridgeCrownBottomsMillingParams*>(pairs.at(2).second);
   ASSERT_TRUE(undercut && milling);
   using M = xCrownBridgeCrownBottomsMillingParams;
   QSignalSpy upTo(undercut, &xCrownBridgeCrownBottomsUndercutParams::NotifyUndercutsUpToVisibleChanged);
