@@ -111,9 +111,16 @@ void xCrownBridgeFullShrinkingWidget::Shrink() {
   UpdateViews();
 }
 
-void xCrownBridgeFullShrinkingWidget::SetSubTool(int id) {
-  subTool.reset();
+void xCrownBridgeFullShrinkingWidget::ReleaseSubTool() {
+  if (!subTool) return;
+  // The panel lets go of the sub-tool's controls while their parameter objects still live.
+  const std::shared_ptr<xWidget> old = std::move(subTool);
   subToolId = 0;
+  if (!old->GetParameterObjects().empty()) ToolStateChanged();
+}
+
+void xCrownBridgeFullShrinkingWidget::SetSubTool(int id) {
+  ReleaseSubTool();
   using P = xModelationParams;
   xModelationParams& m = *modelationParams;
   xChangeState(m, m.Smooth, id == 8, &P::NotifySmoothStateChanged);

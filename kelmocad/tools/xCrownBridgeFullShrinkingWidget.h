@@ -49,6 +49,8 @@ class xCrownBridgeFullShrinkingWidget : public xWidget {
   std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
+  // Drops the sub-tool, the panel first letting go of its controls.
+  void ReleaseSubTool();
   bool EveryShrinkHasResult() const;
   void RemoveSculptUndo() const;
 

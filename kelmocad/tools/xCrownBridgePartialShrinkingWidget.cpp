@@ -181,8 +181,7 @@ void xCrownBridgePartialShrinkingWidget::OnShrink() {
 void xCrownBridgePartialShrinkingWidget::Back() {
   if (phase != 1) return;
   phase = 0;
-  subTool.reset();
-  subToolId = 0;
+  ReleaseSubTool();
   MakeCurveEditors();
   for (xCrownShrink* part : partialParts) part->GetShrinkResultLabel()->LeaveViews();
   for (xCrownShrink* part : partialParts) picker->RemoveActor(part->GetShrinkResultLabel()->GetActor());
@@ -192,9 +191,16 @@ void xCrownBridgePartialShrinkingWidget::Back() {
   UpdatePhase(true);
 }
 
-void xCrownBridgePartialShrinkingWidget::SetSubTool(int id, bool notify) {
-  subTool.reset();
+void xCrownBridgePartialShrinkingWidget::ReleaseSubTool() {
+  if (!subTool) return;
+  // The panel lets go of the sub-tool's controls while their parameter objects still live.
+  const std::shared_ptr<xWidget> old = std::move(subTool);
   subToolId = 0;
+  if (!old->GetParameterObjects().empty()) ToolStateChanged();
+}
+
+void xCrownBridgePartialShrinkingWidget::SetSubTool(int id, bool notify) {
+  ReleaseSubTool();
   xModelationParams& m = *modelationParams;
   for (int modelation : kModelationIds) ModelationAction(m, modelation)->state = modelation == id;
   params->DefineNoShrinkArea.state = id == kNoShrinkArea;

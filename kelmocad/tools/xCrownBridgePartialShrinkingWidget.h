@@ -64,6 +64,8 @@ class xCrownBridgePartialShrinkingWidget : public xWidget {
   std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
+  // Drops the sub-tool, the panel first letting go of its controls.
+  void ReleaseSubTool();
   void UpdatePhase(bool notify);
   void MakeCurveEditors();
   void FillPartialParts();

@@ -34,7 +34,11 @@ void xCrownBridgeShrinkingWidget::MakeSubTool(bool partialMode) {
 
 void xCrownBridgeShrinkingWidget::SetShrinkMode(bool partialMode) {
   const bool existed = subTool != nullptr;
-  subTool.reset();
+  if (existed) {
+    // The panel lets go of the way's controls while their parameter objects still live.
+    const std::shared_ptr<xWidget> old = std::move(subTool);
+    if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);
+  }
   for (xCrownShrink* shrink : shrinks) {
     shrink->ResetShrinkResult();
     shrink->RemovePartialShrink();
