@@ -1,9 +1,9 @@
 // The shrinking tool (54) on the arch of ShrinkOpsFixture.h (crowns 14 and 16 on stumps, pontic 15
 // a ball about (10, 0, 3)) in a CAD 3D view looking down: the panels of its full and partial ways
 // as one state table, the sculpt sub-tool on the shrunk crowns driven by the pointer (its steps
-// dropped by the next shrink), the pontic's curve drawn with the pointer, and the shrink area
-// brush painting a partial part's "ShrinkAreas" with a footprint checked against
-// vtkDijkstraGraphGeodesicPath.
+// dropped by the next shrink), the pontic's curve drawn with the pointer, a no-shrink patch painted
+// on its partial part through the tool, and the shrink area brush painting a partial part's
+// "ShrinkAreas" with a footprint checked against vtkDijkstraGraphGeodesicPath.
 #include "../../../reconstruction/tests/ShrinkOpsFixture.h"
 #include "CADViewHost.h"
 #include "MessageSink.h"
@@ -265,6 +265,17 @@ TEST(CrownBridgeShrinkingTool, PartialShrinkingGoesFromCurvesToAreasAndBack) {
   EXPECT_EQ(brush->GetNumberOfShrinks(), 3u);
   EXPECT_TRUE(p->GetDefineNoShrinkAreaState());
   EXPECT_EQ(Groups(*tool), (std::vector<std::string>{"Shrinking", "Partial Shrinking", "Define Shrink Area"}));
+  // A no-shrink patch on the pontic's cap, painted with the pointer through the tool.
+  tool->OnViewEvent(s.host.view, 0);
+  s.Render();
+  EXPECT_TRUE(brush->OnMouseWheel(1, 1, s.host.view));
+  s.Click(tool, 10, 0, 6);
+  s.Move(tool, 16, 6, 0);  // the brush moves on: the stroke's marks stay
+  vtkUnsignedCharArray* capMarks = pontic->Secondary->GetShrinkAreas();
+  ASSERT_NE(capMarks, nullptr);
+  int painted = 0;
+  for (vtkIdType i = 0; i < capMarks->GetNumberOfValues(); ++i) painted += capMarks->GetValue(i) == 1;
+  EXPECT_GT(painted, 0);
   p->InvokeDefineCustomShrinkArea();
   brush = dynamic_cast<xCrownBridgeShrinkAreaWidget*>(partial->GetSubTool());
   ASSERT_NE(brush, nullptr);
