@@ -1,11 +1,15 @@
 #include "xCrownBridgeCrownBottomsWidget.h"
 
+#include "x3DMeshRepresentation.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xColor.h"
+#include "xDocumentState.h"
 #include "xCrownBottom.h"
 #include "xCrownBottomParameters.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xReconstructionParam.h"
+#include "xViewLayout.h"
 
 #include <sstream>
 #include <string>
@@ -40,18 +44,40 @@ xCrownBridgeCrownBottomsWidget::xCrownBridgeCrownBottomsWidget(xObject* params)
   thickness.CreateCrownBottoms.OnInvoke = [this] { Rebuild(0); };
   // The border band follows its sliders live, once there are bottoms to carry it.
   const auto border = [this](float, float) {
-    // The map the builds walk (every bottom, whether its tooth is listed or not).
-    const auto& bottoms = reconstruction->CrownBottoms;
-    if (bottoms.empty()) return;
-    for (const auto& entry : bottoms)
-      if (!entry.second->IsBuilt()) return;
-    Rebuild(2);
+    if (AreCrownBottomsBuilt()) Rebuild(2);
   };
   xCrownBridgeCrownBottomsBorderParams& b = *crownBridgeCrownBottomsBorderParams;
   b.Horizontal.OnChanged = border;
   b.Angled.OnChanged = border;
   b.Angle.OnChanged = border;
   b.Vertical.OnChanged = border;
+  const xColor bottomColour = GetDefaultObjectColor(3);
+  const float bottom[4] = {bottomColour.r, bottomColour.g, bottomColour.b, 1.0f};
+  const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+  for (const auto& entry : reconstruction->CrownBottoms) {
+    if (!entry.second) continue;
+    bottomViews.push_back(
+        std::make_unique<x3DMeshRepresentation>(entry.second->GetCrownBottomMesh(), bottom, 0.5f, nullptr, false, 0.0f));
+    borderViews.push_back(
+        std::make_unique<x3DMeshRepresentation>(entry.second->GetMarginBorderMesh(), green, 0.5f, nullptr, false, 0.0f));
+  }
+}
+
+xCrownBridgeCrownBottomsWidget::~xCrownBridgeCrownBottomsWidget() = default;
+
+bool xCrownBridgeCrownBottomsWidget::AreCrownBottomsBuilt() const {
+  if (!reconstruction) return false;
+  // The map the builds walk (every bottom, whether its tooth is listed or not).
+  const auto& bottoms = reconstruction->CrownBottoms;
+  if (bottoms.empty()) return false;
+  for (const auto& entry : bottoms)
+    if (!entry.second || !entry.second->IsBuilt()) return false;
+  return true;
+}
+
+void xCrownBridgeCrownBottomsWidget::OnViewEvent(xViewWidget* view, int code) {
+  for (const auto& v : bottomViews) v->OnViewEvent(view, code);
+  for (const auto& v : borderViews) v->OnViewEvent(view, code);
 }
 
 xCrownBottomParameters xCrownBridgeCrownBottomsWidget::GetSettings() const {
@@ -79,6 +105,9 @@ xCrownBottomParameters xCrownBridgeCrownBottomsWidget::GetSettings() const {
 void xCrownBridgeCrownBottomsWidget::Rebuild(int mode) {
   if (!reconstruction) return;
   const xCrownBottomParameters s = GetSettings();
+  // No view draws a mesh while it is rebuilt.
+  for (const auto& v : bottomViews) v->Disconnect();
+  for (const auto& v : borderViews) v->Disconnect();
   LogLine("Reconstruct Start");
   LogLine(" - mTightHeight = " + Shortest(s.TightHeight) + ";");
   LogLine(" - mOffset = " + Shortest(s.Offset) + ";");
@@ -95,4 +124,7 @@ void xCrownBridgeCrownBottomsWidget::Rebuild(int mode) {
   if (mode == 0 || mode == 1 || mode == 3 || mode == 4) reconstruction->PreprocessMeshes(s);
   if (mode >= 0 && mode <= 4) reconstruction->ApplyBottomParameters(s);
   LogLine("Reconstruct End");
+  for (const auto& v : bottomViews) v->Reconnect();
+  for (const auto& v : borderViews) v->Reconnect();
+  if (xViewLayout* layout = GetViewLayout()) layout->RenderViews(nullptr);
 }

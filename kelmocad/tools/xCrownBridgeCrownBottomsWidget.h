@@ -7,7 +7,8 @@
 // tool only shows its parameters.  Its panel shows
 // "Undercuts Up To" only while undercuts are allowed, the milling tool's diameter and "Flat Tool"
 // only while milling is anticipated, and the flat percentage only while a flat tool is anticipated
-// as well.
+// as well.  While it lives every bottom surface shows in the bottoms' colour and every border
+// band in green, both half transparent.
 
 #include "xCrownBridgeCrownBottomMinimalThicknessParams.h"
 #include "xCrownBridgeCrownBottomsBorderParams.h"
@@ -20,7 +21,9 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
+class x3DMeshRepresentation;
 class xCrownBridgeReconstruction;
 class xObject;
 struct xCrownBottomParameters;
@@ -28,21 +31,28 @@ struct xCrownBottomParameters;
 class xCrownBridgeCrownBottomsWidget : public xWidget {
  public:
   explicit xCrownBridgeCrownBottomsWidget(xObject* params);
+  ~xCrownBridgeCrownBottomsWidget() override;
   // The record the builds take, from the panel's current values.
   xCrownBottomParameters GetSettings() const;
   // Mode 0: inner surfaces, then border bands; mode 2: border bands only (other modes nothing);
   // both logged between "Reconstruct Start" and "Reconstruct End".
   void Rebuild(int mode);
-  QString GetTitle() const override { return QObject::tr("Crown Bridge Crown Bottoms"); }
+  QString GetTitle() const override { return QObject::tr("Crown Bottoms"); }
+  // True when there are bottoms and every one has its surface and its band.
+  bool AreCrownBottomsBuilt() const;
+  // The views of the bottom surfaces and of the border bands, in the bottoms' order.
+  const std::vector<std::unique_ptr<x3DMeshRepresentation>>& GetBottomViews() const { return bottomViews; }
+  const std::vector<std::unique_ptr<x3DMeshRepresentation>>& GetBorderViews() const { return borderViews; }
+  void OnViewEvent(xViewWidget* view, int code) override;
 
  public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
+  // The parameter groups, with their titles, in panel order.
   ParameterList GetParameterObjects() const override {
-    return {{GetTitle(), crownBridgeCrownBottomsGapParams.get()},
-            {GetTitle(), crownBridgeCrownBottomsUndercutParams.get()},
-            {GetTitle(), crownBridgeCrownBottomsBorderParams.get()},
-            {GetTitle(), crownBridgeCrownBottomsMillingParams.get()},
-            {GetTitle(), crownBridgeCrownBottomMinimalThicknessParams.get()}};
+    return {{QObject::tr("Gap"), crownBridgeCrownBottomsGapParams.get()},
+            {QObject::tr("Undercut"), crownBridgeCrownBottomsUndercutParams.get()},
+            {QObject::tr("Milling"), crownBridgeCrownBottomsMillingParams.get()},
+            {QObject::tr("Border"), crownBridgeCrownBottomsBorderParams.get()},
+            {QObject::tr("Minimal Thickness"), crownBridgeCrownBottomMinimalThicknessParams.get()}};
   }
 
  private:
@@ -60,6 +70,8 @@ class xCrownBridgeCrownBottomsWidget : public xWidget {
   }
 
   xCrownBridgeReconstruction* reconstruction = nullptr;
+  std::vector<std::unique_ptr<x3DMeshRepresentation>> bottomViews;
+  std::vector<std::unique_ptr<x3DMeshRepresentation>> borderViews;
   std::unique_ptr<xCrownBridgeCrownBottomsGapParams> crownBridgeCrownBottomsGapParams =
       std::make_unique<xCrownBridgeCrownBottomsGapParams>();
   std::unique_ptr<xCrownBridgeCrownBottomsUndercutParams> crownBridgeCrownBottomsUndercutParams =

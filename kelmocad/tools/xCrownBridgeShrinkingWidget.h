@@ -1,6 +1,13 @@
 #pragma once
-// xCrownBridgeShrinkingWidget: the tool that shrinks crowns (tool id 54).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xCrownBridgeShrinkingWidget: the tool that shrinks the crowns of the reconstruction named by the
+// property "Reconstruction" (tool id 54, "Shrinking").  It hosts one of two ways of shrinking,
+// chosen with "Full Shrink" and "Partial Shrink" (exactly the current one's state is on): the full
+// shrinking (xCrownBridgeFullShrinkingWidget) or the partial one
+// (xCrownBridgePartialShrinkingWidget), whose panel follows its own.  It opens on the partial way
+// when the shrinks have partial parts.  Choosing a way, the current one too, empties every
+// shrink's result and drops every partial part.  The view input goes to the way shown.
+//
+// @warning GUI thread only.
 
 #include "xCrownBridgeShrinkingParams.h"
 #include "xWidget.h"
@@ -8,19 +15,41 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
+class xCrownBridgeReconstruction;
+class xCrownShrink;
 class xObject;
 
 class xCrownBridgeShrinkingWidget : public xWidget {
  public:
-  explicit xCrownBridgeShrinkingWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Crown Bridge Shrinking"); }
+  explicit xCrownBridgeShrinkingWidget(xObject* params);
+  ~xCrownBridgeShrinkingWidget() override;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameterObjects() const override { return {{GetTitle(), crownBridgeShrinkingParams.get()}}; }
+  QString GetTitle() const override { return QObject::tr("Shrinking"); }
+  ParameterList GetParameterObjects() const override;
+  xCrownBridgeShrinkingParams* GetParams() const { return crownBridgeShrinkingParams.get(); }
+  // True for the partial way.
+  bool IsPartial() const { return partial; }
+  xWidget* GetSubTool() const { return subTool.get(); }
+  const std::vector<xCrownShrink*>& GetShrinks() const { return shrinks; }
+
+  // Discards every result and partial part and shows the way chosen.
+  void SetShrinkMode(bool partialMode);
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+ protected:
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
+  void MakeSubTool(bool partialMode);
+
   std::unique_ptr<xCrownBridgeShrinkingParams> crownBridgeShrinkingParams =
       std::make_unique<xCrownBridgeShrinkingParams>();
+  xCrownBridgeReconstruction* reconstruction = nullptr;
+  std::vector<xCrownShrink*> shrinks;
+  std::shared_ptr<xWidget> subTool;
+  bool partial = false;
 };

@@ -172,7 +172,7 @@ bool xMeshGlobalReshapeWidget::Hover(int modifiers) {
 }
 
 bool xMeshGlobalReshapeWidget::DragStart(int x, int y, int modifiers, xViewWidget* view) {
-  if (currentLabel && !xReshapeRestriction::InDocument(currentLabel)) currentLabel = nullptr;
+  if (currentLabel && !restriction->IsLive(currentLabel)) currentLabel = nullptr;
   if (!currentLabel || currentVertex < 0) return false;
   if (!restriction->IsRestricted() && !xReshapeRestriction::IsSelected(currentLabel)) return false;
   vtkActor* actor = nullptr;
@@ -206,7 +206,7 @@ bool xMeshGlobalReshapeWidget::DragStart(int x, int y, int modifiers, xViewWidge
 }
 
 bool xMeshGlobalReshapeWidget::Drag(int x, int y, int modifiers, xViewWidget* view) {
-  if (rightPressed || middlePressed || (modifiers != 0 && modifiers != 1) || !xReshapeRestriction::InDocument(currentLabel)) return false;
+  if (rightPressed || middlePressed || (modifiers != 0 && modifiers != 1) || !restriction->IsLive(currentLabel)) return false;
   double origin[3], direction[3], next[3];
   if (!Ray(view, x, y, lastDragPoint, origin, direction)) return false;
   if (modifiers == 0) {

@@ -211,7 +211,7 @@ bool xMeshLocalReshapeWidget::Hover(xMeshLabel* label) {
 }
 
 bool xMeshLocalReshapeWidget::StrokeStep(xMeshLabel* label, int modifiers) {
-  if (currentLabel && !xReshapeRestriction::InDocument(currentLabel)) currentLabel = nullptr;
+  if (currentLabel && !restriction->IsLive(currentLabel)) currentLabel = nullptr;
   if (!currentLabel) return false;
   if (strokeStarted && label && label != currentLabel && (restriction->IsRestricted() || xReshapeRestriction::IsSelected(label))) {
     currentLabel = label;

@@ -95,6 +95,15 @@ bool xReshapeRestriction::SelectionEmpty() {
   return !document || document->GetSelection().empty();
 }
 
+bool xReshapeRestriction::IsLive(const xMeshLabel* label) const {
+  if (!label) return false;
+  if (InDocument(label)) return true;
+  if (!borrowed) return false;
+  for (int i = 0; i < borrowed->GetPickableCount(); ++i)
+    if (borrowed->GetObject(i) == label) return true;
+  return false;
+}
+
 bool xReshapeRestriction::InDocument(const xMeshLabel* label) {
   xDocument* document = GetDocument();
   if (!document || !label) return false;

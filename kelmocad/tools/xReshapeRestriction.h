@@ -44,6 +44,9 @@ class xReshapeRestriction {
   static bool IsSelected(const xMeshLabel* label);
   // Whether the label is still one of the document's objects (an undo may have taken it away).
   static bool InDocument(const xMeshLabel* label);
+  // Whether the tool may still edit the label: one of the document's objects, or a label the
+  // creator's borrowed picker stands for (a tool's private result, which that creator keeps).
+  bool IsLive(const xMeshLabel* label) const;
   // Whether the document's selection is empty (true without a document).
   static bool SelectionEmpty();
 

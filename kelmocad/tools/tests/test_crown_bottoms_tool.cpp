@@ -3,6 +3,8 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../reconstruction/tests/CrownBottomFixtures.h"
 #include "TestSupport.h"
+#include "x3DMeshRepresentation.h"
+#include "xColor.h"
 #include "xCrownBottom.h"
 #include "xCrownBottomParameters.h"
 #include "xCrownBridgeCrownBottomsWidget.h"
@@ -11,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkActor.h>
+#include <vtkMapper.h>
 #include <vtkPolyData.h>
+#include <vtkProperty.h>
 
 #include <cmath>
 #include <memory>
@@ -46,10 +51,22 @@ TEST(CrownBottomsTool, CreateBuildsTheBottomsAndTheBorderSlidersOnlyTheBands) {
   bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
   xCrownBridgeCrownBottomsWidget tool(&bag);
   EXPECT_FLOAT_EQ(r.MinimalThickness, 0.3f) << "opening the tool resets it";
+  EXPECT_EQ(tool.GetTitle(), "Crown Bottoms");
+  // One half-transparent view per bottom surface (the bottoms' colour) and per band (green).
+  ASSERT_EQ(tool.GetBottomViews().size(), 1u);
+  ASSERT_EQ(tool.GetBorderViews().size(), 1u);
+  vtkActor* surfaceView = tool.GetBottomViews()[0]->GetActor();
+  vtkActor* bandView = tool.GetBorderViews()[0]->GetActor();
+  EXPECT_DOUBLE_EQ(surfaceView->GetProperty()->GetOpacity(), 0.5);
+  EXPECT_DOUBLE_EQ(bandView->GetProperty()->GetOpacity(), 0.5);
+  const xColor kind3 = GetDefaultObjectColor(3);
+  EXPECT_NEAR(surfaceView->GetProperty()->GetColor()[2], kind3.b, 1e-6);
+  EXPECT_DOUBLE_EQ(bandView->GetProperty()->GetColor()[1], 1.0);
+  EXPECT_DOUBLE_EQ(bandView->GetProperty()->GetColor()[0], 0.0);
 
   // The record from the panel: percentages and degrees converted.
-  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 3);
-  auto* border = Group<xCrownBridgeCrownBottomsBorderParams>(tool, 2);
+  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 2);
+  auto* border = Group<xCrownBridgeCrownBottomsBorderParams>(tool, 3);
   auto* thickness = Group<xCrownBridgeCrownBottomMinimalThicknessParams>(tool, 4);
   ASSERT_TRUE(milling && border && thickness);
   milling->SetFlatPercentage(100.0f);
@@ -61,6 +78,9 @@ TEST(CrownBottomsTool, CreateBuildsTheBottomsAndTheBorderSlidersOnlyTheBands) {
 
   thickness->InvokeCreateCrownBottoms();
   ASSERT_TRUE(bottom->IsBuilt());
+  EXPECT_TRUE(tool.AreCrownBottomsBuilt());
+  EXPECT_EQ(surfaceView->GetMapper()->GetInput(), bottom->GetCrownBottomMesh()) << "drawn again after the build";
+  EXPECT_EQ(bandView->GetMapper()->GetInput(), bottom->GetMarginBorderMesh());
   double top = -1e9;
   for (vtkIdType i = 0; i < bottom->GetCrownBottomMesh()->GetNumberOfPoints(); ++i)
     top = std::max(top, bottom->GetCrownBottomMesh()->GetPoint(i)[2]);
@@ -85,7 +105,7 @@ TEST(CrownBottomsTool, BorderSlidersWaitForBuiltBottoms) {
   xObject bag;
   bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
   xCrownBridgeCrownBottomsWidget tool(&bag);
-  Group<xCrownBridgeCrownBottomsBorderParams>(tool, 2)->SetAngle(30.0f);
+  Group<xCrownBridgeCrownBottomsBorderParams>(tool, 3)->SetAngle(30.0f);
   EXPECT_NEAR(r.CrownBottoms[0]->GetSettings().Angle, xCrownBottomParameters().Angle, 1e-6);
   // Without the reconstruction the tool only shows its values.
   xCrownBridgeCrownBottomsWidget bare(nullptr);

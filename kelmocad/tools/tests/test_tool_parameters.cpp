@@ -31,10 +31,12 @@ struct ToolParameters : ::testing::Test {
   CADRuntimeFixture runtime;
 };
 
-std::vector<std::string> Classes(const xWidget& widget) {
+// The groups' classes; each group is titled after the tool unless `titles` names them.
+std::vector<std::string> Classes(const xWidget& widget, const std::vector<std::string>& titles = {}) {
   std::vector<std::string> names;
   for (const auto& [title, object] : widget.GetParameterObjects()) {
-    EXPECT_EQ(title, widget.GetTitle());
+    const size_t i = names.size();
+    EXPECT_EQ(title.toStdString(), i < titles.size() ? titles[i] : widget.GetTitle().toStdString());
     names.push_back(object ? object->metaObject()->className() : "null");
   }
   return names;
@@ -54,22 +56,25 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
       {7, {"xTeethChainParams"}},
       {13, {"xMeshGlobalReshapeParams"}},
       {25, {"xVolumeBrushParams"}},
-      {45, {"xCrownBridgeCrownBottomsGapParams", "xCrownBridgeCrownBottomsUndercutParams",
-            "xCrownBridgeCrownBottomsBorderParams", "xCrownBridgeCrownBottomsMillingParams",
-            "xCrownBridgeCrownBottomMinimalThicknessParams"}},
+      {45,
+       {"xCrownBridgeCrownBottomsGapParams", "xCrownBridgeCrownBottomsUndercutParams",
+        "xCrownBridgeCrownBottomsMillingParams", "xCrownBridgeCrownBottomsBorderParams",
+        "xCrownBridgeCrownBottomMinimalThicknessParams"}},
       // The define mode's group; the modify actions replace it in the modify mode.
       {55, {"xCrownBridgeConnectorsParams"}},
       {60, {"xBoneSegmentationParams"}},
       {68, {"xILProvisionalBlockoutParams", "xModelationParams"}},
       {78, {"xDentureBlockoutParams", "xDentureBaseParams"}},
   };
+  // The crown bottoms tool titles its groups after what they hold.
+  const std::vector<std::string> bottomsTitles = {"Gap", "Undercut", "Milling", "Border", "Minimal Thickness"};
   xToolFactory factory;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     std::unique_ptr<xWidget> widget;
     ASSERT_TRUE(factory.BuildTool(c.id, &params, widget));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(Classes(*widget), c.classes);
+    EXPECT_EQ(Classes(*widget, c.id == 45 ? bottomsTitles : std::vector<std::string>{}), c.classes);
     // Each call hands out the same objects: the tool owns them.
     const auto first = widget->GetParameterObjects();
     const auto second = widget->GetParameterObjects();
@@ -170,7 +175,7 @@ TEST_F(ToolParameters, CrownBottomsShowWhatTheirSwitchesAllow) {
   xCrownBridgeCrownBottomsWidget tool(nullptr);
   const auto pairs = tool.GetParameterObjects();
   auto* undercut = qobject_cast<xCrownBridgeCrownBottomsUndercutParams*>(pairs.at(1).second);
-  auto* milling = qobject_cast<xCrownBridgeCrownBottomsMillingParams*>(pairs.at(3).second);
+  auto* milling = qobject_cast<xCrownBridgeCrownBottomsMillingParams*>(pairs.at(2).second);
   ASSERT_TRUE(undercut && milling);
   using M = xCrownBridgeCrownBottomsMillingParams;
   QSignalSpy upTo(undercut, &xCrownBridgeCrownBottomsUndercutParams::NotifyUndercutsUpToVisibleChanged);
