@@ -2,15 +2,17 @@
 // xCrownBottom: the inner surface of one tooth's crown, the part that sits on the prepared tooth.
 // It is cut out of the scanned model inside the tooth's margin line 0 into a mesh label of its
 // own (kind 3 "Crown Bottom", named with the tooth's FDI number, in the model's frame), remeshed
-// from a distance map, and becomes the bottom mesh (CrownBottomMesh) with its rim (the border
-// line) and a band running outward from the margin (MarginBorderMesh), all in that label's
-// frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
+// from a distance map, and becomes the inner surface: the offset top region with the band that
+// joins it to the tight band (CrownBottomMesh), and the tight band with the border band that
+// leaves the margin outward (MarginBorderMesh, built by its xMarginLineBorder record), all in
+// that label's frame.  The crown-and-bridge steps make document objects from it
+// (xReconstructionBottom).
 //
 // Element "CrownBottom": the ids, "StitchingOffset", "DecimateBeforeMilling", the merge meshes
 // "CrownMergeMesh" and "CrownMergedMesh", "EmergencyProfile" when there is one, the tuning values
 // "TightConnectionSpacing", "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and
 // "VolumeSapling" (DistanceMapResolution), "ModelId" when a model is set, its own label's
-// "MeshLabel", then the data-file records "InitialCrownBottomMesh" (the label's mesh),
+// "MeshLabel", the border's "MarginLineBorder" when there is one, then the data-file records "InitialCrownBottomMesh" (the label's mesh),
 // "InitialCrownBottomPoints" (the border line), "ClippedMeshBottom", "MarginBorderMesh",
 // "CrownBottomMesh", the clipping loops and strips "ClippingPointsTop", "ClippingMeshTop",
 // "ClippingMeshBottom", "ClippingPointsBottom" (kept empty: the clip needs no strips) and
@@ -24,6 +26,7 @@
 // handed to the GUI thread.  The rest is GUI thread only.
 
 #include "xCrownBottomParameters.h"
+#include "xMarginLineBorder.h"
 #include "xProjectElements.h"
 #include "xReconstructionBottom.h"
 
@@ -100,6 +103,16 @@ class xCrownBottom : public xReconstructionBottom {
   // (radii 1.75 to 2.95, slot 1.5).  Null without margin line 0, the created object or a hit.
   std::shared_ptr<xPillar> CreatePillar() const;
 
+  // The minimal-thickness object (kind 4, a copy of the created object, opacity 0.5): the shell
+  // of the thickness over the inner surface (tight band and offset region), in the world, along
+  // the insertion direction and tapering to the margin (xMinimalThickness).  Null without the
+  // created object or the label, or for an empty shell; an inner surface not built yet falls
+  // back to the created object's mesh.
+  std::shared_ptr<xMeshLabel> CreateMinimalThicknessLabel(float thickness) const;
+  std::shared_ptr<xMeshLabel> CreateMinimalThicknessMesh(float thickness) const override;
+  // The border band's record, null before the initial bottom.
+  const xMarginLineBorder* GetMarginLineBorder() const { return marginLineBorder.get(); }
+
   // Takes the settings and rebuilds the margin border band with them.
   void ApplyParameters(const xCrownBottomParameters& values);
   // Finishing the surface with settings, in this order (the first two may run for different
@@ -136,7 +149,11 @@ class xCrownBottom : public xReconstructionBottom {
  private:
   // The insertion direction in the label's frame (unit).
   void LocalDirection(double dir[3]) const;
+  // MarginBorderMesh := the tight band joined with the border band that the border record builds
+  // along the insertion direction with the settings' four dimensions.
   void BuildMarginBorder();
+  // A new border record on the bottom mesh's rim (insertion-direction mode).
+  void ResetMarginLineBorder();
   // The border line over the rim's points, closed; emptied for fewer than three.
   void SetBorderLine(vtkPoints* rim);
   void AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla);
@@ -158,4 +175,5 @@ class xCrownBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> clippedMeshBottom;
   vtkSmartPointer<vtkPolyData> externalMillingPath;
   xCrownBottomParameters settings;
+  std::unique_ptr<xMarginLineBorder> marginLineBorder;
 };

@@ -2,7 +2,8 @@
 
 #include "xBoundaryStitcher.h"
 #include "xCADRuntime.h"
-#include "xCrownBottomGeometry.h"
+#include "xCrownMarginStitcher.h"
+#include "xMinimalThickness.h"
 #include "xDocument.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
@@ -103,35 +104,19 @@ void xReconstructionBottom::BuildMesh(vtkPolyData* out) const {
   out->SetLines(line);
 }
 
-bool xReconstructionBottom::BuildCrownMerge(float index, float stitchingOffset, bool) {
-  double dir[3];
-  if (!GetCreatedInsertDirection(dir)) return false;
+bool xReconstructionBottom::BuildCrownMerge(float index, float stitchingOffset, bool stitch) {
+  double d[3];
+  const xMeshLabel* created = GetCreatedInsertDirection(d);
+  if (!created) return false;
+  const float dir[3] = {float(d[0]), float(d[1]), float(d[2])};
   preservationIndex = index;
   StitchingOffset = stitchingOffset;
   ClearMesh(CrownMergeMesh);
   const xMeshLabel* crown = GetCrownMesh();
   if (!crown) return true;
-
-  vtkNew<vtkPolyData> rim;
-  BuildMesh(rim);
-  // The rim's highest point along the direction: the crown is kept from just above the margin.
-  double origin[3] = {0, 0, 0};
-  double top = -VTK_DOUBLE_MAX;
-  for (vtkIdType i = 0; i < (rim->GetPoints() ? rim->GetNumberOfPoints() : 0); ++i) {
-    double p[3];
-    rim->GetPoint(i, p);
-    if (vtkMath::Dot(p, dir) > top) {
-      top = vtkMath::Dot(p, dir);
-      std::copy(p, p + 3, origin);
-    }
-  }
-  vtkNew<vtkPolyData> world;
-  crown->GetWorldMesh(world);
-  if (top == -VTK_DOUBLE_MAX) {
-    CrownMergeMesh->DeepCopy(world);
-    return true;
-  }
-  ClipAbovePlane(world, origin, dir, stitchingOffset, CrownMergeMesh);
+  const xMeshLabel* profile = EmergencyProfile ? EmergencyProfile->GetMeshLabel() : nullptr;
+  xCrownMarginStitcher(crown, profile ? profile : created, dir, created->IsMaxilla())
+      .Build(CrownMergeMesh, index, 0.0f, stitch);
   return true;
 }
 
@@ -174,9 +159,17 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::CreateMinimalThicknessMesh(fl
   if (!created) return nullptr;
   vtkNew<vtkPolyData> world;
   created->GetWorldMesh(world);
-  vtkNew<vtkPolyData> shell;
-  BuildOffsetShell(world, thickness, shell);
-  auto label = CopyWithMesh(*created, 4, shell);
+  float direction[3];
+  created->GetUndercutDirF(direction);
+  xMinimalThickness shell(world, created->IsMaxilla(), direction);
+  shell.Compute(thickness);
+  return MinimalThicknessLabel(*created, shell.GetResult());
+}
+
+std::shared_ptr<xMeshLabel> xReconstructionBottom::MinimalThicknessLabel(const xMeshLabel& created,
+                                                                         vtkPolyData* shell) {
+  if (!shell || shell->GetNumberOfPolys() == 0) return nullptr;
+  auto label = CopyWithMesh(created, 4, shell);
   label->SetOpacity(0.5);
   return label;
 }
