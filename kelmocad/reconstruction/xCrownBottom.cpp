@@ -291,7 +291,7 @@ void xCrownBottom::BuildInitialBottom() {
 void xCrownBottom::ResetMarginLineBorder() {
   // Built from the direction: the band leaves the margin across the insertion axis and rises
   // along it, whatever the die's surface does beyond the margin.
-  marginLineBorder = std::make_unique<xMarginLineBorder>(crownBottomMesh.Get(), label && label->IsMaxilla(), false);
+  marginLineBorder = std::make_shared<xMarginLineBorder>(crownBottomMesh.Get(), label && label->IsMaxilla(), false);
   if (marginLineBorder->GetBoundaryPoints()->GetNumberOfPoints() < 3) marginLineBorder.reset();
 }
 
@@ -321,7 +321,7 @@ void xCrownBottom::BuildMarginBorder() {
   if (!marginLineBorder && label && label->GetNumberOfCells() > 0) {
     vtkNew<vtkPolyData> initial;
     initial->DeepCopy(label->GetMesh());
-    marginLineBorder = std::make_unique<xMarginLineBorder>(initial.Get(), label->IsMaxilla(), false);
+    marginLineBorder = std::make_shared<xMarginLineBorder>(initial.Get(), label->IsMaxilla(), false);
     if (marginLineBorder->GetBoundaryPoints()->GetNumberOfPoints() < 3) marginLineBorder.reset();
   }
   if (!label || !marginLineBorder) return;
@@ -624,7 +624,7 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   if (tag == QLatin1String("CrownMergeMesh")) return project && project->ReadPolyDataAt(element, CrownMergeMesh);
   if (tag == QLatin1String("CrownMergedMesh")) return project && project->ReadPolyDataAt(element, CrownMergedMesh);
   if (tag == QLatin1String("MarginLineBorder")) {
-    auto read = std::make_unique<xMarginLineBorder>();
+    auto read = std::make_shared<xMarginLineBorder>();
     if (!ReadChildren(read.get(), element, project, false)) return false;
     marginLineBorder = std::move(read);
     return true;

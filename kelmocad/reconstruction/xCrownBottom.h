@@ -175,5 +175,5 @@ class xCrownBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> clippedMeshBottom;
   vtkSmartPointer<vtkPolyData> externalMillingPath;
   xCrownBottomParameters settings;
-  std::unique_ptr<xMarginLineBorder> marginLineBorder;
+  std::shared_ptr<xMarginLineBorder> marginLineBorder;
 };

@@ -189,19 +189,22 @@ xMarginLineBorder::xMarginLineBorder() : boundaryPoints(FloatCopy(nullptr)) {}
 xMarginLineBorder::xMarginLineBorder(vtkPoints* boundary, bool maxilla, bool tangential)
     : boundaryPoints(FloatCopy(boundary)), maxilla(maxilla ? 1 : 0), tangential(tangential ? 1 : 0) {}
 
-xMarginLineBorder::xMarginLineBorder(vtkPolyData* patch, bool maxilla, bool tangential)
+xMarginLineBorder::xMarginLineBorder(vtkPolyData* source, bool maxilla, bool tangential)
     : xMarginLineBorder(static_cast<vtkPoints*>(nullptr), maxilla, tangential) {
-  if (!patch || patch->GetNumberOfCells() == 0) return;
+  if (!source || source->GetNumberOfCells() == 0) return;
   vtkNew<vtkPolyData> loops;
-  ExtractBoundaryLoops(patch, loops);
+  ExtractBoundaryLoops(source, loops);
   if (loops->GetNumberOfLines() == 0) return;
   CollectLineSegments(loops, nullptr, maxilla);
   boundaryPoints = FloatCopy(loops->GetPoints());
+  patch = vtkSmartPointer<vtkPolyData>::New();
+  patch->DeepCopy(source);
 }
 
 xMarginLineBorder::xMarginLineBorder(const xMarginLineBorder& other)
     : xSerialize(),
       boundaryPoints(FloatCopy(other.boundaryPoints)),
+      patch(other.patch),
       maxilla(other.maxilla),
       tangential(other.tangential),
       horizontalOffset(other.horizontalOffset),
@@ -220,6 +223,12 @@ void xMarginLineBorder::TransformBy(vtkLinearTransform* transform) {
   moved->SetDataTypeToFloat();
   transform->TransformPoints(boundaryPoints, moved);
   boundaryPoints = moved;
+  if (patch) {
+    auto placed = vtkSmartPointer<vtkPolyData>::New();
+    placed->DeepCopy(patch);
+    TransformMesh(placed, transform, false);
+    patch = placed;
+  }
   double d[3] = {insertDir[0], insertDir[1], insertDir[2]};
   transform->TransformVector(d, d);
   for (int k = 0; k < 3; ++k) insertDir[k] = static_cast<float>(d[k]);
@@ -311,11 +320,7 @@ int xMarginLineBorder::BuildRings(vtkPolyData* surface, vtkPoints* rings[3]) con
 int xMarginLineBorder::Build(vtkPolyData* mesh, const float* direction, vtkPolyData* surface) {
   if (!mesh) return 0;
   if (direction) std::copy(direction, direction + 3, insertDir);
-  vtkSmartPointer<vtkPolyData> onto = surface;
-  if (!onto && tangential && mesh->GetNumberOfPolys() > 0) {
-    onto = vtkSmartPointer<vtkPolyData>::New();
-    onto->DeepCopy(mesh);
-  }
+  vtkPolyData* onto = surface ? surface : patch.Get();
   vtkNew<vtkPoints> ring1, ring2, ring3;
   for (vtkPoints* ring : {ring1.Get(), ring2.Get(), ring3.Get()}) ring->SetDataTypeToFloat();
   vtkPoints* rings[3] = {ring1, ring2, ring3};

@@ -31,7 +31,8 @@ class xMarginLineBorder : public xSerialize {
   // The loop's points copied.
   xMarginLineBorder(vtkPoints* boundary, bool maxilla, bool tangential);
   // The loop of a cut margin patch: its rims joined into loops, of which the one holding the
-  // lowest point (the highest for an upper tooth's patch) is taken.
+  // lowest point (the highest for an upper tooth's patch) is taken.  A copy of the patch is kept
+  // as the surface the tangential band follows.
   xMarginLineBorder(vtkPolyData* patch, bool maxilla, bool tangential);
   // A copy with its own loop.
   xMarginLineBorder(const xMarginLineBorder& other);
@@ -58,8 +59,8 @@ class xMarginLineBorder : public xSerialize {
   vtkPoints* GetBoundaryPoints() const { return boundaryPoints; }
 
   // The band into mesh (its point and cell data cleared).  A direction, when given, replaces the
-  // stored insertion direction first.  Tangential mode reads the surface from surface (the mesh
-  // the loop lies on; null: no band).  Returns n, the points of each outer ring; 0 and an empty
+  // stored insertion direction first.  Tangential mode follows surface (the mesh the loop lies
+  // on; null: the patch the record was made on, and without one no band).  Returns n, the points of each outer ring; 0 and an empty
   // mesh for a loop under three points, a zero direction in insertion mode or an offset that
   // makes the loop vanish.
   int Build(vtkPolyData* mesh, const float* direction = nullptr, vtkPolyData* surface = nullptr);
@@ -78,6 +79,7 @@ class xMarginLineBorder : public xSerialize {
   bool DirectionRings(int n, vtkPoints* rings[3]) const;
 
   vtkSmartPointer<vtkPoints> boundaryPoints;
+  vtkSmartPointer<vtkPolyData> patch;
   float insertDir[3] = {0.0f, 0.0f, 0.0f};
   std::uint8_t maxilla = 0;
   std::uint8_t tangential = 0;

@@ -2,6 +2,7 @@
 
 #include "xBoundaryStitcher.h"
 #include "xCADRuntime.h"
+#include "xCrownBottomGeometry.h"
 #include "xCrownMarginStitcher.h"
 #include "xMinimalThickness.h"
 #include "xDocument.h"
@@ -126,18 +127,35 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
   if (!created) return nullptr;
   vtkNew<vtkPolyData> surface;
   BuildSurface(surface);
-  // The band from the crown part's rim to the bottom's, started at the bottom's rim.
   vtkNew<vtkPoints> bottomRim;
   xBoundaryStitcher::LongestRim(surface, bottomRim);
+  // The crown merge runs down onto the margin: the stitching offset is cut off it again, above
+  // the rim's highest point, so that the band between the two rims has room.
+  vtkNew<vtkPolyData> crownPart;
+  crownPart->DeepCopy(CrownMergeMesh);
+  if (bottomRim->GetNumberOfPoints() > 0 && crownPart->GetNumberOfPolys() > 0) {
+    double origin[3] = {0, 0, 0};
+    double top = -VTK_DOUBLE_MAX;
+    for (vtkIdType i = 0; i < bottomRim->GetNumberOfPoints(); ++i) {
+      double p[3];
+      bottomRim->GetPoint(i, p);
+      if (vtkMath::Dot(p, dir) > top) {
+        top = vtkMath::Dot(p, dir);
+        std::copy(p, p + 3, origin);
+      }
+    }
+    ClipAbovePlane(CrownMergeMesh, origin, dir, StitchingOffset, crownPart);
+  }
+  // The band from the crown part's rim to the bottom's, started at the bottom's rim.
   vtkNew<vtkPolyData> band;
   if (bottomRim->GetNumberOfPoints() > 0) {
     const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
     double first[3];
     bottomRim->GetPoint(0, first);
     const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
-    xBoundaryStitcher(direction, 1.0f, 1).Stitch(CrownMergeMesh, surface, band, false, start);
+    xBoundaryStitcher(direction, 1.0f, 1).Stitch(crownPart, surface, band, false, start);
   }
-  std::vector<vtkPolyData*> parts{CrownMergeMesh, surface, band};
+  std::vector<vtkPolyData*> parts{crownPart, surface, band};
   vtkNew<vtkPolyData> joined;
   ::AppendMeshes(parts, joined, false, false, false);
   ClearMesh(CrownMergedMesh);
