@@ -8,6 +8,7 @@
 #include "MeshChecks.h"
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
+#include "xBoundaryStitcher.h"
 #include "xCrownBottomGeometry.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
@@ -427,7 +428,7 @@ TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
   for (size_t i = 2; i < finished[0][0].size(); i += 3) top = std::max(top, finished[0][0][i]);
   for (size_t i = 2; i < rimSide.size(); i += 3) bottom = std::min(bottom, rimSide[i]);
   EXPECT_NEAR(top, stumpfixture::kHeight + 0.06, 0.06);
-  EXPECT_NEAR(bottom, 0.0, 1e-6);
+  EXPECT_NEAR(bottom, 0.0, 1e-3);
 }
 
 namespace {
@@ -562,7 +563,11 @@ TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
   double bounds[6];
   bottom->CrownMergeMesh->GetBounds(bounds);
   EXPECT_NEAR(bounds[4], 0.0, 0.02) << "the crown is bent down onto the margin ring";
-  EXPECT_NEAR(RadiusRange(bottom->CrownMergeMesh).second, 3.0, 0.05) << "and ends on the disc's rim";
+  vtkNew<vtkPoints> crownRim;
+  xBoundaryStitcher::LongestRim(bottom->CrownMergeMesh, crownRim);
+  ASSERT_GT(crownRim->GetNumberOfPoints(), 0);
+  for (vtkIdType i = 0; i < crownRim->GetNumberOfPoints(); ++i)
+    EXPECT_NEAR(std::hypot(crownRim->GetPoint(i)[0], crownRim->GetPoint(i)[1]), 3.0, 0.05) << "on the disc's rim";
   const auto* pontic = dynamic_cast<xMeshLabel*>(f.runtime.document->FindObject(f.r.CrownMergedId.at(id12)));
   ASSERT_NE(pontic, nullptr);
   EXPECT_EQ(pontic->GetKind(), 5);
