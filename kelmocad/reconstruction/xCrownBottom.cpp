@@ -114,6 +114,10 @@ xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
       workMesh(vtkSmartPointer<vtkPolyData>::New()),
       topRegion(vtkSmartPointer<vtkPolyData>::New()),
       clippedMeshBottom(vtkSmartPointer<vtkPolyData>::New()),
+      clippingPointsTop(vtkSmartPointer<vtkPolyData>::New()),
+      clippingMeshTop(vtkSmartPointer<vtkPolyData>::New()),
+      clippingPointsBottom(vtkSmartPointer<vtkPolyData>::New()),
+      clippingMeshBottom(vtkSmartPointer<vtkPolyData>::New()),
       externalMillingPath(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset)
@@ -402,33 +406,6 @@ void xCrownBottom::ComputeWeights() {
   workMesh->GetPointData()->AddArray(weights);
 }
 
-namespace {
-
-// out := the part of mesh whose "Weights" (active scalars) lie beyond (above with keepFar, else
-// below) distance, cleaned.
-void ClipAtDistance(vtkPolyData* mesh, float distance, bool keepFar, vtkPolyData* out) {
-  ClearMesh(out);
-  vtkNew<vtkPolyData> copy;
-  copy->CopyStructure(mesh);
-  copy->GetPointData()->SetScalars(mesh->GetPointData()->GetArray("Weights"));
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(copy);
-  clip->SetValue(distance);
-  clip->SetInsideOut(!keepFar);
-  clip->Update();
-  CleanMesh(clip->GetOutput(), out, false, false, false, "Mesh Clean");
-}
-
-}  // namespace
-
-void xCrownBottom::ClipInitialBottom(float tightHeight) {
-  ClearMesh(topRegion);
-  ClearMesh(clippedMeshBottom);
-  if (workMesh->GetNumberOfPolys() == 0 || !workMesh->GetPointData()->GetArray("Weights")) return;
-  ClipAtDistance(workMesh, tightHeight, false, clippedMeshBottom);
-  ClipAtDistance(workMesh, tightHeight + TightConnectionSpacing, true, topRegion);
-}
-
 void xCrownBottom::ApplyCementGap(const xCrownBottomParameters& values) {
   if (!label || topRegion->GetNumberOfPolys() == 0) return;
   xCementGapInput input;
@@ -467,6 +444,7 @@ void xCrownBottom::ReleaseWorkMeshes() {
   // The tight band stays: it is part of the record and of the border a later border step makes.
   ClearMesh(workMesh);
   ClearMesh(topRegion);
+  ResetClippingMeshes();
 }
 
 void xCrownBottom::ResetWorkMeshes() {
@@ -543,10 +521,10 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
     WritePolyDataElement(doc, element, QStringLiteral("ClippedMeshBottom"), clippedMeshBottom, project);
     WritePolyDataElement(doc, element, QStringLiteral("MarginBorderMesh"), marginBorderMesh, project);
     WritePolyDataElement(doc, element, QStringLiteral("CrownBottomMesh"), crownBottomMesh, project);
-    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsTop"), none, project);
-    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshTop"), none, project);
-    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshBottom"), none, project);
-    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsBottom"), none, project);
+    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsTop"), clippingPointsTop, project);
+    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshTop"), clippingMeshTop, project);
+    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshBottom"), clippingMeshBottom, project);
+    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsBottom"), clippingPointsBottom, project);
     WriteLinesElement(doc, element, QStringLiteral("ExternalMillingPath"), externalMillingPath, project);
   }
   return element;
@@ -601,9 +579,10 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   }
   if (tag == QLatin1String("InitialCrownBottomPoints")) return Surface(borderLine, true);
   if (tag == QLatin1String("ClippedMeshBottom")) return Surface(clippedMeshBottom, false);
-  if (tag == QLatin1String("ClippingPointsTop") || tag == QLatin1String("ClippingMeshTop") ||
-      tag == QLatin1String("ClippingMeshBottom") || tag == QLatin1String("ClippingPointsBottom"))
-    return true;
+  if (tag == QLatin1String("ClippingPointsTop")) return Surface(clippingPointsTop, true);
+  if (tag == QLatin1String("ClippingMeshTop")) return Surface(clippingMeshTop, false);
+  if (tag == QLatin1String("ClippingMeshBottom")) return Surface(clippingMeshBottom, false);
+  if (tag == QLatin1String("ClippingPointsBottom")) return Surface(clippingPointsBottom, true);
   if (tag == QLatin1String("ExternalMillingPath")) {
     vtkNew<vtkPolyData> read;
     if (!project || !project->ReadLinesAt(element, read)) return false;

@@ -15,7 +15,7 @@
 // "MeshLabel", the border's "MarginLineBorder" when there is one, then the data-file records "InitialCrownBottomMesh" (the label's mesh),
 // "InitialCrownBottomPoints" (the border line), "ClippedMeshBottom", "MarginBorderMesh",
 // "CrownBottomMesh", the clipping loops and strips "ClippingPointsTop", "ClippingMeshTop",
-// "ClippingMeshBottom", "ClippingPointsBottom" (kept empty: the clip needs no strips) and
+// "ClippingMeshBottom", "ClippingPointsBottom" (the clipping loops and strips) and
 // "ExternalMillingPath".  Older projects lack keys (the defaults stay) and kept the label under
 // "BottomLabel"; both read.  A surface record that cannot be loaded leaves that mesh empty, a
 // milling path that cannot fails the read.
@@ -117,10 +117,12 @@ class xCrownBottom : public xReconstructionBottom {
   void ApplyParameters(const xCrownBottomParameters& values);
   // Finishing the surface with settings, in this order (the first two may run for different
   // bottoms at once): "Weights" on the working copy of the bottom mesh (geodesic distance from
-  // the rim); the working mesh split at the tight height into the tight band and, beyond a
-  // further TightConnectionSpacing, the top region; the top region offset by the cement gap
-  // (xCementGap.h: undercuts blocked along the insertion direction, milling tool); the bottom
-  // mesh := tight band, top region and the band stitched between them, with normals.  A step
+  // the rim); the clipping loops and strips at the tight height and a further
+  // TightConnectionSpacing beyond it, and the working mesh split at those distances into the
+  // tight band and the top region; the
+  // top region offset by the cement gap (xCementGap.h: undercuts blocked along the insertion
+  // direction, milling tool); the bottom mesh := top region and the band stitched from it to the
+  // tight band, with normals (the tight band goes with the margin border).  A step
   // whose input is missing leaves its output empty, so IsBuilt tells whether a pass succeeded.
   void ComputeWeights();
   void ClipInitialBottom(float tightHeight);
@@ -130,6 +132,13 @@ class xCrownBottom : public xReconstructionBottom {
   float ExtrudeHeight = 1.0f;  // kept in the record for the top clipping strip
   vtkPolyData* GetTopRegion() const { return topRegion; }
   vtkPolyData* GetClippedMeshBottom() const { return clippedMeshBottom; }
+  // The clipping loops (closed polylines) and strips of the last clip; after the pass
+  // (ReleaseWorkMeshes) the loops keep their points only and the strips are empty.
+  vtkPolyData* GetClippingPointsTop() const { return clippingPointsTop; }
+  vtkPolyData* GetClippingMeshTop() const { return clippingMeshTop; }
+  vtkPolyData* GetClippingPointsBottom() const { return clippingPointsBottom; }
+  vtkPolyData* GetClippingMeshBottom() const { return clippingMeshBottom; }
+  void ResetClippingMeshes();
   void ReleaseWorkMeshes();
   void ResetWorkMeshes();
   vtkPolyData* GetWorkMesh() const { return workMesh; }
@@ -149,6 +158,11 @@ class xCrownBottom : public xReconstructionBottom {
  private:
   // The insertion direction in the label's frame (unit).
   void LocalDirection(double dir[3]) const;
+  // loop := the closed loop at the margin distance on the working mesh (its part beyond the
+  // distance, the rim nearest the margin's start), wound clockwise about the insertion direction
+  // and smoothed; strip := the ruled strip of 20 rows from it 2 mm outward along the die's
+  // normals (turned across the direction where they face away from it), with the loop.
+  void BuildClippingLoop(float distance, vtkPolyData* strip, vtkPolyData* loop) const;
   // MarginBorderMesh := the tight band joined with the border band that the border record builds
   // along the insertion direction with the settings' four dimensions.
   void BuildMarginBorder();
@@ -173,6 +187,10 @@ class xCrownBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> workMesh;
   vtkSmartPointer<vtkPolyData> topRegion;
   vtkSmartPointer<vtkPolyData> clippedMeshBottom;
+  vtkSmartPointer<vtkPolyData> clippingPointsTop;
+  vtkSmartPointer<vtkPolyData> clippingMeshTop;
+  vtkSmartPointer<vtkPolyData> clippingPointsBottom;
+  vtkSmartPointer<vtkPolyData> clippingMeshBottom;
   vtkSmartPointer<vtkPolyData> externalMillingPath;
   xCrownBottomParameters settings;
   std::shared_ptr<xMarginLineBorder> marginLineBorder;

@@ -13,6 +13,7 @@
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
+#include "xPointSequences.h"
 #include "xTeethChain.h"
 #include "xTeethLibraries.h"
 
@@ -23,6 +24,7 @@
 
 #include <tbb/global_control.h>
 
+#include <vtkDataArray.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -32,6 +34,7 @@
 #include <vtkPolyData.h>
 #include <vtkRegularPolygonSource.h>
 #include <vtkStaticCellLocator.h>
+#include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
@@ -813,4 +816,53 @@ TEST(CrownBottoms, EachBottomIsTheStumpInsideItsOwnMarginHoweverTheModelLies) {
       EXPECT_NEAR(dir[2], 1.0, 1e-3) << "towards the stump's top";
     }
   }
+}
+
+TEST(CrownBottoms, ClippingLoopsFollowTheMarginDistancesAndKeepTheirPointsAfterThePass) {
+  // A stump surface cut at its margin circle, its tight band 1 high and the top loop 0.25 beyond.
+  vtkNew<vtkPolyData> stump;
+  {
+    auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
+    const double origin[3] = {0, 0, kMarginZ};
+    const double up[3] = {0, 0, 1};
+    ClipAbovePlane(arch, origin, up, 0.0f, stump);
+  }
+  xCrownBottom bottom(stump.Get(), nullptr, 0.05f);
+  bottom.BuildInitialBottom();
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(1.0f);
+  vtkPolyData* work = bottom.GetWorkMesh();
+  vtkDataArray* weights = work->GetPointData()->GetArray("Weights");
+  ASSERT_NE(weights, nullptr);
+  vtkNew<vtkStaticPointLocator> locator;
+  locator->SetDataSet(work);
+  locator->BuildLocator();
+  struct Case {
+    vtkPolyData* loop;
+    vtkPolyData* strip;
+    double distance;
+  } cases[] = {{bottom.GetClippingPointsBottom(), bottom.GetClippingMeshBottom(), 1.0},
+               {bottom.GetClippingPointsTop(), bottom.GetClippingMeshTop(), 1.25}};
+  const float up[3] = {0, 0, 1};
+  const float x[3] = {1, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    const vtkIdType m = c.loop->GetNumberOfPoints();
+    ASSERT_GE(m, 20);
+    EXPECT_EQ(c.loop->GetNumberOfLines(), 1);
+    for (vtkIdType i = 0; i < m; ++i)
+      EXPECT_NEAR(weights->GetTuple1(locator->FindClosestPoint(c.loop->GetPoint(i))), c.distance, 0.15);
+    vtkNew<vtkPoints> loop;
+    loop->DeepCopy(c.loop->GetPoints());
+    float centre[3];
+    ComputePointsCentroid(loop, centre);
+    vtkIdType start = 0;
+    EXPECT_FALSE(IsLoopCounterClockwiseInPlane(loop, centre, up, x, &start)) << "wound clockwise";
+    EXPECT_EQ(c.strip->GetNumberOfPolys(), 2 * 20 * m) << "20 rows, closed round";
+    EXPECT_EQ(c.strip->GetNumberOfLines(), 1) << "with the loop";
+  }
+  bottom.ReleaseWorkMeshes();
+  EXPECT_EQ(bottom.GetClippingMeshTop()->GetNumberOfCells(), 0);
+  EXPECT_EQ(bottom.GetClippingPointsTop()->GetNumberOfLines(), 0);
+  EXPECT_GE(bottom.GetClippingPointsTop()->GetNumberOfPoints(), 20) << "the loops keep their points";
 }
