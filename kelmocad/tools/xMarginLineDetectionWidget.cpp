@@ -317,7 +317,7 @@ bool xMarginLineDetectionWidget::MainHandler(int x, int y, int modifiers, xViewW
     int best = -1;
     double nearest = std::numeric_limits<double>::infinity();
     for (vtkIdType i = 0; i < seeds->GetNumberOfPoints(); ++i) {
-      double p[3], origin[3], direction[3];
+      double p[3], origin[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
       seeds->GetPoint(i, p);
       ComputeWorldPointFromDisplay(view->GetRenderer(), x, y, p, direction, origin);
       if (vtkMath::Normalize(direction) == 0.0) continue;

@@ -1,9 +1,11 @@
 // The margin line editor driven through the margin lines tool in a CAD view, as a user does it:
 // clicks on a die's margin crease place seeds, a seed is dragged along the crease and another
 // deleted with Ctrl, the delete is undone, Return goes on to the correction and Return again
-// cuts the patch.  Each stage is saved for a person to look at.
+// cuts the patch.  The fit circle by the pointer over a scan body's rim: a move shows the ring, a
+// press writes it.  Each stage is saved for a person to look at.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../reconstruction/crownbridge/tests/ShoulderDie.h"
+#include "../RimCylinder.h"
 
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
@@ -12,6 +14,7 @@
 #include "xMarginLineDetectionWidget.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
+#include "xMeshFitCircleWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
@@ -22,6 +25,8 @@
 
 #include <QWidget>
 
+#include <vtkActor.h>
+#include <vtkCamera.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -159,6 +164,57 @@ TEST(MarginLineEditorView, SeedsDragDeleteUndoCorrectAndFinalizeByMouseAndKeys) 
     const xMarginLine* line = tooth->GetMarginLine(0);
     EXPECT_LT(WorstDistanceToCrease(line->GetLine()->GetPoints()), 0.1);
     EXPECT_EQ(line->GetSeeds()->GetNumberOfPoints(), 4);
+  }
+  *GetViewLayoutSlot() = nullptr;
+}
+
+TEST(MarginLineEditorView, FitCirclePreviewsOnMoveAndWritesOnPress) {
+  vltest::App();
+  xViewWidget::SetDefaultDepthPeeling(false);
+  CADRuntimeFixture runtime;
+  QWidget window;
+  window.resize(500, 500);
+  auto layout = std::make_unique<xViewLayout>(0, &window);
+  *GetViewLayoutSlot() = layout.get();
+  layout->SetLayoutType(0, false, nullptr);
+  layout->SetViewport(0, 0, 500, 500);
+  window.show();
+  vltest::Settle();
+  xViewWidget* view = layout->GetView(0);
+  ASSERT_NE(view, nullptr);
+  {
+    auto body = std::make_shared<xMeshLabel>("body", 0, 1, rimcylinder::Cylinder(), false);
+    runtime.document->GetObjects() = {body};
+    view->AddProp(body->GetActor(), 0);
+    xMarginLine record;
+    xObject bag{{{"ModelLabel", vl::cad::AddressParam(body.get())}, {"MarginLine", vl::cad::AddressParam(&record)}}};
+    xMeshFitCircleWidget fit(&bag);
+    float reported = 0;
+    fit.onCommitted = [&](float r) { reported = r; };
+    // From the front, a little above, so that the rim and the wall below it are both in sight.
+    view->SetOrientationPreset(0);
+    view->GetRenderer()->ResetCamera();
+    view->GetCamera()->Elevation(20);
+    view->GetRenderer()->ResetCamera();
+    fit.OnViewEvent(view, 0);
+    view->GetRenderWindow()->Render();
+
+    const double a = -M_PI / 2 + 0.02;
+    const double onWall[3] = {rimcylinder::kRadius * std::cos(a), rimcylinder::kRadius * std::sin(a), rimcylinder::kTop - 0.05};
+    double d[3];
+    view->WorldToDisplay(onWall, d);
+    const int x = int(std::lround(d[0])), y = int(std::lround(d[1]));
+    EXPECT_TRUE(fit.OnMouseMove(x, y, x, y, 0, view, nullptr));
+    EXPECT_TRUE(fit.GetRingActor()->GetVisibility());
+    EXPECT_NEAR(fit.GetRadius(), rimcylinder::kRadius, 1e-4);
+    EXPECT_FALSE(record.IsDefined()) << "a move only shows the ring";
+    Save(view, "fit_circle_preview.png");
+    EXPECT_TRUE(fit.OnLeftButtonDown(x, y, 0, view));
+    fit.OnLeftButtonUp(x, y, 0, view);
+    EXPECT_NEAR(reported, rimcylinder::kRadius, 1e-4);
+    EXPECT_EQ(record.GetLine()->GetNumberOfPoints(), 125);
+    EXPECT_FALSE(fit.OnLeftButtonDown(2, 2, 0, view)) << "beside the body the camera gets the press";
+    fit.OnLeftButtonUp(2, 2, 0, view);
   }
   *GetViewLayoutSlot() = nullptr;
 }
