@@ -148,7 +148,7 @@ void xMarginLineDetectionWidget::CurveModified() {
     tube->SetInputData(emptyCurve);
   else
     tube->SetInputConnection(curveSource->GetOutputPort());
-  curveActor->SetVisibility(curvePoints->GetNumberOfPoints() >= 2);
+  curveActor->SetVisibility(IsEnabled() && curvePoints->GetNumberOfPoints() >= 2);
 }
 
 void xMarginLineDetectionWidget::SetSeedColour(int index, bool highlight) {
@@ -361,6 +361,16 @@ QString xMarginLineDetectionWidget::GetTitle() const { return QObject::tr("Detec
 
 xWidget::ParameterList xMarginLineDetectionWidget::GetParameterObjects() const {
   return {{GetTitle(), params.get()}};
+}
+
+void xMarginLineDetectionWidget::Hide() {
+  seedActor->VisibilityOff();
+  curveActor->VisibilityOff();
+}
+
+void xMarginLineDetectionWidget::Show() {
+  seedActor->VisibilityOn();
+  curveActor->SetVisibility(curvePoints->GetNumberOfPoints() >= 2);
 }
 
 void xMarginLineDetectionWidget::OnViewEvent(xViewWidget* view, int code) {

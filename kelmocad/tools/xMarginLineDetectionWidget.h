@@ -83,6 +83,8 @@ class xMarginLineDetectionWidget : public xWidget {
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   QString GetTitle() const override;
   ParameterList GetParameterObjects() const override;
+  void Hide() override;
+  void Show() override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
  private:

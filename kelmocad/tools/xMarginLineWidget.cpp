@@ -125,6 +125,8 @@ void xMarginLineWidget::BuildSubTool(bool notify) {
   // The old sub-tool may be the one whose action runs now: it goes once control is back in the
   // event loop (or with the editor).
   if (subTool) {
+    // Out of sight at once: its display goes with it only later.
+    subTool->SetEnabled(false);
     retired.push_back(std::move(subTool));
     QTimer::singleShot(0, releaseContext.get(), [this] { retired.clear(); });
   }

@@ -154,6 +154,7 @@ TEST(MarginLineEditorView, SeedsDragDeleteUndoCorrectAndFinalizeByMouseAndKeys) 
     ASSERT_EQ(editor->GetPhase(), 1);
     EXPECT_EQ(tool.GetTitle(), "Correct margin line");
     ASSERT_NE(editor->GetCurveTool(), nullptr);
+    EXPECT_FALSE(seeds->IsEnabled()) << "the seeds leave the view with their phase";
     editor->OnViewEvent(view, 0);
     Save(view, "correction.png");
     EXPECT_TRUE(tool.OnKeyPress("Return", 0, view));
