@@ -163,7 +163,8 @@ void xMarginLineDetectionWidget::RecolourAll() {
   seedColours->SetNumberOfTuples(n);
   const auto colour = seedColour;
   vtkUnsignedCharArray* colours = seedColours;
-  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, 1024), [colours, colour](const tbb::blocked_range<vtkIdType>& r) {
+  using Range = tbb::blocked_range<vtkIdType>;
+  tbb::parallel_for(Range(0, n, 1024), [colours, colour](const Range& r) {
     for (vtkIdType i = r.begin(); i < r.end(); ++i) colours->SetTypedTuple(i, colour.data());
   });
   seedColours->Modified();

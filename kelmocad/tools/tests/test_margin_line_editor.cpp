@@ -47,7 +47,8 @@ double DistanceToCrease(const double p[3]) { return std::hypot(std::hypot(p[0], 
 
 double WorstDistance(vtkPoints* points) {
   double worst = 0;
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) worst = std::max(worst, DistanceToCrease(points->GetPoint(i)));
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+    worst = std::max(worst, DistanceToCrease(points->GetPoint(i)));
   return worst;
 }
 

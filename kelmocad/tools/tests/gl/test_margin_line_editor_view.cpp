@@ -201,7 +201,8 @@ TEST(MarginLineEditorView, FitCirclePreviewsOnMoveAndWritesOnPress) {
     view->GetRenderWindow()->Render();
 
     const double a = -M_PI / 2 + 0.02;
-    const double onWall[3] = {rimcylinder::kRadius * std::cos(a), rimcylinder::kRadius * std::sin(a), rimcylinder::kTop - 0.05};
+    const double onWall[3] = {rimcylinder::kRadius * std::cos(a), rimcylinder::kRadius * std::sin(a),
+                              rimcylinder::kTop - 0.05};
     double d[3];
     view->WorldToDisplay(onWall, d);
     const int x = int(std::lround(d[0])), y = int(std::lround(d[1]));
