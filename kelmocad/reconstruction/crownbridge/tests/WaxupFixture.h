@@ -1,0 +1,74 @@
+#pragma once
+// A crown-and-bridge waxup record of our own: teeth 14 and 16 on frustum stumps at x = 0 and
+// x = 20 (the created bottom objects, kind 3, open at their margin circle of radius 3 in z = 0,
+// insertion direction +z), the imported "Model" (a flat gum) and antagonist, and a designed waxup
+// (kind 12) of one closed ball per tooth, each ball around its stump.  The document's question
+// callback answers Yes.
+
+#include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../tests/ShrinkOpsFixture.h"
+#include "xCrownBottom.h"
+#include "xCrownBridgeWaxupReconstruction.h"
+#include "xMeshAppend.h"
+#include "xMeshLabel.h"
+
+#include <QMessageBox>
+
+#include <memory>
+#include <vector>
+
+namespace waxupfixture {
+
+constexpr double kToothX[2] = {0.0, 20.0};
+constexpr int kTeeth[2] = {0, 1};
+constexpr double kMarginRadius = 3.0;
+
+// One ball per tooth around its stump (centre 2 above the margin, radius 4.5), as one mesh.
+inline vtkSmartPointer<vtkPolyData> Balls(double shiftSecond = 0.0) {
+  auto first = shrinkfixture::Ball(kToothX[0], 2, 4.5);
+  auto second = shrinkfixture::Ball(kToothX[1] + shiftSecond, 2, 4.5);
+  std::vector<vtkPolyData*> parts{first, second};
+  auto joined = vtkSmartPointer<vtkPolyData>::New();
+  AppendMeshes(parts, joined, false, false, false);
+  return joined;
+}
+
+struct Fixture {
+  QApplication* app = vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBridgeWaxupReconstruction record{"Waxup", "{lib}", 6};
+  std::shared_ptr<xMeshLabel> model, antagonist, waxup;
+
+  Fixture() {
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QString("14"), "{lib}", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(QString("16"), "{lib}", 0));
+    record.AddTeeth(std::move(teeth));
+    model = Add("Model", 0, shrinkfixture::Gum());
+    antagonist = Add("Antagonist", 1, shrinkfixture::Ball(10, 12, 4));
+    waxup = Add("Waxup", 12, Balls());
+    for (const auto& id : {model->GetId(), antagonist->GetId(), waxup->GetId()}) record.AddObjectId(id);
+    for (int i = 0; i < 2; ++i) {
+      xToothInfo* tooth = record.FindToothById(kTeeth[i]);
+      auto bottom = std::make_shared<xCrownBottom>(tooth);
+      const QString fdi = tooth->GetFDIName();
+      bottom->CreatedId = Add(fdi, 3, shrinkfixture::FrustumStump(kToothX[i], kMarginRadius, 2, 4, 48))->GetId();
+      bottom->MinimalThicknessId = Add(fdi, 4, shrinkfixture::FrustumStump(kToothX[i], 3.2, 2.2, 4.2, 48))->GetId();
+      record.CrownBottoms[kTeeth[i]] = bottom;
+    }
+  }
+
+  std::shared_ptr<xMeshLabel> Add(const QString& name, int kind, vtkPolyData* mesh) {
+    auto label = std::make_shared<xMeshLabel>(name, kind, runtime.document->NextObjectId(), mesh, false);
+    label->SetMaxilla(false);
+    const double up[3] = {0, 0, 1};
+    label->SetUndercutDir(up);
+    runtime.document->AddObject(label, false);
+    return label;
+  }
+  xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
+  size_t ObjectCount() const { return runtime.document->GetObjects().size(); }
+};
+
+}  // namespace waxupfixture
