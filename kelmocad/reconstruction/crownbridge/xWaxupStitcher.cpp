@@ -182,6 +182,17 @@ void xWaxupStitcher::ReconstructWaxupSurface(vtkPolyData* mesh) {
   if (HasBoundaryEdges(mesh)) Log("xWaxupStitcher: the waxup is open and is not rebuilt; it is opened as it stands");
 }
 
+void xWaxupStitcher::OpenAndStitch(vtkPolyData* mesh) {
+  AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
+  MeasureBottoms(mesh);
+  LimitHoleRadii(mesh);
+  SmoothAroundBottoms(mesh);
+  OpenBottoms(mesh);
+  RecordBoundaryIds(mesh);
+  StitchLoopsToBottoms(mesh);
+  RecordBoundaryIds(mesh);
+}
+
 void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool onAbutments) {
   if (!WaxupLabel || !mesh) return;
   StitchingOffset = stitchingOffset;
@@ -190,18 +201,35 @@ void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool
     WaxupLabel->GetWorldMesh(mesh);
     AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
     StitchLoopsToBottoms(mesh);
-  } else {
-    // The per-tooth ways rebuild their pieces; until they can, a split waxup goes the whole way.
-    if (split) Log("xWaxupStitcher: a waxup of one piece per tooth is merged as one waxup");
-    ReconstructWaxupSurface(mesh);
+  } else if (split) {
+    // One piece per tooth, each opened over the bottoms under it; a piece over no bottom stays as
+    // it is.  The pieces are not rebuilt.
+    vtkNew<vtkPolyData> world;
+    WaxupLabel->GetWorldMesh(world);
+    FillProfileFlags();
+    std::vector<vtkSmartPointer<vtkPolyData>> pieces = SplitConnectedRegions(world);
+    for (const auto& piece : pieces) {
+      xWaxupStitcher part(WaxupLabel, BottomMap);
+      part.RingSamples = RingSamples;
+      part.StitchingOffset = StitchingOffset;
+      part.StitchFalloff = StitchFalloff;
+      part.SmoothingStrength = SmoothingStrength;
+      part.SigmoidShape = SigmoidShape;
+      part.BottomOffset = BottomOffset;
+      part.DecimationReduction = DecimationReduction;
+      part.NoProfileFlags = NoProfileFlags;
+      part.OpenAndStitch(piece);
+      for (const auto& entry : part.BottomTable) BottomTable[entry.first] = entry.second;
+      for (const auto& entry : part.HoleTable) HoleTable[entry.first] = entry.second;
+    }
+    std::vector<vtkPolyData*> parts;
+    for (const auto& piece : pieces) parts.push_back(piece);
+    AppendMeshes(parts, mesh, false, false, false);
     AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
-    MeasureBottoms(mesh);
-    LimitHoleRadii(mesh);
-    SmoothAroundBottoms(mesh);
-    OpenBottoms(mesh);
     RecordBoundaryIds(mesh);
-    StitchLoopsToBottoms(mesh);
-    RecordBoundaryIds(mesh);
+  } else {
+    ReconstructWaxupSurface(mesh);
+    OpenAndStitch(mesh);
   }
   SmoothSeam(mesh);
 }

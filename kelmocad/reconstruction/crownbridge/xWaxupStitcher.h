@@ -50,9 +50,10 @@ class xWaxupStitcher {
   xWaxupStitcher(const xWaxupStitcher&) = delete;
   xWaxupStitcher& operator=(const xWaxupStitcher&) = delete;
 
-  // The waxup merge: one of four ways (on abutments; per tooth with or without emergence profiles;
-  // the whole waxup), each ending with SmoothSeam.  `mesh` receives the result; preservationIndex
-  // is not read.
+  // The waxup merge, each way ending with SmoothSeam: on abutments the waxup pulled onto the
+  // bottoms as it is; one piece per tooth: each piece opened over the bottoms under it and
+  // stitched (a piece over no bottom kept as it is); otherwise the whole waxup, loose fragments
+  // dropped, opened and stitched.  `mesh` receives the result; preservationIndex is not read.
   void Merge(vtkPolyData* mesh, float preservationIndex, float stitchingOffset, bool onAbutments);
   // The waxup closed onto its bottoms without a rebuild: each bottom's surface joined by a band
   // to the waxup's rim (the plain way).  With anticipateMinimalThickness each bottom's
@@ -114,4 +115,8 @@ class xWaxupStitcher {
 
  private:
   void FillProfileFlags();
+  // Measure, open and stitch one closed waxup (or piece), the seam recorded.
+  void OpenAndStitch(vtkPolyData* mesh);
+  // Set once MeasureBottoms ran: the stitch then joins only the bottoms it opened the waxup for.
+  bool measuredBottoms = false;
 };

@@ -165,6 +165,7 @@ void xWaxupStitcher::BuildBottomPlug(vtkPoints* loop, float s, const float n[3],
 
 void xWaxupStitcher::MeasureBottoms(vtkPolyData* mesh) {
   if (!mesh || mesh->GetNumberOfPolys() == 0) return;
+  measuredBottoms = true;
   vtkNew<vtkCellLocator> locator;
   locator->SetDataSet(mesh);
   locator->BuildLocator();
@@ -367,6 +368,8 @@ void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
   std::vector<std::array<double, 3>> shifts;
   for (const auto& entry : BottomMap) {
     if (!entry.second) continue;
+    // A bottom the waxup was not opened for has no rim of its own to take.
+    if (measuredBottoms && !HoleTable.count(entry.first)) continue;
     vtkNew<vtkPoints> b;
     float c[3], axis[3], d[3];
     if (!GetBottomLoop(*entry.second, b, c, axis, d)) continue;

@@ -2,7 +2,7 @@
 // A crown-and-bridge waxup record of our own: teeth 14 and 16 on frustum stumps at x = 0 and
 // x = 20 (the created bottom objects, kind 3, open at their margin circle of radius 3 in z = 0,
 // insertion direction +z), the imported "Model" (a flat gum) and antagonist, and a designed waxup
-// (kind 12) of one closed ball per tooth, each ball around its stump.  The document's question
+// (kind 12): one closed body over both stumps (Bar), or one ball per tooth around its stump (Balls).  The document's question
 // callback answers Yes.
 
 #include "../../../core/tests/CADRuntimeFixture.h"
@@ -33,6 +33,22 @@ inline vtkSmartPointer<vtkPolyData> Balls(double shiftSecond = 0.0) {
   return joined;
 }
 
+// One closed body over both stumps: an ellipsoid about (10, 0, 2) with half axes 16, 6, 6.
+inline vtkSmartPointer<vtkPolyData> Bar() {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetCenter(0, 0, 0);
+  sphere->SetRadius(1);
+  sphere->SetThetaResolution(64);
+  sphere->SetPhiResolution(32);
+  auto mesh = shrinkfixture::Triangulated(sphere);
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    mesh->GetPoints()->SetPoint(i, 10 + 16 * p[0], 6 * p[1], 2 + 6 * p[2]);
+  }
+  return mesh;
+}
+
 struct Fixture {
   QApplication* app = vltest::App();
   CADRuntimeFixture runtime;
@@ -47,7 +63,7 @@ struct Fixture {
     record.AddTeeth(std::move(teeth));
     model = Add("Model", 0, shrinkfixture::Gum());
     antagonist = Add("Antagonist", 1, shrinkfixture::Ball(10, 12, 4));
-    waxup = Add("Waxup", 12, Balls());
+    waxup = Add("Waxup", 12, Bar());
     for (const auto& id : {model->GetId(), antagonist->GetId(), waxup->GetId()}) record.AddObjectId(id);
     for (int i = 0; i < 2; ++i) {
       xToothInfo* tooth = record.FindToothById(kTeeth[i]);

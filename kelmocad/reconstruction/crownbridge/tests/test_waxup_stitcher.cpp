@@ -175,13 +175,22 @@ TEST(WaxupStitcher, MergeOpensTheWaxupOverEachBottomAndPullsItsRimsOntoTheLoops)
   vtkNew<vtkPolyData> loops;
   ExtractBoundaryLoops(merged, loops);
   ASSERT_GT(loops->GetNumberOfPoints(), 0) << "opened";
-  // Every rim point lies on one of the bottom loops lifted by the stitching offset.
+  // Every rim point lies on one of the bottom loops lifted by the stitching offset, and each
+  // loop has its rim.
+  int onLoop[2] = {0, 0};
   for (vtkIdType i = 0; i < loops->GetNumberOfPoints(); ++i) {
     const double* p = loops->GetPoint(i);
-    const double d = std::min(CircleDistance(p, 0, 3, 0.05), CircleDistance(p, 20, 3, 0.05));
-    EXPECT_LT(d, 0.05 + 0.08) << "rim point " << i;
+    const double d0 = CircleDistance(p, 0, 3, 0.05), d1 = CircleDistance(p, 20, 3, 0.05);
+    EXPECT_LT(std::min(d0, d1), 0.05 + 0.08) << "rim point " << i;
+    ++onLoop[d0 < d1 ? 0 : 1];
   }
+  EXPECT_GT(onLoop[0], 20);
+  EXPECT_GT(onLoop[1], 20);
+  EXPECT_EQ(stitcher.BottomTable.size(), 2u);
   EXPECT_GT(stitcher.SeamIds->GetNumberOfIds(), 0) << "the seam is the rims";
+  // A mesh without boundary leaves no seam behind that would name points of another mesh.
+  stitcher.RecordBoundaryIds(shrinkfixture::Ball(0, 0, 3));
+  EXPECT_EQ(stitcher.SeamIds->GetNumberOfIds(), 0);
 }
 
 TEST(WaxupStitcher, CutAtBottomsWithoutBottomsGivesTheWaxupAndWithThemOneClosedShell) {
