@@ -10,6 +10,7 @@
 #include "xCrownBottom.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xMeshAppend.h"
+#include "xDocument.h"
 #include "xMeshLabel.h"
 
 #include <QMessageBox>
@@ -49,39 +50,54 @@ inline vtkSmartPointer<vtkPolyData> Bar() {
   return mesh;
 }
 
-struct Fixture {
-  QApplication* app = vltest::App();
-  CADRuntimeFixture runtime;
-  xCrownBridgeWaxupReconstruction record{"Waxup", "{lib}", 6};
+inline std::shared_ptr<xMeshLabel> AddLabel(xDocument& document, const QString& name, int kind, vtkPolyData* mesh) {
+  auto label = std::make_shared<xMeshLabel>(name, kind, document.NextObjectId(), mesh, false);
+  label->SetMaxilla(false);
+  const double up[3] = {0, 0, 1};
+  label->SetUndercutDir(up);
+  document.AddObject(label, false);
+  return label;
+}
+
+// The record's teeth, imported objects and bottoms in the document.
+struct Arch {
   std::shared_ptr<xMeshLabel> model, antagonist, waxup;
 
-  Fixture() {
-    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+  Arch(xDocument& document, xCrownBridgeWaxupReconstruction& record) {
     xReconstructionRecord::Teeth teeth;
     teeth.push_back(std::make_unique<xToothInfo>(QString("14"), "{lib}", 0));
     teeth.push_back(std::make_unique<xToothInfo>(QString("16"), "{lib}", 0));
     record.AddTeeth(std::move(teeth));
-    model = Add("Model", 0, shrinkfixture::Gum());
-    antagonist = Add("Antagonist", 1, shrinkfixture::Ball(10, 12, 4));
-    waxup = Add("Waxup", 12, Bar());
+    model = AddLabel(document, "Model", 0, shrinkfixture::Gum());
+    antagonist = AddLabel(document, "Antagonist", 1, shrinkfixture::Ball(10, 12, 4));
+    waxup = AddLabel(document, "Waxup", 12, Bar());
     for (const auto& id : {model->GetId(), antagonist->GetId(), waxup->GetId()}) record.AddObjectId(id);
     for (int i = 0; i < 2; ++i) {
       xToothInfo* tooth = record.FindToothById(kTeeth[i]);
       auto bottom = std::make_shared<xCrownBottom>(tooth);
       const QString fdi = tooth->GetFDIName();
-      bottom->CreatedId = Add(fdi, 3, shrinkfixture::FrustumStump(kToothX[i], kMarginRadius, 2, 4, 48))->GetId();
-      bottom->MinimalThicknessId = Add(fdi, 4, shrinkfixture::FrustumStump(kToothX[i], 3.2, 2.2, 4.2, 48))->GetId();
+      bottom->CreatedId =
+          AddLabel(document, fdi, 3, shrinkfixture::FrustumStump(kToothX[i], kMarginRadius, 2, 4, 48))->GetId();
+      bottom->MinimalThicknessId =
+          AddLabel(document, fdi, 4, shrinkfixture::FrustumStump(kToothX[i], 3.2, 2.2, 4.2, 48))->GetId();
       record.CrownBottoms[kTeeth[i]] = bottom;
     }
   }
+};
+
+struct Fixture {
+  QApplication* app = vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBridgeWaxupReconstruction record{"Waxup", "{lib}", 6};
+  Arch arch{*runtime.document, record};
+  std::shared_ptr<xMeshLabel> model = arch.model, antagonist = arch.antagonist, waxup = arch.waxup;
+
+  Fixture() {
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+  }
 
   std::shared_ptr<xMeshLabel> Add(const QString& name, int kind, vtkPolyData* mesh) {
-    auto label = std::make_shared<xMeshLabel>(name, kind, runtime.document->NextObjectId(), mesh, false);
-    label->SetMaxilla(false);
-    const double up[3] = {0, 0, 1};
-    label->SetUndercutDir(up);
-    runtime.document->AddObject(label, false);
-    return label;
+    return AddLabel(*runtime.document, name, kind, mesh);
   }
   xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
   size_t ObjectCount() const { return runtime.document->GetObjects().size(); }
