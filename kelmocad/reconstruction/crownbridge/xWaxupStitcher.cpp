@@ -14,7 +14,6 @@
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
-#include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -63,13 +62,6 @@ void Centroid(vtkPolyData* mesh, double out[3]) {
   }
   if (n > 0)
     for (int k = 0; k < 3; ++k) out[k] /= static_cast<double>(n);
-}
-
-double Area(vtkPolyData* mesh) {
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(mesh);
-  mass->Update();
-  return mass->GetSurfaceArea();
 }
 
 // The longest boundary loop of the mesh as open points (first not repeated); empty without.
@@ -153,33 +145,6 @@ void xWaxupStitcher::FillProfileFlags() {
   NoProfileFlags.clear();
   for (const auto& entry : BottomMap)
     if (entry.second) NoProfileFlags[entry.first] = entry.second->EmergencyProfile ? 0 : 1;
-}
-
-void xWaxupStitcher::ReconstructWaxupSurface(vtkPolyData* mesh) {
-  if (!WaxupLabel) return;
-  vtkNew<vtkPolyData> world;
-  WaxupLabel->GetWorldMesh(world);
-  CleanMesh(world, mesh, false, false, false, "Mesh Clean");
-  const double total = Area(mesh);
-  auto regions = SplitConnectedRegions(mesh);
-  std::vector<vtkPolyData*> kept;
-  bool anyClosed = false;
-  for (const auto& region : regions)
-    if (Area(region) > 0.05 * total) {
-      kept.push_back(region);
-      anyClosed = anyClosed || !HasBoundaryEdges(region);
-    }
-  if (!kept.empty() && kept.size() < regions.size()) AppendMeshes(kept, mesh, false, false, false);
-  if (anyClosed) {
-    vtkNew<vtkPolyData> largest;
-    vtkPolyData* best = kept.front();
-    for (vtkPolyData* region : kept)
-      if (region->GetNumberOfPolys() > best->GetNumberOfPolys()) best = region;
-    largest->DeepCopy(best);
-    mesh->ShallowCopy(largest);
-  }
-  FillProfileFlags();
-  if (HasBoundaryEdges(mesh)) Log("xWaxupStitcher: the waxup is open and is not rebuilt; it is opened as it stands");
 }
 
 void xWaxupStitcher::OpenAndStitch(vtkPolyData* mesh) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+class vtkFloatArray;
 class vtkIdList;
 class vtkPoints;
 class vtkPolyData;
@@ -78,10 +79,15 @@ class xWaxupStitcher {
   void OpenBottoms(vtkPolyData* mesh);
   void StitchLoopsToBottoms(vtkPolyData* mesh);
   void SmoothSeam(vtkPolyData* mesh) const;
-  // The whole waxup made one surface: the waxup's world mesh, loose fragments of at most 5 % of
-  // its area dropped, the emergence-profile flags filled.  An open waxup needs the Poisson
-  // rebuild, which this stitcher does not run: it is kept open and logged.
+  // The whole waxup made one closed surface: the waxup's world mesh, loose fragments dropped
+  // (DropFragments), the emergence-profile flags filled; an open waxup is rebuilt by Poisson from
+  // its oriented points and, under each bottom without profile, a cone of points closing the
+  // opening, then reduced to its largest region and decimated.  A failed rebuild keeps the mesh
+  // as it was (logged).
   void ReconstructWaxupSurface(vtkPolyData* mesh);
+  // Regions of at most 5 % of the mesh's area go; when one that stays is closed only the largest
+  // region remains.  True when a closed region stayed.
+  static bool DropFragments(vtkPolyData* mesh);
 
   // The bottom's label: its emergence profile's object, else its created object; null without.
   static xMeshLabel* GetBottomLabel(const xReconstructionBottom& bottom);
@@ -115,6 +121,9 @@ class xWaxupStitcher {
 
  private:
   void FillProfileFlags();
+  // The oriented points of the rebuild: the mesh's, and ten rings per bottom loop point that close
+  // each opening under a bottom without profile.
+  void AddClosingCones(vtkPolyData* mesh, vtkPoints* points, vtkFloatArray* normals) const;
   // Measure, open and stitch one closed waxup (or piece), the seam recorded.
   void OpenAndStitch(vtkPolyData* mesh);
   // Set once MeasureBottoms ran: the stitch then joins only the bottoms it opened the waxup for.

@@ -2,12 +2,15 @@
 // bottoms, the seam smoothing's fixed points, measuring and opening the waxup over its bottoms,
 // the merge onto the bottom loops and the stitch that closes it.
 #include "WaxupFixture.h"
+#include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xWaxupStitcher.h"
 
 #include <gtest/gtest.h>
 
 #include <vtkIdList.h>
+#include <vtkImplicitPolyDataDistance.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPlaneSource.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -210,4 +213,56 @@ TEST(WaxupStitcher, CutAtBottomsWithoutBottomsGivesTheWaxupAndWithThemOneClosedS
   EXPECT_GT(stitched->GetNumberOfPolys(), merged->GetNumberOfPolys());
   EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(stitched), 0) << "closed";
   EXPECT_GT(shrinkfixture::Volume(stitched), 0.0) << "facing outwards";
+}
+
+TEST(WaxupStitcher, SmallFragmentsGoAndAnOpenWaxupIsRebuiltClosedOverItsBottoms) {
+  struct Case {
+    double radius;  // the fragment's, next to a dome of radius 4: 4 % and 6 % of the area
+    int regions;
+  };
+  for (const Case& c : std::vector<Case>{{0.816, 1}, {1.0105, 2}}) {
+    auto main = shrinkfixture::Dome(0, 4);
+    auto fragment = shrinkfixture::Dome(20, c.radius);
+    std::vector<vtkPolyData*> parts{main, fragment};
+    vtkNew<vtkPolyData> mesh;
+    AppendMeshes(parts, mesh, false, false, false);
+    EXPECT_FALSE(xWaxupStitcher::DropFragments(mesh)) << "both open";
+    vtkNew<vtkPolyDataConnectivityFilter> regions;
+    regions->SetInputData(mesh);
+    regions->SetExtractionModeToAllRegions();
+    regions->Update();
+    EXPECT_EQ(regions->GetNumberOfExtractedRegions(), c.regions) << "fragment radius " << c.radius;
+  }
+
+  Fixture f;
+  // The body over both stumps, open below z = 0.5.
+  auto open = waxupfixture::Bar();
+  vtkNew<vtkIdList> cell;
+  vtkNew<vtkCellArray> kept;
+  for (vtkIdType i = 0; i < open->GetNumberOfCells(); ++i) {
+    open->GetCellPoints(i, cell);
+    double low = 1e9;
+    for (vtkIdType k = 0; k < cell->GetNumberOfIds(); ++k) low = std::min(low, open->GetPoint(cell->GetId(k))[2]);
+    if (low >= 0.5) kept->InsertNextCell(cell);
+  }
+  open->SetPolys(kept);
+  vtkNew<vtkPolyData> cleanOpen;
+  CleanMesh(open, cleanOpen, false, false, false, "Mesh Clean");
+  f.waxup->SetMesh(cleanOpen, false);
+  vtkNew<vtkPolyData> rebuilt;
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  stitcher.ReconstructWaxupSurface(rebuilt);
+  ASSERT_GT(rebuilt->GetNumberOfPolys(), 0);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(rebuilt), 0) << "closed";
+  EXPECT_EQ(stitcher.NoProfileFlags, (std::map<int, int>{{0, 1}, {1, 1}}));
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(rebuilt);
+  // Away from its open rim, where the closing surface bends in, the rebuilt surface follows the
+  // designed one as closely as the Poisson mesher's triangles (some 30 point spacings across,
+  // then decimated by three quarters) allow on a body of radius 6.
+  double worst = 0;
+  for (vtkIdType i = 0; i < cleanOpen->GetNumberOfPoints(); ++i)
+    if (cleanOpen->GetPoint(i)[2] > 1.5)
+      worst = std::max(worst, std::fabs(distance->EvaluateFunction(cleanOpen->GetPoint(i))));
+  EXPECT_LT(worst, 0.6);
 }
