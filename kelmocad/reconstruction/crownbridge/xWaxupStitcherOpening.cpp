@@ -38,6 +38,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <queue>
+#include <utility>
 #include <string>
 
 namespace {
@@ -471,56 +473,101 @@ void xWaxupStitcher::SmoothSeam(vtkPolyData* mesh) const {
     return;
   const vtkIdType n = mesh->GetNumberOfPoints();
   const float limit = 3 * AverageEdgeLength + StitchFalloff;
-  vtkNew<vtkIdTypeArray> seeds;
-  for (vtkIdType i = 0; i < SeamIds->GetNumberOfIds(); ++i)
-    if (SeamIds->GetId(i) >= 0 && SeamIds->GetId(i) < n) seeds->InsertNextValue(SeamIds->GetId(i));
-  std::vector<float> distance(static_cast<size_t>(n), limit);
-  std::unique_ptr<xMeshTopology> topology;
-  ComputeGraphDistanceFromSeeds(mesh, topology, seeds, distance.data(), limit, limit);
-  std::vector<float> weight(static_cast<size_t>(n));
-  vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
-    for (vtkIdType i = first; i < last; ++i) {
-      const float d = distance[static_cast<size_t>(i)];
-      weight[static_cast<size_t>(i)] = d != 0 && limit > 0 ? d / limit : 1.0f;
-    }
-  });
-  std::vector<std::vector<vtkIdType>> rings(static_cast<size_t>(n));
-  vtkCellArray* polys = mesh->GetPolys();
-  vtkNew<vtkIdList> cell;
-  for (polys->InitTraversal(); polys->GetNextCell(cell);)
-    for (vtkIdType i = 0; i < cell->GetNumberOfIds(); ++i)
-      for (vtkIdType j = 0; j < cell->GetNumberOfIds(); ++j)
-        if (i != j) {
-          auto& ring = rings[static_cast<size_t>(cell->GetId(i))];
-          if (std::find(ring.begin(), ring.end(), cell->GetId(j)) == ring.end()) ring.push_back(cell->GetId(j));
-        }
   vtkPoints* points = mesh->GetPoints();
   std::vector<double> buffer(3 * static_cast<size_t>(n));
+  vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
+    for (vtkIdType i = first; i < last; ++i) points->GetPoint(i, &buffer[3 * static_cast<size_t>(i)]);
+  });
+  // The neighbour lists of every point (compressed rows), each sorted and without repeats.
+  std::vector<vtkIdType> start(static_cast<size_t>(n) + 1, 0);
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(count, ids);)
+    for (vtkIdType a = 0; a < count; ++a) start[static_cast<size_t>(ids[a]) + 1] += count - 1;
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<vtkIdType> neighbours(static_cast<size_t>(start.back()));
+  std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
+  for (polys->InitTraversal(); polys->GetNextCell(count, ids);)
+    for (vtkIdType a = 0; a < count; ++a)
+      for (vtkIdType b = 0; b < count; ++b)
+        if (b != a) neighbours[static_cast<size_t>(fill[static_cast<size_t>(ids[a])]++)] = ids[b];
+  std::vector<vtkIdType> end(static_cast<size_t>(n));
+  vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
+    for (vtkIdType i = first; i < last; ++i) {
+      auto from = neighbours.begin() + start[static_cast<size_t>(i)];
+      auto to = neighbours.begin() + start[static_cast<size_t>(i) + 1];
+      std::sort(from, to);
+      end[static_cast<size_t>(i)] = static_cast<vtkIdType>(std::unique(from, to) - neighbours.begin());
+    }
+  });
+  // Distances along the edges from the seam, up to the limit; points beyond it get the limit.
+  std::vector<float> distance(static_cast<size_t>(n), std::numeric_limits<float>::max());
+  using Entry = std::pair<float, vtkIdType>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+  for (vtkIdType i = 0; i < SeamIds->GetNumberOfIds(); ++i) {
+    const vtkIdType id = SeamIds->GetId(i);
+    if (id < 0 || id >= n) continue;
+    distance[static_cast<size_t>(id)] = 0;
+    queue.push({0.0f, id});
+  }
+  while (!queue.empty()) {
+    const auto [d, i] = queue.top();
+    queue.pop();
+    if (d > distance[static_cast<size_t>(i)]) continue;
+    const double* pi = &buffer[3 * static_cast<size_t>(i)];
+    for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e) {
+      const vtkIdType j = neighbours[static_cast<size_t>(e)];
+      const double* pj = &buffer[3 * static_cast<size_t>(j)];
+      const float next =
+          d + static_cast<float>(std::sqrt((pj[0] - pi[0]) * (pj[0] - pi[0]) + (pj[1] - pi[1]) * (pj[1] - pi[1]) +
+                                           (pj[2] - pi[2]) * (pj[2] - pi[2])));
+      if (next >= limit || next >= distance[static_cast<size_t>(j)]) continue;
+      distance[static_cast<size_t>(j)] = next;
+      queue.push({next, j});
+    }
+  }
+  // Only the band between the seam (weight 1) and the limit (weight 1) moves.
+  std::vector<vtkIdType> band;
+  std::vector<float> weight;
+  for (vtkIdType i = 0; i < n; ++i) {
+    const float d = std::min(distance[static_cast<size_t>(i)], limit);
+    const float w = d != 0 && limit > 0 ? d / limit : 1.0f;
+    if (w > 0.9999999f) continue;
+    band.push_back(i);
+    weight.push_back(w);
+  }
+  if (band.empty()) return;
+  // The points outside the band never move: one copy serves every pass, each pass renewing
+  // only the band's entries after it has read them all.
+  std::vector<double> moved(3 * band.size());
   for (int pass = 0; pass < SeamSmoothingPasses; ++pass) {
-    vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
-      for (vtkIdType i = first; i < last; ++i) points->GetPoint(i, &buffer[3 * static_cast<size_t>(i)]);
-    });
-    vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
-      for (vtkIdType i = first; i < last; ++i) {
-        const float w = weight[static_cast<size_t>(i)];
-        if (w > 0.9999999f) continue;
+    vtkSMPTools::For(0, static_cast<vtkIdType>(band.size()), [&](vtkIdType first, vtkIdType last) {
+      for (vtkIdType k = first; k < last; ++k) {
+        const vtkIdType i = band[static_cast<size_t>(k)];
         const double* pi = &buffer[3 * static_cast<size_t>(i)];
+        double* out = &moved[3 * static_cast<size_t>(k)];
         double s[3] = {0, 0, 0}, total = 0;
-        for (vtkIdType j : rings[static_cast<size_t>(i)]) {
-          const double* pj = &buffer[3 * static_cast<size_t>(j)];
+        for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e) {
+          const double* pj = &buffer[3 * static_cast<size_t>(neighbours[static_cast<size_t>(e)])];
           const double delta[3] = {pj[0] - pi[0], pj[1] - pi[1], pj[2] - pi[2]};
-          const double length = vtkMath::Norm(delta);
+          const double length = std::sqrt(delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2]);
           if (length < kEpsilon) continue;
-          for (int k = 0; k < 3; ++k) s[k] += length * delta[k];
+          for (int c = 0; c < 3; ++c) s[c] += length * delta[c];
           total += length;
         }
-        if (total < kEpsilon) continue;
-        double p[3];
-        for (int k = 0; k < 3; ++k) p[k] = pi[k] + (1.0 - w) * 0.5 * s[k] / total;
-        points->SetPoint(i, p);
+        const double factor = total < kEpsilon ? 0.0 : (1.0 - weight[static_cast<size_t>(k)]) * 0.5 / total;
+        for (int c = 0; c < 3; ++c) out[c] = pi[c] + factor * s[c];
       }
     });
+    vtkSMPTools::For(0, static_cast<vtkIdType>(band.size()), [&](vtkIdType first, vtkIdType last) {
+      for (vtkIdType k = first; k < last; ++k)
+        for (int c = 0; c < 3; ++c)
+          buffer[3 * static_cast<size_t>(band[static_cast<size_t>(k)]) + static_cast<size_t>(c)] =
+              moved[3 * static_cast<size_t>(k) + static_cast<size_t>(c)];
+    });
   }
+  for (size_t k = 0; k < band.size(); ++k) points->SetPoint(band[k], &moved[3 * k]);
   points->Modified();
   mesh->Modified();
 }
