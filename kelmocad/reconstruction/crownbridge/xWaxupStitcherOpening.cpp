@@ -478,20 +478,34 @@ void xWaxupStitcher::SmoothSeam(vtkPolyData* mesh) const {
   vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
     for (vtkIdType i = first; i < last; ++i) points->GetPoint(i, &buffer[3 * static_cast<size_t>(i)]);
   });
-  // The neighbour lists of every point (compressed rows), each sorted and without repeats.
+  // The neighbour lists of every point (compressed rows), each sorted and without repeats, read
+  // straight from the cell array's storage.
   std::vector<vtkIdType> start(static_cast<size_t>(n) + 1, 0);
+  std::vector<vtkIdType> neighbours;
+  const auto BuildRows = [&](const auto* offsets, const auto* connectivity, vtkIdType cells) {
+    for (vtkIdType c = 0; c < cells; ++c) {
+      const vtkIdType first = static_cast<vtkIdType>(offsets[c]), last = static_cast<vtkIdType>(offsets[c + 1]);
+      for (vtkIdType a = first; a < last; ++a) start[static_cast<size_t>(connectivity[a]) + 1] += last - first - 1;
+    }
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    neighbours.resize(static_cast<size_t>(start.back()));
+    std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
+    for (vtkIdType c = 0; c < cells; ++c) {
+      const vtkIdType first = static_cast<vtkIdType>(offsets[c]), last = static_cast<vtkIdType>(offsets[c + 1]);
+      for (vtkIdType a = first; a < last; ++a)
+        for (vtkIdType b = first; b < last; ++b)
+          if (b != a)
+            neighbours[static_cast<size_t>(fill[static_cast<size_t>(connectivity[a])]++)] =
+                static_cast<vtkIdType>(connectivity[b]);
+    }
+  };
   vtkCellArray* polys = mesh->GetPolys();
-  vtkIdType count = 0;
-  const vtkIdType* ids = nullptr;
-  for (polys->InitTraversal(); polys->GetNextCell(count, ids);)
-    for (vtkIdType a = 0; a < count; ++a) start[static_cast<size_t>(ids[a]) + 1] += count - 1;
-  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-  std::vector<vtkIdType> neighbours(static_cast<size_t>(start.back()));
-  std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
-  for (polys->InitTraversal(); polys->GetNextCell(count, ids);)
-    for (vtkIdType a = 0; a < count; ++a)
-      for (vtkIdType b = 0; b < count; ++b)
-        if (b != a) neighbours[static_cast<size_t>(fill[static_cast<size_t>(ids[a])]++)] = ids[b];
+  if (polys->IsStorage64Bit())
+    BuildRows(polys->GetOffsetsArray64()->GetPointer(0), polys->GetConnectivityArray64()->GetPointer(0),
+              polys->GetNumberOfCells());
+  else
+    BuildRows(polys->GetOffsetsArray32()->GetPointer(0), polys->GetConnectivityArray32()->GetPointer(0),
+              polys->GetNumberOfCells());
   std::vector<vtkIdType> end(static_cast<size_t>(n));
   vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
     for (vtkIdType i = first; i < last; ++i) {
@@ -503,28 +517,56 @@ void xWaxupStitcher::SmoothSeam(vtkPolyData* mesh) const {
   });
   // Distances along the edges from the seam, up to the limit; points beyond it get the limit.
   std::vector<float> distance(static_cast<size_t>(n), std::numeric_limits<float>::max());
-  using Entry = std::pair<float, vtkIdType>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+  std::vector<vtkIdType> seedIds;
   for (vtkIdType i = 0; i < SeamIds->GetNumberOfIds(); ++i) {
     const vtkIdType id = SeamIds->GetId(i);
     if (id < 0 || id >= n) continue;
     distance[static_cast<size_t>(id)] = 0;
-    queue.push({0.0f, id});
+    seedIds.push_back(id);
   }
-  while (!queue.empty()) {
-    const auto [d, i] = queue.top();
-    queue.pop();
-    if (d > distance[static_cast<size_t>(i)]) continue;
+  const auto EdgeLength = [&buffer](vtkIdType i, vtkIdType j) {
     const double* pi = &buffer[3 * static_cast<size_t>(i)];
+    const double* pj = &buffer[3 * static_cast<size_t>(j)];
+    return static_cast<float>(std::sqrt((pj[0] - pi[0]) * (pj[0] - pi[0]) + (pj[1] - pi[1]) * (pj[1] - pi[1]) +
+                                        (pj[2] - pi[2]) * (pj[2] - pi[2])));
+  };
+  // Buckets as wide as the shortest edge: a point settled in one bucket only reaches later ones,
+  // so each bucket is final in any order (exact, and cheaper than a heap).  Too short an edge
+  // for a sensible bucket count falls back to the heap.
+  float shortest = std::numeric_limits<float>::max();
+  for (vtkIdType i = 0; i < n; ++i)
+    for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e)
+      shortest = std::min(shortest, EdgeLength(i, neighbours[static_cast<size_t>(e)]));
+  const double buckets = shortest > 0 ? limit / shortest : std::numeric_limits<double>::infinity();
+  const auto Relax = [&](vtkIdType i, float d, const auto& push) {
     for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e) {
       const vtkIdType j = neighbours[static_cast<size_t>(e)];
-      const double* pj = &buffer[3 * static_cast<size_t>(j)];
-      const float next =
-          d + static_cast<float>(std::sqrt((pj[0] - pi[0]) * (pj[0] - pi[0]) + (pj[1] - pi[1]) * (pj[1] - pi[1]) +
-                                           (pj[2] - pi[2]) * (pj[2] - pi[2])));
+      const float next = d + EdgeLength(i, j);
       if (next >= limit || next >= distance[static_cast<size_t>(j)]) continue;
       distance[static_cast<size_t>(j)] = next;
-      queue.push({next, j});
+      push(next, j);
+    }
+  };
+  if (buckets < 1 << 16) {
+    std::vector<std::vector<vtkIdType>> queue(static_cast<size_t>(buckets) + 2);
+    const auto Bucket = [&](float d) { return std::min(queue.size() - 1, static_cast<size_t>(d / shortest)); };
+    for (vtkIdType id : seedIds) queue[0].push_back(id);
+    for (size_t b = 0; b < queue.size(); ++b)
+      for (size_t k = 0; k < queue[b].size(); ++k) {
+        const vtkIdType i = queue[b][k];
+        const float d = distance[static_cast<size_t>(i)];
+        if (Bucket(d) != b) continue;  // moved to an earlier bucket since
+        Relax(i, d, [&](float next, vtkIdType j) { queue[Bucket(next)].push_back(j); });
+      }
+  } else {
+    using Entry = std::pair<float, vtkIdType>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    for (vtkIdType id : seedIds) queue.push({0.0f, id});
+    while (!queue.empty()) {
+      const auto [d, i] = queue.top();
+      queue.pop();
+      if (d > distance[static_cast<size_t>(i)]) continue;
+      Relax(i, d, [&](float next, vtkIdType j) { queue.push({next, j}); });
     }
   }
   // Only the band between the seam (weight 1) and the limit (weight 1) moves.
