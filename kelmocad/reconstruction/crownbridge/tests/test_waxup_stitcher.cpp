@@ -266,3 +266,26 @@ TEST(WaxupStitcher, SmallFragmentsGoAndAnOpenWaxupIsRebuiltClosedOverItsBottoms)
       worst = std::max(worst, std::fabs(distance->EvaluateFunction(cleanOpen->GetPoint(i))));
   EXPECT_LT(worst, 0.6);
 }
+
+TEST(WaxupStitcher, ABottomWithoutLabelKeepsItsFlagAndLeavesTheOthersTheirOwnEntries) {
+  Fixture f;
+  // Tooth 14's bottom loses its object: only tooth 16 is measured, opened and stitched.
+  f.runtime.document->DeleteObject(f.runtime.document->FindObject(f.record.CrownBottoms.at(0)->CreatedId), false);
+  vtkNew<vtkPolyData> merged;
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  stitcher.Merge(merged, 0.8f, 0.05f, false);
+  EXPECT_EQ(stitcher.NoProfileFlags, (std::map<int, int>{{0, 1}, {1, 1}})) << "every bottom of the map has its flag";
+  ASSERT_EQ(stitcher.BottomTable.size(), 1u);
+  EXPECT_EQ(stitcher.BottomTable.begin()->first, 1);
+  ASSERT_EQ(stitcher.HoleTable.count(1), 1u);
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(merged, loops);
+  ASSERT_GT(loops->GetNumberOfPoints(), 0);
+  for (vtkIdType i = 0; i < loops->GetNumberOfPoints(); ++i)
+    EXPECT_LT(CircleDistance(loops->GetPoint(i), 20, 3, 0.05), 0.13) << "the one rim is tooth 16's";
+
+  f.waxup->SetMesh(merged, true);
+  vtkNew<vtkPolyData> stitched;
+  xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(stitched, false);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(stitched), 0) << "closed on the bottom that is left";
+}
