@@ -438,12 +438,14 @@ void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
   before->DeepCopy(points);
   std::vector<double> rimPositions(3 * rimIds.size());
   for (size_t r = 0; r < rimIds.size(); ++r) before->GetPoint(rimIds[r], &rimPositions[3 * r]);
+  // Each point's new place into its own slot; the mesh takes them afterwards, on this thread.
+  std::vector<double> after(3 * static_cast<size_t>(n));
   vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
     for (vtkIdType i = first; i < last; ++i) {
+      double* p = &after[3 * static_cast<size_t>(i)];
+      before->GetPoint(i, p);
       const float dist = distance[static_cast<size_t>(i)];
       if (dist < 0) continue;
-      double p[3];
-      before->GetPoint(i, p);
       size_t nearest = 0;
       double bestDistance = std::numeric_limits<double>::max();
       for (size_t r = 0; r < rimIds.size(); ++r) {
@@ -455,9 +457,9 @@ void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
       }
       const float weight = StitchFalloff > 0 ? Falloff(dist / StitchFalloff, SigmoidShape) : 1.0f;
       for (int k = 0; k < 3; ++k) p[k] += weight * shifts[nearest][static_cast<size_t>(k)];
-      points->SetPoint(i, p);
     }
   });
+  for (vtkIdType i = 0; i < n; ++i) points->SetPoint(i, &after[3 * static_cast<size_t>(i)]);
   for (size_t r = 0; r < rimIds.size(); ++r) {
     double p[3];
     before->GetPoint(rimIds[r], p);
