@@ -8,11 +8,9 @@
 #include "xProfileBands.h"
 
 #include <vtkCellArray.h>
-#include <vtkCellData.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
-#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>

@@ -11,7 +11,6 @@
 #include "xPolyData.h"
 
 #include <vtkCellArray.h>
-#include <vtkCellData.h>
 #include <vtkDataArray.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
