@@ -2,9 +2,9 @@
 
 #include "xBoundaryStitcher.h"
 #include "xCADRuntime.h"
-#include "xCrownBottomGeometry.h"
 #include "xCrownMarginStitcher.h"
 #include "xMinimalThickness.h"
+#include "xReconstructionBottomClip.h"
 #include "xDocument.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
@@ -129,27 +129,20 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
   BuildSurface(surface);
   vtkNew<vtkPoints> bottomRim;
   xBoundaryStitcher::LongestRim(surface, bottomRim);
-  // The crown merge runs down onto the margin: the stitching offset is cut off it again, above
-  // the rim's highest point, so that the band between the two rims has room.
+  // The crown merge runs down onto the margin: it is cut back along the insertion direction to a
+  // band that follows the rim the stitching offset above it, so that the joining band has the
+  // same room all round, however the margin rises and falls.
+  const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
   vtkNew<vtkPolyData> crownPart;
   crownPart->DeepCopy(CrownMergeMesh);
   if (bottomRim->GetNumberOfPoints() > 0 && crownPart->GetNumberOfPolys() > 0) {
-    double origin[3] = {0, 0, 0};
-    double top = -VTK_DOUBLE_MAX;
-    for (vtkIdType i = 0; i < bottomRim->GetNumberOfPoints(); ++i) {
-      double p[3];
-      bottomRim->GetPoint(i, p);
-      if (vtkMath::Dot(p, dir) > top) {
-        top = vtkMath::Dot(p, dir);
-        std::copy(p, p + 3, origin);
-      }
-    }
-    ClipAbovePlane(CrownMergeMesh, origin, dir, StitchingOffset, crownPart);
+    vtkNew<vtkPolyData> band;
+    BuildRimOffsetBand(surface, bottomRim, StitchingOffset, 0.25f, direction, band);
+    ClipMeshBySurfaceAlongDirection(CrownMergeMesh, band, direction, false, 0.0f, crownPart);
   }
   // The band from the crown part's rim to the bottom's, started at the bottom's rim.
   vtkNew<vtkPolyData> band;
   if (bottomRim->GetNumberOfPoints() > 0) {
-    const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
     double first[3];
     bottomRim->GetPoint(0, first);
     const float start[3] = {float(first[0]), float(first[1]), float(first[2])};

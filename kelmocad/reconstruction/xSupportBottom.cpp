@@ -2,7 +2,6 @@
 
 #include "xBottomSurface.h"
 #include "xCADRuntime.h"
-#include "xCrownBottomGeometry.h"
 #include "xDocument.h"
 #include "xMeshAppend.h"
 #include "xLineSelection.h"
@@ -12,6 +11,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshNormals.h"
+#include "xMinimalThickness.h"
 #include "xPillar.h"
 #include "xPointSequences.h"
 #include "xProjectElements.h"
@@ -220,13 +220,18 @@ std::pair<std::shared_ptr<xMeshLabel>, std::shared_ptr<xMeshLabel>> xSupportBott
   std::vector<vtkPolyData*> parts{support->GetMesh(), cap};
   ::AppendMeshes(parts, bottom, false, true, false);
   vtkTransform* frame = support->GetTransform();
-  // The minimal-thickness body is built on the support and its cap alone, in the world.
+  float direction[3];
+  support->GetUndercutDirF(direction);
+  // The minimal-thickness body is built on the support and its cap alone, in the world, like a
+  // crown bottom's: the thickness outside the surface, fading to it at the rim.
   vtkNew<vtkPolyData> shell;
   if (minimalThickness) {
     vtkNew<vtkPolyData> world;
     world->DeepCopy(bottom);
     TransformMesh(world, frame, false);
-    BuildOffsetShell(world, parameters.MinimalThickness, shell);
+    xMinimalThickness builder(world, IsUpperJaw(), direction);
+    builder.Compute(parameters.MinimalThickness);
+    shell->DeepCopy(builder.GetResult());
   }
   if (parameters.EnableSupportBorder && borderMesh->GetNumberOfPoints() > 0) {
     std::vector<vtkPolyData*> withBand{bottom, borderMesh};
@@ -234,8 +239,6 @@ std::pair<std::shared_ptr<xMeshLabel>, std::shared_ptr<xMeshLabel>> xSupportBott
   }
   TransformMesh(bottom, frame, false);
 
-  float direction[3];
-  support->GetUndercutDirF(direction);
   auto Make = [&](int kind, vtkPolyData* mesh) {
     auto label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), kind, document->NextObjectId(),
                                               mesh, false);

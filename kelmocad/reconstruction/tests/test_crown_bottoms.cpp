@@ -9,11 +9,11 @@
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
 #include "xBoundaryStitcher.h"
-#include "xCrownBottomGeometry.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
 #include "xPointSequences.h"
+#include "xScalarFieldCuts.h"
 #include "xTeethChain.h"
 #include "xTeethLibraries.h"
 
@@ -25,6 +25,7 @@
 #include <tbb/global_control.h>
 
 #include <vtkDataArray.h>
+#include <vtkFloatArray.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -41,6 +42,18 @@
 #include <cmath>
 
 namespace {
+
+// The stump arch cut at its margin height: the part of it above z = height.
+void CutAboveHeight(vtkPolyData* mesh, double height, vtkPolyData* out) {
+  vtkNew<vtkPolyData> work;
+  work->ShallowCopy(mesh);
+  vtkNew<vtkFloatArray> heights;
+  heights->SetNumberOfTuples(work->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < work->GetNumberOfPoints(); ++i) heights->SetValue(i, float(work->GetPoint(i)[2] - height));
+  work->GetPointData()->Initialize();
+  work->GetPointData()->SetScalars(heights);
+  ClipMeshByScalars(work, out, nullptr, 0.0f, false, false);
+}
 
 using stumpfixture::kMarginRadius;
 using stumpfixture::kMarginZ;
@@ -615,9 +628,7 @@ TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
   vtkNew<vtkPolyData> stump;
   {
     auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
-    const double origin[3] = {0, 0, kMarginZ};
-    const double up[3] = {0, 0, 1};
-    ClipAbovePlane(arch, origin, up, 0.0f, stump);
+    CutAboveHeight(arch, kMarginZ, stump);
   }
   xCrownBridgeReconstruction r("Band", "g", 0);
   for (int k = 0; k < 2; ++k) {
@@ -823,9 +834,7 @@ TEST(CrownBottoms, ClippingLoopsFollowTheMarginDistancesAndKeepTheirPointsAfterT
   vtkNew<vtkPolyData> stump;
   {
     auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
-    const double origin[3] = {0, 0, kMarginZ};
-    const double up[3] = {0, 0, 1};
-    ClipAbovePlane(arch, origin, up, 0.0f, stump);
+    CutAboveHeight(arch, kMarginZ, stump);
   }
   xCrownBottom bottom(stump.Get(), nullptr, 0.05f);
   bottom.BuildInitialBottom();

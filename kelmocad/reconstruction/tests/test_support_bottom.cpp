@@ -18,9 +18,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <vtkImplicitPolyDataDistance.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -141,6 +144,19 @@ TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
   ASSERT_NE(both.second, nullptr);
   EXPECT_EQ(both.second->GetKind(), 4);
   EXPECT_GT(both.second->GetNumberOfCells(), 0);
+  {
+    // The body stands the minimal thickness off the support at most, fading to it at the rim.
+    vtkNew<vtkPolyData> body;
+    vtkNew<vtkPolyData> surface;
+    both.second->GetWorldMesh(body);
+    both.first->GetWorldMesh(surface);
+    vtkNew<vtkImplicitPolyDataDistance> distance;
+    distance->SetInput(surface);
+    double farthest = 0.0;
+    for (vtkIdType i = 0; i < body->GetNumberOfPoints(); ++i)
+      farthest = std::max(farthest, std::abs(distance->EvaluateFunction(body->GetPoint(i))));
+    EXPECT_NEAR(farthest, bottom.GetParams().MinimalThickness, 0.08);
+  }
   EXPECT_NE(both.first->GetId(), both.second->GetId());
   EXPECT_EQ(runtime.document->GetObjects().size(), objects) << "the caller adds them";
 

@@ -1,0 +1,146 @@
+// The crown merge's cut along its bottom's rim: a tilted margin is followed, not flattened to a
+// plane above its highest point; the near side and an empty band.
+#include "xReconstructionBottomClip.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCellArray.h>
+#include <vtkCylinderSource.h>
+#include <vtkFeatureEdges.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kSlope = 0.3;
+constexpr double kRadius = 2.0;
+constexpr int kSegments = 64;
+
+double PlaneHeight(double x) { return kSlope * x; }
+
+// A disk of radius kRadius on the tilted plane z = kSlope x, rings of triangles around its
+// centre; rim gets its outer ring in order.
+void TiltedDisk(vtkPolyData* out, vtkPoints* rim) {
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  points->InsertNextPoint(0, 0, 0);
+  const int rings = 4;
+  for (int r = 1; r <= rings; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const double a = 2.0 * M_PI * s / kSegments;
+      const double x = kRadius * r / rings * std::cos(a);
+      const double y = kRadius * r / rings * std::sin(a);
+      points->InsertNextPoint(x, y, PlaneHeight(x));
+      if (r == rings) rim->InsertNextPoint(x, y, PlaneHeight(x));
+    }
+  auto id = [](int r, int s) { return vtkIdType(1 + (r - 1) * kSegments + (s % kSegments)); };
+  for (int s = 0; s < kSegments; ++s) {
+    const vtkIdType t[3] = {0, id(1, s), id(1, s + 1)};
+    polys->InsertNextCell(3, t);
+  }
+  for (int r = 1; r < rings; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const vtkIdType a[3] = {id(r, s), id(r + 1, s), id(r + 1, s + 1)};
+      const vtkIdType b[3] = {id(r, s), id(r + 1, s + 1), id(r, s + 1)};
+      polys->InsertNextCell(3, a);
+      polys->InsertNextCell(3, b);
+    }
+  out->SetPoints(points);
+  out->SetPolys(polys);
+}
+
+// The crown's wall as it runs down past the margin: an open tube of the rim's radius along z.
+void WallTube(vtkPolyData* out) {
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetRadius(kRadius);
+  cylinder->SetHeight(8.0);
+  cylinder->SetResolution(kSegments);
+  cylinder->CappingOff();
+  vtkNew<vtkTransform> upright;
+  upright->RotateX(90.0);
+  vtkNew<vtkTransformPolyDataFilter> turn;
+  turn->SetInputConnection(cylinder->GetOutputPort());
+  turn->SetTransform(upright);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(turn->GetOutputPort());
+  triangles->Update();
+  out->DeepCopy(triangles->GetOutput());
+}
+
+vtkNew<vtkPolyData> Boundary(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->NonManifoldEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  vtkNew<vtkPolyData> out;
+  out->DeepCopy(edges->GetOutput());
+  return out;
+}
+
+}  // namespace
+
+TEST(ReconstructionBottomClip, TheCutFollowsATiltedRimAtTheOffset) {
+  vtkNew<vtkPolyData> disk;
+  vtkNew<vtkPoints> rim;
+  TiltedDisk(disk, rim);
+  const float up[3] = {0, 0, 1};
+  const float offset = 0.05f;
+  vtkNew<vtkPolyData> band;
+  BuildRimOffsetBand(disk, rim, offset, 0.25f, up, band);
+  ASSERT_GT(band->GetNumberOfPolys(), 0);
+  vtkNew<vtkPolyData> tube;
+  WallTube(tube);
+
+  struct Case {
+    bool insideOut;
+    double keptSign;  // +1: the kept part lies above the cut
+  };
+  for (const Case c : {Case{false, 1.0}, Case{true, -1.0}}) {
+    SCOPED_TRACE(c.insideOut);
+    vtkNew<vtkPolyData> kept;
+    ClipMeshBySurfaceAlongDirection(tube, band, up, c.insideOut, 0.0f, kept);
+    ASSERT_GT(kept->GetNumberOfPolys(), 0);
+    // Every kept point is on its side of the lifted rim; the cut rim lies on it all round.
+    double worst = 0.0;
+    for (vtkIdType i = 0; i < kept->GetNumberOfPoints(); ++i) {
+      double p[3];
+      kept->GetPoint(i, p);
+      EXPECT_GE(c.keptSign * (p[2] - PlaneHeight(p[0]) - offset), -1e-3) << i;
+    }
+    vtkNew<vtkPolyData> rims = Boundary(kept);
+    int onCut = 0;
+    for (vtkIdType i = 0; i < rims->GetNumberOfPoints(); ++i) {
+      double p[3];
+      rims->GetPoint(i, p);
+      if (std::abs(p[2]) > 3.9) continue;  // the tube's far end
+      ++onCut;
+      worst = std::max(worst, std::abs(p[2] - PlaneHeight(p[0]) - offset));
+    }
+    EXPECT_GE(onCut, kSegments);
+    EXPECT_LT(worst, 0.01) << "the cut rises and falls with the rim";
+  }
+}
+
+TEST(ReconstructionBottomClip, AnEmptyBandKeepsTheMeshWhole) {
+  vtkNew<vtkPolyData> tube;
+  WallTube(tube);
+  vtkNew<vtkPolyData> band;
+  vtkNew<vtkPolyData> kept;
+  const float up[3] = {0, 0, 1};
+  ClipMeshBySurfaceAlongDirection(tube, band, up, false, 0.0f, kept);
+  EXPECT_EQ(kept->GetNumberOfPolys(), tube->GetNumberOfPolys());
+  vtkNew<vtkPoints> tooShort;
+  tooShort->InsertNextPoint(0, 0, 0);
+  BuildRimOffsetBand(tube, tooShort, 0.05f, 0.25f, up, band);
+  EXPECT_EQ(band->GetNumberOfPolys(), 0);
+}
