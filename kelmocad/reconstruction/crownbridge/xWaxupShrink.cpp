@@ -20,6 +20,7 @@
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
 #include "xMeshOffsetJob.h"
+#include "xMeshRegions.h"
 #include "xPillar.h"
 #include "xProjectElements.h"
 #include "xReconstructionBottom.h"
@@ -41,6 +42,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,6 +99,35 @@ std::vector<vtkSmartPointer<vtkPoints>> LinePoints(vtkPolyData* lines) {
     out.push_back(points);
   }
   return out;
+}
+
+// piece := the region of mesh nearest loop i's first point; others := the regions nearest the
+// other loops' first points (what lies under no loop goes, as a cut would drop it).
+void SplitAtLoop(vtkPolyData* mesh, const std::vector<vtkSmartPointer<vtkPoints>>& loops, size_t i,
+                 vtkPolyData* piece, vtkPolyData* others) {
+  const auto nearest = [&](size_t k) {
+    double p[3];
+    loops[k]->GetPoint(0, p);
+    const float at[3] = {float(p[0]), float(p[1]), float(p[2])};
+    std::vector<std::int64_t> labels(size_t(mesh->GetNumberOfCells()), -1);
+    std::vector<RegionInfo> regions;
+    return std::make_pair(LabelRegions(mesh, labels, regions, at), labels);
+  };
+  const auto [own, labels] = nearest(i);
+  ExtractLabelledCells(mesh, labels, own, piece);
+  std::set<std::int32_t> kept;
+  for (size_t k = 0; k < loops.size(); ++k)
+    if (k != i && loops[k]->GetNumberOfPoints() > 0) kept.insert(nearest(k).first);
+  kept.erase(own);
+  std::vector<vtkSmartPointer<vtkPolyData>> parts;
+  std::vector<vtkPolyData*> raw;
+  for (std::int32_t label : kept) {
+    if (label < 0) continue;
+    parts.push_back(vtkSmartPointer<vtkPolyData>::New());
+    ExtractLabelledCells(mesh, labels, label, parts.back());
+    raw.push_back(parts.back());
+  }
+  if (!raw.empty()) ::AppendMeshes(raw, others, false, false, false);
 }
 
 }  // namespace
@@ -240,11 +272,17 @@ bool xWaxupShrink::CreateShrink(float shrinkValue, float customShrinkValue, floa
   const std::vector<vtkSmartPointer<vtkPoints>> profiles = LinePoints(loops);
   const int mode = waxup->IsMaxilla() ? kKeepLower : kKeepHigher;
   for (size_t i = 0; i < profiles.size(); ++i) {
-    xCutSelection cut(shrunk, shrunk, nullptr, profiles[i], mode);
+    // A cut keeps one connected part: a waxup of one piece per tooth is cut piece by piece, the
+    // pieces under the other loops kept as they are.
+    vtkNew<vtkPolyData> piece, others;
+    SplitAtLoop(shrunk, profiles, i, piece, others);
+    xCutSelection cut(piece, piece, nullptr, profiles[i], mode);
     const QString title = QStringLiteral("%1(%2/%3)").arg(Tr("Cut Profile")).arg(i + 1).arg(profiles.size());
     bool cutDone = false;
     RunTaskWithProgressDialog([&] { cutDone = cut.CutMeshInsideLoop(false); }, title);
     if (!cutDone) Log("WaxupShrink: profile " + std::to_string(i + 1) + " cut nothing");
+    std::vector<vtkPolyData*> parts{piece, others};
+    ::AppendMeshes(parts, shrunk, false, false, false);
   }
 
   std::vector<vtkSmartPointer<vtkPolyData>> tubes;

@@ -1,6 +1,6 @@
 // The waxup shrink: the depth under the waxup away from its margins judged by VTK's distance
 // filter, the shrunk waxup lightened back to the waxup's triangle count, one profile cut per
-// bottom with its counted title, the refusal without bottoms (no frame from a zero direction),
+// bottom with its counted title (each tooth's piece kept), the refusal without bottoms (no frame from a zero direction),
 // the stitch onto the bottoms as a kind 8 label, and the "WaxupShrink" record.
 
 #include "../../tests/ShrinkOpsFixture.h"
@@ -20,6 +20,7 @@
 
 #include <vtkDistancePolyDataFilter.h>
 #include <vtkPointData.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkUnsignedCharArray.h>
@@ -150,6 +151,12 @@ TEST(WaxupShrink, EachBottomGetsOneCountedProfileCut) {
     for (const QString& title : seen.titles)
       if (title.startsWith("Cut Profile")) cuts << title;
     EXPECT_EQ(cuts, c.cuts);
+    // Every tooth keeps its piece of the shrunk waxup.
+    vtkNew<vtkPolyDataConnectivityFilter> pieces;
+    pieces->SetInputData(shrink.GetWorkMesh()->GetMesh());
+    pieces->SetExtractionModeToAllRegions();
+    pieces->Update();
+    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), int(c.centres.size()));
   }
 }
 
