@@ -4,6 +4,7 @@
 #include "x3DMeshRepresentation.h"
 #include "xCADRuntime.h"
 #include "xColor.h"
+#include "xCrownBridgeShrinkAreaWidget.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
@@ -22,6 +23,9 @@ namespace {
 
 // The kind of the shrunk results: the shrunk waxup takes its colour.
 constexpr int kShrunkKind = 7;
+// The sub-tool ids of the two area brushes.
+constexpr int kNoShrinkArea = 57;
+constexpr int kCustomShrinkArea = 58;
 
 void ToolStateChanged() {
   if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);
@@ -37,11 +41,10 @@ xCrownBridgeWaxupShrinkingWidget::xCrownBridgeWaxupShrinkingWidget(xObject* para
     : xWidget(true), waxupShrink(vl::cad::AddressFromParam<xWaxupShrink>(params, "WaxupShrink")),
       picker(std::make_shared<xPicker>()) {
   xCrownBridgeWaxupShrinkingParams& p = *crownBridgeWaxupShrinkingParams;
-  // The painted areas' brush works on crown shrinks only so far.
-  p.DefineNoShrinkArea.enabled = false;
-  p.DefineCustomShrinkArea.enabled = false;
   if (!waxupShrink) {
     p.Shrink.enabled = false;
+    p.DefineNoShrinkArea.enabled = false;
+    p.DefineCustomShrinkArea.enabled = false;
     p.TubeThickness.visible = false;
     return;
   }
@@ -50,6 +53,12 @@ xCrownBridgeWaxupShrinkingWidget::xCrownBridgeWaxupShrinkingWidget(xObject* para
   p.TubeThickness.Set(waxupShrink->TubeThickness);
   p.TubeThickness.visible = waxupShrink->HasScrewAccess();
   p.Shrink.OnInvoke = [this] { Shrink(); };
+  p.DefineNoShrinkArea.OnInvoke = [this] {
+    SetSubTool(crownBridgeWaxupShrinkingParams->DefineNoShrinkArea.state ? 0 : kNoShrinkArea);
+  };
+  p.DefineCustomShrinkArea.OnInvoke = [this] {
+    SetSubTool(crownBridgeWaxupShrinkingParams->DefineCustomShrinkArea.state ? 0 : kCustomShrinkArea);
+  };
   for (int id : kModelationIds)
     ModelationAction(*modelationParams, id)->OnInvoke = [this, id] {
       SetSubTool(ModelationAction(*modelationParams, id)->state ? 0 : id);
@@ -111,12 +120,22 @@ void xCrownBridgeWaxupShrinkingWidget::SetSubTool(int id) {
   xChangeState(m, m.AddMaterial, id == 11, &P::NotifyAddMaterialStateChanged);
   xChangeState(m, m.RemoveMaterial, id == 12, &P::NotifyRemoveMaterialStateChanged);
   xChangeState(m, m.LocalGeometryTransform, id == 13, &P::NotifyLocalGeometryTransformStateChanged);
-  if (waxupShrink && waxupShrink->HasWorkMesh()) {
-    xObject bag;
+  using W = xCrownBridgeWaxupShrinkingParams;
+  W& w = *crownBridgeWaxupShrinkingParams;
+  xChangeState(w, w.DefineNoShrinkArea, id == kNoShrinkArea, &W::NotifyDefineNoShrinkAreaStateChanged);
+  xChangeState(w, w.DefineCustomShrinkArea, id == kCustomShrinkArea, &W::NotifyDefineCustomShrinkAreaStateChanged);
+  xObject bag;
+  if (waxupShrink && (id == kNoShrinkArea || id == kCustomShrinkArea)) {
+    // The marks live on the waxup's points: the brush paints the waxup shrink's own array.
+    bag.SetProperty("AreaType", id - 56);
+    bag.SetProperty("NumberOfShrinks", 1);
+    bag.SetProperty("Shrink_0", vl::cad::AddressParam(static_cast<xBaseShrink*>(waxupShrink)));
+    subTool = std::make_shared<xCrownBridgeShrinkAreaWidget>(&bag, false);
+  } else if (waxupShrink && waxupShrink->HasWorkMesh()) {
     bag.SetProperty("Picker", vl::cad::AddressParam(picker.get()));
     subTool = MakeModelationSubTool(id, &bag);
-    if (subTool) subToolId = id;
   }
+  if (subTool) subToolId = id;
   ToolStateChanged();
   UpdateViews();
 }

@@ -5,7 +5,9 @@
 // (shown only when the shrink has screw-access pillars); "Shrink" rebuilds the shrunk waxup with
 // them, closing any sculpt sub-tool first.  Once the shrunk waxup exists the panel offers the
 // "Modelation" group, whose five actions open a sculpt sub-tool on it (pressing the open one
-// closes it).  Rebuilding drops the sculpt steps from the undo history; the shrink itself keeps
+// closes it).  "Define No Shrink Area" and "Define Custom Shrink Area" open the shrink area brush
+// on the waxup (marks 1 and 2 into the shrink's "ShrinkAreas"); at most one of the seven actions
+// is on, exactly while its sub-tool is open.  Rebuilding drops the sculpt steps from the undo history; the shrink itself keeps
 // no undo step.
 //
 // @warning GUI thread only.
@@ -38,7 +40,8 @@ class xCrownBridgeWaxupShrinkingWidget : public xWidget {
 
   // The shrunk waxup rebuilt with the panel's values (see the file comment).
   void Shrink();
-  // Opens the sculpt sub-tool of a modelation id (8, 10-13), or closes it for any other.
+  // Opens the sculpt sub-tool of a modelation id (8, 10-13) or the area brush (57 no shrink, 58
+  // custom shrink), or closes it for any other.
   void SetSubTool(int id);
   void OnViewEvent(xViewWidget* view, int code) override;
 

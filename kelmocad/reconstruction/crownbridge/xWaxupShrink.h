@@ -62,8 +62,8 @@ class xWaxupShrink : public xSerialize, public xBaseShrink {
   void ResetWorkMesh();
   // The waxup label, its mesh and its transform; null when the label does not exist.
   xMeshLabel* GetWaxupLabel() const;
-  vtkPolyData* GetSourceMesh() const;
-  int GetSourceObjectType() const { return 76; }
+  vtkPolyData* GetSourceMesh() const override;
+  int GetSourceObjectType() const override { return 76; }
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;

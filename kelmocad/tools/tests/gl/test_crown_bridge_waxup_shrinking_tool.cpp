@@ -1,12 +1,14 @@
 // The waxup shrinking tool (76) in a CAD 3D view looking down on a waxup dome over its crown
 // bottom: it opens on the waxup shrink's stored values, "Shrink" builds the shrunk waxup and
 // brings the "Modelation" group, a sculpt stroke through the tool edits the shrunk waxup and the
-// next "Shrink" closes the sculpt tool; without a waxup shrink the factory opens nothing and says so.
+// next "Shrink" closes the sculpt tool; the two area actions switch the shrink area brush, whose
+// stroke marks the waxup's points; without a waxup shrink the factory opens nothing and says so.
 #include "../../../reconstruction/tests/ShrinkOpsFixture.h"
 #include "CADViewHost.h"
 #include "MeshFixtures.h"
 #include "MessageSink.h"
 #include "xCrownBridgeWaxupReconstruction.h"
+#include "xCrownBridgeShrinkAreaWidget.h"
 #include "xCrownBridgeWaxupShrinkingWidget.h"
 #include "xInputMode.h"
 #include "xPickWidget.h"
@@ -19,6 +21,7 @@
 
 #include <vtkCamera.h>
 #include <vtkPolyData.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <cmath>
 #include <string>
@@ -154,6 +157,48 @@ TEST(CrownBridgeWaxupShrinkingTool, ItShrinksTheWaxupAndSculptsTheResult) {
   p->InvokeShrink();
   EXPECT_EQ(tool->GetSubTool(), nullptr);
   EXPECT_FALSE(m->GetAddMaterialState());
+}
+
+TEST(CrownBridgeWaxupShrinkingTool, TheAreaActionsSwitchTheBrushThatPaintsTheWaxupsMarks) {
+  WaxupShrinkingScene s;
+  s.bag.SetProperty("WaxupShrink", vl::cad::AddressParam(s.shrink.get()));
+  xCrownBridgeWaxupShrinkingWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  xCrownBridgeWaxupShrinkingParams* p = tool->GetParams();
+  p->InvokeDefineNoShrinkArea();
+  auto* brush = dynamic_cast<xCrownBridgeShrinkAreaWidget*>(tool->GetSubTool());
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(brush->GetAreaType(), 1);
+  ASSERT_EQ(brush->GetNumberOfShrinks(), 1u);
+  EXPECT_EQ(brush->GetShrink(0), static_cast<xBaseShrink*>(s.shrink.get()));
+  EXPECT_TRUE(p->GetDefineNoShrinkAreaState());
+
+  // The custom action replaces the no-shrink brush; its strokes write 2.
+  p->InvokeDefineCustomShrinkArea();
+  brush = dynamic_cast<xCrownBridgeShrinkAreaWidget*>(tool->GetSubTool());
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(brush->GetAreaType(), 2);
+  EXPECT_FALSE(p->GetDefineNoShrinkAreaState());
+  EXPECT_TRUE(p->GetDefineCustomShrinkAreaState());
+  brush->OnViewEvent(s.host.view, 0);
+  s.Render();
+  const double top[3] = {0.2, 0.1, std::sqrt(3.5 * 3.5 - 0.05)};
+  s.Move(tool, top[0], top[1], top[2]);
+  const auto at = s.host.Pixel(top[0], top[1], top[2]);
+  tool->OnLeftButtonDown(at[0], at[1], 0, s.host.view);
+  tool->OnLeftButtonUp(at[0], at[1], 0, s.host.view);
+  brush->ClearBrushHighlight();
+  vtkUnsignedCharArray* marks = s.shrink->GetShrinkAreas();
+  ASSERT_NE(marks, nullptr);
+  int custom = 0;
+  for (vtkIdType i = 0; i < marks->GetNumberOfValues(); ++i) custom += marks->GetValue(i) == 2;
+  EXPECT_GT(custom, 0) << "the stroke marked the waxup's top as a custom area";
+
+  // Pressed again: no sub-tool, every state off.
+  p->InvokeDefineCustomShrinkArea();
+  EXPECT_EQ(tool->GetSubTool(), nullptr);
+  EXPECT_FALSE(p->GetDefineCustomShrinkAreaState());
+  EXPECT_FALSE(p->GetDefineNoShrinkAreaState());
 }
 
 TEST(CrownBridgeWaxupShrinkingTool, WithoutAWaxupShrinkNoToolOpens) {
