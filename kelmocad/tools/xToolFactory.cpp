@@ -3,8 +3,6 @@
 #include "xToolClassDefaults.h"
 
 #include "MessageSink.h"
-#include "xReconstructionParam.h"
-#include "xWaxupShrink.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xInputMode.h"
@@ -229,15 +227,8 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     case 73: widget = Make<xEditShrinkingProfilesWidget>(params); return true;
     case 74: if (!reconstruction) return false; widget = Make<xScanAbutmentBottomMarginLinesWidget>(params); return true;
     case 75: if (!reconstruction) return false; widget = Make<xCrownBridgeAbutmentsWidget>(params); return true;
-    case 76:
-      // The tool shrinks the reconstruction's waxup shrink: without one there is nothing to open.
-      if (!vl::cad::AddressFromParam<xWaxupShrink>(params, "WaxupShrink")) {
-        vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"),
-                          QObject::tr("The waxup has no shrink to work on: merge the waxup first."));
-        return false;
-      }
-      widget = Make<xCrownBridgeWaxupShrinkingWidget>(params);
-      return true;
+    // It works on the bag's "WaxupShrink"; without one its actions stay disabled.
+    case 76: widget = Make<xCrownBridgeWaxupShrinkingWidget>(params); return true;
     case 77: widget = Make<xTeethLandmarkWidget>(params); return true;
     case 78: widget = Make<xDentureWidget>(params); return true;
     case 79: widget = Make<xDigitalWaxupWidget>(params); return true;

@@ -2,7 +2,7 @@
 // bottom: it opens on the waxup shrink's stored values, "Shrink" builds the shrunk waxup and
 // brings the "Modelation" group, a sculpt stroke through the tool edits the shrunk waxup and the
 // next "Shrink" closes the sculpt tool; the two area actions switch the shrink area brush, whose
-// stroke marks the waxup's points; without a waxup shrink the factory opens nothing and says so.
+// stroke marks the waxup's points; without a waxup shrink its actions are disabled.
 #include "../../../reconstruction/tests/ShrinkOpsFixture.h"
 #include "CADViewHost.h"
 #include "MeshFixtures.h"
@@ -201,9 +201,17 @@ TEST(CrownBridgeWaxupShrinkingTool, TheAreaActionsSwitchTheBrushThatPaintsTheWax
   EXPECT_FALSE(p->GetDefineNoShrinkAreaState());
 }
 
-TEST(CrownBridgeWaxupShrinkingTool, WithoutAWaxupShrinkNoToolOpens) {
+TEST(CrownBridgeWaxupShrinkingTool, WithoutAWaxupShrinkItOffersNothingToRun) {
   WaxupShrinkingScene s;
-  EXPECT_EQ(s.Open(), nullptr);
-  ASSERT_EQ(s.messages.size(), 1u);
-  EXPECT_EQ(s.messages.front(), "The waxup has no shrink to work on: merge the waxup first.");
+  xCrownBridgeWaxupShrinkingWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr) << "the step still shows its panel";
+  xCrownBridgeWaxupShrinkingParams* p = tool->GetParams();
+  EXPECT_FALSE(p->GetShrinkEnable());
+  EXPECT_FALSE(p->GetDefineNoShrinkAreaEnable());
+  EXPECT_FALSE(p->GetDefineCustomShrinkAreaEnable());
+  p->InvokeShrink();
+  p->InvokeDefineNoShrinkArea();
+  EXPECT_EQ(tool->GetSubTool(), nullptr);
+  EXPECT_EQ(Groups(*tool), (std::vector<std::string>{"Shrinking"}));
+  EXPECT_TRUE(s.messages.empty());
 }
