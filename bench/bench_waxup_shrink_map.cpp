@@ -1,15 +1,16 @@
 // The waxup shrink's distance map: a waxup dome (radius 5, about 18,000 triangles) with its
-// margin band, mapped by xBaseShrink::ComputeShrinkDistanceMap at the fixed 0.08 voxel (the three
-// ramps and the per-voxel depth modifier, as the waxup shrink runs it); the reference is
-// OpenVDB's meshToSignedDistanceField of the same triangles at the same voxel size with a band of
+// margin band, mapped by xBaseShrink::ComputeShrinkDistanceMap with fixed spacing (the three ramps
+// and the per-voxel depth modifier, as the waxup shrink runs it; counter `voxel`); the reference is
+// OpenVDB's meshToSignedDistanceField of the same triangles at that voxel size with a band of
 // V + 0.5 on both sides.  8 threads on both sides.  Counter `ratio` is ours / reference of the
 // median times; the aim is at or below 2.
-#include "BenchQt.h"
-#include <benchmark/benchmark.h>
-
+// OpenVDB before Qt: Qt's foreach macro breaks its headers.
 #include <openvdb/openvdb.h>
 #include <openvdb/tools/MeshToVolume.h>
 #include <tbb/global_control.h>
+
+#include "BenchQt.h"
+#include <benchmark/benchmark.h>
 
 #include <QString>
 
@@ -61,6 +62,7 @@ void BM_WaxupShrinkMapVsOpenVDB(benchmark::State& state) {
   }
   const std::vector<openvdb::Vec4I> quads;
   std::vector<double> ours, reference;
+  double spacing = xBaseShrink::kMapVoxelSize;
   benchtiming::RunAlternating(
       state,
       [&] {
@@ -73,11 +75,12 @@ void BM_WaxupShrinkMapVsOpenVDB(benchmark::State& state) {
         shrink.ComputeShrinkDistanceMap(waxup, rim, nullptr, 0, waxup->GetNumberOfPoints(), kUp, true, 5, back, image,
                                         message);
         const double s = Seconds(start, Clock::now());
+        spacing = image->GetSpacing()[0];
         benchmark::DoNotOptimize(image->GetScalarPointer());
         return s;
       },
       [&] {
-        const double h = xBaseShrink::kMapVoxelSize;
+        const double h = spacing;
         const float band = static_cast<float>((kShrink + xBaseShrink::kMapReachPad) / h);
         auto transform = openvdb::math::Transform::createLinearTransform(h);
         const auto start = Clock::now();
@@ -91,6 +94,7 @@ void BM_WaxupShrinkMapVsOpenVDB(benchmark::State& state) {
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["triangles"] = static_cast<double>(waxup->GetNumberOfPolys());
   state.counters["threads"] = kThreads;
+  state.counters["voxel"] = spacing;
 }
 
 }  // namespace
