@@ -30,6 +30,7 @@ template <typename TIn, typename TOut>
 struct CopyPoints {
   const vtkIdType* MergeMap;
   const vtkIdType* NewIds;
+  const vtkIdType* Sources;  // per representative the point whose values it takes; null: itself
   const TIn* In;
   TOut* Out;
   ArrayList* Arrays;
@@ -39,8 +40,9 @@ struct CopyPoints {
       if (MergeMap[i] != i) continue;
       const vtkIdType o = NewIds[i];
       if (o < 0) continue;
-      for (int c = 0; c < 3; ++c) Out[3 * o + c] = static_cast<TOut>(In[3 * i + c]);
-      Arrays->Copy(i, o);
+      const vtkIdType from = Sources ? Sources[i] : i;
+      for (int c = 0; c < 3; ++c) Out[3 * o + c] = static_cast<TOut>(In[3 * from + c]);
+      Arrays->Copy(from, o);
     }
   }
 };
@@ -48,6 +50,7 @@ struct CopyPoints {
 struct PointCopy {
   const vtkIdType* mergeMap;
   const vtkIdType* newIds;
+  const vtkIdType* sources;
   const void* in;
   void* out;
   ArrayList* arrays;
@@ -56,7 +59,7 @@ struct PointCopy {
 
 template <typename TIn, typename TOut>
 void RunCopy(const PointCopy& copy) {
-  CopyPoints<TIn, TOut> functor{copy.mergeMap, copy.newIds, static_cast<const TIn*>(copy.in),
+  CopyPoints<TIn, TOut> functor{copy.mergeMap, copy.newIds, copy.sources, static_cast<const TIn*>(copy.in),
                                 static_cast<TOut*>(copy.out), copy.arrays};
   vtkSMPTools::For(0, copy.count, 1, functor);
 }
@@ -221,12 +224,36 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   vtkPointData* outPD = output->GetPointData();
   outPD->CopyAllocate(inPD, 0, 1000, 0);
 
-  // Survivors keep their input order; merged points take their target's new id (a target of
-  // smaller id was numbered before them).
+  // Survivors keep their input order, or with RemoveUnusedPoints the order of their first use;
+  // merged points take their target's new id.
   std::vector<vtkIdType> newIds(static_cast<std::size_t>(n), -1);
+  std::vector<vtkIdType> sources;
   vtkIdType kept = 0;
-  for (vtkIdType i = 0; i < n; ++i) {
-    if (mergeMap[i] == i) newIds[i] = kept++;
+  vtkCellArray* inCells[4] = {input->GetVerts(), input->GetLines(), input->GetPolys(), input->GetStrips()};
+  if (RemoveUnusedPoints) {
+    // Points of cells the passes below drop still count as used, as they do for vtkCleanPolyData,
+    // and a merged group takes the values of its first used point, as there.
+    sources.assign(static_cast<std::size_t>(n), -1);
+    for (vtkCellArray* cells : inCells) {
+      if (!cells || cells->GetNumberOfCells() == 0) continue;
+      auto it = vtk::TakeSmartPointer(cells->NewIterator());
+      for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
+        vtkIdType size = 0;
+        const vtkIdType* ids = nullptr;
+        it->GetCurrentCell(size, ids);
+        for (vtkIdType p = 0; p < size; ++p) {
+          const vtkIdType r = mergeMap[ids[p]];
+          if (r >= 0 && newIds[r] < 0) {
+            newIds[r] = kept++;
+            sources[r] = ids[p];
+          }
+        }
+      }
+    }
+  } else {
+    for (vtkIdType i = 0; i < n; ++i) {
+      if (mergeMap[i] == i) newIds[i] = kept++;
+    }
   }
   for (vtkIdType i = 0; i < n; ++i) {
     if (mergeMap[i] != i && mergeMap[i] >= 0) newIds[i] = newIds[mergeMap[i]];
@@ -235,9 +262,9 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   newPoints->SetNumberOfPoints(kept);
   {
     ArrayList arrays;
-    arrays.AddArrays(kept, inPD, outPD, 0.0, true);
+    arrays.AddArrays(kept, inPD, outPD, 0.0, PromoteArraysToFloat);
     CopyPointsOfType(inType, outType,
-                     PointCopy{mergeMap.data(), newIds.data(), inPoints->GetData()->GetVoidPointer(0),
+                     PointCopy{mergeMap.data(), newIds.data(), sources.empty() ? nullptr : sources.data(), inPoints->GetData()->GetVoidPointer(0),
                                newPoints->GetData()->GetVoidPointer(0), &arrays, n});
   }
   mergeMap.clear();
@@ -247,7 +274,6 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   CellWriter writer(this, input);
   std::vector<vtkIdType> scratch(static_cast<std::size_t>(std::max(input->GetMaxCellSize(), 1)));
   vtkIdType inputCell = 0;
-  vtkCellArray* inCells[4] = {input->GetVerts(), input->GetLines(), input->GetPolys(), input->GetStrips()};
   auto pass = [&](int kind, auto&& decide) {
     vtkCellArray* cells = inCells[kind];
     if (GetAbortExecute() || !cells || cells->GetNumberOfCells() == 0) return false;
@@ -317,6 +343,8 @@ void vtkStaticCleanPolyData::PrintSelf(ostream& os, vtkIndent indent) {
   Superclass::PrintSelf(os, indent);
   auto onOff = [](bool on) { return on ? "On\n" : "Off\n"; };
   os << indent << "ToleranceIsAbsolute: " << onOff(ToleranceIsAbsolute);
+  os << indent << "RemoveUnusedPoints: " << onOff(RemoveUnusedPoints);
+  os << indent << "PromoteArraysToFloat: " << onOff(PromoteArraysToFloat);
   os << indent << "Tolerance: " << onOff(Tolerance != 0.0);
   os << indent << "AbsoluteTolerance: " << onOff(AbsoluteTolerance != 0.0);
   os << indent << "ConvertPolysToLines: " << onOff(ConvertPolysToLines);

@@ -45,6 +45,17 @@ class vtkStaticCleanPolyData : public vtkPolyDataAlgorithm {
   vtkSetMacro(ConvertStripsToPolys, vtkTypeBool);
   vtkBooleanMacro(ConvertStripsToPolys, vtkTypeBool);
   vtkGetMacro(ConvertStripsToPolys, vtkTypeBool);
+  // On: points no cell uses are dropped and the survivors are numbered in the order the cells
+  // (vertices, lines, polygons, strips) first use them, as vtkCleanPolyData numbers them; off:
+  // every survivor is kept in its input order.
+  vtkSetMacro(RemoveUnusedPoints, vtkTypeBool);
+  vtkBooleanMacro(RemoveUnusedPoints, vtkTypeBool);
+  vtkGetMacro(RemoveUnusedPoints, vtkTypeBool);
+  // On (as VTK's static cleaner): point arrays of other types come out as float; off: every
+  // point array keeps its type (a weld interpolates nothing).
+  vtkSetMacro(PromoteArraysToFloat, vtkTypeBool);
+  vtkBooleanMacro(PromoteArraysToFloat, vtkTypeBool);
+  vtkGetMacro(PromoteArraysToFloat, vtkTypeBool);
   // On: piece 0 asks for the whole input and every other piece for nothing.
   vtkSetMacro(PieceInvariant, vtkTypeBool);
   vtkGetMacro(PieceInvariant, vtkTypeBool);
@@ -71,6 +82,8 @@ class vtkStaticCleanPolyData : public vtkPolyDataAlgorithm {
   vtkTypeBool ConvertPolysToLines = 1;
   vtkTypeBool ConvertStripsToPolys = 1;
   vtkTypeBool ToleranceIsAbsolute = 0;
+  vtkTypeBool RemoveUnusedPoints = 0;
+  vtkTypeBool PromoteArraysToFloat = 1;
   vtkSmartPointer<vtkStaticPointLocator3> Locator;
   vtkTypeBool PieceInvariant = 1;
   int OutputPointsPrecision = 2;

@@ -78,6 +78,42 @@ vtkSmartPointer<vtkCellArray> CopyOfPolys(vtkPolyData* source) {
   return cells;
 }
 
+// CopyMesh for a source nobody else holds (a filter's output about to go): its float points,
+// its cell array and its attributes move over instead of being copied.
+void TakeMesh(vtkPolyData* source, vtkPolyData* target, bool copyLines, bool copyAttributes) {
+  vtkPoints* from = source->GetPoints();
+  if (!from || from->GetDataType() != VTK_FLOAT || source == target) {
+    CopyMesh(source, target, copyLines, copyAttributes);
+    return;
+  }
+  vtkSmartPointer<vtkPoints> points = from;
+  vtkSmartPointer<vtkCellArray> cells = copyLines ? source->GetLines() : source->GetPolys();
+  if (!cells || cells->GetNumberOfCells() == 0) {
+    cells = vtkSmartPointer<vtkCellArray>::New();  // never VTK's shared empty array
+  }
+  vtkNew<vtkPointData> pointData;
+  vtkNew<vtkCellData> cellData;
+  if (copyAttributes) {
+    pointData->ShallowCopy(source->GetPointData());
+    cellData->ShallowCopy(source->GetCellData());
+  }
+  ResetMesh(target);
+  if (copyAttributes) {
+    target->GetPointData()->ShallowCopy(pointData);
+    target->GetCellData()->ShallowCopy(cellData);
+  }
+  target->SetPoints(points);
+  target->SetVerts(nullptr);
+  target->SetStrips(nullptr);
+  if (copyLines) {
+    target->SetPolys(nullptr);
+    target->SetLines(cells);
+  } else {
+    target->SetLines(nullptr);
+    target->SetPolys(cells);
+  }
+}
+
 bool CleanWith(vtkPolyDataAlgorithm* filter, vtkPolyData* source, vtkPolyData* target,
                bool copyLines, bool copyAttributes, bool withProgress, const std::string& title) {
   if (!source || !target) {
@@ -87,7 +123,7 @@ bool CleanWith(vtkPolyDataAlgorithm* filter, vtkPolyData* source, vtkPolyData* t
   if (!RunMeshFilter(filter, withProgress, title)) {
     return false;  // cancelled: the partial output never reaches the target
   }
-  CopyMesh(filter->GetOutput(), target, copyLines, copyAttributes);
+  TakeMesh(filter->GetOutput(), target, copyLines, copyAttributes);
   return true;
 }
 
@@ -139,8 +175,12 @@ void CopyMeshLines(vtkPolyData* source, vtkPolyData* target) {
 
 bool CleanMesh(vtkPolyData* source, vtkPolyData* target, bool copyLines, bool copyAttributes,
                bool withProgress, const std::string& title) {
-  auto clean = vtkSmartPointer<vtkCleanPolyData>::New();
+  // One merge map instead of a locator search per inserted point; numbered as vtkCleanPolyData
+  // numbers its output, so callers see the same ids.
+  auto clean = vtkSmartPointer<vl::vtkStaticCleanPolyData>::New();
   clean->SetTolerance(1e-6);
+  clean->RemoveUnusedPointsOn();
+  clean->PromoteArraysToFloatOff();
   return CleanWith(clean, source, target, copyLines, copyAttributes, withProgress, title);
 }
 

@@ -16,7 +16,8 @@ void CopyMesh(vtkPolyData* source, vtkPolyData* target, bool copyLines, bool cop
 void CopyMeshAlias(vtkPolyData* source, vtkPolyData* target, bool copyLines, bool copyAttributes);
 void CopyMeshLines(vtkPolyData* source, vtkPolyData* target);
 
-// Merges points closer than 1e-6 of the bounding-box diagonal (vtkCleanPolyData); source and
+// Merges points closer than 1e-6 of the bounding-box diagonal, drops unused points and numbers
+// the rest in the order the cells first use them (as vtkCleanPolyData does); source and
 // target may be one mesh.  With progress the filter runs through the installed runner ("Mesh
 // Clean" is the usual title) and may be cancelled: then target is left as it was and false is
 // returned.

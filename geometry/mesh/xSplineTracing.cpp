@@ -112,3 +112,8 @@ void TraceSplineOnMesh(vtkPolyData* mesh, const std::vector<vtkIdType>& controlI
   }
   result->Modified();
 }
+
+void SplineGeodesicPath(vtkPolyData* mesh, const std::vector<vtkIdType>& closedIds, vtkPoints* path,
+                        int splineType, double step) {
+  TraceSplineOnMesh(mesh, closedIds, path, splineType, float(step));
+}

@@ -21,3 +21,8 @@ class vtkPolyData;
 // mesh that do not meet) adds nothing.
 void TraceSplineOnMesh(vtkPolyData* mesh, const std::vector<vtkIdType>& controlIds,
                        vtkPoints* result, int splineType, float spacing);
+
+// The closed surface path of the cut tools: the traced spline through the closed list of vertex
+// ids (first id repeated at the end), sampled about step apart, appended to path.
+void SplineGeodesicPath(vtkPolyData* mesh, const std::vector<vtkIdType>& closedIds, vtkPoints* path,
+                        int splineType, double step);

@@ -9,6 +9,7 @@
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
 #include <vtkCellData.h>
+#include <vtkCleanPolyData.h>
 #include <vtkCommand.h>
 #include <vtkFloatArray.h>
 #include <vtkInformation.h>
@@ -249,3 +250,49 @@ TEST(StaticCleanPolyData, ToleranceMergesNearPointsAndPiecesAskForTheWholeInput)
 }
 
 }  // namespace
+
+// Dropping unused points numbers the survivors as VTK's incremental cleaner numbers them, so a
+// caller moved from it sees the same points, ids and point data.
+TEST(StaticCleanPolyData, WithoutUnusedPointsItsOutputIsVtkCleanPolyDatas) {
+  auto input = Fixture();
+  input->GetPoints()->InsertNextPoint(5, 5, 5);  // p7, used by no cell
+  input->SetVerts(Array({{3}}));
+  input->SetLines(Array({{5, 2}}));
+  input->SetPolys(Array({{2, 0, 1}, {6, 5, 3}, {0, 4, 6}}));
+  vtkNew<vtkIntArray> weight;
+  weight->SetName("weight");
+  weight->SetNumberOfComponents(2);
+  for (int i = 0; i < 8; ++i) weight->InsertNextTuple2(i, -i);
+  input->GetPointData()->AddArray(weight);
+  input->GetPointData()->SetActiveScalars("weight");
+
+  vtkNew<vtkCleanPolyData> reference;
+  reference->SetTolerance(1e-6);
+  reference->SetInputData(input);
+  reference->Update();
+  vtkPolyData* expected = reference->GetOutput();
+  vtkNew<vl::vtkStaticCleanPolyData> clean;
+  clean->SetTolerance(1e-6);
+  clean->RemoveUnusedPointsOn();
+  clean->PromoteArraysToFloatOff();
+  vtkPolyData* out = Clean(clean, input);
+
+  ASSERT_EQ(out->GetNumberOfPoints(), expected->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < out->GetNumberOfPoints(); ++i) {
+    double a[3], b[3];
+    out->GetPoint(i, a);
+    expected->GetPoint(i, b);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(a[k], b[k]) << "point " << i;
+  }
+  EXPECT_EQ(Read(out->GetVerts()), Read(expected->GetVerts()));
+  EXPECT_EQ(Read(out->GetLines()), Read(expected->GetLines()));
+  EXPECT_EQ(Read(out->GetPolys()), Read(expected->GetPolys()));
+  vtkDataArray* got = out->GetPointData()->GetScalars();
+  vtkDataArray* want = expected->GetPointData()->GetScalars();
+  ASSERT_TRUE(got && want);
+  EXPECT_STREQ(got->GetName(), "weight");
+  EXPECT_EQ(got->GetDataType(), want->GetDataType());
+  ASSERT_EQ(got->GetNumberOfTuples(), want->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < got->GetNumberOfTuples(); ++i)
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(got->GetComponent(i, c), want->GetComponent(i, c));
+}

@@ -19,6 +19,8 @@
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
+#include "xMarginLineBorder.h"
+#include "xMinimalThickness.h"
 #include "xPointSequences.h"
 #include "xProfileBands.h"
 #include "xToothInfo.h"
@@ -112,6 +114,10 @@ xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
       workMesh(vtkSmartPointer<vtkPolyData>::New()),
       topRegion(vtkSmartPointer<vtkPolyData>::New()),
       clippedMeshBottom(vtkSmartPointer<vtkPolyData>::New()),
+      clippingPointsTop(vtkSmartPointer<vtkPolyData>::New()),
+      clippingMeshTop(vtkSmartPointer<vtkPolyData>::New()),
+      clippingPointsBottom(vtkSmartPointer<vtkPolyData>::New()),
+      clippingMeshBottom(vtkSmartPointer<vtkPolyData>::New()),
       externalMillingPath(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset)
@@ -127,6 +133,13 @@ xCrownBottom::xCrownBottom(vtkPolyData* mesh, const xToothInfo* tooth, float sti
     : xCrownBottom(tooth, stitchingOffset) {
   labelId = NewObjectId();
   AdoptLabel(mesh, nullptr, tooth && tooth->IsMaxilla());
+  if (mesh) {
+    crownBottomMesh->DeepCopy(mesh);
+    vtkNew<vtkPoints> rim;
+    xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
+    SetBorderLine(rim);
+    ResetMarginLineBorder();
+  }
 }
 
 xCrownBottom::~xCrownBottom() = default;
@@ -275,7 +288,15 @@ void xCrownBottom::BuildInitialBottom() {
   vtkNew<vtkPoints> rim;
   xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
   SetBorderLine(rim);
+  ResetMarginLineBorder();
   BuildMarginBorder();
+}
+
+void xCrownBottom::ResetMarginLineBorder() {
+  // Built from the direction: the band leaves the margin across the insertion axis and rises
+  // along it, whatever the die's surface does beyond the margin.
+  marginLineBorder = std::make_shared<xMarginLineBorder>(crownBottomMesh.Get(), label && label->IsMaxilla(), false);
+  if (marginLineBorder->GetBoundaryPoints()->GetNumberOfPoints() < 3) marginLineBorder.reset();
 }
 
 void xCrownBottom::SetBorderLine(vtkPoints* rim) {
@@ -300,33 +321,27 @@ void xCrownBottom::LocalDirection(double dir[3]) const {
 
 void xCrownBottom::BuildMarginBorder() {
   ClearMesh(marginBorderMesh);
-  vtkPoints* rim = borderLine->GetPoints();
-  if (!label || !rim || rim->GetNumberOfPoints() < 3) return;
-  // The rim's points (the line repeats the first by its id, not as a point), and the same points
-  // carried outward from the rim's centre and down (against the insertion direction) by the
-  // band's settings.  Every rim point takes part: one left out would leave a hole in the seam.
-  const vtkIdType count = rim->GetNumberOfPoints();
-  double dir[3];
-  LocalDirection(dir);
-  double centre[3] = {0, 0, 0};
-  for (vtkIdType i = 0; i < count; ++i)
-    for (int k = 0; k < 3; ++k) centre[k] += rim->GetPoint(i)[k] / static_cast<double>(count);
-  const double out = settings.HorizontalOffset + settings.AngledLength * std::cos(settings.Angle);
-  const double down = settings.VerticalOffset + settings.AngledLength * std::sin(settings.Angle);
-  vtkNew<vtkPoints> inner;
-  vtkNew<vtkPoints> outer;
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[3];
-    rim->GetPoint(i, p);
-    double radial[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
-    const double along = vtkMath::Dot(radial, dir);
-    for (int k = 0; k < 3; ++k) radial[k] -= along * dir[k];
-    vtkMath::Normalize(radial);
-    inner->InsertNextPoint(p);
-    outer->InsertNextPoint(p[0] + out * radial[0] - down * dir[0], p[1] + out * radial[1] - down * dir[1],
-                           p[2] + out * radial[2] - down * dir[2]);
+  // A project of before the border record: the border is made on the initial bottom.
+  if (!marginLineBorder && label && label->GetNumberOfCells() > 0) {
+    vtkNew<vtkPolyData> initial;
+    initial->DeepCopy(label->GetMesh());
+    marginLineBorder = std::make_shared<xMarginLineBorder>(initial.Get(), label->IsMaxilla(), false);
+    if (marginLineBorder->GetBoundaryPoints()->GetNumberOfPoints() < 3) marginLineBorder.reset();
   }
-  BuildRuledBand(inner, outer, marginBorderMesh, true, 2);
+  if (!label || !marginLineBorder) return;
+  marginLineBorder->SetAngle(settings.Angle);
+  marginLineBorder->SetAngledLength(settings.AngledLength);
+  marginLineBorder->SetHorizontalOffset(settings.HorizontalOffset);
+  marginLineBorder->SetVerticalOffset(settings.VerticalOffset);
+  double d[3];
+  LocalDirection(d);
+  const float direction[3] = {float(d[0]), float(d[1]), float(d[2])};
+  vtkNew<vtkPolyData> band;
+  if (marginLineBorder->Build(band, direction) == 0) return;
+  // The tight band and the border band share the margin's points: merged into one surface.
+  std::vector<vtkPolyData*> parts{clippedMeshBottom, band};
+  ::AppendMeshes(parts, marginBorderMesh, false, false, false);
+  ComputeMeshNormals(marginBorderMesh);
 }
 
 std::shared_ptr<xMeshLabel> xCrownBottom::CreateBottomMesh(const xToothLibrary* libraryTooth) const {
@@ -340,6 +355,27 @@ std::shared_ptr<xMeshLabel> xCrownBottom::CreateBottomMesh(const xToothLibrary* 
   if (libraryTooth) created->SetLocalFrame(libraryTooth->GetTransformation(), nullptr);
   HandToGuiThread(*created);
   return created;
+}
+
+std::shared_ptr<xMeshLabel> xCrownBottom::CreateMinimalThicknessLabel(float thickness) const {
+  const xMeshLabel* created = GetCreatedMesh();
+  if (!created || !label) return nullptr;
+  // The inner surface in the world: the tight band and the offset region with its band.
+  std::vector<vtkPolyData*> parts{clippedMeshBottom, crownBottomMesh};
+  vtkNew<vtkPolyData> inner;
+  ::AppendMeshes(parts, inner, false, false, false);
+  if (inner->GetNumberOfPolys() == 0) return xReconstructionBottom::CreateMinimalThicknessMesh(thickness);
+  TransformMesh(inner, label->GetTransform(), false);
+  ComputeMeshNormals(inner);
+  float direction[3];
+  label->GetUndercutDirF(direction);
+  xMinimalThickness shell(inner, tooth ? tooth->IsMaxilla() : label->IsMaxilla(), direction);
+  shell.Compute(thickness);
+  return MinimalThicknessLabel(*created, shell.GetResult());
+}
+
+std::shared_ptr<xMeshLabel> xCrownBottom::CreateMinimalThicknessMesh(float thickness) const {
+  return CreateMinimalThicknessLabel(thickness);
 }
 
 void xCrownBottom::ApplyParameters(const xCrownBottomParameters& values) {
@@ -370,33 +406,6 @@ void xCrownBottom::ComputeWeights() {
   workMesh->GetPointData()->AddArray(weights);
 }
 
-namespace {
-
-// out := the part of mesh whose "Weights" (active scalars) lie beyond (above with keepFar, else
-// below) distance, cleaned.
-void ClipAtDistance(vtkPolyData* mesh, float distance, bool keepFar, vtkPolyData* out) {
-  ClearMesh(out);
-  vtkNew<vtkPolyData> copy;
-  copy->CopyStructure(mesh);
-  copy->GetPointData()->SetScalars(mesh->GetPointData()->GetArray("Weights"));
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(copy);
-  clip->SetValue(distance);
-  clip->SetInsideOut(!keepFar);
-  clip->Update();
-  CleanMesh(clip->GetOutput(), out, false, false, false, "Mesh Clean");
-}
-
-}  // namespace
-
-void xCrownBottom::ClipInitialBottom(float tightHeight) {
-  ClearMesh(topRegion);
-  ClearMesh(clippedMeshBottom);
-  if (workMesh->GetNumberOfPolys() == 0 || !workMesh->GetPointData()->GetArray("Weights")) return;
-  ClipAtDistance(workMesh, tightHeight, false, clippedMeshBottom);
-  ClipAtDistance(workMesh, tightHeight + TightConnectionSpacing, true, topRegion);
-}
-
 void xCrownBottom::ApplyCementGap(const xCrownBottomParameters& values) {
   if (!label || topRegion->GetNumberOfPolys() == 0) return;
   xCementGapInput input;
@@ -421,23 +430,21 @@ void xCrownBottom::BuildCrownBottomMesh() {
   double d[3];
   LocalDirection(d);
   const float direction[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
-  vtkNew<vtkPolyData> joined;
-  if (!xBoundaryStitcher(direction, 1.0f, 1).Stitch(topRegion, clippedMeshBottom, joined, true)) return;
-  crownBottomMesh->SetPoints(joined->GetPoints());
-  crownBottomMesh->SetPolys(joined->GetPolys());
+  vtkNew<vtkPolyData> band;
+  if (!xBoundaryStitcher(direction, 1.0f, 1).Stitch(topRegion, clippedMeshBottom, band, false)) return;
+  // The top region and the band up from the tight band; the tight band itself goes with the
+  // margin border (BuildMarginBorder), so that the two make the bottom without a seam.
+  std::vector<vtkPolyData*> parts{topRegion, band};
+  ::AppendMeshes(parts, crownBottomMesh, false, false, false);
   ComputeMeshNormals(crownBottomMesh);
-  // The border line and its band follow the new mesh's rim point for point, so that the two
-  // join without a seam.
-  vtkNew<vtkPoints> rim;
-  xBoundaryStitcher::LongestRim(crownBottomMesh, rim);
-  SetBorderLine(rim);
   BuildMarginBorder();
 }
 
 void xCrownBottom::ReleaseWorkMeshes() {
+  // The tight band stays: it is part of the record and of the border a later border step makes.
   ClearMesh(workMesh);
   ClearMesh(topRegion);
-  ClearMesh(clippedMeshBottom);
+  ResetClippingMeshes();
 }
 
 void xCrownBottom::ResetWorkMeshes() {
@@ -475,6 +482,12 @@ QDomElement xCrownBottom::WriteToothDescription(QDomDocument& doc, QDomElement& 
     }
   }
   WritePointsVec3ListElement(doc, tooth, QStringLiteral("InternalCrownGapLimit"), points);
+  if (marginLineBorder) {
+    // The border's rims in the world, as the gap limit's points are.
+    xMarginLineBorder world(*marginLineBorder);
+    if (label) world.TransformBy(label->GetTransform());
+    world.WriteBoundaries(doc, tooth);
+  }
   return tooth;
 }
 
@@ -498,6 +511,7 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   WriteArray32(doc, element, QStringLiteral("VolumeSapling"), &samples, 1);
   if (modelId >= 0) WriteArray32(doc, element, QStringLiteral("ModelId"), &modelId, 1);
   if (label) label->WriteData(doc, element, project);
+  if (marginLineBorder) marginLineBorder->WriteData(doc, element, project);
   // Every surface is written, also when empty, so that a project saved at any step reopens at it.
   if (project) {
     vtkNew<vtkPolyData> none;
@@ -507,10 +521,10 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
     WritePolyDataElement(doc, element, QStringLiteral("ClippedMeshBottom"), clippedMeshBottom, project);
     WritePolyDataElement(doc, element, QStringLiteral("MarginBorderMesh"), marginBorderMesh, project);
     WritePolyDataElement(doc, element, QStringLiteral("CrownBottomMesh"), crownBottomMesh, project);
-    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsTop"), none, project);
-    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshTop"), none, project);
-    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshBottom"), none, project);
-    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsBottom"), none, project);
+    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsTop"), clippingPointsTop, project);
+    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshTop"), clippingMeshTop, project);
+    WritePolyDataElement(doc, element, QStringLiteral("ClippingMeshBottom"), clippingMeshBottom, project);
+    WriteLinesElement(doc, element, QStringLiteral("ClippingPointsBottom"), clippingPointsBottom, project);
     WriteLinesElement(doc, element, QStringLiteral("ExternalMillingPath"), externalMillingPath, project);
   }
   return element;
@@ -565,9 +579,10 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   }
   if (tag == QLatin1String("InitialCrownBottomPoints")) return Surface(borderLine, true);
   if (tag == QLatin1String("ClippedMeshBottom")) return Surface(clippedMeshBottom, false);
-  if (tag == QLatin1String("ClippingPointsTop") || tag == QLatin1String("ClippingMeshTop") ||
-      tag == QLatin1String("ClippingMeshBottom") || tag == QLatin1String("ClippingPointsBottom"))
-    return true;
+  if (tag == QLatin1String("ClippingPointsTop")) return Surface(clippingPointsTop, true);
+  if (tag == QLatin1String("ClippingMeshTop")) return Surface(clippingMeshTop, false);
+  if (tag == QLatin1String("ClippingMeshBottom")) return Surface(clippingMeshBottom, false);
+  if (tag == QLatin1String("ClippingPointsBottom")) return Surface(clippingPointsBottom, true);
   if (tag == QLatin1String("ExternalMillingPath")) {
     vtkNew<vtkPolyData> read;
     if (!project || !project->ReadLinesAt(element, read)) return false;
@@ -587,6 +602,12 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   if (tag == QLatin1String("MarginBorderMesh")) return Surface(marginBorderMesh, false);
   if (tag == QLatin1String("CrownMergeMesh")) return project && project->ReadPolyDataAt(element, CrownMergeMesh);
   if (tag == QLatin1String("CrownMergedMesh")) return project && project->ReadPolyDataAt(element, CrownMergedMesh);
+  if (tag == QLatin1String("MarginLineBorder")) {
+    auto read = std::make_shared<xMarginLineBorder>();
+    if (!ReadChildren(read.get(), element, project, false)) return false;
+    marginLineBorder = std::move(read);
+    return true;
+  }
   if (tag == QLatin1String("MeshLabel") || tag == QLatin1String("BottomLabel")) {
     const QDomElement inner =
         tag == QLatin1String("MeshLabel") ? element : element.firstChildElement(QStringLiteral("MeshLabel"));

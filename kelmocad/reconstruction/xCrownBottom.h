@@ -2,18 +2,20 @@
 // xCrownBottom: the inner surface of one tooth's crown, the part that sits on the prepared tooth.
 // It is cut out of the scanned model inside the tooth's margin line 0 into a mesh label of its
 // own (kind 3 "Crown Bottom", named with the tooth's FDI number, in the model's frame), remeshed
-// from a distance map, and becomes the bottom mesh (CrownBottomMesh) with its rim (the border
-// line) and a band running outward from the margin (MarginBorderMesh), all in that label's
-// frame.  The crown-and-bridge steps make document objects from it (xReconstructionBottom).
+// from a distance map, and becomes the inner surface: the offset top region with the band that
+// joins it to the tight band (CrownBottomMesh), and the tight band with the border band that
+// leaves the margin outward (MarginBorderMesh, built by its xMarginLineBorder record), all in
+// that label's frame.  The crown-and-bridge steps make document objects from it
+// (xReconstructionBottom).
 //
 // Element "CrownBottom": the ids, "StitchingOffset", "DecimateBeforeMilling", the merge meshes
 // "CrownMergeMesh" and "CrownMergedMesh", "EmergencyProfile" when there is one, the tuning values
 // "TightConnectionSpacing", "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and
 // "VolumeSapling" (DistanceMapResolution), "ModelId" when a model is set, its own label's
-// "MeshLabel", then the data-file records "InitialCrownBottomMesh" (the label's mesh),
+// "MeshLabel", the border's "MarginLineBorder" when there is one, then the data-file records "InitialCrownBottomMesh" (the label's mesh),
 // "InitialCrownBottomPoints" (the border line), "ClippedMeshBottom", "MarginBorderMesh",
 // "CrownBottomMesh", the clipping loops and strips "ClippingPointsTop", "ClippingMeshTop",
-// "ClippingMeshBottom", "ClippingPointsBottom" (kept empty: the clip needs no strips) and
+// "ClippingMeshBottom", "ClippingPointsBottom" (the clipping loops and strips) and
 // "ExternalMillingPath".  Older projects lack keys (the defaults stay) and kept the label under
 // "BottomLabel"; both read.  A surface record that cannot be loaded leaves that mesh empty, a
 // milling path that cannot fails the read.
@@ -24,6 +26,7 @@
 // handed to the GUI thread.  The rest is GUI thread only.
 
 #include "xCrownBottomParameters.h"
+#include "xMarginLineBorder.h"
 #include "xProjectElements.h"
 #include "xReconstructionBottom.h"
 
@@ -100,14 +103,26 @@ class xCrownBottom : public xReconstructionBottom {
   // (radii 1.75 to 2.95, slot 1.5).  Null without margin line 0, the created object or a hit.
   std::shared_ptr<xPillar> CreatePillar() const;
 
+  // The minimal-thickness object (kind 4, a copy of the created object, opacity 0.5): the shell
+  // of the thickness over the inner surface (tight band and offset region), in the world, along
+  // the insertion direction and tapering to the margin (xMinimalThickness).  Null without the
+  // created object or the label, or for an empty shell; an inner surface not built yet falls
+  // back to the created object's mesh.
+  std::shared_ptr<xMeshLabel> CreateMinimalThicknessLabel(float thickness) const;
+  std::shared_ptr<xMeshLabel> CreateMinimalThicknessMesh(float thickness) const override;
+  // The border band's record, null before the initial bottom.
+  const xMarginLineBorder* GetMarginLineBorder() const { return marginLineBorder.get(); }
+
   // Takes the settings and rebuilds the margin border band with them.
   void ApplyParameters(const xCrownBottomParameters& values);
   // Finishing the surface with settings, in this order (the first two may run for different
   // bottoms at once): "Weights" on the working copy of the bottom mesh (geodesic distance from
-  // the rim); the working mesh split at the tight height into the tight band and, beyond a
-  // further TightConnectionSpacing, the top region; the top region offset by the cement gap
-  // (xCementGap.h: undercuts blocked along the insertion direction, milling tool); the bottom
-  // mesh := tight band, top region and the band stitched between them, with normals.  A step
+  // the rim); the clipping loops and strips at the tight height and a further
+  // TightConnectionSpacing beyond it, and the working mesh split at those distances into the
+  // tight band and the top region; the
+  // top region offset by the cement gap (xCementGap.h: undercuts blocked along the insertion
+  // direction, milling tool); the bottom mesh := top region and the band stitched from it to the
+  // tight band, with normals (the tight band goes with the margin border).  A step
   // whose input is missing leaves its output empty, so IsBuilt tells whether a pass succeeded.
   void ComputeWeights();
   void ClipInitialBottom(float tightHeight);
@@ -117,6 +132,13 @@ class xCrownBottom : public xReconstructionBottom {
   float ExtrudeHeight = 1.0f;  // kept in the record for the top clipping strip
   vtkPolyData* GetTopRegion() const { return topRegion; }
   vtkPolyData* GetClippedMeshBottom() const { return clippedMeshBottom; }
+  // The clipping loops (closed polylines) and strips of the last clip; after the pass
+  // (ReleaseWorkMeshes) the loops keep their points only and the strips are empty.
+  vtkPolyData* GetClippingPointsTop() const { return clippingPointsTop; }
+  vtkPolyData* GetClippingMeshTop() const { return clippingMeshTop; }
+  vtkPolyData* GetClippingPointsBottom() const { return clippingPointsBottom; }
+  vtkPolyData* GetClippingMeshBottom() const { return clippingMeshBottom; }
+  void ResetClippingMeshes();
   void ReleaseWorkMeshes();
   void ResetWorkMeshes();
   vtkPolyData* GetWorkMesh() const { return workMesh; }
@@ -136,7 +158,16 @@ class xCrownBottom : public xReconstructionBottom {
  private:
   // The insertion direction in the label's frame (unit).
   void LocalDirection(double dir[3]) const;
+  // loop := the closed loop at the margin distance on the working mesh (its part beyond the
+  // distance, the rim nearest the margin's start), wound clockwise about the insertion direction
+  // and smoothed; strip := the ruled strip of 20 rows from it 2 mm outward along the die's
+  // normals (turned across the direction where they face away from it), with the loop.
+  void BuildClippingLoop(float distance, vtkPolyData* strip, vtkPolyData* loop) const;
+  // MarginBorderMesh := the tight band joined with the border band that the border record builds
+  // along the insertion direction with the settings' four dimensions.
   void BuildMarginBorder();
+  // A new border record on the bottom mesh's rim (insertion-direction mode).
+  void ResetMarginLineBorder();
   // The border line over the rim's points, closed; emptied for fewer than three.
   void SetBorderLine(vtkPoints* rim);
   void AdoptLabel(vtkPolyData* mesh, const double* frame, bool maxilla);
@@ -156,6 +187,11 @@ class xCrownBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> workMesh;
   vtkSmartPointer<vtkPolyData> topRegion;
   vtkSmartPointer<vtkPolyData> clippedMeshBottom;
+  vtkSmartPointer<vtkPolyData> clippingPointsTop;
+  vtkSmartPointer<vtkPolyData> clippingMeshTop;
+  vtkSmartPointer<vtkPolyData> clippingPointsBottom;
+  vtkSmartPointer<vtkPolyData> clippingMeshBottom;
   vtkSmartPointer<vtkPolyData> externalMillingPath;
   xCrownBottomParameters settings;
+  std::shared_ptr<xMarginLineBorder> marginLineBorder;
 };

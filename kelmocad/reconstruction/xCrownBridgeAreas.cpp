@@ -6,12 +6,12 @@
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xLineSelection.h"
-#include "xLoopSurfaces.h"
 #include "xMarginPathTracer.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshNormals.h"
+#include "xMeshOffsetJob.h"
 #include "xPointSequences.h"
 #include "xQuietWarningsOutputWindow.h"
 #include "xRunWithProgress.h"
@@ -168,26 +168,8 @@ void xCrownBridgeReconstruction::OffsetAreaMesh(const QString& area, vtkPolyData
     CopyMesh(data, mesh, false, false);
     return;
   }
-  vtkNew<vtkPolyData> loops;
-  ExtractBoundaryLoops(data, loops);
-  const vtkIdType count = loops->GetNumberOfLines();
-  std::vector<vtkSmartPointer<vtkPoints>> rims;
-  for (vtkIdType i = 0; i < count; ++i) {
-    vtkNew<vtkPolyData> line;
-    ExtractLine(loops, static_cast<int>(i), line);
-    if (!line->GetPoints() || line->GetNumberOfPoints() < 3) continue;
-    auto points = vtkSmartPointer<vtkPoints>::New();
-    CopyPoints(line->GetPoints(), points);
-    double first[3];
-    double last[3];
-    points->GetPoint(0, first);
-    points->GetPoint(points->GetNumberOfPoints() - 1, last);
-    if (vtkMath::Distance2BetweenPoints(first, last) == 0.0) OpenPointLoop(points);
-    std::vector<vtkPoints*> alone{points};
-    OrientLoopsInPlane(alone, nullptr, dir, nullptr, false, false);
-    rims.push_back(points);
-  }
-  for (const auto& points : rims) ExtrudeLoop(data, points, 5.0f, dir, true, 2);
+  // Every rim, given one winding about the direction, grows 5 mm against it in two layers.
+  xMeshOffsetJob(data, dir, 5.0f, false, xMeshOffsetJob::AllLoops, 2).Run(false);
   ComputeMeshNormals(data);
   CopyMesh(data, mesh, false, true);
 }

@@ -9,6 +9,7 @@
 #include "xProjectElements.h"
 #include "xSerialize.h"
 
+#include <utility>
 #include <vector>
 
 class xMarkerRegistration : public xSerialize {
@@ -30,6 +31,10 @@ class xMarkerRegistration : public xSerialize {
   const std::vector<Vec3f>& GetRegistrationPoints() const { return registrationPoints; }
   void AddRegistrationPoint(const Vec3f& world) { registrationPoints.push_back(world); }
   void ClearRegistrationPoints() { registrationPoints.clear(); }
+  void SetRegistrationPoints(std::vector<Vec3f> points) { registrationPoints = std::move(points); }
+  // How many registration points the marker needs (1 unless its kind asks for more).
+  long long GetRequiredPointCount() const { return requiredPointCount; }
+  void SetRequiredPointCount(long long count) { requiredPointCount = count; }
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
@@ -38,6 +43,7 @@ class xMarkerRegistration : public xSerialize {
   bool upperJaw;
   int labelId = -1;
   std::vector<Vec3f> registrationPoints;
+  long long requiredPointCount = 1;
   bool registered = false;
   Vec3f position{0.f, 0.f, 0.f};
   Vec3f direction{0.f, 0.f, 1.f};

@@ -3,6 +3,8 @@
 #include "xBoundaryStitcher.h"
 #include "xCADRuntime.h"
 #include "xCrownBottomGeometry.h"
+#include "xCrownMarginStitcher.h"
+#include "xMinimalThickness.h"
 #include "xDocument.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
@@ -103,35 +105,19 @@ void xReconstructionBottom::BuildMesh(vtkPolyData* out) const {
   out->SetLines(line);
 }
 
-bool xReconstructionBottom::BuildCrownMerge(float index, float stitchingOffset, bool) {
-  double dir[3];
-  if (!GetCreatedInsertDirection(dir)) return false;
+bool xReconstructionBottom::BuildCrownMerge(float index, float stitchingOffset, bool stitch) {
+  double d[3];
+  const xMeshLabel* created = GetCreatedInsertDirection(d);
+  if (!created) return false;
+  const float dir[3] = {float(d[0]), float(d[1]), float(d[2])};
   preservationIndex = index;
   StitchingOffset = stitchingOffset;
   ClearMesh(CrownMergeMesh);
   const xMeshLabel* crown = GetCrownMesh();
   if (!crown) return true;
-
-  vtkNew<vtkPolyData> rim;
-  BuildMesh(rim);
-  // The rim's highest point along the direction: the crown is kept from just above the margin.
-  double origin[3] = {0, 0, 0};
-  double top = -VTK_DOUBLE_MAX;
-  for (vtkIdType i = 0; i < (rim->GetPoints() ? rim->GetNumberOfPoints() : 0); ++i) {
-    double p[3];
-    rim->GetPoint(i, p);
-    if (vtkMath::Dot(p, dir) > top) {
-      top = vtkMath::Dot(p, dir);
-      std::copy(p, p + 3, origin);
-    }
-  }
-  vtkNew<vtkPolyData> world;
-  crown->GetWorldMesh(world);
-  if (top == -VTK_DOUBLE_MAX) {
-    CrownMergeMesh->DeepCopy(world);
-    return true;
-  }
-  ClipAbovePlane(world, origin, dir, stitchingOffset, CrownMergeMesh);
+  const xMeshLabel* profile = EmergencyProfile ? EmergencyProfile->GetMeshLabel() : nullptr;
+  xCrownMarginStitcher(crown, profile ? profile : created, dir, created->IsMaxilla())
+      .Build(CrownMergeMesh, index, 0.0f, stitch);
   return true;
 }
 
@@ -141,18 +127,35 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
   if (!created) return nullptr;
   vtkNew<vtkPolyData> surface;
   BuildSurface(surface);
-  // The band from the crown part's rim to the bottom's, started at the bottom's rim.
   vtkNew<vtkPoints> bottomRim;
   xBoundaryStitcher::LongestRim(surface, bottomRim);
+  // The crown merge runs down onto the margin: the stitching offset is cut off it again, above
+  // the rim's highest point, so that the band between the two rims has room.
+  vtkNew<vtkPolyData> crownPart;
+  crownPart->DeepCopy(CrownMergeMesh);
+  if (bottomRim->GetNumberOfPoints() > 0 && crownPart->GetNumberOfPolys() > 0) {
+    double origin[3] = {0, 0, 0};
+    double top = -VTK_DOUBLE_MAX;
+    for (vtkIdType i = 0; i < bottomRim->GetNumberOfPoints(); ++i) {
+      double p[3];
+      bottomRim->GetPoint(i, p);
+      if (vtkMath::Dot(p, dir) > top) {
+        top = vtkMath::Dot(p, dir);
+        std::copy(p, p + 3, origin);
+      }
+    }
+    ClipAbovePlane(CrownMergeMesh, origin, dir, StitchingOffset, crownPart);
+  }
+  // The band from the crown part's rim to the bottom's, started at the bottom's rim.
   vtkNew<vtkPolyData> band;
   if (bottomRim->GetNumberOfPoints() > 0) {
     const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
     double first[3];
     bottomRim->GetPoint(0, first);
     const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
-    xBoundaryStitcher(direction, 1.0f, 1).Stitch(CrownMergeMesh, surface, band, false, start);
+    xBoundaryStitcher(direction, 1.0f, 1).Stitch(crownPart, surface, band, false, start);
   }
-  std::vector<vtkPolyData*> parts{CrownMergeMesh, surface, band};
+  std::vector<vtkPolyData*> parts{crownPart, surface, band};
   vtkNew<vtkPolyData> joined;
   ::AppendMeshes(parts, joined, false, false, false);
   ClearMesh(CrownMergedMesh);
@@ -174,9 +177,17 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::CreateMinimalThicknessMesh(fl
   if (!created) return nullptr;
   vtkNew<vtkPolyData> world;
   created->GetWorldMesh(world);
-  vtkNew<vtkPolyData> shell;
-  BuildOffsetShell(world, thickness, shell);
-  auto label = CopyWithMesh(*created, 4, shell);
+  float direction[3];
+  created->GetUndercutDirF(direction);
+  xMinimalThickness shell(world, created->IsMaxilla(), direction);
+  shell.Compute(thickness);
+  return MinimalThicknessLabel(*created, shell.GetResult());
+}
+
+std::shared_ptr<xMeshLabel> xReconstructionBottom::MinimalThicknessLabel(const xMeshLabel& created,
+                                                                         vtkPolyData* shell) {
+  if (!shell || shell->GetNumberOfPolys() == 0) return nullptr;
+  auto label = CopyWithMesh(created, 4, shell);
   label->SetOpacity(0.5);
   return label;
 }

@@ -63,21 +63,23 @@ class xReconstructionBottom : public xSerialize {
   // The rim of BuildSurface as one closed polyline (points in order, the first repeated at the
   // end); out untouched without a created object or a rim.
   void BuildMesh(vtkPolyData* out) const;
-  // Keeps the stitching offset and merges: CrownMergeMesh := the part of the crown (CrownId)
-  // higher than the stitching offset above the bottom's rim along the created object's
-  // insertion direction; without a crown it is emptied.  False when the created object is
-  // missing.  Writes only this bottom's meshes.
-  bool BuildCrownMerge(float preservationIndex, float stitchingOffset, bool flag);
+  // Keeps the fraction and the stitching offset; CrownMergeMesh := the crown (CrownId) trimmed
+  // at the margin of the emergency profile's object when there is one, else of the created
+  // object, and bent down onto it (xCrownMarginStitcher with the fraction, band value 0 and the
+  // stitch flag); without a crown it is emptied.  False when the created object is missing.
+  // Writes only this bottom's meshes.
+  bool BuildCrownMerge(float preservationIndex, float stitchingOffset, bool stitch);
   // CrownMergedMesh := CrownMergeMesh, the bottom surface and a band between their rims.  When
   // MergedId names no object: a new kind 5 "Crown Merged" label (a copy of the created object
   // under a new id, default colour, re-centred, holding the merged mesh), not yet in the
   // document; otherwise that object takes the mesh and null is returned.  Null without a created
   // object.
   std::shared_ptr<xMeshLabel> BuildMergedCrown();
-  // A new kind 4 label (copy of the created object under a new id, default colour, opacity 0.5):
-  // the bottom's inner surface made a closed shell of the thickness.  Null without a created
-  // object.
-  std::shared_ptr<xMeshLabel> CreateMinimalThicknessMesh(float thickness) const;
+  // A new kind 4 label (copy of the created object under a new id, default colour, opacity 0.5)
+  // holding the minimal-thickness shell (xMinimalThickness) of the thickness over the created
+  // object's world mesh.  Null without a created object.  Bottoms with an inner surface of their
+  // own build the shell on it.
+  virtual std::shared_ptr<xMeshLabel> CreateMinimalThicknessMesh(float thickness) const;
   // The created, minimal-thickness and profile objects take the crown's frame (they stay where
   // they are in the world); nothing unless crown, created and minimal-thickness objects resolve.
   void AlignToCrown();
@@ -126,6 +128,9 @@ class xReconstructionBottom : public xSerialize {
   // The four ids as one-value int32 arrays under `element`, and their reader (true for another tag).
   void WriteIds(QDomDocument& doc, QDomElement& element) const;
   bool ReadId(const QDomElement& element, bool& known);
+  // The kind 4 label of a shell (world mesh) as CreateMinimalThicknessMesh makes it; null for an
+  // empty shell.
+  static std::shared_ptr<xMeshLabel> MinimalThicknessLabel(const xMeshLabel& created, vtkPolyData* shell);
 
  private:
   float preservationIndex = 0.8f;

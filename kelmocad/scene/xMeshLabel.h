@@ -129,6 +129,10 @@ class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   void SetBrushEditing(bool on);
   bool GetBuildCellLocator() const { return buildCellLocator; }
   void SetBuildCellLocator(bool on);
+  // On: the cell locator is rebuilt and built at once, so that the closest-point queries of a
+  // long job use it; the caller restores the previous value afterwards.
+  void SetCellLocatorEnabled(bool on) { SetBuildCellLocator(on); }
+  bool IsCellLocatorEnabled() const { return buildCellLocator; }
   void RebuildCellLocator();
   // Replaces both locators by new, unbuilt ones (before the mesh is replaced under them).
   void ResetLocators();
@@ -194,10 +198,22 @@ class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   void ResampleLoopOnSurface(vtkPoints* points, double spacing, CellSampleMap& map, int splineKind, bool toWorld);
   // Every world point moved onto the surface in place (world or local coordinates).
   void SnapPointsToSurface(vtkPoints* points, CellSampleMap& map, bool toWorld);
+  // The cut tools' name for it: the world points onto the surface, `map` gets per cell the
+  // indices of the points that landed on it.
+  void ProjectPointsOnSurface(vtkPoints* points, CellSampleMap& map, bool toWorld) {
+    SnapPointsToSurface(points, map, toWorld);
+  }
   // A copy of the mesh in which only the triangles of the map (with their one-rings) are split
   // to edges of at most maxEdge; with keepBoundary the rim stays exact.
   void SubdivideAlongLoop(vtkPolyData* out, const CellSampleMap& map, bool keepBoundary, float maxEdge,
                           bool withNeighbours);
+  // A copy of the mesh refined along a path: the cells of the map (and, with withNeighbours, the
+  // one-rings of their corners, so that the path's neighbourhood stays conforming) split until no
+  // edge there is longer than maxEdge.
+  void RefineAlongPath(vtkPolyData* out, const CellSampleMap& map, int keepBoundary, float maxEdge,
+                       int withNeighbours) {
+    SubdivideAlongLoop(out, map, keepBoundary != 0, maxEdge, withNeighbours != 0);
+  }
   // Removes about `ratio` of the triangles in place, keeping every protected point (which end up
   // as the first points, the mask rebuilt to match) when keepProtected; otherwise the mask is
   // emptied.  One rebuild at the end.

@@ -12,12 +12,12 @@ xILProvisionalMarginLinesWidget::xILProvisionalMarginLinesWidget(xObject* params
 
 void xILProvisionalMarginLinesWidget::SetEditTool(xObject* params) {
   std::shared_ptr<xWidget> tool;
-  if (params && params->HasProperty("ModelLabel") && params->HasProperty("MarginLine")) {
+  if (xMeshFitCircleWidget::CanCreate(params)) {
     auto fit = std::make_shared<xMeshFitCircleWidget>(params);
-    fit->onComplete = [this] {
+    fit->onCommitted = [this](float) {
       if (ReportEditFinished()) return;
-      // The fit circle never ends itself: only the page's own walk through SelectTooth, with no
-      // panel to decide, ends it here and goes on to the next tooth.
+      // A circle was written.  The fit circle never ends itself: only the page's own walk through
+      // SelectTooth, with no panel to decide, ends it here and goes on to the next tooth.
       if (!IsSelfDriven()) return;
       RetireEditTool();
       Refresh();

@@ -1,238 +1,262 @@
 #include "xMarginLineWidget.h"
 
+#include "MessageSink.h"
+#include "xCADDefaults.h"
 #include "xCADRuntime.h"
+#include "xCurveWidget.h"
+#include "xDocument.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
-#include "xMarginDisplayMeshes.h"
+#include "xLineSelection.h"
 #include "xMarginLine.h"
 #include "xMarginLineDetectionParams.h"
+#include "xMarginLineDetectionWidget.h"
+#include "xMarginLineModificationParams.h"
 #include "xMarginPathTracer.h"
-#include "xMeshLabel.h"
-#include "xObject.h"
-#include "xPicker.h"
 #include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xMeshSections.h"
+#include "xObject.h"
 #include "xReconstructionParam.h"
-#include "xViewLayout.h"
-#include "xViewWidget.h"
+#include "xRunWithProgress.h"
 
-#include <vtkActor.h>
-#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QTimer>
 
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-void Render() {
-  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+void UpdateViews() {
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+bool SamePoints(vtkPoints* a, vtkPoints* b) {
+  const vtkIdType n = a ? a->GetNumberOfPoints() : 0;
+  if (n != (b ? b->GetNumberOfPoints() : 0)) return false;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3], q[3];
+    a->GetPoint(i, p);
+    b->GetPoint(i, q);
+    if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-xMarginLineWidget::xMarginLineWidget(xObject* bag)
-    : xWidget(false),
-      params(std::make_unique<xMarginLineDetectionParams>()),
-      picker(std::make_unique<xPicker>()),
-      preview(vtkSmartPointer<vtkPolyData>::New()) {
+bool xMarginLineWidget::CanCreate(xObject* params) {
+  return params && params->HasProperty("MarginLine") && params->HasProperty("MarginLineDetection");
+}
+
+xMarginLineWidget::xMarginLineWidget(xObject* bag) : xWidget(false), releaseContext(std::make_unique<QObject>()) {
   line = vl::cad::AddressFromParam<xMarginLine>(bag, "MarginLine");
   detection = vl::cad::AddressFromParam<xMarginPathTracer>(bag, "MarginLineDetection");
-  model = vl::cad::AddressFromParam<xMeshLabel>(bag, "ModelLabel");
-  if (detection && detection->GetWeightedMesh()->GetNumberOfPoints() > 0) {
-    locator = vtkSmartPointer<vtkStaticPointLocator>::New();
-    locator->SetDataSet(detection->GetWeightedMesh());
-    locator->BuildLocator();
-  }
-  if (model && model->GetActor()) picker->AddActor(model->GetActor(), model);
-  // Detection from an intersection needs a crown to intersect with; not offered here.
-  params->NextIntersection.visible = false;
-  params->Back.OnInvoke = [this] {
-    ClearPoints();
-    Render();
-  };
-  params->Next.OnInvoke = [this] { CloseLine(); };
-
-  previewActor = MakePreviewActor(preview);
+  intersectionLabel = vl::cad::AddressFromParam<xMeshLabel>(bag, "IntersectionLabel");
+  // The seeds become model vertex ids of the detection's own mesh: its label is the model.
+  model = detection ? &detection->GetModel() : vl::cad::AddressFromParam<xMeshLabel>(bag, "ModelLabel");
+  phase = line && line->IsDefined() ? 1 : 0;
+  BuildSubTool(false);
 }
 
 xMarginLineWidget::~xMarginLineWidget() {
-  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(previewActor);
+  // What the user did stays in the record when the editor goes by other means than its buttons.
+  if (line) {
+    if (xMarginLineDetectionWidget* seeds = GetDetectionTool()) {
+      ClearMesh(line->GetSeeds());
+      vtkNew<vtkPoints> copy;
+      copy->DeepCopy(seeds->GetSeeds()->GetPoints());
+      line->GetSeeds()->SetPoints(copy);
+    } else if (GetCurveTool()) {
+      StoreEditedCurve();
+    }
+  }
+  subTool.reset();
+  retired.clear();
 }
 
-void xMarginLineWidget::ToWorld(vtkIdType id, double out[3]) const {
-  double local[3];
-  detection->GetWeightedMesh()->GetPoint(id, local);
-  if (model && model->GetTransform())
-    model->GetTransform()->TransformPoint(local, out);
+xMarginLineDetectionWidget* xMarginLineWidget::GetDetectionTool() const {
+  return dynamic_cast<xMarginLineDetectionWidget*>(subTool.get());
+}
+
+xCurveWidget* xMarginLineWidget::GetCurveTool() const { return dynamic_cast<xCurveWidget*>(subTool.get()); }
+
+void xMarginLineWidget::StoreEditedCurve() {
+  xCurveWidget* curve = GetCurveTool();
+  if (!curve || !line) return;
+  vtkPoints* edited = curve->GetControlPoints()->GetPoints();
+  if (SamePoints(edited, curveAtStart) || SamePoints(edited, line->GetLine()->GetPoints())) return;
+  vtkNew<vtkPoints> copy;
+  copy->SetDataTypeToFloat();
+  copy->DeepCopy(edited);
+  ClearMesh(line->GetLine());
+  line->GetLine()->SetPoints(copy);
+  // The patch was cut from the former line: it no longer marks the margin as finished.
+  ClearMesh(line->GetMarginMesh());
+}
+
+void xMarginLineWidget::BuildSubTool(bool notify) {
+  std::shared_ptr<xWidget> tool;
+  if (phase == 0) {
+    auto seeds = std::make_shared<xMarginLineDetectionWidget>(model, line ? line->GetSeeds() : nullptr, detection);
+    xMarginLineDetectionParams* params = seeds->GetParams();
+    params->Back.OnInvoke = [this] { Back(); };
+    params->NextIntersection.OnInvoke = [this] { Next(true); };
+    params->Next.OnInvoke = [this] { Next(false); };
+    params->NextIntersection.visible = intersectionLabel != nullptr;
+    tool = std::move(seeds);
+  } else if (model && line) {
+    auto* params = new xMarginLineModificationParams;
+    params->Back.OnInvoke = [this] { Back(); };
+    params->Next.OnInvoke = [this] { Next(false); };
+    auto curve = std::make_shared<xCurveWidget>(model->GetActor(), model, line->GetLine(), params,
+                                                QObject::tr("Correct margin line"), false, true, true);
+    curveAtStart = vtkSmartPointer<vtkPoints>::New();
+    curveAtStart->DeepCopy(curve->GetControlPoints()->GetPoints());
+    tool = std::move(curve);
+  }
+  // The old sub-tool may be the one whose action runs now: it goes once control is back in the
+  // event loop (or with the editor).
+  if (subTool) {
+    // Out of sight at once: its display goes with it only later.
+    subTool->SetEnabled(false);
+    retired.push_back(std::move(subTool));
+    QTimer::singleShot(0, releaseContext.get(), [this] { retired.clear(); });
+  }
+  subTool = std::move(tool);
+  if (!notify) return;
+  if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);
+  UpdateViews();
+}
+
+void xMarginLineWidget::Message(const char* text) {
+  xDocument* document = GetDocument();
+  vl::MessageRequest request;
+  request.kind = vl::MessageKind::Warning;
+  request.parent = document ? document->GetParentWidget() : nullptr;
+  request.title = QCoreApplication::applicationName();
+  request.text = QCoreApplication::translate("xMarginLineWidget", text);
+  vl::ShowMessage(request);
+}
+
+void xMarginLineWidget::Back() {
+  if (phase == 1) {
+    if (line) line->ResetLineAndMarginMesh();
+    phase = 0;
+    BuildSubTool(true);
+    return;
+  }
+  if (onComplete) {
+    // Last: the owner may retire the editor here.
+    const std::function<void()> done = onComplete;
+    done();
+    return;
+  }
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+bool xMarginLineWidget::DetectIntersection() {
+  if (!intersectionLabel || !model || !model->GetMesh() || !line) return false;
+  vtkNew<vtkPolyData> curve;
+  RunTaskWithProgressDialog(
+      [this, &curve] {
+        vtkNew<vtkPolyData> other;
+        intersectionLabel->GetWorldMesh(other);
+        if (model->GetTransform()) TransformMesh(other, model->GetTransform(), true);
+        ComputeIntersectionCurve(model->GetMesh(), other, curve);
+        KeepLongestOrShortestLine(curve, false);
+        if (model->GetTransform() && curve->GetPoints()) TransformMesh(curve, model->GetTransform(), false);
+      },
+      QObject::tr("Detect Intersection Curve"));
+  if (curve->GetNumberOfLines() != 1) {
+    Message("The algorithm was not able to detect an adequate intersection curve!");
+    return false;
+  }
+  CopyMesh(curve, line->GetLine(), true, false);
+  return true;
+}
+
+void xMarginLineWidget::ExtractMarginMesh() {
+  if (!line) return;
+  xCurveWidget* curve = GetCurveTool();
+  if (curve) {
+    vtkNew<vtkPoints> copy;
+    copy->SetDataTypeToFloat();
+    copy->DeepCopy(curve->GetControlPoints()->GetPoints());
+    ClearMesh(line->GetLine());
+    line->GetLine()->SetPoints(copy);
+  }
+  ClearMesh(line->GetMarginMesh());
+  if (!model || !line->GetLine()->GetPoints()) return;
+  RunTaskWithProgressDialog(
+      [this] {
+        vtkNew<vtkPoints> loop, used;
+        loop->DeepCopy(line->GetLine()->GetPoints());
+        vtkPolyData* patch = line->GetMarginMesh();
+        model->CutInsideSplineLoop(loop, GetCADDefaults()->GetResampleDistance(), used, patch, 0.0f, 0, nullptr, 0,
+                                   false, nullptr);
+        if (patch->GetPoints() && patch->GetNumberOfPoints() > 0 && model->GetTransform())
+          TransformMesh(patch, model->GetTransform(), false);
+      },
+      QObject::tr("Extract Margin Line"));
+}
+
+void xMarginLineWidget::Next(bool fromIntersection) {
+  const unsigned before = phase;
+  if (phase == 1) {
+    ExtractMarginMesh();
+    if (onComplete) {
+      const std::function<void()> done = onComplete;
+      done();
+    }
+    return;
+  }
+  if (fromIntersection) {
+    if (DetectIntersection()) phase = 1;
+  } else {
+    xMarginLineDetectionWidget* seeds = GetDetectionTool();
+    if (seeds && line && seeds->HasResult()) {
+      ClearMesh(line->GetSeeds());
+      vtkNew<vtkPoints> copy;
+      copy->DeepCopy(seeds->GetSeeds()->GetPoints());
+      line->GetSeeds()->SetPoints(copy);
+      CopyMesh(seeds->GetCurve(), line->GetLine(), true, false);
+      phase = 1;
+    } else {
+      Message("Margin line has to be detected first!");
+    }
+  }
+  if (phase != before)
+    BuildSubTool(true);
   else
-    for (int k = 0; k < 3; ++k) out[k] = local[k];
+    UpdateViews();
 }
 
-bool xMarginLineWidget::AddPoint(const double world[3]) {
-  if (!locator) return false;
-  double local[3] = {world[0], world[1], world[2]};
-  if (model && model->GetTransformInv()) model->GetTransformInv()->TransformPoint(world, local);
-  const vtkIdType id = locator->FindClosestPoint(local);
-  if (id < 0) return false;
-  if (!controlIds.empty()) {
-    if (id == controlIds.back()) return false;
-    vtkNew<vtkPoints> unused;
-    detection->TracePath({controlIds.back(), id}, unused);
-    // The traced stretch runs from the last click on, without the new one.
-    std::vector<vtkIdType> forward = detection->GetPath();
-    if (forward.empty()) forward = {controlIds.back()};
-    forward.push_back(id);
-    segments.push_back(std::move(forward));
-  }
-  controlIds.push_back(id);
-  UpdatePreview();
-  return true;
-}
+xUndo* xMarginLineWidget::GetUndoOwner() { return subTool ? subTool->GetUndoOwner() : this; }
 
-void xMarginLineWidget::RemoveLastPoint() {
-  if (controlIds.empty()) return;
-  controlIds.pop_back();
-  if (!segments.empty() && segments.size() >= controlIds.size()) segments.pop_back();
-  UpdatePreview();
-}
-
-void xMarginLineWidget::ClearPoints() {
-  controlIds.clear();
-  segments.clear();
-  UpdatePreview();
-}
-
-std::vector<std::array<double, 3>> xMarginLineWidget::GetPathPoints() const {
-  std::vector<std::array<double, 3>> points;
-  if (!detection || controlIds.empty()) return points;
-  std::array<double, 3> p{};
-  ToWorld(controlIds.front(), p.data());
-  points.push_back(p);
-  for (const auto& segment : segments)
-    for (size_t k = 1; k < segment.size(); ++k) {
-      ToWorld(segment[k], p.data());
-      points.push_back(p);
-    }
-  return points;
-}
-
-bool xMarginLineWidget::CloseLine() {
-  if (!line || !detection || controlIds.size() < 3) return false;
-  // The finished line: the clicks traced round the crests back to the first one, each stretch
-  // kept off the vertices of those before it (the model's own vertices; the resampled and
-  // smoothed line of Trace is the detection sub-tool's).
-  std::vector<vtkIdType> clicks = controlIds;
-  clicks.push_back(controlIds.front());
-  vtkNew<vtkPoints> traced;
-  detection->TracePath(clicks, traced);
-  std::vector<std::array<double, 3>> loop;
-  for (vtkIdType i = 0; i < traced->GetNumberOfPoints(); ++i) {
-    std::array<double, 3> p{};
-    traced->GetPoint(i, p.data());
-    loop.push_back(p);
-  }
-  if (loop.empty()) loop = GetPathPoints();
-
-  // The clicks are the seeds, in loop order; the traced loop is the line and, until the patch
-  // is cut, also marks the margin as finished.
-  vtkNew<vtkPoints> clicked;
-  for (vtkIdType id : controlIds) {
-    double p[3];
-    ToWorld(id, p);
-    clicked->InsertNextPoint(p);
-  }
-  ClearMesh(line->GetSeeds());
-  line->GetSeeds()->SetPoints(clicked);
-  std::vector<Vec3f> loopPoints;
-  for (const auto& p : loop) loopPoints.push_back({float(p[0]), float(p[1]), float(p[2])});
-  line->SetLinePoints(loopPoints);
-  line->SetMarginMeshPoints(loopPoints);
-  controlIds.clear();
-  segments.clear();
-  UpdatePreview();
-  // Last: the owner may retire the editor here.
-  if (onComplete) onComplete();
-  return true;
-}
-
-void xMarginLineWidget::UpdatePreview() {
-  std::vector<Vec3f> points;
-  for (const auto& p : GetPathPoints()) points.push_back({float(p[0]), float(p[1]), float(p[2])});
-  if (points.size() == 1) {
-    // One point: a short stub so that the click shows.
-    Vec3f q = points.front();
-    q[2] += 0.05f;
-    points.push_back(q);
-  }
-  BuildLoopTube(points, 1.5 * kMarginTubeRadius, preview);
-  preview->Modified();
-}
-
-bool xMarginLineWidget::PickOnModel(int x, int y, xViewWidget* view, double world[3]) {
-  if (picker->GetPickableCount() > 0) {
-    if (picker->Pick(x, y, view) < 0) return false;
-    picker->GetPickPosition(world);
+bool xMarginLineWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
+  if (keySymbol && (!std::strcmp(keySymbol, "Return") || !std::strcmp(keySymbol, "KP_Enter"))) {
+    Next(false);
     return true;
   }
-  // Without the model's label (a panel passes only the line and the detection data) the scene's
-  // point under the pointer counts when it lies on the detection mesh.
-  xInputMode* mode = GetInputMode();
-  xWidget* pick = mode ? mode->GetPickWidget() : nullptr;
-  if (!pick) return false;
-  pick->PickPoint(x, y, world, view);
-  double local[3] = {world[0], world[1], world[2]};
-  if (model && model->GetTransformInv()) model->GetTransformInv()->TransformPoint(world, local);
-  const vtkIdType id = locator->FindClosestPoint(local);
-  if (id < 0) return false;
-  double nearest[3];
-  detection->GetWeightedMesh()->GetPoint(id, nearest);
-  return vtkMath::Distance2BetweenPoints(local, nearest) <= kOnMeshDistance * kOnMeshDistance;
+  return xWidget::OnKeyPress(keySymbol, modifiers, view);
 }
 
-bool xMarginLineWidget::OnLeftButtonDown(int x, int y, int, xViewWidget* view) {
-  leftPressed = true;
-  if (!view || view->GetKind() != 0 || !locator) return false;
-  double world[3];
-  if (!PickOnModel(x, y, view, world)) return false;
-  if (controlIds.size() >= 3) {
-    double first[3], display[3];
-    ToWorld(controlIds.front(), first);
-    view->WorldToDisplay(first, display);
-    if (std::hypot(display[0] - x, display[1] - y) <= kCloseDistance) {
-      CloseLine();
-      return true;
-    }
-  }
-  if (AddPoint(world)) Render();
-  return true;
+QString xMarginLineWidget::GetTitle() const {
+  return subTool ? subTool->GetTitle() : QObject::tr("Margin line");
 }
 
-bool xMarginLineWidget::OnKeyPress(const char* keySymbol, int, xViewWidget*) {
-  if (!keySymbol) return false;
-  if (!std::strcmp(keySymbol, "Return") || !std::strcmp(keySymbol, "KP_Enter")) return CloseLine();
-  if (!std::strcmp(keySymbol, "BackSpace")) {
-    RemoveLastPoint();
-    Render();
-    return true;
-  }
-  if (!std::strcmp(keySymbol, "Escape")) {
-    ClearPoints();
-    Render();
-    return true;
-  }
-  return false;
+xWidget::ParameterList xMarginLineWidget::GetParameterObjects() const {
+  return subTool ? subTool->GetParameterObjects() : ParameterList{};
 }
-
-QString xMarginLineWidget::GetTitle() const { return QObject::tr("Margin line"); }
-
-xWidget::ParameterList xMarginLineWidget::GetParameterObjects() const { return {{GetTitle(), params.get()}}; }
 
 void xMarginLineWidget::OnViewEvent(xViewWidget* view, int code) {
-  if (view && view->GetKind() == 0 && (code == kViewShown || code == kViewUpdated)) view->AddPropPlain(previewActor, 0);
+  if (const std::shared_ptr<xWidget> tool = subTool) tool->OnViewEvent(view, code);
 }

@@ -1,79 +1,93 @@
 #pragma once
-// xMarginLineWidget: the margin-line editor ("MarginLine", "MarginLineDetection", optional
-// "ModelLabel" and "IntersectionLabel", each an address).  The user clicks points on the scanned
-// model around the preparation; consecutive points are joined by the cheapest path over the
-// model's crest lines (the detection data, xMarginPathTracer).  Clicking the first point
-// again, Return or "Correct margin line" closes the loop: the line gets the clicked points as its
-// curve, the closed path as its margin points and the normal of the loop's best-fitting plane as
-// its direction, and the editor reports that it is done (onComplete).  BackSpace takes the last
-// point back; Escape and "Cancel" clear the points.  Nothing is written to the line before it is
-// closed.
+// xMarginLineWidget: the editor of one margin line of one tooth on the preparation model
+// ("MarginLine" and "MarginLineDetection" required, "ModelLabel" and "IntersectionLabel"
+// optional, each an address).  It works in two phases and hosts one sub-tool at a time:
+//   0 detection: seeds on the tooth, a curve traced through them along the crests
+//     (xMarginLineDetectionWidget); "Detect from intersection" (offered only with an
+//     "IntersectionLabel") takes the curve from the model's intersection with that mesh instead;
+//   1 correction: the curve edited as a closed curve on the model (xCurveWidget); "Finalize"
+//     cuts the enclosed patch out of the model (every 0.025 mm along the loop) into the line's
+//     margin mesh, in world coordinates.
+// "Cancel" (phase 0) and "Finalize" report that the editor is done (onComplete); "Edit margin
+// line" (phase 1) empties the line and its margin mesh and goes back to the seeds, whose curve is
+// traced again at once.  A record that already has a line opens in the correction phase.
 //
-// @warning GUI thread only.  onComplete runs inside the editor's input handling: its owner must
-// not destroy the editor there (see xMarginHostWidget).
+// Leaving the editor otherwise keeps the seeds placed and the curve edited in the record; a
+// curve edited away from the line the patch was cut from also clears that patch, so the margin
+// counts as finished only once "Finalize" cut it again.  A phase switch replaces the sub-tool
+// whose parameter object ran the pressed action: the old sub-tool is released only once control
+// is back in the event loop.  Return runs the phase's forward action, as its button does.
+//
+// @warning GUI thread only.  onComplete runs inside the editor's action hook or input handling:
+// its owner must not destroy the editor there (see xMarginHostWidget).
 
 #include "xWidget.h"
 
 #include <vtkSmartPointer.h>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class vtkActor;
+class QObject;
+class vtkPoints;
 class vtkPolyData;
-class vtkStaticPointLocator;
-class xMarginPathTracer;
 class xMarginLine;
 class xMarginLineDetectionParams;
+class xMarginLineDetectionWidget;
+class xMarginPathTracer;
 class xMeshLabel;
+class xCurveWidget;
 class xObject;
-class xPicker;
 
 class xMarginLineWidget : public xWidget {
  public:
-  // A click this close to the first point (display pixels) closes the loop.
-  static constexpr double kCloseDistance = 10.0;
-  // Without "ModelLabel", a scene point this close to the detection mesh (world units) is on it.
-  static constexpr double kOnMeshDistance = 0.5;
-
   explicit xMarginLineWidget(xObject* params);
   ~xMarginLineWidget() override;
 
+  // A bag holds the record and the detection object.
+  static bool CanCreate(xObject* params);
+
   std::function<void()> onComplete;
 
-  // Adds the model point nearest to the world point; false without detection data.
-  bool AddPoint(const double world[3]);
-  void RemoveLastPoint();
-  void ClearPoints();
-  // Closes the loop and writes the line; false (nothing written) with fewer than three points.
-  bool CloseLine();
-  int GetPointCount() const { return static_cast<int>(controlIds.size()); }
-  // The path so far, world coordinates.
-  std::vector<std::array<double, 3>> GetPathPoints() const;
+  int GetPhase() const { return int(phase); }
+  // The bound actions: "Cancel" / "Edit margin line" and "Correct margin line" / "Finalize"
+  // (fromIntersection: "Detect from intersection").
+  void Back();
+  void Next(bool fromIntersection);
+  // The current sub-tool (null once the editor is done), as either kind.
+  xWidget* GetSubTool() const { return subTool.get(); }
+  xMarginLineDetectionWidget* GetDetectionTool() const;
+  xCurveWidget* GetCurveTool() const;
+  xMeshLabel* GetModel() const { return model; }
 
-  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  xUndo* GetUndoOwner() override;
   bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
   QString GetTitle() const override;
   ParameterList GetParameterObjects() const override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
- private:
-  void ToWorld(vtkIdType id, double out[3]) const;
-  // The model's point under (x, y); false beside the model.
-  bool PickOnModel(int x, int y, xViewWidget* view, double world[3]);
-  void UpdatePreview();
+ protected:
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override { return {subTool}; }
 
+ private:
+  void BuildSubTool(bool notify);
+  bool DetectIntersection();
+  void ExtractMarginMesh();
+  // Writes the curve tool's curve into the record; the patch goes when the curve changed.
+  void StoreEditedCurve();
+  static void Message(const char* text);
+
+  unsigned phase = 0;
+  std::shared_ptr<xWidget> subTool;
+  // The curve tool's curve as it started (resampled from the record's line): unchanged, it
+  // leaves line and patch alone.
+  vtkSmartPointer<vtkPoints> curveAtStart;
+  // Sub-tools replaced inside their own action hooks, released from the event loop.
+  std::vector<std::shared_ptr<xWidget>> retired;
+  std::unique_ptr<QObject> releaseContext;
+  xMeshLabel* model = nullptr;
+  xMeshLabel* intersectionLabel = nullptr;
   xMarginLine* line = nullptr;
   xMarginPathTracer* detection = nullptr;
-  xMeshLabel* model = nullptr;
-  std::unique_ptr<xMarginLineDetectionParams> params;
-  std::unique_ptr<xPicker> picker;
-  vtkSmartPointer<vtkStaticPointLocator> locator;
-  std::vector<vtkIdType> controlIds;
-  // segments[k] joins controlIds[k] to controlIds[k + 1], start first.
-  std::vector<std::vector<vtkIdType>> segments;
-  vtkSmartPointer<vtkPolyData> preview;
-  vtkSmartPointer<vtkActor> previewActor;
 };

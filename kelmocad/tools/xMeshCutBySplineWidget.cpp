@@ -1,6 +1,7 @@
 #include "xMeshCutBySplineWidget.h"
 
 #include "MessageSink.h"
+#include "xBoundaryStraightening.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCurveWidget.h"
@@ -10,17 +11,23 @@
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshLabelUpdateUndo.h"
-#include "xParametricSpline.h"
+#include "xMeshMeasures.h"
+#include "xPointSequences.h"
+#include "xPolyData.h"
 #include "xReconstructionParam.h"
+#include "xRunWithProgress.h"
+#include "xSplineTracing.h"
 #include "xUndoManager.h"
 #include "xViewLayout.h"
 
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
 #include <string>
+#include <vector>
 
 xMeshCutBySplineWidget::xMeshCutBySplineWidget(xObject* params, bool undo) : xWidget(undo) {
   meshLabel = vl::cad::ObjectFromParam<xMeshLabel>(params, "MeshLabel");
@@ -64,6 +71,14 @@ void xMeshCutBySplineWidget::Apply() {
 }
 
 bool xMeshCutBySplineWidget::CutModel() {
+  vtkPolyData* mesh = meshLabel->GetMesh();
+  const auto keepModel = [] {
+    // An empty cut, straightening or cleaning would replace the model by nothing: keep it.
+    vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"),
+                      QObject::tr("The curve does not cut the model into two parts; the model is kept."));
+    return false;
+  };
+  if (!mesh || mesh->GetNumberOfPolys() == 0) return keepModel();
   vtkPoints* controls = curve->GetControlPoints()->GetPoints();
   const vtkIdType n = controls->GetNumberOfPoints();
   // The path through the mesh vertices nearest to the control points, closed by the first again.
@@ -75,41 +90,52 @@ bool xMeshCutBySplineWidget::CutModel() {
     log->Write("\tpPathIds.clear();", false);
     for (const vtkIdType id : ids) log->Write("\tpPathIds.push_back(" + std::to_string(id) + ");", false);
   }
-  // The closed Kochanek spline through those vertices, sampled densely, in the mesh's frame.
-  vtkNew<vtkPoints> through;
-  for (size_t i = 0; i + 1 < ids.size(); ++i) {
-    if (ids[i] < 0) continue;
-    double world[3];
-    meshLabel->GetClosestWorldPoint(controls->GetPoint(vtkIdType(i)), world);
-    through->InsertNextPoint(world);
-  }
-  vtkNew<xParametricSpline> spline;
-  spline->SetSplineType(xCurveWidget::kSplineKind);
-  spline->ClosedOn();
-  spline->SetPoints(through);
-  vtkNew<vtkPoints> loop;
-  loop->SetDataTypeToFloat();
-  const vtkIdType samples = 11 * through->GetNumberOfPoints();
-  for (vtkIdType i = 0; i < samples; ++i) {
-    double u[3] = {double(i) / double(samples), 0, 0}, p[3], du[9], local[3];
-    spline->Evaluate(u, p, du);
-    meshLabel->GetTransformInv()->TransformPoint(p, local);
-    loop->InsertNextPoint(local);
-  }
+
+  // The smooth closed path over the surface, and the mesh refined along it to the mean edge
+  // length, so that the cut follows the path instead of the old triangles' corners.
+  vtkNew<vtkPoints> pathPoints;
+  pathPoints->SetDataTypeToFloat();
+  vtkSmartPointer<vtkPolyData> pathMesh = vtkSmartPointer<xPolyData>::New();
+  RunTaskWithProgressDialog(
+      [&] {
+        const bool locatorWas = meshLabel->IsCellLocatorEnabled();
+        meshLabel->SetCellLocatorEnabled(true);
+        const float m = ComputeAverageEdgeLength(mesh, false);
+        SplineGeodesicPath(mesh, ids, pathPoints, 2, 2.0 * double(m));
+        vtkNew<vtkPoints> world;
+        world->DeepCopy(pathPoints);
+        TransformPoints(world, meshLabel->GetTransform(), false);
+        CellSampleMap cells;
+        meshLabel->ProjectPointsOnSurface(world, cells, true);
+        meshLabel->RefineAlongPath(pathMesh, cells, 0, m, 1);
+        meshLabel->SetCellLocatorEnabled(locatorWas);
+      },
+      QObject::tr("Spline Path"));
+  if (pathPoints->GetNumberOfPoints() < 3 || pathMesh->GetNumberOfPolys() == 0) return keepModel();
+
   vtkNew<vtkPolyData> result, rest;
-  xCutSelection cut(meshLabel->GetMesh(), result, rest, loop, 0);
-  const bool cutDone = through->GetNumberOfPoints() >= 3 && cut.CutMeshInsideLoop(false);
+  bool cutDone = false;
+  RunTaskWithProgressDialog(
+      [&] {
+        xCutSelection cut(pathMesh, result, rest, pathPoints, 0);
+        cutDone = cut.CutMeshInsideLoop(false);
+      },
+      QObject::tr("Spline Cut"));
+  pathMesh = nullptr;
+  if (!cutDone || result->GetNumberOfPolys() == 0) return keepModel();
+
+  if (meshCutBySplineParams->GetEdgesStraightenValue()) {
+    // Fixed values: the "Append" panel's smoothing items belong to the straightening tool.
+    double first[3];
+    pathPoints->GetPoint(0, first);
+    RunTaskWithProgressDialog([&] { StraightenBoundaryEdges(result, first, 1.0, 10); },
+                              QObject::tr("Edges Straighten"));
+    if (result->GetNumberOfPolys() == 0) return keepModel();
+  }
+  TransformMesh(result, meshLabel->GetTransform(), false);
   vtkNew<vtkPolyData> cleaned;
-  if (cutDone && result->GetNumberOfPolys() > 0) {
-    TransformMesh(result, meshLabel->GetTransform(), false);
-    CleanMesh(result, cleaned, false, false, true, "Mesh Clean");
-  }
-  if (cleaned->GetNumberOfPolys() == 0) {
-    // A cut that keeps nothing would replace the model by an empty mesh: keep the model.
-    vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"),
-                      QObject::tr("The curve does not cut the model into two parts; the model is kept."));
-    return false;
-  }
+  CleanMesh(result, cleaned, false, false, true, "Mesh Clean");
+  if (cleaned->GetNumberOfPolys() == 0) return keepModel();
   auto* record = new xMeshLabelUpdateUndo(meshLabel, cleaned);
   if (xUndoManager* undo = GetUndoManager())
     undo->AddUndoGroup(meshLabel, record, "Cut Model", 1);

@@ -1,11 +1,14 @@
 #pragma once
 // xMeshCutBySplineWidget ("Mesh Cut By Spline", tool id 17, "MeshLabel"): the user clicks the
 // control points of a curve on the mesh (an embedded xCurveWidget, closing off, scale 4); the
-// "Apply" action closes the curve through its first point, lays the closed spline onto the mesh,
-// cuts the mesh along it and replaces the mesh by the part the cut keeps, as one undo group
-// "Cut Model".  The path's vertex ids go to the CAD log.  Fewer than three points, or a cut that
-// leaves no mesh, change nothing (with a warning).  Afterwards the tool ends, or calls the
-// embedding tool's Finished callback.
+// "Apply" action closes the curve through the mesh vertices nearest to its points (the first one
+// repeated), traces a closed Kochanek spline over the surface through them (sampled every two
+// mean edge lengths), refines the mesh along that path to the mean edge length, cuts it along the
+// path, optionally straightens the new border ("Edges Straighten": distance 1, 10 passes) and
+// replaces the mesh by the part the cut keeps, as one undo group "Cut Model".  The path's vertex
+// ids go to the CAD log.  Fewer than three points, or a cut, straightening or cleaning that leaves
+// no mesh, change nothing (with a warning).  Afterwards the tool ends, or calls the embedding
+// tool's Finished callback.
 //
 // @warning GUI thread only.
 
@@ -34,6 +37,7 @@ class xMeshCutBySplineWidget : public xWidget {
   }
   void SetFinished(std::function<void()> callback) { finished = std::move(callback); }
   xCurveWidget* GetCurve() const { return curve.get(); }
+  xMeshCutBySplineParams* GetCutParams() const { return meshCutBySplineParams.get(); }
   // The "Apply" action: cuts with three or more control points, else warns; then ends the tool.
   void Apply();
   void OnViewEvent(xViewWidget* view, int code) override;

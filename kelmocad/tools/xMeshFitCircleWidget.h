@@ -1,27 +1,34 @@
 #pragma once
-// xMeshFitCircleWidget: finds a tooth's margin on its model by a circle ("ModelLabel",
-// "MarginLine", both addresses).  The user clicks points on the model around the margin; from the
-// third point on, the circle that best fits them (least squares in their best-fitting plane) is
-// sampled and every sample is moved onto the nearest point of the model's surface.  Each fit is
-// written to the line at once: the snapped samples as its curve and its margin points, the
-// plane's normal as its direction.  BackSpace takes the last point back, Escape clears
-// them (the line keeps its last fit).  Return reports that the user is done with this tooth
-// (onComplete); the tool does not end itself.
+// xMeshFitCircleWidget: defines a circular margin on a cylindrical feature of a scanned model,
+// such as the rim of a scan body ("ModelLabel" and "MarginLine", both addresses).  While the
+// mouse moves over the model the tool walks chains of mesh edges that run on as straight as they
+// started from each edge of the triangle under the cursor, fits a circle through three vertices
+// of the longest chain and shows it as a translucent red ring; a left press writes the circle
+// into the record: about every 0.1 mm a point of it as the line, the ring as the margin mesh,
+// the circle's frame (z its axis, on the side of the model's z; x the model's x laid into its
+// plane; origin its centre) as the transform and its radius, then reports the radius
+// (onCommitted).  A chain of fewer than three vertices, or one that runs straight so that its
+// three points are collinear, gives no circle: preview and record stay as they were.
 //
-// @warning GUI thread only.  onComplete runs inside the tool's input handling.
+// While the tool lives only the model is pickable and in the overlay layer; every other mesh
+// object is drawn at half opacity (left so when the tool ends).
+//
+// @warning GUI thread only.  onCommitted runs inside the tool's input handling.
 
-#include "xPointFits.h"
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
+#include <vtkActor.h>
 #include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkType.h>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class vtkActor;
-class vtkCellLocator;
+class vtkParametricFunctionSource;
+class vtkParametricTorus;
 class vtkPolyData;
 class xMarginLine;
 class xMeshLabel;
@@ -30,32 +37,48 @@ class xPicker;
 
 class xMeshFitCircleWidget : public xWidget {
  public:
-  static constexpr int kSamples = 72;
+  static inline xToolClassDefaults classDefaults;
+  // A chain stops where it turns by more than this against its first step (radians, about 5°).
+  static constexpr double kMaxTurn = 0.0873;
+  static constexpr double kPointSpacing = 0.1;
+  static constexpr double kRingTubeRadius = 0.1;
 
   explicit xMeshFitCircleWidget(xObject* params);
   ~xMeshFitCircleWidget() override;
 
-  std::function<void()> onComplete;
+  // Both "ModelLabel" and "MarginLine" are in the bag.
+  static bool CanCreate(xObject* params);
 
-  // Adds a clicked world point and fits again; true when the line was written.
-  bool AddPoint(const double world[3]);
-  void RemoveLastPoint();
-  int GetPointCount() const { return static_cast<int>(points.size()); }
+  std::function<void(float)> onCommitted;
 
+  // The fit at a picked world point of the model; with commit (and a callback set) the record is
+  // written too.  False when no circle fits there.
+  bool FitAt(const double world[3], bool commit);
+  // The longest edge chain through the triangle's edges (model vertex ids, in chain order).
+  std::vector<vtkIdType> FindEdgeChain(vtkIdType triangle) const;
+  float GetRadius() const { return radius; }
+  vtkTransform* GetCircleTransform() const { return circleTransform; }
+  vtkActor* GetRingActor() const { return ringActor; }
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   QString GetTitle() const override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
  private:
-  bool Fit();
-  void UpdatePreview();
+  bool MainHandler(int x, int y, xViewWidget* view);
+  // One direction's walk from `start`, its backward direction pointing to `towards`.
+  std::vector<vtkIdType> Walk(vtkIdType start, vtkIdType towards, const std::vector<vtkIdType>& opposite) const;
+  void Commit();
 
-  xMarginLine* line = nullptr;
   xMeshLabel* model = nullptr;
-  std::unique_ptr<xPicker> picker;
-  vtkSmartPointer<vtkCellLocator> locator;
-  std::vector<std::array<double, 3>> points;
-  vtkSmartPointer<vtkPolyData> preview;
-  vtkSmartPointer<vtkActor> previewActor;
+  xMarginLine* line = nullptr;
+  std::shared_ptr<xPicker> picker;
+  vtkSmartPointer<vtkActor> ringActor;
+  vtkSmartPointer<vtkParametricTorus> ringShape;
+  vtkSmartPointer<vtkParametricFunctionSource> ringSource;
+  vtkSmartPointer<vtkTransform> circleTransform;
+  float radius = 0.f;
 };

@@ -7,7 +7,9 @@
 #include "xDrawSurgicalGuideWidget.h"
 #include "xEditEmergencyProfilesWidget.h"
 #include "xILProvisionalPillarSpacerSetupWidget.h"
+#include "xMarginLineDetectionWidget.h"
 #include "xMeshCutByAreaWidget.h"
+#include "xMeshFitCircleWidget.h"
 #include "xMeshCutByBrushWidget.h"
 #include "xMeshGlobalReshapeWidget.h"
 #include "xReorientateTeethChainWidget.h"
@@ -90,7 +92,7 @@ void Fill() {
   Put("xVLVolumeImpressionWidget", xVLVolumeImpressionWidget::classDefaults, {{Row(1)}, {}, 0, {}});
   Keep("xAbutmentParametricsWidget", {{kRed, Row(1), kWhite}, {}, 24, {}});
   Keep("xMarkerRegistrationWidget", {{kRed, Row(1)}, {}, 0, {}});
-  Keep("xMeshFitCircleWidget", {{kRed}, {}, 0, {}});
+  Put("xMeshFitCircleWidget", xMeshFitCircleWidget::classDefaults, {{kRed}, {}, 0, {}});
   // Point colour, selected point colour, tube colour, highlighted tube colour.
   Put("xSplineOnPlaneWidget", xSplineOnPlaneWidget::classDefaults, {{kRed, Row(1), Row(0), Row(1)}, {}, 0, {}});
   Keep("xMeshGlobalReshapeCPWidget", {{Row(0), Row(1)}, {}, 0, {}});
@@ -99,7 +101,7 @@ void Fill() {
   Put("xCurveWidget", xCurveWidget::classDefaults, {{kRed, Row(1)}, {curveSampleDistance, curveTolerance, 10, 5, 1, 2}, 0, {}});
   Keep("xEditShrinkingProfileWidget", {{kRed, Row(1)}, {}, 0, {}});
   Keep("xCrownBridgeShrinkAreaWidget", {{kGreen, kBrown}, {100}, 0, {}});
-  Keep("xMarginLineDetectionWidget", {{kRed, Row(1)}, {}, 0, {}});
+  Put("xMarginLineDetectionWidget", xMarginLineDetectionWidget::classDefaults, {{kRed, Row(1)}, {}, 0, {}});
 }
 
 }  // namespace

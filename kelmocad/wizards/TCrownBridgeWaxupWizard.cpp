@@ -4,6 +4,7 @@
 #include "xCADRuntime.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xDocument.h"
+#include "xOverpressWaxupReconstruction.h"
 
 #include <QCoreApplication>
 
@@ -24,5 +25,10 @@ QString TCrownBridgeWaxupWizard::ErrorTitle() const {
 }
 
 void TCrownBridgeWaxupWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  vl::cad::BuildCrownBridgeWaxupStep(reconstruction, title, panel);
+  // While the overpress follow-up exists the page shows its steps.
+  auto* waxup = dynamic_cast<xCrownBridgeWaxupReconstruction*>(&reconstruction);
+  if (waxup && waxup->OverpressWaxup)
+    vl::cad::BuildOverpressStep(*waxup->OverpressWaxup, title, panel);
+  else
+    vl::cad::BuildCrownBridgeWaxupStep(reconstruction, title, panel);
 }

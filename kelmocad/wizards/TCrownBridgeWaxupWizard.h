@@ -2,7 +2,8 @@
 // TCrownBridgeWaxupWizard: the CAD workflow wizard "Crown & Bridge Waxup" (page code 43), the way into the crown-and-bridge waxup
 // workflow (kind 6).  It drives the document's active xCrownBridgeWaxupReconstruction through
 // TCADWizard's page steps (refusals under "Crown and bridge waxup error") and shows the step panel of
-// BuildCrownBridgeWaxupStep.
+// BuildCrownBridgeWaxupStep, or while its overpress follow-up (kind 22) exists the follow-up's
+// ("Blockout", "Modelation", "Freeform").
 //
 // @warning GUI thread only.
 

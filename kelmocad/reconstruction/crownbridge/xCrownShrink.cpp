@@ -16,7 +16,7 @@
 #include "xIsoSurface.h"
 #include "xLineSelection.h"
 #include "xLoadProject.h"
-#include "xMarginRings.h"
+#include "xLoopOnSurface.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
@@ -62,6 +62,8 @@ constexpr int kLabelPasses = 5;
 constexpr int kPonticSmoothing = 3;
 // The shrunk crown ends this far inside the margin line.
 constexpr float kTrimInset = -0.05f;
+constexpr int kTrimPasses = 1;
+constexpr int kTrimWindow = 1;
 constexpr double kResampleDistance = 0.025;
 constexpr double kPartialSpacing = 0.05;
 constexpr float kStripOffset = 0.01f;
@@ -323,7 +325,7 @@ bool xCrownShrink::ShrinkCrown(QString& message) {
   for (int ring = 0; ring < kRingCount; ++ring) {
     vtkNew<vtkPolyData> loop;
     MarginLoopOf(work, loop);
-    xMarginRings::ExtendMeshAtLoop(work, loop, kRingWidth, ring == 0 ? nullptr : insDir, kRingPasses, kRingWindow);
+    BuildLoopBand(work, loop, kRingWidth, ring == 0 ? nullptr : insDir, true, true, kRingPasses, kRingWindow, work);
   }
   vtkNew<vtkPolyData> marginLoops;
   MarginLoopOf(crown, marginLoops);
@@ -377,7 +379,7 @@ void xCrownShrink::FinalizeShrink(vtkImageData* image, vtkTransform* transform, 
   if (FacingAlong(surface, insDir) * FacingAlong(crown, insDir) < 0.0) FlipTriangles(surface);
 
   vtkNew<vtkPoints> trim;
-  xMarginRings::OffsetLoopOnSurface(crown, boundaryPoints, kTrimInset, trim);
+  OffsetLoopOnSurface(crown, boundaryPoints.Get(), trim, kTrimInset, nullptr, false, kTrimPasses, kTrimWindow);
   xMeshLabel temp(QStringLiteral("Temp"), kTempKind, -1, surface, false);
   // The cut looks along the insertion direction (against the negated one): the side of the loop
   // it faces is the crown's.

@@ -40,6 +40,8 @@ class xMarginPathTracer {
   // Fills "CurvatureMin" from the model's crest lines.
   void ComputeCrestWeights();
 
+  // The model the tracer was built over (its mesh ids are the ones Trace takes).
+  xMeshLabel& GetModel() const { return model; }
   // The copy of the model's mesh (model frame) carrying "CurvatureMin" as active scalars.
   xPolyData* GetWeightedMesh() const { return weighted; }
   // The last traced vertex ids, and the interior vertices the segments kept the later ones off.

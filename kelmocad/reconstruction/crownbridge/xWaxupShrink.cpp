@@ -5,7 +5,6 @@
 #include "xWaxupShrink.h"
 
 #include "RunCarveBoolean.h"
-#include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xColor.h"
@@ -26,6 +25,7 @@
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
 #include "xSaveProject.h"
+#include "xWaxupStitcher.h"
 #include "xScalarFieldCuts.h"
 
 #include <QCoreApplication>
@@ -309,31 +309,10 @@ std::shared_ptr<xMeshLabel> xWaxupShrink::CreateWaxupStitch() {
   xDocument* document = GetDocument();
   xMeshLabel* waxup = GetWaxupLabel();
   if (!document || !waxup || !HasWorkMesh()) return nullptr;
-  // The shrunk waxup's rims each joined by a band to the bottom rim nearest them, bottoms and all.
+  // The shrunk waxup closed onto the bottoms without minimal thickness.
   vtkNew<vtkPolyData> stitched;
-  RunTaskWithProgressDialog(
-      [&] {
-        std::vector<vtkSmartPointer<vtkPolyData>> parts{workLabel->GetMesh()};
-        for (const auto& entry : bottoms) {
-          if (!entry.second) continue;
-          auto surface = vtkSmartPointer<vtkPolyData>::New();
-          entry.second->BuildSurface(surface);
-          if (surface->GetNumberOfPolys() == 0) continue;
-          double dir[3];
-          entry.second->GetCreatedInsertDirection(dir);
-          const float along[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
-          auto band = vtkSmartPointer<vtkPolyData>::New();
-          if (xBoundaryStitcher(along, 1.0f, 1).Stitch(workLabel->GetMesh(), surface, band, false))
-            parts.push_back(band);
-          parts.push_back(surface);
-        }
-        std::vector<vtkPolyData*> raw;
-        for (const auto& part : parts) raw.push_back(part);
-        vtkNew<vtkPolyData> joined;
-        ::AppendMeshes(raw, joined, false, false, false);
-        CleanMesh(joined, stitched, false, false, false, "Mesh Clean");
-      },
-      Tr("Waxup Stitch"));
+  RunTaskWithProgressDialog([&] { xWaxupStitcher(workLabel.get(), bottoms).CutAtBottoms(stitched, false); },
+                            Tr("Waxup Stitch"));
   for (const auto& entry : pillars) {
     if (!entry.second) continue;
     entry.second->ApplyOffset(0.0f);

@@ -5,9 +5,9 @@
 // loops against the summed insertion direction of the bottoms, its shrink map taken at level 0,
 // each bottom's minimal-thickness body united into the map, the result lightened back to the
 // waxup's triangle count and cut at each margin loop ("Cut Profile(i/m)"), with a screw-access
-// tube round each pillar.  CreateWaxupStitch closes the shrunk waxup onto the bottoms (a stitched
-// band from each of its rims to the nearest bottom rim), takes the pillars' channels out and
-// gives the result as a new kind 8 "Bridge Merged" label (not yet in the document).
+// tube round each pillar.  CreateWaxupStitch closes the shrunk waxup onto the bottoms (the waxup
+// stitcher's cut at the bottoms), takes the pillars' channels out and gives the result as a new
+// kind 8 "Bridge Merged" label (not yet in the document).
 //
 // Element "WaxupShrink": the base keys (xBaseShrink), then "WaxupId" (int32).  The bottoms and
 // the pillars are not saved: the owner hands them again after loading.

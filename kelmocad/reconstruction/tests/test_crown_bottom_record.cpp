@@ -92,7 +92,7 @@ TEST(CrownBottomRecord, TuningValuesRoundTripAndOlderRecordsKeepTheDefaults) {
   ASSERT_EQ(lines.size(), 3) << python.readAllStandardError().toStdString();
   EXPECT_EQ(lines[0],
             "DecimateBeforeMilling CrownMergeMesh CrownMergedMesh TightConnectionSpacing TightOffset ExtrudeHeight "
-            "VolumeSapling MeshLabel InitialCrownBottomMesh InitialCrownBottomPoints ClippedMeshBottom "
+            "VolumeSapling MeshLabel MarginLineBorder InitialCrownBottomMesh InitialCrownBottomPoints ClippedMeshBottom "
             "MarginBorderMesh CrownBottomMesh ClippingPointsTop ClippingMeshTop ClippingMeshBottom "
             "ClippingPointsBottom ExternalMillingPath")
       << "no ModelId without a model";

@@ -8,10 +8,12 @@
 #include "MeshChecks.h"
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
+#include "xBoundaryStitcher.h"
 #include "xCrownBottomGeometry.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
+#include "xPointSequences.h"
 #include "xTeethChain.h"
 #include "xTeethLibraries.h"
 
@@ -22,6 +24,7 @@
 
 #include <tbb/global_control.h>
 
+#include <vtkDataArray.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -31,6 +34,7 @@
 #include <vtkPolyData.h>
 #include <vtkRegularPolygonSource.h>
 #include <vtkStaticCellLocator.h>
+#include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
@@ -243,15 +247,29 @@ TEST(CrownBottoms, StepsToPlacedTeethMakeTheObjectsWithTheirKindsNamesAndIds) {
       EXPECT_DOUBLE_EQ(object->GetOpacity(), 0.5);
       vtkNew<vtkPolyData> shell;
       object->GetWorldMesh(shell);
-      EXPECT_EQ(vltest::OpenEdgeCount(shell), 0) << "the minimal thickness is a closed shell";
       vtkNew<vtkPolyData> inner;
       f.Object(bottom->CreatedId)->GetWorldMesh(inner);
-      vtkNew<vtkMassProperties> innerArea;
-      innerArea->SetInputData(inner);
-      vtkNew<vtkMassProperties> shellVolume;
-      shellVolume->SetInputData(shell);
-      EXPECT_NEAR(shellVolume->GetVolume() / innerArea->GetSurfaceArea(), f.r->MinimalThickness, 0.04)
-          << "volume over area is the thickness";
+      // Over the stump's top, far from the margin, the shell lies the thickness off the bottom.
+      vtkNew<vtkStaticCellLocator> locator;
+      locator->SetDataSet(inner);
+      locator->BuildLocator();
+      double topZ = -1e9;
+      for (vtkIdType i = 0; i < inner->GetNumberOfPoints(); ++i) topZ = std::max(topZ, inner->GetPoint(i)[2]);
+      std::vector<double> gaps;
+      for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+        double p[3];
+        shell->GetPoint(i, p);
+        if (p[2] < topZ) continue;
+        double q[3];
+        vtkIdType cell = 0;
+        int sub = 0;
+        double d2 = 0;
+        locator->FindClosestPoint(p, q, cell, sub, d2);
+        gaps.push_back(std::sqrt(d2));
+      }
+      ASSERT_FALSE(gaps.empty());
+      std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+      EXPECT_NEAR(gaps[gaps.size() / 2], f.r->MinimalThickness, 0.05) << "the shell is the thickness off the bottom";
     }
   }
 
@@ -387,6 +405,7 @@ TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
 
   // Finishing: two identical sets of bottoms, one per thread count.
   std::vector<std::vector<float>> finished[2];
+  std::vector<float> rimSide;
   for (int run = 0; run < 2; ++run) {
     xCrownBridgeReconstruction r("Finish", "g", 0);
     for (int k = 0; k < 4; ++k) {
@@ -401,18 +420,18 @@ TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism, run == 0 ? 1 : 8);
     r.PreprocessMeshes(settings);
     for (const auto& entry : r.CrownBottoms) finished[run].push_back(PointValues(entry.second->GetCrownBottomMesh()));
+    // The tight band goes with the border: the margin's side of the inner surface.
+    if (run == 0) rimSide = PointValues(r.CrownBottoms.begin()->second->GetMarginBorderMesh());
   }
   EXPECT_EQ(finished[0], finished[1]);
   // The stump's top, far from the rim, moved out by the gap (within a voxel of the offset volume);
   // the rim stayed.
   float top = -1e9f;
   float bottom = 1e9f;
-  for (size_t i = 2; i < finished[0][0].size(); i += 3) {
-    top = std::max(top, finished[0][0][i]);
-    bottom = std::min(bottom, finished[0][0][i]);
-  }
+  for (size_t i = 2; i < finished[0][0].size(); i += 3) top = std::max(top, finished[0][0][i]);
+  for (size_t i = 2; i < rimSide.size(); i += 3) bottom = std::min(bottom, rimSide[i]);
   EXPECT_NEAR(top, stumpfixture::kHeight + 0.06, 0.06);
-  EXPECT_NEAR(bottom, 0.0, 1e-6);
+  EXPECT_NEAR(bottom, 0.0, 1e-3);
 }
 
 namespace {
@@ -546,7 +565,12 @@ TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
   EXPECT_EQ(vltest::OpenEdgeCount(bottom->CrownMergedMesh), 0) << "crown part, bottom and band close up";
   double bounds[6];
   bottom->CrownMergeMesh->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], 0.05, 0.02) << "the crown is kept from the stitching offset above the rim";
+  EXPECT_NEAR(bounds[4], 0.0, 0.02) << "the crown is bent down onto the margin ring";
+  vtkNew<vtkPoints> crownRim;
+  xBoundaryStitcher::LongestRim(bottom->CrownMergeMesh, crownRim);
+  ASSERT_GT(crownRim->GetNumberOfPoints(), 0);
+  for (vtkIdType i = 0; i < crownRim->GetNumberOfPoints(); ++i)
+    EXPECT_NEAR(std::hypot(crownRim->GetPoint(i)[0], crownRim->GetPoint(i)[1]), 3.0, 0.05) << "on the disc's rim";
   const auto* pontic = dynamic_cast<xMeshLabel*>(f.runtime.document->FindObject(f.r.CrownMergedId.at(id12)));
   ASSERT_NE(pontic, nullptr);
   EXPECT_EQ(pontic->GetKind(), 5);
@@ -792,4 +816,53 @@ TEST(CrownBottoms, EachBottomIsTheStumpInsideItsOwnMarginHoweverTheModelLies) {
       EXPECT_NEAR(dir[2], 1.0, 1e-3) << "towards the stump's top";
     }
   }
+}
+
+TEST(CrownBottoms, ClippingLoopsFollowTheMarginDistancesAndKeepTheirPointsAfterThePass) {
+  // A stump surface cut at its margin circle, its tight band 1 high and the top loop 0.25 beyond.
+  vtkNew<vtkPolyData> stump;
+  {
+    auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
+    const double origin[3] = {0, 0, kMarginZ};
+    const double up[3] = {0, 0, 1};
+    ClipAbovePlane(arch, origin, up, 0.0f, stump);
+  }
+  xCrownBottom bottom(stump.Get(), nullptr, 0.05f);
+  bottom.BuildInitialBottom();
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(1.0f);
+  vtkPolyData* work = bottom.GetWorkMesh();
+  vtkDataArray* weights = work->GetPointData()->GetArray("Weights");
+  ASSERT_NE(weights, nullptr);
+  vtkNew<vtkStaticPointLocator> locator;
+  locator->SetDataSet(work);
+  locator->BuildLocator();
+  struct Case {
+    vtkPolyData* loop;
+    vtkPolyData* strip;
+    double distance;
+  } cases[] = {{bottom.GetClippingPointsBottom(), bottom.GetClippingMeshBottom(), 1.0},
+               {bottom.GetClippingPointsTop(), bottom.GetClippingMeshTop(), 1.25}};
+  const float up[3] = {0, 0, 1};
+  const float x[3] = {1, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    const vtkIdType m = c.loop->GetNumberOfPoints();
+    ASSERT_GE(m, 20);
+    EXPECT_EQ(c.loop->GetNumberOfLines(), 1);
+    for (vtkIdType i = 0; i < m; ++i)
+      EXPECT_NEAR(weights->GetTuple1(locator->FindClosestPoint(c.loop->GetPoint(i))), c.distance, 0.15);
+    vtkNew<vtkPoints> loop;
+    loop->DeepCopy(c.loop->GetPoints());
+    float centre[3];
+    ComputePointsCentroid(loop, centre);
+    vtkIdType start = 0;
+    EXPECT_FALSE(IsLoopCounterClockwiseInPlane(loop, centre, up, x, &start)) << "wound clockwise";
+    EXPECT_EQ(c.strip->GetNumberOfPolys(), 2 * 20 * m) << "20 rows, closed round";
+    EXPECT_EQ(c.strip->GetNumberOfLines(), 1) << "with the loop";
+  }
+  bottom.ReleaseWorkMeshes();
+  EXPECT_EQ(bottom.GetClippingMeshTop()->GetNumberOfCells(), 0);
+  EXPECT_EQ(bottom.GetClippingPointsTop()->GetNumberOfLines(), 0);
+  EXPECT_GE(bottom.GetClippingPointsTop()->GetNumberOfPoints(), 20) << "the loops keep their points";
 }

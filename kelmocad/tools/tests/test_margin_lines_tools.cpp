@@ -1,19 +1,23 @@
 // The margin-line tools (43 and 62) with their sub-tools, without a view: which sub-tool a
-// parameter bag names, the editor's points, the completion callbacks and the circle fit.  The
-// way in through the workflow pages is in the wizards' tests.
+// parameter bag names, the editor without detection data, the completion callbacks and the
+// least-squares circle fit.  The way in through the workflow pages is in the wizards' tests.
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 
+#include "MessageSink.h"
+#include "RimCylinder.h"
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xILProvisionalMarginLinesWidget.h"
 #include "xMarginLineDetectionParams.h"
+#include "xMarginLineDetectionWidget.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
 #include "xMarkerRegistrationWidget.h"
 #include "xMeshFitCircleWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
+#include "xPointFits.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
 
@@ -25,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 
 #include <cmath>
 #include <memory>
@@ -113,29 +118,22 @@ TEST_F(MarginToolsTest, SetEditToolStartsTheSubToolItsBagNames) {
   provisional.PlaceLabels();
 }
 
-TEST_F(MarginToolsTest, EditorNeedsThreePointsAndUndoesItsOwnClicks) {
-  xObject bag{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))},
-               {"MarginLineDetection", vl::cad::AddressParam(r.GetCurvature())},
-               {"ModelLabel", vl::cad::AddressParam(model.get())}}};
-  xMarginLineWidget editor(&bag);
-  int done = 0;
-  editor.onComplete = [&] { ++done; };
-  editor.AddPoint(OnCircle(0).data());
-  editor.AddPoint(OnCircle(90).data());
-  EXPECT_FALSE(editor.CloseLine());
-  EXPECT_TRUE(editor.OnKeyPress("BackSpace", 0, nullptr));
-  EXPECT_EQ(editor.GetPointCount(), 1);
-  EXPECT_EQ(editor.GetPathPoints().size(), 1u);
-  EXPECT_TRUE(editor.OnKeyPress("Escape", 0, nullptr));
-  EXPECT_EQ(editor.GetPointCount(), 0);
-  EXPECT_EQ(done, 0);
-  EXPECT_FALSE(Tooth(0)->IsMarginLineDefined(0)) << "nothing written before the loop closes";
-
-  // Without detection data the editor takes no points.
+TEST_F(MarginToolsTest, EditorWithoutDetectionDataNeverHasACurve) {
+  QStringList messages;
+  const vl::MessageSink previous = vl::SetMessageSink([&](const vl::MessageRequest& request) {
+    messages << request.text;
+    return 0;
+  });
   xObject bare{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))}, {"MarginLineDetection", 0}}};
   xMarginLineWidget none(&bare);
-  EXPECT_FALSE(none.AddPoint(OnCircle(0).data()));
-  EXPECT_FALSE(none.CloseLine());
+  ASSERT_NE(none.GetDetectionTool(), nullptr);
+  for (double a : {0.0, 120.0, 240.0}) none.GetDetectionTool()->AddSeed(OnCircle(a).data());
+  EXPECT_FALSE(none.GetDetectionTool()->HasResult());
+  EXPECT_TRUE(none.OnKeyPress("Return", 0, nullptr)) << "Return is the forward button";
+  EXPECT_EQ(messages, QStringList{"Margin line has to be detected first!"});
+  EXPECT_EQ(none.GetPhase(), 0);
+  EXPECT_FALSE(Tooth(0)->IsMarginLineDefined(0)) << "nothing written without a curve";
+  vl::SetMessageSink(previous);
 }
 
 TEST_F(MarginToolsTest, MarkerAndFitCircleReportThroughOnEditFinishedOnce) {
@@ -161,30 +159,17 @@ TEST_F(MarginToolsTest, MarkerAndFitCircleReportThroughOnEditFinishedOnce) {
   int fitted = 0;
   provisional.onEditFinished = [&] { ++fitted; };
   xMarginLine* line = Tooth(2)->GetMarginLine(0);
-  xObject fit{{{"MarginLine", vl::cad::AddressParam(line)}, {"ModelLabel", vl::cad::AddressParam(model.get())}}};
+  auto scanBody = std::make_shared<xMeshLabel>("body", 0, 1, rimcylinder::Cylinder(), false);
+  xObject fit{{{"MarginLine", vl::cad::AddressParam(line)}, {"ModelLabel", vl::cad::AddressParam(scanBody.get())}}};
   provisional.SetEditTool(&fit);
   auto* circle = dynamic_cast<xMeshFitCircleWidget*>(provisional.GetEditTool());
   ASSERT_NE(circle, nullptr);
-  EXPECT_FALSE(provisional.OnKeyPress("Return", 0, nullptr)) << "nothing fitted yet";
-  EXPECT_FALSE(circle->AddPoint(OnCircle(0, 3).data()));
-  EXPECT_FALSE(circle->AddPoint(OnCircle(100, 3).data()));
-  EXPECT_TRUE(circle->AddPoint(OnCircle(220, 3).data()));
-  ASSERT_EQ(line->GetMarginMeshPoints().size(), size_t(xMeshFitCircleWidget::kSamples));
-  for (const Vec3f& p : line->GetMarginMeshPoints()) {
-    EXPECT_NEAR(p[2], 3.0, 0.15) << "on the circle at z = 3, snapped onto the faceted sphere";
-    EXPECT_NEAR(std::hypot(p[0], p[1]), 4.0, 0.15);
-  }
-  // The record keeps the circle: radius 4, its frame at the centre (0, 0, 3) with z up, the model's side.
-  EXPECT_NEAR(line->GetRadius(), 4.0, 1e-6);
-  double centre[3], z[3] = {0, 0, 1};
-  const double origin[3] = {0, 0, 0};
-  line->GetTransform()->TransformPoint(origin, centre);
-  line->GetTransform()->TransformVector(z, z);
-  EXPECT_NEAR(centre[2], 3.0, 1e-6);
-  EXPECT_NEAR(std::hypot(centre[0], centre[1]), 0.0, 1e-6);
-  EXPECT_NEAR(z[2], 1.0, 1e-9);
-  EXPECT_TRUE(provisional.OnKeyPress("Return", 0, nullptr));
+  const std::array<double, 3> rim = rimcylinder::NearTopRim();
+  EXPECT_TRUE(circle->FitAt(rim.data(), false));
+  EXPECT_EQ(fitted, 0) << "a move only previews";
+  EXPECT_TRUE(circle->FitAt(rim.data(), true));
   EXPECT_EQ(fitted, 1);
+  EXPECT_NEAR(line->GetRadius(), 2.0, 1e-5);
   EXPECT_TRUE(provisional.HasEditTool()) << "the fit circle never ends itself";
 }
 
@@ -221,8 +206,13 @@ TEST_F(MarginToolsTest, APanelDrivenSubToolStaysAfterItsCompletion) {
   provisional.SetEditTool(&fit);
   auto* circle = dynamic_cast<xMeshFitCircleWidget*>(provisional.GetEditTool());
   ASSERT_NE(circle, nullptr);
-  for (double degrees : {0.0, 100.0, 220.0}) circle->AddPoint(OnCircle(degrees, 3).data());
-  EXPECT_TRUE(provisional.OnKeyPress("Return", 0, nullptr));
+  auto scanBody = std::make_shared<xMeshLabel>("body", 0, 1, rimcylinder::Cylinder(), false);
+  xObject onBody{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))},
+                  {"ModelLabel", vl::cad::AddressParam(scanBody.get())}}};
+  provisional.SetEditTool(&onBody);
+  circle = dynamic_cast<xMeshFitCircleWidget*>(provisional.GetEditTool());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_TRUE(circle->FitAt(rimcylinder::NearTopRim().data(), true));
   QCoreApplication::processEvents();
   EXPECT_EQ(provisional.GetEditTool(), circle) << "no callback: the fit circle still runs";
 }

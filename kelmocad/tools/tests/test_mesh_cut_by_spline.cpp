@@ -1,10 +1,13 @@
 // The cut-by-spline tool without a view: a curve on a sphere's latitude cuts off a cap whose
 // area is 2 pi r h (vtkMassProperties), with one new boundary loop and no non-manifold edge
-// (vtkFeatureEdges) in one "Cut Model" group; fewer than three points and a curve that does not
-// divide the mesh change nothing, with a warning and no group.
+// (vtkFeatureEdges) in one "Cut Model" group, its rim on the latitude with or without the
+// straightening (which makes it no longer); the path ids go to the CAD log; fewer than three
+// points and a curve that does not divide the mesh change nothing, with a warning and no group.
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "MessageSink.h"
+#include "TestSupport.h"
+#include "xCADLog.h"
 #include "xCurveWidget.h"
 #include "xMeshCutBySplineWidget.h"
 #include "xMeshLabel.h"
@@ -14,14 +17,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <vtkFeatureEdges.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -32,6 +42,7 @@ constexpr double kRadius = 10.0;
 class MeshCutBySplineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    vltest::App();  // the progress dialogs need the application
     vtkNew<vtkSphereSource> sphere;
     sphere->SetRadius(kRadius);
     sphere->SetThetaResolution(120);
@@ -147,6 +158,88 @@ TEST_F(MeshCutBySplineTest, TheMeshLabelMayComeAsAnObjectPointerAsThePagesPassIt
   pageOptions.SetProperty("MeshLabel", QVariant::fromValue<QObject*>(label.get()));
   xMeshCutBySplineWidget fromPage(&pageOptions, false);
   EXPECT_NE(fromPage.GetCurve(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The open rim of a mesh: its points' largest distance from the latitude circle at height z,
+// and its length.
+struct Rim {
+  double offLatitude = 0, length = 0;
+  vtkIdType edges = 0;
+};
+
+Rim MeasureRim(vtkPolyData* mesh, double z) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOff();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  vtkPolyData* rim = edges->GetOutput();
+  Rim measured;
+  const double r = std::sqrt(kRadius * kRadius - z * z);
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+    double p[3];
+    rim->GetPoint(i, p);
+    const double radial = std::hypot(p[0], p[1]) - r, height = p[2] - z;
+    measured.offLatitude = std::max(measured.offLatitude, std::hypot(radial, height));
+  }
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < rim->GetNumberOfCells(); ++c) {
+    rim->GetCellPoints(c, ids);
+    if (ids->GetNumberOfIds() != 2) continue;
+    double a[3], b[3];
+    rim->GetPoint(ids->GetId(0), a);
+    rim->GetPoint(ids->GetId(1), b);
+    measured.length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    ++measured.edges;
+  }
+  return measured;
+}
+
+TEST_F(MeshCutBySplineTest, TheRimFollowsTheSplineAndStraighteningMakesItNoLonger) {
+  // The sphere's edges are about 2 pi r / 120 = 0.52 long; the rim of a cut along the traced
+  // spline through 16 latitude points, after refinement to that length, stays within a quarter
+  // edge of the latitude, straightened or not.
+  const double z = 5.0, edge = 2 * M_PI * kRadius / 120;
+  Rim straight, asCut;
+  for (const bool straighten : {true, false}) {
+    SCOPED_TRACE(straighten ? "straightened" : "as cut");
+    if (!straighten) {
+      ASSERT_TRUE(runtime.undo->Undo());
+    }
+    tool->GetCutParams()->SetEdgesStraighten(straighten);
+    Latitude(z, 16);
+    tool->Apply();
+    ASSERT_EQ(runtime.undo->GetUndoText(), "Cut Model");
+    const Rim rim = MeasureRim(label->GetMesh(), z);
+    EXPECT_GT(rim.edges, 60) << "the rim is refined along the path";
+    EXPECT_LT(rim.offLatitude, 0.25 * edge);
+    EXPECT_NEAR(rim.length, 2 * M_PI * std::sqrt(kRadius * kRadius - z * z), 0.05 * 2 * M_PI * kRadius);
+    (straighten ? straight : asCut) = rim;
+  }
+  EXPECT_LE(straight.length, asCut.length * 1.0001);
+}
+
+TEST_F(MeshCutBySplineTest, ThreePointsWriteFourPathIdsToTheLog) {
+  QTemporaryDir folder;
+  xCADLog log(folder.path().toStdString() + "/");
+  *GetCADLogSlot() = &log;
+  Latitude(5.0, 3);
+  tool->Apply();
+  *GetCADLogSlot() = nullptr;
+  QFile file(QString::fromStdString(log.GetPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_EQ(lines[0], "xMeshCutBySplineWidget");
+  EXPECT_EQ(lines[1], "\tpPathIds.clear();");
+  EXPECT_EQ(lines[2], lines[5]) << "the first id closes the list";
+  for (int i = 2; i < 6; ++i) EXPECT_TRUE(lines[i].startsWith("\tpPathIds.push_back(")) << lines[i].toStdString();
 }
 
 }  // namespace

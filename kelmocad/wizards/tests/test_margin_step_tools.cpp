@@ -10,6 +10,8 @@
 #include "xCrownBridgeReconstruction.h"
 #include "xILProvisionalMarginLinesWidget.h"
 #include "xMarginLineDetectionParams.h"
+#include "xMarginLineDetectionWidget.h"
+#include "xMarginLineModificationParams.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
 #include "xMeshFitCircleWidget.h"
@@ -97,10 +99,12 @@ TEST(MarginStepTools, FactoryAndWorkflowStepsNeedTheirProperties) {
   EXPECT_EQ(provisionalHost->GetTitle(), "Fit Circle");
   auto* fit = dynamic_cast<xMeshFitCircleWidget*>(provisionalHost->GetEditTool());
   ASSERT_NE(fit, nullptr);
-  for (double a : {0.0, 120.0, 240.0}) fit->AddPoint(OnCircle(a, 3.0).data());
-  EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0)) << "every fit is written at once";
-  // Return ends the tooth inside the fit's own key handler; with no panel the host walks on.
-  EXPECT_TRUE(provisionalHost->OnKeyPress("Return", 0, nullptr));
+  EXPECT_TRUE(fit->FitAt(OnCircle(10.0, 3.0).data(), false));
+  EXPECT_FALSE(f.Tooth(0)->HasMarginMesh(0)) << "a move only previews";
+  // A press writes the circle and reports it inside the fit's own handler; with no panel the
+  // host walks on.
+  EXPECT_TRUE(fit->FitAt(OnCircle(10.0, 3.0).data(), true));
+  EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0));
   EXPECT_EQ(provisionalHost->GetSelectedTooth(), f.Tooth(2));
   EXPECT_NE(provisionalHost->GetEditTool(), fit);
   QCoreApplication::processEvents();
@@ -127,20 +131,24 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(0));
   auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(host->GetTitle(), "Margin line");
+  EXPECT_EQ(host->GetTitle(), "Detect margin line") << "the editor's seed phase";
 
   f.wizard->Next(page, 0);
   ASSERT_EQ(f.messages.Messages().size(), 1u);
   EXPECT_EQ(f.messages.Messages()[0].text, "Margin lines have to be defined first.");
 
-  for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->AddPoint(OnCircle(a, 0.0).data()));
+  for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->GetDetectionTool()->AddSeed(OnCircle(a, 0.0).data()));
+  // Return is the phase's forward button: "Correct margin line", then "Finalize".
+  EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
+  EXPECT_EQ(editor->GetPhase(), 1);
+  EXPECT_FALSE(f.Tooth(0)->HasMarginMesh(0));
   EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
   const xMarginLine* line14 = f.Tooth(0)->GetMarginLine(0);
   ASSERT_TRUE(f.Tooth(0)->HasMarginMesh(0));
   EXPECT_EQ(line14->GetSeeds()->GetNumberOfPoints(), 3);
-  EXPECT_GT(line14->GetMarginMeshPoints().size(), 6u) << "paths over the surface between the points";
+  EXPECT_GT(line14->GetMarginMesh()->GetNumberOfPolys(), 0) << "the patch cut from the model";
   for (const Vec3f& p : line14->GetMarginMeshPoints())
-    EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), kRadius, 0.01);
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), kRadius, 0.1) << "on the faceted sphere";
   Vec3f axis{0.f, 0.f, 0.f};
   line14->GetAxis(axis);
   EXPECT_NEAR(std::abs(axis[2]), 1.0, 1e-3) << "the loop lies in z = 0";
@@ -161,12 +169,25 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   ASSERT_NE(detection, nullptr);
   EXPECT_EQ(detection->GetInvokeNextLabel(), "Correct margin line");
   EXPECT_FALSE(detection->GetNextIntersectionVisible());
-  for (double a : {10.0, 100.0, 200.0, 290.0}) next->AddPoint(OnCircle(a, 2.0).data());
+  // On the equator: a sphere has no crest, and seeds off a great circle draw the traced loop back
+  // onto itself.
+  for (double a : {10.0, 100.0, 200.0, 290.0}) next->GetDetectionTool()->AddSeed(OnCircle(a, 0.0).data());
   detection->InvokeNext();
-  EXPECT_FALSE(host->HasEditTool());
-  EXPECT_FALSE(params.isNull()) << "released only after the action returned";
+  ASSERT_EQ(next->GetPhase(), 1);
+  EXPECT_EQ(host->GetEditTool(), next);
+  EXPECT_FALSE(params.isNull()) << "the seed sub-tool goes only after its action returned";
   QCoreApplication::processEvents();
   EXPECT_TRUE(params.isNull());
+  QPointer<QObject> correction = next->GetParameterObjects().at(0).second;
+  auto* finalize = qobject_cast<xMarginLineModificationParams*>(correction.data());
+  ASSERT_NE(finalize, nullptr);
+  EXPECT_EQ(finalize->GetInvokeNextLabel(), "Finalize");
+  finalize->InvokeNext();
+  EXPECT_FALSE(host->HasEditTool());
+  EXPECT_TRUE(f.Tooth(2)->HasMarginMesh(0));
+  EXPECT_FALSE(correction.isNull()) << "released only after the action returned";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(correction.isNull());
 
   f.wizard->Next(page, 0);
   EXPECT_EQ(f.messages.Messages().size(), 1u) << "no second refusal";
@@ -209,7 +230,8 @@ TEST(MarginStepTools, EmergenceProfilesAreDrawnAsSecondLines) {
     ASSERT_EQ(host->GetSelectedTooth(), f.Tooth(index));
     auto* editor = dynamic_cast<xMarginLineWidget*>(host->GetEditTool());
     ASSERT_NE(editor, nullptr);
-    for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->AddPoint(OnCircle(a, 1.0).data()));
+    for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->GetDetectionTool()->AddSeed(OnCircle(a, 1.0).data()));
+    EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
     EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.Tooth(index)->HasMarginMesh(1));

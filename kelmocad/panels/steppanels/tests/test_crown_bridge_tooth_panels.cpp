@@ -19,6 +19,7 @@
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xMarginLine.h"
+#include "xMarginLineDetectionWidget.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
 #include "xMeshLabel.h"
@@ -106,11 +107,13 @@ bool ShowsPicture(const QListWidgetItem* item, const char* file) {
   return !expected.isNull() && item->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) == expected;
 }
 
-// Closes the line being edited with three points round the dome at height z.
+// Draws the line being edited from three seeds round the dome at height z: Return goes on to the
+// correction, Return again cuts the patch.
 void DrawLine(xMarginLinesWidget& host, double z) {
   auto* editor = dynamic_cast<xMarginLineWidget*>(host.GetEditTool());
   ASSERT_NE(editor, nullptr);
-  for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->AddPoint(OnDome(a, z).data()));
+  for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor->GetDetectionTool()->AddSeed(OnDome(a, z).data()));
+  EXPECT_TRUE(host.OnKeyPress("Return", 0, nullptr));
   EXPECT_TRUE(host.OnKeyPress("Return", 0, nullptr));
   QCoreApplication::processEvents();
 }

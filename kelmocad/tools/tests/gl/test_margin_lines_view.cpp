@@ -7,11 +7,11 @@
 
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xMarginLineDetectionWidget.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
-#include "xPickWidget.h"
 #include "xReconstructionParam.h"
 #include "xTeethLibraries.h"
 #include "xViewLayout.h"
@@ -272,24 +272,23 @@ TEST(MarginLinesView, AClickOnTheModelReachesTheEditorThroughTheHost) {
     return consumed;
   };
   EXPECT_TRUE(click(0, 0, 0)) << "the sphere's centre lies under its front surface";
-  EXPECT_EQ(editor->GetPointCount(), 1) << "the point under the pointer went to the editor";
+  const auto seedCount = [](xMarginLineWidget* e) { return e->GetDetectionTool()->GetSeeds()->GetNumberOfPoints(); };
+  EXPECT_EQ(seedCount(editor), 1) << "the point under the pointer went to the editor's seeds";
   EXPECT_FALSE(tool.OnLeftButtonDown(2, 2, 0, view)) << "beside the model the camera gets the click";
   tool.OnLeftButtonUp(2, 2, 0, view);
-  EXPECT_EQ(editor->GetPointCount(), 1);
+  EXPECT_EQ(seedCount(editor), 1);
   view->GetRenderWindow()->Render();
   Save(view, "editor_first_point.png");
 
-  // A panel's bag names no model: the scene's point under the pointer counts when it lies on the
-  // detection mesh.
-  runtime.mode->SetPickWidget(std::make_unique<xPickWidget>());
+  // A panel's bag names no model: the editor picks on the detection's own model.
   xObject panelBag{{{"MarginLine", vl::cad::AddressParam(r.GetTeeth()[0]->GetMarginLine(0))},
                     {"MarginLineDetection", vl::cad::AddressParam(r.GetCurvature())}}};
   tool.SetEditTool(&panelBag);
   auto* panelEditor = dynamic_cast<xMarginLineWidget*>(tool.GetEditTool());
   ASSERT_NE(panelEditor, nullptr);
   EXPECT_TRUE(click(0, 0, 0));
-  EXPECT_EQ(panelEditor->GetPointCount(), 1);
-  EXPECT_FALSE(tool.OnLeftButtonDown(2, 2, 0, view)) << "the focal plane beside the sphere is not on it";
+  EXPECT_EQ(seedCount(panelEditor), 1);
+  EXPECT_FALSE(tool.OnLeftButtonDown(2, 2, 0, view)) << "beside the sphere";
   tool.OnLeftButtonUp(2, 2, 0, view);
-  EXPECT_EQ(panelEditor->GetPointCount(), 1);
+  EXPECT_EQ(seedCount(panelEditor), 1);
 }

@@ -1,25 +1,36 @@
 // The cut by spline on libcgal-demo's bunny00.off, judged by vtkFeatureEdges: a curve around the
 // body (the mesh's crossing with a plane, thinned to 16 control points) gives the kept part a new
-// boundary loop along the curve, and no edge is left non-manifold.
+// boundary loop along the curve, and no edge is left non-manifold.  The closed surface path the
+// cut follows (SplineGeodesicPath) is judged by vtkDijkstraGraphGeodesicPath: it lies on the
+// surface, near the shortest edge paths between its vertices, and is no longer than they are.
 #include "../../../../geometry/tests/peer/xArchivedMeshes.h"
 #include "../../../core/tests/CADRuntimeFixture.h"
 
 #include "MessageSink.h"
+#include "TestSupport.h"
 #include "xCurveWidget.h"
 #include "xMeshCutBySplineWidget.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
+#include "xSplineTracing.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkCellLocator.h>
 #include <vtkCutter.h>
+#include <vtkDijkstraGraphGeodesicPath.h>
+#include <vtkGenericCell.h>
 #include <vtkFeatureEdges.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkStripper.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -42,12 +53,83 @@ int LoopCount(vtkPolyData* mesh) {
   return loops->GetNumberOfExtractedRegions();
 }
 
+double OpenOrClosedLength(vtkPoints* points, bool closed) {
+  double length = 0;
+  const vtkIdType n = points->GetNumberOfPoints();
+  for (vtkIdType i = 0; i + (closed ? 0 : 1) < n; ++i) {
+    double a[3], b[3];
+    points->GetPoint(i, a);
+    points->GetPoint((i + 1) % n, b);
+    length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+  }
+  return length;
+}
+
 }  // namespace
+
+TEST(MeshCutBySplinePeer, TheSurfacePathFollowsTheDijkstraPathsOnTheBunny) {
+  QTemporaryDir dir;
+  auto bunny = vltest::ReadArchivedOff<vtkPolyData>(dir, "bunny00.off");
+  ASSERT_TRUE(bunny) << "libcgal-demo's data archive is needed";
+  double b[6];
+  bunny->GetBounds(b);
+  const double size = std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
+                                (b[5] - b[4]) * (b[5] - b[4]));
+  // Eight vertices around the body, closed by the first again.
+  std::vector<vtkIdType> ids;
+  const double centre[3] = {0.5 * (b[0] + b[1]), 0.5 * (b[2] + b[3]), 0.5 * (b[4] + b[5])};
+  vtkNew<vtkCellLocator> surface;
+  surface->SetDataSet(bunny);
+  surface->BuildLocator();
+  for (int i = 0; i < 8; ++i) {
+    const double t = 2 * M_PI * i / 8;
+    double far[3] = {centre[0] + size * std::cos(t), centre[1], centre[2] + size * std::sin(t)};
+    ids.push_back(bunny->FindPoint(far));
+  }
+  ids.push_back(ids.front());
+  vtkNew<vtkDijkstraGraphGeodesicPath> dijkstra;
+  dijkstra->SetInputData(bunny);
+  vtkNew<vtkPoints> graphPoints;
+  double graphLength = 0;
+  for (size_t i = 0; i + 1 < ids.size(); ++i) {
+    dijkstra->SetStartVertex(ids[i]);
+    dijkstra->SetEndVertex(ids[i + 1]);
+    dijkstra->Update();
+    vtkPoints* section = dijkstra->GetOutput()->GetPoints();
+    ASSERT_TRUE(section && section->GetNumberOfPoints() > 1) << "section " << i;
+    graphLength += OpenOrClosedLength(section, false);
+    for (vtkIdType k = 0; k < section->GetNumberOfPoints(); ++k) graphPoints->InsertNextPoint(section->GetPoint(k));
+  }
+  vtkNew<vtkPoints> path;
+  const double step = 0.01 * size;
+  SplineGeodesicPath(bunny, ids, path, 2, step);
+  ASSERT_GT(path->GetNumberOfPoints(), vtkIdType(0.5 * graphLength / step));
+  const double pathLength = OpenOrClosedLength(path, true);
+  EXPECT_LE(pathLength, graphLength) << "smoother than the edge paths";
+  EXPECT_GE(pathLength, 0.9 * graphLength);
+  vtkNew<vtkGenericCell> cell;
+  double worstOff = 0, worstAway = 0;
+  for (vtkIdType i = 0; i < path->GetNumberOfPoints(); ++i) {
+    double p[3], closest[3], d2 = 0;
+    path->GetPoint(i, p);
+    vtkIdType cellId = -1;
+    int sub = 0;
+    surface->FindClosestPoint(p, closest, cell, cellId, sub, d2);
+    worstOff = std::max(worstOff, std::sqrt(d2));
+    double best = 1e300;
+    for (vtkIdType k = 0; k < graphPoints->GetNumberOfPoints(); ++k)
+      best = std::min(best, vtkMath::Distance2BetweenPoints(p, graphPoints->GetPoint(k)));
+    worstAway = std::max(worstAway, std::sqrt(best));
+  }
+  EXPECT_LT(worstOff, 1e-4 * size) << "on the surface";
+  EXPECT_LT(worstAway, 0.05 * size) << "near the shortest paths";
+}
 
 TEST(MeshCutBySplinePeer, TheBunnyGetsABoundaryLoopAlongTheCurveAndStaysManifold) {
   QTemporaryDir dir;
   auto bunny = vltest::ReadArchivedOff<vtkPolyData>(dir, "bunny00.off");
   ASSERT_TRUE(bunny) << "libcgal-demo's data archive is needed";
+  vltest::App();  // the progress dialogs need the application
   CADRuntimeFixture runtime;
   auto previous = vl::SetMessageSink([](const vl::MessageRequest&) { return 0; });
   auto label = std::make_shared<xMeshLabel>("bunny", 0, runtime.document->NextObjectId(), bunny, false);

@@ -24,6 +24,7 @@
 #include "xCrownBridgeReconstruction.h"
 #include "xDocument.h"
 #include "xInputMode.h"
+#include "xMarginLineDetectionWidget.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
 #include "xMeshLabel.h"
@@ -40,6 +41,7 @@
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
+#include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
 #include <vtkCylinderSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -90,8 +92,12 @@ vtkSmartPointer<vtkPolyData> ScanBlock() {
   cube->SetBounds(-14, 14, -6, 6, 0, 8);
   vtkNew<vtkTriangleFilter> triangles;
   triangles->SetInputConnection(cube->GetOutputPort());
+  // One closed surface: the source's faces have points of their own, and open face rims are
+  // crests the margin tracer would follow.
+  vtkNew<vtkCleanPolyData> joined;
+  joined->SetInputConnection(triangles->GetOutputPort());
   vtkNew<vtkLinearSubdivisionFilter> finer;
-  finer->SetInputConnection(triangles->GetOutputPort());
+  finer->SetInputConnection(joined->GetOutputPort());
   finer->SetNumberOfSubdivisions(5);
   finer->Update();
   return finer->GetOutput();
@@ -241,7 +247,8 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
   EXPECT_EQ(host->GetMarginLineIdx(), 1);
 
   // Each crown's second line, the crown chosen in the panel's list (the first is current once
-  // the page is up): eight clicks on a wider circle, closed with Return.
+  // the page is up): eight seeds on a wider circle, then Return to the correction and Return to
+  // cut the patch.
   auto* teeth = wizard->GetStepPanel()->findChild<QListWidget*>(QStringLiteral("lstTeethList"));
   ASSERT_NE(teeth, nullptr);
   k = 0;
@@ -253,8 +260,9 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
     for (double degrees : {0.0, 45.0, 90.0, 135.0, 180.0, 225.0, 270.0, 315.0}) {
       const double a = degrees * M_PI / 180.0;
       const double p[3] = {centres[k] + 4 * std::cos(a), 4 * std::sin(a), 0};
-      EXPECT_TRUE(editor->AddPoint(p));
+      EXPECT_TRUE(editor->GetDetectionTool()->AddSeed(p));
     }
+    EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
     EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
     QApplication::processEvents();
     EXPECT_TRUE(tooth->HasMarginMesh(1));

@@ -1,0 +1,133 @@
+// StraightenBoundaryEdges on a sphere cap cut along its triangles' edges: the zigzag rim gets
+// shorter (vtkFeatureEdges), stays one manifold border and the cap keeps its area; a closed mesh
+// or no mesh is refused and left alone.
+#include "xBoundaryStraightening.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCellArray.h>
+#include <vtkFeatureEdges.h>
+#include <vtkIdList.h>
+#include <vtkMassProperties.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+#include <vtkSmartPointer.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
+
+#include <cmath>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Sphere() {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(10.0);
+  sphere->SetThetaResolution(60);
+  sphere->SetPhiResolution(60);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(sphere->GetOutputPort());
+  triangles->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(triangles->GetOutput());
+  return mesh;
+}
+
+// The triangles whose centroid lies above a plane tilted against the latitudes, so that the rim
+// runs in steps along the triangles' edges.
+vtkSmartPointer<vtkPolyData> JaggedCap() {
+  auto sphere = Sphere();
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < sphere->GetNumberOfCells(); ++c) {
+    sphere->GetCellPoints(c, ids);
+    double centroid[3] = {0, 0, 0};
+    for (vtkIdType k = 0; k < 3; ++k) {
+      double p[3];
+      sphere->GetPoint(ids->GetId(k), p);
+      for (int a = 0; a < 3; ++a) centroid[a] += p[a] / 3;
+    }
+    if (centroid[2] + 0.4 * centroid[0] > 2.0) kept->InsertNextCell(ids);
+  }
+  auto cap = vtkSmartPointer<vtkPolyData>::New();
+  cap->SetPoints(sphere->GetPoints());
+  cap->SetPolys(kept);
+  return cap;
+}
+
+struct Border {
+  double length = 0;
+  vtkIdType nonManifold = 0;
+  int loops = 0;
+};
+
+Border MeasureBorder(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOff();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  Border border;
+  vtkPolyData* rim = edges->GetOutput();
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < rim->GetNumberOfCells(); ++c) {
+    rim->GetCellPoints(c, ids);
+    double a[3], b[3];
+    rim->GetPoint(ids->GetId(0), a);
+    rim->GetPoint(ids->GetId(1), b);
+    border.length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+  }
+  vtkNew<vtkPolyDataConnectivityFilter> loops;
+  loops->SetInputData(rim);
+  loops->SetExtractionModeToAllRegions();
+  loops->Update();
+  border.loops = loops->GetNumberOfExtractedRegions();
+  vtkNew<vtkFeatureEdges> nonManifold;
+  nonManifold->SetInputData(mesh);
+  nonManifold->BoundaryEdgesOff();
+  nonManifold->NonManifoldEdgesOn();
+  nonManifold->FeatureEdgesOff();
+  nonManifold->ManifoldEdgesOff();
+  nonManifold->Update();
+  border.nonManifold = nonManifold->GetOutput()->GetNumberOfLines();
+  return border;
+}
+
+double Area(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetSurfaceArea();
+}
+
+TEST(StraightenBoundaryEdges, AZigzagRimGetsShorterAndStaysOneManifoldBorder) {
+  const double nearRim[3] = {0, 0, 0};
+  for (const double* point : {static_cast<const double*>(nullptr), nearRim}) {
+    SCOPED_TRACE(point ? "near a point" : "first border");
+    auto cap = JaggedCap();
+    const Border before = MeasureBorder(cap);
+    const double areaBefore = Area(cap);
+    ASSERT_EQ(before.loops, 1);
+    ASSERT_TRUE(StraightenBoundaryEdges(cap, point, 1.0, 10));
+    const Border after = MeasureBorder(cap);
+    EXPECT_LT(after.length, 0.9 * before.length) << "the steps are smoothed out";
+    EXPECT_EQ(after.loops, 1);
+    EXPECT_EQ(after.nonManifold, 0);
+    EXPECT_NEAR(Area(cap), areaBefore, 0.05 * areaBefore);
+  }
+}
+
+TEST(StraightenBoundaryEdges, AClosedMeshOrNoMeshIsLeftAlone) {
+  auto sphere = Sphere();
+  const vtkIdType cells = sphere->GetNumberOfCells();
+  EXPECT_FALSE(StraightenBoundaryEdges(sphere, nullptr, 1.0, 10));
+  EXPECT_EQ(sphere->GetNumberOfCells(), cells);
+  EXPECT_FALSE(StraightenBoundaryEdges(nullptr, nullptr, 1.0, 10));
+  vtkNew<vtkPolyData> empty;
+  EXPECT_FALSE(StraightenBoundaryEdges(empty, nullptr, 1.0, 10));
+}
+
+}  // namespace

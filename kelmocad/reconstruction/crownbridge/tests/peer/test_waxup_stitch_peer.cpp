@@ -1,0 +1,83 @@
+// A waxup merged onto its two frustum stumps, as one body over both and as one ball per tooth, and
+// stitched: the rims of the
+// merged waxup lie on the bottom loops (lifted by the stitching offset) within a voxel, as VTK's
+// Hausdorff filter measures both ways; the stitched waxup is one closed, consistently oriented
+// shell per tooth for admesh and closed for CGAL.
+#include "../../../../../geometry/tests/peer/AdmeshReport.h"
+#include "../../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../WaxupFixture.h"
+#include "xMeshCleaning.h"
+#include "xWaxupStitcher.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/boost/graph/helpers.h>
+
+#include <vtkCellArray.h>
+#include <vtkHausdorffDistancePointSetFilter.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kVoxel = 0.08;
+
+// Both bottom loops (the stumps' 48-gons) lifted to z = offset, as closed polylines.
+vtkSmartPointer<vtkPolyData> LiftedLoops(double offset) {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  vtkNew<vtkCellArray> lines;
+  for (double cx : waxupfixture::kToothX) {
+    lines->InsertNextCell(49);
+    const vtkIdType first = points->GetNumberOfPoints();
+    for (int i = 0; i < 48; ++i) {
+      const double a = 2 * M_PI * i / 48;
+      lines->InsertCellPoint(points->InsertNextPoint(cx + waxupfixture::kMarginRadius * std::cos(a),
+                                                     waxupfixture::kMarginRadius * std::sin(a), offset));
+    }
+    lines->InsertCellPoint(first);
+  }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetLines(lines);
+  return mesh;
+}
+
+}  // namespace
+
+TEST(WaxupStitchPeer, TheMergedRimsLieOnTheBottomLoopsAndTheStitchIsClosed) {
+  for (bool perTooth : {false, true}) {
+  SCOPED_TRACE(perTooth ? "one ball per tooth" : "one body");
+  waxupfixture::Fixture f;
+  if (perTooth) f.waxup->SetMesh(waxupfixture::Balls(), false);
+  const std::vector<const xToothInfo*> teeth{f.record.FindToothById(0), f.record.FindToothById(1)};
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  stitcher.TeethCallback = [&teeth] { return teeth; };
+  stitcher.ToothCentresCallback = [] { return std::vector<xWaxupStitcher::Point>{{0, 0, 2}, {20, 0, 2}}; };
+  EXPECT_EQ(stitcher.IsSplitPerTooth(), perTooth);
+  const float offset = 0.05f;
+  vtkNew<vtkPolyData> merged;
+  stitcher.Merge(merged, 0.8f, offset, false);
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(merged, rims);
+  ASSERT_GT(rims->GetNumberOfPoints(), 0);
+  vtkNew<vtkHausdorffDistancePointSetFilter> hausdorff;
+  hausdorff->SetInputData(0, rims);
+  hausdorff->SetInputData(1, LiftedLoops(offset));
+  hausdorff->SetTargetDistanceMethodToPointToCell();
+  hausdorff->Update();
+  EXPECT_LT(hausdorff->GetHausdorffDistance(), offset + kVoxel) << "both ways, points to the other's lines";
+
+  f.waxup->SetMesh(merged, true);
+  vtkNew<vtkPolyData> stitched;
+  xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(stitched, false);
+  const vltest::AdmeshReport report = vltest::RunAdmesh(stitched);
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.parts, perTooth ? 2 : 1);
+  EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
+  EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(stitched)));
+  }
+}

@@ -1,0 +1,241 @@
+#include "xWaxupStitcher.h"
+
+#include "xBoundaryStitcher.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xClosestPoints.h"
+#include "xLineSelection.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xMeshMeasures.h"
+#include "xPointSequences.h"
+#include "xReconstructionBottom.h"
+
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+void Log(const std::string& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(text);
+}
+
+// The connected regions of the mesh, each a mesh of its own.
+std::vector<vtkSmartPointer<vtkPolyData>> SplitConnectedRegions(vtkPolyData* mesh) {
+  std::vector<vtkSmartPointer<vtkPolyData>> regions;
+  if (!mesh || mesh->GetNumberOfPolys() == 0) return regions;
+  vtkNew<vtkPolyDataConnectivityFilter> connectivity;
+  connectivity->SetInputData(mesh);
+  connectivity->SetExtractionModeToAllRegions();
+  connectivity->Update();
+  const int count = connectivity->GetNumberOfExtractedRegions();
+  for (int i = 0; i < count; ++i) {
+    vtkNew<vtkPolyDataConnectivityFilter> one;
+    one->SetInputData(mesh);
+    one->SetExtractionModeToSpecifiedRegions();
+    one->AddSpecifiedRegion(i);
+    one->Update();
+    auto region = vtkSmartPointer<vtkPolyData>::New();
+    CleanMesh(one->GetOutput(), region, false, false, false, "Mesh Clean");
+    if (region->GetNumberOfPolys() > 0) regions.push_back(region);
+  }
+  return regions;
+}
+
+void Centroid(vtkPolyData* mesh, double out[3]) {
+  out[0] = out[1] = out[2] = 0;
+  const vtkIdType n = mesh->GetNumberOfPoints();
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    for (int k = 0; k < 3; ++k) out[k] += p[k];
+  }
+  if (n > 0)
+    for (int k = 0; k < 3; ++k) out[k] /= static_cast<double>(n);
+}
+
+// The longest boundary loop of the mesh as open points (first not repeated); empty without.
+void LongestLoop(vtkPolyData* mesh, vtkPoints* out) {
+  out->Reset();
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(mesh, loops);
+  if (loops->GetNumberOfLines() == 0) return;
+  KeepLongestOrShortestLine(loops, false);
+  vtkCellArray* lines = loops->GetLines();
+  vtkNew<vtkIdList> ids;
+  lines->InitTraversal();
+  if (!lines->GetNextCell(ids)) return;
+  for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i) out->InsertNextPoint(loops->GetPoint(ids->GetId(i)));
+  OpenPointLoop(out);
+}
+
+}  // namespace
+
+xWaxupStitcher::xWaxupStitcher(xMeshLabel* waxupLabel, const Bottoms& bottoms)
+    : BottomMap(bottoms), WaxupLabel(waxupLabel), SeamIds(vtkSmartPointer<vtkIdList>::New()) {}
+
+xWaxupStitcher::~xWaxupStitcher() = default;
+
+xMeshLabel* xWaxupStitcher::GetBottomLabel(const xReconstructionBottom& bottom) {
+  if (bottom.EmergencyProfile)
+    if (xMeshLabel* profile = bottom.EmergencyProfile->GetMeshLabel()) return profile;
+  return bottom.GetCreatedMesh();
+}
+
+bool xWaxupStitcher::GetBottomLoop(const xReconstructionBottom& bottom, vtkPoints* loop, float centre[3], float axis[3],
+                                   float d[3]) {
+  xMeshLabel* label = GetBottomLabel(bottom);
+  if (!label) return false;
+  label->GetUndercutDirF(d);
+  vtkNew<vtkPolyData> rim;
+  bottom.BuildMesh(rim);
+  loop->Reset();
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) loop->InsertNextPoint(rim->GetPoint(i));
+  OpenPointLoop(loop);
+  if (loop->GetNumberOfPoints() < 3) return false;
+  ComputePointsCentroid(loop, centre);
+  ComputeLoopAxis(loop, centre, axis);
+  if (axis[0] * d[0] + axis[1] * d[1] + axis[2] * d[2] < 0)
+    for (int k = 0; k < 3; ++k) axis[k] = -axis[k];
+  return true;
+}
+
+bool xWaxupStitcher::IsSplitPerTooth() {
+  if (!TeethCallback || !WaxupLabel) return false;
+  vtkNew<vtkPolyData> world;
+  WaxupLabel->GetWorldMesh(world);
+  const auto regions = SplitConnectedRegions(world);
+  const std::vector<Point> centres = ToothCentresCallback ? ToothCentresCallback() : std::vector<Point>();
+  if (regions.size() != centres.size()) return false;
+  for (const auto& region : regions) {
+    double c[3];
+    Centroid(region, c);
+    double nearest = std::numeric_limits<double>::max();
+    for (const Point& centre : centres) {
+      const double t[3] = {centre[0], centre[1], centre[2]};
+      nearest = std::min(nearest, std::sqrt(vtkMath::Distance2BetweenPoints(c, t)));
+    }
+    if (nearest > 10.0) return false;
+  }
+  return true;
+}
+
+void xWaxupStitcher::RecordBoundaryIds(vtkPolyData* mesh) {
+  SeamIds->Reset();
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(mesh, loops);
+  if (loops->GetNumberOfPoints() == 0) return;
+  vtkNew<vtkIdList> ids;
+  FindClosestPointIds(mesh, loops->GetPoints(), ids);
+  for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i)
+    if (ids->GetId(i) >= 0) SeamIds->InsertUniqueId(ids->GetId(i));
+}
+
+void xWaxupStitcher::FillProfileFlags() {
+  NoProfileFlags.clear();
+  for (const auto& entry : BottomMap)
+    if (entry.second) NoProfileFlags[entry.first] = entry.second->EmergencyProfile ? 0 : 1;
+}
+
+void xWaxupStitcher::OpenAndStitch(vtkPolyData* mesh) {
+  AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
+  MeasureBottoms(mesh);
+  LimitHoleRadii(mesh);
+  SmoothAroundBottoms(mesh);
+  OpenBottoms(mesh);
+  RecordBoundaryIds(mesh);
+  StitchLoopsToBottoms(mesh);
+  RecordBoundaryIds(mesh);
+}
+
+void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool onAbutments) {
+  if (!WaxupLabel || !mesh) return;
+  StitchingOffset = stitchingOffset;
+  const bool split = IsSplitPerTooth();
+  if (onAbutments) {
+    WaxupLabel->GetWorldMesh(mesh);
+    AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
+    StitchLoopsToBottoms(mesh);
+  } else if (split) {
+    // One piece per tooth, each opened over the bottoms under it; a piece over no bottom stays as
+    // it is.  The pieces are not rebuilt.
+    vtkNew<vtkPolyData> world;
+    WaxupLabel->GetWorldMesh(world);
+    FillProfileFlags();
+    std::vector<vtkSmartPointer<vtkPolyData>> pieces = SplitConnectedRegions(world);
+    for (const auto& piece : pieces) {
+      xWaxupStitcher part(WaxupLabel, BottomMap);
+      part.RingSamples = RingSamples;
+      part.StitchingOffset = StitchingOffset;
+      part.StitchFalloff = StitchFalloff;
+      part.SmoothingStrength = SmoothingStrength;
+      part.SigmoidShape = SigmoidShape;
+      part.BottomOffset = BottomOffset;
+      part.DecimationReduction = DecimationReduction;
+      part.NoProfileFlags = NoProfileFlags;
+      part.OpenAndStitch(piece);
+      for (const auto& entry : part.BottomTable) BottomTable[entry.first] = entry.second;
+      for (const auto& entry : part.HoleTable) HoleTable[entry.first] = entry.second;
+    }
+    std::vector<vtkPolyData*> parts;
+    for (const auto& piece : pieces) parts.push_back(piece);
+    AppendMeshes(parts, mesh, false, false, false);
+    AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
+    RecordBoundaryIds(mesh);
+  } else {
+    ReconstructWaxupSurface(mesh);
+    OpenAndStitch(mesh);
+  }
+  SmoothSeam(mesh);
+}
+
+void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThickness) {
+  if (!WaxupLabel || !mesh) return;
+  WaxupLabel->GetWorldMesh(mesh);
+  for (const auto& entry : BottomMap) {
+    xReconstructionBottom* bottom = entry.second;
+    xMeshLabel* created = bottom ? bottom->GetCreatedMesh() : nullptr;
+    if (!created) continue;
+    float d[3];
+    created->GetUndercutDirF(d);
+    // The bottom's surface as the crown's inside sees it, with its emergence profile.
+    vtkNew<vtkPolyData> surface;
+    bottom->BuildSurface(surface);
+    vtkNew<vtkPoints> loop;
+    LongestLoop(surface, loop);
+    if (loop->GetNumberOfPoints() < 3) {
+      Log("xWaxupStitcher: bottom " + std::to_string(entry.first) + " has no rim; it is not stitched");
+      continue;
+    }
+    if (anticipateMinimalThickness) bottom->AddMinimalThickness(mesh, false);
+    double first[3];
+    loop->GetPoint(0, first);
+    const float start[3] = {static_cast<float>(first[0]), static_cast<float>(first[1]), static_cast<float>(first[2])};
+    xBoundaryStitcher stitcher(d, 1.0f, 1);
+    vtkNew<vtkPolyData> band;
+    if (!stitcher.Stitch(mesh, surface, band, false, start)) {
+      Log("xWaxupStitcher: bottom " + std::to_string(entry.first) + " found no open rim of the waxup to join");
+      continue;
+    }
+    std::vector<vtkPolyData*> parts{surface, band, mesh};
+    vtkNew<vtkPolyData> joined;
+    AppendMeshes(parts, joined, false, false, false);
+    mesh->ShallowCopy(joined);
+  }
+  // The bands take their winding from the loops: once closed, the shell faces outwards as a whole.
+  if (!BottomMap.empty() && mesh->GetNumberOfPolys() > 0 && !HasBoundaryEdges(mesh)) {
+    vtkNew<vtkPolyData> oriented;
+    MakeOrientationConsistent(mesh, oriented, true);
+    mesh->ShallowCopy(oriented);
+  }
+}

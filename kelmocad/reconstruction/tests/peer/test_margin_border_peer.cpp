@@ -1,0 +1,119 @@
+// The bottoms' geometry records judged by peers: the border's first ring by VTK's distance
+// filter against the margin's wall, the minimal-thickness shell by the same filter against the
+// hemisphere it was made on, and the stitched crown by admesh (one closed, oriented part).
+
+#include "../../../../geometry/tests/peer/AdmeshReport.h"
+#include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../scene/tests/MeshLabelFixtures.h"
+#include "../MarginLoops.h"
+#include "TestSupport.h"
+#include "xCrownMarginStitcher.h"
+#include "xMarginLineBorder.h"
+#include "xMeshAccess.h"
+#include "xMeshLabel.h"
+#include "xMinimalThickness.h"
+#include "xProfileBands.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCellArray.h>
+#include <vtkDistancePolyDataFilter.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Every point of `points` as a vertex.
+vtkSmartPointer<vtkPolyData> Vertices(vtkPoints* points) {
+  auto cloud = vtkSmartPointer<vtkPolyData>::New();
+  cloud->SetPoints(points);
+  vtkNew<vtkCellArray> verts;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    verts->InsertNextCell(1);
+    verts->InsertCellPoint(i);
+  }
+  cloud->SetVerts(verts);
+  return cloud;
+}
+
+// The unsigned distance from each point of a to the surface b, by vtkDistancePolyDataFilter.
+vtkDataArray* Distances(vtkPolyData* a, vtkPolyData* b, vtkDistancePolyDataFilter* filter) {
+  filter->SetInputData(0, a);
+  filter->SetInputData(1, b);
+  filter->SignedDistanceOff();
+  filter->ComputeSecondDistanceOff();
+  filter->Update();
+  return filter->GetOutput()->GetPointData()->GetArray("Distance");
+}
+
+}  // namespace
+
+TEST(MarginBorderPeer, FirstRingLiesTheHorizontalOffsetOffTheMargin) {
+  vtkSmartPointer<vtkPoints> loop = marginloops::Circle(300, 30.0);
+  xMarginLineBorder border(loop, false, false);
+  const float up[3] = {0, 0, 1};
+  vtkNew<vtkPolyData> band;
+  ASSERT_EQ(border.Build(band, up), 200);
+  vtkNew<vtkPoints> ring1;
+  for (vtkIdType i = 300; i < 500; ++i) ring1->InsertNextPoint(band->GetPoint(i));
+  // The margin's wall along the direction: the loop from 1 below to 1 above.
+  vtkNew<vtkPoints> below, above;
+  for (vtkIdType i = 0; i < 300; ++i) {
+    const double* p = loop->GetPoint(i);
+    below->InsertNextPoint(p[0], p[1], p[2] - 1.0);
+    above->InsertNextPoint(p[0], p[1], p[2] + 1.0);
+  }
+  vtkNew<vtkPolyData> wall;
+  BuildRuledBand(below, above, wall, true, 4);
+  vtkNew<vtkDistancePolyDataFilter> filter;
+  vtkDataArray* d = Distances(Vertices(ring1), wall, filter);
+  ASSERT_NE(d, nullptr);
+  for (vtkIdType i = 0; i < d->GetNumberOfTuples(); ++i) EXPECT_NEAR(d->GetTuple1(i), 0.2, 0.005);
+}
+
+TEST(MarginBorderPeer, ShellLiesTheThicknessOffTheHemisphere) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  vtkSmartPointer<vtkPolyData> dome = marginloops::Hemisphere(4.0, true, 64);
+  const float up[3] = {0, 0, 1};
+  xMinimalThickness shell(dome, false, up);
+  shell.Compute(0.6f);
+  ASSERT_GT(shell.GetResult()->GetNumberOfPolys(), 0);
+  vtkNew<vtkPoints> far;
+  for (vtkIdType i = 0; i < shell.GetResult()->GetNumberOfPoints(); ++i)
+    if (shell.GetResult()->GetPoint(i)[2] > 1.5) far->InsertNextPoint(shell.GetResult()->GetPoint(i));
+  ASSERT_GT(far->GetNumberOfPoints(), 100);
+  vtkNew<vtkDistancePolyDataFilter> filter;
+  vtkDataArray* d = Distances(Vertices(far), dome, filter);
+  ASSERT_NE(d, nullptr);
+  for (vtkIdType i = 0; i < d->GetNumberOfTuples(); ++i) EXPECT_NEAR(d->GetTuple1(i), 0.6, 0.1);
+}
+
+TEST(MarginBorderPeer, StitchedCrownIsOneClosedOrientedPart) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  auto crown = std::make_shared<xMeshLabel>("11", 2, 1, SphereMesh(6, 64), false);
+  vtkNew<vtkTransform> lift;
+  lift->Translate(0, 0, 2);
+  crown->SetTransform(lift->GetMatrix());
+  // A created bottom faces into the crown (the die's outward side): the bowl is turned so.
+  vtkSmartPointer<vtkPolyData> bottom = marginloops::Hemisphere(5.0, false, 96);
+  FlipTriangles(bottom);
+  auto bowl = std::make_shared<xMeshLabel>("11", 3, 2, bottom, false);
+  runtime.document->GetObjects() = {crown, bowl};
+  const float axis[3] = {0, 0, 1};
+  vtkNew<vtkPolyData> joined;
+  xCrownMarginStitcher(crown.get(), bowl.get(), axis, false).Build(joined, 0.5f, 0.0f, true);
+  const vltest::AdmeshReport report = vltest::RunAdmesh(joined);
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.parts, 1) << report.text;
+  EXPECT_EQ(report.disconnectedFacets, 0) << report.text;
+  EXPECT_EQ(report.backwardsEdges, 0) << report.text;
+  EXPECT_EQ(report.facetsReversed, 0) << report.text;
+}

@@ -1,0 +1,151 @@
+// The crown margin stitcher on a sphere crown over a bowl whose rim is the margin: the ring of
+// 192 points whatever the margin's size, the rings the bend moves, the crown bent onto the
+// margin with and without the stitch, the longest of several borders, and no document.
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/MeshLabelFixtures.h"
+#include "MarginLoops.h"
+#include "TestSupport.h"
+#include "xBoundaryStitcher.h"
+#include "xCrownMarginStitcher.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+vtkIdType EdgeCount(vtkPolyData* mesh, bool boundary) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->SetBoundaryEdges(boundary);
+  edges->SetNonManifoldEdges(!boundary);
+  edges->Update();
+  return edges->GetOutput()->GetNumberOfCells();
+}
+
+struct Scene {
+  CADRuntimeFixture runtime;
+  std::shared_ptr<xMeshLabel> crown;
+  std::shared_ptr<xMeshLabel> bowl;
+  const float axis[3] = {0, 0, 1};
+  // A sphere crown of radius 6 about (0, 0, 2) over a bowl of radius margin below z = 0.
+  explicit Scene(double margin, vtkPolyData* extra = nullptr) {
+    vltest::App();
+    crown = std::make_shared<xMeshLabel>("11", 2, 1, SphereMesh(6, 64), false);
+    vtkNew<vtkTransform> lift;
+    lift->Translate(0, 0, 2);
+    crown->SetTransform(lift->GetMatrix());
+    vtkSmartPointer<vtkPolyData> surface = marginloops::Hemisphere(margin, false, 96);
+    if (extra) {
+      vtkNew<vtkAppendPolyData> both;
+      both->AddInputData(surface);
+      both->AddInputData(extra);
+      both->Update();
+      surface = both->GetOutput();
+    }
+    bowl = std::make_shared<xMeshLabel>("11", 3, 2, surface, false);
+    runtime.document->GetObjects() = {crown, bowl};
+  }
+};
+
+double MaxRimDistanceFromCircle(vtkPolyData* mesh, double radius, double z) {
+  vtkNew<vtkPoints> rim;
+  xBoundaryStitcher::LongestRim(mesh, rim);
+  double worst = rim->GetNumberOfPoints() > 0 ? 0.0 : 1e9;
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+    const double* p = rim->GetPoint(i);
+    worst = std::max(worst, std::hypot(std::hypot(p[0], p[1]) - radius, p[2] - z));
+  }
+  return worst;
+}
+
+}  // namespace
+
+TEST(CrownMarginStitcher, BlendRingsFromTheFraction) {
+  struct Case {
+    float f;
+    int k;
+  } cases[] = {{0.5f, 13}, {0.0f, 25}, {1.0f, 1}, {0.98f, 1}, {0.9f, 3}};
+  for (const Case& c : cases) EXPECT_EQ(xCrownMarginStitcher::BlendRings(c.f), c.k) << c.f;
+}
+
+TEST(CrownMarginStitcher, WithoutStitchTheCrownEndsOnTheMarginRing) {
+  for (double margin : {4.0, 5.0}) {
+    SCOPED_TRACE(margin);
+    Scene scene(margin);
+    xCrownMarginStitcher stitcher(scene.crown.get(), scene.bowl.get(), scene.axis, false);
+    vtkNew<vtkPolyData> target;
+    stitcher.Build(target, 0.5f, 0.0f, false);
+    ASSERT_EQ(stitcher.GetRing()->GetNumberOfPoints(), 192);
+    ASSERT_GT(target->GetNumberOfPolys(), 0);
+    EXPECT_NE(target->GetPointData()->GetNormals(), nullptr);
+    EXPECT_LT(MaxRimDistanceFromCircle(target, margin, 0.0), 0.02) << "the rim lies on the margin";
+    // Far from the margin the crown is untouched: its top is the sphere's.
+    double bounds[6];
+    target->GetBounds(bounds);
+    EXPECT_NEAR(bounds[5], 8.0, 1e-3);
+    EXPECT_NEAR(bounds[4], 0.0, 0.02);
+    EXPECT_EQ(EdgeCount(target, false), 0);
+  }
+}
+
+TEST(CrownMarginStitcher, StitchClosesCrownAndBottomIntoOneSurface) {
+  Scene scene(5.0);
+  xCrownMarginStitcher stitcher(scene.crown.get(), scene.bowl.get(), scene.axis, false);
+  vtkNew<vtkPolyData> target;
+  stitcher.Build(target, 0.5f, 0.0f, true);
+  ASSERT_GT(target->GetNumberOfPolys(), 0);
+  EXPECT_EQ(EdgeCount(target, true), 0) << "closed";
+  EXPECT_EQ(EdgeCount(target, false), 0) << "manifold";
+  double bounds[6];
+  target->GetBounds(bounds);
+  EXPECT_NEAR(bounds[4], -5.0, 0.01) << "the bowl is part of it";
+}
+
+TEST(CrownMarginStitcher, OnlyTheLongestBorderIsTheMargin) {
+  // A small open disc beside the bowl adds a short border.
+  vtkSmartPointer<vtkPolyData> small = marginloops::Hemisphere(0.5, false, 16);
+  vtkNew<vtkTransform> aside;
+  aside->Translate(20, 0, 0);
+  for (vtkIdType i = 0; i < small->GetNumberOfPoints(); ++i) {
+    double p[3];
+    small->GetPoint(i, p);
+    aside->TransformPoint(p, p);
+    small->GetPoints()->SetPoint(i, p);
+  }
+  Scene scene(4.0, small);
+  xCrownMarginStitcher stitcher(scene.crown.get(), scene.bowl.get(), scene.axis, false);
+  vtkNew<vtkPolyData> target;
+  stitcher.Build(target, 0.5f, 0.0f, false);
+  ASSERT_EQ(stitcher.GetRing()->GetNumberOfPoints(), 192);
+  for (vtkIdType i = 0; i < 192; ++i) EXPECT_NEAR(std::hypot(stitcher.GetRing()->GetPoint(i)[0], stitcher.GetRing()->GetPoint(i)[1]), 4.0, 0.01);
+}
+
+TEST(CrownMarginStitcher, NothingWithoutDocumentOrAxis) {
+  vltest::App();
+  auto crown = std::make_shared<xMeshLabel>("11", 2, 1, SphereMesh(6, 16), false);
+  auto bowl = std::make_shared<xMeshLabel>("11", 3, 2, marginloops::Hemisphere(4, false, 16), false);
+  const float axis[3] = {0, 0, 1};
+  vtkNew<vtkPolyData> target;
+  xCrownMarginStitcher(crown.get(), bowl.get(), axis, false).Build(target, 0.5f, 0.0f, true);
+  EXPECT_EQ(target->GetNumberOfPoints(), 0) << "no document";
+  CADRuntimeFixture runtime;
+  const float zero[3] = {0, 0, 0};
+  xCrownMarginStitcher(crown.get(), bowl.get(), zero, false).Build(target, 0.5f, 0.0f, true);
+  EXPECT_EQ(target->GetNumberOfPoints(), 0) << "no axis";
+  xCrownMarginStitcher(nullptr, bowl.get(), axis, false).Build(target, 0.5f, 0.0f, true);
+  EXPECT_EQ(target->GetNumberOfPoints(), 0) << "no crown";
+}

@@ -1,0 +1,387 @@
+#include "xCrownBridgeWaxupReconstruction.h"
+
+#include "xBottomSurface.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xComputeContact.h"
+#include "xContactPairs.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xLineSelection.h"
+#include "xLoopSurfaces.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xOverpressWaxupReconstruction.h"
+#include "xPointSequences.h"
+#include "xRunWithProgress.h"
+#include "xWaxupStitcher.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+namespace {
+
+constexpr int kWaxupKind = 6;
+constexpr int kOverpressWaxupKind = 22;
+constexpr int kStitchedKind = 8;
+constexpr int kWaxupObjectKind = 12;
+
+QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeWaxupReconstruction", text); }
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeWaxupReconstruction: " + text).toStdString());
+}
+
+void SwitchToolOff() {
+  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
+}
+
+void UpdateViews() {
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+// Yes unless the user plainly said no.
+bool AskAnticipateMinimalThickness() {
+  xDocument* document = GetDocument();
+  if (!document || !document->ask) return true;
+  return document->ask(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"), true) !=
+         QMessageBox::No;
+}
+
+// Runs the task behind the progress dialog titled `title`, or directly; false when it threw.
+bool Run(const std::function<void()>& task, const char* title, bool dialog) {
+  if (!dialog) {
+    task();
+    return true;
+  }
+  bool failed = false;
+  RunTaskWithProgressDialog(task, Tr(title), &failed);
+  if (failed) Log(QStringLiteral("\"%1\" failed; nothing was changed").arg(QString::fromLatin1(title)));
+  return !failed;
+}
+
+}  // namespace
+
+xCrownBridgeWaxupReconstruction::xCrownBridgeWaxupReconstruction()
+    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeWaxupReconstruction"), kWaxupKind) {}
+
+xCrownBridgeWaxupReconstruction::xCrownBridgeWaxupReconstruction(QString name_, QString guid, int type_)
+    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeWaxupReconstruction"), type_) {
+  name = std::move(name_);
+  teethLibraryGuid = std::move(guid);
+}
+
+xCrownBridgeWaxupReconstruction::xCrownBridgeWaxupReconstruction(QString elementName, int type_)
+    : xCrownBridgeReconstruction(std::move(elementName), type_) {}
+
+xCrownBridgeWaxupReconstruction::~xCrownBridgeWaxupReconstruction() = default;
+
+std::map<int, xReconstructionBottom*> xCrownBridgeWaxupReconstruction::GetBottoms() const {
+  std::map<int, xReconstructionBottom*> bottoms;
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) bottoms[entry.first] = entry.second.get();
+  return bottoms;
+}
+
+xMeshLabel* xCrownBridgeWaxupReconstruction::GetWaxupMerged() const { return FindDocumentMesh(WaxupMergedId); }
+
+xMeshLabel* xCrownBridgeWaxupReconstruction::GetWaxupShrinked() const { return FindDocumentMesh(WaxupShrinkedId); }
+
+bool xCrownBridgeWaxupReconstruction::AreCrownsMerged() { return GetWaxupMerged() != nullptr; }
+
+bool xCrownBridgeWaxupReconstruction::CanProceedWithOverpress() {
+  return !OverpressWaxup && wizardStep == 6 && GetWaxupShrinked() != nullptr;
+}
+
+std::vector<xMeshLabel*> xCrownBridgeWaxupReconstruction::GetResultMeshes() {
+  std::vector<xMeshLabel*> results;
+  if (xMeshLabel* stitched = GetWaxupShrinked()) results.push_back(stitched);
+  return results;
+}
+
+bool xCrownBridgeWaxupReconstruction::CanGoNext(QString& message, int option) {
+  if (OverpressWaxup) return OverpressWaxup->CanGoNext(message, option);
+  message.clear();
+  if (wizardStep == 3 && !AreCrownsMerged()) {
+    message = Tr("Waxup has to be merged first.");
+    return false;
+  }
+  if (wizardStep == 6 && option == 1 && !GetWaxupShrinked()) {
+    message = Tr("Shrunk waxup has to be defined first.");
+    return false;
+  }
+  return !IsFinalStep();
+}
+
+bool xCrownBridgeWaxupReconstruction::IsFinalStep() {
+  if (OverpressWaxup) return OverpressWaxup->IsFinalStep();
+  return wizardStep != 3 && wizardStep != 6;
+}
+
+void xCrownBridgeWaxupReconstruction::NextStep(int option) {
+  if (OverpressWaxup) {
+    OverpressWaxup->NextStep(option);
+    return;
+  }
+  QString message;
+  if (!CanGoNext(message, option)) return;
+  SwitchToolOff();
+  if (wizardStep == 3) {
+    // A stitch that made nothing leaves the step where it was, to be tried again.
+    if (StitchWaxup(AskAnticipateMinimalThickness(), true, true, true)) wizardStep = 4;
+  } else if (wizardStep == 6 && option == 1) {
+    wizardStep = 15;
+    if (!InitializeOverpressWaxup()) wizardStep = 6;
+  }
+  UpdateDisplay(0, -1);
+  UpdateViews();
+}
+
+void xCrownBridgeWaxupReconstruction::PreviousStep() {
+  if (OverpressWaxup && OverpressWaxup->CanGoBack()) {
+    OverpressWaxup->PreviousStep();
+    return;
+  }
+  SwitchToolOff();
+  if (OverpressWaxup || wizardStep == 15) {
+    RemoveOverpressWaxup();
+    wizardStep = 6;
+  } else if (wizardStep == 4) {
+    DeleteWaxupShrinked();
+    wizardStep = 3;
+  }
+  UpdateDisplay(0, -1);
+  UpdateViews();
+}
+
+void xCrownBridgeWaxupReconstruction::UpdateDisplay(int mode, int step) {
+  if (step < 0) step = wizardStep;
+  PrepareStepDisplay(mode, true);
+  if (OverpressWaxup) {
+    OverpressWaxup->ApplyStepVisibility(step);
+    if (OverpressWaxup->IsFinalStep()) {
+      SetObjectOpacityVisibility(FindObjectByType(0, -1), 1, true);
+      SetObjectOpacityVisibilityById(WaxupShrinkedId, 1, true);
+    }
+  } else {
+    ApplyStepVisibility(step);
+  }
+  NotifyStepDisplay(mode);
+}
+
+void xCrownBridgeWaxupReconstruction::ApplyStepVisibility(int step) {
+  if (step == 15) return;
+  xVisualObject* model = FindObjectByType(0, -1);
+  SetObjectOpacityVisibility(model, 1, true);
+  SetObjectOpacityVisibility(FindObjectByType(kWaxupObjectKind, -1), 1, false);
+  if (step == 3) {
+    SetObjectOpacityVisibility(FindObjectByType(1, -1), 1, true);
+    SetObjectOpacityVisibilityById(WaxupMergedId, 1, true);
+    for (const auto& entry : CrownBottoms)
+      if (entry.second) {
+        SetObjectOpacityVisibilityById(entry.second->CreatedId, 1, true);
+        SetObjectOpacityVisibilityById(entry.second->MinimalThicknessId, 0.5, true);
+      }
+  } else if (step == 4 || step == 6 || (step >= 12 && step <= 14)) {
+    SetObjectOpacityVisibility(FindObjectByType(1, -1), 1, false);
+    SetObjectOpacityVisibilityById(WaxupMergedId, 1, false);
+    SetObjectOpacityVisibilityById(WaxupShrinkedId, 1, true);
+  } else {
+    xReconstructionRecord::ApplyStepVisibility(step);
+  }
+}
+
+void xCrownBridgeWaxupReconstruction::UpdateContacts() {
+  if (OverpressWaxup) {
+    OverpressWaxup->UpdateContacts();
+    return;
+  }
+  xDocument* document = GetDocument();
+  auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
+  if (!contact) return;
+  contact->SetContactSource(GetContactPairs(), false);
+  contact->SetEnabled(nullptr, wizardStep == 3);
+}
+
+std::shared_ptr<xContactPairs> xCrownBridgeWaxupReconstruction::GetContactPairs() {
+  if (OverpressWaxup) return OverpressWaxup->GetContactPairs();
+  auto pairs = std::make_shared<xContactPairs>();
+  xVisualObject* antagonist = FindObjectByType(1, -1);
+  if (wizardStep == 3) {
+    if (xMeshLabel* merged = GetWaxupMerged()) pairs->AddPair(merged, antagonist);
+  } else if (wizardStep == 4 || wizardStep == 6) {
+    if (xMeshLabel* stitched = GetWaxupShrinked()) pairs->AddPair(stitched, antagonist);
+  }
+  return pairs;
+}
+
+xReconstruction::ObjectList xCrownBridgeWaxupReconstruction::GetFreeformObjects() {
+  if (OverpressWaxup) return OverpressWaxup->GetFreeformObjects();
+  ObjectList objects;
+  if (wizardStep == 3) {
+    if (xMeshLabel* merged = GetWaxupMerged()) objects.push_back(merged);
+  } else if (wizardStep == 4 || wizardStep == 6 || wizardStep == 13) {
+    if (xMeshLabel* stitched = GetWaxupShrinked()) objects.push_back(stitched);
+  }
+  return objects;
+}
+
+xObjectsGroup::Entries xCrownBridgeWaxupReconstruction::GetObjectGroups() const {
+  xObjectsGroup::Entries groups;
+  AppendImportedGroup(groups, 0);
+  xObjectsGroup::Objects created;
+  AppendObjectById(created, WaxupMergedId, 0);
+  AppendObjectById(created, WaxupShrinkedId, 0);
+  if (!created.empty()) groups.push_back({Tr("Created"), std::move(created)});
+  if (OverpressWaxup) AppendGroups(groups, OverpressWaxup->GetObjectGroups());
+  return groups;
+}
+
+void xCrownBridgeWaxupReconstruction::DeleteWaxupMerged() {
+  if (GetWaxupMerged()) DeleteObject(WaxupMergedId);
+  WaxupMergedId = -1;
+}
+
+void xCrownBridgeWaxupReconstruction::DeleteWaxupShrinked() {
+  if (GetWaxupShrinked()) DeleteObject(WaxupShrinkedId);
+  WaxupShrinkedId = -1;
+}
+
+bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThickness, bool protectBottoms, bool stitch,
+                                                  bool progressDialog) {
+  xDocument* document = GetDocument();
+  xMeshLabel* merged = GetWaxupMerged();
+  if (!document || !merged) {
+    Log(QStringLiteral("no merged waxup: nothing to stitch"));
+    return false;
+  }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  if (stitch) {
+    const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
+    if (!Run(
+            [&] {
+              xWaxupStitcher stitcher(merged, bottoms);
+              stitcher.CutAtBottoms(mesh, anticipateMinimalThickness);
+            },
+            QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Waxup Stitch"), progressDialog))
+      return false;
+  } else {
+    merged->GetWorldMesh(mesh);
+  }
+  if (mesh->GetNumberOfPolys() == 0) {
+    Log(QStringLiteral("the stitched waxup came out empty; the step is not taken"));
+    return false;
+  }
+  // Stepping back keeps no stitched waxup, but a repeated stitch must not leave one unowned.
+  DeleteWaxupShrinked();
+  auto label = std::make_shared<xMeshLabel>(*merged, document->NextObjectId());
+  label->SetMesh(mesh, true);
+  label->SetName(GetName());
+  label->SetKind(kStitchedKind);
+  label->ResetColor(false);
+  label->SetOpacity(1.0);
+  label->SetVisible(true);
+  if (protectBottoms)
+    for (const auto& entry : GetBottoms())
+      if (entry.second->GetCreatedMesh()) {
+        vtkNew<vtkPolyData> surface;
+        entry.second->BuildSurface(surface);
+        label->ProtectNearMesh(surface, true, 1e-4);
+      }
+  WaxupShrinkedId = label->GetId();
+  AddObjectAndSelect(label);
+  return true;
+}
+
+bool xCrownBridgeWaxupReconstruction::InitializeOverpressWaxup() {
+  xDocument* document = GetDocument();
+  xMeshLabel* source = GetWaxupShrinked();
+  const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
+  if (!document || !source || bottoms.empty()) {
+    Log(QStringLiteral("no stitched waxup or no bottoms: no overpress waxup"));
+    return false;
+  }
+  const int surfaceId = InitializeOverpressSurface({source});
+  if (surfaceId == -1) return false;
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(source->GetMesh());
+  if (!Run(
+          [&] {
+            // Each rim left open over a bottom is closed, the patch facing the rim's own side.
+            for (const auto& entry : bottoms) {
+              vtkNew<vtkPolyData> rims;
+              ExtractBoundaryLoops(mesh, rims);
+              if (rims->GetNumberOfLines() == 0) break;
+              vtkNew<vtkPolyData> rim;
+              entry.second->BuildMesh(rim);
+              if (rim->GetNumberOfPoints() == 0) continue;
+              double p[3];
+              rim->GetPoint(0, p);
+              const float first[3] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+              KeepLineNearestPoint(rims, first);
+              vtkNew<vtkPoints> loop;
+              vtkNew<vtkIdList> ids;
+              rims->GetLines()->InitTraversal();
+              if (!rims->GetLines()->GetNextCell(ids)) continue;
+              for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i) loop->InsertNextPoint(rims->GetPoint(ids->GetId(i)));
+              OpenPointLoop(loop);
+              vtkNew<vtkPolyData> cap;
+              FillLoopToCentroid(loop, cap, 5);
+              std::vector<vtkPolyData*> parts{mesh, cap};
+              vtkNew<vtkPolyData> closed;
+              AppendMeshes(parts, closed, false, false, false);
+              vtkNew<vtkPolyData> oriented;
+              MakeOrientationConsistent(closed, oriented, true);
+              mesh->DeepCopy(oriented);
+            }
+          },
+          QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Initialize Waxup"), true)) {
+    DeleteObject(surfaceId);
+    return false;
+  }
+  auto waxup = std::make_shared<xMeshLabel>(*source, document->NextObjectId());
+  waxup->SetKind(kWaxupObjectKind);
+  waxup->SetMesh(mesh, false);
+  AddObjectAndSelect(waxup);
+  if (OverpressWaxup) RemoveOverpressWaxup();
+  OverpressWaxup = std::make_unique<xOverpressWaxupReconstruction>(GetName(), GetTeethLibraryGuid(), kOverpressWaxupKind);
+  OverpressWaxup->AddTeeth(CopyTeeth());
+  OverpressWaxup->WaxupMergedId = waxup->GetId();
+  OverpressWaxup->AddObjectId(surfaceId);
+  if (const xMeshLabel* antagonist = FindObjectByType(1, -1)) OverpressWaxup->AddObjectId(antagonist->GetId());
+  return true;
+}
+
+void xCrownBridgeWaxupReconstruction::RemoveOverpressWaxup() {
+  if (!OverpressWaxup) return;
+  OverpressWaxup->ClearObjects();
+  OverpressWaxup.reset();
+}
+
+QDomElement xCrownBridgeWaxupReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  // The follow-up is written after the waxup's own keys, not inside the crown-and-bridge part.
+  QDomElement element = xCrownBridgeReconstruction::WriteData(doc, parent, project);
+  WriteArray32(doc, element, QStringLiteral("WaxupMergedId"), &WaxupMergedId, 1);
+  WriteArray32(doc, element, QStringLiteral("WaxupShrinkedId"), &WaxupShrinkedId, 1);
+  if (OverpressWaxup) OverpressWaxup->WriteData(doc, element, project);
+  return element;
+}
+
+bool xCrownBridgeWaxupReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("WaxupMergedId")) return ReadValues(element, &WaxupMergedId, 1, 4);
+  if (tag == QLatin1String("WaxupShrinkedId")) return ReadValues(element, &WaxupShrinkedId, 1, 4);
+  if (tag == QLatin1String("OverpressWaxupReconstruction")) {
+    OverpressWaxup = std::make_unique<xOverpressWaxupReconstruction>();
+    return ReadChildren(OverpressWaxup.get(), element, project, false);
+  }
+  return xCrownBridgeReconstruction::ReadData(element, project);
+}

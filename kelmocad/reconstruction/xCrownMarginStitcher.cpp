@@ -1,0 +1,262 @@
+#include "xCrownMarginStitcher.h"
+
+#include "xBoundaryStitcher.h"
+#include "xCADRuntime.h"
+#include "xLineSelection.h"
+#include "xLoopProjector.h"
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xMeshNormals.h"
+#include "xMeshRegions.h"
+#include "xMeshRotations.h"
+#include "xPointSequenceResampling.h"
+#include "xPointSequences.h"
+#include "xProfileBands.h"
+
+#include <vtkCellArray.h>
+#include <vtkClipPolyData.h>
+#include <vtkFloatArray.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkStaticPointLocator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <queue>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The axis frame: heights along the axis, positions across it in (reference, axis x reference).
+struct AxisFrame {
+  double axis[3];
+  double u[3];
+  double v[3];
+  AxisFrame(const float a[3], const float reference[3]) {
+    for (int k = 0; k < 3; ++k) {
+      axis[k] = a[k];
+      u[k] = reference[k];
+    }
+    vtkMath::Normalize(axis);
+    vtkMath::Cross(axis, u, v);
+  }
+  double Height(const double p[3]) const { return vtkMath::Dot(p, axis); }
+  void Across(const double p[3], double out[3]) const {
+    out[0] = vtkMath::Dot(p, u);
+    out[1] = vtkMath::Dot(p, v);
+    out[2] = 0.0;
+  }
+};
+
+// The band the crown is trimmed at: the margin loop offset outward by h and lifted by lift along
+// the axis, then widened outward by width.  Its inner row comes first.
+void BuildMarginBand(vtkPoints* margin, float h, float lift, float width, const float axis[3], int samples,
+                     vtkPolyData* band) {
+  vtkNew<vtkPoints> inner;
+  vtkNew<vtkPoints> outer;
+  if (!xLoopProjector(margin, h, axis, samples).Run(inner) || !xLoopProjector(margin, h + width, axis, samples).Run(outer))
+    return;
+  for (vtkPoints* row : {inner.Get(), outer.Get()})
+    for (vtkIdType i = 0; i < row->GetNumberOfPoints(); ++i) {
+      double p[3];
+      row->GetPoint(i, p);
+      for (int k = 0; k < 3; ++k) p[k] += lift * axis[k];
+      row->SetPoint(i, p);
+    }
+  LoftBetweenPolylines(inner, outer, band, true);
+}
+
+// mesh := its part above the band along the axis: every point is compared with the height of the
+// band point nearest to it across the axis (inside the band's loop that is its inner row), and
+// the largest piece left is kept.
+void CutMeshByBand(vtkPolyData* mesh, vtkPolyData* band, const AxisFrame& frame) {
+  if (!band->GetPoints() || band->GetNumberOfPoints() == 0 || mesh->GetNumberOfPolys() == 0) return;
+  vtkNew<vtkPoints> flat;
+  for (vtkIdType i = 0; i < band->GetNumberOfPoints(); ++i) {
+    double p[3];
+    double q[3];
+    band->GetPoint(i, p);
+    frame.Across(p, q);
+    flat->InsertNextPoint(q);
+  }
+  vtkNew<vtkPolyData> cloud;
+  cloud->SetPoints(flat);
+  vtkNew<vtkStaticPointLocator> locator;
+  locator->SetDataSet(cloud);
+  locator->BuildLocator();
+  vtkNew<vtkFloatArray> above;
+  above->SetName("AboveBand");
+  above->SetNumberOfTuples(mesh->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    double q[3];
+    mesh->GetPoint(i, p);
+    frame.Across(p, q);
+    const vtkIdType nearest = locator->FindClosestPoint(q);
+    above->SetValue(i, static_cast<float>(frame.Height(p) - frame.Height(band->GetPoint(nearest))));
+  }
+  vtkNew<vtkPolyData> scored;
+  scored->CopyStructure(mesh);
+  scored->GetPointData()->SetScalars(above);
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(scored);
+  clip->SetValue(0.0);
+  clip->Update();
+  vtkNew<vtkPolyData> largest;
+  ExtractLargestRegion(clip->GetOutput(), largest);
+  vtkNew<vtkPolyData> cleaned;
+  CleanMesh(largest, cleaned, false, false, false, "Mesh Clean");
+  mesh->Initialize();
+  mesh->SetPoints(cleaned->GetPoints());
+  mesh->SetPolys(cleaned->GetPolys());
+}
+
+double AngleAcross(const AxisFrame& frame, const double centre[3], const double p[3]) {
+  const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+  return std::atan2(vtkMath::Dot(d, frame.v), vtkMath::Dot(d, frame.u));
+}
+
+// The crown's rim moved onto the ring (the ring point at the same angle about the ring's centre,
+// interpolated), and the next rings - 1 rings of points (by edge steps from the rim) moved by the
+// rim's move times a weight that falls from 1 to 0.
+void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& frame, int rings, float falloff) {
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  const vtkIdType n = ring->GetNumberOfPoints();
+  if (count == 0 || n < 3 || rings < 1) return;
+  // Edges and how many triangles hold each: rim edges are held by one.
+  std::map<std::pair<vtkIdType, vtkIdType>, int> edges;
+  std::vector<std::vector<vtkIdType>> neighbours(count);
+  vtkNew<vtkIdList> ids;
+  vtkCellArray* polys = mesh->GetPolys();
+  for (polys->InitTraversal(); polys->GetNextCell(ids);)
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+      const vtkIdType a = ids->GetId(k);
+      const vtkIdType b = ids->GetId((k + 1) % ids->GetNumberOfIds());
+      ++edges[{std::min(a, b), std::max(a, b)}];
+      neighbours[a].push_back(b);
+      neighbours[b].push_back(a);
+    }
+  std::vector<int> layer(count, -1);
+  std::vector<vtkIdType> source(count, -1);
+  std::queue<vtkIdType> open;
+  for (const auto& [edge, cells] : edges)
+    if (cells == 1)
+      for (vtkIdType id : {edge.first, edge.second})
+        if (layer[id] < 0) {
+          layer[id] = 0;
+          source[id] = id;
+          open.push(id);
+        }
+  while (!open.empty()) {
+    const vtkIdType id = open.front();
+    open.pop();
+    if (layer[id] + 1 >= rings) continue;
+    for (vtkIdType next : neighbours[id])
+      if (layer[next] < 0) {
+        layer[next] = layer[id] + 1;
+        source[next] = source[id];
+        open.push(next);
+      }
+  }
+  // The ring by angle, for the rim's targets.
+  double centre[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) centre[k] += ring->GetPoint(i)[k] / double(n);
+  std::vector<std::pair<double, vtkIdType>> byAngle;
+  for (vtkIdType i = 0; i < n; ++i) byAngle.emplace_back(AngleAcross(frame, centre, ring->GetPoint(i)), i);
+  std::sort(byAngle.begin(), byAngle.end());
+  auto Target = [&](const double p[3], double out[3]) {
+    const double a = AngleAcross(frame, centre, p);
+    auto hi = std::lower_bound(byAngle.begin(), byAngle.end(), std::make_pair(a, vtkIdType(-1)));
+    const auto& after = hi == byAngle.end() ? byAngle.front() : *hi;
+    const auto& before = hi == byAngle.begin() ? byAngle.back() : *(hi - 1);
+    double span = after.first - before.first;
+    if (span <= 0.0) span += 2.0 * vtkMath::Pi();
+    double along = a - before.first;
+    if (along < 0.0) along += 2.0 * vtkMath::Pi();
+    const double t = span > 0.0 ? std::clamp(along / span, 0.0, 1.0) : 0.0;
+    const double* p0 = ring->GetPoint(before.second);
+    double q0[3] = {p0[0], p0[1], p0[2]};
+    const double* p1 = ring->GetPoint(after.second);
+    for (int k = 0; k < 3; ++k) out[k] = q0[k] + t * (p1[k] - q0[k]);
+  };
+  std::vector<double> move(3 * count, 0.0);
+  for (vtkIdType i = 0; i < count; ++i)
+    if (layer[i] == 0) {
+      double p[3];
+      double q[3];
+      mesh->GetPoint(i, p);
+      Target(p, q);
+      for (int k = 0; k < 3; ++k) move[3 * i + k] = q[k] - p[k];
+    }
+  vtkNew<vtkPoints> moved;
+  moved->SetDataTypeToFloat();
+  moved->SetNumberOfPoints(count);
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    if (layer[i] >= 0) {
+      const double x = 1.0 - double(layer[i]) / double(rings);
+      const double w = x * x * (falloff - (falloff - 1.0) * x);
+      for (int k = 0; k < 3; ++k) p[k] += w * move[3 * source[i] + k];
+    }
+    moved->SetPoint(i, p);
+  }
+  mesh->SetPoints(moved);
+}
+
+}  // namespace
+
+xCrownMarginStitcher::xCrownMarginStitcher(const xMeshLabel* crown, const xMeshLabel* marginSurface, const float* axis,
+                                           bool upperJaw)
+    : crown(crown), marginSurface(marginSurface), axis(axis), upperJaw(upperJaw),
+      ring(vtkSmartPointer<vtkPoints>::New()) {
+  const float zero[3] = {0, 0, 0};
+  RotateZToDirection(axis ? axis : zero, reference);
+}
+
+int xCrownMarginStitcher::BlendRings(float f, int rings) {
+  return std::max(1, static_cast<int>(std::round(double(rings - 1) * (1.0 - double(f)))));
+}
+
+void xCrownMarginStitcher::Build(vtkPolyData* target, float f, float h, bool stitch) {
+  if (!GetDocument() || !target || !crown || !marginSurface || !axis) return;
+  if (vtkMath::Norm(axis) == 0.0f) return;
+  vtkNew<vtkPolyData> C;
+  crown->GetWorldMesh(C);
+  vtkNew<vtkPolyData> S;
+  marginSurface->GetWorldMesh(S);
+  FlipTriangles(S);
+  // The margin: the longest open border of the surface, in rim order.
+  vtkNew<vtkPoints> M;
+  M->SetDataTypeToFloat();
+  xBoundaryStitcher::LongestRim(S, M);
+  if (M->GetNumberOfPoints() < 3) return;
+  std::vector<vtkPoints*> loops{M};
+  OrientLoopsInPlane(loops, nullptr, axis, reference, true, true);
+  ring = vtkSmartPointer<vtkPoints>::New();
+  ring->SetDataTypeToFloat();
+  ResamplePolyline(M, ringPoints + 1, ring, true);
+  OpenPointLoop(ring);
+
+  const AxisFrame frame(axis, reference);
+  vtkNew<vtkPolyData> band;
+  BuildMarginBand(M, h, 0.25f, bandParameter, axis, 500, band);
+  CutMeshByBand(C, band, frame);
+  BlendBorderToRing(C, ring, frame, BlendRings(f, ringCount), falloff);
+  target->Initialize();
+  if (stitch) {
+    xBoundaryStitcher(axis, 1.0f, 1).Stitch(C, S, target, true);
+    ComputeMeshNormals(target);
+  } else {
+    CopyMesh(C, target, false, false);
+    ComputeMeshNormals(target);
+  }
+}

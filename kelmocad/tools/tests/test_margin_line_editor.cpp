@@ -1,0 +1,401 @@
+// The margin line editor on a die of our own whose margin crease is a known circle: the seed
+// sub-tool (placing, ordering, dragging, deleting, undo), the editor's phases from seeds through
+// the corrected curve to the cut patch, the curve from an intersection, what leaving the editor
+// keeps, and the fit circle's edge-ring walk on a cylinder.
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../reconstruction/crownbridge/tests/ShoulderDie.h"
+
+#include "MessageSink.h"
+#include "RimCylinder.h"
+#include "TestSupport.h"
+#include "xCurveWidget.h"
+#include "xMarginLine.h"
+#include "xMarginLineDetectionParams.h"
+#include "xMarginLineDetectionWidget.h"
+#include "xMarginLineModificationParams.h"
+#include "xMarginLineWidget.h"
+#include "xMarginPathTracer.h"
+#include "xMeshCleaning.h"
+#include "xMeshFitCircleWidget.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkCleanPolyData.h>
+#include <vtkFeatureEdges.h>
+#include <vtkPlaneSource.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using shoulderdie::kMarginRadius;
+using shoulderdie::kMarginRow;
+using shoulderdie::kRing;
+
+double DistanceToCrease(const double p[3]) { return std::hypot(std::hypot(p[0], p[1]) - kMarginRadius, p[2]); }
+
+double WorstDistance(vtkPoints* points) {
+  double worst = 0;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+    worst = std::max(worst, DistanceToCrease(points->GetPoint(i)));
+  return worst;
+}
+
+vtkSmartPointer<vtkPolyData> Triangulated(vtkAlgorithm* source) {
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(source->GetOutputPort());
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(triangles->GetOutputPort());
+  clean->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(clean->GetOutput());
+  return mesh;
+}
+
+// A flat square at height z, 20 mm across, as triangles.
+vtkSmartPointer<vtkPolyData> Plane(double z) {
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(-10, -10, z);
+  plane->SetPoint1(10, -10, z);
+  plane->SetPoint2(-10, 10, z);
+  plane->SetResolution(20, 20);
+  return Triangulated(plane);
+}
+
+struct MarginEditorTest : ::testing::Test {
+  MarginEditorTest() {
+    vltest::App();
+    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& request) {
+      messages << request.text;
+      return 0;
+    });
+  }
+  ~MarginEditorTest() override { vl::SetMessageSink(previousSink); }
+
+  // The crease vertex at 360 k / kRing degrees.
+  std::array<double, 3> Crease(int k) const {
+    std::array<double, 3> p{};
+    die->GetMesh()->GetPoint(shoulderdie::RingVertex(kMarginRow, k), p.data());
+    return p;
+  }
+  std::unique_ptr<xObject> Bag(xMarginLine* record, xMeshLabel* intersection = nullptr) const {
+    auto bag = std::make_unique<xObject>();
+    bag->setProperty("MarginLine", vl::cad::AddressParam(record));
+    bag->setProperty("MarginLineDetection", vl::cad::AddressParam(tracer.get()));
+    if (intersection) bag->setProperty("IntersectionLabel", vl::cad::AddressParam(intersection));
+    return bag;
+  }
+  // An editor whose seeds (four round the crease) went into the correction phase.
+  void DetectFourSeeds(xMarginLineWidget& editor) const {
+    for (int k : {3, kRing / 4 + 5, kRing / 2 - 2, 3 * kRing / 4 + 1})
+      ASSERT_TRUE(editor.GetDetectionTool()->AddSeed(Crease(k).data()));
+    editor.GetDetectionTool()->GetParams()->Next.Invoke();
+  }
+
+  CADRuntimeFixture runtime;
+  std::shared_ptr<xMeshLabel> die = std::make_shared<xMeshLabel>("die", 0, 1, shoulderdie::Die(), false);
+  std::unique_ptr<xMarginPathTracer> tracer = std::make_unique<xMarginPathTracer>(*die);
+  QStringList messages;
+  vl::MessageSink previousSink;
+};
+
+}  // namespace
+
+TEST_F(MarginEditorTest, SeedsAreOrderedDraggedDeletedAndUndone) {
+  xMarginLineDetectionWidget seeds(die.get(), nullptr, tracer.get());
+  EXPECT_EQ(seeds.GetTitle(), "Detect margin line");
+  ASSERT_EQ(seeds.GetParameterObjects().size(), 1u);
+  EXPECT_TRUE(seeds.AddSeed(Crease(0).data()));
+  EXPECT_FALSE(seeds.HasResult()) << "one seed shows no curve";
+  EXPECT_EQ(seeds.GetCurve()->GetNumberOfPoints(), 0);
+
+  EXPECT_TRUE(seeds.AddSeed(Crease(kRing / 2).data()));
+  ASSERT_TRUE(seeds.HasResult()) << "two seeds give a closed curve";
+  EXPECT_LT(WorstDistance(seeds.GetCurvePoints()), 0.1) << "along the crease's circle";
+  EXPECT_EQ(seeds.GetCurve()->GetNumberOfLines(), 1);
+  EXPECT_NEAR(seeds.GetCurve()->GetNumberOfPoints(), xMarginLineDetectionWidget::kCurveResolution, 1);
+
+  // A third seed on the stretch from seed 1 to seed 2 goes second.
+  const vtkIdType n = seeds.GetCurvePoints()->GetNumberOfPoints();
+  double between[3];
+  seeds.GetCurvePoints()->GetPoint(n / 4, between);
+  EXPECT_TRUE(seeds.AddSeed(between));
+  ASSERT_EQ(seeds.GetSeeds()->GetNumberOfPoints(), 3);
+  double second[3];
+  seeds.GetSeeds()->GetPoint(1, second);
+  EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(second, between)), 1e-6);
+  EXPECT_LT(WorstDistance(seeds.GetCurvePoints()), 0.1);
+
+  // Undo and redo of the added seed exchange seeds and curve.
+  const vtkIdType withThree = seeds.GetCurvePoints()->GetNumberOfPoints();
+  ASSERT_TRUE(runtime.undo->Undo());
+  EXPECT_EQ(seeds.GetSeeds()->GetNumberOfPoints(), 2);
+  EXPECT_EQ(seeds.GetCurvePoints()->GetNumberOfPoints(), n);
+  ASSERT_TRUE(runtime.undo->Redo());
+  EXPECT_EQ(seeds.GetSeeds()->GetNumberOfPoints(), 3);
+  EXPECT_EQ(seeds.GetCurvePoints()->GetNumberOfPoints(), withThree);
+  EXPECT_EQ(seeds.GetHoveredSeed(), -1);
+
+  // Shift and Alt presses are not the sub-tool's; Ctrl on no seed neither.
+  for (int kind : {1, 4, 5, 8}) EXPECT_FALSE(seeds.PressAt(Crease(10).data(), kind)) << kind;
+  EXPECT_FALSE(seeds.PressAt(nullptr, 3));
+  EXPECT_FALSE(seeds.PressAt(nullptr, 0)) << "a press beside the model";
+
+  // A ray through a seed hovers it; the drag moves it and traces once, on release.
+  const double down[3] = {0, 0, -1};
+  double above[3];
+  seeds.GetSeeds()->GetPoint(1, above);
+  above[2] += 10;
+  EXPECT_EQ(seeds.HoverRay(above, down), 1);
+  above[0] += 0.5;
+  EXPECT_EQ(seeds.HoverRay(above, down), -1);
+  seeds.HoverSeed(1);
+  const auto target = Crease(kRing / 4 + 7);
+  EXPECT_TRUE(seeds.PressAt(Crease(kRing / 4).data(), 0));
+  EXPECT_TRUE(seeds.IsDragging());
+  const vtkMTimeType traced = seeds.GetCurvePoints()->GetMTime();
+  EXPECT_TRUE(seeds.PressAt(target.data(), 0));
+  EXPECT_EQ(seeds.GetCurvePoints()->GetMTime(), traced) << "no tracing while dragging";
+  seeds.Release();
+  EXPECT_FALSE(seeds.IsDragging());
+  EXPECT_GT(seeds.GetCurvePoints()->GetMTime(), traced);
+  double moved[3];
+  seeds.GetSeeds()->GetPoint(1, moved);
+  EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(moved, target.data())), 1e-6);
+
+  // Ctrl and a press on a hovered seed deletes it; down to one seed there is no curve.
+  seeds.HoverSeed(1);
+  EXPECT_TRUE(seeds.PressAt(nullptr, 3));
+  seeds.Release();
+  EXPECT_EQ(seeds.GetSeeds()->GetNumberOfPoints(), 2);
+  EXPECT_TRUE(seeds.HasResult());
+  seeds.HoverSeed(0);
+  EXPECT_TRUE(seeds.PressAt(nullptr, 3));
+  seeds.Release();
+  EXPECT_FALSE(seeds.HasResult());
+  EXPECT_EQ(seeds.GetCurvePoints()->GetNumberOfPoints(), 0);
+  // Without a view nothing is hovered or placed.
+  EXPECT_FALSE(seeds.OnMouseMove(1, 1, 0, 0, 0, nullptr, nullptr));
+}
+
+TEST_F(MarginEditorTest, SeedsThroughCorrectionToTheCutPatch) {
+  xMarginLine record;
+  int done = 0;
+  auto editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
+  editor->onComplete = [&] { ++done; };
+  EXPECT_TRUE(xMarginLineWidget::CanCreate(Bag(&record).get()));
+  EXPECT_FALSE(xMarginLineWidget::CanCreate(nullptr));
+  ASSERT_EQ(editor->GetPhase(), 0);
+  EXPECT_EQ(editor->GetTitle(), "Detect margin line");
+  auto* detection = dynamic_cast<xMarginLineDetectionParams*>(editor->GetParameterObjects().at(0).second);
+  ASSERT_NE(detection, nullptr);
+  EXPECT_EQ(detection->GetInvokeBackLabel(), "Cancel");
+  EXPECT_EQ(detection->GetInvokeNextLabel(), "Correct margin line");
+  EXPECT_FALSE(detection->GetNextIntersectionVisible()) << "no mesh to intersect with";
+
+  // One seed is no margin yet.
+  ASSERT_TRUE(editor->GetDetectionTool()->AddSeed(Crease(0).data()));
+  detection->InvokeNext();
+  EXPECT_EQ(messages, QStringList{"Margin line has to be detected first!"});
+  EXPECT_EQ(editor->GetPhase(), 0);
+  runtime.undo->Undo();
+
+  // The action's own parameter object outlives the switch it runs.
+  DetectFourSeeds(*editor);
+  ASSERT_EQ(editor->GetPhase(), 1);
+  EXPECT_EQ(detection->GetInvokeNextLabel(), "Correct margin line");
+  EXPECT_EQ(editor->GetTitle(), "Correct margin line");
+  EXPECT_EQ(record.GetSeeds()->GetNumberOfPoints(), 4);
+  EXPECT_LT(WorstDistance(record.GetLine()->GetPoints()), 0.1);
+  EXPECT_EQ(record.GetLine()->GetNumberOfLines(), 1) << "the freshly detected curve's polyline";
+  EXPECT_FALSE(record.HasMarginMesh());
+  ASSERT_NE(editor->GetCurveTool(), nullptr);
+  EXPECT_TRUE(editor->GetCurveTool()->IsClosed());
+
+  auto* modification = dynamic_cast<xMarginLineModificationParams*>(editor->GetParameterObjects().at(0).second);
+  ASSERT_NE(modification, nullptr);
+  EXPECT_EQ(modification->GetInvokeBackLabel(), "Edit margin line");
+  EXPECT_EQ(modification->GetInvokeNextLabel(), "Finalize");
+  modification->InvokeNext();
+  EXPECT_EQ(done, 1);
+  ASSERT_TRUE(record.HasMarginMesh());
+  vtkPolyData* patch = record.GetMarginMesh();
+  EXPECT_GT(patch->GetNumberOfPolys(), 0);
+  // The patch is the stump above the crease, its rim the margin line.
+  double bounds[6];
+  patch->GetBounds(bounds);
+  EXPECT_GT(bounds[4], -0.05);
+  EXPECT_NEAR(bounds[5], 4.0, 1e-3);
+  vtkNew<vtkFeatureEdges> rim;
+  rim->SetInputData(patch);
+  rim->BoundaryEdgesOn();
+  rim->FeatureEdgesOff();
+  rim->ManifoldEdgesOff();
+  rim->NonManifoldEdgesOff();
+  rim->Update();
+  ASSERT_GT(rim->GetOutput()->GetNumberOfPoints(), 0);
+  EXPECT_LT(WorstDistance(rim->GetOutput()->GetPoints()), 0.1);
+  editor.reset();
+  EXPECT_TRUE(record.HasMarginMesh()) << "leaving after Finalize keeps the patch";
+
+  // A defined record opens in the correction phase; "Edit margin line" goes back to the seeds.
+  editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
+  ASSERT_EQ(editor->GetPhase(), 1);
+  editor->Back();
+  EXPECT_EQ(editor->GetPhase(), 0);
+  EXPECT_EQ(record.GetLine()->GetNumberOfPoints(), 0);
+  EXPECT_FALSE(record.HasMarginMesh());
+  EXPECT_EQ(record.GetSeeds()->GetNumberOfPoints(), 4) << "the seeds stay";
+  ASSERT_NE(editor->GetDetectionTool(), nullptr);
+  EXPECT_LT(WorstDistance(editor->GetDetectionTool()->GetCurvePoints()), 0.1) << "traced again at once";
+  editor->onComplete = [&] { ++done; };
+  editor->Back();
+  EXPECT_EQ(done, 2) << "Cancel";
+}
+
+TEST_F(MarginEditorTest, LeavingTheCorrectionKeepsTheCurveAndDropsAStalePatch) {
+  xMarginLine record;
+  auto editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
+  DetectFourSeeds(*editor);
+  editor->Next(false);
+  ASSERT_TRUE(record.HasMarginMesh());
+  const vtkIdType linePoints = record.GetLine()->GetNumberOfPoints();
+
+  // Opened and left without an edit: line and patch stay.
+  editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
+  editor.reset();
+  EXPECT_TRUE(record.HasMarginMesh());
+  EXPECT_EQ(record.GetLine()->GetNumberOfPoints(), linePoints);
+
+  // An edit, then another tool: the edited curve is the line, the old patch is gone.
+  editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
+  vtkNew<vtkTransform> lift;
+  lift->Translate(0, 0, 0.2);
+  editor->GetCurveTool()->TransformCurve(lift);
+  const double expected = editor->GetCurveTool()->GetControlPoints()->GetPoint(0)[2];
+  editor.reset();
+  EXPECT_NEAR(record.GetLine()->GetPoint(0)[2], expected, 1e-6);
+  EXPECT_FALSE(record.HasMarginMesh()) << "the patch of the former line no longer counts";
+  EXPECT_TRUE(record.IsDefined());
+
+  // Seeds placed and left are kept too.
+  xMarginLine fresh;
+  editor = std::make_unique<xMarginLineWidget>(Bag(&fresh).get());
+  editor->GetDetectionTool()->AddSeed(Crease(0).data());
+  editor.reset();
+  EXPECT_EQ(fresh.GetSeeds()->GetNumberOfPoints(), 1);
+  EXPECT_FALSE(fresh.IsDefined());
+}
+
+TEST_F(MarginEditorTest, DetectFromIntersectionTakesTheOneCrossingCurve) {
+  auto crossing = std::make_shared<xMeshLabel>("cut", 2, 1, Plane(2.0), false);
+  auto above = std::make_shared<xMeshLabel>("above", 2, 1, Plane(10.0), false);
+  xMarginLine record;
+  {
+    xMarginLineWidget editor(Bag(&record, above.get()).get());
+    auto* params = editor.GetDetectionTool()->GetParams();
+    EXPECT_TRUE(params->GetNextIntersectionVisible());
+    EXPECT_EQ(params->GetInvokeNextIntersectionLabel(), "Detect from intersection");
+    params->InvokeNextIntersection();
+    EXPECT_EQ(messages, QStringList{"The algorithm was not able to detect an adequate intersection curve!"});
+    EXPECT_EQ(editor.GetPhase(), 0);
+    EXPECT_FALSE(record.IsDefined()) << "record unchanged";
+  }
+  xMarginLineWidget editor(Bag(&record, crossing.get()).get());
+  editor.Next(true);
+  ASSERT_EQ(editor.GetPhase(), 1);
+  EXPECT_EQ(record.GetLine()->GetNumberOfLines(), 1);
+  EXPECT_EQ(record.GetSeeds()->GetNumberOfPoints(), 0) << "no seeds on this road";
+  // The stump wall at z = 2 has radius 3.7.
+  for (vtkIdType i = 0; i < record.GetLine()->GetNumberOfPoints(); ++i) {
+    const double* p = record.GetLine()->GetPoint(i);
+    EXPECT_NEAR(p[2], 2.0, 1e-4);
+    EXPECT_NEAR(std::hypot(p[0], p[1]), 3.7, 0.01);
+  }
+}
+
+
+TEST_F(MarginEditorTest, FitCircleWalksTheRimRingAndCommitsOnPress) {
+  auto model = std::make_shared<xMeshLabel>("scan", 0, 1, rimcylinder::Cylinder(), false);
+  auto other = std::make_shared<xMeshLabel>("other", 2, 1, Plane(-5), false);
+  runtime.document->GetObjects() = {model, other};
+  xMarginLine record;
+  xObject bag{{{"ModelLabel", vl::cad::AddressParam(model.get())}, {"MarginLine", vl::cad::AddressParam(&record)}}};
+  EXPECT_TRUE(xMeshFitCircleWidget::CanCreate(&bag));
+  float reported = 0;
+  int commits = 0;
+  {
+    xMeshFitCircleWidget fit(&bag);
+    fit.onCommitted = [&](float r) {
+      reported = r;
+      ++commits;
+    };
+    EXPECT_EQ(fit.GetTitle(), "Fit Circle");
+    EXPECT_FALSE(other->IsPickable());
+    EXPECT_DOUBLE_EQ(other->GetOpacity(), 0.5);
+    EXPECT_TRUE(model->IsPickable());
+    EXPECT_TRUE(model->IsRenderOverlay());
+
+    // A point just below the top rim: the side triangle's ring edge runs round the rim.
+    const std::array<double, 3> rim = rimcylinder::NearTopRim();
+    const double* nearRim = rim.data();
+    EXPECT_FALSE(fit.GetRingActor()->GetVisibility());
+    ASSERT_TRUE(fit.FitAt(nearRim, false));
+    EXPECT_TRUE(fit.GetRingActor()->GetVisibility());
+    EXPECT_NEAR(fit.GetRadius(), 2.0, 1e-5);
+    EXPECT_FALSE(record.IsDefined()) << "moving only moves the preview";
+    EXPECT_EQ(commits, 0);
+
+    ASSERT_TRUE(fit.FitAt(nearRim, true));
+    EXPECT_EQ(commits, 1);
+    EXPECT_NEAR(reported, 2.0f, 1e-5);
+    EXPECT_EQ(record.GetLine()->GetNumberOfPoints(), 125) << "2 x 2 pi / 0.1, truncated";
+    EXPECT_EQ(record.GetLine()->GetNumberOfLines(), 0);
+    EXPECT_NEAR(record.GetRadius(), 2.0f, 1e-5);
+    EXPECT_TRUE(record.HasMarginMesh());
+    double z[3] = {0, 0, 1}, x[3] = {1, 0, 0}, centre[3];
+    const double origin[3] = {0, 0, 0};
+    record.GetTransform()->TransformVector(z, z);
+    record.GetTransform()->TransformVector(x, x);
+    record.GetTransform()->TransformPoint(origin, centre);
+    EXPECT_NEAR(z[2], 1.0, 1e-6) << "the axis, on the model's +z side";
+    EXPECT_NEAR(x[0], 1.0, 1e-6) << "the model's x";
+    EXPECT_NEAR(centre[2], 2.0, 1e-5);
+    EXPECT_NEAR(std::hypot(centre[0], centre[1]), 0.0, 1e-5);
+    for (vtkIdType i = 0; i < record.GetLine()->GetNumberOfPoints(); ++i) {
+      const double* p = record.GetLine()->GetPoint(i);
+      EXPECT_NEAR(std::hypot(p[0], p[1]), 2.0, 1e-5);
+    }
+  }
+  EXPECT_TRUE(other->IsPickable()) << "pickable again once the tool ends";
+  EXPECT_FALSE(model->IsRenderOverlay());
+  EXPECT_DOUBLE_EQ(other->GetOpacity(), 0.5) << "opacities stay as they are";
+}
+
+TEST_F(MarginEditorTest, FitCircleOnAStraightChainFitsNothing) {
+  // On a flat grid every walk runs straight: three collinear points have no circle.
+  auto flat = std::make_shared<xMeshLabel>("flat", 0, 1, Plane(0), false);
+  xMarginLine record;
+  xObject bag{{{"ModelLabel", vl::cad::AddressParam(flat.get())}, {"MarginLine", vl::cad::AddressParam(&record)}}};
+  xMeshFitCircleWidget fit(&bag);
+  int commits = 0;
+  fit.onCommitted = [&](float) { ++commits; };
+  const double at[3] = {0.25, 0.3, 0};
+  EXPECT_GE(fit.FindEdgeChain(0).size(), 3u);
+  EXPECT_FALSE(fit.FitAt(at, true));
+  EXPECT_EQ(commits, 0);
+  EXPECT_FALSE(record.IsDefined());
+  EXPECT_EQ(record.GetRadius(), 0.0f) << "no NaN circle in the record";
+  EXPECT_FALSE(fit.GetRingActor()->GetVisibility());
+}
