@@ -212,7 +212,7 @@ void xCrownBridgePartialShrinkingWidget::SetSubTool(int id, bool notify) {
     bag.SetProperty("NumberOfShrinks", int(shrinks->size()));
     for (size_t i = 0; i < shrinks->size(); ++i) {
       const std::string name = "Shrink_" + std::to_string(i);
-      bag.SetProperty(name.c_str(), vl::cad::AddressParam((*shrinks)[i]->Secondary.get()));
+      bag.SetProperty(name.c_str(), vl::cad::AddressParam(static_cast<xBaseShrink*>((*shrinks)[i]->Secondary.get())));
     }
     subTool = std::make_shared<xCrownBridgeShrinkAreaWidget>(&bag, false);
   } else {

@@ -5,7 +5,7 @@
 
 #include "xCADRuntime.h"
 #include "xColor.h"
-#include "xCrownShrink.h"
+#include "xBaseShrink.h"
 #include "xDocumentState.h"
 #include "xHeadlightShader.h"
 #include "xInteractorStyle.h"
@@ -59,7 +59,7 @@ xCrownBridgeShrinkAreaWidget::xCrownBridgeShrinkAreaWidget(xObject* params, bool
   colours->ClampingOn();
   for (int i = 0; i < count; ++i) {
     const std::string name = "Shrink_" + std::to_string(i);
-    auto* shrink = vl::cad::AddressFromParam<xCrownShrink>(params, name.c_str());
+    auto* shrink = vl::cad::AddressFromParam<xBaseShrink>(params, name.c_str());
     if (!shrink || !shrink->GetSourceMesh()) continue;
     Item item;
     item.shrink = shrink;

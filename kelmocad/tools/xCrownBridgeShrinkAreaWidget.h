@@ -1,8 +1,8 @@
 #pragma once
-// xCrownBridgeShrinkAreaWidget: the brush that paints the shrink areas of one or more crown
-// shrinks ("ShrinkAreas": 0 ordinary, 1 no shrink, 2 custom shrink per point of the shrink's
+// xCrownBridgeShrinkAreaWidget: the brush that paints the shrink areas of one or more shrinks
+// (crown or waxup shrinks) ("ShrinkAreas": 0 ordinary, 1 no shrink, 2 custom shrink per point of the shrink's
 // source mesh), the sub-tool the shrinking tools open for their area actions.  Its bag names the
-// shrinks ("NumberOfShrinks", "Shrink_0", ...: addresses), the mark a stroke writes ("AreaType"
+// shrinks ("NumberOfShrinks", "Shrink_0", ...: addresses of their xBaseShrink parts), the mark a stroke writes ("AreaType"
 // 1 or 2) and optionally the title ("Label").
 //
 // Each shrink's source mesh is shown coloured by its marks (red no shrink, brown custom, green
@@ -28,7 +28,7 @@ class vtkActor;
 class vtkColorTransferFunction;
 class vtkPolyDataMapper;
 class vtkUnsignedCharArray;
-class xCrownShrink;
+class xBaseShrink;
 class xMeshLabel;
 class xObject;
 class xPicker;
@@ -46,7 +46,7 @@ class xCrownBridgeShrinkAreaWidget : public xWidget {
   xCrownBridgeShrinkAreaParams* GetParams() const { return crownBridgeShrinkAreaParams.get(); }
   int GetAreaType() const { return areaType; }
   size_t GetNumberOfShrinks() const { return items.size(); }
-  xCrownShrink* GetShrink(size_t i) const { return items[i].shrink; }
+  xBaseShrink* GetShrink(size_t i) const { return items[i].shrink; }
   vtkActor* GetActor(size_t i) const;
 
   // Takes the brush offsets off every shrink's marks.
@@ -70,7 +70,7 @@ class xCrownBridgeShrinkAreaWidget : public xWidget {
 
  private:
   struct Item {
-    xCrownShrink* shrink = nullptr;
+    xBaseShrink* shrink = nullptr;
     std::unique_ptr<xMeshLabel> label;
     vtkSmartPointer<vtkPolyDataMapper> mapper;
     vtkSmartPointer<vtkActor> actor;

@@ -35,6 +35,12 @@ class xSaveProject;
 
 class xBaseShrink {
  public:
+  virtual ~xBaseShrink() = default;
+  // The mesh the shrink areas belong to (one mark per point) and the object kind it is shown as;
+  // null without one.
+  virtual vtkPolyData* GetSourceMesh() const { return nullptr; }
+  virtual int GetSourceObjectType() const { return 0; }
+
   // The tuning of the ramps and the map.
   static constexpr float kRampWidth = 1.0f;
   static constexpr float kRampStart = 0.25f;

@@ -73,8 +73,8 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   virtual bool IsDone() const;
   bool HasShrinkResult() const;
   bool HasScrewAccess() const;
-  vtkPolyData* GetSourceMesh() const { return crown; }
-  int GetSourceObjectType() const { return 6; }
+  vtkPolyData* GetSourceMesh() const override { return crown; }
+  int GetSourceObjectType() const override { return 6; }
   // The innermost shrink's result label and its mesh.
   xMeshLabel* GetShrinkResultLabel() const;
   vtkPolyData* GetShrinkResultMesh() const;

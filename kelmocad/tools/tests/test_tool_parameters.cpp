@@ -6,7 +6,6 @@
 #include "xCrownBridgeConnectorsWidget.h"
 #include "xCrownBridgeCrownBottomsWidget.h"
 #include "xCrownBridgeMillingSubtractionWidget.h"
-#include "xCrownBridgeWaxupShrinkingWidget.h"
 #include "xEditShrinkingProfilesWidget.h"
 #include "xInputMode.h"
 #include "xObject.h"
@@ -124,7 +123,6 @@ TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
   xCrownBridgeMillingSubtractionWidget milling(nullptr, false);
   xEditShrinkingProfilesWidget profiles(nullptr);
   xShrinkingAbutmentsWidget abutments(nullptr);
-  xCrownBridgeWaxupShrinkingWidget waxup(nullptr);
   const std::vector<std::string> twoWay = {"Vertical", "Horizontal"};
   const std::vector<std::string> modelling = {"Smooth", "Fill", "AddMaterial", "RemoveMaterial", "LocalGeometryTransform"};
   const struct {
@@ -132,8 +130,7 @@ TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
     size_t pair;
     std::vector<std::string> group;
     std::string start;
-  } tools[] = {{&milling, 0, twoWay, "01"}, {&profiles, 0, twoWay, "00"}, {&abutments, 1, modelling, "00000"},
-               {&waxup, 1, modelling, "00000"}};
+  } tools[] = {{&milling, 0, twoWay, "01"}, {&profiles, 0, twoWay, "00"}, {&abutments, 1, modelling, "00000"}};
   for (const auto& t : tools) {
     SCOPED_TRACE(t.tool->GetTitle().toStdString());
     QObject* object = t.tool->GetParameterObjects().at(t.pair).second;

@@ -325,8 +325,8 @@ TEST(CrownBridgeShrinkingTool, TheAreaBrushPaintsTheGeodesicFootprintOfAPartialP
   xObject areas;
   areas.SetProperty("AreaType", 1);
   areas.SetProperty("NumberOfShrinks", 2);
-  areas.SetProperty("Shrink_0", vl::cad::AddressParam(&bare));
-  areas.SetProperty("Shrink_1", vl::cad::AddressParam(crown));
+  areas.SetProperty("Shrink_0", vl::cad::AddressParam(static_cast<xBaseShrink*>(&bare)));
+  areas.SetProperty("Shrink_1", vl::cad::AddressParam(static_cast<xBaseShrink*>(crown)));
   s.host.LookDown();
   xCrownBridgeShrinkAreaWidget brush(&areas, false);
   ASSERT_EQ(brush.GetNumberOfShrinks(), 2u);
