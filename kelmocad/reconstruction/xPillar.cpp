@@ -1,5 +1,6 @@
 #include "xPillar.h"
 
+#include "xLoadProject.h"
 #include "xPrimitiveMeshes.h"
 #include "xToothInfo.h"
 
@@ -80,6 +81,8 @@ xPillar::xPillar(const xToothInfo* tooth, bool fullHeight) : pillarFlag(fullHeig
 }
 
 xPillar::~xPillar() = default;
+
+void xPillar::ClearTubeBoundaryCurve() { tubeBoundaryCurve->Initialize(); }
 
 void xPillar::SetParams(const xPillarParameters& value) {
   params = value;
@@ -190,7 +193,7 @@ const FloatKey kFloatKeys[] = {
 
 }  // namespace
 
-QDomElement xPillar::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
+QDomElement xPillar::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("Pillar"));
   parent.appendChild(element);
   for (const FloatKey& key : kFloatKeys) WriteArray32(doc, element, QLatin1String(key.name), &(params.*key.member), 1);
@@ -201,10 +204,12 @@ QDomElement xPillar::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProj
   double matrix[16];
   vtkMatrix4x4::DeepCopy(matrix, slotTransform->GetMatrix());
   WriteArray64(doc, element, QStringLiteral("SlotTransform"), matrix, 16);
+  // The curve lives in the project's data file; a record written without one has no curve.
+  if (project) WriteLinesElement(doc, element, QStringLiteral("TubeBoundaryCurve"), tubeBoundaryCurve, project);
   return element;
 }
 
-bool xPillar::ReadData(const QDomElement& element, xLoadProject*) {
+bool xPillar::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
   for (const FloatKey& key : kFloatKeys) {
     if (tag != QLatin1String(key.name)) continue;
@@ -225,6 +230,13 @@ bool xPillar::ReadData(const QDomElement& element, xLoadProject*) {
     for (double v : matrix)
       if (!std::isfinite(v)) return false;
     slotTransform->SetMatrix(matrix);
+    return true;
+  }
+  if (tag == QLatin1String("TubeBoundaryCurve")) {
+    // Read aside: a record past the data fails the pillar and leaves the curve as it was.
+    vtkNew<vtkPolyData> curve;
+    if (!project || !project->ReadLinesAt(element, curve)) return false;
+    tubeBoundaryCurve->DeepCopy(curve);
     return true;
   }
   return true;  // unknown keys of newer files are skipped

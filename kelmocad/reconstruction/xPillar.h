@@ -17,8 +17,13 @@
 //
 // Record: element "Pillar" with "PillarOffset", "PillarHeight", "PillarOuterRadii",
 // "PillarInnerRadii", "PillarTopRoundness", "SlotRadii", "SlotHeight", the seven "Inclined..."
-// values (float32), "Inclined" and "Pillar" (byte) and "SlotTransform" (16 doubles).  A record
-// without "SlotRadii" takes the inner radius, the channel older records were cut with.
+// values (float32), "Inclined" and "Pillar" (byte), "SlotTransform" (16 doubles) and, saved into
+// a project, "TubeBoundaryCurve" (the offset of a points-and-lines record).  A record without
+// "SlotRadii" takes the inner radius, the channel older records were cut with.
+//
+// The tube boundary curve is the line where the crown shrink's screw-access tube meets the crown:
+// the shrink writes it when it joins the tube, the pillar keeps, saves and copies it and never
+// computes it itself.
 
 #include "xSerialize.h"
 #include "xProjectElements.h"
@@ -105,6 +110,11 @@ class xPillar : public xSerialize {
   // The slot placed in the world by the total transform.
   void GetMesh(vtkPolyData* out) const;
 
+  // Where the screw-access tube met the crown surface (world, points and lines); empty until a
+  // shrink has joined a tube.  Rebuilding and offsets leave it as it is.
+  vtkPolyData* GetTubeBoundaryCurve() const { return tubeBoundaryCurve; }
+  void ClearTubeBoundaryCurve();
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
   void AfterRead(xLoadProject* project) override;
@@ -121,4 +131,5 @@ class xPillar : public xSerialize {
   vtkNew<vtkPolyData> bodyMesh;
   vtkNew<vtkPolyData> straightSlotMesh;
   vtkNew<vtkPolyData> inclinedSlotMesh;
+  vtkNew<vtkPolyData> tubeBoundaryCurve;
 };

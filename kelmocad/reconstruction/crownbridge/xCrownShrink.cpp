@@ -119,6 +119,7 @@ std::shared_ptr<xPillar> CopyPillar(const xPillar& source) {
   copy->GetSlotTransform()->SetMatrix(source.GetSlotTransform()->GetMatrix());
   copy->GetTotalTransform()->SetMatrix(source.GetTotalTransform()->GetMatrix());
   copy->ApplyOffset(source.GetAppliedOffset());
+  copy->GetTubeBoundaryCurve()->DeepCopy(source.GetTubeBoundaryCurve());
   return copy;
 }
 
@@ -348,14 +349,19 @@ bool xCrownShrink::ShrinkCrown(QString& message) {
   }
 
   xPillar* tubePillar = GetRootPillar();
+  // The new result replaces the old one and its tube: the pillar's curve describes only a tube
+  // this shrink joins.
+  if (tubePillar) tubePillar->ClearTubeBoundaryCurve();
   if (tubePillar && TubeThickness > 0.0f) {
     // The booleans need closed bodies: the crown and the shrunk surface are each closed by the
-    // bottom, and the tube joins the closed shrunk crown, which then is the result.
-    vtkNew<vtkPolyData> closedCrown, closedResult, tube, curve;
+    // bottom, and the tube joins the closed shrunk crown, which then is the result.  The pillar
+    // keeps the line where the tube meets the crown.
+    vtkNew<vtkPolyData> closedCrown, closedResult, tube;
     CloseOnBottom(crown, false, closedCrown);
     CloseOnBottom(result, true, closedResult);
     QString tubeMessage;
-    if (AddScrewAccessTube(closedCrown, *tubePillar, closedResult, tube, curve, tubeMessage)) {
+    if (AddScrewAccessTube(closedCrown, *tubePillar, closedResult, tube, tubePillar->GetTubeBoundaryCurve(),
+                           tubeMessage)) {
       resultLabel->SetMesh(closedResult, false);
       resultLabel->ProtectBoundary(false);
       resultLabel->ProtectNearMesh(tube, true, kTubeProtection);

@@ -22,6 +22,7 @@
 #include "xProjectElements.h"
 #include "xSaveProject.h"
 
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkMassProperties.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -431,6 +432,46 @@ TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
     vtkNew<vtkPolyData> stitched;
     shrink.GetStitchedMesh(stitched);
     EXPECT_EQ(BoundaryEdgeCount(stitched), 0) << "the tube joins the crown closed on its bottom";
+
+    // The pillar keeps the line where the grown tube meets the crown: on both surfaces.
+    vtkPolyData* curve = shrink.GetPillar()->GetTubeBoundaryCurve();
+    ASSERT_GT(curve->GetNumberOfPoints(), 8);
+    EXPECT_GT(curve->GetNumberOfLines(), 0);
+    vtkNew<vtkPolyData> grownTube;
+    shrink.GetPillar()->GetMesh(grownTube);
+    vtkNew<vtkImplicitPolyDataDistance> toTube, toDome, toBottom;
+    toTube->SetInput(grownTube);
+    toDome->SetInput(dome);
+    toBottom->SetInput(bottom);
+    double worst = 0;
+    for (vtkIdType i = 0; i < curve->GetNumberOfPoints(); ++i) {
+      double p[3];
+      curve->GetPoint(i, p);
+      const double onCrown = std::min(std::abs(toDome->EvaluateFunction(p)), std::abs(toBottom->EvaluateFunction(p)));
+      worst = std::max({worst, onCrown, std::abs(toTube->EvaluateFunction(p))});
+    }
+    EXPECT_LT(worst, 0.02);
+
+    // Handed on: a partial shrink's pillar copy and the saved record carry the same curve.
+    const vtkIdType curvePoints = curve->GetNumberOfPoints();
+    ASSERT_TRUE(shrink.CreatePartialShrink(nullptr));
+    ASSERT_NE(shrink.GetRootPillar(), shrink.GetPillar());
+    EXPECT_EQ(shrink.GetRootPillar()->GetTubeBoundaryCurve()->GetNumberOfPoints(), curvePoints);
+    QTemporaryDir dir;
+    xSaveProject save(dir.path(), "p", 3);
+    QDomDocument doc;
+    QDomElement root = doc.createElement("Shrinks");
+    doc.appendChild(root);
+    shrink.WriteData(doc, root, &save);
+    xLoadProject load(dir.path(), "p", 3);
+    load.SetDataBytes(save.GetData());
+    QDomDocument read;
+    ASSERT_TRUE(read.setContent(doc.toByteArray()));
+    xCrownShrink reread;
+    ASSERT_TRUE(reread.ReadChildren(read.documentElement().firstChildElement(), &load));
+    ASSERT_NE(reread.GetPillar(), nullptr);
+    EXPECT_EQ(reread.GetPillar()->GetTubeBoundaryCurve()->GetNumberOfPoints(), curvePoints);
+    EXPECT_EQ(reread.GetRootPillar()->GetTubeBoundaryCurve()->GetNumberOfPoints(), curvePoints);
   }
 }
 

@@ -1,12 +1,20 @@
 // The pillar's and spacer's values, transforms and records: the inner radius kept below the
 // outer one, the slot's total transform (the slot follows SlotTransform, the body does not), the
-// inclination, and the records with every key coming back (older records included).
+// inclination, and the records with every key coming back (older records included), the tube
+// boundary curve through the project's data file among them.
+#include "xLoadProject.h"
 #include "xPillar.h"
+#include "xSaveProject.h"
 #include "xSpacer.h"
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkPoints.h>
 
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
@@ -120,6 +128,72 @@ TEST(PillarRecord, EveryKeyComesBack) {
   EXPECT_FLOAT_EQ(older.GetParams().SlotRadii, xPillarParameters().PillarInnerRadii);
   EXPECT_TRUE(older.IsPillar());
   EXPECT_TRUE(older.GetSlotTransform()->GetMatrix()->IsIdentity());
+}
+
+TEST(PillarRecord, TheTubeBoundaryCurveComesBackThroughTheDataFileAndSurvivesRebuilds) {
+  xPillar pillar(nullptr, true);
+  EXPECT_EQ(pillar.GetTubeBoundaryCurve()->GetNumberOfPoints(), 0) << "a new pillar has no curve";
+  // A closed square loop, one line cell, as the tube's cut leaves it.
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> lines;
+  const double loop[4][3] = {{1.4, 0, 5.1}, {0, 1.4, 5.2}, {-1.4, 0, 5.1}, {0, -1.4, 5.0}};
+  lines->InsertNextCell(5);
+  for (const auto& p : loop) lines->InsertCellPoint(points->InsertNextPoint(p));
+  lines->InsertCellPoint(0);
+  pillar.GetTubeBoundaryCurve()->SetPoints(points);
+  pillar.GetTubeBoundaryCurve()->SetLines(lines);
+  pillar.ApplyOffset(0.2f);
+  pillar.SetParams(pillar.GetParams());
+  ASSERT_EQ(pillar.GetTubeBoundaryCurve()->GetNumberOfPoints(), 4) << "rebuilding keeps the curve";
+
+  QTemporaryDir dir;
+  xSaveProject save(dir.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Root");
+  doc.appendChild(root);
+  const QDomElement element = pillar.WriteData(doc, root, &save);
+  ASSERT_FALSE(element.firstChildElement("TubeBoundaryCurve").isNull());
+  EXPECT_TRUE(element.lastChildElement().tagName() == "TubeBoundaryCurve") << "the last child";
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  xPillar read(nullptr, true);
+  ASSERT_TRUE(xSerialize::ReadChildren(&read, element, &load, true));
+  vtkPolyData* curve = read.GetTubeBoundaryCurve();
+  ASSERT_EQ(curve->GetNumberOfPoints(), 4);
+  ASSERT_EQ(curve->GetNumberOfLines(), 1);
+  for (vtkIdType i = 0; i < 4; ++i) {
+    double p[3];
+    curve->GetPoint(i, p);
+    for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(float(p[k]), float(loop[i][k]));
+  }
+  vtkNew<vtkIdList> ids;
+  curve->GetLines()->InitTraversal();
+  curve->GetLines()->GetNextCell(ids);
+  EXPECT_EQ(ids->GetNumberOfIds(), 5);
+  EXPECT_EQ(ids->GetId(4), 0) << "still closed";
+
+  // An offset past the data file fails the record and leaves the curve alone; a record written
+  // without a project has no curve key, and an empty curve comes back empty.
+  QDomElement damaged = element.cloneNode(true).toElement();
+  const std::int64_t past = save.GetDataOffset() + 1000;
+  damaged.firstChildElement("TubeBoundaryCurve").firstChild().setNodeValue(
+      QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64());
+  EXPECT_FALSE(xSerialize::ReadChildren(&read, damaged, &load, true));
+  EXPECT_EQ(read.GetTubeBoundaryCurve()->GetNumberOfPoints(), 4);
+  QDomDocument plainDoc;
+  EXPECT_TRUE(Write(pillar, plainDoc).firstChildElement("TubeBoundaryCurve").isNull());
+  read.ClearTubeBoundaryCurve();
+  EXPECT_EQ(read.GetTubeBoundaryCurve()->GetNumberOfPoints(), 0);
+  QDomDocument emptyDoc;
+  QDomElement emptyRoot = emptyDoc.createElement("Root");
+  emptyDoc.appendChild(emptyRoot);
+  xSaveProject emptySave(dir.path(), "q", 3);
+  const QDomElement emptyElement = read.WriteData(emptyDoc, emptyRoot, &emptySave);
+  xLoadProject emptyLoad(dir.path(), "q", 3);
+  emptyLoad.SetDataBytes(emptySave.GetData());
+  xPillar emptyRead(nullptr, true);
+  ASSERT_TRUE(xSerialize::ReadChildren(&emptyRead, emptyElement, &emptyLoad, true));
+  EXPECT_EQ(emptyRead.GetTubeBoundaryCurve()->GetNumberOfPoints(), 0);
 }
 
 TEST(PillarRecord, SpacerKeepsItsNineValues) {
