@@ -323,7 +323,12 @@ void xMeshLabel::OnMeshModified() {
   // locator, the longest of them, waits for its first query: many labels (a merged antagonist,
   // clones, imports) are never searched by cell before their mesh changes again.
   DeferCellLocator();
-  if (!interactive || contacts) topology->Build(mesh);
+  // A stroke moves points only, so the adjacency of the last build still holds then; a mesh
+  // replaced meanwhile (other points or polygons) needs it afresh before the normals read it.
+  const bool topologyStale =
+      topology->Offsets.size() != static_cast<size_t>(mesh->GetNumberOfPoints()) + 1 ||
+      topology->Offsets.back() != mesh->GetPolys()->GetNumberOfConnectivityIds();
+  if (!interactive || contacts || topologyStale) topology->Build(mesh);
   if (!normalsValid) UpdateMeshNormalsWithTopology(mesh, *topology);
   if (!interactive) {
     auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();

@@ -363,6 +363,8 @@ TEST(CrownBridgeShrinkingTool, TheAreaBrushPaintsTheGeodesicFootprintOfAPartialP
   dijkstra->Update();
   vtkNew<vtkDoubleArray> weights;
   dijkstra->GetCumulativeWeights(weights);
+  // VTK hands the weights over in a buffer from new[] but leaves the array's free() to release it.
+  weights->SetArrayFreeFunction([](void* buffer) { delete[] static_cast<double*>(buffer); });
   const double half = 0.5 * brush.GetParams()->ToolSize.GetValue();
   std::set<vtkIdType> expected;
   for (vtkIdType i = 0; i < weights->GetNumberOfValues(); ++i)
