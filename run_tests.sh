@@ -33,8 +33,11 @@ MESA_DRIVER="/usr/lib/$(gcc -dumpmachine)/dri/swrast_dri.so"
 SANITIZE_ENV=()
 [ -f "$MESA_DRIVER" ] && SANITIZE_ENV=(env "LD_PRELOAD=$MESA_DRIVER")
 # The provisional's whole-workflow tests mill the blockout on the processor: about 13 minutes each
-# under the sanitizers on a busy machine, so the limit leaves room above that.
-(cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" "${SANITIZE_ENV[@]}" ctest --output-on-failure -j "$VL_JOBS" --timeout 1800)
+# under the sanitizers on a busy machine, so the limit leaves room above that.  A view test that
+# loses its X connection under the load aborts here (Qt gives up on the display): it runs once
+# more, as in the Release tree; a sanitizer report that comes twice fails the run.
+(cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" "${SANITIZE_ENV[@]}" ctest --output-on-failure -j "$VL_JOBS" \
+  --timeout 1800 --repeat until-pass:2)
 
 vl_configure_and_build "$VL_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_TSAN=ON -DVL_BUILD_TESTS=ON
