@@ -140,28 +140,21 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
     BuildRimOffsetBand(surface, bottomRim, StitchingOffset, 0.25f, direction, band);
     ClipMeshBySurfaceAlongDirection(CrownMergeMesh, band, direction, false, 0.0f, crownPart);
   }
-  // The band from the crown part's rim to the bottom's, started at the bottom's rim.
-  vtkNew<vtkPolyData> band;
-  if (bottomRim->GetNumberOfPoints() > 0) {
-    double first[3];
-    bottomRim->GetPoint(0, first);
-    const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
-    xBoundaryStitcher(direction, 1.0f, 1).Stitch(crownPart, surface, band, false, start);
-  }
-  std::vector<vtkPolyData*> parts{crownPart, surface, band};
-  vtkNew<vtkPolyData> joined;
-  ::AppendMeshes(parts, joined, false, false, false);
+  // The merged crown stays open along its margin until the bottoms are merged on leaving the
+  // modelation: the shrinks are built from that rim, and its points are protected meanwhile.
   ClearMesh(CrownMergedMesh);
-  if (joined->GetNumberOfPolys() > 0) MakeOrientationConsistent(joined, CrownMergedMesh, true);
+  if (crownPart->GetNumberOfPolys() > 0) MakeOrientationConsistent(crownPart, CrownMergedMesh, true);
 
   if (xMeshLabel* merged = GetMergedMesh()) {
     merged->SetMesh(CrownMergedMesh, true);
+    merged->ProtectBoundary(false);
     return nullptr;
   }
   auto label = CopyWithMesh(*created, 5, CrownMergedMesh);
   label->SetVisible(true);
   label->SetOpacity(1.0);
   label->ResetPivot();
+  label->ProtectBoundary(false);
   return label;
 }
 

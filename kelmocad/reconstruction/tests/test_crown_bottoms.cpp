@@ -566,7 +566,7 @@ struct HandMadeFixture {
 
 }  // namespace
 
-TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
+TEST(CrownBottoms, MergedCrownsStayOpenUntilMergeClosesThemOnTheirBottoms) {
   HandMadeFixture f;
   ASSERT_TRUE(f.r.MergeCrowns(0.8f));
   const int id11 = ToothIdOf(f.r, "11");
@@ -575,7 +575,7 @@ TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
   ASSERT_EQ(f.r.CrownMergedId.size(), 2u);
 
   xCrownBottom* bottom = f.r.GetCrownBottom(id11);
-  EXPECT_EQ(vltest::OpenEdgeCount(bottom->CrownMergedMesh), 0) << "crown part, bottom and band close up";
+  EXPECT_EQ(vltest::BoundaryLoops(bottom->CrownMergedMesh)->GetNumberOfCells(), 1) << "open at the margin";
   double bounds[6];
   bottom->CrownMergeMesh->GetBounds(bounds);
   EXPECT_NEAR(bounds[4], 0.0, 0.02) << "the crown is bent down onto the margin ring";
@@ -590,13 +590,16 @@ TEST(CrownBottoms, MergeClosesTheCrownOnItsBottomAndSkipsLostObjects) {
   EXPECT_TRUE(pontic->IsPontic());
   EXPECT_EQ(pontic->GetName(), "12");
 
-  // Closing: with the kept mesh; the shell variant needs its object; a lost bottom has nothing.
+  // Closing: crown part, bottom and band close up; a closed crown's shell variant needs its
+  // object; an emptied crown takes the kept (designed) mesh back; a lost bottom has nothing.
   xMeshLabel* merged = bottom->GetMergedMesh();
   ASSERT_NE(merged, nullptr);
+  ASSERT_TRUE(bottom->Merge(false, false, false));
+  EXPECT_EQ(vltest::OpenEdgeCount(merged->GetMesh()), 0);
+  EXPECT_FALSE(bottom->Merge(true, false, false)) << "no minimal-thickness object";
   ClearMesh(merged->GetMesh());
   EXPECT_TRUE(bottom->Merge(false, false, false));
   EXPECT_EQ(merged->GetNumberOfCells(), bottom->CrownMergedMesh->GetNumberOfPolys());
-  EXPECT_FALSE(bottom->Merge(true, false, false)) << "no minimal-thickness object";
   EXPECT_FALSE(f.r.GetCrownBottom(ToothIdOf(f.r, "13"))->Merge(false, false, false));
 
   bottom->ReleaseBottomData();
@@ -654,6 +657,9 @@ TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
   xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
   xMeshLabel* merged = bottom->GetMergedMesh();
   ASSERT_NE(merged, nullptr);
+  // Kept as the crown closed on its bottom.
+  ASSERT_TRUE(bottom->Merge(false, false, false));
+  merged->GetWorldMesh(bottom->CrownMergedMesh);
   ASSERT_EQ(vltest::OpenEdgeCount(bottom->CrownMergedMesh), 0);
 
   // A closed crown unites with the kept merged mesh.
@@ -770,18 +776,30 @@ TEST(CrownBottoms, UpperStumpsPointDownAndAreCutOnTheirOwnSide) {
   }
 }
 
-TEST(CrownBottoms, TheShrinkStepClosesEveryMergedCrownOnItsBottom) {
+TEST(CrownBottoms, TheShrinkStepShrinksTheOpenCrownsAndClosesThemOnTheirBottoms) {
   HandMadeFixture f;
   ASSERT_TRUE(f.r.MergeCrowns(0.8f));
-  xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
+  const int id11 = ToothIdOf(f.r, "11");
+  xCrownBottom* bottom = f.r.GetCrownBottom(id11);
   xMeshLabel* merged = bottom->GetMergedMesh();
   ASSERT_NE(merged, nullptr);
-  ClearMesh(merged->GetMesh());
   f.r.SetWizardStep(4);
   f.r.NextStep(0);
-  EXPECT_EQ(merged->GetNumberOfCells(), bottom->CrownMergedMesh->GetNumberOfPolys()) << "the kept merged mesh";
+  EXPECT_EQ(f.r.GetWizardStep(), 8);
+  EXPECT_EQ(vltest::OpenEdgeCount(merged->GetMesh()), 0) << "closed on its bottom";
   EXPECT_GT(std::count(merged->GetProtectionMask().begin(), merged->GetProtectionMask().end(), 1), 0)
       << "the points on the bottom are protected";
+  // The shrink took the crown before it was closed: its margin is the rim the shrink grows from,
+  // so leaving the step (past the connectors) builds the shrunk crown.
+  ASSERT_EQ(f.r.CrownShrinks.count(id11), 1u);
+  vltest::MessageRecorder recorder;
+  f.r.NextStep(1);
+  EXPECT_EQ(f.r.GetWizardStep(), 11);
+  EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
+  const auto* shrunk =
+      dynamic_cast<const xMeshLabel*>(f.runtime.document->FindObject(f.r.CrownShrinks.at(id11)->ShrinkedId));
+  ASSERT_NE(shrunk, nullptr);
+  EXPECT_GT(shrunk->GetNumberOfCells(), 0);
 }
 
 // Two stumps, each tooth's margin round its own: every bottom is the stump inside its own margin

@@ -64,7 +64,7 @@ double Volume(vtkPolyData* mesh) {
 
 }  // namespace
 
-TEST(CrownMergePeer, TheMergedCrownOnAFinishedBottomIsClosed) {
+TEST(CrownMergePeer, TheMergedCrownIsOpenAtItsMarginUntilTheBottomIsMergedOn) {
   FinishedBottomFixture f;
   xCrownBottom* bottom = f.bottom.get();
   ASSERT_TRUE(bottom->IsBuilt());
@@ -75,7 +75,21 @@ TEST(CrownMergePeer, TheMergedCrownOnAFinishedBottomIsClosed) {
   ASSERT_TRUE(bottom->BuildCrownMerge(0.8f, 0.05f, false));
   std::shared_ptr<xMeshLabel> merged = bottom->BuildMergedCrown();
   ASSERT_TRUE(merged);
-  ExpectClosedSolid(bottom->CrownMergedMesh);
+  // One rim, the margin's, every point of it protected while the crown is modelled.
+  EXPECT_EQ(vltest::BoundaryLoops(merged->GetMesh())->GetNumberOfCells(), 1);
+  const std::vector<std::uint8_t>& mask = merged->GetProtectionMask();
+  vtkNew<vtkPolyData> rim;
+  rim->DeepCopy(vltest::BoundaryLoops(merged->GetMesh()));
+  ASSERT_GT(rim->GetNumberOfPoints(), 10);
+  EXPECT_GE(std::count(mask.begin(), mask.end(), 1), rim->GetNumberOfPoints());
+
+  // Leaving the modelation merges the bottom on: then the crown is one closed solid.
+  f.runtime.document->GetObjects().push_back(merged);
+  bottom->SetMergedId(merged->GetId());
+  ASSERT_TRUE(bottom->Merge(false, false, false));
+  vtkNew<vtkPolyData> closed;
+  merged->GetWorldMesh(closed);
+  ExpectClosedSolid(closed);
 }
 
 TEST(CrownMergePeer, MergeClosesAnOpenDesignedCrownOnItsBottom) {
@@ -167,6 +181,9 @@ TEST(CrownMergePeer, AnticipatedMinimalThicknessJoinsTheClosedMergedCrown) {
   ASSERT_TRUE(merged);
   f.runtime.document->GetObjects().push_back(merged);
   f.bottom->SetMergedId(merged->GetId());
+  // Without a minimal-thickness body the open crown is still closed on its bottom; a closed crown
+  // then has nothing to grow by.
+  ASSERT_TRUE(f.bottom->Merge(true, false, false));
   EXPECT_FALSE(f.bottom->Merge(true, false, false)) << "no minimal-thickness body";
 
   // A post through the crown's top: the merged crown grows by what stands out of it.
