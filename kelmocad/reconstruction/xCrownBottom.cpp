@@ -488,6 +488,8 @@ QDomElement xCrownBottom::WriteToothDescription(QDomDocument& doc, QDomElement& 
     if (label) world.TransformBy(label->GetTransform());
     world.WriteBoundaries(doc, tooth);
   }
+  // The emergence profile's top curve, where the restoration leaves the gingiva.
+  if (EmergencyProfile) EmergencyProfile->WriteBoundary(doc, tooth);
   return tooth;
 }
 

@@ -148,7 +148,8 @@ class xCrownBottom : public xReconstructionBottom {
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
   // The bottom's part of a tooth's description: "InternalCrownGapLimit", one "Vec3" per point of
-  // the bottom mesh's rims (world, six significant digits).  Returns the tooth element.
+  // the bottom mesh's rims (world, six significant digits), the margin border's rims and, with an
+  // emergence profile, its "EmergenceProfileBoundary".  Returns the tooth element.
   virtual QDomElement WriteToothDescription(QDomDocument& doc, QDomElement& tooth) const;
 
   // A milling path for the tool compensation (copied; null or empty: none).

@@ -1,24 +1,28 @@
 #pragma once
-// xEmergencyProfile: the surface that leads from a crown's margin up to the line where the
-// restoration leaves the gingiva, kept by its crown bottom.  Built from the bottom's border
-// (the margin) and the tooth's emergence line along the insertion direction: a spline tube
-// (xSplineConnect, 10 control splines, 1 control contour, 25 segments per column) from the
-// border to the line.  Both rows are first given one winding about the direction, started at
-// matching points and resampled, closed, to the same point count, so that each column leaves a
-// border point and reaches the line at the same relative length.  The tube leaves the border
-// along the direction and reaches the line mirrored about it (shape factors 0 and 1).
-// A row of fewer than three points (an emergence line never drawn) gives an empty surface.
+// xEmergencyProfile: the surface that leads from a crown bottom's open rim (the bottom curve) up
+// to the emergence line the user drew for the tooth (the top curve), kept by its crown bottom.
+// The two curves are made to correspond point for point before the surface is built: the top
+// curve is resampled densely (4 N points for a bottom of N), both are given one winding about the
+// insertion direction and started at the same in-plane direction, closed, and the top curve is
+// then sampled at the bottom points' relative arc lengths.  Both end with N + 1 points, the last
+// repeating the first, so point i of one faces point i of the other and the surface cannot twist.
+// The surface is a spline tube (xSplineConnect: 10 control splines, 1 control contour, 25
+// segments per column) from the bottom curve (its start) to the top curve (its end).
 //
-// The tube's control points are rings of n points (one per control spline): the first ring the
-// first control contour, then h further rings, the other contours and last the end spline's
-// points at the line.  The editing tool moves them in place; SetShapes then rebuilds the surface.
-// Top Shape and Bottom Shape (0 as built) shift the tube's two shape factors from their built
-// values: Bottom Shape the border's, Top Shape the line's.
+// Top Shape and Bottom Shape (0 as built) are the tube's shape factors: Top Shape its start
+// factor (where the splines leave the bottom curve), Bottom Shape its end factor (where they reach
+// the top curve), as the editing tool's two sliders set them.  A curve of fewer than three points
+// (an emergence line never drawn) gives no tube and an empty surface.
 //
-// The record keeps the id of the profile's document object (-1 for none), the two shapes and,
-// when it has them, the surface and the tube as records of the data file; element
-// "EmergencyProfile" ("CreatedId", "TopShape", "BottomShape", "ProfileMesh", "SplineConnect").
-// A profile read without a tube (an older file) keeps its surface and has no rings.
+// The tube's control points are rings of n points (one per control spline): the control
+// contour, then the end spline's points on the top curve.  The editing tool moves them in place;
+// SetShapes then rebuilds the surface in place (the same mesh object).
+//
+// Record: element "EmergencyProfile" with "TopShape", "BottomShape", "BottomPoints" and
+// "TopPoints" (points records of the data file), "CreatedId" (the profile's document object, -1
+// for none) and the tube's own "SplineConnect".  Values must decode to exactly their width or the
+// read fails.  An older record's "ProfileMesh" (a surface without a tube) is still read, and
+// written back while the profile has no tube, so that surface is not lost on the next save.
 
 #include "xSerialize.h"
 
@@ -34,24 +38,29 @@ class xSplineConnect;
 
 class xEmergencyProfile : public xSerialize {
  public:
-  // The loading form: no object, an empty surface.
+  // The loading form: no object, no tube, empty curves and surface.
   xEmergencyProfile();
-  // World points; the direction need not be of unit length.
-  xEmergencyProfile(vtkPoints* borderPoints, vtkPoints* linePoints, const float direction[3]);
+  // World points (open or closed); the axis need not be of unit length.
+  xEmergencyProfile(vtkPoints* bottomCurve, vtkPoints* topCurve, const float axis[3]);
   ~xEmergencyProfile() override;
 
   int GetCreatedId() const { return createdId; }
   void SetCreatedId(int id) { createdId = id; }
   // The document mesh object named by CreatedId; null without a document or such an object.
   xMeshLabel* GetMeshLabel() const;
-  // The profile surface in world coordinates (points and triangles, maybe empty).
-  vtkPolyData* GetProfileMesh() const { return profileMesh; }
-  // The tube the surface came from; null for a read or empty profile.
+  // The tube's surface in world coordinates; without a tube the surface an older record held
+  // (maybe empty).  Never null.
+  vtkPolyData* GetProfileMesh() const;
+  // The tube the surface comes from; null for an empty profile or an older record.
   const xSplineConnect* GetSplineConnect() const { return connect.get(); }
+  // The prepared, closed curves (equal point counts when built from curves).
+  vtkPoints* GetBottomPoints() const { return bottomPoints; }
+  vtkPoints* GetTopPoints() const { return topPoints; }
 
   float GetTopShape() const { return topShape; }
   float GetBottomShape() const { return bottomShape; }
-  // Stores both, hands them to the tube and rebuilds the surface in place (the same mesh object).
+  // Stores both; with a tube sets its start factor to top and its end factor to bottom and
+  // rebuilds the surface in place.
   void SetShapes(float top, float bottom);
   // Points per ring (n) and further rings (h); 0 and -1 without a tube.
   int GetPointsPerRing() const;
@@ -59,13 +68,20 @@ class xEmergencyProfile : public xSerialize {
   // Ring r, 0 ... h (the tube's own point set); null outside or without a tube.
   vtkPoints* GetRing(int r) const;
 
+  // Appends "EmergenceProfileBoundary" with one "Vec3" (x, y, z; six significant digits) per
+  // point of the top curve, in order; returns the parent.
+  QDomElement WriteBoundary(QDomDocument& doc, QDomElement& parent) const;
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
-  std::int32_t createdId = -1;
   float topShape = 0.0f;
   float bottomShape = 0.0f;
-  vtkSmartPointer<vtkPolyData> profileMesh;
+  vtkSmartPointer<vtkPoints> bottomPoints;
+  vtkSmartPointer<vtkPoints> topPoints;
+  std::int32_t createdId = -1;
   std::unique_ptr<xSplineConnect> connect;
+  // An older record's surface, kept while there is no tube.
+  vtkSmartPointer<vtkPolyData> storedMesh;
 };

@@ -88,6 +88,7 @@ xEditEmergencyProfilesWidget::xEditEmergencyProfilesWidget(xObject* bag)
       ringCount = profile->GetFurtherRingCount();
       for (int r = 0; r <= profile->GetFurtherRingCount(); ++r) {
         vtkPoints* ring = profile->GetRing(r);
+        if (!ring) continue;
         for (vtkIdType i = 0; i < ring->GetNumberOfPoints(); ++i) points->InsertNextPoint(ring->GetPoint(i));
       }
     }

@@ -228,6 +228,44 @@ void xSplineConnect::UpdateMesh() {
   mesh->Modified();
 }
 
+void xSplineConnect::Update() {
+  const int c = controlContourCount;
+  const float* ax = axis.data();
+  // vtkPoints hands out doubles; the handles are built in floats like the net.
+  auto At = [](vtkPoints* points, vtkIdType i, float out[3]) {
+    double d[3];
+    points->GetPoint(i, d);
+    std::copy(d, d + 3, out);
+  };
+  for (const auto& net : controlSplinePoints) {
+    if (!net || c < 1 || net->GetNumberOfPoints() != c + 4) continue;
+    float a[3], p[3], b[3], h[3];
+    At(net, 1, a);
+    At(net, 2, p);
+    AxialHandlePoint(p, a, ax, startShapeFactor, h);
+    SetPoint(net, 0, h);
+    At(net, c + 1, p);
+    At(net, c + 2, b);
+    AxialHandlePoint(p, b, ax, endShapeFactor, h);
+    SetPoint(net, c + 3, h);
+    net->Modified();
+  }
+  for (const auto& spline : controlSplines) spline->Modified();
+  UpdateMesh();
+}
+
+bool xSplineConnect::IsComplete() const {
+  const int n = controlSplineCount;
+  const int c = controlContourCount;
+  if (n < 1 || c < 1 || resolution < 1 || !endSplinePoints || endSplinePoints->GetNumberOfPoints() != n) return false;
+  if (controlContourPoints.size() != size_t(c) || controlSplinePoints.size() != size_t(n)) return false;
+  for (const auto& points : controlContourPoints)
+    if (!points || points->GetNumberOfPoints() != n) return false;
+  for (const auto& points : controlSplinePoints)
+    if (!points || points->GetNumberOfPoints() != c + 4) return false;
+  return true;
+}
+
 QDomElement xSplineConnect::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("SplineConnect"));
   parent.appendChild(element);

@@ -53,6 +53,13 @@ class xSplineConnect : public xSerialize {
   void BuildControlNet();
   // The mesh's points from the splines.
   void UpdateMesh();
+  // After a change of the shape factors or of the contour and end points: the control splines'
+  // handles follow the factors, the splines are marked changed and the mesh's points rebuilt in
+  // place (the same mesh object).  The control points themselves stay where they are.
+  void Update();
+  // Every point set a read record promised is there, with the counts the surface needs: the
+  // editing tool and Update may then index them.  A built connector always is.
+  bool IsComplete() const;
 
   xPolyData* GetMesh() const { return mesh; }
   vtkPoints* GetControlSplinePoints(int i) const;

@@ -234,7 +234,8 @@ TEST(CrownBridgeQueries, EmergencyProfileRoundTripsOnItsCrownBottom) {
   const QDomElement element = bottom.WriteData(doc, root, nullptr);
   const QDomElement written = element.firstChildElement("EmergencyProfile");
   ASSERT_FALSE(written.isNull());
-  EXPECT_EQ(written.firstChildElement().tagName(), "CreatedId");
+  EXPECT_EQ(written.firstChildElement().tagName(), "TopShape");
+  EXPECT_FALSE(written.firstChildElement("CreatedId").isNull());
 
   xCrownBottom read;
   ASSERT_TRUE(read.ReadChildren(element, nullptr));
@@ -260,7 +261,10 @@ TEST(CrownBridgeQueries, EmergencyProfileRoundTripsOnItsCrownBottom) {
     SCOPED_TRACE(c.text);
     QDomDocument copy;
     copy.setContent(doc.toByteArray());
-    QDomElement id = copy.documentElement().firstChildElement("CrownBottom").firstChildElement("EmergencyProfile").firstChildElement();
+    QDomElement id = copy.documentElement()
+                         .firstChildElement("CrownBottom")
+                         .firstChildElement("EmergencyProfile")
+                         .firstChildElement("CreatedId");
     while (id.hasChildNodes()) id.removeChild(id.firstChild());
     id.appendChild(copy.createTextNode(c.text));
     xCrownBottom bad;

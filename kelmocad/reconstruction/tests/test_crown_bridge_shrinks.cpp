@@ -254,8 +254,8 @@ TEST(EmergencyProfiles, ObjectsAreNamedAfterTheirTeethWithTheirBordersProtected)
   object->GetUndercutDir(dir);
   EXPECT_NEAR(dir[1], 0.6, 1e-6);
   EXPECT_EQ(object->GetNumberOfPoints(), profile.GetProfileMesh()->GetNumberOfPoints());
-  EXPECT_EQ(Protected(*object), size_t(30 + 30))
-      << "the two rows, resampled to the longer one's count, are the border, nothing else";
+  const size_t rim = size_t(profile.GetBottomPoints()->GetNumberOfPoints() - 1);
+  EXPECT_EQ(Protected(*object), 2 * rim) << "the two curves, of the bottom rim's count, are the border, nothing else";
   EXPECT_EQ(f.runtime.document->GetSelection().back(), object);
 
   // The bottom surface now reaches down the profile.

@@ -179,8 +179,8 @@ TEST(EmergencyProfileRings, RingsShapesAndTheTubeSurviveTheRecord) {
   }
   profile.SetShapes(1.5f, -0.5f);
   EXPECT_EQ(profile.GetProfileMesh(), surface) << "rebuilt in place";
-  EXPECT_FLOAT_EQ(profile.GetSplineConnect()->GetEndShapeFactor(), 2.5f);
-  EXPECT_FLOAT_EQ(profile.GetSplineConnect()->GetStartShapeFactor(), -0.5f);
+  EXPECT_FLOAT_EQ(profile.GetSplineConnect()->GetStartShapeFactor(), 1.5f) << "Top Shape acts at the bottom curve";
+  EXPECT_FLOAT_EQ(profile.GetSplineConnect()->GetEndShapeFactor(), -0.5f);
   double moved = 0;
   for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i) {
     surface->GetPoint(i, a);

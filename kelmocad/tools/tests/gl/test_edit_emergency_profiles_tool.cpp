@@ -22,8 +22,10 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -245,7 +247,8 @@ TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfileAndTheDocumentObj
   for (int k = 0; k < 2; ++k) {
     EXPECT_FLOAT_EQ(s.Profile(k).GetTopShape(), 1.0f);
     EXPECT_FLOAT_EQ(s.Profile(k).GetBottomShape(), -0.5f) << "the other slider's current value";
-    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetEndShapeFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetStartShapeFactor(), 1.0f) << "Top Shape at the bottom curve";
+    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetEndShapeFactor(), -0.5f) << "Bottom Shape at the top curve";
   }
   double moved[2] = {0, 0};
   for (vtkIdType i = 0; i < first->GetNumberOfPoints(); ++i) {
@@ -263,6 +266,49 @@ TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfileAndTheDocumentObj
     ASSERT_NEAR(Distance(ProfilesScene::At(object->GetMesh()->GetPoints(), i), ProfilesScene::At(surface->GetPoints(), i)),
                 0.0, 1e-5)
         << "the document object shows the edited surface after the close";
+}
+
+TEST(EditEmergencyProfilesTool, AShapeEditReshapesTheSurfaceTheCrownBottomIsBuiltWith) {
+  ProfilesScene s;
+  // The bottom of the first profile with its created mesh and the profile's document object, as
+  // the reconstruction leaves them when the profiles are made.
+  xCrownBottom& bottom = *s.f.r.CrownBottoms.at(1);
+  vtkNew<vtkSphereSource> stump;
+  stump->SetCenter(-5, 0, 1);
+  stump->Update();
+  s.f.runtime.document->AddObject(std::make_shared<xMeshLabel>("14", 3, 71, stump->GetOutput(), false), false);
+  bottom.CreatedId = 71;
+  s.f.runtime.document->AddObject(std::make_shared<xMeshLabel>("14", 62, 72, s.Profile(0).GetProfileMesh(), false),
+                                  false);
+  s.Profile(0).SetCreatedId(72);
+  vtkNew<vtkPolyData> before;
+  bottom.BuildSurface(before);
+  const vtkIdType stumpPoints = stump->GetOutput()->GetNumberOfPoints();
+  ASSERT_EQ(before->GetNumberOfPoints(), stumpPoints + s.Profile(0).GetProfileMesh()->GetNumberOfPoints());
+
+  xEditEmergencyProfilesWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->SetTopShape(2.0f);
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+
+  vtkNew<vtkPolyData> after;
+  bottom.BuildSurface(after);
+  vtkPolyData* surface = s.Profile(0).GetProfileMesh();
+  ASSERT_EQ(after->GetNumberOfPoints(), before->GetNumberOfPoints());
+  // The bottom's surface is cleaned when joined, so points are matched by position.
+  auto Nearest = [](vtkPolyData* mesh, const P3& p) {
+    double best = 1e300;
+    for (vtkIdType k = 0; k < mesh->GetNumberOfPoints(); ++k)
+      best = std::min(best, Distance(ProfilesScene::At(mesh->GetPoints(), k), p));
+    return best;
+  };
+  double moved = 0;
+  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); i += 3) {
+    const P3 p = ProfilesScene::At(surface->GetPoints(), i);
+    ASSERT_LT(Nearest(after, p), 1e-5) << "the bottom's surface holds the edited profile, point " << i;
+    moved = std::max(moved, Nearest(before, p));
+  }
+  EXPECT_GT(moved, 0.05) << "the bottom's surface took the new shape";
 }
 
 TEST(EditEmergencyProfilesTool, WithoutProfilesThereIsNothingToShowOrDrag) {
