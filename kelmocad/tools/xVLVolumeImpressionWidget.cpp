@@ -131,6 +131,14 @@ void xVLVolumeImpressionWidget::PressPreview() {
                   false);
 }
 
+void xVLVolumeImpressionWidget::PreviewAt(const double p[3], const double* d, xViewWidget* view, bool restore) {
+  if (!target || !backup) return;
+  if (restore) RestoreTarget();
+  SetToolTransform(p, d, view);
+  PressPreview();
+}
+
+// The tool transform at p, along d when given, else along the view direction or the normal.
 void xVLVolumeImpressionWidget::SetToolTransform(const double p[3], const double* d, xViewWidget* view) {
   double n[3] = {0, 0, 1};
   if (d) {
@@ -222,14 +230,13 @@ bool xVLVolumeImpressionWidget::OnMouseMove(int x, int y, int, int, int, xViewWi
     const auto& origin = pin->GetPosition();
     const auto& axis = pin->GetAxis();
     std::copy(origin.begin(), origin.end(), p);
-    SetToolTransform(p, axis.data(), view);
+    PreviewAt(p, axis.data(), view, false);
   } else if (volumeHit) {
-    SetToolTransform(p, nullptr, view);
+    PreviewAt(p, nullptr, view, false);
   } else {
     target->UpdatePipeline();
     return false;
   }
-  PressPreview();
   target->UpdatePipeline();
   if (leftPressed) placed = true;
   RenderAndNotify();
@@ -305,9 +312,7 @@ bool xVLVolumeImpressionWidget::OnMouseWheel(double delta, int modifiers, xViewW
   if (hasLast) {
     const double point[3] = {lastPoint[0], lastPoint[1], lastPoint[2]};
     const double direction[3] = {lastDirection[0], lastDirection[1], lastDirection[2]};
-    SetToolTransform(point, direction, view);
-    RestoreTarget();
-    PressPreview();
+    PreviewAt(point, direction, view);
     target->UpdatePipeline();
   }
   RenderAndNotify();

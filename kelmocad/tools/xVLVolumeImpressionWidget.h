@@ -53,6 +53,10 @@ class xVLVolumeImpressionWidget : public xWidget {
   xVolumeLabel* GetTarget() const { return target; }
   xVolumeLabel* GetBackup() const { return backup.get(); }
   vtkTransform* GetToolTransform() const { return toolTransform; }
+  // One preview step: the target restored from the backup (unless the caller just did), the tool
+  // transform set at p (along d when given, else from the view or the normal) and the shape
+  // pressed; the caller updates the target's surface.
+  void PreviewAt(const double p[3], const double* d, xViewWidget* view, bool restore = true);
   // Backup voxels := target voxels (after an undo or redo changed the target), surface rebuilt.
   void CopyTargetToBackup();
   // Backup voxels := the given values (as many as the volume has), surface rebuilt.
@@ -61,7 +65,6 @@ class xVLVolumeImpressionWidget : public xWidget {
  private:
   void RestoreTarget();
   void PressPreview();
-  // The tool transform at p, along d when given, else along the view direction or the normal.
   void SetToolTransform(const double p[3], const double* d, xViewWidget* view);
   void Commit();
 

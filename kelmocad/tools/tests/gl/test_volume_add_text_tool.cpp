@@ -185,6 +185,8 @@ TEST_F(TextView, EmptyLettersAddNothingAndKeepTheTool) {
   Show();
   ASSERT_TRUE(Open());
   tool->GetSettings().Text = QStringLiteral("   ");
+  ASSERT_TRUE(Hover(0.0, 0.0, 5.0));
+  EXPECT_EQ(tool->GetLettersMesh()->GetNumberOfPoints(), 0);
   Click(0.0, 0.0, 5.0);
   vltest::Settle();
   EXPECT_EQ(runtime.document->GetObjects().size(), 1u);
