@@ -112,8 +112,9 @@ void xTextEngravingSettings::NormalAt(const double point[3], double normal[3]) c
     float local[3];
     label->GetPointNormal(id, local);
     const double n[3] = {local[0], local[1], local[2]};
+    // Outward, as the volume's: a letter's face then looks at the viewer, not into the model
+    // (the inward normal shows every letter mirrored from outside).
     label->GetTransform()->TransformNormal(n, normal);
-    for (int i = 0; i < 3; ++i) normal[i] = -normal[i];
   }
   vtkMath::Normalize(normal);
 }
@@ -160,8 +161,22 @@ bool xTextEngravingSettings::LayOutText(const double point[3], vtkCamera* camera
   vtkPoints* path = spline->GetOutput()->GetPoints();
   double nearest = 0;
   const vtkIdType n = path ? path->GetNumberOfPoints() : 0;
-  const vtkIdType k0 = n > 0 ? FindClosestPointIndexD(path, point, &nearest) : -1;
+  vtkIdType k0 = n > 0 ? FindClosestPointIndexD(path, point, &nearest) : -1;
   if (k0 < 0) return false;
+  // The letters run from the pointer to the right of the view, so the text reads left to right
+  // and upright: a contour that runs the other way there is walked backwards.
+  double right[3], dop[3], ahead[3], here[3];
+  camera->GetDirectionOfProjection(dop);
+  vtkMath::Cross(dop, up, right);
+  path->GetPoint(k0, here);
+  path->GetPoint((k0 + 1) % n, ahead);
+  if ((ahead[0] - here[0]) * right[0] + (ahead[1] - here[1]) * right[1] + (ahead[2] - here[2]) * right[2] < 0) {
+    vtkNew<vtkPoints> reversed;
+    reversed->SetNumberOfPoints(n);
+    for (vtkIdType i = 0; i < n; ++i) reversed->SetPoint(n - 1 - i, path->GetPoint(i));
+    path->DeepCopy(reversed);
+    k0 = n - 1 - k0;
+  }
 
   // The contour point and the surface normal of each letter first: the target's point search
   // builds its locator on first use and is not to be raced.

@@ -153,6 +153,27 @@ TEST_F(TextView, LettersStandOnTheCylinderAndTheReleaseAddsTheTextObject) {
   EXPECT_GT(b[1] - b[0], 4.0);
   EXPECT_NEAR((b[2] + b[3]) / 2, 1.0, 0.75);
 
+  // Read from the viewer: "P" then "B" to its right, and the bowl of the "P" right of its stem
+  // (a letter seen from behind shows it on the left).
+  tool->GetSettings().Text = QStringLiteral("PB");
+  ASSERT_TRUE(Hover(0.0, 1.0, 5.0));
+  ASSERT_EQ(tool->GetSettings().GetLetters().size(), 2u);
+  vtkPolyData* p = tool->GetSettings().GetLetters()[0];
+  vtkPolyData* second = tool->GetSettings().GetLetters()[1];
+  double pb[6], sb[6];
+  p->GetBounds(pb);
+  second->GetBounds(sb);
+  EXPECT_GT(sb[0] + sb[1], pb[0] + pb[1]);
+  double bowl = 0, stem = 0;
+  int bowlCount = 0, stemCount = 0;
+  const double midY = (pb[2] + pb[3]) / 2, midX = (pb[0] + pb[1]) / 2;
+  for (vtkIdType i = 0; i < p->GetNumberOfPoints(); ++i) {
+    const double* q = p->GetPoint(i);
+    if (q[1] > midY) bowl += q[0] - midX, ++bowlCount;
+    else stem += q[0] - midX, ++stemCount;
+  }
+  EXPECT_GT(bowl / std::max(1, bowlCount), stem / std::max(1, stemCount));
+
   // A text longer than the circle wraps round it and still stands on it.
   tool->GetSettings().Text = QString(40, QLatin1Char('W'));
   ASSERT_TRUE(Hover(0.0, 1.0, 5.0));
