@@ -13,7 +13,10 @@
 #include <vtkCamera.h>
 #include <vtkCutter.h>
 #include <vtkLinearExtrusionFilter.h>
+#include <vtkDataArray.h>
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPointData.h>
 #include <vtkPlane.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -189,8 +192,10 @@ bool xTextEngravingSettings::LayOutText(const double point[3], vtkCamera* camera
     path->GetPoint(anchors[size_t(i)], at);
     NormalAt(at, normals[size_t(i)].data());
   }
-  // Each task turns and moves its own letter only.
-  tbb::parallel_for(0, count, [&](int i) {
+  // The placements are built here (VTK objects on this thread); each task then moves the points
+  // and turns the normals of its own letter only.
+  std::vector<std::array<double, 16>> placements(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
     const vtkIdType c = anchors[size_t(i)], next = (c + 1) % n;
     const double* normalAt = normals[size_t(i)].data();
     double at[3], ahead[3], tangent[3];
@@ -208,8 +213,30 @@ bool xTextEngravingSettings::LayOutText(const double point[3], vtkCamera* camera
     t->TransformVector(x, turnedX);
     if (vtkMath::Norm(tangent) > 0) RotateOnto(turnedX, tangent, t);
     t->Translate(at);
-    TransformMesh(placed[size_t(i)], t, false);
+    vtkMatrix4x4::DeepCopy(placements[size_t(i)].data(), t->GetMatrix());
+  }
+  tbb::parallel_for(0, count, [&](int i) {
+    const double* m = placements[size_t(i)].data();
+    vtkPolyData* letter = placed[size_t(i)];
+    vtkPoints* points = letter->GetPoints();
+    for (vtkIdType k = 0; points && k < points->GetNumberOfPoints(); ++k) {
+      double q[3], r[3];
+      points->GetPoint(k, q);
+      for (int row = 0; row < 3; ++row)
+        r[row] = m[4 * row] * q[0] + m[4 * row + 1] * q[1] + m[4 * row + 2] * q[2] + m[4 * row + 3];
+      points->SetPoint(k, r);
+    }
+    // A rotation and a move: the normals turn with the rotation part.
+    vtkDataArray* pointNormals = letter->GetPointData()->GetNormals();
+    for (vtkIdType k = 0; pointNormals && k < pointNormals->GetNumberOfTuples(); ++k) {
+      double q[3], r[3];
+      pointNormals->GetTuple(k, q);
+      for (int row = 0; row < 3; ++row) r[row] = m[4 * row] * q[0] + m[4 * row + 1] * q[1] + m[4 * row + 2] * q[2];
+      pointNormals->SetTuple(k, r);
+    }
   });
+  for (const auto& letter : placed)
+    if (letter->GetPoints()) letter->GetPoints()->Modified();
 
   std::vector<vtkPolyData*> parts;
   for (int i = 0; i < count; ++i) {
