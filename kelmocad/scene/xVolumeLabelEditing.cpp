@@ -288,8 +288,8 @@ void xVolumeLabel::Impress(vtkLinearTransform* tool, double a, double b, bool el
   if (ra < 0 || hb < 0) return;
   const double band = kBandFactor * maxSp, reach = 4 * maxSp;
   const double half = std::sqrt((hb / 2) * (hb / 2) + ra * ra) + band + reach;
-  int centre[3];
-  if (!WorldToVoxelIndex(volume, origin, centre)) return;
+  // The centre may lie outside the grid (a pin's origin above the surface): only the box is
+  // clamped, so the part of the shape that reaches into the volume is still cut.
   if (grid.dims[0] < 7 || grid.dims[1] < 7 || grid.dims[2] < 7) return;
   int lo[3], hi[3];
   for (int i = 0; i < 3; ++i) {

@@ -16,6 +16,9 @@ class xVolumeLabelModifyUndo : public xUndoData {
   void Redo() override { Undo(); }
   // The stored values' bytes in whole kilobytes.
   int GetCost() const override;
+  // The stored values (the state the next undo or redo puts back); a tool that made the record
+  // after its edit may overwrite them with the state before it.
+  std::vector<double>& GetValues() { return values; }
 
  private:
   xVolumeLabel* label;

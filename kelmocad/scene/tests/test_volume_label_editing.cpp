@@ -199,6 +199,19 @@ TEST(VolumeLabelImpress, CarvesTheToolCylinderOnly) {
   ExpectUnchangedOutside(*label, before, Box{{20 - reach, 20 - reach, 20 - reach}, {20 + reach, 20 + reach, 20 + reach}});
 }
 
+// A centre above the grid (a pin's origin over the surface) still cuts the part that reaches in.
+TEST(VolumeLabelImpress, CentreOutsideTheGridCutsWhatReachesIn) {
+  auto label = SphereLabel(41, 0.25, 10.0);  // all material, the grid ends at z = 5
+  const std::vector<double> before = Values(*label);
+  auto tool = vtkSmartPointer<vtkTransform>::New();
+  tool->Translate(0, 0, 6.0);
+  label->Impress(tool, 1.5, 6.0, false, false);  // h' = 5: down to z = 3.5
+  const int top = 20 + 41 * (20 + 41 * 40), below = 20 + 41 * (20 + 41 * 28);  // z = 5, z = 2
+  EXPECT_LT(label->GetVolumeValues()[top - 41 * 41 * 3], 0);  // z = 4.25, kept by the 3-voxel rim
+  EXPECT_EQ(label->GetVolumeValues()[below], before[size_t(below)]);
+  EXPECT_EQ(label->GetVolumeValues()[top], before[size_t(top)]);
+}
+
 TEST(VolumeLabelImpress, EllipticIsTwiceAsWideAlongTheToolX) {
   auto label = SphereLabel(41, 0.25, 10.0);
   const std::vector<double> before = Values(*label);
