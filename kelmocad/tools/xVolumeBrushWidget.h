@@ -1,33 +1,130 @@
 #pragma once
-// xVolumeBrushWidget: the tool that paints into a volume label (tool ids 25 to 30, one per
-// brush mode).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xVolumeBrushWidget: the brush that sculpts a volume label by strokes in the 3D view (tool ids
+// 25 to 30, one per brush mode: Smooth, Add, Remove, Fill, Paint, Erase).  Every mouse step of a
+// stroke is one dab of xVolumeLabel::Brush at the picked surface point; Ctrl+Shift smooths with
+// the Smooth brush's stored size and strength, Shift in Add removes with the Remove brush's, and
+// while the space bar is held a dab only locates the brush.  A stroke is one undo step named
+// after the tool.
+//
+// While stroking only the surface within kSubregionRadius of where the stroke entered is contoured
+// again after each dab, into the tool's own "SubregionMesh" label; the target's own triangles in
+// that box are collapsed so the two do not overlap.  Leaving the box, and the end of the stroke,
+// rebuild the whole surface.  Hovering shows a ring at the brush radius on the surface, coloured
+// by the strength (blue through red; green where strength does not apply).
+//
+// The target: with a restriction in the options bag ("ObjectType", "Picker",
+// "FreeformVisualObjects", xReshapeRestriction) the volume label that picker hits; otherwise the
+// first selected, unlocked volume label owning the picked actor.  Sizes and strengths are kept per
+// mode in the tool settings "Volume_<Mode>".
+//
+// @warning GUI thread only.
 
 #include "xVolumeBrushParams.h"
 #include "xWidget.h"
 
 #include <QObject>
+#include <QString>
 
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <array>
 #include <memory>
 
+class vtkActor;
+class vtkColorTransferFunction;
+class vtkImageData;
+class vtkPolyData;
+class vtkTexture;
 class xObject;
+class xPicker;
+class xReshapeRestriction;
+class xVisualLabel;
+class xVolumeLabel;
+class xVolumeLabelModifyUndo;
 
 class xVolumeBrushWidget : public xWidget {
  public:
-  explicit xVolumeBrushWidget(bool undo) : xWidget(undo), mode(brushMode) {}
-  int GetMode() const { return mode; }
+  // Brush modes (the dab kinds of xVolumeLabel::Brush).
+  enum Mode { kSmooth = 0, kAdd = 1, kRemove = 2, kFill = 3, kLocate = 4, kPaint = 5, kErase = 6 };
+  static constexpr double kSubregionRadius = 25.0;
 
   // The class-wide brush mode, set by the factory just before it builds the tool.
   static inline int brushMode = 0;
 
-  QString GetTitle() const override { return QObject::tr("Volume Brush"); }
- private:
-  int mode;
+  // params: the options bag (may be null: the factory gives none).
+  xVolumeBrushWidget(const xObject* params, bool undo);
+  explicit xVolumeBrushWidget(bool undo) : xVolumeBrushWidget(nullptr, undo) {}
+  ~xVolumeBrushWidget() override;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
+  int GetMode() const { return mode; }
+  QString GetTitle() const override { return title; }
   ParameterList GetParameterObjects() const override { return {{GetTitle(), volumeBrushParams.get()}}; }
+  xVolumeBrushParams* GetParams() const { return volumeBrushParams.get(); }
+  xVolumeLabel* GetTarget() const { return target; }
+  bool IsStrokeActive() const { return strokeActive; }
+  bool IsSpaceHeld() const { return spaceHeld; }
+  xVisualLabel* GetSubregionMesh() const { return subregion.get(); }
+  vtkActor* GetRingActor() const { return ringActor; }
+  vtkPolyData* GetRingPatch() const { return ringPatch; }
+  const std::array<int, 6>& GetSubregionBox() const { return subregionBox; }
+  const std::array<double, 3>& GetBrushPoint() const { return brushPoint; }
+
+  // The settings section of a mode ("Volume_Smooth" ...) and its title.
+  static QString SettingsKey(int mode);
+  static QString ModeTitle(int mode);
+  // The dab the modifier code turns a step into: Ctrl+Shift (4) smooths, Shift (1) in Add
+  // removes, none keeps the mode; any other code, or the space bar held, only locates.
+  static int DabMode(int mode, int modifiers, bool spaceHeld);
+  // The strength handed to the volume: max(1, strength x 20 / 100) (1 to 20 passes).
+  static double PassStrength(float strength) { return std::max(1.0, double(strength) * 20.0 / 100.0); }
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMouseWheel(double delta, int modifiers, xViewWidget* view) override;
+  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
 
  private:
+  bool Hover(int x, int y, xViewWidget* view);
+  bool Dab(int x, int y, int modifiers, xViewWidget* view);
+  // Before every dab: opens the stroke on the first; answers whether the sub-region was set anew.
+  bool StrokeStart(int x, int y, xViewWidget* view, bool& pickedPoint);
+  void EndStroke(xViewWidget* view);
+  xVolumeLabel* FindTarget(vtkActor* actor) const;
+  bool TargetLive() const;
+  void HideCursors();
+  void RefreshCursor();
+  void RefreshRing();
+  void ReadModeSettings(int settingsMode, float& size, float& strength) const;
+  void Render();
+
+  int mode;
+  QString title;
   std::unique_ptr<xVolumeBrushParams> volumeBrushParams = std::make_unique<xVolumeBrushParams>();
+  std::unique_ptr<xReshapeRestriction> restriction;
+  bool renderOverlay = false;
+  xVolumeLabel* target = nullptr;
+  std::unique_ptr<xPicker> surfacePicker;
+  std::unique_ptr<xVisualLabel> subregion;
+  xVolumeLabelModifyUndo* strokeUndo = nullptr;
+  bool strokeActive = false;
+  bool spaceHeld = false;
+  bool otherButtonHeld = false;
+  std::array<double, 3> brushPoint{{0, 0, 0}};
+  std::array<int, 6> subregionBox{{0, 0, 0, 0, 0, 0}};
+  vtkSmartPointer<vtkPolyData> ringPatch;
+  vtkSmartPointer<vtkActor> ringActor;
+  vtkSmartPointer<vtkImageData> ringImage;
+  vtkSmartPointer<vtkTexture> ringTexture;
+  vtkSmartPointer<vtkColorTransferFunction> strengthColours;
+  xViewWidget* lastView = nullptr;
+  int lastX = 0, lastY = 0;
 };

@@ -1,0 +1,455 @@
+// TBB (under vtkSMPTools) before Qt: Qt's emit macro breaks its headers.
+#include <vtkSMPTools.h>
+
+#include "xVolumeBrushWidget.h"
+
+#include "xActorMaterial.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xDocumentState.h"
+#include "xInputMode.h"
+#include "xObject.h"
+#include "xPickWidget.h"
+#include "xPicker.h"
+#include "xReshapeRestriction.h"
+#include "xUndoManager.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
+#include "xVisualLabel.h"
+#include "xVolumeLabel.h"
+#include "xVolumeLabelModifyUndo.h"
+
+#include <vtkActor.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkDataArray.h>
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTexture.h>
+#include <vtkTransform.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr int kRingTexels = 1024;
+// The ring's band: its half width parameter and how far it is lifted off (the rest sunk below).
+constexpr double kRingSigma2 = 0.04;
+constexpr double kRingLift = 0.01;
+
+}  // namespace
+
+QString xVolumeBrushWidget::SettingsKey(int m) {
+  switch (m) {
+    case kSmooth: return QStringLiteral("Volume_Smooth");
+    case kAdd: return QStringLiteral("Volume_Add");
+    case kRemove: return QStringLiteral("Volume_Remove");
+    case kFill: return QStringLiteral("Volume_Fill");
+    case kPaint: return QStringLiteral("Volume_Paint");
+    case kErase: return QStringLiteral("Volume_Erase");
+    default: return QString();
+  }
+}
+
+QString xVolumeBrushWidget::ModeTitle(int m) {
+  switch (m) {
+    case kSmooth: return QObject::tr("Smooth");
+    case kAdd: return QObject::tr("Add");
+    case kRemove: return QObject::tr("Remove");
+    case kFill: return QObject::tr("Fill");
+    case kPaint: return QObject::tr("Paint");
+    case kErase: return QObject::tr("Erase");
+    default: return QObject::tr("Volume Brush");
+  }
+}
+
+int xVolumeBrushWidget::DabMode(int m, int modifiers, bool space) {
+  if (space) return kLocate;
+  if (modifiers == 4) return kSmooth;
+  if (modifiers == 0) return m;
+  if (modifiers == 1 && m == kAdd) return kRemove;
+  return kLocate;
+}
+
+xVolumeBrushWidget::xVolumeBrushWidget(const xObject* params, bool undo)
+    : xWidget(undo), mode(brushMode), title(ModeTitle(brushMode)) {
+  if (params && params->HasProperty("RenderOverlay")) renderOverlay = params->GetProperty("RenderOverlay").toBool();
+  restriction = std::make_unique<xReshapeRestriction>(params);
+  xVolumeBrushParams& p = *volumeBrushParams;
+  float size = p.ToolSize.GetValue(), strength = p.ToolStrength.GetValue();
+  ReadModeSettings(mode, size, strength);
+  if (size != p.ToolSize.GetValue()) p.ToolSize.Set(size);
+  if (strength != p.ToolStrength.GetValue()) p.ToolStrength.Set(strength);
+  const bool sphereMode = mode == kPaint || mode == kErase;
+  p.ToolStrength.visible = !sphereMode;
+
+  surfacePicker = std::make_unique<xPicker>();
+  subregion = std::make_unique<xVisualLabel>(QStringLiteral("SubregionMesh"), 0, -1, nullptr, xVisualLabel::kFlag3D);
+  subregion->SetVisible(false);
+
+  // The ring: the surface patch under the brush, textured by a band at the brush radius.
+  ringPatch = vtkSmartPointer<vtkPolyData>::New();
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(ringPatch);
+  mapper->ScalarVisibilityOff();
+  ringImage = vtkSmartPointer<vtkImageData>::New();
+  ringImage->SetDimensions(kRingTexels, 1, 1);
+  ringImage->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+  ringTexture = vtkSmartPointer<vtkTexture>::New();
+  ringTexture->SetInputData(ringImage);
+  ringTexture->InterpolateOn();
+  ringTexture->RepeatOff();
+  ringTexture->EdgeClampOn();
+  ringActor = vtkSmartPointer<vtkActor>::New();
+  ringActor->SetMapper(mapper);
+  ringActor->SetTexture(ringTexture);
+  ringActor->PickableOff();
+  ringActor->VisibilityOff();
+  strengthColours = vtkSmartPointer<vtkColorTransferFunction>::New();
+  const double low = p.ToolStrength.GetMin(), high = p.ToolStrength.GetMax(), d = high - low;
+  if (!sphereMode) {
+    strengthColours->AddRGBPoint(low, 0, 0, 1);
+    strengthColours->AddRGBPoint(low + 0.25 * d, 0, 1, 1);
+    strengthColours->AddRGBPoint(low + 0.5 * d, 0, 1, 0);
+    strengthColours->AddRGBPoint(low + 0.75 * d, 1, 1, 0);
+    strengthColours->AddRGBPoint(high, 1, 0, 0);
+  } else {
+    strengthColours->AddRGBPoint(low, 0, 1, 0);
+    strengthColours->AddRGBPoint(high, 0, 1, 0);
+  }
+  p.ToolSize.OnChanged = [this](float, float) { RefreshCursor(); };
+}
+
+xVolumeBrushWidget::~xVolumeBrushWidget() {
+  xVolumeBrushParams& p = *volumeBrushParams;
+  p.ToolSize.OnChanged = nullptr;
+  if (xDocument* document = GetDocument()) {
+    document->WriteToolSetting(SettingsKey(mode), QStringLiteral("ToolSize"), p.ToolSize.GetValue());
+    if (mode != kPaint && mode != kErase)
+      document->WriteToolSetting(SettingsKey(mode), QStringLiteral("ToolStrength"), p.ToolStrength.GetValue());
+  }
+  // A stroke cut short by the tool switch still leaves a whole surface.
+  if (strokeActive && TargetLive()) target->UpdatePipeline();
+  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(ringActor);
+  subregion->LeaveViews();
+}
+
+void xVolumeBrushWidget::ReadModeSettings(int settingsMode, float& size, float& strength) const {
+  xDocument* document = GetDocument();
+  if (!document) return;
+  const QString key = SettingsKey(settingsMode);
+  size = document->ReadToolSetting(key, QStringLiteral("ToolSize"), size);
+  if (settingsMode != kPaint && settingsMode != kErase)
+    strength = document->ReadToolSetting(key, QStringLiteral("ToolStrength"), strength);
+}
+
+void xVolumeBrushWidget::Render() {
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+void xVolumeBrushWidget::OnViewEvent(xViewWidget* view, int code) {
+  if (code != 2 || !view || view->GetKind() != 0) return;
+  view->AddPropPlain(ringActor, renderOverlay ? 1 : 0);
+  subregion->OnViewEvent(view, code);
+}
+
+bool xVolumeBrushWidget::TargetLive() const {
+  if (!target) return false;
+  if (xDocument* document = GetDocument())
+    for (const auto& object : document->GetObjects())
+      if (object.get() == target) return true;
+  // A restricting picker may stand for a caller's own volume outside the document.
+  if (xPicker* picker = restriction->GetPicker())
+    for (int i = 0; i < picker->GetPickableCount(); ++i)
+      if (picker->GetObject(i) == target) return true;
+  return false;
+}
+
+xVolumeLabel* xVolumeBrushWidget::FindTarget(vtkActor* actor) const {
+  if (!actor) return nullptr;
+  if (restriction->IsRestricted()) {
+    xPicker* picker = restriction->GetPicker();
+    return picker ? dynamic_cast<xVolumeLabel*>(picker->GetPickedObject()) : nullptr;
+  }
+  xDocument* document = GetDocument();
+  if (!document) return nullptr;
+  const auto& selection = document->GetSelection();
+  for (const auto& object : document->GetObjects()) {
+    auto* label = dynamic_cast<xVolumeLabel*>(object.get());
+    if (!label || label->IsLocked() || !label->IsOwnActor(actor)) continue;
+    if (std::find(selection.begin(), selection.end(), label) != selection.end()) return label;
+  }
+  return nullptr;
+}
+
+void xVolumeBrushWidget::HideCursors() {
+  if (!ringActor->GetVisibility()) return;
+  ringActor->VisibilityOff();
+  Render();
+}
+
+bool xVolumeBrushWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
+  // Strokes and the ring are the 3D view's; the slice views keep their own navigation.
+  if (!view || view->GetKind() != 0 || otherButtonHeld) return false;
+  lastX = x;
+  lastY = y;
+  lastView = view;
+  xInputMode* input = GetInputMode();
+  if (!input || !input->GetPickWidget()) return false;
+  if (!restriction->IsRestricted() && xReshapeRestriction::SelectionEmpty() && !strokeActive) {
+    HideCursors();
+    return false;
+  }
+  if (leftPressed && target) return Dab(x, y, modifiers, view);
+  return Hover(x, y, view);
+}
+
+bool xVolumeBrushWidget::Hover(int x, int y, xViewWidget* view) {
+  double world[3];
+  vtkActor* actor = nullptr;
+  if (!restriction->Pick(x, y, view, world, &actor) || !actor) {
+    HideCursors();
+    return false;
+  }
+  xVolumeLabel* found = FindTarget(actor);
+  if (!found) {
+    HideCursors();
+    return false;
+  }
+  target = found;
+  ringActor->SetUserTransform(target->GetTransform());
+  std::copy(world, world + 3, brushPoint.begin());
+  const double radius = volumeBrushParams->ToolSize.GetValue() * 0.5;
+  target->Brush(world, radius, 0.0, kLocate);
+  target->UpdateSurfaceInBrushBox(ringPatch);
+  int box[6];
+  if (target->GetBrushVoxelBox(world, kSubregionRadius, box)) std::copy(box, box + 6, subregionBox.begin());
+  (void)view;
+  RefreshRing();
+  Render();
+  return true;
+}
+
+bool xVolumeBrushWidget::StrokeStart(int x, int y, xViewWidget* view, bool& pickedPoint) {
+  bool subregionChanged = false;
+  if (!strokeActive) {
+    strokeActive = true;
+    strokeUndo = new xVolumeLabelModifyUndo(target);
+    if (xUndoManager* undo = GetUndoManager())
+      undo->AddUndoGroup(target, strokeUndo, title.toStdString(), 2);
+    else
+      delete std::exchange(strokeUndo, nullptr);
+    subregion->SetColor(target->GetColor());
+    subregion->SetTransform(target->GetTransform()->GetMatrix());
+    subregion->SetVisible(true);
+    subregion->SetPickable(true);
+    SetActorHighlightMaterial(subregion->GetActor(), 1);
+    surfacePicker->Clear();
+    surfacePicker->AddActor(subregion->GetActor());
+    surfacePicker->AddActor(target->GetActor());
+    subregionChanged = true;
+  }
+  pickedPoint = surfacePicker->Pick(x, y, view) >= 0;
+  if (!pickedPoint) return subregionChanged;
+  surfacePicker->GetPickPosition(brushPoint.data());
+  if (!subregionChanged) {
+    double bounds[6];
+    subregion->GetMesh()->GetBounds(bounds);
+    double local[3];
+    target->GetTransformInv()->TransformPoint(brushPoint.data(), local);
+    bool inside = subregion->GetMesh()->GetNumberOfPoints() > 0;
+    for (int a = 0; a < 3; ++a) inside = inside && local[a] >= bounds[2 * a] && local[a] <= bounds[2 * a + 1];
+    if (!inside) {
+      target->UpdatePipeline();
+      subregionChanged = true;
+    }
+  }
+  if (subregionChanged) {
+    int box[6];
+    if (target->GetBrushVoxelBox(brushPoint.data(), kSubregionRadius, box)) std::copy(box, box + 6, subregionBox.begin());
+  }
+  return subregionChanged;
+}
+
+bool xVolumeBrushWidget::Dab(int x, int y, int modifiers, xViewWidget* view) {
+  if (!TargetLive()) {
+    target = nullptr;
+    strokeActive = false;
+    strokeUndo = nullptr;
+    HideCursors();
+    return false;
+  }
+  if (!restriction->IsRestricted()) {
+    xDocument* document = GetDocument();
+    if (!document) return false;
+    const auto& selection = document->GetSelection();
+    if (std::find(selection.begin(), selection.end(), target) == selection.end()) return false;
+  }
+  bool picked = false;
+  const bool subregionChanged = StrokeStart(x, y, view, picked);
+  if (!picked) return true;
+  const int dab = DabMode(mode, modifiers, spaceHeld);
+  float size = volumeBrushParams->ToolSize.GetValue(), strength = volumeBrushParams->ToolStrength.GetValue();
+  if (dab != mode && dab != kLocate) ReadModeSettings(dab, size, strength);
+  target->Brush(brushPoint.data(), size * 0.5, PassStrength(strength), dab);
+  target->UpdateSurfaceInBrushBox(ringPatch);
+
+  vtkNew<vtkPolyData> local;
+  target->UpdateSurfaceInBox(local, subregionBox.data());
+  subregion->SetMesh(local);
+  if (subregionChanged && local->GetNumberOfPoints() > 0) {
+    double bounds[6];
+    local->GetBounds(bounds);
+    double spacing[3];
+    target->GetSpacing(spacing);
+    for (int a = 0; a < 3; ++a) {
+      bounds[2 * a] += spacing[a];
+      bounds[2 * a + 1] -= spacing[a];
+    }
+    target->CollapseTrianglesInsideBounds(bounds);
+  }
+  RefreshRing();
+  Render();
+  return true;
+}
+
+bool xVolumeBrushWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = true;
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
+}
+
+bool xVolumeBrushWidget::OnLeftButtonUp(int, int, int, xViewWidget* view) {
+  leftPressed = false;
+  EndStroke(view);
+  return false;
+}
+
+void xVolumeBrushWidget::EndStroke(xViewWidget*) {
+  if (strokeActive && TargetLive()) {
+    target->ApplyVolumeMask();
+    target->UpdatePipeline();
+    target->UpdateSurfaceInBrushBox(ringPatch);
+    RefreshRing();
+  }
+  subregion->SetVisible(false);
+  subregion->SetPickable(false);
+  surfacePicker->Clear();
+  if (!restriction->IsRestricted()) target = nullptr;
+  strokeActive = false;
+  strokeUndo = nullptr;
+  Render();
+}
+
+bool xVolumeBrushWidget::OnMiddleButtonDown(int, int, int, xViewWidget*) {
+  otherButtonHeld = true;
+  return false;
+}
+
+bool xVolumeBrushWidget::OnMiddleButtonUp(int, int, int, xViewWidget*) {
+  otherButtonHeld = rightPressed;
+  return false;
+}
+
+bool xVolumeBrushWidget::OnRightButtonDown(int, int, int, xViewWidget*) {
+  rightPressed = true;
+  otherButtonHeld = true;
+  return false;
+}
+
+bool xVolumeBrushWidget::OnRightButtonUp(int, int, int, xViewWidget*) {
+  rightPressed = false;
+  otherButtonHeld = false;
+  return false;
+}
+
+bool xVolumeBrushWidget::OnMouseWheel(double delta, int modifiers, xViewWidget*) {
+  xBoundRangeParam* param = nullptr;
+  if (modifiers == 1) param = &volumeBrushParams->ToolSize;
+  if (modifiers == 3 && volumeBrushParams->ToolStrength.visible) param = &volumeBrushParams->ToolStrength;
+  if (!param) return modifiers == 1 || modifiers == 3;
+  const float next = std::clamp(float(param->GetValue() + param->GetStep() * delta * 3.0), param->GetMin(), param->GetMax());
+  if (!param->Set(next)) return true;
+  if (param == &volumeBrushParams->ToolSize) {
+    emit volumeBrushParams->NotifyToolSizeChanged();
+  } else {
+    emit volumeBrushParams->NotifyToolStrengthChanged();
+    RefreshRing();
+    Render();
+  }
+  return true;
+}
+
+bool xVolumeBrushWidget::OnKeyPress(const char* key, int, xViewWidget*) {
+  if (!key || std::strcmp(key, "space") != 0) return false;
+  spaceHeld = true;
+  return true;
+}
+
+bool xVolumeBrushWidget::OnKeyRelease(const char* key, int, xViewWidget*) {
+  if (!key || std::strcmp(key, "space") != 0) return false;
+  spaceHeld = false;
+  return true;
+}
+
+void xVolumeBrushWidget::RefreshCursor() {
+  if (!ringActor->GetVisibility() || !TargetLive()) return;
+  target->Brush(brushPoint.data(), volumeBrushParams->ToolSize.GetValue() * 0.5, 0.0, kLocate);
+  target->UpdateSurfaceInBrushBox(ringPatch);
+  RefreshRing();
+  Render();
+}
+
+void xVolumeBrushWidget::RefreshRing() {
+  if (!target) return;
+  double c[3];
+  strengthColours->GetColor(volumeBrushParams->ToolStrength.GetValue(), c);
+  const std::array<float, 4> own = target->GetColor();
+  auto* texels = static_cast<unsigned char*>(ringImage->GetScalarPointer());
+  vtkSMPTools::For(0, kRingTexels, [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const double f = double(i) / (kRingTexels - 1);
+      for (int k = 0; k < 3; ++k) texels[3 * i + k] = static_cast<unsigned char>((f * c[k] + (1 - f) * own[size_t(k)]) * 255);
+    }
+  });
+  ringImage->Modified();
+
+  const vtkIdType n = ringPatch->GetNumberOfPoints();
+  vtkDataArray* normals = ringPatch->GetPointData()->GetNormals();
+  if (n > 0 && normals) {
+    double q[3];
+    target->GetTransformInv()->TransformPoint(brushPoint.data(), q);
+    const double r = volumeBrushParams->ToolSize.GetValue() * 0.5;
+    auto coordinates = vtkSmartPointer<vtkFloatArray>::New();
+    coordinates->SetName("TextureCoordinates");
+    coordinates->SetNumberOfTuples(n);
+    vtkPoints* points = ringPatch->GetPoints();
+    vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType i = begin; i < end; ++i) {
+        double p[3], normal[3];
+        points->GetPoint(i, p);
+        normals->GetTuple(i, normal);
+        const double d = std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+        double w = 0, shift = -kRingLift;
+        if (std::abs(d - r) < 16 * kRingSigma2) {
+          w = std::exp(-(d - r) * (d - r) / (2 * kRingSigma2));
+          shift = w * kRingLift;
+        }
+        coordinates->SetValue(i, float(w));
+        points->SetPoint(i, p[0] + shift * normal[0], p[1] + shift * normal[1], p[2] + shift * normal[2]);
+      }
+    });
+    points->Modified();
+    ringPatch->GetPointData()->SetTCoords(coordinates);
+    ringPatch->Modified();
+  }
+  ringActor->VisibilityOn();
+}
