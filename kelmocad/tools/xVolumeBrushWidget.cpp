@@ -4,6 +4,7 @@
 #include "xVolumeBrushWidget.h"
 
 #include "xActorMaterial.h"
+#include "xAuxiliaryMeshLabel.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
@@ -20,6 +21,7 @@
 #include "xVolumeLabelModifyUndo.h"
 
 #include <vtkActor.h>
+#include <vtkCellLocator.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
@@ -254,13 +256,26 @@ bool xVolumeBrushWidget::StrokeStart(int x, int y, xViewWidget* view, bool& pick
     subregion->SetPickable(true);
     SetActorHighlightMaterial(subregion->GetActor(), 1);
     surfacePicker->Clear();
-    surfacePicker->AddActor(subregion->GetActor());
-    surfacePicker->AddActor(target->GetActor());
+    if (mode == kPaint || mode == kErase) {
+      // The copy is never drawn: it only answers the stroke's picks.
+      paintSurface = std::make_unique<xAuxiliaryMeshLabel>(target->GetMesh(), xColor::FromArray(target->GetColor()), 0);
+      paintSurface->SetTransform(target->GetTransform());
+      paintLocator = vtkSmartPointer<vtkCellLocator>::New();
+      paintLocator->SetDataSet(paintSurface->GetMesh());
+      paintLocator->BuildLocator();
+    } else {
+      surfacePicker->AddActor(subregion->GetActor());
+      surfacePicker->AddActor(target->GetActor());
+    }
     subregionChanged = true;
   }
-  pickedPoint = surfacePicker->Pick(x, y, view) >= 0;
+  if (paintSurface) {
+    pickedPoint = PickPaintSurface(x, y, view, brushPoint.data());
+  } else {
+    pickedPoint = surfacePicker->Pick(x, y, view) >= 0;
+    if (pickedPoint) surfacePicker->GetPickPosition(brushPoint.data());
+  }
   if (!pickedPoint) return subregionChanged;
-  surfacePicker->GetPickPosition(brushPoint.data());
   if (!subregionChanged) {
     double bounds[6];
     subregion->GetMesh()->GetBounds(bounds);
@@ -322,6 +337,21 @@ bool xVolumeBrushWidget::Dab(int x, int y, int modifiers, xViewWidget* view) {
   return true;
 }
 
+bool xVolumeBrushWidget::PickPaintSurface(int x, int y, xViewWidget* view, double world[3]) const {
+  if (!paintSurface || !paintLocator || !target || paintSurface->GetMesh()->GetNumberOfCells() == 0) return false;
+  const double nearDisplay[3] = {double(x), double(y), 0.0}, farDisplay[3] = {double(x), double(y), 1.0};
+  double nearWorld[3], farWorld[3], a[3], b[3];
+  view->DisplayToWorld(nearDisplay, nearWorld);
+  view->DisplayToWorld(farDisplay, farWorld);
+  target->GetTransformInv()->TransformPoint(nearWorld, a);
+  target->GetTransformInv()->TransformPoint(farWorld, b);
+  double t = 0, hit[3], parametric[3];
+  int subId = 0;
+  if (!paintLocator->IntersectWithLine(a, b, 0.0, t, hit, parametric, subId)) return false;
+  target->GetTransform()->TransformPoint(hit, world);
+  return true;
+}
+
 bool xVolumeBrushWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
@@ -343,6 +373,8 @@ void xVolumeBrushWidget::EndStroke(xViewWidget*) {
   subregion->SetVisible(false);
   subregion->SetPickable(false);
   surfacePicker->Clear();
+  paintLocator = nullptr;
+  paintSurface.reset();
   if (!restriction->IsRestricted()) target = nullptr;
   strokeActive = false;
   strokeUndo = nullptr;

@@ -32,10 +32,12 @@
 #include <memory>
 
 class vtkActor;
+class vtkCellLocator;
 class vtkColorTransferFunction;
 class vtkImageData;
 class vtkPolyData;
 class vtkTexture;
+class xAuxiliaryMeshLabel;
 class xObject;
 class xPicker;
 class xReshapeRestriction;
@@ -65,6 +67,8 @@ class xVolumeBrushWidget : public xWidget {
   bool IsStrokeActive() const { return strokeActive; }
   bool IsSpaceHeld() const { return spaceHeld; }
   xVisualLabel* GetSubregionMesh() const { return subregion.get(); }
+  // The copy of the target's surface a paint or erase stroke picks on; null otherwise.
+  xAuxiliaryMeshLabel* GetPaintSurface() const { return paintSurface.get(); }
   vtkActor* GetRingActor() const { return ringActor; }
   vtkPolyData* GetRingPatch() const { return ringPatch; }
   const std::array<int, 6>& GetSubregionBox() const { return subregionBox; }
@@ -98,6 +102,8 @@ class xVolumeBrushWidget : public xWidget {
   // Before every dab: opens the stroke on the first; answers whether the sub-region was set anew.
   bool StrokeStart(int x, int y, xViewWidget* view, bool& pickedPoint);
   void EndStroke(xViewWidget* view);
+  // The first hit of the view ray under (x, y) on the paint surface, in world coordinates.
+  bool PickPaintSurface(int x, int y, xViewWidget* view, double world[3]) const;
   xVolumeLabel* FindTarget(vtkActor* actor) const;
   bool TargetLive() const;
   void HideCursors();
@@ -114,6 +120,8 @@ class xVolumeBrushWidget : public xWidget {
   xVolumeLabel* target = nullptr;
   std::unique_ptr<xPicker> surfacePicker;
   std::unique_ptr<xVisualLabel> subregion;
+  std::unique_ptr<xAuxiliaryMeshLabel> paintSurface;
+  vtkSmartPointer<vtkCellLocator> paintLocator;
   xVolumeLabelModifyUndo* strokeUndo = nullptr;
   bool strokeActive = false;
   bool spaceHeld = false;

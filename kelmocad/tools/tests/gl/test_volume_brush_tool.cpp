@@ -195,6 +195,30 @@ TEST(VolumeBrushTool, TheModifierTableChoosesTheDab) {
   }
 }
 
+// Paint picks on the surface as the stroke found it: dabs at one pixel stay on the ball's top
+// instead of climbing the sphere they paint.
+TEST(VolumeBrushTool, PaintStaysOnTheSurfaceItStartedOn) {
+  BrushScene scene;
+  xVolumeLabel* ball = scene.AddBall();
+  auto tool = scene.Brush(5, 3);
+  const auto at = scene.Pixel(0.3, -0.2, 4);
+  ASSERT_TRUE(scene.Move(*tool, at, 0));
+  scene.pick->UpdateEventPick(at[0], at[1], scene.view);
+  ASSERT_TRUE(tool->OnLeftButtonDown(at[0], at[1], 0, scene.view));
+  ASSERT_NE(tool->GetPaintSurface(), nullptr);
+  const double top = std::sqrt(16 - 0.3 * 0.3 - 0.2 * 0.2);
+  for (int s = 0; s < 5; ++s) {
+    EXPECT_TRUE(scene.Move(*tool, at, 0));
+    EXPECT_NEAR(tool->GetBrushPoint()[2], top, 0.1) << "dab " << s;
+  }
+  tool->OnLeftButtonUp(at[0], at[1], 0, scene.view);
+  EXPECT_EQ(tool->GetPaintSurface(), nullptr);
+  double value = 0;
+  const double above[3] = {0.3, -0.2, top + 1.0};
+  ASSERT_TRUE(ball->SampleAt(above, value));
+  EXPECT_GT(value, 0) << "the painted sphere reaches a millimetre above the surface";
+}
+
 TEST(VolumeBrushTool, BadInputChangesNothing) {
   BrushScene scene;
   // No volume selected: the hover and the stroke find no target, no undo step is left.
