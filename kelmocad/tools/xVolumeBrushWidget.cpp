@@ -3,16 +3,20 @@
 
 #include "xVolumeBrushWidget.h"
 
+#include "vtkCutter2.h"
+#include "x2DViewWidget.h"
 #include "xActorMaterial.h"
 #include "xAuxiliaryMeshLabel.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
+#include "xMPRData.h"
 #include "xObject.h"
 #include "xPickWidget.h"
 #include "xPicker.h"
 #include "xReshapeRestriction.h"
+#include "xResliceData.h"
 #include "xUndoManager.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
@@ -21,22 +25,35 @@
 #include "xVolumeLabelModifyUndo.h"
 
 #include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
 #include <vtkCellLocator.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
+#include <vtkImageSlice.h>
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPlane.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkPolyDataMapper2D.h>
 #include <vtkProperty.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
 #include <vtkTexture.h>
 #include <vtkTransform.h>
+#include <vtkTransformCoordinateSystems.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkUnsignedCharArray.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -128,7 +145,126 @@ xVolumeBrushWidget::xVolumeBrushWidget(const xObject* params, bool undo)
     strengthColours->AddRGBPoint(low, 0, 1, 0);
     strengthColours->AddRGBPoint(high, 0, 1, 0);
   }
+  BuildCrosshair();
+  cursorSphere = vtkSmartPointer<vtkSphereSource>::New();
+  cursorSphere->SetRadius(p.ToolSize.GetValue() * 0.5);
+  cursorSphere->SetThetaResolution(30);
+  cursorSphere->SetPhiResolution(30);
+  cursorTransform = vtkSmartPointer<vtkTransform>::New();
+  for (const int kind : {1, 2, 3, 5}) {
+    SliceCursor& cursor = sliceCursors[kind];
+    // The sphere is cut where the view's slice lies: in the curve volume's frame for the
+    // panoramic view (a per-cursor transform), in the world for the others.
+    auto moved = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+    moved->SetInputConnection(cursorSphere->GetOutputPort());
+    moved->SetTransform(vtkSmartPointer<vtkTransform>::New());
+    cursor.plane = vtkSmartPointer<vtkPlane>::New();
+    cursor.cutter = vtkSmartPointer<vtkCutter2>::New();
+    cursor.cutter->SetInputConnection(moved->GetOutputPort());
+    cursor.cutter->SetCutFunction(cursor.plane);
+    auto toProp = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+    toProp->SetInputConnection(cursor.cutter->GetOutputPort());
+    toProp->SetTransform(vtkSmartPointer<vtkTransform>::New());
+    cursor.toViewport = vtkSmartPointer<vtkTransformCoordinateSystems>::New();
+    cursor.toViewport->SetInputConnection(toProp->GetOutputPort());
+    cursor.toViewport->SetInputCoordinateSystemToWorld();
+    cursor.toViewport->SetOutputCoordinateSystemToViewport();
+    auto mapper2D = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+    mapper2D->SetInputConnection(cursor.toViewport->GetOutputPort());
+    cursor.actor = vtkSmartPointer<vtkActor2D>::New();
+    cursor.actor->SetMapper(mapper2D);
+    cursor.actor->GetProperty()->SetLineWidth(2);
+    cursor.actor->VisibilityOff();
+  }
   p.ToolSize.OnChanged = [this](float, float) { RefreshCursor(); };
+}
+
+void xVolumeBrushWidget::BuildCrosshair() {
+  // Half length: the largest extent of any volume label of the document.
+  double half = DBL_MIN;
+  if (xDocument* document = GetDocument())
+    for (const auto& object : document->GetObjects())
+      if (auto* volume = dynamic_cast<xVolumeLabel*>(object.get())) {
+        double bounds[6];
+        volume->GetMesh()->GetBounds(bounds);
+        for (int a = 0; a < 3; ++a)
+          if (bounds[2 * a + 1] > bounds[2 * a]) half = std::max(half, bounds[2 * a + 1] - bounds[2 * a]);
+      }
+  auto lines = vtkSmartPointer<vtkPolyData>::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto cells = vtkSmartPointer<vtkCellArray>::New();
+  auto colours = vtkSmartPointer<vtkUnsignedCharArray>::New();
+  colours->SetNumberOfComponents(3);
+  colours->SetName("Colors");
+  static constexpr unsigned char kAxisColours[3][3] = {{0, 255, 0}, {0, 0, 255}, {255, 0, 0}};
+  for (int a = 0; a < 3; ++a) {
+    double from[3] = {0, 0, 0}, to[3] = {0, 0, 0};
+    from[a] = -half;
+    to[a] = half;
+    const vtkIdType line[2] = {points->InsertNextPoint(from), points->InsertNextPoint(to)};
+    cells->InsertNextCell(2, line);
+    colours->InsertNextTypedTuple(kAxisColours[a]);
+  }
+  lines->SetPoints(points);
+  lines->SetLines(cells);
+  lines->GetCellData()->SetScalars(colours);
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(lines);
+  mapper->SetScalarModeToUseCellData();
+  mapper->SetColorModeToDirectScalars();
+  crosshairTransform = vtkSmartPointer<vtkTransform>::New();
+  crosshairActor = vtkSmartPointer<vtkActor>::New();
+  crosshairActor->SetMapper(mapper);
+  crosshairActor->SetUserTransform(crosshairTransform);
+  crosshairActor->PickableOff();
+  crosshairActor->VisibilityOff();
+}
+
+vtkActor2D* xVolumeBrushWidget::GetSliceCursor(int kind) const {
+  const auto found = sliceCursors.find(kind);
+  return found == sliceCursors.end() ? nullptr : found->second.actor.Get();
+}
+
+void xVolumeBrushWidget::RefreshSliceCursors() {
+  double c[3];
+  strengthColours->GetColor(volumeBrushParams->ToolStrength.GetValue(), c);
+  crosshairActor->GetProperty()->SetColor(c);
+  cursorSphere->SetRadius(volumeBrushParams->ToolSize.GetValue() * 0.5);
+  crosshairTransform->Identity();
+  crosshairTransform->Translate(brushPoint.data());
+  for (auto& [kind, cursor] : sliceCursors) {
+    auto* slice = dynamic_cast<x2DViewWidget*>(cursor.view);
+    vtkPlane* plane = slice ? slice->GetSlicePlane() : nullptr;
+    if (!plane) continue;
+    // The slice plane lies in the slice prop's data coordinates.
+    auto* moved = vtkTransformPolyDataFilter::SafeDownCast(cursor.cutter->GetInputAlgorithm());
+    auto* toProp = vtkTransformPolyDataFilter::SafeDownCast(cursor.toViewport->GetInputAlgorithm());
+    if (!moved || !toProp) continue;
+    double centre[3] = {brushPoint[0], brushPoint[1], brushPoint[2]};
+    if (kind == 5) {
+      xResliceData* reslice = GetResliceData();
+      if (!reslice || reslice->WorldToCurve(brushPoint.data(), centre, false) < 0) {
+        cursor.actor->VisibilityOff();
+        continue;
+      }
+    } else if (vtkImageSlice* prop = slice->GetSliceProp()) {
+      vtkNew<vtkMatrix4x4> toData;
+      vtkMatrix4x4::Invert(prop->GetMatrix(), toData);
+      double world[4] = {centre[0], centre[1], centre[2], 1};
+      toData->MultiplyPoint(world, world);
+      std::copy(world, world + 3, centre);
+    }
+    auto* centreTransform = vtkTransform::SafeDownCast(moved->GetTransform());
+    centreTransform->Identity();
+    centreTransform->Translate(centre);
+    cursor.plane->SetOrigin(plane->GetOrigin());
+    cursor.plane->SetNormal(plane->GetNormal());
+    auto* propTransform = vtkTransform::SafeDownCast(toProp->GetTransform());
+    propTransform->Identity();
+    if (vtkImageSlice* prop = slice->GetSliceProp()) propTransform->SetMatrix(prop->GetMatrix());
+    cursor.actor->GetProperty()->SetColor(c);
+    cursor.actor->VisibilityOn();
+  }
 }
 
 xVolumeBrushWidget::~xVolumeBrushWidget() {
@@ -141,7 +277,13 @@ xVolumeBrushWidget::~xVolumeBrushWidget() {
   }
   // A stroke cut short by the tool switch still leaves a whole surface.
   if (strokeActive && TargetLive()) target->UpdatePipeline();
-  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(ringActor);
+  if (xViewLayout* layout = GetViewLayout()) {
+    layout->RemovePropFromAllViews(ringActor);
+    layout->RemovePropFromAllViews(crosshairActor);
+    for (auto& entry : sliceCursors) layout->RemovePropFromAllViews(entry.second.actor);
+  }
+  for (auto& entry : sliceCursors)
+    if (entry.second.view) entry.second.view->RemoveProp(entry.second.actor);
   subregion->LeaveViews();
 }
 
@@ -159,9 +301,19 @@ void xVolumeBrushWidget::Render() {
 }
 
 void xVolumeBrushWidget::OnViewEvent(xViewWidget* view, int code) {
-  if (code != 2 || !view || view->GetKind() != 0) return;
-  view->AddPropPlain(ringActor, renderOverlay ? 1 : 0);
-  subregion->OnViewEvent(view, code);
+  if (!view) return;
+  const auto cursor = sliceCursors.find(view->GetKind());
+  if (code == 3 && cursor != sliceCursors.end() && cursor->second.view == view) cursor->second.view = nullptr;
+  if (code != 2) return;
+  if (view->GetKind() == 0) {
+    view->AddPropPlain(ringActor, renderOverlay ? 1 : 0);
+    view->AddPropPlain(crosshairActor, renderOverlay ? 1 : 0);
+    subregion->OnViewEvent(view, code);
+  } else if (cursor != sliceCursors.end() && dynamic_cast<x2DViewWidget*>(view)) {
+    cursor->second.view = view;
+    cursor->second.toViewport->SetViewport(view->GetRenderer());
+    view->AddPropPlain(cursor->second.actor, 1);
+  }
 }
 
 bool xVolumeBrushWidget::TargetLive() const {
@@ -194,14 +346,17 @@ xVolumeLabel* xVolumeBrushWidget::FindTarget(vtkActor* actor) const {
 }
 
 void xVolumeBrushWidget::HideCursors() {
-  if (!ringActor->GetVisibility()) return;
+  bool shown = ringActor->GetVisibility() != 0;
   ringActor->VisibilityOff();
-  Render();
+  for (auto& entry : sliceCursors) {
+    shown = shown || entry.second.actor->GetVisibility();
+    entry.second.actor->VisibilityOff();
+  }
+  if (shown) Render();
 }
 
 bool xVolumeBrushWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
-  // Strokes and the ring are the 3D view's; the slice views keep their own navigation.
-  if (!view || view->GetKind() != 0 || otherButtonHeld) return false;
+  if (!view || !IsBrushView(view->GetKind()) || otherButtonHeld) return false;
   lastX = x;
   lastY = y;
   lastView = view;
@@ -236,6 +391,7 @@ bool xVolumeBrushWidget::Hover(int x, int y, xViewWidget* view) {
   int box[6];
   if (target->GetBrushVoxelBox(world, kSubregionRadius, box)) std::copy(box, box + 6, subregionBox.begin());
   (void)view;
+  RefreshSliceCursors();
   RefreshRing();
   Render();
   return true;
@@ -243,13 +399,26 @@ bool xVolumeBrushWidget::Hover(int x, int y, xViewWidget* view) {
 
 bool xVolumeBrushWidget::StrokeStart(int x, int y, xViewWidget* view, bool& pickedPoint) {
   bool subregionChanged = false;
-  if (!strokeActive) {
+  const bool first = !strokeActive;
+  if (first) {
     strokeActive = true;
     strokeUndo = new xVolumeLabelModifyUndo(target);
     if (xUndoManager* undo = GetUndoManager())
       undo->AddUndoGroup(target, strokeUndo, title.toStdString(), 2);
     else
       delete std::exchange(strokeUndo, nullptr);
+    strokeIn3D = view->GetKind() == 0;
+  }
+  if (!strokeIn3D) {
+    // A slice view: the pick tool's point on the slice (or the restricting picker's).
+    double world[3];
+    vtkActor* actor = nullptr;
+    pickedPoint = restriction->Pick(x, y, view, world, &actor);
+    if (pickedPoint) std::copy(world, world + 3, brushPoint.begin());
+    crosshairActor->VisibilityOn();
+    return false;
+  }
+  if (first) {
     subregion->SetColor(target->GetColor());
     subregion->SetTransform(target->GetTransform()->GetMatrix());
     subregion->SetVisible(true);
@@ -312,10 +481,20 @@ bool xVolumeBrushWidget::Dab(int x, int y, int modifiers, xViewWidget* view) {
   bool picked = false;
   const bool subregionChanged = StrokeStart(x, y, view, picked);
   if (!picked) return true;
+  // A stroke stays in the view it began in.
+  if ((view->GetKind() == 0) != strokeIn3D) return true;
   const int dab = DabMode(mode, modifiers, spaceHeld);
   float size = volumeBrushParams->ToolSize.GetValue(), strength = volumeBrushParams->ToolStrength.GetValue();
   if (dab != mode && dab != kLocate) ReadModeSettings(dab, size, strength);
   target->Brush(brushPoint.data(), size * 0.5, PassStrength(strength), dab);
+  if (!strokeIn3D) {
+    target->RefreshView(view);
+    ringPatch->Initialize();
+    RefreshSliceCursors();
+    RefreshRing();
+    Render();
+    return true;
+  }
   target->UpdateSurfaceInBrushBox(ringPatch);
 
   vtkNew<vtkPolyData> local;
@@ -332,6 +511,7 @@ bool xVolumeBrushWidget::Dab(int x, int y, int modifiers, xViewWidget* view) {
     }
     target->CollapseTrianglesInsideBounds(bounds);
   }
+  RefreshSliceCursors();
   RefreshRing();
   Render();
   return true;
@@ -367,9 +547,17 @@ void xVolumeBrushWidget::EndStroke(xViewWidget*) {
   if (strokeActive && TargetLive()) {
     target->ApplyVolumeMask();
     target->UpdatePipeline();
-    target->UpdateSurfaceInBrushBox(ringPatch);
+    if (strokeIn3D) {
+      target->UpdateSurfaceInBrushBox(ringPatch);
+      // The slice views follow to where the stroke ended.
+      if (xMPRData* mpr = *GetVolumePropSlot()) {
+        double at[3] = {brushPoint[0], brushPoint[1], brushPoint[2]};
+        mpr->SetCenter(at);
+      }
+    }
     RefreshRing();
   }
+  crosshairActor->VisibilityOff();
   subregion->SetVisible(false);
   subregion->SetPickable(false);
   surfacePicker->Clear();

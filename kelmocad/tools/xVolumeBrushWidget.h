@@ -12,6 +12,11 @@
 // rebuild the whole surface.  Hovering shows a ring at the brush radius on the surface, coloured
 // by the strength (blue through red; green where strength does not apply).
 //
+// In the slice views (kinds 1 to 3 and the panoramic view, 5) a stroke dabs at the pick tool's
+// point on the slice and only the label's drawing in that view is refreshed; each of those views
+// shows the circle in which the brush sphere meets its slice, and the 3D view a crosshair at the
+// brush point while a slice view strokes.
+//
 // The target: with a restriction in the options bag ("ObjectType", "Picker",
 // "FreeformVisualObjects", xReshapeRestriction) the volume label that picker hits; otherwise the
 // first selected, unlocked volume label owning the picked actor.  Sizes and strengths are kept per
@@ -29,14 +34,21 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 
 class vtkActor;
+class vtkActor2D;
+class vtkCutter2;
+class vtkPlane;
+class vtkSphereSource;
+class vtkTransformCoordinateSystems;
 class vtkCellLocator;
 class vtkColorTransferFunction;
 class vtkImageData;
 class vtkPolyData;
 class vtkTexture;
+class vtkTransform;
 class xAuxiliaryMeshLabel;
 class xObject;
 class xPicker;
@@ -73,6 +85,11 @@ class xVolumeBrushWidget : public xWidget {
   vtkPolyData* GetRingPatch() const { return ringPatch; }
   const std::array<int, 6>& GetSubregionBox() const { return subregionBox; }
   const std::array<double, 3>& GetBrushPoint() const { return brushPoint; }
+  vtkActor* GetCrosshairActor() const { return crosshairActor; }
+  // The circle cursor of a slice view kind (1, 2, 3, 5); null for other kinds.
+  vtkActor2D* GetSliceCursor(int viewKind) const;
+  // Whether the brush works in a view of this kind (the 3D view and slice views 1, 2, 3, 5).
+  static bool IsBrushView(int viewKind) { return viewKind == 0 || viewKind == 1 || viewKind == 2 || viewKind == 3 || viewKind == 5; }
 
   // The settings section of a mode ("Volume_Smooth" ...) and its title.
   static QString SettingsKey(int mode);
@@ -107,6 +124,8 @@ class xVolumeBrushWidget : public xWidget {
   xVolumeLabel* FindTarget(vtkActor* actor) const;
   bool TargetLive() const;
   void HideCursors();
+  void BuildCrosshair();
+  void RefreshSliceCursors();
   void RefreshCursor();
   void RefreshRing();
   void ReadModeSettings(int settingsMode, float& size, float& strength) const;
@@ -124,6 +143,7 @@ class xVolumeBrushWidget : public xWidget {
   vtkSmartPointer<vtkCellLocator> paintLocator;
   xVolumeLabelModifyUndo* strokeUndo = nullptr;
   bool strokeActive = false;
+  bool strokeIn3D = true;
   bool spaceHeld = false;
   bool otherButtonHeld = false;
   std::array<double, 3> brushPoint{{0, 0, 0}};
@@ -133,6 +153,20 @@ class xVolumeBrushWidget : public xWidget {
   vtkSmartPointer<vtkImageData> ringImage;
   vtkSmartPointer<vtkTexture> ringTexture;
   vtkSmartPointer<vtkColorTransferFunction> strengthColours;
+  // One circle cursor per slice view kind: the brush sphere cut by the view's slice plane, drawn
+  // in viewport coordinates.
+  struct SliceCursor {
+    xViewWidget* view = nullptr;
+    vtkSmartPointer<vtkPlane> plane;
+    vtkSmartPointer<vtkCutter2> cutter;
+    vtkSmartPointer<vtkTransformCoordinateSystems> toViewport;
+    vtkSmartPointer<vtkActor2D> actor;
+  };
+  std::map<int, SliceCursor> sliceCursors;
+  vtkSmartPointer<vtkSphereSource> cursorSphere;
+  vtkSmartPointer<vtkTransform> cursorTransform;
+  vtkSmartPointer<vtkActor> crosshairActor;
+  vtkSmartPointer<vtkTransform> crosshairTransform;
   xViewWidget* lastView = nullptr;
   int lastX = 0, lastY = 0;
 };

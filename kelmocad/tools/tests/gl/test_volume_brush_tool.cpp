@@ -7,6 +7,8 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "xMPRData.h"
+#include "xMPRViewWidget.h"
 #include "xPropertyTable.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
@@ -17,7 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <vtkActor.h>
+#include <vtkActor2D.h>
 #include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkPlane.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 
 #include <QTemporaryDir>
@@ -193,6 +203,76 @@ TEST(VolumeBrushTool, TheModifierTableChoosesTheDab) {
     }
     EXPECT_FALSE(tool->IsSpaceHeld());
   }
+}
+
+// A stroke in a slice view dabs where the pick tool meets the slice: the slice view shows the
+// brush circle and the 3D view the crosshair while it runs; one undo step as in the 3D view.
+TEST(VolumeBrushTool, AStrokeInASliceViewAddsWhereThePickMeetsTheSlice) {
+  BrushScene scene;
+  auto ct = vtkSmartPointer<vtkImageData>::New();
+  ct->SetDimensions(49, 49, 49);
+  ct->SetSpacing(0.25, 0.25, 0.25);
+  ct->SetOrigin(-6, -6, -6);
+  ct->AllocateScalars(VTK_SHORT, 1);
+  ct->GetPointData()->GetScalars()->Fill(300);
+  xMPRData mpr;
+  mpr.SetImage(ct, 1000, 300);
+  *GetVolumePropSlot() = &mpr;
+  {
+    xVolumeLabel* ball = scene.AddBall();
+    xMPRViewWidget slice(1);
+    slice.resize(400, 400);
+    slice.show();
+    vltest::Settle();
+    slice.FitCamera();
+    slice.GetRenderWindow()->Render();
+    auto tool = scene.Brush(1, 2, 60);
+    tool->OnViewEvent(&slice, 2);
+    const std::vector<double> before = Values(*ball);
+    const int groups = scene.Groups();
+
+    auto pixelOf = [&](const double world[3]) {
+      double display[3];
+      slice.WorldToDisplay(world, display);
+      return std::array<int, 2>{int(std::lround(display[0])), int(std::lround(display[1]))};
+    };
+    auto moveTo = [&](const std::array<int, 2>& at) {
+      scene.pick->UpdateEventPick(at[0], at[1], &slice);
+      return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, &slice, nullptr);
+    };
+    // A point of the slice near the ball's rim (radius 4), wherever the slice lies.
+    double centre[3], normal[3], side[3], rim[3];
+    scene.pick->UpdateEventPick(200, 200, &slice);
+    scene.pick->GetEventPickPosition(centre);
+    slice.GetSlicePlane()->GetNormal(normal);
+    const double axis[3] = {std::abs(normal[0]) < 0.9 ? 1.0 : 0.0, std::abs(normal[0]) < 0.9 ? 0.0 : 1.0, 0.0};
+    vtkMath::Cross(normal, axis, side);
+    vtkMath::Normalize(side);
+    for (int a = 0; a < 3; ++a) rim[a] = centre[a] + 3.8 * side[a];
+    ASSERT_TRUE(moveTo(pixelOf(rim)));
+    EXPECT_EQ(tool->GetTarget(), ball);
+    EXPECT_TRUE(tool->GetSliceCursor(1)->GetVisibility());
+    auto* circle = vtkPolyDataMapper2D::SafeDownCast(tool->GetSliceCursor(1)->GetMapper());
+    ASSERT_NE(circle, nullptr);
+    circle->Update();
+    EXPECT_GT(circle->GetInput()->GetNumberOfPoints(), 20) << "the sphere meets the slice in a circle";
+    const auto at = pixelOf(rim);
+    scene.pick->UpdateEventPick(at[0], at[1], &slice);
+    EXPECT_TRUE(tool->OnLeftButtonDown(at[0], at[1], 0, &slice));
+    EXPECT_TRUE(tool->GetCrosshairActor()->GetVisibility());
+    EXPECT_FALSE(tool->GetSubregionMesh()->IsVisible()) << "no sub-region outside the 3D view";
+    tool->OnLeftButtonUp(at[0], at[1], 0, &slice);
+    EXPECT_FALSE(tool->GetCrosshairActor()->GetVisibility());
+    const auto [up, down] = Changes(*ball, before);
+    EXPECT_GT(up, 0);
+    EXPECT_EQ(down, 0);
+    EXPECT_EQ(scene.Groups(), groups + 1);
+    ASSERT_TRUE(scene.runtime.undo->Undo());
+    EXPECT_EQ(Values(*ball), before);
+    tool.reset();
+    slice.hide();
+  }
+  *GetVolumePropSlot() = nullptr;
 }
 
 // Paint picks on the surface as the stroke found it: dabs at one pixel stay on the ball's top
