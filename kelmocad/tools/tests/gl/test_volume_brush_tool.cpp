@@ -7,7 +7,10 @@
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
+#include "xFreeformVisualObjects.h"
 #include "xMPRData.h"
+#include "xObject.h"
+#include "xPicker.h"
 #include "xMPRViewWidget.h"
 #include "xPropertyTable.h"
 #include "xUndoManager.h"
@@ -297,6 +300,40 @@ TEST(VolumeBrushTool, PaintStaysOnTheSurfaceItStartedOn) {
   const double above[3] = {0.3, -0.2, top + 1.0};
   ASSERT_TRUE(ball->SampleAt(above, value));
   EXPECT_GT(value, 0) << "the painted sphere reaches a millimetre above the surface";
+}
+
+// Each restriction key of the options bag lets the brush edit a volume that is neither selected
+// nor unlocked.
+TEST(VolumeBrushTool, ARestrictionEditsAnUnselectedVolume) {
+  struct Freeform : xFreeformVisualObjects {
+    std::vector<xVisualObject*> objects;
+    std::vector<xVisualObject*> GetFreeformObjects() override { return objects; }
+  };
+  for (const char* key : {"ObjectType", "Picker", "FreeformVisualObjects"}) {
+    SCOPED_TRACE(key);
+    BrushScene scene;
+    xVolumeLabel* ball = scene.AddBall(49, 0.25, false);
+    ball->SetLocked(true);
+    Freeform freeform;
+    freeform.objects = {ball};
+    xPicker picker;
+    picker.AddActor(ball->GetActor(), ball);
+    xFreeformVisualObjects::RegisterMetaType();
+    const std::string name = key;
+    QVariant value;
+    if (name == "ObjectType") value = 25;
+    if (name == "Picker") value = QVariant::fromValue<qlonglong>(qlonglong(reinterpret_cast<quintptr>(&picker)));
+    if (name == "FreeformVisualObjects") value = QVariant::fromValue<xFreeformVisualObjects*>(&freeform);
+    xObject params({{name, value}, {"RenderOverlay", true}});
+    xVolumeBrushWidget::brushMode = 1;
+    xVolumeBrushWidget tool(&params, true);
+    tool.GetParams()->ToolSize.Set(2);
+    tool.OnViewEvent(scene.view, 2);
+    const std::vector<double> before = Values(*ball);
+    scene.Stroke(tool, 0);
+    EXPECT_EQ(tool.GetTarget(), ball) << "a restricted brush keeps its target";
+    EXPECT_GT(Changes(*ball, before).first, 0);
+  }
 }
 
 TEST(VolumeBrushTool, BadInputChangesNothing) {
