@@ -629,7 +629,8 @@ void xVolumeBrushWidget::RefreshCursor() {
 }
 
 void xVolumeBrushWidget::RefreshRing() {
-  if (!target) return;
+  // The target of the last hover may have left the document since (an undo, a deletion).
+  if (!TargetLive()) return;
   double c[3];
   strengthColours->GetColor(volumeBrushParams->ToolStrength.GetValue(), c);
   const std::array<float, 4> own = target->GetColor();

@@ -33,6 +33,9 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
+#include <QColor>
+#include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -141,6 +144,16 @@ TEST(VolumeBrushTool, AStrokeAddsThroughTheSubregionAndOneUndoRestoresEveryVoxel
   EXPECT_GT(tool->GetRingPatch()->GetNumberOfPoints(), 20);
   EXPECT_NEAR(tool->GetBrushPoint()[2], 4.0, 0.3) << "the picked point lies on the ball's top";
   EXPECT_EQ(Values(*ball), before) << "hovering changes nothing";
+  scene.Render();
+  const QImage shot = scene.view->grabFramebuffer();
+  shot.save(QDir::current().filePath("volume_brush_ring.png"));
+  int ringPixels = 0;  // the ring's band in the strength colour (40 %: between cyan and green)
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      ringPixels += c.red() < 80 && c.green() > 150 && c.blue() > 40 && c.blue() < 190;
+    }
+  EXPECT_GT(ringPixels, 30) << "the ring shows on the surface";
 
   // Mid-stroke the sub-region mesh shows the part near the stroke; the target's own triangles
   // there are collapsed.
