@@ -10,6 +10,7 @@
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xHeadlightShader.h"
 #include "xInputMode.h"
 #include "xMPRData.h"
 #include "xObject.h"
@@ -131,6 +132,7 @@ xVolumeBrushWidget::xVolumeBrushWidget(const xObject* params, bool undo)
   ringActor = vtkSmartPointer<vtkActor>::New();
   ringActor->SetMapper(mapper);
   ringActor->SetTexture(ringTexture);
+  SetHeadlightShader(ringActor);
   ringActor->PickableOff();
   ringActor->VisibilityOff();
   strengthColours = vtkSmartPointer<vtkColorTransferFunction>::New();
@@ -624,6 +626,7 @@ void xVolumeBrushWidget::RefreshCursor() {
   if (!ringActor->GetVisibility() || !TargetLive()) return;
   target->Brush(brushPoint.data(), volumeBrushParams->ToolSize.GetValue() * 0.5, 0.0, kLocate);
   target->UpdateSurfaceInBrushBox(ringPatch);
+  RefreshSliceCursors();
   RefreshRing();
   Render();
 }
