@@ -389,7 +389,7 @@ bool xVolumeBrushWidget::Hover(int x, int y, xViewWidget* view) {
   std::copy(world, world + 3, brushPoint.begin());
   const double radius = volumeBrushParams->ToolSize.GetValue() * 0.5;
   target->Brush(world, radius, 0.0, kLocate);
-  target->UpdateSurfaceInBrushBox(ringPatch);
+  RebuildRingPatch();
   int box[6];
   if (target->GetBrushVoxelBox(world, kSubregionRadius, box)) std::copy(box, box + 6, subregionBox.begin());
   (void)view;
@@ -492,12 +492,13 @@ bool xVolumeBrushWidget::Dab(int x, int y, int modifiers, xViewWidget* view) {
   if (!strokeIn3D) {
     target->RefreshView(view);
     ringPatch->Initialize();
+    ringPatchPlaced = false;
     RefreshSliceCursors();
     RefreshRing();
     Render();
     return true;
   }
-  target->UpdateSurfaceInBrushBox(ringPatch);
+  RebuildRingPatch();
 
   vtkNew<vtkPolyData> local;
   target->UpdateSurfaceInBox(local, subregionBox.data());
@@ -550,7 +551,7 @@ void xVolumeBrushWidget::EndStroke(xViewWidget*) {
     target->ApplyVolumeMask();
     target->UpdatePipeline();
     if (strokeIn3D) {
-      target->UpdateSurfaceInBrushBox(ringPatch);
+      RebuildRingPatch();
       // The slice views follow to where the stroke ended.
       if (xMPRData* mpr = *GetVolumePropSlot()) {
         double at[3] = {brushPoint[0], brushPoint[1], brushPoint[2]};
@@ -625,10 +626,15 @@ bool xVolumeBrushWidget::OnKeyRelease(const char* key, int, xViewWidget*) {
 void xVolumeBrushWidget::RefreshCursor() {
   if (!ringActor->GetVisibility() || !TargetLive()) return;
   target->Brush(brushPoint.data(), volumeBrushParams->ToolSize.GetValue() * 0.5, 0.0, kLocate);
-  target->UpdateSurfaceInBrushBox(ringPatch);
+  RebuildRingPatch();
   RefreshSliceCursors();
   RefreshRing();
   Render();
+}
+
+void xVolumeBrushWidget::RebuildRingPatch() {
+  target->UpdateSurfaceInBrushBox(ringPatch);
+  ringPatchPlaced = false;
 }
 
 void xVolumeBrushWidget::RefreshRing() {
@@ -648,7 +654,9 @@ void xVolumeBrushWidget::RefreshRing() {
 
   const vtkIdType n = ringPatch->GetNumberOfPoints();
   vtkDataArray* normals = ringPatch->GetPointData()->GetNormals();
-  if (n > 0 && normals) {
+  // The patch's points are lifted or sunk once per rebuild: a colour refresh leaves them.
+  if (n > 0 && normals && !ringPatchPlaced) {
+    ringPatchPlaced = true;
     double q[3];
     target->GetTransformInv()->TransformPoint(brushPoint.data(), q);
     const double r = volumeBrushParams->ToolSize.GetValue() * 0.5;

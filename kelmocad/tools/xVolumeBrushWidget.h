@@ -128,6 +128,8 @@ class xVolumeBrushWidget : public xWidget {
   void RefreshSliceCursors();
   void RefreshCursor();
   void RefreshRing();
+  // The ring patch from the target's surface in its last brush region.
+  void RebuildRingPatch();
   void ReadModeSettings(int settingsMode, float& size, float& strength) const;
   void Render();
 
@@ -149,6 +151,7 @@ class xVolumeBrushWidget : public xWidget {
   std::array<double, 3> brushPoint{{0, 0, 0}};
   std::array<int, 6> subregionBox{{0, 0, 0, 0, 0, 0}};
   vtkSmartPointer<vtkPolyData> ringPatch;
+  bool ringPatchPlaced = false;
   vtkSmartPointer<vtkActor> ringActor;
   vtkSmartPointer<vtkImageData> ringImage;
   vtkSmartPointer<vtkTexture> ringTexture;

@@ -394,10 +394,16 @@ TEST(VolumeBrushTool, TheWheelSizesAndStrengthensWithinRange) {
   BrushScene scene;
   scene.AddBall();
   auto add = scene.Brush(1, 2, 40);
+  ASSERT_TRUE(scene.Move(*add, scene.Pixel(0.4, 0.1, 4), 0));
   EXPECT_TRUE(add->OnMouseWheel(1.0, 1, scene.view));
   EXPECT_FLOAT_EQ(add->GetParams()->ToolSize.GetValue(), 2 + 0.5f * 3);
+  const vtkIdType ringPoints = add->GetRingPatch()->GetNumberOfPoints();
+  const double lifted[3] = {add->GetRingPatch()->GetPoint(0)[0], add->GetRingPatch()->GetPoint(0)[1],
+                            add->GetRingPatch()->GetPoint(0)[2]};
   EXPECT_TRUE(add->OnMouseWheel(-1.0, 3, scene.view));
   EXPECT_FLOAT_EQ(add->GetParams()->ToolStrength.GetValue(), 40 - 3);
+  ASSERT_EQ(add->GetRingPatch()->GetNumberOfPoints(), ringPoints);
+  for (int a = 0; a < 3; ++a) EXPECT_EQ(add->GetRingPatch()->GetPoint(0)[a], lifted[a]) << "a recolour moves no ring point";
   EXPECT_TRUE(add->OnMouseWheel(100.0, 1, scene.view));
   EXPECT_FLOAT_EQ(add->GetParams()->ToolSize.GetValue(), 30) << "clamped to the maximum";
   EXPECT_FALSE(add->OnMouseWheel(1.0, 0, scene.view)) << "a plain wheel zooms the view";
