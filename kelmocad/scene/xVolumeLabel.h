@@ -147,10 +147,12 @@ class xVolumeLabel : public xVisualObject {
   bool GetBrushVoxelBox(const double world[3], double radius, int box[6]) const;
   void ComputeBrushBox(const double world[3], double radius, int iterations) { Brush(world, radius, iterations, 4); }
   // Modes 0 smooth, 1 grow, 2 shrink, 3 grow twice as often, 4 only the box, 5 add a sphere,
-  // 6 carve a sphere.  Answers the smoothing passes done (0 for the sphere modes and for a point
-  // outside the volume).
-  int Brush(const double world[3], double radius, int iterations, int mode);
-  int SmoothBrush(const double world[3], double radius, int iterations) { return Brush(world, radius, iterations, 0); }
+  // 6 carve a sphere.  Modes 0-3 run the smallest whole number of passes not below the strength
+  // (not below twice it for mode 3); the sphere modes ignore it.  The sphere is centred on the
+  // world point itself.  Answers the smoothing passes done (0 for the sphere modes and for a
+  // point outside the volume).
+  int Brush(const double world[3], double radius, double strength, int mode);
+  int SmoothBrush(const double world[3], double radius, double strength) { return Brush(world, radius, strength, 0); }
   const std::array<int, 6>& GetBrushBox() const { return brushBox; }
   const std::array<double, 6>& GetBrushBounds() const { return brushBounds; }
   // The zero level over the voxel box only, into out; the label's own surface is not changed.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -83,7 +84,7 @@ bool xVolumeLabel::GetBrushVoxelBox(const double world[3], double radius, int bo
   return true;
 }
 
-int xVolumeLabel::Brush(const double world[3], double r, int iterations, int mode) {
+int xVolumeLabel::Brush(const double world[3], double r, double strength, int mode) {
   double* values = GetVolumeValues();
   if (!values || !(r > 0) || !std::isfinite(r)) return 0;
   double local[3];
@@ -93,9 +94,9 @@ int xVolumeLabel::Brush(const double world[3], double r, int iterations, int mod
   const Grid grid(volume);
   // The passes read the six neighbours of every box voxel: a volume without an inside has none.
   if (grid.dims[0] < 3 || grid.dims[1] < 3 || grid.dims[2] < 3) return 0;
-  double centre[3];
-  grid.Centre(c[0], c[1], c[2], centre);
 
+  // The box runs from lo to hi inclusive; it keeps one voxel off the border, whose neighbours
+  // the passes read.
   int lo[3], hi[3];
   for (int a = 0; a < 3; ++a) {
     const int reach = int(std::ceil(r / grid.spacing[a])) + 5;
@@ -108,39 +109,90 @@ int xVolumeLabel::Brush(const double world[3], double r, int iterations, int mod
   }
   if (mode == 4 || mode < 0 || mode > 6) return 0;
   if (work.size() != size_t(GetVoxelCount())) ResizeWorkVector();
+  int end[3];
+  for (int a = 0; a < 3; ++a) end[a] = hi[a] + 1;
 
   // The work copy covers the box and its one-voxel rim, so every neighbour a pass reads is a
   // value of this stroke, not one left from an earlier one.
   int copyLo[3], copyHi[3];
   for (int a = 0; a < 3; ++a) {
     copyLo[a] = lo[a] - 1;
-    copyHi[a] = hi[a] + 1;
+    copyHi[a] = hi[a] + 2;
   }
   auto snapshot = [&] { ForBox(copyLo, copyHi, [&](int i, int j, int k) { work[size_t(grid.Index(i, j, k))] = values[grid.Index(i, j, k)]; }); };
+  // Distances are measured from the brush point itself, not from the voxel holding it: a stroke
+  // moving by less than a voxel still moves the sphere.
   auto distanceOf = [&](int i, int j, int k) {
     double p[3];
     grid.Centre(i, j, k, p);
-    return Distance(p, centre);
+    return Distance(p, local);
   };
 
   if (mode <= 3) {
     const double step = obtainedByThreshold ? 5.0 : kBrushStep;
-    const double strength = mode == 1 ? step : mode == 2 ? -step : 0.0;
-    const int passes = mode == 3 ? 2 * iterations : iterations;
+    const double signedStep = mode == 1 ? step : mode == 2 ? -step : 0.0;
+    // The smallest whole number of passes not below the strength (twice it when filling).
+    const double wanted = std::isfinite(strength) ? std::max(strength, 0.0) : 0.0;
+    const int passes = int(std::ceil(mode == 3 ? 2 * wanted : wanted));
+    // The weights are the same in every pass: each row of the box gets the span the sphere
+    // covers and t for each voxel of it (negative outside the sphere), once per dab.
+    struct Row {
+      vtkIdType first;  // index of the span's first voxel
+      int length;
+      size_t weights;   // offset of its weights
+    };
+    std::vector<Row> rows;
+    size_t total = 0;
+    for (int k = lo[2]; k <= hi[2]; ++k)
+      for (int j = lo[1]; j <= hi[1]; ++j) {
+        const double dy = grid.origin[1] + j * grid.spacing[1] - local[1];
+        const double dz = grid.origin[2] + k * grid.spacing[2] - local[2];
+        const double rest = r * r - dy * dy - dz * dz;
+        if (rest < 0) continue;
+        const double reach = std::sqrt(rest);
+        // One voxel of slack on each side; the weights decide who is inside.
+        const int i0 = std::max(lo[0], int(std::floor((local[0] - reach - grid.origin[0]) / grid.spacing[0])) - 1);
+        const int i1 = std::min(hi[0], int(std::ceil((local[0] + reach - grid.origin[0]) / grid.spacing[0])) + 1);
+        if (i0 > i1) continue;
+        rows.push_back({grid.Index(i0, j, k), i1 - i0 + 1, total});
+        total += size_t(i1 - i0 + 1);
+      }
+    std::vector<double> weights(total);
+    tbb::parallel_for(size_t(0), rows.size(), [&](size_t n) {
+      const Row& row = rows[n];
+      const int j = int((row.first / grid.inc[1]) % grid.dims[1]), k = int(row.first / grid.inc[2]);
+      const int i0 = int(row.first % grid.dims[0]);
+      for (int a = 0; a < row.length; ++a) {
+        const double d = distanceOf(i0 + a, j, k);
+        weights[row.weights + size_t(a)] = d > r ? -1.0 : std::cos(d / r * vtkMath::Pi() / 2);
+      }
+    });
+    // The passes read one buffer and write the other, in turn: outside the sphere both hold the
+    // same values (copied once), so no pass needs a copy of its own.
+    if (passes > 0) snapshot();
+    double* from = values;
+    double* to = work.data();
     int done = 0;
     for (; done < passes; ++done) {
-      snapshot();
-      ForBox(lo, hi, [&](int i, int j, int k) {
-        const double d = distanceOf(i, j, k);
-        if (d > r) return;
-        const vtkIdType at = grid.Index(i, j, k);
-        const double t = std::cos(d / r * vtkMath::Pi() / 2);
-        const double v = strength * t;
-        const double u = values[at];
-        const double smoothed = ((6 * work[size_t(at)] + grid.FaceSum(work.data(), at) + 7 * v) / 12) * t + u * (1 - t);
-        values[at] = mode == 0 ? smoothed : mode == 2 ? std::min(u, smoothed) : std::max(u, smoothed);
+      tbb::parallel_for(size_t(0), rows.size(), [&](size_t n) {
+        const Row& row = rows[n];
+        for (int a = 0; a < row.length; ++a) {
+          const double t = weights[row.weights + size_t(a)];
+          const vtkIdType at = row.first + a;
+          if (t < 0) continue;
+          const double v = signedStep * t;
+          const double u = from[at];
+          const double smoothed = ((6 * u + grid.FaceSum(from, at) + 7 * v) / 12) * t + u * (1 - t);
+          to[at] = mode == 0 ? smoothed : mode == 2 ? std::min(u, smoothed) : std::max(u, smoothed);
+        }
       });
+      std::swap(from, to);
     }
+    if (from != values)
+      tbb::parallel_for(size_t(0), rows.size(), [&](size_t n) {
+        const Row& row = rows[n];
+        std::copy(from + row.first, from + row.first + row.length, values + row.first);
+      });
     volume->Modified();
     return done;
   }
@@ -148,14 +200,14 @@ int xVolumeLabel::Brush(const double world[3], double r, int iterations, int mod
   // Modes 5 and 6: a sphere added or carved, then its shell smoothed.
   const double f = obtainedByThreshold ? 100.0 : 1.0;
   const double w = 2 * vtkMath::Norm(grid.spacing);
-  ForBox(lo, hi, [&](int i, int j, int k) {
+  ForBox(lo, end, [&](int i, int j, int k) {
     const double d = distanceOf(i, j, k);
     if (d > r + w) return;
     const vtkIdType at = grid.Index(i, j, k);
     values[at] = mode == 5 ? std::max(values[at], (r - d) * f) : std::min(values[at], (d - r) * f);
   });
   snapshot();
-  ForBox(lo, hi, [&](int i, int j, int k) {
+  ForBox(lo, end, [&](int i, int j, int k) {
     const double d = distanceOf(i, j, k);
     if (d < r - w || d > r + 2 * w) return;
     const double g = d < r ? 1 - (d - (r - w)) / w : d < r + w ? 0.0 : (d - (r + w)) / w;

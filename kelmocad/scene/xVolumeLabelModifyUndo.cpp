@@ -8,9 +8,10 @@
 #include <utility>
 
 xVolumeLabelModifyUndo::xVolumeLabelModifyUndo(xVolumeLabel* label) : label(label) {
+  // One pass over the values: a stroke's snapshot of a large volume costs what a copy does (no
+  // zero fill before it).
   const double* current = label->GetVolumeValues();
-  values.resize(size_t(label->GetVoxelCount()));
-  tbb::parallel_for(size_t(0), values.size(), [&](size_t i) { values[i] = current[i]; });
+  if (current) values.assign(current, current + label->GetVoxelCount());
 }
 
 void xVolumeLabelModifyUndo::Undo() {

@@ -97,6 +97,29 @@ TEST(VolumeLabelBrush, ModesAndBadInput) {
   EXPECT_DOUBLE_EQ(label->GetBrushBounds()[0], -10.0 + 3);
 }
 
+// The passes are the smallest whole number not below the strength (twice it when filling), and
+// whatever the passes, growing and filling never lower a voxel and shrinking never raises one.
+TEST(VolumeLabelBrush, PassesFollowTheStrengthAndKeepTheirDirection) {
+  auto label = SphereLabel(21, 1.0, 5.0);
+  FillRandom(*label, 11);
+  const double centre[3] = {0.3, -0.4, 0.2};
+  struct Case {
+    double strength;
+    int mode, passes;
+  };
+  const Case cases[] = {{0.2, 0, 1}, {1.0, 1, 1}, {1.5, 2, 2}, {20.0, 1, 20}, {1.5, 3, 3}, {8.0, 3, 16}, {0.0, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "strength " << c.strength << " mode " << c.mode);
+    const std::vector<double> start = Values(*label);
+    EXPECT_EQ(label->Brush(centre, 3.0, c.strength, c.mode), c.passes);
+    const double* values = label->GetVolumeValues();
+    size_t wrong = 0;
+    for (size_t i = 0; i < start.size(); ++i)
+      wrong += (c.mode == 2 && values[i] > start[i]) || ((c.mode == 1 || c.mode == 3) && values[i] < start[i]);
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 TEST(VolumeLabelBrush, SpheresAddAndCarve) {
   auto label = SphereLabel(31, 0.25, -1.0);  // all outside
   label->SetObtainedByThreshold(true);
