@@ -126,6 +126,8 @@ TEST(RigidSurfaceFitPeer, FemurPatchesMovedThreeMillimetresTenDegreesComeBackAsC
   icp->Update();
   const double reference = Residual(patches, icp);
 
+  RecordProperty("fit_residual_um", int(std::lround(1000 * ours)));
+  RecordProperty("icp_residual_um", int(std::lround(1000 * reference)));
   EXPECT_LT(ours, 0.2) << "mm";
   EXPECT_LE(ours, reference + 0.05) << "ICP's residual " << reference << " mm";
 }
