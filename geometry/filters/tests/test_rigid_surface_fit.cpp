@@ -120,7 +120,7 @@ TEST(RigidSurfaceFit, ZeroParametersGiveTheInitialTransformAndTheCentreFollowsIt
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], expected[k], 1e-9);
 }
 
-TEST(RigidSurfaceFit, ParallelFitsOnPoolSlotsRecoverAKnownPose) {
+TEST(RigidSurfaceFitThreads, ParallelFitsOnPoolSlotsRecoverAKnownPose) {
   vtkNew<vtkSphereSource> sphere;
   sphere->SetRadius(10);
   sphere->SetThetaResolution(60);
