@@ -23,6 +23,7 @@ class xDentureReconstruction : public xReconstructionRecord, public xITeethLandm
     const std::vector<xToothInfo*> lower = GetTeethOfJaw(0);
     return PickLandmarkTeeth(upper.size() > lower.size() ? upper : lower);
   }
+  std::map<int, xMeshLabel*> GetJawMeshes() const override { return JawModelsOf(*this, GetLandmarkTeeth()); }
 
   // For each jaw, mandible first, that has teeth and a model (an imported object of kind 0 of
   // that jaw): a jaw without a blockout gets a new one when `create` is set and is skipped
@@ -38,9 +39,19 @@ class xDentureReconstruction : public xReconstructionRecord, public xITeethLandm
   // The loaded blockouts get their operations (none is made).
   void AfterRead(xLoadProject* project) override;
 
-  // Step 1 ("Teeth Landmark") is left only once the landmarks are placed.
+  // The least step machine until the workflow's later steps come: "Blockout" (0), "Teeth
+  // Landmark" (1), and "Teeth Placement" (2) as the final step.
+  bool IsFinalStep() override { return GetWizardStep() >= 2; }
+  bool CanGoBack() override { return GetWizardStep() > 0; }
+  void NextStep(int) override { wizardStep = GetWizardStep() + 1; }
+  void PreviousStep() override { wizardStep = GetWizardStep() > 0 ? GetWizardStep() - 1 : 0; }
+  void SetWizardStep(int step) { wizardStep = step; }
+  // Step 1 ("Teeth Landmark") is left only once the landmarks are placed; the blockout step (0)
+  // has no check of its own yet.
   bool CanGoNext(QString& message, int option) override {
-    return GetWizardStep() == 1 ? CheckLandmarkStep(message) : xReconstructionRecord::CanGoNext(message, option);
+    if (GetWizardStep() == 1) return CheckLandmarkStep(message);
+    if (GetWizardStep() == 0) return message.clear(), true;
+    return xReconstructionRecord::CanGoNext(message, option);
   }
  private:
   std::map<int, std::unique_ptr<xBlockoutReconstruction>> blockouts;

@@ -55,6 +55,9 @@
 #include "xShrinkingAbutmentsWidget.h"
 #include "xTeethChainWidget.h"
 #include "xTeethLandmarkWidget.h"
+#include "xITeethLandmarkReconstruction.h"
+#include "xReconstruction.h"
+#include "xReconstructionParam.h"
 #include "xTransformAllObjectsWidget.h"
 #include "xTransformObjectsByTypeWidget.h"
 #include "xTransformSelectionWidget.h"
@@ -229,7 +232,19 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     case 75: if (!reconstruction) return false; widget = Make<xCrownBridgeAbutmentsWidget>(params); return true;
     // It works on the bag's "WaxupShrink"; without one its actions stay disabled.
     case 76: widget = Make<xCrownBridgeWaxupShrinkingWidget>(params); return true;
-    case 77: widget = Make<xTeethLandmarkWidget>(params); return true;
+    case 77: {
+      // The landmarks lie on the jaws' models: without one for every landmark tooth's jaw there is
+      // nothing to place them on.
+      const auto* landmarks = dynamic_cast<xITeethLandmarkReconstruction*>(
+          vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"));
+      if (!landmarks) return false;
+      if (!landmarks->HasJawMeshesOfLandmarkTeeth()) {
+        Refuse(QT_TRANSLATE_NOOP("xInputMode", "The teeth's landmarks need the model of their jaw!"));
+        return false;
+      }
+      widget = Make<xTeethLandmarkWidget>(params);
+      return true;
+    }
     case 78: widget = Make<xDentureWidget>(params); return true;
     case 79: widget = Make<xDigitalWaxupWidget>(params); return true;
     case 80: widget = Make<xBoneGraftWidget>(params); return true;

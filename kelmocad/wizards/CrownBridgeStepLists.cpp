@@ -7,6 +7,7 @@
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeMillingSubtractionWidget.h"
+#include "TCrownBridgeMockupTeethLandmarkWidget.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TCrownBridgeShrinkingConnectorsWidget.h"
@@ -47,6 +48,12 @@ PanelMaker Margin(int line, bool ponticFilter) {
 PanelMaker Modelation(bool freeform) {
   return [freeform](xReconstruction& r) -> QWidget* { return new TCrownBridgeModelationWidget(&r, freeform); };
 }
+
+// A step whose panel has not come yet: its title, no panel.
+QWidget* NoPanel(xReconstruction&) { return nullptr; }
+
+// The landmark workflows' steps so far: their records run steps 0 to 2 until the later ones come.
+void BuildLandmarkWorkflowStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 
 // The contract every list shares (see the header).
 void Build(std::initializer_list<Entry> list, xReconstruction& reconstruction, QString& title, QWidget*& panel) {
@@ -122,5 +129,28 @@ void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget
          {{2}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)}},
         reconstruction, title, panel);
 }
+
+void BuildCrownBridgeMockupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  BuildLandmarkWorkflowStep(reconstruction, title, panel);
+}
+
+void BuildDentureStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  BuildLandmarkWorkflowStep(reconstruction, title, panel);
+}
+
+void BuildDigitalWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  BuildLandmarkWorkflowStep(reconstruction, title, panel);
+}
+
+namespace {
+
+void BuildLandmarkWorkflowStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), NoPanel},
+         {{1}, QT_TRANSLATE_NOOP("QObject", "Teeth Landmark"), Make<TCrownBridgeMockupTeethLandmarkWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()}},
+        reconstruction, title, panel);
+}
+
+}  // namespace
 
 }  // namespace vl::cad

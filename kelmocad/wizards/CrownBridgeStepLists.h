@@ -9,6 +9,10 @@
 //   BuildInlayOnlayStep       inlay/onlay (kind 20), steps 0-11 and 18
 //   BuildCrownBridgeWaxupStep crown and bridge waxup (kind 6), steps 0-14
 //   BuildOverpressStep        the overpress follow-up of the first two, steps 0-2
+//   BuildCrownBridgeMockupStep, BuildDentureStep, BuildDigitalWaxupStep
+//                             mock-up (kind 11), denture (14), digital waxup (15): so far steps
+//                             0-2, "Blockout" (no panel yet), "Teeth Landmark" (the landmark
+//                             panel on the record's landmark part), "Teeth Placement"
 //
 // The lists keep nothing: the same step always gives the same title and kind of panel.
 //
@@ -24,5 +28,8 @@ void BuildCrownBridgeStep(xReconstruction& reconstruction, QString& title, QWidg
 void BuildInlayOnlayStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildCrownBridgeMockupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildDentureStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildDigitalWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 
 }  // namespace vl::cad

@@ -15,6 +15,7 @@
 #include "TCrownBridgeWizard.h"
 #include "TILProvisionalWizard.h"
 #include "WizardPageFixture.h"
+#include "xCrownBridgeMockupReconstruction.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDocumentState.h"
 #include "xILProvisionalReconstruction.h"
@@ -167,7 +168,10 @@ TEST(TeethLandmarkPanel, ShowingStartsTheLandmarkToolOnce) {
     std::vector<int> tools;
   } counter;
   f.runtime.mode->xToolChangeEventSource::AddListener(&counter);
-  TCrownBridgeMockupTeethLandmarkWidget panel(f.record);
+  // The landmark part of a mock-up record whose model lies on its teeth's jaw.
+  auto* mockup = f.AddRecord<xCrownBridgeMockupReconstruction>(11);
+  mockup->AssignJawToImportedObjects();
+  TCrownBridgeMockupTeethLandmarkWidget panel(mockup);
   panel.setParent(&f.window);
   for (int shown = 0; shown < 2; ++shown) {
     panel.hide();
