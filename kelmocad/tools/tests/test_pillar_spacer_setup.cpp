@@ -85,6 +85,55 @@ TEST_F(PillarSpacerSetup, EachToolIdListsItsGroupsAndShowsItsParts) {
   EXPECT_EQ(none, nullptr);
 }
 
+// The blocks handed to the reconstruction: every diameter becomes a radius of half its value,
+// every other value goes over as it stands, from the objects' start values on.
+TEST_F(PillarSpacerSetup, BlocksTakeEveryValueAndHalveTheDiameters) {
+  auto tool = Make(63);
+  ASSERT_NE(tool, nullptr);
+  auto* pillar = tool->GetPillarParams();
+  auto* slot = tool->GetSlotParams();
+  auto* inclined = tool->GetInclinedParams();
+  auto* spacer = tool->GetSpacerParams();
+  slot->Inclined.Set(true);
+  const xPillarParameters p = tool->BuildPillarParameters();
+  const xSpacerParameters s = tool->BuildSpacerParameters();
+  const struct {
+    const char* name;
+    float block, parameter, factor;
+  } rows[] = {
+      {"PillarOffset", p.PillarOffset, pillar->GetOffsetValue(), 1},
+      {"PillarHeight", p.PillarHeight, pillar->GetHeightValue(), 1},
+      {"PillarInnerRadii", p.PillarInnerRadii, pillar->GetInnerDiameterValue(), 0.5f},
+      {"PillarOuterRadii", p.PillarOuterRadii, pillar->GetOuterDiameterValue(), 0.5f},
+      {"PillarTopRoundness", p.PillarTopRoundness, pillar->GetTopRoundnessValue(), 1},
+      {"SlotRadii", p.SlotRadii, slot->GetDiameterValue(), 0.5f},
+      {"SlotHeight", p.SlotHeight, slot->GetHeightValue(), 1},
+      {"InclinedTopRadii", p.InclinedTopRadii, inclined->GetTopDiameterValue(), 0.5f},
+      {"InclinedTopHeight", p.InclinedTopHeight, inclined->GetTopHeightValue(), 1},
+      {"InclinedTransitionHeight", p.InclinedTransitionHeight, inclined->GetTransitionHeightValue(), 1},
+      {"InclinedBottomHeight", p.InclinedBottomHeight, inclined->GetBottomHeightValue(), 1},
+      {"InclinedBottomRadii", p.InclinedBottomRadii, inclined->GetBottomDiameterValue(), 0.5f},
+      {"InclinedRotation", p.InclinedRotation, inclined->GetRotationValue(), 1},
+      {"InclinedInclination", p.InclinedInclination, inclined->GetInclinationValue(), 1},
+      {"BottomOffset", s.BottomOffset, spacer->GetBottomOffsetValue(), 1},
+      {"BottomExtRadii", s.BottomExtRadii, spacer->GetBottomExtDiameterValue(), 0.5f},
+      {"BottomIntRadii", s.BottomIntRadii, spacer->GetBottomIntDiameterValue(), 0.5f},
+      {"BottomExtRoundness", s.BottomExtRoundness, spacer->GetBottomExtRoundnessValue(), 1},
+      {"BottomIntRoundness", s.BottomIntRoundness, spacer->GetBottomIntRoundnessValue(), 1},
+      {"BottomExtension", s.BottomExtension, spacer->GetBottomExtensionValue(), 1},
+      {"Height", s.Height, spacer->GetHeightValue(), 1},
+      {"TopRadii", s.TopRadii, spacer->GetTopDiameterValue(), 0.5f},
+      {"TopRoundness", s.TopRoundness, spacer->GetTopRoundnessValue(), 1},
+  };
+  for (const auto& row : rows) EXPECT_FLOAT_EQ(row.block, row.parameter * row.factor) << row.name;
+  EXPECT_TRUE(p.Inclined);
+  // The start values themselves: 3.5 and 5.9 wide, a 3 mm slot, a 4.5 mm spacer top.
+  EXPECT_FLOAT_EQ(p.PillarInnerRadii, 1.75f);
+  EXPECT_FLOAT_EQ(p.PillarOuterRadii, 2.95f);
+  EXPECT_FLOAT_EQ(p.SlotRadii, 1.5f);
+  EXPECT_FLOAT_EQ(s.TopRadii, 2.25f);
+}
+
 TEST_F(PillarSpacerSetup, ASlotOnlyPillarSwitchesBodyEditingOff) {
   fixture.pillarOf[fixture.Tooth(1)] = std::make_unique<xPillar>(nullptr, false);
   auto tool = Make(63);

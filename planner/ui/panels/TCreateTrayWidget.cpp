@@ -9,10 +9,14 @@
 #include "Ui_createTrayUI.h"
 #include "xDrawSurgicalGuideParams.h"
 #include "xKelmoCAD.h"
+#include "xVolumeLabel.h"
 #include "xVolumeOffsetRegionsParams.h"
 
 #include <QBoxLayout>
 #include <QPointer>
+
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
 
 namespace {
 
@@ -160,6 +164,12 @@ void TCreateTrayWidget::SetTool(QToolButton* button, bool checked) {
     cad.DeleteObjectsOfKind(kTrayKind);
     cad.SelectObjectsOfKind(kTrayUndercutKind);
     cad.ShowObjectsOfKind(kTrayUndercutKind);
+  }
+  if (tool == kOffsetRegionTool || tool == kStopRegionTool) {
+    // The brushes paint the tray undercut's region marks: the surface gets them (all unmarked)
+    // and their colouring first, unless it carries marks already.
+    if (xVolumeLabel* undercut = cad.FindVolumeLabelOfKind(kTrayUndercutKind))
+      if (!undercut->GetMesh()->GetPointData()->GetArray("OffsetRegions")) cad.SetTrayRegionsDisplay(true);
   }
   cad.SetTool(tool);
 }

@@ -25,12 +25,15 @@
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
 #include "x3DViewWidget.h"
+#include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
 #include "xViewLayout.h"
 #include "xVolumeLabel.h"
+#include "xVolumeOffsetRegionsWidget.h"
 #include "xToolParams.h"
+#include "xUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +51,11 @@
 #include <vtkCamera.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkSTLWriter.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <cmath>
 #include <vector>
@@ -489,6 +494,37 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
     QApplication::processEvents();
   };
   const double r = (bounds[1] - bounds[0]) / 4;
+
+  // "Stop Region": a stroke across the dome marks it 2, as one undo step; the outline button
+  // brings the outline tool back.
+  Press(trayPanel->GetStopRegionButton());
+  ASSERT_EQ(cad.GetCurrentToolId(), 41);
+  ASSERT_NE(dynamic_cast<xVolumeOffsetRegionsWidget*>(cad.GetActiveToolWidget()), nullptr);
+  const auto* marks =
+      vtkUnsignedCharArray::SafeDownCast(trayUndercut->GetMesh()->GetPointData()->GetArray("OffsetRegions"));
+  ASSERT_NE(marks, nullptr) << "the brush switches the marks on";
+  const auto drag = [&](QEvent::Type type, const QPoint& at) {
+    QMouseEvent event(type, QPointF(at), QPointF(cadView->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cadView, &event);
+    QApplication::processEvents();
+  };
+  xUndoManager* undo = GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  const int undoSteps = undo->GetGroupCount();
+  mouse(QEvent::MouseMove, onView(-r / 2, 0), Qt::NoButton);
+  drag(QEvent::MouseButtonPress, onView(-r / 2, 0));
+  for (int i = 1; i <= 8; ++i) drag(QEvent::MouseMove, onView(-r / 2 + r * i / 8, 0));
+  drag(QEvent::MouseButtonRelease, onView(r / 2, 0));
+  int stopped = 0;
+  for (vtkIdType i = 0; i < marks->GetNumberOfValues(); ++i) stopped += marks->GetValue(i) == 2;
+  EXPECT_GT(stopped, 10);
+  EXPECT_EQ(undo->GetGroupCount(), undoSteps + 1);
+  EXPECT_EQ(undo->GetUndoText(), "Use Region Tool");
+  Shoot("7_tray_stop_region_cad_view");
+  Press(trayPanel->GetDrawButton(0));
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayDrawTool);
+
   for (double azimuth : {20.0, 110.0, 200.0, 290.0}) {
     const QPoint at = onView(r * std::cos(vtkMath::RadiansFromDegrees(azimuth)),
                              r * std::sin(vtkMath::RadiansFromDegrees(azimuth)));
