@@ -121,12 +121,13 @@ xVolumeLabel* xVolumeUndercutWidget::GenerateUndercut() {
   const xCADDefaults* defaults = GetCADDefaults();
   const float margin = defaults ? defaults->GetUndercutVolumeMargin() : 5.0f;
   const float bounds[6] = {margin, 0.0f, margin, margin, margin, margin};
-  if (!computing.ComputeUndercutVolume(model, result.get(), o, r, s, k, bounds, true) || !result->GetVolumeValues()) {
-    // Nothing to block out: no empty object joins the document and the tool stays for another
-    // model or direction.
+  if (!computing.ComputeUndercutVolume(model, result.get(), o, r, s, k, bounds, true) || !result->GetMesh() ||
+      result->GetMesh()->GetNumberOfPolys() == 0) {
+    // Nothing to block out (no triangles, or a volume without a surface, as an open scan with no
+    // offset gives): no empty object joins the document and the tool stays for another try.
     Log("Undercut Failed");
     vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"),
-                      QObject::tr("The undercut could not be created: the model has no surface."));
+                      QObject::tr("The undercut could not be created: the model gives no blocked-out surface."));
     return nullptr;
   }
 

@@ -136,17 +136,25 @@ TEST_F(UndercutToolTest, UndercutMakesTheSelectedObjectAndEndsTheToolAfterItsHoo
   EXPECT_LT(tilted[1], up[1]) << "the upper jaw tilts towards -y";
 }
 
-TEST_F(UndercutToolTest, AnEmptyModelAddsNothingAndKeepsTheTool) {
+TEST_F(UndercutToolTest, AModelWithoutBlockedOutSurfaceAddsNothingAndKeepsTheTool) {
   const double up[3] = {0, 0, -1};
-  AddModel(vtkSmartPointer<vtkPolyData>::New(), up);
-  xVolumeUndercutWidget* tool = Open(31);
-  ASSERT_NE(tool, nullptr);
-  messages.Clear();
-  tool->GetParams()->InvokeUndercut();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(runtime.document->GetObjects().size(), 1u);
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, "The undercut could not be created: the model has no surface.");
-  EXPECT_EQ(runtime.mode->GetActiveWidget(), tool) << "the tool stays for another try";
+  // No triangles at all, and an open sheet with no offset (nothing lies inside it).
+  const vtkSmartPointer<vtkPolyData> meshes[] = {vtkSmartPointer<vtkPolyData>::New(), GridMesh(4)};
+  for (const auto& mesh : meshes) {
+    runtime.mode->SetTool(0);
+    runtime.document->GetObjects().clear();
+    AddModel(mesh, up);
+    xVolumeUndercutWidget* tool = Open(31);
+    ASSERT_NE(tool, nullptr);
+    tool->GetParams()->SetBlockoutOffset(0.0f);
+    messages.Clear();
+    tool->GetParams()->InvokeUndercut();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runtime.document->GetObjects().size(), 1u);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "The undercut could not be created: the model gives no blocked-out surface.");
+    EXPECT_EQ(runtime.mode->GetActiveWidget(), tool) << "the tool stays for another try";
+  }
   EXPECT_FALSE(log.Text().contains("Undercut End"));
 }
