@@ -4,6 +4,8 @@
 // tool ending afterwards; a model without surface makes nothing and keeps the tool.
 #include "../../layout/tests/LayoutSwitchHost.h"
 
+#include "TFreeModellation.h"
+#include "TLayoutManager.h"
 #include "Ui_modelUndercutFrm.h"
 #include "xDocument.h"
 #include "xInsertDirectionWidget.h"
@@ -60,6 +62,10 @@ TEST_F(UndercutBridge, ChooseScanAndApplyRunTheModulesBlockOutTools) {
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(CountOfKind(25), 0);
   EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kUndercutTool);
+  TFreeModellation* modelling = frmmainform->tLayoutManager->freeModellation;
+  if (modelling) {
+    EXPECT_FALSE(modelling->btnVolumeAdd->isEnabled()) << "nothing to model on";
+  }
 
   // Choose Scan: the module's pick tool; its pick (the release selects the scan and reports it)
   // brings the block-out tool back on the scan once the event loop runs.
@@ -84,6 +90,9 @@ TEST_F(UndercutBridge, ChooseScanAndApplyRunTheModulesBlockOutTools) {
   EXPECT_TRUE(messages.Messages().empty());
   ASSERT_EQ(CountOfKind(25), 1);
   EXPECT_EQ(document->GetObjects().back()->GetName(), "Scan - Undercut");
+  if (modelling) {
+    EXPECT_TRUE(modelling->btnVolumeAdd->isEnabled());
+  }
   QApplication::processEvents();
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the block-out ends with its result";
   EXPECT_TRUE(frmmainform->HasWizardUndercut());
