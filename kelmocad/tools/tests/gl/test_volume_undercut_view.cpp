@@ -21,6 +21,8 @@
 #include <vtkWindowToImageFilter.h>
 
 #include <array>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
