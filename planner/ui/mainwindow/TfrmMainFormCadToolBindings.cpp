@@ -13,6 +13,7 @@
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
+#include "xDocument.h"
 #include "xDrawSurgicalGuideParams.h"
 #include "xKelmoCAD.h"
 #include "xToolParams.h"
@@ -26,6 +27,12 @@ using vl::panels::BindRow;
 template <class Params>
 void BindFormRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, const vl::panels::RowParameter<Params>& p) {
   BindRow(form, row, params, p, [form] { form->SaveDefaultValues(); });
+}
+
+// The module's volume objects of the kind (its block-outs: 25 guide, 26 tray).
+size_t CountVolumesOfKind(int kind) {
+  xDocument* document = xKelmoCAD::Instance().GetDocument();
+  return document ? document->GetVolumeLabelsOfKind(kind).size() : 0;
 }
 
 }  // namespace
@@ -43,8 +50,12 @@ void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
   disconnect(apply, nullptr, this, nullptr);
   connect(apply, &QAbstractButton::clicked, this, [this, guard](bool) {
     if (!guard) return;
+    // A model without a blocked-out surface makes nothing (the tool says so): the modelling
+    // tools stay off until an undercut is there.
+    const int kind = tLayoutManager && tLayoutManager->trayMode ? 26 : 25;
+    const size_t before = CountVolumesOfKind(kind);
     guard->InvokeUndercut();
-    if (tLayoutManager) tLayoutManager->EnableModellingTools();
+    if (tLayoutManager && CountVolumesOfKind(kind) > before) tLayoutManager->EnableModellingTools();
   });
   TVLButton* direction = modelUndercutForm->insertDirectionFromViewBtn;
   disconnect(direction, nullptr, this, nullptr);

@@ -30,6 +30,7 @@
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
 #include "xKelmoCAD.h"
+#include "xSelectUndercutSourceWidget.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -222,6 +223,16 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
     // handling: making the guide ends the tool that reports the click.
     if (CadGuideTools())
       cad.SetContourFinishedCallback([this] { QTimer::singleShot(0, this, [this] { FinishGuideContour(); }); });
+  } else if (t == kSourcePickTool && CadGuideTools()) {
+    // The picked scan is the selection now; the block-out tool starts on it once the pick's
+    // release has been handled (switching inside it would free the picking tool there).
+    if (auto* picker = dynamic_cast<xSelectUndercutSourceWidget*>(cad.GetActiveToolWidget()))
+      picker->onSourceSelected = [this] {
+        QTimer::singleShot(0, this, [this] {
+          const bool trayNow = tLayoutManager && tLayoutManager->trayMode;
+          SelectGuideTool(this, trayNow ? kTrayUndercutTool : kUndercutTool);
+        });
+      };
   }
 }
 

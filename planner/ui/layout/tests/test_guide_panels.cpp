@@ -677,8 +677,9 @@ TEST_F(GuidePanels, BlockOutRowsDriveTheModulesUndercutTool) {
   cad.SetGuideToolsBuilt(false);
 }
 
-// Under bound block-out parameters Apply invokes the tool's block-out and enables the modelling
-// tools; the direction button invokes the insertion direction from the view.
+// Under bound block-out parameters Apply invokes the tool's block-out, and the direction button
+// the insertion direction from the view.  The hook here makes no undercut: the modelling tools
+// stay off (the module's own Apply enabling them is UndercutBridge's).
 TEST_F(GuidePanels, BoundBlockOutButtonsInvokeTheTool) {
   Open();
   ScopedPropertyTable table;
@@ -696,7 +697,7 @@ TEST_F(GuidePanels, BoundBlockOutButtonsInvokeTheTool) {
   EXPECT_EQ(directions, 1);
   EXPECT_TRUE(recorder.Messages().empty()) << "the tool's own work replaces the stand-in";
   if (manager->freeModellation) {
-    EXPECT_TRUE(manager->freeModellation->btnVolumeAdd->isEnabled());
+    EXPECT_FALSE(manager->freeModellation->btnVolumeAdd->isEnabled()) << "no undercut was made";
   }
 }
 
