@@ -171,8 +171,11 @@ void xAbutmentParametric::StoreRings(const std::vector<vtkPoints*>& frameRings, 
 }
 
 void xAbutmentParametric::MarkRingsModified() {
-  for (auto& ring : rings) ring->Modified();
-  for (auto& curve : curves) curve->Modified();
+  // The rim is never edited: its curve initialises again only when its points are replaced.
+  for (size_t i = 1; i < rings.size(); ++i) {
+    rings[i]->Modified();
+    curves[i]->Modified();
+  }
 }
 
 void xAbutmentParametric::BuildMeshTopology() {

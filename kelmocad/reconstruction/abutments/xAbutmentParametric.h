@@ -161,7 +161,7 @@ class xAbutmentParametric : public xSerialize {
   // Moves the frame rings back to the world, sets Origin, and lets ring n (n >= 1) take every
   // 20th point of frameRings[n - 1].
   void StoreRings(const std::vector<vtkPoints*>& frameRings, vtkTransform* t);
-  // Marks every ring and ring curve modified.
+  // Marks rings 1 and up and their curves modified.
   void MarkRingsModified();
   // The working mesh's points to the document object, when there is one.
   void PushMeshToObject();
