@@ -1,5 +1,6 @@
 #include "xAbutmentTelescopic.h"
 
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include "xColor.h"
@@ -8,6 +9,7 @@
 #include "xPointSequences.h"
 #include "xSplineInterpolation.h"
 
+#include <vtkFloatArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -196,9 +198,9 @@ void xAbutmentTelescopic::UpdateMesh() {
                                        static_cast<unsigned char>(std::lround(255.f * std::clamp(base[2], 0.f, 1.f)))};
   colours->SetNumberOfTuples(mesh->GetNumberOfPoints());
   unsigned char* rgb = colours->GetPointer(0);
-  tbb::parallel_for(vtkIdType(0), mesh->GetNumberOfPoints(), [&](vtkIdType i) {
+  // 29,403 bytes: waking threads for them costs more than writing them.
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
     for (int k = 0; k < 3; ++k) rgb[3 * i + k] = baseColour[k];
-  });
   // 2. The top centre.
   double top[3];
   GetLowestTopMidpoint(GetRing(3), top);
@@ -235,13 +237,22 @@ void xAbutmentTelescopic::UpdateMesh() {
       }
     }
   }
-  // 5. Second pass: each meridian writes its own 49 points and colours.
-  tbb::parallel_for(0, kMeridianCount, [&](int i) {
+  // 5. Second pass: each meridian writes its own 49 points and colours, straight into the
+  // float storage the grid was built with (plain storage otherwise, copied in afterwards).
+  auto* direct = vtkFloatArray::FastDownCast(points->GetData());
+  float* xyz = direct ? direct->GetPointer(0) : nullptr;
+  std::vector<float> copied;
+  if (!xyz) {
+    copied.resize(size_t(3) * kGridPoints);
+    xyz = copied.data();
+  }
+  tbb::parallel_for(tbb::blocked_range<int>(0, kMeridianCount, 25), [&](const tbb::blocked_range<int>& range) {
+   for (int i = range.begin(); i < range.end(); ++i) {
     const auto& hi = h[size_t(i)];
     const vtkIdType first = vtkIdType(i) * kMeridianPoints;
     vtkIdType at = first;
     auto put = [&](const Vec& p, bool wall) {
-      points->SetPoint(at, p.data());
+      for (int c = 0; c < 3; ++c) xyz[3 * at + c] = float(p[size_t(c)]);
       if (wall)
         for (int c = 0; c < 3; ++c) rgb[3 * at + c] = kWallColour[c];
       ++at;
@@ -258,9 +269,17 @@ void xAbutmentTelescopic::UpdateMesh() {
       const double J = na - std::sin(H) * k;
       const Vec S = Add(hi[2], Add(Scale(ah, J), Scale(sh, J * tanA)));
       const Vec C = Add(S, Scale(sh, k));
+      // theta falls by one even step per point; the step's turn is applied by rotation rather
+      // than a sine and cosine per point.
+      const bool below = H < vtkMath::Pi() / 2;
+      const double stepAngle = below ? H / kArc : H / (kArc - 1);
+      double cosT = std::cos(H), sinT = std::sin(H);
+      const double cosD = std::cos(stepAngle), sinD = std::sin(stepAngle);
       for (int n = kArc - 1; n >= 0; --n) {
-        const double theta = H < vtkMath::Pi() / 2 ? (n + 1) / double(kArc) * H : n / double(kArc - 1) * H;
-        put(Add(C, Add(Scale(sh, -k * std::cos(theta)), Scale(ah, k * std::sin(theta)))), false);
+        put(Add(C, Add(Scale(sh, -k * cosT), Scale(ah, k * sinT))), false);
+        const double c = cosT * cosD + sinT * sinD;
+        sinT = sinT * cosD - cosT * sinD;
+        cosT = c;
       }
       for (int m = 0; m < kWall - kArc; ++m) put(Lerp(S, hi[2], (m + 1) / double(kWall - kArc + 1)), true);
     } else {
@@ -286,7 +305,10 @@ void xAbutmentTelescopic::UpdateMesh() {
     }
     for (int j = 0; j < kEdge; ++j) put(Lerp(hi[2], hi[3], j / 5.0), false);
     for (int j = 0; j < 4; ++j) put(Lerp(hi[3], h4, j / 4.0), false);
+   }
   });
+  if (!direct)
+    for (vtkIdType i = 0; i + 1 < kGridPoints; ++i) points->SetPoint(i, xyz + 3 * i);
   // 6. The colours join the mesh once; everything is marked changed.
   if (mesh->GetPointData()->GetArray("ColorLUT") != colours.Get()) mesh->GetPointData()->AddArray(colours);
   colours->Modified();
