@@ -3,6 +3,7 @@
 #include "xAbutmentNotch.h"
 
 #include "xBottomSurface.h"
+#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCrownBottom.h"
 #include "xDocument.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -446,6 +448,15 @@ bool xAbutmentParametric::ReadRings(const QDomElement& element, xLoadProject* pr
     vtkNew<vtkPoints> points;
     points->SetDataTypeToFloat();
     if (!project->ReadPointsAt(child, points)) return false;
+    // The control rings hold their ten points and the rim at least three, or the ring is not
+    // taken (the edits index them by control point).
+    const vtkIdType count = points->GetNumberOfPoints();
+    if (index > 0 ? count != kControlPointsPerRing : count < 3) {
+      if (xCADLog* log = GetCADLog())
+        log->Write("AbutmentParametric: ring " + std::to_string(index) + " of " + std::to_string(count) +
+                   " points skipped");
+      continue;
+    }
     rings[size_t(index)]->DeepCopy(points);
     rings[size_t(index)]->Modified();
     curves[size_t(index)]->Modified();

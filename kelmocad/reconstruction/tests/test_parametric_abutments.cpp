@@ -256,6 +256,11 @@ TEST(ParametricAbutment, RingsComeBackByTheirIndexWhateverTheOrder) {
   QDomElement stray = elements[1].cloneNode(true).toElement();
   stray.setAttribute("Idx", "9");
   container.appendChild(stray);
+  // Last, the rim's 200-point record offered as control ring 1: it does not fit ten control
+  // points and is skipped, so ring 1 keeps what its own element gave it.
+  QDomElement wrong = elements[0].cloneNode(true).toElement();  // ring 0, 200 points
+  wrong.setAttribute("Idx", "1");
+  container.appendChild(wrong);
   saved.xml = doc.toByteArray();
 
   xAbutmentTelescopic loaded;
