@@ -149,7 +149,7 @@ TEST(TelescopicAbutment, ARingEditIsHeldToTheConeAndRebuildsTheMesh) {
     const char* what;
     double push;        // ring 2's control point 0 moved radially
     bool collarMoves;   // the collar follows to keep the cone angle
-  } cases[] = {{"outward past the cone", 1.0, true}, {"inward, steeper than the cone", -0.3, false}};
+  } cases[] = {{"outward past the cone", 1.0, true}, {"inward, leaning more than the cone", -0.3, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f(3.0);
@@ -175,6 +175,18 @@ TEST(TelescopicAbutment, ARingEditIsHeldToTheConeAndRebuildsTheMesh) {
     double edge[3];
     a->GetTempMesh()->GetPoint(40, edge);
     EXPECT_NEAR(std::sqrt(vtkMath::Distance2BetweenPoints(edge, wall)), 0.0, 1e-4);
+  }
+  {
+    // New values rebuild the rings from the rim: the hand edit is gone.
+    Fixture f(3.0);
+    auto a = f.Make<xAbutmentTelescopic>();
+    double p[3], again[3];
+    a->GetRing(2)->GetPoint(0, p);
+    a->GetRing(2)->SetPoint(0, p[0] + 0.7, p[1], p[2]);
+    ASSERT_TRUE(a->RebuildAfterRingEdit(2));
+    a->SetParameters({1.1f, 5.0f});
+    a->GetRing(2)->GetPoint(0, again);
+    EXPECT_NEAR(vtkMath::Distance2BetweenPoints(p, again), 0.0, 1e-10);
   }
   Fixture f;
   EXPECT_FALSE(f.Make<xAbutmentTelescopic>()->RebuildAfterRingEdit(0)) << "the rim is never edited";
