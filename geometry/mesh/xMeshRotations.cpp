@@ -288,3 +288,14 @@ void AverageFrameOfMeshes(std::vector<vtkPolyData*>& meshes,
   std::vector<vtkPolyData*>().swap(meshes);
   std::vector<vtkTransform*>().swap(transforms);
 }
+
+void RotatePointByQuaternion(const double q[4], float p[3]) {
+  // p' = p + 2w (u x p) + 2 u x (u x p), u the vector part.
+  const double u[3] = {q[1], q[2], q[3]};
+  const double v[3] = {p[0], p[1], p[2]};
+  double c[3];
+  vtkMath::Cross(u, v, c);
+  double cc[3];
+  vtkMath::Cross(u, c, cc);
+  for (int k = 0; k < 3; ++k) p[k] = float(v[k] + 2.0 * q[0] * c[k] + 2.0 * cc[k]);
+}

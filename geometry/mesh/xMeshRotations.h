@@ -43,6 +43,9 @@ void FrameRotationQuaternion(double q[4], const double a1[3], const double a2[3]
                              const double a3[3], const double b1[3], const double b2[3],
                              const double b3[3]);
 void MatrixToQuaternion(double q[4], const double m[3][3]);
+// Rotates p in place by the unit quaternion q: p' = q p q*.  (cos 45, 0, 0, sin 45) turns
+// (1, 0, 0) into (0, 1, 0).
+void RotatePointByQuaternion(const double q[4], float p[3]);
 
 // Makes transform map the mesh into its oriented bounding box's right-handed frame: corner at
 // the origin, the smallest spread along X, the largest along Z.  bounds is that box grown by

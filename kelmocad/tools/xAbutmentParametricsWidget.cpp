@@ -44,16 +44,34 @@ void xAbutmentParametricsWidget::DropUndo() {
 void xAbutmentParametricsWidget::RefreshControlPoints() {
   if (!selected) return;
   controlPoints->Initialize();
-  vtkPolyData* mesh = selected->GetTempMesh();
-  if (mesh && mesh->GetPoints()) {
+  if (selected->HasTempMesh()) {
     vtkNew<vtkPoints> points;
-    points->DeepCopy(mesh->GetPoints());
+    for (int ring = 1; ring < selected->GetRingCount(); ++ring) {
+      vtkPoints* source = selected->GetRing(ring);
+      for (vtkIdType i = 0; i < source->GetNumberOfPoints(); ++i) points->InsertNextPoint(source->GetPoint(i));
+    }
     vtkNew<vtkCellArray> vertices;
     for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) vertices->InsertNextCell(1, &i);
     controlPoints->SetPoints(points);
     controlPoints->SetVerts(vertices);
   }
   controlPoints->Modified();
+}
+
+bool xAbutmentParametricsWidget::MoveControlPoint(int ring, int index, double distance, bool radial) {
+  if (!selected || ring < 1 || ring >= selected->GetRingCount() || index < 0 ||
+      index >= selected->GetRing(ring)->GetNumberOfPoints())
+    return false;
+  double direction[3], axis[3], radialDir[3], tangent[3], p[3];
+  selected->GetControlDirection(index, direction, radial, axis, radialDir, tangent);
+  vtkPoints* points = selected->GetRing(ring);
+  points->GetPoint(index, p);
+  for (int k = 0; k < 3; ++k) p[k] += distance * direction[k];
+  points->SetPoint(index, p);
+  points->Modified();
+  const bool rebuilt = selected->RebuildAfterRingEdit(ring);
+  RefreshControlPoints();
+  return rebuilt;
 }
 
 QString xAbutmentParametricsWidget::GetTitle() const { return QObject::tr("Abutment"); }

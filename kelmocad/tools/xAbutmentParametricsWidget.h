@@ -1,9 +1,10 @@
 #pragma once
 // xAbutmentParametricsWidget: the editor of the selected parametric abutment's control points,
-// hosted by the abutment tools.  It shows the control points (the points of the abutment's
-// working mesh) of the abutment it was given, under that tooth's name, and keeps the undo
-// records of its edits under its own name so that a new selection or a regeneration can drop
-// them.
+// hosted by the abutment tools.  It shows the control points (rings 1 and up, 10 points each; the
+// rim is not edited) of the abutment it was given, under that tooth's name, moves one along the
+// direction the abutment reports for it and has the abutment rebuild its surface, and keeps the
+// undo records of its edits under its own name so that a new selection or a regeneration can
+// drop them.
 //
 // @warning GUI thread only.
 
@@ -35,6 +36,11 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   void DropUndo();
   // The selected abutment's control points into the display; nothing without a selection.
   void RefreshControlPoints();
+  // Moves control point index of ring (1 and up) by distance along its radial direction, or
+  // along the wall (the axis turned toward it by the wall angle); the abutment keeps its limits,
+  // rebuilds its surface and hands it to its object.  False (nothing moved) without a selection
+  // or for a point it does not have.
+  bool MoveControlPoint(int ring, int index, double distance, bool radial);
 
   xAbutmentParametric* GetSelectedAbutment() const { return selected; }
   const QString& GetToothName() const { return toothName; }

@@ -271,3 +271,19 @@ TEST(xMeshRotationsTest, RecentreKeepsThePlacedMeshWhereItWas) {
     EXPECT_LT((Eigen::Vector3d(p) - placed[size_t(i)]).norm(), 1e-4);
   }
 }
+
+TEST(xMeshRotationsTest, RotatePointByQuaternionAgreesWithEigen) {
+  const double h = std::sqrt(0.5);
+  const double quarter[4] = {h, 0, 0, h};
+  float p[3] = {1, 0, 0};
+  RotatePointByQuaternion(quarter, p);
+  EXPECT_NEAR(p[0], 0.f, 1e-6f);
+  EXPECT_NEAR(p[1], 1.f, 1e-6f);
+  EXPECT_NEAR(p[2], 0.f, 1e-6f);
+  const Eigen::Quaterniond q(Eigen::AngleAxisd(-2.3, Eigen::Vector3d(0.2, 0.9, -0.4).normalized()));
+  const double wxyz[4] = {q.w(), q.x(), q.y(), q.z()};
+  float v[3] = {0.5f, -1.5f, 2.0f};
+  const Eigen::Vector3d expected = q * Eigen::Vector3d(0.5, -1.5, 2.0);
+  RotatePointByQuaternion(wxyz, v);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[k], expected[k], 1e-5);
+}

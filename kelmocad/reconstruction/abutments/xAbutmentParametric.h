@@ -1,24 +1,27 @@
 #pragma once
 // xAbutmentParametric: the parametric abutment placed on a tooth's crown bottom; the
-// reconstructions keep one per tooth in their abutment maps.  Its shape stands on the bottom's
-// insertion axis (the undercut direction of the bottom's created object): a closed cylinder
-// (MakeCylinderMesh) from the lowest to the highest point of the bottom along the axis, about
-// the axis through the bottom's centre, of the bottom's mean distance from the axis times the
-// kind's radius factor.  The shape is the abutment's working mesh (world coordinates); its
-// document object is a copy of the bottom's created object (else of its merged crown) under a
-// new id, of the kind's object kind, carrying that mesh.
+// reconstructions keep one per tooth in their abutment maps.  Its surface is generated from a few
+// closed control rings stacked between the bottom's rim and the abutment's top: ring 0 is the
+// rim at full resolution, every other ring holds 10 control points, and a closed cardinal curve
+// parameterised by length runs through each ring.  The kinds fill the rings (InitializeRings),
+// keep their limits after an edit (ConstrainRing) and lay the surface's points (UpdateMesh).
+//
+// The surface is one fixed grid of 200 meridians of 49 points each, rim first, plus a top centre
+// point last (9,801 points, 19,400 triangles, open along the rim), so a rebuild only moves points.
+// It stands on the bottom's insertion axis (the undercut direction of the bottom's created
+// object) and is the abutment's working mesh (world coordinates); its document object is a copy
+// of the bottom's created object (else of its merged crown) under a new id, of the kind's object
+// kind, carrying that mesh.
 //
 // The record keeps the id of its document object (-1 for none), and once it has a shape the
-// merged crown's id, the insertion direction and the working mesh (a record of the data file);
-// after loading it gets the crown bottom of its tooth.  Its kinds derive from it and write their
-// own element ("AbutmentTelescopic", "AbutmentWaxup": "ObjectId", "MergedCrownId",
-// "InsertDirection", "TempMesh", then "TubeThickness", a "Notch" when it has one, and the kind's
-// own values).
+// merged crown's id, the insertion direction, the frame origin, the working mesh (a record of the
+// data file) and its rings ("ControlSplinesPts" with one "ControlSplinePts" per ring, attribute
+// "Idx"); after loading it gets the crown bottom of its tooth.  Its kinds write their own element
+// ("AbutmentTelescopic", "AbutmentWaxup").  It may carry one notch (owned), and keeps the tube
+// thickness of the abutment tools.
 //
-// It may carry one notch (owned), and keeps the tube thickness of the abutment tools.  Its kinds
-// take their own parameter records and regenerate the shape from them (Regenerate).
-//
-// @warning GUI thread only (it reads and makes document objects).
+// @warning GUI thread only (it reads and makes document objects); the kinds may split their own
+// point loops over threads.
 
 #include "xSerialize.h"
 
@@ -28,19 +31,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class vtkPoints;
 class vtkPolyData;
+class vtkTransform;
 class xAbutmentNotch;
 class xCrownBottom;
 class xMeshLabel;
+class xSplineInterpolation;
 
 class xAbutmentParametric : public xSerialize {
  public:
-  // The loading form: no bottom, no object.
-  xAbutmentParametric();
-  // On the bottom (not owned, may be null), with the id of its document object (-1 for none)
-  // and of the bottom's merged crown.
-  xAbutmentParametric(xCrownBottom* bottom, int createdId, int mergedCrownId);
+  static constexpr int kControlPointsPerRing = 10;
+  static constexpr int kMeridianResolution = 100;
+  static constexpr int kMeridianPoints = kMeridianResolution / 2 - 1;  // 49
+  static constexpr int kMeridianCount = 200;
+  static constexpr int kGridPoints = kMeridianPoints * kMeridianCount + 1;  // 9,801
+  static constexpr int kOffsetSamples = 500;
+
   ~xAbutmentParametric() override;
   xAbutmentParametric(const xAbutmentParametric&) = delete;
   xAbutmentParametric& operator=(const xAbutmentParametric&) = delete;
@@ -52,29 +61,60 @@ class xAbutmentParametric : public xSerialize {
   // Links the abutment to its tooth's bottom (null for none); not owned.
   void SetCrownBottom(xCrownBottom* bottom) { crownBottom = bottom; }
   virtual QString GetElementName() const { return QStringLiteral("AbutmentParametric"); }
-  // The document kind of its object and the share of the bottom's radius its body takes.
+  // The document kind of its object.
   virtual int GetObjectKind() const { return 16; }
-  virtual float GetRadiusFactor() const { return 1.0f; }
 
-  // Builds the working mesh on the bottom's insertion axis; nothing without a bottom or while
-  // the bottom's created object does not resolve (the working mesh is then dropped).
+  // Takes the bottom's rim and insertion axis, fills the rings, builds the grid and lays its
+  // points; nothing without a bottom, and the working mesh is dropped while the bottom's created
+  // object or its rim does not resolve.
   void InitializeShape();
   // The working mesh exists and has points.
   bool HasTempMesh() const;
   vtkPolyData* GetTempMesh() const { return tempMesh; }
   // The insertion direction the shape stands on ((0, 0, 1) before InitializeShape).
   void GetInsertDirection(float out[3]) const;
+  void GetInsertionDirection(double out[3]) const;
   // A new mesh object (not in the document) carrying the working mesh; null without a working
   // mesh or when the bottom has neither a created nor a merged crown object.
-  std::shared_ptr<xMeshLabel> CreateMeshObject() const;
+  std::shared_ptr<xMeshLabel> CreateAbutmentLabel() const;
+  std::shared_ptr<xMeshLabel> CreateMeshObject() const { return CreateAbutmentLabel(); }
   // The abutment's document object; null when it does not resolve.
   xMeshLabel* GetAbutmentMesh() const;
   // When the document object exists: its mesh becomes the working mesh again, and only the
   // points within 1e-4 of the bottom surface are protected.
   void FinishMesh();
 
-  // Builds the working mesh again and, when the document object exists, gives it that mesh.
+  // Builds the shape again from the rim (hand edits of the rings are lost) and, when the document
+  // object exists, gives it that mesh.
   virtual void Regenerate();
+  // After ring (1 to ring count - 1) was edited: re-applies the kind's limits, lays the grid's
+  // points again and hands them to the document object.  False for ring 0 or an index out of
+  // range, or without a working mesh.
+  bool RebuildAfterRingEdit(int ring);
+
+  // The rings and their curves (index 0 the rim); null out of range.
+  int GetRingCount() const { return static_cast<int>(rings.size()); }
+  vtkPoints* GetRing(int index) const;
+  xSplineInterpolation* GetRingCurve(int index) const;
+  // The point of the rim's curve at control index i (parameter i / 10).
+  void EvaluateBottomRing(int i, double out[3]) const;
+  // The radius of a circle whose circumference is the rim taken as an open polyline.
+  float GetBottomRadius() const;
+  // The point of the insertion axis (through Origin) at mid height of the working mesh.
+  void GetMidHeightPoint(double out[3]) const;
+  // Of the midpoints of control points i and i + 5 (i = 0-4) of ring, the lowest along the
+  // insertion axis (the first on ties).
+  void GetLowestTopMidpoint(vtkPoints* ring, double out[3]) const;
+  // radial = unit vector from centre to P projected onto the plane through centre normal to the
+  // insertion axis (the frame's X image when P lies on the axis); tangent = axis x radial,
+  // normalised; returns the tangent's length before normalising.
+  double RadialFrame(const double p[3], const double centre[3], double radial[3], double tangent[3]) const;
+  // The direction along which control point i moves: the radial vector when radial is set, else
+  // the insertion axis turned about the tangent by minus the kind's wall angle (toward the axis).
+  // axis, radial and tangent receive the frame at the rim point i about the top centre.
+  void GetControlDirection(int i, double direction[3], bool radial, double axis[3], double radialOut[3],
+                           double tangent[3]) const;
+  void GetOrigin(double out[3]) const;
 
   float GetTubeThickness() const { return tubeThickness; }
   void SetTubeThickness(float value) { tubeThickness = value; }
@@ -91,14 +131,60 @@ class xAbutmentParametric : public xSerialize {
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
+ protected:
+  // The loading form: no bottom, no object.
+  explicit xAbutmentParametric(int ringCount);
+  // On the bottom (not owned, may be null), with the id of its document object (-1 for none)
+  // and of the bottom's merged crown.
+  xAbutmentParametric(xCrownBottom* bottom, int createdId, int mergedCrownId, int ringCount);
+
+  // The kind's part: fill rings 1 and up from the rim, re-apply limits after ring index was
+  // edited, lay the working mesh's points from the rings, the wall angle in radians.
+  virtual void InitializeRings() = 0;
+  virtual void ConstrainRing(int ring) = 0;
+  virtual void UpdateMesh() = 0;
+  virtual double GetAngleRadians() const = 0;
+
+  // R = the rim resampled to 200 points in the insertion frame (Z the axis, the origin the
+  // centre of the rim's bounds), T = the frame transform; ring 0 takes the rim at full
+  // resolution in world coordinates.  False without a rim of three points.
+  bool InitBottomRing(vtkPoints* r, vtkTransform* t);
+  // Replaces the working mesh by the fixed grid, all points at the origin.
+  void BuildMeshTopology();
+  // In the frame (Z up, rim centre at the origin): the rings given one winding about the origin
+  // and started alike, then every ring after the first resampled at the first one's relative
+  // arc lengths, so point k of each corresponds.
+  static void MatchRingsInFrame(const std::vector<vtkPoints*>& loops);
+  // out = loop offset by d (negative shrinks) in the XY plane, with loop's point count and
+  // loop's heights; a copy of loop when the offset fails or d is 0.
+  void OffsetInFrame(vtkPoints* loop, float d, vtkPoints* out) const;
+  // Moves the frame rings back to the world, sets Origin, and lets ring n (n >= 1) take every
+  // 20th point of frameRings[n - 1].
+  void StoreRings(const std::vector<vtkPoints*>& frameRings, vtkTransform* t);
+  // Marks rings 1 and up and their curves modified.
+  void MarkRingsModified();
+  // The working mesh's points to the document object, when there is one.
+  void PushMeshToObject();
+
+  const double* InsDir() const { return insDir; }
+  const double* InsDirPer() const { return insDirPer; }
+  // The top centre (the working mesh's last point).
+  void GetTopCentre(double out[3]) const;
+
  private:
   bool ReadNotch(const QDomElement& element);
+  bool ReadRings(const QDomElement& element, xLoadProject* project);
+  void SetInsDir(const double dir[3]);
 
   std::int32_t objectId = -1;
   std::int32_t mergedCrownId = -1;
   xCrownBottom* crownBottom = nullptr;
   vtkSmartPointer<vtkPolyData> tempMesh;
-  float insertDirection[3] = {0.f, 0.f, 1.f};
+  std::vector<vtkSmartPointer<vtkPoints>> rings;
+  std::vector<vtkSmartPointer<xSplineInterpolation>> curves;
+  double insDir[3] = {0, 0, 1};
+  double insDirPer[3] = {1, 0, 0};
+  float origin[3] = {0.f, 0.f, 0.f};
   float tubeThickness = 0.2f;
   std::unique_ptr<xAbutmentNotch> notch;
 };

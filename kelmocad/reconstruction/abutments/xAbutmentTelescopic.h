@@ -1,11 +1,21 @@
 #pragma once
-// xAbutmentTelescopic: the telescopic kind of parametric abutment (a primary crown that a
-// secondary part slides over), a little narrower than its bottom so that the secondary part has
-// room; the reconstructions on abutments ask whether they carry one.  Its objects are kind 16
-// "Abutment".  It keeps the diameter and the angle of its last parameter record (1.1 and 5 when
-// made).
+// xAbutmentTelescopic: the telescopic kind of parametric abutment, the primary part of a
+// telescopic crown: a 0.25 high collar above the bottom's rim, a conical friction wall leaning
+// toward the insertion axis by the cone angle, a rounded transition of radius Diameter / 2 between
+// collar and wall, and a flat top closing over the top centre.  Four rings: the rim, the collar
+// top, the foot of the cone's top edge (2.5 above the highest rim point), the top edge (0.4 further
+// in, 2.9 up).  The friction wall is coloured (253, 106, 2) in the working mesh's per-point array
+// "ColorLUT", the rest in the object's colour.  Its objects are kind 16 "Abutment".
+//
+// Element "AbutmentTelescopic": the parametric keys, then "WaxupId", "Diameter", "Angle".
+//
+// @warning GUI thread; UpdateMesh splits its meridians over TBB.
 
 #include "xAbutmentParametric.h"
+
+#include <vtkSmartPointer.h>
+
+class vtkUnsignedCharArray;
 
 struct xAbutmentTelescopicParameters {
   float Diameter = 1.1f;
@@ -14,34 +24,39 @@ struct xAbutmentTelescopicParameters {
 
 class xAbutmentTelescopic : public xAbutmentParametric {
  public:
-  xAbutmentTelescopic() = default;
-  xAbutmentTelescopic(xCrownBottom* bottom, int createdId, int mergedCrownId)
-      : xAbutmentParametric(bottom, createdId, mergedCrownId) {}
+  static constexpr unsigned char kWallColour[3] = {253, 106, 2};
+
+  xAbutmentTelescopic();
+  xAbutmentTelescopic(xCrownBottom* bottom, int createdId, int mergedCrownId, int waxupId = -1);
+  ~xAbutmentTelescopic() override;
   QString GetElementName() const override { return QStringLiteral("AbutmentTelescopic"); }
-  float GetRadiusFactor() const override { return 0.8f; }
 
-  float GetDiameter() const { return diameter; }
-  float GetAngle() const { return angle; }
-  // Stores the record's values and regenerates the shape.
-  void SetParameters(const xAbutmentTelescopicParameters& record) {
-    diameter = record.Diameter;
-    angle = record.Angle;
-    Regenerate();
-  }
+  float GetDiameter() const { return params.Diameter; }
+  float GetAngle() const { return params.Angle; }
+  int GetWaxupId() const { return waxupId; }
+  // Stores the record's values and builds the shape again from the rim.
+  void SetParameters(const xAbutmentTelescopicParameters& record);
+  // The record the parameter panel edits in place.
+  xAbutmentTelescopicParameters* GetParamsRecord() { return &params; }
+  // The "ColorLUT" array (one tuple per working-mesh point after UpdateMesh).
+  vtkUnsignedCharArray* GetColours() const { return colours; }
 
-  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override {
-    QDomElement element = xAbutmentParametric::WriteData(doc, parent, project);
-    WriteArray32(doc, element, QStringLiteral("Diameter"), &diameter, 1);
-    WriteArray32(doc, element, QStringLiteral("Angle"), &angle, 1);
-    return element;
-  }
-  bool ReadData(const QDomElement& element, xLoadProject* project) override {
-    if (element.tagName() == QLatin1String("Diameter")) return ReadValues(element, &diameter, 1, 4);
-    if (element.tagName() == QLatin1String("Angle")) return ReadValues(element, &angle, 1, 4);
-    return xAbutmentParametric::ReadData(element, project);
-  }
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+
+ protected:
+  void InitializeRings() override;
+  void ConstrainRing(int ring) override;
+  void UpdateMesh() override;
+  double GetAngleRadians() const override;
 
  private:
-  float diameter = 1.1f;
-  float angle = 5.0f;
+  // Moves q onto the limit line through p (the axis turned about t by -angle) when the segment
+  // leans past it (outward: the limit holds on the outer side).
+  void ConstrainSegment(const double p[3], double q[3], const double r[3], const double t[3], double angle,
+                        bool outward) const;
+
+  std::int32_t waxupId = -1;
+  xAbutmentTelescopicParameters params;
+  vtkSmartPointer<vtkUnsignedCharArray> colours;
 };

@@ -282,7 +282,7 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   EXPECT_FALSE(refused.ReadChildren(badDoc.documentElement().firstChildElement(), &project));
 }
 
-TEST(Abutments, OneCylinderPerBottomStandingOnItsInsertionAxis) {
+TEST(Abutments, OneBodyPerBottomStandingOnItsInsertionAxis) {
   Fixture f;
   EXPECT_FALSE(f.record.AreAbutmentsDone()) << "none yet";
   // 16's stump leans: its abutment follows the stump's insertion direction.
@@ -299,15 +299,14 @@ TEST(Abutments, OneCylinderPerBottomStandingOnItsInsertionAxis) {
     EXPECT_EQ(abutment.GetObjectId(), -1);
     EXPECT_EQ(abutment.GetMergedCrownId(), f.record.GetCrownBottom(tooth)->MergedId);
     vtkPolyData* body = abutment.GetTempMesh();
-    EXPECT_EQ(BoundaryEdgeCount(body), 0);
+    EXPECT_EQ(BoundaryEdgeCount(body), 200) << "open along the rim it stands on";
     float axis[3];
     abutment.GetInsertDirection(axis);
     EXPECT_NEAR(axis[0], tooth == 2 ? 0.6f : 0.0f, 1e-6f);
-    // Every body point lies within the radius of the axis through the stump's centre.
-    vtkPolyData* stump = f.Find(f.record.GetCrownBottom(tooth)->CreatedId)->GetMesh();
-    double centre[3] = {0, 0, 0};
-    for (vtkIdType i = 0; i < stump->GetNumberOfPoints(); ++i)
-      for (int k = 0; k < 3; ++k) centre[k] += stump->GetPoint(i)[k] / double(stump->GetNumberOfPoints());
+    // Every body point lies within the rim's radius of the axis through the rim's centre.
+    double centre[3];
+    abutment.GetOrigin(centre);
+    EXPECT_NEAR(std::hypot(centre[0] - Fixture::kToothX[tooth], centre[1]), 0.0, 1e-3);
     double farthest = 0;
     for (vtkIdType i = 0; i < body->GetNumberOfPoints(); ++i) {
       double d[3];
@@ -316,13 +315,11 @@ TEST(Abutments, OneCylinderPerBottomStandingOnItsInsertionAxis) {
       for (int k = 0; k < 3; ++k) d[k] -= along * axis[k];
       farthest = std::max(farthest, vtkMath::Norm(d));
     }
-    EXPECT_LT(farthest, 0.8 * 3.0) << "the telescopic body is narrower than the stump";
+    EXPECT_LT(farthest, 3.0 + 1e-3) << "no wider than the stump's rim";
     EXPECT_GT(farthest, 1.0);
   }
-  // The upright stump: radius 0.8 x the mean distance from the axis, height its span, as a
-  // 32-gon prism.
-  const double r = f.record.Abutments.at(0)->GetTempMesh()->GetBounds()[1];
-  EXPECT_NEAR(Volume(f.record.Abutments.at(0)->GetTempMesh()), 0.5 * 32 * std::sin(2 * M_PI / 32) * r * r * 4.0, 0.02);
+  // The upright stump's rim, a 24-gon of radius 3, measured open.
+  EXPECT_NEAR(f.record.Abutments.at(0)->GetBottomRadius(), 23 * 6 * std::sin(M_PI / 24) / (2 * M_PI), 1e-3);
 
   const xAbutmentParametric* first = f.record.Abutments.at(0).get();
   ASSERT_TRUE(f.record.CreateWaxupAbutments());

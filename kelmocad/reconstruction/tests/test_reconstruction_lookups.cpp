@@ -2,6 +2,7 @@
 // waxup bridge, the tooth objects a crown-and-bridge step registers, and the tooth's FDI name.
 
 #include "xAbutmentTelescopic.h"
+#include "xAbutmentWaxup.h"
 #include "xBarScanAbutmentReconstruction.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
@@ -37,7 +38,7 @@ TEST(HasTelescopicAbutment, FindsTheTelescopicKindInAnyPlaceOfTheMap) {
         r->Abutments[static_cast<int>(10 - i)] =
             c.telescopic[c.telescopic.size() - 1 - i]
                 ? std::shared_ptr<xAbutmentParametric>(std::make_shared<xAbutmentTelescopic>())
-                : std::make_shared<xAbutmentParametric>();
+                : std::shared_ptr<xAbutmentParametric>(std::make_shared<xAbutmentWaxup>());
       }
       EXPECT_EQ(HasTelescopicAbutment(*r), c.expected) << r->GetElementName().toStdString();
     }

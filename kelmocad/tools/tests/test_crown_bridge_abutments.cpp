@@ -2,6 +2,7 @@
 // abutment's values without clamping and without regenerating, the two actions regenerate in
 // tooth order with the values shown, and abutments of the other kind are skipped.
 #include "AbutmentToolFixtures.h"
+#include "../../reconstruction/tests/ParametricAbutmentFixture.h"
 
 #include "TestSupport.h"
 #include "xAbutmentParametricsWidget.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <vtkPolyData.h>
 
 namespace {
 
@@ -128,6 +131,53 @@ TEST(CrownBridgeAbutments, AbutmentsOfTheOtherKindAreSkipped) {
 
   tool.GetWaxupParams()->InvokeApplyToAll();
   EXPECT_EQ(f.regenerated, (std::vector<int>{14}));
+}
+
+TEST(CrownBridgeAbutments, AppliedValuesAndDraggedPointsRebuildTheRealShapeAndItsObject) {
+  vltest::App();
+  abutmentfixture::Fixture f(3.0);
+  xCrownBridgeReconstruction r{"Bridge", "g", 0};
+  r.AddTeeth(ThreeTeeth());
+  auto made = std::make_unique<xAbutmentTelescopic>(&f.bottom, -1, -1);
+  made->InitializeShape();
+  xAbutmentTelescopic* abutment = made.get();
+  std::shared_ptr<xMeshLabel> object = abutment->CreateMeshObject();
+  ASSERT_NE(object, nullptr);
+  f.runtime.document->AddObject(object, false);
+  abutment->SetObjectId(object->GetId());
+  r.Abutments[r.GetTeeth().front()->GetId()] = std::move(made);
+  auto bag = std::make_unique<xObject>();
+  bag->SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
+  xCrownBridgeAbutmentsWidget tool(bag.get());
+  tool.SelectTooth(r.GetTeeth().front().get());
+  xAbutmentParametricsWidget* points = tool.GetParametricsTool();
+  ASSERT_EQ(points->GetSelectedAbutment(), abutment);
+  EXPECT_EQ(points->GetControlPoints()->GetNumberOfPoints(), 30) << "rings 1-3, ten points each";
+
+  // Apply: the wider rounding narrows the top edge.
+  auto topEdgeRadius = [&] {
+    const double* p = object->GetMesh()->GetPoint(44);
+    return std::hypot(p[0], p[1]);
+  };
+  const double before = topEdgeRadius();
+  tool.GetTelescopicParams()->SetDiameter(2.0f);
+  tool.GetTelescopicParams()->InvokeApplyToSelected();
+  EXPECT_EQ(abutment->GetDiameter(), 2.0f);
+  EXPECT_EQ(object->GetMesh()->GetNumberOfPoints(), 9801);
+  EXPECT_LT(topEdgeRadius(), before - 0.3);
+
+  // A top-edge point dragged outward: the abutment and its object follow.
+  double edge[3];
+  abutment->GetRing(3)->GetPoint(0, edge);
+  const double applied = topEdgeRadius();
+  ASSERT_TRUE(points->MoveControlPoint(3, 0, 0.2, true));
+  EXPECT_NEAR(std::hypot(abutment->GetRing(3)->GetPoint(0)[0], abutment->GetRing(3)->GetPoint(0)[1]),
+              std::hypot(edge[0], edge[1]) + 0.2, 1e-3);
+  // Meridian 0 runs through that point; its top edge's last point lies 4/5 of the way up.
+  EXPECT_NEAR(topEdgeRadius(), applied + 0.8 * 0.2, 0.01);
+  EXPECT_EQ(points->GetControlPoints()->GetPoint(20)[0], abutment->GetRing(3)->GetPoint(0)[0]);
+  EXPECT_FALSE(points->MoveControlPoint(0, 0, 0.2, true)) << "the rim stays";
+  EXPECT_FALSE(points->MoveControlPoint(3, 10, 0.2, true));
 }
 
 TEST(CrownBridgeAbutments, WithoutAReconstructionNothingIsOffered) {

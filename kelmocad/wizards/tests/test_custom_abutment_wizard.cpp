@@ -7,7 +7,7 @@
 #include "TCrownBridgeModelationWidget.h"
 #include "TCustomAbutmentWizard.h"
 #include "WizardPageFixture.h"
-#include "xAbutmentParametric.h"
+#include "xAbutmentWaxup.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
 
@@ -25,7 +25,7 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
     teeth.push_back(std::make_unique<xToothInfo>(1, 2, "", 0));
     record->AddTeeth(std::move(teeth));
     for (int tooth : {0, 1})
-      record->Abutments[tooth] = std::make_shared<xAbutmentParametric>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
+      record->Abutments[tooth] = std::make_shared<xAbutmentWaxup>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
     record->SetWizardStep(step);
     auto* added = record.get();
     runtime.document->GetReconstructions().push_back(std::move(record));

@@ -1,0 +1,67 @@
+#pragma once
+// A crown bottom for the parametric abutments: its created object (kind 3) is a stump open at a
+// rim of n points on the circle of radius r about the origin, the rim's heights waving by
+// `wave` x cos(2 angle), topped by a smaller circle 4 higher and a fan; the insertion direction
+// is `axis` (the stump itself stands on +z).
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "xAbutmentParametric.h"
+#include "xCrownBottom.h"
+#include "xMeshLabel.h"
+
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <cmath>
+#include <memory>
+
+namespace abutmentfixture {
+
+inline vtkSmartPointer<vtkPolyData> WavyStump(double r, double wave, int n) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> cells;
+  for (int ring = 0; ring < 2; ++ring)
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n;
+      const double radius = ring ? 0.6 * r : r;
+      points->InsertNextPoint(radius * std::cos(a), radius * std::sin(a), ring ? 4.0 : wave * std::cos(2 * a));
+    }
+  const vtkIdType top = points->InsertNextPoint(0, 0, 4.0);
+  for (int i = 0; i < n; ++i) {
+    const vtkIdType a = i, b = (i + 1) % n, c = n + i, d = n + (i + 1) % n;
+    const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c}, t3[3] = {c, d, top};
+    cells->InsertNextCell(3, t1);
+    cells->InsertNextCell(3, t2);
+    cells->InsertNextCell(3, t3);
+  }
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
+struct Fixture {
+  explicit Fixture(double r = 3.0, double wave = 0.0, int n = 200, const double axis[3] = nullptr) {
+    created = std::make_shared<xMeshLabel>(QString("14"), 3, runtime.document->NextObjectId(), WavyStump(r, wave, n),
+                                           false);
+    const double up[3] = {0, 0, 1};
+    created->SetUndercutDir(axis ? axis : up);
+    runtime.document->AddObject(created, false);
+    bottom.CreatedId = created->GetId();
+  }
+  template <class Kind>
+  std::unique_ptr<Kind> Make() {
+    auto abutment = std::make_unique<Kind>(&bottom, -1, -1);
+    abutment->InitializeShape();
+    return abutment;
+  }
+
+  CADRuntimeFixture runtime;
+  std::shared_ptr<xMeshLabel> created;
+  xCrownBottom bottom;
+};
+
+}  // namespace abutmentfixture
