@@ -118,18 +118,23 @@ class xCrownBottom : public xReconstructionBottom {
   // Finishing the surface with settings, in this order (the first two may run for different
   // bottoms at once): "Weights" on the working copy of the bottom mesh (geodesic distance from
   // the rim); the clipping loops and strips at the tight height and a further
-  // TightConnectionSpacing beyond it, and the working mesh split at those distances into the
-  // tight band and the top region; the
-  // top region offset by the cement gap (xCementGap.h: undercuts blocked along the insertion
-  // direction, milling tool); the bottom mesh := top region and the band stitched from it to the
-  // tight band, with normals (the tight band goes with the margin border).  A step
+  // TightConnectionSpacing beyond it (the top strip's outer rim extruded ExtrudeHeight against
+  // the insertion direction), and the working mesh split at those distances into the tight band
+  // and the top region; the top region offset by the cement gap (xCementGap.h: undercuts blocked
+  // along the insertion direction, milling tool) and cut along the top strip ("Cut Top Crown");
+  // the bottom mesh := top region and the band stitched from it to the tight band, with normals
+  // (the tight band goes with the margin border).  A step
   // whose input is missing leaves its output empty, so IsBuilt tells whether a pass succeeded.
   void ComputeWeights();
   void ClipInitialBottom(float tightHeight);
+  // The strip's longest rim extruded by height against the insertion direction in 20 rings
+  // (ClipInitialBottom does it to the top strip, so that the strip reaches down past the offset
+  // top region it cuts).  The strip's loop polyline is kept.  An empty strip stays empty.
+  void ExtrudeClippingMesh(vtkPolyData* strip, float height) const;
   void ApplyCementGap(const xCrownBottomParameters& values);
   void BuildCrownBottomMesh();
   float TightConnectionSpacing = 0.25f;
-  float ExtrudeHeight = 1.0f;  // kept in the record for the top clipping strip
+  float ExtrudeHeight = 1.0f;  // the top clipping strip's extrusion
   vtkPolyData* GetTopRegion() const { return topRegion; }
   vtkPolyData* GetClippedMeshBottom() const { return clippedMeshBottom; }
   // The clipping loops (closed polylines) and strips of the last clip; after the pass

@@ -6,6 +6,7 @@
 #include "xBoundaryStitcher.h"
 #include "xClosestPoints.h"
 #include "xLineSelection.h"
+#include "xLoopSurfaces.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshMerging.h"
@@ -166,6 +167,34 @@ void xCrownBottom::ClipInitialBottom(float tightHeight) {
   // loops follow, without their smoothing.
   ClipAtDistance(workMesh, top, true, topRegion);
   ClipAtDistance(workMesh, tightHeight, false, clippedMeshBottom);
+  ExtrudeClippingMesh(clippingMeshTop, ExtrudeHeight);
+}
+
+void xCrownBottom::ExtrudeClippingMesh(vtkPolyData* strip, float height) const {
+  if (!strip || strip->GetNumberOfPolys() == 0) return;
+  double dd[3];
+  LocalDirection(dd);
+  const float d[3] = {float(dd[0]), float(dd[1]), float(dd[2])};
+  // The extrusion works on the triangles; the loop polyline is put back after them over points
+  // of its own, as BuildClippingLoop lays it.
+  vtkNew<vtkPoints> loop;
+  if (vtkCellArray* lines = strip->GetLines()) {
+    vtkNew<vtkIdList> ids;
+    for (lines->InitTraversal(); lines->GetNextCell(ids);)
+      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) loop->InsertNextPoint(strip->GetPoint(ids->GetId(k)));
+  }
+  vtkNew<vtkPolyData> triangles;
+  triangles->SetPoints(strip->GetPoints());
+  triangles->SetPolys(strip->GetPolys());
+  RemoveUnusedPoints(triangles);
+  ExtrudeBoundary(triangles, height, d, true, false, 20);
+  strip->ShallowCopy(triangles);
+  vtkPoints* points = strip->GetPoints();
+  if (!points || loop->GetNumberOfPoints() < 2) return;
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(loop->GetNumberOfPoints());
+  for (vtkIdType k = 0; k < loop->GetNumberOfPoints(); ++k) line->InsertCellPoint(points->InsertNextPoint(loop->GetPoint(k)));
+  strip->SetLines(line);
 }
 
 void xCrownBottom::ResetClippingMeshes() {

@@ -1,9 +1,13 @@
 #include "xCementGap.h"
 
+#include "RunCarveBoolean.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xCrownBottomParameters.h"
 #include "xDistanceMapAligned.h"
 #include "xImageRowPasses.h"
 #include "xIsoSurface.h"
+#include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshDecimation.h"
 #include "xMeshFilterRunner.h"
@@ -13,10 +17,13 @@
 #include <QCoreApplication>
 
 #include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkDoubleArray.h>
 #include <vtkFloatArray.h>
 #include <vtkGenericCell.h>
+#include <vtkIdList.h>
+#include <vtkImageConstantPad.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -30,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -105,6 +113,163 @@ void ReadWeightsAndLift(vtkPolyData* mesh, vtkPolyData* die, vtkFloatArray* dieW
   points->Modified();
 }
 
+// The volume grown by one voxel on every side, filled with value (outside), so that its level
+// surface closes where it would run out of the volume; the origin moves so that it keeps its place.
+void PadOutside(vtkImageData* image, double value) {
+  int extent[6];
+  image->GetExtent(extent);
+  vtkNew<vtkImageConstantPad> pad;
+  pad->SetInputData(image);
+  pad->SetConstant(value);
+  pad->SetOutputWholeExtent(extent[0] - 1, extent[1] + 1, extent[2] - 1, extent[3] + 1, extent[4] - 1, extent[5] + 1);
+  pad->Update();
+  vtkImageData* padded = pad->GetOutput();
+  double origin[3];
+  const double* spacing = padded->GetSpacing();
+  padded->GetOrigin(origin);
+  int grown[6];
+  padded->GetExtent(grown);
+  for (int a = 0; a < 3; ++a) origin[a] += grown[2 * a] * spacing[a];
+  vtkNew<vtkImageData> copy;
+  copy->DeepCopy(padded);
+  copy->SetExtent(0, grown[1] - grown[0], 0, grown[3] - grown[2], 0, grown[5] - grown[4]);
+  copy->SetOrigin(origin);
+  image->DeepCopy(copy);
+}
+
+// kept := the piece of mesh, split along crossing (line segments over points of mesh), that holds
+// the triangle nearest at: the triangles reached over edges that are not crossing segments.
+void KeepPieceNearest(vtkPolyData* mesh, vtkPolyData* crossing, const double at[3], vtkPolyData* kept) {
+  ClearMesh(kept);
+  mesh->BuildLinks();
+  // The points on the crossing (the boolean lays it into the edges, also through points the
+  // crossing's own polyline skips): an edge between two of them is not crossed.
+  std::vector<char> onCrossing(static_cast<size_t>(mesh->GetNumberOfPoints()), 0);
+  if (crossing->GetNumberOfLines() > 0) {
+    vtkNew<vtkStaticCellLocator> curve;
+    curve->SetDataSet(crossing);
+    curve->BuildLocator();
+    vtkNew<vtkGenericCell> segment;
+    double box[6];
+    crossing->GetBounds(box);
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+      double p[3], q[3];
+      mesh->GetPoint(i, p);
+      if (p[0] < box[0] - 1e-4 || p[0] > box[1] + 1e-4 || p[1] < box[2] - 1e-4 || p[1] > box[3] + 1e-4 ||
+          p[2] < box[4] - 1e-4 || p[2] > box[5] + 1e-4)
+        continue;
+      vtkIdType cellId = -1;
+      int sub = 0;
+      double dist2 = 0.0;
+      curve->FindClosestPoint(p, q, segment, cellId, sub, dist2);
+      onCrossing[static_cast<size_t>(i)] = cellId >= 0 && dist2 < 1e-10;
+    }
+  }
+  vtkNew<vtkStaticCellLocator> cells;
+  cells->SetDataSet(mesh);
+  cells->BuildLocator();
+  double closest[3];
+  vtkIdType start = -1;
+  int subId = 0;
+  double d2 = 0.0;
+  cells->FindClosestPoint(at, closest, start, subId, d2);
+  if (start < 0) return;
+  std::vector<char> seen(static_cast<size_t>(mesh->GetNumberOfCells()), 0);
+  std::vector<vtkIdType> stack{start};
+  seen[static_cast<size_t>(start)] = 1;
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> neighbours;
+  while (!stack.empty()) {
+    const vtkIdType c = stack.back();
+    stack.pop_back();
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    mesh->GetCellPoints(c, n, ids);
+    polys->InsertNextCell(n, ids);
+    for (vtkIdType k = 0; k < n; ++k) {
+      const vtkIdType a = ids[k], b = ids[(k + 1) % n];
+      if (onCrossing[static_cast<size_t>(a)] && onCrossing[static_cast<size_t>(b)]) continue;
+      mesh->GetCellEdgeNeighbors(c, a, b, neighbours);
+      for (vtkIdType j = 0; j < neighbours->GetNumberOfIds(); ++j) {
+        const vtkIdType o = neighbours->GetId(j);
+        if (seen[static_cast<size_t>(o)]) continue;
+        seen[static_cast<size_t>(o)] = 1;
+        stack.push_back(o);
+      }
+    }
+  }
+  vtkNew<vtkPolyData> piece;
+  piece->SetPoints(mesh->GetPoints());
+  piece->SetPolys(polys);
+  CleanMesh(piece, kept, false, false, false, "Mesh Clean");
+}
+
+// kept := surface minus the top strip (an open sheet: the surface is split along where it crosses
+// it), the piece nearest (middle x, middle y, the jaw's far z) of its bounds.  False, kept empty,
+// without a strip or when the boolean fails or leaves nothing.
+bool CutByTopStrip(vtkPolyData* surface, const xCementGapInput& input, vtkPolyData* kept) {
+  ClearMesh(kept);
+  if (!input.topStrip || input.topStrip->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkPolyData> cutter;
+  cutter->SetPoints(input.topStrip->GetPoints());
+  cutter->SetPolys(input.topStrip->GetPolys());
+  vtkNew<vtkPolyData> cut;
+  vtkNew<vtkPolyData> crossing;
+  const BooleanResult outcome =
+      RunCarveBoolean(surface, cutter, cut, crossing, 2, true,
+                      QCoreApplication::translate("xCrownBottom", "Cut Top Crown").toStdString(), true, false, nullptr,
+                      true);
+  if (!outcome.ok || cut->GetNumberOfPolys() == 0) {
+    // The boolean hands back the uncut surface on failure: the trim by distance takes over.
+    if (xCADLog* log = GetCADLog())
+      log->Write("ApplyCementGap: Cut Top Crown failed (" + outcome.message + "), trimmed by distance", true);
+    return false;
+  }
+  double b[6];
+  cut->GetBounds(b);
+  const double at[3] = {0.5 * (b[0] + b[1]), 0.5 * (b[2] + b[3]), input.upperJaw ? b[4] : b[5]};
+  // The boolean may leave coincident copies of points along the crossing: merged, so that the
+  // crossing's segments are the mesh's edges there.
+  vtkNew<vtkCleanPolyData> merge;
+  merge->SetInputData(cut);
+  merge->PointMergingOn();
+  merge->SetTolerance(0.0);
+  merge->Update();
+  vtkNew<vtkPolyData> merged;
+  merged->ShallowCopy(merge->GetOutput());
+  KeepPieceNearest(merged, crossing, at, kept);
+  return kept->GetNumberOfPolys() > 0;
+}
+
+// kept := the part of surface over the die beyond the top clipping distance (the level surface
+// also wraps the die's foot), the piece at the far end along the insertion direction.
+bool TrimBeyondTopDistance(vtkPolyData* surface, const xCementGapInput& input, vtkFloatArray* dieWeights,
+                           vtkPolyData* kept) {
+  vtkNew<vtkDoubleArray> beyond;
+  beyond->SetName("Beyond");
+  vtkNew<vtkPolyData> probe;
+  probe->DeepCopy(surface);
+  ReadWeightsAndLift(probe, input.die, dieWeights, FacingSign(input.die, input.direction), 0.0, beyond);
+  for (vtkIdType i = 0; i < beyond->GetNumberOfTuples(); ++i)
+    beyond->SetValue(i, beyond->GetValue(i) - static_cast<double>(input.topDistance));
+  probe->GetPointData()->SetScalars(beyond);
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(probe);
+  clip->SetValue(0.0);
+  clip->Update();
+  vtkNew<vtkPolyData> trimmed;
+  CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
+  if (trimmed->GetNumberOfPolys() == 0) return false;
+  double b[6];
+  trimmed->GetBounds(b);
+  const double half = 0.5 * std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
+                                      (b[5] - b[4]) * (b[5] - b[4]));
+  float far[3];
+  for (int k = 0; k < 3; ++k) far[k] = static_cast<float>(0.5 * (b[2 * k] + b[2 * k + 1]) + half * input.direction[k]);
+  ExtractRegionNearestPoint(trimmed, kept, far);
+  return kept->GetNumberOfPolys() > 0;
+}
+
 }  // namespace
 
 bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& parameters, vtkPolyData* out) {
@@ -114,6 +279,7 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
   vtkNew<vtkPolyData> region;
   CleanMesh(top, region, false, false, false, "Mesh Clean");
   if (region->GetNumberOfPolys() == 0) return false;
+
 
   // The distance volume in the insertion frame: d is -x, so the rows walk against it and the
   // side opposite d needs no room for the tool.
@@ -149,6 +315,8 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
         true, QCoreApplication::translate("xCrownBottom", "Apply Milling Tool").toStdString());
   }
 
+  // Closed, so that the boolean can cut it (the milling compensation pads on its own).
+  if (!parameters.ApplyTool) PadOutside(volume, limits.second - gap);
   vtkNew<vtkPolyData> surface;
   if (!ExtractIsoSurface(volume, 0.0f, surface)) return false;
   DecimateMesh(surface, surface, 0.25f, nullptr, true, "Mesh Simplify", 5.0f);
@@ -162,34 +330,14 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
   points->Modified();
   CleanMesh(surface, surface, false, false, false, "Mesh Clean");
 
-  // Trimmed back to the part over the die beyond the top loop (the level surface also wraps the
-  // die's foot), points beneath the die lifted onto it.
   const double* spacing = volume->GetSpacing();
   const double reach = 2.0 * std::max({spacing[0], spacing[1], spacing[2]});
-  vtkNew<vtkDoubleArray> beyond;
-  beyond->SetName("Beyond");
-  ReadWeightsAndLift(surface, input.die, dieWeights, FacingSign(input.die, input.direction), reach, beyond);
-  for (vtkIdType i = 0; i < beyond->GetNumberOfTuples(); ++i)
-    beyond->SetValue(i, beyond->GetValue(i) - static_cast<double>(input.topDistance));
-  surface->GetPointData()->SetScalars(beyond);
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(surface);
-  clip->SetValue(0.0);
-  clip->Update();
-  vtkNew<vtkPolyData> trimmed;
-  CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
-  if (trimmed->GetNumberOfPolys() == 0) return false;
-
-  // The one piece at the far end along the insertion direction.
-  double b[6];
-  trimmed->GetBounds(b);
-  const double half = 0.5 * std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
-                                      (b[5] - b[4]) * (b[5] - b[4]));
-  float far[3];
-  for (int k = 0; k < 3; ++k) far[k] = static_cast<float>(0.5 * (b[2 * k] + b[2 * k + 1]) + half * input.direction[k]);
   vtkNew<vtkPolyData> kept;
-  ExtractRegionNearestPoint(trimmed, kept, far);
-  if (kept->GetNumberOfPolys() == 0) return false;
+  if (!CutByTopStrip(surface, input, kept) && !TrimBeyondTopDistance(surface, input, dieWeights, kept)) return false;
+  // Points beneath the die are put back onto it.
+  vtkNew<vtkDoubleArray> unused;
+  ReadWeightsAndLift(kept, input.die, dieWeights, FacingSign(input.die, input.direction), reach, unused);
+  kept->GetPointData()->Initialize();
   if (FacingSign(kept, input.direction) < 0.0) Reverse(kept);
   out->ShallowCopy(kept);
   return true;

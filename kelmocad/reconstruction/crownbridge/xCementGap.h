@@ -3,9 +3,12 @@
 // gap through a distance volume in a frame whose rows run against the insertion direction, so
 // that the rise of the distance along a row can be limited (undercuts blocked out, or allowed up
 // to a tolerance), optionally compensated for the milling tool (CompensateMillingTool), and
-// extracted again as the zero level.  The new surface is trimmed back to the part of the die
-// that lies beyond the top clipping distance from the margin, keeps the one piece at the far end
-// along the insertion direction, and no point of it stays beneath the die.
+// extracted again as the zero level.  The new surface is cut by the top clipping strip (the
+// boolean "Cut Top Crown", the surface minus the strip) and keeps the piece nearest the middle of
+// its bounds at the jaw's far z; without a strip, or when the boolean fails or leaves nothing,
+// it is trimmed back instead to the part over the die beyond the top clipping distance from the
+// margin and keeps the piece at the far end along the insertion direction.  No point of it stays
+// beneath the die.
 //
 // Threads: works on its arguments only (the milling job aside, which runs in a modal dialog when
 // a dialog is installed), so it belongs to the caller's thread; different bottoms may be
@@ -18,11 +21,13 @@ struct xCementGapInput {
   vtkPolyData* topRegion = nullptr;  // the die beyond the top loop, its frame's coordinates
   vtkPolyData* die = nullptr;        // the whole initial bottom with the point array "Weights"
   vtkPolyData* millingPath = nullptr;
+  vtkPolyData* topStrip = nullptr;   // the top clipping strip (its triangles cut), or none
   double direction[3] = {0, 0, 1};   // insertion direction, unit, same frame
   float topDistance = 0.0f;          // geodesic distance from the margin of the top loop
   float tightSpacing = 0.25f;
   int volumeSamples = 150;
   bool decimateBeforeMilling = true;
+  bool upperJaw = false;             // the piece kept is the one reaching lowest (highest) in z
 };
 
 // out := the offset top region (consistently oriented, facing away from the die).  False, out

@@ -25,6 +25,7 @@
 #include <tbb/global_control.h>
 
 #include <vtkDataArray.h>
+#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
@@ -868,8 +869,9 @@ TEST(CrownBottoms, ClippingLoopsFollowTheMarginDistancesAndKeepTheirPointsAfterT
     vtkPolyData* loop;
     vtkPolyData* strip;
     double distance;
-  } cases[] = {{bottom.GetClippingPointsBottom(), bottom.GetClippingMeshBottom(), 1.0},
-               {bottom.GetClippingPointsTop(), bottom.GetClippingMeshTop(), 1.25}};
+    bool extruded;  // the top strip's outer rim runs on ExtrudeHeight against the direction
+  } cases[] = {{bottom.GetClippingPointsBottom(), bottom.GetClippingMeshBottom(), 1.0, false},
+               {bottom.GetClippingPointsTop(), bottom.GetClippingMeshTop(), 1.25, true}};
   const float up[3] = {0, 0, 1};
   const float x[3] = {1, 0, 0};
   for (const Case& c : cases) {
@@ -885,8 +887,39 @@ TEST(CrownBottoms, ClippingLoopsFollowTheMarginDistancesAndKeepTheirPointsAfterT
     ComputePointsCentroid(loop, centre);
     vtkIdType start = 0;
     EXPECT_FALSE(IsLoopCounterClockwiseInPlane(loop, centre, up, x, &start)) << "wound clockwise";
-    EXPECT_EQ(c.strip->GetNumberOfPolys(), 2 * 20 * m) << "20 rows, closed round";
+    EXPECT_EQ(c.strip->GetNumberOfPolys(), (c.extruded ? 2 : 1) * 2 * 20 * m) << "20 rows (and 20 rings), closed round";
     EXPECT_EQ(c.strip->GetNumberOfLines(), 1) << "with the loop";
+    if (c.extruded) {
+      // Every point of the extruded rim lies ExtrudeHeight below a point of the strip, along -z.
+      vtkNew<vtkPolyData> sheet;
+      sheet->SetPoints(c.strip->GetPoints());
+      sheet->SetPolys(c.strip->GetPolys());
+      vtkNew<vtkFeatureEdges> edges;
+      edges->SetInputData(sheet);
+      edges->BoundaryEdgesOn();
+      edges->FeatureEdgesOff();
+      edges->NonManifoldEdgesOff();
+      edges->ManifoldEdgesOff();
+      edges->Update();
+      vtkNew<vtkStaticPointLocator> onStrip;
+      onStrip->SetDataSet(sheet);
+      onStrip->BuildLocator();
+      vtkNew<vtkStaticPointLocator> onLoop;
+      onLoop->SetDataSet(c.loop);
+      onLoop->BuildLocator();
+      int lowered = 0;
+      for (vtkIdType i = 0; i < edges->GetOutput()->GetNumberOfPoints(); ++i) {
+        double p[3], q[3];
+        edges->GetOutput()->GetPoint(i, p);
+        c.loop->GetPoint(onLoop->FindClosestPoint(p), q);
+        if (std::sqrt(vtkMath::Distance2BetweenPoints(p, q)) < 1e-4) continue;  // the loop's own rim
+        const double above[3] = {p[0], p[1], p[2] + bottom.ExtrudeHeight};
+        sheet->GetPoint(onStrip->FindClosestPoint(above), q);
+        EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(above, q)), 1e-4);
+        ++lowered;
+      }
+      EXPECT_EQ(lowered, m);
+    }
   }
   bottom.ReleaseWorkMeshes();
   EXPECT_EQ(bottom.GetClippingMeshTop()->GetNumberOfCells(), 0);

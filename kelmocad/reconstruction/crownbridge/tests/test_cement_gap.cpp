@@ -12,6 +12,7 @@
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +110,27 @@ std::pair<double, double> HeightRangeOfRim(vtkPolyData* mesh, double above) {
     high = std::max(high, z);
   }
   return {low, high};
+}
+
+// Directed edges used by more than one triangle: a surface turned over in places has some.
+int TwiceUsedDirectedEdges(vtkPolyData* mesh) {
+  std::map<std::pair<vtkIdType, vtkIdType>, int> uses;
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);)
+    for (vtkIdType k = 0; k < n; ++k) ++uses[{ids[k], ids[(k + 1) % n]}];
+  int twice = 0;
+  for (const auto& use : uses) twice += use.second > 1 ? 1 : 0;
+  return twice;
+}
+
+int RegionCount(vtkPolyData* mesh) {
+  vtkNew<vtkPolyDataConnectivityFilter> regions;
+  regions->SetInputData(mesh);
+  regions->SetExtractionModeToAllRegions();
+  regions->Update();
+  return regions->GetNumberOfExtractedRegions();
 }
 
 }  // namespace
@@ -266,4 +290,53 @@ TEST(CrownBottomInnerSurface, APassWithoutTopRegionReportsAnIncompleteBottom) {
   empty.ApplyCementGap(settings);
   empty.BuildCrownBottomMesh();
   EXPECT_FALSE(empty.IsBuilt());
+}
+
+// The offset top region is cut along the top strip ("Cut Top Crown"): its rim lies on the strip,
+// it is one piece facing one way, and so is the bottom stitched from it.  With the strip's cells
+// gone the trim by the margin distance takes over.
+TEST(CrownBottomInnerSurface, TheTopRegionIsCutAlongTheTopStripIntoOneOrientedPiece) {
+  CADRuntimeFixture runtime;
+  for (const bool withStrip : {true, false}) {
+    SCOPED_TRACE(withStrip);
+    auto die = CutFrustum();
+    xCrownBottom bottom(die, nullptr, 0.05f);
+    bottom.BuildInitialBottom();
+    xCrownBottomParameters settings;
+    settings.Offset = 0.08f;
+    settings.ApplyTool = false;
+    bottom.ComputeWeights();
+    bottom.ClipInitialBottom(settings.TightHeight);
+    vtkNew<vtkPolyData> strip;
+    strip->DeepCopy(bottom.GetClippingMeshTop());
+    strip->SetLines(nullptr);
+    if (!withStrip) bottom.ResetClippingMeshes();
+    bottom.ApplyCementGap(settings);
+    vtkPolyData* top = bottom.GetTopRegion();
+    ASSERT_GT(top->GetNumberOfPolys(), 0);
+    EXPECT_EQ(RegionCount(top), 1);
+    EXPECT_EQ(TwiceUsedDirectedEdges(top), 0);
+    vtkNew<vtkFeatureEdges> edges;
+    edges->SetInputData(top);
+    edges->BoundaryEdgesOn();
+    edges->FeatureEdgesOff();
+    edges->NonManifoldEdgesOff();
+    edges->ManifoldEdgesOff();
+    edges->Update();
+    vtkPolyData* rim = edges->GetOutput();
+    ASSERT_GT(rim->GetNumberOfPoints(), 20);
+    vtkNew<vtkImplicitPolyDataDistance> onStrip;
+    onStrip->SetInput(strip);
+    double farthest = 0.0;
+    for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i)
+      farthest = std::max(farthest, std::abs(onStrip->EvaluateFunction(rim->GetPoint(i))));
+    if (withStrip)
+      EXPECT_LT(farthest, 1e-3) << "the rim is the crossing with the strip";
+    else
+      EXPECT_GT(farthest, 1e-3) << "trimmed at the margin distance instead";
+    bottom.BuildCrownBottomMesh();
+    ASSERT_GT(bottom.GetCrownBottomMesh()->GetNumberOfPolys(), 0);
+    EXPECT_EQ(RegionCount(bottom.GetCrownBottomMesh()), 1);
+    EXPECT_EQ(TwiceUsedDirectedEdges(bottom.GetCrownBottomMesh()), 0);
+  }
 }
