@@ -418,7 +418,6 @@ void xCrownBottom::ApplyCementGap(const xCrownBottomParameters& values) {
   input.decimateBeforeMilling = DecimateBeforeMilling;
   input.millingPath = externalMillingPath->GetNumberOfPoints() > 0 ? externalMillingPath.Get() : nullptr;
   input.topStrip = clippingMeshTop;
-  input.upperJaw = label->IsMaxilla();
   vtkNew<vtkPolyData> offset;
   if (::ApplyCementGap(input, values, offset))
     topRegion->ShallowCopy(offset);

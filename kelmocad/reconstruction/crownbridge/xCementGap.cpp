@@ -204,6 +204,16 @@ void KeepPieceNearest(vtkPolyData* mesh, vtkPolyData* crossing, const double at[
   CleanMesh(piece, kept, false, false, false, "Mesh Clean");
 }
 
+// A point beyond the mesh's bounds at their far end along the direction: the bounds' middle moved
+// by half their diagonal along it.
+void FarEndAlong(vtkPolyData* mesh, const double direction[3], double at[3]) {
+  double b[6];
+  mesh->GetBounds(b);
+  const double half = 0.5 * std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
+                                      (b[5] - b[4]) * (b[5] - b[4]));
+  for (int k = 0; k < 3; ++k) at[k] = 0.5 * (b[2 * k] + b[2 * k + 1]) + half * direction[k];
+}
+
 // kept := surface minus the top strip (an open sheet: the surface is split along where it crosses
 // it), the piece nearest (middle x, middle y, the jaw's far z) of its bounds.  False, kept empty,
 // without a strip or when the boolean fails or leaves nothing.
@@ -225,9 +235,10 @@ bool CutByTopStrip(vtkPolyData* surface, const xCementGapInput& input, vtkPolyDa
       log->Write("ApplyCementGap: Cut Top Crown failed (" + outcome.message + "), trimmed by distance", true);
     return false;
   }
-  double b[6];
-  cut->GetBounds(b);
-  const double at[3] = {0.5 * (b[0] + b[1]), 0.5 * (b[2] + b[3]), input.upperJaw ? b[4] : b[5]};
+  // The stump's top is the far end along the insertion direction, however the model lies (a
+  // tooth of the upper jaw on a scan turned stump up, as a generated or re-oriented scan may be).
+  double at[3];
+  FarEndAlong(cut, input.direction, at);
   // The boolean may leave coincident copies of points along the crossing: merged, so that the
   // crossing's segments are the mesh's edges there.
   vtkNew<vtkCleanPolyData> merge;
@@ -260,12 +271,9 @@ bool TrimBeyondTopDistance(vtkPolyData* surface, const xCementGapInput& input, v
   vtkNew<vtkPolyData> trimmed;
   CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
   if (trimmed->GetNumberOfPolys() == 0) return false;
-  double b[6];
-  trimmed->GetBounds(b);
-  const double half = 0.5 * std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
-                                      (b[5] - b[4]) * (b[5] - b[4]));
-  float far[3];
-  for (int k = 0; k < 3; ++k) far[k] = static_cast<float>(0.5 * (b[2 * k] + b[2 * k + 1]) + half * input.direction[k]);
+  double at[3];
+  FarEndAlong(trimmed, input.direction, at);
+  const float far[3] = {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
   ExtractRegionNearestPoint(trimmed, kept, far);
   return kept->GetNumberOfPolys() > 0;
 }

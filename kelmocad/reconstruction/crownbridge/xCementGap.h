@@ -4,10 +4,10 @@
 // that the rise of the distance along a row can be limited (undercuts blocked out, or allowed up
 // to a tolerance), optionally compensated for the milling tool (CompensateMillingTool), and
 // extracted again as the zero level.  The new surface is cut by the top clipping strip (the
-// boolean "Cut Top Crown", the surface minus the strip) and keeps the piece nearest the middle of
-// its bounds at the jaw's far z; without a strip, or when the boolean fails or leaves nothing,
-// it is trimmed back instead to the part over the die beyond the top clipping distance from the
-// margin and keeps the piece at the far end along the insertion direction.  No point of it stays
+// boolean "Cut Top Crown", the surface minus the strip) and keeps the piece at the far end of its
+// bounds along the insertion direction (the stump's top, however the model lies); without a
+// strip, or when the boolean fails or leaves nothing, it is trimmed back instead to the part over
+// the die beyond the top clipping distance from the margin, kept the same way.  No point of it stays
 // beneath the die.
 //
 // Threads: works on its arguments only (the milling job aside, which runs in a modal dialog when
@@ -27,7 +27,6 @@ struct xCementGapInput {
   float tightSpacing = 0.25f;
   int volumeSamples = 150;
   bool decimateBeforeMilling = true;
-  bool upperJaw = false;             // the piece kept is the one reaching lowest (highest) in z
 };
 
 // out := the offset top region (consistently oriented, facing away from the die).  False, out

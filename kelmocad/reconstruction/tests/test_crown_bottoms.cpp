@@ -845,6 +845,15 @@ TEST(CrownBottoms, EachBottomIsTheStumpInsideItsOwnMarginHoweverTheModelLies) {
       vtkMath::Normalize(dir);
       EXPECT_NEAR(dir[2], 1.0, 1e-3) << "towards the stump's top";
     }
+    // "Create Crown Bottoms" with the panel's values: the cement gap's cut keeps each stump's top.
+    r.ApplyBottomParameters(xCrownBottomParameters());
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(c.teeth[k]);
+      double bounds[6];
+      r.GetCrownBottom(ToothIdOf(r, c.teeth[k]))->GetCrownBottomMesh()->GetBounds(bounds);
+      EXPECT_NEAR(bounds[5], stumpfixture::kHeight, 0.3) << "the stump's top, with its gap";
+      EXPECT_NEAR(0.5 * (bounds[0] + bounds[1]), kStumpX[k], 0.05);
+    }
   }
 }
 
