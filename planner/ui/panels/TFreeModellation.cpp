@@ -238,6 +238,18 @@ void TFreeModellation::SetTool(bool checked) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   if (cad.IsCreated()) cad.SetTool(tool == cad.GetCurrentToolId() ? 0 : tool);
   clicked->setChecked(cad.IsCreated() && tool == cad.GetCurrentToolId());
+  // The brush starts from its own last size and strength per mode; started here it takes this
+  // page's values instead, through the rows now bound to it.
+  if (clicked->isChecked() && !HolesChecked() && !handle) {
+    // Both read before either row moves: a moved row saves both rows under this page.
+    const QString suffix = pageTag + GetBrushMode();
+    const auto stored = [&](const Setting& s) {
+      return ReadSettingDouble(kVolumeTools, QString::fromLatin1(s.key) + suffix, s.initial);
+    };
+    const double size = stored(kBrushSize), strength = stored(kBrushStrength);
+    brushSizeSlider->setValue(size);
+    brushStrengthSlider->setValue(strength);
+  }
 }
 
 void TFreeModellation::MergeHandle() {
