@@ -104,7 +104,7 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   EXPECT_FALSE(panel.GetOffsetRegionButton()->isEnabled());
   EXPECT_FALSE(panel.GetStopRegionButton()->isEnabled());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 // The buttons are a function of the tool and of whether a tray exists.
@@ -142,7 +142,7 @@ TEST(TrayPanel, SixButtonStates) {
     EXPECT_EQ(state(), c.expected);
   }
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 }  // namespace
