@@ -39,7 +39,9 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
   TCreateTrayWidget panel;
-  // With the module's tray drawing switched off the planner's own tray tools are in charge.
+  // With the module's block-out and tray drawing switched off the planner's own tray tools are
+  // in charge.
+  cad.SetGuideToolsBuilt(false);
   cad.SetGuideDrawingBuilt(false);
   panel.GetDrawButton(0)->click();
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the planner's own tray tools are in charge";

@@ -645,20 +645,26 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
 // The block-out on the module's own tools, as a user gets it: the CAD view in place of the 3D
 // window, "Choose Scan" and a click on the scan there pick the model, Apply makes its undercut,
 // a stroke of the free-modelling panel's Add brush adds to it as one undo step, and Next draws
-// the guide on that undercut.
-TEST_F(GuideWorkflow, BlockOutOnTheModulesToolsThenBrushAndGuide) {
+// the guide (or the tray's outline) on that undercut.
+class ModulesBlockOut : public GuideWorkflow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   if (!vltest::OnOwnXScreen()) return;
+  const bool tray = GetParam();
+  const int undercutTool = tray ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool;
+  const int undercutKind = tray ? 26 : 25;
+  const QString shot = tray ? QStringLiteral("10_module_tray_") : QStringLiteral("9_module_");
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_TRUE(cad.AreGuideToolsBuilt()) << "the module's block-out is the program's";
   ASSERT_NE(ImportScan(), nullptr);
   manager->SetLayoutType(_WIZARD_FINISH, false);
-  Press(ui.btnVintrello);
+  Press(tray ? ui.btnVintrelloTray : ui.btnVintrello);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   x3DViewWidget* cadView = ShownCadView();
   ASSERT_NE(cadView, nullptr);
-  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kUndercutTool);
+  EXPECT_EQ(cad.GetCurrentToolId(), undercutTool);
   xMeshLabel* model = nullptr;
   for (const auto& object : cad.GetDocument()->GetObjects())
     if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
@@ -701,18 +707,18 @@ TEST_F(GuideWorkflow, BlockOutOnTheModulesToolsThenBrushAndGuide) {
   mouse(QEvent::MouseButtonPress, onView(0, 0), Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, onView(0, 0), Qt::NoButton);
   QApplication::processEvents();
-  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kUndercutTool);
+  ASSERT_EQ(cad.GetCurrentToolId(), undercutTool);
   auto* tool = dynamic_cast<xVolumeUndercutWidget*>(cad.GetActiveToolWidget());
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(tool->GetModel(), model);
-  Shoot("9_module_block_out_picked");
+  Shoot(shot + "block_out_picked");
 
   // Apply: the model's undercut, the tool ending with it.
   size_t messages = boxes.Messages().size();
   Press(undercut.modelUndercutApplyBtn);
   QApplication::processEvents();
   for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
-  xVolumeLabel* made = cad.FindVolumeLabelOfKind(25);
+  xVolumeLabel* made = cad.FindVolumeLabelOfKind(undercutKind);
   ASSERT_NE(made, nullptr);
   ASSERT_NE(made->GetMesh(), nullptr);
   EXPECT_GT(made->GetMesh()->GetNumberOfPoints(), 100);
@@ -720,7 +726,7 @@ TEST_F(GuideWorkflow, BlockOutOnTheModulesToolsThenBrushAndGuide) {
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_TRUE(frmmainform->HasWizardUndercut());
   lookDown();
-  Shoot("9_module_block_out_undercut");
+  Shoot(shot + "block_out_undercut");
 
   // The Add brush: one stroke across the undercut raises its volume, as one undo step.
   TFreeModellation* modelling = manager->freeModellation;
@@ -740,20 +746,23 @@ TEST_F(GuideWorkflow, BlockOutOnTheModulesToolsThenBrushAndGuide) {
   mouse(QEvent::MouseButtonRelease, onView(r / 2, 0), Qt::NoButton);
   EXPECT_NE(std::vector<double>(made->GetVolumeValues(), made->GetVolumeValues() + made->GetVoxelCount()), before);
   EXPECT_EQ(undo->GetGroupCount(), undoSteps + 1);
-  Shoot("9_module_block_out_brush");
+  Shoot(shot + "block_out_brush");
   cad.SetTool(0);
 
   // Next: the guide step draws on the module's own undercut.
   Press(ui.nextVLBtn);
-  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_GUIDE);
+  ASSERT_EQ(manager->currentLayoutType, tray ? _WIZARD_DESIGN_TRAY : _WIZARD_CREATE_GUIDE);
   ASSERT_NE(ShownCadView(), nullptr);
-  xVolumeLabel* target = cad.FindVolumeLabelOfKind(25);
-  ASSERT_NE(target, nullptr);
-  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+  xVolumeLabel* target = cad.FindVolumeLabelOfKind(undercutKind);
+  ASSERT_EQ(target, made);
+  EXPECT_EQ(cad.GetCurrentToolId(), tray ? TfrmMainForm::kTrayDrawTool : TfrmMainForm::kGuideDrawTool);
   auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(drawing->GetTarget(), target);
-  Shoot("9_module_guide_step");
+  Shoot(shot + "outline_step");
 }
+
+INSTANTIATE_TEST_SUITE_P(GuideAndTray, ModulesBlockOut, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tray" : "Guide"; });
 
 }  // namespace
