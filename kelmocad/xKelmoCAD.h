@@ -82,7 +82,8 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
   static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
   // Whether the module's tools do the work of the layout it runs in.  In the guide and tray steps
-  // they do everywhere once its block-out tools are built (SetGuideToolsBuilt).  Until then the
+  // they do everywhere while its block-out tools are in charge (SetGuideToolsBuilt, on unless
+  // switched off).  Switched off, the
   // planner's block-out makes the undercut and the module draws only on it (unless
   // SetGuideDrawingBuilt(false)): in the guide step (28) its contour tool draws the guide, in the
   // tray steps its contour tool draws the tray (33) and its handle tools finish it (34), both in
@@ -364,7 +365,7 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The planner's guide and tray items the last load took over: leaving without export keeps
   // them as they were.
   std::vector<TObject3D*> loadedResults;
-  bool guideToolsBuilt = false;
+  bool guideToolsBuilt = true;
   bool guideDrawingBuilt = true;
   int guideLayout = 0;
   bool trayMode = false;

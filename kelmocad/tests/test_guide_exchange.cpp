@@ -180,7 +180,7 @@ class GuideExchange : public ::testing::Test {
   void TearDown() override {
     cad().StopModule();
     cad().SetPlannerScene(nullptr);
-    cad().SetGuideToolsBuilt(false);
+    cad().SetGuideToolsBuilt(true);
     CloseGlobalSettings();
   }
   static xKelmoCAD& cad() { return xKelmoCAD::Instance(); }

@@ -14,6 +14,8 @@
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
 #include "TImageType.h"
+#include "TImplant.h"
+#include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
@@ -95,6 +97,17 @@ void TLayoutManager::FinishSwitch(const std::function<void()>& restoreCursor) {
   frmmainform->AfterLayoutChange();
 }
 
+namespace {
+
+// The scan the guide and tray steps are built on (chosen now when none is yet); null without one.
+TPolyObjectVTK* BlockOutScanMesh() {
+  if (!frmmainform || !frmmainform->CheckScanSource()) return nullptr;
+  auto* source = dynamic_cast<TImplant*>(qobject_cast<TObject3D*>(frmmainform->GetGuideSourceObject()));
+  return source && !source->IsDeleted() ? source->GetImplantMesh() : nullptr;
+}
+
+}  // namespace
+
 bool TLayoutManager::SwitchCADModule(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   // A switch ends the guide steps' tool as it ends the CAD module's; the new step starts its own.
@@ -114,7 +127,8 @@ bool TLayoutManager::SwitchCADModule(int type) {
     if (TItem3DCollection* items = frmmainform->GetItem3DCollection()) items->ShowGuideParts(true, false);
     cad.StartModule(parentWidget, frmmainform, type);
     // The guide and tray steps work on the planner's scene: its models and results come over.
-    if (mode == 1) cad.LoadGuideObjects(nullptr, trayMode);
+    // The block-out starts on the scan the guide is built on, selected for the undercut tool.
+    if (mode == 1) cad.LoadGuideObjects(type == _WIZARD_CREATE_UNDERCUT ? BlockOutScanMesh() : nullptr, trayMode);
     cad.ResetCamera();
     cad.LoadStoredProject();
     return false;

@@ -55,7 +55,11 @@ void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
     const int kind = tLayoutManager && tLayoutManager->trayMode ? 26 : 25;
     const size_t before = CountVolumesOfKind(kind);
     guard->InvokeUndercut();
-    if (tLayoutManager && CountVolumesOfKind(kind) > before) tLayoutManager->EnableModellingTools();
+    if (tLayoutManager && CountVolumesOfKind(kind) > before) {
+      // The step started with the panel off (no undercut yet): panel and buttons come on together.
+      tLayoutManager->SetModellingToolsEnabled(true);
+      tLayoutManager->EnableModellingTools();
+    }
   });
   TVLButton* direction = modelUndercutForm->insertDirectionFromViewBtn;
   disconnect(direction, nullptr, this, nullptr);

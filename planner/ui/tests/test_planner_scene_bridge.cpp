@@ -265,7 +265,7 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
 
   // Left without export, the guide goes from the planner; the scan stays.
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
   EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
   EXPECT_EQ(frmmainform->FindObjectMesh("Scan"), scanMesh);
   delete frmmainform;
@@ -517,7 +517,7 @@ TEST(PlannerSceneBridge, TheResultsVoxelsGoBackResampledThroughATurnedFrame) {
   cad.UpdateSurgicalGuide();
   EXPECT_TRUE(cad.AreGuideResultsExported());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 
   for (const auto& [name, radius] : {std::pair<const char*, double>{"Undercut", 3.0}, {"Surgical Guide", 2.5}}) {
     SCOPED_TRACE(name);

@@ -331,12 +331,16 @@ TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
   frmmainform->showUndercutWizard();
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
   EXPECT_FALSE(manager->trayMode);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
+  // The module's block-out tool, on the scan.
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.RunsGuideTools());
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kUndercutTool);
+  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0) << "the planner's own tools stand aside";
   EXPECT_EQ(frmmainform->GetGuideSourceObject(), frmmainform->GetItem3DCollection()->FindItemByName("scan"));
   EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
   frmmainform->WizardBack();
   EXPECT_EQ(manager->GetLayoutType(), _LAYOUT_3D);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0) << "leaving the step ends its tool";
+  EXPECT_FALSE(cad.IsCreated() && cad.GetCurrentToolId() != 0) << "leaving the step ends its tool";
 
   // A finished guide on its block-out: "Create new Guide".
   frmmainform->SetUndercutItem(scan);
@@ -674,7 +678,7 @@ TEST_F(GuidePanels, BlockOutRowsDriveTheModulesUndercutTool) {
   EXPECT_NEAR(frmmainform->blockOutAngleSlider->value(), 12.5, 1e-6);
   cad.SetTool(0);
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 // Under bound block-out parameters Apply invokes the tool's block-out, and the direction button
@@ -863,5 +867,5 @@ TEST_F(GuidePanels, ApplyDoubleClickAndClearReachTheModulesDrawingTool) {
   EXPECT_EQ(drawing->GetContourMesh()->GetNumberOfPoints(), 0);
   cad.SetTool(0);
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }

@@ -110,7 +110,7 @@ TEST_F(ContourBridge, TheGuidePanelsApplyGeneratesThroughTheModule) {
   EXPECT_EQ(cad.GetDocument()->GetObjects().back()->GetName(), "Temp - Surgical Guide");
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the drawing ends with the guide";
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 // The tray panel's Apply and the finished contour (the tool's double click) both make the tray
@@ -148,7 +148,7 @@ TEST(ContourBridgeTray, TheTrayPanelsApplyAndFinishedContourGenerateThroughTheMo
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_TRUE(messages.Messages().empty());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(UndercutBridge, ChooseScanAndApplyRunTheModulesBlockOutTools) {
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the block-out ends with its result";
   EXPECT_TRUE(frmmainform->HasWizardUndercut());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 }  // namespace

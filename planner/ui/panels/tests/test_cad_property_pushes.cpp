@@ -139,7 +139,7 @@ class BoundRows : public CADPropertyPushes {
   }
   ~BoundRows() override {
     xKelmoCAD::Instance().StopModule();
-    xKelmoCAD::Instance().SetGuideToolsBuilt(false);
+    xKelmoCAD::Instance().SetGuideToolsBuilt(true);
   }
   QWidget window;
   bool started = false;

@@ -39,7 +39,9 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
   TCreateTrayWidget panel;
-  // With the module's tray drawing switched off the planner's own tray tools are in charge.
+  // With the module's block-out and tray drawing switched off the planner's own tray tools are
+  // in charge.
+  cad.SetGuideToolsBuilt(false);
   cad.SetGuideDrawingBuilt(false);
   panel.GetDrawButton(0)->click();
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the planner's own tray tools are in charge";
@@ -104,7 +106,7 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   EXPECT_FALSE(panel.GetOffsetRegionButton()->isEnabled());
   EXPECT_FALSE(panel.GetStopRegionButton()->isEnabled());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 // The buttons are a function of the tool and of whether a tray exists.
@@ -142,7 +144,7 @@ TEST(TrayPanel, SixButtonStates) {
     EXPECT_EQ(state(), c.expected);
   }
   cad.StopModule();
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 }  // namespace

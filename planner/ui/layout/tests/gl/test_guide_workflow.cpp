@@ -29,9 +29,11 @@
 #include "xDocument.h"
 #include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
+#include "xMeshLabel.h"
 #include "xViewLayout.h"
 #include "xVolumeLabel.h"
 #include "xVolumeOffsetRegionsWidget.h"
+#include "xVolumeUndercutWidget.h"
 #include "xToolParams.h"
 #include "xUndoManager.h"
 
@@ -188,8 +190,18 @@ struct PlannerDrawsTheGuide {
   PlannerDrawsTheGuide& operator=(const PlannerDrawsTheGuide&) = delete;
 };
 
+// The planner's own block-out in the block-out step, where the module's tools stand aside;
+// restored at the end of the scope.
+struct PlannerBlocksOut {
+  PlannerBlocksOut() { xKelmoCAD::Instance().SetGuideToolsBuilt(false); }
+  ~PlannerBlocksOut() { xKelmoCAD::Instance().SetGuideToolsBuilt(true); }
+  PlannerBlocksOut(const PlannerBlocksOut&) = delete;
+  PlannerBlocksOut& operator=(const PlannerBlocksOut&) = delete;
+};
+
 TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
   if (!vltest::OnOwnXScreen()) return;
+  const PlannerBlocksOut plannerBlockOut;
   const PlannerDrawsTheGuide plannerTools;
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
@@ -304,6 +316,7 @@ TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
 // block-out with its undercut kept.
 TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   if (!vltest::OnOwnXScreen()) return;
+  const PlannerBlocksOut plannerBlockOut;
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   xKelmoCAD& cad = xKelmoCAD::Instance();
@@ -402,13 +415,13 @@ TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
   Press(ui.btnVintrello);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   ASSERT_TRUE(cad.RunsGuideTools());
-  cad.SelectObjectsOfKind(0);
+  // The step starts the undercut tool on the scan.
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kUndercutTool);
   const auto undercutParams = [&cad]() -> xVolumeUndercutParams* {
     xToolParameterList parameters;
     cad.GetToolParameters(parameters);
     return parameters.empty() ? nullptr : qobject_cast<xVolumeUndercutParams*>(parameters.front().second);
   };
-  ASSERT_TRUE(cad.SetTool(TfrmMainForm::kUndercutTool));
   xVolumeUndercutParams* params = undercutParams();
   ASSERT_NE(params, nullptr);
   EXPECT_NEAR(frmmainform->blockOutOffsetSlider->value(), params->GetBlockoutOffsetValue(), 1e-6);
@@ -428,7 +441,7 @@ TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
   LookDownOnTheScan();
   Shoot("5_block_out_module_tool");
   cad.SetTool(0);
-  cad.SetGuideToolsBuilt(false);
+  cad.SetGuideToolsBuilt(true);
 }
 
 // The tray walked with the module's tools from the planner's block-out: 33 draws the outline with
@@ -437,6 +450,7 @@ TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
 // "Merge holder/STL"; Next hands the tray to the planner.
 TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   if (!vltest::OnOwnXScreen()) return;
+  const PlannerBlocksOut plannerBlockOut;
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   xKelmoCAD& cad = xKelmoCAD::Instance();
@@ -627,5 +641,128 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_EQ(kept->GetPolyData()->GetNumberOfPoints(), trayPoints);
   EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
 }
+
+// The block-out on the module's own tools, as a user gets it: the CAD view in place of the 3D
+// window, "Choose Scan" and a click on the scan there pick the model, Apply makes its undercut,
+// a stroke of the free-modelling panel's Add brush adds to it as one undo step, and Next draws
+// the guide (or the tray's outline) on that undercut.
+class ModulesBlockOut : public GuideWorkflow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
+  if (!vltest::OnOwnXScreen()) return;
+  const bool tray = GetParam();
+  const int undercutTool = tray ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool;
+  const int undercutKind = tray ? 26 : 25;
+  const QString shot = tray ? QStringLiteral("10_module_tray_") : QStringLiteral("9_module_");
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.AreGuideToolsBuilt()) << "the module's block-out is the program's";
+  ASSERT_NE(ImportScan(), nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+  Press(tray ? ui.btnVintrelloTray : ui.btnVintrello);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  x3DViewWidget* cadView = ShownCadView();
+  ASSERT_NE(cadView, nullptr);
+  EXPECT_EQ(cad.GetCurrentToolId(), undercutTool);
+  xMeshLabel* model = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
+  ASSERT_NE(model, nullptr) << "the scan comes into the module";
+
+  // The camera looks down on the model; points of the view around its middle are on the dome.
+  double bounds[6];
+  model->GetMesh()->GetBounds(bounds);
+  const double middle[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, bounds[5]};
+  const auto lookDown = [&] {
+    vtkCamera* camera = cadView->GetRenderer()->GetActiveCamera();
+    camera->SetFocalPoint(middle[0], middle[1], (bounds[4] + bounds[5]) / 2);
+    camera->SetPosition(middle[0], middle[1], bounds[5] + 300);
+    camera->SetViewUp(0, 1, 0);
+    cadView->GetRenderer()->ResetCamera();
+    cad.GetViewLayout()->RenderViews(nullptr);
+    QApplication::processEvents();
+  };
+  lookDown();
+  const auto onView = [&](double dx, double dy) {
+    const double world[3] = {middle[0] + dx, middle[1] + dy, middle[2]};
+    double display[3];
+    cadView->WorldToDisplay(world, display);
+    const double ratio = cadView->devicePixelRatioF();
+    return QPoint(int(std::lround(display[0] / ratio)),
+                  int(std::lround((cadView->height() * ratio - 1 - display[1]) / ratio)));
+  };
+  const auto mouse = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), QPointF(cadView->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(cadView, &event);
+    QApplication::processEvents();
+  };
+
+  // "Choose Scan": the pick tool; a click on the scan brings the block-out tool back on it.
+  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
+  Press(undercut.btnSelectGuideSource);
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kSourcePickTool);
+  mouse(QEvent::MouseMove, onView(0, 0), Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, onView(0, 0), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, onView(0, 0), Qt::NoButton);
+  QApplication::processEvents();
+  ASSERT_EQ(cad.GetCurrentToolId(), undercutTool);
+  auto* tool = dynamic_cast<xVolumeUndercutWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetModel(), model);
+  Shoot(shot + "block_out_picked");
+
+  // Apply: the model's undercut, the tool ending with it.
+  size_t messages = boxes.Messages().size();
+  Press(undercut.modelUndercutApplyBtn);
+  QApplication::processEvents();
+  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
+  xVolumeLabel* made = cad.FindVolumeLabelOfKind(undercutKind);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->GetMesh(), nullptr);
+  EXPECT_GT(made->GetMesh()->GetNumberOfPoints(), 100);
+  EXPECT_EQ(made->GetName(), "Model - Undercut");
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_TRUE(frmmainform->HasWizardUndercut());
+  lookDown();
+  Shoot(shot + "block_out_undercut");
+
+  // The Add brush: one stroke across the undercut raises its volume, as one undo step.
+  TFreeModellation* modelling = manager->freeModellation;
+  ASSERT_NE(modelling, nullptr);
+  ASSERT_TRUE(modelling->isVisible());
+  cad.GetDocument()->SetSelection({made}, nullptr, false);
+  Press(modelling->btnVolumeAdd);
+  ASSERT_EQ(cad.GetCurrentToolId(), 26);
+  xUndoManager* undo = GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  const int undoSteps = undo->GetGroupCount();
+  const std::vector<double> before(made->GetVolumeValues(), made->GetVolumeValues() + made->GetVoxelCount());
+  const double r = (bounds[1] - bounds[0]) / 4;
+  mouse(QEvent::MouseMove, onView(-r / 2, 0), Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, onView(-r / 2, 0), Qt::LeftButton);
+  for (int i = 1; i <= 8; ++i) mouse(QEvent::MouseMove, onView(-r / 2 + r * i / 8, 0), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, onView(r / 2, 0), Qt::NoButton);
+  EXPECT_NE(std::vector<double>(made->GetVolumeValues(), made->GetVolumeValues() + made->GetVoxelCount()), before);
+  EXPECT_EQ(undo->GetGroupCount(), undoSteps + 1);
+  Shoot(shot + "block_out_brush");
+  cad.SetTool(0);
+
+  // Next: the guide step draws on the module's own undercut.
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, tray ? _WIZARD_DESIGN_TRAY : _WIZARD_CREATE_GUIDE);
+  ASSERT_NE(ShownCadView(), nullptr);
+  xVolumeLabel* target = cad.FindVolumeLabelOfKind(undercutKind);
+  ASSERT_EQ(target, made);
+  EXPECT_EQ(cad.GetCurrentToolId(), tray ? TfrmMainForm::kTrayDrawTool : TfrmMainForm::kGuideDrawTool);
+  auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->GetTarget(), target);
+  Shoot(shot + "outline_step");
+}
+
+INSTANTIATE_TEST_SUITE_P(GuideAndTray, ModulesBlockOut, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tray" : "Guide"; });
 
 }  // namespace
