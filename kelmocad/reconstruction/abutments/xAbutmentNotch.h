@@ -1,15 +1,25 @@
 #pragma once
-// xAbutmentNotch: the notch an abutment carries (one at most): a slab with rounded corners, Width
-// across (x), Height along its own z axis from 0 up, Thickness through (y, centred), its corners
-// rounded by Roundness (never more than half the smaller side).  Subtract says whether the slab
-// is cut out of the abutment or added to it.  The mesh is in the notch's local frame; the
-// transform places it on the abutment.
+// xAbutmentNotch: the notch an abutment carries (one at most): a slot standing on its base plane
+// z = 0 up to Height, Thickness across (y, centred), with half-round ends of radius Thickness / 2
+// and its bottom edge rounded by Roundness.  Width is the slot's length along x when Roundness is
+// half the Thickness (the usual case); the straight part between the ends is Width - 2 Roundness
+// long.  Subtract says whether the slot is cut out of the abutment or added to it.  The mesh is in
+// the notch's own frame; the transform places it on the abutment, and GetWorldMesh hands the
+// placed, refined surface the abutment's boolean takes.
 //
-// The notch owns the undo records of its own moves (xTransformUndo); they leave the history with
-// it.  A transform that is not finite is refused, so a notch never holds a NaN placement.
+// A rounding wider than half the Thickness, or a Width shorter than two roundings, would fold the
+// surface through itself; the build takes the rounding as at most half the Thickness (and the
+// Height) and the straight part as at least 0, while the stored values stay as they were given.
+// A Thickness or Height of 0 gives no notch: an empty mesh.
+//
+// It writes itself as an "AbutmentNotch" element: Thickness, Width, Height, Roundness (one float
+// each), Subtract (one byte), Transform (16 doubles).  The notch owns the undo records of its own
+// moves (xTransformUndo); they leave the history with it.  A transform that is not finite is
+// refused, so a notch never holds a NaN placement.
 //
 // @warning GUI thread only.
 
+#include "xSerialize.h"
 #include "xUndo.h"
 
 #include <vtkSmartPointer.h>
@@ -26,9 +36,11 @@ struct xAbutmentNotchParameters {
   unsigned char Subtract = 1;
 };
 
-class xAbutmentNotch : public xUndo {
+class xAbutmentNotch : public xSerialize, public xUndo {
  public:
   static constexpr int kProfileResolution = 20;
+  // The longest edge of the world mesh the abutment's boolean gets.
+  static constexpr float kWorldEdgeLength = 0.2f;
 
   xAbutmentNotch();
   ~xAbutmentNotch() override;
@@ -38,16 +50,33 @@ class xAbutmentNotch : public xUndo {
   xAbutmentNotchParameters GetParameters() const { return parameters; }
   // Stores the values and rebuilds the mesh.
   void SetParameters(const xAbutmentNotchParameters& values);
+  // The surface in the notch's frame (empty for no notch).
   vtkPolyData* GetMesh() const { return mesh; }
+  // target := the mesh placed by the transform, its triangles split until no edge is longer than
+  // kWorldEdgeLength.  Empty for no notch.
+  void GetWorldMesh(vtkPolyData* target) const;
   vtkTransform* GetTransform(int index = 0) const;
   // The matrix becomes the placement; false (and nothing changes) for a matrix that is not finite.
   bool SetTransformMatrix(vtkMatrix4x4* matrix);
   // The xTransformUndo protocol.
   void SetTransform(vtkTransform* source, int index = 0);
 
+  // The half profile the surface is made from, for the values as the build takes them: an open
+  // polyline in the plane x = 0 from the base's centre (0, 0, 0) over the rounded bottom edge
+  // to (0, T / 2, H) and (0, 0, H).  resolution points on the rounding (one less when it starts at
+  // the centre itself).  Nothing (no points) for no notch.
+  static void BuildProfile(const xAbutmentNotchParameters& values, int resolution, vtkPolyData* profile);
+
+  QDomElement WriteData(QDomDocument& document, QDomElement& parent, xSaveProject* project) override;
+  // Reads the element and its children by tag; false at the first value that does not decode to
+  // exactly its width.  The mesh is rebuilt in AfterRead.
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  void AfterRead(xLoadProject* project) override;
+
  private:
   void BuildMesh();
 
+  int resolution = kProfileResolution;
   xAbutmentNotchParameters parameters;
   vtkSmartPointer<vtkPolyData> mesh;
   vtkSmartPointer<vtkTransform> transform;

@@ -3,6 +3,7 @@
 // panel while placing and editing, Clear and Apply To All without undo, the handle's moves filed
 // in the handle's undo group, and a tooth without abutment.
 #include "AbutmentToolFixtures.h"
+#include "../../reconstruction/abutments/tests/NotchExpectations.h"
 #include "MeshChecks.h"
 
 #include "TestSupport.h"
@@ -118,7 +119,8 @@ TEST(AbutmentNotch, RefusesANonFiniteMatrixAndRebuildsItsMesh) {
   notch.GetMesh()->GetBounds(bounds);
   EXPECT_NEAR(bounds[1] - bounds[0], 6, 1e-6);
 
-  // A closed slab whatever the corners: no boundary, no non-manifold and no zero-length edges.
+  // A closed slot whatever the sizes (a rounding or width that would fold it is built clamped): no
+  // boundary, no non-manifold and no zero-length edges.
   const struct {
     float width, height, roundness, thickness;
   } shapes[] = {{3, 4, 0.5f, 1}, {2, 4, 1, 0.5f}, {1, 1, 2, 0.2f}, {3, 4, 0.1f, 0.05f}, {0.1f, 20, 0.5f, 2}};
@@ -138,7 +140,7 @@ TEST(AbutmentNotch, RefusesANonFiniteMatrixAndRebuildsItsMesh) {
     clean->Update();
     EXPECT_EQ(clean->GetOutput()->GetNumberOfPoints(), notch.GetMesh()->GetNumberOfPoints()) << "no point twice";
     notch.GetMesh()->GetBounds(bounds);
-    EXPECT_NEAR(bounds[1] - bounds[0], shape.width, 1e-5);
+    EXPECT_NEAR(bounds[1] - bounds[0], notchtest::For(values).length, 1e-5);
     EXPECT_NEAR(bounds[5] - bounds[4], shape.height, 1e-5);
   }
 
