@@ -1,40 +1,102 @@
 #include "xAbutmentParametricsWidget.h"
 
-#include "x3DMeshRepresentation.h"
+#include "x3DPointsRepresentation.h"
 #include "xAbutmentParametric.h"
 #include "xCADRuntime.h"
+#include "xDocumentState.h"
+#include "xEditShrinkingProfilesParams.h"
 #include "xInputMode.h"
 #include "xUndoManager.h"
+#include "xViewWidget.h"
 
+#include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkProperty.h>
-#include <vtkActor.h>
 
 #include <QObject>
 
+#include <cmath>
+
+namespace {
+
+constexpr int kMainView = 0;
+const std::uint8_t kNormalColor[3] = {255, 0, 0};
+const std::uint8_t kHighlightColor[3] = {0, 255, 0};
+
+// The point of the line (a, m) closest to the line (p, d); a itself when the lines run parallel
+// (a drag straight along the view direction moves nothing).
+void ClosestOnLine(const double a[3], const double m[3], const double p[3], const double d[3], double out[3]) {
+  double w[3];
+  vtkMath::Subtract(a, p, w);
+  const double mm = vtkMath::Dot(m, m), md = vtkMath::Dot(m, d), dd = vtkMath::Dot(d, d);
+  const double mw = vtkMath::Dot(m, w), dw = vtkMath::Dot(d, w);
+  const double denominator = mm * dd - md * md;
+  const double s = std::abs(denominator) > 1e-12 * mm * dd ? (md * dw - dd * mw) / denominator : 0.0;
+  for (int k = 0; k < 3; ++k) out[k] = a[k] + s * m[k];
+}
+
+// The view's line of sight: the direction of projection of a parallel camera, else from the
+// camera towards its focal point.
+bool ViewDirection(xViewWidget* view, double out[3]) {
+  vtkCamera* camera = view->GetCamera();
+  if (!camera) return false;
+  if (camera->GetParallelProjection()) {
+    camera->GetDirectionOfProjection(out);
+  } else {
+    vtkMath::Subtract(camera->GetFocalPoint(), camera->GetPosition(), out);
+  }
+  return vtkMath::Normalize(out) > 0;
+}
+
+}  // namespace
+
 xAbutmentParametricsWidget::xAbutmentParametricsWidget(const AbutmentMap* abutmentMap)
-    : xWidget(false), abutments(abutmentMap), controlPoints(vtkSmartPointer<vtkPolyData>::New()) {
-  const float red[4] = {1.f, 0.f, 0.f, 1.f};
-  display = std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(controlPoints), red, 1.f, nullptr,
-                                                    false, 0.f);
-  display->GetActor()->GetProperty()->SetPointSize(6.f);
+    : xWidget(false),
+      abutments(abutmentMap),
+      controlPoints(vtkSmartPointer<vtkPolyData>::New()),
+      constraints(std::make_unique<xEditShrinkingProfilesParams>()) {
+  MakeRepresentation();
+  constraints->Vertical.OnInvoke = [this] { SetVertical(true); };
+  constraints->Horizontal.OnInvoke = [this] { SetVertical(false); };
+  constraints->Vertical.ChangeState(true);
+  constraints->Horizontal.ChangeState(false);
   if (xInputMode* mode = GetInputMode()) static_cast<xActiveCameraEventSource&>(*mode).AddListener(this);
 }
 
 xAbutmentParametricsWidget::~xAbutmentParametricsWidget() {
   if (xInputMode* mode = GetInputMode()) static_cast<xActiveCameraEventSource&>(*mode).RemoveListener(this);
+  DropUndo();
+}
+
+void xAbutmentParametricsWidget::MakeRepresentation() {
+  points = std::make_unique<x3DPointsRepresentation>(controlPoints, kSphereRadius, kNormalColor, kHighlightColor,
+                                                     nullptr, kSphereResolution);
+  points->SetUndoOwner(this);
+  // Undo and redo put the points back: the abutment takes them and rebuilds.
+  points->SetChangeCallback([this] {
+    if (applying || !selected) return;
+    ApplyPoints(1);
+    Render();
+  });
+}
+
+void xAbutmentParametricsWidget::SetVertical(bool on) {
+  vertical = on;
+  if (constraints->Horizontal.ChangeState(!vertical)) emit constraints->NotifyHorizontalStateChanged();
+  if (constraints->Vertical.ChangeState(vertical)) emit constraints->NotifyVerticalStateChanged();
 }
 
 void xAbutmentParametricsWidget::SelectAbutment(xAbutmentParametric* abutment, const QString& name) {
   DropUndo();
   selected = abutment;
   toothName = abutment ? name : QString();
-  controlPoints->Initialize();
-  controlPoints->Modified();
+  selectedPoint = -1;
+  dragStarted = false;
   RefreshControlPoints();
+  Render();
 }
 
 void xAbutmentParametricsWidget::DropUndo() {
@@ -42,20 +104,54 @@ void xAbutmentParametricsWidget::DropUndo() {
 }
 
 void xAbutmentParametricsWidget::RefreshControlPoints() {
-  if (!selected) return;
-  controlPoints->Initialize();
-  if (selected->HasTempMesh()) {
-    vtkNew<vtkPoints> points;
+  if (!selected) {
+    controlPoints->SetPoints(vtkSmartPointer<vtkPoints>::New());
+    controlPoints->SetVerts(nullptr);
+    points->Recolor(-1);
+    return;
+  }
+  vtkNew<vtkPoints> loaded;
+  loaded->SetDataTypeToFloat();
+  if (selected->HasTempMesh())
     for (int ring = 1; ring < selected->GetRingCount(); ++ring) {
       vtkPoints* source = selected->GetRing(ring);
-      for (vtkIdType i = 0; i < source->GetNumberOfPoints(); ++i) points->InsertNextPoint(source->GetPoint(i));
+      pointsPerRing = int(source->GetNumberOfPoints());
+      for (vtkIdType i = 0; i < source->GetNumberOfPoints(); ++i) loaded->InsertNextPoint(source->GetPoint(i));
     }
+  vtkPoints* shown = controlPoints->GetPoints();
+  if (shown && shown->GetNumberOfPoints() == loaded->GetNumberOfPoints()) {
+    // In place: the points keep their highlight and the drag its index.
+    shown->DeepCopy(loaded);
+    shown->Modified();
+  } else {
+    controlPoints->SetPoints(loaded);
     vtkNew<vtkCellArray> vertices;
-    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) vertices->InsertNextCell(1, &i);
-    controlPoints->SetPoints(points);
+    for (vtkIdType i = 0; i < loaded->GetNumberOfPoints(); ++i) vertices->InsertNextCell(1, &i);
     controlPoints->SetVerts(vertices);
+    points->SetPickableCount(loaded->GetNumberOfPoints());
+    selectedPoint = -1;
   }
   controlPoints->Modified();
+}
+
+void xAbutmentParametricsWidget::StorePointsToAbutment() {
+  if (!selected || !controlPoints->GetPoints()) return;
+  vtkPoints* shown = controlPoints->GetPoints();
+  vtkIdType k = 0;
+  for (int ring = 1; ring < selected->GetRingCount(); ++ring) {
+    vtkPoints* target = selected->GetRing(ring);
+    for (vtkIdType i = 0; i < target->GetNumberOfPoints() && k < shown->GetNumberOfPoints(); ++i, ++k)
+      target->SetPoint(i, shown->GetPoint(k));
+    target->Modified();
+  }
+}
+
+void xAbutmentParametricsWidget::ApplyPoints(int ring) {
+  applying = true;
+  StorePointsToAbutment();
+  selected->RebuildAfterRingEdit(ring);
+  RefreshControlPoints();
+  applying = false;
 }
 
 bool xAbutmentParametricsWidget::MoveControlPoint(int ring, int index, double distance, bool radial) {
@@ -64,19 +160,138 @@ bool xAbutmentParametricsWidget::MoveControlPoint(int ring, int index, double di
     return false;
   double direction[3], axis[3], radialDir[3], tangent[3], p[3];
   selected->GetControlDirection(index, direction, radial, axis, radialDir, tangent);
-  vtkPoints* points = selected->GetRing(ring);
-  points->GetPoint(index, p);
+  vtkPoints* ringPoints = selected->GetRing(ring);
+  ringPoints->GetPoint(index, p);
   for (int k = 0; k < 3; ++k) p[k] += distance * direction[k];
-  points->SetPoint(index, p);
-  points->Modified();
+  ringPoints->SetPoint(index, p);
+  ringPoints->Modified();
   const bool rebuilt = selected->RebuildAfterRingEdit(ring);
   RefreshControlPoints();
   return rebuilt;
 }
 
-QString xAbutmentParametricsWidget::GetTitle() const { return QObject::tr("Abutment"); }
+double xAbutmentParametricsWidget::NeighbourWeight(int steps) { return std::exp(-double(steps) * steps / 1.125); }
 
-void xAbutmentParametricsWidget::OnViewEvent(xViewWidget* view, int code) { display->OnViewEvent(view, code); }
+void xAbutmentParametricsWidget::MoveDirection(int index, double out[3]) const {
+  double axis[3], radial[3], tangent[3];
+  selected->GetControlDirection(index, out, !vertical, axis, radial, tangent);
+  if (vtkMath::Normalize(out) <= 0) out[0] = out[1] = out[2] = 0;
+}
+
+void xAbutmentParametricsWidget::Shift(vtkIdType k, const double by[3]) {
+  vtkPoints* shown = controlPoints->GetPoints();
+  if (k < 0 || k >= shown->GetNumberOfPoints()) return;
+  double p[3];
+  shown->GetPoint(k, p);
+  for (int c = 0; c < 3; ++c) p[c] += by[c];
+  shown->SetPoint(k, p);
+}
+
+void xAbutmentParametricsWidget::Drag(const double rayOrigin[3], const double rayDirection[3], int modifiers) {
+  const int n = pointsPerRing;
+  const int row = int(selectedPoint / n), i = int(selectedPoint % n);
+  const int rows = int(controlPoints->GetNumberOfPoints() / n);
+  double m[3], at[3], q[3];
+  MoveDirection(i, m);
+  controlPoints->GetPoint(selectedPoint, at);
+  ClosestOnLine(at, m, rayOrigin, rayDirection, q);
+  if (!dragStarted) {
+    // The whole drag is one step, holding every point as it was.
+    AddPointsModifiedUndo(points.get(), false);
+    dragStarted = true;
+    std::copy(q, q + 3, dragAnchor);
+    return;
+  }
+  double delta[3];
+  vtkMath::Subtract(q, dragAnchor, delta);
+  const double length = vtkMath::Norm(delta);
+  // Moving back past where the drag started moves the followers back too.
+  const double sign = vtkMath::Dot(delta, m) < 0 ? -1.0 : 1.0;
+  std::copy(q, q + 3, dragAnchor);
+  if (length <= 0) return;
+  Shift(selectedPoint, delta);
+  const auto follow = [&](int followerRow, int k, double weight) {
+    double d[3];
+    MoveDirection(k, d);
+    const double by[3] = {d[0] * sign * weight * length, d[1] * sign * weight * length, d[2] * sign * weight * length};
+    Shift(vtkIdType(followerRow) * n + k, by);
+  };
+  if (modifiers == kMoveRing) {
+    for (int k = 0; k < n; ++k)
+      if (k != i) follow(row, k, 1.0);
+  } else if (modifiers == kMoveNeighbours) {
+    for (int j = 1; j <= (n - 1) / 2; ++j) {
+      follow(row, (i + j) % n, NeighbourWeight(j));
+      follow(row, ((i - j) % n + n) % n, NeighbourWeight(j));
+    }
+  } else if (modifiers == kMoveLaterRings) {
+    for (int s = row; s < rows; ++s)
+      for (int k = 0; k < n; ++k)
+        if (s != row || k != i) follow(s, k, 1.0);
+  }
+  controlPoints->GetPoints()->Modified();
+  ApplyPoints(row + 1);
+}
+
+bool xAbutmentParametricsWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
+  if (!selected || !view || view->GetKind() != kMainView || rightPressed || middlePressed) return false;
+  if (controlPoints->GetNumberOfPoints() == 0 || pointsPerRing <= 0) return false;
+  double direction[3];
+  if (!ViewDirection(view, direction)) return false;
+  // The pointer's ray, taken at the depth of the highlighted point (else of the first one).
+  double reference[3], rayDirection[3], rayOrigin[3];
+  controlPoints->GetPoint(selectedPoint >= 0 ? selectedPoint : 0, reference);
+  ComputeWorldPointFromDisplay(view->GetRenderer(), x, y, reference, rayDirection, rayOrigin);
+  if (!leftPressed) {
+    const vtkIdType before = selectedPoint;
+    vtkIdType index = selectedPoint;
+    if (!points->PickPoint(rayOrigin, &index, direction)) index = -1;
+    selectedPoint = index;
+    if (before < 0 && selectedPoint < 0) return false;
+    Render();
+    return selectedPoint >= 0;
+  }
+  if (selectedPoint < 0) return false;
+  if (modifiers != kMoveOne && modifiers != kMoveRing && modifiers != kMoveNeighbours && modifiers != kMoveLaterRings)
+    return false;
+  if (vtkMath::Normalize(rayDirection) <= 0) std::copy(direction, direction + 3, rayDirection);
+  Drag(rayOrigin, rayDirection, modifiers);
+  Render();
+  return true;
+}
+
+bool xAbutmentParametricsWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = true;
+  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
+}
+
+bool xAbutmentParametricsWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
+  leftPressed = false;
+  dragStarted = false;
+  return false;
+}
+
+bool xAbutmentParametricsWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  middlePressed = true;
+  return xWidget::OnMiddleButtonDown(x, y, modifiers, view);
+}
+
+bool xAbutmentParametricsWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  middlePressed = false;
+  return xWidget::OnMiddleButtonUp(x, y, modifiers, view);
+}
+
+void xAbutmentParametricsWidget::Render() const {
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+QString xAbutmentParametricsWidget::GetTitle() const { return QObject::tr("Movement Constraints"); }
+
+xWidget::ParameterList xAbutmentParametricsWidget::GetParameterObjects() const {
+  return {{QObject::tr("Movement Constraints"), constraints.get()}};
+}
+
+void xAbutmentParametricsWidget::OnViewEvent(xViewWidget* view, int code) { points->OnViewEvent(view, code); }
 
 void xAbutmentParametricsWidget::OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) {
   (void)sender, (void)view;

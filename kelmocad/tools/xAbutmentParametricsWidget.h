@@ -1,10 +1,16 @@
 #pragma once
 // xAbutmentParametricsWidget: the editor of the selected parametric abutment's control points,
-// hosted by the abutment tools.  It shows the control points (rings 1 and up, 10 points each; the
-// rim is not edited) of the abutment it was given, under that tooth's name, moves one along the
-// direction the abutment reports for it and has the abutment rebuild its surface, and keeps the
-// undo records of its edits under its own name so that a new selection or a regeneration can
-// drop them.
+// hosted by the abutments tool.  It shows the control points of rings 1 and up (the rim is not
+// edited) as spheres, highlights the one under the pointer and lets the left button drag it along
+// the direction the abutment allows for it: along the wall ("Vertical") or radially
+// ("Horizontal").  With Shift the whole ring follows, each point along its own direction; with
+// Ctrl the neighbours follow by a Gaussian weight of their distance in points (0.41, 0.03, ...);
+// with Shift and Ctrl this ring and every ring above it follow.  Every move hands the points to the
+// abutment, which keeps its limits and rebuilds its surface; the points then show what it kept.
+//
+// A drag is one undo step "Points Modified" holding all the points; undoing it puts them back into
+// the abutment and rebuilds it.  The records are kept under this editor, so that a new selection
+// or a regeneration of the abutments drops them (they hold the points of one abutment).
 //
 // @warning GUI thread only.
 
@@ -19,12 +25,18 @@
 #include <memory>
 
 class vtkPolyData;
-class x3DMeshRepresentation;
+class x3DPointsRepresentation;
 class xAbutmentParametric;
+class xEditShrinkingProfilesParams;
 
 class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
  public:
   using AbutmentMap = std::map<int, std::unique_ptr<xAbutmentParametric>>;
+
+  static constexpr double kSphereRadius = 0.1;
+  static constexpr int kSphereResolution = 50;
+  // Modifier codes of the drags (the input's: Shift 1, Ctrl 3, both 4).
+  static constexpr int kMoveOne = 0, kMoveRing = 1, kMoveNeighbours = 3, kMoveLaterRings = 4;
 
   // The map is the reconstruction's (not owned; may be null).
   explicit xAbutmentParametricsWidget(const AbutmentMap* abutmentMap);
@@ -34,26 +46,64 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   void SelectAbutment(xAbutmentParametric* abutment, const QString& toothName);
   // Its own undo records leave the history.
   void DropUndo();
-  // The selected abutment's control points into the display; nothing without a selection.
+  // The selected abutment's rings 1 and up into the displayed points; nothing without a selection.
   void RefreshControlPoints();
+  // The displayed points into the selected abutment's rings 1 and up.
+  void StorePointsToAbutment();
   // Moves control point index of ring (1 and up) by distance along its radial direction, or
-  // along the wall (the axis turned toward it by the wall angle); the abutment keeps its limits,
-  // rebuilds its surface and hands it to its object.  False (nothing moved) without a selection
-  // or for a point it does not have.
+  // along the wall; the abutment keeps its limits, rebuilds its surface and hands it to its
+  // object.  False (nothing moved) without a selection or for a point it does not have.
   bool MoveControlPoint(int ring, int index, double distance, bool radial);
+
+  // The weight a Ctrl drag moves the point `steps` places away from the dragged one by.
+  static double NeighbourWeight(int steps);
 
   xAbutmentParametric* GetSelectedAbutment() const { return selected; }
   const QString& GetToothName() const { return toothName; }
+  // Rings 1 and up, ten points each, in ring order (world coordinates).
   vtkPolyData* GetControlPoints() const { return controlPoints; }
+  x3DPointsRepresentation* GetPointsRepresentation() const { return points.get(); }
+  xEditShrinkingProfilesParams* GetConstraintParams() const { return constraints.get(); }
+  // The highlighted control point (index into the displayed points), -1 for none.
+  vtkIdType GetSelectedPoint() const { return selectedPoint; }
+  bool IsVertical() const { return vertical; }
 
   QString GetTitle() const override;
+  ParameterList GetParameterObjects() const override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
   void OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) override;
 
  private:
+  void SetVertical(bool on);
+  void MakeRepresentation();
+  // The direction point index of ring row (0 = ring 1) may move in, a unit vector.
+  void MoveDirection(int index, double out[3]) const;
+  // Moves displayed point k by the vector.
+  void Shift(vtkIdType k, const double by[3]);
+  void Drag(const double rayOrigin[3], const double rayDirection[3], int modifiers);
+  // The abutment rebuilt from the displayed points, which then show what it kept.
+  void ApplyPoints(int ring);
+  void Render() const;
+
   [[maybe_unused]] const AbutmentMap* abutments;
   xAbutmentParametric* selected = nullptr;
   QString toothName;
   vtkSmartPointer<vtkPolyData> controlPoints;
-  std::unique_ptr<x3DMeshRepresentation> display;
+  std::unique_ptr<x3DPointsRepresentation> points;
+  std::unique_ptr<xEditShrinkingProfilesParams> constraints;
+  int pointsPerRing = 10;
+  vtkIdType selectedPoint = -1;
+  double dragAnchor[3] = {0, 0, 0};
+  bool dragStarted = false;
+  bool vertical = true;
+  bool middlePressed = false;
+  // Set while the editor writes the points itself, so the change callback (meant for undo and
+  // redo) does not rebuild the abutment once more.
+  bool applying = false;
 };

@@ -135,11 +135,11 @@ xWidget::ParameterList xCrownBridgeAbutmentsWidget::GetParameterObjects() const 
   ParameterList list;
   if (waxupParams) list.emplace_back(QObject::tr("Waxup Abutments"), waxupParams.get());
   if (telescopicParams) list.emplace_back(QObject::tr("Telescopic Abutments"), telescopicParams.get());
-  for (const auto& pair : parametricsTool->GetParameterObjects()) list.push_back(pair);
+  // The editor's movement constraints follow, when there are abutments to edit.
+  if (reconstruction)
+    for (const auto& pair : parametricsTool->GetParameterObjects()) list.push_back(pair);
   return list;
 }
-
-xUndo* xCrownBridgeAbutmentsWidget::GetUndoOwner() { return parametricsTool.get(); }
 
 void xCrownBridgeAbutmentsWidget::OnViewEvent(xViewWidget* view, int code) { parametricsTool->OnViewEvent(view, code); }
 

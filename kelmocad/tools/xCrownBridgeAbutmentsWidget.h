@@ -41,7 +41,6 @@ class xCrownBridgeAbutmentsWidget : public xWidget, public IxPerToothTool {
 
   QString GetTitle() const override;
   ParameterList GetParameterObjects() const override;
-  xUndo* GetUndoOwner() override;
   void OnViewEvent(xViewWidget* view, int code) override;
   bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;
 

@@ -30,10 +30,10 @@ TEST(CrownBridgeAbutments, TheFirstAbutmentChoosesTheParameterObject) {
     char kind14, kind16;
     QStringList titles;
   } cases[] = {
-      {'w', 'w', {"Waxup Abutments"}},
-      {'t', 't', {"Telescopic Abutments"}},
-      {'t', 'w', {"Telescopic Abutments"}},
-      {'-', '-', {}},
+      {'w', 'w', {"Waxup Abutments", "Movement Constraints"}},
+      {'t', 't', {"Telescopic Abutments", "Movement Constraints"}},
+      {'t', 'w', {"Telescopic Abutments", "Movement Constraints"}},
+      {'-', '-', {"Movement Constraints"}},
   };
   for (const auto& c : cases) {
     CrownBridgeAbutmentFixture f(c.kind14, c.kind16);
@@ -41,7 +41,8 @@ TEST(CrownBridgeAbutments, TheFirstAbutmentChoosesTheParameterObject) {
     xCrownBridgeAbutmentsWidget tool(bag.get());
     EXPECT_EQ(Titles(tool.GetParameterObjects()), c.titles) << c.kind14 << c.kind16;
     EXPECT_EQ(tool.GetTitle(), "Abutments");
-    EXPECT_EQ(tool.GetUndoOwner(), tool.GetParametricsTool());
+    // The tool's own "Widget" group scopes undo, so the editor's drags above it can be undone.
+    EXPECT_EQ(tool.GetUndoOwner(), &tool);
     EXPECT_TRUE(f.regenerated.empty());
   }
 }
