@@ -1,23 +1,30 @@
 #include "xAbutmentParametricsWidget.h"
 
+#include "x3DMeshRepresentation.h"
 #include "x3DPointsRepresentation.h"
+#include "x3DViewWidget.h"
 #include "xAbutmentParametric.h"
 #include "xCADRuntime.h"
 #include "xDocumentState.h"
 #include "xEditShrinkingProfilesParams.h"
 #include "xInputMode.h"
+#include "xSplineInterpolation.h"
 #include "xUndoManager.h"
+#include "xViewLayout.h"
 #include "xViewWidget.h"
 
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkParametricFunctionSource.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkTextActor.h>
 
 #include <QObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +32,9 @@ namespace {
 constexpr int kMainView = 0;
 const std::uint8_t kNormalColor[3] = {255, 0, 0};
 const std::uint8_t kHighlightColor[3] = {0, 255, 0};
+const float kRingColor[4] = {0.f, 0.f, 0.f, 1.f};
+constexpr int kRingResolution = 200;
+
 
 // The point of the line (a, m) closest to the line (p, d); a itself when the lines run parallel
 // (a drag straight along the view direction moves nothing).
@@ -63,11 +73,13 @@ xAbutmentParametricsWidget::xAbutmentParametricsWidget(const AbutmentMap* abutme
   constraints->Horizontal.OnInvoke = [this] { SetVertical(false); };
   constraints->Vertical.ChangeState(true);
   constraints->Horizontal.ChangeState(false);
+  label.SetVisible(false);
   if (xInputMode* mode = GetInputMode()) static_cast<xActiveCameraEventSource&>(*mode).AddListener(this);
 }
 
 xAbutmentParametricsWidget::~xAbutmentParametricsWidget() {
   if (xInputMode* mode = GetInputMode()) static_cast<xActiveCameraEventSource&>(*mode).RemoveListener(this);
+  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(label.GetActor());
   DropUndo();
 }
 
@@ -95,8 +107,54 @@ void xAbutmentParametricsWidget::SelectAbutment(xAbutmentParametric* abutment, c
   toothName = abutment ? name : QString();
   selectedPoint = -1;
   dragStarted = false;
+  AttachRingCurves();
   RefreshControlPoints();
+  bool isNumber = false;
+  const int fdi = toothName.toInt(&isNumber);
+  if (isNumber) label.SetTooth(fdi);
+  label.SetVisible(abutment != nullptr);
+  if (abutment) UpdateLabelPosition(GetDocument3DView());
   Render();
+}
+
+void xAbutmentParametricsWidget::AttachRingCurves() {
+  // The tubes leave the views they were shown in before they go.
+  for (const auto& representation : ringRepresentations)
+    for (xViewWidget* view : ringViews) representation->OnViewEvent(view, kViewHidden);
+  ringRepresentations.clear();
+  ringSources.clear();
+  if (!selected || !selected->HasTempMesh()) return;
+  for (int ring = 1; ring < selected->GetRingCount(); ++ring) {
+    xSplineInterpolation* curve = selected->GetRingCurve(ring);
+    if (!curve) continue;
+    auto source = vtkSmartPointer<vtkParametricFunctionSource>::New();
+    source->SetParametricFunction(curve);
+    source->SetUResolution(kRingResolution);
+    source->Update();
+    ringSources.push_back(source);
+    ringRepresentations.push_back(std::make_unique<x3DMeshRepresentation>(source->GetOutputPort(), kRingColor, 1.f,
+                                                                          nullptr, true, kRingTubeRadius));
+    for (xViewWidget* view : ringViews) ringRepresentations.back()->OnViewEvent(view, kViewUpdated);
+  }
+}
+
+void xAbutmentParametricsWidget::UpdateRingCurves() {
+  for (const auto& source : ringSources) {
+    source->Modified();
+    source->Update();
+  }
+}
+
+vtkParametricFunctionSource* xAbutmentParametricsWidget::GetRingSource(int j) const {
+  return j >= 0 && j < int(ringSources.size()) ? ringSources[size_t(j)].Get() : nullptr;
+}
+
+void xAbutmentParametricsWidget::UpdateLabelPosition(xViewWidget* view) {
+  if (!view || view->GetKind() != kMainView || !selected) return;
+  double centre[3];
+  if (!selected->GetMeshCenter(centre)) return;
+  label.SetAnchor(centre);
+  label.Place(view->GetRenderer());
 }
 
 void xAbutmentParametricsWidget::DropUndo() {
@@ -108,6 +166,7 @@ void xAbutmentParametricsWidget::RefreshControlPoints() {
     controlPoints->SetPoints(vtkSmartPointer<vtkPoints>::New());
     controlPoints->SetVerts(nullptr);
     points->Recolor(-1);
+    AttachRingCurves();
     return;
   }
   vtkNew<vtkPoints> loaded;
@@ -132,6 +191,12 @@ void xAbutmentParametricsWidget::RefreshControlPoints() {
     selectedPoint = -1;
   }
   controlPoints->Modified();
+  // A regeneration may have given the abutment new ring curves: the tubes follow them.
+  bool same = int(ringSources.size()) == std::max(0, selected->GetRingCount() - 1);
+  for (size_t j = 0; same && j < ringSources.size(); ++j)
+    same = ringSources[j]->GetParametricFunction() == selected->GetRingCurve(int(j) + 1);
+  if (same) UpdateRingCurves();
+  else AttachRingCurves();
 }
 
 void xAbutmentParametricsWidget::StorePointsToAbutment() {
@@ -291,8 +356,19 @@ xWidget::ParameterList xAbutmentParametricsWidget::GetParameterObjects() const {
   return {{QObject::tr("Movement Constraints"), constraints.get()}};
 }
 
-void xAbutmentParametricsWidget::OnViewEvent(xViewWidget* view, int code) { points->OnViewEvent(view, code); }
+void xAbutmentParametricsWidget::OnViewEvent(xViewWidget* view, int code) {
+  const bool shown = code == kViewShown || code == kViewUpdated;
+  if (shown && view && view->GetKind() == kMainView) {
+    view->AddPropPlain(label.GetActor(), 0);
+    if (std::find(ringViews.begin(), ringViews.end(), view) == ringViews.end()) ringViews.push_back(view);
+  } else if (view && !shown) {
+    ringViews.erase(std::remove(ringViews.begin(), ringViews.end(), view), ringViews.end());
+  }
+  for (const auto& representation : ringRepresentations) representation->OnViewEvent(view, code);
+  points->OnViewEvent(view, code);
+}
 
 void xAbutmentParametricsWidget::OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) {
-  (void)sender, (void)view;
+  (void)sender;
+  UpdateLabelPosition(view);
 }

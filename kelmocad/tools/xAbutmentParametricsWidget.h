@@ -8,6 +8,9 @@
 // with Shift and Ctrl this ring and every ring above it follow.  Every move hands the points to the
 // abutment, which keeps its limits and rebuilds its surface; the points then show what it kept.
 //
+// It draws the selected abutment's ring curves (rings 1 and up) as thin black tubes that follow
+// every rebuild, and the tooth's number over the abutment, placed again on every camera change.
+//
 // A drag is one undo step "Points Modified" holding all the points; undoing it puts them back into
 // the abutment and rebuilds it.  The records are kept under this editor, so that a new selection
 // or a regeneration of the abutments drops them (they hold the points of one abutment).
@@ -15,6 +18,7 @@
 // @warning GUI thread only.
 
 #include "IxInputModeEvents.h"
+#include "xToothNumberLabel.h"
 #include "xWidget.h"
 
 #include <QString>
@@ -23,8 +27,11 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
+class vtkParametricFunctionSource;
 class vtkPolyData;
+class x3DMeshRepresentation;
 class x3DPointsRepresentation;
 class xAbutmentParametric;
 class xEditShrinkingProfilesParams;
@@ -35,6 +42,7 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
 
   static constexpr double kSphereRadius = 0.1;
   static constexpr int kSphereResolution = 50;
+  static constexpr float kRingTubeRadius = 0.02f;
   // Modifier codes of the drags (the input's: Shift 1, Ctrl 3, both 4).
   static constexpr int kMoveOne = 0, kMoveRing = 1, kMoveNeighbours = 3, kMoveLaterRings = 4;
 
@@ -67,6 +75,12 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   // The highlighted control point (index into the displayed points), -1 for none.
   vtkIdType GetSelectedPoint() const { return selectedPoint; }
   bool IsVertical() const { return vertical; }
+  const xToothNumberLabel& GetLabel() const { return label; }
+  // The curve drawn for ring j + 1 (j from 0), null out of range.
+  vtkParametricFunctionSource* GetRingSource(int j) const;
+  int GetRingSourceCount() const { return int(ringSources.size()); }
+  // Puts the tooth number over the selected abutment's centre as the view's camera shows it.
+  void UpdateLabelPosition(xViewWidget* view);
 
   QString GetTitle() const override;
   ParameterList GetParameterObjects() const override;
@@ -90,6 +104,9 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   // The abutment rebuilt from the displayed points, which then show what it kept.
   void ApplyPoints(int ring);
   void Render() const;
+  // One curve per ring of the selected abutment after the rim (none without a selection).
+  void AttachRingCurves();
+  void UpdateRingCurves();
 
   [[maybe_unused]] const AbutmentMap* abutments;
   xAbutmentParametric* selected = nullptr;
@@ -97,6 +114,10 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   vtkSmartPointer<vtkPolyData> controlPoints;
   std::unique_ptr<x3DPointsRepresentation> points;
   std::unique_ptr<xEditShrinkingProfilesParams> constraints;
+  std::vector<vtkSmartPointer<vtkParametricFunctionSource>> ringSources;
+  std::vector<std::unique_ptr<x3DMeshRepresentation>> ringRepresentations;
+  std::vector<xViewWidget*> ringViews;  // the views the ring tubes were shown in (by view events)
+  xToothNumberLabel label;
   int pointsPerRing = 10;
   vtkIdType selectedPoint = -1;
   double dragAnchor[3] = {0, 0, 0};

@@ -14,7 +14,13 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <cmath>
+
+#include <vtkMath.h>
+#include <vtkParametricFunctionSource.h>
 #include <vtkPolyData.h>
+#include <vtkTextActor.h>
 
 namespace {
 
@@ -179,6 +185,22 @@ TEST(CrownBridgeAbutments, AppliedValuesAndDraggedPointsRebuildTheRealShapeAndIt
   EXPECT_EQ(points->GetControlPoints()->GetPoint(20)[0], abutment->GetRing(3)->GetPoint(0)[0]);
   EXPECT_FALSE(points->MoveControlPoint(0, 0, 0.2, true)) << "the rim stays";
   EXPECT_FALSE(points->MoveControlPoint(3, 10, 0.2, true));
+
+  // The tooth's number over it, and a curve per edited ring through that ring's points, the moved
+  // one included.
+  EXPECT_TRUE(points->GetLabel().IsVisible());
+  EXPECT_STREQ(points->GetLabel().GetActor()->GetInput(), "14");
+  ASSERT_EQ(points->GetRingSourceCount(), 3);
+  vtkPolyData* curve = points->GetRingSource(2)->GetOutput();
+  ASSERT_GT(curve->GetNumberOfPoints(), 100);
+  double nearest = 1e9;
+  for (vtkIdType i = 0; i < curve->GetNumberOfPoints(); ++i)
+    nearest = std::min(nearest, std::sqrt(vtkMath::Distance2BetweenPoints(curve->GetPoint(i),
+                                                                          abutment->GetRing(3)->GetPoint(0))));
+  EXPECT_LT(nearest, 1e-3) << "the curve follows the moved point";
+  tool.SelectTooth(nullptr);
+  EXPECT_FALSE(points->GetLabel().IsVisible());
+  EXPECT_EQ(points->GetRingSourceCount(), 0);
 }
 
 TEST(CrownBridgeAbutments, WithoutAReconstructionNothingIsOffered) {
