@@ -4,7 +4,8 @@
 // radially ("Horizontal"); Shift moves the whole ring by the same length, each point along its own
 // direction; Ctrl moves the neighbours by 0.41 and 0.03 of it; Ctrl with Shift this ring and every
 // later one; Alt nothing; dragging back past the start moves the followers back; one undo puts
-// every point and the abutment's surface back.  Hovering over nothing does not select.
+// every point and the abutment's surface back.  Hovering over nothing does not select.  The view
+// after the modifier drags is saved as "abutment_parametrics_drag.png" (looked at).
 #include "../AbutmentToolFixtures.h"
 #include "../../../reconstruction/tests/ParametricAbutmentFixture.h"
 #include "CADViewHost.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QOpenGLWidget>
 #include <QSignalSpy>
 
 #include <vtkMath.h>
@@ -205,6 +207,12 @@ TEST(AbutmentParametricsDrag, ModifiersMoveTheRingTheNeighboursOrTheLaterRings) 
       EXPECT_NEAR(shift[size_t(k + 2)] / length, 0.03, 0.005);
     }
   }
+  // The points, ring curves and tooth number after the drags (looked at).
+  s.object->OnViewEvent(s.host.view, 2);
+  s.editor->UpdateLabelPosition(s.host.view);
+  s.host.Render();
+  vltest::Settle();
+  EXPECT_TRUE(static_cast<QOpenGLWidget*>(s.host.view)->grabFramebuffer().save("abutment_parametrics_drag.png"));
 }
 
 TEST(AbutmentParametricsDrag, BackPastTheStartMovesTheFollowersBackAndOneUndoRestoresAll) {
