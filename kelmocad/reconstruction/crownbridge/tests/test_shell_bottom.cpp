@@ -1,0 +1,194 @@
+// Shell bottoms on a frustum abutment under a dome crown: the built shell is closed, keeps the
+// crown's outer surface, is ShellThickness thick where the abutment stays away and keeps
+// ShellMargin clear of it; margin 0 cuts nothing; failures leave the crown alone; the record
+// round-trips.  The waxup stitcher's shell way gives the same kind of shell.
+#include "../../tests/RecordProjectIO.h"
+#include "ShellFixture.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
+#include "xWaxupStitcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using shellfixture::Fixture;
+
+struct ShellMeasures {
+  double deepest = 0;                                          // farthest point from the outer surface
+  double nearestAbutment = std::numeric_limits<double>::max();  // closest point to the abutment
+  double worstWall = 0;        // largest |depth - thickness| over the inner wall away from the abutment
+  int wallPoints = 0;
+  double outerKept = 0;        // farthest crown point from the shell
+};
+
+ShellMeasures Measure(vtkPolyData* shell, float thickness, float margin) {
+  ShellMeasures m;
+  auto crown = shellfixture::Crown();
+  auto abutment = shellfixture::Abutment();
+  auto onCrown = shellfixture::Locator(crown);
+  auto onAbutment = shellfixture::Locator(abutment);
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    double p[3];
+    shell->GetPoint(i, p);
+    const double depth = shellfixture::Distance(onCrown, p);
+    const double clearance = shellfixture::Distance(onAbutment, p);
+    m.deepest = std::max(m.deepest, depth);
+    m.nearestAbutment = std::min(m.nearestAbutment, clearance);
+    if (depth > 0.5 * thickness && p[2] > 0.5 && clearance > margin + 0.3) {
+      m.worstWall = std::max(m.worstWall, std::abs(depth - thickness));
+      ++m.wallPoints;
+    }
+  }
+  auto onShell = shellfixture::Locator(shell);
+  for (vtkIdType i = 0; i < crown->GetNumberOfPoints(); ++i)
+    m.outerKept = std::max(m.outerKept, shellfixture::Distance(onShell, crown->GetPoint(i)));
+  return m;
+}
+
+vtkSmartPointer<vtkPolyData> WorldMesh(const xMeshLabel& label) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  label.GetWorldMesh(mesh);
+  return mesh;
+}
+
+}  // namespace
+
+TEST(ShellBottom, BuildMakesAClosedShellOfTheThicknessClearOfTheAbutment) {
+  Fixture f(0.5f, 0.1f);
+  ASSERT_TRUE(f.bottom->Build());
+  EXPECT_EQ(f.messages, 0);
+  auto shell = WorldMesh(*f.crown);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(shell), 0);
+  EXPECT_GT(shrinkfixture::Volume(shell), 0.0);
+  const ShellMeasures m = Measure(shell, 0.5f, 0.1f);
+  EXPECT_LT(m.outerKept, 1e-3);
+  EXPECT_LT(m.deepest, 0.5 + 0.05);
+  EXPECT_GT(m.wallPoints, 20);
+  EXPECT_LT(m.worstWall, 0.05);
+  // Cut clear of the abutment, and hugging it where it reached into the wall.
+  EXPECT_GT(m.nearestAbutment, 0.1 - 0.03);
+  EXPECT_LT(m.nearestAbutment, 0.1 + 0.05);
+  // The restore copy is the crown as it was.
+  ASSERT_TRUE(f.bottom->CrownMergedMesh);
+  EXPECT_EQ(f.bottom->CrownMergedMesh->GetNumberOfPolys(), shellfixture::Crown()->GetNumberOfPolys());
+}
+
+TEST(ShellBottom, MarginZeroMakesNoCutAndTheShellFollowsTheAbutment) {
+  Fixture f(0.5f, 0.0f);
+  vtkNew<vtkPolyData> grown;
+  f.bottom->ExtrudeAbutment(grown);
+  EXPECT_EQ(grown->GetNumberOfPoints(), 0);
+  ASSERT_TRUE(f.bottom->Build());
+  auto shell = WorldMesh(*f.crown);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(shell), 0);
+  const ShellMeasures m = Measure(shell, 0.5f, 0.0f);
+  EXPECT_LT(m.nearestAbutment, 0.02);
+  EXPECT_LT(m.worstWall, 0.05);
+}
+
+TEST(ShellBottom, FailuresLeaveTheCrownAndASecondBuildKeepsTheFirstRestoreCopy) {
+  {
+    Fixture f;
+    ASSERT_TRUE(f.bottom->Build());
+    const vtkIdType shellPolys = f.crown->GetMesh()->GetNumberOfPolys();
+    f.bottom->Build();
+    EXPECT_EQ(f.bottom->CrownMergedMesh->GetNumberOfPolys(), shellfixture::Crown()->GetNumberOfPolys());
+    // Whatever the second build made of the shell, the step back still reaches the crown.
+    EXPECT_GT(shellPolys, 0);
+  }
+  {
+    // Two crossing domes: the closed body intersects itself and the boolean refuses it.
+    Fixture f;
+    auto second = shellfixture::Crown();
+    for (vtkIdType i = 0; i < second->GetNumberOfPoints(); ++i) {
+      double p[3];
+      second->GetPoint(i, p);
+      second->GetPoints()->SetPoint(i, p[0] + 2.0, p[1], p[2]);
+    }
+    vtkNew<vtkPolyData> crossing;
+    auto first = shellfixture::Crown();
+    std::vector<vtkPolyData*> parts{first, second};
+    AppendMeshes(parts, crossing, false, false, false);
+    f.crown->SetMesh(crossing, false);
+    const vtkIdType before = f.crown->GetMesh()->GetNumberOfPolys();
+    EXPECT_FALSE(f.bottom->Build());
+    EXPECT_EQ(f.crown->GetMesh()->GetNumberOfPolys(), before);
+    EXPECT_EQ(f.messages, 1);
+    EXPECT_FALSE(f.bottom->CrownMergedMesh && f.bottom->CrownMergedMesh->GetNumberOfPolys() > 0);
+  }
+  // Missing abutment, crown or shell values: nothing built, nothing said.
+  for (int missing = 0; missing < 3; ++missing) {
+    SCOPED_TRACE(missing);
+    Fixture f;
+    const vtkIdType before = f.crown->GetMesh()->GetNumberOfPolys();
+    if (missing == 0) f.bottom->BottomLabelId = 9999;
+    if (missing == 1) f.bottom->MergedId = -1;
+    if (missing == 2) f.bottom = std::make_unique<xShellBottom>(f.abutment->GetId(), f.abutment->GetMesh(), &f.tooth);
+    if (missing == 2) f.bottom->MergedId = f.crown->GetId();
+    EXPECT_FALSE(f.bottom->Build());
+    EXPECT_EQ(f.crown->GetMesh()->GetNumberOfPolys(), before);
+    EXPECT_EQ(f.messages, 0);
+  }
+}
+
+TEST(ShellBottom, RecordRoundTripsAndRefusesDamagedValues) {
+  Fixture f;
+  f.bottom->CreatedId = 7;
+  QTemporaryDir dir;
+  const SavedRecord saved = SaveRecord(*f.bottom, dir.path());
+  EXPECT_TRUE(saved.xml.contains("<ShellBottom>"));
+  xShellBottom read(&f.tooth);
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
+  EXPECT_EQ(read.BottomLabelId, f.abutment->GetId());
+  EXPECT_EQ(read.CreatedId, 7);
+  EXPECT_EQ(read.MergedId, f.crown->GetId());
+  EXPECT_EQ(read.BottomMesh->GetNumberOfPoints(), f.abutment->GetMesh()->GetNumberOfPoints());
+  EXPECT_EQ(read.BottomMesh->GetNumberOfPolys(), f.abutment->GetMesh()->GetNumberOfPolys());
+  // The owner pushes the shell values; a read bottom has none of its own.
+  EXPECT_FALSE(read.HasShellParameters());
+  EXPECT_EQ(SaveRecord(read, dir.path()).xml, saved.xml);
+
+  // An id of eight bytes does not fit the int32 and fails the record.
+  SavedRecord damaged = saved;
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(damaged.xml));
+  QDomElement id = doc.documentElement().firstChildElement().firstChildElement("BottomLabelId");
+  ASSERT_FALSE(id.isNull());
+  id.firstChild().setNodeValue("AQAAAAIAAAA=");
+  damaged.xml = doc.toByteArray();
+  xShellBottom broken(&f.tooth);
+  EXPECT_FALSE(LoadRecord(damaged, dir.path(), broken));
+}
+
+TEST(ShellBottom, UpperJawFollowsTheToothsQuadrant) {
+  xToothInfo upper(QString("21"), "{lib}", 0), lower(QString("36"), "{lib}", 0);
+  EXPECT_TRUE(xShellBottom(&upper).IsUpperJaw());
+  EXPECT_FALSE(xShellBottom(&lower).IsUpperJaw());
+  EXPECT_FALSE(xShellBottom(nullptr).IsUpperJaw());
+}
+
+TEST(ShellBottom, StitcherCutsAWaxupIntoAShellOnTheAbutment) {
+  Fixture f(0.5f, 0.1f);
+  auto waxup = f.Add("Waxup", 12, shellfixture::Crown());
+  const xWaxupStitcher::Bottoms bottoms{{0, f.bottom.get()}};
+  vtkNew<vtkPolyData> shell;
+  xWaxupStitcher(waxup.get(), bottoms).CutAtBottoms(shell, false);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(shell), 0);
+  const ShellMeasures m = Measure(shell, 0.5f, 0.1f);
+  EXPECT_LT(m.outerKept, 1e-3);
+  EXPECT_GT(m.wallPoints, 20);
+  EXPECT_LT(m.worstWall, 0.05);
+  EXPECT_GT(m.nearestAbutment, 0.1 - 0.03);
+  // The stitcher adds nothing to the document and leaves the waxup object as it was.
+  EXPECT_EQ(waxup->GetMesh()->GetNumberOfPolys(), shellfixture::Crown()->GetNumberOfPolys());
+}
