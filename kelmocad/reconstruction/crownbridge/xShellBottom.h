@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class vtkPolyData;
 class xMeshLabel;

@@ -1,11 +1,13 @@
 // Shell bottoms on a frustum abutment under a dome crown: the built shell is closed, keeps the
 // crown's outer surface, is ShellThickness thick where the abutment stays away and keeps
 // ShellMargin clear of it; margin 0 cuts nothing; failures leave the crown alone; the record
-// round-trips.  The waxup stitcher's shell way gives the same kind of shell.
+// round-trips.  The waxup stitcher's shell way gives the same kind of shell, and the shell
+// reconstruction mixin keeps, feeds and stores its bottoms.
 #include "../../tests/RecordProjectIO.h"
 #include "ShellFixture.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
+#include "xShellReconstruction.h"
 #include "xWaxupStitcher.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +193,58 @@ TEST(ShellBottom, StitcherCutsAWaxupIntoAShellOnTheAbutment) {
   EXPECT_GT(m.nearestAbutment, 0.1 - 0.03);
   // The stitcher adds nothing to the document and leaves the waxup object as it was.
   EXPECT_EQ(waxup->GetMesh()->GetNumberOfPolys(), shellfixture::Crown()->GetNumberOfPolys());
+}
+
+TEST(ShellBottom, TheShellReconstructionHoldsItsBottomsPushesItsValuesAndStoresThem) {
+  Fixture f;
+  xToothInfo other(QString("12"), "{lib}", 0);
+  xShellReconstruction owner;
+  owner.ToothLookup = [&](int id) { return id == 3 ? &f.tooth : id == 5 ? &other : nullptr; };
+  xShellReconstruction::ShellBottoms given;
+  given[3] = std::make_unique<xShellBottom>(f.abutment->GetId(), f.abutment->GetMesh(), &f.tooth);
+  given[5] = std::make_unique<xShellBottom>(&other);
+  owner.SetShellBottoms(given);
+  EXPECT_TRUE(given.empty());
+  ASSERT_TRUE(owner.GetShellBottom(3));
+  EXPECT_EQ(owner.GetShellBottom(4), nullptr);
+  EXPECT_FLOAT_EQ(owner.GetShellBottom(3)->GetShellThickness(), 0.5f);
+  owner.SetShellMargin(0.08f);
+  for (int id : {3, 5}) EXPECT_FLOAT_EQ(owner.GetShellBottom(id)->GetShellMargin(), 0.08f);
+
+  // Written under the owner's element and read back into a fresh owner: values, keys, teeth.
+  QTemporaryDir dir;
+  xSaveProject project(dir.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement element = doc.createElement("Reconstruction");
+  doc.appendChild(element);
+  owner.WriteShellData(doc, element, &project);
+  EXPECT_EQ(element.firstChildElement("ShellBottoms").attribute("Count"), "2");
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(project.GetData());
+  xShellReconstruction read;
+  read.ToothLookup = owner.ToothLookup;
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    bool known = false;
+    ASSERT_TRUE(read.ReadShellData(child, &load, known));
+    EXPECT_TRUE(known);
+  }
+  read.UpdateShellBottoms();
+  EXPECT_FLOAT_EQ(read.GetShellMargin(), 0.08f);
+  ASSERT_TRUE(read.GetShellBottom(3) && read.GetShellBottom(5));
+  EXPECT_EQ(read.GetShellBottom(3)->GetToothInfo(), &f.tooth);
+  EXPECT_EQ(read.GetShellBottom(3)->BottomLabelId, f.abutment->GetId());
+  EXPECT_FLOAT_EQ(read.GetShellBottom(5)->GetShellMargin(), 0.08f);
+  std::map<int, xReconstructionBottom*> collected;
+  read.CollectShellBottoms(collected);
+  EXPECT_EQ(collected.size(), 2u);
+
+  // A thickness of eight bytes fails; a new owner writes its defaults and no bottoms.
+  QDomElement wide = xSerialize::WriteArray64(doc, element, "ShellThickness", "12345678", 1);
+  bool known = false;
+  EXPECT_FALSE(read.ReadShellData(wide, &load, known));
+  xShellReconstruction fresh;
+  QDomElement empty = doc.createElement("Fresh");
+  fresh.WriteShellData(doc, empty, &project);
+  EXPECT_TRUE(empty.firstChildElement("ShellBottoms").isNull());
+  EXPECT_FALSE(empty.firstChildElement("ShellMargin").isNull());
 }
