@@ -80,7 +80,8 @@ void ReportFailure(const std::string& message) {
                         .arg(QString::fromStdString(message)));
 }
 
-// The distance-map lengths and the closing extrusion of the outer surface's rim.
+// How far below its rim the outer surface is closed (mm), and the distance within which points
+// count as lying on the fit surface.
 constexpr float kRimClosingLength = 0.01f;
 constexpr double kProtectDistance = 1e-4;
 
@@ -192,25 +193,14 @@ bool xShellBottom::BuildBottomPieces(vtkPolyData* innerWall, vtkPolyData* out) c
   return true;
 }
 
-bool xShellBottom::HollowOut(vtkPolyData* outer, vtkPolyData* innerWall, vtkPolyData* result, std::string* message) {
+bool xShellBottom::HollowOut(vtkPolyData* outer, vtkPolyData* innerWall, const float direction[3],
+                             vtkPolyData* result, std::string* message) {
   vtkNew<vtkPolyData> closed;
   CopyMesh(outer, closed, false, false);
-  // Each open rim closed by a flat fan a hair below it (along its own winding's axis), so that
-  // the outer surface bounds a solid and stays as it is.
-  vtkNew<vtkPolyData> loops;
-  ExtractBoundaryLoops(closed, loops);
-  if (loops->GetNumberOfPoints() > 0) {
-    double bounds[6];
-    closed->GetBounds(bounds);
-    // The rim's lowest side: the direction from the body's centre to the rim's centre.
-    double rim[6];
-    loops->GetBounds(rim);
-    float d[3];
-    for (int a = 0; a < 3; ++a)
-      d[a] = float(0.5 * (bounds[2 * a] + bounds[2 * a + 1]) - 0.5 * (rim[2 * a] + rim[2 * a + 1]));
-    if (d[0] == 0.0f && d[1] == 0.0f && d[2] == 0.0f) d[2] = 1.0f;
-    xMeshOffsetJob(closed, d, kRimClosingLength, false, xMeshOffsetJob::AllLoops, 1).Run(true);
-  }
+  // Each open rim closed by a flat fan a hair below it along the insertion axis, so that the outer
+  // surface bounds a solid and stays as it is.
+  if (HasBoundaryEdges(closed))
+    xMeshOffsetJob(closed, direction, kRimClosingLength, false, xMeshOffsetJob::AllLoops, 1).Run(true);
   const BooleanResult cut =
       RunCarveBoolean(closed, innerWall, result, nullptr, 2, true, "Shell", false, false, nullptr, true);
   if (!cut.ok && message) *message = cut.message;
@@ -249,7 +239,7 @@ bool xShellBottom::Build() {
   crown->GetWorldMesh(outer);
   vtkNew<vtkPolyData> shell;
   std::string message;
-  if (!HollowOut(outer, pieces, shell, &message)) {
+  if (!HollowOut(outer, pieces, d, shell, &message)) {
     ReportFailure(message);
     return false;
   }

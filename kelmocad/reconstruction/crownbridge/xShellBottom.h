@@ -86,10 +86,11 @@ class xShellBottom : public xReconstructionBottom {
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
-  // The shell body of a crown's outer surface: its open rims closed by fans, minus the closed
-  // inner wall.  result keeps the outer surface; false (result a copy of the closed body) when
-  // the boolean failed, message then its text.
-  static bool HollowOut(vtkPolyData* outer, vtkPolyData* innerWall, vtkPolyData* result, std::string* message);
+  // The shell body of a crown's outer surface: its open rims closed by flat fans just below them
+  // along the insertion direction, minus the closed inner wall.  result keeps the outer surface;
+  // false (result a copy of the closed body) when the boolean failed, message then its text.
+  static bool HollowOut(vtkPolyData* outer, vtkPolyData* innerWall, const float direction[3], vtkPolyData* result,
+                        std::string* message);
 
   bool DecimateBeforeMilling = true;
 

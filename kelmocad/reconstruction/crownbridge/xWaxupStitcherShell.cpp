@@ -9,6 +9,7 @@
 #include "xMeshLabel.h"
 #include "xShellBottom.h"
 
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 
@@ -31,7 +32,8 @@ void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
   for (const auto& entry : BottomMap)
     if (auto* shell = dynamic_cast<xShellBottom*>(entry.second)) shells.push_back(shell);
   if (shells.empty() || mesh->GetNumberOfPolys() == 0) return;
-  // The shell's axis: the abutments' insertion directions summed (a longer one weighs more).
+  // The shell's axis: the abutments' insertion directions summed, then made unit: the rim
+  // extrusions measure their length along it, so two abutments must not double it.
   float d[3] = {0, 0, 0};
   for (const xShellBottom* shell : shells)
     if (const xMeshLabel* abutment = shell->GetAbutmentLabel()) {
@@ -39,8 +41,8 @@ void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
       abutment->GetUndercutDirF(a);
       for (int i = 0; i < 3; ++i) d[i] += a[i];
     }
-  if (d[0] == 0.0f && d[1] == 0.0f && d[2] == 0.0f) {
-    Log("the shell bottoms have no abutment; the waxup is left as it is");
+  if (vtkMath::Normalize(d) == 0.0f) {
+    Log("the shell bottoms have no abutment (or their directions cancel); the waxup is left as it is");
     return;
   }
   const int samples = SampleCountForSize(mesh, kShellVoxelSize);
@@ -61,7 +63,7 @@ void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
   }
   vtkNew<vtkPolyData> result;
   std::string message;
-  if (!xShellBottom::HollowOut(mesh, wall, result, &message)) {
+  if (!xShellBottom::HollowOut(mesh, wall, d, result, &message)) {
     Log("the waxup could not be hollowed (" + message + "); it is left as it is");
     return;
   }

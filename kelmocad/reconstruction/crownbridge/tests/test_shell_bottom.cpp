@@ -80,6 +80,12 @@ TEST(ShellBottom, BuildMakesAClosedShellOfTheThicknessClearOfTheAbutment) {
   // Cut clear of the abutment, and hugging it where it reached into the wall.
   EXPECT_GT(m.nearestAbutment, 0.1 - 0.03);
   EXPECT_LT(m.nearestAbutment, 0.1 + 0.05);
+  // The fit surface is protected, the outer surface is not.
+  const auto& mask = f.crown->GetProtectionMask();
+  ASSERT_EQ(mask.size(), size_t(shell->GetNumberOfPoints()));
+  const long marked = std::count(mask.begin(), mask.end(), std::uint8_t(1));
+  EXPECT_GT(marked, 0);
+  EXPECT_LT(marked, shell->GetNumberOfPoints() - shellfixture::Crown()->GetNumberOfPoints());
   // The restore copy is the crown as it was.
   ASSERT_TRUE(f.bottom->CrownMergedMesh);
   EXPECT_EQ(f.bottom->CrownMergedMesh->GetNumberOfPolys(), shellfixture::Crown()->GetNumberOfPolys());
