@@ -254,3 +254,54 @@ TEST(ShellBottom, TheShellReconstructionHoldsItsBottomsPushesItsValuesAndStoresT
   EXPECT_TRUE(empty.firstChildElement("ShellBottoms").isNull());
   EXPECT_FALSE(empty.firstChildElement("ShellMargin").isNull());
 }
+
+TEST(ShellBottom, StitcherJoinsEveryAbutmentOfABridgeWaxupInTurn) {
+  // An elongated dome (half axes 9, 5, 5) over two smaller frustums at x = -3.5 and 3.5 whose top
+  // edges reach into the 0.5 wall; each gets its own shell bottom.
+  Fixture f(0.5f, 0.1f);
+  auto waxupMesh = shellfixture::Crown();
+  for (vtkIdType i = 0; i < waxupMesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    waxupMesh->GetPoint(i, p);
+    waxupMesh->GetPoints()->SetPoint(i, 1.8 * p[0], p[1], p[2]);
+  }
+  auto waxup = f.Add("Waxup", 12, waxupMesh);
+  std::vector<vtkSmartPointer<vtkPolyData>> stumps;
+  std::vector<std::unique_ptr<xShellBottom>> shells;
+  xWaxupStitcher::Bottoms bottoms;
+  for (int i = 0; i < 2; ++i) {
+    auto stump = shrinkfixture::FrustumStump(i ? 3.5 : -3.5, 2.6, 1.8, 4.7, 48);
+    for (vtkIdType p = 0; p < stump->GetNumberOfPoints(); ++p) {
+      double q[3];
+      stump->GetPoint(p, q);
+      stump->GetPoints()->SetPoint(p, q[0], q[1], q[2] - 1.0);
+    }
+    stumps.push_back(stump);
+    auto label = f.Add("Abutment", 2, stump);
+    shells.push_back(std::make_unique<xShellBottom>(label->GetId(), stump, &f.tooth));
+    shells.back()->SetShellParameters(0.5f, 0.1f);
+    bottoms[i] = shells.back().get();
+  }
+  vtkNew<vtkPolyData> shell;
+  xWaxupStitcher(waxup.get(), bottoms).CutAtBottoms(shell, false);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(shell), 0);
+  auto onWaxup = shellfixture::Locator(waxupMesh);
+  double nearest[2] = {1e9, 1e9};
+  for (int i = 0; i < 2; ++i) {
+    auto onStump = shellfixture::Locator(stumps[size_t(i)]);
+    for (vtkIdType p = 0; p < shell->GetNumberOfPoints(); ++p)
+      nearest[i] = std::min(nearest[i], shellfixture::Distance(onStump, shell->GetPoint(p)));
+    EXPECT_GT(nearest[i], 0.1 - 0.03) << "abutment " << i;
+    EXPECT_LT(nearest[i], 0.1 + 0.05) << "abutment " << i << " reached the wall";
+  }
+  double deepest = 0;
+  for (vtkIdType p = 0; p < shell->GetNumberOfPoints(); ++p)
+    deepest = std::max(deepest, shellfixture::Distance(onWaxup, shell->GetPoint(p)));
+  EXPECT_LT(deepest, 0.5 + 0.05);
+  // No cut broke through the outer surface.
+  auto onShell = shellfixture::Locator(shell);
+  double outerKept = 0;
+  for (vtkIdType p = 0; p < waxupMesh->GetNumberOfPoints(); ++p)
+    outerKept = std::max(outerKept, shellfixture::Distance(onShell, waxupMesh->GetPoint(p)));
+  EXPECT_LT(outerKept, 1e-3);
+}
