@@ -11,6 +11,7 @@
 #include "xMeshMeasures.h"
 #include "xPointSequences.h"
 #include "xReconstructionBottom.h"
+#include "xShellBottom.h"
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
@@ -202,6 +203,7 @@ void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool
 void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThickness) {
   if (!WaxupLabel || !mesh) return;
   WaxupLabel->GetWorldMesh(mesh);
+  if (!BottomMap.empty() && dynamic_cast<xShellBottom*>(BottomMap.begin()->second)) return CutAtShellBottoms(mesh);
   for (const auto& entry : BottomMap) {
     xReconstructionBottom* bottom = entry.second;
     xMeshLabel* created = bottom ? bottom->GetCreatedMesh() : nullptr;

@@ -58,7 +58,8 @@ class xWaxupStitcher {
   void Merge(vtkPolyData* mesh, float preservationIndex, float stitchingOffset, bool onAbutments);
   // The waxup closed onto its bottoms without a rebuild: each bottom's surface joined by a band
   // to the waxup's rim (the plain way).  With anticipateMinimalThickness each bottom's
-  // minimal-thickness body is united first.  An empty map leaves the waxup's world mesh.
+  // minimal-thickness body is united first.  An empty map leaves the waxup's world mesh.  When
+  // the first bottom is a shell bottom the waxup becomes a shell on the abutments instead.
   void CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThickness);
   // One connected piece per planned tooth, each within 10 mm of a tooth centre; false without a
   // teeth callback or when the counts differ.
@@ -126,6 +127,9 @@ class xWaxupStitcher {
   void AddClosingCones(vtkPolyData* mesh, vtkPoints* points, vtkFloatArray* normals) const;
   // Measure, open and stitch one closed waxup (or piece), the seam recorded.
   void OpenAndStitch(vtkPolyData* mesh);
+  // CutAtBottoms when the first bottom is a shell bottom: the waxup hollowed to a shell over all
+  // abutments and cut clear of them.
+  void CutAtShellBottoms(vtkPolyData* mesh);
   // Set once MeasureBottoms ran: the stitch then joins only the bottoms it opened the waxup for.
   bool measuredBottoms = false;
 };
