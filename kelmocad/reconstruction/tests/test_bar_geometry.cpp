@@ -1,8 +1,9 @@
 // The bar's swept shape: a straight bar cut square to its path shows the section's width, height
 // and area of the closed form (circle, ellipse, the superellipse's Gamma formula, an earlier
 // record's rounded rectangle), the surface is closed and faces out (its volume is the profile's
-// area times the length), a bar record without a profile is the round bar of its radius, and the
-// attachments merge as closed posts standing along their direction.
+// area times the length), a bar record without a profile is the round bar of its radius, an
+// earlier record's rounded-rectangle profile still reads, and the attachments merge as closed
+// posts standing along their direction.
 
 #include "ShrinkOpsFixture.h"
 #include "xBar.h"
@@ -166,4 +167,32 @@ TEST(BarGeometry, WithoutAProfileTheBarIsRoundAndAttachmentsMergeAsPosts) {
   EXPECT_FLOAT_EQ(bar.Attachments[0].Position[0], 10.f);
   bar.ClearAttachments();
   EXPECT_FALSE(bar.RemoveLastAttachment());
+}
+
+TEST(BarGeometry, AnEarlierRecordsRoundedRectangleStillReads) {
+  // The element an earlier bar wrote: its profile as width, height and corner radius.
+  QDomDocument doc;
+  QDomElement element = doc.createElement("Bar");
+  doc.appendChild(element);
+  const unsigned char maxilla = 1;
+  xSerialize::WriteBytes(doc, element, "Maxilla", &maxilla, 1);
+  const float profile[3] = {3.0f, 5.0f, 0.75f};
+  xSerialize::WriteArray32(doc, element, "CrossSection", profile, 3);
+  xBar<xPillar> bar = StraightBar();
+  ASSERT_TRUE(bar.ReadChildren(element, nullptr));
+  ASSERT_TRUE(bar.HasCrossSection());
+  EXPECT_TRUE(bar.GetCrossSection().GetMaxilla());
+  EXPECT_TRUE(bar.GetCrossSection().IsEquivalentTo(xParametricCrossSection::FromRoundedRectangle(3.0f, 5.0f, 0.75f, true)));
+  vtkNew<vtkPolyData> mesh;
+  bar.GetMesh(mesh);
+  double b[6];
+  mesh->GetBounds(b);
+  EXPECT_NEAR(b[3] - b[2], 3.0, 0.03) << "across";
+  EXPECT_NEAR(b[5] - b[4], 5.0, 0.05) << "along the axis";
+  // A profile of two values is refused.
+  QDomElement broken = doc.createElement("Bar");
+  xSerialize::WriteArray32(doc, broken, "CrossSection", profile, 2);
+  xBar<xPillar> other = StraightBar();
+  EXPECT_FALSE(other.ReadChildren(broken, nullptr));
+  EXPECT_FALSE(other.HasCrossSection());
 }
