@@ -3,6 +3,7 @@
 #include "xDocument.h"
 
 #include "IxDocumentObserver.h"
+#include "DataFolder.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xAnimator.h"
@@ -70,7 +71,9 @@ xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsIns
 
   const QString folder = QCoreApplication::applicationDirPath() + "/../Resources/database/";
   Replace(GetTeethDatabaseSlot(), new xTeethLibraries(folder));
-  Replace(GetCrossSectionsDatabaseSlot(), new xCrossSectionsDatabase(folder));
+  // The installation's resources may not be writable for the user, and the cross-sections are the
+  // user's own designs: their library lives in the per-user data folder.
+  Replace(GetCrossSectionsDatabaseSlot(), new xCrossSectionsDatabase(AppDataFolder() + "database/"));
 
   // The plane set exists before any view, since every view follows it from its first frame.
   Replace(GetClippingPlanesSlot(), new xClippingPlanes);

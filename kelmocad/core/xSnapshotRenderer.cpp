@@ -51,6 +51,8 @@ xSnapshotRenderer::~xSnapshotRenderer() { SharedWindow()->RemoveRenderer(rendere
 
 void xSnapshotRenderer::AddProp(vtkProp* prop) { renderer->AddViewProp(prop); }
 
+vtkRenderer* xSnapshotRenderer::GetRenderer() const { return renderer; }
+
 void xSnapshotRenderer::Render(QImage& image, int viewType, double zoom) {
   vtkRenderWindow* window = SharedWindow();
   if (!window) return;

@@ -31,6 +31,8 @@ class xSnapshotRenderer {
   void Render(QImage& image, int viewType, double zoom);
   int GetWidth() const { return width; }
   int GetHeight() const { return height; }
+  // The renderer the props are drawn by (2D overlays map their coordinates through it).
+  vtkRenderer* GetRenderer() const;
 
   // The size a request is drawn at: below 250 on either side (with a height) 250 wide.
   static void ChooseSize(int& width, int& height);

@@ -8,17 +8,21 @@
 //
 // P needs GetTopCentre(double[3]) and GetAxis(double[3]).
 //
+// The cross-section (xParametricCrossSection) is swept with its outline's x along Axis and its y
+// along tangent x Axis; until one is set the bar is the round one of Radius.
+//
 // Record: element "Bar" with "Maxilla" (byte), "BarId" (int32), "Radius", "Axis" (float32),
-// "ControlPoints" (float32 x 3 per point), "CrossSection" (float32: width, height, corner
-// radius) and "Attachments" (float32 x 8 each: position, direction, diameter, height).  A bar
-// written without "CrossSection" is the round bar of Radius.
+// "ControlPoints" (float32 x 3 per point), "Attachments" (float32 x 8 each: position, direction,
+// diameter, height) and, once a section was set, "CrossSections" with its
+// "ParametricCrossSection".  Earlier records' "CrossSection" (float32: width, height, corner
+// radius) still read, as the same rounded rectangle.
 
 #include "xBarAttachment.h"
-#include "xBarCrossSection.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xMeshAppend.h"
 #include "xMeshLabel.h"
+#include "xParametricCrossSection.h"
 #include "xSerialize.h"
 
 #include <vtkMath.h>
@@ -34,6 +38,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 template <class P>
@@ -48,11 +53,13 @@ class xBar : public xSerialize {
   std::vector<std::array<float, 3>> ControlPoints;
   std::vector<xBarAttachment> Attachments;
 
-  // The profile the bar is swept with: the round one of Radius until one is set.
-  xBarCrossSection GetCrossSection() const { return hasCrossSection ? crossSection : xBarCrossSection::Round(Radius); }
-  void SetCrossSection(const xBarCrossSection& section) {
-    crossSection = section.Clamped();
-    hasCrossSection = true;
+  // The section the bar is swept with: the circle of diameter 2 Radius until one is set.
+  xParametricCrossSection GetCrossSection() const {
+    return crossSection ? *crossSection : xParametricCrossSection::MakeCircle(2 * Radius);
+  }
+  bool HasCrossSection() const { return crossSection != nullptr; }
+  void SetCrossSection(const xParametricCrossSection& section) {
+    crossSection = std::make_shared<const xParametricCrossSection>(section);
   }
 
   void SetPillarProvider(PillarProvider provider) { pillars = std::move(provider); }
@@ -97,7 +104,9 @@ class xBar : public xSerialize {
     SamplePath(path);
     const vtkIdType n = path->GetNumberOfPoints();
     if (n < 2) return;
-    const auto profile = GetCrossSection().Profile(6);
+    constexpr int ring = xParametricCrossSection::kSampleCount;
+    const auto profile = crossSection ? crossSection->SampleOutline(ring)
+                                      : xParametricCrossSection::MakeCircle(2 * Radius).SampleOutline(ring);
     const vtkIdType m = static_cast<vtkIdType>(profile.size());
     vtkNew<vtkPoints> points;
     vtkNew<vtkCellArray> triangles;
@@ -111,7 +120,8 @@ class xBar : public xSerialize {
       path->GetPoint(i + 1 < n ? i + 1 : i, b);
       vtkMath::Subtract(b, a, t);
       if (vtkMath::Normalize(t) == 0.0) t[0] = 1, t[1] = 0, t[2] = 0;
-      // Up is the axis square to the path; side x up = t keeps the profile counter-clockwise.
+      // Up is the axis square to the path; the outline's x runs along up and its y along t x up
+      // (= -side), so a counter-clockwise outline stays counter-clockwise seen along t.
       double up[3] = {up0[0], up0[1], up0[2]};
       const double along = vtkMath::Dot(up, t);
       for (int k = 0; k < 3; ++k) up[k] -= along * t[k];
@@ -119,8 +129,8 @@ class xBar : public xSerialize {
       double side[3];
       vtkMath::Cross(up, t, side);
       for (const auto& q : profile)
-        points->InsertNextPoint(p[0] + q[0] * side[0] + q[1] * up[0], p[1] + q[0] * side[1] + q[1] * up[1],
-                                p[2] + q[0] * side[2] + q[1] * up[2]);
+        points->InsertNextPoint(p[0] + q[0] * up[0] - q[1] * side[0], p[1] + q[0] * up[1] - q[1] * side[1],
+                                p[2] + q[0] * up[2] - q[1] * side[2]);
       if (i == 0) std::copy(p, p + 3, centre[0]);
       if (i == n - 1) std::copy(p, p + 3, centre[1]);
     }
@@ -176,7 +186,7 @@ class xBar : public xSerialize {
     mesh->DeepCopy(joined);
   }
 
-  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) override {
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override {
     QDomElement element = doc.createElement(QStringLiteral("Bar"));
     parent.appendChild(element);
     const unsigned char maxilla = Maxilla ? 1 : 0;
@@ -185,10 +195,6 @@ class xBar : public xSerialize {
     WriteArray32(doc, element, QStringLiteral("Radius"), &Radius, 1);
     WriteArray32(doc, element, QStringLiteral("Axis"), Axis.data(), 3);
     WriteArray32(doc, element, QStringLiteral("ControlPoints"), ControlPoints.data(), static_cast<int>(3 * ControlPoints.size()));
-    if (hasCrossSection) {
-      const float section[3] = {crossSection.Width, crossSection.Height, crossSection.CornerRadius};
-      WriteArray32(doc, element, QStringLiteral("CrossSection"), section, 3);
-    }
     std::vector<float> attachments;
     for (const auto& a : Attachments) {
       attachments.insert(attachments.end(), a.Position.begin(), a.Position.end());
@@ -197,9 +203,15 @@ class xBar : public xSerialize {
       attachments.push_back(a.Height);
     }
     WriteArray32(doc, element, QStringLiteral("Attachments"), attachments.data(), static_cast<int>(attachments.size()));
+    if (crossSection) {
+      QDomElement sections = doc.createElement(QStringLiteral("CrossSections"));
+      element.appendChild(sections);
+      xParametricCrossSection copy(*crossSection);
+      copy.WriteData(doc, sections, project);
+    }
     return element;
   }
-  bool ReadData(const QDomElement& element, xLoadProject*) override {
+  bool ReadData(const QDomElement& element, xLoadProject* project) override {
     const QString tag = element.tagName();
     if (tag == QLatin1String("Maxilla")) {
       unsigned char value = 0;
@@ -222,7 +234,15 @@ class xBar : public xSerialize {
     if (tag == QLatin1String("CrossSection")) {
       float section[3];
       if (!ReadValues(element, section, 3, 4)) return false;
-      SetCrossSection({section[0], section[1], section[2]});
+      SetCrossSection(xParametricCrossSection::FromRoundedRectangle(section[0], section[1], section[2], Maxilla));
+      return true;
+    }
+    if (tag == QLatin1String("CrossSections")) return ReadChildren(this, element, project, false);
+    if (tag == QLatin1String("ParametricCrossSection")) {
+      // One section for the whole bar: the first one read holds.
+      xParametricCrossSection section;
+      if (!ReadChildren(&section, element, project, true)) return false;
+      if (!crossSection) SetCrossSection(section);
       return true;
     }
     if (tag == QLatin1String("Attachments")) {
@@ -247,6 +267,6 @@ class xBar : public xSerialize {
 
  private:
   PillarProvider pillars;
-  xBarCrossSection crossSection;
-  bool hasCrossSection = false;
+  // Shared between copies of the bar and never changed in place: a new section replaces it.
+  std::shared_ptr<const xParametricCrossSection> crossSection;
 };

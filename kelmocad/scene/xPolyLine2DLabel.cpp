@@ -3,6 +3,12 @@
 #include <vtkCellArray.h>
 #include <vtkPoints.h>
 
+xPolyLine2DLabel::xPolyLine2DLabel(const std::vector<std::array<float, 3>>& points) {
+  vtkPoints* own = GetControlMesh()->GetPoints();
+  for (const auto& p : points) own->InsertNextPoint(p.data());
+  UpdateGeometry();
+}
+
 QDomElement xPolyLine2DLabel::WriteData(QDomDocument& document, QDomElement& parent, xSaveProject* project) {
   QDomElement element = document.createElement(QStringLiteral("PolyLine2DLabel"));
   parent.appendChild(element);

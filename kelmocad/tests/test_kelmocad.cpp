@@ -8,6 +8,7 @@
 #include "TObjectsTreeListWidget.h"
 #include "xCADLog.h"
 #include "xClippingPlanes.h"
+#include "DataFolder.h"
 #include "xCrossSectionsDatabase.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
@@ -150,7 +151,7 @@ TEST_F(KelmoCADModule, StartAndStopInAReconstructionLayout) {
   EXPECT_EQ(cad.StartModule(nullptr, nullptr, 40), layout);
   EXPECT_EQ(module.starts, 1);
   EXPECT_EQ(GetTeethDatabase()->GetFolder(), QCoreApplication::applicationDirPath() + "/../Resources/database/");
-  EXPECT_EQ(GetCrossSectionsDatabase()->GetFolder(), GetTeethDatabase()->GetFolder());
+  EXPECT_EQ(GetCrossSectionsDatabase()->GetFolder(), AppDataFolder() + "database//cross_sections");
   EXPECT_TRUE(cad.SetPropertyRange(25, 1.5, 0.5, 3.0, 0.25));
   EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(25)->GetValue(), 1.5f);
   EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(25)->GetMax(), 3.0f);

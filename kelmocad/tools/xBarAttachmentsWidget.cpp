@@ -29,7 +29,7 @@ constexpr int kBarKind = 56;
 std::array<float, 3> OnTop(const xBar<xPillar>& bar, const double pathPoint[3]) {
   double axis[3] = {bar.Axis[0], bar.Axis[1], bar.Axis[2]};
   if (vtkMath::Normalize(axis) == 0.0) axis[2] = 1.0;
-  const double half = 0.5 * bar.GetCrossSection().Height;
+  const double half = bar.GetCrossSection().GetTopAlongAxis();
   return {{float(pathPoint[0] + half * axis[0]), float(pathPoint[1] + half * axis[1]), float(pathPoint[2] + half * axis[2])}};
 }
 
@@ -67,14 +67,13 @@ bool xBarAttachmentsWidget::AddAttachment() {
   if (path->GetNumberOfPoints() == 0) return false;
   // The path sample farthest from every pillar top and every attachment: the middle of the
   // widest free span.
-  const xBarCrossSection section = bar->GetCrossSection();
+  const double top = bar->GetCrossSection().GetTopAlongAxis();
   double axis[3] = {bar->Axis[0], bar->Axis[1], bar->Axis[2]};
   if (vtkMath::Normalize(axis) == 0.0) axis[2] = 1.0;
   std::vector<std::array<double, 3>> taken;
   for (const auto& p : bar->ControlPoints) taken.push_back({{p[0], p[1], p[2]}});
   for (const auto& a : bar->Attachments)
-    taken.push_back({{a.Position[0] - 0.5 * section.Height * axis[0], a.Position[1] - 0.5 * section.Height * axis[1],
-                      a.Position[2] - 0.5 * section.Height * axis[2]}});
+    taken.push_back({{a.Position[0] - top * axis[0], a.Position[1] - top * axis[1], a.Position[2] - top * axis[2]}});
   double best[3] = {0, 0, 0}, bestDistance = -1.0;
   for (vtkIdType i = 0; i < path->GetNumberOfPoints(); ++i) {
     double p[3];

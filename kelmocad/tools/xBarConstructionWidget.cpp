@@ -57,11 +57,14 @@ void xBarConstructionWidget::SetMode(int newMode) {
               active);
 }
 
-bool xBarConstructionWidget::SetCrossSection(const xBarCrossSection& section) {
+bool xBarConstructionWidget::SetCrossSection(const xParametricCrossSection& section) {
   xBar<xPillar>* bar = GetBar();
   if (!bar) return false;
-  const xBarCrossSection next = section.Clamped(), now = bar->GetCrossSection();
-  if (next.Width == now.Width && next.Height == now.Height && next.CornerRadius == now.CornerRadius) return false;
+  xParametricCrossSection next(section);
+  // A custom outline is turned by the jaw the bar stands on.
+  next.SetMaxilla(bar->Maxilla);
+  next.Update();
+  if (bar->HasCrossSection() && next.IsEquivalentTo(bar->GetCrossSection())) return false;
   if (xUndoManager* undo = GetUndoManager())
     undo->AddUndoGroup(this, new xBarUndo(owner, [this] { Refresh(); }), "Cross-Section Changed", 1);
   bar->SetCrossSection(next);

@@ -50,9 +50,9 @@ class xBarConstructionWidget : public xWidget {
 
   int GetMode() const { return mode; }
   void SetMode(int newMode);
-  // Sweeps the bar with `section` (clamped to a valid profile); false without a bar or when the
-  // profile does not change.
-  bool SetCrossSection(const xBarCrossSection& section);
+  // Sweeps the bar with `section` (its jaw set to the bar's); false without a bar or when the
+  // section does not change.
+  bool SetCrossSection(const xParametricCrossSection& section);
 
   // "Edit Cross-Section", "Load From File", "Load From Library", "Save To Library": each called
   // with the index of the cross-section the menu was opened on.

@@ -20,7 +20,7 @@ xBarUndo::xBarUndo(xIBarReconstruction* owner, Callback callback) : owner(owner)
 void xBarUndo::Undo() {
   xBar<xPillar>* bar = BarOf(owner);
   if (!bar) return;
-  const xBarCrossSection current = bar->GetCrossSection();
+  const xParametricCrossSection current = bar->GetCrossSection();
   bar->SetCrossSection(crossSection);
   crossSection = current;
   std::swap(attachments, bar->Attachments);

@@ -29,7 +29,7 @@ class xBarUndo : public xUndoData {
 
  private:
   xIBarReconstruction* owner;
-  xBarCrossSection crossSection;
+  xParametricCrossSection crossSection;
   std::vector<xBarAttachment> attachments;
   Callback callback;
 };

@@ -1,7 +1,9 @@
-// The bar's swept shape: a straight bar cut square to its path shows the profile's width, height
-// and area of the closed form, the surface is closed and faces out (its volume is the profile's
-// area times the length), a bar record without a profile is the round bar of its radius, and the
-// attachments merge as closed posts standing along their direction.
+// The bar's swept shape: a straight bar cut square to its path shows the section's width, height
+// and area of the closed form (circle, ellipse, the superellipse's Gamma formula, an earlier
+// record's rounded rectangle), the surface is closed and faces out (its volume is the profile's
+// area times the length), a bar record without a profile is the round bar of its radius, an
+// earlier record's rounded-rectangle profile still reads, and the attachments merge as closed
+// posts standing along their direction.
 
 #include "ShrinkOpsFixture.h"
 #include "xBar.h"
@@ -16,6 +18,7 @@
 #include <vtkStripper.h>
 #include <vtkCell.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,21 +46,38 @@ double LoopArea(vtkPolyData* lines) {
   return std::abs(0.5 * sum);
 }
 
+xParametricCrossSection Shape(std::int32_t shape, float major, float minor) {
+  xParametricCrossSection section;
+  section.SetMajorDiameter(major);
+  section.SetMinorDiameter(minor);
+  section.SetShape(shape);
+  return section;
+}
+
 }  // namespace
 
-TEST(BarGeometry, TheSweptProfileHasTheClosedFormsDimensions) {
+TEST(BarGeometry, TheSweptSectionHasTheClosedFormsDimensions) {
+  const double pi = std::acos(-1.0);
+  // The superellipse of exponent 4 with half-axes a, b: 4 a b Gamma(5/4)^2 / Gamma(3/2).
+  const double squircle = 4 * 2.5 * 1.5 * std::pow(std::tgamma(1.25), 2) / std::tgamma(1.5);
   const struct {
-    xBarCrossSection section;
-    double width, height;
+    const char* name;
+    xParametricCrossSection section;
+    double width, height, area;
   } cases[] = {
-      {xBarCrossSection::Round(1.0f), 2.0, 2.0},
-      {{4.0f, 2.0f, 0.0f}, 4.0, 2.0},
-      {{3.0f, 5.0f, 0.75f}, 3.0, 5.0},
-      // A corner radius beyond half the smaller side is clamped to it.
-      {{2.0f, 4.0f, 3.0f}, 2.0, 4.0},
+      {"circle", xParametricCrossSection::MakeCircle(2.0f), 2.0, 2.0, pi},
+      // The major diameter runs along the bar's axis, the minor one across.
+      {"ellipse", Shape(xParametricCrossSection::Ellipse, 5.0f, 3.0f), 3.0, 5.0, pi * 2.5 * 1.5},
+      {"square", Shape(xParametricCrossSection::Square, 5.0f, 3.0f), 3.0, 5.0, squircle},
+      // An earlier record's rounded rectangle keeps width across and height along the axis on
+      // either jaw.
+      {"rounded lower", xParametricCrossSection::FromRoundedRectangle(3.0f, 5.0f, 0.75f, false), 3.0, 5.0,
+       15.0 - (4 - pi) * 0.75 * 0.75},
+      {"rounded upper", xParametricCrossSection::FromRoundedRectangle(3.0f, 5.0f, 0.75f, true), 3.0, 5.0,
+       15.0 - (4 - pi) * 0.75 * 0.75},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.width * 10 + c.height);
+    SCOPED_TRACE(c.name);
     xBar<xPillar> bar = StraightBar();
     bar.SetCrossSection(c.section);
     vtkNew<vtkPolyData> mesh;
@@ -75,16 +95,13 @@ TEST(BarGeometry, TheSweptProfileHasTheClosedFormsDimensions) {
     loops->Update();
     double b[6];
     loops->GetOutput()->GetBounds(b);
-    EXPECT_NEAR(b[3] - b[2], c.width, 1e-4);
-    EXPECT_NEAR(b[5] - b[4], c.height, 1e-4);
-    EXPECT_NEAR(b[2] + b[3], 0.0, 1e-4) << "centred on the path";
-    EXPECT_NEAR(b[4] + b[5], 0.0, 1e-4);
-    // Six samples a corner: the inscribed polygon lacks under 1.5 % of the rounded corners' area.
-    const double exact = bar.GetCrossSection().Area();
+    EXPECT_NEAR(b[3] - b[2], c.width, 0.01 * c.width);
+    EXPECT_NEAR(b[5] - b[4], c.height, 0.01 * c.height);
+    EXPECT_NEAR(b[2] + b[3], 0.0, 1e-3) << "centred on the path";
+    EXPECT_NEAR(b[4] + b[5], 0.0, 1e-3);
     ASSERT_EQ(loops->GetOutput()->GetNumberOfCells(), 1) << "one loop";
     const double section = LoopArea(loops->GetOutput());
-    const double r = bar.GetCrossSection().CornerRadius;
-    EXPECT_NEAR(section, exact, 0.015 * std::acos(-1.0) * r * r + 1e-6);
+    EXPECT_NEAR(section, c.area, 0.01 * c.area);
 
     vtkNew<vtkMassProperties> mass;
     mass->SetInputData(mesh);
@@ -93,11 +110,28 @@ TEST(BarGeometry, TheSweptProfileHasTheClosedFormsDimensions) {
   }
 }
 
+TEST(BarGeometry, ACircleBarLiesItsRadiusFromThePath) {
+  xBar<xPillar> bar = StraightBar();
+  bar.SetCrossSection(xParametricCrossSection::MakeCircle(3.0f));
+  vtkNew<vtkPolyData> mesh;
+  bar.GetMesh(mesh);
+  ASSERT_GT(mesh->GetNumberOfPoints(), 2);
+  // All but the two cap centres, which are the last points.
+  double worst = 0;
+  for (vtkIdType i = 0; i + 2 < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    worst = std::max(worst, std::abs(std::hypot(p[1], p[2]) - 1.5));
+  }
+  EXPECT_LT(worst, 2e-3);
+}
+
 TEST(BarGeometry, WithoutAProfileTheBarIsRoundAndAttachmentsMergeAsPosts) {
   xBar<xPillar> bar = StraightBar();
   bar.Radius = 1.5f;
-  EXPECT_FLOAT_EQ(bar.GetCrossSection().Width, 3.0f);
-  EXPECT_FLOAT_EQ(bar.GetCrossSection().CornerRadius, 1.5f);
+  EXPECT_FALSE(bar.HasCrossSection());
+  EXPECT_EQ(bar.GetCrossSection().GetShape(), xParametricCrossSection::Circle);
+  EXPECT_FLOAT_EQ(bar.GetCrossSection().GetMinorDiameter(), 3.0f);
   vtkNew<vtkPolyData> mesh;
   bar.GetMesh(mesh);
   double b[6];
@@ -133,4 +167,32 @@ TEST(BarGeometry, WithoutAProfileTheBarIsRoundAndAttachmentsMergeAsPosts) {
   EXPECT_FLOAT_EQ(bar.Attachments[0].Position[0], 10.f);
   bar.ClearAttachments();
   EXPECT_FALSE(bar.RemoveLastAttachment());
+}
+
+TEST(BarGeometry, AnEarlierRecordsRoundedRectangleStillReads) {
+  // The element an earlier bar wrote: its profile as width, height and corner radius.
+  QDomDocument doc;
+  QDomElement element = doc.createElement("Bar");
+  doc.appendChild(element);
+  const unsigned char maxilla = 1;
+  xSerialize::WriteBytes(doc, element, "Maxilla", &maxilla, 1);
+  const float profile[3] = {3.0f, 5.0f, 0.75f};
+  xSerialize::WriteArray32(doc, element, "CrossSection", profile, 3);
+  xBar<xPillar> bar = StraightBar();
+  ASSERT_TRUE(bar.ReadChildren(element, nullptr));
+  ASSERT_TRUE(bar.HasCrossSection());
+  EXPECT_TRUE(bar.GetCrossSection().GetMaxilla());
+  EXPECT_TRUE(bar.GetCrossSection().IsEquivalentTo(xParametricCrossSection::FromRoundedRectangle(3.0f, 5.0f, 0.75f, true)));
+  vtkNew<vtkPolyData> mesh;
+  bar.GetMesh(mesh);
+  double b[6];
+  mesh->GetBounds(b);
+  EXPECT_NEAR(b[3] - b[2], 3.0, 0.03) << "across";
+  EXPECT_NEAR(b[5] - b[4], 5.0, 0.05) << "along the axis";
+  // A profile of two values is refused.
+  QDomElement broken = doc.createElement("Bar");
+  xSerialize::WriteArray32(doc, broken, "CrossSection", profile, 2);
+  xBar<xPillar> other = StraightBar();
+  EXPECT_FALSE(other.ReadChildren(broken, nullptr));
+  EXPECT_FALSE(other.HasCrossSection());
 }

@@ -88,7 +88,8 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   r.CreateSpacers();
   r.EnsureBar(true);
   r.Bar->BarId = 44;
-  r.Bar->SetCrossSection({3.0f, 2.0f, 0.5f});
+  // A drawn section: its polyline travels through the data file.
+  r.Bar->SetCrossSection(xParametricCrossSection::FromRoundedRectangle(3.0f, 2.0f, 0.5f, r.Bar->Maxilla));
   xBarAttachment attachment;
   attachment.Position = {{1.f, 2.f, 3.f}};
   attachment.Direction = {{0.f, 0.f, -1.f}};
@@ -117,9 +118,9 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   EXPECT_EQ(read->Spacers.size(), 3u);
   ASSERT_NE(read->Bar, nullptr);
   EXPECT_EQ(read->Bar->BarId, 44);
-  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().Width, 3.0f);
-  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().Height, 2.0f);
-  EXPECT_FLOAT_EQ(read->Bar->GetCrossSection().CornerRadius, 0.5f);
+  ASSERT_TRUE(read->Bar->HasCrossSection());
+  EXPECT_EQ(read->Bar->GetCrossSection().GetShape(), xParametricCrossSection::Custom);
+  EXPECT_TRUE(read->Bar->GetCrossSection().IsEquivalentTo(r.Bar->GetCrossSection()));
   EXPECT_EQ(read->Bar->Attachments, std::vector<xBarAttachment>{attachment});
   // After the link-up the bar is built on the read record's pillars (the teeth are theirs too).
   EXPECT_EQ(read->Bar->GetPillars(), read->GetPillars());

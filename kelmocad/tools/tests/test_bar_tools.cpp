@@ -86,7 +86,7 @@ TEST_F(BarTools, AttachmentsAreAddedMovedAndRemovedWithUndo) {
   // height from the path along the axis.
   ASSERT_NEAR(std::abs(bar->Axis[2]), 1.0, 1e-6);
   const double up = bar->Axis[2];
-  const double barTop = TopZ() + up * 0.5 * bar->GetCrossSection().Height;
+  const double barTop = TopZ() + up * bar->GetCrossSection().GetTopAlongAxis();
   EXPECT_NEAR(bar->Attachments[0].Position[2], barTop, 0.05);
   EXPECT_EQ(bar->Attachments[0].Direction, bar->Axis);
   EXPECT_TRUE(p->RemoveLastAttachment.enabled);
@@ -150,18 +150,24 @@ TEST_F(BarTools, ConstructionModesAreExclusiveAndTheCrossSectionReshapesTheBar) 
   // The bar runs straight along x through the pillar tops: its y and z extents are the profile's.
   double b[6];
   tool->GetBarMesh()->GetBounds(b);
-  const double round = record->GetBar()->GetCrossSection().Width;
-  EXPECT_NEAR(b[3] - b[2], round, 1e-3);
-  ASSERT_TRUE(tool->SetCrossSection({4.0f, 2.5f, 0.5f}));
-  EXPECT_FALSE(tool->SetCrossSection({4.0f, 2.5f, 0.5f}));
+  const double round = record->GetBar()->GetCrossSection().GetMinorDiameter();
+  EXPECT_NEAR(b[3] - b[2], round, 1e-2);
+  // An ellipse 2.5 along the axis and 4 across.
+  xParametricCrossSection ellipse;
+  ellipse.SetMajorDiameter(2.5f);
+  ellipse.SetMinorDiameter(4.0f);
+  ellipse.SetShape(xParametricCrossSection::Ellipse);
+  ASSERT_TRUE(tool->SetCrossSection(ellipse));
+  EXPECT_FALSE(tool->SetCrossSection(ellipse));
   tool->GetBarMesh()->GetBounds(b);
-  EXPECT_NEAR(b[3] - b[2], 4.0, 1e-3);
-  EXPECT_NEAR(b[5] - b[4], 2.5, 1e-3);
+  EXPECT_NEAR(b[3] - b[2], 4.0, 1e-2);
+  EXPECT_NEAR(b[5] - b[4], 2.5, 1e-2);
   EXPECT_NEAR(0.5 * (b[4] + b[5]), TopZ(), 1e-3);
   ASSERT_TRUE(runtime.undo->Undo());
   tool->GetBarMesh()->GetBounds(b);
-  EXPECT_NEAR(b[3] - b[2], round, 1e-3);
-  EXPECT_FLOAT_EQ(record->GetBar()->GetCrossSection().Width, float(round));
+  EXPECT_NEAR(b[3] - b[2], round, 1e-2);
+  EXPECT_EQ(record->GetBar()->GetCrossSection().GetShape(), xParametricCrossSection::Circle);
+  EXPECT_FLOAT_EQ(record->GetBar()->GetCrossSection().GetMinorDiameter(), float(round));
 }
 
 TEST_F(BarToolsWithoutBar, NeitherToolChangesAnything) {
@@ -173,7 +179,7 @@ TEST_F(BarToolsWithoutBar, NeitherToolChangesAnything) {
   EXPECT_EQ(attachments->GetAttachmentsMesh()->GetNumberOfPoints(), 0);
   auto* construction = Start<xBarConstructionWidget>(66);
   ASSERT_NE(construction, nullptr);
-  EXPECT_FALSE(construction->SetCrossSection({3.0f, 3.0f, 0.0f}));
+  EXPECT_FALSE(construction->SetCrossSection(xParametricCrossSection::MakeCircle(3.0f)));
   EXPECT_EQ(construction->GetBarMesh()->GetNumberOfPoints(), 0);
   EXPECT_EQ(record->GetBar(), nullptr);
   EXPECT_FALSE(runtime.undo->CanUndo());
