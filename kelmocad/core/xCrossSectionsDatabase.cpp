@@ -33,7 +33,7 @@ bool Gone(const QString& path) { return !QFileInfo::exists(path) || QFile::remov
 
 }  // namespace
 
-xCrossSectionsDatabase::xCrossSectionsDatabase(const QString& root) : folder(root + "/" + "cross_sections") {}
+xCrossSectionsDatabase::xCrossSectionsDatabase(const QString& root) : folder(QDir::cleanPath(root + "/cross_sections")) {}
 
 xCrossSectionsDatabase::~xCrossSectionsDatabase() = default;
 

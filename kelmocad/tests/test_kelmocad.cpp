@@ -151,7 +151,7 @@ TEST_F(KelmoCADModule, StartAndStopInAReconstructionLayout) {
   EXPECT_EQ(cad.StartModule(nullptr, nullptr, 40), layout);
   EXPECT_EQ(module.starts, 1);
   EXPECT_EQ(GetTeethDatabase()->GetFolder(), QCoreApplication::applicationDirPath() + "/../Resources/database/");
-  EXPECT_EQ(GetCrossSectionsDatabase()->GetFolder(), AppDataFolder() + "database//cross_sections");
+  EXPECT_EQ(GetCrossSectionsDatabase()->GetFolder(), QDir::cleanPath(AppDataFolder() + "database/cross_sections"));
   EXPECT_TRUE(cad.SetPropertyRange(25, 1.5, 0.5, 3.0, 0.25));
   EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(25)->GetValue(), 1.5f);
   EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(25)->GetMax(), 3.0f);

@@ -58,7 +58,7 @@ FakeSection Section(float value) {
 class CrossSectionsDatabase : public ::testing::Test {
  protected:
   QTemporaryDir root;
-  QString Folder() const { return root.path() + "//cross_sections"; }
+  QString Folder() const { return QDir::cleanPath(root.path() + "/cross_sections"); }
   bool Exists(const QString& file) const { return QFile::exists(Folder() + "/" + file); }
   QStringList Files() const { return QDir(Folder()).entryList(QDir::Files, QDir::Name); }
   float Loaded(const xCrossSectionsDatabase& db, const QString& name) const {
