@@ -54,7 +54,6 @@ class xBar : public xSerialize {
   std::vector<std::shared_ptr<xBarAttachment>> Attachments;
   // Run after every change of Attachments made through the bar (and by undo records).
   std::function<void()> OnAttachmentsChanged;
-  std::function<void()> OnShapeChanged;
 
   // The profile the bar is swept with: the round one of Radius until one is set.
   xBarCrossSection GetCrossSection() const { return hasCrossSection ? crossSection : xBarCrossSection::Round(Radius); }

@@ -54,8 +54,6 @@ xBarAttachmentsWidget::xBarAttachmentsWidget(xObject* params) : xWidget(true), b
   owner = vl::cad::AddressFromParam<xIBarReconstruction>(params, "Reconstruction");
   if (xBar<xPillar>* bar = GetBar()) {
     hookedBar = bar;
-    // The tool shows the attachments itself; the bar's own shape reaction has nothing to do here.
-    bar->OnShapeChanged = [] {};
     bar->OnAttachmentsChanged = [this] { Refresh(); };
     if (xMeshLabel* barMesh = bar->GetBarMesh()) barPicker->AddActor(barMesh->GetActor());
   }

@@ -1,7 +1,7 @@
 // Placing an STL attachment with the pointer in a CAD 3D view looking down on a provisional's bar
 // for teeth 14-16 (pillars 10 apart along x): after "Add Attachment" the part follows the pointer
-// to the picked point on the bar, a left press adds it there with its manipulator, both the part
-// and the bar show in the view, and one undo takes it off again.
+// to the picked point on the bar, a left press adds it there with its manipulator, which then
+// drags it (one undo group); both the part and the bar show in the view, and undo takes it off.
 #include "CADViewScene.h"
 #include "MessageSink.h"
 #include "xBarAttachmentsWidget.h"
@@ -45,7 +45,7 @@ TEST(BarAttachmentPlacement, ThePartFollowsThePointerOverTheBarAndAPressAddsIt) 
   barMesh->GetBounds(bb);
 
   QTemporaryDir dir;
-  const double box[6] = {0, 1, 0, 1, 0, 1};
+  const double box[6] = {0, 6, 0, 6, 0, 6};
   QByteArray bytes;
   WriteBinaryStl(CADViewScene::BoxMesh(box), bytes);
   QFile file(dir.path() + "/box.stl");
@@ -86,6 +86,28 @@ TEST(BarAttachmentPlacement, ThePartFollowsThePointerOverTheBarAndAPressAddsIt) 
   scene.Render();
   EXPECT_EQ(scene.view->GetRenderer()->HasViewProp(part->GetActor()), 1) << "the part is shown";
   EXPECT_EQ(scene.view->GetRenderer()->HasViewProp(barLabel->GetActor()), 1);
+
+  // The placed part's manipulator takes the pointer: dragging its body moves it in the view's
+  // plane, one undo group.
+  double c[3];
+  part->GetWorldMesh(placed);
+  placed->GetCenter(c);
+  // Off the centre, where the z handles stand in this view from above.
+  const auto body = scene.Pixel(c[0] + 2, c[1] + 2, c[2]);
+  const auto to = scene.Pixel(c[0] + 5, c[1] + 2, c[2]);
+  tool->OnMouseMove(body[0], body[1], body[0], body[1], 0, scene.view, nullptr);
+  EXPECT_TRUE(tool->OnLeftButtonDown(body[0], body[1], 0, scene.view));
+  EXPECT_TRUE(tool->OnMouseMove(to[0], to[1], body[0], body[1], 0, scene.view, nullptr));
+  tool->OnLeftButtonUp(to[0], to[1], 0, scene.view);
+  double moved[3];
+  part->GetWorldMesh(placed);
+  placed->GetCenter(moved);
+  EXPECT_NEAR(moved[0] - c[0], 3.0, 0.2);
+  EXPECT_NEAR(moved[1] - c[1], 0.0, 0.2);
+  ASSERT_TRUE(scene.runtime.undo->Undo());
+  part->GetWorldMesh(placed);
+  placed->GetCenter(moved);
+  EXPECT_NEAR(moved[0], c[0], 1e-6) << "the drag undone";
 
   ASSERT_TRUE(scene.runtime.undo->Undo());
   EXPECT_TRUE(bar->Attachments.empty());
