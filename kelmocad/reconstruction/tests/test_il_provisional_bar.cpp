@@ -6,6 +6,9 @@
 #include "ILProvisionalJaw.h"
 #include "xILProvisionalReconstruction.h"
 #include "xMeshLabel.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
+#include "xStlFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include <cmath>
 
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <vtkCubeSource.h>
 #include <vtkPoints.h>
@@ -184,6 +189,55 @@ TEST(ILProvisionalBar, AttachmentsAreJoinedToOrCutOutOfTheProvisionalBar) {
   EXPECT_FALSE(Inside(after, cut)) << "the slab is cut out";
   const double aside[3] = {joined[0], joined[1], joined[2]};
   EXPECT_TRUE(Inside(after, aside)) << "the rest of the bar stays";
+}
+
+// A project whose bar carries an STL part (admesh's block sample) passes xmllint and reopens with
+// the part, its flag and its placement.
+TEST(ILProvisionalBar, AProjectWithAnSTLAttachmentReopensWithIt) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  QTemporaryDir dir;
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.runtime.document->SetMode(3);
+  WalkToBarAttachments(jaw);
+  if (::testing::Test::HasFatalFailure()) return;
+  vtkNew<vtkPolyData> block;
+  ReadStlFile("/usr/share/doc/admesh/examples/block.stl", block);
+  ASSERT_GT(block->GetNumberOfPolys(), 0);
+  auto part = std::make_shared<xBarAttachment>();
+  part->SetMesh(block);
+  part->SetSubtract(true);
+  vtkNew<vtkTransform> place;
+  const double at[3] = {1.0, 2.0, 3.0};
+  xBarAttachment::PlacementTransform(r.Bar->Axis, at, place);
+  part->GetMeshLabel()->SetTransform(place->GetMatrix());
+  r.Bar->AddAttachment(part);
+  ASSERT_TRUE(jaw.runtime.document->SaveProject(dir.path(), "case"));
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", dir.path() + "/case.vnpr"}), 0);
+  {
+    CADRuntimeFixture reloaded;
+    reloaded.document->SetMode(3);
+    ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
+    ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+    auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->Bar, nullptr);
+    ASSERT_EQ(read->Bar->Attachments.size(), 1u);
+    const xBarAttachment& back = *read->Bar->Attachments[0];
+    EXPECT_TRUE(back.Subtract);
+    EXPECT_TRUE(back.AlignWithAxis);
+    ASSERT_NE(back.GetMeshLabel(), nullptr);
+    EXPECT_EQ(back.GetMeshLabel()->GetNumberOfCells(), block->GetNumberOfPolys());
+    vtkNew<vtkPolyData> written, again;
+    part->GetWorldMesh(written);
+    back.GetWorldMesh(again);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(again->GetBounds()[k], written->GetBounds()[k], 1e-5);
+  }
+  // The reopened runtime cleared the global slots when it went.
+  *GetDocumentSlot() = jaw.runtime.document.get();
+  *GetDocumentStateSlot() = jaw.runtime.state.get();
+  *GetInputModeSlot() = jaw.runtime.mode.get();
 }
 
 // Without a waxup scan the bar gets no object (its step passes, as the tool may add one later);
