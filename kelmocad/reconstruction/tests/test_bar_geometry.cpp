@@ -131,3 +131,26 @@ TEST(BarGeometry, WithoutAProfileTheBarIsRoundAndAttachmentsMergeAsPosts) {
   EXPECT_FALSE(bar.RemoveLastAttachment());
   EXPECT_EQ(changes, 4) << "a removal that finds nothing changes nothing";
 }
+
+// Earlier projects stored posts as one float array, eight values each: they read as attachments
+// standing where the posts stood; an array that is not a whole number of posts fails.
+TEST(BarGeometry, StoredPostsOfEarlierProjectsReadAsAttachments) {
+  const float posts[8] = {2.f, 3.f, 4.f, 0.f, 0.f, 1.f, 2.f, 5.f};
+  QDomDocument doc;
+  QDomElement parent = doc.createElement("Bar");
+  const QDomElement whole = xSerialize::WriteArray32(doc, parent, "Attachments", posts, 8);
+  const QDomElement partial = xSerialize::WriteArray32(doc, parent, "Attachments", posts, 7);
+  xBar<xPillar> bar;
+  ASSERT_TRUE(bar.ReadData(whole, nullptr));
+  ASSERT_EQ(bar.Attachments.size(), 1u);
+  EXPECT_FALSE(bar.Attachments[0]->Subtract);
+  vtkNew<vtkPolyData> mesh;
+  bar.Attachments[0]->GetWorldMesh(mesh);
+  double b[6];
+  mesh->GetBounds(b);
+  EXPECT_NEAR(b[4], 4.0, 1e-4);
+  EXPECT_NEAR(b[5], 9.0, 1e-4);
+  EXPECT_NEAR(b[1] - b[0], 2.0, 1e-4);
+  EXPECT_FALSE(bar.ReadData(partial, nullptr));
+  EXPECT_EQ(bar.Attachments.size(), 1u) << "a failed read keeps the list";
+}
