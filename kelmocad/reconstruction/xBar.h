@@ -3,8 +3,9 @@
 // spline (vtkParametricSpline) through its control points, which Initialise lays through the tops
 // of the pillars its provider returns; the profile's "up" is Axis, the insertion direction (the
 // mean pillar axis), kept square to the path.  The bar's document object, a mesh label, is kept
-// by id (BarId, -1 without one); attachments (world coordinates) are merged into the bar when the
-// provisional bar is built.
+// by id (BarId, -1 without one); its attachments (STL parts placed by their labels' transforms)
+// are added to or cut out of the bar when the provisional bar is built.  The attachments-changed
+// hook runs after every change of the attachment list.
 //
 // P needs GetTopCentre(double[3]) and GetAxis(double[3]).
 //
@@ -12,10 +13,11 @@
 // along tangent x Axis; until one is set the bar is the round one of Radius.
 //
 // Record: element "Bar" with "Maxilla" (byte), "BarId" (int32), "Radius", "Axis" (float32),
-// "ControlPoints" (float32 x 3 per point), "Attachments" (float32 x 8 each: position, direction,
-// diameter, height) and, once a section was set, "CrossSections" with its
-// "ParametricCrossSection".  Earlier records' "CrossSection" (float32: width, height, corner
-// radius) still read, as the same rounded rectangle.
+// "ControlPoints" (float32 x 3 per point), "Attachments", holding one "BarAttachment" element per
+// attachment in list order, and, once a section was set, "CrossSections" with its
+// "ParametricCrossSection".  Earlier records still read: their "CrossSection" (float32: width,
+// height, corner radius) as the same rounded rectangle, and an "Attachments" array of float32 x 8
+// (position, direction, diameter, height) as those posts.
 
 #include "xBarAttachment.h"
 #include "xCADRuntime.h"
@@ -51,7 +53,10 @@ class xBar : public xSerialize {
   float Radius = 1.0f;
   std::array<float, 3> Axis{{0.f, 0.f, 1.f}};
   std::vector<std::array<float, 3>> ControlPoints;
-  std::vector<xBarAttachment> Attachments;
+  // Shared so that undo records can keep a list as it was.
+  std::vector<std::shared_ptr<xBarAttachment>> Attachments;
+  // Run after every change of Attachments made through the bar (and by undo records).
+  std::function<void()> OnAttachmentsChanged;
 
   // The section the bar is swept with: the circle of diameter 2 Radius until one is set.
   xParametricCrossSection GetCrossSection() const {
@@ -159,26 +164,34 @@ class xBar : public xSerialize {
     xDocument* document = GetDocument();
     return document && BarId >= 0 ? document->FindMeshLabelById(BarId) : nullptr;
   }
-  void AddAttachment(const xBarAttachment& attachment) { Attachments.push_back(attachment); }
-  bool MoveAttachment(size_t index, const std::array<float, 3>& position) {
-    if (index >= Attachments.size()) return false;
-    Attachments[index].Position = position;
-    return true;
+  void NotifyAttachmentsChanged() const {
+    if (OnAttachmentsChanged) OnAttachmentsChanged();
+  }
+  void AddAttachment(std::shared_ptr<xBarAttachment> attachment) {
+    if (!attachment) return;
+    Attachments.push_back(std::move(attachment));
+    NotifyAttachmentsChanged();
   }
   bool RemoveLastAttachment() {
     if (Attachments.empty()) return false;
     Attachments.pop_back();
+    NotifyAttachmentsChanged();
     return true;
   }
-  void ClearAttachments() { Attachments.clear(); }
-  // Appends the attachments' meshes to the mesh (world coordinates); flag 1 also cleans the result.
+  void ClearAttachments() {
+    if (Attachments.empty()) return;
+    Attachments.clear();
+    NotifyAttachmentsChanged();
+  }
+  // Appends the attachments' world meshes to the mesh, as the views show them (no boolean);
+  // flag 1 also cleans the result.
   void MergeAttachments(vtkPolyData* mesh, int flag) const {
     if (Attachments.empty()) return;
     std::vector<vtkSmartPointer<vtkPolyData>> meshes;
     std::vector<vtkPolyData*> parts{mesh};
     for (const auto& a : Attachments) {
       meshes.push_back(vtkSmartPointer<vtkPolyData>::New());
-      a.GetMesh(meshes.back());
+      a->GetWorldMesh(meshes.back());
       parts.push_back(meshes.back());
     }
     vtkNew<vtkPolyData> joined;
@@ -195,14 +208,9 @@ class xBar : public xSerialize {
     WriteArray32(doc, element, QStringLiteral("Radius"), &Radius, 1);
     WriteArray32(doc, element, QStringLiteral("Axis"), Axis.data(), 3);
     WriteArray32(doc, element, QStringLiteral("ControlPoints"), ControlPoints.data(), static_cast<int>(3 * ControlPoints.size()));
-    std::vector<float> attachments;
-    for (const auto& a : Attachments) {
-      attachments.insert(attachments.end(), a.Position.begin(), a.Position.end());
-      attachments.insert(attachments.end(), a.Direction.begin(), a.Direction.end());
-      attachments.push_back(a.Diameter);
-      attachments.push_back(a.Height);
-    }
-    WriteArray32(doc, element, QStringLiteral("Attachments"), attachments.data(), static_cast<int>(attachments.size()));
+    QDomElement list = doc.createElement(QStringLiteral("Attachments"));
+    element.appendChild(list);
+    for (const auto& a : Attachments) a->WriteData(doc, list, project);
     if (crossSection) {
       QDomElement sections = doc.createElement(QStringLiteral("CrossSections"));
       element.appendChild(sections);
@@ -246,26 +254,36 @@ class xBar : public xSerialize {
       return true;
     }
     if (tag == QLatin1String("Attachments")) {
-      bool ok = false;
-      const int size = element.attribute(QStringLiteral("Size")).toInt(&ok);
-      if (!ok || size < 0 || size % 8 != 0) return false;
-      std::vector<float> values(static_cast<size_t>(size));
-      if (size > 0 && !ReadValues(element, values.data(), size, 4)) return false;
-      Attachments.clear();
-      for (size_t k = 0; k < values.size(); k += 8) {
-        xBarAttachment a;
-        std::copy(values.begin() + long(k), values.begin() + long(k) + 3, a.Position.begin());
-        std::copy(values.begin() + long(k) + 3, values.begin() + long(k) + 6, a.Direction.begin());
-        a.Diameter = values[k + 6];
-        a.Height = values[k + 7];
-        Attachments.push_back(a);
+      if (element.hasAttribute(QStringLiteral("Size"))) return ReadPosts(element);
+      std::vector<std::shared_ptr<xBarAttachment>> read;
+      for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() != QLatin1String("BarAttachment")) continue;
+        auto attachment = std::make_shared<xBarAttachment>();
+        if (!ReadChildren(attachment.get(), child, project, true)) return false;
+        read.push_back(std::move(attachment));
       }
+      Attachments = std::move(read);
       return true;
     }
     return true;
   }
 
  private:
+  // The posts of earlier projects: float32 x 8 each.
+  bool ReadPosts(const QDomElement& element) {
+    bool ok = false;
+    const int size = element.attribute(QStringLiteral("Size")).toInt(&ok);
+    if (!ok || size < 0 || size % 8 != 0) return false;
+    std::vector<float> values(static_cast<size_t>(size));
+    if (size > 0 && !ReadValues(element, values.data(), size, 4)) return false;
+    Attachments.clear();
+    for (size_t k = 0; k < values.size(); k += 8)
+      Attachments.push_back(xBarAttachment::FromPost({{values[k], values[k + 1], values[k + 2]}},
+                                                     {{values[k + 3], values[k + 4], values[k + 5]}}, values[k + 6],
+                                                     values[k + 7]));
+    return true;
+  }
+
   PillarProvider pillars;
   // Shared between copies of the bar and never changed in place: a new section replaces it.
   std::shared_ptr<const xParametricCrossSection> crossSection;

@@ -72,6 +72,21 @@ bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
   return true;
 }
 
+// Each attachment, in world coordinates and subdivided so the boolean meets it finely enough, is
+// cut out of the bar (Subtract) or joined to it; false, told to the user, when a boolean failed.
+bool MergeAttachmentsInto(const xBar<xPillar>& bar, vtkPolyData* b) {
+  for (const auto& attachment : bar.Attachments) {
+    vtkNew<vtkPolyData> world;
+    attachment->GetWorldMesh(world);
+    if (world->GetNumberOfPolys() == 0) continue;
+    vtkNew<vtkPolyData> fine;
+    SubdivideMesh(world, fine, 0.4f);
+    if (!Boolean(b, fine, b, attachment->Subtract ? 2 : 0, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Attachment")))
+      return false;
+  }
+  return true;
+}
+
 void Clean(vtkPolyData* mesh) { CleanMesh(mesh, mesh, false, false, false, "Mesh Clean"); }
 
 // Adds the label without undo and appends it to the selection.
@@ -139,7 +154,7 @@ bool xILProvisionalReconstruction::ConstructProvisionalBar() {
     Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar has no mesh.")));
     return false;
   }
-  Bar->MergeAttachments(b, 1);
+  if (!MergeAttachmentsInto(*Bar, b)) return false;
   const char* title = QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Provisional Bar");
   if (!CutPillars && !Boolean(b, m, b, 2, title)) return false;
   for (const auto& entry : Pillars) {
@@ -221,7 +236,7 @@ bool xILProvisionalReconstruction::CreateBlockoutModel(bool withSpacers) {
     vtkNew<vtkPolyData> b;
     barLabel->GetRestoreMesh(b, true);
     if (b->GetNumberOfCells() == 0) barLabel->GetWorldMesh(b);
-    Bar->MergeAttachments(b, 1);
+    if (!MergeAttachmentsInto(*Bar, b)) return false;
     if (!Boolean(w, b, w, 0, title)) return false;
   }
   auto label = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 57, GetDocument()->NextObjectId(), w, false);

@@ -1,205 +1,283 @@
 #include "xBarAttachmentsWidget.h"
 
-#include "x3DMeshRepresentation.h"
+#include "MessageSink.h"
 #include "xBarUndo.h"
 #include "xCADRuntime.h"
-#include "xColor.h"
+#include "xDocument.h"
 #include "xDocumentState.h"
 #include "xILProvisionalReconstruction.h"
-#include "xReconstructionParam.h"
 #include "xInputMode.h"
-#include "xUndoManager.h"
-#include "xViewDirection.h"
-#include "xViewWidget.h"
+#include "xMeshLabel.h"
+#include "xMeshLabelTransformWidget.h"
 #include "xParamChange.h"
+#include "xPicker.h"
+#include "xReconstructionParam.h"
+#include "xStlFiles.h"
+#include "xUndoManager.h"
+#include "xViewWidget.h"
 
-#include <vtkLine.h>
-#include <vtkMath.h>
-#include <vtkPoints.h>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QObject>
+
+#include <algorithm>
+
+#include <vtkNew.h>
 #include <vtkPolyData.h>
-
-#include <limits>
+#include <vtkTransform.h>
 
 namespace {
 
-// Attachments take the bar's colour.
-constexpr int kBarKind = 56;
-
-// The point on the top of the bar above a point of its path.
-std::array<float, 3> OnTop(const xBar<xPillar>& bar, const double pathPoint[3]) {
-  double axis[3] = {bar.Axis[0], bar.Axis[1], bar.Axis[2]};
-  if (vtkMath::Normalize(axis) == 0.0) axis[2] = 1.0;
-  const double half = bar.GetCrossSection().GetTopAlongAxis();
-  return {{float(pathPoint[0] + half * axis[0]), float(pathPoint[1] + half * axis[1]), float(pathPoint[2] + half * axis[2])}};
-}
+const QString kSettingsGroup = QStringLiteral("AttachmentLibrary");
+const QString kSettingsKey = QStringLiteral("LastUsed");
 
 void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
 
+void UpdateViews() {
+  if (xInputMode* input = GetInputMode()) input->FireToolStateChanged(nullptr);
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
+}
+
 }  // namespace
 
-xBarAttachmentsWidget::xBarAttachmentsWidget(xObject* params) : xWidget(true) {
+xBarAttachmentsWidget::FileChooser& xBarAttachmentsWidget::AttachmentFileChooser() {
+  static FileChooser chooser = [](QWidget* parent, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent, QObject::tr("Add Attachment"), folder, QObject::tr("STL (*.stl)"));
+  };
+  return chooser;
+}
+
+xBarAttachmentsWidget::xBarAttachmentsWidget(xObject* params) : xWidget(true), barPicker(std::make_unique<xPicker>()) {
   // Only an address as the step panels write it; any other value names no reconstruction.
   owner = vl::cad::AddressFromParam<xIBarReconstruction>(params, "Reconstruction");
+  if (xBar<xPillar>* bar = GetBar()) {
+    hookedBar = bar;
+    bar->OnAttachmentsChanged = [this] { Refresh(); };
+    if (xMeshLabel* barMesh = bar->GetBarMesh()) barPicker->AddActor(barMesh->GetActor());
+  }
   xBarAttachmentsParams* p = barAttachmentsParams.get();
-  p->AddAttachment.OnInvoke = [this] { AddAttachment(); };
+  p->AddAttachment.OnInvoke = [this] { SetMode(1); };
   p->RemoveLastAttachment.OnInvoke = [this] { RemoveLastAttachment(); };
   p->RemoveAllAttachments.OnInvoke = [this] { RemoveAllAttachments(); };
-  const xColor c = GetDefaultObjectColor(kBarKind);
-  const float color[4] = {c.r, c.g, c.b, 1.0f};
-  representation = std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(attachmentsMesh.Get()), color,
-                                                           1.0f, nullptr, false, 0.0f);
+  p->Subtract.OnChanged = [this](bool value, bool) {
+    // Attachments already on the bar keep their own flag.
+    if (pending) pending->SetSubtract(value);
+  };
   Refresh();
 }
 
-xBarAttachmentsWidget::~xBarAttachmentsWidget() = default;
-
-void xBarAttachmentsWidget::OnViewEvent(xViewWidget* view, int code) { representation->OnViewEvent(view, code); }
+xBarAttachmentsWidget::~xBarAttachmentsWidget() {
+  xBar<xPillar>* bar = GetBar();
+  if (bar) {
+    for (const auto& a : bar->Attachments)
+      if (xMeshLabel* label = a->GetMeshLabel()) label->LeaveViews();
+  }
+  // Later changes of the list (an undo after a tool switch) must not reach a deleted tool.
+  if (bar && bar == hookedBar) bar->OnAttachmentsChanged = nullptr;
+  if (pending && pending->GetMeshLabel()) pending->GetMeshLabel()->LeaveViews();
+  pending.reset();
+  transformTools.clear();
+}
 
 xBar<xPillar>* xBarAttachmentsWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
 
-bool xBarAttachmentsWidget::AddAttachment() {
-  xBar<xPillar>* bar = GetBar();
-  if (!bar) return false;
-  vtkNew<vtkPoints> path;
-  bar->SamplePath(path);
-  if (path->GetNumberOfPoints() == 0) return false;
-  // The path sample farthest from every pillar top and every attachment: the middle of the
-  // widest free span.
-  const double top = bar->GetCrossSection().GetTopAlongAxis();
-  double axis[3] = {bar->Axis[0], bar->Axis[1], bar->Axis[2]};
-  if (vtkMath::Normalize(axis) == 0.0) axis[2] = 1.0;
-  std::vector<std::array<double, 3>> taken;
-  for (const auto& p : bar->ControlPoints) taken.push_back({{p[0], p[1], p[2]}});
-  for (const auto& a : bar->Attachments)
-    taken.push_back({{a.Position[0] - top * axis[0], a.Position[1] - top * axis[1], a.Position[2] - top * axis[2]}});
-  double best[3] = {0, 0, 0}, bestDistance = -1.0;
-  for (vtkIdType i = 0; i < path->GetNumberOfPoints(); ++i) {
-    double p[3];
-    path->GetPoint(i, p);
-    double nearest = std::numeric_limits<double>::max();
-    for (const auto& t : taken) nearest = std::min(nearest, vtkMath::Distance2BetweenPoints(p, t.data()));
-    if (nearest > bestDistance) bestDistance = nearest, std::copy(p, p + 3, best);
-  }
-  return AddAttachmentAt(OnTop(*bar, best));
+void xBarAttachmentsWidget::OnViewEvent(xViewWidget* view, int code) {
+  if (pending && pending->GetMeshLabel()) pending->GetMeshLabel()->OnViewEvent(view, code);
+  for (const auto& tool : transformTools) tool->OnViewEvent(view, code);
+  if (xBar<xPillar>* bar = GetBar())
+    for (const auto& a : bar->Attachments)
+      if (xMeshLabel* label = a->GetMeshLabel()) label->OnViewEvent(view, code);
 }
 
-bool xBarAttachmentsWidget::AddAttachmentAt(const std::array<float, 3>& position) {
+void xBarAttachmentsWidget::RebuildTransformTools() {
+  transformTools.clear();
+  if (xBar<xPillar>* bar = GetBar())
+    for (const auto& a : bar->Attachments)
+      if (xMeshLabel* label = a->GetMeshLabel()) transformTools.push_back(std::make_unique<xMeshLabelTransformWidget>(label, 0, 0));
+}
+
+void xBarAttachmentsWidget::Refresh() {
   xBar<xPillar>* bar = GetBar();
-  if (!bar) return false;
-  RecordUndo("Attachment Added");
-  xBarAttachment attachment;
-  attachment.Position = position;
-  attachment.Direction = bar->Axis;
-  bar->AddAttachment(attachment);
-  Refresh();
+  const bool any = bar && !bar->Attachments.empty();
+  xBarAttachmentsParams* p = barAttachmentsParams.get();
+  xChangeEnabled(*p, p->AddAttachment, bar != nullptr, &xBarAttachmentsParams::NotifyAddAttachmentEnableChanged);
+  xChangeEnabled(*p, p->RemoveLastAttachment, any, &xBarAttachmentsParams::NotifyRemoveLastAttachmentEnableChanged);
+  xChangeEnabled(*p, p->RemoveAllAttachments, any, &xBarAttachmentsParams::NotifyRemoveAllAttachmentsEnableChanged);
+  std::vector<std::shared_ptr<xBarAttachment>> now;
+  if (bar) now = bar->Attachments;
+  for (const auto& a : shown)
+    if (std::find(now.begin(), now.end(), a) == now.end() && a->GetMeshLabel()) a->GetMeshLabel()->LeaveViews();
+  shown = std::move(now);
+  if (mode == 1) return;
+  RebuildTransformTools();
+  UpdateViews();
+}
+
+void xBarAttachmentsWidget::SetMode(int next) {
+  // "Add Attachment" pressed while placing cancels the placing.
+  if (next == mode && mode == 1) next = 0;
+  mode = next;
+  barAttachmentsParams->AddAttachment.state = mode == 1;
+  if (pending && pending->GetMeshLabel()) pending->GetMeshLabel()->LeaveViews();
+  pending.reset();
+  transformTools.clear();
+  xBar<xPillar>* bar = GetBar();
+  if (bar)
+    for (const auto& a : bar->Attachments)
+      if (xMeshLabel* label = a->GetMeshLabel()) label->SetOpacity(1.0, false);
+  if (mode == 1) {
+    LoadPendingAttachment();
+    if (!pending) {
+      SetMode(0);
+      return;
+    }
+  } else {
+    RebuildTransformTools();
+  }
+  UpdateViews();
+}
+
+void xBarAttachmentsWidget::LoadPendingAttachment() {
+  if (!GetBar()) return;
+  xDocument* document = GetDocument();
+  const QString folder = document && document->readString ? document->readString(kSettingsGroup, kSettingsKey, QString()) : QString();
+  FileChooser& choose = AttachmentFileChooser();
+  const QString path = choose ? choose(document ? document->GetParentWidget() : nullptr, folder) : QString();
+  if (path.isEmpty()) return;
+  vtkNew<vtkPolyData> mesh;
+  ReadStlFile(path, mesh);
+  if (mesh->GetNumberOfPoints() == 0 || mesh->GetNumberOfPolys() == 0) {
+    // An empty attachment would be placed and merged as if it were a part of the bar.
+    vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Add Attachment"),
+                      QObject::tr("The attachment file could not be read or holds no triangles:\n%1").arg(path));
+    return;
+  }
+  pending = std::make_shared<xBarAttachment>();
+  pending->SetMesh(mesh);
+  pending->SetSubtract(barAttachmentsParams->GetSubtractValue());
+  if (document && document->writeString) document->writeString(kSettingsGroup, kSettingsKey, QFileInfo(path).absolutePath());
+}
+
+bool xBarAttachmentsWidget::PlacePendingAt(const double point[3]) {
+  xBar<xPillar>* bar = GetBar();
+  if (!pending || !bar || !pending->GetMeshLabel()) return false;
+  vtkNew<vtkTransform> place;
+  xBarAttachment::PlacementTransform(bar->Axis, point, place);
+  pending->GetMeshLabel()->SetTransform(place->GetMatrix());
+  Render();
   return true;
 }
 
-bool xBarAttachmentsWidget::MoveAttachment(size_t index, const std::array<float, 3>& position) {
+bool xBarAttachmentsWidget::AddPendingAttachment() {
   xBar<xPillar>* bar = GetBar();
-  if (!bar || index >= bar->Attachments.size() || bar->Attachments[index].Position == position) return false;
-  RecordUndo("Attachment Moved");
-  bar->MoveAttachment(index, position);
-  Refresh();
+  if (!pending || !bar) return false;
+  RecordUndo("Add Attachment");
+  // The bar's hook refreshes only the enable states while placing; mode 0 then builds the
+  // manipulators, the new attachment's among them.
+  std::shared_ptr<xBarAttachment> added = std::move(pending);
+  bar->AddAttachment(added);
+  SetMode(0);
   return true;
 }
 
 bool xBarAttachmentsWidget::RemoveLastAttachment() {
   xBar<xPillar>* bar = GetBar();
   if (!bar || bar->Attachments.empty()) return false;
-  RecordUndo("Attachment Removed");
+  RecordUndo("Clear Last Attachment");
   bar->RemoveLastAttachment();
-  Refresh();
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
   return true;
 }
 
 bool xBarAttachmentsWidget::RemoveAllAttachments() {
   xBar<xPillar>* bar = GetBar();
   if (!bar || bar->Attachments.empty()) return false;
-  RecordUndo("Attachments Removed");
+  RecordUndo("Clear All Attachments");
   bar->ClearAttachments();
-  Refresh();
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
   return true;
-}
-
-bool xBarAttachmentsWidget::CursorLine(xViewWidget* view, double point[3], double direction[3]) const {
-  xInputMode* mode = GetInputMode();
-  xWidget* pick = mode ? mode->GetPickWidget() : nullptr;
-  if (!pick || !view || view->GetKind() != 0) return false;
-  pick->GetPickPosition(point);
-  float d[3];
-  ViewDirection(view, d);
-  for (int i = 0; i < 3; ++i) direction[i] = d[i];
-  return vtkMath::Norm(direction) > 0.0;
-}
-
-bool xBarAttachmentsWidget::OnLeftButtonDown(int, int, int modifiers, xViewWidget* view) {
-  xBar<xPillar>* bar = GetBar();
-  double cursor[3], direction[3];
-  if (!bar || modifiers != 0 || !CursorLine(view, cursor, direction)) return false;
-  const double far[3] = {cursor[0] + direction[0], cursor[1] + direction[1], cursor[2] + direction[2]};
-  double best = std::numeric_limits<double>::max();
-  for (size_t i = 0; i < bar->Attachments.size(); ++i) {
-    const xBarAttachment& a = bar->Attachments[i];
-    double axis[3] = {a.Direction[0], a.Direction[1], a.Direction[2]};
-    vtkMath::Normalize(axis);
-    // The post's middle; a press within its radius (and a little more) takes it.
-    const double middle[3] = {a.Position[0] + 0.5 * a.Height * axis[0], a.Position[1] + 0.5 * a.Height * axis[1],
-                              a.Position[2] + 0.5 * a.Height * axis[2]};
-    const double d2 = vtkLine::DistanceToLine(middle, cursor, far);
-    const double reach = 0.5 * (a.Diameter + a.Height);
-    if (d2 <= reach * reach && d2 < best) best = d2, dragged = static_cast<int>(i);
-  }
-  dragMoved = false;
-  return dragged >= 0;
-}
-
-bool xBarAttachmentsWidget::OnMouseMove(int, int, int, int, int, xViewWidget* view, xWidgetHit*) {
-  xBar<xPillar>* bar = GetBar();
-  double cursor[3], direction[3];
-  if (dragged < 0 || !bar || static_cast<size_t>(dragged) >= bar->Attachments.size()) return false;
-  if (!CursorLine(view, cursor, direction)) return true;
-  vtkNew<vtkPoints> path;
-  bar->SamplePath(path);
-  const double far[3] = {cursor[0] + direction[0], cursor[1] + direction[1], cursor[2] + direction[2]};
-  double best = std::numeric_limits<double>::max(), at[3] = {0, 0, 0};
-  for (vtkIdType i = 0; i < path->GetNumberOfPoints(); ++i) {
-    double p[3];
-    path->GetPoint(i, p);
-    const double d2 = vtkLine::DistanceToLine(p, cursor, far);
-    if (d2 < best) best = d2, std::copy(p, p + 3, at);
-  }
-  if (best == std::numeric_limits<double>::max()) return true;
-  const std::array<float, 3> next = OnTop(*bar, at);
-  if (next == bar->Attachments[static_cast<size_t>(dragged)].Position) return true;
-  if (!dragMoved) RecordUndo("Attachment Moved");
-  dragMoved = true;
-  bar->MoveAttachment(static_cast<size_t>(dragged), next);
-  Refresh();
-  return true;
-}
-
-bool xBarAttachmentsWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {
-  const bool dragging = dragged >= 0;
-  dragged = -1;
-  return dragging;
 }
 
 void xBarAttachmentsWidget::RecordUndo(const char* name) {
-  if (xUndoManager* undo = GetUndoManager()) undo->AddUndoGroup(this, new xBarUndo(owner, [this] { Refresh(); }), name, 1);
+  xIBarReconstruction* reconstruction = owner;
+  if (xUndoManager* undo = GetUndoManager())
+    undo->AddUndoGroup(this, new xBarUndo(owner, [reconstruction] {
+      // The tool's hook (while it runs) shows the list as it is now.
+      if (xBar<xPillar>* bar = reconstruction ? reconstruction->GetBar() : nullptr) bar->NotifyAttachmentsChanged();
+    }), name, 1);
 }
 
-void xBarAttachmentsWidget::Refresh() {
-  attachmentsMesh->Initialize();
-  xBar<xPillar>* bar = GetBar();
-  if (bar) bar->MergeAttachments(attachmentsMesh, 0);
-  attachmentsMesh->Modified();
-  const bool any = bar && !bar->Attachments.empty();
-  xBarAttachmentsParams* p = barAttachmentsParams.get();
-  xChangeEnabled(*p, p->AddAttachment, bar != nullptr, &xBarAttachmentsParams::NotifyAddAttachmentEnableChanged);
-  xChangeEnabled(*p, p->RemoveLastAttachment, any, &xBarAttachmentsParams::NotifyRemoveLastAttachmentEnableChanged);
-  xChangeEnabled(*p, p->RemoveAllAttachments, any, &xBarAttachmentsParams::NotifyRemoveAllAttachmentsEnableChanged);
-  Render();
+template <class F>
+bool xBarAttachmentsWidget::Forward(F call) {
+  bool any = false;
+  for (size_t i = 0; i < transformTools.size(); ++i) any = call(*transformTools[i]) || any;
+  return any;
+}
+
+bool xBarAttachmentsWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                                        xWidgetHit* hit) {
+  if (!transformTools.empty())
+    return Forward([&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, hit); });
+  xInputMode* input = GetInputMode();
+  if (mode != 1 || !pending || !view || view->GetKind() != 0 || (input && input->GetActiveWidget() != this)) return false;
+  // The picked point is used whether or not the bar itself was hit.
+  barPicker->Pick(x, y, view);
+  double p[3];
+  barPicker->GetPickPosition(p);
+  if (leftPressed) return AddPendingAttachment();
+  return PlacePendingAt(p);
+}
+
+bool xBarAttachmentsWidget::OnMouseHold(int x, int y, int modifiers, xViewWidget* view) {
+  return Forward([&](xWidget& t) { return t.OnMouseHold(x, y, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = true;
+  if (!transformTools.empty()) return Forward([&](xWidget& t) { return t.OnLeftButtonDown(x, y, modifiers, view); });
+  const bool handled = OnMouseMove(x, y, x, y, modifiers, view, nullptr);
+  return handled;
+}
+
+bool xBarAttachmentsWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  leftPressed = false;
+  return Forward([&](xWidget& t) { return t.OnLeftButtonUp(x, y, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = true;
+  return Forward([&](xWidget& t) { return t.OnRightButtonDown(x, y, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  rightPressed = false;
+  return Forward([&](xWidget& t) { return t.OnRightButtonUp(x, y, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  middlePressed = true;
+  return Forward([&](xWidget& t) { return t.OnMiddleButtonDown(x, y, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  middlePressed = false;
+  return Forward([&](xWidget& t) { return t.OnMiddleButtonUp(x, y, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnMouseWheel(double delta, int modifiers, xViewWidget* view) {
+  return Forward([&](xWidget& t) { return t.OnMouseWheel(delta, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return Forward([&](xWidget& t) { return t.OnKeyPress(keySymbol, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
+  return Forward([&](xWidget& t) { return t.OnKeyRelease(keySymbol, modifiers, view); });
+}
+
+bool xBarAttachmentsWidget::OnCameraInteraction(xViewWidget* view) {
+  return Forward([&](xWidget& t) { return t.OnCameraInteraction(view); });
 }

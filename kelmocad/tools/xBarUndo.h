@@ -13,6 +13,7 @@
 #include "xUndoData.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class xIBarReconstruction;
@@ -30,6 +31,6 @@ class xBarUndo : public xUndoData {
  private:
   xIBarReconstruction* owner;
   xParametricCrossSection crossSection;
-  std::vector<xBarAttachment> attachments;
+  std::vector<std::shared_ptr<xBarAttachment>> attachments;
   Callback callback;
 };

@@ -145,28 +145,48 @@ TEST(BarGeometry, WithoutAProfileTheBarIsRoundAndAttachmentsMergeAsPosts) {
   empty.GetMesh(none);
   EXPECT_EQ(none->GetNumberOfPoints(), 0);
 
-  xBarAttachment post;
-  post.Position = {{10.f, 0.f, 1.5f}};
-  post.Direction = {{0.f, 0.f, 2.f}};
-  bar.AddAttachment(post);
-  post.Position = {{5.f, 0.f, -1.5f}};
-  post.Direction = {{0.f, 0.f, -1.f}};
-  bar.AddAttachment(post);
+  // Posts of earlier projects become attachments standing on their feet along their directions.
+  int changes = 0;
+  bar.OnAttachmentsChanged = [&changes] { ++changes; };
+  bar.AddAttachment(xBarAttachment::FromPost({{10.f, 0.f, 1.5f}}, {{0.f, 0.f, 2.f}}, 2.2f, 3.f));
+  bar.AddAttachment(xBarAttachment::FromPost({{5.f, 0.f, -1.5f}}, {{0.f, 0.f, -1.f}}, 2.2f, 3.f));
+  EXPECT_EQ(changes, 2);
   vtkNew<vtkPolyData> merged;
   bar.MergeAttachments(merged, 0);
   merged->GetBounds(b);
-  EXPECT_NEAR(b[5], 1.5 + post.Height, 1e-3) << "the first post stands up from its foot";
-  EXPECT_NEAR(b[4], -1.5 - post.Height, 1e-3) << "the second one hangs down";
-  EXPECT_NEAR(b[1] - b[0], 5.0 + post.Diameter, 1e-3);
+  EXPECT_NEAR(b[5], 1.5 + 3.0, 1e-3) << "the first post stands up from its foot";
+  EXPECT_NEAR(b[4], -1.5 - 3.0, 1e-3) << "the second one hangs down";
+  EXPECT_NEAR(b[1] - b[0], 5.0 + 2.2, 1e-3);
   EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(merged), 0);
 
-  EXPECT_TRUE(bar.MoveAttachment(1, {{6.f, 0.f, -1.5f}}));
-  EXPECT_FALSE(bar.MoveAttachment(2, {{0.f, 0.f, 0.f}}));
   EXPECT_TRUE(bar.RemoveLastAttachment());
   ASSERT_EQ(bar.Attachments.size(), 1u);
-  EXPECT_FLOAT_EQ(bar.Attachments[0].Position[0], 10.f);
   bar.ClearAttachments();
   EXPECT_FALSE(bar.RemoveLastAttachment());
+  EXPECT_EQ(changes, 4) << "a removal that finds nothing changes nothing";
+}
+
+// Earlier projects stored posts as one float array, eight values each: they read as attachments
+// standing where the posts stood; an array that is not a whole number of posts fails.
+TEST(BarGeometry, StoredPostsOfEarlierProjectsReadAsAttachments) {
+  const float posts[8] = {2.f, 3.f, 4.f, 0.f, 0.f, 1.f, 2.f, 5.f};
+  QDomDocument doc;
+  QDomElement parent = doc.createElement("Bar");
+  const QDomElement whole = xSerialize::WriteArray32(doc, parent, "Attachments", posts, 8);
+  const QDomElement partial = xSerialize::WriteArray32(doc, parent, "Attachments", posts, 7);
+  xBar<xPillar> bar;
+  ASSERT_TRUE(bar.ReadData(whole, nullptr));
+  ASSERT_EQ(bar.Attachments.size(), 1u);
+  EXPECT_FALSE(bar.Attachments[0]->Subtract);
+  vtkNew<vtkPolyData> mesh;
+  bar.Attachments[0]->GetWorldMesh(mesh);
+  double b[6];
+  mesh->GetBounds(b);
+  EXPECT_NEAR(b[4], 4.0, 1e-4);
+  EXPECT_NEAR(b[5], 9.0, 1e-4);
+  EXPECT_NEAR(b[1] - b[0], 2.0, 1e-4);
+  EXPECT_FALSE(bar.ReadData(partial, nullptr));
+  EXPECT_EQ(bar.Attachments.size(), 1u) << "a failed read keeps the list";
 }
 
 TEST(BarGeometry, AnEarlierRecordsRoundedRectangleStillReads) {

@@ -90,10 +90,9 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   r.Bar->BarId = 44;
   // A drawn section: its polyline travels through the data file.
   r.Bar->SetCrossSection(xParametricCrossSection::FromRoundedRectangle(3.0f, 2.0f, 0.5f, r.Bar->Maxilla));
-  xBarAttachment attachment;
-  attachment.Position = {{1.f, 2.f, 3.f}};
-  attachment.Direction = {{0.f, 0.f, -1.f}};
-  attachment.Diameter = 1.8f;
+  auto attachment = xBarAttachment::FromPost({{1.f, 2.f, 3.f}}, {{0.f, 0.f, -1.f}}, 1.8f, 3.f);
+  attachment->Subtract = true;
+  attachment->Axis = {{1.f, 0.f, 0.f}};
   r.Bar->AddAttachment(attachment);
   r.CreateWaxupBridge();
   const SavedRecord saved = SaveRecord(r, dir.path());
@@ -121,7 +120,19 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   ASSERT_TRUE(read->Bar->HasCrossSection());
   EXPECT_EQ(read->Bar->GetCrossSection().GetShape(), xParametricCrossSection::Custom);
   EXPECT_TRUE(read->Bar->GetCrossSection().IsEquivalentTo(r.Bar->GetCrossSection()));
-  EXPECT_EQ(read->Bar->Attachments, std::vector<xBarAttachment>{attachment});
+  ASSERT_EQ(read->Bar->Attachments.size(), 1u);
+  const xBarAttachment& back = *read->Bar->Attachments[0];
+  EXPECT_TRUE(back.Subtract);
+  EXPECT_EQ(back.Axis, attachment->Axis);
+  ASSERT_NE(back.GetMeshLabel(), nullptr);
+  EXPECT_EQ(back.GetMeshLabel()->GetNumberOfCells(), attachment->GetMeshLabel()->GetNumberOfCells());
+  vtkNew<vtkPolyData> written, readMesh;
+  attachment->GetWorldMesh(written);
+  back.GetWorldMesh(readMesh);
+  double wb[6], rb[6];
+  written->GetBounds(wb);
+  readMesh->GetBounds(rb);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(rb[k], wb[k], 1e-5) << "placed where it was";
   // After the link-up the bar is built on the read record's pillars (the teeth are theirs too).
   EXPECT_EQ(read->Bar->GetPillars(), read->GetPillars());
   ASSERT_NE(read->WaxupBridge, nullptr);

@@ -6,12 +6,25 @@
 #include "ILProvisionalJaw.h"
 #include "xILProvisionalReconstruction.h"
 #include "xMeshLabel.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
+#include "xStlFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
+#include <algorithm>
+#include <cmath>
 
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <vtkCubeSource.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSelectEnclosedPoints.h>
+#include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
 
 using namespace ilprovisional_test;
 
@@ -33,6 +46,30 @@ vtkIdType RestorePoints(const xMeshLabel& label) {
   vtkNew<vtkPolyData> restore;
   label.GetRestoreMesh(restore, false);
   return restore->GetNumberOfPoints();
+}
+
+// A box part of the given world bounds.
+std::shared_ptr<xBarAttachment> BoxAttachment(const double b[6], bool subtract) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  auto a = std::make_shared<xBarAttachment>();
+  a->SetMesh(triangles->GetOutput());
+  a->SetSubtract(subtract);
+  vtkNew<vtkTransform> move;
+  move->Translate(0.5 * (b[0] + b[1]), 0.5 * (b[2] + b[3]), 0.5 * (b[4] + b[5]));
+  a->GetMeshLabel()->SetTransform(move->GetMatrix());
+  return a;
+}
+
+bool Inside(vtkPolyData* closed, const double p[3]) {
+  vtkNew<vtkSelectEnclosedPoints> select;
+  select->Initialize(closed);
+  const bool inside = select->IsInsideSurface(p[0], p[1], p[2]) != 0;
+  select->Complete();
+  return inside;
 }
 
 }  // namespace
@@ -109,6 +146,98 @@ TEST(ILProvisionalBar, TheModelCutsThePillarsOnlyWhenAsked) {
     EXPECT_EQ(bar->GetMesh()->GetNumberOfPoints(), provisional);
     EXPECT_TRUE(jaw.messages.texts.empty()) << jaw.messages.texts.front().toStdString();
   }
+}
+
+// The provisional bar takes its attachments in: a part standing 4 mm above the bar is joined to it,
+// a slab across it (Subtract) cuts a gap where the bar's path ran.
+TEST(ILProvisionalBar, AttachmentsAreJoinedToOrCutOutOfTheProvisionalBar) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  WalkToBarAttachments(jaw);
+  if (::testing::Test::HasFatalFailure()) return;
+  xMeshLabel* bar = jaw.Label(r.Bar->BarId);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(r.Bar->ControlPoints.size(), 3u);
+  vtkNew<vtkPoints> path;
+  r.Bar->SamplePath(path);
+  const vtkIdType n = path->GetNumberOfPoints();
+  double joined[3], cut[3];
+  path->GetPoint(n / 4, joined);
+  path->GetPoint((3 * n) / 4, cut);
+  vtkNew<vtkPolyData> before;
+  bar->GetWorldMesh(before);
+  ASSERT_TRUE(Inside(before, cut)) << "the path runs inside the bar";
+  const double up = r.Bar->Axis[2] >= 0 ? 1.0 : -1.0;
+  const double top = up > 0 ? before->GetBounds()[5] : before->GetBounds()[4];
+  const double post[6] = {joined[0] - 0.6, joined[0] + 0.6, joined[1] - 0.6, joined[1] + 0.6,
+                          std::min(joined[2], top + 4 * up), std::max(joined[2], top + 4 * up)};
+  // Thin along the path where it cuts, wide across it.
+  double next[3];
+  path->GetPoint((3 * n) / 4 + 1, next);
+  const int along = std::abs(next[0] - cut[0]) >= std::abs(next[1] - cut[1]) ? 0 : 1;
+  double slab[6];
+  for (int k = 0; k < 3; ++k) slab[2 * k] = cut[k] - 6, slab[2 * k + 1] = cut[k] + 6;
+  slab[2 * along] = cut[along] - 0.4, slab[2 * along + 1] = cut[along] + 0.4;
+  r.Bar->AddAttachment(BoxAttachment(post, false));
+  r.Bar->AddAttachment(BoxAttachment(slab, true));
+  jaw.Next();
+  ASSERT_EQ(r.GetWizardStep(), 4);
+  EXPECT_TRUE(jaw.messages.texts.empty()) << jaw.messages.texts.front().toStdString();
+  vtkNew<vtkPolyData> after;
+  bar->GetWorldMesh(after);
+  EXPECT_NEAR(up > 0 ? after->GetBounds()[5] : after->GetBounds()[4], top + 4 * up, 1e-3) << "the post is joined";
+  EXPECT_FALSE(Inside(after, cut)) << "the slab is cut out";
+  const double aside[3] = {joined[0], joined[1], joined[2]};
+  EXPECT_TRUE(Inside(after, aside)) << "the rest of the bar stays";
+}
+
+// A project whose bar carries an STL part (admesh's block sample) passes xmllint and reopens with
+// the part, its flag and its placement.
+TEST(ILProvisionalBar, AProjectWithAnSTLAttachmentReopensWithIt) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  QTemporaryDir dir;
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.runtime.document->SetMode(3);
+  WalkToBarAttachments(jaw);
+  if (::testing::Test::HasFatalFailure()) return;
+  vtkNew<vtkPolyData> block;
+  ReadStlFile("/usr/share/doc/admesh/examples/block.stl", block);
+  ASSERT_GT(block->GetNumberOfPolys(), 0);
+  auto part = std::make_shared<xBarAttachment>();
+  part->SetMesh(block);
+  part->SetSubtract(true);
+  vtkNew<vtkTransform> place;
+  const double at[3] = {1.0, 2.0, 3.0};
+  xBarAttachment::PlacementTransform(r.Bar->Axis, at, place);
+  part->GetMeshLabel()->SetTransform(place->GetMatrix());
+  r.Bar->AddAttachment(part);
+  ASSERT_TRUE(jaw.runtime.document->SaveProject(dir.path(), "case"));
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", dir.path() + "/case.vnpr"}), 0);
+  {
+    CADRuntimeFixture reloaded;
+    reloaded.document->SetMode(3);
+    ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
+    ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+    auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->Bar, nullptr);
+    ASSERT_EQ(read->Bar->Attachments.size(), 1u);
+    const xBarAttachment& back = *read->Bar->Attachments[0];
+    EXPECT_TRUE(back.Subtract);
+    EXPECT_TRUE(back.AlignWithAxis);
+    ASSERT_NE(back.GetMeshLabel(), nullptr);
+    EXPECT_EQ(back.GetMeshLabel()->GetNumberOfCells(), block->GetNumberOfPolys());
+    vtkNew<vtkPolyData> written, again;
+    part->GetWorldMesh(written);
+    back.GetWorldMesh(again);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(again->GetBounds()[k], written->GetBounds()[k], 1e-5);
+  }
+  // The reopened runtime cleared the global slots when it went.
+  *GetDocumentSlot() = jaw.runtime.document.get();
+  *GetDocumentStateSlot() = jaw.runtime.state.get();
+  *GetInputModeSlot() = jaw.runtime.mode.get();
 }
 
 // Without a waxup scan the bar gets no object (its step passes, as the tool may add one later);

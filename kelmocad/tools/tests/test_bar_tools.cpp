@@ -1,22 +1,32 @@
 // The bar tools on a provisional for teeth 14-16 whose pillars stand 10 mm apart along x: the
-// attachments tool adds posts on top of the bar in the free spans, moves and removes them, keeps
-// its remove actions enabled exactly while a post exists and undoes every change; the
+// attachments tool loads an STL part through its file chooser, places it, adds and removes
+// attachments with undo, keeps its remove actions enabled exactly while one exists and gives each
+// its manipulator; a cancelled chooser or an unreadable file adds nothing; the
 // construction tool's four modes are exclusive and a new cross-section reshapes the bar shown,
 // with undo.  Without a bar neither tool changes anything.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
+#include "MessageSink.h"
 #include "xBarAttachmentsWidget.h"
 #include "xBarConstructionWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
+#include "xMeshLabelTransformWidget.h"
+#include "xStlFiles.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <vtkCubeSource.h>
+#include <vtkTriangleFilter.h>
 
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -56,13 +66,74 @@ struct BarTools : ::testing::Test {
   xObject bag;
 };
 
+// A 2 x 3 x 4 box as an STL file off the origin, and the chooser answering it; the folder the
+// tool offered and the one it stored are kept.
+struct AttachmentFiles {
+  AttachmentFiles() {
+    vtkNew<vtkCubeSource> cube;
+    cube->SetBounds(10, 12, 20, 23, 30, 34);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(cube->GetOutputPort());
+    triangles->Update();
+    QByteArray bytes;
+    WriteBinaryStl(triangles->GetOutput(), bytes);
+    box = dir.path() + "/lib/box.stl";
+    QDir(dir.path()).mkdir("lib");
+    QFile file(box);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    broken = dir.path() + "/lib/broken.stl";
+    QFile bad(broken);
+    bad.open(QIODevice::WriteOnly);
+    bad.write("solid nothing here\nendsolid\n");
+    previous = xBarAttachmentsWidget::AttachmentFileChooser();
+    xBarAttachmentsWidget::AttachmentFileChooser() = [this](QWidget*, const QString& folder) {
+      offered << folder;
+      return answer;
+    };
+    previousSink = vl::SetMessageSink([this](const vl::MessageRequest& request) {
+      messages << request.text;
+      return 0;
+    });
+  }
+  ~AttachmentFiles() {
+    xBarAttachmentsWidget::AttachmentFileChooser() = previous;
+    vl::SetMessageSink(previousSink);
+  }
+  void Settings(xDocument* document) {
+    document->readString = [this](const QString& group, const QString& key, const QString& fallback) {
+      return group == "AttachmentLibrary" && key == "LastUsed" && !stored.isEmpty() ? stored : fallback;
+    };
+    document->writeString = [this](const QString& group, const QString& key, const QString& value) {
+      if (group == "AttachmentLibrary" && key == "LastUsed") stored = value;
+    };
+  }
+
+  QTemporaryDir dir;
+  QString box, broken, answer, stored;
+  QStringList offered, messages;
+  xBarAttachmentsWidget::FileChooser previous;
+  vl::MessageSink previousSink;
+};
+
+void Centre(xBarAttachment& a, double c[3]) {
+  vtkNew<vtkPolyData> world;
+  a.GetWorldMesh(world);
+  double b[6];
+  world->GetBounds(b);
+  for (int k = 0; k < 3; ++k) c[k] = 0.5 * (b[2 * k] + b[2 * k + 1]);
+}
+
 struct BarToolsWithoutBar : BarTools {
   BarToolsWithoutBar() : BarTools(false) {}
 };
 
 }  // namespace
 
-TEST_F(BarTools, AttachmentsAreAddedMovedAndRemovedWithUndo) {
+TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
+  AttachmentFiles files;
+  files.Settings(runtime.document.get());
   auto* tool = Start<xBarAttachmentsWidget>(67);
   ASSERT_NE(tool, nullptr);
   xBar<xPillar>* bar = record->GetBar();
@@ -71,59 +142,115 @@ TEST_F(BarTools, AttachmentsAreAddedMovedAndRemovedWithUndo) {
   EXPECT_TRUE(p->AddAttachment.enabled);
   EXPECT_FALSE(p->RemoveLastAttachment.enabled);
   EXPECT_FALSE(p->RemoveAllAttachments.enabled);
+  EXPECT_TRUE(tool->GetTransformTools().empty());
   QSignalSpy lastEnabled(p, &xBarAttachmentsParams::NotifyRemoveLastAttachmentEnableChanged);
-  QSignalSpy allEnabled(p, &xBarAttachmentsParams::NotifyRemoveAllAttachmentsEnableChanged);
 
-  // The first post goes into one free span between two pillars, the second into the other; both
-  // stand on the top of the bar along its axis.
+  // Subtract on before loading: the pending part takes it, and keeps it once on the bar.
+  p->SetSubtract(true);
+  files.answer = files.box;
   p->InvokeAddAttachment();
-  p->InvokeAddAttachment();
-  ASSERT_EQ(bar->Attachments.size(), 2u);
-  const float x0 = bar->Attachments[0].Position[0], x1 = bar->Attachments[1].Position[0];
-  EXPECT_NEAR(std::min(x0, x1), 5.0, 0.5);
-  EXPECT_NEAR(std::max(x0, x1), 15.0, 0.5);
-  // The pillars stand along z (this jaw's occlusal direction may be -z): the bar's top is half its
-  // height from the path along the axis.
-  ASSERT_NEAR(std::abs(bar->Axis[2]), 1.0, 1e-6);
-  const double up = bar->Axis[2];
-  const double barTop = TopZ() + up * bar->GetCrossSection().GetTopAlongAxis();
-  EXPECT_NEAR(bar->Attachments[0].Position[2], barTop, 0.05);
-  EXPECT_EQ(bar->Attachments[0].Direction, bar->Axis);
+  ASSERT_EQ(tool->GetMode(), 1);
+  EXPECT_TRUE(p->GetAddAttachmentState());
+  xBarAttachment* pending = tool->GetPendingAttachment();
+  ASSERT_NE(pending, nullptr);
+  EXPECT_TRUE(pending->Subtract);
+  EXPECT_EQ(files.offered, QStringList{""});
+  EXPECT_EQ(files.stored, files.dir.path() + "/lib") << "the folder is kept for the next time";
+  double c[3];
+  Centre(*pending, c);
+  EXPECT_NEAR(c[0], 0.0, 1e-5) << "the part is centred on its own box";
+  EXPECT_EQ(pending->GetMeshLabel()->GetKind(), 82);
+
+  // The pillars stand along z here, so the placed box keeps its extents and sits on the point.
+  const double at[3] = {5.0, 0.5, TopZ()};
+  ASSERT_TRUE(tool->PlacePendingAt(at));
+  Centre(*pending, c);
+  EXPECT_NEAR(c[0], at[0], 1e-4);
+  EXPECT_NEAR(c[1], at[1], 1e-4);
+  EXPECT_NEAR(c[2], at[2], 1e-4);
+  ASSERT_TRUE(tool->AddPendingAttachment());
+  ASSERT_EQ(bar->Attachments.size(), 1u);
+  EXPECT_EQ(tool->GetMode(), 0);
+  EXPECT_FALSE(p->GetAddAttachmentState());
+  EXPECT_EQ(tool->GetPendingAttachment(), nullptr);
+  ASSERT_EQ(tool->GetTransformTools().size(), 1u);
+  EXPECT_EQ(tool->GetTransformTools()[0]->GetObject(), bar->Attachments[0]->GetMeshLabel());
   EXPECT_TRUE(p->RemoveLastAttachment.enabled);
+  EXPECT_TRUE(p->RemoveAllAttachments.enabled);
   EXPECT_EQ(lastEnabled.count(), 1);
-  EXPECT_EQ(allEnabled.count(), 1);
-  double b[6];
-  tool->GetAttachmentsMesh()->GetBounds(b);
-  EXPECT_NEAR(up > 0 ? b[5] : b[4], barTop + up * bar->Attachments[0].Height, 0.05) << "the view shows the posts";
+  p->SetSubtract(false);
+  EXPECT_TRUE(bar->Attachments[0]->Subtract) << "a placed attachment keeps its flag";
 
-  const std::array<float, 3> moved{{7.f, 0.f, float(barTop)}};
-  EXPECT_TRUE(tool->MoveAttachment(0, moved));
-  EXPECT_FALSE(tool->MoveAttachment(0, moved)) << "no move, no undo group";
-  EXPECT_FALSE(tool->MoveAttachment(5, moved));
-  EXPECT_EQ(bar->Attachments[0].Position, moved);
+  // A second part from the folder kept; "Add Attachment" again cancels placing without asking.
+  p->InvokeAddAttachment();
+  EXPECT_EQ(files.offered.last(), files.dir.path() + "/lib");
+  EXPECT_FALSE(tool->GetPendingAttachment()->Subtract);
+  EXPECT_TRUE(tool->GetTransformTools().empty()) << "no manipulators while placing";
+  p->InvokeAddAttachment();
+  EXPECT_EQ(files.offered.size(), 2);
+  EXPECT_EQ(tool->GetMode(), 0);
+  EXPECT_EQ(tool->GetPendingAttachment(), nullptr);
+  EXPECT_EQ(bar->Attachments.size(), 1u);
+  p->InvokeAddAttachment();
+  ASSERT_TRUE(tool->PlacePendingAt(at));
+  ASSERT_TRUE(tool->AddPendingAttachment());
+  ASSERT_EQ(bar->Attachments.size(), 2u);
+  EXPECT_EQ(tool->GetTransformTools().size(), 2u);
+
+  // Undo of an addition takes the attachment and its manipulator away; redo brings both back.
   ASSERT_TRUE(runtime.undo->Undo());
-  EXPECT_FLOAT_EQ(bar->Attachments[0].Position[0], x0);
+  EXPECT_EQ(bar->Attachments.size(), 1u);
+  EXPECT_EQ(tool->GetTransformTools().size(), 1u);
   ASSERT_TRUE(runtime.undo->Redo());
-  EXPECT_EQ(bar->Attachments[0].Position, moved);
+  EXPECT_EQ(tool->GetTransformTools().size(), 2u);
 
   p->InvokeRemoveLastAttachment();
   ASSERT_EQ(bar->Attachments.size(), 1u);
+  EXPECT_TRUE(bar->Attachments[0]->Subtract) << "the first one stays";
   p->InvokeRemoveAllAttachments();
   EXPECT_TRUE(bar->Attachments.empty());
+  EXPECT_TRUE(tool->GetTransformTools().empty());
   EXPECT_FALSE(p->RemoveLastAttachment.enabled);
   EXPECT_FALSE(p->RemoveAllAttachments.enabled);
-  EXPECT_EQ(tool->GetAttachmentsMesh()->GetNumberOfPoints(), 0);
   EXPECT_FALSE(tool->RemoveAllAttachments());
+  EXPECT_FALSE(tool->RemoveLastAttachment());
 
-  // Undo walks back through every change, down to the bar without posts.
+  // Undo walks back through every change, down to the bar without attachments.
   ASSERT_TRUE(runtime.undo->Undo());
   EXPECT_EQ(bar->Attachments.size(), 1u);
   EXPECT_TRUE(p->RemoveAllAttachments.enabled);
   ASSERT_TRUE(runtime.undo->Undo());
   EXPECT_EQ(bar->Attachments.size(), 2u);
-  for (int k = 0; k < 3; ++k) ASSERT_TRUE(runtime.undo->Undo());
+  ASSERT_TRUE(runtime.undo->Undo());
+  ASSERT_TRUE(runtime.undo->Undo());
   EXPECT_TRUE(bar->Attachments.empty());
-  EXPECT_FALSE(runtime.undo->CanUndo()) << "the tool's own first group stays";
+  EXPECT_TRUE(files.messages.isEmpty());
+
+  // Once the tool is gone, the bar's changes no longer reach it.
+  runtime.mode->SetTool(0, nullptr, nullptr);
+  EXPECT_FALSE(bool(bar->OnAttachmentsChanged));
+}
+
+TEST_F(BarTools, ACancelledChooserOrAnUnreadableFileAddsNothing) {
+  AttachmentFiles files;
+  auto* tool = Start<xBarAttachmentsWidget>(67);
+  ASSERT_NE(tool, nullptr);
+  xBarAttachmentsParams* p = tool->GetParams();
+  for (const QString& answer : {QString(), files.broken, files.dir.path() + "/lib/missing.stl"}) {
+    SCOPED_TRACE(answer.toStdString());
+    files.answer = answer;
+    files.messages.clear();
+    p->InvokeAddAttachment();
+    EXPECT_EQ(tool->GetMode(), 0);
+    EXPECT_FALSE(p->GetAddAttachmentState());
+    EXPECT_EQ(tool->GetPendingAttachment(), nullptr);
+    const double at[3] = {0, 0, 0};
+    EXPECT_FALSE(tool->PlacePendingAt(at));
+    EXPECT_FALSE(tool->AddPendingAttachment());
+    EXPECT_TRUE(record->GetBar()->Attachments.empty());
+    EXPECT_EQ(files.messages.size(), answer.isEmpty() ? 0 : 1) << "a file that gives no part is told";
+  }
+  EXPECT_FALSE(runtime.undo->CanUndo());
 }
 
 TEST_F(BarTools, ConstructionModesAreExclusiveAndTheCrossSectionReshapesTheBar) {
@@ -175,8 +302,8 @@ TEST_F(BarToolsWithoutBar, NeitherToolChangesAnything) {
   ASSERT_NE(attachments, nullptr);
   EXPECT_FALSE(attachments->GetParams()->AddAttachment.enabled);
   attachments->GetParams()->InvokeAddAttachment();
-  EXPECT_FALSE(attachments->AddAttachmentAt({{0.f, 0.f, 0.f}}));
-  EXPECT_EQ(attachments->GetAttachmentsMesh()->GetNumberOfPoints(), 0);
+  EXPECT_EQ(attachments->GetMode(), 0);
+  EXPECT_FALSE(attachments->AddPendingAttachment());
   auto* construction = Start<xBarConstructionWidget>(66);
   ASSERT_NE(construction, nullptr);
   EXPECT_FALSE(construction->SetCrossSection(xParametricCrossSection::MakeCircle(3.0f)));

@@ -9,11 +9,17 @@
 #include "xBarConstructionWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
+#include "xStlFiles.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
+
+#include <vtkCubeSource.h>
+#include <vtkTriangleFilter.h>
 
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -55,7 +61,24 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   ASSERT_TRUE(f.wizard->Start(page));
   auto* attachments = dynamic_cast<xBarAttachmentsWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(attachments, nullptr);
+  QTemporaryDir dir;
+  vtkNew<vtkCubeSource> cube;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  QByteArray bytes;
+  WriteBinaryStl(triangles->GetOutput(), bytes);
+  QFile file(dir.path() + "/part.stl");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  const xBarAttachmentsWidget::FileChooser previous = xBarAttachmentsWidget::AttachmentFileChooser();
+  xBarAttachmentsWidget::AttachmentFileChooser() = [&](QWidget*, const QString&) { return file.fileName(); };
   attachments->GetParams()->InvokeAddAttachment();
+  const double at[3] = {5, 0, 0};
+  EXPECT_TRUE(attachments->PlacePendingAt(at));
+  EXPECT_TRUE(attachments->AddPendingAttachment());
+  xBarAttachmentsWidget::AttachmentFileChooser() = previous;
   EXPECT_EQ(r->GetBar()->Attachments.size(), 1u);
   r->SetWizardStep(2);
   ASSERT_TRUE(f.wizard->Start(page));

@@ -1,7 +1,8 @@
 // The provisional's bar steps in the real window: teeth 14 to 16 with their margins, Next from
 // the pillar step opens "Bar Construction" with the bar construction tool showing the swept bar
 // in the 3D view; on through "Bar Freeform" to "Bar Attachments", where the panel's "Add
-// Attachment" button puts a post on the bar.  With VL_LAYOUT_SHOTS set to a folder the pictures
+// Attachment" button asks for an STL part (admesh's block sample answers the file chooser) and a
+// press over the bar in the 3D view puts it there.  With VL_LAYOUT_SHOTS set to a folder the pictures
 // are saved there as bar_step.png and bar_attachments.png for a person to look at.
 #include "../LayoutSwitchHost.h"
 #include "ILProvisionalPageSetup.h"
@@ -16,6 +17,7 @@
 #include "xCADRuntime.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,8 @@
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
+
+#include <cmath>
 
 
 namespace {
@@ -92,10 +96,36 @@ TEST_F(BarStepPage, TheBarStepsShowTheBarAndAddAttachments) {
     if (button->text() == "Add Attachment") add = button;
 
   ASSERT_NE(add, nullptr) << "the panel shows \"Add Attachment\"";
+  const xBarAttachmentsWidget::FileChooser previous = xBarAttachmentsWidget::AttachmentFileChooser();
+  QStringList asked;
+  xBarAttachmentsWidget::AttachmentFileChooser() = [&](QWidget*, const QString& folder) {
+    asked << folder;
+    return QStringLiteral("/usr/share/doc/admesh/examples/block.stl");
+  };
   add->click();
   vltest::Settle();
-  ASSERT_EQ(record->GetBar()->Attachments.size(), 1u);
+  EXPECT_EQ(asked.size(), 1) << "the button asks for the part's file";
+  ASSERT_EQ(attachments->GetMode(), 1);
   Look(view);
-  EXPECT_EQ(view->GetRenderer()->HasViewProp(attachments->GetRepresentation()->GetActor()), 1);
+  // The press lands over the bar's middle control point.
+  xBar<xPillar>* bar = record->GetBar();
+  ASSERT_FALSE(bar->ControlPoints.empty());
+  const auto& middle = bar->ControlPoints[bar->ControlPoints.size() / 2];
+  double world[3] = {middle[0], middle[1], middle[2]}, display[3];
+  view->WorldToDisplay(world, display);
+  const int x = int(display[0]), y = int(display[1]);
+  EXPECT_TRUE(attachments->OnMouseMove(x, y, x, y, 0, view, nullptr));
+  EXPECT_TRUE(attachments->OnLeftButtonDown(x, y, 0, view));
+  attachments->OnLeftButtonUp(x, y, 0, view);
+  xBarAttachmentsWidget::AttachmentFileChooser() = previous;
+  ASSERT_EQ(bar->Attachments.size(), 1u);
+  vtkNew<vtkPolyData> part;
+  bar->Attachments[0]->GetWorldMesh(part);
+  EXPECT_GT(part->GetNumberOfPolys(), 0);
+  double b[6];
+  part->GetBounds(b);
+  EXPECT_LT(std::hypot(0.5 * (b[0] + b[1]) - middle[0], 0.5 * (b[2] + b[3]) - middle[1]), 5.0) << "near the press";
+  Look(view);
+  EXPECT_EQ(view->GetRenderer()->HasViewProp(bar->Attachments[0]->GetMeshLabel()->GetActor()), 1);
   Save(frmmainform, "bar_attachments.png");
 }
