@@ -360,8 +360,15 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
   SetInsertionFrame(dir);
   vtkPolyData* shrunk = GetShrinkedMesh();
   GetWorkLabel()->GetWorldMesh(shrunk);
-  // The body keeps at least the bottom's minimal thickness; without that body it stays as designed.
-  crownBottom->AddMinimalThickness(shrunk, true);
+  // The body keeps at least the bottom's minimal thickness.  A union needs a closed body, and the
+  // grid is open along its rim: it is closed onto the bottom first, and when the union fails the
+  // body stays as designed.
+  if (crownBottom->GetMinimalThicknessMesh()) {
+    vtkNew<vtkPolyData> top;
+    top->DeepCopy(shrunk);
+    vtkNew<vtkPolyData> closed;
+    if (MergeWithBottom(top, closed) && crownBottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
+  }
   object->SetMesh(shrunk, true);
   return object;
 }

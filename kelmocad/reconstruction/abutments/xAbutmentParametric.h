@@ -74,7 +74,8 @@ class xAbutmentParametric : public xAbutmentBase {
   void GetInsertDirection(float out[3]) const;
   void GetInsertionDirection(double out[3]) const;
   // A new mesh object (not in the document) carrying the shrunk body (the working mesh in the
-  // world, united with the bottom's minimal-thickness body when it has one); it takes the
+  // world; when the bottom has a minimal-thickness body, closed onto the bottom and united with
+  // it, unless that fails); it takes the
   // reference object's undercut.  Null without a working mesh or when the bottom has neither a
   // created nor a merged crown object.
   std::shared_ptr<xMeshLabel> CreateAbutmentLabel() override;
