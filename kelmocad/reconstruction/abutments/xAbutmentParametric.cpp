@@ -64,8 +64,6 @@ xAbutmentParametric::xAbutmentParametric(xCrownBottom* bottom, int createdId, in
   // Until a reference says otherwise the abutment stands on +z.
   const double up[3] = {0, 0, 1};
   SetInsertionFrame(up);
-  // The grid is rebuilt point by point on every ring edit: the work label is never drawn, so its
-  // locators and normals need not follow.
   GetWorkLabel()->SetMeshReactionEnabled(false);
   for (int i = 0; i < ringCount; ++i) {
     rings.push_back(MakeRing());
@@ -83,6 +81,9 @@ void xAbutmentParametric::SetCrownBottom(xCrownBottom* bottom) {
 void xAbutmentParametric::SetWorkMesh(vtkPolyData* mesh) {
   vtkNew<vtkPolyData> empty;
   GetWorkLabel()->SetMesh(mesh ? mesh : empty.Get(), false);
+  // SetMesh switches the label's reactions on again: the grid moves point by point on every ring
+  // edit, and the work label is never drawn, so its locators and normals need not follow.
+  GetWorkLabel()->SetMeshReactionEnabled(false);
 }
 
 xMeshLabel* xAbutmentParametric::GetReferenceMesh() const {
