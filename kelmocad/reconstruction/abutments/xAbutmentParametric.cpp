@@ -59,7 +59,12 @@ vtkSmartPointer<vtkPoints> MakeRing() {
 xAbutmentParametric::xAbutmentParametric(int ringCount) : xAbutmentParametric(nullptr, -1, -1, ringCount) {}
 
 xAbutmentParametric::xAbutmentParametric(xCrownBottom* bottom, int createdId, int mergedCrownId_, int ringCount)
-    : objectId(createdId), mergedCrownId(mergedCrownId_), crownBottom(bottom) {
+    : xAbutmentBase(bottom, -1), mergedCrownId(mergedCrownId_), crownBottom(bottom) {
+  SetShrinkedId(createdId);
+  // Until a reference says otherwise the abutment stands on +z.
+  const double up[3] = {0, 0, 1};
+  SetInsertionFrame(up);
+  GetWorkLabel()->SetMeshReactionEnabled(false);
   for (int i = 0; i < ringCount; ++i) {
     rings.push_back(MakeRing());
     curves.push_back(MakeRingCurve(rings.back()));
@@ -68,29 +73,40 @@ xAbutmentParametric::xAbutmentParametric(xCrownBottom* bottom, int createdId, in
 
 xAbutmentParametric::~xAbutmentParametric() = default;
 
-void xAbutmentParametric::SetInsDir(const double dir[3]) {
-  for (int k = 0; k < 3; ++k) insDir[k] = dir[k];
-  if (vtkMath::Normalize(insDir) == 0.0) insDir[0] = insDir[1] = 0.0, insDir[2] = 1.0;
-  float f[3] = {float(insDir[0]), float(insDir[1]), float(insDir[2])};
-  float x[3];
-  RotateZToDirection(f, x);
-  for (int k = 0; k < 3; ++k) insDirPer[k] = x[k];
+void xAbutmentParametric::SetCrownBottom(xCrownBottom* bottom) {
+  crownBottom = bottom;
+  SetBottom(bottom);
+}
+
+void xAbutmentParametric::SetWorkMesh(vtkPolyData* mesh) {
+  vtkNew<vtkPolyData> empty;
+  GetWorkLabel()->SetMesh(mesh ? mesh : empty.Get(), false);
+  // SetMesh switches the label's reactions on again: the grid moves point by point on every ring
+  // edit, and the work label is never drawn, so its locators and normals need not follow.
+  GetWorkLabel()->SetMeshReactionEnabled(false);
+}
+
+xMeshLabel* xAbutmentParametric::GetReferenceMesh() const {
+  if (xMeshLabel* access = GetScrewAccessMesh()) return access;
+  if (!crownBottom) return nullptr;
+  if (xMeshLabel* thickness = crownBottom->GetMinimalThicknessMesh()) return thickness;
+  return FindDocumentMesh(crownBottom->CreatedId);
 }
 
 void xAbutmentParametric::InitializeShape() {
   if (!crownBottom) return;
-  const xMeshLabel* created = FindDocumentMesh(crownBottom->CreatedId);
-  if (!created) {
-    tempMesh = nullptr;
+  const xMeshLabel* reference = GetReferenceMesh();
+  if (!reference || !FindDocumentMesh(crownBottom->CreatedId)) {
+    SetWorkMesh(nullptr);
     return;
   }
   double dir[3];
-  created->GetUndercutDir(dir);
-  SetInsDir(dir);
+  reference->GetUndercutDir(dir);
+  SetInsertionFrame(dir);
   if (!rings.empty()) rings[0]->SetNumberOfPoints(0);
   InitializeRings();
   if (rings.empty() || rings[0]->GetNumberOfPoints() < 3) {
-    tempMesh = nullptr;
+    SetWorkMesh(nullptr);
     return;
   }
   BuildMeshTopology();
@@ -109,8 +125,8 @@ bool xAbutmentParametric::InitBottomRing(vtkPoints* r, vtkTransform* t) {
   // One winding seen along the axis, started at the point nearest the frame's X image.
   float centre[3];
   ComputePointsCentroid(m, centre);
-  const float normal[3] = {float(insDir[0]), float(insDir[1]), float(insDir[2])};
-  const float reference[3] = {float(insDirPer[0]), float(insDirPer[1]), float(insDirPer[2])};
+  const float normal[3] = {float(InsDir()[0]), float(InsDir()[1]), float(InsDir()[2])};
+  const float reference[3] = {float(InsDirPer()[0]), float(InsDirPer()[1]), float(InsDirPer()[2])};
   std::vector<vtkPoints*> loops{m};
   OrientLoopsInPlane(loops, centre, normal, reference, false, true);
   rings[0]->DeepCopy(m);
@@ -120,7 +136,7 @@ bool xAbutmentParametric::InitBottomRing(vtkPoints* r, vtkTransform* t) {
   t->PostMultiply();
   t->Translate(-0.5 * (bounds[0] + bounds[1]), -0.5 * (bounds[2] + bounds[3]), -0.5 * (bounds[4] + bounds[5]));
   const double z[3] = {0, 0, 1};
-  RotationBetweenVectors(insDir, z, t);
+  RotationBetweenVectors(InsDir(), z, t);
   TransformPoints(m, t, false);
   // Point k at relative arc length k / 200 of the closed loop.
   vtkNew<vtkPoints> sampled;
@@ -205,17 +221,15 @@ void xAbutmentParametric::BuildMeshTopology() {
   }
   mesh->SetPoints(points);
   mesh->SetPolys(triangles);
-  tempMesh = mesh;
+  SetWorkMesh(mesh);
 }
 
-bool xAbutmentParametric::HasTempMesh() const { return tempMesh && tempMesh->GetNumberOfPoints() > 0; }
-
 void xAbutmentParametric::GetInsertDirection(float out[3]) const {
-  for (int k = 0; k < 3; ++k) out[k] = float(insDir[k]);
+  for (int k = 0; k < 3; ++k) out[k] = float(InsDir()[k]);
 }
 
 void xAbutmentParametric::GetInsertionDirection(double out[3]) const {
-  for (int k = 0; k < 3; ++k) out[k] = insDir[k];
+  for (int k = 0; k < 3; ++k) out[k] = InsDir()[k];
 }
 
 void xAbutmentParametric::GetOrigin(double out[3]) const {
@@ -245,16 +259,17 @@ float xAbutmentParametric::GetBottomRadius() const {
 void xAbutmentParametric::GetMidHeightPoint(double out[3]) const {
   double low = std::numeric_limits<double>::max();
   double high = std::numeric_limits<double>::lowest();
+  vtkPolyData* tempMesh = GetWorkMesh();
   const vtkIdType n = tempMesh && tempMesh->GetPoints() ? tempMesh->GetNumberOfPoints() : 0;
   for (vtkIdType i = 0; i < n; ++i) {
     double p[3];
     tempMesh->GetPoint(i, p);
-    const double h = (p[0] - origin[0]) * insDir[0] + (p[1] - origin[1]) * insDir[1] + (p[2] - origin[2]) * insDir[2];
+    const double h = (p[0] - origin[0]) * InsDir()[0] + (p[1] - origin[1]) * InsDir()[1] + (p[2] - origin[2]) * InsDir()[2];
     low = std::min(low, h);
     high = std::max(high, h);
   }
   const double mid = n > 0 ? 0.5 * (low + high) : 0.0;
-  for (int k = 0; k < 3; ++k) out[k] = origin[k] + mid * insDir[k];
+  for (int k = 0; k < 3; ++k) out[k] = origin[k] + mid * InsDir()[k];
 }
 
 void xAbutmentParametric::GetLowestTopMidpoint(vtkPoints* ring, double out[3]) const {
@@ -269,7 +284,7 @@ void xAbutmentParametric::GetLowestTopMidpoint(vtkPoints* ring, double out[3]) c
     ring->GetPoint(i, a);
     ring->GetPoint(i + half, b);
     for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (a[k] + b[k]);
-    const double h = (mid[0] - c[0]) * insDir[0] + (mid[1] - c[1]) * insDir[1] + (mid[2] - c[2]) * insDir[2];
+    const double h = (mid[0] - c[0]) * InsDir()[0] + (mid[1] - c[1]) * InsDir()[1] + (mid[2] - c[2]) * InsDir()[2];
     if (h < lowest) {
       lowest = h;
       for (int k = 0; k < 3; ++k) out[k] = mid[k];
@@ -280,17 +295,17 @@ void xAbutmentParametric::GetLowestTopMidpoint(vtkPoints* ring, double out[3]) c
 double xAbutmentParametric::RadialFrame(const double p[3], const double centre[3], double radial[3],
                                         double tangent[3]) const {
   double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
-  const double along = vtkMath::Dot(d, insDir);
-  for (int k = 0; k < 3; ++k) radial[k] = d[k] - along * insDir[k];
+  const double along = vtkMath::Dot(d, InsDir());
+  for (int k = 0; k < 3; ++k) radial[k] = d[k] - along * InsDir()[k];
   if (vtkMath::Normalize(radial) < 1e-12)
-    for (int k = 0; k < 3; ++k) radial[k] = insDirPer[k];
-  vtkMath::Cross(insDir, radial, tangent);
+    for (int k = 0; k < 3; ++k) radial[k] = InsDirPer()[k];
+  vtkMath::Cross(InsDir(), radial, tangent);
   return vtkMath::Normalize(tangent);
 }
 
 void xAbutmentParametric::GetTopCentre(double out[3]) const {
   out[0] = out[1] = out[2] = 0.0;
-  if (HasTempMesh()) tempMesh->GetPoint(tempMesh->GetNumberOfPoints() - 1, out);
+  if (HasTempMesh()) GetWorkMesh()->GetPoint(GetWorkMesh()->GetNumberOfPoints() - 1, out);
 }
 
 void xAbutmentParametric::GetControlDirection(int i, double direction[3], bool radial, double axis[3],
@@ -299,7 +314,7 @@ void xAbutmentParametric::GetControlDirection(int i, double direction[3], bool r
   EvaluateBottomRing(i, p);
   GetTopCentre(c);
   RadialFrame(p, c, radialOut, tangent);
-  for (int k = 0; k < 3; ++k) axis[k] = insDir[k];
+  for (int k = 0; k < 3; ++k) axis[k] = InsDir()[k];
   if (radial) {
     for (int k = 0; k < 3; ++k) direction[k] = radialOut[k];
     return;
@@ -307,7 +322,7 @@ void xAbutmentParametric::GetControlDirection(int i, double direction[3], bool r
   const double half = -0.5 * GetAngleRadians();
   const double q[4] = {std::cos(half), std::sin(half) * tangent[0], std::sin(half) * tangent[1],
                        std::sin(half) * tangent[2]};
-  float v[3] = {float(insDir[0]), float(insDir[1]), float(insDir[2])};
+  float v[3] = {float(InsDir()[0]), float(InsDir()[1]), float(InsDir()[2])};
   RotatePointByQuaternion(q, v);
   for (int k = 0; k < 3; ++k) direction[k] = v[k];
 }
@@ -322,36 +337,65 @@ bool xAbutmentParametric::RebuildAfterRingEdit(int ring) {
 }
 
 void xAbutmentParametric::PushMeshToObject() {
-  if (xMeshLabel* label = GetAbutmentMesh(); label && HasTempMesh()) label->SetMesh(tempMesh, true);
+  if (xMeshLabel* label = GetAbutmentMesh(); label && HasTempMesh()) {
+    vtkNew<vtkPolyData> world;
+    GetWorkLabel()->GetWorldMesh(world);
+    label->SetMesh(world, true);
+  }
 }
 
-std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() const {
+std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
   xDocument* document = GetDocument();
-  if (!document || !crownBottom || !HasTempMesh()) return nullptr;
+  const xMeshLabel* reference = GetReferenceMesh();
+  if (!document || !crownBottom || !HasTempMesh() || !reference) return nullptr;
   const xMeshLabel* source = FindDocumentMesh(crownBottom->CreatedId);
-  const bool fromCreated = source != nullptr;
   if (!source) source = FindDocumentMesh(mergedCrownId >= 0 ? mergedCrownId : crownBottom->MergedId);
   if (!source) return nullptr;
   auto object = std::make_shared<xMeshLabel>(*source, document->NextObjectId());
   object->SetKind(GetObjectKind());
   object->ResetColor();
-  object->SetMesh(tempMesh, true);
-  // A merged crown's undercut is the crown's; the abutment stands on the bottom's axis.
-  if (!fromCreated) object->SetUndercutDir(insDir);
+  double dir[3];
+  reference->GetUndercutDir(dir);
+  object->SetUndercutDir(dir);
+  if (const double* undercutOrigin = reference->GetUndercutOrigin()) object->SetUndercutOrigin(undercutOrigin);
+  SetInsertionFrame(dir);
+  vtkPolyData* shrunk = GetShrinkedMesh();
+  GetWorkLabel()->GetWorldMesh(shrunk);
+  // The body keeps at least the bottom's minimal thickness.  A union needs a closed body, and the
+  // grid is open along its rim: it is closed onto the bottom first, and when the union fails the
+  // body stays as designed.
+  if (crownBottom->GetMinimalThicknessMesh()) {
+    vtkNew<vtkPolyData> top;
+    top->DeepCopy(shrunk);
+    vtkNew<vtkPolyData> closed;
+    if (MergeWithBottom(top, closed) && crownBottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
+  }
+  object->SetMesh(shrunk, true);
   return object;
 }
 
-xMeshLabel* xAbutmentParametric::GetAbutmentMesh() const { return FindDocumentMesh(objectId); }
-
 void xAbutmentParametric::FinishMesh() {
-  xMeshLabel* label = GetAbutmentMesh();
-  if (!label || !HasTempMesh()) return;
-  label->SetMesh(tempMesh, true);
-  vtkNew<vtkPolyData> surface;
-  if (crownBottom && BuildBottomSurface(*crownBottom, surface))
-    label->ProtectNearMesh(surface, false, 1e-4);
-  else
-    label->InitProtectionMask(false);
+  if (!GetAbutmentMesh() || !HasTempMesh()) return;
+  // A record from before the shrunk body was kept shows the grid itself.
+  if (GetShrinkedMesh()->GetNumberOfPoints() == 0) GetWorkLabel()->GetWorldMesh(GetShrinkedMesh());
+  UpdateFromShrinked();
+}
+
+vtkTransform* xAbutmentParametric::GetTransform(bool skip) const {
+  return skip ? nullptr : GetWorkLabel()->GetTransform();
+}
+
+void xAbutmentParametric::SetTransform(vtkTransform* transform, int flag) {
+  if (flag == 0 && transform) GetWorkLabel()->SetTransform(transform->GetMatrix());
+  CallTransformChanged(flag);
+}
+
+void xAbutmentParametric::GetCenter(double out[3]) const {
+  out[0] = out[1] = out[2] = 0.0;
+  if (!HasTempMesh()) return;
+  double bounds[6];
+  GetWorkMesh()->GetBounds(bounds);
+  for (int k = 0; k < 3; ++k) out[k] = 0.5 * (bounds[2 * k] + bounds[2 * k + 1]);
 }
 
 void xAbutmentParametric::Regenerate() {
@@ -359,9 +403,6 @@ void xAbutmentParametric::Regenerate() {
   PushMeshToObject();
 }
 
-void xAbutmentParametric::SetNotch(std::unique_ptr<xAbutmentNotch> value) { notch = std::move(value); }
-
-void xAbutmentParametric::RemoveNotch() { notch.reset(); }
 
 bool xAbutmentParametric::GetMeshCenter(double out[3]) const {
   const xMeshLabel* label = GetAbutmentMesh();
@@ -378,13 +419,10 @@ bool xAbutmentParametric::GetMeshCenter(double out[3]) const {
 QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(GetElementName());
   parent.appendChild(element);
-  WriteArray32(doc, element, QStringLiteral("ObjectId"), &objectId, 1);
+  xAbutmentBase::WriteData(doc, element, project);
+  WriteArray32(doc, element, QStringLiteral("MergedCrownId"), &mergedCrownId, 1);
+  WriteArray32(doc, element, QStringLiteral("Origin"), origin, 3);
   if (project && HasTempMesh()) {
-    WriteArray32(doc, element, QStringLiteral("MergedCrownId"), &mergedCrownId, 1);
-    const float direction[3] = {float(insDir[0]), float(insDir[1]), float(insDir[2])};
-    WriteArray32(doc, element, QStringLiteral("InsertDirection"), direction, 3);
-    WriteArray32(doc, element, QStringLiteral("Origin"), origin, 3);
-    WritePolyDataElement(doc, element, QStringLiteral("TempMesh"), tempMesh, project);
     QDomElement container = doc.createElement(QStringLiteral("ControlSplinesPts"));
     element.appendChild(container);
     for (int i = 0; i < GetRingCount(); ++i) {
@@ -393,48 +431,7 @@ QDomElement xAbutmentParametric::WriteData(QDomDocument& doc, QDomElement& paren
           .setAttribute(QStringLiteral("Idx"), QString::number(i));
     }
   }
-  WriteArray32(doc, element, QStringLiteral("TubeThickness"), &tubeThickness, 1);
-  if (notch) {
-    // The notch: Thickness, Width, Height, Roundness, then Subtract, then its placement.
-    QDomElement notchElement = doc.createElement(QStringLiteral("Notch"));
-    element.appendChild(notchElement);
-    const xAbutmentNotchParameters values = notch->GetParameters();
-    const float sizes[4] = {values.Thickness, values.Width, values.Height, values.Roundness};
-    const std::int32_t subtract = values.Subtract;
-    WriteArray32(doc, notchElement, QStringLiteral("Sizes"), sizes, 4);
-    WriteArray32(doc, notchElement, QStringLiteral("Subtract"), &subtract, 1);
-    WriteArray64(doc, notchElement, QStringLiteral("Transform"), notch->GetTransform()->GetMatrix()->GetData(), 16);
-  }
   return element;
-}
-
-bool xAbutmentParametric::ReadNotch(const QDomElement& element) {
-  float sizes[4] = {1.f, 3.f, 4.f, 0.5f};
-  std::int32_t subtract = 1;
-  double matrix[16];
-  vtkMatrix4x4::Identity(matrix);
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-    const QString tag = child.tagName();
-    const bool ok = tag == QLatin1String("Sizes")       ? ReadValues(child, sizes, 4, 4)
-                    : tag == QLatin1String("Subtract")  ? ReadValues(child, &subtract, 1, 4)
-                    : tag == QLatin1String("Transform") ? ReadValues(child, matrix, 16, 8)
-                                                        : true;
-    if (!ok) return false;
-  }
-  auto read = std::make_unique<xAbutmentNotch>();
-  xAbutmentNotchParameters values;
-  values.Thickness = sizes[0];
-  values.Width = sizes[1];
-  values.Height = sizes[2];
-  values.Roundness = sizes[3];
-  values.Subtract = subtract ? 1 : 0;
-  read->SetParameters(values);
-  vtkNew<vtkMatrix4x4> placement;
-  placement->DeepCopy(matrix);
-  // A placement that is not finite is not taken: the notch stays at the abutment's origin.
-  read->SetTransformMatrix(placement);
-  notch = std::move(read);
-  return true;
 }
 
 bool xAbutmentParametric::ReadRings(const QDomElement& element, xLoadProject* project) {
@@ -466,23 +463,42 @@ bool xAbutmentParametric::ReadRings(const QDomElement& element, xLoadProject* pr
 
 bool xAbutmentParametric::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
-  if (tag == QLatin1String("ObjectId")) return ReadValues(element, &objectId, 1, 4);
-  if (tag == QLatin1String("MergedCrownId")) return ReadValues(element, &mergedCrownId, 1, 4);
+  // Read aside first: a short value leaves the field as it was.
+  if (tag == QLatin1String("MergedCrownId")) {
+    std::int32_t id = -1;
+    if (!ReadValues(element, &id, 1, 4)) return false;
+    mergedCrownId = id;
+    return true;
+  }
+  if (tag == QLatin1String("Origin")) {
+    float o[3];
+    if (!ReadValues(element, o, 3, 4)) return false;
+    std::copy(o, o + 3, origin);
+    return true;
+  }
+  if (tag == QLatin1String("ControlSplinesPts")) return ReadRings(element, project);
+  // The keys of records written before the abutment base held them.
+  if (tag == QLatin1String("ObjectId")) {
+    std::int32_t id = -1;
+    if (!ReadValues(element, &id, 1, 4)) return false;
+    SetShrinkedId(id);
+    return true;
+  }
   if (tag == QLatin1String("InsertDirection")) {
     float direction[3];
     if (!ReadValues(element, direction, 3, 4)) return false;
     const double d[3] = {direction[0], direction[1], direction[2]};
-    SetInsDir(d);
+    SetInsertionFrame(d);
     return true;
   }
-  if (tag == QLatin1String("Origin")) return ReadValues(element, origin, 3, 4);
-  if (tag == QLatin1String("ControlSplinesPts")) return ReadRings(element, project);
-  if (tag == QLatin1String("TubeThickness")) return ReadValues(element, &tubeThickness, 1, 4);
-  if (tag == QLatin1String("Notch")) return ReadNotch(element);
   if (tag == QLatin1String("TempMesh")) {
-    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    vtkNew<vtkPolyData> mesh;
     if (!project || !project->ReadPolyDataAt(element, mesh)) return false;
-    tempMesh = mesh;
+    SetWorkMesh(mesh);
+    return true;
   }
-  return true;
+  const bool read = xAbutmentBase::ReadData(element, project);
+  // A work label read from the record is as quiet as the one the constructor made.
+  if (read && tag == QLatin1String("MeshLabel")) GetWorkLabel()->SetMeshReactionEnabled(false);
+  return read;
 }

@@ -8,22 +8,23 @@
 //
 // The surface is one fixed grid of 200 meridians of 49 points each, rim first, plus a top centre
 // point last (9,801 points, 19,400 triangles, open along the rim), so a rebuild only moves points.
-// It stands on the bottom's insertion axis (the undercut direction of the bottom's created
-// object) and is the abutment's working mesh (world coordinates); its document object is a copy
-// of the bottom's created object (else of its merged crown) under a new id, of the kind's object
-// kind, carrying that mesh.
+// It stands on an abutment base (xAbutmentBase): the grid is the base's work mesh (the work
+// label's frame, the world until a transform is set), and the insertion axis is the undercut
+// direction of the screw-access object, else of the bottom's minimal-thickness object, else of its
+// created object.  Its document object is a copy of the bottom's created object (else of its
+// merged crown) under a new id, of the kind's object kind, carrying the shrunk body: the grid
+// united with the bottom's minimal-thickness body.
 //
-// The record keeps the id of its document object (-1 for none), and once it has a shape the
-// merged crown's id, the insertion direction, the frame origin, the working mesh (a record of the
-// data file) and its rings ("ControlSplinesPts" with one "ControlSplinePts" per ring, attribute
-// "Idx"); after loading it gets the crown bottom of its tooth.  Its kinds write their own element
-// ("AbutmentTelescopic", "AbutmentWaxup").  It may carry one notch (owned), and keeps the tube
-// thickness of the abutment tools.
+// The record holds the base keys, then "MergedCrownId", "Origin" and the rings
+// ("ControlSplinesPts" with one "ControlSplinePts" per ring, attribute "Idx"); older records'
+// "ObjectId", "InsertDirection", "TempMesh" and "Notch" are still read.  After loading it gets the
+// crown bottom of its tooth.  Its kinds write their own element ("AbutmentTelescopic",
+// "AbutmentWaxup").
 //
 // @warning GUI thread only (it reads and makes document objects); the kinds may split their own
 // point loops over threads.
 
-#include "xSerialize.h"
+#include "xAbutmentBase.h"
 
 #include <QString>
 
@@ -41,7 +42,7 @@ class xCrownBottom;
 class xMeshLabel;
 class xSplineInterpolation;
 
-class xAbutmentParametric : public xSerialize {
+class xAbutmentParametric : public xAbutmentBase {
  public:
   static constexpr int kControlPointsPerRing = 10;
   static constexpr int kMeridianResolution = 100;
@@ -54,12 +55,12 @@ class xAbutmentParametric : public xSerialize {
   xAbutmentParametric(const xAbutmentParametric&) = delete;
   xAbutmentParametric& operator=(const xAbutmentParametric&) = delete;
 
-  int GetObjectId() const { return objectId; }
-  void SetObjectId(int id) { objectId = id; }
+  int GetObjectId() const { return GetShrinkedId(); }
+  void SetObjectId(int id) { SetShrinkedId(id); }
   int GetMergedCrownId() const { return mergedCrownId; }
   xCrownBottom* GetCrownBottom() const { return crownBottom; }
   // Links the abutment to its tooth's bottom (null for none); not owned.
-  void SetCrownBottom(xCrownBottom* bottom) { crownBottom = bottom; }
+  void SetCrownBottom(xCrownBottom* bottom);
   virtual QString GetElementName() const { return QStringLiteral("AbutmentParametric"); }
   // The document kind of its object.
   virtual int GetObjectKind() const { return 16; }
@@ -68,21 +69,28 @@ class xAbutmentParametric : public xSerialize {
   // points; nothing without a bottom, and the working mesh is dropped while the bottom's created
   // object or its rim does not resolve.
   void InitializeShape();
-  // The working mesh exists and has points.
-  bool HasTempMesh() const;
-  vtkPolyData* GetTempMesh() const { return tempMesh; }
+  vtkPolyData* GetTempMesh() const { return GetWorkMesh(); }
   // The insertion direction the shape stands on ((0, 0, 1) before InitializeShape).
   void GetInsertDirection(float out[3]) const;
   void GetInsertionDirection(double out[3]) const;
-  // A new mesh object (not in the document) carrying the working mesh; null without a working
-  // mesh or when the bottom has neither a created nor a merged crown object.
-  std::shared_ptr<xMeshLabel> CreateAbutmentLabel() const;
-  std::shared_ptr<xMeshLabel> CreateMeshObject() const { return CreateAbutmentLabel(); }
-  // The abutment's document object; null when it does not resolve.
-  xMeshLabel* GetAbutmentMesh() const;
-  // When the document object exists: its mesh becomes the working mesh again, and only the
-  // points within 1e-4 of the bottom surface are protected.
+  // A new mesh object (not in the document) carrying the shrunk body (the working mesh in the
+  // world; when the bottom has a minimal-thickness body, closed onto the bottom and united with
+  // it, unless that fails); it takes the
+  // reference object's undercut.  Null without a working mesh or when the bottom has neither a
+  // created nor a merged crown object.
+  std::shared_ptr<xMeshLabel> CreateAbutmentLabel() override;
+  std::shared_ptr<xMeshLabel> CreateMeshObject() { return CreateAbutmentLabel(); }
+  // The screw-access object, else the bottom's minimal-thickness object, else its created one.
+  xMeshLabel* GetReferenceMesh() const;
+  // When the document object exists: it shows the shrunk body closed onto the bottom
+  // (UpdateFromShrinked), only the points on the bottom surface protected.
   void FinishMesh();
+  // The frame: null with skip, else the work label's transform; SetTransform with flag 0 gives
+  // the work label the matrix, then the transform-changed callback hears the flag.
+  vtkTransform* GetTransform(bool skip) const override;
+  void SetTransform(vtkTransform* transform, int flag) override;
+  // The centre of the working mesh's bounds.
+  void GetCenter(double out[3]) const override;
 
   // Builds the shape again from the rim (hand edits of the rings are lost) and, when the document
   // object exists, gives it that mesh.
@@ -116,14 +124,8 @@ class xAbutmentParametric : public xSerialize {
                            double tangent[3]) const;
   void GetOrigin(double out[3]) const;
 
-  float GetTubeThickness() const { return tubeThickness; }
-  void SetTubeThickness(float value) { tubeThickness = value; }
-
-  // The notch, null when none.  SetNotch takes it over and deletes the previous one; RemoveNotch
-  // deletes it (its undo records go with it).
-  xAbutmentNotch* GetNotch() const { return notch.get(); }
-  void SetNotch(std::unique_ptr<xAbutmentNotch> value);
-  void RemoveNotch();
+  // Deletes the notch (its undo records go with it).
+  void RemoveNotch() { ResetNotch(); }
   // The centre of the bounds of the document object's world mesh; false (out untouched) without
   // the object.
   bool GetMeshCenter(double out[3]) const;
@@ -166,25 +168,19 @@ class xAbutmentParametric : public xSerialize {
   // The working mesh's points to the document object, when there is one.
   void PushMeshToObject();
 
-  const double* InsDir() const { return insDir; }
-  const double* InsDirPer() const { return insDirPer; }
+  const double* InsDir() const { return InsDirData(); }
+  const double* InsDirPer() const { return InsDirPerData(); }
   // The top centre (the working mesh's last point).
   void GetTopCentre(double out[3]) const;
 
  private:
-  bool ReadNotch(const QDomElement& element);
   bool ReadRings(const QDomElement& element, xLoadProject* project);
-  void SetInsDir(const double dir[3]);
+  // Replaces the working mesh (null: empties it).
+  void SetWorkMesh(vtkPolyData* mesh);
 
-  std::int32_t objectId = -1;
   std::int32_t mergedCrownId = -1;
   xCrownBottom* crownBottom = nullptr;
-  vtkSmartPointer<vtkPolyData> tempMesh;
   std::vector<vtkSmartPointer<vtkPoints>> rings;
   std::vector<vtkSmartPointer<xSplineInterpolation>> curves;
-  double insDir[3] = {0, 0, 1};
-  double insDirPer[3] = {1, 0, 0};
   float origin[3] = {0.f, 0.f, 0.f};
-  float tubeThickness = 0.2f;
-  std::unique_ptr<xAbutmentNotch> notch;
 };

@@ -288,6 +288,7 @@ TEST(Abutments, OneBodyPerBottomStandingOnItsInsertionAxis) {
   // 16's stump leans: its abutment follows the stump's insertion direction.
   double lean[3] = {0.6, 0, 0.8};
   f.Find(f.record.GetCrownBottom(2)->CreatedId)->SetUndercutDir(lean);
+  f.record.GetCrownBottom(2)->CopyInsertDirectionToMinimalThickness();
   ASSERT_TRUE(f.record.CreateTelescopicAbutments());
   ASSERT_EQ(f.record.Abutments.size(), 2u);
   EXPECT_TRUE(f.record.AreAbutmentsDone());
@@ -341,7 +342,9 @@ TEST(Abutments, ObjectsAndBothRollbacksTouchExactlyTheAbutmentsObjects) {
     EXPECT_EQ(object->GetKind(), 16);
     EXPECT_EQ(object->GetName(), f.record.FindToothById(entry.first)->GetFDIName());
     EXPECT_EQ(object->GetProtectionMask().size(), size_t(object->GetNumberOfPoints()));
-    EXPECT_EQ(object->GetNumberOfPoints(), entry.second->GetTempMesh()->GetNumberOfPoints());
+    // The body is closed onto its bottom: one part, no rim left open.
+    EXPECT_EQ(BoundaryEdgeCount(object->GetMesh()), 0);
+    EXPECT_GT(object->GetNumberOfPoints(), entry.second->GetTempMesh()->GetNumberOfPoints() - 200);
     EXPECT_EQ(f.record.GetAbutmentOfTooth(f.record.FindToothById(entry.first)), entry.second.get());
   }
   EXPECT_EQ(made.size(), 2u);

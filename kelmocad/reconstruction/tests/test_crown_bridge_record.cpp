@@ -212,11 +212,13 @@ TEST(CrownBridgeRecord, ADamagedAreaMaskIsKeptUnpainted) {
     }
   }
   // A data file cut short in the masks: whatever lies in the lost bytes is read unpainted.  (The
-  // connectors write their meshes and the bottoms their surfaces after the masks, and a lost
-  // contour fails its connector, a lost milling path its bottom.)
+  // connectors write their meshes, the bottoms their surfaces and the abutments their bodies after
+  // the masks, and a lost contour fails its connector, a lost milling path its bottom, a lost body
+  // its abutment.)
   std::unique_ptr<xCrownBridgeReconstruction> bare = FullRecord();
   bare->Connectors.clear();
   bare->CrownBottoms.clear();
+  bare->Abutments.clear();
   const SavedRecord masksLast = SaveRecord(*bare, dir.path());
   xCrownBridgeReconstruction cut;
   EXPECT_TRUE(LoadRecord({masksLast.xml, masksLast.data.left(masksLast.data.size() - 3)}, dir.path(), cut));

@@ -1,0 +1,365 @@
+#include "xAbutmentBase.h"
+
+#include "xAbutmentNotch.h"
+
+#include "MessageSink.h"
+#include "RunCarveBoolean.h"
+#include "xBottomSurface.h"
+#include "xBoundaryStitcher.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xLoadProject.h"
+#include "xMeshCleaning.h"
+#include "xMeshAppend.h"
+#include "xMeshLabel.h"
+#include "xMeshMerging.h"
+#include "xMeshRegions.h"
+#include "xMeshRotations.h"
+#include "xPillar.h"
+#include "xProjectElements.h"
+#include "xReconstructionBottom.h"
+#include "xSaveProject.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> NewMesh() { return vtkSmartPointer<vtkPolyData>::New(); }
+
+// Exactly count values of T, taken only when the element holds them all: a short value leaves the
+// field as it was instead of half overwritten.
+template <class T>
+bool ReadExact(const QDomElement& element, T* target, int count) {
+  T values[16];
+  if (count > 16 || !xSerialize::ReadValues(element, values, count, int(sizeof(T)))) return false;
+  for (int i = 0; i < count; ++i) target[i] = values[i];
+  return true;
+}
+
+// The notch's element: its four sizes, Subtract, then its placement.
+void WriteNotch(QDomDocument& doc, QDomElement& parent, const xAbutmentNotch& notch) {
+  QDomElement element = doc.createElement(QStringLiteral("AbutmentNotch"));
+  parent.appendChild(element);
+  const xAbutmentNotchParameters values = notch.GetParameters();
+  const float sizes[4] = {values.Thickness, values.Width, values.Height, values.Roundness};
+  const std::int32_t subtract = values.Subtract;
+  xSerialize::WriteArray32(doc, element, QStringLiteral("Sizes"), sizes, 4);
+  xSerialize::WriteArray32(doc, element, QStringLiteral("Subtract"), &subtract, 1);
+  xSerialize::WriteArray64(doc, element, QStringLiteral("Transform"), notch.GetTransform()->GetMatrix()->GetData(),
+                           16);
+}
+
+std::unique_ptr<xAbutmentNotch> ReadNotch(const QDomElement& element) {
+  float sizes[4] = {1.f, 3.f, 4.f, 0.5f};
+  std::int32_t subtract = 1;
+  double matrix[16];
+  vtkMatrix4x4::Identity(matrix);
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    const QString tag = child.tagName();
+    const bool ok = tag == QLatin1String("Sizes")       ? ReadExact(child, sizes, 4)
+                    : tag == QLatin1String("Subtract")  ? ReadExact(child, &subtract, 1)
+                    : tag == QLatin1String("Transform") ? ReadExact(child, matrix, 16)
+                                                        : true;
+    if (!ok) return nullptr;
+  }
+  auto read = std::make_unique<xAbutmentNotch>();
+  xAbutmentNotchParameters values;
+  values.Thickness = sizes[0];
+  values.Width = sizes[1];
+  values.Height = sizes[2];
+  values.Roundness = sizes[3];
+  values.Subtract = subtract ? 1 : 0;
+  read->SetParameters(values);
+  vtkNew<vtkMatrix4x4> placement;
+  placement->DeepCopy(matrix);
+  // A placement that is not finite is not taken: the notch stays at the abutment's origin.
+  read->SetTransformMatrix(placement);
+  return read;
+}
+
+// The notch's mesh placed on the abutment (world coordinates); empty without a notch.
+void NotchWorldMesh(const xAbutmentNotch* notch, vtkPolyData* out) {
+  out->Initialize();
+  if (!notch || !notch->GetMesh() || !notch->GetMesh()->GetPoints()) return;
+  out->DeepCopy(notch->GetMesh());
+  vtkNew<vtkPoints> points;
+  notch->GetTransform()->TransformPoints(notch->GetMesh()->GetPoints(), points);
+  out->SetPoints(points);
+}
+
+}  // namespace
+
+xAbutmentBase::xAbutmentBase(xReconstructionBottom* bottom_, int screwAccessId)
+    : bottom(bottom_),
+      workLabel(std::make_shared<xMeshLabel>(QStringLiteral("Temp"), kShrinkedKind, -1, NewMesh(), false)),
+      shrunkMesh(NewMesh()),
+      notchCurve(NewMesh()),
+      mergedTopMesh(NewMesh()),
+      ScrewAccessId(screwAccessId) {}
+
+xAbutmentBase::~xAbutmentBase() = default;
+
+void xAbutmentBase::GetInsDir(double out[3]) const {
+  for (int k = 0; k < 3; ++k) out[k] = InsDir[k];
+}
+
+void xAbutmentBase::GetInsDirPer(double out[3]) const {
+  for (int k = 0; k < 3; ++k) out[k] = InsDirPer[k];
+}
+
+void xAbutmentBase::SetInsertionFrame(const double dir[3]) {
+  for (int k = 0; k < 3; ++k) InsDir[k] = dir[k];
+  if (!(vtkMath::Normalize(InsDir) > 0.0)) InsDir[0] = InsDir[1] = 0.0, InsDir[2] = 1.0;
+  const float f[3] = {float(InsDir[0]), float(InsDir[1]), float(InsDir[2])};
+  float x[3];
+  RotateZToDirection(f, x);
+  for (int k = 0; k < 3; ++k) InsDirPer[k] = x[k];
+}
+
+void xAbutmentBase::SetNotch(std::unique_ptr<xAbutmentNotch> value) {
+  if (value.get() == notch.get()) {
+    (void)value.release();  // the held notch handed in again: it stays, owned once
+    return;
+  }
+  notch = std::move(value);
+}
+
+void xAbutmentBase::ResetNotch() { notch.reset(); }
+
+xMeshLabel* xAbutmentBase::GetAbutmentMesh() const { return FindDocumentMesh(ShrinkedId); }
+
+xMeshLabel* xAbutmentBase::GetScrewAccessMesh() const { return FindDocumentMesh(ScrewAccessId); }
+
+void xAbutmentBase::AppendAbutmentMesh(xObjectsGroup::Objects& list) const {
+  if (xMeshLabel* label = GetAbutmentMesh()) list.emplace_back(label, 0);
+}
+
+vtkPolyData* xAbutmentBase::GetWorkMesh() const { return workLabel ? workLabel->GetMesh() : nullptr; }
+
+bool xAbutmentBase::HasTempMesh() const {
+  vtkPolyData* mesh = GetWorkMesh();
+  return mesh && mesh->GetNumberOfPoints() > 0;
+}
+
+bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
+  if (!bottom || !top || !out) return false;
+  vtkNew<vtkPolyData> surface;
+  bottom->BuildSurface(surface);
+  if (surface->GetNumberOfPolys() == 0) return false;
+  // One ring of triangles along the rim goes: the band then starts on a clean edge.
+  RemoveBoundaryTriangles(top);
+  MergeCoincidentPointsInPlace(top, false);
+  vtkNew<vtkPoints> rim;
+  xBoundaryStitcher::LongestRim(top, rim);
+  if (rim->GetNumberOfPoints() < 3) return false;
+  double first[3];
+  rim->GetPoint(0, first);
+  const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
+  const float direction[3] = {float(InsDir[0]), float(InsDir[1]), float(InsDir[2])};
+  // The stitcher gives both rims one winding about the insertion axis and aligned starts, then
+  // zips them within a 50-point forward window.
+  vtkNew<vtkPolyData> band;
+  if (!xBoundaryStitcher(direction, 1.0f, 1).Stitch(top, surface, band, false, start)) return false;
+  std::vector<vtkPolyData*> topParts{top, band};
+  vtkNew<vtkPolyData> mergedTop;
+  AppendMeshes(topParts, mergedTop, false, false, false);
+  std::vector<vtkPolyData*> parts{top, surface, band};
+  vtkNew<vtkPolyData> whole;
+  AppendMeshes(parts, whole, false, false, false);
+  MakeOrientationConsistent(whole, whole, true);
+  mergedTopMesh->DeepCopy(mergedTop);
+  out->DeepCopy(whole);
+  return true;
+}
+
+bool xAbutmentBase::RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, vtkPolyData* edges,
+                                       int operation, const std::string& title) {
+  const BooleanResult outcome = RunCarveBoolean(a, b, result, edges, operation, true, title, false, false, nullptr, true);
+  if (outcome.ok) return true;
+  // The part would go on without its channel or notch unnoticed: say so.
+  if (result != a) result->DeepCopy(a);
+  if (xCADLog* log = GetCADLog()) log->Write("Abutment: " + title + ": the boolean failed: " + outcome.message);
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr(title.c_str()),
+                    QObject::tr("The abutment was left as it was: the boolean failed.\n%1")
+                        .arg(QString::fromStdString(outcome.message)));
+  return false;
+}
+
+void xAbutmentBase::ProtectBottom(xMeshLabel* label, bool merge, vtkPolyData* mesh) const {
+  label->InitProtectionMask(false);
+  if (merge) {
+    vtkNew<vtkPolyData> surface;
+    if (bottom) bottom->BuildSurface(surface);
+    if (surface->GetNumberOfPoints() > 0) label->ProtectNearMesh(surface, true, kOnSurfaceDistance);
+  } else if (mesh) {
+    label->ProtectBoundary(true);
+  }
+}
+
+void xAbutmentBase::ProtectNotchAndPillar(xMeshLabel* label, xPillar* pillar, bool withoutTube) const {
+  vtkNew<vtkPolyData> notchMesh;
+  NotchWorldMesh(notch.get(), notchMesh);
+  if (notchMesh->GetNumberOfPoints() > 0) label->ProtectNearMesh(notchMesh, true, kOnSurfaceDistance);
+  if (pillar && (withoutTube || TubeThickness > 0.f)) {
+    pillar->ApplyOffset(0.f);
+    vtkNew<vtkPolyData> channel;
+    pillar->GetMesh(channel);
+    if (channel->GetNumberOfPoints() > 0) label->ProtectNearMesh(channel, true, double(std::max(TubeThickness, 0.f)) + 0.01);
+  }
+}
+
+bool xAbutmentBase::BuildAbutmentMesh(xPillar* pillar, bool merge) {
+  xMeshLabel* label = GetAbutmentMesh();
+  if (!label) return false;
+  vtkNew<vtkPolyData> w;
+  w->DeepCopy(shrunkMesh);
+  if (merge) {
+    vtkNew<vtkPolyData> top;
+    top->DeepCopy(shrunkMesh);
+    MergeWithBottom(top, w);
+  }
+  bool ok = true;
+  if (TubeThickness > 0.f && pillar) {
+    pillar->ApplyOffset(TubeThickness);
+    vtkNew<vtkPolyData> tube;
+    pillar->GetMesh(tube);
+    ok = RunReportedBoolean(w, tube, w, pillar->GetTubeBoundaryCurve(), 5, "Screw Access Protection") && ok;
+    pillar->ApplyOffset(0.f);
+  }
+  notchCurve->Initialize();
+  vtkNew<vtkPolyData> notchMesh;
+  NotchWorldMesh(notch.get(), notchMesh);
+  if (notch && notchMesh->GetNumberOfPolys() > 0) {
+    const int operation = notch->GetParameters().Subtract ? 2 : 0;
+    ok = RunReportedBoolean(w, notchMesh, w, notchCurve, operation, "Abutment Notch") && ok;
+  }
+  label->SetMesh(w, true);
+  ProtectBottom(label, merge, w);
+  ProtectNotchAndPillar(label, pillar, false);
+  return ok;
+}
+
+bool xAbutmentBase::CutScrewAccess(xPillar* pillar, bool merge) {
+  xMeshLabel* label = GetAbutmentMesh();
+  if (!label || !pillar) return false;
+  vtkNew<vtkPolyData> w;
+  label->GetWorldMesh(w);
+  if (merge) {
+    vtkNew<vtkPolyData> top;
+    top->DeepCopy(w);
+    MergeWithBottom(top, w);
+  }
+  pillar->ApplyOffset(0.f);
+  vtkNew<vtkPolyData> channel;
+  pillar->GetMesh(channel);
+  vtkNew<vtkPolyData> r;
+  if (!RunReportedBoolean(w, channel, r, nullptr, 2, "Screw Access")) return false;
+  vtkNew<vtkPolyData> largest;
+  ExtractLargestRegion(r, largest);
+  label->SetMesh(largest, true);
+  // The channel's wall stays put whether or not a tube protected it.
+  ProtectBottom(label, true, largest);
+  ProtectNotchAndPillar(label, pillar, true);
+  return true;
+}
+
+void xAbutmentBase::UpdateFromShrinked() {
+  xMeshLabel* label = GetAbutmentMesh();
+  if (!label) return;
+  vtkNew<vtkPolyData> top;
+  top->DeepCopy(shrunkMesh);
+  vtkNew<vtkPolyData> merged;
+  // A bottom without a rim to join leaves the body open, as it was shrunk.
+  if (!MergeWithBottom(top, merged)) merged->DeepCopy(shrunkMesh);
+  label->SetMesh(merged, true);
+  ProtectBottom(label, true, merged);
+}
+
+void xAbutmentBase::RestoreShrinkedMesh() {
+  xMeshLabel* label = GetAbutmentMesh();
+  if (!label) return;
+  label->SetMesh(shrunkMesh, true);
+  notchCurve->Initialize();
+}
+
+bool xAbutmentBase::RestoreAndBuild(xPillar* pillar, bool merge) {
+  RestoreShrinkedMesh();
+  return BuildAbutmentMesh(pillar, merge);
+}
+
+QDomElement xAbutmentBase::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  WriteArray32(doc, parent, QStringLiteral("ScrewAccessId"), &ScrewAccessId, 1);
+  WriteArray32(doc, parent, QStringLiteral("ShrinkedId"), &ShrinkedId, 1);
+  WriteArray32(doc, parent, QStringLiteral("TubeThickness"), &TubeThickness, 1);
+  const float dir[3] = {float(InsDir[0]), float(InsDir[1]), float(InsDir[2])};
+  const float per[3] = {float(InsDirPer[0]), float(InsDirPer[1]), float(InsDirPer[2])};
+  WriteArray32(doc, parent, QStringLiteral("InsDir"), dir, 3);
+  WriteArray32(doc, parent, QStringLiteral("InsDirPer"), per, 3);
+  if (project) {
+    WritePolyDataElement(doc, parent, QStringLiteral("AbutmentShrinked"), shrunkMesh, project);
+    WriteLinesElement(doc, parent, QStringLiteral("NotchIntersectionCurve"), notchCurve, project);
+    WritePolyDataElement(doc, parent, QStringLiteral("MergedTopMesh"), mergedTopMesh, project);
+  }
+  if (notch) WriteNotch(doc, parent, *notch);
+  // The label's mesh goes into the data file: without a project there is nowhere to put it.
+  if (workLabel && project) workLabel->WriteData(doc, parent, project);
+  return parent;
+}
+
+bool xAbutmentBase::ReadBaseKey(const QDomElement& element, xLoadProject* project, bool& ok) {
+  const QString tag = element.tagName();
+  ok = true;
+  auto readDirection = [&element](double target[3]) {
+    float v[3];
+    if (!ReadExact(element, v, 3)) return false;
+    for (int k = 0; k < 3; ++k) target[k] = v[k];
+    return true;
+  };
+  auto readMesh = [&element, project](vtkPolyData* target, bool lines) {
+    vtkNew<vtkPolyData> mesh;
+    if (!project || !(lines ? project->ReadLinesAt(element, mesh) : project->ReadPolyDataAt(element, mesh)))
+      return false;
+    target->DeepCopy(mesh);
+    return true;
+  };
+  if (tag == QLatin1String("ScrewAccessId")) ok = ReadExact(element, &ScrewAccessId, 1);
+  else if (tag == QLatin1String("ShrinkedId")) ok = ReadExact(element, &ShrinkedId, 1);
+  else if (tag == QLatin1String("TubeThickness")) ok = ReadExact(element, &TubeThickness, 1);
+  else if (tag == QLatin1String("InsDir")) ok = readDirection(InsDir);
+  else if (tag == QLatin1String("InsDirPer")) ok = readDirection(InsDirPer);
+  else if (tag == QLatin1String("AbutmentShrinked")) ok = readMesh(shrunkMesh, false);
+  else if (tag == QLatin1String("NotchIntersectionCurve")) ok = readMesh(notchCurve, true);
+  else if (tag == QLatin1String("MergedTopMesh")) ok = readMesh(mergedTopMesh, false);
+  else if (tag == QLatin1String("AbutmentNotch") || tag == QLatin1String("Notch")) {  // "Notch": older records
+    std::unique_ptr<xAbutmentNotch> read = ReadNotch(element);
+    ok = read != nullptr;
+    if (ok) notch = std::move(read);
+  } else if (tag == QLatin1String("MeshLabel")) {
+    auto label = std::make_shared<xMeshLabel>();
+    ok = label->ReadChildren(element, project);
+    if (ok) workLabel = std::move(label);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool xAbutmentBase::ReadData(const QDomElement& element, xLoadProject* project) {
+  bool ok = true;
+  if (ReadBaseKey(element, project, ok)) return ok;
+  // Any other element is a container of the abutment's own keys.
+  return ReadChildren(this, element, project, false);
+}
