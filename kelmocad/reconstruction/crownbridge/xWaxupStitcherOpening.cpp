@@ -365,7 +365,6 @@ void xWaxupStitcher::OpenBottoms(vtkPolyData* mesh) {
 
 void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
   if (!mesh || mesh->GetNumberOfPolys() == 0) return;
-  const vtkIdType n = mesh->GetNumberOfPoints();
   std::vector<vtkIdType> rimIds;
   std::vector<std::array<double, 3>> shifts;
   for (const auto& entry : BottomMap) {
@@ -383,56 +382,70 @@ void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
       for (int k = 0; k < 3; ++k) p[k] += StitchingOffset * d[k] / dl;
       b->SetPoint(i, p);
     }
-    double bounds[6];
-    b->GetBounds(bounds);
-    const float centre[3] = {static_cast<float>(0.5 * (bounds[0] + bounds[1])),
-                             static_cast<float>(0.5 * (bounds[2] + bounds[3])),
-                             static_cast<float>(0.5 * (bounds[4] + bounds[5]))};
-    vtkNew<vtkPolyData> loops;
-    ExtractBoundaryLoops(mesh, loops);
-    if (loops->GetNumberOfLines() == 0) break;
-    KeepLineNearestPoint(loops, centre);
-    vtkNew<vtkPoints> w;
-    vtkNew<vtkIdList> line;
-    loops->GetLines()->InitTraversal();
-    if (!loops->GetLines()->GetNextCell(line)) continue;
-    for (vtkIdType i = 0; i < line->GetNumberOfIds(); ++i) w->InsertNextPoint(loops->GetPoint(line->GetId(i)));
-    OpenPointLoop(w);
-    if (w->GetNumberOfPoints() < 3) continue;
-    // One winding for both loops about d, the rim started where it passes nearest to B's start.
-    if ((Winding(w, c, d) < 0) != (Winding(b, c, d) < 0)) ReversePoints(b, true);
-    double b0[3];
-    b->GetPoint(0, b0);
-    vtkIdType start = 0;
-    double best = std::numeric_limits<double>::max();
-    for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
-      const double dd = vtkMath::Distance2BetweenPoints(b0, w->GetPoint(i));
-      if (dd < best) {
-        best = dd;
-        start = i;
-      }
-    }
-    RotatePointOrder(w, start);
-    vtkNew<vtkIdList> ids;
-    FindClosestPointIds(mesh, w, ids);
-    const std::vector<double> wc = Cumulative(w);
-    const std::vector<double> bc = Cumulative(b);
-    for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
-      double target[3], p[3];
-      PointAtFraction(b, bc, wc[static_cast<size_t>(i)] / wc.back(), target);
-      w->GetPoint(i, p);
-      rimIds.push_back(ids->GetId(i));
-      shifts.push_back({target[0] - p[0], target[1] - p[1], target[2] - p[2]});
+    if (!MatchRimToLoop(mesh, b, c, d, rimIds, shifts) && !HasBoundaryEdges(mesh)) break;
+  }
+  DeformRimsOntoLoops(mesh, rimIds, shifts, StitchFalloff, SigmoidShape);
+}
+
+bool xWaxupStitcher::MatchRimToLoop(vtkPolyData* mesh, vtkPoints* b, const float c[3], const float d[3],
+                                    std::vector<vtkIdType>& rimIds, std::vector<std::array<double, 3>>& shifts) {
+  if (!mesh || !b || b->GetNumberOfPoints() < 3) return false;
+  double bounds[6];
+  b->GetBounds(bounds);
+  const float centre[3] = {static_cast<float>(0.5 * (bounds[0] + bounds[1])),
+                           static_cast<float>(0.5 * (bounds[2] + bounds[3])),
+                           static_cast<float>(0.5 * (bounds[4] + bounds[5]))};
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(mesh, loops);
+  if (loops->GetNumberOfLines() == 0) return false;
+  KeepLineNearestPoint(loops, centre);
+  vtkNew<vtkPoints> w;
+  vtkNew<vtkIdList> line;
+  loops->GetLines()->InitTraversal();
+  if (!loops->GetLines()->GetNextCell(line)) return false;
+  for (vtkIdType i = 0; i < line->GetNumberOfIds(); ++i) w->InsertNextPoint(loops->GetPoint(line->GetId(i)));
+  OpenPointLoop(w);
+  if (w->GetNumberOfPoints() < 3) return false;
+  // One winding for both loops about d, the rim started where it passes nearest to B's start.
+  if ((Winding(w, c, d) < 0) != (Winding(b, c, d) < 0)) ReversePoints(b, true);
+  double b0[3];
+  b->GetPoint(0, b0);
+  vtkIdType start = 0;
+  double best = std::numeric_limits<double>::max();
+  for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
+    const double dd = vtkMath::Distance2BetweenPoints(b0, w->GetPoint(i));
+    if (dd < best) {
+      best = dd;
+      start = i;
     }
   }
-  if (rimIds.empty()) return;
+  RotatePointOrder(w, start);
+  vtkNew<vtkIdList> ids;
+  FindClosestPointIds(mesh, w, ids);
+  const std::vector<double> wc = Cumulative(w);
+  const std::vector<double> bc = Cumulative(b);
+  for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
+    double target[3], p[3];
+    PointAtFraction(b, bc, wc[static_cast<size_t>(i)] / wc.back(), target);
+    w->GetPoint(i, p);
+    rimIds.push_back(ids->GetId(i));
+    shifts.push_back({target[0] - p[0], target[1] - p[1], target[2] - p[2]});
+  }
+  return true;
+}
+
+void xWaxupStitcher::DeformRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkIdType>& rimIds,
+                                         const std::vector<std::array<double, 3>>& shifts, float falloff,
+                                         float sigmoid) {
+  if (!mesh || rimIds.empty() || rimIds.size() != shifts.size()) return;
+  const vtkIdType n = mesh->GetNumberOfPoints();
   // Each rim point moves onto its bottom loop; the waxup around it follows with a weight that
   // falls from 1 at the rim to 0 at the falloff distance.
   vtkNew<vtkIdTypeArray> seeds;
   for (vtkIdType id : rimIds) seeds->InsertNextValue(id);
   std::vector<float> distance(static_cast<size_t>(n), -1.0f);
   std::unique_ptr<xMeshTopology> topology;
-  ComputeGraphDistanceFromSeeds(mesh, topology, seeds, distance.data(), StitchFalloff, -1.0f);
+  ComputeGraphDistanceFromSeeds(mesh, topology, seeds, distance.data(), falloff, -1.0f);
   vtkPoints* points = mesh->GetPoints();
   vtkNew<vtkPoints> before;
   before->DeepCopy(points);
@@ -455,7 +468,7 @@ void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
           nearest = r;
         }
       }
-      const float weight = StitchFalloff > 0 ? Falloff(dist / StitchFalloff, SigmoidShape) : 1.0f;
+      const float weight = falloff > 0 ? Falloff(dist / falloff, sigmoid) : 1.0f;
       for (int k = 0; k < 3; ++k) p[k] += weight * shifts[nearest][static_cast<size_t>(k)];
     }
   });
