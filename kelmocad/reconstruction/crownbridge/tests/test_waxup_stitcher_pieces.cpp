@@ -1,6 +1,7 @@
 // The waxup stitcher's per-tooth ways and rim repair: three crowns, one piece each, paired with
 // their teeth by tooth id; a tooth without bottom keeps its piece, an implant site's is rebuilt;
 // overlapping neighbours cut apart; the repair after the stitch leaves the rims where they were.
+#include "ThreeCrowns.h"
 #include "WaxupFixture.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
@@ -9,10 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkIdList.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkMath.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
-#include <vtkSphereSource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,26 +36,6 @@ double CircleDistance(const double p[3], double cx, double r, double z) {
   return std::hypot(std::hypot(p[0] - cx, p[1]) - r, p[2] - z);
 }
 
-// A ball of radius 4.5 about (cx, 0, 2), as finely sampled as a sculpted waxup: the Poisson rebuild
-// adapts its cells to the samples.
-vtkSmartPointer<vtkPolyData> FineBall(double cx) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetCenter(cx, 0, 2);
-  sphere->SetRadius(4.5);
-  sphere->SetThetaResolution(64);
-  sphere->SetPhiResolution(48);
-  return shrinkfixture::Triangulated(sphere);
-}
-
-// Three balls around x = 0, 10, 20 (the middle one's tooth has no bottom), as one mesh.
-vtkSmartPointer<vtkPolyData> ThreeBalls() {
-  auto a = FineBall(0), b = FineBall(10), c = FineBall(20);
-  std::vector<vtkPolyData*> parts{a, b, c};
-  auto joined = vtkSmartPointer<vtkPolyData>::New();
-  AppendMeshes(parts, joined, false, false, false);
-  return joined;
-}
-
 }  // namespace
 
 TEST(WaxupStitcherPieces, ThreeCrownsArePairedByToothIdAndOnlyTheBottomsPiecesAreJoined) {
@@ -64,7 +46,7 @@ TEST(WaxupStitcherPieces, ThreeCrownsArePairedByToothIdAndOnlyTheBottomsPiecesAr
   for (const Case& c : std::vector<Case>{{"crown without bottom", 0}, {"implant site", 1}}) {
     SCOPED_TRACE(c.name);
     Fixture f;
-    f.waxup->SetMesh(ThreeBalls(), false);
+    f.waxup->SetMesh(threecrowns::ThreeBalls(), false);
     xToothInfo middle(QString("15"), "{lib}", c.middleType);
     middle.SetId(7);
     // Teeth in arch order; the ids are not positions: 0, 7, 1.
@@ -80,7 +62,7 @@ TEST(WaxupStitcherPieces, ThreeCrownsArePairedByToothIdAndOnlyTheBottomsPiecesAr
     stitcher.PairPiecesWithBottoms(world);
     ASSERT_EQ(stitcher.Pieces.size(), 3u);
     ASSERT_EQ(stitcher.Pieces.count(7), 1u);
-    auto ball = FineBall(10);
+    auto ball = threecrowns::FineBall(10);
     EXPECT_EQ(stitcher.Pieces.at(7)->GetNumberOfPoints(), ball->GetNumberOfPoints()) << "no bottom: kept";
     EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(stitcher.Pieces.at(7)), 0);
     for (int id : {0, 1}) {
@@ -176,4 +158,84 @@ TEST(WaxupStitcherPieces, TheRepairAfterTheStitchLeavesTheRimsOpenWhereTheyWere)
   stitcher.RecordBoundaryIds(closed);
   EXPECT_EQ(closed->GetNumberOfPolys(), ball->GetNumberOfPolys());
   EXPECT_EQ(stitcher.SeamIds->GetNumberOfIds(), 0);
+}
+
+TEST(WaxupStitcherPieces, AnImplantPieceLosesWhatReachesIntoItsNeighboursCrown) {
+  Fixture f;
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  // The neighbour: a dome of radius 4 about x = 0, open in z = 0 and 4 high; the piece a ball
+  // reaching 2 into it.
+  auto neighbour = shrinkfixture::Dome(0, 4);
+  auto piece = shrinkfixture::Ball(5, 2, 3);
+  const float up[3] = {0, 0, 1};
+  vtkNew<vtkPolyData> trimmed;
+  trimmed->DeepCopy(piece);
+  stitcher.TrimAgainstNeighbour(trimmed, neighbour, up);
+  ASSERT_GT(trimmed->GetNumberOfPolys(), 0);
+  EXPECT_LT(shrinkfixture::Volume(trimmed), shrinkfixture::Volume(piece) - 1.0);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(trimmed), 0) << "a closed piece stays closed";
+  // Nothing is left inside the prism over the neighbour's rim (radius 4.05, z from 0.05 to 2.05).
+  for (vtkIdType i = 0; i < trimmed->GetNumberOfPoints(); ++i) {
+    const double* p = trimmed->GetPoint(i);
+    if (p[2] > 0.1 && p[2] < 2.0) EXPECT_GT(std::hypot(p[0], p[1]), 4.0) << "point " << i;
+  }
+  // A neighbour without rim bounds no prism: the piece stays.
+  vtkNew<vtkPolyData> kept;
+  kept->DeepCopy(piece);
+  stitcher.TrimAgainstNeighbour(kept, shrinkfixture::Ball(0, 0, 4), up);
+  EXPECT_EQ(kept->GetNumberOfPoints(), piece->GetNumberOfPoints());
+}
+
+TEST(WaxupStitcherPieces, TheRimSmoothingRelaxesAJaggedRimAndLeavesTheRestAlone) {
+  Fixture f;
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  // The dome's rim points pushed up and down in turn by 0.3.
+  auto dome = shrinkfixture::Dome(0, 4);
+  for (vtkIdType i = 0; i < dome->GetNumberOfPoints(); ++i) {
+    double p[3];
+    dome->GetPoint(i, p);
+    if (std::fabs(p[2]) < 1e-9) {
+      p[2] = (std::lround(std::atan2(p[1], p[0]) / (2 * M_PI / 24)) % 2 == 0) ? 0.3 : -0.3;
+      dome->GetPoints()->SetPoint(i, p);
+    }
+  }
+  // Roughness: the rim points' mean distance from the mean of their two rim neighbours.
+  auto roughness = [](vtkPolyData* mesh) {
+    vtkNew<vtkPolyData> loops;
+    ExtractBoundaryLoops(mesh, loops);
+    vtkNew<vtkIdList> line;
+    loops->GetLines()->InitTraversal();
+    loops->GetLines()->GetNextCell(line);
+    const vtkIdType n = line->GetNumberOfIds() - 1;  // closed: the first id repeated
+    double sum = 0;
+    for (vtkIdType i = 0; i < n; ++i) {
+      double a[3], b[3], c[3];
+      loops->GetPoint(line->GetId((i + n - 1) % n), a);
+      loops->GetPoint(line->GetId(i), b);
+      loops->GetPoint(line->GetId((i + 1) % n), c);
+      double m[3];
+      for (int k = 0; k < 3; ++k) m[k] = 0.5 * (a[k] + c[k]) - b[k];
+      sum += std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    }
+    return sum / static_cast<double>(n);
+  };
+  vtkNew<vtkPolyData> mesh;
+  mesh->DeepCopy(dome);
+  stitcher.SmoothWaxupBoundary(mesh);
+  ASSERT_EQ(mesh->GetNumberOfPoints(), dome->GetNumberOfPoints());
+  EXPECT_LT(roughness(mesh), 0.5 * roughness(dome));
+  // The top, farther than the 1 mm band from the rim, does not move.
+  for (vtkIdType i = 0; i < dome->GetNumberOfPoints(); ++i)
+    if (dome->GetPoint(i)[2] > 2.0) {
+      double a[3], b[3];
+      dome->GetPoint(i, a);
+      mesh->GetPoint(i, b);
+      EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(a, b)), 1e-9) << "point " << i;
+    }
+  // A closed mesh has no rim to relax.
+  auto ball = shrinkfixture::Ball(0, 0, 3);
+  vtkNew<vtkPolyData> closed;
+  closed->DeepCopy(ball);
+  stitcher.SmoothWaxupBoundary(closed);
+  EXPECT_EQ(closed->GetNumberOfPoints(), ball->GetNumberOfPoints());
 }
