@@ -40,8 +40,8 @@ bool LongestRim(vtkPolyData* mesh, vtkPoints* out) {
 
 }  // namespace
 
-xWaxupPieceJoiner::xWaxupPieceJoiner(xMeshLabel* pieceLabel, xMeshLabel* bottomLabel, const float d[3], bool)
-    : piece(pieceLabel), bottom(bottomLabel), direction{d[0], d[1], d[2]} {}
+xWaxupPieceJoiner::xWaxupPieceJoiner(xMeshLabel* pieceLabel, xMeshLabel* bottomLabel, const float d[3], bool jaw)
+    : piece(pieceLabel), bottom(bottomLabel), direction{d[0], d[1], d[2]}, maxilla(jaw) {}
 
 bool xWaxupPieceJoiner::Join(vtkPolyData* output, float, float stitchingOffset, bool) const {
   if (!output || !piece) return false;
@@ -85,10 +85,13 @@ bool xWaxupPieceJoiner::Join(vtkPolyData* output, float, float stitchingOffset, 
     if (cleaned->GetNumberOfPolys() == 0) return false;
     ExtractLargestRegion(cleaned, mesh);
   }
-  std::vector<vtkIdType> rimIds;
-  std::vector<std::array<double, 3>> shifts;
-  if (!xWaxupStitcher::MatchRimToLoop(mesh, loop, c, d, rimIds, shifts)) return false;
-  xWaxupStitcher::DeformRimsOntoLoops(mesh, rimIds, shifts, Falloff, Sigmoid);
+  double bounds[6];
+  mesh->GetBounds(bounds);
+  std::vector<vtkSmartPointer<vtkPoints>> loops{loop.GetPointer()};
+  const std::vector<std::array<float, 3>> directions{{d[0], d[1], d[2]}};
+  if (!xWaxupStitcher::PullRimsOntoLoops(mesh, loops, directions, bounds, maxilla, RingPoints, Falloff,
+                                         0.0f, Sigmoid))
+    return false;
   ComputeMeshNormals(mesh);
   output->DeepCopy(mesh);
   return true;

@@ -1,8 +1,8 @@
 #pragma once
 // xWaxupPieceJoiner: fits one tooth's waxup piece onto its crown bottom.  The part of the piece on
 // the far side of the bottom loop's plane (against the insertion direction) goes, and the rim
-// that leaves is pulled onto the bottom loop lifted by the stitching offset, the piece around it
-// following with a sigmoid falloff.  A piece that is already open keeps its own rim.
+// that leaves is pulled onto the bottom loop lifted by the stitching offset through the stitcher's
+// cage (xWaxupStitcher::PullRimsOntoLoops), the piece around it following.  A piece that is already open keeps its own rim.
 //
 // The least form the waxup stitcher's per-tooth way needs: no stitched band is built, and the
 // blend is not read.
@@ -13,7 +13,7 @@ class xMeshLabel;
 class xWaxupPieceJoiner {
  public:
   // Neither label is owned; direction is the insertion direction (world, any length).  The jaw
-  // flag is taken for the full joiner's band and not read here.
+  // flag puts the cage's guide ring at the piece's low end (upper jaw) or high end.
   xWaxupPieceJoiner(xMeshLabel* piece, xMeshLabel* bottom, const float direction[3], bool maxilla);
 
   // output := the piece fitted onto the bottom loop, with new normals.  False (output the piece
@@ -28,4 +28,5 @@ class xWaxupPieceJoiner {
   xMeshLabel* piece;
   xMeshLabel* bottom;
   float direction[3];
+  bool maxilla;
 };

@@ -117,6 +117,14 @@ class xWaxupStitcher {
   // the mesh becomes all pieces appended and Pieces is emptied.  No pieces leave the mesh.
   void SeparatePieces(vtkPolyData* mesh);
 
+  // Each loop's rim (the mesh's rim nearest to it) pulled onto the loop through a cage of rings
+  // from the rim to a guide ring at the occlusal end of bounds (the waxup's box, 1 inside in x
+  // and y; its low end for the upper jaw), the mesh following through mean-value coordinates
+  // with the sigmoid fall-off over falloff (+ extra) along the surface.  Should the cage refuse,
+  // the rims are moved by the fall-off alone (logged).  False when no loop found a rim.
+  static bool PullRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkSmartPointer<vtkPoints>>& loops,
+                                const std::vector<std::array<float, 3>>& directions, const double bounds[6],
+                                bool maxilla, int samples, float falloff, float extra, float sigmoid);
   // The rim of the mesh nearest to the loop b's centre matched point by point onto b (one
   // winding about d, started nearest to b's first point, by arc length): the rim's mesh ids and
   // their shifts are appended.  False when the mesh has no rim.

@@ -177,7 +177,9 @@ TEST(WaxupStitcherPieces, AnImplantPieceLosesWhatReachesIntoItsNeighboursCrown) 
   // Nothing is left inside the prism over the neighbour's rim (radius 4.05, z from 0.05 to 2.05).
   for (vtkIdType i = 0; i < trimmed->GetNumberOfPoints(); ++i) {
     const double* p = trimmed->GetPoint(i);
-    if (p[2] > 0.1 && p[2] < 2.0) EXPECT_GT(std::hypot(p[0], p[1]), 4.0) << "point " << i;
+    if (p[2] > 0.1 && p[2] < 2.0) {
+      EXPECT_GT(std::hypot(p[0], p[1]), 4.0) << "point " << i;
+    }
   }
   // A neighbour without rim bounds no prism: the piece stays.
   vtkNew<vtkPolyData> kept;
