@@ -103,7 +103,8 @@ class xWaxupStitcher {
   // The per-tooth ways, over Pieces keyed by tooth id.  Each tooth of TeethCallback takes the
   // nearest region not taken by a tooth before it (a region is never lost to a shared nearest);
   // a tooth whose bottom has a created object gets its piece joined to that bottom
-  // (xWaxupPieceJoiner), any other tooth keeps its region as it stands.
+  // (the crown merge's xCrownMarginStitcher: blend 0.5, band StitchingOffset, no band stitched);
+  // any other tooth keeps its region as it stands, and so does a piece the joiner cannot open.
   void PairPiecesWithBottoms(vtkPolyData* mesh);
   // Every implant-site tooth's piece rebuilt by Poisson (scale 1.6) and trimmed against the
   // pieces of the teeth before and after it in the teeth order.
@@ -116,24 +117,6 @@ class xWaxupStitcher {
   // Neighbouring pieces that overlap cut apart, each later piece minus the one before it; then
   // the mesh becomes all pieces appended and Pieces is emptied.  No pieces leave the mesh.
   void SeparatePieces(vtkPolyData* mesh);
-
-  // Each loop's rim (the mesh's rim nearest to it) pulled onto the loop through a cage of rings
-  // from the rim to a guide ring at the occlusal end of bounds (the waxup's box, 1 inside in x
-  // and y; its low end for the upper jaw), the mesh following through mean-value coordinates
-  // with the sigmoid fall-off over falloff (+ extra) along the surface.  Should the cage refuse,
-  // the rims are moved by the fall-off alone (logged).  False when no loop found a rim.
-  static bool PullRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkSmartPointer<vtkPoints>>& loops,
-                                const std::vector<std::array<float, 3>>& directions, const double bounds[6],
-                                bool maxilla, int samples, float falloff, float extra, float sigmoid);
-  // The rim of the mesh nearest to the loop b's centre matched point by point onto b (one
-  // winding about d, started nearest to b's first point, by arc length): the rim's mesh ids and
-  // their shifts are appended.  False when the mesh has no rim.
-  static bool MatchRimToLoop(vtkPolyData* mesh, vtkPoints* b, const float c[3], const float d[3],
-                             std::vector<vtkIdType>& rimIds, std::vector<std::array<double, 3>>& shifts);
-  // The rim points moved by their shifts, the mesh around them following with a weight that falls
-  // through the sigmoid from 1 at the rim to 0 at edge distance falloff.
-  static void DeformRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkIdType>& rimIds,
-                                  const std::vector<std::array<double, 3>>& shifts, float falloff, float sigmoid);
 
   // The bottom's label: its emergence profile's object, else its created object; null without.
   static xMeshLabel* GetBottomLabel(const xReconstructionBottom& bottom);
@@ -168,6 +151,24 @@ class xWaxupStitcher {
   std::map<int, vtkSmartPointer<vtkPolyData>> Pieces;
 
  private:
+  // Each loop's rim (the mesh's rim nearest to it) pulled onto the loop through a cage of rings
+  // from the rim to a guide ring at the occlusal end of bounds (the waxup's box, 1 inside in x
+  // and y; its low end for the upper jaw), the mesh following through mean-value coordinates
+  // with the sigmoid fall-off over falloff (+ extra) along the surface.  Should the cage refuse,
+  // the rims are moved by the fall-off alone (logged).  False when no loop found a rim.
+  static bool PullRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkSmartPointer<vtkPoints>>& loops,
+                                const std::vector<std::array<float, 3>>& directions, const double bounds[6],
+                                bool maxilla, int samples, float falloff, float extra, float sigmoid);
+  // The rim of the mesh nearest to the loop b's centre matched point by point onto b (one
+  // winding about d, started nearest to b's first point, by arc length): the rim's mesh ids and
+  // their shifts are appended.  False when the mesh has no rim.
+  static bool MatchRimToLoop(vtkPolyData* mesh, vtkPoints* b, const float c[3], const float d[3],
+                             std::vector<vtkIdType>& rimIds, std::vector<std::array<double, 3>>& shifts);
+  // The rim points moved by their shifts, the mesh around them following with a weight that falls
+  // through the sigmoid from 1 at the rim to 0 at edge distance falloff.
+  static void DeformRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkIdType>& rimIds,
+                                  const std::vector<std::array<double, 3>>& shifts, float falloff, float sigmoid);
+
   void FillProfileFlags();
   // The oriented points of the rebuild: the mesh's, and ten rings per bottom loop point that close
   // each opening under a bottom without profile.

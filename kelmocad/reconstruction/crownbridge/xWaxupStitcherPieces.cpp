@@ -4,6 +4,7 @@
 
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCrownMarginStitcher.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
@@ -13,7 +14,6 @@
 #include "xPointSequences.h"
 #include "xReconstructionBottom.h"
 #include "xToothInfo.h"
-#include "xWaxupPieceJoiner.h"
 #include "RunCarveBoolean.h"
 
 #include <vtkCellArray.h>
@@ -140,11 +140,16 @@ void xWaxupStitcher::PairPiecesWithBottoms(vtkPolyData* mesh) {
     xMeshLabel* created = bottom != BottomMap.end() && bottom->second ? bottom->second->GetCreatedMesh() : nullptr;
     auto piece = vtkSmartPointer<vtkPolyData>::New();
     if (created) {
+      // The crown merge's builder is the joiner: its blend share and band value are the piece
+      // joiner's blend and stitching offset, no band stitched.
       xMeshLabel temp("Temp", 0, -1, region, false);
       temp.SetMaxilla(WaxupLabel->IsMaxilla());
-      xWaxupPieceJoiner joiner(&temp, created, d, WaxupLabel->IsMaxilla());
-      if (!joiner.Join(piece, 0.5f, StitchingOffset, false))
+      xCrownMarginStitcher joiner(&temp, created, d, WaxupLabel->IsMaxilla());
+      joiner.Build(piece, 0.5f, StitchingOffset, false);
+      if (piece->GetNumberOfPolys() == 0) {
         Log("xWaxupStitcher: the piece of tooth " + std::to_string(id) + " does not reach its bottom; kept as it is");
+        piece->DeepCopy(region);
+      }
     } else {
       piece->DeepCopy(region);
     }
