@@ -105,6 +105,7 @@ class xWaxupStitcher {
   // a tooth whose bottom has a created object gets its piece joined to that bottom
   // (the crown merge's xCrownMarginStitcher: blend 0.5, band StitchingOffset, no band stitched);
   // any other tooth keeps its region as it stands, and so does a piece the joiner cannot open.
+  // Regions no tooth takes stay too, under keys below every tooth id.
   void PairPiecesWithBottoms(vtkPolyData* mesh);
   // Every implant-site tooth's piece rebuilt by Poisson (scale 1.6) and trimmed against the
   // pieces of the teeth before and after it in the teeth order.
@@ -112,7 +113,8 @@ class xWaxupStitcher {
   // piece minus a closed prism over the neighbour's rim (pushed out and along d by 0.05, as
   // high as half the neighbour's height in z).  A failed boolean leaves the piece (logged).
   void TrimAgainstNeighbour(vtkPolyData* piece, vtkPolyData* neighbour, const float d[3]) const;
-  // Each tooth's nearest region, rebuilt by Poisson (scale 1.6), into Pieces.
+  // Each tooth's nearest region not taken before, rebuilt by Poisson (scale 1.6), into Pieces;
+  // regions no tooth takes stay as they are, as in PairPiecesWithBottoms.
   void RebuildPieces(vtkPolyData* mesh);
   // Neighbouring pieces that overlap cut apart, each later piece minus the one before it; then
   // the mesh becomes all pieces appended and Pieces is emptied.  No pieces leave the mesh.

@@ -26,7 +26,9 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 
@@ -80,6 +82,22 @@ std::vector<int> NearestFreeRegions(const std::vector<vtkSmartPointer<vtkPolyDat
     chosen.push_back(best);
   }
   return chosen;
+}
+
+// The regions no tooth took, kept under keys below every tooth id so that no part of the waxup is
+// lost when the teeth and the planned centres do not pair every region.
+void KeepUnpairedRegions(const std::vector<vtkSmartPointer<vtkPolyData>>& regions, const std::vector<int>& chosen,
+                         std::map<int, vtkSmartPointer<vtkPolyData>>& pieces) {
+  std::vector<bool> taken(regions.size(), false);
+  for (int c : chosen)
+    if (c >= 0) taken[static_cast<size_t>(c)] = true;
+  int key = pieces.empty() ? -1 : std::min(-1, pieces.begin()->first - 1);
+  for (size_t r = 0; r < regions.size(); ++r)
+    if (!taken[r]) {
+      auto copy = vtkSmartPointer<vtkPolyData>::New();
+      copy->DeepCopy(regions[r]);
+      pieces[key--] = copy;
+    }
 }
 
 bool BoundsOverlap(vtkPolyData* a, vtkPolyData* b) {
@@ -155,6 +173,7 @@ void xWaxupStitcher::PairPiecesWithBottoms(vtkPolyData* mesh) {
     }
     Pieces[id] = piece;
   }
+  KeepUnpairedRegions(regions, chosen, Pieces);
 }
 
 void xWaxupStitcher::RebuildImplantPieces() {
@@ -256,6 +275,7 @@ void xWaxupStitcher::RebuildPieces(vtkPolyData* mesh) {
     }
     Pieces[teeth[i].first] = piece;
   }
+  KeepUnpairedRegions(regions, chosen, Pieces);
 }
 
 void xWaxupStitcher::SeparatePieces(vtkPolyData* mesh) {

@@ -241,3 +241,30 @@ TEST(WaxupStitcherPieces, TheRimSmoothingRelaxesAJaggedRimAndLeavesTheRestAlone)
   stitcher.SmoothWaxupBoundary(closed);
   EXPECT_EQ(closed->GetNumberOfPoints(), ball->GetNumberOfPoints());
 }
+
+TEST(WaxupStitcherPieces, RebuiltPiecesFollowTheirToothAndARegionNoToothTakesIsKept) {
+  Fixture f;
+  // Two teeth planned at x = 0 and 20 under three pieces: the middle one belongs to no tooth.
+  const std::vector<const xToothInfo*> teeth{f.record.FindToothById(0), f.record.FindToothById(1)};
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  stitcher.TeethCallback = [&teeth] { return teeth; };
+  stitcher.ToothCentresCallback = [] { return std::vector<xWaxupStitcher::Point>{{0, 0, 2}, {20, 0, 2}}; };
+  auto three = threecrowns::ThreeBalls();
+  stitcher.RebuildPieces(three);
+  ASSERT_EQ(stitcher.Pieces.size(), 3u);
+  for (int id : {0, 1}) {
+    ASSERT_EQ(stitcher.Pieces.count(id), 1u);
+    vtkPolyData* piece = stitcher.Pieces.at(id);
+    EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(piece), 0) << "tooth " << id << " rebuilt closed";
+    double c[3] = {0, 0, 0};
+    for (vtkIdType i = 0; i < piece->GetNumberOfPoints(); ++i)
+      for (int k = 0; k < 3; ++k) c[k] += piece->GetPoint(i)[k] / piece->GetNumberOfPoints();
+    EXPECT_NEAR(c[0], waxupfixture::kToothX[id], 0.3) << "tooth " << id << " took its own ball";
+  }
+  const auto unpaired = stitcher.Pieces.begin();
+  EXPECT_LT(unpaired->first, 0);
+  EXPECT_EQ(unpaired->second->GetNumberOfPoints(), threecrowns::FineBall(10)->GetNumberOfPoints()) << "as it came";
+  vtkNew<vtkPolyData> mesh;
+  stitcher.SeparatePieces(mesh);
+  EXPECT_EQ(RegionCount(mesh), 3) << "nothing of the waxup lost";
+}
