@@ -168,34 +168,12 @@ void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool
     AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
     StitchLoopsToBottoms(mesh);
   } else if (split) {
-    // One piece per tooth, each opened over the bottoms under it; a piece over no bottom stays as
-    // it is.  The pieces are not rebuilt.
-    vtkNew<vtkPolyData> world;
-    WaxupLabel->GetWorldMesh(world);
-    FillProfileFlags();
-    std::vector<vtkSmartPointer<vtkPolyData>> pieces = SplitConnectedRegions(world);
-    for (const auto& piece : pieces) {
-      xWaxupStitcher part(WaxupLabel, BottomMap);
-      part.RingSamples = RingSamples;
-      part.StitchingOffset = StitchingOffset;
-      part.StitchFalloff = StitchFalloff;
-      part.SmoothingStrength = SmoothingStrength;
-      part.SigmoidShape = SigmoidShape;
-      part.BottomOffset = BottomOffset;
-      part.DecimationReduction = DecimationReduction;
-      part.NoProfileFlags = NoProfileFlags;
-      part.OpenAndStitch(piece);
-      for (const auto& entry : part.BottomTable) BottomTable[entry.first] = entry.second;
-      for (const auto& entry : part.HoleTable) HoleTable[entry.first] = entry.second;
-    }
-    std::vector<vtkPolyData*> parts;
-    for (const auto& piece : pieces) parts.push_back(piece);
-    AppendMeshes(parts, mesh, false, false, false);
-    AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
-    RecordBoundaryIds(mesh);
+    MergePerTooth(mesh);
   } else {
     ReconstructWaxupSurface(mesh);
     OpenAndStitch(mesh);
+    RepairWithClosedHoles(mesh);
+    RecordBoundaryIds(mesh);
   }
   SmoothSeam(mesh);
 }

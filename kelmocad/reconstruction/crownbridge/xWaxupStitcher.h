@@ -11,10 +11,12 @@
 // @warning One operation per object; GUI thread or one progress job's worker thread.
 
 #include <vtkSmartPointer.h>
+#include <vtkType.h>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class vtkFloatArray;
@@ -89,6 +91,35 @@ class xWaxupStitcher {
   // Regions of at most 5 % of the mesh's area go; when one that stays is closed only the largest
   // region remains.  True when a closed region stayed.
   static bool DropFragments(vtkPolyData* mesh);
+  // The open rims relaxed before a rebuild: per connected region with a rim, its longest loop
+  // smoothed along the surface (a band of 1 mm, 10 passes) on a temporary label over the mesh.
+  // The mesh becomes the smoothed one, with new point normals.
+  void SmoothWaxupBoundary(vtkPolyData* mesh) const;
+  // After the stitch: every rim closed by a fan, the whole repaired (holes filled, degenerate and
+  // self-crossing triangles mended, the main shell kept), then each fan's centre and the cells
+  // around it taken out again so the rims stay open for the bottoms.  A repair that fails keeps
+  // the mesh as it was (logged).
+  void RepairWithClosedHoles(vtkPolyData* mesh) const;
+
+  // The per-tooth ways, over Pieces keyed by tooth id.  Each tooth of TeethCallback takes the
+  // nearest region not taken by a tooth before it (a region is never lost to a shared nearest);
+  // a tooth whose bottom has a created object gets its piece joined to that bottom
+  // (the crown merge's xCrownMarginStitcher: blend 0.5, band StitchingOffset, no band stitched);
+  // any other tooth keeps its region as it stands, and so does a piece the joiner cannot open.
+  // Regions no tooth takes stay too, under keys below every tooth id.
+  void PairPiecesWithBottoms(vtkPolyData* mesh);
+  // Every implant-site tooth's piece rebuilt by Poisson (scale 1.6) and trimmed against the
+  // pieces of the teeth before and after it in the teeth order.
+  void RebuildImplantPieces();
+  // piece minus a closed prism over the neighbour's rim (pushed out and along d by 0.05, as
+  // high as half the neighbour's height in z).  A failed boolean leaves the piece (logged).
+  void TrimAgainstNeighbour(vtkPolyData* piece, vtkPolyData* neighbour, const float d[3]) const;
+  // Each tooth's nearest region not taken before, rebuilt by Poisson (scale 1.6), into Pieces;
+  // regions no tooth takes stay as they are, as in PairPiecesWithBottoms.
+  void RebuildPieces(vtkPolyData* mesh);
+  // Neighbouring pieces that overlap cut apart, each later piece minus the one before it; then
+  // the mesh becomes all pieces appended and Pieces is emptied.  No pieces leave the mesh.
+  void SeparatePieces(vtkPolyData* mesh);
 
   // The bottom's label: its emergence profile's object, else its created object; null without.
   static xMeshLabel* GetBottomLabel(const xReconstructionBottom& bottom);
@@ -119,8 +150,28 @@ class xWaxupStitcher {
   std::map<int, HoleEntry> HoleTable;
   // 1 when the tooth's bottom has no emergence profile, 0 when it has one; every bottom of the map.
   std::map<int, int> NoProfileFlags;
+  // One mesh per tooth id on the per-tooth ways; emptied by SeparatePieces.
+  std::map<int, vtkSmartPointer<vtkPolyData>> Pieces;
 
  private:
+  // Each loop's rim (the mesh's rim nearest to it) pulled onto the loop through a cage of rings
+  // from the rim to a guide ring at the occlusal end of bounds (the waxup's box, 1 inside in x
+  // and y; its low end for the upper jaw), the mesh following through mean-value coordinates
+  // with the sigmoid fall-off over falloff (+ extra) along the surface.  Should the cage refuse,
+  // the rims are moved by the fall-off alone (logged).  False when no loop found a rim.
+  static bool PullRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkSmartPointer<vtkPoints>>& loops,
+                                const std::vector<std::array<float, 3>>& directions, const double bounds[6],
+                                bool maxilla, int samples, float falloff, float extra, float sigmoid);
+  // The rim of the mesh nearest to the loop b's centre matched point by point onto b (one
+  // winding about d, started nearest to b's first point, by arc length): the rim's mesh ids and
+  // their shifts are appended.  False when the mesh has no rim.
+  static bool MatchRimToLoop(vtkPolyData* mesh, vtkPoints* b, const float c[3], const float d[3],
+                             std::vector<vtkIdType>& rimIds, std::vector<std::array<double, 3>>& shifts);
+  // The rim points moved by their shifts, the mesh around them following with a weight that falls
+  // through the sigmoid from 1 at the rim to 0 at edge distance falloff.
+  static void DeformRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkIdType>& rimIds,
+                                  const std::vector<std::array<double, 3>>& shifts, float falloff, float sigmoid);
+
   void FillProfileFlags();
   // The oriented points of the rebuild: the mesh's, and ten rings per bottom loop point that close
   // each opening under a bottom without profile.
@@ -130,6 +181,14 @@ class xWaxupStitcher {
   // CutAtBottoms when the first bottom is a shell bottom: the waxup hollowed to a shell over all
   // abutments and cut clear of them.
   void CutAtShellBottoms(vtkPolyData* mesh);
+  // The per-tooth merge: pieces joined or rebuilt, cut apart, stitched when their bottoms have
+  // emergence profiles.
+  void MergePerTooth(vtkPolyData* mesh);
+  // A Poisson surface through the mesh's oriented points at the given scale, its largest region
+  // decimated into out; false (logged) when the rebuild gives nothing.
+  bool Rebuild(vtkPolyData* mesh, float scale, vtkPolyData* out) const;
+  // The tooth ids of TeethCallback in its order, each with the centre ToothCentresCallback gives it.
+  std::vector<std::pair<int, Point>> TeethWithCentres() const;
   // Set once MeasureBottoms ran: the stitch then joins only the bottoms it opened the waxup for.
   bool measuredBottoms = false;
 };

@@ -7,6 +7,7 @@
 
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCageDeformation.h"
 #include "xClosestPoints.h"
 #include "xCutSelection.h"
 #include "xGraphDistance.h"
@@ -365,14 +366,13 @@ void xWaxupStitcher::OpenBottoms(vtkPolyData* mesh) {
 
 void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
   if (!mesh || mesh->GetNumberOfPolys() == 0) return;
-  const vtkIdType n = mesh->GetNumberOfPoints();
-  std::vector<vtkIdType> rimIds;
-  std::vector<std::array<double, 3>> shifts;
+  std::vector<vtkSmartPointer<vtkPoints>> loops;
+  std::vector<std::array<float, 3>> directions;
   for (const auto& entry : BottomMap) {
     if (!entry.second) continue;
     // A bottom the waxup was not opened for has no rim of its own to take.
     if (measuredBottoms && !HoleTable.count(entry.first)) continue;
-    vtkNew<vtkPoints> b;
+    auto b = vtkSmartPointer<vtkPoints>::New();
     float c[3], axis[3], d[3];
     if (!GetBottomLoop(*entry.second, b, c, axis, d)) continue;
     const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -383,56 +383,149 @@ void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
       for (int k = 0; k < 3; ++k) p[k] += StitchingOffset * d[k] / dl;
       b->SetPoint(i, p);
     }
-    double bounds[6];
-    b->GetBounds(bounds);
-    const float centre[3] = {static_cast<float>(0.5 * (bounds[0] + bounds[1])),
-                             static_cast<float>(0.5 * (bounds[2] + bounds[3])),
-                             static_cast<float>(0.5 * (bounds[4] + bounds[5]))};
-    vtkNew<vtkPolyData> loops;
-    ExtractBoundaryLoops(mesh, loops);
-    if (loops->GetNumberOfLines() == 0) break;
-    KeepLineNearestPoint(loops, centre);
+    loops.push_back(b);
+    directions.push_back({static_cast<float>(d[0] / dl), static_cast<float>(d[1] / dl), static_cast<float>(d[2] / dl)});
+  }
+  if (loops.empty()) return;
+  double bounds[6];
+  vtkNew<vtkPolyData> world;
+  if (WaxupLabel) WaxupLabel->GetWorldMesh(world);
+  (world->GetNumberOfPoints() > 0 ? static_cast<vtkPolyData*>(world) : mesh)->GetBounds(bounds);
+  PullRimsOntoLoops(mesh, loops, directions, bounds, WaxupLabel && WaxupLabel->IsMaxilla(), RingSamples,
+                    StitchFalloff, AverageEdgeLength, SigmoidShape);
+}
+
+bool xWaxupStitcher::PullRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkSmartPointer<vtkPoints>>& loops,
+                                       const std::vector<std::array<float, 3>>& directions, const double bounds[6],
+                                       bool maxilla, int samples, float falloff, float extra, float sigmoid) {
+  if (!mesh || loops.size() != directions.size() || loops.empty()) return false;
+  const int sides = std::max(1, samples / 4);
+  const int count = 4 * sides;
+  // The guide rings: the waxup's box in x and y, 1 inside on every side, at its occlusal end.
+  double guideBounds[6] = {bounds[0] + 1, bounds[1] - 1, bounds[2] + 1, bounds[3] - 1, bounds[4], bounds[5]};
+  if (maxilla) guideBounds[5] = bounds[4];
+  std::vector<vtkSmartPointer<vtkPolyData>> inner, curves;
+  std::vector<vtkSmartPointer<vtkPoints>> guides;
+  std::vector<vtkSmartPointer<vtkIdList>> seeds;
+  std::vector<vtkIdType> rimIds;
+  std::vector<std::array<double, 3>> shifts;
+  for (size_t j = 0; j < loops.size(); ++j) {
+    vtkPoints* b = loops[j];
+    const float* d = directions[j].data();
+    float c[3];
+    ComputePointsCentroid(b, c);
+    // The rim nearest to the loop, matched point by point: the fallback below, should the cage
+    // refuse, and the rim the cage starts from.
+    const size_t before = rimIds.size();
+    if (!MatchRimToLoop(mesh, b, c, d, rimIds, shifts)) continue;
     vtkNew<vtkPoints> w;
-    vtkNew<vtkIdList> line;
-    loops->GetLines()->InitTraversal();
-    if (!loops->GetLines()->GetNextCell(line)) continue;
-    for (vtkIdType i = 0; i < line->GetNumberOfIds(); ++i) w->InsertNextPoint(loops->GetPoint(line->GetId(i)));
-    OpenPointLoop(w);
-    if (w->GetNumberOfPoints() < 3) continue;
-    // One winding for both loops about d, the rim started where it passes nearest to B's start.
-    if ((Winding(w, c, d) < 0) != (Winding(b, c, d) < 0)) ReversePoints(b, true);
-    double b0[3];
-    b->GetPoint(0, b0);
-    vtkIdType start = 0;
-    double best = std::numeric_limits<double>::max();
-    for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
-      const double dd = vtkMath::Distance2BetweenPoints(b0, w->GetPoint(i));
-      if (dd < best) {
-        best = dd;
-        start = i;
-      }
+    for (size_t r = before; r < rimIds.size(); ++r) w->InsertNextPoint(mesh->GetPoint(rimIds[r]));
+    auto wr = vtkSmartPointer<vtkPoints>::New();
+    auto br = vtkSmartPointer<vtkPoints>::New();
+    ResamplePolyline(w, count + 1, wr, true);
+    ResamplePolyline(b, count + 1, br, true);
+    OpenPointLoop(wr);
+    OpenPointLoop(br);
+    auto g = vtkSmartPointer<vtkPoints>::New();
+    MakeRectangleLoop(guideBounds, sides, g);
+    float r[3];
+    RotateZToDirection(d, r);
+    std::vector<vtkPoints*> oriented{wr, br, g};
+    OrientLoopsInPlane(oriented, c, d, r, false, true);
+    auto ids = vtkSmartPointer<vtkIdList>::New();
+    FindClosestPointIds(mesh, wr, ids);
+    auto innerMesh = vtkSmartPointer<vtkPolyData>::New();
+    innerMesh->SetPoints(wr);
+    auto curve = vtkSmartPointer<vtkPolyData>::New();
+    curve->SetPoints(br);
+    inner.push_back(innerMesh);
+    curves.push_back(curve);
+    guides.push_back(g);
+    seeds.push_back(ids);
+  }
+  if (inner.empty()) return false;
+  // One cage per loop, one after the other: the guide rings of a bridge's loops share the waxup's
+  // box, and mean-value weights over overlapping cages taken as one would mix the loops.
+  bool deformed = true;
+  for (size_t j = 0; j < inner.size() && deformed; ++j)
+    deformed = AttachBoundariesToCurves(mesh, {inner[j]}, {guides[j]}, {seeds[j]}, {curves[j]}, falloff, extra,
+                                        sigmoid, count, 26, 19, true);
+  if (deformed) {
+    // The cage moves the rim's own vertices between its samples only nearly onto the loop: each
+    // is laid onto it by arc length, the few edges around following.
+    std::vector<vtkIdType> snapIds;
+    std::vector<std::array<double, 3>> snaps;
+    for (size_t j = 0; j < loops.size(); ++j) {
+      float c[3];
+      ComputePointsCentroid(loops[j], c);
+      MatchRimToLoop(mesh, loops[j], c, directions[j].data(), snapIds, snaps);
     }
-    RotatePointOrder(w, start);
-    vtkNew<vtkIdList> ids;
-    FindClosestPointIds(mesh, w, ids);
-    const std::vector<double> wc = Cumulative(w);
-    const std::vector<double> bc = Cumulative(b);
-    for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
-      double target[3], p[3];
-      PointAtFraction(b, bc, wc[static_cast<size_t>(i)] / wc.back(), target);
-      w->GetPoint(i, p);
-      rimIds.push_back(ids->GetId(i));
-      shifts.push_back({target[0] - p[0], target[1] - p[1], target[2] - p[2]});
+    DeformRimsOntoLoops(mesh, snapIds, snaps, std::max(2.0f * extra, 0.5f), sigmoid);
+    return true;
+  }
+  DeformRimsOntoLoops(mesh, rimIds, shifts, falloff, sigmoid);
+  return true;
+}
+
+bool xWaxupStitcher::MatchRimToLoop(vtkPolyData* mesh, vtkPoints* b, const float c[3], const float d[3],
+                                    std::vector<vtkIdType>& rimIds, std::vector<std::array<double, 3>>& shifts) {
+  if (!mesh || !b || b->GetNumberOfPoints() < 3) return false;
+  double bounds[6];
+  b->GetBounds(bounds);
+  const float centre[3] = {static_cast<float>(0.5 * (bounds[0] + bounds[1])),
+                           static_cast<float>(0.5 * (bounds[2] + bounds[3])),
+                           static_cast<float>(0.5 * (bounds[4] + bounds[5]))};
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(mesh, loops);
+  if (loops->GetNumberOfLines() == 0) return false;
+  KeepLineNearestPoint(loops, centre);
+  vtkNew<vtkPoints> w;
+  vtkNew<vtkIdList> line;
+  loops->GetLines()->InitTraversal();
+  if (!loops->GetLines()->GetNextCell(line)) return false;
+  for (vtkIdType i = 0; i < line->GetNumberOfIds(); ++i) w->InsertNextPoint(loops->GetPoint(line->GetId(i)));
+  OpenPointLoop(w);
+  if (w->GetNumberOfPoints() < 3) return false;
+  // One winding for both loops about d, the rim started where it passes nearest to B's start.
+  if ((Winding(w, c, d) < 0) != (Winding(b, c, d) < 0)) ReversePoints(b, true);
+  double b0[3];
+  b->GetPoint(0, b0);
+  vtkIdType start = 0;
+  double best = std::numeric_limits<double>::max();
+  for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
+    const double dd = vtkMath::Distance2BetweenPoints(b0, w->GetPoint(i));
+    if (dd < best) {
+      best = dd;
+      start = i;
     }
   }
-  if (rimIds.empty()) return;
+  RotatePointOrder(w, start);
+  vtkNew<vtkIdList> ids;
+  FindClosestPointIds(mesh, w, ids);
+  const std::vector<double> wc = Cumulative(w);
+  const std::vector<double> bc = Cumulative(b);
+  for (vtkIdType i = 0; i < w->GetNumberOfPoints(); ++i) {
+    double target[3], p[3];
+    PointAtFraction(b, bc, wc[static_cast<size_t>(i)] / wc.back(), target);
+    w->GetPoint(i, p);
+    rimIds.push_back(ids->GetId(i));
+    shifts.push_back({target[0] - p[0], target[1] - p[1], target[2] - p[2]});
+  }
+  return true;
+}
+
+void xWaxupStitcher::DeformRimsOntoLoops(vtkPolyData* mesh, const std::vector<vtkIdType>& rimIds,
+                                         const std::vector<std::array<double, 3>>& shifts, float falloff,
+                                         float sigmoid) {
+  if (!mesh || rimIds.empty() || rimIds.size() != shifts.size()) return;
+  const vtkIdType n = mesh->GetNumberOfPoints();
   // Each rim point moves onto its bottom loop; the waxup around it follows with a weight that
   // falls from 1 at the rim to 0 at the falloff distance.
   vtkNew<vtkIdTypeArray> seeds;
   for (vtkIdType id : rimIds) seeds->InsertNextValue(id);
   std::vector<float> distance(static_cast<size_t>(n), -1.0f);
   std::unique_ptr<xMeshTopology> topology;
-  ComputeGraphDistanceFromSeeds(mesh, topology, seeds, distance.data(), StitchFalloff, -1.0f);
+  ComputeGraphDistanceFromSeeds(mesh, topology, seeds, distance.data(), falloff, -1.0f);
   vtkPoints* points = mesh->GetPoints();
   vtkNew<vtkPoints> before;
   before->DeepCopy(points);
@@ -455,7 +548,7 @@ void xWaxupStitcher::StitchLoopsToBottoms(vtkPolyData* mesh) {
           nearest = r;
         }
       }
-      const float weight = StitchFalloff > 0 ? Falloff(dist / StitchFalloff, SigmoidShape) : 1.0f;
+      const float weight = falloff > 0 ? Falloff(dist / falloff, sigmoid) : 1.0f;
       for (int k = 0; k < 3; ++k) p[k] += weight * shifts[nearest][static_cast<size_t>(k)];
     }
   });

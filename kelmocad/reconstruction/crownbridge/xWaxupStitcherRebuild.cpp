@@ -120,6 +120,9 @@ void xWaxupStitcher::ReconstructWaxupSurface(vtkPolyData* mesh) {
   DropFragments(mesh);
   FillProfileFlags();
   if (!HasBoundaryEdges(mesh)) return;
+  Log("SmoothWaxupBoundary::Start");
+  SmoothWaxupBoundary(mesh);
+  Log("SmoothWaxupBoundary::End");
   vtkNew<vtkPoints> points;
   points->SetDataTypeToFloat();
   vtkNew<vtkFloatArray> normals;
@@ -128,19 +131,26 @@ void xWaxupStitcher::ReconstructWaxupSurface(vtkPolyData* mesh) {
   vtkNew<vtkPolyData> oriented;
   oriented->SetPoints(points);
   oriented->GetPointData()->SetNormals(normals);
+  vtkNew<vtkPolyData> rebuilt;
+  if (!Rebuild(oriented, PoissonScale, rebuilt)) {
+    Log("xWaxupStitcher: the open waxup could not be rebuilt; it is opened as it stands");
+    return;
+  }
+  mesh->ShallowCopy(rebuilt);
+}
+
+bool xWaxupStitcher::Rebuild(vtkPolyData* mesh, float scale, vtkPolyData* out) const {
   xPoissonParams params;
   params.Depth = PoissonDepth;
   params.KernelDepth = PoissonKernelDepth;
   params.KernelDepthSet = true;
-  params.Scale = PoissonScale;
+  params.Scale = scale;
   Log("xMeshLabel::PoissonReconstruct::Start");
   vtkNew<vtkPolyData> rebuilt;
-  const bool ok = PoissonReconstruct(oriented, params, rebuilt);
+  const bool ok = PoissonReconstruct(mesh, params, rebuilt);
   Log("xMeshLabel::PoissonReconstruct::End");
-  if (!ok || rebuilt->GetNumberOfPolys() == 0) {
-    Log("xWaxupStitcher: the open waxup could not be rebuilt; it is opened as it stands");
-    return;
-  }
+  if (!ok || rebuilt->GetNumberOfPolys() == 0) return false;
   ExtractLargestRegion(rebuilt, rebuilt);
-  DecimateMesh(rebuilt, mesh, DecimationReduction, nullptr, false, "Mesh Simplify", 5.0f);
+  DecimateMesh(rebuilt, out, DecimationReduction, nullptr, false, "Mesh Simplify", 5.0f);
+  return out->GetNumberOfPolys() > 0;
 }

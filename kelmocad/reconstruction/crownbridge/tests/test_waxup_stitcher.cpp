@@ -257,12 +257,13 @@ TEST(WaxupStitcher, SmallFragmentsGoAndAnOpenWaxupIsRebuiltClosedOverItsBottoms)
   EXPECT_EQ(stitcher.NoProfileFlags, (std::map<int, int>{{0, 1}, {1, 1}}));
   vtkNew<vtkImplicitPolyDataDistance> distance;
   distance->SetInput(rebuilt);
-  // Away from its open rim, where the closing surface bends in, the rebuilt surface follows the
+  // Away from its open rim (and the 1 mm band the rim smoothing relaxes before the rebuild),
+  // where the closing surface bends in, the rebuilt surface follows the
   // designed one as closely as the Poisson mesher's triangles (some 30 point spacings across,
   // then decimated by three quarters) allow on a body of radius 6.
   double worst = 0;
   for (vtkIdType i = 0; i < cleanOpen->GetNumberOfPoints(); ++i)
-    if (cleanOpen->GetPoint(i)[2] > 1.5)
+    if (cleanOpen->GetPoint(i)[2] > 2.0)
       worst = std::max(worst, std::fabs(distance->EvaluateFunction(cleanOpen->GetPoint(i))));
   EXPECT_LT(worst, 0.6);
 }

@@ -5,7 +5,9 @@
 // shell per tooth for admesh and closed for CGAL.
 #include "../../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../ThreeCrowns.h"
 #include "../WaxupFixture.h"
+#include "xToothInfo.h"
 #include "xMeshCleaning.h"
 #include "xWaxupStitcher.h"
 
@@ -80,4 +82,56 @@ TEST(WaxupStitchPeer, TheMergedRimsLieOnTheBottomLoopsAndTheStitchIsClosed) {
   EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
   EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(stitched)));
   }
+}
+
+// Three crowns, one piece each, the middle tooth an implant site without bottom: the merge keeps
+// them apart (split per tooth; not once the middle piece moves 11 mm), the two rims lie on their
+// bottom loops within the stitching offset plus a voxel, and the stitch gives three closed shells.
+TEST(WaxupStitchPeer, ThreeCrownsSplitPerToothMergeOntoTheirLoopsAndCloseApart) {
+  waxupfixture::Fixture f;
+  xToothInfo middle(QString("15"), "{lib}", 1);
+  middle.SetId(7);
+  const std::vector<const xToothInfo*> teeth{f.record.FindToothById(0), &middle, f.record.FindToothById(1)};
+  auto centres = [] { return std::vector<xWaxupStitcher::Point>{{0, 0, 2}, {10, 0, 2}, {20, 0, 2}}; };
+  {
+    // The middle piece 11 mm out of place: not one piece per tooth.
+    auto moved = threecrowns::ThreeBalls();
+    for (vtkIdType i = 0; i < moved->GetNumberOfPoints(); ++i) {
+      double p[3];
+      moved->GetPoint(i, p);
+      if (p[0] > 5 && p[0] < 15) moved->GetPoints()->SetPoint(i, p[0], p[1] + 11, p[2]);
+    }
+    f.waxup->SetMesh(moved, false);
+    xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+    stitcher.TeethCallback = [&teeth] { return teeth; };
+    stitcher.ToothCentresCallback = centres;
+    EXPECT_FALSE(stitcher.IsSplitPerTooth());
+  }
+  f.waxup->SetMesh(threecrowns::ThreeBalls(), false);
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  stitcher.TeethCallback = [&teeth] { return teeth; };
+  stitcher.ToothCentresCallback = centres;
+  ASSERT_TRUE(stitcher.IsSplitPerTooth());
+  const float offset = 0.05f;
+  vtkNew<vtkPolyData> merged;
+  stitcher.Merge(merged, 0.8f, offset, false);
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(merged, rims);
+  ASSERT_GT(rims->GetNumberOfPoints(), 0);
+  vtkNew<vtkHausdorffDistancePointSetFilter> hausdorff;
+  hausdorff->SetInputData(0, rims);
+  hausdorff->SetInputData(1, LiftedLoops(offset));
+  hausdorff->SetTargetDistanceMethodToPointToCell();
+  hausdorff->Update();
+  EXPECT_LT(hausdorff->GetHausdorffDistance(), offset + kVoxel) << "both ways, points to the other's lines";
+
+  f.waxup->SetMesh(merged, true);
+  vtkNew<vtkPolyData> stitched;
+  xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(stitched, false);
+  const vltest::AdmeshReport report = vltest::RunAdmesh(stitched);
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.parts, 3);
+  EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
+  EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(stitched)));
 }
