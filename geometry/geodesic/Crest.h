@@ -34,6 +34,7 @@ class Crest {
   // on a coarse mesh the fitted lines break it into weak pieces; a crease is traced instead
   // along its own edges (convex ones as valleys, concave ones as ridges), with the curvature the
   // turn across the edge spread over its two faces, and no fitted line runs on faces touching it.
+  // The fits of the vertices off a crease do not reach across it.
   double CreaseAngle = 0.0;
 
  private:
@@ -50,4 +51,6 @@ class Crest {
   std::vector<std::array<int, 3>> faces;
   std::vector<std::vector<int>> neighbourhoods;
   std::vector<int> marks;
+  // Per vertex, 1 on a crease (empty without creases): the fits off them stop there.
+  std::vector<char> creaseVertices;
 };

@@ -15,6 +15,7 @@
 #include <vtkPlatonicSolidSource.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -251,11 +252,11 @@ namespace {
 
 constexpr int kSides = 24;
 
-// A coarse frustum as a lightened die leaves it: a flat top fanned from its centre (z = 5,
+// A coarse frustum as a lightened die leaves it: a flat top of two rings about its centre (z = 5,
 // radius 2.5) over a wall of three rings down to radius 4, so the shoulder (73 degrees) lies on
-// the top ring's edges.  Turned over, the shoulder is a concave crease.
+// the top's outer ring's edges.  Turned over, the shoulder is a concave crease.
 vtkSmartPointer<vtkPolyData> CoarseFrustum(bool turned) {
-  const double rings[4][2] = {{2.5, 5.0}, {3.0, 10.0 / 3.0}, {3.5, 5.0 / 3.0}, {4.0, 0.0}};
+  const double rings[5][2] = {{1.25, 5.0}, {2.5, 5.0}, {3.0, 10.0 / 3.0}, {3.5, 5.0 / 3.0}, {4.0, 0.0}};
   vtkNew<vtkPoints> points;
   points->InsertNextPoint(0, 0, 5.0);
   for (const auto& ring : rings)
@@ -270,7 +271,7 @@ vtkSmartPointer<vtkPolyData> CoarseFrustum(bool turned) {
     cells->InsertNextCell(3, t);
   };
   for (int i = 0; i < kSides; ++i) add(0, id(0, i), id(0, i + 1));
-  for (int ring = 0; ring < 3; ++ring)
+  for (int ring = 0; ring < 4; ++ring)
     for (int i = 0; i < kSides; ++i) {
       add(id(ring, i), id(ring + 1, i), id(ring + 1, i + 1));
       add(id(ring, i), id(ring + 1, i + 1), id(ring, i + 1));
@@ -303,7 +304,7 @@ TEST(CrestLines, CreaseOnMeshEdgesIsOneStrongLineThroughItsVertices) {
     std::set<std::int64_t> shoulderLines;
     for (int i = 0; i < kSides; ++i) {
       double v[3];
-      mesh->GetPoint(1 + i, v);
+      mesh->GetPoint(1 + kSides + i, v);
       std::int64_t on = -1;
       for (std::int64_t k = 0; k < lines.NumberOfPoints; ++k) {
         const float* q = &lines.Points[3 * k];
@@ -320,6 +321,11 @@ TEST(CrestLines, CreaseOnMeshEdgesIsOneStrongLineThroughItsVertices) {
       if (lines.LineIds[k] == line) continue;
       const float* q = &lines.Points[3 * k];
       EXPECT_GT(std::hypot(std::hypot(q[0], q[1]) - 2.5, q[2] - 5.0), 0.3) << "a fragment beside the crease";
+    }
+    // The flat top and the straight wall are smooth up to the crease: no fit reaches across it.
+    for (std::int64_t l = 0; l < lines.NumberOfLines; ++l) {
+      if (l == line) continue;
+      EXPECT_LT(lines.LineMeasures[3 * l], 0.5f) << "line " << l;
     }
   }
 }
