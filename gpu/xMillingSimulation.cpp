@@ -37,6 +37,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDirection[3] = {-1.0, 0.0, 0.0};  // the milling direction in the volume's frame
 constexpr double kKeepAngle = kPi / 8;               // 22.5 degrees: the tool follows the normal
+// Faces meeting at 60 degrees or more are a crease the tool is led along whole: a die's shoulder
+// is one, while the folds a lightened mesh leaves on a smooth wall (up to about 50) stay under it.
+constexpr double kCreaseAngle = 60.0;
 
 vtkSmartPointer<vtkStaticPointLocator2> PointLocator(vtkPolyData* points) {
   auto locator = vtkSmartPointer<vtkStaticPointLocator2>::New();
@@ -206,7 +209,7 @@ bool ComputeMillingToolPath(float diameter, float cornerFraction, float normalOf
   out.CornerRadius = c;
 
   std::vector<float> crestPositions, crestNormals;
-  const std::unique_ptr<CurvatureData> crest = ComputeCrestPoints(mesh, crestPositions, crestNormals, 0, 10, 20);
+  const std::unique_ptr<CurvatureData> crest = ComputeCrestPoints(mesh, crestPositions, crestNormals, 0, 10, 20, kCreaseAngle);
   std::vector<std::int64_t> selected;
   if (crest) {
     const CrestLines& valleys = *crest->MinLines;

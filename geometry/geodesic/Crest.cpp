@@ -1,5 +1,6 @@
 #include "Crest.h"
 
+#include "CrestCreases.h"
 #include "CurvatureData.h"
 #include "Eigens.h"
 #include "SvdSolve.h"
@@ -95,6 +96,12 @@ void Crest::CollectRing(int depth, int v, int root) {
     if (marks[root] == root) return;
     marks[root] = root;
   } else {
+    // A fit off a crease stops at it: the far side and the crease's own bent normals are no
+    // part of a smooth height function here.
+    if (!creaseVertices.empty() && creaseVertices[v] && !creaseVertices[root]) {
+      marks[v] = root;
+      return;
+    }
     if (marks[v] != root && Dot3(&normals[3 * root], &normals[3 * v]) > 0)
       neighbourhoods[root].push_back(v);
     marks[v] = root;
@@ -201,6 +208,16 @@ bool Crest::Compute(vtkPolyData* mesh, CurvatureData& data, bool extractLines) {
     faces.clear();
     if (extractLines) ExtractLines(data);
     return false;
+  }
+  creaseVertices.clear();
+  if (CreaseAngle > 0) {
+    std::vector<CreaseEdge> creases[2];
+    FindCreases(positions, faces, CreaseAngle * M_PI / 180, creases);
+    if (!creases[0].empty() || !creases[1].empty()) {
+      creaseVertices.assign(std::size_t(n), 0);
+      for (const auto& kind : creases)
+        for (const CreaseEdge& e : kind) creaseVertices[e.a] = creaseVertices[e.b] = 1;
+    }
   }
   CollectNeighbourhoods();
   vtkSMPTools::For(0, n, 1, [&](vtkIdType begin, vtkIdType end) {

@@ -29,6 +29,13 @@ class Crest {
 
   // Depth bound of the neighbourhood walk: 3 takes the 1-ring and the 2-ring.
   int RingDepth = 3;
+  // Mesh edges whose faces meet at this angle (degrees) or more are creases; 0 leaves them to
+  // the fitted lines.  The curvature fit smears a crease lying on mesh edges over its rings, so
+  // on a coarse mesh the fitted lines break it into weak pieces; a crease is traced instead
+  // along its own edges (convex ones as valleys, concave ones as ridges), with the curvature the
+  // turn across the edge spread over its two faces, and no fitted line runs on faces touching it.
+  // The fits of the vertices off a crease do not reach across it.
+  double CreaseAngle = 0.0;
 
  private:
   bool Load(vtkPolyData* mesh);
@@ -44,4 +51,6 @@ class Crest {
   std::vector<std::array<int, 3>> faces;
   std::vector<std::vector<int>> neighbourhoods;
   std::vector<int> marks;
+  // Per vertex, 1 on a crease (empty without creases): the fits off them stop there.
+  std::vector<char> creaseVertices;
 };

@@ -30,6 +30,12 @@ int CrestFeatures::AddPoint(const double p[3], int V, int W, double wV, double w
   return int(points.size()) - 1;
 }
 
+int CrestFeatures::AddCreasePoint(const double p[3], int v, double curvature) {
+  const int id = AddPoint(p, v, v, 0, 0);
+  points[id].crease = curvature;
+  return id;
+}
+
 void CrestFeatures::AddEdge(int a, int b, int face) {
   edges.push_back({a, b, face, false});
   ++edgeCount;
@@ -314,6 +320,7 @@ void CrestFeatures::ComputeLineMeasures(const std::vector<double>& k, const std:
       p.cylindricity = (wV * cylindricity[p.W] + wW * cylindricity[p.V]) / total;
       p.extremality = (wV * extremality[p.W] + wW * extremality[p.V]) / total;
     }
+    if (p.crease >= 0) p.k = p.crease;
   }
   std::vector<double> strength(lineCount, 0), cylinders(lineCount, 0), extremes(lineCount, 0),
       length(lineCount, 0), count(lineCount, 0);

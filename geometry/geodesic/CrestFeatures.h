@@ -19,6 +19,8 @@ class CrestFeatures {
     bool removed = false;
     double x[3] = {0, 0, 0};
     double k = 0, cylindricity = 0, extremality = 0;
+    // A crease point's curvature, set where it is made (negative: read from the vertices).
+    double crease = -1;
   };
   struct Edge {
     int a, b, face;
@@ -28,6 +30,8 @@ class CrestFeatures {
   virtual ~CrestFeatures() = default;
 
   int AddPoint(const double p[3], int V, int W, double wV, double wW);
+  // A point on mesh vertex v of a crease, with the crease's curvature there.
+  int AddCreasePoint(const double p[3], int v, double curvature);
   void AddEdge(int a, int b, int face);
   void AddCentrePoint(int h, int g, int c, const double p[3], int face);
   void RemoveEdge(int a, int b);

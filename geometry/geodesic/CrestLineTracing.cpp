@@ -4,9 +4,12 @@
 // lines and measured.
 
 #include "Crest.h"
+#include "CrestCreases.h"
 #include "CrestFeatures.h"
 #include "CurvatureData.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -82,9 +85,20 @@ void Crest::ExtractLines(CurvatureData& data) {
     return id;
   };
 
+  std::vector<CreaseEdge> creases[2];
+  if (CreaseAngle > 0) FindCreases(positions, faces, CreaseAngle * M_PI / 180, creases);
+  std::vector<char> onCrease[2];
+  for (int index = 0; index < 2; ++index) {
+    onCrease[index].assign(std::size_t(n), 0);
+    for (const CreaseEdge& e : creases[index]) onCrease[index][e.a] = onCrease[index][e.b] = 1;
+  }
+
   for (int f = 0; f < int(faces.size()); ++f) {
     const auto& v = faces[f];
-    for (Kind& kind : kinds) {
+    for (int index = 0; index < 2; ++index) {
+      Kind& kind = kinds[index];
+      // The crease is traced on its own edges; fitted points beside it would only echo it.
+      if (onCrease[index][v[0]] || onCrease[index][v[1]] || onCrease[index][v[2]]) continue;
       bool dominant = true;
       for (const int i : v)
         dominant = dominant && (kind.maximum ? data.kmax[i] > std::fabs(data.kmin[i])
@@ -102,6 +116,23 @@ void Crest::ExtractLines(CurvatureData& data) {
       }
       kind.features.AddEdge(first, second, f);
     }
+  }
+
+  for (int index = 0; index < 2; ++index) {
+    if (creases[index].empty()) continue;
+    // One point per crease vertex, its curvature the mean across its crease edges unless the
+    // fit found more.
+    std::vector<double> sum(std::size_t(n), 0.0);
+    std::vector<int> count(std::size_t(n), 0), id(std::size_t(n), -1);
+    for (const CreaseEdge& e : creases[index])
+      for (const int v : {e.a, e.b}) {
+        sum[v] += e.curvature;
+        ++count[v];
+      }
+    Kind& kind = kinds[index];
+    for (int v = 0; v < n; ++v)
+      if (count[v] > 0) id[v] = kind.features.AddCreasePoint(p(v), v, std::max(std::fabs(kind.k[v]), sum[v] / count[v]));
+    for (const CreaseEdge& e : creases[index]) kind.features.AddEdge(id[e.a], id[e.b], e.face);
   }
 
   for (Kind& kind : kinds) kind.features.BuildAdjacency();

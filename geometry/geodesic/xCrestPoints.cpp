@@ -199,12 +199,13 @@ float CrestLineStrength(const CrestLines& lines, std::int64_t line) {
 
 std::unique_ptr<CurvatureData> ComputeCrestPoints(vtkPolyData* mesh, std::vector<float>& positions,
                                                   std::vector<float>& normals, std::uint8_t snapToCrease,
-                                                  int positionPasses, int normalPasses) {
+                                                  int positionPasses, int normalPasses, double creaseAngle) {
   positions.clear();
   normals.clear();
   if (!mesh || mesh->GetNumberOfPoints() == 0 || mesh->GetNumberOfPolys() == 0) return nullptr;
   auto result = std::make_unique<CurvatureData>(mesh->GetNumberOfPoints());
   Crest crest;
+  crest.CreaseAngle = creaseAngle;
   if (!crest.Compute(mesh, *result, true) || !result->MinLines) {
     WriteGeometryLog("ComputeCrestPoints: " + crest.GetError());
     return nullptr;

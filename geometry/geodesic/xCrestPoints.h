@@ -27,9 +27,13 @@ class vtkPolyData;
 // line, and normalPasses passes give every such point the normalised sum of its neighbours'
 // normals.  A mesh Crest refuses (no point normals, a cell that is not a triangle) gives empty
 // outputs and null; the reason goes to the geometry log.
+//
+// creaseAngle (degrees, 0 off) traces mesh edges whose faces meet at that angle or more as
+// crease lines of their own (Crest::CreaseAngle).
 std::unique_ptr<CurvatureData> ComputeCrestPoints(vtkPolyData* mesh, std::vector<float>& positions,
                                                   std::vector<float>& normals, std::uint8_t snapToCrease,
-                                                  int positionPasses, int normalPasses);
+                                                  int positionPasses, int normalPasses,
+                                                  double creaseAngle = 0.0);
 
 // ComputeCrestPoints, keeping in order only the points of lines whose strength is strictly above
 // threshold.

@@ -180,6 +180,7 @@ class xCrownBottom : public xReconstructionBottom {
   // inside := the part of the source's mesh inside the margin line (the source's frame); left
   // as it was without a margin of three points or a cut.
   void CutInsideMargin(xMeshLabel& source, vtkPolyData* inside) const;
+  void CutWorkMeshAlongLoop(vtkPolyData* loop, bool farSide, vtkPolyData* out) const;
 
   const xToothInfo* tooth;
   float stitchingOffset;

@@ -4,11 +4,14 @@
 #include "xCrownBottom.h"
 
 #include "xBoundaryStitcher.h"
+#include "xCADDefaults.h"
+#include "xCADRuntime.h"
 #include "xClosestPoints.h"
 #include "xLineSelection.h"
 #include "xLoopSurfaces.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
+#include "xMeshLabel.h"
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
 #include "xMeshRotations.h"
@@ -26,7 +29,12 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkStaticPointLocator.h>
+#include <vtkTriangleFilter.h>
 
+#include <QString>
+
+#include <limits>
 #include <vector>
 
 namespace {
@@ -56,7 +64,94 @@ void SetClosedLine(vtkPoints* points, vtkPolyData* out) {
   out->SetLines(line);
 }
 
+// The squared distance from point to the nearest point of mesh (infinite for an empty mesh).
+double NearestDistance2(vtkPolyData* mesh, const double point[3]) {
+  if (!mesh || mesh->GetNumberOfPoints() == 0) return std::numeric_limits<double>::infinity();
+  vtkNew<vtkStaticPointLocator> locator;
+  locator->SetDataSet(mesh);
+  locator->BuildLocator();
+  double q[3];
+  mesh->GetPoint(locator->FindClosestPoint(point), q);
+  return vtkMath::Distance2BetweenPoints(point, q);
+}
+
+// The point of mesh whose "Weights" is the largest (farthest) or the smallest non-negative one.
+bool WeightExtreme(vtkPolyData* mesh, bool farthest, double out[3]) {
+  vtkDataArray* weights = mesh->GetPointData()->GetArray("Weights");
+  if (!weights) return false;
+  vtkIdType best = -1;
+  double value = 0.0;
+  for (vtkIdType i = 0; i < weights->GetNumberOfTuples(); ++i) {
+    const double w = weights->GetTuple1(i);
+    if (w < 0.0) continue;  // not reached from the margin
+    if (best < 0 || (farthest ? w > value : w < value)) {
+      best = i;
+      value = w;
+    }
+  }
+  if (best < 0) return false;
+  mesh->GetPoint(best, out);
+  return true;
+}
+
+// The sum of mesh's triangle normals weighted by their areas.
+void AreaNormal(vtkPolyData* mesh, double out[3]) {
+  out[0] = out[1] = out[2] = 0.0;
+  vtkCellArray* polys = mesh->GetPolys();
+  if (!polys) return;
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
+    if (n != 3) continue;
+    double a[3], b[3], c[3], u[3], v[3], w[3];
+    mesh->GetPoint(ids[0], a);
+    mesh->GetPoint(ids[1], b);
+    mesh->GetPoint(ids[2], c);
+    vtkMath::Subtract(b, a, u);
+    vtkMath::Subtract(c, a, v);
+    vtkMath::Cross(u, v, w);
+    vtkMath::Add(out, w, out);
+  }
+}
+
 }  // namespace
+
+// out := the part of the working mesh on seed's side of the loop, cut along the loop's spline
+// (so that the region's rim is the loop itself, not the iso-distance line through the triangles).
+// Empty when the loop or the cut fails.
+void xCrownBottom::CutWorkMeshAlongLoop(vtkPolyData* loop, bool farSide, vtkPolyData* out) const {
+  ClearMesh(out);
+  vtkPoints* points = loop->GetPoints();
+  double seed[3];
+  if (!points || points->GetNumberOfPoints() < 3 || !WeightExtreme(workMesh, farSide, seed)) return;
+  vtkNew<vtkPolyData> copy;
+  copy->CopyStructure(workMesh);
+  copy->GetPointData()->SetScalars(workMesh->GetPointData()->GetArray("Weights"));
+  xMeshLabel temp(QStringLiteral("Temp"), 2, -1, copy, false);
+  const xCADDefaults* defaults = GetCADDefaults();
+  const double spacing = defaults ? defaults->GetResampleDistance() : 0.025;
+  float reference[3] = {float(seed[0]), float(seed[1]), float(seed[2])};
+  vtkNew<vtkPoints> loopOut;
+  vtkNew<vtkPolyData> inside;
+  vtkNew<vtkPolyData> rest;
+  temp.CutInsideSplineLoop(points, spacing, loopOut, inside, 0.0f, 1, reference, 2, false, rest);
+  // Of the two parts, the one that holds the seed.
+  vtkPolyData* kept = NearestDistance2(rest, seed) < NearestDistance2(inside, seed) ? rest.Get() : inside.Get();
+  if (kept->GetNumberOfPolys() == 0) return;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputData(kept);
+  triangles->PassLinesOff();
+  triangles->PassVertsOff();
+  triangles->Update();
+  CleanMesh(triangles->GetOutput(), out, false, false, false, "Mesh Clean");
+  // The cut may hand the part back turned over; the region faces as the die does (the milling
+  // tool and the stitch read its side).
+  double cut[3];
+  double die[3];
+  AreaNormal(out, cut);
+  AreaNormal(workMesh, die);
+  if (vtkMath::Dot(cut, die) < 0.0) FlipTriangles(out);
+}
 
 void xCrownBottom::BuildClippingLoop(float distance, vtkPolyData* strip, vtkPolyData* loop) const {
   strip->Initialize();
@@ -163,10 +258,20 @@ void xCrownBottom::ClipInitialBottom(float tightHeight) {
   const float top = tightHeight + TightConnectionSpacing;
   BuildClippingLoop(tightHeight, clippingMeshBottom, clippingPointsBottom);
   BuildClippingLoop(top, clippingMeshTop, clippingPointsTop);
-  // The regions themselves are split at the distances on the working mesh: the same lines the
-  // loops follow, without their smoothing.
-  ClipAtDistance(workMesh, top, true, topRegion);
-  ClipAtDistance(workMesh, tightHeight, false, clippedMeshBottom);
+  // The regions are cut along the loops themselves; where a loop or its cut fails, they are
+  // split at the distances on the working mesh (the same lines, without the loops' smoothing).
+  CutWorkMeshAlongLoop(clippingPointsTop, true, topRegion);
+  if (topRegion->GetNumberOfPolys() == 0) ClipAtDistance(workMesh, top, true, topRegion);
+  CutWorkMeshAlongLoop(clippingPointsBottom, false, clippedMeshBottom);
+  if (clippedMeshBottom->GetNumberOfPolys() == 0) ClipAtDistance(workMesh, tightHeight, false, clippedMeshBottom);
+  // The top region's skirt: its rim carried on towards the margin, against the insertion
+  // direction, by the transition's spacing.
+  if (topRegion->GetNumberOfPolys() > 0) {
+    double dd[3];
+    LocalDirection(dd);
+    const float d[3] = {float(dd[0]), float(dd[1]), float(dd[2])};
+    ExtrudeBoundary(topRegion, TightConnectionSpacing, d, true, false, 20);
+  }
   ExtrudeClippingMesh(clippingMeshTop, ExtrudeHeight);
 }
 

@@ -15,6 +15,7 @@
 #include <vtkPlatonicSolidSource.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -246,3 +247,85 @@ TEST(CrestLines, WithoutAUsableMeshBothKindsAreEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kSides = 24;
+
+// A coarse frustum as a lightened die leaves it: a flat top of two rings about its centre (z = 5,
+// radius 2.5) over a wall of three rings down to radius 4, so the shoulder (73 degrees) lies on
+// the top's outer ring's edges.  Turned over, the shoulder is a concave crease.
+vtkSmartPointer<vtkPolyData> CoarseFrustum(bool turned) {
+  const double rings[5][2] = {{1.25, 5.0}, {2.5, 5.0}, {3.0, 10.0 / 3.0}, {3.5, 5.0 / 3.0}, {4.0, 0.0}};
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 5.0);
+  for (const auto& ring : rings)
+    for (int i = 0; i < kSides; ++i) {
+      const double a = 2.0 * M_PI * i / kSides;
+      points->InsertNextPoint(ring[0] * std::cos(a), ring[0] * std::sin(a), ring[1]);
+    }
+  vtkNew<vtkCellArray> cells;
+  const auto id = [](int ring, int i) { return vtkIdType(1 + ring * kSides + i % kSides); };
+  const auto add = [&](vtkIdType a, vtkIdType b, vtkIdType c) {
+    const vtkIdType t[3] = {a, turned ? c : b, turned ? b : c};
+    cells->InsertNextCell(3, t);
+  };
+  for (int i = 0; i < kSides; ++i) add(0, id(0, i), id(0, i + 1));
+  for (int ring = 0; ring < 4; ++ring)
+    for (int i = 0; i < kSides; ++i) {
+      add(id(ring, i), id(ring + 1, i), id(ring + 1, i + 1));
+      add(id(ring, i), id(ring + 1, i + 1), id(ring, i + 1));
+    }
+  vtkNew<vtkPolyData> mesh;
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(mesh);
+  normals->SplittingOff();
+  normals->ConsistencyOff();
+  normals->AutoOrientNormalsOff();
+  normals->Update();
+  return normals->GetOutput();
+}
+
+}  // namespace
+
+// A crease lying on mesh edges is one strong line through every one of its vertices, of the
+// kind its bend gives (convex: valley, concave: ridge), with no fitted fragments beside it.
+TEST(CrestLines, CreaseOnMeshEdgesIsOneStrongLineThroughItsVertices) {
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned);
+    vtkSmartPointer<vtkPolyData> mesh = CoarseFrustum(turned);
+    CurvatureData data(mesh->GetNumberOfPoints());
+    Crest crest;
+    crest.CreaseAngle = 60.0;
+    ASSERT_TRUE(crest.Compute(mesh, data, true)) << crest.GetError();
+    const CrestLines& lines = turned ? *data.MaxLines : *data.MinLines;
+    std::set<std::int64_t> shoulderLines;
+    for (int i = 0; i < kSides; ++i) {
+      double v[3];
+      mesh->GetPoint(1 + kSides + i, v);
+      std::int64_t on = -1;
+      for (std::int64_t k = 0; k < lines.NumberOfPoints; ++k) {
+        const float* q = &lines.Points[3 * k];
+        if (std::hypot(q[0] - v[0], q[1] - v[1], q[2] - v[2]) < 1e-5) on = lines.LineIds[k];
+      }
+      ASSERT_GE(on, 0) << "shoulder vertex " << i;
+      shoulderLines.insert(on);
+    }
+    ASSERT_EQ(shoulderLines.size(), 1u);
+    const std::int64_t line = *shoulderLines.begin();
+    // Strong: the milling path leads its tool along lines above 2.
+    EXPECT_GT(lines.LineMeasures[3 * line], 2.0f);
+    for (std::int64_t k = 0; k < lines.NumberOfPoints; ++k) {
+      if (lines.LineIds[k] == line) continue;
+      const float* q = &lines.Points[3 * k];
+      EXPECT_GT(std::hypot(std::hypot(q[0], q[1]) - 2.5, q[2] - 5.0), 0.3) << "a fragment beside the crease";
+    }
+    // The flat top and the straight wall are smooth up to the crease: no fit reaches across it.
+    for (std::int64_t l = 0; l < lines.NumberOfLines; ++l) {
+      if (l == line) continue;
+      EXPECT_LT(lines.LineMeasures[3 * l], 0.5f) << "line " << l;
+    }
+  }
+}

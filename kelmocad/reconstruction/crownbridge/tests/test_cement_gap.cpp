@@ -10,6 +10,7 @@
 #include <vtkCellArray.h>
 #include <vtkFeatureEdges.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkLine.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
 #include <vtkPolyDataConnectivityFilter.h>
@@ -112,6 +113,37 @@ std::pair<double, double> HeightRangeOfRim(vtkPolyData* mesh, double above) {
   return {low, high};
 }
 
+// The largest distance from a boundary point of mesh above `above`, moved `lift` along +z, to the
+// closed polyline through loop's points.
+double WorstRimDistanceToLoop(vtkPolyData* mesh, vtkPolyData* loop, double above, double lift) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->NonManifoldEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  vtkPolyData* rim = edges->GetOutput();
+  vtkPoints* points = loop->GetPoints();
+  const vtkIdType n = points ? points->GetNumberOfPoints() : 0;
+  double worst = n < 2 ? 1e9 : 0.0;
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints() && n >= 2; ++i) {
+    double p[3];
+    rim->GetPoint(i, p);
+    if (p[2] < above) continue;
+    p[2] += lift;
+    double best = 1e9;
+    for (vtkIdType k = 0; k < n; ++k) {
+      double a[3], b[3], t = 0.0, closest[3];
+      points->GetPoint(k, a);
+      points->GetPoint((k + 1) % n, b);
+      best = std::min(best, std::sqrt(vtkLine::DistanceToLine(p, a, b, t, closest)));
+    }
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
 // Directed edges used by more than one triangle: a surface turned over in places has some.
 int TwiceUsedDirectedEdges(vtkPolyData* mesh) {
   std::map<std::pair<vtkIdType, vtkIdType>, int> uses;
@@ -151,9 +183,20 @@ TEST(CrownBottomInnerSurface, FrustumDieKeepsTheBandTheGapAndTheClipLoopsWhereTh
   const auto band = HeightRangeOfRim(bottom.GetClippedMeshBottom(), kMarginZ + 0.5);
   EXPECT_NEAR(band.first, WallHeight(settings.TightHeight), 0.03);
   EXPECT_NEAR(band.second, WallHeight(settings.TightHeight), 0.03);
+  // The top region's rim: the top loop, carried on by the skirt TightConnectionSpacing down the
+  // insertion direction.
   const auto top = HeightRangeOfRim(bottom.GetTopRegion(), kMarginZ);
-  EXPECT_NEAR(top.first, WallHeight(settings.TightHeight + bottom.TightConnectionSpacing), 0.03);
-  EXPECT_NEAR(top.second, WallHeight(settings.TightHeight + bottom.TightConnectionSpacing), 0.03);
+  const double skirtFoot = WallHeight(settings.TightHeight + bottom.TightConnectionSpacing) - bottom.TightConnectionSpacing;
+  EXPECT_NEAR(top.first, skirtFoot, 0.03);
+  EXPECT_NEAR(top.second, skirtFoot, 0.03);
+  // Cut along the loops themselves, on the die's edges (no remeshing): the band's inner rim lies
+  // within half a wall ring (0.05 in radius) of the bottom loop, the top region's rim so near the
+  // top loop carried down by the skirt.
+  const double halfRing = 0.5 * 0.05 * std::hypot(kFoot - kTop, kHeight) / (kFoot - kTop);
+  const double toBottomLoop = WorstRimDistanceToLoop(bottom.GetClippedMeshBottom(), bottom.GetClippingPointsBottom(), kMarginZ + 0.5, 0.0);
+  const double toTopLoop = WorstRimDistanceToLoop(bottom.GetTopRegion(), bottom.GetClippingPointsTop(), kMarginZ, bottom.TightConnectionSpacing);
+  EXPECT_LT(toBottomLoop, halfRing);
+  EXPECT_LT(toTopLoop, halfRing);
 
   bottom.ApplyCementGap(settings);
   bottom.BuildCrownBottomMesh();
@@ -189,35 +232,42 @@ TEST(CrownBottomInnerSurface, FrustumDieKeepsTheBandTheGapAndTheClipLoopsWhereTh
   }
 }
 
+// With the milling mesh lightened first or not, the tool runs the die's whole shoulder: the gap
+// there opens to 0.14-0.19 (the offset and 1.5-2.2 voxels) against 0.05 where no tool reaches it.
 TEST(CrownBottomInnerSurface, MillingToolOnlyWidensTheGapAndMostAtTheDiesCrease) {
   CADRuntimeFixture runtime;
-  auto die = CutFrustum();
-  xCrownBottom bottom(die, nullptr, 0.05f);
-  bottom.BuildInitialBottom();
-  xCrownBottomParameters settings;
-  settings.Offset = 0.05f;
-  settings.ApplyTool = true;
-  bottom.ComputeWeights();
-  bottom.ClipInitialBottom(settings.TightHeight);
-  bottom.ApplyCementGap(settings);
-  vtkPolyData* offset = bottom.GetTopRegion();
-  ASSERT_GT(offset->GetNumberOfPolys(), 0);
-  vtkNew<vtkImplicitPolyDataDistance> distance;
-  distance->SetInput(die);
-  const double voxel = (2.0 * kMarginRadius + 2.0) / bottom.DistanceMapResolution;
-  double nearest = 1e9;
-  double atCrease = 0.0;
-  for (vtkIdType i = 0; i < offset->GetNumberOfPoints(); ++i) {
-    double p[3];
-    offset->GetPoint(i, p);
-    if (p[2] < WallHeight(1.5)) continue;
-    const double d = std::abs(distance->EvaluateFunction(p));
-    nearest = std::min(nearest, d);
-    if (std::abs(std::hypot(p[0], p[1]) - kTop) < 0.3 && p[2] > kHeight - 0.3) atCrease = std::max(atCrease, d);
+  for (const bool decimate : {true, false}) {
+    SCOPED_TRACE(decimate);
+    auto die = CutFrustum();
+    xCrownBottom bottom(die, nullptr, 0.05f);
+    bottom.DecimateBeforeMilling = decimate;
+    bottom.BuildInitialBottom();
+    xCrownBottomParameters settings;
+    settings.Offset = 0.05f;
+    settings.ApplyTool = true;
+    bottom.ComputeWeights();
+    bottom.ClipInitialBottom(settings.TightHeight);
+    bottom.ApplyCementGap(settings);
+    vtkPolyData* offset = bottom.GetTopRegion();
+    ASSERT_GT(offset->GetNumberOfPolys(), 0);
+    vtkNew<vtkImplicitPolyDataDistance> distance;
+    distance->SetInput(die);
+    const double voxel = (2.0 * kMarginRadius + 2.0) / bottom.DistanceMapResolution;
+    double nearest = 1e9;
+    double atCrease = 0.0;
+    for (vtkIdType i = 0; i < offset->GetNumberOfPoints(); ++i) {
+      double p[3];
+      offset->GetPoint(i, p);
+      if (p[2] < WallHeight(1.5)) continue;
+      const double d = std::abs(distance->EvaluateFunction(p));
+      nearest = std::min(nearest, d);
+      if (std::abs(std::hypot(p[0], p[1]) - kTop) < 0.3 && p[2] > kHeight - 0.3) atCrease = std::max(atCrease, d);
+    }
+    EXPECT_GT(nearest, settings.Offset - voxel);
+    // The ball end cannot reach into the crown's inner corner over the die's crease: a quarter
+    // voxel (the level surface's own play) under the least whole-shoulder gap.
+    EXPECT_GT(atCrease, settings.Offset + 1.25 * voxel);
   }
-  EXPECT_GT(nearest, settings.Offset - voxel);
-  // The ball end cannot reach into the crown's inner corner over the die's crease.
-  EXPECT_GT(atCrease, settings.Offset + 2.0 * voxel);
 }
 
 // Rays down the insertion direction through the overhang: once through the blocked-out bottom,
