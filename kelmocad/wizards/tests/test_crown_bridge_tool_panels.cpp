@@ -15,6 +15,7 @@
 #include "xCrownBridgeReconstruction.h"
 #include "xInputMode.h"
 #include "xReconstructionParam.h"
+#include "xShellBottom.h"
 #include "xShellReconstruction.h"
 #include "xToolButtons.h"
 #include "xToolFactory.h"
@@ -25,16 +26,21 @@
 #include <QFrame>
 #include <QGridLayout>
 
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
 namespace {
 
-// A shell kind: its values reach the shell bottoms through UpdateShellBottoms.
+// A shell kind with one shell bottom, which the panel's values must reach.
 struct ShellRecord : xCrownBridgeReconstruction, xShellReconstruction {
+  ShellRecord() {
+    ShellBottoms one;
+    one[7] = std::make_unique<xShellBottom>(nullptr);
+    SetShellBottoms(one);
+  }
   bool HasShellSettings() override { return true; }
-  void UpdateShellBottoms() override { ++updates; }
-  int updates = 0;
+  const xShellBottom& Bottom() const { return *GetShellBottom(7); }
 };
 
 struct PanelFixture : WizardPageFixture<TCrownBridgeWizard> {
@@ -232,11 +238,12 @@ TEST(CrownBridgeModelationPanel, TheShellSlidersStoreIntoAShellReconstructionOnl
   EXPECT_FLOAT_EQ(shell->GetShellMargin(), 0.05f) << "0.05 leaves the slider at its minimum: nothing comes back";
   EXPECT_EQ(panel->findChild<TVLSettingsSlider*>("sbMargin")->value(), 0.1);
   EXPECT_FLOAT_EQ(shell->GetShellThickness(), 0.5f);
-  EXPECT_GT(shell->updates, 0);
   panel->findChild<TVLSettingsSlider*>("sbThickness")->setValue(0.8);
   EXPECT_FLOAT_EQ(shell->GetShellThickness(), 0.8f);
+  EXPECT_FLOAT_EQ(shell->Bottom().GetShellThickness(), 0.8f) << "the value reaches the shell bottoms";
   panel->findChild<TVLSettingsSlider*>("sbMargin")->setValue(0.25);
   EXPECT_FLOAT_EQ(shell->GetShellMargin(), 0.25f);
+  EXPECT_FLOAT_EQ(shell->Bottom().GetShellMargin(), 0.25f);
 
   // A plain record hides the frames; its sliders reach nothing.
   panel = f.Show(new TCrownBridgeModelationWidget(f.AddRecord(0, 4, true), false));
