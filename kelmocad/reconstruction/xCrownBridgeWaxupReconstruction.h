@@ -64,6 +64,8 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   bool CanFinishWork() override {
     return !OverpressWaxup && (wizardStep == 4 || wizardStep == 6 || wizardStep == 11 || wizardStep == 13);
   }
+  // The modelation page's "Proceed With Shrink" (branch 1 to the "Shrink" page).
+  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 3; }
   // The crown-and-bridge page controls that have no part in the waxup's steps.
   bool CanProceedWithTelescopicAbutment() override { return false; }
   bool ShowsPreservationIndex() override { return false; }
