@@ -8,6 +8,7 @@
 #include "xContactPairs.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xEmergencyProfile.h"
 #include "xInputMode.h"
 #include "xLineSelection.h"
 #include "xLoadProject.h"
@@ -19,6 +20,7 @@
 #include "xPointSequences.h"
 #include "xProjectElements.h"
 #include "xRunWithProgress.h"
+#include "xToothInfo.h"
 #include "xWaxupShrink.h"
 #include "xWaxupStitcher.h"
 
@@ -150,9 +152,45 @@ xReconstruction::ObjectList xCrownBridgeWaxupReconstruction::GetFreeformObjects(
   return objects;
 }
 
+xReconstruction::ObjectList xCrownBridgeWaxupReconstruction::GetInsertDirectionObjects() {
+  ObjectList objects;
+  if (wizardStep == 1) {
+    for (xMeshLabel* label : GetBottomLabels()) objects.push_back(label);
+  } else if (wizardStep == 9) {
+    for (xMeshLabel* label : GetMinimalThicknessMeshes()) objects.push_back(label);
+  } else if (wizardStep == 14) {
+    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
+  }
+  return objects;
+}
+
+int xCrownBridgeWaxupReconstruction::GetActiveAreaType() const {
+  return (wizardStep == 7 || wizardStep == 8) && FindObjectByType(15, -1) ? 15 : 0;
+}
+
+void xCrownBridgeWaxupReconstruction::GetCrownMeshes(ObjectList& out, int /*kind*/) {
+  if (xMeshLabel* result = GetWaxupShrinked())
+    out.push_back(result);
+  else if (xMeshLabel* merged = GetWaxupMerged())
+    out.push_back(merged);
+}
+
 xObjectsGroup::Entries xCrownBridgeWaxupReconstruction::GetObjectGroups() const {
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
+  // Each tooth's bottom objects and abutment under its FDI name.
+  for (const auto& tooth : GetTeeth()) {
+    xObjectsGroup::Objects objects;
+    const int id = tooth->GetId();
+    if (const xCrownBottom* bottom = GetCrownBottom(id)) {
+      AppendObjectById(objects, bottom->CreatedId, 0);
+      AppendObjectById(objects, bottom->MinimalThicknessId, 0);
+      if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
+    }
+    const auto abutment = Abutments.find(id);
+    if (abutment != Abutments.end() && abutment->second) AppendObjectById(objects, abutment->second->GetObjectId(), 0);
+    if (!objects.empty()) groups.push_back({tooth->GetFDIName(), std::move(objects)});
+  }
   xObjectsGroup::Objects created;
   AppendObjectById(created, WaxupMergedId, 0);
   AppendObjectById(created, WaxupShrinkedId, 0);

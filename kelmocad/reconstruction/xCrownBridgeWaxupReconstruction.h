@@ -57,6 +57,13 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   xObjectsGroup::Entries GetObjectGroups() const override;
   ObjectList GetFreeformObjects() override;
   bool HasResult() override { return WaxupShrinkedId != -1 || WaxupMergedId != -1; }
+  // Step 1 the bottoms' labels, step 9 their minimal-thickness objects, step 14 (the milling
+  // direction) the first result mesh; else none.
+  ObjectList GetInsertDirectionObjects() override;
+  // 15 (gingiva) on the emergence margins' steps 7 and 8 when one is imported, else 0 (model).
+  int GetActiveAreaType() const override;
+  // The result that follows the merged waxup, else the merged waxup.
+  void GetCrownMeshes(ObjectList& out, int kind) override;
   std::vector<xMeshLabel*> GetResultMeshes() override;
   bool AreCrownsMerged() override;
   // The freeform page's "Proceed With Overpress" at step 6 once the stitched waxup exists.

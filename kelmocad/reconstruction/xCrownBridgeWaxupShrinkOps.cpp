@@ -13,6 +13,9 @@
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
 #include "xReconstructionBottom.h"
+#include "xTeethLibrary.h"
+#include "xToothInfo.h"
+#include "xToothLibrary.h"
 #include "xRunWithProgress.h"
 #include "xWaxupShrink.h"
 #include "xWaxupStitcher.h"
@@ -20,7 +23,9 @@
 #include <QCoreApplication>
 
 #include <vtkMath.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkTransform.h>
 
 namespace {
 
@@ -75,9 +80,31 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
   if (xComputeContact* contacts = Contacts()) contacts->SetContactSource(std::make_shared<xContactPairs>(), false);
   PreservationIndex = preservationIndex;
   auto merged = vtkSmartPointer<vtkPolyData>::New();
+  // The merger pairs the waxup's pieces with the teeth from the first to the last one (gaps as
+  // pontics) and with where the fitted library puts each of them.
+  const Teeth run = GetTeethSpan(true);
+  std::vector<const xToothInfo*> teeth;
+  for (const auto& tooth : run) teeth.push_back(tooth.get());
+  std::vector<xWaxupStitcher::Point> centres;
+  if (xTeethLibrary* library = GetTeethLibrary()) {
+    vtkNew<vtkTransform> fit;
+    FitLibraryTeethTransform(fit, 0);
+    for (const xToothInfo* tooth : teeth)
+      if (xToothLibrary* entry = library->GetTooth(tooth->GetNumber(), tooth->GetQuadrant(), false)) {
+        double c[3];
+        entry->GetToothWorldCenter(c);
+        fit->TransformPoint(c, c);
+        centres.push_back({float(c[0]), float(c[1]), float(c[2])});
+      }
+  }
   bool failed = false;
   RunTaskWithProgressDialog(
-      [&] { xWaxupStitcher(waxup, bottoms).Merge(merged, PreservationIndex, GetStitchingOffset(), false); },
+      [&] {
+        xWaxupStitcher merger(waxup, bottoms);
+        merger.TeethCallback = [&teeth] { return teeth; };
+        merger.ToothCentresCallback = [&centres] { return centres; };
+        merger.Merge(merged, PreservationIndex, GetStitchingOffset(), false);
+      },
       Tr("Waxup Merge"), &failed);
   if (failed || merged->GetNumberOfPolys() == 0) {
     Log(QStringLiteral("\"Waxup Merge\" made nothing; the merged waxup stays as it was"));

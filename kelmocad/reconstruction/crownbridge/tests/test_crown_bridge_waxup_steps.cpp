@@ -259,3 +259,54 @@ TEST(CrownBridgeWaxupSteps, TheRecordKeepsItsShrinkAndTheImportedWaxup) {
   EXPECT_EQ(f.waxup->GetMesh()->GetNumberOfPoints(), points);
   EXPECT_EQ(f.record.InitialWaxupMesh->GetNumberOfPoints(), 0);
 }
+
+TEST(CrownBridgeWaxupSteps, TheToolsAndTheObjectTreeGetWhatTheStepShows) {
+  MergedFixture f;
+  f.record.NextStep(1);
+  f.Shrink();
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 6);
+  xMeshLabel* result = f.Find(f.record.WaxupShrinkedId);
+  xMeshLabel* merged = f.Find(f.record.WaxupMergedId);
+  // Step 6 shows the result alone over the model; the merged waxup and the bottoms are hidden.
+  EXPECT_TRUE(result->IsVisible());
+  EXPECT_FALSE(merged->IsVisible());
+  EXPECT_TRUE(f.model->IsVisible());
+  EXPECT_FALSE(f.antagonist->IsVisible());
+  EXPECT_FALSE(f.waxup->IsVisible());
+  for (const auto& entry : f.record.CrownBottoms) EXPECT_FALSE(f.Find(entry.second->CreatedId)->IsVisible());
+  xReconstruction::ObjectList crowns;
+  f.record.GetCrownMeshes(crowns, 1);
+  EXPECT_EQ(crowns, xReconstruction::ObjectList{result});
+
+  // The milling direction is set on the result, the bottoms' directions on their labels, the
+  // abutments' on the minimal-thickness objects.
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 14);
+  EXPECT_EQ(f.record.GetInsertDirectionObjects(), xReconstruction::ObjectList{result});
+  f.record.SetWizardStep(9);
+  xReconstruction::ObjectList thickness;
+  for (const auto& entry : f.record.CrownBottoms) thickness.push_back(f.Find(entry.second->MinimalThicknessId));
+  EXPECT_EQ(f.record.GetInsertDirectionObjects(), thickness);
+  f.record.SetWizardStep(1);
+  xReconstruction::ObjectList labels;
+  for (xMeshLabel* label : f.record.GetBottomLabels()) labels.push_back(label);
+  EXPECT_EQ(f.record.GetInsertDirectionObjects(), labels);
+  f.record.SetWizardStep(3);
+  EXPECT_TRUE(f.record.GetInsertDirectionObjects().empty());
+
+  // The emergence margins are drawn on the gingiva once one is imported.
+  f.record.SetWizardStep(7);
+  EXPECT_EQ(f.record.GetActiveAreaType(), 0);
+  f.record.AddObjectId(f.Add("Gingiva", 15, shrinkfixture::Gum())->GetId());
+  EXPECT_EQ(f.record.GetActiveAreaType(), 15);
+  f.record.SetWizardStep(12);
+  EXPECT_EQ(f.record.GetActiveAreaType(), 0) << "step 12 is the milling subtraction here";
+
+  const auto groups = f.record.GetObjectGroups();
+  std::vector<std::string> names;
+  for (const auto& group : groups) names.push_back(group.name.toStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Imported", "14", "16", "Created"}));
+  EXPECT_EQ(groups[1].objects.size(), 2u) << "the bottom and its minimal thickness";
+  EXPECT_EQ(groups[3].objects.size(), 2u) << "the merged waxup and the result";
+}
