@@ -6,6 +6,8 @@
 #include "../../tests/RecordProjectIO.h"
 #include "MessageSink.h"
 #include "WaxupFixture.h"
+#include "xAbutmentTelescopic.h"
+#include "xEmergencyProfile.h"
 #include "xWaxupShrink.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +311,56 @@ TEST(CrownBridgeWaxupSteps, TheToolsAndTheObjectTreeGetWhatTheStepShows) {
   EXPECT_EQ(names, (std::vector<std::string>{"Imported", "14", "16", "Created"}));
   EXPECT_EQ(groups[1].objects.size(), 2u) << "the bottom and its minimal thickness";
   EXPECT_EQ(groups[3].objects.size(), 2u) << "the merged waxup and the result";
+}
+
+// The emergence path and the milling steps: each row from a step, with or without every tooth's
+// emergence line, to where Next or Back leads, Back deleting exactly the objects of its step.
+TEST(CrownBridgeWaxupSteps, TheEmergenceAndMillingRowsLeadToTheirSteps) {
+  struct Row {
+    bool next;
+    int from, option;
+    bool line1;
+    int to;
+    const char* deleted;  // "bottom", "abutment" or "" (none)
+  };
+  const Row rows[] = {
+      {true, 1, 0, false, 2, ""},    {true, 7, 1, false, 9, ""},    {true, 7, 0, true, 8, ""},
+      {true, 8, 0, false, 9, ""},    {true, 10, 0, false, 11, ""},  {true, 4, 0, false, 14, ""},
+      {true, 6, 0, false, 14, ""},   {true, 14, 0, false, 12, ""},  {true, 12, 0, false, 13, ""},
+      {false, 2, 0, false, 1, "bottom"}, {false, 7, 0, false, 2, "bottom"}, {false, 8, 0, false, 7, ""},
+      {false, 9, 0, true, 8, ""},    {false, 9, 0, false, 7, ""},   {false, 10, 0, false, 9, ""},
+      {false, 11, 0, false, 10, "abutment"}, {false, 12, 0, false, 14, ""}, {false, 13, 0, false, 12, ""},
+      {false, 14, 0, false, 4, ""},  {false, 15, 0, false, 6, ""},  {false, 0, 0, false, 0, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << (row.next ? "next from " : "back from ") << row.from);
+    Fixture f;
+    Messages messages;
+    f.runtime.document->AddObject(std::make_shared<xMeshLabel>("Zero", 5, 0, shrinkfixture::Ball(40, 0, 1), false), false);
+    std::map<std::string, std::set<int>> roles;
+    for (const auto& entry : f.record.CrownBottoms) {
+      roles["bottom"].insert(entry.second->CreatedId);
+      roles["bottom"].insert(entry.second->MinimalThicknessId);
+    }
+    auto abutment = std::make_unique<xAbutmentTelescopic>();
+    abutment->SetObjectId(f.Add("Abutment", 27, shrinkfixture::Ball(0, 0, 1))->GetId());
+    roles["abutment"] = {abutment->GetObjectId()};
+    f.record.Abutments[0] = std::move(abutment);
+    if (row.line1)
+      for (const auto& tooth : f.record.GetTeeth()) tooth->GetMarginLine(1)->AddMarginMeshPoint({0.f, 0.f, 0.f});
+    f.record.SetWizardStep(row.from);
+    const std::set<int> before = DocumentIds(f);
+    if (row.next)
+      f.record.NextStep(row.option);
+    else
+      f.record.PreviousStep();
+    EXPECT_EQ(f.record.GetWizardStep(), row.to);
+    std::set<int> gone;
+    for (int id : before)
+      if (!DocumentIds(f).count(id)) gone.insert(id);
+    if (!row.next) {
+      EXPECT_EQ(gone, roles[row.deleted]);
+    }
+    EXPECT_NE(f.Find(0), nullptr) << "object 0 stays";
+  }
 }
