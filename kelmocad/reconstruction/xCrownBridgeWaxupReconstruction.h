@@ -104,6 +104,8 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   // kind 67 object, made once and refreshed in place after; false, nothing changed, without an
   // imported waxup or when the merge made nothing.
   bool MergeCrowns(float preservationIndex) override;
+  // The merged waxup's rim is kept out of the sculpt tools' reach.
+  void ProtectMergedBoundaries() override;
   // The imported waxup (kind 12); null without one.
   xMeshLabel* GetWaxupObject() const;
   // The imported waxup's mesh kept in InitialWaxupMesh, and given back to it (then emptied).

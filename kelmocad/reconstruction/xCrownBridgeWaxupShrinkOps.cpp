@@ -133,6 +133,10 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
   return true;
 }
 
+void xCrownBridgeWaxupReconstruction::ProtectMergedBoundaries() {
+  if (xMeshLabel* merged = GetWaxupMerged()) merged->ProtectBoundary(true);
+}
+
 void xCrownBridgeWaxupReconstruction::CreateWaxupShrink() {
   WaxupShrink = std::make_unique<xWaxupShrink>(GetBottoms(), WaxupMergedId, GetStitchingOffset());
   WaxupShrink->SetPillars(GetPillarsByTooth());
