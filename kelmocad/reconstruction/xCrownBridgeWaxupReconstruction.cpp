@@ -3,23 +3,28 @@
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xAbutmentParametric.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xEmergencyProfile.h"
 #include "xInputMode.h"
 #include "xLineSelection.h"
+#include "xLoadProject.h"
 #include "xLoopSurfaces.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xOverpressWaxupReconstruction.h"
 #include "xPointSequences.h"
+#include "xProjectElements.h"
 #include "xRunWithProgress.h"
+#include "xToothInfo.h"
+#include "xWaxupShrink.h"
 #include "xWaxupStitcher.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
@@ -40,22 +45,6 @@ void Log(const QString& text) {
   if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeWaxupReconstruction: " + text).toStdString());
 }
 
-void SwitchToolOff() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
-
-// Yes unless the user plainly said no.
-bool AskAnticipateMinimalThickness() {
-  xDocument* document = GetDocument();
-  if (!document || !document->ask) return true;
-  return document->ask(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"), true) !=
-         QMessageBox::No;
-}
-
 // Runs the task behind the progress dialog titled `title`, or directly; false when it threw.
 bool Run(const std::function<void()>& task, const char* title, bool dialog) {
   if (!dialog) {
@@ -71,16 +60,18 @@ bool Run(const std::function<void()>& task, const char* title, bool dialog) {
 }  // namespace
 
 xCrownBridgeWaxupReconstruction::xCrownBridgeWaxupReconstruction()
-    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeWaxupReconstruction"), kWaxupKind) {}
+    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeWaxupReconstruction"), kWaxupKind),
+      InitialWaxupMesh(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xCrownBridgeWaxupReconstruction::xCrownBridgeWaxupReconstruction(QString name_, QString guid, int type_)
-    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeWaxupReconstruction"), type_) {
+    : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeWaxupReconstruction"), type_),
+      InitialWaxupMesh(vtkSmartPointer<vtkPolyData>::New()) {
   name = std::move(name_);
   teethLibraryGuid = std::move(guid);
 }
 
 xCrownBridgeWaxupReconstruction::xCrownBridgeWaxupReconstruction(QString elementName, int type_)
-    : xCrownBridgeReconstruction(std::move(elementName), type_) {}
+    : xCrownBridgeReconstruction(std::move(elementName), type_), InitialWaxupMesh(vtkSmartPointer<vtkPolyData>::New()) {}
 
 xCrownBridgeWaxupReconstruction::~xCrownBridgeWaxupReconstruction() = default;
 
@@ -107,61 +98,6 @@ std::vector<xMeshLabel*> xCrownBridgeWaxupReconstruction::GetResultMeshes() {
   return results;
 }
 
-bool xCrownBridgeWaxupReconstruction::CanGoNext(QString& message, int option) {
-  if (OverpressWaxup) return OverpressWaxup->CanGoNext(message, option);
-  message.clear();
-  if (wizardStep == 3 && !AreCrownsMerged()) {
-    message = Tr("Waxup has to be merged first.");
-    return false;
-  }
-  if (wizardStep == 6 && option == 1 && !GetWaxupShrinked()) {
-    message = Tr("Shrunk waxup has to be defined first.");
-    return false;
-  }
-  return !IsFinalStep();
-}
-
-bool xCrownBridgeWaxupReconstruction::IsFinalStep() {
-  if (OverpressWaxup) return OverpressWaxup->IsFinalStep();
-  return wizardStep != 3 && wizardStep != 6;
-}
-
-void xCrownBridgeWaxupReconstruction::NextStep(int option) {
-  if (OverpressWaxup) {
-    OverpressWaxup->NextStep(option);
-    return;
-  }
-  QString message;
-  if (!CanGoNext(message, option)) return;
-  SwitchToolOff();
-  if (wizardStep == 3) {
-    // A stitch that made nothing leaves the step where it was, to be tried again.
-    if (StitchWaxup(AskAnticipateMinimalThickness(), true, true, true)) wizardStep = 4;
-  } else if (wizardStep == 6 && option == 1) {
-    wizardStep = 15;
-    if (!InitializeOverpressWaxup()) wizardStep = 6;
-  }
-  UpdateDisplay(0, -1);
-  UpdateViews();
-}
-
-void xCrownBridgeWaxupReconstruction::PreviousStep() {
-  if (OverpressWaxup && OverpressWaxup->CanGoBack()) {
-    OverpressWaxup->PreviousStep();
-    return;
-  }
-  SwitchToolOff();
-  if (OverpressWaxup || wizardStep == 15) {
-    RemoveOverpressWaxup();
-    wizardStep = 6;
-  } else if (wizardStep == 4) {
-    DeleteWaxupShrinked();
-    wizardStep = 3;
-  }
-  UpdateDisplay(0, -1);
-  UpdateViews();
-}
-
 void xCrownBridgeWaxupReconstruction::UpdateDisplay(int mode, int step) {
   if (step < 0) step = wizardStep;
   PrepareStepDisplay(mode, true);
@@ -175,28 +111,6 @@ void xCrownBridgeWaxupReconstruction::UpdateDisplay(int mode, int step) {
     ApplyStepVisibility(step);
   }
   NotifyStepDisplay(mode);
-}
-
-void xCrownBridgeWaxupReconstruction::ApplyStepVisibility(int step) {
-  if (step == 15) return;
-  xVisualObject* model = FindObjectByType(0, -1);
-  SetObjectOpacityVisibility(model, 1, true);
-  SetObjectOpacityVisibility(FindObjectByType(kWaxupObjectKind, -1), 1, false);
-  if (step == 3) {
-    SetObjectOpacityVisibility(FindObjectByType(1, -1), 1, true);
-    SetObjectOpacityVisibilityById(WaxupMergedId, 1, true);
-    for (const auto& entry : CrownBottoms)
-      if (entry.second) {
-        SetObjectOpacityVisibilityById(entry.second->CreatedId, 1, true);
-        SetObjectOpacityVisibilityById(entry.second->MinimalThicknessId, 0.5, true);
-      }
-  } else if (step == 4 || step == 6 || (step >= 12 && step <= 14)) {
-    SetObjectOpacityVisibility(FindObjectByType(1, -1), 1, false);
-    SetObjectOpacityVisibilityById(WaxupMergedId, 1, false);
-    SetObjectOpacityVisibilityById(WaxupShrinkedId, 1, true);
-  } else {
-    xReconstructionRecord::ApplyStepVisibility(step);
-  }
 }
 
 void xCrownBridgeWaxupReconstruction::UpdateContacts() {
@@ -230,13 +144,53 @@ xReconstruction::ObjectList xCrownBridgeWaxupReconstruction::GetFreeformObjects(
     if (xMeshLabel* merged = GetWaxupMerged()) objects.push_back(merged);
   } else if (wizardStep == 4 || wizardStep == 6 || wizardStep == 13) {
     if (xMeshLabel* stitched = GetWaxupShrinked()) objects.push_back(stitched);
+  } else if (wizardStep == 11) {
+    for (const auto& entry : Abutments)
+      if (entry.second)
+        if (xMeshLabel* mesh = entry.second->GetAbutmentMesh()) objects.push_back(mesh);
   }
   return objects;
+}
+
+xReconstruction::ObjectList xCrownBridgeWaxupReconstruction::GetInsertDirectionObjects() {
+  ObjectList objects;
+  if (wizardStep == 1) {
+    for (xMeshLabel* label : GetBottomLabels()) objects.push_back(label);
+  } else if (wizardStep == 9) {
+    for (xMeshLabel* label : GetMinimalThicknessMeshes()) objects.push_back(label);
+  } else if (wizardStep == 14) {
+    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
+  }
+  return objects;
+}
+
+int xCrownBridgeWaxupReconstruction::GetActiveAreaType() const {
+  return (wizardStep == 7 || wizardStep == 8) && FindObjectByType(15, -1) ? 15 : 0;
+}
+
+void xCrownBridgeWaxupReconstruction::GetCrownMeshes(ObjectList& out, int /*kind*/) {
+  if (xMeshLabel* result = GetWaxupShrinked())
+    out.push_back(result);
+  else if (xMeshLabel* merged = GetWaxupMerged())
+    out.push_back(merged);
 }
 
 xObjectsGroup::Entries xCrownBridgeWaxupReconstruction::GetObjectGroups() const {
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
+  // Each tooth's bottom objects and abutment under its FDI name.
+  for (const auto& tooth : GetTeeth()) {
+    xObjectsGroup::Objects objects;
+    const int id = tooth->GetId();
+    if (const xCrownBottom* bottom = GetCrownBottom(id)) {
+      AppendObjectById(objects, bottom->CreatedId, 0);
+      AppendObjectById(objects, bottom->MinimalThicknessId, 0);
+      if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
+    }
+    const auto abutment = Abutments.find(id);
+    if (abutment != Abutments.end() && abutment->second) AppendObjectById(objects, abutment->second->GetObjectId(), 0);
+    if (!objects.empty()) groups.push_back({tooth->GetFDIName(), std::move(objects)});
+  }
   xObjectsGroup::Objects created;
   AppendObjectById(created, WaxupMergedId, 0);
   AppendObjectById(created, WaxupShrinkedId, 0);
@@ -303,10 +257,11 @@ bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThicknes
 
 bool xCrownBridgeWaxupReconstruction::InitializeOverpressWaxup() {
   xDocument* document = GetDocument();
-  xMeshLabel* source = GetWaxupShrinked();
+  // The overpress starts from the shrunk waxup: the result the shrink made at step 5.
+  xMeshLabel* source = WaxupShrink ? FindDocumentMesh(WaxupShrink->ShrinkedId) : nullptr;
   const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
   if (!document || !source || bottoms.empty()) {
-    Log(QStringLiteral("no stitched waxup or no bottoms: no overpress waxup"));
+    Log(QStringLiteral("no shrunk waxup or no bottoms: no overpress waxup"));
     return false;
   }
   const int surfaceId = InitializeOverpressSurface({source});
@@ -371,6 +326,8 @@ QDomElement xCrownBridgeWaxupReconstruction::WriteData(QDomDocument& doc, QDomEl
   QDomElement element = xCrownBridgeReconstruction::WriteData(doc, parent, project);
   WriteArray32(doc, element, QStringLiteral("WaxupMergedId"), &WaxupMergedId, 1);
   WriteArray32(doc, element, QStringLiteral("WaxupShrinkedId"), &WaxupShrinkedId, 1);
+  WritePolyDataElement(doc, element, QStringLiteral("InitialWaxupMesh"), InitialWaxupMesh, project);
+  if (WaxupShrink) WaxupShrink->WriteData(doc, element, project);
   if (OverpressWaxup) OverpressWaxup->WriteData(doc, element, project);
   return element;
 }
@@ -379,6 +336,11 @@ bool xCrownBridgeWaxupReconstruction::ReadData(const QDomElement& element, xLoad
   const QString tag = element.tagName();
   if (tag == QLatin1String("WaxupMergedId")) return ReadValues(element, &WaxupMergedId, 1, 4);
   if (tag == QLatin1String("WaxupShrinkedId")) return ReadValues(element, &WaxupShrinkedId, 1, 4);
+  if (tag == QLatin1String("InitialWaxupMesh")) return project && project->ReadPolyDataAt(element, InitialWaxupMesh);
+  if (tag == QLatin1String("WaxupShrink")) {
+    WaxupShrink = std::make_unique<xWaxupShrink>();
+    return ReadChildren(WaxupShrink.get(), element, project, true);
+  }
   if (tag == QLatin1String("OverpressWaxupReconstruction")) {
     OverpressWaxup = std::make_unique<xOverpressWaxupReconstruction>();
     return ReadChildren(OverpressWaxup.get(), element, project, false);

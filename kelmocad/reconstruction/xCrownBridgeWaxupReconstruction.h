@@ -1,26 +1,37 @@
 #pragma once
 // xCrownBridgeWaxupReconstruction: the crown-and-bridge waxup (kind 6), a crown-and-bridge record
-// that works on one designed waxup instead of per-tooth crowns.  So far it keeps the merged waxup
-// (WaxupMergedId) and the stitched waxup (WaxupShrinkedId), runs "Waxup Stitch" (the merged waxup
-// closed onto the crown bottoms by xWaxupStitcher) and "Initialize Waxup" (the overpress waxup
-// follow-up, kind 22, made from the stitched waxup), and carries the part of the workflow around
-// them: step 3 leaves with the stitch (to 4), step 4 goes back by deleting it; step 6 leaves on
-// branch 1 to 15, where the follow-up answers the workflow until going back from its first step
-// deletes it (back to 6).  Other steps are final, as for a kind without a workflow.
+// that works on one designed waxup (the imported kind 12 object) instead of per-tooth crowns.  It
+// keeps the merged waxup (WaxupMergedId, kind 67, made by "Waxup Merge"), the result that follows
+// it (WaxupShrinkedId: the stitched waxup, or the shrunk waxup stitched onto the bottoms, kind 8),
+// the waxup shrink of the shrink path and a copy of the imported waxup's mesh.
+//
+// Steps 0-15 (xCrownBridgeWaxupSteps.cpp): margins (0), insert directions (1), bottoms (2); the
+// waxup path 3 (modelation) to 4 (stitched, freeform) or on any other branch to 5 (the "Shrink"
+// page, tool 76 on WaxupShrink) and 6 (the shrunk result, freeform), then 14 (milling direction),
+// 12 (milling subtraction) and the final 13; the emergence path 7 to the final 11; from 6 on
+// branch 1 step 15, where the overpress follow-up (kind 22) answers the workflow until going back
+// from its first step deletes it.  Back takes away exactly what Next made.  A transition whose
+// job made nothing (refused, cancelled, failed) stays on its step and says why.
 //
 // Record: the crown-and-bridge keys under "CrownBridgeWaxupReconstruction" (kind 6; a derived
-// kind writes its own element), then "WaxupMergedId", "WaxupShrinkedId" and the follow-up's
-// element "OverpressWaxupReconstruction".
+// kind writes its own element), then "WaxupMergedId", "WaxupShrinkedId", "InitialWaxupMesh" (the
+// offset of a mesh record), "WaxupShrink" (its own element, when it exists) and the follow-up's
+// element "OverpressWaxupReconstruction".  After loading the shrink is given the bottoms again.
 //
 // @warning GUI thread only.
 
 #include "xCrownBridgeReconstruction.h"
 
+#include <vtkSmartPointer.h>
+
 #include <map>
 #include <memory>
 
+class vtkPolyData;
 class xOverpressWaxupReconstruction;
+class xPillar;
 class xReconstructionBottom;
+class xWaxupShrink;
 
 class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
  public:
@@ -33,6 +44,9 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   bool CanGoNext(QString& message, int option) override;
   bool IsFinalStep() override;
   bool CanGoBack() override { return OverpressWaxup != nullptr || wizardStep != 0; }
+  // The emergence path's margin page may skip the detection (branch 1).
+  bool CanSkipStep() override { return wizardStep == 7; }
+  bool IsEmergencyProfileStep() override { return wizardStep == 7; }
   void NextStep(int option) override;
   void PreviousStep() override;
   void UpdateDisplay(int mode, int step) override;
@@ -43,11 +57,22 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   xObjectsGroup::Entries GetObjectGroups() const override;
   ObjectList GetFreeformObjects() override;
   bool HasResult() override { return WaxupShrinkedId != -1 || WaxupMergedId != -1; }
+  // Step 1 the bottoms' labels, step 9 their minimal-thickness objects, step 14 (the milling
+  // direction) the first result mesh; else none.
+  ObjectList GetInsertDirectionObjects() override;
+  // 15 (gingiva) on the emergence margins' steps 7 and 8 when one is imported, else 0 (model).
+  int GetActiveAreaType() const override;
+  // The result that follows the merged waxup, else the merged waxup.
+  void GetCrownMeshes(ObjectList& out, int kind) override;
   std::vector<xMeshLabel*> GetResultMeshes() override;
   bool AreCrownsMerged() override;
   // The freeform page's "Proceed With Overpress" at step 6 once the stitched waxup exists.
   bool CanProceedWithOverpress() override;
-  bool CanFinishWork() override { return !OverpressWaxup && (wizardStep == 4 || wizardStep == 6); }
+  bool CanFinishWork() override {
+    return !OverpressWaxup && (wizardStep == 4 || wizardStep == 6 || wizardStep == 11 || wizardStep == 13);
+  }
+  // The modelation page's "Proceed With Shrink" (branch 1 to the "Shrink" page).
+  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 3; }
   // The crown-and-bridge page controls that have no part in the waxup's steps.
   bool CanProceedWithTelescopicAbutment() override { return false; }
   bool ShowsPreservationIndex() override { return false; }
@@ -66,20 +91,51 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   bool StitchWaxup(bool anticipateMinimalThickness, bool protectBottoms, bool stitch, bool progressDialog);
   void DeleteWaxupMerged();
   void DeleteWaxupShrinked();
-  // "Initialize Waxup": the stitched waxup's rims closed over the bottoms as a new kind 12 object,
+  // "Initialize Waxup": the shrunk waxup's (the shrink's result's) rims closed over the bottoms as a new kind 12 object,
   // the overpress surface, and a new follow-up (kind 22, replacing any earlier one) given copies
   // of the teeth, that object as its WaxupMergedId and the surface and antagonist as its imported
-  // objects.  False, nothing left behind, without the stitched waxup, bottoms or surface.
+  // objects.  False, nothing left behind, without a shrink, its result, bottoms or surface.
   bool InitializeOverpressWaxup();
   // The follow-up clears its objects and goes.
   void RemoveOverpressWaxup();
   bool IsWaxupOnAbutments() const { return type == 9; }
+
+  // "Waxup Merge": the imported waxup fitted onto the bottoms (xWaxupStitcher::Merge) as the
+  // kind 67 object, made once and refreshed in place after; false, nothing changed, without an
+  // imported waxup or when the merge made nothing.
+  bool MergeCrowns(float preservationIndex) override;
+  // The merged waxup's rim is kept out of the sculpt tools' reach.
+  void ProtectMergedBoundaries() override;
+  // The imported waxup (kind 12); null without one.
+  xMeshLabel* GetWaxupObject() const;
+  // The imported waxup's mesh kept in InitialWaxupMesh, and given back to it (then emptied).
+  void SaveInitialWaxup();
+  void RestoreInitialWaxup();
+
+  // The shrink path.  The shrink of the merged waxup on the bottoms (replacing any earlier one),
+  // given the pillars; DeleteWaxupShrink drops it.  AreCrownShrinksDefined: a shrink exists and
+  // holds its shrunk waxup.
+  xWaxupShrink* GetWaxupShrink() const { return WaxupShrink.get(); }
+  void CreateWaxupShrink();
+  void DeleteWaxupShrink();
+  bool AreCrownShrinksDefined() const;
+  // The shrunk waxup stitched onto the bottoms as a new kind 8 object (its id in the shrink's
+  // ShrinkedId and in WaxupShrinkedId, any earlier result deleted first), added and selected.
+  // False with `message` for the user, nothing changed, when no result could be made.
+  bool CreateWaxupShrinkResult(QString& message);
+  void DeleteWaxupShrinkResult();
+  // The screw-access pillars the shrink tubes round, by tooth id: none for this kind.
+  virtual std::map<int, xPillar*> GetPillarsByTooth() const { return {}; }
+  // Gives the shrink its bottoms and pillars again, then the base link-up.
+  void AfterRead(xLoadProject* project) override;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
   std::int32_t WaxupMergedId = -1;
   std::int32_t WaxupShrinkedId = -1;
+  vtkSmartPointer<vtkPolyData> InitialWaxupMesh;
+  std::unique_ptr<xWaxupShrink> WaxupShrink;
   std::unique_ptr<xOverpressWaxupReconstruction> OverpressWaxup;
 
  protected:

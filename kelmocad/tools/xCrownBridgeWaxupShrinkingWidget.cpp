@@ -5,6 +5,7 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xCrownBridgeShrinkAreaWidget.h"
+#include "xCrownBridgeWaxupReconstruction.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
@@ -35,10 +36,19 @@ void UpdateViews() {
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
 }
 
+// The bag's own "WaxupShrink", else the shrink the bag's waxup reconstruction holds at its
+// "Shrink" step; null for any other reconstruction or before the shrink exists.
+xWaxupShrink* WaxupShrinkOf(xObject* params) {
+  if (auto* shrink = vl::cad::AddressFromParam<xWaxupShrink>(params, "WaxupShrink")) return shrink;
+  auto* waxup = dynamic_cast<xCrownBridgeWaxupReconstruction*>(
+      vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"));
+  return waxup ? waxup->GetWaxupShrink() : nullptr;
+}
+
 }  // namespace
 
 xCrownBridgeWaxupShrinkingWidget::xCrownBridgeWaxupShrinkingWidget(xObject* params)
-    : xWidget(true), waxupShrink(vl::cad::AddressFromParam<xWaxupShrink>(params, "WaxupShrink")),
+    : xWidget(true), waxupShrink(WaxupShrinkOf(params)),
       picker(std::make_shared<xPicker>()) {
   xCrownBridgeWaxupShrinkingParams& p = *crownBridgeWaxupShrinkingParams;
   if (!waxupShrink) {

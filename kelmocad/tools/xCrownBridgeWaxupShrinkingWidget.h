@@ -1,6 +1,7 @@
 #pragma once
 // xCrownBridgeWaxupShrinkingWidget: the tool that shrinks the waxup of a waxup reconstruction
-// (tool id 76, "Shrinking") through the reconstruction's waxup shrink (the bag's "WaxupShrink").
+// (tool id 76, "Shrinking") through the reconstruction's waxup shrink: the one the bag's
+// "Reconstruction" holds at its "Shrink" step (or the bag's own "WaxupShrink").
 // It opens on the shrink's stored "Shrink Value", "Custom Shrink Value" and "Tube Thickness"
 // (shown only when the shrink has screw-access pillars); "Shrink" rebuilds the shrunk waxup with
 // them, closing any sculpt sub-tool first.  Once the shrunk waxup exists the panel offers the

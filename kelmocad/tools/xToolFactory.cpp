@@ -230,7 +230,7 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     case 73: widget = Make<xEditShrinkingProfilesWidget>(params); return true;
     case 74: if (!reconstruction) return false; widget = Make<xScanAbutmentBottomMarginLinesWidget>(params); return true;
     case 75: if (!reconstruction) return false; widget = Make<xCrownBridgeAbutmentsWidget>(params); return true;
-    // It works on the bag's "WaxupShrink"; without one its actions stay disabled.
+    // It works on the waxup shrink of the bag's reconstruction; without one its actions stay disabled.
     case 76: widget = Make<xCrownBridgeWaxupShrinkingWidget>(params); return true;
     case 77: {
       // The landmarks lie on the jaws' models: without one for every landmark tooth's jaw there is

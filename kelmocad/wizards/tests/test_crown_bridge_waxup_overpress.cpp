@@ -1,5 +1,7 @@
 // The crown-and-bridge waxup page from the merged waxup to its overpress follow-up, as the user
-// walks it: Next at "Modelation" stitches the waxup onto the bottoms, the freeform page's
+// walks it: Next at "Modelation" stitches the waxup onto the bottoms and Back takes it away,
+// "Proceed With Shrink" opens the "Shrink" page whose tool shrinks the waxup, Next stitches the
+// shrunk waxup, the freeform page's
 // "Proceed With Overpress" makes the follow-up whose "Blockout" page the wizard then shows, and
 // Back from there takes the follow-up away again.
 
@@ -9,6 +11,8 @@
 #include "xInputMode.h"
 #include "xOverpressWaxupReconstruction.h"
 #include "xToolFactory.h"
+#include "xCrownBridgeWaxupShrinkingWidget.h"
+#include "xWaxupShrink.h"
 #include "xWaxupStitcher.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +42,28 @@ TEST(CrownBridgeWaxupPage, FromTheMergedWaxupToTheOverpressBlockoutAndBack) {
   ASSERT_EQ(record->GetWizardStep(), 4) << "the stitch ran";
   ASSERT_NE(record->GetWaxupShrinked(), nullptr);
   EXPECT_EQ(f.infoTitle->text(), "Freeform");
+  f.wizard->Back(page);
+  ASSERT_EQ(record->GetWizardStep(), 3);
+  EXPECT_EQ(record->GetWaxupShrinked(), nullptr) << "Back took the stitch away";
 
-  record->SetWizardStep(6);
-  f.runtime.mode->SetTool(0);
-  f.wizard->hide();
-  f.wizard->show();
+  // The modelation page's "Proceed With Shrink" leads to the "Shrink" page, whose tool works on
+  // the reconstruction's waxup shrink.
+  auto* toShrink = f.wizard->GetStepPanel()->findChild<QAbstractButton*>("btnProceedWithShrink");
+  ASSERT_NE(toShrink, nullptr);
+  EXPECT_TRUE(toShrink->isVisible());
+  toShrink->click();
+  ASSERT_EQ(record->GetWizardStep(), 5);
+  EXPECT_EQ(f.infoTitle->text(), "Shrink");
+  auto* tool = dynamic_cast<xCrownBridgeWaxupShrinkingWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr) << "the page started the shrinking tool";
+  EXPECT_TRUE(tool->GetParams()->GetShrinkEnable());
+  tool->GetParams()->InvokeShrink();
+  ASSERT_TRUE(record->GetWaxupShrink()->HasWorkMesh());
+  f.wizard->Next(page, 0);
+  ASSERT_EQ(record->GetWizardStep(), 6);
+  EXPECT_EQ(f.infoTitle->text(), "Freeform");
+  ASSERT_NE(record->GetWaxupShrinked(), nullptr) << "the shrunk waxup stitched onto the bottoms";
+
   QWidget* panel = f.wizard->GetStepPanel();
   ASSERT_NE(panel, nullptr);
   auto* proceed = panel->findChild<QAbstractButton*>("btnProceedWithOverpress");

@@ -4,6 +4,7 @@
 #include "../../tests/RecordProjectIO.h"
 #include "WaxupFixture.h"
 #include "xOverpressWaxupReconstruction.h"
+#include "xWaxupShrink.h"
 #include "xWaxupStitcher.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +82,15 @@ TEST(OverpressWaxup, TheStitchStepNeedsTheMergedWaxupAndBackDeletesOnlyItsObject
 
 TEST(OverpressWaxup, InitializeWaxupHandsTheFollowUpItsObjectsAndItsStepsRunBothWays) {
   MergedFixture f;
+  // The shrink path: the shrink page's shrink, then its result stitched onto the bottoms.
+  f.record.NextStep(1);
+  ASSERT_EQ(f.record.GetWizardStep(), 5);
+  QString shrinkMessage;
+  ASSERT_TRUE(f.record.GetWaxupShrink()->CreateShrink(0.4f, 0.8f, 0.2f, shrinkMessage)) << shrinkMessage.toStdString();
   f.record.NextStep(0);
-  ASSERT_EQ(f.record.GetWizardStep(), 4);
-  f.record.SetWizardStep(6);
+  ASSERT_EQ(f.record.GetWizardStep(), 6);
   EXPECT_TRUE(f.record.CanProceedWithOverpress());
+  const int shrunkPolys = f.Find(f.record.GetWaxupShrink()->ShrinkedId)->GetMesh()->GetNumberOfPolys();
   const std::set<int> stitched = DocumentIds(f);
   f.record.NextStep(1);
   ASSERT_EQ(f.record.GetWizardStep(), 15);
@@ -96,6 +102,7 @@ TEST(OverpressWaxup, InitializeWaxupHandsTheFollowUpItsObjectsAndItsStepsRunBoth
   xMeshLabel* waxup = f.Find(child.WaxupMergedId);
   ASSERT_NE(waxup, nullptr);
   EXPECT_EQ(waxup->GetKind(), 12);
+  EXPECT_GE(waxup->GetMesh()->GetNumberOfPolys(), shrunkPolys) << "made from the shrunk waxup, its rims closed";
   ASSERT_EQ(child.GetObjectIds().size(), 2u) << "the overpress surface and the antagonist";
   EXPECT_EQ(child.GetObjectIds()[1], f.antagonist->GetId());
   xMeshLabel* surface = f.Find(child.GetObjectIds()[0]);
@@ -149,6 +156,8 @@ TEST(OverpressWaxup, InitializeWaxupHandsTheFollowUpItsObjectsAndItsStepsRunBoth
     EXPECT_EQ(loaded.OverpressWaxup->WaxupShrinkedId, child.WaxupShrinkedId);
     EXPECT_EQ(loaded.OverpressWaxup->GetObjectIds(), child.GetObjectIds());
     EXPECT_EQ(loaded.CrownBottoms.size(), 2u);
+    ASSERT_NE(loaded.WaxupShrink, nullptr);
+    EXPECT_EQ(loaded.WaxupShrink->ShrinkedId, f.record.WaxupShrinkedId);
     EXPECT_EQ(SaveRecord(loaded, dir.path()).xml, saved.xml) << "written again byte for byte";
   }
 
@@ -162,7 +171,7 @@ TEST(OverpressWaxup, InitializeWaxupHandsTheFollowUpItsObjectsAndItsStepsRunBoth
   EXPECT_EQ(f.record.GetWizardStep(), 6);
   EXPECT_EQ(f.record.OverpressWaxup, nullptr);
   EXPECT_EQ(DocumentIds(f), stitched) << "the follow-up's surface and waxup go with it";
-  EXPECT_NE(f.Find(f.record.WaxupShrinkedId), nullptr) << "the owner's stitched waxup stays";
+  EXPECT_NE(f.Find(f.record.WaxupShrinkedId), nullptr) << "the owner's shrunk waxup stays";
 }
 
 TEST(OverpressWaxup, ARecordOfAnotherKindIsRefusedAndWithoutAStitchNoFollowUpIsMade) {
