@@ -107,7 +107,6 @@ double ShareInsideLoop(vtkPolyData* mesh, vtkPoints* loop) {
 
 xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
     : tooth(tooth),
-      stitchingOffset(stitchingOffset),
       crownBottomMesh(vtkSmartPointer<vtkPolyData>::New()),
       marginBorderMesh(vtkSmartPointer<vtkPolyData>::New()),
       borderLine(vtkSmartPointer<vtkPolyData>::New()),
@@ -118,7 +117,9 @@ xCrownBottom::xCrownBottom(const xToothInfo* tooth, float stitchingOffset)
       clippingMeshTop(vtkSmartPointer<vtkPolyData>::New()),
       clippingPointsBottom(vtkSmartPointer<vtkPolyData>::New()),
       clippingMeshBottom(vtkSmartPointer<vtkPolyData>::New()),
-      externalMillingPath(vtkSmartPointer<vtkPolyData>::New()) {}
+      externalMillingPath(vtkSmartPointer<vtkPolyData>::New()) {
+  StitchingOffset = stitchingOffset;
+}
 
 xCrownBottom::xCrownBottom(const xMeshLabel* model, xToothInfo* tooth, float stitchingOffset)
     : xCrownBottom(static_cast<const xToothInfo*>(tooth), stitchingOffset) {
@@ -497,10 +498,7 @@ QDomElement xCrownBottom::WriteToothDescription(QDomDocument& doc, QDomElement& 
 QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("CrownBottom"));
   parent.appendChild(element);
-  WriteIds(doc, element);
-  WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &stitchingOffset, 1);
-  const std::uint8_t decimate = DecimateBeforeMilling ? 1 : 0;
-  WriteBytes(doc, element, QStringLiteral("DecimateBeforeMilling"), &decimate, 1);
+  WriteBaseKeys(doc, element);
   if (project) {
     WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh, project);
     WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"), CrownMergedMesh, project);
@@ -535,7 +533,7 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
 
 bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   bool known = false;
-  if (!ReadId(element, known)) return false;
+  if (!ReadBaseKey(element, known)) return false;
   if (!known && element.tagName() == QLatin1String("EmergencyProfile")) {
     auto profile = std::make_shared<xEmergencyProfile>();
     if (!ReadChildren(profile.get(), element, project, false)) return false;
@@ -544,13 +542,6 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   }
   if (known) return true;
   const QString tag = element.tagName();
-  if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &stitchingOffset, 1, 4);
-  if (tag == QLatin1String("DecimateBeforeMilling")) {
-    std::uint8_t value = 1;
-    if (!ReadValues(element, &value, 1, 1)) return false;
-    DecimateBeforeMilling = value != 0;
-    return true;
-  }
   if (tag == QLatin1String("TightConnectionSpacing")) return ReadValues(element, &TightConnectionSpacing, 1, 4);
   if (tag == QLatin1String("TightOffset")) return ReadValues(element, &DistanceMapOffset, 1, 4);
   if (tag == QLatin1String("ExtrudeHeight")) return ReadValues(element, &ExtrudeHeight, 1, 4);

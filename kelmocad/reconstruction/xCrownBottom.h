@@ -8,8 +8,9 @@
 // that label's frame.  The crown-and-bridge steps make document objects from it
 // (xReconstructionBottom).
 //
-// Element "CrownBottom": the ids, "StitchingOffset", "DecimateBeforeMilling", the merge meshes
-// "CrownMergeMesh" and "CrownMergedMesh", "EmergencyProfile" when there is one, the tuning values
+// Element "CrownBottom": the base keys (the ids, "StitchingOffset", "DecimateBeforeMilling"), the
+// merge meshes "CrownMergeMesh" and "CrownMergedMesh", "EmergencyProfile" when there is one, the
+// tuning values
 // "TightConnectionSpacing", "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and
 // "VolumeSapling" (DistanceMapResolution), "ModelId" when a model is set, its own label's
 // "MeshLabel", the border's "MarginLineBorder" when there is one, then the data-file records "InitialCrownBottomMesh" (the label's mesh),
@@ -55,8 +56,6 @@ class xCrownBottom : public xReconstructionBottom {
   ~xCrownBottom() override;
 
   const xToothInfo* GetTooth() const { return tooth; }
-  float GetStitchingOffset() const { return stitchingOffset; }
-  bool DecimateBeforeMilling = true;
   int DistanceMapResolution = 150;
   float DistanceMapOffset = 0.0075f;
 
@@ -183,7 +182,6 @@ class xCrownBottom : public xReconstructionBottom {
   void CutWorkMeshAlongLoop(vtkPolyData* loop, bool farSide, vtkPolyData* out) const;
 
   const xToothInfo* tooth;
-  float stitchingOffset;
   int modelId = -1;
   int labelId = -1;
   std::vector<Vec3f> margin;

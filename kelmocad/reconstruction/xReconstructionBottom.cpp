@@ -214,15 +214,26 @@ void xReconstructionBottom::AppendMeshes(xObjectsGroup::Objects& list) const {
     if (xMeshLabel* profile = EmergencyProfile->GetMeshLabel()) list.emplace_back(profile, 0);
 }
 
-void xReconstructionBottom::WriteIds(QDomDocument& doc, QDomElement& element) const {
+void xReconstructionBottom::WriteBaseKeys(QDomDocument& doc, QDomElement& element) const {
   WriteArray32(doc, element, QStringLiteral("CreatedId"), &CreatedId, 1);
   WriteArray32(doc, element, QStringLiteral("CrownId"), &CrownId, 1);
   WriteArray32(doc, element, QStringLiteral("MergedId"), &MergedId, 1);
   WriteArray32(doc, element, QStringLiteral("MinimalThicknessId"), &MinimalThicknessId, 1);
+  WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &StitchingOffset, 1);
+  const std::uint8_t decimate = DecimateBeforeMilling ? 1 : 0;
+  WriteBytes(doc, element, QStringLiteral("DecimateBeforeMilling"), &decimate, 1);
 }
 
-bool xReconstructionBottom::ReadId(const QDomElement& element, bool& known) {
+bool xReconstructionBottom::ReadBaseKey(const QDomElement& element, bool& known) {
   const QString tag = element.tagName();
+  known = true;
+  if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &StitchingOffset, 1, 4);
+  if (tag == QLatin1String("DecimateBeforeMilling")) {
+    std::uint8_t value = 1;
+    if (!ReadValues(element, &value, 1, 1)) return false;
+    DecimateBeforeMilling = value != 0;
+    return true;
+  }
   std::int32_t* target = tag == QLatin1String("CreatedId")            ? &CreatedId
                          : tag == QLatin1String("CrownId")            ? &CrownId
                          : tag == QLatin1String("MergedId")           ? &MergedId

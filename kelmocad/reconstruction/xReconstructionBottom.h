@@ -35,6 +35,8 @@ class xReconstructionBottom : public xSerialize {
   std::int32_t MinimalThicknessId = -1;
   // The gap in mm the merge band and the cut-protection solid keep off the bottom.
   float StitchingOffset = 0.05f;
+  // Whether the milled mesh is decimated before the milling tool runs over it.
+  bool DecimateBeforeMilling = true;
   // Shared with the step that edits it; null releases the bottom's reference.
   std::shared_ptr<xEmergencyProfile> EmergencyProfile;
   vtkSmartPointer<vtkPolyData> CrownMergeMesh;
@@ -45,6 +47,10 @@ class xReconstructionBottom : public xSerialize {
   void SetCreatedId(int id) { CreatedId = id; }
   void SetCrownId(int id) { CrownId = id; }
   void SetMergedId(int id) { MergedId = id; }
+  float GetStitchingOffset() const { return StitchingOffset; }
+  void SetStitchingOffset(float offset) { StitchingOffset = offset; }
+  bool GetDecimateBeforeMilling() const { return DecimateBeforeMilling; }
+  void SetDecimateBeforeMilling(bool decimate) { DecimateBeforeMilling = decimate; }
 
   // The document mesh labels of the ids, null when they do not resolve.
   xMeshLabel* GetCreatedMesh() const;
@@ -125,9 +131,12 @@ class xReconstructionBottom : public xSerialize {
   float GetPreservationIndex() const { return preservationIndex; }
 
  protected:
-  // The four ids as one-value int32 arrays under `element`, and their reader (true for another tag).
-  void WriteIds(QDomDocument& doc, QDomElement& element) const;
-  bool ReadId(const QDomElement& element, bool& known);
+  // The keys every bottom kind carries, first in its element: the four ids (int32),
+  // "StitchingOffset" (float32) and "DecimateBeforeMilling" (one byte), each a one-value array.
+  // The reader sets known for one of them and fails on a value of another width; true for any
+  // other tag (known false), which the derived record then reads.
+  void WriteBaseKeys(QDomDocument& doc, QDomElement& element) const;
+  bool ReadBaseKey(const QDomElement& element, bool& known);
   // The kind 4 label of a shell (world mesh) as CreateMinimalThicknessMesh makes it; null for an
   // empty shell.
   static std::shared_ptr<xMeshLabel> MinimalThicknessLabel(const xMeshLabel& created, vtkPolyData* shell);

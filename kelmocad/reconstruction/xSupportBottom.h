@@ -13,9 +13,11 @@
 // tooth's first margin line) and a default pillar standing on the top of the support.  Missing
 // support, margin line or rim: the operation gives none or does nothing.
 //
-// Element "SupportBottom": the base ids, the six parameters, "SupportBottomOrigin", "SupportId"
-// (-1 when the support does not resolve), "SupportBottomCurve" and "SupportBottomBorderMesh"
-// (data-file records, written also when empty).
+// Element "SupportBottom": the base keys (ids, "StitchingOffset", "DecimateBeforeMilling"), the
+// six parameters, "SupportBottomOrigin", "SupportId" (-1 when the support does not resolve),
+// "SupportBottomCurve" and "SupportBottomBorderMesh" (data-file records, written also when empty).
+// Records written before the base keys reached every bottom kind lack the last two: the defaults
+// stay.
 //
 // @warning GUI thread only.
 

@@ -270,10 +270,7 @@ bool xShellBottom::Build() {
 QDomElement xShellBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("ShellBottom"));
   parent.appendChild(element);
-  WriteIds(doc, element);
-  WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &StitchingOffset, 1);
-  const std::uint8_t decimate = DecimateBeforeMilling ? 1 : 0;
-  WriteBytes(doc, element, QStringLiteral("DecimateBeforeMilling"), &decimate, 1);
+  WriteBaseKeys(doc, element);
   vtkNew<vtkPolyData> none;
   if (project) {
     WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh ? CrownMergeMesh.Get() : none.Get(),
@@ -289,7 +286,7 @@ QDomElement xShellBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
 
 bool xShellBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   bool known = false;
-  if (!ReadId(element, known)) return false;
+  if (!ReadBaseKey(element, known)) return false;
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("BottomLabelId")) return ReadValues(element, &BottomLabelId, 1, 4);
@@ -303,13 +300,6 @@ bool xShellBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   if (tag == QLatin1String("BottomMesh")) return Mesh(BottomMesh);
   if (tag == QLatin1String("CrownMergeMesh")) return Mesh(CrownMergeMesh);
   if (tag == QLatin1String("CrownMergedMesh")) return Mesh(CrownMergedMesh);
-  if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &StitchingOffset, 1, 4);
-  if (tag == QLatin1String("DecimateBeforeMilling")) {
-    std::uint8_t value = 1;
-    if (!ReadValues(element, &value, 1, 1)) return false;
-    DecimateBeforeMilling = value != 0;
-    return true;
-  }
   if (tag == QLatin1String("EmergencyProfile")) {
     auto profile = std::make_shared<xEmergencyProfile>();
     if (!ReadChildren(profile.get(), element, project, false)) return false;

@@ -13,8 +13,8 @@
 // is the closed hollow under the outer surface, the abutment body and its grown copy are closed
 // along the insertion direction to the end of their distance maps.
 //
-// Element "ShellBottom": the base ids, "StitchingOffset", "DecimateBeforeMilling", the two merge
-// meshes (data-file records), the emergence profile when there is one, "BottomLabelId" (int32)
+// Element "ShellBottom": the base keys (ids, "StitchingOffset", "DecimateBeforeMilling"), the two
+// merge meshes (data-file records), the emergence profile when there is one, "BottomLabelId" (int32)
 // and "BottomMesh" (a data-file record).
 //
 // @warning GUI thread only (the booleans and offsets run behind modal progress dialogs).
@@ -91,8 +91,6 @@ class xShellBottom : public xReconstructionBottom {
   // false (result a copy of the closed body) when the boolean failed, message then its text.
   static bool HollowOut(vtkPolyData* outer, vtkPolyData* innerWall, const float direction[3], vtkPolyData* result,
                         std::string* message);
-
-  bool DecimateBeforeMilling = true;
 
  private:
   xToothInfo* tooth = nullptr;
