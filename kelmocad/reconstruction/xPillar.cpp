@@ -90,9 +90,12 @@ void xPillar::SetParams(const xPillarParameters& value) {
   Rebuild();
 }
 
-void xPillar::ApplyOffset(float offset) {
-  if (offset == meshOffset) return;
+void xPillar::ApplyOffset(float offset, float extraLength) {
+  // A negative extra length would shorten the channel below its designed length.
+  extraLength = std::max(extraLength, 0.0f);
+  if (offset == meshOffset && extraLength == meshExtraLength) return;
   meshOffset = offset;
+  meshExtraLength = extraLength;
   Rebuild();
 }
 
@@ -134,9 +137,9 @@ void xPillar::GetBodyMesh(vtkPolyData* out) const {
 
 void xPillar::GetStraightSlotMesh(vtkPolyData* out) const {
   // SlotHeight of channel from the implant along the axis (a hair below it, so that the cut opens
-  // the implant seat); an offset grows both its radius and its length.
-  constexpr float kTolerance = 0.001f;
-  const float height = std::max(params.SlotHeight + meshOffset, 0.1f);
+  // the implant seat); an offset grows both its radius and its length, the extra length only its length.
+  constexpr float kTolerance = GetTolerance();
+  const float height = std::max(params.SlotHeight + meshOffset + meshExtraLength, 0.1f);
   const float centre[3] = {0, 0, height / 2 - kTolerance};
   MakeCylinderMesh(out, centre, std::max(params.SlotRadii + meshOffset, 0.01f) + kTolerance, height, kResolution,
                    kResolution / 10);
@@ -145,7 +148,7 @@ void xPillar::GetStraightSlotMesh(vtkPolyData* out) const {
 void xPillar::GetInclinedSlotMesh(vtkPolyData* out) const {
   MakeInclinedSlot(out, std::max(params.InclinedBottomRadii + meshOffset, 0.01f), params.InclinedBottomHeight,
                    params.InclinedTransitionHeight, std::max(params.InclinedTopRadii + meshOffset, 0.01f),
-                   params.InclinedTopHeight);
+                   params.InclinedTopHeight + meshExtraLength);
 }
 
 void xPillar::GetSlotMesh(vtkPolyData* out) const {

@@ -12,8 +12,9 @@
 // Frames: the meshes are kept in the pillar's own frame (z along the implant axis).  Transform
 // places the body in the world; the slot's total transform applies CustomTransform (the
 // inclination, identity for a straight slot), then Transform, then SlotTransform (the user's
-// move of the slot origin, a world translation).  ApplyOffset grows every radius (the waxup's
-// tube wall is cut with a grown channel).
+// move of the slot origin, a world translation).  ApplyOffset grows every radius and may lengthen
+// the channel at its top (the waxup's tube wall is cut with a grown channel, the abutment's tube
+// reaches past its top so the cut closes).
 //
 // Record: element "Pillar" with "PillarOffset", "PillarHeight", "PillarOuterRadii",
 // "PillarInnerRadii", "PillarTopRoundness", "SlotRadii", "SlotHeight", the seven "Inclined..."
@@ -75,9 +76,14 @@ class xPillar : public xSerialize {
   // Resets CustomTransform (re-applying inclination and rotation when inclined) and rebuilds
   // the body, straight-slot and inclined-slot meshes in place.
   void Rebuild();
-  // The radii the meshes are built with grow by this (0 builds them as designed).
-  void ApplyOffset(float offset);
+  // The radii the meshes are built with grow by offset and the channel reaches extraLength further
+  // along the axis, its start at the implant kept ((0, 0) builds them as designed).
+  void ApplyOffset(float offset, float extraLength = 0.0f);
   float GetAppliedOffset() const { return meshOffset; }
+  float GetAppliedExtraLength() const { return meshExtraLength; }
+  // The clearance the channel is built with beyond its radius and below the implant, so that cut
+  // bodies overlap; it is also the pillar's length value a grown tube is lengthened by twice.
+  static constexpr float GetTolerance() { return 0.001f; }
 
   // Pillar frame -> world (the body).
   vtkTransform* GetTransform() const { return transform; }
@@ -122,6 +128,7 @@ class xPillar : public xSerialize {
  private:
   xPillarParameters params;
   float meshOffset = 0.0f;
+  float meshExtraLength = 0.0f;
   bool pillarFlag = true;
   bool slotRadiiRead = false;
   vtkNew<vtkTransform> transform;

@@ -90,7 +90,8 @@ void xAbutmentParametricsWidget::MakeRepresentation() {
   // Undo and redo put the points back: the abutment takes them and rebuilds.
   points->SetChangeCallback([this] {
     if (applying || !selected) return;
-    ApplyPoints(1);
+    // The restored points were already re-fitted when they were dragged: only rebuild.
+    ApplyPoints(0, false);
     Render();
   });
 }
@@ -211,12 +212,16 @@ void xAbutmentParametricsWidget::StorePointsToAbutment() {
   }
 }
 
-void xAbutmentParametricsWidget::ApplyPoints(int ring) {
+bool xAbutmentParametricsWidget::ApplyPoints(int ring, bool refit) {
   applying = true;
   StorePointsToAbutment();
-  selected->RebuildAfterRingEdit(ring);
+  // Only a radial move changes a ring's width, which the kind's limits may ask its neighbours to
+  // follow; a move along the wall leaves the other rings as the user placed them.
+  if (refit) selected->RefitRing(ring);
+  const bool rebuilt = selected->Rebuild();
   RefreshControlPoints();
   applying = false;
+  return rebuilt;
 }
 
 bool xAbutmentParametricsWidget::MoveControlPoint(int ring, int index, double distance, bool radial) {
@@ -230,7 +235,8 @@ bool xAbutmentParametricsWidget::MoveControlPoint(int ring, int index, double di
   for (int k = 0; k < 3; ++k) p[k] += distance * direction[k];
   ringPoints->SetPoint(index, p);
   ringPoints->Modified();
-  const bool rebuilt = selected->RebuildAfterRingEdit(ring);
+  if (radial) selected->RefitRing(ring);
+  const bool rebuilt = selected->Rebuild();
   RefreshControlPoints();
   return rebuilt;
 }
@@ -295,7 +301,7 @@ void xAbutmentParametricsWidget::Drag(const double rayOrigin[3], const double ra
         if (s != row || k != i) follow(s, k, 1.0);
   }
   controlPoints->GetPoints()->Modified();
-  ApplyPoints(row + 1);
+  ApplyPoints(row + 1, !vertical);
 }
 
 bool xAbutmentParametricsWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {

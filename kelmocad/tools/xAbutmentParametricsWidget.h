@@ -6,7 +6,9 @@
 // ("Horizontal").  With Shift the whole ring follows, each point along its own direction; with
 // Ctrl the neighbours follow by a Gaussian weight of their distance in points (0.41, 0.03, ...);
 // with Shift and Ctrl this ring and every ring above it follow.  Every move hands the points to the
-// abutment, which keeps its limits and rebuilds its surface; the points then show what it kept.
+// abutment, which rebuilds its surface; a horizontal move first lets it re-fit the rings around the
+// moved one to its limits (a vertical one leaves the other rings alone); the points then show what
+// it kept.
 //
 // It draws the selected abutment's ring curves (rings 1 and up) as thin black tubes that follow
 // every rebuild, and the tooth's number over the abutment, placed again on every camera change.
@@ -59,8 +61,8 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   // The displayed points into the selected abutment's rings 1 and up.
   void StorePointsToAbutment();
   // Moves control point index of ring (1 and up) by distance along its radial direction, or
-  // along the wall; the abutment keeps its limits, rebuilds its surface and hands it to its
-  // object.  False (nothing moved) without a selection or for a point it does not have.
+  // along the wall; a radial move re-fits the rings around it; the abutment rebuilds its surface
+  // and hands it to its object.  False (nothing moved) without a selection or for a point it does not have.
   bool MoveControlPoint(int ring, int index, double distance, bool radial);
 
   // The weight a Ctrl drag moves the point `steps` places away from the dragged one by.
@@ -101,8 +103,9 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   // Moves displayed point k by the vector.
   void Shift(vtkIdType k, const double by[3]);
   void Drag(const double rayOrigin[3], const double rayDirection[3], int modifiers);
-  // The abutment rebuilt from the displayed points, which then show what it kept.
-  void ApplyPoints(int ring);
+  // The displayed points into the abutment, the rings around ring re-fitted when refit is set,
+  // the abutment rebuilt; the points then show what it kept.  False when it could not rebuild.
+  bool ApplyPoints(int ring, bool refit);
   void Render() const;
   // One curve per ring of the selected abutment after the rim (none without a selection).
   void AttachRingCurves();

@@ -233,7 +233,8 @@ bool xAbutmentBase::BuildAbutmentMesh(xPillar* pillar, bool merge) {
   }
   bool ok = true;
   if (TubeThickness > 0.f && pillar) {
-    pillar->ApplyOffset(TubeThickness);
+    // The grown tube reaches past the channel's end, so the protection cut closes over it.
+    pillar->ApplyOffset(TubeThickness, 2.f * xPillar::GetTolerance());
     vtkNew<vtkPolyData> tube;
     pillar->GetMesh(tube);
     ok = RunReportedBoolean(w, tube, w, pillar->GetTubeBoundaryCurve(), 5, "Screw Access Protection") && ok;

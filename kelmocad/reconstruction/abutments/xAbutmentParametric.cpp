@@ -327,14 +327,23 @@ void xAbutmentParametric::GetControlDirection(int i, double direction[3], bool r
   for (int k = 0; k < 3; ++k) direction[k] = v[k];
 }
 
-bool xAbutmentParametric::RebuildAfterRingEdit(int ring) {
+bool xAbutmentParametric::RefitRing(int ring) {
   if (ring < 1 || ring >= GetRingCount() || !HasTempMesh()) return false;
   ConstrainRing(ring);
+  MarkRingsModified();
+  return true;
+}
+
+bool xAbutmentParametric::Rebuild() {
+  if (!HasTempMesh()) return false;
+  // The rings may have been written point by point: their curves must sample them afresh.
   MarkRingsModified();
   UpdateMesh();
   PushMeshToObject();
   return true;
 }
+
+bool xAbutmentParametric::RebuildAfterRingEdit(int ring) { return RefitRing(ring) && Rebuild(); }
 
 void xAbutmentParametric::PushMeshToObject() {
   if (xMeshLabel* label = GetAbutmentMesh(); label && HasTempMesh()) {

@@ -95,9 +95,14 @@ class xAbutmentParametric : public xAbutmentBase {
   // Builds the shape again from the rim (hand edits of the rings are lost) and, when the document
   // object exists, gives it that mesh.
   virtual void Regenerate();
-  // After ring (1 to ring count - 1) was edited: re-applies the kind's limits, lays the grid's
-  // points again and hands them to the document object.  False for ring 0 or an index out of
-  // range, or without a working mesh.
+  // Re-fits the rings around ring (1 to ring count - 1) after it was moved: the kind's limits
+  // (telescopic abutments keep their wall angle, waxup abutments change nothing).  False for ring
+  // 0 or an index out of range, or without a working mesh.
+  bool RefitRing(int ring);
+  // Lays the grid's points again from the rings as they stand and hands them to the document
+  // object; no ring is re-fitted.  False without a working mesh.
+  bool Rebuild();
+  // RefitRing, then Rebuild.
   bool RebuildAfterRingEdit(int ring);
 
   // The rings and their curves (index 0 the rim); null out of range.

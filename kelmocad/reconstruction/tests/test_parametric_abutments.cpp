@@ -188,8 +188,27 @@ TEST(TelescopicAbutment, ARingEditIsHeldToTheConeAndRebuildsTheMesh) {
     a->GetRing(2)->GetPoint(0, again);
     EXPECT_NEAR(vtkMath::Distance2BetweenPoints(p, again), 0.0, 1e-10);
   }
+  {
+    // The rebuild alone takes the rings as they stand; the refit is what moves the collar.
+    Fixture f(3.0);
+    auto a = f.Make<xAbutmentTelescopic>();
+    double collar[3], p[3], dir[3], axis[3], radial[3], tangent[3], edge[3];
+    a->GetRing(1)->GetPoint(0, collar);
+    a->GetControlDirection(0, dir, true, axis, radial, tangent);
+    a->GetRing(2)->GetPoint(0, p);
+    for (int k = 0; k < 3; ++k) p[k] += dir[k];
+    a->GetRing(2)->SetPoint(0, p);
+    ASSERT_TRUE(a->Rebuild());
+    EXPECT_EQ(vtkMath::Distance2BetweenPoints(a->GetRing(1)->GetPoint(0), collar), 0.0);
+    a->GetTempMesh()->GetPoint(40, edge);
+    EXPECT_NEAR(std::sqrt(vtkMath::Distance2BetweenPoints(edge, p)), 0.0, 1e-4) << "the mesh took the edit";
+    ASSERT_TRUE(a->RefitRing(2));
+    EXPECT_GT(vtkMath::Distance2BetweenPoints(a->GetRing(1)->GetPoint(0), collar), 1e-4);
+  }
   Fixture f;
-  EXPECT_FALSE(f.Make<xAbutmentTelescopic>()->RebuildAfterRingEdit(0)) << "the rim is never edited";
+  auto a = f.Make<xAbutmentTelescopic>();
+  EXPECT_FALSE(a->RebuildAfterRingEdit(0)) << "the rim is never edited";
+  EXPECT_FALSE(a->RefitRing(4)) << "past the last ring";
 }
 
 TEST(WaxupAbutment, FlatOrFollowingTopAndTheShrink) {

@@ -4,7 +4,8 @@
 // radially ("Horizontal"); Shift moves the whole ring by the same length, each point along its own
 // direction; Ctrl moves the neighbours by 0.41 and 0.03 of it; Ctrl with Shift this ring and every
 // later one; Alt nothing; dragging back past the start moves the followers back; one undo puts
-// every point and the abutment's surface back.  Hovering over nothing does not select.  The view
+// every point and the abutment's surface back.  Only a horizontal drag lets a telescopic abutment
+// re-fit its other rings.  Hovering over nothing does not select.  The view
 // after the modifier drags is saved as "abutment_parametrics_drag.png" (looked at).
 #include "../AbutmentToolFixtures.h"
 #include "../../../reconstruction/tests/ParametricAbutmentFixture.h"
@@ -262,6 +263,42 @@ TEST(AbutmentParametricsDrag, BackPastTheStartMovesTheFollowersBackAndOneUndoRes
   EXPECT_EQ(s.editor->GetSelectedAbutment(), nullptr);
   s.f.runtime.undo->Undo();
   EXPECT_EQ(s.abutment->GetRing(kRow + 1)->GetPoint(0)[0], kept[0]);
+}
+
+TEST(AbutmentParametricsDrag, OnlyAHorizontalDragRefitsTheTelescopicRings) {
+  // Ring 2's point 5 stands out past the cone (as a loaded project or an earlier edit may leave
+  // it), so a refit of ring 2 would pull its neighbours on rings 1 and 3; dragging ring 2's point 0
+  // along the wall must leave them, dragging it outward refits them.
+  const struct {
+    const char* what;
+    bool vertical;
+    double dx, dz;
+    bool othersMove;
+  } cases[] = {{"vertical, up the wall", true, 0.0, 0.6, false}, {"horizontal, outward", false, 0.8, 0.0, true}};
+  const vtkIdType k = kN;  // point 0 of ring 2
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DragScene<xAbutmentTelescopic> s;
+    ASSERT_NE(s.tool, nullptr);
+    double p[3], dir[3], axis[3], radial[3], tangent[3];
+    s.abutment->GetControlDirection(5, dir, true, axis, radial, tangent);
+    s.abutment->GetRing(2)->GetPoint(5, p);
+    for (int j = 0; j < 3; ++j) p[j] += dir[j];
+    s.abutment->GetRing(2)->SetPoint(5, p);
+    ASSERT_TRUE(s.abutment->Rebuild());
+    s.editor->RefreshControlPoints();
+    if (c.vertical) s.editor->GetConstraintParams()->InvokeVertical();
+    else s.editor->GetConstraintParams()->InvokeHorizontal();
+    const std::vector<P3> before = s.Points();
+    ASSERT_TRUE(s.Drag(k, c.dx, c.dz, 0));
+    EXPECT_GT(Norm(Minus(s.Point(k), before[size_t(k)])), 0.1) << "the dragged point moved";
+    double others = 0;
+    for (size_t j = 0; j < before.size(); ++j)
+      if (vtkIdType(j) != k) others = std::max(others, Norm(Minus(s.Point(vtkIdType(j)), before[j])));
+    if (c.othersMove) EXPECT_GT(others, 1e-3) << "the neighbouring rings were fitted to the cone";
+    else EXPECT_EQ(others, 0.0) << "every other point stays where it was";
+    EXPECT_EQ(s.abutment->GetRing(2)->GetPoint(0)[2], s.Point(k)[2]) << "the abutment holds what is shown";
+  }
 }
 
 TEST(AbutmentParametricsDrag, HoverOverNothingSelectsNothingAndATelescopicPointMovesRadially) {
