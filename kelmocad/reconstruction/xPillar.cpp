@@ -26,9 +26,9 @@ const int kResolution = 48;
 // The inclined slot as one surface of revolution about +z: the profile (radius, z) runs from the
 // axis at the bottom over the bottom part, the transition and the top part back to the axis.
 void MakeInclinedSlot(vtkPolyData* out, float bottomRadius, float bottomHeight, float transitionHeight,
-                      float topRadius, float topHeight) {
-  const float z1 = bottomHeight, z2 = z1 + transitionHeight, z3 = z2 + topHeight;
-  const float profile[][2] = {{0, -2.0f}, {bottomRadius, -2.0f}, {bottomRadius, z1}, {topRadius, z2}, {topRadius, z3}, {0, z3}};
+                      float topRadius, float topHeight, float shift) {
+  const float z0 = shift - 2.0f, z1 = shift + bottomHeight, z2 = z1 + transitionHeight, z3 = z2 + topHeight;
+  const float profile[][2] = {{0, z0}, {bottomRadius, z0}, {bottomRadius, z1}, {topRadius, z2}, {topRadius, z3}, {0, z3}};
   vtkNew<vtkPoints> points;
   vtkNew<vtkCellArray> line;
   line->InsertNextCell(static_cast<vtkIdType>(std::size(profile)));
@@ -90,12 +90,10 @@ void xPillar::SetParams(const xPillarParameters& value) {
   Rebuild();
 }
 
-void xPillar::ApplyOffset(float offset, float extraLength) {
-  // A negative extra length would shorten the channel below its designed length.
-  extraLength = std::max(extraLength, 0.0f);
-  if (offset == meshOffset && extraLength == meshExtraLength) return;
+void xPillar::ApplyOffset(float offset, float axialShift) {
+  if (offset == meshOffset && axialShift == meshShift) return;
   meshOffset = offset;
-  meshExtraLength = extraLength;
+  meshShift = axialShift;
   Rebuild();
 }
 
@@ -130,17 +128,17 @@ void xPillar::GetBodyMesh(vtkPolyData* out) const {
   // A slot pillar of no height still gets a thin disk, so that the unions have an operand.
   const float height = std::max(params.PillarHeight, 0.1f);
   const float radius = params.PillarOuterRadii + meshOffset;
-  const float centre[3] = {0, 0, params.PillarOffset + height / 2};
+  const float centre[3] = {0, 0, params.PillarOffset + meshShift + height / 2};
   const float rounding = radius > 0 ? std::min(params.PillarTopRoundness / radius, 0.5f) : 0.0f;
   MakeRoundedCylinderMesh(out, centre, radius, height, rounding, 4, kResolution);
 }
 
 void xPillar::GetStraightSlotMesh(vtkPolyData* out) const {
   // SlotHeight of channel from the implant along the axis (a hair below it, so that the cut opens
-  // the implant seat); an offset grows both its radius and its length, the extra length only its length.
+  // the implant seat); an offset grows both its radius and its length, the shift lifts it.
   constexpr float kTolerance = GetTolerance();
-  const float height = std::max(params.SlotHeight + meshOffset + meshExtraLength, 0.1f);
-  const float centre[3] = {0, 0, height / 2 - kTolerance};
+  const float height = std::max(params.SlotHeight + meshOffset, 0.1f);
+  const float centre[3] = {0, 0, height / 2 - kTolerance + meshShift};
   MakeCylinderMesh(out, centre, std::max(params.SlotRadii + meshOffset, 0.01f) + kTolerance, height, kResolution,
                    kResolution / 10);
 }
@@ -148,7 +146,7 @@ void xPillar::GetStraightSlotMesh(vtkPolyData* out) const {
 void xPillar::GetInclinedSlotMesh(vtkPolyData* out) const {
   MakeInclinedSlot(out, std::max(params.InclinedBottomRadii + meshOffset, 0.01f), params.InclinedBottomHeight,
                    params.InclinedTransitionHeight, std::max(params.InclinedTopRadii + meshOffset, 0.01f),
-                   params.InclinedTopHeight + meshExtraLength);
+                   params.InclinedTopHeight, meshShift);
 }
 
 void xPillar::GetSlotMesh(vtkPolyData* out) const {

@@ -76,13 +76,14 @@ class xPillar : public xSerialize {
   // Resets CustomTransform (re-applying inclination and rotation when inclined) and rebuilds
   // the body, straight-slot and inclined-slot meshes in place.
   void Rebuild();
-  // The radii the meshes are built with grow by offset and the channel reaches extraLength further
-  // along the axis, its start at the implant kept ((0, 0) builds them as designed).
-  void ApplyOffset(float offset, float extraLength = 0.0f);
+  // The radii the meshes are built with grow by offset (the straight channel also that much
+  // longer) and the body and both channels are lifted by axialShift along the axis ((0, 0) builds
+  // them as designed; the values stay as they are).
+  void ApplyOffset(float offset, float axialShift = 0.0f);
   float GetAppliedOffset() const { return meshOffset; }
-  float GetAppliedExtraLength() const { return meshExtraLength; }
+  float GetAppliedAxialShift() const { return meshShift; }
   // The clearance the channel is built with beyond its radius and below the implant, so that cut
-  // bodies overlap; it is also the pillar's length value a grown tube is lengthened by twice.
+  // bodies overlap; it is also the pillar's length value, twice which a grown tube is shifted by.
   static constexpr float GetTolerance() { return 0.001f; }
 
   // Pillar frame -> world (the body).
@@ -128,7 +129,7 @@ class xPillar : public xSerialize {
  private:
   xPillarParameters params;
   float meshOffset = 0.0f;
-  float meshExtraLength = 0.0f;
+  float meshShift = 0.0f;
   bool pillarFlag = true;
   bool slotRadiiRead = false;
   vtkNew<vtkTransform> transform;

@@ -233,7 +233,7 @@ bool xAbutmentBase::BuildAbutmentMesh(xPillar* pillar, bool merge) {
   }
   bool ok = true;
   if (TubeThickness > 0.f && pillar) {
-    // The grown tube reaches past the channel's end, so the protection cut closes over it.
+    // The grown tube is lifted by twice the pillar's length value along its axis.
     pillar->ApplyOffset(TubeThickness, 2.f * xPillar::GetTolerance());
     vtkNew<vtkPolyData> tube;
     pillar->GetMesh(tube);

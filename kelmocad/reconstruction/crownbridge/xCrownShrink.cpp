@@ -118,7 +118,7 @@ std::shared_ptr<xPillar> CopyPillar(const xPillar& source) {
   copy->GetCustomTransform()->SetMatrix(source.GetCustomTransform()->GetMatrix());
   copy->GetSlotTransform()->SetMatrix(source.GetSlotTransform()->GetMatrix());
   copy->GetTotalTransform()->SetMatrix(source.GetTotalTransform()->GetMatrix());
-  copy->ApplyOffset(source.GetAppliedOffset(), source.GetAppliedExtraLength());
+  copy->ApplyOffset(source.GetAppliedOffset(), source.GetAppliedAxialShift());
   copy->GetTubeBoundaryCurve()->DeepCopy(source.GetTubeBoundaryCurve());
   return copy;
 }

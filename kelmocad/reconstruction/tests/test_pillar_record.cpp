@@ -50,7 +50,7 @@ TEST(PillarRecord, SetParamsKeepsTheWallAndRebuildsInPlace) {
 }
 
 // The total transform applies CustomTransform, then Transform, then SlotTransform.
-TEST(PillarRecord, AnOffsetWidensTheChannelAndAnExtraLengthLengthensItFromTheImplantUp) {
+TEST(PillarRecord, AnOffsetWidensTheChannelAndAnAxialShiftLiftsIt) {
   // The channel's extent along the axis and its radius, in the pillar frame, for each kind.
   const auto extent = [](const xPillar& pillar, double& bottom, double& top, double& radius) {
     vtkNew<vtkPolyData> slot;
@@ -70,17 +70,16 @@ TEST(PillarRecord, AnOffsetWidensTheChannelAndAnExtraLengthLengthensItFromTheImp
     double bottom0, top0, radius0;
     extent(pillar, bottom0, top0, radius0);
     const struct {
-      float offset, extra;
-      double longer;  // how much further the straight channel's top reaches (the offset and the extra)
-    } cases[] = {{0.1f, 0.5f, 0.6}, {0.f, 0.5f, 0.5}, {0.2f, 0.f, 0.2}, {0.f, -1.f, 0.0} /* never shorter */};
+      float offset, shift;
+    } cases[] = {{0.1f, 0.5f}, {0.f, 0.5f}, {0.2f, 0.f}, {0.f, -1.f}};
     for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.offset << " " << c.extra);
-      pillar.ApplyOffset(c.offset, c.extra);
+      SCOPED_TRACE(testing::Message() << c.offset << " " << c.shift);
+      pillar.ApplyOffset(c.offset, c.shift);
       double bottom, top, radius;
       extent(pillar, bottom, top, radius);
-      EXPECT_NEAR(bottom, bottom0, 1e-5) << "the channel still starts at the implant";
-      // The inclined channel's length takes the extra length alone; the offset only widens it.
-      EXPECT_NEAR(top - top0, inclined ? c.longer - c.offset : c.longer, 1e-4);
+      EXPECT_NEAR(bottom - bottom0, c.shift, 1e-5) << "the whole channel is lifted";
+      // The straight channel also grows by the offset; the inclined one is only widened.
+      EXPECT_NEAR(top - top0, inclined ? c.shift : c.shift + c.offset, 1e-4);
       EXPECT_NEAR(radius - radius0, c.offset, 1e-4);
       EXPECT_EQ(pillar.GetParams().SlotHeight, params.SlotHeight) << "the values stay as designed";
     }
