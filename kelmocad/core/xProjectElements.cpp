@@ -41,16 +41,19 @@ QString Coordinate(float value) { return QString::number(static_cast<double>(val
 
 QDomElement WritePolyDataElement(QDomDocument& doc, QDomElement& parent, const QString& name, vtkPolyData* mesh,
                                  xSaveProject* project) {
+  if (!project) return {};
   return WriteOffset(doc, parent, name, project->AppendPolyData(mesh));
 }
 
 QDomElement WriteLinesElement(QDomDocument& doc, QDomElement& parent, const QString& name, vtkPolyData* mesh,
                               xSaveProject* project) {
+  if (!project) return {};
   return WriteOffset(doc, parent, name, project->AppendLines(mesh));
 }
 
 QDomElement WritePngElement(QDomDocument& doc, QDomElement& parent, const QString& name, const QImage& image,
                             xSaveProject* project) {
+  if (!project) return {};
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

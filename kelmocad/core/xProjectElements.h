@@ -25,6 +25,8 @@ class xSaveProject;
 using Vec3f = std::array<float, 3>;
 
 // The record appended to the project, then its offset as the one-value int64 array `name`.
+// These three need a data file: with no project (a record written for its XML alone, as a copy
+// or a clipboard does) nothing is written and a null element is returned.
 QDomElement WritePolyDataElement(QDomDocument& doc, QDomElement& parent, const QString& name, vtkPolyData* mesh,
                                  xSaveProject* project);
 QDomElement WriteLinesElement(QDomDocument& doc, QDomElement& parent, const QString& name, vtkPolyData* mesh,

@@ -102,7 +102,7 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
 
   // "Waxup Merge": the imported waxup fitted onto the bottoms (xWaxupStitcher::Merge) as the
   // kind 67 object, made once and refreshed in place after; false, nothing changed, without an
-  // imported waxup or when the merge made nothing.
+  // imported waxup or when the merge failed or made nothing (then a warning says which).
   bool MergeCrowns(float preservationIndex) override;
   // The merged waxup's rim is kept out of the sculpt tools' reach.
   void ProtectMergedBoundaries() override;

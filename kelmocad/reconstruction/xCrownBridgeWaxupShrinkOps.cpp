@@ -3,6 +3,7 @@
 // leaving it, and the link-up that hands a loaded shrink its bottoms again.
 #include "xCrownBridgeWaxupReconstruction.h"
 
+#include "MessageSink.h"
 #include "xCADLog.h"
 #include "xBottomSurface.h"
 #include "xCADRuntime.h"
@@ -76,8 +77,14 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
       for (int k = 0; k < 3; ++k) direction[k] += d[k];
   }
   vtkMath::Normalize(direction);
+  // What the merge changes before it runs, given back when it makes nothing.
+  double previousDirection[3];
+  waxup->GetUndercutDir(previousDirection);
+  const float previousIndex = PreservationIndex;
+  xComputeContact* contacts = Contacts();
+  const std::shared_ptr<xContactPairs> previousSource = contacts ? contacts->GetContactSource() : nullptr;
   waxup->SetUndercutDir(direction);
-  if (xComputeContact* contacts = Contacts()) contacts->SetContactSource(std::make_shared<xContactPairs>(), false);
+  if (contacts) contacts->SetContactSource(std::make_shared<xContactPairs>(), false);
   PreservationIndex = preservationIndex;
   auto merged = vtkSmartPointer<vtkPolyData>::New();
   // The merger pairs the waxup's pieces with the teeth from the first to the last one (gaps as
@@ -108,6 +115,13 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
       Tr("Waxup Merge"), &failed);
   if (failed || merged->GetNumberOfPolys() == 0) {
     Log(QStringLiteral("\"Waxup Merge\" made nothing; the merged waxup stays as it was"));
+    waxup->SetUndercutDir(previousDirection);
+    PreservationIndex = previousIndex;
+    if (contacts) contacts->SetContactSource(previousSource, contacts->IsEnabled());
+    // The step needs the merged waxup to go on, so the user has to learn why there is none.
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup error"),
+                      failed ? Tr("The waxup could not be merged onto the crown bottoms: the merge failed.")
+                             : Tr("The waxup could not be merged onto the crown bottoms: the merge gave no surface."));
     return false;
   }
   if (xMeshLabel* existing = GetWaxupMerged()) {
@@ -129,7 +143,7 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
     AddObjectAndSelect(label);
     if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
   }
-  if (xComputeContact* contacts = Contacts()) contacts->SetContactSource(GetContactPairs(), contacts->IsEnabled());
+  if (contacts) contacts->SetContactSource(GetContactPairs(), contacts->IsEnabled());
   return true;
 }
 

@@ -79,6 +79,29 @@ TEST(MeshLabelProject, LabelReadsBackAsWritten) {
   EXPECT_EQ(read->FindClosestPoint(centre, false), 12);
 }
 
+// A label written for its XML alone (no data file) keeps its fields and leaves out every record
+// that would need the file, and the element still reads back.
+TEST(MeshLabelProject, WritingWithoutProjectGivesTheElementWithoutRecords) {
+  auto label = RichLabel();
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Varnolith");
+  doc.appendChild(root);
+  const QDomElement element = label->WriteData(doc, root, nullptr);
+  ASSERT_FALSE(element.isNull());
+  EXPECT_EQ(element.parentNode(), root);
+  for (const char* kept : {"Name", "Type", "Transform", "Origin", "Opacity"})
+    EXPECT_FALSE(element.firstChildElement(kept).isNull()) << kept;
+  for (const char* record : {"Mesh", "RestoreMesh", "Colors", "ProtectionMask", "RestoreProtection"})
+    EXPECT_TRUE(element.firstChildElement(record).isNull()) << record;
+  auto read = std::make_unique<xMeshLabel>();
+  ASSERT_TRUE(xSerialize::ReadChildren(read.get(), element, nullptr, true));
+  EXPECT_EQ(read->GetName(), "crown");
+  double a[3], b[3];
+  read->GetOrigin(a);
+  label->GetOrigin(b);
+  EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
+}
+
 TEST(MeshLabelProject, EmptyMaskAndRestoreWriteNoRecords) {
   xMeshLabel label("model", 0, 1, SphereMesh(), false);
   MeshLabelProject project;

@@ -279,6 +279,17 @@ struct VolumeProject {
 
 }  // namespace
 
+// Without a data file the volume label writes its fields and leaves out its mesh and pictures.
+TEST(VolumeLabelProject, WritingWithoutProjectLeavesOutTheRecords) {
+  auto label = SphereLabel(9, 0.5, 1.5);
+  VolumeProject project;
+  const QDomElement element = label->WriteData(project.doc, project.root, nullptr);
+  ASSERT_FALSE(element.isNull());
+  EXPECT_FALSE(element.firstChildElement("CapValue").isNull());
+  for (const char* record : {"Mesh", "Volume", "VolumeMask"})
+    EXPECT_TRUE(element.firstChildElement(record).isNull()) << record;
+}
+
 TEST(VolumeLabelProject, RoundTrip) {
   auto label = SphereLabel(9, 0.5, 1.5);
   label->ResetVolumeMask(0.25);

@@ -13,7 +13,9 @@
 #include "TVLSettingsSlider.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xCrownBridgeWaxupReconstruction.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
 #include "xReconstructionParam.h"
 #include "xShellBottom.h"
 #include "xShellReconstruction.h"
@@ -25,6 +27,9 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QGridLayout>
+
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <memory>
 #include <stdexcept>
@@ -227,6 +232,27 @@ TEST(CrownBridgeModelationPanel, MergeStoresTheSlidersIndexAndShowsItAgain) {
   panel->hide();
   panel->show();
   EXPECT_EQ(index->value(), 37) << "the show reads the index back";
+}
+
+// The waxup's "Merge" button with nothing to merge: the user is told why and no object appears.
+TEST(CrownBridgeModelationPanel, AWaxupMergeThatMakesNothingIsExplained) {
+  PanelFixture f;
+  auto* r = f.AddRecord<xCrownBridgeWaxupReconstruction>(6, 3, false);
+  const int waxupId = f.AddMesh(12, "waxup");
+  r->AddObjectId(waxupId);
+  auto* waxup = dynamic_cast<xMeshLabel*>(f.runtime.document->FindObject(waxupId));
+  ASSERT_NE(waxup, nullptr);
+  waxup->SetMesh(vtkSmartPointer<vtkPolyData>::New(), false);
+  auto* panel = f.Show(new TCrownBridgeModelationWidget(r, false));
+  const size_t objects = f.runtime.document->GetObjects().size();
+  vltest::MessageRecorder messages;
+  ASSERT_TRUE(Button(panel, "btnMerge")->isEnabled());
+  Button(panel, "btnMerge")->click();
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].kind, vl::MessageKind::Warning);
+  EXPECT_EQ(messages.Messages()[0].title, "Crown and bridge waxup error");
+  EXPECT_EQ(f.runtime.document->GetObjects().size(), objects);
+  EXPECT_EQ(r->WaxupMergedId, -1);
 }
 
 TEST(CrownBridgeModelationPanel, TheShellSlidersStoreIntoAShellReconstructionOnly) {

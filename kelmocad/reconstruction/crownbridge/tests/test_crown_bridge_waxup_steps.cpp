@@ -7,6 +7,8 @@
 #include "MessageSink.h"
 #include "WaxupFixture.h"
 #include "xAbutmentTelescopic.h"
+#include "xComputeContact.h"
+#include "xContactPairs.h"
 #include "xEmergencyProfile.h"
 #include "xWaxupShrink.h"
 
@@ -77,6 +79,50 @@ TEST(CrownBridgeWaxupSteps, WaxupMergeMakesOneMergedWaxupAndRefreshesIt) {
   bare.runtime.document->DeleteObject(bare.waxup.get(), false);
   EXPECT_FALSE(bare.record.MergeCrowns(0.8f));
   EXPECT_EQ(bare.record.WaxupMergedId, -1);
+}
+
+// A merge that makes nothing warns, stays on its step and gives back what it changed before it
+// ran: the merged waxup (none, or the one made before), the imported waxup's direction, the
+// preservation value and the contact source.
+TEST(CrownBridgeWaxupSteps, AFailedWaxupMergeWarnsAndLeavesNothingBehind) {
+  for (const bool mergedBefore : {false, true}) {
+    SCOPED_TRACE(mergedBefore);
+    Fixture f;
+    Messages messages;
+    f.runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
+    auto* contacts = dynamic_cast<xComputeContact*>(f.runtime.document->GetComputeContact());
+    f.record.SetWizardStep(3);
+    if (mergedBefore) ASSERT_TRUE(f.record.MergeCrowns(0.7f));
+    const int mergedId = f.record.WaxupMergedId;
+    const vtkIdType mergedPolys = mergedBefore ? f.Find(mergedId)->GetMesh()->GetNumberOfPolys() : 0;
+    const double direction[3] = {1, 0, 0};
+    f.waxup->SetUndercutDir(direction);
+    contacts->SetContactSource(std::make_shared<xContactPairs>(), false);
+    const std::shared_ptr<xContactPairs> source = contacts->GetContactSource();
+    const float index = f.record.PreservationIndex;
+    const std::set<int> before = DocumentIds(f);
+
+    f.waxup->SetMesh(vtkSmartPointer<vtkPolyData>::New(), false);  // nothing to merge
+    EXPECT_FALSE(f.record.MergeCrowns(0.3f));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_TRUE(messages.texts[0].startsWith("The waxup could not be merged onto the crown bottoms"))
+        << messages.texts[0].toStdString();
+    EXPECT_EQ(DocumentIds(f), before);
+    EXPECT_EQ(f.record.WaxupMergedId, mergedId);
+    if (mergedBefore) EXPECT_EQ(f.Find(mergedId)->GetMesh()->GetNumberOfPolys(), mergedPolys) << "kept as it was";
+    EXPECT_EQ(f.record.PreservationIndex, index);
+    double kept[3];
+    f.waxup->GetUndercutDir(kept);
+    EXPECT_EQ(kept[0], 1);
+    EXPECT_EQ(kept[2], 0);
+    EXPECT_EQ(contacts->GetContactSource(), source);
+    if (!mergedBefore) {
+      f.record.NextStep(0);
+      EXPECT_EQ(f.record.GetWizardStep(), 3) << "no merged waxup to go on with";
+      EXPECT_EQ(DocumentIds(f), before);
+    }
+    f.runtime.document->SetComputeContact(nullptr);
+  }
 }
 
 TEST(CrownBridgeWaxupSteps, EachStepRefusesWithItsMessage) {
