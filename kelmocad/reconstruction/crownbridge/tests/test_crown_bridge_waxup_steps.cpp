@@ -92,7 +92,9 @@ TEST(CrownBridgeWaxupSteps, AFailedWaxupMergeWarnsAndLeavesNothingBehind) {
     f.runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
     auto* contacts = dynamic_cast<xComputeContact*>(f.runtime.document->GetComputeContact());
     f.record.SetWizardStep(3);
-    if (mergedBefore) ASSERT_TRUE(f.record.MergeCrowns(0.7f));
+    if (mergedBefore) {
+      ASSERT_TRUE(f.record.MergeCrowns(0.7f));
+    }
     const int mergedId = f.record.WaxupMergedId;
     const vtkIdType mergedPolys = mergedBefore ? f.Find(mergedId)->GetMesh()->GetNumberOfPolys() : 0;
     const double direction[3] = {1, 0, 0};
@@ -109,7 +111,9 @@ TEST(CrownBridgeWaxupSteps, AFailedWaxupMergeWarnsAndLeavesNothingBehind) {
         << messages.texts[0].toStdString();
     EXPECT_EQ(DocumentIds(f), before);
     EXPECT_EQ(f.record.WaxupMergedId, mergedId);
-    if (mergedBefore) EXPECT_EQ(f.Find(mergedId)->GetMesh()->GetNumberOfPolys(), mergedPolys) << "kept as it was";
+    if (mergedBefore) {
+      EXPECT_EQ(f.Find(mergedId)->GetMesh()->GetNumberOfPolys(), mergedPolys) << "kept as it was";
+    }
     EXPECT_EQ(f.record.PreservationIndex, index);
     double kept[3];
     f.waxup->GetUndercutDir(kept);
