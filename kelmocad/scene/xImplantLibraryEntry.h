@@ -1,11 +1,25 @@
 #pragma once
-// xImplantLibraryEntry: one entry of the implant library, read from a system's "config.xml": what
-// the lists show (DisplayInformation), the folder of its meshes (Dir) and their file names, the
-// identifying strings, the flags and axes of the implant, and its children.  The elements
-// "ImplantTypeConfig" and "ImplantSubtypeConfig" each make a child one level deeper that starts
-// as a copy of its parent (without the parent's children) and reads the element's own children,
-// so a child inherits every value it does not set itself, Dir included.  Any other element that
-// is no key of the entry is descended into.
+// xImplantLibraryEntry: one node of an implant library description (a folder with one XML
+// description and the STL files it names), or the entry chosen for an implant site as a CAD
+// project stores it.  It holds the display texts, the four STL names, the geometry flags, the
+// identifiers, producer and system names, three reference vectors in the library's coordinates
+// (Z is the implant axis) and the child entries for implant types and subtypes.
+//
+// Two XML forms, chosen by the constructor:
+//  - library form (library constructor): elements with plain text; "ImplantTypeConfig" and
+//    "ImplantSubtypeConfig" each make a child one level deeper that starts as a copy of the values
+//    its parent had read so far (Dir included, no children) and reads the element's children;
+//    any other element is descended into.  Flags and the geometry type are lower-cased words; a
+//    "LibraryIdentifier" beginning with "VQ" is the library identifier, any other the screw's.
+//  - project form (reading constructor): element "ImplantLibraryEntry" with one Base64 element
+//    per value (numbers as arrays with "Size", strings as their UTF-8 bytes); children are neither
+//    written nor read.  A number element of the wrong width fails the read.
+//
+// The mesh loaders find the STL on this system even when the entry was written on Windows:
+// backslashes are separators, each name part is matched case-insensitively in its folder, and a
+// Dir that does not exist here is looked up by its last part in the configured library folder.
+// A file name that leads outside its folder (".." or an absolute path elsewhere) is refused and
+// logged.
 //
 // @warning GUI thread only.
 
@@ -17,26 +31,46 @@
 #include <memory>
 #include <vector>
 
+class vtkPolyData;
+
 class xImplantLibraryEntry : public xSerialize {
  public:
-  // A root entry (level 0) whose meshes lie in `folder`.
+  // Library form: level 0, meshes in `folder`.
   explicit xImplantLibraryEntry(const QString& folder);
-  // A copy with copies of the other's children.
+  // Project form, all values at their defaults.
+  xImplantLibraryEntry();
+  // Every value and the form of `other`, one level deeper, without children.
   xImplantLibraryEntry(const xImplantLibraryEntry& other);
   xImplantLibraryEntry& operator=(const xImplantLibraryEntry&) = delete;
   ~xImplantLibraryEntry() override;
 
-  // Reads one element of the entry (a key, a child entry or an element to descend into); false
-  // when a child entry's or a descended element's read fails.
+  // One element of the entry in its form; false only when a child entry's or a vector's (library
+  // form) or a number's (project form) reading fails.  Unknown elements are descended into.
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
-  // The library is read only: nothing is written.
+  // The project form "ImplantLibraryEntry" under `parent`, in either mode; no children.
   QDomElement WriteData(QDomDocument& document, QDomElement& parent, xSaveProject* project) override;
 
-  // True when this entry, or one of its descendants, has the given entry's Keyword,
-  // DisplayInformation, MarkerFilename, ScrewFilename, SupportFilename, ImplantFilename,
-  // LibraryIdentifier and ScrewLibraryIdentifier; false for null.
+  // True when one of the descendants matches (depth first, in order), or when this entry's
+  // Keyword, DisplayInformation, MarkerFilename, ScrewFilename, SupportFilename, ImplantFilename,
+  // LibraryIdentifier and ScrewLibraryIdentifier all equal the other's; false for null.
   bool Matches(const xImplantLibraryEntry* entry) const;
 
+  // Read the named STL (see above), then merge coincident points ("Mesh Clean").  A missing,
+  // refused or unreadable file leaves `mesh` as it was and answers false.
+  bool LoadImplantMesh(vtkPolyData* mesh) const;
+  bool LoadMarkerMesh(vtkPolyData* mesh) const;
+  bool LoadScrewMesh(vtkPolyData* mesh) const;
+  bool LoadSupportMesh(vtkPolyData* mesh) const;
+  bool HasImplantFile() const { return !implantFilename.isEmpty(); }
+  bool HasScrewFile() const { return !screwFilename.isEmpty(); }
+  bool HasSupportFile() const { return !supportFilename.isEmpty(); }
+
+  // The existing file `name` names inside `dir` on this system, or empty (missing, or refused
+  // because it leads outside the folder).  A `dir` that does not exist is looked up by its last
+  // part in `libraryRoot`.
+  static QString ResolveFile(const QString& dir, const QString& name, const QString& libraryRoot);
+
+  bool IsProjectMode() const { return projectMode; }
   int GetLevel() const { return level; }
   const QString& GetDir() const { return dir; }
   const QString& GetKeyword() const { return keyword; }
@@ -50,7 +84,7 @@ class xImplantLibraryEntry : public xSerialize {
   int GetGeometryType() const { return geometryType; }
   const QString& GetLibraryIdentifier() const { return libraryIdentifier; }
   const QString& GetScrewLibraryIdentifier() const { return screwLibraryIdentifier; }
-  const QString& GetSupportOrientation() const { return supportOrientation; }
+  bool GetSupportOrientation() const { return supportOrientation; }
   const QString& GetProducer() const { return producer; }
   const QString& GetSystemName() const { return systemName; }
   const std::array<float, 3>& GetAxisOcclusal() const { return axisOcclusal; }
@@ -59,11 +93,11 @@ class xImplantLibraryEntry : public xSerialize {
   const std::vector<std::unique_ptr<xImplantLibraryEntry>>& GetChildren() const { return children; }
 
  private:
-  // A new child: a copy of this entry one level deeper, without children.
-  std::unique_ptr<xImplantLibraryEntry> MakeChild() const;
-  // True when the element was one of the entry's keys (read into it).
-  bool ReadKey(const QDomElement& element, xLoadProject* project);
+  bool ReadLibraryElement(const QDomElement& element, xLoadProject* project);
+  bool ReadProjectElement(const QDomElement& element, xLoadProject* project);
+  bool LoadMesh(const QString& name, vtkPolyData* mesh) const;
 
+  bool projectMode = true;
   int level = 0;
   QString dir;
   QString keyword;
@@ -77,7 +111,7 @@ class xImplantLibraryEntry : public xSerialize {
   int geometryType = 0;
   QString libraryIdentifier;
   QString screwLibraryIdentifier;
-  QString supportOrientation;
+  bool supportOrientation = false;
   QString producer;
   QString systemName;
   std::array<float, 3> axisOcclusal{{0, 0, 0}};

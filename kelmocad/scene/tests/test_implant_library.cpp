@@ -24,7 +24,7 @@ const char* kSystemA = R"(<ImplantLibrary>
     <Grouping><ScrewFilename>screw-r.stl</ScrewFilename></Grouping>
     <ImplantSubtypeConfig>
       <DisplayInformation>Regular 4.1 x 10</DisplayInformation>
-      <LibraryIdentifier>R41-10</LibraryIdentifier>
+      <LibraryIdentifier>VQ41-10</LibraryIdentifier>
       <IsWithInterface>true</IsWithInterface>
     </ImplantSubtypeConfig>
   </ImplantTypeConfig>
@@ -99,7 +99,7 @@ TEST(ImplantLibrary, EntryTreeInheritsAndMatchesAnywhere) {
   EXPECT_EQ(sub.GetLevel(), 2);
   EXPECT_EQ(sub.GetDir(), dir.path() + "/A");
   EXPECT_EQ(sub.GetScrewFilename(), "screw-r.stl");
-  EXPECT_EQ(sub.GetLibraryIdentifier(), "R41-10");
+  EXPECT_EQ(sub.GetLibraryIdentifier(), "VQ41-10");
   EXPECT_TRUE(sub.IsWithInterface());
   EXPECT_FALSE(regular.IsWithInterface());
   EXPECT_EQ(root.GetChildren()[1]->GetImplantFilename(), "narrow.stl");
