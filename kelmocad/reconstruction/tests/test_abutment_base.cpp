@@ -1,7 +1,7 @@
 // The abutment base: the screw channel cut out of a box takes exactly the channel's volume and
 // protects its wall; the tube and notch steps run only when set; a failing boolean keeps the body
 // and tells the user and the log why; every key survives a project round trip, also inside a
-// container, and a short Base64 value fails the read.
+// container, a second save is byte-identical, and a short Base64 value fails the read.
 #include "AbutmentBaseFixture.h"
 #include "RecordProjectIO.h"
 #include "xAbutmentNotch.h"
@@ -214,6 +214,11 @@ TEST(AbutmentBase, EveryKeySurvivesAProjectAlsoInsideAContainer) {
     PlainAbutment read(nullptr, -1);
     ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
     check(read);
+    EXPECT_FALSE(QString(saved.xml).contains("<Sizes")) << "the notch writes its own keys";
+    // Saved again: the same document and the same data file, byte for byte.
+    const SavedRecord again = SaveRecord(read, dir.path());
+    EXPECT_EQ(again.xml, saved.xml);
+    EXPECT_EQ(again.data, saved.data);
   }
   {
     // The keys one level down, in an element of another tag.
