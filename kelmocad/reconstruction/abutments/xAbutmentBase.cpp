@@ -84,14 +84,11 @@ std::unique_ptr<xAbutmentNotch> ReadOldNotch(const QDomElement& element) {
   return read;
 }
 
-// The notch's mesh placed on the abutment (world coordinates); empty without a notch.
+// The notch's surface placed on the abutment (world coordinates) and refined, so the boolean's
+// crossing curve follows the abutment's own resolution; empty without a notch.
 void NotchWorldMesh(const xAbutmentNotch* notch, vtkPolyData* out) {
   out->Initialize();
-  if (!notch || !notch->GetMesh() || !notch->GetMesh()->GetPoints()) return;
-  out->DeepCopy(notch->GetMesh());
-  vtkNew<vtkPoints> points;
-  notch->GetTransform()->TransformPoints(notch->GetMesh()->GetPoints(), points);
-  out->SetPoints(points);
+  if (notch) notch->GetWorldMesh(out);
 }
 
 }  // namespace

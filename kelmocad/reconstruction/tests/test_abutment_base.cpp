@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkPoints.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +40,23 @@ double ChannelArea(xPillar& pillar) {
   vtkNew<vtkPolyData> channel;
   pillar.GetMesh(channel);
   return Volume(channel) / (channel->GetBounds()[5] - channel->GetBounds()[4]);
+}
+
+// The longest segment of a polyline mesh.
+double LongestSegment(vtkPolyData* lines) {
+  double longest = 0.0;
+  vtkNew<vtkIdList> ids;
+  vtkCellArray* cells = lines->GetLines();
+  cells->InitTraversal();
+  while (cells->GetNextCell(ids)) {
+    for (vtkIdType k = 0; k + 1 < ids->GetNumberOfIds(); ++k) {
+      double a[3], b[3];
+      lines->GetPoint(ids->GetId(k), a);
+      lines->GetPoint(ids->GetId(k + 1), b);
+      longest = std::max(longest, std::sqrt(vtkMath::Distance2BetweenPoints(a, b)));
+    }
+  }
+  return longest;
 }
 
 }  // namespace
@@ -121,6 +141,9 @@ TEST(AbutmentBase, TheTubeAndTheNotchRunOnlyWhenSet) {
     }
     if (c.notch >= 0) {
       EXPECT_GT(abutment.GetNotchIntersectionCurve()->GetNumberOfPoints(), 0);
+      // The boolean took the notch's refined world mesh: the crossing follows its short edges
+      // across the box's two large faces.
+      EXPECT_LE(LongestSegment(abutment.GetNotchIntersectionCurve()), xAbutmentNotch::kWorldEdgeLength + 1e-4);
       if (c.notch == 1) { EXPECT_LT(Volume(built), Volume(box) - 0.1); }
       if (c.notch == 0) { EXPECT_GT(Volume(built), Volume(box) + 0.1); }
       EXPECT_GT(Protected(*label), 0) << "the notch's faces are held";
