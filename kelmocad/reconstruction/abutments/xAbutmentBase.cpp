@@ -49,20 +49,14 @@ bool ReadExact(const QDomElement& element, T* target, int count) {
   return true;
 }
 
-// The notch's element: its four sizes, Subtract, then its placement.
-void WriteNotch(QDomDocument& doc, QDomElement& parent, const xAbutmentNotch& notch) {
-  QDomElement element = doc.createElement(QStringLiteral("AbutmentNotch"));
-  parent.appendChild(element);
-  const xAbutmentNotchParameters values = notch.GetParameters();
-  const float sizes[4] = {values.Thickness, values.Width, values.Height, values.Roundness};
-  const std::int32_t subtract = values.Subtract;
-  xSerialize::WriteArray32(doc, element, QStringLiteral("Sizes"), sizes, 4);
-  xSerialize::WriteArray32(doc, element, QStringLiteral("Subtract"), &subtract, 1);
-  xSerialize::WriteArray64(doc, element, QStringLiteral("Transform"), notch.GetTransform()->GetMatrix()->GetData(),
-                           16);
+// An earlier project's notch: an element holding "Sizes" (Thickness, Width, Height, Roundness as
+// four floats), "Subtract" (one int32) and "Transform" (16 doubles).  Such projects name it
+// "Notch", and for a while "AbutmentNotch" with that same inside.
+bool IsOldNotchRecord(const QDomElement& element) {
+  return element.tagName() == QLatin1String("Notch") || !element.firstChildElement(QStringLiteral("Sizes")).isNull();
 }
 
-std::unique_ptr<xAbutmentNotch> ReadNotch(const QDomElement& element) {
+std::unique_ptr<xAbutmentNotch> ReadOldNotch(const QDomElement& element) {
   float sizes[4] = {1.f, 3.f, 4.f, 0.5f};
   std::int32_t subtract = 1;
   double matrix[16];
@@ -90,14 +84,11 @@ std::unique_ptr<xAbutmentNotch> ReadNotch(const QDomElement& element) {
   return read;
 }
 
-// The notch's mesh placed on the abutment (world coordinates); empty without a notch.
+// The notch's surface placed on the abutment (world coordinates) and refined, so the boolean's
+// crossing curve follows the abutment's own resolution; empty without a notch.
 void NotchWorldMesh(const xAbutmentNotch* notch, vtkPolyData* out) {
   out->Initialize();
-  if (!notch || !notch->GetMesh() || !notch->GetMesh()->GetPoints()) return;
-  out->DeepCopy(notch->GetMesh());
-  vtkNew<vtkPoints> points;
-  notch->GetTransform()->TransformPoints(notch->GetMesh()->GetPoints(), points);
-  out->SetPoints(points);
+  if (notch) notch->GetWorldMesh(out);
 }
 
 }  // namespace
@@ -314,7 +305,7 @@ QDomElement xAbutmentBase::WriteData(QDomDocument& doc, QDomElement& parent, xSa
     WriteLinesElement(doc, parent, QStringLiteral("NotchIntersectionCurve"), notchCurve, project);
     WritePolyDataElement(doc, parent, QStringLiteral("MergedTopMesh"), mergedTopMesh, project);
   }
-  if (notch) WriteNotch(doc, parent, *notch);
+  if (notch) notch->WriteData(doc, parent, project);
   // The label's mesh goes into the data file: without a project there is nowhere to put it.
   if (workLabel && project) workLabel->WriteData(doc, parent, project);
   return parent;
@@ -344,8 +335,15 @@ bool xAbutmentBase::ReadBaseKey(const QDomElement& element, xLoadProject* projec
   else if (tag == QLatin1String("AbutmentShrinked")) ok = readMesh(shrunkMesh, false);
   else if (tag == QLatin1String("NotchIntersectionCurve")) ok = readMesh(notchCurve, true);
   else if (tag == QLatin1String("MergedTopMesh")) ok = readMesh(mergedTopMesh, false);
-  else if (tag == QLatin1String("AbutmentNotch") || tag == QLatin1String("Notch")) {  // "Notch": older records
-    std::unique_ptr<xAbutmentNotch> read = ReadNotch(element);
+  else if (tag == QLatin1String("AbutmentNotch") || tag == QLatin1String("Notch")) {
+    // A fresh notch reads its own element; it replaces the held one only when read whole.
+    std::unique_ptr<xAbutmentNotch> read;
+    if (IsOldNotchRecord(element)) {
+      read = ReadOldNotch(element);
+    } else {
+      read = std::make_unique<xAbutmentNotch>();
+      if (!ReadChildren(read.get(), element, project, true)) read.reset();
+    }
     ok = read != nullptr;
     if (ok) notch = std::move(read);
   } else if (tag == QLatin1String("MeshLabel")) {

@@ -15,9 +15,11 @@
 //
 // Record keys (children of the owner's element, in this order): "ScrewAccessId", "ShrinkedId",
 // "TubeThickness", "InsDir", "InsDirPer" (Base64 arrays), "AbutmentShrinked",
-// "NotchIntersectionCurve", "MergedTopMesh" (offsets of data-file records), "AbutmentNotch" (only
-// with a notch) and the work label's "MeshLabel".  A child with another tag is a container whose
-// children are read into the abutment.
+// "NotchIntersectionCurve", "MergedTopMesh" (offsets of data-file records), the notch's own
+// "AbutmentNotch" element (only with a notch, written and read by the notch itself) and the work
+// label's "MeshLabel".  Earlier projects' notch records ("Notch", or "AbutmentNotch" holding
+// "Sizes") are still read.  A child with another tag is a container whose children are read into
+// the abutment.
 //
 // @warning GUI thread only; the booleans run as jobs behind the modal progress dialog.
 

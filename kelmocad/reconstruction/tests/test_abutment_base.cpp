@@ -1,7 +1,7 @@
 // The abutment base: the screw channel cut out of a box takes exactly the channel's volume and
 // protects its wall; the tube and notch steps run only when set; a failing boolean keeps the body
 // and tells the user and the log why; every key survives a project round trip, also inside a
-// container, and a short Base64 value fails the read.
+// container, a second save is byte-identical, and a short Base64 value fails the read.
 #include "AbutmentBaseFixture.h"
 #include "RecordProjectIO.h"
 #include "xAbutmentNotch.h"
@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkPoints.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +40,23 @@ double ChannelArea(xPillar& pillar) {
   vtkNew<vtkPolyData> channel;
   pillar.GetMesh(channel);
   return Volume(channel) / (channel->GetBounds()[5] - channel->GetBounds()[4]);
+}
+
+// The longest segment of a polyline mesh.
+double LongestSegment(vtkPolyData* lines) {
+  double longest = 0.0;
+  vtkNew<vtkIdList> ids;
+  vtkCellArray* cells = lines->GetLines();
+  cells->InitTraversal();
+  while (cells->GetNextCell(ids)) {
+    for (vtkIdType k = 0; k + 1 < ids->GetNumberOfIds(); ++k) {
+      double a[3], b[3];
+      lines->GetPoint(ids->GetId(k), a);
+      lines->GetPoint(ids->GetId(k + 1), b);
+      longest = std::max(longest, std::sqrt(vtkMath::Distance2BetweenPoints(a, b)));
+    }
+  }
+  return longest;
 }
 
 }  // namespace
@@ -121,6 +141,9 @@ TEST(AbutmentBase, TheTubeAndTheNotchRunOnlyWhenSet) {
     }
     if (c.notch >= 0) {
       EXPECT_GT(abutment.GetNotchIntersectionCurve()->GetNumberOfPoints(), 0);
+      // The boolean took the notch's refined world mesh: the crossing follows its short edges
+      // across the box's two large faces.
+      EXPECT_LE(LongestSegment(abutment.GetNotchIntersectionCurve()), xAbutmentNotch::kWorldEdgeLength + 1e-4);
       if (c.notch == 1) { EXPECT_LT(Volume(built), Volume(box) - 0.1); }
       if (c.notch == 0) { EXPECT_GT(Volume(built), Volume(box) + 0.1); }
       EXPECT_GT(Protected(*label), 0) << "the notch's faces are held";
@@ -214,6 +237,11 @@ TEST(AbutmentBase, EveryKeySurvivesAProjectAlsoInsideAContainer) {
     PlainAbutment read(nullptr, -1);
     ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
     check(read);
+    EXPECT_FALSE(QString(saved.xml).contains("<Sizes")) << "the notch writes its own keys";
+    // Saved again: the same document and the same data file, byte for byte.
+    const SavedRecord again = SaveRecord(read, dir.path());
+    EXPECT_EQ(again.xml, saved.xml);
+    EXPECT_EQ(again.data, saved.data);
   }
   {
     // The keys one level down, in an element of another tag.

@@ -1,7 +1,8 @@
 // The abutment records keep what the abutment tools set: the kind's values, the tube thickness
-// and the notch with its placement survive a write and a read; a notch placement that is not
-// finite is not taken.  The scan-abutment reconstruction finds and reshapes its support bottoms
-// by tooth.
+// and the notch with its placement survive a write and a read; the notch writes its own element
+// and a second save is identical; earlier projects' notch records still load, a placement that
+// is not finite is not taken and a value of the wrong width fails.  The scan-abutment
+// reconstruction finds and reshapes its support bottoms by tooth.
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "xAbutmentNotch.h"
@@ -13,12 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QStringList>
 
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -90,26 +94,120 @@ TEST(AbutmentRecords, KindValuesTubeThicknessAndNotchSurviveWriteAndRead) {
   EXPECT_FLOAT_EQ(xAbutmentWaxup().GetShrinkValue(), 0.75f);
 }
 
-TEST(AbutmentRecords, ANotchPlacementThatIsNotFiniteIsNotTaken) {
+TEST(AbutmentRecords, TheNotchIsWrittenInItsOwnElementAndASecondSaveIsIdentical) {
   CADRuntimeFixture runtime;
   xAbutmentWaxup waxup;
-  waxup.SetNotch(std::make_unique<xAbutmentNotch>());
+  waxup.SetNotch(PlacedNotch());
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Abutments");
+  doc.appendChild(root);
+  const QDomElement element = waxup.WriteData(doc, root, nullptr);
+  const QDomElement notch = element.firstChildElement("AbutmentNotch");
+  ASSERT_FALSE(notch.isNull());
+  EXPECT_TRUE(element.firstChildElement("Notch").isNull());
+  QStringList tags;
+  for (QDomElement c = notch.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) tags << c.tagName();
+  EXPECT_EQ(tags, QStringList({"Thickness", "Width", "Height", "Roundness", "Subtract", "Transform"}));
+
+  xAbutmentWaxup read;
+  ASSERT_TRUE(read.ReadChildren(element, nullptr));
+  QDomDocument again;
+  QDomElement againRoot = again.createElement("Abutments");
+  again.appendChild(againRoot);
+  read.WriteData(again, againRoot, nullptr);
+  EXPECT_EQ(again.toByteArray(), doc.toByteArray());
+}
+
+namespace {
+
+// A notch record as earlier projects wrote it: four sizes, an int32 Subtract, the placement.
+QDomElement OldNotchRecord(QDomDocument& doc, const QString& tag, int sizeCount, const vtkMatrix4x4* placement) {
+  QDomElement element = doc.createElement(tag);
+  const float sizes[4] = {0.6f, 2.5f, 3.5f, 0.2f};
+  const std::int32_t subtract = 0;
+  xSerialize::WriteArray32(doc, element, "Sizes", sizes, sizeCount);
+  xSerialize::WriteArray32(doc, element, "Subtract", &subtract, 1);
+  xSerialize::WriteArray64(doc, element, "Transform", placement->GetData(), 16);
+  return element;
+}
+
+}  // namespace
+
+TEST(AbutmentRecords, EarlierProjectsNotchRecordsAreStillRead) {
+  CADRuntimeFixture runtime;
+  vtkNew<vtkTransform> placement;
+  placement->RotateZ(30);
+  placement->Translate(1, 2, 3);
+  vtkNew<vtkMatrix4x4> bad;
+  bad->SetElement(0, 3, std::nan(""));
+  struct Case {
+    const char* tag;
+    int sizeCount;
+    bool finite;
+    bool readable;
+  } cases[] = {{"Notch", 4, true, true},
+               {"AbutmentNotch", 4, true, true},  // the same inside under the newer name
+               {"Notch", 4, false, true},         // a placement that is not finite is not taken
+               {"Notch", 3, true, false}};        // three sizes for four: the read fails
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.sizeCount) + (c.finite ? "" : " nan"));
+    QDomDocument doc;
+    QDomElement element = doc.createElement("AbutmentWaxup");
+    doc.appendChild(element);
+    element.appendChild(OldNotchRecord(doc, c.tag, c.sizeCount, c.finite ? placement->GetMatrix() : bad.Get()));
+    xAbutmentWaxup read;
+    ASSERT_EQ(read.ReadChildren(element, nullptr), c.readable);
+    if (!c.readable) {
+      EXPECT_EQ(read.GetNotch(), nullptr) << "nothing half read";
+      continue;
+    }
+    ASSERT_NE(read.GetNotch(), nullptr);
+    const xAbutmentNotchParameters values = read.GetNotch()->GetParameters();
+    EXPECT_EQ(values.Thickness, 0.6f);
+    EXPECT_EQ(values.Width, 2.5f);
+    EXPECT_EQ(values.Height, 3.5f);
+    EXPECT_EQ(values.Roundness, 0.2f);
+    EXPECT_EQ(values.Subtract, 0);
+    vtkMatrix4x4* got = read.GetNotch()->GetTransform()->GetMatrix();
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(got->GetElement(i, j), c.finite ? placement->GetMatrix()->GetElement(i, j) : double(i == j));
+    EXPECT_GT(read.GetNotch()->GetMesh()->GetNumberOfPoints(), 0) << "built from the values read";
+
+    // Saved again, the notch takes its own element, which reads back to the same notch.
+    QDomDocument saved;
+    QDomElement root = saved.createElement("Abutments");
+    saved.appendChild(root);
+    const QDomElement written = read.WriteData(saved, root, nullptr);
+    EXPECT_TRUE(written.firstChildElement("Notch").isNull());
+    EXPECT_TRUE(written.firstChildElement("AbutmentNotch").firstChildElement("Sizes").isNull());
+    xAbutmentWaxup reread;
+    ASSERT_TRUE(reread.ReadChildren(written, nullptr));
+    ASSERT_NE(reread.GetNotch(), nullptr);
+    EXPECT_EQ(reread.GetNotch()->GetParameters().Roundness, 0.2f);
+    EXPECT_EQ(reread.GetNotch()->GetTransform()->GetMatrix()->GetElement(1, 3), got->GetElement(1, 3));
+  }
+}
+
+TEST(AbutmentRecords, ANotchValueOfTheWrongWidthFailsAndLeavesTheHeldNotch) {
+  CADRuntimeFixture runtime;
+  xAbutmentWaxup waxup;
+  waxup.SetNotch(PlacedNotch());
   QDomDocument doc;
   QDomElement root = doc.createElement("Abutments");
   doc.appendChild(root);
   QDomElement element = waxup.WriteData(doc, root, nullptr);
-  QDomElement notch = element.firstChildElement("Notch");
-  QDomElement transform = notch.firstChildElement("Transform");
-  notch.removeChild(transform);
-  double bad[16];
-  vtkMatrix4x4::Identity(bad);
-  bad[3] = std::nan("");
-  xSerialize::WriteArray64(doc, notch, "Transform", bad, 16);
+  QDomElement notch = element.firstChildElement("AbutmentNotch");
+  ASSERT_FALSE(notch.isNull());
+  notch.removeChild(notch.firstChildElement("Width"));
+  const float two[2] = {1.f, 2.f};
+  xSerialize::WriteArray32(doc, notch, "Width", two, 2);
   xAbutmentWaxup read;
-  ASSERT_TRUE(read.ReadChildren(element, nullptr));
-  ASSERT_NE(read.GetNotch(), nullptr);
-  EXPECT_DOUBLE_EQ(read.GetNotch()->GetTransform()->GetMatrix()->Determinant(), 1.0) << "left at the origin";
-  EXPECT_TRUE(std::isfinite(read.GetNotch()->GetTransform()->GetMatrix()->GetElement(0, 3)));
+  read.SetNotch(std::make_unique<xAbutmentNotch>());
+  const xAbutmentNotch* held = read.GetNotch();
+  EXPECT_FALSE(read.ReadChildren(element, nullptr));
+  EXPECT_EQ(read.GetNotch(), held);
+  EXPECT_EQ(read.GetNotch()->GetParameters().Width, 3.0f);
 }
 
 TEST(AbutmentRecords, SupportBottomsByToothAndTheirShape) {
