@@ -3,8 +3,10 @@
 // BM_SmoothSeamVsOpenMesh: ours is xWaxupStitcher::SmoothSeam (ten weighted Jacobi passes over
 // the band within 3 edge lengths + 3 mm of a seam, the graph distances and vertex rings included)
 // on a sphere of about 200k vertices whose equator is the seam; the reference is OpenMesh's
-// JacobiLaplaceSmootherT, ten iterations over the same mesh (its set-up included).  Counter
-// `ratio` is ours / reference of the median times; the aim is at or below 1.
+// JacobiLaplaceSmootherT, ten iterations over the same mesh with every vertex outside that band
+// locked, so both move the same vertices (its set-up included; the band is found before the
+// clock starts).  Counter `smoothed` is the band's vertex count, `ratio` ours / reference of the
+// median times; the aim is at or below 1.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
+#include <vtkIdTypeArray.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -24,11 +27,15 @@
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "BenchTiming.h"
+#include "xGraphDistance.h"
 #include "xMeshMeasures.h"
+#include "xMeshTopology.h"
 #include "xWaxupStitcher.h"
 
 namespace {
@@ -57,6 +64,26 @@ vtkSmartPointer<vtkPolyData> Sphere(int resolution) {
   return mesh;
 }
 
+// The seam of the benchmark: the points within half an edge of the equator.
+void SeamPoints(vtkPolyData* mesh, double averageEdgeLength, vtkIdList* seam) {
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
+    if (std::fabs(mesh->GetPoint(i)[2]) < 0.5 * averageEdgeLength) seam->InsertNextId(i);
+}
+
+// Whether each point lies in the band the seam smoothing moves: off the seam and nearer to it
+// along the edges than the limit.
+std::vector<bool> SmoothedBand(vtkPolyData* mesh, vtkIdList* seam, float limit) {
+  const vtkIdType n = mesh->GetNumberOfPoints();
+  vtkNew<vtkIdTypeArray> seeds;
+  for (vtkIdType i = 0; i < seam->GetNumberOfIds(); ++i) seeds->InsertNextValue(seam->GetId(i));
+  std::vector<float> distance(static_cast<size_t>(n), -1.0f);
+  std::unique_ptr<xMeshTopology> topology;
+  ComputeGraphDistanceFromSeeds(mesh, topology, seeds, distance.data(), limit, -1.0f);
+  std::vector<bool> band(static_cast<size_t>(n));
+  for (size_t i = 0; i < band.size(); ++i) band[i] = distance[i] > 0 && distance[i] < limit;
+  return band;
+}
+
 void ToOpenMesh(vtkPolyData* mesh, OmMesh& out) {
   out.clear();
   std::vector<OmMesh::VertexHandle> handles;
@@ -74,6 +101,12 @@ void ToOpenMesh(vtkPolyData* mesh, OmMesh& out) {
 
 void BM_SmoothSeamVsOpenMesh(benchmark::State& state) {
   const auto source = Sphere(benchtiming::Sized(450, 40));
+  xWaxupStitcher settings(nullptr, {});
+  const float averageEdgeLength = ComputeAverageEdgeLength(source, true);
+  vtkNew<vtkIdList> seam;
+  SeamPoints(source, averageEdgeLength, seam);
+  const std::vector<bool> band =
+      SmoothedBand(source, seam, 3 * averageEdgeLength + settings.StitchFalloff);
   std::vector<double> ours, reference;
   benchtiming::RunAlternating(
       state,
@@ -81,9 +114,8 @@ void BM_SmoothSeamVsOpenMesh(benchmark::State& state) {
         vtkNew<vtkPolyData> mesh;
         mesh->DeepCopy(source);
         xWaxupStitcher stitcher(nullptr, {});
-        stitcher.AverageEdgeLength = ComputeAverageEdgeLength(mesh, true);
-        for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
-          if (std::fabs(mesh->GetPoint(i)[2]) < 0.5 * stitcher.AverageEdgeLength) stitcher.SeamIds->InsertNextId(i);
+        stitcher.AverageEdgeLength = averageEdgeLength;
+        stitcher.SeamIds->DeepCopy(seam);
         const auto start = Clock::now();
         stitcher.SmoothSeam(mesh);
         return Seconds(start, Clock::now());
@@ -91,15 +123,18 @@ void BM_SmoothSeamVsOpenMesh(benchmark::State& state) {
       [&] {
         OmMesh mesh;
         ToOpenMesh(source, mesh);
+        mesh.request_vertex_status();
+        for (auto v : mesh.vertices()) mesh.status(v).set_locked(!band[static_cast<size_t>(v.idx())]);
         const auto start = Clock::now();
         OpenMesh::Smoother::JacobiLaplaceSmootherT<OmMesh> smoother(mesh);
         smoother.initialize(OpenMesh::Smoother::SmootherT<OmMesh>::Tangential_and_Normal,
                             OpenMesh::Smoother::SmootherT<OmMesh>::C0);
-        smoother.smooth(10);
+        smoother.smooth(static_cast<unsigned>(settings.SeamSmoothingPasses));
         return Seconds(start, Clock::now());
       },
       ours, reference);
   state.counters["vertices"] = static_cast<double>(source->GetNumberOfPoints());
+  state.counters["smoothed"] = static_cast<double>(std::count(band.begin(), band.end(), true));
   benchtiming::ReportRatio(state, ours, reference);
 }
 

@@ -37,6 +37,7 @@
 #include <vtkPolyData.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -574,25 +575,36 @@ void xWaxupStitcher::SmoothSeam(vtkPolyData* mesh) const {
     for (vtkIdType i = first; i < last; ++i) points->GetPoint(i, &buffer[3 * static_cast<size_t>(i)]);
   });
   // The neighbour lists of every point (compressed rows), each sorted and without repeats, read
-  // straight from the cell array's storage.
+  // straight from the cell array's storage.  The cells are counted and scattered in parallel:
+  // the order a row fills in does not matter, as each row is sorted afterwards.
   std::vector<vtkIdType> start(static_cast<size_t>(n) + 1, 0);
   std::vector<vtkIdType> neighbours;
   const auto BuildRows = [&](const auto* offsets, const auto* connectivity, vtkIdType cells) {
-    for (vtkIdType c = 0; c < cells; ++c) {
-      const vtkIdType first = static_cast<vtkIdType>(offsets[c]), last = static_cast<vtkIdType>(offsets[c + 1]);
-      for (vtkIdType a = first; a < last; ++a) start[static_cast<size_t>(connectivity[a]) + 1] += last - first - 1;
+    std::vector<std::atomic<vtkIdType>> cursor(static_cast<size_t>(n));
+    vtkSMPTools::For(0, cells, [&](vtkIdType firstCell, vtkIdType lastCell) {
+      for (vtkIdType c = firstCell; c < lastCell; ++c) {
+        const vtkIdType first = static_cast<vtkIdType>(offsets[c]), last = static_cast<vtkIdType>(offsets[c + 1]);
+        for (vtkIdType a = first; a < last; ++a)
+          cursor[static_cast<size_t>(connectivity[a])].fetch_add(last - first - 1, std::memory_order_relaxed);
+      }
+    });
+    for (size_t i = 0; i < cursor.size(); ++i) {
+      start[i + 1] = start[i] + cursor[i].load(std::memory_order_relaxed);
+      cursor[i].store(start[i], std::memory_order_relaxed);
     }
-    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     neighbours.resize(static_cast<size_t>(start.back()));
-    std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
-    for (vtkIdType c = 0; c < cells; ++c) {
-      const vtkIdType first = static_cast<vtkIdType>(offsets[c]), last = static_cast<vtkIdType>(offsets[c + 1]);
-      for (vtkIdType a = first; a < last; ++a)
-        for (vtkIdType b = first; b < last; ++b)
-          if (b != a)
-            neighbours[static_cast<size_t>(fill[static_cast<size_t>(connectivity[a])]++)] =
-                static_cast<vtkIdType>(connectivity[b]);
-    }
+    vtkSMPTools::For(0, cells, [&](vtkIdType firstCell, vtkIdType lastCell) {
+      for (vtkIdType c = firstCell; c < lastCell; ++c) {
+        const vtkIdType first = static_cast<vtkIdType>(offsets[c]), last = static_cast<vtkIdType>(offsets[c + 1]);
+        for (vtkIdType a = first; a < last; ++a) {
+          std::atomic<vtkIdType>& fill = cursor[static_cast<size_t>(connectivity[a])];
+          for (vtkIdType b = first; b < last; ++b)
+            if (b != a)
+              neighbours[static_cast<size_t>(fill.fetch_add(1, std::memory_order_relaxed))] =
+                  static_cast<vtkIdType>(connectivity[b]);
+        }
+      }
+    });
   };
   vtkCellArray* polys = mesh->GetPolys();
   if (polys->IsStorage64Bit())
@@ -625,18 +637,33 @@ void xWaxupStitcher::SmoothSeam(vtkPolyData* mesh) const {
     return static_cast<float>(std::sqrt((pj[0] - pi[0]) * (pj[0] - pi[0]) + (pj[1] - pi[1]) * (pj[1] - pi[1]) +
                                         (pj[2] - pi[2]) * (pj[2] - pi[2])));
   };
+  // Every edge's length once, beside its neighbour entry and in parallel: the search below visits
+  // the points in distance order, all over the mesh, and would otherwise fetch both ends' places
+  // from memory again at every relaxation.
   // Buckets as wide as the shortest edge: a point settled in one bucket only reaches later ones,
   // so each bucket is final in any order (exact, and cheaper than a heap).  Too short an edge
-  // for a sensible bucket count falls back to the heap.
-  float shortest = std::numeric_limits<float>::max();
-  for (vtkIdType i = 0; i < n; ++i)
-    for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e)
-      shortest = std::min(shortest, EdgeLength(i, neighbours[static_cast<size_t>(e)]));
+  // for a sensible bucket count falls back to the heap.  Each chunk of the length pass folds its
+  // own minimum in.
+  std::vector<float> lengths(neighbours.size());
+  std::atomic<float> shortestEdge{std::numeric_limits<float>::max()};
+  vtkSMPTools::For(0, n, [&](vtkIdType first, vtkIdType last) {
+    float chunkShortest = std::numeric_limits<float>::max();
+    for (vtkIdType i = first; i < last; ++i)
+      for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e) {
+        const float length = EdgeLength(i, neighbours[static_cast<size_t>(e)]);
+        lengths[static_cast<size_t>(e)] = length;
+        chunkShortest = std::min(chunkShortest, length);
+      }
+    float seen = shortestEdge.load(std::memory_order_relaxed);
+    while (chunkShortest < seen && !shortestEdge.compare_exchange_weak(seen, chunkShortest, std::memory_order_relaxed)) {
+    }
+  });
+  const float shortest = shortestEdge.load();
   const double buckets = shortest > 0 ? limit / shortest : std::numeric_limits<double>::infinity();
   const auto Relax = [&](vtkIdType i, float d, const auto& push) {
     for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e) {
       const vtkIdType j = neighbours[static_cast<size_t>(e)];
-      const float next = d + EdgeLength(i, j);
+      const float next = d + lengths[static_cast<size_t>(e)];
       if (next >= limit || next >= distance[static_cast<size_t>(j)]) continue;
       distance[static_cast<size_t>(j)] = next;
       push(next, j);
@@ -675,18 +702,22 @@ void xWaxupStitcher::SmoothSeam(vtkPolyData* mesh) const {
     weight.push_back(w);
   }
   if (band.empty()) return;
-  // The points outside the band never move: one copy serves every pass, each pass renewing
-  // only the band's entries after it has read them all.
-  std::vector<double> moved(3 * band.size());
+  // The points outside the band never move: two copies take turns, each pass reading one and
+  // writing the band's entries of the other, so a pass is one parallel sweep.
+  std::vector<double> other(buffer);
+  std::vector<double>* current = &buffer;
+  std::vector<double>* next = &other;
   for (int pass = 0; pass < SeamSmoothingPasses; ++pass) {
+    const std::vector<double>& from = *current;
+    std::vector<double>& to = *next;
     vtkSMPTools::For(0, static_cast<vtkIdType>(band.size()), [&](vtkIdType first, vtkIdType last) {
       for (vtkIdType k = first; k < last; ++k) {
         const vtkIdType i = band[static_cast<size_t>(k)];
-        const double* pi = &buffer[3 * static_cast<size_t>(i)];
-        double* out = &moved[3 * static_cast<size_t>(k)];
+        const double* pi = &from[3 * static_cast<size_t>(i)];
+        double* out = &to[3 * static_cast<size_t>(i)];
         double s[3] = {0, 0, 0}, total = 0;
         for (vtkIdType e = start[static_cast<size_t>(i)]; e < end[static_cast<size_t>(i)]; ++e) {
-          const double* pj = &buffer[3 * static_cast<size_t>(neighbours[static_cast<size_t>(e)])];
+          const double* pj = &from[3 * static_cast<size_t>(neighbours[static_cast<size_t>(e)])];
           const double delta[3] = {pj[0] - pi[0], pj[1] - pi[1], pj[2] - pi[2]};
           const double length = std::sqrt(delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2]);
           if (length < kEpsilon) continue;
@@ -697,14 +728,9 @@ void xWaxupStitcher::SmoothSeam(vtkPolyData* mesh) const {
         for (int c = 0; c < 3; ++c) out[c] = pi[c] + factor * s[c];
       }
     });
-    vtkSMPTools::For(0, static_cast<vtkIdType>(band.size()), [&](vtkIdType first, vtkIdType last) {
-      for (vtkIdType k = first; k < last; ++k)
-        for (int c = 0; c < 3; ++c)
-          buffer[3 * static_cast<size_t>(band[static_cast<size_t>(k)]) + static_cast<size_t>(c)] =
-              moved[3 * static_cast<size_t>(k) + static_cast<size_t>(c)];
-    });
+    std::swap(current, next);
   }
-  for (size_t k = 0; k < band.size(); ++k) points->SetPoint(band[k], &moved[3 * k]);
+  for (vtkIdType i : band) points->SetPoint(i, &(*current)[3 * static_cast<size_t>(i)]);
   points->Modified();
   mesh->Modified();
 }

@@ -121,6 +121,11 @@ TEST(WaxupStitcher, SmoothSeamKeepsTheSeamAndEverythingFromTheLimitOn) {
     ASSERT_EQ(grid->GetPoint(i)[2], before->GetPoint(i)[2]) << "without seam nothing moves";
 
   for (int x = 0; x <= 20; ++x) stitcher.SeamIds->InsertNextId(GridId(x, 10));
+  stitcher.SeamSmoothingPasses = 0;
+  stitcher.SmoothSeam(grid);
+  for (vtkIdType i = 0; i < grid->GetNumberOfPoints(); ++i)
+    ASSERT_EQ(grid->GetPoint(i)[2], before->GetPoint(i)[2]) << "no passes leave the band where it was";
+  stitcher.SeamSmoothingPasses = 10;
   stitcher.SmoothSeam(grid);
   int moved = 0;
   for (int y = 0; y <= 20; ++y)
