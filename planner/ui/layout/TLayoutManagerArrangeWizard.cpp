@@ -262,7 +262,10 @@ void UndercutStep(TArrangePass& pass, const TWizardFrame& frame) {
   SetShown(ui.showHideVolume3DWidget, false);
   SetShown(ui.showHideVolume3D, false);
   if (ui.vl3DPnlButtons) ui.vl3DPnlButtons->repaint();
+  // The wizard bar's dark cover was raised over the side column above: every panel of the step
+  // goes over it, or its rows show dimmed as if disabled although they work.
   if (undercut) undercut->raise();
+  if (m.freeModellation) m.freeModellation->raise();
   if (ui.freeModellationPnl) ui.freeModellationPnl->raise();
   SetShown(ui.showOffsetDistanceLegend, true);
   m.PlaceViewerToolbarGroup();
@@ -285,7 +288,9 @@ void GuideStep(TArrangePass& pass, const TWizardFrame& frame) {
   SetShown(ui.showHideVolume3DWidget, false);
   if (xKelmoCAD::Instance().RunsGuideTools()) SetShown(pass.Window(3), false);
   SetShown(ui.sculptingBtn, false);
+  // Both over the wizard bar's cover, raised above, so neither shows dimmed under it.
   if (guide) guide->raise();
+  if (m.freeModellation) m.freeModellation->raise();
   m.PlaceViewerToolbarGroup();
 }
 

@@ -40,12 +40,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +61,7 @@
 #include <vtkSTLWriter.h>
 #include <vtkUnsignedCharArray.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -648,6 +651,28 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
 // the guide (or the tray's outline) on that undercut.
 class ModulesBlockOut : public GuideWorkflow, public ::testing::WithParamInterface<bool> {};
 
+// The lightest grey level of a picture's pixels inside `area`.
+int Brightest(const QImage& picture, const QRect& area) {
+  int brightest = 0;
+  const QRect inside = area.intersected(picture.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) brightest = std::max(brightest, qGray(picture.pixel(x, y)));
+  return brightest;
+}
+
+// A row's caption shows in the window as bright as the caption paints itself: nothing lies over
+// it.  `shot` is a picture of the main window.
+void ExpectCaptionUncovered(const QImage& shot, const TVLSettingsSlider* row) {
+  auto* caption = row->findChild<QLabel*>(QStringLiteral("settingName"));
+  ASSERT_NE(caption, nullptr);
+  ASSERT_TRUE(caption->isVisible());
+  const int own = Brightest(caption->grab().toImage(), caption->rect());
+  ASSERT_GT(own, 100) << "the caption paints its text light";
+  const QRect inWindow(caption->mapTo(frmmainform, QPoint(0, 0)), caption->size());
+  EXPECT_GE(Brightest(shot, inWindow), own * 9 / 10)
+      << row->labelText().toStdString() << " shows dimmed in the window";
+}
+
 TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   if (!vltest::OnOwnXScreen()) return;
   const bool tray = GetParam();
@@ -726,12 +751,22 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_TRUE(frmmainform->HasWizardUndercut());
   lookDown();
-  Shoot(shot + "block_out_undercut");
+  const QImage undercutShot = Shoot(shot + "block_out_undercut");
 
-  // The Add brush: one stroke across the undercut raises its volume, as one undo step.
+  // The free-modelling panel comes on with the undercut: its brush rows are enabled, in the
+  // caption's enabled colour, and show so in the window (no cover of the side column over them).
   TFreeModellation* modelling = manager->freeModellation;
   ASSERT_NE(modelling, nullptr);
   ASSERT_TRUE(modelling->isVisible());
+  for (TVLSettingsSlider* row : {modelling->GetBrushSizeRow(), modelling->GetBrushStrengthRow()}) {
+    ASSERT_TRUE(row->isEnabled()) << row->labelText().toStdString();
+    const auto* caption = row->findChild<QLabel*>(QStringLiteral("settingName"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->palette().color(QPalette::Active, QPalette::WindowText), QColor(0xa0, 0xa0, 0xa0));
+    ExpectCaptionUncovered(undercutShot, row);
+  }
+
+  // The Add brush: one stroke across the undercut raises its volume, as one undo step.
   cad.GetDocument()->SetSelection({made}, nullptr, false);
   Press(modelling->btnVolumeAdd);
   ASSERT_EQ(cad.GetCurrentToolId(), 26);
@@ -759,7 +794,12 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   auto* drawing = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(drawing->GetTarget(), target);
-  Shoot(shot + "outline_step");
+  const QImage outlineShot = Shoot(shot + "outline_step");
+  // The guide step keeps the free-modelling panel over the side column's cover too.
+  if (!tray) {
+    ASSERT_TRUE(modelling->isVisible());
+    ExpectCaptionUncovered(outlineShot, modelling->GetBrushSizeRow());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(GuideAndTray, ModulesBlockOut, ::testing::Bool(),
