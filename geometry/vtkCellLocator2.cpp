@@ -254,16 +254,19 @@ void vtkCellLocator2::BuildLocatorInternal() {
   }
   if (!Mesh) vtkWarningMacro(<< "Only meshes of triangles support the radius and segment queries");
 
-  // Bounds, with flat axes widened by a hundredth of the diagonal on each side.
+  // Bounds, with flat axes widened by a hundredth of the diagonal on each side.  A mesh whose
+  // points all coincide (a grid not laid out yet) has no diagonal: its box gets a fixed half-width,
+  // so that the buckets never have zero width.
   double dataBounds[6];
   DataSet->GetBounds(dataBounds);
   const double length = DataSet->GetLength();
+  const double pad = length > 0.0 ? length / 100.0 : 0.5;
   for (int a = 0; a < 3; ++a) {
     Bounds[2 * a] = dataBounds[2 * a];
     Bounds[2 * a + 1] = dataBounds[2 * a + 1];
     if (dataBounds[2 * a + 1] - dataBounds[2 * a] <= length / 1000.0) {
-      Bounds[2 * a] -= length / 100.0;
-      Bounds[2 * a + 1] += length / 100.0;
+      Bounds[2 * a] -= pad;
+      Bounds[2 * a + 1] += pad;
     }
   }
   int level = Level;

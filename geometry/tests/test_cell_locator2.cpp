@@ -382,3 +382,27 @@ TEST(CellLocator2, BadSlotsAndUnbuiltLocatorsAnswerNothing) {
 }
 
 }  // namespace
+
+// A grid whose points are not laid out yet (all at one place) has a box of no size: the locator
+// builds on it and answers, rather than dividing by a zero bucket width.
+TEST(CellLocator2, AMeshOfCoincidentPointsBuildsAndAnswers) {
+  vtkNew<vtkPoints> points;
+  for (int i = 0; i < 4; ++i) points->InsertNextPoint(1.0, 2.0, 3.0);
+  vtkNew<vtkCellArray> triangles;
+  const vtkIdType a[3] = {0, 1, 2}, b[3] = {1, 2, 3};
+  triangles->InsertNextCell(3, a);
+  triangles->InsertNextCell(3, b);
+  vtkNew<vtkPolyData> mesh;
+  mesh->SetPoints(points);
+  mesh->SetPolys(triangles);
+  vtkNew<vtkCellLocator2> locator;
+  locator->SetDataSet(mesh);
+  locator->BuildLocator();
+  const double probe[3] = {1.0, 2.0, 4.0};
+  double q[3], d2 = -1;
+  vtkIdType id = -1;
+  int sub = 0;
+  locator->FindClosestPoint(probe, q, nullptr, id, sub, d2, 0);
+  EXPECT_GE(id, 0);
+  EXPECT_NEAR(d2, 1.0, 1e-9);
+}

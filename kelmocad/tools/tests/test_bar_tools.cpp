@@ -49,6 +49,9 @@ struct BarTools : ::testing::Test {
     if (withBar) record->EnsureBar(true);
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIBarReconstruction*>(record.get())));
   }
+  // The tools are let go while the reconstruction they work on still exists, as the program
+  // switches a tool off before it deletes a reconstruction.
+  ~BarTools() override { runtime.mode->ReleaseTools(); }
 
   template <class W>
   W* Start(int id) {
