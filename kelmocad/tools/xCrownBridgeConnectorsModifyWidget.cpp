@@ -110,14 +110,19 @@ void xCrownBridgeConnectorsModifyWidget::AddConnector(xCrownConnector* connector
 
   auto transform = std::make_shared<xMeshLabelTransformWidget>(plane, 2, 1);
   xCurveWidget* middle = curveEditors.back().get();
-  transform->onTransformed = [middle](vtkTransform* t) {
-    // The plane's drag filed its own group: the contour joins it, so one undo takes both back.
-    if (xUndoManager* undo = GetUndoManager()) {
-      if (undo->ReopenLastGroup()) {
-        undo->AddUndo(middle->GetUndoOwner(), new xCurveUndo(middle));
-        undo->EndGroup();
-      }
-    }
+  const size_t index = transformTools.size();
+  contourRecords.push_back(nullptr);
+  transform->onDragStarted = [this, index] { contourRecords[index] = nullptr; };
+  transform->onTransformed = [this, index, middle](vtkTransform* t) {
+    // The plane's drag filed its own group: the contour's state before the drag joins it once,
+    // so one undo takes both back.
+    if (!contourRecords[index])
+      if (xUndoManager* undo = GetUndoManager())
+        if (undo->ReopenLastGroup()) {
+          contourRecords[index] = new xCurveUndo(middle);
+          undo->AddUndo(middle->GetUndoOwner(), contourRecords[index]);
+          undo->EndGroup();
+        }
     middle->TransformCurve(t);
   };
   transform->SetEnabled(false);
@@ -155,23 +160,37 @@ QString xCrownBridgeConnectorsModifyWidget::GetTitle() const { return QObject::t
 bool xCrownBridgeConnectorsModifyWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
                                                      xViewWidget* view, xWidgetHit* hit) {
   if (!view || view->GetKind() != 0) return false;
-  if (mode == 1)
-    return ForwardToSubTools(
-        [&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, nullptr); });
-  return xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
+  if (mode != 1 || leftPressed || rightPressed) return xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
+  // The plane nearest to the camera under the pointer wins; the others hear of it and put out
+  // their hover, so no ring stays lit that a press would not drag.
+  xWidgetHit& record = GetHitRecord();
+  std::vector<xWidget*> candidates;
+  for (const auto& tool : transformTools) candidates.push_back(tool.get());
+  ElectUnderPointer(candidates, x, y, modifiers, view, record);
+  return ForwardToSubTools(
+      [&](xWidget& t) { return t.OnMouseMove(x, y, previousX, previousY, modifiers, view, &record); });
 }
 
 bool xCrownBridgeConnectorsModifyWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  if (mode != 1) return xWidget::OnLeftButtonDown(x, y, modifiers, view);
-  leftPressed = true;
-  return ForwardToSubTools([&](xWidget& t) { return t.OnLeftButtonDown(x, y, modifiers, view); });
+  if (!view || view->GetKind() != 0) return false;
+  return xWidget::OnLeftButtonDown(x, y, modifiers, view);
 }
 
 bool xCrownBridgeConnectorsModifyWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  if (mode != 1) return xWidget::OnLeftButtonUp(x, y, modifiers, view);
-  leftPressed = false;
-  ForwardToSubTools([&](xWidget& t) { return t.OnLeftButtonUp(x, y, modifiers, view); });
+  xWidget::OnLeftButtonUp(x, y, modifiers, view);
   return false;
+}
+
+bool xCrownBridgeConnectorsModifyWidget::OnCameraInteraction(xViewWidget* view) {
+  // A plane drag given up for the camera takes its contour back first, then the plane: the
+  // drag's group empties and leaves the history.
+  xUndoManager* undo = GetUndoManager();
+  for (size_t i = 0; i < transformTools.size(); ++i)
+    if (transformTools[i]->IsDragging() && contourRecords[i]) {
+      if (undo) undo->RemoveRecord(contourRecords[i], true);
+      contourRecords[i] = nullptr;
+    }
+  return xWidget::OnCameraInteraction(view);
 }
 
 void xCrownBridgeConnectorsModifyWidget::OnViewEvent(xViewWidget* view, int code) {

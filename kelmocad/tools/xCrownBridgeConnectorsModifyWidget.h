@@ -8,8 +8,11 @@
 // - 1 "Transfrom Middle Contours": the middle planes carry rings and move and turn; the middle
 //   contour goes with its plane, and one undo puts plane and contour back together;
 // - 2 "Edit Middle Contours": the middle contours are edited.
-// Pressing a mode's action again goes back to mode 0.  In modes 0 and 2 the pointer goes to the
-// curve editor nearest to the camera under it; in mode 1 to every plane's rings.
+// Pressing a mode's action again goes back to mode 0.  With no button held the composite elects
+// the sub-tool under the pointer (HitTest): in modes 0 and 2 among the active curve editors, in
+// mode 1 among the planes' manipulators (the handle nearest to the camera); the press, the drag
+// and the release go to the one elected.  A plane drag given up for the camera puts plane and
+// contour back.
 //
 // @warning GUI thread only.
 
@@ -23,6 +26,7 @@ class x3DMeshRepresentation;
 class xCrownBridgeConnectorsModifyParams;
 class xCrownBridgeReconstruction;
 class xCrownConnector;
+class xCurveUndo;
 class xCurveWidget;
 class xMeshLabel;
 class xMeshLabelTransformWidget;
@@ -48,6 +52,7 @@ class xCrownBridgeConnectorsModifyWidget : public xWidget {
                    xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnCameraInteraction(xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
  protected:
@@ -63,6 +68,9 @@ class xCrownBridgeConnectorsModifyWidget : public xWidget {
   std::vector<xCrownConnector*> shown;
   std::vector<std::shared_ptr<xMeshLabelTransformWidget>> transformTools;
   std::vector<std::shared_ptr<xCurveWidget>> curveEditors;
+  // Per transform tool: the middle contour's record in the running drag's group (owned by the
+  // undo manager), null before the drag's first step.
+  std::vector<xCurveUndo*> contourRecords;
   std::vector<std::unique_ptr<x3DMeshRepresentation>> previews;
   std::vector<xMeshLabel*> planes;
   std::unique_ptr<xPicker> planePicker;

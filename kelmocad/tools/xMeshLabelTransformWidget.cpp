@@ -534,10 +534,33 @@ void xMeshLabelTransformWidget::ResetPivot() {
 bool xMeshLabelTransformWidget::IsDragging() const { return impl->dragging; }
 QString xMeshLabelTransformWidget::GetTitle() const { return QObject::tr("Transform"); }
 
-bool xMeshLabelTransformWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit*) {
+bool xMeshLabelTransformWidget::HitTest(int x, int y, int, xViewWidget* view, xWidgetHit* record) {
+  if (!record || !view || view->GetKind() != 0 || !IsEnabled() || !GetDocument() || !impl->object) return false;
+  vtkRenderer* renderer = view->GetRenderer(impl->layer == 1);
+  if (!renderer || !renderer->GetActiveCamera()) return false;
+  double c[3], q[3], d[3];
+  impl->HandleCentre(c);
+  ComputeWorldPointFromDisplay(renderer, x, y, c, d, q);
+  vtkMath::Normalize(d);
+  const double reach = 10.0 * (renderer->GetActiveCamera()->GetDistance() + impl->ringRadius + 100.0);
+  if (impl->Pick(q, d, reach) < 0) return record->hit;
+  const double* eye = renderer->GetActiveCamera()->GetPosition();
+  const double* p = impl->pickPosition;
+  const double distance = std::sqrt(vtkMath::Distance2BetweenPoints(p, eye));
+  return record->Offer(distance, p, this);
+}
+
+bool xMeshLabelTransformWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit* hit) {
   if (!view || view->GetKind() != 0 || !IsEnabled() || !GetDocument() || !impl->object) return false;
   vtkRenderer* renderer = view->GetRenderer(impl->layer == 1);
   if (!renderer || !renderer->GetActiveCamera()) return false;
+  // Only a record won by another manipulator counts: a host handing on its own election's record
+  // (the host the owner) leaves this one to pick for itself.
+  if (!leftPressed && hit && hit->owner != this && dynamic_cast<xMeshLabelTransformWidget*>(hit->owner)) {
+    // Another manipulator is nearer under the pointer: nothing of this one stays lit.
+    if (impl->ClearHover()) impl->Render();
+    return false;
+  }
   double c[3], q[3], d[3];
   impl->HandleCentre(c);
   ComputeWorldPointFromDisplay(renderer, x, y, c, d, q);

@@ -11,6 +11,10 @@
 // Modes: 0 all handles; 1 and 2 the rings only (in modes 0 and 2 the body drags while the
 // object is fully opaque).  Layer: 0 the view's main renderer, 1 its overlay.
 //
+// In a composite of several manipulators each answers HitTest with the camera distance of the
+// handle under the pointer; a motion handed on with a record another manipulator won only clears
+// the hover, so one press drags one object.
+//
 // @warning GUI thread only.
 
 #include "xTransformWidget.h"
@@ -41,7 +45,11 @@ class xMeshLabelTransformWidget : public xTransformWidget {
   std::function<void(vtkTransform*, int)> onScaled;
 
   QString GetTitle() const override;
+  // A motion with a record another manipulator won is a miss (the hover goes out).
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
+  // While enabled in the 3D view: the camera distance of the handle (or draggable body) under
+  // the pointer is offered to `record`.
+  bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void Hide() override;

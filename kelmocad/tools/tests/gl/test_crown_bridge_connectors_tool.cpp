@@ -21,12 +21,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <vtkActor.h>
+#include <vtkCamera.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -61,6 +69,25 @@ struct ConnectorsScene {
   }
   xCrownConnector& Connector(size_t i) const { return *f.r.Connectors[i]; }
 
+  // The tool in the modify mode with the middle planes' rings out, drawn in the view.
+  xCrownBridgeConnectorsWidget* OpenTransformingPlanes() {
+    xCrownBridgeConnectorsWidget* tool = Open();
+    if (!tool) return nullptr;
+    tool->GetParams()->InvokeModifyConnectors();
+    tool->GetModifyParams()->InvokeTransfromMiddleContours();
+    tool->OnViewEvent(host.view, 2);
+    host.Render();
+    return tool;
+  }
+  // The pixel of a point at angle `degrees` on a circle of radius r about `centre`, in the plane
+  // spanned by the unit axes u and v.
+  std::array<int, 2> OnCircle(const double centre[3], const double u[3], const double v[3], double r,
+                              double degrees) const {
+    const double a = vtkMath::RadiansFromDegrees(degrees);
+    double p[3];
+    for (int i = 0; i < 3; ++i) p[i] = centre[i] + r * (std::cos(a) * u[i] + std::sin(a) * v[i]);
+    return host.Pixel(p[0], p[1], p[2]);
+  }
   // The distance of a point to a crown's surface.
   double ToCrown(const char* fdi, const Vec3f& p) const {
     vtkNew<vtkPolyData> world;
@@ -82,7 +109,64 @@ struct ConnectorsScene {
     }
     EXPECT_FALSE(tool->OnLeftButtonUp(0, 0, modifiers, host.view));
   }
+
+  // A mouse event of the window system on the view at a VTK display pixel.
+  void Send(QEvent::Type type, const std::array<int, 2>& at, Qt::MouseButton button, Qt::MouseButtons held) const {
+    const QPoint p(at[0], host.view->height() - 1 - at[1]);
+    QMouseEvent event(type, QPointF(p), host.view->mapToGlobal(p), button, held, Qt::NoModifier);
+    QApplication::sendEvent(host.view, &event);
+  }
+  // Hover, press, move through `path`, release, as mouse events on the view: they reach the
+  // active tool through the view's interactor style and the input mode.
+  void DragPixels(const std::array<int, 2>& from, const std::vector<std::array<int, 2>>& path) const {
+    Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (const auto& at : path) Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    host.Render();
+  }
 };
+
+// Copies of a plane's matrix and of a contour's points, to compare before and after a drag.
+struct PlaneState {
+  vtkNew<vtkMatrix4x4> matrix;
+  vtkNew<vtkPoints> contour;
+  vtkNew<vtkPolyData> mesh;
+  PlaneState(xMeshLabel* plane, const xCrownConnector& c) {
+    matrix->DeepCopy(plane->GetTransform()->GetMatrix());
+    contour->DeepCopy(c.MiddleContour->GetPoints());
+    mesh->DeepCopy(c.ConnectionMesh);
+  }
+};
+
+double MatrixDifference(vtkMatrix4x4* a, vtkMatrix4x4* b) {
+  double worst = 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) worst = std::max(worst, std::abs(a->GetElement(i, j) - b->GetElement(i, j)));
+  return worst;
+}
+
+// The largest distance between the points of `contour` and `expected` moved by `t` (identity: none).
+double ContourDifference(vtkPolyData* contour, vtkPoints* expected, vtkMatrix4x4* t = nullptr) {
+  double worst = 0;
+  for (vtkIdType i = 0; i < expected->GetNumberOfPoints(); ++i) {
+    double p[4] = {0, 0, 0, 1};
+    expected->GetPoint(i, p);
+    if (t) t->MultiplyPoint(p, p);
+    worst = std::max(worst, std::sqrt(vtkMath::Distance2BetweenPoints(p, contour->GetPoint(i))));
+  }
+  return worst;
+}
+
+// The largest distance of `points` from the surface of `mesh` (vtkImplicitPolyDataDistance).
+double FarthestFrom(vtkPolyData* mesh, vtkPoints* points) {
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(mesh);
+  double worst = 0;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+    worst = std::max(worst, std::abs(distance->EvaluateFunction(points->GetPoint(i))));
+  return worst;
+}
 
 double Distance(const Vec3f& a, const Vec3f& b) {
   return std::sqrt(double((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2])));
@@ -312,4 +396,104 @@ TEST(CrownBridgeConnectorsTool, TheModifyModeEditsTheContoursAndMovesTheMiddleCo
   EXPECT_EQ(tool->GetModifyEditor()->GetShownConnectors().size(), 1u);
   EXPECT_EQ(tool->GetModifyEditor()->GetCurveEditors().size(), 3u);
   EXPECT_FALSE(p->GetTransfromMiddleContoursState()) << "a new editor starts in mode 0";
+}
+
+// Mode 1 through the pointer: the first plane's ring seen face-on (it turns the plane about the
+// view axis) is grabbed, dragged along its circle and let go.  The middle contour turns with the
+// plane, the connector is rebuilt from it while its crown contours stay on their crowns, the
+// other connector is untouched, and the drag is one undo group that puts plane, contour and mesh
+// back.  A drag given up for the camera leaves plane and contour as they were and no group.
+TEST(CrownBridgeConnectorsTool, DraggingAPlanesRingTurnsItsMiddleContourAndOneUndoPutsBothBack) {
+  ConnectorsScene s;
+  xCrownBridgeConnectorsWidget* tool = s.OpenTransformingPlanes();
+  ASSERT_NE(tool, nullptr);
+  xCrownConnector& c = s.Connector(0);
+  xMeshLabel* plane = c.GetMiddlePlane().get();
+  xMeshLabel* otherPlane = s.Connector(1).GetMiddlePlane().get();
+  const PlaneState before(plane, c);
+  const PlaneState otherBefore(otherPlane, s.Connector(1));
+  const vtkMTimeType otherMesh = s.Connector(1).ConnectionMesh->GetMTime();
+  const vtkMTimeType mesh = c.ConnectionMesh->GetMTime();
+  const int groups = s.f.runtime.undo->GetGroupCount();
+
+  // The ring about the plane's local x lies in the view plane (radius 2 about the plane centre).
+  double R = 0, scale = 0;
+  plane->GetHandleRadiusAndScale(R, scale);
+  const double centre[3] = {before.matrix->GetElement(0, 3), before.matrix->GetElement(1, 3), 0};
+  const double u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+  s.DragPixels(s.OnCircle(centre, u, v, R, 135),
+               {s.OnCircle(centre, u, v, R, 125), s.OnCircle(centre, u, v, R, 110), s.OnCircle(centre, u, v, R, 100)});
+
+  vtkMatrix4x4* after = plane->GetTransform()->GetMatrix();
+  vtkNew<vtkMatrix4x4> step, inverse;
+  vtkMatrix4x4::Invert(before.matrix, inverse);
+  vtkMatrix4x4::Multiply4x4(after, inverse, step);
+  const double turned = vtkMath::DegreesFromRadians(std::atan2(step->GetElement(1, 0), step->GetElement(0, 0)));
+  EXPECT_NEAR(turned, -35.0, 3.0) << "turned about the view axis by the arc dragged";
+  EXPECT_NEAR(step->GetElement(2, 2), 1.0, 1e-3);
+  EXPECT_LT(ContourDifference(c.MiddleContour, before.contour, step), 1e-4) << "the contour went with its plane";
+  EXPECT_GT(c.ConnectionMesh->GetMTime(), mesh) << "rebuilt from the contours";
+  EXPECT_LT(FarthestFrom(c.ConnectionMesh, c.MiddleContour->GetPoints()), 0.05) << "the mesh runs through the turned contour";
+  EXPECT_GT(FarthestFrom(before.mesh, c.ConnectionMesh->GetPoints()), 0.3) << "the mesh is not the old one";
+  for (const auto& [fdi, contour] : {std::pair<const char*, vtkPolyData*>{"14", c.LeftContour}, {"15", c.RightContour}})
+    for (vtkIdType i = 0; i < contour->GetNumberOfPoints(); ++i) {
+      const double* p = contour->GetPoint(i);
+      EXPECT_LT(s.ToCrown(fdi, {float(p[0]), float(p[1]), float(p[2])}), 0.01) << "an end contour on crown " << fdi;
+    }
+  EXPECT_LT(MatrixDifference(otherPlane->GetTransform()->GetMatrix(), otherBefore.matrix), 1e-12);
+  EXPECT_EQ(s.Connector(1).ConnectionMesh->GetMTime(), otherMesh) << "the other connector is untouched";
+  ASSERT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1) << "one drag, one group";
+
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  EXPECT_LT(MatrixDifference(plane->GetTransform()->GetMatrix(), before.matrix), 1e-9) << "the plane back";
+  EXPECT_LT(ContourDifference(c.MiddleContour, before.contour), 1e-5) << "the contour back";
+  EXPECT_LT(FarthestFrom(c.ConnectionMesh, before.contour), 0.05) << "the mesh rebuilt through it again";
+
+  // A camera motion in the middle of a drag: plane and contour back, no group left.
+  const auto from = s.OnCircle(centre, u, v, R, 135);
+  ASSERT_TRUE(tool->OnMouseMove(from[0], from[1], from[0], from[1], 0, s.host.view, nullptr));
+  ASSERT_TRUE(tool->OnLeftButtonDown(from[0], from[1], 0, s.host.view));
+  const auto to = s.OnCircle(centre, u, v, R, 105);
+  ASSERT_TRUE(tool->OnMouseMove(to[0], to[1], from[0], from[1], 0, s.host.view, nullptr));
+  ASSERT_GT(ContourDifference(c.MiddleContour, before.contour), 0.1) << "the drag is under way";
+  EXPECT_TRUE(tool->OnCameraInteraction(s.host.view));
+  EXPECT_LT(MatrixDifference(plane->GetTransform()->GetMatrix(), before.matrix), 1e-9);
+  EXPECT_LT(ContourDifference(c.MiddleContour, before.contour), 1e-5);
+  EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups);
+  tool->OnLeftButtonUp(to[0], to[1], 0, s.host.view);
+}
+
+// Seen along the bridge both planes' in-plane rings fall on the same circle of the screen: the
+// plane nearer to the camera wins the hover, and the press turns that plane alone.
+TEST(CrownBridgeConnectorsTool, OfTwoPlanesRingsOverlappingOnScreenTheNearerOneIsDragged) {
+  ConnectorsScene s;
+  xCrownBridgeConnectorsWidget* tool = s.OpenTransformingPlanes();
+  ASSERT_NE(tool, nullptr);
+  vtkCamera* camera = s.host.view->GetCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(50, 0, 0);
+  camera->SetViewUp(0, 0, 1);
+  s.host.Render();
+  xMeshLabel* nearPlane = s.Connector(1).GetMiddlePlane().get();
+  xMeshLabel* farPlane = s.Connector(0).GetMiddlePlane().get();
+  const PlaneState nearBefore(nearPlane, s.Connector(1)), farBefore(farPlane, s.Connector(0));
+  const int groups = s.f.runtime.undo->GetGroupCount();
+
+  double R = 0, scale = 0;
+  nearPlane->GetHandleRadiusAndScale(R, scale);
+  const double centre[3] = {2.5, 0, 0};
+  const double u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+  const auto from = s.OnCircle(centre, u, v, R, 45);
+  ASSERT_EQ(from, s.host.Pixel(-2.5, R * std::cos(vtkMath::Pi() / 4), R * std::sin(vtkMath::Pi() / 4)))
+      << "the two rings meet on the screen";
+  s.DragPixels(from, {s.OnCircle(centre, u, v, R, 60), s.OnCircle(centre, u, v, R, 75)});
+
+  EXPECT_GT(MatrixDifference(nearPlane->GetTransform()->GetMatrix(), nearBefore.matrix), 0.1) << "the near plane turned";
+  EXPECT_GT(ContourDifference(s.Connector(1).MiddleContour, nearBefore.contour), 0.1);
+  EXPECT_LT(MatrixDifference(farPlane->GetTransform()->GetMatrix(), farBefore.matrix), 1e-12) << "the far one did not";
+  EXPECT_LT(ContourDifference(s.Connector(0).MiddleContour, farBefore.contour), 1e-9);
+  ASSERT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1);
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  EXPECT_LT(MatrixDifference(nearPlane->GetTransform()->GetMatrix(), nearBefore.matrix), 1e-9);
+  EXPECT_LT(ContourDifference(s.Connector(1).MiddleContour, nearBefore.contour), 1e-5);
 }
