@@ -3,7 +3,9 @@
 // keeps both ends on their crowns (measured by vtkImplicitPolyDataDistance) and rebuilds only
 // that connector at the release, one undo restores the points, the "Enabled" boxes and the
 // modes switch what the panel shows and let the wizard go on; in the modify mode the contour
-// editor rebuilds a connector from its edited contours and moves a middle contour with its plane.
+// editor rebuilds a connector from its edited contours and moves a middle contour with its plane,
+// a plane's ring dragged by mouse events on the view turns plane and contour as one undo group,
+// and of two manipulators or two contour editors under the pointer only the elected one reacts.
 #include "../../../reconstruction/tests/BridgeFixture.h"
 #include "CADViewHost.h"
 #include "x3DMeshRepresentation.h"
@@ -486,6 +488,21 @@ TEST(CrownBridgeConnectorsTool, OfTwoPlanesRingsOverlappingOnScreenTheNearerOneI
   const auto from = s.OnCircle(centre, u, v, R, 45);
   ASSERT_EQ(from, s.host.Pixel(-2.5, R * std::cos(vtkMath::Pi() / 4), R * std::sin(vtkMath::Pi() / 4)))
       << "the two rings meet on the screen";
+  // Each manipulator answers the hit test by the camera distance of its own ring there.
+  const auto& tools = tool->GetModifyEditor()->GetTransformTools();
+  xMeshLabelTransformWidget* nearTool = tools[1].get();
+  xMeshLabelTransformWidget* farTool = tools[0].get();
+  xWidgetHit record;
+  EXPECT_TRUE(farTool->HitTest(from[0], from[1], 0, s.host.view, &record));
+  EXPECT_NEAR(record.distance, std::hypot(52.5, R), 0.2);
+  EXPECT_TRUE(nearTool->HitTest(from[0], from[1], 0, s.host.view, &record));
+  EXPECT_EQ(record.owner, nearTool);
+  EXPECT_NEAR(record.distance, std::hypot(47.5, R), 0.2);
+  // Told of the near one's win the far one does not light its ring; left to itself it would.
+  EXPECT_FALSE(farTool->OnMouseMove(from[0], from[1], from[0], from[1], 0, s.host.view, &record));
+  EXPECT_TRUE(farTool->OnMouseMove(from[0], from[1], from[0], from[1], 0, s.host.view, nullptr));
+  EXPECT_FALSE(farTool->OnMouseMove(from[0], from[1], from[0], from[1], 0, s.host.view, &record));
+
   s.DragPixels(from, {s.OnCircle(centre, u, v, R, 60), s.OnCircle(centre, u, v, R, 75)});
 
   EXPECT_GT(MatrixDifference(nearPlane->GetTransform()->GetMatrix(), nearBefore.matrix), 0.1) << "the near plane turned";
@@ -496,4 +513,42 @@ TEST(CrownBridgeConnectorsTool, OfTwoPlanesRingsOverlappingOnScreenTheNearerOneI
   ASSERT_TRUE(s.f.runtime.undo->Undo());
   EXPECT_LT(MatrixDifference(nearPlane->GetTransform()->GetMatrix(), nearBefore.matrix), 1e-9);
   EXPECT_LT(ContourDifference(s.Connector(1).MiddleContour, nearBefore.contour), 1e-5);
+}
+
+// Mode 0 seen along the bridge: the second-crown contour of the first connector and the
+// first-crown contour of the second lie on crown 15 one behind the other.  The press over the
+// near contour goes to its editor alone: that contour and its connector change, the other
+// contour and connector stay as they were.
+TEST(CrownBridgeConnectorsTool, OfTwoContoursUnderThePointerOnlyTheElectedEditorReacts) {
+  ConnectorsScene s;
+  xCrownBridgeConnectorsWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->InvokeModifyConnectors();
+  tool->OnViewEvent(s.host.view, 2);
+  vtkCamera* camera = s.host.view->GetCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(50, 0, 0);
+  camera->SetViewUp(0, 0, 1);
+  s.host.Render();
+  vtkPolyData* nearContour = s.Connector(1).LeftContour;
+  vtkPolyData* farContour = s.Connector(0).RightContour;
+  vtkNew<vtkPoints> nearBefore, farBefore;
+  nearBefore->DeepCopy(nearContour->GetPoints());
+  farBefore->DeepCopy(farContour->GetPoints());
+  const vtkMTimeType farMesh = s.Connector(0).ConnectionMesh->GetMTime();
+  const vtkMTimeType nearMesh = s.Connector(1).ConnectionMesh->GetMTime();
+
+  // The near contour's point facing the camera, and the far contour's point behind it.
+  vtkIdType front = 0;
+  for (vtkIdType i = 0; i < nearContour->GetNumberOfPoints(); ++i)
+    if (nearContour->GetPoint(i)[0] > nearContour->GetPoint(front)[0]) front = i;
+  double p[3];
+  nearContour->GetPoint(front, p);
+  const auto from = s.host.Pixel(p[0], p[1], p[2]);
+  s.DragPixels(from, {s.host.Pixel(p[0], p[1], p[2] + 0.2), s.host.Pixel(p[0], p[1], p[2] + 0.4)});
+
+  EXPECT_GT(ContourDifference(nearContour, nearBefore), 1e-3) << "the near contour was edited";
+  EXPECT_GT(s.Connector(1).ConnectionMesh->GetMTime(), nearMesh);
+  EXPECT_LT(ContourDifference(farContour, farBefore), 1e-9) << "the far one was not";
+  EXPECT_EQ(s.Connector(0).ConnectionMesh->GetMTime(), farMesh);
 }
