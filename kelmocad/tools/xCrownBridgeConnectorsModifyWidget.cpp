@@ -23,6 +23,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 namespace {
 
 constexpr int kConnectorKind = 10;
@@ -113,6 +115,12 @@ void xCrownBridgeConnectorsModifyWidget::AddConnector(xCrownConnector* connector
   const size_t index = transformTools.size();
   contourRecords.push_back(nullptr);
   transform->onDragStarted = [this, index] { contourRecords[index] = nullptr; };
+  transform->onDragCancelled = [this, index] {
+    // Given up for the camera: the contour goes back first, then the plane, and the drag's
+    // group empties and leaves the history.
+    if (xCurveUndo* record = std::exchange(contourRecords[index], nullptr))
+      if (xUndoManager* undo = GetUndoManager()) undo->RemoveRecord(record, true);
+  };
   transform->onTransformed = [this, index, middle](vtkTransform* t) {
     // The plane's drag filed its own group: the contour's state before the drag joins it once,
     // so one undo takes both back.
@@ -160,7 +168,8 @@ QString xCrownBridgeConnectorsModifyWidget::GetTitle() const { return QObject::t
 bool xCrownBridgeConnectorsModifyWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
                                                      xViewWidget* view, xWidgetHit* hit) {
   if (!view || view->GetKind() != 0) return false;
-  if (mode != 1 || leftPressed || rightPressed) return xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
+  if (mode != 1 || leftPressed || rightPressed)
+    return xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
   // The plane nearest to the camera under the pointer wins; the others hear of it and put out
   // their hover, so no ring stays lit that a press would not drag.
   xWidgetHit& record = GetHitRecord();
@@ -179,18 +188,6 @@ bool xCrownBridgeConnectorsModifyWidget::OnLeftButtonDown(int x, int y, int modi
 bool xCrownBridgeConnectorsModifyWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   xWidget::OnLeftButtonUp(x, y, modifiers, view);
   return false;
-}
-
-bool xCrownBridgeConnectorsModifyWidget::OnCameraInteraction(xViewWidget* view) {
-  // A plane drag given up for the camera takes its contour back first, then the plane: the
-  // drag's group empties and leaves the history.
-  xUndoManager* undo = GetUndoManager();
-  for (size_t i = 0; i < transformTools.size(); ++i)
-    if (transformTools[i]->IsDragging() && contourRecords[i]) {
-      if (undo) undo->RemoveRecord(contourRecords[i], true);
-      contourRecords[i] = nullptr;
-    }
-  return xWidget::OnCameraInteraction(view);
 }
 
 void xCrownBridgeConnectorsModifyWidget::OnViewEvent(xViewWidget* view, int code) {

@@ -645,6 +645,7 @@ bool xMeshLabelTransformWidget::OnCameraInteraction(xViewWidget*) {
   impl->dragIndex = -1;
   xUndoData* record = std::exchange(impl->dragRecord, nullptr);
   if (!cancelled) return false;
+  if (onDragCancelled) onDragCancelled();
   // The drag's own record undoes it and leaves the history; its emptied group goes with it.
   if (record)
     if (xUndoManager* undo = GetUndoManager()) undo->RemoveRecord(record, true);

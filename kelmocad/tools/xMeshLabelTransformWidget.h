@@ -43,6 +43,9 @@ class xMeshLabelTransformWidget : public xTransformWidget {
   std::function<void(vtkTransform*)> onTransformed;
   // The scaling transform of a scale step, and 0.
   std::function<void(vtkTransform*, int)> onScaled;
+  // A drag given up for the camera, before its record puts the object back: what the owner
+  // added to the drag's group goes first.
+  std::function<void()> onDragCancelled;
 
   QString GetTitle() const override;
   // A motion with a record another manipulator won is a miss (the hover goes out).

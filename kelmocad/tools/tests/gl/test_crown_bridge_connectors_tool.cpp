@@ -435,7 +435,8 @@ TEST(CrownBridgeConnectorsTool, DraggingAPlanesRingTurnsItsMiddleContourAndOneUn
   EXPECT_NEAR(step->GetElement(2, 2), 1.0, 1e-3);
   EXPECT_LT(ContourDifference(c.MiddleContour, before.contour, step), 1e-4) << "the contour went with its plane";
   EXPECT_GT(c.ConnectionMesh->GetMTime(), mesh) << "rebuilt from the contours";
-  EXPECT_LT(FarthestFrom(c.ConnectionMesh, c.MiddleContour->GetPoints()), 0.05) << "the mesh runs through the turned contour";
+  EXPECT_LT(FarthestFrom(c.ConnectionMesh, c.MiddleContour->GetPoints()), 0.05)
+      << "the mesh runs through the turned contour";
   EXPECT_GT(FarthestFrom(before.mesh, c.ConnectionMesh->GetPoints()), 0.3) << "the mesh is not the old one";
   for (const auto& [fdi, contour] : {std::pair<const char*, vtkPolyData*>{"14", c.LeftContour}, {"15", c.RightContour}})
     for (vtkIdType i = 0; i < contour->GetNumberOfPoints(); ++i) {
@@ -451,23 +452,27 @@ TEST(CrownBridgeConnectorsTool, DraggingAPlanesRingTurnsItsMiddleContourAndOneUn
   EXPECT_LT(ContourDifference(c.MiddleContour, before.contour), 1e-5) << "the contour back";
   EXPECT_LT(FarthestFrom(c.ConnectionMesh, before.contour), 0.05) << "the mesh rebuilt through it again";
 
-  // A camera motion in the middle of a drag: plane and contour back, no group left.
+  // A camera motion starting in the middle of a drag (as the views tell the input mode): plane
+  // and contour back, no group left.
   const auto from = s.OnCircle(centre, u, v, R, 135);
   ASSERT_TRUE(tool->OnMouseMove(from[0], from[1], from[0], from[1], 0, s.host.view, nullptr));
   ASSERT_TRUE(tool->OnLeftButtonDown(from[0], from[1], 0, s.host.view));
   const auto to = s.OnCircle(centre, u, v, R, 105);
   ASSERT_TRUE(tool->OnMouseMove(to[0], to[1], from[0], from[1], 0, s.host.view, nullptr));
   ASSERT_GT(ContourDifference(c.MiddleContour, before.contour), 0.1) << "the drag is under way";
-  EXPECT_TRUE(tool->OnCameraInteraction(s.host.view));
+  s.f.runtime.mode->FireInteractorStart(s.host.view);
   EXPECT_LT(MatrixDifference(plane->GetTransform()->GetMatrix(), before.matrix), 1e-9);
   EXPECT_LT(ContourDifference(c.MiddleContour, before.contour), 1e-5);
   EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups);
   tool->OnLeftButtonUp(to[0], to[1], 0, s.host.view);
+  s.f.runtime.mode->FireInteractorEnd(s.host.view);
+  EXPECT_LT(MatrixDifference(plane->GetTransform()->GetMatrix(), before.matrix), 1e-9) << "the drag does not resume";
 }
 
-// Seen along the bridge both planes' in-plane rings fall on the same circle of the screen: the
-// plane nearer to the camera wins the hover, and the press turns that plane alone.
-TEST(CrownBridgeConnectorsTool, OfTwoPlanesRingsOverlappingOnScreenTheNearerOneIsDragged) {
+// Seen along the bridge both planes' in-plane rings fall on the same circle of the screen and
+// their discs cover each other: the plane nearer to the camera wins the hover, and the press
+// turns or moves that plane alone.
+TEST(CrownBridgeConnectorsTool, OfTwoPlanesOverlappingOnScreenOnlyTheNearerOneTurnsOrMoves) {
   ConnectorsScene s;
   xCrownBridgeConnectorsWidget* tool = s.OpenTransformingPlanes();
   ASSERT_NE(tool, nullptr);
@@ -505,7 +510,8 @@ TEST(CrownBridgeConnectorsTool, OfTwoPlanesRingsOverlappingOnScreenTheNearerOneI
 
   s.DragPixels(from, {s.OnCircle(centre, u, v, R, 60), s.OnCircle(centre, u, v, R, 75)});
 
-  EXPECT_GT(MatrixDifference(nearPlane->GetTransform()->GetMatrix(), nearBefore.matrix), 0.1) << "the near plane turned";
+  EXPECT_GT(MatrixDifference(nearPlane->GetTransform()->GetMatrix(), nearBefore.matrix), 0.1)
+      << "the near plane turned";
   EXPECT_GT(ContourDifference(s.Connector(1).MiddleContour, nearBefore.contour), 0.1);
   EXPECT_LT(MatrixDifference(farPlane->GetTransform()->GetMatrix(), farBefore.matrix), 1e-12) << "the far one did not";
   EXPECT_LT(ContourDifference(s.Connector(0).MiddleContour, farBefore.contour), 1e-9);
@@ -513,6 +519,19 @@ TEST(CrownBridgeConnectorsTool, OfTwoPlanesRingsOverlappingOnScreenTheNearerOneI
   ASSERT_TRUE(s.f.runtime.undo->Undo());
   EXPECT_LT(MatrixDifference(nearPlane->GetTransform()->GetMatrix(), nearBefore.matrix), 1e-9);
   EXPECT_LT(ContourDifference(s.Connector(1).MiddleContour, nearBefore.contour), 1e-5);
+
+  // The planes' discs cover each other too: dragging a disc (off the rings seen edge-on across
+  // its centre) moves the near plane alone, in the view plane, and its contour with it.
+  s.DragPixels(s.host.Pixel(2.5, 0.8, 0.8), {s.host.Pixel(2.5, 1.1, 1.1), s.host.Pixel(2.5, 1.4, 1.4)});
+  vtkMatrix4x4* moved = nearPlane->GetTransform()->GetMatrix();
+  EXPECT_NEAR(moved->GetElement(0, 3) - nearBefore.matrix->GetElement(0, 3), 0.0, 1e-6);
+  EXPECT_NEAR(moved->GetElement(1, 3) - nearBefore.matrix->GetElement(1, 3), 0.6, 0.05);
+  EXPECT_NEAR(moved->GetElement(2, 3) - nearBefore.matrix->GetElement(2, 3), 0.6, 0.05);
+  vtkNew<vtkMatrix4x4> shift;
+  for (int i = 0; i < 3; ++i) shift->SetElement(i, 3, moved->GetElement(i, 3) - nearBefore.matrix->GetElement(i, 3));
+  EXPECT_LT(ContourDifference(s.Connector(1).MiddleContour, nearBefore.contour, shift), 1e-4);
+  EXPECT_LT(MatrixDifference(farPlane->GetTransform()->GetMatrix(), farBefore.matrix), 1e-12);
+  EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1);
 }
 
 // Mode 0 seen along the bridge: the second-crown contour of the first connector and the
