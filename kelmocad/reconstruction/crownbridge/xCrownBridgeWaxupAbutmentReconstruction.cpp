@@ -2,6 +2,8 @@
 // and what the tools and the object tree are given per step.
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
 
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xCrownBottom.h"
 #include "xEmergencyProfile.h"
 #include "xLineSelection.h"
@@ -25,6 +27,10 @@
 namespace {
 
 constexpr int kMergedWaxupKind = 67;
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeWaxupAbutmentReconstruction: " + text).toStdString());
+}
 
 // The site's longest rim as margin points (none for a closed site).
 std::vector<Vec3f> RimOf(vtkPolyData* mesh) {
@@ -72,8 +78,14 @@ std::unique_ptr<xCrownBridgeWaxupAbutmentReconstruction> xCrownBridgeWaxupAbutme
       for (double& c : seat.direction) c /= length;
     else
       seat.direction = {0.0, 0.0, 1.0};
+    // A closed site has no rim for a margin to follow: no bottom rather than one without margin.
+    const std::vector<Vec3f> rim = RimOf(seat.mesh);
+    if (rim.size() < 3) {
+      Log(QStringLiteral("the abutment of tooth %1 has no open rim: no crown bottom").arg(tooth->GetFDIName()));
+      continue;
+    }
     xMarginLine* margin = tooth->GetMarginLine(0);
-    margin->SetLinePoints(RimOf(seat.mesh));
+    margin->SetLinePoints(rim);
     if (margin->GetLine()) ComputePointsCentroid(margin->GetLine()->GetPoints(), seat.centre);
     seats.push_back(seat);
   }

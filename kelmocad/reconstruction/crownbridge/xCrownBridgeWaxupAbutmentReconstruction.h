@@ -38,7 +38,8 @@ class xCrownBridgeWaxupAbutmentReconstruction : public xCrownBridgeWaxupReconstr
   };
 
   // The child of `parent` (its name and teeth-library GUID, kind 9): for each of the parent's
-  // teeth, in their order, that has a site with triangles, the tooth's margin line 0 (on the
+  // teeth, in their order, that has a site with triangles and an open rim (a closed site is
+  // skipped, logged), the tooth's margin line 0 (on the
   // parent's tooth and on the child's copy) becomes the site's longest rim and a complete crown
   // bottom is made from the site, its label along the site's direction from the rim's centre.  A
   // bottom's crown is the parent's merged crown of that tooth, -1 without one (never an id that

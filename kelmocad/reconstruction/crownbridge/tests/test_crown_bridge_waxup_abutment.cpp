@@ -89,14 +89,15 @@ TEST(CrownBridgeWaxupAbutment, TheHandOverGivesEachAbutmentToothACompleteBottomO
   parent.AddTeeth(std::move(teeth));
   parent.AddObjectId(7);
   parent.AddObjectId(8);
-  // Tooth 0 has a merged crown, tooth 2 none (and no map entry); tooth 1 is a pontic without
-  // abutment.
+  // Tooth 0 has a merged crown, tooth 2 none (and no map entry); tooth 1's abutment is closed, so
+  // it has no rim to follow.
   parent.CrownMergedId[0] = 12;
   const double centres[2][3] = {{0, 0, 0}, {20, 0, 0}};
   std::map<int, Record::AbutmentSite> sites;
   sites[0].mesh = vltest::DomeMesh(48, 16, 3.0, centres[0]);
   sites[2].mesh = vltest::DomeMesh(48, 16, 3.0, centres[1]);
   sites[2].direction = {0.0, 0.0, 2.0};
+  sites[1].mesh = vltest::SphereMesh(16, 8, 2.0);
 
   const std::unique_ptr<Record> child = Record::CreateFromParent(parent, sites, 9);
   ASSERT_NE(child, nullptr);
@@ -105,7 +106,8 @@ TEST(CrownBridgeWaxupAbutment, TheHandOverGivesEachAbutmentToothACompleteBottomO
   EXPECT_EQ(child->GetTeethLibraryGuid(), "{lib}");
   EXPECT_EQ(child->GetTeeth().size(), 3u);
   EXPECT_EQ(child->GetObjectIds(), (std::vector<std::int32_t>{7, 8, 9})) << "the parent's, then its merged waxup";
-  ASSERT_EQ(child->CrownBottoms.size(), 2u) << "one bottom per tooth with an abutment";
+  ASSERT_EQ(child->CrownBottoms.size(), 2u) << "one bottom per tooth with an open abutment";
+  EXPECT_TRUE(parent.FindToothById(1)->GetMarginLine(0)->GetLinePoints().empty()) << "the closed one's tooth keeps its margin";
   EXPECT_TRUE(child->AreCrownBottomsDone()) << "complete: the crown bottoms step can go on";
   EXPECT_EQ(child->CrownBottoms.at(0)->CrownId, 12);
   EXPECT_EQ(child->CrownBottoms.at(2)->CrownId, -1) << "no merged crown: -1, never 0";
