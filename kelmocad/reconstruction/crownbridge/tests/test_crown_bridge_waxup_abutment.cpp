@@ -8,6 +8,7 @@
 #include "MessageSink.h"
 #include "WaxupFixture.h"
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
+#include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xMarginLine.h"
 #include "xOverpressWaxupReconstruction.h"
@@ -374,6 +375,67 @@ TEST(CrownBridgeWaxupAbutment, TheToolsTheContactsAndTheObjectTreeGetWhatTheStep
   EXPECT_TRUE(m.record.GetContactPairs()->IsEmpty());
   EXPECT_TRUE(m.record.GetInsertDirectionObjects().empty());
   (void)antagonist;
+}
+
+// Each step's row of the visibility table, and contacts computed at the modelation alone.  The
+// display hides every object before a row shows its own, so what a row leaves unchanged keeps
+// its opacity (0.7) and is hidden.
+TEST(CrownBridgeWaxupAbutment, EachStepShowsItsObjectsAndComputesContactsAtTheModelationOnly) {
+  MergedFixture f;
+  f.runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
+  auto* contacts = dynamic_cast<xComputeContact*>(f.runtime.document->GetComputeContact());
+  auto gingiva = waxupfixture::AddLabel(*f.runtime.document, "Gingiva", 15, shrinkfixture::Gum());
+  f.record.AddObjectId(gingiva->GetId());
+  xMeshLabel* merged = f.Find(f.record.WaxupMergedId);
+  ASSERT_NE(merged, nullptr);
+  struct Look {
+    double opacity;
+    bool shown;
+  };
+  struct Row {
+    int step;
+    Look antagonist, gingiva, merged, created, thickness;
+    bool contacts;
+  };
+  constexpr Look kKept{0.7, false};
+  const Row rows[] = {
+      {0, {1, false}, {1, false}, kKept, kKept, kKept, false},
+      {1, {1, false}, {1, false}, kKept, kKept, kKept, false},
+      {2, {1, true}, {0.5, true}, {1, true}, {1, true}, {0.5, true}, true},
+      {4, {1, false}, {0.5, true}, {0.5, true}, {1, true}, {0.5, true}, false},
+      {3, {1, false}, {0.5, false}, {1, false}, {1, false}, {1, false}, false},
+      {8, {1, false}, {0.5, false}, {1, false}, {1, false}, {1, false}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.step);
+    std::vector<xMeshLabel*> kept{merged};
+    for (const auto& entry : f.record.CrownBottoms) {
+      kept.push_back(f.Find(entry.second->CreatedId));
+      kept.push_back(f.Find(entry.second->MinimalThicknessId));
+    }
+    for (xMeshLabel* label : kept) {
+      label->SetOpacity(kKept.opacity);
+      label->SetVisible(true);
+    }
+    f.record.SetWizardStep(row.step);
+    f.record.UpdateDisplay(0, -1);
+    f.record.UpdateContacts();
+    const auto Expect = [](const xMeshLabel* label, const Look& look, const char* what) {
+      EXPECT_DOUBLE_EQ(label->GetOpacity(), look.opacity) << what;
+      EXPECT_EQ(label->IsVisible(), look.shown) << what;
+    };
+    Expect(f.arch.antagonist.get(), row.antagonist, "antagonist");
+    Expect(gingiva.get(), row.gingiva, "gingiva");
+    Expect(merged, row.merged, "merged waxup");
+    Expect(f.arch.model.get(), {1, true}, "model");
+    Expect(f.arch.waxup.get(), {1, false}, "scanned waxup");
+    for (const auto& entry : f.record.CrownBottoms) {
+      Expect(f.Find(entry.second->CreatedId), row.created, "bottom");
+      Expect(f.Find(entry.second->MinimalThicknessId), row.thickness, "minimal thickness");
+    }
+    EXPECT_EQ(contacts->IsEnabled(), row.contacts);
+  }
+  f.runtime.document->SetComputeContact(nullptr);
 }
 
 TEST(CrownBridgeWaxupAbutment, TheRecordHasItsOwnElementAndReadsBackByteForByte) {
