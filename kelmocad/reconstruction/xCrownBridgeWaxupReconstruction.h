@@ -106,8 +106,8 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   bool MergeCrowns(float preservationIndex) override;
   // The merged waxup's rim is kept out of the sculpt tools' reach.
   void ProtectMergedBoundaries() override;
-  // The imported waxup (kind 12); null without one.
-  xMeshLabel* GetWaxupObject() const;
+  // The waxup the merge starts from: the imported waxup (kind 12); null without one.
+  virtual xMeshLabel* GetWaxupObject() const;
   // The imported waxup's mesh kept in InitialWaxupMesh, and given back to it (then emptied).
   void SaveInitialWaxup();
   void RestoreInitialWaxup();

@@ -16,6 +16,8 @@
 #include "TCrownBridgeWaxupShrinkingWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
 #include "xBlockoutReconstruction.h"
+#include "xCrownBridgeWaxupReconstruction.h"
+#include "xOverpressWaxupReconstruction.h"
 #include "xReconstruction.h"
 
 #include <QCoreApplication>
@@ -116,6 +118,23 @@ void BuildCrownBridgeWaxupStep(xReconstruction& reconstruction, QString& title, 
          {{11}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Make<TCrownBridgeFreeformWidget>()},
          {{12}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},
          {{14}, QT_TRANSLATE_NOOP("QObject", "Milling Direction"), Make<TCrownBridgeInsertDirectionsWidget>()}},
+        reconstruction, title, panel);
+}
+
+void BuildCrownBridgeWaxupAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  // Step 9 is the overpress follow-up's: while it exists the page shows its steps.
+  auto* waxup = dynamic_cast<xCrownBridgeWaxupReconstruction*>(&reconstruction);
+  if (waxup && waxup->OverpressWaxup) {
+    BuildOverpressStep(*waxup->OverpressWaxup, title, panel);
+    return;
+  }
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Insert Directions"), Make<TCrownBridgeInsertDirectionsWidget>()},
+         {{1}, QT_TRANSLATE_NOOP("QObject", "Crown Bottoms"), Make<TCrownBridgeCrownBottomWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{3, 5, 7}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
+         {{4}, QT_TRANSLATE_NOOP("QObject", "Shrink"), Make<TCrownBridgeWaxupShrinkingWidget>()},
+         {{6}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},
+         {{8}, QT_TRANSLATE_NOOP("QObject", "Milling Direction"), Make<TCrownBridgeInsertDirectionsWidget>()}},
         reconstruction, title, panel);
 }
 

@@ -8,7 +8,10 @@
 //   BuildCrownBridgeStep      crown and bridge (kind 0), steps 0-20
 //   BuildInlayOnlayStep       inlay/onlay (kind 20), steps 0-11 and 18
 //   BuildCrownBridgeWaxupStep crown and bridge waxup (kind 6), steps 0-14
-//   BuildOverpressStep        the overpress follow-up of the first two, steps 0-2
+//   BuildCrownBridgeWaxupAbutmentStep
+//                             waxup crowns on abutments (kind 9, the waxup bridge's child),
+//                             steps 0-8; while its overpress follow-up exists, the follow-up's
+//   BuildOverpressStep        the overpress follow-up of the waxup kinds, steps 0-2
 //   BuildCrownBridgeMockupStep, BuildDentureStep, BuildDigitalWaxupStep
 //                             mock-up (kind 11), denture (14), digital waxup (15): so far steps
 //                             0-2, "Blockout" (no panel yet), "Teeth Landmark" (the landmark
@@ -27,6 +30,7 @@ namespace vl::cad {
 void BuildCrownBridgeStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildInlayOnlayStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildCrownBridgeWaxupAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeMockupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildDentureStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);

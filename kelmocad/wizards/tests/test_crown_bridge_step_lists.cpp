@@ -17,10 +17,12 @@
 #include "WizardPageFixture.h"
 #include "WorkflowProtocol.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xInlayOnlayReconstruction.h"
 #include "xInputMode.h"
 #include "xOverpressReconstruction.h"
+#include "xOverpressWaxupReconstruction.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,41 @@ TEST(CrownBridgeStepLists, TheSlotHoldsTheNewPanelAndGapsChangeNothing) {
     ASSERT_NE(qobject_cast<TSingleToolStepWidget*>(slot), nullptr);
     EXPECT_EQ(qobject_cast<TSingleToolStepWidget*>(slot)->GetToolId(), 44);
   }
+  delete slot;
+}
+
+// The waxup crowns on abutments (kind 9): each of steps 0-8 its title and a panel, nothing for a
+// step past them; while the overpress follow-up exists (step 9) the follow-up's own steps.
+TEST(CrownBridgeStepLists, TheWaxupOnAbutmentsStepsHaveTheirTitlesAndTheFollowUpItsOwn) {
+  StepListFixture<TCrownBridgeWaxupWizard, xCrownBridgeWaxupAbutmentReconstruction> f(9);
+  xCrownBridgeWaxupAbutmentReconstruction& r = *f.record;
+  const char* const titles[] = {"Insert Directions",   "Crown Bottoms", "Modelation",        "Freeform", "Shrink",
+                                "Freeform",            "Milling Subtraction", "Freeform",   "Milling Direction"};
+  QString title;
+  QWidget* slot = nullptr;
+  for (int step = 0; step <= 8; ++step) {
+    r.SetWizardStep(step);
+    QPointer<QWidget> old = slot;
+    vl::cad::BuildCrownBridgeWaxupAbutmentStep(r, title, slot);
+    EXPECT_EQ(title, titles[step]) << step;
+    ASSERT_NE(slot, nullptr) << step;
+    if (step > 0) {
+      EXPECT_TRUE(old.isNull()) << "the old panel went, step " << step;
+    }
+  }
+  EXPECT_EQ(qobject_cast<TSingleToolStepWidget*>(slot)->GetToolId(), 44) << "the direction tool";
+  QWidget* last = slot;
+  for (int step : {9, 10, -1}) {
+    r.SetWizardStep(step);
+    vl::cad::BuildCrownBridgeWaxupAbutmentStep(r, title, slot);
+    EXPECT_EQ(slot, last) << step;
+    EXPECT_EQ(title, "Milling Direction") << step;
+  }
+  r.SetWizardStep(9);
+  r.OverpressWaxup = std::make_unique<xOverpressWaxupReconstruction>();
+  vl::cad::BuildCrownBridgeWaxupAbutmentStep(r, title, slot);
+  EXPECT_EQ(title, "Blockout");
+  EXPECT_NE(qobject_cast<TILProvisionalBlockoutWidget*>(slot), nullptr);
   delete slot;
 }
 
