@@ -6,6 +6,7 @@
 #include "xBoneSegmentationReconstruction.h"
 #include "xCrownBridgeMockupReconstruction.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xCrownBridgeShellReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
 #include "xDentureReconstruction.h"
@@ -34,6 +35,7 @@ void RegisterReconstructionProjectRecords() {
   Register<xBoneSegmentationReconstruction>();
   Register<xCrownBridgeMockupReconstruction>();
   Register<xCrownBridgeReconstruction>();
+  Register<xCrownBridgeShellReconstruction>();
   Register<xCrownBridgeWaxupReconstruction>();
   Register<xCustomAbutmentReconstruction>();
   Register<xDentureReconstruction>();
