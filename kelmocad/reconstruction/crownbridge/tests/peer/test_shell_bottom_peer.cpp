@@ -51,9 +51,12 @@ void Judge(vtkPolyData* shell, float margin = kMargin) {
   }
   EXPECT_GT(wall, 20);
   EXPECT_LT(deepest, kThickness + kTolerance);
-  if (margin > 0) EXPECT_GT(nearest, margin - kTolerance);
-  // Margin 0 cuts nothing: the shell lies on the abutment where it reached into the wall.
-  if (margin == 0) EXPECT_LT(nearest, 0.02);
+  if (margin > 0) {
+    EXPECT_GT(nearest, margin - kTolerance);
+  } else {
+    // Margin 0 cuts nothing: the shell lies on the abutment where it reached into the wall.
+    EXPECT_LT(nearest, 0.02);
+  }
   const vltest::AdmeshReport report = vltest::RunAdmesh(shell);
   ASSERT_TRUE(report.ran) << report.text;
   EXPECT_EQ(report.parts, 1);
