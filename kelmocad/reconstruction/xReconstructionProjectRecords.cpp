@@ -7,6 +7,7 @@
 #include "xCrownBridgeMockupReconstruction.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
+#include "xCrownBridgeShellReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
 #include "xDentureReconstruction.h"
@@ -36,6 +37,7 @@ void RegisterReconstructionProjectRecords() {
   Register<xCrownBridgeMockupReconstruction>();
   Register<xCrownBridgeReconstruction>();
   Register<xCrownBridgeWaxupAbutmentReconstruction>();
+  Register<xCrownBridgeShellReconstruction>();
   Register<xCrownBridgeWaxupReconstruction>();
   Register<xCustomAbutmentReconstruction>();
   Register<xDentureReconstruction>();

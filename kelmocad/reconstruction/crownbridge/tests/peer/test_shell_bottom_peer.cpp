@@ -3,6 +3,7 @@
 // wall thickness (the inner wall at it, away from the abutment) and none nearer the abutment than
 // the margin; admesh finds one closed, consistently oriented part of positive volume.
 #include "../../../../../geometry/tests/peer/AdmeshReport.h"
+#include "../ShellArch.h"
 #include "../ShellFixture.h"
 #include "xWaxupStitcher.h"
 
@@ -31,7 +32,7 @@ vtkSmartPointer<vtkDataArray> Distances(vtkPolyData* a, vtkPolyData* b) {
   return filter->GetOutput()->GetPointData()->GetArray("Distance");
 }
 
-void Judge(vtkPolyData* shell) {
+void Judge(vtkPolyData* shell, float margin = kMargin) {
   auto crown = shellfixture::Crown();
   auto abutment = shellfixture::Abutment();
   auto depth = Distances(shell, crown);
@@ -43,14 +44,19 @@ void Judge(vtkPolyData* shell) {
     const double d = depth->GetTuple1(i), c = clearance->GetTuple1(i);
     deepest = std::max(deepest, d);
     nearest = std::min(nearest, c);
-    if (d > 0.5 * kThickness && shell->GetPoint(i)[2] > 0.5 && c > kMargin + 0.3) {
+    if (d > 0.5 * kThickness && shell->GetPoint(i)[2] > 0.5 && c > margin + 0.3) {
       EXPECT_NEAR(d, kThickness, kTolerance) << "inner wall point " << i;
       ++wall;
     }
   }
   EXPECT_GT(wall, 20);
   EXPECT_LT(deepest, kThickness + kTolerance);
-  EXPECT_GT(nearest, kMargin - kTolerance);
+  if (margin > 0) {
+    EXPECT_GT(nearest, margin - kTolerance);
+  } else {
+    // Margin 0 cuts nothing: the shell lies on the abutment where it reached into the wall.
+    EXPECT_LT(nearest, 0.02);
+  }
   const vltest::AdmeshReport report = vltest::RunAdmesh(shell);
   ASSERT_TRUE(report.ran) << report.text;
   EXPECT_EQ(report.parts, 1);
@@ -77,5 +83,22 @@ TEST(ShellBottomPeer, TheShellHasItsWallAndClearanceAndIsClosed) {
     vtkNew<vtkPolyData> shell;
     xWaxupStitcher(waxup.get(), xWaxupStitcher::Bottoms{{0, f.bottom.get()}}).CutAtBottoms(shell, false);
     Judge(shell);
+  }
+}
+
+// The crown shell reconstruction's values reach its bottoms: Next from the modelation gives each
+// tooth the shell of the reconstruction's thickness and margin, and margin 0 makes no cut.
+TEST(ShellBottomPeer, TheCrownShellReconstructionShellsItsCrownsWithItsValues) {
+  for (float margin : {kMargin, 0.0f}) {
+    SCOPED_TRACE(margin);
+    shellarch::Arch a(150);
+    a.record.EnableConnectors = false;
+    a.record.SetShellThickness(kThickness);
+    a.record.SetShellMargin(margin);
+    a.record.NextStep(0);
+    ASSERT_EQ(a.record.GetWizardStep(), 1) << a.lastMessage.toStdString();
+    vtkNew<vtkPolyData> shell;
+    a.crowns[0]->GetWorldMesh(shell);
+    Judge(shell, margin);
   }
 }
