@@ -301,7 +301,7 @@ std::shared_ptr<xPillar> xSupportBottom::CreatePillar() const {
 QDomElement xSupportBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("SupportBottom"));
   parent.appendChild(element);
-  WriteBaseKeys(doc, element);
+  WriteBaseKeys(doc, element, project);
   const std::uint8_t border = parameters.EnableSupportBorder ? 1 : 0;
   WriteBytes(doc, element, QStringLiteral("EnableSupportBorder"), &border, 1);
   WriteArray32(doc, element, QStringLiteral("HorizontalOffset"), &parameters.HorizontalOffset, 1);
@@ -323,7 +323,7 @@ QDomElement xSupportBottom::WriteData(QDomDocument& doc, QDomElement& parent, xS
 
 bool xSupportBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   bool known = false;
-  if (!ReadBaseKey(element, known)) return false;
+  if (!ReadBaseKey(element, project, known)) return false;
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("EnableSupportBorder")) {

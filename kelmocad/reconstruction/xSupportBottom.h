@@ -13,11 +13,12 @@
 // tooth's first margin line) and a default pillar standing on the top of the support.  Missing
 // support, margin line or rim: the operation gives none or does nothing.
 //
-// Element "SupportBottom": the base keys (ids, "StitchingOffset", "DecimateBeforeMilling"), the
+// Element "SupportBottom": the base keys (xReconstructionBottom: ids, "StitchingOffset",
+// "DecimateBeforeMilling", the two merge meshes, the emergence profile when there is one), the
 // six parameters, "SupportBottomOrigin", "SupportId" (-1 when the support does not resolve),
 // "SupportBottomCurve" and "SupportBottomBorderMesh" (data-file records, written also when empty).
-// Records written before the base keys reached every bottom kind lack the last two: the defaults
-// stay.
+// Records written before the base keys reached every bottom kind lack the offset, the flag, the
+// merge meshes and the profile: the defaults stay (empty meshes, no profile).
 //
 // @warning GUI thread only.
 

@@ -86,7 +86,7 @@ TEST(SupportBottom, RimOriginAndRecordRoundTrip) {
   const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
   ASSERT_EQ(lines.size(), 2) << python.readAllStandardError().toStdString();
   EXPECT_EQ(lines[0], "SupportBottom CreatedId CrownId MergedId MinimalThicknessId StitchingOffset "
-                      "DecimateBeforeMilling EnableSupportBorder HorizontalOffset Angle AngledLength VerticalOffset "
+                      "DecimateBeforeMilling CrownMergeMesh CrownMergedMesh EnableSupportBorder HorizontalOffset Angle AngledLength VerticalOffset "
                       "MinimalThickness SupportBottomOrigin SupportId SupportBottomCurve SupportBottomBorderMesh");
   EXPECT_EQ(lines[1], "1 0.05 45 0.3 0.1 0.4 3 7 11 True");
 }
