@@ -598,5 +598,6 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     labelId = label->GetId();
     return true;
   }
-  return true;
+  // A wrapper element is read through: its children land in this record.
+  return ReadChildren(this, element, project, false);
 }

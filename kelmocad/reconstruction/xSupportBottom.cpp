@@ -371,5 +371,6 @@ bool xSupportBottom::ReadData(const QDomElement& element, xLoadProject* project)
     ComputeMeshNormals(borderMesh);
     return true;
   }
-  return true;
+  // A wrapper element is read through: its children land in this record.
+  return ReadChildren(this, element, project, false);
 }

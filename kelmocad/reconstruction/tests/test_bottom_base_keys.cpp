@@ -2,9 +2,9 @@
 // "DecimateBeforeMilling" follow the four ids in the crown, shell and support bottoms' elements,
 // then the two merge meshes and the emergence profile, all written and read by the base alone.
 // They go out at their exact widths (python's struct reads them) and come back byte for byte;
-// records written by hand as older projects hold them read through the one base reader, a value
-// of the wrong width or a mesh past the data fails the read, and a support record from before
-// the keys keeps the defaults.
+// records written by hand as older projects hold them read through the one base reader (also
+// inside an unknown wrapper), a value of the wrong width or a mesh past the data fails the read,
+// and a support record from before the keys keeps the defaults.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../crownbridge/tests/StitcherLoops.h"
@@ -196,6 +196,18 @@ TEST(BottomBaseKeys, OlderRecordsReadThroughTheBaseAndWrongWidthsFail) {
       EXPECT_FLOAT_EQ(read->GetStitchingOffset(), 0.25f);
       EXPECT_FALSE(read->GetDecimateBeforeMilling());
     }
+  }
+
+  // An unknown element wrapping base keys is read through by every kind.
+  for (const BaseKeyBottomKind& kind : kBaseKeyKinds) {
+    SCOPED_TRACE(std::string(kind.element) + ": wrapped");
+    const QString xml = QString("<Reconstructions><%1><Wrapper><CreatedId Size=\"1\">BwAAAA==</CreatedId>"
+                                "<StitchingOffset Size=\"1\">AACAPg==</StitchingOffset></Wrapper></%1></Reconstructions>")
+                            .arg(kind.element);
+    auto read = kind.make(&tooth);
+    ASSERT_TRUE(LoadRecord({xml.toUtf8(), {}}, dir.path(), *read));
+    EXPECT_EQ(read->CreatedId, 7);
+    EXPECT_FLOAT_EQ(read->GetStitchingOffset(), 0.25f);
   }
 
   // A support record from before the base keys reached it: the defaults stay, no merge meshes, no
