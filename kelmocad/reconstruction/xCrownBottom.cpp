@@ -498,12 +498,7 @@ QDomElement xCrownBottom::WriteToothDescription(QDomDocument& doc, QDomElement& 
 QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("CrownBottom"));
   parent.appendChild(element);
-  WriteBaseKeys(doc, element);
-  if (project) {
-    WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh, project);
-    WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"), CrownMergedMesh, project);
-  }
-  if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
+  WriteBaseKeys(doc, element, project);
   // The tuning values of the inner surface, so that a reopened project rebuilds it alike.
   WriteArray32(doc, element, QStringLiteral("TightConnectionSpacing"), &TightConnectionSpacing, 1);
   WriteArray32(doc, element, QStringLiteral("TightOffset"), &DistanceMapOffset, 1);
@@ -533,13 +528,7 @@ QDomElement xCrownBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
 
 bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   bool known = false;
-  if (!ReadBaseKey(element, known)) return false;
-  if (!known && element.tagName() == QLatin1String("EmergencyProfile")) {
-    auto profile = std::make_shared<xEmergencyProfile>();
-    if (!ReadChildren(profile.get(), element, project, false)) return false;
-    EmergencyProfile = std::move(profile);
-    return true;
-  }
+  if (!ReadBaseKey(element, project, known)) return false;
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("TightConnectionSpacing")) return ReadValues(element, &TightConnectionSpacing, 1, 4);
@@ -594,8 +583,6 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     return true;
   }
   if (tag == QLatin1String("MarginBorderMesh")) return Surface(marginBorderMesh, false);
-  if (tag == QLatin1String("CrownMergeMesh")) return project && project->ReadPolyDataAt(element, CrownMergeMesh);
-  if (tag == QLatin1String("CrownMergedMesh")) return project && project->ReadPolyDataAt(element, CrownMergedMesh);
   if (tag == QLatin1String("MarginLineBorder")) {
     auto read = std::make_shared<xMarginLineBorder>();
     if (!ReadChildren(read.get(), element, project, false)) return false;
@@ -611,5 +598,6 @@ bool xCrownBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     labelId = label->GetId();
     return true;
   }
-  return true;
+  // A wrapper element is read through: its children land in this record.
+  return ReadChildren(this, element, project, false);
 }

@@ -8,10 +8,9 @@
 // that label's frame.  The crown-and-bridge steps make document objects from it
 // (xReconstructionBottom).
 //
-// Element "CrownBottom": the base keys (the ids, "StitchingOffset", "DecimateBeforeMilling"), the
-// merge meshes "CrownMergeMesh" and "CrownMergedMesh", "EmergencyProfile" when there is one, the
-// tuning values
-// "TightConnectionSpacing", "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and
+// Element "CrownBottom": the base keys (xReconstructionBottom: the ids, "StitchingOffset",
+// "DecimateBeforeMilling", the merge meshes, "EmergencyProfile" when there is one), the tuning
+// values "TightConnectionSpacing", "TightOffset" (DistanceMapOffset), "ExtrudeHeight" and
 // "VolumeSapling" (DistanceMapResolution), "ModelId" when a model is set, its own label's
 // "MeshLabel", the border's "MarginLineBorder" when there is one, then the data-file records "InitialCrownBottomMesh" (the label's mesh),
 // "InitialCrownBottomPoints" (the border line), "ClippedMeshBottom", "MarginBorderMesh",

@@ -9,7 +9,10 @@
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
+#include "xLoadProject.h"
 #include "xMeshLabel.h"
+#include "xMeshNormals.h"
+#include "xProjectElements.h"
 
 #include <QString>
 
@@ -214,7 +217,7 @@ void xReconstructionBottom::AppendMeshes(xObjectsGroup::Objects& list) const {
     if (xMeshLabel* profile = EmergencyProfile->GetMeshLabel()) list.emplace_back(profile, 0);
 }
 
-void xReconstructionBottom::WriteBaseKeys(QDomDocument& doc, QDomElement& element) const {
+void xReconstructionBottom::WriteBaseKeys(QDomDocument& doc, QDomElement& element, xSaveProject* project) const {
   WriteArray32(doc, element, QStringLiteral("CreatedId"), &CreatedId, 1);
   WriteArray32(doc, element, QStringLiteral("CrownId"), &CrownId, 1);
   WriteArray32(doc, element, QStringLiteral("MergedId"), &MergedId, 1);
@@ -222,9 +225,13 @@ void xReconstructionBottom::WriteBaseKeys(QDomDocument& doc, QDomElement& elemen
   WriteArray32(doc, element, QStringLiteral("StitchingOffset"), &StitchingOffset, 1);
   const std::uint8_t decimate = DecimateBeforeMilling ? 1 : 0;
   WriteBytes(doc, element, QStringLiteral("DecimateBeforeMilling"), &decimate, 1);
+  // A missing mesh goes out as an empty record, so that every bottom reopens with both.
+  WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh, project);
+  WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"), CrownMergedMesh, project);
+  if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
 }
 
-bool xReconstructionBottom::ReadBaseKey(const QDomElement& element, bool& known) {
+bool xReconstructionBottom::ReadBaseKey(const QDomElement& element, xLoadProject* project, bool& known) {
   const QString tag = element.tagName();
   known = true;
   if (tag == QLatin1String("StitchingOffset")) return ReadValues(element, &StitchingOffset, 1, 4);
@@ -232,6 +239,23 @@ bool xReconstructionBottom::ReadBaseKey(const QDomElement& element, bool& known)
     std::uint8_t value = 1;
     if (!ReadValues(element, &value, 1, 1)) return false;
     DecimateBeforeMilling = value != 0;
+    return true;
+  }
+  const bool merge = tag == QLatin1String("CrownMergeMesh");
+  if (merge || tag == QLatin1String("CrownMergedMesh")) {
+    vtkNew<vtkPolyData> read;
+    if (!project || !project->ReadPolyDataAt(element, read)) return false;
+    vtkSmartPointer<vtkPolyData>& mesh = merge ? CrownMergeMesh : CrownMergedMesh;
+    // The mesh object is kept: whatever holds it sees the read mesh.
+    if (!mesh) mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->DeepCopy(read);
+    ComputeMeshNormals(mesh);
+    return true;
+  }
+  if (tag == QLatin1String("EmergencyProfile")) {
+    auto profile = std::make_shared<xEmergencyProfile>();
+    if (!ReadChildren(profile.get(), element, project, false)) return false;
+    EmergencyProfile = std::move(profile);
     return true;
   }
   std::int32_t* target = tag == QLatin1String("CreatedId")            ? &CreatedId

@@ -131,12 +131,16 @@ class xReconstructionBottom : public xSerialize {
   float GetPreservationIndex() const { return preservationIndex; }
 
  protected:
-  // The keys every bottom kind carries, first in its element: the four ids (int32),
-  // "StitchingOffset" (float32) and "DecimateBeforeMilling" (one byte), each a one-value array.
-  // The reader sets known for one of them and fails on a value of another width; true for any
-  // other tag (known false), which the derived record then reads.
-  void WriteBaseKeys(QDomDocument& doc, QDomElement& element) const;
-  bool ReadBaseKey(const QDomElement& element, bool& known);
+  // The keys every bottom kind carries, first in its element, in this order: the four ids
+  // (int32), "StitchingOffset" (float32), "DecimateBeforeMilling" (one byte), each a one-value
+  // array; "CrownMergeMesh" and "CrownMergedMesh" (int64 offsets of data-file mesh records,
+  // written also when empty, and only with a project); then the profile's own "EmergencyProfile"
+  // when there is one.  The reader sets known for one of them; it fails on a value of another
+  // width, on a mesh record that cannot be loaded (also without a project) and on a profile that
+  // does not read.  A read mesh gets its normals.  True for any other tag (known false), which
+  // the derived record then reads.
+  void WriteBaseKeys(QDomDocument& doc, QDomElement& element, xSaveProject* project) const;
+  bool ReadBaseKey(const QDomElement& element, xLoadProject* project, bool& known);
   // The kind 4 label of a shell (world mesh) as CreateMinimalThicknessMesh makes it; null for an
   // empty shell.
   static std::shared_ptr<xMeshLabel> MinimalThicknessLabel(const xMeshLabel& created, vtkPolyData* shell);

@@ -7,6 +7,7 @@
 #include "xLineSelection.h"
 #include "xLoadProject.h"
 #include "xMarginLine.h"
+#include "xMarginLineBorder.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
@@ -97,6 +98,7 @@ xSupportBottom::xSupportBottom(const xMeshLabel* support, xToothInfo* tooth_, bo
       for (int a = 0; a < 3; ++a) origin[a] += p[size_t(a)];
     for (double& v : origin) v /= double(ring.size());
   }
+  ResetBorder();
   Rebuild();
 }
 
@@ -106,6 +108,7 @@ xSupportBottom::xSupportBottom(xToothInfo* tooth_, int supportId_, const double 
   supportId = supportId_;
   for (int a = 0; a < 3; ++a) origin[a] = origin_[a];
   ring = std::move(ring_);
+  ResetBorder();
   Rebuild();
 }
 
@@ -125,22 +128,17 @@ void xSupportBottom::Apply(const xSupportBottomParameters& record) {
   Rebuild();
 }
 
+void xSupportBottom::ResetBorder() {
+  border.reset();
+  // The band is built from the support's axis, not along its surface: the rim is the support's
+  // own edge, with nothing of the support beyond it to follow.
+  if (!ring.empty()) border = std::make_unique<xMarginLineBorder>(FloatPoints(ring), IsUpperJaw(), false);
+}
+
 void xSupportBottom::Rebuild() {
   const vtkIdType n = static_cast<vtkIdType>(ring.size());
   vtkNew<vtkPoints> curvePoints;
-  vtkNew<vtkPoints> borderPoints;
-  const double angle = vtkMath::RadiansFromDegrees(double(parameters.Angle));
-  const double along = parameters.AngledLength * std::cos(angle), down = parameters.AngledLength * std::sin(angle);
-  for (const auto& p : ring) {
-    curvePoints->InsertNextPoint(p.data());
-    // Outward: away from the axis, in the plane across it.
-    double out[3] = {p[0] - origin[0], p[1] - origin[1], 0.0};
-    if (vtkMath::Normalize(out) == 0.0) out[0] = 1.0, out[1] = 0.0;
-    const double c[3] = {p[0] + parameters.HorizontalOffset * out[0], p[1] + parameters.HorizontalOffset * out[1],
-                         p[2] - parameters.VerticalOffset};
-    borderPoints->InsertNextPoint(c);
-    borderPoints->InsertNextPoint(c[0] + along * out[0], c[1] + along * out[1], c[2] - down);
-  }
+  for (const auto& p : ring) curvePoints->InsertNextPoint(p.data());
   vtkNew<vtkCellArray> line;
   if (n > 1) {
     line->InsertNextCell(n + 1);
@@ -151,19 +149,21 @@ void xSupportBottom::Rebuild() {
   curve->SetPoints(curvePoints);
   curve->SetLines(line);
   curve->Modified();
+  UpdateBorder();
+}
 
+void xSupportBottom::UpdateBorder() {
   ClearMesh(borderMesh);
-  if (parameters.EnableSupportBorder && n > 2) {
-    vtkNew<vtkCellArray> triangles;
-    for (vtkIdType i = 0; i < n; ++i) {
-      const vtkIdType j = (i + 1) % n;
-      const vtkIdType a = 2 * i, b = 2 * i + 1, c = 2 * j, d = 2 * j + 1;
-      const vtkIdType first[3] = {a, c, b}, second[3] = {b, c, d};
-      triangles->InsertNextCell(3, first);
-      triangles->InsertNextCell(3, second);
-    }
-    borderMesh->SetPoints(borderPoints);
-    borderMesh->SetPolys(triangles);
+  // A bottom read from a record without a border gets one on its stored rim, so that new
+  // parameters still reach the band.
+  if (!border && ring.size() >= 3) ResetBorder();
+  if (border) {
+    border->SetAngle(float(vtkMath::RadiansFromDegrees(double(parameters.Angle))));
+    border->SetAngledLength(parameters.AngledLength);
+    border->SetHorizontalOffset(parameters.HorizontalOffset);
+    border->SetVerticalOffset(parameters.VerticalOffset);
+    const float up[3] = {0.0f, 0.0f, 1.0f};
+    if (parameters.EnableSupportBorder) border->Build(borderMesh, up);
   }
   ComputeMeshNormals(borderMesh);
   borderMesh->Modified();
@@ -301,9 +301,9 @@ std::shared_ptr<xPillar> xSupportBottom::CreatePillar() const {
 QDomElement xSupportBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("SupportBottom"));
   parent.appendChild(element);
-  WriteBaseKeys(doc, element);
-  const std::uint8_t border = parameters.EnableSupportBorder ? 1 : 0;
-  WriteBytes(doc, element, QStringLiteral("EnableSupportBorder"), &border, 1);
+  WriteBaseKeys(doc, element, project);
+  const std::uint8_t enabled = parameters.EnableSupportBorder ? 1 : 0;
+  WriteBytes(doc, element, QStringLiteral("EnableSupportBorder"), &enabled, 1);
   WriteArray32(doc, element, QStringLiteral("HorizontalOffset"), &parameters.HorizontalOffset, 1);
   WriteArray32(doc, element, QStringLiteral("Angle"), &parameters.Angle, 1);
   WriteArray32(doc, element, QStringLiteral("AngledLength"), &parameters.AngledLength, 1);
@@ -318,12 +318,13 @@ QDomElement xSupportBottom::WriteData(QDomDocument& doc, QDomElement& parent, xS
     WriteLinesElement(doc, element, QStringLiteral("SupportBottomCurve"), curve, project);
     WritePolyDataElement(doc, element, QStringLiteral("SupportBottomBorderMesh"), borderMesh, project);
   }
+  if (border) border->WriteData(doc, element, project);
   return element;
 }
 
 bool xSupportBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   bool known = false;
-  if (!ReadBaseKey(element, known)) return false;
+  if (!ReadBaseKey(element, project, known)) return false;
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("EnableSupportBorder")) {
@@ -357,6 +358,12 @@ bool xSupportBottom::ReadData(const QDomElement& element, xLoadProject* project)
     ring = LoopPoints(curve);
     return true;
   }
+  if (tag == QLatin1String("MarginLineBorder")) {
+    auto read = std::make_unique<xMarginLineBorder>();
+    if (!ReadChildren(read.get(), element, project, false)) return false;
+    border = std::move(read);
+    return true;
+  }
   if (tag == QLatin1String("SupportBottomBorderMesh")) {
     vtkNew<vtkPolyData> read;
     if (!project || !project->ReadPolyDataAt(element, read)) return false;
@@ -364,5 +371,6 @@ bool xSupportBottom::ReadData(const QDomElement& element, xLoadProject* project)
     ComputeMeshNormals(borderMesh);
     return true;
   }
-  return true;
+  // A wrapper element is read through: its children land in this record.
+  return ReadChildren(this, element, project, false);
 }

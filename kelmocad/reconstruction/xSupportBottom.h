@@ -3,21 +3,24 @@
 // scan-abutment restoration keeps for a tooth, "SupportId") instead of on a prepared tooth.  Its
 // margin is the support's rim ("SupportBottomCurve": the boundary loop of the support mesh that
 // holds the lowest point, as one closed polyline) and around it, when the support border is on,
-// a band ("SupportBottomBorderMesh") that starts HorizontalOffset outward and VerticalOffset down
-// from the rim and leaves it at Angle degrees below the horizontal for AngledLength; without the
-// border the band is empty.  Both lie in the support's local frame, whose z axis is the support's
-// axis, "SupportBottomOrigin" the rim's centroid.  Applying a record keeps the same two data
-// objects, so whatever draws them follows.
+// the border band of the rim ("SupportBottomBorderMesh", built by its xMarginLineBorder along the
+// support's axis: from the rim HorizontalOffset outward, then AngledLength at Angle degrees
+// rising, then VerticalOffset up); without the border the band is empty.  Both lie in the
+// support's local frame, whose z axis is the support's axis, "SupportBottomOrigin" the rim's
+// centroid.  Applying a record keeps the same two data objects, so whatever draws them follows.
 //
 // From these it makes the emergence profile (from the band's upper rim, or the rim itself, to the
 // tooth's first margin line) and a default pillar standing on the top of the support.  Missing
 // support, margin line or rim: the operation gives none or does nothing.
 //
-// Element "SupportBottom": the base keys (ids, "StitchingOffset", "DecimateBeforeMilling"), the
+// Element "SupportBottom": the base keys (xReconstructionBottom: ids, "StitchingOffset",
+// "DecimateBeforeMilling", the two merge meshes, the emergence profile when there is one), the
 // six parameters, "SupportBottomOrigin", "SupportId" (-1 when the support does not resolve),
-// "SupportBottomCurve" and "SupportBottomBorderMesh" (data-file records, written also when empty).
-// Records written before the base keys reached every bottom kind lack the last two: the defaults
-// stay.
+// "SupportBottomCurve" and "SupportBottomBorderMesh" (data-file records, written also when empty),
+// then the border's own "MarginLineBorder".  A record without a border keeps its stored band until
+// a record of parameters is applied, which builds a border on the stored rim.  Records written
+// before the base keys reached every bottom kind lack the offset, the flag, the merge meshes and
+// the profile: the defaults stay (empty meshes, no profile).
 //
 // @warning GUI thread only.
 
@@ -33,6 +36,7 @@
 class vtkPoints;
 class vtkPolyData;
 class vtkTransform;
+class xMarginLineBorder;
 class xMeshLabel;
 class xPillar;
 class xToothInfo;
@@ -68,6 +72,8 @@ class xSupportBottom : public xReconstructionBottom {
   const double* GetOrigin() const { return origin; }
   vtkPolyData* GetCurve() const { return curve; }
   vtkPolyData* GetBorderMesh() const { return borderMesh; }
+  // The builder of the band; null without a rim, or read from a record without one.
+  const xMarginLineBorder* GetBorder() const { return border.get(); }
   const xSupportBottomParameters& GetParameters() const { return parameters; }
   xSupportBottomParameters GetParams() const { return parameters; }
   // Stores the record and rebuilds the border mesh in place.
@@ -96,7 +102,12 @@ class xSupportBottom : public xReconstructionBottom {
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
+  // The rim as a closed polyline, then the band.
   void Rebuild();
+  // A new border on the rim (none without a rim).
+  void ResetBorder();
+  // The band rebuilt from the parameters (empty with the border off), normals computed.
+  void UpdateBorder();
   // The boundary loop of the support mesh holding its lowest (highest with upper) point, as a
   // closed polyline in the support's frame; empty without a support or an open boundary.
   bool SupportLoop(bool upper, vtkPolyData* loop) const;
@@ -108,4 +119,5 @@ class xSupportBottom : public xReconstructionBottom {
   xSupportBottomParameters parameters;
   vtkSmartPointer<vtkPolyData> curve;
   vtkSmartPointer<vtkPolyData> borderMesh;
+  std::unique_ptr<xMarginLineBorder> border;
 };

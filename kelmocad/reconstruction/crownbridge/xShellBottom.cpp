@@ -270,15 +270,7 @@ bool xShellBottom::Build() {
 QDomElement xShellBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("ShellBottom"));
   parent.appendChild(element);
-  WriteBaseKeys(doc, element);
-  vtkNew<vtkPolyData> none;
-  if (project) {
-    WritePolyDataElement(doc, element, QStringLiteral("CrownMergeMesh"), CrownMergeMesh ? CrownMergeMesh.Get() : none.Get(),
-                         project);
-    WritePolyDataElement(doc, element, QStringLiteral("CrownMergedMesh"),
-                         CrownMergedMesh ? CrownMergedMesh.Get() : none.Get(), project);
-  }
-  if (EmergencyProfile) EmergencyProfile->WriteData(doc, element, project);
+  WriteBaseKeys(doc, element, project);
   WriteArray32(doc, element, QStringLiteral("BottomLabelId"), &BottomLabelId, 1);
   if (project) WritePolyDataElement(doc, element, QStringLiteral("BottomMesh"), BottomMesh, project);
   return element;
@@ -286,7 +278,7 @@ QDomElement xShellBottom::WriteData(QDomDocument& doc, QDomElement& parent, xSav
 
 bool xShellBottom::ReadData(const QDomElement& element, xLoadProject* project) {
   bool known = false;
-  if (!ReadBaseKey(element, known)) return false;
+  if (!ReadBaseKey(element, project, known)) return false;
   if (known) return true;
   const QString tag = element.tagName();
   if (tag == QLatin1String("BottomLabelId")) return ReadValues(element, &BottomLabelId, 1, 4);
@@ -298,14 +290,6 @@ bool xShellBottom::ReadData(const QDomElement& element, xLoadProject* project) {
     return true;
   };
   if (tag == QLatin1String("BottomMesh")) return Mesh(BottomMesh);
-  if (tag == QLatin1String("CrownMergeMesh")) return Mesh(CrownMergeMesh);
-  if (tag == QLatin1String("CrownMergedMesh")) return Mesh(CrownMergedMesh);
-  if (tag == QLatin1String("EmergencyProfile")) {
-    auto profile = std::make_shared<xEmergencyProfile>();
-    if (!ReadChildren(profile.get(), element, project, false)) return false;
-    EmergencyProfile = std::move(profile);
-    return true;
-  }
   // A wrapper element is read through: its children land in this record.
   return ReadChildren(this, element, project, false);
 }

@@ -13,9 +13,9 @@
 // is the closed hollow under the outer surface, the abutment body and its grown copy are closed
 // along the insertion direction to the end of their distance maps.
 //
-// Element "ShellBottom": the base keys (ids, "StitchingOffset", "DecimateBeforeMilling"), the two
-// merge meshes (data-file records), the emergence profile when there is one, "BottomLabelId" (int32)
-// and "BottomMesh" (a data-file record).
+// Element "ShellBottom": the base keys (xReconstructionBottom: ids, "StitchingOffset",
+// "DecimateBeforeMilling", the two merge meshes, the emergence profile when there is one),
+// "BottomLabelId" (int32) and "BottomMesh" (a data-file record).
 //
 // @warning GUI thread only (the booleans and offsets run behind modal progress dialogs).
 

@@ -228,7 +228,7 @@ TEST(AbutmentRecords, SupportBottomsByToothAndTheirShape) {
   EXPECT_EQ(bottom->GetSupportTransform(), nullptr) << "no document object";
   vtkPolyData* curve = bottom->GetCurve();
   EXPECT_EQ(curve->GetNumberOfPoints(), 4);
-  EXPECT_EQ(bottom->GetBorderMesh()->GetNumberOfPolys(), 8) << "the border is on by default";
+  EXPECT_EQ(bottom->GetBorderMesh()->GetNumberOfPolys(), 24) << "the border is on by default: three bands of 8";
 
   xSupportBottomParameters record;
   record.EnableSupportBorder = false;
@@ -242,12 +242,21 @@ TEST(AbutmentRecords, SupportBottomsByToothAndTheirShape) {
   EXPECT_NEAR(p[2], 0.0, 1e-6);
   EXPECT_EQ(bottom->GetBorderMesh()->GetNumberOfPolys(), 0);
   EXPECT_FALSE(bottom->GetParameters().EnableSupportBorder);
-  // The band starts the offsets outside and below the rim.
+  // The band starts on the rim, steps out in its plane and rises by the angled and the vertical
+  // steps along the support's axis.
   record.EnableSupportBorder = true;
   bottom->Apply(record);
-  bottom->GetBorderMesh()->GetPoint(2, p);
-  EXPECT_NEAR(p[1], 1.5, 1e-6);
-  EXPECT_NEAR(p[2], -0.25, 1e-6);
+  vtkPolyData* band = bottom->GetBorderMesh();
+  ASSERT_EQ(band->GetNumberOfPoints(), 4 + 3 * 4);
+  band->GetPoint(1, p);
+  EXPECT_NEAR(p[1], 1.0, 1e-6);
+  EXPECT_NEAR(p[2], 0.0, 1e-6);
+  for (vtkIdType i = 4; i < 8; ++i) {
+    band->GetPoint(i, p);
+    EXPECT_NEAR(p[2], 0.0, 1e-5);
+    EXPECT_GT(std::hypot(p[0], p[1]), 1.0);
+  }
+  for (vtkIdType i = 12; i < 16; ++i) EXPECT_NEAR(band->GetPoint(i)[2], 0.3 * std::sin(M_PI / 3) + 0.25, 1e-5);
 }
 
 }  // namespace

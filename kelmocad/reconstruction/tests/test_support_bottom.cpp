@@ -1,11 +1,13 @@
-// The support bottom made from a support object in the document: its rim and origin, its
-// "SupportBottom" record read back byte for byte (and by python's own decoders), an unresolved
-// support written as -1, and the profile and pillar it refuses without support or margin line.
+// The support bottom made from a support object in the document: its rim and origin, the border
+// band rising from the rim along the support's axis, its "SupportBottom" record read back byte
+// for byte (and by python's own decoders), an unresolved support written as -1, a record without
+// a border, and the profile and pillar it refuses without support or margin line.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../crownbridge/tests/StitcherLoops.h"
 #include "RecordProjectIO.h"
 #include "xMarginLine.h"
+#include "xMarginLineBorder.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
 #include "xSupportBottom.h"
@@ -47,7 +49,14 @@ TEST(SupportBottom, RimOriginAndRecordRoundTrip) {
   EXPECT_EQ(bottom.GetCurve()->GetNumberOfPoints(), 12) << "the rim, closed by its line";
   EXPECT_NEAR(bottom.GetOrigin()[2], 0.0, 1e-6);
   EXPECT_NEAR(bottom.GetOrigin()[0], 0.0, 1e-5);
-  EXPECT_EQ(bottom.GetBorderMesh()->GetNumberOfPolys(), 24);
+  // The border band of the rim, built along the support's axis: the 12 rim points, then three
+  // rings of 12 (horizontal step, angled step, vertical step), three closed bands of 24.
+  ASSERT_NE(bottom.GetBorder(), nullptr);
+  EXPECT_FALSE(bottom.GetBorder()->IsTangential());
+  EXPECT_FLOAT_EQ(bottom.GetBorder()->GetAngle(), 1.0471976f) << "60 degrees handed on in radians";
+  EXPECT_FLOAT_EQ(bottom.GetBorder()->GetHorizontalOffset(), 0.05f);
+  EXPECT_EQ(bottom.GetBorderMesh()->GetNumberOfPoints(), 12 + 3 * 12);
+  EXPECT_EQ(bottom.GetBorderMesh()->GetNumberOfPolys(), 72);
   xSupportBottomParameters params = bottom.GetParams();
   params.Angle = 45.0f;
   params.MinimalThickness = 0.4f;
@@ -62,7 +71,10 @@ TEST(SupportBottom, RimOriginAndRecordRoundTrip) {
   EXPECT_EQ(read.CreatedId, 11);
   EXPECT_FLOAT_EQ(read.GetParams().Angle, 45.0f);
   EXPECT_EQ(read.GetCurve()->GetNumberOfPoints(), 12);
-  EXPECT_EQ(read.GetBorderMesh()->GetNumberOfPolys(), 24);
+  EXPECT_EQ(read.GetBorderMesh()->GetNumberOfPolys(), 72);
+  ASSERT_NE(read.GetBorder(), nullptr);
+  EXPECT_FLOAT_EQ(read.GetBorder()->GetAngle(), 0.7853982f);
+  EXPECT_EQ(read.GetBorder()->GetBoundaryPoints()->GetNumberOfPoints(), 12);
   const SavedRecord second = SaveRecord(read, dir.path());
   EXPECT_EQ(second.xml, first.xml);
   EXPECT_EQ(second.data, first.data);
@@ -86,8 +98,9 @@ TEST(SupportBottom, RimOriginAndRecordRoundTrip) {
   const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
   ASSERT_EQ(lines.size(), 2) << python.readAllStandardError().toStdString();
   EXPECT_EQ(lines[0], "SupportBottom CreatedId CrownId MergedId MinimalThicknessId StitchingOffset "
-                      "DecimateBeforeMilling EnableSupportBorder HorizontalOffset Angle AngledLength VerticalOffset "
-                      "MinimalThickness SupportBottomOrigin SupportId SupportBottomCurve SupportBottomBorderMesh");
+                      "DecimateBeforeMilling CrownMergeMesh CrownMergedMesh EnableSupportBorder HorizontalOffset Angle AngledLength VerticalOffset "
+                      "MinimalThickness SupportBottomOrigin SupportId SupportBottomCurve SupportBottomBorderMesh "
+                      "MarginLineBorder");
   EXPECT_EQ(lines[1], "1 0.05 45 0.3 0.1 0.4 3 7 11 True");
 }
 
@@ -137,9 +150,9 @@ TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
   EXPECT_EQ(plain.second, nullptr) << "no minimal-thickness body asked for";
   EXPECT_EQ(plain.first->GetKind(), 3);
   EXPECT_EQ(plain.first->GetName(), "14");
-  // The support (13 points, 12 triangles), the cap over its single rim (13, 12), the band (24, 24).
-  EXPECT_EQ(plain.first->GetNumberOfPoints(), 13 + 13 + 24);
-  EXPECT_EQ(plain.first->GetNumberOfCells(), 12 + 12 + 24);
+  // The support (13 points, 12 triangles), the cap over its single rim (13, 12), the band (48, 72).
+  EXPECT_EQ(plain.first->GetNumberOfPoints(), 13 + 13 + 48);
+  EXPECT_EQ(plain.first->GetNumberOfCells(), 12 + 12 + 72);
   const auto both = bottom.CreateBottomLabels(true);
   ASSERT_NE(both.second, nullptr);
   EXPECT_EQ(both.second->GetKind(), 4);
@@ -174,7 +187,8 @@ TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
   ASSERT_GT(profile->GetNumberOfCells(), 0);
   double bounds[6];
   profile->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], -0.1, 1e-3) << "it starts on the band's upper rim, the vertical offset below the rim";
+  EXPECT_NEAR(bounds[4], 0.3 * std::sin(M_PI / 3) + 0.1, 1e-3)
+      << "it starts on the band's upper rim: the angled and the vertical step above the support's rim";
   const auto label = bottom.CreateEmergencyProfileLabel();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetKind(), 62);
@@ -225,4 +239,50 @@ TEST(SupportBottom, DamagedRecordsFailTheRead) {
     xSupportBottom read(&tooth);
     EXPECT_FALSE(LoadRecord({doc.toByteArray(), good.data}, dir.path(), read)) << c.what;
   }
+}
+
+// The band leaves the rim outward by the horizontal offset and rises along the support's axis;
+// a record without a border keeps its stored band, and new parameters build a border on the
+// stored rim.
+TEST(SupportBottom, BandRisesFromTheRimAndARecordWithoutBorderKeepsItsBand) {
+  CADRuntimeFixture runtime;
+  auto support = AddSupport(runtime, 7);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, true);
+  vtkPolyData* band = bottom.GetBorderMesh();
+  ASSERT_EQ(band->GetNumberOfPoints(), 48);
+  const auto Radius = [](const double* p) { return std::hypot(p[0], p[1]); };
+  for (vtkIdType i = 0; i < 12; ++i) {
+    EXPECT_NEAR(band->GetPoint(i)[2], 0.0, 1e-6) << "the band starts on the rim";
+    EXPECT_NEAR(Radius(band->GetPoint(i)), 2.0, 1e-5);
+  }
+  // Ring 1 the horizontal offset out; the last ring La sin(60) + v up, La cos(60) further out.
+  // The rings are offsets of the 12-gon, so their points lie between its inner and outer radius.
+  const double inner = std::cos(M_PI / 12);
+  for (vtkIdType i = 12; i < 24; ++i) {
+    EXPECT_NEAR(band->GetPoint(i)[2], 0.0, 1e-5);
+    EXPECT_GT(Radius(band->GetPoint(i)), 2.0 * inner + 0.05 - 1e-3);
+    EXPECT_LT(Radius(band->GetPoint(i)), 2.0 + 0.05 / inner + 1e-3);
+  }
+  for (vtkIdType i = 36; i < 48; ++i) {
+    EXPECT_NEAR(band->GetPoint(i)[2], 0.3 * std::sin(M_PI / 3) + 0.1, 1e-5);
+    EXPECT_GT(Radius(band->GetPoint(i)), 2.0 * inner + 0.05 + 0.15 - 1e-3);
+  }
+
+  QTemporaryDir dir;
+  SavedRecord saved = SaveRecord(bottom, dir.path());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(saved.xml));
+  QDomElement record = doc.documentElement().firstChildElement();
+  record.removeChild(record.firstChildElement("MarginLineBorder"));
+  saved.xml = doc.toByteArray();
+  xSupportBottom read(&tooth);
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
+  EXPECT_EQ(read.GetBorder(), nullptr);
+  EXPECT_EQ(read.GetBorderMesh()->GetNumberOfPolys(), 72) << "the stored band";
+  xSupportBottomParameters wider = read.GetParams();
+  wider.VerticalOffset = 0.0f;
+  read.SetParams(wider);
+  ASSERT_NE(read.GetBorder(), nullptr);
+  EXPECT_EQ(read.GetBorderMesh()->GetNumberOfPolys(), 48) << "no vertical step: two bands of 24";
 }

@@ -14,6 +14,8 @@
 #include <vtkPolyData.h>
 #include <vtkTextActor.h>
 
+#include <cmath>
+
 namespace {
 
 xSupportBottomParameters Stored() {
@@ -99,13 +101,23 @@ TEST(ScanAbutmentBottomMargins, ApplyToTeethReshapesEachBottomOnceInOrder) {
   EXPECT_EQ(f.regenerated, (std::vector<int>{14, 16})) << "the pontic has no support bottom";
   for (const xSupportBottom* bottom : f.r.GetSupportBottoms())
     EXPECT_FLOAT_EQ(bottom->GetParameters().HorizontalOffset, 0.3f);
-  // The band starts the horizontal offset outside the rim and the vertical offset (0 in the
-  // panel) below it.
+  // The band starts on the rim (8 points of radius 2) and its first ring lies the horizontal
+  // offset outside it, in the rim's plane (an offset of the octagon: between its inner and outer
+  // radius plus 0.3).
   const xSupportBottom* fourteen = f.r.GetSupportBottom(f.Tooth(14));
+  vtkPolyData* band = fourteen->GetBorderMesh();
+  ASSERT_GE(band->GetNumberOfPoints(), 16);
   double p[3];
-  fourteen->GetBorderMesh()->GetPoint(0, p);
-  EXPECT_NEAR(p[0], 2.3, 1e-6);
+  band->GetPoint(0, p);
+  EXPECT_NEAR(p[0], 2.0, 1e-6);
   EXPECT_NEAR(p[2], 0.0, 1e-6);
+  const double inner = std::cos(3.141592653589793 / 8);
+  for (vtkIdType i = 8; i < 16; ++i) {
+    band->GetPoint(i, p);
+    EXPECT_NEAR(p[2], 0.0, 1e-5);
+    EXPECT_GT(std::hypot(p[0], p[1]), 2.0 * inner + 0.3 - 1e-3);
+    EXPECT_LT(std::hypot(p[0], p[1]), 2.0 + 0.3 / inner + 1e-3);
+  }
 }
 
 TEST(ScanAbutmentBottomMargins, ATeethWithoutBottomLeavesNothingCurrent) {
