@@ -32,6 +32,8 @@
 #include "xViewLayout.h"
 #include "xVolumeLabel.h"
 #include "xVolumeOffsetRegionsWidget.h"
+#include "xInsertDirectionWidget.h"
+#include "xUndercutPreview.h"
 #include "xVolumeUndercutWidget.h"
 #include "xToolParams.h"
 #include "xUndoManager.h"
@@ -163,6 +165,10 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
   xVolumeLabel* BlockOutTheScan(int kind) {
     xKelmoCAD& cad = xKelmoCAD::Instance();
     EXPECT_EQ(cad.GetCurrentToolId(), kind == 26 ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);
+    // A coarser grid than the tool's keeps the walk quick; the steps after it are the same.
+    auto* tool = dynamic_cast<xVolumeUndercutWidget*>(cad.GetActiveToolWidget());
+    if (tool && tool->GetDirectionWidget() && tool->GetDirectionWidget()->GetUndercutPreview())
+      tool->GetDirectionWidget()->GetUndercutPreview()->SetSampleCount(150);
     Press(frmmainform->modelUndercutForm->modelUndercutApplyBtn);
     QApplication::processEvents();
     xVolumeLabel* made = cad.FindVolumeLabelOfKind(kind);
