@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
 
 #include <algorithm>
 #include <cmath>
@@ -248,4 +250,48 @@ TEST_F(BlockoutToolTest, WithoutReconstructionOrModel) {
   EXPECT_EQ(surface, nullptr);
   EXPECT_TRUE(tool->IsDirectionPhase());
   EXPECT_EQ(runtime.mode->GetToolId(), 68);
+}
+
+// Generate through the blockout part's own generation: the surface (kind 58) it builds from the
+// record the tool hands over holds the model, and keeps the arrow's direction.
+TEST_F(BlockoutToolTest, GenerateBuildsTheSurfaceThroughTheBlockoutPart) {
+  blockout.AddSurfaceCallback = [this](const xBlockoutParameters& p) {
+    handed.push_back(p);
+    surface = blockout.CreateBlockoutSurface(p, nullptr, nullptr);
+    if (!surface) return;
+    runtime.document->AddObject(surface, false);
+  };
+  xILProvisionalBlockoutWidget* tool = Open();
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(tool->GetArrow(), nullptr);
+  xILProvisionalBlockoutParams& p = *tool->GetParams();
+  p.AnticipateMilling.Set(false);  // the milling is its own reconstruction step's test
+  // No rounding, so that the convex top keeps its offset; the shared entries are put back below.
+  const float offset = p.BlockoutOffset.GetValue(), smooth = p.SmoothDiameter.GetValue();
+  p.BlockoutOffset.Set(0.2f);
+  p.SmoothDiameter.Set(0.0f);
+  p.GenerateBlockoutSurface.Invoke();
+  p.BlockoutOffset.Set(offset);
+  p.SmoothDiameter.Set(smooth);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->GetKind(), 58);
+  EXPECT_EQ(blockout.BlockoutSurfaceId, surface->GetId());
+  EXPECT_EQ(tool->GetArrow(), nullptr) << "the surface phase";
+  double stored[3], handedDir[3];
+  surface->GetUndercutDir(stored);
+  for (int k = 0; k < 3; ++k) handedDir[k] = handed[0].UndercutDir[k];
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(stored[k], handedDir[k], 1e-6) << "no tilt at angle 0";
+  // The model lies inside the blocked-out volume (positive inside), 0.2 around it; the grid
+  // ends at the model's far side along the insertion (its border closed there), so the sphere's
+  // bottom cap is left out.
+  vtkNew<vtkPolyData> world;
+  model->GetWorldMesh(world);
+  int outside = 0;
+  for (vtkIdType i = 0; i < world->GetNumberOfPoints(); i += 3) {
+    if (world->GetPoint(i)[2] < -1.5) continue;
+    double value = -1;
+    surface->SampleAt(world->GetPoint(i), value);
+    outside += value > 0 ? 0 : 1;
+  }
+  EXPECT_EQ(outside, 0);
 }
