@@ -57,7 +57,8 @@ struct BlockoutToolTest : ::testing::Test {
 
   // A ball of radius 2 on a 12-voxel grid, positive inside: the surface the reconstruction makes.
   std::shared_ptr<xVolumeLabel> Ball() {
-    auto ball = std::make_shared<xVolumeLabel>(QStringLiteral("Blockout Surface"), 58, runtime.document->NextObjectId());
+    auto ball =
+        std::make_shared<xVolumeLabel>(QStringLiteral("Blockout Surface"), 58, runtime.document->NextObjectId());
     const int n = 12;
     const int dims[3] = {n, n, n};
     const double step[3] = {0.5, 0.5, 0.5}, origin[3] = {-3, -3, -3};

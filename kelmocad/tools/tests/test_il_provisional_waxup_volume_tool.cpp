@@ -102,7 +102,8 @@ TEST_F(WaxupVolumeToolTest, ActionsToggleOneSubToolAtATime) {
   ASSERT_EQ(tool->GetSubToolId(), 10);
   const xModelationParams* modelation = tool->GetModelationParams();
   bool fillOnAtClose = true;
-  QObject::connect(modelation, &xModelationParams::NotifyFillStateChanged, [&] { fillOnAtClose = modelation->Fill.state; });
+  QObject::connect(modelation, &xModelationParams::NotifyFillStateChanged,
+                   [&] { fillOnAtClose = modelation->Fill.state; });
   runtime.mode->SetTool(0);
   EXPECT_FALSE(fillOnAtClose);
 }
