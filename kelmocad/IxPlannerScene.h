@@ -108,12 +108,6 @@ class IxPlannerScene {
   virtual std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* /*item*/) const { return {}; }
   // The voxels of an item made by the planner's guide tools; false when it has none.
   virtual bool GetItemGuideVolume(TObject3D* /*item*/, xPlannerGuideVolume& /*out*/) const { return false; }
-  // The mesh of the model the planner's block-out took as it is, without making an undercut item
-  // of its own; null when there is none.
-  virtual TPolyObjectVTK* GetUndercutStandIn() const { return nullptr; }
-  // The block-out panel's settings as they stand (its retention and insertion direction, the
-  // jaw); false when the planner has none to give.
-  virtual bool GetBlockOutSettings(xPlannerBlockOut& /*out*/) const { return false; }
   // Gives an item (a result item the module added) those voxels, in its mesh object space.
   virtual void SetItemGuideVolume(TObject3D* /*item*/, const xPlannerGuideVolume& /*voxels*/) {}
   // Places an item (a result item the module added, given in the object space of the model it

@@ -145,10 +145,8 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
 
 void xKelmoCAD::StopModule() {
   if (!IsCreated()) return;
-  // The planner's results are stale only where the module's tools made them.
-  const bool resultsStale = !guideResultsExported && RunsGuideTools();
-  // An undercut the planner's block-out made stays the planner's result.
-  const bool undercutStale = resultsStale && (GetMode() != 1 || guideToolsBuilt);
+  // The planner's results are stale where the module made them and they were not exported.
+  const bool resultsStale = !guideResultsExported;
   SetTool(0);
   FireCADModulEnd();
   RemoveMeshProgressRunners();
@@ -161,9 +159,7 @@ void xKelmoCAD::StopModule() {
   // Left without export, a planner result that the load took over stays as it was (the user
   // cancelled its edit); one the module made meanwhile is stale.
   if (resultsStale && plannerScene) {
-    std::vector<QString> stale;
-    if (undercutStale) stale.push_back(PlannerNameOfGuideKind(trayMode ? 26 : 25));
-    stale.push_back(PlannerNameOfGuideKind(trayMode ? 28 : 27));
+    const QString stale[] = {PlannerNameOfGuideKind(trayMode ? 26 : 25), PlannerNameOfGuideKind(trayMode ? 28 : 27)};
     const std::vector<xPlannerSceneItem> items = plannerScene->GetItems();
     for (const QString& name : stale) {
       const bool madeMeanwhile = std::any_of(items.begin(), items.end(), [&](const xPlannerSceneItem& item) {

@@ -81,28 +81,10 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Whether entering the layout starts the module: every layout with a CAD mode does, the guide
   // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
   static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
-  // Whether the module's tools do the work of the layout it runs in.  In the guide and tray steps
-  // they do everywhere while its block-out tools are in charge (SetGuideToolsBuilt, on unless
-  // switched off).  Switched off, the
-  // planner's block-out makes the undercut and the module draws only on it (unless
-  // SetGuideDrawingBuilt(false)): in the guide step (28) its contour tool draws the guide, in the
-  // tray steps its contour tool draws the tray (33) and its handle tools finish it (34), both in
-  // the CAD view on the loaded undercut.  The two tray steps go together, because the tray stays
-  // in the module until the export on 34's Next.  Where the planner's own guide tools stay in
-  // charge they work in the planner's 3D window with its undo, and the planner's items stay the
-  // results: leaving the module deletes none of them and the export on Next does not replace them.
-  bool RunsGuideTools() const {
-    return IsCreated() && (GetMode() != 1 || guideToolsBuilt || (guideDrawingBuilt && DrawsOnBlockOut(guideLayout)));
-  }
-  // What RunsGuideTools answers once the planner has moved to `layoutType` (a guide step).
-  bool RunsGuideToolsInLayout(int layoutType) const {
-    return GetModeForLayout(layoutType) != 1 || guideToolsBuilt || (guideDrawingBuilt && DrawsOnBlockOut(layoutType));
-  }
-  // The steps where the module draws on the planner's block-out: the guide (28) and the tray (33, 34).
-  static bool DrawsOnBlockOut(int layoutType) { return layoutType == 28 || layoutType == 33 || layoutType == 34; }
-  void SetGuideToolsBuilt(bool on) { guideToolsBuilt = on; }
-  bool AreGuideToolsBuilt() const { return guideToolsBuilt; }
-  void SetGuideDrawingBuilt(bool on) { guideDrawingBuilt = on; }
+  // Whether the module's tools do the work of the layout it runs in: they do in every layout
+  // that starts it, the guide and tray steps' block-out, drawing and handles included (their
+  // results go back to the planner on the step's Next).
+  bool RunsGuideTools() const { return IsCreated(); }
   // The planner layout the running module serves: the start's, then each step the planner
   // moves to without restarting it; 0 when stopped.
   int GetGuideLayout() const { return IsCreated() ? guideLayout : 0; }
@@ -365,8 +347,6 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The planner's guide and tray items the last load took over: leaving without export keeps
   // them as they were.
   std::vector<TObject3D*> loadedResults;
-  bool guideToolsBuilt = true;
-  bool guideDrawingBuilt = true;
   int guideLayout = 0;
   bool trayMode = false;
   bool objectsMirrorSuppressed = false;

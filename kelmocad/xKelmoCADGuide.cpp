@@ -26,7 +26,6 @@
 #include "xUndoManager.h"
 #include "xVisualObjectProperty.h"
 #include "xVolumeLabel.h"
-#include "xUndercutShell.h"
 
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -269,7 +268,6 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
   const QString guideName = PlannerNameOfGuideKind(tray ? kTrayKind : kSurgicalGuideKind);
   const std::vector<xPlannerSceneItem> items = plannerScene->GetItems();
   xVisualObject* selected = nullptr;
-  xMeshLabel* standInModel = nullptr;
 
   for (const xPlannerSceneItem& item : items) {
     if (item.type == kPlannerImplantType || item.type == kPlannerPinType) {
@@ -285,7 +283,6 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     TakeLooks(*label, item);
     Append(*document, label, maxilla);
     if (item.mesh && item.mesh == modelMesh) selected = label.get();
-    if (item.mesh && item.mesh == plannerScene->GetUndercutStandIn()) standInModel = label.get();
   }
 
   // The undercut first, then the guide, both named "Surgical Guide" as the workflow knows them.
@@ -311,25 +308,6 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     loadedResults.push_back(found->item);
     selected = label.get();
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));
-  }
-  // The planner's block-out took a model as it is: the undercut the guide tools draw on is a thin
-  // shell around it, computed on that model (its planner placement takes the results back).
-  const int undercutKind = tray ? kTrayUndercutKind : kGuideUndercutKind;
-  if (standInModel && RunsGuideTools() && !FindVolumeLabelOfKind(undercutKind)) {
-    Log(QStringLiteral(" - Undercut from the chosen model -> Start"));
-    if (auto label = vl::cad::MakeUndercutShell(standInModel->GetMesh(), undercutKind, document->NextObjectId(),
-                                                0.2, 0.2)) {
-      label->SetProperty("ModelId", standInModel->GetId());
-      // The block-out panel's retention and insertion direction are the undercut's own.
-      xPlannerBlockOut settings;
-      if (plannerScene->GetBlockOutSettings(settings)) TakeBlockOut(*label, settings);
-      label->SetColor(standInModel->GetColor());
-      label->SetVisible(true);
-      label->UpdateActor();
-      Append(*document, label, maxilla);
-      selected = label.get();
-    }
-    Log(QStringLiteral(" - Undercut from the chosen model -> End"));
   }
   if (selected) document->SetSelection({selected}, nullptr, false);
 

@@ -14,7 +14,6 @@
 #include "xPlannerExchange.h"
 #include "xUndoManager.h"
 #include "xVisualObjectUndo.h"
-#include "xUndercutShell.h"
 #include "xVolumeLabel.h"
 
 #include <QWidget>
@@ -24,7 +23,6 @@
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
-#include <vtkImplicitPolyDataDistance.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -81,11 +79,6 @@ struct FakePlannerScene : IxPlannerScene {
     const auto found = centerlines.find(item);
     return found == centerlines.end() ? std::vector<xPlannerSceneItem>{} : found->second;
   }
-  TPolyObjectVTK* GetUndercutStandIn() const override { return standIn; }
-  bool GetBlockOutSettings(xPlannerBlockOut& out) const override {
-    if (blockOutPanel) out = *blockOutPanel;
-    return blockOutPanel.has_value();
-  }
   bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override {
     const auto found = guideVolumes.find(item);
     if (found == guideVolumes.end()) return false;
@@ -132,8 +125,6 @@ struct FakePlannerScene : IxPlannerScene {
 
   double spacing = 0.25;
   double offset[3] = {-40, 12.5, 80};
-  TPolyObjectVTK* standIn = nullptr;
-  std::optional<xPlannerBlockOut> blockOutPanel;
   bool hasVolume = true;
   vtkNew<vtkMatrix4x4> actor;
   std::vector<vtkSmartPointer<vtkPolyData>> meshes;
@@ -173,14 +164,12 @@ class GuideExchange : public ::testing::Test {
     scene.Add(3, 33, "Undercut");
     scene.Add(4, 33, "Surgical Guide");
     cad().SetPlannerScene(&scene);
-    cad().SetGuideToolsBuilt(true);
     window = std::make_unique<QWidget>();
     mainWindow = window.get();
   }
   void TearDown() override {
     cad().StopModule();
     cad().SetPlannerScene(nullptr);
-    cad().SetGuideToolsBuilt(true);
     CloseGlobalSettings();
   }
   static xKelmoCAD& cad() { return xKelmoCAD::Instance(); }
@@ -238,88 +227,24 @@ TEST_F(GuideExchange, LoadBuildsModelsAndVolumesInTheGuideFrame) {
   EXPECT_TRUE(scene.deleted.empty());
 }
 
-// The planner's block-out took its scan as it is (no undercut item): where the module's contour
-// tool draws the guide (the guide step, 28) the scan comes in as a shell undercut computed on it;
-// elsewhere, or with the drawing switched off, nothing is made.  Leaving the guide step unexported
-// keeps the planner's block-out.
-TEST_F(GuideExchange, TheChosenScanBecomesTheUndercutWhereTheModuleDrawsTheGuide) {
-  cad().SetGuideToolsBuilt(false);
-  scene.items.resize(2);  // no "Undercut", no "Surgical Guide"
-  scene.standIn = MeshHandle(1);
-  scene.spacing = 5;  // the unit cube becomes a 5 mm scan, 25 voxels across
-  scene.blockOutPanel = xPlannerBlockOut{false, 0.3, {{0, 0.6, 0.8}}};
-  const struct {
-    int layout;
-    bool drawing;
-    bool undercut;
-  } cases[] = {{27, true, false}, {28, false, false}, {28, true, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.layout * 10 + c.drawing);
-    cad().SetGuideDrawingBuilt(c.drawing);
+// The guide and tray steps' tools are the module's everywhere it runs.  The planner's results
+// the load took over are not what the module made meanwhile: leaving unexported keeps them.
+TEST_F(GuideExchange, LeavingUnexportedKeepsThePlannersLoadedResults) {
+  EXPECT_TRUE(xKelmoCAD::StartsInLayout(27));
+  EXPECT_FALSE(cad().RunsGuideTools()) << "not while stopped";
+  for (const int layout : {27, 28, 33, 34, 35}) {
+    SCOPED_TRACE(layout);
     scene.deleted.clear();
-    ASSERT_NE(cad().StartModule(nullptr, mainWindow, c.layout), nullptr);
-    EXPECT_EQ(cad().RunsGuideTools(), c.undercut);
-    cad().LoadGuideObjects(nullptr, false);
-    xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
-    ASSERT_EQ(undercut != nullptr, c.undercut);
-    if (undercut) {
-      auto* model = dynamic_cast<xMeshLabel*>(objects()[0].get());
-      ASSERT_NE(model, nullptr);
-      EXPECT_EQ(undercut->GetProperty("ModelId").toInt(), model->GetId());
-      // The block-out panel's retention and insertion direction; the jaw is the planner's.
-      EXPECT_DOUBLE_EQ(undercut->GetRetention(), 0.3);
-      double direction[3];
-      undercut->GetUndercutDir(direction);
-      EXPECT_DOUBLE_EQ(direction[1], 0.6);
-      EXPECT_DOUBLE_EQ(direction[2], 0.8);
-      EXPECT_TRUE(undercut->IsMaxilla());
-      ASSERT_EQ(cad().GetDocument()->GetSelection().size(), 1u);
-      EXPECT_EQ(cad().GetDocument()->GetSelection()[0], undercut);
-      // Its surface lies one shell thickness (0.2) off the scan, within a voxel.
-      vtkPolyData* surface = undercut->GetMesh();
-      ASSERT_GT(surface->GetNumberOfPoints(), 100);
-      vtkNew<vtkImplicitPolyDataDistance> distance;
-      distance->SetInput(model->GetMesh());
-      for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); i += 7)
-        EXPECT_NEAR(std::abs(distance->EvaluateFunction(surface->GetPoint(i))), 0.2, 0.2) << i;
+    ASSERT_NE(cad().StartModule(nullptr, mainWindow, layout), nullptr);
+    EXPECT_TRUE(cad().RunsGuideTools());
+    if (xKelmoCAD::GetModeForLayout(layout) == 1) {
+      cad().LoadGuideObjects(nullptr, false);
+      EXPECT_EQ(objects().size(), 4u);
+      EXPECT_NE(cad().FindVolumeLabelOfKind(25), nullptr) << "the planner's undercut comes over";
     }
     cad().StopModule();
-    // The planner has no guide the module made meanwhile, and the block-out is its own.
     EXPECT_TRUE(scene.deleted.empty());
   }
-  cad().SetGuideDrawingBuilt(true);
-}
-
-TEST(UndercutShell, RefusesWhatHasNoShell) {
-  vtkNew<vtkPolyData> empty;
-  vtkNew<vtkCubeSource> cube;
-  cube->Update();
-  EXPECT_EQ(vl::cad::MakeUndercutShell(nullptr, 25, 1, 0.2, 0.2), nullptr);
-  EXPECT_EQ(vl::cad::MakeUndercutShell(empty, 25, 1, 0.2, 0.2), nullptr);
-  EXPECT_EQ(vl::cad::MakeUndercutShell(cube->GetOutput(), 25, 1, 0.2, 0), nullptr);
-  EXPECT_EQ(vl::cad::MakeUndercutShell(cube->GetOutput(), 25, 1, 0, 0.2), nullptr);
-  // A grid too fine for the voxel budget is made coarser, not refused.
-  auto coarse = vl::cad::MakeUndercutShell(cube->GetOutput(), 26, 3, 0.01, 0.05, 1.0e5);
-  ASSERT_NE(coarse, nullptr);
-  EXPECT_LE(coarse->GetVoxelCount(), 100000);
-  EXPECT_EQ(coarse->GetKind(), 26);
-  EXPECT_GT(coarse->GetMesh()->GetNumberOfPoints(), 0);
-}
-
-// While the planner's guide tools are in charge its items are the results themselves: the
-// module runs beside them and leaving it deletes none of them.
-TEST_F(GuideExchange, ThePlannersResultsStayWhileItsGuideToolsAreInCharge) {
-  cad().SetGuideToolsBuilt(false);
-  EXPECT_TRUE(xKelmoCAD::StartsInLayout(27));
-  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
-  EXPECT_FALSE(cad().RunsGuideTools());
-  cad().LoadGuideObjects(nullptr, false);
-  EXPECT_EQ(objects().size(), 4u);
-  cad().StopModule();
-  EXPECT_TRUE(scene.deleted.empty());
-
-  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 35), nullptr);
-  EXPECT_TRUE(cad().RunsGuideTools());  // the reconstruction's tools are the module's own
 }
 
 TEST_F(GuideExchange, TrayModeTakesTheTrayNamesAndKinds) {
@@ -765,14 +690,6 @@ TEST_F(GuideExchange, TheGuideGoesBackToThePlannerOnNext) {
   FillBall(*undercut, centre, 2, 0.5);
   undercut->SetProperty("ModelId", objects()[0]->GetId());
   objects()[0]->SetVisible(false);
-  // Where the planner's tools draw the guide nothing goes back.
-  cad().SetGuideToolsBuilt(false);
-  cad().SetGuideDrawingBuilt(false);
-  cad().UpdateSurgicalGuide();
-  EXPECT_TRUE(scene.addedItems.empty());
-  cad().SetGuideDrawingBuilt(true);
-  cad().SetGuideToolsBuilt(true);
-
   scene.deleted.clear();
   cad().UpdateSurgicalGuide();
   EXPECT_TRUE(objects()[0]->IsVisible());  // the undercut's model shows again

@@ -1,32 +1,71 @@
 #pragma once
-// xILProvisionalWaxupVolumeWidget: the tool that builds the wax-up volume of an immediate-load
-// provisional (tool id 69).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xILProvisionalWaxupVolumeWidget: the tool that turns the provisional's waxup mesh into its waxup
+// volume and sculpts it (tool id 69), on the bag's "Reconstruction" (an
+// xILProvisionalReconstruction).
+//
+// Without a waxup volume it is in its trim phase: "Cut By Area", "Cut By Brush" and "Cut By
+// Spline" open the cut tools 15-17 on the waxup (kind 12), a cut applied closing the cut tool
+// while this tool stays, and "Generate Waxup Volume" asks the reconstruction for the closed
+// volume (kind 59).  With a volume it is in its sculpt phase: "Tube Thickness" writes the
+// reconstruction's at once, the "Modelation" group's five actions open the mesh sculpt tools
+// (8, 10-12 the local reshape in its modes, 13 the global deform) on it, and "Delete Waxup
+// Volume" brings the trim phase back.  Pressing the open sub-tool's action again closes it.
+//
+// The tool computes nothing itself; it owns at most one sub-tool, which gets its input and picks
+// through the host's picker (the volume, else the waxup).
+//
+// @warning GUI thread only.
 
 #include "xILProvisionalWaxupVolumeParams.h"
 #include "xModelationParams.h"
 #include "xWidget.h"
 
-#include <QObject>
+#include <QString>
 
 #include <memory>
+#include <vector>
 
+class xILProvisionalReconstruction;
+class xMeshLabel;
 class xObject;
+class xPicker;
 
 class xILProvisionalWaxupVolumeWidget : public xWidget {
  public:
-  explicit xILProvisionalWaxupVolumeWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("IL Provisional Waxup Volume"); }
+  explicit xILProvisionalWaxupVolumeWidget(xObject* params);
+  ~xILProvisionalWaxupVolumeWidget() override;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameterObjects() const override {
-    return {{GetTitle(), ilProvisionalWaxupVolumeParams.get()},
-            {GetTitle(), modelationParams.get()}};
-  }
+  QString GetTitle() const override { return QString(); }
+  // Its own group; with a volume "Modelation"; then the open sub-tool's groups.
+  ParameterList GetParameterObjects() const override;
+  xILProvisionalWaxupVolumeParams* GetParams() const { return params.get(); }
+  xModelationParams* GetModelationParams() const { return modelationParams.get(); }
+  xILProvisionalReconstruction* GetReconstruction() const { return reconstruction; }
+  xWidget* GetSubTool() const { return subTool.get(); }
+  int GetSubToolId() const { return subToolId; }
+  xPicker* GetPicker() const { return picker.get(); }
+
+  void GenerateWaxupVolume();
+  void DeleteWaxupVolume();
+  // Opens sub-tool id (15-17 the cuts, 8 and 10-13 the sculpt tools), or none for any other id.
+  void SetSubTool(int id);
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+ protected:
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
-  std::unique_ptr<xILProvisionalWaxupVolumeParams> ilProvisionalWaxupVolumeParams =
-      std::make_unique<xILProvisionalWaxupVolumeParams>();
+  // Toggles: the action of id on closes its sub-tool, else opens it.
+  void Toggle(const xActionParam& action, int id);
+  void RefreshState();
+  xMeshLabel* Waxup() const;
+
+  std::unique_ptr<xILProvisionalWaxupVolumeParams> params = std::make_unique<xILProvisionalWaxupVolumeParams>();
   std::unique_ptr<xModelationParams> modelationParams = std::make_unique<xModelationParams>();
+  std::shared_ptr<xWidget> subTool;
+  int subToolId = 0;
+  std::unique_ptr<xPicker> picker;
+  xILProvisionalReconstruction* reconstruction = nullptr;
+  // Expires with the tool: a cut's deferred end checks it.
+  std::shared_ptr<int> alive = std::make_shared<int>(0);
 };

@@ -222,8 +222,8 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     case 62: widget = Make<xILProvisionalMarginLinesWidget>(params); return true;
     case 66: widget = Make<xBarConstructionWidget>(params); return true;
     case 67: widget = Make<xBarAttachmentsWidget>(params); return true;
-    case 68: widget = Make<xILProvisionalBlockoutWidget>(params); return true;
-    case 69: widget = Make<xILProvisionalWaxupVolumeWidget>(params); return true;
+    case 68: if (!reconstruction) return false; widget = Make<xILProvisionalBlockoutWidget>(params); return true;
+    case 69: if (!reconstruction) return false; widget = Make<xILProvisionalWaxupVolumeWidget>(params); return true;
     case 70: widget = Make<xEditEmergencyProfilesWidget>(params); return true;
     case 71: widget = Make<xShrinkingAbutmentsWidget>(params); return true;
     case 72: if (!reconstruction) return false; widget = Make<xAbutmentNotchWidget>(params); return true;

@@ -26,6 +26,8 @@ bool StartStepTool(xReconstruction& reconstruction, int kind, int step) {
   StepTool tool = MarginStepTool(reconstruction, kind, step);
   if (!tool.toolId) tool = PillarStepTool(reconstruction, kind, step);
   if (!tool.toolId) tool = BarStepTool(reconstruction, kind, step);
+  if (!tool.toolId) tool = BlockoutStepTool(reconstruction, kind, step);
+  if (!tool.toolId) tool = WaxupVolumeStepTool(reconstruction, kind, step);
   if (!tool.toolId) {
     if (lastStepToolId && mode->GetToolId() == lastStepToolId) mode->SetTool(0);
     lastStepToolId = 0;

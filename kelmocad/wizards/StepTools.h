@@ -1,8 +1,8 @@
 #pragma once
 // The CAD tool a provisional workflow step starts while its wizard page stands in for the step
-// panels: the margin, pillar/spacer and bar steps each open their tool with a property bag
-// naming the reconstruction ("Reconstruction"), then hand a per-tooth tool the reconstruction's
-// first tooth.  The crown-and-bridge steps start theirs from their step panels; the notch of the
+// panels: the margin, pillar/spacer, bar, blockout and waxup-volume steps each open their tool
+// with a property bag naming the reconstruction ("Reconstruction"), then hand a per-tooth tool the
+// reconstruction's first tooth.  The crown-and-bridge steps start theirs from their step panels; the notch of the
 // abutments is started by the crown-and-bridge page's stand-in button.
 //
 // Each family of tools answers for its own steps in its own file; StartStepTool asks them in
@@ -41,6 +41,12 @@ StepTool PillarStepTool(xReconstruction& reconstruction, int kind, int step);
 
 // ---- the bar (StepToolsBar.cpp) ----
 StepTool BarStepTool(xReconstruction& reconstruction, int kind, int step);
+
+// ---- the blockout and the waxup volume (StepToolsVolumes.cpp) ----
+// Tool 68 at the provisional's "Blockout" step, on the reconstruction's blockout part.
+StepTool BlockoutStepTool(xReconstruction& reconstruction, int kind, int step);
+// Tool 69 at the provisional's "Waxup Volume" step.
+StepTool WaxupVolumeStepTool(xReconstruction& reconstruction, int kind, int step);
 
 // ---- the page side (StepTools.cpp) ----
 // Starts the tool of `step` of a reconstruction of `kind` (1 provisional)

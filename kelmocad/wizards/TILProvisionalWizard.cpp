@@ -9,7 +9,6 @@
 #include "xInputMode.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -49,31 +48,15 @@ TILProvisionalWizard::TILProvisionalWizard(QWidget* parent)
       QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacers And Waxup Bridge"),
   };
   for (int w = 0; w < 4; ++w) workflows[w] = MakeButton(this, QStringLiteral("btnWorkflow%1").arg(w), names[w]);
-  blockout = MakeButton(this, QStringLiteral("btnGenerateBlockoutSurface"),
-                        QT_TRANSLATE_NOOP("TILProvisionalWizard", "Generate Blockout Surface"));
-  millingTool = new QCheckBox(Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Milling Tool")), this);
-  millingTool->setObjectName(QStringLiteral("chkMillingTool"));
-  createVolume = MakeButton(this, QStringLiteral("btnCreateWaxupVolume"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Create Waxup Volume"));
-  deleteVolume = MakeButton(this, QStringLiteral("btnDeleteWaxupVolume"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Delete Waxup Volume"));
   applyToAll = MakeButton(this, QStringLiteral("btnApplyToAll"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"));
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     int at = 1;
     box->insertWidget(at++, stepTitle);
     for (QPushButton* button : workflows) box->insertWidget(at++, button);
-    for (QWidget* widget : std::initializer_list<QWidget*>{blockout, millingTool, createVolume, deleteVolume, applyToAll})
-      box->insertWidget(at++, widget);
+    box->insertWidget(at++, applyToAll);
   }
   UpdatePanel(nullptr);
   for (int w = 0; w < 4; ++w) connect(workflows[w], &QPushButton::clicked, this, [this, w] { OnWorkflow(w); });
-  connect(blockout, &QPushButton::clicked, this, [this] {
-    OnTool([this](xILProvisionalReconstruction& r) {
-      xBlockoutParameters params;
-      params.ApplyTool = millingTool->isChecked();
-      r.AddBlockoutSurface(params);
-    });
-  });
-  connect(createVolume, &QPushButton::clicked, this, [this] { OnTool([](xILProvisionalReconstruction& r) { r.CreateWaxupVolume(); }); });
-  connect(deleteVolume, &QPushButton::clicked, this, [this] { OnTool([](xILProvisionalReconstruction& r) { r.DeleteWaxupVolume(); }); });
   connect(applyToAll, &QPushButton::clicked, this, [] {
     xILProvisionalReconstruction* r = GetReconstruction();
     xInputMode* mode = GetInputMode();
@@ -120,17 +103,9 @@ void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruct
   stepTitle->setText(reconstruction ? StepTitle(step)
                                     : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Please select an immediate load provisional reconstruction.")));
   for (QPushButton* button : workflows) button->setVisible(step == 0);
-  blockout->setVisible(step == 4);
-  millingTool->setVisible(step == 4);
-  createVolume->setVisible(step == 5);
-  deleteVolume->setVisible(step == 5);
   applyToAll->setVisible(step == 1 || step == 7 || step == 8);
   applyToAll->setText(step == 1 ? Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"))
                                 : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Spacer")));
-  if (reconstruction && step == 5) {
-    createVolume->setEnabled(!reconstruction->GetWaxupVolume());
-    deleteVolume->setEnabled(reconstruction->GetWaxupVolume() != nullptr);
-  }
 }
 
 void TILProvisionalWizard::showEvent(QShowEvent* event) {
@@ -171,12 +146,4 @@ bool TILProvisionalWizard::Back(int& page) {
 void TILProvisionalWizard::OnWorkflow(int workflow) {
   int page = kPage;
   Next(page, workflow);
-}
-
-template <class Action>
-void TILProvisionalWizard::OnTool(Action action) {
-  if (xILProvisionalReconstruction* reconstruction = GetReconstruction()) {
-    action(*reconstruction);
-    ShowStep(*reconstruction);
-  }
 }

@@ -7,9 +7,10 @@
 // workflow for the reconstruction set-up page.  A refused step shows its reason under
 // "Immediate load provisional error".  The page's title follows the reconstruction's step.
 //
-// Its own panel stands in for the step panels and tools: the workflow choice at the first step,
-// "Generate Blockout Surface" at the blockout step (with "Milling Tool" for the milling path),
-// "Create Waxup Volume" and "Delete Waxup Volume" at the waxup-volume step, "Apply To All
+// Each step starts its tool (StartStepTool: the blockout step the blockout tool 68, the
+// waxup-volume step the waxup volume tool 69, whose panels make, edit and delete the blockout
+// surface and the waxup volume).  Its own panel stands in for the other step panels: the workflow
+// choice at the first step, "Apply To All
 // Pillars" at the pillar step and "Apply To All Spacer" at the spacer steps (the running pillar
 // tool's values to every tooth).
 //
@@ -17,7 +18,6 @@
 
 #include "TCADWizard.h"
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class xILProvisionalReconstruction;
@@ -38,10 +38,6 @@ class TILProvisionalWizard : public TCADWizard {
 
   QLabel* GetStepTitleLabel() const { return stepTitle; }
   QPushButton* GetWorkflowButton(int workflow) const { return workflows[workflow]; }
-  QPushButton* GetBlockoutButton() const { return blockout; }
-  QCheckBox* GetMillingToolBox() const { return millingTool; }
-  QPushButton* GetCreateWaxupVolumeButton() const { return createVolume; }
-  QPushButton* GetDeleteWaxupVolumeButton() const { return deleteVolume; }
   QPushButton* GetApplyToAllButton() const { return applyToAll; }
 
  protected:
@@ -51,15 +47,8 @@ class TILProvisionalWizard : public TCADWizard {
   void ShowStep(xILProvisionalReconstruction& reconstruction);
   void UpdatePanel(xILProvisionalReconstruction* reconstruction);
   void OnWorkflow(int workflow);
-  // A tool action on the active reconstruction, then the step shown anew.
-  template <class Action>
-  void OnTool(Action action);
 
   QLabel* stepTitle = nullptr;
   QPushButton* workflows[4] = {};
-  QPushButton* blockout = nullptr;
-  QCheckBox* millingTool = nullptr;
-  QPushButton* createVolume = nullptr;
-  QPushButton* deleteVolume = nullptr;
   QPushButton* applyToAll = nullptr;
 };

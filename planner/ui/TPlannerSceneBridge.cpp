@@ -242,19 +242,6 @@ bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolum
   return true;
 }
 
-TPolyObjectVTK* TPlannerSceneBridge::GetUndercutStandIn() const { return mainWindow->GetUndercutItemMesh(); }
-
-bool TPlannerSceneBridge::GetBlockOutSettings(xPlannerBlockOut& out) const {
-  if (!mainWindow->undercutsUpToSlider) return false;
-  out.maxilla = IsMaxilla();
-  out.retention = mainWindow->undercutsUpToSlider->value();
-  // Until the user takes it from the view the direction stays where the CAD objects start.
-  out.undercutDir = xPlannerBlockOut{}.undercutDir;
-  double direction[3];
-  if (mainWindow->GetUndercutOrientation(direction)) std::copy(direction, direction + 3, out.undercutDir.begin());
-  return true;
-}
-
 void TPlannerSceneBridge::SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) {
   auto* implant = dynamic_cast<TImplant*>(item);
   TImplantVTK* mesh = implant && !implant->IsDeleted() ? implant->GetImplantMesh() : nullptr;

@@ -48,9 +48,6 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   // outer offset minus each distance, and taken back the other way with both offsets 0; the
   // protection mask travels as the mask, the block-out settings handed back with them as theirs.
   bool GetItemGuideVolume(TObject3D* item, xPlannerGuideVolume& out) const override;
-  TPolyObjectVTK* GetUndercutStandIn() const override;
-  // "Undercuts up to" as the retention, the direction set from the view, the current jaw.
-  bool GetBlockOutSettings(xPlannerBlockOut& out) const override;
   void SetItemPlacement(TObject3D* item, const vtkMatrix4x4& placement) override;
   void SetItemGuideVolume(TObject3D* item, const xPlannerGuideVolume& voxels) override;
   bool GetItemRegistration(TObject3D* item, double matrix[16]) const override;

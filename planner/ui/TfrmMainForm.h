@@ -1690,8 +1690,6 @@ class TfrmMainForm : public QMainWindow,
   void OnCADToolStateChanged(IxKelmoCADToolChangeEvent*) override {}
  public Q_SLOTS:
   void SelectGuideSource(bool checked);
-  void UndercutDirectionSlot();
-  void UndercutApplySlot();
   void UndercutCancelSlot();
   void OffsetCancelSlot();
   void CancelBiteMarginClick();

@@ -8,7 +8,7 @@
 #include "xKelmoCAD.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
-#include "xUndercutShell.h"
+#include "xUndercutPreview.h"
 #include "xVolumeLabel.h"
 
 #include <QWidget>
@@ -108,7 +108,7 @@ class UndercutThicknessPeer : public ::testing::Test {
 
 }  // namespace
 
-// A shell 1 mm off the scan, and the thin shell the guide step makes from the scan itself: the
+// A shell 1 mm off the scan, and the block-out the undercut tool computes on the scan itself: the
 // lowest and highest thickness the toggle reports are VTK's, and the colouring goes with the
 // toggle.
 TEST_F(UndercutThicknessPeer, ThicknessRangeIsTheDistanceToTheModel) {
@@ -118,16 +118,19 @@ TEST_F(UndercutThicknessPeer, ThicknessRangeIsTheDistanceToTheModel) {
     const char* name;
     bool ball;
     double closedForm;  // the thickness everywhere; < 0: none
-  } cases[] = {{"ball 1 mm off the scan", true, 1.0}, {"the guide step's shell", false, -1}};
+  } cases[] = {{"ball 1 mm off the scan", true, 1.0}, {"the undercut tool's block-out", false, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::shared_ptr<xVolumeLabel> undercut;
     if (c.ball) {
       undercut = BallShell(document.NextObjectId(), kRadius + 1.0, 0.25);
     } else {
-      undercut = vl::cad::MakeUndercutShell(local, 25, document.NextObjectId(), 0.2, 0.2);
-      ASSERT_NE(undercut, nullptr);
-      undercut->SetTransform(placement->GetMatrix());  // made in the scan's frame
+      // Blocked out along +Z with a 0.2 mm offset and no retention or smoothing, as tool 31 does.
+      const double up[3] = {0, 0, 1};
+      xUndercutPreview computing(model.get(), up, false, false);
+      undercut = std::make_shared<xVolumeLabel>(QStringLiteral("Model - Undercut"), 25, document.NextObjectId());
+      const float margins[6] = {2, 0, 2, 2, 2, 2};
+      ASSERT_TRUE(computing.ComputeUndercutVolume(model.get(), undercut.get(), 0.2f, 0.0f, 0.0f, 0, margins, false));
     }
     undercut->SetProperty("ModelId", model->GetId());
     document.AddObject(undercut, false);
@@ -145,8 +148,9 @@ TEST_F(UndercutThicknessPeer, ThicknessRangeIsTheDistanceToTheModel) {
       EXPECT_NEAR(range->first, c.closedForm, 0.05);
       EXPECT_NEAR(range->second, c.closedForm, 0.05);
     } else {
-      EXPECT_GT(range->second, range->first);
-      EXPECT_LT(range->second, 0.6) << "a thin shell around the scan";
+      // The offset over the seen half, the filled shadow below the equator much thicker.
+      EXPECT_LT(range->first, 0.5);
+      EXPECT_GT(range->second, 1.0) << "the undercut below the equator is filled";
     }
     vtkDataArray* thickness = undercut->GetMesh()->GetPointData()->GetArray("Thickness");
     ASSERT_NE(thickness, nullptr);

@@ -8,8 +8,12 @@
 #include "TSelectTeethWidget.h"
 #include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
+#include "xILProvisionalBlockoutWidget.h"
 #include "xILProvisionalReconstruction.h"
+#include "xILProvisionalWaxupVolumeWidget.h"
+#include "xInputMode.h"
 #include "xMeshLabel.h"
+#include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,8 @@ TEST(ILProvisionalWizard, SetUpThenChooseTheWorkflowAndStepBack) {
 
 TEST(ILProvisionalWizard, TheStepToolsActOnTheRecord) {
   ProvisionalFixture f;
+  InstallToolFactory(f.runtime.mode.get());
+  xInputMode* mode = f.runtime.mode.get();
   auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
   auto* r = record.get();
   r->AddObjectId(f.AddMesh(0, "model"));
@@ -91,20 +97,33 @@ TEST(ILProvisionalWizard, TheStepToolsActOnTheRecord) {
   f.window.show();
   f.wizard->show();
   int page = 0;
+  // The waxup-volume step runs the waxup volume tool on the record.
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Waxup Volume");
-  ASSERT_TRUE(f.wizard->GetCreateWaxupVolumeButton()->isVisible());
-  f.wizard->GetCreateWaxupVolumeButton()->click();
+  EXPECT_EQ(mode->GetToolId(), 69);
+  auto* volumeTool = dynamic_cast<xILProvisionalWaxupVolumeWidget*>(mode->GetActiveWidget());
+  ASSERT_NE(volumeTool, nullptr);
+  EXPECT_EQ(volumeTool->GetReconstruction(), r);
+  ASSERT_TRUE(volumeTool->GetParams()->GenerateWaxupVolume.visible);
+  volumeTool->GetParams()->GenerateWaxupVolume.Invoke();
   ASSERT_NE(r->GetWaxupVolume(), nullptr);
   EXPECT_EQ(r->GetWaxupVolume()->GetKind(), 59);
-  EXPECT_FALSE(f.wizard->GetCreateWaxupVolumeButton()->isEnabled());
-  f.wizard->GetDeleteWaxupVolumeButton()->click();
+  EXPECT_FALSE(volumeTool->GetParams()->GenerateWaxupVolume.visible);
+  EXPECT_TRUE(volumeTool->GetParams()->DeleteWaxupVolume.visible);
+  volumeTool->GetParams()->DeleteWaxupVolume.Invoke();
   EXPECT_EQ(r->WaxupVolumeId, -1);
 
+  // The blockout step runs the blockout tool on the reconstruction; without a blockout model it
+  // has no arrow, and its Generate passes on the reconstruction's reason.
   r->SetWizardStep(4);
   ASSERT_TRUE(f.wizard->Start(page));
-  EXPECT_TRUE(f.wizard->GetBlockoutButton()->isVisible());
-  f.wizard->GetBlockoutButton()->click();
+  EXPECT_EQ(mode->GetToolId(), 68);
+  auto* blockout = dynamic_cast<xILProvisionalBlockoutWidget*>(mode->GetActiveWidget());
+  ASSERT_NE(blockout, nullptr);
+  EXPECT_EQ(blockout->GetReconstruction(), static_cast<xBlockoutReconstruction*>(r));
+  EXPECT_EQ(blockout->GetArrow(), nullptr);
+  EXPECT_TRUE(blockout->GetParams()->GenerateBlockoutSurface.visible);
+  blockout->GetParams()->GenerateBlockoutSurface.Invoke();
   ASSERT_EQ(f.messages.Messages().size(), 1u) << "no blockout model yet";
   EXPECT_EQ(f.messages.Messages()[0].text, "Blockout model has to be created first.");
   EXPECT_EQ(r->BlockoutSurfaceId, -1);

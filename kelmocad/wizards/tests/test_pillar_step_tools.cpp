@@ -53,7 +53,7 @@ TEST(PillarStepTools, TheProvisionalStepsStartTheirToolOnTheFirstTooth) {
       {1, "Pillar Construction", 63, {"Pillar Setup", "Slot Setup", "Inclined Setup"}},
       {7, "Spacer Construction", 64, {"Spacer Setup"}},
       {8, "Spacer/Slot Construction", 65, {"Spacer Setup", "Slot Setup", "Inclined Setup"}},
-      {4, "Blockout", 0, {}},
+      {6, "Freeform", 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);

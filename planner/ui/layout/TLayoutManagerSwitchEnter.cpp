@@ -114,14 +114,11 @@ bool TLayoutManager::SwitchCADModule(int type) {
   if (frmmainform && frmmainform->GetActiveGuideTool() != 0) frmmainform->StartGuideTool(0);
   const int mode = xKelmoCAD::GetModeForLayout(type);
   if (xKelmoCAD::StartsInLayout(type)) {
-    // A step whose tools are the module's where the last one's were the planner's (or the other
-    // way round) restarts it, so that it loads what the planner's tools made.
-    if (cad.IsCreated() && cad.GetMode() == mode &&
-        cad.RunsGuideToolsInLayout(cad.GetGuideLayout()) == cad.RunsGuideToolsInLayout(type)) {
+    // A step of the same mode keeps the running module and its objects.
+    if (cad.IsCreated() && cad.GetMode() == mode) {
       cad.SetGuideLayout(type);
       cad.SetTool(0);
-      // Where the planner's guide tools are in charge, the step sets them up as without module.
-      return cad.RunsGuideTools();
+      return true;
     }
     cad.StopModule();
     if (TItem3DCollection* items = frmmainform->GetItem3DCollection()) items->ShowGuideParts(true, false);

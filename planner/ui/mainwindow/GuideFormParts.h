@@ -11,12 +11,11 @@
 // needs a wizard step), the rows bound both ways to the tool's parameter objects
 // (xVolumeUndercutParams, xDrawSurgicalGuideParams in kelmocad/xToolParams.h;
 // xKelmoCAD::GetToolParameters hands none while the module does not run, so the rows only write
-// the defaults), Apply under the drawing tool refusing fewer than 3 outline points; until the
-// CAD module runs the window stands in for its tools and the 3D window shows in steps 27 and 28:
-// 42 is a click on a scan in the 3D view, 35/36 the 3D view's selection curve with Apply making
-// the guide or tray (GenerateGuideFromRegion, GenerateTrayFromRegion), 31/32 take the insertion
-// direction from the camera and their block-out says it is not available yet and takes the
-// chosen scan as it is (the undercut item), which lets Next go on; the entries ask before
+// the defaults), Apply under the drawing tool refusing fewer than 3 outline points; the CAD
+// module runs the steps' tools (42 the scan pick, 31/32 the block-out with "Direction from view"
+// and Apply, 35/36 the outline), and where it does not run 42 is a click on a scan in the 3D view
+// and 35/36 the 3D view's selection curve with Apply making the guide or tray
+// (GenerateGuideFromRegion, GenerateTrayFromRegion); the entries ask before
 // replacing an earlier guide or tray (the kit's chooser, "(finished)" names) and return to where
 // they were started; the free-modelling tool (GetFreeModellingTool) is read from the panel's
 // buttons for the 3D view's volume tools; the 3D views' services

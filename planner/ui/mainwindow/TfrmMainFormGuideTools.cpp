@@ -1,14 +1,10 @@
 // TfrmMainForm: the tools of the guide and tray wizard steps behind the surgical-guide and
 // undercut panels, and what every tool change does to those panels' buttons and rows.
 //
-// The CAD module that owns these tools does not run yet, so the window stands in for them with
-// what it has: the scan pick (42) is a left click on a scan in the 3D view, the outline-drawing
-// tools (35, 36) are the 3D view's selection curve with the guide or tray made from it by the
-// region commands, the block-out tools (31, 32) take the insertion direction from the 3D camera,
-// and their computation says that it is not available yet (the chosen scan then stands in for the
-// blocked-out one, so the wizard can go on).  Once the module runs the guide tools, the outline is
-// the module's drawing tool's contour: Apply, the double click on the undercut and "Clear region"
-// reach it.
+// The CAD module runs these tools in the guide and tray steps: the scan pick (42), the block-out
+// (31, 32: "Direction from view" and Apply bound to its parameters) and the outline drawing
+// (35, 36: Apply, the double click on the undercut and "Clear region" reach its contour).  Where
+// the module does not run, the window's own scan pick and the 3D view's selection curve stand in.
 #include "TfrmMainForm.h"
 
 #include "GlobalSettings.h"
@@ -174,8 +170,7 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
   const bool undercutExists = HasWizardUndercut();
   undercut.modelUndercutCancelBtn->setEnabled(undercutExists && t != (tray ? kTrayUndercutTool : kUndercutTool));
   connect(undercut.modelUndercutCancelBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutCancelSlot(); });
-  connect(undercut.insertDirectionFromViewBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutDirectionSlot(); });
-  connect(undercut.modelUndercutApplyBtn, &QAbstractButton::clicked, this, [this](bool) { UndercutApplySlot(); });
+  // "Direction from view" and Apply are the block-out tool's own: its parameters bind them below.
 
   // The colour distance compares the scan with the guide: not while the block-out runs.
   if (HasGeneratedForm() && ui->btnShowColorDifference) {
@@ -276,40 +271,6 @@ void TfrmMainForm::SelectGuideSource(bool checked) {
   tLayoutManager->SetLayoutType(_WIZARD_CREATE_UNDERCUT);
 }
 
-void TfrmMainForm::UndercutDirectionSlot() {
-  if (!presenter3D_) return;
-  // The view's normal points from the scan toward the viewer: the side the guide comes from,
-  // which is how the shell and region code read the block-out and insertion directions.
-  double direction[3];
-  presenter3D_->GetViewPlaneNormal(direction);
-  SetUndercutOrientationStandIn(direction);
-  SetInsertionDirectionStandIn(direction);
-  if (tLayoutManager) std::copy(direction, direction + 3, tLayoutManager->undercutDirection);
-  GlobalLog(QStringLiteral("UndercutOrientation %1 %2 %3").arg(direction[0]).arg(direction[1]).arg(direction[2]));
-  presenter3D_->RequestRender(1);
-}
-
-void TfrmMainForm::UndercutApplySlot() {
-  const int undercutTool = tLayoutManager && tLayoutManager->trayMode ? kTrayUndercutTool : kUndercutTool;
-  if (activeGuideTool_ != undercutTool) return;
-  auto* source = dynamic_cast<TImplant*>(qobject_cast<TObject3D*>(guideSourceObject.data()));
-  if (!source || source->IsDeleted() || !source->GetImplantMesh()) {
-    vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"), tr("Please import some scan data."));
-    return;
-  }
-  vl::ShowOkMessage(vl::MessageKind::Information, tr("Information"),
-                    tr("The block-out computation is not available yet: the guide is built on the chosen "
-                       "scan as it is."));
-  SetUndercutItem(source->GetImplantMesh());
-  if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);
-  if (undercutsUpToSlider) WriteSettingDouble("MainSettings", "Undercuts_Upto", undercutsUpToSlider->value());
-  if (blockOutOffsetSlider) WriteSettingDouble("MainSettings", "Undercut_Offset", blockOutOffsetSlider->value());
-  if (smoothDiameterSlider) WriteSettingDouble("MainSettings", "Undercut_Smoothing", smoothDiameterSlider->value());
-  StartGuideTool(0);
-  if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(true);
-  OnChangeItemCount(0);
-}
-
 void TfrmMainForm::UndercutCancelSlot() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
   xKelmoCAD& cad = xKelmoCAD::Instance();
@@ -318,7 +279,7 @@ void TfrmMainForm::UndercutCancelSlot() {
     cad.SelectObjectsOfKind(0);
     cad.ShowObjectsOfKind(0);
   }
-  // The stand-in block-out is the scan itself: only the link goes, never the scan.
+  // The planner's link to its undercut goes, never the scan it was made on.
   SetUndercutItem(nullptr);
   SelectGuideTool(this, tray ? kTrayUndercutTool : kUndercutTool);
   // Without a block-out the modelling tools have nothing to work on.

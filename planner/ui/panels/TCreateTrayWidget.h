@@ -21,8 +21,8 @@
 // enabled while a tray exists and no contour is drawn, takes the tray away and starts a new
 // outline.
 //
-// Until the module's guide tools are in charge (xKelmoCAD::RunsGuideTools) the planner draws the
-// outline itself and only reads the outline button: the buttons then only toggle.
+// Every tray step runs the module; without it (xKelmoCAD::RunsGuideTools false) the buttons only
+// toggle.
 //
 // @warning GUI thread only.
 

@@ -119,10 +119,7 @@ TFreeModellation::TFreeModellation(QWidget* parent) : QWidget(parent), form(std:
 
 TFreeModellation::~TFreeModellation() { xKelmoCAD::Instance().RemoveToolChangeListener(this); }
 
-bool TFreeModellation::ModuleRunsVolumeTools() {
-  const xKelmoCAD& cad = xKelmoCAD::Instance();
-  return cad.IsCreated() && (cad.GetMode() != 1 || cad.AreGuideToolsBuilt());
-}
+bool TFreeModellation::ModuleRunsVolumeTools() { return xKelmoCAD::Instance().IsCreated(); }
 
 bool TFreeModellation::HolesChecked() const { return Checked(btnExtrusions) || Checked(btnExtrusionsSlot); }
 

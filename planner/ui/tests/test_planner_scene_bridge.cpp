@@ -230,7 +230,6 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
 
   // The path where the module's guide tools make the results (see the guide panel tests for the
   // planner's own tools in charge).
-  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scanMesh, false);
   auto& objects = cad.GetDocument()->GetObjects();
@@ -265,7 +264,6 @@ TEST(PlannerSceneBridge, TheGuideStepsObjectsCrossThroughTheMainWindowsBridge) {
 
   // Left without export, the guide goes from the planner; the scan stays.
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
   EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
   EXPECT_EQ(frmmainform->FindObjectMesh("Scan"), scanMesh);
   delete frmmainform;
@@ -444,18 +442,6 @@ TEST(PlannerSceneBridge, AGuideItemsShellVolumeCrossesAsVoxelsBothWays) {
   EXPECT_EQ(dynamic_cast<TImplant*>(resultItem)->GetVolumeExtras().protectionMask, voxels.mask);
   EXPECT_FALSE(dynamic_cast<TImplant*>(resultItem)->GetVolumeExtras().hasBlockOut);
 
-  // The block-out panel's settings: "Undercuts up to" and the direction taken from the view.
-  xPlannerBlockOut panel;
-  EXPECT_FALSE(bridge->GetBlockOutSettings(panel)) << "no block-out panel yet";
-  frmmainform->PrepareGuidePanels();
-  ASSERT_NE(frmmainform->undercutsUpToSlider, nullptr);
-  frmmainform->undercutsUpToSlider->setValue(0.2);
-  const double fromView[3] = {0, 0, 2};
-  frmmainform->SetUndercutOrientationStandIn(fromView);
-  ASSERT_TRUE(bridge->GetBlockOutSettings(panel));
-  EXPECT_NEAR(panel.retention, 0.2, 1e-9);
-  EXPECT_EQ(panel.undercutDir, (std::array<double, 3>{{0, 0, 1}}));
-  EXPECT_EQ(panel.maxilla, bridge->IsMaxilla());
   delete frmmainform;
 }
 
@@ -507,7 +493,6 @@ TEST(PlannerSceneBridge, TheResultsVoxelsGoBackResampledThroughATurnedFrame) {
     bridge->SetItemPlacement(collection->FindItemByName(name), *turn->GetMatrix());
   }
 
-  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 28), nullptr);
   cad.LoadGuideObjects(scan, false);
   xVolumeLabel* undercut = cad.FindVolumeLabelOfKind(25);
@@ -517,7 +502,6 @@ TEST(PlannerSceneBridge, TheResultsVoxelsGoBackResampledThroughATurnedFrame) {
   cad.UpdateSurgicalGuide();
   EXPECT_TRUE(cad.AreGuideResultsExported());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 
   for (const auto& [name, radius] : {std::pair<const char*, double>{"Undercut", 3.0}, {"Surgical Guide", 2.5}}) {
     SCOPED_TRACE(name);

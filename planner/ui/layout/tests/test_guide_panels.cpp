@@ -455,42 +455,6 @@ TEST_F(GuidePanels, AnExistingTrayIsEditedOrKeptAsFinished) {
   }
 }
 
-// The block-out stand-in: Apply says the computation is not available and takes the chosen scan
-// as it is, so Next can go on; Delete only drops that link (the scan stays) and starts the tool
-// again.  Without a scan source Apply says so and changes nothing.
-TEST_F(GuidePanels, BlockOutStandInAndItsDelete) {
-  Open();
-  TPolyObjectVTK* scan = AddScan();
-  ASSERT_NE(scan, nullptr);
-  vltest::SetShownLayoutType(_WIZARD_CREATE_UNDERCUT);
-  manager->trayMode = false;
-  {
-    // No source chosen yet.
-    frmmainform->StartGuideTool(TfrmMainForm::kUndercutTool);
-    vltest::MessageRecorder recorder;
-    undercut->modelUndercutApplyBtn->click();
-    ASSERT_EQ(recorder.Messages().size(), 1u);
-    EXPECT_EQ(recorder.Messages()[0].text, "Please import some scan data.");
-    EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr);
-  }
-  ASSERT_TRUE(frmmainform->CheckScanSource());
-  vltest::MessageRecorder recorder;
-  undercut->modelUndercutApplyBtn->click();
-  ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_TRUE(recorder.Messages()[0].text.contains("not available yet"));
-  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0);
-  EXPECT_TRUE(undercut->modelUndercutCancelBtn->isEnabled());
-  EXPECT_TRUE(frmmainform->HasWizardUndercut());
-
-  undercut->modelUndercutCancelBtn->click();
-  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr);
-  EXPECT_EQ(frmmainform->FindObjectMesh("scan"), scan) << "the scan itself stays";
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
-  EXPECT_FALSE(undercut->modelUndercutCancelBtn->isEnabled());
-  EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
-}
-
 // The scan choice toggles between the pick and the block-out; the region toggle acts on the tool
 // of the last change: after the drawing tool it ends it, after any other it drops the guide and
 // starts a new outline.
@@ -651,7 +615,6 @@ TEST_F(GuidePanels, BlockOutRowsDriveTheModulesUndercutTool) {
   TPolyObjectVTK* scan = AddScan();
   ASSERT_NE(scan, nullptr);
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, 27), nullptr);
   cad.LoadGuideObjects(scan, false);
   cad.SelectObjectsOfKind(0);
@@ -678,7 +641,6 @@ TEST_F(GuidePanels, BlockOutRowsDriveTheModulesUndercutTool) {
   EXPECT_NEAR(frmmainform->blockOutAngleSlider->value(), 12.5, 1e-6);
   cad.SetTool(0);
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 }
 
 // Under bound block-out parameters Apply invokes the tool's block-out, and the direction button
@@ -836,7 +798,6 @@ TEST_F(GuidePanels, ApplyDoubleClickAndClearReachTheModulesDrawingTool) {
   Open();
   ASSERT_NE(AddScan(), nullptr);
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, _WIZARD_CREATE_GUIDE), nullptr);
   const double centre[3] = {10, 10, 6};
   cad.GetDocument()->AddObject(BallLabel(25, centre, 6), false);
@@ -867,5 +828,4 @@ TEST_F(GuidePanels, ApplyDoubleClickAndClearReachTheModulesDrawingTool) {
   EXPECT_EQ(drawing->GetContourMesh()->GetNumberOfPoints(), 0);
   cad.SetTool(0);
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 }

@@ -87,7 +87,6 @@ TEST_F(ContourBridge, TheGuidePanelsApplyGeneratesThroughTheModule) {
     item->SetSubType(_MESH_OBJECT);
   }
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, _WIZARD_CREATE_GUIDE), nullptr);
   cad.GetDocument()->AddObject(BallUndercut(25), false);
   cad.SelectObjectsOfKind(25);
@@ -110,7 +109,6 @@ TEST_F(ContourBridge, TheGuidePanelsApplyGeneratesThroughTheModule) {
   EXPECT_EQ(cad.GetDocument()->GetObjects().back()->GetName(), "Temp - Surgical Guide");
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the drawing ends with the guide";
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 }
 
 // The tray panel's Apply and the finished contour (the tool's double click) both make the tray
@@ -121,8 +119,6 @@ TEST(ContourBridgeTray, TheTrayPanelsApplyAndFinishedContourGenerateThroughTheMo
   QWidget window;
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
-  cad.SetGuideDrawingBuilt(true);
-  cad.SetGuideToolsBuilt(true);
   TCreateTrayWidget panel;
   cad.GetDocument()->AddObject(BallUndercut(26), false);
 
@@ -148,7 +144,6 @@ TEST(ContourBridgeTray, TheTrayPanelsApplyAndFinishedContourGenerateThroughTheMo
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_TRUE(messages.Messages().empty());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 }
 
 }  // namespace

@@ -37,7 +37,6 @@ using UndercutBridge = vltest::LayoutSwitchTest;
 
 TEST_F(UndercutBridge, ChooseScanAndApplyRunTheModulesBlockOutTools) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, frmmainform, _WIZARD_CREATE_UNDERCUT), nullptr);
   vltest::MessageRecorder messages;
   xDocument* document = cad.GetDocument();
@@ -97,7 +96,6 @@ TEST_F(UndercutBridge, ChooseScanAndApplyRunTheModulesBlockOutTools) {
   EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the block-out ends with its result";
   EXPECT_TRUE(frmmainform->HasWizardUndercut());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 }
 
 }  // namespace

@@ -131,7 +131,6 @@ class BoundRows : public CADPropertyPushes {
  protected:
   BoundRows() {
     xKelmoCAD& cad = xKelmoCAD::Instance();
-    cad.SetGuideToolsBuilt(true);
     started = cad.StartModule(nullptr, &window, 33) != nullptr;
     if (!started) return;
     xDocument* document = cad.GetDocument();
@@ -139,7 +138,6 @@ class BoundRows : public CADPropertyPushes {
   }
   ~BoundRows() override {
     xKelmoCAD::Instance().StopModule();
-    xKelmoCAD::Instance().SetGuideToolsBuilt(true);
   }
   QWidget window;
   bool started = false;

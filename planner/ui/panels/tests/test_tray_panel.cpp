@@ -39,16 +39,6 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
   TCreateTrayWidget panel;
-  // With the module's block-out and tray drawing switched off the planner's own tray tools are
-  // in charge.
-  cad.SetGuideToolsBuilt(false);
-  cad.SetGuideDrawingBuilt(false);
-  panel.GetDrawButton(0)->click();
-  EXPECT_EQ(cad.GetCurrentToolId(), 0) << "the planner's own tray tools are in charge";
-  EXPECT_TRUE(panel.GetDrawButton(0)->isChecked());
-  panel.GetDrawButton(0)->click();
-  cad.SetGuideDrawingBuilt(true);
-  cad.SetGuideToolsBuilt(true);
   xDocument* document = cad.GetDocument();
   auto undercut = std::make_shared<xVolumeLabel>(QStringLiteral("Tray Undercut"), 26, document->NextObjectId());
   auto oldTray = std::make_shared<xVolumeLabel>(QStringLiteral("Tray"), 28, document->NextObjectId());
@@ -106,7 +96,6 @@ TEST(TrayPanel, TheOutlineButtonRunsTheContourToolAndApplyNeedsThreePoints) {
   EXPECT_FALSE(panel.GetOffsetRegionButton()->isEnabled());
   EXPECT_FALSE(panel.GetStopRegionButton()->isEnabled());
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 }
 
 // The buttons are a function of the tool and of whether a tray exists.
@@ -114,7 +103,6 @@ TEST(TrayPanel, SixButtonStates) {
   vltest::App();
   QWidget window;
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetGuideToolsBuilt(true);
   ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
   TCreateTrayWidget panel;
   xDocument* document = cad.GetDocument();
@@ -144,7 +132,6 @@ TEST(TrayPanel, SixButtonStates) {
     EXPECT_EQ(state(), c.expected);
   }
   cad.StopModule();
-  cad.SetGuideToolsBuilt(true);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The surgical-guide wizard walked as a user does on the planner opened on a generated CBCT
-// series with an imported scan, at 1920 x 1080: the finish panel's "Create Surgical Guide", the
-// block-out panel's "Choose Scan" and a click on the scan in the 3D view, the block-out Apply,
-// Next, three outline clicks on the scan and the guide panel's Apply, which makes the
-// "Surgical Guide".  A picture of each stage is kept in test-output/guide_workflow/ below the
+// series with an imported scan, at 1920 x 1080: the finish panel's "Create Surgical Guide" (or
+// "Create Tray"), the module's block-out in the CAD view ("Choose Scan", a click on the scan, the
+// block-out Apply), Next, the outline on the undercut and the panel's Apply, which makes the
+// guide or tray.  A picture of each stage is kept in test-output/guide_workflow/ below the
 // working folder (or $VL_TEST_OUTPUT_DIR) for a person to look at.
 #include "../GeneratedSeriesPlannerTest.h"
 #include "MeshFixtures.h"
@@ -13,7 +13,6 @@
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
 #include "TRenderWindow.h"
-#include "TSelectionCurve.h"
 #include "TUndercutColouringRow.h"
 #include "ChooserDialog.h"
 #include "TCreateTrayWidget.h"
@@ -33,6 +32,8 @@
 #include "xViewLayout.h"
 #include "xVolumeLabel.h"
 #include "xVolumeOffsetRegionsWidget.h"
+#include "xInsertDirectionWidget.h"
+#include "xUndercutPreview.h"
 #include "xVolumeUndercutWidget.h"
 #include "xToolParams.h"
 #include "xUndoManager.h"
@@ -159,13 +160,20 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
     QApplication::processEvents();
   }
 
-  // The block-out panel's "Choose Scan", a click on the scan, and its Apply (the planner's tools).
-  void BlockOutTheScan() {
-    Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
-    LookDownOnTheScan();
-    Press(undercut.btnSelectGuideSource);
-    ClickIn3DView(OnDome(0, 0));
-    Press(undercut.modelUndercutApplyBtn);
+  // The step starts the module's block-out tool on the scan: Apply makes its undercut of `kind`
+  // (25 guide, 26 tray), which the helper answers (null, with a failure, when none came).
+  xVolumeLabel* BlockOutTheScan(int kind) {
+    xKelmoCAD& cad = xKelmoCAD::Instance();
+    EXPECT_EQ(cad.GetCurrentToolId(), kind == 26 ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);
+    // A coarser grid than the tool's keeps the walk quick; the steps after it are the same.
+    auto* tool = dynamic_cast<xVolumeUndercutWidget*>(cad.GetActiveToolWidget());
+    if (tool && tool->GetDirectionWidget() && tool->GetDirectionWidget()->GetUndercutPreview())
+      tool->GetDirectionWidget()->GetUndercutPreview()->SetSampleCount(150);
+    Press(frmmainform->modelUndercutForm->modelUndercutApplyBtn);
+    QApplication::processEvents();
+    xVolumeLabel* made = cad.FindVolumeLabelOfKind(kind);
+    EXPECT_NE(made, nullptr) << "Apply makes the undercut";
+    return made;
   }
 
   // The CAD 3D view where the module's tools run in a step, in place of the planner's 3D window;
@@ -184,154 +192,21 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
   double radius = 1;
 };
 
-// The planner's own guide tools in the guide step, as the module runs them while its drawing tool
-// is switched off; restored at the end of the scope.
-struct PlannerDrawsTheGuide {
-  PlannerDrawsTheGuide() { xKelmoCAD::Instance().SetGuideDrawingBuilt(false); }
-  ~PlannerDrawsTheGuide() { xKelmoCAD::Instance().SetGuideDrawingBuilt(true); }
-  PlannerDrawsTheGuide(const PlannerDrawsTheGuide&) = delete;
-  PlannerDrawsTheGuide& operator=(const PlannerDrawsTheGuide&) = delete;
-};
-
-// The planner's own block-out in the block-out step, where the module's tools stand aside;
-// restored at the end of the scope.
-struct PlannerBlocksOut {
-  PlannerBlocksOut() { xKelmoCAD::Instance().SetGuideToolsBuilt(false); }
-  ~PlannerBlocksOut() { xKelmoCAD::Instance().SetGuideToolsBuilt(true); }
-  PlannerBlocksOut(const PlannerBlocksOut&) = delete;
-  PlannerBlocksOut& operator=(const PlannerBlocksOut&) = delete;
-};
-
-TEST_F(GuideWorkflow, CreateSurgicalGuideOnAnImportedScan) {
-  if (!vltest::OnOwnXScreen()) return;
-  const PlannerBlocksOut plannerBlockOut;
-  const PlannerDrawsTheGuide plannerTools;
-  vltest::MessageRecorder boxes(QMessageBox::Ok);
-  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
-  TPolyObjectVTK* scan = ImportScan();
-  ASSERT_NE(scan, nullptr);
-  manager->SetLayoutType(_WIZARD_FINISH, false);
-  ASSERT_EQ(manager->currentLayoutType, _WIZARD_FINISH);
-  Shoot("1_finish");
-
-  // "Create Surgical Guide": the block-out step with its panel beside the 3D view.
-  ASSERT_EQ(ui.btnVintrello->GetCaption(), "Create Surgical Guide");
-  Press(ui.btnVintrello);
-  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
-  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
-  ASSERT_TRUE(frmmainform->modelUndercutHost->isVisible());
-  EXPECT_FALSE(frmmainform->surgicalGuideHost->isVisible());
-  ASSERT_TRUE(frmmainform->Get3DView()->isVisible()) << "the 3D view stands in for the CAD view";
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool);
-  LookDownOnTheScan();
-  const QImage blockOut = Shoot("2_block_out");
-  EXPECT_LT(CommonColourShare(blockOut, RectInWindow(frmmainform->modelUndercutHost)), 0.97) << "the panel shows";
-
-  // "Choose Scan", then a click on the scan.
-  Press(undercut.btnSelectGuideSource);
-  EXPECT_TRUE(undercut.btnSelectGuideSource->isChecked());
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kSourcePickTool);
-  // The arrow over the scan says a click takes it; off the scan the view's own cursor.
-  TWidget3D* view3D = frmmainform->Get3DView();
-  MoveIn3DView(QPoint(5, 5));
-  EXPECT_FALSE(view3D->testAttribute(Qt::WA_SetCursor));
-  MoveIn3DView(OnDome(0, 0));
-  EXPECT_TRUE(view3D->testAttribute(Qt::WA_SetCursor));
-  EXPECT_EQ(view3D->cursor().shape(), Qt::ArrowCursor);
-  ClickIn3DView(OnDome(0, 0));
-  EXPECT_FALSE(undercut.btnSelectGuideSource->isChecked());
-  EXPECT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kUndercutTool) << "the step starts afresh";
-
-  // The insertion direction from the view (looking down: the guide comes from +z), then the
-  // block-out Apply, which
-  // says it is not available and takes the scan as it is.
-  LookDownOnTheScan();
-  Press(undercut.insertDirectionFromViewBtn);
-  double direction[3];
-  ASSERT_TRUE(frmmainform->GetUndercutOrientation(direction));
-  EXPECT_NEAR(direction[2], 1.0, 1e-9);
-  ASSERT_TRUE(frmmainform->GetInsertionDirection(direction));
-  EXPECT_NEAR(direction[2], 1.0, 1e-9) << "the guide goes on along the view";
-  Press(undercut.modelUndercutApplyBtn);
-  ASSERT_FALSE(boxes.Messages().empty());
-  EXPECT_TRUE(boxes.Messages().back().text.contains("not available yet"));
-  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
-  EXPECT_TRUE(undercut.modelUndercutCancelBtn->isEnabled());
-
-  // Next: the guide step, drawing at once.
-  Press(ui.nextVLBtn);
-  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_GUIDE);
-  Ui_createSurgicalGuideFrm& guide = *frmmainform->surgicalGuideForm;
-  ASSERT_TRUE(frmmainform->surgicalGuideHost->isVisible());
-  EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
-  EXPECT_TRUE(guide.modelBitesplintApplyBtn->isEnabled()) << "under three points it refuses";
-  LookDownOnTheScan();
-  for (double azimuth : {10.0, 130.0, 250.0}) ClickIn3DView(OnDome(40, azimuth));
-  TSelectionCurve* curve = frmmainform->Get3DView()->GetSelectionCurve();
-  ASSERT_NE(curve, nullptr);
-  EXPECT_EQ(curve->PointCount(), 3);
-  EXPECT_TRUE(guide.modelBitesplintApplyBtn->isEnabled());
-  const QImage outline = Shoot("3_outline");
-  EXPECT_LT(CommonColourShare(outline, RectInWindow(frmmainform->surgicalGuideHost)), 0.97) << "the panel shows";
-
-  // Apply makes the guide.
-  const size_t messages = boxes.Messages().size();
-  Press(guide.modelBitesplintApplyBtn);
-  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
-  EXPECT_NE(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
-  TPolyObjectVTK* made = frmmainform->FindObjectMesh("Surgical Guide");
-  ASSERT_NE(made, nullptr);
-  ASSERT_GT(made->GetPolyData()->GetNumberOfPoints(), 0);
-  // The guide sits on the dome: inside its outline, over its base.
-  double bounds[6];
-  made->GetActor()->GetBounds(bounds);
-  EXPECT_GT(bounds[0], centre[0] - radius - 5);
-  EXPECT_LT(bounds[1], centre[0] + radius + 5);
-  EXPECT_GT(bounds[4], centre[2]);
-  EXPECT_FALSE(guide.modelBiteSelectBiteMargin->isChecked());
-  EXPECT_FALSE(guide.modelBitesplintApplyBtn->isEnabled());
-  EXPECT_TRUE(guide.modelBitesplintCancelBtn->isEnabled());
-  LookDownOnTheScan();
-  const QImage shot = Shoot("4_guide");
-  // The guide's colour (255, 192, 1) covers much of the dome in the picture.
-  const QRect view = RectInWindow(frmmainform->Get3DView()) & shot.rect();
-  int golden = 0, samples = 0;
-  for (int y = view.top(); y <= view.bottom(); y += 4)
-    for (int x = view.left(); x <= view.right(); x += 4, ++samples) {
-      const QColor c(shot.pixel(x, y));
-      if (c.red() > 150 && c.green() > 90 && c.green() < c.red() && c.blue() < 60) ++golden;
-    }
-  EXPECT_GT(golden, samples / 50) << golden << " of " << samples;
-
-  // Delete takes the guide away, the scan is the block-out again and a new outline is drawn.
-  Press(guide.modelBitesplintCancelBtn);
-  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
-  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
-  EXPECT_TRUE(guide.modelBiteSelectBiteMargin->isChecked());
-  EXPECT_FALSE(guide.modelBitesplintCancelBtn->isEnabled());
-}
-
-// The block-out made by the planner's tools (the scan as it is), then Next: the guide step runs
-// the module's contour tool in the CAD view, which replaces the 3D window, on the undercut made
-// from the chosen scan; the guide panel's Apply reaches that tool.  Back restarts the planner's
-// block-out with its undercut kept.
+// The module's block-out, then Next: the guide step runs the module's contour tool in the CAD
+// view, which replaces the 3D window, on that undercut; the guide panel's Apply reaches that tool.
+// Back returns to the block-out with its undercut kept.
 TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   if (!vltest::OnOwnXScreen()) return;
-  const PlannerBlocksOut plannerBlockOut;
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  TPolyObjectVTK* scan = ImportScan();
-  ASSERT_NE(scan, nullptr);
+  ASSERT_NE(ImportScan(), nullptr);
   manager->SetLayoutType(_WIZARD_FINISH, false);
   Press(ui.btnVintrello);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
-  EXPECT_FALSE(cad.RunsGuideTools()) << "the block-out stays the planner's";
-  ASSERT_TRUE(frmmainform->Get3DView()->isVisible());
-  BlockOutTheScan();
-  ASSERT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  ASSERT_NE(ShownCadView(), nullptr);
+  xVolumeLabel* blockedOut = BlockOutTheScan(25);
+  ASSERT_NE(blockedOut, nullptr);
 
   Press(ui.nextVLBtn);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_GUIDE);
@@ -339,7 +214,7 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   ASSERT_NE(cadView, nullptr);
   EXPECT_GT(cadView->width(), 400);
   xVolumeLabel* loaded = cad.FindVolumeLabelOfKind(25);
-  ASSERT_NE(loaded, nullptr) << "the chosen scan comes in as the undercut";
+  ASSERT_EQ(loaded, blockedOut) << "the block-out's undercut stays in the module";
   ASSERT_NE(loaded->GetMesh(), nullptr);
   EXPECT_GT(loaded->GetMesh()->GetNumberOfPoints(), 100);
   EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
@@ -348,17 +223,16 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   EXPECT_EQ(drawing->GetTarget(), loaded);
   for (size_t i = 0; i < boxes.Messages().size(); ++i)
     EXPECT_FALSE(boxes.Messages()[i].text.contains("has to be selected")) << boxes.Messages()[i].text.toStdString();
-  // The view shows the undercut (the dome's green) over much of its middle.
+  // The view shows the undercut (the block-out's light grey) over much of its middle.
   cad.GetViewLayout()->RenderViews(nullptr);
   const QImage shot = Shoot("6_guide_step_cad_view");
   const QRect middle = RectInWindow(cadView).adjusted(200, 100, -200, -100) & shot.rect();
-  int green = 0, samples = 0;
+  const auto lightGrey = [](const QColor& c) { return c.lightness() > 180 && c.hslSaturation() < 40; };
+  int grey = 0, samples = 0;
   for (int y = middle.top(); y <= middle.bottom(); y += 8)
-    for (int x = middle.left(); x <= middle.right(); x += 8, ++samples) {
-      const QColor c(shot.pixel(x, y));
-      if (c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue()) ++green;
-    }
-  EXPECT_GT(green, samples / 10) << green << " of " << samples;
+    for (int x = middle.left(); x <= middle.right(); x += 8, ++samples)
+      if (lightGrey(QColor(shot.pixel(x, y)))) ++grey;
+  EXPECT_GT(grey, samples / 20) << grey << " of " << samples;
 
   // Apply goes to the contour tool, which wants three points first.
   Ui_createSurgicalGuideFrm& guide = *frmmainform->surgicalGuideForm;
@@ -368,8 +242,8 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   EXPECT_EQ(boxes.Messages().back().text, "At least 3 contour points have to be defined!");
   EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
 
-  // "Show Thickness" on the guide panel colours the undercut by its distance to the scan: a thin
-  // shell, so all of it in the low end's red, and says the range.
+  // "Show Thickness" on the guide panel colours the undercut by its distance to the scan: seen from
+  // above only the offset over the dome, so all of it in the low end's red, and says the range.
   auto* colourings = guide.modelBitesplintPnl->findChild<TUndercutColouringRow*>();
   ASSERT_NE(colourings, nullptr);
   EXPECT_FALSE(colourings->GetTrayRegionsButton()->isVisible()) << "the guide has no tray regions";
@@ -378,30 +252,28 @@ TEST_F(GuideWorkflow, GuideStepDrawsWithTheModulesContourTool) {
   EXPECT_TRUE(loaded->IsThicknessShown());
   const auto range = loaded->GetThicknessRange();
   ASSERT_TRUE(range.has_value());
-  EXPECT_LT(range->second, 0.6);
+  EXPECT_LT(range->first, 0.6) << "the offset over the dome";
+  EXPECT_GT(range->second, range->first) << "the filled undercut below it";
   EXPECT_EQ(colourings->GetRangeLabel()->text(),
             QStringLiteral("Thickness: %1 to %2 mm").arg(range->first, 0, 'f', 2).arg(range->second, 0, 'f', 2));
   cad.GetViewLayout()->RenderViews(nullptr);
   const QImage coloured = Shoot("6b_guide_step_thickness");
-  int red = 0, stillGreen = 0;
+  int red = 0, stillGrey = 0;
   for (int y = middle.top(); y <= middle.bottom(); y += 8)
     for (int x = middle.left(); x <= middle.right(); x += 8) {
       const QColor c(coloured.pixel(x, y));
       if (c.red() > 100 && c.red() > 2 * c.green() && c.red() > 2 * c.blue()) ++red;
-      if (c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue()) ++stillGreen;
+      if (lightGrey(c)) ++stillGrey;
     }
   EXPECT_GT(red, samples / 10) << red << " of " << samples;
-  EXPECT_LT(stillGreen, green / 4) << stillGreen << " of " << green;
+  EXPECT_LT(stillGrey, grey / 4) << stillGrey << " of " << grey;
 
-  // Back: the planner's block-out again, in its 3D window, its undercut and scan kept.
+  // Back: the block-out step again, in the CAD view, its undercut kept.
   Press(ui.backVLBtn);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
-  EXPECT_FALSE(cad.RunsGuideTools());
-  EXPECT_TRUE(frmmainform->Get3DView()->isVisible());
-  EXPECT_EQ(frmmainform->GetUndercutItemMesh(), scan);
-  EXPECT_EQ(cad.FindVolumeLabelOfKind(25), nullptr) << "the planner's block-out makes no CAD undercut";
-  EXPECT_FALSE(colourings->GetThicknessButton()->isChecked()) << "the colouring went with the module";
-  EXPECT_TRUE(colourings->GetRangeLabel()->text().isEmpty());
+  EXPECT_NE(ShownCadView(), nullptr);
+  EXPECT_NE(cad.FindVolumeLabelOfKind(25), nullptr);
+  EXPECT_TRUE(frmmainform->HasWizardUndercut());
 }
 
 // With the module's guide tools in charge, the block-out panel's rows are the module's undercut
@@ -414,7 +286,6 @@ TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
   ASSERT_NE(ImportScan(), nullptr);
   manager->SetLayoutType(_WIZARD_FINISH, false);
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  cad.SetGuideToolsBuilt(true);
   Press(ui.btnVintrello);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   ASSERT_TRUE(cad.RunsGuideTools());
@@ -444,28 +315,24 @@ TEST_F(GuideWorkflow, BlockOutRowsShowTheModulesUndercutTool) {
   LookDownOnTheScan();
   Shoot("5_block_out_module_tool");
   cad.SetTool(0);
-  cad.SetGuideToolsBuilt(true);
 }
 
-// The tray walked with the module's tools from the planner's block-out: 33 draws the outline with
-// the contour tool in the CAD view on the undercut made from the scan and the tray panel's Apply
+// The tray walked with the module's tools from its block-out: 33 draws the outline with the
+// contour tool in the CAD view on the tray undercut made from the scan and the tray panel's Apply
 // makes the tray; 34 places the built-in handle on the tray with "Add holder" and merges it with
 // "Merge holder/STL"; Next hands the tray to the planner.
 TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   if (!vltest::OnOwnXScreen()) return;
-  const PlannerBlocksOut plannerBlockOut;
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  TPolyObjectVTK* scan = ImportScan();
-  ASSERT_NE(scan, nullptr);
+  ASSERT_NE(ImportScan(), nullptr);
   manager->SetLayoutType(_WIZARD_FINISH, false);
   Press(ui.btnVintrelloTray);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   ASSERT_TRUE(manager->trayMode);
-  EXPECT_FALSE(cad.RunsGuideTools()) << "the block-out stays the planner's";
-  BlockOutTheScan();
-  ASSERT_EQ(frmmainform->GetUndercutItemMesh(), scan);
+  ASSERT_NE(ShownCadView(), nullptr);
+  ASSERT_NE(BlockOutTheScan(26), nullptr);
 
   // 33: the CAD view with the tray undercut and the contour tool on it.
   Press(ui.nextVLBtn);
@@ -473,7 +340,7 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   x3DViewWidget* cadView = ShownCadView();
   ASSERT_NE(cadView, nullptr);
   xVolumeLabel* trayUndercut = cad.FindVolumeLabelOfKind(26);
-  ASSERT_NE(trayUndercut, nullptr) << "the chosen scan comes in as the tray undercut";
+  ASSERT_NE(trayUndercut, nullptr) << "the block-out's tray undercut stays in the module";
   ASSERT_NE(trayUndercut->GetMesh(), nullptr);
   EXPECT_EQ(cad.FindVolumeLabelOfKind(25), nullptr);
   EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayDrawTool);
@@ -486,9 +353,15 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_TRUE(trayPanel->GetDrawButton(0)->isChecked());
 
   // The camera looks down on the undercut; points of the view around its middle are on the dome.
+  // The block-out lies in a frame of its own and reaches below the dome: the bounds are the
+  // scan's, which the undercut covers.
   vtkCamera* camera = cadView->GetRenderer()->GetActiveCamera();
+  xMeshLabel* model = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
+  ASSERT_NE(model, nullptr);
   double bounds[6];
-  trayUndercut->GetMesh()->GetBounds(bounds);
+  model->GetMesh()->GetBounds(bounds);
   const double middle[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, bounds[5]};
   camera->SetFocalPoint(middle[0], middle[1], (bounds[4] + bounds[5]) / 2);
   camera->SetPosition(middle[0], middle[1], bounds[5] + 300);
@@ -682,7 +555,6 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   vltest::MessageRecorder boxes(QMessageBox::Ok);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  ASSERT_TRUE(cad.AreGuideToolsBuilt()) << "the module's block-out is the program's";
   ASSERT_NE(ImportScan(), nullptr);
   manager->SetLayoutType(_WIZARD_FINISH, false);
   Press(tray ? ui.btnVintrelloTray : ui.btnVintrello);

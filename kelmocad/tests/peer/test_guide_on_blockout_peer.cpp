@@ -1,15 +1,16 @@
-// The guide drawn on the thin undercut shell the guide step makes from an open scan (a dome), as
-// a user outlines it: four clicks round the dome's top, on the shell's outer face.  The guide is
+// The guide drawn on the undercut the block-out tool computes on an open scan (a dome), as a user
+// outlines it: four clicks round the dome's top, on the block-out's outer face.  The guide is
 // one piece (vtkPolyDataConnectivityFilter on vtkFlyingEdges3D's surface of it) with material
 // over the whole outline and none beyond it, its volume by vtkMassProperties.  A scan open at its
-// top (a hole under the outline) makes the shell a ring the outline runs round, so the outline
-// does not cut it in two; the guide must come out as over the closed scan, less the hole.
+// top (a hole under the outline) leaves a ring the outline runs round, so the outline does not
+// cut it in two; the guide must come out as over the closed scan, less the hole.
 #include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xDocument.h"
 #include "xDrawSurgicalGuideWidget.h"
 #include "xKelmoCAD.h"
-#include "xUndercutShell.h"
+#include "xMeshLabel.h"
+#include "xUndercutPreview.h"
 #include "xVolumeLabel.h"
 
 #include <QWidget>
@@ -68,7 +69,7 @@ struct Guide {
   int foundOutside = 0;   // samples beyond it with material
 };
 
-class GuideOnUndercutShellPeer : public ::testing::Test {
+class GuideOnBlockOutPeer : public ::testing::Test {
  protected:
   void SetUp() override {
     vltest::App();
@@ -77,19 +78,26 @@ class GuideOnUndercutShellPeer : public ::testing::Test {
   }
   void TearDown() override { xKelmoCAD::Instance().StopModule(); }
 
-  // The guide outlined by four clicks round the top of the shell made from `scan`, inserted along
+  // The guide outlined by four clicks round the top of the block-out computed on `scan`, inserted along
   // `insertion`.
   Guide Outline(vtkPolyData* scan, const double insertion[3]) {
     xDocument& document = *xKelmoCAD::Instance().GetDocument();
-    auto undercut = vl::cad::MakeUndercutShell(scan, 25, document.NextObjectId(), 0.2, 0.2);
-    EXPECT_NE(undercut, nullptr);
-    if (!undercut) return {};
+    // Blocked out as tool 31 does it: 0.2 mm offset, no retention, smoothing or repair.
+    auto model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, document.NextObjectId(), scan, false);
+    document.AddObject(model, false);
+    auto undercut = std::make_shared<xVolumeLabel>(QStringLiteral("Model - Undercut"), 25, document.NextObjectId());
+    xUndercutPreview computing(model.get(), insertion, false, false);
+    computing.SetSampleCount(200);  // 0.3 mm voxels over the dome: fine enough, and quick
+    const float margins[6] = {1, 0, 1, 1, 1, 1};
+    EXPECT_TRUE(computing.ComputeUndercutVolume(model.get(), undercut.get(), 0.2f, 0.0f, 0.0f, 0, margins, false));
+    if (!undercut->GetMesh() || undercut->GetMesh()->GetNumberOfPolys() == 0) return {};
     undercut->SetUndercutDir(insertion);
+    undercut->SetProperty("ModelId", model->GetId());
     document.AddObject(undercut, false);
     vtkNew<vtkPoints> outline;
     for (const double azimuth : {0.0, 90.0, 180.0, 270.0}) {
       double p[3];
-      At(kRadius + 0.2, kOutlinePolar, azimuth, p);  // on the shell's outer face, where a click lands
+      At(kRadius + 0.2, kOutlinePolar, azimuth, p);  // on the block-out's outer face, where a click lands
       outline->InsertNextPoint(p);
     }
     xDrawSurgicalGuideParams params;
@@ -112,7 +120,7 @@ class GuideOnUndercutShellPeer : public ::testing::Test {
     mass->SetInputConnection(surface->GetOutputPort());
     mass->Update();
     guide.volume = mass->GetVolume();
-    // The shell stands 0.1 + (0.2) to about 2 mm over the undercut: samples at 1.2 mm over it,
+    // The guide stands 0.1 + (0.2) to about 2 mm over the undercut: samples at 1.2 mm over it,
     // within the outline's corners (the outline's sides run about 28 degrees from the top) but
     // clear of a hole of 6 degrees, and beyond the outline.
     for (int azimuth = 0; azimuth < 360; azimuth += 15) {
@@ -137,7 +145,7 @@ class GuideOnUndercutShellPeer : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(GuideOnUndercutShellPeer, AnOutlineRoundTheTopGivesOnePieceOverItEvenRoundAHole) {
+TEST_F(GuideOnBlockOutPeer, AnOutlineRoundTheTopGivesOnePieceOverItEvenRoundAHole) {
   const double axis[3] = {0, 0, 1}, tilted[3] = {0.5, 0, 1};
   const Guide closed = Outline(Dome(0), axis);
   EXPECT_GT(closed.volume, 0.0);
@@ -152,7 +160,9 @@ TEST_F(GuideOnUndercutShellPeer, AnOutlineRoundTheTopGivesOnePieceOverItEvenRoun
     EXPECT_EQ(c.guide.parts, 1);
     EXPECT_EQ(c.guide.missingInside, 0);
     EXPECT_EQ(c.guide.foundOutside, 0);
-    // The hole (6 degrees, about 31 mm2 of the some 800 under the outline) takes little of it.
-    EXPECT_NEAR(c.guide.volume / closed.volume, 1.0, 0.15) << c.guide.volume << " against " << closed.volume;
+    // The hole (6 degrees, about 31 mm2 of the some 800 under the outline) takes nothing from it:
+    // seen along the insertion the dome's inside shows through the hole, so the block-out leaves
+    // a pit there, which the guide fills.
+    EXPECT_GT(c.guide.volume / closed.volume, 0.85) << c.guide.volume << " against " << closed.volume;
   }
 }
