@@ -8,6 +8,7 @@
 //   BuildCrownBridgeStep      crown and bridge (kind 0), steps 0-20
 //   BuildInlayOnlayStep       inlay/onlay (kind 20), steps 0-11 and 18
 //   BuildCrownBridgeWaxupStep crown and bridge waxup (kind 6), steps 0-14
+//   BuildWaxupBridgeStep      waxup bridge on pillars (kind 3), steps 0-18 but 12 (the child's)
 //   BuildOverpressStep        the overpress follow-up of the first two, steps 0-2
 //   BuildCrownBridgeMockupStep, BuildDentureStep, BuildDigitalWaxupStep
 //                             mock-up (kind 11), denture (14), digital waxup (15): so far steps
@@ -27,6 +28,7 @@ namespace vl::cad {
 void BuildCrownBridgeStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildInlayOnlayStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildWaxupBridgeStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeMockupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildDentureStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);

@@ -106,6 +106,10 @@ std::shared_ptr<xMeshLabel> xWaxupBridgeReconstruction::GetResultMesh() {
 }
 
 void xWaxupBridgeReconstruction::UpdateDisplay(int mode, int step) {
+  if (!OwnWorkflow()) {
+    xReconstructionRecord::UpdateDisplay(mode, step);
+    return;
+  }
   if (step < 0) step = wizardStep;
   PrepareStepDisplay(mode, true);
   if (Child) {
@@ -120,6 +124,10 @@ void xWaxupBridgeReconstruction::UpdateDisplay(int mode, int step) {
 }
 
 void xWaxupBridgeReconstruction::ApplyStepVisibility(int step) {
+  if (!OwnWorkflow()) {
+    xReconstructionRecord::ApplyStepVisibility(step);
+    return;
+  }
   if (step == 12) return;  // the child's display
   const auto Set = [](xVisualObject* object, double opacity, bool visible) {
     SetObjectOpacityVisibility(object, opacity, visible);
@@ -204,6 +212,10 @@ void xWaxupBridgeReconstruction::ApplyStepVisibility(int step) {
 }
 
 void xWaxupBridgeReconstruction::UpdateContacts() {
+  if (!OwnWorkflow()) {
+    xReconstructionRecord::UpdateContacts();
+    return;
+  }
   if (Child) {
     Child->UpdateContacts();
     return;
@@ -216,6 +228,7 @@ void xWaxupBridgeReconstruction::UpdateContacts() {
 }
 
 std::shared_ptr<xContactPairs> xWaxupBridgeReconstruction::GetContactPairs() {
+  if (!OwnWorkflow()) return xReconstructionRecord::GetContactPairs();
   if (Child) return Child->GetContactPairs();
   auto pairs = std::make_shared<xContactPairs>();
   xVisualObject* antagonist = FindObjectByType(kAntagonistKind, -1);
@@ -236,6 +249,7 @@ std::shared_ptr<xContactPairs> xWaxupBridgeReconstruction::GetContactPairs() {
 }
 
 xObjectsGroup::Entries xWaxupBridgeReconstruction::GetObjectGroups() const {
+  if (!OwnWorkflow()) return xReconstructionRecord::GetObjectGroups();
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
   for (const auto& tooth : GetTeeth()) {
@@ -262,6 +276,7 @@ xObjectsGroup::Entries xWaxupBridgeReconstruction::GetObjectGroups() const {
 }
 
 xReconstruction::ObjectList xWaxupBridgeReconstruction::GetFreeformObjects() {
+  if (!OwnWorkflow()) return xReconstructionRecord::GetFreeformObjects();
   if (Child) return Child->GetFreeformObjects();
   ObjectList objects;
   if (wizardStep == 5) {

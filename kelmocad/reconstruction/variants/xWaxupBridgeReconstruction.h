@@ -5,7 +5,8 @@
 // (kind 63) and cuts the channels through the stitched waxup with mesh booleans ("Screw Access").
 // A second way turns the sites into waxup or telescopic abutments and hands the crown design on
 // to a waxup-on-abutments child (kind 9, made by the project's registry by its element name),
-// which answers the workflow until going back from its first step deletes it.
+// which answers the workflow until going back from its first step deletes it.  The kinds built
+// on this one keep the shared least workflow of the record until their own steps come.
 //
 // Steps 0-18 (xWaxupBridgeSteps.cpp): margins, insert directions, bottoms, the emergence profile
 // (3, 4), modelation (5), "Screw Access" (6: branch 0 stitch and cut, 1 waxup abutments, 2
@@ -41,17 +42,22 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   // ---- The workflow (xWaxupBridgeSteps.cpp), the child first while it exists ----
   bool CanGoNext(QString& message, int option) override;
   bool IsFinalStep() override;
-  bool CanGoBack() override { return Child != nullptr || wizardStep != 0; }
+  bool CanGoBack() override {
+    return OwnWorkflow() ? Child != nullptr || wizardStep != 0 : xReconstructionRecord::CanGoBack();
+  }
   void NextStep(int option) override;
   void PreviousStep() override;
   bool CanSkipStep() override { return false; }
   bool IsEmergencyProfileStep() override { return !Child && (wizardStep == 3 || wizardStep == 4); }
-  bool CanProceedWithShrink() override { return false; }
+  // The "Screw Access" page's ways on: abutments (branch 1), telescopic ones (2), the shrink (3).
+  bool CanProceedWithShrink() override { return IsPillarStep(); }
+  bool CanProceedWithAbutments() override { return IsPillarStep(); }
+  bool CanProceedWithTelescopicAbutment() override { return IsPillarStep(); }
   bool CanProceedWithOverpress() override { return false; }
   bool CanFinishWork() override { return Child ? Child->CanFinishWork() : wizardStep == 16; }
   bool IsInsertDirectionStep() override { return !Child && wizardStep == 1; }
   // The "Screw Access" page: the pillar tool's step and its branches.
-  bool IsPillarStep() const { return !Child && wizardStep == 6; }
+  bool IsPillarStep() const { return OwnWorkflow() && !Child && wizardStep == 6; }
 
   // ---- Display, contacts, objects (xWaxupBridgeReconstruction.cpp) ----
   bool HasResult() override;
@@ -129,6 +135,9 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   explicit xWaxupBridgeReconstruction(QString elementName, int type = 0);
 
  private:
+  // The steps above are kind 3's; the kinds built on this one keep the shared least workflow
+  // until their own arrive.
+  bool OwnWorkflow() const { return type == kKind; }
   // Copies of the channel bodies the cut subtracts, in world coordinates, in ascending tooth id;
   // false when a screw-access object they are taken from is missing.
   bool ChannelBodies(std::vector<vtkSmartPointer<vtkPolyData>>& bodies) const;

@@ -43,6 +43,7 @@ bool AskAnticipateMinimalThickness() {
 using namespace waxup_bridge_steps;
 
 bool xWaxupBridgeReconstruction::CanGoNext(QString& message, int option) {
+  if (!OwnWorkflow()) return xReconstructionRecord::CanGoNext(message, option);
   if (Child) return Child->CanGoNext(message, option);
   message.clear();
   const auto Refuse = [&message](const char* text) {
@@ -77,11 +78,13 @@ bool xWaxupBridgeReconstruction::CanGoNext(QString& message, int option) {
 }
 
 bool xWaxupBridgeReconstruction::IsFinalStep() {
+  if (!OwnWorkflow()) return xReconstructionRecord::IsFinalStep();
   if (Child) return Child->IsFinalStep();
   return wizardStep == 16;
 }
 
 void xWaxupBridgeReconstruction::NextStep(int option) {
+  if (!OwnWorkflow()) return;
   if (Child) {
     Child->NextStep(option);
     return;
@@ -196,6 +199,7 @@ void xWaxupBridgeReconstruction::NextStep(int option) {
 }
 
 void xWaxupBridgeReconstruction::PreviousStep() {
+  if (!OwnWorkflow()) return;
   if (Child && Child->CanGoBack()) {
     Child->PreviousStep();
     return;
