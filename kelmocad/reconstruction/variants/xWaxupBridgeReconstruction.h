@@ -122,6 +122,21 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   void DeleteWaxupAbutmentChild();
   xCrownBridgeReconstruction* GetChild() const { return Child.get(); }
 
+  // ---- Shell hand-over, for the egg shell kinds (xWaxupBridgeShell.cpp) ----
+  // A new shell reconstruction (kind 13, made by the registry under
+  // "CrownBridgeShellReconstruction") on copies of the teeth: a shell bottom on every abutment
+  // with its document object, each tied to a copy of the tooth's merged crown (-1 when the tooth
+  // has none), the copies added and selected.  Null with `message` for the user, nothing changed,
+  // when no such kind is registered.
+  std::unique_ptr<xCrownBridgeReconstruction> CreateShellReconstruction(QString& message);
+  // The same for the waxup shell (kind 19, "WaxupBridgeShellReconstruction"): only the merged
+  // waxup is copied, which becomes the child's merged waxup; the bottoms keep MergedId -1.
+  std::unique_ptr<xCrownBridgeReconstruction> CreateWaxupShellReconstruction(QString& message);
+  // Undoes the hand-over before the shell goes: every abutment with a shell bottom in `shell`
+  // gets the bottom's mesh back as its merged top, and the shell's merged crowns leave the
+  // document.
+  void RestoreAbutmentsFromShell(xCrownBridgeReconstruction& shell);
+
   void AfterRead(xLoadProject* project) override;
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;

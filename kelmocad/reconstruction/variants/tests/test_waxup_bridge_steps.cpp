@@ -10,6 +10,8 @@
 #include "xAbutmentWaxup.h"
 #include "xDocumentProject.h"
 #include "xPillar.h"
+#include "xShellBottom.h"
+#include "xShellReconstruction.h"
 #include "xWaxupBridgeReconstruction.h"
 
 #include <gtest/gtest.h>
@@ -342,4 +344,77 @@ TEST(WaxupBridgeSteps, TheScrewAccessCutLeavesAClosedWaxupWithBothChannels) {
   const vtkIdType polys = f.Find(id)->GetMesh()->GetNumberOfPolys();
   f.record.CutScrewAccess(id);
   EXPECT_EQ(f.Find(id)->GetMesh()->GetNumberOfPolys(), polys) << "a missing screw access: not cut";
+}
+
+namespace {
+
+struct ShellStandIn : xCrownBridgeReconstruction, xShellReconstruction {
+  ShellStandIn() : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeShellReconstruction"), 13) {}
+};
+struct WaxupShellStandIn : xCrownBridgeWaxupReconstruction, xShellReconstruction {
+  WaxupShellStandIn() : xCrownBridgeWaxupReconstruction(QStringLiteral("WaxupBridgeShellReconstruction"), 19) {}
+};
+
+// Abutments on both stumps with their document objects and merged tops (dome rims).
+void PlaceAbutments(Bridge& f) {
+  for (int i = 0; i < 2; ++i) {
+    auto abutment = std::make_unique<xAbutmentWaxup>();
+    abutment->SetShrinkedId(
+        waxupfixture::AddLabel(*f.runtime.document, "Abutment", 68, shrinkfixture::Dome(waxupfixture::kToothX[i], 2.5))
+            ->GetId());
+    abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(waxupfixture::kToothX[i], 2.5));
+    f.record.Abutments[waxupfixture::kTeeth[i]] = std::move(abutment);
+  }
+}
+
+}  // namespace
+
+// The shell hand-over: refused with a message while no shell kind is registered; else the
+// abutments' tops become the child's shell bottoms, tied to copies of the merged crowns (-1 for a
+// tooth without one, never object 0), and restoring takes the copies away again.
+TEST(WaxupBridgeSteps, TheShellHandOverMakesShellBottomsOnTheAbutments) {
+  Bridge f;
+  PlaceAbutments(f);
+  const int crown = waxupfixture::AddLabel(*f.runtime.document, "Crown", 5, shrinkfixture::Ball(0, 3, 3))->GetId();
+  f.record.CrownMergedId[0] = crown;
+  const auto before = f.Kinds();
+  QString message;
+  EXPECT_EQ(f.record.CreateShellReconstruction(message), nullptr);
+  EXPECT_TRUE(message.startsWith("The shells cannot be designed here")) << message.toStdString();
+  EXPECT_EQ(f.Kinds(), before);
+
+  RegisterReconstructionMaker("CrownBridgeShellReconstruction", [] { return std::make_unique<ShellStandIn>(); });
+  std::unique_ptr<xCrownBridgeReconstruction> shell = f.record.CreateShellReconstruction(message);
+  RegisterReconstructionMaker("CrownBridgeShellReconstruction", nullptr);
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->GetKind(), 13);
+  EXPECT_EQ(Changed(before, f.Kinds()), std::multiset<int>{5}) << "a copy of the merged crown";
+  auto* bottoms = dynamic_cast<xShellReconstruction*>(shell.get());
+  ASSERT_EQ(bottoms->GetShellBottoms().size(), 2u);
+  const int copy = shell->CrownMergedId.at(0);
+  EXPECT_NE(copy, crown);
+  EXPECT_EQ(bottoms->GetShellBottom(0)->MergedId, copy);
+  EXPECT_EQ(bottoms->GetShellBottom(1)->MergedId, -1) << "no merged crown: none, not object 0";
+  EXPECT_EQ(shell->CrownMergedId.count(1), 0u);
+  EXPECT_EQ(f.record.Abutments.at(0)->GetMergedTopMesh()->GetNumberOfPoints(), 0) << "handed over";
+  EXPECT_GT(shell->GetTeeth()[0]->GetMarginLine(0)->GetMarginMesh()->GetNumberOfPoints(), 0) << "the top's rim";
+
+  f.record.RestoreAbutmentsFromShell(*shell);
+  EXPECT_GT(f.record.Abutments.at(0)->GetMergedTopMesh()->GetNumberOfPoints(), 0) << "given back";
+  EXPECT_EQ(f.Kinds(), before) << "the copies went";
+  EXPECT_TRUE(shell->CrownMergedId.empty());
+  EXPECT_NE(f.Find(0), nullptr);
+
+  // The waxup shell copies the merged waxup only and makes it the child's.
+  f.record.WaxupMergedId = waxupfixture::AddLabel(*f.runtime.document, "Merged", 67, waxupfixture::Bar())->GetId();
+  PlaceAbutments(f);
+  RegisterReconstructionMaker("WaxupBridgeShellReconstruction", [] { return std::make_unique<WaxupShellStandIn>(); });
+  std::unique_ptr<xCrownBridgeReconstruction> waxupShell = f.record.CreateWaxupShellReconstruction(message);
+  RegisterReconstructionMaker("WaxupBridgeShellReconstruction", nullptr);
+  ASSERT_NE(waxupShell, nullptr);
+  EXPECT_EQ(waxupShell->GetKind(), 19);
+  auto* waxupChild = dynamic_cast<xCrownBridgeWaxupReconstruction*>(waxupShell.get());
+  ASSERT_NE(f.Find(waxupChild->WaxupMergedId), nullptr);
+  EXPECT_NE(waxupChild->WaxupMergedId, f.record.WaxupMergedId);
+  EXPECT_EQ(dynamic_cast<xShellReconstruction*>(waxupShell.get())->GetShellBottom(0)->MergedId, -1);
 }
