@@ -418,3 +418,27 @@ TEST(WaxupBridgeSteps, TheShellHandOverMakesShellBottomsOnTheAbutments) {
   EXPECT_NE(waxupChild->WaxupMergedId, f.record.WaxupMergedId);
   EXPECT_EQ(dynamic_cast<xShellReconstruction*>(waxupShell.get())->GetShellBottom(0)->MergedId, -1);
 }
+
+// A job that makes nothing keeps the step: what the transition made before it goes again and the
+// user is told why.
+TEST(WaxupBridgeSteps, AJobThatMakesNothingStaysOnItsStepAndSaysWhy) {
+  Bridge f;
+  f.StandPillars();
+  f.record.SetWizardStep(6);  // no merged waxup: the stitch has nothing to work on
+  const auto before = f.Kinds();
+  f.record.NextStep(0);
+  EXPECT_EQ(f.record.GetWizardStep(), 6);
+  EXPECT_EQ(f.Kinds(), before) << "the screw accesses made for the stitch went again";
+  EXPECT_TRUE(f.record.ScrewAccessIds.empty());
+  ASSERT_EQ(f.messages.texts.size(), 1u);
+  EXPECT_EQ(f.messages.texts[0], "The waxup could not be stitched onto the crown bottoms.");
+
+  // No site with a screw access: no abutment, the step stays.
+  f.messages.texts.clear();
+  f.record.SetWizardStep(8);
+  f.record.NextStep(0);
+  EXPECT_EQ(f.record.GetWizardStep(), 8);
+  ASSERT_EQ(f.messages.texts.size(), 1u);
+  EXPECT_EQ(f.messages.texts[0], "No abutment could be placed: no implant site has a screw access.");
+  EXPECT_NE(f.Find(0), nullptr);
+}
