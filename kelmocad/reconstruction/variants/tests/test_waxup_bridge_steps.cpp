@@ -10,6 +10,8 @@
 #include "xAbutmentWaxup.h"
 #include "xDocumentProject.h"
 #include "xPillar.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
 #include "xShellBottom.h"
 #include "xShellReconstruction.h"
 #include "xWaxupBridgeReconstruction.h"
@@ -441,4 +443,54 @@ TEST(WaxupBridgeSteps, AJobThatMakesNothingStaysOnItsStepAndSaysWhy) {
   ASSERT_EQ(f.messages.texts.size(), 1u);
   EXPECT_EQ(f.messages.texts[0], "No abutment could be placed: no implant site has a screw access.");
   EXPECT_NE(f.Find(0), nullptr);
+}
+
+// A project saved at the stitched waxup passes xmllint and reopens there; Back then removes
+// exactly the stitched waxup and the two screw accesses.
+TEST(WaxupBridgeSteps, AProjectSavedAfterTheStitchReopensThere) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  QTemporaryDir dir;
+  {
+    QApplication* app = vltest::App();
+    (void)app;
+    CADRuntimeFixture runtime;
+    Messages messages;
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    auto owned = std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3);
+    xWaxupBridgeReconstruction& record = *owned;
+    waxupfixture::Arch arch(*runtime.document, record);
+    record.SetWizardStep(5);
+    ASSERT_TRUE(record.MergeCrowns(0.8f));
+    record.NextStep(0);
+    for (int i = 0; i < 2; ++i) {
+      auto pillar = std::make_shared<xPillar>(nullptr, true);
+      pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
+      record.Pillars[waxupfixture::kTeeth[i]] = pillar;
+    }
+    record.NextStep(0);
+    ASSERT_EQ(record.GetWizardStep(), 7);
+    runtime.document->GetReconstructions().push_back(std::move(owned));
+    runtime.document->SetMode(3);
+    ASSERT_TRUE(runtime.document->SaveProject(dir.path(), "case"));
+  }
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", dir.path() + "/case.vnpr"}), 0);
+
+  CADRuntimeFixture reloaded;
+  reloaded.document->SetMode(3);
+  ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
+  ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+  auto* read = dynamic_cast<xWaxupBridgeReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetKind(), 3);
+  EXPECT_EQ(read->GetWizardStep(), 7);
+  EXPECT_EQ(read->Pillars.size(), 2u);
+  ASSERT_EQ(read->ScrewAccessIds.size(), 2u);
+  std::map<int, int> before;
+  for (const auto& object : reloaded.document->GetObjects()) before[object->GetId()] = object->GetKind();
+  read->PreviousStep();
+  EXPECT_EQ(read->GetWizardStep(), 6);
+  std::map<int, int> after;
+  for (const auto& object : reloaded.document->GetObjects()) after[object->GetId()] = object->GetKind();
+  EXPECT_EQ(Changed(before, after), (std::multiset<int>{8, 63, 63}));
 }
