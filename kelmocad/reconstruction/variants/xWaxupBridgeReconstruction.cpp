@@ -296,6 +296,7 @@ xReconstruction::ObjectList xWaxupBridgeReconstruction::GetFreeformObjects() {
 }
 
 xReconstruction::ObjectList xWaxupBridgeReconstruction::GetInsertDirectionObjects() {
+  if (!OwnWorkflow()) return {};
   if (Child) return Child->GetInsertDirectionObjects();
   ObjectList objects;
   if (wizardStep == 8 || wizardStep == 17) {

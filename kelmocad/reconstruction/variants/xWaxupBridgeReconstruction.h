@@ -54,7 +54,9 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   bool CanProceedWithAbutments() override { return IsPillarStep(); }
   bool CanProceedWithTelescopicAbutment() override { return IsPillarStep(); }
   bool CanProceedWithOverpress() override { return false; }
-  bool CanFinishWork() override { return Child ? Child->CanFinishWork() : wizardStep == 16; }
+  bool CanFinishWork() override { return OwnWorkflow() && (Child ? Child->CanFinishWork() : wizardStep == 16); }
+  // The bridge is one waxup: there are no connectors to set.
+  bool CanProceedWithConnectors() override { return false; }
   bool IsInsertDirectionStep() override { return !Child && wizardStep == 1; }
   // The "Screw Access" page: the pillar tool's step and its branches.
   bool IsPillarStep() const { return OwnWorkflow() && !Child && wizardStep == 6; }
