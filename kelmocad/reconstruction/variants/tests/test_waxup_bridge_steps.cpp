@@ -168,13 +168,18 @@ TEST(WaxupBridgeSteps, TheStitchPathCutsTheChannelsAndBackTakesItAllAway) {
   EXPECT_EQ(f.record.GetInsertDirectionObjects().size(), 2u) << "the screw accesses";
   f.record.SetWizardStep(7);
 
-  // This stitched waxup folds over itself where the bar meets the stumps: each channel's boolean
-  // fails, the waxup is kept as it was and the user is told per channel, and the path goes on.
+  // Each channel is cut into the stitched waxup, or, where its boolean fails (this stitched bar
+  // folds over itself where it meets the stumps), the waxup is kept as it was, the user is told
+  // per channel and the path goes on.
   xMeshLabel* stitched = f.Find(f.record.WaxupShrinkedId);
   ASSERT_NE(stitched, nullptr);
-  ASSERT_EQ(f.messages.texts.size(), 2u);
   for (const QString& text : f.messages.texts)
     EXPECT_TRUE(text.startsWith("A screw channel could not be cut: the boolean failed.\n")) << text.toStdString();
+  if (f.messages.texts.empty()) {
+    vtkNew<vtkPolyData> cut;
+    stitched->GetWorldMesh(cut);
+    EXPECT_EQ(OpenOrNonManifoldEdges(cut), 0);
+  }
 
   const std::vector<std::pair<bool, int>> walk = {{true, 18}, {true, 15}, {true, 16}, {false, 15},
                                                   {false, 18}, {false, 7}};
@@ -340,6 +345,16 @@ TEST(WaxupBridgeSteps, TheScrewAccessCutLeavesAClosedWaxupWithBothChannels) {
   const double channel = vtkMath::Pi() * 1.3 * 1.3 * 6.68;
   EXPECT_NEAR(before - shrinkfixture::Volume(cut), 2 * channel, 0.15 * 2 * channel);
   EXPECT_TRUE(f.record.CutScrewAccess(12345)) << "an id that does not resolve changes nothing";
+
+  // A target the boolean refuses (two balls through each other): kept as it was, each failed
+  // channel shown with the boolean's message.
+  const int folded = waxupfixture::AddLabel(*f.runtime.document, "Folded", 8, waxupfixture::Balls(-15.0))->GetId();
+  const vtkIdType foldedPolys = f.Find(folded)->GetMesh()->GetNumberOfPolys();
+  EXPECT_FALSE(f.record.CutScrewAccess(folded));
+  ASSERT_FALSE(f.messages.texts.empty());
+  for (const QString& text : f.messages.texts)
+    EXPECT_TRUE(text.startsWith("A screw channel could not be cut: the boolean failed.\n")) << text.toStdString();
+  EXPECT_EQ(f.Find(folded)->GetMesh()->GetNumberOfPolys(), foldedPolys);
 
   f.record.Pillars.clear();
   f.record.ScrewAccessIds = {{0, 12345}};
