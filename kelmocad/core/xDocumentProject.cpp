@@ -86,6 +86,11 @@ void RegisterReconstructionMaker(const QString& tagName, xReconstructionMaker ma
   ReconstructionMakers().insert(tagName, std::move(maker));
 }
 
+std::unique_ptr<xReconstruction> MakeRegisteredReconstruction(const QString& tagName) {
+  const xReconstructionMaker maker = ReconstructionMakers().value(tagName);
+  return maker ? maker() : nullptr;
+}
+
 QDomElement xDocumentProject::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   const std::int32_t mode = document.GetMode();
   WriteArray32(doc, parent, QStringLiteral("Mode"), &mode, 1);

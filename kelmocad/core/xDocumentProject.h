@@ -49,3 +49,6 @@ using xVisualObjectMaker = std::function<std::shared_ptr<xVisualObject>()>;
 using xReconstructionMaker = std::function<std::unique_ptr<xReconstruction>()>;
 void RegisterVisualObjectMaker(const QString& tagName, xVisualObjectMaker maker);
 void RegisterReconstructionMaker(const QString& tagName, xReconstructionMaker maker);
+// A new reconstruction by the maker registered under tagName; null when none is.  A reconstruction
+// owning a child of a kind built elsewhere makes it this way.
+std::unique_ptr<xReconstruction> MakeRegisteredReconstruction(const QString& tagName);

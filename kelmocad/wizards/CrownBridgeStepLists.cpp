@@ -15,6 +15,7 @@
 #include "TCrownBridgeTeethPlacementWidget.h"
 #include "TCrownBridgeWaxupShrinkingWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
+#include "TILProvisionalPillarSetupWidget.h"
 #include "xBlockoutReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xOverpressWaxupReconstruction.h"
@@ -135,6 +136,24 @@ void BuildCrownBridgeWaxupAbutmentStep(xReconstruction& reconstruction, QString&
          {{4}, QT_TRANSLATE_NOOP("QObject", "Shrink"), Make<TCrownBridgeWaxupShrinkingWidget>()},
          {{6}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},
          {{8}, QT_TRANSLATE_NOOP("QObject", "Milling Direction"), Make<TCrownBridgeInsertDirectionsWidget>()}},
+        reconstruction, title, panel);
+}
+
+void BuildWaxupBridgeStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Margin Lines"), Margin(0, false)},
+         {{1, 8, 17}, QT_TRANSLATE_NOOP("QObject", "Insert Directions"), Make<TCrownBridgeInsertDirectionsWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Crown Bottoms"), Make<TCrownBridgeCrownBottomWidget>()},
+         {{3}, QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile"), Margin(1, true)},
+         {{4}, QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile"), Make<TCrownBridgeEditEmergencyProfileWidget>()},
+         {{5}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{6}, QT_TRANSLATE_NOOP("QObject", "Screw Access"), Make<TILProvisionalPillarSetupWidget>()},
+         {{7, 14, 16}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
+         {{9}, QT_TRANSLATE_NOOP("QObject", "Abutments"), Make<TCrownBridgeParametricAbutmentsWidget>()},
+         {{10}, QT_TRANSLATE_NOOP("QObject", "Abutment Notch"), NoPanel},
+         {{11}, QT_TRANSLATE_NOOP("QObject", "Abutment Freeform"), Make<TCrownBridgeFreeformWidget>()},
+         {{13}, QT_TRANSLATE_NOOP("QObject", "Shrink"), Make<TCrownBridgeWaxupShrinkingWidget>()},
+         {{15}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},
+         {{18}, QT_TRANSLATE_NOOP("QObject", "Milling Direction"), Make<TCrownBridgeInsertDirectionsWidget>()}},
         reconstruction, title, panel);
 }
 

@@ -11,6 +11,7 @@
 //   BuildCrownBridgeWaxupAbutmentStep
 //                             waxup crowns on abutments (kind 9, the waxup bridge's child),
 //                             steps 0-8; while its overpress follow-up exists, the follow-up's
+//   BuildWaxupBridgeStep      waxup bridge on pillars (kind 3), steps 0-18 but 12 (the child's)
 //   BuildOverpressStep        the overpress follow-up of the waxup kinds, steps 0-2
 //   BuildCrownBridgeMockupStep, BuildDentureStep, BuildDigitalWaxupStep
 //                             mock-up (kind 11), denture (14), digital waxup (15): so far steps
@@ -31,6 +32,7 @@ void BuildCrownBridgeStep(xReconstruction& reconstruction, QString& title, QWidg
 void BuildInlayOnlayStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeWaxupAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+void BuildWaxupBridgeStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildCrownBridgeMockupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 void BuildDentureStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);

@@ -1,14 +1,26 @@
 #pragma once
-// TWaxupBridgeWizard: the CAD workflow wizard "Waxup Bridge" (page code 41).
-// The panel of TCADWizard; its pages come with the workflow.
+// TWaxupBridgeWizard: the CAD workflow wizard "Waxup Bridge" (page code 41), the way into the
+// waxup bridge on pillars (kind 3).  It drives the document's active xWaxupBridgeReconstruction
+// through TCADWizard's page steps (refusals under "Waxup bridge error") and shows the step panel
+// of BuildWaxupBridgeStep; while the waxup-on-abutments child exists its pages are the waxup's.
+//
+// @warning GUI thread only.
 
 #include "TCADWizard.h"
+
+class xWaxupBridgeReconstruction;
 
 class TWaxupBridgeWizard : public TCADWizard {
   Q_OBJECT
 
  public:
-  explicit TWaxupBridgeWizard(QWidget* parent)
-      : TCADWizard(parent, 41, "TWaxupBridgeWizard",
-                   QT_TRANSLATE_NOOP("TWaxupBridgeWizard", "Waxup Bridge")) {}
+  explicit TWaxupBridgeWizard(QWidget* parent);
+
+  // The document's active reconstruction of kind 3; null otherwise.
+  static xWaxupBridgeReconstruction* GetReconstruction();
+
+ protected:
+  xReconstruction* FindReconstruction() const override;
+  QString ErrorTitle() const override;
+  void BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) override;
 };

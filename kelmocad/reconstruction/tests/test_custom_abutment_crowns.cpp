@@ -56,7 +56,7 @@ struct AbutmentJaw {
       const double x = Fixture::kToothX[tooth];
       const int body = Add("Abutment", 16, ClosedStump(x));
       merged[tooth] = Add("Crown", 5, Dome(x, 3.5));
-      record.Abutments[tooth] = std::make_shared<xAbutmentWaxup>(nullptr, body, merged[tooth]);
+      record.Abutments[tooth] = std::make_unique<xAbutmentWaxup>(nullptr, body, merged[tooth]);
     }
   }
   int Add(const QString& name, int kind, vtkPolyData* mesh) {

@@ -37,8 +37,8 @@ TEST(HasTelescopicAbutment, FindsTheTelescopicKindInAnyPlaceOfTheMap) {
       for (std::size_t i = 0; i < c.telescopic.size(); ++i) {
         r->Abutments[static_cast<int>(10 - i)] =
             c.telescopic[c.telescopic.size() - 1 - i]
-                ? std::shared_ptr<xAbutmentParametric>(std::make_shared<xAbutmentTelescopic>())
-                : std::shared_ptr<xAbutmentParametric>(std::make_shared<xAbutmentWaxup>());
+                ? std::unique_ptr<xAbutmentParametric>(std::make_unique<xAbutmentTelescopic>())
+                : std::unique_ptr<xAbutmentParametric>(std::make_unique<xAbutmentWaxup>());
       }
       EXPECT_EQ(HasTelescopicAbutment(*r), c.expected) << r->GetElementName().toStdString();
     }

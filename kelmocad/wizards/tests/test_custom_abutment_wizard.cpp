@@ -25,7 +25,7 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
     teeth.push_back(std::make_unique<xToothInfo>(1, 2, "", 0));
     record->AddTeeth(std::move(teeth));
     for (int tooth : {0, 1})
-      record->Abutments[tooth] = std::make_shared<xAbutmentWaxup>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
+      record->Abutments[tooth] = std::make_unique<xAbutmentWaxup>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
     record->SetWizardStep(step);
     auto* added = record.get();
     runtime.document->GetReconstructions().push_back(std::move(record));

@@ -1,0 +1,323 @@
+// The waxup bridge's pillars, screw-access objects and channel cuts, its abutments' walks and the
+// waxup-on-abutments child.
+#include "xWaxupBridgeReconstruction.h"
+
+#include "MessageSink.h"
+#include "RunCarveBoolean.h"
+#include "xAbutmentTelescopic.h"
+#include "xAbutmentWaxup.h"
+#include "xBottomSurface.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xDocumentProject.h"
+#include "xDocumentState.h"
+#include "xMarginLine.h"
+#include "xMeshCleaning.h"
+#include "xMeshLabel.h"
+#include "xPillar.h"
+#include "xPointSequences.h"
+#include "xPolyData.h"
+#include "xToothInfo.h"
+
+#include <QCoreApplication>
+
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+namespace waxup_bridge_access {
+
+// How near the channels and the bottoms the cut target's points are kept from sculpting.
+constexpr double kBottomProtection = 1e-4;
+constexpr double kChannelProtection = static_cast<double>(0.01f);
+
+QString Tr(const char* text) { return QCoreApplication::translate("xWaxupBridgeReconstruction", text); }
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("WaxupBridgeReconstruction: " + text).toStdString());
+}
+
+// The pillar's channel (inclined or straight) moved into the world by the pillar's transform.
+vtkSmartPointer<vtkPolyData> WorldChannel(const xPillar& pillar) {
+  vtkNew<vtkPolyData> local;
+  if (pillar.IsInclined())
+    pillar.GetInclinedSlotMesh(local);
+  else
+    pillar.GetStraightSlotMesh(local);
+  vtkNew<vtkTransformPolyDataFilter> move;
+  move->SetInputData(local);
+  move->SetTransform(pillar.GetTransform());
+  move->Update();
+  auto world = vtkSmartPointer<vtkPolyData>::New();
+  world->DeepCopy(move->GetOutput());
+  return world;
+}
+
+}  // namespace waxup_bridge_access
+
+using namespace waxup_bridge_access;
+
+void xWaxupBridgeReconstruction::CreatePillars() {
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) Pillars[entry.first] = entry.second->CreatePillar();
+}
+
+void xWaxupBridgeReconstruction::ClearPillarsAndScrewAccesses() {
+  Pillars.clear();
+  ScrewAccessIds.clear();
+}
+
+void xWaxupBridgeReconstruction::CreateScrewAccessObjects() {
+  xDocument* document = GetDocument();
+  if (!document) return;
+  std::vector<std::shared_ptr<xVisualObject>> made;
+  // The label: a copy of `source` under a new id holding the pillar's channel in the pillar's frame.
+  const auto Make = [&](const xMeshLabel& source, const xPillar& pillar) {
+    vtkNew<vtkPolyData> body;
+    if (pillar.IsInclined())
+      pillar.GetInclinedSlotMesh(body);
+    else
+      pillar.GetStraightSlotMesh(body);
+    vtkTransform* frame = pillar.GetTransform();
+    double axis[3] = {0, 0, 1}, origin[3] = {0, 0, 0};
+    frame->TransformVector(axis, axis);
+    frame->TransformPoint(origin, origin);
+    auto label = std::make_shared<xMeshLabel>(source, document->NextObjectId());
+    label->SetKind(kScrewAccessKind);
+    label->ResetColor(false);
+    label->SetTransform(frame->GetMatrix());
+    label->SetMesh(body, false);
+    label->SetUndercutDir(axis);
+    label->SetUndercutOrigin(origin);
+    made.push_back(label);
+    return label->GetId();
+  };
+  if (!Pillars.empty()) {
+    for (const auto& entry : Pillars) {
+      const auto bottom = CrownBottoms.find(entry.first);
+      if (!entry.second || bottom == CrownBottoms.end() || !bottom->second) continue;
+      const xMeshLabel* created = FindDocumentMesh(bottom->second->CreatedId);
+      if (!created) continue;
+      ScrewAccessIds[entry.first] = Make(*created, *entry.second);
+    }
+  } else {
+    for (const auto& entry : CrownShrinks) {
+      if (!entry.second) continue;
+      const xMeshLabel* shrink = entry.second->GetCrownShrinkMesh();
+      const xPillar* root = entry.second->GetRootPillar();
+      if (shrink && root) entry.second->ScrewAccessId = Make(*shrink, *root);
+    }
+  }
+  if (made.empty()) return;
+  AddObjectsAndSelect(made);
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+void xWaxupBridgeReconstruction::DeleteScrewAccessObjects() {
+  if (!ScrewAccessIds.empty()) {
+    DeleteObjectsOfMap(ScrewAccessIds);
+  } else {
+    for (const auto& entry : CrownShrinks)
+      if (entry.second && entry.second->ScrewAccessId != -1) {
+        DeleteObject(entry.second->ScrewAccessId);
+        entry.second->ScrewAccessId = -1;
+      }
+  }
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+std::vector<xMeshLabel*> xWaxupBridgeReconstruction::GetScrewAccessObjects() const {
+  std::vector<xMeshLabel*> labels;
+  for (const auto& entry : ScrewAccessIds)
+    if (xMeshLabel* label = FindDocumentMesh(entry.second)) labels.push_back(label);
+  return labels;
+}
+
+bool xWaxupBridgeReconstruction::ChannelBodies(std::vector<vtkSmartPointer<vtkPolyData>>& bodies) const {
+  if (!Pillars.empty()) {
+    for (const auto& entry : Pillars)
+      if (entry.second) bodies.push_back(WorldChannel(*entry.second));
+    return true;
+  }
+  for (const auto& entry : ScrewAccessIds) {
+    const xMeshLabel* label = FindDocumentMesh(entry.second);
+    if (!label) return false;
+    auto world = vtkSmartPointer<vtkPolyData>::New();
+    label->GetWorldMesh(world);
+    bodies.push_back(world);
+  }
+  return true;
+}
+
+bool xWaxupBridgeReconstruction::CutScrewAccess(int id) {
+  xMeshLabel* target = FindDocumentMesh(id);
+  if (!target) return true;
+  std::vector<vtkSmartPointer<vtkPolyData>> bodies;
+  if (!ChannelBodies(bodies)) {
+    Log(QStringLiteral("a screw-access object is missing: object %1 is not cut").arg(id));
+    return true;
+  }
+  auto work = vtkSmartPointer<vtkPolyData>::New();
+  target->GetWorldMesh(work);
+  bool ok = true;
+  const std::string title = "Screw Access";
+  for (const auto& body : bodies) {
+    const BooleanResult outcome = RunCarveBoolean(work, body, work, nullptr, 2, true, title, false, false, nullptr, true);
+    if (outcome.ok) continue;
+    // The part would go on without this channel unnoticed: say so, keep what was cut so far.
+    ok = false;
+    Log(QStringLiteral("\"%1\": the boolean failed on object %2: %3")
+            .arg(QString::fromStdString(title))
+            .arg(id)
+            .arg(QString::fromStdString(outcome.message)));
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Screw Access"),
+                      Tr("A screw channel could not be cut: the boolean failed.\n%1")
+                          .arg(QString::fromStdString(outcome.message)));
+  }
+  target->SetMesh(work, true);
+  for (const auto& entry : GetBottoms()) {
+    vtkNew<vtkPolyData> surface;
+    entry.second->BuildSurface(surface);
+    if (surface->GetNumberOfPoints() > 0) target->ProtectNearMesh(surface, true, kBottomProtection);
+  }
+  for (const auto& body : bodies) target->ProtectNearMesh(body, true, kChannelProtection);
+  return ok;
+}
+
+bool xWaxupBridgeReconstruction::CutScrewAccesses(bool mergedResults) {
+  if (Pillars.empty() && ScrewAccessIds.empty()) return true;
+  bool ok = true;
+  if (mergedResults) {
+    ok = CutScrewAccess(WaxupShrinkedId) && ok;
+    for (const std::int32_t id : BridgeMergedIds) ok = CutScrewAccess(id) && ok;
+  } else {
+    for (const std::int32_t id : UnitBridgeIds) ok = CutScrewAccess(id) && ok;
+  }
+  return ok;
+}
+
+std::map<int, xCrownBridgeReconstruction::BottomEntry> xWaxupBridgeReconstruction::GetBottomsByTooth() const {
+  std::map<int, BottomEntry> bottoms;
+  for (const auto& entry : CrownBottoms) {
+    const auto access = ScrewAccessIds.find(entry.first);
+    if (entry.second && access != ScrewAccessIds.end())
+      bottoms[entry.first] = {WaxupMergedId, access->second, entry.second.get()};
+  }
+  return bottoms;
+}
+
+bool xWaxupBridgeReconstruction::CreateSiteAbutments(bool telescopic) {
+  const auto sites = GetBottomsByTooth();
+  for (const auto& site : sites) {
+    std::unique_ptr<xAbutmentParametric> abutment;
+    if (telescopic)
+      abutment = std::make_unique<xAbutmentTelescopic>(site.second.bottom, -1, site.second.mergedId, site.second.mergedId);
+    else
+      abutment = std::make_unique<xAbutmentWaxup>(site.second.bottom, -1, site.second.mergedId, site.second.mergedId);
+    abutment->SetScrewAccessId(site.second.secondId);
+    abutment->InitializeShape();
+    Abutments[site.first] = std::move(abutment);
+  }
+  if (sites.empty()) Log(QStringLiteral("no implant site with a screw access: no abutment"));
+  return !sites.empty();
+}
+
+void xWaxupBridgeReconstruction::ResetAbutmentNotches() {
+  for (const auto& entry : Abutments)
+    if (entry.second) entry.second->ResetNotch();
+}
+
+namespace waxup_bridge_access {
+
+// Runs `step` on every abutment in the order of the teeth with the tooth's pillar (or none).
+template <typename Step>
+bool WalkAbutments(const xWaxupBridgeReconstruction& record, Step step) {
+  const std::map<int, xPillar*> pillars = record.GetPillarsByTooth();
+  bool ok = true;
+  for (const auto& tooth : record.GetTeeth()) {
+    const auto abutment = record.Abutments.find(tooth->GetId());
+    if (abutment == record.Abutments.end() || !abutment->second) continue;
+    const auto pillar = pillars.find(tooth->GetId());
+    ok = step(*abutment->second, pillar == pillars.end() ? nullptr : pillar->second) && ok;
+  }
+  return ok;
+}
+
+}  // namespace waxup_bridge_access
+
+bool xWaxupBridgeReconstruction::BuildAbutmentMeshes(bool merge) {
+  return WalkAbutments(*this, [merge](xAbutmentBase& a, xPillar* p) { return a.BuildAbutmentMesh(p, merge); });
+}
+
+bool xWaxupBridgeReconstruction::CutAbutmentScrewAccesses(bool merge) {
+  return WalkAbutments(*this, [merge](xAbutmentBase& a, xPillar* p) { return a.CutScrewAccess(p, merge); });
+}
+
+bool xWaxupBridgeReconstruction::RebuildAbutmentMeshes(bool merge) {
+  return WalkAbutments(*this, [merge](xAbutmentBase& a, xPillar* p) { return a.RestoreAndBuild(p, merge); });
+}
+
+void xWaxupBridgeReconstruction::RestoreAbutmentMeshes() {
+  WalkAbutments(*this, [](xAbutmentBase& a, xPillar*) {
+    a.RestoreShrinkedMesh();
+    return true;
+  });
+}
+
+bool xWaxupBridgeReconstruction::CreateWaxupAbutmentChild(QString& message) {
+  std::unique_ptr<xReconstruction> made = MakeRegisteredReconstruction(QStringLiteral("CrownBridgeWaxupAbutmentReconstruction"));
+  auto* child = dynamic_cast<xCrownBridgeReconstruction*>(made.get());
+  if (!child) {
+    message = Tr("The crowns on the abutments cannot be designed here: this build has no waxup-on-abutments "
+                 "reconstruction.");
+    Log(QStringLiteral("no waxup-on-abutments reconstruction is registered: no child"));
+    return false;
+  }
+  made.release();
+  std::unique_ptr<xCrownBridgeReconstruction> owned(child);
+  // The child works on copies of the teeth: their margin line 0 becomes the abutment's top rim.
+  Teeth teeth = CopyTeeth();
+  std::map<int, std::shared_ptr<xCrownBottom>> bottoms;
+  std::map<int, int> crownIds;
+  for (const auto& tooth : teeth) {
+    const int id = tooth->GetId();
+    const auto abutment = Abutments.find(id);
+    if (abutment == Abutments.end() || !abutment->second) continue;
+    const xMeshLabel* access = abutment->second->GetScrewAccessMesh();
+    if (!access) continue;
+    vtkPolyData* top = abutment->second->GetMergedTopMesh();
+    xMarginLine* line = tooth->GetMarginLine(0);
+    float centroid[3] = {0, 0, 0};
+    if (line && line->GetMarginMesh()) {
+      ExtractBoundaryLoops(top, line->GetMarginMesh());
+      if (line->GetMarginMesh()->GetPoints()) ComputePointsCentroid(line->GetMarginMesh()->GetPoints(), centroid);
+    }
+    auto bottom = std::make_shared<xCrownBottom>(top, tooth.get(), GetStitchingOffset());
+    if (xMeshLabel* label = bottom->GetBottomLabel()) {
+      double direction[3];
+      access->GetUndercutDir(direction);
+      label->SetUndercutDir(direction);
+      label->SetUndercutOriginF(centroid);
+    }
+    // A tooth without a merged crown has none: -1, never an id another object may carry.
+    const auto crown = CrownMergedId.find(id);
+    bottom->CrownId = crown == CrownMergedId.end() ? -1 : crown->second;
+    if (crown != CrownMergedId.end()) crownIds[id] = crown->second;
+    bottom->DecimateBeforeMilling = false;
+    bottoms[id] = bottom;
+    abutment->second->GetMergedTopMesh()->Initialize();
+  }
+  owned->SetIdentity(GetName(), GetTeethLibraryGuid(), kWaxupAbutmentKind);
+  owned->AddTeeth(std::move(teeth));
+  owned->TakeCrownBottoms(bottoms);
+  owned->SetCrownIds(crownIds);
+  for (const std::int32_t id : GetObjectIds()) owned->AddObjectId(id);
+  owned->AddObjectId(WaxupMergedId);
+  Child = std::move(owned);
+  return true;
+}
+
+void xWaxupBridgeReconstruction::DeleteWaxupAbutmentChild() { Child.reset(); }

@@ -1,0 +1,105 @@
+// The waxup bridge page (kind 3) as the user walks it: every step shows its title and panel (the
+// child's step 12 has none of its own), the "Screw Access" panel starts the pillar tool on the
+// reconstruction's pillars and offers the abutment, telescopic and shrink ways, whose buttons
+// lead to their steps; a refused step shows its message under "Waxup bridge error".
+
+#include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
+#include "CrownBridgeStepLists.h"
+#include "TILProvisionalPillarSetupWidget.h"
+#include "TWaxupBridgeWizard.h"
+#include "WizardPageFixture.h"
+#include "xInputMode.h"
+#include "xToolFactory.h"
+#include "xWaxupBridgeReconstruction.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace {
+
+struct BridgePage : WizardPageFixture<TWaxupBridgeWizard> {
+  xWaxupBridgeReconstruction* record = nullptr;
+  BridgePage() {
+    InstallToolFactory(runtime.mode.get());
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    auto owned = std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3);
+    record = owned.get();
+    waxupfixture::Arch arch(*runtime.document, *record);
+    runtime.document->GetReconstructions().push_back(std::move(owned));
+    runtime.document->GetReconstructionSelection() = {record};
+    window.show();
+  }
+  ~BridgePage() { runtime.mode->SetTool(0); }
+  void Show(int step) {
+    record->SetWizardStep(step);
+    runtime.mode->SetTool(0);
+    infoTitle->setText("old");
+    wizard->hide();
+    wizard->show();
+  }
+};
+
+}  // namespace
+
+TEST(WaxupBridgePage, EveryStepShowsItsTitleAndPanel) {
+  BridgePage f;
+  const std::map<int, const char*> titles = {
+      {0, "Margin Lines"},      {1, "Insert Directions"}, {2, "Crown Bottoms"},   {3, "Detect Emergency Profile"},
+      {4, "Edit Emergency Profile"}, {5, "Modelation"},   {6, "Screw Access"},    {7, "Freeform"},
+      {8, "Insert Directions"}, {9, "Abutments"},         {10, "Abutment Notch"}, {11, "Abutment Freeform"},
+      {13, "Shrink"},           {14, "Freeform"},         {15, "Milling Subtraction"}, {16, "Freeform"},
+      {17, "Insert Directions"}, {18, "Milling Direction"}};
+  for (int step = 0; step <= 18; ++step) {
+    SCOPED_TRACE(step);
+    f.Show(step);
+    const auto title = titles.find(step);
+    if (title == titles.end()) {
+      EXPECT_EQ(f.infoTitle->text(), "") << "the child's step has no page here";
+      continue;
+    }
+    EXPECT_EQ(f.infoTitle->text(), title->second);
+    EXPECT_EQ(f.wizard->GetStepPanel() != nullptr, step != 10) << "the notch panel is still to come";
+  }
+  f.Show(6);
+  EXPECT_EQ(f.runtime.mode->GetToolId(), 63) << "the pillar tool runs on the screw-access step";
+}
+
+TEST(WaxupBridgePage, TheScrewAccessButtonsLeadAlongTheirBranches) {
+  struct Way {
+    const char* button;
+    int step;
+  };
+  for (const Way& way : {Way{"btnProceedWithAbutments", 8}, Way{"btnProceedWithTelescopicAbutments", 17},
+                         Way{"btnProceedWithShrink", 13}}) {
+    SCOPED_TRACE(way.button);
+    BridgePage f;
+    f.Show(6);
+    QWidget* panel = f.wizard->GetStepPanel();
+    ASSERT_NE(qobject_cast<TILProvisionalPillarSetupWidget*>(panel), nullptr);
+    for (const char* hidden : {"btnFinishWork", "btnProceedWithConnectors"}) {
+      auto* button = panel->findChild<QAbstractButton*>(hidden);
+      ASSERT_NE(button, nullptr);
+      EXPECT_FALSE(button->isVisible()) << hidden;
+    }
+    auto* button = panel->findChild<QAbstractButton*>(way.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    button->click();
+    EXPECT_EQ(f.record->GetWizardStep(), way.step);
+  }
+}
+
+TEST(WaxupBridgePage, ARefusedStepShowsItsMessage) {
+  BridgePage f;
+  f.Show(5);
+  int page = -1;
+  f.wizard->Next(page, 0);
+  EXPECT_EQ(f.record->GetWizardStep(), 5);
+  bool told = false;
+  for (const auto& message : f.messages.Messages())
+    told = told || (message.title == "Waxup bridge error" && message.text == "Waxup has to be merged first.");
+  EXPECT_TRUE(told);
+  EXPECT_EQ(TWaxupBridgeWizard::GetReconstruction(), f.record);
+}
