@@ -21,10 +21,10 @@ TEST(EggShellHandOver, TheChildGetsCopiesBottomsAndIdsAndTheWayBackRestores) {
     if (id != blockout) egg.AddObjectId(id);
   // Abutments with meshes on 11 and 12, one without its document mesh on 13; 12 has no crown.
   for (int tooth = 0; tooth < 3; ++tooth) {
-    auto abutment = std::make_shared<xAbutmentTelescopic>();
+    auto abutment = std::make_unique<xAbutmentTelescopic>();
     if (tooth < 2) abutment->SetShrinkedId(a.abutments[tooth]->GetId());
     abutment->GetMergedTopMesh()->DeepCopy(a.abutments[tooth < 2 ? tooth : 0]->GetMesh());
-    egg.Abutments[tooth] = abutment;
+    egg.Abutments[tooth] = std::move(abutment);
   }
   const std::map<int, int> merged{{0, a.crowns[0]->GetId()}, {2, 9999}};
   const size_t objectsBefore = a.runtime.document->GetObjects().size();
