@@ -15,6 +15,13 @@ struct xBlockoutParameters {
   bool ApplyTool = true;        // mill the volume with a tool along the model
   bool FlatTool = false;
   float ToolDiameter = 1.0f;
-  float ToolRoundness = 80.0f;  // percent: the tool's corner radius over its radius
+  // The tool's corner radius over its radius.  The blockout tools hand a fraction (one minus the
+  // flat percentage over 100); the record's default and values stored by earlier projects are
+  // percents.  ToolCorner reads both.
+  float ToolRoundness = 80.0f;
   std::int32_t FillIters = 10;  // fill passes after milling
+
+  // The corner fraction the milling takes: a roundness above 1 is a percent, one of at most 1 the
+  // fraction itself (no tool hands a percent of 1 or less: its flat percentage runs from 1 to 100).
+  float ToolCorner() const;
 };

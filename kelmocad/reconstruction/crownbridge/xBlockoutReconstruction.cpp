@@ -58,6 +58,11 @@ void Log(const std::string& text) {
 
 }  // namespace
 
+float xBlockoutParameters::ToolCorner() const {
+  const float fraction = ToolRoundness > 1.0f ? ToolRoundness / 100.0f : ToolRoundness;
+  return std::clamp(fraction, 0.0f, 1.0f);
+}
+
 xMeshLabel* xBlockoutReconstruction::GetModel() { return ModelCallback ? ModelCallback() : nullptr; }
 
 xVolumeLabel* xBlockoutReconstruction::GetBlockoutSurface() { return SurfaceCallback ? SurfaceCallback() : nullptr; }
@@ -117,7 +122,7 @@ std::shared_ptr<xVolumeLabel> xBlockoutReconstruction::CreateBlockoutSurface(con
     // No usable device does not skip the milling: ApplyMilling runs the processor kernels then.
     // The tool follows the model's crest lines and, when given, the path (the milling takes no
     // second mesh of its own, so the extra one is not used).
-    const float corner = std::clamp(parameters.ToolRoundness / 100.0f, 0.0f, 1.0f);
+    const float corner = parameters.ToolCorner();
     std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>([&] {
       surface->ApplyMilling(parameters.ToolDiameter, corner, parameters.FlatTool, world, millingPath,
                             parameters.FillIters);

@@ -185,3 +185,17 @@ TEST(BlockoutRecord, ShortDataFailsLongerIsCutAndOldKeysRead) {
   EXPECT_EQ(read.GetParameters().Offset, 0.4f);
   EXPECT_TRUE(read.GetParameters().ApplyTool);
 }
+
+// The blockout tools hand the milling corner as a fraction (Flat Percentage 80 gives 0.2), while
+// the record's default and older projects keep a percent: both must mill with the same corner.
+TEST(BlockoutRecord, ToolCornerTakesTheToolsFractionAndStoredPercents) {
+  const struct {
+    float roundness;
+    float corner;
+  } rows[] = {{0.2f, 0.2f}, {0.99f, 0.99f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {80.0f, 0.8f}, {60.0f, 0.6f}, {100.0f, 1.0f}, {250.0f, 1.0f}};
+  for (const auto& row : rows) {
+    xBlockoutParameters p;
+    p.ToolRoundness = row.roundness;
+    EXPECT_FLOAT_EQ(p.ToolCorner(), row.corner) << row.roundness;
+  }
+}
