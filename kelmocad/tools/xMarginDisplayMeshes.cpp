@@ -74,7 +74,8 @@ void BuildMarkerMesh(const xMarkerRegistration& registration, vtkPolyData* out) 
   if (!out) return;
   vtkPolyData* fitted = registration.GetMarkerMesh();
   if (fitted && fitted->GetNumberOfPoints() > 0) {
-    out->ShallowCopy(fitted);
+    // A copy of its own: the display adds normals and must not touch the record's arrays.
+    out->DeepCopy(fitted);
     return;
   }
   BuildMarkerMesh(out);
