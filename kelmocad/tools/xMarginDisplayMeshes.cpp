@@ -70,10 +70,26 @@ void BuildMarkerMesh(vtkPolyData* out) {
   out->ShallowCopy(triangles->GetOutput());
 }
 
+void BuildMarkerMesh(const xMarkerRegistration& registration, vtkPolyData* out) {
+  if (!out) return;
+  vtkPolyData* fitted = registration.GetMarkerMesh();
+  if (fitted && fitted->GetNumberOfPoints() > 0) {
+    // A copy of its own: the display adds normals and must not touch the record's arrays.
+    out->DeepCopy(fitted);
+    return;
+  }
+  BuildMarkerMesh(out);
+}
+
 void SetMarkerTransform(const xMarkerRegistration& registration, vtkTransform* transform) {
   if (!transform) return;
   transform->Identity();
   transform->PostMultiply();
+  if (registration.GetMarkerMesh() && registration.GetMarkerMesh()->GetNumberOfPoints() > 0) {
+    transform->SetMatrix(registration.GetTransform()->GetMatrix());
+    transform->Update();
+    return;
+  }
   const float z[3] = {0.f, 0.f, 1.f};
   RotationBetweenVectorsF(z, registration.GetDirection().data(), transform);
   const Vec3f& p = registration.GetPosition();

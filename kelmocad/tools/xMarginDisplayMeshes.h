@@ -25,7 +25,10 @@ void BuildLoopTube(const std::vector<Vec3f>& points, double radius, vtkPolyData*
 void BuildMarginMesh(const xMarginLine& line, vtkPolyData* out);
 // A cylinder 4 mm across and 6 mm high standing on the origin along +Z.
 void BuildMarkerMesh(vtkPolyData* out);
-// Sets `transform` to take +Z onto the registration's direction and the origin onto its position.
+// The fitted marker's library mesh when the registration holds one, else the cylinder above.
+void BuildMarkerMesh(const xMarkerRegistration& registration, vtkPolyData* out);
+// The fitted pose when the registration holds a marker mesh; else takes +Z onto the
+// registration's direction and the origin onto its position.
 void SetMarkerTransform(const xMarkerRegistration& registration, vtkTransform* transform);
 // The actor of a line being drawn over `mesh`, in the editors' highlight colour, not pickable.
 vtkSmartPointer<vtkActor> MakePreviewActor(vtkPolyData* mesh);

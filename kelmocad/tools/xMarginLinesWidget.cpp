@@ -127,7 +127,7 @@ void xMarginLinesWidget::UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* vie
     return;
   }
   xMarkerRegistration* registration = tooth.GetMarkerRegistration();
-  BuildMarkerMesh(MarginMeshSlot(tooth));
+  BuildMarkerMesh(*registration, MarginMeshSlot(tooth));
   vtkTransform* transform = MarginTransformSlot(tooth);
   SetMarkerTransform(*registration, transform);
   const xColor colour = GetDefaultObjectColor(14);

@@ -4,6 +4,7 @@
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xImplantLibraryEntry.h"
 #include "xMarkerRegistration.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
@@ -53,6 +54,10 @@ bool ViewDirection(xViewWidget* view, float out[3]) {
 xMarkerRegistrationWidget::xMarkerRegistrationWidget(xObject* params)
     : xWidget(true), picker(std::make_unique<xPicker>()) {
   registration = vl::cad::AddressFromParam<xMarkerRegistration>(params, "MarkerRegistration");
+  // The entry the step chose for this site; without one the registration keeps the entry it has.
+  if (registration)
+    if (const auto* entry = vl::cad::AddressFromParam<xImplantLibraryEntry>(params, "ImplantLibraryEntry"))
+      registration->SetLibraryEntry(entry);
   if (registration && registration->GetLabelId() >= 0)
     if (xDocument* document = GetDocument()) marker = document->FindMeshLabelById(registration->GetLabelId());
   if (!marker) marker = vl::cad::AddressFromParam<xMeshLabel>(params, "ModelLabel");
@@ -89,9 +94,16 @@ void xMarkerRegistrationWidget::Render() {
 
 bool xMarkerRegistrationWidget::Register(const double world[3]) {
   if (!registration) return false;
-  const Vec3f position{float(world[0]), float(world[1]), float(world[2])};
-  const Vec3f direction{0.f, 0.f, registration->IsUpperJaw() ? -1.f : 1.f};
-  registration->SetRegistered(position, direction);
+  if (registration->GetLibraryEntry()) {
+    // The marker's library mesh is laid onto the scan; a failed fit leaves the site unregistered
+    // and the step goes on all the same.
+    registration->Register(GetDocument());
+  } else {
+    const Vec3f position{float(world[0]), float(world[1]), float(world[2])};
+    const Vec3f direction{0.f, 0.f, registration->IsUpperJaw() ? -1.f : 1.f};
+    registration->SetRegistered(position, direction);
+  }
+  Render();
   // Last: the owner may end the tool here.
   if (onComplete) onComplete();
   return true;

@@ -6,9 +6,11 @@
 // held when the tool was made, a drag moves it over the marker's surface, Ctrl+click removes it,
 // and a press on the marker away from a point adds one, up to the required count.  Each drag and
 // removal is one "Points Modified" undo step.  Every edit is written back to the registration.
-// Releasing the button with exactly the required number of points registers the marker at the
-// first point, with the jaw's occlusal direction ((0, 0, -1) upper, (0, 0, 1) lower), and reports
-// completion (onComplete).  The tool does not end itself.
+// Releasing the button with exactly the required number of points registers the marker: with a
+// library entry (the optional "ImplantLibraryEntry" address, else the one the registration holds)
+// by fitting the entry's marker mesh onto the scan (xMarkerRegistration::Register), without one
+// by placing it at the first point with the jaw's occlusal direction ((0, 0, -1) upper,
+// (0, 0, 1) lower); either way it reports completion (onComplete).  The tool does not end itself.
 //
 // @warning GUI thread only.  onComplete runs inside the tool's input handling.
 
@@ -32,7 +34,8 @@ class xMarkerRegistrationWidget : public xWidget {
 
   std::function<void()> onComplete;
 
-  // Registers the marker at the world point and reports completion; false without a registration.
+  // Registers the marker (the fit, or by hand at the world point) and reports completion; false
+  // without a registration.
   bool Register(const double world[3]);
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
