@@ -35,6 +35,28 @@ void ForEachStrided(vtkIdType count, Body& body) {
   threader->SingleMethodExecute();
 }
 
+// A loop over points in one contiguous block per thread: for passes that write every point, so
+// no two threads write into the same cache line.
+template <class Body>
+void ForEachBlock(vtkIdType count, Body& body) {
+  struct Job {
+    vtkIdType count;
+    Body* body;
+  } job{count, &body};
+  vtkNew<vtkMultiThreader> threader;
+  threader->SetSingleMethod(
+      [](void* argument) -> VTK_THREAD_RETURN_TYPE {
+        auto* info = static_cast<vtkMultiThreader::ThreadInfo*>(argument);
+        auto* j = static_cast<Job*>(info->UserData);
+        const vtkIdType threads = info->NumberOfThreads, t = info->ThreadID;
+        const vtkIdType begin = j->count * t / threads, end = j->count * (t + 1) / threads;
+        for (vtkIdType i = begin; i < end; ++i) (*j->body)(int(t), i);
+        return VTK_THREAD_RETURN_VALUE;
+      },
+      &job);
+  threader->SingleMethodExecute();
+}
+
 int ThreadCount() {
   vtkNew<vtkMultiThreader> threader;
   return threader->GetNumberOfThreads();
@@ -125,7 +147,7 @@ bool ApplyCageWeights(vtkDoubleArray* weights, vtkPolyData* cage, vtkPoints* poi
       data->SetTuple(i, p);
     }
   };
-  ForEachStrided(n, body);
+  ForEachBlock(n, body);
   points->Modified();
   return true;
 }

@@ -8,6 +8,7 @@
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -150,22 +151,40 @@ void xPolygonOnPlaneFunction::BuildDistanceImage(double margin, double pixelSize
 double xPolygonOnPlaneFunction::DistanceImageValue(const double x[3]) {
   float q[3];
   ToPlane(x, q);
-  if (!distanceImage) return SignedDistance(q);
+  double value = 0;
+  if (DistanceImageValueInPlane(q[0], q[1], value)) return value;
+  return SignedDistance(q);
+}
+
+bool xPolygonOnPlaneFunction::DistanceImageValueInPlane(double u, double v, double& value) const {
+  if (!distanceImage) return false;
+  // The plane frame is kept in single precision, as ToPlane gives it.
+  const double qu = double(float(u)), qv = double(float(v));
   int dims[3];
   distanceImage->GetDimensions(dims);
   double origin[3], spacing[3];
   distanceImage->GetOrigin(origin);
   distanceImage->GetSpacing(spacing);
-  const double u = (q[0] - origin[0]) / spacing[0];
-  const double v = (q[1] - origin[1]) / spacing[1];
-  const int i = static_cast<int>(std::floor(u));
-  const int j = static_cast<int>(std::floor(v));
-  if (i < 0 || j < 0 || i + 1 >= dims[0] || j + 1 >= dims[1]) return SignedDistance(q);
-  const double fu = u - i, fv = v - j;
+  const double s = (qu - origin[0]) / spacing[0];
+  const double t = (qv - origin[1]) / spacing[1];
+  const int i = static_cast<int>(std::floor(s));
+  const int j = static_cast<int>(std::floor(t));
+  if (i < 0 || j < 0 || i + 1 >= dims[0] || j + 1 >= dims[1]) return false;
+  const double fu = s - i, fv = t - j;
   const double* values = static_cast<const double*>(distanceImage->GetScalarPointer());
   const double* row0 = values + std::size_t(j) * dims[0] + i;
   const double* row1 = row0 + dims[0];
-  return (1 - fv) * ((1 - fu) * row0[0] + fu * row0[1]) + fv * ((1 - fu) * row1[0] + fu * row1[1]);
+  value = (1 - fv) * ((1 - fu) * row0[0] + fu * row0[1]) + fv * ((1 - fu) * row1[0] + fu * row1[1]);
+  return true;
+}
+
+double xPolygonOnPlaneFunction::SignedDistanceInPlane(double u, double v) const {
+  const float q[3] = {float(u), float(v), 0.f};
+  return SignedDistance(q);
+}
+
+void xPolygonOnPlaneFunction::GetPlaneFrameMatrix(double elements[16]) const {
+  vtkMatrix4x4::DeepCopy(elements, planeFrame->GetMatrix());
 }
 
 void xPolygonOnPlaneFunction::BuildBandMesh(vtkPolyData* out, const float point[3], float height) {

@@ -44,6 +44,13 @@ class xPolygonOnPlaneFunction : public vtkImplicitFunction {
   // function's own value outside the image or before BuildDistanceImage.
   double DistanceImageValue(const double x[3]);
   vtkImageData* GetDistanceImage() const;
+  // The same two answers for a point already in the plane frame (u, v): the image's value, false
+  // where (u, v) lies outside the image; and the function's own value there.  With the plane frame
+  // below, a caller walking a regular grid moves into the plane frame once per row, not per point.
+  bool DistanceImageValueInPlane(double u, double v, double& value) const;
+  double SignedDistanceInPlane(double u, double v) const;
+  // The world-to-plane-frame matrix (row-major 4x4): u and v are the first two rows' results.
+  void GetPlaneFrameMatrix(double elements[16]) const;
 
   // The side wall of the polygon extruded across the plane, height tall and centred on the height
   // of point above the plane, into out (reset first).  Nothing for fewer than three vertices.

@@ -1,6 +1,3 @@
-// TBB (behind vtkSMPTools) before Qt, whose emit macro its headers use as a name.
-#include <vtkSMPTools.h>
-
 #include "xMeshCutByAreaWidget.h"
 
 #include "x3DMeshRepresentation.h"
@@ -21,6 +18,7 @@
 #include "xUndoManager.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
+#include "xVolumeAreaCut.h"
 #include "xVolumeLabel.h"
 #include "xVolumeLabelModifyUndo.h"
 
@@ -368,29 +366,13 @@ xMeshCutByAreaWidget::Outcome xMeshCutByAreaWidget::CutVolume(xVolumeLabel* labe
   if (undo)
     undo->AddUndo(label, record);
   const bool saveCut = meshCutByAreaParams->SaveCutPart.visible && meshCutByAreaParams->SaveCutPart.GetValue();
-  double spacing[3], origin[3];
-  int dims[3];
-  volume->GetSpacing(spacing);
-  volume->GetOrigin(origin);
-  volume->GetDimensions(dims);
-  const double band = 2 * std::sqrt(spacing[0] * spacing[0] + spacing[1] * spacing[1] + spacing[2] * spacing[2]);
-  polygon->BuildDistanceImage(band, std::min({spacing[0], spacing[1], spacing[2]}));
-  const vtkIdType nx = dims[0], nxy = vtkIdType(dims[0]) * dims[1], count = nxy * dims[2];
+  const vtkIdType count = volume->GetNumberOfPoints();
   std::vector<double> kept;
   if (saveCut) kept.assign(values, values + count);
   const double factor = label->IsObtainedByThreshold() ? 1000.0 : 1.0;
-  const double sign = meshCutByAreaParams->Invert.GetValue() ? -1.0 : 1.0;
   vtkMatrix4x4* matrix = label->GetTransform() ? label->GetTransform()->GetMatrix() : nullptr;
-  vtkSMPTools::For(0, count, [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType i = begin; i < end; ++i) {
-      double p[4] = {origin[0] + double(i % nx) * spacing[0], origin[1] + double((i % nxy) / nx) * spacing[1],
-                     origin[2] + double(i / nxy) * spacing[2], 1.0};
-      if (matrix) matrix->MultiplyPoint(p, p);
-      const double a = sign * polygon->DistanceImageValue(p) * factor;
-      values[i] = std::min(values[i], a);
-      if (saveCut) kept[size_t(i)] = std::min(kept[size_t(i)], -a);
-    }
-  });
+  CutVolumeValuesByArea(polygon, volume, matrix, factor, meshCutByAreaParams->Invert.GetValue(), values,
+                        saveCut ? kept.data() : nullptr);
   volume->Modified();
   label->UpdatePipeline();
   vtkNew<vtkPolyData> surface;
