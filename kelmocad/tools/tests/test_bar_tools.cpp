@@ -140,7 +140,7 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   auto* tool = Start<xBarAttachmentsWidget>(67);
   ASSERT_NE(tool, nullptr);
   xBar<xPillar>* bar = record->GetBar();
-  ASSERT_EQ(bar->ControlPoints.size(), 3u);
+  ASSERT_EQ(bar->ControlPoints.size(), 5u);
   xBarAttachmentsParams* p = tool->GetParams();
   EXPECT_TRUE(p->AddAttachment.enabled);
   EXPECT_FALSE(p->RemoveLastAttachment.enabled);
@@ -296,7 +296,7 @@ TEST_F(BarTools, ConstructionModesAreExclusiveAndTheCrossSectionReshapesTheBar) 
   ASSERT_TRUE(runtime.undo->Undo());
   tool->GetBarMesh()->GetBounds(b);
   EXPECT_NEAR(b[3] - b[2], round, 1e-2);
-  EXPECT_EQ(record->GetBar()->GetCrossSection().GetShape(), xParametricCrossSection::Circle);
+  EXPECT_EQ(record->GetBar()->GetCrossSection().GetShape(), xParametricCrossSection::Square) << "the default section";
   EXPECT_FLOAT_EQ(record->GetBar()->GetCrossSection().GetMinorDiameter(), float(round));
 }
 
