@@ -7,7 +7,9 @@
 
 #include <vtkCellArray.h>
 #include <vtkContourTriangulator.h>
+#include <vtkFloatArray.h>
 #include <vtkIdList.h>
+#include <vtkIdTypeArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkParametricFunctionSource.h>
@@ -229,12 +231,21 @@ void xIBar::GetMesh(vtkPolyData* out) const {
   const Vec axis{{Axis[0], Axis[1], Axis[2]}};
   std::vector<Frame> frames;
   std::vector<std::vector<std::array<float, 3>>> outlines;
+  const xParametricCrossSection round = xParametricCrossSection::MakeCircle(2 * Radius);
+  const xParametricCrossSection* sampled = nullptr;
   for (size_t i = 0; i < m; ++i) {
     const double u = along[i] / length, h = 1e-3;
     Vec tangent = Unit(Sub(Evaluate(path, u + h), Evaluate(path, u - h)));
     if (Dot(tangent, tangent) < 0.5) tangent = Unit(Sub(controls[std::min(i + 1, m - 1)], controls[i > 0 ? i - 1 : 0]));
     frames.push_back(MakeFrame(controls[i], tangent, axis));
-    outlines.push_back(GetCrossSection(static_cast<int>(i)).SampleOutline(kRingSize));
+    // Points sharing one section share its samples.
+    const xParametricCrossSection* section = sections.empty() ? &round : sections[std::min(i, sections.size() - 1)].get();
+    if (i > 0 && section == sampled) {
+      outlines.push_back(outlines.back());
+    } else {
+      outlines.push_back(section->SampleOutline(kRingSize));
+      sampled = section;
+    }
   }
 
   const vtkIdType ringPoints = static_cast<vtkIdType>(kRingSize) * b;
@@ -277,13 +288,24 @@ void xIBar::GetMesh(vtkPolyData* out) const {
     AppendFlatEnd(endRing, points, endOut, triangles);
   }
 
+  // Straight into the arrays: this runs on every edit.
+  vtkNew<vtkFloatArray> coordinates;
+  coordinates->SetNumberOfComponents(3);
+  coordinates->SetNumberOfTuples(static_cast<vtkIdType>(points.size()));
+  float* xyz = coordinates->WritePointer(0, static_cast<vtkIdType>(3 * points.size()));
+  for (size_t i = 0; i < points.size(); ++i)
+    for (size_t k = 0; k < 3; ++k) xyz[3 * i + k] = static_cast<float>(points[i][k]);
   vtkNew<vtkPoints> meshPoints;
-  meshPoints->SetDataTypeToFloat();
-  meshPoints->SetNumberOfPoints(static_cast<vtkIdType>(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) meshPoints->SetPoint(static_cast<vtkIdType>(i), points[i].data());
+  meshPoints->SetData(coordinates);
+  const vtkIdType count = static_cast<vtkIdType>(triangles.size());
+  vtkNew<vtkIdTypeArray> offsets, connectivity;
+  offsets->SetNumberOfValues(count + 1);
+  connectivity->SetNumberOfValues(3 * count);
+  for (vtkIdType c = 0; c <= count; ++c) offsets->SetValue(c, 3 * c);
+  for (vtkIdType c = 0; c < count; ++c)
+    for (vtkIdType k = 0; k < 3; ++k) connectivity->SetValue(3 * c + k, triangles[static_cast<size_t>(c)][static_cast<size_t>(k)]);
   vtkNew<vtkCellArray> cells;
-  cells->AllocateExact(static_cast<vtkIdType>(triangles.size()), static_cast<vtkIdType>(3 * triangles.size()));
-  for (const Tri& t : triangles) cells->InsertNextCell(3, t.data());
+  cells->SetData(offsets, connectivity);
   out->SetPoints(meshPoints);
   out->SetPolys(cells);
 }
