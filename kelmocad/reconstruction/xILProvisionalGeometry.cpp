@@ -108,7 +108,7 @@ void xILProvisionalReconstruction::EnsureBar(bool create) {
     created = true;
   }
   Bar->SetPillarProvider([this] { return GetPillars(); });
-  if (created) Bar->Initialise();
+  if (created) Bar->InitializeFromSupports();
 }
 
 bool xILProvisionalReconstruction::CreateBarObject() {

@@ -12,6 +12,8 @@
 
 #include <vtkPolyData.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBarKind = 56;
@@ -30,6 +32,19 @@ xBarConstructionWidget::xBarConstructionWidget(xObject* params) : xWidget(true) 
   p->Vertical.OnInvoke = [this] { SetMode(1); };
   p->Horizontal.OnInvoke = [this] { SetMode(2); };
   p->All.OnInvoke = [this] { SetMode(3); };
+  if (xBar<xPillar>* bar = GetBar()) {
+    // The panel shows the bar's own flags; the switches reshape it at once.
+    p->SmoothTransition.value = bar->GetSmoothTransition();
+    p->RoundedEnd.value = bar->GetRoundedEnd();
+  }
+  p->SmoothTransition.OnChanged = [this](bool value, bool) {
+    if (xBar<xPillar>* bar = GetBar()) bar->SetSmoothTransition(value);
+    Refresh();
+  };
+  p->RoundedEnd.OnChanged = [this](bool value, bool) {
+    if (xBar<xPillar>* bar = GetBar()) bar->SetRoundedEnd(value);
+    Refresh();
+  };
   const xColor c = GetDefaultObjectColor(kBarKind);
   const float color[4] = {c.r, c.g, c.b, 1.0f};
   representation = std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(barMesh.Get()), color, 1.0f,
@@ -64,10 +79,14 @@ bool xBarConstructionWidget::SetCrossSection(const xParametricCrossSection& sect
   // A custom outline is turned by the jaw the bar stands on.
   next.SetMaxilla(bar->Maxilla);
   next.Update();
-  if (bar->HasCrossSection() && next.IsEquivalentTo(bar->GetCrossSection())) return false;
+  const auto& sections = bar->GetCrossSections();
+  if (!sections.empty() && std::all_of(sections.begin(), sections.end(), [&next](const auto& s) {
+        return next.IsEquivalentTo(*s);
+      }))
+    return false;
   if (xUndoManager* undo = GetUndoManager())
     undo->AddUndoGroup(this, new xBarUndo(owner, [this] { Refresh(); }), "Cross-Section Changed", 1);
-  bar->SetCrossSection(next);
+  bar->SetCrossSectionForAll(next);
   Refresh();
   return true;
 }

@@ -3,7 +3,8 @@
 // reaches the bar through the reconstruction the bag names ("Reconstruction", an
 // xIBarReconstruction address) and shows the swept bar in the 3D view.  Free, Vertical,
 // Horizontal and All are four exclusive editing modes (0 to 3), Free at the start.  A new
-// cross-section is one undo group and rebuilds the bar shown.  The four cross-section callbacks
+// cross-section (for every control point) is one undo group and rebuilds the bar shown; the
+// "Smooth Transition" and "Rounded End" switches start at the bar's flags and reshape it.  The four cross-section callbacks
 // are set by the panel that hosts the tool; an empty one is never called.  Without a bar the tool
 // shows nothing and changes nothing.
 //
@@ -50,8 +51,8 @@ class xBarConstructionWidget : public xWidget {
 
   int GetMode() const { return mode; }
   void SetMode(int newMode);
-  // Sweeps the bar with `section` (its jaw set to the bar's); false without a bar or when the
-  // section does not change.
+  // Sweeps the bar with `section` at every control point (its jaw set to the bar's); false
+  // without a bar or when no section changes.
   bool SetCrossSection(const xParametricCrossSection& section);
 
   // "Edit Cross-Section", "Load From File", "Load From Library", "Save To Library": each called

@@ -12,7 +12,8 @@ xBar<xPillar>* BarOf(xIBarReconstruction* owner) { return owner ? owner->GetBar(
 
 xBarUndo::xBarUndo(xIBarReconstruction* owner, Callback callback) : owner(owner), callback(std::move(callback)) {
   if (xBar<xPillar>* bar = BarOf(owner)) {
-    crossSection = bar->GetCrossSection();
+    controlPoints = bar->ControlPoints;
+    crossSections = bar->GetCrossSections();
     attachments = bar->Attachments;
   }
 }
@@ -20,9 +21,8 @@ xBarUndo::xBarUndo(xIBarReconstruction* owner, Callback callback) : owner(owner)
 void xBarUndo::Undo() {
   xBar<xPillar>* bar = BarOf(owner);
   if (!bar) return;
-  const xParametricCrossSection current = bar->GetCrossSection();
-  bar->SetCrossSection(crossSection);
-  crossSection = current;
+  bar->SwapState(controlPoints, crossSections);
   std::swap(attachments, bar->Attachments);
+  if (bar->OnRestored) bar->OnRestored();
   if (callback) callback();
 }

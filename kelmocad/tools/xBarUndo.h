@@ -1,6 +1,6 @@
 #pragma once
-// xBarUndo: the undo record of an edit of a bar's cross-section or attachments.  It keeps a copy
-// of both; Undo swaps the copy with the bar's current ones and calls the callback (the owning
+// xBarUndo: the undo record of an edit of a bar's control points, cross-sections or attachments.
+// It keeps a copy of all three; Undo swaps the copy with the bar's current ones and calls the callback (the owning
 // tool shows the bar again), so one record toggles between the two states and Redo is the same
 // swap.
 //
@@ -22,7 +22,7 @@ class xBarUndo : public xUndoData {
  public:
   using Callback = std::function<void()>;
 
-  // Saves the bar's cross-section and attachments as they are now.
+  // Saves the bar's control points, cross-sections and attachments as they are now.
   xBarUndo(xIBarReconstruction* owner, Callback callback);
 
   void Undo() override;
@@ -30,7 +30,8 @@ class xBarUndo : public xUndoData {
 
  private:
   xIBarReconstruction* owner;
-  xParametricCrossSection crossSection;
+  std::vector<xIBar::Point> controlPoints;
+  xIBar::SectionList crossSections;
   std::vector<std::shared_ptr<xBarAttachment>> attachments;
   Callback callback;
 };

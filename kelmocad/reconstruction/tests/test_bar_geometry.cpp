@@ -79,7 +79,7 @@ TEST(BarGeometry, TheSweptSectionHasTheClosedFormsDimensions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     xBar<xPillar> bar = StraightBar();
-    bar.SetCrossSection(c.section);
+    bar.SetCrossSectionForAll(c.section);
     vtkNew<vtkPolyData> mesh;
     bar.GetMesh(mesh);
     EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(mesh), 0);
@@ -112,7 +112,7 @@ TEST(BarGeometry, TheSweptSectionHasTheClosedFormsDimensions) {
 
 TEST(BarGeometry, ACircleBarLiesItsRadiusFromThePath) {
   xBar<xPillar> bar = StraightBar();
-  bar.SetCrossSection(xParametricCrossSection::MakeCircle(3.0f));
+  bar.SetCrossSectionForAll(xParametricCrossSection::MakeCircle(3.0f));
   vtkNew<vtkPolyData> mesh;
   bar.GetMesh(mesh);
   ASSERT_GT(mesh->GetNumberOfPoints(), 2);

@@ -89,7 +89,7 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   r.EnsureBar(true);
   r.Bar->BarId = 44;
   // A drawn section: its polyline travels through the data file.
-  r.Bar->SetCrossSection(xParametricCrossSection::FromRoundedRectangle(3.0f, 2.0f, 0.5f, r.Bar->Maxilla));
+  r.Bar->SetCrossSectionForAll(xParametricCrossSection::FromRoundedRectangle(3.0f, 2.0f, 0.5f, r.Bar->Maxilla));
   auto attachment = xBarAttachment::FromPost({{1.f, 2.f, 3.f}}, {{0.f, 0.f, -1.f}}, 1.8f, 3.f);
   attachment->Subtract = true;
   attachment->Axis = {{1.f, 0.f, 0.f}};

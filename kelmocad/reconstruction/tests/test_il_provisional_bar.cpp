@@ -85,7 +85,15 @@ TEST(ILProvisionalBar, EnsureBarMakesOneBarOnTheRecordsJaw) {
   EXPECT_FALSE(r.Bar->Maxilla) << "teeth 33-35 are in the lower jaw";
   const xBar<xPillar>* first = r.Bar.get();
   const auto laid = r.Bar->ControlPoints;
-  ASSERT_EQ(laid.size(), 3u);
+  ASSERT_EQ(laid.size(), 5u) << "three pillars and an extension at either end";
+  EXPECT_EQ(r.Bar->NumOfInitControlPts, 5);
+  ASSERT_EQ(r.Bar->GetCrossSections().size(), 5u);
+  for (size_t end : {size_t(0), size_t(4)}) {
+    const auto& outer = laid[end];
+    const auto& top = laid[end == 0 ? 1 : 3];
+    const double reach = std::hypot(outer[0] - top[0], outer[1] - top[1], outer[2] - top[2]);
+    EXPECT_NEAR(reach, r.Pillars.begin()->second->GetParams().PillarOuterRadii + 2.0, 1e-4) << end;
+  }
   // A second call keeps the bar and does not lay its points through the changed pillar again.
   xPillar& pillar = *r.Pillars.begin()->second;
   xPillarParameters params = pillar.GetParams();
@@ -157,13 +165,14 @@ TEST(ILProvisionalBar, AttachmentsAreJoinedToOrCutOutOfTheProvisionalBar) {
   if (::testing::Test::HasFatalFailure()) return;
   xMeshLabel* bar = jaw.Label(r.Bar->BarId);
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(r.Bar->ControlPoints.size(), 3u);
+  ASSERT_EQ(r.Bar->ControlPoints.size(), 5u);
   vtkNew<vtkPoints> path;
   r.Bar->SamplePath(path);
   const vtkIdType n = path->GetNumberOfPoints();
   double joined[3], cut[3];
-  path->GetPoint(n / 4, joined);
-  path->GetPoint((3 * n) / 4, cut);
+  // Halfway between the pillars, clear of their channels.
+  path->GetPoint((3 * n) / 8, joined);
+  path->GetPoint((5 * n) / 8, cut);
   vtkNew<vtkPolyData> before;
   bar->GetWorldMesh(before);
   ASSERT_TRUE(Inside(before, cut)) << "the path runs inside the bar";
@@ -173,7 +182,7 @@ TEST(ILProvisionalBar, AttachmentsAreJoinedToOrCutOutOfTheProvisionalBar) {
                           std::min(joined[2], top + 4 * up), std::max(joined[2], top + 4 * up)};
   // Thin along the path where it cuts, wide across it.
   double next[3];
-  path->GetPoint((3 * n) / 4 + 1, next);
+  path->GetPoint((5 * n) / 8 + 1, next);
   const int along = std::abs(next[0] - cut[0]) >= std::abs(next[1] - cut[1]) ? 0 : 1;
   double slab[6];
   for (int k = 0; k < 3; ++k) slab[2 * k] = cut[k] - 6, slab[2 * k + 1] = cut[k] + 6;

@@ -140,7 +140,7 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   auto* tool = Start<xBarAttachmentsWidget>(67);
   ASSERT_NE(tool, nullptr);
   xBar<xPillar>* bar = record->GetBar();
-  ASSERT_EQ(bar->ControlPoints.size(), 3u);
+  ASSERT_EQ(bar->ControlPoints.size(), 5u);
   xBarAttachmentsParams* p = tool->GetParams();
   EXPECT_TRUE(p->AddAttachment.enabled);
   EXPECT_FALSE(p->RemoveLastAttachment.enabled);
@@ -296,8 +296,46 @@ TEST_F(BarTools, ConstructionModesAreExclusiveAndTheCrossSectionReshapesTheBar) 
   ASSERT_TRUE(runtime.undo->Undo());
   tool->GetBarMesh()->GetBounds(b);
   EXPECT_NEAR(b[3] - b[2], round, 1e-2);
-  EXPECT_EQ(record->GetBar()->GetCrossSection().GetShape(), xParametricCrossSection::Circle);
+  EXPECT_EQ(record->GetBar()->GetCrossSection().GetShape(), xParametricCrossSection::Square) << "the default section";
   EXPECT_FLOAT_EQ(record->GetBar()->GetCrossSection().GetMinorDiameter(), float(round));
+}
+
+// The panel's switches start at the bar's flags and reshape the shown bar; a bar undo brings the
+// control points and every point's section back and calls the bar's restore hook.
+TEST_F(BarTools, TheSwitchesShapeTheBarAndUndoRestoresPointsAndSections) {
+  xBar<xPillar>* bar = record->GetBar();
+  ASSERT_NE(bar, nullptr);
+  bar->SetRoundedEnd(false);
+  auto* tool = Start<xBarConstructionWidget>(66);
+  ASSERT_NE(tool, nullptr);
+  xBarConstructionParams* p = tool->GetParams();
+  EXPECT_TRUE(p->SmoothTransition.GetValue());
+  EXPECT_FALSE(p->RoundedEnd.GetValue());
+  double flat[6], rounded[6];
+  tool->GetBarMesh()->GetBounds(flat);
+  p->SetRoundedEnd(true);
+  EXPECT_TRUE(bar->GetRoundedEnd());
+  tool->GetBarMesh()->GetBounds(rounded);
+  EXPECT_NEAR(rounded[1] - rounded[0], flat[1] - flat[0] + 1.0, 1e-3) << "a 0.5 mm cap at either end";
+  p->SetSmoothTransition(false);
+  EXPECT_FALSE(bar->GetSmoothTransition());
+
+  const auto points = bar->ControlPoints;
+  int restored = 0;
+  bar->OnRestored = [&restored] { ++restored; };
+  ASSERT_TRUE(tool->SetCrossSection(xParametricCrossSection::MakeCircle(2.0f)));
+  bar->InsertControlPoint(2, {{0.f, 0.f, 0.f}});
+  bar->SetCrossSection(2, xParametricCrossSection::MakeCircle(4.0f));
+  ASSERT_TRUE(runtime.undo->Undo());
+  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(bar->ControlPoints, points);
+  ASSERT_EQ(bar->GetCrossSections().size(), points.size());
+  EXPECT_EQ(bar->GetCrossSection(2).GetShape(), xParametricCrossSection::Square);
+  ASSERT_TRUE(runtime.undo->Redo());
+  EXPECT_EQ(restored, 2);
+  ASSERT_EQ(bar->ControlPoints.size(), points.size() + 1);
+  EXPECT_FLOAT_EQ(bar->GetCrossSection(2).GetMinorDiameter(), 4.0f);
+  bar->OnRestored = nullptr;
 }
 
 TEST_F(BarToolsWithoutBar, NeitherToolChangesAnything) {
