@@ -137,6 +137,20 @@ void PadOutside(vtkImageData* image, double value) {
   image->DeepCopy(copy);
 }
 
+// segments := the lines of polylines as one two-point line cell each, over the same points.
+void SplitIntoSegments(vtkPolyData* polylines, vtkPolyData* segments) {
+  vtkNew<vtkCellArray> lines;
+  vtkCellArray* source = polylines->GetLines();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (source->InitTraversal(); source->GetNextCell(n, ids);) {
+    if (n == 1) lines->InsertNextCell(1, ids);
+    for (vtkIdType k = 0; k + 1 < n; ++k) lines->InsertNextCell(2, ids + k);
+  }
+  segments->SetPoints(polylines->GetPoints());
+  segments->SetLines(lines);
+}
+
 // kept := the piece of mesh, split along crossing (line segments over points of mesh), that holds
 // the triangle nearest at: the triangles reached over edges that are not crossing segments.
 void KeepPieceNearest(vtkPolyData* mesh, vtkPolyData* crossing, const double at[3], vtkPolyData* kept) {
@@ -146,8 +160,12 @@ void KeepPieceNearest(vtkPolyData* mesh, vtkPolyData* crossing, const double at[
   // crossing's own polyline skips): an edge between two of them is not crossed.
   std::vector<char> onCrossing(static_cast<size_t>(mesh->GetNumberOfPoints()), 0);
   if (crossing->GetNumberOfLines() > 0) {
+    // One cell per segment: a locator over whole polylines has a cell as large as the crossing
+    // and so measures every segment for every point; the nearest distance is the same either way.
+    vtkNew<vtkPolyData> segments;
+    SplitIntoSegments(crossing, segments);
     vtkNew<vtkStaticCellLocator> curve;
-    curve->SetDataSet(crossing);
+    curve->SetDataSet(segments);
     curve->BuildLocator();
     vtkNew<vtkGenericCell> segment;
     double box[6];
