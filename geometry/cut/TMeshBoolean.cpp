@@ -225,25 +225,6 @@ void FinishOperandCheck(Operand& operand) {
   }
 }
 
-// How the near part of a read: ready to be corefined, or why not.
-enum class NearPartState { kMissing, kEmpty, kNotASurface, kSelfIntersecting, kReady };
-
-// first := the near part of a as a surface mesh.  The part keeps the orientation of the whole
-// surface: it is only merged and checked.  problem: the reading's own complaint (kMissing).
-NearPartState ReadNearPart(vtkPolyData* nearA, Mesh& first, std::string& problem) {
-  std::vector<Point> points;
-  std::vector<Polygon> polygons;
-  if (!nearA || !ReadSoup(nearA, points, polygons, problem)) return NearPartState::kMissing;
-  if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
-  if (polygons.empty()) return NearPartState::kEmpty;
-  if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) return NearPartState::kNotASurface;
-  PMP::polygon_soup_to_polygon_mesh(points, polygons, first);
-  PMP::remove_degenerate_faces(first);
-  first.collect_garbage();
-  if (PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(first)) return NearPartState::kSelfIntersecting;
-  return NearPartState::kReady;
-}
-
 vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
   auto result = vtkSmartPointer<vtkPolyData>::New();
   SurfaceMeshToPolyData(mesh, result, true);
@@ -656,29 +637,17 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
   if (operation != kUnion && operation != kDifference && operation != kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
   try {
-    // b is read and checked beside the reading and checking of the part and the reading of the
-    // rest of a: the two self-intersection tests overlap.  A sheet is inspected in full, since
-    // its self-intersection test must run although it is open.  The outcomes are judged in a
-    // fixed order afterwards (b first), so which one fails first never depends on timing.
+    // b is read and checked beside the reading of the part and of the rest of a.  A sheet is
+    // inspected in full, since its self-intersection test must run although it is open.
     Operand second;
-    std::exception_ptr secondError, firstError;
+    std::exception_ptr secondError;
     std::vector<Triangle> wholeA;
-    Mesh first;
-    NearPartState firstState = NearPartState::kMissing;
-    std::string problem;
     tbb::parallel_invoke(
         [&] {
           try {
             BuildOperand(b, second, openSecondCuts);
           } catch (...) {
             secondError = std::current_exception();
-          }
-        },
-        [&] {
-          try {
-            firstState = ReadNearPart(nearA, first, problem);
-          } catch (...) {
-            firstError = std::current_exception();
           }
         },
         [&] {
@@ -698,28 +667,33 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
       return undecided;
     }
 
-    if (firstError) std::rethrow_exception(firstError);
+    // The part keeps the orientation of the whole surface: it is only merged and checked.
+    std::vector<Point> points;
+    std::vector<Polygon> polygons;
+    std::string problem;
+    if (!nearA || !ReadSoup(nearA, points, polygons, problem))
+      return Failure("The first mesh " + (problem.empty() ? std::string("is missing") : problem) + ".");
+    if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
     Result result;
-    switch (firstState) {
-      case NearPartState::kMissing:
-        return Failure("The first mesh " + (problem.empty() ? std::string("is missing") : problem) + ".");
-      case NearPartState::kEmpty:
-        result.ok = true;
-        result.meets = false;
-        return result;
-      case NearPartState::kNotASurface: {
-        // The part of a surface is cut out by a box: where its rim passes one vertex twice (two
-        // fans of a fine mesh meeting at a corner of the cut), the part alone is no surface
-        // although a is one.  The whole operands decide then.
-        Result undecided = Failure("The first mesh is not a surface.");
-        undecided.undecided = true;
-        return undecided;
-      }
-      case NearPartState::kSelfIntersecting:
-        return Failure("The first mesh intersects itself.");
-      case NearPartState::kReady:
-        break;
+    if (polygons.empty()) {
+      result.ok = true;
+      result.meets = false;
+      return result;
     }
+    if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) {
+      // The part of a surface is cut out by a box: where its rim passes one vertex twice (two
+      // fans of a fine mesh meeting at a corner of the cut), the part alone is no surface although
+      // a is one.  The whole operands decide then.
+      Result undecided = Failure("The first mesh is not a surface.");
+      undecided.undecided = true;
+      return undecided;
+    }
+    Mesh first;
+    PMP::polygon_soup_to_polygon_mesh(points, polygons, first);
+    PMP::remove_degenerate_faces(first);
+    first.collect_garbage();
+    if (PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(first))
+      return Failure("The first mesh intersects itself.");
     // The whole of a, for the side of b's patches: the rest and the part as read.
     AddTriangles(first, wholeA);
 
