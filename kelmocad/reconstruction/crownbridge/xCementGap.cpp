@@ -1,3 +1,7 @@
+// TBB before Qt: Qt's emit macro breaks TBB's headers.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "xCementGap.h"
 
 #include "RunCarveBoolean.h"
@@ -13,6 +17,7 @@
 #include "xMeshFilterRunner.h"
 #include "xMeshRegions.h"
 #include "xReconstructionBottom.h"
+#include "xThreadSlotPool.h"
 
 #include <QCoreApplication>
 
@@ -37,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -74,42 +80,63 @@ void Reverse(vtkPolyData* mesh) {
   mesh->ShallowCopy(copy);
 }
 
+// A locator over the die and a cell to read into, for one thread: a VTK 9.1 locator does not
+// promise that queries from several threads at once are safe.  Every copy is built over the
+// same die in the same way and so answers every query alike.
+struct DieQuery {
+  vtkNew<vtkStaticCellLocator> locator;
+  vtkNew<vtkGenericCell> cell;
+  explicit DieQuery(vtkPolyData* die) {
+    locator->SetDataSet(die);
+    locator->BuildLocator();
+  }
+};
+
 // The die's "Weights" at every point of mesh, read at its nearest point on the die; also the
-// points lying beneath the die within reach are put onto it.
+// points lying beneath the die within reach are put onto it.  Each point is read and moved on
+// its own, so the points are spread over threads without changing any result.
 void ReadWeightsAndLift(vtkPolyData* mesh, vtkPolyData* die, vtkFloatArray* dieWeights, double dieSign, double reach,
                         vtkDoubleArray* out) {
-  vtkNew<vtkStaticCellLocator> locator;
-  locator->SetDataSet(die);
-  locator->BuildLocator();
-  vtkNew<vtkGenericCell> cell;
   vtkPoints* points = mesh->GetPoints();
-  out->SetNumberOfTuples(points->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
-    double p[3], q[3];
-    points->GetPoint(i, p);
-    vtkIdType cellId = -1;
-    int subId = 0;
-    double d2 = 0.0;
-    locator->FindClosestPoint(p, q, cell, cellId, subId, d2);
-    if (cellId < 0) {
-      out->SetValue(i, -1.0);
-      continue;
+  const vtkIdType count = points->GetNumberOfPoints();
+  out->SetNumberOfTuples(count);
+  // Built here first, so that the die's cells and bounds exist before any thread reads them.
+  xThreadSlotPool pool;
+  std::vector<std::unique_ptr<DieQuery>> queries(static_cast<size_t>(pool.GetSlotCount()));
+  queries[0] = std::make_unique<DieQuery>(die);
+  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, count, 256), [&](const tbb::blocked_range<vtkIdType>& range) {
+    const std::int32_t slot = pool.Acquire();
+    std::unique_ptr<DieQuery>& query = queries[static_cast<size_t>(slot)];
+    if (!query) query = std::make_unique<DieQuery>(die);
+    vtkGenericCell* cell = query->cell;
+    for (vtkIdType i = range.begin(); i < range.end(); ++i) {
+      double p[3], q[3];
+      points->GetPoint(i, p);
+      vtkIdType cellId = -1;
+      int subId = 0;
+      double d2 = 0.0;
+      query->locator->FindClosestPoint(p, q, cell, cellId, subId, d2);
+      if (cellId < 0) {
+        out->SetValue(i, -1.0);
+        continue;
+      }
+      double pcoords[3], weights[8], dist2 = 0.0, closest[3];
+      cell->EvaluatePosition(q, closest, subId, pcoords, dist2, weights);
+      double w = 0.0;
+      for (vtkIdType k = 0; k < std::min<vtkIdType>(cell->GetNumberOfPoints(), 8); ++k)
+        w += weights[k] * dieWeights->GetValue(cell->GetPointId(k));
+      out->SetValue(i, w);
+      if (std::sqrt(d2) > reach || cell->GetNumberOfPoints() != 3) continue;
+      double a[3], b[3], c[3], normal[3];
+      cell->GetPoints()->GetPoint(0, a);
+      cell->GetPoints()->GetPoint(1, b);
+      cell->GetPoints()->GetPoint(2, c);
+      vtkTriangle::ComputeNormal(a, b, c, normal);
+      const double offset[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+      if (dieSign * vtkMath::Dot(offset, normal) < 0.0) points->SetPoint(i, q);
     }
-    double pcoords[3], weights[8], dist2 = 0.0, closest[3];
-    cell->EvaluatePosition(q, closest, subId, pcoords, dist2, weights);
-    double w = 0.0;
-    for (vtkIdType k = 0; k < std::min<vtkIdType>(cell->GetNumberOfPoints(), 8); ++k)
-      w += weights[k] * dieWeights->GetValue(cell->GetPointId(k));
-    out->SetValue(i, w);
-    if (std::sqrt(d2) > reach || cell->GetNumberOfPoints() != 3) continue;
-    double a[3], b[3], c[3], normal[3];
-    cell->GetPoints()->GetPoint(0, a);
-    cell->GetPoints()->GetPoint(1, b);
-    cell->GetPoints()->GetPoint(2, c);
-    vtkTriangle::ComputeNormal(a, b, c, normal);
-    const double offset[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-    if (dieSign * vtkMath::Dot(offset, normal) < 0.0) points->SetPoint(i, q);
-  }
+    pool.Release(slot);
+  });
   points->Modified();
 }
 
@@ -137,6 +164,20 @@ void PadOutside(vtkImageData* image, double value) {
   image->DeepCopy(copy);
 }
 
+// segments := the lines of polylines as one two-point line cell each, over the same points.
+void SplitIntoSegments(vtkPolyData* polylines, vtkPolyData* segments) {
+  vtkNew<vtkCellArray> lines;
+  vtkCellArray* source = polylines->GetLines();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (source->InitTraversal(); source->GetNextCell(n, ids);) {
+    if (n == 1) lines->InsertNextCell(1, ids);
+    for (vtkIdType k = 0; k + 1 < n; ++k) lines->InsertNextCell(2, ids + k);
+  }
+  segments->SetPoints(polylines->GetPoints());
+  segments->SetLines(lines);
+}
+
 // kept := the piece of mesh, split along crossing (line segments over points of mesh), that holds
 // the triangle nearest at: the triangles reached over edges that are not crossing segments.
 void KeepPieceNearest(vtkPolyData* mesh, vtkPolyData* crossing, const double at[3], vtkPolyData* kept) {
@@ -146,8 +187,12 @@ void KeepPieceNearest(vtkPolyData* mesh, vtkPolyData* crossing, const double at[
   // crossing's own polyline skips): an edge between two of them is not crossed.
   std::vector<char> onCrossing(static_cast<size_t>(mesh->GetNumberOfPoints()), 0);
   if (crossing->GetNumberOfLines() > 0) {
+    // One cell per segment: a locator over whole polylines has a cell as large as the crossing
+    // and so measures every segment for every point; the nearest distance is the same either way.
+    vtkNew<vtkPolyData> segments;
+    SplitIntoSegments(crossing, segments);
     vtkNew<vtkStaticCellLocator> curve;
-    curve->SetDataSet(crossing);
+    curve->SetDataSet(segments);
     curve->BuildLocator();
     vtkNew<vtkGenericCell> segment;
     double box[6];
