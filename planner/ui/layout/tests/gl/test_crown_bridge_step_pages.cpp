@@ -292,6 +292,7 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
 
 // Every text of the "Teeth Placement" page shows whole in the side column: the active tool's group
 // titles ("Free Transform Objects By Type" is wider than the column) wrap instead of being cut.
+// The page's title stays when the window is arranged again.
 TEST_F(CrownBridgeStepPages, TheTeethPlacementPageShowsEveryTextWhole) {
   vltest::MessageRecorder boxes(QMessageBox::No);
   xCrownBridgeReconstruction* record = OpenBridge(manager, frmmainform, ScanBlock(), {14, 15, 16});
@@ -315,5 +316,10 @@ TEST_F(CrownBridgeStepPages, TheTeethPlacementPageShowsEveryTextWhole) {
     if (label->text() == "Free Transform Objects By Type") ++titles;
   }
   EXPECT_GT(titles, 0) << "the placement tool's groups are on the page";
+
+  // The window arranged again with the page up (as a save does) keeps the step's title.
+  manager->ArrangeWindows();
+  vltest::Settle();
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Teeth Placement");
   EXPECT_TRUE(boxes.Messages().empty());
 }
