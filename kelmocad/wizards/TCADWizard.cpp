@@ -146,13 +146,14 @@ void TCADWizard::RemoveStepPanel() {
 
 void TCADWizard::ShowStepPanel() {
   RemoveStepPanel();
-  stepTitle.clear();
+  stepBuilt = false;
   xReconstruction* reconstruction = FindReconstruction();
   if (!reconstruction || !itemsLayout) return;
   reconstruction->Refresh();
   QString title;
   BuildStep(*reconstruction, title, stepPanel);
   stepTitle = title;
+  stepBuilt = true;
   ShowStepTitle();
   if (!stepPanel) return;
   panelReconstruction = reconstruction;
@@ -162,7 +163,7 @@ void TCADWizard::ShowStepPanel() {
 }
 
 void TCADWizard::ShowStepTitle() {
-  if (QLabel* label = GetStepTitleLabel(); label && !stepTitle.isEmpty()) label->setText(stepTitle);
+  if (QLabel* label = GetStepTitleLabel(); label && stepBuilt) label->setText(stepTitle);
 }
 
 void TCADWizard::showEvent(QShowEvent* /*event*/) {

@@ -102,7 +102,8 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   int pageCode = 0;
   QVBoxLayout* itemsLayout = nullptr;
   QWidget* stepPanel = nullptr;
-  QString stepTitle;  // the shown step's title
+  QString stepTitle;       // the shown step's title (empty for a step without one)
+  bool stepBuilt = false;  // a step was built for the page's reconstruction
   // The reconstruction the step panel was built for.
   xReconstruction* panelReconstruction = nullptr;
   bool listening = false;
