@@ -3,6 +3,7 @@
 #include "KelmoOpen.h"
 #include "TLoader.h"
 #include "TProgressSplash.h"
+#include "TVLMainToolbar.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -113,6 +114,9 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
 
     case TStartMode::OpenProject: {
       browser.SetOneShot(true);
+      // The planner's bar shows the stored label, which only the browser rewrites: a direct start
+      // names the project it opens, not the one an earlier run left there.
+      TVLMainToolbar::StoreProjectLabel(QString(), QFileInfo(ProjectPath()).fileName());
       browser.SetProjectPath(ProjectPath());
       browser.SetTargetFolderText(Argument(2));
       const auto splash = ShowLoaderSplash(browser, QCoreApplication::translate("KelmoOpen", "Opening project.."));
@@ -138,6 +142,8 @@ void TCommandLine::RunOn(KelmoOpen& browser) const {
 
     case TStartMode::SeriesFromList: {
       browser.SetOneShot(true);
+      // A series opened straight from a list is no project yet: no earlier run's label.
+      TVLMainToolbar::StoreProjectLabel(QString(), QString());
       browser.OpenDicomFromCommandLine(Argument(1), QString(), false);
       if (browser.CommandLineExitCode() != 0) break;  // a list that cannot be read
       browser.SetTargetFolderText(Argument(2));

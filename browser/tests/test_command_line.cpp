@@ -5,6 +5,7 @@
 #include "TCommandLine.h"
 #include "TKelmoViewImpl.h"
 #include "TLoader.h"
+#include "TVLMainToolbar.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,9 @@ class CommandLineRun : public ::testing::Test {
 TEST_F(CommandLineRun, SeriesFromListOrdersByInstanceNumber) {
   const QString list = WriteList("series.txt", {"/s/IM_b", "/s/IM_c", "/s/IM_a"});
   vltest::MessageRecorder boxes;
+  TVLMainToolbar::StoreProjectLabel(QString(), "walk90 - walk91");
   Run({list, dir_.path(), "-orderfiles"});
+  EXPECT_EQ(TVLMainToolbar::StoredProjectLabel(QString()), "") << "an earlier run's project is not this one";
 
   EXPECT_TRUE(browser_->IsOneShot());
   EXPECT_TRUE(browser_->OrderFilesFlag());
@@ -255,7 +258,9 @@ TEST_F(CommandLineRun, BatchAndCdModes) {
 }
 
 TEST_F(CommandLineRun, OpenProjectAndFolderStart) {
+  TVLMainToolbar::StoreProjectLabel(QString(), "Doe Jane - walk90");
   Run({"/tmp/cases/smith.v2.pr", dir_.path()});
+  EXPECT_EQ(TVLMainToolbar::StoredProjectLabel(QString()), "smith") << "the bar names the project opened";
   EXPECT_TRUE(browser_->IsOneShot());
   EXPECT_EQ(browser_->Loader()->projectPath, "/tmp/cases/smith");
   EXPECT_EQ(browser_->TargetFolderText(), dir_.path());

@@ -15,11 +15,27 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QRegExp>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// A group title that wraps when it is wider than the side column, and asks its layout for the
+// height of the lines it wraps into: the panels above it lay out by their size hints, which
+// would otherwise keep one line and cut the second.
+class WrappingTitle : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    const int needed = heightForWidth(width());
+    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+  }
+};
 
 void Append(TParameterMethodList& list, const QMetaObject* meta, const QString& signature) {
   const QByteArray normalized = QMetaObject::normalizedSignature(signature.toLatin1().constData());
@@ -118,8 +134,10 @@ void TActiveToolWidget::AddTitleFrame(const QString& title) {
   auto* box = new QVBoxLayout(frame);
   box->setSpacing(0);
   box->setContentsMargins(0, 0, 0, 10);
-  auto* label = new QLabel(title, frame);
+  auto* label = new WrappingTitle(title, frame);
   label->setProperty("mainFrameTitle", true);
+  // A tool's title may be wider than the side column ("Free Transform Objects By Type").
+  label->setWordWrap(true);
   box->addWidget(label);
 }
 

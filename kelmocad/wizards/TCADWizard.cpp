@@ -146,17 +146,24 @@ void TCADWizard::RemoveStepPanel() {
 
 void TCADWizard::ShowStepPanel() {
   RemoveStepPanel();
+  stepBuilt = false;
   xReconstruction* reconstruction = FindReconstruction();
   if (!reconstruction || !itemsLayout) return;
   reconstruction->Refresh();
   QString title;
   BuildStep(*reconstruction, title, stepPanel);
-  if (QLabel* label = GetStepTitleLabel()) label->setText(title);
+  stepTitle = title;
+  stepBuilt = true;
+  ShowStepTitle();
   if (!stepPanel) return;
   panelReconstruction = reconstruction;
   itemsLayout->addWidget(stepPanel);
   // Shown now, not when the layout gets round to it: its show starts the step's tool.
   if (isVisible()) stepPanel->show();
+}
+
+void TCADWizard::ShowStepTitle() {
+  if (QLabel* label = GetStepTitleLabel(); label && stepBuilt) label->setText(stepTitle);
 }
 
 void TCADWizard::showEvent(QShowEvent* /*event*/) {

@@ -63,6 +63,9 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   // The main window's wizard title label, where the step's title goes; null outside a window
   // that has one.
   QLabel* GetStepTitleLabel() const;
+  // Puts the shown step's title back into that label, after the window's arrangement has put
+  // its own heading there (an arrangement does not show an already shown page again).
+  void ShowStepTitle();
 
   // The page steps of the wizard: each answers whether it applied and, when it did, the page
   // code that follows in `page`.  Without a reconstruction nothing applies.
@@ -99,6 +102,8 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   int pageCode = 0;
   QVBoxLayout* itemsLayout = nullptr;
   QWidget* stepPanel = nullptr;
+  QString stepTitle;       // the shown step's title (empty for a step without one)
+  bool stepBuilt = false;  // a step was built for the page's reconstruction
   // The reconstruction the step panel was built for.
   xReconstruction* panelReconstruction = nullptr;
   bool listening = false;

@@ -3,6 +3,7 @@
 #include "TLayoutManager.h"
 
 #include "TArrangePass.h"
+#include "TCADWizard.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "xKelmoCAD.h"
@@ -37,7 +38,10 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard) {
   if (wizard) {
     PlaceFree(pass, wizard, CADWizardPanelRect(frame.sidePanel, context.work.top, s));
     wizard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const bool shown = wizard->isVisible();
     wizard->show();
+    // A page already up keeps its step's title over the heading set above (a save re-arranges).
+    if (auto* cad = dynamic_cast<TCADWizard*>(wizard); cad && shown) cad->ShowStepTitle();
   }
   const TViewCentre centre = WizardViewCentre(context.work, s);
   xKelmoCAD::Instance().SetViewWindowCenter(centre.x, centre.y, static_cast<int>(context.work.left),

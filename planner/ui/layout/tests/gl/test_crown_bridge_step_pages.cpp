@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -287,4 +288,38 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
 
   manager->WizardNext();
   EXPECT_NE(record->GetWizardStep(), 12) << "every crown has its emergence profile";
+}
+
+// Every text of the "Teeth Placement" page shows whole in the side column: the active tool's group
+// titles ("Free Transform Objects By Type" is wider than the column) wrap instead of being cut.
+// The page's title stays when the window is arranged again.
+TEST_F(CrownBridgeStepPages, TheTeethPlacementPageShowsEveryTextWhole) {
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  xCrownBridgeReconstruction* record = OpenBridge(manager, frmmainform, ScanBlock(), {14, 15, 16});
+  ASSERT_NE(record, nullptr);
+  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+  GetInputMode()->SetTool(0);
+  record->SetWizardStep(3);
+  int page = 0;
+  ASSERT_TRUE(wizard->Start(page));
+  vltest::Settle();
+  ASSERT_EQ(wizard->GetStepTitleLabel()->text(), "Teeth Placement");
+  QWidget* panel = wizard->GetStepPanel();
+  ASSERT_NE(panel, nullptr);
+  int titles = 0;
+  for (QLabel* label : panel->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty()) continue;
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(room, label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
+    EXPECT_LE(needed.width(), room.width()) << label->text().toStdString();
+    EXPECT_LE(needed.height(), room.height()) << label->text().toStdString();
+    if (label->text() == "Free Transform Objects By Type") ++titles;
+  }
+  EXPECT_GT(titles, 0) << "the placement tool's groups are on the page";
+
+  // The window arranged again with the page up (as a save does) keeps the step's title.
+  manager->ArrangeWindows();
+  vltest::Settle();
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Teeth Placement");
+  EXPECT_TRUE(boxes.Messages().empty());
 }
