@@ -24,10 +24,10 @@ QString TWaxupBridgeWizard::ErrorTitle() const {
 }
 
 void TWaxupBridgeWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  // The waxup-on-abutments child designs the crowns on the waxup's pages.
+  // The waxup-on-abutments child designs the crowns on its own pages.
   auto* bridge = dynamic_cast<xWaxupBridgeReconstruction*>(&reconstruction);
   if (bridge && bridge->GetChild())
-    vl::cad::BuildCrownBridgeWaxupStep(*bridge->GetChild(), title, panel);
+    vl::cad::BuildCrownBridgeWaxupAbutmentStep(*bridge->GetChild(), title, panel);
   else
     vl::cad::BuildWaxupBridgeStep(reconstruction, title, panel);
 }

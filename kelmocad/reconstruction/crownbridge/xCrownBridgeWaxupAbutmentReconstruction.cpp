@@ -59,58 +59,46 @@ xCrownBridgeWaxupAbutmentReconstruction::xCrownBridgeWaxupAbutmentReconstruction
 }
 
 std::unique_ptr<xCrownBridgeWaxupAbutmentReconstruction> xCrownBridgeWaxupAbutmentReconstruction::CreateFromParent(
-    xCrownBridgeReconstruction& parent, const std::map<int, AbutmentSite>& sites, int mergedWaxupId) {
-  struct Seat {
-    int toothId;
-    vtkPolyData* mesh;
-    std::array<double, 3> direction;
-    float centre[3];
-  };
-  // Each tooth's margin line 0 becomes its abutment's rim before the teeth are copied.
-  std::vector<Seat> seats;
-  for (const auto& tooth : parent.GetTeeth()) {
-    const auto site = sites.find(tooth->GetId());
-    if (site == sites.end() || !site->second.mesh || site->second.mesh->GetNumberOfPolys() == 0) continue;
-    Seat seat{tooth->GetId(), site->second.mesh, site->second.direction, {0.f, 0.f, 0.f}};
-    const double length = std::sqrt(seat.direction[0] * seat.direction[0] + seat.direction[1] * seat.direction[1] +
-                                    seat.direction[2] * seat.direction[2]);
-    if (length > 0.0)
-      for (double& c : seat.direction) c /= length;
-    else
-      seat.direction = {0.0, 0.0, 1.0};
-    // A closed site has no rim for a margin to follow: no bottom rather than one without margin.
-    const std::vector<Vec3f> rim = RimOf(seat.mesh);
-    if (rim.size() < 3) {
-      Log(QStringLiteral("the abutment of tooth %1 has no open rim: no crown bottom").arg(tooth->GetFDIName()));
-      continue;
-    }
-    xMarginLine* margin = tooth->GetMarginLine(0);
-    margin->SetLinePoints(rim);
-    if (margin->GetLine()) ComputePointsCentroid(margin->GetLine()->GetPoints(), seat.centre);
-    seats.push_back(seat);
-  }
-
+    const xCrownBridgeReconstruction& parent, const std::map<int, AbutmentSite>& sites, int mergedWaxupId) {
+  // The child works on copies of the teeth: going back from it leaves the parent's margins as they were.
   auto child = std::make_unique<xCrownBridgeWaxupAbutmentReconstruction>(parent.GetName(), parent.GetTeethLibraryGuid(), kKind);
   child->AddTeeth(parent.CopyTeeth());
   const std::map<int, int>& merged = parent.CrownMergedId;
   std::map<int, std::shared_ptr<xCrownBottom>> bottoms;
-  for (const Seat& seat : seats) {
-    // The bottom keeps its tooth by pointer: the child's own copy, which gets the rim as well.
-    xToothInfo* tooth = child->FindToothById(seat.toothId);
-    if (tooth) tooth->GetMarginLine(0)->SetLinePoints(parent.FindToothById(seat.toothId)->GetMarginLine(0)->GetLinePoints());
-    auto bottom = std::make_shared<xCrownBottom>(seat.mesh, tooth, parent.GetStitchingOffset());
+  for (const auto& tooth : child->GetTeeth()) {
+    const auto site = sites.find(tooth->GetId());
+    if (site == sites.end() || !site->second.mesh || site->second.mesh->GetNumberOfPolys() == 0) continue;
+    std::array<double, 3> direction = site->second.direction;
+    const double length =
+        std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (length > 0.0)
+      for (double& c : direction) c /= length;
+    else
+      direction = {0.0, 0.0, 1.0};
+    // A closed site has no rim for a margin to follow: no bottom rather than one without margin.
+    const std::vector<Vec3f> rim = RimOf(site->second.mesh);
+    if (rim.size() < 3) {
+      Log(QStringLiteral("the abutment of tooth %1 has no open rim: no crown bottom").arg(tooth->GetFDIName()));
+      continue;
+    }
+    // The copy's margin line 0 becomes the abutment's rim; the bottom keeps that copy by pointer.
+    xMarginLine* margin = tooth->GetMarginLine(0);
+    margin->SetLinePoints(rim);
+    float centre[3] = {0.f, 0.f, 0.f};
+    if (margin->GetLine()) ComputePointsCentroid(margin->GetLine()->GetPoints(), centre);
+    auto bottom = std::make_shared<xCrownBottom>(site->second.mesh, tooth.get(), parent.GetStitchingOffset());
     if (xMeshLabel* label = bottom->GetBottomLabel()) {
-      label->SetUndercutDir(seat.direction.data());
-      const double origin[3] = {seat.centre[0], seat.centre[1], seat.centre[2]};
+      label->SetUndercutDir(direction.data());
+      const double origin[3] = {centre[0], centre[1], centre[2]};
       label->SetUndercutOrigin(origin);
     }
     // A tooth without a merged crown has none: -1, never an id that may name another object.
-    const auto crown = merged.find(seat.toothId);
+    const auto crown = merged.find(tooth->GetId());
     bottom->SetCrownId(crown != merged.end() && crown->second >= 0 ? crown->second : -1);
     bottom->DecimateBeforeMilling = false;
     // The abutment's top is the inner surface already: the bottom is complete at once.
     bottom->BuildInitialBottom();
-    bottoms[seat.toothId] = std::move(bottom);
+    bottoms[tooth->GetId()] = std::move(bottom);
   }
   child->TakeCrownBottoms(bottoms);
   std::map<int, int> crownIds;

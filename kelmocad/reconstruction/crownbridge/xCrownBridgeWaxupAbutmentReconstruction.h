@@ -37,17 +37,16 @@ class xCrownBridgeWaxupAbutmentReconstruction : public xCrownBridgeWaxupReconstr
     std::array<double, 3> direction{{0.0, 0.0, 1.0}};
   };
 
-  // The child of `parent` (its name and teeth-library GUID, kind 9): for each of the parent's
-  // teeth, in their order, that has a site with triangles and an open rim (a closed site is
-  // skipped, logged), the tooth's margin line 0 (on the
-  // parent's tooth and on the child's copy) becomes the site's longest rim and a complete crown
-  // bottom is made from the site, its label along the site's direction from the rim's centre.  A
-  // bottom's crown is the parent's merged crown of that tooth, -1 without one (never an id that
-  // may name another object); the child's crown ids are the parent's merged crowns that exist.
-  // The child's objects are the parent's, then `mergedWaxupId` (when not -1).  The parent is
-  // changed only in its teeth's margin lines.
+  // The child of `parent` (its name and teeth-library GUID, kind 9) on copies of its teeth: for
+  // each copy, in the teeth's order, that has a site with triangles and an open rim (a closed
+  // site is skipped, logged), the copy's margin line 0 becomes the site's longest rim and a
+  // complete crown bottom is made from the site, its label along the site's direction from the
+  // rim's centre, DecimateBeforeMilling off.  A bottom's crown is the parent's merged crown of
+  // that tooth, -1 without one (never an id that may name another object); the child's crown ids
+  // are the parent's merged crowns that exist.  The child's objects are the parent's, then
+  // `mergedWaxupId` (when not -1).  The parent is left as it was.
   static std::unique_ptr<xCrownBridgeWaxupAbutmentReconstruction> CreateFromParent(
-      xCrownBridgeReconstruction& parent, const std::map<int, AbutmentSite>& sites, int mergedWaxupId);
+      const xCrownBridgeReconstruction& parent, const std::map<int, AbutmentSite>& sites, int mergedWaxupId);
 
   xCrownBridgeWaxupAbutmentReconstruction();
   xCrownBridgeWaxupAbutmentReconstruction(QString name, QString teethLibraryGuid, int type);

@@ -7,6 +7,7 @@
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
+#include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xDocument.h"
 #include "xDocumentProject.h"
 #include "xEmergencyProfile.h"
@@ -339,14 +340,7 @@ QDomElement xWaxupBridgeReconstruction::WriteData(QDomDocument& doc, QDomElement
 bool xWaxupBridgeReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
   if (tag == QLatin1String(kChildElement)) {
-    std::unique_ptr<xReconstruction> made = MakeRegisteredReconstruction(tag);
-    auto* child = dynamic_cast<xCrownBridgeReconstruction*>(made.get());
-    if (!child) {
-      Log(QStringLiteral("no waxup-on-abutments reconstruction can be made here: its element is left out"));
-      return true;
-    }
-    made.release();
-    Child.reset(child);
+    Child = std::make_unique<xCrownBridgeWaxupAbutmentReconstruction>();
     return ReadChildren(Child.get(), element, project, false);
   }
   if (tag == QLatin1String("Pillar")) {

@@ -4,7 +4,7 @@
 // body) made from the site's crown bottom; from the pillars it makes the screw-access objects
 // (kind 63) and cuts the channels through the stitched waxup with mesh booleans ("Screw Access").
 // A second way turns the sites into waxup or telescopic abutments and hands the crown design on
-// to a waxup-on-abutments child (kind 9, made by the project's registry by its element name),
+// to a waxup-on-abutments child (kind 9, xCrownBridgeWaxupAbutmentReconstruction::CreateFromParent),
 // which answers the workflow until going back from its first step deletes it.  The kinds built
 // on this one keep the shared least workflow of the record until their own steps come.
 //
@@ -116,27 +116,30 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   bool CutAbutmentScrewAccesses(bool merge);
   bool RebuildAbutmentMeshes(bool merge);
   void RestoreAbutmentMeshes();
-  // A crown bottom on every abutment whose screw-access object exists, and a new child (kind 9,
-  // made by the registry under "CrownBridgeWaxupAbutmentReconstruction", replacing any earlier
-  // one) given copies of the teeth, these bottoms and the merged crowns.  False with `message`
-  // for the user, nothing changed, when no such child is registered.
+  // A new child (kind 9, CreateFromParent, replacing any earlier one) given copies of the teeth,
+  // the merged crowns and a crown bottom on every abutment whose screw-access object exists, open
+  // at its top's rim, undercut along the access; the handed tops go to the child.  False with
+  // `message` for the user, nothing changed, when no abutment is handed.
   bool CreateWaxupAbutmentChild(QString& message);
   void DeleteWaxupAbutmentChild();
   xCrownBridgeReconstruction* GetChild() const { return Child.get(); }
 
-  // ---- Shell hand-over, for the egg shell kinds (xWaxupBridgeShell.cpp) ----
+  // ---- Shell hand-over, inherited by the egg shell kinds (xWaxupBridgeShell.cpp) ----
   // A new shell reconstruction (kind 13, made by the registry under
-  // "CrownBridgeShellReconstruction") on copies of the teeth: a shell bottom on every abutment
-  // with its document object, each tied to a copy of the tooth's merged crown (-1 when the tooth
-  // has none), the copies added and selected.  Null with `message` for the user, nothing changed,
-  // when no such kind is registered.
-  std::unique_ptr<xCrownBridgeReconstruction> CreateShellReconstruction(QString& message);
+  // "CrownBridgeShellReconstruction", this name and library) on copies of the teeth: a copy
+  // under a new id of each merged crown that resolves, added and selected; a shell bottom on
+  // every abutment with its document mesh and merged top (margin line 0 of the copy its rim
+  // loops, the top handed over), each tied to the copy of the tooth's merged crown (-1 when the
+  // tooth has none, which gets no entry); this record's objects, then the blockout model
+  // (`blockoutModelId`, else a blockout record's own), and fresh area masks.  Null with `message`
+  // for the user, nothing changed, when no such kind is registered.
+  std::unique_ptr<xCrownBridgeReconstruction> CreateShellReconstruction(QString& message, int blockoutModelId = -1);
   // The same for the waxup shell (kind 19, "WaxupBridgeShellReconstruction"): only the merged
   // waxup is copied, which becomes the child's merged waxup; the bottoms keep MergedId -1.
-  std::unique_ptr<xCrownBridgeReconstruction> CreateWaxupShellReconstruction(QString& message);
+  std::unique_ptr<xCrownBridgeReconstruction> CreateWaxupShellReconstruction(QString& message, int blockoutModelId = -1);
   // Undoes the hand-over before the shell goes: every abutment with a shell bottom in `shell`
   // gets the bottom's mesh back as its merged top, and the shell's merged crowns leave the
-  // document.
+  // document and its map empties.
   void RestoreAbutmentsFromShell(xCrownBridgeReconstruction& shell);
 
   void AfterRead(xLoadProject* project) override;

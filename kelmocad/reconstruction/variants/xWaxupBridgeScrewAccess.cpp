@@ -9,6 +9,7 @@
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xDocument.h"
 #include "xDocumentProject.h"
 #include "xDocumentState.h"
@@ -268,55 +269,32 @@ void xWaxupBridgeReconstruction::RestoreAbutmentMeshes() {
 }
 
 bool xWaxupBridgeReconstruction::CreateWaxupAbutmentChild(QString& message) {
-  std::unique_ptr<xReconstruction> made = MakeRegisteredReconstruction(QStringLiteral("CrownBridgeWaxupAbutmentReconstruction"));
-  auto* child = dynamic_cast<xCrownBridgeReconstruction*>(made.get());
-  if (!child) {
-    message = Tr("The crowns on the abutments cannot be designed here: this build has no waxup-on-abutments "
-                 "reconstruction.");
-    Log(QStringLiteral("no waxup-on-abutments reconstruction is registered: no child"));
+  // Each abutment with its screw-access object hands its merged top, along the access's undercut.
+  std::map<int, xCrownBridgeWaxupAbutmentReconstruction::AbutmentSite> sites;
+  for (const auto& entry : Abutments) {
+    if (!entry.second) continue;
+    const xMeshLabel* access = entry.second->GetScrewAccessMesh();
+    vtkPolyData* top = entry.second->GetMergedTopMesh();
+    if (!access || !top) continue;
+    xCrownBridgeWaxupAbutmentReconstruction::AbutmentSite site;
+    vtkNew<vtkPolyData> copy;
+    copy->DeepCopy(top);
+    site.mesh = copy.Get();
+    access->GetUndercutDir(site.direction.data());
+    sites[entry.first] = site;
+  }
+  std::unique_ptr<xCrownBridgeWaxupAbutmentReconstruction> child =
+      xCrownBridgeWaxupAbutmentReconstruction::CreateFromParent(*this, sites, WaxupMergedId);
+  if (child->CrownBottoms.empty()) {
+    message = Tr("The crowns on the abutments cannot be designed: no abutment has a screw access and an open top.");
+    Log(QStringLiteral("no abutment site to hand over: no child"));
     return false;
   }
-  made.release();
-  std::unique_ptr<xCrownBridgeReconstruction> owned(child);
-  // The child works on copies of the teeth: their margin line 0 becomes the abutment's top rim.
-  Teeth teeth = CopyTeeth();
-  std::map<int, std::shared_ptr<xCrownBottom>> bottoms;
-  std::map<int, int> crownIds;
-  for (const auto& tooth : teeth) {
-    const int id = tooth->GetId();
-    const auto abutment = Abutments.find(id);
-    if (abutment == Abutments.end() || !abutment->second) continue;
-    const xMeshLabel* access = abutment->second->GetScrewAccessMesh();
-    if (!access) continue;
-    vtkPolyData* top = abutment->second->GetMergedTopMesh();
-    xMarginLine* line = tooth->GetMarginLine(0);
-    float centroid[3] = {0, 0, 0};
-    if (line && line->GetMarginMesh()) {
-      ExtractBoundaryLoops(top, line->GetMarginMesh());
-      if (line->GetMarginMesh()->GetPoints()) ComputePointsCentroid(line->GetMarginMesh()->GetPoints(), centroid);
-    }
-    auto bottom = std::make_shared<xCrownBottom>(top, tooth.get(), GetStitchingOffset());
-    if (xMeshLabel* label = bottom->GetBottomLabel()) {
-      double direction[3];
-      access->GetUndercutDir(direction);
-      label->SetUndercutDir(direction);
-      label->SetUndercutOriginF(centroid);
-    }
-    // A tooth without a merged crown has none: -1, never an id another object may carry.
-    const auto crown = CrownMergedId.find(id);
-    bottom->CrownId = crown == CrownMergedId.end() ? -1 : crown->second;
-    if (crown != CrownMergedId.end()) crownIds[id] = crown->second;
-    bottom->DecimateBeforeMilling = false;
-    bottoms[id] = bottom;
-    abutment->second->GetMergedTopMesh()->Initialize();
-  }
-  owned->SetIdentity(GetName(), GetTeethLibraryGuid(), kWaxupAbutmentKind);
-  owned->AddTeeth(std::move(teeth));
-  owned->TakeCrownBottoms(bottoms);
-  owned->SetCrownIds(crownIds);
-  for (const std::int32_t id : GetObjectIds()) owned->AddObjectId(id);
-  owned->AddObjectId(WaxupMergedId);
-  Child = std::move(owned);
+  // The handed tops now belong to the child's bottoms.
+  for (const auto& bottom : child->CrownBottoms)
+    if (const auto abutment = Abutments.find(bottom.first); abutment != Abutments.end())
+      abutment->second->GetMergedTopMesh()->Initialize();
+  Child = std::move(child);
   return true;
 }
 

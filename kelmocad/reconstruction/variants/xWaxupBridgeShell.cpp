@@ -22,6 +22,9 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace waxup_bridge_shell {
 
 QString Tr(const char* text) { return QCoreApplication::translate("xWaxupBridgeReconstruction", text); }
@@ -55,8 +58,9 @@ using namespace waxup_bridge_shell;
 
 namespace {
 
-// The shell bottoms on the copied teeth's abutments, each tied to its tooth's entry of `merged`
-// (-1 without one); the abutments' merged tops are handed over (emptied).
+// The shell bottoms on the copied teeth's abutments that have their document mesh and a merged
+// top, each tied to its tooth's entry of `merged` (-1 without one); margin line 0 of the copy
+// becomes the top's rim loops and the abutments' merged tops are handed over (emptied).
 xShellReconstruction::ShellBottoms ShellBottomsOn(const xWaxupBridgeReconstruction& record,
                                                   const xReconstructionRecord::Teeth& teeth,
                                                   const std::map<int, int>& merged) {
@@ -66,11 +70,17 @@ xShellReconstruction::ShellBottoms ShellBottomsOn(const xWaxupBridgeReconstructi
     const auto abutment = record.Abutments.find(id);
     if (abutment == record.Abutments.end() || !abutment->second) continue;
     const xMeshLabel* mesh = abutment->second->GetAbutmentMesh();
-    if (!mesh) continue;
     vtkPolyData* top = abutment->second->GetMergedTopMesh();
-    if (xMarginLine* line = tooth->GetMarginLine(0))
-      if (line->GetMarginMesh()) ExtractBoundaryLoops(top, line->GetMarginMesh());
+    if (!mesh || !top) continue;
+    if (xMarginLine* line = tooth->GetMarginLine(0)) {
+      vtkNew<vtkPolyData> loops;
+      ExtractBoundaryLoops(top, loops);
+      if (line->GetLine()) line->GetLine()->DeepCopy(loops);
+      if (line->GetMarginMesh()) line->GetMarginMesh()->DeepCopy(loops);
+    }
     auto bottom = std::make_unique<xShellBottom>(mesh->GetId(), top, tooth.get());
+    // A tooth without a merged crown has nothing to shell: no id, rather than one that could name
+    // some other object.
     const auto crown = merged.find(id);
     bottom->MergedId = crown == merged.end() ? -1 : crown->second;
     bottoms[id] = std::move(bottom);
@@ -79,15 +89,19 @@ xShellReconstruction::ShellBottoms ShellBottomsOn(const xWaxupBridgeReconstructi
   return bottoms;
 }
 
-void GiveObjects(const xWaxupBridgeReconstruction& record, xCrownBridgeReconstruction& child) {
+void GiveObjects(const xWaxupBridgeReconstruction& record, xCrownBridgeReconstruction& child, int blockoutModelId) {
   for (const std::int32_t id : record.GetObjectIds()) child.AddObjectId(id);
   if (const auto* blockout = dynamic_cast<const xBlockoutReconstruction*>(&record))
-    child.AddObjectId(blockout->BlockoutModelId);
+    if (blockoutModelId < 0) blockoutModelId = blockout->BlockoutModelId;
+  const std::vector<std::int32_t>& own = child.GetObjectIds();
+  if (blockoutModelId >= 0 && std::find(own.begin(), own.end(), blockoutModelId) == own.end())
+    child.AddObjectId(blockoutModelId);
 }
 
 }  // namespace
 
-std::unique_ptr<xCrownBridgeReconstruction> xWaxupBridgeReconstruction::CreateShellReconstruction(QString& message) {
+std::unique_ptr<xCrownBridgeReconstruction> xWaxupBridgeReconstruction::CreateShellReconstruction(QString& message,
+                                                                                                int blockoutModelId) {
   Made made = MakeShell(QStringLiteral("CrownBridgeShellReconstruction"), message);
   xDocument* document = GetDocument();
   if (!made.record || !document) return nullptr;
@@ -106,12 +120,13 @@ std::unique_ptr<xCrownBridgeReconstruction> xWaxupBridgeReconstruction::CreateSh
   made.record->AddTeeth(std::move(teeth));
   made.shell->SetShellBottoms(bottoms);
   made.record->SetCrownMergedIds(copies);
-  GiveObjects(*this, *made.record);
+  GiveObjects(*this, *made.record, blockoutModelId);
   made.record->ResetAreaMasks();
   return std::move(made.record);
 }
 
-std::unique_ptr<xCrownBridgeReconstruction> xWaxupBridgeReconstruction::CreateWaxupShellReconstruction(QString& message) {
+std::unique_ptr<xCrownBridgeReconstruction> xWaxupBridgeReconstruction::CreateWaxupShellReconstruction(QString& message,
+                                                                                                     int blockoutModelId) {
   Made made = MakeShell(QStringLiteral("WaxupBridgeShellReconstruction"), message);
   xDocument* document = GetDocument();
   if (!made.record || !document) return nullptr;
@@ -126,7 +141,7 @@ std::unique_ptr<xCrownBridgeReconstruction> xWaxupBridgeReconstruction::CreateWa
   made.record->SetIdentity(GetName(), GetTeethLibraryGuid(), 19);
   made.record->AddTeeth(std::move(teeth));
   made.shell->SetShellBottoms(bottoms);
-  GiveObjects(*this, *made.record);
+  GiveObjects(*this, *made.record, blockoutModelId);
   if (auto* waxupChild = dynamic_cast<xCrownBridgeWaxupReconstruction*>(made.record.get()))
     if (waxupCopy != -1) waxupChild->WaxupMergedId = waxupCopy;
   made.record->ResetAreaMasks();
@@ -144,4 +159,5 @@ void xWaxupBridgeReconstruction::RestoreAbutmentsFromShell(xCrownBridgeReconstru
       abutment->second->GetMergedTopMesh()->DeepCopy(mesh);
     }
   DeleteObjectsOfMap(shell.GetCrownMergedIdMap());
+  shell.CrownMergedId.clear();
 }

@@ -9,6 +9,7 @@
 #include "TWaxupBridgeWizard.h"
 #include "WizardPageFixture.h"
 #include "xInputMode.h"
+#include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xToolFactory.h"
 #include "xWaxupBridgeReconstruction.h"
 
@@ -64,6 +65,28 @@ TEST(WaxupBridgePage, EveryStepShowsItsTitleAndPanel) {
   }
   f.Show(6);
   EXPECT_EQ(f.runtime.mode->GetToolId(), 63) << "the pillar tool runs on the screw-access step";
+}
+
+// While the waxup-on-abutments child exists the page walks the child's own steps (its step 0 is
+// the insert directions, 4 the shrink), not the waxup crown's; it goes with the child.
+TEST(WaxupBridgePage, TheChildShowsItsOwnSteps) {
+  BridgePage f;
+  f.record->Child = std::make_unique<xCrownBridgeWaxupAbutmentReconstruction>("Bridge", "{lib}", 9);
+  const std::pair<int, const char*> rows[] = {{0, "Insert Directions"}, {1, "Crown Bottoms"}, {2, "Modelation"},
+                                              {4, "Shrink"},            {6, "Milling Subtraction"},
+                                              {8, "Milling Direction"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.first);
+    f.record->SetWizardStep(12);
+    f.record->Child->SetWizardStep(row.first);
+    f.infoTitle->setText("old");
+    f.wizard->hide();
+    f.wizard->show();
+    EXPECT_EQ(f.infoTitle->text(), row.second);
+  }
+  f.record->DeleteWaxupAbutmentChild();
+  f.Show(11);
+  EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
 }
 
 TEST(WaxupBridgePage, TheScrewAccessButtonsLeadAlongTheirBranches) {

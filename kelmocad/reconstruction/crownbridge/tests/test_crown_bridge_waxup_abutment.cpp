@@ -108,7 +108,9 @@ TEST(CrownBridgeWaxupAbutment, TheHandOverGivesEachAbutmentToothACompleteBottomO
   EXPECT_EQ(child->GetTeeth().size(), 3u);
   EXPECT_EQ(child->GetObjectIds(), (std::vector<std::int32_t>{7, 8, 9})) << "the parent's, then its merged waxup";
   ASSERT_EQ(child->CrownBottoms.size(), 2u) << "one bottom per tooth with an open abutment";
-  EXPECT_TRUE(parent.FindToothById(1)->GetMarginLine(0)->GetLinePoints().empty()) << "the closed one's tooth keeps its margin";
+  EXPECT_TRUE(child->FindToothById(1)->GetMarginLine(0)->GetLinePoints().empty()) << "the closed one's tooth keeps its margin";
+  for (int id = 0; id < 3; ++id)
+    EXPECT_TRUE(parent.FindToothById(id)->GetMarginLine(0)->GetLinePoints().empty()) << "the parent's teeth stay as they were";
   EXPECT_TRUE(child->AreCrownBottomsDone()) << "complete: the crown bottoms step can go on";
   EXPECT_EQ(child->CrownBottoms.at(0)->CrownId, 12);
   EXPECT_EQ(child->CrownBottoms.at(2)->CrownId, -1) << "no merged crown: -1, never 0";
@@ -118,9 +120,9 @@ TEST(CrownBridgeWaxupAbutment, TheHandOverGivesEachAbutmentToothACompleteBottomO
   for (int i = 0; i < 2; ++i) {
     const int toothId = i == 0 ? 0 : 2;
     SCOPED_TRACE(toothId);
-    // The margin, on the parent's tooth and the child's copy, is the dome's rim: radius 3 in z = 0.
-    for (const xToothInfo* tooth : {parent.FindToothById(toothId), child->FindToothById(toothId)}) {
-      const std::vector<Vec3f> rim = const_cast<xToothInfo*>(tooth)->GetMarginLine(0)->GetLinePoints();
+    // The margin on the child's copy of the tooth is the dome's rim: radius 3 in z = 0.
+    {
+      const std::vector<Vec3f> rim = child->FindToothById(toothId)->GetMarginLine(0)->GetLinePoints();
       ASSERT_GE(rim.size(), 40u);
       for (const Vec3f& p : rim) {
         EXPECT_NEAR(std::hypot(p[0] - centres[i][0], p[1] - centres[i][1]), 3.0, 1e-3);

@@ -1,11 +1,13 @@
 // The egg shell hands its merged crowns and abutments to its shell child (kind 13): copies of the
 // teeth and crowns, one shell bottom per tooth whose abutment has its mesh (the merged top moved
 // into it, the margin line from its rims), no crown id for a tooth without a merged crown, the
-// object ids and the blockout model, fresh area masks; and the way back gives the tops back.
+// object ids and the blockout model, fresh area masks; kind 13, made by the project's registry,
+// shells the copied crown on those bottoms; and the way back gives the tops back.
 #include "ShellArch.h"
 #include "xAbutmentTelescopic.h"
 #include "xEggShellReconstruction.h"
 #include "xMarginLine.h"
+#include "xReconstructionProjectRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +28,15 @@ TEST(EggShellHandOver, TheChildGetsCopiesBottomsAndIdsAndTheWayBackRestores) {
     abutment->GetMergedTopMesh()->DeepCopy(a.abutments[tooth < 2 ? tooth : 0]->GetMesh());
     egg.Abutments[tooth] = std::move(abutment);
   }
-  const std::map<int, int> merged{{0, a.crowns[0]->GetId()}, {2, 9999}};
+  egg.CrownMergedId = {{0, a.crowns[0]->GetId()}, {2, 9999}};
   const size_t objectsBefore = a.runtime.document->GetObjects().size();
 
-  auto shell = egg.CreateShellReconstruction(merged, blockout);
+  // The hand-over is the waxup bridge's, inherited; kind 13 comes from the project's registry.
+  RegisterReconstructionProjectRecords();
+  QString message;
+  std::unique_ptr<xCrownBridgeReconstruction> made = egg.CreateShellReconstruction(message, blockout);
+  ASSERT_NE(made, nullptr) << message.toStdString();
+  auto* shell = dynamic_cast<xCrownBridgeShellReconstruction*>(made.get());
   ASSERT_NE(shell, nullptr);
   EXPECT_EQ(shell->GetKind(), 13);
   EXPECT_EQ(shell->GetName(), "Egg shell");
@@ -71,6 +78,15 @@ TEST(EggShellHandOver, TheChildGetsCopiesBottomsAndIdsAndTheWayBackRestores) {
   EXPECT_EQ(shell->GetAreaScalars("OcclusalArea")->GetNumberOfTuples(),
             shell->FindObjectByType(1, -1)->GetMesh()->GetNumberOfPoints());
   ASSERT_NE(shell->GetAreaScalars("ApproximalArea"), nullptr);
+
+  // Kind 13 builds its shell on the handed bottoms: the copied crown is shelled, the tooth
+  // without a crown is left alone, the original crown is untouched.
+  for (const auto& entry : shell->GetShellBottoms()) entry.second->SetDistanceMapResolution(80);
+  const vtkIdType crownPolys = a.crowns[0]->GetMesh()->GetNumberOfPolys();
+  ASSERT_TRUE(shell->BuildShellBottoms()) << a.lastMessage.toStdString();
+  EXPECT_NE(copied->GetMesh()->GetNumberOfPolys(), crownPolys) << "the copy became a shell";
+  EXPECT_EQ(a.crowns[0]->GetMesh()->GetNumberOfPolys(), crownPolys);
+  shell->RestoreShellCrowns();
 
   egg.RestoreAbutmentsFromShell(*shell);
   EXPECT_EQ(egg.Abutments[0]->GetMergedTopMesh()->GetNumberOfPolys(), a.abutments[0]->GetMesh()->GetNumberOfPolys());

@@ -1,19 +1,25 @@
 // The waxup bridge on pillars: its refusals with their exact messages, the stitch-and-cut path
 // and the abutment paths walked forward and back (Back takes away exactly what Next made, object
-// 0 stays), the screw channels cut through the stitched waxup (closed, smaller), the child made
-// by the registry or refused with a message, and the record (xmllint, read back, written again
+// 0 stays), the screw channels cut through the stitched waxup (closed, smaller), the child given
+// the abutment sites on copies of the teeth or refused with a message, and the record (xmllint, read back, written again
 // byte for byte; an older element without the pillar keys still reads).
 #include "../../crownbridge/tests/WaxupFixture.h"
 #include "../../tests/RecordProjectIO.h"
 #include "MessageSink.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
+#include "xCrownBottom.h"
+#include "xCrownBridgeShellReconstruction.h"
+#include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xDocumentProject.h"
+#include "xMarginLine.h"
+#include "xMeshLabel.h"
 #include "xPillar.h"
 #include "xReconstructionProjectRecords.h"
 #include "xSceneProjectRecords.h"
 #include "xShellBottom.h"
 #include "xShellReconstruction.h"
+#include "xToothInfo.h"
 #include "xWaxupBridgeReconstruction.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +32,7 @@
 #include <vtkMath.h>
 #include <vtkTransform.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -101,18 +108,6 @@ vtkIdType OpenOrNonManifoldEdges(vtkPolyData* mesh) {
   edges->Update();
   return edges->GetOutput()->GetNumberOfLines();
 }
-
-// A stand-in for the waxup-on-abutments kind, registered under its element name.
-struct ChildStandIn : xCrownBridgeWaxupReconstruction {
-  ChildStandIn() : xCrownBridgeWaxupReconstruction(QStringLiteral("CrownBridgeWaxupAbutmentReconstruction"), 9) {}
-};
-
-struct RegisteredChild {
-  RegisteredChild() {
-    RegisterReconstructionMaker("CrownBridgeWaxupAbutmentReconstruction", [] { return std::make_unique<ChildStandIn>(); });
-  }
-  ~RegisteredChild() { RegisterReconstructionMaker("CrownBridgeWaxupAbutmentReconstruction", nullptr); }
-};
 
 }  // namespace
 
@@ -232,29 +227,42 @@ TEST(WaxupBridgeSteps, TheAbutmentBranchesPlaceAbutmentsOnTheScrewAccessSites) {
   }
 }
 
-// Step 11 to 12: without a registered waxup-on-abutments kind the step stays and says why; with
-// one the child gets the abutment sites as bottoms (no merged crown: -1, never object 0), and
-// Back from its first step deletes it.
-TEST(WaxupBridgeSteps, TheChildIsMadeByTheRegistryOrTheStepSaysWhy) {
+// Step 11 to 12: without an abutment that has its screw access the step stays and says why; with
+// them the waxup-on-abutments child gets the abutment sites as bottoms (no merged crown: -1, never
+// object 0) on copies of the teeth, and Back from its first step deletes it, the parent's teeth
+// as they were.
+TEST(WaxupBridgeSteps, TheChildGetsTheAbutmentSitesOrTheStepSaysWhy) {
   Bridge f;
   f.ToScrewAccess();
   f.record.NextStep(1);
   f.record.NextStep(0);
   ASSERT_EQ(f.record.Abutments.size(), 2u);
+  std::map<int, int> accessIds;
+  for (const auto& entry : f.record.Abutments) {
+    accessIds[entry.first] = entry.second->GetScrewAccessId();
+    entry.second->SetScrewAccessId(-1);
+  }
   f.record.SetWizardStep(11);
   f.record.NextStep(0);
   EXPECT_EQ(f.record.GetWizardStep(), 11);
   EXPECT_EQ(f.record.GetChild(), nullptr);
   ASSERT_EQ(f.messages.texts.size(), 1u);
-  EXPECT_TRUE(f.messages.texts[0].startsWith("The crowns on the abutments cannot be designed here"));
-  EXPECT_EQ(MakeRegisteredReconstruction("NoSuchReconstruction"), nullptr);
+  EXPECT_TRUE(f.messages.texts[0].startsWith("The crowns on the abutments cannot be designed"));
 
-  RegisteredChild registered;
+  for (const auto& entry : f.record.Abutments) entry.second->SetScrewAccessId(accessIds.at(entry.first));
+  std::vector<std::vector<Vec3f>> margins;
+  for (const auto& tooth : f.record.GetTeeth()) margins.push_back(tooth->GetMarginLine(0)->GetLinePoints());
   f.record.CrownMergedId[0] = f.record.WaxupMergedId;
+  // The abutments' merged tops: domes open at their rims, as the merge onto the bottoms leaves them.
+  for (int i = 0; i < 2; ++i)
+    f.record.Abutments.at(waxupfixture::kTeeth[i])
+        ->GetMergedTopMesh()
+        ->DeepCopy(shrinkfixture::Dome(waxupfixture::kToothX[i], 2.5));
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 12);
   xCrownBridgeReconstruction* child = f.record.GetChild();
   ASSERT_NE(child, nullptr);
+  EXPECT_NE(dynamic_cast<xCrownBridgeWaxupAbutmentReconstruction*>(child), nullptr) << "made directly, no registry";
   EXPECT_EQ(child->GetKind(), 9);
   EXPECT_EQ(child->GetName(), "Bridge");
   EXPECT_EQ(child->GetTeeth().size(), 2u);
@@ -262,22 +270,38 @@ TEST(WaxupBridgeSteps, TheChildIsMadeByTheRegistryOrTheStepSaysWhy) {
   EXPECT_EQ(child->CrownBottoms.at(0)->CrownId, f.record.WaxupMergedId);
   EXPECT_EQ(child->CrownBottoms.at(1)->CrownId, -1) << "no merged crown: none, not object 0";
   EXPECT_EQ(f.record.CrownMergedId.count(1), 0u) << "nothing entered for it";
-  EXPECT_FALSE(child->CrownBottoms.at(0)->DecimateBeforeMilling);
+  for (const auto& entry : child->CrownBottoms) {
+    SCOPED_TRACE(entry.first);
+    EXPECT_FALSE(entry.second->DecimateBeforeMilling);
+    EXPECT_EQ(entry.second->GetTooth(), child->FindToothById(entry.first)) << "a copy of the tooth";
+    EXPECT_NE(entry.second->GetTooth(), f.record.FindToothById(entry.first));
+    EXPECT_EQ(f.record.Abutments.at(entry.first)->GetMergedTopMesh()->GetNumberOfPoints(), 0) << "handed to the bottom";
+    // The bottom is undercut along the tooth's screw access.
+    const xMeshLabel* access = f.Find(accessIds.at(entry.first));
+    ASSERT_NE(access, nullptr);
+    ASSERT_NE(entry.second->GetBottomLabel(), nullptr);
+    double expected[3], direction[3];
+    access->GetUndercutDir(expected);
+    entry.second->GetBottomLabel()->GetUndercutDir(direction);
+    const double length = std::sqrt(expected[0] * expected[0] + expected[1] * expected[1] + expected[2] * expected[2]);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(direction[k], expected[k] / length, 1e-9);
+  }
   EXPECT_EQ(child->GetObjectIds().back(), f.record.WaxupMergedId);
   EXPECT_TRUE(f.record.CanGoBack());
   f.record.PreviousStep();
   EXPECT_EQ(f.record.GetWizardStep(), 11);
   EXPECT_EQ(f.record.GetChild(), nullptr);
   EXPECT_NE(f.Find(0), nullptr);
+  for (std::size_t i = 0; i < margins.size(); ++i)
+    EXPECT_EQ(f.record.GetTeeth()[i]->GetMarginLine(0)->GetLinePoints(), margins[i]) << "the parent's teeth unchanged";
 }
 
 TEST(WaxupBridgeSteps, TheRecordKeepsPillarsScrewAccessesAndTheChild) {
   Bridge f;
-  RegisteredChild registered;
   f.ToScrewAccess();
   f.record.NextStep(1);
   ASSERT_EQ(f.record.GetWizardStep(), 8);
-  f.record.Child = std::make_unique<ChildStandIn>();
+  f.record.Child = std::make_unique<xCrownBridgeWaxupAbutmentReconstruction>("Bridge", "{lib}", 9);
   f.record.Child->SetWizardStep(2);
   QTemporaryDir dir;
   const SavedRecord saved = SaveRecord(f.record, dir.path());
@@ -365,9 +389,6 @@ TEST(WaxupBridgeSteps, TheScrewAccessCutLeavesAClosedWaxupWithBothChannels) {
 
 namespace {
 
-struct ShellStandIn : xCrownBridgeReconstruction, xShellReconstruction {
-  ShellStandIn() : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeShellReconstruction"), 13) {}
-};
 struct WaxupShellStandIn : xCrownBridgeWaxupReconstruction, xShellReconstruction {
   WaxupShellStandIn() : xCrownBridgeWaxupReconstruction(QStringLiteral("WaxupBridgeShellReconstruction"), 19) {}
 };
@@ -387,7 +408,7 @@ void PlaceAbutments(Bridge& f) {
 }  // namespace
 
 // The shell hand-over: refused with a message while no shell kind is registered; else the
-// abutments' tops become the child's shell bottoms, tied to copies of the merged crowns (-1 for a
+// abutments' tops become the shell bottoms of the project's kind 13, tied to copies of the merged crowns (-1 for a
 // tooth without one, never object 0), and restoring takes the copies away again.
 TEST(WaxupBridgeSteps, TheShellHandOverMakesShellBottomsOnTheAbutments) {
   Bridge f;
@@ -396,15 +417,17 @@ TEST(WaxupBridgeSteps, TheShellHandOverMakesShellBottomsOnTheAbutments) {
   f.record.CrownMergedId[0] = crown;
   const auto before = f.Kinds();
   QString message;
+  RegisterReconstructionMaker("CrownBridgeShellReconstruction", nullptr);
   EXPECT_EQ(f.record.CreateShellReconstruction(message), nullptr);
   EXPECT_TRUE(message.startsWith("The shells cannot be designed here")) << message.toStdString();
   EXPECT_EQ(f.Kinds(), before);
 
-  RegisterReconstructionMaker("CrownBridgeShellReconstruction", [] { return std::make_unique<ShellStandIn>(); });
+  // The project's own kind 13, from the registry.
+  RegisterReconstructionProjectRecords();
   std::unique_ptr<xCrownBridgeReconstruction> shell = f.record.CreateShellReconstruction(message);
-  RegisterReconstructionMaker("CrownBridgeShellReconstruction", nullptr);
   ASSERT_NE(shell, nullptr);
   EXPECT_EQ(shell->GetKind(), 13);
+  EXPECT_NE(dynamic_cast<xCrownBridgeShellReconstruction*>(shell.get()), nullptr);
   EXPECT_EQ(Changed(before, f.Kinds()), std::multiset<int>{5}) << "a copy of the merged crown";
   auto* bottoms = dynamic_cast<xShellReconstruction*>(shell.get());
   ASSERT_EQ(bottoms->GetShellBottoms().size(), 2u);
