@@ -18,6 +18,7 @@
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
+#include "xStepTransitions.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -30,25 +31,13 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeReconstruction", text); }
 
 // The tool goes first: a running tool may hold objects the step is about to replace.
-void SwitchToolOff() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
-
 xVisualObject* Find(int id) {
   xDocument* document = GetDocument();
   return document ? document->FindObject(id) : nullptr;
 }
 
-// Yes unless the user plainly said no; without anybody to ask the thickness is anticipated.
 bool AskAnticipateMinimalThickness() {
-  xDocument* document = GetDocument();
-  if (!document || !document->ask) return true;
-  return document->ask(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"), true) !=
-         QMessageBox::No;
+  return ::AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"));
 }
 
 }  // namespace
@@ -94,7 +83,7 @@ void xCrownBridgeReconstruction::NextStep(int option) {
     Overpress->NextStep(option);
     return;
   }
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 0:
       wizardStep = 1;
@@ -213,7 +202,7 @@ void xCrownBridgeReconstruction::NextStep(int option) {
     default:  // 10, 11, 16, 18, 21: the end of a path
       break;
   }
-  UpdateViews();
+  UpdateCADViews();
 }
 
 void xCrownBridgeReconstruction::PreviousStep() {
@@ -221,7 +210,7 @@ void xCrownBridgeReconstruction::PreviousStep() {
     Overpress->PreviousStep();
     return;
   }
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 1:
       wizardStep = 0;
@@ -319,5 +308,5 @@ void xCrownBridgeReconstruction::PreviousStep() {
     default:  // 0: nothing to go back to
       break;
   }
-  UpdateViews();
+  UpdateCADViews();
 }

@@ -15,6 +15,7 @@
 #include "xMeshLabel.h"
 #include "xOverpressWaxupReconstruction.h"
 #include "xWaxupShrink.h"
+#include "xStepTransitions.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -28,24 +29,12 @@ constexpr int kMergedWaxupKind = 67;
 
 QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeWaxupReconstruction", text); }
 
-void SwitchToolOff() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
-
 void TellWhyNotTaken(const QString& text) {
   vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup error"), text);
 }
 
-// Yes unless the user plainly said no; without anybody to ask the thickness is anticipated.
 bool AskAnticipateMinimalThickness() {
-  xDocument* document = GetDocument();
-  if (!document || !document->ask) return true;
-  return document->ask(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"), true) !=
-         QMessageBox::No;
+  return ::AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"));
 }
 
 }  // namespace
@@ -93,7 +82,7 @@ void xCrownBridgeWaxupReconstruction::NextStep(int option) {
   }
   QString message;
   if (!CanGoNext(message, option)) return;
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 0:
       wizardStep = 1;
@@ -177,7 +166,7 @@ void xCrownBridgeWaxupReconstruction::NextStep(int option) {
       break;
   }
   UpdateDisplay(0, -1);
-  UpdateViews();
+  UpdateCADViews();
 }
 
 void xCrownBridgeWaxupReconstruction::PreviousStep() {
@@ -185,7 +174,7 @@ void xCrownBridgeWaxupReconstruction::PreviousStep() {
     OverpressWaxup->PreviousStep();
     return;
   }
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 1:
       wizardStep = 0;
@@ -255,7 +244,7 @@ void xCrownBridgeWaxupReconstruction::PreviousStep() {
       break;
   }
   UpdateDisplay(0, -1);
-  UpdateViews();
+  UpdateCADViews();
 }
 
 void xCrownBridgeWaxupReconstruction::ApplyStepVisibility(int step) {

@@ -9,16 +9,13 @@
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
+#include "xStepTransitions.h"
 
 #include <QCoreApplication>
 
 #include <utility>
 
 namespace {
-
-void SwitchToolOff() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
 
 void RefreshViews() {
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
@@ -85,7 +82,7 @@ void xCustomAbutmentReconstruction::NextStep(int option) {
     return;
   }
   if (!HasOwnWorkflow()) return;
-  SwitchToolOff();
+  SwitchCADToolOff();
   if (wizardStep < kAbutmentFreeformStep) {
     if (!GetAbutmentMeshes().empty()) wizardStep = kAbutmentFreeformStep;
   } else if (wizardStep == kAbutmentFreeformStep) {
@@ -102,7 +99,7 @@ void xCustomAbutmentReconstruction::PreviousStep() {
     return;
   }
   if (!HasOwnWorkflow() && !delegate) return;
-  SwitchToolOff();
+  SwitchCADToolOff();
   if (delegate || wizardStep == kCrownsStep) {
     DeleteAbutmentCrownsChild();
     wizardStep = kAbutmentFreeformStep;

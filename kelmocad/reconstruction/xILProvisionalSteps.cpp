@@ -14,6 +14,7 @@
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
+#include "xStepTransitions.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -23,10 +24,6 @@
 using namespace il_provisional;
 
 namespace {
-
-void SwitchToolOff() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
 
 void DeleteIfPresent(std::int32_t& id) {
   if (Find(id)) xReconstruction::DeleteObject(id);
@@ -99,7 +96,7 @@ void xILProvisionalReconstruction::NextStep(int option) {
     WaxupBridge->NextStep(option);
     return;
   }
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 0:
       if (option == 0) {
@@ -166,7 +163,7 @@ void xILProvisionalReconstruction::PreviousStep() {
     WaxupBridge->PreviousStep();
     return;
   }
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 1:
       Workflow = 0;

@@ -15,6 +15,7 @@
 #include "xMeshLabel.h"
 #include "xOverpressWaxupReconstruction.h"
 #include "xWaxupShrink.h"
+#include "xStepTransitions.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -28,24 +29,12 @@ constexpr int kGingivaKind = 15;
 
 QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeWaxupAbutmentReconstruction", text); }
 
-void SwitchToolOff() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
-
 void TellWhyNotTaken(const QString& text) {
   vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup error"), text);
 }
 
-// Yes unless the user plainly said no; without anybody to ask the thickness is anticipated.
 bool AskAnticipateMinimalThickness() {
-  xDocument* document = GetDocument();
-  if (!document || !document->ask) return true;
-  return document->ask(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"), true) !=
-         QMessageBox::No;
+  return ::AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"));
 }
 
 }  // namespace
@@ -90,7 +79,7 @@ void xCrownBridgeWaxupAbutmentReconstruction::NextStep(int option) {
   }
   QString message;
   if (!CanGoNext(message, option)) return;
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 0:
       wizardStep = 1;
@@ -141,7 +130,7 @@ void xCrownBridgeWaxupAbutmentReconstruction::NextStep(int option) {
       break;
   }
   UpdateDisplay(0, -1);
-  UpdateViews();
+  UpdateCADViews();
 }
 
 void xCrownBridgeWaxupAbutmentReconstruction::PreviousStep() {
@@ -149,7 +138,7 @@ void xCrownBridgeWaxupAbutmentReconstruction::PreviousStep() {
     OverpressWaxup->PreviousStep();
     return;
   }
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 1:
       // The bottoms are the bridge's hand-over: only what was made from them goes.
@@ -193,7 +182,7 @@ void xCrownBridgeWaxupAbutmentReconstruction::PreviousStep() {
       break;
   }
   UpdateDisplay(0, -1);
-  UpdateViews();
+  UpdateCADViews();
 }
 
 void xCrownBridgeWaxupAbutmentReconstruction::UpdateContacts() {

@@ -10,6 +10,7 @@
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xReconstructionLookups.h"
+#include "xStepTransitions.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -18,24 +19,12 @@ namespace waxup_bridge_steps {
 
 QString Tr(const char* text) { return QCoreApplication::translate("xWaxupBridgeReconstruction", text); }
 
-void SwitchToolOff() {
-  if (xInputMode* mode = GetInputMode()) mode->SetTool(0);
-}
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
-
 void TellWhyNotTaken(const QString& text) {
   vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Waxup bridge error"), text);
 }
 
-// Yes unless the user plainly said no; without anybody to ask the thickness is anticipated.
 bool AskAnticipateMinimalThickness() {
-  xDocument* document = GetDocument();
-  if (!document || !document->ask) return true;
-  return document->ask(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"), true) !=
-         QMessageBox::No;
+  return ::AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"));
 }
 
 }  // namespace waxup_bridge_steps
@@ -91,7 +80,7 @@ void xWaxupBridgeReconstruction::NextStep(int option) {
   }
   QString message;
   if (!CanGoNext(message, option)) return;
-  SwitchToolOff();
+  SwitchCADToolOff();
   const auto Stay = [](const QString& why) { TellWhyNotTaken(why); };
   switch (wizardStep) {
     case 0:
@@ -195,7 +184,7 @@ void xWaxupBridgeReconstruction::NextStep(int option) {
       break;
   }
   UpdateDisplay(0, -1);
-  UpdateViews();
+  UpdateCADViews();
 }
 
 void xWaxupBridgeReconstruction::PreviousStep() {
@@ -204,7 +193,7 @@ void xWaxupBridgeReconstruction::PreviousStep() {
     Child->PreviousStep();
     return;
   }
-  SwitchToolOff();
+  SwitchCADToolOff();
   switch (wizardStep) {
     case 1:
       wizardStep = 0;
@@ -291,5 +280,5 @@ void xWaxupBridgeReconstruction::PreviousStep() {
       break;
   }
   UpdateDisplay(0, -1);
-  UpdateViews();
+  UpdateCADViews();
 }
