@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../kelmocad/reconstruction/tests/ParametricAbutmentFixture.h"
+#include "BenchQt.h"
 #include "BenchTiming.h"
 #include "xAbutmentTelescopic.h"
 
@@ -96,11 +97,4 @@ void BM_AbutmentRingEditVsVtkCardinal(benchmark::State& state) {
 
 BENCHMARK(BM_AbutmentRingEditVsVtkCardinal)->UseManualTime()->Iterations(benchtiming::Iterations(200))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../kelmocad/core/tests/CADRuntimeFixture.h"
+#include "BenchQt.h"
 #include "BenchCgalDifference.h"
 #include "BenchMeshes.h"
 #include "BenchTiming.h"
@@ -103,11 +104,4 @@ void BM_CutScrewAccessVsCgal(benchmark::State& state) {
 
 BENCHMARK(BM_CutScrewAccessVsCgal)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchQt.h"
 #include "BenchTiming.h"
 #include "xBar.h"
 #include "xPillar.h"
@@ -87,11 +88,4 @@ void BM_BarSweepVsTubeFilter(benchmark::State& state) {
 
 BENCHMARK(BM_BarSweepVsTubeFilter)->UseManualTime()->Iterations(benchtiming::Iterations(20))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }

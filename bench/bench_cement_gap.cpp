@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../kelmocad/reconstruction/tests/CrownBottomFixtures.h"
+#include "BenchQt.h"
 #include "BenchTiming.h"
 #include "xCrownBottom.h"
 #include "xDistanceMapAligned.h"
@@ -117,11 +118,4 @@ void BM_CementGapDistanceVsOpenVDB(benchmark::State& state) {
 
 BENCHMARK(BM_CementGapDistanceVsOpenVDB)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }

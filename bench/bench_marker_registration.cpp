@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "../kelmocad/core/tests/CADRuntimeFixture.h"
+#include "BenchQt.h"
 #include "BenchTiming.h"
 #include "xImplantLibraryEntry.h"
 #include "xMarkerRegistration.h"
@@ -168,11 +169,4 @@ void BM_MarkerRegisterVsIcp(benchmark::State& state) {
 
 BENCHMARK(BM_MarkerRegisterVsIcp)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }
