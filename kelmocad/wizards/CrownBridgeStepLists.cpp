@@ -16,6 +16,7 @@
 #include "TCrownBridgeWaxupShrinkingWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
+#include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "xBlockoutReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xOverpressWaxupReconstruction.h"
@@ -149,7 +150,7 @@ void BuildWaxupBridgeStep(xReconstruction& reconstruction, QString& title, QWidg
          {{6}, QT_TRANSLATE_NOOP("QObject", "Screw Access"), Make<TILProvisionalPillarSetupWidget>()},
          {{7, 14, 16}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
          {{9}, QT_TRANSLATE_NOOP("QObject", "Abutments"), Make<TCrownBridgeParametricAbutmentsWidget>()},
-         {{10}, QT_TRANSLATE_NOOP("QObject", "Abutment Notch"), NoPanel},
+         {{10}, QT_TRANSLATE_NOOP("QObject", "Abutment Notch"), Make<TWaxupBridgeAbutmentNotchWidget>()},
          {{11}, QT_TRANSLATE_NOOP("QObject", "Abutment Freeform"), Make<TCrownBridgeFreeformWidget>()},
          {{13}, QT_TRANSLATE_NOOP("QObject", "Shrink"), Make<TCrownBridgeWaxupShrinkingWidget>()},
          {{15}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},

@@ -1,11 +1,12 @@
 // The waxup bridge page (kind 3) as the user walks it: every step shows its title and panel (the
 // child's step 12 has none of its own), the "Screw Access" panel starts the pillar tool on the
 // reconstruction's pillars and offers the abutment, telescopic and shrink ways, whose buttons
-// lead to their steps; a refused step shows its message under "Waxup bridge error".
+// lead to their steps; the "Abutment Notch" panel starts the notch tool; a refused step shows its message under "Waxup bridge error".
 
 #include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
 #include "CrownBridgeStepLists.h"
 #include "TILProvisionalPillarSetupWidget.h"
+#include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "TWaxupBridgeWizard.h"
 #include "WizardPageFixture.h"
 #include "xInputMode.h"
@@ -61,10 +62,17 @@ TEST(WaxupBridgePage, EveryStepShowsItsTitleAndPanel) {
       continue;
     }
     EXPECT_EQ(f.infoTitle->text(), title->second);
-    EXPECT_EQ(f.wizard->GetStepPanel() != nullptr, step != 10) << "the notch panel is still to come";
+    EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
   }
-  f.Show(6);
-  EXPECT_EQ(f.runtime.mode->GetToolId(), 63) << "the pillar tool runs on the screw-access step";
+  // The steps whose panel starts one tool, and that tool.
+  const std::pair<int, int> tools[] = {{6, 63}, {10, 72}};
+  for (const auto& [step, tool] : tools) {
+    SCOPED_TRACE(step);
+    f.Show(step);
+    EXPECT_EQ(f.runtime.mode->GetToolId(), tool);
+  }
+  EXPECT_NE(qobject_cast<TWaxupBridgeAbutmentNotchWidget*>(f.wizard->GetStepPanel()), nullptr)
+      << "the notch step's own panel";
 }
 
 // While the waxup-on-abutments child exists the page walks the child's own steps (its step 0 is

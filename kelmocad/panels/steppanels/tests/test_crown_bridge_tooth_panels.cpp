@@ -3,15 +3,19 @@
 // edits the current crown's line through the margin lines tool and mirrors the tool's editing in
 // its buttons; crown/pontic and delete change the tooth; the emergence-profile step lists the
 // crowns only.  The abutments panel lists the crowns and makes the selected one the abutments
-// tool's active tooth, again after the tool comes back.  Records without teeth or without a scan,
+// tool's active tooth, again after the tool comes back; the notch panel does the same with the
+// notch tool.  Records without teeth or without a scan,
 // no record and missing pictures change nothing and break nothing.
 
 #include "StepTeethList.h"
 #include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
+#include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
+#include "xAbutmentNotchWidget.h"
 #include "xAbutmentTelescopic.h"
+#include "xAbutmentWaxup.h"
 #include "xCADRuntime.h"
 #include "xCrownBridgeAbutmentsWidget.h"
 #include "xCrownBridgeReconstruction.h"
@@ -290,6 +294,58 @@ TEST(CrownBridgeToothPanels, TheAbutmentsPanelMakesTheSelectedCrownTheToolsTooth
   EXPECT_EQ(tool->GetSelectedAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(0)));
 }
 
+// The notch panel walks the abutments crown by crown: tool 72 on show, its first crown handed
+// over once the switch is done (again when the tool comes back), the chosen crown after that.
+// The crown-and-bridge way is hidden where the reconstruction does not offer it, and its button
+// asks for branch 1 once a click.
+TEST(CrownBridgeToothPanels, TheNotchPanelMakesTheSelectedCrownTheNotchToolsTooth) {
+  RunningBridge f;
+  for (int index : {0, 2}) f.record->Abutments[f.Tooth(index)->GetId()] = std::make_unique<xAbutmentWaxup>();
+  int branch = -1, asked = 0;
+  f.module.SetWizardNextHandler([&](int b) {
+    branch = b;
+    ++asked;
+  });
+  TWaxupBridgeAbutmentNotchWidget panel(f.record);
+  auto* list = Child<QListWidget>(panel, "lstTeethList");
+  auto* proceed = Child<QAbstractButton>(panel, "btnProceedWithCrownAndbridge");
+  ASSERT_TRUE(list && proceed);
+  EXPECT_EQ(Names(*list), QStringList({"14", "16"})) << "no pontic";
+  panel.show();
+  EXPECT_TRUE(proceed->isHidden());
+  EXPECT_EQ(f.ToolId(), 72);
+  auto* tool = f.ActiveTool<xAbutmentNotchWidget>();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(tool->GetCurrentAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(0)));
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state1_icon_list.png"));
+  EXPECT_TRUE(ShowsPicture(list->item(1), "state0_icon_list.png"));
+
+  list->setCurrentRow(1);
+  EXPECT_EQ(tool->GetCurrentAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(2)));
+  EXPECT_TRUE(ShowsPicture(list->item(1), "state1_icon_list.png"));
+  // Shown again while its tool runs: the tool and its crown stay.
+  panel.hide();
+  panel.show();
+  EXPECT_EQ(f.ActiveTool<xAbutmentNotchWidget>(), tool);
+  EXPECT_EQ(tool->GetCurrentAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(2)));
+  // Another tool, then the notch tool again: it starts on the first crown, also when it is current.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    GetInputMode()->SetTool(0);
+    panel.hide();
+    panel.show();
+    tool = f.ActiveTool<xAbutmentNotchWidget>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(tool->GetCurrentAbutment(), f.record->GetAbutmentOfTooth(f.Tooth(0)));
+  }
+  proceed->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(branch, 1);
+  GetInputMode()->SetTool(0);
+}
+
 // A record without teeth, no record at all: empty lists, the tool asked for all the same (or
 // refused), and every button harmless.
 TEST(CrownBridgeToothPanels, NoTeethOrNoRecordBreakNothing) {
@@ -315,6 +371,15 @@ TEST(CrownBridgeToothPanels, NoTeethOrNoRecordBreakNothing) {
         EXPECT_EQ(f.ToolId(), 75);
       }
       EXPECT_EQ(Child<QListWidget>(panel, "lstTeethList")->count(), 0);
+    }
+    {
+      TWaxupBridgeAbutmentNotchWidget panel(record);
+      panel.show();
+      if (record) {
+        EXPECT_EQ(f.ToolId(), 72);
+      }
+      EXPECT_EQ(Child<QListWidget>(panel, "lstTeethList")->count(), 0);
+      Child<QAbstractButton>(panel, "btnProceedWithCrownAndbridge")->click();
     }
     GetInputMode()->SetTool(0);
   }
