@@ -1,5 +1,6 @@
 #include "TProjectSetupWizard.h"
 
+#include "IxPlannerScene.h"
 #include "ProjectFileNames.h"
 #include "StepPanelKit.h"
 #include "TActiveToolWidget.h"
@@ -151,8 +152,11 @@ void TProjectSetupWizard::OpenProject() {
     return;
   }
   // LoadProject reads into a fresh document and swaps it in only when every record was read.
-  if (!document->LoadProject(file.folder, file.name))
+  if (!document->LoadProject(file.folder, file.name)) {
     Tell(tr("The project %1 can not be read. The document is as it was.").arg(QDir::toNativeSeparators(path)), title);
+    return;
+  }
+  if (IxPlannerScene* planner = xKelmoCAD::Instance().GetPlannerScene()) planner->ShowOpenedProject(file.name);
 }
 
 void TProjectSetupWizard::SaveProject() {

@@ -345,6 +345,8 @@ void TPlannerSceneBridge::SetLayoutType(int type, bool keepFullScreen, bool wiza
   if (mainWindow->tLayoutManager) mainWindow->tLayoutManager->SetLayoutType(type, keepFullScreen, wizardStep);
 }
 
+void TPlannerSceneBridge::ShowOpenedProject(const QString& name) { mainWindow->ShowOpenedProject(name); }
+
 bool TPlannerSceneBridge::ReplacePlanningMesh(const QString& name, vtkPolyData* plannerMesh,
                                               const std::array<double, 3>& color) {
   TItem3DCollection* items = mainWindow->GetItem3DCollection();

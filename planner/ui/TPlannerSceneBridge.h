@@ -61,6 +61,8 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   void SetItemOpacity(TObject3D* item, int percent) override;
   void RefreshItemLists() override;
   void SetLayoutType(int type, bool keepFullScreen, bool wizardStep) override;
+  // The main window's top bar, as after the planner's own save ("<patient> - <name>").
+  void ShowOpenedProject(const QString& name) override;
   // The new placed-mesh item first, then the older items of the name deleted for good.
   bool ReplacePlanningMesh(const QString& name, vtkPolyData* plannerMesh, const std::array<double, 3>& color) override;
   xPlannerSceneItem AddResultItem(const QString& name, vtkPolyData* plannerMesh, const std::array<double, 3>& color,

@@ -1979,10 +1979,17 @@ class TfrmMainForm : public QMainWindow,
   // Offers to save changes, then hands the saved ".pr" path to the host.  1 handed over, 0 not.
   int sendProjectToDentist();
   void CopyDefaultDentalTemplates();
+  // The CAD module opened its project of that name: the top bar names it as after a save.
+  void ShowOpenedProject(const QString& name);
  private:
   void MarkProjectSaved();
   // After a save: the top bar names the project, and a box says where it was written.
   void ShowSavedProject(const QString& oldName, const QString& newName);
+  // Renames the project at the end of the top bar's label; `oldName` is what it ended in when
+  // neither a save nor the CAD module's open has named a project since the window opened.
+  void ShowProjectInLabel(const QString& oldName, const QString& newName);
+  // The project the label was last made to end in by ShowProjectInLabel (empty before).
+  QString labelProjectName;
   // ---- mainwindow/TfrmMainFormProjectSections.cpp -----------------------------------------------
  private:
   // The sections other parts of the window own (TfrmMainFormProjectSections.cpp): the guide-tool

@@ -1,9 +1,11 @@
 // The project set-up page: its controls in order, the two placement tools, and the project pair:
 // smith.final.vnpr saves as smith.final.vnpr with smith.final.vnbd (well-formed XML) and opens
 // back equal; a project that is broken, half readable or without its data file, and a save that
-// cannot be written, are told and leave the document as it was.
+// cannot be written, are told and leave the document as it was.  Only a project that opened is
+// named to the planner (whose top bar shows it).
 #include "SetupDialogFixture.h"
 
+#include "../../tests/PlannerSceneFakes.h"
 #include "ProjectFileNames.h"
 #include "TProjectSetupWizard.h"
 #include "TVLButton.h"
@@ -207,6 +209,32 @@ TEST_F(ProjectSetupPage, AProjectThatCanNotBeReadLeavesTheDocumentAndSaysSo) {
     EXPECT_TRUE(messages.Messages()[0].text.contains(QString(c.name) + (c.withData ? ".vnpr" : ".vnbd")))
         << messages.Messages()[0].text.toStdString();
   }
+}
+
+// Keeps the project names the module hands the planner, installed while it lives.
+class NamingPlannerScene : public plannerfakes::QuietPlannerScene {
+ public:
+  NamingPlannerScene() { xKelmoCAD::Instance().SetPlannerScene(this); }
+  ~NamingPlannerScene() override { xKelmoCAD::Instance().SetPlannerScene(nullptr); }
+  void ShowOpenedProject(const QString& name) override { opened << name; }
+  QStringList opened;
+};
+
+TEST_F(ProjectSetupPage, OnlyAnOpenedProjectIsNamedToThePlanner) {
+  NamingPlannerScene planner;
+  AddCubes();
+  answer = folder.filePath("smith.final.vnpr");
+  page->GetSaveProjectButton()->click();
+  EXPECT_TRUE(planner.opened.isEmpty()) << "a save names no project opened";
+  page->GetOpenProjectButton()->click();
+  EXPECT_EQ(planner.opened, QStringList{"smith.final"});
+  // Neither a project without its data file nor a cancelled choice opened anything.
+  ASSERT_TRUE(QFile::remove(folder.filePath("smith.final.vnbd")));
+  page->GetOpenProjectButton()->click();
+  answer.clear();
+  page->GetOpenProjectButton()->click();
+  EXPECT_EQ(planner.opened, QStringList{"smith.final"});
+  EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 TEST_F(ProjectSetupPage, ASaveThatCanNotBeWrittenIsTold) {

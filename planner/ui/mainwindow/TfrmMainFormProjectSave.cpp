@@ -107,10 +107,26 @@ QString TfrmMainForm::ProjectLabelAfterSave(const QString& label, const QString&
   return base.isEmpty() ? newName : base + " - " + newName;
 }
 
+void TfrmMainForm::ShowProjectInLabel(const QString& oldName, const QString& newName) {
+  // Once a save or the CAD module's open has named a project, the label ends in that one, which
+  // need not be the planner's own project any more.
+  const QString shown = labelProjectName.isEmpty() ? oldName : labelProjectName;
+  if (viewerToolbar) viewerToolbar->SetProjectLabel(ProjectLabelAfterSave(viewerToolbar->GetProjectLabel(), shown, newName));
+  labelProjectName = newName;
+}
+
+void TfrmMainForm::ShowOpenedProject(const QString& name) {
+  if (name.isEmpty()) return;
+  // As for a save: a plan never saved in this run carries the project the browser handed over.
+  const QString current = projectFileName.isEmpty()
+                              ? QSettings(PlannerDataFolder() + "patientinfo.xml", QSettings::IniFormat)
+                                    .value("PROJECT_NAME").toString()
+                              : projectFileName;
+  ShowProjectInLabel(current, name);
+}
+
 void TfrmMainForm::ShowSavedProject(const QString& oldName, const QString& newName) {
-  if (viewerToolbar) {
-    viewerToolbar->SetProjectLabel(ProjectLabelAfterSave(viewerToolbar->GetProjectLabel(), oldName, newName));
-  }
+  ShowProjectInLabel(oldName, newName);
   const TProjectFileSet files(projectsFolder, newName);
   vl::MessageRequest told;
   told.kind = vl::MessageKind::Information;

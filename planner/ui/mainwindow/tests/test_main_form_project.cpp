@@ -1,5 +1,6 @@
 // The main window's project commands on a real planner window: save, reopen, overwrite question,
-// refusals, the hand-over to the browser and the reader's bad input.
+// refusals, the hand-over to the browser and the reader's bad input; the top bar's label after
+// the planner's save and after the CAD module opened its own project.
 
 #include "../../tests/PlannerHost.h"
 
@@ -16,14 +17,25 @@
 #include "TMainToolbar.h"
 #include "TProjectDialogs.h"
 #include "TProjectFileSet.h"
+#include "TProjectSetupWizard.h"
 #include "TRawData.h"
 #include "TReportData.h"
 #include "TPresenterWindow.h"
 #include "TStackExportDialog.h"
 #include "TButton.h"
 #include "TWidget2D.h"
+#include "TVLButton.h"
+#include "TVLMainToolbar.h"
 #include "TVLViewerToolbar.h"
 #include "TestSupport.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
+
+#include <vtkCubeSource.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTriangleFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +321,59 @@ TEST(ProjectLabel, TheSavedNameReplacesTheOldOneAfterThePatient) {
   for (const auto& c : cases) {
     EXPECT_EQ(TfrmMainForm::ProjectLabelAfterSave(c.label, c.oldName, c.newName), c.expected) << c.label;
   }
+}
+
+// The CAD module's "Open Project" inside the planner names the opened project in the top bar
+// after the patient, as the planner's own save does, each open in place of the one before; the
+// planner's next save then names its project in place of the module's.
+TEST_F(MainFormProject, TheCadModulesOpenedProjectIsNamedInTheTopBar) {
+  vltest::MessageRecorder boxes;  // the module's notice of the project that does not open
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  frmmainform->projectFileName = "walk90";
+  bar->SetProjectLabel("Doe Jane - walk90");
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.GetPlannerScene(), nullptr) << "the window installs its bridge";
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 35), nullptr);
+  vtkNew<vtkCubeSource> cube;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(triangles->GetOutput());
+  cad.GetDocument()->AddObject(std::make_shared<xMeshLabel>("Cube", 0, cad.GetDocument()->NextObjectId(), mesh, false),
+                               false);
+  {
+    TProjectSetupWizard page(frmmainform);
+    QString answer;
+    page.SetProjectFileChooser([&answer](QWidget*, bool, const QString&) { return answer; });
+    for (const QString& name : {QStringLiteral("smith.final"), QStringLiteral("jones")}) {
+      answer = dir_.filePath(name + ".vnpr");
+      page.GetSaveProjectButton()->click();
+    }
+    EXPECT_EQ(bar->GetProjectLabel(), "Doe Jane - walk90") << "the module's save opens no project";
+    const struct {
+      const char *file, *label;
+    } opens[] = {{"smith.final.vnpr", "Doe Jane - smith.final"}, {"jones.vnpr", "Doe Jane - jones"}};
+    for (const auto& open : opens) {
+      answer = dir_.filePath(open.file);
+      page.GetOpenProjectButton()->click();
+      EXPECT_EQ(bar->GetProjectLabel(), open.label);
+      EXPECT_EQ(TVLMainToolbar::StoredProjectLabel(QString()), open.label) << "what the report reads";
+    }
+    // A project that does not open leaves the label as it was.
+    ASSERT_TRUE(QFile::remove(dir_.filePath("smith.final.vnbd")));
+    answer = dir_.filePath("smith.final.vnpr");
+    page.GetOpenProjectButton()->click();
+    EXPECT_EQ(bar->GetProjectLabel(), "Doe Jane - jones");
+  }
+  cad.StopModule();
+
+  EXPECT_EQ(boxes.Messages().size(), 1u);
+
+  typedName_ = "plan2";
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  EXPECT_EQ(bar->GetProjectLabel(), "Doe Jane - plan2");
 }
 
 TEST_F(MainFormProject, SaveIsRefusedOrAbandonedWithoutTouchingAnything) {
