@@ -7,13 +7,47 @@
 // waxup kinds 3 and 7, else 3), "Proceed With Telescopic Abutments" (2 for kinds 3 and 7, else 4)
 // and "Proceed With Shrink" (3 for kinds 3 and 7, else none).
 //
-// @warning GUI thread only; the reconstruction must outlive the panel.
+// The tooth list holds the crowns (no pontics); the selected one is the pillar tool's tooth, and
+// once the switch to tool 63 is done the first crown is selected.  "Apply To All Pillars" hands
+// the tool's values to every listed tooth.  With another tool running, the list only changes its
+// icons and "Apply To All Pillars" does nothing.
+//
+// @warning GUI thread only; the reconstruction and its teeth must outlive the panel.
 
+#include "IxInputModeEvents.h"
 #include "TSingleToolStepWidget.h"
+#include "xToolChangeListening.h"
 
-class TILProvisionalPillarSetupWidget : public TSingleToolStepWidget {
+#include <QPixmap>
+
+#include <vector>
+
+class QListWidget;
+class xToothInfo;
+
+class TILProvisionalPillarSetupWidget : public TSingleToolStepWidget, public IxToolChangeEvent {
   Q_OBJECT
 
  public:
   explicit TILProvisionalPillarSetupWidget(xReconstruction* reconstruction, QWidget* parent = nullptr);
+  ~TILProvisionalPillarSetupWidget() override;
+
+  // IxToolChangeEvent
+  void OnToolChanging(IxToolChangeEvent* sender, int newTool, int oldTool) override;
+  void OnToolChanged(IxToolChangeEvent* sender, int tool, int oldTool) override;
+  void OnToolChangeFinished(IxToolChangeEvent* sender, int tool, int oldTool) override;
+  void OnToolStateChanged(IxToolChangeEvent* sender) override;
+
+  // The listed teeth, in row order.
+  std::vector<xToothInfo*> GetListedTeeth() const;
+  void ApplyToAll();
+
+ private:
+  void AddProceedButtons(xReconstruction* reconstruction);
+  void AddTeethList(xReconstruction* reconstruction);
+  void UpdateToothIcons();
+
+  QListWidget* lstTeethList = nullptr;
+  QPixmap otherIcon, selectedIcon;
+  xToolChangeListening listening{this};
 };

@@ -68,6 +68,10 @@ void TSingleToolStepWidget::AddControlLayout(QLayout* controls) {
   layout->insertLayout(layout->indexOf(activeTool), controls);
 }
 
+void TSingleToolStepWidget::AddControlLayoutBelowTool(QLayout* controls) {
+  layout->insertLayout(layout->indexOf(activeTool) + 1, controls);
+}
+
 QString TSingleToolStepWidget::Tr(const char* text) const { return QCoreApplication::translate(context, text); }
 
 void TSingleToolStepWidget::showEvent(QShowEvent* /*event*/) {

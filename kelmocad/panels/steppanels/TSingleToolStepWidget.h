@@ -68,6 +68,8 @@ class TSingleToolStepWidget : public QWidget {
   // (vl::cad::PlaceButtons).
   void AddControl(QWidget* control);
   void AddControlLayout(QLayout* controls);
+  // Controls that go under the active-tool panel (an apply button acting on the tool's values).
+  void AddControlLayoutBelowTool(QLayout* controls);
   void AddButtonGrid(QGridLayout* grid, std::vector<vl::cad::GridCell> cells, int columns);
   // The bag of the next show (a panel whose bag follows the reconstruction sets it before).
   void SetProperties(Properties bag) { properties = std::move(bag); }

@@ -10,6 +10,7 @@
 #include "StepTeethList.h"
 #include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
+#include "TILProvisionalPillarSetupWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
@@ -26,7 +27,10 @@
 #include "xMarginLineDetectionWidget.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
+#include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xMeshLabel.h"
+#include "xPillar.h"
+#include "xWaxupBridgeReconstruction.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +55,8 @@ std::array<double, 3> OnDome(double degrees, double z) {
 // The module started on a crown-and-bridge page, its document holding a scanned dome and a
 // selected bridge 14 15p 16 (ids 1, 2, 3) on it.
 struct RunningBridge {
-  RunningBridge() {
+  explicit RunningBridge(std::unique_ptr<xCrownBridgeReconstruction> owned =
+                             std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0)) {
     // An earlier test's runtime may have left the document slot empty; the module's own
     // document goes back into it.
     module.StopModule();
@@ -60,7 +65,6 @@ struct RunningBridge {
     document = GetDocument();
     const int id = document->NextObjectId();
     document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, kRadius), false), false);
-    auto owned = std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0);
     owned->AddObjectId(id);
     xReconstructionRecord::Teeth teeth;
     for (int number : {4, 5, 6}) {
@@ -403,3 +407,49 @@ TEST(CrownBridgeToothPanels, NoTeethOrNoRecordBreakNothing) {
 }
 
 }  // namespace
+
+// The pillar panel of a waxup bridge on implants lists the crowns, starts the pillar tool on the
+// first one, hands it the selected crown, and "Apply To All Pillars" gives every listed pillar the
+// tool's values; with another tool running the button does nothing.
+TEST(CrownBridgeToothPanels, ThePillarPanelHandsTheToolItsToothOrAllOfThem) {
+  RunningBridge f(std::make_unique<xWaxupBridgeReconstruction>("Bridge", "", 3));
+  auto* bridge = dynamic_cast<xWaxupBridgeReconstruction*>(f.record);
+  ASSERT_NE(bridge, nullptr);
+  for (int index : {0, 2})
+    bridge->Pillars[f.Tooth(index)->GetId()] = std::make_shared<xPillar>(f.Tooth(index), true);
+  xPillar* first = bridge->GetPillar(f.Tooth(0));
+  xPillar* last = bridge->GetPillar(f.Tooth(2));
+  TILProvisionalPillarSetupWidget panel(f.record);
+  auto* list = Child<QListWidget>(panel, "lstTeethList");
+  auto* apply = Child<QAbstractButton>(panel, "btnApplyToAll");
+  ASSERT_TRUE(list && apply);
+  EXPECT_EQ(Names(*list), QStringList({"14", "16"})) << "no pillar under the pontic";
+  EXPECT_EQ(apply->text(), "Apply To All Pillars");
+  panel.show();
+  EXPECT_EQ(f.ToolId(), 63);
+  auto* tool = f.ActiveTool<xILProvisionalPillarSpacerSetupWidget>();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(tool->GetCurrentPillar(), first);
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state1_icon_list.png"));
+  list->setCurrentRow(1);
+  EXPECT_EQ(tool->GetCurrentPillar(), last);
+  EXPECT_TRUE(ShowsPicture(list->item(1), "state1_icon_list.png"));
+
+  // The tool shows the last pillar's values once it is selected again; Apply hands them on.
+  xPillarParameters low = last->GetParameters();
+  low.PillarHeight = 6.5f;
+  bridge->SetPillarParams(last, low);
+  list->setCurrentRow(0);
+  list->setCurrentRow(1);
+  apply->click();
+  EXPECT_FLOAT_EQ(first->GetParameters().PillarHeight, 6.5f);
+
+  xPillarParameters high = first->GetParameters();
+  high.PillarHeight = 9.0f;
+  bridge->SetPillarParams(first, high);
+  GetInputMode()->SetTool(0);
+  apply->click();
+  EXPECT_FLOAT_EQ(first->GetParameters().PillarHeight, 9.0f);
+  EXPECT_FLOAT_EQ(last->GetParameters().PillarHeight, 6.5f);
+}
