@@ -98,6 +98,8 @@ std::unique_ptr<xCrownBridgeWaxupAbutmentReconstruction> xCrownBridgeWaxupAbutme
     bottom->DecimateBeforeMilling = false;
     // The abutment's top is the inner surface already: the bottom is complete at once.
     bottom->BuildInitialBottom();
+    if (site->second.notchCurve && site->second.notchCurve->GetNumberOfPoints() > 0)
+      bottom->SetExternalMillingPath(site->second.notchCurve);
     bottoms[tooth->GetId()] = std::move(bottom);
   }
   child->TakeCrownBottoms(bottoms);

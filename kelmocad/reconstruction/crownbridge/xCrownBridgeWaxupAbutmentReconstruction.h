@@ -35,13 +35,16 @@ class xCrownBridgeWaxupAbutmentReconstruction : public xCrownBridgeWaxupReconstr
   struct AbutmentSite {
     vtkSmartPointer<vtkPolyData> mesh;
     std::array<double, 3> direction{{0.0, 0.0, 1.0}};
+    // Where the abutment's notch met it (null or empty without a notch): the bottom's milling
+    // compensation must keep clear of it.
+    vtkSmartPointer<vtkPolyData> notchCurve;
   };
 
   // The child of `parent` (its name and teeth-library GUID, kind 9) on copies of its teeth: for
   // each copy, in the teeth's order, that has a site with triangles and an open rim (a closed
   // site is skipped, logged), the copy's margin line 0 becomes the site's longest rim and a
   // complete crown bottom is made from the site, its label along the site's direction from the
-  // rim's centre, DecimateBeforeMilling off.  A bottom's crown is the parent's merged crown of
+  // rim's centre, DecimateBeforeMilling off, the site's notch curve as its external milling path.  A bottom's crown is the parent's merged crown of
   // that tooth, -1 without one (never an id that may name another object); the child's crown ids
   // are the parent's merged crowns that exist.  The child's objects are the parent's, then
   // `mergedWaxupId` (when not -1).  The parent is left as it was.

@@ -281,6 +281,7 @@ bool xWaxupBridgeReconstruction::CreateWaxupAbutmentChild(QString& message) {
     copy->DeepCopy(top);
     site.mesh = copy.Get();
     access->GetUndercutDir(site.direction.data());
+    if (entry.second->GetNotch()) site.notchCurve = entry.second->GetNotchIntersectionCurve();
     sites[entry.first] = site;
   }
   std::unique_ptr<xCrownBridgeWaxupAbutmentReconstruction> child =

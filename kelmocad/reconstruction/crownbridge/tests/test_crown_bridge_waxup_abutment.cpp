@@ -99,6 +99,9 @@ TEST(CrownBridgeWaxupAbutment, TheHandOverGivesEachAbutmentToothACompleteBottomO
   sites[2].mesh = vltest::DomeMesh(48, 16, 3.0, centres[1]);
   sites[2].direction = {0.0, 0.0, 2.0};
   sites[1].mesh = vltest::SphereMesh(16, 8, 2.0);
+  // Tooth 2's abutment has a notch: where it met the abutment goes to the bottom's milling.
+  sites[2].notchCurve = vtkSmartPointer<vtkPolyData>::New();
+  sites[2].notchCurve->DeepCopy(vltest::DomeMesh(12, 2, 1.0, centres[1]));
 
   const std::unique_ptr<Record> child = Record::CreateFromParent(parent, sites, 9);
   ASSERT_NE(child, nullptr);
@@ -135,6 +138,9 @@ TEST(CrownBridgeWaxupAbutment, TheHandOverGivesEachAbutmentToothACompleteBottomO
     double direction[3];
     bottom.GetBottomLabel()->GetUndercutDir(direction);
     EXPECT_NEAR(direction[2], 1.0, 1e-9) << "the screw access's direction, normalised";
+    EXPECT_EQ(bottom.GetExternalMillingPath()->GetNumberOfPoints(),
+              toothId == 2 ? sites[2].notchCurve->GetNumberOfPoints() : 0)
+        << "the notch's curve, only where there is a notch";
     const double* origin = bottom.GetBottomLabel()->GetUndercutOrigin();
     EXPECT_NEAR(origin[0], centres[i][0], 0.05);
     EXPECT_NEAR(origin[2], 0.0, 0.05);

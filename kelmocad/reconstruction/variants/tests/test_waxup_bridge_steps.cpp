@@ -20,6 +20,7 @@
 #include "xShellBottom.h"
 #include "xShellReconstruction.h"
 #include "xToothInfo.h"
+#include "xAbutmentNotch.h"
 #include "xWaxupBridgeReconstruction.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,12 @@ TEST(WaxupBridgeSteps, TheChildGetsTheAbutmentSitesOrTheStepSaysWhy) {
     f.record.Abutments.at(waxupfixture::kTeeth[i])
         ->GetMergedTopMesh()
         ->DeepCopy(shrinkfixture::Dome(waxupfixture::kToothX[i], 2.5));
+  // The first abutment has a notch; the curve where it met the abutment goes to its bottom.
+  xAbutmentBase& notched = *f.record.Abutments.at(waxupfixture::kTeeth[0]);
+  notched.SetNotch(std::make_unique<xAbutmentNotch>());
+  notched.GetNotchIntersectionCurve()->DeepCopy(shrinkfixture::Dome(waxupfixture::kToothX[0], 1.0));
+  const vtkIdType notchPoints = notched.GetNotchIntersectionCurve()->GetNumberOfPoints();
+  ASSERT_GT(notchPoints, 0);
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 12);
   xCrownBridgeReconstruction* child = f.record.GetChild();
@@ -276,6 +283,9 @@ TEST(WaxupBridgeSteps, TheChildGetsTheAbutmentSitesOrTheStepSaysWhy) {
     EXPECT_EQ(entry.second->GetTooth(), child->FindToothById(entry.first)) << "a copy of the tooth";
     EXPECT_NE(entry.second->GetTooth(), f.record.FindToothById(entry.first));
     EXPECT_EQ(f.record.Abutments.at(entry.first)->GetMergedTopMesh()->GetNumberOfPoints(), 0) << "handed to the bottom";
+    EXPECT_EQ(entry.second->GetExternalMillingPath()->GetNumberOfPoints(),
+              entry.first == waxupfixture::kTeeth[0] ? notchPoints : 0)
+        << "the notch's curve, only under the notched abutment";
     // The bottom is undercut along the tooth's screw access.
     const xMeshLabel* access = f.Find(accessIds.at(entry.first));
     ASSERT_NE(access, nullptr);
