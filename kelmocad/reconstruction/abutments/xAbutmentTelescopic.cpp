@@ -211,12 +211,17 @@ void xAbutmentTelescopic::UpdateMesh() {
   const double tanA = std::tan(angle);
   const double* ins = InsDir();
   const Vec axis{ins[0], ins[1], ins[2]};
-  // 4. First pass, on this thread (the curves initialise lazily): the rings at the meridians and
-  // each meridian's rounding length.
+  // 4. First pass: the rings at the meridians and each meridian's rounding length.  The curves
+  // initialise lazily, so each is evaluated once here first; after that evaluating only reads.
   std::vector<std::array<Vec, 4>> h(kMeridianCount);
   std::vector<double> g(kMeridianCount, 0.0);
   std::vector<char> rounded(kMeridianCount, 0);
-  for (int i = 0; i < kMeridianCount; ++i) {
+  for (int n = 0; n < 4; ++n) {
+    float p[3];
+    GetRingCurve(n)->Evaluate(0.f, p);
+  }
+  tbb::parallel_for(tbb::blocked_range<int>(0, kMeridianCount, 25), [&](const tbb::blocked_range<int>& range) {
+  for (int i = range.begin(); i < range.end(); ++i) {
     for (int n = 0; n < 4; ++n) {
       float p[3];
       GetRingCurve(n)->Evaluate(float(i) / float(kMeridianCount), p);
@@ -237,6 +242,7 @@ void xAbutmentTelescopic::UpdateMesh() {
       }
     }
   }
+  });
   // 5. Second pass: each meridian writes its own 49 points and colours, straight into the
   // float storage the grid was built with (plain storage otherwise, copied in afterwards).
   auto* direct = vtkFloatArray::FastDownCast(points->GetData());
