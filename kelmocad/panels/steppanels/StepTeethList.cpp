@@ -31,4 +31,11 @@ xToothInfo* ToothOfItem(const QListWidgetItem* item) {
   return reinterpret_cast<xToothInfo*>(static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong()));
 }
 
+bool SelectFirstRow(QListWidget& list) {
+  if (list.count() == 0) return false;
+  const bool selectedAlready = list.currentRow() == 0 && list.item(0)->isSelected();
+  list.setCurrentRow(0);
+  return selectedAlready;
+}
+
 }  // namespace vl::cad

@@ -19,5 +19,9 @@ QPixmap LoadStepListIcon(const char* fileName);
 void AddToothItem(QListWidget& list, xToothInfo& tooth);
 // The item's tooth; null for a null item or one without a tooth.
 xToothInfo* ToothOfItem(const QListWidgetItem* item);
+// Makes the first row current and selected, as a panel does when its tool has just started.
+// True when it was so already: then no selection change follows, and the panel must hand the
+// fresh tool its tooth itself.  False for an empty list.
+bool SelectFirstRow(QListWidget& list);
 
 }  // namespace vl::cad

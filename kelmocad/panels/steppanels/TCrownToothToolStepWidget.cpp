@@ -84,12 +84,8 @@ void TCrownToothToolStepWidget::OnToolChanging(IxToolChangeEvent* /*sender*/, in
 void TCrownToothToolStepWidget::OnToolChanged(IxToolChangeEvent* /*sender*/, int /*tool*/, int /*oldTool*/) {}
 
 void TCrownToothToolStepWidget::OnToolChangeFinished(IxToolChangeEvent* /*sender*/, int tool, int /*oldTool*/) {
-  if (!isVisible() || tool != toolId || lstTeethList->count() == 0) return;
-  // A fresh tool has no active tooth: when row 0 is selected already, no selection change would
-  // hand it over.
-  const bool selectedAlready = lstTeethList->currentRow() == 0 && lstTeethList->item(0)->isSelected();
-  lstTeethList->setCurrentRow(0);
-  if (selectedAlready) UpdateToothIcons();
+  if (!isVisible() || tool != toolId) return;
+  if (vl::cad::SelectFirstRow(*lstTeethList)) UpdateToothIcons();
 }
 
 void TCrownToothToolStepWidget::OnToolStateChanged(IxToolChangeEvent* /*sender*/) {}

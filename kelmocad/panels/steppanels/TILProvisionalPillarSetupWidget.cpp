@@ -114,12 +114,8 @@ void TILProvisionalPillarSetupWidget::OnToolChanging(IxToolChangeEvent* /*sender
 void TILProvisionalPillarSetupWidget::OnToolChanged(IxToolChangeEvent* /*sender*/, int /*tool*/, int /*oldTool*/) {}
 
 void TILProvisionalPillarSetupWidget::OnToolChangeFinished(IxToolChangeEvent* /*sender*/, int tool, int /*oldTool*/) {
-  if (!isVisible() || tool != kPillarTool || lstTeethList->count() == 0) return;
-  // A fresh tool has no tooth: when row 0 is selected already, no selection change would hand
-  // it over.
-  const bool selectedAlready = lstTeethList->currentRow() == 0 && lstTeethList->item(0)->isSelected();
-  lstTeethList->setCurrentRow(0);
-  if (selectedAlready) UpdateToothIcons();
+  if (!isVisible() || tool != kPillarTool) return;
+  if (vl::cad::SelectFirstRow(*lstTeethList)) UpdateToothIcons();
 }
 
 void TILProvisionalPillarSetupWidget::OnToolStateChanged(IxToolChangeEvent* /*sender*/) {}
