@@ -9,6 +9,8 @@
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xMarginLine.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
 #include "xWaxupShrink.h"
 
@@ -125,6 +127,45 @@ TEST(WaxupBridgeIL, TheProvisionalHandsItsSpacerStepOverToTheBridgesFirstStep) {
   EXPECT_EQ(r.WaxupBridge, nullptr);
   EXPECT_EQ(jaw.Ids(), atSpacers) << "the bridge's step left nothing behind";
   EXPECT_TRUE(jaw.messages.texts.empty());
+}
+
+// A project saved inside the bridge's steps passes xmllint and reopens there, the bridge's maps
+// back and its provider answering with the reopened provisional's pillars.
+TEST(WaxupBridgeIL, AProjectSavedInTheBridgesStepsReopensThere) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  QTemporaryDir dir;
+  ilprovisional_test::Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  jaw.runtime.document->SetMode(3);
+  jaw.Next(3);
+  jaw.Next();
+  jaw.Next();
+  ASSERT_NE(r.WaxupBridge, nullptr);
+  ASSERT_EQ(r.WaxupBridge->GetWizardStep(), 1);
+  const QString folder = dir.path() + "/bridge";
+  ASSERT_TRUE(jaw.runtime.document->SaveProject(folder, "case"));
+  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", folder + "/case.vnpr"}), 0);
+  {
+    CADRuntimeFixture reloaded;
+    reloaded.document->SetMode(3);
+    ASSERT_TRUE(reloaded.document->LoadProject(folder, "case"));
+    ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+    auto* read = dynamic_cast<xILProvisionalReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetWizardStep(), 9);
+    ASSERT_NE(read->WaxupBridge, nullptr);
+    EXPECT_EQ(read->WaxupBridge->GetWizardStep(), 1);
+    EXPECT_EQ(read->WaxupBridge->SpacersId, r.SpacersIds);
+    EXPECT_EQ(read->WaxupBridge->ScrewAccessIds, r.ScrewAccessIds);
+    EXPECT_EQ(read->WaxupBridge->CrownBottoms.size(), r.WaxupBridge->CrownBottoms.size());
+    EXPECT_EQ(read->WaxupBridge->GetPillarsByTooth(), read->GetPillarsByTooth());
+    EXPECT_EQ(read->WaxupBridge->GetPillars().size(), 3u);
+  }
+  // The reopened runtime cleared the global slots when it went.
+  *GetDocumentSlot() = jaw.runtime.document.get();
+  *GetDocumentStateSlot() = jaw.runtime.state.get();
+  *GetInputModeSlot() = jaw.runtime.mode.get();
 }
 
 TEST(WaxupBridgeIL, EachStepRefusesWithItsMessageOrGoesOn) {
