@@ -169,6 +169,8 @@ bool TILProvisionalWizard::Back(int& page) {
   xILProvisionalReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
   page = kPage;
+  // Back from the follow-up's first step deletes the follow-up: its panel, which holds it, goes first.
+  if (reconstruction->WaxupBridge && !reconstruction->WaxupBridge->CanGoBack()) RemoveStepPanel();
   if (vl::cad::WorkflowBack(*reconstruction)) ShowStep(*reconstruction);
   return true;
 }
