@@ -8,6 +8,7 @@
 #include "WaxupFixture.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
+#include "xEmergencyProfile.h"
 #include "xMarginLine.h"
 #include "xReconstructionProjectRecords.h"
 #include "xSceneProjectRecords.h"
@@ -320,7 +321,7 @@ TEST(WaxupBridgeIL, TheStitchAndShrinkPathsRunForwardAndBackAgain) {
 
 // Each step's visibility row as a table: "1s" opacity 1 shown, "5h" 0.5 hidden, "-" untouched
 // (kept at 0.3 and hidden, as the display hides everything before a row).  Contacts are on at
-// steps 3 and 5; pairs at 5 and 6 only.
+// steps 3 and 5; pairs at 5 and 6 only; the tools get the step's objects.
 TEST(WaxupBridgeIL, EachStepShowsItsRowAndComputesContactsAtThreeAndFive) {
   MergedFixture f;
   f.runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
@@ -335,6 +336,9 @@ TEST(WaxupBridgeIL, EachStepShowsItsRowAndComputesContactsAtThreeAndFive) {
   xMeshLabel* merged = f.Find(f.record.WaxupMergedId);
   ASSERT_NE(merged, nullptr);
   xCrownBottom& bottom = *f.record.CrownBottoms.at(0);
+  auto profile = f.Add("Profile", 62);
+  bottom.EmergencyProfile = std::make_shared<xEmergencyProfile>();
+  bottom.EmergencyProfile->SetCreatedId(profile->GetId());
   struct Row {
     const char* what;
     xMeshLabel* label;
@@ -347,6 +351,7 @@ TEST(WaxupBridgeIL, EachStepShowsItsRowAndComputesContactsAtThreeAndFive) {
       {"model", f.arch.model.get(), "1s 1s 1s 1h 1h 1s 1s 1s 1s"},
       {"created", f.Find(bottom.CreatedId), "- - 1s 1s 1h 1s 1h 1s 1h"},
       {"thickness", f.Find(bottom.MinimalThicknessId), "- - 5s 5s 5h 5s 1h 5s 5h"},
+      {"profile", profile.get(), "- - - - 1h 1s 1h 1s 1h"},
       {"merged", merged, "- - - - - 1s 1h 5s 1h"},
       {"stitched", stitched.get(), "- - - - - - 1s - 1s"},
       {"screw access", screw.get(), "1h 1h 1h 1h 1h 1h 1h 1h 1h"},
@@ -367,7 +372,18 @@ TEST(WaxupBridgeIL, EachStepShowsItsRowAndComputesContactsAtThreeAndFive) {
       EXPECT_EQ(row.label->IsVisible(), !untouched && cell[1] == 's') << row.what;
     }
     EXPECT_EQ(contacts->IsEnabled(), step == 3 || step == 5);
-    EXPECT_EQ(f.record.GetContactPairs()->IsEmpty(), step != 5 && step != 6);
+    const auto pairs = f.record.GetContactPairs();
+    EXPECT_EQ(pairs->IsEmpty(), step != 5 && step != 6);
+    // Step 5: the merged waxup with the antagonist, the profile with the gingiva.
+    EXPECT_EQ(pairs->GetKeys().size(), step == 5 ? 2 : step == 6 ? 1 : 0);
+    const xReconstruction::ObjectList freeform = f.record.GetFreeformObjects();
+    if (step == 5) {
+      EXPECT_EQ(freeform, (xReconstruction::ObjectList{merged, profile.get()}));
+    } else if (step == 6 || step == 8) {
+      EXPECT_EQ(freeform, xReconstruction::ObjectList{stitched.get()});
+    } else {
+      EXPECT_TRUE(freeform.empty());
+    }
     EXPECT_EQ(f.record.GetActiveAreaType(), step == 2 || step == 3 ? 15 : 0);
   }
   // Without a gingiva the model of step 3 shows at half opacity.
