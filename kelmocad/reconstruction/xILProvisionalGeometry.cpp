@@ -530,8 +530,8 @@ bool xILProvisionalReconstruction::CreateWaxupBridge() {
   auto bridge = std::make_unique<xWaxupBridgeILWithoutBarReconstruction>(GetName(), GetTeethLibraryGuid(), 10);
   bridge->AddTeeth(std::move(copies));
   bridge->CrownBottoms = std::move(bottoms);
-  bridge->ScrewAccessIds = ScrewAccessIds;
-  bridge->SpacerIds = SpacersIds;
+  bridge->SetScrewAccessIds(ScrewAccessIds);
+  bridge->SetSpacersIds(SpacersIds);
   for (int id : GetObjectIds()) bridge->AddObjectId(id);
   bridge->SetPillarProvider([this] { return GetPillarsByTooth(); });
   WaxupBridge = std::move(bridge);

@@ -121,4 +121,6 @@ bool xILProvisionalReconstruction::ReadData(const QDomElement& element, xLoadPro
 void xILProvisionalReconstruction::AfterRead(xLoadProject* project) {
   xReconstructionRecord::AfterRead(project);
   EnsureBar(false);
+  // The follow-up's shrink is given its bottoms and the pillars again, now that both are read.
+  if (WaxupBridge) WaxupBridge->AfterRead(project);
 }

@@ -232,8 +232,9 @@ void xILProvisionalReconstruction::OnWizardFinish() {
 
 void xILProvisionalReconstruction::UpdateDisplay(int mode, int step) {
   PrepareStepDisplay(mode, true);
+  // The follow-up shows its own step, whatever the page asks.
   if (WaxupBridge)
-    WaxupBridge->ApplyStepVisibility(step);
+    WaxupBridge->ApplyStepVisibility(WaxupBridge->GetWizardStep());
   else
     ApplyStepVisibility(step);
   NotifyStepDisplay(mode);
@@ -300,20 +301,12 @@ void xILProvisionalReconstruction::ApplyStepVisibility(int) {
 }
 
 xObjectsGroup::Entries xILProvisionalReconstruction::GetObjectGroups() const {
-  // The follow-up's groups by name: its tooth groups join ours, its "Created" joins ours, and its
-  // "Imported" is ours already.  An object already listed is not listed twice (the follow-up
-  // shows the spacers and screw channels it was handed).
-  const QString createdName = QCoreApplication::translate("xILProvisionalReconstruction", "Created");
-  xObjectsGroup::Entries followUp;
-  if (WaxupBridge) followUp = WaxupBridge->GetObjectGroups();
-  auto takeFollowUp = [&followUp](const QString& name, xObjectsGroup::Objects& into) {
-    for (auto& entry : followUp) {
-      if (entry.name != name) continue;
-      for (const auto& object : entry.objects)
-        if (std::none_of(into.begin(), into.end(), [&](const auto& o) { return o.first == object.first; }))
-          into.push_back(object);
-      entry.objects.clear();
-    }
+  // The follow-up's bottom meshes join their tooth's group and its results join "Created"; an
+  // object already listed is not listed twice.
+  const auto Add = [](xObjectsGroup::Objects& into, const xObjectsGroup::Objects& more) {
+    for (const auto& object : more)
+      if (std::none_of(into.begin(), into.end(), [&](const auto& o) { return o.first == object.first; }))
+        into.push_back(object);
   };
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
@@ -324,15 +317,23 @@ xObjectsGroup::Entries xILProvisionalReconstruction::GetObjectGroups() const {
       const auto found = ids->find(tooth->GetId());
       if (found != ids->end()) AppendObjectById(objects, found->second, 0);
     }
-    takeFollowUp(tooth->GetFDIName(), objects);
+    if (WaxupBridge) {
+      xObjectsGroup::Objects bottom;
+      WaxupBridge->AppendToothObjects(bottom, *tooth);
+      Add(objects, bottom);
+    }
     if (!objects.empty()) groups.push_back({tooth->GetFDIName(), objects});
   }
   xObjectsGroup::Objects created;
   if (Bar) AppendObjectById(created, Bar->BarId, 0);
   for (int id : {PillarsId, SpacersId, BlockoutModelId, BlockoutSurfaceId, WaxupVolumeId, WaxupReconstructionId})
     AppendObjectById(created, id, 0);
-  takeFollowUp(createdName, created);
-  if (!created.empty()) groups.push_back({createdName, created});
+  if (WaxupBridge) {
+    xObjectsGroup::Objects results;
+    WaxupBridge->AppendResultObjects(results);
+    Add(created, results);
+  }
+  if (!created.empty()) groups.push_back({QCoreApplication::translate("xILProvisionalReconstruction", "Created"), created});
   return groups;
 }
 

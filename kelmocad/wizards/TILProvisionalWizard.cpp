@@ -1,12 +1,14 @@
 #include "TILProvisionalWizard.h"
 
 #include "StepTools.h"
+#include "WaxupBridgeILStepList.h"
 #include "WorkflowProtocol.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
+#include "xWaxupBridgeILWithoutBarReconstruction.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -55,6 +57,7 @@ TILProvisionalWizard::TILProvisionalWizard(QWidget* parent)
     for (QPushButton* button : workflows) box->insertWidget(at++, button);
     box->insertWidget(at++, applyToAll);
   }
+  AddStepPanelFrame();
   UpdatePanel(nullptr);
   for (int w = 0; w < 4; ++w) connect(workflows[w], &QPushButton::clicked, this, [this, w] { OnWorkflow(w); });
   connect(applyToAll, &QPushButton::clicked, this, [] {
@@ -92,15 +95,42 @@ xILProvisionalReconstruction* TILProvisionalWizard::GetReconstruction() {
   return document ? dynamic_cast<xILProvisionalReconstruction*>(document->GetActiveReconstructionOfKind(1)) : nullptr;
 }
 
+QString TILProvisionalWizard::CurrentStepTitle(xILProvisionalReconstruction& reconstruction) {
+  QString title = StepTitle(reconstruction.GetWizardStep());
+  if (reconstruction.WaxupBridge) {
+    QWidget* none = nullptr;
+    vl::cad::BuildWaxupBridgeILWithoutBarStep(*reconstruction.WaxupBridge, title, none);
+    delete none;
+  }
+  return title;
+}
+
+xReconstruction* TILProvisionalWizard::FindReconstruction() const { return GetReconstruction(); }
+
+QString TILProvisionalWizard::ErrorTitle() const {
+  return Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Immediate load provisional error"));
+}
+
+void TILProvisionalWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  // The provisional's own steps keep this page's controls; the follow-up brings its panels.
+  auto* provisional = dynamic_cast<xILProvisionalReconstruction*>(&reconstruction);
+  if (provisional && provisional->WaxupBridge)
+    vl::cad::BuildWaxupBridgeILWithoutBarStep(*provisional->WaxupBridge, title, panel);
+  else
+    title = StepTitle(reconstruction.GetWizardStep());
+}
+
 void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction) {
   reconstruction.Refresh();
   UpdatePanel(&reconstruction);
-  vl::cad::StartStepTool(reconstruction, 1, reconstruction.GetWizardStep());
+  if (isVisible()) ShowStepPanel();
+  // The follow-up's panels start their own tools.
+  if (!reconstruction.WaxupBridge) vl::cad::StartStepTool(reconstruction, 1, reconstruction.GetWizardStep());
 }
 
 void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruction) {
   const int step = reconstruction ? reconstruction->GetWizardStep() : -1;
-  stepTitle->setText(reconstruction ? StepTitle(step)
+  stepTitle->setText(reconstruction ? CurrentStepTitle(*reconstruction)
                                     : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Please select an immediate load provisional reconstruction.")));
   for (QPushButton* button : workflows) button->setVisible(step == 0);
   applyToAll->setVisible(step == 1 || step == 7 || step == 8);
@@ -113,7 +143,8 @@ void TILProvisionalWizard::showEvent(QShowEvent* event) {
   UpdatePanel(GetReconstruction());
   // Entering the page's layout ends whatever tool ran, the one Start began included: the page
   // starts its step's tool once it is shown.
-  if (auto* reconstruction = GetReconstruction()) vl::cad::StartStepTool(*reconstruction, 1, reconstruction->GetWizardStep());
+  if (auto* reconstruction = GetReconstruction(); reconstruction && !reconstruction->WaxupBridge)
+    vl::cad::StartStepTool(*reconstruction, 1, reconstruction->GetWizardStep());
 }
 
 bool TILProvisionalWizard::Start(int& page) {
@@ -128,8 +159,7 @@ bool TILProvisionalWizard::Start(int& page) {
 bool TILProvisionalWizard::Next(int& page, int option) {
   xILProvisionalReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
-  const vl::cad::WorkflowMove move = vl::cad::WorkflowNext(
-      *reconstruction, option, this, Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Immediate load provisional error")));
+  const vl::cad::WorkflowMove move = vl::cad::WorkflowNext(*reconstruction, option, this, ErrorTitle());
   page = move == vl::cad::WorkflowMove::Finished ? kFinishedPage : kPage;
   if (move == vl::cad::WorkflowMove::Moved) ShowStep(*reconstruction);
   return true;
@@ -139,6 +169,8 @@ bool TILProvisionalWizard::Back(int& page) {
   xILProvisionalReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
   page = kPage;
+  // Back from the follow-up's first step deletes the follow-up: its panel, which holds it, goes first.
+  if (reconstruction->WaxupBridge && !reconstruction->WaxupBridge->CanGoBack()) RemoveStepPanel();
   if (vl::cad::WorkflowBack(*reconstruction)) ShowStep(*reconstruction);
   return true;
 }

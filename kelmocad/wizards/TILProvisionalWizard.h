@@ -14,6 +14,10 @@
 // Pillars" at the pillar step and "Apply To All Spacer" at the spacer steps (the running pillar
 // tool's values to every tooth).
 //
+// At the waxup-bridge step (9) the page walks the follow-up's own steps (kind 10,
+// BuildWaxupBridgeILWithoutBarStep): their titles and step panels, which start their tools;
+// going back from the follow-up's first step returns to the spacer step.
+//
 // @warning GUI thread only.
 
 #include "TCADWizard.h"
@@ -35,6 +39,8 @@ class TILProvisionalWizard : public TCADWizard {
   bool Start(int& page) override;
   bool Next(int& page, int option) override;
   bool Back(int& page) override;
+  // The step title the page shows: the follow-up's own step title while it exists.
+  static QString CurrentStepTitle(xILProvisionalReconstruction& reconstruction);
 
   QLabel* GetStepTitleLabel() const { return stepTitle; }
   QPushButton* GetWorkflowButton(int workflow) const { return workflows[workflow]; }
@@ -42,6 +48,9 @@ class TILProvisionalWizard : public TCADWizard {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  xReconstruction* FindReconstruction() const override;
+  QString ErrorTitle() const override;
+  void BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) override;
 
  private:
   void ShowStep(xILProvisionalReconstruction& reconstruction);

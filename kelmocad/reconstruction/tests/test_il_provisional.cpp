@@ -137,7 +137,7 @@ TEST(ILProvisionalRecord, KeyedListsBarAndFollowUpComeBack) {
   EXPECT_EQ(read->Bar->GetPillars(), read->GetPillars());
   ASSERT_NE(read->WaxupBridge, nullptr);
   EXPECT_EQ(read->WaxupBridge->GetType(), 10);
-  EXPECT_EQ(read->WaxupBridge->SpacerIds, r.SpacersIds);
+  EXPECT_EQ(read->WaxupBridge->SpacersId, r.SpacersIds);
   EXPECT_EQ(read->WaxupBridge->GetPillarsByTooth(), read->GetPillarsByTooth());
 }
 
@@ -326,7 +326,7 @@ TEST(ILProvisionalSteps, EveryWorkflowForwardAndBack) {
       EXPECT_TRUE(r.CanGoBack());
       EXPECT_EQ(r.WaxupBridge->GetObjectIds(), r.GetObjectIds());
       EXPECT_EQ(r.WaxupBridge->ScrewAccessIds, r.ScrewAccessIds);
-      EXPECT_EQ(r.WaxupBridge->SpacerIds, r.SpacersIds);
+      EXPECT_EQ(r.WaxupBridge->SpacersId, r.SpacersIds);
       ASSERT_EQ(r.WaxupBridge->CrownBottoms.size(), 3u);
       for (const auto& entry : r.WaxupBridge->CrownBottoms) EXPECT_FALSE(entry.second->DecimateBeforeMilling);
       EXPECT_TRUE(r.FindToothById(0)->GetMarginLine(0)->GetMarginMeshPoints().size() == 4u) << "own teeth keep their margins";

@@ -1,8 +1,12 @@
 // The way into the provisional workflow as a user clicks it: the Add New Reconstruction dialog
 // makes the provisional record with its waxup scan and implant; the provisional page chooses the workflow with its buttons, goes on
 // and back through the step machine, titles itself after the step, shows the step's tools and
-// shows refusals under "Immediate load provisional error".
+// shows refusals under "Immediate load provisional error"; at the waxup-bridge step the page walks
+// the bridge's own steps with their titles and panels.
 
+#include "TCrownBridgeInsertDirectionsWidget.h"
+#include "TCrownBridgeWaxupEditWaxupWidget.h"
+#include "TCrownBridgeWaxupShrinkingWidget.h"
 #include "TILProvisionalWizard.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TSelectTeethWidget.h"
@@ -14,9 +18,11 @@
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xToolFactory.h"
+#include "xWaxupBridgeILWithoutBarReconstruction.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -127,4 +133,82 @@ TEST(ILProvisionalWizard, TheStepToolsActOnTheRecord) {
   ASSERT_EQ(f.messages.Messages().size(), 1u) << "no blockout model yet";
   EXPECT_EQ(f.messages.Messages()[0].text, "Blockout model has to be created first.");
   EXPECT_EQ(r->BlockoutSurfaceId, -1);
+}
+
+// Leaving the spacer step of workflow 3 from the page opens the waxup bridge's first step; the
+// page then shows each of the bridge's steps with its title and panel, passes its refusals on and
+// leads back from the bridge's first step to the spacer step.
+TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
+  ProvisionalFixture f;
+  InstallToolFactory(f.runtime.mode.get());
+  auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
+  auto* r = record.get();
+  r->AddObjectId(f.AddMesh(0, "model"));
+  r->AddObjectId(f.AddMesh(12, "waxup"));
+  f.runtime.document->GetReconstructions().push_back(std::move(record));
+  f.runtime.document->GetReconstructionSelection() = {r};
+  r->Workflow = 3;
+  r->SetWizardStep(8);
+  f.window.show();
+  f.wizard->show();
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer/Slot Construction");
+  EXPECT_EQ(f.wizard->GetStepPanel(), nullptr) << "the provisional's own steps keep the page's controls";
+  EXPECT_EQ(f.Next(), 39);
+  ASSERT_EQ(r->GetWizardStep(), 9);
+  ASSERT_NE(r->WaxupBridge, nullptr);
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Insert Directions");
+  EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
+  EXPECT_NE(qobject_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
+
+  const char* const titles[] = {"Insert Directions", "Crown Bottoms", "Detect Emergency Profile",
+                                "Edit Emergency Profile", "Edit Waxup", "Modelation", "Freeform", "Shrink", "Freeform"};
+  for (int step = 0; step <= 8; ++step) {
+    SCOPED_TRACE(step);
+    r->WaxupBridge->SetWizardStep(step);
+    f.infoTitle->setText("old");
+    f.wizard->hide();
+    f.wizard->show();
+    EXPECT_EQ(f.infoTitle->text(), titles[step]);
+    EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), titles[step]);
+    EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+    EXPECT_FALSE(f.wizard->GetWorkflowButton(0)->isVisible());
+  }
+  r->WaxupBridge->SetWizardStep(4);
+  f.wizard->hide();
+  f.wizard->show();
+  EXPECT_NE(qobject_cast<TCrownBridgeWaxupEditWaxupWidget*>(f.wizard->GetStepPanel()), nullptr);
+  r->WaxupBridge->SetWizardStep(7);
+  f.wizard->hide();
+  f.wizard->show();
+  EXPECT_NE(qobject_cast<TCrownBridgeWaxupShrinkingWidget*>(f.wizard->GetStepPanel()), nullptr);
+
+  // The modelation's "Proceed With Shrink" leads the bridge to its shrink step through the page.
+  r->WaxupBridge->WaxupMergedId = f.AddMesh(67, "merged");
+  r->WaxupBridge->SetWizardStep(5);
+  f.wizard->hide();
+  f.wizard->show();
+  auto* shrink = f.wizard->GetStepPanel()->findChild<QAbstractButton*>("btnProceedWithShrink");
+  ASSERT_NE(shrink, nullptr);
+  EXPECT_TRUE(shrink->isVisible());
+  shrink->click();
+  EXPECT_EQ(r->WaxupBridge->GetWizardStep(), 7);
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Shrink");
+
+  // The bridge's refusal under the page's error title; the step stays.
+  r->WaxupBridge->SetWizardStep(1);
+  int page = 0;
+  f.wizard->Next(page, 0);
+  EXPECT_EQ(r->WaxupBridge->GetWizardStep(), 1);
+  ASSERT_FALSE(f.messages.Messages().empty());
+  EXPECT_EQ(f.messages.Messages().back().title, "Immediate load provisional error");
+  EXPECT_EQ(f.messages.Messages().back().text, "Crown bottoms have to be created first.");
+
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(r->WaxupBridge->GetWizardStep(), 0);
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Insert Directions");
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(r->GetWizardStep(), 8);
+  EXPECT_EQ(r->WaxupBridge, nullptr);
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer/Slot Construction");
+  EXPECT_EQ(f.wizard->GetStepPanel(), nullptr);
 }
