@@ -181,6 +181,20 @@ TEST(WaxupBridgeShell, TheRecordRoundTripsByteForByteAndThePonticRegionsAreBuilt
   file.write(saved.xml);
   file.close();
   EXPECT_EQ(QProcess::execute("xmllint", {"--noout", file.fileName()}), 0);
+  // The shell values as python's struct reads the stored bytes: one little-endian float32 each.
+  QDomDocument written;
+  ASSERT_TRUE(written.setContent(saved.xml));
+  const QDomElement element = written.documentElement().firstChildElement();
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import base64, struct, sys\n"
+                           "for text in sys.argv[1:]: print('%.6f' % struct.unpack('<f', base64.b64decode(text))[0])",
+                           element.firstChildElement("ShellThickness").text().trimmed(),
+                           element.firstChildElement("ShellMargin").text().trimmed()});
+  ASSERT_TRUE(python.waitForFinished(20000));
+  EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            (QStringList{"0.600000", "0.100000"}))
+      << python.readAllStandardError().toStdString();
 
   // The project's readers make kind 19 from its element.
   RegisterReconstructionProjectRecords();
