@@ -140,7 +140,7 @@ void xCrownBridgeReconstruction::CleanAreaMesh(const QString& area, vtkPolyData*
 void xCrownBridgeReconstruction::OffsetAreaMesh(const QString& area, vtkPolyData* mesh, float offset, bool lower,
                                                 bool closeBorders) {
   if (!mesh || !GetAreaObject(area)) return;
-  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   if (bottoms.empty()) return;
   vtkNew<vtkPolyData> data;
   data->DeepCopy(mesh);

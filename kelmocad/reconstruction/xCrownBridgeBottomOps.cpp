@@ -132,7 +132,7 @@ bool xCrownBridgeReconstruction::CreateCrownBottoms() {
 }
 
 void xCrownBridgeReconstruction::PlaceLibraryTeeth(bool raise) {
-  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   std::vector<std::shared_ptr<xVisualObject>> crowns;
   double sum = 0.0;
   for (const auto& tooth : GetTeeth()) {
@@ -231,7 +231,7 @@ bool xCrownBridgeReconstruction::MergeCrowns(float preservationIndex) {
   xComputeContact* contacts = DocumentContacts();
   if (contacts) contacts->SetContactSource(std::make_shared<xContactPairs>(), false);
   PreservationIndex = preservationIndex;
-  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   RunJob("Crown Merge", [this, &bottoms] {
     if (type == 20) {
       const std::vector<int> keys = KeysOf(bottoms);
@@ -251,7 +251,7 @@ bool xCrownBridgeReconstruction::MergeCrowns(float preservationIndex) {
 bool xCrownBridgeReconstruction::UpdateMergedCrowns() {
   xDocument* document = GetDocument();
   if (!document) return false;
-  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   if (!CrownMergedId.empty()) {
     for (const auto& entry : bottoms) entry.second->BuildMergedCrown();
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();

@@ -54,7 +54,7 @@ int NextId() {
 
 // The bottom's surface in world coordinates: its created object, with its emergency profile's
 // object when it has one.  False (out empty) when neither exists.
-bool BottomSurface(const xCrownBottom* bottom, vtkPolyData* out) {
+bool BottomSurface(const xReconstructionBottom* bottom, vtkPolyData* out) {
   out->Initialize();
   if (!bottom) return false;
   vtkNew<vtkAppendPolyData> append;
@@ -73,7 +73,7 @@ bool BottomSurface(const xCrownBottom* bottom, vtkPolyData* out) {
   return true;
 }
 
-void ProtectNearBottom(xMeshLabel& object, const xCrownBottom* bottom) {
+void ProtectNearBottom(xMeshLabel& object, const xReconstructionBottom* bottom) {
   vtkNew<vtkPolyData> surface;
   if (BottomSurface(bottom, surface)) object.ProtectNearMesh(surface, true, 1e-4);
 }
@@ -206,7 +206,7 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
   const std::vector<std::pair<int, int>> pairs =
       xMeshCollisionWorld(std::vector<xVisualObject*>(crowns.begin(), crowns.end())).GetCollidingPairs();
 
-  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   std::vector<std::shared_ptr<xVisualObject>> created;
   QStringList apart;
   for (const std::vector<int>& group : GroupTouching(int(crowns.size()), pairs)) {

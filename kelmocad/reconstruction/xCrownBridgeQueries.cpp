@@ -239,8 +239,8 @@ xReconstruction::ObjectList xCrownBridgeReconstruction::GetInsertDirectionObject
   return objects;
 }
 
-std::map<int, xCrownBottom*> xCrownBridgeReconstruction::GetCrownBottoms() const {
-  std::map<int, xCrownBottom*> bottoms;
+std::map<int, xReconstructionBottom*> xCrownBridgeReconstruction::GetCrownBottoms() const {
+  std::map<int, xReconstructionBottom*> bottoms;
   for (const auto& tooth : GetTeeth())
     if (xCrownBottom* bottom = GetCrownBottom(tooth->GetId())) bottoms[tooth->GetId()] = bottom;
   return bottoms;

@@ -148,11 +148,11 @@ void xCrownBridgeReconstruction::TakeCrownBottoms(std::map<int, std::shared_ptr<
 }
 
 void xCrownBridgeReconstruction::BuildBottoms(bool anticipate, bool booleanMerge, bool removeBoundary) {
-  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->Merge(anticipate, booleanMerge, removeBoundary);
+  for (const auto& entry : GetCrownBottoms()) entry.second->Merge(anticipate, booleanMerge, removeBoundary);
 }
 
 void xCrownBridgeReconstruction::RestoreMergedCrowns() {
-  for (xCrownBottom* bottom : GetCrownBottomList()) bottom->RefreshMergedLabel();
+  for (const auto& entry : GetCrownBottoms()) entry.second->RefreshMergedLabel();
 }
 
 void xCrownBridgeReconstruction::SaveResultCopies() {

@@ -120,9 +120,11 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   }
   // Undercuts are previewed while the directions are set, in the step after the margins.
   bool ShowUndercutPreview() override { return GetWizardStep() == 1; }
-  // The crown bottoms of the teeth that have one, by tooth Id.
-  virtual std::map<int, xCrownBottom*> GetCrownBottoms() const;
-  // The crown bottoms in teeth order.
+  // The bottoms the record's operations walk, by tooth Id, for the teeth that have one: the crown
+  // bottoms here; the shell kinds answer their shell bottoms, so that merging, protecting and
+  // restoring the crowns reach them too.
+  virtual std::map<int, xReconstructionBottom*> GetCrownBottoms() const;
+  // The crown bottoms proper in teeth order.
   std::vector<xCrownBottom*> GetCrownBottomList() const;
   std::vector<xMeshLabel*> GetMinimalThicknessMeshes() const;
   std::vector<xCrownShrink*> GetCrownShrinkList() const;

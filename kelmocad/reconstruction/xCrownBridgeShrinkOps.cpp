@@ -146,7 +146,7 @@ bool xCrownBridgeReconstruction::CreateCrownShrinks(bool trimBottomBorder) {
   };
 
   for (const auto& entry : GetCrownBottoms()) {
-    const xCrownBottom* bottom = entry.second;
+    const xReconstructionBottom* bottom = entry.second;
     const xMeshLabel* crown = bottom ? FindDocumentMesh(bottom->MergedId) : nullptr;
     if (!crown) continue;
     float dir[3];

@@ -78,8 +78,8 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   bool ShowsPreservationIndex() override { return false; }
   bool ShowsMergePanel() override { return false; }
 
-  // The bottoms by tooth id, for the stitcher.
-  std::map<int, xReconstructionBottom*> GetBottoms() const;
+  // The bottoms by tooth id, for the stitcher (the waxup shell answers its shell bottoms).
+  virtual std::map<int, xReconstructionBottom*> GetBottoms() const;
   xMeshLabel* GetWaxupMerged() const;
   xMeshLabel* GetWaxupShrinked() const;
 

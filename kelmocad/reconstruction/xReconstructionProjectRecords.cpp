@@ -20,6 +20,7 @@
 #include "xScanAbutmentReconstruction.h"
 #include "xScanAbutmentWaxupReconstruction.h"
 #include "xWaxupBridgeReconstruction.h"
+#include "xWaxupBridgeShellReconstruction.h"
 
 namespace {
 
@@ -50,4 +51,5 @@ void RegisterReconstructionProjectRecords() {
   Register<xScanAbutmentReconstruction>();
   Register<xScanAbutmentWaxupReconstruction>();
   Register<xWaxupBridgeReconstruction>();
+  Register<xWaxupBridgeShellReconstruction>();
 }

@@ -209,7 +209,7 @@ std::shared_ptr<xContactPairs> xCrownBridgeAbutmentReconstruction::GetContactPai
 
 xObjectsGroup::Entries xCrownBridgeAbutmentReconstruction::GetObjectGroups() const {
   xObjectsGroup::Entries groups;
-  const std::map<int, xCrownBottom*> bottoms = GetCrownBottoms();
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   for (const auto& tooth : GetTeeth()) {
     const int id = tooth->GetId();
     xObjectsGroup::Objects objects;

@@ -85,6 +85,13 @@ bool xCrownBridgeShellReconstruction::CanGoNext(QString& message, int /*option*/
   return false;
 }
 
+std::map<int, xReconstructionBottom*> xCrownBridgeShellReconstruction::GetCrownBottoms() const {
+  std::map<int, xReconstructionBottom*> bottoms;
+  for (const auto& entry : GetShellBottoms())
+    if (entry.second) bottoms[entry.first] = entry.second.get();
+  return bottoms;
+}
+
 bool xCrownBridgeShellReconstruction::BuildShellBottoms() {
   std::vector<xShellBottom*> built;
   for (const auto& entry : GetShellBottoms()) {

@@ -67,6 +67,9 @@ class xCrownBridgeShellReconstruction : public xCrownBridgeReconstruction, publi
   // The blockout model's undercut direction; without it the crown-and-bridge answer.
   void GetCrownsInsertDirection(float out[3]) override;
 
+  // The shell bottoms: the crown operations (merging, protecting, restoring) walk them.
+  std::map<int, xReconstructionBottom*> GetCrownBottoms() const override;
+
   // Every shell bottom built into its merged crown, in tooth order.  When one cannot be built
   // the crowns shelled before it get their copies back; false then.
   bool BuildShellBottoms();

@@ -139,7 +139,7 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   std::unique_ptr<xCrownBridgeReconstruction> CreateWaxupShellReconstruction(QString& message, int blockoutModelId = -1);
   // Undoes the hand-over before the shell goes: every abutment with a shell bottom in `shell`
   // gets the bottom's mesh back as its merged top, and the shell's merged crowns leave the
-  // document and its map empties.
+  // document and its map empties; a waxup shell's merged waxup copy and stitched shell go too.
   void RestoreAbutmentsFromShell(xCrownBridgeReconstruction& shell);
 
   void AfterRead(xLoadProject* project) override;

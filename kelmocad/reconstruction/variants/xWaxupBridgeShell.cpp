@@ -160,4 +160,10 @@ void xWaxupBridgeReconstruction::RestoreAbutmentsFromShell(xCrownBridgeReconstru
     }
   DeleteObjectsOfMap(shell.GetCrownMergedIdMap());
   shell.CrownMergedId.clear();
+  // The waxup shell's copy of the merged waxup and the shell stitched from it would be left in
+  // the document with no record to own them once the shell goes.
+  if (auto* waxupShell = dynamic_cast<xCrownBridgeWaxupReconstruction*>(&shell)) {
+    waxupShell->DeleteWaxupShrinked();
+    waxupShell->DeleteWaxupMerged();
+  }
 }
