@@ -927,10 +927,6 @@ class TfrmMainForm : public QMainWindow,
  public:
   // The panels that switch the 3D view's tools on (stand-in state until the panels exist).
   class T3DToolPanels& Get3DToolPanels();
-  // The volume tool: 2..4 by the brush buttons in layouts 27, 28 and 34 while a shell volume
-  // object exists; 1 (cylinder) or 5 (slot) by their buttons while that object also holds its
-  // working copy; else 0.
-  int GetVolumeToolMode() override;
   // 2 while the sculpting panel cuts objects with its brush, 1 while the volume is sculpted, 0.
   int GetSculptingState() override;
   // The volume-tool and tray-tool sizes are the rows of the free-modelling panel (Hole Length,
@@ -946,24 +942,14 @@ class TfrmMainForm : public QMainWindow,
   // the volume) instead of turning objects.  Both false without the panel.
   bool IsScanBrushMode() const;
   bool IsSculptingByClick() const;
-  // Layout 33 with one of the tray panel's two tool buttons checked.
-  bool IsTrayToolActive();
-  // The smoothing after a cylinder (mode 1) or slot (mode 5) cut of diameter and depth (mm):
-  // the radius in mm, the strength in percent into `strength`.
-  static double VolumeToolSmoothingRadius(int mode, double diameterMm, double depthMm,
-                                          int* strength);
   // The texts of the undo steps the tool modes opened, oldest first.
   QStringList Get3DToolUndoTexts() const { return toolUndoTexts3D_; }
-  void GetVolumeToolPoint(double point[3]) const;
   // The tools' marker (brush and voxel-brush previews, green, with its outer sphere); null until
   // first shown.  Its outer sphere radius (world units) and whether it shows.
   TViewMarker* Get3DToolMarker() const { return toolMarker3D_.get(); }
   double Get3DToolMarkerRadius() const { return toolMarkerRadius3D_; }
   bool Is3DToolMarkerShown() const;
   bool IsPlacementPreviewShown() const;
-  // A double click on a contour of three points or more asked for the guide generation
-  // (layout 28) or the tray's (layout 33).
-  int GetContourGuideRequests() const { return contourGuideRequests3D_; }
   // A left press in the 3D view that no tool took starts the panel's selection there.
   bool SculptingPanel3DPress(const TWidget3DPress& press);
  private:
@@ -975,7 +961,6 @@ class TfrmMainForm : public QMainWindow,
   void ToolMode3DHover(QMouseEvent* event);
   bool ToolMode3DRelease(QMouseEvent* event);
   bool ToolMode3DRightClick(const TWidget3DPress& press);
-  bool ToolMode3DDoubleClick(const TWidget3DPress& press);
   int StartToolUndo3D(class TUndoObject* object, const QString& text, int flag);
   // The mesh object of a picked actor (scene objects, the shell objects); null for none.
   TPolyObjectVTK* MeshOfProp3D(vtkProp* prop);
@@ -997,9 +982,6 @@ class TfrmMainForm : public QMainWindow,
   bool CurvePress(const TWidget3DPress& press);
   bool CurveDrag(QMouseEvent* event);
   bool CurveRightClick(const TWidget3DPress& press);
-  // The guide panel's Apply follows the outline: enabled while a drawing tool is active and the
-  // outline has three points.
-  void UpdateContourApply(const class TSelectionCurve* curve);
   // ---- TfrmMainForm3DToolModesMeasure.cpp -------------------------------------------------------
  public:
   // The measurement toolbox's measurements in the 3D view (TfrmMainForm3DToolModesMeasure.cpp).
@@ -1059,27 +1041,6 @@ class TfrmMainForm : public QMainWindow,
   bool SlabHandlePress(const TWidget3DPress& press);
   bool SlabHandleDrag(QMouseEvent* event);
   bool SlabHandleRelease(QMouseEvent* event);
-  // ---- TfrmMainForm3DToolModesTray.cpp ----------------------------------------------------------
- public:
-  // The tray handle was placed by a click (layout 34); the tools forget it when a new handle is
-  // wanted.
-  int IsTrayHandlePlaced() const { return trayHandlePlaced3D_; }
-  void ResetTrayHandle() { trayHandlePlaced3D_ = 0; }
- private:
-  // Layout 27 with the tray panel's use-as-model button: the clicked object becomes the model.
-  bool UseAsModelPress(const TWidget3DPress& press);
-  // Tray handle (TfrmMainForm3DToolModesTray.cpp).
-  void TrayHandleHover(QMouseEvent* event);
-  bool TrayHandlePress(const TWidget3DPress& press);
-  // ---- TfrmMainForm3DToolModesVoxel.cpp ---------------------------------------------------------
- public:
-  // The volume tool's preview is shown, at this point (shell object coordinates).
-  bool IsVolumeToolPreviewShown() const { return previewShown3D_; }
- private:
-  // Voxel tools (TfrmMainForm3DToolModesVoxel.cpp).
-  void VoxelToolHover(QMouseEvent* event, int mode);
-  bool VoxelToolPress(const TWidget3DPress& press, int mode);
-  void VoxelToolRelease(int mode);
   // ---- TfrmMainForm3DTools.cpp ------------------------------------------------------------------
  public:
   // The 3D view's distance (or angle) measurement; null while there is none.
@@ -1616,23 +1577,6 @@ class TfrmMainForm : public QMainWindow,
  public Q_SLOTS:
   // The same on the scan: the current shell volume object, else the selected placed mesh.
   bool GenerateGuide(double offsetMm, double occlusionMm, double perimeterMm);
-  // The guide from the contour drawn on the scan (a double click in the surgical-guide layout):
-  // an existing "Surgical Guide" is replaced only when the user agrees, the region is cut from the
-  // contour (CutSelectedRegion, which says when there is none), and the guide is generated on the
-  // undercut item's mesh (else the contour's mesh) with the guide panel's lengths.
-  bool GenerateGuideFromRegion();
-  // The impression tray from the contour drawn on the model (a double click in the create-tray
-  // layout), as the guide: an existing "Tray" is replaced only when the user agrees, the region
-  // is cut from the contour and the shell is generated with the guide panel's lengths (the tray
-  // wizard draws on that panel).  The tray creation panel's generate command comes here.
-  bool GenerateTrayFromRegion();
- private:
-  // The shared start of the guide and tray generation from the contour: asks before an existing
-  // shell item of that name is replaced, then cuts the region.  The scan to build the shell on
-  // (the undercut item's mesh, else the contour's mesh), null when the user declined or the cut
-  // failed.
-  TPolyObjectVTK* CutRegionForShell(const QString& shellName, double borderSizeMm,
-                                    double borderOffsetMm);
   // ---- TfrmMainFormGuideRegion.cpp --------------------------------------------------------------
  public Q_SLOTS:
   // Cuts the guide region of the scan that the 3D view's selection points lie on (sizes in
@@ -1669,9 +1613,6 @@ class TfrmMainForm : public QMainWindow,
   void sleeveOffsetChanged(int value);
   // ---- mainwindow/TfrmMainFormGuideTools.cpp ----------------------------------------------------
  public:
-  // Starts a tool (0 ends the active one) and runs OnCADToolChanged with it.
-  void StartGuideTool(int toolId);
-  int GetActiveGuideTool() const { return activeGuideTool_; }
   // Re-wires the panels' buttons and rows for the tool now active and sets their states by the
   // tool id alone (0: every action button off); the panels are shown or hidden by the layout.
   void OnCADToolChanged(int toolId);
@@ -1679,17 +1620,11 @@ class TfrmMainForm : public QMainWindow,
   // and the "Surgical Guide" or "Tray" item).
   bool HasWizardUndercut();
   bool HasWizardGuide();
-  // A left press in the 3D view while the scan pick is active: a scan under the pointer becomes
-  // the guide source; true when the press was taken.
-  bool GuideSourcePickPress(const TWidget3DPress& press);
-  // While the scan pick is active the arrow shows over a scan, where a click takes it; true then.
-  bool GuideSourcePickHover(QMouseEvent* event);
   QObject* GetGuideSourceObject() const { return guideSourceObject.data(); }
   // The CAD module's tool listener: a tool switch goes to the CAD tool handler.
   void OnCADToolChanged(IxKelmoCADToolChangeEvent* sender, int tool) override;
   void OnCADToolStateChanged(IxKelmoCADToolChangeEvent*) override {}
  public Q_SLOTS:
-  void SelectGuideSource(bool checked);
   void UndercutCancelSlot();
   void OffsetCancelSlot();
   void CancelBiteMarginClick();
@@ -1711,9 +1646,6 @@ class TfrmMainForm : public QMainWindow,
   void UpdateScreenLabels(TRenderWindow* window);
   void OnRenderStart(TRenderWindow* window) override;
   void UpdateImplantSlabClipping() override;
-  // What the 3D view's mouse handling asks of the modelling tools: the free-modelling tool of the
-  // guide and tray steps (0 none, 1 extrusions, 2 smooth, 3 fill, 4 add, 5 slot).
-  int GetFreeModellingTool();
   // ---- mainwindow/TfrmMainFormGuideSource.cpp ---------------------------------------------------
  public:
   // Chooses the scan the guide, tray and model steps work on (the source kept while it exists,
@@ -2069,7 +2001,6 @@ class TfrmMainForm : public QMainWindow,
   class TVLSettingsSlider* smoothDiameterSlider = nullptr;
   class TVLSettingsSlider* repairMeshFilterSlider = nullptr;
  private:
-  int activeGuideTool_ = 0;
   int lastGuideTool_ = 0;
   class TPresenterWindow2D* crossSectionPane_ = nullptr;
   QToolBar* crossSectionBar_ = nullptr;
@@ -2158,17 +2089,12 @@ class TfrmMainForm : public QMainWindow,
   QPointer<class TGenerateSurfaceToolBox> generateSurfaceToolBox_;
   class T3DToolPanels* toolPanels3D_ = nullptr;
   QStringList toolUndoTexts3D_;
-  int volumeToolUndo3D_ = -1;
-  bool previewShown3D_ = false;
-  double toolPoint3D_[3] = {0, 0, 0};
   int contourPoint3D_ = -1;
   int contourUndo3D_ = -1;
   std::unique_ptr<TViewMarker> toolMarker3D_;
   double toolMarkerRadius3D_ = 0;
   double placementPoint3D_[3] = {0, 0, 0};
   QString placementText3D_;
-  int trayHandlePlaced3D_ = 0;
-  int contourGuideRequests3D_ = 0;
   int thinSlabHandle3D_ = 0;
   int measurementPoint3D_ = -1;
   int activeMeasurement3D_ = -1;

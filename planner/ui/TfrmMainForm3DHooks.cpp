@@ -43,7 +43,5 @@ void TfrmMainForm::Install3DViewHooks() {
   hooks.rightClick = [this](const TWidget3DPress& press) {
     if (!ToolMode3DRightClick(press)) Show3DContextMenu(press);
   };
-  hooks.doubleClick = [this](const TWidget3DPress& press) {
-    if (!ToolMode3DDoubleClick(press)) Object3DDoubleClick(press);
-  };
+  hooks.doubleClick = [this](const TWidget3DPress& press) { Object3DDoubleClick(press); };
 }

@@ -1,9 +1,11 @@
-// The tool modes of the 3D view: which tool takes a press, a drag, a hover, a release, a right or
-// a double click, and what they share (the panels' state, the tool marker, picks, undo steps).
-// The tools themselves: TfrmMainForm3DToolModesVoxel.cpp (cylinder, slot and brushes on the
-// shell volume), ...Brush.cpp (brush on meshes), ...Curve.cpp (the contour on a model),
-// ...Placement.cpp (implants, pins, teeth, registration markers), ...Tray.cpp (tray handle),
-// ...Slab.cpp (the thin slab's handles), ...Measure.cpp (the measurement toolbox's points).
+// The tool modes of the 3D view: which tool takes a press, a drag, a hover, a release or a right
+// click, and what they share (the panels' state, the tool marker, picks, undo steps).  The tools
+// themselves: TfrmMainForm3DToolModesBrush.cpp (the sculpting panel's brush on meshes),
+// ...Curve.cpp (the contour on a model), ...Placement.cpp (implants, pins, teeth, registration
+// markers), ...Slab.cpp (the thin slab's handles), ...Measure.cpp (the measurement toolbox's
+// points).  The guide and tray steps' tools (block-out brushes, holes, tray marks and handle,
+// the scan pick and the outline) are the CAD module's, which every one of those steps runs in
+// its own view.
 
 #include "TfrmMainForm.h"
 
@@ -33,19 +35,6 @@
 namespace {
 
 constexpr int kLayoutMatching = 19;
-constexpr int kLayoutTrayDesign = 27;
-constexpr int kLayoutGuide = 28;
-constexpr int kLayoutCreateTray = 33;
-constexpr int kLayoutFreeformTray = 34;
-
-// The cylinder's smoothing: max(1.3 t, d / 1.8) at strength 50; the slot's: max(3 d / 3.5,
-// 1.1 t) at strength 100.
-constexpr double kCylinderDepthFactor = 1.3;
-constexpr double kCylinderDiameterDivisor = 1.8;
-constexpr int kCylinderStrength = 50;
-constexpr double kSlotDiameterFactor = 3.0 / 3.5;
-constexpr double kSlotDepthFactor = 1.1;
-constexpr int kSlotStrength = 100;
 
 }  // namespace
 
@@ -54,19 +43,6 @@ constexpr int kSlotStrength = 100;
 T3DToolPanels& TfrmMainForm::Get3DToolPanels() {
   if (!toolPanels3D_) toolPanels3D_ = new T3DToolPanels(this);
   return *toolPanels3D_;
-}
-
-int TfrmMainForm::GetVolumeToolMode() {
-  const int layout = GetLayoutType();
-  if (layout != kLayoutTrayDesign && layout != kLayoutGuide && layout != kLayoutFreeformTray) return 0;
-  TPolyObjectVTK* shell = GetShellVolumeObject();
-  if (!shell) return 0;
-  // The free-modelling panel's checked tool, once its scan is chosen.
-  if (const int tool = GetFreeModellingTool(); tool != 0) return tool;
-  const int button = Get3DToolPanels().GetVolumeToolButton();
-  if (button >= 2 && button <= 4) return button;
-  if ((button == 1 || button == 5) && shell->HasWorkingDistances()) return button;
-  return 0;
 }
 
 int TfrmMainForm::GetSculptingState() {
@@ -90,14 +66,6 @@ bool TfrmMainForm::IsSculptingByClick() const {
   if (panel->IsPointMode()) return true;
   if (panel->IsObjectCutting() && panel->IsBrushMode()) return false;
   return panel->IsBrushMode();
-}
-
-bool TfrmMainForm::IsTrayToolActive() {
-  // The tray panel's drawing buttons, or the tool buttons the 3D tool modes keep for it.
-  if (tLayoutManager && tLayoutManager->IsTrayDrawingActive()) return true;
-  const T3DToolPanels& panels = Get3DToolPanels();
-  return GetLayoutType() == kLayoutCreateTray &&
-         (panels.trayToolButtons[0] || panels.trayToolButtons[1]);
 }
 
 namespace {
@@ -142,20 +110,6 @@ void TfrmMainForm::Set3DToolSize(T3DToolSize size, double value) {
 double TfrmMainForm::Get3DToolSizeOr(T3DToolSize size, double fallback) {
   double value = fallback;
   return Get3DToolSize(size, value) ? value : fallback;
-}
-
-double TfrmMainForm::VolumeToolSmoothingRadius(int mode, double diameterMm, double depthMm,
-                                               int* strength) {
-  if (mode == 5) {
-    if (strength) *strength = kSlotStrength;
-    return std::max(kSlotDiameterFactor * diameterMm, kSlotDepthFactor * depthMm);
-  }
-  if (strength) *strength = kCylinderStrength;
-  return std::max(kCylinderDepthFactor * depthMm, diameterMm / kCylinderDiameterDivisor);
-}
-
-void TfrmMainForm::GetVolumeToolPoint(double point[3]) const {
-  for (int i = 0; i < 3; ++i) point[i] = toolPoint3D_[i];
 }
 
 bool TfrmMainForm::IsPlacementPreviewShown() const {
@@ -228,22 +182,15 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
   contourPoint3D_ = -1;
   const int layout = GetLayoutType();
   const bool left = press.buttons == Qt::LeftButton;
-  if (layout == kLayoutFreeformTray && press.button == Qt::LeftButton && TrayHandlePress(press))
-    return true;
   if (press.button == Qt::LeftButton && PickRequestPress(press)) return true;
-  if (press.button == Qt::LeftButton && GuideSourcePickPress(press)) return true;
-  if (press.button == Qt::LeftButton && layout == kLayoutTrayDesign && UseAsModelPress(press))
-    return true;
   if (left && layout == kLayoutMatching && RegistrationMarkerPress(press)) return true;
   if (left && SlabHandlePress(press)) return true;
   if (MeasurementPress(press)) return true;
-  if (left && (IsObjectBrushCutting() || IsTrayToolActive()) && press.picked && press.prop &&
+  if (left && IsObjectBrushCutting() && press.picked && press.prop &&
       MeshBrushStep(press.position, press.modifiers, true)) {
-    if (IsObjectBrushCutting()) initSculpting(nullptr, true);
+    initSculpting(nullptr, true);
     return true;
   }
-  const int tool = GetVolumeToolMode();
-  if (left && tool >= 2 && tool <= 4) return VoxelToolPress(press, tool);
   if (left && view3D_->HasSelectionCurve()) return CurvePress(press);
   return false;
 }
@@ -279,13 +226,8 @@ bool TfrmMainForm::ToolMode3DDrag(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter() || event->buttons() != Qt::LeftButton) return false;
   if (SlabHandleDrag(event)) return true;
   if (MeasurementDrag(event)) return true;
-  if (IsObjectBrushCutting() || IsTrayToolActive()) {
+  if (IsObjectBrushCutting()) {
     MeshBrushStep(event->pos(), event->modifiers(), true);
-    return true;
-  }
-  const int tool = GetVolumeToolMode();
-  if (tool >= 2 && tool <= 4) {
-    VoxelToolHover(event, tool);
     return true;
   }
   if (contourPoint3D_ >= 0) return CurveDrag(event);
@@ -295,7 +237,6 @@ bool TfrmMainForm::ToolMode3DDrag(QMouseEvent* event) {
 void TfrmMainForm::ToolMode3DHover(QMouseEvent* event) {
   if (!view3D_ || !view3D_->GetPresenter()) return;
   if (PlacementHover(event)) return;
-  if (GuideSourcePickHover(event)) return;
   if (SlabHandleHover(event)) return;
   if (MeasurementHover(event)) return;
   if (Get3DToolPanels().pickRequestState == 2) {
@@ -311,17 +252,11 @@ void TfrmMainForm::ToolMode3DHover(QMouseEvent* event) {
     }
     return;
   }
-  if (const int tool = GetVolumeToolMode(); tool > 0) {
-    VoxelToolHover(event, tool);
-    return;
-  }
-  if (IsObjectBrushCutting() || IsTrayToolActive()) {
+  if (IsObjectBrushCutting()) {
     MeshBrushStep(event->pos(), event->modifiers(), false);
     return;
   }
-  const int layout = GetLayoutType();
-  if (layout == kLayoutFreeformTray) TrayHandleHover(event);
-  if (layout == kLayoutMatching && !Get3DToolPanels().matchingCheckBox) {
+  if (GetLayoutType() == kLayoutMatching && !Get3DToolPanels().matchingCheckBox) {
     // The arrow says a click here places a registration marker.
     double point[3];
     vtkProp* prop = nullptr;
@@ -344,16 +279,6 @@ bool TfrmMainForm::ToolMode3DRelease(QMouseEvent* event) {
   }
   if (!view3D_ || !view3D_->GetPresenter()) return false;
   if (SlabHandleRelease(event)) return true;
-  if (const int tool = GetVolumeToolMode(); tool > 0) {
-    if (event->button() != Qt::LeftButton || event->buttons() != Qt::NoButton) return false;
-    VoxelToolRelease(tool);
-    return true;
-  }
-  if (volumeToolUndo3D_ >= 0) {
-    // The tool was switched off during the stroke: its step still closes.
-    EndUndoOperation(volumeToolUndo3D_, 0);
-    volumeToolUndo3D_ = -1;
-  }
   if (event->button() == Qt::LeftButton) return PlacementRelease(event);
   return false;
 }
@@ -361,20 +286,5 @@ bool TfrmMainForm::ToolMode3DRelease(QMouseEvent* event) {
 bool TfrmMainForm::ToolMode3DRightClick(const TWidget3DPress& press) {
   if (!view3D_ || !view3D_->HasSelectionCurve()) return false;
   CurveRightClick(press);
-  return true;
-}
-
-bool TfrmMainForm::ToolMode3DDoubleClick(const TWidget3DPress&) {
-  if (!view3D_ || !view3D_->HasSelectionCurve()) return false;
-  const int layout = GetLayoutType();
-  if (layout != kLayoutGuide && layout != kLayoutCreateTray) return false;
-  const std::vector<vtkIdType> points = view3D_->GetSelectionPointIds();
-  if (points.size() < 3) return false;
-  ++contourGuideRequests3D_;
-  if (layout == kLayoutGuide) {
-    GenerateGuideFromRegion();
-  } else {
-    GenerateTrayFromRegion();
-  }
   return true;
 }

@@ -1,10 +1,9 @@
-// The brush on meshes: the sculpting panel's object brush and the tray tool of layout 33.  A
-// green marker shows the brush's reach on the object under the pointer; a left stroke labels the
-// mesh points within it (1 marked, 2 the tray tool's second selection, 0 cleared with Shift).
+// The brush on meshes: the sculpting panel's object brush.  A green marker shows the brush's
+// reach on the object under the pointer; a left stroke labels the mesh points within it (1
+// marked, 0 cleared with Shift).
 
 #include "TfrmMainForm.h"
 
-#include "T3DToolPanels.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
 #include "TWidget3D.h"
@@ -15,11 +14,8 @@
 
 namespace {
 
-constexpr int kLayoutCreateTray = 33;
 // The brush's reach without a panel that sizes it.
 constexpr double kDefaultBrushRadiusMm = 5.0;
-// The tray brush's diameter without the tray panel.
-constexpr double kTrayBrushDiameterMm = 4.0;
 
 }  // namespace
 
@@ -35,15 +31,9 @@ bool TfrmMainForm::MeshBrushStep(const QPoint& position, Qt::KeyboardModifiers m
     presenter->RequestRender(1);
     return false;
   }
-  const T3DToolPanels& panels = Get3DToolPanels();
-  const bool tray = GetLayoutType() == kLayoutCreateTray;
   double radiusMm = kDefaultBrushRadiusMm;
-  if (tray) {
-    radiusMm = Get3DToolSizeOr(T3DToolSize::TrayToolSize, kTrayBrushDiameterMm) / 2.0;
-  } else if (IsObjectBrushCutting()) {
-    // The panel's brush size is the diameter in millimetres.
-    radiusMm = GetBrushSize() / 2.0;
-  }
+  // The panel's brush size is the diameter in millimetres.
+  if (IsObjectBrushCutting()) radiusMm = GetBrushSize() / 2.0;
   const double radius = ModelUnits3D(radiusMm);
   ShowToolMarker3D(hit, radius);
   if (paint) {
@@ -54,9 +44,7 @@ bool TfrmMainForm::MeshBrushStep(const QPoint& position, Qt::KeyboardModifiers m
     const double world[4] = {hit[0], hit[1], hit[2], 1.0};
     double local[4];
     toObject->MultiplyPoint(world, local);
-    int type = 1;
-    if (tray && panels.trayToolButtons[1] && !panels.trayToolButtons[0]) type = 2;
-    if (modifiers & Qt::ShiftModifier) type = 0;
+    const int type = (modifiers & Qt::ShiftModifier) ? 0 : 1;
     mesh->MarkSculptSphere(local, radius, type);
     if (IsObjectBrushCutting()) SetSculptTarget(mesh);
   }

@@ -1,11 +1,9 @@
-// The selection curve in the 3D view: the contour a user clicks on a model (bite margin, guide
-// and tray outlines).  A click on the model adds a point, a drag moves the point under the
+// The selection curve in the 3D view: the contour a user clicks on a model (the model step's
+// region on its scan).  A click on the model adds a point, a drag moves the point under the
 // pointer, a right click deletes it (or the last point), each as one undo step on the curve.
 
 #include "TfrmMainForm.h"
 
-#include "TVLButton.h"
-#include "Ui_createSurgicalGuideFrm.h"
 #include "TPresenter3D.h"
 #include "TSelectionCurve.h"
 #include "TWidget3D.h"
@@ -47,7 +45,6 @@ bool TfrmMainForm::CurvePress(const TWidget3DPress& press) {
   const int step = StartToolUndo3D(curve, "Add Contour Point", 0);
   curve->AddPoint(point, pointId, cellId, mesh);
   EndUndoOperation(step, 0);
-  UpdateContourApply(curve);
   view3D_->GetPresenter()->RenderProgressive();
   return true;
 }
@@ -90,15 +87,6 @@ bool TfrmMainForm::CurveRightClick(const TWidget3DPress& press) {
   const int step = StartToolUndo3D(curve, "Delete Contour Point", 0);
   curve->RemovePoint(index);
   EndUndoOperation(step, 0);
-  UpdateContourApply(curve);
   view3D_->GetPresenter()->RenderProgressive();
   return true;
-}
-
-void TfrmMainForm::UpdateContourApply(const TSelectionCurve* /*curve*/) {
-  if (!surgicalGuideForm || !surgicalGuideForm->modelBitesplintApplyBtn) return;
-  const int drawTool = GetActiveGuideTool();
-  const bool drawing = drawTool == kGuideDrawTool || drawTool == kTrayDrawTool;
-  // Apply works with the drawing tool whatever the outline: under three points it says so.
-  surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(drawing);
 }

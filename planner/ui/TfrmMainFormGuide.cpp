@@ -11,9 +11,6 @@
 #include "TRenderWindow.h"
 #include "TfrmMainForm.h"
 #include "TSimpleLogger.h"
-#include "TWidget3D.h"
-
-#include <QMessageBox>
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
@@ -116,41 +113,4 @@ bool TfrmMainForm::GenerateGuide(double offsetMm, double occlusionMm, double per
     if (selected && selected->GetImplantType() != 0) scan = selected->GetImplantMesh();
   }
   return GenerateGuide(scan, offsetMm, occlusionMm, perimeterMm);
-}
-
-TPolyObjectVTK* TfrmMainForm::CutRegionForShell(const QString& shellName, double borderSizeMm,
-                                                double borderOffsetMm) {
-  if (FindObjectMesh(shellName)) {
-    vl::MessageRequest question;
-    question.kind = vl::MessageKind::Question;
-    question.parent = this;
-    question.title = shellName;
-    question.text = QStringLiteral("%1 already exists! Do you want to delete the old one?").arg(shellName);
-    question.buttons = int(QMessageBox::Yes | QMessageBox::No);
-    if (vl::ShowMessage(question) != int(QMessageBox::Yes)) return nullptr;
-    DeleteObjectsByName(shellName, -1);
-  }
-  // The contour's mesh, taken before the cut uses up the contour.
-  TPolyObjectVTK* contourMesh = view3D_ ? view3D_->GetSelectionMesh() : nullptr;
-  if (!CutSelectedRegion(borderSizeMm, borderOffsetMm)) return nullptr;
-  TPolyObjectVTK* scan = GetUndercutItemMesh();
-  return scan ? scan : contourMesh;
-}
-
-bool TfrmMainForm::GenerateGuideFromRegion() {
-  // The border is as wide as the occlusal thickness and sits at the main offset.
-  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Surgical Guide"), GuideOcclusionMm(), GuideOffsetMm());
-  if (!scan) return false;
-  GlobalLog("GenerateGuide GenerateOffsetSurface");
-  return GenerateGuide(scan, GuideOffsetMm(), GuideOcclusionMm(), GuidePerimeterMm());
-}
-
-bool TfrmMainForm::GenerateTrayFromRegion() {
-  // The tray wizard draws on the same panel: its rows give the tray's lengths too.
-  TPolyObjectVTK* scan = CutRegionForShell(QStringLiteral("Tray"), GuideOcclusionMm(), GuideOffsetMm());
-  if (!scan) return false;
-  GlobalLog("GenerateTray GenerateOffsetSurface");
-  // The guide's lengths in the settings stay the guide's.
-  return scan->GenerateOffsetSurface(MmToModel(GuideOffsetMm()), MmToModel(GuideOcclusionMm()),
-                                     MmToModel(GuidePerimeterMm()));
 }

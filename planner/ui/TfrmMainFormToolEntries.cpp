@@ -33,7 +33,6 @@ namespace {
 constexpr int kSurfaceView = 6;
 // The project-manager layout shows planned objects without offering them to the mouse.
 constexpr int kLayoutProjectManager = 26;
-constexpr int kLayoutTrayModel = 27;
 
 // The mirrors and turns of the volume, in menu order, with the 3D view's slot that runs each.
 struct OrientationEntry {
@@ -145,21 +144,19 @@ void TfrmMainForm::inverSculpting() {
 // ---- pointer feedback over objects --------------------------------------------------------------
 
 bool TfrmMainForm::IsObjectCursorFree3D() {
-  // The tools set cursors of their own (placement, volume tools, brushes, the contour, the pick
-  // request, measurements, registration markers, the tray's model choice).
+  // The tools set cursors of their own (placement, brushes, the contour, the pick request,
+  // measurements, registration markers).
   const T3DToolPanels& panels = Get3DToolPanels();
   const int mode = tItem3DCollection->GetMode();
   const int layout = GetLayoutType();
   if (mode == TItem3DCollection::kModeImplant || mode == TItem3DCollection::kModePin ||
       mode == TItem3DCollection::kModeTooth)
     return false;
-  if (GetVolumeToolMode() > 0 || IsObjectBrushCutting() || IsTrayToolActive() ||
-      GetSculptingState() != 0 || view3D_->HasSelectionCurve())
+  if (IsObjectBrushCutting() || GetSculptingState() != 0 || view3D_->HasSelectionCurve())
     return false;
   if (panels.pickRequestState == 2 || GetMeasurementToolbox()) return false;
   if (layout == kLayoutMatching && (!panels.matchingCheckBox || PicksTransformationSource()))
     return false;
-  if (layout == kLayoutTrayModel && panels.trayUseAsModel) return false;
   return true;
 }
 

@@ -210,7 +210,6 @@ class TLayoutManager : public QObject {
   void StartRegistrationViews();
   void EndRegistrationViews();
   void SetTrimMode();
-  bool IsTrayDrawingActive() const;
   bool IsGuideToolOptionChecked() const;
   bool IsPanoramicPanelShown() const { return panoramicPanelShown; }
   bool IsCrossSectionPanelShown() const { return crossSectionPanelShown; }

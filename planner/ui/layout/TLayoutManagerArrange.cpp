@@ -145,7 +145,7 @@ void ArrangeCADView(TArrangePass& pass) {
   if (xKelmoCAD::GetModeForLayout(pass.manager.currentLayoutType) != 0) {
     SetShown(window3D, false);
     xKelmoCAD& cad = xKelmoCAD::Instance();
-    // In the guide steps the CAD view shows only where the module's guide tools work in it.
+    // The CAD view shows once the step has started the module.
     if (cad.RunsGuideTools()) {
       if (xViewLayout* views = cad.GetViewLayout()) {
         views->ShowLayoutViews();

@@ -255,8 +255,8 @@ void UndercutStep(TArrangePass& pass, const TWizardFrame& frame) {
   SetShown(ui.wizardExplanationLbl, true);
   PlaceFree(pass, ui.freeModellationPnl, distance);
   SetShown(ui.freeModellationPnl, true);
-  // The CAD view shows instead of the 3D window, which is only laid in place.
-  // Until the CAD view exists the 3D window shows: the guide tools work in it.
+  // The CAD view, which the step started, shows instead of the 3D window, which is only laid in
+  // place.
   ShowWizard3DPanel(pass, !xKelmoCAD::Instance().RunsGuideTools());
   SetShown(ui.sculptingBtn, false);
   SetShown(ui.showHideVolume3DWidget, false);
@@ -283,7 +283,7 @@ void GuideStep(TArrangePass& pass, const TWizardFrame& frame) {
   PlaceFree(pass, m.freeModellation, rects.toolPanel);
   SetShown(m.freeModellation, true);
   SetShown(ui.wizardExplanationLbl, true);
-  // Until the CAD view exists the 3D window shows: the guide tools work in it.
+  // The CAD view, which the step started, shows instead of the 3D window.
   ShowWizard3DPanel(pass, !xKelmoCAD::Instance().RunsGuideTools());
   SetShown(ui.showHideVolume3DWidget, false);
   if (xKelmoCAD::Instance().RunsGuideTools()) SetShown(pass.Window(3), false);

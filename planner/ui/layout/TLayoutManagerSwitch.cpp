@@ -138,10 +138,6 @@ QWidget* TLayoutManager::CADWizardWidget(int type) const {
   return frmmainform ? frmmainform->GetCADWizardWidget(type) : nullptr;
 }
 
-bool TLayoutManager::IsTrayDrawingActive() const {
-  return currentLayoutType == _WIZARD_DESIGN_TRAY && createTrayWidget && createTrayWidget->IsDrawing();
-}
-
 bool TLayoutManager::IsGuideToolOptionChecked() const {
   const QAbstractButton* option = guideToolsUi ? guideToolsUi->btnShowSleeveMeasurements : nullptr;
   return option && option->isChecked();

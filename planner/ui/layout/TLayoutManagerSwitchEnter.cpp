@@ -110,8 +110,6 @@ TPolyObjectVTK* BlockOutScanMesh() {
 
 bool TLayoutManager::SwitchCADModule(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  // A switch ends the guide steps' tool as it ends the CAD module's; the new step starts its own.
-  if (frmmainform && frmmainform->GetActiveGuideTool() != 0) frmmainform->StartGuideTool(0);
   const int mode = xKelmoCAD::GetModeForLayout(type);
   if (xKelmoCAD::StartsInLayout(type)) {
     // A step of the same mode keeps the running module and its objects.

@@ -191,9 +191,8 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
     case _WIZARD_DESIGN_TRAY: {
       xKelmoCAD& cad = xKelmoCAD::Instance();
       if (freeModellation) freeModellation->SetPageTag(QStringLiteral("_Tray"));
-      // The module's tray tools take over only where they do the work.
-      const bool cadTools = cad.RunsGuideTools();
-      if (cadTools) {
+      // The step started the module: its tray tools do the work.
+      if (cad.RunsGuideTools()) {
         cad.SetTool(0);
         cad.SetUndercutLabelMode(0);
         cad.SetVolumeLabelMode(true);
@@ -208,8 +207,6 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
         // The module's start framed its objects before the CAD view had its place in the step.
         cad.ResetCamera();
       }
-      if (!cadTools && frmmainform->CheckScanSource())
-        frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kTrayDrawTool);
       break;
     }
     default:
@@ -257,12 +254,10 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   }
   // The CAD module starts on the scan the guide or tray is built on.
   const bool source = frmmainform->CheckScanSource();
-  // Where the module's guide tools do not do the work, the window's own tools do.
+  // Entering the step started the module (SwitchCADModule): its tools do the work.
   const bool cadTools = cad.RunsGuideTools();
   if (type == _WIZARD_CREATE_UNDERCUT) {
     if (source && cadTools) cad.SetTool(trayMode ? 32 : 31);
-    if (source && !cadTools)
-      frmmainform->StartGuideTool(trayMode ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool);
     SetModellingToolsEnabled(false);
     return;
   }
@@ -276,13 +271,6 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     return;
   }
   if (source) SetModellingToolsEnabled(true);
-  if (type == _WIZARD_CREATE_GUIDE && source && !cadTools) {
-    // The outline is drawn at once unless a guide is there already (Delete or Draw region start
-    // a new one).
-    frmmainform->StartGuideTool(frmmainform->HasWizardGuide() ? 0 : TfrmMainForm::kGuideDrawTool);
-  } else if (!cadTools) {
-    frmmainform->OnCADToolChanged(0);
-  }
 }
 
 void TLayoutManager::StartGuideDrawing() {

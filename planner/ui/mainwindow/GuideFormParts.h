@@ -2,8 +2,8 @@
 // Widget builders the guide and block-out forms share: the kit buttons, the one-pixel rules and
 // the placeholders the main window appends its slider rows to.
 //
-// The surgical-guide and block-out panels (TfrmMainForm::PrepareGuidePanels, OnCADToolChanged,
-// StartGuideTool) and the guide and tray wizard entries: both forms whole on hosts under
+// The surgical-guide and block-out panels (TfrmMainForm::PrepareGuidePanels, OnCADToolChanged)
+// and the guide and tray wizard entries: both forms whole on hosts under
 // pnlParent with their eleven slider rows (the sleeve offset and sleeve supports written at
 // once, the two diameters only when absent; the other rows store the wizard values under
 // MainSettings), buttons re-wired, enabled and checked by the tool id alone (0, 31, 32, 35, 36,
@@ -12,13 +12,10 @@
 // (xVolumeUndercutParams, xDrawSurgicalGuideParams in kelmocad/xToolParams.h;
 // xKelmoCAD::GetToolParameters hands none while the module does not run, so the rows only write
 // the defaults), Apply under the drawing tool refusing fewer than 3 outline points; the CAD
-// module runs the steps' tools (42 the scan pick, 31/32 the block-out with "Direction from view"
-// and Apply, 35/36 the outline), and where it does not run 42 is a click on a scan in the 3D view
-// and 35/36 the 3D view's selection curve with Apply making the guide or tray
-// (GenerateGuideFromRegion, GenerateTrayFromRegion); the entries ask before
+// module, which every guide and tray step starts, runs the steps' tools (42 the scan pick, 31/32
+// the block-out with "Direction from view" and Apply, 35/36 the outline); the entries ask before
 // replacing an earlier guide or tray (the kit's chooser, "(finished)" names) and return to where
-// they were started; the free-modelling tool (GetFreeModellingTool) is read from the panel's
-// buttons for the 3D view's volume tools; the 3D views' services
+// they were started; the 3D views' services
 // (mainwindow/TfrmMainFormCadViewServices.cpp): visible imported scans clipped to the 3D
 // window's thin slab (ClipScansToSlab, TPolyObjectVTK::SetSlabClipping, mapper planes of their
 // own beside the CAD module's), marker and measurement labels placed at each render start

@@ -1,15 +1,11 @@
 // TfrmMainForm: the undercut and guide panels' rows bound both ways to the parameters of the
-// active CAD tool, and the guide panel's Apply under the drawing tool (the module's tool 35/36
-// while the module runs the guide tools, else the window's own outline).
+// active CAD tool, and the guide panel's Apply under the module's drawing tool (35/36).
 #include "TfrmMainForm.h"
 
 #include "CadParameterRows.h"
-#include "MessageSink.h"
 #include "TLayoutManager.h"
-#include "TSelectionCurve.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
-#include "TWidget3D.h"
 #include "Ui_TfrmMainFormClass.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "Ui_modelUndercutFrm.h"
@@ -79,21 +75,10 @@ void TfrmMainForm::BindDrawGuideParams(xDrawSurgicalGuideParams* params) {
 
 void TfrmMainForm::FinishGuideContour() {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (cad.RunsGuideTools()) {
-    // The module's contour tool holds the contour and refuses fewer than 3 points itself.
-    if (!cad.GenerateContourGuide(tLayoutManager && tLayoutManager->trayMode)) return;
-    cad.SetTool(0);
-  } else {
-    if (activeGuideTool_ != kGuideDrawTool && activeGuideTool_ != kTrayDrawTool) return;
-    const TSelectionCurve* curve = view3D_ ? view3D_->GetSelectionCurve() : nullptr;
-    if (!curve || curve->PointCount() < 3) {
-      vl::ShowOkMessage(vl::MessageKind::Warning, tr("Warning"), tr("At least 3 contour points have to be defined!"));
-      return;
-    }
-    const bool made = activeGuideTool_ == kTrayDrawTool ? GenerateTrayFromRegion() : GenerateGuideFromRegion();
-    if (!made) return;
-    StartGuideTool(0);
-  }
+  // Only the module's drawing tool holds an outline; it refuses fewer than 3 points itself.
+  if (!cad.RunsGuideTools()) return;
+  if (!cad.GenerateContourGuide(tLayoutManager && tLayoutManager->trayMode)) return;
+  cad.SetTool(0);
   // The guide is made: the drawing ends, Delete can take the guide away again, and the
   // modelling tools work on it.
   if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);

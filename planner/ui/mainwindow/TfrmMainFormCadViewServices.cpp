@@ -1,11 +1,9 @@
 // TfrmMainForm: what the 3D views ask of the main window around the CAD tools: the scans held to
-// the 3D window's thin slab, the screen labels placed before each render, and the free-modelling
-// tool the 3D view's mouse handling works with.
+// the 3D window's thin slab and the screen labels placed before each render.
 #include "TfrmMainForm.h"
 
 #include "T3DMeasurement.h"
 #include "T3DMeasurementActors.h"
-#include "TFreeModellation.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
@@ -17,8 +15,6 @@
 #include "TViewMarker.h"
 #include "TWidget3D.h"
 
-#include <QToolButton>
-
 #include <cmath>
 
 namespace {
@@ -27,12 +23,6 @@ constexpr int kSurfaceSubType = 33;
 // The far side of a scan's slab lies this much deeper than the slab, so that the surface where
 // it meets the far plane is not cut flush with the volume.
 constexpr double kScanSlabDepthMm = 0.4;
-
-constexpr int kLayoutTrayDesign = 27;
-constexpr int kLayoutGuide = 28;
-constexpr int kLayoutFreeformTray = 34;
-
-bool Checked(const QToolButton* button) { return button && button->isChecked(); }
 
 // The registration markers' labels of a 3D widget sit at screen positions: they follow the camera.
 void PlaceMarkerLabels(TWidget3D* view) {
@@ -94,22 +84,4 @@ void TfrmMainForm::UpdateScreenLabels(TRenderWindow* window) {
       return;
     }
   }
-}
-
-int TfrmMainForm::GetFreeModellingTool() {
-  if (!traySourceObject || !tLayoutManager) return 0;
-  const int layout = GetLayoutType();
-  if (layout != kLayoutTrayDesign && layout != kLayoutGuide && layout != kLayoutFreeformTray) return 0;
-  const TFreeModellation* panel = tLayoutManager->freeModellation;
-  if (!panel) return 0;
-  if (Checked(panel->btnVolumeSmooth)) return 2;
-  if (Checked(panel->btnVolumeFill)) return 3;
-  if (Checked(panel->btnVolumeAdd)) return 4;
-  // The extrusions are placed on the sampled volume of the guide made from the scan.
-  auto* source = dynamic_cast<TImplant*>(traySourceObject.data());
-  const TPolyObjectVTK* mesh = source ? source->GetImplantMesh() : nullptr;
-  if (!mesh || !mesh->HasWorkingDistances()) return 0;
-  if (Checked(panel->btnExtrusions)) return 1;
-  if (Checked(panel->btnExtrusionsSlot)) return 5;
-  return 0;
 }

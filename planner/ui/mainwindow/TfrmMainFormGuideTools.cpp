@@ -1,24 +1,18 @@
 // TfrmMainForm: the tools of the guide and tray wizard steps behind the surgical-guide and
 // undercut panels, and what every tool change does to those panels' buttons and rows.
 //
-// The CAD module runs these tools in the guide and tray steps: the scan pick (42), the block-out
-// (31, 32: "Direction from view" and Apply bound to its parameters) and the outline drawing
-// (35, 36: Apply, the double click on the undercut and "Clear region" reach its contour).  Where
-// the module does not run, the window's own scan pick and the 3D view's selection curve stand in.
+// The CAD module runs these tools in the guide and tray steps, every one of which starts it: the
+// scan pick (42), the block-out (31, 32: "Direction from view" and Apply bound to its parameters)
+// and the outline drawing (35, 36: Apply, the double click on the undercut and "Clear region"
+// reach its contour).  Outside those steps the module is stopped and the buttons only follow the
+// tool id they are given.
 #include "TfrmMainForm.h"
 
-#include "GlobalSettings.h"
-#include "MessageSink.h"
-#include "PlanScans.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
-#include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
-#include "TObjectType.h"
 #include "TPresenter3D.h"
-#include "TSelectionCurve.h"
-#include "TSimpleLogger.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "TWidget3D.h"
@@ -28,14 +22,9 @@
 #include "xKelmoCAD.h"
 #include "xSelectUndercutSourceWidget.h"
 
-#include <QMouseEvent>
 #include <QTimer>
 
-#include <vtkActor.h>
-
 namespace {
-
-using vl::scans::IsScanType;
 
 bool IsGuideWizardStep(int layout) {
   return layout == _WIZARD_CREATE_UNDERCUT || layout == _WIZARD_CREATE_GUIDE ||
@@ -48,26 +37,20 @@ constexpr int kTrayUndercutKind = 26;
 constexpr int kSurgicalGuideKind = 27;
 constexpr int kTrayKind = 28;
 
-// Whether the CAD module's guide tools do the guide steps' work.  While they do not, the module
-// runs beside the window's own tools and the window leaves its objects alone: their changes
-// would come back to the planner's items.
+// Whether the CAD module runs, and with it the guide steps' tools; the panels' buttons reach
+// its objects only then.
 bool CadGuideTools() { return xKelmoCAD::Instance().RunsGuideTools(); }
 
-// The tool now current: the CAD module's while its guide tools do the work, else the window's
-// own.
-int CurrentGuideTool(TfrmMainForm* form) {
+// The module's current tool; 0 while it is stopped.
+int CurrentGuideTool() {
   const xKelmoCAD& cad = xKelmoCAD::Instance();
-  return cad.RunsGuideTools() ? cad.GetCurrentToolId() : form->GetActiveGuideTool();
+  return cad.RunsGuideTools() ? cad.GetCurrentToolId() : 0;
 }
 
-// Selects a tool: the CAD module's while its guide tools do the work, else the window's own.
-void SelectGuideTool(TfrmMainForm* form, int toolId) {
+// Selects one of the module's tools; nothing while it is stopped.
+void SelectGuideTool(int toolId) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (cad.RunsGuideTools()) {
-    cad.SetTool(toolId);
-    return;
-  }
-  form->StartGuideTool(toolId);
+  if (cad.RunsGuideTools()) cad.SetTool(toolId);
 }
 
 // The guide (or tray) goes, the block-out under it is selected and shown again and the drawing
@@ -75,21 +58,13 @@ void SelectGuideTool(TfrmMainForm* form, int toolId) {
 void DeleteWizardGuide(TfrmMainForm* form) {
   const bool tray = form->tLayoutManager && form->tLayoutManager->trayMode;
   form->OffsetCancelSlot();
-  SelectGuideTool(form, tray ? TfrmMainForm::kTrayDrawTool : TfrmMainForm::kGuideDrawTool);
+  SelectGuideTool(tray ? TfrmMainForm::kTrayDrawTool : TfrmMainForm::kGuideDrawTool);
   if (form->tLayoutManager) form->tLayoutManager->SetModellingToolsEnabled(false);
 }
 
 // The drawing tool's outline starts again empty.
-void ResetGuideContour(TfrmMainForm* form) {
-  if (CadGuideTools()) {
-    xKelmoCAD::Instance().ResetContour();
-    return;
-  }
-  const int tool = CurrentGuideTool(form);
-  TWidget3D* view = form->Get3DView();
-  if ((tool != TfrmMainForm::kGuideDrawTool && tool != TfrmMainForm::kTrayDrawTool) || !view) return;
-  view->SetSelectionCurve(true);
-  if (TPresenter3D* presenter = form->Get3DPresenter()) presenter->RequestRender(1);
+void ResetGuideContour() {
+  if (CadGuideTools()) xKelmoCAD::Instance().ResetContour();
 }
 
 }  // namespace
@@ -106,20 +81,6 @@ bool TfrmMainForm::HasWizardGuide() {
   const bool tray = tLayoutManager && tLayoutManager->trayMode;
   return (CadGuideTools() && xKelmoCAD::Instance().HasObjectOfKind(tray ? kTrayKind : kSurgicalGuideKind)) ||
          FindObjectMesh(tray ? QStringLiteral("Tray") : QStringLiteral("Surgical Guide")) != nullptr;
-}
-
-void TfrmMainForm::StartGuideTool(int toolId) {
-  const int previous = activeGuideTool_;
-  GlobalLog(QStringLiteral("StartGuideTool %1 -> %2").arg(previous).arg(toolId));
-  // The outline belongs to its drawing tool: it goes when the tool ends, and a new tool starts
-  // with an empty one.
-  const bool drawing = toolId == kGuideDrawTool || toolId == kTrayDrawTool;
-  const bool wasDrawing = previous == kGuideDrawTool || previous == kTrayDrawTool;
-  if (view3D_ && (wasDrawing || drawing) && previous != toolId) view3D_->SetSelectionCurve(drawing);
-  activeGuideTool_ = toolId;
-  if (view3D_ && toolId != kSourcePickTool) view3D_->unsetCursor();
-  OnCADToolChanged(toolId);
-  if (presenter3D_) presenter3D_->RequestRender(1);
 }
 
 void TfrmMainForm::OnCADToolChanged(int toolId) {
@@ -160,11 +121,11 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
   undercut.btnSelectGuideSource->setChecked(t == kSourcePickTool);
   connect(undercut.btnSelectGuideSource, &QAbstractButton::clicked, this, [this](bool) {
     const bool trayNow = tLayoutManager && tLayoutManager->trayMode;
-    if (CurrentGuideTool(this) == kSourcePickTool) {
-      SelectGuideTool(this, trayNow ? kTrayUndercutTool : kUndercutTool);
+    if (CurrentGuideTool() == kSourcePickTool) {
+      SelectGuideTool(trayNow ? kTrayUndercutTool : kUndercutTool);
     } else {
       if (CadGuideTools()) xKelmoCAD::Instance().ShowObjectsOfKind(0);
-      SelectGuideTool(this, kSourcePickTool);
+      SelectGuideTool(kSourcePickTool);
     }
   });
   const bool undercutExists = HasWizardUndercut();
@@ -188,7 +149,7 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
   const bool guideExists = HasWizardGuide();
   guide.modelBitesplintCancelBtn->setEnabled(guideExists && t != (tray ? kTrayDrawTool : kGuideDrawTool));
   connect(guide.modelBitesplintCancelBtn, &QAbstractButton::clicked, this, [this](bool) {
-    SelectGuideTool(this, 0);
+    SelectGuideTool(0);
     DeleteWizardGuide(this);
   });
   // Drawing a region is a step of the guide and tray wizards only.
@@ -198,12 +159,12 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
   connect(guide.modelBiteSelectBiteMargin, &QAbstractButton::clicked, this, [this, drawTool](bool checked) {
     if (surgicalGuideForm) surgicalGuideForm->modelBiteSelectBiteMargin->setChecked(checked);
     if (drawTool) {
-      SelectGuideTool(this, 0);
+      SelectGuideTool(0);
     } else {
       DeleteWizardGuide(this);
     }
   });
-  connect(guide.modelBiteCancelBiteMargin, &QAbstractButton::clicked, this, [this](bool) { ResetGuideContour(this); });
+  connect(guide.modelBiteCancelBiteMargin, &QAbstractButton::clicked, this, [](bool) { ResetGuideContour(); });
   connect(guide.modelBitesplintApplyBtn, &QAbstractButton::clicked, this, [this](bool) { FinishGuideContour(); });
 
   // The tool's parameters drive the rows while it is active.
@@ -225,50 +186,10 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
       picker->onSourceSelected = [this] {
         QTimer::singleShot(0, this, [this] {
           const bool trayNow = tLayoutManager && tLayoutManager->trayMode;
-          SelectGuideTool(this, trayNow ? kTrayUndercutTool : kUndercutTool);
+          SelectGuideTool(trayNow ? kTrayUndercutTool : kUndercutTool);
         });
       };
   }
-}
-
-bool TfrmMainForm::GuideSourcePickPress(const TWidget3DPress& press) {
-  if (activeGuideTool_ != kSourcePickTool || !tItem3DCollection || !press.prop) return false;
-  TImplant* object = tItem3DCollection->FindImplantByPart(vtkActor::SafeDownCast(press.prop), nullptr);
-  if (!object || object->IsDeleted() || !IsScanType(object->GetType())) return true;  // taken: not a scan
-  guideSourceObject = object;
-  SelectGuideSource(false);
-  return true;
-}
-
-bool TfrmMainForm::GuideSourcePickHover(QMouseEvent* event) {
-  if (activeGuideTool_ != kSourcePickTool || !view3D_ || !tItem3DCollection) return false;
-  double point[3];
-  vtkProp* prop = nullptr;
-  TImplant* object = Pick3DAt(event->pos(), 0, point, &prop) > 0
-                         ? tItem3DCollection->FindImplantByPart(vtkActor::SafeDownCast(prop), nullptr)
-                         : nullptr;
-  if (object && !object->IsDeleted() && IsScanType(object->GetType())) {
-    view3D_->setCursor(Qt::ArrowCursor);
-  } else {
-    view3D_->unsetCursor();
-  }
-  return true;
-}
-
-void TfrmMainForm::SelectGuideSource(bool checked) {
-  if (checked) {
-    if (presenter3D_) presenter3D_->RequestRender(1);
-    return;
-  }
-  if (modelUndercutForm) modelUndercutForm->btnSelectGuideSource->setChecked(false);
-  auto* source = qobject_cast<TObject3D*>(guideSourceObject.data());
-  if (!source || !tItem3DCollection || !tLayoutManager) return;
-  tItem3DCollection->SetImplantsAndNervesVisible(false);
-  source->SetVisible(1);
-  // The block-out step starts afresh on the new scan, even while it shows.
-  activeGuideTool_ = 0;
-  tLayoutManager->currentLayoutType = _LAYOUT_3D;
-  tLayoutManager->SetLayoutType(_WIZARD_CREATE_UNDERCUT);
 }
 
 void TfrmMainForm::UndercutCancelSlot() {
@@ -281,7 +202,7 @@ void TfrmMainForm::UndercutCancelSlot() {
   }
   // The planner's link to its undercut goes, never the scan it was made on.
   SetUndercutItem(nullptr);
-  SelectGuideTool(this, tray ? kTrayUndercutTool : kUndercutTool);
+  SelectGuideTool(tray ? kTrayUndercutTool : kUndercutTool);
   // Without a block-out the modelling tools have nothing to work on.
   if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(false);
   if (presenter3D_) presenter3D_->RequestRender(1);

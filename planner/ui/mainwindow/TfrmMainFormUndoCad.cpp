@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
-// The planner's undo serves where the planner's own guide tools are in charge.
+// The module's undo serves while it runs (every guide, tray and CAD step), the planner's elsewhere.
 bool TfrmMainForm::CadUndoActive() const { return xKelmoCAD::Instance().RunsGuideTools(); }
 
 void TfrmMainForm::CadUndo() { xKelmoCAD::Instance().Undo(); }

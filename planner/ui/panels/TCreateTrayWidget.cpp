@@ -112,8 +112,6 @@ QToolButton* TCreateTrayWidget::GetDeleteButton() const { return form->cancelGui
 QToolButton* TCreateTrayWidget::GetOffsetRegionButton() const { return form->btnAddOffsetRegion; }
 QToolButton* TCreateTrayWidget::GetStopRegionButton() const { return form->btnAddStopRegion; }
 
-bool TCreateTrayWidget::IsDrawing() const { return form->selectRegionBtn->isChecked(); }
-
 void TCreateTrayWidget::ApplyTraySettings() {
   // The stored value goes in with the table's own default; the ranges are fixed.
   static constexpr struct {
@@ -150,8 +148,7 @@ void TCreateTrayWidget::SetTool(QToolButton* button, bool checked) {
     if (other != button) other->setChecked(false);
   button->setChecked(checked);
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  // Until the module's guide tools are in charge the planner draws the outline itself and only
-  // reads the button.
+  // Outside the tray steps the module is stopped: the button only toggles.
   if (!cad.RunsGuideTools()) return;
   ApplyTraySettings();
   const int tool = button->property("Tool").toInt();
@@ -218,8 +215,7 @@ void TCreateTrayWidget::OnCADToolChanged(IxKelmoCADToolChangeEvent*, int tool) {
   ui.cancelGuideBtn->setEnabled(!contour && cad.RunsGuideTools() && tray);
   ui.btnAddOffsetRegion->setEnabled(!tray);
   ui.btnAddStopRegion->setEnabled(!tray);
-  // While the planner draws the outline itself, its tool reads the outline button: the module's
-  // tool (none) must not uncheck it.
+  // A stopped module has no tool to follow: the buttons keep their states.
   if (!cad.RunsGuideTools()) return;
   ui.btnAddOffsetRegion->setChecked(tool == kOffsetRegionTool);
   ui.btnAddStopRegion->setChecked(tool == kStopRegionTool);

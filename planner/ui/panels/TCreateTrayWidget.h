@@ -21,7 +21,7 @@
 // enabled while a tray exists and no contour is drawn, takes the tray away and starts a new
 // outline.
 //
-// Every tray step runs the module; without it (xKelmoCAD::RunsGuideTools false) the buttons only
+// Every tray step runs the module; outside them (xKelmoCAD::RunsGuideTools false) the buttons only
 // toggle.
 //
 // @warning GUI thread only.
@@ -65,8 +65,6 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   TVLSettingsSlider* GetIndividualOffsetRow() const { return individualOffsetSlider; }
   TVLSettingsSlider* GetBrushRow() const { return brushSlider; }
   Ui::createTrayUI& Form() const { return *form; }
-  // Whether the outline button is checked.
-  bool IsDrawing() const;
 
   // A tool button (the outline, or a region brush): its tool on, or off when it is the one
   // running; the outline first takes an old tray away.

@@ -230,7 +230,7 @@ void TFreeModellation::SetTool(bool checked) {
   ApplyToolSettings();
   const int tool = clicked->property("Tool").toInt();
   const bool handle = tool == 37 || tool == 38;
-  // The planner's own volume tools read the brush and hole buttons until the module runs them.
+  // A stopped module has no tool to start: the button only toggles.
   if (!handle && !ModuleRunsVolumeTools()) return;
   xKelmoCAD& cad = xKelmoCAD::Instance();
   if (cad.IsCreated()) cad.SetTool(tool == cad.GetCurrentToolId() ? 0 : tool);

@@ -20,9 +20,8 @@
 // the tool (or ends it when it runs) and leaves the button checked only when its tool became
 // active.  Every tool change rebinds the rows to the new tool's parameters (the brushes'
 // ToolSize and ToolStrength, the holes' ImpressionSize, ImpressionHeight, ImpressionAngle).
-// While the planner's own volume tools are in charge (the module does not run, or runs the guide
-// and tray steps before its block-out tools are built) the brush and hole buttons only check one
-// at a time: the planner's 3D view reads them.
+// Every guide and tray step runs the module; outside them (the module stopped) the brush and hole
+// buttons only check one at a time.
 //
 // @warning GUI thread only.
 
@@ -60,8 +59,7 @@ class TFreeModellation : public QWidget, public IxKelmoCADToolChangeEvent {
   QString GetPageTag() const { return pageTag; }
   // "Fill", "Add" or "Smooth" after the checked brush button (in that order), else empty.
   QString GetBrushMode() const;
-  // Whether a click on a brush or hole button starts the module's tool (else the planner's own
-  // volume tools read the buttons).
+  // Whether a click on a brush or hole button starts the module's tool (else it only toggles).
   static bool ModuleRunsVolumeTools();
 
   // A page of the panel begins: the brush and hole buttons unchecked, "Merge holder/STL" off,

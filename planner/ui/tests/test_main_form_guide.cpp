@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
-
 #include <vtkActor.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -89,32 +87,6 @@ TEST_F(MainFormGuide, TheSlotTakesTheShellVolumeObjectAsScan) {
   ASSERT_TRUE(frmmainform->GenerateGuide(0, 1, 1));
   EXPECT_DOUBLE_EQ(scan->outerOffset, 2.0);
   EXPECT_DOUBLE_EQ(ReadSettingDouble("MainSettings", "Guide_Perimeter", 0), 1.0);
-}
-
-TEST_F(MainFormGuide, AnExistingGuideIsReplacedOnlyWhenTheUserAgreesAndARegionIsNeeded) {
-  vtkNew<vtkSphereSource> old;
-  old->Update();
-  ASSERT_NE(frmmainform->AddPolyDataObject(old->GetOutput(), "Surgical Guide", QColor(255, 192, 1),
-                                           nullptr, QString(), true),
-            nullptr);
-  const struct {
-    int answer;
-    bool guideKept;
-    int messages;
-  } cases[] = {{int(QMessageBox::No), true, 1}, {int(QMessageBox::Yes), false, 2}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
-    vltest::MessageRecorder recorder(c.answer);
-    // Without a contour or a stored region there is nothing to cut: no guide is made.
-    EXPECT_FALSE(frmmainform->GenerateGuideFromRegion());
-    ASSERT_EQ(int(recorder.Messages().size()), c.messages);
-    EXPECT_EQ(recorder.Messages()[0].text, "Surgical Guide already exists! Do you want to delete the old one?");
-    if (c.messages > 1) {
-      EXPECT_TRUE(recorder.Messages()[1].text.startsWith("Please define the guide region!"));
-    }
-    EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide") != nullptr, c.guideKept);
-    EXPECT_EQ(scan->GetShellVolume(), nullptr);
-  }
 }
 
 // The sleeve supports go into the shell at each implant's guide part, whose outer end is kept in

@@ -273,8 +273,8 @@ TEST_F(GuidePanels, ToolChangesSetTheButtonStates) {
   }
 }
 
-// Without a scan the guide and tray wizards say so and stay where they are; Apply of the
-// drawing tool with fewer than three outline points makes no guide.
+// Without a scan the guide and tray wizards say so and stay where they are; outside the wizard
+// every button of the panels is off.
 TEST_F(GuidePanels, RefusalsLeaveEverythingAsItWas) {
   Open();
   const int before = manager->GetLayoutType();
@@ -292,20 +292,6 @@ TEST_F(GuidePanels, RefusalsLeaveEverythingAsItWas) {
   }
 
   ASSERT_NE(AddScan(), nullptr);
-  vltest::SetShownLayoutType(_WIZARD_CREATE_GUIDE);
-  manager->trayMode = false;
-  frmmainform->StartGuideTool(TfrmMainForm::kGuideDrawTool);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
-  EXPECT_TRUE(guide->modelBiteSelectBiteMargin->isChecked());
-  // Apply without an outline of three points: the warning, no guide, the drawing goes on.
-  ASSERT_TRUE(guide->modelBitesplintApplyBtn->isEnabled());
-  vltest::MessageRecorder recorder;
-  guide->modelBitesplintApplyBtn->click();
-  ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(recorder.Messages().back().text, "At least 3 contour points have to be defined!");
-  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool) << "the drawing goes on";
-
   // The layout switching ends the tool with the panels' wizard gone: every button is off,
   // nothing else happens.
   vltest::SetShownLayoutType(_LAYOUT_3D);
@@ -335,7 +321,6 @@ TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_TRUE(cad.RunsGuideTools());
   EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kUndercutTool);
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0) << "the planner's own tools stand aside";
   EXPECT_EQ(frmmainform->GetGuideSourceObject(), frmmainform->GetItem3DCollection()->FindItemByName("scan"));
   EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
   frmmainform->WizardBack();
@@ -453,43 +438,6 @@ TEST_F(GuidePanels, AnExistingTrayIsEditedOrKeptAsFinished) {
     EXPECT_NE(frmmainform->FindObjectMesh(c.undercutName), nullptr);
     EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
   }
-}
-
-// The scan choice toggles between the pick and the block-out; the region toggle acts on the tool
-// of the last change: after the drawing tool it ends it, after any other it drops the guide and
-// starts a new outline.
-TEST_F(GuidePanels, ChooseScanAndDrawRegionTogglesFollowTheLastTool) {
-  Open();
-  ASSERT_NE(AddScan(), nullptr);
-  for (bool tray : {false, true}) {
-    SCOPED_TRACE(tray);
-    vltest::SetShownLayoutType(tray ? _WIZARD_DESIGN_TRAY : _WIZARD_CREATE_UNDERCUT);
-    manager->trayMode = tray;
-    const int undercutTool = tray ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool;
-    frmmainform->StartGuideTool(undercutTool);
-    undercut->btnSelectGuideSource->click();
-    EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kSourcePickTool);
-    EXPECT_TRUE(undercut->btnSelectGuideSource->isChecked());
-    undercut->btnSelectGuideSource->click();
-    EXPECT_EQ(frmmainform->GetActiveGuideTool(), undercutTool);
-    EXPECT_FALSE(undercut->btnSelectGuideSource->isChecked());
-  }
-
-  vltest::SetShownLayoutType(_WIZARD_CREATE_GUIDE);
-  manager->trayMode = false;
-  vtkNew<vtkSphereSource> shell;
-  shell->Update();
-  ASSERT_NE(frmmainform->AddPolyDataObject(shell->GetOutput(), "Surgical Guide", QColor(255, 192, 1), nullptr, QString(), true),
-            nullptr);
-  frmmainform->StartGuideTool(0);
-  ASSERT_TRUE(guide->modelBitesplintCancelBtn->isEnabled());
-  guide->modelBiteSelectBiteMargin->click();
-  EXPECT_EQ(frmmainform->FindObjectMesh("Surgical Guide"), nullptr) << "a new outline drops the old guide";
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), TfrmMainForm::kGuideDrawTool);
-  EXPECT_TRUE(guide->modelBiteSelectBiteMargin->isChecked());
-  guide->modelBiteSelectBiteMargin->click();
-  EXPECT_EQ(frmmainform->GetActiveGuideTool(), 0);
-  EXPECT_FALSE(guide->modelBiteSelectBiteMargin->isChecked());
 }
 
 // The property table the bound parameters read, made for a test that finds none and dropped
@@ -668,42 +616,6 @@ TEST_F(GuidePanels, BoundBlockOutButtonsInvokeTheTool) {
 }
 
 
-// The free-modelling tool the 3D view works with: the volume tools come first, the extrusions
-// need the sampled volume of the guide made on the scan; nothing without a scan or outside the
-// block-out, guide and tray-making steps (27, 28, 34).
-TEST_F(GuidePanels, FreeModellingToolFollowsThePanelButtons) {
-  Open();
-  ASSERT_NE(AddScan(), nullptr);
-  TFreeModellation* panel = manager->freeModellation;
-  ASSERT_NE(panel, nullptr);
-  TObject3D* scan = frmmainform->GetItem3DCollection()->FindItemByName("scan");
-  const struct {
-    int layout;
-    bool source, smooth, fill, add, extrusions, slot;
-    int tool;
-  } cases[] = {
-      {_WIZARD_CREATE_GUIDE, true, true, false, false, true, false, 2},
-      {_WIZARD_CREATE_GUIDE, true, false, true, false, false, true, 3},
-      {_WIZARD_CREATE_TRAY, true, false, false, true, false, false, 4},
-      {_WIZARD_CREATE_GUIDE, true, false, false, false, true, false, 0},  // no sampled volume
-      {_WIZARD_CREATE_GUIDE, false, true, false, false, false, false, 0},
-      {_WIZARD_DESIGN_TRAY, true, true, false, false, false, false, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " expected " << c.tool);
-    vltest::SetShownLayoutType(c.layout);
-    frmmainform->traySourceObject = c.source ? scan : nullptr;
-    for (auto [button, on] : {std::pair<QToolButton*, bool>{panel->btnVolumeSmooth, c.smooth},
-                              {panel->btnVolumeFill, c.fill}, {panel->btnVolumeAdd, c.add},
-                              {panel->btnExtrusions, c.extrusions}, {panel->btnExtrusionsSlot, c.slot}}) {
-      button->setCheckable(true);
-      button->setAutoExclusive(false);
-      button->setChecked(on);
-    }
-    EXPECT_EQ(frmmainform->GetFreeModellingTool(), c.tool);
-  }
-}
-
 namespace {
 
 // A CAD volume label of the kind holding a ball of the radius (mm) around the centre.
@@ -827,5 +739,50 @@ TEST_F(GuidePanels, ApplyDoubleClickAndClearReachTheModulesDrawingTool) {
   guide->modelBiteCancelBiteMargin->click();
   EXPECT_EQ(drawing->GetContourMesh()->GetNumberOfPoints(), 0);
   cad.SetTool(0);
+  cad.StopModule();
+}
+
+// The scan choice toggles the module's tools between the pick and the block-out; the region
+// toggle acts on the tool of the last change: after the drawing tool it ends it, after any other
+// it drops the guide and starts a new outline on the block-out.
+TEST_F(GuidePanels, ChooseScanAndDrawRegionTogglesFollowTheLastTool) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  for (bool tray : {false, true}) {
+    SCOPED_TRACE(tray);
+    vltest::SetShownLayoutType(_WIZARD_CREATE_UNDERCUT);
+    manager->trayMode = tray;
+    ASSERT_NE(cad.StartModule(nullptr, frmmainform, _WIZARD_CREATE_UNDERCUT), nullptr);
+    cad.LoadGuideObjects(scan, tray);
+    cad.SelectObjectsOfKind(0);
+    const int undercutTool = tray ? TfrmMainForm::kTrayUndercutTool : TfrmMainForm::kUndercutTool;
+    ASSERT_TRUE(cad.SetTool(undercutTool));
+    undercut->btnSelectGuideSource->click();
+    EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kSourcePickTool);
+    EXPECT_TRUE(undercut->btnSelectGuideSource->isChecked());
+    undercut->btnSelectGuideSource->click();
+    EXPECT_EQ(cad.GetCurrentToolId(), undercutTool);
+    EXPECT_FALSE(undercut->btnSelectGuideSource->isChecked());
+    cad.SetTool(0);
+    cad.StopModule();
+  }
+
+  vltest::SetShownLayoutType(_WIZARD_CREATE_GUIDE);
+  manager->trayMode = false;
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, _WIZARD_CREATE_GUIDE), nullptr);
+  const double centre[3] = {10, 10, 6};
+  cad.GetDocument()->AddObject(BallLabel(25, centre, 6), false);
+  cad.GetDocument()->AddObject(BallLabel(27, centre, 7), false);
+  frmmainform->OnCADToolChanged(0);
+  ASSERT_TRUE(guide->modelBitesplintCancelBtn->isEnabled());
+  guide->modelBiteSelectBiteMargin->click();
+  EXPECT_FALSE(cad.HasObjectOfKind(27)) << "a new outline drops the old guide";
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+  EXPECT_TRUE(guide->modelBiteSelectBiteMargin->isChecked());
+  guide->modelBiteSelectBiteMargin->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_FALSE(guide->modelBiteSelectBiteMargin->isChecked());
   cad.StopModule();
 }
