@@ -19,6 +19,7 @@
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
+#include "xMeshRepair.h"
 #include "xMarginLineBorder.h"
 #include "xMinimalThickness.h"
 #include "xPointSequences.h"
@@ -51,6 +52,23 @@
 #include <cstdint>
 
 namespace {
+
+// Where the margin lies on a flat shoulder, the cut of the offset sheet inside it can leave
+// pinholes a tenth of a millimetre round beside the rim.  They would stay holes in the finished
+// bottom and in the crown merged onto it, so every hole but the rim is closed.  A bottom with
+// its rim as its only boundary is left exactly as it is.
+constexpr int kPinholeEdges = 40;
+
+bool ClosePinholes(vtkPolyData* bottom) {
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(bottom, loops);
+  if (loops->GetNumberOfLines() < 2) return false;
+  vtkNew<vtkPolyData> closed;
+  RepairMesh(bottom, kPinholeEdges, closed, false, false);
+  if (closed->GetNumberOfPolys() <= bottom->GetNumberOfPolys()) return false;
+  bottom->ShallowCopy(closed);
+  return true;
+}
 
 // Labels made on a job's worker live on in the document, on the GUI thread.
 void HandToGuiThread(xMeshLabel& label) {
@@ -282,6 +300,11 @@ void xCrownBottom::BuildInitialBottom() {
     vtkNew<vtkPolyData> inside;
     CutInsideMargin(*label, inside);
     if (inside->GetNumberOfPolys() > 0) label->SetMesh(inside, false);
+  }
+  if (label->GetNumberOfCells() > 0) {
+    vtkNew<vtkPolyData> closed;
+    closed->DeepCopy(label->GetMesh());
+    if (ClosePinholes(closed)) label->SetMesh(closed, false);
   }
   ClearMesh(crownBottomMesh);
   ClearMesh(borderLine);

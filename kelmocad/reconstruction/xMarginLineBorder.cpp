@@ -42,6 +42,36 @@ V3 Get(vtkPoints* points, vtkIdType i) {
   return p;
 }
 
+// The cut of a die or of its offset sheet inside a margin that lies on a flat shoulder can leave
+// pinholes a tenth of a millimetre round next to the rim.  A pinhole's loop may hold the patch's
+// highest or lowest point, so the rims are chosen among the loops of at least a quarter of the
+// longest one's length: a margin is never that much shorter than another rim of its own patch.
+void DropPinholeLoops(vtkPolyData* loops) {
+  vtkCellArray* lines = loops->GetLines();
+  if (!lines || lines->GetNumberOfCells() < 2) return;
+  std::vector<double> lengths;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < lines->GetNumberOfCells(); ++c) {
+    lines->GetCellAtId(c, ids);
+    double length = 0;
+    for (vtkIdType k = 1; k < ids->GetNumberOfIds(); ++k) {
+      double a[3], b[3];
+      loops->GetPoint(ids->GetId(k - 1), a);
+      loops->GetPoint(ids->GetId(k), b);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    }
+    lengths.push_back(length);
+  }
+  const double longest = *std::max_element(lengths.begin(), lengths.end());
+  vtkNew<vtkCellArray> kept;
+  for (vtkIdType c = 0; c < lines->GetNumberOfCells(); ++c)
+    if (lengths[size_t(c)] >= 0.25 * longest) {
+      lines->GetCellAtId(c, ids);
+      kept->InsertNextCell(ids);
+    }
+  if (kept->GetNumberOfCells() < lines->GetNumberOfCells()) loops->SetLines(kept);
+}
+
 V3 Add(const V3& a, const V3& b, double s = 1.0) { return {a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2]}; }
 
 V3 Unit(V3 v) {
@@ -195,6 +225,7 @@ xMarginLineBorder::xMarginLineBorder(vtkPolyData* source, bool maxilla, bool tan
   vtkNew<vtkPolyData> loops;
   ExtractBoundaryLoops(source, loops);
   if (loops->GetNumberOfLines() == 0) return;
+  DropPinholeLoops(loops);
   CollectLineSegments(loops, nullptr, maxilla);
   boundaryPoints = FloatCopy(loops->GetPoints());
   patch = vtkSmartPointer<vtkPolyData>::New();

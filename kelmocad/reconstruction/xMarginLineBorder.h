@@ -31,7 +31,8 @@ class xMarginLineBorder : public xSerialize {
   // The loop's points copied.
   xMarginLineBorder(vtkPoints* boundary, bool maxilla, bool tangential);
   // The loop of a cut margin patch: its rims joined into loops, of which the one holding the
-  // lowest point (the highest for an upper tooth's patch) is taken.  A copy of the patch is kept
+  // lowest point (the highest for an upper tooth's patch) is taken; loops shorter than a quarter
+  // of the longest (pinholes the cut left) are no rims.  A copy of the patch is kept
   // as the surface the tangential band follows.
   xMarginLineBorder(vtkPolyData* patch, bool maxilla, bool tangential);
   // A copy with its own loop.

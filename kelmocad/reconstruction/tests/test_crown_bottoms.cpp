@@ -652,6 +652,67 @@ TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
   }
 }
 
+TEST(CrownBottoms, PinholesOfTheCutAreClosedAndTheBandStartsOnTheRim) {
+  // The stump cut at its margin with one triangle missing near its top, as the cut of a sheet
+  // lying on a flat shoulder can leave them: the pinhole would stay a hole in the finished bottom,
+  // and for an upper tooth it holds the highest point, which the border's rule looks for.
+  vtkNew<vtkPolyData> stump;
+  {
+    auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
+    CutAboveHeight(arch, kMarginZ, stump);
+  }
+  double top = -1e9;
+  for (vtkIdType i = 0; i < stump->GetNumberOfPoints(); ++i) top = std::max(top, stump->GetPoint(i)[2]);
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  int punched = 0;
+  for (vtkIdType c = 0; c < stump->GetNumberOfCells(); ++c) {
+    stump->GetCellPoints(c, ids);
+    double lowest = 1e9;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) lowest = std::min(lowest, stump->GetPoint(ids->GetId(k))[2]);
+    if (punched == 0 && ids->GetNumberOfIds() == 3 && lowest > top - 0.5) {
+      ++punched;
+      continue;
+    }
+    polys->InsertNextCell(ids);
+  }
+  ASSERT_EQ(punched, 1);
+  stump->SetPolys(polys);
+  // The summed triangle normal: which way the surface faces.
+  auto Facing = [](vtkPolyData* mesh) {
+    double sum[3] = {0, 0, 0};
+    vtkNew<vtkIdList> cell;
+    for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+      mesh->GetCellPoints(c, cell);
+      if (cell->GetNumberOfIds() != 3) continue;
+      double a[3], b[3], p[3], u[3], v[3], n[3];
+      mesh->GetPoint(cell->GetId(0), a);
+      mesh->GetPoint(cell->GetId(1), b);
+      mesh->GetPoint(cell->GetId(2), p);
+      vtkMath::Subtract(b, a, u);
+      vtkMath::Subtract(p, a, v);
+      vtkMath::Cross(u, v, n);
+      vtkMath::Add(sum, n, sum);
+    }
+    return sum[2];
+  };
+  const double facing = Facing(stump);
+  for (const bool maxilla : {false, true}) {
+    SCOPED_TRACE(maxilla);
+    vtkNew<vtkPolyData> copy;
+    copy->DeepCopy(stump);
+    xCrownBottom bottom(copy.Get(), nullptr, 0.05f);
+    bottom.GetBottomLabel()->SetMaxilla(maxilla);
+    bottom.BuildInitialBottom();
+    EXPECT_EQ(vltest::BoundaryLoops(copy)->GetNumberOfLines(), 2) << "rim and pinhole";
+    EXPECT_EQ(vltest::BoundaryLoops(bottom.GetCrownBottomMesh())->GetNumberOfLines(), 1) << "only the rim is open";
+    EXPECT_EQ(vltest::OpenEdgeCount(bottom.GetCrownBottomMesh()), vltest::OpenEdgeCount(copy) - 3);
+    EXPECT_GT(Facing(bottom.GetCrownBottomMesh()) * facing, 0) << "and it faces as the cut did";
+    ASSERT_GT(bottom.GetMarginBorderMesh()->GetNumberOfPolys(), 0);
+    EXPECT_NEAR(RadiusRange(bottom.GetMarginBorderMesh()).second, kMarginRadius + 0.15 + 0.3 * 0.5, 0.02);
+  }
+}
+
 TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
   HandMadeFixture f;
   ASSERT_TRUE(f.r.MergeCrowns(0.8f));

@@ -11,11 +11,14 @@
 #include <QDomDocument>
 #include <QTemporaryDir>
 
+#include <vtkCellArray.h>
 #include <vtkFeatureEdges.h>
+#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,6 +111,37 @@ TEST(MarginLineBorder, TangentialBandFollowsTheSurfaceBeyondTheRim) {
   // Without a surface there is nothing to follow.
   xMarginLineBorder loose(marginloops::Circle(100, 20.0), false, true);
   EXPECT_EQ(loose.Build(band, nullptr, nullptr), 0);
+}
+
+TEST(MarginLineBorder, APinholeInThePatchIsNoMargin) {
+  // A cap above its rim at z = 0 with one triangle missing near its top: the pinhole's loop holds
+  // the patch's highest point, which an upper tooth's rule looks for.  The band still starts on
+  // the rim.
+  vtkSmartPointer<vtkPolyData> cap = marginloops::Hemisphere(5.0, true);
+  vtkNew<vtkCellArray> polys;
+  bool punched = false;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < cap->GetNumberOfCells(); ++c) {
+    cap->GetCellPoints(c, ids);
+    double lowest = 1e9;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) lowest = std::min(lowest, cap->GetPoint(ids->GetId(k))[2]);
+    if (!punched && lowest > 4.0) {
+      punched = true;
+      continue;
+    }
+    polys->InsertNextCell(ids);
+  }
+  ASSERT_TRUE(punched);
+  cap->SetPolys(polys);
+  for (const bool maxilla : {false, true}) {
+    xMarginLineBorder border(cap.Get(), maxilla, false);
+    vtkPoints* loop = border.GetBoundaryPoints();
+    ASSERT_GE(loop->GetNumberOfPoints(), 90) << maxilla;
+    for (vtkIdType i = 0; i < loop->GetNumberOfPoints(); ++i) EXPECT_NEAR(loop->GetPoint(i)[2], 0.0, 1e-4);
+    const float up[3] = {0, 0, 1};
+    vtkNew<vtkPolyData> band;
+    EXPECT_GT(border.Build(band, up), 0);
+  }
 }
 
 TEST(MarginLineBorder, RecordRoundTripAndDamagedRecords) {

@@ -104,3 +104,48 @@ TEST(MarginPathTracer, TooFewRepeatedAndAvoidedClicks) {
   tracer.TracePath({a, 1 << 30, FourClicks()[1]}, line);
   EXPECT_TRUE(tracer.GetPath().empty());
 }
+
+// A molar-sized die (crease radius 3.5): four clicks on the crease keep the line on it; clicks
+// placed inside it on the shoulder pull the line in to each click, which the line must pass, and
+// nowhere else: 2 mm from every click it is back on the crease.  So a line seen to bend in at the
+// clicks says where they were placed, not that the tracer cut a corner.
+TEST(MarginPathTracer, ClicksOffTheCreaseDentTheLineOnlyAtThemselves) {
+  CADRuntimeFixture runtime;
+  constexpr double kScale = 0.7;
+  xMeshLabel die("die", 2, 1, shoulderdie::Die(kScale), false);
+  xMarginPathTracer tracer(die);
+  struct Case {
+    int row;         // profile row the clicks lie on: 8 the crease, 12 the shoulder's inner corner
+    double inward;   // how far that row lies inside the crease
+  };
+  for (const Case& c : {Case{8, 0.0}, Case{10, 0.35}, Case{12, 0.7}}) {
+    SCOPED_TRACE(c.row);
+    const int q = shoulderdie::kRing / 4;
+    std::vector<vtkIdType> clicks;
+    for (int k = 0; k < 4; ++k) clicks.push_back(shoulderdie::RingVertex(c.row, k * q + k % 3));
+    clicks.push_back(clicks.front());
+    vtkNew<vtkPoints> line;
+    tracer.Trace(clicks, line);
+    ASSERT_GT(line->GetNumberOfPoints(), 0);
+    double atClicks = 0;
+    double away = 0;
+    for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i) {
+      const double* p = line->GetPoint(i);
+      double nearest = 1e9;
+      for (const vtkIdType id : clicks) {
+        const double* click = die.GetMesh()->GetPoint(id);
+        nearest = std::min(nearest, std::hypot(p[0] - click[0], p[1] - click[1]));
+      }
+      const double off = std::hypot(std::hypot(p[0], p[1]) - kScale * shoulderdie::kMarginRadius, p[2]);
+      double& worst = nearest < 2.0 ? atClicks : away;
+      worst = std::max(worst, off);
+    }
+    EXPECT_LT(away, 0.05) << "between the clicks the line is on the crease";
+    if (c.inward == 0) {
+      EXPECT_LT(atClicks, 0.2);
+    } else {
+      EXPECT_GT(atClicks, 0.25 * c.inward) << "the line goes in to the click";
+      EXPECT_LT(atClicks, c.inward) << "and the smoothing rounds the dent";
+    }
+  }
+}
