@@ -12,6 +12,8 @@
 #include "xMeshSubdivision.h"
 #include "xPointSequences.h"
 
+#include <QCoreApplication>
+
 #include <vtkClipPolyData.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
@@ -67,7 +69,7 @@ struct Seat {
 
 }  // namespace
 
-void xCustomAbutmentReconstruction::CreateAbutmentCrownsChild() {
+bool xCustomAbutmentReconstruction::CreateAbutmentCrownsChild(QString& message) {
   // Each tooth's margin line 0 becomes its seat's rim before the teeth are copied to the child.
   std::vector<Seat> seats;
   for (const auto& tooth : GetTeeth()) {
@@ -96,6 +98,11 @@ void xCustomAbutmentReconstruction::CreateAbutmentCrownsChild() {
     margin->SetLinePoints(rim);
     if (margin->GetLine()) ComputePointsCentroid(margin->GetLine()->GetPoints(), seat.centre);
     seats.push_back(std::move(seat));
+  }
+  if (seats.empty()) {
+    message = QCoreApplication::translate("xCustomAbutmentReconstruction",
+                                          "The crowns on the abutments cannot be designed: no abutment has its object.");
+    return false;
   }
 
   auto child = std::make_unique<xCrownBridgeAbutmentReconstruction>(GetName(), GetTeethLibraryGuid(),
@@ -127,4 +134,5 @@ void xCustomAbutmentReconstruction::CreateAbutmentCrownsChild() {
   child->SetCrownIds(crownIds);
   for (std::int32_t id : GetObjectIds()) child->AddObjectId(id);
   delegate = std::move(child);
+  return true;
 }

@@ -77,8 +77,7 @@ struct AbutmentJaw {
     return count;
   }
   void ToChild() {
-    record.NextStep(0);
-    ASSERT_EQ(record.GetWizardStep(), 18);
+    record.SetWizardStep(18);
     record.NextStep(0);
     ASSERT_EQ(record.GetWizardStep(), 19);
     ASSERT_NE(record.GetDelegate(), nullptr);
@@ -90,13 +89,14 @@ struct AbutmentJaw {
 TEST(CustomAbutmentCrowns, WithoutAbutmentObjectsTheCrownStageIsRefused) {
   AbutmentJaw jaw;
   for (auto& entry : jaw.record.Abutments) entry.second->SetObjectId(-1);
-  QString message;
-  EXPECT_FALSE(jaw.record.CanGoNext(message, 0));
-  EXPECT_EQ(message, "Abutments have to be defined first.");
+  vltest::MessageRecorder messages;
+  jaw.record.SetWizardStep(18);
   jaw.record.NextStep(0);
-  EXPECT_EQ(jaw.record.GetWizardStep(), 0);
-  EXPECT_FALSE(jaw.record.CanGoBack());
+  EXPECT_EQ(jaw.record.GetWizardStep(), 18);
   EXPECT_EQ(jaw.record.GetDelegate(), nullptr);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].title, "Custom abutment error");
+  EXPECT_EQ(messages.Messages()[0].text, "The crowns on the abutments cannot be designed: no abutment has its object.");
 }
 
 TEST(CustomAbutmentCrowns, TheChildGetsABottomOnEveryAbutmentAndTheTeethCrownsAndObjects) {
@@ -187,7 +187,7 @@ TEST(CustomAbutmentCrowns, TheChildAnswersTheWorkflowUntilBackFromItsFirstStep) 
   EXPECT_EQ(jaw.record.GetWizardStep(), 18);
   EXPECT_EQ(jaw.Ids(), before);
   jaw.record.PreviousStep();
-  EXPECT_EQ(jaw.record.GetWizardStep(), 0);
+  EXPECT_EQ(jaw.record.GetWizardStep(), 16) << "back to the waxup abutments' notch";
 }
 
 TEST(CustomAbutmentCrowns, TheRecordKeepsTheChildInItsOwnElement) {
