@@ -12,6 +12,7 @@
 #include "xDocument.h"
 #include "xEmergencyProfile.h"
 #include "xMeshLabel.h"
+#include "xReconstructionLookups.h"
 #include "xToothInfo.h"
 
 #include <QCoreApplication>
@@ -264,6 +265,12 @@ bool xCustomAbutmentReconstruction::CanFinishWork() {
 bool xCustomAbutmentReconstruction::CanProceedWithConnectors() {
   if (delegate) return delegate->CanProceedWithConnectors();
   return IsScrewAccessStep() && CrownMergedId.size() > 1;
+}
+
+bool xCustomAbutmentReconstruction::CanProceedWithCrownAndBridge() {
+  if (delegate) return delegate->CanProceedWithCrownAndBridge();
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::CanProceedWithCrownAndBridge();
+  return wizardStep == 16 || (wizardStep == 15 && HasTelescopicAbutment(*this));
 }
 
 xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObjects() {

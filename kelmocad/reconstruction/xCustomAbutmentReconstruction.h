@@ -59,6 +59,9 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   bool CanProceedWithAbutments() override { return IsScrewAccessStep(); }
   bool CanProceedWithTelescopicAbutment() override { return IsScrewAccessStep(); }
   bool CanProceedWithShrink() override { return false; }
+  // The abutments' panels lead on to the crowns on the abutments (branch 1, "Abutment Freeform"):
+  // from the notch step, or from the abutments step when they are telescopic (no notch step).
+  bool CanProceedWithCrownAndBridge() override;
   bool IsEmergencyProfileStep() override;
   bool IsInsertDirectionStep() override;
   using xWaxupBridgeReconstruction::GetInsertDirectionObjects;

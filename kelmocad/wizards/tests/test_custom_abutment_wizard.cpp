@@ -10,6 +10,7 @@
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCustomAbutmentWizard.h"
+#include "TAddNewReconstructionWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "WizardPageFixture.h"
@@ -17,12 +18,15 @@
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
 #include "xInputMode.h"
+#include "xPillar.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QMessageBox>
+
+#include <vtkTransform.h>
 
 #include <map>
 
@@ -64,10 +68,10 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
 // The record on teeth 14 and 16 over their stumps with merged crowns, as the user adds it.
 struct JawPage : WizardPageFixture<TCustomAbutmentWizard> {
   xCustomAbutmentReconstruction* record = nullptr;
-  JawPage() {
+  explicit JawPage(std::unique_ptr<xCustomAbutmentReconstruction> owned =
+                       std::make_unique<xCustomAbutmentReconstruction>("Manual", "{lib}", 2)) {
     InstallToolFactory(runtime.mode.get());
     runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
-    auto owned = std::make_unique<xCustomAbutmentReconstruction>("Manual", "{lib}", 2);
     record = owned.get();
     waxupfixture::Arch arch(*runtime.document, *record);
     for (int i = 0; i < 2; ++i) {
@@ -81,6 +85,14 @@ struct JawPage : WizardPageFixture<TCustomAbutmentWizard> {
     window.show();
   }
   ~JawPage() { runtime.mode->SetTool(0); }
+  // A pillar on each stump, standing on its margin plane along +z.
+  void StandPillars() {
+    for (int i = 0; i < 2; ++i) {
+      auto pillar = std::make_shared<xPillar>(nullptr, true);
+      pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
+      record->Pillars[waxupfixture::kTeeth[i]] = pillar;
+    }
+  }
   void Show(int step) {
     record->SetWizardStep(step);
     runtime.mode->SetTool(0);
@@ -139,6 +151,7 @@ TEST(CustomAbutmentWizard, TheScrewAccessButtonsLeadAlongTheirBranches) {
     JawPage f;
     f.record->SetWizardStep(6);
     f.record->NextStep(0);
+    f.StandPillars();
     f.Show(7);
     QWidget* panel = f.wizard->GetStepPanel();
     ASSERT_NE(qobject_cast<TILProvisionalPillarSetupWidget*>(panel), nullptr);
@@ -183,4 +196,50 @@ TEST(CustomAbutmentWizard, NextFromTheAbutmentsShowsTheChildsStepsAndBackReturns
   EXPECT_EQ(record->GetWizardStep(), 18);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
   EXPECT_TRUE(f.messages.Messages().empty());
+}
+
+// A new project's custom abutments (as Add New Reconstruction makes them) walked by the user from
+// the modelation to the crowns on the abutments: "Proceed With Abutments" on the screw-access
+// panel, Next through the insert directions and the abutments, "Proceed With Crown And Bridge" on
+// the notch panel, Next from the abutment freeform; the page then shows the child's (kind 8)
+// first step.
+TEST(CustomAbutmentWizard, ANewProjectReachesTheCrownsOnItsAbutments) {
+  std::unique_ptr<xReconstructionRecord> made = TAddNewReconstructionWidget::MakeReconstruction(0, 2);
+  ASSERT_NE(dynamic_cast<xCustomAbutmentReconstruction*>(made.get()), nullptr);
+  EXPECT_EQ(made->GetKind(), 2);
+  JawPage f(std::unique_ptr<xCustomAbutmentReconstruction>(static_cast<xCustomAbutmentReconstruction*>(made.release())));
+  f.record->SetWizardStep(6);
+  f.record->NextStep(0);
+  f.StandPillars();
+  f.Show(7);
+  const auto Click = [&f](const char* name) {
+    auto* button = f.wizard->GetStepPanel()->findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->isVisible()) << name;
+    button->click();
+  };
+  const auto Next = [&f] {
+    int page = -1;
+    EXPECT_TRUE(f.wizard->Next(page, 0));
+  };
+  Click("btnProceedWithAbutments");
+  EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
+  Next();
+  EXPECT_EQ(f.infoTitle->text(), "Abutments");
+  Next();
+  ASSERT_EQ(f.record->GetWizardStep(), 16);
+  EXPECT_EQ(f.infoTitle->text(), "Abutment Notch");
+  Click("btnProceedWithCrownAndbridge");
+  ASSERT_EQ(f.record->GetWizardStep(), 18);
+  EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  Next();
+  ASSERT_NE(f.record->GetDelegate(), nullptr);
+  EXPECT_EQ(f.record->GetDelegate()->GetKind(), 8);
+  EXPECT_EQ(f.record->GetDelegate()->CrownBottoms.size(), 2u);
+  EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
+  EXPECT_NE(qobject_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
+  // The fixture's abutment bodies are open along their rims: the tube's boolean refuses them, and
+  // the user is told so; nothing else went wrong on the way.
+  for (const auto& message : f.messages.Messages())
+    EXPECT_TRUE(message.text.startsWith("The abutment was left as it was: the boolean failed.")) << message.text.toStdString();
 }
