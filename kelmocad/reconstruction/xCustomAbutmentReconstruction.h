@@ -96,11 +96,12 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   void SetWizardStep(int step) { wizardStep = step; }
   // The crowns-on-abutments child; null before step 19.
   xCrownBridgeAbutmentReconstruction* GetDelegate() const { return delegate.get(); }
-  // A crown bottom on every abutment that has its document object, in the order of the teeth,
-  // and a new child (kind 8, this record's name and library) holding copies of the teeth, these
-  // bottoms, the abutments' merged crowns as its crowns and every imported object id; it replaces
-  // any earlier child.  An abutment without object gets no bottom; without any bottom no child
-  // is made and `message` says why (false).
+  // A new child (kind 8, this record's name and library, replacing any earlier one) on copies of
+  // the teeth: a crown bottom on the merged top of every abutment that has its screw access (the
+  // top refined to edges of 0.2, its longest rim the copy's margin line 0, undercut along the
+  // screw access, the notch's curve its milling path; the top handed over), the merged crowns as
+  // its crowns (a tooth without one: -1) and every imported object id.  False with `message`
+  // for the user, nothing changed, when no abutment can be handed.
   bool CreateAbutmentCrownsChild(QString& message);
   void DeleteAbutmentCrownsChild();
   // The abutments whose document object resolves, in ascending tooth Id.

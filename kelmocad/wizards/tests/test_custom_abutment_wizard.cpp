@@ -41,8 +41,15 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
     teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
     teeth.push_back(std::make_unique<xToothInfo>(1, 2, "", 0));
     record->AddTeeth(std::move(teeth));
-    for (int tooth : {0, 1})
-      record->Abutments[tooth] = std::make_unique<xAbutmentWaxup>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
+    // Each abutment with its screw access and its merged top (an open dome) when it is finished.
+    for (int tooth : {0, 1}) {
+      auto abutment = std::make_unique<xAbutmentWaxup>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
+      if (abutmentObjects) {
+        abutment->SetScrewAccessId(AddMesh(63, "access"));
+        abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(10.0 * tooth, 3));
+      }
+      record->Abutments[tooth] = std::move(abutment);
+    }
     record->SetWizardStep(step);
     auto* added = record.get();
     runtime.document->GetReconstructions().push_back(std::move(record));
