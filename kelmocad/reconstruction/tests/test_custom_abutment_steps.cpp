@@ -312,6 +312,47 @@ TEST(CustomAbutmentSteps, TheAbutmentPathsLeadIntoTheCrownsOnAbutmentsChildAndBa
   EXPECT_NE(f.Find(0), nullptr);
 }
 
+// Each Next shows its step's objects as the step needs them: the screw-access step the
+// modelation crowns half seen over the bottoms without the jaws, the abutments' insert
+// directions the screw accesses, the notch the abutments, the merged result its bridges.
+TEST(CustomAbutmentSteps, EachStepShowsItsObjects) {
+  struct Look {
+    double opacity;
+    bool shown;
+  };
+  const auto Expect = [](const xVisualObject* object, Look look, const char* what) {
+    ASSERT_NE(object, nullptr) << what;
+    EXPECT_EQ(object->IsVisible(), look.shown) << what;
+    if (look.shown) EXPECT_DOUBLE_EQ(object->GetOpacity(), look.opacity) << what;
+  };
+  Jaw f;
+  f.ToScrewAccess();
+  Expect(f.arch.model.get(), {1, false}, "model at 7");
+  Expect(f.arch.antagonist.get(), {1, false}, "antagonist at 7");
+  Expect(f.Find(f.record.CrownMergedId.at(0)), {0.5, true}, "modelation crown at 7");
+  Expect(f.Find(f.record.CrownBottoms.at(0)->CreatedId), {1, true}, "crown bottom at 7");
+  Expect(f.Find(f.record.CrownBottoms.at(0)->MinimalThicknessId), {1, false}, "minimal thickness at 7");
+  f.record.NextStep(3);
+  ASSERT_EQ(f.record.GetWizardStep(), 14);
+  Expect(f.Find(f.record.ScrewAccessIds.at(0)), {1, true}, "screw access at 14");
+  f.record.NextStep(0);
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 16) << f.Told();
+  Expect(f.Find(f.record.ScrewAccessIds.at(0)), {1, false}, "screw access at 16");
+  Expect(f.Find(f.record.Abutments.at(0)->GetObjectId()), {1, true}, "abutment at 16");
+  Expect(f.Find(f.record.CrownMergedId.at(0)), {0.1, false}, "modelation crown at 16");
+
+  Jaw merged;
+  merged.ToScrewAccess();
+  merged.record.NextStep(2);
+  ASSERT_EQ(merged.record.GetWizardStep(), 8) << merged.Told();
+  ASSERT_FALSE(merged.record.BridgeMergedIds.empty());
+  Expect(merged.Find(merged.record.BridgeMergedIds.front()), {1, true}, "merged bridge at 8");
+  Expect(merged.arch.model.get(), {1, true}, "model at 8");
+  Expect(merged.Find(merged.record.CrownMergedId.at(0)), {1, false}, "modelation crown at 8");
+  EXPECT_EQ(merged.record.GetFreeformObjects().size(), merged.record.BridgeMergedIds.size()) << "the bridges are sculpted";
+}
+
 // The milling pair runs Milling Direction before Milling Subtraction; Back from Milling Direction
 // returns to the freeform it came from.
 TEST(CustomAbutmentSteps, TheMillingPairAndItsWayBack) {
