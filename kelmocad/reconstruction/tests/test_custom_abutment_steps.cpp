@@ -147,6 +147,7 @@ TEST(CustomAbutmentSteps, EachScrewAccessBranchLeadsToItsStepAndBackTakesItsObje
     bool asked;               // the minimal-thickness question
   };
   const Row rows[] = {
+      {1, 9, {63, 63}, false},       // the connectors are no document objects
       {2, 8, {8, 8, 63, 63}, true},  // the touching crowns merged: here none touch, one bridge each
       {3, 14, {63, 63}, false},
       {4, 23, {63, 63}, false},
@@ -179,6 +180,35 @@ TEST(CustomAbutmentSteps, EachScrewAccessBranchLeadsToItsStepAndBackTakesItsObje
   f.record.PreviousStep();
   EXPECT_EQ(f.record.GetWizardStep(), 6);
   EXPECT_TRUE(f.record.Pillars.empty());
+  EXPECT_NE(f.Find(0), nullptr);
+}
+
+// The connector branch: one connector between the two crowns, the unit bridges (here one per
+// crown: 14 and 16 are no neighbours) with the channels cut through them, the milling direction,
+// and back the same way.
+TEST(CustomAbutmentSteps, TheConnectorBranchMakesUnitBridgesAndBackTakesThemAway) {
+  Jaw f;
+  f.ToScrewAccess();
+  const auto atScrewAccess = f.Kinds();
+  f.record.NextStep(1);
+  ASSERT_EQ(f.record.GetWizardStep(), 9) << f.Told();
+  EXPECT_EQ(f.record.Connectors.size(), 1u);
+  const auto atConnectors = f.Kinds();
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 10) << f.Told();
+  EXPECT_EQ(Changed(atConnectors, f.Kinds()), (std::multiset<int>{11, 11}));
+  EXPECT_EQ(f.record.GetFreeformObjects().size(), 2u) << "the unit bridges";
+  f.record.NextStep(0);
+  EXPECT_EQ(f.record.GetWizardStep(), 24);
+  f.record.PreviousStep();
+  EXPECT_EQ(f.record.GetWizardStep(), 10) << "no merged bridge: back to the unit bridges";
+  f.record.PreviousStep();
+  EXPECT_EQ(f.record.GetWizardStep(), 9);
+  EXPECT_EQ(f.Kinds(), atConnectors);
+  f.record.PreviousStep();
+  EXPECT_EQ(f.record.GetWizardStep(), 7);
+  EXPECT_EQ(f.Kinds(), atScrewAccess);
+  EXPECT_TRUE(f.record.Connectors.empty());
   EXPECT_NE(f.Find(0), nullptr);
 }
 
@@ -222,6 +252,32 @@ TEST(CustomAbutmentSteps, TheShrinkingBranchMovesThePillarsIntoTheShrinksAndBack
   EXPECT_TRUE(f.record.CrownShrinks.empty());
   EXPECT_EQ(f.record.GetPillarsByTooth(), pillars) << "the same pillars back";
   EXPECT_NE(f.Find(0), nullptr);
+}
+
+// Two shrinks and plain Next: the shrinking connectors, the unit bridges of the shrunk crowns to
+// the final freeform, and back again.
+TEST(CustomAbutmentSteps, TwoShrinksGoOnToTheShrinkingConnectorsAndBack) {
+  Jaw f;
+  f.ToScrewAccess();
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 11) << f.Told();
+  const auto atShrinking = f.Kinds();
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 12) << f.Told();
+  EXPECT_EQ(f.record.Connectors.size(), 1u);
+  const auto atConnectors = f.Kinds();
+  EXPECT_EQ(Changed(atShrinking, atConnectors), (std::multiset<int>{7, 7})) << "the shrunk crowns";
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 20) << f.Told();
+  EXPECT_TRUE(f.record.IsFinalStep());
+  EXPECT_EQ(Changed(atConnectors, f.Kinds()), (std::multiset<int>{11, 11}));
+  f.record.PreviousStep();
+  EXPECT_EQ(f.record.GetWizardStep(), 12);
+  EXPECT_EQ(f.Kinds(), atConnectors);
+  f.record.PreviousStep();
+  EXPECT_EQ(f.record.GetWizardStep(), 11);
+  EXPECT_EQ(f.Kinds(), atShrinking);
+  EXPECT_TRUE(f.record.Connectors.empty());
 }
 
 TEST(CustomAbutmentSteps, OneShrinkGoesToTheFinalFreeformWhateverTheBranch) {
