@@ -1,15 +1,19 @@
-// The custom-abutment reconstruction's step machine, display, groups and record; the hand-over to
-// the crowns-on-abutments child is in xCustomAbutmentReconstructionChild.cpp.
+// The custom-abutment reconstruction's step objects, contacts, groups and record; its step machine
+// is in xCustomAbutmentSteps.cpp, its visibility table in xCustomAbutmentVisibility.cpp, the
+// hand-over to the crowns-on-abutments child in xCustomAbutmentReconstructionChild.cpp.
 #include "xCustomAbutmentReconstruction.h"
 
 #include "xAbutmentParametric.h"
+#include "xBottomSurface.h"
 #include "xCADRuntime.h"
+#include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
-#include "xDocumentState.h"
-#include "xInputMode.h"
+#include "xDocument.h"
+#include "xEmergencyProfile.h"
 #include "xMeshLabel.h"
-#include "xStepTransitions.h"
+#include "xReconstructionLookups.h"
+#include "xToothInfo.h"
 
 #include <QCoreApplication>
 
@@ -17,14 +21,18 @@
 
 namespace {
 
-void RefreshViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
-}
+constexpr int kAntagonistKind = 1;
+constexpr int kGingivaKind = 15;
 
 }  // namespace
 
 xCustomAbutmentReconstruction::xCustomAbutmentReconstruction()
     : xWaxupBridgeReconstruction(QStringLiteral("CustomAbutmentReconstruction")) {}
+
+xCustomAbutmentReconstruction::xCustomAbutmentReconstruction(QString name, QString teethLibraryGuid, int kind)
+    : xWaxupBridgeReconstruction(QStringLiteral("CustomAbutmentReconstruction")) {
+  SetIdentity(std::move(name), std::move(teethLibraryGuid), kind);
+}
 
 xCustomAbutmentReconstruction::xCustomAbutmentReconstruction(QString elementName)
     : xWaxupBridgeReconstruction(std::move(elementName)) {}
@@ -38,78 +46,82 @@ std::vector<xMeshLabel*> xCustomAbutmentReconstruction::GetAbutmentMeshes() cons
   return meshes;
 }
 
+// The step objects (what the freeform tools work on) by step; ids that resolve to nothing are
+// left out.
 xReconstruction::ObjectList xCustomAbutmentReconstruction::GetFreeformObjects() {
   if (delegate) return delegate->GetFreeformObjects();
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetFreeformObjects();
   ObjectList objects;
-  if (wizardStep == kAbutmentFreeformStep)
-    for (xMeshLabel* mesh : GetAbutmentMeshes()) objects.push_back(mesh);
+  const auto Add = [&objects, this](int id) {
+    if (xMeshLabel* mesh = FindDocumentMesh(id)) objects.push_back(mesh);
+  };
+  switch (wizardStep) {
+    case 6:
+      for (const auto& entry : CrownMergedId) Add(entry.second);
+      for (const auto& entry : CrownBottoms)
+        if (entry.second && entry.second->EmergencyProfile) Add(entry.second->EmergencyProfile->GetCreatedId());
+      break;
+    case 8:
+      for (const std::int32_t id : BridgeMergedIds) Add(id);
+      break;
+    case 10:
+    case 20:
+    case 25:
+      for (const std::int32_t id : UnitBridgeIds) Add(id);
+      break;
+    case 13:
+      for (const auto& entry : CrownShrinks)
+        if (entry.second)
+          if (xMeshLabel* mesh = entry.second->GetShrinkedMesh()) objects.push_back(mesh);
+      break;
+    case 17:
+    case 18:
+      for (xMeshLabel* mesh : GetAbutmentMeshes()) objects.push_back(mesh);
+      break;
+    case 22:
+      for (const std::int32_t id : BridgeMergedIds) Add(id);
+      for (const std::int32_t id : UnitBridgeIds) Add(id);
+      break;
+    default:
+      break;
+  }
   return objects;
 }
 
-bool xCustomAbutmentReconstruction::HasResult() { return delegate ? delegate->HasResult() : xWaxupBridgeReconstruction::HasResult(); }
+bool xCustomAbutmentReconstruction::HasResult() {
+  if (delegate) return delegate->HasResult();
+  return HasOwnWorkflow() ? xCrownBridgeReconstruction::HasResult() : xWaxupBridgeReconstruction::HasResult();
+}
+
+bool xCustomAbutmentReconstruction::AreCrownsMerged() {
+  return HasOwnWorkflow() ? xCrownBridgeReconstruction::AreCrownsMerged() : xWaxupBridgeReconstruction::AreCrownsMerged();
+}
+
+bool xCustomAbutmentReconstruction::MergeCrowns(float preservationIndex) {
+  return HasOwnWorkflow() ? xCrownBridgeReconstruction::MergeCrowns(preservationIndex)
+                          : xWaxupBridgeReconstruction::MergeCrowns(preservationIndex);
+}
+
+void xCustomAbutmentReconstruction::ProtectMergedBoundaries() {
+  if (HasOwnWorkflow())
+    xCrownBridgeReconstruction::ProtectMergedBoundaries();
+  else
+    xWaxupBridgeReconstruction::ProtectMergedBoundaries();
+}
+
+std::vector<xMeshLabel*> xCustomAbutmentReconstruction::GetResultMeshes() {
+  return HasOwnWorkflow() ? xCrownBridgeReconstruction::GetResultMeshes() : xWaxupBridgeReconstruction::GetResultMeshes();
+}
+
+void xCustomAbutmentReconstruction::GetCrownMeshes(ObjectList& out, int kind) {
+  if (HasOwnWorkflow())
+    xCrownBridgeReconstruction::GetCrownMeshes(out, kind);
+  else
+    xWaxupBridgeReconstruction::GetCrownMeshes(out, kind);
+}
 
 std::shared_ptr<xMeshLabel> xCustomAbutmentReconstruction::GetResultMesh() {
   return delegate ? delegate->GetResultMesh() : xWaxupBridgeReconstruction::GetResultMesh();
-}
-
-bool xCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
-  if (delegate) return delegate->CanGoNext(message, option);
-  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::CanGoNext(message, option);
-  message.clear();
-  if (wizardStep < kAbutmentFreeformStep) {
-    if (!GetAbutmentMeshes().empty()) return true;
-    message = QCoreApplication::translate("xCustomAbutmentReconstruction", "Abutments have to be defined first.");
-    return false;
-  }
-  // Step 19 goes on only through its child; a project stored there without one stays.
-  return wizardStep == kAbutmentFreeformStep;
-}
-
-bool xCustomAbutmentReconstruction::IsFinalStep() {
-  if (delegate) return delegate->IsFinalStep();
-  return HasOwnWorkflow() ? false : xWaxupBridgeReconstruction::IsFinalStep();
-}
-
-bool xCustomAbutmentReconstruction::CanGoBack() {
-  if (!HasOwnWorkflow() && !delegate) return xWaxupBridgeReconstruction::CanGoBack();
-  return delegate != nullptr || wizardStep != 0;
-}
-
-void xCustomAbutmentReconstruction::NextStep(int option) {
-  if (delegate) {
-    delegate->NextStep(option);
-    return;
-  }
-  if (!HasOwnWorkflow()) return;
-  SwitchCADToolOff();
-  if (wizardStep < kAbutmentFreeformStep) {
-    if (!GetAbutmentMeshes().empty()) wizardStep = kAbutmentFreeformStep;
-  } else if (wizardStep == kAbutmentFreeformStep) {
-    CreateAbutmentCrownsChild();
-    wizardStep = kCrownsStep;
-  }
-  UpdateDisplay(0, -1);
-  RefreshViews();
-}
-
-void xCustomAbutmentReconstruction::PreviousStep() {
-  if (delegate && delegate->CanGoBack()) {
-    delegate->PreviousStep();
-    return;
-  }
-  if (!HasOwnWorkflow() && !delegate) return;
-  SwitchCADToolOff();
-  if (delegate || wizardStep == kCrownsStep) {
-    DeleteAbutmentCrownsChild();
-    wizardStep = kAbutmentFreeformStep;
-  } else {
-    // The steps before the abutments' freeform (and after it, without a child) are not built yet:
-    // their way back is the first step, which deletes nothing.
-    wizardStep = 0;
-  }
-  UpdateDisplay(0, -1);
-  RefreshViews();
 }
 
 void xCustomAbutmentReconstruction::UpdateDisplay(int mode, int step) {
@@ -129,47 +141,161 @@ void xCustomAbutmentReconstruction::ApplyStepVisibility(int step) {
     delegate->ApplyStepVisibility(step);
     return;
   }
-  xWaxupBridgeReconstruction::ApplyStepVisibility(step);
-  if (HasOwnWorkflow() && step == kAbutmentFreeformStep)
-    for (xMeshLabel* mesh : GetAbutmentMeshes()) SetObjectOpacityVisibility(mesh, 1.0, true);
+  if (!HasOwnWorkflow()) {
+    xWaxupBridgeReconstruction::ApplyStepVisibility(step);
+    return;
+  }
+  ApplyOwnStepVisibility(step);
+}
+
+bool xCustomAbutmentReconstruction::IsEmergencyProfileStep() {
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::IsEmergencyProfileStep();
+  return !delegate && (wizardStep == 4 || wizardStep == 5);
+}
+
+bool xCustomAbutmentReconstruction::IsInsertDirectionStep() {
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::IsInsertDirectionStep();
+  return !delegate && wizardStep == 1;
+}
+
+int xCustomAbutmentReconstruction::GetActiveAreaType() const {
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetActiveAreaType();
+  return (wizardStep == 4 || wizardStep == 5) && FindObjectByType(kGingivaKind, -1) ? kGingivaKind : 0;
 }
 
 xObjectsGroup::Entries xCustomAbutmentReconstruction::GetObjectGroups() const {
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
   for (const auto& tooth : GetTeeth()) {
-    const auto abutment = Abutments.find(tooth->GetId());
-    if (abutment == Abutments.end() || !abutment->second) continue;
+    const int id = tooth->GetId();
     xObjectsGroup::Objects objects;
-    AppendObjectById(objects, abutment->second->GetObjectId(), 0);
+    if (const xCrownBottom* bottom = GetCrownBottom(id)) {
+      AppendObjectById(objects, bottom->CreatedId, 0);
+      AppendObjectById(objects, bottom->MinimalThicknessId, 0);
+      if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
+    }
+    for (const std::map<int, int>* ids : {&CrownId, &CrownMergedId, &ScrewAccessIds})
+      if (const auto found = ids->find(id); found != ids->end()) AppendObjectById(objects, found->second, 0);
+    if (const auto shrink = CrownShrinks.find(id); shrink != CrownShrinks.end() && shrink->second)
+      for (xMeshLabel* mesh : {shrink->second->GetCrownShrinkMesh(), shrink->second->GetScrewAccessMesh(),
+                               shrink->second->GetShrinkedMesh()})
+        if (mesh) AppendObjectById(objects, mesh->GetId(), 0);
+    const auto abutment = Abutments.find(id);
+    if (abutment != Abutments.end() && abutment->second) AppendObjectById(objects, abutment->second->GetObjectId(), 0);
     if (!objects.empty()) groups.push_back({tooth->GetFDIName(), std::move(objects)});
   }
+  xObjectsGroup::Objects created;
+  for (const std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
+  for (const std::int32_t id : UnitBridgeIds) AppendObjectById(created, id, 1);
+  if (!created.empty())
+    groups.push_back({QCoreApplication::translate("xCustomAbutmentReconstruction", "Created"), std::move(created)});
   if (delegate) AppendGroups(groups, delegate->GetObjectGroups());
   return groups;
 }
 
 void xCustomAbutmentReconstruction::UpdateContacts() {
-  if (delegate)
+  if (delegate) {
     delegate->UpdateContacts();
-  else
+    return;
+  }
+  if (!HasOwnWorkflow()) {
     xWaxupBridgeReconstruction::UpdateContacts();
+    return;
+  }
+  xDocument* document = GetDocument();
+  auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
+  if (!contact) return;
+  contact->SetContactSource(GetContactPairs(), false);
+  contact->SetEnabled(nullptr, wizardStep == 3 || wizardStep == 5 || wizardStep == 6);
 }
 
 std::shared_ptr<xContactPairs> xCustomAbutmentReconstruction::GetContactPairs() {
-  return delegate ? delegate->GetContactPairs() : xWaxupBridgeReconstruction::GetContactPairs();
+  if (delegate) return delegate->GetContactPairs();
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetContactPairs();
+  auto pairs = std::make_shared<xContactPairs>();
+  xVisualObject* antagonist = FindObjectByType(kAntagonistKind, -1);
+  const auto Pair = [&pairs, antagonist, this](int id) {
+    if (xMeshLabel* mesh = FindDocumentMesh(id)) pairs->AddPair(mesh, antagonist);
+  };
+  switch (wizardStep) {
+    case 3:
+      for (const auto& entry : CrownId) Pair(entry.second);
+      break;
+    case 6: {
+      for (const auto& entry : CrownMergedId) Pair(entry.second);
+      xVisualObject* gum = FindObjectByType(kGingivaKind, -1);
+      if (!gum) gum = FindObjectByType(0, -1);
+      for (const auto& entry : CrownBottoms)
+        if (entry.second && entry.second->EmergencyProfile)
+          if (xMeshLabel* profile = FindDocumentMesh(entry.second->EmergencyProfile->GetCreatedId()))
+            pairs->AddPair(profile, gum);
+      break;
+    }
+    case 7:
+    case 9:
+      for (const auto& entry : CrownMergedId) Pair(entry.second);
+      break;
+    case 8:
+      for (const std::int32_t id : BridgeMergedIds) Pair(id);
+      break;
+    case 10:
+    case 20:
+    case 25:
+      for (const std::int32_t id : UnitBridgeIds) Pair(id);
+      break;
+    case 11:
+    case 12:
+    case 13:
+      for (const auto& entry : CrownShrinks)
+        if (entry.second)
+          if (xMeshLabel* mesh = wizardStep == 11 ? entry.second->GetCrownShrinkMesh() : entry.second->GetShrinkedMesh())
+            pairs->AddPair(mesh, antagonist);
+      break;
+    default:
+      break;
+  }
+  return pairs;
 }
 
-bool xCustomAbutmentReconstruction::CanFinishWork() { return delegate ? delegate->CanFinishWork() : false; }
+bool xCustomAbutmentReconstruction::CanFinishWork() {
+  if (delegate) return delegate->CanFinishWork();
+  return IsScrewAccessStep();
+}
 
 bool xCustomAbutmentReconstruction::CanProceedWithConnectors() {
-  return delegate ? delegate->CanProceedWithConnectors() : false;
+  if (delegate) return delegate->CanProceedWithConnectors();
+  return IsScrewAccessStep() && CrownMergedId.size() > 1;
+}
+
+bool xCustomAbutmentReconstruction::CanProceedWithCrownAndBridge() {
+  if (delegate) return delegate->CanProceedWithCrownAndBridge();
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::CanProceedWithCrownAndBridge();
+  return wizardStep == 16 || (wizardStep == 15 && HasTelescopicAbutment(*this));
+}
+
+xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObjects() {
+  if (delegate) return delegate->GetInsertDirectionObjects(-1);
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetInsertDirectionObjects();
+  ObjectList objects;
+  if (wizardStep == 14 || wizardStep == 23) {
+    for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
+  } else if (wizardStep == 24) {
+    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
+  } else if (wizardStep == 1) {
+    objects = xCrownBridgeReconstruction::GetInsertDirectionObjects();
+  }
+  return objects;
 }
 
 xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObjects(int boneType) {
-  return delegate ? delegate->GetInsertDirectionObjects(boneType) : xWaxupBridgeReconstruction::GetInsertDirectionObjects(boneType);
+  if (delegate) return delegate->GetInsertDirectionObjects(boneType);
+  return GetInsertDirectionObjects();
 }
 
-bool xCustomAbutmentReconstruction::ShowUndercutPreview() { return delegate ? delegate->ShowUndercutPreview() : false; }
+bool xCustomAbutmentReconstruction::ShowUndercutPreview() {
+  if (delegate) return delegate->ShowUndercutPreview();
+  return HasOwnWorkflow() && wizardStep == 1;
+}
 
 void xCustomAbutmentReconstruction::DeleteAbutmentCrownsChild() { delegate.reset(); }
 

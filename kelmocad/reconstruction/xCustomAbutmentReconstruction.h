@@ -6,11 +6,14 @@
 // child exists it is the delegate: the wizard's step operations, the step objects, results and
 // contacts are its answers; Back from its first step destroys it and returns to step 18.
 //
-// So far the steps before the abutments are finished are not built: from any step below 18 Next
-// goes straight to 18 once an abutment has its document object (else it is refused with
-// "Abutments have to be defined first."), and Back from 18 (or another step without a child)
-// returns to 0.  The kinds built on this
-// one (bar and scan abutments) keep the shared least workflow until their own arrive.
+// Steps 0-25 (xCustomAbutmentSteps.cpp): margins, insert directions, bottoms, teeth placement,
+// the emergence profile (4, 5), modelation (6), "Screw Access" (7: branch 0 the crowns shrunk
+// around the pillars (11-13, 20, 25), 1 connectors and unit bridges (9, 10), 2 the touching
+// crowns merged (8), 3 waxup abutments (14), 4 telescopic ones (23)), the abutments (15-18,
+// telescopic ones skip the notch step 16) and the milling pair (24, 21, final 22).  Back takes
+// away exactly what Next made; a job that made nothing keeps the step and says why.  The kinds
+// built on this one (bar and scan abutments) keep the shared least workflow until their own
+// arrive.
 //
 // Record: element "CustomAbutmentReconstruction" with the shared keys, then the child's own
 // element "CrownBridgeAbutmentReconstruction" when there is a child; reading that element makes a
@@ -31,6 +34,8 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   static constexpr int kCrownsStep = 19;
 
   xCustomAbutmentReconstruction();
+  // The record the user adds (Add New Reconstruction).
+  xCustomAbutmentReconstruction(QString name, QString teethLibraryGuid, int kind);
   ~xCustomAbutmentReconstruction() override;
 
   // The reconstruction interface, delegate first (see above).
@@ -47,19 +52,57 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   xObjectsGroup::Entries GetObjectGroups() const override;
   void UpdateContacts() override;
   std::shared_ptr<xContactPairs> GetContactPairs() override;
+  // The "Screw Access" page's ways on (step 7): the merged crowns (branch 2), connectors (1),
+  // waxup (3) and telescopic (4) abutments; plain Next shrinks the crowns.
   bool CanFinishWork() override;
   bool CanProceedWithConnectors() override;
+  bool CanProceedWithAbutments() override { return IsScrewAccessStep(); }
+  bool CanProceedWithTelescopicAbutment() override { return IsScrewAccessStep(); }
+  bool CanProceedWithShrink() override { return false; }
+  // The abutments' panels lead on to the crowns on the abutments (branch 1, "Abutment Freeform"):
+  // from the notch step, or from the abutments step when they are telescopic (no notch step).
+  bool CanProceedWithCrownAndBridge() override;
+  bool IsEmergencyProfileStep() override;
+  bool IsInsertDirectionStep() override;
+  using xWaxupBridgeReconstruction::GetInsertDirectionObjects;
+  ObjectList GetInsertDirectionObjects() override;
   ObjectList GetInsertDirectionObjects(int boneType) override;
   bool ShowUndercutPreview() override;
+  int GetActiveAreaType() const override;
+  // The crowns are merged as the crown-and-bridge reconstruction merges them, not as a waxup.
+  bool AreCrownsMerged() override;
+  bool MergeCrowns(float preservationIndex) override;
+  void ProtectMergedBoundaries() override;
+  std::vector<xMeshLabel*> GetResultMeshes() override;
+  void GetCrownMeshes(ObjectList& out, int kind) override;
+  bool ShowsPreservationIndex() override { return IsOwnModelationStep(); }
+  bool ShowsMergePanel() override { return IsOwnModelationStep(); }
+  bool IsOwnModelationStep() const { return !delegate && HasOwnWorkflow() && wizardStep == 6; }
+  bool IsScrewAccessStep() const { return !delegate && HasOwnWorkflow() && wizardStep == 7; }
+
+  // ---- The screw-access pillars on the shrinking branch (xCustomAbutmentShrinkAccess.cpp) ----
+  // Every crown shrink takes a shared hold of its tooth's pillar; Pillars then empties, so the
+  // shrinks are the only holders.
+  void AttachPillarsToShrinks();
+  // Pillars empties, then takes the pillar of the shrink at the end of every crown shrink's chain
+  // (the shrink's hold empties).
+  void ReturnPillarsFromShrinks();
+  // Each crown shrink's shrunk crown loses its screw channel ("Screw Access", A minus B, no
+  // dialog), its protected region surviving and the channel wall protected.  An entry without
+  // shrunk crown or pillar is skipped; a failed boolean keeps the crown, shows and logs why, and
+  // answers false.
+  bool CutShrinkScrewAccesses();
 
   void SetWizardStep(int step) { wizardStep = step; }
   // The crowns-on-abutments child; null before step 19.
   xCrownBridgeAbutmentReconstruction* GetDelegate() const { return delegate.get(); }
-  // A crown bottom on every abutment that has its document object, in the order of the teeth,
-  // and a new child (kind 8, this record's name and library) holding copies of the teeth, these
-  // bottoms, the abutments' merged crowns as its crowns and every imported object id; it replaces
-  // any earlier child.  An abutment without object gets no bottom.
-  void CreateAbutmentCrownsChild();
+  // A new child (kind 8, this record's name and library, replacing any earlier one) on copies of
+  // the teeth: a crown bottom on the merged top of every abutment that has its screw access (the
+  // top refined to edges of 0.2, its longest rim the copy's margin line 0, undercut along the
+  // screw access, the notch's curve its milling path; the top handed over), the merged crowns as
+  // its crowns (a tooth without one: -1) and every imported object id.  False with `message`
+  // for the user, nothing changed, when no abutment can be handed.
+  bool CreateAbutmentCrownsChild(QString& message);
   void DeleteAbutmentCrownsChild();
   // The abutments whose document object resolves, in ascending tooth Id.
   std::vector<xMeshLabel*> GetAbutmentMeshes() const;
@@ -74,6 +117,14 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
  private:
   // The workflow above is kind 2's; the kinds built on this one keep the shared one.
   bool HasOwnWorkflow() const { return type == kKind; }
+  // The transitions of the step table (xCustomAbutmentSteps.cpp), without the tool switch and
+  // the refresh around them.
+  void RunNextTransition(int option);
+  void RunBackTransition();
+  void LeaveScrewAccess(int option);
+  void LeaveAbutmentNotch(int option);
+  // The visibility table of the own steps (xCustomAbutmentVisibility.cpp).
+  void ApplyOwnStepVisibility(int step);
 
   std::unique_ptr<xCrownBridgeAbutmentReconstruction> delegate;
 };

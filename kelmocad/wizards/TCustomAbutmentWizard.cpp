@@ -2,7 +2,7 @@
 
 #include "CrownBridgeAbutmentStepList.h"
 #include "CrownBridgeStepLists.h"
-#include "TCrownBridgeModelationWidget.h"
+#include "CustomAbutmentStepList.h"
 #include "xCADRuntime.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <iterator>
 
 TCustomAbutmentWizard::TCustomAbutmentWizard(QWidget* parent)
     : TCADWizard(parent, 40, "TCustomAbutmentWizard", QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Custom Abutment"), false) {
@@ -29,39 +28,6 @@ QString TCustomAbutmentWizard::ErrorTitle() const {
   return QCoreApplication::translate("TCustomAbutmentWizard", QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Custom abutment error"));
 }
 
-QString TCustomAbutmentWizard::StepTitle(int step) {
-  static const char* const titles[] = {
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Margin Lines"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Insert Directions"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Crown Bottoms"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Teeth Placement"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Detect Emergency Profile"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Edit Emergency Profile"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Modelation"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Screw Access"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Freeform"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Connectors"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Freeform"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Shrinking"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Shrinking Connectors"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Freeform"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Insert Directions"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Abutments"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Abutment Notch"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Freeform"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Abutment Freeform"),
-      "",
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Freeform"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Milling Subtraction"),
-      "",
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Insert Directions"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Milling Direction"),
-      QT_TRANSLATE_NOOP("TCustomAbutmentWizard", "Freeform"),
-  };
-  if (step < 0 || step >= static_cast<int>(std::size(titles)) || !*titles[step]) return {};
-  return QCoreApplication::translate("TCustomAbutmentWizard", titles[step]);
-}
-
 void TCustomAbutmentWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
   auto& custom = static_cast<xCustomAbutmentReconstruction&>(reconstruction);
   if (xCrownBridgeAbutmentReconstruction* child = custom.GetDelegate()) {
@@ -71,12 +37,5 @@ void TCustomAbutmentWizard::BuildStep(xReconstruction& reconstruction, QString& 
       vl::cad::BuildCrownBridgeAbutmentStep(*child, title, panel);
     return;
   }
-  const int step = custom.GetWizardStep();
-  title = StepTitle(step);
-  // Only the abutments' freeform is built so far: the freeform tools on the abutments.
-  if (step == xCustomAbutmentReconstruction::kAbutmentFreeformStep) {
-    QWidget* old = panel;
-    panel = new TCrownBridgeModelationWidget(&custom, true);
-    delete old;
-  }
+  vl::cad::BuildCustomAbutmentStep(custom, title, panel);
 }

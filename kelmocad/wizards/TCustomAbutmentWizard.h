@@ -2,9 +2,10 @@
 // TCustomAbutmentWizard: the CAD workflow wizard "Custom Abutment" (page code 40), the way into
 // the custom-abutment workflow (kind 2).  It drives the document's active custom-abutment
 // reconstruction through TCADWizard's page steps (refusals under "Custom abutment error").  Its
-// step titles are the custom-abutment ones; while the reconstruction has its crowns-on-abutments
-// child, title and panel follow the child's step with the crowns-on-abutments step list (and
-// the overpress list once the child holds its overpress follow-up).
+// steps' titles and panels are those of BuildCustomAbutmentStep; while the reconstruction has
+// its crowns-on-abutments child, title and panel follow the child's step with the
+// crowns-on-abutments step list (and the overpress list once the child holds its overpress
+// follow-up).
 //
 // @warning GUI thread only.
 
@@ -20,8 +21,6 @@ class TCustomAbutmentWizard : public TCADWizard {
 
   // The document's active reconstruction of kind 2; null otherwise.
   static xCustomAbutmentReconstruction* GetReconstruction();
-  // The custom-abutment step's title; empty for a step without one (19, 22, past 25).
-  static QString StepTitle(int step);
 
  protected:
   xReconstruction* FindReconstruction() const override;

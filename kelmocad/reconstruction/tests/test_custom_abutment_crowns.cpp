@@ -36,7 +36,8 @@ vtkSmartPointer<vtkPolyData> ClosedStump(double cx) {
 }
 
 // Teeth 14, 15 and 16 of a manual-implant reconstruction at its abutment freeform; 14 and 16
-// carry abutments with their objects and merged crowns, 15 has none.
+// carry abutments with their objects, screw accesses (along +z), merged tops (open domes of
+// radius 3) and merged crowns, 15 has none.
 struct AbutmentJaw {
   QApplication* app = vltest::App();
   CADRuntimeFixture runtime;
@@ -56,7 +57,11 @@ struct AbutmentJaw {
       const double x = Fixture::kToothX[tooth];
       const int body = Add("Abutment", 16, ClosedStump(x));
       merged[tooth] = Add("Crown", 5, Dome(x, 3.5));
-      record.Abutments[tooth] = std::make_unique<xAbutmentWaxup>(nullptr, body, merged[tooth]);
+      record.CrownMergedId[tooth] = merged[tooth];
+      auto abutment = std::make_unique<xAbutmentWaxup>(nullptr, body, merged[tooth]);
+      abutment->SetScrewAccessId(Add("Screw Access", 63, Ball(x, 2, 1)));
+      abutment->GetMergedTopMesh()->DeepCopy(Dome(x, 3));
+      record.Abutments[tooth] = std::move(abutment);
     }
   }
   int Add(const QString& name, int kind, vtkPolyData* mesh) {
@@ -77,8 +82,7 @@ struct AbutmentJaw {
     return count;
   }
   void ToChild() {
-    record.NextStep(0);
-    ASSERT_EQ(record.GetWizardStep(), 18);
+    record.SetWizardStep(18);
     record.NextStep(0);
     ASSERT_EQ(record.GetWizardStep(), 19);
     ASSERT_NE(record.GetDelegate(), nullptr);
@@ -89,14 +93,15 @@ struct AbutmentJaw {
 
 TEST(CustomAbutmentCrowns, WithoutAbutmentObjectsTheCrownStageIsRefused) {
   AbutmentJaw jaw;
-  for (auto& entry : jaw.record.Abutments) entry.second->SetObjectId(-1);
-  QString message;
-  EXPECT_FALSE(jaw.record.CanGoNext(message, 0));
-  EXPECT_EQ(message, "Abutments have to be defined first.");
+  for (auto& entry : jaw.record.Abutments) entry.second->SetScrewAccessId(-1);
+  vltest::MessageRecorder messages;
+  jaw.record.SetWizardStep(18);
   jaw.record.NextStep(0);
-  EXPECT_EQ(jaw.record.GetWizardStep(), 0);
-  EXPECT_FALSE(jaw.record.CanGoBack());
+  EXPECT_EQ(jaw.record.GetWizardStep(), 18);
   EXPECT_EQ(jaw.record.GetDelegate(), nullptr);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].title, "Custom abutment error");
+  EXPECT_EQ(messages.Messages()[0].text, "The crowns on the abutments cannot be designed: no abutment has a screw access and a merged top.");
 }
 
 TEST(CustomAbutmentCrowns, TheChildGetsABottomOnEveryAbutmentAndTheTeethCrownsAndObjects) {
@@ -127,26 +132,42 @@ TEST(CustomAbutmentCrowns, TheChildGetsABottomOnEveryAbutmentAndTheTeethCrownsAn
     double dir[3];
     label->GetUndercutDir(dir);
     EXPECT_NEAR(dir[2], 1.0, 1e-9);
-    // The seat is the body above its base: open at a rim of radius about 2.98 at z 0.08.
+    // The seat is the abutment's merged top: open at its rim of radius 3 in z = 0.
     double bounds[6];
     label->GetMesh()->GetBounds(bounds);
-    EXPECT_NEAR(bounds[4], 0.08, 1e-3);
-    EXPECT_NEAR(bounds[5], 4.0, 1e-6);
-    const std::vector<Vec3f> rim = jaw.record.FindToothById(tooth)->GetMarginLine(0)->GetLinePoints();
+    EXPECT_NEAR(bounds[4], 0.0, 1e-6);
+    EXPECT_NEAR(bounds[5], 3.0, 1e-6);
+    const std::vector<Vec3f> rim = child.FindToothById(tooth)->GetMarginLine(0)->GetLinePoints();
     ASSERT_GE(rim.size(), 24u);
     for (const Vec3f& p : rim) {
-      EXPECT_NEAR(p[2], 0.08, 1e-3);
+      EXPECT_NEAR(p[2], 0.0, 1e-3);
       // On the 24-gon's sides: between its apothem and its corners' radius.
       const double r = std::hypot(p[0] - Fixture::kToothX[tooth], p[1]);
-      EXPECT_GT(r, 2.98 * std::cos(M_PI / 24) - 1e-3);
-      EXPECT_LT(r, 2.98 + 1e-3);
+      EXPECT_GT(r, 3.0 * std::cos(M_PI / 24) - 1e-3);
+      EXPECT_LT(r, 3.0 + 1e-3);
     }
     const double* origin = label->GetUndercutOrigin();
     ASSERT_NE(origin, nullptr);
     EXPECT_NEAR(origin[0], Fixture::kToothX[tooth], 1e-2);
-    EXPECT_NEAR(origin[2], 0.08, 1e-3);
-    EXPECT_EQ(child.FindToothById(tooth)->GetMarginLine(0)->GetLinePoints(), rim) << "the child's tooth has the rim too";
+    EXPECT_NEAR(origin[2], 0.0, 1e-3);
+    EXPECT_TRUE(jaw.record.FindToothById(tooth)->GetMarginLine(0)->GetLinePoints().empty())
+        << "the record's own tooth keeps its margin";
+    EXPECT_EQ(jaw.record.Abutments.at(tooth)->GetMergedTopMesh()->GetNumberOfPoints(), 0) << "the top was handed over";
+
   }
+}
+
+// A tooth whose crown was never merged gets a bottom without crown (-1, never object 0) and no
+// crown entry on the child.
+TEST(CustomAbutmentCrowns, ABottomWithoutMergedCrownNamesNone) {
+  AbutmentJaw jaw;
+  jaw.record.CrownMergedId.erase(2);
+  jaw.ToChild();
+  xCrownBridgeAbutmentReconstruction& child = *jaw.record.GetDelegate();
+  ASSERT_EQ(child.CrownBottoms.size(), 2u);
+  EXPECT_EQ(child.CrownBottoms.at(0)->CrownId, jaw.merged[0]);
+  EXPECT_EQ(child.CrownBottoms.at(2)->CrownId, -1);
+  EXPECT_EQ(child.CrownId.count(2), 0u);
 }
 
 TEST(CustomAbutmentCrowns, TheChildAnswersTheWorkflowUntilBackFromItsFirstStep) {
@@ -187,7 +208,7 @@ TEST(CustomAbutmentCrowns, TheChildAnswersTheWorkflowUntilBackFromItsFirstStep) 
   EXPECT_EQ(jaw.record.GetWizardStep(), 18);
   EXPECT_EQ(jaw.Ids(), before);
   jaw.record.PreviousStep();
-  EXPECT_EQ(jaw.record.GetWizardStep(), 0);
+  EXPECT_EQ(jaw.record.GetWizardStep(), 16) << "back to the waxup abutments' notch";
 }
 
 TEST(CustomAbutmentCrowns, TheRecordKeepsTheChildInItsOwnElement) {

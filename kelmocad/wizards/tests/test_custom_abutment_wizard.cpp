@@ -1,17 +1,34 @@
-// The custom-abutment page as a user drives it: refusals under "Custom abutment error", the
-// abutments' freeform and then, once Next hands the abutments to the crowns-on-abutments child,
-// the child's steps with their titles and panels; Back from the child's first step returns to the
+// The custom-abutment page (kind 2) as a user drives it: every step shows its title and panel
+// (the child's step 19 and the finished result 22 have none), the "Screw Access" panel starts the
+// pillar tool and its buttons lead along their branches, refusals show under "Custom abutment
+// error", and once Next hands the abutments to the crowns-on-abutments child the page shows the
+// child's steps with their titles and panels; Back from the child's first step returns to the
 // abutments.
 
+#include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
+#include "TCrownBridgeFreeformWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCustomAbutmentWizard.h"
+#include "TAddNewReconstructionWidget.h"
+#include "TILProvisionalPillarSetupWidget.h"
+#include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "WizardPageFixture.h"
 #include "xAbutmentWaxup.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
+#include "xInputMode.h"
+#include "xPillar.h"
+#include "xToolFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <vtkTransform.h>
+
+#include <map>
 
 namespace {
 
@@ -24,8 +41,15 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
     teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
     teeth.push_back(std::make_unique<xToothInfo>(1, 2, "", 0));
     record->AddTeeth(std::move(teeth));
-    for (int tooth : {0, 1})
-      record->Abutments[tooth] = std::make_unique<xAbutmentWaxup>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
+    // Each abutment with its screw access and its merged top (an open dome) when it is finished.
+    for (int tooth : {0, 1}) {
+      auto abutment = std::make_unique<xAbutmentWaxup>(nullptr, abutmentObjects ? AddMesh(16, "abutment") : -1, -1);
+      if (abutmentObjects) {
+        abutment->SetScrewAccessId(AddMesh(63, "access"));
+        abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(10.0 * tooth, 3));
+      }
+      record->Abutments[tooth] = std::move(abutment);
+    }
     record->SetWizardStep(step);
     auto* added = record.get();
     runtime.document->GetReconstructions().push_back(std::move(record));
@@ -48,16 +72,114 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
   }
 };
 
+// The record on teeth 14 and 16 over their stumps with merged crowns, as the user adds it.
+struct JawPage : WizardPageFixture<TCustomAbutmentWizard> {
+  xCustomAbutmentReconstruction* record = nullptr;
+  explicit JawPage(std::unique_ptr<xCustomAbutmentReconstruction> owned =
+                       std::make_unique<xCustomAbutmentReconstruction>("Manual", "{lib}", 2)) {
+    InstallToolFactory(runtime.mode.get());
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    record = owned.get();
+    waxupfixture::Arch arch(*runtime.document, *record);
+    for (int i = 0; i < 2; ++i) {
+      const int id = waxupfixture::AddLabel(*runtime.document, "Crown", 5, shrinkfixture::Dome(waxupfixture::kToothX[i], 3.5))
+                         ->GetId();
+      record->CrownMergedId[waxupfixture::kTeeth[i]] = id;
+      record->CrownBottoms.at(waxupfixture::kTeeth[i])->MergedId = id;
+    }
+    runtime.document->GetReconstructions().push_back(std::move(owned));
+    runtime.document->GetReconstructionSelection() = {record};
+    window.show();
+  }
+  ~JawPage() { runtime.mode->SetTool(0); }
+  // A pillar on each stump, standing on its margin plane along +z.
+  void StandPillars() {
+    for (int i = 0; i < 2; ++i) {
+      auto pillar = std::make_shared<xPillar>(nullptr, true);
+      pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
+      record->Pillars[waxupfixture::kTeeth[i]] = pillar;
+    }
+  }
+  void Show(int step) {
+    record->SetWizardStep(step);
+    runtime.mode->SetTool(0);
+    infoTitle->setText("old");
+    wizard->hide();
+    wizard->show();
+  }
+};
+
 }  // namespace
 
-TEST(CustomAbutmentWizard, WithoutAbutmentsTheCrownStageIsRefusedUnderItsTitle) {
+TEST(CustomAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
+  JawPage f;
+  const std::map<int, const char*> titles = {
+      {0, "Margin Lines"},     {1, "Insert Directions"},   {2, "Crown Bottoms"},        {3, "Teeth Placement"},
+      {4, "Detect Emergency Profile"}, {5, "Edit Emergency Profile"}, {6, "Modelation"}, {7, "Screw Access"},
+      {8, "Freeform"},         {9, "Connectors"},          {10, "Freeform"},            {11, "Shrinking"},
+      {12, "Shrinking Connectors"}, {13, "Freeform"},      {14, "Insert Directions"},   {15, "Abutments"},
+      {16, "Abutment Notch"},  {17, "Freeform"},           {18, "Abutment Freeform"},   {20, "Freeform"},
+      {21, "Milling Subtraction"}, {23, "Insert Directions"}, {24, "Milling Direction"}, {25, "Freeform"}};
+  for (int step = 0; step <= 25; ++step) {
+    SCOPED_TRACE(step);
+    f.Show(step);
+    const auto title = titles.find(step);
+    if (title == titles.end()) {
+      EXPECT_EQ(f.infoTitle->text(), "") << "no page of its own";
+      continue;
+    }
+    EXPECT_EQ(f.infoTitle->text(), title->second);
+    EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+  }
+  // The steps whose panel starts one tool, and that tool; the panels the abutment steps reuse.
+  for (const auto& [step, tool] : std::vector<std::pair<int, int>>{{7, 63}, {16, 72}, {14, 44}}) {
+    SCOPED_TRACE(step);
+    f.Show(step);
+    EXPECT_EQ(f.runtime.mode->GetToolId(), tool);
+  }
+  f.Show(16);
+  EXPECT_NE(qobject_cast<TWaxupBridgeAbutmentNotchWidget*>(f.wizard->GetStepPanel()), nullptr);
+  for (int step : {17, 18}) {
+    f.Show(step);
+    EXPECT_NE(qobject_cast<TCrownBridgeFreeformWidget*>(f.wizard->GetStepPanel()), nullptr) << step;
+  }
+}
+
+// The "Screw Access" panel offers the merged result, connectors (two crowns), waxup and
+// telescopic abutments; each button leads along its branch, plain Next to the shrinking.
+TEST(CustomAbutmentWizard, TheScrewAccessButtonsLeadAlongTheirBranches) {
+  struct Way {
+    const char* button;
+    int step;
+  };
+  for (const Way& way : {Way{"btnFinishWork", 8}, Way{"btnProceedWithAbutments", 14},
+                         Way{"btnProceedWithTelescopicAbutments", 23}}) {
+    SCOPED_TRACE(way.button);
+    JawPage f;
+    f.record->SetWizardStep(6);
+    f.record->NextStep(0);
+    f.StandPillars();
+    f.Show(7);
+    QWidget* panel = f.wizard->GetStepPanel();
+    ASSERT_NE(qobject_cast<TILProvisionalPillarSetupWidget*>(panel), nullptr);
+    EXPECT_FALSE(panel->findChild<QAbstractButton*>("btnProceedWithShrink")->isVisible());
+    EXPECT_TRUE(panel->findChild<QAbstractButton*>("btnProceedWithConnectors")->isVisible());
+    auto* button = panel->findChild<QAbstractButton*>(way.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    button->click();
+    EXPECT_EQ(f.record->GetWizardStep(), way.step);
+  }
+}
+
+TEST(CustomAbutmentWizard, ARefusedStepShowsItsMessageUnderItsTitle) {
   Fixture f;
   xCustomAbutmentReconstruction* record = f.StartAt(0, false);
   EXPECT_EQ(f.infoTitle->text(), "Margin Lines");
   EXPECT_EQ(f.Next(), -1);
   ASSERT_EQ(f.messages.Messages().size(), 1u);
   EXPECT_EQ(f.messages.Messages()[0].title, "Custom abutment error");
-  EXPECT_EQ(f.messages.Messages()[0].text, "Abutments have to be defined first.");
+  EXPECT_EQ(f.messages.Messages()[0].text, "Margin lines have to be defined first.");
   EXPECT_EQ(record->GetWizardStep(), 0);
 }
 
@@ -65,7 +187,7 @@ TEST(CustomAbutmentWizard, NextFromTheAbutmentsShowsTheChildsStepsAndBackReturns
   Fixture f;
   xCustomAbutmentReconstruction* record = f.StartAt(18, true);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
-  EXPECT_NE(dynamic_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel()), nullptr);
+  EXPECT_NE(dynamic_cast<TCrownBridgeFreeformWidget*>(f.wizard->GetStepPanel()), nullptr);
   EXPECT_EQ(f.Next(), 40);
   ASSERT_NE(record->GetDelegate(), nullptr);
   EXPECT_EQ(record->GetDelegate()->CrownBottoms.size(), 2u);
@@ -81,4 +203,50 @@ TEST(CustomAbutmentWizard, NextFromTheAbutmentsShowsTheChildsStepsAndBackReturns
   EXPECT_EQ(record->GetWizardStep(), 18);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
   EXPECT_TRUE(f.messages.Messages().empty());
+}
+
+// A new project's custom abutments (as Add New Reconstruction makes them) walked by the user from
+// the modelation to the crowns on the abutments: "Proceed With Abutments" on the screw-access
+// panel, Next through the insert directions and the abutments, "Proceed With Crown And Bridge" on
+// the notch panel, Next from the abutment freeform; the page then shows the child's (kind 8)
+// first step.
+TEST(CustomAbutmentWizard, ANewProjectReachesTheCrownsOnItsAbutments) {
+  std::unique_ptr<xReconstructionRecord> made = TAddNewReconstructionWidget::MakeReconstruction(0, 2);
+  ASSERT_NE(dynamic_cast<xCustomAbutmentReconstruction*>(made.get()), nullptr);
+  EXPECT_EQ(made->GetKind(), 2);
+  JawPage f(std::unique_ptr<xCustomAbutmentReconstruction>(static_cast<xCustomAbutmentReconstruction*>(made.release())));
+  f.record->SetWizardStep(6);
+  f.record->NextStep(0);
+  f.StandPillars();
+  f.Show(7);
+  const auto Click = [&f](const char* name) {
+    auto* button = f.wizard->GetStepPanel()->findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->isVisible()) << name;
+    button->click();
+  };
+  const auto Next = [&f] {
+    int page = -1;
+    EXPECT_TRUE(f.wizard->Next(page, 0));
+  };
+  Click("btnProceedWithAbutments");
+  EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
+  Next();
+  EXPECT_EQ(f.infoTitle->text(), "Abutments");
+  Next();
+  ASSERT_EQ(f.record->GetWizardStep(), 16);
+  EXPECT_EQ(f.infoTitle->text(), "Abutment Notch");
+  Click("btnProceedWithCrownAndbridge");
+  ASSERT_EQ(f.record->GetWizardStep(), 18);
+  EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  Next();
+  ASSERT_NE(f.record->GetDelegate(), nullptr);
+  EXPECT_EQ(f.record->GetDelegate()->GetKind(), 8);
+  EXPECT_EQ(f.record->GetDelegate()->CrownBottoms.size(), 2u);
+  EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
+  EXPECT_NE(qobject_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
+  // The fixture's abutment bodies are open along their rims: the tube's boolean refuses them, and
+  // the user is told so; nothing else went wrong on the way.
+  for (const auto& message : f.messages.Messages())
+    EXPECT_TRUE(message.text.startsWith("The abutment was left as it was: the boolean failed.")) << message.text.toStdString();
 }

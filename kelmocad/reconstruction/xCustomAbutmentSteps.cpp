@@ -1,0 +1,398 @@
+// The custom-abutment reconstruction's own step machine (steps 0-25 without the child): the
+// preconditions of leaving each step, the forward transitions that build the next step's objects
+// and the backward ones that take exactly those away again.  Every transition switches the CAD
+// tool off first and redraws the views last.  A transition whose job made nothing (refused,
+// cancelled or failed) takes back what the transition made before the job, stays on its step and
+// tells the user why, so that Next can be tried again once the cause is mended.
+#include "xCustomAbutmentReconstruction.h"
+
+#include "MessageSink.h"
+#include "xCrownBridgeAbutmentReconstruction.h"
+#include "xReconstructionLookups.h"
+#include "xStepTransitions.h"
+
+#include <QCoreApplication>
+
+namespace custom_abutment_steps {
+
+QString Tr(const char* text) { return QCoreApplication::translate("xCustomAbutmentReconstruction", text); }
+
+void TellWhyNotTaken(const QString& text) {
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Custom abutment error"), text);
+}
+
+bool AskAnticipateMinimalThickness() {
+  return ::AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"));
+}
+
+}  // namespace custom_abutment_steps
+
+using namespace custom_abutment_steps;
+
+bool xCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
+  if (delegate) return delegate->CanGoNext(message, option);
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::CanGoNext(message, option);
+  message.clear();
+  const auto Refuse = [&message](const char* text) {
+    message = Tr(text);
+    return false;
+  };
+  switch (wizardStep) {
+    case 0:
+      return AreMarginLinesDefined(0) ||
+             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Margin lines have to be defined first."));
+    case 2:
+      return AreCrownBottomsDone() ||
+             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crown bottoms have to be created first."));
+    case 4:
+      return AreMarginLinesDefined(1) ||
+             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Emergency profiles have to be defined first."));
+    case 6:
+      return AreCrownsMerged() ||
+             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crowns have to be merged first."));
+    case 9:
+    case 12:
+      return AreConnectorsDefined() ||
+             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Connectors have to be defined first."));
+    case 11:
+      return AreShrinksDone() ||
+             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Shrinked crowns have to be defined first."));
+    case 15:
+      return AreAbutmentsDone() ||
+             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Abutments have to be defined first."));
+    case 13:
+    case 17:
+    case 19:  // the child's pages: without a child (a damaged project) there is nowhere to go
+    case 20:
+    case 22:
+      return false;
+    default:
+      return wizardStep >= 0 && wizardStep <= 25;
+  }
+}
+
+bool xCustomAbutmentReconstruction::IsFinalStep() {
+  if (delegate) return delegate->IsFinalStep();
+  if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::IsFinalStep();
+  return wizardStep == 13 || wizardStep == 17 || wizardStep == 20 || wizardStep == 22;
+}
+
+bool xCustomAbutmentReconstruction::CanGoBack() {
+  if (!HasOwnWorkflow() && !delegate) return xWaxupBridgeReconstruction::CanGoBack();
+  return delegate != nullptr || wizardStep != 0;
+}
+
+void xCustomAbutmentReconstruction::NextStep(int option) {
+  if (delegate) {
+    delegate->NextStep(option);
+    return;
+  }
+  if (!HasOwnWorkflow()) return;
+  QString message;
+  if (!CanGoNext(message, option)) return;
+  SwitchCADToolOff();
+  RunNextTransition(option);
+  UpdateDisplay(0, -1);
+  UpdateCADViews();
+}
+
+void xCustomAbutmentReconstruction::RunNextTransition(int option) {
+  switch (wizardStep) {
+    case 0:
+      wizardStep = 1;
+      ClearCurvature();
+      SetUpCrownBottoms();
+      break;
+    case 1:
+      wizardStep = 2;
+      break;
+    case 2:
+      if (!CreateCrownBottoms()) {
+        TellWhyNotTaken(Tr("The crown bottoms could not be created."));
+        break;
+      }
+      wizardStep = 3;
+      PlaceLibraryTeeth(true);
+      RefreshCrownFrames();
+      break;
+    case 3:
+      wizardStep = 4;
+      RecentreCrowns();
+      break;
+    case 4:
+      wizardStep = 5;
+      ClearCurvature();
+      BuildEmergencyProfiles();
+      break;
+    case 5:
+      wizardStep = 6;
+      CreateEmergencyProfiles();
+      ClearBottomMergeMeshes();
+      ResetAreaMasks();
+      break;
+    case 6:
+      wizardStep = 7;
+      CreatePillars();
+      break;
+    case 7:
+      LeaveScrewAccess(option);
+      break;
+    case 8:
+    case 10:
+    case 25:
+      wizardStep = 24;
+      PrepareMillingDirection();
+      break;
+    case 9:
+      if (!CreateUnitBridges(false)) break;  // it has told why
+      wizardStep = 10;
+      CutScrewAccesses(false);
+      break;
+    case 11: {
+      const bool connectors = option == 0 && CrownShrinks.size() >= 2;
+      if (!PostprocessShrinks()) {
+        TellWhyNotTaken(Tr("The shrinked crowns could not be made."));
+        break;
+      }
+      CutShrinkScrewAccesses();
+      if (connectors && !InitializeConnectors(true)) {
+        DeleteShrunkCrownObjects();
+        break;
+      }
+      wizardStep = connectors ? 12 : 13;
+      break;
+    }
+    case 12:
+      if (!CreateUnitBridges(true)) break;
+      wizardStep = HasNestedCrownShrink() ? 25 : 20;
+      break;
+    case 14:
+    case 23:
+      if (!CreateSiteAbutments(wizardStep == 23)) {
+        TellWhyNotTaken(Tr("No abutment could be placed: no implant site has a screw access."));
+        break;
+      }
+      wizardStep = 15;
+      break;
+    case 15:
+      if (!CreateAbutmentObjects(false)) {
+        TellWhyNotTaken(Tr("The abutments could not be shown."));
+        break;
+      }
+      // Telescopic abutments have no notch: they go on as from the notch step.
+      if (HasTelescopicAbutment(*this))
+        LeaveAbutmentNotch(option);
+      else
+        wizardStep = 16;
+      break;
+    case 16:
+      LeaveAbutmentNotch(option);
+      break;
+    case 18: {
+      CutAbutmentScrewAccesses(true);
+      QString message;
+      if (!CreateAbutmentCrownsChild(message)) {
+        // The channels cut with the bottom merged go again: the step is as it was.
+        RebuildAbutmentMeshes(false);
+        TellWhyNotTaken(message);
+        break;
+      }
+      wizardStep = 19;
+      break;
+    }
+    case 21:
+      wizardStep = 22;
+      break;
+    case 24:
+      wizardStep = 21;
+      SaveResultCopies();
+      break;
+    default:  // 13, 17, 19, 20, 22: the end of a path
+      break;
+  }
+}
+
+void xCustomAbutmentReconstruction::LeaveScrewAccess(int option) {
+  switch (option) {
+    case 0:
+      // The shrinks take the pillars over: the screw accesses come from them.
+      if (!CreateCrownShrinks(false)) {
+        TellWhyNotTaken(Tr("The crown shrinks could not be made."));
+        return;
+      }
+      AttachPillarsToShrinks();
+      BuildBottoms(false, false, false);
+      CreateScrewAccessObjects();
+      wizardStep = 11;
+      return;
+    case 1:
+      CreateScrewAccessObjects();
+      BuildBottoms(true, false, false);
+      if (!InitializeConnectors(false)) {
+        RestoreMergedCrowns();
+        DeleteScrewAccessObjects();
+        return;
+      }
+      wizardStep = 9;
+      return;
+    case 2:
+      CreateScrewAccessObjects();
+      BuildBottoms(AskAnticipateMinimalThickness(), true, false);
+      if (!MergeTouchingCrowns(false)) {
+        RestoreMergedCrowns();
+        DeleteScrewAccessObjects();
+        return;
+      }
+      wizardStep = 8;
+      CutScrewAccesses(true);
+      return;
+    case 3:
+    case 4:
+      CreateScrewAccessObjects();
+      wizardStep = option == 3 ? 14 : 23;
+      return;
+    default:  // a branch this step does not know
+      return;
+  }
+}
+
+void xCustomAbutmentReconstruction::LeaveAbutmentNotch(int option) {
+  if (option != 0) {
+    wizardStep = 18;
+    BuildAbutmentMeshes(false);
+  } else {
+    wizardStep = 17;
+    BuildAbutmentMeshes(true);
+    CutAbutmentScrewAccesses(false);
+  }
+}
+
+void xCustomAbutmentReconstruction::PreviousStep() {
+  if (delegate && delegate->CanGoBack()) {
+    delegate->PreviousStep();
+    return;
+  }
+  if (!HasOwnWorkflow() && !delegate) return;
+  SwitchCADToolOff();
+  RunBackTransition();
+  UpdateDisplay(0, -1);
+  UpdateCADViews();
+}
+
+void xCustomAbutmentReconstruction::RunBackTransition() {
+  switch (wizardStep) {
+    case 1:
+      wizardStep = 0;
+      ClearCrownBottoms();
+      break;
+    case 2:
+      wizardStep = 1;
+      DeleteCrownBottomObjects();
+      break;
+    case 3:
+      wizardStep = 2;
+      DeleteCrowns();
+      DeleteCrownBottomObjects();
+      break;
+    case 4:
+      wizardStep = 3;
+      ClearCurvature();
+      RemoveMarginLineOfAllTeeth(1);
+      break;
+    case 5:
+      wizardStep = 4;
+      ClearEmergencyProfiles();
+      break;
+    case 6:
+      wizardStep = 5;
+      DeleteMergedCrowns();
+      ClearBottomMergeMeshes();
+      DeleteEmergencyProfileObjects();
+      ClearAreaScalars();
+      break;
+    case 7:
+      wizardStep = 6;
+      ClearPillarsAndScrewAccesses();
+      break;
+    case 8:
+      wizardStep = 7;
+      RestoreMergedCrowns();
+      DeleteMergedBridges();
+      DeleteScrewAccessObjects();
+      break;
+    case 9:
+      wizardStep = 7;
+      RestoreMergedCrowns();
+      ClearConnectors();
+      DeleteScrewAccessObjects();
+      break;
+    case 10:
+      wizardStep = 9;
+      DeleteUnitBridges();
+      break;
+    case 11:
+      wizardStep = 7;
+      ReturnPillarsFromShrinks();
+      DeleteScrewAccessObjects();
+      DeleteShrinks();
+      RestoreMergedCrowns();
+      break;
+    case 12:
+      wizardStep = 11;
+      DeleteShrunkCrownObjects();
+      ClearConnectors();
+      break;
+    case 13:
+      wizardStep = 11;
+      DeleteShrunkCrownObjects();
+      break;
+    case 14:
+    case 23:
+      wizardStep = 7;
+      DeleteScrewAccessObjects();
+      break;
+    case 15:
+      wizardStep = HasTelescopicAbutment(*this) ? 23 : 14;
+      ClearAbutments();
+      break;
+    case 16:
+      wizardStep = 15;
+      DeleteAbutmentObjects();
+      ResetAbutmentNotches();
+      break;
+    case 17:
+    case 18:
+      RestoreAbutmentMeshes();
+      if (HasTelescopicAbutment(*this)) {
+        wizardStep = 15;
+        DeleteAbutmentObjects();
+        ResetAbutmentNotches();
+      } else {
+        wizardStep = 16;
+      }
+      break;
+    case 19:
+      wizardStep = 18;
+      DeleteAbutmentCrownsChild();
+      RebuildAbutmentMeshes(false);
+      break;
+    case 20:
+    case 25:
+      wizardStep = 12;
+      DeleteUnitBridges();
+      break;
+    case 21:
+      wizardStep = 24;
+      RestoreResultCopies();
+      break;
+    case 22:
+      wizardStep = 21;
+      break;
+    case 24:
+      wizardStep = HasNestedCrownShrink() ? 25 : BridgeMergedIds.empty() ? 10 : 8;
+      PrepareMillingDirection();
+      break;
+    default:  // 0, or past the last step: nothing to go back to
+      break;
+  }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The step list of the custom abutments on manually planned implants (kind 2), steps 0-25 but 19
+// (the crowns-on-abutments child's pages) and 22 (the finished milled result, no panel), with the
+// contract of the crown-and-bridge step lists (CrownBridgeStepLists.h): the step's title
+// (translated under "QObject") and a new panel in `panel`, the one the slot held deleted after; a
+// step the list does not know changes neither.
+//
+// @warning GUI thread only.
+
+class QString;
+class QWidget;
+class xReconstruction;
+
+namespace vl::cad {
+
+void BuildCustomAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+
+}  // namespace vl::cad
