@@ -48,7 +48,8 @@ bool xWaxupBridgeReconstruction::CanGoNext(QString& message, int option) {
   switch (wizardStep) {
     case 9:
       return AreAbutmentsDone() ||
-             t.Refuse(message, QT_TRANSLATE_NOOP("xWaxupBridgeReconstruction", "Shrinked abutments have to be defined first."));
+             t.Refuse(message,
+                      QT_TRANSLATE_NOOP("xWaxupBridgeReconstruction", "Shrinked abutments have to be defined first."));
     case 12:  // the child's pages; without a child there is nowhere to go
     case 16:  // the final step
       return false;

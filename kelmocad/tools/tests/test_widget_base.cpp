@@ -1,7 +1,8 @@
 // The tool base: SetEnabled shows and hides only on a change, the hit record and the election of
 // the sub-tool under the pointer (nearest wins, ties go to the later candidate, the others told to
-// put out their hover, a held button keeps the owner), a composite's forwarding of the input to its one sub-tool or to the one elected
-// among several, and the shared object edits with the events they fire.
+// put out their hover, a held button keeps the owner), a composite's forwarding of the input to
+// its one sub-tool or to the one elected among several, and the shared object edits with the
+// events they fire.
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "TestSupport.h"
