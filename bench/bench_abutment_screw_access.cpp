@@ -16,15 +16,12 @@
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
 #include "../kelmocad/core/tests/CADRuntimeFixture.h"
 #include "BenchQt.h"
-#include "BenchCgalDifference.h"
-#include "BenchMeshes.h"
-#include "BenchTiming.h"
+#include "BenchScrewAccess.h"
 #include "xAbutmentBase.h"
 #include "xCgalMeshes.h"
 #include "xDocument.h"
@@ -32,9 +29,6 @@
 #include "xPillar.h"
 
 namespace {
-
-using benchtiming::Clock;
-using benchtiming::Seconds;
 
 // The base with the least frame; the bench only cuts.
 class CutAbutment : public xAbutmentBase {
@@ -48,12 +42,7 @@ class CutAbutment : public xAbutmentBase {
 
 void BM_CutScrewAccessVsCgal(benchmark::State& state) {
   CADRuntimeFixture runtime;
-  // theta x (phi - 2) x 2 triangles: 317 x 317 gives 199,710; the channels run from z = -2 to 28.
-  vtkSmartPointer<vtkPolyData> body = benchmeshes::SphereMesh(benchtiming::Sized(317, 32), benchtiming::Sized(317, 24))
-                                          .Radius(12)
-                                          .Centre(0, 0, 13)
-                                          .DoublePoints()
-                                          .Build();
+  vtkSmartPointer<vtkPolyData> body = benchscrew::Body();  // the channels run from z = -2 to 28
   std::vector<std::unique_ptr<xPillar>> pillars;
   std::vector<benchcgal::Mesh> channels;
   for (double x : {-6.0, 0.0, 6.0}) {
@@ -64,40 +53,15 @@ void BM_CutScrewAccessVsCgal(benchmark::State& state) {
     pillars.back()->GetMesh(channel);
     channels.push_back(vltest::ToCgalMesh(channel));
   }
-  const benchcgal::Mesh cgalBody = vltest::ToCgalMesh(body);
   auto label = std::make_shared<xMeshLabel>(QString("36"), xAbutmentBase::kShrinkedKind, 100, body, false);
   runtime.document->AddObject(label, false);
   CutAbutment abutment(nullptr, -1);
   abutment.SetShrinkedId(label->GetId());
-  double triangles = 0;
-  std::vector<double> ours, reference;
-  benchtiming::RunAlternating(
-      state,
-      [&] {
-        label->SetMesh(body, false);
-        const auto start = Clock::now();
-        for (auto& pillar : pillars)
-          if (!abutment.CutScrewAccess(pillar.get(), false)) state.SkipWithError("a cut failed");
-        const double seconds = Seconds(start, Clock::now());
-        triangles = double(label->GetNumberOfCells());
-        return seconds;
-      },
-      [&] {
-        benchcgal::Mesh current = cgalBody;
-        std::vector<benchcgal::Mesh> tools = channels;
-        const auto start = Clock::now();
-        for (benchcgal::Mesh& tool : tools) {
-          benchcgal::Mesh out;
-          if (!CGAL::Polygon_mesh_processing::corefine_and_compute_difference(current, tool, out))
-            state.SkipWithError("the reference difference failed");
-          current = std::move(out);
-        }
-        return Seconds(start, Clock::now());
-      },
-      ours, reference);
-  benchtiming::ReportRatio(state, ours, reference);
-  state.counters["triangles_in"] = double(body->GetNumberOfPolys());
-  state.counters["triangles_out"] = triangles;
+  benchscrew::RunVsCgal(state, body, label.get(), channels, [&] {
+    bool all = true;
+    for (auto& pillar : pillars) all = abutment.CutScrewAccess(pillar.get(), false) && all;
+    return all;
+  });
 }
 
 }  // namespace

@@ -22,9 +22,7 @@
 
 #include "../kelmocad/core/tests/CADRuntimeFixture.h"
 #include "BenchQt.h"
-#include "BenchCgalDifference.h"
-#include "BenchMeshes.h"
-#include "BenchTiming.h"
+#include "BenchScrewAccess.h"
 #include "xCgalMeshes.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
@@ -33,17 +31,9 @@
 
 namespace {
 
-using benchtiming::Clock;
-using benchtiming::Seconds;
-
 void BM_WaxupBridgeCutScrewAccessVsCgal(benchmark::State& state) {
   CADRuntimeFixture runtime;
-  // theta x (phi - 2) x 2 triangles: 317 x 317 gives 199,710; the channels run from z = 0 to 28.
-  vtkSmartPointer<vtkPolyData> body = benchmeshes::SphereMesh(benchtiming::Sized(317, 32), benchtiming::Sized(317, 24))
-                                          .Radius(12)
-                                          .Centre(0, 0, 13)
-                                          .DoublePoints()
-                                          .Build();
+  vtkSmartPointer<vtkPolyData> body = benchscrew::Body();  // the channels run from z = 0 to 28
   xWaxupBridgeReconstruction record("Bridge", "{lib}", 3);
   std::vector<benchcgal::Mesh> channels;
   int tooth = 0;
@@ -59,37 +49,9 @@ void BM_WaxupBridgeCutScrewAccessVsCgal(benchmark::State& state) {
     move->Update();
     channels.push_back(vltest::ToCgalMesh(move->GetOutput()));
   }
-  const benchcgal::Mesh cgalBody = vltest::ToCgalMesh(body);
   auto label = std::make_shared<xMeshLabel>(QString("Bridge"), 8, 100, body, false);
   runtime.document->AddObject(label, false);
-  double triangles = 0;
-  std::vector<double> ours, reference;
-  benchtiming::RunAlternating(
-      state,
-      [&] {
-        label->SetMesh(body, false);
-        const auto start = Clock::now();
-        if (!record.CutScrewAccess(label->GetId())) state.SkipWithError("a cut failed");
-        const double seconds = Seconds(start, Clock::now());
-        triangles = double(label->GetNumberOfCells());
-        return seconds;
-      },
-      [&] {
-        benchcgal::Mesh current = cgalBody;
-        std::vector<benchcgal::Mesh> tools = channels;
-        const auto start = Clock::now();
-        for (benchcgal::Mesh& tool : tools) {
-          benchcgal::Mesh out;
-          if (!CGAL::Polygon_mesh_processing::corefine_and_compute_difference(current, tool, out))
-            state.SkipWithError("the reference difference failed");
-          current = std::move(out);
-        }
-        return Seconds(start, Clock::now());
-      },
-      ours, reference);
-  benchtiming::ReportRatio(state, ours, reference);
-  state.counters["triangles_in"] = double(body->GetNumberOfPolys());
-  state.counters["triangles_out"] = triangles;
+  benchscrew::RunVsCgal(state, body, label.get(), channels, [&] { return record.CutScrewAccess(label->GetId()); });
 }
 
 }  // namespace

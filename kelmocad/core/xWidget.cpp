@@ -145,6 +145,9 @@ xWidget* xWidget::ElectUnderPointer(const std::vector<xWidget*>& subTools, int x
   record.Reset();
   for (xWidget* tool : subTools)
     if (tool) tool->HitTest(x, y, modifiers, view, &record);
+  // Only the owner hears of the motion: a loser's earlier highlight would else stay lit.
+  for (xWidget* tool : subTools)
+    if (tool && tool != record.owner) tool->ClearHover();
   return record.owner;
 }
 

@@ -65,6 +65,9 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
     (void)x, (void)y, (void)modifiers, (void)view, (void)record;
     return false;
   }
+  // A composite's election (ElectUnderPointer) gave the pointer to another sub-tool or to none:
+  // the tool puts out whatever its hover lit, since a press would not reach it.  Nothing by default.
+  virtual void ClearHover() {}
   // Make the tool's props invisible or visible again (SetEnabled calls them on a change).
   virtual void Hide() {}
   virtual void Show() {}
@@ -96,7 +99,8 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   xWidgetHit& GetHitRecord() { return hitRecord; }
   // A composite tool's election of the sub-tool under the pointer: with no button of the
   // composite held, resets `record` and asks every sub-tool's HitTest in list order; the owner
-  // (null when nothing was hit) is the one to get the motion.  While a button is held the owner
+  // (null when nothing was hit) is the one to get the motion, and every other sub-tool is told to
+  // put out its hover (ClearHover).  While a button is held the owner
   // elected before the press keeps it (pointer capture) and nothing is asked.  The default
   // OnMouseMove of a composite with several sub-tools runs it on the tool's own hit record.
   xWidget* ElectUnderPointer(const std::vector<xWidget*>& subTools, int x, int y, int modifiers, xViewWidget* view,

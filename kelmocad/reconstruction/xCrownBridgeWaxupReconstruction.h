@@ -24,6 +24,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,6 +33,7 @@ class xOverpressWaxupReconstruction;
 class xPillar;
 class xReconstructionBottom;
 class xWaxupShrink;
+struct xWaxupStepTable;
 
 class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
  public:
@@ -141,4 +143,21 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
  protected:
   // For the follow-up and the other waxup kinds: they write their own element.
   xCrownBridgeWaxupReconstruction(QString elementName, int type);
+
+  // The waxup kinds' step machines (xCrownBridgeWaxupSharedSteps.cpp).  While the overpress
+  // follow-up exists it takes Next, and Back while it can go back: true when it did.
+  bool OverpressTakesNext(int option);
+  bool OverpressTakesBack();
+  // One transition: for Next CanGoNext first (nothing on a refusal); the CAD tool off, the kind's
+  // own transition `own` or, when that answers false (or is empty), the shared one of `table`,
+  // then the display and the views.
+  void RunNextStep(const xWaxupStepTable& table, int option, const std::function<bool()>& own);
+  void RunPreviousStep(const xWaxupStepTable& table, const std::function<bool()>& own);
+  // The shared checks (xWaxupStepTable) of the current step: false with `message` when one fails,
+  // else true (also on a step without a shared check).
+  bool PassesSharedChecks(const xWaxupStepTable& table, QString& message, int option);
+  // The shared transitions (xWaxupStepTable) from the current step; false, nothing done, when the
+  // step is none of the table's.
+  bool NextSharedStep(const xWaxupStepTable& table, int option);
+  bool PreviousSharedStep(const xWaxupStepTable& table);
 };

@@ -1,24 +1,19 @@
-// The crown-and-bridge waxup's step machine (steps 0-15) and its step visibility.  Every
+// The crown-and-bridge waxup's step machine (steps 0-15) and its step visibility: its own steps
+// here, the steps every waxup kind walks alike in its step table (xWaxupStepTable).  Every
 // transition switches the CAD tool off first and redraws the views last; Back takes away exactly
 // what the matching Next made.  A transition whose job made nothing (the merge, stitch or shrink
 // refused, cancelled or failed) stays on its step, tells the user why, and leaves nothing behind,
 // so that Next can be tried again.
 #include "xCrownBridgeWaxupReconstruction.h"
 
-#include "MessageSink.h"
 #include "xAbutmentParametric.h"
-#include "xCADRuntime.h"
-#include "xDocument.h"
-#include "xDocumentState.h"
 #include "xEmergencyProfile.h"
-#include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xOverpressWaxupReconstruction.h"
 #include "xWaxupShrink.h"
-#include "xStepTransitions.h"
+#include "xWaxupStepTable.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -27,14 +22,32 @@ constexpr int kGingivaKind = 15;
 constexpr int kImportedWaxupKind = 12;
 constexpr int kMergedWaxupKind = 67;
 
-QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeWaxupReconstruction", text); }
-
-void TellWhyNotTaken(const QString& text) {
-  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup error"), text);
-}
-
-bool AskAnticipateMinimalThickness() {
-  return ::AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"));
+const xWaxupStepTable& Steps() {
+  static const xWaxupStepTable table = [] {
+    xWaxupStepTable t;
+    t.margins = 0;
+    t.directions = 1;
+    t.bottoms = 2;
+    t.merge = 3;
+    t.modelation = 3;
+    t.afterBottoms = 2;
+    t.stitched = 4;
+    t.shrink = 5;
+    t.shrinkResult = 6;
+    t.profiles = 7;
+    t.profilesBuilt = 8;
+    t.profilesDone = 9;
+    t.result = 12;
+    t.final = 13;
+    t.milling = 14;
+    t.overpress = 15;
+    t.millingBackNeedsShrunk = true;
+    t.profilesSkippable = true;
+    t.context = "xCrownBridgeWaxupReconstruction";
+    t.errorTitle = "Crown and bridge waxup error";
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -42,32 +55,11 @@ bool AskAnticipateMinimalThickness() {
 bool xCrownBridgeWaxupReconstruction::CanGoNext(QString& message, int option) {
   if (OverpressWaxup) return OverpressWaxup->CanGoNext(message, option);
   message.clear();
-  const auto Refuse = [&message](const char* text) {
-    message = Tr(text);
-    return false;
-  };
-  switch (wizardStep) {
-    case 0:
-      return AreMarginLinesDefined(0) ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Margin lines have to be defined first."));
-    case 2:
-      return AreCrownBottomsDone() ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Crown bottoms have to be created first."));
-    case 3:
-      return AreCrownsMerged() ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Waxup has to be merged first."));
-    case 5:
-      return AreCrownShrinksDefined() ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Shrunk waxup has to be defined first."));
-    case 6:
-      return option != 1 || GetWaxupShrinked() ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Shrunk waxup has to be defined first."));
-    case 7:
-      return option != 0 || AreMarginLinesDefined(1) ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Emergency profiles have to be defined first."));
-    default:
-      return wizardStep < 15 && !IsFinalStep();
-  }
+  const xWaxupStepTable& t = Steps();
+  if (!PassesSharedChecks(t, message, option)) return false;
+  // The overpress branch of the shrunk result's page needs the shrunk waxup.
+  if (wizardStep == 6 && option == 1 && !GetWaxupShrinked()) return t.Refuse(message, t.shrinkMissing);
+  return wizardStep < 15 && !IsFinalStep();
 }
 
 bool xCrownBridgeWaxupReconstruction::IsFinalStep() {
@@ -76,175 +68,69 @@ bool xCrownBridgeWaxupReconstruction::IsFinalStep() {
 }
 
 void xCrownBridgeWaxupReconstruction::NextStep(int option) {
-  if (OverpressWaxup) {
-    OverpressWaxup->NextStep(option);
-    return;
-  }
-  QString message;
-  if (!CanGoNext(message, option)) return;
-  SwitchCADToolOff();
-  switch (wizardStep) {
-    case 0:
-      wizardStep = 1;
-      ClearCurvature();
-      SetUpCrownBottoms();
-      break;
-    case 1:
-      wizardStep = 2;
-      break;
-    case 2:
-      CreateCrownBottoms();
-      if (option == 0) {
-        wizardStep = 3;
-        ResetAreaMasks();
-        SaveInitialWaxup();
-      } else {
-        wizardStep = 7;
-      }
-      break;
-    case 3:
-      if (option == 0) {
-        if (StitchWaxup(AskAnticipateMinimalThickness(), true, true, true))
-          wizardStep = 4;
-        else
-          TellWhyNotTaken(Tr("The waxup could not be stitched onto the crown bottoms."));
-      } else {
-        wizardStep = 5;
-        CreateWaxupShrink();
-      }
-      break;
-    case 4:
-    case 6:
-      if (wizardStep == 6 && option == 1) {
-        if (InitializeOverpressWaxup())
-          wizardStep = 15;
-        else
-          TellWhyNotTaken(Tr("The overpress waxup could not be initialized from the shrunk waxup."));
-      } else {
-        wizardStep = 14;
-        PrepareMillingDirection();
-      }
-      break;
-    case 5:
-      if (CreateWaxupShrinkResult(message))
-        wizardStep = 6;
-      else
-        TellWhyNotTaken(message);
-      break;
-    case 7:
-      ClearCurvature();
-      if (option != 0) {
+  if (OverpressTakesNext(option)) return;
+  // The bottoms' page chooses the path, the emergence margins' page may skip the profiles, and
+  // the emergence path's abutments; the rest is the waxup kinds' shared walk.
+  RunNextStep(Steps(), option, [this, option] {
+    switch (wizardStep) {
+      case 2:
+        CreateCrownBottoms();
+        if (option == 0) {
+          wizardStep = 3;
+          ResetAreaMasks();
+          SaveInitialWaxup();
+        } else {
+          wizardStep = 7;
+        }
+        return true;
+      case 7:
+        if (option == 0) return false;
+        ClearCurvature();
         wizardStep = 9;
         ResetAreaMasks();
         RemoveMarginLineOfAllTeeth(1);
-      } else {
-        wizardStep = 8;
-        BuildEmergencyProfiles();
-      }
-      break;
-    case 8:
-      wizardStep = 9;
-      CreateEmergencyProfiles();
-      ResetAreaMasks();
-      break;
-    case 9:
-      wizardStep = 10;
-      CreateTelescopicAbutments();
-      break;
-    case 10:
-      wizardStep = 11;
-      CreateAbutmentObjects(true);
-      break;
-    case 12:
-      wizardStep = 13;
-      break;
-    case 14:
-      wizardStep = 12;
-      SaveResultCopies();
-      break;
-    default:  // 11, 13: the end of a path
-      break;
-  }
-  UpdateDisplay(0, -1);
-  UpdateCADViews();
+        return true;
+      case 9:
+        wizardStep = 10;
+        CreateTelescopicAbutments();
+        return true;
+      case 10:
+        wizardStep = 11;
+        CreateAbutmentObjects(true);
+        return true;
+      default:
+        return false;
+    }
+  });
 }
 
 void xCrownBridgeWaxupReconstruction::PreviousStep() {
-  if (OverpressWaxup && OverpressWaxup->CanGoBack()) {
-    OverpressWaxup->PreviousStep();
-    return;
-  }
-  SwitchCADToolOff();
-  switch (wizardStep) {
-    case 1:
-      wizardStep = 0;
-      ClearCrownBottoms();
-      break;
-    case 2:
-      wizardStep = 1;
-      DeleteCrownBottomObjects();
-      break;
-    case 3:
-      wizardStep = 2;
-      DeleteWaxupMerged();
-      DeleteCrownBottomObjects();
-      ClearAreaScalars();
-      break;
-    case 4:
-      wizardStep = 3;
-      DeleteWaxupShrinked();
-      break;
-    case 5:
-      wizardStep = 3;
-      DeleteWaxupShrink();
-      break;
-    case 6:
-      wizardStep = 5;
-      DeleteWaxupShrinkResult();
-      break;
-    case 7:
-      wizardStep = 2;
-      DeleteCrownBottomObjects();
-      ClearAreaScalars();
-      ClearCurvature();
-      RemoveMarginLineOfAllTeeth(1);
-      break;
-    case 8:
-      wizardStep = 7;
-      ClearEmergencyProfiles();
-      break;
-    case 9:
-      wizardStep = AreMarginLinesDefined(1) ? 8 : 7;
-      CopyCreatedDirections();
-      break;
-    case 10:
-      wizardStep = 9;
-      ClearAbutments();
-      break;
-    case 11:
-      wizardStep = 10;
-      DeleteAbutmentObjects();
-      break;
-    case 12:
-      wizardStep = 14;
-      RestoreResultCopies();
-      break;
-    case 13:
-      wizardStep = 12;
-      break;
-    case 14:
-      wizardStep = AreCrownShrinksDefined() && GetWaxupShrinked() ? 6 : 4;
-      PrepareMillingDirection();
-      break;
-    case 15:
-      wizardStep = 6;
-      RemoveOverpressWaxup();
-      break;
-    default:  // 0: nothing to go back to
-      break;
-  }
-  UpdateDisplay(0, -1);
-  UpdateCADViews();
+  if (OverpressTakesBack()) return;
+  RunPreviousStep(Steps(), [this] {
+    switch (wizardStep) {
+      case 7:
+        wizardStep = 2;
+        DeleteCrownBottomObjects();
+        ClearAreaScalars();
+        ClearCurvature();
+        RemoveMarginLineOfAllTeeth(1);
+        return true;
+      case 9:
+        wizardStep = AreMarginLinesDefined(1) ? 8 : 7;
+        CopyCreatedDirections();
+        return true;
+      case 10:
+        wizardStep = 9;
+        ClearAbutments();
+        return true;
+      case 11:
+        wizardStep = 10;
+        DeleteAbutmentObjects();
+        return true;
+      default:
+        return false;
+    }
+  });
 }
 
 void xCrownBridgeWaxupReconstruction::ApplyStepVisibility(int step) {

@@ -794,6 +794,19 @@ bool xCurveWidget::HitTest(int x, int y, int, xViewWidget* view, xWidgetHit* rec
   return OfferPoint(world, record);
 }
 
+void xCurveWidget::ClearHover() {
+  // A press in progress works on what it picked.
+  if (leftPressed) return;
+  const bool lit = selectedPoint >= 0 || curveHighlighted;
+  SetPointColour(selectedPoint, false);
+  selectedPoint = -1;
+  insertSegment = -1;
+  if (!lit) return;
+  SetCurveHighlight(false);
+  controlPoints->Modified();
+  RenderViews();
+}
+
 xWidget::ParameterList xCurveWidget::GetParameterObjects() const {
   if (!params) return {};
   return {{GetTitle(), params.get()}};

@@ -104,6 +104,8 @@ class xCurveWidget : public xWidget {
   bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnCameraInteraction(xViewWidget* view) override;
   bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;
+  // The hovered handle and segment put out (nothing while the left button is held).
+  void ClearHover() override;
   // The record's part of HitTest for a point already picked on the target.
   bool OfferPoint(const double world[3], xWidgetHit* record);
   QString GetTitle() const override { return title; }

@@ -550,6 +550,10 @@ bool xMeshLabelTransformWidget::HitTest(int x, int y, int, xViewWidget* view, xW
   return record->Offer(distance, p, this);
 }
 
+void xMeshLabelTransformWidget::ClearHover() {
+  if (!leftPressed && impl->ClearHover()) impl->Render();
+}
+
 bool xMeshLabelTransformWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit* hit) {
   if (!view || view->GetKind() != 0 || !IsEnabled() || !GetDocument() || !impl->object) return false;
   vtkRenderer* renderer = view->GetRenderer(impl->layer == 1);

@@ -53,6 +53,8 @@ class xMeshLabelTransformWidget : public xTransformWidget {
   // While enabled in the 3D view: the camera distance of the handle (or draggable body) under
   // the pointer is offered to `record`.
   bool HitTest(int x, int y, int modifiers, xViewWidget* view, xWidgetHit* record) override;
+  // The hovered handle put out (nothing while the left button is held).
+  void ClearHover() override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void Hide() override;

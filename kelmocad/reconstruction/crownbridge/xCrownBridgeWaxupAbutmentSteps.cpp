@@ -1,24 +1,20 @@
-// The waxup crowns on abutments: the step machine (steps 0-9), its contacts and its step
-// visibility.  Every transition switches the CAD tool off first and redraws the views last; Back
-// takes away what the matching Next made.  A transition whose job made nothing (the stitch, the
+// The waxup crowns on abutments: the step machine (steps 0-9, all but the bottoms' page the
+// waxup kinds' shared walk, xWaxupStepTable), its contacts and its step visibility.  Every
+// transition switches the CAD tool off first and redraws the views last; Back takes away what
+// the matching Next made.  A transition whose job made nothing (the stitch, the
 // shrink's result or the overpress refused or failed) stays on its step and tells the user why.
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
 
-#include "MessageSink.h"
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
 #include "xCrownBottom.h"
 #include "xDocument.h"
-#include "xDocumentState.h"
-#include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xOverpressWaxupReconstruction.h"
-#include "xWaxupShrink.h"
-#include "xStepTransitions.h"
+#include "xWaxupStepTable.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -27,14 +23,26 @@ constexpr int kAntagonistKind = 1;
 constexpr int kImportedWaxupKind = 12;
 constexpr int kGingivaKind = 15;
 
-QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeWaxupAbutmentReconstruction", text); }
-
-void TellWhyNotTaken(const QString& text) {
-  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup error"), text);
-}
-
-bool AskAnticipateMinimalThickness() {
-  return ::AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"), Tr("Minimal thickness"));
+const xWaxupStepTable& Steps() {
+  static const xWaxupStepTable table = [] {
+    xWaxupStepTable t;
+    t.directions = 0;
+    t.bottoms = 1;
+    t.merge = 2;
+    t.modelation = 2;
+    t.afterBottoms = 1;
+    t.stitched = 3;
+    t.shrink = 4;
+    t.shrinkResult = 5;
+    t.result = 6;
+    t.final = 7;
+    t.milling = 8;
+    t.overpress = 9;
+    t.context = "xCrownBridgeWaxupAbutmentReconstruction";
+    t.errorTitle = "Crown and bridge waxup error";
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -42,29 +50,9 @@ bool AskAnticipateMinimalThickness() {
 bool xCrownBridgeWaxupAbutmentReconstruction::CanGoNext(QString& message, int option) {
   if (OverpressWaxup) return OverpressWaxup->CanGoNext(message, option);
   message.clear();
-  const auto Refuse = [&message](const char* text) {
-    message = Tr(text);
-    return false;
-  };
-  switch (wizardStep) {
-    case 1:
-      return AreCrownBottomsDone() ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupAbutmentReconstruction", "Crown bottoms have to be created first."));
-    case 2:
-      return AreCrownsMerged() ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupAbutmentReconstruction", "Waxup has to be merged first."));
-    case 4:
-      return AreCrownShrinksDefined() ||
-             Refuse(QT_TRANSLATE_NOOP("xCrownBridgeWaxupAbutmentReconstruction", "Shrunk waxup has to be defined first."));
-    case 0:
-    case 3:
-    case 5:
-    case 6:
-    case 8:
-      return true;
-    default:  // 7, the end, and 9 without its follow-up
-      return false;
-  }
+  if (!PassesSharedChecks(Steps(), message, option)) return false;
+  // Past 8 nowhere: 7 is the end, and 9 without its follow-up.
+  return wizardStep >= 0 && wizardStep <= 8 && wizardStep != 7;
 }
 
 bool xCrownBridgeWaxupAbutmentReconstruction::IsFinalStep() {
@@ -73,116 +61,22 @@ bool xCrownBridgeWaxupAbutmentReconstruction::IsFinalStep() {
 }
 
 void xCrownBridgeWaxupAbutmentReconstruction::NextStep(int option) {
-  if (OverpressWaxup) {
-    OverpressWaxup->NextStep(option);
-    return;
-  }
-  QString message;
-  if (!CanGoNext(message, option)) return;
-  SwitchCADToolOff();
-  switch (wizardStep) {
-    case 0:
-      wizardStep = 1;
-      break;
-    case 1:
-      wizardStep = 2;
-      CreateCrownBottoms();
-      ResetAreaMasks();
-      break;
-    case 2:
-      if (option != 0) {
-        wizardStep = 4;
-        CreateWaxupShrink();
-      } else if (StitchWaxup(AskAnticipateMinimalThickness(), true, true, true)) {
-        wizardStep = 3;
-      } else {
-        TellWhyNotTaken(Tr("The waxup could not be stitched onto the crown bottoms."));
-      }
-      break;
-    case 3:
-      wizardStep = 8;
-      PrepareMillingDirection();
-      break;
-    case 4:
-      if (CreateWaxupShrinkResult(message))
-        wizardStep = 5;
-      else
-        TellWhyNotTaken(message);
-      break;
-    case 5:
-      if (option != 1) {
-        wizardStep = 8;
-        PrepareMillingDirection();
-      } else if (InitializeOverpressWaxup()) {
-        wizardStep = 9;
-      } else {
-        TellWhyNotTaken(Tr("The overpress waxup could not be initialized from the shrunk waxup."));
-      }
-      break;
-    case 6:
-      wizardStep = 7;
-      break;
-    case 8:
-      wizardStep = 6;
-      SaveResultCopies();
-      break;
-    default:
-      break;
-  }
-  UpdateDisplay(0, -1);
-  UpdateCADViews();
+  if (OverpressTakesNext(option)) return;
+  // Only the bottoms' page is this kind's own: the bottoms are made as it is left.
+  RunNextStep(Steps(), option, [this] {
+    if (wizardStep != 1) return false;
+    wizardStep = 2;
+    CreateCrownBottoms();
+    ResetAreaMasks();
+    return true;
+  });
 }
 
 void xCrownBridgeWaxupAbutmentReconstruction::PreviousStep() {
-  if (OverpressWaxup && OverpressWaxup->CanGoBack()) {
-    OverpressWaxup->PreviousStep();
-    return;
-  }
-  SwitchCADToolOff();
-  switch (wizardStep) {
-    case 1:
-      // The bottoms are the bridge's hand-over: only what was made from them goes.
-      wizardStep = 0;
-      DeleteCrownBottomObjects();
-      break;
-    case 2:
-      wizardStep = 1;
-      DeleteWaxupMerged();
-      DeleteCrownBottomObjects();
-      ClearAreaScalars();
-      break;
-    case 3:
-      wizardStep = 2;
-      DeleteWaxupShrinked();
-      break;
-    case 4:
-      wizardStep = 2;
-      DeleteWaxupShrink();
-      break;
-    case 5:
-      wizardStep = 4;
-      DeleteWaxupShrinkResult();
-      break;
-    case 6:
-      wizardStep = 8;
-      RestoreResultCopies();
-      break;
-    case 7:
-      wizardStep = 6;
-      break;
-    case 8:
-      wizardStep = AreCrownShrinksDefined() ? 5 : 3;
-      PrepareMillingDirection();
-      break;
-    case 9:
-      wizardStep = 5;
-      RemoveOverpressWaxup();
-      break;
-    default:  // 0: nothing to go back to
-      break;
-  }
-  UpdateDisplay(0, -1);
-  UpdateCADViews();
+  if (OverpressTakesBack()) return;
+  // The bottoms are the bridge's hand-over: going back from them takes only what was made from
+  // them (the shared walk's Back from the bottoms).
+  RunPreviousStep(Steps(), nullptr);
 }
 
 void xCrownBridgeWaxupAbutmentReconstruction::UpdateContacts() {

@@ -1,7 +1,8 @@
 // The tool base: SetEnabled shows and hides only on a change, the hit record and the election of
-// the sub-tool under the pointer (nearest wins, ties go to the later candidate, a held button keeps
-// the owner), a composite's forwarding of the input to its one sub-tool or to the one elected
-// among several, and the shared object edits with the events they fire.
+// the sub-tool under the pointer (nearest wins, ties go to the later candidate, the others told to
+// put out their hover, a held button keeps the owner), a composite's forwarding of the input to
+// its one sub-tool or to the one elected among several, and the shared object edits with the
+// events they fire.
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "TestSupport.h"
@@ -36,8 +37,10 @@ struct Candidate : xWidget {
     leftPressed = true;
     return false;
   }
+  void ClearHover() override { ++clears; }
   double distance;
   std::string* log;
+  int clears = 0;
 };
 
 TEST(WidgetBase, SetEnabledShowsAndHidesOnlyOnAChange) {
@@ -85,6 +88,34 @@ TEST(WidgetBase, ElectionNearestWinsTiesGoLaterAndAHeldButtonKeepsTheOwner) {
   EXPECT_EQ(composite.ElectUnderPointer({&far}, 0, 0, 0, nullptr, record), &far);
   composite.OnLeftButtonDown(0, 0, 0, nullptr);
   EXPECT_EQ(composite.ElectUnderPointer({&nearA}, 0, 0, 0, nullptr, record), &far);
+}
+
+TEST(WidgetBase, TheElectionTellsEveryOtherCandidateToPutOutItsHover) {
+  Candidate composite(0);
+  Candidate far(5), nearA(2), miss(-1);
+  xWidgetHit& record = composite.GetHitRecord();
+  const struct {
+    std::vector<Candidate*> tools;
+    xWidget* owner;
+    std::vector<int> clears;  // per tool
+  } cases[] = {
+      {{&far, &nearA, &miss}, &nearA, {1, 0, 1}},
+      {{&miss, &far}, &far, {1, 0}},
+      {{&far, &miss}, &far, {0, 1}},
+      {{&miss}, nullptr, {1}},  // nothing hit: every candidate puts out
+  };
+  for (const auto& c : cases) {
+    std::vector<xWidget*> tools(c.tools.begin(), c.tools.end());
+    for (Candidate* t : c.tools) t->clears = 0;
+    EXPECT_EQ(composite.ElectUnderPointer(tools, 0, 0, 0, nullptr, record), c.owner);
+    for (size_t i = 0; i < c.tools.size(); ++i) EXPECT_EQ(c.tools[i]->clears, c.clears[i]) << "tool " << i;
+  }
+  // With the composite's button held the owner keeps the pointer and nobody is told.
+  EXPECT_EQ(composite.ElectUnderPointer({&far}, 0, 0, 0, nullptr, record), &far);
+  far.clears = nearA.clears = 0;
+  composite.OnLeftButtonDown(0, 0, 0, nullptr);
+  EXPECT_EQ(composite.ElectUnderPointer({&far, &nearA}, 0, 0, 0, nullptr, record), &far);
+  EXPECT_EQ(far.clears + nearA.clears, 0);
 }
 
 // A sub-tool that writes every input it gets to a shared log and consumes only the keys and
