@@ -379,7 +379,9 @@ TEST(CustomAbutmentSteps, EachStepShowsItsObjects) {
   const auto Expect = [](const xVisualObject* object, Look look, const char* what) {
     ASSERT_NE(object, nullptr) << what;
     EXPECT_EQ(object->IsVisible(), look.shown) << what;
-    if (look.shown) EXPECT_DOUBLE_EQ(object->GetOpacity(), look.opacity) << what;
+    if (look.shown) {
+      EXPECT_DOUBLE_EQ(object->GetOpacity(), look.opacity) << what;
+    }
   };
   Jaw f;
   f.ToScrewAccess();
