@@ -27,6 +27,7 @@
 #include <vtkPolyData.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -187,7 +188,7 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
     });
     for (const QString& text : failures)
       if (failure.isEmpty() && !text.isEmpty()) failure = text;
-    // Joining: a band from each rim to the nearer end of its connector's tube.
+    // Joining: a band from each rim to its side's end of its connector's tube.
     for (size_t j = 0; j < n && failure.isEmpty(); ++j)
       for (int s = 0; s < 2 && failure.isEmpty(); ++s) {
         const xCrownConnector& connector = *bridge[j];
@@ -224,7 +225,10 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
     std::vector<vtkPolyData*> parts;
     for (const auto* set : {&tubes, &crowns, &bands})
       for (const auto& mesh : *set) parts.push_back(mesh);
-    AppendMeshes(parts, out, false, false, false);
+    // Appended as they are, then merged by the merge map of CleanMesh: the same points merge and
+    // are numbered as with the append's own clean pass, without a locator search per point.
+    AppendMeshes(parts, out, false, true, false);
+    CleanMesh(out, out, false, false, false, std::string());
     MakeOrientationConsistent(out, out, false);
     ComputeMeshNormals(out);
   };
