@@ -132,7 +132,8 @@ class xCrownConnector : public xSerialize {
   static void BuildSplineGrid(const std::vector<Vec3f>& L, const std::vector<Vec3f>& M, const std::vector<Vec3f>& R,
                               const std::vector<Vec3f>& QL, const std::vector<Vec3f>& QR, const std::vector<float>& s,
                               const Vec3f& middleDirection, std::vector<Vec3f>& grid);
-  // The tube over rows 1 .. h - 2 of the grid, closed around, open at both ends.
+  // The tube over rows 1 .. h - 2 of the grid, closed around, open at both ends; its points go
+  // column by column (column i, tube row k at i * (h - 2) + k), so point 0 lies on the left end.
   static void BuildTubeMesh(const std::vector<Vec3f>& grid, int c, int h, vtkPolyData* out);
   // The same on every int(1 / (1 - factor))-th column.
   static void BuildReducedTubeMesh(const std::vector<Vec3f>& grid, int c, int h, float factor, vtkPolyData* out);

@@ -27,6 +27,7 @@
 #include <vtkPolyData.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -52,6 +53,16 @@ bool NearestBoundaryLoop(vtkPolyData* mesh, const double point[3], vtkPoints* lo
   points->SetDataTypeToFloat();
   for (vtkIdType i = 0; i < count; ++i) points->InsertNextPoint(rims->GetPoint(ids[i]));
   loop->DeepCopy(points);
+  return true;
+}
+
+// A point on the left (side 0) or right (side 1) open end of a reduced connection tube: the tube
+// holds its rows column by column, so point 0 starts its first row and point rows - 1 ends the
+// first column at its last row.  Subdividing the ends later adds points and keeps these.
+bool TubeEndPoint(vtkPolyData* tube, int side, double point[3]) {
+  const vtkIdType rows = xCrownConnector::SplineSamples - 2;
+  if (tube->GetNumberOfPoints() < 3 * rows) return false;
+  tube->GetPoint(side == 0 ? 0 : rows - 1, point);
   return true;
 }
 
@@ -177,15 +188,16 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
     });
     for (const QString& text : failures)
       if (failure.isEmpty() && !text.isEmpty()) failure = text;
-    // Joining: a band from each rim to the nearer end of its connector's tube.
+    // Joining: a band from each rim to its side's end of its connector's tube.
     for (size_t j = 0; j < n && failure.isEmpty(); ++j)
       for (int s = 0; s < 2 && failure.isEmpty(); ++s) {
         const xCrownConnector& connector = *bridge[j];
         vtkPoints* rim = rims[2 * j + s];
-        double contourStart[3];
-        contours[2 * j + s]->GetPoint(0, contourStart);
+        // The end is found by a point the tube itself has on it: where the crowns overlap, the
+        // connection points cross and the contour's start can lie nearer the other end.
+        double endPoint[3];
         auto end = vtkSmartPointer<vtkPoints>::New();
-        if (!NearestBoundaryLoop(tubes[j], contourStart, end)) {
+        if (!TubeEndPoint(tubes[j], s, endPoint) || !NearestBoundaryLoop(tubes[j], endPoint, end)) {
           failure = QObject::tr("The connection surface of the connector %1 is not open at its ends.").arg(connector.GetName());
           return;
         }
@@ -197,7 +209,7 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
           OpenPointLoop(rim);
           OpenPointLoop(end);
           SubdivideBoundaryToSpacing(tubes[j], end, spacing);
-          NearestBoundaryLoop(tubes[j], contourStart, end);
+          NearestBoundaryLoop(tubes[j], endPoint, end);
         }
         const Vec3f& centre = connector.ConnectionPoints[s == 0 ? 0 : 2];
         const Vec3f& normal = s == 0 ? connector.LeftNormal : connector.RightNormal;
@@ -213,7 +225,10 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
     std::vector<vtkPolyData*> parts;
     for (const auto* set : {&tubes, &crowns, &bands})
       for (const auto& mesh : *set) parts.push_back(mesh);
-    AppendMeshes(parts, out, false, false, false);
+    // Appended as they are, then merged by the merge map of CleanMesh: the same points merge and
+    // are numbered as with the append's own clean pass, without a locator search per point.
+    AppendMeshes(parts, out, false, true, false);
+    CleanMesh(out, out, false, false, false, std::string());
     MakeOrientationConsistent(out, out, false);
     ComputeMeshNormals(out);
   };

@@ -8,8 +8,9 @@
 //
 // CreateUnitBridge makes one unit's closed mesh, in the world, from copies: every crown is cut
 // open along the contour of each of its connectors (the contact patch inside goes), and a band
-// of triangles joins each opening to the nearer open end of the connector's reduced connection
-// surface; the tubes, crowns and bands are then merged into one surface.
+// of triangles joins each opening to its own open end (left or right) of the connector's reduced
+// connection surface; the tubes, crowns and bands are then merged into one surface.  Crowns may
+// overlap: their connector's contacts then cross, and each end is still found by its side.
 //
 // @warning GUI thread only (the crowns are looked up in the document).
 

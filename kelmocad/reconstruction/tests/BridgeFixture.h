@@ -1,6 +1,6 @@
 #pragma once
-// A crown-and-bridge record over a row of ball-shaped merged crowns (radius 2, kind 5, named by
-// their tooth) with an imported model, in a test CAD runtime whose message boxes are collected
+// A crown-and-bridge record over a row of ball-shaped merged crowns (radius 2 unless given, kind 5,
+// named by their tooth) with an imported model, in a test CAD runtime whose message boxes are collected
 // instead of shown.
 
 #include "../../core/tests/CADRuntimeFixture.h"
@@ -22,6 +22,7 @@ struct CrownPlace {
   double x;
   double y = 0;
   int type = 0;  // 1 pontic
+  double radius = 2.0;  // BridgeFixture::kRadius unless given
 };
 
 struct BridgeFixture {
@@ -58,7 +59,7 @@ struct BridgeFixture {
     int id = 10;
     for (const CrownPlace& place : places) {
       const double centre[3] = {place.x, place.y, 0};
-      auto crown = std::make_shared<xMeshLabel>(place.fdi, 5, id, SphereMesh(kRadius, resolution, centre), false);
+      auto crown = std::make_shared<xMeshLabel>(place.fdi, 5, id, SphereMesh(place.radius, resolution, centre), false);
       runtime.document->AddObject(crown, false);
       merged[Tooth(place.fdi)->GetId()] = id++;
     }

@@ -1,0 +1,57 @@
+// Unit bridges of three ball crowns whose connectors are placed as the "Initialize Connectors"
+// step places them, with the crowns apart, touching and overlapping as neighbouring crowns of a
+// real bridge do; judged by admesh (one closed, consistently oriented part) and CGAL (closed).
+
+#include "../../../../geometry/tests/peer/AdmeshReport.h"
+#include "../BridgeFixture.h"
+#include "xCgalMeshes.h"
+#include "xCrownConnector.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+
+TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge) {
+  const struct {
+    const char* name;
+    double radius, overlap;  // a negative overlap is a gap
+    bool poles;  // the contacts set where each crown reaches into the next, as they cross in a scan
+  } cases[] = {
+      {"1 mm apart", 2, -1, false},
+      {"touching", 2, 0, false},
+      {"overlapping by 1 mm", 2, 1, false},
+      {"overlapping by 1 mm, crossed contacts", 2, 1, true},
+      // Overlaps where a connector's two contours, each inside the other crown, nearly coincide:
+      // each contour's start then lies about as near the tube's far end as its own.
+      {"radius 5 overlapping by 0.6 mm", 5, 0.6, true},
+      {"radius 5 overlapping by 0.65 mm", 5, 0.65, true},
+      {"radius 4 overlapping by 0.75 mm", 4, 0.75, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeFixture f;
+    const double step = 2 * c.radius - c.overlap;
+    f.AddCrowns({{"14", 0, 0, 0, c.radius}, {"15", step, 0, 1, c.radius}, {"16", 2 * step, 0, 0, c.radius}}, 120);
+    ASSERT_TRUE(f.r.InitializeConnectors(false));
+    if (c.poles)
+      for (size_t k = 0; k < 2; ++k) {
+        xCrownConnector& connector = *f.r.GetConnectors()[k];
+        const float left = float(k * step + c.radius), right = float((k + 1) * step - c.radius);
+        connector.ConnectionPoints = {{left, 0, 0}, {(left + right) / 2, 0, 0}, {right, 0, 0}};
+        connector.CenterNormal = {1, 0, 0};
+      }
+    ASSERT_TRUE(f.r.CreateUnitBridges(false)) << (f.Messages().empty() ? "" : f.Messages()[0].toStdString());
+    ASSERT_EQ(f.r.UnitBridgeIds.size(), 1u);
+    const xMeshLabel& bridge = *f.Label(f.r.UnitBridgeIds[0]);
+    EXPECT_EQ(bridge.GetName(), "14-16");
+
+    vtkNew<vtkPolyData> world;
+    bridge.GetWorldMesh(world);
+    const vltest::AdmeshReport report = vltest::RunAdmesh(world);
+    ASSERT_TRUE(report.ran) << report.text;
+    EXPECT_EQ(report.parts, 1);
+    EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
+    EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
+    EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(world)));
+  }
+}
