@@ -1,8 +1,12 @@
-// The milling subtraction judged by CGAL: the body of a curved path is a closed solid without
-// self-intersections, and the reconstruction's subtraction of it from a ball result leaves the
-// volume of CGAL's own corefine_and_compute_difference of the same operands, the result closed.
+// The milling subtraction judged by admesh and CGAL: the final bodies of straight and curved
+// paths, drawn either way and of round, flat and leaning cutters, are one closed part with
+// nothing to mend and of the volume vtkMassProperties finds, closed, outward and free of
+// self-intersections for CGAL; the reconstruction's subtraction of a body from a ball result
+// leaves the volume of CGAL's own corefine_and_compute_difference of the same operands, the
+// result closed.
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
 #include "../BridgeFixture.h"
+#include "AdmeshReport.h"
 #include "xMillingSubtractionBody.h"
 #include "xParametricSpline.h"
 
@@ -13,9 +17,62 @@
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
+#include <vtkMassProperties.h>
+#include <vtkMath.h>
 #include <vtkPoints.h>
 
+#include <cmath>
+
 namespace PMP = CGAL::Polygon_mesh_processing;
+
+TEST(MillingSubtractionPeer, FinalBodiesAreOneClosedPartForAdmeshAndCgal) {
+  using Path = std::vector<std::array<double, 3>>;
+  Path arcPoints;
+  for (int i = 0; i <= 6; ++i) {
+    const double a = vtkMath::Pi() * (0.2 + 0.1 * i);
+    arcPoints.push_back({8 * std::cos(a), 8 * std::sin(a), 0});
+  }
+  const Path arc = arcPoints, back(arc.rbegin(), arc.rend());
+  const Path straight{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}};
+  const Path wavy{{0, 0, 0}, {3, 1, 0}, {6, -1, 0.3}, {9, 0, 0}};
+  const xMillingSubtractionParameters shapes[] = {
+      {3.0f, 1.0f, 0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 3.0f, 100.0f, 5.0f}, {0.5f, 2.0f, 0.0f, 0.0f, 5.0f}};
+  const double down[3] = {0, 0, -1}, slanted[3] = {0.2, -0.1, -1};
+  struct Case {
+    const Path* path;
+    const xMillingSubtractionParameters& shape;
+    const double* direction;
+  };
+  const Case cases[] = {{&straight, shapes[0], down}, {&arc, shapes[1], slanted}, {&back, shapes[2], down},
+                        {&wavy, shapes[0], slanted},  {&back, shapes[1], slanted}, {&arc, shapes[2], down},
+                        {&wavy, shapes[2], down}};
+  for (const Case& c : cases) {
+    const Path* path = c.path;
+    const xMillingSubtractionParameters& shape = c.shape;
+    const double* direction = c.direction;
+    SCOPED_TRACE(testing::Message() << "path of " << path->size() << " points, diameter " << shape.Diameter
+                                    << ", depth " << shape.Depth << ", direction x " << direction[0]);
+    xMillingSubtractionBody body;
+    body.SetDirection(direction);
+    for (const auto& p : *path) body.GetControlPoints()->InsertNextPoint(p.data());
+    body.GetPathSpline()->Modified();
+    body.SetParameters(shape);
+    vtkPolyData* mesh = body.GetOutputMesh();
+    ASSERT_GT(mesh->GetNumberOfCells(), 0);
+    const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+    ASSERT_TRUE(admesh.ran) << admesh.text;
+    EXPECT_TRUE(admesh.NothingToMend()) << admesh.text;
+    EXPECT_EQ(admesh.parts, 1) << admesh.text;
+    vtkNew<vtkMassProperties> mass;
+    mass->SetInputData(mesh);
+    mass->Update();
+    EXPECT_NEAR(admesh.volume, mass->GetVolume(), 1e-3 * mass->GetVolume());
+    vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
+    EXPECT_TRUE(CGAL::is_closed(cgal));
+    EXPECT_TRUE(PMP::is_outward_oriented(cgal));
+    EXPECT_FALSE(PMP::does_self_intersect(cgal));
+  }
+}
 
 TEST(MillingSubtractionPeer, SubtractingACurvedPathEqualsCgalsDifference) {
   BridgeFixture f;
