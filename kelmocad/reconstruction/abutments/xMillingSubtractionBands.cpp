@@ -6,6 +6,8 @@
 #include <polyclipping/clipper.hpp>
 
 #include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIdTypeArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -24,20 +26,32 @@ double Distance2(const Vec& a, const Vec& b) {
   return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
-// Collects the band builder's triangles, each with its own three points.
+// Collects the band builder's triangles, each with its own three points, into arrays sized
+// once: a rebuild runs on every mouse move of a drag.
 class TriangleSoup {
  public:
-  TriangleSoup() {
-    points->SetDataTypeToFloat();
-  }
+  explicit TriangleSoup(vtkIdType triangles) { xyz.reserve(static_cast<size_t>(9 * triangles)); }
   void Add(const Vec& a, const Vec& b, const Vec& c) {
-    const vtkIdType first = points->InsertNextPoint(a.data());
-    points->InsertNextPoint(b.data());
-    points->InsertNextPoint(c.data());
-    const vtkIdType ids[3] = {first, first + 1, first + 2};
-    triangles->InsertNextCell(3, ids);
+    for (const Vec* p : {&a, &b, &c})
+      for (int k = 0; k < 3; ++k) xyz.push_back(static_cast<float>((*p)[size_t(k)]));
   }
   vtkSmartPointer<vtkPolyData> Take() {
+    const auto count = static_cast<vtkIdType>(xyz.size() / 9);
+    vtkNew<vtkFloatArray> coordinates;
+    coordinates->SetNumberOfComponents(3);
+    coordinates->SetNumberOfTuples(3 * count);
+    std::copy(xyz.begin(), xyz.end(), coordinates->GetPointer(0));
+    vtkNew<vtkPoints> points;
+    points->SetData(coordinates);
+    vtkNew<vtkIdTypeArray> offsets, connectivity;
+    offsets->SetNumberOfValues(count + 1);
+    connectivity->SetNumberOfValues(3 * count);
+    vtkIdType* o = offsets->GetPointer(0);
+    vtkIdType* c = connectivity->GetPointer(0);
+    for (vtkIdType i = 0; i <= count; ++i) o[i] = 3 * i;
+    for (vtkIdType i = 0; i < 3 * count; ++i) c[i] = i;
+    vtkNew<vtkCellArray> triangles;
+    triangles->SetData(offsets, connectivity);
     auto mesh = vtkSmartPointer<vtkPolyData>::New();
     mesh->SetPoints(points);
     mesh->SetPolys(triangles);
@@ -45,8 +59,7 @@ class TriangleSoup {
   }
 
  private:
-  vtkSmartPointer<vtkPoints> points = vtkSmartPointer<vtkPoints>::New();
-  vtkSmartPointer<vtkCellArray> triangles = vtkSmartPointer<vtkCellArray>::New();
+  std::vector<float> xyz;
 };
 
 // c1 the later connection, c2 the earlier one; a segment band's two end at one X point, a fan
@@ -162,14 +175,15 @@ Vec ConnectionPoint(const Vec& start, const Vec& end, double t, const double dir
 
 vtkSmartPointer<vtkPolyData> BuildBand(const Curve& X, const Curve& Y, int rows, const double direction[3],
                                        Connection connection) {
-  TriangleSoup soup;
   const size_t n = X.size(), m = Y.size();
-  if (n == 0 || m == 0 || rows < 1) return soup.Take();
-  const auto connect = [&](size_t y, size_t x) {
-    std::vector<Vec> curve(static_cast<size_t>(rows) + 1);
+  if (n == 0 || m == 0 || rows < 1) return TriangleSoup(0).Take();
+  TriangleSoup soup(static_cast<vtkIdType>(m - 1 + n - 1) * (2 * rows - 1));
+  // The walk's connections come in a chain, each shared by two neighbouring bands: the later of
+  // one band is the earlier of the next, evaluated once.
+  std::vector<Vec> earlier(static_cast<size_t>(rows) + 1), later(earlier.size());
+  const auto connect = [&](size_t y, size_t x, std::vector<Vec>& curve) {
     for (int i = 0; i <= rows; ++i)
       curve[size_t(i)] = ConnectionPoint(Y[y], X[x], double(i) / double(rows), direction, connection);
-    return curve;
   };
   std::vector<size_t> match(m, 0);
   for (size_t j = 1; j < m; ++j) {
@@ -183,12 +197,24 @@ vtkSmartPointer<vtkPolyData> BuildBand(const Curve& X, const Curve& Y, int rows,
       }
     }
   }
+  // The chain: Y0-X0, fans from Y0 up to X k1, Y1-X k1, fans from Y1, ...; each band is laid
+  // between the connection before it (earlier) and the one after it (later).
   size_t x = 0;
+  connect(0, 0, earlier);
+  const auto fans = [&](size_t y, size_t upTo) {
+    for (; x < upTo; ++x) {
+      connect(y, x + 1, later);
+      AddBand(soup, later, earlier, false);
+      std::swap(earlier, later);
+    }
+  };
   for (size_t j = 1; j < m; ++j) {
-    AddBand(soup, connect(j, match[j]), connect(j - 1, match[j]), true);
-    for (; x < match[j]; ++x) AddBand(soup, connect(j - 1, x + 1), connect(j - 1, x), false);
+    fans(j - 1, match[j]);
+    connect(j, match[j], later);
+    AddBand(soup, later, earlier, true);
+    std::swap(earlier, later);
   }
-  for (; x + 1 < n; ++x) AddBand(soup, connect(m - 1, x + 1), connect(m - 1, x), false);
+  fans(m - 1, n - 1);
   return soup.Take();
 }
 
