@@ -165,7 +165,8 @@ xMillingSubtractionBody::xMillingSubtractionBody()
       controlPoints(vtkSmartPointer<vtkPoints>::New()),
       depthPoints(vtkSmartPointer<vtkPoints>::New()),
       toolPoints(vtkSmartPointer<vtkPoints>::New()),
-      controlPointMesh(vtkSmartPointer<vtkPolyData>::New()) {
+      controlPointMesh(vtkSmartPointer<vtkPolyData>::New()),
+      outerCurve(vtkSmartPointer<vtkPoints>::New()) {
   ClearMesh(outputMesh);
   controlPointMesh->SetPoints(controlPoints);
   const std::pair<xParametricSpline*, vtkPoints*> curves[] = {
@@ -219,7 +220,7 @@ void xMillingSubtractionBody::Update() {
   if (updating) return;
   updating = true;
   counts = PieceCounts();
-  outerCount = 0;
+  outerCurve->SetNumberOfPoints(0);
   const vtkIdType K = controlPoints->GetNumberOfPoints();
   const xMillingSubtractionParameters& p = parameters;
   const bool usable = std::isfinite(p.Depth) && std::isfinite(p.Diameter) && std::isfinite(p.Angle) &&
@@ -284,7 +285,7 @@ void xMillingSubtractionBody::Update() {
   vtkSmartPointer<vtkPolyData> outerBand;
   const bool withOuter = O.size() > 1;
   if (withOuter) {
-    outerCount = static_cast<vtkIdType>(O.size());
+    for (const Vec& q : O) outerCurve->InsertNextPoint(q.data());
     outerBand = xMillingSubtractionBands::BuildFlatBand(O, Rs, kRows, A.data());
     counts.outer = outerBand->GetNumberOfPolys();
     if (!interactive) CleanAndSmooth(outerBand, kOuterSmoothing);
@@ -344,6 +345,8 @@ void xMillingSubtractionBody::Update() {
   outputMesh->Modified();
   updating = false;
 }
+
+vtkIdType xMillingSubtractionBody::GetOuterCurvePointCount() const { return outerCurve->GetNumberOfPoints(); }
 
 xParametricSpline* xMillingSubtractionBody::GetPathSpline() const { return pathSpline; }
 xParametricSpline* xMillingSubtractionBody::GetDepthSpline() const { return depthSpline; }

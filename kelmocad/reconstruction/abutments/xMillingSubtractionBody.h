@@ -93,7 +93,8 @@ class xMillingSubtractionBody {
   int SampleCount() const;
   const PieceCounts& GetPieceCounts() const { return counts; }
   // The outer curve of the last build (empty without an outer band).
-  vtkIdType GetOuterCurvePointCount() const { return outerCount; }
+  vtkIdType GetOuterCurvePointCount() const;
+  vtkPoints* GetOuterCurve() const { return outerCurve; }
 
  private:
   static void OnPathChanged(vtkObject* caller, unsigned long event, void* client, void* data);
@@ -112,5 +113,5 @@ class xMillingSubtractionBody {
   bool interactive = false;
   bool updating = false;
   PieceCounts counts;
-  vtkIdType outerCount = 0;
+  vtkSmartPointer<vtkPoints> outerCurve;
 };
