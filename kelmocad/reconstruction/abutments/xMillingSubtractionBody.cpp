@@ -226,7 +226,8 @@ void xMillingSubtractionBody::Update() {
   const bool usable = std::isfinite(p.Depth) && std::isfinite(p.Diameter) && std::isfinite(p.Angle) &&
                       std::isfinite(p.FlatPercentage) && std::isfinite(p.OuterOffset) && p.Depth > 0 &&
                       p.Diameter > 0;
-  if (K < 2 || !direction || !usable) {
+  // Control points all in one place draw no path: there is nothing to sweep.
+  if (K < 2 || !direction || !usable || !(PolylineLengthD(controlPoints) > 1e-6)) {
     ClearMesh(outputMesh);
     outputMesh->Modified();
     updating = false;

@@ -22,8 +22,8 @@
 // pieces into one closed mesh and turns it outwards.  Each build writes the control points to
 // the CAD log.
 //
-// Fewer than two control points, no milling direction yet, or a diameter or depth that is not
-// positive give an empty body.
+// Fewer than two control points (or all in one place), no milling direction yet, or a diameter
+// or depth that is not positive give an empty body.
 //
 // @warning GUI thread only.
 

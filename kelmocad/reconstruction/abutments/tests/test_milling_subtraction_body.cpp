@@ -108,6 +108,8 @@ TEST(MillingSubtractionBody, NothingWithoutTwoPointsADirectionOrACutter) {
   EXPECT_EQ(body.SampleCount(), 4) << "0.3 / 0.075";
   SetPath(body, {{0, 0, 0}, {0.01, 0, 0}, {0.02, 0, 0}});
   EXPECT_EQ(body.SampleCount(), 3) << "never fewer samples than control points";
+  SetPath(body, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+  EXPECT_EQ(body.GetOutputMesh()->GetNumberOfCells(), 0) << "points in one place draw no path";
 
   SetPath(body, {{0, 0, 0}, {3, 0, 0}});
   const xMillingSubtractionParameters bad[] = {
