@@ -1,23 +1,29 @@
 #pragma once
 // xMillingSubtractionBody: the space a milling cutter sweeps along a path drawn over the crowns,
-// as one closed mesh that the milling subtraction tool shows and cuts out of them.  The path is
-// a cardinal spline through the control points, which the control-point editor edits in place;
+// as the mesh that the milling subtraction tool shows and cuts out of them.  The path is a
+// cardinal spline through the control points, which the control-point editor edits in place;
 // every change of the path spline rebuilds the body (an observer of its modified event).
 //
-// With A the milling direction, F the path's forward tangent at a sample, W = F x A across it,
-// r = Diameter / 2, f = (1 - FlatPercentage / 100) r and D = Depth - f, every sample P of the
-// path gets one convex cross-section, across (W) and down (A): from above the path (the lift
-// 1.0 against A, clear of the crowns since the path lies at the level of their nearest point)
-// down the wall to Q = P + A D + W D tan(Angle), along the tool's rounded corner
-// Q + sin(t) f A + (1 - cos t) r W (t from 0 to 90 degrees) to R = Q + A f + W r, along the
-// floor to R + W OuterOffset and back up.  The sections are joined into a tube, closed by a cap
-// at each end and oriented outwards.  The path is sampled every 0.075 along the control
-// polyline (never fewer samples than control points).
+// With A the milling direction, r = Diameter / 2, f = (1 - FlatPercentage / 100) r and
+// D = Depth - f, every control point P gets, from the path's tangent T there (pointing back along
+// the path), S = A x T, U = A across T and W = U x T: the depth point Q = P + A D + S D tan(Angle)
+// and the tool point R = Q + U f + W r.  Cardinal splines through the Q and through the R are
+// sampled with the path at n = max(K, length / 0.075) even parameters (the three in parallel),
+// and three bands join them: the path band (the wall from the path down to Q), the tool band
+// (quarter-ellipse rows from Q to R, the cutter's rounded corner) and the outer band (straight
+// rows from R to the outer curve, OuterOffset across the direction; left out when that curve
+// cannot be found).  A corner taller than the depth starts at the path itself.
 //
-// Fewer than two control points, or no milling direction yet, give an empty body.  The
-// interactive flag only marks a drag in progress; leaving it rebuilds once.  A path that bends
-// towards the floor's side more sharply than the floor is wide folds the tube over itself; the
-// boolean then refuses the body and the crowns stay as they were.
+// The three bands alone are an open sheet, which a mesh difference cannot take out of a crown:
+// the body is closed above it by a lid at kLift above the path (the path lies at the level of
+// the crowns' nearest point), a wall up from the outer curve and a cap at each end.  While the
+// user drags (interactive) the bands are built and joined as they are; the final build cleans
+// and smooths the tool band (2 passes) and the outer band (200 passes, rims kept), welds the
+// pieces into one closed mesh and turns it outwards.  Each build writes the control points to
+// the CAD log.
+//
+// Fewer than two control points (or all in one place), no milling direction yet, or a diameter
+// or depth that is not positive give an empty body.
 //
 // @warning GUI thread only.
 
@@ -44,7 +50,17 @@ class xMillingSubtractionBody {
  public:
   static constexpr double kSampleSpacing = 0.075;
   static constexpr double kLift = 1.0;
-  static constexpr int kCornerSteps = 8;
+  static constexpr int kRows = 20;
+  static constexpr int kToolSmoothing = 2;
+  static constexpr int kOuterSmoothing = 200;
+
+  // The triangles of each piece of the last build.
+  struct PieceCounts {
+    vtkIdType path = 0;
+    vtkIdType tool = 0;
+    vtkIdType outer = 0;
+    vtkIdType closing = 0;
+  };
 
   xMillingSubtractionBody();
   ~xMillingSubtractionBody();
@@ -54,6 +70,11 @@ class xMillingSubtractionBody {
   vtkPolyData* GetOutputMesh() const { return outputMesh; }
   xParametricSpline* GetPathSpline() const;
   vtkPoints* GetControlPoints() const { return controlPoints; }
+  // The curves Q (depth) and R (tool), one point per control point.
+  xParametricSpline* GetDepthSpline() const;
+  xParametricSpline* GetToolSpline() const;
+  vtkPoints* GetDepthPoints() const { return depthPoints; }
+  vtkPoints* GetToolPoints() const { return toolPoints; }
   // The control points as a point mesh (sharing the points), for the control-point editor.
   vtkPolyData* GetControlPointMesh() const { return controlPointMesh; }
 
@@ -70,6 +91,10 @@ class xMillingSubtractionBody {
   void Update();
   // How many samples the path of the current control points gets (0 below two points).
   int SampleCount() const;
+  const PieceCounts& GetPieceCounts() const { return counts; }
+  // The outer curve of the last build (empty without an outer band).
+  vtkIdType GetOuterCurvePointCount() const;
+  vtkPoints* GetOuterCurve() const { return outerCurve; }
 
  private:
   static void OnPathChanged(vtkObject* caller, unsigned long event, void* client, void* data);
@@ -77,10 +102,16 @@ class xMillingSubtractionBody {
   vtkSmartPointer<vtkPolyData> outputMesh;
   vtkSmartPointer<xParametricSpline> pathSpline;
   vtkSmartPointer<vtkCallbackCommand> changeCommand;
+  vtkSmartPointer<xParametricSpline> depthSpline;
+  vtkSmartPointer<xParametricSpline> toolSpline;
   vtkSmartPointer<vtkPoints> controlPoints;
+  vtkSmartPointer<vtkPoints> depthPoints;
+  vtkSmartPointer<vtkPoints> toolPoints;
   vtkSmartPointer<vtkPolyData> controlPointMesh;
   std::optional<std::array<double, 3>> direction;
   xMillingSubtractionParameters parameters;
   bool interactive = false;
   bool updating = false;
+  PieceCounts counts;
+  vtkSmartPointer<vtkPoints> outerCurve;
 };
