@@ -12,16 +12,21 @@
 // returns to 0.  The kinds built on this
 // one (bar and scan abutments) keep the shared least workflow until their own arrive.
 //
-// Record: element "CustomAbutmentReconstruction" with the shared keys, then the child's own
-// element "CrownBridgeAbutmentReconstruction" when there is a child; reading that element makes a
-// new child from it (the parent's own keys are never taken from it).
+// Record: element "CustomAbutmentReconstruction" with the shared keys, then (with shrinks)
+// "AbutmentShrinks" ("Count") holding each shrink's "AbutmentShrink" with its tooth as "Key", then
+// the child's own element "CrownBridgeAbutmentReconstruction" when there is a child; reading that
+// element makes a new child from it (the parent's own keys are never taken from it).  Only a read
+// project holds abutment shrinks: each is linked to the pillar of its tooth.
 //
 // @warning GUI thread only.
 
 #include "xWaxupBridgeReconstruction.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
+class xAbutmentShrink;
 class xCrownBridgeAbutmentReconstruction;
 
 class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
@@ -63,6 +68,8 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   void DeleteAbutmentCrownsChild();
   // The abutments whose document object resolves, in ascending tooth Id.
   std::vector<xMeshLabel*> GetAbutmentMeshes() const;
+  // The abutment shrinks, in ascending tooth Id (the shrinking tools 71 and 73 work on them).
+  std::vector<xAbutmentShrink*> GetAbutmentShrinks() const;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
@@ -76,4 +83,5 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   bool HasOwnWorkflow() const { return type == kKind; }
 
   std::unique_ptr<xCrownBridgeAbutmentReconstruction> delegate;
+  std::map<int, std::shared_ptr<xAbutmentShrink>> AbutmentShrinks;
 };
