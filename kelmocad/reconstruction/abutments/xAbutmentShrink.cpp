@@ -1,6 +1,7 @@
 #include "xAbutmentShrink.h"
 
 #include "xCADRuntime.h"
+#include "xDeformedMesh.h"
 #include "xDocument.h"
 #include "xImageSmoothing.h"
 #include "xIsoSurface.h"
@@ -241,6 +242,7 @@ QDomElement xAbutmentShrink::WriteData(QDomDocument& doc, QDomElement& parent, x
   WriteArray32(doc, element, QStringLiteral("MaxXBoundary"), &MaxXBoundary, 1);
   if (project)
     WriteOffset(doc, element, QStringLiteral("DeformationPoints"), project->AppendPoints(deformationPoints));
+  if (deformedMesh) deformedMesh->WriteData(doc, element, project);
   return element;
 }
 
@@ -280,6 +282,12 @@ bool xAbutmentShrink::ReadData(const QDomElement& element, xLoadProject* project
     vtkNew<vtkPoints> read;
     if (!project || !project->ReadPointsAt(element, read)) return false;
     deformationPoints->DeepCopy(read);
+    return true;
+  }
+  if (tag == QLatin1String("DeformedMesh")) {
+    auto read = std::make_shared<xDeformedMesh>(-1);
+    if (!ReadChildren(read.get(), element, project, true)) return false;
+    deformedMesh = std::move(read);
     return true;
   }
   return xAbutmentBase::ReadData(element, project);

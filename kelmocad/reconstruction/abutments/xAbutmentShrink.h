@@ -16,7 +16,8 @@
 // Record: element "AbutmentShrink" with the abutment keys, then "ShrinkValue", "ShrinkAngle",
 // "BottomRadius" (float32), "FlatTop" (one byte), "TopRadius", "ShrinkVolume", "CutVolume"
 // (offsets of image records), "BottomBoundaryEdges" (offset of a line record), "PlaneTransform",
-// "MinXBoundary", "MaxXBoundary" (float32), "DeformationPoints" (offset of a points record).
+// "MinXBoundary", "MaxXBoundary" (float32), "DeformationPoints" (offset of a points record) and,
+// with a shrinking profile, its own "DeformedMesh" element last.
 //
 // @warning GUI thread only; ApplyShrink may run as a progress job while the dialog blocks the UI.
 
@@ -31,6 +32,7 @@ class vtkImageData;
 class vtkPoints;
 class vtkPolyData;
 class vtkTransform;
+class xDeformedMesh;
 class xMeshLabel;
 class xPillar;
 class xReconstructionBottom;
@@ -86,6 +88,9 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   vtkImageData* GetCutVolume() const { return cutVolume; }
   vtkPolyData* GetBottomBoundaryEdges() const { return bottomBoundaryEdges; }
   vtkPoints* GetDeformationPoints() const { return deformationPoints; }
+  // The shrinking profile the profile editor (tool 73) deforms; null when there is none.
+  xDeformedMesh* GetShrinkingProfile() const { return deformedMesh.get(); }
+  void SetShrinkingProfile(std::shared_ptr<xDeformedMesh> profile) { deformedMesh = std::move(profile); }
 
   // The insertion direction (-X of the local frame) in the world.
   void GetAxisDirection(double out[3]) const;
@@ -118,4 +123,5 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   vtkSmartPointer<vtkImageData> shrinkVolume;
   vtkSmartPointer<vtkImageData> cutVolume;
   vtkSmartPointer<vtkPoints> deformationPoints;
+  std::shared_ptr<xDeformedMesh> deformedMesh;
 };
