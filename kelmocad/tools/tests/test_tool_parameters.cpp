@@ -130,7 +130,7 @@ TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
     size_t pair;
     std::vector<std::string> group;
     std::string start;
-  } tools[] = {{&milling, 0, twoWay, "01"}, {&profiles, 0, twoWay, "00"}};
+  } tools[] = {{&milling, 0, twoWay, "01"}, {&profiles, 0, twoWay, "10"}};
   for (const auto& t : tools) {
     SCOPED_TRACE(t.tool->GetTitle().toStdString());
     QObject* object = t.tool->GetParameterObjects().at(t.pair).second;
