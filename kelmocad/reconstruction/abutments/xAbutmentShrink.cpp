@@ -12,6 +12,7 @@
 #include "xMeshLabel.h"
 #include "xPillar.h"
 #include "xProjectElements.h"
+#include "xReconstructionBottom.h"
 #include "xSaveProject.h"
 #include "xUndoManager.h"
 
@@ -96,19 +97,28 @@ void xAbutmentShrink::GetCenter(double out[3]) const {
   GetWorkLabel()->GetTransform()->TransformPoint(out, out);
 }
 
-std::shared_ptr<xMeshLabel> xAbutmentShrink::CreateAbutmentLabel() {
+std::shared_ptr<xMeshLabel> xAbutmentShrink::CreateResultLabel() {
   xDocument* document = GetDocument();
+  xReconstructionBottom* bottom = GetBottom();
+  const xMeshLabel* merged = bottom ? bottom->GetMergedMesh() : nullptr;
   const xMeshLabel* screwAccess = GetScrewAccessMesh();
-  if (!document || !screwAccess || !HasTempMesh()) return nullptr;
-  vtkNew<vtkPolyData> world;
-  GetWorkLabel()->GetWorldMesh(world);
-  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Abutment"), kShrinkedKind, document->NextObjectId(),
-                                            world, false);
+  if (!document || !merged || !screwAccess) return nullptr;
+  vtkPolyData* local = deformedMesh ? deformedMesh->GetMesh() : GetWorkMesh();
+  if (!local || local->GetNumberOfPolys() == 0) return nullptr;
+  vtkPolyData* shrunk = GetShrinkedMesh();
+  shrunk->DeepCopy(local);
+  vtkNew<vtkPoints> world;
+  GetWorkLabel()->GetTransform()->TransformPoints(local->GetPoints(), world);
+  shrunk->SetPoints(world);
+  bottom->AddMinimalThickness(shrunk, true);
+  auto label = std::make_shared<xMeshLabel>(*merged, document->NextObjectId());
+  label->SetKind(kShrinkedKind);
   label->ResetColor();
   double dir[3];
   screwAccess->GetUndercutDir(dir);
   label->SetUndercutDir(dir);
   if (const double* origin = screwAccess->GetUndercutOrigin()) label->SetUndercutOrigin(origin);
+  label->SetMesh(shrunk, true);
   return label;
 }
 

@@ -70,7 +70,14 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   void SetChangeCallback(std::function<void(int)> callback) { SetTransformChangedCallback(std::move(callback)); }
   // The linked pillar's origin in the world; the work label's origin without a pillar.
   void GetCenter(double out[3]) const override;
-  std::shared_ptr<xMeshLabel> CreateAbutmentLabel() override;
+  // CreateResultLabel.
+  std::shared_ptr<xMeshLabel> CreateAbutmentLabel() override { return CreateResultLabel(); }
+  // A new label (not in the document) for the finished abutment: a copy of the bottom's merged
+  // crown under a new id, kind 68, the screw access's undercut direction and origin, holding the
+  // shrinking profile (the work mesh without one) in the world, united with the bottom's minimal
+  // thickness where that union is one piece; the shrunk body keeps that mesh too.  Null, nothing
+  // made, without a document, the bottom's merged crown, the screw-access label or a mesh.
+  std::shared_ptr<xMeshLabel> CreateResultLabel();
 
   xPillar* GetPillar() const { return pillar; }
   AbutmentShrinkValues GetParams() const { return values; }

@@ -10,6 +10,7 @@
 #include "RecordProjectIO.h"
 
 #include "xAbutmentShrink.h"
+#include "xCrownBottom.h"
 #include "xCustomAbutmentReconstruction.h"
 #include "xMeshLabel.h"
 #include "xSaveProject.h"
@@ -280,4 +281,42 @@ TEST(AbutmentShrink, TheCustomAbutmentReconstructionKeepsItsShrinksUnderTheirTee
   ASSERT_FALSE(list.isNull());
   EXPECT_EQ(list.attribute("Count"), "2");
   EXPECT_EQ(list.firstChildElement("AbutmentShrink").attribute("Key"), "11");
+}
+
+TEST(AbutmentShrink, TheResultLabelNeedsTheMergedCrownAndTheScrewAccessAndIsMadeOutsideTheDocument) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBottom bottom(nullptr, 0.05f);
+  xAbutmentShrink shrink(&bottom, nullptr);
+  capsule::FillVolume(shrink.GetShrinkVolume());
+  vtkNew<vtkTransform> frame;
+  frame->Translate(10, 0, 0);
+  shrink.SetTransform(frame, 0);
+  ASSERT_TRUE(shrink.ApplyShrink({}));
+  EXPECT_EQ(shrink.CreateResultLabel(), nullptr) << "no merged crown, no screw access";
+
+  vtkNew<vtkPolyData> crown;
+  crown->DeepCopy(shrink.GetWorkMesh());
+  auto merged = std::make_shared<xMeshLabel>(QString("merged"), 5, 40, crown, false);
+  auto screw = std::make_shared<xMeshLabel>(QString("screw"), 63, 41, crown, false);
+  const double up[3] = {0, 0.6, 0.8};
+  screw->SetUndercutDir(up);
+  runtime.document->GetObjects() = {merged, screw};
+  bottom.SetMergedId(40);
+  EXPECT_EQ(shrink.CreateResultLabel(), nullptr) << "no screw access yet";
+  shrink.SetScrewAccessId(41);
+  const std::shared_ptr<xMeshLabel> result = shrink.CreateResultLabel();
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->GetKind(), xAbutmentBase::kShrinkedKind);
+  EXPECT_NE(result->GetId(), 40);
+  EXPECT_EQ(runtime.document->GetObjects().size(), 2u) << "the caller adds it";
+  double dir[3];
+  result->GetUndercutDir(dir);
+  EXPECT_NEAR(dir[1], 0.6, 1e-9);
+  vtkNew<vtkPolyData> world;
+  result->GetWorldMesh(world);
+  double b[6];
+  world->GetBounds(b);
+  EXPECT_NEAR(0.5 * (b[0] + b[1]), 10, 0.1) << "the work mesh in the world";
+  EXPECT_EQ(shrink.GetShrinkedMesh()->GetNumberOfPoints(), world->GetNumberOfPoints());
 }
