@@ -11,6 +11,7 @@
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
+#include "xProfileCorners.h"
 #include "xProjectElements.h"
 #include "xReconstructionBottom.h"
 #include "xSaveProject.h"
@@ -211,6 +212,43 @@ vtkSmartPointer<vtkImageData> xAbutmentShrink::BuildWorkVolume() const {
   return volume;
 }
 
+void xAbutmentShrink::FindDeformationPoints(vtkPolyData* surface) {
+  // The search wants the abutment's axis (local -X) as +Z: a quarter turn about y through the
+  // centre of the body.
+  double b[6], m[3];
+  surface->GetBounds(b);
+  for (int k = 0; k < 3; ++k) m[k] = 0.5 * (b[2 * k] + b[2 * k + 1]);
+  vtkNew<vtkTransform> upright;
+  upright->PostMultiply();
+  upright->Translate(-m[0], -m[1], -m[2]);
+  upright->RotateWXYZ(90, 0, 1, 0);
+  upright->Translate(m);
+  vtkNew<vtkPolyData> turned;
+  turned->DeepCopy(surface);
+  vtkNew<vtkPoints> turnedPoints;
+  upright->TransformPoints(surface->GetPoints(), turnedPoints);
+  turned->SetPoints(turnedPoints);
+  vtkNew<vtkPolyData> reference;
+  xReconstructionBottom* bottom = GetBottom();
+  if (const xMeshLabel* thickness = bottom ? bottom->GetMinimalThicknessMesh() : nullptr) {
+    thickness->GetWorldMesh(reference);
+    if (reference->GetPoints()) {
+      vtkNew<vtkTransform> toUpright;
+      toUpright->PostMultiply();
+      toUpright->Concatenate(GetWorkLabel()->GetTransformInv()->GetMatrix());
+      toUpright->Concatenate(upright->GetMatrix());
+      vtkNew<vtkPoints> mapped;
+      toUpright->TransformPoints(reference->GetPoints(), mapped);
+      reference->SetPoints(mapped);
+    }
+  }
+  vtkNew<vtkPoints> corners;
+  FindProfileCorners(turned, reference, GetWorkLabel()->IsMaxilla(), corners);
+  upright->Inverse();
+  deformationPoints->Reset();
+  upright->TransformPoints(corners, deformationPoints);
+}
+
 bool xAbutmentShrink::ApplyShrink(const AbutmentShrinkValues& shrinkValues) {
   if (!GetDocument()) return false;
   values = shrinkValues;
@@ -223,6 +261,7 @@ bool xAbutmentShrink::ApplyShrink(const AbutmentShrinkValues& shrinkValues) {
   if (!ExtractIsoSurface(volume, -values.ShrinkValue, surface) || surface->GetNumberOfPolys() == 0) return false;
   FlipTriangles(surface);
   CleanMesh(surface, surface, false, false, false, "Mesh Clean");
+  FindDeformationPoints(surface);
   DecimateMesh(surface, surface, 0.5f, nullptr, false, "Mesh Simplify", 5.0f);
   CleanMesh(surface, surface, false, false, false, "Mesh Clean");
   if (surface->GetNumberOfPolys() == 0) return false;

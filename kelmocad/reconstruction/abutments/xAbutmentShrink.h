@@ -4,8 +4,9 @@
 // shape (ShrinkVolume, negative inside, local frame), the volume of the cut surface, the lower
 // boundary loop, the flat-top plane (PlaneTransform: its origin is the plane's point, its -X the
 // plane's normal, in the world) and the five shrink values; ApplyShrink pulls the surface inward
-// by ShrinkValue, optionally flattens it under the plane with a rounded edge (TopRadius), and
-// puts the result into the work label (kind 68 "Temp").
+// by ShrinkValue, optionally flattens it under the plane with a rounded edge (TopRadius), finds
+// its profile corners (DeformationPoints, FindProfileCorners) and puts the result into the work
+// label (kind 68 "Temp").
 //
 // All geometry lives in the abutment's local frame (the work label's transform maps it to the
 // world), whose -X is the insertion direction.  Transform 0 is the work label's, any other index
@@ -120,6 +121,9 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
  private:
   // The work volume of ApplyShrink from ShrinkVolume: the outside zeroed, the flat top applied.
   vtkSmartPointer<vtkImageData> BuildWorkVolume() const;
+  // DeformationPoints := the profile corners of the shrunk surface (local frame), measured
+  // against the bottom's minimal thickness.
+  void FindDeformationPoints(vtkPolyData* surface);
 
   AbutmentShrinkValues values;
   float MaxXBoundary = kUnsetBoundary;

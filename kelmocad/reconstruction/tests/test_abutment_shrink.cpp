@@ -185,7 +185,6 @@ void FillRecord(xAbutmentShrink& shrink) {
   line->InsertNextCell(9);
   for (int k = 0; k <= 8; ++k) line->InsertCellPoint(k % 8);
   edges->SetLines(line);
-  for (int k = 0; k < 12; ++k) shrink.GetDeformationPoints()->InsertNextPoint(k, 0.5 * k, -k);
 }
 
 }  // namespace
@@ -198,6 +197,8 @@ TEST(AbutmentShrink, TheRecordKeepsValuesVolumesLoopPlaneAndPoints) {
   FillRecord(shrink);
   const AbutmentShrinkValues v{1.25f, 7.5f, 0.35f, 0.2f, true};
   ASSERT_TRUE(shrink.ApplyShrink(v));
+  shrink.GetDeformationPoints()->Reset();
+  for (int k = 0; k < 12; ++k) shrink.GetDeformationPoints()->InsertNextPoint(k, 0.5 * k, -k);
   const SavedRecord saved = SaveRecord(shrink, folder.path());
   EXPECT_TRUE(saved.xml.contains("<AbutmentShrink>"));
 
@@ -319,4 +320,34 @@ TEST(AbutmentShrink, TheResultLabelNeedsTheMergedCrownAndTheScrewAccessAndIsMade
   world->GetBounds(b);
   EXPECT_NEAR(0.5 * (b[0] + b[1]), 10, 0.1) << "the work mesh in the world";
   EXPECT_EQ(shrink.GetShrinkedMesh()->GetNumberOfPoints(), world->GetNumberOfPoints());
+}
+
+// The profile corners: one point per plane, each on its plane through the body's centre (the
+// planes 30 degrees apart about the axis, local -X), at the rim of the flat top.
+TEST(AbutmentShrink, TheShrinkFindsOneProfileCornerPerPlaneOnItsSurface) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xAbutmentShrink shrink;
+  capsule::FillVolume(shrink.GetShrinkVolume());
+  const double at[3] = {-2, 0, 0};
+  PlacePlane(shrink, 0, at);
+  AbutmentShrinkValues values;
+  values.FlatTop = true;
+  ASSERT_TRUE(shrink.ApplyShrink(values));
+  vtkPoints* corners = shrink.GetDeformationPoints();
+  ASSERT_EQ(corners->GetNumberOfPoints(), 12);
+  double b[6], m[3];
+  shrink.GetWorkMesh()->GetBounds(b);
+  for (int k = 0; k < 3; ++k) m[k] = 0.5 * (b[2 * k] + b[2 * k + 1]);
+  for (int k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    double p[3];
+    corners->GetPoint(k, p);
+    // The sharpest bend of a flat-topped capsule is the rim of its flat top (x = -2, rounded).
+    EXPECT_NEAR(p[0], -1.8, 0.25);
+    EXPECT_NEAR(std::hypot(p[1], p[2]), 2.0, 0.25);
+    // Plane k's normal (cos a, sin a, 0) in the turned frame is (0, sin a, cos a) here.
+    const double a = vtkMath::RadiansFromDegrees(30.0 * k);
+    EXPECT_NEAR((p[1] - m[1]) * std::sin(a) + (p[2] - m[2]) * std::cos(a), 0, 0.3);
+  }
 }
