@@ -162,14 +162,21 @@ void xShrinkingAbutmentsWidget::Shrink(const std::vector<xAbutmentShrink*>& targ
     values.FlatTop = p.FlatTop.GetValue();
     values.BottomRadius = p.BottomRadius.GetValue();
     values.TopRadius = p.TopRadius.GetValue();
-    for (auto& drawing : meshRepresentations) drawing->Disconnect();
+    // The job only computes; the work labels (which the views draw) change here afterwards.
+    std::vector<vtkSmartPointer<vtkPolyData>> results(targets.size());
+    std::vector<char> made(targets.size(), 0);
     RunTaskWithProgressDialog(
-        [&targets, values] {
-          for (xAbutmentShrink* shrink : targets) shrink->ApplyShrink(values);
+        [&targets, &results, &made, values] {
+          for (size_t k = 0; k < targets.size(); ++k) {
+            results[k] = vtkSmartPointer<vtkPolyData>::New();
+            made[k] = targets[k]->ComputeShrink(values, results[k]) ? 1 : 0;
+          }
         },
         QObject::tr("Shrinking Abutments"));
-    for (auto& drawing : meshRepresentations) drawing->Reconnect();
-    for (xAbutmentShrink* shrink : targets) shrink->SetTubeThickness(p.TubeThickness.GetValue());
+    for (size_t k = 0; k < targets.size(); ++k) {
+      if (made[k]) targets[k]->TakeShrunkMesh(results[k]);
+      targets[k]->SetTubeThickness(p.TubeThickness.GetValue());
+    }
   }
   ToolStateChanged();
   RenderAll();

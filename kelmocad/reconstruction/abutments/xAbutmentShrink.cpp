@@ -249,7 +249,7 @@ void xAbutmentShrink::FindDeformationPoints(vtkPolyData* surface) {
   upright->TransformPoints(corners, deformationPoints);
 }
 
-bool xAbutmentShrink::ApplyShrink(const AbutmentShrinkValues& shrinkValues) {
+bool xAbutmentShrink::ComputeShrink(const AbutmentShrinkValues& shrinkValues, vtkPolyData* out) {
   if (!GetDocument()) return false;
   values = shrinkValues;
   vtkDataArray* source = shrinkVolume->GetPointData()->GetScalars();
@@ -265,9 +265,20 @@ bool xAbutmentShrink::ApplyShrink(const AbutmentShrinkValues& shrinkValues) {
   DecimateMesh(surface, surface, 0.5f, nullptr, false, "Mesh Simplify", 5.0f);
   CleanMesh(surface, surface, false, false, false, "Mesh Clean");
   if (surface->GetNumberOfPolys() == 0) return false;
+  out->DeepCopy(surface);
+  return true;
+}
+
+void xAbutmentShrink::TakeShrunkMesh(vtkPolyData* shrunk) {
   xMeshLabel* work = GetWorkLabel();
-  work->SetMesh(surface, false);
+  work->SetMesh(shrunk, false);
   work->ProtectBoundary(false);
+}
+
+bool xAbutmentShrink::ApplyShrink(const AbutmentShrinkValues& shrinkValues) {
+  vtkNew<vtkPolyData> shrunk;
+  if (!ComputeShrink(shrinkValues, shrunk)) return false;
+  TakeShrunkMesh(shrunk);
   return true;
 }
 

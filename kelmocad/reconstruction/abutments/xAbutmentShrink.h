@@ -114,6 +114,12 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   // document; false, the work label as it was, when there is no shrink volume or the shrunk
   // surface comes out empty.
   bool ApplyShrink(const AbutmentShrinkValues& shrinkValues);
+  // ApplyShrink in two halves: the computation (the values stored, DeformationPoints found, the
+  // shrunk body into out; false without a document, a volume or a body), which may run as a job
+  // while the progress dialog blocks the user interface, and the work label's update, on the GUI
+  // thread.
+  bool ComputeShrink(const AbutmentShrinkValues& shrinkValues, vtkPolyData* out);
+  void TakeShrunkMesh(vtkPolyData* shrunk);
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
