@@ -4,6 +4,7 @@
 #include "xCustomAbutmentReconstruction.h"
 
 #include "xAbutmentParametric.h"
+#include "xAbutmentShrink.h"
 #include "xBottomSurface.h"
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
@@ -299,8 +300,28 @@ bool xCustomAbutmentReconstruction::ShowUndercutPreview() {
 
 void xCustomAbutmentReconstruction::DeleteAbutmentCrownsChild() { delegate.reset(); }
 
+std::vector<xAbutmentShrink*> xCustomAbutmentReconstruction::GetAbutmentShrinks() const {
+  std::vector<xAbutmentShrink*> list;
+  for (const auto& entry : AbutmentShrinks) list.push_back(entry.second.get());
+  return list;
+}
+
+void xCustomAbutmentReconstruction::AfterRead(xLoadProject* project) {
+  // The shrinks are read before the bottoms they stand on are known.
+  for (const auto& [tooth, shrink] : AbutmentShrinks)
+    if (shrink) shrink->SetBottom(GetCrownBottom(tooth));
+  xWaxupBridgeReconstruction::AfterRead(project);
+}
+
 QDomElement xCustomAbutmentReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = xWaxupBridgeReconstruction::WriteData(doc, parent, project);
+  if (!AbutmentShrinks.empty()) {
+    QDomElement holder = doc.createElement(QStringLiteral("AbutmentShrinks"));
+    element.appendChild(holder);
+    holder.setAttribute(QStringLiteral("Count"), int(AbutmentShrinks.size()));
+    for (const auto& [tooth, shrink] : AbutmentShrinks)
+      shrink->WriteData(doc, holder, project).setAttribute(QStringLiteral("Key"), tooth);
+  }
   if (delegate) delegate->WriteData(doc, element, project);
   return element;
 }
@@ -311,6 +332,18 @@ bool xCustomAbutmentReconstruction::ReadData(const QDomElement& element, xLoadPr
     auto child = std::make_unique<xCrownBridgeAbutmentReconstruction>();
     if (!ReadChildren(child.get(), element, project, true)) return false;
     delegate = std::move(child);
+    return true;
+  }
+  if (element.tagName() == QLatin1String("AbutmentShrinks")) return ReadChildren(this, element, project, false);
+  if (element.tagName() == QLatin1String("AbutmentShrink")) {
+    bool numeric = false;
+    int tooth = element.attribute(QStringLiteral("Key")).toInt(&numeric);
+    if (!numeric) tooth = 0;
+    const std::map<int, xPillar*> pillars = GetPillarsByTooth();
+    const auto found = pillars.find(tooth);
+    auto shrink = std::make_shared<xAbutmentShrink>(nullptr, found == pillars.end() ? nullptr : found->second);
+    if (!ReadChildren(shrink.get(), element, project, true)) return false;
+    AbutmentShrinks[tooth] = std::move(shrink);
     return true;
   }
   return xWaxupBridgeReconstruction::ReadData(element, project);

@@ -15,16 +15,21 @@
 // built on this one (bar and scan abutments) keep the shared least workflow until their own
 // arrive.
 //
-// Record: element "CustomAbutmentReconstruction" with the shared keys, then the child's own
-// element "CrownBridgeAbutmentReconstruction" when there is a child; reading that element makes a
-// new child from it (the parent's own keys are never taken from it).
+// Record: element "CustomAbutmentReconstruction" with the shared keys, then (with shrinks)
+// "AbutmentShrinks" ("Count") holding each shrink's "AbutmentShrink" with its tooth as "Key", then
+// the child's own element "CrownBridgeAbutmentReconstruction" when there is a child; reading that
+// element makes a new child from it (the parent's own keys are never taken from it).  Only a read
+// project holds abutment shrinks: each is linked to the pillar of its tooth.
 //
 // @warning GUI thread only.
 
 #include "xWaxupBridgeReconstruction.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
+class xAbutmentShrink;
 class xCrownBridgeAbutmentReconstruction;
 
 class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
@@ -106,6 +111,11 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   void DeleteAbutmentCrownsChild();
   // The abutments whose document object resolves, in ascending tooth Id.
   std::vector<xMeshLabel*> GetAbutmentMeshes() const;
+  // The abutment shrinks, in ascending tooth Id (the shrinking tools 71 and 73 work on them).
+  std::vector<xAbutmentShrink*> GetAbutmentShrinks() const;
+  // After loading: every abutment shrink stands on its tooth's crown bottom (none when the tooth
+  // has no bottom), then the waxup bridge's link-up.
+  void AfterRead(xLoadProject* project) override;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
@@ -127,4 +137,5 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   void ApplyOwnStepVisibility(int step);
 
   std::unique_ptr<xCrownBridgeAbutmentReconstruction> delegate;
+  std::map<int, std::shared_ptr<xAbutmentShrink>> AbutmentShrinks;
 };

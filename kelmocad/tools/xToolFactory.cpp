@@ -225,9 +225,9 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     case 68: if (!reconstruction) return false; widget = Make<xILProvisionalBlockoutWidget>(params); return true;
     case 69: if (!reconstruction) return false; widget = Make<xILProvisionalWaxupVolumeWidget>(params); return true;
     case 70: widget = Make<xEditEmergencyProfilesWidget>(params); return true;
-    case 71: widget = Make<xShrinkingAbutmentsWidget>(params); return true;
+    case 71: if (!reconstruction) return false; widget = Make<xShrinkingAbutmentsWidget>(params); return true;
     case 72: if (!reconstruction) return false; widget = Make<xAbutmentNotchWidget>(params); return true;
-    case 73: widget = Make<xEditShrinkingProfilesWidget>(params); return true;
+    case 73: if (!reconstruction) return false; widget = Make<xEditShrinkingProfilesWidget>(params); return true;
     case 74: if (!reconstruction) return false; widget = Make<xScanAbutmentBottomMarginLinesWidget>(params); return true;
     case 75: if (!reconstruction) return false; widget = Make<xCrownBridgeAbutmentsWidget>(params); return true;
     // It works on the waxup shrink of the bag's reconstruction; without one its actions stay disabled.

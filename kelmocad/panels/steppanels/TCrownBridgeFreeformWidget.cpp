@@ -1,6 +1,7 @@
 #include "TCrownBridgeFreeformWidget.h"
 
 #include "StepPanelKit.h"
+#include "StepPanelShrinkButtons.h"
 #include "StepPanelToolButtons.h"
 #include "TVLButton.h"
 #include "xKelmoCAD.h"
@@ -35,20 +36,27 @@ TCrownBridgeFreeformWidget::TCrownBridgeFreeformWidget(xReconstruction* owner, Q
        {"btnLocalGeometryTransform", Tr(QT_TRANSLATE_NOOP("CrownBridgeFreeformWidget", "Local Geometry Transform")), 13,
         bag}},
       [this](QWidget* button) { AddControl(button); });
+  shrinkButtons = vl::cad::MakeAbutmentShrinkButtons(this, owner, [this](QWidget* button) { AddControl(button); });
 }
 
 // The set goes before the buttons it binds.
-TCrownBridgeFreeformWidget::~TCrownBridgeFreeformWidget() { toolButtons.reset(); }
+TCrownBridgeFreeformWidget::~TCrownBridgeFreeformWidget() {
+  shrinkButtons.reset();
+  toolButtons.reset();
+}
 
 QAbstractButton* TCrownBridgeFreeformWidget::GetToolButton(int toolId) const {
-  return vl::cad::FindToolButton(*toolButtons, toolId);
+  if (QAbstractButton* button = vl::cad::FindToolButton(*toolButtons, toolId)) return button;
+  return shrinkButtons ? vl::cad::FindToolButton(*shrinkButtons, toolId) : nullptr;
 }
 
 const xObject* TCrownBridgeFreeformWidget::GetToolBag(int toolId) const {
-  return vl::cad::FindToolBag(*toolButtons, toolId);
+  if (const xObject* bag = vl::cad::FindToolBag(*toolButtons, toolId)) return bag;
+  return shrinkButtons ? vl::cad::FindToolBag(*shrinkButtons, toolId) : nullptr;
 }
 
 void TCrownBridgeFreeformWidget::showEvent(QShowEvent* event) {
   finishWork->setVisible(reconstruction && reconstruction->CanFinishWork());
+  vl::cad::ShowAbutmentShrinkButtons(shrinkButtons.get(), reconstruction);
   TSingleToolStepWidget::showEvent(event);
 }

@@ -4,7 +4,9 @@
 // buttons sculpt what the reconstruction offers at its step: "Smooth" (8), "Fill" (10), "Add
 // Material" (11), "Remove Material" (12) and "Local Geometry Transform" (13), each tool handed
 // the reconstruction as "FreeformVisualObjects"; a click on the running tool's button leaves it.
-// Showing the panel starts no tool.  "Finish Work", shown where the reconstruction may end its
+// For a custom abutment reconstruction holding abutment shrinks it also offers "Shrinking
+// Abutments" (71) and "Movement Constraints" (73) on the reconstruction.  Showing the panel
+// starts no tool.  "Finish Work", shown where the reconstruction may end its
 // work at the step, switches the main window to the project set-up (layout 35).
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.
@@ -25,7 +27,7 @@ class TCrownBridgeFreeformWidget : public TSingleToolStepWidget {
   ~TCrownBridgeFreeformWidget() override;
 
   QAbstractButton* GetFinishWorkButton() const { return finishWork; }
-  // The button of a sculpting tool and the bag it lends the tool; null for an id without one.
+  // The button of a sculpting or shrink tool and the bag it lends the tool; null for an id without one.
   QAbstractButton* GetToolButton(int toolId) const;
   const xObject* GetToolBag(int toolId) const;
 
@@ -36,4 +38,5 @@ class TCrownBridgeFreeformWidget : public TSingleToolStepWidget {
   xReconstruction* reconstruction = nullptr;
   QAbstractButton* finishWork = nullptr;
   std::unique_ptr<xToolButtons> toolButtons;
+  std::unique_ptr<xToolButtons> shrinkButtons;
 };

@@ -2,6 +2,7 @@
 
 #include "StepPanelButtons.h"
 #include "StepPanelKit.h"
+#include "StepPanelShrinkButtons.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
 #include "xCrownBridgeReconstruction.h"
@@ -68,6 +69,7 @@ TCrownBridgeModelationWidget::TCrownBridgeModelationWidget(xReconstruction* owne
       kind(owner ? owner->GetKind() : -1) {
   BuildForm();
   BuildToolButtons();
+  shrinkButtons = vl::cad::MakeAbutmentShrinkButtons(this, owner, [this](QWidget* button) { AddControl(button); });
   SetUpSliders();
   Connect();
   frmBtnShell->hide();
@@ -258,6 +260,7 @@ void TCrownBridgeModelationWidget::Refresh() {
   const bool pontics = cb && cb->HasPonticWithoutResult();
   btnProceedWithConnectors->setVisible(r && r->CanProceedWithConnectors());
   btnFinishWork->setVisible(r && r->CanFinishWork());
+  vl::cad::ShowAbutmentShrinkButtons(shrinkButtons.get(), r);
   btnOcclusalArea->setEnabled(occlusalArea);
   btnPonticArea->setEnabled(pontics);
   sbPreservationIndex->setVisible(cb && cb->ShowsPreservationIndex());

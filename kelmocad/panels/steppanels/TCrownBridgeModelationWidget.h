@@ -14,6 +14,8 @@
 // "Finish Work" (freeform mode: back to the project set-up, layout 35; else branch 2) and
 // "Proceed With Connectors", "Proceed With Shrink", "Proceed With Overpress" (branch 1).
 //
+// A custom abutment reconstruction holding abutment shrinks also gets "Shrinking Abutments" (71)
+// and "Movement Constraints" (73) on it, at the panel's end.
 // Every show (and every merge) re-reads which controls the reconstruction's step offers.  With a
 // reconstruction of another family the crown-and-bridge controls stay hidden or disabled; without
 // any the bags name none, so the factory refuses the cut and area tools.  The abutments button
@@ -90,4 +92,6 @@ class TCrownBridgeModelationWidget : public TSingleToolStepWidget {
   TVLSettingsSlider* sbMargin = nullptr;
   // Declared last: it goes first, before the buttons it watches.
   std::unique_ptr<xToolButtons> toolButtons;
+  // "Shrinking Abutments" and "Movement Constraints" of a custom abutment reconstruction.
+  std::unique_ptr<xToolButtons> shrinkButtons;
 };

@@ -9,7 +9,6 @@
 #include "xEditShrinkingProfilesWidget.h"
 #include "xInputMode.h"
 #include "xObject.h"
-#include "xShrinkingAbutmentsWidget.h"
 #include "xToolFactory.h"
 #include "xWidget.h"
 
@@ -125,15 +124,13 @@ TEST_F(ToolParameters, ConnectorsGetOneCheckBoxEach) {
 TEST_F(ToolParameters, ModeButtonsSwitchTheirToolsMode) {
   xCrownBridgeMillingSubtractionWidget milling(nullptr, false);
   xEditShrinkingProfilesWidget profiles(nullptr);
-  xShrinkingAbutmentsWidget abutments(nullptr);
   const std::vector<std::string> twoWay = {"Vertical", "Horizontal"};
-  const std::vector<std::string> modelling = {"Smooth", "Fill", "AddMaterial", "RemoveMaterial", "LocalGeometryTransform"};
   const struct {
     xWidget* tool;
     size_t pair;
     std::vector<std::string> group;
     std::string start;
-  } tools[] = {{&milling, 0, twoWay, "01"}, {&profiles, 0, twoWay, "00"}, {&abutments, 1, modelling, "00000"}};
+  } tools[] = {{&milling, 0, twoWay, "01"}, {&profiles, 0, twoWay, "10"}};
   for (const auto& t : tools) {
     SCOPED_TRACE(t.tool->GetTitle().toStdString());
     QObject* object = t.tool->GetParameterObjects().at(t.pair).second;

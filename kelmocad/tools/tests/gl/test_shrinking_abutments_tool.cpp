@@ -1,0 +1,202 @@
+// The shrinking abutments tool (71) in a CAD 3D view looking down on two abutment shrinks that a
+// read project gave a custom abutment reconstruction (capsules along x at y = 4 and y = -4):
+// "Shrink All" builds both work meshes and drops their sculpt steps, a click on a work mesh
+// selects its shrink, Flat Top shows the plane's arrow, dragging the ball moves the plane along
+// its normal and dragging the head turns it no further than 30 degrees from the axis, each drag
+// one undo step "Flat Plane"; "Shrink Selected" rebuilds the selected shrink alone, and pressing
+// the open modelation action again closes its sub-tool.
+#include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../reconstruction/tests/CapsuleShrinkFixture.h"
+#include "../../../reconstruction/tests/RecordProjectIO.h"
+#include "CADViewHost.h"
+#include "x3DArrowRepresentation.h"
+#include "xAbutmentShrink.h"
+#include "xCustomAbutmentReconstruction.h"
+#include "xMeshLabel.h"
+#include "xObject.h"
+#include "xParamChange.h"
+#include "xReconstructionParam.h"
+#include "xSaveProject.h"
+#include "xShrinkingAbutmentsParams.h"
+#include "xShrinkingAbutmentsWidget.h"
+#include "xToolFactory.h"
+#include "xUndoData.h"
+#include "xUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <vtkMath.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct NoUndo : xUndoData {
+  void Undo() override {}
+  void Redo() override {}
+};
+
+struct ShrinkingAbutmentsView : ::testing::Test {
+  ShrinkingAbutmentsView() {
+    InstallToolFactory(runtime.mode.get());
+    host.LookDown();
+    // The shrinks arrive as a read project brings them.
+    xSaveProject project(folder.path(), "p", 3);
+    QDomDocument doc;
+    QDomElement root = doc.createElement("Reconstructions");
+    doc.appendChild(root);
+    xCustomAbutmentReconstruction written;
+    QDomElement element = written.WriteData(doc, root, &project);
+    QDomElement holder = doc.createElement("AbutmentShrinks");
+    element.appendChild(holder);
+    for (int tooth : {11, 21}) {
+      xAbutmentShrink shrink;
+      capsule::FillVolume(shrink.GetShrinkVolume());
+      vtkNew<vtkTransform> place;
+      place->Translate(0, tooth == 11 ? 4 : -4, 0);
+      shrink.SetTransform(place, 0);
+      shrink.WriteData(doc, holder, &project).setAttribute("Key", tooth);
+    }
+    EXPECT_TRUE(LoadRecord({doc.toByteArray(), project.GetData()}, folder.path(), reconstruction));
+    xObject bag;
+    bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&reconstruction)));
+    runtime.mode->SetTool(71, nullptr, &bag);
+    tool = dynamic_cast<xShrinkingAbutmentsWidget*>(runtime.mode->GetActiveWidget());
+    if (tool) tool->OnViewEvent(host.view, 0);
+    host.Render();
+  }
+  ~ShrinkingAbutmentsView() override { runtime.mode->SetTool(0); }
+
+  xShrinkingAbutmentsParams& Params() const { return *tool->GetParams(); }
+  void Invoke(QObject* object, const char* method) const { ASSERT_TRUE(QMetaObject::invokeMethod(object, method)); }
+  std::array<int, 2> Pixel(const double p[3]) const { return host.Pixel(p[0], p[1], p[2]); }
+  void Click(const std::array<int, 2>& p) {
+    tool->OnMouseMove(p[0], p[1], p[0], p[1], 0, host.view, nullptr);
+    tool->OnLeftButtonDown(p[0], p[1], 0, host.view);
+    tool->OnLeftButtonUp(p[0], p[1], 0, host.view);
+  }
+  // Hover onto from, press, move through to (in two steps) and release.
+  void Drag(const std::array<int, 2>& from, const std::array<int, 2>& to) {
+    tool->OnMouseMove(from[0], from[1], from[0], from[1], 0, host.view, nullptr);
+    tool->OnLeftButtonDown(from[0], from[1], 0, host.view);
+    const std::array<int, 2> half = {(from[0] + to[0]) / 2, (from[1] + to[1]) / 2};
+    tool->OnMouseMove(half[0], half[1], from[0], from[1], 0, host.view, nullptr);
+    tool->OnMouseMove(to[0], to[1], half[0], half[1], 0, host.view, nullptr);
+    tool->OnLeftButtonUp(to[0], to[1], 0, host.view);
+    host.Render();
+  }
+  double Tilt(const xAbutmentShrink& s) const {
+    double u[3], v[3];
+    s.GetAxisDirection(u);
+    s.GetPlaneNormal(v);
+    return vtkMath::DegreesFromRadians(vtkMath::AngleBetweenVectors(u, v));
+  }
+
+  struct AppFirst {
+    AppFirst() { vltest::App(); }
+  } app;
+  CADRuntimeFixture runtime;
+  CADViewHost host;
+  QTemporaryDir folder;
+  xCustomAbutmentReconstruction reconstruction;
+  xShrinkingAbutmentsWidget* tool = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShrinkingAbutmentsView, TheFactoryBuildsItOnlyForAReconstruction) {
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(tool->GetShrinks().size(), 2u);
+  runtime.mode->SetTool(0);
+  xObject empty;
+  runtime.mode->SetTool(71, nullptr, &empty);
+  EXPECT_EQ(dynamic_cast<xShrinkingAbutmentsWidget*>(runtime.mode->GetActiveWidget()), nullptr);
+}
+
+TEST_F(ShrinkingAbutmentsView, ShrinkAllBuildsEveryWorkMeshAndDropsTheirSculptSteps) {
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetParameterObjects().size(), 1u) << "no Modelation before the work meshes exist";
+  xAbutmentShrink* first = tool->GetShrinks()[0];
+  runtime.undo->AddUndoGroup(first->GetWorkLabel(), new NoUndo, "Sculpt", 2);
+  ASSERT_EQ(runtime.undo->GetUndoText(), "Sculpt");
+  xChangeValue(Params(), Params().ShrinkValue, 0.8f, &xShrinkingAbutmentsParams::NotifyShrinkValueChanged);
+  xChangeValue(Params(), Params().TubeThickness, 0.3f, &xShrinkingAbutmentsParams::NotifyTubeThicknessChanged);
+  Invoke(&Params(), "InvokeShrinkAll");
+  EXPECT_NE(runtime.undo->GetUndoText(), "Sculpt");
+  for (xAbutmentShrink* s : tool->GetShrinks()) {
+    EXPECT_GT(s->GetWorkMesh()->GetNumberOfPolys(), 100);
+    EXPECT_FLOAT_EQ(s->GetParams().ShrinkValue, 0.8f);
+    EXPECT_FLOAT_EQ(s->GetTubeThickness(), 0.3f);
+  }
+  ASSERT_EQ(tool->GetParameterObjects().size(), 2u);
+  EXPECT_EQ(tool->GetParameterObjects()[1].first, "Modelation");
+
+  QObject* modelation = tool->GetParameterObjects()[1].second;
+  Invoke(modelation, "InvokeSmooth");
+  EXPECT_NE(tool->GetSubTool(), nullptr);
+  Invoke(modelation, "InvokeSmooth");
+  EXPECT_EQ(tool->GetSubTool(), nullptr) << "pressing the open action again closes it";
+  EXPECT_FALSE(tool->GetModelationParams()->Smooth.state);
+}
+
+TEST_F(ShrinkingAbutmentsView, AClickSelectsAndTheFlatPlaneFollowsItsArrowOneUndoStepPerDrag) {
+  ASSERT_NE(tool, nullptr);
+  Invoke(&Params(), "InvokeShrinkAll");
+  host.Render();
+  xAbutmentShrink* upper = tool->GetShrinks()[0];
+  xAbutmentShrink* lower = tool->GetShrinks()[1];
+  Click(host.Pixel(0, 4, 0));
+  ASSERT_EQ(tool->GetSelectedShrink(), upper);
+  Click(host.Pixel(0, -4, 0));
+  ASSERT_EQ(tool->GetSelectedShrink(), lower);
+  EXPECT_FALSE(Params().TopRadius.visible) << "no Flat Top yet";
+  ASSERT_TRUE(QMetaObject::invokeMethod(&Params(), "SetFlatTop", Q_ARG(bool, true)));
+  EXPECT_TRUE(lower->IsFlatTop());
+  EXPECT_FALSE(upper->IsFlatTop());
+  EXPECT_TRUE(Params().TopRadius.visible);
+  host.Render();
+
+  double origin[3], ball[3];
+  lower->GetPlaneOrigin(origin);
+  ASSERT_TRUE(tool->GetArrow()->GetPartCenter(1, ball));
+  EXPECT_NEAR(std::sqrt(vtkMath::Distance2BetweenPoints(origin, ball)), 0, 1e-6);
+  const double along[3] = {ball[0] + 2, ball[1], ball[2]};
+  Drag(Pixel(ball), Pixel(along));
+  double moved[3];
+  lower->GetPlaneOrigin(moved);
+  EXPECT_NEAR(moved[0] - origin[0], 2, 0.15) << "the ball moves the plane along its normal";
+  EXPECT_NEAR(moved[1], origin[1], 1e-6);
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Flat Plane");
+  ASSERT_TRUE(runtime.undo->Undo());
+  lower->GetPlaneOrigin(moved);
+  EXPECT_NEAR(moved[0], origin[0], 1e-9) << "one drag, one step";
+  ASSERT_TRUE(tool->GetArrow()->GetPartCenter(1, ball));
+  EXPECT_NEAR(ball[0], origin[0], 1e-6) << "the arrow follows the undo";
+  ASSERT_TRUE(runtime.undo->Redo());
+
+  double head[3];
+  ASSERT_TRUE(tool->GetArrow()->GetPartCenter(0, head));
+  lower->GetPlaneOrigin(origin);
+  const double across[3] = {origin[0], origin[1] + 4, origin[2]};
+  Drag(Pixel(head), Pixel(across));
+  EXPECT_NEAR(Tilt(*lower), 30, 0.5) << "the head turns it, no further than 30 degrees";
+  double turnedOrigin[3];
+  lower->GetPlaneOrigin(turnedOrigin);
+  EXPECT_NEAR(std::sqrt(vtkMath::Distance2BetweenPoints(origin, turnedOrigin)), 0, 1e-6);
+
+  vtkPolyData* other = upper->GetWorkMesh();
+  const vtkMTimeType untouched = other->GetMTime();
+  double before[6];
+  lower->GetWorkMesh()->GetBounds(before);
+  Invoke(&Params(), "InvokeShrinkSelected");
+  EXPECT_EQ(other->GetMTime(), untouched) << "only the selected shrink is rebuilt";
+  double after[6];
+  lower->GetWorkMesh()->GetBounds(after);
+  EXPECT_GT(after[0], before[0] + 1) << "cut flat under the plane";
+}
