@@ -63,6 +63,11 @@ class xBarConstructionWidget : public xWidget {
   // holds the editor until CloseCrossSectionEditor empties it.
   std::shared_ptr<xEditCrossSectionWidget>& OpenCrossSectionEditor(xParametricCrossSection*& section);
   void CloseCrossSectionEditor();
+  // The same two as the step panels call them: the section's slot and the editor's by address.
+  std::shared_ptr<xEditCrossSectionWidget>* StartCrossSectionEditing(xParametricCrossSection** section) {
+    return section ? &OpenCrossSectionEditor(*section) : nullptr;
+  }
+  void EndCrossSectionEditing() { CloseCrossSectionEditor(); }
   xEditCrossSectionWidget* GetCrossSectionEditor() const { return crossSectionEditor.get(); }
 
   // "Edit Cross-Section", "Load From File", "Load From Library", "Save To Library": each called

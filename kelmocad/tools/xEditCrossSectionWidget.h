@@ -56,6 +56,11 @@ class xEditCrossSectionWidget : public xWidget {
   bool StartArc();
   void ClearSection();
   void RemoveLastObject();
+  // The same four under the names the step panel's buttons use.
+  bool AddPolyline() { return StartPolyline(); }
+  bool AddArc() { return StartArc(); }
+  void ClearCrossSection() { ClearSection(); }
+  void RemoveLast() { RemoveLastObject(); }
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
                    xWidgetHit* hit) override;

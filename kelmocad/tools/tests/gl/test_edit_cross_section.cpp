@@ -3,7 +3,9 @@
 // and the four orientation labels show; clicks near grid crossings draw polylines and arcs on the
 // crossings, the finished pieces reach the section, whose outline then follows them; an open
 // drawing is refused as the bar's section; clear and remove last are undone and redone; events of
-// other views change nothing, and closing the editor takes everything off the view.
+// other views change nothing, and closing the editor takes everything off the view.  With
+// VL_LAYOUT_SHOTS set to a folder the view is saved there as cross_section_editor.png for a person
+// to look at.
 #include "CADViewScene.h"
 #include "xArc2DLabel.h"
 #include "xBarConstructionWidget.h"
@@ -11,6 +13,7 @@
 #include "xFrameWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
+#include "xInteractorStyle.h"
 #include "xParametricCrossSection.h"
 #include "xPolyLine2DLabel.h"
 #include "xReconstructionParam.h"
@@ -19,10 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+
 #include <vtkActor2D.h>
 #include <vtkCellData.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPoints.h>
 #include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
 #include <vtkTextActor.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -116,6 +124,7 @@ TEST_F(EditCrossSection, TheViewShowsTheGridTheCursorAndTheOrientationLabels) {
   EXPECT_TRUE(Shown(editor->GetGridActor()));
   EXPECT_TRUE(Shown(editor->GetCursorActor()));
   EXPECT_FALSE(editor->GetCursorActor()->GetVisibility()) << "hidden until a piece is started";
+  EXPECT_FALSE(view->GetInteractorStyle()->IsCameraEnabled()) << "the clicked grid never turns under the cursor";
 
   // 31 vertical then 31 horizontal lines over -7.5 ... 7.5 mm, the centre lines green and red.
   xPolyData* grid = editor->GetGridMesh();
@@ -149,6 +158,23 @@ TEST_F(EditCrossSection, TheViewShowsTheGridTheCursorAndTheOrientationLabels) {
     EXPECT_EQ(int(at[0]), anchors[i][0]) << texts[i];
     EXPECT_EQ(int(at[1]), anchors[i][1]) << texts[i];
   }
+  // A new editor replaces the open one in the view.
+  const vtkSmartPointer<vtkActor2D> oldGrid = editor->GetGridActor();
+  std::shared_ptr<xEditCrossSectionWidget>* editing = tool->StartCrossSectionEditing(&slot);
+  ASSERT_NE(editing, nullptr);
+  ASSERT_TRUE(*editing);
+  editor = editing->get();
+  EXPECT_NE(editor->GetGridActor(), oldGrid);
+  EXPECT_FALSE(Shown(oldGrid));
+  EXPECT_TRUE(Shown(editor->GetGridActor()));
+  EXPECT_TRUE(editor->AddPolyline());
+  EXPECT_TRUE(editor->GetCursorActor()->GetVisibility());
+  const vtkSmartPointer<vtkActor2D> newGrid = editor->GetGridActor();
+  tool->EndCrossSectionEditing();
+  EXPECT_FALSE(*editing) << "the slot empties when editing ends";
+  EXPECT_FALSE(Shown(newGrid));
+  editor = tool->OpenCrossSectionEditor(slot).get();
+
   // The grid fills the view: its corners are on screen, the top edge above the centre.
   const auto corner = Pixel(7.5, 7.5), centre = Pixel(0, 0);
   EXPECT_GT(corner[0], centre[0]);
@@ -345,7 +371,29 @@ TEST_F(EditCrossSection, ANewPieceContinuesTheLastAndClosingTheEditorLeavesTheVi
   EXPECT_TRUE(section->IsClosed());
   EXPECT_EQ(section->GetOutlinePoints()->GetNumberOfPoints(), 4);
 
-  vtkActor2D* grid = editor->GetGridActor();
+  // Drawing an arc on: the cursor shows on the crossing under the pointer.
+  editor->RemoveLastObject();
+  ASSERT_TRUE(editor->StartArc());
+  Click(-1, -1);
+  const auto over = Pixel(0.1, -2.1);
+  tool->OnMouseMove(over[0], over[1], over[0], over[1], 0, view, nullptr);
+  EXPECT_TRUE(editor->GetCursorActor()->GetVisibility());
+  const double* cursorAt = editor->GetCursorActor()->GetPositionCoordinate()->GetValue();
+  const auto crossing = Pixel(0, -2);
+  EXPECT_NEAR(cursorAt[0], crossing[0], 1.0);
+  EXPECT_NEAR(cursorAt[1], crossing[1], 1.0);
+  view->GetRenderWindow()->Render();
+  const QByteArray folder = qgetenv("VL_LAYOUT_SHOTS");
+  if (!folder.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    frame->grab().toImage().save(QDir(QString::fromLocal8Bit(folder)).filePath("cross_section_editor.png"));
+  }
+  tool->OnLeftButtonDown(over[0], over[1], 0, view);
+  tool->OnLeftButtonUp(over[0], over[1], 0, view);
+  ASSERT_EQ(section->GetObjects().size(), 2u);
+  EXPECT_TRUE(section->IsClosed()) << "the arc closes the contour again";
+
+  const vtkSmartPointer<vtkActor2D> grid = editor->GetGridActor();
   vtkActor2D* piece = section->GetObjects().back()->GetActor();
   ASSERT_TRUE(Shown(grid));
   ASSERT_TRUE(Shown(piece));
