@@ -95,8 +95,10 @@ xEditCrossSectionWidget::~xEditCrossSectionWidget() {
 }
 
 void xEditCrossSectionWidget::BuildGrid() {
-  const int n = section ? std::max(0, int(section->GetGridSize())) : 30;
-  const float s = section ? section->GetGridSpacing() : 0.5f;
+  // A read project's values are bounded: a crafted GridSize must not make millions of lines.
+  const int n = section ? std::clamp(int(section->GetGridSize()), 1, kMaxGridSize) : 30;
+  const float read = section ? section->GetGridSpacing() : 0.5f;
+  const float s = std::isfinite(read) && read > 0.0f ? read : 0.5f;
   const int h = n / 2;
   auto points = vtkSmartPointer<vtkPoints>::New();
   points->SetDataTypeToFloat();

@@ -45,6 +45,9 @@ class xEditCrossSectionWidget : public xWidget {
   static constexpr int kViewKind = 6;
   static constexpr int kCursorSize = 10;
   static constexpr int kFontSize = 14;
+  // Grid cells a side at most; a section's GridSize outside 1 ... kMaxGridSize is bounded to it,
+  // and a GridSpacing that is not a positive number is taken as 0.5 mm.
+  static constexpr int kMaxGridSize = 1000;
 
   explicit xEditCrossSectionWidget(xParametricCrossSection*& section);
   ~xEditCrossSectionWidget() override;

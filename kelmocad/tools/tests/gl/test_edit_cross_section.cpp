@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QImage>
 
 #include <vtkActor2D.h>
@@ -36,6 +37,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -403,4 +405,35 @@ TEST_F(EditCrossSection, ANewPieceContinuesTheLastAndClosingTheEditorLeavesTheVi
   EXPECT_FALSE(Shown(grid));
   EXPECT_FALSE(Shown(piece)) << "the section's pieces leave the view with the editor";
   EXPECT_EQ(section->GetObjects().size(), 2u) << "the section stays the owner's";
+}
+
+TEST_F(EditCrossSection, ACraftedGridSizeAndSpacingGiveABoundedGrid) {
+  ASSERT_NE(tool, nullptr);
+  // A read project with GridSize 2^30 and a spacing that is not a number.
+  const auto value = [](QDomDocument& doc, const char* name, const void* bytes, int size) {
+    QDomElement e = doc.createElement(name);
+    e.setAttribute("Size", "1");
+    e.appendChild(doc.createTextNode(QByteArray(static_cast<const char*>(bytes), size).toBase64()));
+    return e;
+  };
+  QDomDocument doc;
+  QDomElement root = doc.createElement("ParametricCrossSection");
+  doc.appendChild(root);
+  const std::int32_t shape = 3, size = 1 << 30;
+  const float spacing = std::nanf("");
+  root.appendChild(value(doc, "Shape", &shape, 4));
+  root.appendChild(value(doc, "GridSpacing", &spacing, 4));
+  root.appendChild(value(doc, "GridSize", &size, 4));
+  auto crafted = std::make_unique<xParametricCrossSection>();
+  ASSERT_TRUE(crafted->ReadData(root, nullptr));
+  ASSERT_EQ(crafted->GetGridSize(), size);
+  xParametricCrossSection* craftedSlot = crafted.get();
+  xEditCrossSectionWidget* bounded = tool->OpenCrossSectionEditor(craftedSlot).get();
+  editor = nullptr;
+  EXPECT_EQ(bounded->GetGridMesh()->GetNumberOfLines(), 2 * (xEditCrossSectionWidget::kMaxGridSize + 1));
+  double b[6];
+  bounded->GetGridMesh()->GetBounds(b);
+  EXPECT_DOUBLE_EQ(b[1], 0.5 * xEditCrossSectionWidget::kMaxGridSize / 2) << "0.5 mm apart";
+  EXPECT_EQ(bounded->SnapToGrid(0.7, -0.3), (std::array<float, 3>{0.5f, -0.5f, 0.0f}));
+  tool->CloseCrossSectionEditor();
 }
