@@ -5,9 +5,12 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xDocumentState.h"
+#include "xEditCrossSectionWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xReconstructionParam.h"
 #include "xUndoManager.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
 #include "xParamChange.h"
 
 #include <vtkPolyData.h>
@@ -55,7 +58,34 @@ xBarConstructionWidget::xBarConstructionWidget(xObject* params) : xWidget(true) 
 
 xBarConstructionWidget::~xBarConstructionWidget() = default;
 
-void xBarConstructionWidget::OnViewEvent(xViewWidget* view, int code) { representation->OnViewEvent(view, code); }
+void xBarConstructionWidget::OnViewEvent(xViewWidget* view, int code) {
+  if (crossSectionEditor) {
+    crossSectionEditor->OnViewEvent(view, code);
+    return;
+  }
+  representation->OnViewEvent(view, code);
+}
+
+std::shared_ptr<xEditCrossSectionWidget>& xBarConstructionWidget::OpenCrossSectionEditor(
+    xParametricCrossSection*& section) {
+  // The old editor leaves its view before the new one takes it over.
+  crossSectionEditor.reset();
+  crossSectionEditor = std::make_shared<xEditCrossSectionWidget>(section);
+  // A cross-section view that is already shown takes the editor at once.
+  if (xViewLayout* layout = GetViewLayout())
+    if (xViewWidget* view = layout->GetView(xEditCrossSectionWidget::kViewKind)) {
+      crossSectionEditor->OnViewEvent(view, kViewUpdated);
+      view->UpdateView(false);
+    }
+  return crossSectionEditor;
+}
+
+void xBarConstructionWidget::CloseCrossSectionEditor() { crossSectionEditor.reset(); }
+
+std::vector<std::shared_ptr<xWidget>> xBarConstructionWidget::GetSubTools() const {
+  if (crossSectionEditor) return {crossSectionEditor};
+  return {};
+}
 
 xBar<xPillar>* xBarConstructionWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
 
@@ -74,7 +104,8 @@ void xBarConstructionWidget::SetMode(int newMode) {
 
 bool xBarConstructionWidget::SetCrossSection(const xParametricCrossSection& section) {
   xBar<xPillar>* bar = GetBar();
-  if (!bar) return false;
+  // An open drawing has no inside to sweep.
+  if (!bar || !section.IsClosed()) return false;
   xParametricCrossSection next(section);
   // A custom outline is turned by the jaw the bar stands on.
   next.SetMaxilla(bar->Maxilla);

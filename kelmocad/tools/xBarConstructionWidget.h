@@ -6,7 +6,8 @@
 // cross-section (for every control point) is one undo group and rebuilds the bar shown; the
 // "Smooth Transition" and "Rounded End" switches start at the bar's flags and reshape it.  The four cross-section callbacks
 // are set by the panel that hosts the tool; an empty one is never called.  Without a bar the tool
-// shows nothing and changes nothing.
+// shows nothing and changes nothing.  While the cross-section editor (xEditCrossSectionWidget) is
+// open it takes over all input and the view events.
 //
 // @warning GUI thread only.
 
@@ -19,11 +20,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <vtkNew.h>
 
 class vtkPolyData;
 class x3DMeshRepresentation;
+class xEditCrossSectionWidget;
 class xIBarReconstruction;
 class xObject;
 class xViewWidget;
@@ -52,12 +55,27 @@ class xBarConstructionWidget : public xWidget {
   int GetMode() const { return mode; }
   void SetMode(int newMode);
   // Sweeps the bar with `section` at every control point (its jaw set to the bar's); false
-  // without a bar or when no section changes.
+  // without a bar, for an open Custom section, or when no section changes.
   bool SetCrossSection(const xParametricCrossSection& section);
+
+  // Opens the editor of the Custom cross-section in `section` (the slot stays the caller's and
+  // must outlive the editor), replacing and deleting an editor that was open; the returned slot
+  // holds the editor until CloseCrossSectionEditor empties it.
+  std::shared_ptr<xEditCrossSectionWidget>& OpenCrossSectionEditor(xParametricCrossSection*& section);
+  void CloseCrossSectionEditor();
+  // The same two as the step panels call them: the section's slot and the editor's by address.
+  std::shared_ptr<xEditCrossSectionWidget>* StartCrossSectionEditing(xParametricCrossSection** section) {
+    return section ? &OpenCrossSectionEditor(*section) : nullptr;
+  }
+  void EndCrossSectionEditing() { CloseCrossSectionEditor(); }
+  xEditCrossSectionWidget* GetCrossSectionEditor() const { return crossSectionEditor.get(); }
 
   // "Edit Cross-Section", "Load From File", "Load From Library", "Save To Library": each called
   // with the index of the cross-section the menu was opened on.
   CrossSectionCallback editCallback, fileCallback, libraryCallback, saveCallback;
+
+ protected:
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   void Refresh();
@@ -67,4 +85,5 @@ class xBarConstructionWidget : public xWidget {
   int mode = -1;
   vtkNew<vtkPolyData> barMesh;
   std::unique_ptr<x3DMeshRepresentation> representation;
+  std::shared_ptr<xEditCrossSectionWidget> crossSectionEditor;
 };
