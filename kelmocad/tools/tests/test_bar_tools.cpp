@@ -33,6 +33,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,7 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   EXPECT_NEAR(c[2], at[2], 1e-4);
   ASSERT_TRUE(tool->AddPendingAttachment());
   ASSERT_EQ(bar->Attachments.size(), 1u);
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Add Attachment");
   EXPECT_EQ(tool->GetMode(), 0);
   EXPECT_FALSE(p->GetAddAttachmentState());
   EXPECT_EQ(tool->GetPendingAttachment(), nullptr);
@@ -207,11 +209,14 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   ASSERT_TRUE(runtime.undo->Redo());
   EXPECT_EQ(tool->GetTransformTools().size(), 2u);
 
+  const std::vector<std::shared_ptr<xBarAttachment>> both = bar->Attachments;
   p->InvokeRemoveLastAttachment();
   ASSERT_EQ(bar->Attachments.size(), 1u);
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Clear Last Attachment");
   EXPECT_TRUE(bar->Attachments[0]->Subtract) << "the first one stays";
   p->InvokeRemoveAllAttachments();
   EXPECT_TRUE(bar->Attachments.empty());
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Clear All Attachments");
   EXPECT_TRUE(tool->GetTransformTools().empty());
   EXPECT_FALSE(p->RemoveLastAttachment.enabled);
   EXPECT_FALSE(p->RemoveAllAttachments.enabled);
@@ -223,7 +228,8 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   EXPECT_EQ(bar->Attachments.size(), 1u);
   EXPECT_TRUE(p->RemoveAllAttachments.enabled);
   ASSERT_TRUE(runtime.undo->Undo());
-  EXPECT_EQ(bar->Attachments.size(), 2u);
+  EXPECT_EQ(bar->Attachments, both) << "each back in its place";
+  EXPECT_EQ(tool->GetTransformTools().size(), 2u);
   ASSERT_TRUE(runtime.undo->Undo());
   ASSERT_TRUE(runtime.undo->Undo());
   EXPECT_TRUE(bar->Attachments.empty());
