@@ -6,6 +6,7 @@
 #include "xClearBarAttachmentUndo.h"
 #include "xDocument.h"
 #include "xLoadProject.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshSubdivision.h"
 #include "xSaveProject.h"
@@ -46,16 +47,55 @@ void xIBar::SetCrossSection(int index, const xParametricCrossSection& section) {
   FillSections();
   sections[std::min(Clamp(index, sections.size()), sections.size() - 1)] =
       std::make_shared<const xParametricCrossSection>(section);
+  MarkModified();
 }
 
 void xIBar::SetCrossSectionForAll(const xParametricCrossSection& section) {
   sections.assign(std::max<size_t>(ControlPoints.size(), 1), std::make_shared<const xParametricCrossSection>(section));
+  MarkModified();
 }
 
 void xIBar::SwapState(std::vector<Point>& points, SectionList& list) {
   std::swap(ControlPoints, points);
   std::swap(sections, list);
   if (!sections.empty()) FillSections();
+  MarkModified();
+}
+
+void xIBar::SetSmoothTransition(bool flag) {
+  SmoothTransition = flag;
+  MarkModified();
+}
+
+void xIBar::SetRoundedEnd(bool flag) {
+  RoundedEnd = flag;
+  MarkModified();
+}
+
+void xIBar::UpdateBarMesh() {
+  vtkNew<vtkPolyData> swept;
+  GetMesh(swept);
+  barMesh.mesh->DeepCopy(swept);
+}
+
+void xIBar::LinkUp() {
+  if (!sections.empty()) FillSections();
+  MarkModified();
+}
+
+std::shared_ptr<xMeshLabel> xIBar::CreateBarMeshLabel() const {
+  xDocument* document = GetDocument();
+  if (!document || barMesh.mesh->GetNumberOfPolys() == 0) return nullptr;
+  vtkNew<vtkPolyData> merged;
+  CleanMesh(barMesh.mesh, merged, false, false, false, "Mesh Clean");
+  vtkNew<vtkPolyData> fine;
+  SubdivideMesh(merged, fine, 0.4f);
+  CleanMesh(fine, fine, false, false, false, "Mesh Clean");
+  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Bar"), 56, document->NextObjectId(), fine, false);
+  label->SetMaxilla(Maxilla);
+  label->SetRepresentation(kRepresentationFlat, false);
+  label->SetUndercutDirF(Axis.data());
+  return label;
 }
 
 void xIBar::InsertControlPoint(int index, const Point& position) {
@@ -284,9 +324,7 @@ bool xIBar::ReadData(const QDomElement& element, xLoadProject* project) {
   return true;
 }
 
-void xIBar::AfterRead(xLoadProject* /*project*/) {
-  if (!sections.empty()) FillSections();
-}
+void xIBar::AfterRead(xLoadProject* /*project*/) { LinkUp(); }
 
 bool xIBar::ReadPosts(const QDomElement& element) {
   bool ok = false;

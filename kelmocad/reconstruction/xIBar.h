@@ -18,6 +18,10 @@
 // whose records (xAddBarAttachmentUndo, xClearBarAttachmentUndo) hold an attachment while it is
 // out of the list.  The bar takes its records out of the history when it goes.
 //
+// The bar keeps its swept mesh and rebuilds it on every change of its curve: setting sections,
+// the two flags, a swap of the state (undo) and the link-up after a read rebuild it at once;
+// whoever moves, inserts or removes control points calls MarkModified when done.
+//
 // Until a cross-section is set, every control point carries the circle of diameter 2 Radius.
 // Once set, the list holds one section per control point; InsertControlPoint and
 // RemoveControlPoint keep it so.
@@ -46,8 +50,10 @@
 #include <utility>
 #include <vector>
 
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
 class vtkPoints;
-class vtkPolyData;
 class xMeshLabel;
 
 class xIBar : public xSerialize, public xUndo {
@@ -101,9 +107,23 @@ class xIBar : public xSerialize, public xUndo {
   }
 
   bool GetSmoothTransition() const { return SmoothTransition; }
-  void SetSmoothTransition(bool flag) { SmoothTransition = flag; }
+  void SetSmoothTransition(bool flag);
   bool GetRoundedEnd() const { return RoundedEnd; }
-  void SetRoundedEnd(bool flag) { RoundedEnd = flag; }
+  void SetRoundedEnd(bool flag);
+
+  // The curve changed: the bar mesh is rebuilt now.
+  void MarkModified() { UpdateBarMesh(); }
+  // Sweeps the bar mesh again from the control points and sections (as GetMesh does).
+  void UpdateBarMesh();
+  // The swept mesh as the last change left it (never null; empty before any change).
+  vtkPolyData* GetBarPolyData() const { return barMesh.mesh; }
+  // After a read: one section per control point and the mesh rebuilt.
+  virtual void LinkUp();
+  // The scene object of the bar: the swept mesh with coincident points merged, subdivided to
+  // 0.4 mm edges, merged again; a mesh label "Bar" of kind 56 with a new document id, the bar's
+  // Maxilla, faceted, its undercut direction Axis.  The caller adds it to the document and
+  // stores its id (BarId).  Null without a mesh or without a document.
+  std::shared_ptr<xMeshLabel> CreateBarMeshLabel() const;
 
   // The curve through the control points, 40 samples per control point; nothing with fewer
   // than two.
@@ -142,7 +162,8 @@ class xIBar : public xSerialize, public xUndo {
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
-  // One section per control point after a read (an earlier record's one section at every one).
+  // One section per control point after a read (an earlier record's one section at every one),
+  // then the link-up.
   void AfterRead(xLoadProject* project) override;
 
  private:
@@ -154,4 +175,15 @@ class xIBar : public xSerialize, public xUndo {
   bool RoundedEnd = false;
   // Shared between copies and never changed in place: a new section replaces its slot.
   SectionList sections;
+  // A copy of a bar gets its own copy of the mesh.
+  struct OwnedMesh {
+    OwnedMesh() = default;
+    OwnedMesh(const OwnedMesh& other) { mesh->DeepCopy(other.mesh); }
+    OwnedMesh& operator=(const OwnedMesh& other) {
+      if (this != &other) mesh->DeepCopy(other.mesh);
+      return *this;
+    }
+    vtkSmartPointer<vtkPolyData> mesh = vtkSmartPointer<vtkPolyData>::New();
+  };
+  OwnedMesh barMesh;
 };

@@ -109,16 +109,11 @@ void xILProvisionalReconstruction::EnsureBar(bool create) {
 bool xILProvisionalReconstruction::CreateBarObject() {
   xMeshLabel* waxup = FindObjectByType(12, -1);
   if (!waxup || !Bar || !GetDocument()) return false;
-  vtkNew<vtkPolyData> tube;
-  Bar->GetMesh(tube);
-  if (tube->GetNumberOfCells() == 0) {
+  std::shared_ptr<xMeshLabel> label = Bar->CreateBarMeshLabel();
+  if (!label) {
     Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar needs at least two pillars.")));
     return false;
   }
-  vtkNew<vtkPolyData> mesh;
-  SubdivideMesh(tube, mesh, 0.4f);
-  Clean(mesh);
-  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Bar"), 56, GetDocument()->NextObjectId(), mesh, false);
   label->SetMaxilla(waxup->IsMaxilla());
   label->SetLocalFrame(waxup->GetTransform(), nullptr);
   if (waxup->GetExportTransform()) label->SetExportTransform(waxup->GetExportTransform());

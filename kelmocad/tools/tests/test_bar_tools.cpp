@@ -329,16 +329,28 @@ TEST_F(BarTools, TheSwitchesShapeTheBarAndUndoRestoresPointsAndSections) {
   const auto points = bar->ControlPoints;
   int restored = 0;
   bar->OnRestored = [&restored] { ++restored; };
+  double before[6], edited[6], shown[6];
+  bar->GetBarPolyData()->GetBounds(before);
   ASSERT_TRUE(tool->SetCrossSection(xParametricCrossSection::MakeCircle(2.0f)));
   bar->InsertControlPoint(2, {{0.f, 0.f, 0.f}});
   bar->SetCrossSection(2, xParametricCrossSection::MakeCircle(4.0f));
+  bar->GetBarPolyData()->GetBounds(edited);
   ASSERT_TRUE(runtime.undo->Undo());
   EXPECT_EQ(restored, 1);
+  // The bar's mesh is rebuilt by the undo itself, and the tool shows it.
+  bar->GetBarPolyData()->GetBounds(rounded);
+  tool->GetBarMesh()->GetBounds(shown);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(rounded[k], before[k], 1e-9) << k;
+    EXPECT_NEAR(shown[k], before[k], 1e-9) << k;
+  }
   EXPECT_EQ(bar->ControlPoints, points);
   ASSERT_EQ(bar->GetCrossSections().size(), points.size());
   EXPECT_EQ(bar->GetCrossSection(2).GetShape(), xParametricCrossSection::Square);
   ASSERT_TRUE(runtime.undo->Redo());
   EXPECT_EQ(restored, 2);
+  bar->GetBarPolyData()->GetBounds(rounded);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(rounded[k], edited[k], 1e-9) << k;
   ASSERT_EQ(bar->ControlPoints.size(), points.size() + 1);
   EXPECT_FLOAT_EQ(bar->GetCrossSection(2).GetMinorDiameter(), 4.0f);
   bar->OnRestored = nullptr;
