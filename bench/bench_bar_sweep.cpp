@@ -1,9 +1,9 @@
 // The bar's sweep: a 40 mm bar over five control points on an arch, a 3 mm circle at each.
 //
-// BM_BarSweepVsTubeFilter: ours is xIBar::GetMesh (rings interpolating the sections, flat ends);
-// the reference is vtkTubeFilter with 100 sides and capped ends on the same curve sampled at the
-// bar's step of 0.25 mm.  Counter `ratio` is ours / reference of the median times; the aim is at
-// or below 2, ours under 30 ms.
+// BM_BarSweepVsTubeFilter: ours is xIBar::UpdateBarMesh, what every curve change runs (rings
+// interpolating the sections, flat ends); the reference is vtkTubeFilter with 100 sides and
+// capped ends on the same curve sampled at the bar's step of 0.25 mm.  Counter `ratio` is ours /
+// reference of the median times; the aim is at or below 2, ours under 30 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -58,12 +58,11 @@ void BM_BarSweepVsTubeFilter(benchmark::State& state) {
   benchtiming::RunAlternating(
       state,
       [&] {
-        vtkNew<vtkPolyData> mesh;
         const auto start = Clock::now();
-        bar.GetMesh(mesh);
+        bar.UpdateBarMesh();
         const double s = Seconds(start, Clock::now());
-        ourTriangles = mesh->GetNumberOfCells();
-        benchmark::DoNotOptimize(mesh->GetNumberOfCells());
+        ourTriangles = bar.GetBarPolyData()->GetNumberOfCells();
+        benchmark::DoNotOptimize(ourTriangles);
         return s;
       },
       [&] {

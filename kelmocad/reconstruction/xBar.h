@@ -34,6 +34,7 @@ class xBar : public xIBar {
     if (supports.size() < 2) {
       ControlPoints.clear();
       SetCrossSections({});
+      MarkModified();
       return;
     }
     const int n = static_cast<int>(supports.size());

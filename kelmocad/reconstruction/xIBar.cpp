@@ -1,11 +1,16 @@
 #include "xIBar.h"
 
+#include "RunCarveBoolean.h"
+#include "xAddBarAttachmentUndo.h"
 #include "xCADRuntime.h"
+#include "xClearBarAttachmentUndo.h"
 #include "xDocument.h"
 #include "xLoadProject.h"
-#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshSubdivision.h"
 #include "xSaveProject.h"
+#include "xUndoManager.h"
 
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -13,6 +18,7 @@
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -41,16 +47,55 @@ void xIBar::SetCrossSection(int index, const xParametricCrossSection& section) {
   FillSections();
   sections[std::min(Clamp(index, sections.size()), sections.size() - 1)] =
       std::make_shared<const xParametricCrossSection>(section);
+  MarkModified();
 }
 
 void xIBar::SetCrossSectionForAll(const xParametricCrossSection& section) {
   sections.assign(std::max<size_t>(ControlPoints.size(), 1), std::make_shared<const xParametricCrossSection>(section));
+  MarkModified();
 }
 
 void xIBar::SwapState(std::vector<Point>& points, SectionList& list) {
   std::swap(ControlPoints, points);
   std::swap(sections, list);
   if (!sections.empty()) FillSections();
+  MarkModified();
+}
+
+void xIBar::SetSmoothTransition(bool flag) {
+  SmoothTransition = flag;
+  MarkModified();
+}
+
+void xIBar::SetRoundedEnd(bool flag) {
+  RoundedEnd = flag;
+  MarkModified();
+}
+
+void xIBar::UpdateBarMesh() {
+  vtkNew<vtkPolyData> swept;
+  GetMesh(swept);
+  barMesh.mesh->DeepCopy(swept);
+}
+
+void xIBar::LinkUp() {
+  if (!sections.empty()) FillSections();
+  MarkModified();
+}
+
+std::shared_ptr<xMeshLabel> xIBar::CreateBarMeshLabel() const {
+  xDocument* document = GetDocument();
+  if (!document || barMesh.mesh->GetNumberOfPolys() == 0) return nullptr;
+  vtkNew<vtkPolyData> merged;
+  CleanMesh(barMesh.mesh, merged, false, false, false, "Mesh Clean");
+  vtkNew<vtkPolyData> fine;
+  SubdivideMesh(merged, fine, 0.4f);
+  CleanMesh(fine, fine, false, false, false, "Mesh Clean");
+  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Bar"), 56, document->NextObjectId(), fine, false);
+  label->SetMaxilla(Maxilla);
+  label->SetRepresentation(kRepresentationFlat, false);
+  label->SetUndercutDirF(Axis.data());
+  return label;
 }
 
 void xIBar::InsertControlPoint(int index, const Point& position) {
@@ -77,37 +122,92 @@ xMeshLabel* xIBar::GetBarMesh() const {
   return document && BarId >= 0 ? document->FindMeshLabelById(BarId) : nullptr;
 }
 
+xIBar::~xIBar() {
+  // The history's records point at this bar.
+  if (xUndoManager* undo = GetUndoManager()) undo->RemoveUndoOf(this);
+}
+
+std::shared_ptr<xBarAttachment> xIBar::TakeAttachmentAt(size_t index) {
+  if (index >= Attachments.size()) return nullptr;
+  std::shared_ptr<xBarAttachment> taken = std::move(Attachments[index]);
+  Attachments.erase(Attachments.begin() + static_cast<std::ptrdiff_t>(index));
+  if (taken)
+    if (xMeshLabel* label = taken->GetMeshLabel()) label->LeaveViews();
+  NotifyAttachmentsChanged();
+  return taken;
+}
+
+void xIBar::InsertAttachmentAt(size_t index, std::shared_ptr<xBarAttachment> attachment) {
+  if (!attachment) return;
+  const size_t at = std::min(index, Attachments.size());
+  Attachments.insert(Attachments.begin() + static_cast<std::ptrdiff_t>(at), std::move(attachment));
+  NotifyAttachmentsChanged();
+}
+
 void xIBar::AddAttachment(std::shared_ptr<xBarAttachment> attachment) {
   if (!attachment) return;
-  Attachments.push_back(std::move(attachment));
-  NotifyAttachmentsChanged();
+  const size_t index = Attachments.size();
+  InsertAttachmentAt(index, std::move(attachment));
+  if (xUndoManager* undo = GetUndoManager())
+    undo->AddUndoGroup(this, new xAddBarAttachmentUndo(this, index), "Add Attachment", 1);
 }
 
 bool xIBar::RemoveLastAttachment() {
   if (Attachments.empty()) return false;
-  Attachments.pop_back();
-  NotifyAttachmentsChanged();
+  const size_t index = Attachments.size() - 1;
+  auto* record = new xClearBarAttachmentUndo(this, index, TakeAttachmentAt(index));
+  if (xUndoManager* undo = GetUndoManager())
+    undo->AddUndoGroup(this, record, "Clear Last Attachment", 1);
+  else
+    delete record;
   return true;
 }
 
-void xIBar::ClearAttachments() {
-  if (Attachments.empty()) return;
-  Attachments.clear();
-  NotifyAttachmentsChanged();
+bool xIBar::RemoveAllAttachments() {
+  if (Attachments.empty()) return false;
+  xUndoManager* undo = GetUndoManager();
+  if (undo) undo->BeginGroup("Clear All Attachments", 1);
+  while (!Attachments.empty()) {
+    const size_t index = Attachments.size() - 1;
+    // The group undoes its records last first: the attachments go back first to last, each at its index.
+    auto* record = new xClearBarAttachmentUndo(this, index, TakeAttachmentAt(index));
+    if (undo)
+      undo->AddUndo(this, record);
+    else
+      delete record;
+  }
+  if (undo) undo->EndGroup();
+  return true;
 }
 
-void xIBar::MergeAttachments(vtkPolyData* mesh, int flag) const {
-  if (Attachments.empty()) return;
-  std::vector<vtkSmartPointer<vtkPolyData>> meshes;
-  std::vector<vtkPolyData*> parts{mesh};
-  for (const auto& a : Attachments) {
-    meshes.push_back(vtkSmartPointer<vtkPolyData>::New());
-    a->GetWorldMesh(meshes.back());
-    parts.push_back(meshes.back());
+void xIBar::ClearAttachments() { Attachments.clear(); }
+
+bool xIBar::MergeAttachments(vtkPolyData* mesh, bool inDialog, std::string* failure) const {
+  if (!mesh) return Attachments.empty();
+  bool ok = true;
+  for (size_t i = 0; i < Attachments.size(); ++i) {
+    const std::shared_ptr<xBarAttachment>& attachment = Attachments[i];
+    vtkNew<vtkPolyData> world;
+    if (attachment) attachment->GetWorldMesh(world);
+    // A part without triangles adds nothing and cuts nothing.
+    if (world->GetNumberOfPolys() == 0) continue;
+    vtkNew<vtkPolyData> fine;
+    SubdivideMesh(world, fine, 0.4f);
+    vtkNew<vtkPolyData> merged;
+    const BooleanResult r = RunCarveBoolean(mesh, fine, merged, nullptr, attachment->Subtract ? 2 : 0, inDialog,
+                                            "Attachment", false, false, nullptr, true);
+    if (r.ok) {
+      mesh->DeepCopy(merged);
+      continue;
+    }
+    // The mesh stays as it was before this attachment.
+    if (failure) {
+      if (!failure->empty()) *failure += "\n";
+      *failure += "Attachment " + std::to_string(i + 1) + ": " + r.message;
+    }
+    ok = false;
   }
-  vtkNew<vtkPolyData> joined;
-  AppendMeshes(parts, joined, false, flag != 1, false);
-  mesh->DeepCopy(joined);
+  return ok;
 }
 
 QDomElement xIBar::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
@@ -224,9 +324,7 @@ bool xIBar::ReadData(const QDomElement& element, xLoadProject* project) {
   return true;
 }
 
-void xIBar::AfterRead(xLoadProject* /*project*/) {
-  if (!sections.empty()) FillSections();
-}
+void xIBar::AfterRead(xLoadProject* /*project*/) { LinkUp(); }
 
 bool xIBar::ReadPosts(const QDomElement& element) {
   bool ok = false;

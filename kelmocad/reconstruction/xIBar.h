@@ -10,7 +10,17 @@
 // SmoothTransition picks the cardinal spline for the curve and the sweep, else the S-curve
 // spline; RoundedEnd puts a rounded cap (0.5 mm high, inset 0.25 mm) on either end instead of the
 // flat ones.  The bar's document object, a mesh label, is kept by id (BarId, -1 without one); its
-// attachments are added to or cut out of the bar when the owner builds its result.
+// attachments are united with or cut out of the bar (mesh booleans) when the owner builds its
+// result.
+//
+// Adding and removing attachments through the bar is undoable: each change records its own
+// group ("Add Attachment", "Clear Last Attachment", "Clear All Attachments") owned by the bar,
+// whose records (xAddBarAttachmentUndo, xClearBarAttachmentUndo) hold an attachment while it is
+// out of the list.  The bar takes its records out of the history when it goes.
+//
+// The bar keeps its swept mesh and rebuilds it on every change of its curve: setting sections,
+// the two flags, a swap of the state (undo) and the link-up after a read rebuild it at once;
+// whoever moves, inserts or removes control points calls MarkModified when done.
 //
 // Until a cross-section is set, every control point carries the circle of diameter 2 Radius.
 // Once set, the list holds one section per control point; InsertControlPoint and
@@ -30,19 +40,23 @@
 #include "xBarAttachment.h"
 #include "xParametricCrossSection.h"
 #include "xSerialize.h"
+#include "xUndo.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
 class vtkPoints;
-class vtkPolyData;
 class xMeshLabel;
 
-class xIBar : public xSerialize {
+class xIBar : public xSerialize, public xUndo {
  public:
   using Point = std::array<float, 3>;
   using SectionList = std::vector<std::shared_ptr<const xParametricCrossSection>>;
@@ -51,7 +65,10 @@ class xIBar : public xSerialize {
   static constexpr int kRingSize = 100;
 
   xIBar() = default;
-  ~xIBar() override = default;
+  // A copy (tests build bars by value) owns none of the original's undo records.
+  xIBar(const xIBar& other) = default;
+  xIBar& operator=(const xIBar& other) = default;
+  ~xIBar() override;
 
   bool Maxilla = false;
   std::int32_t BarId = -1;
@@ -90,9 +107,23 @@ class xIBar : public xSerialize {
   }
 
   bool GetSmoothTransition() const { return SmoothTransition; }
-  void SetSmoothTransition(bool flag) { SmoothTransition = flag; }
+  void SetSmoothTransition(bool flag);
   bool GetRoundedEnd() const { return RoundedEnd; }
-  void SetRoundedEnd(bool flag) { RoundedEnd = flag; }
+  void SetRoundedEnd(bool flag);
+
+  // The curve changed: the bar mesh is rebuilt now.
+  void MarkModified() { UpdateBarMesh(); }
+  // Sweeps the bar mesh again from the control points and sections (as GetMesh does).
+  void UpdateBarMesh();
+  // The swept mesh as the last change left it (never null; empty before any change).
+  vtkPolyData* GetBarPolyData() const { return barMesh.mesh; }
+  // After a read: one section per control point and the mesh rebuilt.
+  virtual void LinkUp();
+  // The scene object of the bar: the swept mesh with coincident points merged, subdivided to
+  // 0.4 mm edges, merged again; a mesh label "Bar" of kind 56 with a new document id, the bar's
+  // Maxilla, faceted, its undercut direction Axis.  The caller adds it to the document and
+  // stores its id (BarId).  Null without a mesh or without a document.
+  std::shared_ptr<xMeshLabel> CreateBarMeshLabel() const;
 
   // The curve through the control points, 40 samples per control point; nothing with fewer
   // than two.
@@ -106,16 +137,33 @@ class xIBar : public xSerialize {
   void NotifyAttachmentsChanged() const {
     if (OnAttachmentsChanged) OnAttachmentsChanged();
   }
+  // Appends the attachment (one undo group "Add Attachment"); a null one changes nothing.
   void AddAttachment(std::shared_ptr<xBarAttachment> attachment);
+  // Takes the last attachment off the bar and out of the views (group "Clear Last Attachment");
+  // false, recording nothing, without attachments.
   bool RemoveLastAttachment();
+  // Every attachment, last first, as one group "Clear All Attachments" whose undo puts them all
+  // back in their order; false, recording nothing, without attachments.
+  bool RemoveAllAttachments();
+  // Drops every attachment without undo and without the hook (an owner resetting its bar).
   void ClearAttachments();
-  // Appends the attachments' world meshes to the mesh, as the views show them (no boolean);
-  // flag 1 also cleans the result.
-  void MergeAttachments(vtkPolyData* mesh, int flag) const;
+  // What the undo records do: the attachment at index taken out of the list and the views (null
+  // past the end), and one put back at index (clamped to the end); both call the hook.
+  std::shared_ptr<xBarAttachment> TakeAttachmentAt(size_t index);
+  void InsertAttachmentAt(size_t index, std::shared_ptr<xBarAttachment> attachment);
+
+  // Unites every attachment with the mesh in place, or cuts it out (Subtract), in list order:
+  // each in world coordinates, subdivided to 0.4 mm edges so the boolean meets it finely enough,
+  // run in the progress dialog "Attachment" when inDialog.  A boolean that fails leaves the mesh
+  // as it was before that attachment and the merge goes on; the answer is then false and
+  // `failure` (when given) says which attachment failed and why.  The bar shows no message: the
+  // caller reports.
+  bool MergeAttachments(vtkPolyData* mesh, bool inDialog, std::string* failure = nullptr) const;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
-  // One section per control point after a read (an earlier record's one section at every one).
+  // One section per control point after a read (an earlier record's one section at every one),
+  // then the link-up.
   void AfterRead(xLoadProject* project) override;
 
  private:
@@ -127,4 +175,15 @@ class xIBar : public xSerialize {
   bool RoundedEnd = false;
   // Shared between copies and never changed in place: a new section replaces its slot.
   SectionList sections;
+  // A copy of a bar gets its own copy of the mesh.
+  struct OwnedMesh {
+    OwnedMesh() = default;
+    OwnedMesh(const OwnedMesh& other) { mesh->DeepCopy(other.mesh); }
+    OwnedMesh& operator=(const OwnedMesh& other) {
+      if (this != &other) mesh->DeepCopy(other.mesh);
+      return *this;
+    }
+    vtkSmartPointer<vtkPolyData> mesh = vtkSmartPointer<vtkPolyData>::New();
+  };
+  OwnedMesh barMesh;
 };

@@ -72,19 +72,14 @@ bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
   return true;
 }
 
-// Each attachment, in world coordinates and subdivided so the boolean meets it finely enough, is
-// cut out of the bar (Subtract) or joined to it; false, told to the user, when a boolean failed.
+// Each attachment is cut out of the bar (Subtract) or joined to it; false, told to the user, when
+// a boolean failed.
 bool MergeAttachmentsInto(const xBar<xPillar>& bar, vtkPolyData* b) {
-  for (const auto& attachment : bar.Attachments) {
-    vtkNew<vtkPolyData> world;
-    attachment->GetWorldMesh(world);
-    if (world->GetNumberOfPolys() == 0) continue;
-    vtkNew<vtkPolyData> fine;
-    SubdivideMesh(world, fine, 0.4f);
-    if (!Boolean(b, fine, b, attachment->Subtract ? 2 : 0, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Attachment")))
-      return false;
-  }
-  return true;
+  std::string failure;
+  if (bar.MergeAttachments(b, true, &failure)) return true;
+  Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed: %2"))
+             .arg(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Attachment")), QString::fromStdString(failure)));
+  return false;
 }
 
 void Clean(vtkPolyData* mesh) { CleanMesh(mesh, mesh, false, false, false, "Mesh Clean"); }
@@ -114,16 +109,11 @@ void xILProvisionalReconstruction::EnsureBar(bool create) {
 bool xILProvisionalReconstruction::CreateBarObject() {
   xMeshLabel* waxup = FindObjectByType(12, -1);
   if (!waxup || !Bar || !GetDocument()) return false;
-  vtkNew<vtkPolyData> tube;
-  Bar->GetMesh(tube);
-  if (tube->GetNumberOfCells() == 0) {
+  std::shared_ptr<xMeshLabel> label = Bar->CreateBarMeshLabel();
+  if (!label) {
     Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar needs at least two pillars.")));
     return false;
   }
-  vtkNew<vtkPolyData> mesh;
-  SubdivideMesh(tube, mesh, 0.4f);
-  Clean(mesh);
-  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Bar"), 56, GetDocument()->NextObjectId(), mesh, false);
   label->SetMaxilla(waxup->IsMaxilla());
   label->SetLocalFrame(waxup->GetTransform(), nullptr);
   if (waxup->GetExportTransform()) label->SetExportTransform(waxup->GetExportTransform());
@@ -305,7 +295,11 @@ void xILProvisionalReconstruction::BuildMillingPath(std::vector<vtkSmartPointer<
   vtkNew<vtkPolyData> b;
   barLabel->GetRestoreMesh(b, true);
   if (b->GetNumberOfCells() == 0) return;
-  Bar->MergeAttachments(b, 0);
+  // The crests are found on the bar as it is milled; an attachment whose boolean failed is left
+  // out of them, which the log tells.
+  std::string failure;
+  if (!Bar->MergeAttachments(b, false, &failure))
+    if (xCADLog* log = GetCADLog()) log->Write("ILProvisionalReconstruction: milling path: " + failure);
   ComputeMeshNormals(b);
   std::vector<float> positions, normals;
   SelectStrongCrestPoints(b, positions, normals, 1, 2.0f, 10, 20);

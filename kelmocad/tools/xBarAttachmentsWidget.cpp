@@ -1,7 +1,6 @@
 #include "xBarAttachmentsWidget.h"
 
 #include "MessageSink.h"
-#include "xBarUndo.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
@@ -173,8 +172,7 @@ bool xBarAttachmentsWidget::PlacePendingAt(const double point[3]) {
 bool xBarAttachmentsWidget::AddPendingAttachment() {
   xBar<xPillar>* bar = GetBar();
   if (!pending || !bar) return false;
-  RecordUndo("Add Attachment");
-  // The bar's hook refreshes only the enable states while placing; mode 0 then builds the
+  // The bar records the addition as its own undo group.  The bar's hook refreshes only the enable states while placing; mode 0 then builds the
   // manipulators, the new attachment's among them.
   std::shared_ptr<xBarAttachment> added = std::move(pending);
   bar->AddAttachment(added);
@@ -185,7 +183,6 @@ bool xBarAttachmentsWidget::AddPendingAttachment() {
 bool xBarAttachmentsWidget::RemoveLastAttachment() {
   xBar<xPillar>* bar = GetBar();
   if (!bar || bar->Attachments.empty()) return false;
-  RecordUndo("Clear Last Attachment");
   bar->RemoveLastAttachment();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
   return true;
@@ -194,19 +191,9 @@ bool xBarAttachmentsWidget::RemoveLastAttachment() {
 bool xBarAttachmentsWidget::RemoveAllAttachments() {
   xBar<xPillar>* bar = GetBar();
   if (!bar || bar->Attachments.empty()) return false;
-  RecordUndo("Clear All Attachments");
-  bar->ClearAttachments();
+  bar->RemoveAllAttachments();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
   return true;
-}
-
-void xBarAttachmentsWidget::RecordUndo(const char* name) {
-  xIBarReconstruction* reconstruction = owner;
-  if (xUndoManager* undo = GetUndoManager())
-    undo->AddUndoGroup(this, new xBarUndo(owner, [reconstruction] {
-      // The tool's hook (while it runs) shows the list as it is now.
-      if (xBar<xPillar>* bar = reconstruction ? reconstruction->GetBar() : nullptr) bar->NotifyAttachmentsChanged();
-    }), name, 1);
 }
 
 template <class F>

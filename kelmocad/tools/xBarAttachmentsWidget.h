@@ -71,8 +71,9 @@ class xBarAttachmentsWidget : public xWidget {
   const std::vector<std::unique_ptr<xMeshLabelTransformWidget>>& GetTransformTools() const { return transformTools; }
 
   // What the pointer does while placing: the pending attachment turned onto the bar's axis and
-  // moved to the world point; then handed to the bar (undo group "Add Attachment").  False when
-  // nothing is pending.
+  // moved to the world point; then handed to the bar, which records the undo group "Add
+  // Attachment" (the removals record "Clear Last Attachment" and "Clear All Attachments").  False
+  // when nothing is pending.
   bool PlacePendingAt(const double point[3]);
   bool AddPendingAttachment();
   bool RemoveLastAttachment();
@@ -83,8 +84,6 @@ class xBarAttachmentsWidget : public xWidget {
   void Refresh();
   void RebuildTransformTools();
   void LoadPendingAttachment();
-  // Records the bar's attachment list as it is under the undo group `name`.
-  void RecordUndo(const char* name);
   template <class F>
   bool Forward(F call);
 

@@ -124,8 +124,8 @@ bool xBarConstructionWidget::SetCrossSection(const xParametricCrossSection& sect
 
 void xBarConstructionWidget::Refresh() {
   barMesh->Initialize();
-  xBar<xPillar>* bar = GetBar();
-  if (bar) bar->GetMesh(barMesh);
+  // The bar rebuilt its mesh with the change that led here.
+  if (xBar<xPillar>* bar = GetBar()) barMesh->DeepCopy(bar->GetBarPolyData());
   barMesh->Modified();
   Render();
 }

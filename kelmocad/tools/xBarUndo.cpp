@@ -14,7 +14,6 @@ xBarUndo::xBarUndo(xIBarReconstruction* owner, Callback callback) : owner(owner)
   if (xBar<xPillar>* bar = BarOf(owner)) {
     controlPoints = bar->ControlPoints;
     crossSections = bar->GetCrossSections();
-    attachments = bar->Attachments;
   }
 }
 
@@ -22,7 +21,6 @@ void xBarUndo::Undo() {
   xBar<xPillar>* bar = BarOf(owner);
   if (!bar) return;
   bar->SwapState(controlPoints, crossSections);
-  std::swap(attachments, bar->Attachments);
   if (bar->OnRestored) bar->OnRestored();
   if (callback) callback();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// xBarUndo: the undo record of an edit of a bar's control points, cross-sections or attachments.
-// It keeps a copy of all three; Undo swaps the copy with the bar's current ones and calls the callback (the owning
-// tool shows the bar again), so one record toggles between the two states and Redo is the same
-// swap.
+// xBarUndo: the undo record of an edit of a bar's control points or cross-sections (attachments
+// record their own changes on the bar).  It keeps a copy of both; Undo swaps the copy with the
+// bar's current ones and calls the callback (the owning tool shows the bar again), so one record
+// toggles between the two states and Redo is the same swap.
 //
 // @warning GUI thread only.  The record reaches the bar through its reconstruction, which must
 // outlive it (the owning tool's records leave the history with the tool); a reconstruction that
@@ -13,7 +13,6 @@
 #include "xUndoData.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class xIBarReconstruction;
@@ -22,7 +21,7 @@ class xBarUndo : public xUndoData {
  public:
   using Callback = std::function<void()>;
 
-  // Saves the bar's control points, cross-sections and attachments as they are now.
+  // Saves the bar's control points and cross-sections as they are now.
   xBarUndo(xIBarReconstruction* owner, Callback callback);
 
   void Undo() override;
@@ -32,6 +31,5 @@ class xBarUndo : public xUndoData {
   xIBarReconstruction* owner;
   std::vector<xIBar::Point> controlPoints;
   xIBar::SectionList crossSections;
-  std::vector<std::shared_ptr<xBarAttachment>> attachments;
   Callback callback;
 };

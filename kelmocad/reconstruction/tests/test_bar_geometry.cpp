@@ -2,8 +2,8 @@
 // and area of the closed form (circle, ellipse, the superellipse's Gamma formula, an earlier
 // record's rounded rectangle), the surface is closed and faces out (its volume is the profile's
 // area times the length), a bar record without a profile is the round bar of its radius, an
-// earlier record's rounded-rectangle profile still reads, and the attachments merge as closed
-// posts standing along their direction.
+// earlier record's rounded-rectangle profile still reads, and the attachments unite with the bar
+// as closed posts standing along their direction.
 
 #include "ShrinkOpsFixture.h"
 #include "xBar.h"
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -145,25 +146,28 @@ TEST(BarGeometry, WithoutAProfileTheBarIsRoundAndAttachmentsMergeAsPosts) {
   empty.GetMesh(none);
   EXPECT_EQ(none->GetNumberOfPoints(), 0);
 
-  // Posts of earlier projects become attachments standing on their feet along their directions.
+  // Posts of earlier projects become attachments standing on their feet along their directions;
+  // their feet inside the bar, the merge unites them with it into one closed surface.
   int changes = 0;
   bar.OnAttachmentsChanged = [&changes] { ++changes; };
-  bar.AddAttachment(xBarAttachment::FromPost({{10.f, 0.f, 1.5f}}, {{0.f, 0.f, 2.f}}, 2.2f, 3.f));
-  bar.AddAttachment(xBarAttachment::FromPost({{5.f, 0.f, -1.5f}}, {{0.f, 0.f, -1.f}}, 2.2f, 3.f));
+  bar.AddAttachment(xBarAttachment::FromPost({{10.f, 0.f, 0.5f}}, {{0.f, 0.f, 2.f}}, 2.2f, 3.f));
+  bar.AddAttachment(xBarAttachment::FromPost({{5.f, 0.f, -0.5f}}, {{0.f, 0.f, -1.f}}, 2.2f, 3.f));
   EXPECT_EQ(changes, 2);
-  vtkNew<vtkPolyData> merged;
-  bar.MergeAttachments(merged, 0);
-  merged->GetBounds(b);
-  EXPECT_NEAR(b[5], 1.5 + 3.0, 1e-3) << "the first post stands up from its foot";
-  EXPECT_NEAR(b[4], -1.5 - 3.0, 1e-3) << "the second one hangs down";
-  EXPECT_NEAR(b[1] - b[0], 5.0 + 2.2, 1e-3);
-  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(merged), 0);
+  std::string failure;
+  ASSERT_TRUE(bar.MergeAttachments(mesh, false, &failure)) << failure;
+  EXPECT_TRUE(failure.empty());
+  mesh->GetBounds(b);
+  EXPECT_NEAR(b[5], 0.5 + 3.0, 1e-3) << "the first post stands up from its foot";
+  EXPECT_NEAR(b[4], -0.5 - 3.0, 1e-3) << "the second one hangs down";
+  EXPECT_NEAR(b[1] - b[0], 20.0, 1e-3);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(mesh), 0);
 
   EXPECT_TRUE(bar.RemoveLastAttachment());
   ASSERT_EQ(bar.Attachments.size(), 1u);
   bar.ClearAttachments();
+  EXPECT_TRUE(bar.Attachments.empty());
   EXPECT_FALSE(bar.RemoveLastAttachment());
-  EXPECT_EQ(changes, 4) << "a removal that finds nothing changes nothing";
+  EXPECT_EQ(changes, 3) << "neither an owner's reset nor a removal that finds nothing tells the hook";
 }
 
 // Earlier projects stored posts as one float array, eight values each: they read as attachments

@@ -14,11 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <vtkCell.h>
+#include <vtkCellArray.h>
 #include <vtkCubeSource.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -198,6 +201,43 @@ TEST(ILProvisionalBar, AttachmentsAreJoinedToOrCutOutOfTheProvisionalBar) {
   EXPECT_FALSE(Inside(after, cut)) << "the slab is cut out";
   const double aside[3] = {joined[0], joined[1], joined[2]};
   EXPECT_TRUE(Inside(after, aside)) << "the rest of the bar stays";
+}
+
+// An attachment the boolean cannot take (a box with a face missing) stops the step with the
+// reason, and the bar object stays as it was.
+TEST(ILProvisionalBar, AnAttachmentWhoseBooleanFailsKeepsTheStepAndSaysWhy) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  WalkToBarAttachments(jaw);
+  if (::testing::Test::HasFatalFailure()) return;
+  xMeshLabel* bar = jaw.Label(r.Bar->BarId);
+  ASSERT_NE(bar, nullptr);
+  const int step = r.GetWizardStep();
+  vtkNew<vtkPolyData> before;
+  bar->GetWorldMesh(before);
+  vtkNew<vtkPoints> path;
+  r.Bar->SamplePath(path);
+  double at[3];
+  path->GetPoint(path->GetNumberOfPoints() / 2, at);
+  const double box[6] = {at[0] - 1, at[0] + 1, at[1] - 1, at[1] + 1, at[2] - 1, at[2] + 3};
+  std::shared_ptr<xBarAttachment> open = BoxAttachment(box, false);
+  vtkNew<vtkPolyData> mesh;
+  mesh->DeepCopy(open->GetMeshLabel()->GetMesh());
+  vtkNew<vtkCellArray> kept;
+  for (vtkIdType c = 0; c + 2 < mesh->GetNumberOfPolys(); ++c) kept->InsertNextCell(mesh->GetCell(c)->GetPointIds());
+  mesh->SetPolys(kept);
+  open->GetMeshLabel()->GetMesh()->DeepCopy(mesh);
+  r.Bar->AddAttachment(open);
+  jaw.Next();
+  EXPECT_EQ(r.GetWizardStep(), step);
+  ASSERT_EQ(jaw.messages.texts.size(), 1u);
+  const std::string text = jaw.messages.texts.front().toStdString();
+  EXPECT_NE(text.find("Attachment"), std::string::npos) << text;
+  EXPECT_NE(text.find("not closed"), std::string::npos) << text;
+  vtkNew<vtkPolyData> after;
+  bar->GetWorldMesh(after);
+  EXPECT_EQ(after->GetNumberOfPoints(), before->GetNumberOfPoints());
+  EXPECT_EQ(after->GetNumberOfCells(), before->GetNumberOfCells());
 }
 
 // A project whose bar carries an STL part (admesh's block sample) passes xmllint and reopens with

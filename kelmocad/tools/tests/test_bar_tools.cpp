@@ -33,6 +33,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,7 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   EXPECT_NEAR(c[2], at[2], 1e-4);
   ASSERT_TRUE(tool->AddPendingAttachment());
   ASSERT_EQ(bar->Attachments.size(), 1u);
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Add Attachment");
   EXPECT_EQ(tool->GetMode(), 0);
   EXPECT_FALSE(p->GetAddAttachmentState());
   EXPECT_EQ(tool->GetPendingAttachment(), nullptr);
@@ -207,11 +209,14 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   ASSERT_TRUE(runtime.undo->Redo());
   EXPECT_EQ(tool->GetTransformTools().size(), 2u);
 
+  const std::vector<std::shared_ptr<xBarAttachment>> both = bar->Attachments;
   p->InvokeRemoveLastAttachment();
   ASSERT_EQ(bar->Attachments.size(), 1u);
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Clear Last Attachment");
   EXPECT_TRUE(bar->Attachments[0]->Subtract) << "the first one stays";
   p->InvokeRemoveAllAttachments();
   EXPECT_TRUE(bar->Attachments.empty());
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Clear All Attachments");
   EXPECT_TRUE(tool->GetTransformTools().empty());
   EXPECT_FALSE(p->RemoveLastAttachment.enabled);
   EXPECT_FALSE(p->RemoveAllAttachments.enabled);
@@ -223,7 +228,8 @@ TEST_F(BarTools, AttachmentsAreLoadedPlacedAddedAndRemovedWithUndo) {
   EXPECT_EQ(bar->Attachments.size(), 1u);
   EXPECT_TRUE(p->RemoveAllAttachments.enabled);
   ASSERT_TRUE(runtime.undo->Undo());
-  EXPECT_EQ(bar->Attachments.size(), 2u);
+  EXPECT_EQ(bar->Attachments, both) << "each back in its place";
+  EXPECT_EQ(tool->GetTransformTools().size(), 2u);
   ASSERT_TRUE(runtime.undo->Undo());
   ASSERT_TRUE(runtime.undo->Undo());
   EXPECT_TRUE(bar->Attachments.empty());
@@ -323,16 +329,28 @@ TEST_F(BarTools, TheSwitchesShapeTheBarAndUndoRestoresPointsAndSections) {
   const auto points = bar->ControlPoints;
   int restored = 0;
   bar->OnRestored = [&restored] { ++restored; };
+  double before[6], edited[6], shown[6];
+  bar->GetBarPolyData()->GetBounds(before);
   ASSERT_TRUE(tool->SetCrossSection(xParametricCrossSection::MakeCircle(2.0f)));
   bar->InsertControlPoint(2, {{0.f, 0.f, 0.f}});
   bar->SetCrossSection(2, xParametricCrossSection::MakeCircle(4.0f));
+  bar->GetBarPolyData()->GetBounds(edited);
   ASSERT_TRUE(runtime.undo->Undo());
   EXPECT_EQ(restored, 1);
+  // The bar's mesh is rebuilt by the undo itself, and the tool shows it.
+  bar->GetBarPolyData()->GetBounds(rounded);
+  tool->GetBarMesh()->GetBounds(shown);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(rounded[k], before[k], 1e-9) << k;
+    EXPECT_NEAR(shown[k], before[k], 1e-9) << k;
+  }
   EXPECT_EQ(bar->ControlPoints, points);
   ASSERT_EQ(bar->GetCrossSections().size(), points.size());
   EXPECT_EQ(bar->GetCrossSection(2).GetShape(), xParametricCrossSection::Square);
   ASSERT_TRUE(runtime.undo->Redo());
   EXPECT_EQ(restored, 2);
+  bar->GetBarPolyData()->GetBounds(rounded);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(rounded[k], edited[k], 1e-9) << k;
   ASSERT_EQ(bar->ControlPoints.size(), points.size() + 1);
   EXPECT_FLOAT_EQ(bar->GetCrossSection(2).GetMinorDiameter(), 4.0f);
   bar->OnRestored = nullptr;
