@@ -740,12 +740,19 @@ TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA,
   };
   std::vector<char> firstInside, secondInside;
   std::vector<std::size_t> firstPatch, secondPatch;
-  const SideOfMesh insideSecond(second.mesh);
-  if (!ClassifyPatches(first, firstCut, [&](const Point& p) { return InsideClosedMesh(insideSecond, p); },
-                       firstPatch, firstInside) ||
-      !ClassifyPatches(second.mesh, secondCut, [&](const Point& p) { return InsideSoup(wholeA, p); },
-                       secondPatch, secondInside))
-    return undecided();
+  // The two classifications only read the corefined meshes: they run side by side.
+  bool firstClassified = false, secondClassified = false;
+  tbb::parallel_invoke(
+      [&] {
+        const SideOfMesh insideSecond(second.mesh);
+        firstClassified = ClassifyPatches(
+            first, firstCut, [&](const Point& p) { return InsideClosedMesh(insideSecond, p); }, firstPatch, firstInside);
+      },
+      [&] {
+        secondClassified = ClassifyPatches(
+            second.mesh, secondCut, [&](const Point& p) { return InsideSoup(wholeA, p); }, secondPatch, secondInside);
+      });
+  if (!firstClassified || !secondClassified) return undecided();
   // Union: what lies outside the other; a minus b: a outside b and b inside a turned inwards;
   // the common part: a inside b and b inside a.
   const bool unite = operation == TMeshBoolean::kUnion;
