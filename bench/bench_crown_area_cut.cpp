@@ -1,8 +1,9 @@
 // The area cut of crowns as the cut intersections tool runs it, against CGAL's corefinement alone.
 //
-// BM_CrownAreaCut: CutCrownByBody (crown minus body on the calling thread, then the largest
-// region and a clean) of three crowns of about 60,000 triangles each, in a row, sunk into one
-// body of about 100,000 triangles (a large ball beneath them, as a jaw's offset area body lies).
+// BM_CrownAreaCut: CutCrownsByBody (each crown minus the body on the calling thread, then the
+// largest region and a clean; the body read and checked once for all) of three crowns of about
+// 60,000 triangles each, sunk into one body of about 100,000 triangles (a large ball beneath
+// them, as a jaw's offset area body lies), as the cut intersections tool cuts them.
 // Reference: CGAL's corefine_and_compute_difference of each crown with the same body, the
 // operands already in CGAL surface meshes (their conversion is left out of its time).
 // Counter `ratio` is ours / reference of the median times; `triangles` is the three results'
@@ -45,15 +46,20 @@ void BM_CrownAreaCut(benchmark::State& state) {
   benchtiming::RunAlternating(
       state,
       [&] {
-        double seconds = 0;
-        triangles = 0;
+        std::vector<vtkSmartPointer<vtkPolyData>> results;
+        std::vector<vtkPolyData*> crownMeshes, resultMeshes;
         for (const auto& crown : crowns) {
-          auto result = vtkSmartPointer<vtkPolyData>::New();
-          const auto start = Clock::now();
-          const bool cut = CutCrownByBody(crown, body, false, result, nullptr);
-          seconds += Seconds(start, Clock::now());
-          if (!cut) state.SkipWithError("a crown was not cut");
-          triangles += static_cast<double>(result->GetNumberOfPolys());
+          results.push_back(vtkSmartPointer<vtkPolyData>::New());
+          crownMeshes.push_back(crown);
+          resultMeshes.push_back(results.back());
+        }
+        const auto start = Clock::now();
+        const std::vector<BooleanResult> cuts = CutCrownsByBody(crownMeshes, body, false, resultMeshes);
+        const double seconds = Seconds(start, Clock::now());
+        triangles = 0;
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+          if (!cuts[i].ok) state.SkipWithError("a crown was not cut");
+          triangles += static_cast<double>(results[i]->GetNumberOfPolys());
         }
         return seconds;
       },

@@ -2,17 +2,20 @@
 
 #include "xCarveProgress.h"
 #include "xMeshFilterRunner.h"
+#include "xPreparedCarveBody.h"
 
 #include <exception>
 #include <memory>
 
-BooleanResult RunCarveBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result,
-                              vtkPolyData* edges, int operation, bool inDialog,
-                              const std::string& title, bool option1, bool option2,
-                              vtkPolyData* secondResult, bool option3) {
+namespace {
+
+BooleanResult Run(vtkPolyData* a, vtkPolyData* b, const xPreparedCarveBody* prepared, vtkPolyData* result,
+                  vtkPolyData* edges, int operation, bool inDialog, const std::string& title, bool option1,
+                  bool option2, vtkPolyData* secondResult, bool option3) {
   std::string message;
   auto job = std::make_unique<xCarveProgress>(a, b, result, secondResult, edges, operation,
                                               option1, option2, option3);
+  job->PreparedB = prepared;
   job->ErrorCallback = [&message](const std::string& text) { message = text; };
   try {
     if (inDialog) {
@@ -31,4 +34,21 @@ BooleanResult RunCarveBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* resul
   outcome.ok = message.empty();
   outcome.message = message;
   return outcome;
+}
+
+}  // namespace
+
+BooleanResult RunCarveBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result,
+                              vtkPolyData* edges, int operation, bool inDialog,
+                              const std::string& title, bool option1, bool option2,
+                              vtkPolyData* secondResult, bool option3) {
+  return Run(a, b, nullptr, result, edges, operation, inDialog, title, option1, option2, secondResult, option3);
+}
+
+BooleanResult RunCarveBoolean(vtkPolyData* a, const xPreparedCarveBody& b, vtkPolyData* result,
+                              vtkPolyData* edges, int operation, bool inDialog,
+                              const std::string& title, bool option1, bool option2,
+                              vtkPolyData* secondResult, bool option3) {
+  return Run(a, b.GetMesh(), &b, result, edges, operation, inDialog, title, option1, option2, secondResult,
+             option3);
 }

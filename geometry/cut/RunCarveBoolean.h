@@ -17,12 +17,20 @@
 #include <string>
 
 class vtkPolyData;
+class xPreparedCarveBody;
 
 // result := a op b (operation: TMeshBoolean::Operation, 0 union, 1 intersection, 2 a minus b,
 // 3 b minus a, 4 symmetric difference, 5 all).  edges and secondResult may be null.  title is
 // the dialog's text, unused without inDialog.  Callers pass (false, false, true) as the three
 // options unless they have a reason not to.  Never throws.
 BooleanResult RunCarveBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result,
+                              vtkPolyData* edges, int operation, bool inDialog,
+                              const std::string& title, bool option1, bool option2,
+                              vtkPolyData* secondResult, bool option3);
+
+// The same with b read and checked once for several booleans (b.GetMesh() as the second
+// operand): the result and the message are those RunCarveBoolean gives with b's mesh.
+BooleanResult RunCarveBoolean(vtkPolyData* a, const xPreparedCarveBody& b, vtkPolyData* result,
                               vtkPolyData* edges, int operation, bool inDialog,
                               const std::string& title, bool option1, bool option2,
                               vtkPolyData* secondResult, bool option3);

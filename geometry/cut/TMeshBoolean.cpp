@@ -421,8 +421,10 @@ int InsideSoup(const std::vector<Triangle>& triangles, const Point& p) {
   return -1;
 }
 
-int InsideClosedMesh(const Mesh& mesh, const Point& p) {
-  const CGAL::Side_of_triangle_mesh<Mesh, Kernel> side(mesh);
+using SideOfMesh = CGAL::Side_of_triangle_mesh<Mesh, Kernel>;
+
+// Where p lies as to the closed mesh of `side` (which builds its tree once, at the first query).
+int InsideClosedMesh(const SideOfMesh& side, const Point& p) {
   const CGAL::Bounded_side where = side(p);
   return where == CGAL::ON_BOUNDED_SIDE ? 1 : where == CGAL::ON_UNBOUNDED_SIDE ? 0 : -1;
 }
@@ -508,118 +510,26 @@ vtkSmartPointer<vtkPolyData> FacesToPolyData(const std::vector<Face>& faces) {
 
 }  // namespace
 
-TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation,
-                                           bool withEdges) {
-  if (operation < kUnion || operation > kAll)
-    return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
+// A second operand read and checked once: the operand as the operations read it (checked for
+// self-intersections, oriented), the problem its reading found before that test (which the
+// whole-mesh operation reports before the first operand's own test), its part count and what the
+// reading threw, so that each operation with it fails exactly as with the mesh itself.
+struct TMeshBoolean::PreparedOperand {
+  Operand operand;
+  std::string readProblem;
+  std::size_t parts = 0;
+  std::exception_ptr error;
+};
+
+namespace {
+
+// Runs an operation, turning what it throws into the failure the caller reports.
+template <class Work>
+TMeshBoolean::Result Guarded(const Work& work) {
   try {
-    // The two operands are read and checked at once; each check stays on its own copy.  Their
-    // self-intersection tests, the costliest checks, wait for the corefinement below, beside
-    // which they run (except with the crossing edges, which need checked operands first).
-    const bool overlapChecks = true;
-    Operand first, second;
-    std::exception_ptr firstError, secondError;
-    tbb::parallel_invoke(
-        [&] {
-          try {
-            BuildOperand(a, first, false, overlapChecks);
-          } catch (...) {
-            firstError = std::current_exception();
-          }
-        },
-        [&] {
-          try {
-            BuildOperand(b, second, false, overlapChecks);
-          } catch (...) {
-            secondError = std::current_exception();
-          }
-        });
-    if (firstError) std::rethrow_exception(firstError);
-    if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
-    if (secondError) std::rethrow_exception(secondError);
-    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
-
-    Result result;
-
-    // Every operation is one corefinement with the outputs it needs; the operands are private
-    // copies that the corefinement may refine in place.
-    enum Slot { kUnionSlot = 0, kIntersectionSlot = 1, kFirstMinusSecond = 2, kSecondMinusFirst = 3 };
-    std::array<Mesh, 4> outputs;
-    std::array<boost::optional<Mesh*>, 4> wanted;
-    const auto want = [&](Slot slot) { wanted[slot] = &outputs[slot]; };
-    switch (operation) {
-      case kUnion: want(kUnionSlot); break;
-      case kIntersection: want(kIntersectionSlot); break;
-      case kDifference: want(kFirstMinusSecond); break;
-      case kReverseDifference: want(kSecondMinusFirst); break;
-      case kSymmetricDifference:
-        want(kFirstMinusSecond);
-        want(kSecondMinusFirst);
-        break;
-      default:
-        // Every piece of both: what lies outside the other (the union's faces) and what lies
-        // inside it (the intersection's), each in its operand's own orientation.
-        want(kUnionSlot);
-        want(kIntersectionSlot);
-        break;
-    }
-    // The corefinement refines its operands in place, so it works on copies while the deferred
-    // self-intersection tests read the operands; its result counts only when both pass, and a
-    // failed test is reported before anything the corefinement found.  Until the tests have
-    // passed the corefinement may meet a self-intersection where the operands cross, so it looks
-    // there itself (and throws) rather than run on into undefined work.
-    std::array<bool, 4> manifold = {false, false, false, false};
-    std::exception_ptr corefinementError;
-    Mesh firstCopy = first.mesh, secondCopy = second.mesh;
-    // The corefinement marks the edges it lays along the crossing in the first operand's copy.
-    auto firstCut = firstCopy.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
-    tbb::parallel_invoke(
-        [&] {
-          tbb::parallel_invoke([&] { FinishOperandCheck(first); },
-                               [&] { FinishOperandCheck(second); });
-        },
-        [&] {
-          try {
-            manifold = PMP::corefine_and_compute_boolean_operations(
-                firstCopy, secondCopy, wanted,
-                PMP::parameters::throw_on_self_intersection(overlapChecks).edge_is_constrained_map(firstCut));
-          } catch (...) {
-            corefinementError = std::current_exception();
-          }
-        });
-    if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
-    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
-    if (corefinementError) std::rethrow_exception(corefinementError);
-    if (withEdges) result.edges = CurvesToPolyData(CrossingCurves(firstCopy, firstCut));
-    for (int slot = 0; slot < 4; ++slot) {
-      if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
-      // The new corners are exact until they are rounded to doubles; corners that lay a
-      // rounding error apart then coincide, and the slivers between them go.
-      if (wanted[slot]) PMP::remove_degenerate_faces(outputs[slot]);
-    }
-    switch (operation) {
-      case kUnion: result.mesh = ToPolyData(outputs[kUnionSlot]); break;
-      case kIntersection: result.mesh = ToPolyData(outputs[kIntersectionSlot]); break;
-      case kDifference: result.mesh = ToPolyData(outputs[kFirstMinusSecond]); break;
-      case kReverseDifference: result.mesh = ToPolyData(outputs[kSecondMinusFirst]); break;
-      case kSymmetricDifference:
-        outputs[kFirstMinusSecond].collect_garbage();
-        outputs[kSecondMinusFirst].collect_garbage();
-        outputs[kFirstMinusSecond].join(outputs[kSecondMinusFirst]);
-        result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
-        break;
-      default: {
-        // The pieces meet along the crossing curves, where their corners are the same points.
-        std::vector<Face> pieces;
-        AddFaces(outputs[kUnionSlot], pieces);
-        AddFaces(outputs[kIntersectionSlot], pieces);
-        result.mesh = FacesToPolyData(pieces);
-        result.second = ToPolyData(outputs[kIntersectionSlot]);
-        break;
-      }
-    }
-    result.ok = true;
-    return result;
+    return work();
+  } catch (const Cancelled&) {
+    return Failure("The boolean operation was cancelled.");
   } catch (const PMP::Corefinement::Self_intersection_exception&) {
     return Failure("The meshes intersect themselves where they meet.");
   } catch (const std::bad_alloc&) {
@@ -631,12 +541,312 @@ TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int o
   }
 }
 
+std::size_t PartCount(const Mesh& mesh) {
+  std::vector<std::size_t> parts(mesh.number_of_faces());
+  return PMP::connected_components(mesh, CGAL::make_property_map(parts),
+                                   PMP::parameters::face_index_map(get(CGAL::face_index, mesh)));
+}
+
+// The whole-mesh operation once both operands are read and their reading passed: the deferred
+// self-intersection tests beside the corefinement, then the result.  The operands are spent (an
+// operand whose test has run already is corefined in place instead of copied).
+TMeshBoolean::Result CorefineWhole(Operand& first, Operand& second, int operation, bool withEdges) {
+  const bool overlapChecks = true;
+  TMeshBoolean::Result result;
+
+  // Every operation is one corefinement with the outputs it needs; the operands are private
+  // copies that the corefinement may refine in place.
+  enum Slot { kUnionSlot = 0, kIntersectionSlot = 1, kFirstMinusSecond = 2, kSecondMinusFirst = 3 };
+  std::array<Mesh, 4> outputs;
+  std::array<boost::optional<Mesh*>, 4> wanted;
+  const auto want = [&](Slot slot) { wanted[slot] = &outputs[slot]; };
+  switch (operation) {
+    case TMeshBoolean::kUnion: want(kUnionSlot); break;
+    case TMeshBoolean::kIntersection: want(kIntersectionSlot); break;
+    case TMeshBoolean::kDifference: want(kFirstMinusSecond); break;
+    case TMeshBoolean::kReverseDifference: want(kSecondMinusFirst); break;
+    case TMeshBoolean::kSymmetricDifference:
+      want(kFirstMinusSecond);
+      want(kSecondMinusFirst);
+      break;
+    default:
+      // Every piece of both: what lies outside the other (the union's faces) and what lies
+      // inside it (the intersection's), each in its operand's own orientation.
+      want(kUnionSlot);
+      want(kIntersectionSlot);
+      break;
+  }
+  // The corefinement refines its operands in place, so it works on copies while the deferred
+  // self-intersection tests read the operands; its result counts only when both pass, and a
+  // failed test is reported before anything the corefinement found.  Until the tests have
+  // passed the corefinement may meet a self-intersection where the operands cross, so it looks
+  // there itself (and throws) rather than run on into undefined work.  An operand already
+  // tested is read by nobody else, so it is refined itself.
+  std::array<bool, 4> manifold = {false, false, false, false};
+  std::exception_ptr corefinementError;
+  const auto working = [](Operand& operand) {
+    return operand.selfIntersectionChecked ? std::move(operand.mesh) : Mesh(operand.mesh);
+  };
+  Mesh firstCopy = working(first), secondCopy = working(second);
+  // The corefinement marks the edges it lays along the crossing in the first operand's copy.
+  auto firstCut = firstCopy.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
+  tbb::parallel_invoke(
+      [&] {
+        tbb::parallel_invoke([&] { FinishOperandCheck(first); },
+                             [&] { FinishOperandCheck(second); });
+      },
+      [&] {
+        try {
+          manifold = PMP::corefine_and_compute_boolean_operations(
+              firstCopy, secondCopy, wanted,
+              PMP::parameters::throw_on_self_intersection(overlapChecks).edge_is_constrained_map(firstCut));
+        } catch (...) {
+          corefinementError = std::current_exception();
+        }
+      });
+  if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
+  if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+  if (corefinementError) std::rethrow_exception(corefinementError);
+  if (withEdges) result.edges = CurvesToPolyData(CrossingCurves(firstCopy, firstCut));
+  for (int slot = 0; slot < 4; ++slot) {
+    if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
+    // The new corners are exact until they are rounded to doubles; corners that lay a
+    // rounding error apart then coincide, and the slivers between them go.
+    if (wanted[slot]) PMP::remove_degenerate_faces(outputs[slot]);
+  }
+  switch (operation) {
+    case TMeshBoolean::kUnion: result.mesh = ToPolyData(outputs[kUnionSlot]); break;
+    case TMeshBoolean::kIntersection: result.mesh = ToPolyData(outputs[kIntersectionSlot]); break;
+    case TMeshBoolean::kDifference: result.mesh = ToPolyData(outputs[kFirstMinusSecond]); break;
+    case TMeshBoolean::kReverseDifference: result.mesh = ToPolyData(outputs[kSecondMinusFirst]); break;
+    case TMeshBoolean::kSymmetricDifference:
+      outputs[kFirstMinusSecond].collect_garbage();
+      outputs[kSecondMinusFirst].collect_garbage();
+      outputs[kFirstMinusSecond].join(outputs[kSecondMinusFirst]);
+      result.mesh = ToPolyData(outputs[kFirstMinusSecond]);
+      break;
+    default: {
+      // The pieces meet along the crossing curves, where their corners are the same points.
+      std::vector<Face> pieces;
+      AddFaces(outputs[kUnionSlot], pieces);
+      AddFaces(outputs[kIntersectionSlot], pieces);
+      result.mesh = FacesToPolyData(pieces);
+      result.second = ToPolyData(outputs[kIntersectionSlot]);
+      break;
+    }
+  }
+  result.ok = true;
+  return result;
+}
+
+// Reads and checks the first operand of a whole-mesh operation (its self-intersection test
+// deferred), rethrowing what the reading threw.
+void BuildFirstOperand(vtkPolyData* a, Operand& first) { BuildOperand(a, first, false, true); }
+
+// The near operation once b is read (and passed its reading, or is a sheet): wholeA holds the
+// rest of a already; parts is b's part count when known.  Refines second in place.
+TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA, Operand& second,
+                              const boost::optional<std::size_t>& knownParts, int operation, bool withEdges,
+                              const TMeshBoolean::Control& control, bool sheet) {
+  // Bodies of b that do not reach the part would count as outside a, which the part alone
+  // cannot tell (a sheet's bodies need no such judgement).
+  if (!sheet && (knownParts ? *knownParts : PartCount(second.mesh)) != 1) {
+    TMeshBoolean::Result undecided = Failure("The second mesh has several parts.");
+    undecided.undecided = true;
+    return undecided;
+  }
+
+  // The part keeps the orientation of the whole surface: it is only merged and checked.
+  std::vector<Point> points;
+  std::vector<Polygon> polygons;
+  std::string problem;
+  if (!nearA || !ReadSoup(nearA, points, polygons, problem))
+    return Failure("The first mesh " + (problem.empty() ? std::string("is missing") : problem) + ".");
+  if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
+  TMeshBoolean::Result result;
+  if (polygons.empty()) {
+    result.ok = true;
+    result.meets = false;
+    return result;
+  }
+  if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) {
+    // The part of a surface is cut out by a box: where its rim passes one vertex twice (two
+    // fans of a fine mesh meeting at a corner of the cut), the part alone is no surface although
+    // a is one.  The whole operands decide then.
+    TMeshBoolean::Result undecided = Failure("The first mesh is not a surface.");
+    undecided.undecided = true;
+    return undecided;
+  }
+  Mesh read;
+  PMP::polygon_soup_to_polygon_mesh(points, polygons, read);
+  PMP::remove_degenerate_faces(read);
+  read.collect_garbage();
+
+  // The part is open along its rim, so it is only corefined with b here; its patches are then
+  // judged against b (closed), and b's patches against the whole of a (part and rest).
+  std::size_t crossings = 0;
+  CorefinementVisitor visitor;
+  visitor.control = &control;
+  visitor.crossings = &crossings;
+  Mesh first = read;
+  auto firstCut = first.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
+  auto secondCut = second.mesh.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
+  // The part's self-intersection test, the costliest check, reads the part as read beside the
+  // corefinement of its copy; the corefinement counts only once the test has passed.  Until
+  // then it looks for self-intersections where the meshes cross itself (and throws) rather than
+  // run on into undefined work.
+  bool selfIntersecting = false;
+  std::exception_ptr corefinementError;
+  tbb::parallel_invoke(
+      [&] {
+        selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(read);
+        // The whole of a, for the side of b's patches: the rest and the part as read.
+        if (!selfIntersecting) AddTriangles(read, wholeA);
+      },
+      [&] {
+        try {
+          PMP::corefine(first, second.mesh,
+                        PMP::parameters::visitor(visitor).edge_is_constrained_map(firstCut).throw_on_self_intersection(true),
+                        PMP::parameters::edge_is_constrained_map(secondCut));
+        } catch (...) {
+          corefinementError = std::current_exception();
+        }
+      });
+  if (selfIntersecting) return Failure("The first mesh intersects itself.");
+  if (corefinementError) std::rethrow_exception(corefinementError);
+  // The curves are the part's new edges themselves, so their points are the result's corners.
+  if (withEdges) result.edges = CurvesToPolyData(CrossingCurves(first, firstCut));
+  if (crossings == 0) {
+    result.meets = false;
+    result.cutBySheet = sheet;
+    result.ok = true;
+    return result;
+  }
+  if (sheet) {
+    // The sheet encloses nothing: the part is kept whole, now split along the crossings.
+    std::vector<Face> faces;
+    AddFaces(first, faces);
+    result.mesh = FacesToPolyData(faces);
+    result.second = FacesToPolyData({});
+    result.cutBySheet = true;
+    if (control.progress) control.progress(1.0);
+    result.ok = true;
+    return result;
+  }
+  const auto undecided = [] {
+    TMeshBoolean::Result answer = Failure("The part alone cannot decide the result.");
+    answer.undecided = true;
+    return answer;
+  };
+  std::vector<char> firstInside, secondInside;
+  std::vector<std::size_t> firstPatch, secondPatch;
+  // The two classifications only read the corefined meshes: they run side by side.
+  bool firstClassified = false, secondClassified = false;
+  tbb::parallel_invoke(
+      [&] {
+        const SideOfMesh insideSecond(second.mesh);
+        firstClassified = ClassifyPatches(
+            first, firstCut, [&](const Point& p) { return InsideClosedMesh(insideSecond, p); }, firstPatch, firstInside);
+      },
+      [&] {
+        secondClassified = ClassifyPatches(
+            second.mesh, secondCut, [&](const Point& p) { return InsideSoup(wholeA, p); }, secondPatch, secondInside);
+      });
+  if (!firstClassified || !secondClassified) return undecided();
+  // Union: what lies outside the other; a minus b: a outside b and b inside a turned inwards;
+  // the common part: a inside b and b inside a.
+  const bool unite = operation == TMeshBoolean::kUnion;
+  std::vector<Face> faces;
+  AddPatches(first, firstPatch, firstInside, false, false, faces);
+  AddPatches(second.mesh, secondPatch, secondInside, !unite, !unite, faces);
+  if (operation == TMeshBoolean::kAll) {
+    // Every piece of both, unturned: the part's and b's patches on either side of the other.
+    std::vector<Face> common;
+    AddPatches(first, firstPatch, firstInside, true, false, common);
+    AddPatches(second.mesh, secondPatch, secondInside, true, false, common);
+    faces.clear();
+    AddFaces(first, faces);
+    AddFaces(second.mesh, faces);
+    result.second = FacesToPolyData(common);
+  }
+  result.mesh = FacesToPolyData(faces);
+  if (control.progress) control.progress(1.0);
+  result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+std::shared_ptr<const TMeshBoolean::PreparedOperand> TMeshBoolean::Prepare(vtkPolyData* b) {
+  auto prepared = std::make_shared<PreparedOperand>();
+  try {
+    // Inspected in full, so that it serves as a sheet too; the problem a reading without that
+    // finds first is the same, since a test that runs only here never sets it.
+    BuildOperand(b, prepared->operand, true, true);
+    prepared->readProblem = prepared->operand.problem;
+    FinishOperandCheck(prepared->operand);
+    if (prepared->operand.mesh.number_of_faces() > 0) prepared->parts = PartCount(prepared->operand.mesh);
+  } catch (...) {
+    prepared->error = std::current_exception();
+  }
+  return prepared;
+}
+
+TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, vtkPolyData* b, int operation,
+                                           bool withEdges) {
+  if (operation < kUnion || operation > kAll)
+    return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
+  return Guarded([&] {
+    // The two operands are read and checked at once; each check stays on its own copy.  Their
+    // self-intersection tests, the costliest checks, wait for the corefinement, beside which
+    // they run.
+    Operand first, second;
+    std::exception_ptr firstError, secondError;
+    tbb::parallel_invoke(
+        [&] {
+          try {
+            BuildFirstOperand(a, first);
+          } catch (...) {
+            firstError = std::current_exception();
+          }
+        },
+        [&] {
+          try {
+            BuildOperand(b, second, false, true);
+          } catch (...) {
+            secondError = std::current_exception();
+          }
+        });
+    if (firstError) std::rethrow_exception(firstError);
+    if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
+    if (secondError) std::rethrow_exception(secondError);
+    if (!second.problem.empty()) return Failure("The second mesh " + second.problem + ".");
+    return CorefineWhole(first, second, operation, withEdges);
+  });
+}
+
+TMeshBoolean::Result TMeshBoolean::Compute(vtkPolyData* a, const PreparedOperand& b, int operation,
+                                           bool withEdges) {
+  if (operation < kUnion || operation > kAll)
+    return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
+  return Guarded([&] {
+    Operand first;
+    BuildFirstOperand(a, first);
+    if (!first.problem.empty()) return Failure("The first mesh " + first.problem + ".");
+    if (b.error) std::rethrow_exception(b.error);
+    if (!b.readProblem.empty()) return Failure("The second mesh " + b.readProblem + ".");
+    // Tested already; what its test found is reported after the first operand's own test.
+    Operand second = b.operand;
+    return CorefineWhole(first, second, operation, withEdges);
+  });
+}
+
 TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b,
                                                int operation, bool withEdges, const Control& control,
                                                bool openSecondCuts) {
   if (operation != kUnion && operation != kDifference && operation != kAll)
     return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
-  try {
+  return Guarded([&] {
     // b is read and checked beside the reading of the part and of the rest of a.  A sheet is
     // inspected in full, since its self-intersection test must run although it is open.
     Operand second;
@@ -656,120 +866,29 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
     if (secondError) std::rethrow_exception(secondError);
     const bool sheet = openSecondCuts && second.built && !second.closed && !second.selfIntersecting;
     if (!second.problem.empty() && !sheet) return Failure("The second mesh " + second.problem + ".");
-    // Bodies of b that do not reach the part would count as outside a, which the part alone
-    // cannot tell (a sheet's bodies need no such judgement).
-    std::vector<std::size_t> bodies(second.mesh.number_of_faces());
-    if (!sheet &&
-        PMP::connected_components(second.mesh, CGAL::make_property_map(bodies),
-                                  PMP::parameters::face_index_map(get(CGAL::face_index, second.mesh))) != 1) {
-      Result undecided = Failure("The second mesh has several parts.");
-      undecided.undecided = true;
-      return undecided;
-    }
+    return NearWith(nearA, wholeA, second, boost::none, operation, withEdges, control, sheet);
+  });
+}
 
-    // The part keeps the orientation of the whole surface: it is only merged and checked.
-    std::vector<Point> points;
-    std::vector<Polygon> polygons;
-    std::string problem;
-    if (!nearA || !ReadSoup(nearA, points, polygons, problem))
-      return Failure("The first mesh " + (problem.empty() ? std::string("is missing") : problem) + ".");
-    if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
-    Result result;
-    if (polygons.empty()) {
-      result.ok = true;
-      result.meets = false;
-      return result;
-    }
-    if (!IsTriangleSoupAPolygonMesh(points.size(), polygons)) {
-      // The part of a surface is cut out by a box: where its rim passes one vertex twice (two
-      // fans of a fine mesh meeting at a corner of the cut), the part alone is no surface although
-      // a is one.  The whole operands decide then.
-      Result undecided = Failure("The first mesh is not a surface.");
-      undecided.undecided = true;
-      return undecided;
-    }
-    Mesh first;
-    PMP::polygon_soup_to_polygon_mesh(points, polygons, first);
-    PMP::remove_degenerate_faces(first);
-    first.collect_garbage();
-    if (PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(first))
-      return Failure("The first mesh intersects itself.");
-    // The whole of a, for the side of b's patches: the rest and the part as read.
-    AddTriangles(first, wholeA);
-
-    // The part is open along its rim, so it is only corefined with b here; its patches are then
-    // judged against b (closed), and b's patches against the whole of a (part and rest).
-    std::size_t crossings = 0;
-    CorefinementVisitor visitor;
-    visitor.control = &control;
-    visitor.crossings = &crossings;
-    auto firstCut = first.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
-    auto secondCut = second.mesh.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
-    PMP::corefine(first, second.mesh,
-                  PMP::parameters::visitor(visitor).edge_is_constrained_map(firstCut).throw_on_self_intersection(true),
-                  PMP::parameters::edge_is_constrained_map(secondCut));
-    // The curves are the part's new edges themselves, so their points are the result's corners.
-    if (withEdges) result.edges = CurvesToPolyData(CrossingCurves(first, firstCut));
-    if (crossings == 0) {
-      result.meets = false;
-      result.cutBySheet = sheet;
-      result.ok = true;
-      return result;
-    }
-    if (sheet) {
-      // The sheet encloses nothing: the part is kept whole, now split along the crossings.
-      std::vector<Face> faces;
-      AddFaces(first, faces);
-      result.mesh = FacesToPolyData(faces);
-      result.second = FacesToPolyData({});
-      result.cutBySheet = true;
-      if (control.progress) control.progress(1.0);
-      result.ok = true;
-      return result;
-    }
-    const auto undecided = [] {
-      Result answer = Failure("The part alone cannot decide the result.");
-      answer.undecided = true;
-      return answer;
-    };
-    std::vector<char> firstInside, secondInside;
-    std::vector<std::size_t> firstPatch, secondPatch;
-    if (!ClassifyPatches(first, firstCut, [&](const Point& p) { return InsideClosedMesh(second.mesh, p); },
-                         firstPatch, firstInside) ||
-        !ClassifyPatches(second.mesh, secondCut, [&](const Point& p) { return InsideSoup(wholeA, p); },
-                         secondPatch, secondInside))
-      return undecided();
-    // Union: what lies outside the other; a minus b: a outside b and b inside a turned inwards;
-    // the common part: a inside b and b inside a.
-    const bool unite = operation == kUnion;
-    std::vector<Face> faces;
-    AddPatches(first, firstPatch, firstInside, false, false, faces);
-    AddPatches(second.mesh, secondPatch, secondInside, !unite, !unite, faces);
-    if (operation == kAll) {
-      // Every piece of both, unturned: the part's and b's patches on either side of the other.
-      std::vector<Face> common;
-      AddPatches(first, firstPatch, firstInside, true, false, common);
-      AddPatches(second.mesh, secondPatch, secondInside, true, false, common);
-      faces.clear();
-      AddFaces(first, faces);
-      AddFaces(second.mesh, faces);
-      result.second = FacesToPolyData(common);
-    }
-    result.mesh = FacesToPolyData(faces);
-    if (control.progress) control.progress(1.0);
-    result.ok = true;
-    return result;
-  } catch (const Cancelled&) {
-    return Failure("The boolean operation was cancelled.");
-  } catch (const PMP::Corefinement::Self_intersection_exception&) {
-    return Failure("The meshes intersect themselves where they meet.");
-  } catch (const std::bad_alloc&) {
-    return Failure("Not enough memory for the boolean operation.");
-  } catch (const std::exception& error) {
-    return Failure(std::string("The boolean operation failed: ") + error.what());
-  } catch (...) {
-    return Failure("The boolean operation failed.");
-  }
+TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, const PreparedOperand& b,
+                                               int operation, bool withEdges, const Control& control,
+                                               bool openSecondCuts) {
+  if (operation != kUnion && operation != kDifference && operation != kAll)
+    return Failure("Unknown boolean operation " + std::to_string(operation) + ".");
+  return Guarded([&] {
+    if (b.error) std::rethrow_exception(b.error);
+    const Operand& read = b.operand;
+    const bool sheet = openSecondCuts && read.built && !read.closed && !read.selfIntersecting;
+    if (!read.problem.empty() && !sheet) return Failure("The second mesh " + read.problem + ".");
+    std::vector<Triangle> wholeA;
+    Operand second;
+    // The corefinement refines b, so it works on a copy of the prepared one.
+    tbb::parallel_invoke([&] { second = read; },
+                         [&] {
+                           if (farA) AddTriangles(farA, wholeA);
+                         });
+    return NearWith(nearA, wholeA, second, b.parts, operation, withEdges, control, sheet);
+  });
 }
 
 TMeshBoolean::SurfaceInfo TMeshBoolean::Inspect(vtkPolyData* mesh) {

@@ -89,6 +89,13 @@ class TMeshBoolean {
     std::string message;          // why it is not a valid operand; empty when it is one
   };
 
+  // A second operand read and checked once (Prepare), for several operations with the same b,
+  // such as the cut of several crowns by one body: each operation with it gives what it gives
+  // with b itself, failures and their messages included.  Immutable: operations on separate
+  // threads may share it.
+  struct PreparedOperand;
+  static std::shared_ptr<const PreparedOperand> Prepare(vtkPolyData* b);
+
   // a op b; kDifference is a minus b.  Null or empty operands, an unknown operation code and
   // operands that are not valid (see SurfaceInfo) fail.  withEdges also gives the crossing
   // curves of the two surfaces: the edges the corefinement laid along them (marked through its
@@ -105,6 +112,11 @@ class TMeshBoolean {
   // operation the part comes back whole, split along the curves where it crosses the sheet
   // (cutBySheet set; meets false when they do not cross).
   static Result ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, vtkPolyData* b, int operation,
+                            bool withEdges, const Control& control, bool openSecondCuts = false);
+
+  // The same with b prepared.
+  static Result Compute(vtkPolyData* a, const PreparedOperand& b, int operation, bool withEdges = false);
+  static Result ComputeNear(vtkPolyData* nearA, vtkPolyData* farA, const PreparedOperand& b, int operation,
                             bool withEdges, const Control& control, bool openSecondCuts = false);
 
   static SurfaceInfo Inspect(vtkPolyData* mesh);

@@ -2,11 +2,11 @@
 
 #include "TMeshBoolean.h"
 #include "vtkCellLocator2.h"
+#include "xPreparedCarveBody.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
-#include "xMeshRotations.h"
 #include "xMeshSmoothing.h"
 #include "xThreadSlotPool.h"
 
@@ -170,20 +170,6 @@ std::vector<char> MarkNear(const Surface& surface, vtkTransform* transform, cons
   return marks;
 }
 
-// Whether every point of the mesh lies in the box in the transform's frame.  The oriented box of
-// a flat mesh (a sheet) has no thickness axis, and its frame is then arbitrary about the others.
-bool BoxHoldsMesh(vtkTransform* transform, const double box[6], vtkPolyData* mesh) {
-  const double slack = 1e-6 * (1.0 + std::fabs(box[1] - box[0]) + std::fabs(box[3] - box[2]) +
-                               std::fabs(box[5] - box[4]));
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    transform->TransformPoint(mesh->GetPoint(i), p);
-    for (int axis = 0; axis < 3; ++axis)
-      if (!(p[axis] >= box[2 * axis] - slack && p[axis] <= box[2 * axis + 1] + slack)) return false;
-  }
-  return true;
-}
-
 // The part with its points as floats, the form the toolkit's normal and smoothing passes read;
 // the triangles are shared.
 vtkSmartPointer<vtkPolyData> FloatCopy(vtkPolyData* part) {
@@ -333,9 +319,15 @@ void xCarveProgress::Fail(const std::string& message, bool keepCopyOfA) {
   if (ErrorCallback) ErrorCallback(message);
 }
 
+TMeshBoolean::Result xCarveProgress::WholeBoolean() const {
+  const bool withEdges = IntersectionEdges != nullptr;
+  if (PreparedB && PreparedB->GetOperand())
+    return TMeshBoolean::Compute(OperandA, *PreparedB->GetOperand(), Operation, withEdges);
+  return TMeshBoolean::Compute(OperandA, OperandB, Operation, withEdges);
+}
+
 void xCarveProgress::WholeOperation() {
-  const TMeshBoolean::Result outcome =
-      TMeshBoolean::Compute(OperandA, OperandB, Operation, IntersectionEdges != nullptr);
+  const TMeshBoolean::Result outcome = WholeBoolean();
   if (!outcome.ok || !outcome.mesh) {
     Fail("xCarveProgress::" + outcome.message, true);
     return;
@@ -390,13 +382,19 @@ void xCarveProgress::Execute() {
       for (auto& t : a.triangles) std::swap(t[1], t[2]);
 
     // The part of A that can meet B: within B's oriented box grown by the margin.
+    // A prepared B was placed in its box once.
+    const bool placed = PreparedB && PreparedB->GetMargin() == OverlapMargin;
     vtkNew<vtkTransform> frame;
-    double box[6];
-    AlignToPrincipalAxes(OperandB, frame, box, OverlapMargin, false);
+    std::array<double, 6> box{};
+    if (placed) {
+      frame->SetMatrix(PreparedB->GetFrame());
+      box = PreparedB->GetBox();
+    }
+    const bool holdsB = placed ? PreparedB->HoldsBody()
+                               : xPreparedCarveBody::PlaceInBox(OperandB, OverlapMargin, frame, box.data());
     // Where the box does not even hold B (a flat B), all of A takes part.
-    const std::vector<char> marks = BoxHoldsMesh(frame, box, OperandB)
-                                        ? MarkNear(a, frame, box)
-                                        : std::vector<char>(a.triangles.size(), 1);
+    const std::vector<char> marks =
+        holdsB ? MarkNear(a, frame, box.data()) : std::vector<char>(a.triangles.size(), 1);
     vtkSmartPointer<vtkPolyData> nearA = Part(a, marks, true);
     vtkSmartPointer<vtkPolyData> farA = Part(a, marks, false);
     // All of B takes part, so B's near part is B.  The points moved lie within the margin of B,
@@ -417,8 +415,11 @@ void xCarveProgress::Execute() {
     // The kit's option (always on for the split into all pieces) lets an open B cut A.
     const bool openBCuts = KitOption || Operation == TMeshBoolean::kAll;
     if (nearA->GetNumberOfPolys() > 0) {
-      outcome = TMeshBoolean::ComputeNear(nearA, farA, OperandB, Operation, IntersectionEdges != nullptr,
-                                          control, openBCuts);
+      outcome = PreparedB && PreparedB->GetOperand()
+                    ? TMeshBoolean::ComputeNear(nearA, farA, *PreparedB->GetOperand(), Operation,
+                                                IntersectionEdges != nullptr, control, openBCuts)
+                    : TMeshBoolean::ComputeNear(nearA, farA, OperandB, Operation, IntersectionEdges != nullptr,
+                                                control, openBCuts);
     } else {
       outcome.ok = true;
       outcome.meets = false;
@@ -430,7 +431,7 @@ void xCarveProgress::Execute() {
     }
     if (!outcome.ok && outcome.undecided) {
       // The whole operands decide where the part alone cannot.
-      outcome = TMeshBoolean::Compute(OperandA, OperandB, Operation, IntersectionEdges != nullptr);
+      outcome = WholeBoolean();
       farA = nullptr;
     }
     if (!outcome.ok) {

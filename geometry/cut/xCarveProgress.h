@@ -30,13 +30,19 @@
 // stay coincident with it.  It is not applied where the whole meshes decide (operations 1, 3, 4
 // and the fallback for pieces the near part cannot classify).
 //
-// @sa RunCarveBoolean, TMeshBoolean
+// PreparedB, when set, is B read and checked once for several jobs (OperandB is then its mesh):
+// the job gives what it gives with OperandB alone.
+//
+// @sa RunCarveBoolean, TMeshBoolean, xPreparedCarveBody
+
+#include "TMeshBoolean.h"
 
 #include <functional>
 #include <mutex>
 #include <string>
 
 class vtkPolyData;
+class xPreparedCarveBody;
 
 class xCarveProgress {
  public:
@@ -63,6 +69,7 @@ class xCarveProgress {
   bool SeparateTouchingPoints;
   bool AppendFarPartOfA;
   double OverlapMargin = 1.0;
+  const xPreparedCarveBody* PreparedB = nullptr;
 
   // The progress as the job reports it: the fraction 0..1 as the nearest whole percent, halves
   // away from zero.
@@ -72,6 +79,8 @@ class xCarveProgress {
   void NotifyProgressUpdate(int percent);
   // Operations 1, 3 and 4: the whole-mesh boolean.
   void WholeOperation();
+  // The whole-mesh boolean of A and B (prepared when it is).
+  TMeshBoolean::Result WholeBoolean() const;
   void Fail(const std::string& message, bool keepCopyOfA);
   void SetAbortFunction(std::function<void()> abort);
 

@@ -8,8 +8,10 @@
 #include "xMeshAccess.h"
 #include "xMeshClipping.h"
 #include "xMeshDecimation.h"
+#include "xMeshFilterRunner.h"
 #include "xMeshMerging.h"
 #include "xMeshRegions.h"
+#include "xPreparedCarveBody.h"
 
 #include <QString>
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -81,6 +84,18 @@ void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double
   TransformMesh(body, align, true);
 }
 
+namespace {
+
+// What is left of the difference: the largest part unless all are kept, cleaned; false when
+// nothing is left.
+bool FinishCut(vtkPolyData* cut, bool keepAllRegions) {
+  if (!keepAllRegions) ExtractLargestRegion(cut, cut);
+  Clean(cut);
+  return HasPointsAndPolys(cut);
+}
+
+}  // namespace
+
 bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, vtkPolyData* result,
                     vtkPolyData* cutSurface) {
   result->DeepCopy(crown);
@@ -89,10 +104,29 @@ bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, 
   // The difference is closed already: where the body entered the crown, its surface closes it.
   const BooleanResult r = RunCarveBoolean(crown, body, cut, nullptr, 2, true, "Cut", false, false, nullptr, true);
   if (!r.ok) return false;
-  if (!keepAllRegions) ExtractLargestRegion(cut, cut);
-  Clean(cut);
-  if (!HasPointsAndPolys(cut)) return false;
+  if (!FinishCut(cut, keepAllRegions)) return false;
   result->DeepCopy(cut);
   if (cutSurface) cutSurface->DeepCopy(body);
   return true;
+}
+
+std::vector<BooleanResult> CutCrownsByBody(const std::vector<vtkPolyData*>& crowns, vtkPolyData* body,
+                                           bool keepAllRegions, const std::vector<vtkPolyData*>& results) {
+  std::vector<BooleanResult> outcomes(crowns.size());
+  const bool bodyCuts = HasPointsAndPolys(body);
+  // Read and checked once, when some crown is to be cut at all.
+  std::unique_ptr<xPreparedCarveBody> prepared;
+  for (std::size_t i = 0; i < crowns.size() && i < results.size(); ++i) {
+    vtkPolyData* crown = crowns[i];
+    results[i]->DeepCopy(crown);
+    if (!HasPointsAndPolys(crown) || !bodyCuts) continue;
+    if (!prepared) RunMeshJob([&] { prepared = std::make_unique<xPreparedCarveBody>(body); }, true, "Cut");
+    vtkNew<vtkPolyData> cut;
+    const BooleanResult r = RunCarveBoolean(crown, *prepared, cut, nullptr, 2, true, "Cut", false, false, nullptr, true);
+    outcomes[i].message = r.message;
+    if (!r.ok || !FinishCut(cut, keepAllRegions)) continue;
+    results[i]->DeepCopy(cut);
+    outcomes[i].ok = true;
+  }
+  return outcomes;
 }

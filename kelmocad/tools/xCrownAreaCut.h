@@ -6,6 +6,10 @@
 // @warning GUI thread (the distance map and the booleans run under the progress dialog when one
 // is installed).
 
+#include "BooleanResult.h"
+
+#include <vector>
+
 class vtkPolyData;
 
 // body (world) := the closed surface at `offset` from body, within the crowns' region (their
@@ -21,3 +25,10 @@ void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double
 // crown, when the boolean failed or nothing was cut.
 bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, vtkPolyData* result,
                     vtkPolyData* cutSurface);
+
+// CutCrownByBody for each crown in turn with the one body (cutSurface: the body itself), the
+// body read and checked once for all of them.  results[i] gets what CutCrownByBody gives
+// crowns[i]; entry i says whether it was cut and, when its boolean failed, why (the same text
+// for every crown a bad body refuses).  results has one mesh per crown.
+std::vector<BooleanResult> CutCrownsByBody(const std::vector<vtkPolyData*>& crowns, vtkPolyData* body,
+                                           bool keepAllRegions, const std::vector<vtkPolyData*>& results);

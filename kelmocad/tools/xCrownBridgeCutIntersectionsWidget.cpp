@@ -26,8 +26,10 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,18 +237,31 @@ void xCrownBridgeCutIntersectionsWidget::CutByArea() {
   const bool keepAll = reconstruction->GetType() == kKeepAllRegionsType;
   const bool protectCut = crownBridgeCutIntersectionsParams->ProtectCutSurface.visible &&
                           crownBridgeCutIntersectionsParams->ProtectCutSurface.GetValue();
+  // The crowns are cut in one call, which reads and checks the body once for all of them.
+  std::vector<xMeshLabel*> cutCrowns;
+  std::vector<vtkSmartPointer<vtkPolyData>> worlds, protectedRegions, results;
   for (xMeshLabel* crown : crowns) {
     crown->SetComputeContacts(false);
     if (mode == 0 && crown->GetKind() == kMergedCrownKind && !crown->IsPontic()) continue;
-    vtkNew<vtkPolyData> world;
-    crown->GetWorldMesh(world);
-    vtkNew<vtkPolyData> protectedRegion;
-    crown->ExtractMarkedRegion(protectedRegion, false, true, false);
-    vtkNew<vtkPolyData> result;
-    vtkNew<vtkPolyData> cutSurface;
-    if (!CutCrownByBody(world, body, keepAll, result, cutSurface)) continue;
-    UpdateCrown(crown, result, protectedRegion, undo);
-    if (protectCut) crown->ProtectNearMesh(cutSurface, true, kProtectionDistance);
+    cutCrowns.push_back(crown);
+    worlds.push_back(vtkSmartPointer<vtkPolyData>::New());
+    crown->GetWorldMesh(worlds.back());
+    protectedRegions.push_back(vtkSmartPointer<vtkPolyData>::New());
+    crown->ExtractMarkedRegion(protectedRegions.back(), false, true, false);
+    results.push_back(vtkSmartPointer<vtkPolyData>::New());
+  }
+  std::vector<vtkPolyData*> worldMeshes, resultMeshes;
+  for (std::size_t i = 0; i < cutCrowns.size(); ++i) {
+    worldMeshes.push_back(worlds[i]);
+    resultMeshes.push_back(results[i]);
+  }
+  const std::vector<BooleanResult> cuts = CutCrownsByBody(worldMeshes, body, keepAll, resultMeshes);
+  for (std::size_t i = 0; i < cutCrowns.size(); ++i) {
+    // A crown whose boolean failed keeps its mesh.
+    if (!cuts[i].ok) continue;
+    UpdateCrown(cutCrowns[i], results[i], protectedRegions[i], undo);
+    // The crown's cut face lies on the body.
+    if (protectCut) cutCrowns[i]->ProtectNearMesh(body, true, kProtectionDistance);
   }
   if (undo) undo->EndGroup();
 }

@@ -1,5 +1,6 @@
-// The crown cuts judged by independent tools: the area cut of a crown by a closed body has the
-// volume of CGAL's own corefine_and_compute_difference of the same operands; the pair cut of two
+// The crown cuts judged by independent tools: the area cut of a crown by a closed body (alone,
+// or several crowns by one body) has the volume of CGAL's own corefine_and_compute_difference
+// of the same operands; the pair cut of two
 // overlapping balls leaves both closed with nothing to mend (admesh) and at least the gap apart
 // (vtkDistancePolyDataFilter), the planes meeting for a negative gap.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
@@ -20,6 +21,8 @@
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
+
+#include <vector>
 
 namespace {
 
@@ -59,6 +62,33 @@ TEST(CrownCutsPeer, TheAreaCutEqualsCgalsDifferenceWithTheSameBody) {
   EXPECT_LT(peer, Volume(crown) - 1.0) << "the body took a piece";
   EXPECT_NEAR(Volume(ours), peer, 1e-6 * peer);
   EXPECT_TRUE(vltest::RunAdmesh(ours).NothingToMend());
+}
+
+TEST(CrownCutsPeer, SeveralCrownsCutByOneBodyEachEqualCgalsDifference) {
+  vtkSmartPointer<vtkPolyData> body = Ball(6, 0.3, -6, 64);
+  const std::vector<vtkSmartPointer<vtkPolyData>> crowns = {Ball(2, -2.6, 0.3, 40), Ball(2, 0.4, 0.3, 48),
+                                                            Ball(2, 3.2, 0, 36)};
+  std::vector<vtkSmartPointer<vtkPolyData>> results;
+  std::vector<vtkPolyData*> in, out;
+  for (const auto& crown : crowns) {
+    results.push_back(vtkSmartPointer<vtkPolyData>::New());
+    in.push_back(crown);
+    out.push_back(results.back());
+  }
+  const std::vector<BooleanResult> cuts = CutCrownsByBody(in, body, false, out);
+  vltest::CgalMesh b = vltest::ToCgalMesh(body);
+  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(b);
+  for (std::size_t i = 0; i < crowns.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(cuts[i].ok) << cuts[i].message;
+    vltest::CgalMesh a = vltest::ToCgalMesh(crowns[i]), second = b, difference;
+    CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(a);
+    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(a, second, difference));
+    const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+    EXPECT_LT(peer, Volume(crowns[i]) - 1.0) << "the body took a piece";
+    EXPECT_NEAR(Volume(results[i]), peer, 1e-6 * peer);
+    EXPECT_TRUE(vltest::RunAdmesh(results[i]).NothingToMend());
+  }
 }
 
 TEST(CrownCutsPeer, ThePairCutLeavesTwoClosedCrownsTheGapApart) {

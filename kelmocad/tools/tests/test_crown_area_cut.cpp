@@ -1,0 +1,151 @@
+// The area cut of several crowns by one body read and checked once (CutCrownsByBody) against
+// the cut of each crown alone (CutCrownByBody): the same results (size, points, volume) and the
+// same success for crowns in the body, beside it (kept whole) and empty, with and without all regions kept;
+// a bad body refused for every crown with the boolean's message, each crown kept.
+
+#include "RunCarveBoolean.h"
+#include "xCrownAreaCut.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkIdList.h>
+#include <vtkMassProperties.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> Ball(double radius, double x, double z, int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(radius);
+  sphere->SetCenter(x, 0.05, z);
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(sphere->GetOutputPort());
+  triangles->Update();
+  vtkSmartPointer<vtkPolyData> out = triangles->GetOutput();
+  return out;
+}
+
+double Volume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+// The points, sorted: the boolean numbers the points it adds in an order of its own.
+std::vector<std::array<double, 3>> SortedPoints(vtkPolyData* mesh) {
+  std::vector<std::array<double, 3>> points(static_cast<std::size_t>(mesh->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) mesh->GetPoint(i, points[static_cast<std::size_t>(i)].data());
+  std::sort(points.begin(), points.end());
+  return points;
+}
+
+struct Cut {
+  std::vector<BooleanResult> outcomes;
+  std::vector<vtkSmartPointer<vtkPolyData>> results;
+};
+
+Cut CutAll(const std::vector<vtkSmartPointer<vtkPolyData>>& crowns, vtkPolyData* body, bool keepAll) {
+  Cut cut;
+  std::vector<vtkPolyData*> in, out;
+  for (const auto& crown : crowns) {
+    cut.results.push_back(vtkSmartPointer<vtkPolyData>::New());
+    in.push_back(crown);
+    out.push_back(cut.results.back());
+  }
+  cut.outcomes = CutCrownsByBody(in, body, keepAll, out);
+  return cut;
+}
+
+// Three crowns in a row sunk into the body, one beside it and an empty one.
+std::vector<vtkSmartPointer<vtkPolyData>> Crowns() {
+  return {Ball(2, -2.6, 0.3, 40), Ball(2, 0.4, 0.3, 48), Ball(2, 3.2, 0, 36), Ball(2, 30, 0, 24),
+          vtkSmartPointer<vtkPolyData>::New()};
+}
+
+}  // namespace
+
+TEST(CrownAreaCut, SeveralCrownsByOneBodyAreCutAsEachAlone) {
+  vtkSmartPointer<vtkPolyData> body = Ball(6, 0.3, -6, 64);
+  const std::vector<vtkSmartPointer<vtkPolyData>> crowns = Crowns();
+  for (bool keepAll : {false, true}) {
+    SCOPED_TRACE(keepAll);
+    const Cut all = CutAll(crowns, body, keepAll);
+    ASSERT_EQ(all.outcomes.size(), crowns.size());
+    for (std::size_t i = 0; i < crowns.size(); ++i) {
+      SCOPED_TRACE(i);
+      vtkNew<vtkPolyData> alone, cutSurface;
+      const bool cut = CutCrownByBody(crowns[i], body, keepAll, alone, cutSurface);
+      EXPECT_EQ(all.outcomes[i].ok, cut);
+      if (i < 3) {
+        EXPECT_TRUE(all.outcomes[i].ok) << "a crown in the body is cut";
+      } else if (i == 4) {
+        EXPECT_FALSE(all.outcomes[i].ok) << "an empty crown is not";
+      }
+      EXPECT_TRUE(all.outcomes[i].message.empty()) << all.outcomes[i].message;
+      EXPECT_EQ(all.results[i]->GetNumberOfPolys(), alone->GetNumberOfPolys());
+      EXPECT_EQ(all.results[i]->GetNumberOfPoints(), alone->GetNumberOfPoints());
+      EXPECT_TRUE(SortedPoints(all.results[i]) == SortedPoints(alone));
+      if (alone->GetNumberOfPolys() == 0) continue;
+      EXPECT_DOUBLE_EQ(Volume(all.results[i]), Volume(alone));
+      if (i < 3) {
+        EXPECT_LT(Volume(all.results[i]), Volume(crowns[i]) - 1.0) << "the body took a piece";
+      }
+    }
+  }
+}
+
+TEST(CrownAreaCut, ABadBodyIsRefusedForEveryCrownWithTheBooleansMessage) {
+  // An open body and one that crosses itself (two balls as one mesh).
+  vtkSmartPointer<vtkPolyData> ball = Ball(6, 0.3, -7, 64);
+  auto open = vtkSmartPointer<vtkPolyData>::New();
+  open->SetPoints(ball->GetPoints());
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c + 4 < ball->GetNumberOfPolys(); ++c) {
+    ball->GetCellPoints(c, ids);
+    polys->InsertNextCell(ids);
+  }
+  open->SetPolys(polys);
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(ball);
+  append->AddInputData(Ball(6, 1.3, -7, 64));
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(append->GetOutputPort());
+  clean->Update();
+  vtkSmartPointer<vtkPolyData> crossing = clean->GetOutput();
+  struct Case {
+    vtkPolyData* body;
+    std::string message;
+  };
+  const std::vector<vtkSmartPointer<vtkPolyData>> crowns = Crowns();
+  for (const Case& c : {Case{open, "xCarveProgress::The second mesh is not closed."},
+                        Case{crossing, "xCarveProgress::The second mesh intersects itself."}}) {
+    SCOPED_TRACE(c.message);
+    const Cut all = CutAll(crowns, c.body, false);
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_FALSE(all.outcomes[i].ok);
+      EXPECT_EQ(all.outcomes[i].message, c.message);
+      // As the boolean with the body itself says, and the crown is kept.
+      vtkNew<vtkPolyData> result;
+      EXPECT_EQ(RunCarveBoolean(crowns[i], c.body, result, nullptr, 2, false, "", false, false, nullptr, true).message,
+                c.message);
+      EXPECT_EQ(all.results[i]->GetNumberOfPolys(), crowns[i]->GetNumberOfPolys());
+      EXPECT_TRUE(SortedPoints(all.results[i]) == SortedPoints(crowns[i]));
+    }
+  }
+}
