@@ -235,16 +235,14 @@ class TViewServices {
   virtual void Run3DMenuCommand(T3DMenuCommand /*command*/) {}
   // Whether the current panoramic curve is one of the upper jaw (the menu then offers no nerve).
   virtual bool IsCurrentPanoramicCurveMaxilla() { return false; }
-  // The volume tool of the 3D view: 0 none, 1 cylinder, 2..4 brushes, 5 slot.
-  virtual int GetVolumeToolMode() { return 0; }
   // The sculpting panel: 0 closed, 1 open for the volume, 2 open cutting objects with the brush.
   virtual int GetSculptingState() { return 0; }
-  // The sizes the wheel steps in the 3D view's tool panels.
+  // The sizes of the 3D view's tool panels; the view's wheel steps the last two.
   enum class T3DToolSize {
-    VolumeToolDepth,     // cylinder and slot depth
-    VolumeToolAngle,     // cylinder and slot angle, degrees
-    VolumeToolDiameter,  // cylinder and slot diameter
-    VolumeToolBrush,     // brush of the volume tools 2..4
+    VolumeToolDepth,     // the free-modelling panel's hole length
+    VolumeToolAngle,     // its hole rotation, degrees
+    VolumeToolDiameter,  // its hole size
+    VolumeToolBrush,     // its brush size
     TrayToolSize,        // the tray tool (layout 33)
     SculptBrush          // the sculpting brush, pixels
   };

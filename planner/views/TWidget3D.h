@@ -309,8 +309,8 @@ class TWidget3D : public QVTKWidget3 {
   static constexpr double kMaxViewAngle = 150.0;
   // Pointer feedback: what a click at the event's position would do.  The view hides its marker;
   // outside surface views the planner's hover hook then sets cursors, highlights and previews.
-  // Called for moves without buttons and, with a made-up move at the pointer, after the wheel or
-  // a Shift/Control key changed a tool's preview.
+  // Called for moves without buttons and, with a made-up move at the pointer, after the wheel
+  // changed the size of a brush whose preview follows the pointer.
   void Hover(QMouseEvent* event);
   // Rebuilds the context menu for the current view and layout and runs it at the position.
   void ShowContextMenu(const QPoint& globalPosition);
@@ -321,13 +321,12 @@ class TWidget3D : public QVTKWidget3 {
 
  protected:
   // The wheel without modifiers zooms (parallel projection) or turns the view angle (fly mode);
-  // with Control or Shift it steps the size of the active tool (TViewServices::Get3DToolSize),
-  // or walks and tilts the dental frame in the implant layouts while the scouts show.
+  // with Control or Shift it steps the sculpting brush or the tray tool's size
+  // (TViewServices::Get3DToolSize), or walks and tilts the dental frame in the implant layouts
+  // while the scouts show.
   void wheelEvent(QWheelEvent* event) override;
-  // Escape and Control+Z undo (TViewServices::Undo); Shift and Control pressed or let go redraw
-  // the volume tool's preview at the pointer.
+  // Escape and Control+Z undo (TViewServices::Undo).
   void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,6 +1,6 @@
-// The 3D view's input without mouse buttons: the wheel (zoom, view angle and the sizes of the
-// tools), the keys (undo, and the tool previews following Shift and Control) and the pointer
-// feedback that tells what a click would do.
+// The 3D view's input without mouse buttons: the wheel (zoom, view angle, the sculpting and tray
+// brush sizes and the dental frame), the undo keys and the pointer feedback that tells what a
+// click would do.
 #include "TWidget3D.h"
 
 #include "TPresenter3D.h"
@@ -23,9 +23,6 @@ using ToolSize = TViewServices::T3DToolSize;
 constexpr int kNotch = 120;
 // The delta that counts as one step of the dental frame along the panoramic curve.
 constexpr int kFrameStepDelta = 30;
-// The cylinder and slot angle: ten degrees a notch, within a right angle either way.
-constexpr int kAngleStepPerNotch = 10;
-constexpr double kMaxToolAngle = 90.0;
 // The sculpting brush grows by this many pixels a wheel event (object cutting, volume sculpting).
 constexpr double kObjectBrushStep = 4.0;
 constexpr double kVolumeBrushStep = 20.0;
@@ -84,8 +81,6 @@ void TWidget3D::wheelEvent(QWheelEvent* event) {
 bool TWidget3D::WheelTools(int delta, Qt::KeyboardModifiers modifiers) {
   TViewServices& services = ViewServices();
   const int layout = services.GetLayoutType();
-  const int tool = services.GetVolumeToolMode();
-  const bool cylinderOrSlot = tool == 1 || tool == 5;
   const int notches = delta / kNotch;
   const bool shift = modifiers & Qt::ShiftModifier;
   const bool control = modifiers & Qt::ControlModifier;
@@ -104,23 +99,10 @@ bool TWidget3D::WheelTools(int delta, Qt::KeyboardModifiers modifiers) {
     }
   }
 
-  if (control) {
-    if (IsImplantLayout(layout)) {
-      // The dental frame walks along the panoramic curve while the scouts show where it is.
-      if (tPresenter3D->GetScoutMode() == 0) return false;
-      return services.StepDentalFrame(Sign(delta / kFrameStepDelta));
-    }
-    if (cylinderOrSlot) {
-      if (shift) {
-        StepToolSize(ToolSize::VolumeToolDepth, notches, kMinSize, kNoMaximum);
-      } else {
-        StepToolSize(ToolSize::VolumeToolAngle, delta * kAngleStepPerNotch / kNotch, -kMaxToolAngle,
-                     kMaxToolAngle);
-      }
-      HoverAtPointer(modifiers);
-      tPresenter3D->Render();
-      return false;
-    }
+  if (control && IsImplantLayout(layout)) {
+    // The dental frame walks along the panoramic curve while the scouts show where it is.
+    if (tPresenter3D->GetScoutMode() == 0) return false;
+    return services.StepDentalFrame(Sign(delta / kFrameStepDelta));
   }
   if (!shift) return false;
 
@@ -128,19 +110,6 @@ bool TWidget3D::WheelTools(int delta, Qt::KeyboardModifiers modifiers) {
     StepToolSize(ToolSize::TrayToolSize, notches, kMinTraySize, kNoMaximum);
     HoverAtPointer(modifiers);
     tPresenter3D->Render();
-    return false;
-  }
-  if (tool >= 2 && tool <= 4) {
-    StepToolSize(ToolSize::VolumeToolBrush, notches, kMinSize, kNoMaximum);
-    // The brush preview shows the new size where the pointer is.
-    if (tPresenter3D->IsMarkerVisible()) HoverAtPointer(modifiers);
-    tPresenter3D->RenderInteractive();
-    return false;
-  }
-  if (cylinderOrSlot) {
-    StepToolSize(ToolSize::VolumeToolDiameter, notches, kMinSize, kNoMaximum);
-    HoverAtPointer(modifiers);
-    tPresenter3D->RenderInteractive();
     return false;
   }
   if (IsImplantLayout(layout) && tPresenter3D->GetScoutMode() != 0) {
@@ -159,25 +128,6 @@ void TWidget3D::keyPressEvent(QKeyEvent* event) {
   if (key == Qt::Key_Escape || (key == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier))) {
     event->accept();
     ViewServices().Undo();
-    return;
-  }
-  if ((key == Qt::Key_Shift || key == Qt::Key_Control) && ViewServices().GetVolumeToolMode() > 0) {
-    // The window system reports the modifiers as they were before the key: the preview must
-    // already show the key held.
-    const Qt::KeyboardModifier held =
-        key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::ControlModifier;
-    HoverAtPointer((event->modifiers() | held) & kKnownModifiers);
-    tPresenter3D->Render();
-  }
-}
-
-void TWidget3D::keyReleaseEvent(QKeyEvent* event) {
-  QVTKWidget3::keyReleaseEvent(event);
-  if (!tPresenter3D) return;
-  const int key = event->key();
-  if ((key == Qt::Key_Shift || key == Qt::Key_Control) && ViewServices().GetVolumeToolMode() > 0) {
-    const Qt::KeyboardModifier let = key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::ControlModifier;
-    HoverAtPointer(event->modifiers() & ~Qt::KeyboardModifiers(let) & kKnownModifiers);
   }
 }
 

@@ -351,7 +351,7 @@ class TPolyObjectVTK : public TUndoObject {
   // "Normalize: zero vector!" and gives (0, 0, 0).
   static void AverageCellNormal(double out[3], vtkPolyData* mesh);
 
-  // ---- sculpt labels, cut locators, mesh copy (TPolyObjectVTKSculptLabels.cpp,
+  // ---- sculpt labels, cut locators, size, material (TPolyObjectVTKSculptLabels.cpp,
   // TPolyObjectVTKSculptLocators.cpp)
   // Label types: 1 selected (255, 192, 1), 2 second selection (254, 0, 0), other none (0, 0, 0).
   // The labels are the point array "Colors" (one tuple per mesh point; only the first component
@@ -373,9 +373,6 @@ class TPolyObjectVTK : public TUndoObject {
   void BuildCutLocators();
   // IntersectSegment through the locator of the thread index.
   int IntersectWithLocator(const double p1[3], const double p2[3], double* t, int index) const;
-  // Keeps a deep copy of the current mesh (GetExtrusionCopy).
-  void StoreMeshCopy();
-  vtkPolyData* GetExtrusionCopy() const;
   // The mesh's bounding-box extents (0 for an empty mesh).
   void GetSize(double extents[3]);
   void GetMaterial(double& ambient, double& diffuse, double& specular, double& specularPower) const;
@@ -618,9 +615,6 @@ class TPolyObjectVTK : public TUndoObject {
   mutable std::atomic<bool> locatorsReported{false};
   // Per-point sculpt labels ("Colors", three components); null before the first marking.
   vtkSmartPointer<class vtkUnsignedCharArray> sculptLabels;
-  // The stored mesh copy (StoreMeshCopy); also the scratch copy of the base extrusion, cleared
-  // when the extrusion ends.
-  vtkSmartPointer<vtkPolyData> extrusionCopy;
   // The guide footprint of the last region cut (null before the first).
   vtkSmartPointer<vtkPolyData> guideFootprint;
   // Set: the footprint's margin band is 1 mm instead of 10 mm.

@@ -262,7 +262,7 @@ TPolyObjectVTK* TPolyObjectVTK::ExtrudeToBasePlane(const double direction[3], co
   const double c[3] = {p4[0] / p4[3], p4[1] / p4[3], p4[2] / p4[3]};
 
   // The copy keeps only the geometry: the appended points would leave every point array short.
-  extrusionCopy = vtkSmartPointer<vtkPolyData>::New();
+  auto extrusionCopy = vtkSmartPointer<vtkPolyData>::New();
   extrusionCopy->DeepCopy(mesh);
   extrusionCopy->GetPointData()->Initialize();
   extrusionCopy->GetCellData()->Initialize();
@@ -333,7 +333,6 @@ TPolyObjectVTK* TPolyObjectVTK::ExtrudeToBasePlane(const double direction[3], co
   normals->Update();
   auto solid = vtkSmartPointer<vtkPolyData>::New();
   solid->DeepCopy(normals->GetOutput());
-  extrusionCopy = nullptr;
 
   TPolyObjectVTK* added = ViewServices().AddPolyDataObject(
       solid, QString::fromUtf8(kModelObject), QColor(Qt::white), actor, QString(), true);

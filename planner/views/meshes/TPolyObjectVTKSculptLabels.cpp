@@ -1,5 +1,5 @@
 // Sculpt labels of a mesh object (painted by the 3D view's brush, read when the sculpting
-// finishes), its stored mesh copy, size and material.
+// finishes), its size and material.
 
 #include "TPolyObjectVTK.h"
 
@@ -109,14 +109,7 @@ int TPolyObjectVTK::CountSculptLabels(int type) const {
 
 vtkDataArray* TPolyObjectVTK::GetSculptLabels() const { return sculptLabels; }
 
-// ---- mesh copy, size, material ---------------------------------------------------------------------
-
-void TPolyObjectVTK::StoreMeshCopy() {
-  extrusionCopy = vtkSmartPointer<vtkPolyData>::New();
-  extrusionCopy->DeepCopy(GetPolyData());
-}
-
-vtkPolyData* TPolyObjectVTK::GetExtrusionCopy() const { return extrusionCopy; }
+// ---- size, material --------------------------------------------------------------------------------
 
 void TPolyObjectVTK::GetSize(double extents[3]) {
   GetPolyDataAlgorithm();  // brings a pipeline up to date

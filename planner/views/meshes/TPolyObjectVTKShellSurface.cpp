@@ -42,7 +42,6 @@ namespace {
 constexpr int kUndercutLayout = 27;
 constexpr int kTrayLayout = 33;
 constexpr int kTrayLayout2 = 34;
-constexpr int kVolumeToolCylinder = 1;
 constexpr int kMeshObjectType = 33;
 const char* const kNoVolumeText = "Volume data not available, plese start from scratch.";
 
@@ -110,9 +109,7 @@ bool TPolyObjectVTK::PrepareEditedBox(TPolyObjectVTK* shell, int layout) {
   // surface: connected to the surface's pipeline it would feed on the append filter that it
   // feeds itself after the first partial rebuild.
   vtkPolyData* current = nullptr;
-  if (ViewServices().GetVolumeToolMode() == kVolumeToolCylinder && GetExtrusionCopy())
-    current = GetExtrusionCopy();
-  else if (vtkPolyDataAlgorithm* algorithm = GetPolyDataAlgorithm())
+  if (vtkPolyDataAlgorithm* algorithm = GetPolyDataAlgorithm())
     current = algorithm->GetOutput();
   else
     current = GetPolyData();

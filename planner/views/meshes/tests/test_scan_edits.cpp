@@ -158,9 +158,8 @@ TEST(ScanEdits, ExtrudeToBasePlaneClosesAHeightFieldScan) {
   double bounds[6];
   solid->GetBounds(bounds);
   EXPECT_NEAR(bounds[4], -1, 1e-12);
-  // The scan is untouched and keeps no scratch copy.
+  // The scan is untouched.
   EXPECT_EQ(scan->GetPolyData()->GetNumberOfPoints(), 121);
-  EXPECT_EQ(scan->GetExtrusionCopy(), nullptr);
 
   // Nothing to extrude or no direction: nothing is added.
   const double none[3] = {0, 0, 0};
@@ -368,11 +367,5 @@ TEST(ScanEdits, CutLocatorsAndSmallServices) {
   EXPECT_EQ(diffuse, 0.5);
   EXPECT_EQ(specular, 0.75);
   EXPECT_EQ(power, 20);
-
-  box->StoreMeshCopy();
-  vtkPolyData* copy = box->GetExtrusionCopy();
-  ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy, box->GetPolyData());
-  EXPECT_EQ(copy->GetNumberOfCells(), box->GetNumberOfCells());
   EXPECT_EQ(messages.Messages().size(), 1u);
 }

@@ -58,7 +58,6 @@ class FakeServices : public TViewServices {
  public:
   int layout = 28;
   double insertion[3] = {0, 0, 1};
-  int toolMode = 0;
   bool colouring = false;
   std::vector<std::unique_ptr<TImplantVTK>> added;
   std::vector<QString> addedNames;
@@ -71,7 +70,6 @@ class FakeServices : public TViewServices {
     for (int i = 0; i < 3; ++i) d[i] = insertion[i];
     return true;
   }
-  int GetVolumeToolMode() override { return toolMode; }
   bool IsUndercutColoringOn() override { return colouring; }
   TPolyObjectVTK* AddPolyDataObject(vtkPolyData* mesh, const QString& name, const QColor& colour,
                                     vtkActor* placement, const QString&, bool) override {

@@ -1,7 +1,7 @@
 // The 3D view's wheel, keys, pointer feedback and context menu under a real X server: zoom and
-// view angle, the tool sizes the wheel steps through the view services, undo and the tool
-// previews of the keys, the menu's entries by view kind and layout, its camera presets, and a
-// right click that opens it.
+// view angle, the brush sizes and dental frame steps the wheel asks the view services for, the
+// undo keys, the menu's entries by view kind and layout, its camera presets, and a right click
+// that opens it.
 
 #include "../RenderWindowTestVolume.h"
 #include "../TransferPointMaker.h"
@@ -59,7 +59,6 @@ class FakeMarker : public TViewMarker {
 class FakeServices : public TViewServices {
  public:
   int layout = 0;
-  int toolMode = 0;
   int sculpting = 0;
   bool maxilla = false;
   bool resetAvailable = true;
@@ -75,7 +74,6 @@ class FakeServices : public TViewServices {
     ++undos;
     return 0;
   }
-  int GetVolumeToolMode() override { return toolMode; }
   int GetSculptingState() override { return sculpting; }
   bool IsCurrentPanoramicCurveMaxilla() override { return maxilla; }
   bool Get3DToolSize(Size size, double& value) override {
@@ -265,13 +263,13 @@ TEST_F(Widget3DKeysTest, WheelInFlyModeTurnsTheViewAngle) {
   presenter->SetFlyMode(false);
 }
 
-// The wheel with Control or Shift steps the tools' sizes (each within its limits), walks or
-// tilts the dental frame in the implant layouts while the scouts show, and refreshes the tool's
+// The wheel with Control or Shift steps the brushes' sizes (each within its limits), walks or
+// tilts the dental frame in the implant layouts while the scouts show, and refreshes the brush
 // preview through the hover feedback.  Rows that do nothing render nothing either.
 TEST_F(Widget3DKeysTest, WheelStepsTheToolSizes) {
   struct Case {
     const char* name;
-    int layout, tool, sculpting, scout;
+    int layout, sculpting, scout;
     Qt::KeyboardModifiers modifiers;
     int delta;
     std::optional<Size> size;  // the size that starts at `from` and should end at `to`
@@ -284,57 +282,46 @@ TEST_F(Widget3DKeysTest, WheelStepsTheToolSizes) {
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
   // clang-format off
   const std::vector<Case> cases = {
-      {"angle up",
-       0, 1, 0, 0, ctrl, 120, Size::VolumeToolAngle, 0, 10, 1, true, {}, {}},
-      {"angle stops at 90",
-       0, 5, 0, 0, ctrl, 120, Size::VolumeToolAngle, 85, 90, 1, true, {}, {}},
-      {"angle stops at -90",
-       0, 1, 0, 0, ctrl, -240, Size::VolumeToolAngle, -85, -90, 1, true, {}, {}},
-      {"depth",
-       0, 1, 0, 0, ctrl | shift, 240, Size::VolumeToolDepth, 5, 7, 1, true, {}, {}},
-      {"depth at least 1",
-       0, 5, 0, 0, ctrl | shift, -360, Size::VolumeToolDepth, 2, 1, 1, true, {}, {}},
-      {"diameter at least 1",
-       0, 1, 0, 0, shift, -120, Size::VolumeToolDiameter, 1.5, 1, 1, true, {}, {}},
-      {"brush at least 1",
-       0, 3, 0, 0, shift, -360, Size::VolumeToolBrush, 4, 1, 0, true, {}, {}},
       {"tray size at least 0.1",
-       33, 0, 0, 0, shift, -120, Size::TrayToolSize, 0.5, 0.1, 1, true, {}, {}},
+       33, 0, 0, shift, -120, Size::TrayToolSize, 0.5, 0.1, 1, true, {}, {}},
+      {"tray size with control and shift",
+       33, 0, 0, ctrl | shift, 240, Size::TrayToolSize, 0.5, 2.5, 1, true, {}, {}},
+      {"tray size needs shift",
+       33, 0, 0, ctrl, 120, Size::TrayToolSize, 0.5, 0.5, 0, false, {}, {}},
       {"object brush",
-       0, 0, 2, 0, shift, 120, Size::SculptBrush, 10, 14, 1, false, {}, {}},
+       0, 2, 0, shift, 120, Size::SculptBrush, 10, 14, 1, false, {}, {}},
       {"volume brush",
-       0, 0, 1, 0, shift, 120, Size::SculptBrush, 30, 50, 0, false, {}, {}},
+       0, 1, 0, shift, 120, Size::SculptBrush, 30, 50, 0, false, {}, {}},
       {"volume brush keeps a size",
-       0, 0, 1, 0, shift, -120, Size::SculptBrush, 10, 1, 0, false, {}, {}},
+       0, 1, 0, shift, -120, Size::SculptBrush, 10, 1, 0, false, {}, {}},
       {"object brush by control",
-       0, 0, 2, 0, ctrl, -120, Size::SculptBrush, 10, 6, 1, false, {}, {}},
+       0, 2, 0, ctrl, -120, Size::SculptBrush, 10, 6, 1, false, {}, {}},
       {"volume brush by control",
-       0, 0, 1, 0, ctrl, 120, Size::SculptBrush, 30, 50, 0, false, {}, {}},
-      {"volume brush by control over the volume tool",
-       0, 1, 1, 0, ctrl, 120, Size::SculptBrush, 30, 50, 0, false, {}, {}},
+       0, 1, 0, ctrl, 120, Size::SculptBrush, 30, 50, 0, false, {}, {}},
+      {"volume brush over the tray tool",
+       33, 1, 0, shift, 120, Size::SculptBrush, 30, 50, 0, false, {}, {}},
       {"brush by control in an implant layout",
-       9, 0, 2, 1, ctrl, 120, Size::SculptBrush, 10, 14, 1, false, {}, {}},
+       9, 2, 1, ctrl, 120, Size::SculptBrush, 10, 14, 1, false, {}, {}},
       {"alt does nothing",
-       0, 1, 0, 0, Qt::AltModifier, 120, Size::VolumeToolAngle, 3, 3, 0, false, {}, {}},
+       33, 0, 0, Qt::AltModifier, 120, Size::TrayToolSize, 3, 3, 0, false, {}, {}},
       {"control without a tool",
-       0, 0, 0, 0, ctrl, 120, std::nullopt, 0, 0, 0, false, {}, {}},
+       0, 0, 0, ctrl, 120, std::nullopt, 0, 0, 0, false, {}, {}},
       {"frame without scouts",
-       9, 1, 0, 0, ctrl, 120, Size::VolumeToolAngle, 0, 0, 0, false, {}, {}},
+       9, 0, 0, ctrl, 120, std::nullopt, 0, 0, 0, false, {}, {}},
       {"frame steps",
-       10, 0, 0, 1, ctrl, -120, std::nullopt, 0, 0, 0, true, {-1}, {}},
+       10, 0, 1, ctrl, -120, std::nullopt, 0, 0, 0, true, {-1}, {}},
       {"frame step below 30",
-       9, 0, 0, 1, ctrl, 20, std::nullopt, 0, 0, 0, true, {0}, {}},
+       9, 0, 1, ctrl, 20, std::nullopt, 0, 0, 0, true, {0}, {}},
       {"frame tilts",
-       9, 0, 0, 1, shift, 240, std::nullopt, 0, 0, 0, true, {}, {2.0}},
+       9, 0, 1, shift, 240, std::nullopt, 0, 0, 0, true, {}, {2.0}},
       {"no tilt without scouts",
-       9, 0, 0, 0, shift, 240, std::nullopt, 0, 0, 0, false, {}, {}},
+       9, 0, 0, shift, 240, std::nullopt, 0, 0, 0, false, {}, {}},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services = FakeServices();
     services.layout = c.layout;
-    services.toolMode = c.tool;
     services.sculpting = c.sculpting;
     if (c.size) services.sizes[*c.size] = c.from;
     presenter->SetScoutMode(c.scout, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -356,42 +343,35 @@ TEST_F(Widget3DKeysTest, WheelStepsTheToolSizes) {
   }
 }
 
-// Escape and Control+Z undo; Shift and Control refresh the volume tool's preview at once, with
-// the modifiers as they are after the key (pressed: held, released: gone).
-TEST_F(Widget3DKeysTest, KeysUndoAndRefreshTheToolPreview) {
+// Escape and Control+Z undo; other keys, Shift and Control among them, neither undo nor ask the
+// planner's hover.
+TEST_F(Widget3DKeysTest, KeysUndo) {
   struct Case {
     const char* name;
     bool press;
     int key;
     Qt::KeyboardModifiers modifiers;  // as the window system reports them with the key
-    int tool;
     int undos;
-    std::vector<Qt::KeyboardModifiers> hovers;
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {"escape", true, Qt::Key_Escape, Qt::NoModifier, 0, 1, {}},
-      {"control z", true, Qt::Key_Z, Qt::ControlModifier, 0, 1, {}},
-      {"z alone", true, Qt::Key_Z, Qt::NoModifier, 0, 0, {}},
-      {"escape released", false, Qt::Key_Escape, Qt::NoModifier, 0, 0, {}},
-      {"shift pressed in the cylinder tool", true, Qt::Key_Shift, Qt::NoModifier, 1, 0,
-       {Qt::ShiftModifier}},
-      {"control pressed with shift held", true, Qt::Key_Control, Qt::ShiftModifier, 5, 0,
-       {Qt::ShiftModifier | Qt::ControlModifier}},
-      {"control released", false, Qt::Key_Control, Qt::ControlModifier, 2, 0, {Qt::NoModifier}},
-      {"shift without a tool", true, Qt::Key_Shift, Qt::NoModifier, 0, 0, {}},
-      {"shift released without a tool", false, Qt::Key_Shift, Qt::ShiftModifier, 0, 0, {}},
+      {"escape", true, Qt::Key_Escape, Qt::NoModifier, 1},
+      {"control z", true, Qt::Key_Z, Qt::ControlModifier, 1},
+      {"z alone", true, Qt::Key_Z, Qt::NoModifier, 0},
+      {"escape released", false, Qt::Key_Escape, Qt::NoModifier, 0},
+      {"shift pressed", true, Qt::Key_Shift, Qt::NoModifier, 0},
+      {"control pressed with shift held", true, Qt::Key_Control, Qt::ShiftModifier, 0},
+      {"control released", false, Qt::Key_Control, Qt::ControlModifier, 0},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services = FakeServices();
-    services.toolMode = c.tool;
     hovers.clear();
     QKeyEvent event(c.press ? QEvent::KeyPress : QEvent::KeyRelease, c.key, c.modifiers);
     QApplication::sendEvent(widget.get(), &event);
     EXPECT_EQ(services.undos, c.undos);
-    EXPECT_EQ(hovers, c.hovers);
+    EXPECT_TRUE(hovers.empty());
   }
 }
 
@@ -413,20 +393,23 @@ TEST_F(Widget3DKeysTest, HoverHidesTheMarker) {
   EXPECT_EQ(widget->GetGrabbedHandle(), 0);
   EXPECT_FALSE(hovers.empty());
 
-  services.toolMode = 1;
   std::unique_ptr<TWidget3D> surface = MakeView(6);
   int surfaceHovers = 0;
   surface->hooks.hover = [&surfaceHovers](QMouseEvent*) { ++surfaceHovers; };
   surface->GetPresenter()->ShowMarker(point, QString(), QColor(Qt::green), 3.0);
-  QTest::keyPress(surface.get(), Qt::Key_Shift);
+  // The object brush's wheel refreshes the feedback at the pointer.
+  services.sculpting = 2;
+  services.sizes[Size::SculptBrush] = 10;
+  Wheel(surface.get(), 120, Qt::ShiftModifier);
+  EXPECT_EQ(services.sizes[Size::SculptBrush], 14);
   EXPECT_FALSE(surface->GetPresenter()->IsMarkerVisible());
   EXPECT_EQ(surfaceHovers, 0);
 }
 
 // A view whose presenter was released ignores the wheel, the keys, the feedback and the menu.
 TEST_F(Widget3DKeysTest, ViewWithoutPresenterIgnoresInput) {
-  services.toolMode = 1;
-  services.sizes[Size::VolumeToolDiameter] = 4;
+  services.layout = 33;
+  services.sizes[Size::TrayToolSize] = 4;
   widget->ReleasePresenter();
   presenter = nullptr;
   Wheel(widget.get(), 120, Qt::NoModifier);
@@ -437,7 +420,7 @@ TEST_F(Widget3DKeysTest, ViewWithoutPresenterIgnoresInput) {
   QTest::mouseClick(widget.get(), Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
   widget->ShowContextMenu(QPoint(10, 10));
   EXPECT_EQ(services.undos, 0);
-  EXPECT_EQ(services.sizes[Size::VolumeToolDiameter], 4);
+  EXPECT_EQ(services.sizes[Size::TrayToolSize], 4);
   EXPECT_TRUE(hovers.empty());
   EXPECT_FALSE(widget->IsHighResTimerActive());
 }
