@@ -26,11 +26,13 @@ namespace {
 
 // The CAD 3D view looking down -z onto a 10 x 10 grid at z = 0.
 struct GridView {
+  struct Application {
+    Application() { vltest::App(); }
+  } application;  // before the first widget
   CADRuntimeFixture runtime;
   x3DViewWidget view{0};
   std::shared_ptr<xMeshLabel> label;
   GridView() {
-    vltest::App();
     xViewWidget::SetDefaultDepthPeeling(false);
     view.SetStandalone(true);
     view.resize(300, 300);
