@@ -21,6 +21,7 @@
 #include "xUndoManager.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -256,14 +257,22 @@ void xCrownBridgeCutIntersectionsWidget::CutByArea() {
     resultMeshes.push_back(results[i]);
   }
   const std::vector<BooleanResult> cuts = CutCrownsByBody(worldMeshes, body, keepAll, resultMeshes);
+  QStringList failed;
   for (std::size_t i = 0; i < cutCrowns.size(); ++i) {
-    // A crown whose boolean failed keeps its mesh.
-    if (!cuts[i].ok) continue;
+    // A crown whose boolean failed keeps its mesh, and the user learns which and why.
+    if (!cuts[i].ok) {
+      failed << cutCrowns[i]->GetName() + QStringLiteral(": ") + QString::fromStdString(cuts[i].message);
+      continue;
+    }
     UpdateCrown(cutCrowns[i], results[i], protectedRegions[i], undo);
     // The crown's cut face lies on the body.
     if (protectCut) cutCrowns[i]->ProtectNearMesh(body, true, kProtectionDistance);
   }
   if (undo) undo->EndGroup();
+  if (!failed.isEmpty())
+    vl::ShowOkMessage(vl::MessageKind::Warning, GetTitle(),
+                      QCoreApplication::translate("QObject", "These crowns were left as they were, as their cut failed:") +
+                          QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
 }
 
 void xCrownBridgeCutIntersectionsWidget::CutPairs() {

@@ -208,6 +208,34 @@ TEST(CrownBridgeCutIntersections, TheAreaCutTakesOutTheOffsetAreaBodyAndOneUndoR
   EXPECT_NEAR(BridgeFixture::WorldVolume(*crown), before, 1e-9);
 }
 
+// A crown the boolean refuses (here an open one) keeps its mesh, the others are still cut, and
+// the user is told which crown was left and why.
+TEST(CrownBridgeCutIntersections, ACrownWhoseCutFailsIsKeptAndNamed) {
+  CutScene s(6.0);
+  s.MarkModel("ApproximalArea");
+  xMeshLabel* open = s.f.Crown("16");
+  vtkNew<vtkPolyData> holed;
+  holed->DeepCopy(open->GetMesh());
+  holed->DeleteCell(0);
+  holed->RemoveDeletedCells();
+  open->SetMesh(holed, false);
+  const vtkIdType openCells = open->GetMesh()->GetNumberOfPolys();
+  xMeshLabel* good = s.f.Crown("15");
+  const double before = BridgeFixture::WorldVolume(*good);
+  xCrownBridgeCutIntersectionsWidget* tool = s.Open(51);
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->SetOffset(0.2f);
+  tool->CutCrowns();
+  EXPECT_LT(BridgeFixture::WorldVolume(*good), before) << "the other crowns are still cut";
+  EXPECT_EQ(open->GetMesh()->GetNumberOfPolys(), openCells) << "the refused crown keeps its mesh";
+  const std::vector<QString> messages = s.f.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("These crowns were left as they were, as their cut failed:"));
+  EXPECT_TRUE(messages[0].contains(open->GetName() + ": ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("not closed")) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(good->GetName() + ": "));
+}
+
 TEST(CrownBridgeCutIntersections, ThePonticCutSparesAMergedCrownWithoutThePonticFlag) {
   BridgeFixture f(false);
   const double centre[3] = {0, 0, -19.5};
