@@ -1,5 +1,6 @@
 #include "xCrownBridgeShellReconstruction.h"
 
+#include "ShellAreaLookups.h"
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
@@ -243,22 +244,11 @@ xObjectsGroup::Entries xCrownBridgeShellReconstruction::GetObjectGroups() const 
 }
 
 xMeshLabel* xCrownBridgeShellReconstruction::GetAreaObject(const QString& area) const {
-  if (area == QLatin1String("OcclusalArea")) return FindObjectByType(kAntagonist, -1);
-  if (area == QLatin1String("PonticArea")) {
-    if (xMeshLabel* gingiva = FindObjectByType(kGingiva, -1)) return gingiva;
-    return FindObjectByType(kBlockoutModel, -1);
-  }
-  if (area == QLatin1String("ApproximalArea")) return FindObjectByType(kBlockoutModel, -1);
-  return nullptr;
+  return vl::cad::ShellAreaObject(*this, area);
 }
 
 void xCrownBridgeShellReconstruction::GetCrownsInsertDirection(float out[3]) {
-  const xMeshLabel* blockout = FindObjectByType(kBlockoutModel, -1);
-  if (!blockout) {
-    xCrownBridgeReconstruction::GetCrownsInsertDirection(out);
-    return;
-  }
-  blockout->GetUndercutDirF(out);
+  if (!vl::cad::ShellInsertDirection(*this, out)) xCrownBridgeReconstruction::GetCrownsInsertDirection(out);
 }
 
 QDomElement xCrownBridgeShellReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {

@@ -1,5 +1,6 @@
 #include "xWaxupBridgeShellReconstruction.h"
 
+#include "ShellAreaLookups.h"
 #include "MessageSink.h"
 #include "xMeshCleaning.h"
 #include "xCADLog.h"
@@ -179,22 +180,11 @@ xObjectsGroup::Entries xWaxupBridgeShellReconstruction::GetObjectGroups() const 
 }
 
 xMeshLabel* xWaxupBridgeShellReconstruction::GetAreaObject(const QString& area) const {
-  if (area == QLatin1String("OcclusalArea")) return FindObjectByType(kAntagonist, -1);
-  if (area == QLatin1String("PonticArea")) {
-    if (xMeshLabel* gingiva = FindObjectByType(kGingiva, -1)) return gingiva;
-    return FindObjectByType(kBlockoutModel, -1);
-  }
-  if (area == QLatin1String("ApproximalArea")) return FindObjectByType(kBlockoutModel, -1);
-  return nullptr;
+  return vl::cad::ShellAreaObject(*this, area);
 }
 
 void xWaxupBridgeShellReconstruction::GetCrownsInsertDirection(float out[3]) {
-  const xMeshLabel* blockout = FindObjectByType(kBlockoutModel, -1);
-  if (!blockout) {
-    xCrownBridgeReconstruction::GetCrownsInsertDirection(out);
-    return;
-  }
-  blockout->GetUndercutDirF(out);
+  if (!vl::cad::ShellInsertDirection(*this, out)) xCrownBridgeReconstruction::GetCrownsInsertDirection(out);
 }
 
 void xWaxupBridgeShellReconstruction::BuildPonticRegions() {
