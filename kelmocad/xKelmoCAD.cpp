@@ -19,6 +19,8 @@
 #include "xInputMode.h"
 #include "xKelmoCADObserver.h"
 #include "xPickWidget.h"
+#include "xPoissonReconstruct.h"
+#include "xPoissonRunner.h"
 #include "xToolFactory.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
@@ -121,6 +123,8 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   mainWindow = mainWindowWidget;
   // Long mesh filters and jobs run behind the progress dialog while the module runs.
   InstallMeshProgressRunners();
+  // The cut by a loop reads its side from the Poisson surface through the loop.
+  SetPoissonRunner(&PoissonReconstructDefault);
 
   const QString resources = QCoreApplication::applicationDirPath() + "/../Resources/";
   xDocument::SetTrayMesh(ReadWhole(resources + "tray_model.stl"), 0);

@@ -12,7 +12,7 @@
 #include "xRibbonAlongLoop.h"
 #include "xScalarFieldCuts.h"
 #include "xSeedPointAlongDirection.h"
-#include "xPoissonReconstructDefault.h"
+#include "xPoissonRunner.h"
 #include "vtkStaticPointLocator2.h"
 #include "RunCarveBoolean.h"
 #include "xPointSequences.h"
@@ -105,7 +105,8 @@ struct TriangleCentres {
 
 // The smooth surface through the loop that the side test reads its normals from: the Poisson
 // surface of the loop points, each with the normal d, its largest region refined by two Loop
-// subdivisions.  Without a surface (too few points, a failed reconstruction) every normal is d.
+// subdivisions.  Without a surface (too few points, a failed reconstruction, no installed
+// reconstruction) every normal is d.
 class LoopSurfaceNormals {
  public:
   static constexpr vtkIdType kRingPoints = 100;
@@ -127,7 +128,7 @@ class LoopSurfaceNormals {
     for (vtkIdType i = 0; i < n; ++i) normals->SetTuple(i, d);
     oriented->GetPointData()->SetNormals(normals);
     vtkNew<vtkPolyData> poisson, largest;
-    if (!PoissonReconstructDefault(oriented, poisson) || poisson->GetNumberOfPolys() == 0) return;
+    if (!RunPoissonReconstructDefault(oriented, poisson) || poisson->GetNumberOfPolys() == 0) return;
     ExtractLargestRegion(poisson, largest);
     if (largest->GetNumberOfPolys() == 0) return;
     vtkNew<vtkLoopSubdivisionFilter> subdivide;

@@ -34,9 +34,9 @@
 // per-tooth tasks cannot take each other's.
 //
 // The side test reads its normals from a smooth surface through the loop: the Poisson surface
-// (PoissonReconstructDefault) of the loop points (at most 100, evenly by index), each given the
+// (PoissonReconstructDefault, reached through xPoissonRunner) of the loop points (at most 100, evenly by index), each given the
 // estimated cut direction as its normal, its largest region refined by two Loop subdivisions.  Where that surface cannot be
-// made, the plane normal to the direction serves.
+// made (or no reconstruction is installed), the plane normal to the direction serves.
 //
 // Mode 8 seeds itself from the region of the source under the loop seen along the direction
 // (CutMeshByPolygon, the outline drawn in by 0.5; PickSeedPointAlongDirection); an empty region

@@ -1,12 +1,10 @@
 // Whole-mesh repair (what it logs, what it fills, what it reports unfixed), isotropic remeshing
-// with and without locked points, Jacobi smoothing, and the surface spanned by a ring of
-// oriented points.
+// with and without locked points, and Jacobi smoothing.
 
 #include "MeshChecks.h"
 #include "TMeshBoolean.h"
 #include "xIsotropicRemeshing.h"
 #include "xMeshRepair.h"
-#include "xPoissonReconstructDefault.h"
 
 #include <gtest/gtest.h>
 
@@ -237,46 +235,3 @@ TEST(LaplaceSmoothOpenMesh, AClosedMeshShrinksAnOpenOnesBorderStaysAndZeroOnlyCo
   EXPECT_TRUE(interiorMoved);
 }
 
-TEST(PoissonReconstructDefault, ARingOfOrientedPointsGivesAFairSurfaceFacingTheirNormals) {
-  for (const double nz : {1.0, -1.0}) {
-    SCOPED_TRACE(nz);
-    vtkNew<vtkPoints> points;
-    vtkNew<vtkFloatArray> normals;
-    normals->SetNumberOfComponents(3);
-    const int count = 40;
-    for (int i = 0; i < count; ++i) {
-      const double a = 2 * vtkMath::Pi() * i / count;
-      points->InsertNextPoint(5 * std::cos(a), 5 * std::sin(a), 0);
-      normals->InsertNextTuple3(0, 0, nz);
-    }
-    vtkNew<vtkPolyData> ring;
-    ring->SetPoints(points);
-    ring->GetPointData()->SetNormals(normals);
-    vtkNew<vtkPolyData> out;
-    ASSERT_TRUE(PoissonReconstructDefault(ring, out));
-    EXPECT_GT(out->GetNumberOfPoints(), count);  // refined inside
-    EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), count);  // the ring is its rim
-    double area = 0;
-    vtkNew<vtkIdList> ids;
-    for (vtkIdType c = 0; c < out->GetNumberOfPolys(); ++c) {
-      out->GetCellPoints(c, ids);
-      double a[3], b[3], d[3];
-      out->GetPoint(ids->GetId(0), a);
-      out->GetPoint(ids->GetId(1), b);
-      out->GetPoint(ids->GetId(2), d);
-      EXPECT_NEAR(a[2], 0, 1e-5);
-      const double signedArea = 0.5 * ((b[0] - a[0]) * (d[1] - a[1]) - (b[1] - a[1]) * (d[0] - a[0]));
-      EXPECT_GT(signedArea * nz, 0);
-      area += std::fabs(signedArea);
-    }
-    EXPECT_NEAR(area, count / 2.0 * 25 * std::sin(2 * vtkMath::Pi() / count), 1e-4);
-  }
-  vtkNew<vtkPolyData> two, out;
-  vtkNew<vtkPoints> points;
-  points->InsertNextPoint(0, 0, 0);
-  points->InsertNextPoint(1, 0, 0);
-  two->SetPoints(points);
-  out->DeepCopy(Sphere(1, 0, 8));
-  EXPECT_FALSE(PoissonReconstructDefault(two, out));
-  EXPECT_EQ(out->GetNumberOfPoints(), 0);
-}

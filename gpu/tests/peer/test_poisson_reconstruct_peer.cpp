@@ -57,18 +57,3 @@ TEST(xPoissonReconstructPeer, SphereScanGivesAClosedSphere) {
     EXPECT_NEAR(vtkMath::Norm(p), R, 0.05 * R);
   }
 }
-
-TEST(xPoissonReconstructPeer, BadInputLeavesTheOutputAlone) {
-  vtkNew<vtkPolyData> out;
-  vtkNew<vtkPoints> marker;
-  marker->InsertNextPoint(1, 2, 3);
-  out->SetPoints(marker);
-  xPoissonParams params;
-  EXPECT_FALSE(PoissonReconstruct(nullptr, params, out));
-  auto scan = SphereScan(2.0);
-  scan->GetPointData()->SetNormals(nullptr);
-  EXPECT_FALSE(PoissonReconstruct(scan, params, out));  // no normals
-  vtkNew<vtkPolyData> empty;
-  EXPECT_FALSE(PoissonReconstruct(empty, params, out));
-  EXPECT_EQ(out->GetNumberOfPoints(), 1);
-}

@@ -1,4 +1,4 @@
-#include "xPoissonReconstruct.h"
+#include "xPoissonBackend.h"
 
 #include "xPoissonParams.h"
 
@@ -9,17 +9,10 @@
 #include <CGAL/poisson_surface_reconstruction.h>
 #include <CGAL/property_map.h>
 
-#include <vtkCellArray.h>
-#include <vtkDataArray.h>
-#include <vtkNew.h>
-#include <vtkPointData.h>
-#include <vtkPoints.h>
-#include <vtkPolyData.h>
-
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -31,34 +24,31 @@ using Mesh = CGAL::Surface_mesh<Point>;
 
 }  // namespace
 
-bool PoissonReconstruct(vtkPolyData* mesh, const xPoissonParams& params, vtkPolyData* output) {
-  if (!mesh || !output || mesh->GetNumberOfPoints() < 3) return false;
-  vtkDataArray* normals = mesh->GetPointData()->GetNormals();
-  if (!normals || normals->GetNumberOfComponents() != 3 ||
-      normals->GetNumberOfTuples() != mesh->GetNumberOfPoints())
-    return false;
-
+bool PoissonBackend::Reconstruct(const std::vector<float>& oriented, const xPoissonParams& params,
+                                 xPoissonMesh& mesh) {
+  mesh.points.clear();
+  mesh.triangles.clear();
   std::vector<PointWithNormal> points;
-  points.reserve(static_cast<size_t>(mesh->GetNumberOfPoints()));
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3], n[3];
-    mesh->GetPoint(i, p);
-    normals->GetTuple(i, n);
-    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(length > 0.0) || !std::isfinite(length)) continue;  // no orientation to offer
-    points.emplace_back(Point(p[0], p[1], p[2]), Vector(n[0] / length, n[1] / length, n[2] / length));
+  points.reserve(oriented.size() / 6);
+  for (size_t i = 0; i + 5 < oriented.size(); i += 6) {
+    const float* p = &oriented[i];
+    points.emplace_back(Point(p[0], p[1], p[2]), Vector(p[3], p[4], p[5]));
   }
   if (points.size() < 3) return false;
 
-  double bounds[6];
-  mesh->GetBounds(bounds);
-  const double extent =
-      std::max({bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]});
+  double lo[3] = {points[0].first.x(), points[0].first.y(), points[0].first.z()};
+  double hi[3] = {lo[0], lo[1], lo[2]};
+  for (const PointWithNormal& p : points)
+    for (int c = 0; c < 3; ++c) {
+      lo[c] = std::min(lo[c], p.first[c]);
+      hi[c] = std::max(hi[c], p.first[c]);
+    }
+  const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
   const double finestCell = extent * params.Scale / std::ldexp(1.0, std::max(0, params.Depth));
   const double averageSpacing = CGAL::compute_average_spacing<CGAL::Sequential_tag>(
       points, 6, CGAL::parameters::point_map(CGAL::First_of_pair_property_map<PointWithNormal>()));
   const double spacing = std::max(averageSpacing, finestCell);
-  if (!(spacing > 0.0)) return false;
+  if (!(spacing > 0.0) || !std::isfinite(spacing)) return false;
 
   // The surface mesher draws its first points from CGAL's default random source, which is seeded
   // from the clock: without a fixed seed the same label would come out differently from one
@@ -75,30 +65,24 @@ bool PoissonReconstruct(vtkPolyData* mesh, const xPoissonParams& params, vtkPoly
   }
   if (!solved || surface.number_of_faces() == 0) return false;
 
-  vtkNew<vtkPoints> outPoints;
-  outPoints->SetDataTypeToFloat();
-  outPoints->SetNumberOfPoints(static_cast<vtkIdType>(surface.number_of_vertices()));
-  std::vector<vtkIdType> index(surface.num_vertices(), -1);
-  vtkIdType next = 0;
+  std::vector<int> index(surface.num_vertices(), -1);
+  int next = 0;
+  mesh.points.reserve(3 * surface.number_of_vertices());
   for (Mesh::Vertex_index v : surface.vertices()) {
     const Point& p = surface.point(v);
-    index[static_cast<size_t>(v)] = next;
-    outPoints->SetPoint(next++, CGAL::to_double(p.x()), CGAL::to_double(p.y()),
-                        CGAL::to_double(p.z()));
+    index[static_cast<size_t>(v)] = next++;
+    mesh.points.insert(mesh.points.end(), {static_cast<float>(p.x()), static_cast<float>(p.y()),
+                                           static_cast<float>(p.z())});
   }
-  vtkNew<vtkCellArray> triangles;
+  mesh.triangles.reserve(3 * surface.number_of_faces());
   for (Mesh::Face_index f : surface.faces()) {
-    vtkIdType ids[3];
+    int ids[3] = {0, 0, 0};
     int k = 0;
     for (Mesh::Vertex_index v : CGAL::vertices_around_face(surface.halfedge(f), surface)) {
       if (k < 3) ids[k] = index[static_cast<size_t>(v)];
       ++k;
     }
-    if (k == 3) triangles->InsertNextCell(3, ids);
+    if (k == 3) mesh.triangles.insert(mesh.triangles.end(), {ids[0], ids[1], ids[2]});
   }
-  output->Initialize();
-  output->SetPoints(outPoints);
-  output->SetPolys(triangles);
-  output->Modified();
   return true;
 }
