@@ -4,7 +4,8 @@
 // each step builds its own sub-tool; in the base step a contour clicked onto the model generates a
 // base (refused below three points with the warning), the panel then shows only "Delete Base",
 // which brings the stored contour and values back; a switch of jaw drops a contour not generated;
-// the finishing values go straight into the denture's record.
+// the finishing values go straight into the denture's record.  The view with the generated base
+// is saved as "denture_base.png" (looked at).
 #include "CADViewScene.h"
 
 #include "xCrownBridgeInsertDirectionsWidget.h"
@@ -30,8 +31,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QOpenGLWidget>
 
+#include <vtkActor.h>
+#include <vtkCamera.h>
 #include <vtkPoints.h>
+#include <vtkRenderer.h>
 #include <vtkPolyData.h>
 
 #include <array>
@@ -259,6 +264,16 @@ TEST(DentureTool, TheBaseIsGeneratedFromTheClickedContourDeletedAndDrawnAgain) {
   denture->GetDentureBase()->GetMesh()->GetBounds(bounds);
   EXPECT_NEAR(bounds[4], 0.5, 1e-4) << "the offset above the model's top";
   EXPECT_NEAR(bounds[5], 2.5, 1e-4) << "and the thickness on it";
+  // Seen from the side, without the upper model over it.
+  scene.upperModel->GetActor()->VisibilityOff();
+  vtkCamera* camera = scene.view->GetRenderer()->GetActiveCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(25, -40, 30);
+  camera->SetViewUp(0, 0, 1);
+  scene.view->GetRenderer()->ResetCamera();
+  scene.Render();
+  EXPECT_TRUE(static_cast<QOpenGLWidget*>(scene.view)->grabFramebuffer().save("denture_base.png"));
+  scene.upperModel->GetActor()->VisibilityOn();
   ASSERT_NE(dynamic_cast<xParamsWidget*>(tool->GetSubTool()), nullptr);
   params = BaseParams(*tool);
   ASSERT_NE(params, nullptr);
