@@ -78,7 +78,10 @@ std::shared_ptr<xWidget> MakeDentureBaseStage(xDenture& denture, bool hasBase, c
     return std::make_shared<xParamsWidget>(title, params.release());
   }
   xMeshLabel* model = denture.GetModel();
-  if (!model) return nullptr;
+  if (!model) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"), Tr("The denture base needs the model of its jaw!"));
+    return nullptr;
+  }
   auto curve = std::make_shared<xCurveWidget>(model->GetActor(), model, nullptr, params.release(), title, false, false,
                                               true);
   curve->SetScale(kCurveScale);

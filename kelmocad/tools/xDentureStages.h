@@ -35,7 +35,7 @@ struct DentureBaseActions {
 
 // With a base: a panel titled `title` showing only "Delete Base".  Else the outline curve on the
 // denture's model (display scale 5, no end snapping, the stored outline), its panel loaded from
-// the denture's first five values; null when there is no model to draw on.
+// the denture's first five values; without a model to draw on, a warning and null.
 std::shared_ptr<xWidget> MakeDentureBaseStage(xDenture& denture, bool hasBase, const QString& title,
                                               DentureBaseActions actions);
 

@@ -158,6 +158,24 @@ TEST(DentureTool, RefusedWithoutAReconstructionAndEmptyWithoutTeeth) {
   EXPECT_FALSE(tool->OnLeftButtonUp(at[0], at[1], 0, scene.view));
 }
 
+TEST(DentureTool, WithoutTheJawModelTheBaseStepWarnsAndHasNoSubTool) {
+  DentureScene<xDentureReconstruction> scene;
+  xDentureReconstruction bare;  // the same teeth, no model among its objects
+  bare.AddTeeth(MakeTeeth(true, false));
+  bare.SetWizardStep(3);
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&bare)));
+  vltest::MessageRecorder messages;
+  ASSERT_TRUE(scene.runtime.mode->SetTool(78, nullptr, &bag));
+  auto* tool = dynamic_cast<xDentureWidget*>(scene.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetJaw(), 0);
+  EXPECT_EQ(tool->GetSubTool(), nullptr);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "The denture base needs the model of its jaw!");
+  scene.runtime.mode->SetTool(0);
+}
+
 TEST(DentureTool, TheJawSelectorStartsOnTheMandibleAndHidesAJawWithoutTeeth) {
   const struct {
     bool lower, upper;
