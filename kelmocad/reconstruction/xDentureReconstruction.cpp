@@ -38,6 +38,33 @@ void xDentureReconstruction::InitBlockouts(bool create) {
   }
 }
 
+xDenture* xDentureReconstruction::GetDenture(int jaw) {
+  if (auto found = dentures.find(jaw); found != dentures.end()) return found->second.get();
+  if ((jaw != 0 && jaw != 1) || GetTeethOfJaw(jaw).empty()) return nullptr;
+  auto denture = std::make_unique<xDenture>();
+  // Looked up at each call: the model may have been imported or removed meanwhile.
+  denture->ModelProvider = [this, jaw] { return FindObjectByType(0, jaw); };
+  return dentures.emplace(jaw, std::move(denture)).first->second.get();
+}
+
+bool xDentureReconstruction::CreateDentureBase(int jaw, const xDentureParameters& values, vtkPoints* outline) {
+  xDenture* denture = GetDenture(jaw);
+  if (!denture) return false;
+  const std::shared_ptr<xMeshLabel> base = denture->CreateDentureBase(values, outline);
+  if (!base) return false;
+  denture->SetDentureBaseId(base->GetId());
+  AddObjectAndSelect(base);
+  return true;
+}
+
+void xDentureReconstruction::DeleteDentureBase(int jaw) {
+  xDenture* denture = GetDenture(jaw);
+  if (!denture) return;
+  DeleteObject(denture->GetDentureBaseId());
+  denture->SetDentureBaseId(-1);
+  denture->ResetVolumes();
+}
+
 xBlockoutReconstruction* xDentureReconstruction::GetBlockout(int jaw) const {
   const auto found = blockouts.find(jaw);
   return found == blockouts.end() ? nullptr : found->second.get();

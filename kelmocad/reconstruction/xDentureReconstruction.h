@@ -3,17 +3,28 @@
 // "DentureReconstruction", with the landmark teeth of its "Teeth Landmark" step (from the jaw
 // with more teeth) and one blockout per jaw (0 mandible, 1 maxilla) that has teeth and a model.
 //
+// Each jaw with teeth has its denture (xDenture, made when first asked for, on that jaw's model),
+// whose base the denture tool creates and deletes here; the placed teeth's meshes are kept by
+// tooth (xToothMeshes).
+//
 // Record: the shared keys, then, when there are blockouts, "BlockoutReconstructions" ("Count")
 // holding each blockout's own "BlockoutReconstruction" element with its jaw in "Key".
 
 #include "xBlockoutReconstruction.h"
+#include "xDenture.h"
+#include "xDentureParameters.h"
 #include "xITeethLandmarkReconstruction.h"
 #include "xReconstructionRecord.h"
+#include "xToothMeshes.h"
 
 #include <map>
 #include <memory>
 
-class xDentureReconstruction : public xReconstructionRecord, public xITeethLandmarkReconstruction {
+class vtkPoints;
+
+class xDentureReconstruction : public xReconstructionRecord,
+                               public xITeethLandmarkReconstruction,
+                               public xToothMeshes {
  public:
   xDentureReconstruction() : xReconstructionRecord(QStringLiteral("DentureReconstruction")) {}
 
@@ -33,6 +44,14 @@ class xDentureReconstruction : public xReconstructionRecord, public xITeethLandm
   // The blockout of the jaw (0 mandible, 1 maxilla), null without one.
   xBlockoutReconstruction* GetBlockout(int jaw) const;
   const std::map<int, std::unique_ptr<xBlockoutReconstruction>>& GetBlockouts() const { return blockouts; }
+
+  // The jaw's denture (0 mandible, 1 maxilla), made on first use; null for a jaw without teeth.
+  xDenture* GetDenture(int jaw);
+  // With a denture for the jaw: it builds its base from the record and the outline; a base that
+  // results is added to the document and selected, and its id kept.  False when none resulted.
+  bool CreateDentureBase(int jaw, const xDentureParameters& values, vtkPoints* outline);
+  // With a denture for the jaw: its base object leaves the document and its id becomes -1.
+  void DeleteDentureBase(int jaw);
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
@@ -55,4 +74,5 @@ class xDentureReconstruction : public xReconstructionRecord, public xITeethLandm
   }
  private:
   std::map<int, std::unique_ptr<xBlockoutReconstruction>> blockouts;
+  std::map<int, std::unique_ptr<xDenture>> dentures;
 };

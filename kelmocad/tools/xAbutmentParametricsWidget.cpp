@@ -8,6 +8,7 @@
 #include "xDocumentState.h"
 #include "xEditShrinkingProfilesParams.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
 #include "xSplineInterpolation.h"
 #include "xUndoManager.h"
 #include "xViewLayout.h"
@@ -25,6 +26,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -68,6 +70,11 @@ xAbutmentParametricsWidget::xAbutmentParametricsWidget(const AbutmentMap* abutme
       abutments(abutmentMap),
       controlPoints(vtkSmartPointer<vtkPolyData>::New()),
       constraints(std::make_unique<xEditShrinkingProfilesParams>()) {
+  // Each abutment stands rebuilt from its rings before it is drawn.
+  if (abutments)
+    for (const auto& entry : *abutments)
+      if (entry.second) entry.second->Rebuild();
+  UpdateMeshRepresentations();
   MakeRepresentation();
   constraints->Vertical.OnInvoke = [this] { SetVertical(true); };
   constraints->Horizontal.OnInvoke = [this] { SetVertical(false); };
@@ -94,6 +101,44 @@ void xAbutmentParametricsWidget::MakeRepresentation() {
     ApplyPoints(0, false);
     Render();
   });
+}
+
+void xAbutmentParametricsWidget::UpdateMeshRepresentations() {
+  std::vector<MeshDrawing> kept;
+  if (abutments) {
+    for (const auto& entry : *abutments) {
+      const xAbutmentParametric* abutment = entry.second.get();
+      if (!abutment || !abutment->HasTempMesh()) continue;
+      vtkPolyData* mesh = abutment->GetTempMesh();
+      const auto old = std::find_if(meshDrawings.begin(), meshDrawings.end(), [&](const MeshDrawing& drawing) {
+        return drawing.abutment == abutment && drawing.mesh == mesh;
+      });
+      if (old != meshDrawings.end()) {
+        kept.push_back(std::move(*old));
+        continue;
+      }
+      std::array<float, 4> colour = {1.f, 1.f, 1.f, 1.f};
+      if (const xMeshLabel* object = abutment->GetAbutmentMesh()) colour = object->GetColor();
+      MeshDrawing drawing;
+      drawing.abutment = abutment;
+      drawing.mesh = mesh;
+      drawing.representation =
+          std::make_unique<x3DMeshRepresentation>(mesh, colour.data(), 1.f, abutment->GetTransform(false), false, 0.f);
+      for (xViewWidget* view : ringViews) drawing.representation->OnViewEvent(view, kViewUpdated);
+      kept.push_back(std::move(drawing));
+    }
+  }
+  // What is left over drew an abutment that is gone or a mesh that was replaced.
+  for (const MeshDrawing& drawing : meshDrawings)
+    if (drawing.representation)
+      for (xViewWidget* view : ringViews) drawing.representation->OnViewEvent(view, kViewHidden);
+  meshDrawings = std::move(kept);
+}
+
+x3DMeshRepresentation* xAbutmentParametricsWidget::GetMeshRepresentation(const xAbutmentParametric* abutment) const {
+  for (const MeshDrawing& drawing : meshDrawings)
+    if (drawing.abutment == abutment) return drawing.representation.get();
+  return nullptr;
 }
 
 void xAbutmentParametricsWidget::SetVertical(bool on) {
@@ -370,6 +415,7 @@ void xAbutmentParametricsWidget::OnViewEvent(xViewWidget* view, int code) {
   } else if (view && !shown) {
     ringViews.erase(std::remove(ringViews.begin(), ringViews.end(), view), ringViews.end());
   }
+  for (const MeshDrawing& drawing : meshDrawings) drawing.representation->OnViewEvent(view, code);
   for (const auto& representation : ringRepresentations) representation->OnViewEvent(view, code);
   points->OnViewEvent(view, code);
 }

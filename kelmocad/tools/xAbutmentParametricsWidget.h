@@ -10,6 +10,9 @@
 // moved one to its limits (a vertical one leaves the other rings alone); the points then show what
 // it kept.
 //
+// It draws every abutment of the map itself (its working mesh in its object's colour, opaque), so
+// each follows its rebuilds while the tool is open and leaves the views with the tool; an
+// abutment whose mesh was replaced (regenerated) gets a new drawing (UpdateMeshRepresentations).
 // It draws the selected abutment's ring curves (rings 1 and up) as thin black tubes that follow
 // every rebuild, and the tooth's number over the abutment, placed again on every camera change.
 //
@@ -65,6 +68,13 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   // and hands it to its object.  False (nothing moved) without a selection or for a point it does not have.
   bool MoveControlPoint(int ring, int index, double distance, bool radial);
 
+  // One drawing per abutment of the map, in map order; an abutment whose working mesh was
+  // replaced since (or that has none) is drawn anew (or not at all).
+  void UpdateMeshRepresentations();
+  int GetMeshRepresentationCount() const { return int(meshDrawings.size()); }
+  // The drawing of the abutment, null when it has none.
+  x3DMeshRepresentation* GetMeshRepresentation(const xAbutmentParametric* abutment) const;
+
   // The weight a Ctrl drag moves the point `steps` places away from the dragged one by.
   static double NeighbourWeight(int steps);
 
@@ -111,7 +121,15 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   void AttachRingCurves();
   void UpdateRingCurves();
 
-  [[maybe_unused]] const AbutmentMap* abutments;
+  // An abutment's own drawing and the mesh it draws (kept, so a replaced mesh is seen as such).
+  struct MeshDrawing {
+    const xAbutmentParametric* abutment = nullptr;
+    vtkSmartPointer<vtkPolyData> mesh;
+    std::unique_ptr<x3DMeshRepresentation> representation;
+  };
+
+  const AbutmentMap* abutments;
+  std::vector<MeshDrawing> meshDrawings;
   xAbutmentParametric* selected = nullptr;
   QString toothName;
   vtkSmartPointer<vtkPolyData> controlPoints;
@@ -119,7 +137,7 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   std::unique_ptr<xEditShrinkingProfilesParams> constraints;
   std::vector<vtkSmartPointer<vtkParametricFunctionSource>> ringSources;
   std::vector<std::unique_ptr<x3DMeshRepresentation>> ringRepresentations;
-  std::vector<xViewWidget*> ringViews;  // the views the ring tubes were shown in (by view events)
+  std::vector<xViewWidget*> ringViews;  // the views the meshes and ring tubes were shown in (by view events)
   xToothNumberLabel label;
   int pointsPerRing = 10;
   vtkIdType selectedPoint = -1;

@@ -122,6 +122,8 @@ void xCrownBridgeAbutmentsWidget::ApplyToSelected() {
 
 void xCrownBridgeAbutmentsWidget::FinishApply() {
   parametricsTool->DropUndo();
+  // A regenerated abutment may stand on a new mesh, which its drawing must follow.
+  parametricsTool->UpdateMeshRepresentations();
   parametricsTool->RefreshControlPoints();
   if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();

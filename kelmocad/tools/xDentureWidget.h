@@ -1,8 +1,19 @@
 #pragma once
-// xDentureWidget: the tool that builds a denture (tool id 78).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xDentureWidget: the denture tool (tool id 78) of the denture workflow's steps "Blockout" (0),
+// "Denture Base" (3), "Teeth Insert Direction" (4), "Gingival Attachment" (5) and "Finalize" (7).
+// It edits nothing itself: it holds the jaw selector ("Maxilla", "Mandible", a radio pair, each
+// shown only when its jaw has teeth) and, for the selected jaw, one sub-tool chosen by the
+// reconstruction's step: the blockout tool (68) on the jaw's blockout, the base outline curve or
+// the "Delete Base" panel, the insertion directions tool, the teeth's gingival curves, or the
+// finishing values.  The lower jaw is the starting jaw whenever it has teeth.
+//
+// Every input event goes to the sub-tool (false without one); its parameter list is the jaw
+// selector followed by the sub-tool's.  The stage is built at construction, by the jaw switch and
+// after "Generate Base" and "Delete Base"; those two rebuild it once their own action has returned,
+// as the new stage deletes the parameter object that runs them.
+//
+// @warning GUI thread only.
 
-#include "xDentureBaseParams.h"
 #include "xDentureBlockoutParams.h"
 #include "xWidget.h"
 
@@ -10,21 +21,44 @@
 
 #include <memory>
 
+class xDentureReconstruction;
 class xObject;
 
 class xDentureWidget : public xWidget {
  public:
-  explicit xDentureWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Denture"); }
+  // The bag's "Reconstruction" (an xDentureReconstruction as xReconstruction).
+  explicit xDentureWidget(xObject* params);
+  ~xDentureWidget() override;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameterObjects() const override {
-    return {{GetTitle(), dentureBlockoutParams.get()},
-            {GetTitle(), dentureBaseParams.get()}};
-  }
+  // Selects the jaw (1 maxilla, 0 mandible) and builds the stage of the reconstruction's step for
+  // it; with notify the panel rebuilds and the views update.
+  void SetJaw(int jaw, bool notify);
+  int GetJaw() const { return jaw; }
+  xWidget* GetSubTool() const { return subTool.get(); }
+  xDentureBlockoutParams* GetJawSelector() const { return jawSelector.get(); }
+  xDentureReconstruction* GetReconstruction() const { return reconstruction; }
+
+  QString GetTitle() const override { return QString(); }
+  ParameterList GetParameterObjects() const override;
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+ protected:
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
-  std::unique_ptr<xDentureBlockoutParams> dentureBlockoutParams = std::make_unique<xDentureBlockoutParams>();
-  std::unique_ptr<xDentureBaseParams> dentureBaseParams = std::make_unique<xDentureBaseParams>();
+  std::shared_ptr<xWidget> BuildStage();
+  // SetJaw(jaw, true) once the running action has returned (dropped with the tool).
+  void RebuildLater();
+
+  std::unique_ptr<xDentureBlockoutParams> jawSelector;
+  std::shared_ptr<xWidget> subTool;
+  xDentureReconstruction* reconstruction = nullptr;
+  int jaw = -1;
+  bool middlePressed = false;
+  // The receiver of the deferred rebuilds: it goes with the tool, and its calls with it.
+  std::unique_ptr<QObject> deferred = std::make_unique<QObject>();
 };

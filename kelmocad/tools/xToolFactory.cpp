@@ -245,8 +245,8 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
       widget = Make<xTeethLandmarkWidget>(params);
       return true;
     }
-    case 78: widget = Make<xDentureWidget>(params); return true;
-    case 79: widget = Make<xDigitalWaxupWidget>(params); return true;
+    case 78: if (!reconstruction) return false; widget = Make<xDentureWidget>(params); return true;
+    case 79: if (!reconstruction) return false; widget = Make<xDigitalWaxupWidget>(params); return true;
     case 80: widget = Make<xBoneGraftWidget>(params); return true;
     default: return true;
   }

@@ -62,7 +62,8 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
       {55, {"xCrownBridgeConnectorsParams"}},
       {60, {"xBoneSegmentationParams"}},
       {68, {"xILProvisionalBlockoutParams", "xModelationParams"}},
-      {78, {"xDentureBlockoutParams", "xDentureBaseParams"}},
+      // The denture tool without a denture reconstruction: the jaw selector alone.
+      {78, {"xDentureBlockoutParams"}},
   };
   // The crown bottoms tool titles its groups after what they hold.
   const std::vector<std::string> bottomsTitles = {"Gap", "Undercut", "Milling", "Border", "Minimal Thickness"};

@@ -11,6 +11,7 @@
 #include "../../../reconstruction/tests/ParametricAbutmentFixture.h"
 #include "CADViewHost.h"
 
+#include "x3DMeshRepresentation.h"
 #include "x3DPointsRepresentation.h"
 #include "xAbutmentParametricsWidget.h"
 #include "xCrownBridgeAbutmentsWidget.h"
@@ -24,7 +25,14 @@
 #include <QOpenGLWidget>
 #include <QSignalSpy>
 
+#include <vtkActor.h>
+#include <vtkMapper.h>
 #include <vtkMath.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
+#include <vtkTransform.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -315,6 +323,76 @@ TEST(AbutmentParametricsDrag, HoverOverNothingSelectsNothingAndATelescopicPointM
   EXPECT_GT(Norm(moved), 0.1);
   EXPECT_LT(Across(moved, s.Direction(0)), 1e-3) << "radially, after the ring was fitted again";
   EXPECT_LT(vtkMath::Dot(moved.data(), s.Direction(0).data()), 0) << "inward, as dragged";
+}
+
+// Whether any renderer of the view's window holds the prop.
+bool Shown(xViewWidget* view, vtkProp* prop) {
+  vtkRendererCollection* renderers = view->GetRenderWindow()->GetRenderers();
+  renderers->InitTraversal();
+  while (vtkRenderer* renderer = renderers->GetNextItem())
+    if (renderer->HasViewProp(prop)) return true;
+  return false;
+}
+
+// The point of the editor's drawing against the abutment's working mesh, placed as it is drawn.
+double LargestDrawingError(x3DMeshRepresentation& drawing, xAbutmentParametric& abutment) {
+  vtkMapper* mapper = drawing.GetActor()->GetMapper();
+  mapper->Update();
+  vtkDataSet* drawn = mapper->GetInput();
+  vtkPolyData* mesh = abutment.GetTempMesh();
+  if (!drawn || drawn->GetNumberOfPoints() != mesh->GetNumberOfPoints()) return 1e9;
+  vtkTransform* frame = abutment.GetTransform(false);
+  double largest = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    P3 expected, got;
+    mesh->GetPoint(i, expected.data());
+    if (frame) frame->TransformPoint(expected.data(), expected.data());
+    drawn->GetPoint(i, got.data());
+    largest = std::max(largest, Norm(Minus(expected, got)));
+  }
+  return largest;
+}
+
+TEST(AbutmentParametricsDrag, TheEditorDrawsEachAbutmentAsItIsRebuiltAndTakesItAwayWithTheTool) {
+  DragScene<xAbutmentWaxup> s;
+  ASSERT_NE(s.tool, nullptr);
+  ASSERT_EQ(s.editor->GetMeshRepresentationCount(), 1);
+  x3DMeshRepresentation* drawing = s.editor->GetMeshRepresentation(s.abutment);
+  ASSERT_NE(drawing, nullptr);
+  const vtkSmartPointer<vtkActor> actor = drawing->GetActor();
+  EXPECT_TRUE(Shown(s.host.view, actor));
+  const std::array<float, 4> colour = s.object->GetColor();
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(actor->GetProperty()->GetDiffuseColor()[k], colour[size_t(k)], 1e-6);
+  EXPECT_DOUBLE_EQ(actor->GetProperty()->GetOpacity(), 1.0);
+  EXPECT_LT(LargestDrawingError(*drawing, *s.abutment), 1e-6);
+
+  // A drag rebuilds the abutment: the drawing shows the moved surface.
+  std::vector<P3> before;
+  for (vtkIdType i = 0; i < s.abutment->GetTempMesh()->GetNumberOfPoints(); ++i)
+    before.push_back(P3{s.abutment->GetTempMesh()->GetPoint(i)[0], s.abutment->GetTempMesh()->GetPoint(i)[1],
+                        s.abutment->GetTempMesh()->GetPoint(i)[2]});
+  ASSERT_TRUE(s.Drag(kRow * kN, 0, 0.5, 0));
+  double moved = 0;
+  for (vtkIdType i = 0; i < vtkIdType(before.size()); ++i) {
+    P3 now;
+    s.abutment->GetTempMesh()->GetPoint(i, now.data());
+    moved = std::max(moved, Norm(Minus(now, before[size_t(i)])));
+  }
+  EXPECT_GT(moved, 0.05) << "the drag reshaped the surface";
+  EXPECT_LT(LargestDrawingError(*drawing, *s.abutment), 1e-6);
+
+  // Applying the values builds the abutment again; its drawing follows whatever mesh it stands on.
+  s.tool->ApplyToAll();
+  drawing = s.editor->GetMeshRepresentation(s.abutment);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(s.editor->GetMeshRepresentationCount(), 1);
+  EXPECT_LT(LargestDrawingError(*drawing, *s.abutment), 1e-6);
+  const vtkSmartPointer<vtkActor> lastActor = drawing->GetActor();
+  EXPECT_TRUE(Shown(s.host.view, lastActor));
+
+  s.f.runtime.mode->ReleaseTools();
+  EXPECT_FALSE(Shown(s.host.view, actor));
+  EXPECT_FALSE(Shown(s.host.view, lastActor)) << "the tool's end takes its drawings out of the view";
 }
 
 }  // namespace
