@@ -32,3 +32,9 @@ bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, 
 // for every crown a bad body refuses).  results has one mesh per crown.
 std::vector<BooleanResult> CutCrownsByBody(const std::vector<vtkPolyData*>& crowns, vtkPolyData* body,
                                            bool keepAllRegions, const std::vector<vtkPolyData*>& results);
+
+// body := body minus each protection in turn (what the crown bottoms keep stays out of the cut).
+// Entry i tells how protection i went: ok when it was taken out or there was nothing to take (an
+// empty protection, or a body already empty); otherwise the boolean's message, and the body is
+// left as it was before that protection.
+std::vector<BooleanResult> SubtractCutProtections(vtkPolyData* body, const std::vector<vtkPolyData*>& protections);

@@ -18,9 +18,11 @@
 #include "MessageSink.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
+#include "xToothInfo.h"
 #include "xUndoManager.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <vtkMath.h>
@@ -205,7 +207,7 @@ void xCrownBridgeCutIntersectionsWidget::InsertDirection(double out[3]) const {
   if (vtkMath::Normalize(out) == 0) out[2] = 1;
 }
 
-void xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
+bool xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
   double direction[3];
   InsertDirection(direction);
   if (mode == 1)
@@ -218,21 +220,35 @@ void xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
   BuildCrownBoxes(crowns, boxes);
   BuildOffsetCutBody(body, boxes, direction, offset);
   // What the crown bottoms must keep stays out of the body.
+  if (!HasPointsAndPolys(body)) return true;
+  std::vector<vtkSmartPointer<vtkPolyData>> protections;
+  QStringList owners;
   for (xCrownBottom* bottom : reconstruction->GetCrownBottomList()) {
-    if (!HasPointsAndPolys(body)) break;
-    vtkNew<vtkPolyData> protection;
-    bottom->BuildOffsetCutProtection(protection, false);
-    if (!HasPointsAndPolys(protection)) continue;
-    vtkNew<vtkPolyData> kept;
-    if (RunCarveBoolean(body, protection, kept, nullptr, 2, true, "Cut Protection", false, false, nullptr, true).ok)
-      body->DeepCopy(kept);
+    protections.push_back(vtkSmartPointer<vtkPolyData>::New());
+    bottom->BuildOffsetCutProtection(protections.back(), false);
+    const xToothInfo* tooth = bottom->GetTooth();
+    owners << (tooth ? tooth->GetFDIName() : QString());
   }
+  std::vector<vtkPolyData*> meshes(protections.begin(), protections.end());
+  const std::vector<BooleanResult> taken = SubtractCutProtections(body, meshes);
+  QStringList failed;
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    if (!taken[i].ok) failed << owners[int(i)] + QStringLiteral(": ") + QString::fromStdString(taken[i].message);
+  if (failed.isEmpty()) return true;
+  // Cutting with what is left of the body could cut into what those bottoms keep: the user
+  // decides, and nothing is cut unless they say so.
+  const int answer = vl::AskOkCancel(
+      vl::MessageKind::Warning, GetTitle(),
+      QCoreApplication::translate("QObject", "The protection of these crown bottoms could not be taken out of the cut body:") +
+          QLatin1Char('\n') + failed.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+          QCoreApplication::translate("QObject", "Cut without it? The cut may then reach into what those crown bottoms keep."),
+      QMessageBox::Cancel);
+  return answer == QMessageBox::Ok;
 }
 
 void xCrownBridgeCutIntersectionsWidget::CutByArea() {
   vtkNew<vtkPolyData> body;
-  BuildCutBody(body);
-  if (!HasPointsAndPolys(body)) return;
+  if (!BuildCutBody(body) || !HasPointsAndPolys(body)) return;
   xUndoManager* undo = GetUndoManager();
   if (undo) undo->BeginGroup("Cut Intersections", 1);
   const bool keepAll = reconstruction->GetType() == kKeepAllRegionsType;
