@@ -15,7 +15,8 @@ class vtkPolyData;
 // body (world) := the closed surface at `offset` from body, within the crowns' region (their
 // bounds grown by 1 mm, reaching along -direction down to the body's own lowest point), closed on
 // the side direction points to; kept to about 1.3 times its former triangle count.  `crownBoxes`
-// is a mesh spanning the crowns' bounds.  Nothing for an empty body or crown region.
+// is a surface spanning the crowns' bounds (the offset's frame is set from its cells).  Nothing
+// for an empty body or crown region.
 void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double direction[3], float offset);
 
 // result := crown minus body, closed where the body's surface entered it; only the largest

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <vtkCellArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -53,17 +54,30 @@ void EndAtOnce() {
 // One mesh of the crowns' world bounding boxes.
 void BuildCrownBoxes(const std::vector<xMeshLabel*>& crowns, vtkPolyData* out) {
   vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> faces;
+  // Corner c of a box has bit 0 for x, 1 for y and 2 for z; two triangles per side.  The sides
+  // matter: the body's frame is set from the boxes' cells, and points alone leave it undefined.
+  static constexpr vtkIdType kSides[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   for (xMeshLabel* crown : crowns) {
     vtkNew<vtkPolyData> world;
     crown->GetWorldMesh(world);
     if (world->GetNumberOfPoints() == 0) continue;
     double b[6];
     world->GetBounds(b);
+    const vtkIdType first = points->GetNumberOfPoints();
     for (int corner = 0; corner < 8; ++corner)
       points->InsertNextPoint(b[(corner & 1) ? 1 : 0], b[(corner & 2) ? 3 : 2], b[(corner & 4) ? 5 : 4]);
+    for (const auto& side : kSides) {
+      const vtkIdType t1[3] = {first + side[0], first + side[1], first + side[2]};
+      const vtkIdType t2[3] = {first + side[0], first + side[2], first + side[3]};
+      faces->InsertNextCell(3, t1);
+      faces->InsertNextCell(3, t2);
+    }
   }
   out->Initialize();
   out->SetPoints(points);
+  out->SetPolys(faces);
 }
 
 // The crown takes the world mesh (recorded in the open undo group) and protects again what lay
