@@ -130,3 +130,15 @@ std::vector<BooleanResult> CutCrownsByBody(const std::vector<vtkPolyData*>& crow
   }
   return outcomes;
 }
+
+std::vector<BooleanResult> SubtractCutProtections(vtkPolyData* body, const std::vector<vtkPolyData*>& protections) {
+  std::vector<BooleanResult> outcomes(protections.size());
+  for (std::size_t i = 0; i < protections.size(); ++i) {
+    outcomes[i].ok = true;
+    if (!HasPointsAndPolys(body) || !protections[i] || !HasPointsAndPolys(protections[i])) continue;
+    vtkNew<vtkPolyData> kept;
+    outcomes[i] = RunCarveBoolean(body, protections[i], kept, nullptr, 2, true, "Cut Protection", false, false, nullptr, true);
+    if (outcomes[i].ok) body->DeepCopy(kept);
+  }
+  return outcomes;
+}

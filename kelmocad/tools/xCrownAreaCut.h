@@ -15,7 +15,8 @@ class vtkPolyData;
 // body (world) := the closed surface at `offset` from body, within the crowns' region (their
 // bounds grown by 1 mm, reaching along -direction down to the body's own lowest point), closed on
 // the side direction points to; kept to about 1.3 times its former triangle count.  `crownBoxes`
-// is a mesh spanning the crowns' bounds.  Nothing for an empty body or crown region.
+// is a surface spanning the crowns' bounds (the offset's frame is set from its cells).  Nothing
+// for an empty body or crown region.
 void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double direction[3], float offset);
 
 // result := crown minus body, closed where the body's surface entered it; only the largest
@@ -32,3 +33,9 @@ bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, 
 // for every crown a bad body refuses).  results has one mesh per crown.
 std::vector<BooleanResult> CutCrownsByBody(const std::vector<vtkPolyData*>& crowns, vtkPolyData* body,
                                            bool keepAllRegions, const std::vector<vtkPolyData*>& results);
+
+// body := body minus each protection in turn (what the crown bottoms keep stays out of the cut).
+// Entry i tells how protection i went: ok when it was taken out or there was nothing to take (an
+// empty protection, or a body already empty); otherwise the boolean's message, and the body is
+// left as it was before that protection.
+std::vector<BooleanResult> SubtractCutProtections(vtkPolyData* body, const std::vector<vtkPolyData*>& protections);

@@ -18,11 +18,14 @@
 #include "MessageSink.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
+#include "xToothInfo.h"
 #include "xUndoManager.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QStringList>
 
+#include <vtkCellArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -51,17 +54,30 @@ void EndAtOnce() {
 // One mesh of the crowns' world bounding boxes.
 void BuildCrownBoxes(const std::vector<xMeshLabel*>& crowns, vtkPolyData* out) {
   vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> faces;
+  // Corner c of a box has bit 0 for x, 1 for y and 2 for z; two triangles per side.  The sides
+  // matter: the body's frame is set from the boxes' cells, and points alone leave it undefined.
+  static constexpr vtkIdType kSides[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   for (xMeshLabel* crown : crowns) {
     vtkNew<vtkPolyData> world;
     crown->GetWorldMesh(world);
     if (world->GetNumberOfPoints() == 0) continue;
     double b[6];
     world->GetBounds(b);
+    const vtkIdType first = points->GetNumberOfPoints();
     for (int corner = 0; corner < 8; ++corner)
       points->InsertNextPoint(b[(corner & 1) ? 1 : 0], b[(corner & 2) ? 3 : 2], b[(corner & 4) ? 5 : 4]);
+    for (const auto& side : kSides) {
+      const vtkIdType t1[3] = {first + side[0], first + side[1], first + side[2]};
+      const vtkIdType t2[3] = {first + side[0], first + side[2], first + side[3]};
+      faces->InsertNextCell(3, t1);
+      faces->InsertNextCell(3, t2);
+    }
   }
   out->Initialize();
   out->SetPoints(points);
+  out->SetPolys(faces);
 }
 
 // The crown takes the world mesh (recorded in the open undo group) and protects again what lay
@@ -205,7 +221,7 @@ void xCrownBridgeCutIntersectionsWidget::InsertDirection(double out[3]) const {
   if (vtkMath::Normalize(out) == 0) out[2] = 1;
 }
 
-void xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
+bool xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
   double direction[3];
   InsertDirection(direction);
   if (mode == 1)
@@ -218,21 +234,35 @@ void xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
   BuildCrownBoxes(crowns, boxes);
   BuildOffsetCutBody(body, boxes, direction, offset);
   // What the crown bottoms must keep stays out of the body.
+  if (!HasPointsAndPolys(body)) return true;
+  std::vector<vtkSmartPointer<vtkPolyData>> protections;
+  QStringList owners;
   for (xCrownBottom* bottom : reconstruction->GetCrownBottomList()) {
-    if (!HasPointsAndPolys(body)) break;
-    vtkNew<vtkPolyData> protection;
-    bottom->BuildOffsetCutProtection(protection, false);
-    if (!HasPointsAndPolys(protection)) continue;
-    vtkNew<vtkPolyData> kept;
-    if (RunCarveBoolean(body, protection, kept, nullptr, 2, true, "Cut Protection", false, false, nullptr, true).ok)
-      body->DeepCopy(kept);
+    protections.push_back(vtkSmartPointer<vtkPolyData>::New());
+    bottom->BuildOffsetCutProtection(protections.back(), false);
+    const xToothInfo* tooth = bottom->GetTooth();
+    owners << (tooth ? tooth->GetFDIName() : QString());
   }
+  std::vector<vtkPolyData*> meshes(protections.begin(), protections.end());
+  const std::vector<BooleanResult> taken = SubtractCutProtections(body, meshes);
+  QStringList failed;
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    if (!taken[i].ok) failed << owners[int(i)] + QStringLiteral(": ") + QString::fromStdString(taken[i].message);
+  if (failed.isEmpty()) return true;
+  // Cutting with what is left of the body could cut into what those bottoms keep: the user
+  // decides, and nothing is cut unless they say so.
+  const int answer = vl::AskOkCancel(
+      vl::MessageKind::Warning, GetTitle(),
+      QCoreApplication::translate("QObject", "The protection of these crown bottoms could not be taken out of the cut body:") +
+          QLatin1Char('\n') + failed.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+          QCoreApplication::translate("QObject", "Cut without it? The cut may then reach into what those crown bottoms keep."),
+      QMessageBox::Cancel);
+  return answer == QMessageBox::Ok;
 }
 
 void xCrownBridgeCutIntersectionsWidget::CutByArea() {
   vtkNew<vtkPolyData> body;
-  BuildCutBody(body);
-  if (!HasPointsAndPolys(body)) return;
+  if (!BuildCutBody(body) || !HasPointsAndPolys(body)) return;
   xUndoManager* undo = GetUndoManager();
   if (undo) undo->BeginGroup("Cut Intersections", 1);
   const bool keepAll = reconstruction->GetType() == kKeepAllRegionsType;

@@ -48,8 +48,9 @@ class xCrownBridgeCutIntersectionsWidget : public xWidget, public IxComputeConta
   void CutByArea();
   void CutPairs();
   // The body the reconstruction builds from the mode's area, offset around the crowns and with
-  // the crown bottoms' protection taken out of it.
-  void BuildCutBody(vtkPolyData* body);
+  // the crown bottoms' protection taken out of it.  When some protection could not be taken out,
+  // the user is asked whether to cut without it; false when they decline (nothing is to be cut).
+  bool BuildCutBody(vtkPolyData* body);
   void InsertDirection(double out[3]) const;
 
   std::unique_ptr<xCrownBridgeCutIntersectionsParams> crownBridgeCutIntersectionsParams =

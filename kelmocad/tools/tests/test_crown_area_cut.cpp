@@ -1,7 +1,8 @@
 // The area cut of several crowns by one body read and checked once (CutCrownsByBody) against
 // the cut of each crown alone (CutCrownByBody): the same results (size, points, volume) and the
 // same success for crowns in the body, beside it (kept whole) and empty, with and without all regions kept;
-// a bad body refused for every crown with the boolean's message, each crown kept.
+// a bad body refused for every crown with the boolean's message, each crown kept; the crown
+// bottoms' protections taken out of the body one by one, a bad one named and left out.
 
 #include "RunCarveBoolean.h"
 #include "xCrownAreaCut.h"
@@ -148,4 +149,41 @@ TEST(CrownAreaCut, ABadBodyIsRefusedForEveryCrownWithTheBooleansMessage) {
       EXPECT_TRUE(SortedPoints(all.results[i]) == SortedPoints(crowns[i]));
     }
   }
+}
+
+// Each protection goes out of the body in turn; one the boolean refuses leaves the body as it was
+// and says why, and the later ones still go out.
+TEST(CrownAreaCut, TheProtectionsGoOutOfTheBodyAndARefusedOneSaysWhy) {
+  vtkSmartPointer<vtkPolyData> ball = Ball(2, -3, -2, 32);
+  auto open = vtkSmartPointer<vtkPolyData>::New();
+  open->SetPoints(ball->GetPoints());
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c + 4 < ball->GetNumberOfPolys(); ++c) {
+    ball->GetCellPoints(c, ids);
+    polys->InsertNextCell(ids);
+  }
+  open->SetPolys(polys);
+  vtkSmartPointer<vtkPolyData> first = Ball(2, -3, -1.5, 32), second = Ball(2, 3, -1.5, 36);
+  const vtkSmartPointer<vtkPolyData> empty = vtkSmartPointer<vtkPolyData>::New();
+  auto body = Ball(6, 0.3, -7, 64);
+  const double whole = Volume(body);
+
+  // What the boolean gives with the good protections alone, one after the other.
+  vtkNew<vtkPolyData> expected, step;
+  ASSERT_TRUE(RunCarveBoolean(body, first, step, nullptr, 2, false, "", false, false, nullptr, true).ok);
+  ASSERT_TRUE(RunCarveBoolean(step, second, expected, nullptr, 2, false, "", false, false, nullptr, true).ok);
+
+  const std::vector<BooleanResult> taken = SubtractCutProtections(body, {first, open, empty, nullptr, second});
+  ASSERT_EQ(taken.size(), 5u);
+  const bool ok[] = {true, false, true, true, true};
+  for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i].ok, ok[i]) << i;
+  EXPECT_EQ(taken[1].message, "xCarveProgress::The second mesh is not closed.");
+  EXPECT_LT(Volume(body), whole);
+  EXPECT_NEAR(Volume(body), Volume(expected), 1e-6 * whole) << "the refused protection changed nothing";
+
+  // An empty body has nothing to give: every protection counts as out, none is read.
+  auto nothing = vtkSmartPointer<vtkPolyData>::New();
+  for (const BooleanResult& r : SubtractCutProtections(nothing, {open, first})) EXPECT_TRUE(r.ok);
+  EXPECT_EQ(nothing->GetNumberOfPoints(), 0);
 }

@@ -17,12 +17,16 @@
 
 #include <vtkFeatureEdges.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,26 @@ vtkSmartPointer<vtkPolyData> World(const xMeshLabel* label) {
   label->GetWorldMesh(world);
   return world;
 }
+
+// Takes VTK's error texts while it is installed, so a test can tell that a step reported none.
+class VtkErrorTexts : public vtkOutputWindow {
+ public:
+  static VtkErrorTexts* New();
+  vtkTypeMacro(VtkErrorTexts, vtkOutputWindow)
+  void DisplayErrorText(const char* text) override { texts.emplace_back(text ? text : ""); }
+  std::vector<std::string> texts;
+};
+vtkStandardNewMacro(VtkErrorTexts)
+
+// Installs a VtkErrorTexts for its life.
+struct CatchVtkErrors {
+  CatchVtkErrors() : previous(vtkOutputWindow::GetInstance()) { vtkOutputWindow::SetInstance(window); }
+  ~CatchVtkErrors() { vtkOutputWindow::SetInstance(previous); }
+  CatchVtkErrors(const CatchVtkErrors&) = delete;
+  CatchVtkErrors& operator=(const CatchVtkErrors&) = delete;
+  vtkSmartPointer<vtkOutputWindow> previous;
+  vtkNew<VtkErrorTexts> window;
+};
 
 vtkIdType OpenEdges(vtkPolyData* mesh) {
   vtkNew<vtkFeatureEdges> edges;
@@ -191,7 +215,12 @@ TEST(CrownBridgeCutIntersections, TheAreaCutTakesOutTheOffsetAreaBodyAndOneUndoR
   xCrownBridgeCutIntersectionsWidget* tool = s.Open(51);
   ASSERT_NE(tool, nullptr);
   tool->GetParams()->SetOffset(0.2f);
-  tool->CutCrowns();
+  {
+    // The body's frame comes from the crowns' boxes: set from their sides, with no complaint.
+    const CatchVtkErrors errors;
+    tool->CutCrowns();
+    EXPECT_TRUE(errors.window->texts.empty()) << errors.window->texts.front();
+  }
   auto cut = World(crown);
   EXPECT_EQ(OpenEdges(cut), 0) << "closed by the cut surface";
   EXPECT_LT(BridgeFixture::WorldVolume(*crown), before);
