@@ -163,6 +163,29 @@ void xILProvisionalBlockoutWidget::OnViewEvent(xViewWidget* view, int code) {
   if (subTool) subTool->OnViewEvent(view, code);
 }
 
+bool xILProvisionalBlockoutWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                     xWidgetHit* hit) {
+  // Held for the call: a sub-tool that ends itself inside its handler finishes it.
+  const std::shared_ptr<xWidget> tool = subTool;
+  if (!tool) return false;
+  xWidgetHit& record = hit ? *hit : GetHitRecord();
+  if (!leftPressed && !rightPressed && !middleDown) {
+    if (!hit) record.Reset();
+    tool->HitTest(x, y, modifiers, view, &record);
+  }
+  return tool->OnMouseMove(x, y, previousX, previousY, modifiers, view, &record);
+}
+
+bool xILProvisionalBlockoutWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  middleDown = true;
+  return xWidget::OnMiddleButtonDown(x, y, modifiers, view);
+}
+
+bool xILProvisionalBlockoutWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
+  middleDown = false;
+  return xWidget::OnMiddleButtonUp(x, y, modifiers, view);
+}
+
 std::vector<std::shared_ptr<xWidget>> xILProvisionalBlockoutWidget::GetSubTools() const {
   if (!subTool) return {};
   return {subTool};

@@ -66,6 +66,12 @@ class xILProvisionalBlockoutWidget : public xWidget {
   // Opens the brush of id (25-28), or closes the open brush for any other id.
   void SetBrush(int id, bool updateScene);
   void OnViewEvent(xViewWidget* view, int code) override;
+  // With no button held the sub-tool's hit test runs on a reset record first, so the arrow lights
+  // its head and a press on it drags; the move then goes to the sub-tool with that record.
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
 
  protected:
   std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
@@ -84,4 +90,5 @@ class xILProvisionalBlockoutWidget : public xWidget {
   std::unique_ptr<xPicker> picker;
   xBlockoutReconstruction* reconstruction = nullptr;
   QString title;
+  bool middleDown = false;
 };

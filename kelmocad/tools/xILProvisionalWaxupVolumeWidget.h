@@ -50,6 +50,12 @@ class xILProvisionalWaxupVolumeWidget : public xWidget {
   // Opens sub-tool id (15-17 the cuts, 8 and 10-13 the sculpt tools), or none for any other id.
   void SetSubTool(int id);
   void OnViewEvent(xViewWidget* view, int code) override;
+  // With no button held the sub-tool's hit test runs on a reset record first; the move then goes
+  // to the sub-tool with that record.
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
 
  protected:
   std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
@@ -68,4 +74,5 @@ class xILProvisionalWaxupVolumeWidget : public xWidget {
   xILProvisionalReconstruction* reconstruction = nullptr;
   // Expires with the tool: a cut's deferred end checks it.
   std::shared_ptr<int> alive = std::make_shared<int>(0);
+  bool middleDown = false;
 };

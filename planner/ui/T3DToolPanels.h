@@ -2,8 +2,8 @@
 // T3DToolPanels: the button states the planner's 3D tool modes read: the tooth tools (toggled by
 // the window's "Tooth Tools" toolbar), the matching panel's check box and the pick request of the
 // object export and its pending export (the picked reference itself is the item collection's
-// exportReferenceObject).  The tool sizes are the free-modelling and tray panels' rows
-// (TfrmMainForm::Get3DToolSize).  The guide and tray steps' tools, their buttons and their
+// exportReferenceObject).  The tool sizes the view's wheel steps are the tray and sculpting
+// panels' (TfrmMainForm::Get3DToolSize).  The guide and tray steps' tools, their buttons and their
 // handles are the CAD module's: every one of those steps runs it.
 //
 // @warning GUI thread only.

@@ -929,13 +929,10 @@ class TfrmMainForm : public QMainWindow,
   class T3DToolPanels& Get3DToolPanels();
   // 2 while the sculpting panel cuts objects with its brush, 1 while the volume is sculpted, 0.
   int GetSculptingState() override;
-  // The volume-tool and tray-tool sizes are the rows of the free-modelling panel (Hole Length,
-  // Hole Rotation, Hole Size, Brush size) and of the tray panel (Brush diameter); false (nothing
-  // set) without those panels.
+  // The tray tool's size is the tray panel's row (Brush diameter), false (nothing set) without
+  // the panel; the sculpting brush's is the sculpting panel's.
   bool Get3DToolSize(T3DToolSize size, double& value) override;
   void Set3DToolSize(T3DToolSize size, double value) override;
-  // Get3DToolSize, or `fallback` without the panel.
-  double Get3DToolSizeOr(T3DToolSize size, double fallback);
   bool IsObjectBrushCutting();
   // The sculpting panel's queries the 3D view's mouse asks: scans are cut with the brush (the
   // release applies the cut), and a left press starts sculpting ("With Points", or the brush on

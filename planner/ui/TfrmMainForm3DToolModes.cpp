@@ -12,7 +12,6 @@
 #include "PlannerViewMarker.h"
 #include "T3DToolPanels.h"
 #include "TCreateTrayWidget.h"
-#include "TFreeModellation.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
@@ -73,12 +72,7 @@ namespace {
 // The panel row that holds a tool size; null without the panel (or for the sculpting brush).
 TVLSettingsSlider* SizeRow(const TLayoutManager* manager, TViewServices::T3DToolSize size) {
   using Size = TViewServices::T3DToolSize;
-  const TFreeModellation* volume = manager ? manager->freeModellation : nullptr;
   switch (size) {
-    case Size::VolumeToolDepth: return volume ? volume->GetHoleLengthRow() : nullptr;
-    case Size::VolumeToolAngle: return volume ? volume->GetHoleRotationRow() : nullptr;
-    case Size::VolumeToolDiameter: return volume ? volume->GetHoleSizeRow() : nullptr;
-    case Size::VolumeToolBrush: return volume ? volume->GetBrushSizeRow() : nullptr;
     case Size::TrayToolSize: return manager && manager->createTrayWidget ? manager->createTrayWidget->GetBrushRow() : nullptr;
     case Size::SculptBrush: return nullptr;
   }
@@ -105,11 +99,6 @@ void TfrmMainForm::Set3DToolSize(T3DToolSize size, double value) {
     return;
   }
   if (TVLSettingsSlider* row = SizeRow(tLayoutManager, size)) row->setValue(value);
-}
-
-double TfrmMainForm::Get3DToolSizeOr(T3DToolSize size, double fallback) {
-  double value = fallback;
-  return Get3DToolSize(size, value) ? value : fallback;
 }
 
 bool TfrmMainForm::IsPlacementPreviewShown() const {

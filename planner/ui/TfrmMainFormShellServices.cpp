@@ -183,6 +183,6 @@ void TfrmMainForm::ShowColorDifference(bool on) {
   TPolyObjectVTK* surface = GetUndercutItemMesh();
   // Without the shell a rebuild would make a new surface item instead of recolouring this one.
   if (!shell || !surface) return;
-  surface->UpdateShellDisplay(shell, 1);
+  surface->UpdateShellDisplay(shell);
   if (presenter3D_) presenter3D_->RequestRender(1);
 }

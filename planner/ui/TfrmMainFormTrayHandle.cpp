@@ -35,6 +35,6 @@ void TfrmMainForm::MergeTrayHandle() {
   EndUndoOperation(step, 0);
   // The handle's mesh goes with its item: nothing below may touch it.
   DeleteObjectsByName(QStringLiteral("tray_handle"), -1);
-  if (TPolyObjectVTK* surface = GetUndercutItemMesh()) surface->UpdateShellDisplay(shell, 1);
+  if (TPolyObjectVTK* surface = GetUndercutItemMesh()) surface->UpdateShellDisplay(shell);
   RequestRenderWindowRender();
 }

@@ -237,14 +237,10 @@ class TViewServices {
   virtual bool IsCurrentPanoramicCurveMaxilla() { return false; }
   // The sculpting panel: 0 closed, 1 open for the volume, 2 open cutting objects with the brush.
   virtual int GetSculptingState() { return 0; }
-  // The sizes of the 3D view's tool panels; the view's wheel steps the last two.
+  // The sizes of the 3D view's tool panels the view's wheel steps.
   enum class T3DToolSize {
-    VolumeToolDepth,     // the free-modelling panel's hole length
-    VolumeToolAngle,     // its hole rotation, degrees
-    VolumeToolDiameter,  // its hole size
-    VolumeToolBrush,     // its brush size
-    TrayToolSize,        // the tray tool (layout 33)
-    SculptBrush          // the sculpting brush, pixels
+    TrayToolSize,  // the tray tool (layout 33)
+    SculptBrush    // the sculpting brush, pixels
   };
   // The size's current value; false while the panel that holds it does not exist.
   virtual bool Get3DToolSize(T3DToolSize /*size*/, double& /*value*/) { return false; }

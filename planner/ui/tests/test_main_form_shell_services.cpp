@@ -135,7 +135,7 @@ TEST_F(MainFormShellServices, ColourOptionRecoloursTheUndercutSurface) {
   shell->innerOffset = shell->outerOffset = 6;
   frmmainform->SetShellVolumeObject(shell.get());
 
-  shell->UpdateShellDisplay(nullptr, 1);  // the surface item "Undercut"
+  shell->UpdateShellDisplay(nullptr);  // the surface item "Undercut"
   TPolyObjectVTK* surface = frmmainform->GetUndercutItemMesh();
   ASSERT_NE(surface, nullptr);
   EXPECT_EQ(frmmainform->FindObjectMesh("Undercut"), surface);

@@ -237,19 +237,15 @@ class TPolyObjectVTK : public TUndoObject {
 
   // ---- shell volume and its undo ring -----------------------------------------------------------
   // The distance volume of a guide or tray shell (doubles, object space) carried by this object;
-  // null for every other object.  Setting one keeps a copy of its values as generated and as the
-  // working copy.
+  // null for every other object.  Setting one keeps a copy of its values as generated.
   void SetShellVolume(vtkImageData* volume);
   vtkImageData* GetShellVolume() const { return shellVolume; }
   const std::vector<double>& GetGeneratedDistances() const { return generatedDistances; }
-  const std::vector<double>& GetWorkingDistances() const { return workingDistances; }
-  // Replaces the working copy with the volume's current values.
-  void TakeWorkingDistances();
   // Advances the ring and keeps the mesh's shape, the actor's opacity and the shell volume's
   // values (nothing of the volume without one) in the new slot; returns the slot.
   int SaveUndoState(int objectCreated) override;
-  // Gives back the slot's shape and opacity, then copies its values back into the shell volume,
-  // refreshes the working copy and calls the shell restore handler.  1 when restored; 0 (nothing
+  // Gives back the slot's shape and opacity, then copies its values back into the shell volume
+  // and calls the shell restore handler.  1 when restored; 0 (nothing
   // touched) for a slot out of range or never saved, or when the object has a shell volume and
   // the slot holds none or one of other dimensions.
   int RestoreUndoState(int index) override;
@@ -344,9 +340,6 @@ class TPolyObjectVTK : public TUndoObject {
   // name is not closed.  The new object's mesh; null (nothing added) for an empty mesh, a zero or
   // non-finite direction, or when the services could not add it.
   TPolyObjectVTK* ExtrudeToBasePlane(const double direction[3], const double basePoint[3]);
-  // Points of the target's boundary edges take the point normal of the nearest reference point.
-  // Other points are untouched; nothing happens when either mesh has no point normals.  Returns 1.
-  static int CopyBoundaryNormals(vtkPolyData* target, vtkPolyData* reference);
   // The normalised sum of the mesh's cell normals; a zero sum (or no cell normals) shows
   // "Normalize: zero vector!" and gives (0, 0, 0).
   static void AverageCellNormal(double out[3], vtkPolyData* mesh);
@@ -404,38 +397,25 @@ class TPolyObjectVTK : public TUndoObject {
   bool ApplyBorderShape(TPolyObjectVTK* border, int keepNormals, TBorderSeed& seed);
   void ReimposeModelClearance();
 
-  // ---- sleeve supports, openings, slot cuts (TPolyObjectVTKSleeves.cpp)
+  // ---- sleeve supports and openings (TPolyObjectVTKSleeves.cpp)
   void AddSleeveSupport(const double P[3], double d[3], double length, double radius, int isPin);
   void CutCylinder(const double P[3], double d[3], double radius);
-  void CutBox(const double P[3], double d[3], const double u[3], double depth, double width,
-              double length);
 
-  // ---- shell voxel tools (TPolyObjectVTKShellTools.cpp)
-  // values: nx ny nz doubles to march through (the working copy or the live values).
-  int PickShellSurface(int x, int y, double hit[3], const double* values, double* normal = nullptr);
-  void SmoothShellRegion(const double centre[3], double radius, int strength);
-  void SaveWorkingDistances();
-  void RestoreWorkingDistances();
-  bool HasWorkingDistances() const { return !workingDistances.empty(); }
+  // ---- a tray handle fused into the shell (TPolyObjectVTKShellTools.cpp)
   void MergeHandleIntoShell(TPolyObjectVTK* handle, int invert);
 
   // ---- shell surface rebuild and undercut colouring
   // (TPolyObjectVTKShellSurface.cpp)
-  void RebuildShellSurface(TPolyObjectVTK* shell, int full);
-  void UpdateShellDisplay(TPolyObjectVTK* shell, int full);
+  void RebuildShellSurface(TPolyObjectVTK* shell);
+  void UpdateShellDisplay(TPolyObjectVTK* shell);
   vtkDoubleArray* GetOffsetValues() const;
 
   // The shell's state, shared by the shell operations above (public: the main window and the 3D
   // view's tools read and set it).
-  struct TEditedRegion {
-    double bounds[6] = {0, 0, 0, 0, 0, 0};  // xmin, xmax, ymin, ymax, zmin, zmax
-    int indexBounds[6] = {0, -1, 0, -1, 0, -1};
-  };
   double innerOffset = 0;
   double outerOffset = 0;
   double capDistance = 0;
   bool normalsFlipped = false;
-  TEditedRegion editedRegion;
   // Applied to the iso-surface in the undercut layout; null there means identity.
   vtkSmartPointer<vtkTransform> undercutTransform;
   // Per-voxel offsets sampled by the undercut colouring (same geometry as the shell volume).
@@ -590,7 +570,6 @@ class TPolyObjectVTK : public TUndoObject {
 
   vtkSmartPointer<vtkImageData> shellVolume;
   std::vector<double> generatedDistances;
-  std::vector<double> workingDistances;
   struct UndoVolume {
     std::array<int, 3> dimensions{{0, 0, 0}};
     std::vector<double> values;
@@ -622,24 +601,14 @@ class TPolyObjectVTK : public TUndoObject {
   // The last generation's distance-field filter and shell smoothing, kept until the next one.
   vtkSmartPointer<class xImplicitModeller> implicitModeller;
   vtkSmartPointer<class vtkImageGaussianSmooth> shellSmoothing;
-  // The shell surface's filters (TPolyObjectVTKShellSurface.cpp): the extraction, its box and the
-  // edited sub-volume live as long as the object; the contour and placement filters are replaced
-  // on every rebuild.
-  vtkSmartPointer<class vtkExtractPolyDataGeometry> surfaceExtract;
-  vtkSmartPointer<class vtkBox> editBox;
-  vtkSmartPointer<vtkImageData> editSubVolume;
+  // The shell surface's filters (TPolyObjectVTKShellSurface.cpp), replaced on every rebuild.
   vtkSmartPointer<class vtkMarchingCubes> surfaceContour;
   vtkSmartPointer<class vtkTransformPolyDataFilter> surfacePlacement;
-  vtkSmartPointer<class vtkCleanPolyData> surfaceClean;
-  vtkSmartPointer<class vtkAppendPolyData> surfaceAppend;
   vtkSmartPointer<class vtkPolyDataNormals> surfaceNormals;
   vtkSmartPointer<class vtkImageInterpolator> offsetInterpolator;
   vtkSmartPointer<vtkDoubleArray> offsetValues;
   // The offsets sampled when the shell has no offset image of its own (its generated distances).
   vtkSmartPointer<vtkImageData> distanceOffsetImage;
-  // Partial rebuild: grows the shell's edited box, cuts it out of the current surface and copies
-  // its voxels into editSubVolume.  False when there is nothing to re-contour.
-  bool PrepareEditedBox(TPolyObjectVTK* shell, int layout);
   // Undercut colouring of the iso-surface (on or off by the main window's option).
   void ColourByOffset(TPolyObjectVTK* shell, vtkPolyData* isoSurface);
   void RemoveOffsetColouring();

@@ -342,41 +342,6 @@ TPolyObjectVTK* TPolyObjectVTK::ExtrudeToBasePlane(const double direction[3], co
   return added;
 }
 
-int TPolyObjectVTK::CopyBoundaryNormals(vtkPolyData* target, vtkPolyData* reference) {
-  if (!target || !reference || !target->GetPoints() || !reference->GetPoints() ||
-      reference->GetNumberOfPoints() == 0)
-    return 1;
-  vtkDataArray* targetNormals = target->GetPointData()->GetNormals();
-  vtkDataArray* referenceNormals = reference->GetPointData()->GetNormals();
-  if (!targetNormals || !referenceNormals || targetNormals->GetNumberOfComponents() != 3 ||
-      referenceNormals->GetNumberOfComponents() != 3)
-    return 1;
-  target->BuildLinks();
-  // Polygons follow the vertices and lines in the cell numbering.
-  const vtkIdType first = target->GetNumberOfVerts() + target->GetNumberOfLines();
-  vtkNew<vtkIdList> neighbours;
-  vtkIdType polygon = 0;
-  vtkIdType count = 0;
-  const vtkIdType* ids = nullptr;
-  vtkCellArray* polys = target->GetPolys();
-  for (polys->InitTraversal(); polys->GetNextCell(count, ids); ++polygon) {
-    for (vtkIdType k = 0; k < count; ++k) {
-      const vtkIdType a = ids[k], b = ids[(k + 1) % count];
-      target->GetCellEdgeNeighbors(first + polygon, a, b, neighbours);
-      if (neighbours->GetNumberOfIds() > 0) continue;
-      for (const vtkIdType p : {a, b}) {
-        const vtkIdType nearest = reference->FindPoint(target->GetPoint(p));
-        if (nearest < 0) continue;
-        double normal[3];
-        referenceNormals->GetTuple(nearest, normal);
-        targetNormals->SetTuple(p, normal);
-      }
-    }
-  }
-  targetNormals->Modified();
-  return 1;
-}
-
 void TPolyObjectVTK::AverageCellNormal(double out[3], vtkPolyData* mesh) {
   out[0] = out[1] = out[2] = 0;
   vtkDataArray* normals = mesh ? mesh->GetCellData()->GetNormals() : nullptr;

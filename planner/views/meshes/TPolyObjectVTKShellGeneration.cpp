@@ -95,7 +95,7 @@ bool TPolyObjectVTK::GenerateOffsetSurface(double offset, double occlusion, doub
   // comes back when a later step fails.
   struct Previous {
     vtkSmartPointer<vtkImageData> volume;
-    std::vector<double> generated, working;
+    std::vector<double> generated;
     double inner = 0, outer = 0, cap = 0;
     bool flipped = false;
     TPolyObjectVTK* shellObject = nullptr;
@@ -105,7 +105,6 @@ bool TPolyObjectVTK::GenerateOffsetSurface(double offset, double occlusion, doub
     if (!committed) return;
     shellVolume = previous.volume;
     generatedDistances = std::move(previous.generated);
-    workingDistances = std::move(previous.working);
     innerOffset = previous.inner;
     outerOffset = previous.outer;
     capDistance = previous.cap;
@@ -269,7 +268,6 @@ bool TPolyObjectVTK::GenerateOffsetSurface(double offset, double occlusion, doub
     // ---- the new shell becomes this object's -----------------------------------------------------
     previous.volume = shellVolume;
     previous.generated = std::move(generatedDistances);
-    previous.working = std::move(workingDistances);
     previous.inner = innerOffset;
     previous.outer = outerOffset;
     previous.cap = capDistance;
@@ -283,7 +281,6 @@ bool TPolyObjectVTK::GenerateOffsetSurface(double offset, double occlusion, doub
     normalsFlipped = flipped;
     shellVolume = volume;
     generatedDistances = std::move(generated);
-    workingDistances.clear();
     implicitModeller = modeller;
 
     // ---- border strips and sleeves ---------------------------------------------------------------
@@ -317,7 +314,6 @@ bool TPolyObjectVTK::GenerateOffsetSurface(double offset, double occlusion, doub
     if (!HasAllValues(smoothedVolume)) throw GenerationFailure{"not enough memory to smooth the shell."};
     shellSmoothing = smoothing;
     shellVolume = smoothedVolume;
-    TakeWorkingDistances();
     InvalidateCutCache();
   } catch (const GenerationFailure& failure) {
     restore();
@@ -335,9 +331,9 @@ bool TPolyObjectVTK::GenerateOffsetSurface(double offset, double occlusion, doub
 
   // ---- the shell's surface ---------------------------------------------------------------------------
   services.SetShellVolumeObject(this);
-  UpdateShellDisplay(nullptr, 1);
+  UpdateShellDisplay(nullptr);
   if (TPolyObjectVTK* surface = services.GetUndercutItemMesh()) {
-    surface->UpdateShellDisplay(this, 1);
+    surface->UpdateShellDisplay(this);
     services.SetItemColor(surface, QColor(255, 192, 1));
   }
   services.SetGuideLock(true);

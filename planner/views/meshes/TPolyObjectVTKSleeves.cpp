@@ -1,11 +1,10 @@
-// Sleeve supports, sleeve openings and slot cuts written straight into the guide shell's voxels.
+// Sleeve supports and sleeve openings written straight into the guide shell's voxels.
 //
 // The shell's values are distances folded about the middle m of the inner and outer offsets: at
 // most outerOffset is material.  A support lowers values toward m inside a cylinder around the
-// sleeve; the cuts raise values above outerOffset inside a cylinder or a slot prism, as a
-// distance field, so that the re-contoured surface follows the tool's wall.  Every edit stays in
-// a bounded neighbourhood; the cuts leave the box they may change in editedRegion for the partial
-// surface rebuild.
+// sleeve; an opening raises values above outerOffset inside a cylinder, as a distance field, so
+// that the re-contoured surface follows the tool's wall.  Every edit stays in a bounded
+// neighbourhood of the sleeve.
 
 #include "TPolyObjectVTK.h"
 #include "TShellVoxelGrid.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-// The most sample points one support or slot may walk (a real one takes some millions).
+// The most sample points one support may walk (a real one takes some millions).
 constexpr double kMaxSamples = 2e9;
 
 // The rotation that turns (0, 0, -1) into the unit vector d.
@@ -86,21 +85,6 @@ inline void CutValue(double& value, double Q, double outer, double cap) {
     value = std::min(outer - Q, cap);
   else if (value < outer - Q)
     value = outer - Q;
-}
-
-// The signed distance of x from the slot prism beyond B along d, |(x - B) . u| <= hu,
-// |(x - B) . w| <= hw (negative inside).
-double PrismDistance(const double x[3], const double B[3], const double d[3], const double u[3],
-                     const double w[3], double hu, double hw) {
-  const double r[3] = {x[0] - B[0], x[1] - B[1], x[2] - B[2]};
-  const double axial = vtkMath::Dot(r, d);
-  const double au = std::fabs(vtkMath::Dot(r, u)), aw = std::fabs(vtkMath::Dot(r, w));
-  const bool inside = au <= hu && aw <= hw;
-  const double ou = std::max(au - hu, 0.0), ow = std::max(aw - hw, 0.0);
-  const double planar = std::sqrt(ou * ou + ow * ow);
-  if (axial > 0) return inside ? -std::min(axial, std::min(hu - au, hw - aw)) : planar;
-  if (inside) return -axial;
-  return std::sqrt(axial * axial + planar * planar);
 }
 
 }  // namespace
@@ -212,13 +196,6 @@ void TPolyObjectVTK::CutCylinder(const double P[3], double d[3], double radius) 
   // when the start point lies outside it.
   int lo[3], hi[3];
   if (!CutRegion(grid, {P, far}, r, lo, hi)) return;
-  for (int a = 0; a < 3; ++a) {
-    editedRegion.indexBounds[2 * a] = lo[a];
-    editedRegion.indexBounds[2 * a + 1] = hi[a];
-    editedRegion.bounds[2 * a] = lo[a] * grid.size[a] + grid.min[a];
-    editedRegion.bounds[2 * a + 1] = hi[a] * grid.size[a] + grid.min[a];
-  }
-
   for (int k = lo[2]; k <= hi[2]; ++k)
     for (int j = lo[1]; j <= hi[1]; ++j)
       for (int i = lo[0]; i <= hi[0]; ++i) {
@@ -229,60 +206,6 @@ void TPolyObjectVTK::CutCylinder(const double P[3], double d[3], double radius) 
         const double foot[3] = {P[0] + a * d[0] - e[0], P[1] + a * d[1] - e[1], P[2] + a * d[2] - e[2]};
         const double t = vtkMath::Norm(foot) - radius;
         CutValue(grid.values[grid.Index(i, j, k)], std::max(a, t), O, capDistance);
-      }
-  grid.Touch(shell->shellVolume);
-}
-
-void TPolyObjectVTK::CutBox(const double P[3], double d[3], const double u[3], double depth, double width,
-                            double length) {
-  if (!P || !d || !u || !Finite(P) || !Finite(u) || !NormaliseDirection(d)) return;
-  TPolyObjectVTK* shell = ViewServices().GetShellVolumeObject();
-  if (!shell) shell = this;
-  TShellVoxelGrid grid(shell->shellVolume);
-  if (!grid.Valid()) return;
-  for (double size : {depth, width, length})
-    if (!(size > 0) || !std::isfinite(size)) return;
-  const double O = shell->outerOffset;
-  const double D = grid.diagonal;
-  const double r = 1.1 * std::max(width, length) / 2;
-  const double back[3] = {P[0] - D * d[0], P[1] - D * d[1], P[2] - D * d[2]};
-  const double ahead[3] = {P[0] + D * d[0], P[1] + D * d[1], P[2] + D * d[2]};
-  int lo[3], hi[3];
-  if (!CutRegion(grid, {P, back, ahead}, r, lo, hi)) return;
-  for (int a = 0; a < 3; ++a) {
-    editedRegion.indexBounds[2 * a] = lo[a];
-    editedRegion.indexBounds[2 * a + 1] = hi[a];
-    editedRegion.bounds[2 * a] = lo[a] * grid.size[a] + grid.min[a];
-    editedRegion.bounds[2 * a + 1] = hi[a] * grid.size[a] + grid.min[a];
-  }
-
-  double R[3][3];
-  RotationFromDown(d, R);
-  const double B[3] = {P[0] - depth * d[0], P[1] - depth * d[1], P[2] - depth * d[2]};
-  double w[3];
-  vtkMath::Cross(u, d, w);
-  const double hu = length / 4, hw = width / 4;
-
-  const double s = grid.Smallest();
-  const double vd = 2 * depth / s, vl = 2 * length / s, vw = 2 * width / s;
-  // A slot far larger than the volume would only sample outside it, for a very long time.
-  if (2.5 * vd * 6 * vl * 3 * vw > kMaxSamples) return;
-  const int Vd = static_cast<int>(vd), Vl = static_cast<int>(vl), Vw = static_cast<int>(vw);
-  if (Vd < 1 || Vl < 1 || Vw < 1) return;
-  const int Xw = static_cast<int>(1.5 * Vw), Xl = static_cast<int>(1.5 * Vl);
-  for (int i = -2 * Xl; i <= 2 * Xl; ++i)
-    for (int y = -Xw; y <= Xw; ++y)
-      for (int j = -Vd / 2; j <= 2 * Vd; ++j) {
-        const double local[3] = {length / 2 - i * length / Vl, width / 2 - y * width / Vw,
-                                 -static_cast<double>(j) * depth / Vd};
-        double position[3];
-        Place(R, local, B, position);
-        int ijk[3];
-        if (!grid.VoxelOf(position, ijk)) continue;
-        double e[3];
-        grid.Centre(ijk[0], ijk[1], ijk[2], e);
-        CutValue(grid.values[grid.Index(ijk[0], ijk[1], ijk[2])], PrismDistance(e, B, d, u, w, hu, hw), O,
-                 capDistance);
       }
   grid.Touch(shell->shellVolume);
 }

@@ -44,10 +44,7 @@ TPolyObjectVTK::ShellRestoreHandler TPolyObjectVTK::SetShellRestoreHandler(Shell
 void TPolyObjectVTK::SetShellVolume(vtkImageData* volume) {
   shellVolume = volume;
   generatedDistances = CopyValues(volume);
-  workingDistances = generatedDistances;
 }
-
-void TPolyObjectVTK::TakeWorkingDistances() { workingDistances = CopyValues(shellVolume); }
 
 vtkSmartPointer<vtkPolyData> TPolyObjectVTK::KeepShape() {
   // A pipeline's output is made again from its sources; a copy of it would cut it off them.
@@ -122,7 +119,6 @@ int TPolyObjectVTK::RestoreUndoState(int index) {
     values->SetComponent(i, 0, slot.values[static_cast<size_t>(i)]);
   values->Modified();
   shellVolume->Modified();
-  workingDistances = slot.values;
   if (ShellRestore()) ShellRestore()(this);
   return 1;
 }

@@ -19,7 +19,6 @@
 #include "TfrmMainForm.h"
 #include "TLayoutManager.h"
 #include "TVLSettingsSlider.h"
-#include "TFreeModellation.h"
 #include "Ui_sculptingWidgetUI.h"
 #include "xMarker.h"
 
@@ -97,29 +96,21 @@ class ToolModes3D : public vltest::Planner3DViewTest {
   std::unique_ptr<TImplantVTK> mesh;
 };
 
-// The sizes the wheel steps are the panels' rows: the free-modelling panel's and the tray panel's.
-TEST_F(ToolModes3D, ToolSizesAreThePanelsRows) {
+// The tray tool's size the wheel steps is the tray panel's row.
+TEST_F(ToolModes3D, TheTrayToolSizeIsThePanelsRow) {
   ASSERT_FALSE(HasFatalFailure());
   using Size = TViewServices::T3DToolSize;
   TLayoutManager* manager = form->tLayoutManager;
-  ASSERT_NE(manager->freeModellation, nullptr);
   ASSERT_NE(manager->createTrayWidget, nullptr);
-  const struct {
-    Size size;
-    TVLSettingsSlider* row;
-    double value;
-  } cases[] = {{Size::VolumeToolDiameter, manager->freeModellation->GetHoleSizeRow(), 4.5},
-               {Size::VolumeToolDepth, manager->freeModellation->GetHoleLengthRow(), 3.0},
-               {Size::VolumeToolBrush, manager->freeModellation->GetBrushSizeRow(), 2.5},
-               {Size::TrayToolSize, manager->createTrayWidget->GetBrushRow(), 2.0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(int(c.size));
-    ASSERT_NE(c.row, nullptr);
-    form->Set3DToolSize(c.size, c.value);
+  TVLSettingsSlider* row = manager->createTrayWidget->GetBrushRow();
+  ASSERT_NE(row, nullptr);
+  for (const double wanted : {2.0, 3.5}) {
+    SCOPED_TRACE(wanted);
+    form->Set3DToolSize(Size::TrayToolSize, wanted);
     double value = 0;
-    ASSERT_TRUE(form->Get3DToolSize(c.size, value));
-    EXPECT_DOUBLE_EQ(value, c.row->value());
-    EXPECT_NEAR(c.row->value(), c.value, 1e-9);
+    ASSERT_TRUE(form->Get3DToolSize(Size::TrayToolSize, value));
+    EXPECT_DOUBLE_EQ(value, row->value());
+    EXPECT_NEAR(row->value(), wanted, 1e-9);
   }
 }
 

@@ -151,7 +151,6 @@ TEST(TPolyObjectVTKState, UndoRingKeepsAShellVolumePerSlot) {
   EXPECT_EQ(ringSlots, expected);
   ASSERT_EQ(object->RestoreUndoState(4), 1);
   EXPECT_EQ(At(volume, 5), 4.0);
-  EXPECT_EQ(object->GetWorkingDistances()[5], 4.0);
   EXPECT_EQ(object->GetGeneratedDistances()[5], 0.0);
   ASSERT_EQ(object->RestoreUndoState(1), 1);
   EXPECT_EQ(At(volume, 5), double(ring + 1));

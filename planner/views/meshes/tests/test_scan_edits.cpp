@@ -276,42 +276,6 @@ TEST(ScanEdits, SculptLabelsFollowTheBrush) {
   EXPECT_EQ(object->GetSculptLabels()->GetNumberOfTuples(), 9);
 }
 
-TEST(ScanEdits, CopyBoundaryNormalsTouchesOnlyBoundaryPoints) {
-  // A 4 x 4 grid (25 points, 16 on the rim) with normals (0, 0, 1); the reference is the same
-  // grid with normal (i, 1, 2) at point i, so every rim point must take its own index's normal,
-  // point 0 (a corner) included.
-  auto target = Grid(4);
-  auto reference = Grid(4);
-  vtkNew<vtkDoubleArray> up, marked;
-  up->SetNumberOfComponents(3);
-  marked->SetNumberOfComponents(3);
-  for (vtkIdType i = 0; i < 25; ++i) {
-    up->InsertNextTuple3(0, 0, 1);
-    marked->InsertNextTuple3(double(i), 1, 2);
-  }
-  target->GetPointData()->SetNormals(up);
-  reference->GetPointData()->SetNormals(marked);
-
-  EXPECT_EQ(TPolyObjectVTK::CopyBoundaryNormals(target, reference), 1);
-  int rim = 0;
-  for (vtkIdType i = 0; i < 25; ++i) {
-    double p[3], n[3];
-    target->GetPoint(i, p);
-    up->GetTuple(i, n);
-    const bool onRim = p[0] == 0 || p[0] == 4 || p[1] == 0 || p[1] == 4;
-    SCOPED_TRACE(i);
-    if (onRim) {
-      ++rim;
-      EXPECT_EQ(n[0], double(i));
-      EXPECT_EQ(n[1], 1);
-    } else {
-      EXPECT_EQ(n[0], 0);
-      EXPECT_EQ(n[2], 1);
-    }
-  }
-  EXPECT_EQ(rim, 16);
-}
-
 TEST(ScanEdits, AverageCellNormalNormalisesTheSum) {
   vtkNew<vtkDoubleArray> normals;
   normals->SetNumberOfComponents(3);

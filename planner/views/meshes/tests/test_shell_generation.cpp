@@ -149,7 +149,6 @@ TEST(ShellGeneration, ShellSurfacesLieAtTheOffsetsAroundASphereScan) {
     int dims[3];
     volume->GetDimensions(dims);
     EXPECT_EQ(static_cast<size_t>(dims[0]) * dims[1] * dims[2], scan->GetGeneratedDistances().size());
-    EXPECT_EQ(scan->GetWorkingDistances().size(), scan->GetGeneratedDistances().size());
     double spacing[3];
     volume->GetSpacing(spacing);
     const double tolerance = 2 * std::max({spacing[0], spacing[1], spacing[2]});
