@@ -2,6 +2,11 @@
 // xScanAbutmentReconstruction: a kind of xBarCustomAbutmentReconstruction; writes and reads its
 // element "ScanAbutmentReconstruction", keeps the abutment map it inherits and the support bottoms
 // of its teeth (by tooth Id), which the bottom-margin tool shapes.
+//
+// The support-bottom operations the kinds on scan bodies walk (the egg shells among them): the
+// markers' test, the bottoms' objects, and the emergence profiles, which stand on the support
+// bottoms here instead of on crown bottoms (the emergence-profile tool reads them through
+// GetEmergencyProfiles).
 
 #include "xBarCustomAbutmentReconstruction.h"
 #include "xSupportBottom.h"
@@ -23,6 +28,32 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   // Applies the record to the support bottom of every listed tooth that has one; the others
   // (and null entries) are skipped.
   void ApplySupportBottomParameters(const std::vector<xToothInfo*>& teeth, const xSupportBottomParameters& record);
+
+  // False without teeth; else whether every tooth that is no pontic has a registered marker.
+  bool AreMarkersRegistered() const;
+  // Empties SupportBottoms; their objects stay in the document.
+  void ClearSupportBottoms();
+  // Every support bottom's created object and (withMinimalThickness) its minimal-thickness object,
+  // in ascending tooth Id, added and selected; a bottom that makes none keeps its ids.  False
+  // when no bottom made an object.
+  bool CreateSupportBottomMeshes(bool withMinimalThickness);
+  // Deletes those objects; their ids become -1.
+  void DeleteSupportBottomMeshes();
+  // A pillar on the top of every support bottom's support, by tooth Id, replacing the earlier ones.
+  void CreateSupportPillars();
+  // Every support bottom's merge meshes dropped.
+  void ClearSupportBottomMergeMeshes();
+  // The support bottoms, which the waxup kinds' bottom walks (stitch, protection) see.
+  std::map<int, xReconstructionBottom*> GetBottoms() const override;
+  // ResetBottoms: the profiles dropped, then each built anew from margin line 0 of its tooth.
+  void ResetBottoms();
+  // The emergence profiles stand on the support bottoms: dropped, their objects deleted, made.
+  void ClearEmergencyProfiles() override;
+  void DeleteEmergencyProfileObjects() override;
+  // Every support bottom's profile object (kind 62), made behind the progress dialog "Create
+  // Emergency Profiles", added and selected; false when none was made.
+  bool CreateEmergencyProfiles() override;
+  std::vector<xEmergencyProfile*> GetEmergencyProfiles() const override;
 
   // The support bottoms by tooth Id.
   std::map<int, std::unique_ptr<xSupportBottom>> SupportBottoms;
