@@ -3,10 +3,15 @@
 // element "ScanAbutmentReconstruction", keeps the abutment map it inherits and the support bottoms
 // of its teeth (by tooth Id), which the bottom-margin tool shapes.
 //
-// The support-bottom operations the kinds on scan bodies walk (the egg shells among them): the
-// markers' test, the bottoms' objects, and the emergence profiles, which stand on the support
-// bottoms here instead of on crown bottoms (the emergence-profile tool reads them through
-// GetEmergencyProfiles).
+// The operations the kinds on scan bodies walk (the egg shells among them): the markers' test,
+// the implant parts placed at the registered markers (marker, implant, screw and support objects
+// from the registration's library entry), the support bottoms on the supports and their objects,
+// and the emergence profiles, which stand on the support bottoms here instead of on crown bottoms
+// (the emergence-profile tool reads them through GetEmergencyProfiles).
+//
+// Record: the chain's keys, then "MarkerIds", "ImplantIds", "SupportIds", "ScrewIds" (each entry
+// with its tooth "Key"; an empty map writes nothing), then "SupportBottoms" ("Count") holding each
+// bottom's "SupportBottom" with its tooth "Key".
 
 #include "xBarCustomAbutmentReconstruction.h"
 #include "xSupportBottom.h"
@@ -31,6 +36,16 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
 
   // False without teeth; else whether every tooth that is no pontic has a registered marker.
   bool AreMarkersRegistered() const;
+  // For every tooth of Type 0 whose registration has its library entry: a marker (kind 14), and
+  // the implant (22), screw (18) and support (65) the entry has files of, each at the
+  // registration's transform, along the implant axis, of the tooth's jaw, added and selected, its
+  // id kept by tooth.  Parts an earlier call made for the tooth are replaced in the maps.
+  void CreateImplantParts();
+  // Deletes the objects of the four maps (marker, implant, screw, support) and empties them.
+  void DeleteImplantParts();
+  // SupportBottoms anew: one on every tooth's support object that resolves, its crown the tooth's
+  // crown when it has one.
+  void BuildSupportBottoms(bool enableSupportBorder);
   // Empties SupportBottoms; their objects stay in the document.
   void ClearSupportBottoms();
   // Every support bottom's created object and (withMinimalThickness) its minimal-thickness object,
@@ -55,6 +70,11 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   bool CreateEmergencyProfiles() override;
   std::vector<xEmergencyProfile*> GetEmergencyProfiles() const override;
 
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+
+  // The implant parts by tooth Id.
+  std::map<int, int> MarkerId, ImplantId, SupportId, ScrewId;
   // The support bottoms by tooth Id.
   std::map<int, std::unique_ptr<xSupportBottom>> SupportBottoms;
 

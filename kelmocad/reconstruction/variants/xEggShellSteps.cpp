@@ -105,7 +105,9 @@ void xEggShellReconstruction::RunNextTransition(Step step, int option) {
   switch (step) {
     case kMarginLines:
       ClearCurvature();
+      CreateImplantParts();
       if (IsWaxupKind()) {
+        BuildSupportBottoms(true);
         AssignWaxupToSupportBottoms();
         GoTo(kBottomMargin);
       } else {
@@ -116,6 +118,7 @@ void xEggShellReconstruction::RunNextTransition(Step step, int option) {
       break;
     case kTeethPlacement:
       RecentreCrowns();
+      BuildSupportBottoms(true);
       GoTo(kBottomMargin);
       break;
     case kBottomMargin:
@@ -218,10 +221,16 @@ void xEggShellReconstruction::RunBackTransition(Step step) {
     case kTeethPlacement:
       GoTo(kMarginLines);
       DeleteCrowns();
+      DeleteImplantParts();
       break;
     case kBottomMargin:
       ClearSupportBottoms();
-      GoTo(IsWaxupKind() ? kMarginLines : kTeethPlacement);
+      if (IsWaxupKind()) {
+        GoTo(kMarginLines);
+        DeleteImplantParts();
+      } else {
+        GoTo(kTeethPlacement);
+      }
       break;
     case kDetectProfile:
       GoTo(kBottomMargin);

@@ -118,7 +118,11 @@ void xEggShellReconstruction::ApplyOwnStepVisibility(Step step) {
   ApplyToMap(IPScanAbutmentId, step == kMarginLines ? kShown : kHidden);
   ApplyToMap(IPSecondaryScanAbutmentId, step == kMarginLines ? kShown : kHidden);
   for (const std::map<int, int>* ids : {&IPAbutmentId, &IPSecondaryAbutmentId, &IPImplantId}) ApplyToMap(*ids, kHidden);
-  ApplyToMap(CrownId, step == kTeethPlacement ? kShown : kHidden);
+  // The library teeth and the implant parts at "Teeth Placement" (the waxup kind has none of
+  // that step), the supports also at "Bottom Margin".
+  for (const std::map<int, int>* ids : {&CrownId, &MarkerId, &ImplantId, &ScrewId})
+    ApplyToMap(*ids, step == kTeethPlacement ? kShown : kHidden);
+  ApplyToMap(SupportId, step == kBottomMargin || step == kTeethPlacement ? kShown : kHidden);
   if (IsWaxupKind() && step != kShell) Apply(FindObjectByType(kWaxupScanKind, -1), kHidden);
 
   const Row row = RowOf(step);
@@ -199,6 +203,7 @@ xObjectsGroup::Entries xEggShellReconstruction::GetObjectGroups() const {
     for (const std::map<int, int>* ids :
          {&IPImplantId, &IPAbutmentId, &IPSecondaryAbutmentId, &IPScanAbutmentId, &IPSecondaryScanAbutmentId})
       Append(objects, *ids, id);
+    for (const std::map<int, int>* ids : {&MarkerId, &ScrewId, &SupportId, &ImplantId}) Append(objects, *ids, id);
     if (!IsWaxupKind()) Append(objects, CrownId, id);
     if (const xSupportBottom* bottom = GetSupportBottom(tooth.get())) {
       AppendObjectById(objects, bottom->CreatedId, 0);
