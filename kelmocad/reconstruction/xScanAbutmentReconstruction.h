@@ -58,8 +58,10 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   void CreateSupportPillars();
   // Every support bottom's merge meshes dropped.
   void ClearSupportBottomMergeMeshes();
-  // The support bottoms, which the waxup kinds' bottom walks (stitch, protection) see.
+  // The support bottoms, which the waxup kinds' bottom walks (stitch, protection) and the crown
+  // operations (merge, protection, restore) see.
   std::map<int, xReconstructionBottom*> GetBottoms() const override;
+  std::map<int, xReconstructionBottom*> GetCrownBottoms() const override { return GetBottoms(); }
   // ResetBottoms: the profiles dropped, then each built anew from margin line 0 of its tooth.
   void ResetBottoms();
   // The emergence profiles stand on the support bottoms: dropped, their objects deleted, made.

@@ -95,6 +95,13 @@ class xEggShellReconstruction : public xScanAbutmentWaxupReconstruction,
   virtual int StepOf(int number) const { return number >= 0 && number <= 13 ? number : -1; }
   bool IsOwnStep(Step step) const { return !shell && wizardStep == StepNumber(step); }
 
+  // The crowns merge as the crown-and-bridge kind merges them (on the support bottoms), not as
+  // the waxup the kinds below walk.
+  bool AreCrownsMerged() override { return xCrownBridgeReconstruction::AreCrownsMerged(); }
+  bool MergeCrowns(float preservationIndex) override { return xCrownBridgeReconstruction::MergeCrowns(preservationIndex); }
+  void ProtectMergedBoundaries() override { xCrownBridgeReconstruction::ProtectMergedBoundaries(); }
+  void GetCrownMeshes(ObjectList& out, int kind) override { xCrownBridgeReconstruction::GetCrownMeshes(out, kind); }
+
   // ---- Display, contacts, objects (xEggShellVisibility.cpp) ----
   bool HasResult() override;
   std::shared_ptr<xMeshLabel> GetResultMesh() override;

@@ -131,6 +131,13 @@ TEST(EggShellSteps, EveryStepHasItsTitleAndItsRefusal) {
       EXPECT_FALSE(egg->IsFinalStep()) << "only the delegate ends the work";
       EXPECT_EQ(egg->CanGoBack(), c.step != 0);
     }
+    // The egg shell's crowns are its merged crowns, the waxup kind's the merged waxup.
+    egg->SetWizardStep(isWaxup ? 4 : 5);
+    QString message;
+    (isWaxup ? egg->CrownMergedId[0] : egg->WaxupMergedId) = a.crowns[0]->GetId();
+    EXPECT_FALSE(egg->CanGoNext(message, 0)) << "the other kind's merge";
+    (isWaxup ? egg->WaxupMergedId : egg->CrownMergedId[0]) = a.crowns[0]->GetId();
+    EXPECT_TRUE(egg->CanGoNext(message, 0));
     // A refused Next leaves the step as it was.
     egg->SetWizardStep(0);
     egg->NextStep(0);
