@@ -5,6 +5,7 @@
 #include "../../crownbridge/tests/ShellArch.h"
 #include "../../tests/RecordProjectIO.h"
 #include "xAbutmentTelescopic.h"
+#include "xPillar.h"
 #include "xDocumentProject.h"
 #include "xEggShellWaxupReconstruction.h"
 #include "xReconstructionProjectRecords.h"
@@ -294,4 +295,24 @@ TEST(EggShellSteps, TheFirstStepsWalkTheSupportBottoms) {
     EXPECT_EQ(egg.GetWizardStep(), 0);
     EXPECT_EQ(egg.SupportBottoms.empty(), waxup) << "Back from \"Bottom Margin\" clears the bottoms";
   }
+}
+
+TEST(EggShellSteps, TheScrewAccessesStandOnTheSupportBottomsAndBackTakesThemAway) {
+  EggArch arch(false, 6);
+  xEggShellReconstruction& egg = *arch.egg;
+  auto bottom = std::make_unique<xSupportBottom>(egg.FindToothById(0));
+  bottom->CreatedId = arch.a.abutments[0]->GetId();
+  egg.SupportBottoms[0] = std::move(bottom);
+  egg.Pillars[0] = std::make_shared<xPillar>(nullptr, true);
+  egg.NextStep(1);
+  EXPECT_EQ(egg.GetWizardStep(), 13) << "a branch other than 0: the telescopic insert direction";
+  ASSERT_EQ(egg.ScrewAccessIds.size(), 1u);
+  const int access = egg.ScrewAccessIds.at(0);
+  auto* object = dynamic_cast<xMeshLabel*>(arch.a.runtime.document->FindObject(access));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetKind(), 63);
+  EXPECT_EQ(egg.GetInsertDirectionObjects().size(), 1u);
+  egg.PreviousStep();
+  EXPECT_EQ(egg.GetWizardStep(), 6);
+  EXPECT_EQ(arch.a.runtime.document->FindObject(access), nullptr);
 }
