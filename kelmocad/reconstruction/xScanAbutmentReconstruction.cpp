@@ -1,6 +1,48 @@
 #include "xScanAbutmentReconstruction.h"
 
+#include "xBottomSurface.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xMeshLabel.h"
+#include "xImplantLibraryEntry.h"
+#include "xKeyedIds.h"
+#include "xMarkerRegistration.h"
+#include "xPillar.h"
+#include "xRunWithProgress.h"
 #include "xToothInfo.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
+
+namespace {
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("ScanAbutmentReconstruction: " + text).toStdString());
+}
+
+struct IdMap {
+  const char* key;
+  std::map<int, int> xScanAbutmentReconstruction::*ids;
+};
+// In the order they are written.
+const IdMap kIdMaps[] = {{"MarkerId", &xScanAbutmentReconstruction::MarkerId},
+                         {"ImplantId", &xScanAbutmentReconstruction::ImplantId},
+                         {"SupportId", &xScanAbutmentReconstruction::SupportId},
+                         {"ScrewId", &xScanAbutmentReconstruction::ScrewId}};
+
+int Lookup(const std::map<int, int>& ids, int tooth) {
+  const auto found = ids.find(tooth);
+  return found == ids.end() ? -1 : found->second;
+}
+
+}  // namespace
 
 xScanAbutmentReconstruction::~xScanAbutmentReconstruction() = default;
 
@@ -21,4 +63,206 @@ void xScanAbutmentReconstruction::ApplySupportBottomParameters(const std::vector
                                                                const xSupportBottomParameters& record) {
   for (const xToothInfo* tooth : teeth)
     if (xSupportBottom* bottom = GetSupportBottom(tooth)) bottom->Apply(record);
+}
+
+bool xScanAbutmentReconstruction::AreMarkersRegistered() const {
+  if (GetTeeth().empty()) return false;
+  for (const auto& tooth : GetTeeth())
+    if (!tooth->IsPontic() && !tooth->IsMarkerRegistered()) return false;
+  return true;
+}
+
+void xScanAbutmentReconstruction::ClearSupportBottoms() { SupportBottoms.clear(); }
+
+bool xScanAbutmentReconstruction::CreateSupportBottomMeshes(bool withMinimalThickness) {
+  std::vector<std::shared_ptr<xVisualObject>> made;
+  for (const auto& entry : SupportBottoms) {
+    if (!entry.second) continue;
+    auto labels = entry.second->CreateBottomLabels(withMinimalThickness);
+    if (!labels.first) continue;
+    entry.second->CreatedId = labels.first->GetId();
+    made.push_back(labels.first);
+    if (withMinimalThickness && labels.second) {
+      entry.second->MinimalThicknessId = labels.second->GetId();
+      made.push_back(labels.second);
+    }
+  }
+  if (made.empty()) {
+    Log(QStringLiteral("no support bottom made its object"));
+    return false;
+  }
+  AddObjectsAndSelect(made);
+  return true;
+}
+
+void xScanAbutmentReconstruction::DeleteSupportBottomMeshes() {
+  for (const auto& entry : SupportBottoms) {
+    if (!entry.second) continue;
+    DeleteObject(entry.second->CreatedId);
+    DeleteObject(entry.second->MinimalThicknessId);
+    entry.second->CreatedId = -1;
+    entry.second->MinimalThicknessId = -1;
+  }
+}
+
+void xScanAbutmentReconstruction::ResetBottoms() {
+  ClearEmergencyProfiles();
+  for (const auto& entry : SupportBottoms)
+    if (entry.second) entry.second->CreateEmergencyProfile();
+}
+
+void xScanAbutmentReconstruction::ClearEmergencyProfiles() {
+  for (const auto& entry : SupportBottoms)
+    if (entry.second) entry.second->ResetEmergencyProfile();
+}
+
+void xScanAbutmentReconstruction::DeleteEmergencyProfileObjects() {
+  for (const auto& entry : SupportBottoms) {
+    if (!entry.second || !entry.second->EmergencyProfile) continue;
+    DeleteObject(entry.second->EmergencyProfile->GetCreatedId());
+    entry.second->EmergencyProfile->SetCreatedId(-1);
+  }
+}
+
+bool xScanAbutmentReconstruction::CreateEmergencyProfiles() {
+  std::vector<std::pair<xSupportBottom*, std::shared_ptr<xMeshLabel>>> items;
+  for (const auto& entry : SupportBottoms)
+    if (entry.second && entry.second->EmergencyProfile) items.emplace_back(entry.second.get(), nullptr);
+  if (items.empty()) {
+    Log(QStringLiteral("no emergency profile to make an object of"));
+    return false;
+  }
+  bool failed = false;
+  RunTaskWithProgressDialog(
+      [&items] {
+        for (auto& item : items) item.second = item.first->CreateEmergencyProfileLabel();
+      },
+      QCoreApplication::translate("xScanAbutmentReconstruction", "Create Emergency Profiles"), &failed);
+  if (failed) {
+    Log(QStringLiteral("\"Create Emergency Profiles\" failed; nothing was changed"));
+    return false;
+  }
+  std::vector<std::shared_ptr<xVisualObject>> made;
+  for (auto& item : items) {
+    if (!item.second) continue;
+    item.first->EmergencyProfile->SetCreatedId(item.second->GetId());
+    made.push_back(item.second);
+  }
+  if (made.empty()) return false;
+  AddObjectsAndSelect(made);
+  return true;
+}
+
+std::vector<xEmergencyProfile*> xScanAbutmentReconstruction::GetEmergencyProfiles() const {
+  std::vector<xEmergencyProfile*> profiles;
+  for (const auto& entry : SupportBottoms)
+    if (entry.second && entry.second->EmergencyProfile) profiles.push_back(entry.second->EmergencyProfile.get());
+  return profiles;
+}
+
+void xScanAbutmentReconstruction::CreateSupportPillars() {
+  for (const auto& entry : SupportBottoms)
+    if (entry.second)
+      if (std::shared_ptr<xPillar> pillar = entry.second->CreatePillar()) Pillars[entry.first] = std::move(pillar);
+}
+
+void xScanAbutmentReconstruction::ClearSupportBottomMergeMeshes() {
+  for (const auto& entry : SupportBottoms)
+    if (entry.second) entry.second->ClearMergeMeshes();
+}
+
+std::map<int, xReconstructionBottom*> xScanAbutmentReconstruction::GetBottoms() const {
+  std::map<int, xReconstructionBottom*> bottoms;
+  for (const auto& entry : SupportBottoms)
+    if (entry.second) bottoms[entry.first] = entry.second.get();
+  return bottoms;
+}
+
+void xScanAbutmentReconstruction::CreateImplantParts() {
+  xDocument* document = GetDocument();
+  if (!document) return;
+  std::vector<std::shared_ptr<xVisualObject>> made;
+  for (const auto& tooth : GetTeeth()) {
+    if (tooth->GetType() != 0) continue;
+    xMarkerRegistration* registration = tooth->GetMarkerRegistration();
+    const xImplantLibraryEntry* entry = registration->GetLibraryEntry();
+    if (!entry) continue;
+    vtkMatrix4x4* matrix = registration->GetTransform()->GetMatrix();
+    // The implant axis: the registration's normal mapping of +z.
+    vtkNew<vtkMatrix4x4> normals;
+    vtkMatrix4x4::Invert(matrix, normals);
+    normals->Transpose();
+    double axis[4] = {0, 0, 1, 0};
+    normals->MultiplyPoint(axis, axis);
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (length > 0)
+      for (int i = 0; i < 3; ++i) axis[i] /= length;
+    const auto Part = [&](int kind, vtkPolyData* mesh, std::map<int, int>& ids) {
+      auto part = std::make_shared<xMeshLabel>(tooth->GetFDIName(), kind, document->NextObjectId(), mesh, false);
+      part->SetTransform(matrix);
+      part->SetPontic(false);
+      part->SetMaxilla(tooth->IsMaxilla());
+      part->SetRepresentation(kRepresentationFlat, false);
+      part->SetUndercutDir(axis);
+      ids[tooth->GetId()] = part->GetId();
+      made.push_back(part);
+    };
+    Part(14, registration->GetMarkerMesh(), MarkerId);
+    vtkNew<vtkPolyData> mesh;
+    if (entry->HasImplantFile() && entry->LoadImplantMesh(mesh)) Part(22, mesh, ImplantId);
+    vtkNew<vtkPolyData> screw;
+    if (entry->HasScrewFile() && entry->LoadScrewMesh(screw)) Part(18, screw, ScrewId);
+    vtkNew<vtkPolyData> support;
+    if (entry->HasSupportFile() && entry->LoadSupportMesh(support)) Part(65, support, SupportId);
+  }
+  AddObjectsAndSelect(made);
+}
+
+void xScanAbutmentReconstruction::DeleteImplantParts() {
+  for (const IdMap& map : kIdMaps) DeleteObjectsOfMap(this->*map.ids);
+}
+
+void xScanAbutmentReconstruction::BuildSupportBottoms(bool enableSupportBorder) {
+  SupportBottoms.clear();
+  for (const auto& tooth : GetTeeth()) {
+    const xMeshLabel* support = FindDocumentMesh(Lookup(SupportId, tooth->GetId()));
+    if (!support) continue;
+    auto bottom = std::make_unique<xSupportBottom>(support, tooth.get(), enableSupportBorder);
+    if (const int crown = Lookup(CrownId, tooth->GetId()); crown >= 0) bottom->CrownId = crown;
+    SupportBottoms[tooth->GetId()] = std::move(bottom);
+  }
+}
+
+QDomElement xScanAbutmentReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = xBarCustomAbutmentReconstruction::WriteData(doc, parent, project);
+  for (const IdMap& map : kIdMaps)
+    WriteKeyedIds(doc, element, QString::fromLatin1(map.key) + 's', QString::fromLatin1(map.key), this->*map.ids);
+  if (!SupportBottoms.empty()) {
+    QDomElement list = doc.createElement(QStringLiteral("SupportBottoms"));
+    list.setAttribute(QStringLiteral("Count"), int(SupportBottoms.size()));
+    element.appendChild(list);
+    for (const auto& entry : SupportBottoms) {
+      if (!entry.second) continue;
+      QDomElement bottom = entry.second->WriteData(doc, list, project);
+      bottom.setAttribute(QStringLiteral("Key"), entry.first);
+    }
+  }
+  return element;
+}
+
+bool xScanAbutmentReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  const QString tag = element.tagName();
+  for (const IdMap& map : kIdMaps)
+    if (tag == QLatin1String(map.key)) return ReadKeyedId(element, this->*map.ids);
+  if (tag == QLatin1String("SupportBottom")) {
+    int key = -1;
+    if (!ReadToothKey(element, key)) return true;  // left out, and logged
+    xToothInfo* tooth = FindToothById(key);
+    if (!tooth) return true;
+    auto bottom = std::make_unique<xSupportBottom>(tooth);
+    if (!ReadChildren(bottom.get(), element, project, true)) return false;
+    SupportBottoms[key] = std::move(bottom);
+    return true;
+  }
+  return xBarCustomAbutmentReconstruction::ReadData(element, project);
 }

@@ -2,6 +2,16 @@
 // xScanAbutmentReconstruction: a kind of xBarCustomAbutmentReconstruction; writes and reads its
 // element "ScanAbutmentReconstruction", keeps the abutment map it inherits and the support bottoms
 // of its teeth (by tooth Id), which the bottom-margin tool shapes.
+//
+// The operations the kinds on scan bodies walk (the egg shells among them): the markers' test,
+// the implant parts placed at the registered markers (marker, implant, screw and support objects
+// from the registration's library entry), the support bottoms on the supports and their objects,
+// and the emergence profiles, which stand on the support bottoms here instead of on crown bottoms
+// (the emergence-profile tool reads them through GetEmergencyProfiles).
+//
+// Record: the chain's keys, then "MarkerIds", "ImplantIds", "SupportIds", "ScrewIds" (each entry
+// with its tooth "Key"; an empty map writes nothing), then "SupportBottoms" ("Count") holding each
+// bottom's "SupportBottom" with its tooth "Key".
 
 #include "xBarCustomAbutmentReconstruction.h"
 #include "xSupportBottom.h"
@@ -24,6 +34,49 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   // (and null entries) are skipped.
   void ApplySupportBottomParameters(const std::vector<xToothInfo*>& teeth, const xSupportBottomParameters& record);
 
+  // False without teeth; else whether every tooth that is no pontic has a registered marker.
+  bool AreMarkersRegistered() const;
+  // For every tooth of Type 0 whose registration has its library entry: a marker (kind 14), and
+  // the implant (22), screw (18) and support (65) the entry has files of, each at the
+  // registration's transform, along the implant axis, of the tooth's jaw, added and selected, its
+  // id kept by tooth.  Parts an earlier call made for the tooth are replaced in the maps.
+  void CreateImplantParts();
+  // Deletes the objects of the four maps (marker, implant, screw, support) and empties them.
+  void DeleteImplantParts();
+  // SupportBottoms anew: one on every tooth's support object that resolves, its crown the tooth's
+  // crown when it has one.
+  void BuildSupportBottoms(bool enableSupportBorder);
+  // Empties SupportBottoms; their objects stay in the document.
+  void ClearSupportBottoms();
+  // Every support bottom's created object and (withMinimalThickness) its minimal-thickness object,
+  // in ascending tooth Id, added and selected; a bottom that makes none keeps its ids.  False
+  // when no bottom made an object.
+  bool CreateSupportBottomMeshes(bool withMinimalThickness);
+  // Deletes those objects; their ids become -1.
+  void DeleteSupportBottomMeshes();
+  // A pillar on the top of every support bottom's support, by tooth Id, replacing the earlier ones.
+  void CreateSupportPillars();
+  // Every support bottom's merge meshes dropped.
+  void ClearSupportBottomMergeMeshes();
+  // The support bottoms, which the waxup kinds' bottom walks (stitch, protection) and the crown
+  // operations (merge, protection, restore) see.
+  std::map<int, xReconstructionBottom*> GetBottoms() const override;
+  std::map<int, xReconstructionBottom*> GetCrownBottoms() const override { return GetBottoms(); }
+  // ResetBottoms: the profiles dropped, then each built anew from margin line 0 of its tooth.
+  void ResetBottoms();
+  // The emergence profiles stand on the support bottoms: dropped, their objects deleted, made.
+  void ClearEmergencyProfiles() override;
+  void DeleteEmergencyProfileObjects() override;
+  // Every support bottom's profile object (kind 62), made behind the progress dialog "Create
+  // Emergency Profiles", added and selected; false when none was made.
+  bool CreateEmergencyProfiles() override;
+  std::vector<xEmergencyProfile*> GetEmergencyProfiles() const override;
+
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+
+  // The implant parts by tooth Id.
+  std::map<int, int> MarkerId, ImplantId, SupportId, ScrewId;
   // The support bottoms by tooth Id.
   std::map<int, std::unique_ptr<xSupportBottom>> SupportBottoms;
 

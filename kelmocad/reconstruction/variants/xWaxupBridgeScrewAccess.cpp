@@ -97,9 +97,11 @@ void xWaxupBridgeReconstruction::CreateScrewAccessObjects() {
     return label->GetId();
   };
   if (!Pillars.empty()) {
+    // The kinds on scan bodies stand their pillars on support bottoms: the bottoms they walk.
+    const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
     for (const auto& entry : Pillars) {
-      const auto bottom = CrownBottoms.find(entry.first);
-      if (!entry.second || bottom == CrownBottoms.end() || !bottom->second) continue;
+      const auto bottom = bottoms.find(entry.first);
+      if (!entry.second || bottom == bottoms.end() || !bottom->second) continue;
       const xMeshLabel* created = FindDocumentMesh(bottom->second->CreatedId);
       if (!created) continue;
       ScrewAccessIds[entry.first] = Make(*created, *entry.second);

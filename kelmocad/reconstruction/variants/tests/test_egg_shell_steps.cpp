@@ -1,0 +1,318 @@
+// The egg shells' step machines (kinds 12 and 18): the titles and refusals of their steps, the
+// crossing from "Blockout" into the shell delegate (kinds 13 and 19) and back with the abutments'
+// tops given back point for point, the first steps' support bottoms, and a project saved in the
+// shell phase that reopens there.
+#include "../../crownbridge/tests/ShellArch.h"
+#include "../../tests/RecordProjectIO.h"
+#include "xAbutmentTelescopic.h"
+#include "xPillar.h"
+#include "xDocumentProject.h"
+#include "xEggShellWaxupReconstruction.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSupportBottom.h"
+#include "xVolumeLabel.h"
+#include "xWaxupBridgeShellReconstruction.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <vtkPoints.h>
+
+namespace {
+
+// The arch's teeth, objects (without its blockout model) and abutments on an egg shell of the
+// kind, at `step`; 11's abutment is telescopic, 12's a waxup abutment.
+struct EggArch {
+  shellarch::Arch a;
+  std::unique_ptr<xEggShellReconstruction> egg;
+
+  EggArch(bool waxup, int step) {
+    RegisterReconstructionProjectRecords();
+    egg = waxup ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>();
+    egg->SetIdentity("Egg shell", "{lib}", waxup ? 18 : 12);
+    xReconstructionRecord::Teeth teeth;
+    for (const char* fdi : {"11", "12"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "{lib}", 0));
+    egg->AddTeeth(std::move(teeth));
+    const int blockout = a.record.FindObjectByType(57, -1)->GetId();
+    for (int id : a.record.GetObjectIds())
+      if (id != blockout) egg->AddObjectId(id);
+    for (int tooth = 0; tooth < 2; ++tooth) {
+      auto abutment = std::make_unique<xAbutmentTelescopic>();
+      abutment->SetShrinkedId(a.abutments[tooth]->GetId());
+      abutment->GetMergedTopMesh()->DeepCopy(a.abutments[tooth]->GetMesh());
+      egg->Abutments[tooth] = std::move(abutment);
+    }
+    if (waxup)
+      egg->WaxupMergedId = a.crowns[0]->GetId();
+    else
+      egg->CrownMergedId = {{0, a.crowns[0]->GetId()}, {1, a.crowns[1]->GetId()}};
+    egg->SetWizardStep(step);
+  }
+
+  // A blockout surface of the model, made as the blockout tool makes it.
+  void MakeBlockoutSurface() {
+    xBlockoutParameters params;
+    params.ApplyTool = false;
+    egg->AddBlockoutSurface(params);
+  }
+
+  bool TopsAreTheAbutments() const {
+    for (int tooth = 0; tooth < 2; ++tooth) {
+      vtkPolyData* top = egg->Abutments.at(tooth)->GetMergedTopMesh();
+      vtkPolyData* mesh = a.abutments[tooth]->GetMesh();
+      if (top->GetNumberOfPoints() != mesh->GetNumberOfPoints()) return false;
+      for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+        double p[3], q[3];
+        top->GetPoint(i, p);
+        mesh->GetPoint(i, q);
+        if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) return false;
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(EggShellSteps, EveryStepHasItsTitleAndItsRefusal) {
+  struct Case {
+    int step;
+    const char* title;
+    const char* refusal;  // null: Next is allowed; "": refused without a message
+  };
+  const std::vector<Case> eggShell = {
+      {0, "Margin Lines", "Markers have to be registered first."},
+      {1, "Teeth Placement", nullptr},
+      {2, "Bottom Margin", nullptr},
+      {3, "Detect Emergency Profile", "Emergency profiles have to be defined first."},
+      {4, "Edit Emergency Profile", nullptr},
+      {5, "Modelation", "Crowns have to be merged first."},
+      {6, "Screw Access", nullptr},
+      {7, "Insert Direction", nullptr},
+      {8, "Abutments", "Abutments have to be defined first."},
+      {9, "Abutment Notch", nullptr},
+      {10, "Abutment Freeform", nullptr},
+      {11, "Blockout", "Blockout surface has to be created first."},
+      {12, "", ""},
+      {13, "Insert Direction", nullptr},
+      {14, "", ""},
+  };
+  // The waxup kind has no "Teeth Placement": one lower from "Bottom Margin" on.
+  const std::vector<Case> waxup = {
+      {0, "Margin Lines", "Markers have to be registered first."},
+      {1, "Bottom Margin", nullptr},
+      {2, "Detect Emergency Profile", "Emergency profiles have to be defined first."},
+      {3, "Edit Emergency Profile", nullptr},
+      {4, "Modelation", "Crowns have to be merged first."},
+      {5, "Screw Access", nullptr},
+      {6, "Insert Direction", nullptr},
+      {7, "Abutments", "Abutments have to be defined first."},
+      {8, "Abutment Notch", nullptr},
+      {9, "Abutment Freeform", nullptr},
+      {10, "Blockout", "Blockout surface has to be created first."},
+      {11, "", ""},
+      {12, "Insert Direction", nullptr},
+      {13, "", ""},
+  };
+  for (const bool isWaxup : {false, true}) {
+    shellarch::Arch a;
+    std::unique_ptr<xEggShellReconstruction> egg =
+        isWaxup ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>();
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QString("11"), "{lib}", 0));
+    egg->AddTeeth(std::move(teeth));
+    for (const Case& c : isWaxup ? waxup : eggShell) {
+      SCOPED_TRACE(testing::Message() << (isWaxup ? "kind 18" : "kind 12") << " step " << c.step);
+      egg->SetWizardStep(c.step);
+      EXPECT_EQ(egg->GetStepTitle(), QString(c.title));
+      QString message = "stale";
+      EXPECT_EQ(egg->CanGoNext(message, 0), c.refusal == nullptr);
+      EXPECT_EQ(message, QString(c.refusal ? c.refusal : ""));
+      EXPECT_FALSE(egg->IsFinalStep()) << "only the delegate ends the work";
+      EXPECT_EQ(egg->CanGoBack(), c.step != 0);
+    }
+    // The egg shell's crowns are its merged crowns, the waxup kind's the merged waxup.
+    egg->SetWizardStep(isWaxup ? 4 : 5);
+    QString message;
+    (isWaxup ? egg->CrownMergedId[0] : egg->WaxupMergedId) = a.crowns[0]->GetId();
+    EXPECT_FALSE(egg->CanGoNext(message, 0)) << "the other kind's merge";
+    (isWaxup ? egg->WaxupMergedId : egg->CrownMergedId[0]) = a.crowns[0]->GetId();
+    EXPECT_TRUE(egg->CanGoNext(message, 0));
+    // A refused Next leaves the step as it was.
+    egg->SetWizardStep(0);
+    egg->NextStep(0);
+    EXPECT_EQ(egg->GetWizardStep(), 0);
+    EXPECT_EQ(a.messages, 0) << "a refusal is the wizard's to show";
+  }
+}
+
+TEST(EggShellSteps, LeavingBlockoutHandsTheAbutmentsToTheShellAndBackGivesThemBack) {
+  EggArch arch(false, 11);
+  xEggShellReconstruction& egg = *arch.egg;
+  QString message;
+  EXPECT_FALSE(egg.CanGoNext(message, 0));
+  egg.NextStep(0);
+  EXPECT_EQ(egg.GetWizardStep(), 11) << "no blockout surface yet";
+  arch.MakeBlockoutSurface();
+  ASSERT_NE(egg.GetBlockoutSurface(), nullptr);
+  const int surface = egg.BlockoutSurfaceId;
+  ASSERT_TRUE(egg.CanGoNext(message, 0)) << message.toStdString();
+  const std::set<int> before = arch.a.Ids();
+
+  egg.NextStep(0);
+  ASSERT_EQ(egg.GetWizardStep(), 12) << arch.a.lastMessage.toStdString();
+  auto* shell = dynamic_cast<xCrownBridgeShellReconstruction*>(egg.GetShell());
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->GetKind(), 13);
+  EXPECT_FALSE(shell->EnableConnectors) << "each crown on its own abutment";
+  auto* model = dynamic_cast<xMeshLabel*>(arch.a.runtime.document->FindObject(egg.BlockoutModelId));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetKind(), 57);
+  EXPECT_EQ(shell->GetObjectIds().back(), egg.BlockoutModelId);
+  EXPECT_EQ(shell->GetShellBottoms().size(), 2u);
+  EXPECT_EQ(egg.Abutments.at(0)->GetMergedTopMesh()->GetNumberOfPoints(), 0) << "moved into the shell bottom";
+  // The delegate answers the wizard now.
+  EXPECT_EQ(egg.GetStepTitle(), QString());
+  EXPECT_EQ(egg.IsFinalStep(), shell->IsFinalStep());
+  EXPECT_TRUE(egg.HasShellSettings());
+  EXPECT_EQ(egg.CanGoNext(message, 0), shell->CanGoNext(message, 0));
+  EXPECT_TRUE(egg.CanGoBack());
+  // Its groups follow the egg shell's, and the blockout objects are "Created".
+  const xObjectsGroup::Entries groups = egg.GetObjectGroups();
+  ASSERT_GT(groups.size(), 2u);
+  const auto created = std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.name == "Created"; });
+  ASSERT_NE(created, groups.end());
+  EXPECT_EQ(created->objects.size(), 2u);
+
+  // The delegate at a later step goes back itself.
+  shell->SetWizardStep(1);
+  egg.PreviousStep();
+  EXPECT_EQ(egg.GetWizardStep(), 12);
+  ASSERT_EQ(egg.GetShell(), shell);
+  EXPECT_EQ(shell->GetWizardStep(), 0);
+
+  // From its first step Back leaves the shell phase: the tops back, the blockout model gone.
+  egg.PreviousStep();
+  EXPECT_EQ(egg.GetWizardStep(), 11);
+  EXPECT_EQ(egg.GetShell(), nullptr);
+  EXPECT_TRUE(arch.TopsAreTheAbutments());
+  EXPECT_EQ(egg.BlockoutModelId, -1);
+  EXPECT_EQ(arch.a.Ids(), before) << "the model's and the crowns' copies are gone, the surface kept";
+  EXPECT_EQ(egg.BlockoutSurfaceId, surface);
+  // At "Blockout" the surface and the abutments are what is in sight.
+  EXPECT_TRUE(arch.a.runtime.document->FindObject(surface)->IsVisible());
+  EXPECT_FALSE(arch.a.runtime.document->FindObject(egg.GetObjectIds().front())->IsVisible()) << "the model";
+
+  // Forward again: a new delegate on the same tops.
+  egg.NextStep(0);
+  ASSERT_EQ(egg.GetWizardStep(), 12);
+  ASSERT_NE(egg.GetShell(), nullptr);
+  egg.PreviousStep();
+  EXPECT_TRUE(arch.TopsAreTheAbutments());
+  EXPECT_EQ(arch.a.Ids(), before);
+}
+
+TEST(EggShellSteps, TheWaxupEggShellLeavesBlockoutIntoTheWaxupShellAndBack) {
+  EggArch arch(true, 10);
+  auto& egg = static_cast<xEggShellWaxupReconstruction&>(*arch.egg);
+  arch.MakeBlockoutSurface();
+  const std::set<int> before = arch.a.Ids();
+  egg.NextStep(0);
+  ASSERT_EQ(egg.GetWizardStep(), 11) << arch.a.lastMessage.toStdString();
+  auto* shell = dynamic_cast<xWaxupBridgeShellReconstruction*>(egg.GetWaxupShell());
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->GetKind(), 19);
+  EXPECT_NE(shell->WaxupMergedId, egg.WaxupMergedId) << "a copy of the merged waxup";
+  ASSERT_NE(arch.a.runtime.document->FindObject(shell->WaxupMergedId), nullptr);
+  EXPECT_EQ(shell->GetObjectIds().back(), egg.BlockoutModelId);
+  EXPECT_EQ(egg.Abutments.at(1)->GetMergedTopMesh()->GetNumberOfPoints(), 0);
+  egg.PreviousStep();
+  EXPECT_EQ(egg.GetWizardStep(), 10);
+  EXPECT_EQ(egg.GetWaxupShell(), nullptr);
+  EXPECT_TRUE(arch.TopsAreTheAbutments());
+  EXPECT_EQ(egg.BlockoutModelId, -1);
+  EXPECT_EQ(arch.a.Ids(), before);
+}
+
+TEST(EggShellSteps, AProjectSavedInTheShellPhaseReopensThere) {
+  for (const bool waxup : {false, true}) {
+    SCOPED_TRACE(waxup ? "kind 18" : "kind 12");
+    EggArch arch(waxup, waxup ? 10 : 11);
+    arch.MakeBlockoutSurface();
+    arch.egg->NextStep(0);
+    const int shellStep = waxup ? 11 : 12;
+    ASSERT_EQ(arch.egg->GetWizardStep(), shellStep);
+    QTemporaryDir folder;
+    const SavedRecord saved = SaveRecord(*arch.egg, folder.path());
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(saved.xml));
+    const QDomElement own = doc.documentElement().firstChildElement();
+    EXPECT_EQ(own.tagName(), waxup ? "EggShellWaxupReconstruction" : "EggShellReconstruction");
+    EXPECT_TRUE(doc.elementsByTagName(waxup ? "EggShellReconstruction" : "EggShellWaxupReconstruction").isEmpty());
+    const QDomElement delegate =
+        own.firstChildElement(waxup ? "WaxupBridgeShellReconstruction" : "CrownBridgeShellReconstruction");
+    ASSERT_FALSE(delegate.isNull());
+    EXPECT_FALSE(own.firstChildElement("BlockoutModelId").isNull());
+
+    std::unique_ptr<xEggShellReconstruction> read =
+        waxup ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>();
+    ASSERT_TRUE(LoadRecord(saved, folder.path(), *read));
+    EXPECT_EQ(read->GetWizardStep(), shellStep);
+    ASSERT_NE(read->GetShell(), nullptr);
+    EXPECT_EQ(read->GetShell()->GetKind(), waxup ? 19 : 13);
+    EXPECT_EQ(read->BlockoutModelId, arch.egg->BlockoutModelId);
+    EXPECT_EQ(read->BlockoutSurfaceId, arch.egg->BlockoutSurfaceId);
+    auto* bottoms = dynamic_cast<xShellReconstruction*>(read->GetShell());
+    ASSERT_NE(bottoms, nullptr);
+    EXPECT_EQ(bottoms->GetShellBottoms().size(), 2u);
+    if (!waxup) {
+      EXPECT_FALSE(static_cast<xCrownBridgeShellReconstruction*>(read->GetShell())->EnableConnectors);
+    }
+    EXPECT_EQ(SaveRecord(*read, folder.path()).xml, saved.xml) << "saved again as it was read";
+  }
+}
+
+TEST(EggShellSteps, TheFirstStepsWalkTheSupportBottoms) {
+  for (const bool waxup : {false, true}) {
+    SCOPED_TRACE(waxup ? "kind 18" : "kind 12");
+    EggArch arch(waxup, 0);
+    xEggShellReconstruction& egg = *arch.egg;
+    // Teeth without an implant need no marker.
+    for (const auto& tooth : egg.GetTeeth()) tooth->SetType(1);
+    const auto waxupScan = arch.a.Add("Waxup", 12, shellfixture::Crown());
+    egg.AddObjectId(waxupScan->GetId());
+    for (const auto& tooth : egg.GetTeeth())
+      egg.SupportBottoms[tooth->GetId()] = std::make_unique<xSupportBottom>(tooth.get());
+    QString message;
+    ASSERT_TRUE(egg.CanGoNext(message, 0)) << message.toStdString();
+    egg.NextStep(0);
+    // The waxup kind skips "Teeth Placement" and its bottoms take the waxup as their crown.
+    EXPECT_EQ(egg.GetWizardStep(), 1);
+    EXPECT_EQ(egg.GetStepTitle(), waxup ? "Bottom Margin" : "Teeth Placement");
+    for (const auto& entry : egg.SupportBottoms) EXPECT_EQ(entry.second->CrownId, waxup ? waxupScan->GetId() : -1);
+    egg.PreviousStep();
+    EXPECT_EQ(egg.GetWizardStep(), 0);
+    EXPECT_EQ(egg.SupportBottoms.empty(), waxup) << "Back from \"Bottom Margin\" clears the bottoms";
+  }
+}
+
+TEST(EggShellSteps, TheScrewAccessesStandOnTheSupportBottomsAndBackTakesThemAway) {
+  EggArch arch(false, 6);
+  xEggShellReconstruction& egg = *arch.egg;
+  auto bottom = std::make_unique<xSupportBottom>(egg.FindToothById(0));
+  bottom->CreatedId = arch.a.abutments[0]->GetId();
+  egg.SupportBottoms[0] = std::move(bottom);
+  egg.Pillars[0] = std::make_shared<xPillar>(nullptr, true);
+  egg.NextStep(1);
+  EXPECT_EQ(egg.GetWizardStep(), 13) << "a branch other than 0: the telescopic insert direction";
+  ASSERT_EQ(egg.ScrewAccessIds.size(), 1u);
+  const int access = egg.ScrewAccessIds.at(0);
+  auto* object = dynamic_cast<xMeshLabel*>(arch.a.runtime.document->FindObject(access));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetKind(), 63);
+  EXPECT_EQ(egg.GetInsertDirectionObjects().size(), 1u);
+  egg.PreviousStep();
+  EXPECT_EQ(egg.GetWizardStep(), 6);
+  EXPECT_EQ(arch.a.runtime.document->FindObject(access), nullptr);
+}

@@ -1,0 +1,141 @@
+// The egg shell pages (kinds 12 and 18) as a user drives them: every step shows its title and
+// panel, a refusal shows under "Egg shell error", and Next from "Blockout" shows the shell
+// delegate's steps; Back from its first step returns to "Blockout".
+#include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
+#include "TCrownBridgeModelationWidget.h"
+#include "TEggShellWaxupWizard.h"
+#include "TEggShellWizard.h"
+#include "TILProvisionalBlockoutWidget.h"
+#include "TScanAbutmentBottomMarginWidget.h"
+#include "WizardPageFixture.h"
+#include "xAbutmentTelescopic.h"
+#include "xEggShellWaxupReconstruction.h"
+#include "xReconstructionProjectRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+template <typename Page, typename Record>
+struct EggPage : WizardPageFixture<Page> {
+  Record* record = nullptr;
+
+  explicit EggPage(int kind) {
+    RegisterReconstructionProjectRecords();
+    auto owned = std::make_unique<Record>();
+    owned->SetIdentity("Egg", "", kind);
+    owned->AddObjectId(this->AddMesh(0, "model"));
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
+    owned->AddTeeth(std::move(teeth));
+    // The abutment with its document mesh and merged top, ready for the shell.
+    auto abutment = std::make_unique<xAbutmentTelescopic>();
+    abutment->SetShrinkedId(this->AddMesh(2, "abutment"));
+    abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(0, 3));
+    owned->Abutments[0] = std::move(abutment);
+    record = owned.get();
+    this->runtime.document->GetReconstructions().push_back(std::move(owned));
+    this->runtime.document->GetReconstructionSelection() = {record};
+    this->window.show();
+  }
+  ~EggPage() { this->runtime.mode->SetTool(0); }
+  void Show(int step) {
+    record->SetWizardStep(step);
+    this->runtime.mode->SetTool(0);
+    this->infoTitle->setText("old");
+    this->wizard->hide();
+    this->wizard->show();
+  }
+};
+
+using EggShellPage = EggPage<TEggShellWizard, xEggShellReconstruction>;
+using EggShellWaxupPage = EggPage<TEggShellWaxupWizard, xEggShellWaxupReconstruction>;
+
+const char* const kTitles[] = {"Margin Lines",      "Teeth Placement", "Bottom Margin",  "Detect Emergency Profile",
+                               "Edit Emergency Profile", "Modelation", "Screw Access",   "Insert Direction",
+                               "Abutments",         "Abutment Notch",  "Abutment Freeform", "Blockout",
+                               "",                  "Insert Direction"};
+
+template <typename Fixture>
+void ExpectTitlesAndPanels(Fixture& f, int last) {
+  for (int step = 0; step <= last; ++step) {
+    SCOPED_TRACE(step);
+    f.Show(step);
+    const QString title = f.record->GetStepTitle(step);
+    const int row = f.record->StepOf(step);
+    EXPECT_EQ(title, QString(kTitles[row]));
+    if (row == xEggShellReconstruction::kShell) {
+      EXPECT_EQ(f.infoTitle->text(), "") << "the shell phase without its delegate has no page";
+      continue;
+    }
+    EXPECT_EQ(f.infoTitle->text(), title);
+    EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+  }
+}
+
+}  // namespace
+
+TEST(EggShellWizard, EveryStepShowsItsTitleAndPanel) {
+  {
+    EggShellPage f(12);
+    ExpectTitlesAndPanels(f, 13);
+    f.Show(2);
+    EXPECT_NE(qobject_cast<TScanAbutmentBottomMarginWidget*>(f.wizard->GetStepPanel()), nullptr);
+    f.Show(11);
+    EXPECT_NE(qobject_cast<TILProvisionalBlockoutWidget*>(f.wizard->GetStepPanel()), nullptr);
+  }
+  {
+    EggShellWaxupPage f(18);
+    ExpectTitlesAndPanels(f, 12);
+    f.Show(1);
+    EXPECT_EQ(f.infoTitle->text(), "Bottom Margin") << "no teeth placement";
+    f.Show(10);
+    EXPECT_NE(qobject_cast<TILProvisionalBlockoutWidget*>(f.wizard->GetStepPanel()), nullptr);
+  }
+}
+
+TEST(EggShellWizard, ARefusedStepShowsItsMessageUnderItsTitle) {
+  EggShellPage f(12);
+  f.Show(11);
+  int page = -1;
+  EXPECT_FALSE(f.wizard->Next(page, 0));
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].title, "Egg shell error");
+  EXPECT_EQ(f.messages.Messages()[0].text, "Blockout surface has to be created first.");
+  EXPECT_EQ(f.record->GetWizardStep(), 11);
+}
+
+TEST(EggShellWizard, NextFromBlockoutShowsTheShellsStepsAndBackReturns) {
+  for (const int kind : {12, 18}) {
+    SCOPED_TRACE(kind);
+    const auto Walk = [](auto& f, int blockout) {
+      f.Show(blockout);
+      xBlockoutParameters params;
+      params.ApplyTool = false;
+      f.record->AddBlockoutSurface(params);
+      ASSERT_NE(f.record->GetBlockoutSurface(), nullptr);
+      int page = -1;
+      ASSERT_TRUE(f.wizard->Next(page, 0));
+      ASSERT_NE(f.record->GetShell(), nullptr);
+      EXPECT_EQ(f.record->GetShell()->GetKind(), f.record->GetKind() == 12 ? 13 : 19);
+      EXPECT_EQ(f.infoTitle->text(), "Modelation");
+      EXPECT_NE(qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel()), nullptr);
+      EXPECT_EQ(f.record->Abutments.at(0)->GetMergedTopMesh()->GetNumberOfPoints(), 0);
+      ASSERT_TRUE(f.wizard->Back(page));
+      EXPECT_EQ(f.record->GetShell(), nullptr);
+      EXPECT_EQ(f.record->GetWizardStep(), blockout);
+      EXPECT_EQ(f.infoTitle->text(), "Blockout");
+      EXPECT_EQ(f.record->Abutments.at(0)->GetMergedTopMesh()->GetNumberOfPoints(),
+                shrinkfixture::Dome(0, 3)->GetNumberOfPoints());
+    };
+    if (kind == 12) {
+      EggShellPage f(12);
+      Walk(f, 11);
+    } else {
+      EggShellWaxupPage f(18);
+      Walk(f, 10);
+    }
+  }
+}
