@@ -62,8 +62,10 @@ class xAbutmentParametric : public xAbutmentBase {
   // Links the abutment to its tooth's bottom (null for none); not owned.
   void SetCrownBottom(xCrownBottom* bottom);
   virtual QString GetElementName() const { return QStringLiteral("AbutmentParametric"); }
-  // The document kind of its object.
-  virtual int GetObjectKind() const { return 16; }
+  // The document kind of its object: every parametric kind publishes an "Abutment Shrinked", as
+  // the shrunk abutments do, so the later steps and tools treat both alike.  Objects of a project
+  // written with the older kinds (16, 74) are found by their id and keep their kind.
+  int GetObjectKind() const { return kShrinkedKind; }
 
   // Takes the bottom's rim and insertion axis, fills the rings, builds the grid and lays its
   // points; nothing without a bottom, and the working mesh is dropped while the bottom's created
