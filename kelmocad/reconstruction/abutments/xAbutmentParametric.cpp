@@ -251,6 +251,20 @@ void xAbutmentParametric::EvaluateBottomRing(int i, double out[3]) const {
   for (int k = 0; k < 3; ++k) out[k] = p[k];
 }
 
+const std::vector<std::array<float, 3>>& xAbutmentParametric::GetRimSamples() const {
+  if (curves.empty()) {
+    rimSamples.clear();
+    return rimSamples;
+  }
+  const vtkMTimeType now = std::max(curves[0]->GetMTime(), rings[0]->GetMTime());
+  if (rimSamples.size() == size_t(kMeridianCount) && rimSamplesTime >= now) return rimSamples;
+  rimSamples.assign(size_t(kMeridianCount), {0.f, 0.f, 0.f});
+  for (int i = 0; i < kMeridianCount; ++i) curves[0]->Evaluate(float(i) / float(kMeridianCount), rimSamples[size_t(i)].data());
+  // Evaluating may initialise the curve, which leaves its time as it was: taken afterwards.
+  rimSamplesTime = std::max(curves[0]->GetMTime(), rings[0]->GetMTime());
+  return rimSamples;
+}
+
 float xAbutmentParametric::GetBottomRadius() const {
   if (rings.empty()) return 0.f;
   return float(0.5 * PolylineLength(rings[0], false) / vtkMath::Pi());

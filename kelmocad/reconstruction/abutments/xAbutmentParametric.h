@@ -30,6 +30,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -113,6 +114,10 @@ class xAbutmentParametric : public xAbutmentBase {
   xSplineInterpolation* GetRingCurve(int index) const;
   // The point of the rim's curve at control index i (parameter i / 10).
   void EvaluateBottomRing(int i, double out[3]) const;
+  // The rim's curve at every meridian's parameter i / 200, as its single-precision Evaluate gives
+  // it.  Ring edits never move the rim, so the samples are kept until the rim's points or its
+  // curve change; GUI thread (call it before sharing the samples with worker threads).
+  const std::vector<std::array<float, 3>>& GetRimSamples() const;
   // The radius of a circle whose circumference is the rim taken as an open polyline.
   float GetBottomRadius() const;
   // The point of the insertion axis (through Origin) at mid height of the working mesh.
@@ -189,5 +194,7 @@ class xAbutmentParametric : public xAbutmentBase {
   xCrownBottom* crownBottom = nullptr;
   std::vector<vtkSmartPointer<vtkPoints>> rings;
   std::vector<vtkSmartPointer<xSplineInterpolation>> curves;
+  mutable std::vector<std::array<float, 3>> rimSamples;
+  mutable vtkMTimeType rimSamplesTime = 0;
   float origin[3] = {0.f, 0.f, 0.f};
 };

@@ -7,6 +7,7 @@
 #include "RecordProjectIO.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
+#include "xSplineInterpolation.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,46 @@ TEST(TelescopicAbutment, ARingEditIsHeldToTheConeAndRebuildsTheMesh) {
   auto a = f.Make<xAbutmentTelescopic>();
   EXPECT_FALSE(a->RebuildAfterRingEdit(0)) << "the rim is never edited";
   EXPECT_FALSE(a->RefitRing(4)) << "past the last ring";
+}
+
+// The rim's samples are kept between ring edits: each meridian starts on the rim's curve at its
+// parameter, also after the rim itself was given new points, and an edit of another ring leaves
+// every rim point where it was.
+TEST(TelescopicAbutment, EachMeridianStartsOnTheRimAsItNowStands) {
+  Fixture f(3.0);
+  auto a = f.Make<xAbutmentTelescopic>();
+  auto expectOnRim = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int i = 0; i < xAbutmentParametric::kMeridianCount; ++i) {
+      float expected[3];
+      a->GetRingCurve(0)->Evaluate(float(i) / float(xAbutmentParametric::kMeridianCount), expected);
+      double p[3];
+      a->GetTempMesh()->GetPoint(vtkIdType(i) * xAbutmentParametric::kMeridianPoints, p);
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(float(p[k]), expected[k]) << "meridian " << i;
+    }
+  };
+  expectOnRim("as built");
+  const double radius = DistanceFromZ(a->GetTempMesh()->GetPoint(0));
+  std::vector<double> rim;
+  for (int i = 0; i < xAbutmentParametric::kMeridianCount; ++i)
+    rim.push_back(a->GetTempMesh()->GetPoint(vtkIdType(i) * xAbutmentParametric::kMeridianPoints)[0]);
+  double p[3];
+  a->GetRing(2)->GetPoint(3, p);
+  a->GetRing(2)->SetPoint(3, p[0] + 0.3, p[1], p[2]);
+  ASSERT_TRUE(a->RebuildAfterRingEdit(2));
+  expectOnRim("after a wall edit");
+  for (int i = 0; i < xAbutmentParametric::kMeridianCount; ++i)
+    EXPECT_EQ(a->GetTempMesh()->GetPoint(vtkIdType(i) * xAbutmentParametric::kMeridianPoints)[0], rim[size_t(i)]);
+  // A wider rim, its points replaced as a read project or a new bottom replaces them.
+  vtkPoints* ring0 = a->GetRing(0);
+  for (vtkIdType k = 0; k < ring0->GetNumberOfPoints(); ++k) {
+    ring0->GetPoint(k, p);
+    ring0->SetPoint(k, 1.2 * p[0], 1.2 * p[1], p[2]);
+  }
+  ring0->Modified();
+  ASSERT_TRUE(a->Rebuild());
+  expectOnRim("after the rim changed");
+  EXPECT_NEAR(DistanceFromZ(a->GetTempMesh()->GetPoint(0)), 1.2 * radius, 1e-3) << "the collar starts on the wider rim";
 }
 
 TEST(WaxupAbutment, FlatOrFollowingTopAndTheShrink) {
