@@ -114,10 +114,12 @@ class xAbutmentParametric : public xAbutmentBase {
   xSplineInterpolation* GetRingCurve(int index) const;
   // The point of the rim's curve at control index i (parameter i / 10).
   void EvaluateBottomRing(int i, double out[3]) const;
-  // The rim's curve at every meridian's parameter i / 200, as its single-precision Evaluate gives
-  // it.  Ring edits never move the rim, so the samples are kept until the rim's points or its
-  // curve change; GUI thread (call it before sharing the samples with worker threads).
-  const std::vector<std::array<float, 3>>& GetRimSamples() const;
+  // Ring index's curve at every meridian's parameter i / 200, as its single-precision Evaluate
+  // gives it; empty out of range.  A curve is a function of its ring's points alone (its kind and
+  // closure are fixed when the abutment is made), so the samples are kept while the ring holds the
+  // same point values: an edit re-fits a ring or two and never the rim, and only those are sampled
+  // again.  GUI thread (take the samples before sharing them with worker threads).
+  const std::vector<std::array<float, 3>>& GetRingSamples(int index) const;
   // The radius of a circle whose circumference is the rim taken as an open polyline.
   float GetBottomRadius() const;
   // The point of the insertion axis (through Origin) at mid height of the working mesh.
@@ -194,7 +196,11 @@ class xAbutmentParametric : public xAbutmentBase {
   xCrownBottom* crownBottom = nullptr;
   std::vector<vtkSmartPointer<vtkPoints>> rings;
   std::vector<vtkSmartPointer<xSplineInterpolation>> curves;
-  mutable std::vector<std::array<float, 3>> rimSamples;
-  mutable vtkMTimeType rimSamplesTime = 0;
+  // Per ring: the point values its samples were taken from, and the samples.
+  struct RingSamples {
+    std::vector<double> points;
+    std::vector<std::array<float, 3>> samples;
+  };
+  mutable std::vector<RingSamples> ringSamples;
   float origin[3] = {0.f, 0.f, 0.f};
 };

@@ -210,21 +210,14 @@ void xAbutmentTelescopic::UpdateMesh() {
   const double tanA = std::tan(angle);
   const double* ins = InsDir();
   const Vec axis{ins[0], ins[1], ins[2]};
-  // 4. The rings at meridian i and its rounding length g (0 without rounding).  The curves
-  // initialise lazily, so each is evaluated once here first; after that evaluating only reads.
-  // The rim never moves with a ring edit: its samples come from the abutment's store.
-  const std::vector<std::array<float, 3>>& rim = GetRimSamples();
-  for (int n = 1; n < 4; ++n) {
-    float p[3];
-    GetRingCurve(n)->Evaluate(0.f, p);
-  }
+  // 4. The rings at meridian i and its rounding length g (0 without rounding).  The rings'
+  // samples come from the abutment's store, which samples again only the rings an edit moved.
+  const std::array<const std::vector<std::array<float, 3>>*, kRingCount> ringAt{
+      &GetRingSamples(0), &GetRingSamples(1), &GetRingSamples(2), &GetRingSamples(3)};
   auto sample = [&](int i, std::array<Vec, 4>& hi, double& gi, char& roundedi) {
-    const std::array<float, 3>& r = rim[size_t(i)];
-    hi[0] = {r[0], r[1], r[2]};
-    for (int n = 1; n < 4; ++n) {
-      float p[3];
-      GetRingCurve(n)->Evaluate(float(i) / float(kMeridianCount), p);
-      hi[size_t(n)] = {p[0], p[1], p[2]};
+    for (size_t n = 0; n < size_t(kRingCount); ++n) {
+      const std::array<float, 3>& p = (*ringAt[n])[size_t(i)];
+      hi[n] = {p[0], p[1], p[2]};
     }
     gi = 0.0;
     roundedi = 0;
