@@ -1,11 +1,12 @@
 // A parametric abutment rebuilt after a ring edit.
 //
 // BM_AbutmentRingEditVsVtkCardinal: ours is a telescopic abutment on a 200-point circular rim
-// whose ring 2 control point was moved: RebuildAfterRingEdit (the cone limits, the four ring
-// curves sampled at the 200 meridians, the 9,801 grid points and their colours); the reference
-// samples the same four rings with VTK's closed cardinal splines (vtkParametricSpline over
-// vtkCardinalSpline, parameterised by length) at the same 200 parameters, its edited rings
-// initialised again as ours are.  Counter `ratio` is ours / reference of the median times; the
+// whose ring 2 control point was moved: RebuildAfterRingEdit (the cone limits, the ring curves
+// the edit moved sampled again at the 200 meridians while the others keep their samples, the
+// 9,801 grid points and their colours); the reference samples the same four rings with VTK's
+// closed cardinal splines (vtkParametricSpline over vtkCardinalSpline, parameterised by length) at
+// the same 200 parameters, rings 1-3 initialised again, as a rebuild that keeps nothing would.
+// Counter `ratio` is ours / reference of the median times; the
 // aim is at or below 1.5, and ours under 10 ms.
 
 #include <benchmark/benchmark.h>

@@ -69,6 +69,7 @@ xAbutmentParametric::xAbutmentParametric(xCrownBottom* bottom, int createdId, in
     rings.push_back(MakeRing());
     curves.push_back(MakeRingCurve(rings.back()));
   }
+  ringSamples.resize(size_t(ringCount));
 }
 
 xAbutmentParametric::~xAbutmentParametric() = default;
@@ -249,6 +250,30 @@ void xAbutmentParametric::EvaluateBottomRing(int i, double out[3]) const {
   if (!curves.empty() && rings[0]->GetNumberOfPoints() > 0)
     curves[0]->Evaluate(float(i) / float(kControlPointsPerRing), p);
   for (int k = 0; k < 3; ++k) out[k] = p[k];
+}
+
+const std::vector<std::array<float, 3>>& xAbutmentParametric::GetRingSamples(int index) const {
+  static const std::vector<std::array<float, 3>> none;
+  if (index < 0 || index >= GetRingCount()) return none;
+  RingSamples& kept = ringSamples[size_t(index)];
+  vtkPoints* ring = rings[size_t(index)];
+  const vtkIdType n = ring->GetNumberOfPoints();
+  bool same = kept.samples.size() == size_t(kMeridianCount) && kept.points.size() == size_t(3 * n);
+  for (vtkIdType k = 0; same && k < n; ++k) {
+    double p[3];
+    ring->GetPoint(k, p);
+    same = p[0] == kept.points[size_t(3 * k)] && p[1] == kept.points[size_t(3 * k + 1)] &&
+           p[2] == kept.points[size_t(3 * k + 2)];
+  }
+  if (same) return kept.samples;
+  kept.points.resize(size_t(3 * n));
+  for (vtkIdType k = 0; k < n; ++k) ring->GetPoint(k, &kept.points[size_t(3 * k)]);
+  kept.samples.assign(size_t(kMeridianCount), {0.f, 0.f, 0.f});
+  // A ring without points has no curve: its samples stay at the origin.
+  if (n > 0)
+    for (int i = 0; i < kMeridianCount; ++i)
+      curves[size_t(index)]->Evaluate(float(i) / float(kMeridianCount), kept.samples[size_t(i)].data());
+  return kept.samples;
 }
 
 float xAbutmentParametric::GetBottomRadius() const {

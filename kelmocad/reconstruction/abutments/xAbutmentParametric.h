@@ -30,6 +30,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,8 +63,10 @@ class xAbutmentParametric : public xAbutmentBase {
   // Links the abutment to its tooth's bottom (null for none); not owned.
   void SetCrownBottom(xCrownBottom* bottom);
   virtual QString GetElementName() const { return QStringLiteral("AbutmentParametric"); }
-  // The document kind of its object.
-  virtual int GetObjectKind() const { return 16; }
+  // The document kind of its object: every parametric kind publishes an "Abutment Shrinked", as
+  // the shrunk abutments do, so the later steps and tools treat both alike.  Objects of a project
+  // written with the older kinds (16, 74) are found by their id and keep their kind.
+  int GetObjectKind() const { return kShrinkedKind; }
 
   // Takes the bottom's rim and insertion axis, fills the rings, builds the grid and lays its
   // points; nothing without a bottom, and the working mesh is dropped while the bottom's created
@@ -111,6 +114,12 @@ class xAbutmentParametric : public xAbutmentBase {
   xSplineInterpolation* GetRingCurve(int index) const;
   // The point of the rim's curve at control index i (parameter i / 10).
   void EvaluateBottomRing(int i, double out[3]) const;
+  // Ring index's curve at every meridian's parameter i / 200, as its single-precision Evaluate
+  // gives it; empty out of range.  A curve is a function of its ring's points alone (its kind and
+  // closure are fixed when the abutment is made), so the samples are kept while the ring holds the
+  // same point values: an edit re-fits a ring or two and never the rim, and only those are sampled
+  // again.  GUI thread (take the samples before sharing them with worker threads).
+  const std::vector<std::array<float, 3>>& GetRingSamples(int index) const;
   // The radius of a circle whose circumference is the rim taken as an open polyline.
   float GetBottomRadius() const;
   // The point of the insertion axis (through Origin) at mid height of the working mesh.
@@ -187,5 +196,11 @@ class xAbutmentParametric : public xAbutmentBase {
   xCrownBottom* crownBottom = nullptr;
   std::vector<vtkSmartPointer<vtkPoints>> rings;
   std::vector<vtkSmartPointer<xSplineInterpolation>> curves;
+  // Per ring: the point values its samples were taken from, and the samples.
+  struct RingSamples {
+    std::vector<double> points;
+    std::vector<std::array<float, 3>> samples;
+  };
+  mutable std::vector<RingSamples> ringSamples;
   float origin[3] = {0.f, 0.f, 0.f};
 };

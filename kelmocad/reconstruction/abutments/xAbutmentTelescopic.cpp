@@ -196,11 +196,10 @@ void xAbutmentTelescopic::UpdateMesh() {
   const unsigned char baseColour[3] = {static_cast<unsigned char>(std::lround(255.f * std::clamp(base[0], 0.f, 1.f))),
                                        static_cast<unsigned char>(std::lround(255.f * std::clamp(base[1], 0.f, 1.f))),
                                        static_cast<unsigned char>(std::lround(255.f * std::clamp(base[2], 0.f, 1.f)))};
-  colours->SetNumberOfTuples(mesh->GetNumberOfPoints());
+  colours->SetNumberOfTuples(kGridPoints);
   unsigned char* rgb = colours->GetPointer(0);
-  // 29,403 bytes: waking threads for them costs more than writing them.
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i)
-    for (int k = 0; k < 3; ++k) rgb[3 * i + k] = baseColour[k];
+  // Each meridian point takes its colour where it is laid (below); the top centre here.
+  for (int k = 0; k < 3; ++k) rgb[3 * (kGridPoints - 1) + k] = baseColour[k];
   // 2. The top centre.
   double top[3];
   GetLowestTopMidpoint(GetRing(3), top);
@@ -211,40 +210,34 @@ void xAbutmentTelescopic::UpdateMesh() {
   const double tanA = std::tan(angle);
   const double* ins = InsDir();
   const Vec axis{ins[0], ins[1], ins[2]};
-  // 4. First pass: the rings at the meridians and each meridian's rounding length.  The curves
-  // initialise lazily, so each is evaluated once here first; after that evaluating only reads.
-  std::vector<std::array<Vec, 4>> h(kMeridianCount);
-  std::vector<double> g(kMeridianCount, 0.0);
-  std::vector<char> rounded(kMeridianCount, 0);
-  for (int n = 0; n < 4; ++n) {
-    float p[3];
-    GetRingCurve(n)->Evaluate(0.f, p);
-  }
-  tbb::parallel_for(tbb::blocked_range<int>(0, kMeridianCount, 25), [&](const tbb::blocked_range<int>& range) {
-  for (int i = range.begin(); i < range.end(); ++i) {
-    for (int n = 0; n < 4; ++n) {
-      float p[3];
-      GetRingCurve(n)->Evaluate(float(i) / float(kMeridianCount), p);
-      h[size_t(i)][size_t(n)] = {p[0], p[1], p[2]};
+  // 4. The rings at meridian i and its rounding length g (0 without rounding).  The rings'
+  // samples come from the abutment's store, which samples again only the rings an edit moved.
+  const std::array<const std::vector<std::array<float, 3>>*, kRingCount> ringAt{
+      &GetRingSamples(0), &GetRingSamples(1), &GetRingSamples(2), &GetRingSamples(3)};
+  auto sample = [&](int i, std::array<Vec, 4>& hi, double& gi, char& roundedi) {
+    for (size_t n = 0; n < size_t(kRingCount); ++n) {
+      const std::array<float, 3>& p = (*ringAt[n])[size_t(i)];
+      hi[n] = {p[0], p[1], p[2]};
     }
-    const Vec w = Sub(h[size_t(i)][1], h[size_t(i)][2]);
+    gi = 0.0;
+    roundedi = 0;
+    const Vec w = Sub(hi[1], hi[2]);
     const Vec a = Scale(axis, Dot(w, axis));
     const Vec s = Sub(w, a);
     double radial[3], tangent[3];
-    RadialFrame(h[size_t(i)][1].data(), top, radial, tangent);
+    RadialFrame(hi[1].data(), top, radial, tangent);
     double b = std::acos(std::clamp(Dot(Unit(w), Unit(a)), -1.0, 1.0));
     if (Dot(s, Vec{radial[0], radial[1], radial[2]}) < 0) b = -b;
     if (k > 0 && b > angle) {
       const double G = std::min(k, Norm(s) - Norm(a) * tanA);
       if (G > 0) {
-        g[size_t(i)] = k * std::acos((k - G) / k);
-        rounded[size_t(i)] = 1;
+        gi = k * std::acos((k - G) / k);
+        roundedi = 1;
       }
     }
-  }
-  });
-  // 5. Second pass: each meridian writes its own 49 points and colours, straight into the
-  // float storage the grid was built with (plain storage otherwise, copied in afterwards).
+  };
+  // 5. Each meridian writes its own 49 points and colours, straight into the float storage the
+  // grid was built with (plain storage otherwise, copied in afterwards).
   auto* direct = vtkFloatArray::FastDownCast(points->GetData());
   float* xyz = direct ? direct->GetPointer(0) : nullptr;
   std::vector<float> copied;
@@ -252,23 +245,42 @@ void xAbutmentTelescopic::UpdateMesh() {
     copied.resize(size_t(3) * kGridPoints);
     xyz = copied.data();
   }
+  // One pass over the threads: each range samples its own meridians and the one on either side
+  // of it, whose rounding lengths its end meridians look at, so no range waits for another.
   tbb::parallel_for(tbb::blocked_range<int>(0, kMeridianCount, 25), [&](const tbb::blocked_range<int>& range) {
+   const int count = int(range.size()) + 2;
+   const size_t entries = static_cast<size_t>(count);
+   std::vector<std::array<Vec, 4>> h(entries);
+   std::vector<double> g(entries, 0.0);
+   std::vector<char> rounded(entries, 0);
+   for (int j = 0; j < count; ++j)
+     sample((range.begin() - 1 + j + kMeridianCount) % kMeridianCount, h[size_t(j)], g[size_t(j)], rounded[size_t(j)]);
    for (int i = range.begin(); i < range.end(); ++i) {
-    const auto& hi = h[size_t(i)];
-    const vtkIdType first = vtkIdType(i) * kMeridianPoints;
-    vtkIdType at = first;
+    const size_t at = size_t(i - range.begin() + 1);
+    const auto& hi = h[at];
+    // Local cursors: byte stores may alias any memory, so the shared pointers would be read
+    // again after every colour written.
+    float* point = xyz + 3 * vtkIdType(i) * kMeridianPoints;
+    unsigned char* colour = rgb + 3 * vtkIdType(i) * kMeridianPoints;
+    const unsigned char wallColour[3] = {kWallColour[0], kWallColour[1], kWallColour[2]};
+    const unsigned char plainColour[3] = {baseColour[0], baseColour[1], baseColour[2]};
     auto put = [&](const Vec& p, bool wall) {
-      for (int c = 0; c < 3; ++c) xyz[3 * at + c] = float(p[size_t(c)]);
-      if (wall)
-        for (int c = 0; c < 3; ++c) rgb[3 * at + c] = kWallColour[c];
-      ++at;
+      const unsigned char* c = wall ? wallColour : plainColour;
+      point[0] = float(p[0]);
+      point[1] = float(p[1]);
+      point[2] = float(p[2]);
+      colour[0] = c[0];
+      colour[1] = c[1];
+      colour[2] = c[2];
+      point += 3;
+      colour += 3;
     };
     for (int j = 0; j < kCollar; ++j) put(Lerp(hi[0], hi[1], j / 4.0), false);
     const Vec w = Sub(hi[1], hi[2]);
     const Vec a = Scale(axis, Dot(w, axis));
     const Vec s = Sub(w, a);
     const double na = Norm(a), ns = Norm(s);
-    if (rounded[size_t(i)]) {
+    if (rounded[at]) {
       const double G = std::min(k, ns - na * tanA);
       const Vec ah = Unit(a), sh = Unit(s);
       const double H = std::acos((k - G) / k);
@@ -289,9 +301,7 @@ void xAbutmentTelescopic::UpdateMesh() {
       }
       for (int m = 0; m < kWall - kArc; ++m) put(Lerp(S, hi[2], (m + 1) / double(kWall - kArc + 1)), true);
     } else {
-      const int prev = i == 0 ? kMeridianCount - 1 : i - 1;
-      const int next = i == kMeridianCount - 1 ? 0 : i + 1;
-      const double gp = g[size_t(prev)], gn = g[size_t(next)];
+      const double gp = g[at - 1], gn = g[at + 1];
       const double b = gp > 0 && gn > 0 ? std::min(gp, gn) : std::max(gp, gn);
       if (ns <= na * tanA) {
         for (int m = 0; m < kWall; ++m) put(Lerp(hi[1], hi[2], (m + 1) / double(kWall + 1)), true);

@@ -5,7 +5,7 @@
 // collar and wall, and a flat top closing over the top centre.  Four rings: the rim, the collar
 // top, the foot of the cone's top edge (2.5 above the highest rim point), the top edge (0.4 further
 // in, 2.9 up).  The friction wall is coloured (253, 106, 2) in the working mesh's per-point array
-// "ColorLUT", the rest in the object's colour.  Its objects are kind 16 "Abutment".
+// "ColorLUT", the rest in the object's colour.  Its objects are kind 68 "Abutment Shrinked".
 //
 // Element "AbutmentTelescopic": the parametric keys, then "WaxupId", "Diameter", "Angle".
 //

@@ -10,6 +10,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -123,10 +124,10 @@ void xAbutmentWaxup::InitializeRings() {
 }
 
 void xAbutmentWaxup::MeridianControls(int i, double p[7][3], double t[7][3]) const {
+  // The rings' stored samples: an edit samples again only the rings it moved.
   for (int n = 0; n < kRingCount; ++n) {
-    float q[3];
-    GetRingCurve(n)->Evaluate(float(i) / float(kMeridianCount), q);
-    for (int k = 0; k < 3; ++k) p[n][k] = q[k];
+    const std::array<float, 3>& q = GetRingSamples(n)[size_t(i)];
+    for (int k = 0; k < 3; ++k) p[n][k] = q[size_t(k)];
   }
   GetTopCentre(p[6]);
   double radial[3], tangent[3];

@@ -5,7 +5,7 @@
 // follows the rim's heights.  Six rings: the rim, the shrunk collar, the wall's foot, the wall's
 // top, the shoulder bulge, the top edge; each meridian is a cubic Hermite curve through the six
 // rings and the top centre, over the point index, with tangents taken from the rings.  Its
-// objects are kind 74 "Abutment Waxup".
+// objects are kind 68 "Abutment Shrinked", as every parametric abutment's.
 //
 // Element "AbutmentWaxup": the parametric keys, then "WaxupId", "FlatTop", "Angle",
 // "ShrinkValue".
@@ -25,7 +25,6 @@ class xAbutmentWaxup : public xAbutmentParametric {
   xAbutmentWaxup();
   xAbutmentWaxup(xCrownBottom* bottom, int createdId, int mergedCrownId, int waxupId = -1);
   QString GetElementName() const override { return QStringLiteral("AbutmentWaxup"); }
-  int GetObjectKind() const override { return 74; }
 
   bool GetFlatTop() const { return params.Flag; }
   float GetShrinkValue() const { return params.ShrinkValue; }

@@ -339,7 +339,7 @@ TEST(Abutments, ObjectsAndBothRollbacksTouchExactlyTheAbutmentsObjects) {
     xMeshLabel* object = f.Find(entry.second->GetObjectId());
     ASSERT_NE(object, nullptr);
     made.insert(object->GetId());
-    EXPECT_EQ(object->GetKind(), 16);
+    EXPECT_EQ(object->GetKind(), 68) << "an \"Abutment Shrinked\"";
     EXPECT_EQ(object->GetName(), f.record.FindToothById(entry.first)->GetFDIName());
     EXPECT_EQ(object->GetProtectionMask().size(), size_t(object->GetNumberOfPoints()));
     // The body is closed onto its bottom: one part, no rim left open.

@@ -307,7 +307,7 @@ TEST(CustomAbutmentSteps, TheAbutmentPathsLeadIntoTheCrownsOnAbutmentsChildAndBa
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 16) << f.Told();
   const auto atNotch = f.Kinds();
-  EXPECT_EQ(Changed(atDirections, atNotch), (std::multiset<int>{74, 74}));
+  EXPECT_EQ(Changed(atDirections, atNotch), (std::multiset<int>{68, 68})) << "two \"Abutment Shrinked\" objects";
 
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 17);
@@ -438,47 +438,78 @@ TEST(CustomAbutmentSteps, TheMillingPairAndItsWayBack) {
 }
 
 // A project saved on the abutment path passes xmllint, reopens at its step with its pillars,
-// screw accesses and abutments, is written again byte for byte, and Back then removes exactly
-// the abutments' objects.
+// screw accesses and abutments, each abutment finding its displayed object, is written again byte
+// for byte, and Back then removes exactly the abutments' objects.  Projects written before the
+// abutments' objects were "Abutment Shrinked" (68) hold them as "Abutment Waxup" (74) or
+// "Abutment" (16): they open the same way, their objects keep their kind and still rebuild.
 TEST(CustomAbutmentSteps, AProjectSavedAtTheAbutmentNotchReopensThere) {
   RegisterSceneProjectRecords();
   RegisterReconstructionProjectRecords();
-  QTemporaryDir dir;
-  {
-    Jaw f;
-    f.ToScrewAccess();
-    f.record.NextStep(3);
-    f.record.NextStep(0);
-    f.record.NextStep(0);
-    ASSERT_EQ(f.record.GetWizardStep(), 16) << f.Told();
-    f.runtime.document->GetReconstructions().push_back(std::move(f.owned));
-    f.runtime.document->SetMode(3);
-    ASSERT_TRUE(f.runtime.document->SaveProject(dir.path(), "case"));
+  for (int stored : {68, 74, 16}) {
+    SCOPED_TRACE(stored);
+    QTemporaryDir dir;
+    std::map<int, vtkIdType> shown;  // tooth -> points of its displayed object when saved
+    {
+      Jaw f;
+      f.ToScrewAccess();
+      f.record.NextStep(3);
+      f.record.NextStep(0);
+      f.record.NextStep(0);
+      ASSERT_EQ(f.record.GetWizardStep(), 16) << f.Told();
+      for (const auto& entry : f.record.Abutments) {
+        xMeshLabel* object = entry.second->GetAbutmentMesh();
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->GetKind(), 68);
+        object->SetKind(stored);
+        shown[entry.first] = object->GetNumberOfPoints();
+      }
+      f.runtime.document->GetReconstructions().push_back(std::move(f.owned));
+      f.runtime.document->SetMode(3);
+      ASSERT_TRUE(f.runtime.document->SaveProject(dir.path(), "case"));
+    }
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", dir.path() + "/case.vnpr"}), 0);
+
+    CADRuntimeFixture reloaded;
+    reloaded.document->SetMode(3);
+    ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
+    ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+    auto* read = dynamic_cast<xCustomAbutmentReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetKind(), 2);
+    EXPECT_EQ(read->GetWizardStep(), 16);
+    EXPECT_EQ(read->Pillars.size(), 2u);
+    EXPECT_EQ(read->ScrewAccessIds.size(), 2u);
+    ASSERT_EQ(read->Abutments.size(), 2u);
+    for (const auto& entry : read->Abutments) {
+      const xMeshLabel* object = entry.second->GetAbutmentMesh();
+      ASSERT_NE(object, nullptr) << "the abutment finds its object by its id";
+      EXPECT_EQ(object->GetKind(), stored);
+      EXPECT_EQ(object->GetNumberOfPoints(), shown.at(entry.first));
+      EXPECT_TRUE(entry.second->HasTempMesh());
+    }
+    const SavedRecord again = SaveRecord(*read, dir.path());
+    xCustomAbutmentReconstruction second;
+    ASSERT_TRUE(LoadRecord(again, dir.path(), second));
+    EXPECT_EQ(SaveRecord(second, dir.path()).xml, again.xml) << "save, load and save again give the same record";
+
+    // The notch step's way on rebuilds the read objects in place; its way back restores them.
+    std::map<int, int> before;
+    for (const auto& object : reloaded.document->GetObjects()) before[object->GetId()] = object->GetKind();
+    read->NextStep(1);
+    ASSERT_EQ(read->GetWizardStep(), 18);
+    for (const auto& entry : read->Abutments) {
+      const xMeshLabel* object = entry.second->GetAbutmentMesh();
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(object->GetKind(), stored);
+      EXPECT_EQ(object->GetProtectionMask().size(), size_t(object->GetNumberOfPoints())) << "rebuilt with its mask";
+    }
+    read->PreviousStep();
+    ASSERT_EQ(read->GetWizardStep(), 16);
+    read->PreviousStep();
+    EXPECT_EQ(read->GetWizardStep(), 15);
+    std::map<int, int> after;
+    for (const auto& object : reloaded.document->GetObjects()) after[object->GetId()] = object->GetKind();
+    EXPECT_EQ(Changed(before, after), (std::multiset<int>{stored, stored}));
+    EXPECT_NE(reloaded.document->FindObject(0), nullptr);
   }
-  EXPECT_EQ(QProcess::execute("xmllint", {"--noout", dir.path() + "/case.vnpr"}), 0);
-
-  CADRuntimeFixture reloaded;
-  reloaded.document->SetMode(3);
-  ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
-  ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
-  auto* read = dynamic_cast<xCustomAbutmentReconstruction*>(reloaded.document->GetReconstructions()[0].get());
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->GetKind(), 2);
-  EXPECT_EQ(read->GetWizardStep(), 16);
-  EXPECT_EQ(read->Pillars.size(), 2u);
-  EXPECT_EQ(read->ScrewAccessIds.size(), 2u);
-  EXPECT_EQ(read->Abutments.size(), 2u);
-  const SavedRecord again = SaveRecord(*read, dir.path());
-  xCustomAbutmentReconstruction second;
-  ASSERT_TRUE(LoadRecord(again, dir.path(), second));
-  EXPECT_EQ(SaveRecord(second, dir.path()).xml, again.xml) << "save, load and save again give the same record";
-
-  std::map<int, int> before;
-  for (const auto& object : reloaded.document->GetObjects()) before[object->GetId()] = object->GetKind();
-  read->PreviousStep();
-  EXPECT_EQ(read->GetWizardStep(), 15);
-  std::map<int, int> after;
-  for (const auto& object : reloaded.document->GetObjects()) after[object->GetId()] = object->GetKind();
-  EXPECT_EQ(Changed(before, after), (std::multiset<int>{74, 74}));
-  EXPECT_NE(reloaded.document->FindObject(0), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "RecordProjectIO.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
+#include "xSplineInterpolation.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,61 @@ TEST(TelescopicAbutment, ARingEditIsHeldToTheConeAndRebuildsTheMesh) {
   auto a = f.Make<xAbutmentTelescopic>();
   EXPECT_FALSE(a->RebuildAfterRingEdit(0)) << "the rim is never edited";
   EXPECT_FALSE(a->RefitRing(4)) << "past the last ring";
+}
+
+// The rings' samples are kept between edits, and only the rings an edit moved are sampled again:
+// each meridian starts on the rim's curve at its parameter, its top edge starts on ring 2's and
+// its top on ring 3's, its collar ends on ring 1's, after edits that move one ring or (through the
+// cone) two, and after the rim itself was given new points.
+TEST(TelescopicAbutment, EachMeridianStandsOnTheRingsAsTheyNowStand) {
+  Fixture f(3.0);
+  auto a = f.Make<xAbutmentTelescopic>();
+  constexpr int m = xAbutmentParametric::kMeridianPoints;
+  auto expectOnRings = [&](const char* when) {
+    SCOPED_TRACE(when);
+    // (ring, point of the meridian, exactly): the collar's end is interpolated up to ring 1.
+    const struct { int ring, at; bool exact; } seats[] = {{0, 0, true}, {1, 4, false}, {2, 40, true}, {3, 45, true}};
+    for (const auto& seat : seats)
+      for (int i = 0; i < xAbutmentParametric::kMeridianCount; ++i) {
+        float expected[3];
+        a->GetRingCurve(seat.ring)->Evaluate(float(i) / float(xAbutmentParametric::kMeridianCount), expected);
+        double p[3];
+        a->GetTempMesh()->GetPoint(vtkIdType(i) * m + seat.at, p);
+        for (int k = 0; k < 3; ++k) {
+          if (seat.exact)
+            ASSERT_EQ(float(p[k]), expected[k]) << "ring " << seat.ring << ", meridian " << i;
+          else
+            ASSERT_NEAR(p[k], expected[k], 1e-5) << "ring " << seat.ring << ", meridian " << i;
+        }
+      }
+  };
+  expectOnRings("as built");
+  const double radius = DistanceFromZ(a->GetTempMesh()->GetPoint(0));
+  std::vector<double> rim;
+  for (int i = 0; i < xAbutmentParametric::kMeridianCount; ++i) rim.push_back(a->GetTempMesh()->GetPoint(vtkIdType(i) * m)[0]);
+  const struct { int ring, index; double push; } edits[] = {{2, 3, 0.05}, {2, 0, 1.0}, {1, 5, -0.3}, {3, 7, 0.4}};
+  for (const auto& e : edits) {
+    double p[3], dir[3], axis[3], radial[3], tangent[3];
+    a->GetControlDirection(e.index, dir, true, axis, radial, tangent);
+    a->GetRing(e.ring)->GetPoint(e.index, p);
+    for (int k = 0; k < 3; ++k) p[k] += e.push * dir[k];
+    a->GetRing(e.ring)->SetPoint(e.index, p);
+    ASSERT_TRUE(a->RebuildAfterRingEdit(e.ring));
+    expectOnRings("after an edit");
+  }
+  for (int i = 0; i < xAbutmentParametric::kMeridianCount; ++i)
+    EXPECT_EQ(a->GetTempMesh()->GetPoint(vtkIdType(i) * m)[0], rim[size_t(i)]) << "the rim stays";
+  // A wider rim, its points replaced as a read project or a new bottom replaces them.
+  vtkPoints* ring0 = a->GetRing(0);
+  for (vtkIdType k = 0; k < ring0->GetNumberOfPoints(); ++k) {
+    double p[3];
+    ring0->GetPoint(k, p);
+    ring0->SetPoint(k, 1.2 * p[0], 1.2 * p[1], p[2]);
+  }
+  ring0->Modified();
+  ASSERT_TRUE(a->Rebuild());
+  expectOnRings("after the rim changed");
+  EXPECT_NEAR(DistanceFromZ(a->GetTempMesh()->GetPoint(0)), 1.2 * radius, 1e-3) << "the collar starts on the wider rim";
 }
 
 TEST(WaxupAbutment, FlatOrFollowingTopAndTheShrink) {
