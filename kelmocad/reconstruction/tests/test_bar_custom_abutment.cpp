@@ -3,12 +3,18 @@
 // bar as the record's result, and the record's "BarMergedId" and "Bar" through write and read.
 
 #include "BarAbutmentSites.h"
+#include "MessageSink.h"
+#include "x3DMeshRepresentation.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QMessageBox>
+
+#include <vtkCell.h>
+#include <vtkCellArray.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +22,19 @@
 using barsites::Sites;
 
 namespace {
+
+// Collects what the record tells the user instead of showing it.
+struct Told {
+  std::vector<QString> texts;
+  vl::MessageSink previous;
+  Told() {
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+      texts.push_back(r.text);
+      return int(QMessageBox::Ok);
+    });
+  }
+  ~Told() { vl::SetMessageSink(previous); }
+};
 
 QDomElement Written(xBarCustomAbutmentReconstruction& record, QDomDocument& doc) {
   QDomElement root = doc.createElement("Reconstructions");
@@ -104,8 +123,51 @@ TEST(BarCustomAbutment, TheBarObjectAndTheMergedBarComeAndGoWithTheirIds) {
   r.GetBar()->AddAttachment(std::make_shared<xBarAttachment>());
   r.ClearBarAttachments();
   EXPECT_TRUE(r.GetBar()->Attachments.empty());
+  std::vector<std::unique_ptr<x3DMeshRepresentation>> shown;
+  r.GetBarRepresentation(shown);
+  r.GetAbutmentRepresentations(shown);
+  EXPECT_EQ(shown.size(), 4u) << "the bar and the three abutments for the panel";
   r.DeleteBar();
   EXPECT_EQ(r.GetBar(), nullptr);
+  shown.clear();
+  r.GetBarRepresentation(shown);
+  EXPECT_TRUE(shown.empty());
+
+  // A bar of 0.4 mm has no mesh: no object is made.
+  r.EnsureBar(true);
+  r.GetBar()->ControlPoints = {{{0.f, 0.f, 2.f}}, {{0.4f, 0.f, 2.f}}};
+  r.GetBar()->SetCrossSectionForAll(xParametricCrossSection::MakeCircle(2.f));
+  const size_t objects = f.runtime.document->GetObjects().size();
+  EXPECT_FALSE(r.CreateBarMesh());
+  EXPECT_EQ(f.runtime.document->GetObjects().size(), objects);
+  EXPECT_EQ(r.GetBar()->BarId, -1);
+}
+
+TEST(BarCustomAbutment, AFailedBooleanIsToldAndTheMergeGoesOnWithoutIt) {
+  vltest::App();
+  Told told;
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  // The middle abutment's post loses its last faces: it encloses nothing.
+  xMeshLabel* post = r.Abutments.at(barsites::kTeeth[1])->GetAbutmentMesh();
+  vtkNew<vtkCellArray> kept;
+  vtkPolyData* mesh = post->GetMesh();
+  for (vtkIdType c = 0; c + 4 < mesh->GetNumberOfPolys(); ++c) kept->InsertNextCell(mesh->GetCell(c)->GetPointIds());
+  vtkNew<vtkPolyData> open;
+  open->SetPoints(mesh->GetPoints());
+  open->SetPolys(kept);
+  post->SetMesh(open, false);
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  EXPECT_FALSE(r.MergeBar());
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_TRUE(told.texts[0].contains(QStringLiteral("Bar Merge"))) << told.texts[0].toStdString();
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr) << "the other posts are merged all the same";
+  vtkNew<vtkPolyData> world, barWorld;
+  merged->GetWorldMesh(world);
+  f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
+  EXPECT_NEAR(world->GetBounds()[4], std::min(barWorld->GetBounds()[4], -1.0), 1e-3) << "the outer posts' feet";
 }
 
 TEST(BarCustomAbutment, TheMergedIdAndTheBarSurviveWriteAndRead) {
