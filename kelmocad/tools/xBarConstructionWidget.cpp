@@ -69,12 +69,13 @@ xBarConstructionWidget::xBarConstructionWidget(xObject* params) : xWidget(true) 
 
 xBarConstructionWidget::~xBarConstructionWidget() {
   if (xIBar* bar = GetBar()) bar->OnRestored = nullptr;
+  delete contextMenu.data();
 }
 
 void xBarConstructionWidget::BuildContextMenu() {
   xDocument* document = GetDocument();
-  contextMenu = std::make_unique<QMenu>(document ? document->GetParentWidget() : nullptr);
-  QMenu* menu = contextMenu.get();
+  contextMenu = new QMenu(document ? document->GetParentWidget() : nullptr);
+  QMenu* menu = contextMenu.data();
   QObject::connect(menu->addAction(QObject::tr("Edit Cross-Section")), &QAction::triggered, menu,
                    [this] { OnEditCrossSection(); });
   menu->addSeparator();
@@ -138,7 +139,7 @@ bool xBarConstructionWidget::OnRightButtonUp(int x, int y, int modifiers, xViewW
   if (crossSectionEditor) return crossSectionEditor->OnRightButtonUp(x, y, modifiers, view);
   menuPointIndex = PickControlPoint(x, y, view);
   if (menuPointIndex < 0) return false;
-  contextMenu->popup(QCursor::pos());
+  if (contextMenu) contextMenu->popup(QCursor::pos());
   return true;
 }
 
@@ -172,7 +173,7 @@ void xBarConstructionWidget::OnCopy() {
   menuPointIndex = -1;
   if (!bar || index < 0 || index >= int(bar->ControlPoints.size())) return;
   copiedCrossSection = std::make_unique<xParametricCrossSection>(bar->GetCrossSection(index));
-  pasteAction->setVisible(true);
+  if (contextMenu) pasteAction->setVisible(true);
 }
 
 void xBarConstructionWidget::OnPaste() {
@@ -186,7 +187,7 @@ void xBarConstructionWidget::OnPaste() {
   }
   // One copy serves one paste.
   copiedCrossSection.reset();
-  pasteAction->setVisible(false);
+  if (contextMenu) pasteAction->setVisible(false);
 }
 
 void xBarConstructionWidget::OnViewEvent(xViewWidget* view, int code) {

@@ -22,7 +22,9 @@
 #include "xIBar.h"
 #include "xWidget.h"
 
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -31,7 +33,6 @@
 #include <vtkNew.h>
 
 class QAction;
-class QMenu;
 class vtkPolyData;
 class x3DMeshRepresentation;
 class xEditCrossSectionWidget;
@@ -89,7 +90,7 @@ class xBarConstructionWidget : public xWidget {
   // Without the editor: a right release on a control point opens the menu on it (non-blocking).
   bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  QMenu* GetContextMenu() const { return contextMenu.get(); }
+  QMenu* GetContextMenu() const { return contextMenu.data(); }
   int GetMenuPointIndex() const { return menuPointIndex; }
   // The point the menu acts on (what a right click sets).
   void SetMenuPointIndex(int index) { menuPointIndex = index; }
@@ -119,7 +120,8 @@ class xBarConstructionWidget : public xWidget {
   vtkNew<vtkPolyData> barMesh;
   std::unique_ptr<x3DMeshRepresentation> representation;
   std::shared_ptr<xEditCrossSectionWidget> crossSectionEditor;
-  std::unique_ptr<QMenu> contextMenu;
+  // Parented to the document's window, which may delete it first: held weakly, deleted here.
+  QPointer<QMenu> contextMenu;
   QAction* pasteAction = nullptr;
   int menuPointIndex = -1;
   std::unique_ptr<xParametricCrossSection> copiedCrossSection;
