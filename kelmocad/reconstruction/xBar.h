@@ -1,11 +1,13 @@
 #pragma once
-// xBar<P>: the bar (xIBar) over supports of type P, which a provider installed by the owning
-// reconstruction returns.  The first set-up lays the control points through the supports' tops,
+// xBar<P>: the bar (xIBar) over supports of type P (pillars or parametric abutments), which a
+// provider installed by the owning reconstruction returns.  The first set-up lays the control
+// points through the supports' points (xBarSupport: a pillar's top, an abutment's mid height),
 // plus one before the first and one after the last support (two supports at least), the support's radius and 2 mm out
 // along the curve's end directions, with a default section at each; Axis is the mean support axis.
 //
-// P needs GetTopCentre(double[3]), GetAxis(double[3]) and GetParams().PillarOuterRadii.
+// P is read through xBarSupport<P>.
 
+#include "xBarSupport.h"
 #include "xIBar.h"
 
 #include <vtkMath.h>
@@ -43,8 +45,8 @@ class xBar : public xIBar {
     vtkNew<vtkPoints> through;
     for (P* pillar : supports) {
       double top[3], a[3];
-      pillar->GetTopCentre(top);
-      pillar->GetAxis(a);
+      xBarSupport<P>::Point(*pillar, top);
+      xBarSupport<P>::Axis(*pillar, a);
       tops.push_back({{float(top[0]), float(top[1]), float(top[2])}});
       through->InsertNextPoint(top);
       vtkMath::Add(axis, a, axis);
@@ -69,8 +71,8 @@ class xBar : public xIBar {
     }
     // Supports on one spot: no end direction, no extension.
     if (vtkMath::Normalize(d0) == 0.0 || vtkMath::Normalize(d1) == 0.0) d0[0] = d0[1] = d0[2] = d1[0] = d1[1] = d1[2] = 0;
-    const double e0 = supports.front()->GetParams().PillarOuterRadii + kEndExtension;
-    const double e1 = supports.back()->GetParams().PillarOuterRadii + kEndExtension;
+    const double e0 = xBarSupport<P>::Radius(*supports.front()) + kEndExtension;
+    const double e1 = xBarSupport<P>::Radius(*supports.back()) + kEndExtension;
     const Point& first = tops.front();
     const Point& last = tops.back();
     ControlPoints.clear();

@@ -2,6 +2,7 @@
 
 #include "RunCarveBoolean.h"
 #include "xAddBarAttachmentUndo.h"
+#include "xBarUndo.h"
 #include "xCADRuntime.h"
 #include "xClearBarAttachmentUndo.h"
 #include "xDocument.h"
@@ -116,6 +117,8 @@ void xIBar::RemoveControlPoint(int index) {
   }
   ControlPoints.erase(ControlPoints.begin() + index);
 }
+
+std::unique_ptr<xBarUndo> xIBar::CreateUndo() { return std::make_unique<xBarUndo>(*this); }
 
 xMeshLabel* xIBar::GetBarMesh() const {
   xDocument* document = GetDocument();

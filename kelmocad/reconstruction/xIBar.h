@@ -54,6 +54,7 @@
 #include <vtkSmartPointer.h>
 
 class vtkPoints;
+class xBarUndo;
 class xMeshLabel;
 
 class xIBar : public xSerialize, public xUndo {
@@ -102,6 +103,9 @@ class xIBar : public xSerialize, public xUndo {
   void SetCrossSections(SectionList list) { sections = std::move(list); }
   void InsertControlPoint(int index, const Point& position);
   void RemoveControlPoint(int index);
+  // A snapshot of the control points and sections as they are now; the caller records it (the
+  // tools and panels as "Bar Construction", with the bar as its owner).
+  std::unique_ptr<xBarUndo> CreateUndo();
   bool HasMoreThanInitialPoints() const {
     return static_cast<std::int64_t>(ControlPoints.size()) > NumOfInitControlPts;
   }

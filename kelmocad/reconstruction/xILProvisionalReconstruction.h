@@ -22,6 +22,7 @@
 
 #include "xBar.h"
 #include "xBlockoutReconstruction.h"
+#include "xIBarReconstruction.h"
 #include "xImplantReconstruction.h"
 #include "xPillar.h"
 #include "xReconstructionRecord.h"
@@ -47,12 +48,6 @@ class xIPillarReconstruction {
   virtual void SetSpacerParams(xSpacer* spacer, const xSpacerParameters& params) = 0;
   virtual std::vector<xSpacer*> GetSpacers() const = 0;
   virtual xSpacer* GetSpacer(const xToothInfo* tooth) const = 0;
-};
-
-class xIBarReconstruction {
- public:
-  virtual ~xIBarReconstruction() = default;
-  virtual xBar<xPillar>* GetBar() const = 0;
 };
 
 class xILProvisionalReconstruction : public xReconstructionRecord,

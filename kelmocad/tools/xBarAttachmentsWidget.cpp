@@ -51,7 +51,7 @@ xBarAttachmentsWidget::FileChooser& xBarAttachmentsWidget::AttachmentFileChooser
 xBarAttachmentsWidget::xBarAttachmentsWidget(xObject* params) : xWidget(true), barPicker(std::make_unique<xPicker>()) {
   // Only an address as the step panels write it; any other value names no reconstruction.
   owner = vl::cad::AddressFromParam<xIBarReconstruction>(params, "Reconstruction");
-  if (xBar<xPillar>* bar = GetBar()) {
+  if (xIBar* bar = GetBar()) {
     hookedBar = bar;
     bar->OnAttachmentsChanged = [this] { Refresh(); };
     if (xMeshLabel* barMesh = bar->GetBarMesh()) barPicker->AddActor(barMesh->GetActor());
@@ -68,7 +68,7 @@ xBarAttachmentsWidget::xBarAttachmentsWidget(xObject* params) : xWidget(true), b
 }
 
 xBarAttachmentsWidget::~xBarAttachmentsWidget() {
-  xBar<xPillar>* bar = GetBar();
+  xIBar* bar = GetBar();
   if (bar) {
     for (const auto& a : bar->Attachments)
       if (xMeshLabel* label = a->GetMeshLabel()) label->LeaveViews();
@@ -80,25 +80,25 @@ xBarAttachmentsWidget::~xBarAttachmentsWidget() {
   transformTools.clear();
 }
 
-xBar<xPillar>* xBarAttachmentsWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
+xIBar* xBarAttachmentsWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
 
 void xBarAttachmentsWidget::OnViewEvent(xViewWidget* view, int code) {
   if (pending && pending->GetMeshLabel()) pending->GetMeshLabel()->OnViewEvent(view, code);
   for (const auto& tool : transformTools) tool->OnViewEvent(view, code);
-  if (xBar<xPillar>* bar = GetBar())
+  if (xIBar* bar = GetBar())
     for (const auto& a : bar->Attachments)
       if (xMeshLabel* label = a->GetMeshLabel()) label->OnViewEvent(view, code);
 }
 
 void xBarAttachmentsWidget::RebuildTransformTools() {
   transformTools.clear();
-  if (xBar<xPillar>* bar = GetBar())
+  if (xIBar* bar = GetBar())
     for (const auto& a : bar->Attachments)
       if (xMeshLabel* label = a->GetMeshLabel()) transformTools.push_back(std::make_unique<xMeshLabelTransformWidget>(label, 0, 0));
 }
 
 void xBarAttachmentsWidget::Refresh() {
-  xBar<xPillar>* bar = GetBar();
+  xIBar* bar = GetBar();
   const bool any = bar && !bar->Attachments.empty();
   xBarAttachmentsParams* p = barAttachmentsParams.get();
   xChangeEnabled(*p, p->AddAttachment, bar != nullptr, &xBarAttachmentsParams::NotifyAddAttachmentEnableChanged);
@@ -122,7 +122,7 @@ void xBarAttachmentsWidget::SetMode(int next) {
   if (pending && pending->GetMeshLabel()) pending->GetMeshLabel()->LeaveViews();
   pending.reset();
   transformTools.clear();
-  xBar<xPillar>* bar = GetBar();
+  xIBar* bar = GetBar();
   if (bar)
     for (const auto& a : bar->Attachments)
       if (xMeshLabel* label = a->GetMeshLabel()) label->SetOpacity(1.0, false);
@@ -160,7 +160,7 @@ void xBarAttachmentsWidget::LoadPendingAttachment() {
 }
 
 bool xBarAttachmentsWidget::PlacePendingAt(const double point[3]) {
-  xBar<xPillar>* bar = GetBar();
+  xIBar* bar = GetBar();
   if (!pending || !bar || !pending->GetMeshLabel()) return false;
   vtkNew<vtkTransform> place;
   xBarAttachment::PlacementTransform(bar->Axis, point, place);
@@ -170,7 +170,7 @@ bool xBarAttachmentsWidget::PlacePendingAt(const double point[3]) {
 }
 
 bool xBarAttachmentsWidget::AddPendingAttachment() {
-  xBar<xPillar>* bar = GetBar();
+  xIBar* bar = GetBar();
   if (!pending || !bar) return false;
   // The bar records the addition as its own undo group.  The bar's hook refreshes only the enable states while placing; mode 0 then builds the
   // manipulators, the new attachment's among them.
@@ -181,7 +181,7 @@ bool xBarAttachmentsWidget::AddPendingAttachment() {
 }
 
 bool xBarAttachmentsWidget::RemoveLastAttachment() {
-  xBar<xPillar>* bar = GetBar();
+  xIBar* bar = GetBar();
   if (!bar || bar->Attachments.empty()) return false;
   bar->RemoveLastAttachment();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
@@ -189,7 +189,7 @@ bool xBarAttachmentsWidget::RemoveLastAttachment() {
 }
 
 bool xBarAttachmentsWidget::RemoveAllAttachments() {
-  xBar<xPillar>* bar = GetBar();
+  xIBar* bar = GetBar();
   if (!bar || bar->Attachments.empty()) return false;
   bar->RemoveAllAttachments();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();

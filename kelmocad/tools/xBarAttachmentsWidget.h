@@ -60,7 +60,7 @@ class xBarAttachmentsWidget : public xWidget {
   bool OnCameraInteraction(xViewWidget* view) override;
 
   // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
-  xBar<xPillar>* GetBar() const;
+  xIBar* GetBar() const;
   xBarAttachmentsParams* GetParams() const { return barAttachmentsParams.get(); }
   // 0 normal, 1 placing.
   int GetMode() const { return mode; }
@@ -90,7 +90,7 @@ class xBarAttachmentsWidget : public xWidget {
   std::unique_ptr<xBarAttachmentsParams> barAttachmentsParams = std::make_unique<xBarAttachmentsParams>();
   xIBarReconstruction* owner = nullptr;
   // The bar whose hooks the tool set, to take them back only from that bar.
-  xBar<xPillar>* hookedBar = nullptr;
+  xIBar* hookedBar = nullptr;
   std::unique_ptr<xPicker> barPicker;
   std::vector<std::unique_ptr<xMeshLabelTransformWidget>> transformTools;
   std::shared_ptr<xBarAttachment> pending;

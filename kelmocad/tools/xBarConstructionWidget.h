@@ -9,14 +9,22 @@
 // shows nothing and changes nothing.  While the cross-section editor (xEditCrossSectionWidget) is
 // open it takes over all input and the view events.
 //
+// A right click on a control point, or on the bar's curve (the nearest control point then), opens
+// the context menu on that point: "Edit Cross-Section", "Load From File", "Load From Library",
+// "Save To Library" (the panel's four callbacks with the point's index), "Apply To All" (that
+// point's section at every point), "Copy" and "Paste" (shown only while a copied section waits:
+// one copy serves one paste).  Every change of the bar made here is one undo group "Bar
+// Construction" owned by the bar; the bar's restore hook shows the restored bar.
+//
 // @warning GUI thread only.
 
 #include "xBarConstructionParams.h"
-#include "xBar.h"
-#include "xPillar.h"
+#include "xIBar.h"
 #include "xWidget.h"
 
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -24,6 +32,7 @@
 
 #include <vtkNew.h>
 
+class QAction;
 class vtkPolyData;
 class x3DMeshRepresentation;
 class xEditCrossSectionWidget;
@@ -46,7 +55,7 @@ class xBarConstructionWidget : public xWidget {
   ParameterList GetParameterObjects() const override { return {{GetTitle(), barConstructionParams.get()}}; }
 
   // The reconstruction's bar as it is now (the step machine may drop it while the tool runs).
-  xBar<xPillar>* GetBar() const;
+  xIBar* GetBar() const;
   xBarConstructionParams* GetParams() const { return barConstructionParams.get(); }
   // The bar as the view shows it (world coordinates).
   vtkPolyData* GetBarMesh() const { return barMesh; }
@@ -74,11 +83,36 @@ class xBarConstructionWidget : public xWidget {
   // with the index of the cross-section the menu was opened on.
   CrossSectionCallback editCallback, fileCallback, libraryCallback, saveCallback;
 
+  // How near (pixels) a right click must come to a control point or the bar's curve.
+  static constexpr double kPickPixels = 10.0;
+  // The control point a right click at display (x, y) of the view names, -1 for none.
+  int PickControlPoint(int x, int y, xViewWidget* view) const;
+  // Without the editor: a right release on a control point opens the menu on it (non-blocking).
+  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  QMenu* GetContextMenu() const { return contextMenu.data(); }
+  int GetMenuPointIndex() const { return menuPointIndex; }
+  // The point the menu acts on (what a right click sets).
+  void SetMenuPointIndex(int index) { menuPointIndex = index; }
+  const xParametricCrossSection* GetCopiedCrossSection() const { return copiedCrossSection.get(); }
+  // The menu's handlers; each ends with no menu point.
+  void OnEditCrossSection();
+  void OnLoadFromFile();
+  void OnLoadFromLibrary();
+  void OnSaveToLibrary();
+  void OnApplyToAll();
+  void OnCopy();
+  void OnPaste();
+
  protected:
   std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   void Refresh();
+  void BuildContextMenu();
+  void CallAndReset(const CrossSectionCallback& callback);
+  // One "Bar Construction" group owned by the bar, holding the bar as it is now.
+  void RecordBarUndo(xIBar& bar) const;
 
   std::unique_ptr<xBarConstructionParams> barConstructionParams = std::make_unique<xBarConstructionParams>();
   xIBarReconstruction* owner = nullptr;
@@ -86,4 +120,9 @@ class xBarConstructionWidget : public xWidget {
   vtkNew<vtkPolyData> barMesh;
   std::unique_ptr<x3DMeshRepresentation> representation;
   std::shared_ptr<xEditCrossSectionWidget> crossSectionEditor;
+  // Parented to the document's window, which may delete it first: held weakly, deleted here.
+  QPointer<QMenu> contextMenu;
+  QAction* pasteAction = nullptr;
+  int menuPointIndex = -1;
+  std::unique_ptr<xParametricCrossSection> copiedCrossSection;
 };

@@ -328,7 +328,12 @@ TEST_F(BarTools, TheSwitchesShapeTheBarAndUndoRestoresPointsAndSections) {
 
   const auto points = bar->ControlPoints;
   int restored = 0;
-  bar->OnRestored = [&restored] { ++restored; };
+  // The tool's own hook shows the restored bar; count its calls around it.
+  ASSERT_TRUE(bar->OnRestored) << "the tool set the bar's restore hook";
+  bar->OnRestored = [&restored, shows = bar->OnRestored] {
+    ++restored;
+    shows();
+  };
   double before[6], edited[6], shown[6];
   bar->GetBarPolyData()->GetBounds(before);
   ASSERT_TRUE(tool->SetCrossSection(xParametricCrossSection::MakeCircle(2.0f)));

@@ -1,0 +1,106 @@
+// Kind 16's merged bar judged by admesh and CGAL: the bar object over three abutments, united with
+// their displayed posts and opened along the middle screw channel, is one closed shell whose
+// volume is CGAL's own union and difference of the same meshes; a channel protected by its
+// abutment's tube thickness ("all" pieces of the grown tube kept along the cut) stays one part
+// and the points along the channel are marked.
+
+#include "../BarAbutmentSites.h"
+#include "AdmeshReport.h"
+#include "xCgalMeshes.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+
+#include <vtkMassProperties.h>
+
+#include <algorithm>
+
+using barsites::Sites;
+using vltest::CgalMesh;
+
+namespace {
+
+CgalMesh Oriented(vtkPolyData* mesh) {
+  CgalMesh out = vltest::ToCgalMesh(mesh);
+  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
+  return out;
+}
+
+double Volume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+}  // namespace
+
+TEST(BarCustomAbutmentPeer, TheMergedBarIsOneClosedShellWithTheVolumeOfCgalsBooleans) {
+  vltest::App();
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  xPillar& pillar = f.AddMiddlePillar();
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+
+  // CGAL on the same meshes: the bar object, the three posts, the middle channel.
+  vtkNew<vtkPolyData> barWorld, channel;
+  f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
+  pillar.GetMesh(channel);
+  CgalMesh peer = Oriented(barWorld);
+  for (const auto& entry : r.Abutments) {
+    vtkNew<vtkPolyData> post;
+    entry.second->GetAbutmentMesh()->GetWorldMesh(post);
+    CgalMesh b = Oriented(post), united;
+    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(peer, b, united));
+    peer = united;
+  }
+  const double peerUnion = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
+  CgalMesh c = Oriented(channel), cut;
+  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, c, cut));
+  const double expected = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(cut));
+  ASSERT_GT(peerUnion, Volume(barWorld) + 10.0) << "the posts add to the bar";
+  ASSERT_LT(expected, peerUnion - 1.0) << "the channel cuts into the middle post";
+
+  ASSERT_TRUE(r.MergeBar());
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> mesh;
+  merged->GetWorldMesh(mesh);
+  EXPECT_NEAR(Volume(mesh), expected, 1e-4 * expected);
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  EXPECT_NEAR(admesh.volume, expected, 1e-3 * expected);
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  EXPECT_EQ(pillar.GetAppliedOffset(), 0.f) << "the pillar is left at its own size";
+}
+
+TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
+  vltest::App();
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  xPillar& pillar = f.AddMiddlePillar();
+  r.Abutments.at(barsites::kTeeth[1])->SetTubeThickness(0.5f);
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  ASSERT_TRUE(r.MergeBar());
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> mesh;
+  merged->GetWorldMesh(mesh);
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  EXPECT_EQ(pillar.GetAppliedOffset(), 0.f);
+  const auto& mask = merged->GetProtectionMask();
+  ASSERT_EQ(mask.size(), size_t(mesh->GetNumberOfPoints()));
+  const auto marked = std::count_if(mask.begin(), mask.end(), [](std::uint8_t m) { return m != 0; });
+  EXPECT_GT(marked, 0) << "the channel's wall is protected";
+  EXPECT_LT(marked, static_cast<long>(mask.size()) / 2) << "and not the whole bar";
+}

@@ -1,0 +1,216 @@
+// The bar of kind 16 over its parametric abutments: made once and laid through the abutments'
+// mid-height points, turned into the document's "Bar" object and taken away again, the merged
+// bar as the record's result, and the record's "BarMergedId" and "Bar" through write and read.
+
+#include "BarAbutmentSites.h"
+#include "MessageSink.h"
+#include "x3DMeshRepresentation.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QMessageBox>
+
+#include <vtkCell.h>
+#include <vtkCellArray.h>
+
+#include <algorithm>
+#include <cmath>
+
+using barsites::Sites;
+
+namespace {
+
+// Collects what the record tells the user instead of showing it.
+struct Told {
+  std::vector<QString> texts;
+  vl::MessageSink previous;
+  Told() {
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+      texts.push_back(r.text);
+      return int(QMessageBox::Ok);
+    });
+  }
+  ~Told() { vl::SetMessageSink(previous); }
+};
+
+QDomElement Written(xBarCustomAbutmentReconstruction& record, QDomDocument& doc) {
+  QDomElement root = doc.createElement("Reconstructions");
+  doc.appendChild(root);
+  return record.WriteData(doc, root, nullptr);
+}
+
+}  // namespace
+
+TEST(BarCustomAbutment, EnsureBarLaysOneBarThroughTheAbutmentsAndOnlyOnce) {
+  vltest::App();
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  r.EnsureBar(false);
+  EXPECT_EQ(r.GetBar(), nullptr) << "nothing is made unless asked";
+  r.EnsureBar(true);
+  xBar<xAbutmentParametric>* bar = r.GetBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->ControlPoints.size(), 5u) << "three abutments and an extension at either end";
+  EXPECT_EQ(bar->NumOfInitControlPts, 5);
+  EXPECT_EQ(bar->GetCrossSections().size(), 5u);
+  EXPECT_NEAR(bar->Axis[2], 1.f, 1e-5f) << "the abutments' common insertion direction";
+  std::vector<xAbutmentParametric*> supports;
+  for (const auto& entry : r.Abutments) supports.push_back(entry.second.get());
+  ASSERT_EQ(bar->GetPillars(), supports) << "the abutments in ascending tooth Id";
+  for (size_t i = 0; i < 3; ++i) {
+    double mid[3];
+    supports[i]->GetMidHeightPoint(mid);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(bar->ControlPoints[i + 1][size_t(k)], mid[k], 1e-4) << i;
+  }
+  // The ends reach the bottom ring's radius plus 2 mm out along the row.
+  const double reach0 = supports.front()->GetBottomRadius() + 2.0, reach1 = supports.back()->GetBottomRadius() + 2.0;
+  EXPECT_NEAR(bar->ControlPoints[0][0], bar->ControlPoints[1][0] - reach0, 1e-3);
+  EXPECT_NEAR(bar->ControlPoints[4][0], bar->ControlPoints[3][0] + reach1, 1e-3);
+  EXPECT_GT(bar->GetBarPolyData()->GetNumberOfCells(), 0) << "the set-up sweeps the bar";
+
+  // Again with a bar: the provider is installed anew, the user's points stay.
+  bar->ControlPoints[2][2] += 1.5f;
+  const auto edited = bar->ControlPoints;
+  r.EnsureBar(true);
+  EXPECT_EQ(r.GetBar(), bar);
+  EXPECT_EQ(bar->ControlPoints, edited);
+  EXPECT_EQ(bar->GetPillars(), supports);
+  // The bar tools reach it through the bar interface.
+  EXPECT_EQ(static_cast<xIBarReconstruction&>(r).GetBar(), static_cast<xIBar*>(bar));
+}
+
+TEST(BarCustomAbutment, TheBarObjectAndTheMergedBarComeAndGoWithTheirIds) {
+  vltest::App();
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  EXPECT_FALSE(r.CreateBarMesh()) << "no bar yet";
+  EXPECT_TRUE(r.MergeBar()) << "without the bar object the merge does nothing";
+  EXPECT_EQ(r.GetBarMergedId(), -1);
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  xMeshLabel* barLabel = f.Find(r.GetBar()->BarId);
+  ASSERT_NE(barLabel, nullptr);
+  EXPECT_EQ(barLabel->GetKind(), 56);
+  EXPECT_EQ(barLabel->GetName(), QStringLiteral("Bar"));
+  EXPECT_FALSE(r.HasResult());
+
+  ASSERT_TRUE(r.MergeBar());
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetKind(), 83);
+  EXPECT_EQ(merged->GetName(), QStringLiteral("Bar Merged"));
+  EXPECT_NE(merged->GetId(), barLabel->GetId());
+  EXPECT_TRUE(r.HasResult()) << "the merged bar is the result";
+  EXPECT_EQ(r.GetResultMeshes(), std::vector<xMeshLabel*>{merged});
+  // The posts joined the bar: the merged mesh reaches their feet (z = -1) and beyond the bar.
+  vtkNew<vtkPolyData> barWorld, mergedWorld;
+  barLabel->GetWorldMesh(barWorld);
+  merged->GetWorldMesh(mergedWorld);
+  EXPECT_NEAR(mergedWorld->GetBounds()[4], std::min(barWorld->GetBounds()[4], -1.0), 1e-3) << "the posts' feet";
+  EXPECT_NEAR(mergedWorld->GetBounds()[5], std::max(barWorld->GetBounds()[5], 5.0), 1e-3) << "the posts' tops";
+
+  const int mergedId = r.GetBarMergedId(), barId = r.GetBar()->BarId;
+  r.DeleteMergedBar();
+  EXPECT_EQ(r.GetBarMergedId(), -1);
+  EXPECT_EQ(f.Find(mergedId), nullptr);
+  EXPECT_FALSE(r.HasResult());
+  r.DeleteBarMesh();
+  EXPECT_EQ(r.GetBar()->BarId, -1);
+  EXPECT_EQ(f.Find(barId), nullptr);
+  r.GetBar()->AddAttachment(std::make_shared<xBarAttachment>());
+  r.ClearBarAttachments();
+  EXPECT_TRUE(r.GetBar()->Attachments.empty());
+  std::vector<std::unique_ptr<x3DMeshRepresentation>> shown;
+  r.GetBarRepresentation(shown);
+  r.GetAbutmentRepresentations(shown);
+  EXPECT_EQ(shown.size(), 4u) << "the bar and the three abutments for the panel";
+  r.DeleteBar();
+  EXPECT_EQ(r.GetBar(), nullptr);
+  shown.clear();
+  r.GetBarRepresentation(shown);
+  EXPECT_TRUE(shown.empty());
+
+  // A bar of 0.4 mm has no mesh: no object is made.
+  r.EnsureBar(true);
+  r.GetBar()->ControlPoints = {{{0.f, 0.f, 2.f}}, {{0.4f, 0.f, 2.f}}};
+  r.GetBar()->SetCrossSectionForAll(xParametricCrossSection::MakeCircle(2.f));
+  const size_t objects = f.runtime.document->GetObjects().size();
+  EXPECT_FALSE(r.CreateBarMesh());
+  EXPECT_EQ(f.runtime.document->GetObjects().size(), objects);
+  EXPECT_EQ(r.GetBar()->BarId, -1);
+}
+
+TEST(BarCustomAbutment, AFailedBooleanIsToldAndTheMergeGoesOnWithoutIt) {
+  vltest::App();
+  Told told;
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  // The middle abutment's post loses its last faces: it encloses nothing.
+  xMeshLabel* post = r.Abutments.at(barsites::kTeeth[1])->GetAbutmentMesh();
+  vtkNew<vtkCellArray> kept;
+  vtkPolyData* mesh = post->GetMesh();
+  for (vtkIdType c = 0; c + 4 < mesh->GetNumberOfPolys(); ++c) kept->InsertNextCell(mesh->GetCell(c)->GetPointIds());
+  vtkNew<vtkPolyData> open;
+  open->SetPoints(mesh->GetPoints());
+  open->SetPolys(kept);
+  post->SetMesh(open, false);
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  EXPECT_FALSE(r.MergeBar());
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_TRUE(told.texts[0].contains(QStringLiteral("Bar Merge"))) << told.texts[0].toStdString();
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr) << "the other posts are merged all the same";
+  vtkNew<vtkPolyData> world, barWorld;
+  merged->GetWorldMesh(world);
+  f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
+  EXPECT_NEAR(world->GetBounds()[4], std::min(barWorld->GetBounds()[4], -1.0), 1e-3) << "the outer posts' feet";
+}
+
+TEST(BarCustomAbutment, TheMergedIdAndTheBarSurviveWriteAndRead) {
+  // Before the bar exists: "BarMergedId" is written as -1 and no "Bar".
+  {
+    vltest::App();
+    Sites f(false);
+    QDomDocument doc;
+    const QDomElement element = Written(f.record, doc);
+    EXPECT_EQ(element.tagName(), QStringLiteral("BarCustomAbutmentReconstruction"));
+    EXPECT_FALSE(element.firstChildElement("BarMergedId").isNull());
+    EXPECT_TRUE(element.firstChildElement("Bar").isNull());
+    xBarCustomAbutmentReconstruction read;
+    ASSERT_TRUE(read.ReadChildren(element, nullptr));
+    EXPECT_EQ(read.GetBar(), nullptr);
+    EXPECT_EQ(read.GetBarMergedId(), -1);
+  }
+  vltest::App();
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  ASSERT_TRUE(r.MergeBar());
+  r.GetBar()->SetRoundedEnd(true);
+  QDomDocument doc;
+  const QDomElement element = Written(r, doc);
+  xBarCustomAbutmentReconstruction read;
+  ASSERT_TRUE(read.ReadChildren(element, nullptr));
+  EXPECT_EQ(read.GetBarMergedId(), r.GetBarMergedId());
+  ASSERT_NE(read.GetBar(), nullptr);
+  EXPECT_EQ(read.GetBar()->ControlPoints, r.GetBar()->ControlPoints);
+  EXPECT_EQ(read.GetBar()->BarId, r.GetBar()->BarId);
+  EXPECT_TRUE(read.GetBar()->GetRoundedEnd());
+  EXPECT_EQ(read.GetBar()->GetBarPolyData()->GetNumberOfPoints(), r.GetBar()->GetBarPolyData()->GetNumberOfPoints())
+      << "the read bar links up into its mesh";
+
+  // A crafted id of the wrong width fails the read and leaves the id as it was.
+  QDomDocument crafted;
+  QDomElement e = Written(r, crafted);
+  QDomElement id = e.firstChildElement("BarMergedId");
+  id.removeChild(id.firstChild());
+  id.appendChild(crafted.createTextNode(QStringLiteral("AAAAAAAA")));
+  xBarCustomAbutmentReconstruction bad;
+  EXPECT_FALSE(bad.ReadChildren(e, nullptr));
+  EXPECT_EQ(bad.GetBarMergedId(), -1);
+}

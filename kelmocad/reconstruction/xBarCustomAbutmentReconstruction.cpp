@@ -1,0 +1,267 @@
+#include "xBarCustomAbutmentReconstruction.h"
+
+#include "x3DMeshRepresentation.h"
+#include "xAbutmentParametric.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
+#include "xColor.h"
+#include "xDocument.h"
+#include "xLambdaProgress.h"
+#include "xLoopSurfaces.h"
+#include "xMeshLabel.h"
+#include "xMeshRegions.h"
+#include "xPillar.h"
+#include "xReconstructionBottom.h"
+#include "xRunWithProgress.h"
+
+#include "MessageSink.h"
+#include "RunCarveBoolean.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+QString BarTr(const char* text) { return QCoreApplication::translate("xBarCustomAbutmentReconstruction", text); }
+
+std::array<float, 4> DefaultColour(int kind) {
+  const xColor c = GetDefaultObjectColor(kind);
+  return {c.r, c.g, c.b, 1.0f};
+}
+
+// w := w op b in the modal dialog `title`; a failure keeps w and is noted in `failures`.
+void MergeStep(vtkPolyData* w, vtkPolyData* b, int operation, const char* title, bool option2, QStringList& failures) {
+  vtkNew<vtkPolyData> out;
+  const BooleanResult r = RunCarveBoolean(w, b, out, nullptr, operation, true, title, false, option2, nullptr, true);
+  if (!r.ok) {
+    failures << BarTr("%1: %2").arg(BarTr(title), QString::fromStdString(r.message));
+    return;
+  }
+  w->DeepCopy(out);
+}
+
+void RunJob(const std::function<void()>& task, const char* title) {
+  std::unique_ptr<xProgress> job = std::make_unique<xLambdaProgress>(task);
+  RunWithProgressDialog(job, BarTr(title), false, true, nullptr);
+}
+
+}  // namespace
+
+xBarCustomAbutmentReconstruction::xBarCustomAbutmentReconstruction()
+    : xCustomAbutmentReconstruction(QStringLiteral("BarCustomAbutmentReconstruction")) {}
+
+xBarCustomAbutmentReconstruction::xBarCustomAbutmentReconstruction(QString elementName)
+    : xCustomAbutmentReconstruction(std::move(elementName)) {}
+
+// The bar (and its undo records) goes before the abutments it stands on.
+xBarCustomAbutmentReconstruction::~xBarCustomAbutmentReconstruction() { bar.reset(); }
+
+std::vector<xAbutmentParametric*> xBarCustomAbutmentReconstruction::GetAbutmentSupports() const {
+  std::vector<xAbutmentParametric*> out;
+  for (const auto& entry : Abutments)
+    if (entry.second) out.push_back(entry.second.get());
+  return out;
+}
+
+bool xBarCustomAbutmentReconstruction::HasResult() {
+  xDocument* document = GetDocument();
+  if (document && BarMergedId >= 0 && document->FindMeshLabelById(BarMergedId)) return true;
+  return xCustomAbutmentReconstruction::HasResult();
+}
+
+std::vector<xMeshLabel*> xBarCustomAbutmentReconstruction::GetResultMeshes() {
+  xDocument* document = GetDocument();
+  if (xMeshLabel* merged = document && BarMergedId >= 0 ? document->FindMeshLabelById(BarMergedId) : nullptr)
+    return {merged};
+  return xCustomAbutmentReconstruction::GetResultMeshes();
+}
+
+void xBarCustomAbutmentReconstruction::EnsureBar(bool create) {
+  bool created = false;
+  if (!bar) {
+    if (!create) return;
+    bar = std::make_unique<xBar<xAbutmentParametric>>();
+    bar->Maxilla = GetJaw() == 1;
+    created = true;
+  }
+  bar->SetPillarProvider([this] { return GetAbutmentSupports(); });
+  if (created) bar->InitializeFromSupports();
+}
+
+void xBarCustomAbutmentReconstruction::MergeAbutments() {
+  const std::vector<xAbutmentParametric*> abutments = GetAbutmentSupports();
+  RunJob(
+      [&abutments] {
+        for (xAbutmentParametric* abutment : abutments) abutment->UpdateFromShrinked();
+      },
+      QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Abutment Merge"));
+}
+
+bool xBarCustomAbutmentReconstruction::CreateBarMesh() {
+  std::shared_ptr<xMeshLabel> label = bar ? bar->CreateBarMeshLabel() : nullptr;
+  if (!label) return false;
+  bar->BarId = label->GetId();
+  AddObjectAndSelect(label);
+  return true;
+}
+
+void xBarCustomAbutmentReconstruction::DeleteBar() { bar.reset(); }
+
+void xBarCustomAbutmentReconstruction::DeleteBarMesh() {
+  if (!bar) return;
+  if (bar->BarId >= 0) DeleteObject(bar->BarId);
+  bar->BarId = -1;
+}
+
+void xBarCustomAbutmentReconstruction::DeleteMergedBar() {
+  if (BarMergedId >= 0) DeleteObject(BarMergedId);
+  BarMergedId = -1;
+}
+
+void xBarCustomAbutmentReconstruction::ClearBarAttachments() {
+  if (bar) bar->ClearAttachments();
+}
+
+bool xBarCustomAbutmentReconstruction::MergeBar() {
+  xMeshLabel* barLabel = bar ? bar->GetBarMesh() : nullptr;
+  xDocument* document = GetDocument();
+  if (!barLabel || !document) return true;
+  auto merged = std::make_shared<xMeshLabel>(*barLabel, document->NextObjectId());
+  merged->SetKind(kMergedBarKind);
+  merged->SetName(QStringLiteral("Bar Merged"));
+  merged->SetColor(DefaultColour(kMergedBarKind));
+  merged->SetRepresentation(kRepresentationSmooth, false);
+  vtkNew<vtkPolyData> w;
+  merged->GetWorldMesh(w);
+
+  QStringList failures;
+  std::string attachmentFailure;
+  if (!bar->MergeAttachments(w, true, &attachmentFailure))
+    failures << BarTr("Attachment: %1").arg(QString::fromStdString(attachmentFailure));
+
+  for (const auto& entry : GetBottoms()) {
+    xMeshLabel* minimal = entry.second ? entry.second->GetMinimalThicknessMesh() : nullptr;
+    if (!minimal) continue;
+    vtkNew<vtkPolyData> e;
+    minimal->GetWorldMesh(e);
+    float up[3];
+    minimal->GetUndercutDirF(up);
+    ExtrudeBoundary(e, 5.f, up, true, false, 5);
+    MergeStep(w, e, 2, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Minimal Thickness"), false, failures);
+  }
+  for (xAbutmentParametric* abutment : GetAbutmentSupports()) {
+    xMeshLabel* shown = abutment->GetAbutmentMesh();
+    if (!shown) continue;
+    vtkNew<vtkPolyData> a;
+    shown->GetWorldMesh(a);
+    MergeStep(w, a, 0, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Bar Merge"), true, failures);
+  }
+  const std::map<int, xPillar*> pillars = GetPillarsByTooth();
+  for (const auto& entry : pillars) {
+    if (!entry.second) continue;
+    entry.second->ApplyOffset(0.f, 0.f);
+    vtkNew<vtkPolyData> g;
+    entry.second->GetMesh(g);
+    MergeStep(w, g, 2, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access"), false, failures);
+    ExtractLargestRegion(w, w);
+  }
+  for (const auto& entry : Abutments) {
+    const auto pillar = pillars.find(entry.first);
+    if (!entry.second || pillar == pillars.end() || !pillar->second) continue;
+    const float tube = entry.second->GetTubeThickness();
+    if (tube == 0.f) continue;
+    pillar->second->ApplyOffset(tube, 2.f * xPillar::GetTolerance());
+    vtkNew<vtkPolyData> g;
+    pillar->second->GetMesh(g);
+    pillar->second->ApplyOffset(0.f, 0.f);
+    MergeStep(w, g, 5, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access Protection"), false, failures);
+    ExtractLargestRegion(w, w);
+  }
+  merged->SetMesh(w, true);
+  xMeshLabel* raw = merged.get();
+  RunJob([this, raw, &pillars] { ProtectMergedBar(raw, pillars); },
+         QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Protection"));
+  BarMergedId = merged->GetId();
+  AddObjectAndSelect(merged);
+  if (failures.isEmpty()) return true;
+  // The merged bar stands, but without what failed: the user must know which step that was.
+  const QString text = BarTr("The merged bar misses what these steps would have changed:\n%1").arg(failures.join('\n'));
+  if (xCADLog* log = GetCADLog()) log->Write("xBarCustomAbutmentReconstruction: " + text.toStdString());
+  vl::ShowOkMessage(vl::MessageKind::Warning, BarTr("Bar error"), text);
+  return false;
+}
+
+void xBarCustomAbutmentReconstruction::ProtectMergedBar(xMeshLabel* merged, const std::map<int, xPillar*>& pillars) const {
+  if (!merged) return;
+  for (const auto& entry : GetBottoms()) {
+    if (!entry.second) continue;
+    vtkNew<vtkPolyData> surface;
+    entry.second->BuildSurface(surface);
+    if (surface->GetNumberOfPoints() > 0) merged->ProtectNearMesh(surface, true, 1e-4);
+  }
+  for (const auto& entry : Abutments) {
+    const auto pillar = pillars.find(entry.first);
+    if (!entry.second || pillar == pillars.end() || !pillar->second) continue;
+    const float tube = entry.second->GetTubeThickness();
+    if (tube == 0.f) continue;
+    pillar->second->ApplyOffset(0.f, 0.f);
+    vtkNew<vtkPolyData> channel;
+    pillar->second->GetMesh(channel);
+    merged->ProtectNearMesh(channel, true, double(tube) + 0.01);
+  }
+}
+
+void xBarCustomAbutmentReconstruction::GetAbutmentRepresentations(
+    std::vector<std::unique_ptr<x3DMeshRepresentation>>& list) const {
+  for (xAbutmentParametric* abutment : GetAbutmentSupports()) {
+    vtkPolyData* work = abutment->GetWorkMesh();
+    xMeshLabel* label = abutment->GetWorkLabel();
+    if (!work || !label) continue;
+    const std::array<float, 4> c = label->GetColor();
+    list.push_back(std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(work), c.data(), 0.5f, nullptr,
+                                                           false, 0.0f));
+  }
+}
+
+void xBarCustomAbutmentReconstruction::GetBarRepresentation(std::vector<std::unique_ptr<x3DMeshRepresentation>>& list) const {
+  if (!bar) return;
+  const std::array<float, 4> c = DefaultColour(kBarKind);
+  list.push_back(std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(bar->GetBarPolyData()), c.data(),
+                                                         0.5f, nullptr, false, 0.0f));
+}
+
+void xBarCustomAbutmentReconstruction::AfterRead(xLoadProject* project) {
+  xCustomAbutmentReconstruction::AfterRead(project);
+  EnsureBar(false);
+}
+
+QDomElement xBarCustomAbutmentReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = xCustomAbutmentReconstruction::WriteData(doc, parent, project);
+  WriteArray32(doc, element, QStringLiteral("BarMergedId"), &BarMergedId, 1);
+  if (bar) bar->WriteData(doc, element, project);
+  return element;
+}
+
+bool xBarCustomAbutmentReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  const QString tag = element.tagName();
+  if (tag == QLatin1String("BarMergedId")) {
+    // A value of the wrong width leaves the id as it was.
+    std::int32_t id = -1;
+    if (!ReadValues(element, &id, 1, 4)) return false;
+    BarMergedId = id;
+    return element.firstChildElement().isNull() || ReadChildren(this, element, project, false);
+  }
+  if (tag == QLatin1String("Bar")) {
+    auto read = std::make_unique<xBar<xAbutmentParametric>>();
+    if (!ReadChildren(read.get(), element, project, true)) return false;
+    bar = std::move(read);
+    return true;
+  }
+  return xCustomAbutmentReconstruction::ReadData(element, project);
+}
