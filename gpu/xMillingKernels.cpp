@@ -1,6 +1,7 @@
 #include "xMillingKernels.h"
 
-#include "xGeometryLog.h"
+#include "xCudaValidate.h"
+#include "xGpuLogCallback.h"
 
 #include <tbb/parallel_for.h>
 
@@ -256,7 +257,7 @@ bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3]
 
 namespace {
 
-void Log(const std::string& line) { WriteGeometryLogStamped(line); }
+void Log(const std::string& line) { CUDA::LogCallback(QString::fromStdString(line)); }
 
 }  // namespace
 
@@ -265,18 +266,25 @@ bool ApplyMillingTool(float radius, float height, float cornerRadius, const floa
                       const double spacing[3], double /*reservedValue*/) {
   if (!ValidGrid(dims)) return false;
   Log("ApplyMillingTool::Size::" + std::to_string(VoxelCount(dims)) + "::" + std::to_string(count));
-  bool done = false;
 #ifdef VL_WITH_CUDA
   if (CUDA::DeviceUsable()) {
-    done = CUDA::ApplyMillingToolDevice(radius, height, cornerRadius, positions, directions, count, volume, dims,
-                                        origin, spacing);
-    if (done) Log("ApplyMillingTool::End");
-    return done;
+    if (CUDA::ApplyMillingToolDevice(radius, height, cornerRadius, positions, directions, count, volume, dims, origin,
+                                     spacing)) {
+      Log("ApplyMillingTool::End");
+      return true;
+    }
+    // The device left the volume as it was (its error is logged): the processor mills instead,
+    // since the callers go on as if the milling had run.
+    Log("ApplyMillingTool::CPU::device failed");
+  } else {
+    Log("ApplyMillingTool::CPU::no GPU");
   }
-#endif
+#else
   // No usable device: the processor runs the same sweep, so the milling is never skipped.
   Log("ApplyMillingTool::CPU::no GPU");
-  done = ApplyMillingToolCpu(radius, height, cornerRadius, positions, directions, count, volume, dims, origin, spacing);
+#endif
+  const bool done =
+      ApplyMillingToolCpu(radius, height, cornerRadius, positions, directions, count, volume, dims, origin, spacing);
   Log(done ? "ApplyMillingTool::End" : "ApplyMillingTool::Refused");
   return done;
 }
@@ -284,20 +292,29 @@ bool ApplyMillingTool(float radius, float height, float cornerRadius, const floa
 bool SmoothVolume(double* volume, const std::uint8_t* mask, const int dims[3], int passes, int growthPasses) {
   if (!ValidGrid(dims)) return false;
   Log("SmoothVolume::Size::" + std::to_string(VoxelCount(dims)));
-  bool done = false;
 #ifdef VL_WITH_CUDA
   if (CUDA::DeviceUsable()) {
-    done = CUDA::SmoothVolumeDevice(volume, mask, dims, passes, growthPasses);
-    if (done) Log("SmoothVolume::End");
-    return done;
+    if (CUDA::SmoothVolumeDevice(volume, mask, dims, passes, growthPasses)) {
+      Log("SmoothVolume::End");
+      return true;
+    }
+    Log("SmoothVolume::CPU::device failed");
+  } else {
+    Log("SmoothVolume::CPU::no GPU");
   }
-#endif
+#else
   Log("SmoothVolume::CPU::no GPU");
-  done = SmoothVolumeCpu(volume, mask, dims, passes, growthPasses);
+#endif
+  const bool done = SmoothVolumeCpu(volume, mask, dims, passes, growthPasses);
   Log(done ? "SmoothVolume::End" : "SmoothVolume::Refused");
   return done;
 }
 
-#ifndef VL_WITH_CUDA
-bool CUDA::DeviceUsable() { return false; }
+// The finding of the document's device check: the routines launch nothing before it said yes.
+bool CUDA::DeviceUsable() {
+#ifdef VL_WITH_CUDA
+  return CUDA::LastValidation();
+#else
+  return false;
 #endif
+}
