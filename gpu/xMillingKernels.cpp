@@ -1,6 +1,7 @@
 #include "xMillingKernels.h"
 
 #include "xCudaValidate.h"
+#include "xGpuFallback.h"
 #include "xGpuLogCallback.h"
 
 #include <tbb/parallel_for.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -266,48 +268,28 @@ bool ApplyMillingTool(float radius, float height, float cornerRadius, const floa
                       const double spacing[3], double /*reservedValue*/) {
   if (!ValidGrid(dims)) return false;
   Log("ApplyMillingTool::Size::" + std::to_string(VoxelCount(dims)) + "::" + std::to_string(count));
+  std::function<bool()> device;
 #ifdef VL_WITH_CUDA
-  if (CUDA::DeviceUsable()) {
-    if (CUDA::ApplyMillingToolDevice(radius, height, cornerRadius, positions, directions, count, volume, dims, origin,
-                                     spacing)) {
-      Log("ApplyMillingTool::End");
-      return true;
-    }
-    // The device left the volume as it was (its error is logged): the processor mills instead,
-    // since the callers go on as if the milling had run.
-    Log("ApplyMillingTool::CPU::device failed");
-  } else {
-    Log("ApplyMillingTool::CPU::no GPU");
-  }
-#else
-  // No usable device: the processor runs the same sweep, so the milling is never skipped.
-  Log("ApplyMillingTool::CPU::no GPU");
+  device = [&] {
+    return CUDA::ApplyMillingToolDevice(radius, height, cornerRadius, positions, directions, count, volume, dims,
+                                        origin, spacing);
+  };
 #endif
-  const bool done =
-      ApplyMillingToolCpu(radius, height, cornerRadius, positions, directions, count, volume, dims, origin, spacing);
-  Log(done ? "ApplyMillingTool::End" : "ApplyMillingTool::Refused");
-  return done;
+  return RunOnDeviceOrProcessor("ApplyMillingTool", CUDA::DeviceUsable(), device, [&] {
+    return ApplyMillingToolCpu(radius, height, cornerRadius, positions, directions, count, volume, dims, origin,
+                               spacing);
+  });
 }
 
 bool SmoothVolume(double* volume, const std::uint8_t* mask, const int dims[3], int passes, int growthPasses) {
   if (!ValidGrid(dims)) return false;
   Log("SmoothVolume::Size::" + std::to_string(VoxelCount(dims)));
+  std::function<bool()> device;
 #ifdef VL_WITH_CUDA
-  if (CUDA::DeviceUsable()) {
-    if (CUDA::SmoothVolumeDevice(volume, mask, dims, passes, growthPasses)) {
-      Log("SmoothVolume::End");
-      return true;
-    }
-    Log("SmoothVolume::CPU::device failed");
-  } else {
-    Log("SmoothVolume::CPU::no GPU");
-  }
-#else
-  Log("SmoothVolume::CPU::no GPU");
+  device = [&] { return CUDA::SmoothVolumeDevice(volume, mask, dims, passes, growthPasses); };
 #endif
-  const bool done = SmoothVolumeCpu(volume, mask, dims, passes, growthPasses);
-  Log(done ? "SmoothVolume::End" : "SmoothVolume::Refused");
-  return done;
+  return RunOnDeviceOrProcessor("SmoothVolume", CUDA::DeviceUsable(), device,
+                                [&] { return SmoothVolumeCpu(volume, mask, dims, passes, growthPasses); });
 }
 
 // The finding of the document's device check: the routines launch nothing before it said yes.

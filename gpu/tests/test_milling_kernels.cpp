@@ -6,6 +6,7 @@
 #include "xMillingKernels.h"
 
 #include "xCudaValidate.h"
+#include "xGpuFallback.h"
 #include "xGpuLogCallback.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,53 @@ TEST(MillingKernels, WithoutADeviceTheProcessorMillsAndSaysSo) {
   ASSERT_TRUE(SmoothVolume(grid.values.data(), mask.data(), grid.dims, 1, 1));
   EXPECT_TRUE(log.Has("SmoothVolume::CPU::no GPU"));
   EXPECT_TRUE(log.Has("SmoothVolume::End"));
+}
+
+// A device that fails (its error logged, the volume as it was) hands the sweep to the processor:
+// the callers, which go on as if the milling had run, get it milled.  A device that works is
+// the only one that runs; without a usable device it is never asked.
+TEST(MillingKernels, ADeviceFailureMillsOnTheProcessor) {
+  struct Case {
+    const char* what;
+    bool usable, deviceWorks;
+    int deviceCalls, processorCalls;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"device fails", true, false, 1, 1,
+       {"ApplyMillingTool::CPU::device failed", "ApplyMillingTool::End"}},
+      {"device works", true, true, 1, 0, {"ApplyMillingTool::End"}},
+      {"no usable device", false, true, 0, 1, {"ApplyMillingTool::CPU::no GPU", "ApplyMillingTool::End"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogLines log;
+    Grid grid(20, 0.1, 1.0);
+    const float tip[3] = {1.f, 1.f, 1.f}, direction[3] = {1.f, 0.f, 0.f};
+    int deviceCalls = 0, processorCalls = 0;
+    const bool done = RunOnDeviceOrProcessor(
+        "ApplyMillingTool", c.usable,
+        [&] {
+          ++deviceCalls;
+          return c.deviceWorks;
+        },
+        [&] {
+          ++processorCalls;
+          return ApplyMillingToolCpu(0.3f, 0.f, 0.f, tip, direction, 1, grid.values.data(), grid.dims, grid.origin,
+                                     grid.spacing);
+        });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(deviceCalls, c.deviceCalls);
+    EXPECT_EQ(processorCalls, c.processorCalls);
+    EXPECT_EQ(log.lines, c.lines);
+    if (c.processorCalls) {
+      EXPECT_LT(grid.At(8, 10, 10), 0.0) << "milled";
+    }
+  }
+  // The processor refusing too is a false, and says so.
+  LogLines log;
+  EXPECT_FALSE(RunOnDeviceOrProcessor("SmoothVolume", true, [] { return false; }, [] { return false; }));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"SmoothVolume::CPU::device failed", "SmoothVolume::Refused"}));
 }
 
 #ifdef VL_WITH_CUDA
