@@ -1,12 +1,15 @@
 #include "xMillingKernels.h"
 
-#include "xGeometryLog.h"
+#include "xCudaValidate.h"
+#include "xGpuFallback.h"
+#include "xGpuLogCallback.h"
 
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,7 +259,7 @@ bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3]
 
 namespace {
 
-void Log(const std::string& line) { WriteGeometryLogStamped(line); }
+void Log(const std::string& line) { CUDA::LogCallback(QString::fromStdString(line)); }
 
 }  // namespace
 
@@ -265,39 +268,35 @@ bool ApplyMillingTool(float radius, float height, float cornerRadius, const floa
                       const double spacing[3], double /*reservedValue*/) {
   if (!ValidGrid(dims)) return false;
   Log("ApplyMillingTool::Size::" + std::to_string(VoxelCount(dims)) + "::" + std::to_string(count));
-  bool done = false;
+  std::function<bool()> device;
 #ifdef VL_WITH_CUDA
-  if (CUDA::DeviceUsable()) {
-    done = CUDA::ApplyMillingToolDevice(radius, height, cornerRadius, positions, directions, count, volume, dims,
+  device = [&] {
+    return CUDA::ApplyMillingToolDevice(radius, height, cornerRadius, positions, directions, count, volume, dims,
                                         origin, spacing);
-    if (done) Log("ApplyMillingTool::End");
-    return done;
-  }
+  };
 #endif
-  // No usable device: the processor runs the same sweep, so the milling is never skipped.
-  Log("ApplyMillingTool::CPU::no GPU");
-  done = ApplyMillingToolCpu(radius, height, cornerRadius, positions, directions, count, volume, dims, origin, spacing);
-  Log(done ? "ApplyMillingTool::End" : "ApplyMillingTool::Refused");
-  return done;
+  return RunOnDeviceOrProcessor("ApplyMillingTool", CUDA::DeviceUsable(), device, [&] {
+    return ApplyMillingToolCpu(radius, height, cornerRadius, positions, directions, count, volume, dims, origin,
+                               spacing);
+  });
 }
 
 bool SmoothVolume(double* volume, const std::uint8_t* mask, const int dims[3], int passes, int growthPasses) {
   if (!ValidGrid(dims)) return false;
   Log("SmoothVolume::Size::" + std::to_string(VoxelCount(dims)));
-  bool done = false;
+  std::function<bool()> device;
 #ifdef VL_WITH_CUDA
-  if (CUDA::DeviceUsable()) {
-    done = CUDA::SmoothVolumeDevice(volume, mask, dims, passes, growthPasses);
-    if (done) Log("SmoothVolume::End");
-    return done;
-  }
+  device = [&] { return CUDA::SmoothVolumeDevice(volume, mask, dims, passes, growthPasses); };
 #endif
-  Log("SmoothVolume::CPU::no GPU");
-  done = SmoothVolumeCpu(volume, mask, dims, passes, growthPasses);
-  Log(done ? "SmoothVolume::End" : "SmoothVolume::Refused");
-  return done;
+  return RunOnDeviceOrProcessor("SmoothVolume", CUDA::DeviceUsable(), device,
+                                [&] { return SmoothVolumeCpu(volume, mask, dims, passes, growthPasses); });
 }
 
-#ifndef VL_WITH_CUDA
-bool CUDA::DeviceUsable() { return false; }
+// The finding of the document's device check: the routines launch nothing before it said yes.
+bool CUDA::DeviceUsable() {
+#ifdef VL_WITH_CUDA
+  return CUDA::LastValidation();
+#else
+  return false;
 #endif
+}

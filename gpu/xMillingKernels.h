@@ -5,10 +5,12 @@
 // precision copy, so every voxel comes back rounded to float.
 //
 // ApplyMillingTool and SmoothVolume run the CUDA kernels when the program is built with CUDA
-// (VL_WITH_CUDA) and CUDA::DeviceUsable() says so; otherwise, and that is every build here, the
-// processor versions below run on TBB with the same results, and the log says which ran.  Lines
-// go to the geometry log's stamped channel, which the CAD module writes behind its time stamp
-// ("ApplyMillingTool::Size::<voxels>::<count>", "...::CPU", "...::End").
+// (VL_WITH_CUDA) and the document's device check (CUDA::Validate) said yes; otherwise, and that
+// is every build here, the processor versions below run on TBB with the same results.  A device
+// failure leaves the volume as it was and the processor runs the sweep instead, since the callers
+// go on as if it had run.  Lines go through CUDA::LogCallback, which the CAD core forwards to its
+// log behind the time stamp ("ApplyMillingTool::Size::<voxels>::<count>", "...::CUDAError::<text>",
+// "...::CPU::no GPU" or "...::CPU::device failed", "...::End").
 //
 // The tool: height exactly 0 (either sign) selects the ball, of radius R centred at P - R u for
 // the tip P and the unit direction u; any other height (NaN too) the flat-end cylinder of radius
@@ -40,8 +42,8 @@ bool ApplyMillingToolCpu(float radius, float height, float cornerRadius, const f
 bool SmoothVolumeCpu(double* volume, const std::uint8_t* mask, const int dims[3], int passes, int growthPasses);
 
 namespace CUDA {
-// Whether the CUDA kernels may run: false in a build without CUDA; with CUDA, the first call
-// validates device 0 (a test kernel) and later calls answer the same.
+// Whether the CUDA kernels may run: false in a build without CUDA; with CUDA, the finding of the
+// last device check (CUDA::Validate), false before the first.
 bool DeviceUsable();
 #ifdef VL_WITH_CUDA
 bool ApplyMillingToolDevice(float radius, float height, float cornerRadius, const float* positions,

@@ -14,7 +14,9 @@
 #include "x3DViewWidget.h"
 #include "xCADDefaults.h"
 #include "xCADLog.h"
+#include "xCudaValidate.h"
 #include "xDocument.h"
+#include "xGpuSupport.h"
 #include "xImplantLibrary.h"
 #include "xInputMode.h"
 #include "xKelmoCADObserver.h"
@@ -57,6 +59,13 @@ void InstallTools(xInputMode& mode) {
   mode.SetPickWidget(std::make_unique<xPickWidget>());
 }
 
+// The document decides while it is constructed whether the GPU kernels may run: the device check
+// is installed first, so that every CAD start writes its finding to logCAD.txt.
+std::shared_ptr<xDocument> MakeDocument() {
+  xGpuSupport::SetCheck([] { return CUDA::Validate(); });
+  return std::make_shared<xDocument>(AppDataFolder());
+}
+
 }  // namespace
 
 xKelmoCAD& xKelmoCAD::Instance() {
@@ -64,7 +73,7 @@ xKelmoCAD& xKelmoCAD::Instance() {
   return instance;
 }
 
-xKelmoCAD::xKelmoCAD() : document(std::make_shared<xDocument>(AppDataFolder())) {
+xKelmoCAD::xKelmoCAD() : document(MakeDocument()) {
   if (QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     if (QScreen* screen = app->primaryScreen()) SetCADDevicePixelRatio(double(int(screen->devicePixelRatio())));
   InstallSettingsCallbacks();

@@ -6,7 +6,7 @@
 
 #include "xMillingKernels.h"
 
-#include "xGeometryLog.h"
+#include "xGpuLogCallback.h"
 
 #include <cuda_runtime.h>
 
@@ -120,12 +120,7 @@ __global__ void ApplyFill(unsigned char* destination, const unsigned char* sourc
           destination[t + dx + dy * sy + dz * sz] = 1;
 }
 
-__global__ void ValidateKernel(int* counter, int n) {
-  const unsigned t = blockDim.x * blockIdx.x + threadIdx.x;
-  if (t < static_cast<unsigned>(n)) atomicAdd(counter, 1);
-}
-
-void Log(const std::string& line) { WriteGeometryLogStamped(line); }
+void Log(const std::string& line) { CUDA::LogCallback(QString::fromStdString(line)); }
 
 int Threads() {
   cudaDeviceProp properties{};
@@ -152,38 +147,7 @@ bool Finish(const char* routine, cudaError_t err) {
   return false;
 }
 
-bool Validate() {
-  int count = 0;
-  if (cudaGetDeviceCount(&count) != cudaSuccess) {
-    Log("CUDA::Validate::cudaGetDeviceCount::Error");
-    return false;
-  }
-  Log("CUDA::Validate::Number Of Devices::" + std::to_string(count));
-  if (count == 0) return false;
-  cudaDeviceProp properties{};
-  cudaGetDeviceProperties(&properties, 0);
-  Log(std::string("CUDA::Validate::Device Name::") + properties.name);
-  if (properties.major < 3) {
-    Log("CUDA::Validate::Invalid Compute Compatibility");
-    return false;
-  }
-  const int threads = properties.maxThreadsPerBlock;
-  int host = 0;
-  DeviceBuffer<int> counter(1, &host);
-  ValidateKernel<<<(100 + threads - 1) / threads, threads>>>(counter.data, 100);
-  const cudaError_t err = cudaGetLastError();
-  if (err != cudaSuccess) return Finish("CUDA::Validate::TestKernel", err);
-  cudaMemcpy(&host, counter.data, sizeof(int), cudaMemcpyDeviceToHost);
-  Log("CUDA::Validate::TestKernel::Count::" + std::to_string(host));
-  return host == 100;
-}
-
 }  // namespace
-
-bool CUDA::DeviceUsable() {
-  static const bool usable = Validate();
-  return usable;
-}
 
 bool CUDA::ApplyMillingToolDevice(float radius, float height, float cornerRadius, const float* positions,
                                   const float* directions, int count, double* volume, const int dims[3],

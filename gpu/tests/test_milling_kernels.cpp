@@ -5,7 +5,9 @@
 
 #include "xMillingKernels.h"
 
-#include "xGeometryLog.h"
+#include "xCudaValidate.h"
+#include "xGpuFallback.h"
+#include "xGpuLogCallback.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +37,9 @@ struct Grid {
 struct LogLines {
   std::vector<std::string> lines;
   LogLines() {
-    SetGeometryLogger([this](const std::string& l) { lines.push_back(l); });
+    CUDA::LogCallback = [this](const QString& l) { lines.push_back(l.toStdString()); };
   }
-  ~LogLines() { SetGeometryLogger({}); }
+  ~LogLines() { CUDA::LogCallback = nullptr; }
   bool Has(const std::string& line) const {
     for (const auto& l : lines)
       if (l == line) return true;
@@ -148,6 +150,79 @@ TEST(MillingKernels, TipAndBoxRules) {
                                    mixed.origin, mixed.spacing));
 }
 
+// The box reaches extent voxels below the tip's voxel and extent + 1 above it on every axis (so a
+// tool whose body lies on the upper side keeps its far cap), clipped at the volume's faces.
+TEST(MillingKernels, TheBoxCoversBothSidesOfTheTipVoxel) {
+  struct Case {
+    const char* what;
+    float tip;         // x of the tip, in voxels of 0.1
+    float radius;      // extent = trunc(2 R / 0.1)
+    int first, last;   // the voxels written along x
+  };
+  const Case cases[] = {
+      {"tip voxel 5, extent 3", 5.5f, 0.16f, 2, 9},
+      {"clipped below", 1.5f, 0.16f, 0, 5},
+      {"clipped above", 18.5f, 0.16f, 15, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Grid grid(20, 0.1, 1e6);
+    const float tip[3] = {c.tip * 0.1f, 1.05f, 1.05f}, direction[3] = {1.f, 0.f, 0.f};
+    ASSERT_TRUE(ApplyMillingToolCpu(c.radius, 0.f, 0.f, tip, direction, 1, grid.values.data(), grid.dims,
+                                    grid.origin, grid.spacing));
+    int first = -1, last = -1;
+    for (int i = 0; i < 20; ++i)
+      if (grid.At(i, 10, 10) != 1e6) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(last, c.last);
+  }
+  // Extent from the smallest spacing: 2 x 0.525 / 0.2 = 5.25 gives 5 voxels below the tip voxel
+  // on x (spacing 0.3), 5 below and 6 above on every axis.
+  Grid grid(30, 0.1, 1e6);
+  for (int a = 0; a < 3; ++a) grid.spacing[a] = std::vector<double>{0.3, 0.2, 0.25}[size_t(a)];
+  const float tip[3] = {15 * 0.3f + 0.1f, 15 * 0.2f + 0.1f, 15 * 0.25f + 0.1f}, direction[3] = {0.f, 0.f, 1.f};
+  ASSERT_TRUE(ApplyMillingToolCpu(0.525f, 0.f, 0.f, tip, direction, 1, grid.values.data(), grid.dims, grid.origin,
+                                  grid.spacing));
+  EXPECT_NE(grid.At(10, 15, 15), 1e6);
+  EXPECT_EQ(grid.At(9, 15, 15), 1e6);
+  EXPECT_NE(grid.At(21, 15, 15), 1e6);
+  EXPECT_EQ(grid.At(22, 15, 15), 1e6);
+  EXPECT_NE(grid.At(15, 15, 21), 1e6);
+  EXPECT_EQ(grid.At(15, 15, 22), 1e6);
+}
+
+// The smoothing weights 2 - distance / 3: one lowered neighbour at each distance moves the centre
+// by its weight's share, so the ratio to the lowest weight (1, at distance 3) is the weight.
+TEST(MillingKernels, SmoothingWeightsFallWithDistance) {
+  struct Case {
+    int dx, dy, dz;
+    double weight;
+  };
+  const Case cases[] = {{1, 0, 0, 1.6667}, {1, 1, 0, 1.5286}, {1, 1, 1, 1.4226}, {0, 2, 0, 1.3333},
+                        {2, 1, 0, 1.2546}, {2, 1, 1, 1.1835}, {2, 2, 0, 1.0572}, {0, 0, 3, 1.0}};
+  const int n = 9, dims[3] = {n, n, n};
+  auto index = [&](int i, int j, int k) { return size_t(i + n * (j + n * k)); };
+  std::vector<std::uint8_t> mask(size_t(n) * n * n, 0);
+  mask[index(4, 4, 4)] = 1;
+  auto centreAfterDip = [&](int dx, int dy, int dz) {
+    std::vector<double> volume(mask.size(), 0.0);
+    volume[index(4 + dx, 4 + dy, 4 + dz)] = -1.0;
+    EXPECT_TRUE(SmoothVolumeCpu(volume.data(), mask.data(), dims, 1, 0));
+    return volume[index(4, 4, 4)];
+  };
+  const double lowest = centreAfterDip(3, 0, 0);
+  ASSERT_LT(lowest, 0.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << "," << c.dz);
+    EXPECT_NEAR(centreAfterDip(c.dx, c.dy, c.dz) / lowest, c.weight, 1e-4);
+  }
+  // Beyond the ball (distance above 3) nothing counts.
+  EXPECT_EQ(centreAfterDip(3, 1, 0), 0.0);
+}
+
 TEST(MillingKernels, SmoothingLowersMaskedVoxelsAndGrowsItsMask) {
   const int n = 15;
   const int dims[3] = {n, n, n};
@@ -200,9 +275,57 @@ TEST(MillingKernels, WithoutADeviceTheProcessorMillsAndSaysSo) {
   EXPECT_TRUE(log.Has("SmoothVolume::End"));
 }
 
+// A device that fails (its error logged, the volume as it was) hands the sweep to the processor:
+// the callers, which go on as if the milling had run, get it milled.  A device that works is
+// the only one that runs; without a usable device it is never asked.
+TEST(MillingKernels, ADeviceFailureMillsOnTheProcessor) {
+  struct Case {
+    const char* what;
+    bool usable, deviceWorks;
+    int deviceCalls, processorCalls;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"device fails", true, false, 1, 1,
+       {"ApplyMillingTool::CPU::device failed", "ApplyMillingTool::End"}},
+      {"device works", true, true, 1, 0, {"ApplyMillingTool::End"}},
+      {"no usable device", false, true, 0, 1, {"ApplyMillingTool::CPU::no GPU", "ApplyMillingTool::End"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogLines log;
+    Grid grid(20, 0.1, 1.0);
+    const float tip[3] = {1.f, 1.f, 1.f}, direction[3] = {1.f, 0.f, 0.f};
+    int deviceCalls = 0, processorCalls = 0;
+    const bool done = RunOnDeviceOrProcessor(
+        "ApplyMillingTool", c.usable,
+        [&] {
+          ++deviceCalls;
+          return c.deviceWorks;
+        },
+        [&] {
+          ++processorCalls;
+          return ApplyMillingToolCpu(0.3f, 0.f, 0.f, tip, direction, 1, grid.values.data(), grid.dims, grid.origin,
+                                     grid.spacing);
+        });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(deviceCalls, c.deviceCalls);
+    EXPECT_EQ(processorCalls, c.processorCalls);
+    EXPECT_EQ(log.lines, c.lines);
+    if (c.processorCalls) {
+      EXPECT_LT(grid.At(8, 10, 10), 0.0) << "milled";
+    }
+  }
+  // The processor refusing too is a false, and says so.
+  LogLines log;
+  EXPECT_FALSE(RunOnDeviceOrProcessor("SmoothVolume", true, [] { return false; }, [] { return false; }));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"SmoothVolume::CPU::device failed", "SmoothVolume::Refused"}));
+}
+
 #ifdef VL_WITH_CUDA
 TEST(MillingKernels, DeviceAndProcessorAgree) {
-  if (!CUDA::DeviceUsable()) GTEST_SKIP() << "no usable CUDA device";
+  // The routines launch only after a device check said yes.
+  if (!CUDA::Validate() || !CUDA::DeviceUsable()) GTEST_SKIP() << "no usable CUDA device";
   Grid cpu(48, 0.05, 2.0), gpu(48, 0.05, 2.0);
   std::vector<float> tips, directions;
   for (int i = 0; i < 40; ++i) {

@@ -37,7 +37,7 @@ xDocument::xDocument(const QString& logFolder, QWidget* parent) : parentWidget(p
     delete *GetCADLogSlot();
     *GetCADLogSlot() = ownLog = new xCADLog(folder.toStdString());
     delete *GetGpuSupportSlot();
-    *GetGpuSupportSlot() = ownGpuSupport = new xGpuSupport(GetCADLog());
+    *GetGpuSupportSlot() = ownGpuSupport = new xGpuSupport;
   }
   *GetDocumentSlot() = this;
   FillCADNameTables();

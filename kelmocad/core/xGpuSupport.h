@@ -1,16 +1,27 @@
 #pragma once
-// xGpuSupport: whether the GPU kernels may be used.  The program is built without CUDA, so there
-// is never a device to validate: the flag is false and its construction writes "no GPU" to the
-// CAD log, so that a run's log says why the CPU paths ran.
+// xGpuSupport: whether this document may use the GPU kernels, decided once while the document is
+// constructed.  Its constructor points the GPU log channel (CUDA::LogCallback) at the CAD log and
+// runs the device check the module installed (SetCheck; the core does not reach the GPU library
+// itself); its destructor empties the channel again.  With no check installed, or a check that
+// says no, the flag is false and the CPU paths run; either way the log says which paths run.
 //
-// @warning GUI thread only.
+// The flag is the object's first and only byte, which the GPU users read.
+//
+// @warning GUI thread only: constructed and destroyed with the document, while no GPU routine runs.
 
-class xCADLog;
+#include <functional>
 
 class xGpuSupport {
  public:
-  // `log` may be null (nothing is written then).
-  explicit xGpuSupport(xCADLog* log);
+  // The device check: true when the kernels may run.  It logs through CUDA::LogCallback.
+  using Check = std::function<bool()>;
+  static void SetCheck(Check check);
+
+  xGpuSupport();
+  ~xGpuSupport();
+  xGpuSupport(const xGpuSupport&) = delete;
+  xGpuSupport& operator=(const xGpuSupport&) = delete;
+
   bool IsAvailable() const { return available; }
 
  private:

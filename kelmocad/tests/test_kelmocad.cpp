@@ -12,6 +12,7 @@
 #include "xCrossSectionsDatabase.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xGpuSupport.h"
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xKelmoCADObserver.h"
@@ -122,6 +123,23 @@ TEST_F(KelmoCADModule, AnswersNotRunning) {
   for (const void* slot : RuntimeSlots()) EXPECT_EQ(slot, nullptr);
   cad.StopModule();
   EXPECT_FALSE(cad.IsCreated());
+}
+
+// The module's document runs the device check it installed while it is constructed: here,
+// without CUDA, the log holds the count error and the CPU paths' line, and the flag is false.
+TEST_F(KelmoCADModule, EveryCADStartWritesTheDeviceCheckToItsLog) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.GetDocument(), nullptr);
+  ASSERT_NE(GetGpuSupport(), nullptr);
+  EXPECT_FALSE(GetGpuSupport()->IsAvailable());
+  ASSERT_NE(GetCADLog(), nullptr);
+  QFile log(QString::fromStdString(GetCADLog()->GetPath()));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  const int check = text.indexOf("] CUDA::Validate::cudaGetDeviceCount::Error\n");
+  EXPECT_GE(check, 0) << text.toStdString();
+  EXPECT_GT(text.indexOf("xGpuSupport::CPU paths run (no GPU)"), check);
+  EXPECT_EQ(text.count("CUDA::Validate::"), 1) << "the only line of the check here";
 }
 
 // A start in a reconstruction layout builds every runtime object with the panels, once; a tool

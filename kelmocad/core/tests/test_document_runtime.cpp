@@ -7,6 +7,7 @@
 #include "xCrossSectionsDatabase.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xGpuLogCallback.h"
 #include "xGpuSupport.h"
 #include "xInputMode.h"
 #include "xObservable.h"
@@ -18,6 +19,7 @@
 #include "xVisualObject.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,4 +202,47 @@ TEST(DocumentRuntime, CreateTwiceThenDestroy) {
                            "xDocument::~xDocument"})
     EXPECT_TRUE(text.contains(line)) << line;
   EXPECT_EQ(text.count("NumberOfThreads::"), 4);
+}
+
+// The GPU flag: the installed check runs while the document is constructed, after the CAD log
+// exists and with the GPU channel already pointing at it; its finding is the object's only byte;
+// the channel is emptied with the object, before the log goes, and later lines are dropped.
+TEST(DocumentRuntime, TheGpuCheckRunsWithTheDocumentAndWritesToItsLog) {
+  vltest::App();
+  for (const bool finding : {true, false}) {
+    SCOPED_TRACE(finding);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    bool logExisted = false;
+    xGpuSupport::SetCheck([&] {
+      logExisted = GetCADLog() != nullptr;
+      CUDA::LogCallback(QStringLiteral("CUDA::Validate::fake check"));
+      return finding;
+    });
+    {
+      xDocument document(folder.path());
+      const xGpuSupport* gpu = GetGpuSupport();
+      ASSERT_NE(gpu, nullptr);
+      EXPECT_TRUE(logExisted);
+      EXPECT_EQ(gpu->IsAvailable(), finding);
+      EXPECT_EQ(*reinterpret_cast<const unsigned char*>(gpu), finding ? 1 : 0);
+      EXPECT_TRUE(static_cast<bool>(CUDA::LogCallback));
+    }
+    xGpuSupport::SetCheck({});
+    EXPECT_EQ(GetGpuSupport(), nullptr);
+    EXPECT_FALSE(static_cast<bool>(CUDA::LogCallback));
+    EXPECT_NO_THROW(CUDA::LogCallback(QStringLiteral("after the document")));
+
+    QFile log(folder.filePath("logCAD.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\[[^\]]+\] CUDA::Validate::fake check$)"),
+                                   QRegularExpression::MultilineOption)
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(finding ? "xGpuSupport::GPU kernels run" : "xGpuSupport::CPU paths run (no GPU)"));
+    EXPECT_FALSE(text.contains("after the document"));
+    EXPECT_LT(text.indexOf("CUDA::Validate::fake check"), text.indexOf("xDocument::~xDocument"));
+  }
 }
