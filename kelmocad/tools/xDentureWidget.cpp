@@ -1,19 +1,14 @@
 #include "xDentureWidget.h"
 
 #include "xCADKinds.h"
-#include "xCADRuntime.h"
 #include "xCrownBridgeInsertDirectionsWidget.h"
 #include "xDentureReconstruction.h"
 #include "xDentureStages.h"
-#include "xDocumentState.h"
 #include "xILProvisionalBlockoutWidget.h"
-#include "xInputMode.h"
 #include "xObject.h"
 #include "xParamsWidget.h"
 #include "xReconstructionParam.h"
 #include "xToothInfo.h"
-
-#include <QMetaObject>
 
 namespace {
 
@@ -33,8 +28,7 @@ QString JawName(int jaw) {
 }  // namespace
 
 xDentureWidget::xDentureWidget(xObject* params)
-    : xWidget(true),
-      jawSelector(std::make_unique<xDentureBlockoutParams>()),
+    : jawSelector(std::make_unique<xDentureBlockoutParams>()),
       reconstruction(dynamic_cast<xDentureReconstruction*>(vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"))) {
   const bool lower = reconstruction && !reconstruction->GetTeethOfJaw(0).empty();
   const bool upper = reconstruction && !reconstruction->GetTeethOfJaw(1).empty();
@@ -55,12 +49,7 @@ void xDentureWidget::SetJaw(int selected, bool notify) {
   jaw = selected;
   jawSelector->Maxilla.state = jaw == 1;
   jawSelector->Mandible.state = jaw == 0;
-  // The old stage lives until the panel has let go of its controls.
-  const std::shared_ptr<xWidget> old = std::move(subTool);
-  subTool = BuildStage();
-  if (!notify) return;
-  if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+  ReplaceStage(BuildStage(), notify);
 }
 
 std::shared_ptr<xWidget> xDentureWidget::BuildStage() {
@@ -84,7 +73,7 @@ std::shared_ptr<xWidget> xDentureWidget::BuildStage() {
         owner->CreateDentureBase(side, values, outline);
       };
       actions.Delete = [owner, side] { owner->DeleteDentureBase(side); };
-      actions.Rebuild = [this] { RebuildLater(); };
+      actions.Rebuild = [this] { RebuildLater([this] { SetJaw(jaw, true); }); };
       return vl::cad::MakeDentureBaseStage(*denture, denture->GetDentureBase() != nullptr, QObject::tr("Denture Base"),
                                            actions);
     }
@@ -110,45 +99,8 @@ std::shared_ptr<xWidget> xDentureWidget::BuildStage() {
   }
 }
 
-void xDentureWidget::RebuildLater() {
-  QMetaObject::invokeMethod(deferred.get(), [this] { SetJaw(jaw, true); }, Qt::QueuedConnection);
-}
-
 xWidget::ParameterList xDentureWidget::GetParameterObjects() const {
   ParameterList list{{GetTitle(), jawSelector.get()}};
-  if (subTool)
-    for (const auto& pair : subTool->GetParameterObjects()) list.push_back(pair);
+  for (const auto& pair : xStageHostWidget::GetParameterObjects()) list.push_back(pair);
   return list;
-}
-
-bool xDentureWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
-                                 xWidgetHit* hit) {
-  (void)hit;
-  if (!subTool) return false;
-  // With no button held the sub-tool first tells what lies under the pointer.
-  xWidgetHit& record = GetHitRecord();
-  if (!leftPressed && !rightPressed && !middlePressed) {
-    record.Reset();
-    subTool->HitTest(x, y, modifiers, view, &record);
-  }
-  return subTool->OnMouseMove(x, y, previousX, previousY, modifiers, view, &record);
-}
-
-bool xDentureWidget::OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  middlePressed = true;
-  return xWidget::OnMiddleButtonDown(x, y, modifiers, view);
-}
-
-bool xDentureWidget::OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) {
-  middlePressed = false;
-  return xWidget::OnMiddleButtonUp(x, y, modifiers, view);
-}
-
-void xDentureWidget::OnViewEvent(xViewWidget* view, int code) {
-  if (subTool) subTool->OnViewEvent(view, code);
-}
-
-std::vector<std::shared_ptr<xWidget>> xDentureWidget::GetSubTools() const {
-  if (!subTool) return {};
-  return {subTool};
 }

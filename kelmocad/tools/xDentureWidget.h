@@ -15,16 +15,14 @@
 // @warning GUI thread only.
 
 #include "xDentureBlockoutParams.h"
-#include "xWidget.h"
-
-#include <QObject>
+#include "xStageHostWidget.h"
 
 #include <memory>
 
 class xDentureReconstruction;
 class xObject;
 
-class xDentureWidget : public xWidget {
+class xDentureWidget : public xStageHostWidget {
  public:
   // The bag's "Reconstruction" (an xDentureReconstruction as xReconstruction).
   explicit xDentureWidget(xObject* params);
@@ -34,31 +32,16 @@ class xDentureWidget : public xWidget {
   // it; with notify the panel rebuilds and the views update.
   void SetJaw(int jaw, bool notify);
   int GetJaw() const { return jaw; }
-  xWidget* GetSubTool() const { return subTool.get(); }
   xDentureBlockoutParams* GetJawSelector() const { return jawSelector.get(); }
   xDentureReconstruction* GetReconstruction() const { return reconstruction; }
 
   QString GetTitle() const override { return QString(); }
   ParameterList GetParameterObjects() const override;
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
-                   xWidgetHit* hit) override;
-  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  void OnViewEvent(xViewWidget* view, int code) override;
-
- protected:
-  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   std::shared_ptr<xWidget> BuildStage();
-  // SetJaw(jaw, true) once the running action has returned (dropped with the tool).
-  void RebuildLater();
 
   std::unique_ptr<xDentureBlockoutParams> jawSelector;
-  std::shared_ptr<xWidget> subTool;
   xDentureReconstruction* reconstruction = nullptr;
   int jaw = -1;
-  bool middlePressed = false;
-  // The receiver of the deferred rebuilds: it goes with the tool, and its calls with it.
-  std::unique_ptr<QObject> deferred = std::make_unique<QObject>();
 };

@@ -11,16 +11,12 @@
 //
 // @warning GUI thread only.
 
-#include "xWidget.h"
-
-#include <QObject>
-
-#include <memory>
+#include "xStageHostWidget.h"
 
 class xDigitalWaxupReconstruction;
 class xObject;
 
-class xDigitalWaxupWidget : public xWidget {
+class xDigitalWaxupWidget : public xStageHostWidget {
  public:
   // The bag's "Reconstruction" (an xDigitalWaxupReconstruction as xReconstruction).
   explicit xDigitalWaxupWidget(xObject* params);
@@ -29,28 +25,12 @@ class xDigitalWaxupWidget : public xWidget {
   // Builds the stage of the reconstruction's step; with notify the panel rebuilds and the views
   // update.
   void UpdateStage(bool notify);
-  xWidget* GetSubTool() const { return subTool.get(); }
   xDigitalWaxupReconstruction* GetReconstruction() const { return reconstruction; }
 
   QString GetTitle() const override { return QString(); }
-  ParameterList GetParameterObjects() const override;
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
-                   xWidgetHit* hit) override;
-  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
-  void OnViewEvent(xViewWidget* view, int code) override;
-
- protected:
-  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   std::shared_ptr<xWidget> BuildStage();
-  // UpdateStage(true) once the running action has returned (dropped with the tool).
-  void RebuildLater();
 
-  std::shared_ptr<xWidget> subTool;
   xDigitalWaxupReconstruction* reconstruction = nullptr;
-  bool middlePressed = false;
-  // The receiver of the deferred rebuilds: it goes with the tool, and its calls with it.
-  std::unique_ptr<QObject> deferred = std::make_unique<QObject>();
 };
