@@ -24,6 +24,7 @@
 #include "xMeshLabelBoxes.h"
 #include "xMeshMeasures.h"
 #include "xMeshMerging.h"
+#include "xMeshRepair.h"
 #include "xOverpressReconstruction.h"
 #include "xRunWithProgress.h"
 #include "xScalarFieldCuts.h"
@@ -97,7 +98,11 @@ bool RunJob(const std::function<void()>& task, const char* title) {
 }
 
 // The mesh's open border closed by a patch of rings towards its centre, the triangles turned
-// to face one way; a mesh without a border of three points stays as it is.
+// to face one way; a mesh without a border of three points stays as it is.  A crown's margin
+// rises and falls, and the patch can then cut through the crown's wall beside a low stretch of
+// the rim: such a crown intersects itself, and the overpress bridge cannot unite its crowns.
+// The crossing triangles are cut out and the holes refilled (CGAL's repair), as long as that
+// leaves the crown closed.
 void CloseBorderWithPatch(vtkPolyData* mesh) {
   vtkNew<vtkPoints> rim;
   xBoundaryStitcher::LongestRim(mesh, rim);
@@ -108,6 +113,12 @@ void CloseBorderWithPatch(vtkPolyData* mesh) {
   vtkNew<vtkPolyData> closed;
   AppendMeshes(parts, closed, false, false, false);
   MakeOrientationConsistent(closed, closed, true);
+  vtkNew<vtkPolyData> repaired;
+  if (RepairMesh(closed, 0, repaired, false, true) && repaired->GetNumberOfPolys() > 0 && !HasBoundaryEdges(repaired)) {
+    MakeOrientationConsistent(repaired, repaired, true);
+    CopyMesh(repaired, mesh, false, false);
+    return;
+  }
   CopyMesh(closed, mesh, false, false);
 }
 

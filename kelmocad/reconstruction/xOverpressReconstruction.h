@@ -37,6 +37,10 @@ class xOverpressReconstruction : public xOverpressFollowUp<xCrownBridgeReconstru
   std::vector<xMeshLabel*> GetStepMeshes() const override;
   // The results: the merged bridges once there are any, else the closed crowns in tooth order.
   std::vector<xMeshLabel*> GetResultMeshes() override;
+  // Whether the crowns the step works on exist: they are held in CrownId, not in the merged map
+  // the plain crown and bridge answers by, and the modelation pages enable their sculpting tools
+  // by this answer.
+  bool AreCrownsMerged() override { return !GetStepMeshes().empty(); }
 
  private:
   std::vector<xMeshLabel*> GetModelledMeshes() const override { return GetOverpressCrowns(); }

@@ -186,6 +186,7 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
     EXPECT_TRUE(names.contains(f.record.GetTeeth().front()->GetFDIName() + " - Overpress")) << names.join('|').toStdString();
   }
   EXPECT_EQ(overpress.GetResultMeshes(), overpress.GetOverpressCrowns()) << "before the merge";
+  EXPECT_TRUE(overpress.AreCrownsMerged()) << "the modelation's sculpting tools work on the closed crowns";
   EXPECT_EQ(overpress.GetBaseMesh(), blockoutModel);
   const std::set<int> modelled = DocumentIds(f);
   EXPECT_TRUE(overpress.CanGoNext(message, 0));
@@ -198,6 +199,7 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   // Leaving the modelation merges the crowns into the framework's bridges.
   const std::vector<xMeshLabel*> bridges = overpress.GetMergedBridges();
   ASSERT_FALSE(bridges.empty());
+  EXPECT_TRUE(overpress.AreCrownsMerged()) << "the freeform's sculpting tools work on the merged bridges";
   EXPECT_EQ(bridges.size(), overpress.BridgeMergedIds.size());
   EXPECT_EQ(DocumentIds(f).size(), modelled.size() + bridges.size()) << "only the bridges were added";
   for (xMeshLabel* bridge : bridges) {
