@@ -131,6 +131,8 @@ xMeshFitCircleWidget::~xMeshFitCircleWidget() {
         SetObjectRenderOverlay(mesh, false);
       }
   if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(ringActor);
+  // The objects left the overlay layer: the views take them back at their next update, now.
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
 }
 
 std::vector<vtkIdType> xMeshFitCircleWidget::Walk(vtkIdType start, vtkIdType towards,
