@@ -63,6 +63,10 @@ bool Circumcircle(const Eigen::Vector3d& p1, const Eigen::Vector3d& p2, const Ei
   return std::isfinite(r) && normal.allFinite();
 }
 
+// The fit-circle tools alive now.  A host that walks on to the next tooth makes the next tool
+// before it releases the one that reported; only the last one to go gives the objects back.
+int liveTools = 0;
+
 }  // namespace
 
 bool xMeshFitCircleWidget::CanCreate(xObject* params) {
@@ -94,6 +98,7 @@ xMeshFitCircleWidget::xMeshFitCircleWidget(xObject* params)
   ringActor->GetProperty()->SetOpacity(0.5);
   ringActor->PickableOff();
   ringActor->VisibilityOff();
+  ++liveTools;
 
   // Only the model takes picks, drawn over the rest; the others are drawn faint behind it.
   if (xDocument* document = GetDocument())
@@ -114,6 +119,11 @@ xMeshFitCircleWidget::xMeshFitCircleWidget(xObject* params)
 }
 
 xMeshFitCircleWidget::~xMeshFitCircleWidget() {
+  // A later tool still running keeps its model drawn over the rest and the only one picked.
+  if (--liveTools > 0) {
+    if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(ringActor);
+    return;
+  }
   if (xDocument* document = GetDocument())
     for (const auto& object : document->GetObjects())
       if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get())) {
@@ -121,6 +131,8 @@ xMeshFitCircleWidget::~xMeshFitCircleWidget() {
         SetObjectRenderOverlay(mesh, false);
       }
   if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(ringActor);
+  // The objects left the overlay layer: the views take them back at their next update, now.
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
 }
 
 std::vector<vtkIdType> xMeshFitCircleWidget::Walk(vtkIdType start, vtkIdType towards,

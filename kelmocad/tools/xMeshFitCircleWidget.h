@@ -11,7 +11,9 @@
 // three points are collinear, gives no circle: preview and record stay as they were.
 //
 // While the tool lives only the model is pickable and in the overlay layer; every other mesh
-// object is drawn at half opacity (left so when the tool ends).
+// object is drawn at half opacity (left so when the tool ends).  A host walking on to the next
+// tooth makes the next tool before the last one goes: only the last live tool gives the objects
+// their picking and layer back.
 //
 // @warning GUI thread only.  onCommitted runs inside the tool's input handling.
 

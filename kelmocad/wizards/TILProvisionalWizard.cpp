@@ -1,6 +1,7 @@
 #include "TILProvisionalWizard.h"
 
 #include "StepTools.h"
+#include "TActiveToolWidget.h"
 #include "WaxupBridgeILStepList.h"
 #include "WorkflowProtocol.h"
 #include "xCADRuntime.h"
@@ -133,6 +134,10 @@ void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruct
   stepTitle->setText(reconstruction ? CurrentStepTitle(*reconstruction)
                                     : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Please select an immediate load provisional reconstruction.")));
   for (QPushButton* button : workflows) button->setVisible(step == 0);
+  // The bridge's step panels carry their own active tool controls: the page's would show the
+  // same tool's controls a second time above them.
+  if (auto* own = findChild<TActiveToolWidget*>(QStringLiteral("activeToolWidget"), Qt::FindDirectChildrenOnly))
+    own->setVisible(!(reconstruction && reconstruction->WaxupBridge));
   applyToAll->setVisible(step == 1 || step == 7 || step == 8);
   applyToAll->setText(step == 1 ? Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"))
                                 : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Spacer")));

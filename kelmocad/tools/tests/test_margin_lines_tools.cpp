@@ -173,6 +173,24 @@ TEST_F(MarginToolsTest, MarkerAndFitCircleReportThroughOnEditFinishedOnce) {
   EXPECT_TRUE(provisional.HasEditTool()) << "the fit circle never ends itself";
 }
 
+// The provisional's margin host makes the next tooth's fit circle before it releases the one that
+// reported: the one going must not take the model out of the overlay layer the next one runs in.
+TEST_F(MarginToolsTest, AFitCircleGoingLeavesTheNextOnesModelInPlace) {
+  auto other = std::make_shared<xMeshLabel>("antagonist", 1, 2, SphereMesh(kRadius, 16), false);
+  runtime.document->GetObjects().push_back(other);
+  xObject fit{{{"MarginLine", vl::cad::AddressParam(Tooth(0)->GetMarginLine(0))},
+               {"ModelLabel", vl::cad::AddressParam(model.get())}}};
+  auto first = std::make_unique<xMeshFitCircleWidget>(&fit);
+  auto next = std::make_unique<xMeshFitCircleWidget>(&fit);
+  first.reset();
+  EXPECT_TRUE(model->IsRenderOverlay()) << "the next tool's model stays drawn over the rest";
+  EXPECT_TRUE(model->IsPickable());
+  EXPECT_FALSE(other->IsPickable()) << "the next tool still picks only its model";
+  next.reset();
+  EXPECT_FALSE(model->IsRenderOverlay());
+  EXPECT_TRUE(other->IsPickable());
+}
+
 // Driven by a step panel (SetEditTool, no SelectTooth), a marker registration or a fit circle
 // that reports completion stays the host's sub-tool whether or not the panel set a callback: the
 // panel decides when it ends.  A callback may also replace itself while it runs.

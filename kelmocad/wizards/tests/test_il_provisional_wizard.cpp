@@ -4,6 +4,7 @@
 // shows refusals under "Immediate load provisional error"; at the waxup-bridge step the page walks
 // the bridge's own steps with their titles and panels.
 
+#include "TActiveToolWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeWaxupEditWaxupWidget.h"
 #include "TCrownBridgeWaxupShrinkingWidget.h"
@@ -29,7 +30,17 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <vector>
+
 namespace {
+
+// The active tool panels the user sees on the page.
+std::vector<TActiveToolWidget*> ShownToolPanels(const QWidget& page) {
+  std::vector<TActiveToolWidget*> shown;
+  for (TActiveToolWidget* panel : page.findChildren<TActiveToolWidget*>())
+    if (panel->isVisibleTo(&page)) shown.push_back(panel);
+  return shown;
+}
 
 struct ProvisionalFixture : WizardPageFixture<TILProvisionalWizard> {
   int Next() {
@@ -159,6 +170,10 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Insert Directions");
   EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
   EXPECT_NE(qobject_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
+  // One set of the tool's controls: the bridge's panel's, not the page's as well.
+  const std::vector<TActiveToolWidget*> shown = ShownToolPanels(*f.wizard);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(f.wizard->GetStepPanel()->isAncestorOf(shown.front()));
 
   const char* const titles[] = {"Insert Directions", "Crown Bottoms", "Detect Emergency Profile",
                                 "Edit Emergency Profile", "Edit Waxup", "Modelation", "Freeform", "Shrink", "Freeform"};
@@ -172,6 +187,7 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
     EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), titles[step]);
     EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
     EXPECT_FALSE(f.wizard->GetWorkflowButton(0)->isVisible());
+    EXPECT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
   }
   r->WaxupBridge->SetWizardStep(4);
   f.wizard->hide();
@@ -211,4 +227,7 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
   EXPECT_EQ(r->WaxupBridge, nullptr);
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer/Slot Construction");
   EXPECT_EQ(f.wizard->GetStepPanel(), nullptr);
+  // The provisional's own steps show the tool's controls on the page again.
+  ASSERT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
+  EXPECT_EQ(ShownToolPanels(*f.wizard).front()->parentWidget(), f.wizard);
 }
