@@ -215,8 +215,8 @@ void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& fram
 }  // namespace
 
 xCrownMarginStitcher::xCrownMarginStitcher(const xMeshLabel* crown, const xMeshLabel* marginSurface, const float* axis,
-                                           bool upperJaw)
-    : crown(crown), marginSurface(marginSurface), axis(axis), upperJaw(upperJaw),
+                                           bool /*upperJaw: the ring is the same for both jaws*/)
+    : crown(crown), marginSurface(marginSurface), axis(axis),
       ring(vtkSmartPointer<vtkPoints>::New()) {
   const float zero[3] = {0, 0, 0};
   RotateZToDirection(axis ? axis : zero, reference);

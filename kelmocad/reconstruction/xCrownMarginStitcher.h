@@ -47,6 +47,5 @@ class xCrownMarginStitcher {
   // The falloff of the border bend: weight x^2 (B - (B - 1) x) at the share x of the way from the
   // last moved ring to the rim (B = 3: smoothstep).
   const float falloff = 3.0f;
-  bool upperJaw;
   vtkSmartPointer<vtkPoints> ring;
 };

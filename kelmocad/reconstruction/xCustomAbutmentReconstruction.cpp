@@ -53,7 +53,7 @@ xReconstruction::ObjectList xCustomAbutmentReconstruction::GetFreeformObjects() 
   if (delegate) return delegate->GetFreeformObjects();
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetFreeformObjects();
   ObjectList objects;
-  const auto Add = [&objects, this](int id) {
+  const auto Add = [&objects](int id) {
     if (xMeshLabel* mesh = FindDocumentMesh(id)) objects.push_back(mesh);
   };
   switch (wizardStep) {
@@ -215,7 +215,7 @@ std::shared_ptr<xContactPairs> xCustomAbutmentReconstruction::GetContactPairs() 
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetContactPairs();
   auto pairs = std::make_shared<xContactPairs>();
   xVisualObject* antagonist = FindObjectByType(kAntagonistKind, -1);
-  const auto Pair = [&pairs, antagonist, this](int id) {
+  const auto Pair = [&pairs, antagonist](int id) {
     if (xMeshLabel* mesh = FindDocumentMesh(id)) pairs->AddPair(mesh, antagonist);
   };
   switch (wizardStep) {

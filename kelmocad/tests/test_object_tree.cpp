@@ -200,7 +200,7 @@ TEST_F(ObjectTree, SwatchesCarryTheLockAndContactMarks) {
     return Child(Child(tree->GetGroupRow(0), 0), 0)->icon().pixmap(16, 16).toImage();
   };
   const QRgb plain = qRgb(0, 127, 255);
-  const auto changed = [plain](const QImage& image, int x0, int x1) {
+  const auto changed = [&](const QImage& image, int x0, int x1) {
     int count = 0;
     for (int y = 0; y < 16; ++y)
       for (int x = x0; x < x1; ++x) count += image.pixel(x, y) != plain;

@@ -38,7 +38,7 @@ void ChangeState(xActionParam& action, bool on, xCrownBridgeConnectorsModifyPara
 
 xCrownBridgeConnectorsModifyWidget::xCrownBridgeConnectorsModifyWidget(xCrownBridgeReconstruction* reconstruction,
                                                                        xCrownBridgeConnectorsModifyParams* params)
-    : xWidget(true), params(params), reconstruction(reconstruction), planePicker(std::make_unique<xPicker>()) {
+    : xWidget(true), params(params), planePicker(std::make_unique<xPicker>()) {
   if (reconstruction)
     for (xCrownConnector* connector : reconstruction->GetConnectors())
       if (connector && connector->IsEnabled() && connector->GetMiddlePlane()) AddConnector(connector);

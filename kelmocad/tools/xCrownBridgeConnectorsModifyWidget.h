@@ -63,7 +63,6 @@ class xCrownBridgeConnectorsModifyWidget : public xWidget {
   void AddConnector(xCrownConnector* connector);
 
   xCrownBridgeConnectorsModifyParams* params;
-  xCrownBridgeReconstruction* reconstruction;
   std::vector<xCrownConnector*> shown;
   std::vector<std::shared_ptr<xMeshLabelTransformWidget>> transformTools;
   std::vector<std::shared_ptr<xCurveWidget>> curveEditors;

@@ -77,7 +77,7 @@ class xMeshCutByBrushWidget : public xWidget {
   static void OffsetAreaTask(vtkPolyData* area, vtkIdList* seeds, float offset);
 
  private:
-  void ClearHover();
+  void ClearHover() override;
   void RenderViews();
   void EndTool();
 

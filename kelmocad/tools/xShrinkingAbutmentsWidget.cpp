@@ -36,8 +36,7 @@
 
 namespace {
 
-constexpr int kHead = 0;
-constexpr int kBall = 1;
+constexpr int kBall = 1;  // the handle index of the ball; 0 is the head
 
 void ToolStateChanged() {
   if (xInputMode* mode = GetInputMode()) mode->FireToolStateChanged(nullptr);

@@ -105,7 +105,15 @@ class FieldArray : public vtkGenericDataArray<FieldArray, double> {
   using GenericDataArrayType = vtkGenericDataArray<FieldArray, double>;
 
  public:
+  // VTK's type macro ends in a semicolon of its own.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wextra-semi"
+#endif
   vtkTemplateTypeMacro(FieldArray, GenericDataArrayType)
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
   static FieldArray* New() { VTK_STANDARD_NEW_BODY(FieldArray); }
 
   double GetValue(vtkIdType i) const { return values[size_t(i)]; }

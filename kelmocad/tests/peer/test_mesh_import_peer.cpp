@@ -6,7 +6,9 @@
 #include "xArchivedMeshes.h"
 
 // GCC 12 takes OpenMesh's default-constructed property vectors for uninitialised reads.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
 
