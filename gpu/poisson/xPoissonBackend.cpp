@@ -22,6 +22,35 @@ using Vector = Kernel::Vector_3;
 using PointWithNormal = std::pair<Point, Vector>;
 using Mesh = CGAL::Surface_mesh<Point>;
 
+// Whether some four points span a tetrahedron thicker than a millionth of the extent.  CGAL's
+// Delaunay triangulation of points in one plane (a margin traced on a flat shoulder) has
+// dimension 2, and the Poisson solver then reads cells that do not exist.
+bool SpansAVolume(const std::vector<PointWithNormal>& points, double extent) {
+  const Point& a = points.front().first;
+  const auto farthest = [&points](auto distance) {
+    size_t best = 0;
+    double bestDistance = -1;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const double d = distance(points[i].first);
+      if (d > bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    return points[best].first;
+  };
+  const Point b = farthest([&a](const Point& p) { return CGAL::squared_distance(a, p); });
+  const Vector ab = b - a;
+  const Point c = farthest([&a, &ab](const Point& p) { return CGAL::cross_product(ab, p - a).squared_length(); });
+  const Vector normal = CGAL::cross_product(ab, c - a);
+  const double length = std::sqrt(normal.squared_length());
+  if (!(length > 0.0)) return false;
+  const double tolerance = 1e-6 * extent;
+  for (const PointWithNormal& p : points)
+    if (std::abs(normal * (p.first - a)) / length > tolerance) return true;
+  return false;
+}
+
 }  // namespace
 
 bool PoissonBackend::Reconstruct(const std::vector<float>& oriented, const xPoissonParams& params,
@@ -44,6 +73,7 @@ bool PoissonBackend::Reconstruct(const std::vector<float>& oriented, const xPois
       hi[c] = std::max(hi[c], p.first[c]);
     }
   const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+  if (!SpansAVolume(points, extent)) return false;
   const double finestCell = extent * params.Scale / std::ldexp(1.0, std::max(0, params.Depth));
   const double averageSpacing = CGAL::compute_average_spacing<CGAL::Sequential_tag>(
       points, 6, CGAL::parameters::point_map(CGAL::First_of_pair_property_map<PointWithNormal>()));

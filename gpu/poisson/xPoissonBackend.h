@@ -33,7 +33,7 @@ struct xPoissonMesh {
 class PoissonBackend {
  public:
   // oriented: six floats a point (position, unit normal).  False, the mesh
-  // empty, when the solver fails.
+  // empty, when the solver fails or the points lie in one plane (no volume to solve in).
   static bool Reconstruct(const std::vector<float>& oriented, const xPoissonParams& params,
                           xPoissonMesh& mesh);
 };

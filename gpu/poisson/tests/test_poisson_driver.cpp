@@ -16,9 +16,11 @@
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPlaneSource.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
 
 #include <cmath>
 
@@ -119,18 +121,28 @@ TEST(PoissonDriver, WhatEachRefusalLeavesOfTheOutput) {
     int degree, boundary;
     bool pointsCoincide, normalsZero, normalsMissing;
     bool emptied;  // else untouched
+    bool pointsCoplanar = false;
   };
   const Row rows[] = {
       {"degree 0", 0, 3, false, false, false, false},   {"degree 5", 5, 3, false, false, false, false},
       {"boundary 0", 2, 0, false, false, false, false}, {"boundary 4", 2, 4, false, false, false, false},
       {"no normals", 2, 3, false, false, true, false},  {"coincident points", 2, 3, true, false, false, true},
       {"zero normals", 2, 3, false, true, false, true},
+      // A margin traced on a flat shoulder: no tetrahedron spans the points.
+      {"coplanar points", 2, 3, false, false, false, true, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     auto cloud = SpherePoints(3, 1);
     if (row.pointsCoincide)
       for (vtkIdType i = 0; i < cloud->GetNumberOfPoints(); ++i) cloud->GetPoints()->SetPoint(i, 1, 1, 1);
+    if (row.pointsCoplanar)
+      for (vtkIdType i = 0; i < cloud->GetNumberOfPoints(); ++i) {
+        double p[3];
+        cloud->GetPoint(i, p);
+        cloud->GetPoints()->SetPoint(i, p[0], p[1], 0.5);
+        cloud->GetPointData()->GetNormals()->SetTuple3(i, 0, 0, 1);
+      }
     if (row.normalsZero)
       for (vtkIdType i = 0; i < cloud->GetNumberOfPoints(); ++i) cloud->GetPointData()->GetNormals()->SetTuple3(i, 0, 0, 0);
     if (row.normalsMissing) cloud->GetPointData()->SetNormals(nullptr);
@@ -235,4 +247,36 @@ TEST(PoissonDriver, TheLoopCutReachesTheReconstructionThroughTheInstalledRunner)
   EXPECT_NEAR(areas[0], areas[1], 1e-6 * areas[0]);
   vtkNew<vtkPolyData> out;
   EXPECT_FALSE(RunPoissonReconstructDefault(SpherePoints(1, 1), out)) << "no runner, no surface";
+}
+
+TEST(PoissonDriver, ALoopInOnePlaneIsCutWithTheInstalledRunner) {
+  // A margin traced around a post on a flat model top: every loop point lies in z = 0, so the
+  // side test gets no surface through them and goes on with the view direction.
+  SetPoissonRunner([](vtkPolyData* points, vtkPolyData* output) { return PoissonReconstructDefault(points, output); });
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(-10, -10, 0);
+  plane->SetPoint1(10, -10, 0);
+  plane->SetPoint2(-10, 10, 0);
+  plane->SetResolution(80, 80);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  auto flat = vtkSmartPointer<vtkPolyData>::New();
+  flat->DeepCopy(triangles->GetOutput());
+  auto loop = vtkSmartPointer<vtkPoints>::New();
+  for (int k = 0; k < 64; ++k) {
+    const double a = 2 * vtkMath::Pi() * k / 64;
+    loop->InsertNextPoint(4 * std::cos(a), 4 * std::sin(a), 0);
+  }
+  vtkNew<vtkPolyData> primary, secondary;
+  xCutSelection cut(flat, primary, secondary, loop, 0);
+  const bool cutDone = cut.CutMeshInsideLoop(false);
+  SetPoissonRunner({});
+  ASSERT_TRUE(cutDone);
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(primary);
+  mass->Update();
+  const double inside = vtkMath::Pi() * 16, outside = 400 - inside;
+  const double area = mass->GetSurfaceArea();
+  EXPECT_TRUE(std::abs(area - inside) < 0.05 * inside || std::abs(area - outside) < 0.05 * outside) << area;
 }
