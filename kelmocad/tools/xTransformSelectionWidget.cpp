@@ -3,20 +3,14 @@
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
-#include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xMeshLabelTransformWidget.h"
-#include "xPickWidget.h"
 #include "xUndoManager.h"
 #include "xViewWidget.h"
 
 #include <QObject>
 
 namespace {
-
-void UpdateViews() {
-  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
-}
 
 void RenderViews() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
@@ -27,18 +21,14 @@ void RenderViews() {
 xTransformSelectionWidget::xTransformSelectionWidget() : xWidget(true) {
   if (xDocumentState* state = GetDocumentState()) state->xObjectsChangeEventSource::AddListener(this);
   transformSelectionParams->ResetPivot.OnInvoke = [this] {
-    if (auto* handle = dynamic_cast<xMeshLabelTransformWidget*>(GetHandle())) handle->ResetPivot();
+    if (auto* h = dynamic_cast<xMeshLabelTransformWidget*>(GetHandle())) h->ResetPivot();
   };
-  dwell.start();
 }
 
 xTransformSelectionWidget::~xTransformSelectionWidget() {
   if (xDocumentState* state = GetDocumentState()) state->xObjectsChangeEventSource::RemoveListener(this);
   transformSelectionParams->ResetPivot.OnInvoke = nullptr;
-  handles.clear();
 }
-
-std::vector<std::shared_ptr<xWidget>> xTransformSelectionWidget::GetSubTools() const { return {handles.begin(), handles.end()}; }
 
 QString xTransformSelectionWidget::GetTitle() const { return QObject::tr("Modify Tooth Placement"); }
 
@@ -51,18 +41,12 @@ bool xTransformSelectionWidget::IsGrabKind(int kind) {
   }
 }
 
-void xTransformSelectionWidget::DropHandle() {
-  if (handles.empty() && currentIndex == -1) return;
-  handles.clear();
-  currentIndex = -1;
-  UpdateViews();
-}
-
 void xTransformSelectionWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) {
+  const int currentIndex = handle.GetCurrentIndex();
   if ((property != kPropertyVisible && property != kPropertyLocked) || !object || currentIndex == -1) return;
   xDocument* document = GetDocument();
   const auto* objects = document ? &document->GetObjects() : nullptr;
-  if (objects && currentIndex < int(objects->size()) && (*objects)[size_t(currentIndex)].get() == object) DropHandle();
+  if (objects && currentIndex < int(objects->size()) && (*objects)[size_t(currentIndex)].get() == object) handle.Drop();
 }
 
 bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
@@ -74,30 +58,17 @@ bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int pre
     RenderViews();
     return true;
   }
-  xInputMode* mode = GetInputMode();
-  auto* pick = mode ? dynamic_cast<xPickWidget*>(mode->GetPickWidget()) : nullptr;
-  if (!pick) return false;
   int position = -1;
-  xMeshLabel* label = pick->GetEventPickMeshLabel(&position);
+  xMeshLabel* label = xHoverTransformHandle::PickedMeshLabel(&position);
   if (!label || label->IsLocked() || !IsGrabKind(label->GetKind())) return false;
-  if (position == currentIndex) {
-    dwell.restart();
-    return false;
-  }
-  if (position == -1) return false;
-  if (dwell.elapsed() > HandleDwellMs || currentIndex == -1) {
-    currentIndex = position;
-    handles.clear();
-    handles.push_back(std::make_shared<xMeshLabelTransformWidget>(label, 0, 0));
-    UpdateViews();
-    dwell.restart();
-  }
+  handle.Hover(label, position);
   return false;
 }
 
 bool xTransformSelectionWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   const bool grabbed = xWidget::OnLeftButtonDown(x, y, modifiers, view);
   xDocument* document = GetDocument();
+  const int currentIndex = handle.GetCurrentIndex();
   if (currentIndex == -1 || !grabbed || !document) return grabbed;
   const auto& objects = document->GetObjects();
   if (currentIndex >= int(objects.size())) return grabbed;

@@ -9,10 +9,9 @@
 // @warning GUI thread only.
 
 #include "IxDocumentStateEvents.h"
+#include "xHoverTransformHandle.h"
 #include "xTransformSelectionParams.h"
 #include "xWidget.h"
-
-#include <QElapsedTimer>
 
 #include <memory>
 #include <vector>
@@ -21,7 +20,7 @@ class xTransformWidget;
 
 class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
  public:
-  static constexpr int HandleDwellMs = 500;
+  static constexpr int HandleDwellMs = xHoverTransformHandle::DwellMs;
 
   xTransformSelectionWidget();
   ~xTransformSelectionWidget() override;
@@ -31,8 +30,8 @@ class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
   ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
 
   // The handle on the current mesh, or null.
-  xTransformWidget* GetHandle() const { return handles.empty() ? nullptr : handles.front().get(); }
-  int GetCurrentIndex() const { return currentIndex; }
+  xTransformWidget* GetHandle() const { return handle.Get(); }
+  int GetCurrentIndex() const { return handle.GetCurrentIndex(); }
   // The mesh label kinds that can receive the handle.
   static bool IsGrabKind(int kind);
 
@@ -44,18 +43,14 @@ class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
 
  protected:
   // Every handle of the selection gets the view input.
-  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override { return handle.AsSubTools(); }
 
  public:
-  void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { DropHandle(); }
-  void OnSelectionChanged(IxObjectsChangeEvent*) override { DropHandle(); }
+  void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { handle.Drop(); }
+  void OnSelectionChanged(IxObjectsChangeEvent*) override { handle.Drop(); }
   void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) override;
 
  private:
-  void DropHandle();
-
-  std::vector<std::shared_ptr<xTransformWidget>> handles;
-  QElapsedTimer dwell;
+  xHoverTransformHandle handle;
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();
-  int currentIndex = -1;
 };

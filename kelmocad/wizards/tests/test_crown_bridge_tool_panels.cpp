@@ -8,6 +8,7 @@
 #include "StepPanelKit.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeTeethPlacementWidget.h"
+#include "xTransformObjectsByTypeWidget.h"
 #include "TCrownBridgeWizard.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
@@ -311,6 +312,12 @@ TEST(CrownBridgeTeethPlacementPanel, ShowStartsThePlacementAndTheButtonsSwitchTo
   EXPECT_TRUE(Checked(tools).empty());
   Button(panel, "btnSmooth")->click();
   EXPECT_EQ(f.Tool(), 8);
+  Button(panel, "btnModifyToothPlacement")->click();
+  EXPECT_EQ(f.Tool(), 4);
+  auto* byKind = dynamic_cast<xTransformObjectsByTypeWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(byKind, nullptr);
+  EXPECT_EQ(byKind->GetObjectKind(), 2) << "single crowns are moved";
+  EXPECT_EQ(byKind->GetTitle(), "Manipulate Objects");
 
   // A chain made after the panel: the default tool's bag reads it at the next show.
   xTeethChain* chain = r->CreateTeethChain();

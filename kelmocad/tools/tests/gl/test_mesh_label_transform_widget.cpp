@@ -1,11 +1,13 @@
 // The transform manipulator on a mesh object in the 3D view, looked at from above: drags of
 // every handle kind against closed forms (vtkTransform, vtkLine::DistanceBetweenLines), one undo
 // group per drag, the handles shown by mode and kind, the hover colours on screen, the body drag
-// gated by the opacity hook; and tool 1 putting it on the hovered mesh.
+// gated by the opacity hook; and tools 1 and 4 putting it on the hovered mesh.
 #include "CADViewScene.h"
 
 #include "xMeshLabelTransformWidget.h"
+#include "xObject.h"
 #include "xToolFactory.h"
+#include "xTransformObjectsByTypeWidget.h"
 #include "xTransformSelectionWidget.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
@@ -381,6 +383,68 @@ TEST(TransformSelectionWidget, DwellAndDropRules) {
   EXPECT_EQ(tool->GetHandle(), nullptr) << "an added object drops it";
   EXPECT_EQ(tool->GetCurrentIndex(), -1);
   (void)left;
+}
+
+// Tool 4 as the teeth placement starts it on crowns: only meshes of the asked kind take the
+// handle, a locked one included; grabbing leaves the selection alone; removing the handled crown
+// drops the handle before anything reaches the removed mesh.
+TEST(TransformObjectsByTypeWidget, OnlyTheAskedKindTakesTheHandleAndARemovedMeshDropsIt) {
+  CADViewScene scene;
+  InstallToolFactory(scene.runtime.mode.get());
+  const double m[6] = {-20, -10, -5, 5, -5, 5}, c[6] = {-5, 5, -5, 5, -5, 5}, l[6] = {10, 20, -5, 5, -5, 5};
+  scene.Add(CADViewScene::BoxMesh(m), 0);
+  xMeshLabel* crown = scene.Add(CADViewScene::BoxMesh(c), 2);
+  xMeshLabel* locked = scene.Add(CADViewScene::BoxMesh(l), 2);
+  locked->SetLocked(true);
+  scene.Frame(45);
+
+  xObject titled;
+  titled.SetProperty("ObjectType", 2);
+  titled.SetProperty("Label", QStringLiteral("Move Crowns"));
+  ASSERT_TRUE(scene.runtime.mode->SetTool(4, nullptr, &titled));
+  EXPECT_EQ(scene.runtime.mode->GetActiveWidget()->GetTitle(), "Move Crowns");
+  ASSERT_TRUE(scene.runtime.mode->SetTool(0));
+  xObject params;
+  params.SetProperty("ObjectType", 2);
+  ASSERT_TRUE(scene.runtime.mode->SetTool(4, nullptr, &params));
+  auto* tool = dynamic_cast<xTransformObjectsByTypeWidget*>(scene.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetTitle(), "Manipulate Objects");
+  const auto hover = [&](double x) {
+    const auto at = scene.Pixel(x, 0, 5);
+    scene.pick->UpdateEventPick(at[0], at[1], scene.view);
+    return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, scene.view, nullptr);
+  };
+  hover(-15);
+  EXPECT_EQ(tool->GetHandle(), nullptr) << "a model is not a crown";
+  hover(15);
+  ASSERT_NE(tool->GetHandle(), nullptr) << "a locked crown takes the handle";
+  EXPECT_EQ(tool->GetCurrentIndex(), 2);
+  QThread::msleep(xTransformObjectsByTypeWidget::HandleDwellMs + 100);
+  hover(0);
+  ASSERT_EQ(tool->GetCurrentIndex(), 1);
+  scene.Render();
+
+  double R, s;
+  crown->GetHandleRadiusAndScale(R, s);
+  const auto cone = scene.Pixel(R + 0.8 * s, 0, 0), end = scene.Pixel(R + 0.8 * s + 4, 0, 0);
+  tool->OnMouseMove(cone[0], cone[1], cone[0], cone[1], 0, scene.view, nullptr);
+  EXPECT_TRUE(tool->OnLeftButtonDown(cone[0], cone[1], 0, scene.view));
+  tool->OnMouseMove(end[0], end[1], end[0], end[1], 0, scene.view, nullptr);
+  tool->OnLeftButtonUp(end[0], end[1], 0, scene.view);
+  EXPECT_GT(Translation(crown, 0), 3);
+  EXPECT_TRUE(scene.runtime.document->GetSelection().empty()) << "grabbing selects nothing";
+
+  scene.runtime.document->SetSelection({locked}, nullptr, false);
+  EXPECT_NE(tool->GetHandle(), nullptr) << "a selection change keeps the handle";
+  const double d[6] = {-2, 2, 20, 24, -2, 2};
+  scene.Add(CADViewScene::BoxMesh(d), 0);
+  EXPECT_NE(tool->GetHandle(), nullptr) << "an added object keeps it";
+  scene.runtime.document->DeleteObject(crown, false);
+  EXPECT_EQ(tool->GetHandle(), nullptr) << "the handled crown left the document";
+  EXPECT_EQ(tool->GetCurrentIndex(), -1);
+  hover(0);
+  scene.Render();
 }
 
 }  // namespace
