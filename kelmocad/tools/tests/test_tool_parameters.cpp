@@ -69,13 +69,18 @@ TEST_F(ToolParameters, ToolsListTheObjectsTheyOwn) {
   const std::vector<std::string> bottomsTitles = {"Gap", "Undercut", "Milling", "Border", "Minimal Thickness"};
   // The blockout tool, untitled without a "Label", on a surface's group of brushes.
   const std::vector<std::string> blockoutTitles = {"", "Modelation"};
+  // The free placement names its direction and option groups.
+  const std::vector<std::string> placementTitles = {"Modify Tooth Placement", "Placement Direction", "Placement Options"};
   xToolFactory factory;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     std::unique_ptr<xWidget> widget;
     ASSERT_TRUE(factory.BuildTool(c.id, &params, widget));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(Classes(*widget, c.id == 45 ? bottomsTitles : c.id == 68 ? blockoutTitles : std::vector<std::string>{}),
+    EXPECT_EQ(Classes(*widget, c.id == 45   ? bottomsTitles
+                               : c.id == 68 ? blockoutTitles
+                               : c.id == 5  ? placementTitles
+                                            : std::vector<std::string>{}),
               c.classes);
     // Each call hands out the same objects: the tool owns them.
     const auto first = widget->GetParameterObjects();

@@ -1,0 +1,239 @@
+// Tool 5, the direct placement of crowns: drags on a mesh of the asked kind move, turn and scale
+// it as the mode buttons and modifiers choose, against closed forms (vtkTransform, vtkMath); one
+// undo group "Transform" per drag; "Move All Teeth Together" with and without a chain.
+#include "CADViewScene.h"
+
+#include "xFreeTransformObjectsByTypeWidget.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xTeethChain.h"
+#include "xToolFactory.h"
+#include "xUndoManager.h"
+#include "xUndoStack.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct Placement : CADViewScene {
+  Placement() {
+    InstallToolFactory(runtime.mode.get());
+    const double c[6] = {-5, 5, -5, 5, -5, 5}, n[6] = {15, 25, -5, 5, -5, 5}, m[6] = {-30, -20, -5, 5, -5, 5};
+    crown = Add(BoxMesh(c), 2);
+    neighbour = Add(BoxMesh(n), 2);
+    model = Add(BoxMesh(m), 0);
+    Frame(45);
+  }
+  xFreeTransformObjectsByTypeWidget* Start(xObject* extra = nullptr) {
+    xObject own;
+    xObject* params = extra ? extra : &own;
+    params->SetProperty("ObjectType", 2);
+    if (!runtime.mode->SetTool(5, nullptr, params)) return nullptr;
+    tool = dynamic_cast<xFreeTransformObjectsByTypeWidget*>(runtime.mode->GetActiveWidget());
+    return tool;
+  }
+  bool Hover(const std::array<int, 2>& at) { return tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, nullptr); }
+  // A left drag from `from` through the path with the modifiers held.
+  void Drag(const std::array<int, 2>& from, const std::vector<std::array<int, 2>>& path, int modifiers = 0) {
+    Hover(from);
+    tool->OnLeftButtonDown(from[0], from[1], modifiers, view);
+    for (const auto& at : path) tool->OnMouseMove(at[0], at[1], at[0], at[1], modifiers, view, nullptr);
+    tool->OnLeftButtonUp(path.empty() ? from[0] : path.back()[0], path.empty() ? from[1] : path.back()[1], modifiers, view);
+  }
+  std::vector<std::string> Groups() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < runtime.undo->GetGroupCount(); ++i)
+      if (runtime.undo->GetGroup(i)->GetName() != "Widget") names.push_back(runtime.undo->GetGroup(i)->GetName());
+    return names;
+  }
+  static std::array<double, 3> Centre(xMeshLabel* label) {
+    double c[3];
+    label->GetWorldCenterD(c);
+    return {c[0], c[1], c[2]};
+  }
+  static double Element(xMeshLabel* label, int i, int j) { return label->GetTransform()->GetMatrix()->GetElement(i, j); }
+  static bool IsIdentity(xMeshLabel* label) {
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        if (std::abs(Element(label, i, j) - (i == j ? 1.0 : 0.0)) > 1e-9) return false;
+    return true;
+  }
+
+  xMeshLabel* crown = nullptr;
+  xMeshLabel* neighbour = nullptr;
+  xMeshLabel* model = nullptr;
+  xFreeTransformObjectsByTypeWidget* tool = nullptr;
+};
+
+TEST(FreeTransformPlacement, TitleParametersAndWhatTheFactoryNeeds) {
+  Placement p;
+  ASSERT_FALSE(p.runtime.mode->SetTool(5)) << "no \"ObjectType\": the factory falls back";
+  ASSERT_NE(p.Start(), nullptr);
+  EXPECT_EQ(p.tool->GetTitle(), "Modify Tooth Placement");
+  const auto objects = p.tool->GetParameterObjects();
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[1].first, "Placement Direction");
+  EXPECT_EQ(objects[2].first, "Placement Options");
+  EXPECT_TRUE(p.tool->GetPlacementParams()->MoveTeeth.state);
+  EXPECT_TRUE(p.tool->GetDirectionParams()->Freely.state);
+  EXPECT_FALSE(p.tool->GetOptionsParams()->MoveAllTeethTogether.state);
+
+  int rotateSignals = 0, moveSignals = 0;
+  QObject::connect(p.tool->GetPlacementParams(), &xFreeTransformPlacementParams::NotifyRotateTeethStateChanged,
+                   [&] { ++rotateSignals; });
+  QObject::connect(p.tool->GetPlacementParams(), &xFreeTransformPlacementParams::NotifyMoveTeethStateChanged,
+                   [&] { ++moveSignals; });
+  p.tool->GetPlacementParams()->InvokeRotateTeeth();
+  p.tool->GetPlacementParams()->InvokeRotateTeeth();
+  EXPECT_EQ(p.tool->GetMode(), 1);
+  EXPECT_EQ(rotateSignals, 1) << "radio buttons: only changed states are announced";
+  EXPECT_EQ(moveSignals, 1);
+  EXPECT_FALSE(p.tool->GetPlacementParams()->MoveTeeth.state);
+  p.tool->GetDirectionParams()->InvokeVertical();
+  EXPECT_EQ(p.tool->GetDirection(), 2);
+  EXPECT_FALSE(p.tool->GetDirectionParams()->Freely.state);
+}
+
+TEST(FreeTransformPlacement, OnlyOpaqueMeshesOfTheKindAreGrabbed) {
+  Placement p;
+  ASSERT_NE(p.Start(), nullptr);
+  EXPECT_FALSE(p.Hover(p.Pixel(-25, 0, 5))) << "a model is not a crown";
+  EXPECT_TRUE(p.Hover(p.Pixel(0, 0, 5)));
+  EXPECT_EQ(p.tool->GetGrabbedLabel(), p.crown);
+  xWidget::SetObjectOpacity(p.crown, 0.5);
+  p.Render();
+  EXPECT_FALSE(p.Hover(p.Pixel(0, 0, 5))) << "a see-through crown cannot be grabbed";
+  p.Drag(p.Pixel(-25, 0, 5), {p.Pixel(-20, 0, 5)});
+  EXPECT_TRUE(Placement::IsIdentity(p.model));
+  EXPECT_TRUE(p.Groups().empty()) << "a press on nothing starts nothing";
+}
+
+// Moving follows the pointer in the view plane; a click already opens the drag's group; one
+// undo takes the drag back.
+TEST(FreeTransformPlacement, AMoveFollowsThePointerAndUndoesInOneStep) {
+  Placement p;
+  ASSERT_NE(p.Start(), nullptr);
+  const auto at = p.Pixel(0, 0, 5);
+  p.Drag(at, {});
+  EXPECT_EQ(p.Groups(), std::vector<std::string>{"Transform"}) << "the press is the drag's first move";
+  EXPECT_TRUE(Placement::IsIdentity(p.crown));
+
+  const auto to = p.Pixel(8, 3, 5);
+  p.Drag(at, {p.Pixel(4, 1, 5), to});
+  const auto w0 = p.World(at[0], at[1]), w1 = p.World(to[0], to[1]);
+  EXPECT_NEAR(Placement::Element(p.crown, 0, 3), w1[0] - w0[0], 1e-6);
+  EXPECT_NEAR(Placement::Element(p.crown, 1, 3), w1[1] - w0[1], 1e-6);
+  EXPECT_NEAR(Placement::Element(p.crown, 2, 3), 0, 1e-9) << "looking down, a free move keeps the height";
+  EXPECT_TRUE(Placement::IsIdentity(p.neighbour));
+  ASSERT_EQ(p.Groups().size(), 2u);
+  ASSERT_TRUE(p.runtime.undo->Undo());
+  EXPECT_TRUE(Placement::IsIdentity(p.crown));
+}
+
+// From the side (looking along +y) "Vertical" changes only the height and "Horizontal" never.
+TEST(FreeTransformPlacement, VerticalMovesOnlyTheHeightAndHorizontalKeepsIt) {
+  Placement p;
+  vtkCamera* camera = p.view->GetRenderer()->GetActiveCamera();
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(0, -200, 60);
+  camera->SetViewUp(0, 0, 1);
+  p.Render();
+  ASSERT_NE(p.Start(), nullptr);
+  p.tool->GetDirectionParams()->InvokeVertical();
+  p.Drag(p.Pixel(0, -5, 0), {p.Pixel(3, -5, 2), p.Pixel(6, -5, 6)});
+  EXPECT_DOUBLE_EQ(Placement::Element(p.crown, 0, 3), 0);
+  EXPECT_DOUBLE_EQ(Placement::Element(p.crown, 1, 3), 0);
+  EXPECT_GT(Placement::Element(p.crown, 2, 3), 3);
+  p.tool->GetDirectionParams()->InvokeHorizontal();
+  const double height = Placement::Element(p.crown, 2, 3);
+  const auto from = p.Pixel(0, -5, height);
+  p.Drag(from, {p.Pixel(4, -5, height + 4), p.Pixel(8, -5, height + 8)});
+  EXPECT_NEAR(Placement::Element(p.crown, 2, 3), height, 1e-9);
+  EXPECT_GT(std::abs(Placement::Element(p.crown, 0, 3)) + std::abs(Placement::Element(p.crown, 1, 3)), 3);
+}
+
+// Ctrl turns about the mesh's centre (a rigid turn, the centre kept); Shift scales uniformly by
+// the distance ratio measured from the drag's start; Ctrl+Shift stretches along the pointer.
+TEST(FreeTransformPlacement, RotationAndScaleAgainstClosedForms) {
+  Placement p;
+  ASSERT_NE(p.Start(), nullptr);
+  p.Drag(p.Pixel(3, 0, 5), {p.Pixel(3, 2, 5), p.Pixel(2, 3, 5)}, 3);
+  vtkMatrix4x4* m = p.crown->GetTransform()->GetMatrix();
+  EXPECT_NEAR(m->Determinant(), 1, 1e-9);
+  EXPECT_FALSE(Placement::IsIdentity(p.crown));
+  const auto c = Placement::Centre(p.crown);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], 0, 1e-9) << "turned about its own centre";
+  ASSERT_TRUE(p.runtime.undo->Undo());
+
+  const auto start = p.Pixel(4, 0, 5);
+  p.Hover(start);
+  p.tool->OnLeftButtonDown(start[0], start[1], 1, p.view);
+  const auto out = p.Pixel(8, 0, 5);
+  p.tool->OnMouseMove(out[0], out[1], out[0], out[1], 1, p.view, nullptr);
+  const auto w0 = p.World(start[0], start[1]), w1 = p.World(out[0], out[1]);
+  const double factor = std::hypot(w1[0], w1[1]) / std::hypot(w0[0], w0[1]);
+  EXPECT_NEAR(Placement::Element(p.crown, 0, 0), factor, 1e-6);
+  EXPECT_NEAR(Placement::Element(p.crown, 2, 2), factor, 1e-6) << "Shift alone scales uniformly";
+  EXPECT_TRUE(p.tool->GetLeaderLine()->GetVisibility());
+  const auto back = p.Pixel(5, 0, 5);
+  p.tool->OnMouseMove(back[0], back[1], back[0], back[1], 1, p.view, nullptr);
+  const auto w2 = p.World(back[0], back[1]);
+  EXPECT_NEAR(Placement::Element(p.crown, 0, 0), std::hypot(w2[0], w2[1]) / std::hypot(w0[0], w0[1]), 1e-6)
+      << "the factor is measured from the drag's start, not from the last step";
+  p.tool->OnLeftButtonUp(back[0], back[1], 1, p.view);
+  EXPECT_FALSE(p.tool->GetLeaderLine()->GetVisibility());
+
+  ASSERT_TRUE(p.runtime.undo->Undo());
+  p.Drag(start, {out}, 4);
+  EXPECT_NEAR(Placement::Element(p.crown, 0, 0), factor, 1e-6) << "stretched along the pointer (x)";
+  EXPECT_NEAR(Placement::Element(p.crown, 1, 1), 1, 1e-9);
+  EXPECT_NEAR(Placement::Element(p.crown, 2, 2), 1, 1e-9);
+}
+
+// A scale pressed exactly on the centre has no distance to measure from: nothing changes, no NaN.
+TEST(FreeTransformPlacement, AScalePressedOnTheCentreChangesNothing) {
+  Placement p;
+  ASSERT_NE(p.Start(), nullptr);
+  p.tool->GetPlacementParams()->InvokeScaleTeeth();
+  p.Drag(p.Pixel(0, 0, 5), {p.Pixel(5, 0, 5)});
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(Placement::Element(p.crown, i, j)));
+}
+
+// "Move All Teeth Together" without a chain moves every crown in one drag and one undo; with a
+// chain it hands the input to the chain move tool, and off again removes it.
+TEST(FreeTransformPlacement, AllTogetherWithAndWithoutAChain) {
+  Placement p;
+  ASSERT_NE(p.Start(), nullptr);
+  p.tool->GetOptionsParams()->InvokeMoveAllTeethTogether();
+  EXPECT_TRUE(p.tool->GetOptionsParams()->MoveAllTeethTogether.state);
+  EXPECT_EQ(p.tool->GetChainTool(), nullptr);
+  p.Drag(p.Pixel(0, 0, 5), {p.Pixel(6, 0, 5)});
+  EXPECT_GT(Placement::Element(p.crown, 0, 3), 3);
+  EXPECT_DOUBLE_EQ(Placement::Element(p.neighbour, 0, 3), Placement::Element(p.crown, 0, 3));
+  EXPECT_TRUE(Placement::IsIdentity(p.model));
+  ASSERT_TRUE(p.runtime.undo->Undo());
+  EXPECT_TRUE(Placement::IsIdentity(p.crown));
+  EXPECT_TRUE(Placement::IsIdentity(p.neighbour));
+
+  ASSERT_TRUE(p.runtime.mode->SetTool(0));
+  xTeethChain chain;
+  xObject withChain;
+  withChain.SetProperty("TeethChain", vl::cad::AddressParam(&chain));
+  ASSERT_NE(p.Start(&withChain), nullptr);
+  p.tool->GetOptionsParams()->InvokeMoveAllTeethTogether();
+  EXPECT_NE(p.tool->GetChainTool(), nullptr);
+  p.Drag(p.Pixel(0, 0, 5), {p.Pixel(6, 0, 5)});
+  EXPECT_TRUE(Placement::IsIdentity(p.crown)) << "the chain tool has the input";
+  p.tool->GetOptionsParams()->InvokeMoveAllTeethTogether();
+  EXPECT_EQ(p.tool->GetChainTool(), nullptr);
+}
+
+}  // namespace
