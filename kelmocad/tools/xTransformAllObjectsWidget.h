@@ -1,27 +1,59 @@
 #pragma once
-// xTransformAllObjectsWidget: the tool that moves all objects of the document together (tool id
-// 6); with no object in the document it has nothing to do and ends itself at once.
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xTransformAllObjectsWidget: moves and turns the whole scene as one rigid body (tool id 6,
+// "Modify All Objects Placement", the project set-up's "All Objects Placement").  One transform
+// handle stands at the centre of all objects on a hidden disk, the proxy, which is not part of the
+// document; every translation or rotation step of the handle is applied to every object, so they
+// keep their relative placement, and one undo restores them all.  With an empty document the tool
+// ends at once.
+//
+// The objects are those of the document when the tool started; one that leaves the document
+// meanwhile is no longer moved.
+//
+// @warning GUI thread only.
 
 #include "xTransformSelectionParams.h"
 #include "xWidget.h"
 
-#include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <memory>
+#include <vector>
 
-class xObject;
+class xMeshLabel;
+class xMeshLabelTransformWidget;
+class xVisualObject;
+class vtkTransform;
 
 class xTransformAllObjectsWidget : public xWidget {
  public:
   xTransformAllObjectsWidget();
+  ~xTransformAllObjectsWidget() override;
 
-  QString GetTitle() const override { return QObject::tr("Transform All Objects"); }
-
- public:
+  QString GetTitle() const override;
   // The parameter objects it owns, with their titles, in the order it makes them.
   ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
 
+  xMeshLabel* GetProxy() const { return proxy.get(); }
+  xMeshLabelTransformWidget* GetHandle() const;
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
+  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
+  void Hide() override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+ protected:
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
+
  private:
+  // The objects still in the document.
+  std::vector<xVisualObject*> Present() const;
+  void OnDragStarted();
+  void OnIncrement(vtkTransform* increment);
+
+  std::shared_ptr<xMeshLabel> proxy;
+  std::shared_ptr<xMeshLabelTransformWidget> handle;
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();
+  std::vector<QPointer<xVisualObject>> objects;
 };
