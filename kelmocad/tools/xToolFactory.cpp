@@ -121,7 +121,7 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
   const bool reconstruction = Has(params, "Reconstruction");
   switch (id) {
     case 1: widget = Make<xTransformSelectionWidget>(); return true;
-    case 2: if (!Has(params, "TeethChain")) return false; widget = Make<xTransformTeethChainWidget>(params); return true;
+    case 2: if (!Has(params, "TeethChain")) return false; widget = Make<xTransformTeethChainWidget>(params, true); return true;
     case 3: if (!Has(params, "TeethChain")) return false; widget = Make<xReorientateTeethChainWidget>(params); return true;
     case 4: if (!Has(params, "ObjectType")) return false; widget = Make<xTransformObjectsByTypeWidget>(params); return true;
     case 5: if (!Has(params, "ObjectType")) return false; widget = Make<xFreeTransformObjectsByTypeWidget>(params); return true;
