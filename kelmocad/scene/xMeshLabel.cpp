@@ -3,6 +3,8 @@
 
 #include "xMeshLabel.h"
 
+#include "xHandleSize.h"
+
 #include "x2DRepresentation.h"
 #include "x2DViewWidget.h"
 
@@ -258,9 +260,8 @@ void xMeshLabel::GetHandleRadiusAndScale(double& radius, double& scale) const {
     transform->TransformVector(edge, edge);
     a = std::max(a, 0.5 * vtkMath::Norm(edge));
   }
-  a = std::max(a, 1.5);
-  scale = std::max(5.1007 - 33.1444 * std::log(a) / (a * a), 0.5);
-  radius = std::max(a + 5.0269 - 69.5411 * std::log(a) / std::pow(a, 2.6), a);
+  radius = a;
+  ComputeHandleSize(radius, scale);
 }
 
 void xMeshLabel::UpdateOrigin() {
