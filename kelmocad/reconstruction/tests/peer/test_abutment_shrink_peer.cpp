@@ -75,7 +75,9 @@ TEST(AbutmentShrinkPeer, TheWholeShrinkStaysInsideUnderThePlaneAndEndsOnItsBound
     ASSERT_GE(p[0], -2.6) << "under the plane, point " << i;
     ASSERT_LE(p[0], capsule::kMarginX + 1e-4) << "not beyond the boundary, point " << i;
     // Above the band (which starts at the cut, x = 1.5) the taper only takes more away.
-    if (p[0] < 1.45) ASSERT_LT(distance->EvaluateFunction(p), -0.6 + 0.1) << "point " << i;
+    if (p[0] < 1.45) {
+      ASSERT_LT(distance->EvaluateFunction(p), -0.6 + 0.1) << "point " << i;
+    }
   }
   const vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
   EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(cgal));
