@@ -6,11 +6,12 @@
 // one undo step "Flat Plane"; "Shrink Selected" rebuilds the selected shrink alone, and pressing
 // the open modelation action again closes its sub-tool.  Shrinks read with their lower boundary
 // (the ring at x = 2) and cut volume come out of "Shrink All" tapered, trimmed and ending on that
-// boundary.
+// boundary; a shrink that cannot be made keeps its body and the user is told.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../reconstruction/tests/CapsuleShrinkFixture.h"
 #include "../../../reconstruction/tests/RecordProjectIO.h"
 #include "CADViewHost.h"
+#include "TestSupport.h"
 #include "x3DArrowRepresentation.h"
 #include "xAbutmentShrink.h"
 #include "xCustomAbutmentReconstruction.h"
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <vtkFeatureEdges.h>
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -154,6 +156,21 @@ TEST_F(BoundedShrinkingAbutmentsView, ShrinkAllTapersTrimsAndEndsEachAbutmentOnI
     const double h = 1 - 5 * std::tan(vtkMath::RadiansFromDegrees(9.0)) / capsule::kRadius;
     EXPECT_NEAR(widest, (capsule::kRadius - 0.6) * h, 0.12);
   }
+}
+
+TEST_F(ShrinkingAbutmentsView, AShrinkThatCannotBeMadeKeepsItsBodyAndSaysSo) {
+  ASSERT_NE(tool, nullptr);
+  Invoke(&Params(), "InvokeShrinkAll");
+  xAbutmentShrink* broken = tool->GetShrinks()[1];
+  const vtkIdType before = broken->GetWorkMesh()->GetNumberOfPoints();
+  ASSERT_GT(before, 0);
+  broken->GetShrinkVolume()->Initialize();
+  vltest::MessageRecorder messages;
+  Invoke(&Params(), "InvokeShrinkAll");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "An abutment could not be shrunk and keeps its previous shape.");
+  EXPECT_EQ(broken->GetWorkMesh()->GetNumberOfPoints(), before);
+  EXPECT_GT(tool->GetShrinks()[0]->GetWorkMesh()->GetNumberOfPolys(), 100) << "the others are shrunk";
 }
 
 TEST_F(ShrinkingAbutmentsView, TheFactoryBuildsItOnlyForAReconstruction) {
