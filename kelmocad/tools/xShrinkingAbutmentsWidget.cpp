@@ -6,6 +6,8 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xCustomAbutmentReconstruction.h"
+#include "MessageSink.h"
+#include "xDocument.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMeshGeometry.h"
@@ -20,6 +22,8 @@
 #include "xUndoManager.h"
 #include "xUndoStack.h"
 #include "xViewWidget.h"
+
+#include <QCoreApplication>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -172,9 +176,24 @@ void xShrinkingAbutmentsWidget::Shrink(const std::vector<xAbutmentShrink*>& targ
           }
         },
         QObject::tr("Shrinking Abutments"));
+    bool failed = false;
     for (size_t k = 0; k < targets.size(); ++k) {
-      if (made[k]) targets[k]->TakeShrunkMesh(results[k]);
+      if (made[k])
+        targets[k]->TakeShrunkMesh(results[k]);
+      else
+        failed = true;
       targets[k]->SetTubeThickness(p.TubeThickness.GetValue());
+    }
+    // A shrink without volumes, with nothing left or with a failed cut keeps its body: say so.
+    if (failed) {
+      xDocument* document = GetDocument();
+      vl::MessageRequest request;
+      request.kind = vl::MessageKind::Warning;
+      request.parent = document ? document->GetParentWidget() : nullptr;
+      request.title = QCoreApplication::applicationName();
+      request.text = QCoreApplication::translate("xShrinkingAbutmentsWidget",
+                                                 "An abutment could not be shrunk and keeps its previous shape.");
+      vl::ShowMessage(request);
     }
   }
   ToolStateChanged();

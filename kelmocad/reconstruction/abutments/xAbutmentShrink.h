@@ -4,9 +4,13 @@
 // shape (ShrinkVolume, negative inside, local frame), the volume of the cut surface, the lower
 // boundary loop, the flat-top plane (PlaneTransform: its origin is the plane's point, its -X the
 // plane's normal, in the world) and the five shrink values; ApplyShrink pulls the surface inward
-// by ShrinkValue, optionally flattens it under the plane with a rounded edge (TopRadius), finds
-// its profile corners (DeformationPoints, FindProfileCorners) and puts the result into the work
-// label (kind 68 "Temp").
+// by ShrinkValue, keeps it inside the taper of ShrinkAngle below the lower boundary (xCurveCone,
+// rebuilt from BottomBoundaryEdges after reading and before every shrink), optionally flattens it
+// under the plane with a rounded edge (TopRadius), trims it by the iso-surface of CutVolume at
+// max(min(BottomRadius, ShrinkValue), 0.25), finds its profile corners (DeformationPoints,
+// FindProfileCorners), joins its rim to the lower boundary by a rounded band (xRoundConnect,
+// radius BottomRadius) and puts the result into the work label (kind 68 "Temp").  A shrink
+// without a lower boundary has no taper and no band, one without a cut volume is not trimmed.
 //
 // All geometry lives in the abutment's local frame (the work label's transform maps it to the
 // world), whose -X is the insertion direction.  Transform 0 is the work label's, any other index
@@ -33,6 +37,7 @@ class vtkImageData;
 class vtkPoints;
 class vtkPolyData;
 class vtkTransform;
+class xCurveCone;
 class xDeformedMesh;
 class xMeshLabel;
 class xPillar;
@@ -111,8 +116,8 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   void ConstrainPlane();
 
   // Stores the values and builds the shrunk body into the work label.  Nothing without a
-  // document; false, the work label as it was, when there is no shrink volume or the shrunk
-  // surface comes out empty.
+  // document; false, the work label as it was, when there is no shrink volume, the shrunk
+  // surface comes out empty or the cut by CutVolume fails (reported to the CAD log).
   bool ApplyShrink(const AbutmentShrinkValues& shrinkValues);
   // ApplyShrink in two halves: the computation (the values stored, DeformationPoints found, the
   // shrunk body into out; false without a document, a volume or a body), which may run as a job
@@ -120,13 +125,36 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   // thread.
   bool ComputeShrink(const AbutmentShrinkValues& shrinkValues, vtkPolyData* out);
   void TakeShrunkMesh(vtkPolyData* shrunk);
+  // surface := its part on the insertion side (towards -x) of cutSurface (a sheet), split along
+  // their longest crossing curve.  Nothing to do for an empty sheet or one that does not cross;
+  // false, surface as it was, when the boolean fails.
+  static bool TrimAtCutSurface(vtkPolyData* surface, vtkPolyData* cutSurface);
+
+  // The taper over BottomBoundaryEdges (centre: its largest x, mean y and z; 5000 samples); no
+  // cone for a boundary of fewer than three points.
+  void RebuildCone();
+  const xCurveCone* GetCone() const { return cone.get(); }
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
+  void AfterRead(xLoadProject* /*project*/) override { RebuildCone(); }
+
+  // The steps along each column of the band to the lower boundary.
+  static constexpr int kBandSegments = 20;
+  // The lowest level of the cut surface.
+  static constexpr float kLowestCutLevel = 0.25f;
 
  private:
-  // The work volume of ApplyShrink from ShrinkVolume: the outside zeroed, the flat top applied.
+  // The work volume of ApplyShrink from ShrinkVolume: the outside and the outside of the taper
+  // zeroed, the taper's signed distance to the lower boundary taken in, the flat top applied.
   vtkSmartPointer<vtkImageData> BuildWorkVolume() const;
+  // The signed 2D distance to the cone's base curve over the volume's y-z grid (1 x dy x dz).
+  vtkSmartPointer<vtkImageData> BuildSliceImage(vtkImageData* volume) const;
+  // surface := its part on the insertion side of the cut surface.  True when there is nothing to
+  // cut or the cut ran; false when the boolean failed.
+  bool CutByCutVolume(vtkPolyData* surface) const;
+  // Appends the rounded band from the surface's longest rim to the lower boundary.
+  void AppendBottomBand(vtkPolyData* surface) const;
   // DeformationPoints := the profile corners of the shrunk surface (local frame), measured
   // against the bottom's minimal thickness.
   void FindDeformationPoints(vtkPolyData* surface);
@@ -141,4 +169,5 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   vtkSmartPointer<vtkImageData> cutVolume;
   vtkSmartPointer<vtkPoints> deformationPoints;
   std::shared_ptr<xDeformedMesh> deformedMesh;
+  std::shared_ptr<xCurveCone> cone;
 };

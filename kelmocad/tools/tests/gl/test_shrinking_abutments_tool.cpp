@@ -4,11 +4,14 @@
 // selects its shrink, Flat Top shows the plane's arrow, dragging the ball moves the plane along
 // its normal and dragging the head turns it no further than 30 degrees from the axis, each drag
 // one undo step "Flat Plane"; "Shrink Selected" rebuilds the selected shrink alone, and pressing
-// the open modelation action again closes its sub-tool.
+// the open modelation action again closes its sub-tool.  Shrinks read with their lower boundary
+// (the ring at x = 2) and cut volume come out of "Shrink All" tapered, trimmed and ending on that
+// boundary; a shrink that cannot be made keeps its body and the user is told.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../reconstruction/tests/CapsuleShrinkFixture.h"
 #include "../../../reconstruction/tests/RecordProjectIO.h"
 #include "CADViewHost.h"
+#include "TestSupport.h"
 #include "x3DArrowRepresentation.h"
 #include "xAbutmentShrink.h"
 #include "xCustomAbutmentReconstruction.h"
@@ -27,10 +30,13 @@
 
 #include <QTemporaryDir>
 
+#include <vtkFeatureEdges.h>
+#include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -43,7 +49,7 @@ struct NoUndo : xUndoData {
 };
 
 struct ShrinkingAbutmentsView : ::testing::Test {
-  ShrinkingAbutmentsView() {
+  explicit ShrinkingAbutmentsView(bool withBoundary = false) {
     InstallToolFactory(runtime.mode.get());
     host.LookDown();
     // The shrinks arrive as a read project brings them.
@@ -58,6 +64,10 @@ struct ShrinkingAbutmentsView : ::testing::Test {
     for (int tooth : {11, 21}) {
       xAbutmentShrink shrink;
       capsule::FillVolume(shrink.GetShrinkVolume());
+      if (withBoundary) {
+        capsule::FillBottomBoundary(shrink.GetBottomBoundaryEdges());
+        capsule::FillCutVolume(shrink.GetCutVolume());
+      }
       vtkNew<vtkTransform> place;
       place->Translate(0, tooth == 11 ? 4 : -4, 0);
       shrink.SetTransform(place, 0);
@@ -108,7 +118,60 @@ struct ShrinkingAbutmentsView : ::testing::Test {
   xShrinkingAbutmentsWidget* tool = nullptr;
 };
 
+struct BoundedShrinkingAbutmentsView : ShrinkingAbutmentsView {
+  BoundedShrinkingAbutmentsView() : ShrinkingAbutmentsView(true) {}
+};
+
 }  // namespace
+
+TEST_F(BoundedShrinkingAbutmentsView, ShrinkAllTapersTrimsAndEndsEachAbutmentOnItsBoundary) {
+  ASSERT_NE(tool, nullptr);
+  xChangeValue(Params(), Params().ShrinkValue, 0.6f, &xShrinkingAbutmentsParams::NotifyShrinkValueChanged);
+  xChangeValue(Params(), Params().ShrinkAngle, 9.0f, &xShrinkingAbutmentsParams::NotifyShrinkAngleChanged);
+  Invoke(&Params(), "InvokeShrinkAll");
+  for (xAbutmentShrink* s : tool->GetShrinks()) {
+    vtkPolyData* mesh = s->GetWorkMesh();
+    ASSERT_GT(mesh->GetNumberOfPolys(), 100);
+    vtkNew<vtkFeatureEdges> rims;
+    rims->SetInputData(mesh);
+    rims->BoundaryEdgesOn();
+    rims->NonManifoldEdgesOn();
+    rims->FeatureEdgesOff();
+    rims->ManifoldEdgesOff();
+    rims->Update();
+    ASSERT_GT(rims->GetOutput()->GetNumberOfPoints(), 0);
+    for (vtkIdType i = 0; i < rims->GetOutput()->GetNumberOfPoints(); ++i) {
+      double p[3];
+      rims->GetOutput()->GetPoint(i, p);
+      ASSERT_NEAR(p[0], capsule::kMarginX, 1e-4) << "the rim is the stored boundary (local frame)";
+      ASSERT_NEAR(std::hypot(p[1], p[2]), capsule::kRadius, 0.01);
+    }
+    // 9 degrees: at x = -3 the taper leaves (R - s)(1 - 5 tan 9 / R) of the radius.
+    double widest = 0;
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+      double p[3];
+      mesh->GetPoint(i, p);
+      if (std::abs(p[0] + 3) < 0.15) widest = std::max(widest, std::hypot(p[1], p[2]));
+    }
+    const double h = 1 - 5 * std::tan(vtkMath::RadiansFromDegrees(9.0)) / capsule::kRadius;
+    EXPECT_NEAR(widest, (capsule::kRadius - 0.6) * h, 0.12);
+  }
+}
+
+TEST_F(ShrinkingAbutmentsView, AShrinkThatCannotBeMadeKeepsItsBodyAndSaysSo) {
+  ASSERT_NE(tool, nullptr);
+  Invoke(&Params(), "InvokeShrinkAll");
+  xAbutmentShrink* broken = tool->GetShrinks()[1];
+  const vtkIdType before = broken->GetWorkMesh()->GetNumberOfPoints();
+  ASSERT_GT(before, 0);
+  broken->GetShrinkVolume()->Initialize();
+  vltest::MessageRecorder messages;
+  Invoke(&Params(), "InvokeShrinkAll");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "An abutment could not be shrunk and keeps its previous shape.");
+  EXPECT_EQ(broken->GetWorkMesh()->GetNumberOfPoints(), before);
+  EXPECT_GT(tool->GetShrinks()[0]->GetWorkMesh()->GetNumberOfPolys(), 100) << "the others are shrunk";
+}
 
 TEST_F(ShrinkingAbutmentsView, TheFactoryBuildsItOnlyForAReconstruction) {
   ASSERT_NE(tool, nullptr);
