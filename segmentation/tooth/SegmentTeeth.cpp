@@ -3,6 +3,7 @@
 #include "ByteSpinLock.h"
 #include "Images3D_F.h"
 #include "RandomWalkSegmentation.h"
+#include "ToothCoarseGrid.h"
 #include "ToothComponentLabels.h"
 
 #include <algorithm>
@@ -74,93 +75,21 @@ struct Region {
 void Run(vtkImageData* volume, const double box[6], const std::vector<VoxelTriple>& toothSeeds,
          const std::vector<VoxelTriple>& backgroundSeeds, const ToothRunSettings& settings,
          const QElapsedTimer& clock, ToothRunOutput& output) {
-  if (!volume || volume->GetScalarType() != VTK_SHORT || volume->GetNumberOfScalarComponents() != 1)
-    throw std::invalid_argument("The CT volume must hold one 16-bit value per voxel.");
-  int n[3];
-  volume->GetDimensions(n);
-  const double* o = volume->GetOrigin();
-  const double* s = volume->GetSpacing();
-
-  // 1-2: the box as voxel ranges, clamped to the volume, and its crop.
-  int lo[3], c[3];
-  for (int i = 0; i < 3; ++i) {
-    lo[i] = std::clamp(ToothNearestInt((box[2 * i] - o[i]) / s[i]), 0, n[i]);
-    const int hi = std::clamp(ToothNearestInt((s[i] / 2 + box[2 * i + 1] - o[i]) / s[i]), 0, n[i]);
-    c[i] = std::max(hi - lo[i], 0);
-  }
-  // A box of fewer than two voxels along its longest axis has no grid to resample onto.
-  const int a = (c[0] >= c[1] && c[0] >= c[2]) ? 0 : (c[1] >= c[2] ? 1 : 2);
-  if (c[a] < 2 || c[0] < 1 || c[1] < 1 || c[2] < 1) return;
-  auto crop = vtkSmartPointer<vtkImageData>::New();
-  crop->SetDimensions(c);
-  crop->SetSpacing(s[0], s[1], s[2]);
-  crop->SetOrigin(lo[0] * s[0] + o[0], lo[1] * s[1] + o[1], lo[2] * s[2] + o[2]);
-  crop->AllocateScalars(VTK_SHORT, 1);
-  {
-    const short* src = static_cast<const short*>(volume->GetScalarPointer());
-    short* dst = static_cast<short*>(crop->GetScalarPointer());
-    vtkSMPTools::For(0, c[2], 1, [&](vtkIdType first, vtkIdType last) {
-      for (int z = int(first); z < int(last); ++z)
-        for (int y = 0; y < c[1]; ++y)
-          for (int x = 0; x < c[0]; ++x) dst[Offset(c, x, y, z)] = src[Offset(n, x + lo[0], y + lo[1], z + lo[2])];
-    });
-  }
-
-  // 3: the coarse isotropic grid.
+  // 1-5: the coarse grid and its seeds.
+  ToothCoarseGrid grid = MakeToothCoarseGrid(volume, box, toothSeeds, backgroundSeeds, settings);
+  if (!grid.image) return;
+  const int r[3] = {grid.dims[0], grid.dims[1], grid.dims[2]};
+  const double rs[3] = {grid.spacing[0], grid.spacing[1], grid.spacing[2]};
   const float intervals = ToothCoarseIntervals(settings);
-  const double g = double(c[a] - 1) / double(intervals) * s[a];
-  vtkSmartPointer<vtkImageData> coarse;
-  {
-    vtkNew<vtkImageResample> resample;
-    resample->SetInputData(crop);
-    for (int i = 0; i < 3; ++i) resample->SetAxisOutputSpacing(i, g);
-    resample->SetInterpolationModeToLinear();
-    resample->SetOutputScalarType(VTK_SHORT);
-    resample->Update();
-    coarse = resample->GetOutput();
-  }
-  crop = nullptr;
-  int r[3];
-  coarse->GetDimensions(r);
-  const double* rs = coarse->GetSpacing();
-
-  // 4: normalised by the whole volume's range; a flat CT has no range and gives 0 everywhere.
-  double range[2];
-  volume->GetScalarRange(range);
-  const double span = range[1] - range[0];
-  auto image = std::make_shared<Images3D_F>(r[0], r[1], r[2], 0.f);
-  if (span > 0) {
-    const short* values = static_cast<const short*>(coarse->GetScalarPointer());
-    vtkSMPTools::For(0, r[2], 1, [&](vtkIdType first, vtkIdType last) {
-      for (int z = int(first); z < int(last); ++z)
-        for (int y = 0; y < r[1]; ++y)
-          for (int x = 0; x < r[0]; ++x) image->At(x, y, z) = float((double(values[Offset(r, x, y, z)]) - range[0]) / span);
-    });
-  }
-
-  // 5: seeds onto the coarse grid, each coarse voxel once per list.
-  const auto mapSeeds = [&](const std::vector<VoxelTriple>& seeds) {
-    std::vector<VoxelTriple> mapped;
-    for (const VoxelTriple& seed : seeds) {
-      const int v[3] = {seed.x, seed.y, seed.z};
-      int m[3];
-      for (int i = 0; i < 3; ++i) m[i] = std::clamp(ToothNearestInt(double(v[i] - lo[i]) * s[i] / rs[i]), 0, r[i] - 1);
-      const VoxelTriple t{m[0], m[1], m[2]};
-      if (std::find(mapped.begin(), mapped.end(), t) == mapped.end()) mapped.push_back(t);
-    }
-    return mapped;
-  };
-  const std::vector<VoxelTriple> background = mapSeeds(backgroundSeeds);
-  const std::vector<VoxelTriple> foreground = mapSeeds(toothSeeds);
 
   // 6-7: the walker's probabilities back into a VTK image over the coarse grid.
   auto probability = vtkSmartPointer<vtkImageData>::New();
   {
-    const std::shared_ptr<Images3D_F> p = RandomWalkSegmentation(image, foreground, background);
-    image.reset();
+    const std::shared_ptr<Images3D_F> p = RandomWalkSegmentation(grid.image, grid.teeth, grid.background);
     probability->SetDimensions(r);
-    probability->SetSpacing(coarse->GetSpacing());
-    probability->SetOrigin(coarse->GetOrigin());
+    probability->SetSpacing(rs[0], rs[1], rs[2]);
+    probability->SetOrigin(grid.origin);
+    grid = ToothCoarseGrid();
     probability->AllocateScalars(VTK_FLOAT, 1);
     float* dst = static_cast<float*>(probability->GetScalarPointer());
     vtkSMPTools::For(0, r[2], 1, [&](vtkIdType first, vtkIdType last) {
@@ -169,7 +98,6 @@ void Run(vtkImageData* volume, const double box[6], const std::vector<VoxelTripl
           for (int x = 0; x < r[0]; ++x) dst[Offset(r, x, y, z)] = p->At(x, y, z);
     });
   }
-  coarse = nullptr;
 
   // 8-9: the fine grid, about 1.3 N intervals on every axis, thresholded at one half.
   vtkSmartPointer<vtkImageData> mask;
@@ -296,8 +224,10 @@ int ToothNearestInt(double v) { return int(v + (v < 0 ? -0.5 : 0.5)); }
 
 float ToothCoarseIntervals(const ToothRunSettings& settings) {
   const float span = settings.qualityMaximum - settings.qualityMinimum;
-  // A degenerate range has no place in it: the coarsest grid.
-  const float t = span > 0.f ? (settings.quality - settings.qualityMinimum) / span : 0.f;
+  // A degenerate range has no place in it: the coarsest grid.  A value outside its range (or not
+  // a number) would ask for a grid of no or unbounded size: it is held to the range.
+  float t = span > 0.f ? (settings.quality - settings.qualityMinimum) / span : 0.f;
+  t = std::isfinite(t) ? std::clamp(t, 0.f, 1.f) : 0.f;
   return 50.f + 150.f * t;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <climits>
 #include <cmath>
 
 #include <vtkFlyingEdges3D.h>
@@ -49,7 +50,8 @@ TEST(SegmentTeeth, CoarseIntervalsFollowQuality) {
     float quality, minimum, maximum, intervals;
   };
   const Case cases[] = {{1.f, 1.f, 100.f, 50.f}, {60.f, 1.f, 100.f, 50.f + 150.f * 59.f / 99.f}, {100.f, 1.f, 100.f, 200.f},
-                        {5.f, 5.f, 5.f, 50.f}};
+                        {5.f, 5.f, 5.f, 50.f}, {500.f, 1.f, 100.f, 200.f}, {-3.f, 1.f, 100.f, 50.f},
+                        {std::nanf(""), 1.f, 100.f, 50.f}};
   for (const Case& c : cases) {
     ToothRunSettings s;
     s.quality = c.quality;
@@ -153,17 +155,35 @@ TEST(SegmentTeeth, FlatVolumeGivesNoNaN) {
   }
 }
 
-TEST(SegmentTeeth, WrongVolumeTypeIsReportedWithoutTeeth) {
+TEST(SegmentTeeth, BadInputIsReportedWithoutTeeth) {
   toothtest::CylinderScene scene = toothtest::MakeCylinderScene();
   auto floats = vtkSmartPointer<vtkImageData>::New();
   floats->SetDimensions(scene.volume->GetDimensions());
   floats->AllocateScalars(VTK_FLOAT, 1);
   scene.volume = floats;
-  const ToothRunOutput out = RunTeeth(scene, 1.f, scene.teeth);
+  ToothRunOutput out = RunTeeth(scene, 1.f, scene.teeth);
   EXPECT_FALSE(out.error.empty());
   EXPECT_EQ(out.toothCount, 0);
   EXPECT_TRUE(out.masks.empty());
   ToothRunOutput none;
   SegmentTeeth(nullptr, scene.box, {}, {}, ToothRunSettings(), QElapsedTimer(), none);
   EXPECT_FALSE(none.error.empty());
+
+  // A box that is not a region.
+  toothtest::CylinderScene nan = toothtest::MakeCylinderScene();
+  nan.box[3] = std::nan("");
+  out = RunTeeth(nan, 1.f, nan.teeth);
+  EXPECT_FALSE(out.error.empty());
+  EXPECT_EQ(out.toothCount, 0);
+}
+
+TEST(SegmentTeeth, SeedsFromAnotherVolumeArePulledOntoTheGrid) {
+  // Indices far outside the volume (another CT's project) land on the grid's border, no further.
+  toothtest::CylinderScene scene = toothtest::MakeCylinderScene();
+  std::vector<VoxelTriple> teeth = scene.teeth;
+  teeth.push_back({INT32_MAX, INT32_MIN, INT32_MAX});
+  scene.background.push_back({INT32_MIN, INT32_MAX, -5});
+  const ToothRunOutput out = RunTeeth(scene, 1.f, teeth);
+  EXPECT_TRUE(out.error.empty()) << out.error;
+  EXPECT_EQ(out.toothCount, 2);
 }
