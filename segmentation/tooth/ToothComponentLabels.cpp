@@ -69,7 +69,8 @@ ToothComponents LabelToothComponents(vtkImageData* mask, int minimumSize) {
 #else
   vtkNew<vtkImageConnectivityFilter> components;
   components->SetInputData(mask);
-  components->SetScalarRange(0.5, 65535.0);
+  // Within the 16-bit range: a bound beyond it makes the filter take every voxel, 0 included.
+  components->SetScalarRange(1, 32767);
   components->SetExtractionModeToAllRegions();
   components->SetLabelModeToSizeRank();
   components->SetLabelScalarTypeToInt();
