@@ -171,6 +171,7 @@ bool Hits(vtkCellLocator* locator, const V3& a, const V3& b, double below) {
 // reach point miss the obstacle.
 void TiltClear(vtkCellLocator* locator, const Profile& f, const BorderProfile& p, const V3& r, const V3& t,
                const V3& b, V3& u) {
+  if (!(Norm(t) > 0)) return;  // no tangent to turn about (a loop folding back on itself)
   const V3 origin = r + f.M * u + f.s * b;
   const V3 E = origin + f.reach.x * u + f.reach.y * b;
   V3 e = Normalized(E - r);
