@@ -14,6 +14,7 @@
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
+#include <vtkIdList.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -183,6 +186,15 @@ TEST(SweepBorderProfile, ArcWallAndLipAlongAFixedDirection) {
   EXPECT_EQ(onLip, m * (20 - 1));
   EXPECT_NEAR(lowest, -O / 2, 1e-4);
   EXPECT_NEAR(wallTop, H + O / 2, 1e-4);
+
+  // One surface, wound one way across the wall, the lip and their seam: no directed edge twice.
+  std::set<std::pair<vtkIdType, vtkIdType>> directed;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < wall->GetNumberOfCells(); ++c) {
+    wall->GetCellPoints(c, ids);
+    for (vtkIdType k = 0; k < 3; ++k)
+      EXPECT_TRUE(directed.insert({ids->GetId(k), ids->GetId((k + 1) % 3)}).second) << "cell " << c;
+  }
 }
 
 // The first smoothing's window is cut to the distinct points only when it exceeds the loop's
