@@ -1,7 +1,6 @@
 #include "xLoopOffsets.h"
 
 #include "xMeshGeometry.h"
-#include "xMeshRotations.h"
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
 
@@ -50,7 +49,7 @@ bool OffsetLoopInPlane(vtkPoints* loop, const float direction[3], float d, float
   frame->PostMultiply();
   frame->Translate(-c[0], -c[1], -c[2]);
   const float up[3] = {0, 0, 1};
-  RotationBetweenVectorsF(direction, up, frame);
+  RotateOntoVectorF(direction, up, frame);
   float zmin = 1e38f;
   for (vtkIdType i = 0; i < n; ++i) {
     float p[3];

@@ -1,5 +1,7 @@
 #include "xMeshGeometry.h"
 
+#include <vtkTransform.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -152,6 +154,35 @@ float NormalizeVectorF(float v[3]) { return Normalize(v); }
 
 double AngleBetweenVectors(const double a[3], const double b[3]) { return Angle(a, b); }
 float AngleBetweenVectorsF(const float a[3], const float b[3]) { return Angle(a, b); }
+
+double RotateOntoVectorF(const float from[3], const float to[3], vtkTransform* t) {
+  constexpr float kNearlyOpposite = static_cast<float>(3.141582653589793);
+  constexpr float kDegrees = 57.29578f;
+  const float alpha = AngleBetweenVectorsF(from, to);
+  float axis[3];
+  if (alpha > kNearlyOpposite) {
+    // from x to is no axis here: cross from with a vector that differs from it in one component.
+    float h[3] = {from[0], from[1], from[2]};
+    if (from[0] == 0.0f) {
+      h[0] = 0.5f;
+    } else if (from[1] == 0.0f) {
+      h[1] = 0.5f;
+    } else if (from[2] == 0.0f) {
+      h[2] = 0.5f;
+    } else {
+      h[0] = from[0] - 0.5f;
+    }
+    Normalize(h);
+    Cross(from, h, axis);
+  } else if (alpha > 1e-5f) {
+    Cross(from, to, axis);
+  } else {
+    return alpha;
+  }
+  Normalize(axis);
+  if (t) t->RotateWXYZ(static_cast<double>(alpha * kDegrees), axis[0], axis[1], axis[2]);
+  return 0.0;
+}
 
 int ClampI(const int* value, const int* low, const int* high) {
   return std::max(*low, std::min(*high, *value));

@@ -1,7 +1,10 @@
 #pragma once
 // Vector, line and plane geometry shared by the mesh toolkit and the CAD tools.  Plain 3-vectors
 // passed by pointer, float (the precision of mesh points, suffix F) or double (transforms).  Pure
-// functions: no allocation, no state, safe inside parallel loops.
+// functions: no allocation, no state, safe inside parallel loops (RotateOntoVectorF writes only
+// the transform it is given).
+
+class vtkTransform;
 
 namespace xMeshEpsilon {
 constexpr float Float = 1.1920929e-7f;
@@ -15,6 +18,12 @@ float NormalizeVectorF(float v[3]);
 // atan2(|a x b|, a . b) in [0, pi]; a zero vector gives 0.
 double AngleBetweenVectors(const double a[3], const double b[3]);
 float AngleBetweenVectorsF(const float a[3], const float b[3]);
+
+// Appends to t (in its own multiplication order) the rotation that turns from onto to and returns
+// 0; nearly opposite vectors (within 1e-5 of pi) turn by their angle about an axis perpendicular to
+// from.  Vectors within 1e-5 rad of each other (or a zero one) append nothing: the angle is
+// returned instead.
+double RotateOntoVectorF(const float from[3], const float to[3], vtkTransform* t);
 
 int ClampI(const int* value, const int* low, const int* high);
 float ClampF(const float* value, const float* low, const float* high);

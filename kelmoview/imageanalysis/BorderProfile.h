@@ -12,7 +12,7 @@ struct BorderProfile {
   double Overshoot = 0;     // extra arc length, half of it beyond each end of the chord
   double Radius = 0;        // radius of the wall's arc
   int FramePrePasses = 40;  // passes of the first smoothing of up and tangent vectors
-  int FramePreWindow = 40;  // window of that smoothing
+  int FramePreWindow = 40;  // window of that smoothing (the sweep cuts it to a short loop)
   int ArcSamples = 10;      // samples of the wall's arc
   double Reserved = 0.9;    // carried in the record; the sweep does not read it
   int ClearanceSteps = 2;   // test segments per clearance check

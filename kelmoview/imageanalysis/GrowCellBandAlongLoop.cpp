@@ -53,8 +53,14 @@ void GrowCellBandAlongLoop(vtkPolyData* kept, vtkPolyData* removed, vtkPoints* b
   std::vector<double> reached(static_cast<size_t>(cellCount), -1.0);
   std::vector<char> queued(static_cast<size_t>(cellCount), 0);
   std::deque<vtkIdType> queue;
-  // The last border point repeats the first.
-  const vtkIdType seeds = border->GetNumberOfPoints() > 1 ? border->GetNumberOfPoints() - 1 : 1;
+  // Distinct loop points only: a last point repeating the first seeds nothing new.
+  vtkIdType seeds = border->GetNumberOfPoints();
+  if (seeds > 1) {
+    double first[3], last[3];
+    border->GetPoint(0, first);
+    border->GetPoint(seeds - 1, last);
+    if (vtkMath::Distance2BetweenPoints(first, last) == 0.0) --seeds;
+  }
   for (vtkIdType i = 0; i < seeds; ++i) {
     double p[3];
     border->GetPoint(i, p);
@@ -65,6 +71,7 @@ void GrowCellBandAlongLoop(vtkPolyData* kept, vtkPolyData* removed, vtkPoints* b
     queue.push_back(c);
   }
 
+  // Point-to-cell links on a shallow copy, so the caller's mesh is left as it was given.
   vtkNew<vtkPolyData> links;
   links->ShallowCopy(removed);
   links->BuildLinks();
@@ -83,6 +90,8 @@ void GrowCellBandAlongLoop(vtkPolyData* kept, vtkPolyData* removed, vtkPoints* b
         const vtkIdType k = pointCells->GetId(m);
         double pk[3];
         centres->GetPoint(k, pk);
+        // A cell's distance only falls while c is handled (h >= reached[c]), so reading it here
+        // is stable.
         const double h = reached[c] + std::sqrt(vtkMath::Distance2BetweenPoints(pk, pc));
         if (h <= distance && (reached[k] == -1.0 || h < reached[k])) {
           reached[k] = h;

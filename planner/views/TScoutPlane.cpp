@@ -3,6 +3,7 @@
 #include "ErrorReporting.h"
 #include "PlannerGlobals.h"
 #include "TRawData.h"
+#include "TSimpleLogger.h"
 
 #include <vtkActor.h>
 #include <vtkImageData.h>
@@ -32,13 +33,14 @@ bool Unit(const double* v, double out[3]) {
 }
 
 // How far the plane grows from `centre` along `direction`: whole voxel steps while the next
-// point is still inside the volume, never beyond `limit`.
+// point is still inside the volume, never beyond `limit` nor more than `maxSteps` steps (a walk
+// that cannot leave the volume still ends).
 double Grow(const TRawData& volume, const double centre[3], const double direction[3],
-            double limit) {
+            double limit, long maxSteps) {
   const double step = volume.DirectionStepLength(direction);
-  if (!(step > 0.0)) return 0.0;
+  if (!(step > 0.0) || !std::isfinite(step)) return 0.0;
   double reach = 0.0;
-  while (reach + step <= limit) {
+  for (long k = 0; k < maxSteps && reach + step <= limit; ++k) {
     const double next = reach + step;
     const double point[3] = {centre[0] + next * direction[0], centre[1] + next * direction[1],
                              centre[2] + next * direction[2]};
@@ -46,6 +48,12 @@ double Grow(const TRawData& volume, const double centre[3], const double directi
     reach = next;
   }
   return reach;
+}
+
+// Unit axes at least about 0.06 degrees apart (either way round).
+bool SpansAPlane(const double u[3], const double v[3]) {
+  const double cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  return std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) > 1e-3;
 }
 
 }  // namespace
@@ -104,7 +112,15 @@ void TScoutPlane::Place(int newMode, const double newCentre[3], const double axi
     return;
   }
   double u[3], v[3];
-  if (!IsNumber(newCentre) || !Unit(axisU, u) || !Unit(axisV, v)) return;
+  // Parallel (or zero) axes span no plane: the scout keeps its place, and the log gets one line
+  // per run of such frames rather than one per view update.
+  const bool frame = IsNumber(newCentre) && Unit(axisU, u) && Unit(axisV, v) && SpansAPlane(u, v);
+  if (!frame) {
+    if (!frameRefused) GlobalLog(QStringLiteral("TScoutPlane: the slice's axes span no plane; the scout stays"));
+    frameRefused = true;
+    return;
+  }
+  frameRefused = false;
 
   mode = newMode;
   for (int i = 0; i < 3; ++i) centre[i] = newCentre[i];
@@ -122,10 +138,12 @@ void TScoutPlane::Place(int newMode, const double newCentre[3], const double axi
     const double limitV = size[1] > 0.0 ? size[1] : diagonal;
     const double minusU[3] = {-u[0], -u[1], -u[2]};
     const double minusV[3] = {-v[0], -v[1], -v[2]};
-    reach[0] = Grow(*xRawDataGlobal, centre, minusU, limitU);
-    reach[1] = Grow(*xRawDataGlobal, centre, u, limitU);
-    reach[2] = Grow(*xRawDataGlobal, centre, minusV, limitV);
-    reach[3] = Grow(*xRawDataGlobal, centre, v, limitV);
+    // Each step is at least one model unit, so the diagonal bounds every walk inside the volume.
+    const long maxSteps = static_cast<long>(std::ceil(diagonal)) + 1;
+    reach[0] = Grow(*xRawDataGlobal, centre, minusU, limitU, maxSteps);
+    reach[1] = Grow(*xRawDataGlobal, centre, u, limitU, maxSteps);
+    reach[2] = Grow(*xRawDataGlobal, centre, minusV, limitV, maxSteps);
+    reach[3] = Grow(*xRawDataGlobal, centre, v, limitV, maxSteps);
   } else {
     reach[0] = reach[1] = 0.5 * size[0];
     reach[2] = reach[3] = 0.5 * size[1];

@@ -43,7 +43,9 @@ class TScoutPlane {
   // rectangle; colour 0..1 RGB of the outline and the slice's frame.
   void SetSizeAndColor(const double size[2], const double colour[3]);
   // See the class comment.  An axis that is not a number is reported ("NAN in Scout
-  // Directions") and leaves the plane where it was.  The slice is switched off unless mode is 2.
+  // Directions") and leaves the plane where it was; so do (with a log line, no message) a zero
+  // axis, parallel axes and a centre that is not a number.  The slice is switched off unless
+  // mode is 2.
   void Place(int mode, const double centre[3], const double axisU[3], const double axisV[3],
              double halfSize);
   // Outline visible when visible and mode 1; slice on when visible and mode 2, its mouse
@@ -80,4 +82,5 @@ class TScoutPlane {
   bool sliceOn = false;
   bool sliceInteractive = false;
   bool hasImage = false;
+  bool frameRefused = false;  // the last frame spanned no plane (logged once)
 };

@@ -170,7 +170,7 @@ TEST(OffsetLoop, KeepsTheSourcesFormCountAndStart) {
 
 // The planner's guide border: a 10 x 10 square lying across each of several directions, offset
 // by 2 at the planner's scale of 100: every new point is 2 from the square's outline, in the
-// square's plane, and the outline grew on every side.
+// square's plane, the outline grew on every side, and it encloses a^2 + 4aw + pi w^2.
 TEST(OffsetLoopInPlane, SquareAcrossAnyDirectionGrowsByTheDistanceAtThePlannersScale) {
   const double directions[][3] = {{0, 0, 1}, {0, 0, -1}, {1, 1, 1}, {0.2, -1, 0.4}};
   for (const auto& d : directions) {
@@ -201,15 +201,18 @@ TEST(OffsetLoopInPlane, SquareAcrossAnyDirectionGrowsByTheDistanceAtThePlannersS
     vtkNew<vtkTransform> back;
     back->DeepCopy(place);
     back->Inverse();
+    double area = 0;  // shoelace in the square's plane
     for (vtkIdType i = 0; i < outline->GetNumberOfPoints(); ++i) {
-      double p[3];
+      double p[3], q[3];
       outline->GetPoint(i, p);
+      back->TransformPoint(outline->GetPoint((i + 1) % outline->GetNumberOfPoints()), q);
       double nearest = 1e9;
       for (int k = 0; k < 4; ++k) nearest = std::min(nearest, SegmentDistance(p, corners[k], corners[(k + 1) % 4]));
       EXPECT_NEAR(nearest, 2.0, 0.03);
       double local[3];
       back->TransformPoint(p, local);
       EXPECT_NEAR(local[2], 0.0, 0.02);
+      area += 0.5 * (local[0] * q[1] - q[0] * local[1]);
       for (int k = 0; k < 2; ++k) {
         lo[k] = std::min(lo[k], local[k]);
         hi[k] = std::max(hi[k], local[k]);
@@ -219,5 +222,8 @@ TEST(OffsetLoopInPlane, SquareAcrossAnyDirectionGrowsByTheDistanceAtThePlannersS
     EXPECT_NEAR(lo[1], -2.0, 0.03);
     EXPECT_NEAR(hi[0], 12.0, 0.03);
     EXPECT_NEAR(hi[1], 12.0, 0.03);
+    // Four sides pushed out by w and four quarter circles of radius w: a^2 + 4aw + pi w^2 (square
+    // corners would add 3.4 more), to the 0.01 the scale of 100 truncates to along the perimeter.
+    EXPECT_NEAR(std::fabs(area), 100.0 + 4 * 10.0 * 2.0 + vtkMath::Pi() * 4.0, 0.01 * 53);
   }
 }

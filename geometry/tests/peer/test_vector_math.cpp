@@ -1,5 +1,7 @@
-// The small vector helpers: RotationBetweenVectors against Eigen's FromTwoVectors, the angle
+// The small vector helpers: RotationBetweenVectors and RotateOntoVectorF against Eigen's
+// FromTwoVectors, the angle
 // between vectors, a line clipped to a pixel rectangle, and the plane's single modification.
+#include "xMeshGeometry.h"
 #include "xPlane.h"
 #include "xVectorMath.h"
 
@@ -42,6 +44,44 @@ TEST(VectorMath, RotationBetweenVectorsMatchesEigen) {
   vtkNew<vtkTransform> fromFloats;
   RotationBetweenVectorsF(ff, ft, fromFloats);
   EXPECT_NEAR(fromFloats->GetMatrix()->GetElement(2, 0), 1.0, 1e-9);
+}
+
+TEST(VectorMath, RotateOntoVectorFMatchesEigen) {
+  const float pairs[][6] = {{1, 0, 0, 0, 1, 0},    {1, 2, 3, -2, 0.5f, 4}, {0, 0, 1, 0.01f, 0, 1},
+                            {3, -1, 2, -3, 1, -2.01f}, {0.2f, 0.9f, -0.1f, 5, 0, 0}, {0, 0, 1, 0, 1, -1}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(testing::Message() << p[0] << "," << p[1] << "," << p[2] << " -> " << p[3] << "," << p[4] << ","
+                                    << p[5]);
+    vtkNew<vtkTransform> transform;
+    EXPECT_EQ(RotateOntoVectorF(p, p + 3, transform), 0.0);
+    const Eigen::Matrix3d expected =
+        Eigen::Quaterniond::FromTwoVectors(Eigen::Vector3d(p[0], p[1], p[2]), Eigen::Vector3d(p[3], p[4], p[5]))
+            .toRotationMatrix();
+    vtkMatrix4x4* m = transform->GetMatrix();
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(m->GetElement(r, c), expected(r, c), 1e-5) << r << c;
+  }
+  // Opposite vectors, with and without zero components: half a turn about an axis across from.
+  const float opposite[][3] = {{0, 0, 2}, {1, 0, 0}, {0.3f, -0.4f, 0.5f}};
+  for (const auto& from : opposite) {
+    const float to[3] = {-from[0], -from[1], -from[2]};
+    vtkNew<vtkTransform> flip;
+    EXPECT_EQ(RotateOntoVectorF(from, to, flip), 0.0);
+    double turned[3];
+    const double f[3] = {from[0], from[1], from[2]};
+    flip->TransformVector(f, turned);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(turned[k], -f[k], 1e-5);
+    double wxyz[4];
+    flip->GetOrientationWXYZ(wxyz);
+    EXPECT_NEAR(wxyz[0], 180.0, 1e-3);
+    EXPECT_NEAR(wxyz[1] * f[0] + wxyz[2] * f[1] + wxyz[3] * f[2], 0.0, 1e-5);
+  }
+  // Equal (or nearly equal) vectors append nothing and give the angle back.
+  const float a[3] = {0, 0, 1}, b[3] = {0, 1e-6f, 1};
+  vtkNew<vtkTransform> none;
+  EXPECT_NEAR(RotateOntoVectorF(a, b, none), 1e-6, 1e-7);
+  EXPECT_EQ(RotateOntoVectorF(a, a, none), 0.0);
+  EXPECT_TRUE(none->GetMatrix()->IsIdentity());
 }
 
 TEST(VectorMath, AnglesAndLinesInRectangles) {

@@ -433,7 +433,8 @@ bool TPolyObjectVTK::CutSelectedRegion(const std::vector<vtkIdType>& selectedPoi
   guideFootprint = footprint;
 
   // 13. "border" along the region's border on the scan.
-  const BorderProfile borderRecord =
+  // A border slider past the profile's arc leaves "border" empty (logged by the sweep).
+  BorderProfile borderRecord =
       MakeProfile(borderSize / 2 + borderOffset, L(10), L(10), 4, 5, L(10), vtkMath::Pi() / 2);
   auto borderStrip = vtkSmartPointer<vtkPolyData>::New();
   SweepBorderProfile(mesh, kept, border, borderStrip, borderRecord, nullptr);
@@ -460,10 +461,9 @@ bool TPolyObjectVTK::CutSelectedRegion(const std::vector<vtkIdType>& selectedPoi
                                static_cast<float>(direction[2])};
   xLoopOffsets::OffsetLoopInPlane(outline, directionF,
                                   static_cast<float>(borderSize + borderOffset + L(0.1)), 100.0f);
-  const BorderProfile insertionRecord =
-      MakeProfile(L(30), L(50), L(80), 10, 20, L(50), vtkMath::Pi() / 20);
+  BorderProfile insertionRecord = MakeProfile(L(30), L(50), L(80), 10, 20, L(50), vtkMath::Pi() / 20);
   auto insertionStrip = vtkSmartPointer<vtkPolyData>::New();
-  SweepBorderProfile(mesh, kept, outline, insertionStrip, insertionRecord, direction);
+  SweepBorderProfile(mesh, kept, outline, insertionStrip, insertionRecord, directionF);
 
   // 15. The planning objects replace those of the last cut, hidden, placed like the scan.
   const QColor white(255, 255, 255);

@@ -5,6 +5,7 @@
 #include "GlobalSettings.h"
 #include "TRenderWindow.h"
 #include "TScoutPlane.h"
+#include "TSimpleLogger.h"
 #include "TSlabMarker.h"
 #include "TViewServices.h"
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 
 #include <vtkActor.h>
@@ -330,6 +332,49 @@ TEST_F(ScoutPlaneTest, NotANumberInAnAxisIsReportedAndLeavesThePlace) {
   plane.GetCorners(after);
   for (int c = 0; c < 4; ++c) ExpectPoint(after[c], before[c][0], before[c][1], before[c][2]);
   EXPECT_EQ(plane.GetMode(), 1);
+}
+
+// Axes that span no plane (parallel either way round, or zero) would give the rectangle no side
+// and a walk that never leaves the volume: the frame is refused, the scout stays where it was,
+// and the log gets one line per run of bad frames, with no message box.
+TEST_F(ScoutPlaneTest, AxesSpanningNoPlaneAreRefusedWithOneLogLine) {
+  vltest::MessageRecorder messages;
+  TSimpleLogger* logger = CreateGlobalLogger("scout_plane_log.txt");
+  ASSERT_NE(logger, nullptr);
+  logger->SetEnabled(1);
+  const auto refusals = [logger] {
+    QFile file(logger->Path());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).count("TScoutPlane:") : -1;
+  };
+  TScoutPlane plane(renderer);
+  const double size[2] = {24, 18};
+  const double white[3] = {1, 1, 1};
+  plane.SetSizeAndColor(size, white);
+  const double centre[3] = {10.3, 4.0, 8.0};
+  const double u[3] = {1, 0, 0}, v[3] = {0, 0, 1};
+  plane.Place(1, centre, u, v, -1.0);
+  double before[4][3];
+  plane.GetCorners(before);
+
+  const double same[3] = {2, 0, 0}, opposite[3] = {-1, 0, 1e-5}, zero[3] = {0, 0, 0};
+  for (const double* w : {same, opposite, zero}) {
+    plane.Place(2, centre, u, w, -1.0);
+    plane.Place(2, centre, w, u, -1.0);
+  }
+  EXPECT_EQ(refusals(), 1);
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(plane.GetMode(), 1);
+  double after[4][3];
+  plane.GetCorners(after);
+  for (int c = 0; c < 4; ++c) ExpectPoint(after[c], before[c][0], before[c][1], before[c][2]);
+
+  // A sound frame takes over again; the next bad run logs once more.
+  const double tilted[3] = {0, 1, 1};
+  plane.Place(1, centre, u, tilted, -1.0);
+  plane.GetCorners(after);
+  EXPECT_GT(std::fabs(after[2][1] - after[0][1]), 1.0);
+  plane.Place(1, centre, u, same, -1.0);
+  EXPECT_EQ(refusals(), 2);
 }
 
 TEST_F(ScoutPlaneTest, ShowFollowsTheModeAndDestructionCleansTheRenderer) {

@@ -13,6 +13,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellCenters.h>
+#include <vtkCellLocator.h>
 #include <vtkCleanPolyData.h>
 #include <vtkIdList.h>
 #include <vtkKdTreePointLocator.h>
@@ -172,21 +173,57 @@ TEST_F(RegionCut, FootprintIsTheEnclosedPartPlusTheMargin) {
   }
 }
 
-// A hole inside the region does not become the border: the border strip starts on the ring.
+// A hole inside the region does not become the border: the border wall passes through the ring
+// (its arc runs through every border point), nowhere near the hole.
 TEST_F(RegionCut, HoleInsideIsNoBorder) {
   Build(8.0);
   ASSERT_TRUE(scan->CutSelectedRegion(Ring(30, false), 2.0, 0.5, false));
   vtkPolyData* strip = services.last["border"];
   ASSERT_NE(strip, nullptr);
   ASSERT_GT(strip->GetNumberOfPoints(), 0);
-  for (vtkIdType i = 0; i < strip->GetNumberOfPoints(); i += 2) {  // the strip's lower edge
-    double p[3];
-    strip->GetPoint(i, p);
-    EXPECT_NEAR(vtkMath::DegreesFromRadians(std::acos(p[2] / vtkMath::Norm(p))), 30.0, 4.0);
+  vtkNew<vtkCellLocator> wall;
+  wall->SetDataSet(strip);
+  wall->BuildLocator();
+  const double polar = vtkMath::RadiansFromDegrees(30.0);
+  for (int i = 0; i < 36; ++i) {
+    const double a = 2 * vtkMath::Pi() * i / 36;
+    const double p[3] = {kRadius * std::sin(polar) * std::cos(a), kRadius * std::sin(polar) * std::sin(a),
+                         kRadius * std::cos(polar)};
+    double closest[3], d2 = 0;
+    vtkIdType cell = 0;
+    int sub = 0;
+    wall->FindClosestPoint(p, closest, cell, sub, d2);
+    EXPECT_LT(std::sqrt(d2), 0.35) << "at " << i * 10 << " degrees";
   }
   double lowest = 0, highest = 0;
   PolarRange(scan->GetGuideFootprint(), lowest, highest);
   EXPECT_GT(lowest, 7.0);  // the hole stays a hole
+}
+
+// From the cut to the sweep: the insertion border rises along the insertion direction (z) from
+// the offset loop's plane with the program's insertion profile (30, 50 and 80 mm, a 50 mm lip
+// through 9 degrees; 17.29 units from its foot to its lip here), and a border slider past the
+// border profile's arc (height 3.5 and overshoot 2 against a radius of 2) leaves "border" empty
+// instead of NaN while the cut and the insertion border go on.
+TEST_F(RegionCut, BorderWallsFollowTheirProfiles) {
+  ASSERT_TRUE(scan->CutSelectedRegion(Ring(30, false), 2.0, 0.5, false));
+  vtkPolyData* insertion = services.last["insertion_border"];
+  ASSERT_NE(insertion, nullptr);
+  ASSERT_GT(insertion->GetNumberOfPoints(), 0);
+  EXPECT_EQ(insertion->GetNumberOfPoints() % (10 + 20 - 1), 0);  // whole rings of wall and lip
+  double bounds[6];
+  insertion->GetBounds(bounds);
+  const double lipTop = 3 + 3 + 10 * std::cos(vtkMath::RadiansFromDegrees(51.0));
+  EXPECT_NEAR(bounds[5] - bounds[4], lipTop + 5, 1e-3);
+  vtkPolyData* border = services.last["border"];
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->GetNumberOfPoints() % (10 + 20 - 1), 0);
+  EXPECT_GT(border->GetNumberOfPoints(), 0);
+
+  ASSERT_TRUE(scan->CutSelectedRegion(Ring(30, false), 6.0, 0.5, false));
+  EXPECT_EQ(services.lastPoints["border"], 0);
+  EXPECT_GT(services.lastPoints["insertion_border"], 0);
+  EXPECT_EQ(services.live["border"], 1);
 }
 
 TEST_F(RegionCut, SecondCutReplacesTheBorderObjects) {
