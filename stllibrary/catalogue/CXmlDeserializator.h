@@ -1,0 +1,68 @@
+#pragma once
+// STLLibraryV2::CXmlDeserializator: typed reads of one level of a catalogue's CXml tree.
+//
+// A reader made with the default constructor owns an empty unnamed root: load a catalogue file
+// into Root() and read its top-level tags.  Child(name) gives the reader of a tag's children.
+//
+// A child reader sees what a copy of the tag would hold (CXml::CopyFrom into a fresh root): tags
+// of one name on one level merge, so a leaf read finds the last of them and the children of
+// several inner tags of one name read as one level.  The top-level reader reads the tree as it
+// stands, where the first tag of a name is found.  Child readers borrow the tree instead of
+// copying it, so reading a catalogue costs one pass over it however deep it is; they keep the
+// tree alive, and a tree must not be changed while readers over it are in use.
+//
+// Names are single tag names (no "::").  A missing tag leaves the target unchanged: the number
+// reads then return 0, otherwise the result of the read (0, or -1 for a value that is no number);
+// the text and GUID reads return whether the tag held a value.
+
+#include "TGuid.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CXml;
+
+namespace STLLibraryV2 {
+
+class CXmlDeserializator {
+ public:
+  CXmlDeserializator();
+
+  // The root a file is loaded into (only for a reader made by the default constructor).
+  CXml& Root() { return *root_; }
+
+  int ReadInt(const char* name, int& value) const;
+  int ReadFloat(const char* name, float& value) const;
+  int ReadDouble(const char* name, double& value) const;
+  bool ReadString(const char* name, std::string& value) const;
+  bool ReadGuid(const char* name, TGuid& value) const;
+  // The reader of the tag's children; an empty reader when the tag is missing or is a leaf.
+  CXmlDeserializator Child(const char* name) const;
+  // Whether the tag exists on this level.
+  bool Has(const char* name) const;
+  // How many distinct tag names this level holds (bounds the entries a counted list can have).
+  size_t NameCount() const;
+
+ private:
+  CXmlDeserializator(std::shared_ptr<CXml> root, std::vector<const CXml*> heads);
+
+  // The leaf value or children that the copy of the tags named `name` would hold.
+  struct Resolved {
+    const CXml* leaf = nullptr;
+    std::vector<const CXml*> heads;  // first children of the merged inner tags
+    bool found = false;
+  };
+  Resolved Resolve(const char* name) const;
+  const char* Value(const char* name) const;
+  void Index() const;
+
+  std::shared_ptr<CXml> root_;
+  std::vector<const CXml*> heads_;  // first nodes of the level's parts; empty: the root's children
+  bool merge_ = false;              // a child reader: tags of one name merge
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::string, std::vector<const CXml*>> byName_;
+};
+
+}  // namespace STLLibraryV2
