@@ -3,7 +3,17 @@
 #include "CXml.h"
 #include "CXmlNumberText.h"
 
+#include <cstring>
+
 namespace STLLibraryV2 {
+
+namespace {
+
+// Levels with at most this many tags are searched tag by tag: cheaper than an index for the
+// dozen fields of an entry.
+constexpr size_t kIndexFrom = 24;
+
+}  // namespace
 
 CXmlDeserializator::CXmlDeserializator() : root_(std::make_shared<CXml>()) {}
 
@@ -13,11 +23,43 @@ CXmlDeserializator::CXmlDeserializator(std::shared_ptr<CXml> root, std::vector<c
 void CXmlDeserializator::Index() const {
   if (indexed_) return;
   indexed_ = true;
-  std::vector<const CXml*> heads = heads_;
-  if (!merge_) heads = {root_->FirstChild()};
-  for (const CXml* head : heads) {
+  if (!merge_) heads_ = {root_->FirstChild()};
+  size_t count = 0;
+  for (const CXml* head : heads_) {
+    for (const CXml* node = head; node; node = node->NextSibling()) ++count;
+  }
+  if (count <= kIndexFrom) return;
+  byName_.reserve(count);
+  for (const CXml* head : heads_) {
     for (const CXml* node = head; node; node = node->NextSibling()) {
-      if (node->HasName()) byName_[node->Name()].push_back(node);
+      Named& named = byName_[std::string_view(node->Name())];
+      if (!named.first) {
+        named.first = node;
+      } else {
+        named.more.push_back(node);
+      }
+    }
+  }
+  names_ = byName_.size();
+  named_ = true;
+}
+
+template <typename Visit>
+void CXmlDeserializator::ForEachNamed(const char* name, Visit visit) const {
+  if (!name) name = "";
+  if (!byName_.empty()) {
+    const auto it = byName_.find(std::string_view(name));
+    if (it == byName_.end()) return;
+    visit(it->second.first);
+    for (const CXml* node : it->second.more) visit(node);
+    return;
+  }
+  const size_t length = std::strlen(name);
+  for (const CXml* head : heads_) {
+    for (const CXml* node = head; node; node = node->NextSibling()) {
+      if (node->HasName() && node->Name().size() == length && std::memcmp(node->Name().data(), name, length) == 0) {
+        visit(node);
+      }
     }
   }
 }
@@ -25,74 +67,117 @@ void CXmlDeserializator::Index() const {
 CXmlDeserializator::Resolved CXmlDeserializator::Resolve(const char* name) const {
   Index();
   Resolved out;
-  const auto it = byName_.find(name ? name : "");
-  if (it == byName_.end()) return out;
-  out.found = true;
-  if (!merge_) {
-    // The tree as it stands: the first tag of the name.
-    const CXml* node = it->second.front();
-    if (node->FirstChild()) {
-      out.heads.push_back(node->FirstChild());
-    } else {
-      out.leaf = node;
+  bool done = false;
+  ForEachNamed(name, [&](const CXml* node) {
+    if (done) return;
+    out.found = true;
+    if (!merge_) {
+      // The tree as it stands: the first tag of the name.
+      if (node->FirstChild()) {
+        out.heads.push_back(node->FirstChild());
+      } else {
+        out.leaf = node;
+      }
+      done = true;
+      return;
     }
-    return out;
-  }
-  // As a copy merges them: a leaf replaces what came before, an inner tag after a leaf starts
-  // afresh, inner tags add their children; a leaf without value is not copied.
-  for (const CXml* node : it->second) {
+    // As a copy merges them: a leaf replaces what came before, an inner tag after a leaf starts
+    // afresh, inner tags add their children; a leaf without value is not copied.
     if (node->FirstChild()) {
-      if (out.leaf) out.leaf = nullptr;
+      out.leaf = nullptr;
       out.heads.push_back(node->FirstChild());
     } else if (node->HasValue()) {
       out.leaf = node;
       out.heads.clear();
     }
-  }
+  });
   return out;
 }
 
-const char* CXmlDeserializator::Value(const char* name) const {
-  const Resolved r = Resolve(name);
-  return r.leaf ? r.leaf->Value() : nullptr;
+const char* CXmlDeserializator::Value(const char* name, bool& found) const {
+  Index();
+  found = false;
+  const CXml* leaf = nullptr;
+  bool done = false;
+  ForEachNamed(name, [&](const CXml* node) {
+    if (done) return;
+    found = true;
+    if (!merge_) {
+      leaf = node->FirstChild() ? nullptr : node;
+      done = true;
+    } else if (node->FirstChild()) {
+      leaf = nullptr;
+    } else if (node->HasValue()) {
+      leaf = node;
+    }
+  });
+  return leaf ? leaf->Value() : nullptr;
 }
 
-bool CXmlDeserializator::Has(const char* name) const { return Resolve(name).found; }
+bool CXmlDeserializator::Has(const char* name) const {
+  bool found = false;
+  Value(name, found);
+  return found;
+}
 
 size_t CXmlDeserializator::NameCount() const {
   Index();
-  return byName_.size();
+  if (!named_) {
+    // Distinct names, counted pair by pair on a level this small.
+    std::vector<const CXml*> seen;
+    for (const CXml* head : heads_) {
+      for (const CXml* node = head; node; node = node->NextSibling()) {
+        bool earlier = false;
+        for (const CXml* other : seen) earlier = earlier || other->Name() == node->Name();
+        if (!earlier) ++names_;
+        seen.push_back(node);
+      }
+    }
+    named_ = true;
+  }
+  return names_;
 }
 
 int CXmlDeserializator::ReadInt(const char* name, int& value) const {
-  if (!Has(name)) return 0;
-  const char* text = Value(name);
+  bool found = false;
+  const char* text = Value(name, found);
+  if (!found) return 0;
   return text && vl::ReadIntText(text, value) ? 0 : -1;
 }
 
 int CXmlDeserializator::ReadDouble(const char* name, double& value) const {
-  if (!Has(name)) return 0;
-  const char* text = Value(name);
+  bool found = false;
+  const char* text = Value(name, found);
+  if (!found) return 0;
   return text && vl::ReadDoubleText(text, value) ? 0 : -1;
 }
 
 int CXmlDeserializator::ReadFloat(const char* name, float& value) const {
+  bool found = false;
+  const char* text = Value(name, found);
+  if (!found) return 0;
   double wide = 0;
-  if (!Has(name)) return 0;
-  const int rc = ReadDouble(name, wide);
-  if (rc == 0) value = float(wide);
-  return rc;
+  if (!text || !vl::ReadDoubleText(text, wide)) return -1;
+  value = float(wide);
+  return 0;
 }
 
 bool CXmlDeserializator::ReadString(const char* name, std::string& value) const {
-  const char* text = Value(name);
+  bool found = false;
+  const char* text = Value(name, found);
   if (!text) return false;
   value = text;
   return true;
 }
 
+const char* CXmlDeserializator::Text(const char* name) const {
+  bool found = false;
+  return Value(name, found);
+}
+
 bool CXmlDeserializator::ReadGuid(const char* name, TGuid& value) const {
-  const char* text = Value(name);
+  bool found = false;
+  const char* text = Value(name, found);
   if (!text) return false;
   value = TGuid::FromText(text);
   return true;
@@ -101,6 +186,13 @@ bool CXmlDeserializator::ReadGuid(const char* name, TGuid& value) const {
 CXmlDeserializator CXmlDeserializator::Child(const char* name) const {
   Resolved r = Resolve(name);
   return CXmlDeserializator(root_, std::move(r.heads));
+}
+
+bool CXmlDeserializator::Child(const char* name, CXmlDeserializator& child) const {
+  Resolved r = Resolve(name);
+  if (!r.found) return false;
+  child = CXmlDeserializator(root_, std::move(r.heads));
+  return true;
 }
 
 }  // namespace STLLibraryV2

@@ -2,7 +2,7 @@
 // STLLibraryV2::CXmlDeserializator: typed reads of one level of a catalogue's CXml tree.
 //
 // A reader made with the default constructor owns an empty unnamed root: load a catalogue file
-// into Root() and read its top-level tags.  Child(name) gives the reader of a tag's children.
+// into Root(), then read its top-level tags (the first read looks at the tree; load before it).  Child(name) gives the reader of a tag's children.
 //
 // A child reader sees what a copy of the tag would hold (CXml::CopyFrom into a fresh root): tags
 // of one name on one level merge, so a leaf read finds the last of them and the children of
@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +39,12 @@ class CXmlDeserializator {
   int ReadDouble(const char* name, double& value) const;
   bool ReadString(const char* name, std::string& value) const;
   bool ReadGuid(const char* name, TGuid& value) const;
+  // The tag's value (zero-terminated, owned by the tree), or null when it is missing or inner.
+  const char* Text(const char* name) const;
   // The reader of the tag's children; an empty reader when the tag is missing or is a leaf.
   CXmlDeserializator Child(const char* name) const;
+  // The same into `child`, or false (and `child` untouched) when the tag is missing.
+  bool Child(const char* name, CXmlDeserializator& child) const;
   // Whether the tag exists on this level.
   bool Has(const char* name) const;
   // How many distinct tag names this level holds (bounds the entries a counted list can have).
@@ -55,14 +60,29 @@ class CXmlDeserializator {
     bool found = false;
   };
   Resolved Resolve(const char* name) const;
-  const char* Value(const char* name) const;
+  // The leaf value of the tag, or null; `found` tells whether the tag exists.
+  const char* Value(const char* name, bool& found) const;
   void Index() const;
+  // Calls `visit` with every node of the level named `name`, in order.
+  template <typename Visit>
+  void ForEachNamed(const char* name, Visit visit) const;
+
+  // The nodes of one name on a level indexed for its many names.
+  struct Named {
+    const CXml* first = nullptr;
+    std::vector<const CXml*> more;
+  };
 
   std::shared_ptr<CXml> root_;
-  std::vector<const CXml*> heads_;  // first nodes of the level's parts; empty: the root's children
+  // First nodes of the level's parts; for the top-level reader, the root's first child once read.
+  mutable std::vector<const CXml*> heads_;
   bool merge_ = false;              // a child reader: tags of one name merge
   mutable bool indexed_ = false;
-  mutable std::unordered_map<std::string, std::vector<const CXml*>> byName_;
+  // Small levels are searched as they stand; larger ones get an index of their names (views of
+  // the nodes' own names, which live as long as the tree).
+  mutable size_t names_ = 0;
+  mutable bool named_ = false;  // names_ is known
+  mutable std::unordered_map<std::string_view, Named> byName_;
 };
 
 }  // namespace STLLibraryV2

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 int DigitValue(char c) {
@@ -15,19 +18,38 @@ int DigitValue(char c) {
 
 TGuid::TGuid() : TGuid(Create()) {}
 
+TGuid::TGuid(const unsigned char* bytes, size_t size) : size_(size) {
+  if (size <= kInline) {
+    if (size > 0) std::memcpy(inline_.data(), bytes, size);
+  } else {
+    long_.assign(bytes, bytes + size);
+  }
+}
+
 TGuid TGuid::Create() { return FromUuid(QUuid::createUuid()); }
 
-TGuid TGuid::Nil() { return TGuid(std::vector<unsigned char>(16, 0)); }
+TGuid TGuid::Nil() {
+  const unsigned char zeros[kInline] = {};
+  return TGuid(zeros, kInline);
+}
 
 TGuid TGuid::FromUuid(const QUuid& uuid) {
   const QByteArray bytes = uuid.toRfc4122();
-  return TGuid(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  return TGuid(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
 }
 
 TGuid TGuid::FromText(const char* text) {
-  std::vector<unsigned char> bytes;
-  bytes.reserve(16);
-  if (!text) return TGuid(std::move(bytes));
+  if (!text) return TGuid(nullptr, 0);
+  // A GUID's text pairs into a buffer on the stack; only long texts need the heap.
+  unsigned char local[32];
+  std::vector<unsigned char> heap;
+  const size_t most = std::strlen(text) / 2;
+  unsigned char* out = local;
+  if (most > sizeof local) {
+    heap.resize(most);
+    out = heap.data();
+  }
+  size_t count = 0;
   int pending = -1;
   for (const char* p = text; *p; ++p) {
     if (*p == '-') continue;
@@ -35,21 +57,30 @@ TGuid TGuid::FromText(const char* text) {
     if (pending < 0) {
       pending = digit;
     } else {
-      bytes.push_back(static_cast<unsigned char>(pending << 4 | digit));
+      out[count++] = static_cast<unsigned char>(pending << 4 | digit);
       pending = -1;
     }
   }
-  return TGuid(std::move(bytes));
+  return TGuid(out, count);
+}
+
+bool TGuid::operator==(const TGuid& other) const {
+  return size_ == other.size_ && std::equal(Data(), Data() + size_, other.Data());
+}
+
+bool TGuid::operator<(const TGuid& other) const {
+  return std::lexicographical_compare(Data(), Data() + size_, other.Data(), other.Data() + other.size_);
 }
 
 std::string TGuid::ToText() const {
   static const char kHex[] = "0123456789abcdef";
   std::string text;
   text.reserve(36);
-  for (size_t i = 0; i < bytes_.size(); ++i) {
-    if (bytes_.size() == 16 && (i == 4 || i == 6 || i == 8 || i == 10)) text += '-';
-    text += kHex[bytes_[i] >> 4];
-    text += kHex[bytes_[i] & 15];
+  const unsigned char* bytes = Data();
+  for (size_t i = 0; i < size_; ++i) {
+    if (size_ == 16 && (i == 4 || i == 6 || i == 8 || i == 10)) text += '-';
+    text += kHex[bytes[i] >> 4];
+    text += kHex[bytes[i] & 15];
   }
   return text;
 }

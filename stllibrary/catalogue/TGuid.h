@@ -12,6 +12,7 @@
 
 #include <QUuid>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,19 @@ class TGuid {
   // 36 characters for a 16-byte value; a value of another length gives its bytes in hexadecimal
   // without dashes (nothing beyond the value is read).
   std::string ToText() const;
-  const std::vector<unsigned char>& Bytes() const { return bytes_; }
+  std::vector<unsigned char> Bytes() const { return std::vector<unsigned char>(Data(), Data() + size_); }
 
-  bool operator==(const TGuid& other) const { return bytes_ == other.bytes_; }
+  bool operator==(const TGuid& other) const;
   bool operator!=(const TGuid& other) const { return !(*this == other); }
-  bool operator<(const TGuid& other) const { return bytes_ < other.bytes_; }
+  bool operator<(const TGuid& other) const;
 
  private:
-  explicit TGuid(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+  TGuid(const unsigned char* bytes, size_t size);
+  const unsigned char* Data() const { return size_ <= kInline ? inline_.data() : long_.data(); }
 
-  std::vector<unsigned char> bytes_;
+  // Catalogues hold many GUIDs: 16 bytes live in the value itself, only other lengths on the heap.
+  static constexpr size_t kInline = 16;
+  std::array<unsigned char, kInline> inline_{};
+  std::vector<unsigned char> long_;
+  size_t size_ = 0;
 };

@@ -23,29 +23,41 @@ void SortByName(std::vector<T>& items) {
                    [](const T& a, const T& b) { return LessIgnoringCase(a.name, b.name); });
 }
 
-// Calls `read` with the reader of every entry of the counted list `list`.
-template <typename Read>
-void ForEachEntry(const CXmlDeserializator& parent, const std::string& list, Read read) {
-  const CXmlDeserializator items = parent.Child(list.c_str());
+// The entries a counted list `list` of `items` may hold: its count, but no more than the names
+// the list holds (a huge count reads no further); 0 for a missing or negative count.
+int EntryCount(const CXmlDeserializator& items, const std::string& list) {
   int count = 0;
-  if (items.ReadInt((list + "_COUNT").c_str(), count) != 0 || count <= 0) return;
-  // Entries cannot outnumber the names the list holds: a huge count reads no further.
-  count = int(std::min<size_t>(size_t(count), items.NameCount()));
+  if (items.ReadInt((list + "_COUNT").c_str(), count) != 0 || count <= 0) return 0;
+  return int(std::min<size_t>(size_t(count), items.NameCount()));
+}
+
+// Calls `read` with the reader of every entry of the counted list `list`.
+template <typename Read, typename Items>
+void ForEachEntry(const CXmlDeserializator& parent, const std::string& list, Items& into, Read read) {
+  const CXmlDeserializator items = parent.Child(list.c_str());
+  const int count = EntryCount(items, list);
+  into.reserve(into.size() + size_t(count));
+  std::string entry = list + "_";
+  const size_t prefix = entry.size();
+  CXmlDeserializator item;
   for (int i = 0; i < count; ++i) {
-    const std::string entry = list + "_" + std::to_string(i);
-    if (items.Has(entry.c_str())) read(items.Child(entry.c_str()));
+    entry.resize(prefix);
+    entry += std::to_string(i);
+    if (items.Child(entry.c_str(), item)) read(item);
   }
 }
 
 std::vector<TGuid> ReadReferences(const CXmlDeserializator& parent, const char* list) {
   std::vector<TGuid> refs;
   const CXmlDeserializator items = parent.Child(list);
-  int count = 0;
-  if (items.ReadInt((std::string(list) + "_COUNT").c_str(), count) != 0 || count <= 0) return refs;
-  count = int(std::min<size_t>(size_t(count), items.NameCount()));
+  const int count = EntryCount(items, list);
+  refs.reserve(size_t(count));
+  std::string entry = std::string(list) + "_";
+  const size_t prefix = entry.size();
   for (int i = 0; i < count; ++i) {
-    TGuid guid = TGuid::Nil();
-    if (items.ReadGuid((std::string(list) + "_" + std::to_string(i)).c_str(), guid)) refs.push_back(guid);
+    entry.resize(prefix);
+    entry += std::to_string(i);
+    if (const char* text = items.Text(entry.c_str())) refs.push_back(TGuid::FromText(text));
   }
   std::sort(refs.begin(), refs.end());
   return refs;
@@ -53,7 +65,7 @@ std::vector<TGuid> ReadReferences(const CXmlDeserializator& parent, const char* 
 
 std::vector<TCatalogueComponent> ReadComponents(const CXmlDeserializator& company, const char* list) {
   std::vector<TCatalogueComponent> out;
-  ForEachEntry(company, list, [&out](const CXmlDeserializator& r) {
+  ForEachEntry(company, list, out, [&out](const CXmlDeserializator& r) {
     TCatalogueComponent c;
     r.ReadString("NAME", c.name);
     r.ReadGuid("GUID", c.guid);
@@ -116,10 +128,10 @@ void TManufacturerCatalogue::Load(const std::string& libraryFolder) {
       TCatalogueManufacturer manufacturer;
       manufacturer.collection = folder;
       implants.ReadString("NAME", manufacturer.name);
-      ForEachEntry(implants, "MODELS", [&manufacturer](const CXmlDeserializator& m) {
+      ForEachEntry(implants, "MODELS", manufacturer.models, [&manufacturer](const CXmlDeserializator& m) {
         TCatalogueModel model;
         m.ReadString("NAME", model.name);
-        ForEachEntry(m, "IMPLANTS", [&model](const CXmlDeserializator& i) { model.implants.push_back(ReadImplant(i)); });
+        ForEachEntry(m, "IMPLANTS", model.implants, [&model](const CXmlDeserializator& i) { model.implants.push_back(ReadImplant(i)); });
         SortByName(model.implants);
         manufacturer.models.push_back(std::move(model));
       });
@@ -129,14 +141,14 @@ void TManufacturerCatalogue::Load(const std::string& libraryFolder) {
     CXmlDeserializator abutments;
     if (LoadFile(JoinPath({libraryFolder, folder, "abutment_manufacturers.cxml"}), abutments)) {
       any = true;
-      ForEachEntry(abutments, "COMPANIES", [this, &folder](const CXmlDeserializator& c) {
+      ForEachEntry(abutments, "COMPANIES", companies_, [this, &folder](const CXmlDeserializator& c) {
         TCatalogueCompany company;
         company.collection = folder;
         c.ReadString("NAME", company.name);
-        ForEachEntry(c, "ABUTMENTS", [&company](const CXmlDeserializator& t) {
+        ForEachEntry(c, "ABUTMENTS", company.types, [&company](const CXmlDeserializator& t) {
           TCatalogueAbutmentType type;
           t.ReadString("NAME", type.name);
-          ForEachEntry(t, "SIZES", [&type](const CXmlDeserializator& s) { type.sizes.push_back(ReadSize(s)); });
+          ForEachEntry(t, "SIZES", type.sizes, [&type](const CXmlDeserializator& s) { type.sizes.push_back(ReadSize(s)); });
           SortByName(type.sizes);
           company.types.push_back(std::move(type));
         });

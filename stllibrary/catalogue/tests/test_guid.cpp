@@ -64,7 +64,8 @@ TEST(Guid, BytesAreTheRfc4122OrderOfTheSystemValue) {
   const QUuid uuid = QUuid::createUuid();
   const TGuid guid = TGuid::FromUuid(uuid);
   const QByteArray rfc = uuid.toRfc4122();
-  EXPECT_EQ(std::string(guid.Bytes().begin(), guid.Bytes().end()), rfc.toStdString());
+  const std::vector<unsigned char> bytes = guid.Bytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), rfc.toStdString());
   EXPECT_EQ(guid.ToText(), uuid.toString(QUuid::WithoutBraces).toStdString());
 }
 
