@@ -17,13 +17,16 @@ constexpr size_t kIndexFrom = 24;
 
 CXmlDeserializator::CXmlDeserializator() : root_(std::make_shared<CXml>()) {}
 
-CXmlDeserializator::CXmlDeserializator(std::shared_ptr<CXml> root, std::vector<const CXml*> heads)
+CXmlDeserializator::CXmlDeserializator(std::shared_ptr<CXml> root, Heads heads)
     : root_(std::move(root)), heads_(std::move(heads)), merge_(true) {}
 
 void CXmlDeserializator::Index() const {
   if (indexed_) return;
   indexed_ = true;
-  if (!merge_) heads_ = {root_->FirstChild()};
+  if (!merge_) {
+    heads_.clear();
+    heads_.push_back(root_->FirstChild());
+  }
   size_t count = 0;
   for (const CXml* head : heads_) {
     for (const CXml* node = head; node; node = node->NextSibling()) ++count;

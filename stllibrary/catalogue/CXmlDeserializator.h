@@ -51,12 +51,37 @@ class CXmlDeserializator {
   size_t NameCount() const;
 
  private:
-  CXmlDeserializator(std::shared_ptr<CXml> root, std::vector<const CXml*> heads);
+  // First nodes of the parts of a level: nearly always one, so a few are kept in place.
+  class Heads {
+   public:
+    void push_back(const CXml* head) {
+      if (spill_.empty() && count_ < kInline) {
+        inline_[count_++] = head;
+        return;
+      }
+      if (spill_.empty()) spill_.assign(inline_, inline_ + count_);
+      spill_.push_back(head);
+    }
+    void clear() {
+      count_ = 0;
+      spill_.clear();
+    }
+    const CXml* const* begin() const { return spill_.empty() ? inline_ : spill_.data(); }
+    const CXml* const* end() const { return spill_.empty() ? inline_ + count_ : spill_.data() + spill_.size(); }
+
+   private:
+    static constexpr size_t kInline = 2;
+    const CXml* inline_[kInline] = {};
+    size_t count_ = 0;
+    std::vector<const CXml*> spill_;
+  };
+
+  CXmlDeserializator(std::shared_ptr<CXml> root, Heads heads);
 
   // The leaf value or children that the copy of the tags named `name` would hold.
   struct Resolved {
     const CXml* leaf = nullptr;
-    std::vector<const CXml*> heads;  // first children of the merged inner tags
+    Heads heads;  // first children of the merged inner tags
     bool found = false;
   };
   Resolved Resolve(const char* name) const;
@@ -75,7 +100,7 @@ class CXmlDeserializator {
 
   std::shared_ptr<CXml> root_;
   // First nodes of the level's parts; for the top-level reader, the root's first child once read.
-  mutable std::vector<const CXml*> heads_;
+  mutable Heads heads_;
   bool merge_ = false;              // a child reader: tags of one name merge
   mutable bool indexed_ = false;
   // Small levels are searched as they stand; larger ones get an index of their names (views of

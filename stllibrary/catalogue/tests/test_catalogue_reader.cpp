@@ -77,6 +77,8 @@ TEST(CatalogueReader, ChildReadersSeeWhatACopyOfTheTagHolds) {
       "<R><D><X len=1>x</X></D><D><Y len=1>y</Y><X len=2>x2</X></D></R>",
       // A leaf after an inner tag of the same name replaces it, and an inner tag after a leaf starts afresh.
       "<R><C><X len=1>x</X></C><C len=1>c</C><D len=1>d</D><D><Y len=1>y</Y></D></R>",
+      // Three inner tags of one name.
+      "<R><D><X len=1>1</X></D><D><Y len=1>2</Y></D><D><X len=1>3</X></D></R>",
       // Deeper levels merge the same way.
       "<R><B><Q len=1>q</Q></B><D><X><Z len=1>1</Z></X></D><D><X><Z len=1>2</Z></X></D></R>",
   };
