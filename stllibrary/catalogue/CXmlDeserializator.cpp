@@ -126,14 +126,18 @@ bool CXmlDeserializator::Has(const char* name) const {
 size_t CXmlDeserializator::NameCount() const {
   Index();
   if (!named_) {
-    // Distinct names, counted pair by pair on a level this small.
-    std::vector<const CXml*> seen;
+    // Distinct names, counted pair by pair on a level this small: a node counts unless a node
+    // before it on the level has its name.
     for (const CXml* head : heads_) {
       for (const CXml* node = head; node; node = node->NextSibling()) {
         bool earlier = false;
-        for (const CXml* other : seen) earlier = earlier || other->Name() == node->Name();
+        for (const CXml* h : heads_) {
+          for (const CXml* other = h; other && other != node && !earlier; other = other->NextSibling()) {
+            earlier = other->Name() == node->Name();
+          }
+          if (earlier || h == head) break;
+        }
         if (!earlier) ++names_;
-        seen.push_back(node);
       }
     }
     named_ = true;

@@ -107,6 +107,26 @@ TEST(LibraryDatabase, QueriesAppendAndMissingEntriesGiveANewGuidAndZeros) {
   EXPECT_EQ(names, QStringList{"Lib"});
 }
 
+TEST(LibraryDatabase, CountsReadNoFurtherThanTheEntriesTheListHolds) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("Lib")));
+  CXml implants;
+  implants.SetStringData("NAME", "M");
+  implants.SetIntData("MODELS::MODELS_COUNT", 2000000000);  // a damaged count: must not loop that long
+  implants.SetStringData("MODELS::MODELS_0::NAME", "first");
+  implants.SetStringData("MODELS::MODELS_2::NAME", "beyond the gap");
+  implants.SetIntData("MODELS::MODELS_0::IMPLANTS::IMPLANTS_COUNT", -3);
+  implants.SetStringData("MODELS::MODELS_0::IMPLANTS::IMPLANTS_0::NAME", "not counted");
+  ASSERT_EQ(implants.SaveToFile(dir.filePath("Lib/implant_manufacturers.cxml")), 1);
+  TSTLLibraryDatabase db;
+  db.Open(dir.path());
+  Texts models, names;
+  db.GetModels("M", models);
+  // Three names on the level (the count, MODELS_0, MODELS_2): entries 0 to 2 are looked for.
+  EXPECT_EQ(models, (Texts{"beyond the gap", "first"}));
+  EXPECT_EQ(db.GetImplants("M", "first", names), 0);
+}
+
 TEST(LibraryDatabase, NumbersAreGeneralFormatWithSixDigitsInAnyLocale) {
   const std::pair<double, const char*> cases[] = {
       {0, "0"}, {1.5, "1.5"}, {1.23456789, "1.23457"}, {1234567, "1.23457e+06"}, {1e-5, "1e-05"},
