@@ -9,6 +9,8 @@ namespace {
 
 // One level of the target being filled: where new nodes go and which names it already holds.
 struct CopyLevel {
+  CopyLevel(const CXml* first, CXml* into) : next(first), parent(into) {}
+
   const CXml* next;  // the next source node of this level
   CXml* parent;
   CXml* last = nullptr;  // the level's last node
@@ -34,7 +36,7 @@ int CXml::CopyFrom(const CXml& source) {
   }
   int result = 0;
   std::vector<CopyLevel> levels;
-  levels.push_back(CopyLevel{source.firstChild_.get(), this});
+  levels.emplace_back(source.firstChild_.get(), this);
   while (!levels.empty()) {
     CopyLevel& level = levels.back();
     const CXml* from = level.next;
@@ -66,7 +68,7 @@ int CXml::CopyFrom(const CXml& source) {
     }
     // Children merge into what an earlier node of the same name left there.
     to->DropValue();
-    CopyLevel below{from->firstChild_.get(), to};
+    CopyLevel below(from->firstChild_.get(), to);
     for (CXml* child = to->firstChild_.get(); child; child = child->next_.get()) {
       below.byName.emplace(child->name_, child);
       below.last = child;
