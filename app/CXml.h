@@ -73,6 +73,8 @@ class CXml {
 
   // Read-only walk over a loaded or built tree (the root has no name).
   bool HasName() const { return named_; }
+  // The node this one hangs under; null for a top node (a root, or a top-level tag of a root).
+  CXml* GetParent() const;
   const std::string& Name() const { return name_; }
   bool HasValue() const { return value_ != nullptr; }
   int Length() const { return length_; }
@@ -109,6 +111,9 @@ class CXml {
   int GetIntData(const QString& key, int& value) const;
   // "%lg" in the C locale ('1,5' reads 1).  The out value is written only on success.
   int GetDoubleData(const char* key, double& value) const;
+  // "%g" into a float in the C locale; the out value is written only on success.
+  int GetFloatData(const char* key, float& value) const;
+  int GetFloatData(const QString& key, float& value) const;
   int GetDoubleData(const QString& key, double& value) const;
   // The value up to its first zero byte, decoded as UTF-8; a null string when missing.
   int GetStringData(const QString& key, QString& text) const;
@@ -169,8 +174,18 @@ class CXml {
   // the file's read buffer instead of being copied (freed with the last of them).  A value that
   // cannot be allocated throws as SetBinaryData does.
   int LoadFromFile(const QString& fileName);
+  // The same for a UTF-8 path; an empty or null path fails as a missing file.
+  int LoadFromFile(const char* utf8FileName);
   // The same for bytes in memory.
   int LoadFromData(const QByteArray& data);
+
+  // ---- Copy ----------------------------------------------------------------------------------
+  // Called on an unnamed root: drops its children and value and gives it a copy of `source`'s
+  // content (its children, or its value when it is a leaf).  Nodes of one name on one level
+  // merge into the first of them, as keyed setters would store them: of two leaves named A the
+  // copy keeps one A with the second value.  -1 when a copied leaf had no value (it is skipped,
+  // the rest is copied).  Linear in the size of the copied tree.
+  int CopyFrom(const CXml& source);
 
  private:
   class Parser;

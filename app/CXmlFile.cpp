@@ -38,7 +38,8 @@ constexpr size_t kShareValueBytes = size_t(1) << 20;
 constexpr size_t kMaxOpenTags = 256;
 
 // The decimal value length of a tag text [begin, end) when it holds a " len=" whose rest reads
-// as a number of 0 or more with "%d"; `mark` gets the position of the last " len=".
+// as a number with "%d"; `mark` gets the position of the last " len=".  A negative length is
+// handed back as it stands: the reader takes it for damage.
 bool TagLength(const char* begin, const char* end, const char*& mark, int& length) {
   if (end - begin < ptrdiff_t(kLengthMarkSize)) return false;
   for (const char* p = end - kLengthMarkSize;; --p) {
@@ -46,7 +47,7 @@ bool TagLength(const char* begin, const char* end, const char*& mark, int& lengt
       mark = p;
       const std::string digits(p + kLengthMarkSize, end);
       int value = 0;
-      if (!vl::ReadIntText(digits.c_str(), value) || value < 0) return false;
+      if (!vl::ReadIntText(digits.c_str(), value)) return false;
       length = value;
       return true;
     }
@@ -207,7 +208,7 @@ class CXml::Parser {
         valueStart = pos_;
         if (tag.hasLength) {
           // The value's own bytes are passed over unread: they may hold "<" and ">".
-          if (size_t(tag.length) >= size_t(end_ - pos_)) {
+          if (tag.length < 0 || size_t(tag.length) >= size_t(end_ - pos_)) {
             failed = true;
             break;
           }
@@ -319,6 +320,12 @@ int CXml::LoadFromFile(const QString& fileName) {
     }
   }
   return Parse(std::move(buffer), size_t(size));
+}
+
+int CXml::LoadFromFile(const char* utf8FileName) {
+  // An empty or missing name is a file that cannot be opened.
+  if (!utf8FileName || !*utf8FileName) return -1;
+  return LoadFromFile(QString::fromUtf8(utf8FileName));
 }
 
 int CXml::LoadFromData(const QByteArray& data) {

@@ -52,6 +52,17 @@ int CXml::GetDoubleData(const QString& key, double& value) const {
   return GetDoubleData(key.toUtf8().constData(), value);
 }
 
+int CXml::GetFloatData(const char* key, float& value) const {
+  double wide = 0;
+  if (GetDoubleData(key, wide) != 0) return -1;
+  value = float(wide);
+  return 0;
+}
+
+int CXml::GetFloatData(const QString& key, float& value) const {
+  return GetFloatData(key.toUtf8().constData(), value);
+}
+
 int CXml::GetStringData(const QString& key, QString& text) const {
   const CXml* node = Find(key.toUtf8().constData());
   if (!node || !node->value_) {

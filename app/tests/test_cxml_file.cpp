@@ -113,7 +113,6 @@ std::vector<LoadCase> LoadCases() {
       {"siblings of one name are both kept", "<A len=1>x</A>\r\n<A len=1>y</A>\r\n", 0, "A[x]A[y]"},
       {"the first tag keeps ::", "<A::B len=1>y</A::B>", 0, "A::B[y]"},
       {"a later tag is cut at ::", "<X len=1>x</X><A::B len=1>y</A>", 0, "X[x]A[y]"},
-      {"a negative length stays in the name", "<A len=-1>x</A len=-1>", 0, "A len=-1[x]"},
       {"<A/> opens a tag named A/", "<A/>x</A/>", 0, "A/[x]"},
       {"a trailing opening tag without value", "<A len=1>x</A><B>", 0, "A[x]B"},
       {"< without > ends the input", "<A len=1>x</A>\r\n<" + std::string(1100, 'z') + ">", 0, "A[x]"},
@@ -125,6 +124,8 @@ std::vector<LoadCase> LoadCases() {
       // Damaged files: -1 and an empty store.
       {"length reaches the end", "<A len=6>ab</A>", -1, ""},
       {"huge length", "<A len=2147483647>x</A>", -1, ""},
+      {"a negative length", "<A len=-1>x</A len=-1>", -1, ""},
+      {"a negative length below the top", "<P><A len=-3>xyz</A></P>", -1, ""},
       {"closing name differs", "<A><B len=1>x</C></A>", -1, ""},
       {"inner closing name differs", "<A><B len=1>x</B></C>", -1, ""},
       {"closing tag with nothing open", "<A len=1>x</A></A>", -1, ""},
