@@ -1,7 +1,7 @@
 // Pillars of the custom-abutment (kind 2) and implant waxup-bridge (kind 3) reconstructions
 // saved in a project and reopened in a fresh document: each stands where it stood (its body's
 // placement, its axis, its slot's move), keeps its values, and a second save of the reopened
-// project gives the same files byte for byte.  A project written before the placement was stored
+// project gives the same files byte for byte (but for the time stamp), however Qt salts its hashes.  A project written before the placement was stored
 // puts each pillar back where its crown bottom places a new one.
 #include "../crownbridge/tests/WaxupFixture.h"
 #include "xCustomAbutmentReconstruction.h"
@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <vtkMatrix4x4.h>
@@ -84,9 +85,19 @@ std::unique_ptr<xWaxupBridgeReconstruction> MakeRecord(int kind) {
   return std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3);
 }
 
+// The file's bytes; in the project file the save's time stamp is blanked, it is the one value a
+// later save must change.
 QByteArray Bytes(const QString& path) {
   QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = file.readAll();
+  const QByteArray key = "Timestamp=\"";
+  const int at = bytes.indexOf(key);
+  if (at >= 0) {
+    const int end = bytes.indexOf('"', at + key.size());
+    if (end > at) bytes.replace(at, end - at + 1, "Timestamp=\"\"");
+  }
+  return bytes;
 }
 
 xWaxupBridgeReconstruction* Reopen(CADRuntimeFixture& runtime, const QString& folder) {
@@ -136,6 +147,8 @@ TEST(PillarReopen, EachPillarStandsWhereItStoodWithItsValuesAndTheSecondSaveIsTh
       }
       runtime.document->GetReconstructions().push_back(std::move(record));
       runtime.document->SetMode(3);
+      // Each run of the program salts Qt's hashes differently: so do the two saves here.
+      qSetGlobalQHashSeed(1234);
       ASSERT_TRUE(runtime.document->SaveProject(first, "case"));
     }
 
@@ -151,7 +164,9 @@ TEST(PillarReopen, EachPillarStandsWhereItStoodWithItsValuesAndTheSecondSaveIsTh
       ExpectSame(Take(*pillar), saved.at(tooth));
     }
 
+    qSetGlobalQHashSeed(98765);
     ASSERT_TRUE(reloaded.document->SaveProject(second, "case"));
+    qSetGlobalQHashSeed(-1);
     for (const char* file : {"case.vnpr", "case.vnbd"}) {
       const QByteArray a = Bytes(first + "/" + file), b = Bytes(second + "/" + file);
       EXPECT_FALSE(a.isEmpty()) << file;
