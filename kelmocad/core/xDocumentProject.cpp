@@ -76,6 +76,19 @@ struct CameraState {
   }
 };
 
+// Qt keeps an element's attributes in a hash salted per process, so the same project saved by two
+// runs of the program would list them in different orders.  While it exists, the hashes made
+// (those of the document being written) take a fixed seed, so a project reopened and saved
+// again is the same file; afterwards the seed is random again for every later hash, and the
+// hashes made before keep their own seed.
+class DeterministicAttributeOrder {
+ public:
+  DeterministicAttributeOrder() { qSetGlobalQHashSeed(0); }
+  ~DeterministicAttributeOrder() { qSetGlobalQHashSeed(-1); }
+  DeterministicAttributeOrder(const DeterministicAttributeOrder&) = delete;
+  DeterministicAttributeOrder& operator=(const DeterministicAttributeOrder&) = delete;
+};
+
 }  // namespace
 
 void RegisterVisualObjectMaker(const QString& tagName, xVisualObjectMaker maker) {
@@ -152,6 +165,7 @@ QDomElement xDocumentProject::WriteData(QDomDocument& doc, QDomElement& parent, 
 }
 
 QByteArray xDocumentProject::WriteXml(xSaveProject* project) {
+  const DeterministicAttributeOrder order;
   QDomDocument doc;
   doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
                                                   QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));

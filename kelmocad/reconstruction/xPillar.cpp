@@ -202,6 +202,10 @@ QDomElement xPillar::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProj
   WriteBytes(doc, element, QStringLiteral("Inclined"), &inclined, 1);
   const unsigned char pillar = pillarFlag ? 1 : 0;
   WriteBytes(doc, element, QStringLiteral("Pillar"), &pillar, 1);
+  // The placement is stored: a crown bottom's pillar is placed from the bottom's own geometry, which
+  // a reopened project can not always give back, and the user's move is only SlotTransform.
+  WriteTransformElement(doc, element, QStringLiteral("Transform"), transform);
+  WriteTransformElement(doc, element, QStringLiteral("CustomTransform"), customTransform);
   double matrix[16];
   vtkMatrix4x4::DeepCopy(matrix, slotTransform->GetMatrix());
   WriteArray64(doc, element, QStringLiteral("SlotTransform"), matrix, 16);
@@ -225,6 +229,17 @@ bool xPillar::ReadData(const QDomElement& element, xLoadProject* project) {
     (tag == QLatin1String("Inclined") ? params.Inclined : pillarFlag) = value != 0;
     return true;
   }
+  if (tag == QLatin1String("Transform")) {
+    // Read aside: a matrix that is short or not finite fails the pillar and leaves it where it was.
+    vtkNew<vtkTransform> read;
+    if (!ReadTransformElement(element, read)) return false;
+    const double* values = read->GetMatrix()->GetData();
+    if (!std::all_of(values, values + 16, [](double v) { return std::isfinite(v); })) return false;
+    transform->SetMatrix(read->GetMatrix());
+    transformRead = true;
+    return true;
+  }
+  // CustomTransform follows from the inclination and rotation: the link-up rebuilds it.
   if (tag == QLatin1String("SlotTransform")) {
     double matrix[16];
     if (!ReadValues(element, matrix, 16, 8)) return false;

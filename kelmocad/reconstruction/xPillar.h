@@ -18,9 +18,11 @@
 //
 // Record: element "Pillar" with "PillarOffset", "PillarHeight", "PillarOuterRadii",
 // "PillarInnerRadii", "PillarTopRoundness", "SlotRadii", "SlotHeight", the seven "Inclined..."
-// values (float32), "Inclined" and "Pillar" (byte), "SlotTransform" (16 doubles) and, saved into
-// a project, "TubeBoundaryCurve" (the offset of a points-and-lines record).  A record without
-// "SlotRadii" takes the inner radius, the channel older records were cut with.
+// values (float32), "Inclined" and "Pillar" (byte), "Transform" and "CustomTransform" (transform
+// elements), "SlotTransform" (16 doubles) and, saved into a project, "TubeBoundaryCurve" (the
+// offset of a points-and-lines record).  A record without "SlotRadii" takes the inner radius, the
+// channel older records were cut with; one without "Transform" keeps the placement the pillar was
+// made with (`HasStoredTransform` false), and its owner places it again.
 //
 // The tube boundary curve is the line where the crown shrink's screw-access tube meets the crown:
 // the shrink writes it when it joins the tube, the pillar keeps, saves and copies it and never
@@ -88,6 +90,8 @@ class xPillar : public xSerialize {
 
   // Pillar frame -> world (the body).
   vtkTransform* GetTransform() const { return transform; }
+  // True once a record with "Transform" was read into this pillar.
+  bool HasStoredTransform() const { return transformRead; }
   // The inclination of the inclined slot, in the pillar frame.
   vtkTransform* GetCustomTransform() const { return customTransform; }
   // The user's move of the slot origin, in the world.
@@ -132,6 +136,7 @@ class xPillar : public xSerialize {
   float meshShift = 0.0f;
   bool pillarFlag = true;
   bool slotRadiiRead = false;
+  bool transformRead = false;
   vtkNew<vtkTransform> transform;
   vtkNew<vtkTransform> customTransform;
   vtkNew<vtkTransform> slotTransform;

@@ -152,7 +152,20 @@ void xAbutmentNotchWidget::Refresh() {
   if (placing) {
     preview = std::make_unique<xAbutmentNotch>();
     representation = NotchRepresentation(*preview);
-    if (xMeshLabel* mesh = current->GetAbutmentMesh()) picker->AddActor(mesh->GetActor(), mesh);
+    if (xMeshLabel* mesh = current->GetAbutmentMesh()) {
+      picker->AddActor(mesh->GetActor(), mesh);
+      // Until the pointer reaches the abutment the preview stands on it where it is nearest the
+      // abutment's middle, not at the world's origin between the crowns.
+      if (mesh->GetMesh() && mesh->GetMesh()->GetNumberOfPoints() > 0) {
+        double bounds[6], middle[3];
+        mesh->GetMesh()->GetBounds(bounds);
+        const double local[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2};
+        mesh->GetTransform()->TransformPoint(local, middle);
+        const float point[3] = {float(middle[0]), float(middle[1]), float(middle[2])};
+        SetPickedPoint(point);
+        PlaceNotch();
+      }
+    }
     return;
   }
   xAbutmentNotch* notch = current->GetNotch();

@@ -1,6 +1,7 @@
 #include "TCrownToothToolStepWidget.h"
 
 #include "StepPanelButtons.h"
+#include "StepPanelKit.h"
 #include "StepTeethList.h"
 #include "TActiveToolWidget.h"
 #include "TToolWidget.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QResizeEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -68,6 +70,11 @@ void TCrownToothToolStepWidget::BuildForm(const char* objectName, const QString&
 void TCrownToothToolStepWidget::UpdateProceedButton() {
   auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(reconstruction);
   btnProceedWithCrownAndbridge->setVisible(crownBridge && crownBridge->CanProceedWithCrownAndBridge());
+}
+
+void TCrownToothToolStepWidget::resizeEvent(QResizeEvent* event) {
+  vl::cad::FitCaption(btnProceedWithCrownAndbridge, event->size().width());
+  QWidget::resizeEvent(event);
 }
 
 void TCrownToothToolStepWidget::showEvent(QShowEvent* /*event*/) {

@@ -5,7 +5,8 @@
 // list becomes current, and the selected tooth is handed to the tool, whose values the
 // active-tool panel shows.  The list holds the crowns only (no pontics); its icons mark the
 // selected tooth (state 1) among the others (state 0).  "Proceed With Crown And Bridge" leaves
-// the step on branch 1 where the reconstruction allows it.
+// the step on branch 1 where the reconstruction allows it; at every resize its caption is fitted
+// to the panel's width (a smaller font, the whole text as tooltip) so it is never cut.
 //
 // With another tool running, selecting a tooth only changes the icons.  The list is filled once;
 // the teeth must outlive the panel.
@@ -51,6 +52,7 @@ class TCrownToothToolStepWidget : public QWidget, public IxToolChangeEvent {
                             QWidget* parent);
 
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildForm(const char* objectName, const QString& proceedCaption);

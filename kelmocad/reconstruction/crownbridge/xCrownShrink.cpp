@@ -117,7 +117,8 @@ std::shared_ptr<xPillar> CopyPillar(const xPillar& source) {
   copy->GetTransform()->SetMatrix(source.GetTransform()->GetMatrix());
   copy->GetCustomTransform()->SetMatrix(source.GetCustomTransform()->GetMatrix());
   copy->GetSlotTransform()->SetMatrix(source.GetSlotTransform()->GetMatrix());
-  copy->GetTotalTransform()->SetMatrix(source.GetTotalTransform()->GetMatrix());
+  // The total transform is the copy's live concatenation of the three: setting its matrix would
+  // drop them, and later moves of the copy's slot would no longer show.
   copy->ApplyOffset(source.GetAppliedOffset(), source.GetAppliedAxialShift());
   copy->GetTubeBoundaryCurve()->DeepCopy(source.GetTubeBoundaryCurve());
   return copy;

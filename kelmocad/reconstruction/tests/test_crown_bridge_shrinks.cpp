@@ -36,6 +36,8 @@
 
 #include <vtkIdList.h>
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkTransform.h>
 
 #include <algorithm>
 #include <set>
@@ -481,10 +483,33 @@ TEST(CrownShrinks, APartialShrinkOfACrownIsItsCopyAndAnswersForIt) {
   xCrownShrink& shrink = *f.record.CrownShrinks.at(0);
   shrink.MinimalThicknessId = 42;
   shrink.CreateShrinkAreas(shrink.GetOuterMesh()->GetNumberOfPoints())->SetValue(3, 1);
-  shrink.SetPillar(std::make_shared<xPillar>(nullptr, true));
+  auto placed = std::make_shared<xPillar>(nullptr, true);
+  placed->GetTransform()->RotateX(10);
+  placed->GetTransform()->Translate(1, 2, 3);
+  placed->GetSlotTransform()->Translate(0.5, 0, 0);
+  shrink.SetPillar(placed);
   ASSERT_TRUE(shrink.CreatePartialShrink(nullptr));
   ASSERT_NE(shrink.Secondary, nullptr);
   const xCrownShrink& child = *shrink.Secondary;
+  {
+    // The copy stands where its source stands, and its slot still follows its own moves: the
+    // pillar tool edits the copy (the root pillar) once the partial shrink exists.
+    xPillar& copy = *child.GetPillar();
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(copy.GetTotalTransform()->GetMatrix()->GetElement(r, c),
+                    placed->GetTotalTransform()->GetMatrix()->GetElement(r, c), 1e-12);
+    const double zero[3] = {0, 0, 0};
+    double before[3], moved[3];
+    copy.GetTotalTransform()->TransformPoint(zero, before);
+    copy.GetSlotTransform()->Translate(0, 0, 4);
+    copy.GetTransform()->PostMultiply();
+    copy.GetTransform()->Translate(0, 7, 0);
+    copy.GetTotalTransform()->TransformPoint(zero, moved);
+    EXPECT_NEAR(moved[0], before[0], 1e-9);
+    EXPECT_NEAR(moved[1], before[1] + 7, 1e-9);
+    EXPECT_NEAR(moved[2], before[2] + 4, 1e-9);
+  }
   EXPECT_EQ(child.GetOuterMesh()->GetNumberOfPoints(), shrink.GetOuterMesh()->GetNumberOfPoints());
   EXPECT_EQ(child.GetInnerMesh()->GetNumberOfPolys(), shrink.GetInnerMesh()->GetNumberOfPolys());
   EXPECT_EQ(child.GetBoundaryPoints()->GetNumberOfPoints(), shrink.GetBoundaryPoints()->GetNumberOfPoints());

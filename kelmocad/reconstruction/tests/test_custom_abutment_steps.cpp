@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -449,6 +451,7 @@ TEST(CustomAbutmentSteps, AProjectSavedAtTheAbutmentNotchReopensThere) {
     SCOPED_TRACE(stored);
     QTemporaryDir dir;
     std::map<int, vtkIdType> shown;  // tooth -> points of its displayed object when saved
+    std::map<int, std::array<double, 3>> pillarAt;  // tooth -> where its pillar's foot stands
     {
       Jaw f;
       f.ToScrewAccess();
@@ -462,6 +465,10 @@ TEST(CustomAbutmentSteps, AProjectSavedAtTheAbutmentNotchReopensThere) {
         ASSERT_EQ(object->GetKind(), 68);
         object->SetKind(stored);
         shown[entry.first] = object->GetNumberOfPoints();
+      }
+      for (const auto& entry : f.record.Pillars) {
+        const double foot[3] = {0, 0, 0};
+        entry.second->GetTotalTransform()->TransformPoint(foot, pillarAt[entry.first].data());
       }
       f.runtime.document->GetReconstructions().push_back(std::move(f.owned));
       f.runtime.document->SetMode(3);
@@ -478,6 +485,13 @@ TEST(CustomAbutmentSteps, AProjectSavedAtTheAbutmentNotchReopensThere) {
     EXPECT_EQ(read->GetKind(), 2);
     EXPECT_EQ(read->GetWizardStep(), 16);
     EXPECT_EQ(read->Pillars.size(), 2u);
+    for (const auto& entry : read->Pillars) {
+      // The pillar stands on its tooth's implant axis again, not at the origin.
+      const double foot[3] = {0, 0, 0};
+      double at[3];
+      entry.second->GetTotalTransform()->TransformPoint(foot, at);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(at[c], pillarAt.at(entry.first)[c], 1e-4) << entry.first;
+    }
     EXPECT_EQ(read->ScrewAccessIds.size(), 2u);
     ASSERT_EQ(read->Abutments.size(), 2u);
     for (const auto& entry : read->Abutments) {

@@ -7,6 +7,7 @@
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
+#include "xCrownBottom.h"
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xDocument.h"
 #include "xDocumentProject.h"
@@ -318,6 +319,15 @@ int xWaxupBridgeReconstruction::GetActiveAreaType() const {
 
 void xWaxupBridgeReconstruction::AfterRead(xLoadProject* project) {
   xCrownBridgeWaxupReconstruction::AfterRead(project);
+  // Records written before the pillars stored their placement: each stands again where its crown
+  // bottom puts a new one (the bottoms and their objects are read by now).
+  for (const auto& [tooth, pillar] : Pillars) {
+    if (!pillar || pillar->HasStoredTransform()) continue;
+    const auto bottom = CrownBottoms.find(tooth);
+    const std::shared_ptr<xPillar> placed =
+        bottom != CrownBottoms.end() && bottom->second ? bottom->second->CreatePillar() : nullptr;
+    if (placed) pillar->GetTransform()->SetMatrix(placed->GetTransform()->GetMatrix());
+  }
   if (Child) Child->AfterRead(project);
 }
 

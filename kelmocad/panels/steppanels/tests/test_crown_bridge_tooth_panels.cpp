@@ -348,6 +348,17 @@ TEST(CrownBridgeToothPanels, TheNotchPanelMakesTheSelectedCrownTheNotchToolsToot
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(branch, 1);
   GetInputMode()->SetTool(0);
+
+  // The side panel is narrower than the caption: it shrinks to fit whole, and comes back.
+  const int whole = proceed->fontMetrics().horizontalAdvance(proceed->text());
+  const double normal = proceed->font().pointSizeF();
+  panel.resize(whole * 9 / 10, panel.height());
+  EXPECT_LT(panel.width(), whole);
+  EXPECT_LT(proceed->font().pointSizeF(), normal);
+  EXPECT_LE(proceed->fontMetrics().horizontalAdvance(proceed->text()), panel.width());
+  EXPECT_EQ(proceed->toolTip(), proceed->text());
+  panel.resize(whole * 2, panel.height());
+  EXPECT_EQ(proceed->font().pointSizeF(), normal);
 }
 
 // A record without teeth, no record at all: empty lists, the tool asked for all the same (or

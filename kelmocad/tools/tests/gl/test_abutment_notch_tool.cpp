@@ -1,5 +1,6 @@
-// The notch tool in a 3D view: the preview follows the pointer onto the abutment, a left click
-// commits it with the values of a new notch (Thickness 1, not the panel's default 0.1), and after
+// The notch tool in a 3D view: the preview stands on the abutment from the start and follows the
+// pointer on it, a left click commits it with the values of a new notch (Thickness 1, not the
+// panel's default 0.1), and after
 // Clear the next click commits a fresh one.  The view with the preview is saved as
 // "abutment_notch_preview.png" (looked at).  A committed notch then follows a drag of its
 // manipulator, and one undo puts back notch and handle.
@@ -61,6 +62,9 @@ TEST(AbutmentNotchToolView, PreviewFollowsThePointerAndAClickCommitsIt) {
   x3DViewWidget& view = scene.view;
   xAbutmentNotchWidget& tool = scene.tool;
   ASSERT_TRUE(tool.IsPlacing());
+  // Before the pointer comes, the preview already stands on the abutment's surface (the
+  // sphere of radius 2 about the origin), not at its centre.
+  EXPECT_GT(vtkMath::Norm(tool.GetPreview()->GetTransform()->GetPosition()), 1.5);
   view.GetCamera()->Zoom(0.5);
   view.GetRenderWindow()->Render();
   vltest::Settle();
