@@ -4,7 +4,10 @@
 #include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xProjectElements.h"
+#include "xStepTransitions.h"
 #include "xVolumeLabel.h"
+
+#include <QCoreApplication>
 
 void xDentureReconstruction::InitBlockouts(bool create) {
   for (int jaw : {0, 1}) {
@@ -63,6 +66,66 @@ void xDentureReconstruction::DeleteDentureBase(int jaw) {
   DeleteObject(denture->GetDentureBaseId());
   denture->SetDentureBaseId(-1);
   denture->ResetVolumes();
+}
+
+bool xDentureReconstruction::AreDentureBasesDefined() {
+  bool any = false;
+  for (int jaw : {0, 1}) {
+    if (GetTeethOfJaw(jaw).empty()) continue;
+    xDenture* denture = GetDenture(jaw);
+    if (!denture || !denture->GetDentureBase()) return false;
+    any = true;
+  }
+  return any;
+}
+
+void xDentureReconstruction::DeleteDentures() {
+  for (auto& entry : dentures) {
+    DeleteObject(entry.second->GetDentureBaseId());
+    entry.second->SetDentureBaseId(-1);
+    entry.second->ResetVolumes();
+  }
+  dentures.clear();
+}
+
+bool xDentureReconstruction::CanGoNext(QString& message, int option) {
+  message.clear();
+  switch (GetWizardStep()) {
+    case 1:
+      return CheckLandmarkStep(message);
+    case 3:
+      if (AreDentureBasesDefined()) return true;
+      message = QCoreApplication::translate("xDentureReconstruction", "Denture bases have to be defined first.");
+      return false;
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return true;
+    default:
+      return xReconstructionRecord::CanGoNext(message, option);
+  }
+}
+
+void xDentureReconstruction::NextStep(int) {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  wizardStep = from + 1;
+  // The base step works on each jaw's denture.
+  if (from == 2)
+    for (int jaw : {0, 1}) GetDenture(jaw);
+  UpdateCADViews();
+}
+
+void xDentureReconstruction::PreviousStep() {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  if (from <= 0) return UpdateCADViews();
+  wizardStep = from - 1;
+  if (from == 3) DeleteDentures();
+  UpdateCADViews();
 }
 
 xBlockoutReconstruction* xDentureReconstruction::GetBlockout(int jaw) const {

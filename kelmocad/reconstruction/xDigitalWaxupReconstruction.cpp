@@ -1,6 +1,9 @@
 #include "xDigitalWaxupReconstruction.h"
 
 #include "xMeshLabel.h"
+#include "xStepTransitions.h"
+
+#include <QCoreApplication>
 
 xDenture* xDigitalWaxupReconstruction::GetDenture() {
   if (!denture && !GetTeeth().empty()) {
@@ -32,4 +35,45 @@ void xDigitalWaxupReconstruction::DeleteDentureBase() {
   DeleteObject(held->GetDentureBaseId());
   held->SetDentureBaseId(-1);
   held->ResetVolumes();
+}
+
+bool xDigitalWaxupReconstruction::CanGoNext(QString& message, int option) {
+  message.clear();
+  switch (GetWizardStep()) {
+    case 1:
+      return CheckLandmarkStep(message);
+    case 3:
+      if (HasDentureBase()) return true;
+      message = QCoreApplication::translate("xDigitalWaxupReconstruction", "Denture bases have to be defined first.");
+      return false;
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+      return true;
+    default:
+      return xReconstructionRecord::CanGoNext(message, option);
+  }
+}
+
+void xDigitalWaxupReconstruction::NextStep(int) {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  wizardStep = from + 1;
+  // The gingiva base step works on the denture.
+  if (from == 2) GetDenture();
+  UpdateCADViews();
+}
+
+void xDigitalWaxupReconstruction::PreviousStep() {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  if (from <= 0) return UpdateCADViews();
+  wizardStep = from - 1;
+  if (from == 3 && denture) {
+    DeleteDentureBase();
+    denture.reset();
+  }
+  UpdateCADViews();
 }
