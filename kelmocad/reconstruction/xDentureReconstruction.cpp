@@ -1,6 +1,7 @@
 #include "xDentureReconstruction.h"
 
 #include "xCADRuntime.h"
+#include "xDentureRecordIO.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xProjectElements.h"
@@ -44,10 +45,14 @@ void xDentureReconstruction::InitBlockouts(bool create) {
 xDenture* xDentureReconstruction::GetDenture(int jaw) {
   if (auto found = dentures.find(jaw); found != dentures.end()) return found->second.get();
   if ((jaw != 0 && jaw != 1) || GetTeethOfJaw(jaw).empty()) return nullptr;
+  return dentures.emplace(jaw, MakeDenture(jaw)).first->second.get();
+}
+
+std::unique_ptr<xDenture> xDentureReconstruction::MakeDenture(int jaw) const {
   auto denture = std::make_unique<xDenture>();
   // Looked up at each call: the model may have been imported or removed meanwhile.
   denture->ModelProvider = [this, jaw] { return FindObjectByType(0, jaw); };
-  return dentures.emplace(jaw, std::move(denture)).first->second.get();
+  return denture;
 }
 
 bool xDentureReconstruction::CreateDentureBase(int jaw, const xDentureParameters& values, vtkPoints* outline) {
@@ -141,6 +146,12 @@ QDomElement xDentureReconstruction::WriteData(QDomDocument& doc, QDomElement& pa
     for (const auto& entry : blockouts)
       entry.second->WriteBlockoutData(doc, holder).setAttribute(QStringLiteral("Key"), entry.first);
   }
+  if (!dentures.empty()) {
+    QDomElement holder =
+        WriteCountElement(doc, element, QStringLiteral("Dentures"), static_cast<int>(dentures.size()));
+    for (const auto& entry : dentures)
+      WriteDentureRecord(doc, holder, *entry.second).setAttribute(QStringLiteral("Key"), entry.first);
+  }
   return element;
 }
 
@@ -155,6 +166,15 @@ bool xDentureReconstruction::ReadData(const QDomElement& element, xLoadProject* 
       if (blockout->ReadBlockoutKey(child, ok) && !ok) return false;
     }
     blockouts[jaw] = std::move(blockout);
+    return true;
+  }
+  if (element.tagName() == QLatin1String("Denture")) {
+    bool keyed = false;
+    const int jaw = element.attribute(QStringLiteral("Key")).toInt(&keyed);
+    if (!keyed || (jaw != 0 && jaw != 1)) return false;
+    std::unique_ptr<xDenture> denture = MakeDenture(jaw);
+    if (!ReadDentureRecord(element, *denture)) return false;
+    dentures[jaw] = std::move(denture);
     return true;
   }
   return xReconstructionRecord::ReadData(element, project);

@@ -8,7 +8,9 @@
 // tooth (xToothMeshes).
 //
 // Record: the shared keys, then, when there are blockouts, "BlockoutReconstructions" ("Count")
-// holding each blockout's own "BlockoutReconstruction" element with its jaw in "Key".
+// holding each blockout's own "BlockoutReconstruction" element with its jaw in "Key", and, when
+// there are dentures, "Dentures" ("Count") holding each one's "Denture" element (xDentureRecordIO.h)
+// with its jaw in "Key".
 
 #include "xBlockoutReconstruction.h"
 #include "xDenture.h"
@@ -77,6 +79,9 @@ class xDentureReconstruction : public xReconstructionRecord,
   const std::map<int, std::unique_ptr<xDenture>>& GetDentures() const { return dentures; }
 
  private:
+  // A denture on the jaw's model, not yet kept.
+  std::unique_ptr<xDenture> MakeDenture(int jaw) const;
+
   std::map<int, std::unique_ptr<xBlockoutReconstruction>> blockouts;
   std::map<int, std::unique_ptr<xDenture>> dentures;
 };

@@ -1,17 +1,35 @@
 #include "xDigitalWaxupReconstruction.h"
 
+#include "xDentureRecordIO.h"
 #include "xMeshLabel.h"
 #include "xStepTransitions.h"
 
 #include <QCoreApplication>
 
 xDenture* xDigitalWaxupReconstruction::GetDenture() {
-  if (!denture && !GetTeeth().empty()) {
-    denture = std::make_unique<xDenture>();
-    // The model of the teeth's jaw, looked up at each call.
-    denture->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
-  }
+  if (!denture && !GetTeeth().empty()) denture = MakeDenture();
   return denture.get();
+}
+
+std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
+  auto made = std::make_unique<xDenture>();
+  // The model of the teeth's jaw, looked up at each call.
+  made->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
+  return made;
+}
+
+QDomElement xDigitalWaxupReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
+  if (denture) WriteDentureRecord(doc, element, *denture);
+  return element;
+}
+
+bool xDigitalWaxupReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  if (element.tagName() != QLatin1String("Denture")) return xReconstructionRecord::ReadData(element, project);
+  std::unique_ptr<xDenture> read = MakeDenture();
+  if (!ReadDentureRecord(element, *read)) return false;
+  denture = std::move(read);
+  return true;
 }
 
 bool xDigitalWaxupReconstruction::HasDentureBase() {

@@ -3,6 +3,8 @@
 // "DigitalWaxupReconstruction", with the landmark teeth of its "Teeth Landmark" step, its one
 // denture (xDenture: the gingiva base under all its teeth, on the model of the teeth's jaw) and
 // the placed teeth's meshes by tooth (xToothMeshes).
+//
+// Record: the shared keys, then, when there is a denture, its "Denture" element (xDentureRecordIO.h).
 
 #include "xITeethLandmarkReconstruction.h"
 #include "xReconstructionRecord.h"
@@ -46,6 +48,12 @@ class xDigitalWaxupReconstruction : public xReconstructionRecord,
   void SetWizardStep(int step) { wizardStep = step; }
   bool CanGoNext(QString& message, int option) override;
 
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+
  private:
+  // A denture on the model of the teeth's jaw.
+  std::unique_ptr<xDenture> MakeDenture() const;
+
   std::unique_ptr<xDenture> denture;
 };
