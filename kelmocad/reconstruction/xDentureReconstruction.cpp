@@ -1,10 +1,14 @@
 #include "xDentureReconstruction.h"
 
 #include "xCADRuntime.h"
+#include "xDentureRecordIO.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xProjectElements.h"
+#include "xStepTransitions.h"
 #include "xVolumeLabel.h"
+
+#include <QCoreApplication>
 
 void xDentureReconstruction::InitBlockouts(bool create) {
   for (int jaw : {0, 1}) {
@@ -41,10 +45,14 @@ void xDentureReconstruction::InitBlockouts(bool create) {
 xDenture* xDentureReconstruction::GetDenture(int jaw) {
   if (auto found = dentures.find(jaw); found != dentures.end()) return found->second.get();
   if ((jaw != 0 && jaw != 1) || GetTeethOfJaw(jaw).empty()) return nullptr;
+  return dentures.emplace(jaw, MakeDenture(jaw)).first->second.get();
+}
+
+std::unique_ptr<xDenture> xDentureReconstruction::MakeDenture(int jaw) const {
   auto denture = std::make_unique<xDenture>();
   // Looked up at each call: the model may have been imported or removed meanwhile.
   denture->ModelProvider = [this, jaw] { return FindObjectByType(0, jaw); };
-  return dentures.emplace(jaw, std::move(denture)).first->second.get();
+  return denture;
 }
 
 bool xDentureReconstruction::CreateDentureBase(int jaw, const xDentureParameters& values, vtkPoints* outline) {
@@ -65,6 +73,66 @@ void xDentureReconstruction::DeleteDentureBase(int jaw) {
   denture->ResetVolumes();
 }
 
+bool xDentureReconstruction::AreDentureBasesDefined() {
+  bool any = false;
+  for (int jaw : {0, 1}) {
+    if (GetTeethOfJaw(jaw).empty()) continue;
+    xDenture* denture = GetDenture(jaw);
+    if (!denture || !denture->GetDentureBase()) return false;
+    any = true;
+  }
+  return any;
+}
+
+void xDentureReconstruction::DeleteDentures() {
+  for (auto& entry : dentures) {
+    DeleteObject(entry.second->GetDentureBaseId());
+    entry.second->SetDentureBaseId(-1);
+    entry.second->ResetVolumes();
+  }
+  dentures.clear();
+}
+
+bool xDentureReconstruction::CanGoNext(QString& message, int option) {
+  message.clear();
+  switch (GetWizardStep()) {
+    case 1:
+      return CheckLandmarkStep(message);
+    case 3:
+      if (AreDentureBasesDefined()) return true;
+      message = QCoreApplication::translate("xDentureReconstruction", "Denture bases have to be defined first.");
+      return false;
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return true;
+    default:
+      return xReconstructionRecord::CanGoNext(message, option);
+  }
+}
+
+void xDentureReconstruction::NextStep(int) {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  wizardStep = from + 1;
+  // The base step works on each jaw's denture.
+  if (from == 2)
+    for (int jaw : {0, 1}) GetDenture(jaw);
+  UpdateCADViews();
+}
+
+void xDentureReconstruction::PreviousStep() {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  if (from <= 0) return UpdateCADViews();
+  wizardStep = from - 1;
+  if (from == 3) DeleteDentures();
+  UpdateCADViews();
+}
+
 xBlockoutReconstruction* xDentureReconstruction::GetBlockout(int jaw) const {
   const auto found = blockouts.find(jaw);
   return found == blockouts.end() ? nullptr : found->second.get();
@@ -77,6 +145,12 @@ QDomElement xDentureReconstruction::WriteData(QDomDocument& doc, QDomElement& pa
         WriteCountElement(doc, element, QStringLiteral("BlockoutReconstructions"), static_cast<int>(blockouts.size()));
     for (const auto& entry : blockouts)
       entry.second->WriteBlockoutData(doc, holder).setAttribute(QStringLiteral("Key"), entry.first);
+  }
+  if (!dentures.empty()) {
+    QDomElement holder =
+        WriteCountElement(doc, element, QStringLiteral("Dentures"), static_cast<int>(dentures.size()));
+    for (const auto& entry : dentures)
+      WriteDentureRecord(doc, holder, *entry.second).setAttribute(QStringLiteral("Key"), entry.first);
   }
   return element;
 }
@@ -92,6 +166,15 @@ bool xDentureReconstruction::ReadData(const QDomElement& element, xLoadProject* 
       if (blockout->ReadBlockoutKey(child, ok) && !ok) return false;
     }
     blockouts[jaw] = std::move(blockout);
+    return true;
+  }
+  if (element.tagName() == QLatin1String("Denture")) {
+    bool keyed = false;
+    const int jaw = element.attribute(QStringLiteral("Key")).toInt(&keyed);
+    if (!keyed || (jaw != 0 && jaw != 1)) return false;
+    std::unique_ptr<xDenture> denture = MakeDenture(jaw);
+    if (!ReadDentureRecord(element, *denture)) return false;
+    dentures[jaw] = std::move(denture);
     return true;
   }
   return xReconstructionRecord::ReadData(element, project);

@@ -8,7 +8,9 @@
 // tooth (xToothMeshes).
 //
 // Record: the shared keys, then, when there are blockouts, "BlockoutReconstructions" ("Count")
-// holding each blockout's own "BlockoutReconstruction" element with its jaw in "Key".
+// holding each blockout's own "BlockoutReconstruction" element with its jaw in "Key", and, when
+// there are dentures, "Dentures" ("Count") holding each one's "Denture" element (xDentureRecordIO.h)
+// with its jaw in "Key".
 
 #include "xBlockoutReconstruction.h"
 #include "xDenture.h"
@@ -58,21 +60,28 @@ class xDentureReconstruction : public xReconstructionRecord,
   // The loaded blockouts get their operations (none is made).
   void AfterRead(xLoadProject* project) override;
 
-  // The least step machine until the workflow's later steps come: "Blockout" (0), "Teeth
-  // Landmark" (1), and "Teeth Placement" (2) as the final step.
-  bool IsFinalStep() override { return GetWizardStep() >= 2; }
+  // The step machine, steps 0-8: "Blockout" (0) goes straight on, "Teeth Landmark" (1) waits for
+  // the landmarks, leaving "Teeth Placement" (2) gives each jaw with teeth its denture, "Denture
+  // Base" (3) waits for every denture's base and Back from it deletes the dentures with their
+  // bases; "Teeth Insert Direction" (4), "Gingival Attachment" (5), "Gingigva Freeform" (6),
+  // "Finalize" (7) go on, "Freeform" (8) is the final step.  Every move first ends the CAD tool,
+  // so the step's panel starts the tool afresh for the new step, and redraws the views after.
+  bool IsFinalStep() override { return GetWizardStep() >= 8; }
   bool CanGoBack() override { return GetWizardStep() > 0; }
-  void NextStep(int) override { wizardStep = GetWizardStep() + 1; }
-  void PreviousStep() override { wizardStep = GetWizardStep() > 0 ? GetWizardStep() - 1 : 0; }
+  void NextStep(int option) override;
+  void PreviousStep() override;
   void SetWizardStep(int step) { wizardStep = step; }
-  // Step 1 ("Teeth Landmark") is left only once the landmarks are placed; the blockout step (0)
-  // has no check of its own yet.
-  bool CanGoNext(QString& message, int option) override {
-    if (GetWizardStep() == 1) return CheckLandmarkStep(message);
-    if (GetWizardStep() == 0) return message.clear(), true;
-    return xReconstructionRecord::CanGoNext(message, option);
-  }
+  bool CanGoNext(QString& message, int option) override;
+  // Every jaw with teeth has its denture, and each denture its base object.
+  bool AreDentureBasesDefined();
+  // Each denture's base leaves the document, then the dentures go.
+  void DeleteDentures();
+  const std::map<int, std::unique_ptr<xDenture>>& GetDentures() const { return dentures; }
+
  private:
+  // A denture on the jaw's model, not yet kept.
+  std::unique_ptr<xDenture> MakeDenture(int jaw) const;
+
   std::map<int, std::unique_ptr<xBlockoutReconstruction>> blockouts;
   std::map<int, std::unique_ptr<xDenture>> dentures;
 };

@@ -1,14 +1,35 @@
 #include "xDigitalWaxupReconstruction.h"
 
+#include "xDentureRecordIO.h"
 #include "xMeshLabel.h"
+#include "xStepTransitions.h"
+
+#include <QCoreApplication>
 
 xDenture* xDigitalWaxupReconstruction::GetDenture() {
-  if (!denture && !GetTeeth().empty()) {
-    denture = std::make_unique<xDenture>();
-    // The model of the teeth's jaw, looked up at each call.
-    denture->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
-  }
+  if (!denture && !GetTeeth().empty()) denture = MakeDenture();
   return denture.get();
+}
+
+std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
+  auto made = std::make_unique<xDenture>();
+  // The model of the teeth's jaw, looked up at each call.
+  made->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
+  return made;
+}
+
+QDomElement xDigitalWaxupReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
+  QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
+  if (denture) WriteDentureRecord(doc, element, *denture);
+  return element;
+}
+
+bool xDigitalWaxupReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  if (element.tagName() != QLatin1String("Denture")) return xReconstructionRecord::ReadData(element, project);
+  std::unique_ptr<xDenture> read = MakeDenture();
+  if (!ReadDentureRecord(element, *read)) return false;
+  denture = std::move(read);
+  return true;
 }
 
 bool xDigitalWaxupReconstruction::HasDentureBase() {
@@ -32,4 +53,45 @@ void xDigitalWaxupReconstruction::DeleteDentureBase() {
   DeleteObject(held->GetDentureBaseId());
   held->SetDentureBaseId(-1);
   held->ResetVolumes();
+}
+
+bool xDigitalWaxupReconstruction::CanGoNext(QString& message, int option) {
+  message.clear();
+  switch (GetWizardStep()) {
+    case 1:
+      return CheckLandmarkStep(message);
+    case 3:
+      if (HasDentureBase()) return true;
+      message = QCoreApplication::translate("xDigitalWaxupReconstruction", "Denture bases have to be defined first.");
+      return false;
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+      return true;
+    default:
+      return xReconstructionRecord::CanGoNext(message, option);
+  }
+}
+
+void xDigitalWaxupReconstruction::NextStep(int) {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  wizardStep = from + 1;
+  // The gingiva base step works on the denture.
+  if (from == 2) GetDenture();
+  UpdateCADViews();
+}
+
+void xDigitalWaxupReconstruction::PreviousStep() {
+  SwitchCADToolOff();
+  const int from = GetWizardStep();
+  if (from <= 0) return UpdateCADViews();
+  wizardStep = from - 1;
+  if (from == 3 && denture) {
+    DeleteDentureBase();
+    denture.reset();
+  }
+  UpdateCADViews();
 }

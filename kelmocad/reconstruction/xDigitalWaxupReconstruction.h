@@ -3,6 +3,8 @@
 // "DigitalWaxupReconstruction", with the landmark teeth of its "Teeth Landmark" step, its one
 // denture (xDenture: the gingiva base under all its teeth, on the model of the teeth's jaw) and
 // the placed teeth's meshes by tooth (xToothMeshes).
+//
+// Record: the shared keys, then, when there is a denture, its "Denture" element (xDentureRecordIO.h).
 
 #include "xITeethLandmarkReconstruction.h"
 #include "xReconstructionRecord.h"
@@ -33,20 +35,25 @@ class xDigitalWaxupReconstruction : public xReconstructionRecord,
   // The base object leaves the document and the denture's base id becomes -1.
   void DeleteDentureBase();
 
-  // The least step machine until the workflow's later steps come: "Blockout" (0), "Teeth
-  // Landmark" (1), and "Teeth Placement" (2) as the final step.
-  bool IsFinalStep() override { return GetWizardStep() >= 2; }
+  // The step machine, steps 0-7: "Blockout" (0) goes straight on, "Teeth Landmark" (1) waits for
+  // the landmarks, leaving "Teeth Placement" (2) makes the denture, "Gingiva Base" (3) waits for
+  // its base and Back from it deletes the base and the denture; "Insert Direction" (4),
+  // "Gingival Attachment" (5), "Modelation" (6) go on, "Freeform" (7) is the final step.  Every
+  // move first ends the CAD tool, so the step's panel starts the tool afresh for the new step,
+  // and redraws the views after.
+  bool IsFinalStep() override { return GetWizardStep() >= 7; }
   bool CanGoBack() override { return GetWizardStep() > 0; }
-  void NextStep(int) override { wizardStep = GetWizardStep() + 1; }
-  void PreviousStep() override { wizardStep = GetWizardStep() > 0 ? GetWizardStep() - 1 : 0; }
+  void NextStep(int option) override;
+  void PreviousStep() override;
   void SetWizardStep(int step) { wizardStep = step; }
-  // Step 1 ("Teeth Landmark") is left only once the landmarks are placed; the blockout step (0)
-  // has no check of its own yet.
-  bool CanGoNext(QString& message, int option) override {
-    if (GetWizardStep() == 1) return CheckLandmarkStep(message);
-    if (GetWizardStep() == 0) return message.clear(), true;
-    return xReconstructionRecord::CanGoNext(message, option);
-  }
+  bool CanGoNext(QString& message, int option) override;
+
+  QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
+  bool ReadData(const QDomElement& element, xLoadProject* project) override;
+
  private:
+  // A denture on the model of the teeth's jaw.
+  std::unique_ptr<xDenture> MakeDenture() const;
+
   std::unique_ptr<xDenture> denture;
 };

@@ -14,6 +14,13 @@
 #include "TCrownBridgeShrinkingWidget.h"
 #include "TCrownBridgeTeethPlacementWidget.h"
 #include "TCrownBridgeWaxupShrinkingWidget.h"
+#include "TDentureBaseWidget.h"
+#include "TDentureBlockoutWidget.h"
+#include "TDentureFinalizeWidget.h"
+#include "TDentureGingivalAttachmentWidget.h"
+#include "TDentureTeethInsertDirectionWidget.h"
+#include "TDigitalWaxupGingivaBaseWidget.h"
+#include "TDigitalWaxupGingivalAttachmentWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
@@ -56,8 +63,13 @@ PanelMaker Modelation(bool freeform) {
 // A step whose panel has not come yet: its title, no panel.
 QWidget* NoPanel(xReconstruction&) { return nullptr; }
 
-// The landmark workflows' steps so far: their records run steps 0 to 2 until the later ones come.
+// The mock-up's steps so far: its record runs steps 0 to 2 until the later ones come.
 void BuildLandmarkWorkflowStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+
+// The blockout panel on the reconstruction's blockout part; without one it starts no tool.
+QWidget* Blockout(xReconstruction& r) {
+  return new TILProvisionalBlockoutWidget(dynamic_cast<xBlockoutReconstruction*>(&r));
+}
 
 // The contract every list shares (see the header).
 void Build(std::initializer_list<Entry> list, xReconstruction& reconstruction, QString& title, QWidget*& panel) {
@@ -159,11 +171,7 @@ void BuildWaxupBridgeStep(xReconstruction& reconstruction, QString& title, QWidg
 }
 
 void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  Build({{{0},
-          QT_TRANSLATE_NOOP("QObject", "Blockout"),
-          [](xReconstruction& r) -> QWidget* {
-            return new TILProvisionalBlockoutWidget(dynamic_cast<xBlockoutReconstruction*>(&r));
-          }},
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), Blockout},
          {{1}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
          {{2}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)}},
         reconstruction, title, panel);
@@ -174,11 +182,29 @@ void BuildCrownBridgeMockupStep(xReconstruction& reconstruction, QString& title,
 }
 
 void BuildDentureStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  BuildLandmarkWorkflowStep(reconstruction, title, panel);
+  // "Gingigva Freeform" is the title users know the step by; translations are keyed on it.
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), Make<TDentureBlockoutWidget>()},
+         {{1}, QT_TRANSLATE_NOOP("QObject", "Teeth Landmark"), Make<TCrownBridgeMockupTeethLandmarkWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()},
+         {{3}, QT_TRANSLATE_NOOP("QObject", "Denture Base"), Make<TDentureBaseWidget>()},
+         {{4}, QT_TRANSLATE_NOOP("QObject", "Teeth Insert Direction"), Make<TDentureTeethInsertDirectionWidget>()},
+         {{5}, QT_TRANSLATE_NOOP("QObject", "Gingival Attachment"), Make<TDentureGingivalAttachmentWidget>()},
+         {{6}, QT_TRANSLATE_NOOP("QObject", "Gingigva Freeform"), Make<TCrownBridgeFreeformWidget>()},
+         {{7}, QT_TRANSLATE_NOOP("QObject", "Finalize"), Make<TDentureFinalizeWidget>()},
+         {{8}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Make<TCrownBridgeFreeformWidget>()}},
+        reconstruction, title, panel);
 }
 
 void BuildDigitalWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  BuildLandmarkWorkflowStep(reconstruction, title, panel);
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), Blockout},
+         {{1}, QT_TRANSLATE_NOOP("QObject", "Teeth Landmark"), Make<TCrownBridgeMockupTeethLandmarkWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()},
+         {{3}, QT_TRANSLATE_NOOP("QObject", "Gingiva Base"), Make<TDigitalWaxupGingivaBaseWidget>()},
+         {{4}, QT_TRANSLATE_NOOP("QObject", "Insert Direction"), Make<TCrownBridgeInsertDirectionsWidget>()},
+         {{5}, QT_TRANSLATE_NOOP("QObject", "Gingival Attachment"), Make<TDigitalWaxupGingivalAttachmentWidget>()},
+         {{6}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{7}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)}},
+        reconstruction, title, panel);
 }
 
 namespace {

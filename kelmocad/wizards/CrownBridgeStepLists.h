@@ -13,10 +13,16 @@
 //                             steps 0-8; while its overpress follow-up exists, the follow-up's
 //   BuildWaxupBridgeStep      waxup bridge on pillars (kind 3), steps 0-18 but 12 (the child's)
 //   BuildOverpressStep        the overpress follow-up of the waxup kinds, steps 0-2
-//   BuildCrownBridgeMockupStep, BuildDentureStep, BuildDigitalWaxupStep
-//                             mock-up (kind 11), denture (14), digital waxup (15): so far steps
-//                             0-2, "Blockout" (no panel yet), "Teeth Landmark" (the landmark
-//                             panel on the record's landmark part), "Teeth Placement"
+//   BuildCrownBridgeMockupStep mock-up (kind 11): so far steps 0-2, "Blockout" (no panel yet),
+//                             "Teeth Landmark" (the landmark panel on the record's landmark
+//                             part), "Teeth Placement"
+//   BuildDentureStep          denture (kind 14), steps 0-8: steps 0, 3, 4, 5 and 7 on the denture
+//                             tool's panels, the landmark and placement panels, the sculpting
+//                             panel at 6 ("Gingigva Freeform") and 8
+//   BuildDigitalWaxupStep     digital waxup (kind 15), steps 0-7: the blockout panel on the
+//                             record's blockout part, the landmark and placement panels, steps 3
+//                             and 5 on the digital waxup tool's panels, insert directions, the
+//                             modelation panel without (6) and with (7) freeform
 //
 // The lists keep nothing: the same step always gives the same title and kind of panel.
 //

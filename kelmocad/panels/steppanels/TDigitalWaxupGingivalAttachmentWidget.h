@@ -1,0 +1,24 @@
+#pragma once
+// TDigitalWaxupGingivalAttachmentWidget: the step panel of "Gingival Attachment" in the digital waxup workflow: no
+// controls of its own; showing it starts the digital waxup tool (79) on the reconstruction, whose parameter groups for
+// the step its active-tool panel shows.  Showing it again while that tool runs changes nothing, and the tool outlives
+// the panel.
+//
+// @warning GUI thread only; the reconstruction must outlive the panel.
+
+#include "TSingleToolStepWidget.h"
+
+#include <QLayout>
+
+class TDigitalWaxupGingivalAttachmentWidget : public TSingleToolStepWidget {
+  Q_OBJECT
+
+ public:
+  // `reconstruction`: the digital waxup reconstruction.
+  explicit TDigitalWaxupGingivalAttachmentWidget(xReconstruction* reconstruction, QWidget* parent = nullptr)
+      : TSingleToolStepWidget({"DigitalWaxupGingivalAttachmentWidget", 79, 464, false, "activeToolWidget"},
+                              ReconstructionBag(reconstruction), nullptr, parent) {
+    // The form lays the active-tool area straight onto the spacer.
+    QWidget::layout()->setSpacing(0);
+  }
+};

@@ -1,0 +1,183 @@
+// The base steps of the denture and digital waxup workflows as a user walks them, in a CAD 3D view
+// over a lower jaw model (a slab whose top is z = 0): Next from "Teeth Placement" shows "Denture
+// Base" (or "Gingiva Base"), whose panel starts the workflow's tool (78 or 79) on the record and
+// shows its controls; Next is refused there until the base exists; a contour clicked onto the
+// model and the panel's "Generate Base" make it, the panel then offers only "Delete Base", which
+// the panel's button reaches too; Next goes on to the next step with the tool started afresh for
+// it, Back keeps the base, and Back from the base step deletes it with the dentures.  The view
+// with the generated base is saved as "denture_step_base.png" (looked at).
+#include "../../../tools/tests/gl/CADViewScene.h"
+
+#include "TActiveToolWidget.h"
+#include "TDentureBaseWidget.h"
+#include "TDentureTeethInsertDirectionWidget.h"
+#include "TDentureWizard.h"
+#include "TDigitalWaxupGingivaBaseWidget.h"
+#include "TDigitalWaxupWizard.h"
+#include "TToolButton.h"
+#include "xDenture.h"
+#include "xDentureReconstruction.h"
+#include "xDentureWidget.h"
+#include "xDigitalWaxupReconstruction.h"
+#include "xDigitalWaxupWidget.h"
+#include "xInputMode.h"
+#include "xKelmoCAD.h"
+#include "xToolFactory.h"
+#include "xToothInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QOpenGLWidget>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The CAD module exists before the test's document, as in the program (its pages listen to it).
+struct ModuleFirst {
+  ModuleFirst() {
+    vltest::App();
+    xKelmoCAD::Instance();
+  }
+};
+
+template <class Wizard, class Record>
+struct BaseStepWalk : ModuleFirst, CADViewScene {
+  explicit BaseStepWalk(int kind) {
+    InstallToolFactory(runtime.mode.get());
+    auto owned = std::make_unique<Record>();
+    owned->SetKind(kind);
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(4, 6, "", 0));
+    owned->AddTeeth(std::move(teeth));
+    const double below[6] = {-10, 10, -10, 10, -3, 0};
+    auto model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
+                                              BoxMesh(below), false);
+    model->SetMaxilla(false);
+    runtime.document->AddObject(model, false);
+    owned->AddObjectId(model->GetId());
+    record = owned.get();
+    runtime.document->GetReconstructions().push_back(std::move(owned));
+    runtime.document->GetReconstructionSelection() = {record};
+    infoTitle->setObjectName(QStringLiteral("vlInfoTitle"));
+    window.show();
+  }
+  ~BaseStepWalk() { runtime.mode->SetTool(0); }
+
+  int Tool() const { return runtime.mode->GetToolId(); }
+  // The panel's button of that caption, null without one.
+  TToolButton* Button(const char* caption) const {
+    auto* panel = qobject_cast<TSingleToolStepWidget*>(wizard->GetStepPanel());
+    if (!panel) return nullptr;
+    for (QWidget* control : panel->GetActiveToolWidget()->GetControls())
+      if (auto* button = qobject_cast<TToolButton*>(control); button && button->text() == caption) return button;
+    return nullptr;
+  }
+  // Shown once the layout's queued show has run.
+  bool Shown(const char* caption) const {
+    QCoreApplication::processEvents();
+    TToolButton* button = Button(caption);
+    return button && !button->isHidden();
+  }
+  // A click on the model's top at (x, y), through the running tool.
+  void Click(double x, double y) {
+    xWidget* tool = runtime.mode->GetActiveWidget();
+    const auto at = Pixel(x, y, 0);
+    tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, nullptr);
+    tool->OnLeftButtonDown(at[0], at[1], 0, view);
+    tool->OnLeftButtonUp(at[0], at[1], 0, view);
+  }
+  int CountBases() const {
+    int n = 0;
+    for (const auto& object : runtime.document->GetObjects()) n += object->GetKind() == xDenture::kBaseKind ? 1 : 0;
+    return n;
+  }
+
+  vltest::MessageRecorder messages;
+  QWidget window;
+  QLabel* infoTitle = new QLabel(&window);
+  Wizard* wizard = new Wizard(&window);
+  Record* record = nullptr;
+};
+
+template <class Wizard, class Record, class BasePanel, class Tool>
+void WalkTheBaseStep(int kind, int toolId, const char* baseTitle, const char* nextTitle, const char* shot) {
+  BaseStepWalk<Wizard, Record> f(kind);
+  f.record->SetWizardStep(2);
+  int page = -1;
+  ASSERT_TRUE(f.wizard->Start(page));
+  f.wizard->show();
+  EXPECT_EQ(f.infoTitle->text(), "Teeth Placement");
+  ASSERT_TRUE(f.wizard->Next(page, 0));
+  ASSERT_EQ(f.record->GetWizardStep(), 3);
+  EXPECT_EQ(f.infoTitle->text(), baseTitle);
+  ASSERT_NE(qobject_cast<BasePanel*>(f.wizard->GetStepPanel()), nullptr);
+  ASSERT_EQ(f.Tool(), toolId) << "the panel starts the workflow's tool";
+  auto* tool = dynamic_cast<Tool*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  f.Frame(14);
+  tool->OnViewEvent(f.view, 2);
+  f.Render();
+  ASSERT_NE(f.Button("Generate Base"), nullptr) << "the tool's controls are on the panel";
+  EXPECT_TRUE(f.Shown("Generate Base"));
+  EXPECT_FALSE(f.Shown("Delete Base"));
+
+  // No base yet: Next stays, saying why.
+  EXPECT_FALSE(f.wizard->Next(page, 0));
+  EXPECT_EQ(f.record->GetWizardStep(), 3);
+  ASSERT_FALSE(f.messages.Messages().empty());
+  EXPECT_EQ(f.messages.Messages().back().text, "Denture bases have to be defined first.");
+
+  for (const auto& [x, y] : {std::pair{-6.0, -6.0}, {6.0, -6.0}, {6.0, 6.0}, {-6.0, 6.0}}) f.Click(x, y);
+  f.Button("Generate Base")->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f.CountBases(), 1);
+  EXPECT_TRUE(f.Shown("Delete Base"));
+  EXPECT_FALSE(f.Shown("Generate Base"));
+  f.Render();
+  EXPECT_TRUE(static_cast<QOpenGLWidget*>(f.view)->grabFramebuffer().save(shot));
+
+  // Delete Base through the panel, then the base again.
+  f.Button("Delete Base")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.CountBases(), 0);
+  EXPECT_TRUE(f.Shown("Generate Base"));
+  f.Button("Generate Base")->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f.CountBases(), 1) << "the stored contour makes it again";
+
+  ASSERT_TRUE(f.wizard->Next(page, 0));
+  EXPECT_EQ(f.record->GetWizardStep(), 4);
+  EXPECT_EQ(f.infoTitle->text(), nextTitle);
+  EXPECT_NE(f.runtime.mode->GetActiveWidget(), nullptr);
+  if (toolId == 78) {
+    EXPECT_EQ(f.Tool(), 78) << "the next step's panel starts the tool again, for its own step";
+    ASSERT_NE(qobject_cast<TDentureTeethInsertDirectionWidget*>(f.wizard->GetStepPanel()), nullptr);
+  }
+
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(f.record->GetWizardStep(), 3);
+  EXPECT_EQ(f.Tool(), toolId);
+  EXPECT_EQ(f.CountBases(), 1) << "Back to the base step keeps the base";
+  EXPECT_TRUE(f.Shown("Delete Base"));
+
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(f.record->GetWizardStep(), 2);
+  EXPECT_EQ(f.CountBases(), 0) << "Back from the base step deletes it";
+}
+
+}  // namespace
+
+TEST(DentureStepPanels, TheDentureBaseStepGeneratesAndDeletesTheBaseFromItsPanel) {
+  WalkTheBaseStep<TDentureWizard, xDentureReconstruction, TDentureBaseWidget, xDentureWidget>(
+      14, 78, "Denture Base", "Teeth Insert Direction", "denture_step_base.png");
+}
+
+TEST(DentureStepPanels, TheGingivaBaseStepGeneratesAndDeletesTheBaseFromItsPanel) {
+  WalkTheBaseStep<TDigitalWaxupWizard, xDigitalWaxupReconstruction, TDigitalWaxupGingivaBaseWidget,
+                  xDigitalWaxupWidget>(15, 79, "Gingiva Base", "Insert Direction", "digital_waxup_step_base.png");
+}

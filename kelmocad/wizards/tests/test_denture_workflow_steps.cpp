@@ -1,0 +1,245 @@
+// The denture and digital waxup workflows walked through their pages from "Blockout" to the final
+// step: every step gives its title and panel and the tool that panel starts (the denture tool 78
+// at steps 0, 3, 4, 5 and 7, the digital waxup tool 79 at steps 3 and 5, each started afresh for
+// its step), "Teeth Landmark" and the base step hold Next until their work is done, and Next at
+// the final step ends the workflow on the project set-up page.  The seven denture panels share
+// one form and differ only in their names and tools; steps the lists do not know give nothing.
+
+#include "CrownBridgeStepLists.h"
+#include "TActiveToolWidget.h"
+#include "TDentureWizard.h"
+#include "TDigitalWaxupWizard.h"
+#include "TSingleToolStepWidget.h"
+#include "WizardPageFixture.h"
+#include "x3DPointsRepresentation.h"
+#include "xDenture.h"
+#include "xDentureParameters.h"
+#include "xDentureReconstruction.h"
+#include "xDentureWidget.h"
+#include "xDigitalWaxupReconstruction.h"
+#include "xDigitalWaxupWidget.h"
+#include "xInputMode.h"
+#include "xTeethLandmarkWidget.h"
+#include "xToolFactory.h"
+#include "xToothInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+
+#include <vtkNew.h>
+#include <vtkPoints.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A selected record of the kind on 36 and 46 over a lower jaw model, tools from the factory.
+template <class Wizard, class Record>
+struct WorkflowFixture : WizardPageFixture<Wizard> {
+  explicit WorkflowFixture(int kind) {
+    InstallToolFactory(this->runtime.mode.get());
+    auto owned = std::make_unique<Record>();
+    owned->SetKind(kind);
+    owned->AddObjectId(this->AddMesh(0, "model"));
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
+    teeth.push_back(std::make_unique<xToothInfo>(4, 6, "", 0));
+    owned->AddTeeth(std::move(teeth));
+    owned->AssignJawToImportedObjects();
+    record = owned.get();
+    this->runtime.document->GetReconstructions().push_back(std::move(owned));
+    this->runtime.document->GetReconstructionSelection() = {record};
+    this->window.show();
+  }
+  ~WorkflowFixture() { this->runtime.mode->SetTool(0); }
+  int Tool() const { return this->runtime.mode->GetToolId(); }
+  Record* record = nullptr;
+};
+
+struct Step {
+  const char* title;
+  const char* panel;  // class name
+  int tool;           // the tool running once the page shows the step
+};
+
+vtkNew<vtkPoints> Outline() {
+  vtkNew<vtkPoints> points;
+  for (const auto& [x, y] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}}) points->InsertNextPoint(x, y, 1.0);
+  return points;
+}
+
+template <class Wizard, class Record>
+void WalkTheWorkflow(int kind, int page, const std::vector<Step>& steps,
+                     const std::function<void(Record&)>& makeBases) {
+  WorkflowFixture<Wizard, Record> f(kind);
+  int next = -1;
+  ASSERT_TRUE(f.wizard->Start(next));
+  EXPECT_EQ(next, page);
+  f.wizard->show();
+  const void* lastTool = nullptr;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(f.record->GetWizardStep(), int(i));
+    EXPECT_EQ(f.infoTitle->text(), steps[i].title);
+    ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
+    EXPECT_STREQ(f.wizard->GetStepPanel()->metaObject()->className(), steps[i].panel);
+    EXPECT_EQ(f.Tool(), steps[i].tool);
+    if (steps[i].tool == 78 || steps[i].tool == 79) {
+      EXPECT_NE(f.runtime.mode->GetActiveWidget(), lastTool) << "a tool of its own for each step";
+      lastTool = f.runtime.mode->GetActiveWidget();
+    }
+    if (i == 1) {
+      EXPECT_FALSE(f.wizard->Next(next, 0)) << "the landmarks come first";
+      auto* landmarks = dynamic_cast<xTeethLandmarkWidget*>(f.runtime.mode->GetActiveWidget());
+      ASSERT_NE(landmarks, nullptr);
+      for (int t = 0; t < 2; ++t) {
+        const float p[3] = {float(t), 0.f, 1.f};
+        landmarks->GetRepresentation()->AddPoint(p, 0);
+      }
+    }
+    if (i == 3) {
+      f.messages.Clear();
+      EXPECT_FALSE(f.wizard->Next(next, 0)) << "the base comes first";
+      ASSERT_FALSE(f.messages.Messages().empty());
+      EXPECT_EQ(f.messages.Messages().back().text, "Denture bases have to be defined first.");
+      makeBases(*f.record);
+    }
+    ASSERT_TRUE(f.wizard->Next(next, 0));
+    if (i + 1 == steps.size()) {
+      EXPECT_EQ(next, 35) << "the final step ends the workflow";
+      EXPECT_EQ(f.record->GetWizardStep(), int(i));
+    } else {
+      EXPECT_EQ(next, page);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(DentureWorkflowSteps, TheDentureWorkflowRunsFromBlockoutToTheFinalFreeform) {
+  WalkTheWorkflow<TDentureWizard, xDentureReconstruction>(
+      14, 47,
+      {{"Blockout", "TDentureBlockoutWidget", 78},
+       {"Teeth Landmark", "TCrownBridgeMockupTeethLandmarkWidget", 77},
+       {"Teeth Placement", "TCrownBridgeTeethPlacementWidget", 5},
+       {"Denture Base", "TDentureBaseWidget", 78},
+       {"Teeth Insert Direction", "TDentureTeethInsertDirectionWidget", 78},
+       {"Gingival Attachment", "TDentureGingivalAttachmentWidget", 78},
+       {"Gingigva Freeform", "TCrownBridgeFreeformWidget", 0},
+       {"Finalize", "TDentureFinalizeWidget", 78},
+       {"Freeform", "TCrownBridgeFreeformWidget", 0}},
+      [](xDentureReconstruction& record) {
+        EXPECT_FALSE(record.AreDentureBasesDefined());
+        ASSERT_TRUE(record.CreateDentureBase(0, xDentureParameters{}, Outline()));
+      });
+}
+
+TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFreeform) {
+  WalkTheWorkflow<TDigitalWaxupWizard, xDigitalWaxupReconstruction>(
+      15, 48,
+      {{"Blockout", "TILProvisionalBlockoutWidget", 0},
+       {"Teeth Landmark", "TCrownBridgeMockupTeethLandmarkWidget", 77},
+       {"Teeth Placement", "TCrownBridgeTeethPlacementWidget", 5},
+       {"Gingiva Base", "TDigitalWaxupGingivaBaseWidget", 79},
+       {"Insert Direction", "TCrownBridgeInsertDirectionsWidget", 44},
+       {"Gingival Attachment", "TDigitalWaxupGingivalAttachmentWidget", 79},
+       {"Modelation", "TCrownBridgeModelationWidget", 0},
+       {"Freeform", "TCrownBridgeModelationWidget", 0}},
+      [](xDigitalWaxupReconstruction& record) {
+        ASSERT_TRUE(record.CreateDentureBase(xDentureParameters{}, Outline()));
+      });
+}
+
+TEST(DentureWorkflowSteps, BackFromTheBaseStepDeletesTheBasesAndTheirDentures) {
+  {
+    WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
+    f.record->SetWizardStep(3);
+    ASSERT_TRUE(f.record->CreateDentureBase(0, xDentureParameters{}, Outline()));
+    const int base = f.record->GetDenture(0)->GetDentureBaseId();
+    ASSERT_NE(f.runtime.document->FindObject(base), nullptr);
+    f.record->NextStep(0);
+    f.record->PreviousStep();
+    EXPECT_EQ(f.record->GetWizardStep(), 3);
+    EXPECT_NE(f.runtime.document->FindObject(base), nullptr) << "Back to the base step keeps it";
+    f.record->PreviousStep();
+    EXPECT_EQ(f.record->GetWizardStep(), 2);
+    EXPECT_EQ(f.runtime.document->FindObject(base), nullptr);
+    EXPECT_TRUE(f.record->GetDentures().empty());
+  }
+  WorkflowFixture<TDigitalWaxupWizard, xDigitalWaxupReconstruction> g(15);
+  g.record->SetWizardStep(3);
+  ASSERT_TRUE(g.record->CreateDentureBase(xDentureParameters{}, Outline()));
+  const int gingiva = g.record->GetDenture()->GetDentureBaseId();
+  g.record->PreviousStep();
+  EXPECT_EQ(g.record->GetWizardStep(), 2);
+  EXPECT_EQ(g.runtime.document->FindObject(gingiva), nullptr);
+  EXPECT_FALSE(g.record->HasDentureBase());
+}
+
+TEST(DentureWorkflowSteps, TheSevenPanelsShareOneFormAndDifferInNameAndTool) {
+  WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
+  const struct {
+    int step;
+    bool digital;
+    const char* name;
+    int tool;
+  } panels[] = {{0, false, "DentureBlockoutWidget", 78},
+                {3, false, "DentureBaseWidget", 78},
+                {4, false, "DentureTeethInsertDirectionWidget", 78},
+                {5, false, "DentureGingivalAttachmentWidget", 78},
+                {7, false, "DentureFinalizeWidget", 78},
+                {3, true, "DigitalWaxupGingivaBaseWidget", 79},
+                {5, true, "DigitalWaxupGingivalAttachmentWidget", 79}};
+  xDigitalWaxupReconstruction waxup;
+  for (const auto& c : panels) {
+    SCOPED_TRACE(c.name);
+    QString title;
+    QWidget* panel = nullptr;
+    if (c.digital) {
+      waxup.SetWizardStep(c.step);
+      vl::cad::BuildDigitalWaxupStep(waxup, title, panel);
+    } else {
+      f.record->SetWizardStep(c.step);
+      vl::cad::BuildDentureStep(*f.record, title, panel);
+    }
+    std::unique_ptr<QWidget> owned(panel);
+    auto* single = qobject_cast<TSingleToolStepWidget*>(panel);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(panel->objectName(), c.name);
+    EXPECT_EQ(single->GetToolId(), c.tool);
+    EXPECT_EQ(panel->size(), QSize(300, 464));
+    EXPECT_EQ(panel->maximumWidth(), 300);
+    EXPECT_EQ(panel->windowTitle(), "Form");
+    const void* expected = c.digital ? static_cast<const void*>(static_cast<xReconstruction*>(&waxup))
+                                     : static_cast<const void*>(static_cast<xReconstruction*>(f.record));
+    ASSERT_EQ(single->GetProperties().size(), 1u);
+    EXPECT_STREQ(single->GetProperties()[0].first, "Reconstruction");
+    EXPECT_EQ(single->GetProperties()[0].second.toLongLong(), reinterpret_cast<qlonglong>(expected));
+    auto* layout = qobject_cast<QVBoxLayout*>(panel->layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->spacing(), 0);
+    EXPECT_EQ(layout->contentsMargins(), QMargins());
+    ASSERT_EQ(layout->count(), 2) << "the active-tool area above the spacer, nothing else";
+    EXPECT_EQ(layout->itemAt(0)->widget(), single->GetActiveToolWidget());
+    EXPECT_EQ(single->GetActiveToolWidget()->objectName(), "activeToolWidget");
+    EXPECT_NE(layout->itemAt(1)->spacerItem(), nullptr);
+  }
+
+  // Steps the lists do not know leave title and slot alone.
+  for (int step : {-1, 9}) {
+    QString title = "kept";
+    QWidget* panel = nullptr;
+    f.record->SetWizardStep(step);
+    vl::cad::BuildDentureStep(*f.record, title, panel);
+    EXPECT_EQ(title, "kept");
+    EXPECT_EQ(panel, nullptr);
+    waxup.SetWizardStep(step == 9 ? 8 : step);
+    vl::cad::BuildDigitalWaxupStep(waxup, title, panel);
+    EXPECT_EQ(title, "kept");
+    EXPECT_EQ(panel, nullptr);
+  }
+}
