@@ -43,10 +43,10 @@ TEST_F(VolumeGeneration, ThePreparationReportsItsStagesAndShortPathsMakeNothing)
       EXPECT_EQ(first->GetNumberOfPolys() + second->GetNumberOfPolys(), 0);
     }
 
-    xVolumeGenerationResult result;
-    std::shared_ptr<xVolumeLabel> body;
-    EXPECT_EQ(GenerateVolumeFromMeshes(result, body, &model, ids, params), usable);
+    xVolumeFromMeshResult result;
+    const std::shared_ptr<xVolumeLabel> body = GenerateVolumeFromMeshes(result, &model, ids, params);
     EXPECT_EQ(body != nullptr, usable);
+    EXPECT_EQ(result.Message.isEmpty(), usable);
     EXPECT_TRUE(runtime.document->GetObjects().empty()) << "the caller adds the body";
   }
 }

@@ -130,9 +130,9 @@ TEST_F(VolumeGeneration, TheCutPassesTrimTheShellAlongTheStrips) {
     const Wall firstWall = MakeWall(first, {0, 0, kRadius + 1.1});
     const Wall secondWall = MakeWall(second, {0, 0, rim});
 
-    params.twoCutPasses = false;
+    params.TwoSidedCut = false;
     auto one = Generate(model, ids);
-    params.twoCutPasses = true;
+    params.TwoSidedCut = true;
     auto two = Generate(model, ids);
     ASSERT_TRUE(one && two);
     const ShellJudgement judgeOne = JudgeShell(*one, 0.1, 2.1, 70, {firstWall});
