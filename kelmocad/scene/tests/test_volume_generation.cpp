@@ -1,5 +1,6 @@
 // The volume generation's base preparation: the stages it reports, and the paths too short to
-// follow, for which it leaves its results empty and the generation makes nothing.
+// follow, for which it leaves its results empty and the generation makes nothing; the
+// thicknesses it refuses; the margins of its distance volume.
 #include "VolumeGenerationFixture.h"
 
 #include "GenerateVolumeFromMeshes.h"
@@ -7,6 +8,10 @@
 #include "xMeshLabel.h"
 #include "xVolumeLabel.h"
 
+#include <vtkMatrix4x4.h>
+
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -48,6 +53,62 @@ TEST_F(VolumeGeneration, ThePreparationReportsItsStagesAndShortPathsMakeNothing)
     EXPECT_EQ(body != nullptr, usable);
     EXPECT_EQ(result.Message.isEmpty(), usable);
     EXPECT_TRUE(runtime.document->GetObjects().empty()) << "the caller adds the body";
+  }
+}
+
+// The thicknesses divide the stretch: none that is not above 0 makes an object; the caller gets
+// a message and the document stays as it was.
+TEST_F(VolumeGeneration, ThicknessesNotAboveZeroAreRefusedWithAMessage) {
+  xMeshLabel model(QStringLiteral("Model"), 0, -1, Ball(), false);
+  const auto ring = RingIds(model.GetMesh(), 40.0, 12);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float max, perimeter;
+  } cases[] = {{0.0f, 2.0f}, {2.0f, 0.0f}, {-1.0f, 2.0f}, {2.0f, -0.5f}, {nan, 2.0f}, {2.0f, nan}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.max << " " << c.perimeter);
+    params.MaxThickness = c.max;
+    params.PerimeterThickness = c.perimeter;
+    xVolumeFromMeshResult result;
+    result.MainOffset = 7.0f;
+    EXPECT_EQ(GenerateVolumeFromMeshes(result, &model, ring, params), nullptr);
+    EXPECT_EQ(result.Message, QStringLiteral("the thicknesses must be greater than 0"));
+    EXPECT_EQ(result.GetMainOffset(), 7.0f) << "nothing was made";
+    EXPECT_TRUE(runtime.document->GetObjects().empty());
+  }
+}
+
+// The distance volume's margins: the bounds of the four moved points, the z one on the jaw's
+// side.
+TEST(VolumeFromMeshMargins, FollowTheJawAndTheTransform) {
+  const float m = 15.0f;
+  const struct {
+    const char* what;
+    bool maxilla;
+    double translate[3];
+    double rotateZ;  // degrees
+    float margins[6];
+  } cases[] = {
+      {"lower jaw", false, {0, 0, 0}, 0, {m, m, m, 0, 0, m}},
+      {"upper jaw", true, {0, 0, 0}, 0, {m, m, m, 0, m, 0}},
+      {"moved along x", false, {5, 0, 0}, 0, {m - 5, m + 5, m, 0, 0, m}},
+      {"turned about z", false, {0, 0, 0}, 90, {0, m, m, m, 0, m}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    xMeshLabel model(QStringLiteral("Model"), 0, -1, Ball(), false);
+    model.SetMaxilla(c.maxilla);
+    auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+    const double a = c.rotateZ * M_PI / 180;
+    matrix->SetElement(0, 0, std::cos(a));
+    matrix->SetElement(0, 1, -std::sin(a));
+    matrix->SetElement(1, 0, std::sin(a));
+    matrix->SetElement(1, 1, std::cos(a));
+    for (int k = 0; k < 3; ++k) matrix->SetElement(k, 3, c.translate[k]);
+    model.SetTransform(matrix);
+    float margins[6];
+    GetVolumeFromMeshMargins(model, m, margins);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(margins[k], c.margins[k], 1e-4) << k;
   }
 }
 
