@@ -13,6 +13,7 @@
 
 #include <vtkIdList.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkLinearSubdivisionFilter.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkStaticPointLocator.h>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -150,6 +152,102 @@ TEST_F(VolumeShellLevels, UnequalThicknessesStretchTheShellAlongX) {
       EXPECT_NEAR(stretchedDistance(in), 0.2, tolerance);
       EXPECT_NEAR(stretchedDistance(out), q, tolerance);
     }
+  }
+}
+
+// The top face's outline of a closed mesh (the triangles whose points all lie within 0.01 of
+// the highest z) as ordered point ids, the first repeated at the end; its faces' centroids
+// farther than clear from the outline in the plane.
+std::vector<vtkIdType> TopOutline(vtkPolyData* mesh, double clear, std::vector<Vec>& inner) {
+  double bounds[6];
+  mesh->GetBounds(bounds);
+  const auto high = [&](vtkIdType id) { return mesh->GetPoint(id)[2] > bounds[5] - 0.01; };
+  std::map<std::pair<vtkIdType, vtkIdType>, int> edges;
+  std::vector<Vec> centroids;
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    mesh->GetCellPoints(c, ids);
+    if (ids->GetNumberOfIds() != 3 || !high(ids->GetId(0)) || !high(ids->GetId(1)) || !high(ids->GetId(2))) continue;
+    Vec centroid{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType a = ids->GetId(k), b = ids->GetId((k + 1) % 3);
+      ++edges[{std::min(a, b), std::max(a, b)}];
+      for (int x = 0; x < 3; ++x) centroid[size_t(x)] += mesh->GetPoint(a)[x] / 3;
+    }
+    centroids.push_back(centroid);
+  }
+  std::map<vtkIdType, std::vector<vtkIdType>> next;
+  for (const auto& [edge, count] : edges)
+    if (count == 1) {
+      next[edge.first].push_back(edge.second);
+      next[edge.second].push_back(edge.first);
+    }
+  std::vector<vtkIdType> loop;
+  if (next.empty()) return loop;
+  vtkIdType previous = -1, current = next.begin()->first;
+  do {
+    loop.push_back(current);
+    const auto& around = next[current];
+    const vtkIdType following = around[0] == previous ? around[1] : around[0];
+    previous = current;
+    current = following;
+  } while (current != loop.front() && loop.size() <= next.size());
+  loop.push_back(loop.front());
+  for (const Vec& c : centroids) {
+    double nearest = 1e300;
+    for (size_t i = 0; i + 1 < loop.size(); ++i) {
+      const double* a = mesh->GetPoint(loop[i]);
+      const double ax = a[0], ay = a[1];
+      const double* b = mesh->GetPoint(loop[i + 1]);
+      const double dx = b[0] - ax, dy = b[1] - ay;
+      const double t = std::clamp(((c[0] - ax) * dx + (c[1] - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      nearest = std::min(nearest, std::hypot(c[0] - ax - t * dx, c[1] - ay - t * dy));
+    }
+    if (nearest > clear) inner.push_back(c);
+  }
+  return loop;
+}
+
+// u.off scaled to 50 mm (an arch's size, 8 mm high), the contour round its top face.  On the
+// file's own 168 triangles the first strip stands off the shell: nothing is made, and the caller
+// is told why.  Split finer, over the face's middle the shell lies at the offset and the offset
+// plus the thickness.
+TEST_F(VolumeShellLevels, OverTheTopOfAnArchedPlateTheShellLiesAtTheOffsetAndTheThickness) {
+  QTemporaryDir folder;
+  const vtkSmartPointer<vtkPolyData> plate = vltest::ReadArchivedOffScaled(folder, "u.off", 50.0);
+  ASSERT_TRUE(plate) << "libcgal-demo's data archive";
+  params.Offset = 0.3f;
+  params.MaxThickness = params.PerimeterThickness = 2.5f;
+  {
+    xMeshLabel coarse(QStringLiteral("Plate"), 0, -1, plate, false);
+    const double up[3] = {0, 0, 1};
+    coarse.SetUndercutDir(up);
+    std::vector<Vec> unused;
+    xVolumeFromMeshResult result;
+    EXPECT_EQ(GenerateVolumeFromMeshes(result, &coarse, TopOutline(coarse.GetMesh(), 3.0, unused), params), nullptr);
+    EXPECT_EQ(result.Message, QStringLiteral("a cutting strip along the contour misses the shell"));
+    EXPECT_TRUE(runtime.document->GetObjects().empty());
+  }
+  // Its 168 triangles split into 2688, as a scan's would be.
+  auto finer = vtkSmartPointer<vtkLinearSubdivisionFilter>::New();
+  finer->SetInputData(plate);
+  finer->SetNumberOfSubdivisions(2);
+  finer->Update();
+  xMeshLabel model(QStringLiteral("Plate"), 0, -1, finer->GetOutput(), false);
+  const double up[3] = {0, 0, 1};
+  model.SetUndercutDir(up);
+  std::vector<Vec> inner;
+  const std::vector<vtkIdType> outline = TopOutline(model.GetMesh(), 3.0, inner);
+  ASSERT_GT(outline.size(), 10u);
+  ASSERT_GE(inner.size(), 3u);
+  auto body = Generate(model, outline);
+  ASSERT_TRUE(body);
+  const double tolerance = 1.5 * body->GetMaxSpacing();
+  for (const Vec& start : inner) {
+    SCOPED_TRACE(testing::Message() << start[0] << " " << start[1]);
+    const auto [in, out] = ShellCrossings(*body, start, {0, 0, 1}, 5.0);
+    EXPECT_NEAR(DistanceTo(model.GetMesh(), in), 0.3, tolerance);
+    EXPECT_NEAR(DistanceTo(model.GetMesh(), out), 2.8, tolerance);
   }
 }
 
