@@ -1,21 +1,54 @@
 // The volume generation's base preparation: the stages it reports, and the paths too short to
 // follow, for which it leaves its results empty and the generation makes nothing; the
-// thicknesses it refuses; the margins of its distance volume.
+// thicknesses it refuses; the margins of its distance volume; the steps its dialogs show.
 #include "VolumeGenerationFixture.h"
 
 #include "GenerateVolumeFromMeshes.h"
 #include "xCreateGingivaBaseProgress.h"
+#include "xMeshFilterRunner.h"
 #include "xMeshLabel.h"
 #include "xVolumeLabel.h"
 
+#include <vtkAlgorithm.h>
 #include <vtkMatrix4x4.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
+
+// The texts of the progress dialogs shown while it lives ("lblLabel" of each dialog), and the
+// titles of the mesh filters run with progress (the CAD core shows those in its dialog too).
+struct DialogTexts : QObject {
+  DialogTexts() {
+    qApp->installEventFilter(this);
+    SetMeshFilterRunner([this](vtkAlgorithm* filter, const std::string& title) {
+      texts << QString::fromStdString(title);
+      filter->Update();
+      return true;
+    });
+  }
+  ~DialogTexts() override {
+    SetMeshFilterRunner({});
+    qApp->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<QDialog*>(watched))
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblLabel"))) texts << label->text();
+    return false;
+  }
+  QStringList texts;
+};
 
 using volumetest::Ball;
 using volumetest::RingIds;
@@ -72,7 +105,7 @@ TEST_F(VolumeGeneration, ThicknessesNotAboveZeroAreRefusedWithAMessage) {
     xVolumeFromMeshResult result;
     result.MainOffset = 7.0f;
     EXPECT_EQ(GenerateVolumeFromMeshes(result, &model, ring, params), nullptr);
-    EXPECT_EQ(result.Message, QStringLiteral("the thicknesses must be greater than 0"));
+    EXPECT_EQ(result.Message.toStdString(), "the thicknesses must be greater than 0");
     EXPECT_EQ(result.GetMainOffset(), 7.0f) << "nothing was made";
     EXPECT_TRUE(runtime.document->GetObjects().empty());
   }
@@ -109,6 +142,22 @@ TEST(VolumeFromMeshMargins, FollowTheJawAndTheTransform) {
     float margins[6];
     GetVolumeFromMeshMargins(model, m, margins);
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(margins[k], c.margins[k], 1e-4) << k;
+  }
+}
+
+// The steps run behind dialogs titled after the object, one cut or two.
+TEST_F(VolumeGeneration, TheStepsShowTheirTitles) {
+  xMeshLabel model(QStringLiteral("Model"), 0, -1, Ball(), false);
+  const auto ring = RingIds(model.GetMesh(), 40.0, 12);
+  for (const bool twoSided : {true, false}) {
+    SCOPED_TRACE(twoSided);
+    params.TwoSidedCut = twoSided;
+    DialogTexts dialogs;
+    ASSERT_TRUE(Generate(model, ring));
+    const QStringList cuts = twoSided ? QStringList{"Cut Surgical Guide (1/2)", "Cut Surgical Guide (2/2)"}
+                                      : QStringList{"Cut Surgical Guide"};
+    const QStringList expected = QStringList({"Prepare Surgical Guide", "Create Surgical Guide"}) + cuts;
+    EXPECT_EQ(dialogs.texts.join(", ").toStdString(), expected.join(", ").toStdString());
   }
 }
 

@@ -225,7 +225,7 @@ TEST_F(VolumeShellLevels, OverTheTopOfAnArchedPlateTheShellLiesAtTheOffsetAndThe
     std::vector<Vec> unused;
     xVolumeFromMeshResult result;
     EXPECT_EQ(GenerateVolumeFromMeshes(result, &coarse, TopOutline(coarse.GetMesh(), 3.0, unused), params), nullptr);
-    EXPECT_EQ(result.Message, QStringLiteral("a cutting strip along the contour misses the shell"));
+    EXPECT_EQ(result.Message.toStdString(), "a cutting strip along the contour misses the shell");
     EXPECT_TRUE(runtime.document->GetObjects().empty());
   }
   // Its 168 triangles split into 2688, as a scan's would be.
