@@ -117,25 +117,76 @@ void DilateCube(const Grid& grid, std::vector<unsigned char>& mask, int w) {
   }
 }
 
-// out := the mean of values over the cube of half-width 1 around each voxel, clipped to the grid
-// (the divisor is the number of voxels of the clipped cube).
-void BoxMean(const Grid& grid, const std::vector<double>& values, std::vector<double>& out) {
-  out = values;
+// The smallest box [lo, hi] of voxels holding every voxel the mask marks; false when none.
+bool MarkedBox(const Grid& grid, const std::vector<unsigned char>& mask, int lo[3], int hi[3]) {
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = grid.dims[a];
+    hi[a] = -1;
+  }
+  vtkIdType i = 0;
+  for (int z = 0; z < grid.dims[2]; ++z)
+    for (int y = 0; y < grid.dims[1]; ++y)
+      for (int x = 0; x < grid.dims[0]; ++x, ++i)
+        if (mask[static_cast<size_t>(i)]) {
+          const int ijk[3] = {x, y, z};
+          for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], ijk[a]);
+            hi[a] = std::max(hi[a], ijk[a]);
+          }
+        }
+  return hi[0] >= 0;
+}
+
+// out := within the box [lo, hi], the mean of values over the cube of half-width 1 around each
+// voxel, clipped to the grid (the divisor is the number of voxels of the clipped cube); outside
+// the box out holds nothing meaningful.  The three passes along x, y and z each cover the box
+// grown by one voxel along the axes still to come, which is all the next pass reads, so the box's
+// values are those of a pass over the whole grid while a small zone in a large volume costs
+// little.
+void BoxMean(const Grid& grid, const std::vector<double>& values, std::vector<double>& out, const int lo[3],
+             const int hi[3]) {
+  out.resize(values.size());
+  const vtkIdType strides[3] = {1, grid.dims[0], static_cast<vtkIdType>(grid.dims[0]) * grid.dims[1]};
+  int from[3], to[3];
+  for (int a = 0; a < 3; ++a) {
+    from[a] = std::max(0, lo[a] - 1);
+    to[a] = std::min(grid.dims[a] - 1, hi[a] + 1);
+  }
+  vtkSMPTools::For(from[2], to[2] + 1, [&](vtkIdType zb, vtkIdType ze) {
+    for (vtkIdType z = zb; z < ze; ++z)
+      for (int y = from[1]; y <= to[1]; ++y) {
+        const vtkIdType first = grid.Index(from[0], y, static_cast<int>(z));
+        std::copy(values.begin() + first, values.begin() + first + (to[0] - from[0] + 1), out.begin() + first);
+      }
+  });
   for (int axis = 0; axis < 3; ++axis) {
-    ForEachLine(grid, axis, [&](vtkIdType first, vtkIdType stride, int length) {
-      std::vector<double> in(static_cast<size_t>(length));
-      for (int i = 0; i < length; ++i) in[static_cast<size_t>(i)] = out[first + i * stride];
-      for (int i = 0; i < length; ++i) {
-        double sum = in[static_cast<size_t>(i)];
-        int count = 1;
-        if (i > 0) sum += in[static_cast<size_t>(i - 1)], ++count;
-        if (i + 1 < length) sum += in[static_cast<size_t>(i + 1)], ++count;
-        out[first + i * stride] = sum / count;  // the mean of a product of ranges factors
+    // This pass writes the box grown by one along the later axes.
+    int a0[3], a1[3];
+    for (int a = 0; a < 3; ++a) {
+      const int grow = a > axis ? 1 : 0;
+      a0[a] = std::max(0, lo[a] - grow);
+      a1[a] = std::min(grid.dims[a] - 1, hi[a] + grow);
+    }
+    const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+    const int nu = a1[u] - a0[u] + 1, nw = a1[w] - a0[w] + 1;
+    const int length = grid.dims[axis];
+    const int read0 = std::max(0, a0[axis] - 1), read1 = std::min(length - 1, a1[axis] + 1);
+    vtkSMPTools::For(0, static_cast<vtkIdType>(nu) * nw, [&](vtkIdType begin, vtkIdType end) {
+      std::vector<double> in(static_cast<size_t>(read1 - read0 + 1));
+      for (vtkIdType l = begin; l < end; ++l) {
+        const vtkIdType base = (a0[u] + l % nu) * strides[u] + (a0[w] + l / nu) * strides[w];
+        for (int i = read0; i <= read1; ++i) in[static_cast<size_t>(i - read0)] = out[base + i * strides[axis]];
+        for (int i = a0[axis]; i <= a1[axis]; ++i) {
+          double sum = in[static_cast<size_t>(i - read0)];
+          int count = 1;
+          if (i > 0) sum += in[static_cast<size_t>(i - 1 - read0)], ++count;
+          if (i + 1 < length) sum += in[static_cast<size_t>(i + 1 - read0)], ++count;
+          out[base + i * strides[axis]] = sum / count;  // the mean of a product of ranges factors
+        }
       }
     });
   }
 }
-
 
 // How often the segment from a to b crosses the triangles.
 int CountCrossings(const xTriangleBVH& bvh, const xTriangleSource& source, const double a[3],
@@ -502,10 +553,16 @@ Status xCutOffsetProgress::Outside(vtkPolyData* cuttingMesh, vtkImageData* volum
     for (size_t i = 0; i < widen.size(); ++i) {
       if (widen[i]) labels[i] = Label::SmoothOnly;
     }
+    // Only the zone takes the means: they are computed over its box alone.
+    std::vector<unsigned char> zone(static_cast<size_t>(voxels));
+    for (size_t i = 0; i < zone.size(); ++i)
+      zone[i] = labels[i] != Label::OutOfBand && labels[i] != Label::Flooded ? 1 : 0;
+    int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};
+    const bool any = MarkedBox(grid, zone, lo, hi);
     std::vector<double> copy(static_cast<size_t>(voxels)), mean;
-    for (int pass = 0; pass < 2 * smoothingPasses; ++pass) {
+    for (int pass = 0; any && pass < 2 * smoothingPasses; ++pass) {
       std::copy(d, d + voxels, copy.begin());
-      BoxMean(grid, copy, mean);
+      BoxMean(grid, copy, mean, lo, hi);
       vtkSMPTools::For(0, voxels, [&](vtkIdType b, vtkIdType e) {
         for (vtkIdType i = b; i < e; ++i) {
           const short label = labels[static_cast<size_t>(i)];

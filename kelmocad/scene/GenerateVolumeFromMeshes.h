@@ -1,46 +1,51 @@
 #pragma once
-// GenerateVolumeFromMeshes: turns the part of a mesh object inside a closed path of its point ids
-// into a new volume object, the shell of a surgical guide or a tray over that part.
+// GenerateVolumeFromMeshes: turns a closed contour of point ids on a mesh object into a new
+// volume object holding a shell over the mesh inside the contour, of inner offset `Offset` and
+// the given thicknesses, trimmed along the contour (surgical guides, trays, bone grafts).
 //
-// "Prepare " + name: the base preparation (xCreateGingivaBaseProgress, offset t below, loop cut
-// value 10, re-orientation flag B) gives the part of the mesh inside the path grown by a band
-// beyond it, and two cutting strips along the path.  The base is squeezed along x by f =
-// perimeter / occlusion thickness about its centre (holes of the base within its outline closed
-// first by fans, which then stand as a voxel wall on the model's side), so that one distance t = (main offset + the
-// larger thickness) x f reaches the occlusion thickness along x and the perimeter thickness
-// across.  Its distance volume ("Create " + name; voxels farther than t and four voxels keep that
-// cap) is stretched back and signed by the mesh object's closed surface (negative inside the
-// model); the body takes it, its mask is the row-sign-fixed distance less the main offset, and
-// the distances stay in the body's work values for later region passes.  "Cut " + name + " (1/2)"
-// trims the shell between the main offset and t with the first strip (xCutOffsetProgress,
-// centred) and " (2/2)" with the second (only with two cut passes; a single pass is titled
-// "Cut " + name): what lies beyond the strips leaves the shell.  The values then become the
-// outer offset less the distance, and the mask limits them: the body is positive inside the
-// trimmed shell.  A strip that misses the shell is logged ("xCutOffsetProgress::Outside") and
-// the generation goes on without that pass.
+// With f = PerimeterThickness / MaxThickness and Q = (Offset + the larger thickness) x f:
+//   "Prepare " + Title: the base preparation (xCreateGingivaBaseProgress, offset Q, loop cut
+//     value 10, Reorient) gives the inside part and two strips along the contour;
+//   the inside part is stretched along x by f about its smallest x, so that one distance Q
+//     reaches Offset + the larger thickness along x and Q across it; the volume's margins are
+//     the guide's 15 mm or the tray's 40 mm (four points moved with the object's transform, z
+//     towards the jaw's side) and its resolution 350 or 450 samples;
+//   "Create " + Title: the signed distance volume of the stretched part, stretched back (its x
+//     spacing and origin), so that along x the shell runs from Offset / f to Offset + the larger
+//     thickness and across x from Offset to Q;
+//   the object takes it with its mask at Offset, the object's frame and a stored copy;
+//   "Cut " + Title (+ " (1/2)"): the first strip trims the shell, centred (the offsets become
+//     -h and +h); with TwoSidedCut " (2/2)" the second strip trims it again;
+//   every value v becomes Q - v (Q as the cuts left it): positive inside the shell; Smoothness
+//     above 1 smooths it that many passes (rounded); the mask is applied.
+// The six offset-profile smoothing settings are set first (GuideCutSettings: the guide's, else
+// the denture's) and stay so.
 //
-// The six cut-and-offset tuning values are set first (standard or not) and left so, as later
-// sweeps of the same generation read them.
+// Returns the object, not added to the document; empty, the result untouched, without a CAD
+// document.  Empty with result.Message set, the document unchanged, for a source without a mesh,
+// a contour of fewer than 3 distinct valid ids, a thickness that is not above 0, a step that
+// gives nothing (no inside part, no distance volume) or a strip that misses the shell (the CAD
+// log also gets the cut's status line).  The contour ids are in the source mesh's frame.
 //
-// False, body null and nothing else done, without a CAD document, a mesh object with a mesh, a
-// path of at least 3 distinct valid ids, positive thicknesses, or when a step is cancelled, fails
-// or gives nothing (an empty region, an empty distance volume).  The new body is not added to
-// the document.  The path ids are in the mesh object's local frame, as is the body.
-//
-// @warning GUI thread only: the long steps run behind the progress dialog.
+// @warning GUI thread only: the steps block in the progress dialogs.
 
-#include "xVolumeGenerationParams.h"
-#include "xVolumeGenerationResult.h"
+#include "xVolumeFromMeshParams.h"
+#include "xVolumeFromMeshResult.h"
 
 #include <vtkType.h>
 
 #include <memory>
 #include <vector>
 
-class vtkPolyData;
 class xMeshLabel;
+class xVisualObject;
 class xVolumeLabel;
 
-bool GenerateVolumeFromMeshes(xVolumeGenerationResult& result, std::shared_ptr<xVolumeLabel>& body,
-                              xMeshLabel* meshObject, const std::vector<vtkIdType>& pathIds,
-                              const xVolumeGenerationParams& params);
+// The distance volume's six margins (x low, x high, y low, y high, z low, z high) for margin m:
+// the absolute bounds of (m, 0, 0), (-m, 0, 0), (0, -m, 0) and (0, 0, -m) for an upper-jaw source,
+// else (0, 0, m), moved with the source's transform.
+void GetVolumeFromMeshMargins(const xVisualObject& source, float margin, float margins[6]);
+
+std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& result, xMeshLabel* source,
+                                                       const std::vector<vtkIdType>& contour,
+                                                       const xVolumeFromMeshParams& params);

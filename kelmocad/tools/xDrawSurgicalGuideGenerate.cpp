@@ -194,21 +194,21 @@ bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints
   temp.SetRetention(target->GetRetention());
   temp.SetMaxilla(target->IsMaxilla());
 
-  xVolumeGenerationParams generation;
-  generation.mainOffset = params->MainOffset.GetValue();
-  generation.occlusionThickness = params->OcclusionThickness.GetValue();
-  generation.perimeterThickness = params->PerimeterThickness.GetValue();
-  generation.smoothingPasses = 0;
-  generation.tray = tray;
-  generation.resultKind = resultKind;
-  generation.name = tray ? QObject::tr("Tray") : QObject::tr("Surgical Guide");
-  xVolumeGenerationResult result;
-  std::shared_ptr<xVolumeLabel> body;
-  const bool made = GenerateVolumeFromMeshes(result, body, &temp, pathIds, generation);
+  xVolumeFromMeshParams generation;
+  generation.Offset = params->MainOffset.GetValue();
+  generation.MaxThickness = params->OcclusionThickness.GetValue();
+  generation.PerimeterThickness = params->PerimeterThickness.GetValue();
+  generation.Smoothness = 0;
+  generation.Tray = tray;
+  generation.ObjectKind = resultKind;
+  generation.Title = tray ? QObject::tr("Tray") : QObject::tr("Surgical Guide");
+  xVolumeFromMeshResult result;
+  const std::shared_ptr<xVolumeLabel> body = GenerateVolumeFromMeshes(result, &temp, pathIds, generation);
   SetThickness(params->OcclusionThickness, occlusionBefore);
-  if (!made || !body) {
+  if (!body) {
     Log("Surgical Guide Failed");
-    Warn(QObject::tr("%1 could not be created.").arg(generation.name));
+    Warn(result.Message.isEmpty() ? QObject::tr("%1 could not be created.").arg(generation.Title)
+                                  : QObject::tr("%1 could not be created: %2.").arg(generation.Title, result.Message));
     return false;
   }
 
@@ -217,9 +217,9 @@ bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints
     pass.target = target;
     pass.params = params;
     pass.body = body.get();
-    pass.distanceLimit = result.distanceLimit;
-    pass.distanceCap = result.distanceCap;
-    pass.bandHalfWidth = float(result.mainOffset + 2 * body->GetMaxSpacing());
+    pass.distanceLimit = result.DistanceInfo.first;
+    pass.distanceCap = result.DistanceInfo.second;
+    pass.bandHalfWidth = float(result.GetMainOffset() + 2 * body->GetMaxSpacing());
     pass.resultKind = resultKind;
     OffsetTrayRegions(pass);
     SmoothTrayVolume(body->GetVolume());
@@ -232,7 +232,7 @@ bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints
                               &failed);
     if (failed) {
       Log("Surgical Guide Failed");
-      Warn(QObject::tr("%1 could not be created.").arg(generation.name));
+      Warn(QObject::tr("%1 could not be created.").arg(generation.Title));
       return false;
     }
   }

@@ -61,20 +61,20 @@ inline std::vector<vtkIdType> RingIds(vtkPolyData* mesh, double polarDegrees, in
 struct VolumeGenerationFixture : ::testing::Test {
   VolumeGenerationFixture() {
     vltest::App();  // the progress dialogs need the application
-    params.mainOffset = 0.1f;
-    params.occlusionThickness = 2.0f;
-    params.perimeterThickness = 2.0f;  // no stretch: the shell is 0.1 to 2.1 thick all round
-    params.smoothingPasses = 0;
-    params.name = QStringLiteral("Surgical Guide");
+    params.Offset = 0.1f;
+    params.MaxThickness = 2.0f;
+    params.PerimeterThickness = 2.0f;  // no stretch: the shell is 0.1 to 2.1 thick all round
+    params.Smoothness = 0;
+    params.Title = QStringLiteral("Surgical Guide");
   }
   std::shared_ptr<xVolumeLabel> Generate(xMeshLabel& model, const std::vector<vtkIdType>& ids) {
-    xVolumeGenerationResult result;
-    std::shared_ptr<xVolumeLabel> body;
-    EXPECT_TRUE(GenerateVolumeFromMeshes(result, body, &model, ids, params));
+    xVolumeFromMeshResult result;
+    std::shared_ptr<xVolumeLabel> body = GenerateVolumeFromMeshes(result, &model, ids, params);
+    EXPECT_TRUE(body) << result.Message.toStdString();
     return body;
   }
   CADRuntimeFixture runtime;
-  xVolumeGenerationParams params;
+  xVolumeFromMeshParams params;
 };
 
 

@@ -195,7 +195,8 @@ TEST_F(GuideGeneration, BadInputIsRefusedWithoutChangingTheDocument) {
       {"no target", nullptr, Ring(4), true, "Undercut has to be selected!"},
       {"an empty volume", empty.get(), Ring(4), true, "Undercut has to be selected!"},
       {"locked", locked.get(), Ring(4), true, "The undercut is locked!"},
-      {"one mesh point", target.get(), degenerate, true, "Surgical Guide could not be created."},
+      {"one mesh point", target.get(), degenerate, true,
+       "Surgical Guide could not be created: the contour needs at least 3 points on the model."},
       {"no document", target.get(), Ring(4), false, nullptr},
   };
   for (const auto& c : cases) {

@@ -105,15 +105,16 @@ ShellJudgement JudgeShell(xVolumeLabel& body, double inner, double outer, double
   return judgement;
 }
 
-using VolumeGeneration = volumetest::VolumeGenerationFixture;
+// The undercut direction along the ball's axis (false) or across it (true).
+struct VolumeGenerationCuts : volumetest::VolumeGenerationFixture, ::testing::WithParamInterface<bool> {};
 
 // The two passes trim the shell over the ball's cap along the strips of the base preparation:
 // with the undercut direction along the ball's axis the second strip stands clear of what the
 // first keeps; across it, the second strip's tube along x caps the top of the shell as well.
-TEST_F(VolumeGeneration, TheCutPassesTrimTheShellAlongTheStrips) {
+TEST_P(VolumeGenerationCuts, TheCutPassesTrimTheShellAlongTheStrips) {
   const double rim = kRadius * std::cos(40 * M_PI / 180);  // the height of the path
-  for (const bool across : {false, true}) {
-    SCOPED_TRACE(across);
+  {
+    const bool across = GetParam();
     xMeshLabel model(QStringLiteral("Model"), 0, -1, Ball(), false);
     const double c[3] = {across ? 1.0 : 0.0, 0, across ? 0.0 : 1.0};
     model.SetUndercutDir(c);
@@ -130,9 +131,9 @@ TEST_F(VolumeGeneration, TheCutPassesTrimTheShellAlongTheStrips) {
     const Wall firstWall = MakeWall(first, {0, 0, kRadius + 1.1});
     const Wall secondWall = MakeWall(second, {0, 0, rim});
 
-    params.twoCutPasses = false;
+    params.TwoSidedCut = false;
     auto one = Generate(model, ids);
-    params.twoCutPasses = true;
+    params.TwoSidedCut = true;
     auto two = Generate(model, ids);
     ASSERT_TRUE(one && two);
     const ShellJudgement judgeOne = JudgeShell(*one, 0.1, 2.1, 70, {firstWall});
@@ -155,5 +156,7 @@ TEST_F(VolumeGeneration, TheCutPassesTrimTheShellAlongTheStrips) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AlongAndAcross, VolumeGenerationCuts, ::testing::Bool());
 
 }  // namespace

@@ -70,10 +70,16 @@ TEST(TrayRegionPeer, ANoOffsetRegionFillsTheGapOverItselfOnly) {
   // the sweep's rounding.
   const double painted = 3.0, margin = 0.75;
   vtkImageData* volume = body->GetVolume();
+  // Only voxels near the model can lie in the gap; the tray's volume reaches far beyond it.
+  double near[6];
+  model->GetBounds(near);
+  for (int k = 0; k < 6; ++k) near[k] += k % 2 ? 0.5 : -0.5;
   int overFilled = 0, overEmpty = 0, awayFilled = 0, awayEmpty = 0, before0 = 0;
   for (vtkIdType i = 0; i < body->GetVoxelCount(); ++i) {
     double x[3], closest[3];
     volume->GetPoint(i, x);
+    if (x[0] < near[0] || x[0] > near[1] || x[1] < near[2] || x[1] > near[3] || x[2] < near[4] || x[2] > near[5])
+      continue;
     const double d = distance->EvaluateFunctionAndGetClosestPoint(x, closest);
     if (d < 0.1 || d > 0.4) continue;
     before0 += before[size_t(i)] > 0;
