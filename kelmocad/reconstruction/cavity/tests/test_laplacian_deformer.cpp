@@ -13,6 +13,7 @@
 #include <vtkPoints.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -163,4 +164,29 @@ TEST(LaplacianDeformer, SmallRingsAndAVanishedLaplacianStayFinite) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(out->GetPoint(6)[k], 0.0, 1e-9);
   EXPECT_GT(out->GetPoint(0)[2], 0.0);
   EXPECT_NEAR(out->GetPoint(1)[0], 1.0, 0.2);
+}
+
+TEST(LaplacianDeformer, SolversOnSeveralThreadsAgreeWithOne) {
+  auto sphere = cavitytest::Sphere(10.0, 30);
+  const CapRegion cap = Cap(sphere);
+  const auto anchors = Anchors(cap);
+  const double lift[3] = {0.2, 0.0, 0.4};
+  const auto targets = Shifted(sphere, cap.handles, lift);
+  const auto run = [&](vtkPolyData* out) {
+    xLaplacianDeformer deformer(sphere);
+    return deformer.Deform(out, anchors, cap.free, int(cap.handles.size()), targets);
+  };
+  vtkNew<vtkPolyData> single;
+  ASSERT_TRUE(run(single));
+  constexpr int Count = 4;
+  std::vector<vtkSmartPointer<vtkPolyData>> outs;
+  for (int i = 0; i < Count; ++i) outs.push_back(vtkSmartPointer<vtkPolyData>::New());
+  std::vector<int> solved(Count, 0);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < Count; ++i) threads.emplace_back([&, i] { solved[std::size_t(i)] = run(outs[std::size_t(i)]); });
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < Count; ++i) {
+    ASSERT_TRUE(solved[std::size_t(i)]) << i;
+    ExpectPointsIdentical(single, outs[std::size_t(i)]);
+  }
 }
