@@ -257,7 +257,13 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   // Entering the step started the module (SwitchCADModule): its tools do the work.
   const bool cadTools = cad.RunsGuideTools();
   if (type == _WIZARD_CREATE_UNDERCUT) {
-    if (source && cadTools) cad.SetTool(trayMode ? 32 : 31);
+    if (source && cadTools) {
+      cad.SetTool(trayMode ? 32 : 31);
+      // The module's start framed its objects before the CAD view had its place in the step, so
+      // the camera looked at nothing and the scan was not to be seen or clicked: frame it now,
+      // with the tool's preview standing in for the scan.
+      cad.ResetCamera();
+    }
     SetModellingToolsEnabled(false);
     return;
   }
