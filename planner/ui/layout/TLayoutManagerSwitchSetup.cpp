@@ -29,7 +29,9 @@
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
+#include "TUndercutColouringRow.h"
 #include "TVLButton.h"
+#include "Ui_modelUndercutFrm.h"
 #include "TModalRunner.h"
 
 #include <QAbstractButton>
@@ -226,6 +228,10 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   }
   if (type == _WIZARD_CREATE_UNDERCUT) {
     cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
+    // The block-out panel serves the guide and the tray: only the tray has regions to show.
+    if (frmmainform->modelUndercutForm && frmmainform->modelUndercutForm->modelUndercutPnl)
+      if (auto* colourings = frmmainform->modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>())
+        colourings->OfferTrayRegions(trayMode);
     // The block-out tools made from here on start from the stored brush settings and the
     // window's block-out and guide defaults.
     if (freeModellation) freeModellation->ApplyToolSettings();

@@ -569,6 +569,10 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   for (const auto& object : cad.GetDocument()->GetObjects())
     if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
   ASSERT_NE(model, nullptr) << "the scan comes into the module";
+  // Only the tray's block-out offers its regions.
+  auto* colourings = frmmainform->modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>();
+  ASSERT_NE(colourings, nullptr);
+  EXPECT_EQ(colourings->GetTrayRegionsButton()->isVisible(), tray);
 
   // The camera looks down on the model; points of the view around its middle are on the dome.
   double bounds[6];
@@ -749,6 +753,9 @@ TEST_F(GuideWorkflow, AScanImportedAndMatchedIsTheBlockOutsModel) {
     if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
   ASSERT_NE(model, nullptr) << "the matched scan comes into the module";
   EXPECT_EQ(model->GetMesh()->GetNumberOfPoints(), scanPoints);
+  auto* colourings = frmmainform->modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>();
+  ASSERT_NE(colourings, nullptr);
+  EXPECT_FALSE(colourings->GetTrayRegionsButton()->isVisible()) << "a surgical guide has no tray regions";
 
   // The step opens with the scan in sight: its middle lies inside the view and the scan spans a
   // good part of it, where the user clicks it, the camera as the step left it.
