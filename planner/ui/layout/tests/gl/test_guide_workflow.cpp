@@ -53,6 +53,7 @@
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
@@ -644,6 +645,13 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
     EXPECT_EQ(caption->palette().color(QPalette::Active, QPalette::WindowText), QColor(0xa0, 0xa0, 0xa0));
     ExpectCaptionUncovered(undercutShot, row);
   }
+  // The two brush buttons of a row show their captions whole: the caption, the icon's box and
+  // some 10 pixels of border, padding and gap fit in the button ("Add/Remove" read "Add...ove").
+  for (QToolButton* button : {static_cast<QToolButton*>(modelling->btnVolumeAdd),
+                              static_cast<QToolButton*>(modelling->btnVolumeSmooth)})
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() + 10,
+              button->width())
+        << button->text().toStdString();
 
   // The Add brush: one stroke across the undercut raises its volume, as one undo step.
   cad.GetDocument()->SetSelection({made}, nullptr, false);
