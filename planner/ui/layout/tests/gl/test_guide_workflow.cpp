@@ -802,6 +802,13 @@ TEST_F(GuideWorkflow, AScanImportedAndMatchedIsTheBlockOutsModel) {
   // Apply is offered on the picked scan (what it makes is the other block-out walks' matter).
   EXPECT_TRUE(undercut.modelUndercutApplyBtn->isEnabled());
   Shoot("11_matched_scan_picked");
+
+  // Back to the project manager: the block-out's free-modelling panel goes with its step.
+  ASSERT_NE(manager->freeModellation, nullptr);
+  EXPECT_TRUE(manager->freeModellation->isVisible());
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_FINISH);
+  EXPECT_FALSE(manager->freeModellation->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(GuideAndTray, ModulesBlockOut, ::testing::Bool(),
