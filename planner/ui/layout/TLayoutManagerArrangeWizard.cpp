@@ -472,6 +472,9 @@ void ArrangeWizardLayout(TArrangePass& pass) {
       SetShown(pass.Window(1), false);
       SetShown(ui.finishPnl, true);
       AddToSettings(pass, ui.finishPnl);
+      // The guide steps' free-modelling panel goes with them: left shown, it lay dimmed under
+      // the finish panel's buttons.
+      SetShown(m.freeModellation, false);
       ShowRaise(ui.wizardExplanationLbl);
       SetShown(ui.implantPreviewOuterPnl, false);
       if (ui.pnlVLWizardToolbar) ui.pnlVLWizardToolbar->raise();

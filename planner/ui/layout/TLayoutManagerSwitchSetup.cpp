@@ -29,7 +29,9 @@
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
+#include "TUndercutColouringRow.h"
 #include "TVLButton.h"
+#include "Ui_modelUndercutFrm.h"
 #include "TModalRunner.h"
 
 #include <QAbstractButton>
@@ -226,6 +228,10 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   }
   if (type == _WIZARD_CREATE_UNDERCUT) {
     cad.Log(QStringLiteral("Start Undercut %1").arg(cadWasActive ? 1 : 0));
+    // The block-out panel serves the guide and the tray: only the tray has regions to show.
+    if (frmmainform->modelUndercutForm && frmmainform->modelUndercutForm->modelUndercutPnl)
+      if (auto* colourings = frmmainform->modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>())
+        colourings->OfferTrayRegions(trayMode);
     // The block-out tools made from here on start from the stored brush settings and the
     // window's block-out and guide defaults.
     if (freeModellation) freeModellation->ApplyToolSettings();
@@ -257,7 +263,13 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   // Entering the step started the module (SwitchCADModule): its tools do the work.
   const bool cadTools = cad.RunsGuideTools();
   if (type == _WIZARD_CREATE_UNDERCUT) {
-    if (source && cadTools) cad.SetTool(trayMode ? 32 : 31);
+    if (source && cadTools) {
+      cad.SetTool(trayMode ? 32 : 31);
+      // The module's start framed its objects before the CAD view had its place in the step, so
+      // the camera looked at nothing and the scan was not to be seen or clicked: frame it now,
+      // with the tool's preview standing in for the scan.
+      cad.ResetCamera();
+    }
     SetModellingToolsEnabled(false);
     return;
   }

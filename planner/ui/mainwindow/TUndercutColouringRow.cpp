@@ -58,6 +58,14 @@ void TUndercutColouringRow::Retranslate() {
   trayRegions->SetText(tr("Show Tray Regions"), Qt::ToolButtonTextOnly);
 }
 
+void TUndercutColouringRow::OfferTrayRegions(bool offered) {
+  if (!offered && trayRegions->isChecked()) {
+    trayRegions->setChecked(false);
+    OnTrayRegions(false);
+  }
+  trayRegions->setVisible(offered);
+}
+
 void TUndercutColouringRow::OnThickness(bool on) {
   const auto values = xKelmoCAD::Instance().SetUndercutThicknessDisplay(on);
   if (!on) {

@@ -28,6 +28,9 @@ class TUndercutColouringRow : public QWidget, public IxKelmoCADModulEvent {
   QLabel* GetRangeLabel() const { return range; }
   // The captions again in the current language.
   void Retranslate();
+  // "Show Tray Regions" is offered on a tray's block-out only (a surgical guide has no tray
+  // regions); taken away, its colouring goes off.
+  void OfferTrayRegions(bool offered);
 
   void OnCADModulStart() override {}
   void OnCADModulEnd() override;

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kVolumeTools = QStringLiteral("Volume_Tools");
@@ -101,6 +103,11 @@ TFreeModellation::TFreeModellation(QWidget* parent) : QWidget(parent), form(std:
     b.button->setProperty("Tool", b.tool);
     connect(b.button, &QToolButton::clicked, this, &TFreeModellation::SetTool);
   }
+  // Two buttons share a row of the narrow side column: a square icon box (the pictures are
+  // square) leaves their captions room enough not to be cut ("Add/Remove" read "Add...ove").
+  const QSize icon = TVLButton::KitIconSize();
+  for (TVLButton* paired : {ui.btnVolumeAdd, ui.btnVolumeSmooth, ui.btnExtrusions, ui.btnExtrusionsSlot})
+    paired->setIconSize(QSize(std::min(icon.width(), icon.height()), icon.height()));
   TVLButton::Dress(ui.btnMergeTrayHandle, QStringLiteral("18px/add-holder18px.png"), ui.btnMergeTrayHandle->text());
   connect(ui.btnMergeTrayHandle, &QToolButton::clicked, this, &TFreeModellation::MergeHandle);
   ui.inspectionHolesPnl->setEnabled(false);

@@ -14,6 +14,8 @@
 #include "TPresenter3D.h"
 #include "TRenderWindow.h"
 #include "TUndercutColouringRow.h"
+#include "TVLViewerToolbar.h"
+#include "Ui_matchingWizardFrm.h"
 #include "ChooserDialog.h"
 #include "TCreateTrayWidget.h"
 #include "TFreeModellation.h"
@@ -51,8 +53,10 @@
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <vtkActor.h>
+#include <vtkMatrix4x4.h>
 #include <vtkCamera.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -566,6 +570,10 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   for (const auto& object : cad.GetDocument()->GetObjects())
     if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
   ASSERT_NE(model, nullptr) << "the scan comes into the module";
+  // Only the tray's block-out offers its regions.
+  auto* colourings = frmmainform->modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>();
+  ASSERT_NE(colourings, nullptr);
+  EXPECT_EQ(colourings->GetTrayRegionsButton()->isVisible(), tray);
 
   // The camera looks down on the model; points of the view around its middle are on the dome.
   double bounds[6];
@@ -637,6 +645,13 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
     EXPECT_EQ(caption->palette().color(QPalette::Active, QPalette::WindowText), QColor(0xa0, 0xa0, 0xa0));
     ExpectCaptionUncovered(undercutShot, row);
   }
+  // The two brush buttons of a row show their captions whole: the caption, the icon's box and
+  // some 10 pixels of border, padding and gap fit in the button ("Add/Remove" read "Add...ove").
+  for (QToolButton* button : {static_cast<QToolButton*>(modelling->btnVolumeAdd),
+                              static_cast<QToolButton*>(modelling->btnVolumeSmooth)})
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() + 10,
+              button->width())
+        << button->text().toStdString();
 
   // The Add brush: one stroke across the undercut raises its volume, as one undo step.
   cad.GetDocument()->SetSelection({made}, nullptr, false);
@@ -672,6 +687,128 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
     ASSERT_TRUE(modelling->isVisible());
     ExpectCaptionUncovered(outlineShot, modelling->GetBrushSizeRow());
   }
+}
+
+// A scan brought in as a user brings one, through "Import scans" and the matching step (three
+// point pairs, "Fit points", Apply) rather than read straight in, is the block-out's model: it
+// comes into the module, the step opens with it in the CAD view's sight, "Choose Scan" and a
+// click where it shows pick it and Apply is offered.
+TEST_F(GuideWorkflow, AScanImportedAndMatchedIsTheBlockOutsModel) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  // The dome's file, named as an upper jaw's scan, so that its kind is the model's and no question
+  // is asked.
+  TPresenter3D* presenter = frmmainform->Get3DView()->GetPresenter();
+  double bounds[6];
+  presenter->GetRenderer()->ComputeVisiblePropBounds(bounds);
+  double top[3];
+  for (int i = 0; i < 3; ++i) top[i] = (bounds[2 * i] + bounds[2 * i + 1]) / 2;
+  top[2] = bounds[5] + 2;
+  const double size = std::min(bounds[1] - bounds[0], bounds[3] - bounds[2]) / 4;
+  const vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(64, 33, size, top);
+  const QString file = folder.filePath(QStringLiteral("UpperJaw_scan.stl"));
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetInputData(dome);
+  writer->SetFileName(file.toLocal8Bit().constData());
+  writer->SetFileTypeToBinary();
+  ASSERT_EQ(writer->Write(), 1);
+
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_IMPLANT_SLIDES, false), 1);
+  auto& chooser = TfrmMainForm::ScanFileChooser();
+  const auto saved = chooser;
+  chooser = [&] { return QStringList{file}; };
+  QAction* import = frmmainform->viewerToolbar->scanActions[TVLViewerToolbar::ScanImport];
+  ASSERT_TRUE(import->isEnabled());
+  import->trigger();
+  chooser = saved;
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+
+  // Three pairs: points of the reference as the scan's view shows it, the same points a little
+  // further along x in the volume's view.
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
+  ASSERT_TRUE(scanView && volumeView && manager->GetRegistrationMesh());
+  vtkPolyData* reference = manager->GetRegistrationMesh()->GetPolyData();
+  vtkMatrix4x4* placement = manager->GetRegistrationMesh()->GetActor()->GetMatrix();
+  ASSERT_GT(reference->GetNumberOfPoints(), 100);
+  for (const vtkIdType id : {vtkIdType(0), reference->GetNumberOfPoints() / 3, 2 * reference->GetNumberOfPoints() / 3}) {
+    double local[4] = {0, 0, 0, 1}, world[4];
+    reference->GetPoint(id, local);
+    placement->MultiplyPoint(local, world);
+    ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, world, 1.0));
+    world[0] += 1.5;
+    ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, world, 0));
+  }
+  Ui_matchingWizardFrm& matching = *frmmainform->matchingForm;
+  Press(matching.btnRegisterPoints);
+  auto* scan = dynamic_cast<TImplant*>(manager->currentScan);
+  ASSERT_NE(scan, nullptr) << "Fit points imports the scan";
+  EXPECT_EQ(scan->GetType(), 29);
+  const vtkIdType scanPoints = scan->GetImplantMesh()->GetPolyData()->GetNumberOfPoints();
+  Press(ui.nextVLBtn);
+  ASSERT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  ASSERT_FALSE(scan->IsDeleted()) << "the matched scan stays";
+
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+  Press(ui.btnVintrello);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  x3DViewWidget* cadView = ShownCadView();
+  ASSERT_NE(cadView, nullptr);
+  xMeshLabel* model = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
+  ASSERT_NE(model, nullptr) << "the matched scan comes into the module";
+  EXPECT_EQ(model->GetMesh()->GetNumberOfPoints(), scanPoints);
+  auto* colourings = frmmainform->modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>();
+  ASSERT_NE(colourings, nullptr);
+  EXPECT_FALSE(colourings->GetTrayRegionsButton()->isVisible()) << "a surgical guide has no tray regions";
+
+  // The step opens with the scan in sight: its middle lies inside the view and the scan spans a
+  // good part of it, where the user clicks it, the camera as the step left it.
+  cad.GetViewLayout()->RenderViews(nullptr);
+  QApplication::processEvents();
+  Shoot("11_matched_scan_step");
+  double modelBounds[6];
+  model->GetMesh()->GetBounds(modelBounds);
+  const auto onView = [&](const double world[3]) {
+    double display[3];
+    cadView->WorldToDisplay(world, display);
+    const double ratio = cadView->devicePixelRatioF();
+    return QPoint(int(std::lround(display[0] / ratio)),
+                  int(std::lround((cadView->height() * ratio - 1 - display[1]) / ratio)));
+  };
+  const double middle[3] = {(modelBounds[0] + modelBounds[1]) / 2, (modelBounds[2] + modelBounds[3]) / 2,
+                            modelBounds[5]};
+  const double side[3] = {modelBounds[1], middle[1], middle[2]};
+  const QPoint at = onView(middle);
+  ASSERT_TRUE(cadView->rect().contains(at)) << at.x() << " " << at.y() << " outside the view";
+  EXPECT_GT(std::abs(onView(side).x() - at.x()), cadView->height() / 10) << "the scan is a speck";
+  Ui_modelUndercutFrm& undercut = *frmmainform->modelUndercutForm;
+  Press(undercut.btnSelectGuideSource);
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kSourcePickTool);
+  for (auto type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, QPointF(at), QPointF(cadView->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(cadView, &event);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kUndercutTool);
+  auto* tool = dynamic_cast<xVolumeUndercutWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetModel(), model);
+  // Apply is offered on the picked scan (what it makes is the other block-out walks' matter).
+  EXPECT_TRUE(undercut.modelUndercutApplyBtn->isEnabled());
+  Shoot("11_matched_scan_picked");
+
+  // Back to the project manager: the block-out's free-modelling panel goes with its step.
+  ASSERT_NE(manager->freeModellation, nullptr);
+  EXPECT_TRUE(manager->freeModellation->isVisible());
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_FINISH);
+  EXPECT_FALSE(manager->freeModellation->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(GuideAndTray, ModulesBlockOut, ::testing::Bool(),
