@@ -78,11 +78,25 @@ enum class xPlannerPart {
   LowerExtrusion
 };
 
+// The planner's CT for the CAD slice views: a copy of its voxels in the CAD frame (patient
+// millimetres: the volume's spacing, its offset as origin), the planner's display window and
+// level, and the current panoramic curve's samples in the same frame (empty without a curve).
+// A copy, because the planner's voxels are lent by its host and move when the volume is cropped
+// or replaced, while the module keeps showing them.
+struct xPlannerSliceVolume {
+  vtkSmartPointer<vtkImageData> image;
+  double window = 2000;
+  double level = 500;
+  std::vector<std::array<double, 3>> curve;
+};
+
 class IxPlannerScene {
  public:
   virtual ~IxPlannerScene() = default;
   // The volume's smallest voxel spacing and its offset in millimetres; false without volume.
   virtual bool GetVolumeFrame(double& minSpacing, double offset[3]) const = 0;
+  // The CT and panoramic curve the CAD slice views show; false (out untouched) without volume.
+  virtual bool GetSliceVolume(xPlannerSliceVolume& /*out*/) const { return false; }
   // True when the current panoramic curve has no jaw set (the module then works on the maxilla).
   virtual bool IsMaxilla() const = 0;
   // The items that are not deleted and have a mesh, in collection order.

@@ -20,9 +20,12 @@
 #include "xImplantLibrary.h"
 #include "xInputMode.h"
 #include "xKelmoCADObserver.h"
+#include "xMPRData.h"
 #include "xPickWidget.h"
+#include "xPlannerSliceRecords.h"
 #include "xPoissonReconstruct.h"
 #include "xPoissonRunner.h"
+#include "xResliceData.h"
 #include "xToolFactory.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
@@ -127,6 +130,9 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   RegisterCADProjectRecords();
   // A parent widget deleted since it was set (a main window gone) parents nothing.
   document->SetParentWidget(parentWidget.data());
+  // Before the views exist: each slice view takes its image at construction, the 3D view the
+  // volume prop.
+  FillSliceRecords();
   viewLayout = document->Create(&xKelmoCADObserver::Instance(), 0, InstallTools);
   cubeIndicator = AttachOrientationCube(viewLayout->FindFrame(0));
   mainWindow = mainWindowWidget;
@@ -154,6 +160,25 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   FireCADModulStart();
   if (xInputMode* input = GetInputMode()) input->xToolChangeEventSource::AddListener(this);
   return viewLayout;
+}
+
+void xKelmoCAD::FillSliceRecords() {
+  xPlannerSliceVolume volume;
+  if (!plannerScene || !plannerScene->GetSliceVolume(volume) || !volume.image) return;
+  std::unique_ptr<xMPRData> mpr = MakePlannerMPRData(volume);
+  if (!mpr) return;
+  std::unique_ptr<xResliceData> curve = MakePlannerResliceData(volume.curve, volume.image);
+  // The records of an earlier run are the runtime's, as the document's teardown treats them.
+  delete *GetVolumePropSlot();
+  *GetVolumePropSlot() = mpr.release();
+  delete *GetResliceDataSlot();
+  *GetResliceDataSlot() = curve.release();
+  Log(QStringLiteral("Slice views: CT %1 x %2 x %3, %4")
+          .arg(volume.image->GetDimensions()[0])
+          .arg(volume.image->GetDimensions()[1])
+          .arg(volume.image->GetDimensions()[2])
+          .arg(*GetResliceDataSlot() ? QStringLiteral("dental curve of %1 samples").arg(GetResliceData()->GetSampleCount())
+                                     : QStringLiteral("no dental curve")));
 }
 
 void xKelmoCAD::StopModule() {

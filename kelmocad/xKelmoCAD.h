@@ -3,7 +3,8 @@
 //
 // It owns the CAD document (xDocument) from its construction on and starts the CAD runtime when
 // the planner enters a CAD layout (StartModule: document runtime, tool factory, tray meshes, CAD
-// mode of the layout, the two panels in the reconstruction layouts) and stops it when the planner
+// mode of the layout, the two panels in the reconstruction layouts, the slice views' CT and
+// dental curve from the planner scene) and stops it when the planner
 // leaves (StopModule).  Every operation that needs the runtime tests IsCreated and otherwise does
 // nothing and answers its neutral value (false, 0, null, an empty string).
 //
@@ -329,6 +330,11 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
  private:
   xKelmoCAD();
   void InstallSettingsCallbacks();
+  // The slice views' records from the planner scene's CT and panoramic curve: a copy of the
+  // voxels the runtime owns (the document's teardown deletes both records), so that the planner
+  // may crop, replace or close its volume while the module runs.  No curve: no curve record, and
+  // the curve views stay empty.  Without planner scene or volume the slots stay as they are.
+  void FillSliceRecords();
   void ExportGuideResults(bool tray);
   // Each pin label's lower and upper sleeve extrusion, where it has both.
   std::vector<xSleeveExtrusion> SleeveExtrusionsOfPins() const;

@@ -38,8 +38,9 @@ xViewLayout* GetViewLayout();
 xViewLayout** GetViewLayoutSlot();
 
 // The slice views' records and the camera animator.  The document's Create makes the animator;
-// nothing in the CAD core fills the reslice data or the MPR state yet; the document's Destroy
-// deletes all three and clears their slots.
+// the module's start (xKelmoCAD) fills the MPR state and the reslice data from the planner's CT
+// and panoramic curve before the views are made; the document's Destroy deletes all three and
+// clears their slots.
 xAnimator* GetAnimator();
 xAnimator** GetAnimatorSlot();
 xResliceData* GetResliceData();

@@ -4,8 +4,8 @@
 // (view kinds 1 to 3 show planes 0 to 2).  Every change of the planes fires the input mode's
 // FireSlicePlanesChanged with a null sender, so every slice view follows.
 //
-// It lives behind GetVolumePropSlot (xCADRuntime.h); nothing in the CAD core fills the slot, and
-// every user skips its work while it is null.
+// It lives behind GetVolumePropSlot (xCADRuntime.h); the module's start fills the slot from the
+// planner's CT (none without a volume), and every user skips its work while it is null.
 //
 // @warning GUI thread only.
 

@@ -7,8 +7,9 @@
 // along its normals and holds the two planes of the curve views (plane 0 the cross-section of
 // view kind 4, plane 1 the panoramic plane of kind 5, sharing one origin: the current position).
 //
-// It lives behind GetResliceDataSlot (xCADRuntime.h); the slot stays null until a caller fills a
-// record (SetReferenceCurve, SetVolume, Reset) and every consumer skips its work while it is.
+// It lives behind GetResliceDataSlot (xCADRuntime.h); the module's start fills a record
+// (SetReferenceCurve, SetVolume, Reset) from the planner's panoramic curve, the slot stays null
+// without one, and every consumer skips its work while it is.
 //
 // @warning GUI thread only; the dental-curve function reads the working arrays from workers
 // while nothing writes the record.

@@ -4,7 +4,9 @@
 
 #include "TSimpleLogger.h"
 #include "RunCarveBoolean.h"
+#include "PlannerGlobals.h"
 #include "TCPRCurve.h"
+#include "TCurveSource.h"
 #include "TCurveVTK.h"
 #include "TImplant.h"
 #include "TGuideVTK.h"
@@ -23,6 +25,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkShortArray.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -100,6 +103,36 @@ bool TPlannerSceneBridge::GetVolumeFrame(double& minSpacing, double offset[3]) c
   minSpacing = raw->GetMinSpacing();
   for (int i = 0; i < 3; ++i) offset[i] = raw->GetOffset()[i];
   return minSpacing > 0;
+}
+
+bool TPlannerSceneBridge::GetSliceVolume(xPlannerSliceVolume& out) const {
+  const TRawData* raw = mainWindow->RawData();
+  // Planning on an object alone, the volume is a placeholder voxel: no CT to show.
+  if (VolumeMode == kVolumeModeNoVolume) return false;
+  if (!raw || !raw->GetVoxelBuffer() || raw->GetVoxelCount() <= 0 || !raw->GetOffset()) return false;
+  const int* dims = raw->GetDims();
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(dims[0], dims[1], dims[2]);
+  image->SetSpacing(raw->GetSpacing()[0], raw->GetSpacing()[1], raw->GetSpacing()[2]);
+  image->SetOrigin(raw->GetOffset()[0], raw->GetOffset()[1], raw->GetOffset()[2]);
+  auto values = vtkSmartPointer<vtkShortArray>::New();
+  values->SetName("ImageScalars");
+  const vtkIdType count = raw->GetVoxelCount();
+  values->SetNumberOfValues(count);
+  std::copy_n(raw->GetVoxelBuffer(), count, values->GetPointer(0));
+  image->GetPointData()->SetScalars(values);
+  out.image = image;
+  out.window = raw->GetWindowWidth();
+  out.level = raw->GetWindowLevelValue();
+  out.curve.clear();
+  const TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  const TCurveSource* curve = items ? items->GetCurrentCPRSource() : nullptr;
+  for (int i = 0; curve && i < curve->GetSampleCount(); ++i) {
+    std::array<double, 3> world;
+    raw->ModelToWorld(curve->GetSamplePoints()[i].data(), world.data());
+    out.curve.push_back(world);
+  }
+  return true;
 }
 
 bool TPlannerSceneBridge::IsMaxilla() const {

@@ -34,6 +34,10 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   static void Uninstall(TfrmMainForm* mainWindow);
 
   bool GetVolumeFrame(double& minSpacing, double offset[3]) const override;
+  // The volume's voxels copied, its current window, and the current panoramic curve's samples
+  // (the resampled curve, else its input curve) taken from model coordinates to millimetres; none
+  // while the planner plans on an object without volume.
+  bool GetSliceVolume(xPlannerSliceVolume& out) const override;
   bool IsMaxilla() const override;
   std::vector<xPlannerSceneItem> GetItems() const override;
   // The guide parts (sleeve support, upper and lower extrusion) are built by the implant for the

@@ -1,18 +1,20 @@
-// The CAD module's slice views in the running planner window: with a CT and a dental curve handed
-// to the CAD slice views and the CAD view layout switched to the one with the 3D view, the
-// panoramic view and the three MPR views, each slice view draws the outlines of a jaw-bone
-// volume label, a crown mesh label and an implant pin with its sleeve over its slice, the axial
-// view an arc label, and the 3D view an insertion arrow.  The screen is saved as
-// "cad_slice_layout.png" and each view as "cad_slice_view_<id>.png" in the folder the test runs
+// The CAD module's slice views in the running planner window: the module takes the planner's CT
+// and its panoramic curve when it starts.  With the CAD view layout switched to the one with the
+// 3D view, the panoramic view and the three MPR views, each slice view shows the CT and draws the
+// outlines of a jaw-bone volume label, a crown mesh label and an implant pin with its sleeve over
+// its slice, the axial view an arc label, and the 3D view an insertion arrow.  The screen is saved
+// as "cad_slice_layout.png" and each view as "cad_slice_view_<id>.png" in the folder the test runs
 // from.
 //
-// Nothing in the program fills the CAD slice views' CT and curve records yet, and no workflow of
-// the module switches its view layout to the slice views, so the test does both the way such a
-// caller would: the records before the module starts, the layout once it runs.  Each layout
-// switch aligns the MPR planes to the layout (along the curve in the curve layouts).
+// No workflow of the module switches its view layout to the slice views yet, so the test does
+// that once the module runs.  Each layout switch aligns the MPR planes to the layout (along the
+// curve in the curve layouts).
 #include "../../../../kelmocad/scene/tests/gl/ViewShots.h"
 #include "Planner3DViewTest.h"
+#include "TCPRCurve.h"
+#include "TItem3DCollection.h"
 #include "TLayoutManager.h"
+#include "TRawData.h"
 #include "TLayoutType.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -41,19 +43,17 @@
 #include <QScreen>
 
 #include <vtkCamera.h>
-#include <vtkCellArray.h>
 #include <vtkRenderer.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkPlane.h>
-#include <vtkPointData.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -78,55 +78,48 @@ void ForEachVoxel(Fill fill) {
              Bone(kOrigin[0] + i * kSpacing, kOrigin[1] + j * kSpacing, kOrigin[2] + k * kSpacing));
 }
 
-// The CT: bone 1200, soft tissue 40 on a 0.5 mm grid.
-vtkSmartPointer<vtkImageData> Ct() {
-  auto ct = vtkSmartPointer<vtkImageData>::New();
-  ct->SetDimensions(kDims[0], kDims[1], kDims[2]);
-  ct->SetSpacing(kSpacing, kSpacing, kSpacing);
-  ct->SetOrigin(kOrigin[0], kOrigin[1], kOrigin[2]);
-  ct->AllocateScalars(VTK_SHORT, 1);
-  auto* values = static_cast<short*>(ct->GetScalarPointer());
-  ForEachVoxel([values](vtkIdType index, double bone) { values[index] = bone > 0 ? 1200 : 40; });
-  return ct;
+// The CT: bone 1200, soft tissue 40 on a 0.5 mm grid whose first voxel lies at kOrigin, windowed
+// at 2000 / 600.
+vltest::PlannerHost JawHost() {
+  vltest::PlannerHost host(kDims[0], kDims[1], kDims[2], kSpacing, [](int i, int j, int k) {
+    return Bone(kOrigin[0] + i * kSpacing, kOrigin[1] + j * kSpacing, kOrigin[2] + k * kSpacing) > 0 ? 1200 : 40;
+  });
+  for (int k = 0; k < kDims[2]; ++k)
+    for (int a = 0; a < 3; ++a) host.positions[size_t(a * kDims[2] + k)] = kOrigin[a] + (a == 2 ? k * kSpacing : 0.0);
+  host.windowWidth = 2000;
+  host.windowLevel = 600;
+  return host;
 }
 
-// The dental curve along the arch at z = 0 and its curve volume sampled from the CT's bone.
-std::unique_ptr<xResliceData> Curve() {
-  auto data = std::make_unique<xResliceData>();
-  auto curve = vtkSmartPointer<vtkPolyData>::New();
-  auto points = vtkSmartPointer<vtkPoints>::New();
-  auto line = vtkSmartPointer<vtkCellArray>::New();
-  // About 0.5 mm between samples along the arch.
-  double x = -24.0;
-  line->InsertNextCell(0);
-  while (x <= 24.0) {
-    line->InsertCellPoint(points->InsertNextPoint(x, 12.0 - x * x / 30.0, 0.0));
-    x += kSpacing / std::sqrt(1.0 + (x / 15.0) * (x / 15.0));
+// The planner's dental curve along the arch, a control point every 2 mm, in the slice next to
+// z = 0, made the current panoramic curve as the user's drawing does.
+void DrawArchCurve() {
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  TCPRCurve* curve = items->CreateCPRCurve("Mandible_CPR");
+  ASSERT_NE(curve, nullptr);
+  std::vector<int> x, y, z;
+  for (double along = -24.0; along <= 24.0; along += 2.0) {
+    x.push_back(int(std::lround((along - kOrigin[0]) / kSpacing)));
+    y.push_back(int(std::lround((12.0 - along * along / 30.0 - kOrigin[1]) / kSpacing)));
+    z.push_back(int(std::lround(-kOrigin[2] / kSpacing)));
   }
-  line->UpdateCellCount(int(points->GetNumberOfPoints()));
-  curve->SetPoints(points);
-  curve->SetLines(line);
-  const double up[3] = {0, 0, 1};
-  EXPECT_TRUE(data->SetReferenceCurve(curve, up));
-  auto volume = vtkSmartPointer<vtkImageData>::New();
-  volume->SetDimensions(int(points->GetNumberOfPoints()), 40, 60);
-  volume->SetSpacing(kSpacing, kSpacing, kSpacing);
-  volume->AllocateScalars(VTK_SHORT, 1);
-  data->SetVolume(volume);
-  const int* dims = data->GetVolumeDims();
-  auto* values = static_cast<short*>(volume->GetScalarPointer());
-  for (int k = 0; k < dims[2]; ++k)
-    for (int j = 0; j < dims[1]; ++j)
-      for (int i = 0; i < dims[0]; ++i) {
-        const int idx[3] = {i, j, k};
-        double w[3];
-        data->VoxelToWorld(idx, w);
-        values[i + dims[0] * (j + dims[1] * k)] = Bone(w[0], w[1], w[2]) > 0 ? 1200 : 40;
-      }
-  data->RebuildOffsetCurve(0.0);
-  const double centre[3] = {15.0, 10.0, 15.0};  // the curve's middle sample, mid depth and height
-  for (int kind : {4, 5}) data->GetPlaneForView(kind)->SetOrigin(centre);
-  return data;
+  curve->SetPointsFromVoxels(x.data(), y.data(), z.data(), int(x.size()));
+  items->SetCurrentCPR(curve);
+}
+
+// The slice position of the curve views: the curve's middle sample, on the curve, at its height.
+void CentreCurveViews(xResliceData& curve) {
+  const int* dims = curve.GetVolumeDims();
+  const double* spacing = curve.GetVolumeSpacing();
+  const double centre[3] = {(dims[0] - 1) / 2 * spacing[0], dims[1] / 2 * spacing[1], dims[2] / 2 * spacing[2]};
+  for (int kind : {4, 5}) curve.GetPlaneForView(kind)->SetOrigin(centre);
+}
+
+// The grey a CT value takes in the slice views' window.
+QColor Grey(double value, const xMPRData& mpr) {
+  const double low = mpr.GetColorLevel() - mpr.GetColorWindow() / 2;
+  const int g = int(std::lround(std::clamp((value - low) / mpr.GetColorWindow(), 0.0, 1.0) * 255));
+  return QColor(g, g, g);
 }
 
 std::shared_ptr<xVolumeLabel> BoneLabel(int id) {
@@ -164,19 +157,20 @@ class CADSliceLayout : public vltest::Planner3DViewTest {
     frmmainform = nullptr;
   }
 
-  vltest::PlannerHost host = vltest::RampPlannerHost();
+  vltest::PlannerHost host = JawHost();
+  // A volume the planner loads while the module runs: the planner borrows it until it closes.
+  std::vector<short> otherVoxels;
   vltest::MessageRecorder messages{QMessageBox::No};
 };
 
 TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
   if (HasFatalFailure()) return;
-  auto* mpr = new xMPRData;
-  mpr->SetImage(Ct(), 2000, 600);
-  double centre[3] = {0.0, 12.0, 7.5};  // on the arch, just below the bone's top
-  mpr->SetCenter(centre);
-  *GetVolumePropSlot() = mpr;
-  *GetResliceDataSlot() = Curve().release();
+  ASSERT_TRUE(frmmainform->RawData());
+  for (int a = 0; a < 3; ++a) ASSERT_NEAR(frmmainform->RawData()->GetOffset()[a], kOrigin[a], 1e-9) << a;
+  DrawArchCurve();
+  if (HasFatalFailure()) return;
 
+  // The module takes the planner's CT and curve as it starts.
   frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
   vltest::Settle();
   xKelmoCAD& cad = xKelmoCAD::Instance();
@@ -184,6 +178,14 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
   xDocument* document = cad.GetDocument();
   xViewLayout* views = cad.GetViewLayout();
   ASSERT_TRUE(document && views);
+  xMPRData* mpr = GetMPRData();
+  ASSERT_NE(mpr, nullptr);
+  ASSERT_NE(GetResliceData(), nullptr);
+  EXPECT_EQ(mpr->GetColorWindow(), frmmainform->RawData()->GetWindowWidth());
+  EXPECT_EQ(mpr->GetColorLevel(), frmmainform->RawData()->GetWindowLevelValue());
+  ASSERT_NE(mpr->GetVolumeProp(), nullptr);
+  EXPECT_FALSE(mpr->GetVolumeProp()->GetVisibility()) << "the CT stays out of the CAD 3D view";
+  double centre[3] = {0.0, 12.0, 7.5};  // on the arch, just below the bone's top
 
   document->AddObject(BoneLabel(document->NextObjectId()), false);
   auto crown = std::make_shared<xMeshLabel>("Crown 11", 13, document->NextObjectId(), Sphere(0, 12, 10, 3.5f), false);
@@ -233,7 +235,9 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
     curve->VoxelToWorld(middle, expected);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(mpr->GetCenter()[k], expected[k], 1e-6) << k;
     EXPECT_NEAR(mpr->GetPlane(3)->GetNormal()[2], 1, 1e-6);
-    EXPECT_NEAR(mpr->GetPlane(2)->GetNormal()[0], -1, 1e-3);
+    // The curve runs through voxels the user clicked every 2 mm, so its middle turns a few
+    // degrees off x.
+    EXPECT_NEAR(mpr->GetPlane(2)->GetNormal()[0], -1, 0.01);
   }
   // Back in a layout without the curve the planes stand along the axes again, and in the curve
   // layout once more the user's slice is where this test wants it.
@@ -243,8 +247,7 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
   views->SetLayoutType(7, false, nullptr);
   vltest::Settle();
   mpr->SetCenter(centre);
-  const double curveCentre[3] = {15.0, 10.0, 15.0};
-  for (int kind : {4, 5}) (*GetResliceDataSlot())->GetPlaneForView(kind)->SetOrigin(curveCentre);
+  CentreCurveViews(**GetResliceDataSlot());
   arc.OnViewEvent(axial, 2);  // bound to the axial view, the first that tells it of itself
   document->GetRenderProperties().push_back(&arrow);
   document->GetRenderProperties().push_back(&arc);
@@ -263,6 +266,7 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
   QApplication::primaryScreen()->grabWindow(0).save(QDir::current().filePath("cad_slice_layout.png"));
   const QColor boneColour = Colour({1.0f, 0.8f, 0.1f, 1.0f}), crownColour = Colour(crown->GetColor()),
                pinColour = Colour(pin->GetColor()), sleeveColour = Colour(sleeve->GetColor());
+  const QColor boneGrey = Grey(1200, *mpr), tissueGrey = Grey(40, *mpr);
   for (int id : {1, 2, 3, 5}) {
     SCOPED_TRACE(id);
     xViewWidget* view = views->GetView(id);
@@ -270,6 +274,8 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
     EXPECT_GT(view->width(), 200);
     const QImage shot = view->grabFramebuffer();
     shot.save(QDir::current().filePath(QString("cad_slice_view_%1.png").arg(id)));
+    EXPECT_GT(viewshots::PixelsNear(shot, boneGrey, 12), 2000) << "the CT's bone";
+    EXPECT_GT(viewshots::PixelsNear(shot, tissueGrey, 12), 2000) << "the CT's soft tissue";
     EXPECT_GT(viewshots::PixelsNear(shot, boneColour, 60), 100) << "the jaw bone's outline";
     EXPECT_GT(viewshots::PixelsNear(shot, crownColour, 60), 30) << "the crown's outline";
     EXPECT_GT(viewshots::PixelsNear(shot, pinColour, 60), 20) << "the implant's outline";
@@ -292,6 +298,69 @@ TEST_F(CADSliceLayout, SliceViewsShowOutlinesPinsArcAndTheArrowIn3D) {
 
   document->GetRenderProperties().clear();
   arc.OnViewEvent(axial, 3);
+}
+
+// Without a panoramic curve the module still shows the CT in the MPR views; the curve layout's
+// panoramic view stays empty and inert.  Each start takes the planner's volume as it is then, and
+// a volume the planner loads while the module runs leaves the module's copy whole.
+TEST_F(CADSliceLayout, WithoutACurveThePanoramicViewStaysEmptyAndEachStartTakesTheVolumeAgain) {
+  if (HasFatalFailure()) return;
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.IsCreated());
+  ASSERT_NE(GetMPRData(), nullptr);
+  EXPECT_EQ(GetResliceData(), nullptr);
+  vtkImageData* copy = GetMPRData()->GetImage();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, frmmainform->RawData()->GetImageData()) << "a copy the module owns";
+  EXPECT_NE(copy->GetScalarPointer(), static_cast<void*>(frmmainform->RawData()->GetVoxelBuffer()));
+  double origin[3], spacing[3];
+  copy->GetOrigin(origin);
+  copy->GetSpacing(spacing);
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(origin[a], kOrigin[a], 1e-9) << a;
+    EXPECT_NEAR(spacing[a], kSpacing, 1e-12) << a;
+  }
+  xViewLayout* views = cad.GetViewLayout();
+  views->SetLayoutType(7, false, nullptr);
+  vltest::Settle();
+  views->RenderViews(nullptr);
+  vltest::Settle();
+  auto* panoramic = dynamic_cast<x2DViewWidget*>(views->GetView(5));
+  ASSERT_NE(panoramic, nullptr);
+  EXPECT_EQ(panoramic->GetImage(), nullptr);
+  const QColor boneGrey = Grey(1200, *GetMPRData());
+  for (int id : {1, 2, 3}) {
+    SCOPED_TRACE(id);
+    xViewWidget* view = views->GetView(id);
+    ASSERT_TRUE(view);
+    EXPECT_GT(viewshots::PixelsNear(view->grabFramebuffer(), boneGrey, 12), 2000) << "the CT's bone";
+  }
+
+  // The planner loads another volume (all bone) while the module runs: the module keeps drawing
+  // its own copy, and the next start takes the new one.
+  otherVoxels.assign(size_t(kDims[0]) * kDims[1] * kDims[2], 1200);
+  const double hostSpacing[3] = {kSpacing, kSpacing, kSpacing}, direction[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  ASSERT_EQ(frmmainform->LoadRawData(otherVoxels.data(), kDims, hostSpacing, direction, host.positions.data(), 600, 2000, 1),
+            1);
+  views->RenderViews(nullptr);
+  vltest::Settle();
+  EXPECT_EQ(GetMPRData()->GetImage(), copy);
+  // Leaving the CAD layouts stops the module, which deletes both records.
+  frmmainform->tLayoutManager->SetLayoutType(_LAYOUT_MPR);
+  vltest::Settle();
+  ASSERT_FALSE(cad.IsCreated());
+  EXPECT_EQ(GetMPRData(), nullptr);
+  EXPECT_EQ(GetResliceData(), nullptr);
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  ASSERT_TRUE(cad.IsCreated());
+  ASSERT_NE(GetMPRData(), nullptr);
+  vtkImageData* again = GetMPRData()->GetImage();
+  ASSERT_NE(again, nullptr);
+  const int middle[3] = {kDims[0] / 2, kDims[1] / 2, 2};  // soft tissue in the first volume
+  EXPECT_EQ(*static_cast<short*>(again->GetScalarPointer(middle[0], middle[1], middle[2])), 1200);
 }
 
 }  // namespace
