@@ -50,8 +50,8 @@ TEST(SegmentBones, DefaultThresholdsDecideTheClearVoxelsAndTheWalkerTheRest) {
       for (int x = 0; x < n; ++x) {
         const std::uint8_t m = Voxel<std::uint8_t>(mask, x, y, z);
         ASSERT_TRUE(m == 0 || m == 255);
-        if (x < 12) ASSERT_EQ(m, 255) << x << " " << y << " " << z;
-        if (x >= 14) ASSERT_EQ(m, 0) << x << " " << y << " " << z;
+        if (x < 12) { ASSERT_EQ(m, 255) << x << " " << y << " " << z; }
+        if (x >= 14) { ASSERT_EQ(m, 0) << x << " " << y << " " << z; }
         if (x == 12 && m == 255) ++middleBone;
       }
   // The 300 band next to bone, far from the 0 side, mostly joins the bone.

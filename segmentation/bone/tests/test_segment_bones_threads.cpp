@@ -23,6 +23,6 @@ TEST(SegmentBonesThreads, BlocksOnManyWorkersGiveACleanMask) {
         const int r2 = (x - 10) * (x - 10) + (y - 10) * (y - 10) + (z - 10) * (z - 10);
         const std::uint8_t m = Voxel<std::uint8_t>(mask, x, y, z);
         if (r2 <= 36) { ASSERT_EQ(m, 255); }
-        if (r2 > 64) ASSERT_EQ(m, 0);
+        if (r2 > 64) { ASSERT_EQ(m, 0); }
       }
 }
