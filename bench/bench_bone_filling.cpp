@@ -35,7 +35,7 @@ namespace {
 
 using ShortImage = itk::Image<std::int16_t, 3>;
 using ByteImage = itk::Image<std::uint8_t, 3>;
-using IntImage = itk::Image<std::int32_t, 3>;
+using FloatImage = itk::Image<float, 3>;  // ITK 5 keeps signed distance maps in floating point
 using LabelImage = itk::Image<std::uint32_t, 3>;
 
 template <typename Image, typename T>
@@ -87,26 +87,26 @@ std::size_t RunItkChain(const Phantom& p) {
   std::vector<std::uint8_t> bone(p.labels.size());
   for (std::size_t i = 0; i < bone.size(); ++i) bone[i] = p.labels[i] != 0;
   const double k = 0.5 / p.spacing;
-  auto maurer = itk::SignedMaurerDistanceMapImageFilter<ByteImage, IntImage>::New();
+  auto maurer = itk::SignedMaurerDistanceMapImageFilter<ByteImage, FloatImage>::New();
   maurer->SetInput(ToItk<ByteImage>(bone, p.n, p.spacing));
   maurer->UseImageSpacingOff();
   maurer->SquaredDistanceOn();
   maurer->Update();
   std::vector<std::int16_t> depth(bone.size());
   std::vector<std::uint8_t> far(bone.size());
-  const std::int32_t* d = maurer->GetOutput()->GetBufferPointer();
+  const float* d = maurer->GetOutput()->GetBufferPointer();
   for (std::size_t i = 0; i < depth.size(); ++i) {
     depth[i] = std::int16_t(std::lround(100.0 * std::max(-20.0, -std::sqrt(std::abs(double(d[i]))) / k)));
     far[i] = depth[i] <= -2000 && !bone[i];
   }
   maurer = nullptr;
-  auto farMap = itk::SignedMaurerDistanceMapImageFilter<ByteImage, IntImage>::New();
+  auto farMap = itk::SignedMaurerDistanceMapImageFilter<ByteImage, FloatImage>::New();
   farMap->SetInput(ToItk<ByteImage>(far, p.n, p.spacing));
   farMap->UseImageSpacingOff();
   farMap->SquaredDistanceOn();
   farMap->Update();
   std::vector<std::int16_t> relief(bone.size());
-  const std::int32_t* e = farMap->GetOutput()->GetBufferPointer();
+  const float* e = farMap->GetOutput()->GetBufferPointer();
   for (std::size_t i = 0; i < relief.size(); ++i) {
     const double b = std::round(100.0 * std::sqrt(std::max(0.0, double(e[i]))) / k);
     relief[i] = b - 1000 >= 500 ? depth[i] : std::int16_t(-2000);
