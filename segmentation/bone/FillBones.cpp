@@ -48,19 +48,6 @@ void ForFaceNeighbours(const BoneFillVolume& v, std::size_t p, F&& f) {
   if (z + 1 < std::size_t(v.nz)) f(p + sz);
 }
 
-// The voxels of `mask` that have a face neighbour outside it: the boundary a distance to the
-// mask's surface is measured to, from inside and outside alike.
-std::vector<std::uint8_t> Boundary(const std::vector<std::uint8_t>& mask, const BoneFillVolume& v) {
-  std::vector<std::uint8_t> out(mask.size(), 0);
-  ParallelVoxels(mask.size(), [&](std::size_t p) {
-    if (mask[p] == 0) return;
-    bool edge = false;
-    ForFaceNeighbours(v, p, [&](std::size_t q) { edge = edge || mask[q] == 0; });
-    out[p] = edge ? 1 : 0;
-  });
-  return out;
-}
-
 }  // namespace
 
 void CountRegionContacts(const std::vector<std::uint32_t>& ws, const std::vector<std::int16_t>& r,
@@ -100,7 +87,7 @@ std::vector<std::int16_t> FillBones(const std::vector<std::int16_t>& l, const st
   for (std::size_t i = 0; i < n; ++i) bone[i] = (l[i] >= 1 && l[i] <= 10000) ? 1 : 0;
   std::vector<std::int16_t> depth(n);
   {
-    const NearestFeatureTransform surface = ComputeNearestFeatures(Boundary(bone, vol), vol.nx, vol.ny, vol.nz);
+    const NearestFeatureTransform surface = ComputeNearestFeatures(MaskContour(bone, vol.nx, vol.ny, vol.nz), vol.nx, vol.ny, vol.nz);
     ParallelVoxels(n, [&](std::size_t i) {
       const double d2 = surface.squaredDistance[i];
       const double d = d2 >= NearestFeatureTransform::kNone ? 1e30 : std::sqrt(d2);

@@ -93,3 +93,26 @@ NearestFeatureTransform ComputeNearestFeatures(const std::vector<std::uint8_t>& 
   EnvelopeAxis(t, nz, sz, starts);
   return t;
 }
+
+std::vector<std::uint8_t> MaskContour(const std::vector<std::uint8_t>& mask, int nx, int ny, int nz) {
+  const std::size_t n = std::size_t(nx) * std::size_t(ny) * std::size_t(nz);
+  std::vector<std::uint8_t> out(n, 0);
+  if (mask.size() < n) return out;
+  const std::size_t sy = std::size_t(nx), sz = sy * std::size_t(ny);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n), [&](const tbb::blocked_range<std::size_t>& r) {
+    for (std::size_t p = r.begin(); p != r.end(); ++p) {
+      if (mask[p] == 0) continue;
+      const int x = int(p % sy), y = int((p / sy) % std::size_t(ny)), z = int(p / sz);
+      bool edge = false;
+      for (int dz = -1; dz <= 1 && !edge; ++dz)
+        for (int dy = -1; dy <= 1 && !edge; ++dy)
+          for (int dx = -1; dx <= 1 && !edge; ++dx) {
+            const int qx = x + dx, qy = y + dy, qz = z + dz;
+            edge = qx < 0 || qy < 0 || qz < 0 || qx >= nx || qy >= ny || qz >= nz ||
+                   mask[std::size_t(qx) + sy * std::size_t(qy) + sz * std::size_t(qz)] == 0;
+          }
+      out[p] = edge ? 1 : 0;
+    }
+  });
+  return out;
+}

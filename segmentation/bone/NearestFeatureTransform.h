@@ -16,5 +16,10 @@ struct NearestFeatureTransform {
   static constexpr double kNone = 1e300;
 };
 
+// The voxels of `mask` with any of their 26 neighbours outside it, beyond the grid counting as
+// outside: the contour that ITK's signed Maurer map measures to, and the bone surface the filling
+// measures depth from, inside and outside alike.
+std::vector<std::uint8_t> MaskContour(const std::vector<std::uint8_t>& mask, int nx, int ny, int nz);
+
 // `feature` holds one byte per voxel, nonzero for feature voxels.  Runs its rows in parallel.
 NearestFeatureTransform ComputeNearestFeatures(const std::vector<std::uint8_t>& feature, int nx, int ny, int nz);

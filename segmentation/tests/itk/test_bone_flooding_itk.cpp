@@ -1,10 +1,12 @@
 // The bone filling's grid routines against ITK's own filters on the same int16 volumes: the
 // h-minima fill against itk::HMinimaImageFilter, the reconstruction against
 // itk::ReconstructionByErosionImageFilter and the marker flooding against
-// itk::MorphologicalWatershedFromMarkersImageFilter (no watershed line, face connectivity).
+// itk::MorphologicalWatershedFromMarkersImageFilter (no watershed line, face connectivity), and the
+// filling's distance to the bone surface against itk::SignedMaurerDistanceMapImageFilter.
 
 #include "HMinimaFill.h"
 #include "MarkerFlooding.h"
+#include "NearestFeatureTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <itkImage.h>
 #include <itkMorphologicalWatershedFromMarkersImageFilter.h>
 #include <itkReconstructionByErosionImageFilter.h>
+#include <itkSignedMaurerDistanceMapImageFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -149,4 +152,25 @@ TEST(BoneFloodingItk, WatershedEqualsItkAwayFromTies) {
     ASSERT_EQ(ours[p], theirs[p]) << p;
   }
   EXPECT_GT(compared, grid.Count() / 2);
+}
+
+TEST(BoneFloodingItk, SurfaceDistanceEqualsItkSignedMaurer) {
+  // Random blobs: the distance to the nearest boundary voxel (a voxel of the mask with any of its
+  // 26 neighbours outside it or off the grid, the contour the filling measures to) is ITK's
+  // unsigned squared Maurer distance, inside and outside.
+  const int nx = 31, ny = 27, nz = 24;
+  const std::size_t n = std::size_t(nx) * ny * nz;
+  const std::vector<std::int16_t> relief = RandomRelief(nx, ny, nz, 9);
+  std::vector<std::uint8_t> mask(n);
+  for (std::size_t p = 0; p < n; ++p) mask[p] = relief[p] > 150;
+  const NearestFeatureTransform ours = ComputeNearestFeatures(MaskContour(mask, nx, ny, nz), nx, ny, nz);
+  using ByteImage = itk::Image<std::uint8_t, 3>;
+  using FloatImage = itk::Image<float, 3>;
+  auto maurer = itk::SignedMaurerDistanceMapImageFilter<ByteImage, FloatImage>::New();
+  maurer->SetInput(ToItk<ByteImage>(mask, nx, ny, nz));
+  maurer->UseImageSpacingOff();
+  maurer->SquaredDistanceOn();
+  maurer->Update();
+  const std::vector<float> theirs = FromItk(maurer->GetOutput());
+  for (std::size_t p = 0; p < n; ++p) ASSERT_NEAR(ours.squaredDistance[p], std::abs(double(theirs[p])), 1e-3) << p;
 }
