@@ -1,29 +1,153 @@
 #pragma once
-// xTeethChainWidget: the tool that edits a chain of library teeth ("TeethChain") (tool id 7).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xTeethChainWidget: the tool that edits the two chains of library teeth of a reconstruction's
+// "TeethChain" (tool id 7, "Chain Mode").  Each chain is drawn as a tube along a Kochanek spline
+// through the tooth centres with one spherical handle beside every tooth; a plain click on a
+// handle locks or unlocks its tooth (red locked, green unlocked, the hovered handle in the tube's
+// colour).  Opening the tool closes every chain up: each tooth after the first is moved along
+// Bullet's GJK/EPA contact vector until it touches its predecessor; that compaction is one
+// "Teeth Chain Transform" group of its own, so undo takes it back.
+//
+// Per chain the tool keeps the tooth centres (current), the reference centres and transforms
+// (the baseline of every reshaping, renewed by CommitChains), the handle anchors (handle
+// positions in the tooth frames) and one contact shape per tooth; the contact world holds the
+// teeth's GImpact objects with the chain index as user index.  Ids that resolve to no mesh label
+// are skipped, so every per-tooth array holds the existing teeth only.
+//
+// @warning GUI thread only.
 
-#include "xToolClassDefaults.h"
 #include "xTeethChainParams.h"
+#include "xToolClassDefaults.h"
 #include "xWidget.h"
 
-#include <QObject>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
 
+#include <QString>
+
+#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
+class btVector3;
+class vtkActor;
+class vtkGlyph3D;
+class vtkParametricFunctionSource;
+class vtkPoints;
+class vtkPolyData;
+class vtkPropCollection;
+class vtkSphereSource;
+class vtkTransform;
+class vtkTubeFilter;
+class vtkUnsignedCharArray;
+class xContactShape;
+class xMeshCollisionWorld;
+class xMeshLabel;
 class xObject;
+class xParametricSpline;
+class xTeethChain;
+class xTeethChainWidgetUndo;
 
 class xTeethChainWidget : public xWidget {
  public:
   // The class-wide drawing defaults (InitToolClassDefaults).
   static inline xToolClassDefaults classDefaults;
+  // The compaction of one tooth stops after this many contact steps (each closes a gap or a
+  // penetration; a convex pair settles in a handful).
+  static constexpr int kMaxCompactionSteps = 200;
 
-  explicit xTeethChainWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Teeth Chain"); }
+  // params carries "TeethChain" (the factory checks it).
+  explicit xTeethChainWidget(xObject* params);
+  ~xTeethChainWidget() override;
+  xTeethChainWidget(const xTeethChainWidget&) = delete;
+  xTeethChainWidget& operator=(const xTeethChainWidget&) = delete;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
+  QString GetTitle() const override;
   ParameterList GetParameterObjects() const override { return {{GetTitle(), teethChainParams.get()}}; }
+  xTeethChainParams* GetParams() const { return teethChainParams.get(); }
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+  // Occlusion (not built yet: the footprint test and the search), then new references from the
+  // current teeth.  Nothing without an active chain and a picked tooth.
+  void CommitChains();
+  // One undo group "Teeth Chain Transform": the tool's record, then every tooth's transform.
+  void PushTransformUndo();
+
+  // State, for the panel and the tests.
+  int GetToothCount(int chain) const { return int(chains[Index(chain)].teeth.size()); }
+  xMeshLabel* GetToothLabel(int chain, int tooth) const;
+  bool IsLocked(int chain, int tooth) const;
+  std::array<unsigned char, 3> GetHandleColor(int chain, int tooth) const;
+  std::array<double, 3> GetHandlePosition(int chain, int tooth) const;
+  std::array<double, 3> GetCentre(int chain, int tooth) const;
+  std::array<double, 3> GetReferenceCentre(int chain, int tooth) const;
+  int GetHoveredHandle() const { return hoveredHandle; }
+  int GetActiveChain() const { return activeChain; }
+  int GetPickedTooth() const { return pickedTooth; }
+  vtkActor* GetTubeActor(int chain) const;
+  vtkActor* GetGlyphActor(int chain) const;
+  // The contact vector of the pair (kept, moved) of one chain (see ContactVector); empty when
+  // neither query succeeds or an index is outside the chain.
+  std::optional<std::array<double, 3>> GetContactVector(int chain, int kept, int moved);
 
  private:
-  std::unique_ptr<xTeethChainParams> teethChainParams = std::make_unique<xTeethChainParams>();
+  friend class xTeethChainWidgetUndo;
+
+  struct Chain {
+    std::vector<xMeshLabel*> teeth;
+    vtkNew<vtkPoints> centres;
+    vtkNew<vtkPoints> referenceCentres;
+    vtkNew<vtkPoints> anchors;
+    vtkNew<vtkPolyData> handles;
+    vtkNew<vtkUnsignedCharArray> colors;
+    std::vector<bool> locks;
+    std::vector<vtkSmartPointer<vtkTransform>> referenceTransforms;
+    std::vector<std::unique_ptr<xContactShape>> shapes;
+    vtkNew<xParametricSpline> spline;
+    vtkNew<vtkParametricFunctionSource> source;
+    vtkNew<vtkTubeFilter> tube;
+    vtkNew<vtkActor> tubeActor;
+    vtkNew<vtkSphereSource> sphere;
+    vtkNew<vtkGlyph3D> glyph;
+    vtkNew<vtkActor> glyphActor;
+  };
+
+  static int Index(int chain) { return chain == 1 ? 1 : 0; }
+  bool Valid(int chain, int tooth) const;
+  void BuildPipeline(Chain& chain);
+  void CollectTeeth(int c);
+  void CompactChain(int c);
+  void PlaceHandles(int c);
+  void UpdateVisibility();
+  void BindParams();
+  void BuildContactWorld();
+  // Bullet's GJK/EPA on the convex parts: penetration first (w0 - w1 pushes `moved` out of
+  // `kept`), else the distance query (w0 - w1 closes the gap); guess is the initial direction.
+  std::optional<btVector3> ContactVector(int c, int kept, int moved, const btVector3& guess);
+  // Every contact shape to its tooth's current transform (after undo and redo of a group).
+  void SyncContactShapes();
+  void ColorHandle(int c, int tooth, bool hovered);
+  void MarkModified();
+  void RenderViews() const;
+  bool Hover(int x, int y, xViewWidget* view);
+
+  xTeethChain* teethChain = nullptr;
+  std::array<Chain, 2> chains;
+  vtkNew<vtkPropCollection> toothActors;
+  std::unique_ptr<xMeshCollisionWorld> contactWorld;
+  std::unique_ptr<xTeethChainParams> teethChainParams;
+  int hoveredHandle = -1;
+  int activeChain = -1;
+  int pickedTooth = -1;
+  int handleChain = -1;
+  int handleTooth = -1;
+  bool dragging = false;
+  bool middlePressed = false;
+  std::array<double, 3> dragAnchor{0, 0, 0};
 };

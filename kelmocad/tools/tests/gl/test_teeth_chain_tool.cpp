@@ -1,0 +1,256 @@
+// Tool 7, "Chain Mode": opening it closes each chain up along Bullet's contact vectors (one undo
+// step), hovering finds the handle near the ray (chain 0 first) or the tooth under the cursor,
+// and a plain click on a handle locks or unlocks its tooth.
+#include "CADViewScene.h"
+
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xTeethChain.h"
+#include "xTeethChainWidget.h"
+#include "xToolFactory.h"
+#include "xUndoManager.h"
+#include "xUndoStack.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkActor.h>
+#include <vtkMatrix4x4.h>
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRadius = 3.0;
+using Colour = std::array<unsigned char, 3>;
+const Colour kGreen{0, 255, 0}, kRed{255, 0, 0}, kHover{229, 158, 47};
+
+// A sphere about `centre` whose poles lie on the x axis: two of them side by side along x touch
+// at their poles, so the touching distance of the centres is exactly 2 r.
+vtkSmartPointer<vtkPolyData> SphereAlongX(double x, double y) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(kRadius);
+  sphere->SetThetaResolution(24);
+  sphere->SetPhiResolution(24);
+  vtkNew<vtkTransform> place;
+  place->PostMultiply();
+  place->RotateY(90);
+  place->Translate(x, y, 0);
+  vtkNew<vtkTransformPolyDataFilter> moved;
+  moved->SetInputConnection(sphere->GetOutputPort());
+  moved->SetTransform(place);
+  moved->Update();
+  vtkSmartPointer<vtkPolyData> mesh = moved->GetOutput();
+  return mesh;
+}
+
+double Tx(xMeshLabel* tooth) {
+  double c[3] = {0, 0, 0};
+  tooth->GetTransform()->TransformPoint(c, c);
+  return c[0];
+}
+
+struct ChainScene {
+  CADViewScene scene;
+  xTeethChain chain;
+  std::vector<xMeshLabel*> teeth[2];
+  xObject params;
+  xTeethChainWidget* tool = nullptr;
+
+  // Chain 0 along y = 0 (the second sphere overlaps the first, the others leave gaps), chain 1
+  // along y = 20 (one gap).
+  ChainScene() {
+    InstallToolFactory(scene.runtime.mode.get());
+    const double xs[2][4] = {{0, 5, 20, 30}, {0, 10, 0, 0}};
+    const int counts[2] = {4, 2};
+    int id = 40;
+    for (int c = 0; c < 2; ++c)
+      for (int k = 0; k < counts[c]; ++k, ++id) {
+        auto label = std::make_shared<xMeshLabel>(QStringLiteral("Tooth"), 2, id, SphereAlongX(xs[c][k], 20.0 * c), false);
+        scene.runtime.document->AddObject(label, false);
+        teeth[c].push_back(label.get());
+        chain.AddId(id, c);
+      }
+    chain.AddId(999, 0);  // no such label: skipped
+    scene.Frame(40);
+    params.SetProperty("TeethChain", vl::cad::AddressParam(&chain));
+  }
+  bool Open() {
+    if (!scene.runtime.mode->SetTool(7, nullptr, &params)) return false;
+    tool = dynamic_cast<xTeethChainWidget*>(scene.runtime.mode->GetActiveWidget());
+    if (!tool) return false;
+    tool->OnViewEvent(scene.view, 2);
+    scene.Render();
+    return true;
+  }
+  bool Move(const std::array<int, 2>& at, int modifiers = 0) {
+    scene.pick->UpdateEventPick(at[0], at[1], scene.view);
+    return tool->OnMouseMove(at[0], at[1], at[0], at[1], modifiers, scene.view, nullptr);
+  }
+  std::array<int, 2> HandlePixel(int c, int k) const {
+    const auto h = tool->GetHandlePosition(c, k);
+    return scene.Pixel(h[0], h[1], h[2]);
+  }
+};
+
+TEST(TeethChainTool, OpeningClosesEveryChainUpInOneUndoStep) {
+  ChainScene s;
+  xObject none;
+  EXPECT_FALSE(s.scene.runtime.mode->SetTool(7, nullptr, &none)) << "no chain: no tool";
+  const int groups = s.scene.runtime.undo->GetGroupCount();
+  ASSERT_TRUE(s.Open());
+  EXPECT_EQ(s.tool->GetTitle(), "Teeth Chain");
+  ASSERT_EQ(s.tool->GetToothCount(0), 4) << "the unknown id is skipped";
+  ASSERT_EQ(s.tool->GetToothCount(1), 2);
+
+  // Closed form: each sphere touches its predecessor pole to pole, 2 r apart; the penetrating
+  // second sphere is pushed out, the later ones pulled in.  Float EPA on the vertex contact of
+  // the pushed-out pair leaves it ~0.005 deep while Bullet's own queries see the pair touching
+  // (the gap check below); the later pairs close to 0.001.
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < s.tool->GetToothCount(c); ++k) {
+      EXPECT_NEAR(s.tool->GetCentre(c, k)[0], 2 * kRadius * k, 6e-3) << c << "/" << k;
+      EXPECT_NEAR(Tx(s.teeth[c][size_t(k)]), s.tool->GetCentre(c, k)[0], 1e-5) << "the label moved with its centre";
+      if (k >= 2) {
+        EXPECT_NEAR(s.tool->GetCentre(c, k)[0] - s.tool->GetCentre(c, k - 1)[0], 2 * kRadius, 1.1e-3) << "gap pulled in";
+      }
+      EXPECT_NEAR(s.tool->GetReferenceCentre(c, k)[0], s.tool->GetCentre(c, k)[0], 1e-9);
+      if (k == 0) continue;
+      const auto v = s.tool->GetContactVector(c, k - 1, k);
+      ASSERT_TRUE(v.has_value());
+      EXPECT_LE(std::sqrt(v->at(0) * v->at(0) + v->at(1) * v->at(1) + v->at(2) * v->at(2)), 1e-3) << "gap closed";
+    }
+  // Each handle beside its tooth, 5 to the side, all unlocked.
+  for (int k = 0; k < 4; ++k) {
+    const auto h = s.tool->GetHandlePosition(0, k);
+    EXPECT_NEAR(std::abs(h[1]), 5.0, 0.05) << k;
+    EXPECT_NEAR(h[0], 2 * kRadius * k, 0.05);
+    EXPECT_EQ(s.tool->GetHandleColor(0, k), kGreen);
+  }
+  EXPECT_TRUE(s.tool->GetTubeActor(0)->GetVisibility());
+  EXPECT_FALSE(s.tool->GetTubeActor(0)->GetPickable());
+
+  ASSERT_EQ(s.scene.runtime.undo->GetGroupCount(), groups + 2) << "the tool's marker and the compaction";
+  EXPECT_EQ(s.scene.runtime.undo->GetGroup(groups + 1)->GetName(), "Teeth Chain Transform");
+  ASSERT_TRUE(s.scene.runtime.undo->Undo());
+  const double start[2][4] = {{0, 5, 20, 30}, {0, 10, 0, 0}};
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < s.tool->GetToothCount(c); ++k) {
+      EXPECT_NEAR(Tx(s.teeth[c][size_t(k)]), start[c][k], 1e-6) << "undo restores the teeth";
+      EXPECT_NEAR(s.tool->GetCentre(c, k)[0], start[c][k], 1e-4) << "and the tool's centres";
+      EXPECT_NEAR(s.tool->GetHandlePosition(c, k)[0], start[c][k], 0.05) << "and its handles";
+    }
+  EXPECT_TRUE(s.tool->GetContactVector(0, 0, 1).has_value());
+  ASSERT_TRUE(s.scene.runtime.undo->Redo());
+  EXPECT_NEAR(Tx(s.teeth[0][3]), 6 * kRadius, 6e-3);
+  const auto v = s.tool->GetContactVector(0, 2, 3);
+  ASSERT_TRUE(v.has_value());
+  EXPECT_LE(std::abs(v->at(0)), 1e-3) << "after redo the shapes follow the teeth";
+
+  vtkSmartPointer<vtkActor> tube = s.tool->GetTubeActor(0);
+  ASSERT_TRUE(s.scene.view->GetRenderer()->HasViewProp(tube));
+  ASSERT_TRUE(s.scene.runtime.mode->SetTool(0));
+  EXPECT_FALSE(s.scene.view->GetRenderer()->HasViewProp(tube)) << "the tool takes its tubes along";
+}
+
+TEST(TeethChainTool, HoverFindsHandlesChainZeroFirstElseTheTooth) {
+  ChainScene s;
+  ASSERT_TRUE(s.Open());
+  EXPECT_TRUE(s.Move(s.HandlePixel(0, 2)));
+  EXPECT_EQ(s.tool->GetHoveredHandle(), 2);
+  EXPECT_EQ(s.tool->GetActiveChain(), 0);
+  EXPECT_EQ(s.tool->GetHandleColor(0, 2), kHover);
+
+  EXPECT_TRUE(s.Move(s.HandlePixel(1, 1)));
+  EXPECT_EQ(s.tool->GetActiveChain(), 1);
+  EXPECT_EQ(s.tool->GetHoveredHandle(), 1);
+  EXPECT_EQ(s.tool->GetHandleColor(0, 2), kGreen) << "the old handle gets its lock colour back";
+  EXPECT_EQ(s.tool->GetHandleColor(1, 1), kHover);
+
+  // Over a tooth mesh, away from every handle: its own chain and index.
+  const auto c1 = s.tool->GetCentre(1, 1);
+  EXPECT_TRUE(s.Move(s.scene.Pixel(c1[0], c1[1], c1[2] + kRadius)));
+  EXPECT_EQ(s.tool->GetHoveredHandle(), -1);
+  EXPECT_EQ(s.tool->GetActiveChain(), 1);
+  EXPECT_EQ(s.tool->GetPickedTooth(), 1);
+  EXPECT_EQ(s.tool->GetHandleColor(1, 1), kGreen);
+  const auto c0 = s.tool->GetCentre(0, 3);
+  EXPECT_TRUE(s.Move(s.scene.Pixel(c0[0], c0[1], c0[2] + kRadius)));
+  EXPECT_EQ(s.tool->GetActiveChain(), 0);
+  EXPECT_EQ(s.tool->GetPickedTooth(), 3);
+
+  EXPECT_FALSE(s.Move(s.scene.Pixel(60, -30))) << "nothing under the cursor";
+  EXPECT_EQ(s.tool->GetActiveChain(), -1);
+  EXPECT_EQ(s.tool->GetPickedTooth(), -1);
+
+  // A chain whose teeth are all hidden shows no handles and none can be hovered.
+  for (xMeshLabel* tooth : s.teeth[1]) tooth->SetVisible(false, true);
+  ASSERT_TRUE(s.scene.runtime.mode->SetTool(0));
+  ASSERT_TRUE(s.Open());
+  EXPECT_FALSE(s.tool->GetGlyphActor(1)->GetVisibility());
+  EXPECT_FALSE(s.tool->GetTubeActor(1)->GetVisibility());
+  s.Move(s.HandlePixel(1, 0));
+  EXPECT_EQ(s.tool->GetHoveredHandle(), -1);
+}
+
+TEST(TeethChainTool, APlainClickOnAHandleTogglesItsLock) {
+  ChainScene s;
+  ASSERT_TRUE(s.Open());
+  const int groups = s.scene.runtime.undo->GetGroupCount();
+  const auto at = s.HandlePixel(0, 1);
+  ASSERT_TRUE(s.Move(at));
+  EXPECT_TRUE(s.tool->OnLeftButtonDown(at[0], at[1], 0, s.scene.view)) << "the press is taken: the camera stays";
+  EXPECT_FALSE(s.tool->OnLeftButtonUp(at[0], at[1], 0, s.scene.view));
+  EXPECT_TRUE(s.tool->IsLocked(0, 1));
+  EXPECT_EQ(s.tool->GetHandleColor(0, 1), kRed);
+  s.Move(s.scene.Pixel(60, -30));
+  EXPECT_EQ(s.tool->GetHandleColor(0, 1), kRed) << "hover leaves a locked handle red";
+  s.Move(at);
+  EXPECT_EQ(s.tool->GetHandleColor(0, 1), kHover);
+  s.tool->OnLeftButtonDown(at[0], at[1], 0, s.scene.view);
+  s.tool->OnLeftButtonUp(at[0], at[1], 0, s.scene.view);
+  EXPECT_FALSE(s.tool->IsLocked(0, 1));
+  EXPECT_EQ(s.tool->GetHandleColor(0, 1), kGreen);
+  EXPECT_EQ(s.scene.runtime.undo->GetGroupCount(), groups) << "locks are not undo steps";
+
+  // A press beside every handle and tooth, and one with a modifier, leave the locks alone.
+  const auto empty = s.scene.Pixel(60, -30);
+  s.Move(empty);
+  EXPECT_FALSE(s.tool->OnLeftButtonDown(empty[0], empty[1], 0, s.scene.view));
+  s.tool->OnLeftButtonUp(empty[0], empty[1], 0, s.scene.view);
+  s.Move(at);
+  EXPECT_FALSE(s.tool->OnLeftButtonDown(at[0], at[1], 1, s.scene.view)) << "a Shift press on an unlocked chain passes";
+  s.tool->OnLeftButtonUp(at[0], at[1], 1, s.scene.view);
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(s.tool->IsLocked(0, k));
+}
+
+TEST(TeethChainTool, OneToothAndNoTeeth) {
+  CADViewScene scene;
+  InstallToolFactory(scene.runtime.mode.get());
+  xTeethChain chain;
+  auto label = std::make_shared<xMeshLabel>(QStringLiteral("Tooth"), 2, 70, SphereAlongX(12, 4), false);
+  scene.runtime.document->AddObject(label, false);
+  chain.AddId(70, 1);
+  scene.Frame(40);
+  xObject params;
+  params.SetProperty("TeethChain", vl::cad::AddressParam(&chain));
+  const int groups = scene.runtime.undo->GetGroupCount();
+  ASSERT_TRUE(scene.runtime.mode->SetTool(7, nullptr, &params));
+  auto* tool = dynamic_cast<xTeethChainWidget*>(scene.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetToothCount(0), 0);
+  ASSERT_EQ(tool->GetToothCount(1), 1);
+  const auto h = tool->GetHandlePosition(1, 0);
+  EXPECT_NEAR(std::hypot(h[0] - 12, h[1] - 4), 5.0, 1e-6) << "beside its tooth, not at the origin";
+  EXPECT_FALSE(tool->GetTubeActor(1)->GetVisibility()) << "no spline through one point";
+  EXPECT_TRUE(tool->GetGlyphActor(1)->GetVisibility());
+  EXPECT_FALSE(tool->GetParams()->GetKeepOcclusionVisible());
+  EXPECT_EQ(scene.runtime.undo->GetGroupCount(), groups + 1) << "nothing moved: no step beside the marker";
+  tool->OnViewEvent(scene.view, 2);
+  scene.Render();
+}
+
+}  // namespace
