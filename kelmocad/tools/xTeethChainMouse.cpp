@@ -5,6 +5,8 @@
 #include "xCADRuntime.h"
 #include "xInputMode.h"
 #include "xMeshGeometry.h"
+#include "xMeshLabel.h"
+#include "xMeshRotations.h"
 #include "xPickWidget.h"
 #include "xViewWidget.h"
 
@@ -16,6 +18,9 @@
 #include <vtkPolyData.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
+
+#include <algorithm>
 #include <vtkUnsignedCharArray.h>
 
 namespace {
@@ -102,8 +107,83 @@ bool xTeethChainWidget::OnMouseMove(int x, int y, int, int, int modifiers, xView
   if (middlePressed || (modifiers != kShift && modifiers != kCtrl && modifiers != kAlt))
     // The press on a handle is taken, so the camera does not turn and the release can lock.
     return modifiers == 0 && !middlePressed && hoveredHandle >= 0 && activeChain >= 0;
-  // The reshaping drags and the rotation handle are not part of the tool yet: the event passes.
-  return false;
+  return Drag(x, y, modifiers, view);
+}
+
+bool xTeethChainWidget::Drag(int x, int y, int modifiers, xViewWidget* view) {
+  // The rotation handle is not part of the tool yet: an Alt drag passes.
+  if (modifiers == kAlt) return false;
+  const int c = activeChain, t = pickedTooth;
+  if (!Valid(c, t) || !chains[c].tubeActor->GetVisibility() || chains[c].locks[size_t(t)]) return false;
+  const std::vector<bool>& locks = chains[c].locks;
+  int p = -1, q = -1;
+  for (int k = t - 1; k >= 0 && p < 0; --k)
+    if (locks[size_t(k)]) p = k;
+  for (int k = t + 1; k < int(locks.size()) && q < 0; ++k)
+    if (locks[size_t(k)]) q = k;
+  if (p < 0 && q < 0) return false;
+  vtkRenderer* renderer = view->GetRenderer();
+  if (!renderer || !renderer->GetActiveCamera()) return false;
+  double focal[3], direction[3], origin[3];
+  renderer->GetActiveCamera()->GetFocalPoint(focal);
+  ComputeWorldPointFromDisplay(renderer, x, y, focal, direction, origin);
+  vtkMath::Normalize(direction);
+  double centre[3];
+  chains[c].centres->GetPoint(t, centre);
+  if (!dragging) {
+    ProjectPointToPlane(origin, centre, direction, dragAnchor.data());
+    dragging = true;
+    SyncContactShapes();
+    PushTransformUndo();
+    return true;
+  }
+  double m[3], target[3];
+  ProjectPointToPlane(origin, dragAnchor.data(), direction, m);
+  for (int i = 0; i < 3; ++i) target[i] = centre[i] + m[i] - dragAnchor[i];
+  vtkNew<vtkTransform> identity;
+  vtkTransform* rotation = modifiers == kCtrl ? identity.Get() : nullptr;
+  const bool opposing = teethChainParams->MoveOpposingTooth.GetValue() && Valid(1 - c, t);
+  // The same call on the opposing chain: its tooth t follows with the reference offset.
+  const auto follow = [&](int anchor, bool openEnd, bool forward) {
+    if (!opposing) return;
+    Chain& chain = chains[c];
+    double own[3], other[3], now[3], offset[3];
+    chain.referenceCentres->GetPoint(t, own);
+    chains[1 - c].referenceCentres->GetPoint(t, other);
+    chain.centres->GetPoint(t, now);
+    vtkMath::Subtract(other, own, offset);
+    vtkNew<vtkTransform> turn;
+    if (openEnd) {
+      RotationBetweenTransforms(chain.referenceTransforms[size_t(t)], chain.teeth[size_t(t)]->GetTransform(), turn);
+      turn->TransformVector(offset, offset);
+    }
+    double goal[3];
+    vtkMath::Add(now, offset, goal);
+    activeChain = 1 - c;
+    if (forward)
+      ReshapeTowardNextLock(anchor, goal, openEnd, turn);
+    else
+      ReshapeTowardPreviousLock(anchor, goal, openEnd, turn);
+    activeChain = c;
+  };
+  if (p < 0) {
+    ReshapeTowardNextLock(q, target, true, rotation);
+    follow(q, true, true);
+  } else if (q < 0) {
+    ReshapeTowardPreviousLock(p, target, true, rotation);
+    follow(p, true, false);
+  } else {
+    ReshapeTowardPreviousLock(p, target, false, identity);
+    follow(p, false, false);
+    double now[3];
+    chains[c].centres->GetPoint(t, now);
+    ReshapeTowardNextLock(q, now, false, identity);
+    follow(q, false, true);
+  }
+  std::copy(m, m + 3, dragAnchor.begin());
+  MarkModified();
+  RenderViews();
+  return true;
 }
 
 bool xTeethChainWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {

@@ -78,6 +78,14 @@ class xTeethChainWidget : public xWidget {
   void CommitChains();
   // One undo group "Teeth Chain Transform": the tool's record, then every tooth's transform.
   void PushTransformUndo();
+  // Move the picked tooth of the active chain to target (world) and re-lay the teeth up to the
+  // locked tooth a (a after it, resp. before it), from the reference state; openEnd: the teeth
+  // on the other side follow the picked tooth rigidly; rotation (a pure turn, may be null): the
+  // picked tooth's turn instead of its segment's.  Returns the distance left to the target; 0
+  // when nothing was done (no active chain or picked tooth, a outside the chain or on the wrong
+  // side).
+  double ReshapeTowardNextLock(int a, const double target[3], bool openEnd, vtkTransform* rotation);
+  double ReshapeTowardPreviousLock(int a, const double target[3], bool openEnd, vtkTransform* rotation);
 
   // State, for the panel and the tests.
   int GetToothCount(int chain) const { return int(chains[Index(chain)].teeth.size()); }
@@ -136,6 +144,15 @@ class xTeethChainWidget : public xWidget {
   void MarkModified();
   void RenderViews() const;
   bool Hover(int x, int y, xViewWidget* view);
+  bool Drag(int x, int y, int modifiers, xViewWidget* view);
+  // The reshaping of both directions: dir +1 toward the next lock, -1 toward the previous one.
+  double Reshape(int a, const double target[3], bool openEnd, vtkTransform* rotation, int dir);
+  // The tooth label and its contact shape get the pose.
+  void SetToothPose(int c, int k, vtkTransform* pose);
+  // The handle follows its tooth: its anchor through the tooth's transform.
+  void PlaceHandle(int c, int k);
+  // The reference pose turned about the reference centre and moved to centre.
+  vtkSmartPointer<vtkTransform> PoseFromCentre(int c, int k, const double centre[3], vtkTransform* turn) const;
 
   xTeethChain* teethChain = nullptr;
   std::array<Chain, 2> chains;

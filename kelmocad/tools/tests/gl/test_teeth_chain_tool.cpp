@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkActor.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
@@ -225,6 +226,78 @@ TEST(TeethChainTool, APlainClickOnAHandleTogglesItsLock) {
   EXPECT_FALSE(s.tool->OnLeftButtonDown(at[0], at[1], 1, s.scene.view)) << "a Shift press on an unlocked chain passes";
   s.tool->OnLeftButtonUp(at[0], at[1], 1, s.scene.view);
   for (int k = 0; k < 4; ++k) EXPECT_FALSE(s.tool->IsLocked(0, k));
+}
+
+double Norm(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// Shift-drag the free end of chain 0 toward its locked last tooth: the teeth between re-lay
+// with their spacing, bends of at most 80 degrees and every pair in contact; the release commits
+// new references; one undo takes the drag back.
+TEST(TeethChainTool, AShiftDragReLaysTheTeethUpToTheLock) {
+  ChainScene s;
+  ASSERT_TRUE(s.Open());
+  const auto lock = s.HandlePixel(0, 3);
+  s.Move(lock);
+  s.tool->OnLeftButtonDown(lock[0], lock[1], 0, s.scene.view);
+  s.tool->OnLeftButtonUp(lock[0], lock[1], 0, s.scene.view);
+  ASSERT_TRUE(s.tool->IsLocked(0, 3));
+  const auto anchor = s.tool->GetCentre(0, 3);
+  const double anchorTx = Tx(s.teeth[0][3]);
+  std::array<double, 3> before[4];
+  for (int k = 0; k < 4; ++k) before[k] = s.tool->GetCentre(0, k);
+
+  // A Shift press on the locked tooth passes.
+  const auto onLocked = s.scene.Pixel(anchor[0], anchor[1], kRadius);
+  s.Move(onLocked);
+  ASSERT_EQ(s.tool->GetPickedTooth(), 3);
+  EXPECT_FALSE(s.tool->OnLeftButtonDown(onLocked[0], onLocked[1], 1, s.scene.view));
+  s.tool->OnLeftButtonUp(onLocked[0], onLocked[1], 0, s.scene.view);
+
+  const int groups = s.scene.runtime.undo->GetGroupCount();
+  const auto start = s.scene.Pixel(before[0][0], before[0][1], kRadius);
+  const auto end = s.scene.Pixel(before[0][0] + 2, before[0][1] + 4, kRadius);
+  s.Move(start);
+  ASSERT_EQ(s.tool->GetPickedTooth(), 0);
+  ASSERT_TRUE(s.tool->OnLeftButtonDown(start[0], start[1], 1, s.scene.view));
+  EXPECT_EQ(s.scene.runtime.undo->GetGroupCount(), groups + 1) << "the drag's undo step opens at its start";
+  EXPECT_TRUE(s.Move(end, 1));
+  s.tool->OnLeftButtonUp(end[0], end[1], 1, s.scene.view);
+
+  const auto w0 = s.scene.World(start[0], start[1]), w1 = s.scene.World(end[0], end[1]);
+  const std::array<double, 3> target{before[0][0] + w1[0] - w0[0], before[0][1] + w1[1] - w0[1], before[0][2]};
+  EXPECT_LT(Norm(s.tool->GetCentre(0, 0), target), 0.01) << "the dragged tooth reaches the target";
+  EXPECT_LT(Norm(s.tool->GetCentre(0, 3), anchor), 1e-6) << "the lock stays";
+  EXPECT_NEAR(Tx(s.teeth[0][3]), anchorTx, 1e-9);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(Norm(s.tool->GetCentre(0, k + 1), s.tool->GetCentre(0, k)), 2 * kRadius, 0.1) << "spacing " << k;
+    const auto v = s.tool->GetContactVector(0, k + 1, k);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_LE(Norm(*v, {0, 0, 0}), 1e-3) << "in contact " << k;
+    EXPECT_LT(Norm(s.tool->GetReferenceCentre(0, k), s.tool->GetCentre(0, k)), 1e-9) << "committed";
+    // The tooth's label carries its centre.
+    double c[3] = {0, 0, 0};
+    s.teeth[0][size_t(k)]->GetTransform()->TransformPoint(c, c);
+    EXPECT_LT(Norm({c[0], c[1], c[2]}, s.tool->GetCentre(0, k)), 1e-4);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const auto a = s.tool->GetCentre(0, k), b = s.tool->GetCentre(0, k + 1), c = s.tool->GetCentre(0, k + 2);
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
+    EXPECT_LE(vtkMath::DegreesFromRadians(vtkMath::AngleBetweenVectors(u, w)), 80.0 + 1e-6);
+  }
+  EXPECT_GT(std::max(Norm(s.tool->GetCentre(0, 1), before[1]), Norm(s.tool->GetCentre(0, 2), before[2])), 1.0)
+      << "the middle teeth re-laid";
+
+  ASSERT_EQ(s.scene.runtime.undo->GetGroupCount(), groups + 1);
+  ASSERT_TRUE(s.scene.runtime.undo->Undo());
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_LT(Norm(s.tool->GetCentre(0, k), before[k]), 1e-4) << "undo " << k;
+    EXPECT_NEAR(Tx(s.teeth[0][size_t(k)]), before[k][0], 1e-4);
+  }
+  ASSERT_TRUE(s.scene.runtime.undo->Redo());
+  EXPECT_LT(Norm(s.tool->GetCentre(0, 0), target), 0.01) << "redo";
+  EXPECT_NEAR(Tx(s.teeth[0][0]), target[0], 0.01);
 }
 
 TEST(TeethChainTool, OneToothAndNoTeeth) {
