@@ -339,6 +339,7 @@ void xTeethChainWidget::RenderViews() const {
 void xTeethChainWidget::CommitChains() {
   if (activeChain < 0 || pickedTooth < 0) return;
   xWaitCursor busy;
+  if (teethChainParams->KeepOcclusion.GetValue() && ChainsOverlap()) BringIntoOcclusion();
   for (Chain& chain : chains) {
     chain.referenceTransforms.clear();
     for (xMeshLabel* tooth : chain.teeth) chain.referenceTransforms.push_back(CopyOf(tooth->GetTransform()));

@@ -55,6 +55,8 @@ class xTeethChainWidget : public xWidget {
   // The compaction of one tooth stops after this many contact steps (each closes a gap or a
   // penetration; a convex pair settles in a handful).
   static constexpr int kMaxCompactionSteps = 200;
+  // The occlusion search gives up after this many steps of 0.01 either way (50 units).
+  static constexpr int kMaxOcclusionSteps = 5000;
 
   // params carries "TeethChain" (the factory checks it).
   explicit xTeethChainWidget(xObject* params);
@@ -73,8 +75,8 @@ class xTeethChainWidget : public xWidget {
   bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
-  // Occlusion (not built yet: the footprint test and the search), then new references from the
-  // current teeth.  Nothing without an active chain and a picked tooth.
+  // With "KeepOcclusion" on and overlapping footprints the occlusion search first, then new
+  // references from the current teeth.  Nothing without an active chain and a picked tooth.
   void CommitChains();
   // One undo group "Teeth Chain Transform": the tool's record, then every tooth's transform.
   void PushTransformUndo();
@@ -86,6 +88,11 @@ class xTeethChainWidget : public xWidget {
   // side).
   double ReshapeTowardNextLock(int a, const double target[3], bool openEnd, vtkTransform* rotation);
   double ReshapeTowardPreviousLock(int a, const double target[3], bool openEnd, vtkTransform* rotation);
+  // True when the two chains' teeth, flattened onto the chain frame's xy plane, overlap.
+  bool ChainsOverlap() const;
+  // Moves the chain that is not active along the chain frame's z axis until the chains just do
+  // not touch (a progress job "Teeth In Occlusion" on the contact shapes, then the teeth).
+  void BringIntoOcclusion();
 
   // State, for the panel and the tests.
   int GetToothCount(int chain) const { return int(chains[Index(chain)].teeth.size()); }
@@ -141,6 +148,13 @@ class xTeethChainWidget : public xWidget {
   // Every contact shape to its tooth's current transform (after undo and redo of a group).
   void SyncContactShapes();
   void ColorHandle(int c, int tooth, bool hovered);
+  // A tooth of each chain touches in the contact world.
+  bool ChainsTouch();
+  // The opposing chain's contact shapes at their teeth's poses moved by offset.
+  void ShiftOpposingShapes(const double offset[3]);
+  // The signed number of steps that leaves the chains one step clear (0 when the search found
+  // no change of contact within its bound).
+  double FindOcclusionOffset(float step);
   void MarkModified();
   void RenderViews() const;
   bool Hover(int x, int y, xViewWidget* view);

@@ -3,6 +3,7 @@
 // and a plain click on a handle locks or unlocks its tooth.
 #include "CADViewScene.h"
 
+#include "xMeshCollisionWorld.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
 #include "xTeethChain.h"
@@ -298,6 +299,82 @@ TEST(TeethChainTool, AShiftDragReLaysTheTeethUpToTheLock) {
   ASSERT_TRUE(s.scene.runtime.undo->Redo());
   EXPECT_LT(Norm(s.tool->GetCentre(0, 0), target), 0.01) << "redo";
   EXPECT_NEAR(Tx(s.teeth[0][0]), target[0], 0.01);
+}
+
+// "Keep opposing arch in occlusion": chain 1 above chain 0 moves along z until it is one step
+// of 0.01 clear of chain 0, from a gap and from a penetration; beside it (no common footprint)
+// nothing moves.
+TEST(TeethChainTool, KeepOcclusionLeavesTheUpperChainOneStepClear) {
+  struct Case {
+    double y, z;
+    bool moves;
+  };
+  for (const Case& which : {Case{0, 6.8, true}, Case{0, 5.6, true}, Case{30, 6.8, false}}) {
+    CADViewScene scene;
+    InstallToolFactory(scene.runtime.mode.get());
+    xTeethChain chain;
+    std::vector<xMeshLabel*> teeth[2];
+    int id = 80;
+    for (int c = 0; c < 2; ++c)
+      for (int k = 0; k < 2; ++k, ++id) {
+        vtkSmartPointer<vtkPolyData> mesh = SphereAlongX(2 * kRadius * k, c ? which.y : 0.0);
+        if (c == 1) {
+          vtkNew<vtkTransform> up;
+          up->Translate(0, 0, which.z);
+          vtkNew<vtkTransformPolyDataFilter> lift;
+          lift->SetInputData(mesh);
+          lift->SetTransform(up);
+          lift->Update();
+          mesh = lift->GetOutput();
+        }
+        auto label = std::make_shared<xMeshLabel>(QStringLiteral("Tooth"), 2, id, mesh, false);
+        scene.runtime.document->AddObject(label, false);
+        teeth[c].push_back(label.get());
+        chain.AddId(id, c);
+      }
+    scene.Frame(40);
+    xObject params;
+    params.SetProperty("TeethChain", vl::cad::AddressParam(&chain));
+    ASSERT_TRUE(scene.runtime.mode->SetTool(7, nullptr, &params));
+    auto* tool = dynamic_cast<xTeethChainWidget*>(scene.runtime.mode->GetActiveWidget());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->GetParams()->GetKeepOcclusionVisible());
+    EXPECT_EQ(tool->ChainsOverlap(), which.moves);
+    const auto lifted = [&](xMeshLabel* tooth) {
+      double c[3] = {0, 0, 0};
+      tooth->GetTransform()->TransformPoint(c, c);
+      return c[2];
+    };
+    const double before = lifted(teeth[1][0]);
+    tool->GetParams()->SetKeepOcclusion(true);
+    const double after = lifted(teeth[1][0]);
+    EXPECT_NEAR(lifted(teeth[1][1]) - after, 0, 1e-9) << "the chain moves as one";
+    EXPECT_NEAR(lifted(teeth[0][0]), 0, 1e-9) << "chain 0 stays";
+    if (!which.moves) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_NEAR(std::remainder(after - before, 0.01), 0, 1e-4) << "whole steps of 0.01";
+    EXPECT_GT(std::abs(after - before), 0.2);
+    EXPECT_EQ(after < before, which.z > 2 * kRadius) << "down from a gap, up out of a penetration";
+    EXPECT_NEAR(tool->GetCentre(1, 0)[2], after, 1e-4) << "the centres follow";
+    EXPECT_NEAR(tool->GetReferenceCentre(1, 0)[2], after, 1e-4) << "and are committed";
+    // Judged by a collision world of the teeth themselves: clear now, touching one step lower.
+    const auto touching = [&] {
+      xMeshCollisionWorld world({teeth[0][0], teeth[0][1], teeth[1][0], teeth[1][1]});
+      for (const auto& pair : world.GetCollidingPairs())
+        if (pair.first < 2 && pair.second >= 2) return true;
+      return false;
+    };
+    EXPECT_FALSE(touching()) << which.z;
+    for (xMeshLabel* tooth : teeth[1]) {
+      vtkNew<vtkMatrix4x4> lower;
+      lower->DeepCopy(tooth->GetTransform()->GetMatrix());
+      lower->SetElement(2, 3, lower->GetElement(2, 3) - 0.01);
+      tooth->SetTransform(lower);
+    }
+    EXPECT_TRUE(touching()) << which.z;
+  }
 }
 
 TEST(TeethChainTool, OneToothAndNoTeeth) {
