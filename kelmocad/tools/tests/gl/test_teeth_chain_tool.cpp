@@ -301,6 +301,91 @@ TEST(TeethChainTool, AShiftDragReLaysTheTeethUpToTheLock) {
   EXPECT_NEAR(Tx(s.teeth[0][0]), target[0], 0.01);
 }
 
+// The drag kinds by the locks around the dragged tooth: toward the previous lock with an open
+// end (Ctrl keeps the reference orientation, Shift turns with the segment), between two locks
+// (both stay), toward the next lock with the teeth beyond following rigidly, and the opposing
+// tooth following with "Move opposing tooth".
+TEST(TeethChainTool, DragKindsByTheLocksAroundTheTooth) {
+  struct Case {
+    std::vector<int> locks;
+    int tooth, modifiers;
+    double dx, dy;
+    bool opposing;
+  };
+  const Case cases[] = {{{0}, 3, 3, -2, 3, false},
+                        {{0}, 3, 1, -2, 3, false},
+                        {{0, 3}, 1, 1, 1, 2, false},
+                        {{3}, 1, 1, 1, 2, false},
+                        {{0}, 1, 1, 5.638 - 6, -2.052, true}};
+  for (const Case& which : cases) {
+    SCOPED_TRACE(int(&which - cases));
+    ChainScene s;
+    ASSERT_TRUE(s.Open());
+    for (int k : which.locks) {
+      const auto at = s.HandlePixel(0, k);
+      s.Move(at);
+      s.tool->OnLeftButtonDown(at[0], at[1], 0, s.scene.view);
+      s.tool->OnLeftButtonUp(at[0], at[1], 0, s.scene.view);
+      ASSERT_TRUE(s.tool->IsLocked(0, k));
+    }
+    s.tool->GetParams()->SetMoveOpposingTooth(which.opposing);
+    std::array<double, 3> before[4];
+    for (int k = 0; k < 4; ++k) before[k] = s.tool->GetCentre(0, k);
+    const auto opposingBefore = s.tool->GetCentre(1, 1);
+    const auto& c = before[which.tooth];
+    const auto start = s.scene.Pixel(c[0], c[1], kRadius), end = s.scene.Pixel(c[0] + which.dx, c[1] + which.dy, kRadius);
+    s.Move(start);
+    ASSERT_EQ(s.tool->GetPickedTooth(), which.tooth);
+    ASSERT_TRUE(s.tool->OnLeftButtonDown(start[0], start[1], which.modifiers, s.scene.view));
+    ASSERT_TRUE(s.Move(end, which.modifiers));
+    s.tool->OnLeftButtonUp(end[0], end[1], which.modifiers, s.scene.view);
+
+    const auto w0 = s.scene.World(start[0], start[1]), w1 = s.scene.World(end[0], end[1]);
+    const std::array<double, 3> target{c[0] + w1[0] - w0[0], c[1] + w1[1] - w0[1], c[2]};
+    // Between two locks the compacted chain is stretched tight: the tooth stays short of the
+    // target, re-laid last toward the next lock with its spacing there.
+    if (which.locks.size() == 2) {
+      EXPECT_GT(Norm(s.tool->GetCentre(0, which.tooth), target), 0.5);
+      EXPECT_NEAR(Norm(s.tool->GetCentre(0, 2), s.tool->GetCentre(0, 1)), 2 * kRadius, 0.1);
+    } else {
+      EXPECT_LT(Norm(s.tool->GetCentre(0, which.tooth), target), 0.15) << "reached, up to the pixel grid";
+    }
+    for (int k : which.locks) EXPECT_LT(Norm(s.tool->GetCentre(0, k), before[k]), 1e-6) << "lock " << k;
+    // Each re-laid tooth touches its neighbour on the side of the last call's lock.
+    const bool towardNext = which.locks.back() > which.tooth;
+    for (int k = towardNext ? which.tooth : 1; k <= (towardNext ? 2 : which.tooth); ++k) {
+      const auto v = towardNext ? s.tool->GetContactVector(0, k + 1, k) : s.tool->GetContactVector(0, k - 1, k);
+      ASSERT_TRUE(v.has_value());
+      EXPECT_LE(Norm(*v, {0, 0, 0}), 1e-3) << "pair " << k;
+    }
+    vtkMatrix4x4* m = s.teeth[0][size_t(which.tooth)]->GetTransform()->GetMatrix();
+    double turned = 0;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) turned = std::max(turned, std::abs(m->GetElement(r, k) - (r == k ? 1 : 0)));
+    if (which.modifiers == 3) {
+      EXPECT_LT(turned, 1e-9) << "Ctrl keeps the reference orientation";
+    }
+    if (which.tooth == 3 && which.modifiers == 1) {
+      EXPECT_GT(turned, 0.05) << "Shift turns with the segment";
+    }
+    if (which.locks.size() == 1 && which.locks[0] == 3) {
+      // Tooth 0 keeps its place relative to the dragged tooth 1.
+      const std::array<double, 3> was = {before[0][0] - before[1][0], before[0][1] - before[1][1], before[0][2] - before[1][2]};
+      const auto c0 = s.tool->GetCentre(0, 0), c1 = s.tool->GetCentre(0, 1);
+      double now[3] = {was[0], was[1], was[2]};
+      vtkNew<vtkTransform> turn;
+      turn->SetMatrix(m);
+      turn->TransformVector(now, now);
+      EXPECT_LT(Norm({c0[0] - c1[0], c0[1] - c1[1], c0[2] - c1[2]}, {now[0], now[1], now[2]}), 1e-3) << "open end rigid";
+    }
+    const double opposingMove = Norm(s.tool->GetCentre(1, 1), opposingBefore);
+    if (which.opposing)
+      EXPECT_GT(opposingMove, 0.5) << "the opposing tooth follows";
+    else
+      EXPECT_EQ(opposingMove, 0.0);
+  }
+}
+
 // "Keep opposing arch in occlusion": chain 1 above chain 0 moves along z until it is one step
 // of 0.01 clear of chain 0, from a gap and from a penetration; beside it (no common footprint)
 // nothing moves.
