@@ -5,7 +5,11 @@
 // handle locks or unlocks its tooth (red locked, green unlocked, the hovered handle in the tube's
 // colour).  Opening the tool closes every chain up: each tooth after the first is moved along
 // Bullet's GJK/EPA contact vector until it touches its predecessor; that compaction is one
-// "Teeth Chain Transform" group of its own, so undo takes it back.
+// "Teeth Chain Transform" group of its own, so undo takes it back.  A Shift or Ctrl drag on an
+// unlocked tooth of a chain with a lock moves it while the teeth up to the nearest locks re-lay
+// behind it (Ctrl keeps its orientation); each drag is one "Teeth Chain Transform" group, its
+// release commits new references and, with "Keep opposing arch in occlusion", first moves the
+// opposing chain one step clear of this one.  (An Alt drag passes: no rotation handle yet.)
 //
 // Per chain the tool keeps the tooth centres (current), the reference centres and transforms
 // (the baseline of every reshaping, renewed by CommitChains), the handle anchors (handle
