@@ -24,7 +24,7 @@
 
 #include <cmath>
 
-namespace {
+namespace teeth_chain_tool {
 
 constexpr double kRadius = 3.0;
 using Colour = std::array<unsigned char, 3>;
@@ -488,4 +488,4 @@ TEST(TeethChainTool, OneToothAndNoTeeth) {
   scene.Render();
 }
 
-}  // namespace
+}  // namespace teeth_chain_tool
