@@ -26,6 +26,7 @@ std::optional<btVector3> xTeethChainWidget::ContactVector(int c, int kept, int m
   const HullOf a(chains[c].shapes[size_t(kept)]->GetConvexPart());
   const HullOf b(chains[c].shapes[size_t(moved)]->GetConvexPart());
   btGjkEpaSolver3::sResults result;
+  ++contactQueries;
   if (btGjkEpaSolver3_Penetration(a, b, guess, result)) return result.witnesses[0] - result.witnesses[1];
   if (btGjkEpaSolver3_Distance(a, b, guess, result) && (result.witnesses[0] - result.witnesses[1]).length() < 1e38f)
     return result.witnesses[0] - result.witnesses[1];

@@ -106,6 +106,19 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
   for (int j = t; j != a + dir; j += dir) C->SetPoint(j, F[size_t(j)].data());
   const Vec anchor = Get(C, a);
   const Vec P{double(float(target[0])), double(float(target[1])), double(float(target[2]))};
+  // During the iterations only the contact shapes (which the queries read) follow the poses; the
+  // labels, whose every change notifies the scene, get their final poses once at the end.
+  std::vector<vtkSmartPointer<vtkTransform>> poses(count);
+  const auto setPose = [&](int k, vtkTransform* pose) {
+    auto kept = vtkSmartPointer<vtkTransform>::New();
+    kept->PostMultiply();
+    kept->SetMatrix(pose->GetMatrix());
+    poses[size_t(k)] = kept;
+    chain.shapes[size_t(k)]->SetTransform(kept);
+  };
+  const auto poseOf = [&](int k) -> vtkTransform* {
+    return poses[size_t(k)] ? poses[size_t(k)].Get() : chain.teeth[size_t(k)]->GetTransform();
+  };
 
   for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
     // Push: a pull back past the next tooth shifts the teeth up to the anchor along that line.
@@ -115,10 +128,7 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
       for (int j = t; j != a; j += dir) C->SetPoint(j, Add(Get(C, j), shift).data());
     }
     C->SetPoint(t, P.data());
-    {
-      auto pose = PoseFromCentre(c, t, P.data(), nullptr);
-      SetToothPose(c, t, pose);
-    }
+    setPose(t, PoseFromCentre(c, t, P.data(), nullptr));
     // Forward pass, from the picked tooth toward the anchor.
     Vec previous{0, 0, 0};
     for (int k = t + dir; k != a; k += dir) {
@@ -129,7 +139,7 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
       previous = d;
       vtkNew<vtkTransform> turn;
       Turn(Sub(W[size_t(k)], W[size_t(k - dir)]), Sub(centre, Get(C, k - dir)), turn);
-      SetToothPose(c, k, PoseFromCentre(c, k, centre.data(), turn));
+      setPose(k, PoseFromCentre(c, k, centre.data(), turn));
     }
     C->SetPoint(a, anchor.data());
     // Backward pass, from the anchor back to the picked tooth, each tooth set against its
@@ -146,8 +156,7 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
       else
         Turn(Sub(W[size_t(k)], W[size_t(k + dir)]), Sub(centre, Get(C, k + dir)), turn);
       auto pose = PoseFromCentre(c, k, centre.data(), turn);
-      SetToothPose(c, k, pose);
-      PlaceHandle(c, k);
+      setPose(k, pose);
       const btVector3 from = chain.shapes[size_t(k + dir)]->GetConvexPart().GetWorldTransform().getOrigin();
       const btVector3 to = chain.shapes[size_t(k)]->GetConvexPart().GetWorldTransform().getOrigin();
       btVector3 guess = to - from;
@@ -156,8 +165,7 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
       if (!v) continue;
       const Vec shift{v->x(), v->y(), v->z()};
       pose->Translate(shift.data());
-      SetToothPose(c, k, pose);
-      PlaceHandle(c, k);
+      setPose(k, pose);
       Vec back;
       turn->GetLinearInverse()->TransformVector(shift.data(), back.data());
       for (int j = k; j != t - dir; j -= dir) {
@@ -173,21 +181,24 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
     vtkNew<vtkTransform> move;
     move->PostMultiply();
     move->SetMatrix(chain.referenceTransforms[size_t(t)]->GetLinearInverse()->GetMatrix());
-    move->Concatenate(chain.teeth[size_t(t)]->GetTransform()->GetMatrix());
+    move->Concatenate(poseOf(t)->GetMatrix());
     for (int j = t - dir; j >= 0 && j < n; j -= dir) {
       vtkNew<vtkTransform> pose;
       pose->PostMultiply();
       pose->SetMatrix(chain.referenceTransforms[size_t(j)]->GetMatrix());
       pose->Concatenate(move->GetMatrix());
-      SetToothPose(c, j, pose);
+      setPose(j, pose);
       double f[3];
       chain.referenceCentres->GetPoint(j, f);
       move->TransformPoint(f, f);
       C->SetPoint(j, f);
-      PlaceHandle(c, j);
     }
   }
-  PlaceHandle(c, t);
+  for (int k = 0; k < n; ++k)
+    if (poses[size_t(k)]) {
+      chain.teeth[size_t(k)]->SetTransform(poses[size_t(k)]->GetMatrix());
+      PlaceHandle(c, k);
+    }
   C->Modified();
   return Length(Sub(P, Get(C, t)));
 }

@@ -107,6 +107,14 @@ class xTeethChainWidget : public xWidget {
   std::array<double, 3> GetCentre(int chain, int tooth) const;
   std::array<double, 3> GetReferenceCentre(int chain, int tooth) const;
   int GetHoveredHandle() const { return hoveredHandle; }
+  // Makes (chain, tooth) the active chain and picked tooth, as hovering it would (for the
+  // reshaping calls without a view).
+  void SetActiveTooth(int chain, int tooth) {
+    activeChain = chain;
+    pickedTooth = tooth;
+  }
+  // GJK/EPA contact queries made so far (each a penetration and, without one, a distance query).
+  long GetContactQueryCount() const { return contactQueries; }
   int GetActiveChain() const { return activeChain; }
   int GetPickedTooth() const { return pickedTooth; }
   vtkActor* GetTubeActor(int chain) const;
@@ -184,5 +192,6 @@ class xTeethChainWidget : public xWidget {
   int handleTooth = -1;
   bool dragging = false;
   bool middlePressed = false;
+  long contactQueries = 0;
   std::array<double, 3> dragAnchor{0, 0, 0};
 };
