@@ -1,9 +1,9 @@
 // One drag step of the teeth chain tool on 2 x 14 teeth of about 20,000 vertices: the first
 // tooth of chain 0 pulled sideways while the teeth up to the locked last one re-lay (spacing,
-// bend limit, a contact query per re-laid tooth and iteration).  The reference makes the same
-// number of GJK/EPA queries (penetration, then distance) on two touching teeth's hulls alone:
-// the work the step cannot avoid.  Counter `ratio` is ours / reference of the median times,
-// `queries` the queries of one step.
+// bend limit, a contact query per re-laid tooth and iteration).  Two references: `ratio` is ours
+// against the step's own GJK/EPA queries (their time measured inside the step: the work no
+// caller can avoid); `ratio_pair` against as many queries on one touching pair's hulls alone,
+// run beside it.  `queries` counts the queries of one step.
 
 #include <benchmark/benchmark.h>
 #include <vtkTransform.h>
@@ -75,7 +75,7 @@ void BM_TeethChainDragStep(benchmark::State& state) {
     long queries = 0;
     xContactShape kept(teeth[0]->GetMesh(), teeth[0]->GetTransform());
     xContactShape moved(teeth[1]->GetMesh(), teeth[1]->GetTransform());
-    std::vector<double> oursTimes, referenceTimes;
+    std::vector<double> oursTimes, referenceTimes, queryTimes;
     benchtiming::RunAlternating(
         state,
         [&] {
@@ -83,10 +83,12 @@ void BM_TeethChainDragStep(benchmark::State& state) {
           const double target[3] = {start0[0] + 0.5, start0[1] + side, start0[2]};
           side = -side;
           const long before = tool.GetContactQueryCount();
+          const double queryBefore = tool.GetContactQuerySeconds();
           const auto start = Clock::now();
           tool.ReshapeTowardNextLock(13, target, true, nullptr);
           const double seconds = Seconds(start, Clock::now());
           queries = tool.GetContactQueryCount() - before;
+          queryTimes.push_back(tool.GetContactQuerySeconds() - queryBefore);
           return seconds;
         },
         [&] {
@@ -105,6 +107,9 @@ void BM_TeethChainDragStep(benchmark::State& state) {
         },
         oursTimes, referenceTimes);
     benchtiming::ReportRatio(state, oursTimes, referenceTimes);
+    state.counters["ratio_pair"] = state.counters["ratio"];
+    state.counters["reference_ms"] = 1000.0 * benchtiming::Median(queryTimes);
+    state.counters["ratio"] = benchtiming::Median(oursTimes) / benchtiming::Median(queryTimes);
     state.counters["queries"] = double(queries);
     state.counters["tooth_vertices"] = double(teeth[0]->GetMesh()->GetNumberOfPoints());
   }

@@ -7,6 +7,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa3.h>
 
+#include <chrono>
+
 namespace {
 
 // The convex type the solver asks for its world transform and its supporting vertex in its own
@@ -27,10 +29,14 @@ std::optional<btVector3> xTeethChainWidget::ContactVector(int c, int kept, int m
   const HullOf b(chains[c].shapes[size_t(moved)]->GetConvexPart());
   btGjkEpaSolver3::sResults result;
   ++contactQueries;
-  if (btGjkEpaSolver3_Penetration(a, b, guess, result)) return result.witnesses[0] - result.witnesses[1];
-  if (btGjkEpaSolver3_Distance(a, b, guess, result) && (result.witnesses[0] - result.witnesses[1]).length() < 1e38f)
-    return result.witnesses[0] - result.witnesses[1];
-  return std::nullopt;
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<btVector3> v;
+  if (btGjkEpaSolver3_Penetration(a, b, guess, result))
+    v = result.witnesses[0] - result.witnesses[1];
+  else if (btGjkEpaSolver3_Distance(a, b, guess, result) && (result.witnesses[0] - result.witnesses[1]).length() < 1e38f)
+    v = result.witnesses[0] - result.witnesses[1];
+  contactSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return v;
 }
 
 std::optional<std::array<double, 3>> xTeethChainWidget::GetContactVector(int chain, int kept, int moved) {

@@ -115,6 +115,8 @@ class xTeethChainWidget : public xWidget {
   }
   // GJK/EPA contact queries made so far (each a penetration and, without one, a distance query).
   long GetContactQueryCount() const { return contactQueries; }
+  // The seconds spent inside those queries (the part of a drag step no caller can avoid).
+  double GetContactQuerySeconds() const { return contactSeconds; }
   int GetActiveChain() const { return activeChain; }
   int GetPickedTooth() const { return pickedTooth; }
   vtkActor* GetTubeActor(int chain) const;
@@ -193,5 +195,6 @@ class xTeethChainWidget : public xWidget {
   bool dragging = false;
   bool middlePressed = false;
   long contactQueries = 0;
+  double contactSeconds = 0;
   std::array<double, 3> dragAnchor{0, 0, 0};
 };
