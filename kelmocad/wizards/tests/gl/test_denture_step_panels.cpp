@@ -1,11 +1,13 @@
 // The base steps of the denture and digital waxup workflows as a user walks them, in a CAD 3D view
-// over a lower jaw model (a slab whose top is z = 0): Next from "Teeth Placement" shows "Denture
-// Base" (or "Gingiva Base"), whose panel starts the workflow's tool (78 or 79) on the record and
-// shows its controls; Next is refused there until the base exists; a contour clicked onto the
-// model and the panel's "Generate Base" make it, the panel then offers only "Delete Base", which
-// the panel's button reaches too; Next goes on to the next step with the tool started afresh for
-// it, Back keeps the base, and Back from the base step deletes it with the dentures.  The view
-// with the generated base is saved as "denture_step_base.png" (looked at).
+// over a lower jaw model (a slab whose top is z = 0, split finer as a scan is): Next from "Teeth
+// Placement" shows "Denture Base" (or "Gingiva Base"), whose panel starts the workflow's tool (78
+// or 79) on the record and shows its controls; Next is refused there until the base exists;
+// three clicks about one point give no base and a message; a contour clicked onto the model and
+// the panel's "Generate Base" make it, on the model's top from Offset to Offset + Thickness; the
+// panel then offers only "Delete Base", which the panel's button reaches too; Next goes on to the
+// next step with the tool started afresh for it, Back keeps the base, and Back from the base
+// step deletes it with the dentures.  The view with the generated base is saved as
+// "denture_step_base.png" (looked at).
 #include "../../../tools/tests/gl/CADViewScene.h"
 
 #include "TActiveToolWidget.h"
@@ -31,6 +33,10 @@
 #include <QLabel>
 #include <QOpenGLWidget>
 
+#include <vtkCleanPolyData.h>
+#include <vtkLinearSubdivisionFilter.h>
+#include <vtkNew.h>
+
 #include <memory>
 #include <string>
 
@@ -55,8 +61,15 @@ struct BaseStepWalk : ModuleFirst, CADViewScene {
     teeth.push_back(std::make_unique<xToothInfo>(4, 6, "", 0));
     owned->AddTeeth(std::move(teeth));
     const double below[6] = {-10, 10, -10, 10, -3, 0};
+    // Split finer, as a scan is: the base is cut out of the model's own surface.
+    vtkNew<vtkCleanPolyData> merged;
+    merged->SetInputData(BoxMesh(below));
+    vtkNew<vtkLinearSubdivisionFilter> finer;
+    finer->SetInputConnection(merged->GetOutputPort());
+    finer->SetNumberOfSubdivisions(4);
+    finer->Update();
     auto model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
-                                              BoxMesh(below), false);
+                                              finer->GetOutput(), false);
     model->SetMaxilla(false);
     runtime.document->AddObject(model, false);
     owned->AddObjectId(model->GetId());
@@ -132,10 +145,38 @@ void WalkTheBaseStep(int kind, int toolId, const char* baseTitle, const char* ne
   ASSERT_FALSE(f.messages.Messages().empty());
   EXPECT_EQ(f.messages.Messages().back().text, "Denture bases have to be defined first.");
 
+  // Three clicks about one point of the model give no base: the panel says why and stays.
+  for (const auto& [x, y] : {std::pair{-6.2, -6.2}, {-6.3, -6.2}, {-6.2, -6.3}}) f.Click(x, y);
+  const size_t told = f.messages.Messages().size();
+  f.Button("Generate Base")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.CountBases(), 0);
+  ASSERT_EQ(f.messages.Messages().size(), told + 1);
+  EXPECT_EQ(f.messages.Messages().back().text.left(38), "The denture base could not be created:");
+  EXPECT_TRUE(f.Shown("Generate Base"));
+  ASSERT_NE(f.Button("Clear contour"), nullptr);
+  f.Button("Clear contour")->click();
+
   for (const auto& [x, y] : {std::pair{-6.0, -6.0}, {6.0, -6.0}, {6.0, 6.0}, {-6.0, 6.0}}) f.Click(x, y);
   f.Button("Generate Base")->click();
   QCoreApplication::processEvents();
   ASSERT_EQ(f.CountBases(), 1);
+  {
+    // The new base stands on the model's top, from Offset to Offset + Thickness above it.
+    xMeshLabel* base = nullptr;
+    for (const auto& object : f.runtime.document->GetObjects())
+      if (object->GetKind() == xDenture::kBaseKind) base = dynamic_cast<xMeshLabel*>(object.get());
+    ASSERT_NE(base, nullptr);
+    vtkNew<vtkPolyData> world;
+    base->GetWorldMesh(world);
+    double bounds[6];
+    world->GetBounds(bounds);
+    const xDentureParameters values;
+    EXPECT_NEAR(bounds[5], values.Offset + values.Thickness, 0.5);
+    EXPECT_GT(bounds[4], -0.5);
+    EXPECT_GT(bounds[0], -7.5);
+    EXPECT_LT(bounds[1], 7.5);
+  }
   EXPECT_TRUE(f.Shown("Delete Base"));
   EXPECT_FALSE(f.Shown("Generate Base"));
   f.Render();
