@@ -4,11 +4,13 @@
 // of the document objects its steps make, the providers of the model, teeth and retention it
 // works with, and the volumes the base is built from and that the later steps reuse.
 //
-// The base (CreateDentureBase): the model cut inside the outline, its distance volume in a frame
-// whose rows follow the model's insertion direction, blocked out along the rows, folded into a
-// shell from Offset to Offset + Thickness and trimmed along the rim by two strips, a mask of the
-// rows it covers, the clearance to the model restored, and its surface extracted as a mesh
-// label of kind 19.  A step that gives nothing makes no label: GetLastMessage says why.
+// The base (CreateDentureBase): the shell from Offset to Offset + Thickness over the model
+// inside the outline, trimmed along the rim by two strips (the volume generation's "Prepare
+// Base", "Create Base", "Cut Base (1/2)"/"(2/2)"), kept as a folded distance whose values up to
+// MaxOffset = Thickness / 2 are the base, a mask of the rows it covers, smoothed, kept clear of
+// the model (ApplyProtection) and its surface extracted (ExtractBaseMesh) as a mesh label of
+// kind 19.  A step that gives nothing makes no label and leaves the last volumes: GetLastMessage
+// says why.
 //
 // @warning GUI thread only (it reads the document).
 
@@ -48,8 +50,8 @@ class xDenture {
   xDenture& operator=(const xDenture&) = delete;
 
   // Set by the owning reconstruction: the jaw model the base is built on, tooth number to the
-  // document id of that tooth's mesh, and the blockout's retention (the largest rise per voxel
-  // along the insertion direction; 0.1 when unset).
+  // document id of that tooth's mesh (for the gingiva and finishing steps), and the jaw's
+  // blockout retention (for the blockout along the insertion direction; not read yet).
   ModelCallback ModelProvider;
   TeethObjectsCallback TeethObjectsProvider;
   RetentionCallback RetentionProvider;
@@ -80,10 +82,10 @@ class xDenture {
 
   // The outline of the base, in drawing order (owned; never null).
   vtkPoints* GetBaseContour() const { return baseContour; }
-  // The base's distance volume (doubles, in the aligned frame; the base: values up to
-  // MaxOffset), the way from that frame to the world, the blocked-out distance of the model
-  // under the base before the rim cuts, and the 1 x ny x nz byte mask of the rows the base
-  // covers.  Owned; never null.
+  // The base's folded distance volume (doubles, in the model's mesh frame; the base: values up
+  // to MaxOffset), the way from that frame to the world, the distance from the part inside the
+  // outline before the rim cuts, and the 1 x ny x nz byte mask (0 or 1) of the rows along x that
+  // the base covers.  Owned; never null.
   vtkImageData* GetVolume() const { return volume; }
   vtkTransform* GetVolumeTransform() const { return volumeTransform; }
   vtkImageData* GetProtection() const { return protection; }

@@ -1,33 +1,27 @@
-// xDenture's base: the model cut inside the outline, its distance volume aligned with the
-// insertion direction, blocked out, folded into a shell and trimmed along the rim, masked,
-// protected and extracted.
+// xDenture's base: the shell over the model inside the outline, trimmed along the rim (the
+// volume generation's, with the denture's settings), taken back as a folded distance, masked by
+// the rows it covers, smoothed, kept clear of the model and extracted.
 // TBB (under vtkSMPTools) before Qt: Qt's emit macro breaks its headers.
 #include <vtkSMPTools.h>
 
 #include "xDenture.h"
 
-#include "xCADDefaults.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
-#include "xCreateGingivaBaseProgress.h"
-#include "xCutOffsetProgress.h"
-#include "xCutOffsetTuning.h"
-#include "xDistanceMapAligned.h"
+#include "GenerateVolumeFromMeshes.h"
 #include "xDocument.h"
 #include "xImageHelpers.h"
 #include "xImageRowPasses.h"
-#include "xImageSmoothing.h"
 #include "xIsoSurface.h"
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
-#include "xPointSequences.h"
-#include "xRunWithProgress.h"
+#include "xImageSmoothing.h"
+#include "xVolumeLabel.h"
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
-#include <vtkOBBTree.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -42,11 +36,6 @@
 #include <vector>
 
 namespace {
-
-// The rim's first strip leans by pi / 20 from the model.
-constexpr float kStripAngle = 0.15707964f;
-// The loop cut value of the base preparation (the CAD default its other caller uses too).
-constexpr double kLoopCutValue = 10.0;
 
 void MoveMesh(vtkPolyData* mesh, vtkLinearTransform* transform) {
   if (!mesh->GetPoints() || mesh->GetNumberOfPoints() == 0) return;
@@ -63,37 +52,6 @@ void LogPath(const std::vector<vtkIdType>& ids) {
   log->Write("CreateDentureBase", true);
   log->Write("pPathIds.clear();", false);
   for (const vtkIdType id : ids) log->Write("pPathIds.push_back(" + std::to_string(id) + ");", false);
-}
-
-xCutOffsetProgress::Status RunCut(vtkPolyData* strip, vtkImageData* volume, float& inner, float& outer,
-                                  bool centred, xCutOffsetSeed& seed, const double* keepSide, const QString& title) {
-  auto status = xCutOffsetProgress::Status::NotRun;
-  RunTaskWithProgressDialog(
-      [&] {
-        xCutOffsetProgress job(strip, volume, &inner, &outer, 2, centred, &seed);
-        if (keepSide) job.SetKeepSide(keepSide);
-        status = job.Execute();
-      },
-      title);
-  return status;
-}
-
-// Whether the segment from a to b crosses the mesh an odd number of times.
-bool CrossesOddly(vtkPolyData* mesh, const double a[3], const double b[3]) {
-  if (mesh->GetNumberOfPolys() == 0) return false;
-  vtkNew<vtkOBBTree> tree;
-  tree->SetDataSet(mesh);
-  tree->BuildLocator();
-  vtkNew<vtkPoints> crossings;
-  tree->IntersectWithLine(a, b, crossings, nullptr);
-  return crossings->GetNumberOfPoints() % 2 == 1;
-}
-
-QString CutFailure(xCutOffsetProgress::Status status) {
-  if (xCADLog* log = GetCADLog()) log->Write(xCutOffsetProgress::StatusText(status), true);
-  if (status == xCutOffsetProgress::Status::Outside)
-    return QObject::tr("A cutting strip along the outline misses the base; draw the outline on the model.");
-  return QObject::tr("The base could not be cut along the outline.");
 }
 
 // Rows (j, k) whose far end x = nx - 1 lies within the base once the shape is carried along the
@@ -180,63 +138,46 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   LogPath(ids);
   if (distinct.size() < 3) return refuse(QObject::tr("The outline needs at least 3 points on the model."));
 
-  maxOffset = values.Offset + values.Thickness;
-  CutOffsetTuning::Set({0, 2, 4, 10, 4, 100});
-  auto firstStrip = vtkSmartPointer<vtkPolyData>::New();
-  auto secondStrip = vtkSmartPointer<vtkPolyData>::New();
-  auto inside = vtkSmartPointer<vtkPolyData>::New();
-  {
-    auto job = std::make_unique<xCreateGingivaBaseProgress>(model, double(maxOffset), kLoopCutValue, &ids, firstStrip,
-                                                            secondStrip, inside, false);
-    job->SetStripAngle(kStripAngle);
-    std::unique_ptr<xProgress> owned = std::move(job);
-    RunWithProgressDialog(owned, QObject::tr("Prepare Base"), false, false);
+  // The shell from Offset to Offset + Thickness over the part inside the outline, trimmed by
+  // the rim's two strips: "Prepare Base", "Create Base", "Cut Base (1/2)" and "(2/2)", with the
+  // denture's offset-profile smoothing.  Its values come as Q - v (v the folded distance, Q half
+  // the thickness once the first cut has centred it).
+  xVolumeFromMeshParams shell;
+  shell.Offset = values.Offset;
+  shell.MaxThickness = shell.PerimeterThickness = values.Thickness;
+  shell.Smoothness = 0;
+  shell.ObjectKind = kBaseKind;
+  shell.Title = QObject::tr("Base");
+  shell.GuideCutSettings = true;
+  xVolumeFromMeshResult made;
+  const std::shared_ptr<xVolumeLabel> body = GenerateVolumeFromMeshes(made, model, ids, shell);
+  if (!body) {
+    QString why = made.Message;
+    if (!why.isEmpty()) why[0] = why[0].toUpper();
+    return refuse(why.isEmpty() ? QObject::tr("The base could not be built along the outline.") : why + ".");
   }
-  if (inside->GetNumberOfPolys() == 0) return refuse(QObject::tr("The outline encloses no part of the model."));
-  for (vtkPolyData* mesh : {firstStrip.Get(), secondStrip.Get(), inside.Get()}) MoveMesh(mesh, model->GetTransform());
-
-  // "Base Offset": the rows of the volume run along the insertion direction.
+  const float level = values.Thickness / 2;
   auto distances = vtkSmartPointer<vtkImageData>::New();
-  auto frame = vtkSmartPointer<vtkTransform>::New();
-  double direction[3];
-  model->GetUndercutDir(direction);
-  const float margins[6] = {12.0f, maxOffset, 10.0f, 10.0f, 10.0f, 10.0f};
-  ComputeDistanceMapAligned(inside, distances, frame, direction, std::max(5.0f, maxOffset), margins,
-                            GetCADDefaults()->GetDentureBaseSamples(), false, QObject::tr("Base Offset"));
-  if (distances->GetNumberOfPoints() == 0 || distances->GetScalarType() != VTK_DOUBLE)
-    return refuse(QObject::tr("The distance volume of the base could not be computed."));
-
-  // Block out the undercuts, then keep the clearance's distances before the rim cuts.
-  const float retention = RetentionProvider ? RetentionProvider() : 0.1f;
-  LimitDistanceSlopeAlongRows(distances, double(retention));
+  distances->DeepCopy(body->GetVolume());
   auto guard = vtkSmartPointer<vtkImageData>::New();
-  CopyImageData(distances, guard, false);
-
-  vtkNew<vtkTransform> toVolume;
-  toVolume->DeepCopy(frame);
-  toVolume->Inverse();
-  MoveMesh(firstStrip, toVolume);
-  MoveMesh(secondStrip, toVolume);
-  MoveMesh(inside, toVolume);
-
-  // The cuts keep the side over the inside part towards the insertion direction (-x here).
-  float inner = values.Offset, outer = maxOffset;
-  xCutOffsetSeed seed, overInside;
-  const double towards[3] = {-1, 0, 0};
-  const bool seeded = xCutOffsetProgress::SeedOverSurface(inside, distances, (double(inner) + outer) / 2, overInside, towards);
-  if (seeded) seed = overInside;
-  const auto first = RunCut(firstStrip, distances, inner, outer, true, seed, nullptr, QObject::tr("Cut Base (1/2)"));
-  if (first != xCutOffsetProgress::Status::Done) return refuse(CutFailure(first));
-  const float level = outer;
-  float mean[3];
-  const bool hasMiddle = ComputePointsCentroid(secondStrip->GetPoints(), mean) > 0;
-  const double middle[3] = {mean[0], mean[1], mean[2]};
-  // The first seed serves again while it lies within the second strip; else the cut searches
-  // its own on the strip's inner side.
-  seed = seeded && hasMiddle && !CrossesOddly(secondStrip, overInside.Position, middle) ? overInside : xCutOffsetSeed();
-  const auto second = RunCut(secondStrip, distances, inner, outer, false, seed, hasMiddle ? middle : nullptr,
-                             QObject::tr("Cut Base (2/2)"));
-  if (second != xCutOffsetProgress::Status::Done) return refuse(CutFailure(second));
+  guard->DeepCopy(body->GetVolumeMask());
+  {
+    // Back to the folded distance (the base: values up to the level), and the clearance's plain
+    // distance from the mask the shell kept (its distance less Offset).
+    auto* v = static_cast<double*>(distances->GetScalarPointer());
+    auto* g = static_cast<double*>(guard->GetScalarPointer());
+    const bool sameSize = guard->GetNumberOfPoints() == distances->GetNumberOfPoints() && g;
+    const double offset = values.Offset;
+    vtkSMPTools::For(0, distances->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType k = b; k < e; ++k) {
+        v[k] = double(level) - v[k];
+        if (sameSize) g[k] += offset;
+      }
+    });
+    if (!sameSize) CopyImageData(distances, guard, false);
+  }
+  auto frame = vtkSmartPointer<vtkTransform>::New();
+  frame->SetMatrix(body->GetTransform()->GetMatrix());
 
   // Only now does the record take the new volumes: a failed run leaves the last base's intact.
   const float previousLevel = maxOffset;

@@ -168,12 +168,14 @@ TEST_F(DentureFixture, ProtectionClearsVoxelsNearerTheModelThanTheOffset) {
     if (guard[i] < w) {
       ++inBand;
       EXPECT_GE(v[i], level - (guard[i] - offset) - 1e-12);
-      if (guard[i] < offset) EXPECT_GT(v[i], level) << "nearer the model than the offset: outside the base";
+      if (guard[i] < offset) {
+        EXPECT_GT(v[i], level) << "nearer the model than the offset: outside the base";
+      }
     }
   EXPECT_GT(inBand, 0);
 }
 
-TEST_F(DentureFixture, TheReconstructionsAddAndDeleteTheBaseByItsId) {
+TEST_F(DentureFixture, TheDentureReconstructionAddsAndDeletesTheBaseByItsId) {
   xDentureReconstruction record;
   xReconstructionRecord::Teeth teeth;
   teeth.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
@@ -195,7 +197,10 @@ TEST_F(DentureFixture, TheReconstructionsAddAndDeleteTheBaseByItsId) {
   EXPECT_EQ(lower->GetVolume()->GetNumberOfPoints(), 0) << "the volumes go with the base";
   EXPECT_EQ(runtime.document->GetObjects().size(), before);
   EXPECT_FALSE(record.CreateDentureBase(1, xDentureParameters{}, Outline())) << "no denture for the jaw";
+}
 
+TEST_F(DentureFixture, TheDigitalWaxupAddsAndDeletesItsBase) {
+  const size_t before = runtime.document->GetObjects().size();
   xDigitalWaxupReconstruction waxup;
   EXPECT_EQ(waxup.GetDenture(), nullptr) << "no teeth";
   xReconstructionRecord::Teeth more;

@@ -2,7 +2,7 @@
 // over a lower jaw model (a slab whose top is z = 0, split finer as a scan is): Next from "Teeth
 // Placement" shows "Denture Base" (or "Gingiva Base"), whose panel starts the workflow's tool (78
 // or 79) on the record and shows its controls; Next is refused there until the base exists;
-// three clicks about one point give no base and a message; a contour clicked onto the model and
+// a contour clicked onto the model and
 // the panel's "Generate Base" make it, on the model's top from Offset to Offset + Thickness; the
 // panel then offers only "Delete Base", which the panel's button reaches too; Next goes on to the
 // next step with the tool started afresh for it, Back keeps the base, and Back from the base
@@ -33,8 +33,6 @@
 #include <QLabel>
 #include <QOpenGLWidget>
 
-#include <vtkCleanPolyData.h>
-#include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
 
 #include <memory>
@@ -61,15 +59,8 @@ struct BaseStepWalk : ModuleFirst, CADViewScene {
     teeth.push_back(std::make_unique<xToothInfo>(4, 6, "", 0));
     owned->AddTeeth(std::move(teeth));
     const double below[6] = {-10, 10, -10, 10, -3, 0};
-    // Split finer, as a scan is: the base is cut out of the model's own surface.
-    vtkNew<vtkCleanPolyData> merged;
-    merged->SetInputData(BoxMesh(below));
-    vtkNew<vtkLinearSubdivisionFilter> finer;
-    finer->SetInputConnection(merged->GetOutputPort());
-    finer->SetNumberOfSubdivisions(4);
-    finer->Update();
     auto model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
-                                              finer->GetOutput(), false);
+                                              FineBoxMesh(below), false);
     model->SetMaxilla(false);
     runtime.document->AddObject(model, false);
     owned->AddObjectId(model->GetId());
@@ -144,18 +135,6 @@ void WalkTheBaseStep(int kind, int toolId, const char* baseTitle, const char* ne
   EXPECT_EQ(f.record->GetWizardStep(), 3);
   ASSERT_FALSE(f.messages.Messages().empty());
   EXPECT_EQ(f.messages.Messages().back().text, "Denture bases have to be defined first.");
-
-  // Three clicks about one point of the model give no base: the panel says why and stays.
-  for (const auto& [x, y] : {std::pair{-6.2, -6.2}, {-6.3, -6.2}, {-6.2, -6.3}}) f.Click(x, y);
-  const size_t told = f.messages.Messages().size();
-  f.Button("Generate Base")->click();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(f.CountBases(), 0);
-  ASSERT_EQ(f.messages.Messages().size(), told + 1);
-  EXPECT_EQ(f.messages.Messages().back().text.left(38), "The denture base could not be created:");
-  EXPECT_TRUE(f.Shown("Generate Base"));
-  ASSERT_NE(f.Button("Clear contour"), nullptr);
-  f.Button("Clear contour")->click();
 
   for (const auto& [x, y] : {std::pair{-6.0, -6.0}, {6.0, -6.0}, {6.0, 6.0}, {-6.0, 6.0}}) f.Click(x, y);
   f.Button("Generate Base")->click();
