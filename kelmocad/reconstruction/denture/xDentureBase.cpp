@@ -148,7 +148,7 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   shell.Smoothness = 0;
   shell.ObjectKind = kBaseKind;
   shell.Title = QObject::tr("Base");
-  shell.GuideCutSettings = true;
+  shell.GuideCutSettings = false;
   xVolumeFromMeshResult made;
   const std::shared_ptr<xVolumeLabel> body = GenerateVolumeFromMeshes(made, model, ids, shell);
   if (!body) {

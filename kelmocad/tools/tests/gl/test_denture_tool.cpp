@@ -284,6 +284,13 @@ TEST(DentureTool, TheBaseIsGeneratedFromTheClickedContourDeletedAndDrawnAgain) {
   // Within a voxel or two of the base's volume.
   EXPECT_NEAR(bounds[4], 0.5, 0.35) << "the offset above the model's top";
   EXPECT_NEAR(bounds[5], 2.5, 0.35) << "and the thickness on it";
+  // Over the clicked square, about 10 mm across.
+  EXPECT_LT(bounds[0], -3.5);
+  EXPECT_GT(bounds[1], 3.5);
+  EXPECT_LT(bounds[2], -3.5);
+  EXPECT_GT(bounds[3], 3.5);
+  EXPECT_GT(bounds[0], -7.5);
+  EXPECT_LT(bounds[1], 7.5);
   // Seen from the side, without the upper model over it.
   scene.upperModel->GetActor()->VisibilityOff();
   vtkCamera* camera = scene.view->GetRenderer()->GetActiveCamera();
