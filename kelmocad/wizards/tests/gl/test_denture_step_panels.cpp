@@ -153,8 +153,11 @@ void WalkTheBaseStep(int kind, int toolId, const char* baseTitle, const char* ne
     const xDentureParameters values;
     EXPECT_NEAR(bounds[5], values.Offset + values.Thickness, 0.5);
     EXPECT_GT(bounds[4], -0.5);
-    EXPECT_GT(bounds[0], -7.5);
-    EXPECT_LT(bounds[1], 7.5);
+    // Over the clicked square (corners at 6), the rim reaching at most Offset + Thickness beyond.
+    EXPECT_LT(bounds[0], -4.5);
+    EXPECT_GT(bounds[0], -6.0 - values.Offset - values.Thickness - 0.3);
+    EXPECT_GT(bounds[1], 4.5);
+    EXPECT_LT(bounds[1], 6.0 + values.Offset + values.Thickness + 0.3);
   }
   EXPECT_TRUE(f.Shown("Delete Base"));
   EXPECT_FALSE(f.Shown("Generate Base"));
