@@ -52,6 +52,11 @@ std::unique_ptr<xDenture> xDentureReconstruction::MakeDenture(int jaw) const {
   auto denture = std::make_unique<xDenture>();
   // Looked up at each call: the model may have been imported or removed meanwhile.
   denture->ModelProvider = [this, jaw] { return FindObjectByType(0, jaw); };
+  // The jaw's blockout settings, when it has them, say how much undercut the base may keep.
+  denture->RetentionProvider = [this, jaw] {
+    const auto found = blockouts.find(jaw);
+    return found != blockouts.end() ? found->second->GetParameters().Retention : xBlockoutParameters{}.Retention;
+  };
   return denture;
 }
 
@@ -150,7 +155,7 @@ QDomElement xDentureReconstruction::WriteData(QDomDocument& doc, QDomElement& pa
     QDomElement holder =
         WriteCountElement(doc, element, QStringLiteral("Dentures"), static_cast<int>(dentures.size()));
     for (const auto& entry : dentures)
-      WriteDentureRecord(doc, holder, *entry.second).setAttribute(QStringLiteral("Key"), entry.first);
+      WriteDentureRecord(doc, holder, *entry.second, project).setAttribute(QStringLiteral("Key"), entry.first);
   }
   return element;
 }
@@ -173,7 +178,7 @@ bool xDentureReconstruction::ReadData(const QDomElement& element, xLoadProject* 
     const int jaw = element.attribute(QStringLiteral("Key")).toInt(&keyed);
     if (!keyed || (jaw != 0 && jaw != 1)) return false;
     std::unique_ptr<xDenture> denture = MakeDenture(jaw);
-    if (!ReadDentureRecord(element, *denture)) return false;
+    if (!ReadDentureRecord(element, *denture, project)) return false;
     dentures[jaw] = std::move(denture);
     return true;
   }

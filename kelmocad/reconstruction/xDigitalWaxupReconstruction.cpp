@@ -20,14 +20,14 @@ std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
 
 QDomElement xDigitalWaxupReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
-  if (denture) WriteDentureRecord(doc, element, *denture);
+  if (denture) WriteDentureRecord(doc, element, *denture, project);
   return element;
 }
 
 bool xDigitalWaxupReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
   if (element.tagName() != QLatin1String("Denture")) return xReconstructionRecord::ReadData(element, project);
   std::unique_ptr<xDenture> read = MakeDenture();
-  if (!ReadDentureRecord(element, *read)) return false;
+  if (!ReadDentureRecord(element, *read, project)) return false;
   denture = std::move(read);
   return true;
 }

@@ -94,13 +94,20 @@ std::shared_ptr<xWidget> MakeDentureBaseStage(xDenture& denture, bool hasBase, c
     drawn->Reset();
     Render();
   };
-  p->GenerateBase.OnInvoke = [drawn, p, actions] {
+  xDenture* record = &denture;  // owned by the reconstruction, which outlives its panels
+  p->GenerateBase.OnInvoke = [drawn, p, actions, record] {
     vtkPoints* outline = drawn->GetControlPoints()->GetPoints();
     if (!outline || outline->GetNumberOfPoints() < 3) {
       vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"), Tr("At least 3 contour points have to be defined!"));
       return;
     }
     if (actions.Create) actions.Create(BaseRecord(*p), outline);
+    // A base that could not be built leaves the outline and values for another try.
+    if (!record->GetLastMessage().isEmpty()) {
+      vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Warning"),
+                        Tr("The denture base could not be created: %1").arg(record->GetLastMessage()));
+      return;
+    }
     if (actions.Rebuild) actions.Rebuild();
   };
   return curve;

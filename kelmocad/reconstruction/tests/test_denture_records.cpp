@@ -1,8 +1,8 @@
 // The dentures of the denture and digital waxup records go into the project and come back: each
 // jaw's denture under its key with its base's id and its design values, the digital waxup's one
-// denture likewise, so a project saved with a generated base reopens with that base; a known key
-// of the wrong width fails the read, an unknown one is skipped; a record without dentures writes
-// none and reads back none.
+// denture likewise, so a project saved with a generated base reopens with that base; a scalar
+// takes at most its key's width (a shorter one leaves the rest), an unknown key is skipped; a
+// record without dentures writes none and reads back none.
 
 #include "xDenture.h"
 #include "xDentureParameters.h"
@@ -105,30 +105,30 @@ TEST(DentureRecords, TheDigitalWaxupsDentureComesBackWithItsBase) {
   ExpectSame(read.GetDenture()->GetParameters(), Changed(0.25f));
 }
 
-TEST(DentureRecords, AKnownKeyOfTheWrongWidthFailsAndAnUnknownOneIsSkipped) {
-  for (bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged);
+TEST(DentureRecords, AScalarTakesAtMostItsWidthAndAnUnknownKeyIsSkipped) {
+  // 8 bytes over a 4-byte id keep only its 4 (little-endian: 5); 2 bytes leave the other two of
+  // the -1 the record starts with; an unknown element is skipped.
+  const std::int32_t id = 5;
+  const std::int64_t wide = 5;
+  const std::uint16_t narrow = 7;
+  for (int width : {4, 8, 2}) {
+    SCOPED_TRACE(width);
     QDomDocument doc;
     QDomElement element = doc.createElement("DentureReconstruction");
     doc.appendChild(element);
     QDomElement denture = doc.createElement("Denture");
     denture.setAttribute("Key", 1);
     element.appendChild(denture);
-    const std::int32_t id = 5;
-    const std::int64_t wide = 5;
-    if (damaged)
-      xSerialize::WriteArray64(doc, denture, "DentureBaseId", &wide, 1);
-    else
-      xSerialize::WriteArray32(doc, denture, "DentureBaseId", &id, 1);
-    xSerialize::WriteArray64(doc, denture, "BaseContour", &wide, 1);
+    if (width == 4) xSerialize::WriteArray32(doc, denture, "DentureBaseId", &id, 1);
+    if (width == 8) xSerialize::WriteArray64(doc, denture, "DentureBaseId", &wide, 1);
+    if (width == 2) xSerialize::WriteBytes(doc, denture, "DentureBaseId", &narrow, 2);
+    denture.appendChild(doc.createElement("LaterKey"));
     xDentureReconstruction read;
-    EXPECT_EQ(xSerialize::ReadChildren(&read, element, nullptr, true), !damaged);
-    if (!damaged) {
-      ASSERT_EQ(read.GetDentures().count(1), 1u);
-      EXPECT_EQ(read.GetDentures().at(1)->GetDentureBaseId(), 5);
-    }
+    ASSERT_TRUE(xSerialize::ReadChildren(&read, element, nullptr, true));
+    ASSERT_EQ(read.GetDentures().count(1), 1u);
+    EXPECT_EQ(read.GetDentures().at(1)->GetDentureBaseId(), width == 2 ? std::int32_t(0xFFFF0007u) : 5);
   }
-  // A denture without a jaw key is refused too.
+  // A denture without a jaw key is refused.
   QDomDocument doc;
   QDomElement element = doc.createElement("DentureReconstruction");
   doc.appendChild(element);

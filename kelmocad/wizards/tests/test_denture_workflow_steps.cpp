@@ -19,6 +19,7 @@
 #include "xDigitalWaxupReconstruction.h"
 #include "xDigitalWaxupWidget.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
 #include "xTeethLandmarkWidget.h"
 #include "xToolFactory.h"
 #include "xToothInfo.h"
@@ -27,8 +28,12 @@
 
 #include <QVBoxLayout>
 
+#include <vtkCleanPolyData.h>
+#include <vtkCubeSource.h>
+#include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkTriangleFilter.h>
 
 #include <functional>
 #include <memory>
@@ -44,7 +49,7 @@ struct WorkflowFixture : WizardPageFixture<Wizard> {
     InstallToolFactory(this->runtime.mode.get());
     auto owned = std::make_unique<Record>();
     owned->SetKind(kind);
-    owned->AddObjectId(this->AddMesh(0, "model"));
+    owned->AddObjectId(AddJawModel());
     xReconstructionRecord::Teeth teeth;
     teeth.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
     teeth.push_back(std::make_unique<xToothInfo>(4, 6, "", 0));
@@ -56,6 +61,23 @@ struct WorkflowFixture : WizardPageFixture<Wizard> {
     this->window.show();
   }
   ~WorkflowFixture() { this->runtime.mode->SetTool(0); }
+  // A 20 mm slab whose top is z = 0, split as fine as a scan: the base is cut from its surface.
+  int AddJawModel() {
+    vtkNew<vtkCubeSource> cube;
+    cube->SetBounds(-10, 10, -10, 10, -3, 0);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(cube->GetOutputPort());
+    vtkNew<vtkCleanPolyData> merged;
+    merged->SetInputConnection(triangles->GetOutputPort());
+    vtkNew<vtkLinearSubdivisionFilter> finer;
+    finer->SetInputConnection(merged->GetOutputPort());
+    finer->SetNumberOfSubdivisions(4);
+    finer->Update();
+    const int id = this->runtime.document->NextObjectId();
+    this->runtime.document->GetObjects().push_back(
+        std::make_shared<xMeshLabel>(QStringLiteral("model"), 0, id, finer->GetOutput(), false));
+    return id;
+  }
   int Tool() const { return this->runtime.mode->GetToolId(); }
   Record* record = nullptr;
 };
@@ -68,7 +90,7 @@ struct Step {
 
 vtkNew<vtkPoints> Outline() {
   vtkNew<vtkPoints> points;
-  for (const auto& [x, y] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}}) points->InsertNextPoint(x, y, 1.0);
+  for (const auto& [x, y] : {std::pair{-5.0, -5.0}, {5.0, -5.0}, {5.0, 5.0}, {-5.0, 5.0}}) points->InsertNextPoint(x, y, 0.0);
   return points;
 }
 

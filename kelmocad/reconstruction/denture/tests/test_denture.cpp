@@ -1,48 +1,56 @@
-// The denture record's base and its two owners: an outline on the top of a jaw model (a box whose
-// top is z = 0) gives a closed, outward slab from Offset to Offset + Thickness above the model,
-// walked either way round; the record keeps the values and the outline also when no base results
-// (fewer than 3 points, no model); the denture and digital waxup reconstructions add the base to
-// the document under its id and delete it again.
+// The denture record's base and its two owners, over a ball as the jaw model with the outline
+// round its cap: the base is a closed mesh label of kind 19 over the cap, the record keeps the
+// folded volume (its surface level now Thickness / 2), the clearance volume, a mask of one voxel
+// along the rows and the volume's frame, and logs the outline's ids closed by the first; without
+// a model, 3 points or a thickness no base is made, the record's last volumes are kept and the
+// caller is told why; the denture and digital waxup reconstructions add the base to the document
+// under its id and delete it again, emptying the volumes.
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../core/tests/TestLog.h"
+#include "../../../scene/tests/VolumeGenerationFixture.h"
 #include "TestSupport.h"
 #include "xDenture.h"
 #include "xDentureReconstruction.h"
+#include "xDentureRecordIO.h"
 #include "xDigitalWaxupReconstruction.h"
 #include "xDocument.h"
+#include "xLoadProject.h"
 #include "xMeshLabel.h"
+#include "xSaveProject.h"
 #include "xToothInfo.h"
 
 #include <gtest/gtest.h>
 
-#include <vtkCubeSource.h>
+#include <QDomDocument>
+
 #include <vtkFeatureEdges.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkTriangleFilter.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
 struct DentureFixture : ::testing::Test {
   DentureFixture() {
     vltest::App();
-    vtkNew<vtkCubeSource> cube;
-    cube->SetBounds(-10, 10, -10, 10, -3, 0);
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(cube->GetOutputPort());
-    triangles->Update();
     model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
-                                         triangles->GetOutput(), false);
+                                         volumetest::Ball(), false);
+    model->SetMaxilla(false);
     runtime.document->AddObject(model, false);
     denture.ModelProvider = [this] { return model.get(); };
   }
-  // A 4 x 2 rectangle on the model's top, counter-clockwise seen from above unless reversed.
-  static vtkSmartPointer<vtkPoints> Outline(bool reversed) {
+  // Points of the model's mesh round its cap, 50 degrees from the top, in drawing order.
+  vtkSmartPointer<vtkPoints> Outline(int count = 24) const {
     auto points = vtkSmartPointer<vtkPoints>::New();
-    const double corners[4][3] = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0}};
-    for (int i = 0; i < 4; ++i) points->InsertNextPoint(corners[reversed ? 3 - i : i]);
+    for (const vtkIdType id : volumetest::RingIds(model->GetMesh(), 50, count))
+      points->InsertNextPoint(model->GetMesh()->GetPoint(id));
+    points->SetNumberOfPoints(points->GetNumberOfPoints() - 1);  // the ring's closing repeat
     return points;
   }
 
@@ -50,23 +58,6 @@ struct DentureFixture : ::testing::Test {
   std::shared_ptr<xMeshLabel> model;
   xDenture denture;
 };
-
-// The signed volume by the divergence theorem: positive for an outward closed surface.
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkCellArray* polys = mesh->GetPolys();
-  vtkIdType n = 0;
-  const vtkIdType* ids = nullptr;
-  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
-    double a[3], b[3], c[3];
-    mesh->GetPoint(ids[0], a);
-    mesh->GetPoint(ids[1], b);
-    mesh->GetPoint(ids[2], c);
-    volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-               a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
-  }
-  return volume;
-}
 
 vtkIdType OpenOrSharedEdges(vtkPolyData* mesh) {
   vtkNew<vtkFeatureEdges> edges;
@@ -81,48 +72,110 @@ vtkIdType OpenOrSharedEdges(vtkPolyData* mesh) {
 
 }  // namespace
 
-TEST_F(DentureFixture, TheBaseIsAClosedOutwardSlabAboveTheModelEitherWayRound) {
-  for (bool reversed : {false, true}) {
-    SCOPED_TRACE(reversed);
-    xDentureParameters values;
-    values.Offset = 0.5f;
-    values.Thickness = 2.0f;
-    values.TeethOffset = 0.7f;
-    const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, Outline(reversed));
-    ASSERT_NE(base, nullptr);
-    EXPECT_EQ(base->GetKind(), xDenture::kBaseKind);
-    vtkPolyData* mesh = base->GetMesh();
-    EXPECT_EQ(OpenOrSharedEdges(mesh), 0) << "closed";
-    EXPECT_NEAR(SignedVolume(mesh), 4 * 2 * 2.0, 1e-4) << "outward, the outline's area times the thickness";
-    double bounds[6];
-    mesh->GetBounds(bounds);
-    EXPECT_NEAR(bounds[4], 0.5, 1e-5);
-    EXPECT_NEAR(bounds[5], 2.5, 1e-5);
-    EXPECT_FLOAT_EQ(denture.GetParameters().TeethOffset, 0.7f) << "the whole record is kept";
-    EXPECT_FLOAT_EQ(denture.GetMaxOffset(), 2.5f);
-    EXPECT_EQ(denture.GetBaseContour()->GetNumberOfPoints(), 4);
+TEST_F(DentureFixture, TheBaseIsAClosedShellOverTheCapAndTheRecordKeepsItsVolumes) {
+  TestLog log;
+  xDentureParameters values;
+  values.Offset = 0.3f;
+  values.Thickness = 2.0f;
+  values.TeethOffset = 0.7f;
+  const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, Outline());
+  ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+  EXPECT_TRUE(denture.GetLastMessage().isEmpty());
+  EXPECT_EQ(base->GetKind(), xDenture::kBaseKind);
+  vtkPolyData* mesh = base->GetMesh();
+  ASSERT_GT(mesh->GetNumberOfPolys(), 0);
+  EXPECT_EQ(OpenOrSharedEdges(mesh), 0) << "closed";
+  vtkNew<vtkPolyData> world;
+  base->GetWorldMesh(world);
+  double bounds[6];
+  world->GetBounds(bounds);
+  EXPECT_GT(bounds[5], volumetest::kRadius + 1.5) << "over the cap";
+  EXPECT_LT(bounds[5], volumetest::kRadius + 2.3 + 0.5);
+  EXPECT_GT(bounds[4], volumetest::kRadius * std::cos(50 * M_PI / 180) - 1.0) << "not below the outline";
+
+  EXPECT_FLOAT_EQ(denture.GetParameters().TeethOffset, 0.7f) << "the whole record is kept";
+  EXPECT_FLOAT_EQ(denture.GetMaxOffset(), 1.0f) << "the first cut folds the shell about its middle";
+  EXPECT_EQ(denture.GetBaseContour()->GetNumberOfPoints(), 24);
+  int dims[3], maskDims[3];
+  denture.GetVolume()->GetDimensions(dims);
+  denture.GetVolumeMask()->GetDimensions(maskDims);
+  EXPECT_GT(dims[0], 1);
+  EXPECT_EQ(maskDims[0], 1);
+  EXPECT_EQ(maskDims[1], dims[1]);
+  EXPECT_EQ(maskDims[2], dims[2]);
+  EXPECT_EQ(denture.GetProtection()->GetNumberOfPoints(), denture.GetVolume()->GetNumberOfPoints());
+  const auto* mask = static_cast<const unsigned char*>(denture.GetVolumeMask()->GetScalarPointer());
+  int covered = 0;
+  for (vtkIdType i = 0; i < vtkIdType(maskDims[1]) * maskDims[2]; ++i) {
+    EXPECT_LE(mask[i], 1);
+    covered += mask[i];
   }
+  EXPECT_GT(covered, 0) << "the rows under the cap";
+
+  const QString text = log.Text();
+  EXPECT_TRUE(text.contains("CreateDentureBase"));
+  EXPECT_TRUE(text.contains("pPathIds.clear();"));
+  EXPECT_EQ(text.count("pPathIds.push_back("), 25) << "the ids closed by the first";
 }
 
-TEST_F(DentureFixture, NoBaseWithoutThreePointsOrAModelButTheRecordIsKept) {
+TEST_F(DentureFixture, ABaseThatCannotBeBuiltIsNotMadeAndTheLastVolumesStay) {
+  ASSERT_NE(denture.CreateDentureBase(xDentureParameters{}, Outline()), nullptr);
+  const vtkIdType voxels = denture.GetVolume()->GetNumberOfPoints();
+  const float level = denture.GetMaxOffset();
+
   vtkNew<vtkPoints> two;
-  two->InsertNextPoint(0, 0, 0);
-  two->InsertNextPoint(1, 0, 0);
+  two->InsertNextPoint(0, 0, 6);
+  two->InsertNextPoint(1, 0, 6);
   xDentureParameters values;
   values.Thickness = 4.0f;
   EXPECT_EQ(denture.CreateDentureBase(values, two), nullptr);
-  EXPECT_FLOAT_EQ(denture.GetParameters().Thickness, 4.0f);
+  EXPECT_FALSE(denture.GetLastMessage().isEmpty());
+  EXPECT_FLOAT_EQ(denture.GetParameters().Thickness, 4.0f) << "the values are kept for another try";
   EXPECT_EQ(denture.GetBaseContour()->GetNumberOfPoints(), 2);
   EXPECT_EQ(denture.CreateDentureBase(values, nullptr), nullptr);
-  vtkNew<vtkPoints> line;  // three points in a row: no area
-  for (int i = 0; i < 3; ++i) line->InsertNextPoint(i, 0, 0);
-  EXPECT_EQ(denture.CreateDentureBase(values, line), nullptr);
+  values.Thickness = 0.f;
+  EXPECT_EQ(denture.CreateDentureBase(values, Outline()), nullptr);
+  EXPECT_FALSE(denture.GetLastMessage().isEmpty());
   denture.ModelProvider = [] { return static_cast<xMeshLabel*>(nullptr); };
-  EXPECT_EQ(denture.CreateDentureBase(values, Outline(false)), nullptr);
+  EXPECT_EQ(denture.CreateDentureBase(xDentureParameters{}, Outline()), nullptr);
+  EXPECT_FALSE(denture.GetLastMessage().isEmpty());
+  EXPECT_EQ(denture.GetVolume()->GetNumberOfPoints(), voxels);
+  EXPECT_FLOAT_EQ(denture.GetMaxOffset(), level);
 }
 
-TEST_F(DentureFixture, TheReconstructionsAddAndDeleteTheBaseByItsId) {
-  model->SetMaxilla(false);
+TEST_F(DentureFixture, ProtectionClearsVoxelsNearerTheModelThanTheOffset) {
+  ASSERT_NE(denture.CreateDentureBase(xDentureParameters{}, Outline()), nullptr);
+  const double spacing = denture.GetVolume()->GetSpacing()[0];
+  const double w = 2 * std::max({spacing, denture.GetVolume()->GetSpacing()[1], denture.GetVolume()->GetSpacing()[2]}) +
+                   denture.GetParameters().Offset;
+  vtkNew<vtkImageData> probe;
+  probe->SetDimensions(4, 1, 1);
+  probe->SetSpacing(denture.GetVolume()->GetSpacing());
+  probe->AllocateScalars(VTK_DOUBLE, 1);
+  auto* values = static_cast<double*>(probe->GetScalarPointer());
+  // The record's own protection volume is as big as its volume: a probe of another size is left.
+  for (int i = 0; i < 4; ++i) values[i] = -5;
+  denture.ApplyProtection(probe);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(values[i], -5);
+  // On the record's volume: every voxel within the band ends at or above the level that
+  // its clearance leaves.
+  vtkImageData* volume = denture.GetVolume();
+  const auto* guard = static_cast<const double*>(denture.GetProtection()->GetScalarPointer());
+  const auto* v = static_cast<const double*>(volume->GetScalarPointer());
+  const double level = denture.GetMaxOffset(), offset = denture.GetParameters().Offset;
+  int inBand = 0;
+  for (vtkIdType i = 0; i < volume->GetNumberOfPoints(); ++i)
+    if (guard[i] < w) {
+      ++inBand;
+      EXPECT_GE(v[i], level - (guard[i] - offset) - 1e-12);
+      if (guard[i] < offset) {
+        EXPECT_GT(v[i], level) << "nearer the model than the offset: outside the base";
+      }
+    }
+  EXPECT_GT(inBand, 0);
+}
+
+TEST_F(DentureFixture, TheDentureReconstructionAddsAndDeletesTheBaseByItsId) {
   xDentureReconstruction record;
   xReconstructionRecord::Teeth teeth;
   teeth.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
@@ -132,16 +185,22 @@ TEST_F(DentureFixture, TheReconstructionsAddAndDeleteTheBaseByItsId) {
   xDenture* lower = record.GetDenture(0);
   ASSERT_NE(lower, nullptr);
   EXPECT_EQ(lower->GetModel(), model.get());
+  ASSERT_TRUE(lower->RetentionProvider);
   const size_t before = runtime.document->GetObjects().size();
-  ASSERT_TRUE(record.CreateDentureBase(0, xDentureParameters{}, Outline(false)));
+  ASSERT_TRUE(record.CreateDentureBase(0, xDentureParameters{}, Outline()));
   EXPECT_EQ(runtime.document->GetObjects().size(), before + 1);
   ASSERT_NE(lower->GetDentureBase(), nullptr);
   EXPECT_EQ(lower->GetDentureBase()->GetId(), lower->GetDentureBaseId());
+  EXPECT_GT(lower->GetVolume()->GetNumberOfPoints(), 0);
   record.DeleteDentureBase(0);
   EXPECT_EQ(lower->GetDentureBaseId(), -1);
+  EXPECT_EQ(lower->GetVolume()->GetNumberOfPoints(), 0) << "the volumes go with the base";
   EXPECT_EQ(runtime.document->GetObjects().size(), before);
-  EXPECT_FALSE(record.CreateDentureBase(1, xDentureParameters{}, Outline(false))) << "no denture for the jaw";
+  EXPECT_FALSE(record.CreateDentureBase(1, xDentureParameters{}, Outline())) << "no denture for the jaw";
+}
 
+TEST_F(DentureFixture, TheDigitalWaxupAddsAndDeletesItsBase) {
+  const size_t before = runtime.document->GetObjects().size();
   xDigitalWaxupReconstruction waxup;
   EXPECT_EQ(waxup.GetDenture(), nullptr) << "no teeth";
   xReconstructionRecord::Teeth more;
@@ -149,9 +208,61 @@ TEST_F(DentureFixture, TheReconstructionsAddAndDeleteTheBaseByItsId) {
   waxup.AddTeeth(std::move(more));
   waxup.AddObjectId(model->GetId());
   EXPECT_FALSE(waxup.HasDentureBase());
-  ASSERT_TRUE(waxup.CreateDentureBase(xDentureParameters{}, Outline(true)));
+  ASSERT_TRUE(waxup.CreateDentureBase(xDentureParameters{}, Outline()));
   EXPECT_TRUE(waxup.HasDentureBase());
   waxup.DeleteDentureBase();
   EXPECT_FALSE(waxup.HasDentureBase());
   EXPECT_EQ(runtime.document->GetObjects().size(), before);
+}
+
+// A record with a base, its volumes and reduced crowns written into a project, read back into a
+// fresh record and written again gives the same element and the same data, byte for byte.
+TEST_F(DentureFixture, TheDentureElementRewritesByteEqual) {
+  xDentureParameters values;
+  values.Thickness = 2.5f;
+  values.ToothReductionCoping = true;
+  ASSERT_NE(denture.CreateDentureBase(values, Outline()), nullptr);
+  denture.SetDentureBaseId(41);
+  denture.SetDentureCopedId(42);
+  denture.GetReducedCrownIds().insert(36, 44);
+  denture.GetReducedCrownIds().insert(31, 43);
+  const auto write = [](const xDenture& record, QDomDocument& doc, xSaveProject& save) {
+    QDomElement root = doc.createElement("Root");
+    doc.appendChild(root);
+    WriteDentureRecord(doc, root, record, &save);
+  };
+  QDomDocument first;
+  xSaveProject saved("/nowhere", "p", 3);
+  write(denture, first, saved);
+  const QDomElement element = first.documentElement().firstChildElement("Denture");
+  EXPECT_EQ(element.firstChildElement("ReducedCrownIds").attribute("Count"), "2");
+  EXPECT_EQ(element.firstChildElement("ReducedCrownIds").firstChildElement().attribute("Key"), "31");
+  ASSERT_FALSE(element.firstChildElement("Volume").isNull());
+
+  xLoadProject load("/nowhere", "p", 3);
+  load.SetDataBytes(saved.GetData());
+  xDenture read;
+  ASSERT_TRUE(ReadDentureRecord(element, read, &load));
+  EXPECT_EQ(read.GetDentureCopedId(), 42);
+  EXPECT_EQ(read.GetReducedCrownIds().value(36), 44);
+  EXPECT_FLOAT_EQ(read.GetMaxOffset(), denture.GetMaxOffset());
+  QDomDocument second;
+  xSaveProject again("/nowhere", "p", 3);
+  write(read, second, again);
+  EXPECT_EQ(second.toString(), first.toString());
+  EXPECT_EQ(again.GetData(), saved.GetData());
+
+  // A fresh record writes the defaults, -1 ids and no reduced crowns.
+  QDomDocument fresh;
+  xSaveProject none("/nowhere", "p", 3);
+  write(xDenture(), fresh, none);
+  const QDomElement plain = fresh.documentElement().firstChildElement("Denture");
+  EXPECT_TRUE(plain.firstChildElement("ReducedCrownIds").isNull());
+  EXPECT_TRUE(plain.firstChildElement("Volume").isNull());
+  xDenture back;
+  back.SetDentureBaseId(9);
+  ASSERT_TRUE(ReadDentureRecord(plain, back, &load));
+  EXPECT_EQ(back.GetDentureBaseId(), -1);
+  EXPECT_EQ(back.GetDigitalWaxupId(), -1);
+  EXPECT_FLOAT_EQ(back.GetParameters().Offset, 0.3f);
 }

@@ -13,8 +13,11 @@
 #include <QWidget>
 
 #include <vtkCamera.h>
+#include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkLinearSubdivisionFilter.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
@@ -53,6 +56,18 @@ struct CADViewScene {
     triangles->SetInputConnection(cube->GetOutputPort());
     triangles->Update();
     vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
+    return mesh;
+  }
+  // The box with its faces joined and each triangle split into 4^subdivisions, as fine as a scan
+  // is for work that cuts the model's own surface (4: 1.25 mm over a 20 mm side).
+  static vtkSmartPointer<vtkPolyData> FineBoxMesh(const double bounds[6], int subdivisions = 4) {
+    vtkNew<vtkCleanPolyData> merged;
+    merged->SetInputData(BoxMesh(bounds));
+    vtkNew<vtkLinearSubdivisionFilter> finer;
+    finer->SetInputConnection(merged->GetOutputPort());
+    finer->SetNumberOfSubdivisions(subdivisions);
+    finer->Update();
+    vtkSmartPointer<vtkPolyData> mesh = finer->GetOutput();
     return mesh;
   }
   xMeshLabel* Add(vtkPolyData* mesh, int kind = 0) {

@@ -63,11 +63,11 @@ struct DentureScene : CADViewScene {
     InstallToolFactory(runtime.mode.get());
     record.AddTeeth(MakeTeeth(lower, upper));
     const double below[6] = {-10, 10, -10, 10, -3, 0};
-    lowerModel = AddWithId(BoxMesh(below), 0);
+    lowerModel = AddWithId(FineBoxMesh(below), 0);
     lowerModel->SetMaxilla(false);
     record.AddObjectId(lowerModel->GetId());
     const double above[6] = {-10, 10, -10, 10, 6, 9};
-    upperModel = AddWithId(BoxMesh(above), 0);
+    upperModel = AddWithId(FineBoxMesh(above), 0);
     upperModel->SetMaxilla(true);
     record.AddObjectId(upperModel->GetId());
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&record)));
@@ -264,24 +264,33 @@ TEST(DentureTool, TheBaseIsGeneratedFromTheClickedContourDeletedAndDrawnAgain) {
   EXPECT_EQ(curve->GetControlPoints()->GetNumberOfPoints(), 2);
   EXPECT_EQ(scene.CountKind(xDenture::kBaseKind), 0);
 
-  scene.Click(tool, 0, 5, 0);
-  ASSERT_EQ(curve->GetControlPoints()->GetNumberOfPoints(), 3);
+  scene.Click(tool, 5, 5, 0);
+  scene.Click(tool, -5, 5, 0);
+  ASSERT_EQ(curve->GetControlPoints()->GetNumberOfPoints(), 4);
   params->InvokeGenerateBase();
   // The stage is rebuilt only once the action has returned: its curve and parameters still live.
   EXPECT_EQ(tool->GetSubTool(), curve);
   scene.Settle();
   xDenture* denture = scene.record.GetDenture(0);
   ASSERT_NE(denture, nullptr);
-  ASSERT_NE(denture->GetDentureBase(), nullptr);
+  ASSERT_NE(denture->GetDentureBase(), nullptr) << denture->GetLastMessage().toStdString();
   EXPECT_EQ(scene.CountKind(xDenture::kBaseKind), 1);
   EXPECT_FLOAT_EQ(denture->GetParameters().Offset, 0.5f);
   EXPECT_FLOAT_EQ(denture->GetParameters().Thickness, 2.0f);
   EXPECT_FLOAT_EQ(denture->GetParameters().TeethOffset, 0.2f) << "the finishing values keep their defaults";
-  EXPECT_EQ(denture->GetBaseContour()->GetNumberOfPoints(), 3);
+  EXPECT_EQ(denture->GetBaseContour()->GetNumberOfPoints(), 4);
   double bounds[6];
   denture->GetDentureBase()->GetMesh()->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], 0.5, 1e-4) << "the offset above the model's top";
-  EXPECT_NEAR(bounds[5], 2.5, 1e-4) << "and the thickness on it";
+  // Within a voxel or two of the base's volume.
+  EXPECT_NEAR(bounds[4], 0.5, 0.35) << "the offset above the model's top";
+  EXPECT_NEAR(bounds[5], 2.5, 0.35) << "and the thickness on it";
+  // Over the clicked square, about 10 mm across.
+  EXPECT_LT(bounds[0], -3.5);
+  EXPECT_GT(bounds[1], 3.5);
+  EXPECT_LT(bounds[2], -3.5);
+  EXPECT_GT(bounds[3], 3.5);
+  EXPECT_GT(bounds[0], -7.5);
+  EXPECT_LT(bounds[1], 7.5);
   // Seen from the side, without the upper model over it.
   scene.upperModel->GetActor()->VisibilityOff();
   vtkCamera* camera = scene.view->GetRenderer()->GetActiveCamera();
@@ -319,7 +328,7 @@ TEST(DentureTool, TheBaseIsGeneratedFromTheClickedContourDeletedAndDrawnAgain) {
   EXPECT_EQ(scene.CountKind(xDenture::kBaseKind), 0);
   curve = dynamic_cast<xCurveWidget*>(tool->GetSubTool());
   ASSERT_NE(curve, nullptr);
-  EXPECT_EQ(curve->GetControlPoints()->GetNumberOfPoints(), 3) << "the stored contour comes back";
+  EXPECT_EQ(curve->GetControlPoints()->GetNumberOfPoints(), 4) << "the stored contour comes back";
   params = BaseParams(*tool);
   EXPECT_FLOAT_EQ(params->GetOffsetValue(), 0.5f);
   EXPECT_FLOAT_EQ(params->GetThicknessValue(), 2.0f);
@@ -394,14 +403,15 @@ TEST(DigitalWaxupTool, TheGingivaBaseIsGeneratedDeletedAndOtherStepsHaveNoStage)
   scene.Settle();
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_FALSE(scene.record.HasDentureBase());
-  scene.Click(tool, 0, 5, 9);
+  scene.Click(tool, 5, 5, 9);
+  scene.Click(tool, -5, 5, 9);
   BaseParams(*tool)->InvokeGenerateBase();
   EXPECT_EQ(tool->GetSubTool(), curve) << "rebuilt once the action has returned";
   scene.Settle();
-  EXPECT_TRUE(scene.record.HasDentureBase());
+  ASSERT_TRUE(scene.record.HasDentureBase()) << scene.record.GetDenture()->GetLastMessage().toStdString();
   double bounds[6];
   scene.record.GetDenture()->GetDentureBase()->GetMesh()->GetBounds(bounds);
-  EXPECT_NEAR(bounds[4], 9.3, 1e-4) << "the default offset above the upper model's top";
+  EXPECT_NEAR(bounds[4], 9.3, 0.35) << "the default offset above the upper model's top";
   EXPECT_EQ(Shown(*BaseParams(*tool)), kDeleteOnly);
   EXPECT_EQ(Groups(*tool), std::vector<std::string>{":xDentureBaseParams"});
 
@@ -411,7 +421,7 @@ TEST(DigitalWaxupTool, TheGingivaBaseIsGeneratedDeletedAndOtherStepsHaveNoStage)
   EXPECT_EQ(scene.CountKind(xDenture::kBaseKind), 0);
   curve = dynamic_cast<xCurveWidget*>(tool->GetSubTool());
   ASSERT_NE(curve, nullptr);
-  EXPECT_EQ(curve->GetControlPoints()->GetNumberOfPoints(), 3) << "the stored contour comes back";
+  EXPECT_EQ(curve->GetControlPoints()->GetNumberOfPoints(), 4) << "the stored contour comes back";
 }
 
 TEST(DigitalWaxupTool, TheGingivalStepEditsTheCurveOfEveryToothWithAMesh) {

@@ -1,11 +1,13 @@
 // The base steps of the denture and digital waxup workflows as a user walks them, in a CAD 3D view
-// over a lower jaw model (a slab whose top is z = 0): Next from "Teeth Placement" shows "Denture
-// Base" (or "Gingiva Base"), whose panel starts the workflow's tool (78 or 79) on the record and
-// shows its controls; Next is refused there until the base exists; a contour clicked onto the
-// model and the panel's "Generate Base" make it, the panel then offers only "Delete Base", which
-// the panel's button reaches too; Next goes on to the next step with the tool started afresh for
-// it, Back keeps the base, and Back from the base step deletes it with the dentures.  The view
-// with the generated base is saved as "denture_step_base.png" (looked at).
+// over a lower jaw model (a slab whose top is z = 0, split finer as a scan is): Next from "Teeth
+// Placement" shows "Denture Base" (or "Gingiva Base"), whose panel starts the workflow's tool (78
+// or 79) on the record and shows its controls; Next is refused there until the base exists;
+// a contour clicked onto the model and
+// the panel's "Generate Base" make it, on the model's top from Offset to Offset + Thickness; the
+// panel then offers only "Delete Base", which the panel's button reaches too; Next goes on to the
+// next step with the tool started afresh for it, Back keeps the base, and Back from the base
+// step deletes it with the dentures.  The view with the generated base is saved as
+// "denture_step_base.png" (looked at).
 #include "../../../tools/tests/gl/CADViewScene.h"
 
 #include "TActiveToolWidget.h"
@@ -30,6 +32,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QOpenGLWidget>
+
+#include <vtkNew.h>
 
 #include <memory>
 #include <string>
@@ -56,7 +60,7 @@ struct BaseStepWalk : ModuleFirst, CADViewScene {
     owned->AddTeeth(std::move(teeth));
     const double below[6] = {-10, 10, -10, 10, -3, 0};
     auto model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
-                                              BoxMesh(below), false);
+                                              FineBoxMesh(below), false);
     model->SetMaxilla(false);
     runtime.document->AddObject(model, false);
     owned->AddObjectId(model->GetId());
@@ -136,6 +140,25 @@ void WalkTheBaseStep(int kind, int toolId, const char* baseTitle, const char* ne
   f.Button("Generate Base")->click();
   QCoreApplication::processEvents();
   ASSERT_EQ(f.CountBases(), 1);
+  {
+    // The new base stands on the model's top, from Offset to Offset + Thickness above it.
+    xMeshLabel* base = nullptr;
+    for (const auto& object : f.runtime.document->GetObjects())
+      if (object->GetKind() == xDenture::kBaseKind) base = dynamic_cast<xMeshLabel*>(object.get());
+    ASSERT_NE(base, nullptr);
+    vtkNew<vtkPolyData> world;
+    base->GetWorldMesh(world);
+    double bounds[6];
+    world->GetBounds(bounds);
+    const xDentureParameters values;
+    EXPECT_NEAR(bounds[5], values.Offset + values.Thickness, 0.5);
+    EXPECT_GT(bounds[4], -0.5);
+    // Over the clicked square (corners at 6), the rim reaching at most Offset + Thickness beyond.
+    EXPECT_LT(bounds[0], -4.5);
+    EXPECT_GT(bounds[0], -6.0 - values.Offset - values.Thickness - 0.3);
+    EXPECT_GT(bounds[1], 4.5);
+    EXPECT_LT(bounds[1], 6.0 + values.Offset + values.Thickness + 0.3);
+  }
   EXPECT_TRUE(f.Shown("Delete Base"));
   EXPECT_FALSE(f.Shown("Generate Base"));
   f.Render();
