@@ -291,7 +291,7 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
 }
 
 // Every text of the "Teeth Placement" page shows whole in the side column: the active tool's group
-// titles ("Free Transform Objects By Type" is wider than the column) wrap instead of being cut.
+// titles ("Modify Tooth Placement", "Placement Direction", "Placement Options") wrap instead of being cut.
 // The page's title stays when the window is arranged again.
 TEST_F(CrownBridgeStepPages, TheTeethPlacementPageShowsEveryTextWhole) {
   vltest::MessageRecorder boxes(QMessageBox::No);
@@ -313,9 +313,9 @@ TEST_F(CrownBridgeStepPages, TheTeethPlacementPageShowsEveryTextWhole) {
     const QRect needed = label->fontMetrics().boundingRect(room, label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
     EXPECT_LE(needed.width(), room.width()) << label->text().toStdString();
     EXPECT_LE(needed.height(), room.height()) << label->text().toStdString();
-    if (label->text() == "Free Transform Objects By Type") ++titles;
+    if (label->text() == "Placement Direction" || label->text() == "Placement Options") ++titles;
   }
-  EXPECT_GT(titles, 0) << "the placement tool's groups are on the page";
+  EXPECT_EQ(titles, 2) << "the placement tool's groups are on the page";
 
   // The window arranged again with the page up (as a save does) keeps the step's title.
   manager->ArrangeWindows();
