@@ -2,15 +2,12 @@
 
 #include "xCADRuntime.h"
 #include "xDocument.h"
-#include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xMeshLabelTransformWidget.h"
 #include "xPrimitiveMeshes.h"
 #include "xTransformUndo.h"
 #include "xUndoManager.h"
-#include "xViewLayout.h"
-#include "xViewWidget.h"
 
 #include <vtkBoundingBox.h>
 #include <vtkNew.h>
@@ -19,15 +16,7 @@
 
 #include <QObject>
 
-namespace {
-
-void RenderViews() {
-  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
-}
-
-}  // namespace
-
-xTransformAllObjectsWidget::xTransformAllObjectsWidget() : xWidget(true) {
+xTransformAllObjectsWidget::xTransformAllObjectsWidget() : xProxyHandleWidget(true) {
   xDocument* document = GetDocument();
   if (document)
     for (const auto& object : document->GetObjects())
@@ -60,34 +49,20 @@ xTransformAllObjectsWidget::xTransformAllObjectsWidget() : xWidget(true) {
   auto disk = vtkSmartPointer<vtkPolyData>::New();
   const float origin[3] = {0, 0, 0};
   MakeDiskMesh(disk, origin, float(radius), 100);
-  proxy = std::make_shared<xMeshLabel>(QStringLiteral("Plane"), 0, document->NextObjectId(), disk, false);
+  auto proxy = std::make_shared<xMeshLabel>(QStringLiteral("Plane"), 0, document->NextObjectId(), disk, false);
   proxy->SetOpacity(0.75);
   proxy->SetVisible(false);
   proxy->SetPickable(false);
   vtkNew<vtkTransform> at;
   at->Translate(centre);
   proxy->SetTransform(at->GetMatrix());
-  handle = std::make_shared<xMeshLabelTransformWidget>(proxy.get(), 0, 0);
+  SetProxy(std::move(proxy));
+  xMeshLabelTransformWidget* handle = GetHandle();
   handle->onDragStarted = [this] { OnDragStarted(); };
   handle->onTransformed = [this](vtkTransform* increment) { OnIncrement(increment); };
 }
 
-xTransformAllObjectsWidget::~xTransformAllObjectsWidget() {
-  handle.reset();
-  if (proxy) {
-    if (xUndoManager* undo = GetUndoManager()) undo->RemoveUndoOf(proxy.get());
-    proxy->LeaveViews();
-  }
-}
-
 QString xTransformAllObjectsWidget::GetTitle() const { return QObject::tr("Modify All Objects Placement"); }
-
-xMeshLabelTransformWidget* xTransformAllObjectsWidget::GetHandle() const { return handle.get(); }
-
-std::vector<std::shared_ptr<xWidget>> xTransformAllObjectsWidget::GetSubTools() const {
-  if (!handle) return {};
-  return {handle};
-}
 
 std::vector<xVisualObject*> xTransformAllObjectsWidget::Present() const {
   std::vector<xVisualObject*> present;
@@ -117,34 +92,4 @@ void xTransformAllObjectsWidget::OnDragStarted() {
 void xTransformAllObjectsWidget::OnIncrement(vtkTransform* increment) {
   if (!increment) return;
   for (xVisualObject* object : Present()) object->ConcatenateTransform(increment->GetMatrix(), 2);
-}
-
-bool xTransformAllObjectsWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
-                                             xViewWidget* view, xWidgetHit*) {
-  const bool handled = xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, nullptr);
-  RenderViews();
-  return handled;
-}
-
-bool xTransformAllObjectsWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = xWidget::OnKeyPress(keySymbol, modifiers, view);
-  if (any) RenderViews();
-  return any;
-}
-
-bool xTransformAllObjectsWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = xWidget::OnKeyRelease(keySymbol, modifiers, view);
-  if (any) RenderViews();
-  return any;
-}
-
-void xTransformAllObjectsWidget::Hide() {
-  if (proxy)
-    if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(proxy->GetActor());
-  if (handle) handle->Hide();
-}
-
-void xTransformAllObjectsWidget::OnViewEvent(xViewWidget* view, int code) {
-  if (proxy && code == 2 && view && view->GetKind() == 0) view->AddPropPlain(proxy->GetActor(), 0);
-  if (handle) handle->OnViewEvent(view, code);
 }

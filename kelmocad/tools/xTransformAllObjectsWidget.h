@@ -11,8 +11,8 @@
 //
 // @warning GUI thread only.
 
+#include "xProxyHandleWidget.h"
 #include "xTransformSelectionParams.h"
-#include "xWidget.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,31 +20,16 @@
 #include <memory>
 #include <vector>
 
-class xMeshLabel;
-class xMeshLabelTransformWidget;
 class xVisualObject;
 class vtkTransform;
 
-class xTransformAllObjectsWidget : public xWidget {
+class xTransformAllObjectsWidget : public xProxyHandleWidget {
  public:
   xTransformAllObjectsWidget();
-  ~xTransformAllObjectsWidget() override;
 
   QString GetTitle() const override;
   // The parameter objects it owns, with their titles, in the order it makes them.
   ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
-
-  xMeshLabel* GetProxy() const { return proxy.get(); }
-  xMeshLabelTransformWidget* GetHandle() const;
-
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void Hide() override;
-  void OnViewEvent(xViewWidget* view, int code) override;
-
- protected:
-  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   // The objects still in the document.
@@ -52,8 +37,6 @@ class xTransformAllObjectsWidget : public xWidget {
   void OnDragStarted();
   void OnIncrement(vtkTransform* increment);
 
-  std::shared_ptr<xMeshLabel> proxy;
-  std::shared_ptr<xMeshLabelTransformWidget> handle;
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();
   std::vector<QPointer<xVisualObject>> objects;
 };

@@ -2,7 +2,6 @@
 
 #include "xCADRuntime.h"
 #include "xDocument.h"
-#include "xDocumentState.h"
 #include "xMeshLabel.h"
 #include "xMeshLabelTransformUndo.h"
 #include "xMeshLabelTransformWidget.h"
@@ -12,8 +11,6 @@
 #include "xTeethChain.h"
 #include "xTeethChainTransformUndo.h"
 #include "xUndoManager.h"
-#include "xViewLayout.h"
-#include "xViewWidget.h"
 
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -22,15 +19,7 @@
 
 #include <QObject>
 
-namespace {
-
-void RenderViews() {
-  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
-}
-
-}  // namespace
-
-xTransformTeethChainWidget::xTransformTeethChainWidget(xObject* params, bool ownMarker) : xWidget(ownMarker) {
+xTransformTeethChainWidget::xTransformTeethChainWidget(xObject* params, bool ownMarker) : xProxyHandleWidget(ownMarker) {
   teethChain = vl::cad::AddressFromParam<xTeethChain>(params, "TeethChain");
   if (!teethChain) return;
   xDocument* document = GetDocument();
@@ -39,32 +28,19 @@ xTransformTeethChainWidget::xTransformTeethChainWidget(xObject* params, bool own
   const float radius = teethChain->GetBoundingRadius() > 0 ? teethChain->GetBoundingRadius() : 1.f;
   MakeSphereMesh(sphere, origin, radius, 100);
   // A crown's kind, so the handle offers its scale spheres too.
-  proxy = std::make_shared<xMeshLabel>(QStringLiteral("Plane"), 2, document ? document->NextObjectId() : 0, sphere, false);
+  auto proxy = std::make_shared<xMeshLabel>(QStringLiteral("Plane"), 2, document ? document->NextObjectId() : 0, sphere, false);
   proxy->SetOpacity(0.75);
   proxy->SetPickable(false);
-  handle = std::make_shared<xMeshLabelTransformWidget>(proxy.get(), 0, 0);
-  proxy->SetTransform(teethChain->GetTransform()->GetMatrix());
-  proxy->SetVisible(false, true);
+  xMeshLabel* stand = proxy.get();
+  SetProxy(std::move(proxy));
+  stand->SetTransform(teethChain->GetTransform()->GetMatrix());
+  stand->SetVisible(false, true);
+  xMeshLabelTransformWidget* handle = GetHandle();
   handle->onTransformed = [this](vtkTransform* increment) { OnIncrement(increment); };
   handle->onScaled = [this](vtkTransform* scale, int) { OnScaled(scale); };
 }
 
-xTransformTeethChainWidget::~xTransformTeethChainWidget() {
-  handle.reset();
-  if (proxy) {
-    if (xUndoManager* undo = GetUndoManager()) undo->RemoveUndoOf(proxy.get());
-    proxy->LeaveViews();
-  }
-}
-
 QString xTransformTeethChainWidget::GetTitle() const { return QObject::tr("Move Entire Arch"); }
-
-xMeshLabelTransformWidget* xTransformTeethChainWidget::GetHandle() const { return handle.get(); }
-
-std::vector<std::shared_ptr<xWidget>> xTransformTeethChainWidget::GetSubTools() const {
-  if (!handle) return {};
-  return {handle};
-}
 
 std::vector<xMeshLabel*> xTransformTeethChainWidget::Teeth() const {
   std::vector<xMeshLabel*> teeth;
@@ -112,34 +88,4 @@ void xTransformTeethChainWidget::OnScaled(vtkTransform* scale) {
   about->Translate(o[0], o[1], o[2]);
   vtkMatrix4x4* s = about->GetMatrix();
   Step([s](vtkMatrix4x4* current, vtkMatrix4x4* result) { vtkMatrix4x4::Multiply4x4(s, current, result); });
-}
-
-bool xTransformTeethChainWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
-                                             xViewWidget* view, xWidgetHit*) {
-  const bool handled = xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, nullptr);
-  RenderViews();
-  return handled;
-}
-
-bool xTransformTeethChainWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = xWidget::OnKeyPress(keySymbol, modifiers, view);
-  if (any) RenderViews();
-  return any;
-}
-
-bool xTransformTeethChainWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = xWidget::OnKeyRelease(keySymbol, modifiers, view);
-  if (any) RenderViews();
-  return any;
-}
-
-void xTransformTeethChainWidget::Hide() {
-  if (proxy)
-    if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(proxy->GetActor());
-  if (handle) handle->Hide();
-}
-
-void xTransformTeethChainWidget::OnViewEvent(xViewWidget* view, int code) {
-  if (proxy && code == 2 && view && view->GetKind() == 0) view->AddPropPlain(proxy->GetActor(), 0);
-  if (handle) handle->OnViewEvent(view, code);
 }

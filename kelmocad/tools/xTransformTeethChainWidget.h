@@ -10,8 +10,8 @@
 //
 // @warning GUI thread only.
 
+#include "xProxyHandleWidget.h"
 #include "xTransformTeethChainParams.h"
-#include "xWidget.h"
 
 #include <QString>
 
@@ -20,30 +20,16 @@
 
 class vtkTransform;
 class xMeshLabel;
-class xMeshLabelTransformWidget;
 class xObject;
 class xTeethChain;
 
-class xTransformTeethChainWidget : public xWidget {
+class xTransformTeethChainWidget : public xProxyHandleWidget {
  public:
   // params carries "TeethChain" (the factory checks it); ownMarker for the tool chosen by id.
   explicit xTransformTeethChainWidget(xObject* params, bool ownMarker = false);
-  ~xTransformTeethChainWidget() override;
 
   QString GetTitle() const override;
   ParameterList GetParameterObjects() const override { return {{GetTitle(), transformTeethChainParams.get()}}; }
-
-  xMeshLabel* GetProxy() const { return proxy.get(); }
-  xMeshLabelTransformWidget* GetHandle() const;
-
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void Hide() override;
-  void OnViewEvent(xViewWidget* view, int code) override;
-
- protected:
-  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
   // The chain's teeth that have a mesh label, both lists.
@@ -55,8 +41,6 @@ class xTransformTeethChainWidget : public xWidget {
   void OnIncrement(vtkTransform* increment);
   void OnScaled(vtkTransform* scale);
 
-  std::shared_ptr<xMeshLabel> proxy;
-  std::shared_ptr<xMeshLabelTransformWidget> handle;
   std::unique_ptr<xTransformTeethChainParams> transformTeethChainParams = std::make_unique<xTransformTeethChainParams>();
   xTeethChain* teethChain = nullptr;
 };
