@@ -10,23 +10,17 @@
 //
 // @warning GUI thread only.
 
-#include "IxDocumentStateEvents.h"
-#include "xHoverTransformHandle.h"
+#include "xHoverHandleTool.h"
 #include "xTransformSelectionParams.h"
-#include "xWidget.h"
 
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 class xObject;
-class xTransformWidget;
 
-class xTransformObjectsByTypeWidget : public xWidget, public IxObjectsChangeEvent {
+class xTransformObjectsByTypeWidget : public xHoverHandleTool {
  public:
-  static constexpr int HandleDwellMs = xHoverTransformHandle::DwellMs;
-
   // params carries "ObjectType" (required; the factory checks it) and an optional "Label".
   explicit xTransformObjectsByTypeWidget(xObject* params);
   ~xTransformObjectsByTypeWidget() override;
@@ -34,25 +28,16 @@ class xTransformObjectsByTypeWidget : public xWidget, public IxObjectsChangeEven
   QString GetTitle() const override { return title; }
   // The parameter objects it owns, with their titles, in the order it makes them.
   ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
-
-  xTransformWidget* GetHandle() const { return handle.Get(); }
-  int GetCurrentIndex() const { return handle.GetCurrentIndex(); }
   int GetObjectKind() const { return objectKind; }
-
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void OnViewEvent(xViewWidget* view, int code) override;
 
   void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { handle.DropIfGone(); }
   void OnSelectionChanged(IxObjectsChangeEvent*) override {}
   void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject*, int) override {}
 
  protected:
-  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override { return handle.AsSubTools(); }
+  bool Accepts(const xMeshLabel& label) const override;
 
  private:
-  xHoverTransformHandle handle;
   QString title;
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();
   int objectKind = -1;

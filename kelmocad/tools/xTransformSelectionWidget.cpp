@@ -10,23 +10,13 @@
 
 #include <QObject>
 
-namespace {
-
-void RenderViews() {
-  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
-}
-
-}  // namespace
-
-xTransformSelectionWidget::xTransformSelectionWidget() : xWidget(true) {
-  if (xDocumentState* state = GetDocumentState()) state->xObjectsChangeEventSource::AddListener(this);
+xTransformSelectionWidget::xTransformSelectionWidget() {
   transformSelectionParams->ResetPivot.OnInvoke = [this] {
     if (auto* h = dynamic_cast<xMeshLabelTransformWidget*>(GetHandle())) h->ResetPivot();
   };
 }
 
 xTransformSelectionWidget::~xTransformSelectionWidget() {
-  if (xDocumentState* state = GetDocumentState()) state->xObjectsChangeEventSource::RemoveListener(this);
   transformSelectionParams->ResetPivot.OnInvoke = nullptr;
 }
 
@@ -49,20 +39,8 @@ void xTransformSelectionWidget::OnObjectPropertyChanged(IxObjectsChangeEvent*, x
   if (objects && currentIndex < int(objects->size()) && (*objects)[size_t(currentIndex)].get() == object) handle.Drop();
 }
 
-bool xTransformSelectionWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers,
-                                            xViewWidget* view, xWidgetHit* hit) {
-  const bool handled =
-      xWidget::OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
-  if (!view || view->GetKind() != 0) return handled;
-  if (handled) {
-    RenderViews();
-    return true;
-  }
-  int position = -1;
-  xMeshLabel* label = xHoverTransformHandle::PickedMeshLabel(&position);
-  if (!label || label->IsLocked() || !IsGrabKind(label->GetKind())) return false;
-  handle.Hover(label, position);
-  return false;
+bool xTransformSelectionWidget::Accepts(const xMeshLabel& label) const {
+  return !label.IsLocked() && IsGrabKind(label.GetKind());
 }
 
 bool xTransformSelectionWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
@@ -82,23 +60,4 @@ bool xTransformSelectionWidget::OnLeftButtonDown(int x, int y, int modifiers, xV
   if (reopened) undo->EndGroup();
   RenderViews();
   return grabbed;
-}
-
-bool xTransformSelectionWidget::OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = xWidget::OnKeyPress(keySymbol, modifiers, view);
-  if (any) RenderViews();
-  return any;
-}
-
-bool xTransformSelectionWidget::OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) {
-  const bool any = xWidget::OnKeyRelease(keySymbol, modifiers, view);
-  if (any) RenderViews();
-  return any;
-}
-
-void xTransformSelectionWidget::OnViewEvent(xViewWidget* view, int code) {
-  ForwardToSubTools([&](xWidget& h) {
-    h.OnViewEvent(view, code);
-    return false;
-  });
 }

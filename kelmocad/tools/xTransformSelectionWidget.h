@@ -8,20 +8,16 @@
 //
 // @warning GUI thread only.
 
-#include "IxDocumentStateEvents.h"
-#include "xHoverTransformHandle.h"
+#include "xHoverHandleTool.h"
 #include "xTransformSelectionParams.h"
-#include "xWidget.h"
 
 #include <memory>
 #include <vector>
 
 class xTransformWidget;
 
-class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
+class xTransformSelectionWidget : public xHoverHandleTool {
  public:
-  static constexpr int HandleDwellMs = xHoverTransformHandle::DwellMs;
-
   xTransformSelectionWidget();
   ~xTransformSelectionWidget() override;
 
@@ -29,21 +25,14 @@ class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
   // The parameter objects it owns, with their titles, in the order it makes them.
   ParameterList GetParameterObjects() const override { return {{GetTitle(), transformSelectionParams.get()}}; }
 
-  // The handle on the current mesh, or null.
-  xTransformWidget* GetHandle() const { return handle.Get(); }
-  int GetCurrentIndex() const { return handle.GetCurrentIndex(); }
   // The mesh label kinds that can receive the handle.
   static bool IsGrabKind(int kind);
 
-  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view, xWidgetHit* hit) override;
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
-  bool OnKeyPress(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  bool OnKeyRelease(const char* keySymbol, int modifiers, xViewWidget* view) override;
-  void OnViewEvent(xViewWidget* view, int code) override;
 
  protected:
-  // Every handle of the selection gets the view input.
-  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override { return handle.AsSubTools(); }
+  // Unlocked meshes of the grab kinds.
+  bool Accepts(const xMeshLabel& label) const override;
 
  public:
   void OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) override { handle.Drop(); }
@@ -51,6 +40,5 @@ class xTransformSelectionWidget : public xWidget, public IxObjectsChangeEvent {
   void OnObjectPropertyChanged(IxObjectsChangeEvent*, xVisualObject* object, int property) override;
 
  private:
-  xHoverTransformHandle handle;
   std::unique_ptr<xTransformSelectionParams> transformSelectionParams = std::make_unique<xTransformSelectionParams>();
 };
