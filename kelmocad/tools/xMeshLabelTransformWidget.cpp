@@ -8,6 +8,7 @@
 #include "xMeshRotations.h"
 #include "xPickLocators.h"
 #include "xPrimitiveMeshes.h"
+#include "xRayPick.h"
 #include "xUndoManager.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
@@ -270,23 +271,12 @@ int xMeshLabelTransformWidget::Impl::Pick(const double start[3], const double di
     const bool shown = index < 3 ? rings[size_t(index)].actor->GetVisibility() != 0 : actor->GetVisibility() != 0;
     if (!shown) continue;
     if (index == kObjectIndex && actor->GetMapper()) actor->GetMapper()->Update();
-    vtkAbstractCellLocator* locator = locators.Get(actor);
-    if (!locator) continue;
-    vtkNew<vtkMatrix4x4> toLocal;
-    toLocal->DeepCopy(actor->GetMatrix());
-    toLocal->Invert();
-    double p0[4] = {start[0] - reach * direction[0], start[1] - reach * direction[1], start[2] - reach * direction[2], 1};
-    double p1[4] = {start[0] + reach * direction[0], start[1] + reach * direction[1], start[2] + reach * direction[2], 1};
-    toLocal->MultiplyPoint(p0, p0);
-    toLocal->MultiplyPoint(p1, p1);
-    double t = 0, x[3], pcoords[3];
-    int subId = 0;
+    double t = 0, world[3];
     // A ray running along a triangle edge must still meet one of its triangles.
-    if (!locator->IntersectWithLine(p0, p1, 1e-4 * scale, t, x, pcoords, subId) || t >= bestT) continue;
+    if (!IntersectActorAlongRay(locators, actor, start, direction, reach, 1e-4 * scale, t, world) || t >= bestT)
+      continue;
     bestT = t;
     best = index;
-    double world[4] = {x[0], x[1], x[2], 1};
-    actor->GetMatrix()->MultiplyPoint(world, world);
     std::copy(world, world + 3, pickPosition);
   }
   return best;

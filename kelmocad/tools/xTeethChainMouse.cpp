@@ -3,11 +3,13 @@
 #include "xTeethChainWidget.h"
 
 #include "xCADRuntime.h"
+#include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMeshGeometry.h"
 #include "xMeshLabel.h"
 #include "xMeshRotations.h"
 #include "xPickWidget.h"
+#include "xTeethChainToothRotateWidget.h"
 #include "xViewWidget.h"
 
 #include <vtkActor.h>
@@ -95,8 +97,15 @@ bool xTeethChainWidget::Hover(int x, int y, xViewWidget* view) {
   return activeChain >= 0;
 }
 
-bool xTeethChainWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
+bool xTeethChainWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                                    xWidgetHit* hit) {
   if (!view || view->GetKind() != 0 || !teethChain) return false;
+  // The rotation handle sees the pointer first: over one of its rings nothing else is hovered.
+  if (rotateHandle && rotateHandle->OnMouseMove(x, y, previousX, previousY, modifiers, view, hit)) {
+    if (activeChain >= 0 && hoveredHandle >= 0) ColorHandle(activeChain, hoveredHandle, false);
+    hoveredHandle = pickedTooth = activeChain = -1;
+    return true;
+  }
   xInputMode* mode = GetInputMode();
   if (!mode || !dynamic_cast<xPickWidget*>(mode->GetPickWidget())) return false;
   if (!leftPressed) {
@@ -111,8 +120,6 @@ bool xTeethChainWidget::OnMouseMove(int x, int y, int, int, int modifiers, xView
 }
 
 bool xTeethChainWidget::Drag(int x, int y, int modifiers, xViewWidget* view) {
-  // The rotation handle is not part of the tool yet: an Alt drag passes.
-  if (modifiers == kAlt) return false;
   const int c = activeChain, t = pickedTooth;
   if (!Valid(c, t) || !chains[c].tubeActor->GetVisibility() || chains[c].locks[size_t(t)]) return false;
   const std::vector<bool>& locks = chains[c].locks;
@@ -135,10 +142,18 @@ bool xTeethChainWidget::Drag(int x, int y, int modifiers, xViewWidget* view) {
     dragging = true;
     SyncContactShapes();
     PushTransformUndo();
+    if (modifiers == kAlt) ToggleRotationHandle();
     return true;
   }
   double m[3], target[3];
   ProjectPointToPlane(origin, dragAnchor.data(), direction, m);
+  if (modifiers == kAlt) {
+    // An Alt drag only opens or closes the handle: no tooth moves.
+    std::copy(m, m + 3, dragAnchor.begin());
+    MarkModified();
+    RenderViews();
+    return true;
+  }
   for (int i = 0; i < 3; ++i) target[i] = centre[i] + m[i] - dragAnchor[i];
   vtkNew<vtkTransform> identity;
   vtkTransform* rotation = modifiers == kCtrl ? identity.Get() : nullptr;
@@ -188,11 +203,14 @@ bool xTeethChainWidget::Drag(int x, int y, int modifiers, xViewWidget* view) {
 
 bool xTeethChainWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
+  if (rotateHandle && rotateHandle->OnLeftButtonDown(x, y, modifiers, view)) return true;
   return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
 
-bool xTeethChainWidget::OnLeftButtonUp(int, int, int modifiers, xViewWidget* view) {
+bool xTeethChainWidget::OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = false;
+  // Every release while the handle is open commits for its tooth (the handle's end callback).
+  if (rotateHandle && rotateHandle->OnLeftButtonUp(x, y, modifiers, view)) return true;
   if (!view || view->GetKind() != 0) {
     dragging = false;
     return false;
@@ -203,10 +221,19 @@ bool xTeethChainWidget::OnLeftButtonUp(int, int, int modifiers, xViewWidget* vie
     Chain& chain = chains[activeChain];
     chain.locks[size_t(hoveredHandle)] = !chain.locks[size_t(hoveredHandle)];
     ColorHandle(activeChain, hoveredHandle, false);
+    // A locked tooth cannot turn: its handle goes.
+    if (rotateHandle && IsLocked(handleChain, handleTooth)) {
+      CloseRotationHandle();
+      if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene();
+    }
     RenderViews();
   }
   dragging = false;
   return false;
+}
+
+bool xTeethChainWidget::OnCameraInteraction(xViewWidget* view) {
+  return rotateHandle && rotateHandle->OnCameraInteraction(view);
 }
 
 bool xTeethChainWidget::OnMiddleButtonDown(int, int, int, xViewWidget*) {

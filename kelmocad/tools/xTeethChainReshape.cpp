@@ -150,11 +150,15 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
       const Vec centre = Add(Get(C, k + dir), Scale(d, Length(Sub(W[size_t(k)], W[size_t(k + dir)]))));
       C->SetPoint(k, centre.data());
       previous = d;
+      // The segment's turn carries the reference spacing onto the re-laid one; the picked tooth
+      // may take a rotation of its own, but the contact shift goes back into the reference
+      // spacing through the segment's turn: through a rotation that does not carry the segment
+      // (a tooth turned in place by 90 degrees) each shift would lengthen the spacing sideways
+      // and the iteration would run away.
+      vtkNew<vtkTransform> segmentTurn;
+      Turn(Sub(W[size_t(k)], W[size_t(k + dir)]), Sub(centre, Get(C, k + dir)), segmentTurn);
       vtkNew<vtkTransform> turn;
-      if (k == t && rotation)
-        turn->SetMatrix(rotation->GetMatrix());
-      else
-        Turn(Sub(W[size_t(k)], W[size_t(k + dir)]), Sub(centre, Get(C, k + dir)), turn);
+      turn->SetMatrix(k == t && rotation ? rotation->GetMatrix() : segmentTurn->GetMatrix());
       auto pose = PoseFromCentre(c, k, centre.data(), turn);
       setPose(k, pose);
       const btVector3 from = chain.shapes[size_t(k + dir)]->GetConvexPart().GetWorldTransform().getOrigin();
@@ -167,7 +171,7 @@ double xTeethChainWidget::Reshape(int a, const double target[3], bool openEnd, v
       pose->Translate(shift.data());
       setPose(k, pose);
       Vec back;
-      turn->GetLinearInverse()->TransformVector(shift.data(), back.data());
+      segmentTurn->GetLinearInverse()->TransformVector(shift.data(), back.data());
       for (int j = k; j != t - dir; j -= dir) {
         C->SetPoint(j, Add(Get(C, j), shift).data());
         W[size_t(j)] = Add(W[size_t(j)], back);

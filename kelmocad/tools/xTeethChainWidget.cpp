@@ -8,6 +8,7 @@
 #include "xMeshLabel.h"
 #include "xMeshLabelTransformUndo.h"
 #include "xParametricSpline.h"
+#include "xTeethChainToothRotateWidget.h"
 #include "xReconstructionParam.h"
 #include "xTeethChain.h"
 #include "xTeethChainWidgetUndo.h"
@@ -122,6 +123,7 @@ xTeethChainWidget::xTeethChainWidget(xObject* params)
 }
 
 xTeethChainWidget::~xTeethChainWidget() {
+  rotateHandle.reset();
   if (xViewLayout* layout = GetViewLayout())
     for (Chain& chain : chains) {
       layout->RemovePropFromAllViews(chain.tubeActor);
@@ -364,6 +366,7 @@ void xTeethChainWidget::OnViewEvent(xViewWidget* view, int code) {
     view->AddProp(chain.tubeActor, 0);
     view->AddProp(chain.glyphActor, 1);
   }
+  if (rotateHandle) rotateHandle->OnViewEvent(view, code);
 }
 
 bool xTeethChainWidget::Valid(int chain, int tooth) const {

@@ -9,7 +9,9 @@
 // unlocked tooth of a chain with a lock moves it while the teeth up to the nearest locks re-lay
 // behind it (Ctrl keeps its orientation); each drag is one "Teeth Chain Transform" group, its
 // release commits new references and, with "Keep opposing arch in occlusion", first moves the
-// opposing chain one step clear of this one.  (An Alt drag passes: no rotation handle yet.)
+// opposing chain one step clear of this one.  An Alt drag on an unlocked tooth opens the rotation
+// handle on it (or closes it there); turning a ring of the handle turns the tooth in place while
+// its chain re-lays up to the nearest locks, and every release commits for that tooth.
 //
 // Per chain the tool keeps the tooth centres (current), the reference centres and transforms
 // (the baseline of every reshaping, renewed by CommitChains), the handle anchors (handle
@@ -50,6 +52,7 @@ class xMeshLabel;
 class xObject;
 class xParametricSpline;
 class xTeethChain;
+class xTeethChainToothRotateWidget;
 class xTeethChainWidgetUndo;
 
 class xTeethChainWidget : public xWidget {
@@ -77,6 +80,7 @@ class xTeethChainWidget : public xWidget {
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnMiddleButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnMiddleButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
+  bool OnCameraInteraction(xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
   // With "KeepOcclusion" on and overlapping footprints the occlusion search first, then new
@@ -97,6 +101,9 @@ class xTeethChainWidget : public xWidget {
   // Moves the chain that is not active along the chain frame's z axis until the chains just do
   // not touch (a progress job "Teeth In Occlusion" on the contact shapes, then the teeth).
   void BringIntoOcclusion();
+  // The rotation handle's increment: the tooth carrying the handle turns in place by it and its
+  // chain re-lays up to the nearest locks (nothing without a lock in its chain).
+  void RotateTooth(vtkTransform* increment);
 
   // State, for the panel and the tests.
   int GetToothCount(int chain) const { return int(chains[Index(chain)].teeth.size()); }
@@ -118,6 +125,10 @@ class xTeethChainWidget : public xWidget {
   // The seconds spent inside those queries (the part of a drag step no caller can avoid).
   double GetContactQuerySeconds() const { return contactSeconds; }
   int GetActiveChain() const { return activeChain; }
+  // The open rotation handle (null when none) and the tooth that carries it.
+  xTeethChainToothRotateWidget* GetRotationHandle() const { return rotateHandle.get(); }
+  int GetHandleChain() const { return handleChain; }
+  int GetHandleTooth() const { return handleTooth; }
   int GetPickedTooth() const { return pickedTooth; }
   vtkActor* GetTubeActor(int chain) const;
   vtkActor* GetGlyphActor(int chain) const;
@@ -173,6 +184,13 @@ class xTeethChainWidget : public xWidget {
   void RenderViews() const;
   bool Hover(int x, int y, xViewWidget* view);
   bool Drag(int x, int y, int modifiers, xViewWidget* view);
+  // The Alt press on the picked tooth: opens the rotation handle there, or closes it when the
+  // tooth already carries it.
+  void ToggleRotationHandle();
+  void CloseRotationHandle();
+  // Runs f with the handle's tooth as the active chain and picked tooth, then puts them back.
+  template <class F>
+  void WithHandleTooth(F&& f);
   // The reshaping of both directions: dir +1 toward the next lock, -1 toward the previous one.
   double Reshape(int a, const double target[3], bool openEnd, vtkTransform* rotation, int dir);
   // The tooth label and its contact shape get the pose.
@@ -187,6 +205,7 @@ class xTeethChainWidget : public xWidget {
   vtkNew<vtkPropCollection> toothActors;
   std::unique_ptr<xMeshCollisionWorld> contactWorld;
   std::unique_ptr<xTeethChainParams> teethChainParams;
+  std::unique_ptr<xTeethChainToothRotateWidget> rotateHandle;
   int hoveredHandle = -1;
   int activeChain = -1;
   int pickedTooth = -1;
