@@ -1,6 +1,7 @@
 #include "xReorientateTeethChainWidget.h"
 
 #include "xCADRuntime.h"
+#include "xCameraFacingRing.h"
 #include "xDocumentState.h"
 #include "xHandleSize.h"
 #include "xInputMode.h"
@@ -48,19 +49,6 @@ vtkSmartPointer<vtkActor> ActorOf(vtkAlgorithmOutput* port, const double colour[
   actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
   actor->PickableOff();
   return actor;
-}
-
-// The direction the camera looks in: along its projection when parallel, else from its
-// position towards its focal point.
-void ViewDirection(vtkCamera* camera, double direction[3]) {
-  if (camera->GetParallelProjection()) {
-    camera->GetDirectionOfProjection(direction);
-  } else {
-    const double* p = camera->GetPosition();
-    const double* f = camera->GetFocalPoint();
-    for (int k = 0; k < 3; ++k) direction[k] = f[k] - p[k];
-  }
-  if (vtkMath::Normalize(direction) == 0) direction[0] = 0, direction[1] = 0, direction[2] = -1;
 }
 
 }  // namespace
@@ -133,7 +121,7 @@ void xReorientateTeethChainWidget::PlaceHandle(xViewWidget* view) {
   vtkCamera* camera = view ? view->GetCamera() : nullptr;
   if (!camera) return;
   double direction[3];
-  ViewDirection(camera, direction);
+  CameraViewDirection(camera, direction);
   ringTransform->Identity();
   ringTransform->PostMultiply();
   const double z[3] = {0, 0, 1};
@@ -152,15 +140,7 @@ void xReorientateTeethChainWidget::PlaceHandle(xViewWidget* view) {
     if (teethChain) teethChain->GetTransform()->TransformVector(axis, axis);
     vtkMath::Normalize(axis);
     vtkTransform* t = arrows[size_t(i)].transform;
-    const double s = handleScale;
-    t->Identity();
-    t->PostMultiply();
-    t->Scale(s, s, s);
-    t->Translate(0.5 * s + handleRadius, 0, 0);
-    t->Translate(0.5, 0, 0);
-    const double x[3] = {1, 0, 0};
-    RotationBetweenVectors(x, axis, t);
-    t->Translate(centre);
+    PlaceAxisArrow(t, handleScale, handleRadius, axis, centre);
     double p[3] = {0, 0, 0};
     t->TransformPoint(p, p);
     axisLines[size_t(i)].source->SetPoint1(2 * centre[0] - p[0], 2 * centre[1] - p[1], 2 * centre[2] - p[2]);
@@ -184,21 +164,10 @@ void xReorientateTeethChainWidget::OnActiveCameraChanged(IxActiveCameraEvent*, x
 }
 
 bool xReorientateTeethChainWidget::HitOnRingPlane(int x, int y, xViewWidget* view, double hit[3]) const {
-  vtkRenderer* renderer = view->GetRenderer();
-  vtkCamera* camera = view->GetCamera();
-  if (!renderer || !camera) return false;
-  double direction[3], origin[3];
-  ComputeWorldPointFromDisplay(renderer, x, y, camera->GetFocalPoint(), direction, origin);
   double normal[3] = {0, 0, 1};
   ringTransform->TransformNormal(normal, normal);
   vtkMath::Normalize(normal);
-  const double denominator = vtkMath::Dot(direction, normal);
-  if (std::abs(denominator) < 1e-12) return false;
-  double toCentre[3];
-  vtkMath::Subtract(centre, origin, toCentre);
-  const double t = vtkMath::Dot(toCentre, normal) / denominator;
-  for (int k = 0; k < 3; ++k) hit[k] = origin[k] + t * direction[k];
-  return true;
+  return ViewRayHitOnPlane(view, x, y, centre, normal, hit);
 }
 
 bool xReorientateTeethChainWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit*) {
