@@ -53,11 +53,13 @@ TEST(TeethChainTool, OpeningClosesEveryChainUpInOneUndoStep) {
       ASSERT_TRUE(v.has_value());
       EXPECT_LE(std::sqrt(v->at(0) * v->at(0) + v->at(1) * v->at(1) + v->at(2) * v->at(2)), 1e-3) << "gap closed";
     }
-  // Each handle beside its tooth, 5 to the side, all unlocked.
+  // Each handle beside its tooth, 5 to the side, all unlocked.  The pushed-out pair's vertex
+  // contact leaves the later teeth about 0.07 off the axis sideways (which way depends on the
+  // tied pole vertex that supports), turning the spline's end tangent and the handles by as much.
   for (int k = 0; k < 4; ++k) {
     const auto h = s.tool->GetHandlePosition(0, k);
-    EXPECT_NEAR(std::abs(h[1]), 5.0, 0.05) << k;
-    EXPECT_NEAR(h[0], 2 * kRadius * k, 0.05);
+    EXPECT_NEAR(std::abs(h[1]), 5.0, 0.08) << k;
+    EXPECT_NEAR(h[0], 2 * kRadius * k, 0.08);
     EXPECT_EQ(s.tool->GetHandleColor(0, k), kGreen);
   }
   EXPECT_TRUE(s.tool->GetTubeActor(0)->GetVisibility());
@@ -71,7 +73,7 @@ TEST(TeethChainTool, OpeningClosesEveryChainUpInOneUndoStep) {
     for (int k = 0; k < s.tool->GetToothCount(c); ++k) {
       EXPECT_NEAR(Tx(s.teeth[c][size_t(k)]), start[c][k], 1e-6) << "undo restores the teeth";
       EXPECT_NEAR(s.tool->GetCentre(c, k)[0], start[c][k], 1e-4) << "and the tool's centres";
-      EXPECT_NEAR(s.tool->GetHandlePosition(c, k)[0], start[c][k], 0.05) << "and its handles";
+      EXPECT_NEAR(s.tool->GetHandlePosition(c, k)[0], start[c][k], 0.08) << "and its handles";
     }
   EXPECT_TRUE(s.tool->GetContactVector(0, 0, 1).has_value());
   ASSERT_TRUE(s.scene.runtime.undo->Redo());
