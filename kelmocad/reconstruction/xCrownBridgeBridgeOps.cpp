@@ -18,6 +18,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshCollisionWorld.h"
 #include "xMeshLabel.h"
+#include "xLoopPrisms.h"
 #include "xLoopSurfaces.h"
 #include "xMeshLabelUpdateUndo.h"
 #include "xMeshSubdivision.h"
@@ -386,6 +387,10 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
     float direction[3];
     thickness->GetUndercutDirF(direction);
     ExtrudeBoundary(zone, 5.0f, direction, false, false, 5);
+    // A minimal-thickness object is open at its margin, and so is its extrusion: the boolean
+    // refuses an open zone, so its far rim is closed by a fan and the solid faces outward.
+    CapBoundaryLoops(zone, direction, zone);
+    MakeOrientationConsistent(zone, zone, true);
     const BooleanResult outcome = RunCarveBoolean(tool, zone, tool, nullptr, 2, true,
                                                   QObject::tr("Minimal Thickness").toStdString(), false, false, nullptr, true);
     if (!outcome.ok) {

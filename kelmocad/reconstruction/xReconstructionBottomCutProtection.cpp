@@ -85,8 +85,10 @@ void xReconstructionBottom::BuildOffsetCutProtection(vtkPolyData* out, bool remo
   const double* spacing = volume->GetSpacing();
   const double level = std::max({double(StitchingOffset), spacing[0], spacing[1], spacing[2]});
   // The aligned frame turns the insertion direction onto -x: the last x-layer lies on the side
-  // the bottom opens to, where the offset shell would otherwise stay open.
-  CapLastLayer(volume, level);
+  // the bottom opens to, where the offset shell would otherwise stay open.  That layer is set
+  // beyond the level, never to it: voxels exactly at the level put the contour's points on the
+  // grid points themselves, and the cap's collapsed triangles left holes in the shell.
+  CapLastLayer(volume, std::max(limits.second, 2.0 * level));
   vtkNew<vtkPolyData> solid;
   if (!xVolumeLibrary::MeshVolumeReconstruct(solid, volume, level, false, nullptr)) return;
   TransformMesh(solid, back, false);

@@ -7,6 +7,7 @@
 #include "xCrownBottom.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownPairCut.h"
+#include "xCutProtectionQuestion.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
@@ -22,7 +23,6 @@
 #include "xUndoManager.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QStringList>
 
 #include <vtkCellArray.h>
@@ -248,16 +248,7 @@ bool xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
   QStringList failed;
   for (std::size_t i = 0; i < taken.size(); ++i)
     if (!taken[i].ok) failed << owners[int(i)] + QStringLiteral(": ") + QString::fromStdString(taken[i].message);
-  if (failed.isEmpty()) return true;
-  // Cutting with what is left of the body could cut into what those bottoms keep: the user
-  // decides, and nothing is cut unless they say so.
-  const int answer = vl::AskOkCancel(
-      vl::MessageKind::Warning, GetTitle(),
-      QCoreApplication::translate("QObject", "The protection of these crown bottoms could not be taken out of the cut body:") +
-          QLatin1Char('\n') + failed.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-          QCoreApplication::translate("QObject", "Cut without it? The cut may then reach into what those crown bottoms keep."),
-      QMessageBox::Cancel);
-  return answer == QMessageBox::Ok;
+  return ConfirmCutWithoutProtections(GetTitle(), failed);
 }
 
 void xCrownBridgeCutIntersectionsWidget::CutByArea() {

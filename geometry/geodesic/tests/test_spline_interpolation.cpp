@@ -7,13 +7,18 @@
 #include <vtkCommand.h>
 #include <vtkKochanekSpline.h>
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
+#include <vtkParametricFunctionSource.h>
 #include <vtkParametricSpline.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkSCurveSpline.h>
+#include <vtkSmartPointer.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -104,6 +109,64 @@ TEST(ParametricSpline, KindsInstallTheirSplines) {
   interpolation->SetSplineType(7);
   EXPECT_TRUE(vtkKochanekSpline::SafeDownCast(curve->GetZSpline()));
   EXPECT_TRUE(vtkKochanekSpline::SafeDownCast(interpolation->GetZSpline()));
+}
+
+namespace {
+
+// Takes VTK's error texts while installed (warnings on), so a test can tell that none came.
+class ErrorTexts : public vtkOutputWindow {
+ public:
+  static ErrorTexts* New();
+  vtkTypeMacro(ErrorTexts, vtkOutputWindow)
+  void DisplayErrorText(const char* text) override { texts.emplace_back(text ? text : ""); }
+  std::vector<std::string> texts;
+};
+vtkStandardNewMacro(ErrorTexts)
+
+}  // namespace
+
+// The editors draw their spline before two points are placed: no error, the one point (or the
+// origin), and from two points on the curve through them.
+TEST(ParametricSpline, FewerThanTwoPointsGiveThePointQuietly) {
+  vtkNew<ErrorTexts> errors;
+  vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
+  vtkOutputWindow::SetInstance(errors);
+  const int display = vtkObject::GetGlobalWarningDisplay();
+  vtkObject::GlobalWarningDisplayOn();
+  vtkNew<xParametricSpline> spline;
+  vtkNew<vtkPoints> points;
+  spline->SetPoints(points);
+  vtkNew<vtkParametricFunctionSource> source;
+  source->SetParametricFunction(spline);
+  source->SetUResolution(50);
+  struct Case {
+    std::vector<std::array<double, 3>> at;
+    std::array<double, 3> first, last;
+  };
+  const std::vector<Case> cases = {{{}, {0, 0, 0}, {0, 0, 0}},
+                                   {{{1, 2, 3}}, {1, 2, 3}, {1, 2, 3}},
+                                   {{{1, 2, 3}, {5, 2, 3}}, {1, 2, 3}, {5, 2, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at.size());
+    points->Reset();
+    for (const auto& p : c.at) points->InsertNextPoint(p.data());
+    points->Modified();
+    spline->Modified();
+    source->Update();
+    vtkPoints* curve = source->GetOutput()->GetPoints();
+    ASSERT_TRUE(curve);
+    ASSERT_GT(curve->GetNumberOfPoints(), 1);
+    double first[3], last[3];
+    curve->GetPoint(0, first);
+    curve->GetPoint(curve->GetNumberOfPoints() - 1, last);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(first[k], c.first[k], 1e-9);
+      EXPECT_NEAR(last[k], c.last[k], 1e-9);
+    }
+  }
+  vtkObject::SetGlobalWarningDisplay(display);
+  vtkOutputWindow::SetInstance(previous);
+  EXPECT_TRUE(errors->texts.empty()) << errors->texts.front();
 }
 
 TEST(ParametricSpline, CardinalAndSCurveKindsMatchVtkSampleForSample) {

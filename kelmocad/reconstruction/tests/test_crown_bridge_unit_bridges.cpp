@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
 
 #include <cmath>
@@ -209,4 +213,38 @@ TEST(SubtractMillingMesh, MinimalThicknessZonesAreSpared) {
   EXPECT_TRUE(f.Messages().empty());
   const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
   EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + BridgeFixture::WorldVolume(*zone), 0.05);
+}
+
+TEST(SubtractMillingMesh, AnOpenMinimalThicknessObjectIsSparedToo) {
+  // As the crown bottoms make it: a cap open at its margin (the upper half of a ball of 1 mm at
+  // the first box's centre), spared with its extrusion 5 mm along its undercut direction (down).
+  MillingFixture f;
+  f.AddCrowns({{"11", 100}});
+  vtkNew<vtkPolyData> open;
+  open->DeepCopy(SphereMesh(1.0, 24));
+  vtkNew<vtkCellArray> upper;
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; c < open->GetNumberOfPolys(); ++c) {
+    open->GetCellPoints(c, cell);
+    double z = 0;
+    for (vtkIdType k = 0; k < cell->GetNumberOfIds(); ++k) z += open->GetPoint(cell->GetId(k))[2];
+    if (z > 0.0) upper->InsertNextCell(cell);
+  }
+  open->SetPolys(upper);
+  auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, open, false);
+  ASSERT_GT(vltest::OpenEdgeCount(zone->GetMesh()), 0) << "the object is open";
+  const double down[3] = {0, 0, -1};
+  zone->SetUndercutDir(down);
+  f.runtime.document->AddObject(zone, false);
+  auto bottom = std::make_shared<xCrownBottom>(f.Tooth("11"));
+  bottom->MinimalThicknessId = 60;
+  f.r.CrownBottoms[f.Tooth("11")->GetId()] = bottom;
+  const int resolution = 64;
+  const bool done = f.r.SubtractMillingMesh(Cylinder(2, 30, resolution));
+  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
+  ASSERT_TRUE(done);
+  const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
+  // The half ball and the 5 mm column under its rim stay.
+  const double spared = 2.0 / 3.0 * M_PI + 5.0 * M_PI;
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + spared, 0.6);
 }

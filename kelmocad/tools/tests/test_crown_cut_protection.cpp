@@ -1,11 +1,12 @@
-// The area cut on the arch of ShrinkOpsFixture.h, whose crown bottom 16 gives a protection the
-// boolean refuses (its offset shell is open): the tool says which bottom and why and asks before
-// cutting without it.  Cancel cuts nothing and records nothing; Ok cuts with the body as it is
-// (the fixture's crowns are open domes, which the crown cut then names as left as they were).
+// The area cut on the arch of ShrinkOpsFixture.h, whose crown bottoms 14 and 16 are the same
+// stump 20 mm apart: both protections go out of the cut body wherever the bottom lies on the
+// voxel grid, so the cut asks nothing.  A bottom whose protection the boolean still refuses is
+// named with why, and the user decides (Cancel, the default, cuts nothing).
 #include "../../reconstruction/tests/ShrinkOpsFixture.h"
 #include "TestSupport.h"
 #include "xCrownBottom.h"
 #include "xCrownBridgeCutIntersectionsWidget.h"
+#include "xCutProtectionQuestion.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xReconstructionParam.h"
@@ -17,8 +18,6 @@
 #include <QMessageBox>
 
 #include <vtkPolyData.h>
-
-#include <map>
 
 namespace {
 
@@ -33,52 +32,51 @@ struct ProtectionScene {
     f.runtime.mode->ReleaseTools();
     f.runtime.undo->Clear();
   }
-  // Every crown's point count, by object id.
-  std::map<int, vtkIdType> Crowns() const {
-    std::map<int, vtkIdType> points;
-    for (const auto& [tooth, id] : f.record.CrownMergedId) points[id] = f.Find(id)->GetMesh()->GetNumberOfPoints();
-    return points;
-  }
 };
 
 }  // namespace
 
-TEST(CrownCutProtection, ABottomWhoseProtectionCannotGoOutIsNamedAndTheUserDecides) {
+TEST(CrownCutProtection, EveryBottomsProtectionGoesOutAndTheCutAsksNothing) {
+  ProtectionScene s;
+  for (const auto& [tooth, bottom] : s.f.record.CrownBottoms) {
+    vtkNew<vtkPolyData> protection;
+    bottom->BuildOffsetCutProtection(protection, false);
+    EXPECT_GT(protection->GetNumberOfPolys(), 0) << tooth;
+    EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(protection), 0) << "bottom " << tooth << "'s protection is closed";
+  }
+  vltest::MessageRecorder messages(QMessageBox::Cancel);
+  s.f.runtime.mode->SetTool(51, nullptr, &s.bag);
+  auto* tool = dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(s.f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->SetOffset(0.2f);
+  tool->CutCrowns();
+  // No question: the cut went on to the crowns, which (open domes here) the boolean refuses in turn.
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Messages()[0].text.startsWith("These crowns were left as they were, as their cut failed:"))
+      << messages.Messages()[0].text.toStdString();
+}
+
+TEST(CrownCutProtection, ARefusedProtectionIsNamedAndTheUserDecides) {
+  vltest::MessageRecorder none(QMessageBox::Cancel);
+  EXPECT_TRUE(ConfirmCutWithoutProtections("Cut Intersections", {})) << "nothing refused, nothing asked";
+  EXPECT_TRUE(none.Messages().empty());
+
   struct Case {
     int answer;
     bool cut;
   };
   for (const Case c : {Case{QMessageBox::Cancel, false}, Case{QMessageBox::Ok, true}}) {
     SCOPED_TRACE(c.cut ? "Ok" : "Cancel");
-    ProtectionScene s;
-    // The case needs bottom 16's protection to be refused; bottom 14's is a closed shell.
-    vtkNew<vtkPolyData> protection;
-    s.f.record.CrownBottoms.at(2)->BuildOffsetCutProtection(protection, false);
-    ASSERT_GT(shrinkfixture::BoundaryEdgeCount(protection), 0) << "bottom 16's protection is open";
-    const std::map<int, vtkIdType> before = s.Crowns();
     vltest::MessageRecorder messages(c.answer);
-    s.f.runtime.mode->SetTool(51, nullptr, &s.bag);
-    auto* tool = dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(s.f.runtime.mode->GetActiveWidget());
-    ASSERT_NE(tool, nullptr);
-    tool->GetParams()->SetOffset(0.2f);
-    tool->CutCrowns();
-
-    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(ConfirmCutWithoutProtections("Cut Intersections", {"16: The second mesh is not closed."}), c.cut);
+    ASSERT_EQ(messages.Messages().size(), 1u);
     const vl::MessageRequest& question = messages.Messages().front();
-    EXPECT_TRUE(question.text.startsWith("The protection of these crown bottoms could not be taken out of the cut body:"))
-        << question.text.toStdString();
-    EXPECT_TRUE(question.text.contains("16: xCarveProgress::The second mesh is not closed.")) << question.text.toStdString();
-    EXPECT_FALSE(question.text.contains("14: ")) << "bottom 14's protection went out";
+    EXPECT_EQ(question.text,
+              "The protection of these crown bottoms could not be taken out of the cut body:\n"
+              "16: The second mesh is not closed.\n"
+              "Cut without it? The cut may then reach into what those crown bottoms keep.");
     EXPECT_EQ(question.defaultButton, int(QMessageBox::Cancel)) << "Enter cuts nothing";
     EXPECT_NE(question.buttons & QMessageBox::Cancel, 0);
-    if (!c.cut) {
-      EXPECT_EQ(messages.Messages().size(), 1u);
-      EXPECT_EQ(s.Crowns(), before) << "no crown was touched";
-      EXPECT_FALSE(s.f.runtime.undo->CanUndo()) << "nothing to undo";
-    } else {
-      // The cut went on to the crowns, which (open domes here) the boolean refuses in turn.
-      ASSERT_EQ(messages.Messages().size(), 2u);
-      EXPECT_TRUE(messages.Messages()[1].text.startsWith("These crowns were left as they were, as their cut failed:"));
-    }
+    EXPECT_NE(question.buttons & QMessageBox::Ok, 0);
   }
 }

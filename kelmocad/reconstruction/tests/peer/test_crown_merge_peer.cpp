@@ -4,6 +4,7 @@
 // by VTK's distances; the minimal-thickness union judged by vtkDistancePolyDataFilter.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../ShrinkOpsFixture.h"
 #include "FinishedBottomFixture.h"
 #include "MeshChecks.h"
 #include "xCrownBridgeReconstruction.h"
@@ -137,6 +138,21 @@ TEST(CrownMergePeer, CutProtectionIsAClosedShellStitchingOffsetOffTheBottom) {
   vtkNew<vtkPolyData> none;
   f.bottom->BuildOffsetCutProtection(none, false);
   EXPECT_EQ(none->GetNumberOfPoints(), 0);
+}
+
+TEST(CrownMergePeer, CutProtectionIsClosedWhereverTheBottomLiesOnTheVoxelGrid) {
+  // Bottoms 14 and 16 of this arch are the same stump under the same open dome, 20 mm apart, so
+  // their volumes' grids meet the bottom at different fractions of a voxel.
+  shrinkfixture::Fixture f;
+  for (const auto& [tooth, bottom] : f.record.CrownBottoms) {
+    SCOPED_TRACE(tooth);
+    vtkNew<vtkPolyData> protection;
+    bottom->BuildOffsetCutProtection(protection, false);
+    ASSERT_GT(protection->GetNumberOfPolys(), 0);
+    EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(protection), 0) << "open or non-manifold edges";
+    ExpectClosedSolid(protection);
+    EXPECT_GT(Volume(protection), 0.0);
+  }
 }
 
 TEST(CrownMergePeer, MinimalThicknessIsAddedOnlyAsOnePiece) {

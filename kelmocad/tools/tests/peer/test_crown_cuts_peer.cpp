@@ -8,20 +8,26 @@
 #include "../CrownCutChecks.h"
 #include "xCrownAreaCut.h"
 #include "xCrownPairCut.h"
+#include "MeshChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <CGAL/boost/graph/helpers.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
+#include <vtkCubeSource.h>
+#include <vtkPlaneSource.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -46,8 +52,46 @@ double Volume(vtkPolyData* mesh) {
   return mass->GetVolume();
 }
 
+// A gum-like open patch over x in [-10, 30], y in [-8, 8], swelling gently across the arch,
+// shifted by `shift` in x and z.
+vtkSmartPointer<vtkPolyData> GumPatch(double shift) {
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(-10 + shift, -8, 0);
+  plane->SetPoint1(30 + shift, -8, 0);
+  plane->SetPoint2(-10 + shift, 8, 0);
+  plane->SetResolution(80, 32);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  vtkSmartPointer<vtkPolyData> gum = triangles->GetOutput();
+  for (vtkIdType i = 0; i < gum->GetNumberOfPoints(); ++i) {
+    double p[3];
+    gum->GetPoint(i, p);
+    gum->GetPoints()->SetPoint(i, p[0], p[1], shift + 0.8 * std::cos(p[1] * 0.2) + 0.3 * std::sin(p[0] * 0.3));
+  }
+  return gum;
+}
 
 }  // namespace
+
+TEST(CrownCutsPeer, TheOffsetCutBodyIsClosedWhereverItsAreaLiesOnTheVoxelGrid) {
+  // The crowns' region: a box over three teeth along x above the gum.
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(-4, 24, -4, 4, 0, 8);
+  vtkNew<vtkTriangleFilter> boxTriangles;
+  boxTriangles->SetInputConnection(cube->GetOutputPort());
+  boxTriangles->Update();
+  const double up[3] = {0, 0, 1};
+  for (const double shift : {0.0, 0.013, 0.029, 0.047})
+    for (const float offset : {0.2f, 0.35f}) {
+      SCOPED_TRACE(::testing::Message() << "shift " << shift << " offset " << offset);
+      vtkSmartPointer<vtkPolyData> body = GumPatch(shift);
+      BuildOffsetCutBody(body, boxTriangles->GetOutput(), up, offset);
+      ASSERT_GT(body->GetNumberOfPolys(), 0);
+      EXPECT_EQ(vltest::OpenEdgeCount(body, vltest::kWithNonManifold), 0) << "open or non-manifold edges";
+      EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(body)));
+    }
+}
 
 TEST(CrownCutsPeer, TheAreaCutEqualsCgalsDifferenceWithTheSameBody) {
   vtkSmartPointer<vtkPolyData> crown = Ball(2, 0, 0, 48);
