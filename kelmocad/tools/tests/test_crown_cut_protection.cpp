@@ -2,6 +2,7 @@
 // boolean refuses (its offset shell is open): the tool says which bottom and why and asks before
 // cutting without it.  Cancel cuts nothing and records nothing; Ok cuts with the body as it is
 // (the fixture's crowns are open domes, which the crown cut then names as left as they were).
+#include "../../core/tests/TestLog.h"
 #include "../../reconstruction/tests/ShrinkOpsFixture.h"
 #include "TestSupport.h"
 #include "xCrownBottom.h"
@@ -51,6 +52,7 @@ TEST(CrownCutProtection, ABottomWhoseProtectionCannotGoOutIsNamedAndTheUserDecid
   for (const Case c : {Case{QMessageBox::Cancel, false}, Case{QMessageBox::Ok, true}}) {
     SCOPED_TRACE(c.cut ? "Ok" : "Cancel");
     ProtectionScene s;
+    const TestLog log;
     // The case needs bottom 16's protection to be refused; bottom 14's is a closed shell.
     vtkNew<vtkPolyData> protection;
     s.f.record.CrownBottoms.at(2)->BuildOffsetCutProtection(protection, false);
@@ -67,7 +69,11 @@ TEST(CrownCutProtection, ABottomWhoseProtectionCannotGoOutIsNamedAndTheUserDecid
     const vl::MessageRequest& question = messages.Messages().front();
     EXPECT_TRUE(question.text.startsWith("The protection of these crown bottoms could not be taken out of the cut body:"))
         << question.text.toStdString();
-    EXPECT_TRUE(question.text.contains("16: xCarveProgress::The second mesh is not closed.")) << question.text.toStdString();
+    // The user reads the boolean's reason without the job's prefix; the log keeps it.
+    EXPECT_TRUE(question.text.contains("16: The second mesh is not closed.")) << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains("xCarveProgress::")) << question.text.toStdString();
+    EXPECT_TRUE(log.Text().contains("the protection of 16 failed: xCarveProgress::The second mesh is not closed."))
+        << log.Text().toStdString();
     EXPECT_FALSE(question.text.contains("14: ")) << "bottom 14's protection went out";
     EXPECT_EQ(question.defaultButton, int(QMessageBox::Cancel)) << "Enter cuts nothing";
     EXPECT_NE(question.buttons & QMessageBox::Cancel, 0);
