@@ -1,8 +1,6 @@
 #include "vtkSelectPolyData2.h"
 
-#include "vtkStaticPointLocator2.h"
 #include "xDijkstraGraphGeodesicPath.h"
-#include "xPolyData.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
@@ -22,6 +20,8 @@
 
 #include <QtGlobal>
 
+#include <nanoflann.hpp>
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -36,6 +36,19 @@ vtkCxxSetObjectMacro(vtkSelectPolyData2, Loop, vtkPoints);
 namespace {
 
 constexpr int kUnvisited = INT_MAX;
+
+// The loop's float points as nanoflann reads them.
+struct LoopCloud {
+  const float* points;
+  std::size_t count;
+  std::size_t kdtree_get_point_count() const { return count; }
+  float kdtree_get_pt(std::size_t i, std::size_t axis) const { return points[3 * i + axis]; }
+  template <class Box>
+  bool kdtree_get_bbox(Box&) const {
+    return false;
+  }
+};
+using LoopTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, LoopCloud>, LoopCloud, 3>;
 
 // The distinct points sharing a triangle with point c, in link order and cell point order.
 void PointNeighbours(vtkPolyData* mesh, vtkIdType c, std::vector<vtkIdType>& out) {
@@ -341,15 +354,15 @@ int vtkSelectPolyData2::RequestData(vtkInformation*, vtkInformationVector** inpu
     float* value = scalars->GetPointer(0);
     // Points off the loop, in parallel: the distance to the two loop segments at the nearest
     // loop point.
-    vtkNew<xPolyData> loopMesh;
     vtkNew<vtkPoints> loopPoints;
     loopPoints->SetDataTypeToFloat();
     loopPoints->DeepCopy(Loop);
-    loopMesh->SetPoints(loopPoints);
-    vtkNew<vtkStaticPointLocator2> locator;
-    locator->SetDataSet(loopMesh);
-    locator->BuildLocator();
     const float* L = static_cast<vtkFloatArray*>(loopPoints->GetData())->GetPointer(0);
+    // A k-d tree of the loop: most mesh points lie far from the loop, where a bucket search
+    // walks many empty buckets before it may stop; the tree answers them in a few steps.
+    const LoopCloud cloud{L, static_cast<std::size_t>(n)};
+    LoopTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    tree.buildIndex();
     vtkNew<vtkPoints> meshPoints;
     const float* X;
     if (auto* f = vtkFloatArray::SafeDownCast(M->GetPoints()->GetData())) {
@@ -364,12 +377,13 @@ int vtkSelectPolyData2::RequestData(vtkInformation*, vtkInformationVector** inpu
         const int m = pointMark[static_cast<size_t>(i)];
         if (m == 0) continue;
         const float* x = X + 3 * i;
-        const double xd[3] = {x[0], x[1], x[2]};
-        const vtkIdType j = locator->FindClosestPoint(xd);
-        if (j < 0) {
+        unsigned nearest = 0;
+        float nearest2 = 0.0f;
+        if (tree.knnSearch(x, 1, &nearest, &nearest2) == 0) {
           value[i] = 0.0f;
           continue;
         }
+        const auto j = static_cast<vtkIdType>(nearest);
         const float* pj = L + 3 * j;
         const float* pp = L + 3 * ((j + n - 1) % n);
         const float* pn = L + 3 * ((j + 1) % n);

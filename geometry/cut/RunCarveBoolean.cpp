@@ -9,6 +9,8 @@
 
 namespace {
 
+const std::string kJobPrefix = "xCarveProgress::";
+
 BooleanResult Run(vtkPolyData* a, vtkPolyData* b, const xPreparedCarveBody* prepared, vtkPolyData* result,
                   vtkPolyData* edges, int operation, bool inDialog, const std::string& title, bool option1,
                   bool option2, vtkPolyData* secondResult, bool option3) {
@@ -25,7 +27,7 @@ BooleanResult Run(vtkPolyData* a, vtkPolyData* b, const xPreparedCarveBody* prep
     }
   } catch (const std::exception& error) {
     // A runner that failed to start the job (the job itself never throws).
-    message = std::string("xCarveProgress::") + error.what();
+    message = kJobPrefix + error.what();
   } catch (...) {
     message = "Unknown exception occurred";
   }
@@ -51,4 +53,11 @@ BooleanResult RunCarveBoolean(vtkPolyData* a, const xPreparedCarveBody& b, vtkPo
                               vtkPolyData* secondResult, bool option3) {
   return Run(a, b.GetMesh(), &b, result, edges, operation, inDialog, title, option1, option2, secondResult,
              option3);
+}
+
+std::string UserTextOfBooleanMessage(const std::string& message) {
+  std::string text = message;
+  for (std::size_t at = text.find(kJobPrefix); at != std::string::npos; at = text.find(kJobPrefix, at))
+    text.erase(at, kJobPrefix.size());
+  return text;
 }

@@ -10,6 +10,9 @@
 // Threads: called on the GUI thread; with inDialog the job runs on a worker thread while the
 // caller waits, so nothing else may touch the meshes meanwhile.
 //
+// The job's texts begin with "xCarveProgress::", which tells a log reader which layer failed;
+// UserTextOfBooleanMessage gives the same text for a message box or a step refusal.
+//
 // @sa xCarveProgress, TMeshBoolean, xMeshFilterRunner
 
 #include "BooleanResult.h"
@@ -34,3 +37,7 @@ BooleanResult RunCarveBoolean(vtkPolyData* a, const xPreparedCarveBody& b, vtkPo
                               vtkPolyData* edges, int operation, bool inDialog,
                               const std::string& title, bool option1, bool option2,
                               vtkPolyData* secondResult, bool option3);
+
+// message without the job's "xCarveProgress::" prefix, wherever it stands (a caller may have
+// joined several booleans' texts into one): what the user reads.  Log lines keep the prefix.
+std::string UserTextOfBooleanMessage(const std::string& message);

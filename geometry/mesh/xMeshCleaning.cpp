@@ -23,7 +23,9 @@
 #include <vtkStripper.h>
 #include <vtkTypeInt64Array.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -189,10 +191,84 @@ bool CleanMeshAlias(vtkPolyData* source, vtkPolyData* target, bool copyLines,
   return CleanMesh(source, target, copyLines, copyAttributes, withProgress, title);
 }
 
+namespace {
+
+// The consistency pass of vtkPolyDataNormals (splitting off, no auto-orientation) on a triangle
+// mesh, without its normals: the same triangles reversed in the same order.  Each region is
+// seeded by its lowest triangle and walked in waves; a neighbour across an edge (every one, at a
+// non-manifold edge, in ascending id order) that runs the edge the same way is reversed.  False,
+// nothing written, for polygons other than proper triangles (those go through VTK).
+bool OrientTrianglesConsistently(vtkPolyData* source, vtkPolyData* target) {
+  if (source->GetNumberOfStrips() > 0 || source->GetNumberOfPolys() == 0) return false;
+  xTriangleCells cells(source->GetPolys());
+  if (!cells.IsTriangles()) return false;
+  const vtkIdType n = cells.NumberOfTriangles();
+  const vtkIdType points = source->GetNumberOfPoints();
+  std::vector<vtkIdType> conn(cells.Data(), cells.Data() + 3 * n);
+  for (vtkIdType t = 0; t < n; ++t) {
+    const vtkIdType* c = conn.data() + 3 * t;
+    for (int k = 0; k < 3; ++k)
+      if (c[k] < 0 || c[k] >= points) return false;
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return false;
+  }
+  // Point-to-triangle links, ascending triangle ids as VTK's links hold them.
+  std::vector<vtkIdType> start(static_cast<size_t>(points) + 1, 0), links(static_cast<size_t>(3 * n));
+  for (vtkIdType v : conn) ++start[size_t(v) + 1];
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
+  for (vtkIdType t = 0; t < n; ++t)
+    for (int k = 0; k < 3; ++k) links[size_t(fill[size_t(conn[size_t(3 * t + k)])]++)] = t;
+  std::vector<char> visited(static_cast<size_t>(n), 0);
+  std::vector<vtkIdType> wave;
+  wave.reserve(static_cast<size_t>(n));
+  for (vtkIdType seed = 0; seed < n; ++seed) {
+    if (visited[size_t(seed)]) continue;
+    visited[size_t(seed)] = 1;
+    wave.clear();
+    wave.push_back(seed);
+    // One FIFO list: the waves follow each other in it in the order VTK builds them.
+    for (size_t head = 0; head < wave.size(); ++head) {
+      const vtkIdType cell = wave[head];
+      const vtkIdType pts[3] = {conn[size_t(3 * cell)], conn[size_t(3 * cell + 1)], conn[size_t(3 * cell + 2)]};
+      for (int j = 0; j < 3; ++j) {
+        const vtkIdType p1 = pts[j], p2 = pts[(j + 1) % 3];
+        for (vtkIdType l = start[size_t(p1)]; l < start[size_t(p1) + 1]; ++l) {
+          const vtkIdType other = links[size_t(l)];
+          if (other == cell || visited[size_t(other)]) continue;
+          vtkIdType* q = conn.data() + 3 * other;
+          int at = -1;
+          for (int k = 0; k < 3; ++k)
+            if (q[k] == p2) at = k;
+          if (at < 0) continue;  // shares p1 only
+          if (q[(at + 1) % 3] != p1) std::swap(q[0], q[2]);  // reversed as VTK reverses a cell
+          visited[size_t(other)] = 1;
+          wave.push_back(other);
+        }
+      }
+    }
+  }
+  vtkSmartPointer<vtkPoints> copy = FloatCopyOfPoints(source);
+  auto ids = vtkSmartPointer<vtkTypeInt64Array>::New();
+  ids->SetNumberOfValues(3 * n);
+  std::copy(conn.begin(), conn.end(), ids->GetPointer(0));
+  auto polys = vtkSmartPointer<vtkCellArray>::New();
+  polys->SetData(3, ids);
+  ResetMesh(target);
+  target->SetPoints(copy);
+  target->SetVerts(nullptr);
+  target->SetStrips(nullptr);
+  target->SetLines(nullptr);
+  target->SetPolys(polys);
+  return true;
+}
+
+}  // namespace
+
 void MakeOrientationConsistent(vtkPolyData* source, vtkPolyData* target, bool autoOrient) {
   if (!source || !target) {
     return;
   }
+  if (!autoOrient && OrientTrianglesConsistently(source, target)) return;
   auto normals = vtkSmartPointer<vtkPolyDataNormals>::New();
   normals->SetInputData(source);
   normals->SplittingOff();

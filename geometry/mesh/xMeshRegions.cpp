@@ -7,6 +7,7 @@
 #include <vtkPolyData.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "xMeshAccess.h"
 #include "xMeshMerging.h"
@@ -83,8 +84,95 @@ std::int32_t LabelRegions(vtkPolyData* mesh, std::vector<std::int64_t>& labels,
   return reported;
 }
 
+namespace {
+
+// The float-point case of ExtractLabelledCells without a point locator: the same points and ids
+// as an exact merge (vtkMergePoints, tolerance 0, float points) gives.  A point is numbered when
+// first used; a later point whose float coordinates equal an earlier one's (== on each axis, so
+// -0 equals 0 and NaN equals nothing) takes that one's id.  Each source id is looked at once, and
+// the equal coordinates are found by sorting the used ids, not by a search per corner.
+void ExtractLabelledCellsOfFloats(vtkPolyData* mesh, const std::vector<std::int64_t>& labels, std::int32_t label,
+                                  vtkPolyData* target) {
+  const float* xyz = GetPointsPointer(mesh);
+  xTriangleCells cells(mesh->GetPolys());
+  const vtkIdType triangles = cells.NumberOfTriangles();
+  // The used source ids in the order of first use.
+  std::vector<vtkIdType> rank(static_cast<size_t>(mesh->GetNumberOfPoints()), -1);
+  std::vector<vtkIdType> used;
+  for (vtkIdType t = 0; t < triangles; ++t) {
+    if (static_cast<size_t>(t) >= labels.size() || labels[t] != label) continue;
+    for (int c = 0; c < 3; ++c) {
+      const vtkIdType id = cells.Id(t, c);
+      if (rank[size_t(id)] >= 0) continue;
+      rank[size_t(id)] = static_cast<vtkIdType>(used.size());
+      used.push_back(id);
+    }
+  }
+  // The earliest used point of equal coordinates, per used point (NaN points stand alone).
+  const auto key = [xyz](vtkIdType id, int a) { return xyz[3 * id + a] + 0.0f; };  // -0 as 0
+  const auto finite = [xyz](vtkIdType id) {
+    return !std::isnan(xyz[3 * id]) && !std::isnan(xyz[3 * id + 1]) && !std::isnan(xyz[3 * id + 2]);
+  };
+  std::vector<vtkIdType> order;
+  order.reserve(used.size());
+  for (size_t k = 0; k < used.size(); ++k)
+    if (finite(used[k])) order.push_back(static_cast<vtkIdType>(k));
+  std::sort(order.begin(), order.end(), [&](vtkIdType p, vtkIdType q) {
+    for (int a = 0; a < 3; ++a) {
+      const float u = key(used[size_t(p)], a), v = key(used[size_t(q)], a);
+      if (u != v) return u < v;
+    }
+    return p < q;
+  });
+  std::vector<vtkIdType> first(used.size());
+  for (size_t k = 0; k < used.size(); ++k) first[k] = static_cast<vtkIdType>(k);
+  for (size_t g = 0; g < order.size();) {
+    size_t h = g + 1;
+    const vtkIdType head = used[size_t(order[g])];
+    while (h < order.size() && key(used[size_t(order[h])], 0) == key(head, 0) &&
+           key(used[size_t(order[h])], 1) == key(head, 1) && key(used[size_t(order[h])], 2) == key(head, 2)) {
+      first[size_t(order[h])] = order[g];
+      ++h;
+    }
+    g = h;
+  }
+  // New ids in the order of first use of each distinct point.
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  std::vector<vtkIdType> merged(used.size());
+  vtkIdType next = 0;
+  for (size_t k = 0; k < used.size(); ++k) {
+    if (first[k] != static_cast<vtkIdType>(k)) {
+      merged[k] = merged[size_t(first[k])];
+      continue;
+    }
+    merged[k] = next++;
+  }
+  points->SetNumberOfPoints(next);
+  float* out = static_cast<float*>(points->GetData()->GetVoidPointer(0));
+  for (size_t k = 0; k < used.size(); ++k)
+    if (first[k] == static_cast<vtkIdType>(k)) std::copy_n(xyz + 3 * used[k], 3, out + 3 * merged[k]);
+  auto polys = vtkSmartPointer<vtkCellArray>::New();
+  for (vtkIdType t = 0; t < triangles; ++t) {
+    if (static_cast<size_t>(t) >= labels.size() || labels[t] != label) continue;
+    vtkIdType ids[3];
+    for (int c = 0; c < 3; ++c) ids[c] = merged[size_t(rank[size_t(cells.Id(t, c))])];
+    if (ids[0] != ids[1] && ids[1] != ids[2] && ids[0] != ids[2]) polys->InsertNextCell(3, ids);
+  }
+  polys->Squeeze();
+  ResetMesh(target);
+  target->SetPoints(points);
+  target->SetPolys(polys);
+}
+
+}  // namespace
+
 void ExtractLabelledCells(vtkPolyData* mesh, const std::vector<std::int64_t>& labels,
                           std::int32_t label, vtkPolyData* target) {
+  if (mesh->GetPoints() && mesh->GetPoints()->GetDataType() == VTK_FLOAT) {
+    ExtractLabelledCellsOfFloats(mesh, labels, label, target);
+    return;
+  }
   auto points = vtkSmartPointer<vtkPoints>::New();
   points->SetDataTypeToFloat();
   auto polys = vtkSmartPointer<vtkCellArray>::New();

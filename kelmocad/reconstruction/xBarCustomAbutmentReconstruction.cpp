@@ -193,7 +193,8 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
   // The merged bar stands, but without what failed: the user must know which step that was.
   const QString text = BarTr("The merged bar misses what these steps would have changed:\n%1").arg(failures.join('\n'));
   if (xCADLog* log = GetCADLog()) log->Write("xBarCustomAbutmentReconstruction: " + text.toStdString());
-  vl::ShowOkMessage(vl::MessageKind::Warning, BarTr("Bar error"), text);
+  vl::ShowOkMessage(vl::MessageKind::Warning, BarTr("Bar error"),
+                    QString::fromStdString(UserTextOfBooleanMessage(text.toStdString())));
   return false;
 }
 

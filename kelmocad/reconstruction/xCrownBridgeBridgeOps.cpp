@@ -43,6 +43,15 @@ void ShowError(const QString& text) {
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"), text);
 }
 
+// A failed boolean: the log keeps the job's own text, the user reads it without its prefix.
+// format holds %1 for the boolean's text (any other argument already filled in).
+void ShowBooleanError(const QString& format, const std::string& message) {
+  if (xCADLog* log = GetCADLog())
+    log->Write(("CrownBridgeReconstruction: " + format.arg(QString::fromStdString(message))).toStdString());
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
+                    format.arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
+}
+
 xMeshLabel* FindLabel(int id) {
   xDocument* document = GetDocument();
   return document ? document->FindMeshLabelById(id) : nullptr;
@@ -222,8 +231,8 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
     vtkNew<vtkPolyData> united;
     const BooleanResult outcome = UniteGroup(group, pairs, worlds, option, united);
     if (!outcome.ok) {
-      ShowError(QObject::tr("The crowns of the bridge %1 could not be merged:\n%2")
-                    .arg(name, QString::fromStdString(outcome.message)));
+      ShowBooleanError(QObject::tr("The crowns of the bridge %1 could not be merged:\n%2").arg(name, QStringLiteral("%1")),
+                       outcome.message);
       return false;
     }
     const xMeshLabel* last = group.size() > 1 ? crowns[size_t(group.back())] : nullptr;
@@ -394,8 +403,8 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
     const BooleanResult outcome = RunCarveBoolean(tool, zone, tool, nullptr, 2, true,
                                                   QObject::tr("Minimal Thickness").toStdString(), false, false, nullptr, true);
     if (!outcome.ok) {
-      ShowError(QObject::tr("The minimal-thickness zone could not be spared from the milling mesh:\n%1")
-                    .arg(QString::fromStdString(outcome.message)));
+      ShowBooleanError(QObject::tr("The minimal-thickness zone could not be spared from the milling mesh:\n%1"),
+                       outcome.message);
       return false;
     }
   }
@@ -414,8 +423,9 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
     const BooleanResult outcome = RunCarveBoolean(cut.mesh, tool, cut.mesh, nullptr, 2, true,
                                                   QObject::tr("Milling Subtract").toStdString(), false, true, nullptr, true);
     if (!outcome.ok) {
-      ShowError(QObject::tr("The milling mesh could not be subtracted from %1:\n%2")
-                    .arg(result->GetName(), QString::fromStdString(outcome.message)));
+      ShowBooleanError(QObject::tr("The milling mesh could not be subtracted from %1:\n%2")
+                           .arg(result->GetName(), QStringLiteral("%1")),
+                       outcome.message);
       return false;
     }
     cuts.push_back(cut);

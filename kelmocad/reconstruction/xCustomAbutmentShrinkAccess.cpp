@@ -72,7 +72,7 @@ bool xCustomAbutmentReconstruction::CutShrinkScrewAccesses() {
                         QCoreApplication::translate("xCustomAbutmentReconstruction", "Screw Access"),
                         QCoreApplication::translate("xCustomAbutmentReconstruction",
                                                     "A screw channel could not be cut: the boolean failed.\n%1")
-                            .arg(QString::fromStdString(outcome.message)));
+                            .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
     }
     shrunk->SetMesh(work, true);
     if (region->GetNumberOfPoints() > 0)

@@ -54,10 +54,11 @@ void Log(const std::string& text) {
   if (xCADLog* log = GetCADLog()) log->Write(text);
 }
 
+// The log keeps a failed boolean's own text; the user reads it without the job's prefix.
 void Refuse(const QString& text) {
   Log("xILProvisionalReconstruction: " + text.toStdString());
   vl::ShowOkMessage(vl::MessageKind::Warning, Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Immediate load provisional error")),
-                    text);
+                    QString::fromStdString(UserTextOfBooleanMessage(text.toStdString())));
 }
 
 // result := a op b, in a dialog titled title; false, told to the user, when the boolean failed.

@@ -37,7 +37,7 @@ void ReportFailedMerge(const std::string& message) {
   if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: Merge: the boolean failed: " + message);
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
                     QObject::tr("The crown could not be merged with its bottom; it was left as it was.\n%1")
-                        .arg(QString::fromStdString(message)));
+                        .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
 }
 
 // out := a op b (RunCarveBoolean's operations) behind the "Merge" dialog; false, and reported,

@@ -1,6 +1,7 @@
 #include "xCrownBridgeCutIntersectionsWidget.h"
 
 #include "RunCarveBoolean.h"
+#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xCrownAreaCut.h"
@@ -36,6 +37,11 @@
 #include <vector>
 
 namespace {
+
+// The log keeps the boolean's own text (the user's message box has it without the job's prefix).
+void LogFailedBoolean(const std::string& what, const std::string& message) {
+  if (xCADLog* log = GetCADLog()) log->Write("CrownBridgeCutIntersections: " + what + " failed: " + message);
+}
 
 constexpr int kMergedCrownKind = 5;
 // The reconstruction type whose cut crowns keep every connected part.
@@ -247,7 +253,10 @@ bool xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
   const std::vector<BooleanResult> taken = SubtractCutProtections(body, meshes);
   QStringList failed;
   for (std::size_t i = 0; i < taken.size(); ++i)
-    if (!taken[i].ok) failed << owners[int(i)] + QStringLiteral(": ") + QString::fromStdString(taken[i].message);
+    if (!taken[i].ok) {
+      LogFailedBoolean("the protection of " + owners[int(i)].toStdString(), taken[i].message);
+      failed << owners[int(i)] + QStringLiteral(": ") + QString::fromStdString(UserTextOfBooleanMessage(taken[i].message));
+    }
   return ConfirmCutWithoutProtections(GetTitle(), failed);
 }
 
@@ -282,7 +291,8 @@ void xCrownBridgeCutIntersectionsWidget::CutByArea() {
   for (std::size_t i = 0; i < cutCrowns.size(); ++i) {
     // A crown whose boolean failed keeps its mesh, and the user learns which and why.
     if (!cuts[i].ok) {
-      failed << cutCrowns[i]->GetName() + QStringLiteral(": ") + QString::fromStdString(cuts[i].message);
+      LogFailedBoolean("the cut of " + cutCrowns[i]->GetName().toStdString(), cuts[i].message);
+      failed << cutCrowns[i]->GetName() + QStringLiteral(": ") + QString::fromStdString(UserTextOfBooleanMessage(cuts[i].message));
       continue;
     }
     UpdateCrown(cutCrowns[i], results[i], protectedRegions[i], undo);

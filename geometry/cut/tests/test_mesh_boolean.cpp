@@ -30,6 +30,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -436,6 +437,17 @@ TEST(RunCarveBoolean, FailureReportsTheJobsTextAndLeavesACopyOfTheFirstOperand) 
       RunCarveBoolean(a, Cube(1), nullptr, nullptr, 2, false, "", false, false, nullptr, true);
   EXPECT_FALSE(noResult.ok);
   EXPECT_FALSE(noResult.message.empty());
+}
+
+TEST(RunCarveBoolean, TheUserTextDropsTheJobPrefixWhereverItStands) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"xCarveProgress::The second mesh is not closed.", "The second mesh is not closed."},
+      {"Attachment 1: xCarveProgress::A\nAttachment 2: xCarveProgress::B", "Attachment 1: A\nAttachment 2: B"},
+      {"Unknown exception occurred", "Unknown exception occurred"},
+      {"xCarveProgress::", ""},
+      {"", ""},
+  };
+  for (const auto& [message, user] : cases) EXPECT_EQ(UserTextOfBooleanMessage(message), user) << message;
 }
 
 TEST(RunCarveBoolean, TheDialogRunnerRunsTheJobWithTheTitleOnlyWhenAsked) {

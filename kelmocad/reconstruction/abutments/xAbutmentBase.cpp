@@ -185,7 +185,7 @@ bool xAbutmentBase::RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyDa
   if (xCADLog* log = GetCADLog()) log->Write("Abutment: " + title + ": the boolean failed: " + outcome.message);
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr(title.c_str()),
                     QObject::tr("The abutment was left as it was: the boolean failed.\n%1")
-                        .arg(QString::fromStdString(outcome.message)));
+                        .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
   return false;
 }
 

@@ -4,6 +4,8 @@
 
 #include "xBaseShrink.h"
 
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xClosestPoints.h"
 #include "xDistanceMapAligned.h"
 #include "xDistanceMapCallback.h"
@@ -139,8 +141,10 @@ bool xBaseShrink::ComputeRamps(vtkPolyData* work, vtkPolyData* marginLoops, cons
     }
     if (!noShrink.empty())
       out.noShrink = ramp(noShrink, 0.5f * kRampWidth, 0.0f, [](float d, float limit) { return d / limit; });
+    // The band beyond the margin is no part of any painted area: like the other two ramps it
+    // takes the value of "far from the area" (0 here), not the half-way value 1 - 1 / 2W.
     if (!custom.empty())
-      out.custom = ramp(custom, 2.0f * kRampWidth, 0.5f, [](float d, float limit) { return 1.0f - d / limit; });
+      out.custom = ramp(custom, 2.0f * kRampWidth, 0.0f, [](float d, float limit) { return 1.0f - d / limit; });
   }
   return true;
 }
@@ -241,9 +245,12 @@ void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* im
 bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
                                      vtkPolyData* curve, QString& message) const {
   message.clear();
+  // The log keeps the boolean's own text; the user reads it without the job's prefix.
   const auto failed = [&message](const char* title, const BooleanResult& r) {
+    if (xCADLog* log = GetCADLog()) log->Write(std::string("xBaseShrink: ") + title + " failed: " + r.message);
     message = QCoreApplication::translate("xBaseShrink", "%1 failed: %2")
-                  .arg(QCoreApplication::translate("xBaseShrink", title), QString::fromStdString(r.message));
+                  .arg(QCoreApplication::translate("xBaseShrink", title),
+                       QString::fromStdString(UserTextOfBooleanMessage(r.message)));
     return false;
   };
   pillar.ApplyOffset(TubeThickness);

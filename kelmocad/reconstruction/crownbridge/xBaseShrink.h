@@ -58,7 +58,8 @@ class xBaseShrink {
   // k < 0 rises faster near 0; at k = -1 (a step) x = 0 answers 0.
   static float Curve(float x, float k);
 
-  // The per-point ramps of one map (index i < N: the source's own points).
+  // The per-point ramps of one map (index i < N: the source's own points; the extension band
+  // from N on is 0 on all three).
   struct Ramps {
     std::vector<float> margin;    // R0: 0 up to RampStart from the margin, 1 from RampStart + RampWidth
     std::vector<float> noShrink;  // R1: 0 on a no-shrink area, 1 from RampWidth / 2 away; empty without one

@@ -77,7 +77,7 @@ void ReportFailure(const std::string& message) {
   Log("the shell could not be built: " + message);
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
                     QObject::tr("The shell could not be built; the crown was left as it was.\n%1")
-                        .arg(QString::fromStdString(message)));
+                        .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
 }
 
 // How far below its rim the outer surface is closed (mm), and the distance within which points

@@ -389,6 +389,18 @@ TEST(CrownShrinks, AnOlderRecordsGeometryStillReads) {
   EXPECT_TRUE(old.IsDone());
 }
 
+TEST(CrownShrinks, AClosedCrownWithoutBottomHasNoMarginAndIsRefusedWithAMessage) {
+  // No rim on the crown and no bottom: nothing seeds the margin ramp, so there is no depth to
+  // grade and the user is told instead of getting a guessed shrink.
+  Fixture f;  // for the document
+  const float up[3] = {0, 0, 1};
+  xCrownShrink shrink(vltest::SphereMesh(48, 48, 4.0), nullptr, true, up, false, 0.05f);
+  QString message;
+  EXPECT_FALSE(shrink.Shrink(0.4f, 0.8f, 0.0f, message));
+  EXPECT_EQ(message, "The shrink needs the margin line of its crown.");
+  EXPECT_FALSE(shrink.HasShrinkResult());
+}
+
 TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
   struct Row {
     bool pillar;

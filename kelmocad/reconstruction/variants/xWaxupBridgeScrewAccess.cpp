@@ -178,7 +178,7 @@ bool xWaxupBridgeReconstruction::CutScrewAccess(int id) {
             .arg(QString::fromStdString(outcome.message)));
     vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Screw Access"),
                       Tr("A screw channel could not be cut: the boolean failed.\n%1")
-                          .arg(QString::fromStdString(outcome.message)));
+                          .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
   }
   target->SetMesh(work, true);
   for (const auto& entry : GetBottoms()) {

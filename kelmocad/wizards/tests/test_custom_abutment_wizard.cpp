@@ -247,6 +247,8 @@ TEST(CustomAbutmentWizard, ANewProjectReachesTheCrownsOnItsAbutments) {
   EXPECT_NE(qobject_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
   // The fixture's abutment bodies are open along their rims: the tube's boolean refuses them, and
   // the user is told so; nothing else went wrong on the way.
-  for (const auto& message : f.messages.Messages())
+  for (const auto& message : f.messages.Messages()) {
     EXPECT_TRUE(message.text.startsWith("The abutment was left as it was: the boolean failed.")) << message.text.toStdString();
+    EXPECT_FALSE(message.text.contains("xCarveProgress::")) << "the job's prefix is for the log";
+  }
 }

@@ -201,7 +201,8 @@ void TGuideVTK::BuildSleeveShape(double R, double Rs, double P, double O, double
       // The head ring stays out, the body is still shown, and the user is told.
       const QString message = QString::fromStdString(boolean.message);
       GlobalLog(QString("Sleeve shape: the head ring failed: %1").arg(message));
-      CatchException(QString("Sleeve Extrusion failed: %1").arg(message));
+      CatchException(QString("Sleeve Extrusion failed: %1")
+                         .arg(QString::fromStdString(UserTextOfBooleanMessage(boolean.message))));
       booleanResult = nullptr;
     }
   }

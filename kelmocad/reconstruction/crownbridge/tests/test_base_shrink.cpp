@@ -2,6 +2,7 @@
 // hemisphere crown judged by VTK (the depth under each point follows V (0.5 + 0.5 S(2g - 1, -0.3))),
 // the refusal without a margin, and the "ShrinkAreas" record (an overrun fails the read).
 
+#include "../../../core/tests/TestLog.h"
 #include "MeshChecks.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
@@ -14,6 +15,7 @@
 #include <QDomDocument>
 #include <QTemporaryDir>
 
+#include <vtkAppendPolyData.h>
 #include <vtkFeatureEdges.h>
 #include <vtkFlyingEdges3D.h>
 #include <vtkImageData.h>
@@ -145,6 +147,47 @@ TEST(BaseShrink, TheFarPointsTakeTheRampsEndNotAPullTowardsTheMargin) {
   }
 }
 
+TEST(BaseShrink, TheExtensionBandIsFarFromEveryAreaOnAllThreeRamps) {
+  // The work mesh: the crown's own points first, then a band the caller added (here a second
+  // dome apart from the first, so that only the index decides what is band).
+  vtkSmartPointer<vtkPolyData> crown = Hemisphere(5.0);
+  const vtkIdType own = crown->GetNumberOfPoints();
+  const double apart[3] = {20, 0, 0};
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(crown);
+  append->AddInputData(vltest::DomeMesh(96, 96, 5.0, apart));
+  append->Update();
+  vtkPolyData* work = append->GetOutput();
+  ASSERT_GT(work->GetNumberOfPoints(), own);
+  // The whole crown above 2 is painted custom, one point at the top no-shrink.
+  std::vector<std::uint8_t> areas(static_cast<size_t>(own), 0);
+  vtkIdType top = 0;
+  for (vtkIdType i = 0; i < own; ++i) {
+    double p[3], t[3];
+    crown->GetPoint(i, p);
+    crown->GetPoint(top, t);
+    if (p[2] > t[2]) top = i;
+    if (p[2] > 2.0) areas[size_t(i)] = 2;
+  }
+  areas[size_t(top)] = 1;
+  xBaseShrink::Ramps ramps;
+  ASSERT_TRUE(xBaseShrink::ComputeRamps(work, Rim(crown), areas.data(), own, own, 5, ramps));
+  ASSERT_FALSE(ramps.custom.empty());
+  ASSERT_FALSE(ramps.noShrink.empty());
+  for (vtkIdType i = own; i < work->GetNumberOfPoints(); ++i) {
+    ASSERT_EQ(ramps.margin[size_t(i)], 0.0f) << i;
+    ASSERT_EQ(ramps.noShrink[size_t(i)], 0.0f) << i;
+    ASSERT_EQ(ramps.custom[size_t(i)], 0.0f) << i;
+  }
+  for (vtkIdType i = 0; i < own; ++i) {
+    double p[3];
+    crown->GetPoint(i, p);
+    if (p[2] > 3.0 && p[2] < 4.5) {
+      ASSERT_NEAR(ramps.custom[size_t(i)], 1.0f, 1e-5) << "inside the custom area";
+    }
+  }
+}
+
 TEST(BaseShrink, TheAreasRoundTripAndAnOverrunFailsTheRead) {
   QTemporaryDir dir;
   xBaseShrink shrink;
@@ -197,6 +240,7 @@ TEST(BaseShrink, TheScrewAccessTubeJoinsTheResultOrNothingWhenItsCutFails) {
   };
   for (const Case& c : {Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(c.closedSource);
+    const TestLog log;
     vtkSmartPointer<vtkPolyData> source =
         c.closedSource ? vltest::SphereMesh(48, 48, 5.0, centre) : vltest::DomeMesh(48, 48, 5.0, centre);
     vtkSmartPointer<vtkPolyData> result = vltest::SphereMesh(48, 48, 4.6, centre);
@@ -220,7 +264,10 @@ TEST(BaseShrink, TheScrewAccessTubeJoinsTheResultOrNothingWhenItsCutFails) {
       EXPECT_GT(after->GetVolume(), volume + 0.1) << "the tube's wall stands out of the shrunk body";
       EXPECT_EQ(vltest::OpenEdgeCount(result), 0);
     } else {
-      EXPECT_TRUE(message.startsWith("Screw Access (1/2) failed: ")) << message.toStdString();
+      // The user reads the boolean's reason without the job's prefix; the log keeps it.
+      EXPECT_EQ(message, "Screw Access (1/2) failed: The second mesh is not closed.");
+      EXPECT_TRUE(log.Text().contains("xBaseShrink: Screw Access (1/2) failed: xCarveProgress::The second mesh is not closed."))
+          << log.Text().toStdString();
       EXPECT_EQ(tube->GetNumberOfPolys(), 0) << "no tube";
       EXPECT_DOUBLE_EQ(after->GetVolume(), volume) << "the result is as it was";
     }

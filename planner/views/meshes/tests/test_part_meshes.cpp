@@ -276,7 +276,9 @@ TEST(SleeveShape, AFailedHeadBooleanIsReportedAndNeverShowsTheUndrilledHead) {
   TGuideVTK failed(nullptr, R, Rs, 30, 0, S, H, Lp, C, 0, 2, 1);
   SetMeshJobRunner({});
   ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_NE(recorder.Messages()[0].text.indexOf("Sleeve Extrusion failed: xCarveProgress::no dialog"), -1);
+  // The user reads the boolean's text without the job's prefix.
+  EXPECT_NE(recorder.Messages()[0].text.indexOf("Sleeve Extrusion failed: no dialog"), -1);
+  EXPECT_EQ(recorder.Messages()[0].text.indexOf("xCarveProgress::"), -1);
   // The body is still shown; the head prism without its bore is not.
   ExpectSpan(failed.GetPolyData(), 0.11, S - Lp + 0.11);
 }
