@@ -34,7 +34,6 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <map>
 #include <exception>
 #include <new>
 #include <vector>
@@ -486,19 +485,43 @@ void AddFaces(const Mesh& mesh, std::vector<Face>& out) {
   AddPatches(mesh, onePatch, std::vector<char>(1, 0), false, false, out);
 }
 
-// The faces as one mesh, corners at one place made one point.
+// The faces as one mesh, corners at one place made one point, the points numbered in the order
+// the faces first use them.  One sort of the corners groups equal points (a search tree per
+// corner costs several times as much); each corner then takes the id of its group's first.
 vtkSmartPointer<vtkPolyData> FacesToPolyData(const std::vector<Face>& faces) {
-  std::map<Point, vtkIdType> ids;
+  const std::size_t corners = 3 * faces.size();
+  const auto at = [&faces](std::size_t c) -> const Point& { return faces[c / 3][c % 3]; };
+  std::vector<std::size_t> order(corners);
+  for (std::size_t c = 0; c < corners; ++c) order[c] = c;
+  tbb::parallel_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    const Point& p = at(i);
+    const Point& q = at(j);
+    return p < q || (!(q < p) && i < j);
+  });
+  // Each corner's first corner of equal position (the group's smallest, first in its run).
+  std::vector<std::size_t> first(corners);
+  for (std::size_t k = 0; k < corners;) {
+    std::size_t end = k + 1;
+    while (end < corners && at(order[end]) == at(order[k])) ++end;
+    for (std::size_t m = k; m < end; ++m) first[order[m]] = order[k];
+    k = end;
+  }
+  std::vector<vtkIdType> id(corners, -1);
   vtkNew<vtkPoints> points;
   points->SetDataTypeToDouble();
   vtkNew<vtkCellArray> triangles;
-  for (const Face& face : faces) {
+  triangles->AllocateExact(static_cast<vtkIdType>(faces.size()), static_cast<vtkIdType>(corners));
+  for (std::size_t f = 0; f < faces.size(); ++f) {
     vtkIdType tri[3];
-    for (int k = 0; k < 3; ++k) {
-      const Point& p = face[static_cast<std::size_t>(k)];
-      auto found = ids.find(p);
-      if (found == ids.end()) found = ids.emplace(p, points->InsertNextPoint(p.x(), p.y(), p.z())).first;
-      tri[k] = found->second;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t c = 3 * f + k;
+      if (first[c] == c) {
+        const Point& p = at(c);
+        id[c] = points->InsertNextPoint(p.x(), p.y(), p.z());
+      } else {
+        id[c] = id[first[c]];
+      }
+      tri[k] = id[c];
     }
     if (tri[0] != tri[1] && tri[1] != tri[2] && tri[0] != tri[2]) triangles->InsertNextCell(3, tri);
   }
