@@ -542,112 +542,148 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
   }
   // Within a tolerance.  Points at equal coordinates always end with the same entry, so each
   // group of equal points is first reduced to its smallest id, its leader.  The neighbour searches
-  // of the leaders, the costly part, run in parallel into a table of each leader's neighbouring
-  // leaders of larger id; the claims then run in one pass in ascending id order.  The map is thus
-  // the one a single thread visiting every point in id order gives, whatever the thread timing:
-  // every merged point names a representative of smaller id.
-  std::vector<vtkIdType> leader(static_cast<std::size_t>(NumberOfPoints), -1);
-  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-    std::vector<vtkIdType> group;
-    double p[3], q[3];
-    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-      const T first = Offsets[bucket], last = Offsets[bucket + 1];
-      for (T a = first; a < last; ++a) {
-        const vtkIdType id = Map[a].PtId;
-        if (leader[id] != -1) continue;
-        group.assign(1, id);
+  // of the leaders, the costly part, run in parallel into a list of each leader's neighbouring
+  // leaders of larger id; the claims then run in one pass over the leaders in ascending id order.
+  // The map is thus the one a single thread visiting every point in id order gives, whatever the
+  // thread timing: every merged point names a representative of smaller id.  The coordinates are
+  // first gathered in bucket order (exactly, in their own type), so that the grouping and the
+  // searches read them in sequence instead of point by point across the whole array.
+  auto merge = [&](auto zero) {
+    using C = decltype(zero);
+    const std::size_t entries = static_cast<std::size_t>(NumberOfPoints);
+    std::vector<C> sorted(3 * entries);
+    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+      double p[3];
+      for (vtkIdType t = begin; t < end; ++t) {
+        const vtkIdType id = Map[t].PtId;
+        C* out = sorted.data() + 3 * t;
         if (FloatPoints) {
-          const float* f = FloatPoints + 3 * id;
-          for (T b = a + 1; b < last; ++b) {
-            const vtkIdType other = Map[b].PtId;
-            const float* g = FloatPoints + 3 * other;
-            if (f[0] == g[0] && f[1] == g[1] && f[2] == g[2] && leader[other] == -1) group.push_back(other);
-          }
+          for (int c = 0; c < 3; ++c) out[c] = static_cast<C>(FloatPoints[3 * id + c]);
+        } else if (DoublePoints) {
+          for (int c = 0; c < 3; ++c) out[c] = static_cast<C>(DoublePoints[3 * id + c]);
         } else {
           PointAt(id, p);
-          for (T b = a + 1; b < last; ++b) {
-            const vtkIdType other = Map[b].PtId;
-            if (leader[other] != -1) continue;
-            PointAt(other, q);
-            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) group.push_back(other);
-          }
+          for (int c = 0; c < 3; ++c) out[c] = static_cast<C>(p[c]);
         }
-        const vtkIdType smallest = *std::min_element(group.begin(), group.end());
-        for (const vtkIdType member : group) leader[member] = smallest;
       }
-    }
-  });
-  // The leaders of each bucket, in bucket order: the searches below look at leaders only.
-  std::vector<vtkIdType> leaderStart(static_cast<std::size_t>(NumberOfBuckets) + 1, 0);
-  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-      vtkIdType count = 0;
-      for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) count += leader[Map[t].PtId] == Map[t].PtId ? 1 : 0;
-      leaderStart[bucket + 1] = count;
-    }
-  });
-  for (vtkIdType bucket = 0; bucket < NumberOfBuckets; ++bucket) leaderStart[bucket + 1] += leaderStart[bucket];
-  std::vector<vtkIdType> leaders(static_cast<std::size_t>(leaderStart[NumberOfBuckets]));
-  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-      vtkIdType next = leaderStart[bucket];
-      for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
-        if (leader[Map[t].PtId] == Map[t].PtId) leaders[next++] = Map[t].PtId;
+    });
+    // Per entry its leader; per bucket the number of leaders.
+    std::vector<vtkIdType> leader(entries, -1);
+    std::vector<vtkIdType> leaderStart(static_cast<std::size_t>(NumberOfBuckets) + 1, 0);
+    vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
+      // Sorted by position inside its bucket, equal points stand side by side: each run is a
+      // group, whose leader is its smallest id.
+      std::vector<T> order;
+      for (vtkIdType bucket = begin; bucket < end; ++bucket) {
+        const T first = Offsets[bucket], last = Offsets[bucket + 1];
+        order.resize(static_cast<std::size_t>(last - first));
+        for (T a = first; a < last; ++a) order[static_cast<std::size_t>(a - first)] = a;
+        const auto xyz = [&](T e) { return sorted.data() + 3 * e; };
+        std::sort(order.begin(), order.end(), [&](T i, T j) {
+          const C* p = xyz(i);
+          const C* q = xyz(j);
+          return p[0] < q[0] || (p[0] == q[0] && (p[1] < q[1] || (p[1] == q[1] && p[2] < q[2])));
+        });
+        vtkIdType count = 0;
+        for (std::size_t r = 0; r < order.size();) {
+          const C* f = xyz(order[r]);
+          std::size_t runEnd = r + 1;
+          vtkIdType smallest = Map[order[r]].PtId;
+          for (; runEnd < order.size(); ++runEnd) {
+            const C* g = xyz(order[runEnd]);
+            if (!(f[0] == g[0] && f[1] == g[1] && f[2] == g[2])) break;
+            smallest = std::min<vtkIdType>(smallest, Map[order[runEnd]].PtId);
+          }
+          for (std::size_t m = r; m < runEnd; ++m) leader[order[m]] = smallest;
+          ++count;
+          r = runEnd;
+        }
+        leaderStart[bucket + 1] = count;
       }
-    }
-  });
-  // One search per leader; each thread keeps the (leader, neighbour) pairs it found.
-  const double tolerance2 = tolerance * tolerance;
-  vtkSMPThreadLocal<std::vector<std::pair<vtkIdType, vtkIdType>>> found;
-  vtkSMPTools::For(0, static_cast<vtkIdType>(leaders.size()), [&](vtkIdType begin, vtkIdType end) {
-    auto& pairs = found.Local();
-    double p[3], q[3];
-    for (vtkIdType n = begin; n < end; ++n) {
-      const vtkIdType id = leaders[n];
-      PointAt(id, p);
-      const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
-      const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
-      int a[3], b[3];
-      ComputeBucketIndices(lo, a);
-      ComputeBucketIndices(hi, b);
-      for (int k = a[2]; k <= b[2]; ++k) {
-        for (int j = a[1]; j <= b[1]; ++j) {
-          for (int i = a[0]; i <= b[0]; ++i) {
-            const int ijk[3] = {i, j, k};
-            const vtkIdType bucket = BucketId(ijk);
-            for (vtkIdType m = leaderStart[bucket]; m < leaderStart[bucket + 1]; ++m) {
-              const vtkIdType other = leaders[m];
-              if (other <= id) continue;
-              PointAt(other, q);
-              const double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
-              if (d2 <= tolerance2) pairs.emplace_back(id, other);
+    });
+    for (vtkIdType bucket = 0; bucket < NumberOfBuckets; ++bucket) leaderStart[bucket + 1] += leaderStart[bucket];
+    // The leaders of each bucket with their coordinates, in bucket order: the searches look at
+    // leaders only.  An entry is its group's leader when the smallest id is its own point.
+    const std::size_t leaderCount = static_cast<std::size_t>(leaderStart[NumberOfBuckets]);
+    std::vector<vtkIdType> leaders(leaderCount);
+    std::vector<C> leaderXyz(3 * leaderCount);
+    vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType bucket = begin; bucket < end; ++bucket) {
+        vtkIdType next = leaderStart[bucket];
+        for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
+          if (leader[t] != Map[t].PtId) continue;
+          leaders[next] = Map[t].PtId;
+          std::copy(sorted.data() + 3 * t, sorted.data() + 3 * t + 3, leaderXyz.data() + 3 * next);
+          ++next;
+        }
+      }
+    });
+    // Every point's leader, by point id.
+    std::vector<vtkIdType> leaderOf(entries);
+    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType t = begin; t < end; ++t) leaderOf[static_cast<std::size_t>(Map[t].PtId)] = leader[t];
+    });
+    std::vector<C>().swap(sorted);
+    std::vector<vtkIdType>().swap(leader);
+    // One search per leader; each thread keeps the (leader, neighbour) pairs it found.
+    const double tolerance2 = tolerance * tolerance;
+    vtkSMPThreadLocal<std::vector<std::pair<vtkIdType, vtkIdType>>> found;
+    vtkSMPTools::For(0, static_cast<vtkIdType>(leaderCount), [&](vtkIdType begin, vtkIdType end) {
+      auto& pairs = found.Local();
+      for (vtkIdType n = begin; n < end; ++n) {
+        const vtkIdType id = leaders[n];
+        const C* c = leaderXyz.data() + 3 * n;
+        const double p[3] = {double(c[0]), double(c[1]), double(c[2])};
+        const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
+        const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
+        int a[3], b[3];
+        ComputeBucketIndices(lo, a);
+        ComputeBucketIndices(hi, b);
+        for (int k = a[2]; k <= b[2]; ++k) {
+          for (int j = a[1]; j <= b[1]; ++j) {
+            for (int i = a[0]; i <= b[0]; ++i) {
+              const int ijk[3] = {i, j, k};
+              const vtkIdType bucket = BucketId(ijk);
+              for (vtkIdType m = leaderStart[bucket]; m < leaderStart[bucket + 1]; ++m) {
+                const vtkIdType other = leaders[m];
+                if (other <= id) continue;
+                const C* q = leaderXyz.data() + 3 * m;
+                const double dx = p[0] - double(q[0]), dy = p[1] - double(q[1]), dz = p[2] - double(q[2]);
+                if (dx * dx + dy * dy + dz * dz <= tolerance2) pairs.emplace_back(id, other);
+              }
             }
           }
         }
       }
+    });
+    // The pairs by leader (then neighbour: the claims below do not depend on that order).
+    std::vector<std::pair<vtkIdType, vtkIdType>> near;
+    for (const auto& pairs : found) near.insert(near.end(), pairs.begin(), pairs.end());
+    std::sort(near.begin(), near.end());
+    // The claims, over the leaders in ascending id order.
+    std::size_t cursor = 0;
+    for (vtkIdType id = 0; id < NumberOfPoints; ++id) {
+      if (leaderOf[static_cast<std::size_t>(id)] != id) continue;
+      while (cursor < near.size() && near[cursor].first < id) ++cursor;
+      if (mergeMap[id] != -1) continue;
+      mergeMap[id] = id;
+      for (; cursor < near.size() && near[cursor].first == id; ++cursor) {
+        const vtkIdType other = near[cursor].second;
+        if (mergeMap[other] == -1 || mergeMap[other] > id) mergeMap[other] = id;
+      }
     }
-  });
-  std::vector<vtkIdType> start(static_cast<std::size_t>(NumberOfPoints) + 1, 0);
-  for (const auto& pairs : found) {
-    for (const auto& pair : pairs) ++start[pair.first + 1];
-  }
-  for (vtkIdType id = 0; id < NumberOfPoints; ++id) start[id + 1] += start[id];
-  std::vector<vtkIdType> near(static_cast<std::size_t>(start[NumberOfPoints]));
-  std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
-  for (const auto& pairs : found) {
-    for (const auto& pair : pairs) near[fill[pair.first]++] = pair.second;
-  }
-  for (vtkIdType id = 0; id < NumberOfPoints; ++id) {
-    if (leader[id] != id) {
-      mergeMap[id] = mergeMap[leader[id]];  // the leader has the smaller id: already decided
-      continue;
-    }
-    if (mergeMap[id] != -1) continue;
-    mergeMap[id] = id;
-    for (vtkIdType k = start[id]; k < start[id + 1]; ++k) {
-      const vtkIdType other = near[k];
-      if (mergeMap[other] == -1 || mergeMap[other] > id) mergeMap[other] = id;
-    }
+    // The other points follow their leader (of smaller id), now decided.
+    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType id = begin; id < end; ++id) {
+        const vtkIdType l = leaderOf[static_cast<std::size_t>(id)];
+        if (l != id) mergeMap[id] = mergeMap[l];
+      }
+    });
+  };
+  if (FloatPoints) {
+    merge(0.0f);
+  } else {
+    merge(0.0);
   }
 }
 
