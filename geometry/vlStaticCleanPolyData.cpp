@@ -233,21 +233,25 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   if (RemoveUnusedPoints) {
     // Points of cells the passes below drop still count as used, as they do for vtkCleanPolyData,
     // and a merged group takes the values of its first used point, as there.
+    // The cells' points in cell order are their connectivity array in order, read in place.
     sources.assign(static_cast<std::size_t>(n), -1);
+    auto number = [&](const auto* ids, vtkIdType count) {
+      for (vtkIdType c = 0; c < count; ++c) {
+        const vtkIdType id = static_cast<vtkIdType>(ids[c]);
+        const vtkIdType r = mergeMap[id];
+        if (r >= 0 && newIds[r] < 0) {
+          newIds[r] = kept++;
+          sources[r] = id;
+        }
+      }
+    };
     for (vtkCellArray* cells : inCells) {
       if (!cells || cells->GetNumberOfCells() == 0) continue;
-      auto it = vtk::TakeSmartPointer(cells->NewIterator());
-      for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-        vtkIdType size = 0;
-        const vtkIdType* ids = nullptr;
-        it->GetCurrentCell(size, ids);
-        for (vtkIdType p = 0; p < size; ++p) {
-          const vtkIdType r = mergeMap[ids[p]];
-          if (r >= 0 && newIds[r] < 0) {
-            newIds[r] = kept++;
-            sources[r] = ids[p];
-          }
-        }
+      const vtkIdType count = cells->GetNumberOfConnectivityIds();
+      if (cells->IsStorage64Bit()) {
+        number(cells->GetConnectivityArray64()->GetPointer(0), count);
+      } else {
+        number(cells->GetConnectivityArray32()->GetPointer(0), count);
       }
     }
   } else {
