@@ -543,127 +543,123 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
   // Within a tolerance.  Points at equal coordinates always end with the same entry, so each
   // group of equal points is first reduced to its smallest id, its leader.  The neighbour searches
   // of the leaders, the costly part, run in parallel into a list of each leader's neighbouring
-  // leaders of larger id; the claims then run in one pass over the leaders in ascending id order.
-  // The map is thus the one a single thread visiting every point in id order gives, whatever the
-  // thread timing: every merged point names a representative of smaller id.  The coordinates are
-  // first gathered in bucket order (exactly, in their own type), so that the grouping and the
-  // searches read them in sequence instead of point by point across the whole array.
+  // leaders of larger id; the claims then run in one pass over those leaders in ascending id
+  // order.  The map is thus the one a single thread visiting every point in id order gives,
+  // whatever the thread timing: every merged point names a representative of smaller id.
   auto merge = [&](auto zero) {
-    using C = decltype(zero);
+    using C = decltype(zero);  // the points' own type: equal coordinates compare as stored
     const std::size_t entries = static_cast<std::size_t>(NumberOfPoints);
-    std::vector<C> sorted(3 * entries);
-    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
-      double p[3];
-      for (vtkIdType t = begin; t < end; ++t) {
-        const vtkIdType id = Map[t].PtId;
-        C* out = sorted.data() + 3 * t;
-        if (FloatPoints) {
-          for (int c = 0; c < 3; ++c) out[c] = static_cast<C>(FloatPoints[3 * id + c]);
-        } else if (DoublePoints) {
-          for (int c = 0; c < 3; ++c) out[c] = static_cast<C>(DoublePoints[3 * id + c]);
-        } else {
-          PointAt(id, p);
-          for (int c = 0; c < 3; ++c) out[c] = static_cast<C>(p[c]);
-        }
-      }
-    });
-    // Per entry its leader; per bucket the number of leaders.
-    std::vector<vtkIdType> leader(entries, -1);
-    std::vector<vtkIdType> leaderStart(static_cast<std::size_t>(NumberOfBuckets) + 1, 0);
+    // Per entry (bucket order) its leader's id; per bucket its leaders, packed at the start of
+    // its own entry range with their coordinates, so the searches read them in sequence.
+    std::vector<vtkIdType> leader(entries);
+    std::vector<vtkIdType> leaderId(entries);
+    std::vector<C> leaderXyz(3 * entries);
+    std::vector<vtkIdType> leaderCount(static_cast<std::size_t>(NumberOfBuckets), 0);
     vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-      // Sorted by position inside its bucket, equal points stand side by side: each run is a
-      // group, whose leader is its smallest id.
-      std::vector<T> order;
+      struct Entry {
+        C xyz[3];
+        T at;
+      };
+      std::vector<Entry> local;
+      double p[3];
       for (vtkIdType bucket = begin; bucket < end; ++bucket) {
         const T first = Offsets[bucket], last = Offsets[bucket + 1];
-        order.resize(static_cast<std::size_t>(last - first));
-        for (T a = first; a < last; ++a) order[static_cast<std::size_t>(a - first)] = a;
-        const auto xyz = [&](T e) { return sorted.data() + 3 * e; };
-        std::sort(order.begin(), order.end(), [&](T i, T j) {
-          const C* p = xyz(i);
-          const C* q = xyz(j);
-          return p[0] < q[0] || (p[0] == q[0] && (p[1] < q[1] || (p[1] == q[1] && p[2] < q[2])));
+        if (first == last) continue;
+        local.resize(static_cast<std::size_t>(last - first));
+        for (T t = first; t < last; ++t) {
+          Entry& e = local[static_cast<std::size_t>(t - first)];
+          const vtkIdType id = Map[t].PtId;
+          e.at = t;
+          if (FloatPoints) {
+            for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(FloatPoints[3 * id + c]);
+          } else if (DoublePoints) {
+            for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(DoublePoints[3 * id + c]);
+          } else {
+            PointAt(id, p);
+            for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(p[c]);
+          }
+        }
+        // Sorted by position, equal points stand side by side: each run is a group.
+        std::sort(local.begin(), local.end(), [](const Entry& u, const Entry& v) {
+          if (u.xyz[0] != v.xyz[0]) return u.xyz[0] < v.xyz[0];
+          if (u.xyz[1] != v.xyz[1]) return u.xyz[1] < v.xyz[1];
+          return u.xyz[2] < v.xyz[2];
         });
         vtkIdType count = 0;
-        for (std::size_t r = 0; r < order.size();) {
-          const C* f = xyz(order[r]);
+        for (std::size_t r = 0; r < local.size();) {
+          const C* f = local[r].xyz;
           std::size_t runEnd = r + 1;
-          vtkIdType smallest = Map[order[r]].PtId;
-          for (; runEnd < order.size(); ++runEnd) {
-            const C* g = xyz(order[runEnd]);
+          vtkIdType smallest = Map[local[r].at].PtId;
+          for (; runEnd < local.size(); ++runEnd) {
+            const C* g = local[runEnd].xyz;
             if (!(f[0] == g[0] && f[1] == g[1] && f[2] == g[2])) break;
-            smallest = std::min<vtkIdType>(smallest, Map[order[runEnd]].PtId);
+            smallest = std::min<vtkIdType>(smallest, Map[local[runEnd].at].PtId);
           }
-          for (std::size_t m = r; m < runEnd; ++m) leader[order[m]] = smallest;
+          for (std::size_t m = r; m < runEnd; ++m) leader[static_cast<std::size_t>(local[m].at)] = smallest;
+          const std::size_t slot = static_cast<std::size_t>(first) + static_cast<std::size_t>(count);
+          leaderId[slot] = smallest;
+          std::copy(f, f + 3, leaderXyz.data() + 3 * slot);
           ++count;
           r = runEnd;
         }
-        leaderStart[bucket + 1] = count;
+        leaderCount[static_cast<std::size_t>(bucket)] = count;
       }
     });
-    for (vtkIdType bucket = 0; bucket < NumberOfBuckets; ++bucket) leaderStart[bucket + 1] += leaderStart[bucket];
-    // The leaders of each bucket with their coordinates, in bucket order: the searches look at
-    // leaders only.  An entry is its group's leader when the smallest id is its own point.
-    const std::size_t leaderCount = static_cast<std::size_t>(leaderStart[NumberOfBuckets]);
-    std::vector<vtkIdType> leaders(leaderCount);
-    std::vector<C> leaderXyz(3 * leaderCount);
-    vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-        vtkIdType next = leaderStart[bucket];
-        for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
-          if (leader[t] != Map[t].PtId) continue;
-          leaders[next] = Map[t].PtId;
-          std::copy(sorted.data() + 3 * t, sorted.data() + 3 * t + 3, leaderXyz.data() + 3 * next);
-          ++next;
-        }
-      }
-    });
-    // Every point's leader, by point id.
-    std::vector<vtkIdType> leaderOf(entries);
-    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType t = begin; t < end; ++t) leaderOf[static_cast<std::size_t>(Map[t].PtId)] = leader[t];
-    });
-    std::vector<C>().swap(sorted);
-    std::vector<vtkIdType>().swap(leader);
     // One search per leader; each thread keeps the (leader, neighbour) pairs it found.
     const double tolerance2 = tolerance * tolerance;
     vtkSMPThreadLocal<std::vector<std::pair<vtkIdType, vtkIdType>>> found;
-    vtkSMPTools::For(0, static_cast<vtkIdType>(leaderCount), [&](vtkIdType begin, vtkIdType end) {
+    vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
       auto& pairs = found.Local();
-      for (vtkIdType n = begin; n < end; ++n) {
-        const vtkIdType id = leaders[n];
-        const C* c = leaderXyz.data() + 3 * n;
-        const double p[3] = {double(c[0]), double(c[1]), double(c[2])};
-        const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
-        const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
-        int a[3], b[3];
-        ComputeBucketIndices(lo, a);
-        ComputeBucketIndices(hi, b);
-        for (int k = a[2]; k <= b[2]; ++k) {
-          for (int j = a[1]; j <= b[1]; ++j) {
-            for (int i = a[0]; i <= b[0]; ++i) {
-              const int ijk[3] = {i, j, k};
-              const vtkIdType bucket = BucketId(ijk);
-              for (vtkIdType m = leaderStart[bucket]; m < leaderStart[bucket + 1]; ++m) {
-                const vtkIdType other = leaders[m];
-                if (other <= id) continue;
-                const C* q = leaderXyz.data() + 3 * m;
-                const double dx = p[0] - double(q[0]), dy = p[1] - double(q[1]), dz = p[2] - double(q[2]);
-                if (dx * dx + dy * dy + dz * dz <= tolerance2) pairs.emplace_back(id, other);
+      for (vtkIdType home = begin; home < end; ++home) {
+        const std::size_t from = static_cast<std::size_t>(Offsets[home]);
+        const std::size_t to = from + static_cast<std::size_t>(leaderCount[static_cast<std::size_t>(home)]);
+        for (std::size_t n = from; n < to; ++n) {
+          const vtkIdType id = leaderId[n];
+          const C* c = leaderXyz.data() + 3 * n;
+          const double p[3] = {double(c[0]), double(c[1]), double(c[2])};
+          const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
+          const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
+          int a[3], b[3];
+          ComputeBucketIndices(lo, a);
+          ComputeBucketIndices(hi, b);
+          for (int k = a[2]; k <= b[2]; ++k) {
+            for (int j = a[1]; j <= b[1]; ++j) {
+              for (int i = a[0]; i <= b[0]; ++i) {
+                const int ijk[3] = {i, j, k};
+                const vtkIdType bucket = BucketId(ijk);
+                const std::size_t start = static_cast<std::size_t>(Offsets[bucket]);
+                const std::size_t stop = start + static_cast<std::size_t>(leaderCount[static_cast<std::size_t>(bucket)]);
+                for (std::size_t m = start; m < stop; ++m) {
+                  const vtkIdType other = leaderId[m];
+                  if (other <= id) continue;
+                  const C* q = leaderXyz.data() + 3 * m;
+                  const double dx = p[0] - double(q[0]), dy = p[1] - double(q[1]), dz = p[2] - double(q[2]);
+                  if (dx * dx + dy * dy + dz * dz <= tolerance2) pairs.emplace_back(id, other);
+                }
               }
             }
           }
         }
       }
     });
-    // The pairs by leader (then neighbour: the claims below do not depend on that order).
+    std::vector<C>().swap(leaderXyz);
+    std::vector<vtkIdType>().swap(leaderId);
+    // The claims.  A leader in no pair claims nothing and is claimed by nobody: it stays its own
+    // representative.  The leaders in pairs are visited in ascending id order, as a single thread
+    // visiting every point would visit them.
     std::vector<std::pair<vtkIdType, vtkIdType>> near;
     for (const auto& pairs : found) near.insert(near.end(), pairs.begin(), pairs.end());
     std::sort(near.begin(), near.end());
-    // The claims, over the leaders in ascending id order.
+    std::vector<vtkIdType> involved;
+    involved.reserve(2 * near.size());
+    for (const auto& pair : near) {
+      involved.push_back(pair.first);
+      involved.push_back(pair.second);
+    }
+    std::sort(involved.begin(), involved.end());
+    involved.erase(std::unique(involved.begin(), involved.end()), involved.end());
     std::size_t cursor = 0;
-    for (vtkIdType id = 0; id < NumberOfPoints; ++id) {
-      if (leaderOf[static_cast<std::size_t>(id)] != id) continue;
+    for (const vtkIdType id : involved) {
       while (cursor < near.size() && near[cursor].first < id) ++cursor;
       if (mergeMap[id] != -1) continue;
       mergeMap[id] = id;
@@ -672,10 +668,18 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
         if (mergeMap[other] == -1 || mergeMap[other] > id) mergeMap[other] = id;
       }
     }
-    // The other points follow their leader (of smaller id), now decided.
+    // The remaining leaders name themselves; then every other point follows its leader (each
+    // entry written by one thread, the leaders' entries decided before any is read).
     vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType id = begin; id < end; ++id) {
-        const vtkIdType l = leaderOf[static_cast<std::size_t>(id)];
+      for (vtkIdType t = begin; t < end; ++t) {
+        const vtkIdType id = Map[t].PtId;
+        if (leader[static_cast<std::size_t>(t)] == id && mergeMap[id] == -1) mergeMap[id] = id;
+      }
+    });
+    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType t = begin; t < end; ++t) {
+        const vtkIdType id = Map[t].PtId;
+        const vtkIdType l = leader[static_cast<std::size_t>(t)];
         if (l != id) mergeMap[id] = mergeMap[l];
       }
     });
