@@ -17,9 +17,6 @@
 #include <vtkTypeInt64Array.h>
 
 #include <algorithm>
-#include <atomic>
-#include <limits>
-#include <memory>
 #include <vector>
 
 namespace vl {
@@ -244,84 +241,28 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   if (RemoveUnusedPoints) {
     // Points of cells the passes below drop still count as used, as they do for vtkCleanPolyData,
     // and a merged group takes the values of its first used point, as there.
-    // The cells' points in cell order are their connectivity arrays in order, read in place: a
-    // representative's number is the rank of its first position there.  The first positions
-    // are found in parallel (an atomic minimum per representative), then the positions that are
-    // some representative's first are counted and numbered chunk by chunk in order.
+    // The cells' points in cell order are their connectivity arrays in order, read in place
+    // (one pass in order: a parallel search for first uses costs more than it saves).
     sources.assign(static_cast<std::size_t>(n), -1);
-    struct Segment {
-      const vtkTypeInt64* ids64 = nullptr;
-      const vtkTypeInt32* ids32 = nullptr;
-      vtkIdType count = 0;
-      vtkIdType base = 0;
-      vtkIdType At(vtkIdType c) const { return ids64 ? static_cast<vtkIdType>(ids64[c]) : static_cast<vtkIdType>(ids32[c]); }
+    auto number = [&](const auto* ids, vtkIdType count) {
+      for (vtkIdType c = 0; c < count; ++c) {
+        const vtkIdType id = static_cast<vtkIdType>(ids[c]);
+        const vtkIdType r = mergeMap[id];
+        if (r >= 0 && newIds[r] < 0) {
+          newIds[r] = kept++;
+          sources[r] = id;
+        }
+      }
     };
-    std::vector<Segment> segments;
-    vtkIdType positions = 0;
     for (vtkCellArray* cells : inCells) {
       if (!cells || cells->GetNumberOfCells() == 0) continue;
-      Segment segment;
-      segment.count = cells->GetNumberOfConnectivityIds();
-      segment.base = positions;
+      const vtkIdType count = cells->GetNumberOfConnectivityIds();
       if (cells->IsStorage64Bit()) {
-        segment.ids64 = cells->GetConnectivityArray64()->GetPointer(0);
+        number(cells->GetConnectivityArray64()->GetPointer(0), count);
       } else {
-        segment.ids32 = cells->GetConnectivityArray32()->GetPointer(0);
+        number(cells->GetConnectivityArray32()->GetPointer(0), count);
       }
-      positions += segment.count;
-      segments.push_back(segment);
     }
-    const vtkIdType never = std::numeric_limits<vtkIdType>::max();
-    std::unique_ptr<std::atomic<vtkIdType>[]> firstUse(new std::atomic<vtkIdType>[static_cast<std::size_t>(n)]);
-    vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType i = begin; i < end; ++i) firstUse[i].store(never, std::memory_order_relaxed);
-    });
-    for (const Segment& segment : segments) {
-      vtkSMPTools::For(0, segment.count, [&](vtkIdType begin, vtkIdType end) {
-        for (vtkIdType c = begin; c < end; ++c) {
-          const vtkIdType r = mergeMap[segment.At(c)];
-          if (r < 0) continue;
-          const vtkIdType position = segment.base + c;
-          vtkIdType seen = firstUse[r].load(std::memory_order_relaxed);
-          while (position < seen && !firstUse[r].compare_exchange_weak(seen, position, std::memory_order_relaxed)) {
-          }
-        }
-      });
-    }
-    // Chunks of positions: first the count of first uses in each, then their numbers.
-    const vtkIdType chunk = 1 << 16;
-    const vtkIdType chunks = (positions + chunk - 1) / chunk;
-    std::vector<vtkIdType> chunkStart(static_cast<std::size_t>(chunks) + 1, 0);
-    auto visitFirstUses = [&](vtkIdType k, auto&& visit) {
-      const vtkIdType from = k * chunk, to = std::min(positions, from + chunk);
-      for (const Segment& segment : segments) {
-        const vtkIdType lo = std::max(from, segment.base) - segment.base;
-        const vtkIdType hi = std::min(to, segment.base + segment.count) - segment.base;
-        for (vtkIdType c = lo; c < hi; ++c) {
-          const vtkIdType id = segment.At(c);
-          const vtkIdType r = mergeMap[id];
-          if (r >= 0 && firstUse[r].load(std::memory_order_relaxed) == segment.base + c) visit(r, id);
-        }
-      }
-    };
-    vtkSMPTools::For(0, chunks, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType k = begin; k < end; ++k) {
-        vtkIdType count = 0;
-        visitFirstUses(k, [&count](vtkIdType, vtkIdType) { ++count; });
-        chunkStart[static_cast<std::size_t>(k) + 1] = count;
-      }
-    });
-    for (vtkIdType k = 0; k < chunks; ++k) chunkStart[static_cast<std::size_t>(k) + 1] += chunkStart[static_cast<std::size_t>(k)];
-    kept = chunkStart[static_cast<std::size_t>(chunks)];
-    vtkSMPTools::For(0, chunks, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType k = begin; k < end; ++k) {
-        vtkIdType next = chunkStart[static_cast<std::size_t>(k)];
-        visitFirstUses(k, [&](vtkIdType r, vtkIdType id) {
-          newIds[static_cast<std::size_t>(r)] = next++;
-          sources[static_cast<std::size_t>(r)] = id;
-        });
-      }
-    });
   } else {
     for (vtkIdType i = 0; i < n; ++i) {
       if (mergeMap[i] == i) newIds[i] = kept++;
