@@ -1,12 +1,13 @@
-// The processor distance map around a sphere: every sample of a 256^3 grid gets its distance to
+// The processor distance map around a sphere: every sample of a 128^3 grid gets its distance to
 // a 100,000-triangle sphere mesh within the reach of 0.1 of the grid's side, on 8 threads.
 //
 // BM_DistanceMap: ours is xDistanceMap (one bounded closest-triangle query per sample, unsigned,
 // into a prepared double image); the reference is VTK's vtkImplicitModeller with the same bounds,
-// dimensions, maximum distance and cap value, on its own threads.  Counter `ratio` is ours /
-// reference of the median times; `max_difference` the largest difference of the two answers
-// over the samples both computed (the reference splats per cell and may leave samples near the
-// reach at the cap value).
+// dimensions, maximum distance and cap value in its per-voxel mode, which does the same work (one
+// cell-locator query within the reach per sample) on 8 threads.  Its default per-cell mode splats
+// every triangle over its whole reach box on one thread and takes many minutes at this size.
+// Counter `ratio` is ours / reference of the median times; `max_difference` the largest
+// difference of the two answers over the samples both computed.
 
 #include <benchmark/benchmark.h>
 #include <vtkDataArray.h>
@@ -40,7 +41,7 @@ vtkSmartPointer<vtkPolyData> Sphere(int resolution) {
 void BM_DistanceMap(benchmark::State& state) {
   vtkSMPTools::Initialize(8);
   auto mesh = Sphere(benchtiming::Sized(225, 30));  // about 100,000 triangles
-  const int n = benchtiming::Sized(256, 32);
+  const int n = benchtiming::Sized(128, 32);
   const double bounds[6] = {-12, 12, -12, 12, -12, 12};
   const double reach = 0.1;
 
@@ -71,6 +72,7 @@ void BM_DistanceMap(benchmark::State& state) {
   reference->SetMaximumDistance(reach);
   reference->SetCapValue(kCap);
   reference->SetNumberOfThreads(8);
+  reference->SetProcessModeToPerVoxel();
 
   std::vector<double> oursTimes, referenceTimes;
   benchtiming::RunAlternating(

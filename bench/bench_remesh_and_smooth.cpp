@@ -35,6 +35,8 @@ using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 constexpr double kSize = 10.0;
+// The rounds RemeshAndSmooth's remeshing runs: the reference runs as many, so both do the same work.
+constexpr int kRemeshRounds = 10;
 
 vtkSmartPointer<xPolyData> Patch(int resolution) {
   vtkNew<vtkPlaneSource> plane;
@@ -103,7 +105,7 @@ void BM_RemeshAndSmooth(benchmark::State& state) {
         }
         const auto start = Clock::now();
         PMP::isotropic_remeshing(faces(mesh), target, mesh,
-                                 PMP::parameters::number_of_iterations(3)
+                                 PMP::parameters::number_of_iterations(kRemeshRounds)
                                      .vertex_is_constrained_map(vertexLocked)
                                      .edge_is_constrained_map(edgeLocked)
                                      .protect_constraints(true));

@@ -14,6 +14,7 @@
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
+#include <vtkTypeInt64Array.h>
 
 #include <algorithm>
 #include <vector>
@@ -128,6 +129,13 @@ class CellWriter {
     }
   }
 
+  // The polygons as a whole array of triangles with the input cell of each, for a polygon array
+  // nothing was inserted into yet.
+  void SetTriangles(vtkSmartPointer<vtkCellArray> cells, std::vector<vtkIdType> from) {
+    arrays[kPoly] = std::move(cells);
+    sources[kPoly] = std::move(from);
+  }
+
   // Cells in the output's order (vertices, lines, polygons, strips) with their cell data.
   void WriteTo(vtkPolyData* output, vtkCellData* inCD) const {
     vtkCellData* outCD = output->GetCellData();
@@ -233,21 +241,26 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   if (RemoveUnusedPoints) {
     // Points of cells the passes below drop still count as used, as they do for vtkCleanPolyData,
     // and a merged group takes the values of its first used point, as there.
+    // The cells' points in cell order are their connectivity arrays in order, read in place
+    // (one pass in order: a parallel search for first uses costs more than it saves).
     sources.assign(static_cast<std::size_t>(n), -1);
+    auto number = [&](const auto* ids, vtkIdType count) {
+      for (vtkIdType c = 0; c < count; ++c) {
+        const vtkIdType id = static_cast<vtkIdType>(ids[c]);
+        const vtkIdType r = mergeMap[id];
+        if (r >= 0 && newIds[r] < 0) {
+          newIds[r] = kept++;
+          sources[r] = id;
+        }
+      }
+    };
     for (vtkCellArray* cells : inCells) {
       if (!cells || cells->GetNumberOfCells() == 0) continue;
-      auto it = vtk::TakeSmartPointer(cells->NewIterator());
-      for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
-        vtkIdType size = 0;
-        const vtkIdType* ids = nullptr;
-        it->GetCurrentCell(size, ids);
-        for (vtkIdType p = 0; p < size; ++p) {
-          const vtkIdType r = mergeMap[ids[p]];
-          if (r >= 0 && newIds[r] < 0) {
-            newIds[r] = kept++;
-            sources[r] = ids[p];
-          }
-        }
+      const vtkIdType count = cells->GetNumberOfConnectivityIds();
+      if (cells->IsStorage64Bit()) {
+        number(cells->GetConnectivityArray64()->GetPointer(0), count);
+      } else {
+        number(cells->GetConnectivityArray32()->GetPointer(0), count);
       }
     }
   } else {
@@ -255,9 +268,12 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
       if (mergeMap[i] == i) newIds[i] = kept++;
     }
   }
-  for (vtkIdType i = 0; i < n; ++i) {
-    if (mergeMap[i] != i && mergeMap[i] >= 0) newIds[i] = newIds[mergeMap[i]];
-  }
+  // Merged points take their representative's number (a representative maps to itself).
+  vtkSMPTools::For(0, n, [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType i = begin; i < end; ++i) {
+      if (mergeMap[i] != i && mergeMap[i] >= 0) newIds[i] = newIds[mergeMap[i]];
+    }
+  });
 
   newPoints->SetNumberOfPoints(kept);
   {
@@ -317,10 +333,57 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   UpdateProgress(0.25);
   pass(kLine, [&](vtkIdType k, const vtkIdType* ids, vtkIdType cell) { asLine(k, ids, cell, kLine); });
   UpdateProgress(0.5);
-  pass(kPoly, [&](vtkIdType k, const vtkIdType* ids, vtkIdType cell) {
+  auto polyCell = [&](vtkIdType k, const vtkIdType* ids, vtkIdType cell) {
     if (k > 2 && ids[0] == ids[k - 1]) --k;
     asPoly(k, ids, cell, kPoly);
-  });
+  };
+  vtkCellArray* polys = inCells[kPoly];
+  if (polys && polys->GetNumberOfCells() > 0 && polys->IsHomogeneous() == 3 && ConvertPolysToLines &&
+      !GetAbortExecute()) {
+    // Triangles (the usual input) straight from the connectivity into the output's arrays; one
+    // that lost a corner goes the general way (to a line or a vertex), in its turn.
+    const vtkIdType count = polys->GetNumberOfCells();
+    auto connectivity = vtkSmartPointer<vtkTypeInt64Array>::New();
+    connectivity->SetNumberOfValues(3 * count);
+    vtkTypeInt64* out = connectivity->GetPointer(0);
+    std::vector<vtkIdType> from;
+    from.reserve(static_cast<std::size_t>(count));
+    vtkIdType written = 0;
+    auto run = [&](const auto* in) {
+      for (vtkIdType t = 0; t < count; ++t, ++inputCell) {
+        const vtkIdType corners[3] = {newIds[static_cast<std::size_t>(in[3 * t])],
+                                      newIds[static_cast<std::size_t>(in[3 * t + 1])],
+                                      newIds[static_cast<std::size_t>(in[3 * t + 2])]};
+        if (corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2]) {
+          std::copy(corners, corners + 3, out + 3 * written++);
+          from.push_back(inputCell);
+          continue;
+        }
+        vtkIdType ids[3];
+        vtkIdType k = 0;
+        for (const vtkIdType id : corners) {
+          if (k > 0 && ids[k - 1] == id) continue;  // consecutive repeats collapse
+          ids[k++] = id;
+        }
+        polyCell(k, ids, inputCell);
+      }
+    };
+    if (polys->IsStorage64Bit()) {
+      run(polys->GetConnectivityArray64()->GetPointer(0));
+    } else {
+      run(polys->GetConnectivityArray32()->GetPointer(0));
+    }
+    connectivity->SetNumberOfValues(3 * written);
+    auto offsets = vtkSmartPointer<vtkTypeInt64Array>::New();
+    offsets->SetNumberOfValues(written + 1);
+    vtkTypeInt64* offset = offsets->GetPointer(0);
+    for (vtkIdType t = 0; t <= written; ++t) offset[t] = 3 * t;
+    auto triangles = vtkSmartPointer<vtkCellArray>::New();
+    triangles->SetData(offsets, connectivity);
+    writer.SetTriangles(triangles, std::move(from));
+  } else {
+    pass(kPoly, polyCell);
+  }
   UpdateProgress(0.75);
   pass(kStrip, [&](vtkIdType k, const vtkIdType* ids, vtkIdType cell) {
     if (k > 3 || !ConvertStripsToPolys) {

@@ -542,112 +542,152 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
   }
   // Within a tolerance.  Points at equal coordinates always end with the same entry, so each
   // group of equal points is first reduced to its smallest id, its leader.  The neighbour searches
-  // of the leaders, the costly part, run in parallel into a table of each leader's neighbouring
-  // leaders of larger id; the claims then run in one pass in ascending id order.  The map is thus
-  // the one a single thread visiting every point in id order gives, whatever the thread timing:
-  // every merged point names a representative of smaller id.
-  std::vector<vtkIdType> leader(static_cast<std::size_t>(NumberOfPoints), -1);
-  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-    std::vector<vtkIdType> group;
-    double p[3], q[3];
-    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-      const T first = Offsets[bucket], last = Offsets[bucket + 1];
-      for (T a = first; a < last; ++a) {
-        const vtkIdType id = Map[a].PtId;
-        if (leader[id] != -1) continue;
-        group.assign(1, id);
-        if (FloatPoints) {
-          const float* f = FloatPoints + 3 * id;
-          for (T b = a + 1; b < last; ++b) {
-            const vtkIdType other = Map[b].PtId;
-            const float* g = FloatPoints + 3 * other;
-            if (f[0] == g[0] && f[1] == g[1] && f[2] == g[2] && leader[other] == -1) group.push_back(other);
-          }
-        } else {
-          PointAt(id, p);
-          for (T b = a + 1; b < last; ++b) {
-            const vtkIdType other = Map[b].PtId;
-            if (leader[other] != -1) continue;
-            PointAt(other, q);
-            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) group.push_back(other);
+  // of the leaders, the costly part, run in parallel into a list of each leader's neighbouring
+  // leaders of larger id; the claims then run in one pass over those leaders in ascending id
+  // order.  The map is thus the one a single thread visiting every point in id order gives,
+  // whatever the thread timing: every merged point names a representative of smaller id.
+  auto merge = [&](auto zero) {
+    using C = decltype(zero);  // the points' own type: equal coordinates compare as stored
+    const std::size_t entries = static_cast<std::size_t>(NumberOfPoints);
+    // Per entry (bucket order) its leader's id; per bucket its leaders, packed at the start of
+    // its own entry range with their coordinates, so the searches read them in sequence.
+    std::vector<vtkIdType> leader(entries);
+    std::vector<vtkIdType> leaderId(entries);
+    std::vector<C> leaderXyz(3 * entries);
+    std::vector<vtkIdType> leaderCount(static_cast<std::size_t>(NumberOfBuckets), 0);
+    vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
+      struct Entry {
+        C xyz[3];
+        T at;
+      };
+      std::vector<Entry> local;
+      double p[3];
+      for (vtkIdType bucket = begin; bucket < end; ++bucket) {
+        const T first = Offsets[bucket], last = Offsets[bucket + 1];
+        if (first == last) continue;
+        local.resize(static_cast<std::size_t>(last - first));
+        for (T t = first; t < last; ++t) {
+          Entry& e = local[static_cast<std::size_t>(t - first)];
+          const vtkIdType id = Map[t].PtId;
+          e.at = t;
+          if (FloatPoints) {
+            for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(FloatPoints[3 * id + c]);
+          } else if (DoublePoints) {
+            for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(DoublePoints[3 * id + c]);
+          } else {
+            PointAt(id, p);
+            for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(p[c]);
           }
         }
-        const vtkIdType smallest = *std::min_element(group.begin(), group.end());
-        for (const vtkIdType member : group) leader[member] = smallest;
+        // Sorted by position, equal points stand side by side: each run is a group.
+        std::sort(local.begin(), local.end(), [](const Entry& u, const Entry& v) {
+          if (u.xyz[0] != v.xyz[0]) return u.xyz[0] < v.xyz[0];
+          if (u.xyz[1] != v.xyz[1]) return u.xyz[1] < v.xyz[1];
+          return u.xyz[2] < v.xyz[2];
+        });
+        vtkIdType count = 0;
+        for (std::size_t r = 0; r < local.size();) {
+          const C* f = local[r].xyz;
+          std::size_t runEnd = r + 1;
+          vtkIdType smallest = Map[local[r].at].PtId;
+          for (; runEnd < local.size(); ++runEnd) {
+            const C* g = local[runEnd].xyz;
+            if (!(f[0] == g[0] && f[1] == g[1] && f[2] == g[2])) break;
+            smallest = std::min<vtkIdType>(smallest, Map[local[runEnd].at].PtId);
+          }
+          for (std::size_t m = r; m < runEnd; ++m) leader[static_cast<std::size_t>(local[m].at)] = smallest;
+          const std::size_t slot = static_cast<std::size_t>(first) + static_cast<std::size_t>(count);
+          leaderId[slot] = smallest;
+          std::copy(f, f + 3, leaderXyz.data() + 3 * slot);
+          ++count;
+          r = runEnd;
+        }
+        leaderCount[static_cast<std::size_t>(bucket)] = count;
       }
-    }
-  });
-  // The leaders of each bucket, in bucket order: the searches below look at leaders only.
-  std::vector<vtkIdType> leaderStart(static_cast<std::size_t>(NumberOfBuckets) + 1, 0);
-  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-      vtkIdType count = 0;
-      for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) count += leader[Map[t].PtId] == Map[t].PtId ? 1 : 0;
-      leaderStart[bucket + 1] = count;
-    }
-  });
-  for (vtkIdType bucket = 0; bucket < NumberOfBuckets; ++bucket) leaderStart[bucket + 1] += leaderStart[bucket];
-  std::vector<vtkIdType> leaders(static_cast<std::size_t>(leaderStart[NumberOfBuckets]));
-  vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType bucket = begin; bucket < end; ++bucket) {
-      vtkIdType next = leaderStart[bucket];
-      for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
-        if (leader[Map[t].PtId] == Map[t].PtId) leaders[next++] = Map[t].PtId;
-      }
-    }
-  });
-  // One search per leader; each thread keeps the (leader, neighbour) pairs it found.
-  const double tolerance2 = tolerance * tolerance;
-  vtkSMPThreadLocal<std::vector<std::pair<vtkIdType, vtkIdType>>> found;
-  vtkSMPTools::For(0, static_cast<vtkIdType>(leaders.size()), [&](vtkIdType begin, vtkIdType end) {
-    auto& pairs = found.Local();
-    double p[3], q[3];
-    for (vtkIdType n = begin; n < end; ++n) {
-      const vtkIdType id = leaders[n];
-      PointAt(id, p);
-      const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
-      const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
-      int a[3], b[3];
-      ComputeBucketIndices(lo, a);
-      ComputeBucketIndices(hi, b);
-      for (int k = a[2]; k <= b[2]; ++k) {
-        for (int j = a[1]; j <= b[1]; ++j) {
-          for (int i = a[0]; i <= b[0]; ++i) {
-            const int ijk[3] = {i, j, k};
-            const vtkIdType bucket = BucketId(ijk);
-            for (vtkIdType m = leaderStart[bucket]; m < leaderStart[bucket + 1]; ++m) {
-              const vtkIdType other = leaders[m];
-              if (other <= id) continue;
-              PointAt(other, q);
-              const double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
-              if (d2 <= tolerance2) pairs.emplace_back(id, other);
+    });
+    // One search per leader; each thread keeps the (leader, neighbour) pairs it found.
+    const double tolerance2 = tolerance * tolerance;
+    vtkSMPThreadLocal<std::vector<std::pair<vtkIdType, vtkIdType>>> found;
+    vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
+      auto& pairs = found.Local();
+      for (vtkIdType home = begin; home < end; ++home) {
+        const std::size_t from = static_cast<std::size_t>(Offsets[home]);
+        const std::size_t to = from + static_cast<std::size_t>(leaderCount[static_cast<std::size_t>(home)]);
+        for (std::size_t n = from; n < to; ++n) {
+          const vtkIdType id = leaderId[n];
+          const C* c = leaderXyz.data() + 3 * n;
+          const double p[3] = {double(c[0]), double(c[1]), double(c[2])};
+          const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
+          const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
+          int a[3], b[3];
+          ComputeBucketIndices(lo, a);
+          ComputeBucketIndices(hi, b);
+          for (int k = a[2]; k <= b[2]; ++k) {
+            for (int j = a[1]; j <= b[1]; ++j) {
+              for (int i = a[0]; i <= b[0]; ++i) {
+                const int ijk[3] = {i, j, k};
+                const vtkIdType bucket = BucketId(ijk);
+                const std::size_t start = static_cast<std::size_t>(Offsets[bucket]);
+                const std::size_t stop = start + static_cast<std::size_t>(leaderCount[static_cast<std::size_t>(bucket)]);
+                for (std::size_t m = start; m < stop; ++m) {
+                  const vtkIdType other = leaderId[m];
+                  if (other <= id) continue;
+                  const C* q = leaderXyz.data() + 3 * m;
+                  const double dx = p[0] - double(q[0]), dy = p[1] - double(q[1]), dz = p[2] - double(q[2]);
+                  if (dx * dx + dy * dy + dz * dz <= tolerance2) pairs.emplace_back(id, other);
+                }
+              }
             }
           }
         }
       }
+    });
+    std::vector<C>().swap(leaderXyz);
+    std::vector<vtkIdType>().swap(leaderId);
+    // The claims.  A leader in no pair claims nothing and is claimed by nobody: it stays its own
+    // representative.  The leaders in pairs are visited in ascending id order, as a single thread
+    // visiting every point would visit them.
+    std::vector<std::pair<vtkIdType, vtkIdType>> near;
+    for (const auto& pairs : found) near.insert(near.end(), pairs.begin(), pairs.end());
+    std::sort(near.begin(), near.end());
+    std::vector<vtkIdType> involved;
+    involved.reserve(2 * near.size());
+    for (const auto& pair : near) {
+      involved.push_back(pair.first);
+      involved.push_back(pair.second);
     }
-  });
-  std::vector<vtkIdType> start(static_cast<std::size_t>(NumberOfPoints) + 1, 0);
-  for (const auto& pairs : found) {
-    for (const auto& pair : pairs) ++start[pair.first + 1];
-  }
-  for (vtkIdType id = 0; id < NumberOfPoints; ++id) start[id + 1] += start[id];
-  std::vector<vtkIdType> near(static_cast<std::size_t>(start[NumberOfPoints]));
-  std::vector<vtkIdType> fill(start.begin(), start.end() - 1);
-  for (const auto& pairs : found) {
-    for (const auto& pair : pairs) near[fill[pair.first]++] = pair.second;
-  }
-  for (vtkIdType id = 0; id < NumberOfPoints; ++id) {
-    if (leader[id] != id) {
-      mergeMap[id] = mergeMap[leader[id]];  // the leader has the smaller id: already decided
-      continue;
+    std::sort(involved.begin(), involved.end());
+    involved.erase(std::unique(involved.begin(), involved.end()), involved.end());
+    std::size_t cursor = 0;
+    for (const vtkIdType id : involved) {
+      while (cursor < near.size() && near[cursor].first < id) ++cursor;
+      if (mergeMap[id] != -1) continue;
+      mergeMap[id] = id;
+      for (; cursor < near.size() && near[cursor].first == id; ++cursor) {
+        const vtkIdType other = near[cursor].second;
+        if (mergeMap[other] == -1 || mergeMap[other] > id) mergeMap[other] = id;
+      }
     }
-    if (mergeMap[id] != -1) continue;
-    mergeMap[id] = id;
-    for (vtkIdType k = start[id]; k < start[id + 1]; ++k) {
-      const vtkIdType other = near[k];
-      if (mergeMap[other] == -1 || mergeMap[other] > id) mergeMap[other] = id;
-    }
+    // The remaining leaders name themselves; then every other point follows its leader (each
+    // entry written by one thread, the leaders' entries decided before any is read).
+    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType t = begin; t < end; ++t) {
+        const vtkIdType id = Map[t].PtId;
+        if (leader[static_cast<std::size_t>(t)] == id && mergeMap[id] == -1) mergeMap[id] = id;
+      }
+    });
+    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType t = begin; t < end; ++t) {
+        const vtkIdType id = Map[t].PtId;
+        const vtkIdType l = leader[static_cast<std::size_t>(t)];
+        if (l != id) mergeMap[id] = mergeMap[l];
+      }
+    });
+  };
+  if (FloatPoints) {
+    merge(0.0f);
+  } else {
+    merge(0.0);
   }
 }
 

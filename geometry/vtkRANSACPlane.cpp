@@ -18,20 +18,26 @@ vtkStandardNewMacro(vtkRANSACPlane);
 
 namespace {
 
-// Calls visit(i, p) for every point, reading float and double coordinates in place.
+template <typename T, typename Visit>
+void ForEachStoredPoint(const T* xyz, vtkIdType n, Visit& visit) {
+  for (vtkIdType i = 0; i < n; ++i) {
+    const double p[3] = {double(xyz[3 * i]), double(xyz[3 * i + 1]), double(xyz[3 * i + 2])};
+    visit(i, p);
+  }
+}
+
+// Calls visit(i, p) for every point, reading float and double coordinates in place (the type
+// is decided once, not per coordinate, so the loops stay tight).
 template <typename Visit>
 void ForEachPoint(vtkPoints* points, Visit visit) {
   const vtkIdType n = points->GetNumberOfPoints();
   const int type = points->GetDataType();
-  if (type == VTK_FLOAT || type == VTK_DOUBLE) {
-    const void* raw = points->GetVoidPointer(0);
-    for (vtkIdType i = 0; i < n; ++i) {
-      double p[3];
-      for (int c = 0; c < 3; ++c)
-        p[c] = type == VTK_FLOAT ? double(static_cast<const float*>(raw)[3 * i + c])
-                                 : static_cast<const double*>(raw)[3 * i + c];
-      visit(i, p);
-    }
+  if (type == VTK_FLOAT) {
+    ForEachStoredPoint(static_cast<const float*>(points->GetVoidPointer(0)), n, visit);
+    return;
+  }
+  if (type == VTK_DOUBLE) {
+    ForEachStoredPoint(static_cast<const double*>(points->GetVoidPointer(0)), n, visit);
     return;
   }
   for (vtkIdType i = 0; i < n; ++i) {
@@ -39,6 +45,20 @@ void ForEachPoint(vtkPoints* points, Visit visit) {
     points->GetPoint(i, p);
     visit(i, p);
   }
+}
+
+// The number of points strictly closer to the plane than threshold (FindInliers' count).
+vtkIdType CountInliers(vtkPoints* points, vtkPlane* plane, double threshold) {
+  const double* normal = plane->GetNormal();
+  const double* origin = plane->GetOrigin();
+  const double nx = normal[0], ny = normal[1], nz = normal[2];
+  const double ox = origin[0], oy = origin[1], oz = origin[2];
+  vtkIdType count = 0;
+  ForEachPoint(points, [&](vtkIdType, const double p[3]) {
+    const double d = (p[0] - ox) * nx + (p[1] - oy) * ny + (p[2] - oz) * nz;
+    count += std::fabs(d) < threshold ? 1 : 0;
+  });
+  return count;
 }
 
 }  // namespace
@@ -81,17 +101,27 @@ int vtkRANSACPlane::FillInputPortInformation(int port, vtkInformation* info) {
 void vtkRANSACPlane::FitPlaneToPoints(vtkPoints* points, vtkPlane* plane) {
   const vtkIdType n = points ? points->GetNumberOfPoints() : 0;
   if (n == 0) return;
-  double centre[3] = {0, 0, 0};
+  double sx = 0, sy = 0, sz = 0;
   ForEachPoint(points, [&](vtkIdType, const double p[3]) {
-    for (int c = 0; c < 3; ++c) centre[c] += p[c];
+    sx += p[0];
+    sy += p[1];
+    sz += p[2];
   });
+  double centre[3] = {sx, sy, sz};
   for (double& c : centre) c /= double(n);
-  double covariance[3][3] = {};
+  // The six sums in locals, added in the same order as ever, so the fit is unchanged.
+  double xx = 0, xy = 0, xz = 0, yy = 0, yz = 0, zz = 0;
+  const double cx = centre[0], cy = centre[1], cz = centre[2];
   ForEachPoint(points, [&](vtkIdType, const double p[3]) {
-    const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
-    for (int j = 0; j < 3; ++j)
-      for (int k = j; k < 3; ++k) covariance[j][k] += d[j] * d[k];
+    const double dx = p[0] - cx, dy = p[1] - cy, dz = p[2] - cz;
+    xx += dx * dx;
+    xy += dx * dy;
+    xz += dx * dz;
+    yy += dy * dy;
+    yz += dy * dz;
+    zz += dz * dz;
   });
+  double covariance[3][3] = {{xx, xy, xz}, {0, yy, yz}, {0, 0, zz}};
   // A single point has no spread: the zero matrix keeps the identity axes, normal (0, 0, 1).
   const double divisor = n > 1 ? double(n - 1) : 1.0;
   for (int j = 0; j < 3; ++j)
@@ -129,7 +159,7 @@ int vtkRANSACPlane::RequestData(vtkInformation*, vtkInformationVector** inputVec
   // iteration; the iterations are still reported as they run.
   vtkNew<vtkPlane> plane;
   FitPlaneToPoints(points, plane);
-  const vtkIdType count = n > 0 ? vtkIdType(FindInliers(points, plane).size()) : 0;
+  const vtkIdType count = n > 0 ? CountInliers(points, plane, InlierThreshold) : 0;
   for (unsigned int i = 0; i < MaxIterations; ++i) {
     std::cout << "Iteration: " << i << "\n";
     std::cout << "Number of inliers: " << count << "\n";

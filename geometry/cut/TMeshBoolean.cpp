@@ -34,7 +34,6 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <map>
 #include <exception>
 #include <new>
 #include <vector>
@@ -486,19 +485,43 @@ void AddFaces(const Mesh& mesh, std::vector<Face>& out) {
   AddPatches(mesh, onePatch, std::vector<char>(1, 0), false, false, out);
 }
 
-// The faces as one mesh, corners at one place made one point.
+// The faces as one mesh, corners at one place made one point, the points numbered in the order
+// the faces first use them.  One sort of the corners groups equal points (a search tree per
+// corner costs several times as much); each corner then takes the id of its group's first.
 vtkSmartPointer<vtkPolyData> FacesToPolyData(const std::vector<Face>& faces) {
-  std::map<Point, vtkIdType> ids;
+  const std::size_t corners = 3 * faces.size();
+  const auto at = [&faces](std::size_t c) -> const Point& { return faces[c / 3][c % 3]; };
+  std::vector<std::size_t> order(corners);
+  for (std::size_t c = 0; c < corners; ++c) order[c] = c;
+  tbb::parallel_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    const Point& p = at(i);
+    const Point& q = at(j);
+    return p < q || (!(q < p) && i < j);
+  });
+  // Each corner's first corner of equal position (the group's smallest, first in its run).
+  std::vector<std::size_t> first(corners);
+  for (std::size_t k = 0; k < corners;) {
+    std::size_t end = k + 1;
+    while (end < corners && at(order[end]) == at(order[k])) ++end;
+    for (std::size_t m = k; m < end; ++m) first[order[m]] = order[k];
+    k = end;
+  }
+  std::vector<vtkIdType> id(corners, -1);
   vtkNew<vtkPoints> points;
   points->SetDataTypeToDouble();
   vtkNew<vtkCellArray> triangles;
-  for (const Face& face : faces) {
+  triangles->AllocateExact(static_cast<vtkIdType>(faces.size()), static_cast<vtkIdType>(corners));
+  for (std::size_t f = 0; f < faces.size(); ++f) {
     vtkIdType tri[3];
-    for (int k = 0; k < 3; ++k) {
-      const Point& p = face[static_cast<std::size_t>(k)];
-      auto found = ids.find(p);
-      if (found == ids.end()) found = ids.emplace(p, points->InsertNextPoint(p.x(), p.y(), p.z())).first;
-      tri[k] = found->second;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t c = 3 * f + k;
+      if (first[c] == c) {
+        const Point& p = at(c);
+        id[c] = points->InsertNextPoint(p.x(), p.y(), p.z());
+      } else {
+        id[c] = id[first[c]];
+      }
+      tri[k] = id[c];
     }
     if (tri[0] != tri[1] && tri[1] != tri[2] && tri[0] != tri[2]) triangles->InsertNextCell(3, tri);
   }
@@ -665,6 +688,8 @@ TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA,
   if (!SoupIsClean(points, polygons)) PMP::repair_polygon_soup(points, polygons);
   TMeshBoolean::Result result;
   if (polygons.empty()) {
+    FinishOperandCheck(second);
+    if (!second.problem.empty() && !sheet) return Failure("The second mesh " + second.problem + ".");
     result.ok = true;
     result.meets = false;
     return result;
@@ -689,29 +714,41 @@ TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA,
   visitor.control = &control;
   visitor.crossings = &crossings;
   Mesh first = read;
+  // b's deferred self-intersection test reads b as read while the corefinement refines a copy;
+  // b already tested is refined itself.
+  const bool secondDeferred = !second.selfIntersectionChecked;
+  Mesh secondCopy;
+  if (secondDeferred) secondCopy = second.mesh;
+  Mesh& secondWork = secondDeferred ? secondCopy : second.mesh;
   auto firstCut = first.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
-  auto secondCut = second.mesh.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
-  // The part's self-intersection test, the costliest check, reads the part as read beside the
-  // corefinement of its copy; the corefinement counts only once the test has passed.  Until
-  // then it looks for self-intersections where the meshes cross itself (and throws) rather than
-  // run on into undefined work.
+  auto secondCut = secondWork.add_property_map<Mesh::Edge_index, bool>("e:crossing", false).first;
+  // The self-intersection tests, the costliest checks, read the part as read (and b, when its
+  // test was deferred) beside the corefinement of the copies; the corefinement counts only once
+  // the tests have passed.  Until then it looks for self-intersections where the meshes cross
+  // itself (and throws) rather than run on into undefined work.
   bool selfIntersecting = false;
   std::exception_ptr corefinementError;
   tbb::parallel_invoke(
       [&] {
-        selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(read);
-        // The whole of a, for the side of b's patches: the rest and the part as read.
-        if (!selfIntersecting) AddTriangles(read, wholeA);
+        tbb::parallel_invoke(
+            [&] {
+              selfIntersecting = PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(read);
+              // The whole of a, for the side of b's patches: the rest and the part as read.
+              if (!selfIntersecting) AddTriangles(read, wholeA);
+            },
+            [&] { FinishOperandCheck(second); });
       },
       [&] {
         try {
-          PMP::corefine(first, second.mesh,
+          PMP::corefine(first, secondWork,
                         PMP::parameters::visitor(visitor).edge_is_constrained_map(firstCut).throw_on_self_intersection(true),
                         PMP::parameters::edge_is_constrained_map(secondCut));
         } catch (...) {
           corefinementError = std::current_exception();
         }
       });
+  // b's problem is reported first, as when its test ran before the part was read.
+  if (!second.problem.empty() && !sheet) return Failure("The second mesh " + second.problem + ".");
   if (selfIntersecting) return Failure("The first mesh intersects itself.");
   if (corefinementError) std::rethrow_exception(corefinementError);
   // The curves are the part's new edges themselves, so their points are the result's corners.
@@ -744,13 +781,13 @@ TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA,
   bool firstClassified = false, secondClassified = false;
   tbb::parallel_invoke(
       [&] {
-        const SideOfMesh insideSecond(second.mesh);
+        const SideOfMesh insideSecond(secondWork);
         firstClassified = ClassifyPatches(
             first, firstCut, [&](const Point& p) { return InsideClosedMesh(insideSecond, p); }, firstPatch, firstInside);
       },
       [&] {
         secondClassified = ClassifyPatches(
-            second.mesh, secondCut, [&](const Point& p) { return InsideSoup(wholeA, p); }, secondPatch, secondInside);
+            secondWork, secondCut, [&](const Point& p) { return InsideSoup(wholeA, p); }, secondPatch, secondInside);
       });
   if (!firstClassified || !secondClassified) return undecided();
   // Union: what lies outside the other; a minus b: a outside b and b inside a turned inwards;
@@ -758,15 +795,15 @@ TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA,
   const bool unite = operation == TMeshBoolean::kUnion;
   std::vector<Face> faces;
   AddPatches(first, firstPatch, firstInside, false, false, faces);
-  AddPatches(second.mesh, secondPatch, secondInside, !unite, !unite, faces);
+  AddPatches(secondWork, secondPatch, secondInside, !unite, !unite, faces);
   if (operation == TMeshBoolean::kAll) {
     // Every piece of both, unturned: the part's and b's patches on either side of the other.
     std::vector<Face> common;
     AddPatches(first, firstPatch, firstInside, true, false, common);
-    AddPatches(second.mesh, secondPatch, secondInside, true, false, common);
+    AddPatches(secondWork, secondPatch, secondInside, true, false, common);
     faces.clear();
     AddFaces(first, faces);
-    AddFaces(second.mesh, faces);
+    AddFaces(secondWork, faces);
     result.second = FacesToPolyData(common);
   }
   result.mesh = FacesToPolyData(faces);
@@ -855,7 +892,9 @@ TMeshBoolean::Result TMeshBoolean::ComputeNear(vtkPolyData* nearA, vtkPolyData* 
     tbb::parallel_invoke(
         [&] {
           try {
-            BuildOperand(b, second, openSecondCuts);
+            // A closed b's self-intersection test waits for the corefinement, beside which it
+            // runs; b that may be a sheet is tested at once, since that test tells a sheet.
+            BuildOperand(b, second, openSecondCuts, !openSecondCuts);
           } catch (...) {
             secondError = std::current_exception();
           }

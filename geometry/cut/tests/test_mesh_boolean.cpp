@@ -417,6 +417,31 @@ TEST(RunCarveBoolean, TheCrossingCircleComesAsOneLineClosedByItsFirstPoint) {
   }
 }
 
+TEST(RunCarveBoolean, ASecondOperandOfOnePartThatCrossesItselfIsRefused) {
+  // The pole pulled through the far side: one closed part whose top fan crosses its bottom.  Its
+  // self-intersection test runs beside the corefinement and still decides the answer.
+  vtkSmartPointer<vtkPolyData> folded = Sphere(0.6, 0.9, 0, 0, 24);
+  folded->GetPoints()->SetPoint(0, 0.9, 0, -0.9);
+  ASSERT_EQ(TMeshBoolean::Inspect(folded).message, "The mesh intersects itself.");
+  vtkSmartPointer<vtkPolyData> a = Cube(2);
+  auto result = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult outcome =
+      RunCarveBoolean(a, folded, result, nullptr, 2, false, "", false, false, nullptr, true);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message, "xCarveProgress::The second mesh intersects itself.");
+  EXPECT_EQ(result->GetNumberOfPolys(), a->GetNumberOfPolys()) << "a copy of the first operand";
+  for (int operation : {0, 2}) {
+    SCOPED_TRACE(operation);
+    EXPECT_EQ(TMeshBoolean::ComputeNear(a, nullptr, folded, operation, false, {}).message,
+              "The second mesh intersects itself.");
+  }
+  // Both crossing themselves: the second operand's fault is named, as when its test ran first.
+  vtkSmartPointer<vtkPolyData> crossing = Sphere(1, 0, 0, 0, 24);
+  crossing->GetPoints()->SetPoint(0, 0, 0, -1.5);
+  EXPECT_EQ(TMeshBoolean::ComputeNear(crossing, nullptr, folded, 2, false, {}).message,
+            "The second mesh intersects itself.");
+}
+
 TEST(RunCarveBoolean, FailureReportsTheJobsTextAndLeavesACopyOfTheFirstOperand) {
   vtkSmartPointer<vtkPolyData> a = Cube(2);
   auto result = vtkSmartPointer<vtkPolyData>::New();
