@@ -15,18 +15,27 @@ namespace {
 // walked recursively when written and destroyed.
 constexpr int kMaxDepth = 256;
 
-// Names repeat on every row; sharing one copy of each keeps a million rows small.
+// Names repeat on every row; sharing one copy of each keeps a million rows small.  Rows name
+// their attributes in the same order, so the name after the last one found is tried first: a
+// row's names are then found at the first comparison instead of after a search of them all.
 class NameTable {
  public:
   QString Get(const QStringRef& name) {
-    for (const QString& known : names_)
-      if (known == name) return known;
+    const int n = names_.size();
+    if (next_ < n && names_[next_] == name) return names_[next_++];
+    for (int i = 0; i < n; ++i)
+      if (names_[i] == name) {
+        next_ = i + 1;
+        return names_[i];
+      }
     names_.push_back(name.toString());
+    next_ = n + 1;
     return names_.back();
   }
 
  private:
   QVector<QString> names_;
+  int next_ = 0;
 };
 
 bool IsXmlChar(uint c) {
