@@ -3,6 +3,8 @@
 // the median times per iteration (`ours_ms`, `reference_ms`):
 //   Load          against xmllint --stream reading the same image list (aim: at most 3);
 //   Save          against a plain write of the same bytes into the same folder (aim: 1.5);
+//                 `ratio_durable` against the same bytes written as a safe save must write
+//                 them (QSaveFile: a new file, flushed to the disk, renamed over the old one);
 //   ImportChecks  500 ImageExists + AddImageRow, as an import of 500 new files does, against
 //                 a Load of the database (aim: at most 0.1).
 #include "TXmlDatabase.h"
@@ -14,6 +16,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -132,6 +135,19 @@ bool PlainWrite(const Fixture& f) {
   return true;
 }
 
+// The three files written as a save that survives a crash must: each to a new file that is
+// flushed to the disk and then renamed over the old one.
+bool DurableWrite(const Fixture& f) {
+  const char* names[] = {"xmlImagesList", "xmlStudiesList", "xmlSeriesList"};
+  for (size_t i = 0; i < 3; ++i) {
+    QSaveFile file(f.referenceFolder + "/" + names[i] + ".xml");
+    if (!file.open(QIODevice::WriteOnly) || file.write(f.savedBytes[i]) != f.savedBytes[i].size() ||
+        !file.commit())
+      return false;
+  }
+  return true;
+}
+
 void Report(benchmark::State& state, const std::vector<double>& ours,
             const std::vector<double>& reference) {
   benchtiming::ReportRatio(state, ours, reference);
@@ -177,7 +193,7 @@ void BM_XmlDatabaseSave(benchmark::State& state) {
   Fixture& f = Fixture::Get();
   f.db = std::make_unique<TXmlDatabase>();
   if (!f.db->Load(f.folder) || !PlainWrite(f)) std::abort();
-  std::vector<double> ours, reference;
+  std::vector<double> ours, reference, durable;
   benchtiming::RunAlternating(
       state,
       [&] {
@@ -188,10 +204,16 @@ void BM_XmlDatabaseSave(benchmark::State& state) {
       [&] {
         const auto t0 = Clock::now();
         if (!PlainWrite(f)) state.SkipWithError("plain write failed");
-        return Seconds(t0, Clock::now());
+        const double plain = Seconds(t0, Clock::now());
+        const auto t1 = Clock::now();
+        if (!DurableWrite(f)) state.SkipWithError("durable write failed");
+        durable.push_back(Seconds(t1, Clock::now()));
+        return plain;
       },
       ours, reference);
   Report(state, ours, reference);
+  state.counters["durable_reference_ms"] = 1000.0 * benchtiming::Median(durable);
+  state.counters["ratio_durable"] = benchtiming::Median(ours) / benchtiming::Median(durable);
 }
 
 // What an import of 500 new files asks of the image list, on a freshly loaded database (so

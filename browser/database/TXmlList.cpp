@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <functional>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -13,18 +15,27 @@ namespace {
 // walked recursively when written and destroyed.
 constexpr int kMaxDepth = 256;
 
-// Names repeat on every row; sharing one copy of each keeps a million rows small.
+// Names repeat on every row; sharing one copy of each keeps a million rows small.  Rows name
+// their attributes in the same order, so the name after the last one found is tried first: a
+// row's names are then found at the first comparison instead of after a search of them all.
 class NameTable {
  public:
   QString Get(const QStringRef& name) {
-    for (const QString& known : names_)
-      if (known == name) return known;
+    const int n = names_.size();
+    if (next_ < n && names_[next_] == name) return names_[next_++];
+    for (int i = 0; i < n; ++i)
+      if (names_[i] == name) {
+        next_ = i + 1;
+        return names_[i];
+      }
     names_.push_back(name.toString());
+    next_ = n + 1;
     return names_.back();
   }
 
  private:
   QVector<QString> names_;
+  int next_ = 0;
 };
 
 bool IsXmlChar(uint c) {
@@ -34,9 +45,15 @@ bool IsXmlChar(uint c) {
 
 // Collects the UTF-8 bytes of the file in a plain buffer and hands them to the device in large
 // pieces.  (Appending byte by byte to a QByteArray costs more than all the rest of a save.)
+// A full piece is written by a second thread while the next one is filled, so that making the
+// text and the system's copy of it into the file take turns no longer; only one thread uses
+// the device at any time.
 class Writer {
  public:
-  explicit Writer(QIODevice& device) : device_(device), buffer_(new char[kChunk]) {}
+  explicit Writer(QIODevice& device) : device_(device), buffer_(kChunk), spare_(kChunk) {}
+  ~Writer() { Wait(); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
 
   enum class Mode { Content, Attribute, Verbatim };
 
@@ -63,6 +80,12 @@ class Writer {
     const bool attribute = mode == Mode::Attribute;
     const bool escape = mode != Mode::Verbatim;
     char* const start = Room(size_t(n) * 6);  // "&quot;" is the longest form of one unit
+    if (IsPlain(in, n, escape, attribute)) {
+      // Printable ASCII that needs no escape (nearly every name and value): one narrowing copy.
+      for (int i = 0; i < n; ++i) start[i] = char(in[i].unicode());
+      used_ += size_t(n);
+      return;
+    }
     char* p = start;
     for (int i = 0; i < n; ++i) {
       uint c = in[i].unicode();
@@ -102,25 +125,47 @@ class Writer {
     }
     used_ += size_t(p - start);
   }
-  bool Flush() {
-    if (used_ && ok_) ok_ = device_.write(buffer_.get(), qint64(used_)) == qint64(used_);
+  // Hands what was collected to the device (the write runs on while the caller goes on).
+  void Hand() {
+    Wait();
+    if (used_ && ok_) {
+      buffer_.swap(spare_);
+      const qint64 n = qint64(used_);
+      const char* data = spare_.data();
+      pending_ = std::async(std::launch::async, [this, data, n] { return device_.write(data, n) == n; });
+    }
     used_ = 0;
+  }
+  // Writes what is left and waits for every write; false when one failed.
+  bool Flush() {
+    Hand();
+    Wait();
     return ok_;
   }
 
  private:
-  static constexpr size_t kChunk = size_t(1) << 20;
+  static constexpr size_t kChunk = size_t(4) << 20;
 
-  // Where the next `n` bytes go: the buffer is flushed (and grown for a long text) as needed.
+  void Wait() {
+    if (pending_.valid()) ok_ = pending_.get() && ok_;
+  }
+  // Where the next `n` bytes go: the buffer is handed on (and grown for a long text) as needed.
   char* Room(size_t n) {
-    if (used_ + n > capacity_) {
-      Flush();
-      if (n > capacity_) {
-        capacity_ = n;
-        buffer_.reset(new char[capacity_]);
-      }
+    if (used_ + n > buffer_.size()) {
+      Hand();
+      if (n > buffer_.size()) buffer_.resize(n);
     }
-    return buffer_.get() + used_;
+    return buffer_.data() + used_;
+  }
+  // Whether every unit is printable ASCII that the mode writes as it is.
+  static bool IsPlain(const QChar* in, int n, bool escape, bool attribute) {
+    bool plain = true;
+    for (int i = 0; i < n; ++i) {
+      const ushort c = in[i].unicode();
+      const bool special = escape && (c == '&' || c == '<' || c == '>' || (attribute && c == '"'));
+      plain &= ushort(c - 0x20) < 0x60 && !special;
+    }
+    return plain;
   }
   template <size_t N>
   static char* Put(char* p, const char (&text)[N]) {
@@ -147,8 +192,9 @@ class Writer {
   }
 
   QIODevice& device_;
-  std::unique_ptr<char[]> buffer_;
-  size_t capacity_ = kChunk;
+  std::vector<char> buffer_;  // being filled
+  std::vector<char> spare_;   // being written while pending_ runs
+  std::future<bool> pending_;
   size_t used_ = 0;
   bool ok_ = true;
 };

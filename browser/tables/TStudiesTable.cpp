@@ -176,6 +176,9 @@ void TStudiesTable::FillFromDatabase() {
   // Every row is made anew: the old rows go with their cells, buttons, menus and hidden state.
   setRowCount(0);
   setRowCount(n);
+  // New rows take the header's default height; setting each row's height (a section resize
+  // apiece) is needed only when that default is not the rows' 20 pixels.
+  const bool rowsNeedHeight = verticalHeader()->defaultSectionSize() != 20;
   for (int i = 0; i < n; ++i) {
     const StudyRecord& r = records.at(i);
     SetTextCell(i, ColStudyKey, r.value("study_instance_UID"));
@@ -190,7 +193,7 @@ void TStudiesTable::FillFromDatabase() {
     SetDateCell(i, ColBirthDate, r.value("patient_dob"), false);
     SetTextCell(i, ColStudyUid, r.value("study_instance_UID_real"));
     item(i, ColStudyKey)->setData(FillRowRole, i);
-    setRowHeight(i, 20);
+    if (rowsNeedHeight) setRowHeight(i, 20);
     if (!RowPassesFilter(i)) setRowHidden(i, true);
   }
   if (n > 0) {
@@ -269,25 +272,34 @@ void TStudiesTable::SetDateCell(int row, int column, const QString& text, bool w
   setItem(row, column, cell);
 }
 
+const QIcon& TStudiesTable::ActionIcon(int button) {
+  // Looked up once per table: every row in view shares the three icons, and reading the image
+  // files (or the style's icons) again for each row cost more than the rest of the row.
+  if (actionIcons_[button].isNull()) {
+    const QString icons = ApplicationDir() + "/../Resources-VL/opener/";
+    const char* const files[3] = {"16px-cd.png", "16px-edit.png", "16px-delete.png"};
+    const QStyle::StandardPixmap fallbacks[3] = {QStyle::SP_DriveCDIcon, QStyle::SP_FileDialogDetailedView,
+                                                 QStyle::SP_TrashIcon};
+    // Without the program's own image the style's comparable icon stands in.
+    const QString file = icons + files[button];
+    actionIcons_[button] = QFileInfo::exists(file) ? QIcon(file) : style()->standardIcon(fallbacks[button]);
+  }
+  return actionIcons_[button];
+}
+
 void TStudiesTable::SetActionsCell(int row, const QString& studyKey, int fillRow) {
   auto* widget = new QWidget(this);
   auto* layout = new QHBoxLayout(widget);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(5);
-  const QString icons = ApplicationDir() + "/../Resources-VL/opener/";
-  const char* const files[3] = {"16px-cd.png", "16px-edit.png", "16px-delete.png"};
   const QString tips[3] = {tr("Create CD"), tr("Edit study"), tr("Delete study")};
   const char* const names[3] = {"cdButton", "editButton", "deleteButton"};
-  const QStyle::StandardPixmap fallbacks[3] = {QStyle::SP_DriveCDIcon, QStyle::SP_FileDialogDetailedView,
-                                               QStyle::SP_TrashIcon};
   TButton* buttons[3];
   const QString rowText = QString::number(fillRow);
   for (int b = 0; b < 3; ++b) {
     buttons[b] = new TButton(widget);
     buttons[b]->setObjectName(names[b]);
-    // Without the program's own image the style's comparable icon stands in.
-    const QString file = icons + files[b];
-    buttons[b]->setIcon(QFileInfo::exists(file) ? QIcon(file) : style()->standardIcon(fallbacks[b]));
+    buttons[b]->setIcon(ActionIcon(b));
     buttons[b]->setIconSize(QSize(16, 16));
     buttons[b]->setFixedSize(20, 20);
     buttons[b]->setToolTip(tips[b]);

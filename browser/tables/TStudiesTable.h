@@ -27,6 +27,7 @@
 // @warning GUI thread only.
 
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -151,6 +152,8 @@ class TStudiesTable : public QTableWidget {
   void SetTextCell(int row, int column, const QString& text);
   void SetDateCell(int row, int column, const QString& text, bool withAge);
   void SetActionsCell(int row, const QString& studyKey, int fillRow);
+  // The icon of a row's button (0 CD, 1 edit, 2 delete).
+  const QIcon& ActionIcon(int button);
   // Makes the actions cells of the rows in view that have none yet.
   void EnsureActionsCells();
   int FillRowOf(int row) const;
@@ -166,6 +169,7 @@ class TStudiesTable : public QTableWidget {
   bool makingCells_ = false;
   QVariant cellFont_;  // one font value shared by every cell
   QDateTime fillNow_;
+  QIcon actionIcons_[3];
 
   // ---- barchive ----
  public:

@@ -74,6 +74,21 @@ bool ReadFile(const QString& path, QByteArray& bytes) {
   return file.error() == QFileDevice::NoError;
 }
 
+// Maps the whole file read-only and shows it as `bytes` (which then do not own their data); the
+// mapping lasts as long as `file`.  False (nothing kept) when the file cannot be opened or
+// mapped, is empty, or is larger than a byte array can show.
+bool MapFile(const QString& path, std::shared_ptr<QFile>& file, QByteArray& bytes) {
+  auto opened = std::make_shared<QFile>(path);
+  if (!opened->open(QIODevice::ReadOnly)) return false;
+  const qint64 size = opened->size();
+  if (size <= 0 || size > std::numeric_limits<int>::max()) return false;
+  const uchar* mapped = opened->map(0, size);
+  if (!mapped) return false;
+  bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<int>(size));
+  file = std::move(opened);
+  return true;
+}
+
 }  // namespace
 
 bool xLoadProject::ReadProjectFiles() {
@@ -83,7 +98,11 @@ bool xLoadProject::ReadProjectFiles() {
     projectBytes.clear();
     return false;
   }
-  if (!ReadFile(ExistingPairPath(DataFilePath()), dataBytes)) dataBytes.clear();
+  dataBytes.clear();
+  mappedData.reset();
+  if (!MapFile(ExistingPairPath(DataFilePath()), mappedData, dataBytes) &&
+      !ReadFile(ExistingPairPath(DataFilePath()), dataBytes))
+    dataBytes.clear();
   return true;
 }
 

@@ -14,7 +14,9 @@
 #include <QDomElement>
 
 #include <cstdint>
+#include <memory>
 
+class QFile;
 class vtkImageData;
 class vtkPoints;
 class vtkPolyData;
@@ -24,10 +26,18 @@ class xLoadProject : public xLoadSaveProject {
   using xLoadSaveProject::xLoadSaveProject;
 
   // Reads the project file whole (false when it cannot be read), then the data file (left empty
-  // when it cannot be read: every record then fails).
+  // when it cannot be read: every record then fails).  The data file is mapped rather than read
+  // where the system allows it: its records are copied once, straight from the file's pages into
+  // the objects, instead of once into a buffer of the whole file and again from there.  The
+  // data bytes then refer to the mapping and stay valid as long as this load does.
   bool ReadProjectFiles();
   const QByteArray& GetProjectBytes() const { return projectBytes; }
-  const QByteArray& GetDataBytes() const { return dataBytes; }
+  // The data file's bytes, owned by the answer (a copy when the file is mapped), so they outlast
+  // this load.
+  bool HasDataBytes() const { return !dataBytes.isEmpty(); }
+  QByteArray GetDataBytes() const {
+    return mappedData ? QByteArray(dataBytes.constData(), dataBytes.size()) : dataBytes;
+  }
   // For tests and for files read elsewhere.
   void SetDataBytes(const QByteArray& bytes) { dataBytes = bytes; }
 
@@ -76,5 +86,6 @@ class xLoadProject : public xLoadSaveProject {
 
  private:
   QByteArray projectBytes;
+  std::shared_ptr<QFile> mappedData;  // the open data file whose mapping dataBytes shows
   QByteArray dataBytes;
 };

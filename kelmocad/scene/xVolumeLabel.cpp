@@ -349,13 +349,16 @@ bool xVolumeLabel::ReadData(const QDomElement& element, xLoadProject* project) {
     if (!project || !project->ReadImageAt(element, read)) return false;
     vtkSmartPointer<vtkImageData> values;
     if (read->GetNumberOfPoints() > 0) {
-      values = AsDoubleImage(read);
+      // A record of doubles (what a save writes) is already the label's form: it is taken as
+      // read, without a second and third copy of a volume that may be hundreds of megabytes.
+      values = DoubleValues(read) ? read : AsDoubleImage(read);
       if (!values) return false;
     } else {
       values = vtkSmartPointer<vtkImageData>::New();
     }
     if (tag == QLatin1String("Volume")) {
-      volume->DeepCopy(values);
+      // `values` is this read's own image, so sharing its arrays is as good as copying them.
+      volume->ShallowCopy(values);
     } else {
       // A mask only limits a volume of its own structure.
       if (values->GetNumberOfPoints() > 0 && !SameStructure(values, volume)) return false;

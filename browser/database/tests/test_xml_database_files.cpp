@@ -178,6 +178,37 @@ TEST_F(XmlDatabaseFiles, SavedListsReadBackTheSameInPythonAndInLoad) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+// A list larger than the pieces the writer hands to the file, in the saved form and with escapes
+// and non-ASCII text on some rows, is written back byte for byte as it was read.
+TEST_F(XmlDatabaseFiles, ALargeListIsSavedBackByteForByte) {
+  {
+    TXmlDatabase db;
+    ASSERT_TRUE(db.Load(folder));  // the three lists with their columns
+  }
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n <METADATA>\r\n"
+      "  <FIELDS>\r\n   <FIELD attrname=\"image_filename\" fieldtype=\"string\" WIDTH=\"255\"/>\r\n"
+      "  </FIELDS>\r\n  <PARAMS/>\r\n </METADATA>\r\n <ROWDATA>\r\n";
+  for (int i = 0; i < 64000; ++i) {
+    const QByteArray comment = i % 997 == 0 ? QByteArray("a &amp; b &lt;c&gt; &quot;d&quot;&#xa;\xC3\x84 \xE4\xB8\xAD")
+                                            : QByteArray("plain comment text ") + QByteArray::number(i);
+    text += "  <ROW series_instance_UID=\"CT_" + QByteArray::number(i / 400) + "\" image_filename=\"IMG" +
+            QByteArray::number(i).rightJustified(6, '0') + ".dcm\" image_comment=\"" + comment +
+            "\" study_instance_UID=\"Patient_" + QByteArray::number(i / 4000) + "\"/>\r\n";
+  }
+  text += " </ROWDATA>\r\n</DATAPACKET>\r\n";
+  ASSERT_GT(text.size(), 8 << 20) << "more than two of the writer's pieces";
+  ASSERT_TRUE(WriteBytes(ListFile(folder, "xmlImagesList"), text));
+
+  TXmlDatabase db;
+  ASSERT_TRUE(db.Load(folder));
+  ASSERT_TRUE(db.ImageExists("Patient_0", "CT_0", "IMG000000.dcm"));
+  ASSERT_TRUE(db.Save(folder));
+  const QByteArray saved = ReadBytes(ListFile(folder, "xmlImagesList"));
+  ASSERT_EQ(saved.size(), text.size());
+  EXPECT_TRUE(saved == text);
+}
+
 // A bad list stops the load at itself: it and the lists after it are not written by Save, the
 // lists before it are; the user is told which file and why; the wait cursor is gone.
 TEST_F(XmlDatabaseFiles, BadListsStopLoadingAndAreNeverOverwritten) {

@@ -327,7 +327,7 @@ bool xBaseShrink::ReadShrinkKey(const QDomElement& element, xLoadProject* projec
   vtkUnsignedCharArray* areas = CreateShrinkAreas(count);
   // A record that does not hold the tuples it claims, or runs past the data file, is damaged:
   // the read fails rather than take bytes that belong to other records.
-  if (count > 0 && project && !project->GetDataBytes().isEmpty())
+  if (count > 0 && project && project->HasDataBytes())
     ok = project->ReadRawRecord(offset, areas->GetPointer(0), count);
   return true;
 }
