@@ -147,7 +147,12 @@ void TBitmap::DrawRoundedRect(double x, double y, double width, double height, c
 
 void TBitmap::FillRect(int x, int y, int width, int height, const QColor& colour) {
   if (!Active()) return;
+  // Whole pixels need no antialiasing: without it the raster engine fills the rectangle
+  // directly instead of rasterising its outline (the same pixels either way).
+  const bool antialiased = painter_->testRenderHint(QPainter::Antialiasing);
+  if (antialiased) painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->fillRect(x, y, width, height, colour);
+  if (antialiased) painter_->setRenderHint(QPainter::Antialiasing, true);
 }
 
 void TBitmap::FillRect(const QRectF& rect, const QColor& colour) {

@@ -22,8 +22,9 @@
 // the driver's 3D texture of them (as large again) and some 50 MB of framebuffers.  The CPU caster
 // makes no texture but caches 3 bytes of gradient per voxel for a shaded look, so it peaks higher.
 //
-// Renders through OpenGL when an X server is there (run under xvfb-run); otherwise on Qt's
-// offscreen platform without a 3D view.
+// Needs an X server (run under xvfb-run, as run_benchmarks.sh does): the figure that counts is the
+// one with the 3D view shown.  Without one it still runs, on Qt's offscreen platform without a 3D
+// view (`view3d` 0), and its ratio then leaves the driver's texture out.
 
 #include "BenchCbctSeries.h"
 #include "BenchMemory.h"

@@ -6,6 +6,7 @@
 // Counter `ratio` is ours / reference of the median times (`ours_ms`, `reference_ms`);
 // `mismatch` counts the implants whose collision state after the refresh differs from the state
 // the reference's check leaves (0 expected).
+// Needs an X server (run under xvfb-run): the sleeves' meshes are made for the 3D view.
 
 #include "DataFolder.h"
 #include "MessageSink.h"

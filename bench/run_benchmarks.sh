@@ -26,7 +26,7 @@ for name in "${benches[@]}"; do
   echo "== $name"
   runner=()
   if grep -q "Needs an X server" "$VL_ROOT/bench/$name.cpp" && [ -z "${DISPLAY:-}" ]; then
-    runner=(xvfb-run -a -s "-screen 0 1920x1080x24")
+    runner=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
   fi
   if ! "${runner[@]}" "$BUILD_DIR/bin/$name" --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json "$@"; then
     echo "$name failed" >&2

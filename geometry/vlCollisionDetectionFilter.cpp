@@ -26,12 +26,24 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vl {
 
 vtkStandardNewMacro(vtkCollisionDetectionFilter);
 
 namespace {
+
+// Whether two bounds meet once each is widened by `margin` and a millionth of its coordinates
+// (the exact test's own tolerance and rounding): pairs apart by more cannot touch.
+bool BoundsMeet(const double a[6], const double b[6], double margin) {
+  for (int d = 0; d < 3; ++d) {
+    const double slack = margin + 1e-6 * (std::fabs(a[2 * d]) + std::fabs(a[2 * d + 1]) + std::fabs(b[2 * d]) +
+                                          std::fabs(b[2 * d + 1])) + 1e-12;
+    if (a[2 * d + 1] + slack < b[2 * d] || b[2 * d + 1] + slack < a[2 * d]) return false;
+  }
+  return true;
+}
 
 void Bounds(const double* points, int n, double b[6]) {
   b[0] = b[2] = b[4] = VTK_DOUBLE_MAX;
@@ -240,6 +252,11 @@ int vtkCollisionDetectionFilter::ContactCallback(vtkOBBNode* nodeA, vtkOBBNode* 
   std::vector<double>& trianglesA = self->RunCellA;
   // Whether some triangle of cell b (moved into A's space) meets one of trianglesA; the contact
   // points of the first meeting pair go to x1 and x2.
+  // Most triangle pairs of two overlapping leaves lie apart: their bounds rule them out first.
+  // The cell tolerance is the point-in-triangle test's squared distance: a contact may lie its
+  // square root outside the triangle.
+  const double tolerance = std::fabs(double(self->CellTolerance));
+  const double margin = std::sqrt(tolerance) + tolerance;
   auto meet = [&](vtkIdType b, double x1[3], double x2[3]) {
     int countB = 0;
     const double* trianglesB = self->RunTriangles[1]->Get(b, countB);
@@ -256,6 +273,7 @@ int vtkCollisionDetectionFilter::ContactCallback(vtkOBBNode* nodeA, vtkOBBNode* 
       Bounds(q, 3, bq);
       for (size_t ta = 0; ta < trianglesA.size(); ta += 15) {
         double* p = trianglesA.data() + ta;
+        if (!BoundsMeet(p + 9, bq, margin)) continue;
         if (IntersectPolygonWithPolygon(3, p, p + 9, 3, q, bq, self->CellTolerance, x1, x2,
                                         self->CollisionMode, self->CollinearEdgesTouch)) {
           return true;

@@ -1,5 +1,8 @@
 // The bone-density evaluator's cells: geometry, sampling, colours, statistics and export.
 
+// First: TBB's headers name a member `emit`, which Qt's headers define away.
+#include <vtkSMPTools.h>
+
 #include "TBoneDensity.h"
 
 #include "BoneDensityRows.h"
@@ -220,19 +223,23 @@ void TBoneDensity::EvaluateAll(const TRawData& volume) {
     const double* dir = &directions[3 * static_cast<size_t>(c)];
     for (int i = 0; i < 3; ++i) out[i] = startPoint[i] + along[a] * axis[i] + across[b] * dir[i];
   };
-  for (int a = levels - 1; a >= 0; --a)
-    for (int b = 0; b < rings; ++b)
-      for (int c = 0; c < sectors; ++c) {
-        double p0[3], pz[3], pr[3], pa[3];
-        corner(a, b, c, p0);
-        corner(a + 1, b, c, pz);
-        corner(a, b + 1, c, pr);
-        corner(a, b, c + 1, pa);
-        const int index = Index(a, b, c);
-        int count = 0;
-        values[index] = SampleCell(sampled, p0, pz, pr, pa, count);
-        counts[index] = count;
-      }
+  // Every cell reads the volume and writes only its own value and count: the levels are
+  // spread over the cores (the pass runs again on every move of the implant).
+  vtkSMPTools::For(0, levels, 1, [&](vtkIdType firstLevel, vtkIdType endLevel) {
+    for (int a = static_cast<int>(firstLevel); a < static_cast<int>(endLevel); ++a)
+      for (int b = 0; b < rings; ++b)
+        for (int c = 0; c < sectors; ++c) {
+          double p0[3], pz[3], pr[3], pa[3];
+          corner(a, b, c, p0);
+          corner(a + 1, b, c, pz);
+          corner(a, b + 1, c, pr);
+          corner(a, b, c + 1, pa);
+          const int index = Index(a, b, c);
+          int count = 0;
+          values[index] = SampleCell(sampled, p0, pz, pr, pa, count);
+          counts[index] = count;
+        }
+  });
 }
 
 double TBoneDensity::GetValue(int a, int b, int c) const {

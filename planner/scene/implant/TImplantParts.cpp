@@ -321,6 +321,20 @@ void TImplant::UpdateCenterlineTubes() {
     if (inMainView) window->RequestRender();
     return;
   }
+  // Every collision recount resets the colour and sets the warning one again: a new colour on
+  // the same axes only repaints the tubes, as a rebuild would have painted them.
+  constexpr size_t kShapeInputs = 14;
+  const bool sameShape = centerlines[0] && centerlines[1] && centerlineRenderer == renderer &&
+                         std::equal(inputs.begin(), inputs.begin() + kShapeInputs, centerlineInputs.begin());
+  if (sameShape) {
+    for (auto& tube : centerlines) {
+      tube->SetColorAndVisibility(colour.redF(), colour.greenF(), colour.blueF(), 1);
+      tube->SetOpacityPercent(opacity);
+    }
+    centerlineInputs = inputs;
+    if (inMainView) window->RequestRender();
+    return;
+  }
   centerlines[0].reset();
   centerlines[1].reset();
   const double* lines[2] = {prosthetic, axis};

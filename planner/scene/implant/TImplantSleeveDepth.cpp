@@ -25,12 +25,14 @@
 #include <vtkOBBTree.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkPoints.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkRegularPolygonSource.h>
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -107,17 +109,29 @@ double TImplant::GetSleeveContactDepth() {
       probe, probeTree, probeMatrix, modelMesh, model->GetOBBTree(), modelMatrix);
   if (cells->GetNumberOfTuples() == 0) return -1;
 
-  // The model cells in contact, on the model's own points.
+  // The model cells in contact, on only the points they use: the nearest-region search below
+  // looks at every point it is given, and must neither walk the whole model nor seed on a model
+  // point no touched cell uses (it would find no region at all).
   auto touched = vtkSmartPointer<vtkPolyData>::New();
-  touched->SetPoints(modelMesh->GetPoints());
+  vtkNew<vtkPoints> touchedPoints;
+  touchedPoints->SetDataTypeToDouble();
   vtkNew<vtkCellArray> polys;
   vtkNew<vtkIdList> cellPoints;
+  std::unordered_map<vtkIdType, vtkIdType> pointIds;
   for (vtkIdType i = 0; i < cells->GetNumberOfTuples(); ++i) {
     const vtkIdType cell = cells->GetValue(i);
     if (cell < 0 || cell >= modelMesh->GetNumberOfCells()) continue;
     modelMesh->GetCellPoints(cell, cellPoints);
+    for (vtkIdType k = 0; k < cellPoints->GetNumberOfIds(); ++k) {
+      const vtkIdType id = cellPoints->GetId(k);
+      auto found = pointIds.find(id);
+      if (found == pointIds.end())
+        found = pointIds.emplace(id, touchedPoints->InsertNextPoint(modelMesh->GetPoint(id))).first;
+      cellPoints->SetId(k, found->second);
+    }
     polys->InsertNextCell(cellPoints);
   }
+  touched->SetPoints(touchedPoints);
   touched->SetPolys(polys);
 
   // Only the touched region nearest the platform counts (the probe may also meet the far side

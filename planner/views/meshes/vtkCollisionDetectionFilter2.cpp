@@ -11,6 +11,7 @@
 #include <vtkPolyData.h>
 #include <vtkTriangle.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -64,10 +65,30 @@ void CellTriangles(xCellTriangles& cells, vtkIdType cell, vtkMatrix4x4* matrix,
   }
 }
 
+// A triangle's bounds, widened by a millionth of its size (and a hair more) so that the
+// triangle test's own rounding never meets a pair the bounds have already ruled out.
+struct Bounds {
+  double low[3], high[3];
+  explicit Bounds(const Triangle& t) {
+    for (int d = 0; d < 3; ++d) {
+      low[d] = std::min({t[size_t(d)], t[size_t(3 + d)], t[size_t(6 + d)]});
+      high[d] = std::max({t[size_t(d)], t[size_t(3 + d)], t[size_t(6 + d)]});
+      const double margin = 1e-6 * (high[d] - low[d] + std::fabs(low[d]) + std::fabs(high[d])) + 1e-12;
+      low[d] -= margin;
+      high[d] += margin;
+    }
+  }
+  bool Overlaps(const Bounds& o) const {
+    return low[0] <= o.high[0] && o.low[0] <= high[0] && low[1] <= o.high[1] && o.low[1] <= high[1] &&
+           low[2] <= o.high[2] && o.low[2] <= high[2];
+  }
+};
+
 struct Search {
   xCellTriangles cells0;
   xCellTriangles cells1;
   std::vector<Triangle> cellTriangles, leafTriangles, triangles1;
+  std::vector<Bounds> leafBounds;
   std::set<vtkIdType> touching;
   Search(vtkPolyData* mesh0, vtkPolyData* mesh1) : cells0(mesh0), cells1(mesh1) {}
 };
@@ -83,13 +104,19 @@ int LeafPairs(vtkOBBNode* node0, vtkOBBNode* node1, vtkMatrix4x4* oneToZero, voi
                                  search->cellTriangles.end());
   }
   if (search->leafTriangles.empty()) return 0;
+  // Most pairs of a leaf pair lie apart: their bounds say so far more cheaply than the exact test.
+  search->leafBounds.clear();
+  for (const Triangle& a : search->leafTriangles) search->leafBounds.emplace_back(a);
   for (vtkIdType j = 0; j < node1->Cells->GetNumberOfIds(); ++j) {
     const vtkIdType cell1 = node1->Cells->GetId(j);
     if (search->touching.count(cell1) != 0) continue;
     CellTriangles(search->cells1, cell1, oneToZero, search->triangles1);
     bool touches = false;
     for (const Triangle& b : search->triangles1) {
-      for (const Triangle& a : search->leafTriangles) {
+      const Bounds bBounds(b);
+      for (size_t i = 0; i < search->leafTriangles.size(); ++i) {
+        if (!bBounds.Overlaps(search->leafBounds[i])) continue;
+        const Triangle& a = search->leafTriangles[i];
         if (vtkTriangle::TrianglesIntersect(&a[0], &a[3], &a[6], &b[0], &b[3], &b[6])) {
           touches = true;
           break;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <vtkActor.h>
+#include <vtkAppendPolyData.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
 #include <vtkMatrix4x4.h>
@@ -475,6 +476,30 @@ TEST_F(ImplantToolPartsTest, SleeveDepthAgainstASlabFlatAndTilted) {
   collection.DeleteAllItems();
   AddModel(Slab({platform[0] + 80, platform[1], platform[2] + d}, h, 0));
   EXPECT_DOUBLE_EQ(implant->GetSleeveContactDepth(), -1);
+}
+
+// A model point nearer the platform than any the probe meets (a small block beside the probe)
+// must not hide the met region: the depth is still that of the slab above.
+TEST_F(ImplantToolPartsTest, SleeveDepthIgnoresModelPointsTheProbeDoesNotMeet) {
+  auto implant = Place({10, 10, 6}, {0, 0, 1});
+  implant->SetSleeveParameters(5, 4, 2, 3, "", 0);
+  implant->UpdateSleeve(1, 1);
+  Vec platform{};
+  implant->GetPlatformPoint(platform.data());
+  const double d = 8;
+  vtkNew<vtkCubeSource> block;
+  block->SetCenter(platform[0] + 15, platform[1], platform[2] + 2);
+  block->SetXLength(1);
+  block->SetYLength(1);
+  block->SetZLength(1);
+  vtkNew<vtkTriangleFilter> blockTriangles;
+  blockTriangles->SetInputConnection(block->GetOutputPort());
+  vtkNew<vtkAppendPolyData> both;
+  both->AddInputData(Slab({platform[0], platform[1], platform[2] + d}, 4, 0));
+  both->AddInputConnection(blockTriangles->GetOutputPort());
+  both->Update();
+  AddModel(both->GetOutput());
+  EXPECT_NEAR(implant->GetSleeveContactDepth(), d, 1e-9);
 }
 
 struct DrillCase {
