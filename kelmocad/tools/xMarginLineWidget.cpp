@@ -212,6 +212,13 @@ void xMarginLineWidget::Next(bool fromIntersection) {
   const unsigned before = phase;
   if (phase == 1) {
     ExtractMarginMesh();
+    // An empty patch leaves the tooth without margin, and the step would later refuse without
+    // saying which tooth: the line stays in correction and the user is told at once.
+    if (line && !line->HasMarginMesh()) {
+      Message("The margin line encloses no part of the model: correct it, then finalize again.");
+      UpdateViews();
+      return;
+    }
     if (onComplete) {
       const std::function<void()> done = onComplete;
       done();

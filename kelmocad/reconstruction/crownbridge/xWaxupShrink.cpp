@@ -285,18 +285,27 @@ bool xWaxupShrink::CreateShrink(float shrinkValue, float customShrinkValue, floa
     ::AppendMeshes(parts, shrunk, false, false, false);
   }
 
+  workLabel->SetMesh(shrunk, false);
   std::vector<vtkSmartPointer<vtkPolyData>> tubes;
   if (TubeThickness > 0.0f && !pillars.empty()) {
+    // The booleans need closed bodies, and both waxups are open at their margins: each is closed
+    // onto the bottoms (as the stitch does), and the tubes join the closed shrunk waxup, which then
+    // is the result; the stitch takes a closed result as it is.
+    vtkNew<vtkPolyData> closedWaxup, closedShrunk;
+    xWaxupStitcher(waxup, bottoms).CutAtBottoms(closedWaxup, false);
+    xWaxupStitcher(workLabel.get(), bottoms).CutAtBottoms(closedShrunk, false);
     for (const auto& entry : pillars) {
       if (!entry.second) continue;
       auto tube = vtkSmartPointer<vtkPolyData>::New();
-      vtkNew<vtkPolyData> curve;
+      entry.second->ClearTubeBoundaryCurve();  // it describes only a tube this shrink joins
       QString tubeMessage;
-      if (AddScrewAccessTube(waxupWorld, *entry.second, shrunk, tube, curve, tubeMessage))
+      if (AddScrewAccessTube(closedWaxup, *entry.second, closedShrunk, tube, entry.second->GetTubeBoundaryCurve(),
+                             tubeMessage))
         tubes.push_back(tube);
       else if (message.isEmpty())
         message = tubeMessage;  // the waxup stays shrunk, without that tube
     }
+    if (!tubes.empty()) shrunk->DeepCopy(closedShrunk);
   }
   workLabel->SetMesh(shrunk, false);
   workLabel->ProtectBoundary(false);
@@ -311,8 +320,12 @@ std::shared_ptr<xMeshLabel> xWaxupShrink::CreateWaxupStitch() {
   if (!document || !waxup || !HasWorkMesh()) return nullptr;
   // The shrunk waxup closed onto the bottoms without minimal thickness.
   vtkNew<vtkPolyData> stitched;
-  RunTaskWithProgressDialog([&] { xWaxupStitcher(workLabel.get(), bottoms).CutAtBottoms(stitched, false); },
-                            Tr("Waxup Stitch"));
+  if (HasBoundaryEdges(workLabel->GetMesh())) {
+    RunTaskWithProgressDialog([&] { xWaxupStitcher(workLabel.get(), bottoms).CutAtBottoms(stitched, false); },
+                              Tr("Waxup Stitch"));
+  } else {
+    workLabel->GetWorldMesh(stitched);  // closed onto the bottoms already, with its screw-access tubes
+  }
   for (const auto& entry : pillars) {
     if (!entry.second) continue;
     entry.second->ApplyOffset(0.0f);

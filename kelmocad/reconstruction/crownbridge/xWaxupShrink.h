@@ -5,8 +5,10 @@
 // loops against the summed insertion direction of the bottoms, its shrink map taken at level 0,
 // each bottom's minimal-thickness body united into the map, the result lightened back to the
 // waxup's triangle count and cut at each margin loop ("Cut Profile(i/m)"), with a screw-access
-// tube round each pillar.  CreateWaxupStitch closes the shrunk waxup onto the bottoms (the waxup
-// stitcher's cut at the bottoms), takes the pillars' channels out and gives the result as a new
+// tube round each pillar (the tubes join the shrunk waxup closed onto the bottoms, as the
+// booleans need closed bodies).  CreateWaxupStitch closes the shrunk waxup onto the bottoms (the
+// waxup stitcher's cut at the bottoms; a result closed with its tubes already is taken as it is),
+// takes the pillars' channels out and gives the result as a new
 // kind 8 "Bridge Merged" label (not yet in the document).
 //
 // Element "WaxupShrink": the base keys (xBaseShrink), then "WaxupId" (int32).  The bottoms and

@@ -9,6 +9,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshMeasures.h"
+#include "xMeshRepair.h"
 #include "xPointSequences.h"
 #include "xReconstructionBottom.h"
 #include "xShellBottom.h"
@@ -217,5 +218,22 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
     vtkNew<vtkPolyData> oriented;
     MakeOrientationConsistent(mesh, oriented, true);
     mesh->ShallowCopy(oriented);
+    RepairMarginFolds(mesh);
   }
+}
+
+void xWaxupStitcher::RepairMarginFolds(vtkPolyData* mesh) {
+  // The rims lie StitchingOffset above the bottom loops, on the bottom's wall where it is steep:
+  // the band and the waxup's faces next to the rim then lie on or cross the bottom's first
+  // stretch of wall, and the closed crown intersects itself there, which every later boolean
+  // (the screw channels) refuses.  The crossing triangles are cut out and the holes refilled, as
+  // long as that leaves the crown closed; a crown that cannot be freed stays as it was.
+  vtkNew<vtkPolyData> repaired;
+  const bool clean = RepairMesh(mesh, 0, repaired, false, true);
+  if (!clean || repaired->GetNumberOfPolys() == 0 || HasBoundaryEdges(repaired)) {
+    Log("xWaxupStitcher: the stitched waxup intersects itself at a margin and could not be freed");
+    return;
+  }
+  MakeOrientationConsistent(repaired, repaired, true);
+  mesh->ShallowCopy(repaired);
 }

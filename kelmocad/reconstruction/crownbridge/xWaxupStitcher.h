@@ -181,6 +181,8 @@ class xWaxupStitcher {
   // CutAtBottoms when the first bottom is a shell bottom: the waxup hollowed to a shell over all
   // abutments and cut clear of them.
   void CutAtShellBottoms(vtkPolyData* mesh);
+  // The closed crown of the plain way freed of the folds where its rims meet the bottoms' walls.
+  static void RepairMarginFolds(vtkPolyData* mesh);
   // The per-tooth merge: pieces joined or rebuilt, cut apart, stitched when their bottoms have
   // emergence profiles.
   void MergePerTooth(vtkPolyData* mesh);

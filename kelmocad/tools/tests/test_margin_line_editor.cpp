@@ -264,6 +264,27 @@ TEST_F(MarginEditorTest, SeedsThroughCorrectionToTheCutPatch) {
   EXPECT_EQ(done, 2) << "Cancel";
 }
 
+// A line moved off the model cuts no patch: "Finalize" keeps the correction open and says so,
+// instead of leaving a tooth that looks finished but has no margin.
+TEST_F(MarginEditorTest, AFinalizeThatCutsNothingStaysInTheCorrectionAndSaysSo) {
+  xMarginLine record;
+  int done = 0;
+  xMarginLineWidget editor(Bag(&record).get());
+  editor.onComplete = [&] { ++done; };
+  DetectFourSeeds(editor);
+  ASSERT_EQ(editor.GetPhase(), 1);
+  vtkNew<vtkTransform> away;
+  away->Translate(100, 0, 0);
+  editor.GetCurveTool()->TransformCurve(away);
+  messages.clear();
+  editor.Next(false);
+  EXPECT_EQ(messages, QStringList{"The margin line encloses no part of the model: correct it, then finalize again."});
+  EXPECT_FALSE(record.HasMarginMesh());
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(editor.GetPhase(), 1);
+  ASSERT_NE(editor.GetCurveTool(), nullptr) << "still correcting";
+}
+
 TEST_F(MarginEditorTest, LeavingTheCorrectionKeepsTheCurveAndDropsAStalePatch) {
   xMarginLine record;
   auto editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());

@@ -1,6 +1,7 @@
 // The waxup bridge on pillars: its refusals with their exact messages, the stitch-and-cut path
 // and the abutment paths walked forward and back (Back takes away exactly what Next made, object
-// 0 stays), the screw channels cut through the stitched waxup (closed, smaller), the child given
+// 0 stays), the screw channels cut through the stitched waxup (closed, smaller), the shrink's
+// screw-access tubes joined and their channels cut, the child given
 // the abutment sites on copies of the teeth or refused with a message, and the record (xmllint, read back, written again
 // byte for byte; an older element without the pillar keys still reads).
 #include "../../crownbridge/tests/WaxupFixture.h"
@@ -22,6 +23,8 @@
 #include "xToothInfo.h"
 #include "xAbutmentNotch.h"
 #include "xWaxupBridgeReconstruction.h"
+#include "xWaxupShrink.h"
+#include "xWaxupStitcher.h"
 
 #include <gtest/gtest.h>
 
@@ -164,18 +167,14 @@ TEST(WaxupBridgeSteps, TheStitchPathCutsTheChannelsAndBackTakesItAllAway) {
   EXPECT_EQ(f.record.GetInsertDirectionObjects().size(), 2u) << "the screw accesses";
   f.record.SetWizardStep(7);
 
-  // Each channel is cut into the stitched waxup, or, where its boolean fails (this stitched bar
-  // folds over itself where it meets the stumps), the waxup is kept as it was, the user is told
-  // per channel and the path goes on.
+  // Each channel is cut into the stitched waxup: the stitch leaves no fold where the rims meet the
+  // stumps' walls for the boolean to refuse.
   xMeshLabel* stitched = f.Find(f.record.WaxupShrinkedId);
   ASSERT_NE(stitched, nullptr);
-  for (const QString& text : f.messages.texts)
-    EXPECT_TRUE(text.startsWith("A screw channel could not be cut: the boolean failed.\n")) << text.toStdString();
-  if (f.messages.texts.empty()) {
-    vtkNew<vtkPolyData> cut;
-    stitched->GetWorldMesh(cut);
-    EXPECT_EQ(OpenOrNonManifoldEdges(cut), 0);
-  }
+  EXPECT_TRUE(f.messages.texts.empty()) << f.messages.texts[0].toStdString();
+  vtkNew<vtkPolyData> cut;
+  stitched->GetWorldMesh(cut);
+  EXPECT_EQ(OpenOrNonManifoldEdges(cut), 0);
 
   const std::vector<std::pair<bool, int>> walk = {{true, 18}, {true, 15}, {true, 16}, {false, 15},
                                                   {false, 18}, {false, 7}};
@@ -194,6 +193,40 @@ TEST(WaxupBridgeSteps, TheStitchPathCutsTheChannelsAndBackTakesItAllAway) {
   EXPECT_EQ(f.record.GetWizardStep(), 5);
   EXPECT_TRUE(f.record.Pillars.empty());
   EXPECT_NE(f.Find(0), nullptr) << "object 0 stays";
+}
+
+// The shrink way: the merged waxup and the shrunk one are both open at the margins, and the
+// screw-access tubes need closed bodies. Each pillar's tube joins the shrunk waxup (closed onto
+// the bottoms, so thicker than without tubes; the pillar keeps the line where its tube meets the
+// waxup), and leaving the shrink cuts both channels from it: closed, no message.
+TEST(WaxupBridgeSteps, TheShrinkWayJoinsTheTubesAndTheStitchCutsTheChannels) {
+  Bridge f;
+  f.ToScrewAccess();
+  f.record.NextStep(3);
+  ASSERT_EQ(f.record.GetWizardStep(), 13);
+  xWaxupShrink* shrink = f.record.GetWaxupShrink();
+  ASSERT_NE(shrink, nullptr);
+  QString message;
+  ASSERT_TRUE(shrink->CreateShrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+  vtkNew<vtkPolyData> withoutTubes;
+  xWaxupStitcher(shrink->GetWorkMesh(), f.record.GetBottoms()).CutAtBottoms(withoutTubes, false);
+
+  ASSERT_TRUE(shrink->CreateShrink(0.4f, 0.8f, 0.2f, message));
+  EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+  vtkPolyData* shrunk = shrink->GetWorkMesh()->GetMesh();
+  EXPECT_EQ(OpenOrNonManifoldEdges(shrunk), 0) << "closed onto the bottoms with its tubes";
+  EXPECT_GT(shrinkfixture::Volume(shrunk), shrinkfixture::Volume(withoutTubes) + 0.1);
+  for (const auto& pillar : f.record.Pillars)
+    EXPECT_GT(pillar.second->GetTubeBoundaryCurve()->GetNumberOfPoints(), 0) << "tooth " << pillar.first;
+
+  f.record.NextStep(0);
+  xMeshLabel* stitched = f.Find(f.record.WaxupShrinkedId);
+  ASSERT_NE(stitched, nullptr) << "left the shrink";
+  EXPECT_TRUE(f.messages.texts.empty()) << f.messages.texts[0].toStdString();
+  vtkNew<vtkPolyData> cut;
+  stitched->GetWorldMesh(cut);
+  EXPECT_EQ(OpenOrNonManifoldEdges(cut), 0);
+  EXPECT_LT(shrinkfixture::Volume(cut), shrinkfixture::Volume(shrunk) - 1.0) << "both channels cut";
 }
 
 // The abutment ways: waxup abutments (branch 1) through 8, telescopic ones (branch 2) through

@@ -2,7 +2,9 @@
 // stitched: the rims of the
 // merged waxup lie on the bottom loops (lifted by the stitching offset) within a voxel, as VTK's
 // Hausdorff filter measures both ways; the stitched waxup is one closed, consistently oriented
-// shell per tooth for admesh and closed for CGAL.
+// shell per tooth for admesh and closed for CGAL. Over sloping and upright stumps, from a waxup
+// reaching below the margins or not, the stitched waxup is free of self-intersections for CGAL:
+// a solid the screw channels can be cut from.
 #include "../../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../../geometry/tests/peer/xCgalMeshes.h"
 #include "../ThreeCrowns.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/boost/graph/helpers.h>
 
 #include <vtkCellArray.h>
@@ -134,4 +137,45 @@ TEST(WaxupStitchPeer, ThreeCrownsSplitPerToothMergeOntoTheirLoopsAndCloseApart) 
   EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
   EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
   EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(stitched)));
+}
+
+TEST(WaxupStitchPeer, TheStitchedWaxupDoesNotIntersectItselfWhereTheRimsMeetTheWalls) {
+  struct Case {
+    const char* name;
+    double stumpTopRadius;  // 3: an upright wall, as a scan post's
+    double waxupLowest;     // the waxup body's lowest z over the gap; the margins lie in z = 0
+  };
+  const Case cases[] = {{"sloping stumps, the waxup 4 below the margins", 2.0, -4.0},
+                        {"sloping stumps, the waxup not below the margins", 2.0, 0.0},
+                        {"upright posts, the waxup 4 below the margins", 3.0, -4.0},
+                        {"upright posts, the waxup not below the margins", 3.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    waxupfixture::Fixture f;
+    for (int i = 0; i < 2; ++i) {
+      const auto& bottom = f.record.CrownBottoms.at(waxupfixture::kTeeth[i]);
+      f.Find(bottom->CreatedId)
+          ->SetMesh(shrinkfixture::FrustumStump(waxupfixture::kToothX[i], waxupfixture::kMarginRadius,
+                                                c.stumpTopRadius, 4, 48),
+                    false);
+    }
+    // The bar (centre z = 2, half height 6) squeezed upwards so that its lowest point lies at waxupLowest.
+    auto bar = waxupfixture::Bar();
+    const double scale = (8.0 - c.waxupLowest) / 12.0;
+    for (vtkIdType i = 0; i < bar->GetNumberOfPoints(); ++i) {
+      double p[3];
+      bar->GetPoint(i, p);
+      bar->GetPoints()->SetPoint(i, p[0], p[1], 8.0 - (8.0 - p[2]) * scale);
+    }
+    f.waxup->SetMesh(bar, false);
+    vtkNew<vtkPolyData> merged;
+    xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).Merge(merged, 0.8f, 0.05f, false);
+    f.waxup->SetMesh(merged, true);
+    vtkNew<vtkPolyData> stitched;
+    xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(stitched, false);
+    const vltest::CgalMesh cgal = vltest::ToCgalMesh(stitched);
+    EXPECT_TRUE(CGAL::is_closed(cgal));
+    EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(cgal));
+    EXPECT_GT(shrinkfixture::Volume(stitched), 0.0) << "facing outwards";
+  }
 }
