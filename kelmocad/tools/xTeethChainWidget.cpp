@@ -1,3 +1,6 @@
+// TBB (under vtkSMPTools) first: Qt's keyword macros must not stand before its headers.
+#include <vtkSMPTools.h>
+
 #include "xTeethChainWidget.h"
 
 #include "xCADRuntime.h"
@@ -191,9 +194,17 @@ void xTeethChainWidget::CollectTeeth(int c) {
     chain.centres->InsertNextPoint(centre);
     chain.teeth.push_back(tooth);
     toothActors->AddItem(tooth->GetActor());
-    // A crown's own mesh: the scene has no separate crown object yet, the label's mesh is it.
-    chain.shapes.push_back(std::make_unique<xContactShape>(tooth->GetMesh(), tooth->GetTransform()));
   }
+  // A crown's own mesh: the scene has no separate crown object yet, the label's mesh is it.  The
+  // hulls of big teeth take a while each, so they are built side by side, each task filling only
+  // its own slot and reading only its own tooth.
+  chain.shapes.resize(chain.teeth.size());
+  vtkSMPTools::For(0, vtkIdType(chain.teeth.size()), [&chain](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType k = begin; k < end; ++k) {
+      xMeshLabel* tooth = chain.teeth[size_t(k)];
+      chain.shapes[size_t(k)] = std::make_unique<xContactShape>(tooth->GetMesh(), tooth->GetTransform());
+    }
+  });
 }
 
 void xTeethChainWidget::CompactChain(int c) {
