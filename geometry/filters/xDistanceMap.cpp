@@ -56,6 +56,8 @@ struct xDistanceMap::SampleRun {
   int blocks[3] = {0, 0, 0};
   // The weights of the "Weights" array, when it has its trailing parameters.
   const float* weights = nullptr;
+  // The point normals that sign the distances instead of the parity flags, or null.
+  vtkDataArray* normals = nullptr;
   float amplitude = 0.0f;
   float shape = -0.28f;
   // Triangle corners (9 doubles), boxes (6 doubles) and point ids (3), and the triangles met by
@@ -359,7 +361,11 @@ int xDistanceMap::RequestData(vtkInformation*, vtkInformationVector** inputVecto
   MarkNearBlocks(mesh, run.origin, run.spacing, reach, run.blocks, run.nearBlocks);
 
   InsideFlags.clear();
-  ComputeInsideFlags(target, mesh, InsideFlags);
+  vtkDataArray* normals = SignByNormals ? mesh->GetPointData()->GetNormals() : nullptr;
+  if (normals && normals->GetNumberOfTuples() == mesh->GetNumberOfPoints() && normals->GetNumberOfComponents() == 3)
+    run.normals = normals;
+  else
+    ComputeInsideFlags(target, mesh, InsideFlags);
   vtkNew<vtkCellLocator2> locator;
   locator->SetDataSet(mesh);
   locator->SetLazyEvaluation(0);
@@ -459,7 +465,41 @@ void* xDistanceMap::SampleThread(void* arg) {
 
 void xDistanceMap::StoreSample(SampleRun& run, vtkIdType u, vtkTriangle* triangle, const double closest[3],
                                double d) const {
-  if (SignedDistance && InsideFlags[static_cast<size_t>(u)] == 1) d = -d;
+  if (SignedDistance && run.normals) {
+    // Behind the surface when the sample lies against the normal interpolated at its closest
+    // point (the corner normals weighted by the closest point's barycentric areas).
+    double q[3][3];
+    for (int k = 0; k < 3; ++k) triangle->GetPoints()->GetPoint(k, q[k]);
+    double c0[3], c1[3], c2[3], n0[3], n1[3], n2[3];
+    const auto sub = [](const double* a, const double* b, double* out) {
+      for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
+    };
+    const auto area = [](const double* a, const double* b) {
+      const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+      return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    };
+    sub(q[1], closest, c1);
+    sub(q[2], closest, c2);
+    sub(q[0], closest, c0);
+    const double w0 = area(c1, c2), w1 = area(c0, c2), w2 = area(c0, c1);
+    run.normals->GetTuple(triangle->GetPointId(0), n0);
+    run.normals->GetTuple(triangle->GetPointId(1), n1);
+    run.normals->GetTuple(triangle->GetPointId(2), n2);
+    double n[3];
+    for (int k = 0; k < 3; ++k) n[k] = w0 * n0[k] + w1 * n1[k] + w2 * n2[k];
+    if (w0 + w1 + w2 <= 0) {
+      // A degenerate triangle: its corners' mean normal.
+      for (int k = 0; k < 3; ++k) n[k] = n0[k] + n1[k] + n2[k];
+    }
+    const double x[3] = {run.origin[0] + static_cast<double>(u % run.dims[0]) * run.spacing[0],
+                         run.origin[1] + static_cast<double>((u / run.dims[0]) % run.dims[1]) * run.spacing[1],
+                         run.origin[2] + static_cast<double>(u / (run.dims[0] * run.dims[1])) * run.spacing[2]};
+    double toSample[3];
+    sub(x, closest, toSample);
+    if ((toSample[0] * n[0] + toSample[1] * n[1] + toSample[2] * n[2]) * SignByNormals < 0) d = -d;
+  } else if (SignedDistance && InsideFlags[static_cast<size_t>(u)] == 1) {
+    d = -d;
+  }
   if (DistanceFunction) {
     d = DistanceFunction(triangle, closest, d);
   } else if (SignedDistance && run.weights) {

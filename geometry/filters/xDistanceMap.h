@@ -9,7 +9,9 @@
 // and scalars prepared by the caller) or else into the filter's own output.
 //
 // Signed distances take their sign from parity inside flags (ComputeInsideFlags), so the mesh
-// should be closed.  With SignedDistance on, a "Weights" point array of P + 1 or more values (P
+// should be closed; with SignByNormals they take it instead from the mesh's point normals
+// interpolated at the closest point (negative behind the surface), which also signs an open
+// surface that every row crosses once, whichever way it faces.  With SignedDistance on, a "Weights" point array of P + 1 or more values (P
 // the point count) weights the distance: values 0..P-1 per point, value P the amplitude A and
 // value P + 1 (when present) the shape k of the weight curve (default -0.28).  With A != 0 the
 // distance grows by (0.5 + 0.5 * TunableSigmoid(2w - 1, k)) * A, otherwise it is multiplied by
@@ -43,6 +45,12 @@ class xDistanceMap : public vtkImplicitModeller {
   virtual void SetOutputImage(vtkImageData* image);  // not reference counted
   int GetFallbackFlag() const { return FallbackFlag; }
   int GetSignedDistance() const { return SignedDistance; }
+  // The sign of SignedDistance from the point normals ("Normals") instead of the parity: 1
+  // negative behind them, -1 negative in front of them, 0 the parity; a mesh without point
+  // normals keeps the parity.
+  void SetSignByNormals(int flag) {
+    if (SignByNormals != flag) SignByNormals = flag, Modified();
+  }
 
   // Unsigned bytes laid out like the samples; only samples of 129 or more are computed.  Not
   // reference counted, stored without Modified.  A mask of another sample count fails the run
@@ -72,6 +80,7 @@ class xDistanceMap : public vtkImplicitModeller {
   void StoreSample(SampleRun& run, vtkIdType u, vtkTriangle* triangle, const double closest[3], double d) const;
 
   int SignedDistance = 0;
+  int SignByNormals = 0;
   int FallbackFlag = 1;
   vtkImageData* OutputImage = nullptr;
   vtkImageData* MaskImage = nullptr;

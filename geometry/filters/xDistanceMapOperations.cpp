@@ -123,8 +123,11 @@ bool RunFilter(xDistanceMap* map, const QString& title) {
 
 }  // namespace
 
-DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d, bool signedDistance,
-                                     const float margins[6], int sampleCount, const QString& title) {
+namespace {
+
+DistanceMapLimits LayOutAndComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d, bool signedDistance,
+                                              int signByNormals, const float margins[6], int sampleCount,
+                                              const QString& title) {
   if (!mesh || !image || mesh->GetNumberOfPolys() == 0 || sampleCount < 1) return {0.0, 0.0};
   QElapsedTimer timer;
   timer.start();
@@ -157,6 +160,7 @@ DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, flo
   vtkNew<xDistanceMap> map;
   map->SetOutputImage(image);
   map->SetSignedDistance(signedDistance ? 1 : 0);
+  map->SetSignByNormals(signByNormals);
   map->SetOutputScalarTypeToDouble();
   map->CappingOff();
   map->SetInputData(input);
@@ -172,6 +176,19 @@ DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, flo
   image->Modified();
   qDebug("Modeller %f %i %i %i %f", static_cast<double>(timer.elapsed()) * 0.001, dims[0], dims[1], dims[2], s1);
   return {cap / e2, cap};
+}
+
+}  // namespace
+
+DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d, bool signedDistance,
+                                     const float margins[6], int sampleCount, const QString& title) {
+  return LayOutAndComputeDistanceMap(mesh, image, d, signedDistance, 0, margins, sampleCount, title);
+}
+
+DistanceMapLimits ComputeOpenSurfaceDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d,
+                                                const float margins[6], int sampleCount, const QString& title,
+                                                bool reversed) {
+  return LayOutAndComputeDistanceMap(mesh, image, d, true, reversed ? -1 : 1, margins, sampleCount, title);
 }
 
 DistanceMapLimits ComputeWeightedDistanceMap(vtkImageData* image, vtkLinearTransform* transform, vtkPolyData* mesh,

@@ -52,6 +52,13 @@ using DistanceMapLimits = std::pair<double, double>;
 // triangles or a sample count below 1 leaves image untouched and answers {0, 0}.
 DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d, bool signedDistance,
                                      const float margins[6], int sampleCount, const QString& title);
+// The same, signed for an open surface: negative behind it, as its point normals (made
+// consistent first) say, however it faces (with `reversed`, negative in front of them); parity
+// would call every sample behind a surface that the sample rows cross once inside, and one facing
+// along the rows would get no outer side.
+DistanceMapLimits ComputeOpenSurfaceDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d,
+                                                const float margins[6], int sampleCount, const QString& title,
+                                                bool reversed = false);
 
 // Fills an image whose origin, spacing and dimensions are set with the signed distances to the
 // mesh, read where transform places it (null: as it lies), weighted by the mesh's "Weights"

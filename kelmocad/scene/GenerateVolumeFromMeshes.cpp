@@ -18,8 +18,10 @@
 #include "xVolumeLabel.h"
 
 #include <vtkImageData.h>
+#include <vtkMath.h>
 #include <vtkOBBTree.h>
 #include <vtkPoints.h>
+#include <vtkCellArray.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
@@ -66,6 +68,33 @@ bool CrossesOddly(vtkPolyData* mesh, const double a[3], const double b[3]) {
   auto crossings = vtkSmartPointer<vtkPoints>::New();
   tree->IntersectWithLine(a, b, crossings, nullptr);
   return crossings->GetNumberOfPoints() % 2 == 1;
+}
+
+// The part's area-weighted mean normal, unit length; false for a part without area.
+bool MeanNormal(vtkPolyData* mesh, double normal[3]) {
+  vtkPoints* points = mesh->GetPoints();
+  vtkCellArray* polys = mesh->GetPolys();
+  if (!points || !polys) return false;
+  double sum[3] = {0, 0, 0};
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
+    if (n < 3) continue;
+    double a[3], b[3], c[3];
+    points->GetPoint(ids[0], a);
+    for (vtkIdType k = 1; k + 1 < n; ++k) {
+      points->GetPoint(ids[k], b);
+      points->GetPoint(ids[k + 1], c);
+      const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      sum[0] += u[1] * v[2] - u[2] * v[1];
+      sum[1] += u[2] * v[0] - u[0] * v[2];
+      sum[2] += u[0] * v[1] - u[1] * v[0];
+    }
+  }
+  const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+  if (!(length > 0)) return false;
+  for (int k = 0; k < 3; ++k) normal[k] = sum[k] / length;
+  return true;
 }
 
 // Whether the contour holds at least 3 distinct ids of the mesh's points, and no other.
@@ -156,6 +185,19 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   }
   if (inside->GetNumberOfPolys() == 0) return refuse(QObject::tr("the contour encloses no part of the model"));
 
+  // The distances' sign counts crossings along the grid's x rows, which holds for a part facing
+  // across them (an arch with its teeth up); a part facing along them (a scan lying on its
+  // side) every row crosses once, so all behind it would count as inside and the shell would
+  // have no outer side.  Such a part is signed by its normals instead, which must face where
+  // the shell goes: for a model wound the other way round (its normals against the insertion
+  // direction) the sides swap.
+  float towardsF[3];
+  const bool directed = xCreateGingivaBaseProgress::UndercutDirectionInMeshFrame(*source, towardsF);
+  const double towards[3] = {towardsF[0], towardsF[1], towardsF[2]};
+  double facing[3] = {0, 0, 1};
+  const bool alongRows = MeanNormal(inside, facing) && std::abs(facing[0]) > 0.5;
+  const bool woundInward = directed && vtkMath::Dot(facing, towards) < -0.087 * vtkMath::Norm(towards);
+
   double bounds[6];
   inside->GetBounds(bounds);
   const double x0 = bounds[0];
@@ -167,8 +209,10 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   const int resolution =
       params.Tray ? defaults->GetVolumeFromMeshesSamplesB() : defaults->GetVolumeFromMeshesSamplesA();
   auto image = vtkSmartPointer<vtkImageData>::New();
-  result.DistanceInfo =
-      ComputeDistanceMap(inside, image, outer, true, margins, resolution, QObject::tr("Create ") + params.Title);
+  const QString create = QObject::tr("Create ") + params.Title;
+  result.DistanceInfo = alongRows ? ComputeOpenSurfaceDistanceMap(inside, image, outer, margins, resolution, create,
+                                                                  woundInward)
+                                  : ComputeDistanceMap(inside, image, outer, true, margins, resolution, create);
   StretchAlongX(inside, x0, g);
   if (image->GetNumberOfPoints() == 0 || image->GetScalarType() != VTK_DOUBLE)
     return refuse(QObject::tr("the distance volume of the contour's part could not be computed"));
@@ -195,9 +239,6 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   // second strip; else the second pass searches its seed on the strip's inner side (the strip
   // stands round the rim, so the middle of its points lies inside it).
   xCutOffsetSeed seed, overInside;
-  float towardsF[3];
-  const bool directed = xCreateGingivaBaseProgress::UndercutDirectionInMeshFrame(*source, towardsF);
-  const double towards[3] = {towardsF[0], towardsF[1], towardsF[2]};
   const bool seeded = xCutOffsetProgress::SeedOverSurface(inside, label->GetVolume(), (double(inner) + outer) / 2,
                                                           overInside, directed ? towards : nullptr);
   if (seeded) seed = overInside;
