@@ -53,22 +53,28 @@
 
 namespace {
 
-// Where the margin lies on a flat shoulder, the cut of the offset sheet inside it can leave
-// pinholes a tenth of a millimetre round beside the rim.  They would stay holes in the finished
-// bottom and in the crown merged onto it, so every hole but the rim is closed.  A bottom with
-// its rim as its only boundary is left exactly as it is.
-constexpr int kPinholeEdges = 40;
-
+// Where the margin lies on a flat shoulder, the cut of the offset sheet inside it can leave holes
+// beside the rim, from pinholes a tenth of a millimetre round to gaps of a millimetre or two on a
+// flat block.  They would stay holes in the finished bottom, in the abutment joined to it and in
+// the crown merged onto it, so every hole but the rim (the longest loop) is closed.  A bottom
+// with its rim as its only boundary is left exactly as it is.
 bool ClosePinholes(vtkPolyData* bottom) {
   vtkNew<vtkPolyData> loops;
   ExtractBoundaryLoops(bottom, loops);
   if (loops->GetNumberOfLines() < 2) return false;
+  vtkIdType rimEdges = 0;
+  vtkNew<vtkIdList> ids;
+  loops->GetLines()->InitTraversal();
+  while (loops->GetLines()->GetNextCell(ids)) rimEdges = std::max(rimEdges, ids->GetNumberOfIds());
   vtkNew<vtkPolyData> closed;
-  RepairMesh(bottom, kPinholeEdges, closed, false, false);
+  RepairMesh(bottom, int(rimEdges) - 1, closed, false, false);
   if (closed->GetNumberOfPolys() <= bottom->GetNumberOfPolys()) return false;
   bottom->ShallowCopy(closed);
   return true;
 }
+
+// A die whose centre lies within this share of the margin's radius of the margin's plane is flat.
+constexpr double kFlatDieRise = 0.1;
 
 // Labels made on a job's worker live on in the document, on the GUI thread.
 void HandToGuiThread(xMeshLabel& label) {
@@ -242,7 +248,20 @@ void xCrownBottom::InitInsertDirection() {
     vtkNew<vtkPoints> moved;
     frame->TransformPoints(world->GetPoints(), moved);
     ComputePointsCentroid(moved, dieCentre);
+    float jaw[3] = {towards[0], towards[1], towards[2]};
     for (int k = 0; k < 3; ++k) towards[k] = dieCentre[k] - centre[k];
+    // A die that hardly leaves the margin's plane (a margin drawn on a flat part of the model)
+    // shows no side: its centre's small rise or dip would turn the crown into the model.  The
+    // jaw's direction decides then.
+    const double middle[3] = {centre[0], centre[1], centre[2]};
+    double radius = 0.0;
+    for (vtkIdType i = 0; i < loop->GetNumberOfPoints(); ++i) {
+      double p[3];
+      loop->GetPoint(i, p);
+      radius += std::sqrt(vtkMath::Distance2BetweenPoints(p, middle)) / double(loop->GetNumberOfPoints());
+    }
+    if (std::abs(vtkMath::Dot(axis, towards)) < kFlatDieRise * radius)
+      for (int k = 0; k < 3; ++k) towards[k] = jaw[k];
     if (vtkMath::Dot(axis, towards) < 0)
       for (float& v : axis) v = -v;
     // Halfway between the margin's axis and the die's mean normal, turned to the axis' side.

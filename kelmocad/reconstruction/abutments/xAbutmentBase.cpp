@@ -19,6 +19,7 @@
 #include "xProjectElements.h"
 #include "xReconstructionBottom.h"
 #include "xSaveProject.h"
+#include "xTubeImprint.h"
 
 #include <QObject>
 #include <QString>
@@ -180,13 +181,17 @@ bool xAbutmentBase::RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyDa
                                        int operation, const std::string& title) {
   const BooleanResult outcome = RunCarveBoolean(a, b, result, edges, operation, true, title, false, false, nullptr, true);
   if (outcome.ok) return true;
-  // The part would go on without its channel or notch unnoticed: say so.
   if (result != a) result->DeepCopy(a);
-  if (xCADLog* log = GetCADLog()) log->Write("Abutment: " + title + ": the boolean failed: " + outcome.message);
+  ReportFailedBoolean(title, outcome.message);
+  return false;
+}
+
+void xAbutmentBase::ReportFailedBoolean(const std::string& title, const std::string& message) {
+  // The part would go on without its channel or notch unnoticed: say so.
+  if (xCADLog* log = GetCADLog()) log->Write("Abutment: " + title + ": the boolean failed: " + message);
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr(title.c_str()),
                     QObject::tr("The abutment was left as it was: the boolean failed.\n%1")
-                        .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
-  return false;
+                        .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
 }
 
 void xAbutmentBase::ProtectBottom(xMeshLabel* label, bool merge, vtkPolyData* mesh) const {
@@ -228,7 +233,13 @@ bool xAbutmentBase::BuildAbutmentMesh(xPillar* pillar, bool merge) {
     pillar->ApplyOffset(TubeThickness, 2.f * xPillar::GetTolerance());
     vtkNew<vtkPolyData> tube;
     pillar->GetMesh(tube);
-    ok = RunReportedBoolean(w, tube, w, pillar->GetTubeBoundaryCurve(), 5, "Screw Access Protection") && ok;
+    // The tube is laid onto the body, which keeps its shape: the mask below holds the wall around
+    // the channel, and the body stays an operand for the notch and the channel cut.
+    std::string message;
+    if (!ImprintTube(w, tube, w, pillar->GetTubeBoundaryCurve(), "Screw Access Protection", message)) {
+      ReportFailedBoolean("Screw Access Protection", message);
+      ok = false;
+    }
     pillar->ApplyOffset(0.f);
   }
   notchCurve->Initialize();

@@ -132,6 +132,8 @@ class xAbutmentBase : public xSerialize {
   // the log gets the title and the boolean's message.
   static bool RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, vtkPolyData* edges,
                                  int operation, const std::string& title);
+  // The user and the log told that the boolean titled title failed with message.
+  static void ReportFailedBoolean(const std::string& title, const std::string& message);
 
  private:
   // Protection of the label: the bottom surface (merge) or the rim, then the notch, then the

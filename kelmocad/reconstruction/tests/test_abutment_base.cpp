@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
+#include <vtkFeatureEdges.h>
+#include <vtkStaticCellLocator.h>
+#include <vtkTransform.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkPoints.h>
@@ -40,6 +43,42 @@ double ChannelArea(xPillar& pillar) {
   vtkNew<vtkPolyData> channel;
   pillar.GetMesh(channel);
   return Volume(channel) / (channel->GetBounds()[5] - channel->GetBounds()[4]);
+}
+
+// A mesh's rim edges and its edges with more than two faces.
+struct EdgeCounts {
+  vtkIdType boundary = 0;
+  vtkIdType nonManifold = 0;
+};
+EdgeCounts Edges(vtkPolyData* mesh) {
+  EdgeCounts counts;
+  for (const bool rim : {true, false}) {
+    vtkNew<vtkFeatureEdges> edges;
+    edges->SetInputData(mesh);
+    edges->FeatureEdgesOff();
+    edges->ManifoldEdgesOff();
+    edges->SetBoundaryEdges(rim);
+    edges->SetNonManifoldEdges(!rim);
+    edges->Update();
+    (rim ? counts.boundary : counts.nonManifold) = edges->GetOutput()->GetNumberOfLines();
+  }
+  return counts;
+}
+
+// The largest distance of a point of mesh from surface.
+double FarthestFrom(vtkPolyData* mesh, vtkPolyData* surface) {
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(surface);
+  locator->BuildLocator();
+  double farthest = 0.0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double nearest[3], d2 = 0.0;
+    vtkIdType cell = -1;
+    int sub = 0;
+    locator->FindClosestPoint(mesh->GetPoint(i), nearest, cell, sub, d2);
+    farthest = std::max(farthest, std::sqrt(d2));
+  }
+  return farthest;
 }
 
 // The longest segment of a polyline mesh.
@@ -133,8 +172,10 @@ TEST(AbutmentBase, TheTubeAndTheNotchRunOnlyWhenSet) {
       EXPECT_EQ(Protected(*label), 0) << "a closed body has no rim to hold";
     }
     if (tube) {
-      // Every piece of both kept: the box's faces gain the tube's crossing, its wall is held.
+      // The box's faces gain the tube's crossing and keep their shape, its wall is held.
       EXPECT_GT(built->GetNumberOfPoints(), box->GetNumberOfPoints());
+      EXPECT_NEAR(Volume(built), Volume(box), 1e-9 * Volume(box));
+      EXPECT_EQ(Edges(built).boundary + Edges(built).nonManifold, 0) << "nothing of the tube inside";
       EXPECT_GT(pillar.GetTubeBoundaryCurve()->GetNumberOfPoints(), 0) << "the tube's crossing curve";
       EXPECT_GT(Protected(*label), 0);
       EXPECT_FLOAT_EQ(pillar.GetAppliedOffset(), 0.f) << "the pillar is back at its own size";
@@ -157,25 +198,98 @@ TEST(AbutmentBase, TheTubeAndTheNotchRunOnlyWhenSet) {
 TEST(AbutmentBase, AFailedBooleanKeepsTheBodyAndSaysWhy) {
   Fixture f;
   PlainAbutment abutment(&f.bottom, -1);
-  // An open body is no operand: both booleans fail.
-  vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(24, 12, 4.0);
-  abutment.GetShrinkedMesh()->DeepCopy(dome);
-  const int id = f.AddLabel(dome);
+  // Two boxes that overlap, appended into one mesh: closed, but it crosses itself, so it is no
+  // operand and both booleans fail.
+  vtkSmartPointer<vtkPolyData> body = Box(kEdge);
+  {
+    vtkSmartPointer<vtkPolyData> second = Box(kEdge);
+    vtkNew<vtkTransform> shift;
+    shift->Translate(kEdge / 3, kEdge / 4, kEdge / 5);
+    vtkNew<vtkPoints> moved;
+    shift->TransformPoints(second->GetPoints(), moved);
+    const vtkIdType offset = body->GetNumberOfPoints();
+    for (vtkIdType i = 0; i < moved->GetNumberOfPoints(); ++i) body->GetPoints()->InsertNextPoint(moved->GetPoint(i));
+    vtkNew<vtkIdList> ids;
+    second->GetPolys()->InitTraversal();
+    while (second->GetPolys()->GetNextCell(ids))
+      body->GetPolys()->InsertNextCell({ids->GetId(0) + offset, ids->GetId(1) + offset, ids->GetId(2) + offset});
+    body->Modified();
+  }
+  abutment.GetShrinkedMesh()->DeepCopy(body);
+  const int id = f.AddLabel(body);
   abutment.SetShrinkedId(id);
   xPillar pillar(nullptr, true);
 
   EXPECT_FALSE(abutment.BuildAbutmentMesh(&pillar, false));
-  EXPECT_EQ(f.Label(id)->GetNumberOfPoints(), dome->GetNumberOfPoints()) << "operand A kept";
+  EXPECT_EQ(f.Label(id)->GetNumberOfPoints(), body->GetNumberOfPoints()) << "the body kept";
   ASSERT_EQ(f.Messages().size(), 1u);
   EXPECT_EQ(f.Messages()[0].title, "Screw Access Protection");
-  EXPECT_TRUE(f.Messages()[0].text.contains("not closed")) << f.Messages()[0].text.toStdString();
+  EXPECT_TRUE(f.Messages()[0].text.startsWith("The abutment was left as it was: the boolean failed."));
+  EXPECT_TRUE(f.Messages()[0].text.contains("intersects itself")) << f.Messages()[0].text.toStdString();
   EXPECT_TRUE(f.log.Text().contains("Screw Access Protection")) << f.log.Text().toStdString();
-  EXPECT_TRUE(f.log.Text().contains("not closed"));
+  EXPECT_TRUE(f.log.Text().contains("intersects itself"));
 
   EXPECT_FALSE(abutment.CutScrewAccess(&pillar, false));
-  EXPECT_EQ(f.Label(id)->GetNumberOfPoints(), dome->GetNumberOfPoints()) << "the label keeps its mesh";
+  EXPECT_EQ(f.Label(id)->GetNumberOfPoints(), body->GetNumberOfPoints()) << "the label keeps its mesh";
   ASSERT_EQ(f.Messages().size(), 2u);
   EXPECT_EQ(f.Messages()[1].title, "Screw Access");
+}
+
+// The tube laid onto the abutment keeps its shape and its rims: an abutment top not yet joined to
+// its bottom (open along its rim, as "Proceed With Crown And Bridge" builds it) takes its tube, and
+// a closed body protected by its tube still takes the notch and the channel cut after it.
+TEST(AbutmentBase, TheTubeKeepsTheBodysShapeSoOpenTopsTakeItAndLaterBooleansRun) {
+  {
+    SCOPED_TRACE("an open top");
+    Fixture f;
+    PlainAbutment abutment(&f.bottom, -1);
+    vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(48, 24, 4.0);
+    abutment.GetShrinkedMesh()->DeepCopy(dome);
+    const int id = f.AddLabel(vtkSmartPointer<vtkPolyData>::New());
+    abutment.SetShrinkedId(id);
+    xPillar pillar(nullptr, true);
+    ASSERT_TRUE(abutment.BuildAbutmentMesh(&pillar, false));
+    EXPECT_TRUE(f.Messages().empty());
+    vtkNew<vtkPolyData> built;
+    f.Label(id)->GetWorldMesh(built);
+    EXPECT_GT(built->GetNumberOfPoints(), dome->GetNumberOfPoints()) << "the tube's crossing laid on";
+    EXPECT_EQ(Edges(built).boundary, Edges(dome).boundary) << "the rim as it was, nothing of the tube or cap";
+    EXPECT_EQ(Edges(built).nonManifold, 0);
+    EXPECT_LT(FarthestFrom(built, dome), 1e-6) << "every point on the dome";
+    EXPECT_GT(pillar.GetTubeBoundaryCurve()->GetNumberOfPoints(), 0);
+    EXPECT_LT(FarthestFrom(pillar.GetTubeBoundaryCurve(), dome), 1e-6) << "the crossing lies on the top";
+    EXPECT_GT(Protected(*f.Label(id)), 0) << "the wall around the channel is held";
+  }
+  {
+    SCOPED_TRACE("a closed body with a notch, then its channel");
+    Fixture f;
+    PlainAbutment abutment(&f.bottom, -1);
+    vtkSmartPointer<vtkPolyData> box = Box(kEdge);
+    abutment.GetShrinkedMesh()->DeepCopy(box);
+    const int id = f.AddLabel(vtkSmartPointer<vtkPolyData>::New());
+    abutment.SetShrinkedId(id);
+    auto notch = std::make_unique<xAbutmentNotch>();
+    xAbutmentNotchParameters values;
+    values.Subtract = 1;
+    notch->SetParameters(values);
+    vtkNew<vtkTransform> place;
+    place->Translate(0, kEdge / 2, 3);
+    ASSERT_TRUE(notch->SetTransformMatrix(place->GetMatrix()));
+    abutment.SetNotch(std::move(notch));
+    xPillar pillar(nullptr, true);
+    ASSERT_TRUE(abutment.BuildAbutmentMesh(&pillar, false));
+    EXPECT_TRUE(f.Messages().empty()) << f.Messages()[0].text.toStdString();
+    vtkNew<vtkPolyData> built;
+    f.Label(id)->GetWorldMesh(built);
+    EXPECT_EQ(Edges(built).boundary + Edges(built).nonManifold, 0) << "closed, two faces at each edge";
+    const double notched = Volume(built);
+    EXPECT_LT(notched, Volume(box) - 0.1) << "the notch is cut";
+    ASSERT_TRUE(abutment.CutScrewAccess(&pillar, false));
+    EXPECT_TRUE(f.Messages().empty());
+    vtkNew<vtkPolyData> cut;
+    f.Label(id)->GetWorldMesh(cut);
+    EXPECT_NEAR(Volume(cut), notched - ChannelArea(pillar) * kEdge, 1e-3 * notched) << "the channel is cut";
+  }
 }
 
 TEST(AbutmentBase, EveryKeySurvivesAProjectAlsoInsideAContainer) {

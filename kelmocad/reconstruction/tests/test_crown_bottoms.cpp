@@ -653,9 +653,12 @@ TEST(CrownBottoms, BottomParametersReachEveryBottomsMarginBand) {
 }
 
 TEST(CrownBottoms, PinholesOfTheCutAreClosedAndTheBandStartsOnTheRim) {
-  // The stump cut at its margin with one triangle missing near its top, as the cut of a sheet
-  // lying on a flat shoulder can leave them: the pinhole would stay a hole in the finished bottom,
-  // and for an upper tooth it holds the highest point, which the border's rule looks for.
+  // The stump cut at its margin with one triangle missing near its top, or a gap of 1.6 mm there,
+  // as the cut of a sheet lying on a flat shoulder or block can leave them: the hole would stay a
+  // hole in the finished bottom (and in an abutment joined to it), and for an upper tooth it holds
+  // the highest point, which the border's rule looks for.
+  for (const double gap : {0.0, 0.8}) {
+  SCOPED_TRACE(gap);
   vtkNew<vtkPolyData> stump;
   {
     auto arch = stumpfixture::StumpArch({{0, 0}}, -5, 5, -5, 5, 0.1);
@@ -668,15 +671,20 @@ TEST(CrownBottoms, PinholesOfTheCutAreClosedAndTheBandStartsOnTheRim) {
   int punched = 0;
   for (vtkIdType c = 0; c < stump->GetNumberOfCells(); ++c) {
     stump->GetCellPoints(c, ids);
-    double lowest = 1e9;
-    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) lowest = std::min(lowest, stump->GetPoint(ids->GetId(k))[2]);
-    if (punched == 0 && ids->GetNumberOfIds() == 3 && lowest > top - 0.5) {
+    double lowest = 1e9, farthest = 0.0;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+      const double* p = stump->GetPoint(ids->GetId(k));
+      lowest = std::min(lowest, p[2]);
+      farthest = std::max(farthest, std::hypot(p[0] - 0.3, p[1]));
+    }
+    const bool inGap = gap > 0 ? farthest < gap : punched == 0 && lowest > top - 0.5;
+    if (ids->GetNumberOfIds() == 3 && inGap) {
       ++punched;
       continue;
     }
     polys->InsertNextCell(ids);
   }
-  ASSERT_EQ(punched, 1);
+  ASSERT_GE(punched, 1);
   stump->SetPolys(polys);
   // The summed triangle normal: which way the surface faces.
   auto Facing = [](vtkPolyData* mesh) {
@@ -704,13 +712,16 @@ TEST(CrownBottoms, PinholesOfTheCutAreClosedAndTheBandStartsOnTheRim) {
     xCrownBottom bottom(copy.Get(), nullptr, 0.05f);
     bottom.GetBottomLabel()->SetMaxilla(maxilla);
     bottom.BuildInitialBottom();
-    EXPECT_EQ(vltest::BoundaryLoops(copy)->GetNumberOfLines(), 2) << "rim and pinhole";
+    EXPECT_EQ(vltest::BoundaryLoops(copy)->GetNumberOfLines(), 2) << "rim and hole";
     EXPECT_EQ(vltest::BoundaryLoops(bottom.GetCrownBottomMesh())->GetNumberOfLines(), 1) << "only the rim is open";
-    EXPECT_EQ(vltest::OpenEdgeCount(bottom.GetCrownBottomMesh()), vltest::OpenEdgeCount(copy) - 3);
+    const vtkIdType closedEdges = vltest::OpenEdgeCount(copy) - vltest::OpenEdgeCount(bottom.GetCrownBottomMesh());
+    if (gap == 0) { EXPECT_EQ(closedEdges, 3); }
+    if (gap > 0) { EXPECT_GT(closedEdges, 40) << "a hole of more edges than a pinhole"; }
     EXPECT_GT(Facing(bottom.GetCrownBottomMesh()) * facing, 0) << "and it faces as the cut did";
     ASSERT_GT(bottom.GetMarginBorderMesh()->GetNumberOfPolys(), 0);
     EXPECT_NEAR(RadiusRange(bottom.GetMarginBorderMesh()).second, kMarginRadius + 0.15 + 0.3 * 0.5, 0.02);
   }
+}
 }
 
 TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
@@ -914,6 +925,50 @@ TEST(CrownBottoms, EachBottomIsTheStumpInsideItsOwnMarginHoweverTheModelLies) {
       r.GetCrownBottom(ToothIdOf(r, c.teeth[k]))->GetCrownBottomMesh()->GetBounds(bounds);
       EXPECT_NEAR(bounds[5], stumpfixture::kHeight, 0.3) << "the stump's top, with its gap";
       EXPECT_NEAR(0.5 * (bounds[0] + bounds[1]), kStumpX[k], 0.05);
+    }
+  }
+}
+
+// Margins drawn on a flat part of the model (a block's top, the die dipping 0.15 below the margin
+// at its middle): the die shows no side, so the jaw decides the insertion direction, and the crown
+// (and an abutment on the bottom) is not turned into the model.  The die's dip alone turned the
+// lower teeth's direction down.
+TEST(CrownBottoms, AFlatDieTakesItsJawsInsertionDirection) {
+  for (const bool maxilla : {false, true}) {
+    SCOPED_TRACE(maxilla);
+    vltest::App();
+    CADRuntimeFixture runtime;
+    vtkSmartPointer<vtkPolyData> block = stumpfixture::StumpArch({}, -18, 18, -8, 8, 0.2);
+    for (vtkIdType i = 0; i < block->GetNumberOfPoints(); ++i) {
+      double p[3];
+      block->GetPoint(i, p);
+      p[2] = kMarginZ;
+      for (const double x : kStumpX) {
+        const double r2 = ((p[0] - x) * (p[0] - x) + p[1] * p[1]) / (kMarginRadius * kMarginRadius);
+        p[2] = std::min(p[2], kMarginZ - 0.15 * std::max(0.0, 1.0 - r2));
+      }
+      block->GetPoints()->SetPoint(i, p);
+    }
+    auto model = std::make_shared<xMeshLabel>("Model", 0, 1, block, false);
+    model->SetMaxilla(maxilla);
+    runtime.document->GetObjects() = {model};
+    xCrownBridgeReconstruction r("Two", "g", 0);
+    r.AddObjectId(1);
+    const char* fdi[2] = {maxilla ? "16" : "46", maxilla ? "14" : "44"};
+    xReconstructionRecord::Teeth teeth;
+    for (const char* name : fdi) teeth.push_back(std::make_unique<xToothInfo>(QString(name), "g", 0));
+    r.AddTeeth(std::move(teeth));
+    for (int k = 0; k < 2; ++k)
+      r.FindToothById(ToothIdOf(r, fdi[k]))->GetMarginLine(0)->SetLinePoints(stumpfixture::MarginCircle(kStumpX[k], 0));
+    ASSERT_TRUE(r.SetUpCrownBottoms());
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(fdi[k]);
+      const xCrownBottom* bottom = r.GetCrownBottom(ToothIdOf(r, fdi[k]));
+      ASSERT_NE(bottom, nullptr);
+      double dir[3];
+      bottom->GetBottomLabel()->GetUndercutDir(dir);
+      vtkMath::Normalize(dir);
+      EXPECT_NEAR(dir[2], maxilla ? -1.0 : 1.0, 1e-2) << "the jaw's side";
     }
   }
 }

@@ -245,10 +245,7 @@ TEST(CustomAbutmentWizard, ANewProjectReachesTheCrownsOnItsAbutments) {
   EXPECT_EQ(f.record->GetDelegate()->CrownBottoms.size(), 2u);
   EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
   EXPECT_NE(qobject_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
-  // The fixture's abutment bodies are open along their rims: the tube's boolean refuses them, and
-  // the user is told so; nothing else went wrong on the way.
-  for (const auto& message : f.messages.Messages()) {
-    EXPECT_TRUE(message.text.startsWith("The abutment was left as it was: the boolean failed.")) << message.text.toStdString();
-    EXPECT_FALSE(message.text.contains("xCarveProgress::")) << "the job's prefix is for the log";
-  }
+  // The abutment tops are open along their rims until the crowns' child joins them to their
+  // bottoms: the screw channel's tube is laid onto them all the same, and nothing went wrong.
+  for (const auto& message : f.messages.Messages()) ADD_FAILURE() << message.text.toStdString();
 }
