@@ -12,6 +12,7 @@
 #include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
 #include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/manifoldness.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/repair.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
@@ -251,10 +252,26 @@ xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const 
   }
   Log(log, "Resolving self-intersections...");
   OrientShellsOutwards(mesh);
+  // The enclosed volume keeps the shells' extremes, and is no more than the shells' volumes
+  // added up (where they overlap it counts once) nor less than half of that for shells that
+  // overlap at most in pairs; autorefinement that drops more than the overlap's patches (it can
+  // on a single shell folding through itself) is refused.
+  const CGAL::Bbox_3 extent = PMP::bbox(mesh);
+  const double shellsVolume = CGAL::to_double(PMP::volume(mesh));
   const bool fixed = PMP::experimental::autorefine_and_remove_self_intersections(mesh);
   mesh.collect_garbage();
+  const auto kept = [&] {
+    const CGAL::Bbox_3 box = PMP::bbox(mesh);
+    const double tolerance = 1e-3 * std::sqrt(CGAL::squared_distance(Point(extent.xmin(), extent.ymin(), extent.zmin()),
+                                                                    Point(extent.xmax(), extent.ymax(), extent.zmax())));
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(box.min(k) - extent.min(k)) > tolerance || std::abs(box.max(k) - extent.max(k)) > tolerance)
+        return false;
+    const double volume = CGAL::to_double(PMP::volume(mesh));
+    return volume >= 0.5 * shellsVolume && volume <= shellsVolume * (1 + 1e-6);
+  };
   if (!fixed || mesh.number_of_faces() == 0 || !CGAL::is_closed(mesh) ||
-      PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh)) {
+      PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh) || !kept()) {
     Log(log, "Could not resolve every self-intersection.");
     return xSelfIntersectionOutcome::kRemains;
   }

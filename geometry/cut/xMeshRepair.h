@@ -40,7 +40,8 @@ bool RepairMeshB(vtkPolyData* input, vtkPolyData* output, bool removeSmallCompon
 enum class xSelfIntersectionOutcome {
   kNone,     // the mesh does not intersect itself: output untouched
   kRemoved,  // output holds the closed, self-intersection-free surface of the input's volume
-  kRemains,  // the crossings could not all be resolved (or the mesh is not closed): output untouched
+  kRemains,  // the crossings could not all be resolved, the mesh is not closed, or the surface
+             // left lost the shells' extremes or more than half their volume: output untouched
 };
 
 // The input read as RepairMesh reads it, each shell turned to face outwards, then autorefined
