@@ -5,17 +5,20 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/border.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>
 #include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/manifoldness.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/repair.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/Euler_operations.h>
+#include <CGAL/boost/graph/copy_face_graph.h>
 #include <CGAL/boost/graph/helpers.h>
 
 #include <vtkCellArray.h>
@@ -225,6 +228,58 @@ bool Repair(vtkPolyData* input, int maxHoleSize, vtkPolyData* output, bool remov
   return fixed;
 }
 
+// Each shell of mesh turned to face outwards (a self-intersecting surface bounds no volume, so
+// orient_to_bound_a_volume cannot judge it; each shell's extreme vertex can).
+void OrientShellsOutwards(Mesh& mesh) {
+  std::vector<Mesh> shells;
+  PMP::split_connected_components(mesh, shells);
+  Mesh oriented;
+  for (Mesh& shell : shells) {
+    if (!PMP::is_outward_oriented(shell)) PMP::reverse_face_orientations(shell);
+    CGAL::copy_face_graph(shell, oriented);
+  }
+  mesh = std::move(oriented);
+}
+
+xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
+  Mesh mesh;
+  ReadMesh(input, mesh);
+  if (mesh.number_of_faces() == 0 || !PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh))
+    return xSelfIntersectionOutcome::kNone;
+  if (!CGAL::is_closed(mesh)) {
+    Log(log, "The mesh is not closed: its self-intersections are kept.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
+  Log(log, "Resolving self-intersections...");
+  OrientShellsOutwards(mesh);
+  // The enclosed volume keeps the shells' extremes, and is no more than the shells' volumes
+  // added up (where they overlap it counts once) nor less than half of that for shells that
+  // overlap at most in pairs; autorefinement that drops more than the overlap's patches (it can
+  // on a single shell folding through itself) is refused.
+  const CGAL::Bbox_3 extent = PMP::bbox(mesh);
+  const double shellsVolume = CGAL::to_double(PMP::volume(mesh));
+  const bool fixed = PMP::experimental::autorefine_and_remove_self_intersections(mesh);
+  mesh.collect_garbage();
+  const auto kept = [&] {
+    const CGAL::Bbox_3 box = PMP::bbox(mesh);
+    const double tolerance = 1e-3 * std::sqrt(CGAL::squared_distance(Point(extent.xmin(), extent.ymin(), extent.zmin()),
+                                                                    Point(extent.xmax(), extent.ymax(), extent.zmax())));
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(box.min(k) - extent.min(k)) > tolerance || std::abs(box.max(k) - extent.max(k)) > tolerance)
+        return false;
+    const double volume = CGAL::to_double(PMP::volume(mesh));
+    return volume >= 0.5 * shellsVolume && volume <= shellsVolume * (1 + 1e-6);
+  };
+  if (!fixed || mesh.number_of_faces() == 0 || !CGAL::is_closed(mesh) ||
+      PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh) || !kept()) {
+    Log(log, "Could not resolve every self-intersection.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
+  PMP::orient_to_bound_a_volume(mesh);
+  SurfaceMeshToPolyData(mesh, output, true);
+  return xSelfIntersectionOutcome::kRemoved;
+}
+
 }  // namespace
 
 bool RepairMesh(vtkPolyData* input, int maxHoleSize, vtkPolyData* output,
@@ -235,4 +290,16 @@ bool RepairMesh(vtkPolyData* input, int maxHoleSize, vtkPolyData* output,
 bool RepairMeshB(vtkPolyData* input, vtkPolyData* output, bool removeSmallComponents,
                  bool fixGeometry, const xRepairLog& log) {
   return Repair(input, 0, output, removeSmallComponents, fixGeometry, log);
+}
+
+xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData* output,
+                                                 const xRepairLog& log) {
+  if (!input || !output) return xSelfIntersectionOutcome::kNone;
+  try {
+    return Resolve(input, output, log);
+  } catch (...) {
+    // An error inside CGAL leaves the mesh as it was.
+    Log(log, "Could not resolve every self-intersection.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
 }

@@ -11,6 +11,10 @@
 // (an error inside CGAL included) ends the repair with "Could not fix everything.", and the mesh
 // as far as it was repaired is still written.
 //
+// RemoveSelfIntersections hands a mesh boolean a sound copy of a closed mesh whose shells cross
+// each other (a bridge appended from overlapping crowns): the crossings are refined into edges,
+// the patches inside the enclosed volume dropped and the rest stitched along the crossings.
+//
 // Threads: no shared state; separate meshes may be repaired on separate threads.
 
 #include <functional>
@@ -31,3 +35,17 @@ bool RepairMesh(vtkPolyData* input, int maxHoleSize, vtkPolyData* output,
 // RepairMesh with every hole filled.
 bool RepairMeshB(vtkPolyData* input, vtkPolyData* output, bool removeSmallComponents,
                  bool fixGeometry, const xRepairLog& log = {});
+
+// What RemoveSelfIntersections found.
+enum class xSelfIntersectionOutcome {
+  kNone,     // the mesh does not intersect itself: output untouched
+  kRemoved,  // output holds the closed, self-intersection-free surface of the input's volume
+  kRemains,  // the crossings could not all be resolved, the mesh is not closed, or the surface
+             // left lost the shells' extremes or more than half their volume: output untouched
+};
+
+// The input read as RepairMesh reads it, each shell turned to face outwards, then autorefined
+// (CGAL's autorefine_and_remove_self_intersections).  The output (double-precision points) may be
+// the input object.  Never throws.
+xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData* output,
+                                                 const xRepairLog& log = {});

@@ -21,6 +21,7 @@
 #include "xLoopPrisms.h"
 #include "xLoopSurfaces.h"
 #include "xMeshLabelUpdateUndo.h"
+#include "xMeshRepair.h"
 #include "xMeshSubdivision.h"
 #include "xRunWithProgress.h"
 #include "xSplitLongEdges.h"
@@ -378,6 +379,27 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
   return true;
 }
 
+namespace {
+
+// A unit bridge is appended from its crowns, never united, so where neighbouring crowns overlap
+// it crosses itself and the boolean refuses it.  Such a bridge is cut as the volume it encloses:
+// its self-intersection-free copy.  The first failure stands for any other mesh (and when the
+// crossings cannot be resolved); mesh is replaced only by a successful cut.
+BooleanResult SubtractFromSelfIntersectionFreeCopy(vtkPolyData* mesh, vtkPolyData* tool, const BooleanResult& refused) {
+  vtkNew<vtkPolyData> sound;
+  xSelfIntersectionOutcome resolved = xSelfIntersectionOutcome::kNone;
+  RunTaskWithProgressDialog([&] { resolved = RemoveSelfIntersections(mesh, sound); },
+                            QObject::tr("Resolving Self-Intersections"));
+  if (resolved != xSelfIntersectionOutcome::kRemoved) return refused;
+  vtkNew<vtkPolyData> result;
+  const BooleanResult outcome = RunCarveBoolean(sound, tool, result, nullptr, 2, true,
+                                                QObject::tr("Milling Subtract").toStdString(), false, true, nullptr, true);
+  if (outcome.ok) mesh->DeepCopy(result);
+  return outcome;
+}
+
+}  // namespace
+
 bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
   const std::vector<xMeshLabel*> results = GetResultMeshes();
   if (results.empty() || !millingMesh || millingMesh->GetNumberOfPoints() == 0) return false;
@@ -420,8 +442,9 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
     Cut cut{result, vtkSmartPointer<vtkPolyData>::New(), vtkSmartPointer<vtkPolyData>::New()};
     result->GetWorldMesh(cut.mesh);
     result->ExtractMarkedRegion(cut.marked, false, true, false);
-    const BooleanResult outcome = RunCarveBoolean(cut.mesh, tool, cut.mesh, nullptr, 2, true,
-                                                  QObject::tr("Milling Subtract").toStdString(), false, true, nullptr, true);
+    BooleanResult outcome = RunCarveBoolean(cut.mesh, tool, cut.mesh, nullptr, 2, true,
+                                            QObject::tr("Milling Subtract").toStdString(), false, true, nullptr, true);
+    if (!outcome.ok) outcome = SubtractFromSelfIntersectionFreeCopy(cut.mesh, tool, outcome);
     if (!outcome.ok) {
       ShowBooleanError(QObject::tr("The milling mesh could not be subtracted from %1:\n%2")
                            .arg(result->GetName(), QStringLiteral("%1")),

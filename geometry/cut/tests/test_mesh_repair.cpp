@@ -235,3 +235,55 @@ TEST(LaplaceSmoothOpenMesh, AClosedMeshShrinksAnOpenOnesBorderStaysAndZeroOnlyCo
   EXPECT_TRUE(interiorMoved);
 }
 
+
+TEST(RemoveSelfIntersections, CrossingShellsBecomeTheSurfaceOfTheirUnion) {
+  // Two unit spheres 1.2 apart, appended as they are: their shells cross in a circle.
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(Sphere(1, 0, 40));
+  append->AddInputData(Sphere(1, 1.2, 40));
+  append->Update();
+  vtkNew<vtkPolyData> crossing;
+  crossing->DeepCopy(append->GetOutput());
+  ASSERT_FALSE(TMeshBoolean::Inspect(crossing).boundsVolume) << "the boolean refuses the appended shells";
+
+  Logged log;
+  vtkNew<vtkPolyData> out;
+  ASSERT_EQ(RemoveSelfIntersections(crossing, out, log.Sink()), xSelfIntersectionOutcome::kRemoved);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Resolving self-intersections..."});
+  const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(out);
+  EXPECT_TRUE(info.boundsVolume) << info.message;
+  EXPECT_EQ(vltest::OpenEdgeCount(out, vltest::kWithNonManifold), 0);
+  vtkNew<vtkPolyDataConnectivityFilter> parts;
+  parts->SetInputData(out);
+  parts->SetExtractionModeToAllRegions();
+  parts->Update();
+  EXPECT_EQ(parts->GetNumberOfExtractedRegions(), 1) << "one shell, the inner caps gone";
+  // Two balls less their lens, each ball as faceted as its mesh.
+  const double d = 1.2, ball = Volume(Sphere(1, 0, 40));
+  const double lens = vtkMath::Pi() * (4 + d) * (2 - d) * (2 - d) / 12;
+  EXPECT_NEAR(Volume(out), 2 * ball - lens, 0.01 * (2 * ball - lens));
+  // The output may be the input itself.
+  EXPECT_EQ(RemoveSelfIntersections(crossing, crossing), xSelfIntersectionOutcome::kRemoved);
+  EXPECT_NEAR(Volume(crossing), Volume(out), 1e-9);
+}
+
+TEST(RemoveSelfIntersections, ACleanOrOpenMeshIsLeftAsItIs) {
+  vtkNew<vtkPolyData> out;
+  Logged clean;
+  EXPECT_EQ(RemoveSelfIntersections(Sphere(1, 0, 24), out, clean.Sink()), xSelfIntersectionOutcome::kNone);
+  EXPECT_TRUE(clean.lines.empty());
+  EXPECT_EQ(out->GetNumberOfPoints(), 0) << "nothing written";
+
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(OpenSphere(30));
+  append->AddInputData(Sphere(1, 1.2, 30));
+  append->Update();
+  Logged open;
+  EXPECT_EQ(RemoveSelfIntersections(append->GetOutput(), out, open.Sink()), xSelfIntersectionOutcome::kRemains);
+  EXPECT_EQ(open.lines, std::vector<std::string>{"The mesh is not closed: its self-intersections are kept."});
+  EXPECT_EQ(out->GetNumberOfPoints(), 0);
+
+  vtkNew<vtkPolyData> empty;
+  EXPECT_EQ(RemoveSelfIntersections(empty, out), xSelfIntersectionOutcome::kNone);
+  EXPECT_EQ(RemoveSelfIntersections(empty, nullptr), xSelfIntersectionOutcome::kNone);
+}

@@ -3,11 +3,15 @@
 // nothing to mend and of the volume vtkMassProperties finds, closed, outward and free of
 // self-intersections for CGAL; the reconstruction's subtraction of a body from a ball result
 // leaves the volume of CGAL's own corefine_and_compute_difference of the same operands, the
-// result closed.  The outer curve beside a curved path, drawn either way, lies on the boundary
+// result closed; a unit bridge appended from two overlapping balls, which the boolean refuses as
+// it is, is cut as their union: one closed part for admesh, free of self-intersections for CGAL,
+// of the volume of CGAL's difference of the balls' union and the body.  The outer curve beside a curved path, drawn either way, lies on the boundary
 // of shapely's buffer of the tool curve by the offset.
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
 #include "../BridgeFixture.h"
 #include "AdmeshReport.h"
+#include "xMeshAppend.h"
+#include "xMeshCleaning.h"
 #include "xMillingSubtractionBody.h"
 #include "xParametricSpline.h"
 
@@ -197,4 +201,58 @@ TEST(MillingSubtractionPeer, SubtractingACurvedPathEqualsCgalsDifference) {
   EXPECT_NEAR(BridgeFixture::WorldVolume(*ball), peer, 1e-4 * peer);
   vltest::CgalMesh result = vltest::ToCgalMesh(ours);
   EXPECT_TRUE(CGAL::is_closed(result));
+}
+
+TEST(MillingSubtractionPeer, ABridgeOfOverlappingCrownsIsCutAsTheirUnion) {
+  BridgeFixture f;
+  // The unit bridge is its crowns appended, coinciding points merged, never united.  The balls
+  // differ in size, mesh and height: two copies of one sphere mesh share their rings' planes,
+  // where rounded crossing points leave even CGAL's own union crossing itself.
+  const double left[3] = {0, 0, 0}, right[3] = {4.5, 0.3, 0.2};
+  vtkSmartPointer<vtkPolyData> first = SphereMesh(3.0, 48, left), second = SphereMesh(2.8, 40, right);
+  std::vector<vtkPolyData*> crowns{first, second};
+  vtkNew<vtkPolyData> appended;
+  AppendMeshes(crowns, appended, false, true, false);
+  CleanMesh(appended, appended, false, false, false, std::string());
+  auto bridge = std::make_shared<xMeshLabel>("14-16", 11, 40, appended, false);
+  f.runtime.document->AddObject(bridge, false);
+  f.r.UnitBridgeIds = {40};
+  ASSERT_TRUE(PMP::does_self_intersect(vltest::ToCgalMesh(appended))) << "the crowns' shells cross";
+
+  // A groove along the bridge, over the overlap between the crowns.
+  xMillingSubtractionBody body;
+  const double down[3] = {0, 0, -1};
+  body.SetDirection(down);
+  for (const auto& p : {std::array<double, 3>{-1.5, -0.5, 2.4}, {2.25, 0, 2.4}, {6, -0.5, 2.4}})
+    body.GetControlPoints()->InsertNextPoint(p.data());
+  body.GetPathSpline()->Modified();
+  body.SetParameters({1.5f, 1.0f, 0.0f, 0.0f, 5.0f});
+  vtkPolyData* tool = body.GetOutputMesh();
+  ASSERT_GT(tool->GetNumberOfCells(), 0);
+
+  vltest::CgalMesh a = vltest::ToCgalMesh(first), b = vltest::ToCgalMesh(second), c = vltest::ToCgalMesh(tool);
+  vltest::CgalMesh united, difference;
+  ASSERT_TRUE(PMP::corefine_and_compute_union(a, b, united));
+  ASSERT_TRUE(PMP::corefine_and_compute_difference(united, c, difference));
+  const double peer = CGAL::to_double(PMP::volume(difference));
+  EXPECT_LT(peer, CGAL::to_double(PMP::volume(united)) - 1.0) << "the body took a groove";
+
+  ASSERT_TRUE(f.r.SubtractMillingMesh(tool));
+  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
+  vtkNew<vtkPolyData> ours;
+  bridge->GetWorldMesh(ours);
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*bridge), peer, 0.01 * peer);
+  vltest::CgalMesh result = vltest::ToCgalMesh(ours);
+  EXPECT_TRUE(CGAL::is_closed(result));
+  EXPECT_FALSE(PMP::does_self_intersect(result));
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(ours);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  EXPECT_TRUE(admesh.NothingToMend()) << admesh.text;
+
+  // One undo gives the bridge back as it was appended.
+  ASSERT_TRUE(f.runtime.undo->Undo());
+  vtkNew<vtkPolyData> restored;
+  bridge->GetWorldMesh(restored);
+  EXPECT_EQ(restored->GetNumberOfPoints(), appended->GetNumberOfPoints());
 }
