@@ -47,3 +47,20 @@ void PlaceAxisArrow(vtkTransform* arrow, double s, double R, const double axis[3
   RotationBetweenVectors(x, axis, arrow);
   arrow->Translate(centre);
 }
+
+bool ViewRayHitOnRing(xViewWidget* view, int x, int y, vtkTransform* ring, const double centre[3], double hit[3]) {
+  double normal[3] = {0, 0, 1};
+  ring->TransformNormal(normal, normal);
+  vtkMath::Normalize(normal);
+  return ViewRayHitOnPlane(view, x, y, centre, normal, hit);
+}
+
+void RingDragTurn(const double last[3], const double hit[3], const double centre[3], vtkTransform* turn) {
+  double from[3], to[3];
+  vtkMath::Subtract(last, centre, from);
+  vtkMath::Subtract(hit, centre, to);
+  turn->PostMultiply();
+  turn->Translate(-centre[0], -centre[1], -centre[2]);
+  RotationBetweenVectors(from, to, turn);
+  turn->Translate(centre);
+}

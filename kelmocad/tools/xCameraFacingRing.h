@@ -18,6 +18,13 @@ void CameraViewDirection(vtkCamera* camera, double direction[3]);
 bool ViewRayHitOnPlane(xViewWidget* view, int x, int y, const double point[3], const double normal[3],
                        double hit[3]);
 
+// The same for the plane of a ring placed by `ring` (its local xy plane) through `centre`.
+bool ViewRayHitOnRing(xViewWidget* view, int x, int y, vtkTransform* ring, const double centre[3], double hit[3]);
+
+// Appends to turn (post-multiplied) the rotation about centre that carries last - centre onto
+// hit - centre: one step of a drag along a ring.
+void RingDragTurn(const double last[3], const double hit[3], const double centre[3], vtkTransform* turn);
+
 // The arrow's placement: scaled by s, moved out past the ring of radius R, turned from +x onto
 // `axis` and moved to `centre`.  The arrow sources point along +x from the origin.
 void PlaceAxisArrow(vtkTransform* arrow, double s, double R, const double axis[3], const double centre[3]);

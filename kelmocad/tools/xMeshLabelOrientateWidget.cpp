@@ -160,10 +160,7 @@ void xMeshLabelOrientateWidget::PlaceHandle() {
 }
 
 bool xMeshLabelOrientateWidget::HitOnRingPlane(int x, int y, xViewWidget* view, double hit[3]) const {
-  double normal[3] = {0, 0, 1};
-  ringTransform->TransformNormal(normal, normal);
-  vtkMath::Normalize(normal);
-  return ViewRayHitOnPlane(view, x, y, centre, normal, hit);
+  return ViewRayHitOnRing(view, x, y, ringTransform, centre, hit);
 }
 
 bool xMeshLabelOrientateWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit*) {
@@ -186,14 +183,8 @@ bool xMeshLabelOrientateWidget::OnMouseMove(int x, int y, int, int, int, xViewWi
     dragStarted = true;
     return true;
   }
-  double from[3], to[3];
-  vtkMath::Subtract(lastPoint, centre, from);
-  vtkMath::Subtract(h, centre, to);
   vtkNew<vtkTransform> turn;
-  turn->PostMultiply();
-  turn->Translate(-centre[0], -centre[1], -centre[2]);
-  RotationBetweenVectors(from, to, turn);
-  turn->Translate(centre);
+  RingDragTurn(lastPoint, h, centre, turn);
   frame->Concatenate(turn->GetMatrix());
   PlaceHandle();
   std::copy(h, h + 3, lastPoint);

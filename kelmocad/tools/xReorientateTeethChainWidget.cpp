@@ -164,10 +164,7 @@ void xReorientateTeethChainWidget::OnActiveCameraChanged(IxActiveCameraEvent*, x
 }
 
 bool xReorientateTeethChainWidget::HitOnRingPlane(int x, int y, xViewWidget* view, double hit[3]) const {
-  double normal[3] = {0, 0, 1};
-  ringTransform->TransformNormal(normal, normal);
-  vtkMath::Normalize(normal);
-  return ViewRayHitOnPlane(view, x, y, centre, normal, hit);
+  return ViewRayHitOnRing(view, x, y, ringTransform, centre, hit);
 }
 
 bool xReorientateTeethChainWidget::OnMouseMove(int x, int y, int, int, int, xViewWidget* view, xWidgetHit*) {
@@ -192,14 +189,8 @@ bool xReorientateTeethChainWidget::OnMouseMove(int x, int y, int, int, int, xVie
     dragStarted = true;
     return true;
   }
-  double from[3], to[3];
-  vtkMath::Subtract(lastPoint, centre, from);
-  vtkMath::Subtract(h, centre, to);
   vtkNew<vtkTransform> turn;
-  turn->PostMultiply();
-  turn->Translate(-centre[0], -centre[1], -centre[2]);
-  RotationBetweenVectors(from, to, turn);
-  turn->Translate(centre);
+  RingDragTurn(lastPoint, h, centre, turn);
   vtkNew<vtkMatrix4x4> frame;
   vtkMatrix4x4::Multiply4x4(turn->GetMatrix(), teethChain->GetTransform()->GetMatrix(), frame);
   teethChain->SetTransformMatrix(frame);
