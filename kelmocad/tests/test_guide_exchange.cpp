@@ -927,6 +927,51 @@ TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
   }
 }
 
+// The undercut comes over with flipped intensities, as the undercut tool makes it, and the guide
+// without; so, handed back along a turned grid, each fills the corners outside its own grid with
+// its own empty value (the undercut's the high end, the guide's the low end) rather than the
+// undercut's corners turning into its inside, which made the next load a box.
+TEST_F(GuideExchange, TheUndercutComesOverFlippedAndGoesBackEmptyOutsideItsGrid) {
+  const double centre[3] = {40, 2, 3};
+  scene.guideVolumes[ItemHandle(3)] = PlannerBall(centre, 3.5);
+  scene.guideVolumes[ItemHandle(4)] = PlannerBall(centre, 2.5);
+  ASSERT_NE(cad().StartModule(nullptr, mainWindow, 27), nullptr);
+  cad().LoadGuideObjects(MeshHandle(1), false);
+  xVolumeLabel* undercut = cad().FindVolumeLabelOfKind(25);
+  xVolumeLabel* guide = cad().FindVolumeLabelOfKind(27);
+  ASSERT_TRUE(undercut && guide);
+  EXPECT_TRUE(undercut->GetFlipIntensities());
+  EXPECT_FALSE(guide->GetFlipIntensities());
+
+  // Without its model the way back turns the grid by the items' 30 degrees.
+  cad().UpdateSurgicalGuide();
+  ASSERT_EQ(scene.givenVolumes.size(), 2u);
+  vtkNew<vtkTransform> itemToWorld;
+  itemToWorld->SetMatrix(scene.actor);
+  for (size_t n = 0; n < 2; ++n) {
+    const bool isUndercut = n == 1;
+    SCOPED_TRACE(isUndercut ? "undercut" : "guide");
+    const xPlannerGuideVolume& back = scene.givenVolumes[n].second;
+    int outside = 0;
+    for (vtkIdType i = 0; i < back.volume->GetNumberOfPoints(); ++i) {
+      double q[3], p[3];
+      back.volume->GetPoint(i, q);
+      itemToWorld->GetInverse()->TransformPoint(q, p);
+      bool beyond = false;
+      for (int k = 0; k < 3; ++k) beyond = beyond || std::abs(p[k] - centre[k]) > 5.5;
+      if (!beyond) continue;
+      ++outside;
+      const double value = back.volume->GetPointData()->GetScalars()->GetTuple1(i);
+      if (isUndercut) {
+        ASSERT_GT(value, 0) << "voxel " << i << " outside the undercut's grid";
+      } else {
+        ASSERT_LT(value, 0) << "voxel " << i << " outside the guide's grid";
+      }
+    }
+    EXPECT_GT(outside, 0);
+  }
+}
+
 // On Next the guide's voxels lose each implant's sleeve channel, as its surface does: voxels inside
 // the extrusions go back empty, every other voxel of the guide and all of the undercut unchanged.
 TEST_F(GuideExchange, TheGuidesVoxelsGoBackWithTheSleeveChannelsEmptied) {

@@ -42,9 +42,11 @@ void ShowMenuBelow(QMenu* menu, QWidget* anchor) {
 namespace {
 
 // A menu of the look and width of `menu` with one entry: the icon of its first entry that has one
-// (so its icon column is the same) and the text; drawn into a picture.
+// (so its icon column is the same) and the text; drawn into a picture.  It has the menu's parent,
+// so that the rules of the application's style sheet that pick menus by what they open from
+// ("TButton QMenu { icon-size: ... }") shape it as they shape the menu.
 QImage DrawnEntry(const QMenu* menu, const QString& text) {
-  QMenu probe;
+  QMenu probe(menu->parentWidget());
   probe.setStyleSheet(menu->styleSheet());
   probe.setFont(menu->font());
   probe.setContentsMargins(menu->contentsMargins());

@@ -509,6 +509,9 @@ class TLayoutManager : public QObject {
   // not selectable; not kept (Exit) puts an object matched again back where it was, or deletes
   // the imported scan and restores the last matching.  The markers go in both cases.
   void FinishRegistration(bool keep);
+  // Next before the scan of the step was fitted or placed: nothing of it would be kept, so the
+  // user is asked first.  True when the step may end (nothing unmatched, or Yes).
+  bool ConfirmLeavingUnmatchedScan() const;
   // Replaces the reference in the matching view by the file's mesh; false when it is no mesh.
   bool LoadRegistrationReference(const QString& file);
   // The radius of the matching view's markers: the point diameter in model units.

@@ -29,6 +29,7 @@
 #include <vtkPolyData.h>
 
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QObject>
 
 #include <algorithm>
@@ -341,4 +342,17 @@ void TLayoutManager::FinishRegistration(bool keep) {
   currentScan = nullptr;
   matchingExistingObject = 0;
   if (TWidget3D* view = RegistrationWidget(registrationView)) view->ClearMarkers();
+}
+
+bool TLayoutManager::ConfirmLeavingUnmatchedScan() const {
+  if (CurrentScanImplant() || currentScanFile.isEmpty()) return true;
+  vl::MessageRequest request;
+  request.kind = vl::MessageKind::Question;
+  request.title = QObject::tr("Matching");
+  request.text = QObject::tr(
+      "The scan has not been matched yet: fit points, use the last matching or the original position first. "
+      "Leave the matching without the scan?");
+  request.buttons = QMessageBox::Yes | QMessageBox::No;
+  request.defaultButton = QMessageBox::No;
+  return vl::ShowMessage(request) == QMessageBox::Yes;
 }

@@ -243,6 +243,8 @@ void TLayoutManager::WizardNext(int argument) {
       }
       break;
     case _WIZARD_STL_REGISTRATION:
+      // A scan neither fitted nor placed was never imported: Next would leave without it.
+      if (!ConfirmLeavingUnmatchedScan()) return;
       // The matched object keeps its new place; the implants go back to their normal display.
       FinishRegistration(true);
       if (frmmainform) frmmainform->ModifyImplants(false, true, 0);

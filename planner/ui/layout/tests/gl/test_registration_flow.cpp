@@ -323,6 +323,56 @@ TEST_F(RegistrationFlow, SteppingWrapsAndTheApplyActionsRegisterAndMoveOn) {
             << "scan " << i;
 }
 
+// Apply (the wizard's Next) before the scan was fitted or placed would leave without it: the user
+// is asked, No stays in the step with its markers, Yes leaves and no scan is added.  Once the
+// scan has its place (here the original position) the step ends without a question.
+TEST_F(RegistrationFlow, ApplyBeforeAnyFitAsksBeforeLeavingWithoutTheScan) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  QAbstractButton* apply = frmmainform->ui->nextVLBtn;
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  ASSERT_NE(scanView, nullptr);
+  double at[3] = {4, 6, 8};
+  ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, at, 1.0));
+  ASSERT_TRUE(apply->isVisible());
+  ASSERT_TRUE(apply->isEnabled());
+  {
+    vltest::MessageRecorder boxes(QMessageBox::No);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Messages()[0].text.startsWith("The scan has not been matched yet")) <<
+        boxes.Messages()[0].text.toStdString();
+    EXPECT_EQ(boxes.Messages()[0].buttons, int(QMessageBox::Yes | QMessageBox::No));
+    EXPECT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION) << "No stays in the step";
+    EXPECT_EQ(scanView->MarkerCount(), 1) << "and keeps its markers";
+    boxes.Clear();
+    boxes.SetAnswer(QMessageBox::Yes);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION) << "Yes leaves";
+    EXPECT_TRUE(ScanObjects(items).empty()) << "without the scan";
+  }
+
+  // Placed at its original position, then Apply: no question, the scan stays.
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  vltest::MessageRecorder boxes(QMessageBox::No);
+  frmmainform->matchingForm->btnUseOriginalPosition->click();
+  if (manager->GetLayoutType() == _WIZARD_STL_REGISTRATION) QTest::mouseClick(apply, Qt::LeftButton);
+  EXPECT_TRUE(boxes.Messages().empty());
+  EXPECT_NE(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  EXPECT_EQ(ScanObjects(items).size(), 1u);
+}
+
 TEST_F(RegistrationFlow, AClickOnTheScanAddsANumberedMarker) {
   Scans scans;
   const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
