@@ -137,9 +137,12 @@ void GetVolumeFromMeshMargins(const xVisualObject& source, float margin, float m
   const double corners[4][3] = {{margin, 0, 0}, {-margin, 0, 0}, {0, -margin, 0}, {0, 0, z}};
   double bounds[6] = {1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
   vtkLinearTransform* transform = source.GetTransform();
+  // The offsets turn with the object but do not move with it: moved as points, an object placed
+  // far from the origin (a scan matched into the planner's volume) would widen the margins by
+  // its distance from it, and the guide's samples would spread over a box ten times its size.
   for (const auto& corner : corners) {
     double p[3];
-    transform->TransformPoint(corner, p);
+    transform->TransformVector(corner, p);
     for (int a = 0; a < 3; ++a) {
       bounds[2 * a] = std::min(bounds[2 * a], p[a]);
       bounds[2 * a + 1] = std::max(bounds[2 * a + 1], p[a]);

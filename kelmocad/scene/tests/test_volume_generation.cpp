@@ -111,8 +111,8 @@ TEST_F(VolumeGeneration, ThicknessesNotAboveZeroAreRefusedWithAMessage) {
   }
 }
 
-// The distance volume's margins: the bounds of the four moved points, the z one on the jaw's
-// side.
+// The distance volume's margins: the bounds of the four offsets turned with the object, the z
+// one on the jaw's side; where the object stands does not widen them.
 TEST(VolumeFromMeshMargins, FollowTheJawAndTheTransform) {
   const float m = 15.0f;
   const struct {
@@ -124,7 +124,8 @@ TEST(VolumeFromMeshMargins, FollowTheJawAndTheTransform) {
   } cases[] = {
       {"lower jaw", false, {0, 0, 0}, 0, {m, m, m, 0, 0, m}},
       {"upper jaw", true, {0, 0, 0}, 0, {m, m, m, 0, m, 0}},
-      {"moved along x", false, {5, 0, 0}, 0, {m - 5, m + 5, m, 0, 0, m}},
+      {"moved along x", false, {5, 0, 0}, 0, {m, m, m, 0, 0, m}},
+      {"moved far off", false, {150, -120, 60}, 0, {m, m, m, 0, 0, m}},
       {"turned about z", false, {0, 0, 0}, 90, {0, m, m, m, 0, m}},
   };
   for (const auto& c : cases) {
