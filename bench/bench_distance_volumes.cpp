@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "BenchBunny.h"
+#include "BenchOpenVdb.h"
 #include "BenchTiming.h"
 #include "xDistanceMapOperations.h"
 #include "xImageSmoothing.h"
@@ -51,17 +52,8 @@ namespace {
 using benchtiming::Clock;
 using benchtiming::Seconds;
 
-constexpr int kThreads = 8;
-
-// Eight threads for VTK's SMP tools, its multithreader and TBB, for the life of the run.
-struct EightThreads {
-  tbb::global_control tbbLimit{tbb::global_control::max_allowed_parallelism, kThreads};
-  EightThreads() {
-    vtkSMPTools::Initialize(kThreads);
-    vtkMultiThreader::SetGlobalMaximumNumberOfThreads(kThreads);
-    openvdb::initialize();
-  }
-};
+using benchvdb::EightThreads;
+using benchvdb::kThreads;
 
 // The bunny after one Loop pass; in a smoke run a small sphere.
 vtkSmartPointer<vtkPolyData> Mesh() { return benchmeshes::LoopedBunny(); }
@@ -86,20 +78,7 @@ void BM_DistanceMapVsOpenVDB(benchmark::State& state) {
   }
   const float d = Distance(mesh);
   // OpenVDB's input: the same points and triangles.
-  std::vector<openvdb::Vec3s> points(static_cast<size_t>(mesh->GetNumberOfPoints()));
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points[static_cast<size_t>(i)] = openvdb::Vec3s(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
-  }
-  std::vector<openvdb::Vec3I> triangles;
-  std::vector<openvdb::Vec4I> quads;
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < mesh->GetNumberOfPolys(); ++c) {
-    mesh->GetPolys()->GetCellAtId(c, ids);
-    triangles.emplace_back(static_cast<openvdb::Index32>(ids->GetId(0)), static_cast<openvdb::Index32>(ids->GetId(1)),
-                           static_cast<openvdb::Index32>(ids->GetId(2)));
-  }
+  const benchvdb::Mesh vdb = benchvdb::ToOpenVdb(mesh);
   double spacing = 0.0, cap = 0.0;
   std::vector<double> ours, reference;
   benchtiming::RunAlternating(
@@ -117,13 +96,7 @@ void BM_DistanceMapVsOpenVDB(benchmark::State& state) {
       [&] {
         const double h = spacing > 0.0 ? spacing : d / 8.0;
         const float band = static_cast<float>((cap > 0.0 ? cap : d) / h);
-        auto transform = openvdb::math::Transform::createLinearTransform(h);
-        const auto start = Clock::now();
-        auto grid = openvdb::tools::meshToSignedDistanceField<openvdb::FloatGrid>(*transform, points, triangles,
-                                                                                  quads, band, band);
-        const double s = Seconds(start, Clock::now());
-        benchmark::DoNotOptimize(grid->activeVoxelCount());
-        return s;
+        return benchvdb::TimeSignedDistanceField(vdb, h, band);
       },
       ours, reference);
   benchtiming::ReportRatio(state, ours, reference);

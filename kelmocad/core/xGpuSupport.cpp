@@ -4,6 +4,7 @@
 #include "xCADRuntime.h"
 #include "xGpuLogCallback.h"
 
+#include <cstring>
 #include <utility>
 
 static_assert(sizeof(xGpuSupport) == 1, "the GPU users read the flag as the object's only byte");
@@ -30,3 +31,9 @@ xGpuSupport::xGpuSupport() {
 }
 
 xGpuSupport::~xGpuSupport() { CUDA::LogCallback = nullptr; }
+
+std::uint8_t FirstByte(const void* object) {
+  std::uint8_t byte = 0;
+  if (object) std::memcpy(&byte, object, 1);
+  return byte;
+}

@@ -9,6 +9,7 @@
 //
 // @warning GUI thread only: constructed and destroyed with the document, while no GPU routine runs.
 
+#include <cstdint>
 #include <functional>
 
 class xGpuSupport {
@@ -27,3 +28,7 @@ class xGpuSupport {
  private:
   bool available = false;
 };
+
+// The object's first byte.  The GPU users read the document's flag as FirstByte(GetGpuSupport());
+// a null object (no document) reads 0, so no GPU work starts without a document.
+std::uint8_t FirstByte(const void* object);

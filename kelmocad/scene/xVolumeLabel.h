@@ -170,18 +170,17 @@ class xVolumeLabel : public xVisualObject {
   void DilateMarks(std::vector<std::uint8_t>& marks, int radius) const;
   // Every marked voxel := the mean of source over the (2n + 1)^3 box around it, clipped.
   void SmoothMarked(const std::vector<std::uint8_t>& marks, const std::vector<double>& source, int radius);
-  // The edit of the blockout reconstruction.  Without a usable device the processor kernels run;
-  // when the mesh edit has no processor version the volume stays as it was and false is
-  // answered.  True only when the volume was edited.
-  bool ApplyGpuEdit(float strength, float nearDistance, float farDistance, bool flag, vtkPolyData* editMesh, int mode,
-                    vtkPolyData* secondMesh, float smoothRadius, float secondSmoothRadius);
-  // The milling step (xVolumeLabelMilling.cpp): the milling tool of the diameter, corner
-  // fraction and kind, placed along the strong crest lines of mesh (world coordinates; its normals
-  // are recomputed) at least 0.5 from its border and along the path (may be null), joins the
-  // material (SimulateMilling with offset 0 and CapValue as fill); then the voxels it changed are
-  // smoothed with smoothPasses passes and as many mask growths.  Runs on the processor when there
-  // is no device.  False, volume unchanged, for an empty volume or a mesh without triangles; the
-  // caller updates the surface.
+  // The GPU edit: the milling simulation (SimulateMilling) of a tool of the diameter and corner
+  // fraction (flat or ball) along the strong crest lines of mesh (world coordinates; its normals
+  // are recomputed) at least margin from its border and along the path (may be null, its points
+  // offset by normalOffset along their normals) merged into the material with CapValue as fill;
+  // then the voxels it changed are smoothed (SmoothMilledVolume with the passes and mask growths).
+  // Runs on the processor when there is no device.  False, volume unchanged, for an empty volume
+  // or a mesh without triangles; the caller updates the surface.
+  bool ApplyGpuEdit(float diameter, float cornerFraction, float normalOffset, bool flatTool, vtkPolyData* mesh,
+                    float margin, vtkPolyData* path, int smoothPasses, int growthPasses);
+  // The milling step (xVolumeLabelMilling.cpp): the GPU edit without offset, with margin 0.5 and
+  // as many mask growths as smoothing passes.
   bool ApplyMilling(float diameter, float cornerFraction, bool flatTool, vtkPolyData* mesh, vtkPolyData* path,
                     int smoothPasses);
 

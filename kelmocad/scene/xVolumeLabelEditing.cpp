@@ -6,7 +6,6 @@
 
 #include "xVolumeLabel.h"
 
-#include "xGpuVolumeKernels.h"
 #include "xImageHelpers.h"
 #include "xMeshAccess.h"
 #include "xMeshRotations.h"
@@ -457,30 +456,4 @@ void xVolumeLabel::ApplyPinShape(const double worldPoint[3], const double worldD
     SnapshotVolume();
     SmoothMarked(marks, work, 1);
   }
-}
-
-bool xVolumeLabel::ApplyGpuEdit(float strength, float nearDistance, float farDistance, bool flag,
-                                vtkPolyData* editMesh, int mode, vtkPolyData* secondMesh, float smoothRadius,
-                                float secondSmoothRadius) {
-  double* values = GetVolumeValues();
-  if (!values) return false;
-  const vtkIdType count = GetVoxelCount();
-  NegateImageScalars(volume);
-  SnapshotVolume();
-  // There is no device in this build: the processor kernels run.  An edit they cannot make
-  // leaves the volume as it was and is not reported as done.
-  const bool edited = GpuEditVolumeByMesh(strength, nearDistance, farDistance, flag, editMesh, volume, transform,
-                                          capValue, mode, secondMesh);
-  if (edited) {
-    std::vector<std::uint8_t> marks(static_cast<size_t>(count));
-    tbb::parallel_for(vtkIdType(0), count, [&](vtkIdType i) {
-      marks[size_t(i)] = std::abs(values[i] - work[size_t(i)]) > 0.00001 ? 1 : 0;
-    });
-    int dims[3];
-    volume->GetDimensions(dims);
-    GpuSmoothMarkedVoxels(values, marks.data(), dims, smoothRadius, secondSmoothRadius);
-  }
-  NegateImageScalars(volume);
-  volume->Modified();
-  return edited;
 }

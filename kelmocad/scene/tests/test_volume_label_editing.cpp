@@ -283,18 +283,6 @@ TEST(VolumeLabelPins, ChannelCarvedAndSupportNeedsTheMask) {
   EXPECT_GT(empty->GetVolumeValues()[20 + 41 * (20 + 41 * 20)], 0);
 }
 
-// Without a device the mesh edit has no processor version: nothing changes and false is told.
-TEST(VolumeLabelGpuEdit, ProcessorPathChangesNothingAndSaysSo) {
-  auto label = SphereLabel(9, 1.0, 2.0);
-  FillRandom(*label, 11);
-  const std::vector<double> before = Values(*label);
-  EXPECT_FALSE(label->ApplyGpuEdit(1.0f, 0.1f, 1.0f, false, nullptr, 0, nullptr, 1.0f, 0.0f));
-  const double* values = label->GetVolumeValues();
-  EXPECT_EQ(std::memcmp(values, before.data(), before.size() * sizeof(double)), 0);
-  xVolumeLabel empty("none", 25, 2);
-  EXPECT_FALSE(empty.ApplyGpuEdit(1.0f, 0.1f, 1.0f, false, nullptr, 0, nullptr, 1.0f, 0.0f));
-}
-
 // Every edit and query of a label without a volume does nothing and says so where it answers.
 TEST(VolumeLabelEmpty, EditsAndQueriesDoNothing) {
   xVolumeLabel empty("none", 25, 2);

@@ -83,6 +83,22 @@ TEST(VolumeLabelMilling, NothingToMillChangesNothing) {
   EXPECT_EQ(volumefixtures::Values(*label), before);
 }
 
+// The GPU edit is the milling with its settings spelled out; without a device it runs on the
+// processor and edits the volume instead of answering false.
+TEST(VolumeLabelMilling, TheGpuEditMillsOnTheProcessor) {
+  auto block = xtest::GroovedBlock();
+  auto milled = EmptyLabelOverTheBlock(), edited = EmptyLabelOverTheBlock();
+  ASSERT_TRUE(milled->ApplyMilling(1.0f, 0.0f, false, block, nullptr, 2));
+  ASSERT_TRUE(edited->ApplyGpuEdit(1.0f, 0.0f, 0.0f, false, block, 0.5f, nullptr, 2, 2));
+  EXPECT_EQ(volumefixtures::Values(*edited), volumefixtures::Values(*milled));
+  // Smoothing without mask growth smooths fewer voxels than with it.
+  auto narrow = EmptyLabelOverTheBlock();
+  ASSERT_TRUE(narrow->ApplyGpuEdit(1.0f, 0.0f, 0.0f, false, block, 0.5f, nullptr, 2, 0));
+  EXPECT_NE(volumefixtures::Values(*narrow), volumefixtures::Values(*milled));
+  xVolumeLabel empty("empty", 25, 2);
+  EXPECT_FALSE(empty.ApplyGpuEdit(1.0f, 0.0f, 0.0f, false, block, 0.5f, nullptr, 2, 2));
+}
+
 // The document's runtime routes the milling and smoothing lines to the CAD log with its time
 // stamp, so a run's log tells when each sweep started and ended.
 TEST(VolumeLabelMilling, TheSweepsLinesCarryTheLogsTimeStamp) {
