@@ -12,6 +12,7 @@
 #include <vtkPolyData.h>
 
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <utility>
 
@@ -221,6 +222,12 @@ std::int64_t xSaveProject::AppendBytes(const void* data, int length) {
   if (length < 0) length = 0;
   AddOwned(Int64Bytes(length) + QByteArray(static_cast<const char*>(data), length));
   return at;
+}
+
+std::int64_t xSaveProject::AppendSeeds(const void* seeds, int count) {
+  constexpr int kSeedBytes = 40;
+  if (count < 0 || count > std::numeric_limits<int>::max() / kSeedBytes) count = 0;
+  return AppendBytes(seeds, count * kSeedBytes);
 }
 
 std::int64_t xSaveProject::AppendBorrowedBytes(const void* data, std::int64_t length) {

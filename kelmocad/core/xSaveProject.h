@@ -53,6 +53,9 @@ class xSaveProject : public xLoadSaveProject {
   std::int64_t AppendPoints(vtkPoints* points);
   std::int64_t AppendImage(vtkImageData* volume);
   std::int64_t AppendBytes(const void* data, int length);
+  // A record of `count` tooth seeds of 40 bytes each (the byte count 40 x count, then the seeds),
+  // copied now.
+  std::int64_t AppendSeeds(const void* seeds, int count);
   // The same record without copying the bytes: they must stay as they are until the data file
   // is written.
   std::int64_t AppendBorrowedBytes(const void* data, std::int64_t length);

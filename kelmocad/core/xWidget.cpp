@@ -19,10 +19,12 @@ class xWidgetUndo : public xUndoData {
 }  // namespace
 
 xWidget::xWidget(bool undo) {
-  if (undo)
-    if (xUndoManager* undoManager = GetUndoManager())
-      undoManager->AddUndoGroup(this, new xWidgetUndo, "Widget", 0);
+  if (undo) AddToolUndoMark();
   if (xInputMode* mode = GetInputMode()) static_cast<xInteractorSource*>(mode)->AddListener(this);
+}
+
+void xWidget::AddToolUndoMark() {
+  if (xUndoManager* undoManager = GetUndoManager()) undoManager->AddUndoGroup(this, new xWidgetUndo, "Widget", 0);
 }
 
 xWidget::~xWidget() {

@@ -115,6 +115,10 @@ class xWidget : public xUndo, public xRenderProperty, public IxInteractorEvent {
   bool IsCameraInteracting() const { return cameraInteraction; }
 
  protected:
+  // Files the group "Widget" that marks the history from here on as this tool's (the constructor
+  // does it with `undo`); while the tool runs, undo goes back no further than that mark.  A tool
+  // that clears the history files it again.
+  void AddToolUndoMark();
   // A composite tool names its sub-tools, in list order; a plain tool has none (its default input
   // operations thus consume nothing).  The press defaults record the button flags first.  A
   // composite of one hands it every event, the caller's hit record included.  A composite of
