@@ -163,6 +163,9 @@ class xDocument : public IxObjectsChangeEvent,
   StringSetting readString;
   WriteString writeString;
   Ask ask;
+  // Told the bone segmentation's bone threshold (CT units) whenever the user changes it; unset
+  // unless a part of the program wants to follow it.
+  std::function<void(int)> boneThresholdChanged;
 
   // ---- process-wide services ---------------------------------------------------------------------------
   // Default and current value, then minimum, maximum and step of a tool property; false without
