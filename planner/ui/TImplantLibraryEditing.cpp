@@ -5,6 +5,8 @@
 
 #include "TImplantLibraryEditing.h"
 
+#include "ImplantLibraryRun.h"
+
 #include "MessageBoxes.h"
 #include "TImplant.h"
 #include "TMainToolbar.h"
@@ -20,108 +22,109 @@ QString Tr(const char* text) { return QCoreApplication::translate("TImplant", te
 
 }  // namespace
 
-TImplantSTLSelection SelectionOfImplant(const TImplant& implant) {
-  TImplantSTLSelection s;
-  s.manufacturer = implant.GetManufacturerName();
-  s.model = implant.GetModelName();
-  s.implantEntry = implant.GetOriginalName();
+TImplantParameters SelectionOfImplant(const TImplant& implant) {
+  TImplantParameters s;
+  s.implantManufacturer = implant.GetManufacturerName();
+  s.implantModel = implant.GetModelName();
+  s.implantName = implant.GetOriginalName();
   s.implantFile = implant.GetSTLFileName();
   s.implantConnectionHeight = implant.GetImplantConnectionHeight();
-  s.implantColor = implant.GetImplantColor();
-  s.abutmentManufacturer = implant.GetAbutmentManufacturerName();
-  s.abutmentModel = implant.GetAbutmentModelName();
-  s.abutmentEntry = implant.GetAbutmentName();
-  s.abutmentFile = s.abutmentEntry.isEmpty() ? QString() : implant.GetAbutmentSTLFile();
+  s.implantColor = TImplantParameters::FromColor(implant.GetImplantColor());
+  s.abutmentCompany = implant.GetAbutmentManufacturerName();
+  s.abutmentName = implant.GetAbutmentModelName();
+  s.abutmentSize = implant.GetAbutmentName();
+  s.abutmentFile = s.abutmentSize.isEmpty() ? QString() : implant.GetAbutmentSTLFile();
   s.abutmentAngle = implant.GetAbutmentAngle();
   s.abutmentConnectionHeight = implant.GetAbutmentConnectionHeight();
   s.abutmentRotationZ = implant.GetAbutmentRotation();
-  s.abutmentColor = implant.GetAbutmentColor();
+  s.abutmentColor = TImplantParameters::FromColor(implant.GetAbutmentColor());
   s.stlOrientation = implant.GetSTLOrientation();
-  s.secondaryAbutmentName = implant.GetSecondaryAbutmentName();
+  s.secondaryAbutment = implant.GetSecondaryAbutmentName();
   s.secondaryAbutmentFile = implant.GetPartSTLFile(TImplant::kSecondaryAbutment);
-  s.secondaryAbutmentColor = QColor(0, 0, 0);
-  s.scanAbutmentName = implant.GetScanAbutmentName();
-  s.scanAbutmentEntry = implant.GetScanAbutmentName();
+  s.secondaryAbutmentColor = 0;
+  s.scanAbutment = implant.GetScanAbutmentName();
+  s.scanAbutment = implant.GetScanAbutmentName();
   s.scanAbutmentConnectionHeight = implant.GetScanAbutmentConnectionHeight();
   s.scanAbutmentFile = implant.GetPartSTLFile(TImplant::kScanAbutment);
-  s.secondaryScanAbutmentName = implant.GetSecondaryScanAbutmentName();
+  s.secondaryScanAbutment = implant.GetSecondaryScanAbutmentName();
   s.secondaryScanAbutmentFile = implant.GetPartSTLFile(TImplant::kHealingCap);
-  s.secondaryScanAbutmentColor = QColor(0, 0, 0);
-  s.analogFile = implant.GetPartSTLFile(TImplant::kAnalog);
-  s.analogConnectionHeight = implant.GetModelAnalogConnectionHeight();
+  s.secondaryScanAbutmentColor = 0;
+  s.analogueFile = implant.GetPartSTLFile(TImplant::kAnalog);
+  s.analogueConnectionHeight = implant.GetModelAnalogConnectionHeight();
   s.sameModelImplants = implant.GetSameManufacturerImplants();
   return s;
 }
 
-bool ApplyImplantSelection(TImplant& implant, const TImplantSTLSelection& s) {
-  if (s.IsEmpty()) return false;
-  const bool parametric = s.implantFile.isEmpty();
-  if (parametric && !(s.diameter > 0 && s.length > 0)) {
+bool ApplyImplantSelection(TImplant& implant, const TImplantParameters& s) {
+  if (s.implantName.isEmpty()) return false;
+  double diameter = 0, length = 0;
+  const bool parametric = ParametricImplantSize(s, &diameter, &length);
+  if (s.implantFile.isEmpty() && !parametric) {
     ShowErrorMessage(Tr("The library entry \"%1\" has no implant file; the implant is left as it "
                         "is.")
-                         .arg(s.implantEntry));
+                         .arg(s.implantName));
     return false;
   }
   if (!parametric && !QFileInfo(s.implantFile).isReadable()) {
     ShowErrorMessage(Tr("The implant file \"%1\" of the library entry \"%2\" cannot be read; the "
                         "implant is left as it is.")
-                         .arg(QDir::toNativeSeparators(s.implantFile), s.implantEntry));
+                         .arg(QDir::toNativeSeparators(s.implantFile), s.implantName));
     return false;
   }
   GlobalLog("editImplant implantparameters START");
   // The mesh first: a file that does not load leaves every other field as it was.
   if (parametric) {
-    implant.SetGenericMesh(s.diameter, s.length);
+    implant.SetGenericMesh(diameter, length);
   } else if (implant.SetSTLFileName(s.implantFile) == 0) {
     return false;
   }
   implant.SetSTLOrientation(s.stlOrientation);
-  implant.SetModelName(s.model.isEmpty() ? QStringLiteral("Custom") : s.model);
-  implant.SetManufacturerName(s.manufacturer);
-  implant.SetImplantOriginalName(s.implantEntry);
-  implant.SetAbutmentName(s.abutmentEntry);
-  implant.SetSecondaryAbutmentName(s.secondaryAbutmentName);
-  implant.SetScanAbutmentName(s.scanAbutmentName);
-  implant.SetSecondaryScanAbutmentName(s.secondaryScanAbutmentName);
+  implant.SetModelName(s.implantModel.isEmpty() ? QStringLiteral("Custom") : s.implantModel);
+  implant.SetManufacturerName(s.implantManufacturer);
+  implant.SetImplantOriginalName(s.implantName);
+  implant.SetAbutmentName(s.abutmentSize);
+  implant.SetSecondaryAbutmentName(s.secondaryAbutment);
+  implant.SetScanAbutmentName(s.scanAbutment);
+  implant.SetSecondaryScanAbutmentName(s.secondaryScanAbutment);
   implant.SetImplantConnectionHeight(s.implantConnectionHeight);
-  implant.SetColor(s.implantColor);
+  implant.SetColor(TImplantParameters::ToColor(s.implantColor));
   implant.SetSameManufacturerImplants(s.sameModelImplants);
-  implant.SetAbutmentManufacturerName(s.abutmentManufacturer);
-  implant.SetAbutmentModelName(s.abutmentManufacturer.isEmpty() ? QString() : s.abutmentModel);
+  implant.SetAbutmentManufacturerName(s.abutmentCompany);
+  implant.SetAbutmentModelName(s.abutmentCompany.isEmpty() ? QString() : s.abutmentName);
 
-  if (!s.abutmentEntry.isEmpty()) {
+  if (!s.abutmentSize.isEmpty()) {
     implant.SetAbutmentAngle(s.abutmentAngle);
     implant.SetAbutmentConnectionHeight(s.abutmentConnectionHeight);
     implant.SetAbutmentRotation(s.abutmentRotationZ);
     implant.SetModified(1);
     implant.SetAbutmentSTLFile(s.abutmentFile);
-    implant.SetAbutmentColor(s.abutmentColor);
+    implant.SetAbutmentColor(TImplantParameters::ToColor(s.abutmentColor));
   } else {
     implant.SetAbutmentSTLFile(QString());
   }
-  if (!s.secondaryScanAbutmentName.isEmpty()) {
+  if (!s.secondaryScanAbutment.isEmpty()) {
     implant.SetHealingCapSTLFile(s.secondaryScanAbutmentFile);
-    implant.SetHealingCapColor(s.secondaryScanAbutmentColor);
+    implant.SetHealingCapColor(TImplantParameters::ToColor(s.secondaryScanAbutmentColor));
   } else {
     implant.SetHealingCapSTLFile(QString());
   }
-  if (!s.analogFile.isEmpty()) {
-    implant.SetModelAnalogConnectionHeight(s.analogConnectionHeight);
-    implant.SetAnalogColor(s.analogColor);
-    implant.SetAnalogSTLFile(s.analogFile);
+  if (!s.analogueFile.isEmpty()) {
+    implant.SetModelAnalogConnectionHeight(s.analogueConnectionHeight);
+    implant.SetAnalogColor(TImplantParameters::ToColor(s.analogueColor));
+    implant.SetAnalogSTLFile(s.analogueFile);
   } else {
     implant.SetAnalogSTLFile(QString());
   }
   if (!s.scanAbutmentFile.isEmpty()) {
     implant.SetScanAbutmentConnectionHeight(s.scanAbutmentConnectionHeight);
     implant.SetScanAbutmentSTLFile(s.scanAbutmentFile);
-    implant.SetScanAbutmentColor(s.scanAbutmentColor);
+    implant.SetScanAbutmentColor(TImplantParameters::ToColor(s.scanAbutmentColor));
   } else {
     implant.SetScanAbutmentSTLFile(QString());
   }
-  if (!s.secondaryAbutmentName.isEmpty()) {
+  if (!s.secondaryAbutment.isEmpty()) {
     implant.SetSecondaryAbutmentSTLFile(s.secondaryAbutmentFile);
-    implant.SetSecondaryAbutmentColor(s.secondaryAbutmentColor);
+    implant.SetSecondaryAbutmentColor(TImplantParameters::ToColor(s.secondaryAbutmentColor));
   } else {
     implant.SetSecondaryAbutmentSTLFile(QString());
   }
@@ -130,7 +133,7 @@ bool ApplyImplantSelection(TImplant& implant, const TImplantSTLSelection& s) {
 
 bool EditImplantThroughLibrary(TImplant& implant, TMainToolbar* toolbar) {
   if (!toolbar) return false;
-  TImplantSTLSelection choice = SelectionOfImplant(implant);
+  TImplantParameters choice = SelectionOfImplant(implant);
   if (!toolbar->ChooseImplantFromLibrary(&choice)) return false;
   return ApplyImplantSelection(implant, choice);
 }

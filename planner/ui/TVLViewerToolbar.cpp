@@ -216,6 +216,8 @@ void TVLViewerToolbar::BuildExtrasMenu() {
   cadActions[0] = cadMenu->addAction(tr("Project Setup"));
   cadActions[1] = cadMenu->addAction(tr("Reconstruction Setup"));
   cadActions[2] = cadMenu->addAction(tr("Active Reconstruction"));
+  cadActions[3] = cadMenu->addAction(tr("Bone Segmentation"));
+  cadActions[4] = cadMenu->addAction(tr("Tooth Segmentation"));
   // The main toolbar, whose Tools menu holds the exchange, is hidden in this window.
   guideToolsMenu = new QMenu(extrasMenu);
   guideToolsMenu->setObjectName("guideToolsMenu");

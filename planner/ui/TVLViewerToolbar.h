@@ -174,8 +174,9 @@ class TVLViewerToolbar : public QWidget {
   QAction* infoAction = nullptr;
   QAction* sectionalViewAction = nullptr;
   QAction* cadAction = nullptr;
-  // "Project Setup", "Reconstruction Setup", "Active Reconstruction".
-  QAction* cadActions[3] = {};
+  // "Project Setup", "Reconstruction Setup", "Active Reconstruction", "Bone Segmentation",
+  // "Tooth Segmentation".
+  QAction* cadActions[5] = {};
   // The guide-tool library's exchange with other workstations ("Export Guide Tools...",
   // "Import Guide Tools..."): the main toolbar that owns the library answers them.
   QMenu* guideToolsMenu = nullptr;
@@ -188,7 +189,8 @@ class TVLViewerToolbar : public QWidget {
   void BuildExtrasMenu();
   void WatchMenus();
   // "Project Setup" and "Reconstruction Setup" switch the window to their layouts, "Active
-  // Reconstruction" opens the wizard of the reconstruction at hand.
+  // Reconstruction" opens the wizard of the reconstruction at hand, "Bone Segmentation" starts the
+  // bone segmentation on the project set-up page.
   void ConnectCadEntries();
 
   // ---- window ----

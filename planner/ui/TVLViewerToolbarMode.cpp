@@ -98,6 +98,12 @@ void TVLViewerToolbar::ConnectCadEntries() {
   connect(cadActions[2], &QAction::triggered, this, [this] {
     if (auto* window = qobject_cast<TfrmMainForm*>(mainWindow)) window->StartReconstructionWizard();
   });
+  connect(cadActions[3], &QAction::triggered, this, [this] {
+    if (auto* window = qobject_cast<TfrmMainForm*>(mainWindow)) window->StartBoneSegmentation();
+  });
+  connect(cadActions[4], &QAction::triggered, this, [this] {
+    if (auto* window = qobject_cast<TfrmMainForm*>(mainWindow)) window->StartToothSegmentation();
+  });
 }
 
 // ---- version ----

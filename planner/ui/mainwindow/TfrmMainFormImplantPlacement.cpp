@@ -6,7 +6,8 @@
 #include "GlobalSettings.h"
 #include "TCPRCurve.h"
 #include "TImplant.h"
-#include "TImplantSTLSelection.h"
+#include "ImplantLibraryRun.h"
+#include "TImplantParameters.h"
 #include "TMainToolbar.h"
 #include "TItem3DCollection.h"
 #include "TSimpleLogger.h"
@@ -113,7 +114,7 @@ void TfrmMainForm::addPin() {
 
 TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
   if (!tItem3DCollection) return nullptr;
-  TImplantSTLSelection selection;
+  TImplantParameters selection;
   const bool armed = ReadSettingInt(kImplantGroup, kOpenLibraryKey, 0) == 1;
   if (!armed) {
     // A placement the add tools did not arm (scripted placements, implants from markers) gets
@@ -123,24 +124,30 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
     if (implant) implant->SetGenericMesh(kDefaultDiameterMm, kDefaultLengthMm);
     return implant;
   }
-  selection.implantEntry = ReadSettingString(kImplantGroup, "LastImplantSelected", "");
-  selection.abutmentEntry = ReadSettingString(kImplantGroup, "LastAbutmentSelected", "");
-  selection.scanAbutmentEntry = ReadSettingString(kImplantGroup, "LastScanAbutmentSelected", "");
+  selection.implantName = ReadSettingString(kImplantGroup, "LastImplantSelected", "");
+  selection.abutmentSize = ReadSettingString(kImplantGroup, "LastAbutmentSelected", "");
+  selection.scanAbutment = ReadSettingString(kImplantGroup, "LastScanAbutmentSelected", "");
   WriteSettingInt(kImplantGroup, kOpenLibraryKey, 1);
   // Cancelled: no implant, and the next click asks again.  The toolbar remembers the choice.
-  if (!mainToolbar || !mainToolbar->ChooseImplantFromLibrary(&selection)) return nullptr;
+  // Applied without a library implant (an empty library offers none): the parametric default.
+  bool applied = false;
+  if (!mainToolbar) return nullptr;
+  if (!mainToolbar->ChooseImplantFromLibrary(&selection, &applied)) {
+    if (!applied) return nullptr;
+    selection = ParametricImplant();
+  }
   WriteSettingInt(kImplantGroup, kOpenLibraryKey, 0);
 
   TImplant* implant = tItem3DCollection->CreateImplant(0, true);
   if (!implant) return nullptr;
   implant->SetName(name);
-  implant->SetModelName(selection.model);
-  implant->SetManufacturerName(selection.manufacturer);
-  implant->SetOriginalName(selection.implantEntry);
-  implant->SetAbutmentName(selection.abutmentEntry);
-  implant->SetSecondaryAbutmentName(selection.secondaryAbutmentName);
-  implant->SetScanAbutmentName(selection.scanAbutmentName);
-  implant->SetSecondaryScanAbutmentName(selection.secondaryScanAbutmentName);
+  implant->SetModelName(selection.implantModel);
+  implant->SetManufacturerName(selection.implantManufacturer);
+  implant->SetOriginalName(selection.implantName);
+  implant->SetAbutmentName(selection.abutmentSize);
+  implant->SetSecondaryAbutmentName(selection.secondaryAbutment);
+  implant->SetScanAbutmentName(selection.scanAbutment);
+  implant->SetSecondaryScanAbutmentName(selection.secondaryScanAbutment);
   implant->SetSameManufacturerImplants(selection.sameModelImplants);
   implant->SetAbutmentHeight(ReadSettingDouble(kImplantGroup, "Abutment_Height", 2.0));
   implant->SetAbutmentConeHeight(ReadSettingDouble(kImplantGroup, "Abutment_Cone_Height", 2.5));
@@ -148,37 +155,40 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
 
   implant->SetImplantConnectionHeight(selection.implantConnectionHeight);
   implant->SetSTLOrientation(selection.stlOrientation);
-  implant->SetColor(selection.implantColor);
+  implant->SetColor(TImplantParameters::ToColor(selection.implantColor));
   if (!selection.implantFile.isEmpty()) implant->SetSTLFileName(selection.implantFile);
-  else implant->SetGenericMesh(selection.diameter > 0 ? selection.diameter : kDefaultDiameterMm,
-                               selection.length > 0 ? selection.length : kDefaultLengthMm);
+  else {
+    double diameter = kDefaultDiameterMm, length = kDefaultLengthMm;
+    ParametricImplantSize(selection, &diameter, &length);
+    implant->SetGenericMesh(diameter, length);
+  }
 
-  if (!selection.abutmentEntry.isEmpty()) {
+  if (!selection.abutmentSize.isEmpty()) {
     implant->SetAbutmentAngle(selection.abutmentAngle);
     implant->SetAbutmentConnectionHeight(selection.abutmentConnectionHeight);
     implant->SetAbutmentRotation(selection.abutmentRotationZ);
     implant->SetAbutmentSTLFile(selection.abutmentFile);
-    implant->SetAbutmentColor(selection.abutmentColor);
+    implant->SetAbutmentColor(TImplantParameters::ToColor(selection.abutmentColor));
   } else {
     implant->SetAbutmentSTLFile(QString());
   }
-  implant->SetSecondaryAbutmentSTLFile(selection.secondaryAbutmentName.isEmpty() ? QString()
+  implant->SetSecondaryAbutmentSTLFile(selection.secondaryAbutment.isEmpty() ? QString()
                                                                                    : selection.secondaryAbutmentFile);
-  if (!selection.secondaryAbutmentName.isEmpty()) implant->SetSecondaryAbutmentColor(selection.secondaryAbutmentColor);
-  if (!selection.scanAbutmentEntry.isEmpty()) {
+  if (!selection.secondaryAbutment.isEmpty()) implant->SetSecondaryAbutmentColor(TImplantParameters::ToColor(selection.secondaryAbutmentColor));
+  if (!selection.scanAbutment.isEmpty()) {
     implant->SetScanAbutmentSTLFile(selection.scanAbutmentFile);
     implant->SetScanAbutmentConnectionHeight(selection.scanAbutmentConnectionHeight);
-    implant->SetScanAbutmentColor(selection.scanAbutmentColor);
+    implant->SetScanAbutmentColor(TImplantParameters::ToColor(selection.scanAbutmentColor));
   } else {
     implant->SetScanAbutmentSTLFile(QString());
   }
-  if (!selection.analogFile.isEmpty()) {
-    implant->SetModelAnalogConnectionHeight(selection.analogConnectionHeight);
-    implant->SetAnalogColor(selection.analogColor);
+  if (!selection.analogueFile.isEmpty()) {
+    implant->SetModelAnalogConnectionHeight(selection.analogueConnectionHeight);
+    implant->SetAnalogColor(TImplantParameters::ToColor(selection.analogueColor));
   }
-  implant->SetAnalogSTLFile(selection.analogFile);
-  if (!selection.sleeveName.isEmpty()) implant->SetSleeveName(selection.sleeveName);
-  if (!selection.modelToolName.isEmpty()) implant->SetModelToolName(selection.modelToolName);
+  implant->SetAnalogSTLFile(selection.analogueFile);
+  if (!selection.implantSleeveName.isEmpty()) implant->SetSleeveName(selection.implantSleeveName);
+  if (!selection.implantGuideName.isEmpty()) implant->SetModelToolName(selection.implantGuideName);
   return implant;
 }
 

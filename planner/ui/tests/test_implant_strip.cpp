@@ -6,7 +6,7 @@
 #include "GlobalSettings.h"
 #include "RampPlannerTest.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TImplantPreview.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
@@ -61,15 +61,15 @@ class ImplantStrip : public vltest::RampPlannerMessagesTest {
     RampPlannerMessagesTest::TearDown();
   }
 
-  static TImplantSTLSelection Entry(const QString& size) {
-    for (const TImplantSTLSelection& e : TImplantLibraryDialog::ParametricCatalogue())
-      if (e.implantEntry == size) return e;
+  static TImplantParameters Entry(const QString& size) {
+    for (const TImplantParameters& e : ParametricImplantCatalogue())
+      if (e.implantName == size) return e;
     ADD_FAILURE() << "no catalogue size " << size.toStdString();
     return {};
   }
   // The user's placement: the implant button, the library's choice of `size`, the click.
   TImplant* Place(double x, const QString& size) {
-    SetImplantLibraryRunner([entry = Entry(size)](const TImplantSTLSelection&) { return entry; });
+    SetImplantLibraryRunner([entry = Entry(size)](const TImplantParameters&) { return entry; });
     ui->addImplantBtn->click();
     if (!ui->addImplantBtn->isChecked()) ui->addImplantBtn->click();
     const double at[3] = {x, 20, 12};
@@ -137,7 +137,7 @@ TEST_F(ImplantStrip, ANewSizeANumberAndADeletionShowAtOnce) {
   ASSERT_EQ(Rows().size(), 2u);
 
   // A new size through the "Selected implant" box (the second implant is the selected one).
-  SetImplantLibraryRunner([entry = Entry("4.1 x 12mm")](const TImplantSTLSelection&) { return entry; });
+  SetImplantLibraryRunner([entry = Entry("4.1 x 12mm")](const TImplantParameters&) { return entry; });
   QTest::mouseClick(ui->changeMeasurementBtn, Qt::LeftButton);
   SetImplantLibraryRunner({});
   std::vector<StripRow> rows = Rows();

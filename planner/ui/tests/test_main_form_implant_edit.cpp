@@ -8,7 +8,7 @@
 #include "MessageSink.h"
 #include "PlannerHost.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TestSupport.h"
@@ -39,7 +39,7 @@ class ImplantEdit : public ::testing::Test {
     ASSERT_EQ(host->Create(), 1);
     for (const char* key : {"LastImplantSelected", "LastAbutmentSelected", "LastScanAbutmentSelected"})
       WriteSettingString("Implant", key, "kept");
-    SetImplantLibraryRunner([this](const TImplantSTLSelection& preset) {
+    SetImplantLibraryRunner([this](const TImplantParameters& preset) {
       presets.push_back(preset);
       return answer;
     });
@@ -75,24 +75,24 @@ class ImplantEdit : public ::testing::Test {
   std::unique_ptr<vltest::PlannerHost> host;
   vl::MessageSink previousSink;
   QStringList messages;
-  std::vector<TImplantSTLSelection> presets;
-  TImplantSTLSelection answer;
+  std::vector<TImplantParameters> presets;
+  TImplantParameters answer;
   QTemporaryDir folder;
   TItem3DCollection* items = nullptr;
   TImplant* implant = nullptr;
 };
 
 TEST_F(ImplantEdit, TheAnswerReplacesTheImplantAndIsRemembered) {
-  answer.manufacturer = "Maker";
-  answer.model = "";
-  answer.implantEntry = "4.5 x 12mm";
+  answer.implantManufacturer = "Maker";
+  answer.implantModel = "";
+  answer.implantName = "4.5 x 12mm";
   answer.implantFile = folder.path() + "/implant_b.stl";
   answer.sameModelImplants = QStringList{"4.5 x 10mm|b10.stl", "4.5 x 12mm|b12.stl"};
   ChooseEditImplant();
   ASSERT_EQ(presets.size(), 1u);
-  EXPECT_EQ(presets[0].implantEntry, "4.0 x 10mm");
+  EXPECT_EQ(presets[0].implantName, "4.0 x 10mm");
   EXPECT_EQ(presets[0].implantFile, folder.path() + "/implant_a.stl");
-  EXPECT_EQ(presets[0].abutmentEntry, "straight");
+  EXPECT_EQ(presets[0].abutmentSize, "straight");
   EXPECT_EQ(presets[0].abutmentFile, folder.path() + "/abutment.stl");
 
   EXPECT_EQ(implant->GetSTLFileName(), folder.path() + "/implant_b.stl");
@@ -124,8 +124,8 @@ TEST_F(ImplantEdit, BadAnswersLeaveTheImplantAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.clear();
-    answer = TImplantSTLSelection();
-    answer.implantEntry = c.entry;
+    answer = TImplantParameters();
+    answer.implantName = c.entry;
     answer.implantFile = c.file;
     ChooseEditImplant();
     EXPECT_EQ(implant->GetSTLFileName(), folder.path() + "/implant_a.stl");

@@ -9,8 +9,8 @@
 #include "RampPlannerTest.h"
 #include "TClickLabel.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
-#include "TImplantSTLSelection.h"
+#include "ImplantLibraryRun.h"
+#include "TImplantParameters.h"
 #include "TImplantPreview.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
@@ -363,15 +363,13 @@ TEST_F(MainFormImplantPanels, ChangeMeasurementOpensTheLibraryOnTheSelectedImpla
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen ? c.chosen : "cancelled");
     QStringList presets;
-    SetImplantLibraryRunner([&](const TImplantSTLSelection& preset) {
-      presets << preset.manufacturer + "|" + preset.implantEntry;
-      TImplantSTLSelection answer;
+    SetImplantLibraryRunner([&](const TImplantParameters& preset) {
+      presets << preset.implantManufacturer + "|" + preset.implantName;
+      TImplantParameters answer;
       if (!c.chosen) return answer;
-      answer.manufacturer = "Alpha Dental";
-      answer.model = "Tapered Pro";
-      answer.implantEntry = c.chosen;
-      answer.diameter = 4.1;
-      answer.length = 12;
+      answer.implantManufacturer = "Alpha Dental";
+      answer.implantModel = "Tapered Pro";
+      answer.implantName = c.chosen;
       return answer;
     });
     const QString before = implant->GetOriginalName();

@@ -8,7 +8,7 @@
 #include "PlannerHost.h"
 #include "RampPlannerTest.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
@@ -47,8 +47,8 @@ class ImplantPlacement : public vltest::RampPlannerMessagesTest {
     if (HasFatalFailure()) return;
     // The settings are open while a planner runs.
     ForgetLibraryChoice();
-    SetImplantLibraryRunner([this](const TImplantSTLSelection& preset) {
-      presets.push_back(preset.implantEntry);
+    SetImplantLibraryRunner([this](const TImplantParameters& preset) {
+      presets.push_back(preset.implantName);
       return choice;
     });
     frmmainform->show();
@@ -71,14 +71,14 @@ class ImplantPlacement : public vltest::RampPlannerMessagesTest {
     const double centre[3] = {20, 20, 12};
     return items->AddImplantAtPoint(centre, nullptr);
   }
-  static TImplantSTLSelection Entry(const QString& size) {
-    for (const TImplantSTLSelection& e : TImplantLibraryDialog::ParametricCatalogue())
-      if (e.implantEntry == size) return e;
+  static TImplantParameters Entry(const QString& size) {
+    for (const TImplantParameters& e : ParametricImplantCatalogue())
+      if (e.implantName == size) return e;
     return {};
   }
 
   QStringList presets;
-  TImplantSTLSelection choice;
+  TImplantParameters choice;
   Ui_TfrmMainFormClass* ui = nullptr;
   TItem3DCollection* items = nullptr;
 };
@@ -87,13 +87,15 @@ class ImplantPlacement : public vltest::RampPlannerMessagesTest {
 // (11.5 mm was offered as a second "12mm").
 TEST(ImplantLibraryCatalogue, EverySizeNameIsDistinctAndReadsBackItsSize) {
   QSet<QString> names;
-  for (const TImplantSTLSelection& entry : TImplantLibraryDialog::ParametricCatalogue()) {
-    EXPECT_FALSE(names.contains(entry.implantEntry)) << entry.implantEntry.toStdString();
-    names.insert(entry.implantEntry);
+  for (const TImplantParameters& entry : ParametricImplantCatalogue()) {
+    EXPECT_FALSE(names.contains(entry.implantName)) << entry.implantName.toStdString();
+    names.insert(entry.implantName);
     double diameter = 0, length = 0;
-    ASSERT_EQ(TImplant::ParseSizeName(entry.implantEntry, diameter, length), 1);
-    EXPECT_DOUBLE_EQ(diameter, entry.diameter) << entry.implantEntry.toStdString();
-    EXPECT_DOUBLE_EQ(length, entry.length) << entry.implantEntry.toStdString();
+    ASSERT_EQ(TImplant::ParseSizeName(entry.implantName, diameter, length), 1);
+    double d = 0, l = 0;
+    ASSERT_TRUE(ParametricImplantSize(entry, &d, &l)) << entry.implantName.toStdString();
+    EXPECT_DOUBLE_EQ(diameter, d) << entry.implantName.toStdString();
+    EXPECT_DOUBLE_EQ(length, l) << entry.implantName.toStdString();
   }
   EXPECT_TRUE(names.contains("3.3 x 11.5mm"));
 }
@@ -103,7 +105,7 @@ TEST_F(ImplantPlacement, ACancelledLibraryPlacesNothingAndAsksAgain) {
   EXPECT_EQ(ReadSettingInt("Implant", "OpenSTLLibrary", 0), 1);
   EXPECT_EQ(items->GetPendingNames(), TfrmMainForm::ImplantNamesFrom(1));
   const int before = items->GetCount();
-  choice = TImplantSTLSelection();  // cancelled
+  choice = TImplantParameters();  // cancelled
   EXPECT_EQ(ClickToPlace(), nullptr);
   EXPECT_EQ(items->GetCount(), before) << "nothing created, nothing left behind";
   EXPECT_EQ(ReadSettingInt("Implant", "OpenSTLLibrary", 0), 1) << "the next click asks again";
@@ -117,7 +119,7 @@ TEST_F(ImplantPlacement, TheChoiceMakesTheImplantOnceAndIsOfferedNextTime) {
   ui->addImplantBtn->click();
   EXPECT_EQ(items->GetPendingNames(), QStringList({"30", "31"}));
   choice = Entry("4.1 x 10mm");
-  ASSERT_FALSE(choice.IsEmpty());
+  ASSERT_FALSE(choice.implantName.isEmpty());
   TImplant* implant = ClickToPlace();
   ASSERT_NE(implant, nullptr);
   EXPECT_EQ(implant->GetName(), "30");
@@ -125,7 +127,7 @@ TEST_F(ImplantPlacement, TheChoiceMakesTheImplantOnceAndIsOfferedNextTime) {
   EXPECT_EQ(implant->GetManufacturerName(), "Parametric");
   EXPECT_EQ(implant->GetModelName(), "Standard");
   EXPECT_EQ(implant->GetOriginalName(), "4.1 x 10mm");
-  EXPECT_EQ(implant->GetSameManufacturerImplants().size(), TImplantLibraryDialog::ParametricCatalogue().size());
+  EXPECT_EQ(implant->GetSameManufacturerImplants().size(), ParametricImplantCatalogue().size());
   EXPECT_TRUE(implant->GetAbutmentSTLFile().isEmpty());
   EXPECT_EQ(ReadSettingString("Implant", "LastImplantSelected", ""), "4.1 x 10mm");
   EXPECT_EQ(ReadSettingInt("Implant", "OpenSTLLibrary", 1), 0) << "one choice per press of the button";

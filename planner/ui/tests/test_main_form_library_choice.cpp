@@ -8,7 +8,7 @@
 #include "MessageSink.h"
 #include "PlannerHost.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TItem3DCollection.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -32,7 +32,7 @@ class LibraryChoice : public ::testing::Test {
     previousSink = vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
     host = std::make_unique<vltest::PlannerHost>(vltest::RampPlannerHost());
     ASSERT_EQ(host->Create(), 1);
-    SetImplantLibraryRunner([this](const TImplantSTLSelection&) { return answer; });
+    SetImplantLibraryRunner([this](const TImplantParameters&) { return answer; });
     items = frmmainform->GetItem3DCollection();
     WriteCylinder(folder.filePath("implant.stl"));
   }
@@ -54,7 +54,7 @@ class LibraryChoice : public ::testing::Test {
 
   std::unique_ptr<vltest::PlannerHost> host;
   vl::MessageSink previousSink;
-  TImplantSTLSelection answer;
+  TImplantParameters answer;
   QTemporaryDir folder;
   TItem3DCollection* items = nullptr;
 };
@@ -76,15 +76,13 @@ TEST_F(LibraryChoice, CreationAndEditRememberTheSameKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    answer = TImplantSTLSelection();
-    answer.implantEntry = c.entry;
+    answer = TImplantParameters();
+    answer.implantName = c.entry;
     answer.implantFile = c.implantFile;
-    answer.diameter = 4;
-    answer.length = 12;
-    answer.abutmentEntry = c.abutment;
+    answer.abutmentSize = c.abutment;
     answer.abutmentFile = c.abutmentFile;
-    answer.scanAbutmentEntry = c.scan;
-    answer.scanAbutmentName = c.scan;
+    answer.scanAbutment = c.scan;
+    answer.scanAbutment = c.scan;
     answer.scanAbutmentFile = c.scanFile;
 
     Forget();

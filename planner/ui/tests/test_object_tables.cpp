@@ -11,7 +11,7 @@
 #include "PlannerHost.h"
 #include "RampPlannerTest.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TLayoutType.h"
@@ -314,10 +314,10 @@ TEST_F(ObjectTables, ACatalogueImplantKeepsItsSizeAndOpensTheLibrary) {
   const QString file = folder.path() + "/implant.stl";
   WriteCylinder(file, 2.05, 10);
   ASSERT_EQ(implant->SetSTLFileName(file), 1);
-  std::vector<TImplantSTLSelection> presets;
-  SetImplantLibraryRunner([&presets](const TImplantSTLSelection& preset) {
+  std::vector<TImplantParameters> presets;
+  SetImplantLibraryRunner([&presets](const TImplantParameters& preset) {
     presets.push_back(preset);
-    return TImplantSTLSelection();  // cancelled
+    return TImplantParameters();  // cancelled
   });
   const int row = RowOf(Table(), implant);
   const double before = implant->GetImplantDiameter();

@@ -23,7 +23,7 @@ TEST(PlannerImplantLibrary, PlanningObjectsGetPlainCopiesThroughTheServices) {
   vltest::MessageRecorder messages;
   vltest::PlannerHost host(vltest::RampPlannerHost());
   ASSERT_EQ(host.Create(), 1);
-  const QString folder = TSTLWidget::GetDataFolder() + "/stldb/Zähne/implant";
+  const QString folder = TSTLWidget::LibraryRootFolder() + "/stldb/Zähne/implant";
   ASSERT_TRUE(QDir().mkpath(folder));
   QFile::remove(folder + "/pin.stl");
   ASSERT_TRUE(QFile::copy(ResourceFolder() + "fixation_pin.stl", folder + "/pin.stl"));

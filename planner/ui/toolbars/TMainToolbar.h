@@ -83,7 +83,7 @@ class TImplant;
 class TObject3D;
 class TSTLWidget;
 class TStatusInfo;
-struct TImplantSTLSelection;
+struct TImplantParameters;
 class TfrmMainForm;
 struct Ui_contrastSettingsDlg;
 struct Ui_implantReportAdvanced;
@@ -195,17 +195,18 @@ class TMainToolbar : public QToolBar, public TEditionStyleProvider {
   std::unique_ptr<TSTLWidget> stlWidget;
 
   // ---- implant library access (TMainToolbarImplantLibrary.cpp) ----
-  // Runs the library dialog over covered views for the record (preset from it); the record
-  // becomes the choice made, and its implant (and abutment) file is remembered as
+  // Runs the library dialog for the record (TSTLWidget::ShowForImplant, preset from it); the
+  // record becomes the choice made, and its implant (and abutment) file is remembered as
   // Implant/LastImplantSelected (LastAbutmentSelected).  Cancelled: the record's implant name,
-  // file and model come back empty.
-  void OpenImplantLibraryForImplant(TImplantSTLSelection* record);
+  // file and model come back empty.  True when the user applied.
+  bool OpenImplantLibraryForImplant(TImplantParameters* record);
   // The library run of an implant's creation or edit (the only way those reach the library):
   // OpenImplantLibraryForImplant, then a choice with an implant name is remembered by its names,
   // which replace the file names: LastImplantSelected := the implant name, LastAbutmentSelected
   // := the abutment name, LastScanAbutmentSelected := the scan abutment's name (its file when it
-  // has none), each only when not empty.  True when an implant was chosen.
-  bool ChooseImplantFromLibrary(TImplantSTLSelection* record);
+  // has none), each only when not empty.  True when an implant was chosen; *applied tells
+  // whether the user applied at all (an empty choice included).
+  bool ChooseImplantFromLibrary(TImplantParameters* record, bool* applied = nullptr);
   // The plain working copy of a catalogue implant's STL file: *plainCopyPath becomes
   // <plain-copy folder><file name>dec in every case, written from
   // <data folder>/stldb/<maker>/implant/<file name> (the maker is the implant's MANUFACTURER_NAME

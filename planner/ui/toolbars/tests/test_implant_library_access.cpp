@@ -6,11 +6,16 @@
 #include "GlobalSettings.h"
 #include "ResourcePaths.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
-#include "TImplantSTLSelection.h"
+#include "ImplantLibraryRun.h"
+#include "TImplantParameters.h"
 #include "TMainToolbar.h"
 #include "TSTLWidget.h"
+#include "TImplantLibraryEditing.h"
+#include "TTreeWidget.h"
 #include "TestSupport.h"
+#include "Ui_stlWidgetAbutmentsForm.h"
+#include "TVLButton.h"
+#include "../../../../stllibrary/tests/StlLibraryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +56,7 @@ class ImplantLibraryAccess : public ::testing::Test {
 
   // A real binary STL of the library: the fixation pin the program ships.
   QString StoreInLibrary(const QString& maker, const QString& file) {
-    const QString folderPath = TSTLWidget::GetDataFolder() + "/stldb/" + maker + "/implant";
+    const QString folderPath = TSTLWidget::LibraryRootFolder() + "/stldb/" + maker + "/implant";
     EXPECT_TRUE(QDir().mkpath(folderPath));
     const QString stored = folderPath + "/" + file;
     QFile::remove(stored);
@@ -80,13 +85,13 @@ TEST_F(ImplantLibraryAccess, PlainCopiesEqualTheStoredFileForAnyUsableMaker) {
     QString plain;
     // The caller passes its own path to the file; only the file name counts.
     toolbar->RestoreImplantSTLCopy("/somewhere/else/TP 4.1x10.stl", &plain, &implant);
-    EXPECT_EQ(plain, TSTLWidget::GetPlainCopyFolder() + "TP 4.1x10.stldec") << maker;
+    EXPECT_EQ(plain, TSTLWidget::DecryptedFolder() + "TP 4.1x10.stldec") << maker;
     EXPECT_TRUE(messages.Messages().empty()) << maker << ": " << messages.Messages()[0].text.toStdString();
     EXPECT_TRUE(Cmp(stored, plain)) << maker;
     // The name reached the disk as the same UTF-8 letters, not re-encoded.
-    EXPECT_TRUE(QDir(TSTLWidget::GetDataFolder() + "/stldb").entryList(QDir::Dirs).contains(QString::fromUtf8(maker)));
+    EXPECT_TRUE(QDir(TSTLWidget::LibraryRootFolder() + "/stldb").entryList(QDir::Dirs).contains(QString::fromUtf8(maker)));
   }
-  EXPECT_FALSE(TSTLWidget::GetPlainCopyFolder().startsWith(QCoreApplication::applicationDirPath()))
+  EXPECT_FALSE(TSTLWidget::DecryptedFolder().startsWith(QCoreApplication::applicationDirPath()))
       << "copies go to a per-user folder, not beside the program";
 }
 
@@ -110,7 +115,7 @@ TEST_F(ImplantLibraryAccess, MissingOrRefusedStoredFilesGiveTheirReportsAndNoCop
     TImplant implant;
     implant.SetManufacturerName(QString::fromUtf8(c.maker));
     // An older copy of the same name must not survive to be loaded instead.
-    const QString stale = TSTLWidget::GetPlainCopyFolder() + QString::fromLatin1(c.file) + "dec";
+    const QString stale = TSTLWidget::DecryptedFolder() + QString::fromLatin1(c.file) + "dec";
     {
       QFile old(stale);
       ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -146,7 +151,7 @@ TEST_F(ImplantLibraryAccess, DecryptFileReportsItsOwnFailures) {
 
 TEST_F(ImplantLibraryAccess, TheLibraryRunRemembersTheLastChoicesNamesFirst) {
   struct Answer {
-    QString implantEntry, implantFile, abutmentEntry, abutmentFile;
+    QString implantName, implantFile, abutmentSize, abutmentFile;
   };
   const struct {
     const char* what;
@@ -161,13 +166,13 @@ TEST_F(ImplantLibraryAccess, TheLibraryRunRemembersTheLastChoicesNamesFirst) {
   };
   QStringList presets;
   for (const auto& c : cases) {
-    SetImplantLibraryRunner([&](const TImplantSTLSelection& preset) {
-      presets << preset.implantEntry + "|" + preset.abutmentEntry;
-      TImplantSTLSelection answer;
+    SetImplantLibraryRunner([&](const TImplantParameters& preset) {
+      presets << preset.implantName + "|" + preset.abutmentSize;
+      TImplantParameters answer;
       if (c.cancelled) return answer;
-      answer.implantEntry = c.answer.implantEntry;
+      answer.implantName = c.answer.implantName;
       answer.implantFile = c.answer.implantFile;
-      answer.abutmentEntry = c.answer.abutmentEntry;
+      answer.abutmentSize = c.answer.abutmentSize;
       answer.abutmentFile = c.answer.abutmentFile;
       return answer;
     });
@@ -186,23 +191,23 @@ TEST_F(ImplantLibraryAccess, TheLibraryRunRemembersTheLastChoicesNamesFirst) {
 TEST_F(ImplantLibraryAccess, ForOneImplantOnlyAFileChoiceIsRemembered) {
   WriteSettingString("Implant", "LastImplantSelected", "kept");
   WriteSettingString("Implant", "LastAbutmentSelected", "kept too");
-  SetImplantLibraryRunner([](const TImplantSTLSelection&) { return TImplantSTLSelection(); });
-  TImplantSTLSelection record;
-  record.implantEntry = "3.5 x 8mm";
-  record.abutmentEntry = "Angled";
+  SetImplantLibraryRunner([](const TImplantParameters&) { return TImplantParameters(); });
+  TImplantParameters record;
+  record.implantName = "3.5 x 8mm";
+  record.abutmentSize = "Angled";
   toolbar->OpenImplantLibraryForImplant(&record);
-  EXPECT_EQ(record.implantEntry, "") << "cancelled: no implant comes back, so no caller takes the preset for a choice";
+  EXPECT_EQ(record.implantName, "") << "cancelled: no implant comes back, so no caller takes the preset for a choice";
   EXPECT_EQ(ReadSettingString("Implant", "LastImplantSelected", "?"), "kept");
 
-  SetImplantLibraryRunner([](const TImplantSTLSelection&) {
-    TImplantSTLSelection answer;
-    answer.implantEntry = "4.1 x 10mm";
+  SetImplantLibraryRunner([](const TImplantParameters&) {
+    TImplantParameters answer;
+    answer.implantName = "4.1 x 10mm";
     answer.implantFile = "tp41x10.stl";
     return answer;
   });
   toolbar->OpenImplantLibraryForImplant(&record);
   EXPECT_EQ(record.implantFile, "tp41x10.stl");
-  EXPECT_EQ(record.abutmentEntry, "") << "an implant chosen without abutment has none";
+  EXPECT_EQ(record.abutmentSize, "") << "an implant chosen without abutment has none";
   EXPECT_EQ(ReadSettingString("Implant", "LastImplantSelected", "?"), "tp41x10.stl");
   EXPECT_EQ(ReadSettingString("Implant", "LastAbutmentSelected", "?"), "kept too");
   toolbar->OpenImplantLibraryForImplant(nullptr);
@@ -220,6 +225,53 @@ TEST_F(ImplantLibraryAccess, EscapeLeavesTheLibraryDialogWithNothingChosen) {
   toolbar->stlLibrarySelected();
   EXPECT_TRUE(shown);
   EXPECT_EQ(ReadSettingString("Implant", "LastImplantSelected", "?"), "before");
+}
+
+
+// The whole road: the toolbar's library run opens the real dialog over a library on disk, a
+// manufacturer click chooses an implant, Apply hands it back, and the implant takes its name,
+// model, plain-copy mesh, colour and same-model sizes.
+TEST_F(ImplantLibraryAccess, AManufacturerClickAndApplyGiveTheImplantItsLibraryEntry) {
+  vltest::StlLibraryFixture library;
+  library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
+  library.Write();
+  const QByteArray pin = vltest::ReadFileBytes(ResourceFolder() + "fixation_pin.stl");
+  ASSERT_FALSE(pin.isEmpty());
+  library.Store("Alpha Implants", "implant", library.Guid("3.5 x 10 mm"), vltest::StlLibraryFixture::Deflate(pin));
+
+  TImplant implant;
+  TImplantParameters record = SelectionOfImplant(implant);
+  QTimer::singleShot(0, [&] {
+    TSTLWidget* dialog = toolbar->STLWidget();
+    TTreeWidget* makers = dialog->Tree("MANUFACTURER");
+    for (int i = 0; i < makers->topLevelItemCount(); ++i)
+      if (makers->topLevelItem(i)->text(0) == "Alpha Implants") emit makers->itemClicked(makers->topLevelItem(i), 0);
+    emit dialog->AbutmentForm()->applyBtn->clicked();
+  });
+  ASSERT_TRUE(toolbar->ChooseImplantFromLibrary(&record));
+  EXPECT_EQ(record.implantManufacturer, "Alpha Implants");
+  EXPECT_EQ(record.implantModel, "Narrow") << "the first model by name";
+  EXPECT_EQ(record.implantName, "3.7 x 9 mm");
+  EXPECT_EQ(ReadSettingString("Implant", "LastImplantSelected", "?"), "3.7 x 9 mm");
+
+  // The same again on the model that holds the real mesh.
+  QTimer::singleShot(0, [&] {
+    TSTLWidget* dialog = toolbar->STLWidget();
+    TTreeWidget* models = dialog->Tree("MODEL");
+    for (int i = 0; i < models->topLevelItemCount(); ++i)
+      if (models->topLevelItem(i)->text(0) == "Straight for RP") emit models->itemClicked(models->topLevelItem(i), 0);
+    emit dialog->AbutmentForm()->applyBtn->clicked();
+  });
+  ASSERT_TRUE(toolbar->ChooseImplantFromLibrary(&record));
+  EXPECT_EQ(record.implantName, "3.5 x 10 mm") << "names sort ignoring case";
+  EXPECT_TRUE(Cmp(record.implantFile, ResourceFolder() + "fixation_pin.stl")) << "the plain copy is the inflated file";
+  ASSERT_TRUE(ApplyImplantSelection(implant, record));
+  EXPECT_EQ(implant.GetManufacturerName(), "Alpha Implants");
+  EXPECT_EQ(implant.GetModelName(), "RP__Straight");
+  EXPECT_EQ(implant.GetOriginalName(), "3.5 x 10 mm");
+  EXPECT_EQ(implant.GetImplantColor(), QColor(0x10, 0x20, 0x30));
+  EXPECT_EQ(implant.GetSameManufacturerImplants().size(), 3);
+  EXPECT_TRUE(implant.GetPartSTLFile(TImplant::kAbutment).isEmpty()) << "no abutment was chosen";
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "VLImportExporForm.h"
+#include "xBoneSegmentationReconstruction.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +300,30 @@ TEST_F(ViewerToolbarPlannerEntries, CadSetUpEntriesOpenTheirLayouts) {
   EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_PROJECT_SETUP);
   bar->cadActions[1]->trigger();
   EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_RECONSTRUCTION_SETUP);
+}
+
+// "Bone Segmentation" starts the CAD module on the project set-up page with the bone workflow
+// selected and its tool running; a second time it takes the same workflow again.
+TEST_F(ViewerToolbarPlannerEntries, BoneSegmentationEntryStartsTheBoneTool) {
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  frmmainform->tLayoutManager->SetLayoutType(14);
+  ASSERT_EQ(bar->cadActions[3]->text(), "Bone Segmentation");
+  bar->cadActions[3]->trigger();
+  EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_PROJECT_SETUP);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  EXPECT_EQ(cad.GetCurrentToolId(), 60);
+  ASSERT_NE(cad.GetDocument(), nullptr);
+  const auto& selected = cad.GetDocument()->GetReconstructionSelection();
+  ASSERT_EQ(selected.size(), 1u);
+  auto* workflow = dynamic_cast<xBoneSegmentationReconstruction*>(selected.front());
+  ASSERT_NE(workflow, nullptr);
+  EXPECT_EQ(workflow->GetWizardStep(), 0);
+  cad.SetTool(0);
+  bar->cadActions[3]->trigger();
+  EXPECT_EQ(cad.GetCurrentToolId(), 60);
+  EXPECT_EQ(cad.GetDocument()->GetReconstructions().size(), 1u);
+  cad.SetTool(0);
 }
 
 // Where a layout reserves the mode toolbar's strip, the bar stands in it above the views' host,

@@ -1,0 +1,350 @@
+// TSTLWidget: Apply with its recent choices, the write-back into the record, the presets (by names
+// and by stored file names) and the file choosers.
+#include "TSTLWidget.h"
+
+#include "GlobalSettings.h"
+#include "TSTLLibraryDatabase.h"
+#include "TSTLWidgetChoice.h"
+#include "TSimpleLogger.h"
+#include "TTreeWidget.h"
+#include "Ui_prosthesisSelectDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+
+using namespace vl::stlwidget;
+
+namespace {
+
+const QString kRecentGroup = QStringLiteral("STL_library");
+constexpr int kRecentCount = 4;
+const char* const kRecentPrefixes[] = {"LastImplantCompany_", "LastImplantType_",    "LastDiameter_",
+                                       "LastLength_",         "LastAbutment_",       "LastAbutmentSize_",
+                                       "LastAbutmentCompany_", "LastScanAbutment_",  "LastScanAbutmentType_",
+                                       "LastImplantAnalogue_", "LastImplantAnalogueCompany_"};
+
+TSTLWidget::OpenFileChooser& Chooser() {
+  static TSTLWidget::OpenFileChooser chooser;
+  return chooser;
+}
+
+void Log(const QString& text) {
+  if (TSimpleLogger* log = GlobalLogger()) log->Log(text);
+}
+
+QString FileNamePart(const QString& path) {
+  const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  return path.mid(slash + 1);
+}
+
+// The text of an implant name after its last "mm" (without "mm": the name without its first
+// character), which tells the variants of a model apart.
+QString VariantSuffix(const QString& name) {
+  const int mm = name.lastIndexOf(QLatin1String("mm"));
+  return mm < 0 ? name.mid(1) : name.mid(mm + 2);
+}
+
+// The diameter written in an implant name such as "3,5 x 10 mm RC": "3.5".
+QString DiameterOfImplantName(const QString& name) {
+  const int mm = name.indexOf(QLatin1String("mm"));
+  QString text = mm < 0 ? name : name.left(mm);
+  text.replace(QLatin1String("x"), QLatin1String("-"), Qt::CaseInsensitive);
+  text.remove(QRegularExpression(QStringLiteral("[A-Za-z].")));
+  const QStringList parts = text.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+  if (parts.size() != 2) return QString();
+  QString diameter = parts.first();
+  diameter.replace(QLatin1Char(','), QLatin1Char('.'));
+  return diameter.trimmed();
+}
+
+}  // namespace
+
+void TSTLWidget::SetOpenFileChooser(OpenFileChooser chooser) { Chooser() = std::move(chooser); }
+
+TImplantParameters TSTLWidget::CurrentChoice() const {
+  const Choice& c = *c_;
+  TImplantParameters p;
+  p.implantManufacturer = c.manufacturer;
+  p.implantModel = c.model;
+  p.implantName = c.implant;
+  p.implantFile = c.implantFile;
+  p.implantConnectionHeight = c.implantHeight;
+  p.implantColor = c.implantColor;
+  p.implantSleeveName = c.implantSleeve;
+  p.implantGuideName = c.implantGuide;
+  p.abutmentCompany = c.abutmentCompany;
+  p.abutmentName = c.abutment;
+  p.abutmentSize = c.abutmentSize;
+  p.abutmentFile = c.abutmentFile;
+  p.abutmentAngle = c.abutmentAngle;
+  p.abutmentConnectionHeight = c.abutmentHeight;
+  p.abutmentRotationZ = c.abutmentRotation;
+  p.abutmentColor = c.abutmentColor;
+  p.secondaryAbutment = c.secondAbutment;
+  p.secondaryAbutmentFile = c.secondAbutmentFile;
+  p.secondaryAbutmentColor = c.secondAbutmentColor;
+  p.scanAbutment = c.scanAbutmentKey;
+  p.scanAbutmentFile = c.scanAbutmentFile;
+  p.scanAbutmentConnectionHeight = c.scanAbutmentHeight;
+  p.scanAbutmentColor = c.scanAbutmentColor;
+  p.secondaryScanAbutment = c.secondScanAbutment;
+  p.secondaryScanAbutmentFile = c.secondScanAbutmentFile;
+  p.secondaryScanAbutmentColor = c.secondScanAbutmentColor;
+  p.analogueCompany = c.analogueCompany;
+  p.analogueName = c.analogue;
+  p.analogueFile = c.analogueFile;
+  p.analogueConnectionHeight = c.analogueHeight;
+  p.analogueColor = c.analogueColor;
+  return p;
+}
+
+void TSTLWidget::UpdateRecentChoices() {
+  const Choice& c = *c_;
+  const QString current[] = {c.manufacturer,    c.model,           c.diameter,      c.length,
+                             c.abutment,        c.abutmentSize,    c.abutmentCompany, c.scanAbutmentKey,
+                             c.scanAbutmentName, c.analogue,       c.analogueCompany};
+  constexpr int kCategories = int(sizeof(kRecentPrefixes) / sizeof(kRecentPrefixes[0]));
+  QStringList lists[kCategories];
+  for (int i = 0; i < kRecentCount; ++i)
+    for (int k = 0; k < kCategories; ++k)
+      lists[k].append(ReadSettingString(kRecentGroup, QLatin1String(kRecentPrefixes[k]) + QString::number(i), QString()));
+  for (int k = 0; k < kCategories; ++k) {
+    lists[k].removeOne(current[k]);
+    if (!current[k].isEmpty()) lists[k].prepend(current[k]);
+  }
+  for (int j = 0; j < kRecentCount; ++j)
+    for (int k = 0; k < kCategories; ++k)
+      if (j < lists[k].size())
+        WriteSettingString(kRecentGroup, QLatin1String(kRecentPrefixes[k]) + QString::number(j), lists[k][j]);
+}
+
+void TSTLWidget::acceptClicked() {
+  UpdateRecentChoices();
+  accepted_ = true;
+  abutmentPanel_->hide();
+  accept();
+}
+
+QString TSTLWidget::FinishFile(const QString& storedPath, const QString& fileName, const QString& message) const {
+  QString plain = decryptedFolder_ + fileName;
+  Log(message + plain);
+  if (!plain.endsWith(QLatin1String("dec"))) plain += QStringLiteral("dec");
+  // The plain copy the planner loads; a preset that named the copy itself keeps it as it is.
+  if (!storedPath.isEmpty() && QFileInfo(storedPath).isFile() &&
+      QFileInfo(storedPath).absoluteFilePath() != QFileInfo(plain).absoluteFilePath())
+    DecryptFile(storedPath, plain);
+  return plain;
+}
+
+void TSTLWidget::WriteBack(TImplantParameters& p) {
+  Choice& c = *c_;
+  const bool implantChosen =
+      !c.manufacturer.isEmpty() && !c.model.isEmpty() && !c.implant.isEmpty() && !c.implantFile.isEmpty();
+  if (implantChosen) {
+    p.implantManufacturer = c.manufacturer;
+    p.implantModel = c.model;
+    p.implantName = c.implant;
+    p.implantConnectionHeight = c.implantHeight;
+    p.implantFile = FileNamePart(c.implantFile);
+    p.implantColor = c.implantColor;
+    p.implantSleeveName = c.implantSleeve;
+    p.implantGuideName = c.implantGuide;
+    p.sameModelImplants.clear();
+    const QString suffix = VariantSuffix(c.implant);
+    TSTLLibraryDatabase::Texts names;
+    database_->GetImplants(Utf8(c.manufacturer), Utf8(c.model), names);
+    for (const std::string& e : names) {
+      TSTLLibraryDatabase::Texts path;
+      database_->GetImplantFile(Utf8(c.manufacturer), Utf8(c.model), e, path);
+      const QString entry = FromUtf8(e);
+      if (suffix.isEmpty() || VariantSuffix(entry) == suffix)
+        p.sameModelImplants.append(entry + QLatin1Char('|') + First(path));
+    }
+  } else {
+    p.implantName.clear();
+    p.implantFile.clear();
+    p.implantModel.clear();
+    c.manufacturer.clear();
+  }
+
+  const bool abutmentChosen = implantChosen && !c.abutmentCompany.isEmpty() && !c.abutment.isEmpty() &&
+                              !c.abutmentSize.isEmpty() && !c.abutmentFile.isEmpty();
+  if (abutmentChosen) {
+    p.abutmentFile = FileNamePart(c.abutmentFile);
+    p.abutmentSize = c.abutmentSize;
+    p.abutmentAngle = c.abutmentAngle;
+    p.abutmentConnectionHeight = c.abutmentHeight;
+    p.abutmentRotationZ = c.abutmentRotation;
+    p.abutmentName = c.abutment;
+    p.abutmentColor = c.abutmentColor;
+    p.abutmentCompany = c.abutmentCompany;
+  } else {
+    p.abutmentFile.clear();
+    p.abutmentSize.clear();
+    if (c.abutmentCompany.isEmpty() || c.abutment.isEmpty()) p.abutmentName.clear();
+    if (c.abutmentCompany.isEmpty()) {
+      p.abutmentCompany.clear();
+      p.abutmentName.clear();
+    }
+  }
+
+  if (!p.implantFile.isEmpty()) {
+    p.implantFile = FinishFile(c.implantFile, p.implantFile, QStringLiteral("Selected implant_file_name "));
+    lastImplantFile_ = p.implantFile;
+  }
+  if (!c.scanAbutmentKey.isEmpty() && !c.scanAbutmentName.isEmpty() && !c.scanAbutmentFile.isEmpty()) {
+    p.scanAbutment = c.scanAbutmentKey;
+    p.scanAbutmentFile = FinishFile(c.scanAbutmentFile, FileNamePart(c.scanAbutmentFile),
+                                    QStringLiteral("Selected scan abutment_file_name "));
+    p.scanAbutmentConnectionHeight = c.scanAbutmentHeight;
+    p.scanAbutmentColor = c.scanAbutmentColor;
+  } else {
+    p.scanAbutment.clear();
+    p.scanAbutmentFile.clear();
+  }
+  if (!c.secondAbutment.isEmpty() && !c.secondAbutmentFile.isEmpty()) {
+    p.secondaryAbutment = c.secondAbutment;
+    p.secondaryAbutmentColor = c.secondAbutmentColor;
+    p.secondaryAbutmentFile = FinishFile(c.secondAbutmentFile, FileNamePart(c.secondAbutmentFile),
+                                         QStringLiteral("Selected secondary_abutment_file_name:  "));
+  } else {
+    p.secondaryAbutment.clear();
+    p.secondaryAbutmentFile.clear();
+  }
+  if (!c.secondScanAbutment.isEmpty() && !c.secondScanAbutmentFile.isEmpty()) {
+    p.secondaryScanAbutment = c.secondScanAbutment;
+    p.secondaryScanAbutmentColor = c.secondScanAbutmentColor;
+    p.secondaryScanAbutmentFile = FinishFile(c.secondScanAbutmentFile, FileNamePart(c.secondScanAbutmentFile),
+                                             QStringLiteral("Selected secondary_scan_abutment_filename:  "));
+  } else {
+    p.secondaryScanAbutment.clear();
+    p.secondaryScanAbutmentFile.clear();
+  }
+  if (!c.analogueCompany.isEmpty()) {
+    p.analogueCompany = c.analogueCompany;
+  } else {
+    p.analogueCompany.clear();
+    p.analogueName.clear();
+    p.analogueFile.clear();
+  }
+  if (!c.analogue.isEmpty() && !c.analogueFile.isEmpty()) {
+    p.analogueCompany = c.analogueCompany;
+    p.analogueName = c.analogue;
+    p.analogueConnectionHeight = c.analogueHeight;
+    p.analogueColor = c.analogueColor;
+    p.analogueFile = FinishFile(c.analogueFile, FileNamePart(c.analogueFile), QStringLiteral("Selected implant_analogue:  "));
+    lastAnalogueFile_ = p.analogueFile;
+  } else {
+    p.analogueName.clear();
+    p.analogueFile.clear();
+    p.spareText.clear();
+  }
+  if (!p.abutmentFile.isEmpty()) {
+    p.abutmentFile = FinishFile(c.abutmentFile, p.abutmentFile, QStringLiteral("Selected abutment_file_name "));
+    lastAbutmentFile_ = p.abutmentFile;
+  }
+}
+
+void TSTLWidget::selectByFileNames(QString implant_file_name, QString abutment_file_name) {
+  // Finding an entry by its stored file name needs the library document's records, which this
+  // library does not keep: no entry matches, and the trees stay as the cascade left them.
+  Q_UNUSED(implant_file_name);
+  Q_UNUSED(abutment_file_name);
+  previewSuspended_ = false;
+  PreviewSelectedSTL();
+}
+
+void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
+  previewSuspended_ = true;
+  presetting_ = true;
+  Choice& c = *c_;
+  const auto column1 = [](QTreeWidgetItem* item) { return item->data(1, Qt::EditRole).toString(); };
+  const auto column0 = [](QTreeWidgetItem* item) { return item->text(0); };
+  // The entry already chosen counts as matched: only a different entry runs the slot.
+  const auto select = [&](TTreeWidget* tree, const QString& value, const std::function<QString(QTreeWidgetItem*)>& key,
+                          QString& remembered, void (TSTLWidget::*slot)(QTreeWidgetItem*, int)) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = tree->topLevelItem(i);
+      if (key(item) != value) continue;
+      if (remembered != value) (this->*slot)(item, 0);
+      if (i < tree->topLevelItemCount() && tree->topLevelItem(i) == item) tree->setCurrentItem(item, 0);
+      remembered = value;
+      break;
+    }
+  };
+  select(manufacturerTree_, p.implantManufacturer, column1, c.manufacturer, &TSTLWidget::manufacturerSelected);
+  select(modelTree_, p.implantModel, column1, c.model, &TSTLWidget::modelSelected);
+  select(diameterTree_, DiameterOfImplantName(p.implantName), column0, c.diameter, &TSTLWidget::diameterSelected);
+  select(lengthTree_, p.implantName, column0, c.implant, &TSTLWidget::lengthTreeSelected);
+
+  struct Component {
+    TTreeWidget* tree;
+    const QString& field;
+    std::function<QString(QTreeWidgetItem*)> key;
+    QString& remembered;
+    void (TSTLWidget::*slot)(QTreeWidgetItem*, int);
+    std::function<void()> forget;
+  };
+  const Component components[] = {
+      {abutmentCompanyTree_, p.abutmentCompany, column1, c.abutmentCompany, &TSTLWidget::abutmentCompanySelected,
+       [&c] { c.abutmentCompany.clear(); }},
+      {abutmentTree_, p.abutmentName, column0, c.abutment, &TSTLWidget::abutmentSelected,
+       [&c] { c.abutment.clear(); }},
+      {abutmentSizeTree_, p.abutmentSize, column1, c.abutmentSize, &TSTLWidget::abutmentSizeSelected,
+       [&c] { c.abutmentSize.clear(); c.abutmentFile.clear(); }},
+      {secondAbutmentTree_, p.secondaryAbutment, column1, c.secondAbutment, &TSTLWidget::secondAbutmentSelected,
+       [&c] { c.secondAbutment.clear(); c.secondAbutmentFile.clear(); }},
+      {scanAbutmentTree_, p.scanAbutment, column1, c.scanAbutmentKey, &TSTLWidget::scanAbutmentSelected,
+       [&c] { c.scanAbutmentKey.clear(); c.scanAbutmentFile.clear(); }},
+      {secondScanAbutmentTree_, p.secondaryScanAbutment, column1, c.secondScanAbutment,
+       &TSTLWidget::secondScanAbutmentSelected, [&c] { c.secondScanAbutment.clear(); c.secondScanAbutmentFile.clear(); }},
+      {analogueCompanyTree_, p.analogueCompany, column1, c.analogueCompany,
+       &TSTLWidget::implantAnalogueCompanySelected, [&c] { c.analogueCompany.clear(); }},
+      {analogueTree_, p.analogueName, column1, c.analogue, &TSTLWidget::implantAnalogueSelected,
+       [&c] { c.analogue.clear(); c.analogueFile.clear(); }},
+  };
+  for (const Component& k : components) {
+    if (k.field.isEmpty()) {
+      k.tree->clearSelection();
+      k.forget();
+    } else {
+      select(k.tree, k.field, k.key, k.remembered, k.slot);
+    }
+  }
+  previewSuspended_ = false;
+  const auto keep = [](const QString& name, const QString& file, QString& into) {
+    if (!name.isEmpty() && !file.isEmpty()) into = file;
+  };
+  keep(p.implantName, p.implantFile, c.implantFile);
+  keep(p.abutmentSize, p.abutmentFile, c.abutmentFile);
+  keep(p.secondaryAbutment, p.secondaryAbutmentFile, c.secondAbutmentFile);
+  keep(p.scanAbutment, p.scanAbutmentFile, c.scanAbutmentFile);
+  keep(p.secondaryScanAbutment, p.secondaryScanAbutmentFile, c.secondScanAbutmentFile);
+  keep(p.analogueName, p.analogueFile, c.analogueFile);
+  PreviewSelectedSTL();
+  presetting_ = false;
+}
+
+void TSTLWidget::ChooseFile(const char* settingsKey, bool prosthesis) {
+  const QString group = QStringLiteral("Implant");
+  const QString key = QLatin1String(settingsKey);
+  const QString start = ReadSettingString(group, key, QDir::homePath() + QStringLiteral("/Desktop"));
+  const QString caption = QCoreApplication::translate("TSTLWidget", "Open STL");
+  const QString filter = QCoreApplication::translate("TSTLWidget", "STL Files (*.stl)");
+  const QString chosen =
+      Chooser() ? Chooser()(this, caption, start, filter) : QFileDialog::getOpenFileName(this, caption, start, filter);
+  WriteSettingString(group, key, chosen);
+  if (prosthesis) {
+    prosthesisDialog_->raise();
+    prosthesisForm_->filenameLabel->setText(chosen);
+  }
+}
+
+void TSTLWidget::selectProsthesisFilename() { ChooseFile("OpenSTLLibraryPathProsthesis", true); }
+void TSTLWidget::selectAbutmentFilename() { ChooseFile("OpenSTLLibraryPathAbutments", false); }
+void TSTLWidget::selectImplantFilename() { ChooseFile("OpenSTLLibraryPath", false); }
+void TSTLWidget::selectScanAbutmentFilename() { selectAbutmentFilename(); }

@@ -1,0 +1,60 @@
+#pragma once
+// The remembered selection of TSTLWidget: the current choice of every tree and the values looked
+// up for it.  Texts start empty, numbers at 0.  Files are the stored library paths.  Internal to
+// the dialog's sources.
+
+#include "TSTLWidget.h"
+
+#include <QString>
+
+struct TSTLWidget::Choice {
+  QString manufacturer;
+  QString model;
+  QString implant;  // the name of the chosen length entry
+  QString diameter;
+  QString length;
+  int implantColor = 0;
+  QString implantFile;
+  QString implantSleeve;
+  QString implantGuide;
+  QString abutment;
+  QString abutmentCompany;
+  QString abutmentSize;
+  QString abutmentFile;
+  int abutmentColor = 0;
+  QString analogueCompany;
+  QString analogue;
+  QString analogueFile;
+  double analogueHeight = 0.0;
+  int analogueColor = 0;
+  QString scanAbutmentKey;
+  QString scanAbutmentName;
+  double scanAbutmentHeight = 0.0;
+  QString scanAbutmentFile;
+  int scanAbutmentColor = 0;
+  QString secondScanAbutment;
+  double secondScanAbutmentHeight = 0.0;
+  QString secondScanAbutmentFile;
+  int secondScanAbutmentColor = 0;
+  QString secondAbutment;
+  double secondAbutmentHeight = 0.0;
+  QString secondAbutmentFile;
+  int secondAbutmentColor = 0;
+  double implantHeight = 0.0;
+  double abutmentAngle = 0.0;
+  double abutmentHeight = 0.0;
+  double abutmentRotation = 0.0;
+};
+
+namespace vl::stlwidget {
+
+// UTF-8 bytes of a text, as the library queries take them, and back.
+std::string Utf8(const QString& text);
+QString FromUtf8(const std::string& text);
+// The first text of a query's answer; empty when there is none.
+QString First(const std::vector<std::string>& texts);
+// Whether a query answered, and its first text as a number (0 for no number).
+double FirstDouble(const std::vector<std::string>& texts);
+int FirstInt(const std::vector<std::string>& texts);
+
+}  // namespace vl::stlwidget

@@ -1,0 +1,456 @@
+// TSTLWidget: the tree fill, the recent choices, the implant cascade (manufacturer, model,
+// diameter, length), the keys, the search and the renames of the edit mode.
+#include "TSTLWidget.h"
+
+#include "GlobalSettings.h"
+#include "MessageSink.h"
+#include "TSTLLibraryDatabase.h"
+#include "TSTLWidgetChoice.h"
+#include "TSTLWidgetItemDelegate.h"
+#include "TTreeWidget.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vl::stlwidget {
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
+QString First(const std::vector<std::string>& texts) { return texts.empty() ? QString() : FromUtf8(texts.front()); }
+double FirstDouble(const std::vector<std::string>& texts) {
+  return texts.empty() ? 0.0 : QString::fromStdString(texts.front()).toDouble();
+}
+int FirstInt(const std::vector<std::string>& texts) {
+  return texts.empty() ? 0 : QString::fromStdString(texts.front()).toInt();
+}
+
+}  // namespace vl::stlwidget
+
+using namespace vl::stlwidget;
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+// The diameter label of an implant entry: its name up to the first blank.
+QString DiameterLabel(const QString& name) {
+  const int blank = name.indexOf(QLatin1Char(' '));
+  return blank < 0 ? name : name.left(blank);
+}
+
+enum class KeyPlace { Column1, Column0Role257, Display };
+
+KeyPlace KeyPlaceOf(const QString& treeName) {
+  if (treeName == QLatin1String("LENGTH") || treeName == QLatin1String("ABUTMENT")) return KeyPlace::Column0Role257;
+  if (treeName == QLatin1String("DIAMETER")) return KeyPlace::Display;
+  return KeyPlace::Column1;
+}
+
+// The key a library item carries (the entry's name).
+QString ItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item, int column = 0) {
+  if (!item) return QString();
+  switch (KeyPlaceOf(tree->GetName())) {
+    case KeyPlace::Column0Role257: return item->data(column, kKeyRole).toString();
+    case KeyPlace::Display: return item->text(column);
+    case KeyPlace::Column1: break;
+  }
+  return item->data(1, Qt::EditRole).toString();
+}
+
+QString RecentKey(const char* prefix, int index) { return QLatin1String(prefix) + QString::number(index); }
+const QString kRecentGroup = QStringLiteral("STL_library");
+
+}  // namespace
+
+void TSTLWidget::clearTrees(TTreeList treesToClear) {
+  for (TTreeWidget* tree : treesToClear) {
+    if (!tree) continue;
+    while (tree->topLevelItemCount() > 0) delete tree->takeTopLevelItem(0);
+    tree->clear();
+    tree->update();
+  }
+  // Scheduled, not drawn at once: a cascade empties trees many times in one click.
+  update();
+}
+
+void TSTLWidget::blockAllTrees(bool block) {
+  for (TTreeWidget* tree :
+       {manufacturerTree_, modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_})
+    tree->blockSignals(block);
+}
+
+void TSTLWidget::FillTree(TTreeWidget* tree, const TTreeList& treesToClear) {
+  clearTrees(treesToClear);
+  tree->clear();
+  tree->update();
+  const QString name = tree->GetName();
+  const Choice& c = *c_;
+  TSTLLibraryDatabase::Texts entries;
+  bool restore = true;
+  const TSTLLibraryDatabase& db = *database_;
+  const std::string m = Utf8(c.manufacturer), mo = Utf8(c.model), im = Utf8(c.implant);
+  if (name == QLatin1String("MANUFACTURER")) {
+    db.GetManufacturers(entries);
+  } else if (name == QLatin1String("MODEL")) {
+    db.GetModels(m, entries);
+  } else if (name == QLatin1String("DIAMETER")) {
+    TSTLLibraryDatabase::Texts implants;
+    db.GetImplants(m, mo, implants);
+    for (const std::string& e : implants) {
+      const std::string label = Utf8(DiameterLabel(FromUtf8(e)));
+      if (std::find(entries.begin(), entries.end(), label) == entries.end()) entries.push_back(label);
+    }
+    restore = false;
+  } else if (name == QLatin1String("LENGTH")) {
+    TSTLLibraryDatabase::Texts lengths;
+    db.GetLengths(m, mo, im, lengths);
+    for (const std::string& e : lengths) {
+      const QString text = FromUtf8(e).trimmed();
+      if (text.startsWith(c.diameter)) entries.push_back(Utf8(text));
+    }
+  } else if (name == QLatin1String("ABUTMENT_COMPANY")) {
+    TSTLLibraryDatabase::Texts companies;
+    db.GetAbutmentCompanies(m, mo, im, companies);
+    for (const std::string& e : companies)
+      if (std::find(entries.begin(), entries.end(), e) == entries.end()) entries.push_back(e);
+  } else if (name == QLatin1String("ABUTMENT")) {
+    db.GetAbutments(m, mo, im, Utf8(c.abutmentCompany), entries);
+  } else if (name == QLatin1String("ABUTMENT_SIZE")) {
+    db.GetAbutmentSizes(m, mo, im, Utf8(c.abutmentCompany), Utf8(c.abutment), entries);
+  } else if (name == QLatin1String("SCAN_ABUTMENT")) {
+    db.GetScanAbutments(m, mo, im, Utf8(c.abutmentCompany), entries);
+    restore = false;
+  } else if (name == QLatin1String("SECOND_ABUTMENT")) {
+    db.GetSecondaryAbutments(Utf8(c.abutmentCompany), Utf8(c.abutment), Utf8(c.abutmentSize), entries);
+    restore = false;
+  } else if (name == QLatin1String("SECOND_SCAN_ABUTMENT")) {
+    db.GetSecondaryScanAbutments(Utf8(c.abutmentCompany), Utf8(c.abutment), Utf8(c.abutmentSize), entries);
+    restore = false;
+  } else if (name == QLatin1String("IMPLANT_ANALOGUE")) {
+    db.GetImplantAnalogues(m, mo, im, Utf8(c.analogueCompany), entries);
+    restore = false;
+  } else if (name == QLatin1String("IMPLANT_ANALOGUE_COMPANY")) {
+    db.GetImplantAnalogueCompanies(m, mo, im, entries);
+    restore = false;
+  } else {
+    tree->update();
+    return;
+  }
+
+  const KeyPlace place = KeyPlaceOf(name);
+  const bool manufacturer = name == QLatin1String("MANUFACTURER");
+  const bool plainText = name == QLatin1String("ABUTMENT") || place == KeyPlace::Display || name == QLatin1String("LENGTH");
+  for (const std::string& e : entries) {
+    const QString entry = FromUtf8(e);
+    const QString shown = plainText ? entry : FormatLibraryItemName(entry);
+    auto* item = new QTreeWidgetItem(0);
+    item->setText(0, shown);
+    item->setData(0, Qt::ToolTipRole, shown);
+    if (place == KeyPlace::Column0Role257) item->setData(0, kKeyRole, entry);
+    if (place == KeyPlace::Column1) item->setData(1, Qt::EditRole, entry);
+    if (manufacturer) item->setData(1, Qt::DecorationRole, QStringLiteral("MANUFACTURER"));
+    if (editMode_) item->setFlags(item->flags() | Qt::ItemIsEditable);
+    tree->setSortingEnabled(false);
+    tree->addTopLevelItem(item);
+  }
+  if (restore) RestoreRecentChoices();
+  tree->update();
+}
+
+void TSTLWidget::RestoreRecentChoices() {
+  struct Recent {
+    TTreeWidget* tree = nullptr;
+    const char* prefix = nullptr;
+    QTreeWidgetItem* current = nullptr;
+    QList<QTreeWidgetItem*> moved;
+  };
+  Recent trees[8];
+  const std::pair<TTreeWidget*, const char*> sources[8] = {
+      {manufacturerTree_, "LastImplantCompany_"}, {modelTree_, "LastImplantType_"},
+      {diameterTree_, "LastDiameter_"},           {lengthTree_, "LastLength_"},
+      {abutmentTree_, "LastAbutment_"},           {abutmentSizeTree_, "LastAbutmentSize_"},
+      {abutmentCompanyTree_, "LastAbutmentCompany_"}, {scanAbutmentTree_, "LastScanAbutment_"}};
+  for (int i = 0; i < 8; ++i) {
+    trees[i].tree = sources[i].first;
+    trees[i].prefix = sources[i].second;
+  }
+  for (Recent& r : trees) {
+    const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
+    r.current = selected.isEmpty() ? nullptr : selected.first();
+  }
+  for (int i = 0; i < 4; ++i) {
+    for (Recent& r : trees) {
+      const QString value = ReadSettingString(kRecentGroup, RecentKey(r.prefix, i), QString());
+      r.tree->blockSignals(true);
+      r.tree->setSortingEnabled(false);
+      for (int at = 0; at < r.tree->topLevelItemCount();) {
+        if (r.tree->topLevelItem(at)->text(0) == value) {
+          r.moved.append(r.tree->takeTopLevelItem(at));
+        } else {
+          ++at;
+        }
+      }
+    }
+  }
+  for (Recent& r : trees) r.tree->insertTopLevelItems(0, r.moved);
+  for (Recent& r : trees) {
+    if (r.current) {
+      r.tree->setCurrentItem(r.current);
+    } else {
+      r.tree->clearSelection();
+    }
+  }
+  if (!trees[4].current) clearTrees({abutmentSizeTree_});
+  for (Recent& r : trees) r.tree->blockSignals(false);
+}
+
+void TSTLWidget::ResetTreeChoices(const TTreeList& trees) {
+  if (presetting_) return;
+  Choice& c = *c_;
+  for (int i = 0; i < trees.size(); ++i) {
+    TTreeWidget* tree = trees[i];
+    if (i == 0) {
+      tree->clearSelection();
+    } else {
+      clearTrees({tree});
+    }
+    const QString name = tree->GetName();
+    if (name == QLatin1String("MANUFACTURER")) c.manufacturer.clear();
+    if (name == QLatin1String("MODEL")) c.model.clear();
+    if (name == QLatin1String("DIAMETER")) c.diameter.clear();
+    if (name == QLatin1String("LENGTH")) {
+      c.implant.clear();
+      c.implantFile.clear();
+    }
+    if (name == QLatin1String("ABUTMENT_COMPANY")) c.abutmentCompany.clear();
+    if (name == QLatin1String("ABUTMENT")) c.abutment.clear();
+    if (name == QLatin1String("ABUTMENT_SIZE")) {
+      c.abutmentSize.clear();
+      c.abutmentFile.clear();
+    }
+  }
+  RefreshPreview();
+}
+
+void TSTLWidget::manufacturerSelected(QTreeWidgetItem* item, int) {
+  if (!item) return;
+  const QString key = ItemKey(manufacturerTree_, item);
+  if (key == c_->manufacturer) {
+    if (!presetting_) c_->manufacturer.clear();
+    ResetTreeChoices({manufacturerTree_, modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_,
+                      abutmentSizeTree_, scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_});
+    return;
+  }
+  c_->manufacturer = key;
+  manufacturerTree_->update();
+  c_->implant.clear();
+  c_->model.clear();
+  FillTree(modelTree_, {modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_,
+                        abutmentSizeTree_, scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_});
+  if (QTreeWidgetItem* first = modelTree_->topLevelItem(0)) {
+    manufacturerTree_->setCurrentItem(item, 0);
+    modelTree_->setCurrentItem(first);
+    c_->model.clear();
+    modelSelected(first, 0);
+  }
+}
+
+void TSTLWidget::modelSelected(QTreeWidgetItem* item, int) {
+  if (!item) return;
+  const QString key = ItemKey(modelTree_, item);
+  if (key == c_->model) {
+    if (!presetting_) c_->model.clear();
+    ResetTreeChoices({modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_,
+                      scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_});
+    return;
+  }
+  c_->model = key;
+  modelTree_->update();
+  c_->implant.clear();
+  c_->abutmentFile.clear();
+  FillTree(diameterTree_, {diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_,
+                           scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_});
+  if (QTreeWidgetItem* first = diameterTree_->topLevelItem(0)) {
+    diameterTree_->setCurrentItem(first);
+    c_->diameter.clear();
+    diameterSelected(first, 0);
+  }
+}
+
+void TSTLWidget::diameterSelected(QTreeWidgetItem* item, int index) {
+  if (!item) return;
+  const QString key = item->text(index);
+  if (key == c_->diameter) {
+    if (!presetting_) c_->diameter.clear();
+    ResetTreeChoices({diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_,
+                      scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_});
+    return;
+  }
+  c_->diameter = key;
+  diameterTree_->update();
+  c_->length.clear();
+  c_->abutmentFile.clear();
+  FillTree(lengthTree_, {abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_, scanAbutmentTree_,
+                         secondAbutmentTree_, secondScanAbutmentTree_});
+  if (QTreeWidgetItem* first = lengthTree_->topLevelItem(0)) {
+    lengthTree_->setCurrentItem(first);
+    c_->implant.clear();
+    lengthTreeSelected(first, 0);
+  }
+}
+
+void TSTLWidget::lengthTreeSelected(QTreeWidgetItem* item, int) {
+  if (!item) return;
+  Choice& c = *c_;
+  c.abutment.clear();
+  c.abutmentSize.clear();
+  c.abutmentCompany.clear();
+  c.abutmentFile.clear();
+  c.scanAbutmentFile.clear();
+  c.scanAbutmentKey.clear();
+  c.scanAbutmentName.clear();
+  c.secondScanAbutment.clear();
+  c.secondScanAbutmentFile.clear();
+  c.secondAbutment.clear();
+  c.secondAbutmentFile.clear();
+  c.analogue.clear();
+  c.analogueFile.clear();
+  const QString key = item->data(0, kKeyRole).toString();
+  if (key == c.implant) {
+    if (!presetting_) {
+      c.implant.clear();
+    }
+    ResetTreeChoices({lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_, scanAbutmentTree_,
+                      secondAbutmentTree_, secondScanAbutmentTree_, analogueTree_});
+    return;
+  }
+  c.implant = key;
+  lengthTree_->update();
+  const std::string m = Utf8(c.manufacturer), mo = Utf8(c.model), im = Utf8(c.implant);
+  TSTLLibraryDatabase::Texts file;
+  database_->GetImplantFile(m, mo, im, file);
+  if (file.empty() || !QFileInfo(First(file)).isFile()) {
+    // The new entry has no stored file: forget the previous implant's file and attributes, so that
+    // Apply can never pair the new name with them, and empty the component trees of that implant.
+    c.implantFile.clear();
+    c.implantHeight = 0.0;
+    c.implantColor = 0;
+    c.implantSleeve.clear();
+    c.implantGuide.clear();
+    clearTrees({abutmentCompanyTree_, abutmentTree_, abutmentSizeTree_, secondAbutmentTree_, scanAbutmentTree_,
+                secondScanAbutmentTree_, analogueCompanyTree_, analogueTree_});
+    vl::ShowOkMessage(vl::MessageKind::Critical, QCoreApplication::translate("TSTLWidget", "Error!"),
+                      QCoreApplication::translate("TSTLWidget", "No associated filename found!"));
+    return;
+  }
+  c.implantFile = First(file);
+  TSTLLibraryDatabase::Texts t;
+  database_->GetImplantConnectorHeight(m, mo, im, t);
+  c.implantHeight = FirstDouble(t);
+  t.clear();
+  database_->GetImplantColor(m, mo, im, t);
+  c.implantColor = FirstInt(t);
+  t.clear();
+  database_->GetImplantSleeveString(m, mo, im, t);
+  c.implantSleeve = First(t);
+  t.clear();
+  database_->GetImplantGuideString(m, mo, im, t);
+  c.implantGuide = First(t);
+  update();
+  FillTree(abutmentCompanyTree_, {abutmentTree_, abutmentSizeTree_, secondAbutmentTree_, analogueTree_});
+  FillTree(scanAbutmentTree_, {secondScanAbutmentTree_});
+  FillTree(analogueCompanyTree_, {analogueTree_});
+  if (QTreeWidgetItem* first = scanAbutmentTree_->topLevelItem(0)) {
+    scanAbutmentTree_->setCurrentItem(first);
+    c.scanAbutmentKey.clear();
+    scanAbutmentSelected(first, 0);
+  }
+  RefreshPreview();
+}
+
+void TSTLWidget::manufacturerSelectionChanged(int key) {
+  if (key == Qt::Key_Right) modelTree_->setFocus(Qt::OtherFocusReason);
+}
+
+void TSTLWidget::modelSelectionChanged(int key) {
+  if (key == Qt::Key_Right) diameterTree_->setFocus(Qt::OtherFocusReason);
+  if (key == Qt::Key_Left) manufacturerTree_->setFocus(Qt::OtherFocusReason);
+}
+
+void TSTLWidget::diameterSelectionChanged(int key) {
+  if (key == Qt::Key_Right) abutmentTree_->setFocus(Qt::OtherFocusReason);
+  if (key == Qt::Key_Left) modelTree_->setFocus(Qt::OtherFocusReason);
+}
+
+void TSTLWidget::lengthSelectionChanged(int key) {
+  if (key == Qt::Key_Right) diameterTree_->setFocus(Qt::OtherFocusReason);
+  if (key == Qt::Key_Left) lengthTree_->setFocus(Qt::OtherFocusReason);
+}
+
+void TSTLWidget::searchChanged(const QString& text) {
+  previewSuspended_ = true;
+  for (TTreeWidget* tree : {modelTree_, manufacturerTree_}) {
+    tree->clearSelection();
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->blockSignals(true);
+  }
+  for (TTreeWidget* tree : {manufacturerTree_, modelTree_}) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = tree->topLevelItem(i);
+      item->setData(0, TSTLWidgetItemDelegate::kSearchMatchRole, 1);
+      item->setData(0, TSTLWidgetItemDelegate::kSearchTextRole, QString());
+      item->setHidden(false);
+    }
+  }
+  if (!text.isEmpty()) {
+    const QList<QTreeWidgetItem*> hits = manufacturerTree_->findItems(text, Qt::MatchContains, 0);
+    for (int i = 0; i < manufacturerTree_->topLevelItemCount(); ++i) manufacturerTree_->topLevelItem(i)->setHidden(true);
+    for (QTreeWidgetItem* hit : hits) {
+      hit->setData(0, TSTLWidgetItemDelegate::kSearchMatchRole, 2);
+      hit->setData(0, TSTLWidgetItemDelegate::kSearchTextRole, text);
+      hit->setHidden(false);
+    }
+    if (!hits.isEmpty()) {
+      previewSuspended_ = false;
+      manufacturerTree_->setCurrentItem(hits.first());
+    }
+    // Models are searched only where the library document holds model records; it holds none.
+  } else {
+    previewSuspended_ = false;
+  }
+  manufacturerTree_->blockSignals(false);
+  modelTree_->blockSignals(false);
+}
+
+void TSTLWidget::searchAbutmentChanged(const QString& text) {
+  for (TTreeWidget* tree : {abutmentCompanyTree_, abutmentTree_, abutmentSizeTree_, secondAbutmentTree_,
+                            secondScanAbutmentTree_, scanAbutmentTree_}) {
+    tree->clearSelection();
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  }
+  const QList<QTreeWidgetItem*> hits = abutmentCompanyTree_->findItems(text, Qt::MatchContains, 0);
+  if (!hits.isEmpty()) hits.first()->setSelected(true);
+}
+
+void TSTLWidget::showAllAbutmentsStateChanged(int) {
+  FillTree(abutmentTree_, {});
+  FillTree(abutmentSizeTree_, {});
+  FillTree(abutmentCompanyTree_, {});
+}
+
+void TSTLWidget::showAllScanAbutmentsStateChanged(int) { FillTree(scanAbutmentTree_, {}); }
+
+bool TSTLWidget::isDBEmpty() { return manufacturerTree_->topLevelItemCount() == 0; }
+
+// Renaming library entries needs a writable library, which this one is not yet: the rename slots
+// only refill as the edit mode does after a rename.
+void TSTLWidget::manufacturerChanged(QTreeWidgetItem*, int) {
+  FillTree(modelTree_, {modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentSizeTree_});
+}
+void TSTLWidget::modelChanged(QTreeWidgetItem*, int) { FillTree(diameterTree_, {diameterTree_, lengthTree_}); }
+void TSTLWidget::diameterChanged(QTreeWidgetItem*, int) { FillTree(lengthTree_, {lengthTree_}); }
+void TSTLWidget::lengthTreeChanged(QTreeWidgetItem*, int) {}
+void TSTLWidget::abutmentChanged(QTreeWidgetItem*, int) { FillTree(abutmentSizeTree_, {abutmentSizeTree_}); }
+void TSTLWidget::abutmentSizeChanged(QTreeWidgetItem*, int) {}
