@@ -51,6 +51,13 @@ xCrossSectionEntry* xCrossSectionsDatabase::Find(const QString& name) const {
 
 bool xCrossSectionsDatabase::Contains(const QString& name) const { return Find(name) != nullptr; }
 
+bool xCrossSectionsDatabase::IsFileNameTaken(const QString& name, const QString& renaming) const {
+  const QString fileName = SafeFileName(name);
+  if (const xCrossSectionEntry* own = renaming.isEmpty() ? nullptr : Find(renaming); own && own->FileName == fileName)
+    return false;
+  return !FileNameFree(fileName);
+}
+
 bool xCrossSectionsDatabase::CanChange() const {
   if (state == LoadState::Failed) return false;
   if (state == LoadState::Loaded) return true;

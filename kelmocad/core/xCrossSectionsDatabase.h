@@ -48,6 +48,10 @@ class xCrossSectionsDatabase : public xSerialize {
   // False after a failed load, or before any load while a meta-data file exists.
   bool CanChange() const;
   bool Contains(const QString& name) const;
+  // Whether storing under `name` would meet another stored cross-section's files (its safe file
+  // name is another entry's, the meta-data pair's, or a pair already in the folder); the entry
+  // named `renaming` may keep its own file name.
+  bool IsFileNameTaken(const QString& name, const QString& renaming = QString()) const;
   // Stores the cross-section under a new name with its thumbnail; false, nothing written, for a
   // name present, empty, or whose file name is taken.
   bool AddCrossSection(const QString& name, xCrossSection& section);

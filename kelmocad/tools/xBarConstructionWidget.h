@@ -61,6 +61,9 @@ class xBarConstructionWidget : public xWidget {
   vtkPolyData* GetBarMesh() const { return barMesh; }
   x3DMeshRepresentation* GetRepresentation() const { return representation.get(); }
 
+  // Shows the bar as it is now (after a panel or dialog changed its sections).
+  void ShowBar() { Refresh(); }
+
   int GetMode() const { return mode; }
   void SetMode(int newMode);
   // Sweeps the bar with `section` at every control point (its jaw set to the bar's); false

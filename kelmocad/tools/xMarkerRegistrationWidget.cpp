@@ -94,6 +94,11 @@ void xMarkerRegistrationWidget::Render() {
 
 bool xMarkerRegistrationWidget::Register(const double world[3]) {
   if (!registration) return false;
+  if (ownerRegisters && ownerRegisters()) {
+    Render();
+    if (onComplete) onComplete();
+    return true;
+  }
   if (registration->GetLibraryEntry()) {
     // The marker's library mesh is laid onto the scan; a failed fit leaves the site unregistered
     // and the step goes on all the same.

@@ -10,7 +10,9 @@
 // library entry (the optional "ImplantLibraryEntry" address, else the one the registration holds)
 // by fitting the entry's marker mesh onto the scan (xMarkerRegistration::Register), without one
 // by placing it at the first point with the jaw's occlusal direction ((0, 0, -1) upper,
-// (0, 0, 1) lower); either way it reports completion (onComplete).  The tool does not end itself.
+// (0, 0, 1) lower); either way it reports completion (onComplete).  While ownerRegisters answers
+// true (a step panel that runs the fit itself and decides what follows), the release only reports
+// completion.  The tool does not end itself.
 //
 // @warning GUI thread only.  onComplete runs inside the tool's input handling.
 
@@ -33,6 +35,8 @@ class xMarkerRegistrationWidget : public xWidget {
   ~xMarkerRegistrationWidget() override;
 
   std::function<void()> onComplete;
+  // Asked at each release with the required points: true leaves the registration to the owner.
+  std::function<bool()> ownerRegisters;
 
   // Registers the marker (the fit, or by hand at the world point) and reports completion; false
   // without a registration.

@@ -11,6 +11,7 @@
 #include "TILProvisionalBlockoutWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentMarginWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "xEggShellReconstruction.h"
 
@@ -26,7 +27,8 @@ using Step = xEggShellReconstruction::Step;
 QWidget* MakePanel(xEggShellReconstruction& r, Step step) {
   switch (step) {
     case Step::kMarginLines:
-      return new TCrownBridgeMarginWidget(&r, 0, false);
+      // The markers of the scan bodies on the model; the egg shells list no pontics here.
+      return new TScanAbutmentMarginWidget(&r, false);
     case Step::kTeethPlacement:
       return new TCrownBridgeTeethPlacementWidget(&r);
     case Step::kBottomMargin:

@@ -7,10 +7,10 @@ namespace vl::cad {
 
 namespace {
 
-// The provisional's bar steps: "Bar Construction" and "Bar Attachments".
+// The provisional's "Bar Attachments" step; its "Bar Construction" step (2) has a panel of its
+// own that starts tool 66 and hands it the cross-section handlers.
 int BarToolOfStep(int step) {
   switch (step) {
-    case 2: return 66;
     case 10: return 67;
     default: return 0;
   }

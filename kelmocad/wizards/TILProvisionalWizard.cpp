@@ -2,6 +2,7 @@
 
 #include "StepTools.h"
 #include "TActiveToolWidget.h"
+#include "TBarConstructionWidget.h"
 #include "WaxupBridgeILStepList.h"
 #include "WorkflowProtocol.h"
 #include "xCADRuntime.h"
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr int kPage = 39;
+// The step whose panel (the bar construction panel) starts its own tool.
+constexpr int kBarConstructionStep = 2;
 constexpr int kFinishedPage = 37;
 
 QString Tr(const char* text) { return QCoreApplication::translate("TILProvisionalWizard", text); }
@@ -119,6 +122,8 @@ void TILProvisionalWizard::BuildStep(xReconstruction& reconstruction, QString& t
     vl::cad::BuildWaxupBridgeILWithoutBarStep(*provisional->WaxupBridge, title, panel);
   else
     title = StepTitle(reconstruction.GetWizardStep());
+  if (provisional && !provisional->WaxupBridge && provisional->GetWizardStep() == kBarConstructionStep)
+    panel = new TBarConstructionWidget(static_cast<xIBarReconstruction*>(provisional));
 }
 
 void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction) {
@@ -137,7 +142,7 @@ void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruct
   // The bridge's step panels carry their own active tool controls: the page's would show the
   // same tool's controls a second time above them.
   if (auto* own = findChild<TActiveToolWidget*>(QStringLiteral("activeToolWidget"), Qt::FindDirectChildrenOnly))
-    own->setVisible(!(reconstruction && reconstruction->WaxupBridge));
+    own->setVisible(!(reconstruction && (reconstruction->WaxupBridge || step == kBarConstructionStep)));
   applyToAll->setVisible(step == 1 || step == 7 || step == 8);
   applyToAll->setText(step == 1 ? Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"))
                                 : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Spacer")));

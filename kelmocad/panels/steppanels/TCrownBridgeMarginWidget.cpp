@@ -1,5 +1,6 @@
 #include "TCrownBridgeMarginWidget.h"
 
+#include "MarginPanelKit.h"
 #include "StepPanelButtons.h"
 #include "StepTeethList.h"
 #include "TActiveToolWidget.h"
@@ -18,11 +19,9 @@
 
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,22 +29,6 @@ namespace {
 constexpr const char* kContext = "CrownBridgeMarginWidget";
 
 QString Tr(const char* text) { return QCoreApplication::translate(kContext, text); }
-
-QFrame* MakeFrame(QWidget* parent, const char* name) {
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(QString::fromLatin1(name));
-  frame->setFrameShape(QFrame::NoFrame);
-  frame->setFrameShadow(QFrame::Plain);
-  return frame;
-}
-
-QVBoxLayout* MakeBox(QWidget* on, const char* name, int spacing) {
-  auto* box = new QVBoxLayout(on);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setSpacing(spacing);
-  box->setContentsMargins(0, 0, 0, 0);
-  return box;
-}
 
 TVLButton* MakeButton(QWidget* parent, const char* name, const char* text, bool checkable) {
   auto* button = new TVLButton(parent);
@@ -87,10 +70,10 @@ void TCrownBridgeMarginWidget::BuildForm() {
   setWindowTitle(QStringLiteral("Form"));
   // The tool panels' looks (list frame, radio pictures) while the page does not carry them.
   setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
-  QVBoxLayout* layout = MakeBox(this, "verticalLayout", 0);
+  QVBoxLayout* layout = vl::cad::MakePlainBox(this, "verticalLayout", 0);
 
-  QFrame* body = MakeFrame(this, "frmRTBody");
-  QVBoxLayout* bodyBox = MakeBox(body, "verticalLayout_2", 6);
+  QFrame* body = vl::cad::MakePlainFrame(this, "frmRTBody");
+  QVBoxLayout* bodyBox = vl::cad::MakePlainBox(body, "verticalLayout_2", 6);
   btnSkip = MakeButton(body, "btnSkip", QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Skip"), true);
   lstTeethList = new QListWidget(body);
   lstTeethList->setObjectName(QStringLiteral("lstTeethList"));
@@ -99,43 +82,21 @@ void TCrownBridgeMarginWidget::BuildForm() {
   bodyBox->addWidget(lstTeethList);
   layout->addWidget(body);
 
-  QFrame* title = MakeFrame(this, "frmATTitle");
-  title->setProperty("frameHeader", true);
-  QVBoxLayout* titleBox = MakeBox(title, "verticalLayout_3", 0);
-  lblATTitle = new QLabel(Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Active Tooth")), title);
-  lblATTitle->setObjectName(QStringLiteral("lblATTitle"));
-  lblATTitle->setProperty("mainFrameTitle", true);
-  titleBox->addWidget(lblATTitle);
-  layout->addWidget(title);
-
-  QFrame* active = MakeFrame(this, "frmATBody");
-  QVBoxLayout* activeBox = MakeBox(active, "verticalLayout_4", 0);
-  QFrame* items = MakeFrame(active, "frmATItems");
-  QVBoxLayout* itemsBox = MakeBox(items, "verticalLayout_5", 10);
-  // Siblings in one frame: Qt's auto-exclusion makes them one group.
-  rbCrown = new QRadioButton(Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Crown")), items);
-  rbCrown->setObjectName(QStringLiteral("rbCrown"));
-  rbPontic = new QRadioButton(Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Pontic")), items);
-  rbPontic->setObjectName(QStringLiteral("rbPontic"));
-  itemsBox->addWidget(rbCrown);
-  itemsBox->addWidget(rbPontic);
-  auto* grid = new QGridLayout();
-  grid->setObjectName(QStringLiteral("gridLayout"));
-  btnAddEditMarginLine =
-      MakeButton(items, "btnAddEditMarginLine", QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Add Margin Line"), true);
-  btnDeleteMarginLine =
-      MakeButton(items, "btnDeleteMarginLine", QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Delete Margin Line"), false);
+  const vl::cad::ActiveToothArea area = vl::cad::AddActiveToothArea(
+      this, layout, {"verticalLayout_3", "verticalLayout_4", "verticalLayout_5"},
+      Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Active Tooth")),
+      Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Crown")), Tr(QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Pontic")));
+  lblATTitle = area.title;
+  rbCrown = area.crown;
+  rbPontic = area.pontic;
+  btnAddEditMarginLine = MakeButton(area.items, "btnAddEditMarginLine",
+                                    QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Add Margin Line"), true);
+  btnDeleteMarginLine = MakeButton(area.items, "btnDeleteMarginLine",
+                                   QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Delete Margin Line"), false);
   // One above the other: side by side the 300-pixel panel cuts both captions.
-  grid->addWidget(btnAddEditMarginLine, 0, 0);
-  grid->addWidget(btnDeleteMarginLine, 1, 0);
-  itemsBox->addLayout(grid);
-  activeBox->addWidget(items);
-  layout->addWidget(active);
-
-  activeToolWidget = new TActiveToolWidget(this);
-  activeToolWidget->setObjectName(QStringLiteral("activeToolWidget"));
-  layout->addWidget(activeToolWidget);
-  layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+  area.grid->addWidget(btnAddEditMarginLine, 0, 0);
+  area.grid->addWidget(btnDeleteMarginLine, 1, 0);
+  activeToolWidget = vl::cad::AddActiveToolArea(this, layout);
 }
 
 void TCrownBridgeMarginWidget::FillTeethList() {
@@ -174,16 +135,11 @@ void TCrownBridgeMarginWidget::OnToolChangeFinished(IxToolChangeEvent* /*sender*
 void TCrownBridgeMarginWidget::OnToolStateChanged(IxToolChangeEvent* /*sender*/) {
   if (!isVisible()) return;
   UpdateToothIcons();
-  if (xMarginLinesWidget* tool = ActiveMarginTool()) btnAddEditMarginLine->setChecked(tool->IsEditing());
-}
-
-xMarginLinesWidget* TCrownBridgeMarginWidget::ActiveMarginTool() {
-  xInputMode* mode = GetInputMode();
-  return mode ? dynamic_cast<xMarginLinesWidget*>(mode->GetActiveWidget()) : nullptr;
+  if (xMarginLinesWidget* tool = vl::cad::ActiveMarginTool()) btnAddEditMarginLine->setChecked(tool->IsEditing());
 }
 
 void TCrownBridgeMarginWidget::EndEditing() {
-  if (xMarginLinesWidget* tool = ActiveMarginTool()) tool->SetEditedObject(nullptr);
+  if (xMarginLinesWidget* tool = vl::cad::ActiveMarginTool()) tool->SetEditedObject(nullptr);
 }
 
 xToothInfo* TCrownBridgeMarginWidget::GetCurrentTooth() const {
@@ -200,16 +156,10 @@ void TCrownBridgeMarginWidget::OnToothSelectionChanged() {
   ToggleMarginLineEditing();
 }
 
-void TCrownBridgeMarginWidget::CheckTypeButtons(int type) {
-  // Auto-exclusion keeps one button checked; a type of neither button unchecks both.
-  for (QRadioButton* button : {rbCrown, rbPontic}) button->setAutoExclusive(false);
-  rbCrown->setChecked(type == 0);
-  rbPontic->setChecked(type == 1);
-  for (QRadioButton* button : {rbCrown, rbPontic}) button->setAutoExclusive(true);
-}
+void TCrownBridgeMarginWidget::CheckTypeButtons(int type) { vl::cad::CheckToothTypeButtons(rbCrown, rbPontic, type); }
 
 void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
-  if (xMarginLinesWidget* tool = ActiveMarginTool()) {
+  if (xMarginLinesWidget* tool = vl::cad::ActiveMarginTool()) {
     if (tool->IsEditing()) {
       tool->SetEditedObject(nullptr);
     } else {
@@ -220,7 +170,7 @@ void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
         // Without a scan to detect on there is nothing to edit, and no empty line is added.
         xMarginPathTracer* detection = crownBridge->GetMarginLineDetection();
         // The detection may have run behind a modal dialog: the tool may be gone by now.
-        if (detection && ActiveMarginTool() == tool) {
+        if (detection && vl::cad::ActiveMarginTool() == tool) {
           xObject bag;
           bag.SetProperty("MarginLine", vl::cad::AddressParam(tooth->GetMarginLine(marginLineIdx)));
           bag.SetProperty("MarginLineDetection", vl::cad::AddressParam(detection));
@@ -234,7 +184,7 @@ void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
   UpdateToothIcons();
   UpdateMarginLineButtons();
   // A click toggles the button by itself; it stays the mirror of the tool's editing.
-  const xMarginLinesWidget* after = ActiveMarginTool();
+  const xMarginLinesWidget* after = vl::cad::ActiveMarginTool();
   btnAddEditMarginLine->setChecked(after && after->IsEditing());
 }
 

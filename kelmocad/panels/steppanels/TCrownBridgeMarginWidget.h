@@ -71,8 +71,6 @@ class TCrownBridgeMarginWidget : public QWidget, public IxToolChangeEvent {
   void UpdateToothIcons();
   void UpdateMarginLineButtons();
   void CheckTypeButtons(int type);
-  // The running tool when it is a margin lines tool, else null.
-  static xMarginLinesWidget* ActiveMarginTool();
   static void EndEditing();
 
   xReconstruction* reconstruction = nullptr;

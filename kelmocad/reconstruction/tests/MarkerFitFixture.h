@@ -15,14 +15,18 @@
 #include <QString>
 
 #include <vtkAppendPolyData.h>
+#include <vtkCubeSource.h>
+#include <vtkCylinderSource.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPlaneSource.h>
 #include <vtkPolyData.h>
 #include <vtkSTLWriter.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
 
 #include <memory>
 #include <random>
@@ -59,6 +63,44 @@ inline vtkSmartPointer<vtkPolyData> Joined(vtkPolyData* a, vtkPolyData* b) {
   auto out = vtkSmartPointer<vtkPolyData>::New();
   out->DeepCopy(append->GetOutput());
   return out;
+}
+
+inline vtkSmartPointer<vtkPolyData> Triangles(vtkAlgorithm* source, vtkTransform* place) {
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(source->GetOutputPort());
+  triangles->Update();
+  return Moved(triangles->GetOutput(), place);
+}
+
+// A marker in library coordinates: a cylinder of radius 2 from z 0 to 6 and, off its axis, a lug
+// from z 4 to 7.5 that is a part of its own and the highest one (so the fit finds the turn about
+// the axis).  Clicked at its top centre (0, 0, 6).
+inline vtkSmartPointer<vtkPolyData> TwoPartMarker() {
+  vtkNew<vtkCylinderSource> cylinder;
+  cylinder->SetRadius(2.0);
+  cylinder->SetHeight(6.0);
+  cylinder->SetResolution(32);
+  vtkNew<vtkTransform> upright;
+  upright->PostMultiply();
+  upright->RotateX(90.0);
+  upright->Translate(0, 0, 3);
+  vtkNew<vtkCubeSource> lug;
+  lug->SetBounds(2.5, 4.0, -0.75, 0.75, 4.0, 7.5);
+  vtkNew<vtkTransform> none;
+  return Joined(Triangles(cylinder, upright), Triangles(lug, none));
+}
+
+// The scan of the marker standing on a plate, both moved by the truth, with 0.01 mm of noise.
+inline vtkSmartPointer<vtkPolyData> ScanOnPlate(vtkPolyData* marker, vtkTransform* truth) {
+  vtkNew<vtkPlaneSource> plate;
+  plate->SetOrigin(-15, -15, -0.5);
+  plate->SetPoint1(15, -15, -0.5);
+  plate->SetPoint2(-15, 15, -0.5);
+  plate->SetResolution(30, 30);
+  vtkNew<vtkTransform> none;
+  vtkSmartPointer<vtkPolyData> scan = Moved(Joined(marker, Triangles(plate, none)), truth);
+  AddNoise(scan, 0.01);
+  return scan;
 }
 
 // A library-form entry of `folder` naming "marker.stl" (written from the mesh) and the click

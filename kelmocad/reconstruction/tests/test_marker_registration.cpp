@@ -19,30 +19,6 @@
 
 namespace {
 
-vtkSmartPointer<vtkPolyData> Triangles(vtkAlgorithm* source, vtkTransform* place) {
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(source->GetOutputPort());
-  triangles->Update();
-  return markerfit::Moved(triangles->GetOutput(), place);
-}
-
-// A marker in library coordinates: a cylinder of radius 2 from z 0 to 6 and, off its axis, a lug
-// from z 4 to 7.5 that is a part of its own and the highest one.
-vtkSmartPointer<vtkPolyData> TwoPartMarker() {
-  vtkNew<vtkCylinderSource> cylinder;
-  cylinder->SetRadius(2.0);
-  cylinder->SetHeight(6.0);
-  cylinder->SetResolution(32);
-  vtkNew<vtkTransform> upright;
-  upright->PostMultiply();
-  upright->RotateX(90.0);
-  upright->Translate(0, 0, 3);
-  vtkNew<vtkCubeSource> lug;
-  lug->SetBounds(2.5, 4.0, -0.75, 0.75, 4.0, 7.5);
-  vtkNew<vtkTransform> none;
-  return markerfit::Joined(Triangles(cylinder, upright), Triangles(lug, none));
-}
-
 constexpr double kClickCentre[3] = {0.0, 0.0, 6.0};
 
 struct MarkerFit : ::testing::Test {
@@ -50,20 +26,12 @@ struct MarkerFit : ::testing::Test {
   QApplication* app = vltest::App();
   CADRuntimeFixture runtime;
   QTemporaryDir folder;
-  vtkSmartPointer<vtkPolyData> marker = TwoPartMarker();
+  vtkSmartPointer<vtkPolyData> marker = markerfit::TwoPartMarker();
   std::unique_ptr<xImplantLibraryEntry> entry = markerfit::MarkerEntry(folder.path(), marker, kClickCentre);
 
   // The scan: the marker and a plate under it, moved by the truth, with 0.01 mm of noise.
   xMeshLabel* Scan(vtkTransform* truth) {
-    vtkNew<vtkPlaneSource> plate;
-    plate->SetOrigin(-15, -15, -0.5);
-    plate->SetPoint1(15, -15, -0.5);
-    plate->SetPoint2(-15, 15, -0.5);
-    plate->SetResolution(30, 30);
-    vtkNew<vtkTransform> none;
-    vtkSmartPointer<vtkPolyData> scene = markerfit::Joined(marker, Triangles(plate, none));
-    vtkSmartPointer<vtkPolyData> scan = markerfit::Moved(scene, truth);
-    markerfit::AddNoise(scan, 0.01);
+    vtkSmartPointer<vtkPolyData> scan = markerfit::ScanOnPlate(marker, truth);
     return markerfit::AddScan(runtime.document.get(), scan);
   }
 };

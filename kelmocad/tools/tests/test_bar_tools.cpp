@@ -5,6 +5,7 @@
 // construction tool's four modes are exclusive and a new cross-section reshapes the bar shown,
 // with undo.  Without a bar neither tool changes anything.
 
+#include "ProvisionalBarRecord.h"
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
 #include "MessageSink.h"
@@ -41,13 +42,7 @@ struct BarTools : ::testing::Test {
   explicit BarTools(bool withBar = true) {
     vltest::App();
     InstallToolFactory(runtime.mode.get());
-    xReconstructionRecord::Teeth teeth;
-    for (int n : {4, 5, 6}) teeth.push_back(std::make_unique<xToothInfo>(1, n, "", 0));
-    record->AddTeeth(std::move(teeth));
-    record->CreatePillars(true);
-    double k = 0;
-    for (xPillar* pillar : record->GetPillars()) pillar->GetTransform()->Translate(10.0 * k++, 0, 0);
-    if (withBar) record->EnsureBar(true);
+    AddPillarsAndBar(*record, 0.0, withBar);
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIBarReconstruction*>(record.get())));
   }
   // The tools are let go while the reconstruction they work on still exists, as the program

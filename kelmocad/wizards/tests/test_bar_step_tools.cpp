@@ -1,22 +1,29 @@
 // The provisional page's "Bar Construction" and "Bar Attachments" steps start the bar tools on
-// the record's bar; the crown-and-bridge kind and other steps start neither, and a record
+// the record's bar (the first through its bar construction panel, whose menu handlers open the
+// cross-section editor); the crown-and-bridge kind and other steps start neither, and a record
 // without a bar gets tools that show nothing.
 
 #include "StepTools.h"
+#include "TBarConstructionWidget.h"
+#include "TEditBarCrossSectionWidget.h"
 #include "TILProvisionalWizard.h"
 #include "WizardPageFixture.h"
 #include "xBarAttachmentsWidget.h"
 #include "xBarConstructionWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
+#include "xParametricCrossSection.h"
 #include "xStlFiles.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include <vtkCubeSource.h>
 #include <vtkTriangleFilter.h>
@@ -85,6 +92,23 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   auto* construction = dynamic_cast<xBarConstructionWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(construction, nullptr);
   EXPECT_GT(construction->GetBarMesh()->GetNumberOfPoints(), 0);
+
+  // The step's panel started the tool and gave its menu the cross-section handlers: "Edit
+  // Cross-Section" on point 1 opens the editor on a copy of that point's section.
+  auto* panel = qobject_cast<TBarConstructionWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetBarPart(), static_cast<xIBarReconstruction*>(r));
+  ASSERT_TRUE(construction->editCallback && construction->libraryCallback && construction->saveCallback);
+  bool opened = false;
+  QTimer::singleShot(20, [&] {
+    auto* editor = qobject_cast<TEditBarCrossSectionWidget*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    opened = editor->GetWorkingCopy() && editor->GetWorkingCopy()->IsEquivalentTo(r->GetBar()->GetCrossSection(1));
+    editor->GetCloseButton()->click();
+  });
+  construction->SetMenuPointIndex(1);
+  construction->OnEditCrossSection();
+  EXPECT_TRUE(opened);
 
   EXPECT_EQ(vl::cad::BarStepTool(*r, 0, 2).toolId, 0) << "crown and bridge";
 }

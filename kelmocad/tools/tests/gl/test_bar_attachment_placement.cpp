@@ -2,6 +2,7 @@
 // for teeth 14-16 (pillars 10 apart along x): after "Add Attachment" the part follows the pointer
 // to the picked point on the bar, a left press adds it there with its manipulator, which then
 // drags it (one undo group); both the part and the bar show in the view, and undo takes it off.
+#include "../ProvisionalBarRecord.h"
 #include "CADViewScene.h"
 #include "MessageSink.h"
 #include "xBarAttachmentsWidget.h"
@@ -29,13 +30,7 @@ TEST(BarAttachmentPlacement, ThePartFollowsThePointerOverTheBarAndAPressAddsIt) 
   CADViewScene scene;
   InstallToolFactory(scene.runtime.mode.get());
   auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
-  xReconstructionRecord::Teeth teeth;
-  for (int n : {4, 5, 6}) teeth.push_back(std::make_unique<xToothInfo>(1, n, "", 0));
-  record->AddTeeth(std::move(teeth));
-  record->CreatePillars(true);
-  double k = 0;
-  for (xPillar* pillar : record->GetPillars()) pillar->GetTransform()->Translate(10.0 * k++ - 10.0, 0, 0);
-  record->EnsureBar(true);
+  AddPillarsAndBar(*record);
   xBar<xPillar>* bar = record->GetBar();
   vtkNew<vtkPolyData> barMesh;
   bar->GetMesh(barMesh);

@@ -4,6 +4,7 @@
 // order; the panel's four callbacks get the point's index and the index is reset after each;
 // "Apply To All" and "Paste" are one undo group "Bar Construction" each that undo restores, and
 // one "Copy" serves one "Paste".
+#include "../ProvisionalBarRecord.h"
 #include "CADViewScene.h"
 #include "xBarConstructionWidget.h"
 #include "xILProvisionalReconstruction.h"
@@ -27,13 +28,7 @@ namespace {
 struct BarMenu : ::testing::Test {
   BarMenu() {
     InstallToolFactory(scene.runtime.mode.get());
-    xReconstructionRecord::Teeth teeth;
-    for (int n : {4, 5, 6}) teeth.push_back(std::make_unique<xToothInfo>(1, n, "", 0));
-    record->AddTeeth(std::move(teeth));
-    record->CreatePillars(true);
-    double k = 0;
-    for (xPillar* pillar : record->GetPillars()) pillar->GetTransform()->Translate(10.0 * k++ - 10.0, 0, 0);
-    record->EnsureBar(true);
+    AddPillarsAndBar(*record);
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIBarReconstruction*>(record.get())));
     scene.runtime.mode->SetTool(66, nullptr, &bag);
     tool = dynamic_cast<xBarConstructionWidget*>(scene.runtime.mode->GetActiveWidget());

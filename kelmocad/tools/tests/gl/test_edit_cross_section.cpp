@@ -6,6 +6,7 @@
 // other views change nothing, and closing the editor takes everything off the view.  With
 // VL_LAYOUT_SHOTS set to a folder the view is saved there as cross_section_editor.png for a person
 // to look at.
+#include "../ProvisionalBarRecord.h"
 #include "CADViewScene.h"
 #include "xArc2DLabel.h"
 #include "xBarConstructionWidget.h"
@@ -46,13 +47,7 @@ namespace {
 struct EditCrossSection : ::testing::Test {
   EditCrossSection() {
     InstallToolFactory(scene.runtime.mode.get());
-    xReconstructionRecord::Teeth teeth;
-    for (int n : {4, 5, 6}) teeth.push_back(std::make_unique<xToothInfo>(1, n, "", 0));
-    record->AddTeeth(std::move(teeth));
-    record->CreatePillars(true);
-    double k = 0;
-    for (xPillar* pillar : record->GetPillars()) pillar->GetTransform()->Translate(10.0 * k++ - 10.0, 0, 0);
-    record->EnsureBar(true);
+    AddPillarsAndBar(*record);
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIBarReconstruction*>(record.get())));
     scene.runtime.mode->SetTool(66, nullptr, &bag);
     tool = dynamic_cast<xBarConstructionWidget*>(scene.runtime.mode->GetActiveWidget());
