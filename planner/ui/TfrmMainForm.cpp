@@ -137,9 +137,7 @@ void TfrmMainForm::BuildWindow() {
   patientLabel_->setObjectName("patientLabel");
   studyLabel_ = new QLabel(ui->centralWidget);
   studyLabel_->setObjectName("studyLabel");
-  // Implants come from the parametric catalogue: the library lists no STL implants.
-  status_ = new QLabel(tr("Implants come from the parametric catalogue. Plan in the views with the toolbars and "
-                          "menus."),
+  status_ = new QLabel(tr("Implants come from the STL library. Plan in the views with the toolbars and menus."),
                        ui->centralWidget);
   status_->setObjectName("statusLabel");
   status_->setWordWrap(true);

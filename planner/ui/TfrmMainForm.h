@@ -1574,6 +1574,12 @@ class TfrmMainForm : public QMainWindow,
  public Q_SLOTS:
   // The same on the scan: the current shell volume object, else the selected placed mesh.
   bool GenerateGuide(double offsetMm, double occlusionMm, double perimeterMm);
+  // The guide step's Apply without the CAD module: an existing "Surgical Guide" goes only after
+  // the user agrees; the region drawn in the 3D view is cut with the occlusion thickness as its
+  // border size and the main offset as its border offset (CutSelectedRegion), and the guide is
+  // made on the scan of that region with the panel's three lengths.  Then the guide can be
+  // deleted again and the modelling tools work on it.  Nothing more when the cut refuses.
+  void GenerateGuide();
   // ---- TfrmMainFormGuideRegion.cpp --------------------------------------------------------------
  public Q_SLOTS:
   // Cuts the guide region of the scan that the 3D view's selection points lie on (sizes in
@@ -1583,6 +1589,8 @@ class TfrmMainForm : public QMainWindow,
   // region, renders and clears the selection.  1 when the region was cut; 0 after a message
   // (fewer than three points, points of another scan, no region could be cut), scan unchanged.
   int CutSelectedRegion(double border_size, double border_offset);
+  // The scan of the last region cut, while it exists.
+  TPolyObjectVTK* GetLastRegionScan() const;
   // ---- TfrmMainFormTrayHandle.cpp ---------------------------------------------------------------
  public Q_SLOTS:
   // Fuses the planning item "tray_handle" into the tray shell (undo step "Create Tray Handle"),
@@ -1625,6 +1633,9 @@ class TfrmMainForm : public QMainWindow,
   void UndercutCancelSlot();
   void OffsetCancelSlot();
   void CancelBiteMarginClick();
+  // The guide step without the CAD module: the region is drawn as the 3D view's selection curve
+  // (a new, empty one for true, none for false); the guide panel's buttons follow.
+  void DrawPlannerGuideRegion(bool on);
   // ---- mainwindow/TfrmMainFormCadToolBindings.cpp -----------------------------------------------
  public:
   // The undercut and guide panels' buttons and rows bound to the tool's parameters (a parameter
@@ -1720,6 +1731,11 @@ class TfrmMainForm : public QMainWindow,
   // The wizard of the first reconstruction the CAD document holds, in a fixed order of kinds;
   // without one "Please select a reconstruction first." and the set-up page 37.
   void StartReconstructionWizard();
+  // The CAD module's bone segmentation on the project set-up page: its workflow selected, in its
+  // first step the bone segmentation tool running with its controls on the page.
+  void StartBoneSegmentation();
+  // The CAD module's tooth segmentation on its project page (the module started first when needed).
+  void StartToothSegmentation();
   // The surface-export run's surface exists: nothing is left to save, the window closes.
   void CloseAfterSurfaceExport();
   // Asks for the tutorial archive and unpacks it into the data folder's "tutorials/" (replacing
@@ -1999,6 +2015,7 @@ class TfrmMainForm : public QMainWindow,
   class TVLSettingsSlider* repairMeshFilterSlider = nullptr;
  private:
   int lastGuideTool_ = 0;
+  QPointer<QObject> lastRegionScan_;  // a TPolyObjectVTK
   class TPresenterWindow2D* crossSectionPane_ = nullptr;
   QToolBar* crossSectionBar_ = nullptr;
   std::vector<QAction*> crossSectionActions_;

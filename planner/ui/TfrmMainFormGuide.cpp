@@ -1,16 +1,24 @@
 // The main window's side of the surgical-guide generation: the generate command with its stored
-// lengths, and the per-implant sleeve supports and sleeve openings written into the shell.
+// lengths, the guide step's Apply from the drawn region, and the per-implant sleeve supports and sleeve openings written into the shell.
 
+#include "BusyCursor.h"
+#include "ConfirmDialog.h"
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "TGuideVTK.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
+#include "TPresenter3D.h"
 #include "TPolyObjectVTK.h"
 #include "TRenderWindow.h"
 #include "TfrmMainForm.h"
 #include "TSimpleLogger.h"
+#include "Ui_TfrmMainFormClass.h"
+#include "Ui_createSurgicalGuideFrm.h"
+
+#include <QMessageBox>
 
 #include <vtkActor.h>
 #include <vtkMatrix4x4.h>
@@ -113,4 +121,36 @@ bool TfrmMainForm::GenerateGuide(double offsetMm, double occlusionMm, double per
     if (selected && selected->GetImplantType() != 0) scan = selected->GetImplantMesh();
   }
   return GenerateGuide(scan, offsetMm, occlusionMm, perimeterMm);
+}
+
+void TfrmMainForm::GenerateGuide() {
+  GlobalLog(QStringLiteral("GenerateGuide BEGIN"));
+  if (FindObjectMesh(QStringLiteral("Surgical Guide"))) {
+    const int answer = ShowConfirmDialog(nullptr, QStringLiteral("Warning"),
+                                         QStringLiteral("Surgical Guide already exists! Do you want to delete the old one?"),
+                                         QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+    OffsetCancelSlot();
+  }
+  const double occlusion = GuideOcclusionMm();
+  const double offset = GuideOffsetMm();
+  const double perimeter = GuidePerimeterMm();
+  BusyCursor busy;
+  // The cut says itself why it refused (too few points, another scan's points, no region).
+  if (CutSelectedRegion(occlusion, offset) == 0) return;
+  if (surgicalGuideForm) surgicalGuideForm->modelBiteSelectBiteMargin->setChecked(false);
+  GlobalLog(QStringLiteral("GenerateGuide GenerateOffsetSurface"));
+  GlobalLog(QStringLiteral("GenerateGuide GenerateOffsetSurface 0 %1").arg(occlusion, 0, 'g', 6));
+  GlobalLog(QStringLiteral("GenerateGuide GenerateOffsetSurface 1 %1").arg(MmToModel(occlusion), 0, 'g', 6));
+  // The guide stands on the scan the region was cut from.
+  if (!GenerateGuide(GetLastRegionScan(), offset, occlusion, perimeter)) return;
+  if (presenter3D_) presenter3D_->RequestRender(1);
+  if (tLayoutManager) tLayoutManager->SetModellingToolsEnabled(true);
+  if (surgicalGuideForm) {
+    surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(false);
+    surgicalGuideForm->modelBitesplintCancelBtn->setEnabled(true);
+  }
+  if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(true);
+  OnChangeItemCount(0);
+  GlobalLog(QStringLiteral("GenerateGuide Finished"));
 }

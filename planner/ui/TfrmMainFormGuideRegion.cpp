@@ -43,6 +43,10 @@ void Warn(const QString& text) {
 
 }  // namespace
 
+TPolyObjectVTK* TfrmMainForm::GetLastRegionScan() const {
+  return static_cast<TPolyObjectVTK*>(lastRegionScan_.data());
+}
+
 int TfrmMainForm::CutSelectedRegion(double border_size, double border_offset) {
   GlobalLog(QStringLiteral("CutSelectedRegion() BEGIN"));
   const QString group = QString::fromLatin1(kLastRegionGroup);
@@ -122,6 +126,7 @@ int TfrmMainForm::CutSelectedRegion(double border_size, double border_offset) {
     // The selection is used up: the view drops its selection curve.
     if (view3D_) view3D_->SetSelectionCurve(false);
     if (cut) {
+      lastRegionScan_ = scan;
       result = 1;
     } else {
       Warn(QStringLiteral("The guide region could not be cut from the selected points. Please define "

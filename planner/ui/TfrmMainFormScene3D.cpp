@@ -645,7 +645,10 @@ void TfrmMainForm::Object3DDoubleClick(const TWidget3DPress& press) {
     view3D_->SelectObjectIn3D(implant, 0);
     return;
   }
-  // The guide (layout 28) and tray (layout 33) generation from a contour of three or more points
-  // come with the contour tool: the view keeps no contour points yet.
+  // The guide step's region drawn in this view: a double click finishes it as Apply does.
+  if (layout == _WIZARD_CREATE_GUIDE && view3D_->GetSelectionPointIds().size() >= 3) {
+    GenerateGuide();
+    OnCADToolChanged(0);
+  }
 }
 

@@ -1,5 +1,6 @@
 // vtkTesselateBoundaryLoops: the caps of open prisms (a square and a non-convex L section) have
-// the section's area, face the way the switch says, and appended to the input close it.
+// the section's area, face the way the switch says, and appended to the input close it; a sphere
+// with two holes has two loops; loops longer than the maximum length are capped piece by piece.
 
 #include "MeshChecks.h"
 #include "vtkTesselateBoundaryLoops.h"
@@ -9,11 +10,13 @@
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
 #include <cmath>
@@ -77,13 +80,13 @@ TEST(TesselateBoundaryLoops, CapsHaveTheSectionsAreaAndCloseTheInput) {
   }
 }
 
-TEST(TesselateBoundaryLoops, ReverseSenseTurnsTheCaps) {
+TEST(TesselateBoundaryLoops, ReverseCellsTurnsTheCaps) {
   auto prism = OpenPrism({0, 0, 1, 0, 1, 1, 0, 1});
   double normals[2][3];
   for (int reverse = 0; reverse < 2; ++reverse) {
     vtkNew<vtkTesselateBoundaryLoops> caps;
     caps->SetInputData(prism);
-    caps->SetReverseSense(reverse == 1);
+    caps->SetReverseCells(reverse);
     caps->Update();
     vtkNew<vtkPolyDataNormals> normal;
     normal->SetInputConnection(caps->GetOutputPort());
@@ -113,6 +116,73 @@ TEST(TesselateBoundaryLoops, AClosedOrEmptyInputGivesNoCaps) {
   again->SetInputConnection(caps->GetOutputPort());
   again->Update();
   EXPECT_EQ(again->GetOutput()->GetNumberOfCells(), 0);
+}
+
+// A sphere without the triangle fans around its poles: two round holes.
+vtkSmartPointer<vtkPolyData> SphereWithTwoHoles() {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(5);
+  sphere->SetThetaResolution(24);
+  sphere->SetPhiResolution(12);
+  sphere->Update();
+  vtkPolyData* whole = sphere->GetOutput();
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < whole->GetNumberOfCells(); ++c) {
+    whole->GetCellPoints(c, ids);
+    bool pole = false;
+    for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i) pole = pole || ids->GetId(i) < 2;  // the two poles
+    if (!pole) kept->InsertNextCell(ids);
+  }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(whole->GetPoints());
+  mesh->SetPolys(kept);
+  return mesh;
+}
+
+TEST(TesselateBoundaryLoops, LoopsAreCountedAndCappedPieceByPiece) {
+  std::vector<double> octagon;
+  for (int i = 0; i < 8; ++i) {
+    octagon.push_back(2 * std::cos(M_PI / 4 * i));
+    octagon.push_back(2 * std::sin(M_PI / 4 * i));
+  }
+  const double octagonArea = 8 * 0.5 * 4 * std::sin(M_PI / 4);
+  struct Case {
+    const char* name;
+    vtkSmartPointer<vtkPolyData> mesh;
+    int maximumLength;
+    int loops;
+    double capArea;  // < 0: not checked
+  };
+  const Case cases[] = {
+      {"sphere with two holes", SphereWithTwoHoles(), 1000, 2, -1},
+      {"octagon prism", OpenPrism(octagon), 1000, 2, octagonArea * 2},
+      // Each loop of eight edges comes as two polylines of four lines: two pentagons per end.
+      {"octagon prism, four lines a polyline", OpenPrism(octagon), 4, 4, octagonArea * 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkNew<vtkTesselateBoundaryLoops> caps;
+    caps->SetInputData(c.mesh);
+    caps->SetMaximumLength(c.maximumLength);
+    caps->Update();
+    EXPECT_EQ(caps->GetNumberOfLoops(), c.loops);
+    vtkPolyData* out = caps->GetOutput();
+    EXPECT_GT(out->GetNumberOfPolys(), 0);
+    EXPECT_EQ(out->GetNumberOfLines(), 0);
+    if (c.capArea >= 0) {
+      EXPECT_NEAR(Area(out), c.capArea, 1e-5);  // float points
+    }
+    caps->AppendInputOn();
+    caps->Update();
+    EXPECT_EQ(vltest::BoundaryEdges(caps->GetOutput(), vltest::kWithNonManifold)->GetNumberOfCells(), 0);
+    EXPECT_EQ(caps->GetOutput()->GetNumberOfLines(), 0);
+    // A second run takes the input once again, not twice.
+    const vtkIdType cells = caps->GetOutput()->GetNumberOfCells();
+    c.mesh->Modified();
+    caps->Update();
+    EXPECT_EQ(caps->GetOutput()->GetNumberOfCells(), cells);
+  }
 }
 
 }  // namespace

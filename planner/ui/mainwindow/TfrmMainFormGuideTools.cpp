@@ -143,29 +143,51 @@ void TfrmMainForm::OnCADToolChanged(int toolId) {
     connect(colour, &QAbstractButton::clicked, this, [this](bool checked) { ShowColourDifference(checked); });
   }
 
-  // The surgical-guide panel.
-  guide.modelBiteCancelBiteMargin->setEnabled(drawTool);
-  guide.modelBitesplintApplyBtn->setEnabled(drawTool);
+  // The surgical-guide panel.  Without the CAD module the guide step draws its region as the 3D
+  // view's selection curve and Apply makes the planner's own guide from it.
+  const bool plannerRegion = t == 0 && !CadGuideTools() && !tray && GetLayoutType() == _WIZARD_CREATE_GUIDE;
+  const bool regionDrawn = plannerRegion && view3D_ && view3D_->HasSelectionCurve();
+  const bool drawing = drawTool || regionDrawn;
+  guide.modelBiteCancelBiteMargin->setEnabled(drawing);
+  guide.modelBitesplintApplyBtn->setEnabled(drawing);
   const bool guideExists = HasWizardGuide();
   guide.modelBitesplintCancelBtn->setEnabled(guideExists && t != (tray ? kTrayDrawTool : kGuideDrawTool));
-  connect(guide.modelBitesplintCancelBtn, &QAbstractButton::clicked, this, [this](bool) {
+  connect(guide.modelBitesplintCancelBtn, &QAbstractButton::clicked, this, [this, plannerRegion](bool) {
     SelectGuideTool(0);
     DeleteWizardGuide(this);
+    if (plannerRegion) DrawPlannerGuideRegion(true);
   });
   // Drawing a region is a step of the guide and tray wizards only.
   guide.modelBiteSelectBiteMargin->setEnabled(wizard);
-  if (guide.modelBiteSelectBiteMargin->isChecked() != drawTool) guide.modelBiteSelectBiteMargin->setChecked(drawTool);
+  if (guide.modelBiteSelectBiteMargin->isChecked() != drawing) guide.modelBiteSelectBiteMargin->setChecked(drawing);
   // The toggle acts on the tool of this change, not on the one current at the click.
-  connect(guide.modelBiteSelectBiteMargin, &QAbstractButton::clicked, this, [this, drawTool](bool checked) {
+  connect(guide.modelBiteSelectBiteMargin, &QAbstractButton::clicked, this, [this, drawTool, plannerRegion](bool checked) {
     if (surgicalGuideForm) surgicalGuideForm->modelBiteSelectBiteMargin->setChecked(checked);
-    if (drawTool) {
+    if (plannerRegion) {
+      DrawPlannerGuideRegion(checked);
+    } else if (drawTool) {
       SelectGuideTool(0);
     } else {
       DeleteWizardGuide(this);
     }
   });
-  connect(guide.modelBiteCancelBiteMargin, &QAbstractButton::clicked, this, [](bool) { ResetGuideContour(); });
-  connect(guide.modelBitesplintApplyBtn, &QAbstractButton::clicked, this, [this](bool) { FinishGuideContour(); });
+  connect(guide.modelBiteCancelBiteMargin, &QAbstractButton::clicked, this, [this, plannerRegion](bool) {
+    if (!plannerRegion) {
+      ResetGuideContour();
+      return;
+    }
+    CancelBiteMarginClick();
+    DrawPlannerGuideRegion(true);
+  });
+  connect(guide.modelBitesplintApplyBtn, &QAbstractButton::clicked, this, [this, plannerRegion](bool) {
+    if (!plannerRegion) {
+      FinishGuideContour();
+      return;
+    }
+    GenerateGuide();
+    // The buttons follow what the generation left: the region used up, perhaps a guide.
+    OnCADToolChanged(0);
+  });
 
   // The tool's parameters drive the rows while it is active.
   xToolParameterList parameters;
@@ -242,4 +264,12 @@ void TfrmMainForm::CancelBiteMarginClick() {
     surgicalGuideForm->modelBitesplintApplyBtn->setEnabled(false);
     surgicalGuideForm->modelBitesplintCancelBtn->setEnabled(false);
   }
+}
+
+void TfrmMainForm::DrawPlannerGuideRegion(bool on) {
+  if (!view3D_) return;
+  // A new, empty curve (an old one goes); the first click on the scan starts it.
+  view3D_->SetSelectionCurve(on);
+  if (presenter3D_) presenter3D_->RequestRender(1);
+  OnCADToolChanged(0);
 }

@@ -7,7 +7,7 @@
 #include "PlannerModule.h"
 #include "TImageType.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TWidget2D.h"
@@ -28,10 +28,10 @@ namespace vltest {
 // The implant library answers like a user accepting the entry it opened on, so a placement never
 // waits for the modal dialog (tests of the library install their own answer afterwards).
 inline void AcceptImplantLibrary() {
-  SetImplantLibraryRunner([](const TImplantSTLSelection& preset) {
-    const QList<TImplantSTLSelection> catalogue = TImplantLibraryDialog::ParametricCatalogue();
-    for (const TImplantSTLSelection& entry : catalogue)
-      if (entry.implantEntry == preset.implantEntry) return entry;
+  SetImplantLibraryRunner([](const TImplantParameters& preset) {
+    const QList<TImplantParameters> catalogue = ParametricImplantCatalogue();
+    for (const TImplantParameters& entry : catalogue)
+      if (entry.implantName == preset.implantName) return entry;
     return catalogue.first();
   });
 }

@@ -4,6 +4,7 @@
 #include "TPolyObjectVTKInternal.h"
 
 #include "ErrorReporting.h"
+#include "TSimpleLogger.h"
 #include "vtkCollisionDetectionFilter2.h"
 
 #include <vtkActor.h>
@@ -90,6 +91,11 @@ int TPolyObjectVTK::Collides(TPolyObjectVTK* other) {
   filter->SetOBBTrees(treeA, treeB);
   filter->Update();
   treeA->SetTolerance(0);
+  if (!filter->GetLastRunComplete()) {
+    // Empty contacts of a test that did not run say nothing about the pair.
+    GlobalLog(QStringLiteral("Collides: the collision test could not run; the pair is unknown"));
+    return 0;
+  }
   vtkPolyData* contacts = filter->GetOutput(2);
   return contacts && contacts->GetNumberOfPoints() > 0 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <vtkIdList.h>
 #include <vtkIdTypeArray.h>
+#include <vtkInformationVector.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
@@ -26,6 +27,15 @@ vtkCollisionDetectionFilter2::~vtkCollisionDetectionFilter2() = default;
 void vtkCollisionDetectionFilter2::SetOBBTrees(vtkOBBTree* tree0, vtkOBBTree* tree1) {
   GivenTree0 = tree0;
   GivenTree1 = tree1;
+}
+
+int vtkCollisionDetectionFilter2::RequestData(vtkInformation* request, vtkInformationVector** inputVector,
+                                              vtkInformationVector* outputVector) {
+  // What the base needs to walk the trees: without it the base only leaves empty outputs.
+  LastRunComplete = vtkPolyData::GetData(inputVector[0]) && vtkPolyData::GetData(inputVector[1]) &&
+                    GetMatrix(0) && GetMatrix(1) && GivenTree0 && GivenTree1;
+  const int done = Superclass::RequestData(request, inputVector, outputVector);
+  return LastRunComplete ? done : 0;
 }
 
 bool vtkCollisionDetectionFilter2::PrepareTrees(vtkPolyData*, vtkPolyData*, vtkOBBTree*& tree0,

@@ -28,6 +28,10 @@ class vtkCollisionDetectionFilter2 : public vl::vtkCollisionDetectionFilter {
   // included, and BoxTolerance and NumberOfCellsPerNode do not reach them.  A run without both
   // reports "No OBB tree defined!" and finds no contact.
   void SetOBBTrees(vtkOBBTree* tree0, vtkOBBTree* tree1);
+  // Whether the last run walked both trees.  A run without an input, a matrix or a tree warns or
+  // errs as its base does, leaves the contact outputs empty and fails (the pipeline reports it):
+  // its empty contacts mean "unknown", never "no collision".
+  bool GetLastRunComplete() const { return LastRunComplete; }
 
   // The ids (ascending, each once) of the cells of mesh1 that touch mesh0, both placed by their
   // matrices; tree0 and tree1 are box trees built on mesh0 and mesh1.  Each cell is tested as the
@@ -43,9 +47,11 @@ class vtkCollisionDetectionFilter2 : public vl::vtkCollisionDetectionFilter {
 
   bool PrepareTrees(vtkPolyData* input0, vtkPolyData* input1, vtkOBBTree*& tree0,
                     vtkOBBTree*& tree1) override;
+  int RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector*) override;
 
  private:
   vtkSmartPointer<vtkOBBTree> GivenTree0, GivenTree1;
+  bool LastRunComplete = false;
 
   vtkCollisionDetectionFilter2(const vtkCollisionDetectionFilter2&) = delete;
   void operator=(const vtkCollisionDetectionFilter2&) = delete;

@@ -5,11 +5,12 @@
 // there.
 #include "../PlannerHost.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TItem3DCollection.h"
 #include "TLayoutManager.h"
 #include "TLayoutType.h"
 #include "TMainToolbar.h"
+#include "TSTLWidget.h"
 #include "TPresenterWindow.h"
 #include "TWidget2D.h"
 #include "TWidget3D.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 
 namespace {
@@ -101,20 +103,18 @@ TEST(MainFormDialogBackdrop, ViewsAndPanelsStayBehindOpenDialogs) {
 
   {
     SCOPED_TRACE("implant sizes");
-    // The size list as the implant table and the strip open it; the run shows the real dialog
-    // over the window without blocking and answers "cancelled".
+    // The library dialog as the implant table and the strip open it: its own windows over the
+    // planner, which keeps its picture; then cancelled.
     bool ran = false;
-    SetImplantLibraryRunner([&](const TImplantSTLSelection&) {
-      TImplantLibraryDialog dialog(frmmainform);
-      dialog.setWindowModality(Qt::ApplicationModal);
-      dialog.show();
-      expectBackdropKept(&dialog, "backdrop_implant_sizes");
-      ran = true;
-      return TImplantSTLSelection();
-    });
-    TImplantSTLSelection record;
-    frmmainform->mainToolbar->OpenImplantLibraryForImplant(&record);
     SetImplantLibraryRunner(nullptr);
+    QTimer::singleShot(0, [&] {
+      TSTLWidget* dialog = frmmainform->mainToolbar->STLWidget();
+      expectBackdropKept(dialog, "backdrop_implant_sizes");
+      ran = true;
+      dialog->rejectClicked();
+    });
+    TImplantParameters record;
+    frmmainform->mainToolbar->OpenImplantLibraryForImplant(&record);
     EXPECT_TRUE(ran);
     expectKept(Screen("backdrop_implant_sizes_closed"), QRect());
   }

@@ -115,4 +115,14 @@ TEST(CollisionDetectionFilter2, WalksTheGivenTreesAndNeedsBoth) {
   ASSERT_EQ(catcher->texts.size(), 1u);
   EXPECT_NE(catcher->texts[0].find("No OBB tree defined!"), std::string::npos);
   EXPECT_EQ(missing.filter->GetContactCells(0)->GetNumberOfTuples(), 0);
+  EXPECT_FALSE(missing.filter->GetLastRunComplete()) << "empty contacts of a run that did not walk";
+
+  // A run without an input or a matrix fails the same way; a complete one reports so.
+  Collision noMatrix(a, b, treeA, treeB, vtkCollisionDetectionFilter2::VTK_FIRST_CONTACT);
+  noMatrix.filter->SetMatrix(1, nullptr);
+  EXPECT_EQ(noMatrix.Contacts(), 0);
+  EXPECT_FALSE(noMatrix.filter->GetLastRunComplete());
+  noMatrix.filter->SetMatrix(1, noMatrix.matrix1);
+  EXPECT_EQ(noMatrix.Contacts(), 1);
+  EXPECT_TRUE(noMatrix.filter->GetLastRunComplete());
 }
