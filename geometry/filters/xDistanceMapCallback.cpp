@@ -8,7 +8,7 @@
 
 namespace {
 
-// The processor slot; a graphics-card slot would sit beside it.
+// The calling thread's slot, read by the processor filter and by the GPU job alike.
 DistanceMapCallback& CpuSlot() {
   thread_local DistanceMapCallback slot;
   return slot;
@@ -26,6 +26,8 @@ float Area(const float a[3], const float b[3], const float c[3]) {
 void SetDistanceMapCallback(DistanceMapCallback callback) { CpuSlot() = std::move(callback); }
 
 void ClearDistanceMapCallback() { CpuSlot() = nullptr; }
+
+DistanceMapCallback InstalledDistanceMapCallback() { return CpuSlot(); }
 
 std::function<double(vtkTriangle*, const double[3], double)> DistanceMapFilterCallback() {
   if (!CpuSlot()) return {};

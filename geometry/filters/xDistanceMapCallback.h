@@ -9,7 +9,8 @@
 // Callers install it immediately before their distance maps and clear it after them.  The slot
 // belongs to the calling thread: parallel per-tooth tasks each install and clear their own
 // without meeting each other's, and a distance map uses the callback of the thread that starts
-// it.  There is no graphics-card path, so the processor slot is the only one filled.
+// it.  The GPU distance map job (xGpuDistanceMapRunner.h) takes the same callback as its voxel
+// function when the GPU does the work.
 
 #include <vtkType.h>
 
@@ -26,6 +27,8 @@ void SetDistanceMapCallback(DistanceMapCallback callback);
 // Empties this thread's slots.
 void ClearDistanceMapCallback();
 
+// A copy of this thread's callback (empty when none is installed).
+DistanceMapCallback InstalledDistanceMapCallback();
 // This thread's callback adapted to xDistanceMap's DistanceFunction (closest triangle, closest
 // point, distance), or an empty function when none is installed.
 std::function<double(vtkTriangle*, const double[3], double)> DistanceMapFilterCallback();

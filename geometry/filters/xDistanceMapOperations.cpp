@@ -2,6 +2,7 @@
 
 #include "xDistanceMap.h"
 #include "xDistanceMapCallback.h"
+#include "xGpuDistanceMapRunner.h"
 #include "xMeshAccess.h"
 #include "xMeshFilterRunner.h"
 
@@ -117,6 +118,22 @@ double SpacingEstimate(const double b[6], int sampleCount, double reference) {
   return s;
 }
 
+// The GPU job where the document may use it, with this thread's callback as its voxel function:
+// it lays the image out from bounds (resolution >= 1) or keeps its layout (-1).  False when it
+// did not run.
+bool RunOnGpu(vtkPolyData* mesh, const double bounds[6], vtkImageData* image, int resolution, const QString& title,
+              double& far) {
+  xGpuDistanceMapRun run;
+  run.mesh = mesh;
+  run.bounds = bounds;
+  run.image = image;
+  run.resolution = resolution;
+  run.geometryGiven = resolution < 0;
+  run.voxelFunction = InstalledDistanceMapCallback();
+  run.title = title;
+  return RunGpuDistanceMap(run, far);
+}
+
 bool RunFilter(xDistanceMap* map, const QString& title) {
   return RunMeshFilter(map, !title.isEmpty(), title.toStdString());
 }
@@ -144,6 +161,10 @@ DistanceMapLimits LayOutAndComputeDistanceMap(vtkPolyData* mesh, vtkImageData* i
   const double s1 = SpacingEstimate(b, sampleCount, e + 4.0 * s);
   const double e2 = LargestSide(b);
   if (!(e2 > 0.0)) return {0.0, 0.0};
+  // Where the document may use the GPU its job lays the image out and fills it (signed by the
+  // parity of the surface crossings, which needs no normals); its cap is its far distance.
+  double far = 0.0;
+  if (signedDistance && signByNormals == 0 && RunOnGpu(mesh, b, image, sampleCount, title, far)) return {far / e2, far};
   const double cap = a + kCapMarginInVoxels * s1;
 
   vtkSmartPointer<vtkPolyData> input = NormalsOf(mesh);
@@ -207,6 +228,12 @@ DistanceMapLimits ComputeWeightedDistanceMap(vtkImageData* image, vtkLinearTrans
     image->AllocateScalars(VTK_DOUBLE, 1);
 
   if (transform) TransformMesh(mesh, transform, true);
+  double far = 0.0;
+  if (signedDistance && RunOnGpu(mesh, b, image, -1, title, far)) {
+    if (transform) TransformMesh(mesh, transform, false);
+    image->Modified();
+    return {far / e, far};
+  }
   vtkSmartPointer<vtkPolyData> input = NormalsOf(mesh);
   vtkNew<xDistanceMap> map;
   map->SetSignedDistance(signedDistance ? 1 : 0);
@@ -215,6 +242,10 @@ DistanceMapLimits ComputeWeightedDistanceMap(vtkImageData* image, vtkLinearTrans
   map->SetOutputImage(image);
   map->SetInputData(input);
   map->SetProcessModeToPerVoxel();
+  // The reach is a fraction of the model bounds' longest side: without the image's bounds the
+  // filter would take the mesh's own, and a mesh smaller than the image would be reached only a
+  // fraction of the cap away.
+  map->SetModelBounds(b);
   map->SetMaximumDistance(cap / e);
   map->SetCapValue(cap);
   RunFilter(map, title);

@@ -1,6 +1,8 @@
 #pragma once
 // The distance-map operations that prepare a grid around a mesh and fill it with xDistanceMap.
-// There is no GPU path here: the processor filter always runs (see the porting notes), as a
+// Where the CAD document may use the GPU, the laid-out and the weighted signed maps go to its
+// distance map job (xGpuDistanceMapRunner.h), which fills every voxel and answers its far
+// distance, (nx + ny + nz) voxel spacings, as the cap; otherwise the processor filter runs, as a
 // progress job when asked.  The callback of xDistanceMapCallback.h, when this thread installed
 // one, modifies every distance the plain distance map stores.
 

@@ -50,8 +50,10 @@ xDenture* xDentureReconstruction::GetDenture(int jaw) {
 
 std::unique_ptr<xDenture> xDentureReconstruction::MakeDenture(int jaw) const {
   auto denture = std::make_unique<xDenture>();
-  // Looked up at each call: the model may have been imported or removed meanwhile.
+  // Looked up at each call: the model, the teeth and their meshes may change meanwhile.
+  denture->TeethProvider = [this, jaw] { return GetTeethOfJaw(jaw); };
   denture->ModelProvider = [this, jaw] { return FindObjectByType(0, jaw); };
+  denture->TeethObjectsProvider = [this] { return GetToothObjectIds(); };
   // The jaw's blockout settings, when it has them, say how much undercut the base may keep.
   denture->RetentionProvider = [this, jaw] {
     const auto found = blockouts.find(jaw);
@@ -119,6 +121,12 @@ bool xDentureReconstruction::CanGoNext(QString& message, int option) {
   }
 }
 
+namespace {
+
+QString StepTitle() { return QCoreApplication::translate("xDentureReconstruction", "Denture"); }
+
+}  // namespace
+
 void xDentureReconstruction::NextStep(int) {
   SwitchCADToolOff();
   const int from = GetWizardStep();
@@ -126,6 +134,19 @@ void xDentureReconstruction::NextStep(int) {
   // The base step works on each jaw's denture.
   if (from == 2)
     for (int jaw : {0, 1}) GetDenture(jaw);
+  for (auto& entry : dentures) {
+    xDenture& denture = *entry.second;
+    if (from == 4) {
+      denture.AttachGingiva();
+    } else if (from == 5) {
+      if (!denture.CreateGingiva()) TellStepProblem(denture.GetLastMessage(), StepTitle());
+    } else if (from == 7) {
+      std::vector<std::shared_ptr<xVisualObject>> made;
+      for (const std::shared_ptr<xMeshLabel>& label : denture.FinalizeDenture()) made.push_back(label);
+      if (!made.empty()) AddObjectsAndSelect(made);
+      TellStepProblem(denture.GetLastMessage(), StepTitle());
+    }
+  }
   UpdateCADViews();
 }
 
@@ -135,6 +156,17 @@ void xDentureReconstruction::PreviousStep() {
   if (from <= 0) return UpdateCADViews();
   wizardStep = from - 1;
   if (from == 3) DeleteDentures();
+  for (auto& entry : dentures) {
+    xDenture& denture = *entry.second;
+    if (from == 5) {
+      denture.ClearTeethMarginLines();
+    } else if (from == 6) {
+      denture.UpdateBaseMesh();
+    } else if (from == 8) {
+      const std::vector<xMeshLabel*> removed = denture.RemoveReducedCrowns();
+      DeleteObjects(ObjectList(removed.begin(), removed.end()));
+    }
+  }
   UpdateCADViews();
 }
 

@@ -64,6 +64,12 @@ bool ReadElement(const QDomElement& element, xDenture& denture, Values& values, 
     denture.GetReducedCrownIds().insert(key, id);
     return true;
   }
+  if (tag == QLatin1String("FinalizedDenture")) {
+    std::int64_t offset = 0;
+    if (!project) return true;
+    if (!ReadOffset(element, offset)) return false;
+    return project->ReadPolyDataRecord(offset, denture.GetFinalizedDenture());
+  }
   const bool isImage = tag == QLatin1String("Volume") || tag == QLatin1String("VolumeMask") ||
                        tag == QLatin1String("Protection");
   if (isImage || tag == QLatin1String("BaseContour")) {
@@ -107,6 +113,9 @@ QDomElement WriteDentureRecord(QDomDocument& doc, QDomElement& parent, const xDe
     for (const auto& image : images)
       if (image.second->GetNumberOfPoints() > 0 && image.second->GetPointData()->GetScalars())
         WriteOffset(doc, element, image.first, project->AppendImage(image.second));
+    // The base as it was before the finish, while the denture is finished.
+    if (denture.GetFinalizedDenture()->GetNumberOfPolys() > 0)
+      WriteOffset(doc, element, "FinalizedDenture", project->AppendPolyData(denture.GetFinalizedDenture()));
   }
   WriteTransformElement(doc, element, QStringLiteral("VolumeTransform"), denture.GetVolumeTransform());
   const QMap<int, int>& crowns = denture.GetReducedCrownIds();

@@ -3,7 +3,8 @@
 // the denture's eight design values, its object ids ("DentureBaseId", "DentureCopedId",
 // "DigitalWaxupId"), "MaxOffset", each an array element of one value; with a project, the
 // outline "BaseContour" and the volumes "Volume", "VolumeMask" and "Protection" as offsets of
-// records in its data file; "VolumeTransform" (the 4 x 4 matrix); and, when there are reduced
+// records in its data file, and once the denture is finished the base as it was before
+// ("FinalizedDenture", a mesh record); "VolumeTransform" (the 4 x 4 matrix); and, when there are reduced
 // crowns, "ReducedCrownIds" ("Count") with one "ReducedCrownId" per tooth ("Key": the tooth
 // number, the crown's id as its value).  A reopened project finds the base, its volumes and
 // values again.

@@ -1,8 +1,10 @@
 #include "xDigitalWaxupReconstruction.h"
 
+#include "xBlockoutParameters.h"
 #include "xDentureRecordIO.h"
 #include "xMeshLabel.h"
 #include "xStepTransitions.h"
+#include "xToothInfo.h"
 
 #include <QCoreApplication>
 
@@ -13,8 +15,16 @@ xDenture* xDigitalWaxupReconstruction::GetDenture() {
 
 std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
   auto made = std::make_unique<xDenture>();
-  // The model of the teeth's jaw, looked up at each call.
+  // The teeth, their meshes and the model of their jaw, looked up at each call.
+  made->TeethProvider = [this] {
+    std::vector<xToothInfo*> teeth;
+    for (const auto& tooth : GetTeeth()) teeth.push_back(tooth.get());
+    return teeth;
+  };
   made->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
+  made->TeethObjectsProvider = [this] { return GetToothObjectIds(); };
+  // The waxup keeps no blockout settings: the blockout's default retention.
+  made->RetentionProvider = [] { return xBlockoutParameters{}.Retention; };
   return made;
 }
 
@@ -81,6 +91,17 @@ void xDigitalWaxupReconstruction::NextStep(int) {
   wizardStep = from + 1;
   // The gingiva base step works on the denture.
   if (from == 2) GetDenture();
+  if (denture && from == 4) denture->AttachGingiva();
+  if (denture && from == 5 && !denture->CreateGingiva())
+    TellStepProblem(denture->GetLastMessage(), QCoreApplication::translate("xDigitalWaxupReconstruction", "Digital Waxup"));
+  if (denture && from == 6) {
+    if (const std::shared_ptr<xMeshLabel> merged = denture->MergeGingiva(true)) {
+      denture->SetDigitalWaxupId(merged->GetId());
+      AddObjectAndSelect(merged);
+    } else {
+      TellStepProblem(denture->GetLastMessage(), QCoreApplication::translate("xDigitalWaxupReconstruction", "Digital Waxup"));
+    }
+  }
   UpdateCADViews();
 }
 
@@ -92,6 +113,12 @@ void xDigitalWaxupReconstruction::PreviousStep() {
   if (from == 3 && denture) {
     DeleteDentureBase();
     denture.reset();
+  }
+  if (denture && from == 5) denture->ClearTeethMarginLines();
+  if (denture && from == 6) denture->UpdateBaseMesh();
+  if (denture && from == 7) {
+    DeleteObject(denture->GetDigitalWaxupId());
+    denture->SetDigitalWaxupId(-1);
   }
   UpdateCADViews();
 }

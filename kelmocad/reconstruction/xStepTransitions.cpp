@@ -20,3 +20,8 @@ bool AskAnticipateMinimalThickness(const QString& question, const QString& title
   if (!document || !document->ask) return true;
   return document->ask(question, title, true) != QMessageBox::No;
 }
+
+void TellStepProblem(const QString& text, const QString& title) {
+  xDocument* document = GetDocument();
+  if (document && document->ask && !text.isEmpty()) document->ask(text, title, false);
+}

@@ -12,3 +12,6 @@ void SwitchCADToolOff();
 void UpdateCADViews();
 // Yes unless the user plainly said no; without anybody to ask the thickness is anticipated.
 bool AskAnticipateMinimalThickness(const QString& question, const QString& title);
+// Tells the user why a step's work gave nothing (an information box); quiet without anybody
+// to tell.
+void TellStepProblem(const QString& text, const QString& title);

@@ -302,8 +302,7 @@ void xUndercutPreview::SmoothVolume(vtkImageData* work, vtkPolyData* surface, fl
   const double h = std::max({spacing[0], spacing[1], spacing[2]});
   const QString smoothTitle = QCoreApplication::translate("xUndercutPreview", "Volume Smooth");
 
-  const xGpuSupport* gpu = GetGpuSupport();
-  if (gpu && gpu->IsAvailable()) {
+  if (FirstByte(GetGpuSupport())) {
     // The offset surface's own distances, smoothed, round the grown model.
     vtkNew<vtkImageData> far;
     far->CopyStructure(work);

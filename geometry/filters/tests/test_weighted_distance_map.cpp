@@ -39,3 +39,22 @@ TEST(WeightedDistanceMap, WeightsScaleThePlacedSphereDistances) {
   EXPECT_GT(result->GetPointData()->GetScalars()->GetTuple1(result->FindPoint(outside)), 2.0);
   EXPECT_LT(sphere->GetBounds()[0], -4.9) << "the caller's mesh stays where it was";
 }
+
+// Into a prepared image much larger than the mesh: the distances reach the whole cap
+// (|d| + 4 voxels), not a fraction of it scaled down by the mesh's smaller size.
+TEST(WeightedDistanceMap, APreparedImageLargerThanTheMeshIsReachedToTheCap) {
+  auto sphere = xtest::Sphere(2.0, 48);
+  vtkNew<vtkImageData> image;
+  image->SetOrigin(-20, -20, -20);
+  image->SetSpacing(0.5, 0.5, 0.5);
+  image->SetDimensions(81, 81, 81);
+  image->AllocateScalars(VTK_DOUBLE, 1);
+  const DistanceMapLimits limits = ComputeWeightedDistanceMap(image, nullptr, sphere, 2.0f, false, QString());
+  EXPECT_NEAR(limits.second, 2.0 + 4 * 0.5, 0.05);
+  for (const double z : {2.5, 3.0, 3.5, 4.0, 5.5}) {
+    double at[3] = {0, 0, z};
+    EXPECT_NEAR(image->GetPointData()->GetScalars()->GetTuple1(image->FindPoint(at)), z - 2.0, 0.05) << z;
+  }
+  double far[3] = {0, 0, 9.0};
+  EXPECT_DOUBLE_EQ(image->GetPointData()->GetScalars()->GetTuple1(image->FindPoint(far)), limits.second);
+}

@@ -12,9 +12,23 @@
 // kind 19.  A step that gives nothing makes no label and leaves the last volumes: GetLastMessage
 // says why.
 //
+// The gingiva (AttachGingiva, CreateGingiva): each placed tooth's cervical line, seen along its
+// insertion direction, becomes its margin line 0; a closed collar is built round each line, the
+// collars are united, and the base's volume grows from a guide through the teeth into the
+// voxels near the collars, which gives the extended base.  UpdateBaseMesh takes the plain base
+// back from the volume, ClearTeethMarginLines drops the cervical lines.  MergeGingiva unites the
+// teeth and the base into one mesh (kind 8).
+//
+// The finish (FinalizeDenture): the surface at the minimal thickness over the model, the teeth
+// that cross it reduced to crowns of kind 81 (with coping, a base of kind 80 with their stumps
+// cut out), and the sockets of the teeth cut out of the base with the teeth's clearance; the base
+// before it is kept (FinalizedDenture) and given back by RemoveReducedCrowns.  A boolean that
+// fails leaves the base and the record as they were and names the tooth in GetLastMessage.
+//
 // @warning GUI thread only (it reads the document).
 
 #include "xDentureParameters.h"
+#include "xPolyData.h"
 
 #include <vtkImageData.h>
 #include <vtkPoints.h>
@@ -26,12 +40,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class vtkImageData;
 class vtkPoints;
 class vtkPolyData;
 class vtkTransform;
 class xMeshLabel;
+class xToothInfo;
 
 class xDenture {
  public:
@@ -39,6 +55,20 @@ class xDenture {
   static constexpr int kBaseKind = 19;
   // Decimation of the extracted base ("Simplify Base").
   static constexpr float kBaseSimplification = 0.5f;
+  // Decimation of a tooth's offset surface ("Simplify Tooth").
+  static constexpr float kToothSimplification = 0.75f;
+  // How far round the collars the gingiva may grow, and the reach of their distance map.
+  static constexpr float kGingivaReach = 2.0f;
+  // The extrusion of a tooth's offset surface into the stump a coping cuts out.
+  static constexpr float kCopingExtrusion = 10.0f;
+  // The document kinds of the merged denture, the coped denture and a reduced crown.
+  static constexpr int kMergedKind = 8;
+  static constexpr int kCopedKind = 80;
+  static constexpr int kReducedCrownKind = 81;
+  // Samples along a tooth's distance map (its longest side).
+  static constexpr int kToothMapSamples = 100;
+
+  using TeethCallback = std::function<std::vector<xToothInfo*>()>;
 
   using ModelCallback = std::function<xMeshLabel*()>;
   using TeethObjectsCallback = std::function<QMap<int, int>()>;
@@ -52,6 +82,7 @@ class xDenture {
   // Set by the owning reconstruction: the jaw model the base is built on, tooth number to the
   // document id of that tooth's mesh (for the gingiva and finishing steps), and the jaw's
   // blockout retention (for the blockout along the insertion direction; not read yet).
+  TeethCallback TeethProvider;
   ModelCallback ModelProvider;
   TeethObjectsCallback TeethObjectsProvider;
   RetentionCallback RetentionProvider;
@@ -107,6 +138,51 @@ class xDenture {
 
   // New empty volumes, mask and protection, an identity frame (the owner deletes the base first).
   void ResetVolumes();
+  // The base's label takes the surface of Volume again (undoing the gingiva); false without a
+  // base label or a surface in Volume.
+  bool UpdateBaseMesh();
+  // Every tooth's margin line 0 (the cervical line the gingival attachment drew) goes.
+  void ClearTeethMarginLines();
+
+  // Whether the owner has set all four providers.
+  bool HasProviders() const { return TeethProvider && ModelProvider && TeethObjectsProvider && RetentionProvider; }
+  // The placed teeth with their mesh labels, in the teeth provider's order (teeth without a
+  // label are left out): each tooth stays with its own mesh.
+  std::vector<std::pair<xToothInfo*, xMeshLabel*>> PlacedTeeth() const;
+
+  // Each placed tooth's margin line 0 becomes the tooth's cervical line (world coordinates, one
+  // closed polyline, points 0.1 apart).  False without providers or a placed tooth.
+  bool AttachGingiva();
+  // The base grown into the collars round the teeth's margin lines; false, base untouched and
+  // GetLastMessage set, without providers, a base, a volume or teeth with lines.
+  bool CreateGingiva();
+  // The closed collar of one tooth's margin line (before its extrusion): point 0 the line's
+  // centroid, 125 meridians of 25 points from the line out along the gingiva profile of
+  // GingivaExtension and GingivaThickness and down along sign x direction; with farCap a fan
+  // over its far rim.  False, result emptied, for a line the loop projector cannot offset.
+  bool BuildGingivaCollar(vtkPoints* margin, const float direction[3], float sign, vtkPolyData* result,
+                          bool farCap) const;
+  // The collar carried on 10 mm down along the direction and closed there by a fan: the closed
+  // body round one tooth that the gingiva grows into.
+  bool BuildToothCollar(vtkPoints* margin, const float direction[3], float sign, vtkPolyData* result) const;
+  // The extended base grown in base (Volume's layout) from the seed points (volume frame):
+  // outside voxels of rows the mask covers within the reach of the collars' distance
+  // (gingiva), reached through face neighbours.  Answers the number of voxels taken.
+  long GrowGingiva(vtkImageData* base, vtkImageData* gingiva, vtkPoints* seeds) const;
+  // The teeth and the base united in one new mesh label (kind 8, not in the document), or null
+  // with GetLastMessage set.
+  std::shared_ptr<xMeshLabel> MergeGingiva(bool option);
+
+  // The finish: first the coped denture (with ToothReductionCoping), then the reduced crowns by
+  // tooth number, all new labels not yet in the document; the base label's mesh is replaced by
+  // the base with the sockets cut out.  Empty, nothing changed, without providers, model or
+  // base, or when a boolean fails (GetLastMessage names the tooth).
+  std::vector<std::shared_ptr<xMeshLabel>> FinalizeDenture();
+  // Undoes the finish: the reduced crowns and the coped denture that still resolve (for the
+  // owner to delete), the base's mesh from FinalizedDenture, which is emptied with the ids.
+  std::vector<xMeshLabel*> RemoveReducedCrowns();
+  // The base mesh as it was before the finish, in world coordinates (owned; never null).
+  xPolyData* GetFinalizedDenture() const { return finalizedDenture; }
 
  private:
   xDentureParameters parameters;
@@ -121,4 +197,5 @@ class xDenture {
   vtkSmartPointer<vtkTransform> volumeTransform;
   vtkSmartPointer<vtkImageData> protection;
   vtkSmartPointer<vtkImageData> volumeMask;
+  vtkSmartPointer<xPolyData> finalizedDenture;
 };

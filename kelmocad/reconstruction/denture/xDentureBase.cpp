@@ -5,6 +5,7 @@
 #include <vtkSMPTools.h>
 
 #include "xDenture.h"
+#include "xDentureMeshMove.h"
 
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -25,7 +26,6 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 
 #include <QObject>
 
@@ -36,15 +36,6 @@
 #include <vector>
 
 namespace {
-
-void MoveMesh(vtkPolyData* mesh, vtkLinearTransform* transform) {
-  if (!mesh->GetPoints() || mesh->GetNumberOfPoints() == 0) return;
-  vtkNew<vtkTransformPolyDataFilter> move;
-  move->SetInputData(mesh);
-  move->SetTransform(transform);
-  move->Update();
-  mesh->DeepCopy(move->GetOutput());
-}
 
 void LogPath(const std::vector<vtkIdType>& ids) {
   xCADLog* log = GetCADLog();
@@ -105,7 +96,7 @@ bool xDenture::ExtractBaseMesh(vtkImageData* vol, vtkPolyData* result) const {
   FlipTriangles(surface);
   DecimateMesh(surface, surface, kBaseSimplification, nullptr, true, "Simplify Base", 5.0f);
   if (surface->GetNumberOfPolys() == 0) return false;
-  MoveMesh(surface, volumeTransform);
+  MoveDentureMesh(surface, volumeTransform);
   result->DeepCopy(surface);
   return true;
 }

@@ -3,6 +3,8 @@
 // placed library tooth), kept by tooth id and resolved by object id at each call, so an object
 // that left the document is no longer found.
 
+#include <QMap>
+
 #include <map>
 
 class xMeshLabel;
@@ -14,6 +16,12 @@ class xToothMeshes {
   void SetToothMesh(const xToothInfo& tooth, int objectId);
   // Null when the tooth has none or its object is gone.
   xMeshLabel* GetToothMesh(const xToothInfo& tooth) const;
+  // Tooth id to the object id of its mesh, for every tooth that has one.
+  QMap<int, int> GetToothObjectIds() const {
+    QMap<int, int> ids;
+    for (const auto& entry : objectIds) ids.insert(entry.first, entry.second);
+    return ids;
+  }
 
  private:
   std::map<int, int> objectIds;  // tooth id -> object id

@@ -33,6 +33,7 @@
 #include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
 #include <functional>
@@ -174,6 +175,63 @@ TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFree
       [](xDigitalWaxupReconstruction& record) {
         ASSERT_TRUE(record.CreateDentureBase(xDentureParameters{}, Outline()));
       });
+}
+
+// With a tooth placed on the slab, sunk into it below the base's minimal thickness: the wizard's
+// Next from "Teeth Insert Direction" draws its cervical line, from "Finalize" adds its reduced
+// crown (kind 81) and cuts its socket out of the base; Back from "Freeform" deletes the crown and
+// gives the base back, and Back from "Gingival Attachment" clears the line again.
+TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
+  WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
+  int next = -1;
+  ASSERT_TRUE(f.wizard->Start(next));
+  f.wizard->show();
+  xToothInfo* tooth = f.record->GetTeethOfJaw(0).front();
+  vtkNew<vtkSphereSource> ball;
+  ball->SetCenter(0, 0, 1.2);
+  ball->SetRadius(1.5);
+  ball->SetThetaResolution(40);
+  ball->SetPhiResolution(40);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(ball->GetOutputPort());
+  triangles->Update();
+  const int toothId = f.runtime.document->NextObjectId();
+  f.runtime.document->GetObjects().push_back(
+      std::make_shared<xMeshLabel>(QStringLiteral("36"), 5, toothId, triangles->GetOutput(), false));
+  f.record->SetToothMesh(*tooth, toothId);
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 1) {
+      auto* landmarks = dynamic_cast<xTeethLandmarkWidget*>(f.runtime.mode->GetActiveWidget());
+      ASSERT_NE(landmarks, nullptr);
+      for (int t = 0; t < 2; ++t) {
+        const float p[3] = {float(t), 0.f, 1.f};
+        landmarks->GetRepresentation()->AddPoint(p, 0);
+      }
+    }
+    if (step == 3) {
+      ASSERT_TRUE(f.record->CreateDentureBase(0, xDentureParameters{}, Outline()));
+    }
+    const size_t objects = f.runtime.document->GetObjects().size();
+    xMeshLabel* base = step >= 3 ? f.record->GetDenture(0)->GetDentureBase() : nullptr;
+    const vtkIdType basePolys = base ? base->GetMesh()->GetNumberOfPolys() : 0;
+    ASSERT_TRUE(f.wizard->Next(next, 0));
+    if (step == 4) {
+      EXPECT_TRUE(tooth->FindMarginLine(0)) << "the cervical line";
+    }
+    if (step == 7) {
+      ASSERT_EQ(f.runtime.document->GetObjects().size(), objects + 1);
+      EXPECT_EQ(f.runtime.document->GetObjects().back()->GetKind(), xDenture::kReducedCrownKind);
+      EXPECT_NE(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the socket is cut";
+      ASSERT_TRUE(f.wizard->Back(next));
+      EXPECT_EQ(f.record->GetWizardStep(), 7);
+      EXPECT_EQ(f.runtime.document->GetObjects().size(), objects);
+      EXPECT_EQ(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the base as it was";
+    }
+  }
+  for (int back = 7; back > 4; --back) ASSERT_TRUE(f.wizard->Back(next));
+  EXPECT_EQ(f.record->GetWizardStep(), 4);
+  EXPECT_FALSE(tooth->FindMarginLine(0)) << "the line goes with the attachment";
 }
 
 TEST(DentureWorkflowSteps, BackFromTheBaseStepDeletesTheBasesAndTheirDentures) {

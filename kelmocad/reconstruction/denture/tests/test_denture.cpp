@@ -8,6 +8,7 @@
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../core/tests/TestLog.h"
 #include "../../../scene/tests/VolumeGenerationFixture.h"
+#include "DentureTestMeshes.h"
 #include "TestSupport.h"
 #include "xDenture.h"
 #include "xDentureReconstruction.h"
@@ -59,18 +60,9 @@ struct DentureFixture : ::testing::Test {
   xDenture denture;
 };
 
-vtkIdType OpenOrSharedEdges(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOn();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput()->GetNumberOfCells();
-}
-
 }  // namespace
+
+using denturetest::OpenOrSharedEdges;
 
 TEST_F(DentureFixture, TheBaseIsAClosedShellOverTheCapAndTheRecordKeepsItsVolumes) {
   TestLog log;
