@@ -8,6 +8,7 @@
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xLineSelection.h"
+#include "xLoopSelfCrossing.h"
 #include "xMarginLine.h"
 #include "xMarginLineDetectionParams.h"
 #include "xMarginLineDetectionWidget.h"
@@ -211,6 +212,13 @@ void xMarginLineWidget::ExtractMarginMesh() {
 void xMarginLineWidget::Next(bool fromIntersection) {
   const unsigned before = phase;
   if (phase == 1) {
+    // A line that folds over itself cuts a patch of pieces that the crown's and abutment's
+    // booleans refuse much later, far from the cause: it is refused here, where it can be mended.
+    if (xCurveWidget* curve = GetCurveTool(); curve && LoopCrossesItself(curve->GetCurvePolyline()->GetPoints())) {
+      Message("The margin line crosses itself: correct it, then finalize again.");
+      UpdateViews();
+      return;
+    }
     ExtractMarginMesh();
     // An empty patch leaves the tooth without margin, and the step would later refuse without
     // saying which tooth: the line stays in correction and the user is told at once.

@@ -62,6 +62,7 @@ void xMarginLinesWidget::SetEditTool(xObject* params) {
     tool = std::move(editor);
   } else if (params && params->HasProperty("MarkerRegistration")) {
     auto registration = std::make_shared<xMarkerRegistrationWidget>(params);
+    registration->ownerRegisters = [this] { return panelRegistersMarkers; };
     registration->onComplete = [this] {
       if (ReportEditFinished()) return;
       // The registration never ends itself: only the page's own walk through SelectTooth, with

@@ -25,6 +25,10 @@ class xMarginLinesWidget : public xMarginHostWidget {
   void PlaceLabels() override;
   // Edits the tooth's line marginLineIdx (its marker at -1); a pontic, or null, only ends editing.
   void SelectTooth(xToothInfo* tooth) override;
+  // A step panel that runs the marker fit itself (and tells the user when it fails): the marker
+  // registration then only reports its picked points through onEditFinished.
+  void SetPanelRegistersMarkers(bool on) { panelRegistersMarkers = on; }
+  bool GetPanelRegistersMarkers() const { return panelRegistersMarkers; }
 
  protected:
   void UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* view) override;
@@ -35,4 +39,5 @@ class xMarginLinesWidget : public xMarginHostWidget {
   xToothInfo* FindToothOfLine(const xMarginLine* line) const;
 
   int marginLineIdx = 0;
+  bool panelRegistersMarkers = false;
 };

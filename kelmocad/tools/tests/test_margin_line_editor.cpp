@@ -285,6 +285,39 @@ TEST_F(MarginEditorTest, AFinalizeThatCutsNothingStaysInTheCorrectionAndSaysSo) 
   ASSERT_NE(editor.GetCurveTool(), nullptr) << "still correcting";
 }
 
+// A corrected line that folds over itself (two neighbouring points swapped) is refused before
+// anything is cut; put back in order it finalizes.
+TEST_F(MarginEditorTest, AFinalizeOfALineThatCrossesItselfStaysInTheCorrectionAndSaysSo) {
+  xMarginLine record;
+  int done = 0;
+  xMarginLineWidget editor(Bag(&record).get());
+  editor.onComplete = [&] { ++done; };
+  DetectFourSeeds(editor);
+  ASSERT_EQ(editor.GetPhase(), 1);
+  xCurveWidget* curve = editor.GetCurveTool();
+  ASSERT_NE(curve, nullptr);
+  vtkNew<vtkPoints> ordered, folded;
+  ordered->DeepCopy(curve->GetControlPoints()->GetPoints());
+  ASSERT_GE(ordered->GetNumberOfPoints(), 4);
+  folded->DeepCopy(ordered);
+  folded->SetPoint(1, ordered->GetPoint(2));
+  folded->SetPoint(2, ordered->GetPoint(1));
+  curve->SetControlPoints(folded);
+  messages.clear();
+  editor.Next(false);
+  EXPECT_EQ(messages, QStringList{"The margin line crosses itself: correct it, then finalize again."});
+  EXPECT_FALSE(record.HasMarginMesh());
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(editor.GetPhase(), 1);
+
+  curve->SetControlPoints(ordered);
+  messages.clear();
+  editor.Next(false);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+  EXPECT_TRUE(record.HasMarginMesh());
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(MarginEditorTest, LeavingTheCorrectionKeepsTheCurveAndDropsAStalePatch) {
   xMarginLine record;
   auto editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
