@@ -1,25 +1,62 @@
 #include "xSpacer.h"
 
+#include "xLoopPrisms.h"
+#include "xLoopSurfaces.h"
+#include "xMeshCleaning.h"
 #include "xPillar.h"
 #include "xPrimitiveMeshes.h"
+#include "xProfileBands.h"
 #include "xToothInfo.h"
 
-#include <vtkCleanPolyData.h>
-#include <vtkClipPolyData.h>
-#include <vtkPlane.h>
+#include <vtkMath.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
-#include <algorithm>
+#include <cmath>
 
 namespace {
 
-const int kResolution = 48;
+constexpr int kSweepSteps = 200;
+constexpr int kArcPoints = 10;
+constexpr float kSkirtReach = 5.0f;
 
 }  // namespace
 
+void SpacerProfile(const xSpacerParameters& p, int n, vtkPoints* out) {
+  out->Reset();
+  const double O = p.BottomOffset, Re = p.BottomExtRadii, Ri = p.BottomIntRadii, Ce = p.BottomExtRoundness,
+               Ci = p.BottomIntRoundness, H = p.Height, Rt = p.TopRadii, Ct = p.TopRoundness;
+  const double step = n > 1 ? vtkMath::Pi() / 2 / (n - 1) : 0;
+  out->InsertNextPoint(Re, 0, O - Ce - p.BottomExtension);
+  for (int k = 0; k < n; ++k) {
+    const double b = k * step;
+    out->InsertNextPoint(Re - (1 - std::cos(b)) * Ce, 0, O - (1 - std::sin(b)) * Ce);
+  }
+  for (int k = 0; k < n; ++k) {
+    const double c = (n - 1 - k) * step;
+    out->InsertNextPoint(Ri + (1 - std::cos(c)) * Ci, 0, O + (1 - std::sin(c)) * Ci);
+  }
+  for (int k = 0; k < n; ++k) {
+    const double b = k * step;
+    out->InsertNextPoint(Rt - (1 - std::cos(b)) * Ct, 0, O + H - (1 - std::sin(b)) * Ct);
+  }
+  out->InsertNextPoint(0, 0, O + H);
+}
+
 xSpacer::xSpacer(const xToothInfo* tooth) {
-  if (tooth) PlaceOnToothAxis(placement, tooth->GetPosition(0), tooth->GetDirection(0));
+  if (tooth) {
+    PlaceOnToothAxis(placement, tooth->GetPosition(0), tooth->GetDirection(0));
+    // Below half a millimetre the inner radii would vanish: such a line gives no size.
+    const xMarginLine* line = tooth->FindMarginLine(0);
+    const float r = line ? line->GetRadius() : 0.0f;
+    if (r > 0.5f) {
+      params.BottomExtRadii = r;
+      params.BottomIntRadii = r - 0.5f;
+      params.TopRadii = r - 0.5f;
+      params.Height = 1.25f * r + 1.0f;
+    }
+  }
   GetMesh(meshData);
 }
 
@@ -33,30 +70,25 @@ void xSpacer::SetParams(const xSpacerParameters& value) {
 void xSpacer::AfterRead(xLoadProject*) { GetMesh(meshData); }
 
 void xSpacer::GetMesh(vtkPolyData* out) const {
-  // Rounded at the top only: a cap twice as tall, centred on the bottom plane, cut there.
   // out may be the kept mesh: it is written only at the end.
-  const float height = std::max(params.Height, 0.1f);
-  const float radius = std::max(params.TopRadii, 0.1f);
-  const float centre[3] = {0, 0, params.BottomOffset};
-  vtkNew<vtkPolyData> full;
-  MakeRoundedCylinderMesh(full, centre, radius, 2 * height, std::min(params.TopRoundness / radius, 0.5f), 4, kResolution);
-  vtkNew<vtkPlane> plane;
-  plane->SetOrigin(0, 0, params.BottomOffset);
-  plane->SetNormal(0, 0, 1);
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(full);
-  clip->SetClipFunction(plane);
-  vtkNew<vtkCleanPolyData> clean;
-  clean->SetInputConnection(clip->GetOutputPort());
-  clean->Update();
-  out->DeepCopy(clean->GetOutput());
+  vtkNew<vtkPolyData> profile;
+  vtkNew<vtkPoints> points;
+  SpacerProfile(params, kArcPoints, points);
+  profile->SetPoints(points);
+  SetLinesFromPoints(profile, false);
+  vtkNew<vtkPolyData> swept;
+  SweepProfileAroundAxis(profile, swept, kSweepSteps, 360.0);
+  out->DeepCopy(swept);
 }
 
 void xSpacer::GetExtrudedMesh(vtkPolyData* out) const {
-  const float height = std::max(params.Height, 0.1f) + 5.0f;
-  const float centre[3] = {0, 0, params.BottomOffset - 5.0f + height / 2};
-  const float radius = std::max(params.TopRadii, 0.1f);
-  MakeRoundedCylinderMesh(out, centre, radius, height, std::min(params.TopRoundness / radius, 0.5f), 4, kResolution);
+  GetMesh(out);
+  const float down[3] = {0, 0, -1};
+  ExtrudeBoundary(out, kSkirtReach, down, false, false, 1);
+  // The blockout model unites the spacers with the scanned model, and the union takes closed
+  // bodies only: the deepened rim, 5 mm inside the model, is closed by a flat fan.
+  CapBoundaryLoops(out, down, out);
+  MakeOrientationConsistent(out, out, true);
 }
 
 QDomElement xSpacer::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
