@@ -306,6 +306,12 @@ std::vector<xAbutmentShrink*> xCustomAbutmentReconstruction::GetAbutmentShrinks(
   return list;
 }
 
+xToothInfo* xCustomAbutmentReconstruction::FindToothOfShrink(const xAbutmentShrink* shrink) const {
+  for (const auto& [tooth, held] : AbutmentShrinks)
+    if (shrink && held.get() == shrink) return FindToothById(tooth);
+  return nullptr;
+}
+
 void xCustomAbutmentReconstruction::AfterRead(xLoadProject* project) {
   // The shrinks are read before the bottoms they stand on are known.
   for (const auto& [tooth, shrink] : AbutmentShrinks)

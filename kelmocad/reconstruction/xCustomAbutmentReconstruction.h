@@ -113,6 +113,8 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   std::vector<xMeshLabel*> GetAbutmentMeshes() const;
   // The abutment shrinks, in ascending tooth Id (the shrinking tools 71 and 73 work on them).
   std::vector<xAbutmentShrink*> GetAbutmentShrinks() const;
+  // The tooth an abutment shrink belongs to; null for a shrink of no tooth this record holds.
+  xToothInfo* FindToothOfShrink(const xAbutmentShrink* shrink) const;
   // After loading: every abutment shrink stands on its tooth's crown bottom (none when the tooth
   // has no bottom), then the waxup bridge's link-up.
   void AfterRead(xLoadProject* project) override;

@@ -106,8 +106,9 @@ class xReconstructionBottom : public xSerialize {
   virtual bool Merge(bool anticipate, bool booleanMerge, bool removeBoundary);
   // mesh := mesh united with the minimal-thickness body (halved first), but only when the union
   // is one single piece; true when the mesh was replaced.  inDialog runs the union behind the
-  // progress dialog.
-  bool AddMinimalThickness(vtkPolyData* mesh, bool inDialog) const;
+  // progress dialog.  With openBody a mesh open along its rims is united too (UniteOpenBody) and
+  // stays open along them; without it the boolean refuses such a mesh.
+  bool AddMinimalThickness(vtkPolyData* mesh, bool inDialog, bool openBody = false) const;
   // out := a closed solid StitchingOffset around the bottom surface (joined by a band to the
   // merged crown's rim when that crown is open), capped on the side facing away from the
   // insertion direction; out untouched without a created object.

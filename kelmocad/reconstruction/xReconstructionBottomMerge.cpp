@@ -16,6 +16,7 @@
 #include "xMeshMerging.h"
 #include "xMeshRegions.h"
 #include "xMeshSmoothing.h"
+#include "xOpenBodyUnion.h"
 #include "xPolyData.h"
 
 #include <QObject>
@@ -70,15 +71,19 @@ void SmoothRim(vtkPolyData* mesh) {
 
 }  // namespace
 
-bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog) const {
+bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog, bool openBody) const {
   const xMeshLabel* body = GetMinimalThicknessMesh();
   if (!body || !mesh || mesh->GetNumberOfPolys() == 0) return false;
   vtkNew<vtkPolyData> thickness;
   body->GetWorldMesh(thickness);
   DecimateMesh(thickness, thickness, 0.5f, nullptr, inDialog, "Mesh Simplify", 5.0f);
   vtkNew<vtkPolyData> united;
-  const BooleanResult result =
-      RunCarveBoolean(mesh, thickness, united, nullptr, 0, inDialog, "Min. Thickness", false, false, nullptr, true);
+  BooleanResult result;
+  if (openBody && HasBoundaryEdges(mesh)) {
+    result.ok = UniteOpenBody(mesh, thickness, united, inDialog, "Min. Thickness", result.message);
+  } else {
+    result = RunCarveBoolean(mesh, thickness, united, nullptr, 0, inDialog, "Min. Thickness", false, false, nullptr, true);
+  }
   if (!result.ok) {
     if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: the minimal-thickness union failed: " + result.message);
     return false;

@@ -18,9 +18,11 @@
 #include "xPicker.h"
 #include "xReconstructionParam.h"
 #include "xRunWithProgress.h"
+#include "xToothInfo.h"
 #include "xTransformUndo.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
+#include "xViewLayout.h"
 #include "xViewWidget.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
+#include <vtkTextActor.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
@@ -50,9 +53,12 @@ void RenderAll() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene(nullptr);
 }
 
-std::vector<xAbutmentShrink*> ShrinksOf(xObject* params) {
-  auto* custom = dynamic_cast<xCustomAbutmentReconstruction*>(
+xCustomAbutmentReconstruction* CustomOf(xObject* params) {
+  return dynamic_cast<xCustomAbutmentReconstruction*>(
       vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"));
+}
+
+std::vector<xAbutmentShrink*> ShrinksOf(xCustomAbutmentReconstruction* custom) {
   return custom ? custom->GetAbutmentShrinks() : std::vector<xAbutmentShrink*>();
 }
 
@@ -100,7 +106,8 @@ xShrinkingAbutmentsWidget::xShrinkingAbutmentsWidget(xObject* params)
     : xWidget(true),
       picker(std::make_shared<xPicker>()),
       arrow(std::make_unique<x3DArrowRepresentation>(true, 10.0f, 1.0f)),
-      shrinks(ShrinksOf(params)),
+      shrinks(ShrinksOf(CustomOf(params))),
+      reconstruction(CustomOf(params)),
       planeMesh(vtkSmartPointer<vtkPolyData>::New()),
       planeFollow(vtkSmartPointer<vtkTransform>::New()) {
   FillSquare(planeMesh, kPlaneSide);
@@ -129,9 +136,13 @@ xShrinkingAbutmentsWidget::xShrinkingAbutmentsWidget(xObject* params)
     ModelationAction(*modelationParams, id)->OnInvoke = [this, id] {
       SetSubTool(ModelationAction(*modelationParams, id)->state ? 0 : id);
     };
+  label.SetVisible(false);
+  if (xInputMode* mode = GetInputMode()) static_cast<xActiveCameraEventSource&>(*mode).AddListener(this);
 }
 
 xShrinkingAbutmentsWidget::~xShrinkingAbutmentsWidget() {
+  if (xInputMode* mode = GetInputMode()) static_cast<xActiveCameraEventSource&>(*mode).RemoveListener(this);
+  if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(label.GetActor());
   subTool.reset();
   if (selected) selected->SetTransformChangedCallback(nullptr);
   RemoveSculptUndo(shrinks);
@@ -246,8 +257,22 @@ void xShrinkingAbutmentsWidget::SelectShrink(xAbutmentShrink* shrink) {
     xChangeValue(p, p.TubeThickness, selected->GetTubeThickness(), &P::NotifyTubeThicknessChanged);
     xChangeValue(p, p.FlatTop, v.FlatTop, &P::NotifyFlatTopChanged);
   }
+  const xToothInfo* tooth = reconstruction && selected ? reconstruction->FindToothOfShrink(selected) : nullptr;
+  if (tooth) label.SetTooth(tooth->GetFDIName().toInt());
+  label.SetVisible(tooth != nullptr);
+  if (xViewLayout* layout = GetViewLayout()) PlaceLabel(layout->GetView(0));
   OnFlatTopChanged();
 }
+
+void xShrinkingAbutmentsWidget::PlaceLabel(xViewWidget* view) {
+  if (!selected || !view || view->GetKind() != 0) return;
+  double anchor[3];
+  selected->GetCenter(anchor);
+  label.SetAnchor(anchor);
+  label.Place(view->GetRenderer());
+}
+
+void xShrinkingAbutmentsWidget::OnActiveCameraChanged(IxActiveCameraEvent*, xViewWidget* view) { PlaceLabel(view); }
 
 void xShrinkingAbutmentsWidget::OnFlatTopChanged() {
   using P = xShrinkingAbutmentsParams;
@@ -407,4 +432,8 @@ void xShrinkingAbutmentsWidget::OnViewEvent(xViewWidget* view, int code) {
   if (subTool) subTool->OnViewEvent(view, code);
   arrow->OnViewEvent(view, code);
   planeRepresentation->OnViewEvent(view, code);
+  if ((code == 0 || code == 2) && view && view->GetKind() == 0) {
+    view->AddPropPlain(label.GetActor(), 0);
+    PlaceLabel(view);
+  }
 }

@@ -9,13 +9,16 @@
 // ball moves the plane along its normal, dragging its head turns the plane about its origin;
 // every step keeps the plane within the shrink's limits (ConstrainPlane) and each drag is one
 // undo step "Flat Plane".  Once every shrink has its work mesh the "Modelation" group's five
-// actions open a sculpt sub-tool on the work meshes (pressing the open one closes it).
+// actions open a sculpt sub-tool on the work meshes (pressing the open one closes it).  The
+// selected shrink's tooth number stands over it in the 3D view and follows every camera change.
 //
 // @warning GUI thread only; the reconstruction must outlive the tool.
 
+#include "IxInputModeEvents.h"
 #include "xModelationParams.h"
 #include "xShrinkingAbutmentsParams.h"
 #include "xToolClassDefaults.h"
+#include "xToothNumberLabel.h"
 #include "xWidget.h"
 
 #include <vtkSmartPointer.h>
@@ -30,10 +33,11 @@ class vtkTransform;
 class x3DArrowRepresentation;
 class x3DMeshRepresentation;
 class xAbutmentShrink;
+class xCustomAbutmentReconstruction;
 class xObject;
 class xPicker;
 
-class xShrinkingAbutmentsWidget : public xWidget {
+class xShrinkingAbutmentsWidget : public xWidget, public IxActiveCameraEvent {
  public:
   // The class-wide drawing defaults (InitToolClassDefaults).
   static inline xToolClassDefaults classDefaults;
@@ -55,6 +59,8 @@ class xShrinkingAbutmentsWidget : public xWidget {
   x3DArrowRepresentation* GetArrow() const { return arrow.get(); }
   x3DMeshRepresentation* GetPlaneRepresentation() const { return planeRepresentation.get(); }
   int GetActiveHandle() const { return activeHandle; }
+  // The selected shrink's tooth number; hidden without a selection or without a tooth.
+  const xToothNumberLabel& GetLabel() const { return label; }
 
   void ShrinkAll();
   void ShrinkSelected();
@@ -68,6 +74,8 @@ class xShrinkingAbutmentsWidget : public xWidget {
   bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   bool OnLeftButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
+  // The label follows the camera of the main 3D view.
+  void OnActiveCameraChanged(IxActiveCameraEvent* sender, xViewWidget* view) override;
 
  protected:
   std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
@@ -82,6 +90,8 @@ class xShrinkingAbutmentsWidget : public xWidget {
   bool HoverHandles(int x, int y, xViewWidget* view);
   bool DragPlane(int x, int y, xViewWidget* view);
   void RemoveSculptUndo(const std::vector<xAbutmentShrink*>& targets) const;
+  // The label over the selected shrink's centre as the 3D view projects it; other views do not move it.
+  void PlaceLabel(xViewWidget* view);
 
   std::unique_ptr<xShrinkingAbutmentsParams> shrinkingAbutmentsParams = std::make_unique<xShrinkingAbutmentsParams>();
   std::unique_ptr<xModelationParams> modelationParams = std::make_unique<xModelationParams>();
@@ -91,9 +101,11 @@ class xShrinkingAbutmentsWidget : public xWidget {
   std::unique_ptr<x3DMeshRepresentation> planeRepresentation;
   std::vector<std::unique_ptr<x3DMeshRepresentation>> meshRepresentations;
   std::vector<xAbutmentShrink*> shrinks;
+  xCustomAbutmentReconstruction* reconstruction = nullptr;
   xAbutmentShrink* selected = nullptr;
   vtkSmartPointer<vtkPolyData> planeMesh;
   vtkSmartPointer<vtkTransform> planeFollow;
+  xToothNumberLabel label;
   int activeHandle = -1;
   double lastPoint[3] = {0, 0, 0};
   bool dragging = false;

@@ -168,7 +168,8 @@ std::shared_ptr<xMeshLabel> xAbutmentShrink::CreateResultLabel() {
   vtkNew<vtkPoints> world;
   GetWorkLabel()->GetTransform()->TransformPoints(local->GetPoints(), world);
   shrunk->SetPoints(world);
-  bottom->AddMinimalThickness(shrunk, true);
+  // The body is open along its lower boundary until it is closed onto the bottom.
+  bottom->AddMinimalThickness(shrunk, true, true);
   auto label = std::make_shared<xMeshLabel>(*merged, document->NextObjectId());
   label->SetKind(kShrinkedKind);
   label->ResetColor();

@@ -81,7 +81,8 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   // A new label (not in the document) for the finished abutment: a copy of the bottom's merged
   // crown under a new id, kind 68, the screw access's undercut direction and origin, holding the
   // shrinking profile (the work mesh without one) in the world, united with the bottom's minimal
-  // thickness where that union is one piece; the shrunk body keeps that mesh too.  Null, nothing
+  // thickness where that union is one piece (a body open along its lower boundary stays open
+  // along it); the shrunk body keeps that mesh too.  Null, nothing
   // made, without a document, the bottom's merged crown, the screw-access label or a mesh.
   std::shared_ptr<xMeshLabel> CreateResultLabel();
 

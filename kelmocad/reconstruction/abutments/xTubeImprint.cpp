@@ -1,6 +1,7 @@
 #include "xTubeImprint.h"
 
 #include "RunCarveBoolean.h"
+#include "xRimFans.h"
 
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
@@ -11,66 +12,9 @@
 #include <vtkStaticCellLocator.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <map>
-#include <utility>
-#include <vector>
 
 namespace {
-
-using Triangle = std::array<vtkIdType, 3>;
-
-std::vector<Triangle> Triangles(vtkPolyData* mesh) {
-  std::vector<Triangle> triangles;
-  vtkCellArray* polys = mesh->GetPolys();
-  if (!polys) return triangles;
-  vtkNew<vtkIdList> ids;
-  polys->InitTraversal();
-  while (polys->GetNextCell(ids))
-    if (ids->GetNumberOfIds() == 3) triangles.push_back({ids->GetId(0), ids->GetId(1), ids->GetId(2)});
-  return triangles;
-}
-
-// The body with a fan over each of its rims (a rim edge u -> v of the body gives the fan's v -> u,
-// so the whole stays consistently oriented); the body itself when it has no rim.
-void CloseRims(vtkPolyData* body, vtkPolyData* out) {
-  const std::vector<Triangle> triangles = Triangles(body);
-  std::map<std::pair<vtkIdType, vtkIdType>, int> uses;
-  for (const Triangle& t : triangles)
-    for (int k = 0; k < 3; ++k) ++uses[{std::min(t[k], t[(k + 1) % 3]), std::max(t[k], t[(k + 1) % 3])}];
-  std::map<vtkIdType, vtkIdType> next;  // rim edges as the body's triangles run them
-  for (const Triangle& t : triangles)
-    for (int k = 0; k < 3; ++k) {
-      const vtkIdType u = t[k], v = t[(k + 1) % 3];
-      if (uses[{std::min(u, v), std::max(u, v)}] == 1) next[u] = v;
-    }
-  vtkNew<vtkPoints> points;
-  points->DeepCopy(body->GetPoints());
-  vtkNew<vtkCellArray> polys;
-  for (const Triangle& t : triangles) polys->InsertNextCell({t[0], t[1], t[2]});
-  std::map<vtkIdType, bool> done;
-  for (const auto& start : next) {
-    if (done[start.first]) continue;
-    std::vector<vtkIdType> loop;
-    for (vtkIdType u = start.first; !done[u] && next.count(u); u = next[u]) {
-      done[u] = true;
-      loop.push_back(u);
-    }
-    if (loop.size() < 3) continue;
-    double centre[3] = {0, 0, 0};
-    for (const vtkIdType id : loop) {
-      double p[3];
-      points->GetPoint(id, p);
-      for (int a = 0; a < 3; ++a) centre[a] += p[a] / double(loop.size());
-    }
-    const vtkIdType c = points->InsertNextPoint(centre);
-    for (const vtkIdType u : loop) polys->InsertNextCell({c, next[u], u});
-  }
-  out->Initialize();
-  out->SetPoints(points);
-  out->SetPolys(polys);
-}
 
 double Diagonal(vtkPolyData* mesh) {
   double b[6];
@@ -85,7 +29,7 @@ bool ImprintTube(vtkPolyData* body, vtkPolyData* tube, vtkPolyData* out, vtkPoly
   message.clear();
   if (!body || !tube || !out) return false;
   vtkNew<vtkPolyData> closed, pieces, edges;
-  CloseRims(body, closed);
+  CloseRimsWithFans(body, closed);
   const BooleanResult outcome =
       RunCarveBoolean(closed, tube, pieces, curve ? edges.Get() : nullptr, 5, true, title, false, false, nullptr, true);
   if (!outcome.ok) {
@@ -106,7 +50,7 @@ bool ImprintTube(vtkPolyData* body, vtkPolyData* tube, vtkPolyData* out, vtkPoly
     return cell >= 0 && d2 <= tolerance * tolerance;
   };
   vtkNew<vtkCellArray> kept;
-  for (const Triangle& t : Triangles(pieces)) {
+  for (const RimTriangle& t : MeshTriangles(pieces)) {
     double a[3], b[3], c[3];
     pieces->GetPoint(t[0], a);
     pieces->GetPoint(t[1], b);

@@ -3,10 +3,17 @@
 // Top, and CGAL finds the shrunk body closed, outward oriented and free of self-intersections.
 // With its lower boundary and cut volume the whole shrink (taper, cut, rounded band) stays at
 // least ShrinkValue inside above the band, under the plane, and free of self-intersections, its
-// one rim the boundary (vtkFeatureEdges).
+// one rim the boundary (vtkFeatureEdges).  Such an open shrink united with a minimal-thickness
+// body that crosses its side keeps its rim, and closed over it admesh finds one clean part
+// holding both (vtkMassProperties).
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../CapsuleShrinkFixture.h"
+#include "AdmeshReport.h"
 #include "TestSupport.h"
+#include "xCrownBottom.h"
+#include "xDocument.h"
+#include "xMeshLabel.h"
+#include "xRimFans.h"
 #include "xAbutmentShrink.h"
 #include "xCgalMeshes.h"
 
@@ -21,8 +28,10 @@
 #include <vtkCapsuleSource.h>
 #include <vtkFeatureEdges.h>
 #include <vtkImplicitPolyDataDistance.h>
+#include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkSphereSource.h>
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
@@ -48,6 +57,37 @@ vtkSmartPointer<vtkImplicitPolyDataDistance> CapsuleDistance() {
   auto distance = vtkSmartPointer<vtkImplicitPolyDataDistance>::New();
   distance->SetInput(surface);
   return distance;
+}
+
+// The rim points (boundary and non-manifold edges) of a mesh.
+vtkSmartPointer<vtkPolyData> Rims(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> rims;
+  rims->SetInputData(mesh);
+  rims->BoundaryEdgesOn();
+  rims->NonManifoldEdgesOn();
+  rims->FeatureEdgesOff();
+  rims->ManifoldEdgesOff();
+  rims->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(rims->GetOutput());
+  return out;
+}
+
+// Every rim point on the stored boundary, the capsule's ring at x = kMarginX.
+void ExpectOnTheBoundary(vtkPolyData* rims) {
+  for (vtkIdType i = 0; i < rims->GetNumberOfPoints(); ++i) {
+    double p[3];
+    rims->GetPoint(i, p);
+    ASSERT_NEAR(p[0], capsule::kMarginX, 1e-4) << "the only rim is the stored boundary, point " << i;
+    ASSERT_NEAR(std::hypot(p[1], p[2]), capsule::kRadius, 0.01) << "point " << i;
+  }
+}
+
+double Volume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
 }
 
 }  // namespace
@@ -81,20 +121,9 @@ TEST(AbutmentShrinkPeer, TheWholeShrinkStaysInsideUnderThePlaneAndEndsOnItsBound
   }
   const vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
   EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(cgal));
-  vtkNew<vtkFeatureEdges> rims;
-  rims->SetInputData(mesh);
-  rims->BoundaryEdgesOn();
-  rims->NonManifoldEdgesOn();
-  rims->FeatureEdgesOff();
-  rims->ManifoldEdgesOff();
-  rims->Update();
-  ASSERT_GT(rims->GetOutput()->GetNumberOfPoints(), 0);
-  for (vtkIdType i = 0; i < rims->GetOutput()->GetNumberOfPoints(); ++i) {
-    double p[3];
-    rims->GetOutput()->GetPoint(i, p);
-    ASSERT_NEAR(p[0], capsule::kMarginX, 1e-4) << "the only rim is the stored boundary";
-    ASSERT_NEAR(std::hypot(p[1], p[2]), capsule::kRadius, 0.01);
-  }
+  const vtkSmartPointer<vtkPolyData> rims = Rims(mesh);
+  ASSERT_GT(rims->GetNumberOfPoints(), 0);
+  ExpectOnTheBoundary(rims);
 }
 
 TEST(AbutmentShrinkPeer, ACapsuleShrinksInsideUnderThePlaneWithoutSelfIntersection) {
@@ -148,4 +177,62 @@ TEST(AbutmentShrinkPeer, ACapsuleShrinksInsideUnderThePlaneWithoutSelfIntersecti
     EXPECT_TRUE(CGAL::Polygon_mesh_processing::is_outward_oriented(cgal));
     EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(cgal));
   }
+}
+
+TEST(AbutmentShrinkPeer, AnOpenShrinkUnitedWithTheMinimalThicknessKeepsItsRim) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xCrownBottom bottom(nullptr, 0.05f);
+  xAbutmentShrink shrink(&bottom, nullptr);
+  capsule::FillVolume(shrink.GetShrinkVolume());
+  capsule::FillCutVolume(shrink.GetCutVolume());
+  capsule::FillBottomBoundary(shrink.GetBottomBoundaryEdges());
+  AbutmentShrinkValues values;
+  values.ShrinkValue = 0.6f;
+  ASSERT_TRUE(shrink.ApplyShrink(values));
+  vtkNew<vtkPolyData> body;
+  body->DeepCopy(shrink.GetWorkMesh());
+  const vtkSmartPointer<vtkPolyData> rim = Rims(body);
+  ASSERT_GT(rim->GetNumberOfPoints(), 20) << "the shrink is open along its boundary";
+
+  // A ball standing half out of the side, well above the rim, as the minimal thickness.
+  vtkNew<vtkSphereSource> ball;
+  ball->SetCenter(-1, 2.4, 0);
+  ball->SetRadius(1.0);
+  ball->SetThetaResolution(40);
+  ball->SetPhiResolution(40);
+  ball->Update();
+  vtkNew<vtkPolyData> thicknessMesh;
+  thicknessMesh->DeepCopy(ball->GetOutput());
+  auto merged = std::make_shared<xMeshLabel>(QString("merged"), 5, 40, body, false);
+  auto screw = std::make_shared<xMeshLabel>(QString("screw"), 63, 41, body, false);
+  auto thickness = std::make_shared<xMeshLabel>(QString("thickness"), 4, 42, thicknessMesh, false);
+  runtime.document->GetObjects() = {merged, screw, thickness};
+  bottom.SetMergedId(40);
+  bottom.MinimalThicknessId = 42;
+  shrink.SetScrewAccessId(41);
+  const std::shared_ptr<xMeshLabel> result = shrink.CreateResultLabel();
+  ASSERT_NE(result, nullptr);
+  vtkNew<vtkPolyData> united;
+  result->GetWorldMesh(united);
+
+  // The rim is the body's, point for point.
+  const vtkSmartPointer<vtkPolyData> kept = Rims(united);
+  ASSERT_EQ(kept->GetNumberOfPoints(), rim->GetNumberOfPoints());
+  ExpectOnTheBoundary(kept);
+  double b[6];
+  united->GetBounds(b);
+  EXPECT_NEAR(b[3], 3.4, 0.02) << "the ball's far side is part of it";
+
+  // Closed over the rim: one clean part, more than the body and less than body and ball apart.
+  vtkNew<vtkPolyData> closedBody, closedUnion;
+  CloseRimsWithFans(body, closedBody);
+  CloseRimsWithFans(united, closedUnion);
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(closedUnion);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_TRUE(admesh.NothingToMend()) << admesh.text;
+  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  const double bodyVolume = Volume(closedBody), ballVolume = Volume(thicknessMesh);
+  EXPECT_GT(admesh.volume, bodyVolume + 0.3 * ballVolume);
+  EXPECT_LT(admesh.volume, bodyVolume + 0.7 * ballVolume);
 }

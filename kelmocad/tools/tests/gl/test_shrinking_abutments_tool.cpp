@@ -6,7 +6,8 @@
 // one undo step "Flat Plane"; "Shrink Selected" rebuilds the selected shrink alone, and pressing
 // the open modelation action again closes its sub-tool.  Shrinks read with their lower boundary
 // (the ring at x = 2) and cut volume come out of "Shrink All" tapered, trimmed and ending on that
-// boundary; a shrink that cannot be made keeps its body and the user is told.
+// boundary; a shrink that cannot be made keeps its body and the user is told.  The selected
+// shrink's tooth number (teeth 11 and 12) is drawn over it and follows the camera.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../reconstruction/tests/CapsuleShrinkFixture.h"
 #include "../../../reconstruction/tests/RecordProjectIO.h"
@@ -23,6 +24,8 @@
 #include "xShrinkingAbutmentsParams.h"
 #include "xShrinkingAbutmentsWidget.h"
 #include "xToolFactory.h"
+#include "xToothInfo.h"
+#include "xToothNumberLabel.h"
 #include "xUndoData.h"
 #include "xUndoManager.h"
 
@@ -33,7 +36,14 @@
 #include <vtkFeatureEdges.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
+#include <vtkPNGWriter.h>
 #include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkTextActor.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWindowToImageFilter.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
@@ -61,7 +71,8 @@ struct ShrinkingAbutmentsView : ::testing::Test {
     QDomElement element = written.WriteData(doc, root, &project);
     QDomElement holder = doc.createElement("AbutmentShrinks");
     element.appendChild(holder);
-    for (int tooth : {11, 21}) {
+    // Keyed by tooth Id: 0 is tooth 11 (at y = 4), 1 is tooth 12 (at y = -4).
+    for (int tooth : {0, 1}) {
       xAbutmentShrink shrink;
       capsule::FillVolume(shrink.GetShrinkVolume());
       if (withBoundary) {
@@ -69,11 +80,14 @@ struct ShrinkingAbutmentsView : ::testing::Test {
         capsule::FillCutVolume(shrink.GetCutVolume());
       }
       vtkNew<vtkTransform> place;
-      place->Translate(0, tooth == 11 ? 4 : -4, 0);
+      place->Translate(0, tooth == 0 ? 4 : -4, 0);
       shrink.SetTransform(place, 0);
       shrink.WriteData(doc, holder, &project).setAttribute("Key", tooth);
     }
     EXPECT_TRUE(LoadRecord({doc.toByteArray(), project.GetData()}, folder.path(), reconstruction));
+    xReconstructionRecord::Teeth teeth;
+    for (const char* fdi : {"11", "12"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), QString(), 0));
+    reconstruction.AddTeeth(std::move(teeth));
     xObject bag;
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&reconstruction)));
     runtime.mode->SetTool(71, nullptr, &bag);
@@ -100,6 +114,15 @@ struct ShrinkingAbutmentsView : ::testing::Test {
     tool->OnMouseMove(to[0], to[1], half[0], half[1], 0, host.view, nullptr);
     tool->OnLeftButtonUp(to[0], to[1], 0, host.view);
     host.Render();
+  }
+  // The view's pixels as last rendered (RGB rows from the bottom).
+  std::vector<unsigned char> Grab() const {
+    host.Render();
+    vtkNew<vtkUnsignedCharArray> pixels;
+    const int* size = host.view->GetRenderWindow()->GetSize();
+    host.view->GetRenderWindow()->GetPixelData(0, 0, size[0] - 1, size[1] - 1, 0, pixels.Get(), 0);
+    const unsigned char* data = pixels->GetPointer(0);
+    return {data, data + pixels->GetNumberOfValues()};
   }
   double Tilt(const xAbutmentShrink& s) const {
     double u[3], v[3];
@@ -262,4 +285,72 @@ TEST_F(ShrinkingAbutmentsView, AClickSelectsAndTheFlatPlaneFollowsItsArrowOneUnd
   double after[6];
   lower->GetWorkMesh()->GetBounds(after);
   EXPECT_GT(after[0], before[0] + 1) << "cut flat under the plane";
+}
+
+TEST_F(ShrinkingAbutmentsView, TheSelectedShrinksToothStandsOverItAndFollowsTheCamera) {
+  ASSERT_NE(tool, nullptr);
+  Invoke(&Params(), "InvokeShrinkAll");
+  const xToothNumberLabel& label = tool->GetLabel();
+  const vtkSmartPointer<vtkTextActor> text = label.GetActor();
+  EXPECT_FALSE(label.IsVisible()) << "nothing selected, nothing written";
+  ASSERT_TRUE(host.view->GetRenderer()->HasViewProp(text)) << "the 3D view holds the label";
+  const std::vector<unsigned char> before = Grab();
+  const int width = host.view->GetRenderWindow()->GetSize()[0];
+
+  // Where the label stands: over the shrink's centre, half a font size lower.
+  const auto expectOver = [&](const xAbutmentShrink& shrink, const char* when) {
+    double centre[3];
+    shrink.GetCenter(centre);
+    double display[3];
+    host.view->WorldToDisplay(centre, display);
+    const double* at = text->GetPositionCoordinate()->GetValue();
+    EXPECT_NEAR(at[0], display[0], 1.0) << when;
+    EXPECT_NEAR(at[1], display[1] - xToothNumberLabel::kFontSize / 2, 1.0) << when;
+    return std::array<int, 2>{int(at[0]), int(at[1])};
+  };
+
+  xAbutmentShrink* lower = tool->GetShrinks()[1];
+  Click(host.Pixel(0, -4, 0));
+  ASSERT_EQ(tool->GetSelectedShrink(), lower);
+  ASSERT_TRUE(label.IsVisible());
+  EXPECT_EQ(std::string(text->GetInput()), "12");
+  const std::array<int, 2> at = expectOver(*lower, "selected");
+
+  // The view shows it: the pixels that change are about the label's place, and the text is white.
+  const std::vector<unsigned char> after = Grab();
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0, white = 0, away = 0;
+  for (size_t i = 0; i + 2 < after.size(); i += 3) {
+    if (after[i] == before[i] && after[i + 1] == before[i + 1] && after[i + 2] == before[i + 2]) continue;
+    ++changed;
+    const int x = int(i / 3) % width, y = int(i / 3) / width;
+    if (std::abs(x - at[0]) > 30 || std::abs(y - (at[1] + xToothNumberLabel::kFontSize / 2)) > 24) ++away;
+    if (after[i] > 240 && after[i + 1] > 240 && after[i + 2] > 240) ++white;
+  }
+  EXPECT_GT(changed, 40) << "two digits are drawn";
+  EXPECT_EQ(away, 0) << "only where the label stands";
+  EXPECT_GT(white, 10);
+  vtkNew<vtkWindowToImageFilter> shot;
+  shot->SetInput(host.view->GetRenderWindow());
+  shot->ReadFrontBufferOff();
+  vtkNew<vtkPNGWriter> png;
+  png->SetFileName((vltest::TestOutputFolder("shrinking_abutments") + "/selected_label.png").toUtf8().constData());
+  png->SetInputConnection(shot->GetOutputPort());
+  png->Write();
+
+  // A camera change moves it with the shrink's projection.
+  host.view->GetCamera()->Azimuth(35);
+  host.view->GetCamera()->Elevation(20);
+  host.view->GetCamera()->OrthogonalizeViewUp();
+  runtime.mode->FireActiveCameraChanged(nullptr, host.view);
+  expectOver(*lower, "after the camera turned");
+
+  Click(host.Pixel(0, 4, 0));
+  ASSERT_EQ(tool->GetSelectedShrink(), tool->GetShrinks()[0]);
+  EXPECT_EQ(std::string(text->GetInput()), "11");
+  expectOver(*tool->GetShrinks()[0], "the other one selected");
+
+  runtime.mode->SetTool(0);
+  tool = nullptr;
+  EXPECT_FALSE(host.view->GetRenderer()->HasViewProp(text)) << "the closed tool leaves no label behind";
 }
