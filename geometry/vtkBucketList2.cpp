@@ -211,29 +211,41 @@ class BucketList final : public vtkBucketList2 {
   template <typename Visit>
   void ForEachWithinRadius(double radius, const double x[3], Visit&& visit) const {
     const double r2 = radius * radius;
-    const double lo[3] = {x[0] - radius, x[1] - radius, x[2] - radius};
-    const double hi[3] = {x[0] + radius, x[1] + radius, x[2] + radius};
-    int a[3], b[3];
+    ForEachBucketOfBox(x, radius, [&](vtkIdType bucket) {
+      if (FloatPoints) {
+        for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
+          const vtkIdType id = Map[t].PtId;
+          const float* p = FloatPoints + 3 * id;
+          const double dx = p[0] - x[0], dy = p[1] - x[1], dz = p[2] - x[2];
+          if (dx * dx + dy * dy + dz * dz <= r2) visit(id);
+        }
+        return;
+      }
+      for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
+        const vtkIdType id = Map[t].PtId;
+        if (Distance2(id, x) <= r2) visit(id);
+      }
+    });
+  }
+
+  // The bucket index ranges [a, b] of the box x +- width, clamped to the grid.
+  void BoxBucketRange(const double x[3], double width, int a[3], int b[3]) const {
+    const double lo[3] = {x[0] - width, x[1] - width, x[2] - width};
+    const double hi[3] = {x[0] + width, x[1] + width, x[2] + width};
     ComputeBucketIndices(lo, a);
     ComputeBucketIndices(hi, b);
+  }
+
+  // Every bucket of the box x +- width, k, then j, then i innermost (memory order).
+  template <typename Visit>
+  void ForEachBucketOfBox(const double x[3], double width, Visit&& visit) const {
+    int a[3], b[3];
+    BoxBucketRange(x, width, a, b);
     for (int k = a[2]; k <= b[2]; ++k) {
       for (int j = a[1]; j <= b[1]; ++j) {
         for (int i = a[0]; i <= b[0]; ++i) {
           const int ijk[3] = {i, j, k};
-          const vtkIdType bucket = BucketId(ijk);
-          if (FloatPoints) {
-            for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
-              const vtkIdType id = Map[t].PtId;
-              const float* p = FloatPoints + 3 * id;
-              const double dx = p[0] - x[0], dy = p[1] - x[1], dz = p[2] - x[2];
-              if (dx * dx + dy * dy + dz * dz <= r2) visit(id);
-            }
-            continue;
-          }
-          for (T t = Offsets[bucket]; t < Offsets[bucket + 1]; ++t) {
-            const vtkIdType id = Map[t].PtId;
-            if (Distance2(id, x) <= r2) visit(id);
-          }
+          visit(BucketId(ijk));
         }
       }
     }
@@ -416,11 +428,8 @@ class BucketList final : public vtkBucketList2 {
 
   void CollectBoxBuckets(const double x[3], double width, const int h[3], int level, BucketBuffer& buffer) const {
     buffer.Clear();
-    const double lo[3] = {x[0] - width, x[1] - width, x[2] - width};
-    const double hi[3] = {x[0] + width, x[1] + width, x[2] + width};
     int a[3], b[3];
-    ComputeBucketIndices(lo, a);
-    ComputeBucketIndices(hi, b);
+    BoxBucketRange(x, width, a, b);
     for (int i = a[0]; i <= b[0]; ++i) {
       for (int j = a[1]; j <= b[1]; ++j) {
         for (int k = a[2]; k <= b[2]; ++k) {
@@ -434,11 +443,8 @@ class BucketList final : public vtkBucketList2 {
   // The non-empty buckets of the box x +- width outside the previous box, which becomes the box.
   void CollectNewBoxBuckets(const double x[3], double width, int previous[6], BucketBuffer& buffer) const {
     buffer.Clear();
-    const double lo[3] = {x[0] - width, x[1] - width, x[2] - width};
-    const double hi[3] = {x[0] + width, x[1] + width, x[2] + width};
     int a[3], b[3];
-    ComputeBucketIndices(lo, a);
-    ComputeBucketIndices(hi, b);
+    BoxBucketRange(x, width, a, b);
     vlVisitNewBoxBuckets(a, b, previous, [&](int i, int j, int k) {
       const BucketIndex candidate{i, j, k};
       if (!Empty(candidate)) buffer.Push(i, j, k);
@@ -617,28 +623,17 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
           const vtkIdType id = leaderId[n];
           const C* c = leaderXyz.data() + 3 * n;
           const double p[3] = {double(c[0]), double(c[1]), double(c[2])};
-          const double lo[3] = {p[0] - tolerance, p[1] - tolerance, p[2] - tolerance};
-          const double hi[3] = {p[0] + tolerance, p[1] + tolerance, p[2] + tolerance};
-          int a[3], b[3];
-          ComputeBucketIndices(lo, a);
-          ComputeBucketIndices(hi, b);
-          for (int k = a[2]; k <= b[2]; ++k) {
-            for (int j = a[1]; j <= b[1]; ++j) {
-              for (int i = a[0]; i <= b[0]; ++i) {
-                const int ijk[3] = {i, j, k};
-                const vtkIdType bucket = BucketId(ijk);
-                const std::size_t start = static_cast<std::size_t>(Offsets[bucket]);
-                const std::size_t stop = start + static_cast<std::size_t>(leaderCount[static_cast<std::size_t>(bucket)]);
-                for (std::size_t m = start; m < stop; ++m) {
-                  const vtkIdType other = leaderId[m];
-                  if (other <= id) continue;
-                  const C* q = leaderXyz.data() + 3 * m;
-                  const double dx = p[0] - double(q[0]), dy = p[1] - double(q[1]), dz = p[2] - double(q[2]);
-                  if (dx * dx + dy * dy + dz * dz <= tolerance2) pairs.emplace_back(id, other);
-                }
-              }
+          ForEachBucketOfBox(p, tolerance, [&](vtkIdType bucket) {
+            const std::size_t start = static_cast<std::size_t>(Offsets[bucket]);
+            const std::size_t stop = start + static_cast<std::size_t>(leaderCount[static_cast<std::size_t>(bucket)]);
+            for (std::size_t m = start; m < stop; ++m) {
+              const vtkIdType other = leaderId[m];
+              if (other <= id) continue;
+              const C* q = leaderXyz.data() + 3 * m;
+              const double dx = p[0] - double(q[0]), dy = p[1] - double(q[1]), dz = p[2] - double(q[2]);
+              if (dx * dx + dy * dy + dz * dz <= tolerance2) pairs.emplace_back(id, other);
             }
-          }
+          });
         }
       }
     });

@@ -3,8 +3,12 @@
 #include "xMeshRotations.h"
 #include "xViewWidget.h"
 
+#include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
 
@@ -63,4 +67,14 @@ void RingDragTurn(const double last[3], const double hit[3], const double centre
   turn->Translate(-centre[0], -centre[1], -centre[2]);
   RotationBetweenVectors(from, to, turn);
   turn->Translate(centre);
+}
+
+vtkSmartPointer<vtkActor> HandleActorOf(vtkAlgorithmOutput* port, const double colour[3]) {
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(port);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
+  actor->PickableOff();
+  return actor;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The geometry the orientation handles share (the teeth chain's reorientation ring and the mesh
 // orientation ring): the camera's view direction, where a pointer's view ray meets the ring's
-// plane, and the placement of an axis arrow just outside the ring.
+// plane, the placement of an axis arrow just outside the ring, and the handles' actors.
 //
 // @warning GUI thread only.
 
+#include <vtkSmartPointer.h>
+
+class vtkActor;
+class vtkAlgorithmOutput;
 class vtkCamera;
 class vtkTransform;
 class xViewWidget;
@@ -28,3 +32,7 @@ void RingDragTurn(const double last[3], const double hit[3], const double centre
 // The arrow's placement: scaled by s, moved out past the ring of radius R, turned from +x onto
 // `axis` and moved to `centre`.  The arrow sources point along +x from the origin.
 void PlaceAxisArrow(vtkTransform* arrow, double s, double R, const double axis[3], const double centre[3]);
+
+// A handle part: an actor drawing `port` in `colour`, never picked (the handles are hit by their
+// own ray tests, so a pick of the scene passes through them).
+vtkSmartPointer<vtkActor> HandleActorOf(vtkAlgorithmOutput* port, const double colour[3]);

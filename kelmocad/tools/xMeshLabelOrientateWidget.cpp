@@ -36,16 +36,6 @@ constexpr double kRing[3] = {1, 0, 1};
 constexpr double kRingHighlight[3] = {1, 1, 0};
 constexpr double kLineGrey = 71.0 / 255.0;
 
-vtkSmartPointer<vtkActor> ActorOf(vtkAlgorithmOutput* port, const double colour[3]) {
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputConnection(port);
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
-  actor->PickableOff();
-  return actor;
-}
-
 void FollowLabelTransform(vtkObject*, unsigned long, void* self, void*) {
   static_cast<xMeshLabelOrientateWidget*>(self)->FollowLabel();
 }
@@ -93,7 +83,7 @@ xMeshLabelOrientateWidget::xMeshLabelOrientateWidget(xMeshLabel* meshLabel)
   arrowSource->SetTipRadius(0.4);
   arrowSource->SetTipResolution(50);
   for (int i = 0; i < 3; ++i) {
-    arrows[size_t(i)].actor = ActorOf(arrowSource->GetOutputPort(), kAxisColours[i]);
+    arrows[size_t(i)].actor = HandleActorOf(arrowSource->GetOutputPort(), kAxisColours[i]);
     arrows[size_t(i)].transform = vtkSmartPointer<vtkTransform>::New();
     arrows[size_t(i)].actor->SetUserTransform(arrows[size_t(i)].transform);
   }
@@ -102,9 +92,9 @@ xMeshLabelOrientateWidget::xMeshLabelOrientateWidget(xMeshLabel* meshLabel)
   sphere->SetThetaResolution(50);
   sphere->SetPhiResolution(50);
   sphere->SetCenter(centre);
-  centreActor = ActorOf(sphere->GetOutputPort(), kAxisColours[2]);
+  centreActor = HandleActorOf(sphere->GetOutputPort(), kAxisColours[2]);
   const double grey[3] = {kLineGrey, kLineGrey, kLineGrey};
-  axisLineActor = ActorOf(axisLine->GetOutputPort(), grey);
+  axisLineActor = HandleActorOf(axisLine->GetOutputPort(), grey);
   axisLineActor->GetProperty()->SetLineWidth(1);
   axisLineActor->GetProperty()->LightingOff();
 

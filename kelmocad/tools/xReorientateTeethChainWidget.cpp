@@ -41,16 +41,6 @@ void RenderViews() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
 }
 
-vtkSmartPointer<vtkActor> ActorOf(vtkAlgorithmOutput* port, const double colour[3]) {
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputConnection(port);
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(colour[0], colour[1], colour[2]);
-  actor->PickableOff();
-  return actor;
-}
-
 }  // namespace
 
 xReorientateTeethChainWidget::xReorientateTeethChainWidget(xObject* params)
@@ -76,11 +66,11 @@ xReorientateTeethChainWidget::xReorientateTeethChainWidget(xObject* params)
   coneSource->SetRadius(0.15);
   coneSource->SetResolution(50);
   for (int i = 0; i < 3; ++i) {
-    arrows[size_t(i)].actor = ActorOf(coneSource->GetOutputPort(), kAxisColours[i]);
+    arrows[size_t(i)].actor = HandleActorOf(coneSource->GetOutputPort(), kAxisColours[i]);
     arrows[size_t(i)].transform = vtkSmartPointer<vtkTransform>::New();
     arrows[size_t(i)].actor->SetUserTransform(arrows[size_t(i)].transform);
     axisLines[size_t(i)].source = vtkSmartPointer<vtkLineSource>::New();
-    axisLines[size_t(i)].actor = ActorOf(axisLines[size_t(i)].source->GetOutputPort(), kAxisColours[i]);
+    axisLines[size_t(i)].actor = HandleActorOf(axisLines[size_t(i)].source->GetOutputPort(), kAxisColours[i]);
     axisLines[size_t(i)].actor->GetProperty()->SetLineWidth(1);
     axisLines[size_t(i)].actor->GetProperty()->LightingOff();
   }
@@ -89,7 +79,7 @@ xReorientateTeethChainWidget::xReorientateTeethChainWidget(xObject* params)
   sphere->SetThetaResolution(50);
   sphere->SetPhiResolution(50);
   sphere->SetCenter(centre);
-  centreActor = ActorOf(sphere->GetOutputPort(), kAxisColours[2]);
+  centreActor = HandleActorOf(sphere->GetOutputPort(), kAxisColours[2]);
   if (xInputMode* mode = GetInputMode()) static_cast<xActiveCameraEventSource&>(*mode).AddListener(this);
 }
 

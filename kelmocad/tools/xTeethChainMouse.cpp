@@ -157,43 +157,19 @@ bool xTeethChainWidget::Drag(int x, int y, int modifiers, xViewWidget* view) {
   for (int i = 0; i < 3; ++i) target[i] = centre[i] + m[i] - dragAnchor[i];
   vtkNew<vtkTransform> identity;
   vtkTransform* rotation = modifiers == kCtrl ? identity.Get() : nullptr;
-  const bool opposing = teethChainParams->MoveOpposingTooth.GetValue() && Valid(1 - c, t);
-  // The same call on the opposing chain: its tooth t follows with the reference offset.
-  const auto follow = [&](int anchor, bool openEnd, bool forward) {
-    if (!opposing) return;
-    Chain& chain = chains[c];
-    double own[3], other[3], now[3], offset[3];
-    chain.referenceCentres->GetPoint(t, own);
-    chains[1 - c].referenceCentres->GetPoint(t, other);
-    chain.centres->GetPoint(t, now);
-    vtkMath::Subtract(other, own, offset);
-    vtkNew<vtkTransform> turn;
-    if (openEnd) {
-      RotationBetweenTransforms(chain.referenceTransforms[size_t(t)], chain.teeth[size_t(t)]->GetTransform(), turn);
-      turn->TransformVector(offset, offset);
-    }
-    double goal[3];
-    vtkMath::Add(now, offset, goal);
-    activeChain = 1 - c;
-    if (forward)
-      ReshapeTowardNextLock(anchor, goal, openEnd, turn);
-    else
-      ReshapeTowardPreviousLock(anchor, goal, openEnd, turn);
-    activeChain = c;
-  };
   if (p < 0) {
     ReshapeTowardNextLock(q, target, true, rotation);
-    follow(q, true, true);
+    FollowOnOpposingChain(c, t, q, true, true, nullptr);
   } else if (q < 0) {
     ReshapeTowardPreviousLock(p, target, true, rotation);
-    follow(p, true, false);
+    FollowOnOpposingChain(c, t, p, false, true, nullptr);
   } else {
     ReshapeTowardPreviousLock(p, target, false, identity);
-    follow(p, false, false);
+    FollowOnOpposingChain(c, t, p, false, false, nullptr);
     double now[3];
     chains[c].centres->GetPoint(t, now);
     ReshapeTowardNextLock(q, now, false, identity);
-    follow(q, false, true);
+    FollowOnOpposingChain(c, t, q, true, false, nullptr);
   }
   std::copy(m, m + 3, dragAnchor.begin());
   MarkModified();
@@ -244,4 +220,32 @@ bool xTeethChainWidget::OnMiddleButtonDown(int, int, int, xViewWidget*) {
 bool xTeethChainWidget::OnMiddleButtonUp(int, int, int, xViewWidget*) {
   middlePressed = false;
   return false;
+}
+
+void xTeethChainWidget::FollowOnOpposingChain(int c, int t, int anchor, bool forward, bool openEnd,
+                                              vtkTransform* turn) {
+  if (!teethChainParams->MoveOpposingTooth.GetValue() || !Valid(1 - c, t)) return;
+  Chain& chain = chains[c];
+  double own[3], other[3], now[3], offset[3], goal[3];
+  chain.referenceCentres->GetPoint(t, own);
+  chains[1 - c].referenceCentres->GetPoint(t, other);
+  chain.centres->GetPoint(t, now);
+  vtkMath::Subtract(other, own, offset);
+  vtkNew<vtkTransform> ownTurn;
+  if (openEnd) {
+    if (!turn) {
+      RotationBetweenTransforms(chain.referenceTransforms[size_t(t)], chain.teeth[size_t(t)]->GetTransform(), ownTurn);
+      turn = ownTurn;
+    }
+    turn->TransformVector(offset, offset);
+  } else {
+    turn = ownTurn;
+  }
+  vtkMath::Add(now, offset, goal);
+  activeChain = 1 - c;
+  if (forward)
+    ReshapeTowardNextLock(anchor, goal, openEnd, turn);
+  else
+    ReshapeTowardPreviousLock(anchor, goal, openEnd, turn);
+  activeChain = c;
 }

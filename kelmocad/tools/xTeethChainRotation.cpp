@@ -71,30 +71,12 @@ void xTeethChainWidget::RotateTooth(vtkTransform* increment) {
     double target[3];
     chain.centres->GetPoint(t, target);
 
-    const bool opposing = teethChainParams->MoveOpposingTooth.GetValue() && Valid(1 - c, t);
-    // The opposing tooth t keeps its reference offset, turned with the tooth.
-    const auto follow = [&](int anchor, bool forward) {
-      if (!opposing) return;
-      double own[3], other[3], now[3], offset[3], goal[3];
-      chain.referenceCentres->GetPoint(t, own);
-      chains[1 - c].referenceCentres->GetPoint(t, other);
-      chain.centres->GetPoint(t, now);
-      vtkMath::Subtract(other, own, offset);
-      turn->TransformVector(offset, offset);
-      vtkMath::Add(now, offset, goal);
-      activeChain = 1 - c;
-      if (forward)
-        ReshapeTowardNextLock(anchor, goal, true, turn);
-      else
-        ReshapeTowardPreviousLock(anchor, goal, true, turn);
-      activeChain = c;
-    };
     if (p < 0) {
       ReshapeTowardNextLock(q, target, true, turn);
-      follow(q, true);
+      FollowOnOpposingChain(c, t, q, true, true, turn);
     } else if (q < 0) {
       ReshapeTowardPreviousLock(p, target, true, turn);
-      follow(p, false);
+      FollowOnOpposingChain(c, t, p, false, true, turn);
     } else {
       ReshapeTowardPreviousLock(p, target, false, turn);
       double now[3];

@@ -173,6 +173,11 @@ class xTeethChainWidget : public xWidget {
   // Every contact shape to its tooth's current transform (after undo and redo of a group).
   void SyncContactShapes();
   void ColorHandle(int c, int tooth, bool hovered);
+  // With "Move opposing tooth" on: tooth t of the other chain follows tooth t of chain c, keeping
+  // the reference offset between them, re-laid from the lock `anchor` (after it when forward).
+  // openEnd: the offset turns with the tooth by `turn` (null: the tooth's turn since its
+  // reference) and the open end follows rigidly; otherwise no turn.
+  void FollowOnOpposingChain(int c, int t, int anchor, bool forward, bool openEnd, vtkTransform* turn);
   // A tooth of each chain touches in the contact world.
   bool ChainsTouch();
   // The opposing chain's contact shapes at their teeth's poses moved by offset.
