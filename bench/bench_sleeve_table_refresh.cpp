@@ -12,7 +12,7 @@
 #include "MessageSink.h"
 #include "PlannerModule.h"
 #include "TImplant.h"
-#include "TImplantLibraryDialog.h"
+#include "ImplantLibraryRun.h"
 #include "TItem3DCollection.h"
 #include "TMainToolbar.h"
 #include "TTabContentSleeves.h"
@@ -126,10 +126,10 @@ int main(int argc, char** argv) {
   qputenv("VARNOLITH_DATA_DIR", data.path().toLocal8Bit());
   // Warnings and questions answer OK at once; a placement takes the entry the library opened on.
   vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
-  SetImplantLibraryRunner([](const TImplantSTLSelection& preset) {
-    const QList<TImplantSTLSelection> catalogue = TImplantLibraryDialog::ParametricCatalogue();
-    for (const TImplantSTLSelection& entry : catalogue)
-      if (entry.implantEntry == preset.implantEntry) return entry;
+  SetImplantLibraryRunner([](const TImplantParameters& preset) {
+    const QList<TImplantParameters> catalogue = ParametricImplantCatalogue();
+    for (const TImplantParameters& entry : catalogue)
+      if (entry.implantName == preset.implantName) return entry;
     return catalogue.first();
   });
   Volume volume;

@@ -16,6 +16,7 @@
 #include "xCADLog.h"
 #include "xCudaValidate.h"
 #include "xDocument.h"
+#include "xGpuDistanceMapJob.h"
 #include "xGpuSupport.h"
 #include "xImplantLibrary.h"
 #include "xInputMode.h"
@@ -140,6 +141,8 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   InstallMeshProgressRunners();
   // The cut by a loop reads its side from the Poisson surface through the loop.
   SetPoissonRunner(&PoissonReconstructDefault);
+  // The signed distance maps go to the GPU job while the document's device check said yes.
+  InstallGpuDistanceMapRunner();
 
   const QString resources = QCoreApplication::applicationDirPath() + "/../Resources/";
   xDocument::SetTrayMesh(ReadWhole(resources + "tray_model.stl"), 0);

@@ -57,6 +57,7 @@ class xPinLabel;
 class xVisualObject;
 class vtkTransform;
 struct xPlannerSceneItem;
+class xBoneSegmentationReconstruction;
 class xWidget;
 class IxPlannerScene;
 
@@ -112,6 +113,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // read (a "MeshLabel", a "Reconstruction" ...) and may mark; it stays the caller's, who deletes
   // it afterwards, and the pointer is left as it is.
   bool SetTool(int toolId, xObject** params = nullptr);
+  // The tooth segmentation: the slice views (with the dental-curve view when the planner gave a
+  // curve) and tool 61.  False while stopped or without a CT.
+  bool StartToothSegmentation();
   int GetCurrentToolId() const;
   xWidget* GetActiveToolWidget() const;
   void SetToolState(int toolId, int state) {}
@@ -137,6 +141,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Switches the main window to the layout as a wizard step does (the step panels' "Finish Work"
   // asks for the project set-up, 35); nothing without the planner attached.
   void SetLayoutType(int layoutType);
+  // The bone segmentation workflow of the document (made when it has none) selected and shown
+  // at its step; in step 0 with the bone segmentation tool running.  Null when stopped.
+  xBoneSegmentationReconstruction* StartBoneSegmentation();
 
   // ---- undo -----------------------------------------------------------------------------------------
   bool CanUndo() const;
@@ -325,7 +332,7 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // support 34, upper and lower extrusion 37, 38) of the pin labels loaded from the implant mesh.
   void ForwardGuidePartVisibility(TPolyObjectVTK* implantMesh, bool visible, QObject* source);
   // The main window: the source of the module's changes of planner objects.
-  QWidget* GetMainWindow() const { return mainWindow; }
+  QWidget* GetMainWindow() const { return mainWindow.data(); }
 
  private:
   xKelmoCAD();
@@ -345,7 +352,8 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
 
   std::shared_ptr<xDocument> document;
   xViewLayout* viewLayout = nullptr;
-  QWidget* mainWindow = nullptr;
+  // Watched like the views' parent: a dialog parented to a main window that went would crash.
+  QPointer<QWidget> mainWindow;
   // The views' parent, watched: the module outlives the main windows that set it.
   QPointer<QWidget> parentWidget;
   IxPlannerScene* plannerScene = nullptr;

@@ -47,7 +47,7 @@ bool MirrorsItemItself(int kind) { return kind == 0 || (kind >= 25 && kind <= 28
 }  // namespace
 
 void xKelmoCAD::OnObjectPropertyChanged(int property, xObject* object, QObject* source) {
-  if (propertyMirrorSuppressed || !plannerScene || (source && source == mainWindow)) return;
+  if (propertyMirrorSuppressed || !plannerScene || (source && source == mainWindow.data())) return;
   auto* visual = qobject_cast<xVisualObject*>(object);
   if (!visual) return;
   auto* item = static_cast<TObject3D*>(Tagged(*visual, "KelmoObject"));
@@ -144,7 +144,7 @@ std::vector<xVisualObject*> TwinsOfMesh(xDocument& document, const TPolyObjectVT
 }  // namespace
 
 void xKelmoCAD::ForwardMeshVisibility(TPolyObjectVTK* mesh, bool visible, QObject* source) {
-  if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow)) return;
+  if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow.data())) return;
   const std::vector<xVisualObject*> twins = TwinsOfMesh(*document, mesh);
   for (xVisualObject* object : twins) {
     object->SetVisible(visible, false, mainWindow);
@@ -155,7 +155,7 @@ void xKelmoCAD::ForwardMeshVisibility(TPolyObjectVTK* mesh, bool visible, QObjec
 }
 
 void xKelmoCAD::ForwardMeshOpacity(TPolyObjectVTK* mesh, double opacity, QObject* source) {
-  if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow)) return;
+  if (!IsCreated() || propertyMirrorSuppressed || !mesh || (source && source == mainWindow.data())) return;
   const std::vector<xVisualObject*> twins = TwinsOfMesh(*document, mesh);
   for (xVisualObject* object : twins) {
     if (!object->IsVisible() && opacity != 0) {
@@ -185,7 +185,7 @@ std::vector<xVisualLabel*> CenterlinesOf(xDocument& document, const TObject3D* i
 }  // namespace
 
 void xKelmoCAD::ForwardCenterlineVisibility(TObject3D* item, bool visible, QObject* source) {
-  if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow)) return;
+  if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow.data())) return;
   const std::vector<xVisualLabel*> centerlines = CenterlinesOf(*document, item);
   for (xVisualLabel* sub : centerlines) {
     sub->SetVisible(visible, false, mainWindow);
@@ -196,7 +196,7 @@ void xKelmoCAD::ForwardCenterlineVisibility(TObject3D* item, bool visible, QObje
 }
 
 void xKelmoCAD::ForwardCenterlineOpacity(TObject3D* item, double opacity, QObject* source) {
-  if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow)) return;
+  if (!IsCreated() || propertyMirrorSuppressed || !item || (source && source == mainWindow.data())) return;
   const std::vector<xVisualLabel*> centerlines = CenterlinesOf(*document, item);
   for (xVisualLabel* sub : centerlines) {
     if (!sub->IsVisible() && opacity != 0) {
@@ -211,7 +211,7 @@ void xKelmoCAD::ForwardCenterlineOpacity(TObject3D* item, double opacity, QObjec
 }
 
 void xKelmoCAD::ForwardGuidePartVisibility(TPolyObjectVTK* implantMesh, bool visible, QObject* source) {
-  if (!IsCreated() || propertyMirrorSuppressed || !implantMesh || (source && source == mainWindow)) return;
+  if (!IsCreated() || propertyMirrorSuppressed || !implantMesh || (source && source == mainWindow.data())) return;
   bool matched = false;
   for (const auto& object : document->GetObjects()) {
     auto* pin = dynamic_cast<xPinLabel*>(object.get());

@@ -148,7 +148,7 @@ QDomElement xInputMode::WriteData(QDomDocument& document, QDomElement& parent, x
   for (auto& entry : toolData) {
     if (!entry.second) continue;
     QDomElement written = entry.second->WriteData(document, element, project);
-    if (!written.isNull()) written.setAttribute(QStringLiteral("Tool"), QString::number(entry.first));
+    if (!written.isNull() && written != element) written.setAttribute(QStringLiteral("Tool"), QString::number(entry.first));
   }
   return element;
 }

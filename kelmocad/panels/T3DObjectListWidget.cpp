@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 bool T3DObjectListWidgetItem::operator<(const QListWidgetItem& other) const {
   return data(Qt::DisplayRole).toInt() < other.data(Qt::DisplayRole).toInt();
 }
@@ -40,8 +42,9 @@ void T3DObjectListWidget::SetObjects(const std::vector<T3DObjectDescription>& de
     auto* card = new T3DObjectWidget();
     card->SetDescription(d);
     auto* item = new T3DObjectListWidgetItem();
-    const QSize hint = item->sizeHint();
-    item->setSizeHint(QSize(hint.isValid() ? hint.width() : -1, 210));
+    // A row as high as its card: a hint without a width is no hint, and the row would keep the
+    // text's height with the card squeezed into it.
+    item->setSizeHint(QSize(std::max(1, card->sizeHint().width()), card->sizeHint().height()));
     list->addItem(item);
     list->setItemWidget(item, card);
     items.insert(d.key, item);

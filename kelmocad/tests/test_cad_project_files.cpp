@@ -14,7 +14,7 @@
 #include "xDentureReconstruction.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
-#include "xSegmentationWidgetData.h"
+#include "xBoneSegmentationWidgetData.h"
 #include "xVolumeLabel.h"
 
 #include <QDir>
@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -91,7 +92,12 @@ void Fill(CADRuntimeFixture& runtime) {
   document.GetReconstructions().push_back(std::move(denture));
 
   auto data = std::make_unique<xBoneSegmentationWidgetData>();
-  data->SetQuality(3);
+  const std::uint8_t bytes[2] = {0, 255};
+  const std::int16_t words[2] = {0, 255};
+  data->mask.Set(bytes, 2);
+  data->maskSmooth.Set(words, 2);
+  data->seeds.Set(bytes, 2);
+  data->segmentationQuality = 3;
   runtime.mode->SetToolData(7, std::move(data));
 }
 
@@ -134,9 +140,11 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     EXPECT_EQ(decoded[1], 1);
 
     // Two meshes with their empty restore meshes, the volume label's surface (not extracted yet:
-    // empty), the volume's and the mask's image records (one double per voxel), back to back.
+    // empty), the volume's and the mask's image records (one double per voxel), back to back, and
+    // the tool's three raw records of two voxels.
     const auto mesh = [](vtkPolyData* m) { return 16 + 12 * m->GetNumberOfPoints() + 32 * m->GetNumberOfPolys(); };
-    const qint64 expected = mesh(Sphere(12)) + 16 + mesh(Sphere(6)) + 16 + 16 + (76 + 12 * 8) + (76 + 12 * 8);
+    const qint64 expected = mesh(Sphere(12)) + 16 + mesh(Sphere(6)) + 16 + 16 + (76 + 12 * 8) + (76 + 12 * 8) +
+                            (8 + 2) + (8 + 4) + (8 + 2);
     EXPECT_EQ(QFileInfo(dataFile).size(), expected);
 
     CADRuntimeFixture reloaded;
@@ -179,7 +187,7 @@ TEST(CADProjectFiles, APairOfEachKindIsValidAndReloads) {
     ASSERT_TRUE(reloaded.mode->HasToolData(7));
     EXPECT_TRUE(reloaded.mode->HasToolData(5));
     const xInputMode::ToolDataMap toolData = reloaded.mode->TakeToolData();
-    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).GetQuality(), 3);
+    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).segmentationQuality, 3.f);
   }
 }
 
@@ -217,7 +225,9 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
       {"negative Size", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"-5\""))); }, 3},
       {"huge Size", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("SelectedVisualObjects Size=\"2\"", "SelectedVisualObjects Size=\"2000000000\""))); }, 3},
       {"offset past the end", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, withPastOffset)); }, 3},
-      {"cut data file", [&] { ASSERT_TRUE(vltest::WriteFileBytes(data, records.left(records.size() - 9))); }, 3},
+      // Into the volume's records: the bone tool's three raw records at the end (32 bytes) are only
+      // dropped when cut short.
+      {"cut data file", [&] { ASSERT_TRUE(vltest::WriteFileBytes(data, records.left(records.size() - 32 - 9))); }, 3},
       {"a mode without a pair (\".error\")", [] {}, 1},
       // Tool 7's data is read before the refused element.
       {"unknown tool data", [&] { ASSERT_TRUE(vltest::WriteFileBytes(project, QByteArray(xml).replace("</InputMode>", "<Unknown Tool=\"3\"/></InputMode>"))); }, 3},
@@ -237,14 +247,14 @@ TEST(CADProjectFiles, ABrokenProjectFailsTheLoadAndLeavesTheDocument) {
     runtime.document->GetObjects().push_back(kept);
     runtime.document->GetSelection() = {kept.get()};
     auto keptData = std::make_unique<xBoneSegmentationWidgetData>();
-    keptData->SetQuality(9);
+    keptData->segmentationQuality = 9;
     runtime.mode->SetToolData(7, std::move(keptData));
     EXPECT_FALSE(runtime.document->LoadProject(folder, "case"));
     // The tool data as it was, not the project's (quality 3) nor a mix.
     const xInputMode::ToolDataMap toolData = runtime.mode->TakeToolData();
     ASSERT_EQ(toolData.size(), 1u);
     ASSERT_EQ(toolData.count(7), 1u);
-    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).GetQuality(), 9);
+    EXPECT_EQ(dynamic_cast<const xBoneSegmentationWidgetData&>(*toolData.at(7)).segmentationQuality, 9.f);
     ASSERT_EQ(runtime.document->GetObjects().size(), 1u);
     EXPECT_EQ(runtime.document->GetObjects()[0], kept);
     EXPECT_EQ(runtime.document->GetSelection(), xDocument::ObjectSelection{kept.get()});

@@ -2,6 +2,7 @@
 // the view's bottom-left corner, where it shows the head, keeps that corner when the view is
 // resized and turns with the CAD camera, and a click on it turns the CAD view to the side of the
 // head clicked; the stop takes it away with the view.
+#include "PictureDifference.h"
 #include "GlobalSettings.h"
 #include "AttachOrientationCube.h"
 #include "TCubeIndicator.h"
@@ -28,20 +29,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The mean absolute difference per channel of the square of side `size` at (x, y) in two
-// pictures.
-double Difference(const QImage& a, const QImage& b, int x, int y, int size) {
-  const QImage p = a.convertToFormat(QImage::Format_RGB32), q = b.convertToFormat(QImage::Format_RGB32);
-  if (p.size() != q.size() || p.isNull()) return -1.0;
-  double sum = 0;
-  for (int j = y; j < y + size; ++j)
-    for (int i = x; i < x + size; ++i) {
-      const QRgb u = p.pixel(i, j), v = q.pixel(i, j);
-      sum += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v));
-    }
-  return sum / (3.0 * size * size);
-}
 
 class OrientationCube : public ::testing::Test {
  protected:
@@ -98,8 +85,8 @@ TEST_F(OrientationCube, ShowsInTheCornerOfTheCAD3DViewAndTurnsWithItsCamera) {
   const QImage without = Picture(frame);
   cube->show();
   const int cornerY = view->height() - kSize;
-  EXPECT_GT(Difference(withCube, without, 0, cornerY, kSize), 5.0);
-  EXPECT_LT(Difference(withCube, without, kSize + 20, cornerY, kSize), 1.0);
+  EXPECT_GT(PictureDifference(withCube, without, 0, cornerY, kSize), 5.0);
+  EXPECT_LT(PictureDifference(withCube, without, kSize + 20, cornerY, kSize), 1.0);
 
   // The cube follows the CAD camera's direction and view-up.
   vtkCamera* camera = view->GetCamera();
@@ -114,7 +101,7 @@ TEST_F(OrientationCube, ShowsInTheCornerOfTheCAD3DViewAndTurnsWithItsCamera) {
     EXPECT_NEAR(cubeUp[i], up[i], 1e-9);
   }
   const QImage turned = Picture(frame);
-  EXPECT_GT(Difference(withCube, turned, 0, cornerY, kSize), 2.0) << "the head seen from the side";
+  EXPECT_GT(PictureDifference(withCube, turned, 0, cornerY, kSize), 2.0) << "the head seen from the side";
 
   // A resized view keeps the cube in its bottom-left corner.
   frame->resize(500, 420);

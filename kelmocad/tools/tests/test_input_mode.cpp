@@ -15,7 +15,9 @@
 #include "xObject.h"
 #include "xObservable.h"
 #include "xRenderProperty.h"
-#include "xSegmentationWidgets.h"
+#include "xBoneSegmentationWidget.h"
+#include "xToothSegmentationWidget.h"
+#include "xToothSegmentationWidgetData.h"
 #include "xToolFactory.h"
 #include "xUndoStack.h"
 #include "xVolumeBrushWidget.h"
@@ -168,11 +170,12 @@ TEST_F(InputModeTest, ToolDataRoundTrip) {
   xObject params;
   params.SetProperty("Reconstruction", 1);
   ASSERT_TRUE(mode.SetTool(60, nullptr, &params));
-  dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget())->Data().SetQuality(7);
+  // Without a CT the bone tool has no images: its record is kept but not written.
+  dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget())->GetParams()->SegmentationQuality.Set(7);
   mode.StoreToolData();
   ASSERT_TRUE(mode.SetTool(61));
   EXPECT_FALSE(mode.HasDataForCurrentTool());
-  dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())->Data().SetQuality(3);
+  dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())->SetSeeds(ToothSeedList(3), {});
   mode.StoreToolData();
   mode.SetTool(0);
 
@@ -181,22 +184,22 @@ TEST_F(InputModeTest, ToolDataRoundTrip) {
   doc.appendChild(root);
   const QDomElement written = mode.WriteData(doc, root, nullptr);
   EXPECT_EQ(written.tagName(), "InputMode");
-  const QDomElement bone = written.firstChildElement();
-  EXPECT_EQ(bone.tagName(), "BoneSegmentation");
-  EXPECT_EQ(bone.attribute("Tool"), "60");
-  EXPECT_EQ(bone.nextSiblingElement().attribute("Tool"), "61");
+  EXPECT_FALSE(written.hasAttribute("Tool"));
+  const QDomElement tooth = written.firstChildElement();
+  EXPECT_EQ(tooth.attribute("Tool"), "61");
+  EXPECT_TRUE(tooth.nextSiblingElement().isNull());
 
   xInputMode other;
   for (QDomElement child = written.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
     EXPECT_TRUE(other.ReadData(child, nullptr));
-  EXPECT_TRUE(other.HasToolData(60));
+  EXPECT_FALSE(other.HasToolData(60));
   EXPECT_TRUE(other.HasToolData(61));
   QDomElement stranger = doc.createElement(QStringLiteral("Stranger"));
   EXPECT_FALSE(other.ReadData(stranger, nullptr));
 
   // A tool starts from the data kept for it.
   ASSERT_TRUE(mode.SetTool(61));
-  EXPECT_EQ(dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())->Data().GetQuality(), 3);
+  EXPECT_EQ(dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())->GetForeSeeds().size(), 3u);
 }
 
 // Leaving a tool files its snapshot under its id, replacing an older one, and the next tool of
@@ -206,17 +209,18 @@ TEST_F(InputModeTest, ToolSnapshotsFiledByIdAndTakenBack) {
   xObject params;
   params.SetProperty("Reconstruction", 1);
   const auto quality = [&]() -> int {
-    if (auto* bone = dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget())) return bone->Data().GetQuality();
-    if (auto* tooth = dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())) return tooth->Data().GetQuality();
+    if (auto* bone = dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget()))
+      return int(bone->GetParams()->SegmentationQuality.GetValue());
+    if (auto* tooth = dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())) return int(tooth->GetForeSeeds().size());
     return -1;
   };
   struct Step {
     int tool;
-    int arrives;  // the quality the new tool starts with
+    int arrives;  // the quality (tooth tool: seed count) the new tool starts with
     int set;      // then set to this (-1: left alone)
   };
   const Step steps[] = {
-      {60, 0, 7},   // nothing kept yet
+      {60, 80, 7},  // nothing kept yet: the default quality
       {61, 0, 3},   // tool 60's snapshot is kept under 60 only
       {60, 7, 9},   // taken back, then changed
       {0, -1, -1},  // leaving files the newer snapshot
@@ -228,16 +232,17 @@ TEST_F(InputModeTest, ToolSnapshotsFiledByIdAndTakenBack) {
     ASSERT_EQ(mode.GetToolId(), step.tool);
     EXPECT_EQ(quality(), step.arrives) << step.tool;
     if (step.set >= 0) {
-      if (auto* bone = dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget())) bone->Data().SetQuality(step.set);
-      if (auto* tooth = dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())) tooth->Data().SetQuality(step.set);
+      if (auto* bone = dynamic_cast<xBoneSegmentationWidget*>(mode.GetActiveWidget()))
+        bone->GetParams()->SegmentationQuality.Set(float(step.set));
+      if (auto* tooth = dynamic_cast<xToothSegmentationWidget*>(mode.GetActiveWidget())) tooth->SetSeeds(ToothSeedList(size_t(step.set)), {});
     }
   }
 
   // Refusals: the other segmentation kind, and a tool that keeps no state.
   xToothSegmentationWidgetData toothData;
-  toothData.SetQuality(5);
+  toothData.ForeSeeds.resize(5);
   xBoneSegmentationWidgetData boneData;
-  boneData.SetQuality(4);
+  boneData.segmentationQuality = 4;
   xBoneSegmentationWidget bone(&params);
   xToothSegmentationWidget tooth;
   struct Offer {
@@ -248,8 +253,8 @@ TEST_F(InputModeTest, ToolSnapshotsFiledByIdAndTakenBack) {
   for (const Offer& offer : {Offer{&bone, &toothData, false}, Offer{&tooth, &boneData, false}, Offer{&bone, &boneData, true},
                              Offer{&tooth, &toothData, true}})
     EXPECT_EQ(offer.tool->RestoreWidgetData(offer.data), offer.taken);
-  EXPECT_EQ(bone.Data().GetQuality(), 4);
-  EXPECT_EQ(tooth.Data().GetQuality(), 5);
+  EXPECT_EQ(bone.GetParams()->SegmentationQuality.GetValue(), 4.f);
+  EXPECT_EQ(tooth.GetForeSeeds().size(), 5u);
   mode.SetTool(0);
   ASSERT_TRUE(mode.SetTool(14));
   EXPECT_FALSE(mode.GetActiveWidget()->RestoreWidgetData(&boneData));

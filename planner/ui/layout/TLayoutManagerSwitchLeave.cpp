@@ -20,6 +20,7 @@
 #include "TVLViewerToolbar.h"
 #include "TCreateTrayWidget.h"
 #include "TWidget3D.h"
+#include "xKelmoCAD.h"
 #include "TOrientationWidget.h"
 #include "TImplantToolBox.h"
 #include "TImplantToolbar.h"
@@ -68,6 +69,10 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
   frmmainform->ClearUndoStack();
   if (old == _LAYOUT_CEPHALOMETRY) ResetFilters();
   // The model page's region curve ends with the page.
+  // So does the guide step's region, drawn there without the CAD module.
+  if (old == _WIZARD_CREATE_GUIDE && type != _WIZARD_CREATE_GUIDE && !xKelmoCAD::Instance().RunsGuideTools()) {
+    if (TWidget3D* view = frmmainform->Get3DView()) view->SetSelectionCurve(false);
+  }
   if (old == _WIZARD_CREATE_MODEL && type != _WIZARD_CREATE_MODEL) {
     if (TWidget3D* view = frmmainform->Get3DView()) view->SetSelectionCurve(false);
     if (createModelWidget) createModelWidget->GetDrawRegionButton()->setChecked(false);

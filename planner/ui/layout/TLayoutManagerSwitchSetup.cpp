@@ -283,6 +283,10 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     return;
   }
   if (source) SetModellingToolsEnabled(true);
+  // Without the module the region is drawn on the scan in the 3D view at once, unless a guide
+  // is there already (it is edited, or deleted first).
+  if (type == _WIZARD_CREATE_GUIDE && source && !trayMode)
+    frmmainform->DrawPlannerGuideRegion(!frmmainform->FindObjectMesh(QStringLiteral("Surgical Guide")));
 }
 
 void TLayoutManager::StartGuideDrawing() {

@@ -6,8 +6,8 @@
 // as "cad_slice_layout.png" and each view as "cad_slice_view_<id>.png" in the folder the test runs
 // from.
 //
-// No workflow of the module switches its view layout to the slice views yet, so the test does
-// that once the module runs.  Each layout switch aligns the MPR planes to the layout (along the
+// The test switches the view layout itself once the module runs (in the program the bone
+// segmentation workflow's steps do).  Each layout switch aligns the MPR planes to the layout (along the
 // curve in the curve layouts).
 #include "../../../../kelmocad/scene/tests/gl/ViewShots.h"
 #include "Planner3DViewTest.h"

@@ -22,6 +22,7 @@
 #include "xAbutmentTelescopic.h"
 #include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xCurveWidget.h"
 #include "xDocument.h"
 #include "xInputMode.h"
 #include "xMarginLineDetectionWidget.h"
@@ -31,6 +32,8 @@
 #include "xToothInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <vtkPoints.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -264,6 +267,15 @@ TEST_F(CrownBridgeStepPages, TheEmergenceProfileStepDrawsEachCrownsSecondLine) {
       EXPECT_TRUE(editor->GetDetectionTool()->AddSeed(p));
     }
     EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
+    // The flat fixture has no crest to follow, so the traced line wanders across itself; the
+    // correction puts it on the seeds' circle before it is cut.
+    ASSERT_NE(editor->GetCurveTool(), nullptr);
+    vtkNew<vtkPoints> circle;
+    for (int i = 0; i < 32; ++i) {
+      const double a = 2 * M_PI * i / 32;
+      circle->InsertNextPoint(centres[k] + 4 * std::cos(a), 4 * std::sin(a), 0);
+    }
+    editor->GetCurveTool()->SetControlPoints(circle);
     EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
     QApplication::processEvents();
     EXPECT_TRUE(tooth->HasMarginMesh(1));
