@@ -1,19 +1,64 @@
 #include "MarginPanelKit.h"
 
+#include "StepTeethList.h"
 #include "TActiveToolWidget.h"
+#include "TToolWidget.h"
 #include "xCADRuntime.h"
 #include "xInputMode.h"
 #include "xMarginLinesWidget.h"
+#include "xObject.h"
+#include "xReconstructionParam.h"
+#include "xReconstructionRecord.h"
+#include "xToothInfo.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace vl::cad {
 
+namespace {
+// The margin lines tool.
+constexpr int kMarginToolId = 43;
+}  // namespace
+
+QVBoxLayout* BeginMarginPanelForm(QWidget* panel, const char* name) {
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->resize(300, 464);
+  panel->setMaximumSize(300, QWIDGETSIZE_MAX);
+  panel->setWindowTitle(QStringLiteral("Form"));
+  panel->setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
+  return MakePlainBox(panel, "verticalLayout", 0);
+}
+
+QListWidget* AddTeethList(QWidget* body, QVBoxLayout* box) {
+  auto* list = new QListWidget(body);
+  list->setObjectName(QStringLiteral("lstTeethList"));
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  box->addWidget(list);
+  return list;
+}
+
+void FillMarginTeethList(QListWidget& list, const xReconstruction* reconstruction, bool withPontics) {
+  const auto* record = dynamic_cast<const xReconstructionRecord*>(reconstruction);
+  if (!record) return;
+  for (const auto& tooth : record->GetTeeth())
+    if (tooth && (withPontics || tooth->GetType() != 1)) AddToothItem(list, *tooth);
+}
+
+void StartMarginTool(xReconstruction* reconstruction, int marginLineIdx) {
+  xInputMode* mode = GetInputMode();
+  if (!mode) return;
+  xObject bag;
+  bag.SetProperty("Reconstruction", AddressParam(reconstruction));
+  bag.SetProperty("MarginLineIdx", marginLineIdx);
+  mode->SetTool(kMarginToolId, nullptr, &bag);
+}
 QFrame* MakePlainFrame(QWidget* parent, const char* name) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QString::fromLatin1(name));

@@ -10,14 +10,26 @@
 class QFrame;
 class QGridLayout;
 class QLabel;
+class QListWidget;
 class QRadioButton;
 class QVBoxLayout;
 class QWidget;
 class TActiveToolWidget;
 class xMarginLinesWidget;
+class xReconstruction;
 
 namespace vl::cad {
 
+// The panel's form: its name, the 300-pixel width, the tool panels' looks (list frame, radio
+// pictures) while the page does not carry them; answers the panel's plain vertical layout.
+QVBoxLayout* BeginMarginPanelForm(QWidget* panel, const char* name);
+// The single-selection teeth list "lstTeethList" in `box`.
+QListWidget* AddTeethList(QWidget* body, QVBoxLayout* box);
+// Lists the reconstruction's teeth, without the pontics unless `withPontics`.
+void FillMarginTeethList(QListWidget& list, const xReconstruction* reconstruction, bool withPontics);
+// Starts the margin lines tool on the reconstruction, editing margin line `marginLineIdx`
+// (-1: none, the tool registers markers).
+void StartMarginTool(xReconstruction* reconstruction, int marginLineIdx);
 // A frame without a border, plain.
 QFrame* MakePlainFrame(QWidget* parent, const char* name);
 // A vertical box on `on` without margins.

@@ -64,22 +64,13 @@ TCrownBridgeMarginWidget::TCrownBridgeMarginWidget(xReconstruction* owner, int l
 TCrownBridgeMarginWidget::~TCrownBridgeMarginWidget() = default;
 
 void TCrownBridgeMarginWidget::BuildForm() {
-  setObjectName(QString::fromLatin1(kContext));
-  resize(300, 464);
-  setMaximumSize(300, QWIDGETSIZE_MAX);
-  setWindowTitle(QStringLiteral("Form"));
-  // The tool panels' looks (list frame, radio pictures) while the page does not carry them.
-  setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
-  QVBoxLayout* layout = vl::cad::MakePlainBox(this, "verticalLayout", 0);
+  QVBoxLayout* layout = vl::cad::BeginMarginPanelForm(this, kContext);
 
   QFrame* body = vl::cad::MakePlainFrame(this, "frmRTBody");
   QVBoxLayout* bodyBox = vl::cad::MakePlainBox(body, "verticalLayout_2", 6);
   btnSkip = MakeButton(body, "btnSkip", QT_TRANSLATE_NOOP("CrownBridgeMarginWidget", "Skip"), true);
-  lstTeethList = new QListWidget(body);
-  lstTeethList->setObjectName(QStringLiteral("lstTeethList"));
-  lstTeethList->setSelectionMode(QAbstractItemView::SingleSelection);
   bodyBox->addWidget(btnSkip);
-  bodyBox->addWidget(lstTeethList);
+  lstTeethList = vl::cad::AddTeethList(body, bodyBox);
   layout->addWidget(body);
 
   const vl::cad::ActiveToothArea area = vl::cad::AddActiveToothArea(
@@ -100,21 +91,13 @@ void TCrownBridgeMarginWidget::BuildForm() {
 }
 
 void TCrownBridgeMarginWidget::FillTeethList() {
-  const auto* record = dynamic_cast<const xReconstructionRecord*>(reconstruction);
-  if (!record) return;
-  for (const auto& tooth : record->GetTeeth())
-    if (tooth && !(ponticFilter && tooth->GetType() == 1)) vl::cad::AddToothItem(*lstTeethList, *tooth);
+  vl::cad::FillMarginTeethList(*lstTeethList, reconstruction, !ponticFilter);
 }
 
 void TCrownBridgeMarginWidget::showEvent(QShowEvent* /*event*/) {
   auto* crownBridge = dynamic_cast<xCrownBridgeReconstruction*>(reconstruction);
   btnSkip->setVisible(crownBridge && crownBridge->CanSkipStep());
-  xInputMode* mode = GetInputMode();
-  if (!mode) return;
-  xObject bag;
-  bag.SetProperty("Reconstruction", vl::cad::AddressParam(reconstruction));
-  bag.SetProperty("MarginLineIdx", marginLineIdx);
-  mode->SetTool(kToolId, nullptr, &bag);
+  vl::cad::StartMarginTool(reconstruction, marginLineIdx);
 }
 
 void TCrownBridgeMarginWidget::OnToolChanging(IxToolChangeEvent* /*sender*/, int /*newTool*/, int /*oldTool*/) {}

@@ -80,19 +80,11 @@ TScanAbutmentMarginWidget::~TScanAbutmentMarginWidget() {
 }
 
 void TScanAbutmentMarginWidget::BuildForm() {
-  setObjectName(QString::fromLatin1(kContext));
-  resize(300, 464);
-  setMaximumSize(300, QWIDGETSIZE_MAX);
-  setWindowTitle(QStringLiteral("Form"));
-  setStyleSheet(ToolPanelStyleSheet(QCoreApplication::applicationDirPath()));
-  QVBoxLayout* layout = vl::cad::MakePlainBox(this, "verticalLayout", 0);
+  QVBoxLayout* layout = vl::cad::BeginMarginPanelForm(this, kContext);
 
   QFrame* body = vl::cad::MakePlainFrame(this, "frmRTBody");
   QVBoxLayout* bodyBox = vl::cad::MakePlainBox(body, "verticalLayout_3", 6);
-  lstTeethList = new QListWidget(body);
-  lstTeethList->setObjectName(QStringLiteral("lstTeethList"));
-  lstTeethList->setSelectionMode(QAbstractItemView::SingleSelection);
-  bodyBox->addWidget(lstTeethList);
+  lstTeethList = vl::cad::AddTeethList(body, bodyBox);
   layout->addWidget(body);
 
   const vl::cad::ActiveToothArea area = vl::cad::AddActiveToothArea(
@@ -111,20 +103,12 @@ void TScanAbutmentMarginWidget::BuildForm() {
 }
 
 void TScanAbutmentMarginWidget::FillTeethList() {
-  const auto* record = dynamic_cast<const xReconstructionRecord*>(reconstruction);
-  if (!record) return;
-  for (const auto& tooth : record->GetTeeth())
-    if (tooth && (typeChoice || tooth->GetType() != 1)) vl::cad::AddToothItem(*lstTeethList, *tooth);
+  vl::cad::FillMarginTeethList(*lstTeethList, reconstruction, typeChoice);
 }
 
 void TScanAbutmentMarginWidget::showEvent(QShowEvent* /*event*/) {
-  xInputMode* mode = GetInputMode();
-  if (!mode) return;
-  xObject bag;
-  bag.SetProperty("Reconstruction", vl::cad::AddressParam(reconstruction));
   // The panel edits no margin line: the tool registers markers.
-  bag.SetProperty("MarginLineIdx", -1);
-  mode->SetTool(kToolId, nullptr, &bag);
+  vl::cad::StartMarginTool(reconstruction, -1);
 }
 
 void TScanAbutmentMarginWidget::OnToolChanging(IxToolChangeEvent* /*sender*/, int /*newTool*/, int /*oldTool*/) {}
