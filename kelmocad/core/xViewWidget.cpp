@@ -419,7 +419,10 @@ void xViewWidget::OnCameraModified() {
 }
 
 void xViewWidget::OnPlanesChanged(xClippingPlanes* planes, xClippingPlane* plane) {
-  if (!isVisible()) return;
+  if (!isVisible()) {
+    planesMissed = true;
+    return;
+  }
   // A changed set puts every enabled plane on anew; a changed plane only itself.
   planes->ApplyToProps(mainRenderer->GetViewProps(), plane);
   planes->ApplyToProps(overlayRenderer->GetViewProps(), plane);
@@ -455,6 +458,11 @@ bool xViewWidget::event(QEvent* e) {
 
 void xViewWidget::showEvent(QShowEvent* e) {
   QVTKWidgetCAD::showEvent(e);
+  if (planesMissed && followedPlanes && GetClippingPlanes() == followedPlanes) {
+    followedPlanes->ApplyToProps(mainRenderer->GetViewProps(), nullptr);
+    followedPlanes->ApplyToProps(overlayRenderer->GetViewProps(), nullptr);
+  }
+  planesMissed = false;
   NotifyViewEvent(0);
 }
 

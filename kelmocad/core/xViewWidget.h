@@ -124,6 +124,9 @@ class xViewWidget : public QVTKWidgetCAD {
   bool standalone = false;
   bool busy = false;
   xClippingPlanes* followedPlanes = nullptr;
+  // A change of the planes came while the view was hidden: its actors get the set anew when it
+  // shows, so a plane removed or switched off meanwhile does not go on clipping here.
+  bool planesMissed = false;
 };
 
 // The camera's direction of projection and view-up of an orientation preset (5 and above: from

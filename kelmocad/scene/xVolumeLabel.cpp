@@ -242,11 +242,11 @@ void xVolumeLabel::GetWorldMesh(vtkPolyData* out) const {
 void xVolumeLabel::OnViewEvent(xViewWidget* view, int code) {
   if (code == kViewShown || code == kViewUpdated) UpdateActor();
   auto& drawings = Representations();
+  // A view tells of its end from its base destructor, when it is no slice view any more: the
+  // drawing is released by the view's address, before it could reach the view again.
+  if (code == kViewDestroyed && drawings.erase(view) > 0) return;
   if (auto* slice = dynamic_cast<x2DViewWidget*>(view)) {
-    if (code == kViewDestroyed) {
-      drawings.erase(view);
-      return;
-    }
+    if (code == kViewDestroyed) return;
     auto it = drawings.find(view);
     if (it == drawings.end()) {
       // Drawn in the slice views only with the render mask's slice bit.

@@ -5,6 +5,7 @@
 #include "../CADRuntimeFixture.h"
 
 #include "TestSupport.h"
+#include "x2DViewWidget.h"
 #include "x3DViewWidget.h"
 #include "xCallbackCommand.h"
 #include "xClippingPlanes.h"
@@ -39,8 +40,10 @@
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #ifndef VL_CAD_TEST_DATA
@@ -378,6 +381,78 @@ TEST_F(CADViewTest, PicturesOfACubeAndAMeshCutBySixPlanes) {
     // A disabled plane leaves the mappers.
     planes.GetPlanes()[0]->SetEnabled(false);
     EXPECT_EQ(mapper->GetClippingPlanes()->GetNumberOfItems(), 5);
+  }
+  *GetClippingPlanesSlot() = nullptr;
+}
+
+// A slice view follows the module's plane set as the 3D view does: a plane through the middle of a
+// ball, its normal along x, keeps the ball's right half in the picture.  Changes that come while
+// the view is hidden (another layout shows) reach it when it shows again: a plane switched off or
+// removed meanwhile no longer clips, one switched back on clips again.
+TEST_F(CADViewTest, SliceViewFollowsThePlanesAndCatchesUpWhenShownAgain) {
+  xClippingPlanes planes;
+  *GetClippingPlanesSlot() = &planes;
+  {
+    x2DViewWidget view(1);
+    view.SetBackgroundColors(Qt::black, Qt::black);
+    view.resize(240, 240);
+    view.show();
+    vltest::Settle();
+    planes.SetRenderer(view.GetRenderer());
+    vtkNew<vtkSphereSource> source;
+    source->SetRadius(8);
+    source->SetThetaResolution(48);
+    source->SetPhiResolution(48);
+    vtkSmartPointer<vtkActor> ball = MakeActor(source, 0.9, 0.8, 0.6);
+    ASSERT_TRUE(view.AddProp(ball, 0));
+    vtkCamera* camera = view.GetCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(0, 0, 50);
+    camera->SetViewUp(0, 1, 0);
+    camera->SetParallelScale(10);
+    xClippingPlane* plane = planes.AddPlane();
+    ASSERT_NE(plane, nullptr);
+    plane->ResetToMiddle();
+    auto* mapper = vtkOpenGLPolyDataMapper::SafeDownCast(ball->GetMapper());
+    ASSERT_NE(mapper, nullptr);
+
+    // Whether each half of the ball shows (lit, not the black background).
+    auto halves = [&] {
+      view.ResetClippingRange();
+      view.GetRenderWindow()->Render();
+      const QImage shot = view.grabFramebuffer();
+      auto lit = [&](double x) {
+        view.GetRenderer()->SetWorldPoint(x, 0, 0, 1);
+        view.GetRenderer()->WorldToDisplay();
+        const double* d = view.GetRenderer()->GetDisplayPoint();
+        return qGray(shot.pixel(int(d[0]), shot.height() - 1 - int(d[1]))) > 80;
+      };
+      return std::make_pair(lit(-4), lit(4));
+    };
+    EXPECT_EQ(mapper->GetClippingPlanes()->GetNumberOfItems(), 1);
+    EXPECT_EQ(halves(), std::make_pair(false, true)) << "the plane keeps the side its normal points to";
+
+    struct Step {
+      const char* what;
+      std::function<void()> change;
+      int planesAfter;
+      std::pair<bool, bool> shown;
+    };
+    const Step steps[] = {
+        {"switched off", [&] { plane->SetEnabled(false); }, 0, {true, true}},
+        {"switched on again", [&] { plane->SetEnabled(true); }, 1, {false, true}},
+        {"the set cleared", [&] { planes.Clear(); }, 0, {true, true}},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      view.hide();
+      step.change();
+      view.show();
+      vltest::Settle();
+      vtkPlaneCollection* held = mapper->GetClippingPlanes();
+      EXPECT_EQ(held ? held->GetNumberOfItems() : 0, step.planesAfter);
+      EXPECT_EQ(halves(), step.shown);
+    }
   }
   *GetClippingPlanesSlot() = nullptr;
 }

@@ -272,7 +272,8 @@ vtkSmartPointer<vtkImageData> BallVolume(int n, double r) {
 }  // namespace
 
 // A ball on the straight curve: the panoramic samples inside it are positive, those outside the
-// volume take its minimum, and its outline in the panoramic view is a closed curve.  Without
+// volume take its minimum, and its outline in the panoramic view is a closed curve; placed, it is
+// sampled where its placement puts it.  Without
 // reslice data neither a volume nor a mesh gives lines, and nothing fails.
 TEST(TwoDRepresentation, PanoramicSamplesTakeTheMinimumOutsideAndNeedResliceData) {
   vltest::App();
@@ -315,6 +316,18 @@ TEST(TwoDRepresentation, PanoramicSamplesTakeTheMinimumOutsideAndNeedResliceData
     EXPECT_LT(value(20, 15), 4.0 + 1e-9);
     EXPECT_GT(volume.GetLines()->GetNumberOfPoints(), 10) << "the ball's outline";
     EXPECT_EQ(volume.GetOverlay()->GetNumberOfPoints(), volume.GetLines()->GetNumberOfPoints());
+
+    // The ball placed 5 mm along the curve and 2 mm up (and turned, which a ball does not show):
+    // it is sampled where it lies, about sample 25 two rows above the middle.
+    const double axis[3] = {0, 0, 1}, shift[3] = {5, 0, 2};
+    Placement placement(40, axis, shift);
+    x2DRepresentation placed(&view, ball, placement.transform, placement.inverse);
+    placed.OnViewEvent(xRenderProperty::kViewShown, false);
+    vtkImageData* moved = placed.GetPanoramicSamples();
+    auto at = [&](int c, int r) { return moved->GetPointData()->GetScalars()->GetTuple1(c + dims[0] * r); };
+    EXPECT_NEAR(at(25, 17), 4.0, 0.1) << "the placed centre";
+    EXPECT_LT(at(20, 15), 0.0) << "the unplaced centre lies outside it now";
+    EXPECT_GT(placed.GetLines()->GetNumberOfPoints(), 10);
   }
   *GetResliceDataSlot() = nullptr;
 }
