@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <vtkCleanPolyData.h>
@@ -280,10 +282,14 @@ TEST(DentureWorkflowSteps, TheLibraryTeethPlacedByTheWizardCarryTheGingiva) {
     ASSERT_NE(line, nullptr) << tooth->GetFDIName().toStdString();
     EXPECT_GE(line->GetLine()->GetNumberOfPoints(), 3) << "the cervical line of " << tooth->GetFDIName().toStdString();
   }
-  f.messages.Clear();
+  QStringList told;
+  f.runtime.document->ask = [&told](const QString& text, const QString&, const bool&) {
+    told << text;
+    return QMessageBox::Ok;
+  };
   ASSERT_TRUE(f.wizard->Next(next, 0));
   EXPECT_EQ(f.record->GetWizardStep(), 6);
-  EXPECT_TRUE(f.messages.Messages().empty()) << f.messages.Messages().front().text.toStdString();
+  EXPECT_TRUE(told.isEmpty()) << told.join(' ').toStdString();
 }
 
 TEST(DentureWorkflowSteps, BackFromTheBaseStepDeletesTheBasesAndTheirDentures) {
