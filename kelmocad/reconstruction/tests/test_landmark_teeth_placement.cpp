@@ -127,6 +127,10 @@ void ExpectNear(const Point& a, const Point& b, double tolerance, const char* wh
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[size_t(k)], b[size_t(k)], tolerance) << what << " [" << k << "]";
 }
 
+// 36, 35 and 34 with landmarks on the first and the last.
+const std::vector<std::string> kThreeTeeth = {"36", "35", "34"};
+const std::vector<std::pair<std::string, Point>> kTwoLandmarks = {{"36", {20, 0, 0}}, {"34", {5, 5, 0}}};
+
 // Half the height of the lower jaw's library pontic of tooth N: a tetrahedron of edge 1 + N / 10.
 double HalfPonticHeight(const std::string& fdi) { return (1.0 + (fdi[1] - '0') / 10.0) / 2.0; }
 
@@ -211,6 +215,39 @@ TEST(LandmarkTeethPlacement, TheDentureFitsTheLibraryTeethOntoTheLandmarksAndSta
   }
 }
 
+// Landmarks whose line runs against the library's first-to-last line still get the teeth onto
+// them (a half turn, where the two lines give no axis to turn about), and two landmarks in one
+// place move the set onto them without shrinking it to a point.
+TEST(LandmarkTeethPlacement, TheDentureFitTurnsOppositeLinesAndKeepsTheSizeForOneLandmarkPlace) {
+  PlacementFixture f;
+  ASSERT_TRUE(f.made);
+  const Point p0 = {0, 0, 0};
+  const struct {
+    const char* name;
+    Point p1;
+    bool sized;  // the distance of the origins is that of the landmarks (else the library's)
+  } cases[] = {{"against the library", {30, -6.75, 0}, true}, {"in one place", {0, 0, 0}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = f.MakeRecord<xDentureReconstruction>(14, {"36", "33"}, {{"36", p0}, {"33", c.p1}});
+    const std::vector<xLibraryToothLabel> placed = MakeLibraryToothLabels(*record, true);
+    ASSERT_EQ(placed.size(), 2u);
+    const Point library = Sub(OriginOf(*placed[1].label), OriginOf(*placed[0].label));
+    FitDentureTeeth(placed);
+    const double lift = (HalfPonticHeight("36") + HalfPonticHeight("33")) / 2;
+    Point axis;
+    LabelAxisInWorld(*placed[0].label, axis.data());
+    const Point raised = {lift * axis[0], lift * axis[1], lift * axis[2]};
+    ExpectNear(Sub(OriginOf(*placed[0].label), p0), raised, 1e-4, "the first on its landmark");
+    if (c.sized) {
+      ExpectNear(Sub(OriginOf(*placed[1].label), c.p1), raised, 1e-4, "the last on its landmark");
+    } else {
+      Point apart = Sub(OriginOf(*placed[1].label), OriginOf(*placed[0].label));
+      EXPECT_NEAR(vtkMath::Norm(apart.data()), vtkMath::Norm(library.data()), 1e-4) << "the library's size";
+    }
+  }
+}
+
 // Three landmarks that the label centres reach by a similarity: the centres land on them; the
 // landmarks bend by more than a right angle at the middle one, so the set then turns about its
 // first-to-last line until its mean axis lies along the model's undercut direction there.
@@ -270,9 +307,8 @@ TEST(LandmarkTeethPlacement, TheDigitalWaxupFitsThreeLandmarksByASimilarityAndTu
 TEST(LandmarkTeethPlacement, BackFromTeethPlacementDeletesTheTeethAndALibraryMissingPlacesNone) {
   PlacementFixture f;
   ASSERT_TRUE(f.made);
-  const std::vector<std::pair<std::string, Point>> landmarks = {{"36", {20, 0, 0}}, {"34", {5, 5, 0}}};
-  auto denture = f.MakeRecord<xDentureReconstruction>(14, {"36", "35", "34"}, landmarks);
-  auto waxup = f.MakeRecord<xDigitalWaxupReconstruction>(15, {"36", "35", "34"}, landmarks);
+  auto denture = f.MakeRecord<xDentureReconstruction>(14, kThreeTeeth, kTwoLandmarks);
+  auto waxup = f.MakeRecord<xDigitalWaxupReconstruction>(15, kThreeTeeth, kTwoLandmarks);
   const size_t objects = f.runtime.document->GetObjects().size();
   auto Walk = [&](xReconstructionRecord& record, const xToothMeshes& meshes) {
     record.NextStep(0);
@@ -298,7 +334,7 @@ TEST(LandmarkTeethPlacement, BackFromTeethPlacementDeletesTheTeethAndALibraryMis
     Walk(*waxup, *waxup);
   }
 
-  auto unknown = f.MakeRecord<xDentureReconstruction>(14, {"36", "34"}, landmarks, "{not installed}");
+  auto unknown = f.MakeRecord<xDentureReconstruction>(14, kThreeTeeth, kTwoLandmarks, "{not installed}");
   unknown->NextStep(0);
   EXPECT_EQ(unknown->GetWizardStep(), 2);
   EXPECT_TRUE(unknown->GetToothMeshIds().empty());
@@ -309,9 +345,8 @@ TEST(LandmarkTeethPlacement, BackFromTeethPlacementDeletesTheTeethAndALibraryMis
 TEST(LandmarkTeethPlacement, ASavedProjectReopensWithItsPlacedTeeth) {
   PlacementFixture f;
   ASSERT_TRUE(f.made);
-  const std::vector<std::pair<std::string, Point>> landmarks = {{"36", {20, 0, 0}}, {"34", {5, 5, 0}}};
-  auto denture = f.MakeRecord<xDentureReconstruction>(14, {"36", "35", "34"}, landmarks);
-  auto waxup = f.MakeRecord<xDigitalWaxupReconstruction>(15, {"36", "35", "34"}, landmarks);
+  auto denture = f.MakeRecord<xDentureReconstruction>(14, kThreeTeeth, kTwoLandmarks);
+  auto waxup = f.MakeRecord<xDigitalWaxupReconstruction>(15, kThreeTeeth, kTwoLandmarks);
   denture->NextStep(0);
   waxup->NextStep(0);
   QTemporaryDir folder;
