@@ -5,12 +5,14 @@ number 1-8, teeth/{upperjaw,lowerjaw}/N.xpd and pontics/{upperjaw,lowerjaw}/N.xp
 Each mesh is a closed, outward-oriented octahedron of radius 1 + N / 10 whose centre lies at
 (N, 2 + N, 0) for teeth and (N, 2 + N, 1) for pontics, so that a mirror in y is plain to see; the
 pontic of the lower jaw is a tetrahedron instead (another point count).  The description lists
-the teeth of quadrants 1-4 with a translation of (quadrant, 0, 0) each.
+the teeth of quadrants 1-4 with a translation of (quadrant, 0, 0) each; with --arch the
+translation lays the teeth out along an arch instead, tooth N of a quadrant at
+(+-10 N, -N * N / 4, 0) (quadrants 2 and 3 on the positive side), so that their origins differ.
 
 An .xpd file is the raw little-endian mesh dump: int64 point count P, P x 3 float32, int64 cell
 count C, C x 4 int64 (3 and the three point indices).
 
-    python3 scripts/make_teeth_library.py OUTPUT_FOLDER [--name NAME] [--guid GUID]
+    python3 scripts/make_teeth_library.py OUTPUT_FOLDER [--name NAME] [--guid GUID] [--arch]
 """
 import argparse
 import os
@@ -56,7 +58,7 @@ def read_xpd(path):
     return points, faces
 
 
-def write(folder, name, guid):
+def write(folder, name, guid, arch=False):
     for shape in ('teeth', 'pontics'):
         for jaw in ('upperjaw', 'lowerjaw'):
             os.makedirs(os.path.join(folder, shape, jaw), exist_ok=True)
@@ -73,6 +75,9 @@ def write(folder, name, guid):
     for quadrant in range(1, 5):
         for number in range(1, 9):
             matrix = [1, 0, 0, quadrant, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
+            if arch:
+                side = 1 if quadrant in (2, 3) else -1
+                matrix[3], matrix[7] = side * 10 * number, -number * number / 4
             lines += ['    <tooth>', '      <number>%d</number>' % number,
                       '      <quadrant>%d</quadrant>' % quadrant,
                       '      <transformation>%s</transformation>' % ' '.join('%f' % v for v in matrix),
@@ -87,13 +92,14 @@ def main():
     parser.add_argument('folder')
     parser.add_argument('--name', default='Test Library')
     parser.add_argument('--guid', default='{6c1f0c1e-0000-4000-8000-000000000001}')
+    parser.add_argument('--arch', action='store_true', help='teeth placed along an arch')
     parser.add_argument('--check', metavar='XPD', help='print the point and face counts of an .xpd file')
     args = parser.parse_args()
     if args.check:
         points, faces = read_xpd(args.check)
         print(len(points), len(faces), ' '.join('%g' % c for p in points for c in p))
         return
-    write(args.folder, args.name, args.guid)
+    write(args.folder, args.name, args.guid, args.arch)
 
 
 if __name__ == '__main__':

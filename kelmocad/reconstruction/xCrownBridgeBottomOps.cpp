@@ -15,7 +15,6 @@
 #include "xRunWithProgress.h"
 #include "xToothInfo.h"
 #include "xToothLibrary.h"
-#include "xToothLibraryLabel.h"
 
 #include <QCoreApplication>
 
@@ -135,10 +134,7 @@ void xCrownBridgeReconstruction::PlaceLibraryTeeth(bool raise) {
   const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   std::vector<std::shared_ptr<xVisualObject>> crowns;
   double sum = 0.0;
-  for (const auto& tooth : GetTeeth()) {
-    const xToothLibrary* library = FindLibraryTooth(*this, tooth.get());
-    if (!library) continue;
-    std::shared_ptr<xMeshLabel> crown = CreateToothMeshLabel(*library, tooth->IsPontic());
+  for (const auto& [tooth, crown] : MakeLibraryToothLabels(*this, false)) {
     const auto bottom = bottoms.find(tooth->GetId());
     if (bottom != bottoms.end()) {
       bottom->second->CrownId = crown->GetId();
@@ -194,16 +190,7 @@ void xCrownBridgeReconstruction::RefreshCrownFrames() {
   RebuildTeethChain();
 }
 
-void xCrownBridgeReconstruction::RebuildTeethChain() {
-  xTeethChain* chain = CreateTeethChain();
-  const auto& teeth = GetTeeth();
-  // A tooth without a crown is left out: an entry made up here would name object 0.
-  for (auto tooth = teeth.rbegin(); tooth != teeth.rend(); ++tooth) {
-    const auto crown = CrownId.find((*tooth)->GetId());
-    if (crown != CrownId.end()) chain->AddId(crown->second, (*tooth)->IsMaxilla() ? 1 : 0);
-  }
-  chain->UpdateFrame();
-}
+void xCrownBridgeReconstruction::RebuildTeethChain() { RebuildTeethChainOf(CrownId); }
 
 void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomParameters& settings) {
   const std::vector<int> keys = KeysOf(CrownBottoms);

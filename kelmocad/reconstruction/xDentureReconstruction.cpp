@@ -3,6 +3,7 @@
 #include "xCADRuntime.h"
 #include "xDentureRecordIO.h"
 #include "xDocument.h"
+#include "xLandmarkTeethPlacement.h"
 #include "xMeshLabel.h"
 #include "xProjectElements.h"
 #include "xStepTransitions.h"
@@ -131,9 +132,14 @@ void xDentureReconstruction::NextStep(int) {
   SwitchCADToolOff();
   const int from = GetWizardStep();
   wizardStep = from + 1;
+  if (from == 1) {
+    PlaceDentureTeeth();
+    UpdateCrownsAfterPlacement();
+  }
   // The base step works on each jaw's denture.
   if (from == 2)
     for (int jaw : {0, 1}) GetDenture(jaw);
+  if (from == 3) SetCrownInsertDirections();
   for (auto& entry : dentures) {
     xDenture& denture = *entry.second;
     if (from == 4) {
@@ -155,6 +161,7 @@ void xDentureReconstruction::PreviousStep() {
   const int from = GetWizardStep();
   if (from <= 0) return UpdateCADViews();
   wizardStep = from - 1;
+  if (from == 2) DeleteCrowns();
   if (from == 3) DeleteDentures();
   for (auto& entry : dentures) {
     xDenture& denture = *entry.second;
@@ -170,6 +177,17 @@ void xDentureReconstruction::PreviousStep() {
   UpdateCADViews();
 }
 
+void xDentureReconstruction::PlaceDentureTeeth() { ::PlaceDentureTeeth(*this, *this); }
+
+void xDentureReconstruction::UpdateCrownsAfterPlacement() { UpdateToothMeshesAfterPlacement(*this, *this); }
+
+void xDentureReconstruction::SetCrownInsertDirections() { SetToothMeshInsertDirections(*this); }
+
+void xDentureReconstruction::DeleteCrowns() {
+  DeleteTeethChain();
+  DeleteToothMeshes();
+}
+
 xBlockoutReconstruction* xDentureReconstruction::GetBlockout(int jaw) const {
   const auto found = blockouts.find(jaw);
   return found == blockouts.end() ? nullptr : found->second.get();
@@ -177,6 +195,7 @@ xBlockoutReconstruction* xDentureReconstruction::GetBlockout(int jaw) const {
 
 QDomElement xDentureReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
+  WriteToothMeshes(doc, element);
   if (!blockouts.empty()) {
     QDomElement holder =
         WriteCountElement(doc, element, QStringLiteral("BlockoutReconstructions"), static_cast<int>(blockouts.size()));
@@ -193,6 +212,7 @@ QDomElement xDentureReconstruction::WriteData(QDomDocument& doc, QDomElement& pa
 }
 
 bool xDentureReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  if (bool ok = true; ReadToothMeshKey(element, ok)) return ok;
   if (element.tagName() == QLatin1String("BlockoutReconstruction")) {
     bool keyed = false;
     const int jaw = element.attribute(QStringLiteral("Key")).toInt(&keyed);

@@ -4,10 +4,10 @@
 // with more teeth) and one blockout per jaw (0 mandible, 1 maxilla) that has teeth and a model.
 //
 // Each jaw with teeth has its denture (xDenture, made when first asked for, on that jaw's model),
-// whose base the denture tool creates and deletes here; the placed teeth's meshes are kept by
-// tooth (xToothMeshes).
+// whose base the denture tool creates and deletes here; the library teeth placed on the
+// landmarks when "Teeth Landmark" is left are kept by tooth (xToothMeshes).
 //
-// Record: the shared keys, then, when there are blockouts, "BlockoutReconstructions" ("Count")
+// Record: the shared keys, the placed teeth ("CrownIds"), then, when there are blockouts, "BlockoutReconstructions" ("Count")
 // holding each blockout's own "BlockoutReconstruction" element with its jaw in "Key", and, when
 // there are dentures, "Dentures" ("Count") holding each one's "Denture" element (xDentureRecordIO.h)
 // with its jaw in "Key".
@@ -61,9 +61,10 @@ class xDentureReconstruction : public xReconstructionRecord,
   void AfterRead(xLoadProject* project) override;
 
   // The step machine, steps 0-8: "Blockout" (0) goes straight on, "Teeth Landmark" (1) waits for
-  // the landmarks, leaving "Teeth Placement" (2) gives each jaw with teeth its denture, "Denture
-  // Base" (3) waits for every denture's base and Back from it deletes the dentures with their
-  // bases; "Teeth Insert Direction" (4), "Gingival Attachment" (5), "Gingigva Freeform" (6),
+  // the landmarks and leaving it places the library teeth (Back to it deletes them), leaving
+  // "Teeth Placement" (2) gives each jaw with teeth its denture, "Denture Base" (3) waits for every
+  // denture's base, leaving it turns the teeth's axes into their insertion directions, and Back
+  // from it deletes the dentures with their bases; "Teeth Insert Direction" (4), "Gingival Attachment" (5), "Gingigva Freeform" (6),
   // "Finalize" (7) go on, "Freeform" (8) is the final step.  Every move first ends the CAD tool,
   // so the step's panel starts the tool afresh for the new step, and redraws the views after.
   bool IsFinalStep() override { return GetWizardStep() >= 8; }
@@ -77,6 +78,16 @@ class xDentureReconstruction : public xReconstructionRecord,
   // Each denture's base leaves the document, then the dentures go.
   void DeleteDentures();
   const std::map<int, std::unique_ptr<xDenture>>& GetDentures() const { return dentures; }
+
+  // Leaving "Teeth Landmark": each tooth with a library tooth gets its mesh, fitted onto the
+  // landmarks by the denture's rule (xLandmarkTeethPlacement.h), added and selected.
+  void PlaceDentureTeeth();
+  // The placed teeth's axes become their undercut directions; the teeth chain runs through them.
+  void UpdateCrownsAfterPlacement();
+  // Each placed tooth's insertion direction is its own axis, from its centre.
+  void SetCrownInsertDirections();
+  // The placed teeth leave the document, with the teeth chain.
+  void DeleteCrowns();
 
  private:
   // A denture on the jaw's model, not yet kept.

@@ -2,6 +2,7 @@
 
 #include "xBlockoutParameters.h"
 #include "xDentureRecordIO.h"
+#include "xLandmarkTeethPlacement.h"
 #include "xMeshLabel.h"
 #include "xStepTransitions.h"
 #include "xToothInfo.h"
@@ -30,11 +31,13 @@ std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
 
 QDomElement xDigitalWaxupReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
+  WriteToothMeshes(doc, element);
   if (denture) WriteDentureRecord(doc, element, *denture, project);
   return element;
 }
 
 bool xDigitalWaxupReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
+  if (bool ok = true; ReadToothMeshKey(element, ok)) return ok;
   if (element.tagName() != QLatin1String("Denture")) return xReconstructionRecord::ReadData(element, project);
   std::unique_ptr<xDenture> read = MakeDenture();
   if (!ReadDentureRecord(element, *read, project)) return false;
@@ -89,8 +92,13 @@ void xDigitalWaxupReconstruction::NextStep(int) {
   SwitchCADToolOff();
   const int from = GetWizardStep();
   wizardStep = from + 1;
+  if (from == 1) {
+    PlaceLibraryTeeth();
+    UpdateCrownsAfterPlacement();
+  }
   // The gingiva base step works on the denture.
   if (from == 2) GetDenture();
+  if (from == 3) SetCrownInsertDirections();
   if (denture && from == 4) denture->AttachGingiva();
   if (denture && from == 5 && !denture->CreateGingiva())
     TellStepProblem(denture->GetLastMessage(), QCoreApplication::translate("xDigitalWaxupReconstruction", "Digital Waxup"));
@@ -110,6 +118,7 @@ void xDigitalWaxupReconstruction::PreviousStep() {
   const int from = GetWizardStep();
   if (from <= 0) return UpdateCADViews();
   wizardStep = from - 1;
+  if (from == 2) DeleteCrowns();
   if (from == 3 && denture) {
     DeleteDentureBase();
     denture.reset();
@@ -121,4 +130,15 @@ void xDigitalWaxupReconstruction::PreviousStep() {
     denture->SetDigitalWaxupId(-1);
   }
   UpdateCADViews();
+}
+
+void xDigitalWaxupReconstruction::PlaceLibraryTeeth() { PlaceWaxupTeeth(*this, *this, FindObjectByType(0, GetJaw())); }
+
+void xDigitalWaxupReconstruction::UpdateCrownsAfterPlacement() { UpdateToothMeshesAfterPlacement(*this, *this); }
+
+void xDigitalWaxupReconstruction::SetCrownInsertDirections() { SetToothMeshInsertDirections(*this); }
+
+void xDigitalWaxupReconstruction::DeleteCrowns() {
+  DeleteTeethChain();
+  DeleteToothMeshes();
 }

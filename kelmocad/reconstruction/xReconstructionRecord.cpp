@@ -9,6 +9,7 @@
 #include "xMeshRotations.h"
 #include "xProjectElements.h"
 #include "xTeethLibraries.h"
+#include "xToothLibraryLabel.h"
 
 #include <vtkMath.h>
 #include <vtkTransform.h>
@@ -131,6 +132,16 @@ xTeethChain* xReconstructionRecord::CreateTeethChain() {
   return teethChain.get();
 }
 
+void xReconstructionRecord::RebuildTeethChainOf(const std::map<int, int>& crownIds) {
+  xTeethChain* chain = CreateTeethChain();
+  // A tooth without a crown is left out: an entry made up here would name object 0.
+  for (auto tooth = teethInfo.rbegin(); tooth != teethInfo.rend(); ++tooth) {
+    const auto crown = crownIds.find((*tooth)->GetId());
+    if (crown != crownIds.end()) chain->AddId(crown->second, (*tooth)->IsMaxilla() ? 1 : 0);
+  }
+  chain->UpdateFrame();
+}
+
 xMeshLabel* xReconstructionRecord::FindObjectByType(int kind, int jaw) const {
   for (xVisualObject* object : GetImportedObjects()) {
     auto* label = dynamic_cast<xMeshLabel*>(object);
@@ -151,6 +162,14 @@ xToothLibrary* xReconstructionRecord::GetLibraryTooth(int number, int quadrant) 
 
 xToothLibrary* FindLibraryTooth(const xReconstructionRecord& reconstruction, const xToothInfo* tooth) {
   return tooth ? reconstruction.GetLibraryTooth(tooth->GetNumber(), tooth->GetQuadrant()) : nullptr;
+}
+
+std::vector<xLibraryToothLabel> MakeLibraryToothLabels(const xReconstructionRecord& reconstruction, bool ponticShapes) {
+  std::vector<xLibraryToothLabel> labels;
+  for (const auto& tooth : reconstruction.GetTeeth())
+    if (const xToothLibrary* library = FindLibraryTooth(reconstruction, tooth.get()))
+      labels.push_back({tooth.get(), CreateToothMeshLabel(*library, ponticShapes || tooth->IsPontic())});
+  return labels;
 }
 
 void xReconstructionRecord::FitLibraryTeethTransform(vtkTransform* transform, int marginIndex) const {

@@ -80,6 +80,9 @@ class xReconstructionRecord : public xReconstruction, public xSerialize {
 
   xTeethChain* GetTeethChain() const { return teethChain.get(); }
   xTeethChain* CreateTeethChain();
+  // A new teeth chain of the teeth's crowns (tooth Id -> object id), last tooth first, each in its
+  // jaw's chain; a tooth without a crown is left out.
+  void RebuildTeethChainOf(const std::map<int, int>& crownIds);
   void DeleteTeethChain() { teethChain.reset(); }
 
   // The first imported mesh label of that object kind and, unless jaw is -1, that jaw.
@@ -112,3 +115,12 @@ class xReconstructionRecord : public xReconstruction, public xSerialize {
 
 // The library tooth of the tooth; null for a null tooth or without a library.
 xToothLibrary* FindLibraryTooth(const xReconstructionRecord& reconstruction, const xToothInfo* tooth);
+
+// A tooth's library tooth as a new crown label, not yet in the document.
+struct xLibraryToothLabel {
+  xToothInfo* tooth = nullptr;
+  std::shared_ptr<xMeshLabel> label;
+};
+// One label per tooth that has a library tooth, in the reconstruction's order, placed where the
+// library puts it: the library's pontic shape for a pontic, or for every tooth with ponticShapes.
+std::vector<xLibraryToothLabel> MakeLibraryToothLabels(const xReconstructionRecord& reconstruction, bool ponticShapes);

@@ -2,7 +2,12 @@
 // xToothMeshes: the document object that shows each tooth of a denture or digital waxup (the
 // placed library tooth), kept by tooth id and resolved by object id at each call, so an object
 // that left the document is no longer found.
+//
+// Record: "CrownIds" ("Count") with one "CrownId" per tooth that has a mesh, its tooth id in
+// "Key" (xKeyedIds.h), as the crown-and-bridge record keeps its crowns.
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QMap>
 
 #include <map>
@@ -22,6 +27,13 @@ class xToothMeshes {
     for (const auto& entry : objectIds) ids.insert(entry.first, entry.second);
     return ids;
   }
+  const std::map<int, int>& GetToothMeshIds() const { return objectIds; }
+  // The teeth's meshes leave the document and no tooth has one any more.
+  void DeleteToothMeshes();
+
+  void WriteToothMeshes(QDomDocument& doc, QDomElement& element) const;
+  // True when the element is one of the record's; ok is false for a damaged one.
+  bool ReadToothMeshKey(const QDomElement& element, bool& ok);
 
  private:
   std::map<int, int> objectIds;  // tooth id -> object id

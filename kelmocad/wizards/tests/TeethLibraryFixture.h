@@ -14,11 +14,14 @@
 #include <memory>
 
 struct TeethLibraryFixture {
-  explicit TeethLibraryFixture(const QString& guid = QStringLiteral("{teeth}")) {
-    made = QProcess::execute(QStringLiteral("python3"),
-                             {QStringLiteral(VL_SOURCE_SCRIPTS "/make_teeth_library.py"),
-                              folder.path() + "/teeth_libraries/a", QStringLiteral("--name"), QStringLiteral("Test Teeth"),
-                              QStringLiteral("--guid"), guid}) == 0;
+  // With arch, the library's teeth lie along an arch (the script's --arch) instead of at one place
+  // per quadrant.
+  explicit TeethLibraryFixture(const QString& guid = QStringLiteral("{teeth}"), bool arch = false) {
+    QStringList arguments = {QStringLiteral(VL_SOURCE_SCRIPTS "/make_teeth_library.py"),
+                             folder.path() + "/teeth_libraries/a", QStringLiteral("--name"), QStringLiteral("Test Teeth"),
+                             QStringLiteral("--guid"), guid};
+    if (arch) arguments << QStringLiteral("--arch");
+    made = QProcess::execute(QStringLiteral("python3"), arguments) == 0;
     registry = std::make_unique<xTeethLibraries>(folder.path() + "/");
     *GetTeethDatabaseSlot() = registry.get();
   }

@@ -10,6 +10,7 @@
 #include "TDentureWizard.h"
 #include "TDigitalWaxupWizard.h"
 #include "TSingleToolStepWidget.h"
+#include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "x3DPointsRepresentation.h"
 #include "xDenture.h"
@@ -19,6 +20,7 @@
 #include "xDigitalWaxupReconstruction.h"
 #include "xDigitalWaxupWidget.h"
 #include "xInputMode.h"
+#include "xMarginLine.h"
 #include "xMeshLabel.h"
 #include "xTeethLandmarkWidget.h"
 #include "xToolFactory.h"
@@ -26,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <vtkCleanPolyData.h>
@@ -36,6 +40,7 @@
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,17 +48,18 @@
 
 namespace {
 
-// A selected record of the kind on 36 and 46 over a lower jaw model, tools from the factory.
+// A selected record of the kind on 36 and 46 (or the given teeth, as quadrant and number, of that
+// teeth library) over a lower jaw model, tools from the factory.
 template <class Wizard, class Record>
 struct WorkflowFixture : WizardPageFixture<Wizard> {
-  explicit WorkflowFixture(int kind) {
+  explicit WorkflowFixture(int kind, const std::vector<std::pair<int, int>>& fdis = {{3, 6}, {4, 6}},
+                           const QString& guid = QString()) {
     InstallToolFactory(this->runtime.mode.get());
     auto owned = std::make_unique<Record>();
-    owned->SetKind(kind);
+    owned->SetIdentity(QString(), guid, kind);
     owned->AddObjectId(AddJawModel());
     xReconstructionRecord::Teeth teeth;
-    teeth.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
-    teeth.push_back(std::make_unique<xToothInfo>(4, 6, "", 0));
+    for (const auto& [quadrant, number] : fdis) teeth.push_back(std::make_unique<xToothInfo>(quadrant, number, guid, 0));
     owned->AddTeeth(std::move(teeth));
     owned->AssignJawToImportedObjects();
     record = owned.get();
@@ -232,6 +238,58 @@ TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
   for (int back = 7; back > 4; --back) ASSERT_TRUE(f.wizard->Back(next));
   EXPECT_EQ(f.record->GetWizardStep(), 4);
   EXPECT_FALSE(tooth->FindMarginLine(0)) << "the line goes with the attachment";
+}
+
+// The wizard's own steps with an installed library: leaving "Teeth Landmark" stands a library
+// tooth on each landmark (35 and 36, 10 mm apart on the slab), the base is drawn under them,
+// Next from "Teeth Insert Direction" draws each placed tooth's cervical line and Next from
+// "Gingival Attachment" grows the gingiva onto them without a complaint.
+TEST(DentureWorkflowSteps, TheLibraryTeethPlacedByTheWizardCarryTheGingiva) {
+  TeethLibraryFixture library(QStringLiteral("{teeth}"), true);
+  ASSERT_TRUE(library.made);
+  WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14, {{3, 6}, {3, 5}}, QStringLiteral("{teeth}"));
+  int next = -1;
+  ASSERT_TRUE(f.wizard->Start(next));
+  f.wizard->show();
+  ASSERT_TRUE(f.wizard->Next(next, 0));
+  auto* landmarks = dynamic_cast<xTeethLandmarkWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(landmarks, nullptr);
+  for (const float x : {-5.f, 5.f}) {
+    const float p[3] = {x, 0.f, 0.f};
+    landmarks->GetRepresentation()->AddPoint(p, 0);
+  }
+  ASSERT_TRUE(f.wizard->Next(next, 0));
+  ASSERT_EQ(f.record->GetWizardStep(), 2);
+  const std::vector<xToothInfo*> teeth = f.record->GetTeethOfJaw(0);
+  ASSERT_EQ(teeth.size(), 2u);
+  for (xToothInfo* tooth : teeth) {
+    SCOPED_TRACE(tooth->GetFDIName().toStdString());
+    xMeshLabel* placed = f.record->GetToothMesh(*tooth);
+    ASSERT_NE(placed, nullptr);
+    double centre[3];
+    placed->GetWorldCenterD(centre);
+    EXPECT_GT(centre[2], 0.0) << "standing on the slab";
+    EXPECT_LT(centre[2], 5.0);
+    EXPECT_LT(std::abs(centre[0]), 10.0);
+  }
+  ASSERT_TRUE(f.wizard->Next(next, 0));
+  ASSERT_TRUE(f.record->CreateDentureBase(0, xDentureParameters{}, Outline()));
+  ASSERT_TRUE(f.wizard->Next(next, 0));
+  ASSERT_TRUE(f.wizard->Next(next, 0));
+  ASSERT_EQ(f.record->GetWizardStep(), 5);
+  for (xToothInfo* tooth : teeth) {
+    const xMarginLine* line = tooth->FindMarginLine(0);
+    ASSERT_NE(line, nullptr) << tooth->GetFDIName().toStdString();
+    EXPECT_GE(line->GetLine()->GetNumberOfPoints(), 3) << "the cervical line of " << tooth->GetFDIName().toStdString();
+  }
+  QStringList told;
+  f.runtime.document->ask = [&told](const QString& text, const QString&, const bool&) {
+    told << text;
+    return QMessageBox::Ok;
+  };
+  ASSERT_TRUE(f.wizard->Next(next, 0));
+  EXPECT_EQ(f.record->GetWizardStep(), 6);
+  EXPECT_TRUE(told.isEmpty()) << told.join(' ').toStdString();
 }
 
 TEST(DentureWorkflowSteps, BackFromTheBaseStepDeletesTheBasesAndTheirDentures) {
