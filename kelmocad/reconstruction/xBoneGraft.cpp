@@ -88,14 +88,20 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
   xMeshLabel bone(base->GetName(), base->GetKind(), -1, surface, true);
   bone.SetMaxilla(boneType == 1);
 
-  // The contour's nearest surface points, closed.
+  // The contour's nearest surface points, closed.  The points are read into each task's own
+  // buffer: vtkPoints::GetPoint(id) answers in one buffer of the array, which parallel readers
+  // overwrite for each other (a wrong id sends the outline across the bone).
   std::vector<vtkIdType> ids(std::size_t(contour->GetNumberOfPoints()), 0);
   if (!ids.empty() && surface->GetNumberOfPoints() > 0) {
     auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
     locator->SetDataSet(surface);
     locator->BuildLocator();
     vtkSMPTools::For(0, vtkIdType(ids.size()), [&](vtkIdType b, vtkIdType e) {
-      for (vtkIdType i = b; i < e; ++i) ids[std::size_t(i)] = locator->FindClosestPoint(contour->GetPoint(i));
+      for (vtkIdType i = b; i < e; ++i) {
+        double point[3];
+        contour->GetPoint(i, point);
+        ids[std::size_t(i)] = locator->FindClosestPoint(point);
+      }
     });
     ids.push_back(ids.front());
   } else {

@@ -2,6 +2,7 @@
 // the record's values, the workflow adds it as kind 87 and keeps its id; the bone itself is not
 // moved; an outline the generation cannot use gives a message and no object.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/VolumeLabelFixtures.h"
 
 #include "MessageSink.h"
 #include "TestSupport.h"
@@ -25,19 +26,7 @@ constexpr double kBone = 8.0;  // the ball's radius
 
 // A bone of kind 45: a ball of radius kBone (value kBone - |p|) with its surface.
 std::shared_ptr<xVolumeLabel> BallBone(int id) {
-  auto bone = std::make_shared<xVolumeLabel>("Bone 1", 45, id);
-  const int n = 49;
-  const double spacing = 0.5, half = 0.5 * (n - 1) * spacing;
-  const int dims[3] = {n, n, n};
-  const double step[3] = {spacing, spacing, spacing}, origin[3] = {-half, -half, -half};
-  bone->SetGrid(dims, step, origin);
-  double* values = bone->GetVolumeValues();
-  for (int k = 0; k < n; ++k)
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        const double x = origin[0] + i * spacing, y = origin[1] + j * spacing, z = origin[2] + k * spacing;
-        values[i + n * (j + n * k)] = kBone - std::sqrt(x * x + y * y + z * z);
-      }
+  std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(49, 0.5, kBone, "Bone 1", 45, id);
   bone->UpdatePipeline();
   return bone;
 }
