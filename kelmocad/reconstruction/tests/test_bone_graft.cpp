@@ -5,6 +5,7 @@
 #include "../../scene/tests/VolumeLabelFixtures.h"
 
 #include "MessageSink.h"
+#include "RecordProjectIO.h"
 #include "TestSupport.h"
 #include "xBoneSegmentationReconstruction.h"
 #include "xVolumeLabel.h"
@@ -13,7 +14,9 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <QDomDocument>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,50 @@ TEST(BoneGraft, AnUnusableOutlineGivesAMessageAndNoObject) {
   EXPECT_EQ(scene.graft->CreateGraft(scene.graft->GetGraftParameters()), nullptr);
   scene.reconstruction.ApplyGraft();
   EXPECT_TRUE(scene.messages.isEmpty());
+}
+
+// The stored form: the keys in their order, a rewrite of what was read equal byte for byte, and
+// a value read over a member copies at most the member's bytes (a shorter one only its own).
+TEST(BoneGraft, TheRecordRewritesByteEqualAndReadsAtMostAMembersWidth) {
+  QTemporaryDir dir;
+  xBoneGraft fresh;
+  const SavedRecord empty = SaveRecord(fresh, dir.path());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(empty.xml));
+  QStringList keys;
+  const QDomElement element = doc.documentElement().firstChildElement();
+  EXPECT_EQ(element.tagName(), "BoneGraft");
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    keys << child.tagName();
+  EXPECT_EQ(keys.join(' '), "BaseId GraftId Offset MaxThickness PerimeterThickness Smoothness BoneType Contour");
+
+  xBoneGraft written;
+  written.SetBaseId(4);
+  written.SetGraftId(9);
+  written.offset = 0.7f;
+  written.maxThickness = 4.5f;
+  written.perimeterThickness = 1.5f;
+  written.smoothness = 2.0f;
+  written.boneType = 1;
+  RingOutline(written.GetContour());
+  const SavedRecord saved = SaveRecord(written, dir.path());
+  xBoneGraft read;
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
+  EXPECT_EQ(read.GetBaseId(), 4);
+  EXPECT_EQ(read.GetGraftId(), 9);
+  EXPECT_EQ(read.boneType, 1);
+  EXPECT_EQ(read.GetContour()->GetNumberOfPoints(), 24);
+  const SavedRecord again = SaveRecord(read, dir.path());
+  EXPECT_EQ(again.xml, saved.xml);
+  EXPECT_EQ(again.data, saved.data);
+
+  // One byte 0x01 over BaseId -1 (0xffffffff), eight bytes over GraftId.
+  ASSERT_TRUE(doc.setContent(QByteArray("<Reconstructions><BoneGraft><BaseId Size=\"1\">AQ==</BaseId>"
+                                        "<GraftId Size=\"1\">BwAAAAgAAAA=</GraftId></BoneGraft></Reconstructions>")));
+  xBoneGraft partial;
+  ASSERT_TRUE(partial.ReadChildren(doc.documentElement().firstChildElement(), nullptr));
+  EXPECT_EQ(partial.GetBaseId(), -255);
+  EXPECT_EQ(partial.GetGraftId(), 7);
 }
 
 }  // namespace
