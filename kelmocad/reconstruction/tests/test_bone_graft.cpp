@@ -116,6 +116,35 @@ TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
   }
 }
 
+// The tool's values reach the shell, and the larger thickness runs along the insertion direction
+// the outline gives (the bone's axis here): 2 all round ends 2.1 over the top, 3 along and 2
+// across reaches 3.1 there.
+TEST(BoneGraft, TheLargerThicknessRunsAlongTheInsertionDirection) {
+  const struct {
+    float along, across;
+    bool at2_6;
+  } cases[] = {{2.0f, 2.0f, false}, {3.0f, 2.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.along);
+    GraftScene scene;
+    RingOutline(scene.graft->GetContour());
+    xVolumeFromMeshParams parameters;
+    parameters.Offset = 0.1f;
+    parameters.MaxThickness = c.along;
+    parameters.PerimeterThickness = c.across;
+    parameters.Smoothness = 0.0f;
+    parameters.BoneType = 0;
+    scene.reconstruction.ApplyGraft(parameters);
+    xVolumeLabel* graft = scene.graft->GetGraftObject();
+    ASSERT_NE(graft, nullptr);
+    EXPECT_EQ(scene.graft->maxThickness, c.along) << "the graft keeps the values it was made with";
+    EXPECT_EQ(scene.graft->boneType, 0);
+    EXPECT_TRUE(InShell(*graft, 0, 0, kBone + 1.6));
+    EXPECT_EQ(InShell(*graft, 0, 0, kBone + 2.6), c.at2_6);
+    EXPECT_FALSE(InShell(*graft, 0, 0, kBone + 3.6));
+  }
+}
+
 // Without an outline the generation refuses with its reason, and nothing is added; without a
 // base there is no message at all.
 TEST(BoneGraft, AnUnusableOutlineGivesAMessageAndNoObject) {
