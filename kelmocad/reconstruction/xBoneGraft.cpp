@@ -1,13 +1,29 @@
+// TBB (under vtkSMPTools) before Qt: Qt's emit macro breaks its headers.
+#include <vtkSMPTools.h>
+
 #include "xBoneGraft.h"
 
+#include "GenerateVolumeFromMeshes.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xLoadProject.h"
+#include "xMeshAccess.h"
+#include "xMeshDecimation.h"
+#include "xMeshLabel.h"
+#include "xMeshMerging.h"
 #include "xSaveProject.h"
+#include "xVolumeLabel.h"
 
 #include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkStaticPointLocator.h>
+#include <vtkTransform.h>
+
+#include <QObject>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -35,7 +51,68 @@ xVolumeLabel* xBoneGraft::GetGraftObject() const {
   return document ? document->FindVolumeLabelById(graftId) : nullptr;
 }
 
-std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft() { return nullptr; }
+xVolumeFromMeshParams xBoneGraft::GetGraftParameters() const {
+  xVolumeFromMeshParams parameters;
+  parameters.Offset = offset;
+  parameters.MaxThickness = maxThickness;
+  parameters.PerimeterThickness = perimeterThickness;
+  parameters.Smoothness = smoothness;
+  parameters.BoneType = boneType;
+  return parameters;
+}
+
+std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshParams& given, QString* message) {
+  offset = given.Offset;
+  maxThickness = given.MaxThickness;
+  perimeterThickness = given.PerimeterThickness;
+  smoothness = given.Smoothness;
+  boneType = given.BoneType;
+  xVolumeFromMeshParams parameters = given;
+  parameters.ObjectKind = 87;
+  parameters.Title = QObject::tr("Bone Graft");
+  parameters.Tray = false;
+  parameters.Option = true;
+  parameters.TwoSidedCut = false;
+  parameters.GuideCutSettings = false;
+  parameters.Reorient = true;
+  if (message) message->clear();
+
+  const xVolumeLabel* base = GetBaseObject();
+  if (!base || !base->GetMesh()) return nullptr;
+  // The base's surface, lighter, in the world: the re-orientation moves the temporary label's
+  // points, never the base's.
+  auto surface = vtkSmartPointer<vtkPolyData>::New();
+  CleanMeshStatic(base->GetMesh(), surface, false, false, false, "Mesh Clean");
+  if (surface->GetNumberOfPolys() > 0) DecimateMesh(surface, surface, 0.5f, nullptr, true, "Mesh Simplify", 5.0f);
+  TransformMesh(surface, base->GetTransform(), false);
+  xMeshLabel bone(base->GetName(), base->GetKind(), -1, surface, true);
+  bone.SetMaxilla(boneType == 1);
+
+  // The contour's nearest surface points, closed.  The points are read into each task's own
+  // buffer: vtkPoints::GetPoint(id) answers in one buffer of the array, which parallel readers
+  // overwrite for each other (a wrong id sends the outline across the bone).
+  std::vector<vtkIdType> ids(std::size_t(contour->GetNumberOfPoints()), 0);
+  if (!ids.empty() && surface->GetNumberOfPoints() > 0) {
+    auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+    locator->SetDataSet(surface);
+    locator->BuildLocator();
+    vtkSMPTools::For(0, vtkIdType(ids.size()), [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType i = b; i < e; ++i) {
+        double point[3];
+        contour->GetPoint(i, point);
+        ids[std::size_t(i)] = locator->FindClosestPoint(point);
+      }
+    });
+    ids.push_back(ids.front());
+  } else {
+    ids.clear();
+  }
+
+  xVolumeFromMeshResult result;
+  std::shared_ptr<xVolumeLabel> graft = GenerateVolumeFromMeshes(result, &bone, ids, parameters);
+  if (!graft && message) *message = result.Message;
+  return graft;
+}
 
 bool xBoneGraft::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();

@@ -5,12 +5,19 @@
 // "MaxThickness", "PerimeterThickness", "Smoothness", "BoneType" (one value each) and "Contour"
 // (the offset of a points record); unknown elements are descended into.
 //
-// The shell itself (CreateGraft) needs the staged volume generation from meshes, which this
-// program does not have yet: it answers null, and the workflow's graft steps wait for a result.
+// CreateGraft builds the shell over the base: a cleaned, halved copy of the base's surface in
+// the world becomes a temporary mesh label (upper jaw for BoneType 1), the contour its closed
+// list of nearest points, and the volume generation from meshes makes the graft on it with the
+// graft's settings (kind 87, "Bone Graft", the first strip alone, the denture's profile
+// smoothing, the insertion direction read off the contour).  CreateGraft changes neither the
+// ids nor the contour; the caller adds the object and sets GraftId.
 //
 // @warning GUI thread only.
 
 #include "xSerialize.h"
+#include "xVolumeFromMeshParams.h"
+
+#include <QString>
 
 #include <vtkSmartPointer.h>
 
@@ -34,8 +41,13 @@ class xBoneGraft : public xSerialize {
   // The document's volume labels with those ids, or null.
   xVolumeLabel* GetBaseObject() const;
   xVolumeLabel* GetGraftObject() const;
-  // The graft shell over the base object; null without base object (and for now always).
-  std::shared_ptr<xVisualObject> CreateGraft();
+  // The record's shell values (Offset, the thicknesses, Smoothness, BoneType) as generation
+  // parameters, the rest at their defaults.
+  xVolumeFromMeshParams GetGraftParameters() const;
+  // The graft shell over the base object with the given values, which the record keeps; null
+  // without base object or when the generation makes nothing (its reason in message, when given;
+  // empty without base object).
+  std::shared_ptr<xVisualObject> CreateGraft(const xVolumeFromMeshParams& parameters, QString* message = nullptr);
 
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
   QDomElement WriteData(QDomDocument& document, QDomElement& parent, xSaveProject* project) override;

@@ -1,5 +1,6 @@
 #include "xBoneSegmentationReconstruction.h"
 
+#include "MessageSink.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
@@ -21,6 +22,8 @@ void EndTool() {
 void UpdateViews() {
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
 }
+
+void ShowGraftMessage(const QString& text) { vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Bone Graft"), text); }
 
 void RemoveResult(xBoneGraft* graft) {
   if (graft && graft->GetGraftId() >= 0) xReconstruction::DeleteObject(graft->GetGraftId());
@@ -136,10 +139,18 @@ void xBoneSegmentationReconstruction::ApplyStepVisibility(int step) {
 }
 
 void xBoneSegmentationReconstruction::ApplyGraft() {
+  if (const xBoneGraft* graft = GetCurrentGraft()) ApplyGraft(graft->GetGraftParameters());
+}
+
+void xBoneSegmentationReconstruction::ApplyGraft(const xVolumeFromMeshParams& parameters) {
   xBoneGraft* graft = GetCurrentGraft();
   if (!graft) return;
-  std::shared_ptr<xVisualObject> result = graft->CreateGraft();
-  if (!result) return;
+  QString message;
+  std::shared_ptr<xVisualObject> result = graft->CreateGraft(parameters, &message);
+  if (!result) {
+    if (!message.isEmpty()) ShowGraftMessage(Tr("The bone graft could not be created: %1.").arg(message));
+    return;
+  }
   graft->SetGraftId(result->GetId());
   AddObjectAndSelect(result);
 }

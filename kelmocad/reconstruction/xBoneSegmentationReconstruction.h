@@ -35,7 +35,10 @@ class xBoneSegmentationReconstruction : public xReconstructionRecord {
   // The last graft, which the graft steps work on; null without grafts.
   xBoneGraft* GetCurrentGraft() const { return grafts.empty() ? nullptr : grafts.back().get(); }
   const std::vector<std::unique_ptr<xBoneGraft>>& GetGrafts() const { return grafts; }
-  // Builds the current graft's result and adds it (with undo) as the selection.
+  // Builds the current graft's result with the tool's values (which the graft keeps) and adds it
+  // (with undo) as the selection; when the generation makes nothing the user reads why and
+  // nothing is added.  Without arguments the graft's own values serve.
+  void ApplyGraft(const xVolumeFromMeshParams& parameters);
   void ApplyGraft();
   // Removes the current graft's result (without undo) and forgets its id.
   void ResetGraftResult();

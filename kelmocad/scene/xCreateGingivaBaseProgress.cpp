@@ -2,6 +2,7 @@
 
 #include "xCutOffsetProfile.h"
 #include "xCutOffsetTuning.h"
+#include "xCreateGingivaBaseReorientation.h"
 #include "xCutSelection.h"
 #include "xGeodesicDistances.h"
 #include "xLoopFrames.h"
@@ -186,11 +187,21 @@ void xCreateGingivaBaseProgress::Run() {
       if (id >= 0 && id < mesh->GetNumberOfPoints()) ids->InsertNextId(id);
     GeodesicPathThroughPoints(mesh, ids, loop);
   }
+  // The insertion direction from the contour, and the model in the frame aligned with it (the
+  // mesh keeps its object: its points move, it stays where it is).  Without a direction (no
+  // seeds, no votes) the model's frame stays.
+  if (reorient) ReorientModelAlongLoop(*model, loop);
   emit NotifyProgressUpdate(10);
 
-  // 2. The part inside the loop; the loop then follows its rim.
+  // 2. The part inside the loop; the loop then follows its rim.  Re-oriented, the part is the
+  // one facing the insertion direction (the direction points out of the region the contour
+  // encloses, towards where the shell goes; the other side of a closed bone is the rest of it).
   vtkNew<vtkPolyData> scratch;
-  xCutSelection cut(mesh, insidePart, scratch, loop, 0);
+  xCutSelection cut(mesh, insidePart, scratch, loop, reorient ? 8 : 0);
+  if (reorient) {
+    float direction[3];
+    if (UndercutDirectionInMeshFrame(*model, direction)) cut.SetDirection(direction[0], direction[1], direction[2]);
+  }
   if (!cut.CutMeshInsideLoop(false)) {
     float direction[3];
     ProjectionDirection(*model, cut, direction);

@@ -24,9 +24,11 @@
 // The job cannot be aborted; a started job runs to its end.  The six cut-and-offset tuning
 // values (CutOffsetTuning) are the caller's to set before the run.
 //
-// The re-orientation option (deriving an insertion direction from the contour and re-framing the
-// model first) is kept for callers but not carried out: the model's frame and undercut direction
-// stay as they are.
+// With the re-orientation option the insertion direction is first derived from the contour and
+// the model is re-framed by it before step 2 (xCreateGingivaBaseReorientation.h): its mesh lies
+// centred with the direction along -X, the direction becomes its undercut direction, and the
+// inside cut keeps the part facing the direction (xCutSelection mode 8).  The model stays where it
+// is in the world; where no direction can be read the model is left as it was.
 //
 // @warning The model and the meshes are not owned and must not be touched elsewhere meanwhile.
 // @sa xCutSelection, xCutOffsetProgress, GenerateVolumeFromMeshes

@@ -14,8 +14,9 @@ namespace volumefixtures {
 
 // n^3 voxels of the given spacing centred on the origin, value r - |p| (positive inside a ball
 // of radius r).
-inline std::unique_ptr<xVolumeLabel> SphereLabel(int n, double spacing, double r) {
-  auto label = std::make_unique<xVolumeLabel>("volume", 25, 1);
+inline std::unique_ptr<xVolumeLabel> SphereLabel(int n, double spacing, double r, const QString& name = "volume",
+                                                 int kind = 25, int id = 1) {
+  auto label = std::make_unique<xVolumeLabel>(name, kind, id);
   const int dims[3] = {n, n, n};
   const double step[3] = {spacing, spacing, spacing};
   const double half = 0.5 * (n - 1) * spacing;

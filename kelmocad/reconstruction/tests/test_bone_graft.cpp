@@ -1,0 +1,210 @@
+// The bone graft: Apply builds the shell over the outline on the bone (a ball's cap here) from
+// the record's values, the workflow adds it as kind 87 and keeps its id; the bone itself is not
+// moved; an outline the generation cannot use gives a message and no object.
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "../../scene/tests/VolumeLabelFixtures.h"
+
+#include "MessageSink.h"
+#include "RecordProjectIO.h"
+#include "TestSupport.h"
+#include "xBoneSegmentationReconstruction.h"
+#include "xVolumeLabel.h"
+
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <QDomDocument>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kBone = 8.0;  // the ball's radius
+
+// A bone of kind 45: a ball of radius kBone (value kBone - |p|) with its surface.
+std::shared_ptr<xVolumeLabel> BallBone(int id) {
+  std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(49, 0.5, kBone, "Bone 1", 45, id);
+  bone->UpdatePipeline();
+  return bone;
+}
+
+// The outline: points on the ball's ring 40 degrees from its top.
+void RingOutline(vtkPoints* contour) {
+  const double polar = 40 * M_PI / 180;
+  for (int i = 0; i < 24; ++i) {
+    const double a = 2 * M_PI * i / 24;
+    contour->InsertNextPoint(kBone * std::sin(polar) * std::cos(a), kBone * std::sin(polar) * std::sin(a),
+                             kBone * std::cos(polar));
+  }
+}
+
+struct GraftScene {
+  GraftScene() {
+    vltest::App();  // the progress dialogs need the application
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+      messages << r.text;
+      return 0;
+    });
+    bone = BallBone(runtime.document->NextObjectId());
+    runtime.document->AddObject(bone, false);
+    reconstruction.NextStep(0);
+    reconstruction.NextStep(1);
+    graft = reconstruction.GetCurrentGraft();
+    graft->SetBaseId(bone->GetId());
+  }
+  ~GraftScene() { vl::SetMessageSink(previous); }
+
+  CADRuntimeFixture runtime;
+  vl::MessageSink previous;
+  QStringList messages;
+  std::shared_ptr<xVolumeLabel> bone;
+  xBoneSegmentationReconstruction reconstruction;
+  xBoneGraft* graft = nullptr;
+};
+
+bool InShell(xVolumeLabel& graft, double x, double y, double z) {
+  const double p[3] = {x, y, z};
+  double value = 0;
+  return graft.SampleAt(p, value) && value > 0;
+}
+
+TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
+  GraftScene scene;
+  RingOutline(scene.graft->GetContour());
+  scene.graft->offset = 0.1f;
+  scene.graft->maxThickness = 2.0f;
+  scene.graft->perimeterThickness = 2.0f;
+  scene.graft->smoothness = 0.0f;
+  auto before = vtkSmartPointer<vtkPolyData>::New();
+  before->DeepCopy(scene.bone->GetMesh());
+
+  scene.reconstruction.ApplyGraft();
+  EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+  xVolumeLabel* graft = scene.graft->GetGraftObject();
+  ASSERT_NE(graft, nullptr);
+  EXPECT_EQ(graft->GetKind(), 87);
+  EXPECT_EQ(graft->GetName(), "Bone 1 - Bone Graft");
+  EXPECT_EQ(scene.graft->GetBaseId(), scene.bone->GetId());
+  EXPECT_EQ(scene.graft->GetContour()->GetNumberOfPoints(), 24);
+  QString message;
+  EXPECT_TRUE(scene.reconstruction.CanGoNext(message, 0)) << "the graft step may go on";
+
+  // Material from 0.1 to 2.1 over the cap, none on the bone's other side, beyond the outline or
+  // past the thickness.
+  const double top = kBone + 1.1, side = (kBone + 1.1) * std::sin(25 * M_PI / 180);
+  EXPECT_TRUE(InShell(*graft, 0, 0, top));
+  EXPECT_TRUE(InShell(*graft, side, 0, (kBone + 1.1) * std::cos(25 * M_PI / 180)));
+  EXPECT_FALSE(InShell(*graft, 0, 0, kBone - 1.0)) << "not in the bone";
+  EXPECT_FALSE(InShell(*graft, 0, 0, kBone + 3.5)) << "not past the thickness";
+  EXPECT_FALSE(InShell(*graft, 0, 0, -top)) << "not under the bone";
+  EXPECT_FALSE(InShell(*graft, kBone + 1.1, 0, 0)) << "not beyond the outline";
+
+  // The bone is where it was, its surface untouched.
+  ASSERT_EQ(scene.bone->GetMesh()->GetNumberOfPoints(), before->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < before->GetNumberOfPoints(); i += 97) {
+    double a[3], b[3];
+    before->GetPoint(i, a);
+    scene.bone->GetMesh()->GetPoint(i, b);
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[2], b[2]);
+  }
+}
+
+// The tool's values reach the shell, and the larger thickness runs along the insertion direction
+// the outline gives (the bone's axis here): 2 all round ends 2.1 over the top, 3 along and 2
+// across reaches 3.1 there.
+TEST(BoneGraft, TheLargerThicknessRunsAlongTheInsertionDirection) {
+  const struct {
+    float along, across;
+    bool at2_6;
+  } cases[] = {{2.0f, 2.0f, false}, {3.0f, 2.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.along);
+    GraftScene scene;
+    RingOutline(scene.graft->GetContour());
+    xVolumeFromMeshParams parameters;
+    parameters.Offset = 0.1f;
+    parameters.MaxThickness = c.along;
+    parameters.PerimeterThickness = c.across;
+    parameters.Smoothness = 0.0f;
+    parameters.BoneType = 0;
+    scene.reconstruction.ApplyGraft(parameters);
+    xVolumeLabel* graft = scene.graft->GetGraftObject();
+    ASSERT_NE(graft, nullptr);
+    EXPECT_EQ(scene.graft->maxThickness, c.along) << "the graft keeps the values it was made with";
+    EXPECT_EQ(scene.graft->boneType, 0);
+    EXPECT_TRUE(InShell(*graft, 0, 0, kBone + 1.6));
+    EXPECT_EQ(InShell(*graft, 0, 0, kBone + 2.6), c.at2_6);
+    EXPECT_FALSE(InShell(*graft, 0, 0, kBone + 3.6));
+  }
+}
+
+// Without an outline the generation refuses with its reason, and nothing is added; without a
+// base there is no message at all.
+TEST(BoneGraft, AnUnusableOutlineGivesAMessageAndNoObject) {
+  GraftScene scene;
+  scene.graft->GetContour()->InsertNextPoint(0, 0, kBone);  // one point: the same id twice
+  scene.reconstruction.ApplyGraft();
+  EXPECT_EQ(scene.graft->GetGraftId(), -1);
+  EXPECT_TRUE(scene.runtime.document->GetVolumeLabelsOfKind(87).empty());
+  ASSERT_EQ(scene.messages.size(), 1);
+  EXPECT_TRUE(scene.messages[0].contains("the contour needs at least 3 points")) << scene.messages[0].toStdString();
+
+  scene.messages.clear();
+  scene.graft->SetBaseId(-1);
+  EXPECT_EQ(scene.graft->CreateGraft(scene.graft->GetGraftParameters()), nullptr);
+  scene.reconstruction.ApplyGraft();
+  EXPECT_TRUE(scene.messages.isEmpty());
+}
+
+// The stored form: the keys in their order, a rewrite of what was read equal byte for byte, and
+// a value read over a member copies at most the member's bytes (a shorter one only its own).
+TEST(BoneGraft, TheRecordRewritesByteEqualAndReadsAtMostAMembersWidth) {
+  QTemporaryDir dir;
+  xBoneGraft fresh;
+  const SavedRecord empty = SaveRecord(fresh, dir.path());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(empty.xml));
+  QStringList keys;
+  const QDomElement element = doc.documentElement().firstChildElement();
+  EXPECT_EQ(element.tagName(), "BoneGraft");
+  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    keys << child.tagName();
+  EXPECT_EQ(keys.join(' '), "BaseId GraftId Offset MaxThickness PerimeterThickness Smoothness BoneType Contour");
+
+  xBoneGraft written;
+  written.SetBaseId(4);
+  written.SetGraftId(9);
+  written.offset = 0.7f;
+  written.maxThickness = 4.5f;
+  written.perimeterThickness = 1.5f;
+  written.smoothness = 2.0f;
+  written.boneType = 1;
+  RingOutline(written.GetContour());
+  const SavedRecord saved = SaveRecord(written, dir.path());
+  xBoneGraft read;
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), read));
+  EXPECT_EQ(read.GetBaseId(), 4);
+  EXPECT_EQ(read.GetGraftId(), 9);
+  EXPECT_EQ(read.boneType, 1);
+  EXPECT_EQ(read.GetContour()->GetNumberOfPoints(), 24);
+  const SavedRecord again = SaveRecord(read, dir.path());
+  EXPECT_EQ(again.xml, saved.xml);
+  EXPECT_EQ(again.data, saved.data);
+
+  // One byte 0x01 over BaseId -1 (0xffffffff), eight bytes over GraftId.
+  ASSERT_TRUE(doc.setContent(QByteArray("<Reconstructions><BoneGraft><BaseId Size=\"1\">AQ==</BaseId>"
+                                        "<GraftId Size=\"1\">BwAAAAgAAAA=</GraftId></BoneGraft></Reconstructions>")));
+  xBoneGraft partial;
+  ASSERT_TRUE(partial.ReadChildren(doc.documentElement().firstChildElement(), nullptr));
+  EXPECT_EQ(partial.GetBaseId(), -255);
+  EXPECT_EQ(partial.GetGraftId(), 7);
+}
+
+}  // namespace
