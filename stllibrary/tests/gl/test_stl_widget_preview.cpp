@@ -75,13 +75,13 @@ class StlWidgetPreview : public ::testing::Test {
     const QByteArray packed = RunTool("zlib-flate", {"-compress"}, vltest::ReadFileBytes(pig));
     ASSERT_FALSE(packed.isEmpty());
     for (const char* name : {"3.5 x 8 mm", "3.5 x 10 mm", "4.1 x 10 mm"})
-      library.Store("Alpha Implants", "implant", library.Guid(name), packed);
+      ASSERT_TRUE(library.Store("Alpha Implants", "implant", library.Guid(name), packed));
     const QByteArray ball = vltest::ReadFileBytes(sphere);
-    library.Store("Alpha Implants", "primary_abutment", library.Guid("GH 1"), ball);
-    library.Store("Alpha Implants", "primary_scanabutment", library.Guid("Scan A"), ball);
-    library.Store("Alpha Implants", "secondary_abutment", library.Guid("Sec A"), ball);
-    library.Store("Alpha Implants", "secondary_scanabutment", library.Guid("Heal A"), ball);
-    library.Store("Alpha Implants", "implant_analog", library.Guid("Ana A"), ball);
+    ASSERT_TRUE(library.Store("Alpha Implants", "primary_abutment", library.Guid("GH 1"), ball));
+    ASSERT_TRUE(library.Store("Alpha Implants", "primary_scanabutment", library.Guid("Scan A"), ball));
+    ASSERT_TRUE(library.Store("Alpha Implants", "secondary_abutment", library.Guid("Sec A"), ball));
+    ASSERT_TRUE(library.Store("Alpha Implants", "secondary_scanabutment", library.Guid("Heal A"), ball));
+    ASSERT_TRUE(library.Store("Alpha Implants", "implant_analog", library.Guid("Ana A"), ball));
     SetPrimaryScreenSizeOverride(QSize(1920, 1080));
   }
   void TearDown() override {
