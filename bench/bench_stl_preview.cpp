@@ -9,9 +9,9 @@
 
 #include "../stllibrary/tests/StlLibraryFiles.h"
 
+#include "BenchQt.h"
 #include "BenchTiming.h"
 #include "GlobalSettings.h"
-#include "MessageSink.h"
 #include "TImplant.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
@@ -20,8 +20,6 @@
 #include "TVLButton.h"
 #include "Ui_stlWidgetAbutmentsForm.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -162,10 +160,5 @@ BENCHMARK(BM_PreviewSixParts)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-  QApplication app(argc, argv);
-  vl::SetMessageSink([](const vl::MessageRequest&) { return int(QMessageBox::Ok); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return benchqt::RunBenchmarksAnsweringBoxes(argc, argv);
 }

@@ -2,11 +2,11 @@
 
 #include "DataFolder.h"
 #include "InflateBytes.h"
+#include "ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -81,13 +81,9 @@ bool TImplantLibraryAccess::RestorePlainCopy(const QString& storedPath, const QS
   if (!packed && !LooksLikeStl(bytes)) return false;
   const QByteArray out = packed ? QByteArray::fromStdString(inflated) : bytes;
   QDir().mkpath(QFileInfo(plainPath).absolutePath());
-  QSaveFile plain(plainPath);
-  if (!plain.open(QIODevice::WriteOnly)) return false;
-  if (plain.write(out) != out.size()) {
-    plain.cancelWriting();
-    return false;
-  }
-  return plain.commit();
+  ReplacingFile plain(plainPath);
+  if (!plain.Open() || plain.Device().write(out) != out.size()) return false;
+  return plain.Commit();
 }
 
 bool TImplantLibraryAccess::ResolveSiblingFile(const QString& catalogueFile, QString& outPath,

@@ -5,19 +5,15 @@
 // outside the library are shown unchanged and plain copies as they stand.  A frame is kept as a PNG for a look
 // (test-output/stl_widget_preview/ below the working folder, or $VL_TEST_OUTPUT_DIR).
 
-#include "../StlLibraryFixture.h"
+#include "../StlWidgetTest.h"
 
-#include "GlobalSettings.h"
-#include "ScaleToScreen.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
 #include "TSTLWidget.h"
-#include "TTreeWidget.h"
 #include "TVLButton.h"
-#include "TestSupport.h"
 #include "Ui_stlWidgetAbutmentsForm.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <vtkActor.h>
@@ -43,11 +38,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <memory>
+#include <utility>
 
 namespace {
-
-using Library = vltest::StlLibraryFixture;
 
 QByteArray RunTool(const QString& program, const QStringList& args, const QByteArray& input = QByteArray()) {
   QProcess process;
@@ -59,15 +52,11 @@ QByteArray RunTool(const QString& program, const QStringList& args, const QByteA
   return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
-class StlWidgetPreview : public ::testing::Test {
+class StlWidgetPreview : public vltest::StlWidgetTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    ASSERT_TRUE(dir.isValid());
-    folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
-    GlobalSettingsOpen();
-    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
-    library.Write();
+    vltest::StlWidgetTest::SetUp();
+    if (HasFatalFailure()) return;
     RunTool("tar", {"-xzf", "/usr/share/doc/libcgal-dev/data.tar.gz", "-C", dir.path(), "data/meshes/pig.stl",
                     "data/meshes/sphere.stl"});
     pig = dir.filePath("data/meshes/pig.stl");
@@ -77,51 +66,28 @@ class StlWidgetPreview : public ::testing::Test {
     for (const char* name : {"3.5 x 8 mm", "3.5 x 10 mm", "4.1 x 10 mm"})
       ASSERT_TRUE(library.Store("Alpha Implants", "implant", library.Guid(name), packed));
     const QByteArray ball = vltest::ReadFileBytes(sphere);
-    ASSERT_TRUE(library.Store("Alpha Implants", "primary_abutment", library.Guid("GH 1"), ball));
-    ASSERT_TRUE(library.Store("Alpha Implants", "primary_scanabutment", library.Guid("Scan A"), ball));
-    ASSERT_TRUE(library.Store("Alpha Implants", "secondary_abutment", library.Guid("Sec A"), ball));
-    ASSERT_TRUE(library.Store("Alpha Implants", "secondary_scanabutment", library.Guid("Heal A"), ball));
-    ASSERT_TRUE(library.Store("Alpha Implants", "implant_analog", library.Guid("Ana A"), ball));
-    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
-  }
-  void TearDown() override {
-    widget.reset();
-    SetPrimaryScreenSizeOverride(QSize());
-    CloseGlobalSettings();
+    for (const auto& [kind, entry] : {std::pair<const char*, const char*>{"primary_abutment", "GH 1"},
+                                      {"primary_scanabutment", "Scan A"},
+                                      {"secondary_abutment", "Sec A"},
+                                      {"secondary_scanabutment", "Heal A"},
+                                      {"implant_analog", "Ana A"}})
+      ASSERT_TRUE(library.Store("Alpha Implants", kind, library.Guid(entry), ball));
   }
 
-  TSTLWidget& Widget() {
-    if (!widget) widget = std::make_unique<TSTLWidget>();
-    return *widget;
-  }
-  void Click(const char* tree, const QString& text) {
-    TTreeWidget* t = Widget().Tree(tree);
-    for (int i = 0; i < t->topLevelItemCount(); ++i)
-      if (t->topLevelItem(i)->text(0) == text) {
-        emit t->itemClicked(t->topLevelItem(i), 0);
-        return;
-      }
-    ADD_FAILURE() << tree << " has no " << text.toStdString();
-  }
   // Runs the dialog; `act` runs inside the modal run, then Cancel ends it.
   void Run(const std::function<void()>& act) {
     TImplantParameters record;
-    QTimer::singleShot(0, [&] {
+    vltest::StlWidgetTest::Run(record, [&] {
       act();
       emit Widget().AbutmentForm()->cancelBtn->clicked();
     });
-    Widget().ShowForImplant(record);
   }
   vtkRenderer* Renderer() {
     TPresenterWindow3D* window = Widget().PreviewWindow();
     return window && window->GetPresenter3D() ? window->GetPresenter3D()->GetRenderer() : nullptr;
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<vltest::DataFolderOverride> folder;
-  Library library;
   QString pig, sphere;
-  std::unique_ptr<TSTLWidget> widget;
 };
 
 bool SameBytes(const QString& a, const QString& b) {
