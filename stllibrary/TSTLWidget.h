@@ -31,9 +31,10 @@
 // PreviewSelectedSTL rebuilds a preview TImplant from the choice at every change: each part's
 // plain copy is restored anew into the restored-copy folder ("<file name>dec"; a name that is
 // already such a copy, or every name while a preset runs, is loaded as it stands), a file that
-// is not in the library is copied unchanged, and the implant stands upright at the origin with
-// the choice's heights, colours and abutment angle; abutment and scan abutment overlap, so with
-// both they are drawn as wireframes.  Before the window exists nothing is built (it would be
+// is not in the library is copied unchanged, a part without a usable copy is left out (the
+// whole preview when it is the implant), and the implant stands upright at the origin with the
+// choice's heights, colours and abutment angle; abutment and scan abutment overlap, so with both
+// they are drawn as wireframes.  Before the window exists nothing is built (it would be
 // seen nowhere); the run's end drops the preview.
 //
 // Boxes go through the message sink; the file choosers through SetOpenFileChooser.

@@ -3,6 +3,7 @@
 #include "TSTLWidget.h"
 
 #include "TImageType.h"
+#include "TImplantLibraryAccess.h"
 #include "TImplant.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
@@ -102,9 +103,20 @@ QString TSTLWidget::RestorePreviewPart(const QString& storedName, const QString&
   }
   const QFileInfo restored(target);
   if (target != storedName && (!restored.exists() || restored.size() == 0)) {
-    // A plain file from outside the library (a file dialog's choice) is shown unchanged.
     QFile::remove(target);
-    QFile::copy(storedName, target);
+    if (QFileInfo(storedName).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
+      // The library's own file that was not restored: an STL copied in by hand is taken as it
+      // is, a damaged stream is never handed to the loader as a mesh.
+      TImplantLibraryAccess::RestorePlainCopy(storedName, target);
+    } else {
+      // A plain file from outside the library (a file dialog's choice) is shown unchanged.
+      QFile::copy(storedName, target);
+    }
+  }
+  const QFileInfo copy(target);
+  if (!copy.isFile() || copy.size() == 0) {
+    Log(QStringLiteral("PreviewSelectedSTL: no plain copy of ") + storedName);
+    return QString();
   }
   return target;
 }
@@ -121,6 +133,8 @@ void TSTLWidget::PreviewSelectedSTL() {
     return stored.isEmpty() ? QString() : RestorePreviewPart(stored, company, kind);
   };
   const QString implantFile = partFile(c.implantFile, c.manufacturer, "implant");
+  // Without its mesh the implant would stand in as a parametric one: nothing is shown instead.
+  if (implantFile.isEmpty()) return;
   const QString abutmentFile = partFile(c.abutmentFile, c.abutmentCompany, "primary_abutment");
   const QString secondAbutmentFile = partFile(c.secondAbutmentFile, c.abutmentCompany, "secondary_abutment");
   const QString scanAbutmentFile = partFile(c.scanAbutmentFile, c.abutmentCompany, "primary_scanabutment");

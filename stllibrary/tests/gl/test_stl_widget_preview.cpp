@@ -2,7 +2,8 @@
 // (libcgal-demo's pig.stl packed by zlib-flate as a downloaded implant, sphere.stl stored plain
 // as the components): what the preview draws is what VTK's own STL reader reads from the
 // restored copies, abutment and scan abutment turn to wireframes only together, files from
-// outside the library are shown unchanged and plain copies as they stand.  A frame is kept as a PNG for a look
+// outside the library are shown unchanged and plain copies as they stand, and an empty library
+// file leaves its part out.  A frame is kept as a PNG for a look
 // (test-output/stl_widget_preview/ below the working folder, or $VL_TEST_OUTPUT_DIR).
 
 #include "../StlWidgetTest.h"
@@ -250,6 +251,35 @@ TEST_F(StlWidgetPreview, FilesFromOutsideAreShownUnchangedAndPlainCopiesAsTheySt
       emit Widget().AbutmentForm()->cancelBtn->clicked();
     });
     Widget().ShowForImplant(record);
+  }
+}
+
+TEST_F(StlWidgetPreview, AnEmptyLibraryFileLeavesItsPartOut) {
+  vltest::MessageRecorder boxes;  // whatever the restore reports must not block the run
+  const struct {
+    const char* kind;
+    const char* entry;
+  } cases[] = {{"primary_scanabutment", "Scan A"}, {"implant", "3.5 x 10 mm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    widget.reset();
+    ASSERT_TRUE(library.Store("Alpha Implants", c.kind, library.Guid(c.entry), QByteArray()));
+    Run([&] {
+      Click("MANUFACTURER", "Alpha Implants");
+      Click("MODEL", "Straight for RP");
+      Click("ABUTMENT_COMPANY", "Alpha Implants");
+      ASSERT_EQ(Widget().CurrentChoice().implantName, "3.5 x 10 mm");
+      TImplant* implant = Widget().PreviewImplant();
+      if (QByteArray(c.kind) == "implant") {
+        // No parametric stand-in for a mesh that is not there.
+        EXPECT_EQ(implant, nullptr);
+        return;
+      }
+      ASSERT_NE(implant, nullptr);
+      EXPECT_EQ(implant->GetScanAbutmentObject(), nullptr);
+      ASSERT_NE(implant->GetAbutmentObject(), nullptr);
+      EXPECT_EQ(implant->GetAbutmentObject()->GetActor()->GetProperty()->GetRepresentation(), VTK_SURFACE);
+    });
   }
 }
 
