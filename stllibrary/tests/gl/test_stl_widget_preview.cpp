@@ -113,6 +113,16 @@ vtkIdType ReaderCells(const QString& file) {
   return reader->GetOutput()->GetNumberOfCells();
 }
 
+// The record of an implant placed from the library's "3.5 x 10 mm": the dialog presets itself
+// from its names.
+TImplantParameters PresetOfTheMiddleSize() {
+  TImplantParameters record;
+  record.implantManufacturer = "Alpha Implants";
+  record.implantModel = "RP__Straight";
+  record.implantName = "3.5 x 10 mm";
+  return record;
+}
+
 vtkPolyData* DataOf(vtkActor* actor) { return vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput()); }
 
 TEST_F(StlWidgetPreview, DrawsTheRestoredFilesAsVtksReaderReadsThemAndNothingElse) {
@@ -186,10 +196,7 @@ TEST_F(StlWidgetPreview, AbutmentAndScanAbutmentAreWireframesOnlyTogether) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.size) + " / " + c.scan);
     widget.reset();
-    TImplantParameters record;
-    record.implantManufacturer = "Alpha Implants";
-    record.implantModel = "RP__Straight";
-    record.implantName = "3.5 x 10 mm";
+    TImplantParameters record = PresetOfTheMiddleSize();
     record.abutmentCompany = "Alpha Implants";
     record.abutmentName = "Straight";
     record.abutmentSize = c.size;
@@ -227,10 +234,7 @@ TEST_F(StlWidgetPreview, FilesFromOutsideAreShownUnchangedAndPlainCopiesAsTheySt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.toStdString());
     widget.reset();
-    TImplantParameters record;
-    record.implantManufacturer = "Alpha Implants";
-    record.implantModel = "RP__Straight";
-    record.implantName = "3.5 x 10 mm";
+    TImplantParameters record = PresetOfTheMiddleSize();
     record.implantFile = c.stored;
     QTimer::singleShot(0, [&] {
       TImplant* implant = Widget().PreviewImplant();
