@@ -6,6 +6,7 @@
 #include "GlobalSettings.h"
 #include "InflateBytes.h"
 #include "ScaleToScreen.h"
+#include "TImplantLibraryAccess.h"
 #include "TSTLLibraryDatabase.h"
 #include "TSTLWidgetChoice.h"
 #include "TSTLWidgetItemDelegate.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -274,8 +274,10 @@ bool TSTLWidget::ShowForImplant(TImplantParameters& parameters) {
   accepted_ = false;
   show();
   raise();
+  if (!previewWindow_) CreatePreviewWindow();
   PreviewSelectedSTL();
   exec();
+  DropPreview();
 
   if (!accepted_) {
     parameters.implantName.clear();
@@ -305,6 +307,7 @@ void TSTLWidget::PlaceAbutmentPanel() {
 }
 
 void TSTLWidget::showEvent(QShowEvent*) {
+  ResetPreviewCamera();
   RestoreRecentChoices();
   PlaceAbutmentPanel();
 }
@@ -332,11 +335,7 @@ void TSTLWidget::rejectClicked() {
 void TSTLWidget::surgeryBtnSlot() {}
 void TSTLWidget::cadCamBtnSlot() {}
 
-// The preview and the library maintenance come with the library's file handling.
-void TSTLWidget::PreviewSelectedSTL() {}
-void TSTLWidget::RefreshPreview() {
-  if (!previewSuspended_) PreviewSelectedSTL();
-}
+// The library maintenance comes with the library's file handling.
 void TSTLWidget::emptyDB() {}
 void TSTLWidget::saveEncryptedFile(QString, QString) {}
 QString TSTLWidget::copyFile(QString, QString) { return QString(); }
@@ -352,17 +351,7 @@ QString TSTLWidget::LibraryRootFolder() {
   return folder;
 }
 
-QString TSTLWidget::DecryptedFolder() {
-  QString base;
-  if (!qEnvironmentVariableIsEmpty("VARNOLITH_DATA_DIR")) {
-    base = AppDataFolder() + QStringLiteral("cache");
-  } else {
-    base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/KelmoView40");
-  }
-  const QString folder = base + QStringLiteral("/decs/");
-  QDir().mkpath(folder);
-  return folder;
-}
+QString TSTLWidget::DecryptedFolder() { return TImplantLibraryAccess::RestoredCopyFolder(); }
 
 bool TSTLWidget::IsUsableFolderName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/') &&

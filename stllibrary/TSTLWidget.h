@@ -23,8 +23,19 @@
 //
 // Plain copies: accepted file fields name "<DecryptedFolder()><GUID>.stldec", restored from the
 // stored library file when the choice is written back (inflated when the stored file is a zlib
-// stream).  The preview of the choice and library maintenance (copy in, empty, import, export)
-// are not built yet: PreviewSelectedSTL and those slots do nothing, their buttons stay hidden.
+// stream).  Library maintenance (copy in, empty, import, export) is not built yet: those slots
+// do nothing, their buttons stay hidden.
+//
+// Preview (TSTLWidgetPreview.cpp): the first opening puts a 3D presenter window without volume
+// into the panel's preview holder (not on platforms without a window system: no OpenGL there).
+// PreviewSelectedSTL rebuilds a preview TImplant from the choice at every change: each part's
+// plain copy is restored anew into the restored-copy folder ("<file name>dec"; a name that is
+// already such a copy, or every name while a preset runs, is loaded as it stands), a file that
+// is not in the library is copied unchanged, a part without a usable copy is left out (the
+// whole preview when it is the implant), and the implant stands upright at the origin with the
+// choice's heights, colours and abutment angle; abutment and scan abutment overlap, so with both
+// they are drawn as wireframes.  Before the window exists nothing is built (it would be
+// seen nowhere); the run's end drops the preview.
 //
 // Boxes go through the message sink; the file choosers through SetOpenFileChooser.
 // GUI thread only.
@@ -41,9 +52,12 @@
 #include <vector>
 
 class QTreeWidgetItem;
+class TImplant;
+class TPresenterWindow3D;
 class TSTLLibraryDatabase;
 class TSTLWidgetItemDelegate;
 class TTreeWidget;
+class vtkRenderer;
 struct Ui_STLLibraryDialog;
 struct Ui_prosthesisSelectDialog;
 struct Ui_stlWidgetAbutmentsForm;
@@ -88,6 +102,10 @@ class TSTLWidget : public QDialog {
   Ui_stlWidgetAbutmentsForm* AbutmentForm() const { return abutmentForm_.get(); }
   bool EditMode() const { return editMode_; }
   bool PreviewSuspended() const { return previewSuspended_; }
+  // The preview's window (null before the first opening, and on platforms without a window
+  // system) and the implant it shows (null when none).
+  TPresenterWindow3D* PreviewWindow() const { return previewWindow_; }
+  TImplant* PreviewImplant() const { return previewImplant_.get(); }
   const TSTLLibraryDatabase& Database() const { return *database_; }
 
   // The remembered choice, as a record (the files as the stored library paths).
@@ -180,6 +198,15 @@ class TSTLWidget : public QDialog {
   void SelectPart(QTreeWidgetItem* item, TTreeWidget* tree, QString& key, QString* name, QString& file,
                   const std::function<void()>& lookUp);
   void RefreshPreview();
+  // TSTLWidgetPreview.cpp: the window (once), the old implant dropped with a render before and
+  // after, a part's plain copy, and a camera reset with a render.
+  void CreatePreviewWindow();
+  void DropPreview();
+  QString RestorePreviewPart(const QString& storedName, const QString& company, const char* kindFolder);
+  void ResetPreviewCamera();
+  struct PreviewImplantDeleter {
+    void operator()(TImplant* implant) const;
+  };
 
   std::unique_ptr<Ui_STLLibraryDialog> libraryForm_;
   std::unique_ptr<Ui_stlWidgetAbutmentsForm> abutmentForm_;
@@ -196,6 +223,11 @@ class TSTLWidget : public QDialog {
   bool editMode_ = false;
   int startFlags_ = 0;
   QWidget* previewHolder_ = nullptr;
+  TPresenterWindow3D* previewWindow_ = nullptr;
+  vtkRenderer* previewRenderer_ = nullptr;
+  // Members go before the Qt children: the implant leaves its renderer while the preview window
+  // still stands.
+  std::unique_ptr<TImplant, PreviewImplantDeleter> previewImplant_;
 
   TTreeWidget* manufacturerTree_ = nullptr;
   TTreeWidget* modelTree_ = nullptr;

@@ -36,11 +36,6 @@ void Log(const QString& text) {
   if (TSimpleLogger* log = GlobalLogger()) log->Log(text);
 }
 
-QString FileNamePart(const QString& path) {
-  const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-  return path.mid(slash + 1);
-}
-
 // The text of an implant name after its last "mm" (without "mm": the name without its first
 // character), which tells the variants of a model apart.
 QString VariantSuffix(const QString& name) {

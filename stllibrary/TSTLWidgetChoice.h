@@ -56,5 +56,7 @@ QString First(const std::vector<std::string>& texts);
 // Whether a query answered, and its first text as a number (0 for no number).
 double FirstDouble(const std::vector<std::string>& texts);
 int FirstInt(const std::vector<std::string>& texts);
+// The file-name part of a path written with "/" or a backslash (stored names may have either).
+QString FileNamePart(const QString& path);
 
 }  // namespace vl::stlwidget

@@ -19,6 +19,10 @@ namespace vl::stlwidget {
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 QString First(const std::vector<std::string>& texts) { return texts.empty() ? QString() : FromUtf8(texts.front()); }
+QString FileNamePart(const QString& path) {
+  const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  return path.mid(slash + 1);
+}
 double FirstDouble(const std::vector<std::string>& texts) {
   return texts.empty() ? 0.0 : QString::fromStdString(texts.front()).toDouble();
 }

@@ -10,7 +10,7 @@
 #include "TSTLWidgetItemDelegate.h"
 #include "TTreeWidget.h"
 #include "TVLButton.h"
-#include "StlLibraryFixture.h"
+#include "StlWidgetTest.h"
 #include "TestSupport.h"
 #include "Ui_STLLibraryDialog.h"
 #include "Ui_stlWidgetAbutmentsForm.h"
@@ -45,51 +45,8 @@ QStringList Texts(const QTreeWidget* tree) {
   return out;
 }
 
-QTreeWidgetItem* Item(const QTreeWidget* tree, const QString& text) {
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->text(0) == text) return tree->topLevelItem(i);
-  return nullptr;
-}
-
-class StlWidget : public ::testing::Test {
- protected:
-  void SetUp() override {
-    vltest::App();
-    ASSERT_TRUE(dir.isValid());
-    folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
-    GlobalSettingsOpen();
-    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
-    library.Write();
-    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
-  }
-  void TearDown() override {
-    widget.reset();
-    SetPrimaryScreenSizeOverride(QSize());
-    CloseGlobalSettings();
-  }
-
-  TSTLWidget& Widget(QWidget* parent = nullptr) {
-    if (!widget) widget = std::make_unique<TSTLWidget>(parent);
-    return *widget;
-  }
-  TTreeWidget* Tree(const char* name) { return Widget().Tree(name); }
-  void Click(const char* tree, const QString& text) {
-    QTreeWidgetItem* item = Item(Tree(tree), text);
-    ASSERT_NE(item, nullptr) << tree << " has no " << text.toStdString();
-    emit Tree(tree)->itemClicked(item, 0);
-  }
-
-  // Runs ShowForImplant; `act` runs inside the modal run.
-  bool Run(TImplantParameters& record, const std::function<void()>& act) {
-    QTimer::singleShot(0, [&] { act(); });
-    return Widget().ShowForImplant(record);
-  }
-
-  QTemporaryDir dir;
-  std::unique_ptr<vltest::DataFolderOverride> folder;
-  Library library;
-  std::unique_ptr<TSTLWidget> widget;
-};
+using vltest::Item;
+using StlWidget = vltest::StlWidgetTest;
 
 TEST_F(StlWidget, OneManufacturerClickChoosesAWholeImplant) {
   EXPECT_EQ(Texts(Tree("MANUFACTURER")), (QStringList{"Alpha Implants", "Beta Dental"}));

@@ -1,6 +1,6 @@
 // Where a sibling size of an implant is found: beside the implant's own file first, then in the
-// local STL database; absolute names as they stand; names that climb out of their folder, empty
-// names and missing files give nothing.
+// local STL database, whose files are answered by their plain copies; absolute names as they
+// stand; names that climb out of their folder, empty names and missing files give nothing.
 
 #include "TImplantLibraryAccess.h"
 
@@ -30,6 +30,9 @@ TEST(ImplantLibraryAccess, SiblingsAreFoundBesideTheImplantThenInTheDatabaseAndN
   Touch(dir.filePath("data/stldb/Lib/deep.stl"));
   Touch(dir.filePath("data/stldb/both.stl"));
   Touch(dir.filePath("secret.stl"));
+  Touch(dir.filePath("data/stldb/Lib/kept.stldec"));
+  const QString copies = TImplantLibraryAccess::RestoredCopyFolder();
+  EXPECT_EQ(copies, dir.filePath("data") + "/cache/decs/");
   struct Case {
     QString name;
     QString implantFile;
@@ -38,8 +41,10 @@ TEST(ImplantLibraryAccess, SiblingsAreFoundBesideTheImplantThenInTheDatabaseAndN
   const Case cases[] = {
       {"beside.stl", line, dir.filePath("line/beside.stl")},
       {"both.stl", line, dir.filePath("line/both.stl")},  // beside wins
-      {"both.stl", QString(), dir.filePath("data/stldb/both.stl")},
-      {"Lib/deep.stl", line, dir.filePath("data/stldb/Lib/deep.stl")},
+      {"both.stl", QString(), copies + "both.stldec"},
+      {"Lib/deep.stl", line, copies + "deep.stldec"},
+      {dir.filePath("data/stldb/Lib/deep.stl"), QString(), copies + "deep.stldec"},  // a stored path
+      {"Lib/kept.stldec", QString(), dir.filePath("data/stldb/Lib/kept.stldec")},   // already a copy
       {dir.filePath("secret.stl"), QString(), dir.filePath("secret.stl")},
       {"../secret.stl", line, QString()},
       {"Lib/../../secret.stl", line, QString()},
@@ -53,6 +58,11 @@ TEST(ImplantLibraryAccess, SiblingsAreFoundBesideTheImplantThenInTheDatabaseAndN
     const bool found = TImplantLibraryAccess::ResolveSiblingFile(c.name, out, c.implantFile);
     EXPECT_EQ(found, !c.expected.isEmpty());
     EXPECT_EQ(out, c.expected.isEmpty() ? QString() : QFileInfo(c.expected).absoluteFilePath());
+    if (found) {
+      QFile file(out);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), QByteArray("solid x\nendsolid x\n")) << "a plain stored file is copied as it is";
+    }
   }
   qunsetenv("VARNOLITH_DATA_DIR");
 }

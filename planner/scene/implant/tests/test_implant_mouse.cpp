@@ -2,14 +2,17 @@
 // selects it and brings the cursor cross to it, the next drags it in one undo step; the right
 // button is left to the menu; either rotate handle turns it about the base of its prosthetic
 // axis; hovering unfolds the navigation buttons; their arrows nudge by the step (CTRL: 0.1 mm),
-// their size buttons walk the same-manufacturer sizes of one diameter; the slider sets the angle;
+// their size buttons walk the same-manufacturer sizes of one diameter (a library sibling as its
+// restored plain copy); the slider sets the angle;
 // CTRL drags a surface object's pivot alone; the info box is dragged.
 
+#include "../../../../stllibrary/tests/StlLibraryFiles.h"
 #include "ImplantMath.h"
 #include "ImplantTestSupport.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
 #include "TImageType.h"
+#include "TImplantLibraryAccess.h"
 #include "TInfoBox.h"
 #include "TItem3DCollection.h"
 #include "TItemNaviButtons.h"
@@ -18,6 +21,9 @@
 #include "TWidget2D.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -297,6 +303,32 @@ TEST_F(ImplantMouseTest, SizeButtonsWalkTheSizesOfOneDiameterAndAlwaysCloseTheir
     EXPECT_EQ(services.undoEnds.size(), 1u) << "the step the click opened is closed";
     EXPECT_EQ(services.previews.size(), c.preview ? 1u : 0u);
   }
+}
+
+TEST_F(ImplantMouseTest, ASizeStepToALibrarySiblingLoadsItsRestoredPlainCopy) {
+  // The dialog hands the line over as "size|stored path"; the stored file is a zlib stream, as
+  // downloaded, which no mesh reader takes as it is.
+  QTemporaryDir folder;
+  implanttest::WriteCylinderSTL(folder.filePath("a.stl"), 2.05, 10);
+  implanttest::WriteCylinderSTL(folder.filePath("b.stl"), 2.05, 11.5);
+  const QString stored = TImplantLibraryAccess::LibraryFolder() + "Alpha Implants/implant/b.stl";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(stored).path()));
+  QFile plain(folder.filePath("b.stl")), packed(stored);
+  ASSERT_TRUE(plain.open(QIODevice::ReadOnly) && packed.open(QIODevice::WriteOnly));
+  packed.write(vltest::StlLibraryFiles::Deflate(plain.readAll()));
+  packed.close();
+  auto implant = Place({20, 16, 4}, {0, 0, 1});
+  ASSERT_EQ(implant->SetSTLFileName(folder.filePath("a.stl")), 1);
+  implant->SetOriginalName("4.1 x 10");
+  implant->SetSameManufacturerImplants({"4.1 x 10|" + folder.filePath("a.stl"), "4.1 x 11.5|" + stored});
+  implant->SetSelected(1);
+  auto* control = dynamic_cast<TItemNaviButtons*>(implant->GetNaviButtons());
+  control->GetButtons()->Build();
+  control->GetButtons()->GetButton(TNaviButtons::kBigger)->click();
+  EXPECT_EQ(implant->GetOriginalName(), QString("4.1 x 11.5"));
+  EXPECT_EQ(implant->GetSTLFileName(), TImplantLibraryAccess::RestoredCopyFolder() + "b.stldec");
+  EXPECT_NEAR(implant->GetImplantLength(), 11.5, 1e-6);
+  QFile::remove(stored);
 }
 
 TEST_F(ImplantMouseTest, SizeButtonsChangeAParametricLengthByHalfAMillimetreKeepingThePlatform) {

@@ -237,7 +237,7 @@ TEST_F(ImplantLibraryAccess, AManufacturerClickAndApplyGiveTheImplantItsLibraryE
   library.Write();
   const QByteArray pin = vltest::ReadFileBytes(ResourceFolder() + "fixation_pin.stl");
   ASSERT_FALSE(pin.isEmpty());
-  library.Store("Alpha Implants", "implant", library.Guid("3.5 x 10 mm"), vltest::StlLibraryFixture::Deflate(pin));
+  ASSERT_TRUE(library.Store("Alpha Implants", "implant", library.Guid("3.5 x 10 mm"), vltest::StlLibraryFixture::Deflate(pin)));
 
   TImplant implant;
   TImplantParameters record = SelectionOfImplant(implant);

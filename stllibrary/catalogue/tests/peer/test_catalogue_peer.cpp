@@ -1,8 +1,10 @@
 // The catalogue module against outside judges: GUID texts and bytes against Python's uuid,
 // InflateBytes against zlib-flate on a real STL file, the library database against catalogues
-// framed by hand by a Python script, and the empty database file read back by Python.
+// framed by hand by a Python script, the empty database file read back by Python, and the
+// plain copies of sibling sizes against cmp.
 
 #include "InflateBytes.h"
+#include "TImplantLibraryAccess.h"
 #include "TGuid.h"
 #include "TSTLLibraryDatabase.h"
 #include "WholeFiles.h"
@@ -13,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <string>
@@ -193,6 +197,46 @@ TEST(CataloguePeer, TheEmptyDatabaseFileReadsBackInPython) {
   ASSERT_EQ(columns.size(), 20);
   EXPECT_EQ(columns[0].toObject()["tag"].toString(), "MANUFACTURER");
   EXPECT_EQ(columns[19].toObject()["tag"].toString(), "SCAN_ABUTMENT_FILENAME");
+}
+
+TEST(CataloguePeer, SiblingSizesOfTheLibraryAreRestoredCopiesEqualToTheirStlFiles) {
+  QTemporaryDir dir;
+  qputenv("VARNOLITH_DATA_DIR", dir.filePath("data").toLocal8Bit());
+  RunTool("tar", {"-xzf", "/usr/share/doc/libcgal-dev/data.tar.gz", "-C", dir.path(), "data/meshes/pig.stl",
+                  "data/meshes/sphere.stl"});
+  const QString pig = dir.filePath("data/meshes/pig.stl"), sphere = dir.filePath("data/meshes/sphere.stl");
+  const std::string pigBytes = ReadWholeFile(pig.toStdString());
+  ASSERT_GT(pigBytes.size(), 100000u);
+  // As the dialog hands the line over: "size|stored path", the stored files under stldb, one
+  // downloaded (a zlib stream), one copied in by hand (plain), one damaged in transit.
+  const QString folder = TImplantLibraryAccess::LibraryFolder() + "Alpha Implants/implant/";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const std::string packed = RunTool("zlib-flate", {"-compress"}, pigBytes);
+  WriteWholeFile((folder + "a.stl").toStdString(), packed);
+  WriteWholeFile((folder + "b.stl").toStdString(), ReadWholeFile(sphere.toStdString()));
+  WriteWholeFile((folder + "c.stl").toStdString(), packed.substr(0, packed.size() / 2));
+  const QStringList sameModelImplants = {"3.5 x 10 mm|" + folder + "a.stl", "4.1 x 10 mm|" + folder + "b.stl",
+                                         "5 x 10 mm|" + folder + "c.stl"};
+  const QString expected[] = {pig, sphere, QString()};
+  const char* const copies[] = {"a.stldec", "b.stldec", "c.stldec"};
+  for (int i = 0; i < sameModelImplants.size(); ++i) {
+    SCOPED_TRACE(sameModelImplants[i].toStdString());
+    QString path;
+    const bool found = TImplantLibraryAccess::ResolveSiblingFile(sameModelImplants[i].section('|', 1, 1), path,
+                                                                 QString());
+    ASSERT_EQ(found, !expected[i].isEmpty());
+    if (!found) {
+      EXPECT_TRUE(path.isEmpty());
+      EXPECT_FALSE(QFileInfo::exists(TImplantLibraryAccess::RestoredCopyFolder() + copies[i]));
+      continue;
+    }
+    EXPECT_EQ(path, TImplantLibraryAccess::RestoredCopyFolder() + copies[i]);
+    QProcess cmp;
+    cmp.start("cmp", {expected[i], path});
+    ASSERT_TRUE(cmp.waitForFinished(30000));
+    EXPECT_EQ(cmp.exitCode(), 0) << cmp.readAllStandardOutput().toStdString();
+  }
+  qunsetenv("VARNOLITH_DATA_DIR");
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// The library dialog's test fixture: a private data folder holding the small library of
+// StlLibraryFixture.h, the settings open, a 1920 x 1080 primary screen, the dialog made on first
+// use, and the clicks and the modal run the tests drive it with.
+
+#include "GlobalSettings.h"
+#include "ScaleToScreen.h"
+#include "StlLibraryFixture.h"
+#include "TSTLWidget.h"
+#include "TTreeWidget.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+namespace vltest {
+
+inline QTreeWidgetItem* Item(const QTreeWidget* tree, const QString& text) {
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0) == text) return tree->topLevelItem(i);
+  return nullptr;
+}
+
+class StlWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_TRUE(dir.isValid());
+    folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
+    GlobalSettingsOpen();
+    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
+    library.Write();
+    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
+  }
+  void TearDown() override {
+    widget.reset();
+    SetPrimaryScreenSizeOverride(QSize());
+    CloseGlobalSettings();
+  }
+
+  TSTLWidget& Widget(QWidget* parent = nullptr) {
+    if (!widget) widget = std::make_unique<TSTLWidget>(parent);
+    return *widget;
+  }
+  TTreeWidget* Tree(const char* name) { return Widget().Tree(name); }
+  void Click(const char* tree, const QString& text) {
+    QTreeWidgetItem* item = Item(Tree(tree), text);
+    ASSERT_NE(item, nullptr) << tree << " has no " << text.toStdString();
+    emit Tree(tree)->itemClicked(item, 0);
+  }
+
+  // Runs ShowForImplant; `act` runs inside the modal run.
+  bool Run(TImplantParameters& record, const std::function<void()>& act) {
+    QTimer::singleShot(0, [&] { act(); });
+    return Widget().ShowForImplant(record);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<vltest::DataFolderOverride> folder;
+  StlLibraryFixture library;
+  std::unique_ptr<TSTLWidget> widget;
+};
+
+}  // namespace vltest
