@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -26,6 +27,7 @@ const char* const TSTLLibraryMaintenance::kLibraryFileKey = "VarnoLibKey";
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
+constexpr int kProgressDelayMs = 700;
 
 TSTLLibraryMaintenance::FileChooser& SaveChooser() {
   static TSTLLibraryMaintenance::FileChooser chooser;
@@ -151,7 +153,20 @@ void TSTLLibraryMaintenance::Export() {
   const QString folder = QFileInfo(archive).absolutePath();
   QString why;
   SetWaitCursor();
-  const bool ok = vl::stllibrary::ExportLibrary(ArchiverProgram(), libraryFolder_(), archive, &why);
+  bool ok = false;
+  {
+    // A large library packs for a while: the share done shows after a moment, and Cancel stops
+    // the archiver (no archive is left then).
+    QProgressDialog progress(Tr("Exporting STL library. Please wait, this might take a minute!"), Tr("Cancel"), 0,
+                             100, dialog_);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+    ok = vl::stllibrary::ExportLibrary(ArchiverProgram(), libraryFolder_(), archive, &why, [&](double fraction) {
+      progress.setValue(int(fraction * 100));
+      QCoreApplication::processEvents();
+      return progress.wasCanceled();
+    });
+  }
   RestoreCursor();
   if (!ok) {
     Warn(Tr("Export failed"), Tr("The library was not exported.\n%1").arg(why));
@@ -257,7 +272,8 @@ void TSTLLibraryMaintenance::ImportFailed(const QString& reason) {
 
 namespace vl::stllibrary {
 
-bool ExportLibrary(const QString& archiver, const QString& libraryFolder, const QString& archive, QString* why) {
+bool ExportLibrary(const QString& archiver, const QString& libraryFolder, const QString& archive, QString* why,
+                   const vl::sevenzip::Progress& progress) {
   auto fail = [&](const QString& text) {
     if (why) *why = text;
     return false;
@@ -273,7 +289,7 @@ bool ExportLibrary(const QString& archiver, const QString& libraryFolder, const 
        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
     inputs << entry.absoluteFilePath();
   if (inputs.isEmpty()) return fail(QCoreApplication::translate("SevenZip", "The library is empty; there is nothing to export."));
-  return vl::sevenzip::CreateZip(archiver, archive, inputs, why);
+  return vl::sevenzip::CreateZip(archiver, archive, inputs, why, progress);
 }
 
 bool SwapInLibrary(const QString& unpackedFolder, const QString& libraryFolder, QString* why) {

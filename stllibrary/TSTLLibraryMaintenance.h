@@ -19,6 +19,8 @@
 //
 // GUI thread only.
 
+#include "SevenZip.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -50,7 +52,8 @@ class TSTLLibraryMaintenance : public QObject {
   // False, without a message, when the file cannot be read or the stored form not written.
   static bool SaveEncryptedFile(const QString& path, const QString& shortName);
 
-  // Asks for the archive, packs the library folder into it and reports the outcome.
+  // Asks for the archive, packs the library folder into it (a progress dialog with Cancel shows
+  // when that takes a while) and reports the outcome.
   void Export();
 
   // The first steps of an import: the confirmation (when `confirm`; its box parented by
@@ -93,8 +96,9 @@ namespace vl::stllibrary {
 
 // Packs the library folder into a fresh `archive`, its entries relative to the folder.  False
 // with `why` when the folder is missing or empty, the archive would lie inside it, or the
-// archiver failed (then no archive is left).
-bool ExportLibrary(const QString& archiver, const QString& libraryFolder, const QString& archive, QString* why);
+// archiver failed or `progress` cancelled it (then no archive is left).
+bool ExportLibrary(const QString& archiver, const QString& libraryFolder, const QString& archive, QString* why,
+                   const vl::sevenzip::Progress& progress = {});
 
 // Replaces `libraryFolder` by `unpackedFolder` (a sibling on the same file system): the old
 // library is moved aside, the new one renamed in, the old one deleted.  False with `why`, and the
