@@ -28,7 +28,8 @@
 // through TSTLLibraryMaintenance; its buttons stay hidden, and the hidden "Clear DB" button and
 // the "Import Library" action of the hidden settings button are its only controls.
 //
-// Boxes go through the message sink; the file choosers through SetOpenFileChooser.
+// Boxes go through the message sink; the file choosers through SetOpenFileChooser (those of the
+// maintenance through TSTLLibraryMaintenance::SetFileChoosers).
 // GUI thread only.
 
 #include "TImplantParameters.h"

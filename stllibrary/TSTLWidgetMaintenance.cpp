@@ -5,6 +5,7 @@
 #include "ErrorReporting.h"
 #include "FileSystem.h"
 #include "InflateBytes.h"
+#include "ReplacingFile.h"
 #include "TSTLLibraryDatabase.h"
 #include "TSTLLibraryMaintenance.h"
 #include "TSTLWidgetChoice.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 namespace {
@@ -46,25 +46,28 @@ bool Restore(const QString& storedPath, const QString& plainPath, bool copyPlain
     CatchException(failed);
     return false;
   }
-  QByteArray out;
   std::string inflated;
+  const char* out = nullptr;
+  qint64 size = 0;
   if (InflateBytes(bytes.toStdString(), inflated) == 0) {
-    out = QByteArray::fromStdString(inflated);
+    out = inflated.data();
+    size = qint64(inflated.size());
   } else if (!HasZlibHeader(bytes.constData(), size_t(bytes.size()))) {
     if (!copyPlain) {
       Log(QStringLiteral("Decrypt File failed! No zlib stream: ") + storedPath);
       return false;
     }
-    out = bytes;
+    out = bytes.constData();
+    size = bytes.size();
   } else {
     // A stream that stops early or is damaged: no partial copy.
     CatchException(failed);
     return false;
   }
   QDir().mkpath(QFileInfo(plainPath).absolutePath());
-  QSaveFile plain(plainPath);
-  if (!plain.open(QIODevice::WriteOnly) || plain.write(out) != out.size() || !plain.commit()) {
-    plain.cancelWriting();
+  // Written beside the target and renamed over it: a reader never sees half a copy.
+  ReplacingFile plain(plainPath);
+  if (!plain.Open() || plain.Device().write(out, size) != size || !plain.Commit()) {
     CatchException(failed);
     return false;
   }
