@@ -46,6 +46,12 @@ std::function<void(const QString&)>& FolderOpener() {
 
 QString DesktopFolder() { return QDir::homePath() + QStringLiteral("/Desktop"); }
 
+// An information box with OK and Cancel; answers the button pressed.
+int OkCancel(QWidget* parent, const QString& title, const QString& text, int defaultButton) {
+  return vl::ShowMessage(
+      {vl::MessageKind::Information, parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, defaultButton});
+}
+
 QString ArchiverProgram() { return FindArchiver(QCoreApplication::applicationDirPath()); }
 
 // Copies `source` to `target` by way of a temporary file: an existing target stays until the copy
@@ -86,14 +92,7 @@ void TSTLLibraryMaintenance::SetFolderOpener(std::function<void(const QString&)>
 QString TSTLLibraryMaintenance::Tr(const char* text) const { return QCoreApplication::translate(context_, text); }
 
 void TSTLLibraryMaintenance::Warn(const QString& title, const QString& text) const {
-  vl::MessageRequest request;
-  request.kind = vl::MessageKind::Warning;
-  request.parent = dialog_;
-  request.title = title;
-  request.text = text;
-  request.buttons = QMessageBox::Ok;
-  request.defaultButton = QMessageBox::NoButton;
-  vl::ShowMessage(request);
+  vl::ShowMessage({vl::MessageKind::Warning, dialog_, title, text, QMessageBox::Ok, QMessageBox::NoButton});
 }
 
 void TSTLLibraryMaintenance::SetWaitCursor() {
@@ -172,14 +171,9 @@ void TSTLLibraryMaintenance::Export() {
     Warn(Tr("Export failed"), Tr("The library was not exported.\n%1").arg(why));
     return;
   }
-  vl::MessageRequest request;
-  request.kind = vl::MessageKind::Information;
-  request.parent = dialog_;
-  request.title = Tr("Export finished");
-  request.text = Tr("Export finished. Open created folder?");
-  request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-  request.defaultButton = QMessageBox::Ok;
-  if (vl::ShowMessage(request) != QMessageBox::Ok) return;
+  if (OkCancel(dialog_, Tr("Export finished"), Tr("Export finished. Open created folder?"), QMessageBox::Ok) !=
+      QMessageBox::Ok)
+    return;
   if (FolderOpener()) {
     FolderOpener()(folder);
   } else {
@@ -192,16 +186,9 @@ TShowProgressDlg* TSTLLibraryMaintenance::StartImport(bool confirm, QWidget* con
     Warn(Tr("Warning!"), Tr("An import of the library is running already."));
     return nullptr;
   }
-  if (confirm) {
-    vl::MessageRequest request;
-    request.kind = vl::MessageKind::Information;
-    request.parent = confirmParent;
-    request.title = Tr("Warning!");
-    request.text = Tr("This will overwrite the current library!");
-    request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    request.defaultButton = QMessageBox::Cancel;
-    if (vl::ShowMessage(request) != QMessageBox::Ok) return nullptr;
-  }
+  if (confirm && OkCancel(confirmParent, Tr("Warning!"), Tr("This will overwrite the current library!"),
+                          QMessageBox::Cancel) != QMessageBox::Ok)
+    return nullptr;
   const QString caption = Tr("Open ZIP file");
   const QString filter = Tr("ZIP Files (*.zip)");
   const QString chosen = OpenChooser() ? OpenChooser()(dialog_, caption, DesktopFolder(), filter)

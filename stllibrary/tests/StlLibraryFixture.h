@@ -4,7 +4,10 @@
 // files at their library paths.
 
 #include "CXml.h"
+#include "GlobalSettings.h"
+#include "ScaleToScreen.h"
 #include "TGuid.h"
+#include "TSTLWidget.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +15,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <zlib.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace vltest {
@@ -129,6 +134,33 @@ struct StlLibraryFixture {
     betaImplants.SetIntData("MODELS::MODELS_COUNT", 0);
     ASSERT_EQ(betaImplants.SaveToFile(beta + "/implant_manufacturers.cxml"), 1);
   }
+};
+
+// A test over that library, written below a fresh data folder (`dataFolder` below the temporary
+// folder, empty: the folder itself), with the settings open and a 1920 x 1080 screen.
+class StlLibraryTest : public ::testing::Test {
+ protected:
+  explicit StlLibraryTest(QString dataFolder = {}) : dataFolder_(std::move(dataFolder)) {}
+  void SetUp() override {
+    vltest::App();
+    ASSERT_TRUE(dir.isValid());
+    folder = std::make_unique<vltest::DataFolderOverride>(dataFolder_.isEmpty() ? dir.path() : dir.filePath(dataFolder_));
+    GlobalSettingsOpen();
+    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
+    library.Write();
+    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
+  }
+  void TearDown() override {
+    SetPrimaryScreenSizeOverride(QSize());
+    CloseGlobalSettings();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<vltest::DataFolderOverride> folder;
+  StlLibraryFixture library;
+
+ private:
+  QString dataFolder_;
 };
 
 }  // namespace vltest

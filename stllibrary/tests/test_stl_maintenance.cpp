@@ -2,8 +2,6 @@
 // already present, a source that cannot be read), emptying the library and the reloads.
 
 #include "CXml.h"
-#include "GlobalSettings.h"
-#include "ScaleToScreen.h"
 #include "StlLibraryFixture.h"
 #include "TSTLBaseWidget.h"
 #include "TSTLWidget.h"
@@ -15,34 +13,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-class StlMaintenance : public ::testing::Test {
+class StlMaintenance : public vltest::StlLibraryTest {
  protected:
   void SetUp() override {
-    vltest::App();
-    ASSERT_TRUE(dir.isValid());
-    folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
-    GlobalSettingsOpen();
-    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
-    library.Write();
-    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
+    StlLibraryTest::SetUp();
     widget = std::make_unique<TSTLWidget>();
   }
   void TearDown() override {
     widget.reset();
-    SetPrimaryScreenSizeOverride(QSize());
-    CloseGlobalSettings();
+    StlLibraryTest::TearDown();
   }
   int Rows(const char* tree) const { return widget->Tree(tree)->topLevelItemCount(); }
 
-  QTemporaryDir dir;
-  std::unique_ptr<vltest::DataFolderOverride> folder;
-  vltest::StlLibraryFixture library;
   std::unique_ptr<TSTLWidget> widget;
 };
 

@@ -51,21 +51,11 @@ QTreeWidgetItem* Item(const QTreeWidget* tree, const QString& text) {
   return nullptr;
 }
 
-class StlWidget : public ::testing::Test {
+class StlWidget : public vltest::StlLibraryTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    ASSERT_TRUE(dir.isValid());
-    folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
-    GlobalSettingsOpen();
-    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
-    library.Write();
-    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
-  }
   void TearDown() override {
     widget.reset();
-    SetPrimaryScreenSizeOverride(QSize());
-    CloseGlobalSettings();
+    StlLibraryTest::TearDown();
   }
 
   TSTLWidget& Widget(QWidget* parent = nullptr) {
@@ -85,9 +75,6 @@ class StlWidget : public ::testing::Test {
     return Widget().ShowForImplant(record);
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<vltest::DataFolderOverride> folder;
-  Library library;
   std::unique_ptr<TSTLWidget> widget;
 };
 

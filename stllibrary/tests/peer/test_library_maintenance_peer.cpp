@@ -3,8 +3,6 @@
 // listed by Python's zipfile and imported back equal under diff -r, unsafe archives made by
 // zipfile, and archivers that fail.
 
-#include "GlobalSettings.h"
-#include "ScaleToScreen.h"
 #include "StlLibraryFixture.h"
 #include "TSTLBaseWidget.h"
 #include "TSTLLibraryMaintenance.h"
@@ -184,20 +182,15 @@ print('ok', n)
 }
 
 // A library on disk, both dialogs, 7za and python3, file dialogs and the folder opener replaced.
-class LibraryArchivesPeer : public ::testing::Test {
+class LibraryArchivesPeer : public vltest::StlLibraryTest {
  protected:
+  LibraryArchivesPeer() : StlLibraryTest("data") {}
   void SetUp() override {
     path = qgetenv("PATH");
     if (QStandardPaths::findExecutable("7za").isEmpty() || Python().isEmpty()) GTEST_SKIP() << "needs 7za and python3";
-    vltest::App();
-    ASSERT_TRUE(dir.isValid());
-    folder = std::make_unique<vltest::DataFolderOverride>(dir.filePath("data"));
-    GlobalSettingsOpen();
-    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
-    library.Write();
+    StlLibraryTest::SetUp();
     ASSERT_TRUE(QDir().mkpath(library.root + "/implants"));
     ASSERT_TRUE(vltest::WriteFileBytes(library.root + "/implants/x ü.stl", "copied in"));
-    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
     widget = std::make_unique<TSTLWidget>();
     TSTLLibraryMaintenance::SetFileChoosers([this](QWidget*, const QString&, const QString&, const QString&) { return saveAs; },
                                             [this](QWidget*, const QString&, const QString&, const QString&) { return open; });
@@ -209,8 +202,7 @@ class LibraryArchivesPeer : public ::testing::Test {
     TSTLLibraryMaintenance::SetFileChoosers({}, {});
     TSTLLibraryMaintenance::SetFolderOpener({});
     widget.reset();
-    SetPrimaryScreenSizeOverride(QSize());
-    CloseGlobalSettings();
+    StlLibraryTest::TearDown();
   }
 
   // Puts a stub "7za" first on the PATH: `body` is its shell script after "#!/bin/sh".
@@ -238,9 +230,6 @@ class LibraryArchivesPeer : public ::testing::Test {
     return QDir(dir.filePath("data")).entryList({"stldb-*"}, QDir::AllEntries | QDir::Hidden);
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<vltest::DataFolderOverride> folder;
-  vltest::StlLibraryFixture library;
   std::unique_ptr<TSTLWidget> widget;
   QString saveAs, open;
   QStringList opened;
