@@ -4,6 +4,7 @@
 // at most 1.1).  Ours includes listing the folder and replacing the archive of the last round.
 #include "CbctSeriesWriter.h"
 #include "DatabaseBackup.h"
+#include "SevenZip.h"
 #include "KelmoOpen.h"
 
 #include "BenchBrowser.h"

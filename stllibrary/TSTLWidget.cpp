@@ -1,13 +1,12 @@
-// TSTLWidget: construction, the opening for one implant, placement, closing, and the plain copies.
+// TSTLWidget: construction, the opening for one implant, placement, closing and the folders.
 #include "TSTLWidget.h"
 
 #include "DataFolder.h"
-#include "ErrorReporting.h"
 #include "GlobalSettings.h"
-#include "InflateBytes.h"
 #include "ScaleToScreen.h"
 #include "TImplantLibraryAccess.h"
 #include "TSTLLibraryDatabase.h"
+#include "TSTLLibraryMaintenance.h"
 #include "TSTLWidgetChoice.h"
 #include "TSTLWidgetItemDelegate.h"
 #include "TSimpleLogger.h"
@@ -22,14 +21,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -335,15 +331,6 @@ void TSTLWidget::rejectClicked() {
 void TSTLWidget::surgeryBtnSlot() {}
 void TSTLWidget::cadCamBtnSlot() {}
 
-// The library maintenance comes with the library's file handling.
-void TSTLWidget::emptyDB() {}
-void TSTLWidget::saveEncryptedFile(QString, QString) {}
-QString TSTLWidget::copyFile(QString, QString) { return QString(); }
-QString TSTLWidget::copyFile(QString filename) { return copyFile(filename, QStringLiteral("implants")); }
-void TSTLWidget::importDBSlot() {}
-void TSTLWidget::exportDBSlot() {}
-void TSTLWidget::editDB() {}
-void TSTLWidget::finishedImportSlot() {}
 
 QString TSTLWidget::LibraryRootFolder() {
   QString folder = AppDataFolder();
@@ -356,36 +343,4 @@ QString TSTLWidget::DecryptedFolder() { return TImplantLibraryAccess::RestoredCo
 bool TSTLWidget::IsUsableFolderName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/') &&
          !name.contains('\\') && !name.contains(QChar(0));
-}
-
-bool TSTLWidget::DecryptFile(const QString& storedPath, const QString& plainPath) {
-  if (storedPath.isEmpty() || plainPath.isEmpty()) {
-    CatchException(QStringLiteral("Decrypt File failed! Filenames: ") + storedPath + QStringLiteral(", ") + plainPath);
-    return false;
-  }
-  if (QFileInfo::exists(plainPath)) QFile::remove(plainPath);
-  QFile stored(storedPath);
-  if (!QFileInfo(storedPath).isFile() || !stored.open(QIODevice::ReadOnly)) {
-    CatchException(QStringLiteral("Decrypt File failed! Input file does not exist: ") + storedPath);
-    return false;
-  }
-  const QByteArray bytes = stored.readAll();
-  bool ok = stored.error() == QFileDevice::NoError;
-  // Downloaded library files are zlib streams; files copied in by hand are plain STL, which is
-  // never a whole zlib stream.
-  std::string inflated;
-  const bool packed = ok && InflateBytes(bytes.toStdString(), inflated) == 0;
-  QDir().mkpath(QFileInfo(plainPath).absolutePath());
-  // Written whole or not at all: a half copy would load as a broken mesh.
-  QSaveFile plain(plainPath);
-  ok = ok && plain.open(QIODevice::WriteOnly);
-  if (ok) {
-    const QByteArray out = packed ? QByteArray::fromStdString(inflated) : bytes;
-    ok = plain.write(out) == out.size() && plain.commit();
-  }
-  if (!ok) {
-    plain.cancelWriting();
-    CatchException(QStringLiteral("Decrypt File failed! Filenames: ") + storedPath + QStringLiteral(", ") + plainPath);
-  }
-  return ok;
 }

@@ -22,9 +22,7 @@
 // at every show and are updated at every Apply.
 //
 // Plain copies: accepted file fields name "<DecryptedFolder()><GUID>.stldec", restored from the
-// stored library file when the choice is written back (inflated when the stored file is a zlib
-// stream).  Library maintenance (copy in, empty, import, export) is not built yet: those slots
-// do nothing, their buttons stay hidden.
+// stored library file when the choice is written back (RestorePlainCopy).
 //
 // Preview (TSTLWidgetPreview.cpp): the first opening puts a 3D presenter window without volume
 // into the panel's preview holder (not on platforms without a window system: no OpenGL there).
@@ -37,7 +35,12 @@
 // they are drawn as wireframes.  Before the window exists nothing is built (it would be
 // seen nowhere); the run's end drops the preview.
 //
-// Boxes go through the message sink; the file choosers through SetOpenFileChooser.
+// Library maintenance (copy in, the stored form, empty, ZIP export and import, reload) goes
+// through TSTLLibraryMaintenance; its buttons stay hidden, and the hidden "Clear DB" button and
+// the "Import Library" action of the hidden settings button are its only controls.
+//
+// Boxes go through the message sink; the file choosers through SetOpenFileChooser (those of the
+// maintenance through TSTLLibraryMaintenance::SetFileChoosers).
 // GUI thread only.
 
 #include "TImplantParameters.h"
@@ -55,6 +58,7 @@ class QTreeWidgetItem;
 class TImplant;
 class TPresenterWindow3D;
 class TSTLLibraryDatabase;
+class TSTLLibraryMaintenance;
 class TSTLWidgetItemDelegate;
 class TTreeWidget;
 class vtkRenderer;
@@ -82,11 +86,17 @@ class TSTLWidget : public QDialog {
   static QString DecryptedFolder();
   // The folder that holds the library "/stldb" (the user data folder, no trailing "/").
   static QString LibraryRootFolder();
-  // Writes the plain copy of a stored library file: the inflated bytes of a zlib stream, other
-  // files byte for byte.  An older copy of the same name goes first, so a failed run never leaves
-  // a stale file to be loaded.  Reports its own failures ("Decrypt File failed! Filenames: ",
-  // "Decrypt File failed! Input file does not exist: ") through CatchException and returns false.
+  // Writes the plain copy of a library file in the compressed form: the inflated bytes of its
+  // zlib stream, written whole or not at all.  An older copy of the same name goes first, so a
+  // failed run never leaves a stale file to be loaded.  False, and no target, when the source is
+  // missing ("Decrypt File failed! Input file does not exist: " through CatchException), is no
+  // complete zlib stream (a truncated or damaged one is reported as "Decrypt File failed!
+  // Filenames: "; one that is no zlib stream at all only logged, as callers copy such plain files)
+  // or the copy cannot be written ("Decrypt File failed! Filenames: ").
   static bool DecryptFile(const QString& storedPath, const QString& plainPath);
+  // The plain copy of any library file: DecryptFile for a zlib stream, a byte copy (through a
+  // temporary file) for a file that does not begin like one, such as a plain STL.
+  static bool RestorePlainCopy(const QString& storedPath, const QString& plainPath);
   // A maker name usable as one folder of the library: not empty, no "/" or "\", not "." or "..".
   static bool IsUsableFolderName(const QString& name);
 
@@ -207,6 +217,7 @@ class TSTLWidget : public QDialog {
   struct PreviewImplantDeleter {
     void operator()(TImplant* implant) const;
   };
+  TSTLLibraryMaintenance& Maintenance();
 
   std::unique_ptr<Ui_STLLibraryDialog> libraryForm_;
   std::unique_ptr<Ui_stlWidgetAbutmentsForm> abutmentForm_;
@@ -244,6 +255,7 @@ class TSTLWidget : public QDialog {
   TSTLWidgetItemDelegate* delegate_ = nullptr;
 
   std::unique_ptr<Choice> c_;
+  std::unique_ptr<TSTLLibraryMaintenance> maintenance_;  // made on first use
 
   QDialog* prosthesisDialog_ = nullptr;
   std::unique_ptr<Ui_prosthesisSelectDialog> prosthesisForm_;

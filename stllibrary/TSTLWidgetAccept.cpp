@@ -131,7 +131,7 @@ QString TSTLWidget::FinishFile(const QString& storedPath, const QString& fileNam
   // The plain copy the planner loads; a preset that named the copy itself keeps it as it is.
   if (!storedPath.isEmpty() && QFileInfo(storedPath).isFile() &&
       QFileInfo(storedPath).absoluteFilePath() != QFileInfo(plain).absoluteFilePath())
-    DecryptFile(storedPath, plain);
+    RestorePlainCopy(storedPath, plain);
   return plain;
 }
 

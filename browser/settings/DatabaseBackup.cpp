@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 const char* const kBackupDatePattern = "MM/dd/yyyy - hh:mm:ss";
 
@@ -51,13 +50,6 @@ bool IsBackupDue(const QString& storedDate, int intervalDays, const QDate& today
   const QDateTime last = QDateTime::fromString(storedDate, kBackupDatePattern);
   if (!last.isValid()) return true;
   return last.date().daysTo(today) >= intervalDays;
-}
-
-QString FindArchiver(const QString& programFolder) {
-  const QString beside = QDir(programFolder).filePath("7za");
-  const QFileInfo info(beside);
-  if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
-  return QStandardPaths::findExecutable("7za");
 }
 
 bool TestArchive(const QString& archiver, const QString& archive, QString* why) {

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of a database backup that need no window: the archive's name, the archiver's
-// arguments, whether a periodic backup is due, where the archiver lies and whether an archive it
-// made is sound.
+// arguments, whether a periodic backup is due and whether an archive it made is sound (the
+// archiver itself is found by FindArchiver, SevenZip.h).
 //
 // An archive holds the database folder's "Storage" folder and the three lists at its top level,
 // so unpacking it into an empty folder gives a database the browser can adopt.
@@ -29,10 +29,6 @@ QStringList BackupArguments(const QString& archive, const QString& databaseFolde
 // (kBackupDatePattern) to `today` reach the interval.  A stored text that is no date ("never",
 // or damaged) means no backup was ever made: due.
 bool IsBackupDue(const QString& storedDate, int intervalDays, const QDate& today);
-
-// The archiver: "7za" in the program folder when it is there, else "7za" on the PATH.  Empty when
-// there is none.
-QString FindArchiver(const QString& programFolder);
 
 // Runs "<archiver> t <archive>" and waits for it; true when it reports the archive sound.  On
 // failure `why` tells what went wrong.

@@ -10,6 +10,7 @@
 #include "DatabaseMoveCheck.h"
 #include "KelmoOpen.h"
 #include "MessageSink.h"
+#include "SevenZip.h"
 #include "ResourcePaths.h"
 #include "SettingsValues.h"
 #include "TShowProgressDlg.h"

@@ -41,3 +41,10 @@ int InflateBytes(const std::string& input, std::string& output) {
     }
   }
 }
+
+bool HasZlibHeader(const char* bytes, size_t count) {
+  if (count < 2) return false;
+  const unsigned cmf = static_cast<unsigned char>(bytes[0]);
+  const unsigned flg = static_cast<unsigned char>(bytes[1]);
+  return (cmf & 0x0f) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0;
+}

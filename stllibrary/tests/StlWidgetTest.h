@@ -1,10 +1,7 @@
 #pragma once
-// The library dialog's test fixture: a private data folder holding the small library of
-// StlLibraryFixture.h, the settings open, a 1920 x 1080 primary screen, the dialog made on first
-// use, and the clicks and the modal run the tests drive it with.
+// The library dialog's test fixture: StlLibraryTest's data folder, settings and screen, the
+// dialog made on first use, and the clicks and the modal run the tests drive it with.
 
-#include "GlobalSettings.h"
-#include "ScaleToScreen.h"
 #include "StlLibraryFixture.h"
 #include "TSTLWidget.h"
 #include "TTreeWidget.h"
@@ -12,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -27,21 +23,11 @@ inline QTreeWidgetItem* Item(const QTreeWidget* tree, const QString& text) {
   return nullptr;
 }
 
-class StlWidgetTest : public ::testing::Test {
+class StlWidgetTest : public StlLibraryTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    ASSERT_TRUE(dir.isValid());
-    folder = std::make_unique<vltest::DataFolderOverride>(dir.path());
-    GlobalSettingsOpen();
-    library.root = TSTLWidget::LibraryRootFolder() + "/stldb";
-    library.Write();
-    SetPrimaryScreenSizeOverride(QSize(1920, 1080));
-  }
   void TearDown() override {
     widget.reset();
-    SetPrimaryScreenSizeOverride(QSize());
-    CloseGlobalSettings();
+    StlLibraryTest::TearDown();
   }
 
   TSTLWidget& Widget(QWidget* parent = nullptr) {
@@ -61,9 +47,6 @@ class StlWidgetTest : public ::testing::Test {
     return Widget().ShowForImplant(record);
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<vltest::DataFolderOverride> folder;
-  StlLibraryFixture library;
   std::unique_ptr<TSTLWidget> widget;
 };
 

@@ -91,7 +91,7 @@ void TMainToolbar::RestoreImplantSTLCopy(const QString& path, QString* plainCopy
     const QString stored = TSTLWidget::LibraryRootFolder() + QStringLiteral("/stldb/") + maker +
                            QStringLiteral("/implant/") + file;
     if (QFileInfo(stored).isFile()) {
-      TSTLWidget::DecryptFile(stored, plain);
+      TSTLWidget::RestorePlainCopy(stored, plain);
     } else {
       QFile::remove(plain);
       CatchException(QStringLiteral("encryptedPath error:") + stored);

@@ -7,6 +7,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+QString FindArchiver(const QString& programFolder) {
+  const QString beside = QDir(programFolder).filePath("7za");
+  const QFileInfo info(beside);
+  if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
+  return QStandardPaths::findExecutable("7za");
+}
 
 namespace vl::sevenzip {
 
@@ -158,8 +166,8 @@ QList<Entry> ParseListing(const QString& output) {
   return entries;
 }
 
-// A link that appeared while unpacking, although the listing showed none (the archive changed
-// between the two runs).
+}  // namespace
+
 QString FirstLinkBelow(const QString& folder) {
   QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                   QDirIterator::Subdirectories);
@@ -170,7 +178,11 @@ QString FirstLinkBelow(const QString& folder) {
   return {};
 }
 
-}  // namespace
+QStringList ExtractArguments(const QString& archive, const QString& targetFolder, bool percentOutput) {
+  QStringList arguments{"x", "-y", "-spd"};
+  if (percentOutput) arguments << "-bso0" << "-bsp1";
+  return arguments << "-o" + targetFolder << "--" << archive;
+}
 
 QString ZipPath(const QString& name) {
   return name.endsWith(".zip", Qt::CaseInsensitive) ? name : name + ".zip";
@@ -219,10 +231,7 @@ bool Extract(const QString& archiver, const QString& archive, const QString& tar
   };
   if (!QDir().mkpath(targetFolder)) return fail(Tr("The folder \"%1\" cannot be created.").arg(targetFolder));
   const QString target = QFileInfo(targetFolder).absoluteFilePath();
-  const RunResult run = Run(archiver,
-                            {"x", "-y", "-spd", "-bso0", "-bsp1", "-o" + target, "--",
-                             QFileInfo(archive).absoluteFilePath()},
-                            progress);
+  const RunResult run = Run(archiver, ExtractArguments(QFileInfo(archive).absoluteFilePath(), target, true), progress);
   if (!run.ok) return fail(Tr("The archive \"%1\" could not be unpacked.\n%2").arg(archive, run.failure));
   const QString link = FirstLinkBelow(target);
   if (!link.isEmpty()) return fail(Tr("Unpacking \"%1\" produced a link: %2").arg(archive, link));

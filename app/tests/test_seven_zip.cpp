@@ -2,7 +2,6 @@
 // refusal of archives whose entries could land outside the target (Python-made, as a foreign
 // tool would write them), damaged archives, a missing or failing archiver and cancelling.
 
-#include "DatabaseBackup.h"
 #include "SevenZip.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +61,16 @@ QString Python(const QString& script, const QStringList& arguments) {
     return QString::fromLocal8Bit(process.readAllStandardError());
   }
   return {};
+}
+
+// The archiver's own test of an archive ("7za t"); true when it finds the archive sound.
+bool TestArchive(const QString& archiver, const QString& archive, QString* why) {
+  QProcess test;
+  test.setProcessChannelMode(QProcess::MergedChannels);
+  test.start(archiver, {"t", archive});
+  const bool sound = test.waitForFinished(60000) && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0;
+  *why = QString::fromLocal8Bit(test.readAll());
+  return sound;
 }
 
 class SevenZipTest : public ::testing::Test {
