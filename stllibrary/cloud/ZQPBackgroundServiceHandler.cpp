@@ -39,7 +39,7 @@ void ZQPBackgroundServiceHandler::Unpack(const zqp::ClientAssetFileEvent& event)
   const QString name = QString::fromLatin1(event.name.c_str());
   bool unpacked = false;
   QString target;
-  if (!QDir(library).exists() && !QDir(library).mkdir(".")) {
+  if (!QDir(library).exists() && !QDir().mkdir(library)) {
     GlobalLog("Could not create the STL library folder " + library);
   } else if (!zqp::IsSafeAssetName(event.name)) {
     // The name becomes a folder of the library: nothing else may be named by it.
