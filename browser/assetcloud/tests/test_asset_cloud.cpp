@@ -1,7 +1,8 @@
-// The browser's login to the asset service at start, against an HTTP server of the test: a
-// refused login, a closed port and a server error each give one error box with its text, the
-// account file becomes owner-only, and the password appears in no log.
+// The browser's login to the asset service at start, against the test's HTTPS asset service: a
+// refused login, a closed port, a server error and a plain http:// address each give one error
+// box with its text, the account file becomes owner-only, and the password appears in no log.
 
+#include "../../../cloud/tests/AssetServer.h"
 #include "../../../cloud/tests/TinyHttpServer.h"
 #include "DataFolder.h"
 #include "../../tests/PrivateDatabase.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const char* const kPassword = "Qx7-secret!9";
+const char* const kPassword = vltest::cloud::AssetServer::kPassword;
 
 // Every log file of the data folder and the global log, as one text.
 QByteArray AllLogs() {
@@ -43,26 +44,30 @@ TEST(AssetCloudLogin, EachFailureShowsOneBoxAndThePasswordStaysOutOfTheLogs) {
   vltest::App();
   vltest::browser::PrivateDatabase database;
   const QString accountFile = AppDataFolder() + "assetcloud.ini";
+  vltest::cloud::AssetServer service;
+  ASSERT_TRUE(service.Started());
+  vltest::cloud::TinyHttpServer plain(200, R"({"success":true,"session_id":"s"})");
+  const QString closed = QString("https://127.0.0.1:%1/api/").arg(vltest::cloud::ClosedPort());
+  const QString served = QString::fromStdString(service.Address());
   const struct {
     const char* name;
-    int status;  // 0: nobody listens
+    QString account;  // the test service answers "status-NNN" with that status
+    QString address;
     QString text;
-  } cases[] = {{"refused", 401, "Login failed: Check the user name and password and try again."},
-               {"closed port", 0, "Server is offline, please contact support."},
-               {"server error", 500, "Unknown error while trying to login, please contact support. Error code:500"}};
+  } cases[] = {{"refused", "vl-assets-other", served, "Login failed: Check the user name and password and try again."},
+               {"closed port", "vl-assets", closed, "Server is offline, please contact support."},
+               {"plain http", "vl-assets", QString::fromStdString(plain.Address()),
+                "Server is offline, please contact support."},
+               {"server error", "status-500", served,
+                "Unknown error while trying to login, please contact support. Error code:500"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<vltest::cloud::TinyHttpServer> server;
-    QString address = QString("http://127.0.0.1:%1/api/").arg(vltest::cloud::ClosedPort());
-    if (c.status) {
-      server.emplace(c.status, "{}");
-      address = QString::fromStdString(server->Address());
-    }
     {
       QSettings file(accountFile, QSettings::IniFormat);
-      file.setValue("Cloud/Account", "vl-assets");
+      file.setValue("Cloud/Account", c.account);
       file.setValue("Cloud/Password", kPassword);
-      file.setValue("Cloud/Server", address);
+      file.setValue("Cloud/Server", c.address);
+      file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
     }
     QFile::setPermissions(accountFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     vltest::MessageRecorder boxes;
@@ -79,11 +84,13 @@ TEST(AssetCloudLogin, EachFailureShowsOneBoxAndThePasswordStaysOutOfTheLogs) {
       EXPECT_EQ(boxes.Messages()[0].text, c.text);
       EXPECT_FALSE(client->isSessionOpen());
       EXPECT_EQ(QFileInfo(accountFile).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
-      EXPECT_TRUE(QFileInfo(AppDataFolder() + "remote_cache/vl-assets").isDir());
+      EXPECT_TRUE(QFileInfo(AppDataFolder() + "remote_cache/" + c.account).isDir());
     }
     delete client;  // the window leaves its client to the process
     EXPECT_FALSE(AllLogs().contains(kPassword));
   }
+  // The password never went to the plain server.
+  EXPECT_TRUE(plain.Requests().empty());
   QFile::remove(accountFile);
 }
 
@@ -100,10 +107,10 @@ TEST(AssetCloudLogin, OtherCodesAndDownloadFailuresHaveTheirTexts) {
   EXPECT_EQ(boxes.Messages()[0].text, "Unknown error while trying to login, please contact support. Error code:7");
   boxes.Clear();
   zqp::ClientAssetFileEvent download;
-  download.asset.pool = "other";
+  download.pool = "other";
   window.OnGetAssetFileEvent(download);
   EXPECT_TRUE(boxes.Messages().empty());
-  download.asset.pool = zqp::Client::POOL_STL;
+  download.pool = zqp::Client::POOL_STL;
   window.OnGetAssetFileEvent(download);
   ASSERT_EQ(boxes.Messages().size(), 1u);
   EXPECT_TRUE(boxes.Messages()[0].text.startsWith("There was an error while downloading a STL library"));
