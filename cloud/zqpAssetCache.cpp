@@ -1,6 +1,6 @@
 #include "zqpAssetCache.h"
 
-#include "TSimpleLogger.h"
+#include "ThreadLog.h"
 
 #include <json/json.h>
 
@@ -105,7 +105,7 @@ void AssetCache::SetList(const std::string& pool, std::vector<AssetFile> assets)
     if (IsSafeAssetName(asset.name)) {
       safe.push_back(std::move(asset));
     } else {
-      GlobalLog(QString("CLOUD: the server listed an asset of pool %1 whose name is not a plain file name; left out")
+      GlobalLogFromAnyThread(QString("CLOUD: the server listed an asset of pool %1 whose name is not a plain file name; left out")
                     .arg(QString::fromStdString(pool)));
     }
   }
@@ -168,13 +168,13 @@ void AssetCache::Save(const std::string& pool) const {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << Json::writeString(builder, index);
     if (!out.good()) {
-      GlobalLog("CLOUD: could not write the asset index " + QString::fromStdString(path));
+      GlobalLogFromAnyThread("CLOUD: could not write the asset index " + QString::fromStdString(path));
       return;
     }
   }
   std::error_code error;
   fs::rename(temporary, path, error);
-  if (error) GlobalLog("CLOUD: could not write the asset index " + QString::fromStdString(path));
+  if (error) GlobalLogFromAnyThread("CLOUD: could not write the asset index " + QString::fromStdString(path));
 }
 
 void AssetCache::Load(const std::string& pool, const std::string& indexPath) {
@@ -183,7 +183,7 @@ void AssetCache::Load(const std::string& pool, const std::string& indexPath) {
   Json::CharReaderBuilder builder;
   std::string errors;
   if (!Json::parseFromStream(builder, in, &index, &errors) || !index.isObject()) {
-    GlobalLog("CLOUD: the asset index " + QString::fromStdString(indexPath) + " is damaged; it starts empty");
+    GlobalLogFromAnyThread("CLOUD: the asset index " + QString::fromStdString(indexPath) + " is damaged; it starts empty");
     return;
   }
   Pool& entry = pools_[pool];

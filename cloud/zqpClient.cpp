@@ -3,7 +3,7 @@
 #include "zqpClientJob.h"
 #include "zqpTransfer.h"
 
-#include "TSimpleLogger.h"
+#include "ThreadLog.h"
 
 #include <curl/curl.h>
 
@@ -99,7 +99,7 @@ void Client::setCacheRootPath(const std::string& path) {
 
 void Client::setAssetCacheRootPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!assets_.Open(path)) GlobalLog("CLOUD: the asset cache folder could not be made");
+  if (!assets_.Open(path)) GlobalLogFromAnyThread("CLOUD: the asset cache folder could not be made");
 }
 
 void Client::openOfflineCache(const std::string& name) {
@@ -240,7 +240,6 @@ void Client::Work() {
   std::vector<std::unique_ptr<Running>> running;
   std::uint64_t generation = 0;
   while (!stop_) {
-    ApplyDelegateChanges();
     std::vector<std::unique_ptr<Job>> starting;
     bool aborted = false;
     {
@@ -258,6 +257,8 @@ void Client::Work() {
         runnable_.pop_front();
       }
     }
+    // Registrations made before this round see every event of the jobs it starts.
+    ApplyDelegateChanges();
     if (aborted) DropRunning(running);
     for (auto& job : starting) {
       auto run = std::make_unique<Running>();

@@ -5,7 +5,7 @@
 #include "zqpClientJob.h"
 #include "zqpTransfer.h"
 
-#include "TSimpleLogger.h"
+#include "ThreadLog.h"
 
 #include <curl/curl.h>
 #include <json/json.h>
@@ -43,7 +43,7 @@ std::string JsonText(const std::string& text) {
   return out + "\"";
 }
 
-void Log(const std::string& text) { GlobalLog(QString::fromStdString("CLOUD: " + text)); }
+void Log(const std::string& text) { GlobalLogFromAnyThread(QString::fromStdString("CLOUD: " + text)); }
 
 // The session id of a login answer ({"success": true, "session_id": "..."}); empty when there is
 // none; `refused` set when the answer says "success": false.

@@ -10,6 +10,7 @@
 #include "SevenZip.h"
 #include "TGlobalSTLAssetUpdaterDialog.h"
 #include "TSimpleLogger.h"
+#include "ThreadLog.h"
 #include "ZQPBackgroundServiceHandler.h"
 #include "zqpClient.h"
 
@@ -40,11 +41,11 @@ void KelmoOpen::ConnectAssetCloud() {
       zqpClient, AppDataFolder(), [archiver](const QString& archive, const QString& target) {
         QString why;
         if (archiver.isEmpty()) {
-          GlobalLog("CLOUD: the archiver 7za was not found; a downloaded STL library stays packed");
+          GlobalLogFromAnyThread("CLOUD: the archiver 7za was not found; a downloaded STL library stays packed");
           return false;
         }
         const bool done = vl::sevenzip::Extract(archiver, archive, target, &why);
-        if (!done) GlobalLog("CLOUD: " + why);
+        if (!done) GlobalLogFromAnyThread("CLOUD: " + why);
         return done;
       });
   backgroundServiceHandler = cloud_->handler.get();

@@ -1,6 +1,6 @@
 #include "BackgroundTaskQueue.h"
 
-#include "TSimpleLogger.h"
+#include "ThreadLog.h"
 
 #include <chrono>
 #include <exception>
@@ -38,16 +38,16 @@ void BackgroundTaskQueue::RunItem(Item& item) {
   try {
     item.first();
   } catch (const std::exception& error) {
-    GlobalLog(QString("Background task failed: %1").arg(error.what()));
+    GlobalLogFromAnyThread(QString("Background task failed: %1").arg(error.what()));
   } catch (...) {
-    GlobalLog("Background task failed");
+    GlobalLogFromAnyThread("Background task failed");
   }
   try {
     item.second();
   } catch (const std::exception& error) {
-    GlobalLog(QString("Background task completion failed: %1").arg(error.what()));
+    GlobalLogFromAnyThread(QString("Background task completion failed: %1").arg(error.what()));
   } catch (...) {
-    GlobalLog("Background task completion failed");
+    GlobalLogFromAnyThread("Background task completion failed");
   }
   item = Item();
 }

@@ -1,6 +1,6 @@
 #include "ZQPBackgroundServiceHandler.h"
 
-#include "TSimpleLogger.h"
+#include "ThreadLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,20 +40,20 @@ void ZQPBackgroundServiceHandler::Unpack(const zqp::ClientAssetFileEvent& event)
   bool unpacked = false;
   QString target;
   if (!QDir(library).exists() && !QDir().mkdir(library)) {
-    GlobalLog("Could not create the STL library folder " + library);
+    GlobalLogFromAnyThread("Could not create the STL library folder " + library);
   } else if (!zqp::IsSafeAssetName(event.name)) {
     // The name becomes a folder of the library: nothing else may be named by it.
-    GlobalLog("An STL collection whose name is not a plain folder name was not unpacked");
+    GlobalLogFromAnyThread("An STL collection whose name is not a plain folder name was not unpacked");
   } else {
     QDir(library).mkdir(name);  // fails when it exists: a new version goes over the old one
     target = QFileInfo(library + "/" + name).absoluteFilePath();
     if (!QFileInfo(target).isDir()) {
-      GlobalLog("Could not create the STL collection folder " + target);
+      GlobalLogFromAnyThread("Could not create the STL collection folder " + target);
     } else if (!unpack_) {
-      GlobalLog("No archiver to unpack the STL collection " + name);
+      GlobalLogFromAnyThread("No archiver to unpack the STL collection " + name);
     } else {
       unpacked = unpack_(QString::fromLatin1(event.localPath.c_str()), target);
-      if (!unpacked) GlobalLog("Could not unpack the STL collection " + name);
+      if (!unpacked) GlobalLogFromAnyThread("Could not unpack the STL collection " + name);
     }
   }
   // A collection that is not on disk must not count as downloaded.
