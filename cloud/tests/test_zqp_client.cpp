@@ -5,6 +5,8 @@
 
 #include "AssetServer.h"
 #include "ClientRecorder.h"
+#include "TSimpleLogger.h"
+#include "TestSupport.h"
 #include "TinyHttpServer.h"
 #include "zqpClient.h"
 
@@ -117,6 +119,8 @@ TEST(ZqpClientLogin, ResultCodesFollowTheServersAnswer) {
 }
 
 TEST(ZqpClientLogin, UntrustedMismatchedOrPlainServersGetNothing) {
+  vltest::App();  // the worker's log entries are written on the application's thread
+  const TSimpleLogger* log = CreateGlobalLogger("cloud-test-log.txt");
   AssetServer server;
   AssetServer otherHost("assets.example.org");
   ASSERT_TRUE(server.Started() && otherHost.Started());
@@ -157,6 +161,16 @@ TEST(ZqpClientLogin, UntrustedMismatchedOrPlainServersGetNothing) {
   }
   // Not one byte went to the plain server: the password never left in clear.
   EXPECT_TRUE(plain.Requests().empty());
+  // The refusal is logged; the password is not.
+  ASSERT_TRUE(vltest::ProcessUntil([&] {
+    QFile file(log->Path());
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("not https://");
+  }));
+  QFile file(log->Path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains("CLOUD: the request failed"));  // the certificate failures
+  EXPECT_FALSE(text.contains(AssetServer::kPassword));
   EXPECT_TRUE(server.Requests().isEmpty()) << server.Requests().join(", ").toStdString();
 }
 
