@@ -111,7 +111,7 @@ void BM_AssetDownloadAndUnpack(benchmark::State& state) {
   });
   const QString referenceFile = f.dir.filePath("reference.zip");
   const QString referenceFolder = f.dir.filePath("reference");
-  std::vector<double> ours, reference;
+  std::vector<double> ours, reference, oursDownload, referenceFetch;
   benchtiming::RunAlternating(
       state,
       [&] {
@@ -121,6 +121,7 @@ void BM_AssetDownloadAndUnpack(benchmark::State& state) {
         const std::int64_t job = client.getAssetFile(zqp::Client::POOL_STL, "Alpha", nullptr);
         client.startAction(job, {}, 0);
         const auto file = recorder.Wait("file", job);
+        oursDownload.push_back(Seconds(t0, Clock::now()));
         const auto list = recorder.Wait("list");  // the handler asks for it after the unpack
         const double seconds = Seconds(t0, Clock::now());
         if (!file || !file->base.success || !list || BytesBelow(data + "stldb/Alpha") != payload) {
@@ -137,6 +138,7 @@ void BM_AssetDownloadAndUnpack(benchmark::State& state) {
                                          QString::fromStdString(f.server->Address()), vltest::cloud::AssetServer::kUser,
                                          vltest::cloud::AssetServer::kPassword, referenceFile});
         fetch.waitForFinished(600000);
+        referenceFetch.push_back(Seconds(t0, Clock::now()));
         QProcess unpack;
         unpack.setProcessChannelMode(QProcess::MergedChannels);
         unpack.setStandardOutputFile(QProcess::nullDevice());
@@ -151,6 +153,9 @@ void BM_AssetDownloadAndUnpack(benchmark::State& state) {
       ours, reference);
   benchtiming::ReportRatio(state, ours, reference);
   state.counters["megabytes"] = kMegabytes;
+  // Where the time goes: the transfer alone on each side.
+  state.counters["ours_download_ms"] = 1000.0 * benchtiming::Median(oursDownload);
+  state.counters["reference_fetch_ms"] = 1000.0 * benchtiming::Median(referenceFetch);
   client.removeDelegate(&recorder);
 }
 

@@ -18,6 +18,8 @@ Transfer::Transfer(const std::string& url, std::string body, const TransferOptio
   if (!filePath_.empty()) {
     file_ = std::fopen(filePath_.c_str(), "wb");
     if (!file_) return;
+    // Collections are hundreds of megabytes: large writes, few system calls.
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   }
   curl_ = curl_easy_init();
   if (!curl_) return;
@@ -47,6 +49,7 @@ Transfer::Transfer(const std::string& url, std::string body, const TransferOptio
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options.caFile.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, options.caFile.c_str());
   curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
+  if (file_) curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 512L * 1024);
 }
 
 Transfer::~Transfer() {
