@@ -50,6 +50,8 @@ class QKelmoZQPDelegate : public QObject, public zqp::ClientDelegate {
   void addProjectFileShareEvent(const zqp::ClientAddProjectFileShareEvent& event) override {
     emit signalAddProjectFileShareEvent(event);
   }
+  // The client's `event` beside QObject's: both stay callable.
+  using QObject::event;
   void event(const zqp::ClientEvent& event) override { emit signalEvent(event); }
 
  signals:

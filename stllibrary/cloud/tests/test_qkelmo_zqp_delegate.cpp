@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(QKelmoZQPDelegate, EventsFromAnotherThreadArriveQueuedWithTheirFields) {
+TEST(QKelmoZQPDelegateThreads, EventsFromAnotherThreadArriveQueuedWithTheirFields) {
   vltest::App();
   QKelmoZQPDelegate delegate;
   qRegisterMetaType<zqp::ClientEvent>("zqp::ClientEvent");

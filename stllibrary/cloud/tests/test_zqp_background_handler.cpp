@@ -79,7 +79,7 @@ bool WaitFor(const std::function<bool()>& condition) {
   return true;
 }
 
-TEST(ZqpBackgroundHandler, ALoginAsksForTheStlListAndThenTheGuideFiles) {
+TEST(ZqpBackgroundHandlerThreads, ALoginAsksForTheStlListAndThenTheGuideFiles) {
   for (const bool accepted : {true, false}) {
     SCOPED_TRACE(accepted);
     HandlerRig setup;
@@ -102,7 +102,7 @@ TEST(ZqpBackgroundHandler, ALoginAsksForTheStlListAndThenTheGuideFiles) {
   }
 }
 
-TEST(ZqpBackgroundHandler, AnStlDownloadIsUnpackedOnTheQueueThenTheListIsAskedFor) {
+TEST(ZqpBackgroundHandlerThreads, AnStlDownloadIsUnpackedOnTheQueueThenTheListIsAskedFor) {
   HandlerRig setup;
   ASSERT_TRUE(setup.server.Started());
   const QByteArray archive = "PK-not-really-a-zip";
@@ -155,7 +155,7 @@ TEST(ZqpBackgroundHandler, AnStlDownloadIsUnpackedOnTheQueueThenTheListIsAskedFo
   setup.client.removeDelegate(&setup.recorder);
 }
 
-TEST(ZqpBackgroundHandler, AnAssetNameThatIsNotOneFolderIsNotUnpacked) {
+TEST(ZqpBackgroundHandlerThreads, AnAssetNameThatIsNotOneFolderIsNotUnpacked) {
   QTemporaryDir data;
   FakeUnpacker unpacker;
   QFile archive(data.path() + "/archive.zip");
