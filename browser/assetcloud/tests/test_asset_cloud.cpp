@@ -3,6 +3,7 @@
 // box with its text, the account file becomes owner-only, and the password appears in no log.
 
 #include "../../../cloud/tests/AssetServer.h"
+#include "../../../cloud/tests/ClientRecorder.h"
 #include "../../../cloud/tests/TinyHttpServer.h"
 #include "DataFolder.h"
 #include "../../tests/PrivateDatabase.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +128,110 @@ TEST(AssetCloudLogin, OtherCodesAndDownloadFailuresHaveTheirTexts) {
   EXPECT_FALSE(client->isSessionOpen());
   owner.reset();
   delete client;
+}
+
+
+// Makes <archive> with Python's zipfile from `folder`'s files (names relative to it), plus
+// `extra` entries: "link:<name>" a symbolic link, otherwise a file of that exact name.
+bool MakeZip(const QString& archive, const QString& folder, const QStringList& extra = {}) {
+  static const char* const script = R"(
+import os, stat, sys, zipfile
+archive, folder, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
+with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
+    for root, dirs, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            out.write(path, os.path.relpath(path, folder))
+    for name in extra:
+        if name.startswith("link:"):
+            info = zipfile.ZipInfo(name[5:])
+            info.external_attr = (stat.S_IFLNK | 0o777) << 16
+            out.writestr(info, "/etc/passwd")
+        else:
+            out.writestr(zipfile.ZipInfo(name), "outside")
+)";
+  QProcess python;
+  python.start("/usr/bin/python3", QStringList{"-c", script, archive, folder} + extra);
+  return python.waitForFinished(30000) && python.exitCode() == 0;
+}
+
+TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAreSafe) {
+  vltest::App();
+  vltest::browser::PrivateDatabase database;
+  vltest::MessageRecorder boxes;
+  vltest::cloud::AssetServer service;
+  ASSERT_TRUE(service.Started());
+  QTemporaryDir source;
+  ASSERT_TRUE(vltest::WriteFileBytes(source.path() + "/implant_manufacturers.cxml", "catalogue"));
+  QDir(source.path()).mkpath("implants");
+  ASSERT_TRUE(vltest::WriteFileBytes(source.path() + "/implants/0A1B.stl", QByteArray(5000, 's')));
+  QDir(service.Root()).mkpath("stl");
+  QDir(service.Root()).mkpath("guidefiles");
+  ASSERT_TRUE(MakeZip(service.Root() + "/stl/Alpha", source.path()));
+  ASSERT_TRUE(MakeZip(service.Root() + "/stl/Climber", source.path(), {"../climbed.stl"}));
+  ASSERT_TRUE(MakeZip(service.Root() + "/stl/Linker", source.path(), {"link:implants/linked.stl"}));
+  ASSERT_TRUE(MakeZip(service.Root() + "/guidefiles/Guides", source.path()));
+  const QString accountFile = AppDataFolder() + "assetcloud.ini";
+  {
+    QSettings file(accountFile, QSettings::IniFormat);
+    file.setValue("Cloud/Account", vltest::cloud::AssetServer::kUser);
+    file.setValue("Cloud/Password", vltest::cloud::AssetServer::kPassword);
+    file.setValue("Cloud/Server", QString::fromStdString(service.Address()));
+    file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
+  }
+  const QString library = AppDataFolder() + "stldb";
+  QDir(library).removeRecursively();
+  zqp::Client* client = nullptr;
+  {
+    TKelmoViewImpl window(nullptr, 0);
+    window.ConnectAssetCloud();
+    client = window.zqpClient;
+    ASSERT_TRUE(client);
+    // The login's two lists arrive first.
+    ASSERT_TRUE(vltest::ProcessUntil(
+        [&] { return !client->getLoadedAssetList("stl").empty() && !client->getLoadedAssetList("guidefiles").empty(); },
+        10000));
+    vltest::cloud::ClientRecorder recorder;
+    client->addDelegate(&recorder);
+    // Downloads one asset and waits for the list the handler asks for after the unpack.
+    auto download = [&](const char* pool, const char* name) {
+      recorder.Clear();
+      const auto file = vltest::cloud::RunJob(*client, recorder, client->getAssetFile(pool, name, nullptr), "file");
+      EXPECT_TRUE(file && file->base.success);
+      if (std::string(pool) == "stl") {
+        EXPECT_TRUE(recorder.Wait("list"));
+      }
+    };
+    download("stl", "Alpha");
+    QProcess diff;
+    diff.start("diff", {"-r", source.path(), library + "/Alpha"});
+    ASSERT_TRUE(diff.waitForFinished(10000));
+    EXPECT_EQ(diff.exitCode(), 0) << diff.readAll().toStdString();
+    EXPECT_TRUE(client->isAssetFileDownloaded("stl", "Alpha"));
+    // Downloaded again, the collection goes over its folder.
+    ASSERT_TRUE(vltest::WriteFileBytes(library + "/Alpha/implant_manufacturers.cxml", "changed locally"));
+    download("stl", "Alpha");
+    QFile catalogue(library + "/Alpha/implant_manufacturers.cxml");
+    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(catalogue.readAll(), QByteArray("catalogue"));
+    // Entries that climb out or are links: nothing is unpacked and the collection stays missing.
+    for (const char* name : {"Climber", "Linker"}) {
+      SCOPED_TRACE(name);
+      download("stl", name);
+      EXPECT_FALSE(client->isAssetFileDownloaded("stl", name));
+      EXPECT_TRUE(QDir(library + "/" + name).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(library + "/climbed.stl"));
+    EXPECT_FALSE(QFileInfo::exists(AppDataFolder() + "climbed.stl"));
+    // Guide files are never unpacked.
+    download("guidefiles", "Guides");
+    vltest::Settle(100);
+    EXPECT_FALSE(QFileInfo::exists(library + "/Guides"));
+    client->removeDelegate(&recorder);
+  }
+  delete client;
+  QDir(library).removeRecursively();
+  QFile::remove(accountFile);
 }
 
 }  // namespace
