@@ -181,6 +181,7 @@ TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAr
   }
   const QString library = AppDataFolder() + "stldb";
   QDir(library).removeRecursively();
+  QDir(AppDataFolder() + "asset_cache").removeRecursively();  // lists of an earlier run
   zqp::Client* client = nullptr;
   {
     TKelmoViewImpl window(nullptr, 0);
@@ -189,7 +190,10 @@ TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAr
     ASSERT_TRUE(client);
     // The login's two lists arrive first.
     ASSERT_TRUE(vltest::ProcessUntil(
-        [&] { return !client->getLoadedAssetList("stl").empty() && !client->getLoadedAssetList("guidefiles").empty(); },
+        [&] {
+          return client->isSessionOpen() && !client->getLoadedAssetList("stl").empty() &&
+                 !client->getLoadedAssetList("guidefiles").empty();
+        },
         10000));
     vltest::cloud::ClientRecorder recorder;
     client->addDelegate(&recorder);
