@@ -33,22 +33,24 @@ bool BackgroundTaskQueue::TakeFront(Item* item) {
   return true;
 }
 
+namespace {
+
+// An exception must not end the worker (and with it the process); the rest of the queue runs.
+void RunGuarded(const BackgroundTaskQueue::Callable& work, const char* what) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    GlobalLogFromAnyThread(QString("%1 failed: %2").arg(what, error.what()));
+  } catch (...) {
+    GlobalLogFromAnyThread(QString("%1 failed").arg(what));
+  }
+}
+
+}  // namespace
+
 void BackgroundTaskQueue::RunItem(Item& item) {
-  // An exception must not end the worker (and with it the process); the rest of the queue runs.
-  try {
-    item.first();
-  } catch (const std::exception& error) {
-    GlobalLogFromAnyThread(QString("Background task failed: %1").arg(error.what()));
-  } catch (...) {
-    GlobalLogFromAnyThread("Background task failed");
-  }
-  try {
-    item.second();
-  } catch (const std::exception& error) {
-    GlobalLogFromAnyThread(QString("Background task completion failed: %1").arg(error.what()));
-  } catch (...) {
-    GlobalLogFromAnyThread("Background task completion failed");
-  }
+  RunGuarded(item.first, "Background task");
+  RunGuarded(item.second, "Background task completion");
   item = Item();
 }
 
