@@ -1,73 +1,28 @@
 #include "zqpClient.h"
 
+#include "zqpClientJob.h"
+#include "zqpTransfer.h"
+
+#include "ThreadLog.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <regex>
 
 namespace zqp {
 
 const char* const Client::POOL_STL = "stl";
-
-struct Client::Job {
-  enum class Kind { Login };
-  Kind kind = Kind::Login;
-  std::int64_t id = 0;
-  int priority = 0;
-  std::string user, password, server;
-  void* userData = nullptr;
-  std::function<void(const ClientEvent&)> completion;
-  ~Job() {
-    // The password leaves memory with the job.
-    std::fill(password.begin(), password.end(), '\0');
-  }
-};
+const char* const Client::POOL_GUIDE_FILES = "guidefiles";
 
 namespace {
+
+// Transfers the worker runs at once; more wait their turn in priority order.
+constexpr size_t kMaxTransfers = 4;
 
 void MakeFolder(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
-}
-
-std::string JsonText(const std::string& text) {
-  std::string out = "\"";
-  for (const unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-size_t Collect(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
-}
-
-int Progress(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
-
-// The session id of a login answer: "session_id", "sessionId" or "token" of a JSON object.
-std::string SessionIdOf(const std::string& body) {
-  static const std::regex pattern(R"re("(session_id|sessionId|token)"\s*:\s*"([^"]+)")re");
-  std::smatch match;
-  return std::regex_search(body, match, pattern) ? match[2].str() : std::string();
 }
 
 struct CurlGlobal {
@@ -78,39 +33,61 @@ struct CurlGlobal {
 
 Client::Client() {
   static CurlGlobal global;
+  multi_ = curl_multi_init();
   worker_ = std::thread([this] { Work(); });
 }
 
 Client::~Client() {
   stop_ = true;
-  abort_ = true;
-  wake_.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_.notify_all();
+  }
+  curl_multi_wakeup(multi_);
   if (worker_.joinable()) worker_.join();
+  curl_multi_cleanup(multi_);
 }
 
 void Client::addDelegate(ClientDelegate* delegate) {
   std::lock_guard<std::mutex> lock(mutex_);
-  delegateChanges_.emplace_back(delegate, true);
+  if (std::find(pendingAdds_.begin(), pendingAdds_.end(), delegate) == pendingAdds_.end()) {
+    pendingAdds_.push_back(delegate);
+  }
   wake_.notify_all();
 }
 
 void Client::removeDelegate(ClientDelegate* delegate) {
+  // Waits for a call into any delegate on the worker; on the worker itself (a callback removing
+  // its own delegate) the lock is taken again and the rest of that round skips the delegate.
   std::lock_guard<std::recursive_mutex> dispatching(dispatch_);
   std::lock_guard<std::mutex> lock(mutex_);
-  delegateChanges_.emplace_back(delegate, false);
+  pendingAdds_.erase(std::remove(pendingAdds_.begin(), pendingAdds_.end(), delegate), pendingAdds_.end());
   delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), delegate), delegates_.end());
-  wake_.notify_all();
 }
 
-std::vector<ClientDelegate*> Client::Delegates() {
+void Client::ApplyDelegateChanges() {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& [delegate, add] : delegateChanges_) {
-    const auto found = std::find(delegates_.begin(), delegates_.end(), delegate);
-    if (add && found == delegates_.end()) delegates_.push_back(delegate);
-    if (!add && found != delegates_.end()) delegates_.erase(found);
+  for (ClientDelegate* delegate : pendingAdds_) {
+    if (std::find(delegates_.begin(), delegates_.end(), delegate) == delegates_.end()) delegates_.push_back(delegate);
   }
-  delegateChanges_.clear();
-  return delegates_;
+  pendingAdds_.clear();
+}
+
+bool Client::IsRegistered(ClientDelegate* delegate) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
+}
+
+void Client::Dispatch(const std::function<void(ClientDelegate&)>& call) {
+  std::lock_guard<std::recursive_mutex> dispatching(dispatch_);
+  std::vector<ClientDelegate*> snapshot;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    snapshot = delegates_;
+  }
+  for (ClientDelegate* delegate : snapshot) {
+    if (IsRegistered(delegate)) call(*delegate);
+  }
 }
 
 void Client::setCacheRootPath(const std::string& path) {
@@ -121,9 +98,8 @@ void Client::setCacheRootPath(const std::string& path) {
 }
 
 void Client::setAssetCacheRootPath(const std::string& path) {
-  MakeFolder(path);
   std::lock_guard<std::mutex> lock(mutex_);
-  assetCacheRoot_ = path;
+  if (!assets_.Open(path)) GlobalLogFromAnyThread("CLOUD: the asset cache folder could not be made");
 }
 
 void Client::openOfflineCache(const std::string& name) {
@@ -139,51 +115,87 @@ std::string Client::cacheFolder() const {
 
 std::string Client::assetCacheFolder() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return assetCacheRoot_;
+  return assets_.Root();
+}
+
+void Client::setCAFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  caFile_ = path;
+}
+
+std::int64_t Client::Prepare(std::unique_ptr<Job> job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (job->action == ActionOpenSession) {
+    if (!job->server.empty()) server_ = job->server;
+    job->server = server_;
+  }
+  job->id = nextJob_++;
+  const std::int64_t id = job->id;
+  prepared_.push_back(std::move(job));
+  return id;
 }
 
 std::int64_t Client::openSession(const std::string& user, const std::string& password, const std::string& server,
                                  void* userData) {
   auto job = std::make_unique<Job>();
-  job->kind = Job::Kind::Login;
+  job->action = ActionOpenSession;
   job->user = user;
   job->password = password;
+  job->server = server;
   job->userData = userData;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!server.empty()) server_ = server;
-  job->server = server_;
-  job->id = nextJob_++;
-  const std::int64_t id = job->id;
-  queued_.push_back(std::move(job));
-  return id;
+  return Prepare(std::move(job));
 }
 
-bool Client::startAction(std::int64_t jobId, std::function<void(const ClientEvent&)> completion, int priority) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const auto found =
-      std::find_if(queued_.begin(), queued_.end(), [jobId](const std::unique_ptr<Job>& job) { return job->id == jobId; });
-  if (found == queued_.end()) return false;
-  (*found)->completion = std::move(completion);
-  (*found)->priority = priority;
-  auto job = std::move(*found);
-  queued_.erase(found);
-  const auto place = std::find_if(runnable_.begin(), runnable_.end(),
-                                  [priority](const std::unique_ptr<Job>& other) { return other->priority < priority; });
-  runnable_.insert(place, std::move(job));
-  abort_ = false;
-  wake_.notify_all();
+std::int64_t Client::getAssetList(const std::string& pool, void* userData) {
+  auto job = std::make_unique<Job>();
+  job->action = ActionGetAssetList;
+  job->pool = pool;
+  job->userData = userData;
+  return Prepare(std::move(job));
+}
+
+std::int64_t Client::getAssetFile(const std::string& pool, const std::string& name, void* userData) {
+  auto job = std::make_unique<Job>();
+  job->action = ActionGetAssetFile;
+  job->pool = pool;
+  job->name = name;
+  job->userData = userData;
+  return Prepare(std::move(job));
+}
+
+bool Client::startAction(std::int64_t jobId, std::function<void(const ClientEvent&)> completion, Priority priority) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = std::find_if(prepared_.begin(), prepared_.end(),
+                                    [jobId](const std::unique_ptr<Job>& job) { return job->id == jobId; });
+    if (found == prepared_.end()) return false;
+    (*found)->completion = std::move(completion);
+    (*found)->priority = priority;
+    auto job = std::move(*found);
+    prepared_.erase(found);
+    const auto place = std::find_if(runnable_.begin(), runnable_.end(),
+                                    [priority](const std::unique_ptr<Job>& other) { return other->priority < priority; });
+    runnable_.insert(place, std::move(job));
+    wake_.notify_all();
+  }
+  curl_multi_wakeup(multi_);
   return true;
 }
 
 bool Client::terminateSession() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const bool open = !sessionId_.empty();
-  queued_.clear();
-  runnable_.clear();
-  abort_ = true;
-  user_.clear();
-  sessionId_.clear();
-  cacheFolder_ = cacheRoot_;
+  bool open = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open = !sessionId_.empty();
+    prepared_.clear();
+    runnable_.clear();
+    ++abortGeneration_;
+    user_.clear();
+    sessionId_.clear();
+    cacheFolder_ = cacheRoot_;
+    wake_.notify_all();
+  }
+  curl_multi_wakeup(multi_);
   return open;
 }
 
@@ -197,6 +209,26 @@ std::string Client::serverAddress() const {
   return server_;
 }
 
+std::vector<AssetFile> Client::getLoadedAssetList(const std::string& pool) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return assets_.List(pool);
+}
+
+bool Client::isAssetFileDownloaded(const std::string& pool, const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return assets_.IsDownloaded(pool, name);
+}
+
+std::string Client::assetFilePath(const std::string& pool, const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return assets_.PathOf(pool, name);
+}
+
+void Client::forgetAssetFile(const std::string& pool, const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  assets_.Forget(pool, name);
+}
+
 void Client::setTimeouts(long connectSeconds, long totalSeconds) {
   std::lock_guard<std::mutex> lock(mutex_);
   connectTimeout_ = connectSeconds;
@@ -204,87 +236,80 @@ void Client::setTimeouts(long connectSeconds, long totalSeconds) {
 }
 
 void Client::Work() {
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  std::vector<std::unique_ptr<Running>> running;
+  std::uint64_t generation = 0;
   while (!stop_) {
-    std::unique_ptr<Job> job;
+    std::vector<std::unique_ptr<Job>> starting;
+    bool aborted = false;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait_for(lock, std::chrono::milliseconds(200),
-                     [this] { return stop_ || !runnable_.empty() || !delegateChanges_.empty(); });
-      if (stop_) return;
-      if (!runnable_.empty()) {
-        job = std::move(runnable_.front());
+      if (running.empty()) {
+        wake_.wait_for(lock, std::chrono::milliseconds(200), [&] {
+          return stop_ || !runnable_.empty() || !pendingAdds_.empty() || abortGeneration_ != generation;
+        });
+      }
+      if (stop_) break;
+      aborted = abortGeneration_ != generation;
+      generation = abortGeneration_;
+      while (running.size() + starting.size() < kMaxTransfers && !runnable_.empty()) {
+        starting.push_back(std::move(runnable_.front()));
         runnable_.pop_front();
       }
     }
-    Delegates();  // the delegate changes of this round
-    if (job) RunLogin(*job);
+    // Registrations made before this round see every event of the jobs it starts.
+    ApplyDelegateChanges();
+    if (aborted) DropRunning(running);
+    for (auto& job : starting) {
+      auto run = std::make_unique<Running>();
+      run->job = std::move(job);
+      if (!Begin(*run)) {
+        Finish(*run, kNotSent);
+        continue;
+      }
+      curl_multi_add_handle(multi, run->transfer->Handle());
+      running.push_back(std::move(run));
+    }
+    if (running.empty()) continue;
+    int active = 0;
+    curl_multi_perform(multi, &active);
+    for (auto& run : running) Progress(*run);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      CURL* handle = message->easy_handle;
+      const CURLcode code = message->data.result;
+      const auto found = std::find_if(running.begin(), running.end(), [handle](const std::unique_ptr<Running>& run) {
+        return run->transfer->Handle() == handle;
+      });
+      if (found == running.end()) continue;
+      std::unique_ptr<Running> done = std::move(*found);
+      running.erase(found);
+      curl_multi_remove_handle(multi, handle);
+      Finish(*done, int(code));
+    }
+    if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
   }
+  DropRunning(running);
 }
 
-void Client::RunLogin(Job& job) {
-  ClientEvent event;
-  event.client = this;
-  event.jobId = job.id;
-  long connectTimeout = 10, totalTimeout = 30;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    connectTimeout = connectTimeout_;
-    totalTimeout = totalTimeout_;
-  }
-  std::string body = "{\"username\":" + JsonText(job.user) + ",\"password\":" + JsonText(job.password) + "}";
-  std::string answer;
-  long status = 0;
-  CURLcode code = CURLE_FAILED_INIT;
-  if (CURL* curl = curl_easy_init()) {
-    std::string url = job.server;
-    if (!url.empty() && url.back() != '/') url += '/';
-    url += "login";
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeout);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort_);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-  }
-  std::fill(body.begin(), body.end(), '\0');
-  if (code != CURLE_OK) {
-    event.resultCode = ResultUnreachable;
-  } else if (status == 401 || status == 403) {
-    event.resultCode = ResultUnauthorized;
-  } else if (status < 200 || status >= 300) {
-    event.resultCode = int(status);
-  } else {
-    const std::string session = SessionIdOf(answer);
-    if (session.empty()) {
-      event.resultCode = ResultBadAnswer;
-    } else {
-      std::lock_guard<std::mutex> lock(mutex_);
-      sessionId_ = session;
-      user_ = job.user;
-      if (!cacheRoot_.empty()) {
-        cacheFolder_ = cacheRoot_ + "/" + user_;
-        MakeFolder(cacheFolder_);
-      }
-      event.success = true;
-      event.resultCode = ResultOk;
+void Client::DropRunning(std::vector<std::unique_ptr<Running>>& running) {
+  for (auto& run : running) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), run->transfer->Handle());
+    run->transfer.reset();
+    if (!run->temporary.empty()) {
+      std::error_code error;
+      std::filesystem::remove(run->temporary, error);
     }
   }
+  running.clear();
+}
+
+void Client::End(Job& job, const ClientEvent& event, const std::function<void(ClientDelegate&)>& own) {
   if (stop_) return;
-  std::lock_guard<std::recursive_mutex> dispatching(dispatch_);
-  for (ClientDelegate* delegate : Delegates()) delegate->onOpenSessionEvent(event);
+  Dispatch(own);
   if (job.completion) job.completion(event);
+  Dispatch([&event](ClientDelegate& delegate) { delegate.event(event); });
 }
 
 }  // namespace zqp

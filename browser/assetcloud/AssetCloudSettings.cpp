@@ -28,5 +28,6 @@ bool AssetCloudSettings::Read(const QString& dataFolder, const QString& installa
   account = file.value("Cloud/Account", account).toString();
   password = file.value("Cloud/Password").toString();
   server = file.value("Cloud/Server").toString();
+  caFile = file.value("Cloud/CAFile").toString();
   return true;
 }

@@ -7,8 +7,10 @@
 #include "KelmoOpen.h"
 #include "MessageSink.h"
 #include "QKelmoZQPDelegate.h"
+#include "SevenZip.h"
 #include "TGlobalSTLAssetUpdaterDialog.h"
 #include "TSimpleLogger.h"
+#include "ThreadLog.h"
 #include "ZQPBackgroundServiceHandler.h"
 #include "zqpClient.h"
 
@@ -26,11 +28,26 @@ void KelmoOpen::ConnectAssetCloud() {
   account.Read(AppDataFolder(), QCoreApplication::applicationDirPath() + "/../Resources/userdata/" +
                                     AssetCloudSettings::FileName());
   if (!cloud_) cloud_ = std::make_unique<CloudLink>();
+  // The delegate's signals are queued from the client's worker to this window.
+  qRegisterMetaType<zqp::ClientEvent>("zqp::ClientEvent");
   if (!zqpClient) zqpClient = new zqp::Client;  // kept for the rest of the process
   cloud_->client = zqpClient;
   zqpDelegate = cloud_->delegate.get();
   zqpClient->addDelegate(zqpDelegate);
-  cloud_->handler = std::make_unique<ZQPBackgroundServiceHandler>(zqpClient, AppDataFolder());
+  // Downloaded collections are unpacked by the archiver only after their entries passed the
+  // safety check; its exit status decides.
+  const QString archiver = ArchiverProgram();
+  cloud_->handler = std::make_unique<ZQPBackgroundServiceHandler>(
+      zqpClient, AppDataFolder(), [archiver](const QString& archive, const QString& target) {
+        QString why;
+        if (archiver.isEmpty()) {
+          GlobalLogFromAnyThread("CLOUD: the archiver 7za was not found; a downloaded STL library stays packed");
+          return false;
+        }
+        const bool done = vl::sevenzip::Extract(archiver, archive, target, &why);
+        if (!done) GlobalLogFromAnyThread("CLOUD: " + why);
+        return done;
+      });
   backgroundServiceHandler = cloud_->handler.get();
   connect(zqpDelegate, &QKelmoZQPDelegate::signalOpenSessionEvent, this, &KelmoOpen::OnOpenSessionEvent,
           Qt::UniqueConnection);
@@ -39,6 +56,7 @@ void KelmoOpen::ConnectAssetCloud() {
   zqpClient->setCacheRootPath((AppDataFolder() + "remote_cache").toLatin1().toStdString());
   zqpClient->setAssetCacheRootPath((AppDataFolder() + "asset_cache").toLatin1().toStdString());
   zqpClient->openOfflineCache(account.account.toLatin1().toStdString());
+  zqpClient->setCAFile(account.caFile.toStdString());
   if (!account.Usable()) {
     GlobalLog("CLOUD: no asset account configured in " + AssetCloudSettings::FileName() + "; working offline");
     return;
@@ -75,7 +93,7 @@ void KelmoOpen::OnOpenSessionEvent(zqp::ClientEvent event) {
 }
 
 void KelmoOpen::OnGetAssetFileEvent(zqp::ClientAssetFileEvent event) {
-  if (event.success || event.asset.pool != zqp::Client::POOL_STL) return;
+  if (event.success || event.pool != zqp::Client::POOL_STL) return;
   vl::ShowMessage({vl::MessageKind::Critical, this, "Error",
                    "There was an error while downloading a STL library, please check you internet connection and if "
                    "you have enough free space on the disk.",

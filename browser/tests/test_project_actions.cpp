@@ -3,7 +3,7 @@
 // the STL library check before an open while the asset-cloud session is open, and the patient
 // information the actions keep for the planner's report.
 
-#include "../../cloud/tests/TinyHttpServer.h"
+#include "../../cloud/tests/AssetServer.h"
 #include "CXml.h"
 #include "LiabilityConfirmScript.h"
 #include "PrivateDatabase.h"
@@ -170,9 +170,12 @@ TEST_F(ProjectActionsTest, OpeningHandsTheProjectToTheLoaderAndThePatientInfoKee
 // database lacks asks first: the open goes on only when the libraries are not asked for (No);
 // asking for them (Yes, while the download cannot complete) keeps the project closed.
 TEST_F(ProjectActionsTest, AnOpenSessionChecksTheProjectsLibrariesBeforeItOpens) {
-  vltest::cloud::TinyHttpServer server(200, R"({"session_id":"s-7"})");
+  vltest::cloud::AssetServer server;
+  ASSERT_TRUE(server.Started());
   zqp::Client client;
-  const std::int64_t job = client.openSession("vl-assets", "secret", server.Address(), nullptr);
+  client.setCAFile(server.CaFile());
+  const std::int64_t job = client.openSession(vltest::cloud::AssetServer::kUser, vltest::cloud::AssetServer::kPassword,
+                                              server.Address(), nullptr);
   ASSERT_TRUE(client.startAction(job, {}, 0));
   ASSERT_TRUE(vltest::ProcessUntil([&] { return client.isSessionOpen(); }, 10000));
   window_->zqpClient = &client;

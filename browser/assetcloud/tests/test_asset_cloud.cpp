@@ -1,7 +1,9 @@
-// The browser's login to the asset service at start, against an HTTP server of the test: a
-// refused login, a closed port and a server error each give one error box with its text, the
-// account file becomes owner-only, and the password appears in no log.
+// The browser's login to the asset service at start, against the test's HTTPS asset service: a
+// refused login, a closed port, a server error and a plain http:// address each give one error
+// box with its text, the account file becomes owner-only, and the password appears in no log.
 
+#include "../../../cloud/tests/AssetServer.h"
+#include "../../../cloud/tests/ClientRecorder.h"
 #include "../../../cloud/tests/TinyHttpServer.h"
 #include "DataFolder.h"
 #include "../../tests/PrivateDatabase.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +27,7 @@
 
 namespace {
 
-const char* const kPassword = "Qx7-secret!9";
+const char* const kPassword = vltest::cloud::AssetServer::kPassword;
 
 // Every log file of the data folder and the global log, as one text.
 QByteArray AllLogs() {
@@ -43,26 +47,30 @@ TEST(AssetCloudLogin, EachFailureShowsOneBoxAndThePasswordStaysOutOfTheLogs) {
   vltest::App();
   vltest::browser::PrivateDatabase database;
   const QString accountFile = AppDataFolder() + "assetcloud.ini";
+  vltest::cloud::AssetServer service;
+  ASSERT_TRUE(service.Started());
+  vltest::cloud::TinyHttpServer plain(200, R"({"success":true,"session_id":"s"})");
+  const QString closed = QString("https://127.0.0.1:%1/api/").arg(vltest::cloud::ClosedPort());
+  const QString served = QString::fromStdString(service.Address());
   const struct {
     const char* name;
-    int status;  // 0: nobody listens
+    QString account;  // the test service answers "status-NNN" with that status
+    QString address;
     QString text;
-  } cases[] = {{"refused", 401, "Login failed: Check the user name and password and try again."},
-               {"closed port", 0, "Server is offline, please contact support."},
-               {"server error", 500, "Unknown error while trying to login, please contact support. Error code:500"}};
+  } cases[] = {{"refused", "vl-assets-other", served, "Login failed: Check the user name and password and try again."},
+               {"closed port", "vl-assets", closed, "Server is offline, please contact support."},
+               {"plain http", "vl-assets", QString::fromStdString(plain.Address()),
+                "Server is offline, please contact support."},
+               {"server error", "status-500", served,
+                "Unknown error while trying to login, please contact support. Error code:500"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<vltest::cloud::TinyHttpServer> server;
-    QString address = QString("http://127.0.0.1:%1/api/").arg(vltest::cloud::ClosedPort());
-    if (c.status) {
-      server.emplace(c.status, "{}");
-      address = QString::fromStdString(server->Address());
-    }
     {
       QSettings file(accountFile, QSettings::IniFormat);
-      file.setValue("Cloud/Account", "vl-assets");
+      file.setValue("Cloud/Account", c.account);
       file.setValue("Cloud/Password", kPassword);
-      file.setValue("Cloud/Server", address);
+      file.setValue("Cloud/Server", c.address);
+      file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
     }
     QFile::setPermissions(accountFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     vltest::MessageRecorder boxes;
@@ -79,11 +87,13 @@ TEST(AssetCloudLogin, EachFailureShowsOneBoxAndThePasswordStaysOutOfTheLogs) {
       EXPECT_EQ(boxes.Messages()[0].text, c.text);
       EXPECT_FALSE(client->isSessionOpen());
       EXPECT_EQ(QFileInfo(accountFile).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
-      EXPECT_TRUE(QFileInfo(AppDataFolder() + "remote_cache/vl-assets").isDir());
+      EXPECT_TRUE(QFileInfo(AppDataFolder() + "remote_cache/" + c.account).isDir());
     }
     delete client;  // the window leaves its client to the process
     EXPECT_FALSE(AllLogs().contains(kPassword));
   }
+  // The password never went to the plain server.
+  EXPECT_TRUE(plain.Requests().empty());
   QFile::remove(accountFile);
 }
 
@@ -100,10 +110,10 @@ TEST(AssetCloudLogin, OtherCodesAndDownloadFailuresHaveTheirTexts) {
   EXPECT_EQ(boxes.Messages()[0].text, "Unknown error while trying to login, please contact support. Error code:7");
   boxes.Clear();
   zqp::ClientAssetFileEvent download;
-  download.asset.pool = "other";
+  download.pool = "other";
   window.OnGetAssetFileEvent(download);
   EXPECT_TRUE(boxes.Messages().empty());
-  download.asset.pool = zqp::Client::POOL_STL;
+  download.pool = zqp::Client::POOL_STL;
   window.OnGetAssetFileEvent(download);
   ASSERT_EQ(boxes.Messages().size(), 1u);
   EXPECT_TRUE(boxes.Messages()[0].text.startsWith("There was an error while downloading a STL library"));
@@ -118,6 +128,114 @@ TEST(AssetCloudLogin, OtherCodesAndDownloadFailuresHaveTheirTexts) {
   EXPECT_FALSE(client->isSessionOpen());
   owner.reset();
   delete client;
+}
+
+
+// Makes <archive> with Python's zipfile from `folder`'s files (names relative to it), plus
+// `extra` entries: "link:<name>" a symbolic link, otherwise a file of that exact name.
+bool MakeZip(const QString& archive, const QString& folder, const QStringList& extra = {}) {
+  static const char* const script = R"(
+import os, stat, sys, zipfile
+archive, folder, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
+with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
+    for root, dirs, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            out.write(path, os.path.relpath(path, folder))
+    for name in extra:
+        if name.startswith("link:"):
+            info = zipfile.ZipInfo(name[5:])
+            info.external_attr = (stat.S_IFLNK | 0o777) << 16
+            out.writestr(info, "/etc/passwd")
+        else:
+            out.writestr(zipfile.ZipInfo(name), "outside")
+)";
+  QProcess python;
+  python.start("/usr/bin/python3", QStringList{"-c", script, archive, folder} + extra);
+  return python.waitForFinished(30000) && python.exitCode() == 0;
+}
+
+TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAreSafe) {
+  vltest::App();
+  vltest::browser::PrivateDatabase database;
+  vltest::MessageRecorder boxes;
+  vltest::cloud::AssetServer service;
+  ASSERT_TRUE(service.Started());
+  QTemporaryDir source;
+  ASSERT_TRUE(vltest::WriteFileBytes(source.path() + "/implant_manufacturers.cxml", "catalogue"));
+  QDir(source.path()).mkpath("implants");
+  ASSERT_TRUE(vltest::WriteFileBytes(source.path() + "/implants/0A1B.stl", QByteArray(5000, 's')));
+  QDir(service.Root()).mkpath("stl");
+  QDir(service.Root()).mkpath("guidefiles");
+  ASSERT_TRUE(MakeZip(service.Root() + "/stl/Alpha", source.path()));
+  ASSERT_TRUE(MakeZip(service.Root() + "/stl/Climber", source.path(), {"../climbed.stl"}));
+  ASSERT_TRUE(MakeZip(service.Root() + "/stl/Linker", source.path(), {"link:implants/linked.stl"}));
+  ASSERT_TRUE(MakeZip(service.Root() + "/guidefiles/Guides", source.path()));
+  const QString accountFile = AppDataFolder() + "assetcloud.ini";
+  {
+    QSettings file(accountFile, QSettings::IniFormat);
+    file.setValue("Cloud/Account", vltest::cloud::AssetServer::kUser);
+    file.setValue("Cloud/Password", vltest::cloud::AssetServer::kPassword);
+    file.setValue("Cloud/Server", QString::fromStdString(service.Address()));
+    file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
+  }
+  const QString library = AppDataFolder() + "stldb";
+  QDir(library).removeRecursively();
+  QDir(AppDataFolder() + "asset_cache").removeRecursively();  // lists of an earlier run
+  zqp::Client* client = nullptr;
+  {
+    TKelmoViewImpl window(nullptr, 0);
+    window.ConnectAssetCloud();
+    client = window.zqpClient;
+    ASSERT_TRUE(client);
+    // The login's two lists arrive first.
+    ASSERT_TRUE(vltest::ProcessUntil(
+        [&] {
+          return client->isSessionOpen() && !client->getLoadedAssetList("stl").empty() &&
+                 !client->getLoadedAssetList("guidefiles").empty();
+        },
+        10000));
+    vltest::cloud::ClientRecorder recorder;
+    client->addDelegate(&recorder);
+    // Downloads one asset and waits for the list the handler asks for after the unpack.
+    auto download = [&](const char* pool, const char* name) {
+      recorder.Clear();
+      const auto file = vltest::cloud::RunJob(*client, recorder, client->getAssetFile(pool, name, nullptr), "file");
+      EXPECT_TRUE(file && file->base.success);
+      if (std::string(pool) == "stl") {
+        EXPECT_TRUE(recorder.Wait("list"));
+      }
+    };
+    download("stl", "Alpha");
+    QProcess diff;
+    diff.start("diff", {"-r", source.path(), library + "/Alpha"});
+    ASSERT_TRUE(diff.waitForFinished(10000));
+    EXPECT_EQ(diff.exitCode(), 0) << diff.readAll().toStdString();
+    EXPECT_TRUE(client->isAssetFileDownloaded("stl", "Alpha"));
+    // Downloaded again, the collection goes over its folder.
+    ASSERT_TRUE(vltest::WriteFileBytes(library + "/Alpha/implant_manufacturers.cxml", "changed locally"));
+    download("stl", "Alpha");
+    QFile catalogue(library + "/Alpha/implant_manufacturers.cxml");
+    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(catalogue.readAll(), QByteArray("catalogue"));
+    // Entries that climb out or are links: nothing is unpacked and the collection stays missing.
+    for (const char* name : {"Climber", "Linker"}) {
+      SCOPED_TRACE(name);
+      download("stl", name);
+      EXPECT_FALSE(client->isAssetFileDownloaded("stl", name));
+      EXPECT_TRUE(QDir(library + "/" + name).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(library + "/climbed.stl"));
+    EXPECT_FALSE(QFileInfo::exists(AppDataFolder() + "climbed.stl"));
+    // Guide files are never unpacked.
+    download("guidefiles", "Guides");
+    vltest::Settle(100);
+    EXPECT_FALSE(QFileInfo::exists(library + "/Guides"));
+    client->removeDelegate(&recorder);
+  }
+  delete client;
+  QDir(library).removeRecursively();
+  QFile::remove(accountFile);
 }
 
 }  // namespace

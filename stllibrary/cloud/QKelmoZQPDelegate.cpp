@@ -1,0 +1,7 @@
+#include "QKelmoZQPDelegate.h"
+
+QKelmoZQPDelegate::QKelmoZQPDelegate(QObject* parent) : QObject(parent) {
+  qRegisterMetaType<zqp::ClientAssetFileEvent>("zqp::ClientAssetFileEvent");
+  qRegisterMetaType<zqp::ClientAssetListEvent>("zqp::ClientAssetListEvent");
+}
+
