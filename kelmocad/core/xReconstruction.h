@@ -75,6 +75,12 @@ class xReconstruction : public xUndo, public xFreeformVisualObjects {
     return {};
   }
   virtual bool ShowUndercutPreview() { return false; }
+  // Whether Next on `option` (0 the wizard bar, 1 to 4 a step panel's alternative) finishes the
+  // workflow: IsFinalStep for every option unless a workflow branches on from its final step.
+  virtual bool IsFinalStepFor(int option) {
+    (void)option;
+    return IsFinalStep();
+  }
 
   const QString& GetName() const { return name; }
   const QString& GetTeethLibraryGuid() const { return teethLibraryGuid; }
