@@ -6,7 +6,9 @@
 #include "xKelmoCAD.h"
 
 #include "xBoneSegmentationReconstruction.h"
+#include "xCADRuntime.h"
 #include "xDocument.h"
+#include "xDocumentState.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
 
@@ -41,6 +43,8 @@ xBoneSegmentationReconstruction* xKelmoCAD::StartBoneSegmentation() {
   SetTool(0);
   workflow->UpdateDisplay(1, -1);
   StartBoneSegmentationStepTool();
+  // The views draw what the step shows (bones read with the project included).
+  if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(true, nullptr);
   return workflow;
 }
 

@@ -703,6 +703,8 @@ class TfrmMainForm : public QMainWindow,
   // rows into their hosts (once, from PrepareWizardLayouts).
   void Prepare2DViewPanels();
   class TVLSettingsSlider* GetOffsetSettingsSlider() const { return offsetSettingsSlider_; }
+  // The surface page's threshold row (made with the wizard panels); null before.
+  class TVLSettingsSlider* GetSurfaceThresholdSlider() const { return surfaceThresholdSlider_; }
   class TVLSettingsSlider* GetImplantLayoutSlider() const { return implantLayoutSlider_; }
   // The view bars the panels' buttons command: the panorama's and the slides' (null without).
   class TCPRToolbar* GetPanoramicViewBar() const { return panoramicViewBar_; }
