@@ -7,6 +7,7 @@
 // (bone_overlay.png, bone_segmented.png, bone_reopened.png).
 #include "../LayoutSwitchHost.h"
 
+#include "xArchivedMeshes.h"
 #include "TLayoutType.h"
 #include "TVLSettingsSlider.h"
 #include "TVLViewerToolbar.h"
@@ -31,14 +32,11 @@
 #include <QTemporaryDir>
 
 #include <vtkImageSlice.h>
-#include <vtkMassProperties.h>
-#include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkActor.h>
 #include <vtkMapper.h>
 #include <vtkProperty.h>
-#include <vtkTriangleFilter.h>
 
 namespace {
 
@@ -68,14 +66,8 @@ void SaveShot(const char* name) {
   if (!folder.isEmpty()) frmmainform->grab().toImage().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
 }
 
-double Volume(xVolumeLabel* label) {
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputData(label->GetMesh());
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputConnection(triangles->GetOutputPort());
-  mass->Update();
-  return mass->GetVolume();
-}
+// The volume inside a bone's surface (the flying-edges surface is triangles already).
+double Volume(xVolumeLabel* label) { return vltest::MeasureMesh(label->GetMesh()).volume; }
 
 void ChooseTheMenuEntry() {
   TVLViewerToolbar* bar = frmmainform->viewerToolbar;
