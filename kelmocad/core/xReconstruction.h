@@ -10,7 +10,7 @@
 // (xReconstructionRecord).
 //
 // Workflow: the wizard calls OnWizardStart, then Refresh (UpdateContacts, then UpdateDisplay(0,
-// -1)) for each page; Next: at IsFinalStep OnWizardFinish, else CanGoNext(message, option) and
+// -1)) for each page; Next: at IsFinalStepFor(option) OnWizardFinish, else CanGoNext(message, option) and
 // NextStep(option); Back: CanGoBack and PreviousStep.  UpdateDisplay is PrepareStepDisplay (mode
 // 0 clears the undo history), the step's visibility, NotifyStepDisplay.
 //
