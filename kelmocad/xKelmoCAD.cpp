@@ -103,6 +103,7 @@ int xKelmoCAD::GetModeForLayout(int layoutType) {
     case 34:
       return 1;
     default:
+      if (layoutType == 53) return 4;  // the bone segmentation, with its own file pair
       return layoutType >= 35 && layoutType <= 52 ? 3 : 0;
   }
 }
@@ -151,7 +152,7 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
 
   document->SetMode(GetModeForLayout(layoutType));
   guideLayout = layoutType;
-  const bool reconstruction = layoutType >= 35 && layoutType <= 52;
+  const bool reconstruction = layoutType >= 35 && layoutType <= 53;
   objectsMirrorSuppressed = reconstruction;
   propertyMirrorSuppressed = reconstruction;
   if (reconstruction) {

@@ -78,7 +78,7 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // True between StartModule and StopModule (the view layout exists).
   bool IsCreated() const { return viewLayout != nullptr; }
   // The CAD mode a planner layout type starts: 1 for the guide and tray steps 27, 28, 33 and 34,
-  // 3 for the CAD wizards 35 to 52, else 0.
+  // 3 for the CAD wizards 35 to 52, 4 for the bone segmentation 53, else 0.
   static int GetModeForLayout(int layoutType);
   // Whether entering the layout starts the module: every layout with a CAD mode does, the guide
   // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
@@ -142,8 +142,14 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // asks for the project set-up, 35); nothing without the planner attached.
   void SetLayoutType(int layoutType);
   // The bone segmentation workflow of the document (made when it has none) selected and shown
-  // at its step; in step 0 with the bone segmentation tool running.  Null when stopped.
+  // at its step, with the step's tool running (StartBoneSegmentationStepTool).  Null when stopped.
   xBoneSegmentationReconstruction* StartBoneSegmentation();
+  // The document's bone segmentation workflow; null when stopped or without one.
+  xBoneSegmentationReconstruction* GetBoneSegmentation() const;
+  // The tool of the workflow's step: the bone segmentation tool (60) in step 0, the bone graft
+  // tool (80) in step 2, none otherwise; a tool already running there is kept.  Returns the
+  // active tool id afterwards (0 without a workflow).
+  int StartBoneSegmentationStepTool();
 
   // ---- undo -----------------------------------------------------------------------------------------
   bool CanUndo() const;

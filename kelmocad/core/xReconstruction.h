@@ -10,7 +10,7 @@
 // (xReconstructionRecord).
 //
 // Workflow: the wizard calls OnWizardStart, then Refresh (UpdateContacts, then UpdateDisplay(0,
-// -1)) for each page; Next: at IsFinalStep OnWizardFinish, else CanGoNext(message, option) and
+// -1)) for each page; Next: at IsFinalStepFor(option) OnWizardFinish, else CanGoNext(message, option) and
 // NextStep(option); Back: CanGoBack and PreviousStep.  UpdateDisplay is PrepareStepDisplay (mode
 // 0 clears the undo history), the step's visibility, NotifyStepDisplay.
 //
@@ -75,6 +75,12 @@ class xReconstruction : public xUndo, public xFreeformVisualObjects {
     return {};
   }
   virtual bool ShowUndercutPreview() { return false; }
+  // Whether Next on `option` (0 the wizard bar, 1 to 4 a step panel's alternative) finishes the
+  // workflow: IsFinalStep for every option unless a workflow branches on from its final step.
+  virtual bool IsFinalStepFor(int option) {
+    (void)option;
+    return IsFinalStep();
+  }
 
   const QString& GetName() const { return name; }
   const QString& GetTeethLibraryGuid() const { return teethLibraryGuid; }

@@ -27,6 +27,8 @@ class xBoneSegmentationReconstruction : public xReconstructionRecord {
   ObjectList GetFreeformObjects() override;
   bool CanGoNext(QString& message, int option) override;
   bool IsFinalStep() override { return wizardStep == 1; }
+  // Step 1 ends the workflow on the wizard bar's Next (0); option 1 goes on to a new graft.
+  bool IsFinalStepFor(int option) override { return wizardStep == 1 && option == 0; }
   bool CanGoBack() override { return wizardStep != 0; }
   void NextStep(int option) override;
   void PreviousStep() override;

@@ -94,35 +94,39 @@ void xBoneSegmentationWidget::RunBoneRelabel() {
     result.problem = QStringLiteral("An error occured during bone segmentation!");
     result.advice = QStringLiteral("Disable fill bones or change the selected thresholds.");
   }
-  if (result.failed && document->ask)
-    document->ask(QObject::tr(result.advice.toUtf8().constData()), QObject::tr(result.problem.toUtf8().constData()),
-                  false);
   qDebug("Relabel 5 %f", double(float(clock.elapsed()) * 0.001f));
+  ReplaceBones(*document, result, settings.boneThreshold);
+}
+
+void xBoneSegmentationWidget::ReplaceBones(xDocument& document, BoneRelabelResult& result, float boneThreshold) {
+  if (result.failed && document.ask)
+    document.ask(QObject::tr(result.advice.toUtf8().constData()), QObject::tr(result.problem.toUtf8().constData()),
+                 false);
 
   // A run that failed before it made any bone keeps the bones the document has.
   if (result.failed && result.bones.empty()) return;
 
-  const std::vector<xVolumeLabel*> old = document->GetVolumeLabelsOfKind(kBoneKind);
+  const std::vector<xVolumeLabel*> old = document.GetVolumeLabelsOfKind(kBoneKind);
   xUndoManager* undo = GetUndoManager();
   const bool group = undo && (!old.empty() || !result.bones.empty()) && !undo->IsGroupOpen();
   if (group) undo->BeginGroup(QObject::tr("Bone segmentation").toStdString(), 1);
-  if (!old.empty()) document->RemoveObjects(std::vector<xVisualObject*>(old.begin(), old.end()));
+  if (!old.empty()) document.RemoveObjects(std::vector<xVisualObject*>(old.begin(), old.end()));
   xDocument::ObjectSelection selection;
   selection.reserve(1000);
   int number = 0;
   const int count = int(result.bones.size());
   for (const auto& bone : result.bones) {
     if (!bone) continue;
-    std::shared_ptr<xVolumeLabel> label = MakeBone(*document, bone, settings.boneThreshold, number, count);
+    std::shared_ptr<xVolumeLabel> label = MakeBone(document, bone, boneThreshold, number, count);
     // A bone whose surface came out empty gets no object and leaves its number to the next.
     if (!label || !label->GetMesh() || label->GetMesh()->GetNumberOfPoints() == 0) continue;
-    document->AddObject(label, true);
+    document.AddObject(label, true);
     selection.erase(std::remove(selection.begin(), selection.end(), label.get()), selection.end());
     selection.push_back(label.get());
     ++number;
   }
   result.bones.clear();
-  document->SetSelection(selection, nullptr, true);
+  document.SetSelection(selection, nullptr, true);
   if (undo && undo->IsGroupOpen()) undo->EndGroup();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(true, nullptr);
 }

@@ -27,6 +27,8 @@
 #include <memory>
 
 class vtkImageResliceMapper;
+class xDocument;
+struct BoneRelabelResult;
 class vtkImageSlice;
 class xObject;
 
@@ -54,6 +56,10 @@ class xBoneSegmentationWidget : public xWidget {
   void RunBoneSegment();
   // The smoothed mask from the mask, the relabel job, then the bones replaced with undo.
   void RunBoneRelabel();
+  // The relabel job's result into the document: a failure's texts in the question box; a failure
+  // without bones keeps the document's bones; otherwise the bones (kind 45) are replaced by
+  // "Bone 0", "Bone 1", ... (none for an empty result) in one undo group, the new ones selected.
+  static void ReplaceBones(xDocument& document, BoneRelabelResult& result, float boneThreshold);
 
   xBoneSegmentationParams* GetParams() const { return params.get(); }
   vtkImageData* GetWorkingCT() const { return workingCt; }

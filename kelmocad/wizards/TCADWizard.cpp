@@ -90,6 +90,8 @@ void TCADWizard::AddStepPanelFrame() {
   box->insertWidget(box->count() - 1, items);
 }
 
+int TCADWizard::ExitPage() const { return kProjectSetupPage; }
+
 bool TCADWizard::Start(int& page) {
   page = kReconstructionSetupPage;
   xReconstruction* reconstruction = FindReconstruction();
@@ -105,7 +107,7 @@ bool TCADWizard::Back(int& page) {
   if (!reconstruction) return false;
   // Before the first step lies the project set-up, not the reconstruction set-up.
   if (!vl::cad::WorkflowBack(*reconstruction)) {
-    page = kProjectSetupPage;
+    page = ExitPage();
     return true;
   }
   page = pageCode;
@@ -118,7 +120,7 @@ bool TCADWizard::Next(int& page, int branch) {
   if (!reconstruction) return false;
   switch (vl::cad::WorkflowNext(*reconstruction, branch, this, ErrorTitle())) {
     case vl::cad::WorkflowMove::Finished:
-      page = kProjectSetupPage;
+      page = ExitPage();
       return true;
     case vl::cad::WorkflowMove::Stayed:
       return false;

@@ -12,9 +12,9 @@
 // page steps the main window asks for and the step panel:
 //   Start  page 37 (the reconstruction set-up); with a reconstruction its workflow starts and
 //          the page is the wizard's own.
-//   Back   a step back where the record can go back (the wizard's page), else the project
-//          set-up (35).
-//   Next   at the final step the workflow finishes (35); else the step's check decides: on, with
+//   Back   a step back where the record can go back (the wizard's page), else the exit page
+//          (ExitPage: the project set-up, 35, unless the wizard says otherwise).
+//   Next   at the final step the workflow finishes (the exit page); else the step's check decides: on, with
 //          the branch (0 the wizard bar, 1 to 4 a step panel's alternative) to the wizard's page,
 //          or refused, its reason shown under the error title (message sink) and false, so
 //          the page and the step stay.
@@ -72,6 +72,9 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   virtual bool Start(int& page);
   virtual bool Next(int& page, int branch);
   virtual bool Back(int& page);
+  // Where a finished workflow and a Back before its first step lead: the project set-up (35) by
+  // default; -1 asks the planner for its default layout (a workflow outside the set-up pages).
+  virtual int ExitPage() const;
 
   // The module's start and end also join and leave the document's reconstruction changes.
   void OnCADModulStart() override;

@@ -8,7 +8,7 @@
 namespace vl::cad {
 
 WorkflowMove WorkflowNext(xReconstruction& reconstruction, int option, QWidget* parent, const QString& errorTitle) {
-  if (reconstruction.IsFinalStep()) {
+  if (reconstruction.IsFinalStepFor(option)) {
     reconstruction.OnWizardFinish();
     return WorkflowMove::Finished;
   }

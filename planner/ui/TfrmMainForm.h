@@ -135,6 +135,7 @@ class TEggShellWaxupWizard;
 class TEggShellWizard;
 class TILProvisionalWizard;
 class TInlayOnlayWizard;
+class TBoneSegmentationWizard;
 class TProjectSetupWizard;
 class TReconstructionSetupWizard;
 class TScanAbutmentWaxupWizard;
@@ -702,6 +703,8 @@ class TfrmMainForm : public QMainWindow,
   // rows into their hosts (once, from PrepareWizardLayouts).
   void Prepare2DViewPanels();
   class TVLSettingsSlider* GetOffsetSettingsSlider() const { return offsetSettingsSlider_; }
+  // The surface page's threshold row (made with the wizard panels); null before.
+  class TVLSettingsSlider* GetSurfaceThresholdSlider() const { return surfaceThresholdSlider_; }
   class TVLSettingsSlider* GetImplantLayoutSlider() const { return implantLayoutSlider_; }
   // The view bars the panels' buttons command: the panorama's and the slides' (null without).
   class TCPRToolbar* GetPanoramicViewBar() const { return panoramicViewBar_; }
@@ -1703,7 +1706,7 @@ class TfrmMainForm : public QMainWindow,
   void DressUndoButtons();
   // ---- mainwindow/TfrmMainFormWizardPanelsCAD.cpp -----------------------------------------------
  public:
-  // The CAD workflow wizard of a layout type 35 to 52 (null for other types or before
+  // The CAD workflow wizard of a layout type 35 to 53 (null for other types or before
   // PrepareWizardLayouts).
   QWidget* GetCADWizardWidget(int layoutType) const;
  private:
@@ -1731,9 +1734,13 @@ class TfrmMainForm : public QMainWindow,
   // The wizard of the first reconstruction the CAD document holds, in a fixed order of kinds;
   // without one "Please select a reconstruction first." and the set-up page 37.
   void StartReconstructionWizard();
-  // The CAD module's bone segmentation on the project set-up page: its workflow selected, in its
-  // first step the bone segmentation tool running with its controls on the page.
+  // The CAD module's bone segmentation on its own page (53, CAD mode 4, the module started with
+  // the stored ".bspr" project when it ran another mode): the document's workflow, or a new one,
+  // selected and shown at its step with the step's tool (mainwindow/TfrmMainFormBoneSegmentation.cpp).
   void StartBoneSegmentation();
+  // The bone threshold the CAD's bone segmentation last set; the surface page's threshold row
+  // takes it as its value (clamped to its range), without a preview.
+  void TakeBoneThreshold(int value);
   // The CAD module's tooth segmentation on its project page (the module started first when needed).
   void StartToothSegmentation();
   // The surface-export run's surface exists: nothing is left to save, the window closes.
@@ -2162,6 +2169,7 @@ class TfrmMainForm : public QMainWindow,
   TBarScanAbutmentWizard* barScanAbutmentWizard = nullptr;
   TEggShellWaxupWizard* eggShellWaxupWizard = nullptr;
   TInlayOnlayWizard* inlayOnlayWizard = nullptr;
+  TBoneSegmentationWizard* boneSegmentationWizard = nullptr;
  private:
   std::array<QWidget*, kViewTitlePanelCount> viewTitlePanels{};
   std::array<std::unique_ptr<Ui_TLabelBorderPanel, WizardPanelsDeleter>, kViewTitlePanelCount> viewTitlePanelForms;

@@ -44,6 +44,9 @@ TEST(BoneSegmentationReconstruction, StepsGraftsAndBack) {
   ASSERT_TRUE(w.Next(0));
   EXPECT_EQ(r.GetWizardStep(), 1);
   EXPECT_TRUE(r.IsFinalStep());
+  // The wizard bar's Next finishes there; the step panel's option 1 goes on to a graft instead.
+  EXPECT_TRUE(r.IsFinalStepFor(0));
+  EXPECT_FALSE(r.IsFinalStepFor(1));
   // Step 1 ends the workflow unless the option asks for a graft.
   message.clear();
   EXPECT_FALSE(r.CanGoNext(message, 0));

@@ -125,7 +125,12 @@ void TLayoutManager::SetShow3DForCPR(int value, bool keepLayout) {
 
 void TLayoutManager::AskToSaveCADProject(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (xKelmoCAD::GetModeForLayout(type) != 0 || !cad.IsCreated() || cad.GetMode() != 3) return;
+  if (!cad.IsCreated()) return;
+  const int target = xKelmoCAD::GetModeForLayout(type);
+  // The bone segmentation (mode 4) keeps its own file pair, which any other mode's start would
+  // drop unsaved: it asks on the way to every other layout.
+  const bool leaving = (cad.GetMode() == 3 && target == 0) || (cad.GetMode() == 4 && target != 4);
+  if (!leaving) return;
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Question;
   request.title = QObject::tr("Save CAD Project?");

@@ -6,7 +6,8 @@
 // The guide and tray steps (27, 28, 33, 34) need the CAD module's objects; while the module does
 // not run, the main window's stand-ins count (the scan taken as block-out, the "Surgical Guide" or
 // "Tray" item); without them Next says what is missing and the step stays.  The
-// reconstruction wizards (35 to 52) are asked in a fixed order whether one of them is active.
+// reconstruction wizards (38 to 52) and the bone segmentation (53) are asked in a fixed order
+// whether one of them is active.
 #include "TLayoutManager.h"
 
 #include "BusyCursor.h"
@@ -68,7 +69,7 @@ void WarnMissing(const QString& text) {
   vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Warning!"), text);
 }
 
-// The reconstruction wizards in the order their Next and Back hooks are asked (38 to 52).
+// The workflow wizards in the order their Next and Back hooks are asked (38 to 53).
 TCADWizard* ReconstructionWizard(int code) {
   return frmmainform ? dynamic_cast<TCADWizard*>(frmmainform->GetCADWizardWidget(code)) : nullptr;
 }
@@ -154,19 +155,19 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
     default:
       break;
   }
-  for (int code = _CAD_CROWN_BRIDGE; code <= _CAD_INLAY_ONLAY; ++code) {
+  for (int code = _CAD_CROWN_BRIDGE; code <= _CAD_BONE_SEGMENTATION; ++code) {
     TCADWizard* wizard = ReconstructionWizard(code);
     int page = code;
-    if (wizard && wizard->Next(page, argument)) return page;
+    if (wizard && wizard->Next(page, argument)) return page < 0 ? GetDefaultLayoutType() : page;
   }
   return -1;
 }
 
 int TLayoutManager::BackInReconstruction(int /*type*/) {
-  for (int code = _CAD_CROWN_BRIDGE; code <= _CAD_INLAY_ONLAY; ++code) {
+  for (int code = _CAD_CROWN_BRIDGE; code <= _CAD_BONE_SEGMENTATION; ++code) {
     TCADWizard* wizard = ReconstructionWizard(code);
     int page = code;
-    if (wizard && wizard->Back(page)) return page;
+    if (wizard && wizard->Back(page)) return page < 0 ? GetDefaultLayoutType() : page;
   }
   return -1;
 }
@@ -386,7 +387,7 @@ void TLayoutManager::WizardBack() {
       target = _CAD_PROJECT_SETUP;
       break;
     default:
-      if (xKelmoCAD::GetModeForLayout(type) == 3) {
+      if (const int mode = xKelmoCAD::GetModeForLayout(type); mode == 3 || mode == 4) {
         target = BackInReconstruction(type);
         break;
       }

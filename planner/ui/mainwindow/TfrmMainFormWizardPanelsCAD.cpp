@@ -1,5 +1,5 @@
-// TfrmMainForm: the eighteen CAD workflow wizards, made once with the panel parent as their
-// parent and shown by the layouts 35 to 52, one wizard each, in this order.
+// TfrmMainForm: the nineteen CAD workflow wizards, made once with the panel parent as their
+// parent and shown by the layouts 35 to 53, one wizard each, in this order.
 #include "TfrmMainForm.h"
 
 #include "TLayoutManager.h"
@@ -8,6 +8,7 @@
 
 #include "TBarCustomAbutmentWizard.h"
 #include "TBarScanAbutmentWizard.h"
+#include "TBoneSegmentationWizard.h"
 #include "TCrownBridgeMockupWizard.h"
 #include "TCrownBridgeWaxupWizard.h"
 #include "TCrownBridgeWizard.h"
@@ -45,6 +46,7 @@ void TfrmMainForm::CreateCADWizards() {
   barScanAbutmentWizard = new TBarScanAbutmentWizard(parent);
   eggShellWaxupWizard = new TEggShellWaxupWizard(parent);
   inlayOnlayWizard = new TInlayOnlayWizard(parent);
+  boneSegmentationWizard = new TBoneSegmentationWizard(parent);
   // The pages ask; the main window switches its layouts.
   const auto layout = [this](int type) {
     if (tLayoutManager) tLayoutManager->SetLayoutType(type, false, true);
@@ -73,6 +75,7 @@ QWidget* TfrmMainForm::GetCADWizardWidget(int layoutType) const {
       barCustomAbutmentWizard,
       barScanAbutmentWizard,
       eggShellWaxupWizard,
-      inlayOnlayWizard};
+      inlayOnlayWizard,
+      boneSegmentationWizard};
   return wizards[layoutType - _CAD_PROJECT_SETUP];
 }

@@ -146,12 +146,6 @@ void TfrmMainForm::StartReconstructionWizard() {
   if (page != tLayoutManager->currentLayoutType) tLayoutManager->SetLayoutType(page, false, true);
 }
 
-void TfrmMainForm::StartBoneSegmentation() {
-  if (!tLayoutManager) return;
-  if (xKelmoCAD::Instance().GetMode() != 3) tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP, false, true);
-  xKelmoCAD::Instance().StartBoneSegmentation();
-}
-
 // ---- the surface-export run -------------------------------------------------------------------------
 
 void TfrmMainForm::CloseAfterSurfaceExport() {

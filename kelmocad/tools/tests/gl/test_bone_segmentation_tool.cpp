@@ -6,6 +6,8 @@
 // start of the tool, and the reconstruction's step from segmenting to its bones.
 #include "CADViewScene.h"
 
+#include "RelabelBones.h"
+
 #include "xBoneSegmentationReconstruction.h"
 #include "xBoneSegmentationWidget.h"
 #include "xMPRData.h"
@@ -19,6 +21,8 @@
 #include "xVolumeLabel.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <vtkImageData.h>
 #include <vtkImageSlice.h>
@@ -212,6 +216,42 @@ TEST(BoneSegmentationTool, BoneSegmentMakesBonesLargestFirstWithOneUndo) {
   scene.reconstruction.ApplyStepVisibility(1);
   EXPECT_EQ(scene.layout->GetLayoutType(), 6);
   for (xVolumeLabel* bone : scene.Bones()) EXPECT_TRUE(bone->IsVisible());
+}
+
+// What a relabel result does to the document's bones: a failure without bones shows its texts
+// and keeps them (no undo group); a successful empty result removes them in one group that one
+// undo takes back.
+TEST(BoneSegmentationTool, AFailedRunKeepsTheBonesAndAnEmptyRunRemovesThem) {
+  BoneScene scene;
+  QStringList asked;
+  scene.runtime.document->ask = [&asked](const QString& text, const QString& title, const bool&) {
+    asked << title + ": " + text;
+    return QMessageBox::Ok;
+  };
+  xBoneSegmentationWidget* tool = scene.Start();
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->InvokeBoneSegment();
+  ASSERT_EQ(scene.Bones().size(), 2u);
+  ASSERT_TRUE(asked.isEmpty());
+  const int groups = scene.runtime.undo->GetGroupCount();
+
+  BoneRelabelResult failed;
+  failed.failed = true;
+  failed.problem = QStringLiteral("Higher amounts of noise detected!");
+  failed.advice = QStringLiteral("Try setting a higher bone threshold.");
+  xBoneSegmentationWidget::ReplaceBones(*scene.runtime.document, failed, 400.f);
+  EXPECT_EQ(scene.Bones().size(), 2u) << "a failed run keeps the old bones";
+  EXPECT_EQ(scene.runtime.undo->GetGroupCount(), groups);
+  EXPECT_EQ(asked, QStringList{"Higher amounts of noise detected!: Try setting a higher bone threshold."});
+
+  BoneRelabelResult empty;
+  xBoneSegmentationWidget::ReplaceBones(*scene.runtime.document, empty, 400.f);
+  EXPECT_TRUE(scene.Bones().empty());
+  EXPECT_EQ(scene.runtime.undo->GetGroupCount(), groups + 1);
+  EXPECT_EQ(scene.LastGroup(), "Bone segmentation");
+  ASSERT_TRUE(scene.runtime.undo->Undo());
+  EXPECT_EQ(scene.Bones().size(), 2u);
+  EXPECT_EQ(asked.size(), 1);
 }
 
 TEST(BoneSegmentationTool, QualityChangeRebuildsTheGridAndRestartKeepsTheImages) {

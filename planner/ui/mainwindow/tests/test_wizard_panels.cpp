@@ -69,10 +69,11 @@ TEST_F(WizardPanels, CADWizardsInTheirLayoutOrder) {
                            "TWaxupBridgeWizard",       "TScanAbutmentWizard",      "TCrownBridgeWaxupWizard",
                            "TScanAbutmentWaxupWizard", "TCrownBridgeMockupWizard", "TEggShellWizard",
                            "TDentureWizard",           "TDigitalWaxupWizard",      "TBarCustomAbutmentWizard",
-                           "TBarScanAbutmentWizard",   "TEggShellWaxupWizard",     "TInlayOnlayWizard"};
+                           "TBarScanAbutmentWizard",   "TEggShellWaxupWizard",     "TInlayOnlayWizard",
+                           "TBoneSegmentationWizard"};
   QWidget* parent = frmmainform->ui->pnlParent;
   int lastIndex = -1;
-  for (int type = _CAD_PROJECT_SETUP; type <= _CAD_INLAY_ONLAY; ++type) {
+  for (int type = _CAD_PROJECT_SETUP; type <= _CAD_BONE_SEGMENTATION; ++type) {
     SCOPED_TRACE(type);
     QWidget* wizard = frmmainform->GetCADWizardWidget(type);
     ASSERT_NE(wizard, nullptr);
@@ -95,7 +96,7 @@ TEST_F(WizardPanels, CADWizardsInTheirLayoutOrder) {
     lastIndex = index;
   }
   EXPECT_EQ(frmmainform->GetCADWizardWidget(34), nullptr);
-  EXPECT_EQ(frmmainform->GetCADWizardWidget(53), nullptr);
+  EXPECT_EQ(frmmainform->GetCADWizardWidget(54), nullptr);
 }
 
 TEST_F(WizardPanels, PanoramaHeightButtonsAreNamedForWhatTheyDo) {

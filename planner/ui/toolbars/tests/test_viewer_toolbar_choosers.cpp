@@ -302,7 +302,7 @@ TEST_F(ViewerToolbarPlannerEntries, CadSetUpEntriesOpenTheirLayouts) {
   EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_RECONSTRUCTION_SETUP);
 }
 
-// "Bone Segmentation" starts the CAD module on the project set-up page with the bone workflow
+// "Bone Segmentation" starts the CAD module on its own page (mode 4) with the bone workflow
 // selected and its tool running; a second time it takes the same workflow again.
 TEST_F(ViewerToolbarPlannerEntries, BoneSegmentationEntryStartsTheBoneTool) {
   TVLViewerToolbar* bar = frmmainform->viewerToolbar;
@@ -310,8 +310,9 @@ TEST_F(ViewerToolbarPlannerEntries, BoneSegmentationEntryStartsTheBoneTool) {
   frmmainform->tLayoutManager->SetLayoutType(14);
   ASSERT_EQ(bar->cadActions[3]->text(), "Bone Segmentation");
   bar->cadActions[3]->trigger();
-  EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_PROJECT_SETUP);
+  EXPECT_EQ(frmmainform->tLayoutManager->GetLayoutType(), _CAD_BONE_SEGMENTATION);
   xKelmoCAD& cad = xKelmoCAD::Instance();
+  EXPECT_EQ(cad.GetMode(), 4);
   EXPECT_EQ(cad.GetCurrentToolId(), 60);
   ASSERT_NE(cad.GetDocument(), nullptr);
   const auto& selected = cad.GetDocument()->GetReconstructionSelection();

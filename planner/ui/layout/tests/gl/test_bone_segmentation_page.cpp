@@ -1,0 +1,151 @@
+// The bone segmentation page on a planner CT holding a block of bone (6 x 10 x 10 mm of 1800 in
+// air).  The CAD menu's entry shows the slice views with the threshold overlay beside the 3D
+// view; the bone threshold set there reaches the surface page's threshold row; "Bone Segment"
+// makes "Bone 0" of the block's size; Next shows the bone; leaving the page
+// saves the ".bspr" pair and the entry chosen again brings the step and the bone back.  With
+// VL_LAYOUT_SHOTS set to a folder the pictures are saved there for a person to look at
+// (bone_overlay.png, bone_segmented.png, bone_reopened.png).
+#include "../LayoutSwitchHost.h"
+
+#include "xArchivedMeshes.h"
+#include "TLayoutType.h"
+#include "TVLSettingsSlider.h"
+#include "TVLViewerToolbar.h"
+#include "TfrmMainForm.h"
+#include "xBoneSegmentationReconstruction.h"
+#include "xBoneSegmentationWidget.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "x3DViewWidget.h"
+#include "xViewLayout.h"
+#include "xVolumeLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <vtkImageSlice.h>
+#include <vtkPolyData.h>
+#include <vtkRenderer.h>
+#include <vtkActor.h>
+#include <vtkMapper.h>
+#include <vtkProperty.h>
+
+namespace {
+
+class BoneSegmentationPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vltest::App();
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
+    manager = vltest::EnsureLayoutManager();
+    ASSERT_NE(manager, nullptr);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    xKelmoCAD::Instance().SetProjectPath(QString(), QString());
+    delete frmmainform;
+    QApplication::processEvents();
+  }
+
+  vltest::PlannerHost host = vltest::BoneBlockHost();
+  TLayoutManager* manager = nullptr;
+};
+
+void SaveShot(const char* name) {
+  QApplication::processEvents();
+  const QByteArray folder = qgetenv("VL_LAYOUT_SHOTS");
+  if (!folder.isEmpty()) frmmainform->grab().toImage().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+}
+
+// The volume inside a bone's surface (the flying-edges surface is triangles already).
+double Volume(xVolumeLabel* label) { return vltest::MeasureMesh(label->GetMesh()).volume; }
+
+void ChooseTheMenuEntry() {
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->cadActions[3]->text(), "Bone Segmentation");
+  bar->cadActions[3]->trigger();
+}
+
+}  // namespace
+
+TEST_F(BoneSegmentationPage, OverlayBonesNextAndReopen) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetProjectPath(folder.path(), QStringLiteral("block"));
+  vltest::MessageRecorder boxes(QMessageBox::Yes);
+
+  ChooseTheMenuEntry();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
+  auto* tool = dynamic_cast<xBoneSegmentationWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(tool->GetWorkingCT(), nullptr) << "the planner's CT reaches the tool";
+  for (int view : {1, 2, 3}) {
+    SCOPED_TRACE(view);
+    ASSERT_NE(tool->GetSlice(view), nullptr);
+    EXPECT_TRUE(tool->GetSlice(view)->GetVisibility());
+  }
+  ASSERT_NE(GetViewLayout(), nullptr);
+  EXPECT_EQ(GetViewLayout()->GetLayoutType(), 6);
+  SaveShot("bone_overlay.png");
+
+  // The bone threshold set here becomes the surface page's starting threshold.
+  tool->GetParams()->SetBoneThreshold(450.f);
+  ASSERT_NE(frmmainform->GetSurfaceThresholdSlider(), nullptr);
+  EXPECT_EQ(frmmainform->GetSurfaceThresholdSlider()->value(), 450.0);
+  tool->GetParams()->SetBoneThreshold(400.f);
+  tool->GetParams()->InvokeBoneSegment();
+  std::vector<xVolumeLabel*> bones = GetDocument()->GetVolumeLabelsOfKind(45);
+  ASSERT_EQ(bones.size(), 1u);
+  EXPECT_EQ(bones[0]->GetName(), "Bone 0");
+  EXPECT_TRUE(bones[0]->IsVisible());
+  EXPECT_NEAR(Volume(bones[0]), 600.0, 0.15 * 600.0);
+  SaveShot("bone_segmented.png");
+
+  manager->WizardNext();
+  xBoneSegmentationReconstruction* workflow = cad.GetBoneSegmentation();
+  ASSERT_NE(workflow, nullptr);
+  EXPECT_EQ(workflow->GetWizardStep(), 1);
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_TRUE(bones[0]->IsVisible());
+  SaveShot("bone_next.png");
+
+  // Leaving the page: the module asks and saves the pair.
+  boxes.Clear();
+  manager->SetLayoutType(manager->GetDefaultLayoutType());
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Save CAD Project?");
+  EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath("block.bspr")));
+
+  ChooseTheMenuEntry();
+  workflow = cad.GetBoneSegmentation();
+  ASSERT_NE(workflow, nullptr);
+  EXPECT_EQ(workflow->GetWizardStep(), 1);
+  bones = GetDocument()->GetVolumeLabelsOfKind(45);
+  ASSERT_EQ(bones.size(), 1u);
+  EXPECT_EQ(bones[0]->GetName(), "Bone 0");
+  EXPECT_TRUE(bones[0]->IsVisible());
+  EXPECT_NEAR(Volume(bones[0]), 600.0, 0.15 * 600.0);
+  // The 3D view holds the bone read back, drawn from its surface.
+  ASSERT_NE(GetViewLayout()->Get3DView(), nullptr);
+  vtkRenderer* renderer = GetViewLayout()->Get3DView()->GetRenderer();
+  ASSERT_NE(bones[0]->GetActor(), nullptr);
+  EXPECT_TRUE(renderer->HasViewProp(bones[0]->GetActor()));
+  EXPECT_TRUE(bones[0]->GetActor()->GetVisibility());
+  vtkMapper* drawn = bones[0]->GetActor()->GetMapper();
+  ASSERT_NE(drawn, nullptr);
+  drawn->Update();
+  ASSERT_NE(drawn->GetInput(), nullptr);
+  EXPECT_GT(drawn->GetInput()->GetNumberOfPoints(), 0);
+  SaveShot("bone_reopened.png");
+}

@@ -1,0 +1,164 @@
+// The bone segmentation through the main window.  The CAD menu's entry opens its page (53) with
+// the CAD module in mode 4 and the bone segmentation tool running; the wizard bar's Next and Back
+// (and the step panel's "Add Bone Graft") cross the steps with their tools, view layouts, titles
+// and refusals; Next in step 1 finishes, the module's save question writes ".bspr"/".bsbd", and
+// the entry chosen again reads them back: the step and the bone come back.
+#include "LayoutSwitchHost.h"
+
+#include "TBoneSegmentationWizard.h"
+#include "TLayoutType.h"
+#include "TfrmMainForm.h"
+#include "xBoneSegmentationReconstruction.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xViewLayout.h"
+#include "xVolumeLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cmath>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using BoneSegmentationWorkflow = vltest::LayoutSwitchTest;
+
+// A bone as the relabel step leaves one: kind 45 over a small grid, a ball inside it.
+void AddBone(xDocument& document) {
+  auto bone = std::make_shared<xVolumeLabel>(QStringLiteral("Bone 0"), 45, document.NextObjectId());
+  const int dims[3] = {9, 9, 9};
+  const double spacing[3] = {1, 1, 1}, origin[3] = {0, 0, 0};
+  ASSERT_TRUE(bone->SetGrid(dims, spacing, origin));
+  double* values = bone->GetVolumeValues();
+  for (int z = 0, i = 0; z < 9; ++z)
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x, ++i) values[i] = 3.0 - std::sqrt(double((x - 4) * (x - 4) + (y - 4) * (y - 4) + (z - 4) * (z - 4)));
+  bone->UpdatePipeline();
+  document.AddObject(bone, false);
+}
+
+xBoneSegmentationReconstruction* Workflow() { return xKelmoCAD::Instance().GetBoneSegmentation(); }
+
+int CADLayoutType() {
+  xViewLayout* layout = GetViewLayout();
+  return layout ? layout->GetLayoutType() : -1;
+}
+
+}  // namespace
+
+TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsThem) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  cad.SetProjectPath(folder.path(), QStringLiteral("bones"));
+  vltest::MessageRecorder boxes(QMessageBox::Yes);
+
+  frmmainform->StartBoneSegmentation();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
+  EXPECT_EQ(cad.GetMode(), 4);
+  xBoneSegmentationReconstruction* workflow = Workflow();
+  ASSERT_NE(workflow, nullptr);
+  auto* wizard = dynamic_cast<TBoneSegmentationWizard*>(frmmainform->GetCADWizardWidget(_CAD_BONE_SEGMENTATION));
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_EQ(cad.GetCurrentToolId(), 60);
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Bone Segmentation");
+
+  // Without bones step 0 stays and says why.
+  manager->WizardNext();
+  EXPECT_EQ(workflow->GetWizardStep(), 0);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Bone segmentation error");
+  EXPECT_EQ(boxes.Messages()[0].text, "Bones have to be segmented first.");
+  boxes.Clear();
+  xDocument* document = GetDocument();
+  ASSERT_NE(document, nullptr);
+  AddBone(*document);
+
+  enum Move { kNext, kAddGraft, kBack };
+  struct Case {
+    const char* name;
+    Move move;
+    int step;          // the workflow's step afterwards
+    int tool;          // the running tool
+    int cadLayout;     // the CAD views' layout type
+    size_t grafts;
+    const char* title;
+    const char* refusal;  // the message shown, or null
+  };
+  const Case cases[] = {
+      {"Next with a bone", kNext, 1, 0, 6, 0, "Bone Segmentation Done", nullptr},
+      {"Add Bone Graft", kAddGraft, 2, 80, 0, 1, "Bone Graft", nullptr},
+      {"Next without the graft's result", kNext, 2, 80, 0, 1, "Bone Graft", "Bone graft has to be created first."},
+      {"Back drops the new graft", kBack, 1, 0, 6, 0, "Bone Segmentation Done", nullptr},
+      {"Back to the segmentation", kBack, 0, 60, 6, 0, "Bone Segmentation", nullptr},
+      {"Next again", kNext, 1, 0, 6, 0, "Bone Segmentation Done", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    switch (c.move) {
+      case kNext: manager->WizardNext(); break;
+      case kBack: manager->WizardBack(); break;
+      case kAddGraft: {
+        QWidget* panel = wizard->GetStepPanel();
+        ASSERT_NE(panel, nullptr);
+        auto* add = panel->findChild<QPushButton*>(QStringLiteral("addBoneGraftBtn"));
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->text(), "Add Bone Graft");
+        add->click();
+        break;
+      }
+    }
+    EXPECT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
+    EXPECT_EQ(workflow->GetWizardStep(), c.step);
+    EXPECT_EQ(cad.GetCurrentToolId(), c.tool);
+    EXPECT_EQ(CADLayoutType(), c.cadLayout);
+    EXPECT_EQ(workflow->GetGrafts().size(), c.grafts);
+    EXPECT_EQ(wizard->GetStepTitleLabel()->text(), c.title);
+    if (c.refusal) {
+      ASSERT_EQ(boxes.Messages().size(), 1u);
+      EXPECT_EQ(boxes.Messages()[0].text, c.refusal);
+    } else {
+      EXPECT_TRUE(boxes.Messages().empty());
+    }
+  }
+
+  // Next on step 1 finishes: the planner's default layout, and the module asks to save first.
+  boxes.Clear();
+  manager->WizardNext();
+  EXPECT_EQ(manager->currentLayoutType, manager->GetDefaultLayoutType());
+  EXPECT_FALSE(cad.IsCreated());
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Save CAD Project?");
+  const QDir project(folder.path());
+  EXPECT_TRUE(QFileInfo::exists(project.filePath("bones.bspr")));
+  EXPECT_TRUE(QFileInfo::exists(project.filePath("bones.bsbd")));
+  EXPECT_FALSE(QFileInfo::exists(project.filePath("bones.vnpr"))) << "the bone segmentation has its own pair";
+
+  // Chosen again, the page reads the pair back: step 1, the bone, no tool.
+  boxes.Clear();
+  frmmainform->StartBoneSegmentation();
+  ASSERT_TRUE(cad.IsCreated());
+  EXPECT_EQ(cad.GetMode(), 4);
+  workflow = Workflow();
+  ASSERT_NE(workflow, nullptr);
+  EXPECT_EQ(workflow->GetWizardStep(), 1);
+  ASSERT_NE(GetDocument(), nullptr);
+  EXPECT_EQ(GetDocument()->GetVolumeLabelsOfKind(45).size(), 1u);
+  EXPECT_EQ(GetDocument()->GetReconstructions().size(), 1u);
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Bone Segmentation Done");
+
+  // Back before step 0 leaves for the planner's default layout as well.
+  manager->WizardBack();
+  manager->WizardBack();
+  EXPECT_EQ(manager->currentLayoutType, manager->GetDefaultLayoutType());
+  cad.SetProjectPath(QString(), QString());
+}
