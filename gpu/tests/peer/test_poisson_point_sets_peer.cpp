@@ -1,12 +1,20 @@
-// Poisson reconstruction of a real scanned point set, CGAL's noisy sphere of 20,000 oriented
-// points (libcgal-demo's data archive): judged by admesh (one closed, oriented part) and by the
-// radius the surface keeps.
+// Poisson reconstruction of real scanned point sets of libcgal-demo's data archive: CGAL's noisy
+// sphere of 20,000 oriented points, judged by admesh (one closed, oriented part) and by the radius
+// the surface keeps; the kitten, judged by its Hausdorff distance to CGAL's own reconstruction of
+// the same file.
 
 #include "AdmeshReport.h"
+#include "xCgalMeshes.h"
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
 
 #include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/distance.h>
+#include <CGAL/Random.h>
+#include <CGAL/compute_average_spacing.h>
+#include <CGAL/poisson_surface_reconstruction.h>
+#include <CGAL/property_map.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,8 +26,11 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,4 +77,54 @@ TEST(PoissonPointSetsPeer, TheNoisySphereGivesOneClosedSphereOfItsRadius) {
   EXPECT_EQ(report.disconnectedFacets, 0) << report.text;
   EXPECT_EQ(report.backwardsEdges, 0) << report.text;
   EXPECT_GT(report.volume, 0) << "faces out, along the scan's normals";
+}
+
+// CGAL's own run on the kitten: its example's settings (the average spacing to six neighbours,
+// the mesher's defaults) on the file's points in double precision, its mesher seeded so that the
+// run repeats.  Our result, at the mesh labels' depth 12 and with the defaults the loop cut takes
+// (depth 6 for 5,210 points), lies within 1.5 average spacings of it both ways: two meshers each keep
+// their facets within 0.375 spacings of the implicit surface at their centres and cut chords
+// between, and over reference seeds the distance runs from 0.64 to 0.93 spacings; a surface
+// moved, scaled or coarsened by the driver lies several spacings off.
+TEST(PoissonPointSetsPeer, TheKittenLiesCloseToCgalsOwnReconstruction) {
+  QTemporaryDir dir;
+  auto cloud = ReadArchivedPoints(dir, "kitten.xyz");
+  if (!cloud) GTEST_SKIP() << "libcgal-demo's kitten.xyz is missing";
+  using Kernel = vltest::CgalKernel;
+  using PointWithNormal = std::pair<Kernel::Point_3, Kernel::Vector_3>;
+  std::vector<PointWithNormal> points;
+  {
+    std::ifstream in((dir.path() + "/data/points_3/kitten.xyz").toStdString());
+    double v[6];
+    while (in >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])
+      points.emplace_back(Kernel::Point_3(v[0], v[1], v[2]), Kernel::Vector_3(v[3], v[4], v[5]));
+  }
+  ASSERT_EQ(points.size(), 5210u);
+  const CGAL::First_of_pair_property_map<PointWithNormal> position;
+  const double spacing = CGAL::compute_average_spacing<CGAL::Sequential_tag>(
+      points, 6, CGAL::parameters::point_map(position));
+  CGAL::get_default_random() = CGAL::Random(7);
+  vltest::CgalMesh reference;
+  ASSERT_TRUE(CGAL::poisson_surface_reconstruction_delaunay(
+      points.begin(), points.end(), position, CGAL::Second_of_pair_property_map<PointWithNormal>(), reference,
+      spacing));
+
+  for (const bool labelDepth : {true, false}) {
+    xPoissonParams params;
+    params.Depth = 12;
+    if (!labelDepth) params = DefaultPoissonParams(cloud->GetNumberOfPoints());
+    SCOPED_TRACE(params.Depth);
+    vtkNew<vtkPolyData> surface;
+    ASSERT_TRUE(labelDepth ? PoissonReconstruct(cloud, params, surface) : PoissonReconstructDefault(cloud, surface));
+    const vltest::CgalMesh ours = vltest::ToCgalMesh(surface);
+    ASSERT_GT(ours.number_of_faces(), 1000u);
+    const auto density = CGAL::parameters::number_of_points_per_area_unit(4.0 / (spacing * spacing));
+    const double hausdorff =
+        CGAL::Polygon_mesh_processing::approximate_symmetric_Hausdorff_distance<CGAL::Sequential_tag>(
+            ours, reference, density, density);
+    std::printf("kitten, depth %d: Hausdorff distance %.3g average spacings of %.3g (%zu and %zu faces)\n",
+                params.Depth, hausdorff / spacing, spacing, static_cast<size_t>(ours.number_of_faces()),
+                static_cast<size_t>(reference.number_of_faces()));
+    EXPECT_LT(hausdorff, 1.5 * spacing);
+  }
 }
