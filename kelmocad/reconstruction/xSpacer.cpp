@@ -4,8 +4,7 @@
 #include "xLoopSurfaces.h"
 #include "xMeshCleaning.h"
 #include "xPillar.h"
-#include "xPrimitiveMeshes.h"
-#include "xProfileBands.h"
+#include "xPillarOutlines.h"
 #include "xToothInfo.h"
 
 #include <vtkMath.h>
@@ -71,14 +70,9 @@ void xSpacer::AfterRead(xLoadProject*) { GetMesh(meshData); }
 
 void xSpacer::GetMesh(vtkPolyData* out) const {
   // out may be the kept mesh: it is written only at the end.
-  vtkNew<vtkPolyData> profile;
   vtkNew<vtkPoints> points;
   SpacerProfile(params, kArcPoints, points);
-  profile->SetPoints(points);
-  SetLinesFromPoints(profile, false);
-  vtkNew<vtkPolyData> swept;
-  SweepProfileAroundAxis(profile, swept, kSweepSteps, 360.0);
-  out->DeepCopy(swept);
+  SweepOutline(points, false, kSweepSteps, out);
 }
 
 void xSpacer::GetExtrudedMesh(vtkPolyData* out) const {
