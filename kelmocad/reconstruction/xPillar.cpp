@@ -51,12 +51,16 @@ void PlaceOnToothAxis(vtkTransform* transform, const Vec3f& position, const Vec3
   transform->Translate(position[0], position[1], position[2]);
 }
 
+float FirstMarginLineRadius(const xToothInfo& tooth) {
+  const xMarginLine* line = tooth.FindMarginLine(0);
+  return line ? line->GetRadius() : 0.0f;
+}
+
 xPillar::xPillar(const xToothInfo* tooth, bool fullHeight) : pillarFlag(fullHeight) {
   if (tooth) {
     PlaceOnToothAxis(transform, tooth->GetPosition(0), tooth->GetDirection(0));
     // The pillar starts as tall as it is wide; an unset radius (0) gives no size.
-    const xMarginLine* line = tooth->FindMarginLine(0);
-    const float r = line ? line->GetRadius() : 0.0f;
+    const float r = FirstMarginLineRadius(*tooth);
     if (r > 0.0f) {
       params.PillarOuterRadii = r;
       params.PillarInnerRadii = r - 0.5f > 0.1f ? r - 0.5f : 0.1f;

@@ -51,6 +51,9 @@ class xToothInfo;
 
 // Rotates +z onto the tooth's direction 0 and moves the origin to its position 0.
 void PlaceOnToothAxis(vtkTransform* transform, const Vec3f& position, const Vec3f& direction);
+// The radius of the tooth's first margin line, the size pillars and spacers take; 0 when the
+// tooth has no line or the line no radius.
+float FirstMarginLineRadius(const xToothInfo& tooth);
 
 // The pillar's fifteen values; radii, not diameters.
 struct xPillarParameters {

@@ -47,8 +47,7 @@ xSpacer::xSpacer(const xToothInfo* tooth) {
   if (tooth) {
     PlaceOnToothAxis(placement, tooth->GetPosition(0), tooth->GetDirection(0));
     // Below half a millimetre the inner radii would vanish: such a line gives no size.
-    const xMarginLine* line = tooth->FindMarginLine(0);
-    const float r = line ? line->GetRadius() : 0.0f;
+    const float r = FirstMarginLineRadius(*tooth);
     if (r > 0.5f) {
       params.BottomExtRadii = r;
       params.BottomIntRadii = r - 0.5f;
