@@ -20,8 +20,13 @@
 
 namespace {
 
-constexpr int kSweepSteps = 150;
+// The solids are operands of the reconstructions' booleans, whose time grows steeply with the
+// triangles along the crossing: a channel of 150 steps made the provisional's waxup
+// reconstruction take several times as long as one of 48, so every solid is turned in 48.
+constexpr int kSweepSteps = 48;
 constexpr int kArcPoints = 50;
+// The angled channel's round bottom, which lies where the channel crosses the waxup.
+constexpr int kChannelArcPoints = 8;
 // How far the blockout solid reaches below the pillar, into the model it is fused with.
 constexpr float kBelowExtension = 5.0f;
 
@@ -174,7 +179,7 @@ void xPillar::GetInclinedSlotMesh(vtkPolyData* out) const {
   built.InclinedBottomRadii = std::max(built.InclinedBottomRadii, 0.01f);
   built.InclinedTopRadii = std::max(built.InclinedTopRadii, 0.01f);
   vtkNew<vtkPoints> outline;
-  InclinedChannelOutline(built, meshShift, kArcPoints, outline);
+  InclinedChannelOutline(built, meshShift, kChannelArcPoints, outline);
   SweepSolid(outline, false, out);
 }
 

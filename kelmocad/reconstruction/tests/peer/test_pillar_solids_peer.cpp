@@ -25,8 +25,8 @@ namespace PMP = CGAL::Polygon_mesh_processing;
 constexpr double kPi = M_PI;
 constexpr double e = 0.001;  // the pillar's clearance
 
-// Turned in 150 steps, a circle of radius r encloses this share of its area.
-const double kSweepShare = std::sin(2 * kPi / 150) / (2 * kPi / 150);
+// Turned in 48 steps, a circle of radius r encloses this share of its area.
+const double kSweepShare = std::sin(2 * kPi / 48) / (2 * kPi / 48);
 
 // The ring the corner rounding of radius m takes off a wall whose outer radius is r: the area
 // between the square corner and the quarter circle, turned about the axis through its centroid.
@@ -147,7 +147,8 @@ TEST(PillarSolidsPeer, EverySolidIsClosedOutwardAndSizedAsItsValues) {
     mass->SetInputData(mesh);
     mass->Update();
     const double expected = row.volume(p) * kSweepShare;
-    EXPECT_NEAR(mass->GetVolume(), expected, 1e-3 * expected);
+    // The round bottom's few arc points keep within this.
+    EXPECT_NEAR(mass->GetVolume(), expected, 2e-3 * expected);
     EXPECT_NEAR(admesh.volume, mass->GetVolume(), 1e-3 * expected) << "admesh agrees";
     double b[6];
     mesh->GetBounds(b);
