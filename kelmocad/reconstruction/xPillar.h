@@ -11,10 +11,11 @@
 // InclinedRotation about the axis, both about the slot origin).
 //
 // Every solid is a surface of revolution about the local z axis (the implant axis, the platform
-// at z = 0), closed and facing outward, swept in 48 steps (they are boolean operands).  Besides the body and the two
-// channels the pillar gives derived solids the reconstructions cut or fill with: the blockout
-// solid (the pillar filled and reaching 5 mm below its bottom), the wall cut body (the cylinder
-// around the pillar, SlotHeight beyond both its ends, less the wall) and the outer cylinder.
+// at z = 0), closed and facing outward, swept in 48 steps (they are boolean operands).  Besides
+// the body and the two channels the pillar gives derived solids the reconstructions cut or fill
+// with: the blockout solid (the pillar filled and reaching 5 mm below its bottom), the wall cut
+// body (the cylinder around the pillar, SlotHeight beyond both its ends, less the wall) and the
+// outer cylinder.
 //
 // A pillar made for a tooth whose first margin line has a radius r takes its size from it: outer
 // radius r, inner radius r - 0.5 (at least 0.1), height r, slot radius the inner radius less 0.5
