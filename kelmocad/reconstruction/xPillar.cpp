@@ -1,52 +1,39 @@
 #include "xPillar.h"
 
 #include "xLoadProject.h"
+#include "xMarginLine.h"
+#include "xMeshAccess.h"
+#include "xMeshCleaning.h"
+#include "xPillarOutlines.h"
 #include "xPrimitiveMeshes.h"
 #include "xToothInfo.h"
 
-#include <vtkCellArray.h>
-#include <vtkCleanPolyData.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkRotationalExtrusionFilter.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
-#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
-const int kResolution = 48;
+// The solids are operands of the reconstructions' booleans, whose time grows steeply with the
+// triangles along the crossing: a channel of 150 steps made the provisional's waxup
+// reconstruction take several times as long as one of 48, so every solid is turned in 48.
+constexpr int kSweepSteps = 48;
+constexpr int kArcPoints = 50;
+// The angled channel's round bottom, which lies where the channel crosses the waxup.
+constexpr int kChannelArcPoints = 8;
+// How far the blockout solid reaches below the pillar, into the model it is fused with.
+constexpr float kBelowExtension = 5.0f;
 
-// The inclined slot as one surface of revolution about +z: the profile (radius, z) runs from the
-// axis at the bottom over the bottom part, the transition and the top part back to the axis.
-void MakeInclinedSlot(vtkPolyData* out, float bottomRadius, float bottomHeight, float transitionHeight,
-                      float topRadius, float topHeight, float shift) {
-  const float z0 = shift - 2.0f, z1 = shift + bottomHeight, z2 = z1 + transitionHeight, z3 = z2 + topHeight;
-  const float profile[][2] = {{0, z0}, {bottomRadius, z0}, {bottomRadius, z1}, {topRadius, z2}, {topRadius, z3}, {0, z3}};
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(static_cast<vtkIdType>(std::size(profile)));
-  for (const auto& p : profile) line->InsertCellPoint(points->InsertNextPoint(p[0], 0.0, p[1]));
-  vtkNew<vtkPolyData> outline;
-  outline->SetPoints(points);
-  outline->SetLines(line);
-  vtkNew<vtkRotationalExtrusionFilter> revolve;
-  revolve->SetInputData(outline);
-  revolve->SetResolution(kResolution);
-  revolve->SetAngle(360.0);
-  revolve->CappingOff();
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(revolve->GetOutputPort());
-  vtkNew<vtkCleanPolyData> clean;
-  clean->SetInputConnection(triangles->GetOutputPort());
-  clean->Update();
-  out->DeepCopy(clean->GetOutput());
+// Turned about z and made to face outward: the outlines all close on themselves or on the axis.
+void SweepSolid(vtkPoints* outline, bool closed, vtkPolyData* out) {
+  SweepOutline(outline, closed, kSweepSteps, out);
+  MakeOrientationConsistent(out, out, true);
 }
 
 }  // namespace
@@ -69,9 +56,24 @@ void PlaceOnToothAxis(vtkTransform* transform, const Vec3f& position, const Vec3
   transform->Translate(position[0], position[1], position[2]);
 }
 
+float FirstMarginLineRadius(const xToothInfo& tooth) {
+  const xMarginLine* line = tooth.FindMarginLine(0);
+  return line ? line->GetRadius() : 0.0f;
+}
+
 xPillar::xPillar(const xToothInfo* tooth, bool fullHeight) : pillarFlag(fullHeight) {
+  if (tooth) {
+    PlaceOnToothAxis(transform, tooth->GetPosition(0), tooth->GetDirection(0));
+    // The pillar starts as tall as it is wide; an unset radius (0) gives no size.
+    const float r = FirstMarginLineRadius(*tooth);
+    if (r > 0.0f) {
+      params.PillarOuterRadii = r;
+      params.PillarInnerRadii = r - 0.5f > 0.1f ? r - 0.5f : 0.1f;
+      params.PillarHeight = r;
+      params.SlotRadii = params.PillarInnerRadii - 0.5f > 0.05f ? params.PillarInnerRadii - 0.5f : 0.05f;
+    }
+  }
   if (!fullHeight) params.PillarHeight = 0.0f;
-  if (tooth) PlaceOnToothAxis(transform, tooth->GetPosition(0), tooth->GetDirection(0));
   // Live: the total transform follows every later change of its three parts.
   totalTransform->PostMultiply();
   totalTransform->Concatenate(customTransform);
@@ -124,29 +126,61 @@ void xPillar::GetTopCentre(double out[3]) const {
   transform->TransformPoint(top, out);
 }
 
+float xPillar::GetEffectiveTopRoundness() const {
+  return std::min(params.PillarTopRoundness, params.PillarOuterRadii - params.PillarInnerRadii);
+}
+
 void xPillar::GetBodyMesh(vtkPolyData* out) const {
-  // A slot pillar of no height still gets a thin disk, so that the unions have an operand.
-  const float height = std::max(params.PillarHeight, 0.1f);
-  const float radius = params.PillarOuterRadii + meshOffset;
-  const float centre[3] = {0, 0, params.PillarOffset + meshShift + height / 2};
-  const float rounding = radius > 0 ? std::min(params.PillarTopRoundness / radius, 0.5f) : 0.0f;
-  MakeRoundedCylinderMesh(out, centre, radius, height, rounding, 4, kResolution);
+  xPillarParameters built = OffsetPillarParameters(params, meshOffset, meshShift);
+  // A slot pillar of no height still gets a thin ring, so that the unions have an operand.
+  built.PillarHeight = std::max(built.PillarHeight, 0.1f);
+  built.PillarInnerRadii = std::max(built.PillarInnerRadii, 0.0f);
+  vtkNew<vtkPoints> outline;
+  PillarBodyOutline(built, kArcPoints, outline);
+  SweepSolid(outline, true, out);
+}
+
+void xPillar::GetPillarMesh(vtkPolyData* out) const {
+  out->DeepCopy(bodyMesh);
+  TransformMesh(out, transform, false);
+}
+
+void xPillar::GetBlockoutSolid(vtkPolyData* out) const {
+  vtkNew<vtkPoints> outline;
+  BlockoutSolidOutline(params, kBelowExtension, kArcPoints, outline);
+  SweepSolid(outline, false, out);
+}
+
+void xPillar::GetWallCutBody(vtkPolyData* out) const {
+  vtkNew<vtkPoints> outline;
+  WallCutBodyOutline(params, kArcPoints, outline);
+  SweepSolid(outline, false, out);
+}
+
+void xPillar::GetOuterCylinder(vtkPolyData* out) const {
+  constexpr float kTolerance = GetTolerance();
+  const float centre[3] = {0, 0, params.PillarOffset + params.PillarHeight / 2};
+  MakeCylinderMesh(out, centre, params.PillarOuterRadii, params.PillarHeight + 2 * kTolerance, kSweepSteps,
+                   kSweepSteps / 10);
 }
 
 void xPillar::GetStraightSlotMesh(vtkPolyData* out) const {
   // SlotHeight of channel from the implant along the axis (a hair below it, so that the cut opens
   // the implant seat); an offset grows both its radius and its length, the shift lifts it.
   constexpr float kTolerance = GetTolerance();
-  const float height = std::max(params.SlotHeight + meshOffset, 0.1f);
+  const xPillarParameters built = OffsetPillarParameters(params, meshOffset, meshShift);
+  const float height = std::max(built.SlotHeight, 0.1f);
   const float centre[3] = {0, 0, height / 2 - kTolerance + meshShift};
-  MakeCylinderMesh(out, centre, std::max(params.SlotRadii + meshOffset, 0.01f) + kTolerance, height, kResolution,
-                   kResolution / 10);
+  MakeCylinderMesh(out, centre, std::max(built.SlotRadii, 0.01f) + kTolerance, height, kSweepSteps, kSweepSteps / 10);
 }
 
 void xPillar::GetInclinedSlotMesh(vtkPolyData* out) const {
-  MakeInclinedSlot(out, std::max(params.InclinedBottomRadii + meshOffset, 0.01f), params.InclinedBottomHeight,
-                   params.InclinedTransitionHeight, std::max(params.InclinedTopRadii + meshOffset, 0.01f),
-                   params.InclinedTopHeight, meshShift);
+  xPillarParameters built = OffsetPillarParameters(params, meshOffset, meshShift);
+  built.InclinedBottomRadii = std::max(built.InclinedBottomRadii, 0.01f);
+  built.InclinedTopRadii = std::max(built.InclinedTopRadii, 0.01f);
+  vtkNew<vtkPoints> outline;
+  InclinedChannelOutline(built, meshShift, kChannelArcPoints, outline);
+  SweepSolid(outline, false, out);
 }
 
 void xPillar::GetSlotMesh(vtkPolyData* out) const {

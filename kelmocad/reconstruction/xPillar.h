@@ -1,20 +1,32 @@
 #pragma once
 // xPillar: the sleeve an implant-borne provisional puts around the screw channel of one implant.
 // It stands on the implant's axis (the tooth's position 0 and direction 0), starts PillarOffset
-// above the implant and rises PillarHeight; its wall runs from PillarInnerRadii (the channel) to
-// PillarOuterRadii, its top rim rounded by PillarTopRoundness.  A slot-only pillar (no full
-// height, the `Pillar` flag off) has height 0 until a spacer below it sets its offset.
+// above the implant platform and rises PillarHeight; its wall runs from PillarInnerRadii (the
+// channel) to PillarOuterRadii, its outer top edge rounded by PillarTopRoundness.  A slot-only
+// pillar (the `Pillar` flag off) has height 0 until a spacer below it sets its offset.
 //
-// The slot is the screw channel through the restoration: straight (SlotRadii, from 2 below the
-// implant to SlotHeight above the pillar top) or inclined (a bottom part, a transition and a top
-// part, tilted by InclinedInclination and turned by InclinedRotation about the slot origin).
+// The slot is the screw channel through the restoration: straight (SlotRadii, SlotHeight from a
+// hair below the platform) or inclined (a hemispherical bottom, a bottom part, a conical
+// transition and a top part, tilted by InclinedInclination about x and turned by
+// InclinedRotation about the axis, both about the slot origin).
 //
-// Frames: the meshes are kept in the pillar's own frame (z along the implant axis).  Transform
-// places the body in the world; the slot's total transform applies CustomTransform (the
-// inclination, identity for a straight slot), then Transform, then SlotTransform (the user's
-// move of the slot origin, a world translation).  ApplyOffset grows every radius and may lengthen
-// the channel at its top (the waxup's tube wall is cut with a grown channel, the abutment's tube
-// reaches past its top so the cut closes).
+// Every solid is a surface of revolution about the local z axis (the implant axis, the platform
+// at z = 0), closed and facing outward, swept in 48 steps (they are boolean operands).  Besides
+// the body and the two channels the pillar gives derived solids the reconstructions cut or fill
+// with: the blockout solid (the pillar filled and reaching 5 mm below its bottom), the wall cut
+// body (the cylinder around the pillar, SlotHeight beyond both its ends, less the wall) and the
+// outer cylinder.
+//
+// A pillar made for a tooth whose first margin line has a radius r takes its size from it: outer
+// radius r, inner radius r - 0.5 (at least 0.1), height r, slot radius the inner radius less 0.5
+// (at least 0.05).  A line without a radius (implant sites set none) keeps the defaults.
+//
+// Frames: the meshes are kept in the pillar's own frame.  Transform places the body in the
+// world; the slot's total transform applies CustomTransform (the inclination, identity for a
+// straight slot), then Transform, then SlotTransform (the user's move of the slot origin, a world
+// translation).  ApplyOffset(a, b) builds the body and both channels grown by a (the wall both
+// ways, the channels wider and a longer at their top) and lifted by b, until the next offset;
+// the derived solids always have the pillar's own size.
 //
 // Record: element "Pillar" with "PillarOffset", "PillarHeight", "PillarOuterRadii",
 // "PillarInnerRadii", "PillarTopRoundness", "SlotRadii", "SlotHeight", the seven "Inclined..."
@@ -40,19 +52,22 @@ class xToothInfo;
 
 // Rotates +z onto the tooth's direction 0 and moves the origin to its position 0.
 void PlaceOnToothAxis(vtkTransform* transform, const Vec3f& position, const Vec3f& direction);
+// The radius of the tooth's first margin line, the size pillars and spacers take; 0 when the
+// tooth has no line or the line no radius.
+float FirstMarginLineRadius(const xToothInfo& tooth);
 
 // The pillar's fifteen values; radii, not diameters.
 struct xPillarParameters {
-  float PillarOffset = 0.0f;
-  float PillarHeight = 8.0f;
-  float PillarInnerRadii = 1.3f;
-  float PillarOuterRadii = 2.0f;
-  float PillarTopRoundness = 0.5f;
-  float SlotRadii = 1.3f;
+  float PillarOffset = 0.25f;
+  float PillarHeight = 4.9f;
+  float PillarInnerRadii = 1.75f;
+  float PillarOuterRadii = 2.95f;
+  float PillarTopRoundness = 0.0f;
+  float SlotRadii = 1.5f;
   float SlotHeight = 20.0f;
   bool Inclined = false;
   float InclinedTopRadii = 1.275f;
-  float InclinedTopHeight = 15.0f;
+  float InclinedTopHeight = 10.0f;
   float InclinedTransitionHeight = 1.0f;
   float InclinedBottomHeight = 1.75f;
   float InclinedBottomRadii = 1.75f;
@@ -75,12 +90,16 @@ class xPillar : public xSerialize {
   bool IsInclined() const { return params.Inclined; }
   // A full pillar (true) or the slot of a spacer workflow (false).
   bool IsPillar() const { return pillarFlag; }
+  bool HasPillar() const { return pillarFlag; }
+  float GetTopHeight() const { return params.PillarOffset + params.PillarHeight; }
+  // The top edge's rounding as the wall allows it.
+  float GetEffectiveTopRoundness() const;
   // Resets CustomTransform (re-applying inclination and rotation when inclined) and rebuilds
   // the body, straight-slot and inclined-slot meshes in place.
   void Rebuild();
-  // The radii the meshes are built with grow by offset (the straight channel also that much
-  // longer) and the body and both channels are lifted by axialShift along the axis ((0, 0) builds
-  // them as designed; the values stay as they are).
+  // The body and both channels are rebuilt grown by offset (the wall both ways, the channels'
+  // radii, the straight channel's length and the inclined one's top part) and lifted by
+  // axialShift along the axis; (0, 0) builds them as designed.  The values stay as they are.
   void ApplyOffset(float offset, float axialShift = 0.0f);
   float GetAppliedOffset() const { return meshOffset; }
   float GetAppliedAxialShift() const { return meshShift; }
@@ -108,12 +127,23 @@ class xPillar : public xSerialize {
   vtkPolyData* GetStraightSlotMeshData() const { return straightSlotMesh; }
   vtkPolyData* GetInclinedSlotMeshData() const { return inclinedSlotMesh; }
 
-  // Built on demand, in the pillar frame.  Body = outer cylinder = solid: the wall's outline
-  // filled; slot = channel: the straight or the inclined slot, whichever the pillar has, before
-  // the total transform (the inclined one untilted).
+  // Built on demand, in the pillar frame (the caller places them).  Body: the wall, as the last
+  // offset left it; slot = channel: the straight or the inclined slot, whichever the pillar has,
+  // before the total transform (the inclined one untilted).
   void GetBodyMesh(vtkPolyData* out) const;
-  void GetOuterCylinderMesh(vtkPolyData* out) const { GetBodyMesh(out); }
-  void GetSolidMesh(vtkPolyData* out) const { GetBodyMesh(out); }
+  // The body placed in the world by Transform.
+  void GetPillarMesh(vtkPolyData* out) const;
+  // The pillar filled, radius PillarOuterRadii from 5 mm below its bottom to its top, the top
+  // edge rounded as the wall's: what the blockout model is fused with.
+  void GetBlockoutSolid(vtkPolyData* out) const;
+  void GetSolidMesh(vtkPolyData* out) const { GetBlockoutSolid(out); }
+  // The cylinder of radius PillarOuterRadii + tolerance from SlotHeight below the platform to
+  // SlotHeight above the pillar's top, less the wall: taken away, it frees the wall.
+  void GetWallCutBody(vtkPolyData* out) const;
+  // A plain closed cylinder of radius PillarOuterRadii over the pillar's height and the
+  // tolerance beyond both ends.
+  void GetOuterCylinder(vtkPolyData* out) const;
+  void GetOuterCylinderMesh(vtkPolyData* out) const { GetOuterCylinder(out); }
   void GetStraightSlotMesh(vtkPolyData* out) const;
   void GetInclinedSlotMesh(vtkPolyData* out) const;
   void GetSlotMesh(vtkPolyData* out) const;

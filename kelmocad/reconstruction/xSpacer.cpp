@@ -4,8 +4,7 @@
 #include "xLoopSurfaces.h"
 #include "xMeshCleaning.h"
 #include "xPillar.h"
-#include "xPrimitiveMeshes.h"
-#include "xProfileBands.h"
+#include "xPillarOutlines.h"
 #include "xToothInfo.h"
 
 #include <vtkMath.h>
@@ -48,8 +47,7 @@ xSpacer::xSpacer(const xToothInfo* tooth) {
   if (tooth) {
     PlaceOnToothAxis(placement, tooth->GetPosition(0), tooth->GetDirection(0));
     // Below half a millimetre the inner radii would vanish: such a line gives no size.
-    const xMarginLine* line = tooth->FindMarginLine(0);
-    const float r = line ? line->GetRadius() : 0.0f;
+    const float r = FirstMarginLineRadius(*tooth);
     if (r > 0.5f) {
       params.BottomExtRadii = r;
       params.BottomIntRadii = r - 0.5f;
@@ -71,14 +69,9 @@ void xSpacer::AfterRead(xLoadProject*) { GetMesh(meshData); }
 
 void xSpacer::GetMesh(vtkPolyData* out) const {
   // out may be the kept mesh: it is written only at the end.
-  vtkNew<vtkPolyData> profile;
   vtkNew<vtkPoints> points;
   SpacerProfile(params, kArcPoints, points);
-  profile->SetPoints(points);
-  SetLinesFromPoints(profile, false);
-  vtkNew<vtkPolyData> swept;
-  SweepProfileAroundAxis(profile, swept, kSweepSteps, 360.0);
-  out->DeepCopy(swept);
+  SweepOutline(points, false, kSweepSteps, out);
 }
 
 void xSpacer::GetExtrudedMesh(vtkPolyData* out) const {

@@ -272,7 +272,7 @@ TEST(ILProvisionalMilling, RingsAreBottomsFirstWithNormalsAt45Degrees) {
   rings.clear();
   r.BuildMillingPath(rings);
   ASSERT_EQ(rings.size(), 3u) << "no bar label: no crest points";
-  EXPECT_NEAR(rings[0]->GetPoint(0)[2], p.PillarHeight, 1e-4);
+  EXPECT_NEAR(rings[0]->GetPoint(0)[2], p.PillarOffset + p.PillarHeight, 1e-4);
   EXPECT_NEAR(rings[0]->GetPoint(0)[0] - 6.0 * (r.FindToothById(0)->GetNumber() - 4), p.PillarOuterRadii, 1e-4);
 }
 

@@ -166,6 +166,16 @@ TEST(ILProvisionalBar, AttachmentsAreJoinedToOrCutOutOfTheProvisionalBar) {
   xILProvisionalReconstruction& r = *jaw.r;
   WalkToBarAttachments(jaw);
   if (::testing::Test::HasFatalFailure()) return;
+  // Implants 6 mm apart leave the default pillars (radius 2.95) a tenth of a millimetre between
+  // them: slimmer ones keep the points below clear of the outer cylinders fused in after the
+  // attachments.
+  for (xPillar* pillar : r.GetPillars()) {
+    xPillarParameters params = pillar->GetParams();
+    params.PillarOuterRadii = 2.0f;
+    params.PillarInnerRadii = 1.3f;
+    params.SlotRadii = 1.0f;
+    pillar->SetParams(params);
+  }
   xMeshLabel* bar = jaw.Label(r.Bar->BarId);
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(r.Bar->ControlPoints.size(), 5u);

@@ -43,7 +43,7 @@ TEST(PillarRecord, SetParamsKeepsTheWallAndRebuildsInPlace) {
   EXPECT_EQ(pillar.GetBodyMeshData(), body) << "the same data object, rebuilt";
   body->GetBounds(bounds);
   EXPECT_NEAR(bounds[1], 1.5, 1e-4);
-  EXPECT_NEAR(bounds[5], 3.0, 1e-4);
+  EXPECT_NEAR(bounds[5], p.PillarOffset + 3.0, 1e-4);
   p.PillarInnerRadii = 1.0f;
   pillar.SetParams(p);
   EXPECT_FLOAT_EQ(pillar.GetParams().PillarInnerRadii, 1.0f) << "a thick enough wall is kept";
@@ -77,9 +77,9 @@ TEST(PillarRecord, AnOffsetWidensTheChannelAndAnAxialShiftLiftsIt) {
       pillar.ApplyOffset(c.offset, c.shift);
       double bottom, top, radius;
       extent(pillar, bottom, top, radius);
-      EXPECT_NEAR(bottom - bottom0, c.shift, 1e-5) << "the whole channel is lifted";
-      // The straight channel also grows by the offset; the inclined one is only widened.
-      EXPECT_NEAR(top - top0, inclined ? c.shift : c.shift + c.offset, 1e-4);
+      // The whole channel is lifted; the inclined one's round bottom reaches down by its grown radius.
+      EXPECT_NEAR(bottom - bottom0, inclined ? c.shift - c.offset : c.shift, 1e-5);
+      EXPECT_NEAR(top - top0, c.shift + c.offset, 1e-4) << "and both are that much longer at their top";
       EXPECT_NEAR(radius - radius0, c.offset, 1e-4);
       EXPECT_EQ(pillar.GetParams().SlotHeight, params.SlotHeight) << "the values stay as designed";
     }

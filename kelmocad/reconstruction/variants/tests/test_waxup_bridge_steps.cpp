@@ -408,8 +408,10 @@ TEST(WaxupBridgeSteps, TheScrewAccessCutLeavesAClosedWaxupWithBothChannels) {
   vtkNew<vtkPolyData> cut;
   f.Find(id)->GetWorldMesh(cut);
   EXPECT_EQ(OpenOrNonManifoldEdges(cut), 0);
-  // Each channel (radius 1.3) runs from the margin plane up through the bar's top, about 6.7 high.
-  const double channel = vtkMath::Pi() * 1.3 * 1.3 * 6.68;
+  // Each channel (the pillar's slot radius) runs from the margin plane up through the bar's top,
+  // about 6.7 high.
+  const double radius = xPillarParameters().SlotRadii;
+  const double channel = vtkMath::Pi() * radius * radius * 6.68;
   EXPECT_NEAR(before - shrinkfixture::Volume(cut), 2 * channel, 0.15 * 2 * channel);
   EXPECT_TRUE(f.record.CutScrewAccess(12345)) << "an id that does not resolve changes nothing";
 
