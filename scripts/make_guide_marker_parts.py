@@ -3,7 +3,9 @@
 in millimetres, each standing along +z from z = 0, as the planner aligns a part's first axis.
 
   sorbelix_dereference.stl  the reference marker the volume search and best fit look for: a
-                            5 mm drum with a bevelled top and a 1.5 mm centre bore, its walls
+                            drum 5 mm across and 6.5 mm high with a bevelled top and a 1.5 mm
+                            centre bore (its surface at 0.4 mm voxels is about 2500 triangles,
+                            mid-way in the search's size window), its walls
                             divided into rings at most 0.5 mm apart (closest-point fits sample
                             the mesh's points, which a wall's two edge rings alone bias)
   Sorb_pin.stl              the pin: 2 mm thick, 12 mm long, pointed at z = 0
@@ -96,8 +98,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     parts = {
         "sorbelix_dereference.stl": ("Varnolith guide marker, millimetres",
-                                     lathe(subdivided([(0.75, 0.0), (2.5, 0.0), (2.5, 4.0), (1.75, 5.0),
-                                                       (0.75, 5.0)], 0.5))),
+                                     lathe(subdivided([(0.75, 0.0), (2.5, 0.0), (2.5, 5.5), (1.75, 6.5),
+                                                       (0.75, 6.5)], 0.5))),
         "Sorb_pin.stl": ("Varnolith guide marker pin, millimetres",
                          lathe([(0.0, 0.0), (1.0, 1.0), (1.0, 12.0), (0.0, 12.0)])),
         "Sorb_sleeve_X.stl": ("Varnolith guide marker sleeve, millimetres",

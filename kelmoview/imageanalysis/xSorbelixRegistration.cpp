@@ -220,8 +220,6 @@ void xSorbelixRegistration::Update() {
 
   // Residuals in millimetres: one image unit is F of them.
   const double F = R[0] / Target->GetSpacing()[0];
-  vtkNew<vtkMatrix4x4> M7;
-  M7->DeepCopy(Source->GetMatrix());
   vtkNew<vtkMatrix4x4> M8;
 
   vtkIdTypeArray* sizes = regions->GetRegionSizes();
@@ -229,7 +227,7 @@ void xSorbelixRegistration::Update() {
   for (vtkIdType r = 0; r < regionCount; ++r) {
     RelayProgress("xSorbelixRegistration", static_cast<double>(r + 1) / static_cast<double>(regionCount), &relay);
     const vtkIdType cells = sizes->GetValue(r);
-    if (cells <= kMinRegionCells || cells >= kMaxRegionCells) continue;
+      if (cells <= kMinRegionCells || cells >= kMaxRegionCells) continue;
     vtkNew<vtkThreshold> pick;
     pick->SetInputConnection(regions->GetOutputPort());
     pick->SetLowerThreshold(static_cast<double>(r));
@@ -284,11 +282,11 @@ void xSorbelixRegistration::Update() {
         M8->DeepCopy(T->GetMatrix());
       }
     }
+      // The fit moved the mapper's input itself (the transform filter reads it, not the actor's
+    // placement): the result is the fit alone, whatever the actor's matrix is.
     if (best >= 0 && best < kMaxResidual) {
       vtkNew<vtkTransform> found;
-      found->PostMultiply();
-      found->Concatenate(M7);
-      found->Concatenate(M8);
+      found->SetMatrix(M8);
       RegistrationCollection->AddItem(found);
     }
   }

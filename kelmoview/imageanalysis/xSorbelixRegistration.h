@@ -28,8 +28,8 @@ class xSorbelixRegistration : public vtkObject {
   vtkTypeMacro(xSorbelixRegistration, vtkObject)
   void PrintSelf(ostream& os, vtkIndent indent) override;
 
-  // The actor of the reference mesh: its mapper's first input is the mesh, its matrix the mesh's
-  // current placement.
+  // The actor of the reference mesh: its mapper's first input is the mesh that is fitted (the
+  // actor's own placement does not enter the result).
   void SetSource(vtkActor* actor);
   // The CT volume.
   void SetTarget(vtkImageData* image);

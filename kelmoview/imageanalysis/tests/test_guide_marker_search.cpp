@@ -35,12 +35,14 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-// The shipped reference: outline (radius, z) 0.75..2.5 mm, 0..5 mm, the top narrowing from 2.5 at
-// z = 4 to 1.75 at z = 5.
+// The shipped reference: outline (radius, z) 0.75..2.5 mm, 0..6.5 mm, the top narrowing from 2.5
+// at z = 5.5 to 1.75 at z = 6.5.
+constexpr double kHeight = 6.5;
+
 bool InsideMarker(const double p[3]) {
   const double r = std::hypot(p[0], p[1]);
-  if (p[2] < 0 || p[2] > 5 || r < 0.75) return false;
-  return p[2] <= 4 ? r <= 2.5 : r <= 2.5 - 0.75 * (p[2] - 4);
+  if (p[2] < 0 || p[2] > kHeight || r < 0.75) return false;
+  return p[2] <= kHeight - 1 ? r <= 2.5 : r <= 2.5 - 0.75 * (p[2] - (kHeight - 1));
 }
 
 vtkSmartPointer<vtkTransform> Pose(const Vec& at, double turnX, double turnY, double turnZ) {
@@ -70,7 +72,7 @@ vtkSmartPointer<vtkImageData> Scan(const std::vector<vtkSmartPointer<vtkTransfor
     auto inverse = vtkSmartPointer<vtkMatrix4x4>::New();
     vtkMatrix4x4::Invert(pose->GetMatrix(), inverse);
     inverses.push_back(inverse);
-    const double mid[3] = {0, 0, 2.5};
+    const double mid[3] = {0, 0, kHeight / 2};
     Vec c{};
     pose->TransformPoint(mid, c.data());
     centres.push_back(c);
@@ -82,7 +84,7 @@ vtkSmartPointer<vtkImageData> Scan(const std::vector<vtkSmartPointer<vtkTransfor
         const double x = i * spacing, y = j * spacing, z = k * spacing;
         double value = z > size[2] - 4 ? kAir : kTissue;
         for (size_t m = 0; m < poses.size(); ++m) {
-          if (std::hypot(x - centres[m][0], y - centres[m][1], z - centres[m][2]) > 4.5) continue;
+          if (std::hypot(x - centres[m][0], y - centres[m][1], z - centres[m][2]) > 5) continue;
           int inside = 0;
           for (int s = 0; s < 27; ++s) {
             const double world[4] = {x + (s % 3 - 1) * spacing / 3, y + (s / 3 % 3 - 1) * spacing / 3,
@@ -155,9 +157,9 @@ std::vector<bool> Matches(vtkTransformCollection* found, const std::vector<vtkSm
   found->InitTraversal();
   while (vtkTransform* t = found->GetNextItem()) {
     EXPECT_NEAR(t->GetMatrix()->Determinant(), 1.0, 1e-6);
-    const Vec base = Apply(t->GetMatrix(), {0, 0, 0}), top = Apply(t->GetMatrix(), {0, 0, 5 / unit});
+    const Vec base = Apply(t->GetMatrix(), {0, 0, 0}), top = Apply(t->GetMatrix(), {0, 0, kHeight / unit});
     for (size_t p = 0; p < poses.size(); ++p) {
-      const Vec wantBase = Apply(poses[p]->GetMatrix(), {0, 0, 0}), wantTop = Apply(poses[p]->GetMatrix(), {0, 0, 5});
+      const Vec wantBase = Apply(poses[p]->GetMatrix(), {0, 0, 0}), wantTop = Apply(poses[p]->GetMatrix(), {0, 0, kHeight});
       const Vec b = {base[0] * unit, base[1] * unit, base[2] * unit}, tp = {top[0] * unit, top[1] * unit, top[2] * unit};
       const Vec axis = {tp[0] - b[0], tp[1] - b[1], tp[2] - b[2]};
       const Vec wantAxis = {wantTop[0] - wantBase[0], wantTop[1] - wantBase[1], wantTop[2] - wantBase[2]};
@@ -176,6 +178,9 @@ TEST(GuideMarkerSearch, TwoCopiesAreFoundAtTheirPosesAndRunsAccumulate) {
                                                               Pose({28, 15, 9}, 0, -35, 50)};
     vtkSmartPointer<vtkImageData> ct = Scan(poses, voxel, voxel);
     vtkSmartPointer<vtkActor> reference = ReferenceActor(voxel);
+    // The actor shown elsewhere: the transforms still map the mesh itself onto the copies.
+    reference->SetPosition(3, -2, 10);
+    reference->SetOrientation(0, 30, 0);
     Search search(reference, ct, voxel);
     search.registration->Update();
     ASSERT_EQ(search.Found(), 2) << voxel;
