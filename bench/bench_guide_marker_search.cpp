@@ -1,12 +1,14 @@
 // The guide-marker search (xSorbelixRegistration::Update) on a generated 500 x 500 x 400 CT of
-// 0.3 mm voxels (soft tissue under air, six copies of the reference marker) against the bare VTK
+// 0.3 mm voxels (soft tissue under air, a slab of bone, six copies of the reference marker)
+// against the bare VTK
 // chain doing the same work in the same run: the same coarse resampling and histogram, fine
 // resampling, marching cubes, VTK's own connectivity filter, and for every region of a marker's
-// size the threshold, the oriented box and four rigid ICP runs, with the iso value fixed in
-// advance.  `markers` and `reference_markers` count what each found (six each).
+// size the threshold, the oriented box and four rigid ICP runs, with the iso value (the one the
+// histogram gives) fixed in advance.  `markers` and `reference_markers` count what each found (six each).
 //
 // Counter `ratio` is ours / reference of the median times (`ours_ms`, `reference_ms`).
 
+#include "MarkerIsoValue.h"
 #include "xSorbelixRegistration.h"
 
 #include "BenchTiming.h"
@@ -25,6 +27,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkSTLReader.h>
@@ -42,7 +45,7 @@
 namespace {
 
 constexpr double kVoxel = 0.3;
-constexpr short kAir = -1000, kTissue = 40, kMarker = 3000;
+constexpr short kAir = -1000, kTissue = 40, kBone = 800, kMarker = 3000;
 
 bool InsideMarker(const double p[3]) {
   const double r = std::hypot(p[0], p[1]);
@@ -72,11 +75,13 @@ vtkSmartPointer<vtkImageData> MakeScan(const std::array<int, 3>& dims) {
   }
   auto* voxels = static_cast<short*>(image->GetScalarPointer());
   const double airFrom = 0.8 * dims[2] * kVoxel;
+  // A slab of bone below the markers: the histogram's second peak, as in a jaw.
+  const double boneFrom = 0.05 * dims[2] * kVoxel, boneTo = 0.25 * dims[2] * kVoxel;
   for (int k = 0; k < dims[2]; ++k)
     for (int j = 0; j < dims[1]; ++j)
       for (int i = 0; i < dims[0]; ++i) {
         const double x = i * kVoxel, y = j * kVoxel, z = k * kVoxel;
-        double value = z > airFrom ? kAir : kTissue;
+        double value = z > airFrom ? kAir : (z > boneFrom && z < boneTo ? kBone : kTissue);
         for (size_t m = 0; m < inverses.size(); ++m) {
           if (std::hypot(x - centres[m][0], y - centres[m][1], z - centres[m][2]) > 8) continue;
           int inside = 0;
@@ -187,6 +192,28 @@ void BM_GuideMarkerSearch(benchmark::State& state) {
   const std::array<int, 3> dims = benchtiming::Sized(std::array<int, 3>{500, 500, 400}, std::array<int, 3>{160, 120, 100});
   vtkSmartPointer<vtkImageData> ct = MakeScan(dims);
   vtkSmartPointer<vtkActor> source = ReferenceActor();
+  // The iso value the search's histogram picks, for the reference to start from.
+  double iso = 0;
+  {
+    vtkNew<vtkImageResample> coarse;
+    coarse->SetInputData(ct);
+    for (int a = 0; a < 3; ++a) coarse->SetAxisMagnificationFactor(a, kVoxel / 3.2);
+    coarse->Update();
+    double range[2];
+    coarse->GetOutput()->GetScalarRange(range);
+    const int n = static_cast<int>((range[1] - range[0]) / 100 + 1);
+    vtkNew<vtkImageAccumulate> histogram;
+    histogram->SetInputConnection(coarse->GetOutputPort());
+    histogram->SetComponentExtent(0, n, 0, 0, 0, 0);
+    histogram->SetComponentOrigin(range[0] - 99, 0, 0);
+    histogram->SetComponentSpacing(100, 0, 0);
+    histogram->Update();
+    std::vector<double> counts(static_cast<size_t>(n) + 1);
+    for (int k = 0; k <= n; ++k) counts[size_t(k)] = histogram->GetOutput()->GetPointData()->GetScalars()->GetTuple1(k);
+    vl::registration::MarkerIsoValue(counts, range[0], static_cast<double>(histogram->GetVoxelCount()), iso);
+    iso = static_cast<int>(iso);
+  }
+  state.counters["iso"] = iso;
   int ours = 0, reference = 0;
   std::vector<double> oursTimes, referenceTimes;
   benchtiming::RunAlternating(
@@ -204,8 +231,7 @@ void BM_GuideMarkerSearch(benchmark::State& state) {
       },
       [&] {
         const auto start = benchtiming::Clock::now();
-        // The iso value the histogram picks for this scan: 44 % from tissue to marker.
-        reference = BareChain(ct, source, 1340);
+        reference = BareChain(ct, source, iso);
         return benchtiming::Seconds(start, benchtiming::Clock::now());
       },
       oursTimes, referenceTimes);
