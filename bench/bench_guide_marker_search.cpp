@@ -27,7 +27,6 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
-#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkSTLReader.h>
@@ -199,18 +198,7 @@ void BM_GuideMarkerSearch(benchmark::State& state) {
     coarse->SetInputData(ct);
     for (int a = 0; a < 3; ++a) coarse->SetAxisMagnificationFactor(a, kVoxel / 3.2);
     coarse->Update();
-    double range[2];
-    coarse->GetOutput()->GetScalarRange(range);
-    const int n = static_cast<int>((range[1] - range[0]) / 100 + 1);
-    vtkNew<vtkImageAccumulate> histogram;
-    histogram->SetInputConnection(coarse->GetOutputPort());
-    histogram->SetComponentExtent(0, n, 0, 0, 0, 0);
-    histogram->SetComponentOrigin(range[0] - 99, 0, 0);
-    histogram->SetComponentSpacing(100, 0, 0);
-    histogram->Update();
-    std::vector<double> counts(static_cast<size_t>(n) + 1);
-    for (int k = 0; k <= n; ++k) counts[size_t(k)] = histogram->GetOutput()->GetPointData()->GetScalars()->GetTuple1(k);
-    vl::registration::MarkerIsoValue(counts, range[0], static_cast<double>(histogram->GetVoxelCount()), iso);
+    vl::registration::MarkerIsoValue(coarse->GetOutput(), iso);
     iso = static_cast<int>(iso);
   }
   state.counters["iso"] = iso;

@@ -1,5 +1,11 @@
 #include "MarkerIsoValue.h"
 
+#include <vtkDataArray.h>
+#include <vtkImageAccumulate.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+
 namespace vl::registration {
 
 namespace {
@@ -79,6 +85,24 @@ bool MarkerIsoValue(const std::vector<double>& counts, double low, double voxelC
   const double hi = (t - 0.5) * 100 + low;
   iso = lo + (hi - lo) * 0.44;
   return true;
+}
+
+bool MarkerIsoValue(vtkImageData* image, double& iso) {
+  if (!image) return false;
+  double range[2];
+  image->GetScalarRange(range);
+  const int n = static_cast<int>((range[1] - range[0]) / 100 + 1);
+  vtkNew<vtkImageAccumulate> histogram;
+  histogram->SetInputData(image);
+  histogram->SetComponentExtent(0, n, 0, 0, 0, 0);
+  histogram->SetComponentOrigin(range[0] - 99, 0, 0);
+  histogram->SetComponentSpacing(100, 0, 0);
+  histogram->Update();
+  vtkDataArray* bins = histogram->GetOutput()->GetPointData()->GetScalars();
+  if (!bins) return false;
+  std::vector<double> counts(static_cast<size_t>(n) + 1, 0.0);
+  for (int k = 0; k <= n && k < bins->GetNumberOfTuples(); ++k) counts[static_cast<size_t>(k)] = bins->GetTuple1(k);
+  return MarkerIsoValue(counts, range[0], static_cast<double>(histogram->GetVoxelCount()), iso);
 }
 
 }  // namespace vl::registration

@@ -13,8 +13,14 @@
 
 #include <vector>
 
+class vtkImageData;
+
 namespace vl::registration {
 
 bool MarkerIsoValue(const std::vector<double>& counts, double low, double voxelCount, double& iso);
+
+// The same for an image (the search's coarse one): its scalar range and the histogram of bins 100
+// wide from its minimum.
+bool MarkerIsoValue(vtkImageData* image, double& iso);
 
 }  // namespace vl::registration

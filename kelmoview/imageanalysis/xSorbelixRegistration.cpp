@@ -7,9 +7,7 @@
 #include <vtkAlgorithm.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
-#include <vtkDataArray.h>
 #include <vtkIdTypeArray.h>
-#include <vtkImageAccumulate.h>
 #include <vtkImageData.h>
 #include <vtkImageResample.h>
 #include <vtkIterativeClosestPointTransform.h>
@@ -21,7 +19,6 @@
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
 #include <vtkObjectFactory.h>
-#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkThreshold.h>
@@ -33,7 +30,6 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 vtkStandardNewMacro(xSorbelixRegistration);
 
@@ -170,21 +166,8 @@ void xSorbelixRegistration::Update() {
   resample->SetInputData(Target);
   for (int a = 0; a < 3; ++a) resample->SetAxisMagnificationFactor(a, R[a] / kCoarseVoxel);
   resample->Update();
-  double range[2];
-  resample->GetOutput()->GetScalarRange(range);
-  const int n = static_cast<int>((range[1] - range[0]) / 100 + 1);
-  vtkNew<vtkImageAccumulate> histogram;
-  histogram->SetInputConnection(resample->GetOutputPort());
-  histogram->SetComponentExtent(0, n, 0, 0, 0, 0);
-  histogram->SetComponentOrigin(range[0] - 99, 0, 0);
-  histogram->SetComponentSpacing(100, 0, 0);
-  histogram->Update();
-  vtkDataArray* bins = histogram->GetOutput()->GetPointData()->GetScalars();
-  if (!bins) return;
-  std::vector<double> counts(static_cast<size_t>(n) + 1, 0.0);
-  for (int k = 0; k <= n && k < bins->GetNumberOfTuples(); ++k) counts[static_cast<size_t>(k)] = bins->GetTuple1(k);
   double iso = 0;
-  if (!vl::registration::MarkerIsoValue(counts, range[0], static_cast<double>(histogram->GetVoxelCount()), iso))
+  if (!vl::registration::MarkerIsoValue(resample->GetOutput(), iso))
     return;
 
   // The fine image's surface, split into regions.
