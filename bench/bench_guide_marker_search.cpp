@@ -12,6 +12,7 @@
 #include "xSorbelixRegistration.h"
 
 #include "BenchTiming.h"
+#include "../app/testsupport/GuideMarkerPhantom.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,7 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,55 +48,31 @@ namespace {
 constexpr double kVoxel = 0.3;
 constexpr short kAir = -1000, kTissue = 40, kBone = 800, kMarker = 3000;
 
-bool InsideMarker(const double p[3]) {
-  const double r = std::hypot(p[0], p[1]);
-  if (p[2] < 0 || p[2] > 6.5 || r < 0.75) return false;
-  return p[2] <= 5.5 ? r <= 2.5 : r <= 2.5 - 0.75 * (p[2] - 5.5);
-}
-
 // Image units are voxels, as in the planner.
 vtkSmartPointer<vtkImageData> MakeScan(const std::array<int, 3>& dims) {
   auto image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(dims.data());
   image->SetSpacing(1, 1, 1);
   image->AllocateScalars(VTK_SHORT, 1);
-  std::vector<vtkSmartPointer<vtkMatrix4x4>> inverses;
-  std::vector<std::array<double, 3>> centres;
+  std::vector<vtkSmartPointer<vtkTransform>> poses;
   for (int m = 0; m < 6; ++m) {
-    vtkNew<vtkTransform> pose;
+    auto pose = vtkSmartPointer<vtkTransform>::New();
     pose->PostMultiply();
     pose->RotateX(15.0 * m);
     pose->RotateZ(40.0 * m);
-    const double x = (0.2 + 0.12 * m) * dims[0] * kVoxel, y = 0.5 * dims[1] * kVoxel, z = 0.4 * dims[2] * kVoxel;
-    pose->Translate(x, y, z);
-    auto inverse = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Invert(pose->GetMatrix(), inverse);
-    inverses.push_back(inverse);
-    centres.push_back({x, y, z});
+    pose->Translate((0.2 + 0.12 * m) * dims[0] * kVoxel, 0.5 * dims[1] * kVoxel, 0.4 * dims[2] * kVoxel);
+    poses.push_back(pose);
   }
   auto* voxels = static_cast<short*>(image->GetScalarPointer());
-  const double airFrom = 0.8 * dims[2] * kVoxel;
   // A slab of bone below the markers: the histogram's second peak, as in a jaw.
+  const double airFrom = 0.8 * dims[2] * kVoxel;
   const double boneFrom = 0.05 * dims[2] * kVoxel, boneTo = 0.25 * dims[2] * kVoxel;
-  for (int k = 0; k < dims[2]; ++k)
-    for (int j = 0; j < dims[1]; ++j)
-      for (int i = 0; i < dims[0]; ++i) {
-        const double x = i * kVoxel, y = j * kVoxel, z = k * kVoxel;
-        double value = z > airFrom ? kAir : (z > boneFrom && z < boneTo ? kBone : kTissue);
-        for (size_t m = 0; m < inverses.size(); ++m) {
-          if (std::hypot(x - centres[m][0], y - centres[m][1], z - centres[m][2]) > 8) continue;
-          int inside = 0;
-          for (int s = 0; s < 27; ++s) {
-            const double world[4] = {x + (s % 3 - 1) * kVoxel / 3, y + (s / 3 % 3 - 1) * kVoxel / 3,
-                                     z + (s / 9 - 1) * kVoxel / 3, 1};
-            double local[4];
-            inverses[m]->MultiplyPoint(world, local);
-            inside += InsideMarker(local) ? 1 : 0;
-          }
-          value += (kMarker - value) * inside / 27.0;
-        }
-        voxels[i + dims[0] * (j + static_cast<vtkIdType>(dims[1]) * k)] = static_cast<short>(std::lround(value));
-      }
+  for (int k = 0; k < dims[2]; ++k) {
+    const double z = k * kVoxel;
+    const short value = z > airFrom ? kAir : (z > boneFrom && z < boneTo ? kBone : kTissue);
+    std::fill_n(voxels + static_cast<vtkIdType>(dims[0]) * dims[1] * k, static_cast<vtkIdType>(dims[0]) * dims[1], value);
+  }
+  vltest::PaintGuideMarkers(image, kVoxel, poses, kMarker);
   return image;
 }
 

@@ -7,6 +7,8 @@
 #include "vtkConnectivityFilter2.h"
 #include "xSorbelixRegistration.h"
 
+#include "GuideMarkerPhantom.h"
+
 #include <gtest/gtest.h>
 
 #include <vtkActor.h>
@@ -35,15 +37,7 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-// The shipped reference: outline (radius, z) 0.75..2.5 mm, 0..6.5 mm, the top narrowing from 2.5
-// at z = 5.5 to 1.75 at z = 6.5.
-constexpr double kHeight = 6.5;
-
-bool InsideMarker(const double p[3]) {
-  const double r = std::hypot(p[0], p[1]);
-  if (p[2] < 0 || p[2] > kHeight || r < 0.75) return false;
-  return p[2] <= kHeight - 1 ? r <= 2.5 : r <= 2.5 - 0.75 * (p[2] - (kHeight - 1));
-}
+constexpr double kHeight = vltest::kGuideMarkerHeight;
 
 vtkSmartPointer<vtkTransform> Pose(const Vec& at, double turnX, double turnY, double turnZ) {
   auto pose = vtkSmartPointer<vtkTransform>::New();
@@ -66,37 +60,12 @@ vtkSmartPointer<vtkImageData> Scan(const std::vector<vtkSmartPointer<vtkTransfor
   image->SetDimensions(dims);
   image->SetSpacing(spacing / unit, spacing / unit, spacing / unit);
   image->AllocateScalars(VTK_SHORT, 1);
-  std::vector<vtkSmartPointer<vtkMatrix4x4>> inverses;
-  std::vector<Vec> centres;
-  for (const auto& pose : poses) {
-    auto inverse = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Invert(pose->GetMatrix(), inverse);
-    inverses.push_back(inverse);
-    const double mid[3] = {0, 0, kHeight / 2};
-    Vec c{};
-    pose->TransformPoint(mid, c.data());
-    centres.push_back(c);
-  }
   auto* voxels = static_cast<short*>(image->GetScalarPointer());
   for (int k = 0; k < dims[2]; ++k)
     for (int j = 0; j < dims[1]; ++j)
-      for (int i = 0; i < dims[0]; ++i) {
-        const double x = i * spacing, y = j * spacing, z = k * spacing;
-        double value = z > size[2] - 4 ? kAir : kTissue;
-        for (size_t m = 0; m < poses.size(); ++m) {
-          if (std::hypot(x - centres[m][0], y - centres[m][1], z - centres[m][2]) > 5) continue;
-          int inside = 0;
-          for (int s = 0; s < 27; ++s) {
-            const double world[4] = {x + (s % 3 - 1) * spacing / 3, y + (s / 3 % 3 - 1) * spacing / 3,
-                                     z + (s / 9 - 1) * spacing / 3, 1};
-            double local[4];
-            inverses[m]->MultiplyPoint(world, local);
-            inside += InsideMarker(local) ? 1 : 0;
-          }
-          value += (kMarker - value) * inside / 27.0;
-        }
-        voxels[i + dims[0] * (j + static_cast<vtkIdType>(dims[1]) * k)] = static_cast<short>(std::lround(value));
-      }
+      for (int i = 0; i < dims[0]; ++i)
+        voxels[i + dims[0] * (j + static_cast<vtkIdType>(dims[1]) * k)] = k * spacing > size[2] - 4 ? kAir : kTissue;
+  vltest::PaintGuideMarkers(image, spacing, poses, kMarker);
   return image;
 }
 
