@@ -3,7 +3,11 @@
 in millimetres, each standing along +z from z = 0, as the planner aligns a part's first axis.
 
   sorbelix_dereference.stl  the reference marker the volume search and best fit look for: a
-                            5 mm drum with a bevelled top and a 1.5 mm centre bore
+                            drum 5 mm across and 6.5 mm high with a bevelled top and a 1.5 mm
+                            centre bore (its surface at 0.4 mm voxels is about 2500 triangles,
+                            mid-way in the search's size window), its walls
+                            divided into rings at most 0.5 mm apart (closest-point fits sample
+                            the mesh's points, which a wall's two edge rings alone bias)
   Sorb_pin.stl              the pin: 2 mm thick, 12 mm long, pointed at z = 0
   Sorb_sleeve_X.stl         the sleeve: a tube 5 mm across, 3.2 mm bore, 5 mm high
   Sorb_part_A/B/C.stl       the pieces: discs 7 mm across and 2 mm high whose 2.5 mm boss sits on
@@ -27,6 +31,16 @@ def normal(p, q, r):
     n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
     length = math.sqrt(sum(c * c for c in n)) or 1.0
     return [c / length for c in n]
+
+
+def subdivided(profile, step):
+    """The closed outline with points added so that no edge is longer than `step`."""
+    out = []
+    for i, (r0, z0) in enumerate(profile):
+        r1, z1 = profile[(i + 1) % len(profile)]
+        pieces = max(1, int(math.ceil(math.hypot(r1 - r0, z1 - z0) / step - 1e-9)))
+        out.extend((r0 + (r1 - r0) * p / pieces, z0 + (z1 - z0) * p / pieces) for p in range(pieces))
+    return out
 
 
 def lathe(profile, dx=0.0):
@@ -84,7 +98,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     parts = {
         "sorbelix_dereference.stl": ("Varnolith guide marker, millimetres",
-                                     lathe([(0.75, 0.0), (2.5, 0.0), (2.5, 4.0), (1.75, 5.0), (0.75, 5.0)])),
+                                     lathe(subdivided([(0.75, 0.0), (2.5, 0.0), (2.5, 5.5), (1.75, 6.5),
+                                                       (0.75, 6.5)], 0.5))),
         "Sorb_pin.stl": ("Varnolith guide marker pin, millimetres",
                          lathe([(0.0, 0.0), (1.0, 1.0), (1.0, 12.0), (0.0, 12.0)])),
         "Sorb_sleeve_X.stl": ("Varnolith guide marker sleeve, millimetres",

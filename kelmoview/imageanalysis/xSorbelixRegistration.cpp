@@ -1,217 +1,276 @@
 #include "xSorbelixRegistration.h"
 
-#include "MarkerBallSearch.h"
+#include "MarkerIsoValue.h"
+#include "vtkConnectivityFilter2.h"
 
 #include <vtkActor.h>
-#include <vtkCollection.h>
+#include <vtkAlgorithm.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
-#include <vtkExtractVOI.h>
-#include <vtkFlyingEdges3D.h>
-#include <vtkGenericCell.h>
+#include <vtkIdTypeArray.h>
 #include <vtkImageData.h>
+#include <vtkImageResample.h>
 #include <vtkIterativeClosestPointTransform.h>
 #include <vtkLandmarkTransform.h>
 #include <vtkMapper.h>
+#include <vtkMarchingCubes.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkOBBTree.h>
 #include <vtkObjectFactory.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkStaticCellLocator.h>
+#include <vtkThreshold.h>
 #include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
+#include <vtkTransformCollection.h>
+#include <vtkTransformFilter.h>
+#include <vtkUnstructuredGrid.h>
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstring>
+#include <thread>
 
 vtkStandardNewMacro(xSorbelixRegistration);
 
-xSorbelixRegistration::xSorbelixRegistration() : transforms(vtkSmartPointer<vtkCollection>::New()) {}
-
-xSorbelixRegistration::~xSorbelixRegistration() = default;
-
-void xSorbelixRegistration::SetSource(vtkActor* actor) { source = actor; }
-
-void xSorbelixRegistration::SetTarget(vtkImageData* image) { target = image; }
-
-void xSorbelixRegistration::SetTargetResolution(double x, double y, double z) {
-  resolution[0] = x;
-  resolution[1] = y;
-  resolution[2] = z;
-}
-
 namespace {
 
-// The reference's points where its actor shows them.
-vtkSmartPointer<vtkPolyData> PlacedSource(vtkActor* actor) {
-  auto* mesh = actor && actor->GetMapper() ? vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput()) : nullptr;
-  if (!mesh || mesh->GetNumberOfPoints() == 0) return nullptr;
-  vtkNew<vtkTransform> placement;
-  placement->SetMatrix(actor->GetMatrix());
-  vtkNew<vtkTransformPolyDataFilter> move;
-  move->SetInputData(mesh);
-  move->SetTransform(placement);
-  move->Update();
-  vtkSmartPointer<vtkPolyData> placed = move->GetOutput();
-  return placed;
+// A region is a marker candidate only strictly inside this window of cell counts (the reference
+// marker's surface at 0.4 mm voxels).
+constexpr vtkIdType kMinRegionCells = 2100;
+constexpr vtkIdType kMaxRegionCells = 3360;
+// A marker is about as long as it is wide: longer box axes over shorter ones above this are not.
+constexpr double kMaxAxisRatio = 1.45;
+// The largest mean landmark distance (millimetres) of an accepted fit.
+constexpr double kMaxResidual = 0.37;
+constexpr double kCoarseVoxel = 3.2;
+constexpr double kFineVoxel = 0.4;
+
+// The relay's client: the registration and the thread its Update runs on (VTK's threaded image
+// filters may report from worker threads; the registration's observers expect the caller's).
+struct ProgressRelay {
+  xSorbelixRegistration* registration;
+  std::thread::id thread;
+};
+
+// Maps a stage's own progress onto the whole search by the stage's class name.
+double OverallProgress(const char* caller, double p) {
+  if (std::strcmp(caller, "vtkImageResample") == 0) return p / 14;
+  if (std::strcmp(caller, "vtkMarchingCubes") == 0) return 1.0 / 14 + 3 * p / 14;
+  if (std::strcmp(caller, "vtkConnectivityFilter2") == 0) return 4.0 / 14 + 3 * p / 14;
+  if (std::strcmp(caller, "xSorbelixRegistration") == 0) return 0.5 + p / 2;
+  return p;
 }
 
-// The six starting turns about the reference's centre: as it is, a quarter turn either way about
-// x and y, and upside down.
-void StartTurn(int index, vtkTransform* turn) {
-  switch (index) {
-    case 1: turn->RotateX(90); break;
-    case 2: turn->RotateX(-90); break;
-    case 3: turn->RotateY(90); break;
-    case 4: turn->RotateY(-90); break;
-    case 5: turn->RotateX(180); break;
-    default: break;
-  }
+void RelayProgress(const char* caller, double p, ProgressRelay* relay) {
+  if (std::this_thread::get_id() != relay->thread) return;
+  double overall = OverallProgress(caller, p);
+  relay->registration->InvokeEvent(vtkCommand::ProgressEvent, &overall);
 }
 
-// The iso-surface of the image inside the box (image coordinates) at the image's own
-// resolution: the marker's details are a voxel or two, which a coarser surface smooths away.
-vtkSmartPointer<vtkPolyData> LocalSurface(vtkImageData* image, double iso, const double low[3], const double high[3]) {
-  int extent[6];
-  image->GetExtent(extent);
-  const double* origin = image->GetOrigin();
-  const double* spacing = image->GetSpacing();
-  int voi[6];
-  for (int a = 0; a < 3; ++a) {
-    voi[2 * a] = std::max(extent[2 * a], static_cast<int>(std::floor((low[a] - origin[a]) / spacing[a])));
-    voi[2 * a + 1] = std::min(extent[2 * a + 1], static_cast<int>(std::ceil((high[a] - origin[a]) / spacing[a])));
-    if (voi[2 * a] >= voi[2 * a + 1]) return nullptr;
-  }
-  vtkNew<vtkExtractVOI> box;
-  box->SetInputData(image);
-  box->SetVOI(voi);
-  vtkNew<vtkFlyingEdges3D> surface;
-  surface->SetInputConnection(box->GetOutputPort());
-  surface->SetValue(0, iso);
-  surface->ComputeNormalsOff();
-  surface->ComputeGradientsOff();
-  surface->ComputeScalarsOff();
-  surface->Update();
-  vtkSmartPointer<vtkPolyData> out = surface->GetOutput();
-  return out;
+void OnFilterProgress(vtkObject* caller, unsigned long, void* client, void* call) {
+  const double p = call ? *static_cast<double*>(call) : 0.0;
+  RelayProgress(caller->GetClassName(), p, static_cast<ProgressRelay*>(client));
 }
 
-// The root mean square distance of the moved reference's points from the surface.
-double SurfaceDistance(vtkPolyData* reference, vtkMatrix4x4* move, vtkPolyData* surface) {
-  vtkNew<vtkStaticCellLocator> locator;
-  locator->SetDataSet(surface);
-  locator->BuildLocator();
-  vtkNew<vtkGenericCell> cell;
+double Length(const double v[3]) { return std::sqrt(vtkMath::Dot(v, v)); }
+
+// The mean distance between the landmark pairs of the fit's last step, or a negative value
+// without landmarks.
+double MeanLandmarkDistance(vtkLandmarkTransform* fit) {
+  vtkPoints* from = fit->GetSourceLandmarks();
+  vtkPoints* to = fit->GetTargetLandmarks();
+  if (!from || !to || from->GetNumberOfPoints() == 0 || to->GetNumberOfPoints() != from->GetNumberOfPoints())
+    return -1;
   double sum = 0;
-  const vtkIdType count = reference->GetNumberOfPoints();
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[4] = {0, 0, 0, 1}, q[4], closest[3], d2 = 0;
-    reference->GetPoint(i, p);
-    move->MultiplyPoint(p, q);
-    vtkIdType cellId;
-    int subId;
-    locator->FindClosestPoint(q, closest, cell, cellId, subId, d2);
-    sum += d2;
-  }
-  return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : std::numeric_limits<double>::infinity();
-}
-
-// The reverse check: the root mean square distance from the fitted reference of the surface's
-// points within `radius` of `centre`.  A copy of the marker has nothing else so close; a piece of
-// something larger that the reference happens to fit (a tooth's cap) carries on beyond it.
-double NearbySurfaceDistance(vtkPolyData* reference, vtkMatrix4x4* move, vtkPolyData* surface, const double centre[3],
-                             double radius) {
-  vtkNew<vtkTransform> placement;
-  placement->SetMatrix(move);
-  vtkNew<vtkTransformPolyDataFilter> fitted;
-  fitted->SetInputData(reference);
-  fitted->SetTransform(placement);
-  fitted->Update();
-  vtkNew<vtkStaticCellLocator> locator;
-  locator->SetDataSet(fitted->GetOutput());
-  locator->BuildLocator();
-  vtkNew<vtkGenericCell> cell;
-  double sum = 0;
-  vtkIdType count = 0;
-  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i) {
-    double p[3], closest[3], d2 = 0;
-    surface->GetPoint(i, p);
-    const double r2 = (p[0] - centre[0]) * (p[0] - centre[0]) + (p[1] - centre[1]) * (p[1] - centre[1]) +
-                      (p[2] - centre[2]) * (p[2] - centre[2]);
-    if (r2 > radius * radius) continue;
-    vtkIdType cellId;
-    int subId;
-    locator->FindClosestPoint(p, closest, cell, cellId, subId, d2);
-    sum += d2;
-    ++count;
-  }
-  return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : std::numeric_limits<double>::infinity();
+  for (vtkIdType i = 0; i < from->GetNumberOfPoints(); ++i)
+    sum += std::sqrt(vtkMath::Distance2BetweenPoints(from->GetPoint(i), to->GetPoint(i)));
+  return sum / static_cast<double>(from->GetNumberOfPoints());
 }
 
 }  // namespace
 
-void xSorbelixRegistration::Update() {
-  transforms->RemoveAllItems();
-  vtkSmartPointer<vtkPolyData> reference = PlacedSource(source);
-  if (!reference || !target) return;
-  double bounds[6];
-  reference->GetBounds(bounds);
-  const double size[3] = {bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]};
-  const double centre[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2};
-  const double diagonal = std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
-  const double smallest = std::min({size[0], size[1], size[2]});
-  const double voxel = std::max({resolution[0], resolution[1], resolution[2]});
-  if (!(diagonal > 0)) return;
+xSorbelixRegistration::xSorbelixRegistration() : RegistrationCollection(vtkTransformCollection::New()) {}
 
-  // A copy turned any way has boxes between about its smallest width and its diagonal; the
-  // search's coarse surface gains or loses a voxel on each side.
-  const std::vector<std::array<double, 3>> candidates =
-      vl::registration::FindMarkerBalls(target, isoValue, 0.5 * smallest, 1.2 * diagonal + 2 * voxel);
-  const double reach = 0.75 * diagonal + 2 * voxel;
-  for (size_t c = 0; c < candidates.size(); ++c) {
-    const std::array<double, 3>& at = candidates[c];
-    const double boxMin[3] = {at[0] - reach, at[1] - reach, at[2] - reach};
-    const double boxMax[3] = {at[0] + reach, at[1] + reach, at[2] + reach};
-    vtkSmartPointer<vtkPolyData> local = LocalSurface(target, isoValue, boxMin, boxMax);
-    vtkSmartPointer<vtkTransform> best;
-    double bestDistance = std::numeric_limits<double>::infinity();
-    for (int start = 0; local && local->GetNumberOfPoints() > 0 && start < 6; ++start) {
-      // Reference centre onto the candidate, turned about it.
-      vtkNew<vtkTransform> initial;
-      initial->PostMultiply();
-      initial->Translate(-centre[0], -centre[1], -centre[2]);
-      StartTurn(start, initial);
-      initial->Translate(at[0], at[1], at[2]);
-      vtkNew<vtkTransformPolyDataFilter> laid;
-      laid->SetInputData(reference);
-      laid->SetTransform(initial);
-      laid->Update();
-      vtkNew<vtkIterativeClosestPointTransform> icp;
-      icp->SetSource(laid->GetOutput());
-      icp->SetTarget(local);
-      icp->GetLandmarkTransform()->SetModeToRigidBody();
-      icp->SetMaximumNumberOfIterations(100);
-      icp->SetMaximumNumberOfLandmarks(static_cast<int>(std::min<vtkIdType>(reference->GetNumberOfPoints(), 2000)));
-      icp->CheckMeanDistanceOn();
-      icp->SetMaximumMeanDistance(1e-4 * voxel);
+xSorbelixRegistration::~xSorbelixRegistration() {
+  SetSource(nullptr);
+  SetTarget(nullptr);
+  RegistrationCollection->Delete();
+}
+
+void xSorbelixRegistration::SetSource(vtkActor* actor) { vtkSetObjectBodyMacro(Source, vtkActor, actor) }
+
+void xSorbelixRegistration::SetTarget(vtkImageData* image) { vtkSetObjectBodyMacro(Target, vtkImageData, image) }
+
+void xSorbelixRegistration::SetTargetResolution(const double resolution[3]) {
+  SetTargetResolution(resolution[0], resolution[1], resolution[2]);
+}
+
+void xSorbelixRegistration::SetTargetResolution(double x, double y, double z) {
+  if (TargetResolution[0] == x && TargetResolution[1] == y && TargetResolution[2] == z) return;
+  TargetResolution[0] = x;
+  TargetResolution[1] = y;
+  TargetResolution[2] = z;
+  Modified();
+}
+
+void xSorbelixRegistration::GetTargetResolution(double resolution[3]) const {
+  for (int a = 0; a < 3; ++a) resolution[a] = TargetResolution[a];
+}
+
+void xSorbelixRegistration::GetTargetResolution(double& x, double& y, double& z) const {
+  x = TargetResolution[0];
+  y = TargetResolution[1];
+  z = TargetResolution[2];
+}
+
+const double* xSorbelixRegistration::GetTargetResolution() const { return TargetResolution; }
+
+vtkActor* xSorbelixRegistration::GetSource() const { return Source; }
+
+vtkImageData* xSorbelixRegistration::GetTarget() const { return Target; }
+
+vtkTransformCollection* xSorbelixRegistration::GetRegistrationCollection() const { return RegistrationCollection; }
+
+void xSorbelixRegistration::PrintSelf(ostream& os, vtkIndent indent) {
+  os << indent << "Target Resolution: (" << TargetResolution[0] << ", " << TargetResolution[1] << ", "
+     << TargetResolution[2] << ")\n";
+  vtkObject::PrintSelf(os, indent);
+  const auto member = [&](const char* label, vtkObject* object) {
+    os << indent << label;
+    if (object) {
+      os << "\n";
+      object->PrintSelf(os, indent.GetNextIndent());
+    } else {
+      os << "(none)\n";
+    }
+  };
+  member("Source: ", Source);
+  member("Target: ", Target);
+  member("Registration Collection: ", RegistrationCollection);
+}
+
+void xSorbelixRegistration::Update() {
+  const double* R = TargetResolution;
+  if (!Source || !Target || R[0] == 0 || R[1] == 0 || R[2] == 0) return;
+  vtkMapper* mapper = Source->GetMapper();
+  if (!mapper || !mapper->GetInputConnection(0, 0)) return;
+
+  ProgressRelay relay{this, std::this_thread::get_id()};
+  vtkNew<vtkCallbackCommand> progress;
+  progress->SetClientData(&relay);
+  progress->SetCallback(OnFilterProgress);
+
+  // The coarse image and its histogram choose the iso value.
+  vtkNew<vtkImageResample> resample;
+  resample->SetInputData(Target);
+  for (int a = 0; a < 3; ++a) resample->SetAxisMagnificationFactor(a, R[a] / kCoarseVoxel);
+  resample->Update();
+  double iso = 0;
+  if (!vl::registration::MarkerIsoValue(resample->GetOutput(), iso))
+    return;
+
+  // The fine image's surface, split into regions.
+  resample->AddObserver(vtkCommand::ProgressEvent, progress, 0);
+  for (int a = 0; a < 3; ++a) resample->SetAxisMagnificationFactor(a, R[a] / kFineVoxel);
+  resample->Update();
+  vtkNew<vtkMarchingCubes> surface;
+  surface->AddObserver(vtkCommand::ProgressEvent, progress, 0);
+  surface->SetInputConnection(resample->GetOutputPort());
+  surface->ComputeNormalsOff();
+  surface->ComputeGradientsOff();
+  surface->ComputeScalarsOff();
+  surface->SetValue(0, static_cast<double>(static_cast<int>(iso)));
+  vtkNew<vtkConnectivityFilter2> regions;
+  regions->AddObserver(vtkCommand::ProgressEvent, progress, 0);
+  regions->SetInputConnection(surface->GetOutputPort());
+  regions->SetExtractionMode(VTK_EXTRACT_ALL_REGIONS);
+  regions->InitializeSpecifiedRegionList();
+  regions->ColorRegionsOn();
+  regions->Update();
+
+  // The reference, turned by T, is the fit's moving side.
+  vtkNew<vtkTransform> T;
+  T->PostMultiply();
+  vtkNew<vtkTransformFilter> turned;
+  turned->SetTransform(T);
+  turned->SetInputConnection(mapper->GetInputConnection(0, 0));
+  vtkNew<vtkIterativeClosestPointTransform> icp;
+  icp->GetLandmarkTransform()->SetMode(VTK_LANDMARK_RIGIDBODY);
+  icp->CheckMeanDistanceOn();
+  icp->StartByMatchingCentroidsOn();
+  icp->SetSource(vtkDataSet::SafeDownCast(turned->GetOutputDataObject(0)));
+
+  // Residuals in millimetres: one image unit is F of them.
+  const double F = R[0] / Target->GetSpacing()[0];
+  vtkNew<vtkMatrix4x4> M8;
+
+  vtkIdTypeArray* sizes = regions->GetRegionSizes();
+  const vtkIdType regionCount = sizes ? sizes->GetNumberOfTuples() : 0;
+  for (vtkIdType r = 0; r < regionCount; ++r) {
+    RelayProgress("xSorbelixRegistration", static_cast<double>(r + 1) / static_cast<double>(regionCount), &relay);
+    const vtkIdType cells = sizes->GetValue(r);
+      if (cells <= kMinRegionCells || cells >= kMaxRegionCells) continue;
+    vtkNew<vtkThreshold> pick;
+    pick->SetInputConnection(regions->GetOutputPort());
+    pick->SetLowerThreshold(static_cast<double>(r));
+    pick->SetUpperThreshold(static_cast<double>(r));
+    pick->SetThresholdFunction(vtkThreshold::THRESHOLD_BETWEEN);
+    pick->Update();
+    vtkUnstructuredGrid* candidate = pick->GetOutput();
+    if (!candidate->GetPoints() || candidate->GetNumberOfPoints() == 0) continue;
+
+    // Round enough: the oriented box's axes, longest first.
+    double corner[3], axisMax[3], axisMid[3], axisMin[3], extent[3];
+    vtkOBBTree::ComputeOBB(candidate->GetPoints(), corner, axisMax, axisMid, axisMin, extent);
+    const double lMax = Length(axisMax), lMid = Length(axisMid), lMin = Length(axisMin);
+    if (!(lMin > 0) || !(lMax > 0) || lMax / lMin > kMaxAxisRatio || lMid / lMax > kMaxAxisRatio) continue;
+
+    // The box's axes may form a left-handed frame; a start from it would be a mirror, which the
+    // rigid fit keeps: turn the longest axis round so that the start is a rotation.
+    double midCrossMin[3];
+    vtkMath::Cross(axisMid, axisMin, midCrossMin);
+    if (vtkMath::Dot(midCrossMin, axisMax) < 0)
+      for (double& c : axisMax) c = -c;
+
+    icp->SetTarget(candidate);
+    double best = -1;
+    for (int j = 0; j < 4; ++j) {
+      T->Identity();
+      if (j % 2 == 0) {
+        vtkMath::Normalize(axisMax);
+        vtkMath::Normalize(axisMid);
+        vtkMath::Normalize(axisMin);
+        vtkNew<vtkMatrix4x4> start;
+        for (int row = 0; row < 3; ++row) {
+          start->SetElement(row, 0, axisMid[row]);
+          start->SetElement(row, 1, axisMin[row]);
+          start->SetElement(row, 2, axisMax[row]);
+        }
+        T->SetMatrix(start);
+      } else if (axisMin[0] != 0 && axisMin[1] != 0) {
+        T->RotateZ(vtkMath::DegreesFromRadians(std::atan2(-axisMin[0], axisMin[1])));
+      }
+      if (j >= 2) T->RotateX(180);
+      T->Update();
+      turned->Update();
+      icp->Modified();
       icp->Update();
-      auto fit = vtkSmartPointer<vtkTransform>::New();
-      fit->PostMultiply();
-      fit->Concatenate(initial->GetMatrix());
-      fit->Concatenate(icp->GetMatrix());
-      const double distance = SurfaceDistance(reference, fit->GetMatrix(), local);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = fit;
+      const double distance = MeanLandmarkDistance(icp->GetLandmarkTransform());
+      if (distance < 0) continue;
+      const double S = F * distance;
+      if (best < 0 || S < best) {
+        best = S;
+        T->Concatenate(icp->GetMatrix());
+        M8->DeepCopy(T->GetMatrix());
       }
     }
-    if (best && bestDistance <= 0.5 * voxel) {
-      double fittedCentre[4] = {centre[0], centre[1], centre[2], 1}, moved[4];
-      best->GetMatrix()->MultiplyPoint(fittedCentre, moved);
-      if (NearbySurfaceDistance(reference, best->GetMatrix(), local, moved, 0.5 * diagonal + voxel) <= voxel)
-        transforms->AddItem(best);
+      // The fit moved the mapper's input itself (the transform filter reads it, not the actor's
+    // placement): the result is the fit alone, whatever the actor's matrix is.
+    if (best >= 0 && best < kMaxResidual) {
+      vtkNew<vtkTransform> found;
+      found->SetMatrix(M8);
+      RegistrationCollection->AddItem(found);
     }
-    double progress = static_cast<double>(c + 1) / static_cast<double>(candidates.size());
-    InvokeEvent(vtkCommand::ProgressEvent, &progress);
   }
 }

@@ -1,46 +1,52 @@
 #pragma once
-// xSorbelixRegistration: finds every copy of a guide marker of known shape in a volume.
+// xSorbelixRegistration: finds the radio-opaque guide markers in a CT volume and, for each one,
+// the rigid transform that lays the reference mesh of the marker onto it.
 //
-// The source is the actor of the reference marker's mesh (its points moved by the actor's
-// matrix), the target the volume image.  Pieces of the volume's iso-surface whose boxes are about
-// the marker's size are the candidates (MarkerBallSearch); on each the reference is laid with its
-// centre on the piece's centre in six starting turns, iterative closest points (rigid) fits it to
-// the iso-surface around the piece (at the image's own resolution: the marker's details are a
-// voxel or two), and the best start is kept when its points lie within half a voxel (the largest
-// of the target resolution's spacings; root mean square) of that surface and, the other way
-// round, the surface within the marker's reach lies within a voxel of the fitted marker (a piece
-// of something larger, such as a tooth's cap, carries on beyond it).  Each kept fit gives one
-// transform of the result, mapping the reference marker, as its actor shows it, onto the copy.
+// A fixed chain of VTK filters: a coarse resampling (3.2 units of the target resolution) and its
+// grey-value histogram choose the iso value, a fine resampling (0.4 units) is turned into a
+// surface by marching cubes, the surface is split into connected regions, regions of a marker's
+// size (in cells) and roundness (oriented box) are kept, and VTK's iterative closest points
+// (rigid) fits the reference to each from four starting turns.  A fit whose mean landmark
+// distance (in the units of the resolution) is below 0.37 gives one vtkTransform of the
+// collection.  The target resolution is the voxel size in millimetres; the image spacing may be
+// in other units.
 //
-// Progress: vtkCommand::ProgressEvent with a double from 0 to 1 as call data, once per candidate.
-// Coordinates are the image's (the planner's model units).
+// Progress: vtkCommand::ProgressEvent on this object with a double 0..1 as call data.
+// Results accumulate: every Update appends to the collection.
 //
-// @warning Not thread-safe per object; Update builds its own pipelines.
-// @sa MarkerBallSearch.h, ScanRegistration.h
+// @warning Not thread-safe per object; Update builds and frees its own filters.
 
 #include <vtkObject.h>
-#include <vtkSmartPointer.h>
 
 class vtkActor;
-class vtkCollection;
 class vtkImageData;
+class vtkTransformCollection;
 
 class xSorbelixRegistration : public vtkObject {
  public:
   static xSorbelixRegistration* New();
   vtkTypeMacro(xSorbelixRegistration, vtkObject)
+  void PrintSelf(ostream& os, vtkIndent indent) override;
 
+  // The actor of the reference mesh: its mapper's first input is the mesh that is fitted (the
+  // actor's own placement does not enter the result).
   void SetSource(vtkActor* actor);
+  // The CT volume.
   void SetTarget(vtkImageData* image);
-  // The voxel spacings of the target (the acceptance distance is the largest).
-  void SetTargetResolution(double x, double y, double z);
-  // The grey value of the marker's surface in the target.
-  void SetIsoValue(double value) { isoValue = value; }
 
-  // Searches the target; the transforms replace the previous result.
+  virtual void SetTargetResolution(const double resolution[3]);
+  virtual void SetTargetResolution(double x, double y, double z);
+  virtual void GetTargetResolution(double resolution[3]) const;
+  virtual void GetTargetResolution(double& x, double& y, double& z) const;
+  virtual const double* GetTargetResolution() const;
+  virtual vtkActor* GetSource() const;
+  virtual vtkImageData* GetTarget() const;
+  // One vtkTransform per marker found: the reference mesh, in its mapper's input coordinates,
+  // onto the marker in the target's coordinates.  Never emptied by this class.
+  virtual vtkTransformCollection* GetRegistrationCollection() const;
+
+  // Runs the search; does nothing without source, target or a non-zero resolution.
   void Update();
-  // One vtkTransform per marker found, in the order of the candidates; empty when none.
-  vtkCollection* GetTransforms() const { return transforms; }
 
   xSorbelixRegistration(const xSorbelixRegistration&) = delete;
   xSorbelixRegistration& operator=(const xSorbelixRegistration&) = delete;
@@ -50,9 +56,8 @@ class xSorbelixRegistration : public vtkObject {
   ~xSorbelixRegistration() override;
 
  private:
-  vtkSmartPointer<vtkActor> source;
-  vtkSmartPointer<vtkImageData> target;
-  vtkSmartPointer<vtkCollection> transforms;
-  double resolution[3] = {1, 1, 1};
-  double isoValue = 1000;
+  double TargetResolution[3] = {0, 0, 0};
+  vtkActor* Source = nullptr;
+  vtkImageData* Target = nullptr;
+  vtkTransformCollection* RegistrationCollection = nullptr;
 };

@@ -1,179 +1,268 @@
-// The guide-marker search on a volume painted with copies of a known marker (a capped drum with a
-// bevelled top): every copy is found with the transform that lays the reference onto it; a ball
-// and a rod of other sizes are not markers; a volume without copies gives no transform.
+// The guide-marker search on generated CTs: two copies of the reference marker (the shipped
+// mesh's drum with the bevelled top and the bore) in soft tissue at known poses are found within
+// 0.1 mm and 0.5 degrees, results accumulate over runs, and volumes without a marker, flat
+// volumes or missing inputs give nothing.  The histogram's iso value and the region sizes are
+// checked on their own.
+#include "MarkerIsoValue.h"
+#include "vtkConnectivityFilter2.h"
 #include "xSorbelixRegistration.h"
+
+#include "GuideMarkerPhantom.h"
 
 #include <gtest/gtest.h>
 
 #include <vtkActor.h>
+#include <vtkAppendPolyData.h>
 #include <vtkCallbackCommand.h>
-#include <vtkCollection.h>
 #include <vtkCommand.h>
+#include <vtkIdTypeArray.h>
 #include <vtkImageData.h>
-#include <vtkLinearExtrusionFilter.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
-#include <vtkRotationalExtrusionFilter.h>
-#include <vtkCellArray.h>
+#include <vtkSTLReader.h>
+#include <vtkSphereSource.h>
 #include <vtkTransform.h>
-#include <vtkTriangleFilter.h>
+#include <vtkTransformCollection.h>
+#include <vtkTransformPolyDataFilter.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 namespace {
 
-constexpr double kRadius = 2.5, kHeight = 4.0, kTop = 5.0, kBevel = 1.75;
+using Vec = std::array<double, 3>;
 
-// The marker in its own frame: the outline (radius, z) of a drum whose top narrows from kRadius
-// at kHeight to kBevel at kTop, turned about z.
-vtkSmartPointer<vtkPolyData> MarkerMesh() {
-  vtkNew<vtkPoints> points;
-  const double outline[][2] = {{0, 0}, {kRadius, 0}, {kRadius, kHeight}, {kBevel, kTop}, {0, kTop}};
-  for (const auto& p : outline) points->InsertNextPoint(p[0], 0, p[1]);
-  vtkNew<vtkCellArray> line;
-  line->InsertNextCell(5);
-  for (vtkIdType i = 0; i < 5; ++i) line->InsertCellPoint(i);
-  vtkNew<vtkPolyData> profile;
-  profile->SetPoints(points);
-  profile->SetLines(line);
-  vtkNew<vtkRotationalExtrusionFilter> turn;
-  turn->SetInputData(profile);
-  turn->SetResolution(48);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(turn->GetOutputPort());
-  triangles->Update();
-  vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
-  return mesh;
-}
+constexpr double kHeight = vltest::kGuideMarkerHeight;
 
-// Inside the marker, given a point in its own frame.
-bool InsideMarker(const double p[3]) {
-  const double r = std::hypot(p[0], p[1]);
-  if (p[2] < 0 || p[2] > kTop) return false;
-  if (p[2] <= kHeight) return r <= kRadius;
-  return r <= kRadius + (kBevel - kRadius) * (p[2] - kHeight) / (kTop - kHeight);
-}
-
-struct Copy {
-  vtkSmartPointer<vtkTransform> pose;  // marker frame -> image
-};
-
-// 80^3 voxels of 0.4 mm; markers 2000, other things 2000 too, background 0.
-vtkSmartPointer<vtkImageData> Paint(const std::vector<Copy>& copies, bool extras) {
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetDimensions(80, 80, 80);
-  image->SetSpacing(0.4, 0.4, 0.4);
-  image->AllocateScalars(VTK_SHORT, 1);
-  std::vector<vtkSmartPointer<vtkMatrix4x4>> inverses;
-  for (const Copy& c : copies) {
-    auto inverse = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Invert(c.pose->GetMatrix(), inverse);
-    inverses.push_back(inverse);
-  }
-  for (int k = 0; k < 80; ++k)
-    for (int j = 0; j < 80; ++j)
-      for (int i = 0; i < 80; ++i) {
-        const double world[4] = {0.4 * i, 0.4 * j, 0.4 * k, 1};
-        bool inside = false;
-        for (const auto& inverse : inverses) {
-          double local[4];
-          inverse->MultiplyPoint(world, local);
-          inside = inside || InsideMarker(local);
-        }
-        if (extras) {
-          // A 1 mm ball and a rod 20 mm long: neither has the marker's size.
-          inside = inside || std::hypot(world[0] - 24, world[1] - 24, world[2] - 24) <= 1.0;
-          inside = inside || (std::hypot(world[0] - 26, world[1] - 6) <= 1.0 && world[2] > 6 && world[2] < 26);
-        }
-        *static_cast<short*>(image->GetScalarPointer(i, j, k)) = inside ? 2000 : 0;
-      }
-  return image;
-}
-
-vtkSmartPointer<vtkTransform> Pose(double x, double y, double z, double turnX, double turnY) {
+vtkSmartPointer<vtkTransform> Pose(const Vec& at, double turnX, double turnY, double turnZ) {
   auto pose = vtkSmartPointer<vtkTransform>::New();
   pose->PostMultiply();
   pose->RotateX(turnX);
   pose->RotateY(turnY);
-  pose->Translate(x, y, z);
+  pose->RotateZ(turnZ);
+  pose->Translate(at.data());
   return pose;
 }
 
-std::array<double, 3> Apply(vtkMatrix4x4* m, const double p[3], double w = 1) {
+constexpr short kAir = -1000, kTissue = 40, kMarker = 3000;
+
+// A CT of `spacing` voxels (the image spacing in millimetres / `unit`): soft tissue with a layer
+// of air above, the markers at `poses` (millimetres) sampled 3x3x3 per voxel near them.
+vtkSmartPointer<vtkImageData> Scan(const std::vector<vtkSmartPointer<vtkTransform>>& poses, double spacing,
+                                   double unit = 1.0, const Vec& size = {40, 30, 26}) {
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  const int dims[3] = {int(size[0] / spacing), int(size[1] / spacing), int(size[2] / spacing)};
+  image->SetDimensions(dims);
+  image->SetSpacing(spacing / unit, spacing / unit, spacing / unit);
+  image->AllocateScalars(VTK_SHORT, 1);
+  auto* voxels = static_cast<short*>(image->GetScalarPointer());
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i)
+        voxels[i + dims[0] * (j + static_cast<vtkIdType>(dims[1]) * k)] = k * spacing > size[2] - 4 ? kAir : kTissue;
+  vltest::PaintGuideMarkers(image, spacing, poses, kMarker);
+  return image;
+}
+
+// The reference mesh as the planner loads it (millimetres scaled to model units by 1 / `unit`).
+vtkSmartPointer<vtkActor> ReferenceActor(double unit = 1.0) {
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName(VL_MARKER_MESH);
+  vtkNew<vtkTransform> scale;
+  scale->Scale(1 / unit, 1 / unit, 1 / unit);
+  vtkNew<vtkTransformPolyDataFilter> scaled;
+  scaled->SetInputConnection(reader->GetOutputPort());
+  scaled->SetTransform(scale);
+  scaled->Update();
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputData(scaled->GetOutput());
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  return actor;
+}
+
+Vec Apply(vtkMatrix4x4* m, const Vec& p, double w = 1) {
   const double in[4] = {p[0], p[1], p[2], w};
   double out[4];
   m->MultiplyPoint(in, out);
   return {out[0], out[1], out[2]};
 }
 
-TEST(GuideMarkerSearch, FindsEveryCopyWithTheTransformOntoIt) {
-  // The reference as the planner shows it: standing somewhere else with a turn of its own.
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(MarkerMesh());
-  vtkNew<vtkActor> actor;
-  actor->SetMapper(mapper);
-  actor->SetOrientation(0, 0, 30);
-  actor->SetPosition(5, -3, 2);
+double Distance(const Vec& a, const Vec& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
-  const std::vector<Copy> copies = {{Pose(8, 8, 8, 0, 0)}, {Pose(20, 12, 18, 35, 0)}, {Pose(10, 24, 14, 0, -60)}};
-  vtkSmartPointer<vtkImageData> image = Paint(copies, true);
-  vtkNew<xSorbelixRegistration> search;
-  search->SetSource(actor);
-  search->SetTarget(image);
-  search->SetTargetResolution(0.4, 0.4, 0.4);
-  search->SetIsoValue(1000);
-  std::vector<double> progress;
-  vtkNew<vtkCallbackCommand> observer;
-  observer->SetClientData(&progress);
-  observer->SetCallback([](vtkObject*, unsigned long, void* client, void* call) {
-    static_cast<std::vector<double>*>(client)->push_back(*static_cast<double*>(call));
-  });
-  search->AddObserver(vtkCommand::ProgressEvent, observer);
-  search->Update();
-
-  ASSERT_EQ(search->GetTransforms()->GetNumberOfItems(), 3);
-  ASSERT_FALSE(progress.empty());
-  EXPECT_DOUBLE_EQ(progress.back(), 1.0);
-  // Each found transform takes the reference's base centre and axis (as the actor shows them)
-  // to one copy's; the drum is round, so its turn about the axis is free.
-  const double base[3] = {0, 0, 0}, top[3] = {0, 0, kTop};
-  std::vector<bool> matched(copies.size(), false);
-  for (int t = 0; t < 3; ++t) {
-    auto* found = vtkTransform::SafeDownCast(search->GetTransforms()->GetItemAsObject(t));
-    ASSERT_NE(found, nullptr);
-    const std::array<double, 3> b0 = Apply(actor->GetMatrix(), base), t0 = Apply(actor->GetMatrix(), top);
-    const std::array<double, 3> b = Apply(found->GetMatrix(), b0.data()), tp = Apply(found->GetMatrix(), t0.data());
-    for (size_t c = 0; c < copies.size(); ++c) {
-      const std::array<double, 3> wantB = Apply(copies[c].pose->GetMatrix(), base);
-      const std::array<double, 3> wantT = Apply(copies[c].pose->GetMatrix(), top);
-      if (std::hypot(b[0] - wantB[0], b[1] - wantB[1], b[2] - wantB[2]) < 0.4 &&
-          std::hypot(tp[0] - wantT[0], tp[1] - wantT[1], tp[2] - wantT[2]) < 0.4)
-        matched[c] = true;
-    }
-  }
-  for (size_t c = 0; c < copies.size(); ++c) EXPECT_TRUE(matched[c]) << "copy " << c;
+double Degrees(const Vec& a, const Vec& b) {
+  const double dot = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (Distance(a, {}) * Distance(b, {}));
+  return std::acos(std::clamp(dot, -1.0, 1.0)) * 180 / M_PI;
 }
 
-TEST(GuideMarkerSearch, NoCopyGivesNoTransform) {
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(MarkerMesh());
-  vtkNew<vtkActor> actor;
-  actor->SetMapper(mapper);
-  vtkNew<xSorbelixRegistration> search;
-  search->SetSource(actor);
-  search->SetTarget(Paint({}, true));
-  search->SetTargetResolution(0.4, 0.4, 0.4);
-  search->Update();
-  EXPECT_EQ(search->GetTransforms()->GetNumberOfItems(), 0);
-  // Without a target nothing is searched.
-  search->SetTarget(nullptr);
-  search->Update();
-  EXPECT_EQ(search->GetTransforms()->GetNumberOfItems(), 0);
+struct Search {
+  vtkNew<xSorbelixRegistration> registration;
+  std::vector<double> progress;
+  vtkNew<vtkCallbackCommand> observer;
+  Search(vtkActor* source, vtkImageData* target, double resolution) {
+    registration->SetSource(source);
+    registration->SetTarget(target);
+    registration->SetTargetResolution(resolution, resolution, resolution);
+    observer->SetClientData(&progress);
+    observer->SetCallback([](vtkObject*, unsigned long, void* client, void* call) {
+      static_cast<std::vector<double>*>(client)->push_back(*static_cast<double*>(call));
+    });
+    registration->AddObserver(vtkCommand::ProgressEvent, observer);
+  }
+  int Found() { return registration->GetRegistrationCollection()->GetNumberOfItems(); }
+};
+
+// Every found transform is a turn (no mirror) that lays the reference's base centre within 0.1 mm
+// and its axis within 0.5 degrees onto one pose's (the drum is round: its turn about the axis is
+// free); returns the poses hit.
+std::vector<bool> Matches(vtkTransformCollection* found, const std::vector<vtkSmartPointer<vtkTransform>>& poses,
+                          double unit) {
+  std::vector<bool> hit(poses.size(), false);
+  found->InitTraversal();
+  while (vtkTransform* t = found->GetNextItem()) {
+    EXPECT_NEAR(t->GetMatrix()->Determinant(), 1.0, 1e-6);
+    const Vec base = Apply(t->GetMatrix(), {0, 0, 0}), top = Apply(t->GetMatrix(), {0, 0, kHeight / unit});
+    for (size_t p = 0; p < poses.size(); ++p) {
+      const Vec wantBase = Apply(poses[p]->GetMatrix(), {0, 0, 0}), wantTop = Apply(poses[p]->GetMatrix(), {0, 0, kHeight});
+      const Vec b = {base[0] * unit, base[1] * unit, base[2] * unit}, tp = {top[0] * unit, top[1] * unit, top[2] * unit};
+      const Vec axis = {tp[0] - b[0], tp[1] - b[1], tp[2] - b[2]};
+      const Vec wantAxis = {wantTop[0] - wantBase[0], wantTop[1] - wantBase[1], wantTop[2] - wantBase[2]};
+      if (Distance(b, wantBase) < 0.1 && Degrees(axis, wantAxis) < 0.5)
+        hit[p] = true;
+    }
+  }
+  return hit;
+}
+
+TEST(GuideMarkerSearch, TwoCopiesAreFoundAtTheirPosesAndRunsAccumulate) {
+  // As in the planner, the image's units are its smallest voxel size (the fit's convergence
+  // test is in image units): 0.25 and 0.4 mm voxels.
+  for (const double voxel : {0.25, 0.4}) {
+    const std::vector<vtkSmartPointer<vtkTransform>> poses = {Pose({12, 14, 7}, 20, 0, 0),
+                                                              Pose({28, 15, 9}, 0, -35, 50)};
+    vtkSmartPointer<vtkImageData> ct = Scan(poses, voxel, voxel);
+    vtkSmartPointer<vtkActor> reference = ReferenceActor(voxel);
+    // The actor shown elsewhere: the transforms still map the mesh itself onto the copies.
+    reference->SetPosition(3, -2, 10);
+    reference->SetOrientation(0, 30, 0);
+    Search search(reference, ct, voxel);
+    search.registration->Update();
+    ASSERT_EQ(search.Found(), 2) << voxel;
+    for (const bool hit : Matches(search.registration->GetRegistrationCollection(), poses, voxel))
+      EXPECT_TRUE(hit) << voxel;
+    ASSERT_FALSE(search.progress.empty());
+    for (size_t i = 1; i < search.progress.size(); ++i) EXPECT_GE(search.progress[i], search.progress[i - 1] - 1e-12);
+    EXPECT_DOUBLE_EQ(search.progress.back(), 1.0);
+    // A second run appends its own two.
+    search.registration->Update();
+    EXPECT_EQ(search.Found(), 4);
+  }
+}
+
+TEST(GuideMarkerSearch, WithoutAMarkerOrInputsNothingIsFound) {
+  vtkSmartPointer<vtkActor> reference = ReferenceActor();
+  // Soft tissue only, and a flat volume (every voxel the same).
+  vtkSmartPointer<vtkImageData> tissue = Scan({}, 0.4);
+  auto flat = vtkSmartPointer<vtkImageData>::New();
+  flat->SetDimensions(40, 40, 40);
+  flat->SetSpacing(0.4, 0.4, 0.4);
+  flat->AllocateScalars(VTK_SHORT, 1);
+  std::fill_n(static_cast<short*>(flat->GetScalarPointer()), 40 * 40 * 40, short(kTissue));
+  for (vtkImageData* ct : {tissue.Get(), flat.Get()}) {
+    Search search(reference, ct, 0.4);
+    search.registration->Update();
+    EXPECT_EQ(search.Found(), 0);
+  }
+  {
+    Search search(reference, flat, 0.4);
+    search.registration->Update();
+    EXPECT_TRUE(search.progress.empty()) << "a flat volume has no iso value: nothing runs";
+  }
+  // No source, no target, a zero resolution: nothing happens.
+  vtkSmartPointer<vtkImageData> ct = Scan({Pose({12, 14, 7}, 0, 0, 0)}, 0.4);
+  Search noSource(nullptr, ct, 0.4), noTarget(reference, nullptr, 0.4), noResolution(reference, ct, 0.4);
+  noResolution.registration->SetTargetResolution(0.4, 0, 0.4);
+  for (Search* s : {&noSource, &noTarget, &noResolution}) {
+    s->registration->Update();
+    EXPECT_EQ(s->Found(), 0);
+    EXPECT_TRUE(s->progress.empty());
+  }
+}
+
+TEST(GuideMarkerSearch, SettersAndPrint) {
+  vtkNew<xSorbelixRegistration> registration;
+  EXPECT_EQ(registration->GetSource(), nullptr);
+  EXPECT_EQ(registration->GetTarget(), nullptr);
+  double r[3] = {1, 1, 1};
+  registration->GetTargetResolution(r);
+  EXPECT_EQ(r[0] + r[1] + r[2], 0.0);
+  const vtkMTimeType before = registration->GetMTime();
+  registration->SetTargetResolution(0, 0, 0);
+  EXPECT_EQ(registration->GetMTime(), before) << "an unchanged value does not modify";
+  const double set[3] = {0.2, 0.3, 0.4};
+  registration->SetTargetResolution(set);
+  EXPECT_GT(registration->GetMTime(), before);
+  double x, y, z;
+  registration->GetTargetResolution(x, y, z);
+  EXPECT_EQ(Vec({x, y, z}), Vec({0.2, 0.3, 0.4}));
+  std::ostringstream out;
+  registration->Print(out);
+  EXPECT_NE(out.str().find("Target Resolution: (0.2, 0.3, 0.4)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Source: (none)"), std::string::npos);
+  EXPECT_NE(out.str().find("Registration Collection: \n"), std::string::npos);
+}
+
+TEST(MarkerIsoValue, PeaksOfTheHistogram) {
+  double iso = -1;
+  // No voxel, or every voxel background: no value.
+  EXPECT_FALSE(vl::registration::MarkerIsoValue({0, 0, 0}, -1000, 0, iso));
+  EXPECT_FALSE(vl::registration::MarkerIsoValue({50, 0, 0}, -1000, 50, iso));
+  EXPECT_EQ(iso, -1);
+  struct Case {
+    std::vector<double> counts;
+    double low, voxels, iso;
+  } const cases[] = {
+      // Soft tissue (bin 3) and bone (bin 8) within a factor 10: 1.25 peak distances above bone.
+      {{500, 0, 10, 400, 50, 5, 10, 40, 100, 30, 2, 1}, -1000, 1148, (7.5 * 100 - 1000) + 500 * 1.25},
+      // One dominant peak at bin 2 (paired with bin 1 below): 44 % up to the bin holding the brightest 0.1 % (bin 9).
+      {{100, 10, 5000, 20, 0, 0, 0, 0, 0, 6, 0}, 0, 5136, 50 + (850 - 50) * 0.44},
+      // max - min below 100: two bins, the single one both peaks.
+      {{30, 70}, 0, 100, 50},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(vl::registration::MarkerIsoValue(c.counts, c.low, c.voxels, iso));
+    EXPECT_DOUBLE_EQ(iso, c.iso);
+  }
+}
+
+TEST(ConnectivityFilter2, RegionSizesCountEachRegionsCells) {
+  vtkNew<vtkSphereSource> small, large;
+  small->SetThetaResolution(8);
+  small->SetPhiResolution(6);
+  large->SetCenter(5, 0, 0);
+  large->SetThetaResolution(20);
+  large->SetPhiResolution(12);
+  vtkNew<vtkAppendPolyData> both;
+  both->AddInputConnection(small->GetOutputPort());
+  both->AddInputConnection(large->GetOutputPort());
+  vtkNew<vtkConnectivityFilter2> regions;
+  regions->SetInputConnection(both->GetOutputPort());
+  regions->SetExtractionModeToAllRegions();
+  regions->ColorRegionsOn();
+  regions->Update();
+  small->Update();
+  large->Update();
+  vtkIdTypeArray* sizes = regions->GetRegionSizes();
+  ASSERT_NE(sizes, nullptr);
+  ASSERT_EQ(sizes->GetNumberOfTuples(), 2);
+  EXPECT_EQ(sizes->GetValue(0) + sizes->GetValue(1),
+            small->GetOutput()->GetNumberOfCells() + large->GetOutput()->GetNumberOfCells());
+  EXPECT_EQ(std::min(sizes->GetValue(0), sizes->GetValue(1)), small->GetOutput()->GetNumberOfCells());
 }
 
 }  // namespace

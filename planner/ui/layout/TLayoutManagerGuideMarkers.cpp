@@ -31,7 +31,6 @@
 
 #include <vtkActor.h>
 #include <vtkCallbackCommand.h>
-#include <vtkCollection.h>
 #include <vtkCommand.h>
 #include <vtkExtractVOI.h>
 #include <vtkImageData.h>
@@ -42,6 +41,7 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
+#include <vtkTransformCollection.h>
 #include <vtkTransformPolyDataFilter.h>
 
 #include <QApplication>
@@ -213,16 +213,12 @@ int TLayoutManager::SearchSorbelixMarkers() {
   TImplant* first = ImportMarker(*sorbelixMarkers, naming);
   int found = 0;
   if (first && first->GetImplantMesh() && first->GetImplantMesh()->GetActor()) {
-    vtkImageData* image = volume->GetImageData();
-    const double* spacing = image->GetSpacing();
+    vtkActor* reference = first->GetImplantMesh()->GetActor();
     vtkNew<xSorbelixRegistration> search;
-    search->SetSource(first->GetImplantMesh()->GetActor());
-    search->SetTarget(image);
-    search->SetTargetResolution(spacing[0], spacing[1], spacing[2]);
-    // Markers are radiopaque: their surface is where the 3D view's window ends.
-    int width = 0, level = 0;
-    if (TRenderWindow* view = GetRenderWindow(true)) view->GetTransferWindow(&width, &level);
-    search->SetIsoValue(level + width / 2);
+    search->SetSource(reference);
+    search->SetTarget(volume->GetImageData());
+    // The voxel size in millimetres: the search's sizes and residuals are millimetres.
+    search->SetTargetResolution(volume->GetSpacing());
     vtkNew<vtkCallbackCommand> progress;
     progress->SetClientData(splash.get());
     progress->SetCallback([](vtkObject*, unsigned long, void* client, void* call) {
@@ -230,8 +226,13 @@ int TLayoutManager::SearchSorbelixMarkers() {
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     search->AddObserver(vtkCommand::ProgressEvent, progress);
+    // Each transform is the matrix the reference's actor gets; a fresh import stands where the
+    // first did, so every marker moves from that placement onto its own.
+    vtkNew<vtkMatrix4x4> shown, unshown;
+    shown->DeepCopy(reference->GetMatrix());
+    vtkMatrix4x4::Invert(shown, unshown);
     search->Update();
-    vtkCollection* transforms = search->GetTransforms();
+    vtkTransformCollection* transforms = search->GetRegistrationCollection();
     for (int i = 0; i < transforms->GetNumberOfItems(); ++i) {
       auto* transform = vtkTransform::SafeDownCast(transforms->GetItemAsObject(i));
       if (!transform) continue;
@@ -239,8 +240,9 @@ int TLayoutManager::SearchSorbelixMarkers() {
       if (i >= 1) marker = ImportMarker(*sorbelixMarkers, naming + QStringLiteral(" ") + QString::number(i + 1));
       if (!marker) break;
       transform->Update();
-      // Each transform maps the reference as it was shown: a fresh import stands where it did.
-      marker->ApplyMatrix(transform->GetMatrix());
+      vtkNew<vtkMatrix4x4> move;
+      vtkMatrix4x4::Multiply4x4(transform->GetMatrix(), unshown, move);
+      marker->ApplyMatrix(move);
       marker->UpdateDirections();
       ++found;
       Vec at{};

@@ -270,7 +270,9 @@ namespace {
 
 // A volume of 0.5 mm voxels holding three copies of the reference marker (its drum 5 mm across
 // with the bevelled top and the bore, as the marker file has it) standing along +z with their
-// bases at x = 6, 15 and 24 mm, y = 10 mm, z = 3.5 mm, bright (3000) in a dark (-1000) field.
+// bases at x = 6, 15 and 24 mm, y = 10 mm, z = 3.5 mm, bright (3000) in soft tissue (40) under
+// a layer of air (-1000) from z = 11 mm; each voxel holds the share of it inside a copy (partial
+// volume, 27 samples).
 constexpr double kBase[3] = {6, 10, 3.5};
 constexpr double kStep = 9;
 
@@ -278,8 +280,8 @@ bool InsideMarker(double x, double y, double z) {
   for (int copy = 0; copy < 3; ++copy) {
     const double r = std::hypot(x - kBase[0] - copy * kStep, y - kBase[1]);
     const double h = z - kBase[2];
-    if (h < 0 || h > 5 || r < 0.75) continue;
-    if (h <= 4 ? r <= 2.5 : r <= 2.5 - 0.75 * (h - 4)) return true;
+    if (h < 0 || h > 6.5 || r < 0.75) continue;
+    if (h <= 5.5 ? r <= 2.5 : r <= 2.5 - 0.75 * (h - 5.5)) return true;
   }
   return false;
 }
@@ -300,12 +302,16 @@ class GuideMarkerInVolume : public ::testing::Test {
   }
   // A copy's centre (the middle of its box) in model units (millimetres / 0.5).
   static Vec Centre(int copy) {
-    return {(kBase[0] + copy * kStep) / 0.5, kBase[1] / 0.5, (kBase[2] + 2.5) / 0.5};
+    return {(kBase[0] + copy * kStep) / 0.5, kBase[1] / 0.5, (kBase[2] + 3.25) / 0.5};
   }
 
   vltest::PlannerHost host{60, 40, 24, 0.5, [](int i, int j, int k) {
-                             // Sampled at the voxel centre, so the copy is whole at this size.
-                             return InsideMarker(0.5 * i, 0.5 * j, 0.5 * k) ? 3000 : -1000;
+                             const double around = 0.5 * k >= 11 ? -1000 : 40;
+                             int inside = 0;
+                             for (int s = 0; s < 27; ++s)
+                               inside += InsideMarker(0.5 * i + (s % 3 - 1) / 6.0, 0.5 * j + (s / 3 % 3 - 1) / 6.0,
+                                                      0.5 * k + (s / 9 - 1) / 6.0);
+                             return static_cast<int>(std::lround(around + (3000 - around) * inside / 27.0));
                            }};
   TLayoutManager* manager = nullptr;
 };
@@ -313,12 +319,7 @@ class GuideMarkerInVolume : public ::testing::Test {
 double Distance(const Vec& a, const Vec& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 TEST_F(GuideMarkerInVolume, TheSearchNamesEveryCopyAndBestFitBringsAMovedMarkerBack) {
-  int width = 0, level = 0;
   ASSERT_NE(manager->GetRenderWindow(true), nullptr);
-  manager->GetRenderWindow(true)->GetTransferWindow(&width, &level);
-  const int iso = level + width / 2;
-  ASSERT_GT(iso, -1000);
-  ASSERT_LT(iso, 3000);
   frmmainform->startSorbelixRegistrationWizard();
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_SORBELIX_MARKERS);
 
