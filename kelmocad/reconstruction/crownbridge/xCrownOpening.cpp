@@ -7,11 +7,13 @@
 #include "xLineSelection.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
+#include "xMeshMerging.h"
 #include "xMeshRegions.h"
 #include "xPointSequences.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -231,10 +233,126 @@ bool OpenLocally(vtkPolyData* crown, const std::vector<const xCrownOpening*>& op
   return true;
 }
 
-// Opens a closed crown along one contour: the pre-split runs on the whole crown (the boolean
-// itself only works near the ribbon), the cut on the split crown's patch around the laid loop.
-// False, crown untouched, where that does not give the crown its one rim.
+// The pre-split of a closed crown's opening, made on its patch: the patch closed by a fan from
+// its rim's centroid is a closed surface the ribbon crosses as it crosses the crown (the boolean
+// only works near the ribbon either way), so the split patch less its fan is what the split crown
+// holds there.  patch := the crown's cells and the split patch, loop := the laid loop.  False
+// where the patch's rim is not one loop, the closed patch is turned inward, the ribbon does not
+// cross it or crosses the fan.
+bool PreSplitOnPatch(vtkPolyData* crown, const xCrownOpening& opening, Patch& patch, vtkPoints* loop) {
+  CollectPatch(crown, opening.contour, patch);
+  vtkPolyData* mesh = patch.mesh;
+  if (patch.cells.empty()) return false;
+  // The rim's directed edges, as the patch's triangles run them.
+  std::vector<std::array<vtkIdType, 2>> edges;
+  auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell()) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    it->GetCurrentCell(n, ids);
+    for (int k = 0; k < 3; ++k) edges.push_back({ids[k], ids[(k + 1) % 3]});
+  }
+  std::vector<std::array<vtkIdType, 2>> sorted = edges;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::array<vtkIdType, 2>> rim;
+  for (const auto& e : edges)
+    if (!std::binary_search(sorted.begin(), sorted.end(), std::array<vtkIdType, 2>{e[1], e[0]})) rim.push_back(e);
+  // One loop: walking from any rim point returns to it after every rim edge.
+  std::vector<vtkIdType> next(static_cast<size_t>(mesh->GetNumberOfPoints()), -1);
+  for (const auto& e : rim) {
+    if (next[size_t(e[0])] >= 0) return false;
+    next[size_t(e[0])] = e[1];
+  }
+  if (rim.size() < 3) return false;
+  size_t steps = 0;
+  for (vtkIdType v = rim.front()[1]; v != rim.front()[0] && v >= 0 && steps <= rim.size(); v = next[size_t(v)]) ++steps;
+  if (steps + 1 != rim.size()) return false;
+  double apex[3] = {0, 0, 0};
+  for (const auto& e : rim) {
+    double p[3];
+    mesh->GetPoint(e[0], p);
+    for (int k = 0; k < 3; ++k) apex[k] += p[k] / double(rim.size());
+  }
+  vtkNew<vtkPolyData> closed;
+  closed->DeepCopy(mesh);
+  const vtkIdType top = closed->GetPoints()->InsertNextPoint(apex);
+  closed->GetPoint(top, apex);  // as the points store it
+  for (const auto& e : rim) {
+    const vtkIdType fan[3] = {e[1], e[0], top};
+    closed->GetPolys()->InsertNextCell(3, fan);
+  }
+  // Turned inward, the boolean would turn it round: the split patch would face the other way.
+  double volume = 0;
+  for (auto cells = vtk::TakeSmartPointer(closed->GetPolys()->NewIterator()); !cells->IsDoneWithTraversal();
+       cells->GoToNextCell()) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    cells->GetCurrentCell(n, ids);
+    double a[3], b[3], c[3], bc[3];
+    closed->GetPoint(ids[0], a);
+    closed->GetPoint(ids[1], b);
+    closed->GetPoint(ids[2], c);
+    vtkMath::Cross(b, c, bc);
+    volume += vtkMath::Dot(a, bc);
+  }
+  if (!(volume > 0)) return false;
+  const vtkSmartPointer<vtkPoints> contour = ClosedContour(opening);
+  vtkNew<vtkPolyData> unused;
+  xCutSelection::StripRequested = true;
+  xCutSelection::StripOffset = 0.0f;
+  const xCutSelection split(closed, unused, closed, contour, 1);
+  vtkPolyData* result = split.GetSourceMesh();
+  if (!split.DidStripCut() || result == closed.Get() || result->GetNumberOfPolys() <= closed->GetNumberOfPolys())
+    return false;
+  // The fan comes off whole, or the ribbon crossed it.
+  vtkIdType apexId = -1;
+  for (vtkIdType i = 0; i < result->GetNumberOfPoints() && apexId < 0; ++i) {
+    double p[3];
+    result->GetPoint(i, p);
+    if (p[0] == apex[0] && p[1] == apex[1] && p[2] == apex[2]) apexId = i;
+  }
+  if (apexId < 0) return false;
+  vtkNew<vtkCellArray> kept;
+  size_t fan = 0;
+  for (auto cells = vtk::TakeSmartPointer(result->GetPolys()->NewIterator()); !cells->IsDoneWithTraversal();
+       cells->GoToNextCell()) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    cells->GetCurrentCell(n, ids);
+    if (std::find(ids, ids + n, apexId) != ids + n)
+      ++fan;
+    else
+      kept->InsertNextCell(n, ids);
+  }
+  if (fan != rim.size()) return false;
+  vtkNew<vtkPolyData> opened;
+  opened->SetPoints(result->GetPoints());
+  opened->SetPolys(kept);
+  CopyMesh(opened, mesh, false, false);
+  RemoveUnusedPoints(mesh);
+  loop->DeepCopy(split.GetLoop());
+  return true;
+}
+
+// Opens a closed crown along one contour: the pre-split on the patch where that holds, else on
+// the whole crown, then the cut on the split patch around the laid loop.  False, crown
+// untouched, where that does not give the crown its one rim.
 bool OpenClosedLocally(vtkPolyData* crown, const xCrownOpening& opening, vtkPoints* rim) {
+  {
+    Patch patch;
+    vtkNew<vtkPoints> loop;
+    vtkNew<vtkPolyData> source;
+    source->ShallowCopy(crown);
+    std::vector<vtkSmartPointer<vtkPoints>> found;
+    if (PreSplitOnPatch(crown, opening, patch, loop) && CutAlongLoop(patch.mesh, loop, opening, false)) {
+      Stitch(source, {&patch});
+      if (FindRims(source, {&opening}, 1, found)) {
+        crown->ShallowCopy(source);
+        rim->DeepCopy(found.front());
+        return true;
+      }
+    }
+  }
   const vtkSmartPointer<vtkPoints> contour = ClosedContour(opening);
   vtkNew<vtkPolyData> unused;
   xCutSelection::StripRequested = true;
@@ -294,8 +412,15 @@ bool OpenClosedPairLocally(vtkPolyData* crown, const xCrownOpening& first, const
   vtkNew<vtkPolyData> source;
   vtkNew<vtkPoints> loop;
   Patch patch;
+  bool onPatch = false;
   tbb::parallel_invoke(
       [&] {
+        onPatch = PreSplitOnPatch(crown, first, patch, loop);
+        if (onPatch) {
+          cut[0] = CutAlongLoop(patch.mesh, loop, first, false);
+          return;
+        }
+        patch = Patch();
         const vtkSmartPointer<vtkPoints> contour = ClosedContour(first);
         vtkNew<vtkPolyData> unused;
         xCutSelection::StripRequested = true;
@@ -308,11 +433,13 @@ bool OpenClosedPairLocally(vtkPolyData* crown, const xCrownOpening& first, const
       },
       [&] { cut[1] = CutAlongLoop(other.mesh, ClosedContour(second), second, false); });
   if (!cut[0] || !cut[1]) return false;
-  other.cells = CellsAtPatch(source, uncut);
+  if (onPatch) source->ShallowCopy(crown);
+  else other.cells = CellsAtPatch(source, uncut);
   std::vector<vtkIdType> shared;
   std::set_intersection(patch.cells.begin(), patch.cells.end(), other.cells.begin(), other.cells.end(),
                         std::back_inserter(shared));
   if (other.cells.size() != size_t(uncut->GetNumberOfPolys()) || !shared.empty()) return false;
+
   Stitch(source, {&patch, &other});
   if (!FindRims(source, {&first, &second}, 2, rims)) return false;
   crown->ShallowCopy(source);
