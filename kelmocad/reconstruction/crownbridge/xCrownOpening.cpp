@@ -47,6 +47,20 @@ bool LoopNearestPoint(vtkPolyData* rims, const double point[3], vtkPoints* loop)
   return true;
 }
 
+// The ids (in the polygon array) of the triangles whose three corners are marked.
+std::vector<vtkIdType> TrianglesWithMarkedCorners(vtkPolyData* mesh, const std::vector<char>& marked) {
+  std::vector<vtkIdType> cells;
+  auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+  vtkIdType id = 0;
+  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell(), ++id) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    it->GetCurrentCell(n, ids);
+    if (n == 3 && marked[size_t(ids[0])] && marked[size_t(ids[1])] && marked[size_t(ids[2])]) cells.push_back(id);
+  }
+  return cells;
+}
+
 // The triangles of the crown around one contour: their cell ids (ascending) and the cut copy
 // they become, over their own points.
 struct Patch {
@@ -82,18 +96,15 @@ void CollectPatch(vtkPolyData* crown, vtkPoints* contour, Patch& patch) {
     const double d2 = (p[0] - c[0]) * (p[0] - c[0]) + (p[1] - c[1]) * (p[1] - c[1]) + (p[2] - c[2]) * (p[2] - c[2]);
     near[static_cast<size_t>(i)] = d2 <= reach2;
   }
-  std::vector<vtkIdType> cells;
+  const std::vector<vtkIdType> cells = TrianglesWithMarkedCorners(crown, near);
   std::vector<vtkIdType> local(static_cast<size_t>(points), -1);
   vtkNew<vtkPoints> subPoints;
   subPoints->SetDataType(crown->GetPoints()->GetDataType());
   vtkNew<vtkCellArray> subCells;
-  auto it = vtk::TakeSmartPointer(crown->GetPolys()->NewIterator());
-  vtkIdType id = 0;
-  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell(), ++id) {
+  for (vtkIdType cell : cells) {
     vtkIdType n = 0;
     const vtkIdType* ids = nullptr;
-    it->GetCurrentCell(n, ids);
-    if (n != 3 || !near[size_t(ids[0])] || !near[size_t(ids[1])] || !near[size_t(ids[2])]) continue;
+    crown->GetPolys()->GetCellAtId(cell, n, ids);
     vtkIdType mapped[3];
     for (int k = 0; k < 3; ++k) {
       vtkIdType& m = local[static_cast<size_t>(ids[k])];
@@ -101,7 +112,6 @@ void CollectPatch(vtkPolyData* crown, vtkPoints* contour, Patch& patch) {
       mapped[k] = m;
     }
     subCells->InsertNextCell(3, mapped);
-    cells.push_back(id);
   }
   if (cells.empty()) return;
   vtkNew<vtkPolyData> sub;
@@ -384,16 +394,7 @@ std::vector<vtkIdType> CellsAtPatch(vtkPolyData* mesh, vtkPolyData* patch) {
     mesh->GetPoint(i, p.data());
     at[size_t(i)] = std::binary_search(positions.begin(), positions.end(), p);
   }
-  std::vector<vtkIdType> cells;
-  auto it = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
-  vtkIdType id = 0;
-  for (it->GoToFirstCell(); !it->IsDoneWithTraversal(); it->GoToNextCell(), ++id) {
-    vtkIdType n = 0;
-    const vtkIdType* ids = nullptr;
-    it->GetCurrentCell(n, ids);
-    if (n == 3 && at[size_t(ids[0])] && at[size_t(ids[1])] && at[size_t(ids[2])]) cells.push_back(id);
-  }
-  return cells;
+  return TrianglesWithMarkedCorners(mesh, at);
 }
 
 // Opens a closed crown along two contours at once.  The first opening's pre-split (on the whole

@@ -7,6 +7,7 @@
 #include "../../../../core/tests/CADRuntimeFixture.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
+#include "xArchivedMeshes.h"
 #include "xCrownConnector.h"
 #include "xCrownOpening.h"
 #include "xCutSelection.h"
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -53,12 +53,7 @@ bool OpenWhole(vtkPolyData* crown, const xCrownOpening& opening, vtkPoints* rim)
   return NearestBoundaryLoop(crown, start, rim);
 }
 
-double Area(vtkPolyData* mesh) {
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(mesh);
-  mass->Update();
-  return mass->GetSurfaceArea();
-}
+double Area(vtkPolyData* mesh) { return vltest::MeasureMesh(mesh).area; }
 
 }  // namespace
 
