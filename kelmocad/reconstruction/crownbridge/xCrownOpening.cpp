@@ -475,11 +475,13 @@ xCrownOpeningResult OpenCrownAlongContours(vtkPolyData* crown, const std::vector
       std::copy(found.begin(), found.end(), rims.begin() + long(i));
       return xCrownOpeningResult::Opened;
     }
+    if (before > 0 && OpenLocally(crown, {all[i]}, before, found)) {
+      rims[i] = found.front();
+      continue;
+    }
     rims[i] = vtkSmartPointer<vtkPoints>::New();
     rims[i]->SetDataTypeToFloat();
-    if (before == 0 ? OpenClosedLocally(crown, openings[i], rims[i])
-                    : OpenLocally(crown, {all[i]}, before, found) && (rims[i] = found.front(), true))
-      continue;
+    if (before == 0 && OpenClosedLocally(crown, openings[i], rims[i])) continue;
     // The whole crown, as where no patch holds the cut.
     if (!CutAlongLoop(crown, ClosedContour(openings[i]), openings[i], true)) return xCrownOpeningResult::NotOpened;
     double start[3];

@@ -6,9 +6,15 @@
 //
 // A cut only changes the triangles near its contour, so it runs on the patch of the crown within
 // reach of the contour (the connected piece of the triangles near it that the contour lies on),
-// and the cut patch is merged back into the untouched rest.  Two openings whose patches share no
-// triangle are cut at the same time.  Where the local result is not the crown with one more rim
-// per opening (a patch too small for its contour), the crown is cut whole, as it was.
+// and the cut patch is merged back into the untouched rest.  The pre-split needs a closed
+// surface: on a closed crown it runs on the patch closed by a fan from its rim (or, where the
+// ribbon crosses that fan, on the whole crown); on an open crown it lays nothing, as on the whole
+// crown.  A closed crown's two openings are cut at the same time, the second as on the crown the
+// first leaves open; so are two openings of an open crown whose patches share no triangle.  Where
+// the local result is not the crown with one more rim per opening (a patch too small for its
+// contour), the crown is cut whole, one opening after the other.
+//
+// Threads: one crown per call; calls on different crowns may run in parallel.
 
 #include <vtkSmartPointer.h>
 
