@@ -156,11 +156,17 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
       }
       for (size_t i = 0; i < ends.size(); ++i) rims[ends[i]] = opened[i];
     });
-    for (const QString& text : failures)
-      if (failure.isEmpty() && !text.isEmpty()) failure = text;
-    // Joining: a band from each rim to its side's end of its connector's tube.
-    for (size_t j = 0; j < n && failure.isEmpty(); ++j)
-      for (int s = 0; s < 2 && failure.isEmpty(); ++s) {
+    const auto takeFirst = [&failure](const std::vector<QString>& texts) {
+      for (const QString& text : texts)
+        if (failure.isEmpty() && !text.isEmpty()) failure = text;
+    };
+    takeFirst(failures);
+    if (!failure.isEmpty()) return;
+    // Joining: a band from each rim to its side's end of its connector's tube.  A connector's
+    // bands touch only its own tube and rims, so the connectors are joined in parallel.
+    std::vector<QString> joins(n);
+    tbb::parallel_for(size_t(0), n, [&](size_t j) {
+      for (int s = 0; s < 2; ++s) {
         const xCrownConnector& connector = *bridge[j];
         vtkPoints* rim = rims[2 * j + s];
         // The end is found by a point the tube itself has on it: where the crowns overlap, the
@@ -168,7 +174,7 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
         double endPoint[3];
         auto end = vtkSmartPointer<vtkPoints>::New();
         if (!TubeEndPoint(tubes[j], s, endPoint) || !NearestBoundaryLoop(tubes[j], endPoint, end)) {
-          failure = QObject::tr("The connection surface of the connector %1 is not open at its ends.").arg(connector.GetName());
+          joins[j] = QObject::tr("The connection surface of the connector %1 is not open at its ends.").arg(connector.GetName());
           return;
         }
         if (end->GetNumberOfPoints() < rim->GetNumberOfPoints()) {
@@ -190,6 +196,8 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
         ClosePointLoop(end);
         LoftBetweenPolylines(rim, end, bands[2 * j + s], false);
       }
+    });
+    takeFirst(joins);
     if (!failure.isEmpty()) return;
     // Assembly: tubes, crowns, bands, merged; normals ordered consistently.
     std::vector<vtkPolyData*> parts;
