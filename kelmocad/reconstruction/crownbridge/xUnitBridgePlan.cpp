@@ -7,7 +7,7 @@
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xCrownConnector.h"
-#include "xCutSelection.h"
+#include "xCrownOpening.h"
 #include "xLineSelection.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
@@ -34,26 +34,6 @@ namespace {
 xMeshLabel* FindLabel(int id) {
   xDocument* document = GetDocument();
   return document ? document->FindMeshLabelById(id) : nullptr;
-}
-
-// The polyline of the mesh's open rims that passes nearest to the point, as points (a closed
-// loop's repeated point dropped); false when the mesh has no open rim.
-bool NearestBoundaryLoop(vtkPolyData* mesh, const double point[3], vtkPoints* loop) {
-  vtkNew<vtkPolyData> rims;
-  ExtractBoundaryLoops(mesh, rims);
-  if (rims->GetNumberOfPoints() == 0 || rims->GetNumberOfLines() == 0) return false;
-  const float position[3] = {float(point[0]), float(point[1]), float(point[2])};
-  KeepLineNearestPoint(rims, position);
-  vtkIdType count = 0;
-  const vtkIdType* ids = nullptr;
-  rims->GetLines()->InitTraversal();
-  if (!rims->GetLines()->GetNextCell(count, ids) || count < 3) return false;
-  if (ids[0] == ids[count - 1]) --count;
-  vtkNew<vtkPoints> points;
-  points->SetDataTypeToFloat();
-  for (vtkIdType i = 0; i < count; ++i) points->InsertNextPoint(rims->GetPoint(ids[i]));
-  loop->DeepCopy(points);
-  return true;
 }
 
 // A point on the left (side 0) or right (side 1) open end of a reduced connection tube: the tube
@@ -154,43 +134,39 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
     // parallel, each at its left side (the right end of connector k - 1) and then its right side.
     std::vector<QString> failures(n + 1);
     tbb::parallel_for(size_t(0), n + 1, [&](size_t k) {
+      // The crown's left side (the right end of connector k - 1), then its right side.
+      std::vector<xCrownOpening> openings;
+      std::vector<size_t> ends;
       for (int s = 1; s >= 0; --s) {
         if (s == 1 && k == 0) continue;
         const size_t j = s == 1 ? k - 1 : k;
         if (j >= n) continue;
-        vtkPolyData* crown = crowns[k];
-        const Vec3f& reference = bridge[j]->ConnectionPoints[s == 0 ? 0 : 2];
-        auto rim = vtkSmartPointer<vtkPoints>::New();
-        rim->SetDataTypeToFloat();
-        rim->DeepCopy(contours[2 * j + s]);
-        ClosePointLoop(rim);
-        vtkNew<vtkPolyData> patch;
-        xCutSelection::StripRequested = true;
-        xCutSelection::StripOffset = 0.0f;
-        xCutSelection cut(crown, patch, crown, rim, 1);
-        cut.SetSeedPoint(reference[0], reference[1], reference[2]);
-        cut.SetDirection(reference[0], reference[1], reference[2]);
-        if (!cut.CutMeshInsideLoop(false) || crown->GetNumberOfPolys() == 0) {
-          failures[k] = QObject::tr("The crown could not be opened along the connector %1.").arg(bridge[j]->GetName());
-          return;
-        }
-        OpenPointLoop(rim);
-        ExtractLargestRegion(crown, crown);
-        CleanMesh(crown, crown, false, false, false, QObject::tr("Mesh Clean").toStdString());
-        double start[3];
-        rim->GetPoint(0, start);
-        if (!NearestBoundaryLoop(crown, start, rim)) {
-          failures[k] = QObject::tr("The crown opened along the connector %1 has no rim.").arg(bridge[j]->GetName());
-          return;
-        }
-        rims[2 * j + s] = rim;
+        openings.push_back({contours[2 * j + s], bridge[j]->ConnectionPoints[s == 0 ? 0 : 2]});
+        ends.push_back(2 * j + size_t(s));
       }
+      std::vector<vtkSmartPointer<vtkPoints>> opened;
+      size_t failed = 0;
+      const xCrownOpeningResult result = OpenCrownAlongContours(crowns[k], openings, opened, failed);
+      if (result != xCrownOpeningResult::Opened) {
+        const QString connector = bridge[ends[failed] / 2]->GetName();
+        failures[k] = result == xCrownOpeningResult::NoRim
+                          ? QObject::tr("The crown opened along the connector %1 has no rim.").arg(connector)
+                          : QObject::tr("The crown could not be opened along the connector %1.").arg(connector);
+        return;
+      }
+      for (size_t i = 0; i < ends.size(); ++i) rims[ends[i]] = opened[i];
     });
-    for (const QString& text : failures)
-      if (failure.isEmpty() && !text.isEmpty()) failure = text;
-    // Joining: a band from each rim to its side's end of its connector's tube.
-    for (size_t j = 0; j < n && failure.isEmpty(); ++j)
-      for (int s = 0; s < 2 && failure.isEmpty(); ++s) {
+    const auto takeFirst = [&failure](const std::vector<QString>& texts) {
+      for (const QString& text : texts)
+        if (failure.isEmpty() && !text.isEmpty()) failure = text;
+    };
+    takeFirst(failures);
+    if (!failure.isEmpty()) return;
+    // Joining: a band from each rim to its side's end of its connector's tube.  A connector's
+    // bands touch only its own tube and rims, so the connectors are joined in parallel.
+    std::vector<QString> joins(n);
+    tbb::parallel_for(size_t(0), n, [&](size_t j) {
+      for (int s = 0; s < 2; ++s) {
         const xCrownConnector& connector = *bridge[j];
         vtkPoints* rim = rims[2 * j + s];
         // The end is found by a point the tube itself has on it: where the crowns overlap, the
@@ -198,7 +174,7 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
         double endPoint[3];
         auto end = vtkSmartPointer<vtkPoints>::New();
         if (!TubeEndPoint(tubes[j], s, endPoint) || !NearestBoundaryLoop(tubes[j], endPoint, end)) {
-          failure = QObject::tr("The connection surface of the connector %1 is not open at its ends.").arg(connector.GetName());
+          joins[j] = QObject::tr("The connection surface of the connector %1 is not open at its ends.").arg(connector.GetName());
           return;
         }
         if (end->GetNumberOfPoints() < rim->GetNumberOfPoints()) {
@@ -220,6 +196,8 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
         ClosePointLoop(end);
         LoftBetweenPolylines(rim, end, bands[2 * j + s], false);
       }
+    });
+    takeFirst(joins);
     if (!failure.isEmpty()) return;
     // Assembly: tubes, crowns, bands, merged; normals ordered consistently.
     std::vector<vtkPolyData*> parts;

@@ -7,7 +7,8 @@
 // connectors and crowns without owning them.
 //
 // CreateUnitBridge makes one unit's closed mesh, in the world, from copies: every crown is cut
-// open along the contour of each of its connectors (the contact patch inside goes), and a band
+// open along the contour of each of its connectors (the contact patch inside goes; xCrownOpening
+// cuts only near the contour, the crowns in parallel), and a band
 // of triangles joins each opening to its own open end (left or right) of the connector's reduced
 // connection surface; the tubes, crowns and bands are then merged into one surface.  Crowns may
 // overlap: their connector's contacts then cross, and each end is still found by its side.
