@@ -44,6 +44,25 @@ struct TSTLWidget::Choice {
   double abutmentAngle = 0.0;
   double abutmentHeight = 0.0;
   double abutmentRotation = 0.0;
+
+  // The cascades of a new choice: a part forgets what was chosen below it (names and files; the
+  // looked-up values follow at the next lookup).
+  void ForgetSecondParts() {
+    secondScanAbutment.clear();
+    secondScanAbutmentFile.clear();
+    secondAbutment.clear();
+    secondAbutmentFile.clear();
+  }
+  void ForgetAbutmentSize() {
+    abutmentSize.clear();
+    abutmentFile.clear();
+    ForgetSecondParts();
+  }
+  void ForgetScanAbutment() {
+    scanAbutmentKey.clear();
+    scanAbutmentName.clear();
+    scanAbutmentFile.clear();
+  }
 };
 
 namespace vl::stlwidget {

@@ -38,15 +38,8 @@ void TSTLWidget::abutmentCompanySelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   Choice& c = *c_;
   c.abutment.clear();
-  c.abutmentSize.clear();
-  c.abutmentFile.clear();
-  c.secondScanAbutment.clear();
-  c.secondScanAbutmentFile.clear();
-  c.secondAbutment.clear();
-  c.secondAbutmentFile.clear();
-  c.scanAbutmentKey.clear();
-  c.scanAbutmentName.clear();
-  c.scanAbutmentFile.clear();
+  c.ForgetAbutmentSize();
+  c.ForgetScanAbutment();
   const QString key = Column1Key(item);
   if (key == c.abutmentCompany) {
     c.abutmentCompany.clear();
@@ -72,12 +65,7 @@ void TSTLWidget::abutmentCompanySelected(QTreeWidgetItem* item, int) {
 void TSTLWidget::abutmentSelected(QTreeWidgetItem* item, int index) {
   if (!item) return;
   Choice& c = *c_;
-  c.abutmentSize.clear();
-  c.abutmentFile.clear();
-  c.secondScanAbutment.clear();
-  c.secondScanAbutmentFile.clear();
-  c.secondAbutment.clear();
-  c.secondAbutmentFile.clear();
+  c.ForgetAbutmentSize();
   const QString key = item->data(index, kKeyRole).toString();
   if (key == c.abutment) {
     c.abutment.clear();
@@ -96,10 +84,7 @@ void TSTLWidget::abutmentSelected(QTreeWidgetItem* item, int index) {
 void TSTLWidget::abutmentSizeSelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   Choice& c = *c_;
-  c.secondAbutment.clear();
-  c.secondAbutmentFile.clear();
-  c.secondScanAbutment.clear();
-  c.secondScanAbutmentFile.clear();
+  c.ForgetSecondParts();
   const QString key = Column1Key(item);
   if (key == c.abutmentSize) {
     c.abutmentSize.clear();
@@ -124,9 +109,7 @@ void TSTLWidget::abutmentSizeSelected(QTreeWidgetItem* item, int) {
   look(&TSTLLibraryDatabase::GetAbutmentConnectorHeight, [&](const auto& t) { c.abutmentHeight = FirstDouble(t); });
   look(&TSTLLibraryDatabase::GetAbutmentRotationZ, [&](const auto& t) { c.abutmentRotation = FirstDouble(t); });
   look(&TSTLLibraryDatabase::GetAbutmentColor, [&](const auto& t) { c.abutmentColor = FirstInt(t); });
-  c.scanAbutmentKey.clear();
-  c.scanAbutmentName.clear();
-  c.scanAbutmentFile.clear();
+  c.ForgetScanAbutment();
   FillTree(scanAbutmentTree_, {});
   FillTree(secondAbutmentTree_, {});
   FillTree(secondScanAbutmentTree_, {});
@@ -285,9 +268,7 @@ void TSTLWidget::resetSelectionSlot() {
 
 void TSTLWidget::removeScanAbutmentButtonSlot() {
   Choice& c = *c_;
-  c.scanAbutmentKey.clear();
-  c.scanAbutmentName.clear();
-  c.scanAbutmentFile.clear();
+  c.ForgetScanAbutment();
   c.scanAbutmentHeight = 0.0;
   scanAbutmentTree_->clearSelection();
   RefreshPreview();
