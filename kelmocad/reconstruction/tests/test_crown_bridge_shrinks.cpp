@@ -427,6 +427,7 @@ TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
       xPillarParameters params = pillar->GetParameters();
       params.PillarOuterRadii = 1.2f;
       params.PillarInnerRadii = 0.8f;
+      params.SlotRadii = 0.5f;  // inside the wall
       pillar->SetParams(params);
       shrink.SetPillar(pillar);
     }

@@ -77,7 +77,8 @@ TEST(PillarStepTools, TheProvisionalStepsStartTheirToolOnTheFirstTooth) {
     if (c.tool == 63) {
       tool->GetPillarParams()->SetOuterDiameter(6.0f);
       EXPECT_FLOAT_EQ(r->GetPillar(first)->GetParams().PillarOuterRadii, 3.0f);
-      EXPECT_FLOAT_EQ(r->GetPillar(last)->GetParams().PillarOuterRadii, 2.0f) << "only the selected tooth";
+      EXPECT_FLOAT_EQ(r->GetPillar(last)->GetParams().PillarOuterRadii, xPillarParameters{}.PillarOuterRadii)
+          << "only the selected tooth";
       EXPECT_EQ(f.wizard->GetApplyToAllButton()->text(), "Apply To All Pillars");
       f.wizard->GetApplyToAllButton()->click();
       EXPECT_FLOAT_EQ(r->GetPillar(last)->GetParams().PillarOuterRadii, 3.0f);
