@@ -35,8 +35,14 @@ class AssetServer {
                               "-keyout", folder + "/key.pem", "-out", folder + "/cert.pem", "-days", "2", "-subj",
                               "/CN=" + certificateHost, "-addext", "subjectAltName=" + names});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return;
+#ifdef VL_ASSET_SERVER_SCRIPT
+    const QString script = QStringLiteral(VL_ASSET_SERVER_SCRIPT);
+#else
+    // __FILE__ may be relative to the build tree (the compiler cache shortens paths), which only
+    // holds for programs run from there; a program run elsewhere names the script itself.
     const QString script =
         QString::fromStdString((std::filesystem::path(__FILE__).parent_path() / "asset_server.py").string());
+#endif
     server_.start("/usr/bin/python3", {script, "--cert", folder + "/cert.pem", "--key", folder + "/key.pem", "--root",
                                        Root(), "--user", kUser, "--password", kPassword});
     if (!server_.waitForStarted(10000)) return;
