@@ -11,11 +11,14 @@
 #include "zqpClient.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -150,6 +153,21 @@ void TSTLBaseWidget::deleteCollection(QString name) {
 void TSTLBaseWidget::rejectClicked() { reject(); }
 
 void TSTLBaseWidget::keyPressEvent(QKeyEvent*) {}
+
+TSTLBaseWidget::Placement TSTLBaseWidget::PlacementFor(int screenWidth) {
+  const int dialog = int(screenWidth / 3.0 - 30);
+  const int panel = int(2 * screenWidth / 3.0 - 30);
+  const int left = screenWidth / 2 - (panel + dialog + 20) / 2;
+  return {left, left + std::max(dialog, 500) - 1, left + dialog + 10, left + dialog + 10 + panel - 1};
+}
+
+void TSTLBaseWidget::showEvent(QShowEvent*) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // The screen's own x offset is not added: the primary screen starts at 0.
+  const Placement place = PlacementFor(screen->geometry().width());
+  setGeometry(QRect(QPoint(place.dialogLeft, geometry().top()), QPoint(place.dialogRight, geometry().bottom())));
+}
 
 QString TSTLBaseWidget::copyFile(QString filename, QString actualPath) {
   return maintenance_->CopyFile(filename, actualPath);

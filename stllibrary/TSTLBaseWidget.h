@@ -47,6 +47,14 @@ class TSTLBaseWidget : public QDialog {
   // The library folder: the data folder's "stldb".
   static QString LibraryFolder();
 
+  // Where the dialog and the abutment panel go on a screen `screenWidth` pixels wide: the dialog
+  // a third, the panel two thirds, each less 30 pixels, 10 apart, centred together.  First and
+  // last x of each (the dialog's minimum width may make it reach into the panel's range).
+  struct Placement {
+    int dialogLeft, dialogRight, panelLeft, panelRight;
+  };
+  static Placement PlacementFor(int screenWidth);
+
   // A new library database on the library folder replaces the old one.
   void ReloadLibrary();
   // The manufacturer level anew: the collection rows (local first, then the cloud's others).
@@ -64,6 +72,7 @@ class TSTLBaseWidget : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void AddRow(const QString& name, RemoteRowType type);

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -381,6 +382,32 @@ TEST(BrowserLibraryDialog, CloudRowsDownloadAndDelete) {
   EXPECT_TRUE(QDir(rig.Library() + "/Alpha Implants").exists());
 }
 
+TEST(BrowserLibraryDialog, ThirdsOfTheScreen) {
+  const struct {
+    int width;
+    TSTLBaseWidget::Placement place;
+  } cases[] = {{1920, {20, 629, 640, 1889}}, {2560, {21, 843, 854, 2529}}, {1366, {21, 520, 456, 1335}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    const TSTLBaseWidget::Placement place = TSTLBaseWidget::PlacementFor(c.width);
+    EXPECT_EQ(place.dialogLeft, c.place.dialogLeft);
+    EXPECT_EQ(place.dialogRight, c.place.dialogRight);
+    EXPECT_EQ(place.panelLeft, c.place.panelLeft);
+    EXPECT_EQ(place.panelRight, c.place.panelRight);
+  }
+  // On the 1920 pixel test screen the shown dialog spans 20 to 629, keys change nothing.
+  CloudRig rig;
+  TSTLBaseWidget dialog(nullptr, nullptr);
+  dialog.show();
+  vltest::Settle(20);
+  EXPECT_EQ(dialog.geometry().left(), 20);
+  EXPECT_EQ(dialog.geometry().right(), 629);
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  const QString shot = vltest::TestOutputFolder("stl_library_dialog") + "/browser_library_dialog.png";
+  dialog.grab().save(shot);
+}
+
 TEST(BrowserLibraryDialog, ARowShowsItsPercentage) {
   vltest::App();
   struct Case {
@@ -400,6 +427,36 @@ TEST(BrowserLibraryDialog, ARowShowsItsPercentage) {
   remove.Button()->click();
   remove.Button()->click();
   EXPECT_EQ(pressed, (QStringList{"Alpha", "Alpha"}));  // a delete button stays enabled
+}
+
+}  // namespace
+
+namespace {
+
+// Dialogs destroyed while their asset is still in transfer: the transfer's later progress and end
+// reach no destroyed dialog (the removal waits for a running callback); run under ASan and TSan.
+TEST(AssetDialogsThreads, DialogsDestroyedMidTransferAreNotCalledAgain) {
+  CloudRig rig;
+  ASSERT_TRUE(rig.server.Started());
+  QTemporaryDir big;
+  ASSERT_TRUE(vltest::WriteFileBytes(big.path() + "/blob.bin", QByteArray(4 << 20, 'b')));
+  QDir(rig.server.Root()).mkpath("stl");
+  ASSERT_TRUE(MakeZip(rig.server.Root() + "/stl/Slow", big.path()));
+  rig.server.DelayDownload("stl", "Slow", 0.3);
+  ASSERT_TRUE(rig.LogIn());
+  for (int round = 0; round < 2; ++round) {
+    rig.recorder.Clear();
+    {
+      auto downloader = std::make_unique<TProjectSTLAssetDownloaderDialog>(rig.client.get(), nullptr);
+      auto library = std::make_unique<TSTLBaseWidget>(rig.client.get(), nullptr);
+      rig.client->forgetAssetFile("stl", "Slow");
+      downloader->State().AddName("Slow");
+      downloader->State().StartNextDownload();
+      vltest::Settle(50);
+    }
+    EXPECT_TRUE(rig.recorder.Wait("file"));
+    vltest::Settle(20);
+  }
 }
 
 }  // namespace
