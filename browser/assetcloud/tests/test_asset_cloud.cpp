@@ -162,6 +162,20 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
   return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 
+// The test service's account in the data folder's account file, an empty library and asset cache
+// (no lists of an earlier run); answers the account file's path.
+QString WriteAccount(const vltest::cloud::AssetServer& service) {
+  const QString accountFile = AppDataFolder() + "assetcloud.ini";
+  QSettings file(accountFile, QSettings::IniFormat);
+  file.setValue("Cloud/Account", vltest::cloud::AssetServer::kUser);
+  file.setValue("Cloud/Password", vltest::cloud::AssetServer::kPassword);
+  file.setValue("Cloud/Server", QString::fromStdString(service.Address()));
+  file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
+  QDir(AppDataFolder() + "stldb").removeRecursively();
+  QDir(AppDataFolder() + "asset_cache").removeRecursively();
+  return accountFile;
+}
+
 // The update check after a login asks for the "stl" list a second time, in a modal wait that
 // the event loop of a caller's ProcessUntil sees only once it has ended.
 // The wait may end on the handler's list answer while its own request is still on its way:
@@ -190,17 +204,8 @@ TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAr
   ASSERT_TRUE(MakeZip(service.Root() + "/stl/Climber", source.path(), {"../climbed.stl"}));
   ASSERT_TRUE(MakeZip(service.Root() + "/stl/Linker", source.path(), {"link:implants/linked.stl"}));
   ASSERT_TRUE(MakeZip(service.Root() + "/guidefiles/Guides", source.path()));
-  const QString accountFile = AppDataFolder() + "assetcloud.ini";
-  {
-    QSettings file(accountFile, QSettings::IniFormat);
-    file.setValue("Cloud/Account", vltest::cloud::AssetServer::kUser);
-    file.setValue("Cloud/Password", vltest::cloud::AssetServer::kPassword);
-    file.setValue("Cloud/Server", QString::fromStdString(service.Address()));
-    file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
-  }
+  const QString accountFile = WriteAccount(service);
   const QString library = AppDataFolder() + "stldb";
-  QDir(library).removeRecursively();
-  QDir(AppDataFolder() + "asset_cache").removeRecursively();  // lists of an earlier run
   zqp::Client* client = nullptr;
   {
     TKelmoViewImpl window(nullptr, 0);
@@ -273,17 +278,8 @@ TEST(AssetCloudDownload, DownloadLibraryListsDownloadsAndReportsAFailureOnce) {
   ASSERT_GE(catalogue.SaveToFile(source.path() + "/implant_manufacturers.cxml"), 0);
   QDir(service.Root()).mkpath("stl");
   ASSERT_TRUE(MakeZip(service.Root() + "/stl/Alpha", source.path()));
-  const QString accountFile = AppDataFolder() + "assetcloud.ini";
-  {
-    QSettings file(accountFile, QSettings::IniFormat);
-    file.setValue("Cloud/Account", vltest::cloud::AssetServer::kUser);
-    file.setValue("Cloud/Password", vltest::cloud::AssetServer::kPassword);
-    file.setValue("Cloud/Server", QString::fromStdString(service.Address()));
-    file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
-  }
+  const QString accountFile = WriteAccount(service);
   const QString library = AppDataFolder() + "stldb";
-  QDir(library).removeRecursively();
-  QDir(AppDataFolder() + "asset_cache").removeRecursively();
   zqp::Client* client = nullptr;
   {
     TKelmoViewImpl window(nullptr, 0);
