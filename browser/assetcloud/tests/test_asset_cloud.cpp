@@ -162,6 +162,14 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
   return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 
+// A private browser database, the message boxes recorded and the test's asset service.
+struct DownloadRig {
+  DownloadRig() { vltest::App(); }
+  vltest::browser::PrivateDatabase database;
+  vltest::MessageRecorder boxes;
+  vltest::cloud::AssetServer service;
+};
+
 // The test service's account in the data folder's account file, an empty library and asset cache
 // (no lists of an earlier run); answers the account file's path.
 QString WriteAccount(const vltest::cloud::AssetServer& service) {
@@ -189,10 +197,8 @@ bool UpdateCheckDone(const vltest::cloud::AssetServer& service, vltest::cloud::C
 }
 
 TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAreSafe) {
-  vltest::App();
-  vltest::browser::PrivateDatabase database;
-  vltest::MessageRecorder boxes;
-  vltest::cloud::AssetServer service;
+  DownloadRig rig;
+  vltest::cloud::AssetServer& service = rig.service;
   ASSERT_TRUE(service.Started());
   QTemporaryDir source;
   ASSERT_TRUE(vltest::WriteFileBytes(source.path() + "/implant_manufacturers.cxml", "catalogue"));
@@ -266,10 +272,9 @@ TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAr
 // pressing it downloads and unpacks the collection, and the row becomes a delete row.  A
 // collection whose download keeps failing raises the browser's box once until it arrives.
 TEST(AssetCloudDownload, DownloadLibraryListsDownloadsAndReportsAFailureOnce) {
-  vltest::App();
-  vltest::browser::PrivateDatabase database;
-  vltest::MessageRecorder boxes;
-  vltest::cloud::AssetServer service;
+  DownloadRig rig;
+  vltest::MessageRecorder& boxes = rig.boxes;
+  vltest::cloud::AssetServer& service = rig.service;
   ASSERT_TRUE(service.Started());
   QTemporaryDir source;
   CXml catalogue;
