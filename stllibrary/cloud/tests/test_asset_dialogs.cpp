@@ -359,7 +359,12 @@ TEST(BrowserLibraryDialog, CloudRowsDownloadAndDelete) {
   TSTLBaseWidget dialog(rig.client.get(), nullptr);
   dialog.show();
   EXPECT_EQ(RowTexts(dialog), (QStringList{"Alpha Implants delete", "Beta Dental delete", "Gamma download"}));
+  vltest::Settle(20);
+  dialog.grab().save(vltest::TestOutputFolder("stl_library_dialog") + "/browser_library_dialog.png");
   TSTLBaseWidgetRemoteRow* gamma = dialog.Rows()[2];
+  // Both row pictures ship with the program.
+  EXPECT_FALSE(gamma->Button()->icon().pixmap(12, 12).isNull());
+  EXPECT_FALSE(dialog.Rows()[0]->Button()->icon().pixmap(12, 12).isNull());
   gamma->Button()->click();
   EXPECT_FALSE(gamma->Button()->isEnabled());
   // The list after the unpack turns the row into a delete row.
@@ -404,8 +409,6 @@ TEST(BrowserLibraryDialog, ThirdsOfTheScreen) {
   EXPECT_EQ(dialog.geometry().right(), 629);
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.isVisible());
-  const QString shot = vltest::TestOutputFolder("stl_library_dialog") + "/browser_library_dialog.png";
-  dialog.grab().save(shot);
 }
 
 TEST(BrowserLibraryDialog, ARowShowsItsPercentage) {
