@@ -147,6 +147,15 @@ TEST(AssetEntriesRefresh, AnswersOfItsPoolCloseItAndOtherPoolsOrSilenceDoNot) {
     EXPECT_GE(clock.elapsed(), 1100);
     EXPECT_TRUE(rig.recorder.Wait("list"));
   }
+  {
+    // Escape while waiting: false long before the timeout.
+    TAssetEntriesUpdaterDialog dialog(rig.client.get(), zqp::Client::POOL_STL);
+    QTimer::singleShot(100, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(dialog.RefreshEntries());
+    EXPECT_LT(clock.elapsed(), 2500);
+  }
   EXPECT_EQ(TAssetEntriesUpdaterDialog(nullptr, "guidefiles").windowTitle(), "Refreshing Guide entries");
   EXPECT_EQ(TAssetEntriesUpdaterDialog(nullptr, "x").windowTitle(), "Refreshing unknown entries");
 }
