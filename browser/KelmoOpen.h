@@ -47,6 +47,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <optional>
 
 class QAction;
@@ -543,6 +545,9 @@ class KelmoOpen : public QMainWindow {
     zqp::Client* client = nullptr;
     std::unique_ptr<QKelmoZQPDelegate> delegate = std::make_unique<QKelmoZQPDelegate>();
     std::unique_ptr<ZQPBackgroundServiceHandler> handler;
+    // STL collections whose failed download was reported and that have not arrived since: their
+    // retries raise no second box.
+    std::set<std::string> reportedFailures;
     ~CloudLink();
   };
   std::unique_ptr<CloudLink> cloud_;

@@ -94,7 +94,7 @@ void KelmoOpen::projectPressed(const QString& text, const QString& folder, TProj
       // there is nothing to check.
       if (zqpClient && zqpClient->isSessionOpen()) {
         TProjectSTLAssetDownloaderDialog check(zqpClient, this);
-        if (check.EnsureProjectStlLibraries(dir + text + ".stlinfo") == 1) return;
+        if (EnsureProjectStlLibraries(check, dir + text + ".stlinfo", this) == 1) return;
       }
       TLoader* loader = Loader();
       if (!loader) return;

@@ -103,8 +103,8 @@ void TKelmoViewImpl::ApplyStoredGeometry() {
 }
 
 void TKelmoViewImpl::ShowStlLibraryDialog() {
-  // No cloud client yet: the dialog shows its frame only.
-  auto dialog = std::make_unique<TSTLBaseWidget>(nullptr, nullptr);
+  // With the cloud client the dialog lists the collections to download while it is logged in.
+  auto dialog = std::make_unique<TSTLBaseWidget>(zqpClient, nullptr);
   if (const QScreen* primary = QGuiApplication::primaryScreen())
     dialog->move(dialog->x(), primary->geometry().height() / 2 - dialog->height() / 2);
   auto cover = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);

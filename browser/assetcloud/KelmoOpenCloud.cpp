@@ -93,7 +93,13 @@ void KelmoOpen::OnOpenSessionEvent(zqp::ClientEvent event) {
 }
 
 void KelmoOpen::OnGetAssetFileEvent(zqp::ClientAssetFileEvent event) {
-  if (event.success || event.pool != zqp::Client::POOL_STL) return;
+  if (event.pool != zqp::Client::POOL_STL) return;
+  if (event.success) {
+    if (cloud_) cloud_->reportedFailures.erase(event.name);
+    return;
+  }
+  // A downloader retries a failing collection: the box once per collection until it arrives.
+  if (cloud_ && !cloud_->reportedFailures.insert(event.name).second) return;
   vl::ShowMessage({vl::MessageKind::Critical, this, "Error",
                    "There was an error while downloading a STL library, please check you internet connection and if "
                    "you have enough free space on the disk.",

@@ -166,7 +166,7 @@ TEST_F(BrowserSetupTest, LibraryDialogRunsOverADarkCover) {
   TKelmoViewImpl window(nullptr, 0);
   window.show();
   bool coverShown = false;
-  QString notice;
+  bool closeShown = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<TSTLBaseWidget*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -174,12 +174,12 @@ TEST_F(BrowserSetupTest, LibraryDialogRunsOverADarkCover) {
       if (top->objectName() == "stlLibraryCover" && top->isVisible()) {
         coverShown = top->geometry() == QRect(0, 0, window.width(), window.height()) && top->windowOpacity() < 0.75;
       }
-    notice = dialog->NoticeLabel()->text();
+    closeShown = dialog->CloseButton()->isVisible() && dialog->CloseButton()->text() == "Close";
     dialog->CloseButton()->click();
   });
   window.OpenerToolbar()->MoreAction(TVLOpenerToolbar::MoreDownloadLibrary)->trigger();
   EXPECT_TRUE(coverShown);
-  EXPECT_TRUE(notice.contains("not available yet"));
+  EXPECT_TRUE(closeShown);
   for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_NE(top->objectName(), "stlLibraryCover");
 }
 

@@ -166,22 +166,30 @@ TEST_F(ProjectActionsTest, OpeningHandsTheProjectToTheLoaderAndThePatientInfoKee
   EXPECT_TRUE(info.contains("TOOLBAR_PROJECT_LABEL"));
 }
 
-// With the asset-cloud session open, a project whose implants need a library the local STL
-// database lacks asks first: the open goes on only when the libraries are not asked for (No);
-// asking for them (Yes, while the download cannot complete) keeps the project closed.
+// With the asset-cloud session open, a project whose implants need a library the cloud offers and
+// the asset cache lacks asks first: the open goes on only when the libraries are not asked for
+// (No); asking for them (Yes) while their download keeps failing ends the download after its
+// retries and keeps the project closed.
 TEST_F(ProjectActionsTest, AnOpenSessionChecksTheProjectsLibrariesBeforeItOpens) {
   vltest::cloud::AssetServer server;
   ASSERT_TRUE(server.Started());
+  server.AddAsset("stl", "Gamma", "zip");
+  server.FailDownload("stl", "Gamma", 500);
+  QTemporaryDir cache;
   zqp::Client client;
   client.setCAFile(server.CaFile());
+  client.setAssetCacheRootPath(cache.path().toStdString());
   const std::int64_t job = client.openSession(vltest::cloud::AssetServer::kUser, vltest::cloud::AssetServer::kPassword,
                                               server.Address(), nullptr);
   ASSERT_TRUE(client.startAction(job, {}, 0));
   ASSERT_TRUE(vltest::ProcessUntil([&] { return client.isSessionOpen(); }, 10000));
   window_->zqpClient = &client;
 
+  // As the planner saves it: the implant objects of the 3D collection with their manufacturer.
   CXml store;
-  store.SetStringData("COLLECTION_3D::IMPLANT_0::STLLibrary", "NotDownloadedLib");
+  store.SetIntData("COLLECTION_3D::OBJECTS_COUNT", 1);
+  store.SetIntData("COLLECTION_3D::OBJECT_0::OBJECT_TYPE", 8);
+  store.SetStringData("COLLECTION_3D::OBJECT_0::MANUFACTURER_NAME", "Gamma");
   ASSERT_GE(store.SaveToFile(dir_ + "plan.stlinfo"), 0);
   TLoader* loader = window_->Loader();
   const struct {
@@ -198,6 +206,8 @@ TEST_F(ProjectActionsTest, AnOpenSessionChecksTheProjectsLibrariesBeforeItOpens)
     EXPECT_EQ(boxes.Messages()[0].text, "This project requires additional librares, do you want to download them now?");
     EXPECT_EQ(loader->projectPath, c.opens ? dir_ + "plan" : QString("untouched"));
   }
+  // One try and two retries.
+  EXPECT_EQ(server.Requests().count("asset/file stl"), 3);
   window_->zqpClient = nullptr;
 }
 

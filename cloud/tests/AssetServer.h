@@ -88,6 +88,18 @@ class AssetServer {
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(QByteArray::number(status));
   }
+  // The list of `pool` is answered only after `seconds`.
+  void DelayList(const QString& pool, double seconds) {
+    QFile file(Root() + "/" + pool + ".delay");
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QByteArray::number(seconds));
+  }
+  // The download of <pool>/<name> is answered only after `seconds`.
+  void DelayDownload(const QString& pool, const QString& name, double seconds) {
+    QFile file(Root() + "/" + pool + "/" + name + ".delay");
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QByteArray::number(seconds));
+  }
   // "<call> <pool>" per request, in the order they came.
   QStringList Requests() const {
     QFile file(Root() + "/requests.log");

@@ -3,7 +3,9 @@
 
 Serves the folder given by --root: <root>/<pool>/<name> are the assets, listed with their size
 and modification time.  Lines of <root>/<pool>.extra are listed as further names that are not
-served; a file <root>/<pool>/<name>.status holds a status to answer that file's download with.
+served; a file <root>/<pool>.delay (<root>/<pool>/<name>.delay) holds the seconds to wait before
+answering that pool's list (that file's download);
+a file <root>/<pool>/<name>.status holds a status to answer that file's download with.
 The login takes --user and --password; the user names "status-NNN" and "no-session" give that
 status or an answer without a session id.  Each request's call and pool are appended to
 <root>/requests.log.  Prints the port, then serves until killed.
@@ -15,6 +17,7 @@ import json
 import os
 import ssl
 import sys
+import time
 
 SESSION = "session-7f3a"
 
@@ -67,11 +70,15 @@ def main():
             pool = os.path.basename(request.get("pool", ""))
             folder = os.path.join(args.root, pool)
             if call == "asset/list":
+                delay = os.path.join(args.root, pool + ".delay")
+                if os.path.isfile(delay):
+                    with open(delay) as seconds:
+                        time.sleep(float(seconds.read().strip()))
                 assets = []
                 if os.path.isdir(folder):
                     for name in sorted(os.listdir(folder)):
                         path = os.path.join(folder, name)
-                        if name.endswith(".status") or not os.path.isfile(path):
+                        if name.endswith((".status", ".delay")) or not os.path.isfile(path):
                             continue
                         info = os.stat(path)
                         assets.append({"name": name, "size": info.st_size, "date": int(info.st_mtime)})
@@ -88,6 +95,9 @@ def main():
                         return self.answer(int(status.read().strip()), {"success": False})
                 if os.path.basename(name) != name or not os.path.isfile(path):
                     return self.answer(404, {"success": False})
+                if os.path.isfile(path + ".delay"):
+                    with open(path + ".delay") as seconds:
+                        time.sleep(float(seconds.read().strip()))
                 with open(path, "rb") as data:
                     body = data.read()
                 modified = email.utils.formatdate(int(os.stat(path).st_mtime), usegmt=True)

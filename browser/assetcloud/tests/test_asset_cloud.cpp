@@ -5,16 +5,23 @@
 #include "../../../cloud/tests/AssetServer.h"
 #include "../../../cloud/tests/ClientRecorder.h"
 #include "../../../cloud/tests/TinyHttpServer.h"
+#include "CXml.h"
 #include "DataFolder.h"
 #include "../../tests/PrivateDatabase.h"
 #include "TKelmoViewImpl.h"
+#include "TSTLBaseWidget.h"
 #include "TSimpleLogger.h"
+#include "TVLOpenerToolbar.h"
 #include "TestSupport.h"
 #include "zqpClient.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QDirIterator>
@@ -155,11 +162,43 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
   return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 
-TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAreSafe) {
-  vltest::App();
+// A private browser database, the message boxes recorded and the test's asset service.
+struct DownloadRig {
+  DownloadRig() { vltest::App(); }
   vltest::browser::PrivateDatabase database;
   vltest::MessageRecorder boxes;
   vltest::cloud::AssetServer service;
+};
+
+// The test service's account in the data folder's account file, an empty library and asset cache
+// (no lists of an earlier run); answers the account file's path.
+QString WriteAccount(const vltest::cloud::AssetServer& service) {
+  const QString accountFile = AppDataFolder() + "assetcloud.ini";
+  QSettings file(accountFile, QSettings::IniFormat);
+  file.setValue("Cloud/Account", vltest::cloud::AssetServer::kUser);
+  file.setValue("Cloud/Password", vltest::cloud::AssetServer::kPassword);
+  file.setValue("Cloud/Server", QString::fromStdString(service.Address()));
+  file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
+  QDir(AppDataFolder() + "stldb").removeRecursively();
+  QDir(AppDataFolder() + "asset_cache").removeRecursively();
+  return accountFile;
+}
+
+// The update check after a login asks for the "stl" list a second time, in a modal wait that
+// the event loop of a caller's ProcessUntil sees only once it has ended.
+// The wait may end on the handler's list answer while its own request is still on its way:
+// every list request must have had its answer (seen by `recorder`, registered before the login).
+bool UpdateCheckDone(const vltest::cloud::AssetServer& service, vltest::cloud::ClientRecorder& recorder) {
+  int answered = 0;
+  for (const auto& entry : recorder.Entries()) answered += entry.callback == "list";
+  const QStringList requests = service.Requests();
+  return requests.count("asset/list stl") >= 2 && requests.count("asset/list stl") + requests.count("asset/list guidefiles") == answered &&
+         !QApplication::activeModalWidget();
+}
+
+TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAreSafe) {
+  DownloadRig rig;
+  vltest::cloud::AssetServer& service = rig.service;
   ASSERT_TRUE(service.Started());
   QTemporaryDir source;
   ASSERT_TRUE(vltest::WriteFileBytes(source.path() + "/implant_manufacturers.cxml", "catalogue"));
@@ -171,32 +210,23 @@ TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAr
   ASSERT_TRUE(MakeZip(service.Root() + "/stl/Climber", source.path(), {"../climbed.stl"}));
   ASSERT_TRUE(MakeZip(service.Root() + "/stl/Linker", source.path(), {"link:implants/linked.stl"}));
   ASSERT_TRUE(MakeZip(service.Root() + "/guidefiles/Guides", source.path()));
-  const QString accountFile = AppDataFolder() + "assetcloud.ini";
-  {
-    QSettings file(accountFile, QSettings::IniFormat);
-    file.setValue("Cloud/Account", vltest::cloud::AssetServer::kUser);
-    file.setValue("Cloud/Password", vltest::cloud::AssetServer::kPassword);
-    file.setValue("Cloud/Server", QString::fromStdString(service.Address()));
-    file.setValue("Cloud/CAFile", QString::fromStdString(service.CaFile()));
-  }
+  const QString accountFile = WriteAccount(service);
   const QString library = AppDataFolder() + "stldb";
-  QDir(library).removeRecursively();
-  QDir(AppDataFolder() + "asset_cache").removeRecursively();  // lists of an earlier run
   zqp::Client* client = nullptr;
   {
     TKelmoViewImpl window(nullptr, 0);
+    vltest::cloud::ClientRecorder recorder;
     window.ConnectAssetCloud();
     client = window.zqpClient;
     ASSERT_TRUE(client);
-    // The login's two lists arrive first.
+    client->addDelegate(&recorder);
+    // The login's two lists arrive first, and the update check after the login has ended.
     ASSERT_TRUE(vltest::ProcessUntil(
         [&] {
           return client->isSessionOpen() && !client->getLoadedAssetList("stl").empty() &&
-                 !client->getLoadedAssetList("guidefiles").empty();
+                 !client->getLoadedAssetList("guidefiles").empty() && UpdateCheckDone(service, recorder);
         },
         10000));
-    vltest::cloud::ClientRecorder recorder;
-    client->addDelegate(&recorder);
     // Downloads one asset and waits for the list the handler asks for after the unpack.
     auto download = [&](const char* pool, const char* name) {
       recorder.Clear();
@@ -231,6 +261,70 @@ TEST(AssetCloudDownload, ACollectionIsUnpackedIntoTheLibraryOnlyWhenItsEntriesAr
     download("guidefiles", "Guides");
     vltest::Settle(100);
     EXPECT_FALSE(QFileInfo::exists(library + "/Guides"));
+    client->removeDelegate(&recorder);
+  }
+  delete client;
+  QDir(library).removeRecursively();
+  QFile::remove(accountFile);
+}
+
+// Logged in at start, More -> "Download Library": the cloud's collection has a download row;
+// pressing it downloads and unpacks the collection, and the row becomes a delete row.  A
+// collection whose download keeps failing raises the browser's box once until it arrives.
+TEST(AssetCloudDownload, DownloadLibraryListsDownloadsAndReportsAFailureOnce) {
+  DownloadRig rig;
+  vltest::MessageRecorder& boxes = rig.boxes;
+  vltest::cloud::AssetServer& service = rig.service;
+  ASSERT_TRUE(service.Started());
+  QTemporaryDir source;
+  CXml catalogue;
+  catalogue.SetStringData("NAME", "Alpha");
+  catalogue.SetIntData("MODELS::MODELS_COUNT", 0);
+  ASSERT_GE(catalogue.SaveToFile(source.path() + "/implant_manufacturers.cxml"), 0);
+  QDir(service.Root()).mkpath("stl");
+  ASSERT_TRUE(MakeZip(service.Root() + "/stl/Alpha", source.path()));
+  const QString accountFile = WriteAccount(service);
+  const QString library = AppDataFolder() + "stldb";
+  zqp::Client* client = nullptr;
+  {
+    TKelmoViewImpl window(nullptr, 0);
+    window.show();
+    vltest::cloud::ClientRecorder recorder;
+    window.ConnectAssetCloud();
+    client = window.zqpClient;
+    client->addDelegate(&recorder);
+    ASSERT_TRUE(vltest::ProcessUntil(
+        [&] { return client->isSessionOpen() && !client->getLoadedAssetList("stl").empty() && UpdateCheckDone(service, recorder); },
+        10000));
+    QStringList before, after;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TSTLBaseWidget*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      for (const TSTLBaseWidgetRemoteRow* row : dialog->Rows()) before << row->Name() + QString::number(row->Type());
+      if (!dialog->Rows().empty()) dialog->Rows().front()->Button()->click();
+      vltest::ProcessUntil(
+          [&] { return !dialog->Rows().empty() && dialog->Rows().front()->Type() == RemoteRowDelete; }, 10000);
+      for (const TSTLBaseWidgetRemoteRow* row : dialog->Rows()) after << row->Name() + QString::number(row->Type());
+      dialog->CloseButton()->click();
+    });
+    window.OpenerToolbar()->MoreAction(TVLOpenerToolbar::MoreDownloadLibrary)->trigger();
+    EXPECT_EQ(before, QStringList{"Alpha0"});
+    EXPECT_EQ(after, QStringList{"Alpha1"});
+    EXPECT_EQ(vltest::ReadFileBytes(library + "/Alpha/implant_manufacturers.cxml"),
+              vltest::ReadFileBytes(source.path() + "/implant_manufacturers.cxml"));
+    // The retries of a failing collection: one box until it arrives.
+    zqp::ClientAssetFileEvent failed;
+    failed.pool = zqp::Client::POOL_STL;
+    failed.name = "Beta";
+    boxes.Clear();
+    window.OnGetAssetFileEvent(failed);
+    window.OnGetAssetFileEvent(failed);
+    EXPECT_EQ(boxes.Messages().size(), 1u);
+    zqp::ClientAssetFileEvent arrived = failed;
+    arrived.success = true;
+    window.OnGetAssetFileEvent(arrived);
+    window.OnGetAssetFileEvent(failed);
+    EXPECT_EQ(boxes.Messages().size(), 2u);
     client->removeDelegate(&recorder);
   }
   delete client;
