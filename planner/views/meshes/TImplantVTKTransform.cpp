@@ -83,6 +83,43 @@ bool OrderedTriangles(vtkPolyData* mesh) {
   return true;
 }
 
+// The number of regions of a mesh of polygons, cells that share a point being one region (as
+// the connectivity filter joins them); -1 for a mesh with other cells.  Counting is far cheaper
+// than the filter, which is run only for the two-region meshes it colours.
+vtkIdType PolygonRegions(vtkPolyData* mesh) {
+  if (mesh->GetNumberOfVerts() || mesh->GetNumberOfLines() || mesh->GetNumberOfStrips()) return -1;
+  const vtkIdType points = mesh->GetNumberOfPoints();
+  std::vector<vtkIdType> parent(points, -1);  // -1: a point no cell uses
+  const auto root = [&parent](vtkIdType p) {
+    while (parent[p] != p) p = parent[p] = parent[parent[p]];
+    return p;
+  };
+  vtkIdType regions = 0;
+  vtkIdType size = 0;
+  const vtkIdType* ids = nullptr;
+  auto cursor = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+  for (cursor->GoToFirstCell(); !cursor->IsDoneWithTraversal(); cursor->GoToNextCell()) {
+    cursor->GetCurrentCell(size, ids);
+    vtkIdType joined = -1;
+    for (vtkIdType k = 0; k < size; ++k) {
+      const vtkIdType id = ids[k];
+      if (id < 0 || id >= points) return -1;
+      if (parent[id] < 0) {
+        parent[id] = id;
+        ++regions;
+      }
+      const vtkIdType r = root(id);
+      if (joined < 0) {
+        joined = r;
+      } else if (r != joined) {
+        parent[r] = joined;
+        --regions;
+      }
+    }
+  }
+  return regions;
+}
+
 vtkSmartPointer<vtkPolyData> WithNormals(vtkPolyData* mesh, bool flip) {
   vtkNew<vtkPolyDataNormals> normals;
   normals->SetInputData(mesh);
@@ -171,7 +208,8 @@ void TImplantVTK::ShowOutput(vtkPolyData* transformed) {
     GetMapper()->SetLookupTable(nullptr);
   }
   regionLookup = nullptr;
-  if (colorRegions) {
+  const vtkIdType count = colorRegions ? PolygonRegions(shown) : 0;
+  if (count == 2 || count < 0) {
     vtkNew<vtkPolyDataConnectivityFilter> regions;
     regions->SetInputData(shown);
     regions->SetExtractionModeToAllRegions();
