@@ -7,6 +7,7 @@
 // below the working folder, or $VL_TEST_OUTPUT_DIR).
 
 #include "../../../../stllibrary/tests/StlLibraryFiles.h"
+#include "../../../../stllibrary/tests/ToolRun.h"
 #include "../PlannerHost.h"
 #include "GlobalSettings.h"
 #include "ImplantLibraryRun.h"
@@ -51,16 +52,7 @@
 
 namespace {
 
-QByteArray RunTool(const QString& program, const QStringList& args, const QByteArray& input = QByteArray()) {
-  QProcess process;
-  process.start(program, args);
-  if (!process.waitForStarted(30000)) return {};
-  process.write(input);
-  process.closeWriteChannel();
-  process.waitForFinished(120000);
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? process.readAllStandardOutput()
-                                                                                 : QByteArray();
-}
+using vltest::RunTool;
 
 // admesh's facet count of a file, as read (-1 when admesh could not read it).
 int AdmeshFacets(const QString& file) {
