@@ -5,7 +5,9 @@
 // a zlib stream (as downloaded), the five components plain; spheres of about 200k, 100k, 60k,
 // 40k, 30k and 20k triangles (a few hundred in a smoke run).  Counter `ratio` is ours /
 // reference of the median times.  Needs an X server: run under xvfb-run (on the offscreen
-// platform the dialog has no preview window and the benchmark reports `skipped`).
+// platform the dialog has no preview window and the benchmark reports `skipped`).  The second
+// benchmark's reference draws what the preview shows: abutment and scan abutment as wireframes
+// with the preview window's line smoothing (on a software renderer the costliest part of a frame).
 
 #include "../stllibrary/tests/StlLibraryFiles.h"
 
@@ -29,6 +31,7 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSTLReader.h>
@@ -68,7 +71,9 @@ void Click(TSTLWidget& dialog, const char* tree, const QString& text) {
     }
 }
 
-void BM_PreviewSixParts(benchmark::State& state) {
+// `sameLook`: the reference draws the abutment and the scan abutment as wireframes with smoothed
+// lines, as the preview window shows them; otherwise every part as a surface.
+void PreviewSixParts(benchmark::State& state, bool sameLook) {
   QTemporaryDir data;
   qputenv("VARNOLITH_DATA_DIR", data.path().toUtf8());
   GlobalSettingsOpen();
@@ -118,6 +123,7 @@ void BM_PreviewSixParts(benchmark::State& state) {
       vtkRenderWindow* previewWindow = window->GetPresenter3D()->GetVTKRenderWindow();
       vtkNew<vtkRenderWindow> referenceWindow;
       referenceWindow->SetSize(previewWindow->GetSize());
+      if (sameLook) referenceWindow->SetLineSmoothing(previewWindow->GetLineSmoothing());
       const auto oursSide = [&]() {
         const auto start = Clock::now();
         dialog.PreviewSelectedSTL();
@@ -126,13 +132,16 @@ void BM_PreviewSixParts(benchmark::State& state) {
       const auto referenceSide = [&]() {
         const auto start = Clock::now();
         vtkNew<vtkRenderer> renderer;
-        for (const QString& file : plainFiles) {
+        for (size_t i = 0; i < plainFiles.size(); ++i) {
           vtkNew<vtkSTLReader> reader;
-          reader->SetFileName(file.toUtf8().constData());
+          reader->SetFileName(plainFiles[i].toUtf8().constData());
           vtkNew<vtkPolyDataMapper> mapper;
           mapper->SetInputConnection(reader->GetOutputPort());
           vtkNew<vtkActor> actor;
           actor->SetMapper(mapper);
+          const QByteArray kind = parts[i].kind;
+          if (sameLook && (kind == "primary_abutment" || kind == "primary_scanabutment"))
+            actor->GetProperty()->SetRepresentationToWireframe();
           renderer->AddActor(actor);
         }
         referenceWindow->AddRenderer(renderer);
@@ -154,7 +163,10 @@ void BM_PreviewSixParts(benchmark::State& state) {
   CloseGlobalSettings();
   qunsetenv("VARNOLITH_DATA_DIR");
 }
+void BM_PreviewSixParts(benchmark::State& state) { PreviewSixParts(state, false); }
+void BM_PreviewSixPartsSameLook(benchmark::State& state) { PreviewSixParts(state, true); }
 BENCHMARK(BM_PreviewSixParts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(9));
+BENCHMARK(BM_PreviewSixPartsSameLook)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(9));
 
 }  // namespace
 

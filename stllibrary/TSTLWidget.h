@@ -208,10 +208,12 @@ class TSTLWidget : public QDialog {
   void SelectPart(QTreeWidgetItem* item, TTreeWidget* tree, QString& key, QString* name, QString& file,
                   const std::function<void()>& lookUp);
   void RefreshPreview();
-  // TSTLWidgetPreview.cpp: the window (once), the old implant dropped with a render before and
-  // after, a part's plain copy, and a camera reset with a render.
+  // TSTLWidgetPreview.cpp: the window (once), the old implant dropped without a frame of its own
+  // (true when there was one), one frame of the preview, a part's plain copy, and a camera reset
+  // with a render.
   void CreatePreviewWindow();
-  void DropPreview();
+  bool DropPreview();
+  void RenderPreview();
   QString RestorePreviewPart(const QString& storedName, const QString& company, const char* kindFolder);
   void ResetPreviewCamera();
   struct PreviewImplantDeleter {

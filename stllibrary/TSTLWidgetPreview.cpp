@@ -76,13 +76,17 @@ void TSTLWidget::ResetPreviewCamera() {
   presenter->Render();
 }
 
-void TSTLWidget::DropPreview() {
-  if (!previewImplant_) return;
-  TPresenter3D* presenter = previewWindow_ ? previewWindow_->GetPresenter3D() : nullptr;
+bool TSTLWidget::DropPreview() {
+  if (!previewImplant_) return false;
+  // No frame of its own: the next choice's frame shows it gone, and a choice that shows nothing
+  // renders once (RenderPreview).  A frame in between would cost a full render of every part.
   previewImplant_->SetVisible(0);
-  if (presenter) presenter->Render();
   previewImplant_.reset();
-  if (presenter) presenter->Render();
+  return true;
+}
+
+void TSTLWidget::RenderPreview() {
+  if (TPresenter3D* presenter = previewWindow_ ? previewWindow_->GetPresenter3D() : nullptr) presenter->Render();
 }
 
 QString TSTLWidget::RestorePreviewPart(const QString& storedName, const QString& company,
@@ -122,9 +126,13 @@ QString TSTLWidget::RestorePreviewPart(const QString& storedName, const QString&
 }
 
 void TSTLWidget::PreviewSelectedSTL() {
-  DropPreview();
+  const bool dropped = DropPreview();
+  // A choice that shows nothing still takes the old implant off the screen.
+  const auto showNothing = [this, dropped] {
+    if (dropped) RenderPreview();
+  };
   const Choice& c = *c_;
-  if (c.implantFile.isEmpty()) return;
+  if (c.implantFile.isEmpty()) return showNothing();
   // Before the first opening there is no window: an implant built now would be seen nowhere,
   // and the opening builds it again for the window.
   if (!previewRenderer_) return;
@@ -134,7 +142,7 @@ void TSTLWidget::PreviewSelectedSTL() {
   };
   const QString implantFile = partFile(c.implantFile, c.manufacturer, "implant");
   // Without its mesh the implant would stand in as a parametric one: nothing is shown instead.
-  if (implantFile.isEmpty()) return;
+  if (implantFile.isEmpty()) return showNothing();
   const QString abutmentFile = partFile(c.abutmentFile, c.abutmentCompany, "primary_abutment");
   const QString secondAbutmentFile = partFile(c.secondAbutmentFile, c.abutmentCompany, "secondary_abutment");
   const QString scanAbutmentFile = partFile(c.scanAbutmentFile, c.abutmentCompany, "primary_scanabutment");

@@ -13,6 +13,8 @@
 #include <QFile>
 
 #include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkCellArrayIterator.h>
 #include <vtkCellData.h>
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
@@ -30,7 +32,10 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 double TImplantVTK::Spacing() {
   if (xRawDataGlobal && xRawDataGlobal->GetMinSpacing() > 0) return xRawDataGlobal->GetMinSpacing();
@@ -39,12 +44,89 @@ double TImplantVTK::Spacing() {
 
 namespace {
 
+// True when the normals filter's reordering could flip no cell: triangles only, each with three
+// distinct points, and no directed edge used twice (a shared edge runs opposite ways in its two
+// triangles, and no edge has a third).  Such meshes (most library and scan files) skip the filter's
+// neighbour walk, which costs more than all the rest of the normals; the result is the same.
+bool OrderedTriangles(vtkPolyData* mesh) {
+  if (mesh->GetNumberOfVerts() || mesh->GetNumberOfLines() || mesh->GetNumberOfStrips()) return false;
+  vtkCellArray* polys = mesh->GetPolys();
+  const vtkIdType cells = polys->GetNumberOfCells();
+  const vtkIdType points = mesh->GetNumberOfPoints();
+  if (cells == 0 || polys->GetNumberOfConnectivityIds() != 3 * cells) return false;
+  // The edges leaving each point, grouped by point (counting sort), then checked per point.
+  std::vector<vtkIdType> first(points + 1, 0), targets(3 * cells);
+  std::vector<std::array<vtkIdType, 3>> triangles(cells);
+  vtkIdType size = 0;
+  const vtkIdType* ids = nullptr;
+  auto cursor = vtk::TakeSmartPointer(polys->NewIterator());
+  vtkIdType cell = 0;
+  for (cursor->GoToFirstCell(); !cursor->IsDoneWithTraversal(); cursor->GoToNextCell(), ++cell) {
+    cursor->GetCurrentCell(size, ids);
+    if (size != 3) return false;
+    const std::array<vtkIdType, 3> t{ids[0], ids[1], ids[2]};
+    for (const vtkIdType id : t)
+      if (id < 0 || id >= points) return false;
+    if (t[0] == t[1] || t[1] == t[2] || t[2] == t[0]) return false;
+    triangles[cell] = t;
+    for (const vtkIdType id : t) ++first[id + 1];
+  }
+  for (vtkIdType p = 0; p < points; ++p) first[p + 1] += first[p];
+  std::vector<vtkIdType> fill(first.begin(), first.end() - 1);
+  for (const auto& t : triangles)
+    for (int k = 0; k < 3; ++k) targets[fill[t[k]]++] = t[(k + 1) % 3];
+  for (vtkIdType p = 0; p < points; ++p) {
+    const auto begin = targets.begin() + first[p], end = targets.begin() + first[p + 1];
+    std::sort(begin, end);
+    if (std::adjacent_find(begin, end) != end) return false;
+  }
+  return true;
+}
+
+// The number of regions of a mesh of polygons, cells that share a point being one region (as
+// the connectivity filter joins them); -1 for a mesh with other cells.  Counting is far cheaper
+// than the filter, which is run only for the two-region meshes it colours.
+vtkIdType PolygonRegions(vtkPolyData* mesh) {
+  if (mesh->GetNumberOfVerts() || mesh->GetNumberOfLines() || mesh->GetNumberOfStrips()) return -1;
+  const vtkIdType points = mesh->GetNumberOfPoints();
+  std::vector<vtkIdType> parent(points, -1);  // -1: a point no cell uses
+  const auto root = [&parent](vtkIdType p) {
+    while (parent[p] != p) p = parent[p] = parent[parent[p]];
+    return p;
+  };
+  vtkIdType regions = 0;
+  vtkIdType size = 0;
+  const vtkIdType* ids = nullptr;
+  auto cursor = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+  for (cursor->GoToFirstCell(); !cursor->IsDoneWithTraversal(); cursor->GoToNextCell()) {
+    cursor->GetCurrentCell(size, ids);
+    vtkIdType joined = -1;
+    for (vtkIdType k = 0; k < size; ++k) {
+      const vtkIdType id = ids[k];
+      if (id < 0 || id >= points) return -1;
+      if (parent[id] < 0) {
+        parent[id] = id;
+        ++regions;
+      }
+      const vtkIdType r = root(id);
+      if (joined < 0) {
+        joined = r;
+      } else if (r != joined) {
+        parent[r] = joined;
+        --regions;
+      }
+    }
+  }
+  return regions;
+}
+
 vtkSmartPointer<vtkPolyData> WithNormals(vtkPolyData* mesh, bool flip) {
   vtkNew<vtkPolyDataNormals> normals;
   normals->SetInputData(mesh);
   normals->ComputeCellNormalsOn();
   normals->ComputePointNormalsOn();
   normals->SplittingOff();
+  if (OrderedTriangles(mesh)) normals->ConsistencyOff();
   normals->SetFlipNormals(flip);
   normals->Update();
   auto out = vtkSmartPointer<vtkPolyData>::New();
@@ -126,7 +208,8 @@ void TImplantVTK::ShowOutput(vtkPolyData* transformed) {
     GetMapper()->SetLookupTable(nullptr);
   }
   regionLookup = nullptr;
-  if (colorRegions) {
+  const vtkIdType count = colorRegions ? PolygonRegions(shown) : 0;
+  if (count == 2 || count < 0) {
     vtkNew<vtkPolyDataConnectivityFilter> regions;
     regions->SetInputData(shown);
     regions->SetExtractionModeToAllRegions();

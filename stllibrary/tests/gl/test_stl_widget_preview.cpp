@@ -7,6 +7,7 @@
 // (test-output/stl_widget_preview/ below the working folder, or $VL_TEST_OUTPUT_DIR).
 
 #include "../StlWidgetTest.h"
+#include "../ToolRun.h"
 
 #include "TImplant.h"
 #include "TImplantVTK.h"
@@ -43,15 +44,7 @@
 
 namespace {
 
-QByteArray RunTool(const QString& program, const QStringList& args, const QByteArray& input = QByteArray()) {
-  QProcess process;
-  process.start(program, args);
-  if (!process.waitForStarted(30000)) return {};
-  process.write(input);
-  process.closeWriteChannel();
-  process.waitForFinished(120000);
-  return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
-}
+using vltest::RunTool;
 
 class StlWidgetPreview : public vltest::StlWidgetTest {
  protected:

@@ -1,6 +1,7 @@
 // The implant mesh object against independent tools: admesh's facet counts, extents and volume
 // of real STL files (Debian's OpenCASCADE sample meshes and admesh's own rewrites of them), an OBJ
-// written by OpenMesh as vtkOBJReader reads it, and AlignAxis against Eigen's rotations.
+// written by OpenMesh as vtkOBJReader reads it, AlignAxis against Eigen's rotations, and the shown
+// normals against VTK's normals filter.
 
 #include "../ImplantMeshTestFiles.h"
 #include "TImplantVTK.h"
@@ -22,9 +23,17 @@
 #include <QTemporaryDir>
 
 #include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
 #include <vtkOBJReader.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSTLReader.h>
+#include <vtkSTLWriter.h>
 
 #include <cmath>
 #include <map>
@@ -195,4 +204,79 @@ TEST(ImplantMeshPeer, AlignAxisMatchesEigen) {
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(m->GetElement(r, c), expected(r, c), 1e-9);
   }
+}
+
+namespace {
+
+// VTK's own normals of what its STL reader reads from `file`, with the neighbour walk that makes
+// the cell order consistent (the shown mesh must equal it whether or not the walk was needed).
+vtkSmartPointer<vtkPolyData> ReaderNormals(const QString& file) {
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName(file.toUtf8().constData());
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputConnection(reader->GetOutputPort());
+  normals->ComputeCellNormalsOn();
+  normals->ComputePointNormalsOn();
+  normals->SplittingOff();
+  normals->ConsistencyOn();
+  normals->Update();
+  return normals->GetOutput();
+}
+
+bool SameValues(vtkDataArray* a, vtkDataArray* b) {
+  if (!a || !b || a->GetNumberOfValues() != b->GetNumberOfValues()) return false;
+  for (vtkIdType i = 0; i < a->GetNumberOfValues(); ++i)
+    if (a->GetVariantValue(i) != b->GetVariantValue(i)) return false;
+  return true;
+}
+
+}  // namespace
+
+// The shown mesh's cells and normals are exactly those of VTK's normals filter with its
+// consistency walk, for files whose order is already consistent (the walk is skipped) and for
+// ones with reversed triangles or a triangle that collapses to a line (the walk runs).
+TEST(ImplantMeshPeer, ShownNormalsAreVtksConsistentNormals) {
+  vltest::App();
+  vltest::MessageRecorder recorder;
+  ASSERT_TRUE(QFileInfo::exists(kSamples + "head.stl")) << "occt-misc is not installed";
+  QTemporaryDir dir;
+  // head.stl with every 50th triangle reversed, and with one triangle's corner moved onto another.
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName((kSamples + "head.stl").toUtf8().constData());
+  reader->Update();
+  vtkNew<vtkPolyData> reversed, collapsed;
+  reversed->DeepCopy(reader->GetOutput());
+  for (vtkIdType c = 0; c < reversed->GetNumberOfCells(); c += 50) reversed->ReverseCell(c);
+  collapsed->DeepCopy(reader->GetOutput());
+  {
+    vtkNew<vtkIdList> ids;
+    collapsed->GetCellPoints(7, ids);
+    collapsed->GetPoints()->SetPoint(ids->GetId(2), collapsed->GetPoint(ids->GetId(1)));
+  }
+  const auto write = [&](vtkPolyData* mesh, const char* name) {
+    vtkNew<vtkSTLWriter> writer;
+    writer->SetInputData(mesh);
+    writer->SetFileTypeToBinary();
+    const QString path = dir.filePath(name);
+    writer->SetFileName(path.toUtf8().constData());
+    writer->Write();
+    return path;
+  };
+  const QString files[] = {kSamples + "head.stl", kSamples + "bearing.stl", write(reversed, "reversed.stl"),
+                           write(collapsed, "collapsed.stl")};
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    TImplantVTK object(nullptr);
+    QString error;
+    // File coordinates and no volume: the shown points are the read ones.
+    ASSERT_TRUE(object.LoadSTL(file, &error, true)) << error.toStdString();
+    vtkPolyData* shown = object.GetPolyData();
+    vtkSmartPointer<vtkPolyData> expected = ReaderNormals(file);
+    ASSERT_GT(expected->GetNumberOfPolys(), 0);
+    EXPECT_TRUE(SameValues(shown->GetPoints()->GetData(), expected->GetPoints()->GetData()));
+    EXPECT_TRUE(SameValues(shown->GetPolys()->GetConnectivityArray(), expected->GetPolys()->GetConnectivityArray()));
+    EXPECT_TRUE(SameValues(shown->GetPointData()->GetNormals(), expected->GetPointData()->GetNormals()));
+    EXPECT_TRUE(SameValues(shown->GetCellData()->GetNormals(), expected->GetCellData()->GetNormals()));
+  }
+  EXPECT_TRUE(recorder.Messages().empty());
 }
