@@ -52,6 +52,17 @@ struct LibraryFolder {
   QString DataFolder() const { return data.path() + "/"; }
 };
 
+// Tooth 48 of the description becomes tooth 9 of quadrant 4, a tooth outside the chart.
+bool MoveTooth48OutOfTheChart(const QString& path) {
+  QFile meta(path);
+  if (!meta.open(QIODevice::ReadOnly)) return false;
+  QByteArray text = meta.readAll();
+  meta.close();
+  text.replace("<number>8</number>\n      <quadrant>4</quadrant>", "<number>9</number>\n      <quadrant>4</quadrant>");
+  if (!meta.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return meta.write(text) == text.size();
+}
+
 std::vector<std::array<vtkIdType, 3>> Triangles(vtkPolyData* mesh) {
   std::vector<std::array<vtkIdType, 3>> out;
   vtkIdType n = 0;
@@ -145,14 +156,7 @@ TEST(TeethLibrary, DamagedFilesAreSkippedAndLogged) {
   broken.close();
   QDir().mkpath(folder.libraries + "/d");
   // A tooth outside the chart is dropped from its library.
-  QFile meta(folder.libraries + "/b/meta_data.xml");
-  ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
-  QByteArray text = meta.readAll();
-  meta.close();
-  text.replace("<number>8</number>\n      <quadrant>4</quadrant>", "<number>9</number>\n      <quadrant>4</quadrant>");
-  ASSERT_TRUE(meta.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  meta.write(text);
-  meta.close();
+  ASSERT_TRUE(MoveTooth48OutOfTheChart(folder.libraries + "/b/meta_data.xml"));
 
   TestLog log;
   const xTeethLibraries registry(folder.DataFolder());
@@ -277,14 +281,7 @@ TEST(TeethLibrary, AReconstructionFindsItsLibraryAndTeethByGuid) {
   EXPECT_TRUE(RunScript({folder.libraries + "/0", "--name", "First"}).isEmpty());
   EXPECT_TRUE(RunScript({folder.libraries + "/c", "--name", "Other", "--guid", "{other}"}).isEmpty());
   // Tooth 48 of the last folder names a tooth outside the chart: that entry is dropped.
-  QFile meta(folder.libraries + "/b/meta_data.xml");
-  ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
-  QByteArray text = meta.readAll();
-  meta.close();
-  text.replace("<number>8</number>\n      <quadrant>4</quadrant>", "<number>9</number>\n      <quadrant>4</quadrant>");
-  ASSERT_TRUE(meta.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  meta.write(text);
-  meta.close();
+  ASSERT_TRUE(MoveTooth48OutOfTheChart(folder.libraries + "/b/meta_data.xml"));
 
   CADRuntimeFixture runtime;
   xTeethLibraries registry(folder.DataFolder());

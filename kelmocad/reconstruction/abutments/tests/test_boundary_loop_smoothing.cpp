@@ -2,18 +2,17 @@
 // (vtkFeatureEdges), stays one manifold border and the cap keeps its area; with a second, smaller
 // border only the chosen one moves (the longest without a point); a closed mesh or no mesh is left
 // alone.
+#include "../../tests/BorderMeasure.h"
 #include "xBoundaryLoopSmoothing.h"
 
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
-#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
@@ -58,45 +57,7 @@ vtkSmartPointer<vtkPolyData> JaggedCap() {
   return cap;
 }
 
-struct Border {
-  double length = 0;
-  vtkIdType nonManifold = 0;
-  int loops = 0;
-};
-
-Border MeasureBorder(vtkPolyData* mesh) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->BoundaryEdgesOn();
-  edges->NonManifoldEdgesOff();
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  Border border;
-  vtkPolyData* rim = edges->GetOutput();
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < rim->GetNumberOfCells(); ++c) {
-    rim->GetCellPoints(c, ids);
-    double a[3], b[3];
-    rim->GetPoint(ids->GetId(0), a);
-    rim->GetPoint(ids->GetId(1), b);
-    border.length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
-  }
-  vtkNew<vtkPolyDataConnectivityFilter> loops;
-  loops->SetInputData(rim);
-  loops->SetExtractionModeToAllRegions();
-  loops->Update();
-  border.loops = loops->GetNumberOfExtractedRegions();
-  vtkNew<vtkFeatureEdges> nonManifold;
-  nonManifold->SetInputData(mesh);
-  nonManifold->BoundaryEdgesOff();
-  nonManifold->NonManifoldEdgesOn();
-  nonManifold->FeatureEdgesOff();
-  nonManifold->ManifoldEdgesOff();
-  nonManifold->Update();
-  border.nonManifold = nonManifold->GetOutput()->GetNumberOfLines();
-  return border;
-}
+using vltest::MeasureBorder;
 
 double Area(vtkPolyData* mesh) {
   vtkNew<vtkMassProperties> mass;
@@ -133,11 +94,11 @@ TEST(SmoothBoundaryLoop, AZigzagRimGetsShorterAndStaysOneManifoldBorder) {
   for (const double* point : {static_cast<const double*>(nullptr), nearRim}) {
     SCOPED_TRACE(point ? "near a point" : "the longest border");
     auto cap = JaggedCap();
-    const Border before = MeasureBorder(cap);
+    const vltest::BorderMeasure before = MeasureBorder(cap);
     const double areaBefore = Area(cap);
     ASSERT_EQ(before.loops, 1);
     SmoothBoundaryLoop(cap, point, 1.0f, 10);
-    const Border after = MeasureBorder(cap);
+    const vltest::BorderMeasure after = MeasureBorder(cap);
     EXPECT_LT(after.length, 0.9 * before.length) << "the steps are smoothed out";
     EXPECT_EQ(after.loops, 1);
     EXPECT_EQ(after.nonManifold, 0);

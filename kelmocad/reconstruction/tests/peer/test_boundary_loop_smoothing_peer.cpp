@@ -3,59 +3,19 @@
 // within the strength of it move, and the border stays one manifold loop, shorter than before,
 // whether the loop is chosen by a point on it or as the longest.
 #include "xArchivedMeshes.h"
+#include "../BorderMeasure.h"
 #include "xBoundaryLoopSmoothing.h"
 
 #include <gtest/gtest.h>
 
-#include <vtkFeatureEdges.h>
-#include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkStaticPointLocator.h>
 
 #include <cmath>
 
-namespace {
-
-vtkSmartPointer<vtkPolyData> Edges(vtkPolyData* mesh, bool boundary) {
-  vtkNew<vtkFeatureEdges> edges;
-  edges->SetInputData(mesh);
-  edges->SetBoundaryEdges(boundary);
-  edges->SetNonManifoldEdges(!boundary);
-  edges->FeatureEdgesOff();
-  edges->ManifoldEdgesOff();
-  edges->Update();
-  return edges->GetOutput();
-}
-
-struct Border {
-  vtkSmartPointer<vtkPolyData> edges;
-  double length = 0;
-  int loops = 0;
-};
-
-Border MeasureBorder(vtkPolyData* mesh) {
-  Border border;
-  border.edges = Edges(mesh, true);
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < border.edges->GetNumberOfCells(); ++c) {
-    border.edges->GetCellPoints(c, ids);
-    double a[3], b[3];
-    border.edges->GetPoint(ids->GetId(0), a);
-    border.edges->GetPoint(ids->GetId(1), b);
-    border.length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
-  }
-  vtkNew<vtkPolyDataConnectivityFilter> loops;
-  loops->SetInputData(border.edges);
-  loops->SetExtractionModeToAllRegions();
-  loops->Update();
-  border.loops = loops->GetNumberOfExtractedRegions();
-  return border;
-}
-
-}  // namespace
+using vltest::MeasureBorder;
 
 TEST(BoundaryLoopSmoothingPeer, TheClosedSphereIsUnchanged) {
   QTemporaryDir dir;
@@ -85,7 +45,7 @@ TEST(BoundaryLoopSmoothingPeer, OnlyTheBorderAndItsRingMoveAndTheBorderGetsShort
   QTemporaryDir dir;
   auto original = vltest::ReadArchivedOff(dir, "mesh_with_border.off");
   if (!original) GTEST_SKIP() << "libcgal-demo's data archive is not installed";
-  const Border before = MeasureBorder(original);
+  const vltest::BorderMeasure before = MeasureBorder(original);
   ASSERT_EQ(before.loops, 1);
   vtkNew<vtkStaticPointLocator> nearBorder;
   nearBorder->SetDataSet(before.edges);
@@ -100,11 +60,11 @@ TEST(BoundaryLoopSmoothingPeer, OnlyTheBorderAndItsRingMoveAndTheBorderGetsShort
     mesh->DeepCopy(original);
     SmoothBoundaryLoop(mesh, point, strength, 10);
 
-    const Border after = MeasureBorder(mesh);
+    const vltest::BorderMeasure after = MeasureBorder(mesh);
     EXPECT_EQ(after.loops, 1);
     EXPECT_LT(after.length, before.length);
     EXPECT_GT(after.length, 0.8 * before.length) << "smoothed, not shrunk away";
-    EXPECT_EQ(Edges(mesh, false)->GetNumberOfCells(), 0) << "no non-manifold edge";
+    EXPECT_EQ(after.nonManifold, 0);
     EXPECT_GE(mesh->GetNumberOfPolys(), original->GetNumberOfPolys());
 
     // A point farther than the strength from every border point is farther along the edges too:
