@@ -2,6 +2,7 @@
 // (vtkFeatureEdges), stays one manifold border and the cap keeps its area; with a second, smaller
 // border only the chosen one moves (the longest without a point); a closed mesh or no mesh is left
 // alone.
+#include "../../../scene/tests/MeshLabelFixtures.h"
 #include "../../tests/BorderMeasure.h"
 #include "xBoundaryLoopSmoothing.h"
 
@@ -14,26 +15,13 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
-#include <vtkSphereSource.h>
-#include <vtkTriangleFilter.h>
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-vtkSmartPointer<vtkPolyData> Sphere() {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(10.0);
-  sphere->SetThetaResolution(60);
-  sphere->SetPhiResolution(60);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->DeepCopy(triangles->GetOutput());
-  return mesh;
-}
+vtkSmartPointer<vtkPolyData> Sphere() { return SphereMesh(10.0, 60); }
 
 // The triangles whose centroid lies above a plane tilted against the latitudes, so that the rim
 // runs in steps along the triangles' edges.
