@@ -23,7 +23,12 @@ void xTeethLibraries::Load() {
       librariesFolder = data.filePath(entry);
       break;
     }
-  if (librariesFolder.isEmpty()) return;
+  if (librariesFolder.isEmpty()) {
+    // No library is listed and no tooth placed; the Add New Reconstruction dialog says why.
+    if (xCADLog* log = GetCADLog())
+      log->Write(("Teeth libraries: no teeth_libraries folder in " + folder).toStdString());
+    return;
+  }
   const QDir root(librariesFolder);
   for (const QString& entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     const QString path = root.filePath(entry);

@@ -3,8 +3,9 @@
 // folder ("Resources/database/"), it loads every sub-folder of its "teeth_libraries" folder (the
 // name matched without regard to case) that holds a readable "meta_data.xml", with the crown
 // meshes from ".xpd" files, and keeps the libraries by GUID: a later folder with the same GUID
-// replaces the earlier.  A folder without a description, or whose description does not parse, is
-// skipped and logged.
+// replaces the earlier, the folders read in the order of their names.  A folder without a
+// description, or whose description does not parse, is skipped and logged, and so is a data
+// folder without a libraries folder (the registry is then empty).
 //
 // @warning GUI thread only.
 

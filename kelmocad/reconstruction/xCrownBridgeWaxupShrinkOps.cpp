@@ -93,11 +93,11 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
   std::vector<const xToothInfo*> teeth;
   for (const auto& tooth : run) teeth.push_back(tooth.get());
   std::vector<xWaxupStitcher::Point> centres;
-  if (xTeethLibrary* library = GetTeethLibrary()) {
+  if (FindReconstructionLibrary(*this)) {
     vtkNew<vtkTransform> fit;
     FitLibraryTeethTransform(fit, 0);
     for (const xToothInfo* tooth : teeth)
-      if (xToothLibrary* entry = library->GetTooth(tooth->GetNumber(), tooth->GetQuadrant(), false)) {
+      if (const xToothLibrary* entry = FindLibraryTooth(*this, tooth)) {
         double c[3];
         entry->GetToothWorldCenter(c);
         fit->TransformPoint(c, c);

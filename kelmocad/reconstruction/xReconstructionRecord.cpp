@@ -150,18 +150,14 @@ xMeshLabel* xReconstructionRecord::FindObjectByType(int kind, int jaw) const {
   return nullptr;
 }
 
-xTeethLibrary* xReconstructionRecord::GetTeethLibrary() const {
+xTeethLibrary* FindReconstructionLibrary(const xReconstructionRecord& reconstruction) {
   const xTeethLibraries* registry = GetTeethDatabase();
-  return registry ? registry->GetLibrary(teethLibraryGuid) : nullptr;
-}
-
-xToothLibrary* xReconstructionRecord::GetLibraryTooth(int number, int quadrant) const {
-  xTeethLibrary* library = GetTeethLibrary();
-  return library ? library->GetTooth(number, quadrant, false) : nullptr;
+  return registry ? registry->GetLibrary(reconstruction.GetTeethLibraryGuid()) : nullptr;
 }
 
 xToothLibrary* FindLibraryTooth(const xReconstructionRecord& reconstruction, const xToothInfo* tooth) {
-  return tooth ? reconstruction.GetLibraryTooth(tooth->GetNumber(), tooth->GetQuadrant()) : nullptr;
+  xTeethLibrary* library = tooth ? FindReconstructionLibrary(reconstruction) : nullptr;
+  return library ? library->GetTooth(tooth->GetNumber(), tooth->GetQuadrant(), false) : nullptr;
 }
 
 std::vector<xLibraryToothLabel> MakeLibraryToothLabels(const xReconstructionRecord& reconstruction, bool ponticShapes) {

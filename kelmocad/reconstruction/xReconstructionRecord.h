@@ -87,9 +87,6 @@ class xReconstructionRecord : public xReconstruction, public xSerialize {
 
   // The first imported mesh label of that object kind and, unless jaw is -1, that jaw.
   xMeshLabel* FindObjectByType(int kind, int jaw) const;
-  // The registered library of the reconstruction's GUID; null without one or without a registry.
-  xTeethLibrary* GetTeethLibrary() const;
-  xToothLibrary* GetLibraryTooth(int number, int quadrant) const;
   // Appends (post-multiplied) the similarity that takes the library's first and last tooth
   // with margin line `marginIndex` onto the patient's; one such tooth gives a translation, none
   // leaves the transform unchanged.
@@ -113,7 +110,10 @@ class xReconstructionRecord : public xReconstruction, public xSerialize {
   std::unique_ptr<xTeethChain> teethChain;
 };
 
-// The library tooth of the tooth; null for a null tooth or without a library.
+// The registered library of the reconstruction's GUID; null without one or without a registry.
+xTeethLibrary* FindReconstructionLibrary(const xReconstructionRecord& reconstruction);
+// That library's entry of the tooth's number and quadrant (never made); null for a null tooth,
+// without a library or without such an entry.
 xToothLibrary* FindLibraryTooth(const xReconstructionRecord& reconstruction, const xToothInfo* tooth);
 
 // A tooth's library tooth as a new crown label, not yet in the document.

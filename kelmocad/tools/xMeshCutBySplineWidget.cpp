@@ -1,7 +1,7 @@
 #include "xMeshCutBySplineWidget.h"
 
 #include "MessageSink.h"
-#include "xBoundaryStraightening.h"
+#include "xBoundaryLoopSmoothing.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCurveWidget.h"
@@ -128,7 +128,7 @@ bool xMeshCutBySplineWidget::CutModel() {
     // Fixed values: the "Append" panel's smoothing items belong to the straightening tool.
     double first[3];
     pathPoints->GetPoint(0, first);
-    RunTaskWithProgressDialog([&] { StraightenBoundaryEdges(result, first, 1.0, 10); },
+    RunTaskWithProgressDialog([&] { SmoothBoundaryLoop(result, first, 1.0f, 10); },
                               QObject::tr("Edges Straighten"));
     if (result->GetNumberOfPolys() == 0) return keepModel();
   }

@@ -190,8 +190,8 @@ TEST(ReconstructionBase, LibraryFitAgreesWithTheLandmarkSimilarity) {
   r.FitLibraryTeethTransform(fit, 0);
 
   double l14[3], l16[3];
-  r.GetLibraryTooth(4, 1)->GetToothWorldCenter(l14);
-  r.GetLibraryTooth(6, 1)->GetToothWorldCenter(l16);
+  FindReconstructionLibrary(r)->GetTooth(4, 1, false)->GetToothWorldCenter(l14);
+  FindReconstructionLibrary(r)->GetTooth(6, 1, false)->GetToothWorldCenter(l16);
   double mapped[3];
   fit->TransformPoint(l14, mapped);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(mapped[k], p14[static_cast<size_t>(k)], 1e-4);

@@ -1,13 +1,16 @@
 // The teeth libraries: a library made by scripts/make_teeth_library.py loaded through the
 // registry, the left side mirrored from the right side's files, damaged mesh files and
-// descriptions skipped with a log line, and the description written in the C locale whatever
-// the user's locale is.
+// descriptions skipped with a log line, the description written in the C locale whatever the
+// user's locale is, and a reconstruction finding its library and its teeth by GUID.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/TestLog.h"
+#include "xCADRuntime.h"
 #include "xMeshLabel.h"
 #include "xPolyData.h"
+#include "xReconstructionRecord.h"
 #include "xTeethLibraries.h"
+#include "xToothInfo.h"
 #include "xToothLibraryLabel.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +51,17 @@ struct LibraryFolder {
   }
   QString DataFolder() const { return data.path() + "/"; }
 };
+
+// Tooth 48 of the description becomes tooth 9 of quadrant 4, a tooth outside the chart.
+bool MoveTooth48OutOfTheChart(const QString& path) {
+  QFile meta(path);
+  if (!meta.open(QIODevice::ReadOnly)) return false;
+  QByteArray text = meta.readAll();
+  meta.close();
+  text.replace("<number>8</number>\n      <quadrant>4</quadrant>", "<number>9</number>\n      <quadrant>4</quadrant>");
+  if (!meta.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return meta.write(text) == text.size();
+}
 
 std::vector<std::array<vtkIdType, 3>> Triangles(vtkPolyData* mesh) {
   std::vector<std::array<vtkIdType, 3>> out;
@@ -142,14 +156,7 @@ TEST(TeethLibrary, DamagedFilesAreSkippedAndLogged) {
   broken.close();
   QDir().mkpath(folder.libraries + "/d");
   // A tooth outside the chart is dropped from its library.
-  QFile meta(folder.libraries + "/b/meta_data.xml");
-  ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
-  QByteArray text = meta.readAll();
-  meta.close();
-  text.replace("<number>8</number>\n      <quadrant>4</quadrant>", "<number>9</number>\n      <quadrant>4</quadrant>");
-  ASSERT_TRUE(meta.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  meta.write(text);
-  meta.close();
+  ASSERT_TRUE(MoveTooth48OutOfTheChart(folder.libraries + "/b/meta_data.xml"));
 
   TestLog log;
   const xTeethLibraries registry(folder.DataFolder());
@@ -265,4 +272,51 @@ TEST(TeethLibrary, DescriptionEdgeCases) {
   EXPECT_FALSE(broken.LoadDescription("<l><name>x</name"));
   EXPECT_EQ(broken.GetName(), "teeth_library");
   EXPECT_TRUE(broken.GetTeeth().empty());
+}
+
+TEST(TeethLibrary, AReconstructionFindsItsLibraryAndTeethByGuid) {
+  LibraryFolder folder;
+  // Three folders of one GUID: the last in sorted order stays, whichever was made last.
+  EXPECT_TRUE(RunScript({folder.libraries + "/b", "--name", "Last"}).isEmpty());
+  EXPECT_TRUE(RunScript({folder.libraries + "/0", "--name", "First"}).isEmpty());
+  EXPECT_TRUE(RunScript({folder.libraries + "/c", "--name", "Other", "--guid", "{other}"}).isEmpty());
+  // Tooth 48 of the last folder names a tooth outside the chart: that entry is dropped.
+  ASSERT_TRUE(MoveTooth48OutOfTheChart(folder.libraries + "/b/meta_data.xml"));
+
+  CADRuntimeFixture runtime;
+  xTeethLibraries registry(folder.DataFolder());
+  xTeethLibraries* previous = GetTeethDatabase();
+  *GetTeethDatabaseSlot() = &registry;
+  ASSERT_EQ(registry.GetLibraries().size(), 2u);
+  EXPECT_EQ(registry.GetLibraries().begin()->first, kGuid) << "keys in UTF-16 order: '{6' before '{o'";
+  xTeethLibrary* library = registry.GetLibrary(kGuid);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->GetName(), "Last");
+
+  xReconstructionRecord record(QStringLiteral("CrownBridgeReconstruction"));
+  record.SetIdentity(QStringLiteral("Case"), kGuid, 0);
+  EXPECT_EQ(FindReconstructionLibrary(record), library);
+  const xToothInfo t24(QStringLiteral("24"), kGuid, 0), t14(QStringLiteral("14"), kGuid, 0),
+      t48(QStringLiteral("48"), kGuid, 0);
+  EXPECT_EQ(FindLibraryTooth(record, &t24), library->GetTooth(4, 2, false));
+  EXPECT_NE(FindLibraryTooth(record, &t24), FindLibraryTooth(record, &t14)) << "each quadrant its own entry";
+  EXPECT_EQ(FindLibraryTooth(record, &t48), nullptr);
+  EXPECT_EQ(library->GetTeeth().size(), 31u) << "a lookup makes no entry";
+  EXPECT_EQ(FindLibraryTooth(record, nullptr), nullptr);
+
+  record.SetIdentity(QStringLiteral("Case"), QStringLiteral("{missing}"), 0);
+  EXPECT_EQ(FindReconstructionLibrary(record), nullptr);
+  EXPECT_EQ(FindLibraryTooth(record, &t24), nullptr);
+  record.SetIdentity(QStringLiteral("Case"), kGuid, 0);
+  *GetTeethDatabaseSlot() = nullptr;
+  EXPECT_EQ(FindReconstructionLibrary(record), nullptr) << "no registry";
+  EXPECT_EQ(FindLibraryTooth(record, &t24), nullptr);
+  *GetTeethDatabaseSlot() = previous;
+
+  // Without a libraries folder the registry is empty, and says so in the CAD log.
+  QTemporaryDir empty;
+  TestLog log;
+  const xTeethLibraries none(empty.path() + "/");
+  EXPECT_TRUE(none.GetLibraries().empty());
+  EXPECT_TRUE(log.Text().contains("no teeth_libraries folder")) << log.Text().toStdString();
 }

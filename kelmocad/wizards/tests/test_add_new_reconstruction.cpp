@@ -1,7 +1,8 @@
 // The Add New Reconstruction dialog: each design and workflow makes its class and kind; the rows
 // and missing-input dialogs follow the choice; OK is disabled with the reason when nothing could
 // be made; one undo after OK gives the document back and nothing older; implants name their
-// teeth by FDI code only; implant sites and denture jaws are set up on OK.
+// teeth by FDI code only; implant sites and denture jaws are set up on OK; the installed teeth
+// libraries are listed by name and the chosen one's GUID is the reconstruction's.
 
 #include "AddReconstructionFixture.h"
 #include "TAddNewReconstructionWidget.h"
@@ -10,6 +11,7 @@
 #include "xDocument.h"
 #include "xEggShellReconstruction.h"
 #include "xReconstructionRecord.h"
+#include "xTeethLibraries.h"
 #include "xToothInfo.h"
 #include "xUndoManager.h"
 
@@ -17,10 +19,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <tuple>
 #include <vector>
@@ -220,6 +226,49 @@ TEST(AddNewReconstruction, OkIsDisabledWithTheReasonWithoutLibraryOrModel) {
     EXPECT_EQ(f.runtime.undo->GetGroupCount(), 1) << "the history is untouched";
     EXPECT_EQ(f.runtime.document->GetObjects().size(), 1u);
   }
+}
+
+TEST(AddNewReconstruction, TheInstalledLibrariesAreListedByNameAndTheChosenOneNamed) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  // A second library, whose GUID sorts before the fixture's, a broken one and an empty folder.
+  const QString libraries = f.library.folder.path() + "/teeth_libraries/";
+  ASSERT_EQ(QProcess::execute(QStringLiteral("python3"), {QStringLiteral(VL_SOURCE_SCRIPTS "/make_teeth_library.py"),
+                                                           libraries + "b", "--name", "Zeta", "--guid", "{alpha}"}),
+            0);
+  QDir().mkpath(libraries + "c");
+  QFile broken(libraries + "c/meta_data.xml");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("<library><name>Broken</name><guid>{broken}</guid><teeth><tooth>");
+  broken.close();
+  QDir().mkpath(libraries + "d");
+  f.library.registry = std::make_unique<xTeethLibraries>(f.library.folder.path() + "/");
+  *GetTeethDatabaseSlot() = f.library.registry.get();
+
+  Dialog d(f);
+  QComboBox* box = d.dialog.GetLibraryBox();
+  ASSERT_EQ(box->count(), 2) << "the broken library and the empty folder are not listed";
+  EXPECT_EQ(box->itemText(0), "Zeta");
+  EXPECT_EQ(box->itemText(1), "Test Teeth");
+  box->setCurrentIndex(0);
+  d.Teeth({36});
+  xReconstruction* made = d.dialog.Create();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetTeethLibraryGuid(), "{alpha}");
+  auto* record = dynamic_cast<xReconstructionRecord*>(made);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(FindReconstructionLibrary(*record), f.library.registry->GetLibrary("{alpha}"));
+  EXPECT_EQ(FindLibraryTooth(*record, record->GetTeeth()[0].get()), f.library.registry->GetLibrary("{alpha}")->GetTooth(6, 3, false));
+
+  // An empty registry (no libraries folder at all): nothing listed, and the dialog says why.
+  QTemporaryDir nothing;
+  xTeethLibraries empty(nothing.path() + "/");
+  *GetTeethDatabaseSlot() = &empty;
+  Dialog without(f);
+  EXPECT_EQ(without.dialog.GetLibraryBox()->count(), 0);
+  EXPECT_FALSE(without.dialog.GetOkButton()->isEnabled());
+  EXPECT_EQ(without.dialog.GetMissingLabel()->text(), "No teeth library is installed.");
+  *GetTeethDatabaseSlot() = f.library.registry.get();
 }
 
 TEST(AddNewReconstruction, ListsAndRowsFollowTheDocumentAndTheChoice) {
