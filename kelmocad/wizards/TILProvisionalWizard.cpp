@@ -3,6 +3,7 @@
 #include "StepTools.h"
 #include "TActiveToolWidget.h"
 #include "TBarConstructionWidget.h"
+#include "TCrownBridgeFreeformWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
 #include "TILProvisionalMarginWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
@@ -99,18 +100,21 @@ QWidget* TILProvisionalWizard::BuildProvisionalStepPanel(xILProvisionalReconstru
     case 0: return new TILProvisionalMarginWidget(&reconstruction);
     case 1: return new TILProvisionalPillarSetupWidget(&reconstruction);
     case 2: return new TBarConstructionWidget(static_cast<xIBarReconstruction*>(&reconstruction));
+    case 3:
+    case 6: return new TCrownBridgeFreeformWidget(&reconstruction);
     case 4: return new TILProvisionalBlockoutWidget(static_cast<xBlockoutReconstruction*>(&reconstruction));
     case 5: return new TILProvisionalWaxupVolumeWidget(&reconstruction);
     case 7: return new TILProvisionalSpacerSetupWidget(&reconstruction);
     case 8: return new TILProvisionalSpacerSlotSetupWidget(&reconstruction);
-    // The freeform and bar attachment steps run the page's own tool controls.
+    // "Bar Attachments" runs the page's own tool controls.
     default: return nullptr;
   }
 }
 
 void TILProvisionalWizard::StartPageTool(xILProvisionalReconstruction& reconstruction) {
-  // A step panel starts its own tool; the follow-up's panels start theirs.
-  if (GetStepPanel() || reconstruction.WaxupBridge) return;
+  // The step panels start their own tools, the follow-up's panels too; at a step with a panel
+  // this starts nothing and only ends a tool the page started for an earlier step.
+  if (reconstruction.WaxupBridge) return;
   vl::cad::StartStepTool(reconstruction, 1, reconstruction.GetWizardStep());
 }
 

@@ -9,9 +9,9 @@
 //
 // Each step shows its step panel, which starts the step's tool: the margins (tool 62, the teeth
 // listed), the pillars (63), the bar construction (66), the blockout (68), the waxup volume (69),
-// the spacers (64) and the spacers with slots (65).  The steps without a panel of their own (the
-// freeform steps, "Bar Attachments") show the page's own tool controls, and the page starts their
-// tool (StartStepTool).
+// the spacers (64) and the spacers with slots (65); the freeform steps ("Bar Freeform",
+// "Freeform") show the sculpting panel.  "Bar Attachments", without a panel of its own, shows the
+// page's own tool controls, and the page starts its tool (StartStepTool).
 //
 // At the waxup-bridge step (9) the page walks the follow-up's own steps (kind 10,
 // BuildWaxupBridgeILWithoutBarStep): their titles and step panels, which start their tools;
@@ -53,7 +53,7 @@ class TILProvisionalWizard : public TCADWizard {
  private:
   void ShowStep(xILProvisionalReconstruction& reconstruction);
   void UpdatePanel(xILProvisionalReconstruction* reconstruction);
-  // The tool of a step without a step panel.
+  // The tool of the step without a step panel ("Bar Attachments").
   void StartPageTool(xILProvisionalReconstruction& reconstruction);
 
   QLabel* stepTitle = nullptr;

@@ -48,9 +48,6 @@ TILProvisionalMarginWidget::TILProvisionalMarginWidget(xReconstruction* reconstr
   body->setLineWidth(0);
   lstTeethList = vl::cad::AddTeethList(body, vl::cad::MakePlainBox(body, "verticalLayout_3", 6));
   AddControl(body);
-  lineOpenIcon = vl::cad::LoadStepListIcon("state0_icon_list.png");
-  lineDoneIcon = vl::cad::LoadStepListIcon("state2_icon_list.png");
-  ponticIcon = vl::cad::LoadStepListIcon("state3_icon_list.png");
   vl::cad::FillMarginTeethList(*lstTeethList, reconstruction, true);
   UpdateToothIcons();
   connect(lstTeethList, &QListWidget::itemSelectionChanged, this, [this] { OnToothSelectionChanged(); });
@@ -82,6 +79,11 @@ TILProvisionalMarginWidget::~TILProvisionalMarginWidget() {
   if (xILProvisionalMarginLinesWidget* tool = RunningMarginTool())
     if (const auto* callback = tool->onEditFinished.target<NextToothCallback>(); callback && callback->panel == this)
       tool->onEditFinished = nullptr;
+}
+
+void TILProvisionalMarginWidget::showEvent(QShowEvent* event) {
+  vl::cad::FitListToRows(*lstTeethList);
+  TSingleToolStepWidget::showEvent(event);
 }
 
 void TILProvisionalMarginWidget::OnToolChanging(IxToolChangeEvent* /*sender*/, int /*newTool*/, int /*oldTool*/) {}
@@ -135,13 +137,5 @@ void TILProvisionalMarginWidget::SelectNextTooth() {
 }
 
 void TILProvisionalMarginWidget::UpdateToothIcons() {
-  for (int row = 0; row < lstTeethList->count(); ++row) {
-    QListWidgetItem* item = lstTeethList->item(row);
-    const xToothInfo* tooth = vl::cad::ToothOfItem(item);
-    if (!tooth) continue;
-    if (tooth->GetType() == 0)
-      item->setIcon(tooth->HasMarginMesh(0) ? lineDoneIcon : lineOpenIcon);
-    else if (tooth->GetType() == 1)
-      item->setIcon(ponticIcon);
-  }
+  vl::cad::UpdateToothStateIcons(*lstTeethList, icons, [](const xToothInfo& tooth) { return tooth.HasMarginMesh(0); });
 }

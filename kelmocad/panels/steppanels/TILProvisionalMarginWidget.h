@@ -18,10 +18,9 @@
 // @warning GUI thread only; the reconstruction and its teeth must outlive the panel.
 
 #include "IxInputModeEvents.h"
+#include "StepTeethList.h"
 #include "TSingleToolStepWidget.h"
 #include "xToolChangeListening.h"
-
-#include <QPixmap>
 
 class QListWidget;
 class xToothInfo;
@@ -45,6 +44,9 @@ class TILProvisionalMarginWidget : public TSingleToolStepWidget, public IxToolCh
   // with fewer than two rows nothing changes.
   void SelectNextTooth();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void OnToothSelectionChanged();
   void ToggleMarginLineEditing();
@@ -52,6 +54,6 @@ class TILProvisionalMarginWidget : public TSingleToolStepWidget, public IxToolCh
   void UpdateToothIcons();
 
   QListWidget* lstTeethList = nullptr;
-  QPixmap lineOpenIcon, lineDoneIcon, ponticIcon;
+  vl::cad::ToothStateIcons icons;
   xToolChangeListening listening{this};
 };

@@ -58,6 +58,11 @@ QAbstractButton* TPillarSpacerStepWidget::AddApplyButton(const char* text) {
   return apply;
 }
 
+void TPillarSpacerStepWidget::showEvent(QShowEvent* event) {
+  if (lstTeethList) vl::cad::FitListToRows(*lstTeethList);
+  TSingleToolStepWidget::showEvent(event);
+}
+
 std::vector<xToothInfo*> TPillarSpacerStepWidget::GetListedTeeth() const {
   std::vector<xToothInfo*> teeth;
   if (!lstTeethList) return teeth;

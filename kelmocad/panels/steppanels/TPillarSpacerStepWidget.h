@@ -44,6 +44,7 @@ class TPillarSpacerStepWidget : public TSingleToolStepWidget, public IxToolChang
   void ApplyToAll();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void AddTeethList(xReconstruction* reconstruction, bool crownsOnly);
   // "btnApplyToAll" with the text (translated in the form's context) under the tool's controls.
   QAbstractButton* AddApplyButton(const char* text);

@@ -239,7 +239,7 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
   EXPECT_NE(qobject_cast<TILProvisionalSpacerSlotSetupWidget*>(f.wizard->GetStepPanel()), nullptr);
   ASSERT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
   // A step without a panel of its own shows the tool's controls on the page.
-  r->SetWizardStep(6);
+  r->SetWizardStep(10);
   f.wizard->hide();
   f.wizard->show();
   EXPECT_EQ(f.wizard->GetStepPanel(), nullptr);

@@ -7,6 +7,7 @@
 // notch tool.  Records without teeth or without a scan,
 // no record and missing pictures change nothing and break nothing.
 
+#include "StepPanelTestSupport.h"
 #include "StepTeethList.h"
 #include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
@@ -45,12 +46,10 @@
 
 namespace {
 
-constexpr double kRadius = 5.0;
-
-std::array<double, 3> OnDome(double degrees, double z) {
-  const double a = degrees * M_PI / 180.0, rho = std::sqrt(kRadius * kRadius - z * z);
-  return {rho * std::cos(a), rho * std::sin(a), z};
-}
+using steptest::Child;
+using steptest::Names;
+using steptest::OnDome;
+using steptest::ShowsPicture;
 
 // The module started on a crown-and-bridge page, its document holding a scanned dome and a
 // selected bridge 14 15p 16 (ids 1, 2, 3) on it.
@@ -64,7 +63,7 @@ struct RunningBridge {
     module.StartModule(nullptr, &window, 38);
     document = GetDocument();
     const int id = document->NextObjectId();
-    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, kRadius), false), false);
+    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, steptest::kDomeRadius), false), false);
     owned->AddObjectId(id);
     xReconstructionRecord::Teeth teeth;
     for (int number : {4, 5, 6}) {
@@ -95,25 +94,6 @@ struct RunningBridge {
   xDocument* document = nullptr;
   xCrownBridgeReconstruction* record = nullptr;
 };
-
-template <class T>
-T* Child(const QWidget& panel, const char* name) {
-  T* child = panel.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-QStringList Names(const QListWidget& list) {
-  QStringList names;
-  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
-  return names;
-}
-
-// The list item shows the picture of that file.
-bool ShowsPicture(const QListWidgetItem* item, const char* file) {
-  const QImage expected = vl::cad::LoadStepListIcon(file).toImage().convertToFormat(QImage::Format_ARGB32);
-  return !expected.isNull() && item->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) == expected;
-}
 
 // Draws the line being edited from three seeds round the dome at height z: Return goes on to the
 // correction, Return again cuts the patch.

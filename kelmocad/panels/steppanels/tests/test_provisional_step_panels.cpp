@@ -6,6 +6,7 @@
 // that outlives it (under AddressSanitizer a call would show as a use after free).
 
 #include "MeshFixtures.h"
+#include "StepPanelTestSupport.h"
 #include "StepTeethList.h"
 #include "TILProvisionalMarginWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
@@ -37,12 +38,10 @@
 
 namespace {
 
-constexpr double kRadius = 5.0;
-
-std::array<double, 3> OnDome(double degrees, double z) {
-  const double a = degrees * M_PI / 180.0, rho = std::sqrt(kRadius * kRadius - z * z);
-  return {rho * std::cos(a), rho * std::sin(a), z};
-}
+using steptest::Child;
+using steptest::Names;
+using steptest::OnDome;
+using steptest::ShowsPicture;
 
 // The module started, its document holding a scanned dome and a selected provisional of the
 // kind with the teeth (FDI name, type) on it.
@@ -54,7 +53,7 @@ struct RunningProvisional {
     document = GetDocument();
     auto owned = std::make_unique<xILProvisionalReconstruction>("IL", "", kind);
     const int id = document->NextObjectId();
-    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, kRadius), false), false);
+    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, steptest::kDomeRadius), false), false);
     owned->AddObjectId(id);
     xReconstructionRecord::Teeth made;
     int toothId = 0;
@@ -97,24 +96,6 @@ struct RunningProvisional {
   xILProvisionalReconstruction* record = nullptr;
   std::vector<int> branches;
 };
-
-template <class T>
-T* Child(const QWidget& panel, const char* name) {
-  T* child = panel.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-QStringList Names(const QListWidget& list) {
-  QStringList names;
-  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
-  return names;
-}
-
-bool ShowsPicture(const QListWidgetItem* item, const char* file) {
-  const QImage expected = vl::cad::LoadStepListIcon(file).toImage().convertToFormat(QImage::Format_ARGB32);
-  return !expected.isNull() && item->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) == expected;
-}
 
 }  // namespace
 
