@@ -2,8 +2,9 @@
 // the margin step's panel beside its workflow buttons; Next from the margin step opens "Pillar
 // Construction" with the pillar panel's tooth list and the pillar set-up tool on its first tooth:
 // its red slot-origin handle and the tooth's label are drawn over the 3D view, the bodies and
-// slots under it, and the panel offers "Apply To All Pillars".  With VL_LAYOUT_SHOTS set to a folder the picture
-// is saved there as pillar_step.png for a person to look at.
+// slots under it, and the panel offers "Apply To All Pillars".  The margin panel's picked tooth is
+// the margin tool's.  With VL_LAYOUT_SHOTS set to a folder the picture
+// is saved there as pillar_step.png (the margin step as margin_step.png) for a person to look at.
 #include "../LayoutSwitchHost.h"
 #include "ILProvisionalPageSetup.h"
 
@@ -14,6 +15,7 @@
 #include "x3DPointsRepresentation.h"
 #include "x3DViewWidget.h"
 #include "xCADRuntime.h"
+#include "xILProvisionalMarginLinesWidget.h"
 #include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
@@ -70,6 +72,17 @@ TEST_F(PillarStepPage, ThePillarStepShowsTheSlotHandleOnTheFirstTooth) {
   EXPECT_TRUE(marginList->isVisible());
   EXPECT_EQ(GetInputMode()->GetToolId(), 62);
   EXPECT_EQ(marginList->currentRow(), 0) << "the margin tool starts on the first tooth";
+  // The tooth picked in the list is the one the margin tool fits.
+  marginList->setCurrentRow(2);
+  auto* marginTool = dynamic_cast<xILProvisionalMarginLinesWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(marginTool, nullptr);
+  EXPECT_EQ(marginTool->GetSelectedTooth(), record->GetTeeth()[2].get());
+  EXPECT_TRUE(marginTool->IsEditing());
+  if (const QByteArray shots = qgetenv("VL_LAYOUT_SHOTS"); !shots.isEmpty()) {
+    vltest::Settle();
+    QDir().mkpath(QString::fromLocal8Bit(shots));
+    frmmainform->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("margin_step.png"));
+  }
   for (const char* name : {"btnProceedToSpacerCreation", "btnProceedToJigImpressionTray", "btnProceedToWithoutBarCreation"}) {
     auto* button = margins->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_NE(button, nullptr) << name;
