@@ -1,9 +1,15 @@
 #pragma once
-// What the step panel tests look at: a panel's child by name, a tooth list's row texts, the state
-// picture a row shows, and points on the scanned dome (radius 5 about the origin) their records
-// stand on.
+// What the step panel tests run on and look at: the CAD module started on a page with a scanned
+// dome (radius 5 about the origin) in its document, points on that dome, a panel's child by
+// name, a tooth list's row texts and the state picture a row shows.
 
+#include "MeshFixtures.h"
 #include "StepTeethList.h"
+#include "TestSupport.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace steptest {
 
@@ -24,6 +31,36 @@ inline std::array<double, 3> OnDome(double degrees, double z) {
   const double a = degrees * M_PI / 180.0, rho = std::sqrt(kDomeRadius * kDomeRadius - z * z);
   return {rho * std::cos(a), rho * std::sin(a), z};
 }
+
+// The module started on the page; its document holds the dome as the model (kind 0), whose id
+// the records take.
+struct RunningModule {
+  explicit RunningModule(int page) {
+    // An earlier test's runtime may have left the document slot empty; the module's own
+    // document goes back into it.
+    module.StopModule();
+    *GetDocumentSlot() = module.GetDocument();
+    module.StartModule(nullptr, &window, page);
+    document = GetDocument();
+    domeId = document->NextObjectId();
+    document->AddObject(std::make_shared<xMeshLabel>("model", 0, domeId, vltest::DomeMesh(48, 24, kDomeRadius), false),
+                        false);
+  }
+  ~RunningModule() {
+    module.SetWizardNextHandler(nullptr);
+    module.StopModule();
+  }
+  RunningModule(const RunningModule&) = delete;
+  RunningModule& operator=(const RunningModule&) = delete;
+
+  struct Application {
+    Application() { vltest::App(); }
+  } application;  // before the first widget
+  xKelmoCAD& module = xKelmoCAD::Instance();
+  QWidget window;
+  xDocument* document = nullptr;
+  int domeId = -1;
+};
 
 template <class T>
 T* Child(const QWidget& panel, const char* name) {

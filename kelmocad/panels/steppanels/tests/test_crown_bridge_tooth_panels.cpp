@@ -53,18 +53,11 @@ using steptest::ShowsPicture;
 
 // The module started on a crown-and-bridge page, its document holding a scanned dome and a
 // selected bridge 14 15p 16 (ids 1, 2, 3) on it.
-struct RunningBridge {
+struct RunningBridge : steptest::RunningModule {
   explicit RunningBridge(std::unique_ptr<xCrownBridgeReconstruction> owned =
-                             std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0)) {
-    // An earlier test's runtime may have left the document slot empty; the module's own
-    // document goes back into it.
-    module.StopModule();
-    *GetDocumentSlot() = module.GetDocument();
-    module.StartModule(nullptr, &window, 38);
-    document = GetDocument();
-    const int id = document->NextObjectId();
-    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, steptest::kDomeRadius), false), false);
-    owned->AddObjectId(id);
+                             std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0))
+      : RunningModule(38) {
+    owned->AddObjectId(domeId);
     xReconstructionRecord::Teeth teeth;
     for (int number : {4, 5, 6}) {
       teeth.push_back(std::make_unique<xToothInfo>(1, number, "", number == 5 ? 1 : 0));
@@ -75,10 +68,6 @@ struct RunningBridge {
     document->GetReconstructions().push_back(std::move(owned));
     document->GetReconstructionSelection() = {record};
   }
-  ~RunningBridge() {
-    module.SetWizardNextHandler(nullptr);
-    module.StopModule();
-  }
   xToothInfo* Tooth(int index) const { return record->GetTeeth()[size_t(index)].get(); }
   int ToolId() const { return GetInputMode()->GetToolId(); }
   template <class Tool>
@@ -86,12 +75,6 @@ struct RunningBridge {
     return dynamic_cast<Tool*>(GetInputMode()->GetActiveWidget());
   }
 
-  struct Application {
-    Application() { vltest::App(); }
-  } application;  // before the first widget
-  xKelmoCAD& module = xKelmoCAD::Instance();
-  QWidget window;
-  xDocument* document = nullptr;
   xCrownBridgeReconstruction* record = nullptr;
 };
 

@@ -45,16 +45,11 @@ using steptest::ShowsPicture;
 
 // The module started, its document holding a scanned dome and a selected provisional of the
 // kind with the teeth (FDI name, type) on it.
-struct RunningProvisional {
-  explicit RunningProvisional(int kind = 1, std::vector<std::pair<int, int>> teeth = {{11, 0}, {21, 1}, {22, 0}}) {
-    module.StopModule();
-    *GetDocumentSlot() = module.GetDocument();
-    module.StartModule(nullptr, &window, 39);
-    document = GetDocument();
+struct RunningProvisional : steptest::RunningModule {
+  explicit RunningProvisional(int kind = 1, std::vector<std::pair<int, int>> teeth = {{11, 0}, {21, 1}, {22, 0}})
+      : RunningModule(39) {
     auto owned = std::make_unique<xILProvisionalReconstruction>("IL", "", kind);
-    const int id = document->NextObjectId();
-    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, steptest::kDomeRadius), false), false);
-    owned->AddObjectId(id);
+    owned->AddObjectId(domeId);
     xReconstructionRecord::Teeth made;
     int toothId = 0;
     for (const auto& [fdi, type] : teeth) {
@@ -70,8 +65,6 @@ struct RunningProvisional {
   ~RunningProvisional() {
     GetInputMode()->SetTool(0);
     QCoreApplication::processEvents();
-    module.SetWizardNextHandler(nullptr);
-    module.StopModule();
   }
   xToothInfo* Tooth(int index) const { return record->GetTeeth()[size_t(index)].get(); }
   int ToolId() const { return GetInputMode()->GetToolId(); }
@@ -87,12 +80,6 @@ struct RunningProvisional {
     return true;
   }
 
-  struct Application {
-    Application() { vltest::App(); }
-  } application;  // before the first widget
-  xKelmoCAD& module = xKelmoCAD::Instance();
-  QWidget window;
-  xDocument* document = nullptr;
   xILProvisionalReconstruction* record = nullptr;
   std::vector<int> branches;
 };
