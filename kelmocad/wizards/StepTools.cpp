@@ -1,10 +1,7 @@
 #include "StepTools.h"
 
-#include "IxPerToothTool.h"
 #include "xCADRuntime.h"
 #include "xInputMode.h"
-#include "xReconstructionRecord.h"
-#include "xWidget.h"
 
 namespace vl::cad {
 
@@ -13,8 +10,8 @@ namespace {
 // The id the last step tool was started with: leaving its step closes it, but never a tool the
 // user picked in between.
 int lastStepToolId = 0;
-// The step and record it was started for: the same tool id at another step (the margin lines at
-// "Margin Lines" and at "Detect Emergency Profile") is a tool built from another bag.
+// The step and record it was started for: the same tool id at another step is a tool built from
+// another bag.
 int lastStep = -1;
 const xReconstruction* lastReconstruction = nullptr;
 
@@ -23,11 +20,7 @@ const xReconstruction* lastReconstruction = nullptr;
 bool StartStepTool(xReconstruction& reconstruction, int kind, int step) {
   xInputMode* mode = GetInputMode();
   if (!mode) return false;
-  StepTool tool = MarginStepTool(reconstruction, kind, step);
-  if (!tool.toolId) tool = PillarStepTool(reconstruction, kind, step);
-  if (!tool.toolId) tool = BarStepTool(reconstruction, kind, step);
-  if (!tool.toolId) tool = BlockoutStepTool(reconstruction, kind, step);
-  if (!tool.toolId) tool = WaxupVolumeStepTool(reconstruction, kind, step);
+  StepTool tool = BarStepTool(reconstruction, kind, step);
   if (!tool.toolId) {
     if (lastStepToolId && mode->GetToolId() == lastStepToolId) mode->SetTool(0);
     lastStepToolId = 0;
@@ -44,10 +37,6 @@ bool StartStepTool(xReconstruction& reconstruction, int kind, int step) {
   lastStepToolId = tool.toolId;
   lastStep = step;
   lastReconstruction = &reconstruction;
-  auto* record = dynamic_cast<xReconstructionRecord*>(&reconstruction);
-  if (auto* perTooth = dynamic_cast<IxPerToothTool*>(mode->GetActiveWidget());
-      perTooth && record && !record->GetTeeth().empty())
-    perTooth->SelectTooth(record->GetTeeth().front().get());
   return true;
 }
 

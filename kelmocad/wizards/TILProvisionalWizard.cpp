@@ -3,40 +3,33 @@
 #include "StepTools.h"
 #include "TActiveToolWidget.h"
 #include "TBarConstructionWidget.h"
+#include "TCrownBridgeFreeformWidget.h"
+#include "TILProvisionalBlockoutWidget.h"
+#include "TILProvisionalMarginWidget.h"
+#include "TILProvisionalPillarSetupWidget.h"
+#include "TILProvisionalSpacerSetupWidget.h"
+#include "TILProvisionalSpacerSlotSetupWidget.h"
+#include "TILProvisionalWaxupVolumeWidget.h"
 #include "WaxupBridgeILStepList.h"
 #include "WorkflowProtocol.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
-#include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xILProvisionalReconstruction.h"
-#include "xInputMode.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QShowEvent>
 
 #include <vtkPolyData.h>
 
-#include <vector>
-
 namespace {
 
 constexpr int kPage = 39;
-// The step whose panel (the bar construction panel) starts its own tool.
-constexpr int kBarConstructionStep = 2;
 constexpr int kFinishedPage = 37;
 
 QString Tr(const char* text) { return QCoreApplication::translate("TILProvisionalWizard", text); }
-
-QPushButton* MakeButton(QWidget* parent, const QString& objectName, const char* text) {
-  auto* button = new QPushButton(Tr(text), parent);
-  button->setObjectName(objectName);
-  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  return button;
-}
 
 }  // namespace
 
@@ -47,32 +40,9 @@ TILProvisionalWizard::TILProvisionalWizard(QWidget* parent)
   QFont bold = stepTitle->font();
   bold.setBold(true);
   stepTitle->setFont(bold);
-  static const char* const names[] = {
-      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Pillars And Bar"),
-      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacers"),
-      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacers And Slots"),
-      QT_TRANSLATE_NOOP("TILProvisionalWizard", "Spacers And Waxup Bridge"),
-  };
-  for (int w = 0; w < 4; ++w) workflows[w] = MakeButton(this, QStringLiteral("btnWorkflow%1").arg(w), names[w]);
-  applyToAll = MakeButton(this, QStringLiteral("btnApplyToAll"), QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"));
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-    int at = 1;
-    box->insertWidget(at++, stepTitle);
-    for (QPushButton* button : workflows) box->insertWidget(at++, button);
-    box->insertWidget(at++, applyToAll);
-  }
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(1, stepTitle);
   AddStepPanelFrame();
   UpdatePanel(nullptr);
-  for (int w = 0; w < 4; ++w) connect(workflows[w], &QPushButton::clicked, this, [this, w] { OnWorkflow(w); });
-  connect(applyToAll, &QPushButton::clicked, this, [] {
-    xILProvisionalReconstruction* r = GetReconstruction();
-    xInputMode* mode = GetInputMode();
-    auto* tool = mode ? dynamic_cast<xILProvisionalPillarSpacerSetupWidget*>(mode->GetActiveWidget()) : nullptr;
-    if (!r || !tool) return;
-    std::vector<xToothInfo*> teeth;
-    for (const auto& tooth : r->GetTeeth()) teeth.push_back(tooth.get());
-    tool->ApplyToAll(std::move(teeth));
-  });
 }
 
 QString TILProvisionalWizard::StepTitle(int step) {
@@ -116,36 +86,52 @@ QString TILProvisionalWizard::ErrorTitle() const {
 }
 
 void TILProvisionalWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  // The provisional's own steps keep this page's controls; the follow-up brings its panels.
   auto* provisional = dynamic_cast<xILProvisionalReconstruction*>(&reconstruction);
-  if (provisional && provisional->WaxupBridge)
+  if (provisional && provisional->WaxupBridge) {
     vl::cad::BuildWaxupBridgeILWithoutBarStep(*provisional->WaxupBridge, title, panel);
-  else
-    title = StepTitle(reconstruction.GetWizardStep());
-  if (provisional && !provisional->WaxupBridge && provisional->GetWizardStep() == kBarConstructionStep)
-    panel = new TBarConstructionWidget(static_cast<xIBarReconstruction*>(provisional));
+    return;
+  }
+  title = StepTitle(reconstruction.GetWizardStep());
+  if (provisional) panel = BuildProvisionalStepPanel(*provisional);
+}
+
+QWidget* TILProvisionalWizard::BuildProvisionalStepPanel(xILProvisionalReconstruction& reconstruction) {
+  switch (reconstruction.GetWizardStep()) {
+    case 0: return new TILProvisionalMarginWidget(&reconstruction);
+    case 1: return new TILProvisionalPillarSetupWidget(&reconstruction);
+    case 2: return new TBarConstructionWidget(static_cast<xIBarReconstruction*>(&reconstruction));
+    case 3:
+    case 6: return new TCrownBridgeFreeformWidget(&reconstruction);
+    case 4: return new TILProvisionalBlockoutWidget(static_cast<xBlockoutReconstruction*>(&reconstruction));
+    case 5: return new TILProvisionalWaxupVolumeWidget(&reconstruction);
+    case 7: return new TILProvisionalSpacerSetupWidget(&reconstruction);
+    case 8: return new TILProvisionalSpacerSlotSetupWidget(&reconstruction);
+    // "Bar Attachments" runs the page's own tool controls.
+    default: return nullptr;
+  }
+}
+
+void TILProvisionalWizard::StartPageTool(xILProvisionalReconstruction& reconstruction) {
+  // The step panels start their own tools, the follow-up's panels too; at a step with a panel
+  // this starts nothing and only ends a tool the page started for an earlier step.
+  if (reconstruction.WaxupBridge) return;
+  vl::cad::StartStepTool(reconstruction, 1, reconstruction.GetWizardStep());
 }
 
 void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction) {
   reconstruction.Refresh();
-  UpdatePanel(&reconstruction);
   if (isVisible()) ShowStepPanel();
-  // The follow-up's panels start their own tools.
-  if (!reconstruction.WaxupBridge) vl::cad::StartStepTool(reconstruction, 1, reconstruction.GetWizardStep());
+  UpdatePanel(&reconstruction);
+  StartPageTool(reconstruction);
 }
 
 void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruction) {
-  const int step = reconstruction ? reconstruction->GetWizardStep() : -1;
   stepTitle->setText(reconstruction ? CurrentStepTitle(*reconstruction)
                                     : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Please select an immediate load provisional reconstruction.")));
-  for (QPushButton* button : workflows) button->setVisible(step == 0);
-  // The bridge's step panels carry their own active tool controls: the page's would show the
-  // same tool's controls a second time above them.
+  // A step panel carries its own active tool controls: the page's would show the same tool's
+  // controls a second time above them.
   if (auto* own = findChild<TActiveToolWidget*>(QStringLiteral("activeToolWidget"), Qt::FindDirectChildrenOnly))
-    own->setVisible(!(reconstruction && (reconstruction->WaxupBridge || step == kBarConstructionStep)));
-  applyToAll->setVisible(step == 1 || step == 7 || step == 8);
-  applyToAll->setText(step == 1 ? Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Pillars"))
-                                : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Apply To All Spacer")));
+    own->setVisible(!GetStepPanel());
 }
 
 void TILProvisionalWizard::showEvent(QShowEvent* event) {
@@ -153,8 +139,7 @@ void TILProvisionalWizard::showEvent(QShowEvent* event) {
   UpdatePanel(GetReconstruction());
   // Entering the page's layout ends whatever tool ran, the one Start began included: the page
   // starts its step's tool once it is shown.
-  if (auto* reconstruction = GetReconstruction(); reconstruction && !reconstruction->WaxupBridge)
-    vl::cad::StartStepTool(*reconstruction, 1, reconstruction->GetWizardStep());
+  if (xILProvisionalReconstruction* reconstruction = GetReconstruction()) StartPageTool(*reconstruction);
 }
 
 bool TILProvisionalWizard::Start(int& page) {
@@ -183,9 +168,4 @@ bool TILProvisionalWizard::Back(int& page) {
   if (reconstruction->WaxupBridge && !reconstruction->WaxupBridge->CanGoBack()) RemoveStepPanel();
   if (vl::cad::WorkflowBack(*reconstruction)) ShowStep(*reconstruction);
   return true;
-}
-
-void TILProvisionalWizard::OnWorkflow(int workflow) {
-  int page = kPage;
-  Next(page, workflow);
 }

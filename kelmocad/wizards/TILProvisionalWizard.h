@@ -1,18 +1,17 @@
 #pragma once
 // TILProvisionalWizard: the CAD workflow wizard "IL Provisional" (page code 39), the way into the
 // implant-borne provisional workflow.  It drives the document's active provisional
-// reconstruction through the workflow protocol: Next with an option (at the first step the
-// workflow: the wizard bar's Next and "Pillars And Bar" give 0, "Spacers" 1, "Spacers And Slots"
-// 2, "Spacers And Waxup Bridge" 3), Back, and at a final step the finish, which leaves the
-// workflow for the reconstruction set-up page.  A refused step shows its reason under
-// "Immediate load provisional error".  The page's title follows the reconstruction's step.
+// reconstruction through the workflow protocol: Next with a branch (the wizard bar's Next 0; at
+// the first step the margin panel's buttons choose the spacer workflows 1 to 3), Back, and at a
+// final step the finish, which leaves the workflow for the reconstruction set-up page.  A refused
+// step shows its reason under "Immediate load provisional error".  The page's title follows the
+// reconstruction's step.
 //
-// Each step starts its tool (StartStepTool: the blockout step the blockout tool 68, the
-// waxup-volume step the waxup volume tool 69, whose panels make, edit and delete the blockout
-// surface and the waxup volume).  Its own panel stands in for the other step panels: the workflow
-// choice at the first step, "Apply To All
-// Pillars" at the pillar step and "Apply To All Spacer" at the spacer steps (the running pillar
-// tool's values to every tooth).
+// Each step shows its step panel, which starts the step's tool: the margins (tool 62, the teeth
+// listed), the pillars (63), the bar construction (66), the blockout (68), the waxup volume (69),
+// the spacers (64) and the spacers with slots (65); the freeform steps ("Bar Freeform",
+// "Freeform") show the sculpting panel.  "Bar Attachments", without a panel of its own, shows the
+// page's own tool controls, and the page starts its tool (StartStepTool).
 //
 // At the waxup-bridge step (9) the page walks the follow-up's own steps (kind 10,
 // BuildWaxupBridgeILWithoutBarStep): their titles and step panels, which start their tools;
@@ -23,7 +22,6 @@
 #include "TCADWizard.h"
 
 class QLabel;
-class QPushButton;
 class xILProvisionalReconstruction;
 
 class TILProvisionalWizard : public TCADWizard {
@@ -43,8 +41,8 @@ class TILProvisionalWizard : public TCADWizard {
   static QString CurrentStepTitle(xILProvisionalReconstruction& reconstruction);
 
   QLabel* GetStepTitleLabel() const { return stepTitle; }
-  QPushButton* GetWorkflowButton(int workflow) const { return workflows[workflow]; }
-  QPushButton* GetApplyToAllButton() const { return applyToAll; }
+  // The step panel of the provisional's own step; null for a step without one.
+  static QWidget* BuildProvisionalStepPanel(xILProvisionalReconstruction& reconstruction);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -55,9 +53,8 @@ class TILProvisionalWizard : public TCADWizard {
  private:
   void ShowStep(xILProvisionalReconstruction& reconstruction);
   void UpdatePanel(xILProvisionalReconstruction* reconstruction);
-  void OnWorkflow(int workflow);
+  // The tool of the step without a step panel ("Bar Attachments").
+  void StartPageTool(xILProvisionalReconstruction& reconstruction);
 
   QLabel* stepTitle = nullptr;
-  QPushButton* workflows[4] = {};
-  QPushButton* applyToAll = nullptr;
 };

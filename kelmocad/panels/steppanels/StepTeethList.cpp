@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vl::cad {
@@ -36,6 +37,26 @@ bool SelectFirstRow(QListWidget& list) {
   const bool selectedAlready = list.currentRow() == 0 && list.item(0)->isSelected();
   list.setCurrentRow(0);
   return selectedAlready;
+}
+
+void FitListToRows(QListWidget& list) {
+  list.ensurePolished();
+  const int rows = std::max(1, list.count());
+  const int rowHeight = list.count() > 0 ? list.sizeHintForRow(0) : list.fontMetrics().height();
+  list.setMaximumHeight(rows * (rowHeight + 2 * list.spacing()) + 2 * list.frameWidth());
+}
+
+void UpdateToothStateIcons(QListWidget& list, const ToothStateIcons& icons,
+                           const std::function<bool(const xToothInfo&)>& isDone) {
+  for (int row = 0; row < list.count(); ++row) {
+    QListWidgetItem* item = list.item(row);
+    const xToothInfo* tooth = ToothOfItem(item);
+    if (!tooth) continue;
+    if (tooth->GetType() == 0)
+      item->setIcon(isDone(*tooth) ? icons.done : icons.open);
+    else if (tooth->GetType() == 1)
+      item->setIcon(icons.pontic);
+  }
 }
 
 }  // namespace vl::cad

@@ -8,6 +8,8 @@
 
 #include <QPixmap>
 
+#include <functional>
+
 class QListWidget;
 class QListWidgetItem;
 class xToothInfo;
@@ -23,5 +25,22 @@ xToothInfo* ToothOfItem(const QListWidgetItem* item);
 // True when it was so already: then no selection change follows, and the panel must hand the
 // fresh tool its tooth itself.  False for an empty list.
 bool SelectFirstRow(QListWidget& list);
+
+// Keeps the list no taller than its rows (at least one), so that the side panel keeps its room
+// for the tool's controls under it; called when the list is shown, once the page's style sheet
+// sizes its rows.
+void FitListToRows(QListWidget& list);
+
+// The margin panels' pictures: a crown still to do (state 0), a crown done (state 2), a pontic
+// (state 3).
+struct ToothStateIcons {
+  QPixmap open = LoadStepListIcon("state0_icon_list.png");
+  QPixmap done = LoadStepListIcon("state2_icon_list.png");
+  QPixmap pontic = LoadStepListIcon("state3_icon_list.png");
+};
+// Gives every row with a tooth its picture: a crown's as `isDone` tells, a pontic's; a tooth of
+// another type keeps its picture.
+void UpdateToothStateIcons(QListWidget& list, const ToothStateIcons& icons,
+                           const std::function<bool(const xToothInfo&)>& isDone);
 
 }  // namespace vl::cad

@@ -43,9 +43,6 @@ TVLButton* MakeButton(QWidget* parent, const char* name, const char* text, bool 
 TCrownBridgeMarginWidget::TCrownBridgeMarginWidget(xReconstruction* owner, int line, bool filter, QWidget* parent)
     : QWidget(parent), reconstruction(owner), marginLineIdx(line), ponticFilter(filter) {
   BuildForm();
-  lineOpenIcon = vl::cad::LoadStepListIcon("state0_icon_list.png");
-  lineDoneIcon = vl::cad::LoadStepListIcon("state2_icon_list.png");
-  ponticIcon = vl::cad::LoadStepListIcon("state3_icon_list.png");
   FillTeethList();
   UpdateToothIcons();
   connect(lstTeethList, &QListWidget::itemSelectionChanged, this, [this] { OnToothSelectionChanged(); });
@@ -191,15 +188,8 @@ void TCrownBridgeMarginWidget::ChangeCurrentTooth(const std::function<void(xToot
 }
 
 void TCrownBridgeMarginWidget::UpdateToothIcons() {
-  for (int row = 0; row < lstTeethList->count(); ++row) {
-    QListWidgetItem* item = lstTeethList->item(row);
-    const xToothInfo* tooth = vl::cad::ToothOfItem(item);
-    if (!tooth) continue;
-    if (tooth->GetType() == 0)
-      item->setIcon(tooth->HasMarginMesh(marginLineIdx) ? lineDoneIcon : lineOpenIcon);
-    else if (tooth->GetType() == 1)
-      item->setIcon(ponticIcon);
-  }
+  vl::cad::UpdateToothStateIcons(*lstTeethList, icons,
+                                 [this](const xToothInfo& tooth) { return tooth.HasMarginMesh(marginLineIdx); });
 }
 
 void TCrownBridgeMarginWidget::UpdateMarginLineButtons() {

@@ -19,9 +19,9 @@
 // @warning GUI thread only; the reconstruction must outlive the panel.
 
 #include "IxInputModeEvents.h"
+#include "StepTeethList.h"
 #include "xToolChangeListening.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -76,7 +76,7 @@ class TCrownBridgeMarginWidget : public QWidget, public IxToolChangeEvent {
   xReconstruction* reconstruction = nullptr;
   int marginLineIdx = 0;
   bool ponticFilter = false;
-  QPixmap lineOpenIcon, lineDoneIcon, ponticIcon;
+  vl::cad::ToothStateIcons icons;
 
   TVLButton* btnSkip = nullptr;
   QListWidget* lstTeethList = nullptr;

@@ -58,9 +58,6 @@ xMeshLabel* StepMesh(const xReconstruction* reconstruction, const xToothInfo& to
 TScanAbutmentMarginWidget::TScanAbutmentMarginWidget(xReconstruction* owner, bool choice, QWidget* parent)
     : QWidget(parent), reconstruction(owner), typeChoice(choice) {
   BuildForm();
-  openIcon = vl::cad::LoadStepListIcon("state0_icon_list.png");
-  registeredIcon = vl::cad::LoadStepListIcon("state2_icon_list.png");
-  ponticIcon = vl::cad::LoadStepListIcon("state3_icon_list.png");
   FillTeethList();
   UpdateToothIcons();
   connect(lstTeethList, &QListWidget::itemSelectionChanged, this, [this] { OnToothSelectionChanged(); });
@@ -230,15 +227,7 @@ void TScanAbutmentMarginWidget::SetToothType(int type) {
 }
 
 void TScanAbutmentMarginWidget::UpdateToothIcons() {
-  for (int row = 0; row < lstTeethList->count(); ++row) {
-    QListWidgetItem* item = lstTeethList->item(row);
-    const xToothInfo* tooth = vl::cad::ToothOfItem(item);
-    if (!tooth) continue;
-    if (tooth->GetType() == 1)
-      item->setIcon(ponticIcon);
-    else if (tooth->GetType() == 0)
-      item->setIcon(tooth->IsMarkerRegistered() ? registeredIcon : openIcon);
-  }
+  vl::cad::UpdateToothStateIcons(*lstTeethList, icons, [](const xToothInfo& tooth) { return tooth.IsMarkerRegistered(); });
 }
 
 void TScanAbutmentMarginWidget::UpdateToothControls() {

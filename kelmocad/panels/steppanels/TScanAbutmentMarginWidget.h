@@ -19,9 +19,9 @@
 // @warning GUI thread only; the reconstruction must outlive the panel.
 
 #include "IxInputModeEvents.h"
+#include "StepTeethList.h"
 #include "xToolChangeListening.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -81,7 +81,7 @@ class TScanAbutmentMarginWidget : public QWidget, public IxToolChangeEvent {
   xReconstruction* reconstruction = nullptr;
   bool typeChoice = true;
   std::unique_ptr<xImplantLibraryEntry> lastChosenEntry;
-  QPixmap openIcon, registeredIcon, ponticIcon;
+  vl::cad::ToothStateIcons icons;
 
   QListWidget* lstTeethList = nullptr;
   QLabel* lblATTitle = nullptr;

@@ -72,6 +72,12 @@ void TSingleToolStepWidget::AddControlLayoutBelowTool(QLayout* controls) {
   layout->insertLayout(layout->indexOf(activeTool) + 1, controls);
 }
 
+void TSingleToolStepWidget::AddControlBelowTool(QWidget* control) {
+  // The stretch is the layout's last item.
+  layout->insertWidget(layout->count() - 1, control);
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) wideButtons.push_back(button);
+}
+
 QString TSingleToolStepWidget::Tr(const char* text) const { return QCoreApplication::translate(context, text); }
 
 void TSingleToolStepWidget::showEvent(QShowEvent* /*event*/) {

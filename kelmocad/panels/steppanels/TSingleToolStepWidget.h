@@ -70,6 +70,9 @@ class TSingleToolStepWidget : public QWidget {
   void AddControlLayout(QLayout* controls);
   // Controls that go under the active-tool panel (an apply button acting on the tool's values).
   void AddControlLayoutBelowTool(QLayout* controls);
+  // A control under the active-tool panel and those added there before, above the stretch; a
+  // button fits its caption as AddControl's do.
+  void AddControlBelowTool(QWidget* control);
   void AddButtonGrid(QGridLayout* grid, std::vector<vl::cad::GridCell> cells, int columns);
   // The bag of the next show (a panel whose bag follows the reconstruction sets it before).
   void SetProperties(Properties bag) { properties = std::move(bag); }

@@ -1,5 +1,6 @@
 // The way into the provisional workflow as a user clicks it: the Add New Reconstruction dialog
-// makes the provisional record with its waxup scan and implant; the provisional page chooses the workflow with its buttons, goes on
+// makes the provisional record with its waxup scan and implant; the margin panel's buttons choose
+// the workflow, the page goes on
 // and back through the step machine, titles itself after the step, shows the step's tools and
 // shows refusals under "Immediate load provisional error"; at the waxup-bridge step the page walks
 // the bridge's own steps with their titles and panels.
@@ -8,6 +9,10 @@
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeWaxupEditWaxupWidget.h"
 #include "TCrownBridgeWaxupShrinkingWidget.h"
+#include "TILProvisionalMarginWidget.h"
+#include "TILProvisionalSpacerSetupWidget.h"
+#include "TILProvisionalSpacerSlotSetupWidget.h"
+#include "TILProvisionalWaxupVolumeWidget.h"
 #include "TILProvisionalWizard.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TSelectTeethWidget.h"
@@ -79,19 +84,24 @@ TEST(ILProvisionalWizard, SetUpThenChooseTheWorkflowAndStepBack) {
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(page, 39);
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Margin Lines");
-  EXPECT_TRUE(f.wizard->GetWorkflowButton(1)->isVisible());
-  f.wizard->GetWorkflowButton(1)->click();
+  ASSERT_NE(qobject_cast<TILProvisionalMarginWidget*>(f.wizard->GetStepPanel()), nullptr);
+  const auto spacers = [&f] {
+    return f.wizard->GetStepPanel()->findChild<QAbstractButton*>(QStringLiteral("btnProceedToSpacerCreation"));
+  };
+  ASSERT_NE(spacers(), nullptr);
+  EXPECT_TRUE(spacers()->isVisible());
+  spacers()->click();
   ASSERT_EQ(f.messages.Messages().size(), 1u);
   EXPECT_EQ(f.messages.Messages()[0].title, "Immediate load provisional error");
   EXPECT_EQ(f.messages.Messages()[0].text, "Margin lines have to be defined first.");
   EXPECT_EQ(r->GetWizardStep(), 0);
 
   r->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
-  f.wizard->GetWorkflowButton(1)->click();
+  spacers()->click();
   EXPECT_EQ(r->GetWizardStep(), 7);
   EXPECT_EQ(r->Workflow, 1);
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer Construction");
-  EXPECT_FALSE(f.wizard->GetWorkflowButton(0)->isVisible());
+  EXPECT_NE(qobject_cast<TILProvisionalSpacerSetupWidget*>(f.wizard->GetStepPanel()), nullptr);
   EXPECT_EQ(f.Next(), 37) << "step 7 is final";
   EXPECT_NE(r->SpacersId, -1) << "finishing made the joined spacers";
 
@@ -117,6 +127,7 @@ TEST(ILProvisionalWizard, TheStepToolsActOnTheRecord) {
   // The waxup-volume step runs the waxup volume tool on the record.
   ASSERT_TRUE(f.wizard->Start(page));
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Waxup Volume");
+  EXPECT_NE(qobject_cast<TILProvisionalWaxupVolumeWidget*>(f.wizard->GetStepPanel()), nullptr);
   EXPECT_EQ(mode->GetToolId(), 69);
   auto* volumeTool = dynamic_cast<xILProvisionalWaxupVolumeWidget*>(mode->GetActiveWidget());
   ASSERT_NE(volumeTool, nullptr);
@@ -163,7 +174,7 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
   f.window.show();
   f.wizard->show();
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer/Slot Construction");
-  EXPECT_EQ(f.wizard->GetStepPanel(), nullptr) << "the provisional's own steps keep the page's controls";
+  EXPECT_NE(qobject_cast<TILProvisionalSpacerSlotSetupWidget*>(f.wizard->GetStepPanel()), nullptr);
   EXPECT_EQ(f.Next(), 39);
   ASSERT_EQ(r->GetWizardStep(), 9);
   ASSERT_NE(r->WaxupBridge, nullptr);
@@ -186,7 +197,6 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
     EXPECT_EQ(f.infoTitle->text(), titles[step]);
     EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), titles[step]);
     EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
-    EXPECT_FALSE(f.wizard->GetWorkflowButton(0)->isVisible());
     EXPECT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
   }
   r->WaxupBridge->SetWizardStep(4);
@@ -226,8 +236,13 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
   EXPECT_EQ(r->GetWizardStep(), 8);
   EXPECT_EQ(r->WaxupBridge, nullptr);
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer/Slot Construction");
+  EXPECT_NE(qobject_cast<TILProvisionalSpacerSlotSetupWidget*>(f.wizard->GetStepPanel()), nullptr);
+  ASSERT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
+  // A step without a panel of its own shows the tool's controls on the page.
+  r->SetWizardStep(10);
+  f.wizard->hide();
+  f.wizard->show();
   EXPECT_EQ(f.wizard->GetStepPanel(), nullptr);
-  // The provisional's own steps show the tool's controls on the page again.
   ASSERT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
   EXPECT_EQ(ShownToolPanels(*f.wizard).front()->parentWidget(), f.wizard);
 }

@@ -2,9 +2,8 @@
 // every crown tooth chosen in the step panel's list gets its margin drawn in turn (the editor
 // ending itself inside its own key handler and inside its own action), and Next then leaves the
 // margin step.
-// Also what the factory refuses and which tool each workflow's first step asks for.
+// Also what the factory refuses, and the provisional margin tool walking on by itself.
 
-#include "StepTools.h"
 #include "TCrownBridgeWizard.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
@@ -82,20 +81,15 @@ TEST(MarginStepTools, FactoryAndWorkflowStepsNeedTheirProperties) {
     mode.SetTool(0);
   }
 
-  const vl::cad::StepTool provisional = vl::cad::MarginStepTool(*f.record, 1, 0);
-  EXPECT_EQ(provisional.toolId, 62);
-  ASSERT_TRUE(provisional.params);
-  EXPECT_EQ(vl::cad::AddressFromParam<xReconstruction>(provisional.params.get(), "Reconstruction"), f.record);
-  EXPECT_FALSE(provisional.params->HasProperty("MarginLineIdx"));
-  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 1, 12).toolId, 0);
-  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 0, 0).toolId, 0) << "the crown-and-bridge steps have their panels";
-  EXPECT_EQ(vl::cad::MarginStepTool(*f.record, 5, 0).toolId, 0);
-
-  // The provisional's first step starts 62 and hands it the first tooth: a crown with a model
-  // gets the fit circle.
-  ASSERT_TRUE(vl::cad::StartStepTool(*f.record, 1, 0));
+  // Tool 62 handed a tooth without a panel to take its reports: a crown with a model gets the
+  // fit circle.
+  xObject provisionalBag;
+  provisionalBag.setProperty("Reconstruction", vl::cad::AddressParam(f.record));
+  mode.SetTool(62, nullptr, &provisionalBag);
+  ASSERT_EQ(mode.GetToolId(), 62);
   auto* provisionalHost = dynamic_cast<xILProvisionalMarginLinesWidget*>(mode.GetActiveWidget());
   ASSERT_NE(provisionalHost, nullptr);
+  provisionalHost->SelectTooth(f.Tooth(0));
   EXPECT_EQ(provisionalHost->GetTitle(), "Fit Circle");
   auto* fit = dynamic_cast<xMeshFitCircleWidget*>(provisionalHost->GetEditTool());
   ASSERT_NE(fit, nullptr);

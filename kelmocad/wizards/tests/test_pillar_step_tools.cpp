@@ -1,8 +1,11 @@
-// The provisional page's pillar, spacer and spacer/slot steps start the pillar set-up tool with
-// the record's pillar interface and hand it the first tooth; other steps and the crown-and-bridge
-// kind start none of it.
+// The provisional page's pillar, spacer and spacer/slot steps show their step panels, which start
+// the pillar set-up tool with the record's pillar interface; the tooth picked in a panel's list is
+// the tool's, and the panel's apply button hands the tool's values to every listed tooth.  The
+// freeform step shows no such panel and starts no tool.
 
-#include "StepTools.h"
+#include "TILProvisionalPillarSetupWidget.h"
+#include "TILProvisionalSpacerSetupWidget.h"
+#include "TILProvisionalSpacerSlotSetupWidget.h"
 #include "TILProvisionalWizard.h"
 #include "WizardPageFixture.h"
 #include "xILProvisionalPillarSpacerSetupWidget.h"
@@ -12,8 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
-#include <QPushButton>
+#include <QListWidget>
 
 #include <string>
 #include <vector>
@@ -29,7 +33,7 @@ std::vector<std::string> Titles(const xWidget* widget) {
 
 }  // namespace
 
-TEST(PillarStepTools, TheProvisionalStepsStartTheirToolOnTheFirstTooth) {
+TEST(PillarStepTools, TheProvisionalStepsShowTheirPanelsOnTheirTool) {
   WizardPageFixture<TILProvisionalWizard> f;
   InstallToolFactory(f.runtime.mode.get());
   auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
@@ -49,14 +53,17 @@ TEST(PillarStepTools, TheProvisionalStepsStartTheirToolOnTheFirstTooth) {
     const char* title;
     int tool;
     std::vector<std::string> groups;
+    const char* apply;
   } cases[] = {
-      {1, "Pillar Construction", 63, {"Pillar Setup", "Slot Setup", "Inclined Setup"}},
-      {7, "Spacer Construction", 64, {"Spacer Setup"}},
-      {8, "Spacer/Slot Construction", 65, {"Spacer Setup", "Slot Setup", "Inclined Setup"}},
-      {6, "Freeform", 0, {}},
+      {1, "Pillar Construction", 63, {"Pillar Setup", "Slot Setup", "Inclined Setup"}, "Apply To All Pillars"},
+      {7, "Spacer Construction", 64, {"Spacer Setup"}, "Apply To All Spacer"},
+      {8, "Spacer/Slot Construction", 65, {"Spacer Setup", "Slot Setup", "Inclined Setup"}, "Apply To All"},
+      {6, "Freeform", 0, {}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
+    // As the record's step change does before it moves.
+    f.runtime.mode->SetTool(0);
     r->SetWizardStep(c.step);
     int page = 0;
     ASSERT_TRUE(f.wizard->Start(page));
@@ -65,32 +72,44 @@ TEST(PillarStepTools, TheProvisionalStepsStartTheirToolOnTheFirstTooth) {
     auto* tool = dynamic_cast<xILProvisionalPillarSpacerSetupWidget*>(f.runtime.mode->GetActiveWidget());
     EXPECT_EQ(tool != nullptr, c.tool != 0);
     EXPECT_EQ(Titles(tool), c.groups);
-    EXPECT_EQ(f.wizard->GetApplyToAllButton()->isVisible(), c.tool != 0);
-    if (!tool) continue;
+    QWidget* panel = f.wizard->GetStepPanel();
+    if (!tool) {
+      EXPECT_EQ(qobject_cast<TPillarSpacerStepWidget*>(panel), nullptr);
+      continue;
+    }
+    switch (c.tool) {
+      case 63: EXPECT_NE(qobject_cast<TILProvisionalPillarSetupWidget*>(panel), nullptr); break;
+      case 64: EXPECT_NE(qobject_cast<TILProvisionalSpacerSetupWidget*>(panel), nullptr); break;
+      default: EXPECT_NE(qobject_cast<TILProvisionalSpacerSlotSetupWidget*>(panel), nullptr); break;
+    }
+    ASSERT_NE(panel, nullptr);
+    auto* list = panel->findChild<QListWidget*>(QStringLiteral("lstTeethList"));
+    auto* apply = panel->findChild<QAbstractButton*>(QStringLiteral("btnApplyToAll"));
+    ASSERT_TRUE(list && apply);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(apply->text(), c.apply);
+    EXPECT_TRUE(apply->isVisible());
+    // The tooth the user picks is the tool's; the tool writes through the record.
+    list->setCurrentRow(0);
     xToothInfo* first = r->GetTeeth().front().get();
     EXPECT_EQ(tool->GetCurrentPillar(), c.tool == 64 ? nullptr : r->GetPillar(first));
     EXPECT_EQ(tool->GetCurrentSpacer(), c.tool == 63 ? nullptr : r->GetSpacer(first));
     EXPECT_TRUE(tool->GetLabel().IsVisible());
-    // The tool writes through the record: the tooth's spacer, or its pillar, takes the edit.
-    // The page's button hands every tooth to the tool.
     xToothInfo* last = r->GetTeeth().back().get();
     if (c.tool == 63) {
       tool->GetPillarParams()->SetOuterDiameter(6.0f);
       EXPECT_FLOAT_EQ(r->GetPillar(first)->GetParams().PillarOuterRadii, 3.0f);
       EXPECT_FLOAT_EQ(r->GetPillar(last)->GetParams().PillarOuterRadii, xPillarParameters{}.PillarOuterRadii)
           << "only the selected tooth";
-      EXPECT_EQ(f.wizard->GetApplyToAllButton()->text(), "Apply To All Pillars");
-      f.wizard->GetApplyToAllButton()->click();
+      apply->click();
       EXPECT_FLOAT_EQ(r->GetPillar(last)->GetParams().PillarOuterRadii, 3.0f);
     } else {
       tool->GetSpacerParams()->SetTopDiameter(4.0f + float(c.step));
       EXPECT_FLOAT_EQ(r->GetSpacer(first)->GetParams().TopRadii, 2.0f + float(c.step) / 2);
-      EXPECT_EQ(f.wizard->GetApplyToAllButton()->text(), "Apply To All Spacer");
-      f.wizard->GetApplyToAllButton()->click();
+      apply->click();
       EXPECT_FLOAT_EQ(r->GetSpacer(last)->GetParams().TopRadii, 2.0f + float(c.step) / 2);
     }
+    list->setCurrentRow(2);
+    EXPECT_EQ(tool->GetCurrentSpacer(), c.tool == 63 ? nullptr : r->GetSpacer(last));
   }
-
-  // Crown and bridge steps with the same numbers start no pillar tool.
-  for (int step : {1, 7, 8}) EXPECT_EQ(vl::cad::PillarStepTool(*r, 0, step).toolId, 0);
 }

@@ -7,6 +7,7 @@
 // notch tool.  Records without teeth or without a scan,
 // no record and missing pictures change nothing and break nothing.
 
+#include "StepPanelTestSupport.h"
 #include "StepTeethList.h"
 #include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
@@ -45,27 +46,18 @@
 
 namespace {
 
-constexpr double kRadius = 5.0;
-
-std::array<double, 3> OnDome(double degrees, double z) {
-  const double a = degrees * M_PI / 180.0, rho = std::sqrt(kRadius * kRadius - z * z);
-  return {rho * std::cos(a), rho * std::sin(a), z};
-}
+using steptest::Child;
+using steptest::Names;
+using steptest::OnDome;
+using steptest::ShowsPicture;
 
 // The module started on a crown-and-bridge page, its document holding a scanned dome and a
 // selected bridge 14 15p 16 (ids 1, 2, 3) on it.
-struct RunningBridge {
+struct RunningBridge : steptest::RunningModule {
   explicit RunningBridge(std::unique_ptr<xCrownBridgeReconstruction> owned =
-                             std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0)) {
-    // An earlier test's runtime may have left the document slot empty; the module's own
-    // document goes back into it.
-    module.StopModule();
-    *GetDocumentSlot() = module.GetDocument();
-    module.StartModule(nullptr, &window, 38);
-    document = GetDocument();
-    const int id = document->NextObjectId();
-    document->AddObject(std::make_shared<xMeshLabel>("model", 0, id, vltest::DomeMesh(48, 24, kRadius), false), false);
-    owned->AddObjectId(id);
+                             std::make_unique<xCrownBridgeReconstruction>("C&B", "", 0))
+      : RunningModule(38) {
+    owned->AddObjectId(domeId);
     xReconstructionRecord::Teeth teeth;
     for (int number : {4, 5, 6}) {
       teeth.push_back(std::make_unique<xToothInfo>(1, number, "", number == 5 ? 1 : 0));
@@ -76,10 +68,6 @@ struct RunningBridge {
     document->GetReconstructions().push_back(std::move(owned));
     document->GetReconstructionSelection() = {record};
   }
-  ~RunningBridge() {
-    module.SetWizardNextHandler(nullptr);
-    module.StopModule();
-  }
   xToothInfo* Tooth(int index) const { return record->GetTeeth()[size_t(index)].get(); }
   int ToolId() const { return GetInputMode()->GetToolId(); }
   template <class Tool>
@@ -87,33 +75,8 @@ struct RunningBridge {
     return dynamic_cast<Tool*>(GetInputMode()->GetActiveWidget());
   }
 
-  struct Application {
-    Application() { vltest::App(); }
-  } application;  // before the first widget
-  xKelmoCAD& module = xKelmoCAD::Instance();
-  QWidget window;
-  xDocument* document = nullptr;
   xCrownBridgeReconstruction* record = nullptr;
 };
-
-template <class T>
-T* Child(const QWidget& panel, const char* name) {
-  T* child = panel.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-QStringList Names(const QListWidget& list) {
-  QStringList names;
-  for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
-  return names;
-}
-
-// The list item shows the picture of that file.
-bool ShowsPicture(const QListWidgetItem* item, const char* file) {
-  const QImage expected = vl::cad::LoadStepListIcon(file).toImage().convertToFormat(QImage::Format_ARGB32);
-  return !expected.isNull() && item->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) == expected;
-}
 
 // Draws the line being edited from three seeds round the dome at height z: Return goes on to the
 // correction, Return again cuts the patch.

@@ -1,8 +1,9 @@
 #pragma once
 // The implant-borne provisional in the real window, up to its margin step: an upper scan and a
 // waxup block, teeth 14 to 16 chosen in the Add New Reconstruction dialog, and each margin a circle of
-// radius 2 on the block's underside, 8 apart.  Returns the record on the provisional page, or
-// null when the set-up did not lead there.
+// radius 2 on the block's underside, 8 apart.  The implant is not numbered, which leaves the teeth
+// pontics; with `crowns` they are made crowns, as on implants of their own.  Returns the record
+// on the provisional page, or null when the set-up did not lead there.
 
 #include "TILProvisionalWizard.h"
 #include "TLayoutManager.h"
@@ -37,7 +38,8 @@ inline vtkSmartPointer<vtkPolyData> ProvisionalBlock() {
   return triangles->GetOutput();
 }
 
-inline xILProvisionalReconstruction* OpenProvisionalAtMargins(TLayoutManager* manager, TfrmMainForm* window) {
+inline xILProvisionalReconstruction* OpenProvisionalAtMargins(TLayoutManager* manager, TfrmMainForm* window,
+                                                              bool crowns = false) {
   manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
   xDocument* document = GetDocument();
   if (!document) return nullptr;
@@ -55,6 +57,7 @@ inline xILProvisionalReconstruction* OpenProvisionalAtMargins(TLayoutManager* ma
   xILProvisionalReconstruction* record = wizard->GetReconstruction();
   if (!record || record->GetTeeth().size() != 3) return nullptr;
   for (const auto& tooth : record->GetTeeth()) {
+    if (crowns) tooth->SetType(0);
     const float x = 8.0f * float(6 - tooth->GetNumber()) - 8.0f;
     xMarginLine* line = tooth->GetMarginLine(0);
     line->SetLinePoints({});
