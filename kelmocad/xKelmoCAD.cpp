@@ -103,7 +103,9 @@ int xKelmoCAD::GetModeForLayout(int layoutType) {
     case 34:
       return 1;
     default:
-      if (layoutType == 53) return 4;  // the bone segmentation, with its own file pair
+      // The bone and the tooth segmentation, each with its own file pair.
+      if (layoutType == 53) return 4;
+      if (layoutType == 54) return 5;
       return layoutType >= 35 && layoutType <= 52 ? 3 : 0;
   }
 }
@@ -152,7 +154,7 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
 
   document->SetMode(GetModeForLayout(layoutType));
   guideLayout = layoutType;
-  const bool reconstruction = layoutType >= 35 && layoutType <= 53;
+  const bool reconstruction = layoutType >= 35 && layoutType <= 54;
   objectsMirrorSuppressed = reconstruction;
   propertyMirrorSuppressed = reconstruction;
   if (reconstruction) {

@@ -78,8 +78,12 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // True between StartModule and StopModule (the view layout exists).
   bool IsCreated() const { return viewLayout != nullptr; }
   // The CAD mode a planner layout type starts: 1 for the guide and tray steps 27, 28, 33 and 34,
-  // 3 for the CAD wizards 35 to 52, 4 for the bone segmentation 53, else 0.
+  // 3 for the CAD wizards 35 to 52, 4 for the bone segmentation 53, 5 for the tooth segmentation
+  // 54, else 0.
   static int GetModeForLayout(int layoutType);
+  // The segmentations (modes 4 and 5) keep their own project pair, which the start of any other
+  // mode would drop unsaved.
+  static bool IsSegmentationMode(int mode) { return mode == 4 || mode == 5; }
   // Whether entering the layout starts the module: every layout with a CAD mode does, the guide
   // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
   static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
