@@ -307,8 +307,10 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void SetBackgroundColors(const QColor& first, const QColor& second);
   bool CopyPlannerCamera(vtkCamera* camera);
   bool ResetCamera();
-  // Centres the scene in the rectangle (left, top, width, height) of the 3D view; with a width
-  // not above 0 the window centre becomes (x, y).
+  // The rectangle (left, top, width, height) of the CAD views' host that the planner's panels
+  // leave free: the view layout's free area (the slice views inside it, the 3D view's scene
+  // centred in it) and the orientation cube's corner.  With a width or height not above 0 the
+  // free area is forgotten and the window centre becomes (x, y).
   void SetViewWindowCenter(double x, double y, int left, int top, int width, int height);
   // Places the objects tree (250 x 400 at the right edge) and the sectional view panel left of it.
   void LayoutPanels();
