@@ -103,7 +103,9 @@ int xKelmoCAD::GetModeForLayout(int layoutType) {
     case 34:
       return 1;
     default:
-      if (layoutType == 53) return 4;  // the bone segmentation, with its own file pair
+      // The bone and the tooth segmentation, each with its own file pair.
+      if (layoutType == 53) return 4;
+      if (layoutType == 54) return 5;
       return layoutType >= 35 && layoutType <= 52 ? 3 : 0;
   }
 }
@@ -152,7 +154,7 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
 
   document->SetMode(GetModeForLayout(layoutType));
   guideLayout = layoutType;
-  const bool reconstruction = layoutType >= 35 && layoutType <= 53;
+  const bool reconstruction = layoutType >= 35 && layoutType <= 54;
   objectsMirrorSuppressed = reconstruction;
   propertyMirrorSuppressed = reconstruction;
   if (reconstruction) {
@@ -354,19 +356,15 @@ bool xKelmoCAD::CopyPlannerCamera(vtkCamera* camera) { return IsCreated() && xDo
 bool xKelmoCAD::ResetCamera() { return IsCreated() && xDocument::ResetCamera3D(nullptr); }
 
 void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int width, int height) {
-  // The rectangle is what the panels leave free: the orientation cube keeps its corner.
-  if (cubeIndicator && width > 0) SetOrientationCubeArea(cubeIndicator, QRect(left, top, width, height));
+  // The rectangle is what the panels leave free: the slice views are arranged inside it, the 3D
+  // view centres its scene in it and the orientation cube keeps its corner.
+  const QRect free = width > 0 && height > 0 ? QRect(left, top, width, height) : QRect();
+  if (cubeIndicator && !free.isEmpty()) SetOrientationCubeArea(cubeIndicator, free);
+  if (viewLayout) viewLayout->SetFreeArea(free);
+  if (!free.isEmpty()) return;
   x3DViewWidget* view = RunningView(IsCreated());
   vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
-  vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
-  if (!camera) return;
-  if (width <= 0) {
-    camera->SetWindowCenter(x, y);
-    return;
-  }
-  const int* size = view->GetRenderWindow() ? view->GetRenderWindow()->GetSize() : nullptr;
-  const double w = size && size[0] > 0 ? size[0] : 1.0, h = size && size[1] > 0 ? size[1] : 1.0;
-  camera->SetWindowCenter(-2.0 * ((left + width / 2.0) / w - 0.5), 2.0 * ((top + height / 2.0) / h - 0.5));
+  if (vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr) camera->SetWindowCenter(x, y);
 }
 
 TObjectsTreeListWidget* xKelmoCAD::GetObjectsTreePanel() const { return objectsTree; }

@@ -78,8 +78,12 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // True between StartModule and StopModule (the view layout exists).
   bool IsCreated() const { return viewLayout != nullptr; }
   // The CAD mode a planner layout type starts: 1 for the guide and tray steps 27, 28, 33 and 34,
-  // 3 for the CAD wizards 35 to 52, 4 for the bone segmentation 53, else 0.
+  // 3 for the CAD wizards 35 to 52, 4 for the bone segmentation 53, 5 for the tooth segmentation
+  // 54, else 0.
   static int GetModeForLayout(int layoutType);
+  // The segmentations (modes 4 and 5) keep their own project pair, which the start of any other
+  // mode would drop unsaved.
+  static bool IsSegmentationMode(int mode) { return mode == 4 || mode == 5; }
   // Whether entering the layout starts the module: every layout with a CAD mode does, the guide
   // and tray steps (mode 1) loading the planner's guide objects on entering (LoadGuideObjects).
   static bool StartsInLayout(int layoutType) { return GetModeForLayout(layoutType) != 0; }
@@ -303,8 +307,10 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void SetBackgroundColors(const QColor& first, const QColor& second);
   bool CopyPlannerCamera(vtkCamera* camera);
   bool ResetCamera();
-  // Centres the scene in the rectangle (left, top, width, height) of the 3D view; with a width
-  // not above 0 the window centre becomes (x, y).
+  // The rectangle (left, top, width, height) of the CAD views' host that the planner's panels
+  // leave free: the view layout's free area (the slice views inside it, the 3D view's scene
+  // centred in it) and the orientation cube's corner.  With a width or height not above 0 the
+  // free area is forgotten and the window centre becomes (x, y).
   void SetViewWindowCenter(double x, double y, int left, int top, int width, int height);
   // Places the objects tree (250 x 400 at the right edge) and the sectional view panel left of it.
   void LayoutPanels();

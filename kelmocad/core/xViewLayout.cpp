@@ -7,6 +7,9 @@
 #include "xInputMode.h"
 #include "xWidget.h"
 
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+
 namespace {
 
 struct Span {
@@ -102,6 +105,17 @@ void xViewLayout::SetViewport(int x, int y, int width, int height) {
 
 QRect xViewLayout::GetViewport() const { return viewport ? *viewport : QRect(); }
 
+void xViewLayout::SetFreeArea(const QRect& area) {
+  freeArea = area.isValid() ? area : QRect();
+  Arrange();
+}
+
+QRect xViewLayout::ArrangementArea(int type, const QRect& viewport, const QRect& area) {
+  if (type == 0 || area.isEmpty()) return viewport;
+  const QRect inside = viewport & area;
+  return inside.isEmpty() ? viewport : inside;
+}
+
 void xViewLayout::ShowLayoutViews() {
   for (auto& entry : frames) entry.second->hide();
   for (int id : GetLayoutViews(layoutType))
@@ -164,7 +178,27 @@ std::map<int, QRect> xViewLayout::Arrangement(int type, const QRect& r, int g) {
 
 void xViewLayout::Arrange() {
   // Nothing to arrange in before the first viewport.
-  if (!viewport) return;
-  for (const auto& placed : Arrangement(layoutType, *viewport, GetCADDefaults()->GetViewSpacing()))
-    if (xFrameWidget* frame = FindFrame(placed.first)) frame->setGeometry(placed.second);
+  if (viewport) {
+    const QRect area = ArrangementArea(layoutType, *viewport, freeArea);
+    for (const auto& placed : Arrangement(layoutType, area, GetCADDefaults()->GetViewSpacing()))
+      if (xFrameWidget* frame = FindFrame(placed.first)) frame->setGeometry(placed.second);
+  }
+  CentreSceneInFreeArea();
+}
+
+void xViewLayout::CentreSceneInFreeArea() {
+  xFrameWidget* frame = FindFrame(0);
+  x3DViewWidget* view = Get3DView();
+  vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
+  vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
+  if (freeArea.isEmpty() || !camera) return;
+  // The free area is in the coordinates of the widget the frames lie on (a frame standing alone
+  // counts as that widget itself).
+  const QWidget* host = frame->parentWidget() ? frame->parentWidget() : frame;
+  QRect local = freeArea.translated(view->mapFrom(host, QPoint(0, 0))) & view->rect();
+  if (local.isEmpty()) local = view->rect();
+  // In the widget's own (logical) pixels, as the rectangles are.
+  const double w = view->width() > 0 ? view->width() : 1.0, h = view->height() > 0 ? view->height() : 1.0;
+  const QPointF centre = QRectF(local).center();
+  camera->SetWindowCenter(-2.0 * (centre.x() / w - 0.5), 2.0 * (centre.y() / h - 0.5));
 }

@@ -4,6 +4,12 @@
 // and their places; a type above 11 shows nothing.  The arrangement waits until a viewport was
 // given.  Scene objects and tools reach the views through it.
 //
+// The planner's panels lie over part of the viewport; the part they leave free is the free area.
+// The 3D view alone (type 0) fills the whole viewport behind the panels, its scene centred in
+// the free area; every other type is arranged inside the free area, so no slice view lies under
+// a panel.  Whichever type shows, the 3D view's camera centres the scene in the free part of
+// that view.
+//
 // @warning GUI thread only.
 
 #include "IxInputModeEvents.h"
@@ -48,6 +54,14 @@ class xViewLayout : public IxViewLayoutChangeEvent {
   void SetViewport(int x, int y, int width, int height);
   // The viewport as (left, top, width, height); an empty rectangle until set.
   QRect GetViewport() const;
+  // The part of the viewport the planner's panels leave free, (left, top, width, height) in the
+  // viewport's coordinates; then the arrangement.  An empty rectangle forgets it (the viewport
+  // is free).
+  void SetFreeArea(const QRect& area);
+  QRect GetFreeArea() const { return freeArea; }
+  // The rectangle the views of a type are arranged in: the viewport for type 0, else the free
+  // area within the viewport (the viewport while no free area was given or they do not meet).
+  static QRect ArrangementArea(int type, const QRect& viewport, const QRect& freeArea);
   void ShowLayoutViews();
 
   static std::vector<int> GetLayoutViews(int type);
@@ -60,10 +74,14 @@ class xViewLayout : public IxViewLayoutChangeEvent {
 
  private:
   void Arrange();
+  // The 3D view's camera centres the scene in the free area's part of that view (the whole view
+  // where they do not meet); nothing before a free area was given.
+  void CentreSceneInFreeArea();
   template <class F>
   void ForViews(xViewWidget* only, F&& apply);
 
   std::optional<QRect> viewport;
+  QRect freeArea;
   std::map<int, std::unique_ptr<xFrameWidget>> frames;
   int layoutType;
 };

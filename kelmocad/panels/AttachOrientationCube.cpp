@@ -27,7 +27,14 @@ constexpr char kArea[] = "cadFreeArea";
 void Place(TCubeIndicator* cube) {
   const QWidget* view = cube->parentWidget();
   if (!view) return;
-  QRect area = cube->property(kArea).toRect() & view->rect();
+  QRect area = cube->property(kArea).toRect();
+  // The area is in the coordinates of the widget the CAD frames lie on: the view's frame's
+  // parent, or the frame itself when it stands alone.
+  if (const QWidget* frame = view->parentWidget()) {
+    const QWidget* host = frame->parentWidget() ? frame->parentWidget() : frame;
+    area.translate(view->mapFrom(host, QPoint(0, 0)));
+  }
+  area &= view->rect();
   if (area.isEmpty()) area = view->rect();
   cube->move(area.left(), area.bottom() + 1 - TCubeIndicator::kSize);
 }

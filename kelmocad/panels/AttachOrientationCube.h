@@ -16,8 +16,10 @@ class TCubeIndicator;
 class xFrameWidget;
 
 TCubeIndicator* AttachOrientationCube(xFrameWidget* frame);
-// The free part of the view, in the view's coordinates (clipped to the view); an empty rectangle
-// gives the whole view.  The cube moves to its bottom-left corner at once.
+// The free part of the CAD views' host, in the coordinates of the widget the frames lie on (the
+// frame's parent; the frame itself when it stands alone), clipped to the view; an empty rectangle
+// or one beside the view gives the whole view.  The cube moves to its bottom-left corner at once,
+// and again whenever the view is resized (a layout change moves the 3D view within the host).
 void SetOrientationCubeArea(TCubeIndicator* cube, const QRect& area);
 // The view orientation preset (TViewOrientation, 0 to 5) whose direction looks straight at the
 // side of the head under the point (cube coordinates): the preset nearest against the surface's

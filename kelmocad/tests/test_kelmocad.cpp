@@ -98,6 +98,7 @@ TEST(KelmoCAD, ModeOfEveryLayoutType) {
     if (type == 27 || type == 28 || type == 33 || type == 34) expected = 1;
     if (type >= 35 && type <= 52) expected = 3;
     if (type == 53) expected = 4;
+    if (type == 54) expected = 5;
     EXPECT_EQ(xKelmoCAD::GetModeForLayout(type), expected);
     EXPECT_EQ(xKelmoCAD::StartsInLayout(type), expected != 0);
   }

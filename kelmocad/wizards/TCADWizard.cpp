@@ -150,7 +150,12 @@ void TCADWizard::ShowStepPanel() {
   RemoveStepPanel();
   stepBuilt = false;
   xReconstruction* reconstruction = FindReconstruction();
-  if (!reconstruction || !itemsLayout) return;
+  if (!reconstruction || !itemsLayout) {
+    stepTitle = PageTitle();
+    stepBuilt = !stepTitle.isEmpty();
+    ShowStepTitle();
+    return;
+  }
   reconstruction->Refresh();
   QString title;
   BuildStep(*reconstruction, title, stepPanel);

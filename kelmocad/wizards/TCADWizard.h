@@ -5,7 +5,7 @@
 // layout.
 //
 // Each wizard carries its page code, the layout it belongs to: 35 for the project set-up, 36 to
-// 52 for the others, in the order of the wizards below.
+// 54 for the others (53 and 54 the bone and the tooth segmentation).
 //
 // A wizard of a reconstruction kind names the document's active reconstruction it works on
 // (FindReconstruction), the title of its refusals and its step list; the base then runs the
@@ -24,7 +24,8 @@
 //          "frmItemsLayout").  Hide gives the tree back its removal and headings and takes the
 //          panel away.  After a step change on a shown page the panel is rebuilt at once.
 // Without a document or an active reconstruction of the kind nothing applies: the hooks answer
-// false and the page shows no panel.
+// false and the page shows no panel; a page with a title of its own (PageTitle) still puts it
+// into the window's heading.
 //
 // Every page is a tool panel (TToolWidget: the tool panels' look, the tool-change listener while
 // the CAD module runs) and, while the module runs, hears the document's reconstruction changes:
@@ -88,6 +89,9 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   virtual xReconstruction* FindReconstruction() const { return nullptr; }
   virtual QString ErrorTitle() const { return {}; }
   virtual void BuildStep(xReconstruction& /*reconstruction*/, QString& /*title*/, QWidget*& /*panel*/) {}
+  // A page of one step without a workflow record names itself in the window's heading, as a
+  // workflow's step does; empty (the default) leaves the heading to the window.
+  virtual QString PageTitle() const { return {}; }
 
   // Gives the page the frame its step panels go into ("frmItems", "frmItemsLayout").
   void AddStepPanelFrame();

@@ -136,6 +136,7 @@ class TEggShellWizard;
 class TILProvisionalWizard;
 class TInlayOnlayWizard;
 class TBoneSegmentationWizard;
+class TToothSegmentationWizard;
 class TProjectSetupWizard;
 class TReconstructionSetupWizard;
 class TScanAbutmentWaxupWizard;
@@ -1706,7 +1707,7 @@ class TfrmMainForm : public QMainWindow,
   void DressUndoButtons();
   // ---- mainwindow/TfrmMainFormWizardPanelsCAD.cpp -----------------------------------------------
  public:
-  // The CAD workflow wizard of a layout type 35 to 53 (null for other types or before
+  // The CAD workflow wizard of a layout type 35 to 54 (null for other types or before
   // PrepareWizardLayouts).
   QWidget* GetCADWizardWidget(int layoutType) const;
  private:
@@ -1734,15 +1735,21 @@ class TfrmMainForm : public QMainWindow,
   // The wizard of the first reconstruction the CAD document holds, in a fixed order of kinds;
   // without one "Please select a reconstruction first." and the set-up page 37.
   void StartReconstructionWizard();
+  // The segmentation pages (mainwindow/TfrmMainFormSegmentationPages.cpp).
   // The CAD module's bone segmentation on its own page (53, CAD mode 4, the module started with
   // the stored ".bspr" project when it ran another mode): the document's workflow, or a new one,
-  // selected and shown at its step with the step's tool (mainwindow/TfrmMainFormBoneSegmentation.cpp).
+  // selected and shown at its step with the step's tool.
   void StartBoneSegmentation();
   // The bone threshold the CAD's bone segmentation last set; the surface page's threshold row
   // takes it as its value (clamped to its range), without a preview.
   void TakeBoneThreshold(int value);
-  // The CAD module's tooth segmentation on its project page (the module started first when needed).
+  // The CAD module's tooth segmentation on its own page (54, CAD mode 5, the module started with
+  // the stored ".tspr" project when it ran another mode): the slice views with the tooth tool,
+  // its seeds those stored; without a CT a message says so.
   void StartToothSegmentation();
+  // Switches to a segmentation page unless it is up with the module running; false without the
+  // layout manager.
+  bool EnterSegmentationPage(int page);
   // The surface-export run's surface exists: nothing is left to save, the window closes.
   void CloseAfterSurfaceExport();
   // Asks for the tutorial archive and unpacks it into the data folder's "tutorials/" (replacing
@@ -2170,6 +2177,7 @@ class TfrmMainForm : public QMainWindow,
   TEggShellWaxupWizard* eggShellWaxupWizard = nullptr;
   TInlayOnlayWizard* inlayOnlayWizard = nullptr;
   TBoneSegmentationWizard* boneSegmentationWizard = nullptr;
+  TToothSegmentationWizard* toothSegmentationWizard = nullptr;
  private:
   std::array<QWidget*, kViewTitlePanelCount> viewTitlePanels{};
   std::array<std::unique_ptr<Ui_TLabelBorderPanel, WizardPanelsDeleter>, kViewTitlePanelCount> viewTitlePanelForms;

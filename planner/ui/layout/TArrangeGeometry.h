@@ -180,7 +180,7 @@ TViewCentre SurfaceViewCentre(const QSize& panel3D, const TScreenScale& scale);
 // lower): 1 the upper jaw, 0 the lower jaw, 2 both (also without a curve).
 int ToothChartJaw(bool hasCurve, int curveJaw);
 
-// Types 35 to 53: the CAD wizard widget below the side panel's top.
+// Types 35 to 54: the CAD wizard widget below the side panel's top.
 QRect CADWizardPanelRect(const QRect& sidePanel, double top, const TScreenScale& scale);
 
 // ---- strips and buttons --------------------------------------------------------------------------

@@ -77,7 +77,7 @@ struct TArrangedWidgets {
   static QWidget* UndercutPanel(QWidget* mainWindow);
   static QWidget* GuidePanel(QWidget* mainWindow);
   static QWidget* MatchingPanel(QWidget* mainWindow);
-  // The CAD wizard widget of a CAD layout type (35 to 53), by its class.
+  // The CAD wizard widget of a CAD layout type (35 to 54), by its class.
   static QWidget* CADWizard(QWidget* central, int layoutType);
   static const char* CADWizardClass(int layoutType);
   // The viewer toolbar's button group: the container and the two button widgets.
@@ -119,7 +119,7 @@ struct TCADPlacementContext {
   TArrangePass& pass;
   TWorkRect& work;
 };
-// Types 35 to 53: the wizard frame with the type's CAD wizard widget.
+// Types 35 to 54: the wizard frame with the type's CAD wizard widget.
 void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard);
 
 // The 3D panel of the wizard layouts: the whole central area, the 3D camera centred on the work

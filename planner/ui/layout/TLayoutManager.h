@@ -26,7 +26,7 @@
 // layouts 9 and 10 have their own arrangement (side panel, cross-section column, panoramic
 // strip, superposition without the 3D option; geometry in TImplantLayoutGeometry) but leave out
 // the thin-slab switch-off and the "CPR mode"/"Free mode" actions, which the viewer toolbar
-// lacks, the CAD layouts (27, 35-53) show no CAD view (the CAD module never runs), and the
+// lacks, the CAD layouts (27, 35-54) show no CAD view (the CAD module never runs), and the
 // registration's template buttons that its form lacks are left out; the registration (layout 19,
 // TLayoutManagerRegistration*.cpp) fits scans by point pairs (the scan's view and the volume's
 // view, 16 markers each) and best fit (one undo step), steps between scan files, applies the
@@ -327,7 +327,7 @@ class TLayoutManager : public QObject {
  public:
   // The style rule that leaves the Next button's caption room before its trailing icon.
   static constexpr const char* kNextButtonPadding = "TVLButton#nextVLBtn { padding-left: 45px; }";
-  // The CAD workflow wizard of a layout type 35 to 53; null for other types.
+  // The CAD workflow wizard of a layout type 35 to 54; null for other types.
   QWidget* CADWizardWidget(int type) const;
   // The selected-implant panel rebuilt for the implant (TLayoutManagerImplantPanel.cpp).
   void UpdateImplantPanel(TImplant* implant);
@@ -389,7 +389,7 @@ class TLayoutManager : public QObject {
   // The manager's project sections.  Under prefix + "LAYOUT::": BOOKMARKS_COUNT and per record i
   // BOOKMARK_<i>:: (SaveBookmarkToXML); under prefix + "WINDOWS::": WINDOWS_COUNT and per
   // presenter window i its bookmark states under WINDOW_<i>::.  Reading a count larger than the
-  // records stored, or a record whose layout type is no layout (outside 0 to 53), is reported
+  // records stored, or a record whose layout type is no layout (outside 0 to 54), is reported
   // and reads only the sound records.
   void SaveLayoutToXML(CXml* store, QString prefix);
   void LoadLayoutFromXML(CXml* store, QString prefix);

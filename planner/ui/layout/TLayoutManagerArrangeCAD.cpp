@@ -1,4 +1,4 @@
-// The window arrangement of the CAD wizard layouts (35 to 53): the wizard frame with the layout's
+// The window arrangement of the CAD wizard layouts (35 to 54): the wizard frame with the layout's
 // CAD wizard widget in the side panel's column; the CAD view fills the central area behind it.
 #include "TLayoutManager.h"
 

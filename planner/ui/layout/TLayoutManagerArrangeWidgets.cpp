@@ -80,7 +80,7 @@ const char* TArrangedWidgets::CADWizardClass(int layoutType) {
       "TScanAbutmentWaxupWizard", "TCrownBridgeMockupWizard", "TEggShellWizard",
       "TDentureWizard",          "TDigitalWaxupWizard",      "TBarCustomAbutmentWizard",
       "TBarScanAbutmentWizard",  "TEggShellWaxupWizard",     "TInlayOnlayWizard",
-      "TBoneSegmentationWizard",
+      "TBoneSegmentationWizard", "TToothSegmentationWizard",
   };
   if (!IsCADWizardLayout(layoutType)) return nullptr;
   return classes[layoutType - _CAD_PROJECT_SETUP];

@@ -127,9 +127,10 @@ void TLayoutManager::AskToSaveCADProject(int type) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   if (!cad.IsCreated()) return;
   const int target = xKelmoCAD::GetModeForLayout(type);
-  // The bone segmentation (mode 4) keeps its own file pair, which any other mode's start would
-  // drop unsaved: it asks on the way to every other layout.
-  const bool leaving = (cad.GetMode() == 3 && target == 0) || (cad.GetMode() == 4 && target != 4);
+  const int mode = cad.GetMode();
+  // The segmentations keep their own file pair, which any other mode's start would drop
+  // unsaved: they ask on the way to every layout of another mode.
+  const bool leaving = (mode == 3 && target == 0) || (xKelmoCAD::IsSegmentationMode(mode) && target != mode);
   if (!leaving) return;
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Question;

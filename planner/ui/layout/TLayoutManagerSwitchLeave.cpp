@@ -188,7 +188,7 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
   for (QLabel* label : crossSectionLabels) {
     if (label) label->setVisible(visible);
   }
-  for (int type = _CAD_PROJECT_SETUP; type <= _CAD_BONE_SEGMENTATION; ++type) {
+  for (int type = _CAD_PROJECT_SETUP; type <= _CAD_TOOTH_SEGMENTATION; ++type) {
     if (QWidget* wizard = CADWizardWidget(type)) wizard->setVisible(visible);
   }
   const bool with3D = currentLayoutType >= _WIZARD_DENTAL_PANORAMIC && currentLayoutType <= _WIZARD_DENTAL_NERVE;

@@ -7,7 +7,8 @@
 // not run, the main window's stand-ins count (the scan taken as block-out, the "Surgical Guide" or
 // "Tray" item); without them Next says what is missing and the step stays.  The
 // reconstruction wizards (38 to 52) and the bone segmentation (53) are asked in a fixed order
-// whether one of them is active.
+// whether one of them is active.  The tooth segmentation (54) is one page: Next and Back leave it
+// for the planner's default layout.
 #include "TLayoutManager.h"
 
 #include "BusyCursor.h"
@@ -148,6 +149,8 @@ int TLayoutManager::NextInCADStep(int type, int argument) {
     }
     case _CAD_EDIT_OBJECT:
       return _CAD_PROJECT_SETUP;
+    case _CAD_TOOTH_SEGMENTATION:
+      return GetDefaultLayoutType();
     case _CAD_RECONSTRUCTION_SETUP:
       // The page's Add made and selected the reconstruction; its wizard starts on it.
       if (frmmainform) frmmainform->StartReconstructionWizard();
@@ -385,6 +388,9 @@ void TLayoutManager::WizardBack() {
     case _CAD_EDIT_OBJECT:
     case _CAD_RECONSTRUCTION_SETUP:
       target = _CAD_PROJECT_SETUP;
+      break;
+    case _CAD_TOOTH_SEGMENTATION:
+      target = GetDefaultLayoutType();
       break;
     default:
       if (const int mode = xKelmoCAD::GetModeForLayout(type); mode == 3 || mode == 4) {

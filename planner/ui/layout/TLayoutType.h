@@ -57,7 +57,8 @@ enum : TLayoutType {
   _CAD_EGG_SHELL_WAXUP = 51,
   _CAD_INLAY_ONLAY = 52,
   _CAD_BONE_SEGMENTATION = 53,    // the bone segmentation workflow (CAD mode 4, its own file pair)
-  kLayoutTypeLast = 53,
+  _CAD_TOOTH_SEGMENTATION = 54,   // the tooth segmentation (CAD mode 5, its own file pair)
+  kLayoutTypeLast = 54,
 };
 
 // The sets of layout types the layout manager and its users test.
@@ -82,7 +83,7 @@ constexpr bool IsWizardLayout(TLayoutType type) {
 }
 // The CAD wizards' layouts, one CAD wizard widget each.
 constexpr bool IsCADWizardLayout(TLayoutType type) {
-  return type >= _CAD_PROJECT_SETUP && type <= _CAD_BONE_SEGMENTATION;
+  return type >= _CAD_PROJECT_SETUP && type <= _CAD_TOOTH_SEGMENTATION;
 }
 constexpr bool IsValidLayoutType(TLayoutType type) { return type >= 0 && type <= kLayoutTypeLast; }
 

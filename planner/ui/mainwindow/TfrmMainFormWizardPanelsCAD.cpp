@@ -1,5 +1,5 @@
-// TfrmMainForm: the nineteen CAD workflow wizards, made once with the panel parent as their
-// parent and shown by the layouts 35 to 53, one wizard each, in this order.
+// TfrmMainForm: the twenty CAD workflow wizards, made once with the panel parent as their
+// parent and shown by the layouts 35 to 54, one wizard each, in this order.
 #include "TfrmMainForm.h"
 
 #include "TLayoutManager.h"
@@ -24,6 +24,7 @@
 #include "TReconstructionSetupWizard.h"
 #include "TScanAbutmentWaxupWizard.h"
 #include "TScanAbutmentWizard.h"
+#include "TToothSegmentationWizard.h"
 #include "TWaxupBridgeWizard.h"
 
 void TfrmMainForm::CreateCADWizards() {
@@ -47,6 +48,7 @@ void TfrmMainForm::CreateCADWizards() {
   eggShellWaxupWizard = new TEggShellWaxupWizard(parent);
   inlayOnlayWizard = new TInlayOnlayWizard(parent);
   boneSegmentationWizard = new TBoneSegmentationWizard(parent);
+  toothSegmentationWizard = new TToothSegmentationWizard(parent);
   // The pages ask; the main window switches its layouts.
   const auto layout = [this](int type) {
     if (tLayoutManager) tLayoutManager->SetLayoutType(type, false, true);
@@ -76,6 +78,7 @@ QWidget* TfrmMainForm::GetCADWizardWidget(int layoutType) const {
       barScanAbutmentWizard,
       eggShellWaxupWizard,
       inlayOnlayWizard,
-      boneSegmentationWizard};
+      boneSegmentationWizard,
+      toothSegmentationWizard};
   return wizards[layoutType - _CAD_PROJECT_SETUP];
 }

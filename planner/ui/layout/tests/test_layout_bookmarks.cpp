@@ -190,7 +190,7 @@ TEST_F(LayoutBookmarks, DamagedSectionsAreReportedAndReadAsFarAsSound) {
   const Case cases[] = {
       {"count 2^31", "2147483648", 0, 0, "cannot be read"},
       {"count far beyond the records", "2000000000", 0, 2, "announces 2000000000 bookmarks but holds 2"},
-      {"a layout above 53", "2", 54, 1, "unknown layout are left out: r1 (54)"},
+      {"a layout above 54", "2", 55, 1, "unknown layout are left out: r1 (55)"},
       {"a negative layout", "2", -1, 1, "unknown layout are left out: r1 (-1)"},
   };
   for (const Case& c : cases) {

@@ -70,10 +70,10 @@ TEST_F(WizardPanels, CADWizardsInTheirLayoutOrder) {
                            "TScanAbutmentWaxupWizard", "TCrownBridgeMockupWizard", "TEggShellWizard",
                            "TDentureWizard",           "TDigitalWaxupWizard",      "TBarCustomAbutmentWizard",
                            "TBarScanAbutmentWizard",   "TEggShellWaxupWizard",     "TInlayOnlayWizard",
-                           "TBoneSegmentationWizard"};
+                           "TBoneSegmentationWizard",  "TToothSegmentationWizard"};
   QWidget* parent = frmmainform->ui->pnlParent;
   int lastIndex = -1;
-  for (int type = _CAD_PROJECT_SETUP; type <= _CAD_BONE_SEGMENTATION; ++type) {
+  for (int type = _CAD_PROJECT_SETUP; type <= _CAD_TOOTH_SEGMENTATION; ++type) {
     SCOPED_TRACE(type);
     QWidget* wizard = frmmainform->GetCADWizardWidget(type);
     ASSERT_NE(wizard, nullptr);
@@ -96,7 +96,7 @@ TEST_F(WizardPanels, CADWizardsInTheirLayoutOrder) {
     lastIndex = index;
   }
   EXPECT_EQ(frmmainform->GetCADWizardWidget(34), nullptr);
-  EXPECT_EQ(frmmainform->GetCADWizardWidget(54), nullptr);
+  EXPECT_EQ(frmmainform->GetCADWizardWidget(55), nullptr);
 }
 
 TEST_F(WizardPanels, PanoramaHeightButtonsAreNamedForWhatTheyDo) {
