@@ -1,0 +1,195 @@
+#pragma once
+// A new egg shell (kind 12) on two implants of our own, 11 and 12, 12 mm apart along x, walked
+// by its own steps.  Each implant's marker registration names a library entry whose support is
+// an open tube (radius 2.0 at z = 0 narrowing to 1.6 at its open top, z = 1.5); margin line 0 of
+// each tooth is a circle of radius 3.2 at z = 2, so the emergence profile widens from the support
+// bottom's band to it.  The document holds the "Model" (a flat gum) and the "Model Antagonist".
+// Two steps stand in for tools: the teeth placement (a dome crown per tooth, as the teeth
+// library would place it) and the modelation's merge (a merged dome per tooth).
+
+#include "../../core/tests/CADRuntimeFixture.h"
+#include "ShrinkOpsFixture.h"
+#include "MessageSink.h"
+#include "xDocument.h"
+#include "xEggShellReconstruction.h"
+#include "xImplantLibraryEntry.h"
+#include "xMarginLine.h"
+#include "xMarkerRegistration.h"
+#include "xMeshLabel.h"
+#include "xReconstructionProjectRecords.h"
+#include "xToothInfo.h"
+
+#include <QDomDocument>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <vtkCellArray.h>
+#include <vtkNew.h>
+#include <vtkSTLWriter.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace supportsites {
+
+constexpr double kToothX[2] = {0.0, 12.0};
+constexpr double kMarginRadius = 3.2;
+constexpr double kMarginHeight = 2.0;
+
+// An open tube of `rows` + 1 rings of 32 points from (r0, z 0) to (r1, z h), faces outward.
+inline vtkSmartPointer<vtkPolyData> OpenTube(double r0, double r1, double h, int rows = 3) {
+  constexpr int n = 32;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> cells;
+  for (int ring = 0; ring <= rows; ++ring) {
+    const double t = double(ring) / rows, r = r0 + t * (r1 - r0);
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n;
+      points->InsertNextPoint(r * std::cos(a), r * std::sin(a), t * h);
+    }
+  }
+  for (int ring = 0; ring < rows; ++ring)
+    for (int i = 0; i < n; ++i) {
+      const vtkIdType a = ring * n + i, b = ring * n + (i + 1) % n, c = a + n, d = b + n;
+      const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c};
+      cells->InsertNextCell(3, t1);
+      cells->InsertNextCell(3, t2);
+    }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
+inline void WriteStl(const QString& path, vtkPolyData* mesh) {
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetFileName(path.toUtf8().constData());
+  writer->SetInputData(mesh);
+  writer->SetFileTypeToBinary();
+  writer->Write();
+}
+
+struct Arch {
+  QApplication* app = vltest::App();
+  // The runtime of the test's own, or (for a wizard page) the page's.
+  std::unique_ptr<CADRuntimeFixture> ownRuntime;
+  CADRuntimeFixture& runtime;
+  QTemporaryDir library;
+  std::unique_ptr<xImplantLibraryEntry> entry;
+  // The record, until a page's document takes it over.
+  std::unique_ptr<xEggShellReconstruction> owned = std::make_unique<xEggShellReconstruction>();
+  xEggShellReconstruction& egg = *owned;
+  int messages = 0;
+  QString lastMessage;
+  vl::MessageSink previous;
+  // How Next is given (a wizard page's Next); empty: the record's own NextStep.
+  std::function<void(int)> next;
+
+  explicit Arch(CADRuntimeFixture* shared = nullptr)
+      : ownRuntime(shared ? nullptr : std::make_unique<CADRuntimeFixture>()), runtime(shared ? *shared : *ownRuntime) {
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& request) {
+      ++messages;
+      lastMessage = request.text;
+      return 0;
+    });
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    // The shell delegate is made through the project's record table.
+    RegisterReconstructionProjectRecords();
+    WriteStl(library.path() + "/implant.stl", shrinkfixture::Ball(0, -5, 1.5));
+    WriteStl(library.path() + "/support.stl", OpenTube(2.0, 1.6, 1.5));
+    QDomDocument doc;
+    doc.setContent(QStringLiteral("<Library><ImplantFilename>implant.stl</ImplantFilename>"
+                                  "<SupportFilename>support.stl</SupportFilename></Library>"));
+    entry = std::make_unique<xImplantLibraryEntry>(library.path());
+    xSerialize::ReadChildren(entry.get(), doc.documentElement(), nullptr, false);
+
+    egg.SetIdentity("Egg shell", "{lib}", 12);
+    xReconstructionRecord::Teeth teeth;
+    for (const char* fdi : {"11", "12"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "{lib}", 0));
+    egg.AddTeeth(std::move(teeth));
+    egg.AddObjectId(Add("Model", 0, shrinkfixture::Gum())->GetId());
+    egg.AddObjectId(Add("Antagonist", 1, shrinkfixture::Ball(6, 12, 4))->GetId());
+    // The registration Register leaves: the entry and the marker's pose.
+    for (int tooth = 0; tooth < 2; ++tooth) {
+      xMarkerRegistration* registration = egg.FindToothById(tooth)->GetMarkerRegistration();
+      registration->SetLibraryEntry(entry.get());
+      registration->GetMarkerMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 0.5));
+      registration->GetTransform()->Translate(kToothX[tooth], 0, 0);
+    }
+  }
+  ~Arch() { vl::SetMessageSink(previous); }
+
+  std::shared_ptr<xMeshLabel> Add(const QString& name, int kind, vtkPolyData* mesh) {
+    auto label = std::make_shared<xMeshLabel>(name, kind, runtime.document->NextObjectId(), mesh, false);
+    const double up[3] = {0, 0, 1};
+    label->SetUndercutDir(up);
+    label->SetMaxilla(true);
+    runtime.document->AddObject(label, false);
+    return label;
+  }
+  std::set<int> Ids() const {
+    std::set<int> ids;
+    for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
+    return ids;
+  }
+  xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
+
+  // Next with a check that the step was taken without a message.
+  bool Next(int expected, int option = 0) {
+    QString message;
+    if (!egg.CanGoNext(message, option)) {
+      lastMessage = message;
+      return false;
+    }
+    const int before = messages;
+    if (next)
+      next(option);
+    else
+      egg.NextStep(option);
+    return egg.GetWizardStep() == expected && messages == before;
+  }
+
+  // The teeth placement: a dome crown over each implant.
+  void PlaceCrowns() {
+    for (int tooth = 0; tooth < 2; ++tooth)
+      egg.CrownId[tooth] =
+          Add(egg.FindToothById(tooth)->GetFDIName(), 2, shrinkfixture::Dome(kToothX[tooth], 5.0))->GetId();
+  }
+  // Margin line 0 of each tooth, finished (line and margin points).
+  void DrawMarginLines() {
+    for (int tooth = 0; tooth < 2; ++tooth) {
+      xMarginLine* line = egg.FindToothById(tooth)->GetMarginLine(0);
+      for (int i = 0; i < 40; ++i) {
+        const double a = 2 * M_PI * i / 40;
+        const Vec3f p{float(kToothX[tooth] + kMarginRadius * std::cos(a)), float(kMarginRadius * std::sin(a)),
+                      float(kMarginHeight)};
+        line->AddLinePoint(p);
+        line->AddMarginMeshPoint(p);
+      }
+    }
+  }
+  // The modelation's merge: a merged dome per tooth, the bottoms knowing it.
+  void MergeCrowns() {
+    for (int tooth = 0; tooth < 2; ++tooth) {
+      const int id = Add(egg.FindToothById(tooth)->GetFDIName(), 5, shrinkfixture::Dome(kToothX[tooth], 5.0))->GetId();
+      egg.CrownMergedId[tooth] = id;
+      egg.SupportBottoms.at(tooth)->MergedId = id;
+    }
+  }
+
+  // From the new record to "Screw Access" (step 6), every step taken as the wizard takes it.
+  bool WalkToScrewAccess() {
+    if (!Next(1)) return false;
+    PlaceCrowns();
+    if (!Next(2) || !Next(3)) return false;
+    DrawMarginLines();
+    if (!Next(4) || !Next(5)) return false;
+    MergeCrowns();
+    return Next(6);
+  }
+};
+
+}  // namespace supportsites
