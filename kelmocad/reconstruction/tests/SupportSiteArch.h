@@ -1,17 +1,19 @@
 #pragma once
-// A new egg shell (kind 12) on two implants of our own, 11 and 12, 12 mm apart along x, walked
-// by its own steps.  Each implant's marker registration names a library entry whose support is
+// A new egg shell (kind 12, or the waxup egg shell, kind 18) on two implants of our own, 11 and
+// 12, 12 mm apart along x, walked by its own steps.  Each implant's marker registration names a library entry whose support is
 // an open tube (radius 2.0 at z = 0 narrowing to 1.6 at its open top, z = 1.5); margin line 0 of
 // each tooth is a circle of radius 3.2 at z = 2, so the emergence profile widens from the support
-// bottom's band to it.  The document holds the "Model" (a flat gum) and the "Model Antagonist".
-// Two steps stand in for tools: the teeth placement (a dome crown per tooth, as the teeth
-// library would place it) and the modelation's merge (a merged dome per tooth).
+// bottom's band to it.  The document holds the "Model" (a flat gum), the "Model Antagonist" and,
+// for kind 18, the "Waxup" (a dome over the arch).  Two steps stand in for tools: the teeth
+// placement of kind 12 (a dome crown per tooth, as the teeth library would place it) and the
+// modelation's merge (a merged dome per tooth, or the merged waxup).  Steps are named in kind
+// 12's numbers; Step() gives the record's own (kind 18 has no "Teeth Placement").
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "ShrinkOpsFixture.h"
 #include "MessageSink.h"
 #include "xDocument.h"
-#include "xEggShellReconstruction.h"
+#include "xEggShellWaxupReconstruction.h"
 #include "xImplantLibraryEntry.h"
 #include "xMarginLine.h"
 #include "xMarkerRegistration.h"
@@ -80,16 +82,21 @@ struct Arch {
   QTemporaryDir library;
   std::unique_ptr<xImplantLibraryEntry> entry;
   // The record, until a page's document takes it over.
-  std::unique_ptr<xEggShellReconstruction> owned = std::make_unique<xEggShellReconstruction>();
-  xEggShellReconstruction& egg = *owned;
+  const bool waxup;
+  std::unique_ptr<xEggShellReconstruction> owned;
+  xEggShellReconstruction& egg;
   int messages = 0;
   QString lastMessage;
   vl::MessageSink previous;
   // How Next is given (a wizard page's Next); empty: the record's own NextStep.
   std::function<void(int)> next;
 
-  explicit Arch(CADRuntimeFixture* shared = nullptr)
-      : ownRuntime(shared ? nullptr : std::make_unique<CADRuntimeFixture>()), runtime(shared ? *shared : *ownRuntime) {
+  explicit Arch(bool waxupKind = false, CADRuntimeFixture* shared = nullptr)
+      : ownRuntime(shared ? nullptr : std::make_unique<CADRuntimeFixture>()),
+        runtime(shared ? *shared : *ownRuntime),
+        waxup(waxupKind),
+        owned(waxupKind ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>()),
+        egg(*owned) {
     previous = vl::SetMessageSink([this](const vl::MessageRequest& request) {
       ++messages;
       lastMessage = request.text;
@@ -106,12 +113,13 @@ struct Arch {
     entry = std::make_unique<xImplantLibraryEntry>(library.path());
     xSerialize::ReadChildren(entry.get(), doc.documentElement(), nullptr, false);
 
-    egg.SetIdentity("Egg shell", "{lib}", 12);
+    egg.SetIdentity("Egg shell", "{lib}", waxup ? 18 : 12);
     xReconstructionRecord::Teeth teeth;
     for (const char* fdi : {"11", "12"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "{lib}", 0));
     egg.AddTeeth(std::move(teeth));
     egg.AddObjectId(Add("Model", 0, shrinkfixture::Gum())->GetId());
     egg.AddObjectId(Add("Antagonist", 1, shrinkfixture::Ball(6, 12, 4))->GetId());
+    if (waxup) egg.AddObjectId(Add("Waxup", 12, shrinkfixture::Dome(6, 12))->GetId());
     // The registration Register leaves: the entry and the marker's pose.
     for (int tooth = 0; tooth < 2; ++tooth) {
       xMarkerRegistration* registration = egg.FindToothById(tooth)->GetMarkerRegistration();
@@ -137,7 +145,10 @@ struct Arch {
   }
   xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
 
-  // Next with a check that the step was taken without a message.
+  // The record's own number of kind 12's step.
+  int Step(int eggShellStep) const { return waxup && eggShellStep >= 2 ? eggShellStep - 1 : eggShellStep; }
+
+  // Next (to kind 12's step `expected`) with a check that the step was taken without a message.
   bool Next(int expected, int option = 0) {
     QString message;
     if (!egg.CanGoNext(message, option)) {
@@ -149,7 +160,7 @@ struct Arch {
       next(option);
     else
       egg.NextStep(option);
-    return egg.GetWizardStep() == expected && messages == before;
+    return egg.GetWizardStep() == Step(expected) && messages == before;
   }
 
   // The teeth placement: a dome crown over each implant.
@@ -171,8 +182,12 @@ struct Arch {
       }
     }
   }
-  // The modelation's merge: a merged dome per tooth, the bottoms knowing it.
+  // The modelation's merge: a merged dome per tooth, the bottoms knowing it; or the merged waxup.
   void MergeCrowns() {
+    if (waxup) {
+      egg.WaxupMergedId = Add("Waxup Merged", 67, shrinkfixture::Dome(6, 12))->GetId();
+      return;
+    }
     for (int tooth = 0; tooth < 2; ++tooth) {
       const int id = Add(egg.FindToothById(tooth)->GetFDIName(), 5, shrinkfixture::Dome(kToothX[tooth], 5.0))->GetId();
       egg.CrownMergedId[tooth] = id;
@@ -182,8 +197,10 @@ struct Arch {
 
   // From the new record to "Screw Access" (step 6), every step taken as the wizard takes it.
   bool WalkToScrewAccess() {
-    if (!Next(1)) return false;
-    PlaceCrowns();
+    if (!waxup) {
+      if (!Next(1)) return false;
+      PlaceCrowns();
+    }
     if (!Next(2) || !Next(3)) return false;
     DrawMarginLines();
     if (!Next(4) || !Next(5)) return false;

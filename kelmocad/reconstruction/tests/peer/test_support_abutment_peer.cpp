@@ -1,4 +1,4 @@
-// The abutments a new egg shell places on its support bottoms, judged by their peers once the
+// The abutments a new egg shell of either kind places on its support bottoms, judged by their peers once the
 // screw channels are cut: each body, joined to its support bottom along the rim and less the
 // pillar's channel, is one closed part that admesh finds nothing to mend in, closed, outward and
 // free of self-intersections for CGAL, and of the volume CGAL's corefine_and_compute_difference
@@ -24,19 +24,24 @@
 #include <cmath>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 TEST(SupportAbutmentPeer, AnAbutmentOnASupportBottomIsClosedOntoItAndCutAsCgalCutsIt) {
-  for (const int branch : {0, 1}) {
-    SCOPED_TRACE(branch == 0 ? "waxup abutments" : "telescopic abutments");
-    supportsites::Arch arch;
+  for (const auto& [waxup, branch] : std::vector<std::pair<bool, int>>{{false, 0}, {false, 1}, {true, 0}, {true, 1}}) {
+    SCOPED_TRACE(testing::Message() << (waxup ? "kind 18, " : "kind 12, ")
+                                    << (branch == 0 ? "waxup abutments" : "telescopic abutments"));
+    supportsites::Arch arch(waxup);
     xEggShellReconstruction& egg = arch.egg;
     ASSERT_TRUE(arch.WalkToScrewAccess()) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
     ASSERT_TRUE(arch.Next(branch == 0 ? 7 : 13, branch));
     ASSERT_TRUE(arch.Next(8));
     ASSERT_TRUE(arch.Next(branch == 0 ? 9 : 10));
-    if (branch == 0) ASSERT_TRUE(arch.Next(10));
+    if (branch == 0) {
+      ASSERT_TRUE(arch.Next(10));
+    }
     ASSERT_EQ(egg.Abutments.size(), 2u);
 
     // The peer's operands, taken as "Abutment Freeform" is left: the body joined to its bottom

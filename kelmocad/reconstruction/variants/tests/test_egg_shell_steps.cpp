@@ -319,16 +319,17 @@ TEST(EggShellSteps, TheScrewAccessesStandOnTheSupportBottomsAndBackTakesThemAway
   EXPECT_EQ(arch.a.runtime.document->FindObject(access), nullptr);
 }
 
-// A new egg shell walked from its first step: the implant parts at the markers, the support
+// A new egg shell of either kind walked from its first step: the implant parts at the markers, the support
 // bottoms on the supports, their emergence profiles and pillars, then at "Insert Direction" a
 // waxup abutment (branch 0) or a telescopic one (any other branch) on every support bottom with a
 // screw access, standing on the bottom's rim (margin line 0, where the emergence profile ends);
 // Back from "Abutments" takes them away; on through the abutment steps to "Blockout" and into the
 // shell.  A project saved at "Blockout" reopens with each abutment on its tooth's support bottom.
 TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesBlockout) {
-  for (const int branch : {0, 1}) {
-    SCOPED_TRACE(branch == 0 ? "waxup abutments" : "telescopic abutments");
-    supportsites::Arch arch;
+  for (const auto& [waxup, branch] : std::vector<std::pair<bool, int>>{{false, 0}, {false, 1}, {true, 0}, {true, 1}}) {
+    SCOPED_TRACE(testing::Message() << (waxup ? "kind 18, " : "kind 12, ")
+                                    << (branch == 0 ? "waxup abutments" : "telescopic abutments"));
+    supportsites::Arch arch(waxup);
     xEggShellReconstruction& egg = arch.egg;
     ASSERT_TRUE(arch.WalkToScrewAccess()) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
     ASSERT_EQ(egg.SupportBottoms.size(), 2u);
@@ -347,7 +348,7 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
       EXPECT_EQ(dynamic_cast<xAbutmentTelescopic*>(abutment) != nullptr, branch != 0);
       EXPECT_EQ(abutment->GetBottom(), egg.SupportBottoms.at(tooth).get());
       EXPECT_EQ(abutment->GetScrewAccessId(), egg.ScrewAccessIds.at(tooth));
-      EXPECT_EQ(abutment->GetMergedCrownId(), egg.CrownMergedId.at(tooth));
+      EXPECT_EQ(abutment->GetMergedCrownId(), waxup ? egg.WaxupMergedId : egg.CrownMergedId.at(tooth));
       ASSERT_TRUE(abutment->HasTempMesh());
       // The rim it stands on is the emergence profile's upper end, margin line 0.
       vtkPoints* rim = abutment->GetRing(0);
@@ -364,7 +365,7 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
 
     // Back takes the abutments away; Next places them anew.
     egg.PreviousStep();
-    EXPECT_EQ(egg.GetWizardStep(), insertDirection);
+    EXPECT_EQ(egg.GetWizardStep(), arch.Step(insertDirection));
     EXPECT_TRUE(egg.Abutments.empty());
     EXPECT_EQ(arch.Ids(), atInsertDirection);
     ASSERT_TRUE(arch.Next(8));
@@ -378,7 +379,9 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
       EXPECT_EQ(object->GetKind(), 68);
       EXPECT_GT(object->GetNumberOfCells(), 0);
     }
-    if (branch == 0) ASSERT_TRUE(arch.Next(10)) << arch.lastMessage.toStdString();
+    if (branch == 0) {
+      ASSERT_TRUE(arch.Next(10)) << arch.lastMessage.toStdString();
+    }
     ASSERT_TRUE(arch.Next(11)) << arch.lastMessage.toStdString();
     EXPECT_EQ(egg.GetStepTitle(), "Blockout");
     for (const auto& entry : egg.Abutments)
@@ -388,18 +391,21 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
     {
       QTemporaryDir folder;
       const SavedRecord saved = SaveRecord(egg, folder.path());
-      xEggShellReconstruction read;
-      ASSERT_TRUE(LoadRecord(saved, folder.path(), read));
-      ASSERT_EQ(read.Abutments.size(), 2u);
-      for (const auto& entry : read.Abutments)
-        EXPECT_EQ(entry.second->GetBottom(), read.SupportBottoms.at(entry.first).get());
+      std::unique_ptr<xEggShellReconstruction> read =
+          waxup ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>();
+      ASSERT_TRUE(LoadRecord(saved, folder.path(), *read));
+      ASSERT_EQ(read->Abutments.size(), 2u);
+      for (const auto& entry : read->Abutments)
+        EXPECT_EQ(entry.second->GetBottom(), read->SupportBottoms.at(entry.first).get());
     }
 
     xBlockoutParameters params;
     params.ApplyTool = false;
     egg.AddBlockoutSurface(params);
     ASSERT_TRUE(arch.Next(12)) << arch.lastMessage.toStdString();
-    auto* shell = dynamic_cast<xCrownBridgeShellReconstruction*>(egg.GetShell());
+    ASSERT_NE(egg.GetShell(), nullptr);
+    EXPECT_EQ(egg.GetShell()->GetKind(), waxup ? 19 : 13);
+    auto* shell = dynamic_cast<xShellReconstruction*>(egg.GetShell());
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->GetShellBottoms().size(), 2u) << "one shell bottom on each abutment";
   }
