@@ -9,7 +9,9 @@
 // modelation's merge (a merged dome per tooth, or the merged waxup).  Steps are named in kind
 // 12's numbers; Step() gives the record's own (kind 18 has no "Teeth Placement").
 
+#include "../../../geometry/mesh/tests/RimMeshes.h"
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "MarkerFitFixture.h"
 #include "ShrinkOpsFixture.h"
 #include "MessageSink.h"
 #include "xDocument.h"
@@ -25,15 +27,16 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include <vtkCellArray.h>
 #include <vtkNew.h>
-#include <vtkSTLWriter.h>
 #include <vtkTransform.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace supportsites {
 
@@ -41,38 +44,24 @@ constexpr double kToothX[2] = {0.0, 12.0};
 constexpr double kMarginRadius = 3.2;
 constexpr double kMarginHeight = 2.0;
 
-// An open tube of `rows` + 1 rings of 32 points from (r0, z 0) to (r1, z h), faces outward.
-inline vtkSmartPointer<vtkPolyData> OpenTube(double r0, double r1, double h, int rows = 3) {
-  constexpr int n = 32;
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> cells;
-  for (int ring = 0; ring <= rows; ++ring) {
-    const double t = double(ring) / rows, r = r0 + t * (r1 - r0);
-    for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * i / n;
-      points->InsertNextPoint(r * std::cos(a), r * std::sin(a), t * h);
-    }
-  }
-  for (int ring = 0; ring < rows; ++ring)
-    for (int i = 0; i < n; ++i) {
-      const vtkIdType a = ring * n + i, b = ring * n + (i + 1) % n, c = a + n, d = b + n;
-      const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c};
-      cells->InsertNextCell(3, t1);
-      cells->InsertNextCell(3, t2);
-    }
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->SetPoints(points);
-  mesh->SetPolys(cells);
-  return mesh;
+// An open tube of 4 rings of 32 points from (r0, z 0) to (r1, z h), faces outward.
+inline vtkSmartPointer<vtkPolyData> OpenTube(double r0, double r1, double h) {
+  constexpr int kRows = 3;
+  std::vector<std::pair<double, double>> profile;
+  for (int k = kRows; k >= 0; --k) profile.push_back({r0 + (r1 - r0) * k / kRows, h * k / kRows});
+  return rimtest::Revolve(profile, 32, [](const double* p, double* n) { n[0] = p[0], n[1] = p[1], n[2] = 0; });
 }
 
-inline void WriteStl(const QString& path, vtkPolyData* mesh) {
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetFileName(path.toUtf8().constData());
-  writer->SetInputData(mesh);
-  writer->SetFileTypeToBinary();
-  writer->Write();
-}
+// The four ways to "Blockout": either kind, with waxup abutments (branch 0 at "Screw Access")
+// or telescopic ones (branch 1).
+struct Way {
+  bool waxup;
+  int branch;
+  std::string Name() const {
+    return std::string(waxup ? "kind 18, " : "kind 12, ") + (branch == 0 ? "waxup abutments" : "telescopic abutments");
+  }
+};
+inline const Way kWays[] = {{false, 0}, {false, 1}, {true, 0}, {true, 1}};
 
 struct Arch {
   QApplication* app = vltest::App();
@@ -105,8 +94,8 @@ struct Arch {
     runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
     // The shell delegate is made through the project's record table.
     RegisterReconstructionProjectRecords();
-    WriteStl(library.path() + "/implant.stl", shrinkfixture::Ball(0, -5, 1.5));
-    WriteStl(library.path() + "/support.stl", OpenTube(2.0, 1.6, 1.5));
+    markerfit::WriteStl(library.path() + "/implant.stl", shrinkfixture::Ball(0, -5, 1.5));
+    markerfit::WriteStl(library.path() + "/support.stl", OpenTube(2.0, 1.6, 1.5));
     QDomDocument doc;
     doc.setContent(QStringLiteral("<Library><ImplantFilename>implant.stl</ImplantFilename>"
                                   "<SupportFilename>support.stl</SupportFilename></Library>"));
@@ -131,18 +120,9 @@ struct Arch {
   ~Arch() { vl::SetMessageSink(previous); }
 
   std::shared_ptr<xMeshLabel> Add(const QString& name, int kind, vtkPolyData* mesh) {
-    auto label = std::make_shared<xMeshLabel>(name, kind, runtime.document->NextObjectId(), mesh, false);
-    const double up[3] = {0, 0, 1};
-    label->SetUndercutDir(up);
-    label->SetMaxilla(true);
-    runtime.document->AddObject(label, false);
-    return label;
+    return shrinkfixture::AddUpperLabel(*runtime.document, name, kind, mesh);
   }
-  std::set<int> Ids() const {
-    std::set<int> ids;
-    for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
-    return ids;
-  }
+  std::set<int> Ids() const { return shrinkfixture::ObjectIds(*runtime.document); }
   xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
 
   // The record's own number of kind 12's step.
@@ -194,6 +174,11 @@ struct Arch {
       egg.SupportBottoms.at(tooth)->MergedId = id;
     }
   }
+
+  // Kind 12's "Insert Direction" step that the branch at "Screw Access" leads to.
+  static int InsertDirection(int branch) { return branch == 0 ? 7 : 13; }
+  // From "Screw Access" on the way's branch to its "Insert Direction".
+  bool WalkToInsertDirection(int branch) { return WalkToScrewAccess() && Next(InsertDirection(branch), branch); }
 
   // From the new record to "Screw Access" (step 6), every step taken as the wizard takes it.
   bool WalkToScrewAccess() {

@@ -5,7 +5,9 @@
 // leaves of the same joined body less the same channel.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../crownbridge/tests/ShellFixture.h"
 #include "../SupportSiteArch.h"
+#include "MeshChecks.h"
 #include "xAbutmentParametric.h"
 #include "xBottomSurface.h"
 #include "xPillar.h"
@@ -18,28 +20,23 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <vtkCellLocator.h>
-#include <vtkFeatureEdges.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include <map>
-#include <utility>
-#include <vector>
 
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 TEST(SupportAbutmentPeer, AnAbutmentOnASupportBottomIsClosedOntoItAndCutAsCgalCutsIt) {
-  for (const auto& [waxup, branch] : std::vector<std::pair<bool, int>>{{false, 0}, {false, 1}, {true, 0}, {true, 1}}) {
-    SCOPED_TRACE(testing::Message() << (waxup ? "kind 18, " : "kind 12, ")
-                                    << (branch == 0 ? "waxup abutments" : "telescopic abutments"));
-    supportsites::Arch arch(waxup);
+  for (const supportsites::Way& way : supportsites::kWays) {
+    SCOPED_TRACE(way.Name());
+    supportsites::Arch arch(way.waxup);
     xEggShellReconstruction& egg = arch.egg;
-    ASSERT_TRUE(arch.WalkToScrewAccess()) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
-    ASSERT_TRUE(arch.Next(branch == 0 ? 7 : 13, branch));
+    ASSERT_TRUE(arch.WalkToInsertDirection(way.branch)) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
     ASSERT_TRUE(arch.Next(8));
-    ASSERT_TRUE(arch.Next(branch == 0 ? 9 : 10));
-    if (branch == 0) {
+    ASSERT_TRUE(arch.Next(way.branch == 0 ? 9 : 10));
+    if (way.branch == 0) {
       ASSERT_TRUE(arch.Next(10));
     }
     ASSERT_EQ(egg.Abutments.size(), 2u);
@@ -80,26 +77,12 @@ TEST(SupportAbutmentPeer, AnAbutmentOnASupportBottomIsClosedOntoItAndCutAsCgalCu
       // The merged top ends on the support bottom's surface: its open rim lies on it.
       vtkNew<vtkPolyData> bottom;
       ASSERT_TRUE(BuildBottomSurface(*entry.second->GetBottom(), bottom));
-      vtkNew<vtkCellLocator> onBottom;
-      onBottom->SetDataSet(bottom);
-      onBottom->BuildLocator();
-      vtkNew<vtkFeatureEdges> edges;
-      edges->SetInputData(entry.second->GetMergedTopMesh());
-      edges->BoundaryEdgesOn();
-      edges->FeatureEdgesOff();
-      edges->ManifoldEdgesOff();
-      edges->NonManifoldEdgesOff();
-      edges->Update();
-      vtkPolyData* rim = edges->GetOutput();
+      vtkSmartPointer<vtkCellLocator> onBottom = shellfixture::Locator(bottom);
+      vtkSmartPointer<vtkPolyData> rim = vltest::BoundaryEdges(entry.second->GetMergedTopMesh());
       ASSERT_GT(rim->GetNumberOfPoints(), 10);
       double farthest = 0;
-      for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
-        double closest[3], d2 = 0;
-        vtkIdType cell = -1;
-        int sub = 0;
-        onBottom->FindClosestPoint(rim->GetPoint(i), closest, cell, sub, d2);
-        farthest = std::max(farthest, std::sqrt(d2));
-      }
+      for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i)
+        farthest = std::max(farthest, shellfixture::Distance(onBottom, rim->GetPoint(i)));
       EXPECT_LT(farthest, 1e-4);
     }
   }

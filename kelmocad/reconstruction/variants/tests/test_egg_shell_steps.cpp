@@ -326,17 +326,17 @@ TEST(EggShellSteps, TheScrewAccessesStandOnTheSupportBottomsAndBackTakesThemAway
 // Back from "Abutments" takes them away; on through the abutment steps to "Blockout" and into the
 // shell.  A project saved at "Blockout" reopens with each abutment on its tooth's support bottom.
 TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesBlockout) {
-  for (const auto& [waxup, branch] : std::vector<std::pair<bool, int>>{{false, 0}, {false, 1}, {true, 0}, {true, 1}}) {
-    SCOPED_TRACE(testing::Message() << (waxup ? "kind 18, " : "kind 12, ")
-                                    << (branch == 0 ? "waxup abutments" : "telescopic abutments"));
+  for (const supportsites::Way& way : supportsites::kWays) {
+    SCOPED_TRACE(way.Name());
+    const bool waxup = way.waxup;
+    const int branch = way.branch;
     supportsites::Arch arch(waxup);
     xEggShellReconstruction& egg = arch.egg;
-    ASSERT_TRUE(arch.WalkToScrewAccess()) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
+    ASSERT_TRUE(arch.WalkToInsertDirection(branch)) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
     ASSERT_EQ(egg.SupportBottoms.size(), 2u);
     ASSERT_EQ(egg.Pillars.size(), 2u);
-    const int insertDirection = branch == 0 ? 7 : 13;
-    ASSERT_TRUE(arch.Next(insertDirection, branch)) << arch.lastMessage.toStdString();
     ASSERT_EQ(egg.ScrewAccessIds.size(), 2u);
+    const int insertDirection = supportsites::Arch::InsertDirection(branch);
     const std::set<int> atInsertDirection = arch.Ids();
 
     ASSERT_TRUE(arch.Next(8)) << arch.lastMessage.toStdString();
