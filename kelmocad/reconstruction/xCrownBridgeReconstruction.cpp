@@ -388,8 +388,14 @@ QDomElement xCrownBridgeReconstruction::WriteData(QDomDocument& doc, QDomElement
 }
 
 void xCrownBridgeReconstruction::AfterRead(xLoadProject*) {
-  for (const auto& entry : Abutments)
-    if (entry.second) entry.second->SetCrownBottom(GetCrownBottom(entry.first));
+  // Each abutment stands on its tooth's bottom again: a crown bottom here, a support bottom in the
+  // kinds on scan bodies.
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
+  for (const auto& entry : Abutments) {
+    if (!entry.second) continue;
+    const auto bottom = bottoms.find(entry.first);
+    entry.second->SetBottom(bottom == bottoms.end() ? nullptr : bottom->second);
+  }
 }
 
 bool xCrownBridgeReconstruction::ReadIdList(const QDomElement& element, std::vector<std::int32_t>& ids) const {

@@ -137,11 +137,12 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   xAbutmentParametric* GetAbutmentOfTooth(const xToothInfo* tooth) const;
   // At least one crown shrink holds a nested one.
   bool HasNestedCrownShrink() const;
-  // Every crown bottom by tooth Id with its merged crown id and -1 (no second object).
+  // The bottoms abutments are placed on, by tooth Id: here every crown bottom with its merged
+  // crown id and -1 (no second object); the kinds on implants answer the sites with a screw access.
   struct BottomEntry {
     int mergedId;
     int secondId;
-    xCrownBottom* bottom;
+    xReconstructionBottom* bottom;
   };
   virtual std::map<int, BottomEntry> GetBottomsByTooth() const;
 

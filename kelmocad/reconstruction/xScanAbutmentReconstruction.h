@@ -7,7 +7,10 @@
 // the implant parts placed at the registered markers (marker, implant, screw and support objects
 // from the registration's library entry), the support bottoms on the supports and their objects,
 // and the emergence profiles, which stand on the support bottoms here instead of on crown bottoms
-// (the emergence-profile tool reads them through GetEmergencyProfiles).
+// (the emergence-profile tool reads them through GetEmergencyProfiles).  The support bottoms are
+// the bottoms this record walks (GetBottoms), so the waxup and telescopic abutments of the later
+// steps stand on those with a screw access (GetBottomsByTooth), and a reopened project gives each
+// abutment its tooth's support bottom again.
 //
 // Record: the chain's keys, then "MarkerIds", "ImplantIds", "SupportIds", "ScrewIds" (each entry
 // with its tooth "Key"; an empty map writes nothing), then "SupportBottoms" ("Count") holding each

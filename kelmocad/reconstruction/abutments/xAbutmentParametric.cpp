@@ -5,7 +5,7 @@
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
-#include "xCrownBottom.h"
+#include "xReconstructionBottom.h"
 #include "xDocument.h"
 #include "xLoadProject.h"
 #include "xMeshAccess.h"
@@ -58,8 +58,8 @@ vtkSmartPointer<vtkPoints> MakeRing() {
 
 xAbutmentParametric::xAbutmentParametric(int ringCount) : xAbutmentParametric(nullptr, -1, -1, ringCount) {}
 
-xAbutmentParametric::xAbutmentParametric(xCrownBottom* bottom, int createdId, int mergedCrownId_, int ringCount)
-    : xAbutmentBase(bottom, -1), mergedCrownId(mergedCrownId_), crownBottom(bottom) {
+xAbutmentParametric::xAbutmentParametric(xReconstructionBottom* bottom, int createdId, int mergedCrownId_, int ringCount)
+    : xAbutmentBase(bottom, -1), mergedCrownId(mergedCrownId_) {
   SetShrinkedId(createdId);
   // Until a reference says otherwise the abutment stands on +z.
   const double up[3] = {0, 0, 1};
@@ -74,11 +74,6 @@ xAbutmentParametric::xAbutmentParametric(xCrownBottom* bottom, int createdId, in
 
 xAbutmentParametric::~xAbutmentParametric() = default;
 
-void xAbutmentParametric::SetCrownBottom(xCrownBottom* bottom) {
-  crownBottom = bottom;
-  SetBottom(bottom);
-}
-
 void xAbutmentParametric::SetWorkMesh(vtkPolyData* mesh) {
   vtkNew<vtkPolyData> empty;
   GetWorkLabel()->SetMesh(mesh ? mesh : empty.Get(), false);
@@ -89,15 +84,17 @@ void xAbutmentParametric::SetWorkMesh(vtkPolyData* mesh) {
 
 xMeshLabel* xAbutmentParametric::GetReferenceMesh() const {
   if (xMeshLabel* access = GetScrewAccessMesh()) return access;
-  if (!crownBottom) return nullptr;
-  if (xMeshLabel* thickness = crownBottom->GetMinimalThicknessMesh()) return thickness;
-  return FindDocumentMesh(crownBottom->CreatedId);
+  const xReconstructionBottom* bottom = GetBottom();
+  if (!bottom) return nullptr;
+  if (xMeshLabel* thickness = bottom->GetMinimalThicknessMesh()) return thickness;
+  return FindDocumentMesh(bottom->CreatedId);
 }
 
 void xAbutmentParametric::InitializeShape() {
-  if (!crownBottom) return;
+  const xReconstructionBottom* bottom = GetBottom();
+  if (!bottom) return;
   const xMeshLabel* reference = GetReferenceMesh();
-  if (!reference || !FindDocumentMesh(crownBottom->CreatedId)) {
+  if (!reference || !FindDocumentMesh(bottom->CreatedId)) {
     SetWorkMesh(nullptr);
     return;
   }
@@ -117,7 +114,8 @@ void xAbutmentParametric::InitializeShape() {
 
 bool xAbutmentParametric::InitBottomRing(vtkPoints* r, vtkTransform* t) {
   vtkNew<vtkPolyData> border;
-  if (!crownBottom || rings.empty() || !BuildBottomBorder(*crownBottom, border) || !border->GetPoints()) return false;
+  const xReconstructionBottom* bottom = GetBottom();
+  if (!bottom || rings.empty() || !BuildBottomBorder(*bottom, border) || !border->GetPoints()) return false;
   vtkNew<vtkPoints> m;
   m->SetDataTypeToFloat();
   m->DeepCopy(border->GetPoints());
@@ -381,9 +379,10 @@ void xAbutmentParametric::PushMeshToObject() {
 std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
   xDocument* document = GetDocument();
   const xMeshLabel* reference = GetReferenceMesh();
-  if (!document || !crownBottom || !HasTempMesh() || !reference) return nullptr;
-  const xMeshLabel* source = FindDocumentMesh(crownBottom->CreatedId);
-  if (!source) source = FindDocumentMesh(mergedCrownId >= 0 ? mergedCrownId : crownBottom->MergedId);
+  const xReconstructionBottom* bottom = GetBottom();
+  if (!document || !bottom || !HasTempMesh() || !reference) return nullptr;
+  const xMeshLabel* source = FindDocumentMesh(bottom->CreatedId);
+  if (!source) source = FindDocumentMesh(mergedCrownId >= 0 ? mergedCrownId : bottom->MergedId);
   if (!source) return nullptr;
   auto object = std::make_shared<xMeshLabel>(*source, document->NextObjectId());
   object->SetKind(GetObjectKind());
@@ -398,11 +397,11 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
   // The body keeps at least the bottom's minimal thickness.  A union needs a closed body, and the
   // grid is open along its rim: it is closed onto the bottom first, and when the union fails the
   // body stays as designed.
-  if (crownBottom->GetMinimalThicknessMesh()) {
+  if (bottom->GetMinimalThicknessMesh()) {
     vtkNew<vtkPolyData> top;
     top->DeepCopy(shrunk);
     vtkNew<vtkPolyData> closed;
-    if (MergeWithBottom(top, closed) && crownBottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
+    if (MergeWithBottom(top, closed) && bottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
   }
   object->SetMesh(shrunk, true);
   return object;

@@ -1,6 +1,7 @@
 #pragma once
-// xAbutmentParametric: the parametric abutment placed on a tooth's crown bottom; the
-// reconstructions keep one per tooth in their abutment maps.  Its surface is generated from a few
+// xAbutmentParametric: the parametric abutment placed on a tooth's bottom (a crown bottom on a
+// prepared tooth, a support bottom on an implant's support); the reconstructions keep one per
+// tooth in their abutment maps.  Its surface is generated from a few
 // closed control rings stacked between the bottom's rim and the abutment's top: ring 0 is the
 // rim at full resolution, every other ring holds 10 control points, and a closed cardinal curve
 // parameterised by length runs through each ring.  The kinds fill the rings (InitializeRings),
@@ -17,8 +18,8 @@
 //
 // The record holds the base keys, then "MergedCrownId", "Origin" and the rings
 // ("ControlSplinesPts" with one "ControlSplinePts" per ring, attribute "Idx"); older records'
-// "ObjectId", "InsertDirection", "TempMesh" and "Notch" are still read.  After loading it gets the
-// crown bottom of its tooth.  Its kinds write their own element ("AbutmentTelescopic",
+// "ObjectId", "InsertDirection", "TempMesh" and "Notch" are still read.  After loading its
+// reconstruction gives it the bottom of its tooth again (SetBottom).  Its kinds write their own element ("AbutmentTelescopic",
 // "AbutmentWaxup").
 //
 // @warning GUI thread only (it reads and makes document objects); the kinds may split their own
@@ -39,7 +40,7 @@ class vtkPoints;
 class vtkPolyData;
 class vtkTransform;
 class xAbutmentNotch;
-class xCrownBottom;
+class xReconstructionBottom;
 class xMeshLabel;
 class xSplineInterpolation;
 
@@ -59,9 +60,6 @@ class xAbutmentParametric : public xAbutmentBase {
   int GetObjectId() const { return GetShrinkedId(); }
   void SetObjectId(int id) { SetShrinkedId(id); }
   int GetMergedCrownId() const { return mergedCrownId; }
-  xCrownBottom* GetCrownBottom() const { return crownBottom; }
-  // Links the abutment to its tooth's bottom (null for none); not owned.
-  void SetCrownBottom(xCrownBottom* bottom);
   virtual QString GetElementName() const { return QStringLiteral("AbutmentParametric"); }
   // The document kind of its object: every parametric kind publishes an "Abutment Shrinked", as
   // the shrunk abutments do, so the later steps and tools treat both alike.  Objects of a project
@@ -152,7 +150,7 @@ class xAbutmentParametric : public xAbutmentBase {
   explicit xAbutmentParametric(int ringCount);
   // On the bottom (not owned, may be null), with the id of its document object (-1 for none)
   // and of the bottom's merged crown.
-  xAbutmentParametric(xCrownBottom* bottom, int createdId, int mergedCrownId, int ringCount);
+  xAbutmentParametric(xReconstructionBottom* bottom, int createdId, int mergedCrownId, int ringCount);
 
   // The kind's part: fill rings 1 and up from the rim, re-apply limits after ring index was
   // edited, lay the working mesh's points from the rings, the wall angle in radians.
@@ -193,7 +191,6 @@ class xAbutmentParametric : public xAbutmentBase {
   void SetWorkMesh(vtkPolyData* mesh);
 
   std::int32_t mergedCrownId = -1;
-  xCrownBottom* crownBottom = nullptr;
   std::vector<vtkSmartPointer<vtkPoints>> rings;
   std::vector<vtkSmartPointer<xSplineInterpolation>> curves;
   // Per ring: the point values its samples were taken from, and the samples.

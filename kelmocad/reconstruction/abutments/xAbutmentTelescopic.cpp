@@ -66,7 +66,7 @@ constexpr unsigned char xAbutmentTelescopic::kWallColour[3];
 
 xAbutmentTelescopic::xAbutmentTelescopic() : xAbutmentTelescopic(nullptr, -1, -1, -1) {}
 
-xAbutmentTelescopic::xAbutmentTelescopic(xCrownBottom* bottom, int createdId, int mergedCrownId, int waxupId_)
+xAbutmentTelescopic::xAbutmentTelescopic(xReconstructionBottom* bottom, int createdId, int mergedCrownId, int waxupId_)
     : xAbutmentParametric(bottom, createdId, mergedCrownId, kRingCount),
       waxupId(waxupId_),
       colours(vtkSmartPointer<vtkUnsignedCharArray>::New()) {

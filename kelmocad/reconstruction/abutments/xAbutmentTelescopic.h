@@ -27,7 +27,7 @@ class xAbutmentTelescopic : public xAbutmentParametric {
   static constexpr unsigned char kWallColour[3] = {253, 106, 2};
 
   xAbutmentTelescopic();
-  xAbutmentTelescopic(xCrownBottom* bottom, int createdId, int mergedCrownId, int waxupId = -1);
+  xAbutmentTelescopic(xReconstructionBottom* bottom, int createdId, int mergedCrownId, int waxupId = -1);
   ~xAbutmentTelescopic() override;
   QString GetElementName() const override { return QStringLiteral("AbutmentTelescopic"); }
 

@@ -42,7 +42,7 @@ void MoveTowardAxis(vtkPoints* ring, vtkIdType k, double distance) {
 
 xAbutmentWaxup::xAbutmentWaxup() : xAbutmentWaxup(nullptr, -1, -1, -1) {}
 
-xAbutmentWaxup::xAbutmentWaxup(xCrownBottom* bottom, int createdId, int mergedCrownId, int waxupId_)
+xAbutmentWaxup::xAbutmentWaxup(xReconstructionBottom* bottom, int createdId, int mergedCrownId, int waxupId_)
     : xAbutmentParametric(bottom, createdId, mergedCrownId, kRingCount), waxupId(waxupId_) {}
 
 double xAbutmentWaxup::GetAngleRadians() const { return params.Angle * 0.017453292; }

@@ -23,7 +23,7 @@ struct xAbutmentWaxupParameters {
 class xAbutmentWaxup : public xAbutmentParametric {
  public:
   xAbutmentWaxup();
-  xAbutmentWaxup(xCrownBottom* bottom, int createdId, int mergedCrownId, int waxupId = -1);
+  xAbutmentWaxup(xReconstructionBottom* bottom, int createdId, int mergedCrownId, int waxupId = -1);
   QString GetElementName() const override { return QStringLiteral("AbutmentWaxup"); }
 
   bool GetFlatTop() const { return params.Flag; }

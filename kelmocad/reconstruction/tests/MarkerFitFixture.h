@@ -103,15 +103,20 @@ inline vtkSmartPointer<vtkPolyData> ScanOnPlate(vtkPolyData* marker, vtkTransfor
   return scan;
 }
 
+// The mesh as a binary STL file, as the library holds its parts.
+inline void WriteStl(const QString& path, vtkPolyData* mesh) {
+  vtkNew<vtkSTLWriter> writer;
+  writer->SetFileName(path.toUtf8().constData());
+  writer->SetInputData(mesh);
+  writer->SetFileTypeToBinary();
+  writer->Write();
+}
+
 // A library-form entry of `folder` naming "marker.stl" (written from the mesh) and the click
 // centre.
 inline std::unique_ptr<xImplantLibraryEntry> MarkerEntry(const QString& folder, vtkPolyData* marker,
                                                         const double clickCentre[3]) {
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetFileName((folder + "/marker.stl").toUtf8().constData());
-  writer->SetInputData(marker);
-  writer->SetFileTypeToBinary();
-  writer->Write();
+  WriteStl(folder + "/marker.stl", marker);
   QDomDocument doc;
   const QString xml = QString("<Library><MarkerFilename>marker.stl</MarkerFilename><RegistrationClickCenter>"
                               "<x>%1</x><y>%2</y><z>%3</z></RegistrationClickCenter></Library>")

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace shrinkfixture {
 
@@ -98,6 +99,23 @@ inline vtkSmartPointer<vtkPolyData> Gum() {
     gum->GetPoints()->SetPoint(i, p[0], p[1], -0.3 * std::cos(p[1] * 0.15));
   }
   return gum;
+}
+
+// A label of the upper jaw standing on +z, added to the document without undo.
+inline std::shared_ptr<xMeshLabel> AddUpperLabel(xDocument& document, const QString& name, int kind, vtkPolyData* mesh) {
+  auto label = std::make_shared<xMeshLabel>(name, kind, document.NextObjectId(), mesh, false);
+  const double up[3] = {0, 0, 1};
+  label->SetUndercutDir(up);
+  label->SetMaxilla(true);
+  document.AddObject(label, false);
+  return label;
+}
+
+// The ids of the document's objects.
+inline std::set<int> ObjectIds(xDocument& document) {
+  std::set<int> ids;
+  for (const auto& object : document.GetObjects()) ids.insert(object->GetId());
+  return ids;
 }
 
 inline vtkIdType BoundaryEdgeCount(vtkPolyData* mesh) {

@@ -298,7 +298,7 @@ TEST(Abutments, OneBodyPerBottomStandingOnItsInsertionAxis) {
     SCOPED_TRACE(tooth);
     const xAbutmentParametric& abutment = *f.record.Abutments.at(tooth);
     EXPECT_NE(dynamic_cast<const xAbutmentTelescopic*>(&abutment), nullptr);
-    EXPECT_EQ(abutment.GetCrownBottom(), f.record.GetCrownBottom(tooth));
+    EXPECT_EQ(abutment.GetBottom(), f.record.GetCrownBottom(tooth));
     EXPECT_EQ(abutment.GetObjectId(), -1);
     EXPECT_EQ(abutment.GetMergedCrownId(), f.record.GetCrownBottom(tooth)->MergedId);
     vtkPolyData* body = abutment.GetTempMesh();
@@ -401,7 +401,7 @@ TEST(Abutments, ShapesAndProfilesReadBackFromTheProjectSoTheStepsCanGoOn) {
   const xAbutmentParametric& abutment = *loaded.Abutments.at(0);
   EXPECT_EQ(abutment.GetMergedCrownId(), f.record.Abutments.at(0)->GetMergedCrownId());
   EXPECT_EQ(abutment.GetTempMesh()->GetNumberOfCells(), f.record.Abutments.at(0)->GetTempMesh()->GetNumberOfCells());
-  EXPECT_EQ(abutment.GetCrownBottom(), loaded.GetCrownBottom(0));
+  EXPECT_EQ(abutment.GetBottom(), loaded.GetCrownBottom(0));
   const xEmergencyProfile* profile = loaded.GetCrownBottom(0)->EmergencyProfile.get();
   ASSERT_NE(profile, nullptr);
   EXPECT_EQ(profile->GetProfileMesh()->GetNumberOfCells(),
@@ -410,7 +410,7 @@ TEST(Abutments, ShapesAndProfilesReadBackFromTheProjectSoTheStepsCanGoOn) {
   // The loaded record goes on where the saved one stood: its abutments make their objects.
   f.record.Abutments.clear();
   loaded.Abutments.swap(f.record.Abutments);
-  for (const auto& entry : f.record.Abutments) entry.second->SetCrownBottom(f.record.GetCrownBottom(entry.first));
+  for (const auto& entry : f.record.Abutments) entry.second->SetBottom(f.record.GetCrownBottom(entry.first));
   ASSERT_TRUE(f.record.CreateAbutmentObjects(true));
   EXPECT_NE(f.Find(f.record.Abutments.at(2)->GetObjectId()), nullptr);
 }

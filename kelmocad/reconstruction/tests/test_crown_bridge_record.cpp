@@ -109,9 +109,9 @@ TEST(CrownBridgeRecord, SaveLoadSaveIsByteIdenticalAndPeersReadTheKeys) {
   ASSERT_EQ(loaded.Abutments.size(), 2u);
   EXPECT_NE(dynamic_cast<xAbutmentTelescopic*>(loaded.Abutments[0].get()), nullptr);
   EXPECT_EQ(loaded.Abutments[0]->GetObjectId(), 80);
-  EXPECT_EQ(loaded.Abutments[0]->GetCrownBottom(), loaded.GetCrownBottom(0)) << "linked after loading";
+  EXPECT_EQ(loaded.Abutments[0]->GetBottom(), loaded.GetCrownBottom(0)) << "linked after loading";
   EXPECT_NE(dynamic_cast<xAbutmentWaxup*>(loaded.Abutments[2].get()), nullptr);
-  EXPECT_EQ(loaded.Abutments[2]->GetCrownBottom(), nullptr) << "its tooth has no crown bottom";
+  EXPECT_EQ(loaded.Abutments[2]->GetBottom(), nullptr) << "its tooth has no crown bottom";
   const SavedRecord second = SaveRecord(loaded, dir.path());
   EXPECT_EQ(second.xml, first.xml);
   EXPECT_EQ(second.data, first.data);

@@ -366,6 +366,6 @@ TEST(ParametricAbutment, RingsComeBackByTheirIndexWhateverTheOrder) {
   loaded.GetOrigin(o2);
   EXPECT_EQ(vtkMath::Distance2BetweenPoints(o1, o2), 0.0);
   // The loaded abutment edits on: a ring edit rebuilds the same grid without the rim.
-  loaded.SetCrownBottom(&f.bottom);
+  loaded.SetBottom(&f.bottom);
   EXPECT_TRUE(loaded.RebuildAfterRingEdit(3));
 }

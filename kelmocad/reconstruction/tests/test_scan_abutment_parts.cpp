@@ -3,6 +3,7 @@
 // both kept in the record and read back; and taken away again.
 #include "../crownbridge/tests/ShellFixture.h"
 #include "RecordProjectIO.h"
+#include "MarkerFitFixture.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xDocumentProject.h"
@@ -20,18 +21,11 @@
 
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
-#include <vtkSTLWriter.h>
 #include <vtkTransform.h>
 
 namespace {
 
-void WriteStl(const QString& path, vtkPolyData* mesh) {
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetFileName(path.toUtf8().constData());
-  writer->SetInputData(mesh);
-  writer->SetFileTypeToBinary();
-  writer->Write();
-}
+using markerfit::WriteStl;
 
 // An entry with an implant and a support file, no screw file.
 std::unique_ptr<xImplantLibraryEntry> Entry(const QString& folder) {

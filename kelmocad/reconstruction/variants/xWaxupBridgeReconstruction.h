@@ -104,12 +104,14 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   // id that does not resolve.
   bool CutScrewAccess(int id);
   bool CutScrewAccesses(bool mergedResults);
-  // Every bottom with a screw-access entry: (WaxupMergedId, its screw-access id, the bottom).
+  // Every bottom of GetBottoms (the support bottoms in the kinds on scan bodies) with a
+  // screw-access entry: (WaxupMergedId, else the bottom's merged crown; its screw-access id; the
+  // bottom).
   std::map<int, BottomEntry> GetBottomsByTooth() const override;
 
   // ---- Abutments and the child (xWaxupBridgeScrewAccess.cpp) ----
   // A waxup (or telescopic) abutment on every site of GetBottomsByTooth, replacing the tooth's
-  // earlier one, holding the site's screw-access id and the merged waxup; false for no site.
+  // earlier one, holding the site's screw-access id and merged object; false for no site.
   bool CreateSiteAbutments(bool telescopic);
   void ResetAbutmentNotches();
   bool BuildAbutmentMeshes(bool merge);

@@ -203,11 +203,14 @@ bool xWaxupBridgeReconstruction::CutScrewAccesses(bool mergedResults) {
 }
 
 std::map<int, xCrownBridgeReconstruction::BottomEntry> xWaxupBridgeReconstruction::GetBottomsByTooth() const {
+  // The bottoms the record walks (the support bottoms in the kinds on scan bodies); the merged
+  // object is the merged waxup, else (the egg shell's crowns) the bottom's own merged crown.
   std::map<int, BottomEntry> bottoms;
-  for (const auto& entry : CrownBottoms) {
+  for (const auto& entry : GetBottoms()) {
     const auto access = ScrewAccessIds.find(entry.first);
     if (entry.second && access != ScrewAccessIds.end())
-      bottoms[entry.first] = {WaxupMergedId, access->second, entry.second.get()};
+      bottoms[entry.first] = {WaxupMergedId >= 0 ? WaxupMergedId : entry.second->MergedId, access->second,
+                              entry.second};
   }
   return bottoms;
 }

@@ -1,7 +1,9 @@
 // The egg shell pages (kinds 12 and 18) as a user drives them: every step shows its title and
 // panel, a refusal shows under "Egg shell error", and Next from "Blockout" shows the shell
-// delegate's steps; Back from its first step returns to "Blockout".
+// delegate's steps; Back from its first step returns to "Blockout"; a new egg shell goes from
+// "Margin Lines" through "Insert Direction" and the abutment pages to "Blockout".
 #include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
+#include "../../reconstruction/tests/SupportSiteArch.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TEggShellWaxupWizard.h"
 #include "TEggShellWizard.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,4 +142,44 @@ TEST(EggShellWizard, NextFromBlockoutShowsTheShellsStepsAndBackReturns) {
       Walk(f, 10);
     }
   }
+}
+
+// A new egg shell driven by its pages from "Margin Lines": at "Insert Direction" Next places an
+// abutment on each support bottom and shows "Abutments" (no error), Back from there shows
+// "Insert Direction" with the abutments gone, and the abutment pages lead on to "Blockout".
+TEST(EggShellWizard, ANewEggShellPlacesItsAbutmentsAtInsertDirectionAndReachesBlockout) {
+  WizardPageFixture<TEggShellWizard> f;
+  supportsites::Arch arch(false, &f.runtime);
+  xEggShellReconstruction* record = arch.owned.get();
+  f.runtime.document->GetReconstructions().push_back(std::move(arch.owned));
+  f.runtime.document->GetReconstructionSelection() = {record};
+  f.window.show();
+  // The page takes up the selected record when it is shown.
+  f.wizard->hide();
+  f.wizard->show();
+  EXPECT_EQ(f.infoTitle->text(), "Margin Lines");
+  arch.next = [&f](int branch) {
+    int page = -1;
+    f.wizard->Next(page, branch);
+  };
+  ASSERT_TRUE(arch.WalkToScrewAccess()) << record->GetWizardStep() << ": " << arch.lastMessage.toStdString();
+  EXPECT_EQ(f.infoTitle->text(), "Screw Access");
+  ASSERT_TRUE(arch.Next(7)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(f.infoTitle->text(), "Insert Direction");
+  ASSERT_TRUE(arch.Next(8)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(f.infoTitle->text(), "Abutments");
+  EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+  EXPECT_EQ(record->Abutments.size(), 2u);
+  int page = -1;
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(f.infoTitle->text(), "Insert Direction");
+  EXPECT_TRUE(record->Abutments.empty());
+  ASSERT_TRUE(arch.Next(8));
+  for (const auto& [step, title] : std::vector<std::pair<int, QString>>{
+           {9, "Abutment Notch"}, {10, "Abutment Freeform"}, {11, "Blockout"}}) {
+    ASSERT_TRUE(arch.Next(step)) << title.toStdString() << ": " << arch.lastMessage.toStdString();
+    EXPECT_EQ(f.infoTitle->text(), title);
+  }
+  EXPECT_NE(qobject_cast<TILProvisionalBlockoutWidget*>(f.wizard->GetStepPanel()), nullptr);
+  EXPECT_EQ(arch.messages, 0);
 }

@@ -39,13 +39,7 @@ namespace implantlibrary {
 inline vtkSmartPointer<vtkPolyData> Marker() { return markerfit::TwoPartMarker(); }
 using markerfit::Triangles;
 
-inline void WriteStl(const QString& path, vtkPolyData* mesh) {
-  vtkNew<vtkSTLWriter> writer;
-  writer->SetFileName(path.toUtf8().constData());
-  writer->SetInputData(mesh);
-  writer->SetFileTypeToBinary();
-  writer->Write();
-}
+using markerfit::WriteStl;
 
 inline void WriteText(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).path());

@@ -74,18 +74,9 @@ struct Arch {
   ~Arch() { vl::SetMessageSink(previous); }
 
   std::shared_ptr<xMeshLabel> Add(const QString& name, int kind, vtkPolyData* mesh) {
-    auto label = std::make_shared<xMeshLabel>(name, kind, runtime.document->NextObjectId(), mesh, false);
-    const double up[3] = {0, 0, 1};
-    label->SetUndercutDir(up);
-    label->SetMaxilla(true);
-    runtime.document->AddObject(label, false);
-    return label;
+    return shrinkfixture::AddUpperLabel(*runtime.document, name, kind, mesh);
   }
-  std::set<int> Ids() const {
-    std::set<int> ids;
-    for (const auto& object : runtime.document->GetObjects()) ids.insert(object->GetId());
-    return ids;
-  }
+  std::set<int> Ids() const { return shrinkfixture::ObjectIds(*runtime.document); }
   xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
 };
 

@@ -1,9 +1,11 @@
 // The egg shells' step machines (kinds 12 and 18): the titles and refusals of their steps, the
 // crossing from "Blockout" into the shell delegate (kinds 13 and 19) and back with the abutments'
-// tops given back point for point, the first steps' support bottoms, and a project saved in the
-// shell phase that reopens there.
+// tops given back point for point, the first steps' support bottoms, a project saved in the
+// shell phase that reopens there, and a new egg shell walked to "Blockout" with its abutments on
+// the support bottoms.
 #include "../../crownbridge/tests/ShellArch.h"
 #include "../../tests/RecordProjectIO.h"
+#include "../../tests/SupportSiteArch.h"
 #include "xAbutmentTelescopic.h"
 #include "xPillar.h"
 #include "xDocumentProject.h"
@@ -315,4 +317,96 @@ TEST(EggShellSteps, TheScrewAccessesStandOnTheSupportBottomsAndBackTakesThemAway
   egg.PreviousStep();
   EXPECT_EQ(egg.GetWizardStep(), 6);
   EXPECT_EQ(arch.a.runtime.document->FindObject(access), nullptr);
+}
+
+// A new egg shell of either kind walked from its first step: the implant parts at the markers, the support
+// bottoms on the supports, their emergence profiles and pillars, then at "Insert Direction" a
+// waxup abutment (branch 0) or a telescopic one (any other branch) on every support bottom with a
+// screw access, standing on the bottom's rim (margin line 0, where the emergence profile ends);
+// Back from "Abutments" takes them away; on through the abutment steps to "Blockout" and into the
+// shell.  A project saved at "Blockout" reopens with each abutment on its tooth's support bottom.
+TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesBlockout) {
+  for (const supportsites::Way& way : supportsites::kWays) {
+    SCOPED_TRACE(way.Name());
+    const bool waxup = way.waxup;
+    const int branch = way.branch;
+    supportsites::Arch arch(waxup);
+    xEggShellReconstruction& egg = arch.egg;
+    ASSERT_TRUE(arch.WalkToInsertDirection(branch)) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
+    ASSERT_EQ(egg.SupportBottoms.size(), 2u);
+    ASSERT_EQ(egg.Pillars.size(), 2u);
+    ASSERT_EQ(egg.ScrewAccessIds.size(), 2u);
+    const int insertDirection = supportsites::Arch::InsertDirection(branch);
+    const std::set<int> atInsertDirection = arch.Ids();
+
+    ASSERT_TRUE(arch.Next(8)) << arch.lastMessage.toStdString();
+    EXPECT_EQ(egg.GetStepTitle(), "Abutments");
+    ASSERT_EQ(egg.Abutments.size(), 2u);
+    for (int tooth = 0; tooth < 2; ++tooth) {
+      SCOPED_TRACE(tooth);
+      xAbutmentParametric* abutment = egg.Abutments.at(tooth).get();
+      EXPECT_EQ(dynamic_cast<xAbutmentTelescopic*>(abutment) != nullptr, branch != 0);
+      EXPECT_EQ(abutment->GetBottom(), egg.SupportBottoms.at(tooth).get());
+      EXPECT_EQ(abutment->GetScrewAccessId(), egg.ScrewAccessIds.at(tooth));
+      EXPECT_EQ(abutment->GetMergedCrownId(), waxup ? egg.WaxupMergedId : egg.CrownMergedId.at(tooth));
+      ASSERT_TRUE(abutment->HasTempMesh());
+      // The rim it stands on is the emergence profile's upper end, margin line 0.
+      vtkPoints* rim = abutment->GetRing(0);
+      ASSERT_GT(rim->GetNumberOfPoints(), 10);
+      for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); i += 7) {
+        double p[3];
+        rim->GetPoint(i, p);
+        EXPECT_NEAR(std::hypot(p[0] - supportsites::kToothX[tooth], p[1]), supportsites::kMarginRadius, 0.05);
+        EXPECT_NEAR(p[2], supportsites::kMarginHeight, 0.05);
+      }
+    }
+    QString message;
+    EXPECT_TRUE(egg.CanGoNext(message, 0)) << message.toStdString();
+
+    // Back takes the abutments away; Next places them anew.
+    egg.PreviousStep();
+    EXPECT_EQ(egg.GetWizardStep(), arch.Step(insertDirection));
+    EXPECT_TRUE(egg.Abutments.empty());
+    EXPECT_EQ(arch.Ids(), atInsertDirection);
+    ASSERT_TRUE(arch.Next(8));
+    ASSERT_EQ(egg.Abutments.size(), 2u);
+
+    // Telescopic abutments skip the notch.
+    ASSERT_TRUE(arch.Next(branch == 0 ? 9 : 10)) << arch.lastMessage.toStdString();
+    for (const auto& entry : egg.Abutments) {
+      const xMeshLabel* object = entry.second->GetAbutmentMesh();
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(object->GetKind(), 68);
+      EXPECT_GT(object->GetNumberOfCells(), 0);
+    }
+    if (branch == 0) {
+      ASSERT_TRUE(arch.Next(10)) << arch.lastMessage.toStdString();
+    }
+    ASSERT_TRUE(arch.Next(11)) << arch.lastMessage.toStdString();
+    EXPECT_EQ(egg.GetStepTitle(), "Blockout");
+    for (const auto& entry : egg.Abutments)
+      EXPECT_GT(entry.second->GetMergedTopMesh()->GetNumberOfPoints(), 0) << "merged with its bottom";
+
+    // Saved at "Blockout", reopened: each abutment on its tooth's support bottom again.
+    {
+      QTemporaryDir folder;
+      const SavedRecord saved = SaveRecord(egg, folder.path());
+      std::unique_ptr<xEggShellReconstruction> read =
+          waxup ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>();
+      ASSERT_TRUE(LoadRecord(saved, folder.path(), *read));
+      ASSERT_EQ(read->Abutments.size(), 2u);
+      for (const auto& entry : read->Abutments)
+        EXPECT_EQ(entry.second->GetBottom(), read->SupportBottoms.at(entry.first).get());
+    }
+
+    xBlockoutParameters params;
+    params.ApplyTool = false;
+    egg.AddBlockoutSurface(params);
+    ASSERT_TRUE(arch.Next(12)) << arch.lastMessage.toStdString();
+    ASSERT_NE(egg.GetShell(), nullptr);
+    EXPECT_EQ(egg.GetShell()->GetKind(), waxup ? 19 : 13);
+    auto* shell = dynamic_cast<xShellReconstruction*>(egg.GetShell());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->GetShellBottoms().size(), 2u) << "one shell bottom on each abutment";
+  }
 }
