@@ -52,10 +52,17 @@ class xCrownBridgeMockupReconstruction : public xReconstructionRecord,
   void SetWizardStep(int step) { wizardStep = step; }
   bool CanGoNext(QString& message, int option) override;
 
+  // The looks of steps 0-2 (xLandmarkWorkflowVisibility.cpp): the model and blockout surface at
+  // "Blockout", the blockout model alone at "Teeth Landmark", with the antagonist, half the gingiva
+  // and the placed teeth at "Teeth Placement".
+  void ApplyStepVisibility(int step) override;
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  protected:
+  // The looks of the shared step (0-2), the placed teeth at the given opacity.
+  void ApplyLandmarkStepLooks(int step, double teethOpacity);
   explicit xCrownBridgeMockupReconstruction(const QString& element);
 
   // The checks and the work of steps 0-2 both workflows share; true when the step is one of them.

@@ -83,6 +83,10 @@ class xDentureReconstruction : public xReconstructionRecord,
   void PreviousStep() override;
   void SetWizardStep(int step) { wizardStep = step; }
   bool CanGoNext(QString& message, int option) override;
+  // Each jaw's model and blockout surface at "Blockout", its blockout model from then on, the
+  // placed teeth from "Teeth Placement", the bases from "Denture Base", and at the final step the
+  // reduced crowns in place of their teeth (xLandmarkWorkflowVisibility.cpp).
+  void ApplyStepVisibility(int step) override;
   // Every jaw with teeth has its denture, and each denture its base object.
   bool AreDentureBasesDefined();
   // Each denture's base leaves the document, then the dentures go.

@@ -42,6 +42,9 @@ class xDigitalWaxupReconstruction : public xCrownBridgeMockupReconstruction {
   void NextStep(int option) override;
   void PreviousStep() override;
   bool CanGoNext(QString& message, int option) override;
+  // The mock-up's looks at steps 0-2, then the teeth over the gingiva base (3-6) and the merged
+  // waxup alone (7) (xLandmarkWorkflowVisibility.cpp).
+  void ApplyStepVisibility(int step) override;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;

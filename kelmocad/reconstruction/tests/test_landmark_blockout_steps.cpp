@@ -167,3 +167,75 @@ TEST(LandmarkBlockoutSteps, TheMockupSavesItsBlockoutInItsOwnElement) {
   EXPECT_EQ(reopened.GetJawMeshes().at(0), f.runtime.document->FindObject(record->BlockoutModelId))
       << "the reopened record finds its blockout model";
 }
+
+namespace {
+
+struct Look {
+  double opacity;
+  bool shown;
+};
+
+void ExpectLook(const xVisualObject* object, Look look, const char* what) {
+  ASSERT_NE(object, nullptr) << what;
+  EXPECT_EQ(object->IsVisible(), look.shown) << what;
+  if (look.shown) {
+    EXPECT_DOUBLE_EQ(object->GetOpacity(), look.opacity) << what;
+  }
+}
+
+}  // namespace
+
+// The display of each step (the wizard hides everything, then the step shows its objects): the
+// model and blockout surface at "Blockout", the blockout model alone at "Teeth Landmark", the
+// antagonist, half the gingiva and the placed teeth on the blockout model at "Teeth Placement".
+TEST(LandmarkBlockoutSteps, EachStepShowsWhatItWorksOn) {
+  BlockoutStepFixture f;
+  auto record = f.Make<xCrownBridgeMockupReconstruction>(11, {0}, {"36", "34"});
+  auto Add = [&f](int kind) {
+    auto object = std::make_shared<xMeshLabel>(QStringLiteral("o"), kind, f.runtime.document->NextObjectId(),
+                                               vltest::SphereMesh(8, 6, 1.0), false);
+    f.runtime.document->GetObjects().push_back(object);
+    return object.get();
+  };
+  xMeshLabel* antagonist = Add(1);
+  xMeshLabel* gingiva = Add(15);
+  record->AddObjectId(antagonist->GetId());
+  record->AddObjectId(gingiva->GetId());
+  xVisualObject* model = record->GetModel();
+  record->AddBlockoutSurface(Quick());
+  const struct {
+    int step;
+    Look antagonist, gingiva, model, surface, blockout, tooth;
+  } rows[] = {
+      {0, {1, false}, {1, false}, {1, true}, {1, true}, {1, false}, {1, false}},
+      {1, {1, false}, {1, false}, {1, false}, {1, false}, {1, true}, {1, false}},
+      {2, {1, true}, {0.5, true}, {0.5, false}, {1, false}, {1, true}, {1, true}},
+  };
+  xMeshLabel* tooth = nullptr;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    if (row.step == 1) record->NextStep(0);
+    if (row.step == 2) {
+      // A placed tooth as the placement leaves it.
+      tooth = Add(2);
+      record->SetToothMesh(*record->GetTeeth().front(), tooth->GetId());
+      record->SetWizardStep(2);
+    }
+    record->UpdateDisplay(0, -1);
+    ExpectLook(antagonist, row.antagonist, "antagonist");
+    ExpectLook(gingiva, row.gingiva, "gingiva");
+    ExpectLook(model, row.model, "model");
+    ExpectLook(record->GetBlockoutSurface(), row.surface, "blockout surface");
+    if (row.step > 0) ExpectLook(f.runtime.document->FindObject(record->BlockoutModelId), row.blockout, "blockout model");
+    if (tooth) ExpectLook(tooth, row.tooth, "tooth");
+  }
+
+  // A denture reopened at "Teeth Landmark" from before its blockout models were kept shows its
+  // model, on which its landmarks lie.
+  auto denture = f.Make<xDentureReconstruction>(14, {1}, {"16"});
+  denture->SetWizardStep(1);
+  denture->UpdateDisplay(0, -1);
+  xVisualObject* upper = f.runtime.document->FindObject(denture->GetObjectIds().front());
+  ExpectLook(upper, {1, true}, "the model in the blockout model's stead");
+  EXPECT_EQ(denture->GetJawMeshes().at(1), upper);
+}
