@@ -10,18 +10,15 @@
 #include "xDocument.h"
 #include "xLandmarkBlockout.h"
 #include "xMeshLabel.h"
+#include "xStepLook.h"
 #include "xToothInfo.h"
 #include "xVolumeLabel.h"
 
 namespace {
 
-constexpr int kAntagonistKind = 1;
-constexpr int kGingivaKind = 15;
-
-struct Look {
-  double opacity;
-  bool shown;
-};
+constexpr int kAntagonistKind = kStepAntagonistKind;
+constexpr int kGingivaKind = kStepGingivaKind;
+using Look = xStepLook;
 
 constexpr Look kShown{1.0, true};
 constexpr Look kHidden{1.0, false};
