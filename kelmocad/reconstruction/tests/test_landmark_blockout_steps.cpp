@@ -230,6 +230,27 @@ TEST(LandmarkBlockoutSteps, EachStepShowsWhatItWorksOn) {
     if (tooth) ExpectLook(tooth, row.tooth, "tooth");
   }
 
+  // The digital waxup after its shared steps: the antagonist kept in the scene at opacity 0 while
+  // the base is made and attached (3-5), the placed teeth half seen over the base step (3), all
+  // of them hidden once the merged waxup stands for them (7).
+  auto waxup = f.Make<xDigitalWaxupReconstruction>(15, {0}, {"36"});
+  xMeshLabel* opposite = Add(1);
+  xMeshLabel* placed = Add(2);
+  waxup->AddObjectId(opposite->GetId());
+  waxup->SetToothMesh(*waxup->GetTeeth().front(), placed->GetId());
+  const struct {
+    int step;
+    Look antagonist, tooth;
+  } later[] = {{3, {0, true}, {0.5, true}}, {4, {0, true}, {1, true}}, {5, {0, true}, {1, true}},
+               {6, {1, true}, {1, true}}, {7, {1, false}, {1, false}}};
+  for (const auto& row : later) {
+    SCOPED_TRACE(row.step);
+    waxup->SetWizardStep(row.step);
+    waxup->UpdateDisplay(0, -1);
+    ExpectLook(opposite, row.antagonist, "antagonist");
+    ExpectLook(placed, row.tooth, "tooth");
+  }
+
   // A denture reopened at "Teeth Landmark" from before its blockout models were kept shows its
   // model, on which its landmarks lie.
   auto denture = f.Make<xDentureReconstruction>(14, {1}, {"16"});
