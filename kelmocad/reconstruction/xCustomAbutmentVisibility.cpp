@@ -7,16 +7,13 @@
 #include "xAbutmentParametric.h"
 #include "xEmergencyProfile.h"
 #include "xMeshLabel.h"
+#include "xStepLook.h"
 
 namespace {
 
-constexpr int kAntagonistKind = 1;
-constexpr int kGingivaKind = 15;
-
-struct Look {
-  double opacity;
-  bool shown;
-};
+constexpr int kAntagonistKind = kStepAntagonistKind;
+constexpr int kGingivaKind = kStepGingivaKind;
+using Look = xStepLook;
 
 // The three objects of every crown bottom: created, minimal thickness, emergence profile.
 struct BottomLooks {

@@ -3,6 +3,7 @@
 #include "xCADRuntime.h"
 #include "xDentureRecordIO.h"
 #include "xDocument.h"
+#include "xLandmarkBlockout.h"
 #include "xLandmarkTeethPlacement.h"
 #include "xMeshLabel.h"
 #include "xProjectElements.h"
@@ -21,26 +22,44 @@ void xDentureReconstruction::InitBlockouts(bool create) {
       if (!create) continue;
       found = blockouts.emplace(jaw, std::make_unique<xBlockoutReconstruction>(true)).first;
     }
-    xBlockoutReconstruction* blockout = found->second.get();
     const int modelId = model->GetId();
-    // By id at each call: the model or the surface may have left the document meanwhile.
-    blockout->ModelCallback = [modelId]() -> xMeshLabel* {
+    // By id at each call: the model may have left the document meanwhile.
+    BindBlockoutToDocument(*found->second, [modelId]() -> xMeshLabel* {
       xDocument* document = GetDocument();
       return document ? dynamic_cast<xMeshLabel*>(document->FindObject(modelId)) : nullptr;
-    };
-    blockout->SurfaceCallback = [blockout]() -> xVolumeLabel* {
-      xDocument* document = GetDocument();
-      return document ? document->FindVolumeLabelById(blockout->BlockoutSurfaceId) : nullptr;
-    };
-    blockout->AddSurfaceCallback = [blockout](const xBlockoutParameters& params) {
-      if (std::shared_ptr<xVolumeLabel> surface = blockout->CreateBlockoutSurface(params, nullptr, nullptr))
-        AddObjectAndSelect(surface);
-    };
-    blockout->RemoveSurfaceCallback = [blockout] {
-      DeleteObject(blockout->BlockoutSurfaceId);
-      blockout->BlockoutSurfaceId = -1;
-    };
+    });
   }
+}
+
+std::map<int, xMeshLabel*> xDentureReconstruction::GetJawMeshes() const {
+  std::map<int, xMeshLabel*> meshes = JawModelsOf(*this, GetLandmarkTeeth());
+  // The landmarks lie on each jaw's blockout model; a jaw without one (a project saved before
+  // the blockout models were kept) keeps its model.
+  for (auto& entry : meshes)
+    if (const xBlockoutReconstruction* blockout = GetBlockout(entry.first))
+      if (xMeshLabel* blocked = FindBlockoutModel(*blockout)) entry.second = blocked;
+  return meshes;
+}
+
+bool xDentureReconstruction::AreBlockoutSurfacesDefined() {
+  if (blockouts.empty()) return false;
+  for (auto& entry : blockouts)
+    if (!entry.second->GetBlockoutSurface()) return false;
+  return true;
+}
+
+void xDentureReconstruction::CreateBlockoutModels() {
+  std::vector<std::shared_ptr<xVisualObject>> made;
+  for (auto& entry : blockouts) {
+    xBlockoutReconstruction& blockout = *entry.second;
+    if (xMeshLabel* model = blockout.GetModel())
+      if (std::shared_ptr<xMeshLabel> mesh = blockout.CreateBlockoutModel(model)) made.push_back(mesh);
+  }
+  if (!made.empty()) AddObjectsAndSelect(made);
+}
+
+void xDentureReconstruction::DeleteBlockoutModels() {
+  for (auto& entry : blockouts) DeleteBlockoutModel(*entry.second);
 }
 
 xDenture* xDentureReconstruction::GetDenture(int jaw) {
@@ -104,13 +123,16 @@ void xDentureReconstruction::DeleteDentures() {
 bool xDentureReconstruction::CanGoNext(QString& message, int option) {
   message.clear();
   switch (GetWizardStep()) {
+    case 0:
+      if (AreBlockoutSurfacesDefined()) return true;
+      message = MissingBlockoutSurfacesMessage();
+      return false;
     case 1:
       return CheckLandmarkStep(message);
     case 3:
       if (AreDentureBasesDefined()) return true;
       message = QCoreApplication::translate("xDentureReconstruction", "Denture bases have to be defined first.");
       return false;
-    case 0:
     case 2:
     case 4:
     case 5:
@@ -132,6 +154,11 @@ void xDentureReconstruction::NextStep(int) {
   SwitchCADToolOff();
   const int from = GetWizardStep();
   wizardStep = from + 1;
+  // The surfaces have served their purpose once each jaw has its blockout model.
+  if (from == 0) {
+    CreateBlockoutModels();
+    for (auto& entry : blockouts) entry.second->RemoveBlockoutSurface();
+  }
   if (from == 1) {
     PlaceDentureTeeth();
     UpdateCrownsAfterPlacement();
@@ -161,6 +188,7 @@ void xDentureReconstruction::PreviousStep() {
   const int from = GetWizardStep();
   if (from <= 0) return UpdateCADViews();
   wizardStep = from - 1;
+  if (from == 1) DeleteBlockoutModels();
   if (from == 2) DeleteCrowns();
   if (from == 3) DeleteDentures();
   for (auto& entry : dentures) {

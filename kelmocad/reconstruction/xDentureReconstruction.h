@@ -36,7 +36,8 @@ class xDentureReconstruction : public xReconstructionRecord,
     const std::vector<xToothInfo*> lower = GetTeethOfJaw(0);
     return PickLandmarkTeeth(upper.size() > lower.size() ? upper : lower);
   }
-  std::map<int, xMeshLabel*> GetJawMeshes() const override { return JawModelsOf(*this, GetLandmarkTeeth()); }
+  // Each landmark jaw's blockout model, or its model while it has none.
+  std::map<int, xMeshLabel*> GetJawMeshes() const override;
 
   // For each jaw, mandible first, that has teeth and a model (an imported object of kind 0 of
   // that jaw): a jaw without a blockout gets a new one when `create` is set and is skipped
@@ -46,6 +47,13 @@ class xDentureReconstruction : public xReconstructionRecord,
   // The blockout of the jaw (0 mandible, 1 maxilla), null without one.
   xBlockoutReconstruction* GetBlockout(int jaw) const;
   const std::map<int, std::unique_ptr<xBlockoutReconstruction>>& GetBlockouts() const { return blockouts; }
+  // There is a blockout and each one has its surface.
+  bool AreBlockoutSurfacesDefined();
+  // Each blockout with a model and a surface makes its blockout model; all are added and
+  // selected together.
+  void CreateBlockoutModels();
+  // Each blockout's model leaves the document.
+  void DeleteBlockoutModels();
 
   // The jaw's denture (0 mandible, 1 maxilla), made on first use; null for a jaw without teeth.
   xDenture* GetDenture(int jaw);
@@ -60,8 +68,10 @@ class xDentureReconstruction : public xReconstructionRecord,
   // The loaded blockouts get their operations (none is made).
   void AfterRead(xLoadProject* project) override;
 
-  // The step machine, steps 0-8: "Blockout" (0) goes straight on, "Teeth Landmark" (1) waits for
-  // the landmarks and leaving it places the library teeth (Back to it deletes them), leaving
+  // The step machine, steps 0-8: "Blockout" (0) waits for every jaw's blockout surface and
+  // leaving it turns each into the jaw's blockout model and drops the surfaces (Back to it
+  // deletes the models), "Teeth Landmark" (1) waits for the landmarks on the blockout models and
+  // leaving it places the library teeth (Back to it deletes them), leaving
   // "Teeth Placement" (2) gives each jaw with teeth its denture, "Denture Base" (3) waits for every
   // denture's base, leaving it turns the teeth's axes into their insertion directions, and Back
   // from it deletes the dentures with their bases; "Teeth Insert Direction" (4), "Gingival Attachment" (5), "Gingigva Freeform" (6),
@@ -73,6 +83,10 @@ class xDentureReconstruction : public xReconstructionRecord,
   void PreviousStep() override;
   void SetWizardStep(int step) { wizardStep = step; }
   bool CanGoNext(QString& message, int option) override;
+  // Each jaw's model and blockout surface at "Blockout", its blockout model from then on, the
+  // placed teeth from "Teeth Placement", the bases from "Denture Base", and at the final step the
+  // reduced crowns in place of their teeth (xLandmarkWorkflowVisibility.cpp).
+  void ApplyStepVisibility(int step) override;
   // Every jaw with teeth has its denture, and each denture its base object.
   bool AreDentureBasesDefined();
   // Each denture's base leaves the document, then the dentures go.

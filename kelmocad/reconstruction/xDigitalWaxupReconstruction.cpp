@@ -1,6 +1,5 @@
 #include "xDigitalWaxupReconstruction.h"
 
-#include "xBlockoutParameters.h"
 #include "xDentureRecordIO.h"
 #include "xLandmarkTeethPlacement.h"
 #include "xMeshLabel.h"
@@ -24,21 +23,19 @@ std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
   };
   made->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
   made->TeethObjectsProvider = [this] { return GetToothObjectIds(); };
-  // The waxup keeps no blockout settings: the blockout's default retention.
-  made->RetentionProvider = [] { return xBlockoutParameters{}.Retention; };
+  // The undercut the base may keep is the one the blockout was built with.
+  made->RetentionProvider = [this] { return GetParameters().Retention; };
   return made;
 }
 
 QDomElement xDigitalWaxupReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
-  QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
-  WriteToothMeshes(doc, element);
+  QDomElement element = xCrownBridgeMockupReconstruction::WriteData(doc, parent, project);
   if (denture) WriteDentureRecord(doc, element, *denture, project);
   return element;
 }
 
 bool xDigitalWaxupReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
-  if (bool ok = true; ReadToothMeshKey(element, ok)) return ok;
-  if (element.tagName() != QLatin1String("Denture")) return xReconstructionRecord::ReadData(element, project);
+  if (element.tagName() != QLatin1String("Denture")) return xCrownBridgeMockupReconstruction::ReadData(element, project);
   std::unique_ptr<xDenture> read = MakeDenture();
   if (!ReadDentureRecord(element, *read, project)) return false;
   denture = std::move(read);
@@ -71,13 +68,13 @@ void xDigitalWaxupReconstruction::DeleteDentureBase() {
 bool xDigitalWaxupReconstruction::CanGoNext(QString& message, int option) {
   message.clear();
   switch (GetWizardStep()) {
+    case 0:
     case 1:
-      return CheckLandmarkStep(message);
+      return CanLeaveSharedStep(GetWizardStep(), message);
     case 3:
       if (HasDentureBase()) return true;
       message = QCoreApplication::translate("xDigitalWaxupReconstruction", "Denture bases have to be defined first.");
       return false;
-    case 0:
     case 2:
     case 4:
     case 5:
@@ -92,10 +89,7 @@ void xDigitalWaxupReconstruction::NextStep(int) {
   SwitchCADToolOff();
   const int from = GetWizardStep();
   wizardStep = from + 1;
-  if (from == 1) {
-    PlaceLibraryTeeth();
-    UpdateCrownsAfterPlacement();
-  }
+  LeaveSharedStep(from);
   // The gingiva base step works on the denture.
   if (from == 2) GetDenture();
   if (from == 3) SetCrownInsertDirections();
@@ -118,7 +112,7 @@ void xDigitalWaxupReconstruction::PreviousStep() {
   const int from = GetWizardStep();
   if (from <= 0) return UpdateCADViews();
   wizardStep = from - 1;
-  if (from == 2) DeleteCrowns();
+  ReturnFromSharedStep(from);
   if (from == 3 && denture) {
     DeleteDentureBase();
     denture.reset();
@@ -132,13 +126,4 @@ void xDigitalWaxupReconstruction::PreviousStep() {
   UpdateCADViews();
 }
 
-void xDigitalWaxupReconstruction::PlaceLibraryTeeth() { PlaceWaxupTeeth(*this, *this, FindObjectByType(0, GetJaw())); }
-
-void xDigitalWaxupReconstruction::UpdateCrownsAfterPlacement() { UpdateToothMeshesAfterPlacement(*this, *this); }
-
 void xDigitalWaxupReconstruction::SetCrownInsertDirections() { SetToothMeshInsertDirections(*this); }
-
-void xDigitalWaxupReconstruction::DeleteCrowns() {
-  DeleteTeethChain();
-  DeleteToothMeshes();
-}

@@ -60,9 +60,6 @@ PanelMaker Modelation(bool freeform) {
   return [freeform](xReconstruction& r) -> QWidget* { return new TCrownBridgeModelationWidget(&r, freeform); };
 }
 
-// A step whose panel has not come yet: its title, no panel.
-QWidget* NoPanel(xReconstruction&) { return nullptr; }
-
 // The mock-up's steps so far: its record runs steps 0 to 2 until the later ones come.
 void BuildLandmarkWorkflowStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 
@@ -210,7 +207,7 @@ void BuildDigitalWaxupStep(xReconstruction& reconstruction, QString& title, QWid
 namespace {
 
 void BuildLandmarkWorkflowStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), NoPanel},
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), Blockout},
          {{1}, QT_TRANSLATE_NOOP("QObject", "Teeth Landmark"), Make<TCrownBridgeMockupTeethLandmarkWidget>()},
          {{2}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()}},
         reconstruction, title, panel);

@@ -9,6 +9,7 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
+#include "xCrownBridgeMockupReconstruction.h"
 #include "xDentureReconstruction.h"
 #include "xDigitalWaxupReconstruction.h"
 #include "xLandmarkTeethPlacement.h"
@@ -300,6 +301,15 @@ TEST(LandmarkTeethPlacement, TheDigitalWaxupFitsThreeLandmarksByASimilarityAndTu
     vtkMath::Normalize(v->data());
   }
   EXPECT_NEAR(vtkMath::Dot(mean.data(), n.data()), 1.0, 1e-5);
+
+  // The mock-up places its teeth by the same rule.
+  auto mockup = f.MakeRecord<xCrownBridgeMockupReconstruction>(11, teeth, landmarks);
+  mockup->NextStep(0);
+  ASSERT_EQ(mockup->GetToothMeshIds().size(), teeth.size());
+  for (const std::string& fdi : teeth) {
+    SCOPED_TRACE(fdi);
+    ExpectNear(CentreOf(*f.Label(*mockup, *mockup, fdi)), CentreOf(*f.Label(*record, *record, fdi)), 1e-6, "as the waxup's");
+  }
 }
 
 // Back from "Teeth Placement" deletes the placed teeth and the chain; Next places a fresh set.
@@ -309,6 +319,7 @@ TEST(LandmarkTeethPlacement, BackFromTeethPlacementDeletesTheTeethAndALibraryMis
   ASSERT_TRUE(f.made);
   auto denture = f.MakeRecord<xDentureReconstruction>(14, kThreeTeeth, kTwoLandmarks);
   auto waxup = f.MakeRecord<xDigitalWaxupReconstruction>(15, kThreeTeeth, kTwoLandmarks);
+  auto mockup = f.MakeRecord<xCrownBridgeMockupReconstruction>(11, kThreeTeeth, kTwoLandmarks);
   const size_t objects = f.runtime.document->GetObjects().size();
   auto Walk = [&](xReconstructionRecord& record, const xToothMeshes& meshes) {
     record.NextStep(0);
@@ -332,6 +343,10 @@ TEST(LandmarkTeethPlacement, BackFromTeethPlacementDeletesTheTeethAndALibraryMis
   {
     SCOPED_TRACE("digital waxup");
     Walk(*waxup, *waxup);
+  }
+  {
+    SCOPED_TRACE("mock-up");
+    Walk(*mockup, *mockup);
   }
 
   auto unknown = f.MakeRecord<xDentureReconstruction>(14, kThreeTeeth, kTwoLandmarks, "{not installed}");
@@ -357,4 +372,10 @@ TEST(LandmarkTeethPlacement, ASavedProjectReopensWithItsPlacedTeeth) {
   ASSERT_TRUE(LoadRecord(SaveRecord(*waxup, folder.path()), folder.path(), reopenedWaxup));
   EXPECT_EQ(reopenedWaxup.GetToothMeshIds(), waxup->GetToothMeshIds());
   EXPECT_EQ(reopenedWaxup.GetToothMeshIds().size(), 3u);
+  auto mockup = f.MakeRecord<xCrownBridgeMockupReconstruction>(11, kThreeTeeth, kTwoLandmarks);
+  mockup->NextStep(0);
+  xCrownBridgeMockupReconstruction reopenedMockup;
+  ASSERT_TRUE(LoadRecord(SaveRecord(*mockup, folder.path()), folder.path(), reopenedMockup));
+  EXPECT_EQ(reopenedMockup.GetToothMeshIds(), mockup->GetToothMeshIds());
+  EXPECT_EQ(reopenedMockup.GetToothMeshIds().size(), 3u);
 }

@@ -78,8 +78,7 @@ TEST(TeethLandmarks, LandmarkTeethAndTheirMarginLines) {
       auto* landmarks = dynamic_cast<xITeethLandmarkReconstruction*>(record.get());
       ASSERT_NE(landmarks, nullptr);
       if (auto* r = dynamic_cast<xDentureReconstruction*>(record.get())) Fill(*r, c);
-      if (auto* r = dynamic_cast<xCrownBridgeMockupReconstruction*>(record.get())) Fill(*r, c);
-      if (auto* r = dynamic_cast<xDigitalWaxupReconstruction*>(record.get())) Fill(*r, c);
+      if (auto* r = dynamic_cast<xCrownBridgeMockupReconstruction*>(record.get())) Fill(*r, c);  // and the waxup
       EXPECT_EQ(Names(landmarks->GetLandmarkTeeth()), c.expected);
       EXPECT_EQ(landmarks->AreLandmarksDefined(), c.defined);
     }
@@ -89,8 +88,15 @@ TEST(TeethLandmarks, LandmarkTeethAndTheirMarginLines) {
 TEST(TeethLandmarks, StepOneAsksForTheLandmarks) {
   xDentureReconstruction denture;
   QString message = "stale";
-  denture.CanGoNext(message, 0);
-  EXPECT_TRUE(message.isEmpty()) << "other steps keep the least workflow's answer";
+  EXPECT_FALSE(denture.CanGoNext(message, 0)) << "no blockout, no surface";
+  EXPECT_EQ(message, QStringLiteral("Blockout surfaces have to be created first."));
+  xCrownBridgeMockupReconstruction mockup;
+  xDigitalWaxupReconstruction waxup;
+  for (xReconstructionRecord* record : std::vector<xReconstructionRecord*>{&mockup, &waxup}) {
+    message = "stale";
+    EXPECT_FALSE(record->CanGoNext(message, 0));
+    EXPECT_EQ(message, QStringLiteral("Blockout surface has to be created first."));
+  }
   QDomDocument doc;
   QDomElement root = doc.createElement("Root");
   const std::int32_t one = 1;

@@ -5,6 +5,7 @@
 // the final step ends the workflow on the project set-up page.  The seven denture panels share
 // one form and differ only in their names and tools; steps the lists do not know give nothing.
 
+#include "BlockoutSurfaces.h"
 #include "CrownBridgeStepLists.h"
 #include "TActiveToolWidget.h"
 #include "TDentureWizard.h"
@@ -121,6 +122,13 @@ void WalkTheWorkflow(int kind, int page, const std::vector<Step>& steps,
       EXPECT_NE(f.runtime.mode->GetActiveWidget(), lastTool) << "a tool of its own for each step";
       lastTool = f.runtime.mode->GetActiveWidget();
     }
+    if (i == 0) {
+      f.messages.Clear();
+      EXPECT_FALSE(f.wizard->Next(next, 0)) << "the blockout comes first";
+      ASSERT_FALSE(f.messages.Messages().empty());
+      EXPECT_EQ(f.messages.Messages().back().text, blockout_steps::MissingSurfaceText(*f.record));
+      blockout_steps::BuildBlockoutSurfaces(*f.record);
+    }
     if (i == 1) {
       EXPECT_FALSE(f.wizard->Next(next, 0)) << "the landmarks come first";
       auto* landmarks = dynamic_cast<xTeethLandmarkWidget*>(f.runtime.mode->GetActiveWidget());
@@ -170,7 +178,7 @@ TEST(DentureWorkflowSteps, TheDentureWorkflowRunsFromBlockoutToTheFinalFreeform)
 TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFreeform) {
   WalkTheWorkflow<TDigitalWaxupWizard, xDigitalWaxupReconstruction>(
       15, 48,
-      {{"Blockout", "TILProvisionalBlockoutWidget", 0},
+      {{"Blockout", "TILProvisionalBlockoutWidget", 68},
        {"Teeth Landmark", "TCrownBridgeMockupTeethLandmarkWidget", 77},
        {"Teeth Placement", "TCrownBridgeTeethPlacementWidget", 5},
        {"Gingiva Base", "TDigitalWaxupGingivaBaseWidget", 79},
@@ -205,6 +213,7 @@ TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
   f.runtime.document->GetObjects().push_back(
       std::make_shared<xMeshLabel>(QStringLiteral("36"), 5, toothId, triangles->GetOutput(), false));
   f.record->SetToothMesh(*tooth, toothId);
+  blockout_steps::BuildBlockoutSurfaces(*f.record);
   for (int step = 0; step < 8; ++step) {
     SCOPED_TRACE(step);
     if (step == 1) {
@@ -251,6 +260,7 @@ TEST(DentureWorkflowSteps, TheLibraryTeethPlacedByTheWizardCarryTheGingiva) {
   int next = -1;
   ASSERT_TRUE(f.wizard->Start(next));
   f.wizard->show();
+  blockout_steps::BuildBlockoutSurfaces(*f.record);
   ASSERT_TRUE(f.wizard->Next(next, 0));
   auto* landmarks = dynamic_cast<xTeethLandmarkWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(landmarks, nullptr);

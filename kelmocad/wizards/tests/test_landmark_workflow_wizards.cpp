@@ -3,6 +3,7 @@
 // refused there with the step's message until the tool has placed every landmark, then goes on
 // to "Teeth Placement"; Back returns to the landmarks.  Without a model on the teeth's jaw the
 // landmark step's tool is refused with its message and the wizard stays.
+#include "BlockoutSurfaces.h"
 #include "TCrownBridgeMockupWizard.h"
 #include "TDentureWizard.h"
 #include "TDigitalWaxupWizard.h"
@@ -52,6 +53,7 @@ void WalkThroughTheLandmarks(int kind, int page) {
   EXPECT_EQ(next, page);
   f.wizard->show();
   EXPECT_EQ(f.infoTitle->text(), "Blockout");
+  blockout_steps::BuildBlockoutSurfaces(*f.record);
   ASSERT_TRUE(f.wizard->Next(next, 0));
   EXPECT_EQ(f.record->GetWizardStep(), 1);
   EXPECT_EQ(f.infoTitle->text(), "Teeth Landmark");

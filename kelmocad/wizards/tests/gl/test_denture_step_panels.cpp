@@ -11,17 +11,22 @@
 #include "../../../tools/tests/gl/CADViewScene.h"
 
 #include "TActiveToolWidget.h"
+#include "TCrownBridgeMockupWizard.h"
+#include "TILProvisionalBlockoutWidget.h"
 #include "TDentureBaseWidget.h"
 #include "TDentureTeethInsertDirectionWidget.h"
 #include "TDentureWizard.h"
 #include "TDigitalWaxupGingivaBaseWidget.h"
 #include "TDigitalWaxupWizard.h"
 #include "TToolButton.h"
+#include "xCrownBridgeMockupReconstruction.h"
 #include "xDenture.h"
 #include "xDentureReconstruction.h"
 #include "xDentureWidget.h"
 #include "xDigitalWaxupReconstruction.h"
 #include "xDigitalWaxupWidget.h"
+#include "xILProvisionalBlockoutParams.h"
+#include "xILProvisionalBlockoutWidget.h"
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xToolFactory.h"
@@ -203,4 +208,70 @@ TEST(DentureStepPanels, TheDentureBaseStepGeneratesAndDeletesTheBaseFromItsPanel
 TEST(DentureStepPanels, TheGingivaBaseStepGeneratesAndDeletesTheBaseFromItsPanel) {
   WalkTheBaseStep<TDigitalWaxupWizard, xDigitalWaxupReconstruction, TDigitalWaxupGingivaBaseWidget,
                   xDigitalWaxupWidget>(15, 79, "Gingiva Base", "Insert Direction", "digital_waxup_step_base.png");
+}
+
+// The mock-up's and the digital waxup's "Blockout" as a user walks it: the panel starts the
+// blockout tool (68) on the record; Next is refused until the panel's "Generate Blockout Surface"
+// has built the surface; Next then shows "Teeth Landmark" over the blockout model alone (kind 57,
+// the model and surface hidden), where the landmarks lie; Back removes both blockout objects and
+// starts the tool again for a new surface.  The landmark view is saved as "<kind>_blockout_model.png".
+template <class Wizard, class Record>
+void WalkTheBlockoutStep(int kind, const char* shot) {
+  BaseStepWalk<Wizard, Record> f(kind);
+  int page = -1;
+  ASSERT_TRUE(f.wizard->Start(page));
+  f.wizard->show();
+  EXPECT_EQ(f.infoTitle->text(), "Blockout");
+  ASSERT_NE(qobject_cast<TILProvisionalBlockoutWidget*>(f.wizard->GetStepPanel()), nullptr);
+  ASSERT_EQ(f.Tool(), 68) << "the panel starts the blockout tool";
+  auto* tool = dynamic_cast<xILProvisionalBlockoutWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  f.Frame(14);
+  tool->OnViewEvent(f.view, 2);
+  f.Render();
+  xVisualObject* model = f.record->GetModel();
+  ASSERT_NE(model, nullptr);
+  const bool modelShownAtFirst = model->IsVisible();
+
+  EXPECT_FALSE(f.wizard->Next(page, 0));
+  EXPECT_EQ(f.record->GetWizardStep(), 0);
+  ASSERT_FALSE(f.messages.Messages().empty());
+  EXPECT_EQ(f.messages.Messages().back().text, "Blockout surface has to be created first.");
+
+  tool->GetParams()->AnticipateMilling.Set(false);  // no milling pass: the surface alone
+  ASSERT_NE(f.Button("Generate Blockout Surface"), nullptr) << "the tool's controls are on the panel";
+  f.Button("Generate Blockout Surface")->click();
+  QCoreApplication::processEvents();
+  xVisualObject* surface = f.record->GetBlockoutSurface();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(model->IsVisible()) << "the model under its surface";
+
+  ASSERT_TRUE(f.wizard->Next(page, 0));
+  EXPECT_EQ(f.record->GetWizardStep(), 1);
+  EXPECT_EQ(f.infoTitle->text(), "Teeth Landmark");
+  EXPECT_EQ(f.Tool(), 77);
+  xVisualObject* blocked = f.runtime.document->FindObject(f.record->BlockoutModelId);
+  ASSERT_NE(blocked, nullptr);
+  EXPECT_EQ(blocked->GetKind(), 57);
+  EXPECT_TRUE(blocked->IsVisible());
+  EXPECT_FALSE(model->IsVisible());
+  EXPECT_FALSE(surface->IsVisible());
+  EXPECT_EQ(f.record->GetJawMeshes().at(0), blocked) << "the landmarks lie on the blockout model";
+  f.Render();
+  EXPECT_TRUE(static_cast<QOpenGLWidget*>(f.view)->grabFramebuffer().save(shot));
+
+  const int surfaceId = f.record->BlockoutSurfaceId;
+  const int blockedId = f.record->BlockoutModelId;
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(f.record->GetWizardStep(), 0);
+  EXPECT_EQ(f.runtime.document->FindObject(surfaceId), nullptr);
+  EXPECT_EQ(f.runtime.document->FindObject(blockedId), nullptr);
+  EXPECT_EQ(f.Tool(), 68) << "the tool again, for a new surface";
+  EXPECT_EQ(model->IsVisible(), modelShownAtFirst) << "the step as it first showed";
+  EXPECT_FALSE(f.wizard->Next(page, 0));
+}
+
+TEST(DentureStepPanels, TheMockupBlockoutStepMakesTheBlockoutModelTheLandmarksLieOn) {
+  WalkTheBlockoutStep<TCrownBridgeMockupWizard, xCrownBridgeMockupReconstruction>(11, "mockup_blockout_model.png");
+  WalkTheBlockoutStep<TDigitalWaxupWizard, xDigitalWaxupReconstruction>(15, "digital_waxup_blockout_model.png");
 }
