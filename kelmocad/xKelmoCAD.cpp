@@ -356,17 +356,32 @@ bool xKelmoCAD::ResetCamera() { return IsCreated() && xDocument::ResetCamera3D(n
 void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int width, int height) {
   // The rectangle is what the panels leave free: the orientation cube keeps its corner.
   if (cubeIndicator && width > 0) SetOrientationCubeArea(cubeIndicator, QRect(left, top, width, height));
+  viewCentre = {x, y, QRect(left, top, width, height)};
+  ApplyViewWindowCenter();
+}
+
+void xKelmoCAD::ApplyViewWindowCenter() {
   x3DViewWidget* view = RunningView(IsCreated());
   vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
   vtkCamera* camera = renderer ? renderer->GetActiveCamera() : nullptr;
   if (!camera) return;
-  if (width <= 0) {
-    camera->SetWindowCenter(x, y);
+  const QRect& free = viewCentre.free;
+  if (free.width() <= 0) {
+    camera->SetWindowCenter(viewCentre.x, viewCentre.y);
+    return;
+  }
+  // The free rectangle is measured on the central area, which the 3D view covers only when it is
+  // the layout's one view.  Beside the slice views it is a quarter of that area: measured against
+  // its size the centre fell outside the view and the scene out of sight, so it centres on itself.
+  const std::vector<int> shown = viewLayout ? xViewLayout::GetLayoutViews(viewLayout->GetLayoutType()) : std::vector<int>{0};
+  if (shown.size() != 1 || shown.front() != 0) {
+    camera->SetWindowCenter(0.0, 0.0);
     return;
   }
   const int* size = view->GetRenderWindow() ? view->GetRenderWindow()->GetSize() : nullptr;
   const double w = size && size[0] > 0 ? size[0] : 1.0, h = size && size[1] > 0 ? size[1] : 1.0;
-  camera->SetWindowCenter(-2.0 * ((left + width / 2.0) / w - 0.5), 2.0 * ((top + height / 2.0) / h - 0.5));
+  camera->SetWindowCenter(-2.0 * ((free.left() + free.width() / 2.0) / w - 0.5),
+                          2.0 * ((free.top() + free.height() / 2.0) / h - 0.5));
 }
 
 TObjectsTreeListWidget* xKelmoCAD::GetObjectsTreePanel() const { return objectsTree; }

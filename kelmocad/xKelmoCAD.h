@@ -33,6 +33,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -306,6 +307,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Centres the scene in the rectangle (left, top, width, height) of the 3D view; with a width
   // not above 0 the window centre becomes (x, y).
   void SetViewWindowCenter(double x, double y, int left, int top, int width, int height);
+  // The last centre set, again for the CAD layout now shown: the 3D view alone takes the
+  // rectangle, a 3D view beside slice views its own centre.
+  void ApplyViewWindowCenter();
   // Places the objects tree (250 x 400 at the right edge) and the sectional view panel left of it.
   void LayoutPanels();
   // The two panels of the reconstruction layouts; null in other layouts and when stopped.
@@ -375,6 +379,12 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   QPointer<TObjectsTreeListWidget> objectsTree;
   QPointer<TCADSectionalViewWidget> sectionalView;
   QPointer<TCubeIndicator> cubeIndicator;
+  // The 3D view's centre as the window arrangement last gave it (SetViewWindowCenter).
+  struct ViewCentre {
+    double x = 0.0;
+    double y = 0.0;
+    QRect free;
+  } viewCentre;
   QString projectFolder;
   QString projectName;
   std::function<void(int)> wizardNext;

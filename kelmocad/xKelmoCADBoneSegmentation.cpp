@@ -52,6 +52,8 @@ int xKelmoCAD::StartBoneSegmentationStepTool() {
   xBoneSegmentationReconstruction* workflow = GetBoneSegmentation();
   if (!workflow) return 0;
   const int step = workflow->GetWizardStep();
+  // The step may have switched between the 3D view alone and the 3D view beside the slices.
+  ApplyViewWindowCenter();
   const int wanted = step == 0 ? kBoneSegmentationTool : step == 2 ? kBoneGraftTool : 0;
   // A tool already running on the step keeps its working images.
   if (GetCurrentToolId() == wanted) return wanted;
