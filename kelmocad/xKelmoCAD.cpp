@@ -370,18 +370,28 @@ void xKelmoCAD::ApplyViewWindowCenter() {
     camera->SetWindowCenter(viewCentre.x, viewCentre.y);
     return;
   }
-  // The free rectangle is measured on the central area, which the 3D view covers only when it is
-  // the layout's one view.  Beside the slice views it is a quarter of that area: measured against
-  // its size the centre fell outside the view and the scene out of sight, so it centres on itself.
-  const std::vector<int> shown = viewLayout ? xViewLayout::GetLayoutViews(viewLayout->GetLayoutType()) : std::vector<int>{0};
-  if (shown.size() != 1 || shown.front() != 0) {
+  // The free rectangle is measured on the layout's viewport, which the 3D view covers only when it
+  // is the layout's one view.  Beside the slice views it is a quarter of it: the rectangle is taken
+  // where it overlaps that quarter, in the quarter's own coordinates; measured against the quarter's
+  // size as it stood, the centre fell outside the view and the scene out of sight.
+  QRect area = free;
+  const QRect viewport = viewLayout ? viewLayout->GetViewport() : QRect();
+  if (viewLayout && viewport.isValid()) {
+    const auto placed =
+        xViewLayout::Arrangement(viewLayout->GetLayoutType(), viewport, GetCADDefaults()->GetViewSpacing());
+    const auto own = placed.find(0);
+    if (own != placed.end())
+      area = free.translated(viewport.topLeft() - own->second.topLeft())
+                 .intersected(QRect(QPoint(0, 0), own->second.size()));
+  }
+  if (area.isEmpty()) {
     camera->SetWindowCenter(0.0, 0.0);
     return;
   }
   const int* size = view->GetRenderWindow() ? view->GetRenderWindow()->GetSize() : nullptr;
   const double w = size && size[0] > 0 ? size[0] : 1.0, h = size && size[1] > 0 ? size[1] : 1.0;
-  camera->SetWindowCenter(-2.0 * ((free.left() + free.width() / 2.0) / w - 0.5),
-                          2.0 * ((free.top() + free.height() / 2.0) / h - 0.5));
+  camera->SetWindowCenter(-2.0 * ((area.left() + area.width() / 2.0) / w - 0.5),
+                          2.0 * ((area.top() + area.height() / 2.0) / h - 0.5));
 }
 
 TObjectsTreeListWidget* xKelmoCAD::GetObjectsTreePanel() const { return objectsTree; }

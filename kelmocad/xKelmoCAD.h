@@ -307,8 +307,8 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // Centres the scene in the rectangle (left, top, width, height) of the 3D view; with a width
   // not above 0 the window centre becomes (x, y).
   void SetViewWindowCenter(double x, double y, int left, int top, int width, int height);
-  // The last centre set, again for the CAD layout now shown: the 3D view alone takes the
-  // rectangle, a 3D view beside slice views its own centre.
+  // The last centre set, again for the CAD layout now shown: the 3D view alone takes the whole
+  // rectangle, a 3D view beside slice views the part of it that lies over the view.
   void ApplyViewWindowCenter();
   // Places the objects tree (250 x 400 at the right edge) and the sectional view panel left of it.
   void LayoutPanels();
