@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
@@ -218,4 +219,26 @@ TEST(BoneGraftTool, OutlineCreateUndoRedoAndDeleteByMouse) {
   params.InvokeResetRegion();
   EXPECT_EQ(OutlinePoints(*tool), 0);
   EXPECT_EQ(tool->GetParameterObjects().size(), 1u);
+}
+
+// A build that makes nothing (three outline points on one surface point) shows why and keeps the
+// outline and its controls, so the user can mend it; dropping it would leave neither an outline
+// nor "Delete Graft" to start one.
+TEST(BoneGraftTool, AFailedBuildKeepsTheOutline) {
+  GraftToolScene scene;
+  scene.workflow.NextStep(1);
+  xBoneGraftWidget* tool = scene.Open();
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->InvokeDeleteGraft();
+  ASSERT_NE(tool->GetContour(), nullptr);
+  vtkNew<vtkPoints> same;
+  for (int i = 0; i < 3; ++i) same->InsertNextPoint(0, 0, kBone);
+  tool->GetContour()->SetControlPoints(same);
+  ASSERT_EQ(OutlinePoints(*tool), 3);
+  tool->GetParams()->InvokeCreateGraft();
+  ASSERT_EQ(scene.messages.size(), 1);
+  EXPECT_TRUE(scene.messages[0].contains("could not be created")) << scene.messages[0].toStdString();
+  EXPECT_EQ(scene.workflow.GetCurrentGraft()->GetGraftObject(), nullptr);
+  EXPECT_EQ(OutlinePoints(*tool), 3);
+  EXPECT_EQ(States(*tool->GetParams()), kOutlining);
 }
