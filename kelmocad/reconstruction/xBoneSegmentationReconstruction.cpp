@@ -25,6 +25,16 @@ void UpdateViews() {
 
 void ShowGraftMessage(const QString& text) { vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Bone Graft"), text); }
 
+// The bone a new graft is built on: the selected bone, else the first (the largest).
+int ChooseGraftBase(xDocument* document) {
+  if (!document) return -1;
+  const std::vector<xVolumeLabel*> bones = document->GetVolumeLabelsOfKind(xBoneSegmentationReconstruction::kBoneKind);
+  for (xVisualObject* selected : document->GetSelection())
+    for (xVolumeLabel* bone : bones)
+      if (bone == selected) return bone->GetId();
+  return bones.empty() ? -1 : bones.front()->GetId();
+}
+
 void RemoveResult(xBoneGraft* graft) {
   if (graft && graft->GetGraftId() >= 0) xReconstruction::DeleteObject(graft->GetGraftId());
 }
@@ -71,6 +81,7 @@ void xBoneSegmentationReconstruction::NextStep(int option) {
     case 1:
       if (option == 1) {
         grafts.push_back(std::make_unique<xBoneGraft>());
+        grafts.back()->SetBaseId(ChooseGraftBase(GetDocument()));
         wizardStep = 2;
       }
       break;
@@ -152,7 +163,13 @@ void xBoneSegmentationReconstruction::ApplyGraft(const xVolumeFromMeshParams& pa
     return;
   }
   graft->SetGraftId(result->GetId());
-  AddObjectAndSelect(result);
+  // One undo group adds the graft, which then becomes the selection.
+  xDocument* document = GetDocument();
+  if (!document) return;
+  document->AddObject(result, true);
+  xDocument::ObjectSelection selection = document->GetSelection();
+  selection.push_back(result.get());
+  document->SetSelection(selection, nullptr, false);
 }
 
 void xBoneSegmentationReconstruction::ResetGraftResult() {

@@ -1,7 +1,7 @@
 #pragma once
 // xBoneSegmentationReconstruction: the bone segmentation workflow.  Step 0 segments the bones
 // (tool 60 writes them as kind 45 volume labels), step 1 ends the workflow or, with option 1,
-// starts a new bone graft (step 2, the graft current), step 3 shows the finished graft and goes
+// starts a new bone graft (step 2, the graft current, on the selected bone or else the first), step 3 shows the finished graft and goes
 // on to step 1 again.  Back drops what the step added: from 1 all grafts and their results, from
 // 2 the current graft, from 3 its result.  Steps 0, 1 and 3 show the 3D view beside the slice
 // views 1-3 (layout 6), step 2 the 3D view alone (layout 0).
@@ -42,7 +42,7 @@ class xBoneSegmentationReconstruction : public xReconstructionRecord {
   // nothing is added.  Without arguments the graft's own values serve.
   void ApplyGraft(const xVolumeFromMeshParams& parameters);
   void ApplyGraft();
-  // Removes the current graft's result (without undo) and forgets its id.
+  // Removes the current graft's result (an undo group of its own) and forgets its id.
   void ResetGraftResult();
   // The view layout of a step: 0 for step 2, else 6.
   static int LayoutOfStep(int step) { return step == 2 ? 0 : 6; }

@@ -1,7 +1,21 @@
 #pragma once
-// xBoneGraftWidget: the tool that builds a bone graft (tool id 80).
-// So far the least tool: it takes no input yet, and owns its parameter objects.
+// xBoneGraftWidget: the bone graft tool (tool id 80, "Reconstruction" a bone segmentation
+// workflow).  The user outlines, on the current graft's base bone, the region the graft covers
+// (an embedded xCurveWidget, closing off, scale 5, loaded from the graft's stored contour), sets
+// the graft's offset, thicknesses and smoothness and presses "Create Graft": the outline goes
+// into the graft record and the workflow builds the graft (added with undo).  "Delete Graft"
+// removes the built graft and starts an outline again from the stored contour; it also starts
+// the first outline, as the tool opens without one.  "Reset Region" clears the outline.
+//
+// Three states: no outline (every control shown), outlining (values enabled, "Reset Region" and
+// "Create Graft" shown) and graft made (values disabled, only "Delete Graft" shown, no outline).
+// The flags change through their setters' signals, so the panel follows without a rebuild.  An
+// undo or redo of "Create Graft" or "Delete Graft" brings the matching state back: the outline
+// when the graft is gone, the graft (taken by the record again) when it returns.
+//
+// @warning GUI thread only.
 
+#include "IxInputModeEvents.h"
 #include "xBoneGraftParams.h"
 #include "xWidget.h"
 
@@ -9,17 +23,57 @@
 
 #include <memory>
 
+class xBoneGraft;
+class xBoneSegmentationReconstruction;
+class xCurveWidget;
 class xObject;
 
-class xBoneGraftWidget : public xWidget {
+class xBoneGraftWidget : public xWidget, public IxUndoManagerEvent {
  public:
-  explicit xBoneGraftWidget(xObject* params) : xWidget(false) { (void)params; }
-  QString GetTitle() const override { return QObject::tr("Bone Graft"); }
+  explicit xBoneGraftWidget(xObject* params);
+  ~xBoneGraftWidget() override;
 
- public:
-  // The parameter objects it owns, with their titles, in the order it makes them.
-  ParameterList GetParameterObjects() const override { return {{GetTitle(), boneGraftParams.get()}}; }
+  // Shown by the tool panel as a group without header.
+  QString GetTitle() const override { return QObject::tr("Append"); }
+  ParameterList GetParameterObjects() const override;
+
+  xBoneGraftParams* GetParams() const { return boneGraftParams.get(); }
+  xCurveWidget* GetContour() const { return contour.get(); }
+  xBoneSegmentationReconstruction* GetReconstruction() const { return reconstruction; }
+
+  // A new outline on the current graft's base bone, from the graft's stored contour, when the
+  // graft has its base and no result yet; otherwise the outline stays as it is.
+  void StartContour();
+  // "Create Graft": with three or more outline points, stores them in the graft record and
+  // builds the graft; the outline goes once the graft exists (a failed build keeps it).
+  void CreateGraft();
+  // "Delete Graft": the built graft leaves the document, and a new outline starts.
+  void DeleteGraft();
+  // The enable and visible flags of the three states.
+  void UpdateParamStates();
+
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
+  void OnViewEvent(xViewWidget* view, int code) override;
+
+  void OnUndoChange(IxUndoManagerEvent* sender) override;
+  void OnAddUndo(IxUndoManagerEvent* sender) override { (void)sender; }
+
+ protected:
+  std::vector<std::shared_ptr<xWidget>> GetSubTools() const override;
 
  private:
+  xBoneGraft* CurrentGraft() const;
+  bool IsGraftMade() const;
+  void UpdateViews() const;
+
   std::unique_ptr<xBoneGraftParams> boneGraftParams = std::make_unique<xBoneGraftParams>();
+  std::shared_ptr<xCurveWidget> contour;
+  xBoneSegmentationReconstruction* reconstruction = nullptr;
+  // The graft's existence the flags were last set for, to see what an undo changed.
+  bool shownMade = false;
+  // The id of the graft last made here, which an undo of "Delete Graft" brings back.
+  int lastGraftId = -1;
+  // Set while the tool itself builds or removes a graft.
+  bool changing = false;
 };

@@ -120,13 +120,19 @@ void xBoneSegmentationWidget::ImageSpacing() {
   workingSpacing = WorkingSpacing(ctSpacing, params->SegmentationQuality.GetValue());
   if (xCADLog* log = GetCADLog())
     log->Write(WorkingSpacingLogLine(workingSpacing, SmallestSpacing(ctSpacing)).toStdString(), true);
-  workingCt = AsShort(ResampleToWorkingGrid(ct, workingSpacing));
+  // The cubic resampling of a whole CT takes seconds: the user sees it working.
+  RunTaskWithProgressDialog(
+      [&] {
+        workingCt = AsShort(ResampleToWorkingGrid(ct, workingSpacing));
+        if (!workingCt) return;
+        mask = MakeClearedImage(workingCt, VTK_UNSIGNED_CHAR);
+        maskSmooth = MakeClearedImage(workingCt, VTK_SHORT);
+        seeds = MakeClearedImage(workingCt, VTK_UNSIGNED_CHAR);
+      },
+      QObject::tr("Image Resampling"));
   if (!workingCt) return;
   workingCt->GetDimensions(workingDimensions);
   workingCt->GetOrigin(workingOrigin);
-  mask = MakeClearedImage(workingCt, VTK_UNSIGNED_CHAR);
-  maskSmooth = MakeClearedImage(workingCt, VTK_SHORT);
-  seeds = MakeClearedImage(workingCt, VTK_UNSIGNED_CHAR);
   lookupTable = vtkSmartPointer<vtkLookupTable>::New();
   xResliceData* reslice = *GetResliceDataSlot();
   for (const int v : kOverlayViews) {

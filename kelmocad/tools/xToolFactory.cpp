@@ -17,6 +17,7 @@
 #include "xBarAttachmentsWidget.h"
 #include "xBarConstructionWidget.h"
 #include "xBoneGraftWidget.h"
+#include "xBoneSegmentationReconstruction.h"
 #include "xBoneSegmentationWidget.h"
 #include "xBoundaryEdgesExtrudeWidget.h"
 #include "xBoundaryEdgesStraightenWidget.h"
@@ -249,7 +250,19 @@ bool xToolFactory::BuildTool(int id, xObject* params, std::unique_ptr<xWidget>& 
     }
     case 78: if (!reconstruction) return false; widget = Make<xDentureWidget>(params); return true;
     case 79: if (!reconstruction) return false; widget = Make<xDigitalWaxupWidget>(params); return true;
-    case 80: widget = Make<xBoneGraftWidget>(params); return true;
+    case 80: {
+      // The tool outlines and builds the workflow's current graft: without one there is nothing
+      // to work on.
+      const auto* workflow = dynamic_cast<xBoneSegmentationReconstruction*>(
+          vl::cad::AddressFromParam<xReconstruction>(params, "Reconstruction"));
+      if (!workflow) return false;
+      if (!workflow->GetCurrentGraft()) {
+        Refuse(QT_TRANSLATE_NOOP("xInputMode", "A bone graft has to be added first."));
+        return false;
+      }
+      widget = Make<xBoneGraftWidget>(params);
+      return true;
+    }
     default: return true;
   }
 }

@@ -21,7 +21,7 @@ QWidget* MakeDonePanel() {
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
   auto* hint = new QLabel(Tr(QT_TRANSLATE_NOOP("TBoneSegmentationWizard",
-                                               "Press Next to finish, or add a bone graft to a bone.")),
+                                               "Press Next to finish, or select a bone and add a bone graft to it.")),
                           panel);
   hint->setWordWrap(true);
   column->addWidget(hint);

@@ -50,6 +50,8 @@ void ForFaceNeighbours(const BoneFillVolume& v, std::size_t p, F&& f) {
 
 }  // namespace
 
+std::int16_t FarBackgroundScore(double distance) { return ClampShort(distance - 1000.0); }
+
 void CountRegionContacts(const std::vector<std::uint32_t>& ws, const std::vector<std::int16_t>& r,
                          const std::vector<std::uint8_t>& b, const BoneFillVolume& v, std::vector<int>& edge,
                          std::vector<int>& touch) {
@@ -104,7 +106,7 @@ std::vector<std::int16_t> FillBones(const std::vector<std::int16_t>& l, const st
     ParallelVoxels(n, [&](std::size_t i) {
       const double d2 = f.squaredDistance[i];
       const double b = far[i] ? 0.0 : (d2 >= NearestFeatureTransform::kNone ? 1e30 : RoundAway(100.0 * std::sqrt(d2) / k));
-      fromFar[i] = ClampShort(b - 1000.0);
+      fromFar[i] = FarBackgroundScore(b);
       relief[i] = b - 1000.0 >= 500.0 ? depth[i] : std::int16_t(-2000);
     });
   }

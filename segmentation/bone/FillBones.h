@@ -23,6 +23,11 @@ struct BoneFillVolume {
 std::vector<std::int16_t> FillBones(const std::vector<std::int16_t>& labels, const std::vector<std::int16_t>& ct,
                                     const BoneFillVolume& volume, int boneCount);
 
+// S of a voxel from its distance to the far background (in 1/200 mm): the distance less 1000 in
+// 16 bits; beyond about 168 mm (and with no far background at all) it stays at the largest value
+// instead of wrapping.
+std::int16_t FarBackgroundScore(double distance);
+
 // Per region of `regions` (0 .. regionCount): how many of its voxels border another region
 // (edge) and how many of those touch bone or lie inside a candidate area (touch).
 void CountRegionContacts(const std::vector<std::uint32_t>& regions, const std::vector<std::int16_t>& candidates,

@@ -39,8 +39,8 @@ TEST(BoneSegmentationReconstruction, StepsGraftsAndBack) {
   EXPECT_FALSE(r.CanGoNext(message, 0));
   EXPECT_EQ(message, "Bones have to be segmented first.");
   EXPECT_FALSE(r.CanGoBack());
-  w.runtime.document->AddObject(std::make_shared<xVolumeLabel>("Bone 0", 45, w.runtime.document->NextObjectId()),
-                                false);
+  const int boneId = w.runtime.document->NextObjectId();
+  w.runtime.document->AddObject(std::make_shared<xVolumeLabel>("Bone 0", 45, boneId), false);
   ASSERT_TRUE(w.Next(0));
   EXPECT_EQ(r.GetWizardStep(), 1);
   EXPECT_TRUE(r.IsFinalStep());
@@ -57,7 +57,7 @@ TEST(BoneSegmentationReconstruction, StepsGraftsAndBack) {
   ASSERT_TRUE(w.Next(1));
   EXPECT_EQ(r.GetWizardStep(), 2);
   ASSERT_EQ(r.GetGrafts().size(), 1u);
-  EXPECT_EQ(r.GetCurrentGraft()->GetBaseId(), -1);
+  EXPECT_EQ(r.GetCurrentGraft()->GetBaseId(), boneId) << "the new graft lies on the (only) bone";
   EXPECT_EQ(r.GetCurrentGraft()->GetGraftId(), -1);
   EXPECT_FALSE(r.CanGoNext(message, 0));
   EXPECT_EQ(message, "Bone graft has to be created first.");

@@ -141,3 +141,20 @@ TEST(NearestFeatureTransform, MatchesBruteForceAndFaceComponentsCount) {
   img[1] = 0;
   EXPECT_EQ((LabelFaceComponents<std::uint16_t>(img, 3, 3, 3).count), 2u);
 }
+
+// S, the distance from the far background less 1000 (in 1/200 mm), stays at the 16-bit top past
+// about 168 mm and where no far background exists, where it used to wrap to a large negative
+// value and pull its region's mean down.
+TEST(FillBones, TheFarBackgroundScoreIsClampedNotWrapped) {
+  const struct {
+    double distance;
+    int score;
+  } cases[] = {
+      {0.0, -1000}, {1000.0, 0}, {20000.0, 19000}, {33767.0, 32767}, {33768.0, 32767},
+      {200.0 * 200.0, 32767}, {1e30, 32767},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    EXPECT_EQ(FarBackgroundScore(c.distance), c.score);
+  }
+}

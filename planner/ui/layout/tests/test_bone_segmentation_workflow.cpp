@@ -1,14 +1,17 @@
 // The bone segmentation through the main window.  The CAD menu's entry opens its page (53) with
 // the CAD module in mode 4 and the bone segmentation tool running; the wizard bar's Next and Back
 // (and the step panel's "Add Bone Graft") cross the steps with their tools, view layouts, titles
-// and refusals; Next in step 1 finishes, the module's save question writes ".bspr"/".bsbd", and
+// and refusals, the graft step passed once the graft tool built a graft on the bone; Next in step 1
+// finishes, the module's save question writes ".bspr"/".bsbd", and
 // the entry chosen again reads them back: the step and the bone come back.
 #include "LayoutSwitchHost.h"
 
 #include "TBoneSegmentationWizard.h"
 #include "TLayoutType.h"
 #include "TfrmMainForm.h"
+#include "xBoneGraftWidget.h"
 #include "xBoneSegmentationReconstruction.h"
+#include "xCurveWidget.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xKelmoCAD.h"
@@ -25,22 +28,43 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
 namespace {
 
 using BoneSegmentationWorkflow = vltest::LayoutSwitchTest;
 
-// A bone as the relabel step leaves one: kind 45 over a small grid, a ball inside it.
+// A bone as the relabel step leaves one: kind 45 over a grid of 0.5 mm, a ball of 4 mm round
+// (6, 6, 6) inside it.
+constexpr double kCentre = 6.0, kRadius = 4.0;
 void AddBone(xDocument& document) {
   auto bone = std::make_shared<xVolumeLabel>(QStringLiteral("Bone 0"), 45, document.NextObjectId());
-  const int dims[3] = {9, 9, 9};
-  const double spacing[3] = {1, 1, 1}, origin[3] = {0, 0, 0};
+  const int dims[3] = {25, 25, 25};
+  const double spacing[3] = {0.5, 0.5, 0.5}, origin[3] = {0, 0, 0};
   ASSERT_TRUE(bone->SetGrid(dims, spacing, origin));
   double* values = bone->GetVolumeValues();
-  for (int z = 0, i = 0; z < 9; ++z)
-    for (int y = 0; y < 9; ++y)
-      for (int x = 0; x < 9; ++x, ++i) values[i] = 3.0 - std::sqrt(double((x - 4) * (x - 4) + (y - 4) * (y - 4) + (z - 4) * (z - 4)));
+  const auto d = [](int i) { return 0.5 * i - kCentre; };
+  for (int z = 0, i = 0; z < 25; ++z)
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 25; ++x, ++i) values[i] = kRadius - std::sqrt(d(x) * d(x) + d(y) * d(y) + d(z) * d(z));
   bone->UpdatePipeline();
   document.AddObject(bone, false);
+}
+
+// The graft tool's outline: a ring on the ball's cap, 40 degrees from its top.
+void OutlineTheCap(xBoneGraftWidget& tool) {
+  tool.GetParams()->InvokeDeleteGraft();
+  ASSERT_NE(tool.GetContour(), nullptr);
+  vtkNew<vtkPoints> ring;
+  const double polar = 40 * M_PI / 180;
+  for (int i = 0; i < 12; ++i) {
+    const double a = 2 * M_PI * i / 12;
+    ring->InsertNextPoint(kCentre + kRadius * std::sin(polar) * std::cos(a),
+                          kCentre + kRadius * std::sin(polar) * std::sin(a), kCentre + kRadius * std::cos(polar));
+  }
+  tool.GetContour()->SetControlPoints(ring);
 }
 
 xBoneSegmentationReconstruction* Workflow() { return xKelmoCAD::Instance().GetBoneSegmentation(); }
@@ -81,7 +105,7 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
   ASSERT_NE(document, nullptr);
   AddBone(*document);
 
-  enum Move { kNext, kAddGraft, kBack };
+  enum Move { kNext, kAddGraft, kBack, kCreateGraft };
   struct Case {
     const char* name;
     Move move;
@@ -97,6 +121,10 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
       {"Add Bone Graft", kAddGraft, 2, 80, 0, 1, "Bone Graft", nullptr},
       {"Next without the graft's result", kNext, 2, 80, 0, 1, "Bone Graft", "Bone graft has to be created first."},
       {"Back drops the new graft", kBack, 1, 0, 6, 0, "Bone Segmentation Done", nullptr},
+      {"Add Bone Graft again", kAddGraft, 2, 80, 0, 1, "Bone Graft", nullptr},
+      {"Create Graft on the outline", kCreateGraft, 2, 80, 0, 1, "Bone Graft", nullptr},
+      {"Next with the graft", kNext, 3, 0, 6, 1, "Bone Graft Done", nullptr},
+      {"Next back to the grafts' choice", kNext, 1, 0, 6, 1, "Bone Segmentation Done", nullptr},
       {"Back to the segmentation", kBack, 0, 60, 6, 0, "Bone Segmentation", nullptr},
       {"Next again", kNext, 1, 0, 6, 0, "Bone Segmentation Done", nullptr},
   };
@@ -113,6 +141,17 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
         ASSERT_NE(add, nullptr);
         EXPECT_EQ(add->text(), "Add Bone Graft");
         add->click();
+        break;
+      }
+      case kCreateGraft: {
+        auto* tool = dynamic_cast<xBoneGraftWidget*>(cad.GetActiveToolWidget());
+        ASSERT_NE(tool, nullptr);
+        OutlineTheCap(*tool);
+        tool->GetParams()->InvokeCreateGraft();
+        ASSERT_NE(workflow->GetCurrentGraft(), nullptr);
+        EXPECT_EQ(workflow->GetCurrentGraft()->GetBaseId(), document->GetVolumeLabelsOfKind(45).at(0)->GetId())
+            << "the graft lies on the only bone";
+        EXPECT_NE(workflow->GetCurrentGraft()->GetGraftObject(), nullptr);
         break;
       }
     }

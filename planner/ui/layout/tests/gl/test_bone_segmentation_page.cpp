@@ -4,7 +4,8 @@
 // makes "Bone 0" of the block's size; Next shows the bone; leaving the page
 // saves the ".bspr" pair and the entry chosen again brings the step and the bone back.  With
 // VL_LAYOUT_SHOTS set to a folder the pictures are saved there for a person to look at
-// (bone_overlay.png, bone_segmented.png, bone_reopened.png).
+// (bone_overlay.png, bone_segmented.png, bone_reopened.png).  Opening the page shows the CT's
+// resampling behind a progress dialog; the bone read back lies wholly in the 3D view's sight.
 #include "../LayoutSwitchHost.h"
 
 #include "xArchivedMeshes.h"
@@ -18,6 +19,7 @@
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "x3DViewWidget.h"
+#include "xProgressBar.h"
 #include "xViewLayout.h"
 #include "xVolumeLabel.h"
 
@@ -28,6 +30,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QStringList>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -37,6 +41,9 @@
 #include <vtkActor.h>
 #include <vtkMapper.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+
+#include <cmath>
 
 namespace {
 
@@ -69,6 +76,49 @@ void SaveShot(const char* name) {
 // The volume inside a bone's surface (the flying-edges surface is triangles already).
 double Volume(xVolumeLabel* label) { return vltest::MeasureMesh(label->GetMesh()).volume; }
 
+// The texts of the progress dialogs shown while it lives.
+class ProgressWatch : public QObject {
+ public:
+  ProgressWatch() { qApp->installEventFilter(this); }
+  ~ProgressWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<xProgressBar*>(watched))
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblLabel"))) texts << label->text();
+    return false;
+  }
+  QStringList texts;
+};
+
+// Whether the box's corners all project into the renderer's viewport and its centre is drawn
+// in something other than the background.
+bool InSightAndDrawn(vtkRenderer* renderer, const double bounds[6]) {
+  const int* size = renderer->GetSize();
+  const int* origin = renderer->GetOrigin();
+  for (int corner = 0; corner < 8; ++corner) {
+    renderer->SetWorldPoint(bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)], 1);
+    renderer->WorldToDisplay();
+    const double* d = renderer->GetDisplayPoint();
+    if (d[0] < origin[0] || d[0] > origin[0] + size[0] || d[1] < origin[1] || d[1] > origin[1] + size[1]) return false;
+  }
+  renderer->SetWorldPoint((bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2, 1);
+  renderer->WorldToDisplay();
+  const double* d = renderer->GetDisplayPoint();
+  vtkRenderWindow* window = renderer->GetRenderWindow();
+  window->Render();
+  unsigned char* pixel = window->GetPixelData(int(d[0]), int(d[1]), int(d[0]), int(d[1]), 0);
+  double background[3];
+  renderer->GetBackground(background);
+  bool differs = false;
+  for (int i = 0; i < 3; ++i) differs = differs || std::abs(pixel[i] - 255.0 * background[i]) > 40.0;
+  double top[3];
+  renderer->GetBackground2(top);
+  bool differsTop = false;
+  for (int i = 0; i < 3; ++i) differsTop = differsTop || std::abs(pixel[i] - 255.0 * top[i]) > 40.0;
+  delete[] pixel;
+  return differs && differsTop;
+}
+
 void ChooseTheMenuEntry() {
   TVLViewerToolbar* bar = frmmainform->viewerToolbar;
   ASSERT_NE(bar, nullptr);
@@ -85,7 +135,9 @@ TEST_F(BoneSegmentationPage, OverlayBonesNextAndReopen) {
   cad.SetProjectPath(folder.path(), QStringLiteral("block"));
   vltest::MessageRecorder boxes(QMessageBox::Yes);
 
+  ProgressWatch progress;
   ChooseTheMenuEntry();
+  EXPECT_TRUE(progress.texts.contains("Image Resampling")) << "the resampling shows its progress";
   EXPECT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
   auto* tool = dynamic_cast<xBoneSegmentationWidget*>(cad.GetActiveToolWidget());
   ASSERT_NE(tool, nullptr);
@@ -147,5 +199,6 @@ TEST_F(BoneSegmentationPage, OverlayBonesNextAndReopen) {
   drawn->Update();
   ASSERT_NE(drawn->GetInput(), nullptr);
   EXPECT_GT(drawn->GetInput()->GetNumberOfPoints(), 0);
+  EXPECT_TRUE(InSightAndDrawn(renderer, bones[0]->GetActor()->GetBounds())) << "the 3D view shows the bone read back";
   SaveShot("bone_reopened.png");
 }
