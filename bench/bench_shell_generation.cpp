@@ -85,9 +85,8 @@ struct Fixture {
   double cap = 0, fraction = 0;
 };
 
-vtkSmartPointer<vtkImageData> Ours(Fixture& f) {
-  vtkNew<xImplicitModeller> modeller;
-  modeller->SetSignedDistance(1);
+// The shell generation's settings, on ours or on VTK's modeller.
+void Configure(vtkImplicitModeller* modeller, Fixture& f) {
   modeller->SetOutputScalarTypeToDouble();
   modeller->SetCapping(0);
   modeller->SetInputData(f.mesh);
@@ -97,6 +96,12 @@ vtkSmartPointer<vtkImageData> Ours(Fixture& f) {
   modeller->SetSampleDimensions(f.dims[0], f.dims[1], f.dims[2]);
   modeller->SetMaximumDistance(f.fraction);
   modeller->SetCapValue(f.cap);
+}
+
+vtkSmartPointer<vtkImageData> Ours(Fixture& f) {
+  vtkNew<xImplicitModeller> modeller;
+  modeller->SetSignedDistance(1);
+  Configure(modeller, f);
   modeller->Update();
   vtkSmartPointer<vtkImageData> out = modeller->GetOutput();
   return out;
@@ -105,15 +110,7 @@ vtkSmartPointer<vtkImageData> Ours(Fixture& f) {
 // VTK's own modeller in its per-voxel mode with the same grid and reach (unsigned).
 double VtkModellerSeconds(Fixture& f) {
   vtkNew<vtkImplicitModeller> modeller;
-  modeller->SetOutputScalarTypeToDouble();
-  modeller->SetCapping(0);
-  modeller->SetInputData(f.mesh);
-  modeller->AdjustBoundsOff();
-  modeller->SetModelBounds(f.bounds);
-  modeller->SetProcessModeToPerVoxel();
-  modeller->SetSampleDimensions(f.dims[0], f.dims[1], f.dims[2]);
-  modeller->SetMaximumDistance(f.fraction);
-  modeller->SetCapValue(f.cap);
+  Configure(modeller, f);
   const auto t0 = Clock::now();
   modeller->Update();
   return Seconds(t0, Clock::now());
