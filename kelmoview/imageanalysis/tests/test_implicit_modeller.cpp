@@ -333,3 +333,43 @@ TEST(ImplicitModeller, VoxelMaskLeavesItsNegativeVoxelsAlone) {
   EXPECT_TRUE(mismatched.second);
   EXPECT_EQ(mismatched.first, plain.first);
 }
+
+TEST(ImplicitModeller, OutsideASharpEdgeIsPositive) {
+  // A wedge along y, its edge on the y axis, its faces leaving it along (-4, 0, ±1) (an angle of
+  // 28 degrees).  The voxels (0.5, 0, ±2) lie along the faces' outward normals (1, 0, ±4) from the
+  // edge: equally close to both faces, and behind the other face's plane, so whichever face the
+  // search meets first, one of them took a wrong sign from a face normal alone.
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  const double xyz[6][3] = {{0, -5, 0}, {0, 5, 0}, {-8, -5, 2}, {-8, 5, 2}, {-8, -5, -2}, {-8, 5, -2}};
+  for (const auto& p : xyz) points->InsertNextPoint(p);
+  vtkNew<vtkCellArray> polys;
+  const vtkIdType triangles[8][3] = {{0, 1, 3}, {0, 3, 2}, {0, 4, 5}, {0, 5, 1},
+                                     {2, 3, 5}, {2, 5, 4}, {0, 2, 4}, {1, 5, 3}};
+  for (const auto& t : triangles) polys->InsertNextCell(3, t);
+  auto wedge = vtkSmartPointer<vtkPolyData>::New();
+  wedge->SetPoints(points);
+  wedge->SetPolys(polys);
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(wedge);
+  normals->SplittingOff();
+  normals->ComputeCellNormalsOn();
+  normals->AutoOrientNormalsOn();
+  normals->Update();
+  for (double reach : {3.0, 8.0}) {  // both searches
+    SCOPED_TRACE("reach " + std::to_string(reach));
+    vtkNew<xImplicitModeller> modeller;
+    modeller->SetInputConnection(normals->GetOutputPort());
+    modeller->SetSignedDistance(1);
+    modeller->SetOutputScalarTypeToDouble();
+    modeller->SetCapping(0);
+    modeller->SetCapValue(100);
+    UnitGrid(modeller, 12, 49, reach);  // spacing 0.5, index 24 is 0
+    modeller->Update();
+    vtkImageData* out = modeller->GetOutput();
+    const double edge = std::sqrt(0.25 + 4);
+    EXPECT_NEAR(out->GetScalarComponentAsDouble(25, 24, 28, 0), edge, 1e-6);
+    EXPECT_NEAR(out->GetScalarComponentAsDouble(25, 24, 20, 0), edge, 1e-6);
+    EXPECT_NEAR(out->GetScalarComponentAsDouble(20, 24, 24, 0), -2 / std::sqrt(17.0), 1e-6) << "inside";
+  }
+}
