@@ -5,6 +5,8 @@
 // Reference, same run: vtkImplicitPolyDataDistance evaluated at the same voxels (the box the
 // modeller visits: the scan's bounds widened by the reach), in parallel over slices with one
 // distance function per thread.  Counter `ratio` = ours / reference of the median times;
+// `ratio_vtk_modeller` = ours / vtkImplicitModeller's own per-voxel mode (unsigned, cell-locator
+// queries) on the same grid, reach and thread count;
 // `max_error` is the largest difference between the two within the reach; `full_ms` one whole
 // GenerateOffsetSurface (distance field, resampling, folding, smoothing) on the same scan.
 
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <vtkImageData.h>
+#include <vtkImplicitModeller.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMultiThreader.h>
 #include <vtkNew.h>
@@ -82,9 +85,8 @@ struct Fixture {
   double cap = 0, fraction = 0;
 };
 
-vtkSmartPointer<vtkImageData> Ours(Fixture& f) {
-  vtkNew<xImplicitModeller> modeller;
-  modeller->SetSignedDistance(1);
+// The shell generation's settings, on ours or on VTK's modeller.
+void Configure(vtkImplicitModeller* modeller, Fixture& f) {
   modeller->SetOutputScalarTypeToDouble();
   modeller->SetCapping(0);
   modeller->SetInputData(f.mesh);
@@ -94,9 +96,24 @@ vtkSmartPointer<vtkImageData> Ours(Fixture& f) {
   modeller->SetSampleDimensions(f.dims[0], f.dims[1], f.dims[2]);
   modeller->SetMaximumDistance(f.fraction);
   modeller->SetCapValue(f.cap);
+}
+
+vtkSmartPointer<vtkImageData> Ours(Fixture& f) {
+  vtkNew<xImplicitModeller> modeller;
+  modeller->SetSignedDistance(1);
+  Configure(modeller, f);
   modeller->Update();
   vtkSmartPointer<vtkImageData> out = modeller->GetOutput();
   return out;
+}
+
+// VTK's own modeller in its per-voxel mode with the same grid and reach (unsigned).
+double VtkModellerSeconds(Fixture& f) {
+  vtkNew<vtkImplicitModeller> modeller;
+  Configure(modeller, f);
+  const auto t0 = Clock::now();
+  modeller->Update();
+  return Seconds(t0, Clock::now());
 }
 
 // The same grid filled with the reference's signed distances inside the modeller's box.
@@ -135,7 +152,7 @@ std::vector<double> Reference(Fixture& f, vtkImageData* grid) {
 
 void BM_ShellDistanceField(benchmark::State& state) {
   Fixture& f = Fixture::Get();
-  std::vector<double> ours, reference;
+  std::vector<double> ours, reference, vtkModeller;
   double maxError = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -147,11 +164,14 @@ void BM_ShellDistanceField(benchmark::State& state) {
     const double* got = static_cast<double*>(grid->GetScalarPointer());
     for (size_t i = 0; i < expected.size(); ++i)
       if (std::fabs(expected[i]) < f.cap - 0.01) maxError = std::max(maxError, std::fabs(got[i] - expected[i]));
+    vtkModeller.push_back(VtkModellerSeconds(f));
     ours.push_back(o);
     reference.push_back(r);
     state.SetIterationTime(o);
   }
   benchtiming::ReportRatio(state, ours, reference);
+  state.counters["vtk_modeller_ms"] = 1000.0 * benchtiming::Median(vtkModeller);
+  state.counters["ratio_vtk_modeller"] = benchtiming::Median(ours) / benchtiming::Median(vtkModeller);
   state.counters["max_error"] = maxError;
   state.counters["triangles"] = double(f.mesh->GetNumberOfCells());
   state.counters["voxels"] = double(f.dims[0]) * f.dims[1] * f.dims[2];

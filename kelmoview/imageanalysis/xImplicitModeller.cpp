@@ -48,6 +48,9 @@ struct AppendRecord {
   double capValue = 0;
   bool scaleToMaximum = false;
   int locatorMaxLevel = 5;
+  // The input's widest squared spacing of neighbouring triangle centres, which picks the search
+  // for every thread; NaN when the input is not made of triangles (each piece decides then).
+  double neighbourSpacing2 = std::numeric_limits<double>::quiet_NaN();
 };
 
 double Distance2(const double a[3], const double b[3]) {
@@ -67,10 +70,16 @@ void ClosestOnSegment(const double x[3], const double a[3], const double b[3], d
   for (int i = 0; i < 3; ++i) out[i] = a[i] + t * ab[i];
 }
 
+// Which part of a triangle holds a closest point: its inside, a corner (0, 1, 2 for a, b, c) or
+// an edge (kEdgeAB, kEdgeAC, kEdgeBC).
+constexpr int kInside = -1, kEdgeAB = 3, kEdgeAC = 4, kEdgeBC = 5;
+
 // Closest point of x on the triangle a, b, c (its Voronoi regions: corners, edges, face);
-// returns the squared distance.  A degenerate triangle answers with its nearest edge.
+// returns the squared distance and says in feature where the point lies.  A degenerate triangle
+// answers with its nearest edge.
 double ClosestOnTriangle(const double x[3], const double a[3], const double b[3], const double c[3],
-                         double out[3]) {
+                         double out[3], int& feature) {
+  feature = kInside;
   const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const double ac[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
   const double ap[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
@@ -78,6 +87,7 @@ double ClosestOnTriangle(const double x[3], const double a[3], const double b[3]
   bool done = false;
   if (d1 <= 0 && d2 <= 0) {
     std::copy(a, a + 3, out);
+    feature = 0;
     done = true;
   }
   const double bp[3] = {x[0] - b[0], x[1] - b[1], x[2] - b[2]};
@@ -89,25 +99,30 @@ double ClosestOnTriangle(const double x[3], const double a[3], const double b[3]
   const double va = d3 * d6 - d5 * d4;
   if (!done && d3 >= 0 && d4 <= d3) {
     std::copy(b, b + 3, out);
+    feature = 1;
     done = true;
   }
   if (!done && vc <= 0 && d1 >= 0 && d3 <= 0 && d1 - d3 > 0) {
     const double v = d1 / (d1 - d3);
     for (int i = 0; i < 3; ++i) out[i] = a[i] + v * ab[i];
+    feature = kEdgeAB;
     done = true;
   }
   if (!done && d6 >= 0 && d5 <= d6) {
     std::copy(c, c + 3, out);
+    feature = 2;
     done = true;
   }
   if (!done && vb <= 0 && d2 >= 0 && d6 <= 0 && d2 - d6 > 0) {
     const double w = d2 / (d2 - d6);
     for (int i = 0; i < 3; ++i) out[i] = a[i] + w * ac[i];
+    feature = kEdgeAC;
     done = true;
   }
   if (!done && va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0 && (d4 - d3) + (d5 - d6) > 0) {
     const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
     for (int i = 0; i < 3; ++i) out[i] = b[i] + w * (c[i] - b[i]);
+    feature = kEdgeBC;
     done = true;
   }
   if (!done) {
@@ -119,12 +134,14 @@ double ClosestOnTriangle(const double x[3], const double a[3], const double b[3]
       // Degenerate: the nearest of the three edges.
       double best = std::numeric_limits<double>::max();
       const double* ends[3][2] = {{a, b}, {b, c}, {c, a}};
-      for (auto& e : ends) {
+      const int edges[3] = {kEdgeAB, kEdgeBC, kEdgeAC};
+      for (int e = 0; e < 3; ++e) {
         double q[3];
-        ClosestOnSegment(x, e[0], e[1], q);
+        ClosestOnSegment(x, ends[e][0], ends[e][1], q);
         const double d = Distance2(x, q);
         if (d < best) {
           best = d;
+          feature = edges[e];
           std::copy(q, q + 3, out);
         }
       }
@@ -217,7 +234,57 @@ struct TriangleMesh {
   vtkIdType Vertex(vtkIdType t, int v) const { return triangles[static_cast<size_t>(3 * t + v)]; }
   const double* Point(vtkIdType p) const { return &points[static_cast<size_t>(3 * p)]; }
   double Evaluate(vtkIdType t, const double x[3], double closest[3]) const {
-    return ClosestOnTriangle(x, Point(Vertex(t, 0)), Point(Vertex(t, 1)), Point(Vertex(t, 2)), closest);
+    int feature = kInside;
+    return Evaluate(t, x, closest, feature);
+  }
+  double Evaluate(vtkIdType t, const double x[3], double closest[3], int& feature) const {
+    return ClosestOnTriangle(x, Point(Vertex(t, 0)), Point(Vertex(t, 1)), Point(Vertex(t, 2)), closest, feature);
+  }
+  // The normal that tells the sides apart at the closest point of x on triangle t: the cell
+  // normal inside the triangle, the sum of the cell normals of the triangles sharing the edge on
+  // an edge, their angle-weighted sum at a corner.  With one triangle's normal alone, a voxel
+  // whose closest point is an edge or corner takes the side of whichever neighbour the search
+  // met first, and outside voxels beyond a sharp edge come out negative.
+  void SideNormal(vtkIdType t, const double x[3], vtkDataArray* normals, double n[3]) const {
+    double closest[3];
+    int feature = kInside;
+    Evaluate(t, x, closest, feature);
+    if (feature == kInside) {
+      normals->GetTuple(t, n);
+      return;
+    }
+    std::fill(n, n + 3, 0.0);
+    if (feature <= 2) {
+      const vtkIdType p = Vertex(t, feature);
+      ForEachTriangleAt(p, [&](vtkIdType u) {
+        int corner = 0;
+        while (corner < 2 && Vertex(u, corner) != p) ++corner;
+        const double* o = Point(p);
+        const double* q = Point(Vertex(u, (corner + 1) % 3));
+        const double* r = Point(Vertex(u, (corner + 2) % 3));
+        const double e1[3] = {q[0] - o[0], q[1] - o[1], q[2] - o[2]};
+        const double e2[3] = {r[0] - o[0], r[1] - o[1], r[2] - o[2]};
+        const double lengths = std::sqrt(Dot(e1, e1) * Dot(e2, e2));
+        const double angle = lengths > 0 ? std::acos(std::clamp(Dot(e1, e2) / lengths, -1.0, 1.0)) : 0.0;
+        AddNormal(normals, u, angle, n);
+      });
+      return;
+    }
+    const int ends[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    const vtkIdType p = Vertex(t, ends[feature - kEdgeAB][0]), q = Vertex(t, ends[feature - kEdgeAB][1]);
+    ForEachTriangleAt(p, [&](vtkIdType u) {
+      if (Vertex(u, 0) == q || Vertex(u, 1) == q || Vertex(u, 2) == q) AddNormal(normals, u, 1.0, n);
+    });
+  }
+  template <class F>
+  void ForEachTriangleAt(vtkIdType p, F&& f) const {
+    for (vtkIdType l = linkStart[static_cast<size_t>(p)]; l < linkStart[static_cast<size_t>(p + 1)]; ++l)
+      f(links[static_cast<size_t>(l)]);
+  }
+  static void AddNormal(vtkDataArray* normals, vtkIdType t, double weight, double n[3]) {
+    double m[3];
+    normals->GetTuple(t, m);
+    for (int i = 0; i < 3; ++i) n[i] += weight * m[i];
   }
   // The largest squared distance between the centres of two triangles sharing a vertex; -1e299
   // when no two triangles share one.
@@ -247,6 +314,7 @@ struct ThreadJob {
   const AppendRecord* record = nullptr;
   vtkDataSet* piece = nullptr;
   vtkDataArray* normals = nullptr;  // cell normals, null for unsigned distances
+  const TriangleMesh* mesh = nullptr;  // the piece's triangles, null when it has other cells
   int extent[6] = {0, -1, 0, -1, 0, -1};
   int threadId = 0;
 
@@ -278,7 +346,11 @@ struct ThreadJob {
           if (!search.Find(x, v, v * v, D, D2, d, closest, supplier)) continue;
           if (normals && supplier >= 0) {
             double n[3];
-            normals->GetTuple(supplier, n);
+            if (mesh) {
+              mesh->SideNormal(supplier, x, normals, n);
+            } else {
+              normals->GetTuple(supplier, n);
+            }
             const double away[3] = {x[0] - closest[0], x[1] - closest[1], x[2] - closest[2]};
             if (Dot(away, n) < 0) d = -d;
           }
@@ -415,6 +487,8 @@ VTK_THREAD_RETURN_TYPE ThreadedAppend(void* arg) {
   job.piece = piece;
   job.threadId = t;
   job.normals = r.signedDistance ? piece->GetCellData()->GetNormals() : nullptr;
+  // Normals that do not cover every cell cannot sign every distance: unsigned then.
+  if (job.normals && job.normals->GetNumberOfTuples() < piece->GetNumberOfCells()) job.normals = nullptr;
   const double* bounds = piece->GetBounds();
   const double D = r.maxDistance;
   for (int a = 0; a < 3; ++a) {
@@ -435,7 +509,10 @@ VTK_THREAD_RETURN_TYPE ThreadedAppend(void* arg) {
   double searchRadius = 0;
   bool centreSearch = false;
   if (mesh.Build(piece) && mesh.centres->GetNumberOfPoints() > 0) {
-    const double L2 = mesh.LargestNeighbourCentreDistance2();
+    if (job.normals) job.mesh = &mesh;
+    // The whole input's spacing, not the piece's: a slab cut out of the mesh may be finer than
+    // the rest, and a search chosen per slab made the grid depend on the number of threads.
+    const double L2 = std::isnan(r.neighbourSpacing2) ? mesh.LargestNeighbourCentreDistance2() : r.neighbourSpacing2;
     if (L2 >= 0) {
       const double L = std::sqrt(L2);
       if (D >= L / 2) {
@@ -513,15 +590,30 @@ void xImplicitModeller::Append(vtkDataSet* input) {
   output->GetSpacing(record.spacing);
   record.signedDistance = SignedDistance != 0;
   record.mask = VoxelMask ? VoxelMask->GetPointData()->GetScalars() : nullptr;
-  if (record.mask && record.mask->GetNumberOfTuples() <
-                         static_cast<vtkIdType>(SampleDimensions[0]) * SampleDimensions[1] * SampleDimensions[2])
-    record.mask = nullptr;  // a mask of another size cannot be read voxel by voxel
+  if (VoxelMask) {
+    // A mask is read voxel by voxel with the output's indices: one of another shape would mask
+    // the wrong voxels (or read past its end), so it is left out, and said so.
+    int maskDims[3];
+    VoxelMask->GetDimensions(maskDims);
+    const bool fits = record.mask && maskDims[0] == SampleDimensions[0] && maskDims[1] == SampleDimensions[1] &&
+                      maskDims[2] == SampleDimensions[2] &&
+                      record.mask->GetNumberOfTuples() ==
+                          static_cast<vtkIdType>(SampleDimensions[0]) * SampleDimensions[1] * SampleDimensions[2];
+    if (!fits) {
+      vtkWarningMacro(<< "VoxelMask does not match the sample dimensions; computing without it.");
+      record.mask = nullptr;
+    }
+  }
   record.outputType = OutputScalarType;
   record.capValue = CapValue;
   record.scaleToMaximum = ScaleToMaximumDistance != 0;
   record.locatorMaxLevel = LocatorMaxLevel;
 
   const int threads = std::max(1, NumberOfThreads);
+  if (threads > 1) {
+    TriangleMesh whole;
+    if (whole.Build(input) && !whole.triangles.empty()) record.neighbourSpacing2 = whole.LargestNeighbourCentreDistance2();
+  }
   Threader->SetNumberOfThreads(threads);
   record.pieces.assign(static_cast<size_t>(threads), nullptr);
   // Pieces made here live until every thread has ended.

@@ -5,9 +5,10 @@
 // It keeps everything of vtkImplicitModeller (settings and defaults, model bounds, grid set-up,
 // the per-cell mode, capping, scaling and conversion of values) and replaces the per-voxel mode
 // with its own thread routine, which adds:
-//   - signed distances: with SignedDistance on, a voxel that lies behind the triangle that gives
-//     its distance (against that triangle's cell normal, from the input's cell data) gets a
-//     negative distance;
+//   - signed distances: with SignedDistance on, a voxel that lies behind the surface at its
+//     closest point gets a negative distance; the side is judged against the input's cell normal
+//     inside a triangle, the sum of the two cell normals on an edge and their angle-weighted sum
+//     at a corner, so that voxels beyond sharp edges keep their side;
 //   - a second closest-triangle search for finely triangulated meshes: the nearest triangle
 //     centre (octree point locator) and only the triangles around that triangle's vertices,
 //     instead of a cell-locator query.
@@ -16,7 +17,8 @@
 //
 // The per-voxel mode splits the grid into z slabs, one per thread of the filter's
 // vtkMultiThreader; each thread writes only its own slab and searches only the part of the mesh
-// that lies within its slab widened by the maximum distance.  The centre search needs poly data
+// that lies within its slab widened by the maximum distance.  Which search runs is decided from
+// the whole input, so the grid does not depend on the number of threads.  The centre search needs poly data
 // of triangles (its polygon array); other cells fall back to the cell-locator search.  Without
 // cell normals the distances stay unsigned.
 //
