@@ -95,7 +95,7 @@ TEST(PlannerBarMenus, EveryEntryOfTheDarkMenusIsDrawnWholeUnderTheProgramsSheet)
       bool checked;
       bool hovered;
     } states[] = {{"plain", false, false}, {"checked and hovered", true, true}};
-    int checked = 0;
+    int judged = 0;
     for (const auto& state : states) {
       SCOPED_TRACE(state.name);
       for (const auto& m : menus) {
@@ -135,14 +135,14 @@ TEST(PlannerBarMenus, EveryEntryOfTheDarkMenusIsDrawnWholeUnderTheProgramsSheet)
           // All of it is drawn: its ink is as wide as the text less the glyphs' side bearings.
           EXPECT_GE(last - first + 1, advance - 4) << "ink " << first << "-" << last;
           EXPECT_LE(last, drawnEnd - 3) << "the ink reaches the entry's end";
-          ++checked;
+          ++judged;
         }
         menu->hide();
         QCoreApplication::processEvents();
       }
     }
     // Per state: six scan entries, six of More, Extras' entries and the submenus' two, five and two.
-    EXPECT_GE(checked, 2 * 24);
+    EXPECT_GE(judged, 2 * 24);
   }
   app->setStyleSheet(saved);
 }
