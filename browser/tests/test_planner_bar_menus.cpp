@@ -76,53 +76,73 @@ TEST(PlannerBarMenus, EveryEntryOfTheDarkMenusIsDrawnWholeUnderTheProgramsSheet)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
+    // The five menus carry the bar's dark sheet; the guide tools' submenu has it from the Extras
+    // menu it belongs to.
     const struct {
       const char* name;
       QMenu* menu;
-    } menus[] = {{"Scan Actions", bar->scanMenu},
-                 {"More", bar->MoreMenu()},
-                 {"Extras", bar->extrasMenu},
-                 {"Sectional View", bar->sectionalMenu},
-                 {"CAD", bar->cadMenu}};
-    int checked = 0;
-    for (const auto& m : menus) {
-      SCOPED_TRACE(m.name);
-      QMenu* menu = m.menu;
-      ASSERT_NE(menu, nullptr);
-      ASSERT_TRUE(menu->styleSheet().startsWith(TVLViewerToolbar::MenuStyleSheet()));
-      menu->popup(QPoint(0, 0));
-      QCoreApplication::processEvents();
-      const QImage drawn = menu->grab().toImage();
-      ASSERT_EQ(drawn.width(), menu->width()) << "one pixel per pixel";
-      const QFontMetrics metrics(menu->font());
-      for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || !action->isVisible() || qobject_cast<QWidgetAction*>(action)) continue;
-        // A line break in an entry's text shows as a space.
-        const QString text = QString(action->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (text.isEmpty()) continue;
-        SCOPED_TRACE(text.toStdString());
-        const QRect entry = menu->actionGeometry(action);
-        // Where the entry is drawn to: the translucent menu shows nothing right of it.
-        const int row = entry.center().y();
-        int drawnEnd = drawn.width() - 1;
-        while (drawnEnd > 0 && qAlpha(drawn.pixel(drawnEnd, row)) == 0) --drawnEnd;
-        const auto [first, last] = TextInk(drawn, entry, !action->icon().isNull());
-        ASSERT_GE(first, 0) << "no text drawn";
-        const int advance = metrics.horizontalAdvance(text);
-        // The text, from where it is drawn, fits the entry's rectangle with a margin.
-        EXPECT_LE(first + advance, std::min(entry.right(), drawnEnd) - 2)
-            << "text from " << first << ", " << advance << " wide, entry to " << entry.right() << ", drawn to "
-            << drawnEnd;
-        // All of it is drawn: its ink is as wide as the text less the glyphs' side bearings.
-        EXPECT_GE(last - first + 1, advance - 4) << "ink " << first << "-" << last;
-        EXPECT_LE(last, drawnEnd - 3) << "the ink reaches the entry's end";
-        ++checked;
+      bool ownSheet;
+    } menus[] = {{"Scan Actions", bar->scanMenu, true},
+                 {"More", bar->MoreMenu(), true},
+                 {"Extras", bar->extrasMenu, true},
+                 {"Sectional View", bar->sectionalMenu, true},
+                 {"CAD", bar->cadMenu, true},
+                 {"Guide Tools", bar->guideToolsMenu, false}};
+    // The sheet gives checked and hovered entries rules of their own, each with its own width:
+    // every menu is drawn plain, then with its checkable entries checked and each entry hovered.
+    const struct {
+      const char* name;
+      bool checked;
+      bool hovered;
+    } states[] = {{"plain", false, false}, {"checked and hovered", true, true}};
+    int judged = 0;
+    for (const auto& state : states) {
+      SCOPED_TRACE(state.name);
+      for (const auto& m : menus) {
+        SCOPED_TRACE(m.name);
+        QMenu* menu = m.menu;
+        ASSERT_NE(menu, nullptr);
+        if (m.ownSheet) ASSERT_TRUE(menu->styleSheet().startsWith(TVLViewerToolbar::MenuStyleSheet()));
+        for (QAction* action : menu->actions())
+          if (action->isCheckable()) action->setChecked(state.checked);
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(menu->font());
+        for (QAction* action : menu->actions()) {
+          if (action->isSeparator() || !action->isVisible() || qobject_cast<QWidgetAction*>(action)) continue;
+          // A line break in an entry's text shows as a space.
+          const QString text = QString(action->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+          if (text.isEmpty()) continue;
+          SCOPED_TRACE(text.toStdString());
+          if (state.hovered) {
+            menu->setActiveAction(action);
+            QCoreApplication::processEvents();
+          }
+          const QImage drawn = menu->grab().toImage();
+          ASSERT_EQ(drawn.width(), menu->width()) << "one pixel per pixel";
+          const QRect entry = menu->actionGeometry(action);
+          // Where the entry is drawn to: the translucent menu shows nothing right of it.
+          const int row = entry.center().y();
+          int drawnEnd = drawn.width() - 1;
+          while (drawnEnd > 0 && qAlpha(drawn.pixel(drawnEnd, row)) == 0) --drawnEnd;
+          const auto [first, last] = TextInk(drawn, entry, !action->icon().isNull());
+          ASSERT_GE(first, 0) << "no text drawn";
+          const int advance = metrics.horizontalAdvance(text);
+          // The text, from where it is drawn, fits the entry's rectangle with a margin.
+          EXPECT_LE(first + advance, std::min(entry.right(), drawnEnd) - 2)
+              << "text from " << first << ", " << advance << " wide, entry to " << entry.right() << ", drawn to "
+              << drawnEnd;
+          // All of it is drawn: its ink is as wide as the text less the glyphs' side bearings.
+          EXPECT_GE(last - first + 1, advance - 4) << "ink " << first << "-" << last;
+          EXPECT_LE(last, drawnEnd - 3) << "the ink reaches the entry's end";
+          ++judged;
+        }
+        menu->hide();
+        QCoreApplication::processEvents();
       }
-      menu->hide();
-      QCoreApplication::processEvents();
     }
-    // Six scan entries, six of More, Extras' entries and the submenus' two and three.
-    EXPECT_GE(checked, 20);
+    // Per state: six scan entries, six of More, Extras' entries and the submenus' two, five and two.
+    EXPECT_GE(judged, 2 * 24);
   }
   app->setStyleSheet(saved);
 }
