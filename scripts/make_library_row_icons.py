@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the two 12 x 12 icons of the library dialog's collection rows: "download10px.png" (a
-white arrow pointing down onto a bar) and "delete.png" (a white cross), both on a transparent
-ground, into Resources-VL/."""
+"""Draws the 12 x 12 download icon of the library dialog's collection rows, "download10px.png" (a
+white arrow pointing down onto a bar on a transparent ground), into Resources-VL/.  The rows'
+delete button shows the program's own trash can, "delete.png", rendered with the other icons."""
 import os
 import struct
 import zlib
@@ -32,12 +32,7 @@ def arrow(x, y):
     return abs(x - 5.5) <= 9 - y - 0.5 and y <= 9
 
 
-def cross(x, y):
-    return abs(x - y) <= 1 or abs(x + y - 11) <= 1
-
-
 if __name__ == "__main__":
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources-VL")
-    for name, shape in (("download10px.png", arrow), ("delete.png", cross)):
-        with open(os.path.join(folder, name), "wb") as out:
-            out.write(png(draw(shape)))
+    with open(os.path.join(folder, "download10px.png"), "wb") as out:
+        out.write(png(draw(arrow)))

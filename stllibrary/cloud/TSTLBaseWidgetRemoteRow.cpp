@@ -1,6 +1,7 @@
 #include "TSTLBaseWidgetRemoteRow.h"
 
-#include <QCoreApplication>
+#include "ResourcePaths.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -13,8 +14,8 @@ TSTLBaseWidgetRemoteRow::TSTLBaseWidgetRemoteRow(const QString& name, RemoteRowT
   progress_ = new QLabel(this);
   progress_->hide();
   button_ = new QToolButton(this);
-  const QString icon = type == RemoteRowDownload ? "%1/../Resources-VL/download10px.png" : "%1/../Resources-VL/delete.png";
-  button_->setIcon(QIcon(icon.arg(QCoreApplication::applicationDirPath())));
+  // The delete picture is the program's own trash can, drawn at the row's size.
+  button_->setIcon(QIcon(ResourceVLFolder() + (type == RemoteRowDownload ? "download10px.png" : "delete.png")));
   button_->setStyleSheet("background-color : black; border : none;");
   button_->setIconSize(QSize(12, 12));
   button_->setFixedSize(12, 12);

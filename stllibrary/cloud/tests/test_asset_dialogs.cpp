@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -409,13 +410,17 @@ TEST(BrowserLibraryDialog, ThirdsOfTheScreen) {
     EXPECT_EQ(place.panelLeft, c.place.panelLeft);
     EXPECT_EQ(place.panelRight, c.place.panelRight);
   }
-  // On the 1920 pixel test screen the shown dialog spans 20 to 629, keys change nothing.
+  // The shown dialog takes its third of the screen it is on (20 to 629 on a 1920 pixel screen);
+  // keys change nothing.
   CloudRig rig;
   TSTLBaseWidget dialog(nullptr, nullptr);
   dialog.show();
   vltest::Settle(20);
-  EXPECT_EQ(dialog.geometry().left(), 20);
-  EXPECT_EQ(dialog.geometry().right(), 629);
+  ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+  const TSTLBaseWidget::Placement shown =
+      TSTLBaseWidget::PlacementFor(QGuiApplication::primaryScreen()->geometry().width());
+  EXPECT_EQ(dialog.geometry().left(), shown.dialogLeft);
+  EXPECT_EQ(dialog.geometry().right(), shown.dialogRight);
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.isVisible());
 }
