@@ -18,6 +18,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <utility>
 
 namespace vltest {
 
@@ -70,6 +71,28 @@ class LayoutSwitchTest : public ::testing::Test {
   }
 
   PlannerHost host = RampPlannerHost();
+  TLayoutManager* manager = nullptr;
+};
+
+// The GL tests on a generated CT: the planner made on the host's volume and shown at 1400 x 900
+// with its layout manager; the main window goes at the end.
+class ShownPlannerTest : public ::testing::Test {
+ protected:
+  explicit ShownPlannerTest(PlannerHost made) : host(std::move(made)) {}
+  void SetUp() override {
+    App();
+    ASSERT_EQ(host.Create(), 1);
+    ASSERT_TRUE(ShowPlanner(1400, 900));
+    manager = EnsureLayoutManager();
+    ASSERT_NE(manager, nullptr);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    delete frmmainform;
+    QApplication::processEvents();
+  }
+
+  PlannerHost host;
   TLayoutManager* manager = nullptr;
 };
 

@@ -47,24 +47,13 @@
 
 namespace {
 
-class BoneSegmentationPage : public ::testing::Test {
+class BoneSegmentationPage : public vltest::ShownPlannerTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
-    manager = vltest::EnsureLayoutManager();
-    ASSERT_NE(manager, nullptr);
-    QApplication::processEvents();
-  }
+  BoneSegmentationPage() : ShownPlannerTest(vltest::BoneBlockHost()) {}
   void TearDown() override {
     xKelmoCAD::Instance().SetProjectPath(QString(), QString());
-    delete frmmainform;
-    QApplication::processEvents();
+    ShownPlannerTest::TearDown();
   }
-
-  vltest::PlannerHost host = vltest::BoneBlockHost();
-  TLayoutManager* manager = nullptr;
 };
 
 void SaveShot(const char* name) {

@@ -286,34 +286,25 @@ bool InsideMarker(double x, double y, double z) {
   return false;
 }
 
-class GuideMarkerInVolume : public ::testing::Test {
+// The marker copies in a CT whose lower part is soft tissue and upper part air.
+vltest::PlannerHost MarkerCopiesHost() {
+  return vltest::PlannerHost{60, 40, 24, 0.5, [](int i, int j, int k) {
+    const double around = 0.5 * k >= 11 ? -1000 : 40;
+    int inside = 0;
+    for (int s = 0; s < 27; ++s)
+      inside += InsideMarker(0.5 * i + (s % 3 - 1) / 6.0, 0.5 * j + (s / 3 % 3 - 1) / 6.0,
+                             0.5 * k + (s / 9 - 1) / 6.0);
+    return static_cast<int>(std::lround(around + (3000 - around) * inside / 27.0));
+  }};
+}
+
+class GuideMarkerInVolume : public vltest::ShownPlannerTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
-    manager = vltest::EnsureLayoutManager();
-    ASSERT_NE(manager, nullptr);
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    delete frmmainform;
-    QApplication::processEvents();
-  }
+  GuideMarkerInVolume() : ShownPlannerTest(MarkerCopiesHost()) {}
   // A copy's centre (the middle of its box) in model units (millimetres / 0.5).
   static Vec Centre(int copy) {
     return {(kBase[0] + copy * kStep) / 0.5, kBase[1] / 0.5, (kBase[2] + 3.25) / 0.5};
   }
-
-  vltest::PlannerHost host{60, 40, 24, 0.5, [](int i, int j, int k) {
-                             const double around = 0.5 * k >= 11 ? -1000 : 40;
-                             int inside = 0;
-                             for (int s = 0; s < 27; ++s)
-                               inside += InsideMarker(0.5 * i + (s % 3 - 1) / 6.0, 0.5 * j + (s / 3 % 3 - 1) / 6.0,
-                                                      0.5 * k + (s / 9 - 1) / 6.0);
-                             return static_cast<int>(std::lround(around + (3000 - around) * inside / 27.0));
-                           }};
-  TLayoutManager* manager = nullptr;
 };
 
 double Distance(const Vec& a, const Vec& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }

@@ -65,24 +65,13 @@ vltest::PlannerHost TwoBallsHost() {
   });
 }
 
-class ToothSegmentationPage : public ::testing::Test {
+class ToothSegmentationPage : public vltest::ShownPlannerTest {
  protected:
-  void SetUp() override {
-    vltest::App();
-    ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
-    manager = vltest::EnsureLayoutManager();
-    ASSERT_NE(manager, nullptr);
-    QApplication::processEvents();
-  }
+  ToothSegmentationPage() : ShownPlannerTest(TwoBallsHost()) {}
   void TearDown() override {
     xKelmoCAD::Instance().SetProjectPath(QString(), QString());
-    delete frmmainform;
-    QApplication::processEvents();
+    ShownPlannerTest::TearDown();
   }
-
-  vltest::PlannerHost host = TwoBallsHost();
-  TLayoutManager* manager = nullptr;
 };
 
 void SaveShot(const QString& name) {
