@@ -137,7 +137,14 @@ void TLayoutManager::AskToSaveCADProject(int type) {
   request.title = QObject::tr("Save CAD Project?");
   request.text = QObject::tr("Do you want to save the changes before exiting the CAD module?");
   request.buttons = QMessageBox::Yes | QMessageBox::No;
-  if (vl::ShowMessage(request) == QMessageBox::Yes) cad.SaveStoredProject();
+  if (vl::ShowMessage(request) != QMessageBox::Yes) return;
+  // A plan never saved gives the CAD project no folder, and the module's work would go unwritten
+  // though the user asked for it: the plan's own save asks for a name and writes both.
+  const bool saved = !cad.GetProjectFolder().isEmpty() ? cad.SaveStoredProject()
+                                                        : frmmainform && frmmainform->SaveProjectFile() == 1;
+  if (!saved)
+    vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Save CAD Project?"),
+                      QObject::tr("The CAD project was not saved."));
 }
 
 QWidget* TLayoutManager::CADWizardWidget(int type) const {

@@ -8,6 +8,7 @@
 
 #include "TBoneSegmentationWizard.h"
 #include "TLayoutType.h"
+#include "TProjectDialogs.h"
 #include "TfrmMainForm.h"
 #include "xBoneGraftWidget.h"
 #include "xBoneSegmentationReconstruction.h"
@@ -199,5 +200,47 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
   manager->WizardBack();
   manager->WizardBack();
   EXPECT_EQ(manager->currentLayoutType, manager->GetDefaultLayoutType());
+  cad.SetProjectPath(QString(), QString());
+}
+
+// Yes on leaving a plan never saved: the plan's own save names the project and writes the CAD
+// pair with it; cancelled, the user is told that nothing was saved.
+TEST_F(BoneSegmentationWorkflow, LeavingAPlanNeverSavedSavesThePlanWithTheCadProject) {
+  QTemporaryDir projects;
+  ASSERT_TRUE(projects.isValid());
+  frmmainform->projectsFolder = projects.path() + "/";
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named);
+    cad.SetProjectPath(QString(), QString());
+    TProjectDialogs answers;
+    answers.askName = [named](QWidget*, const QString&, bool* ok) {
+      *ok = named;
+      return named ? QStringLiteral("plan") : QString();
+    };
+    const TProjectDialogs previous = SetProjectDialogs(answers);
+    vltest::MessageRecorder boxes(QMessageBox::Yes);
+    frmmainform->StartBoneSegmentation();
+    ASSERT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
+    manager->WizardBack();
+    EXPECT_EQ(manager->currentLayoutType, manager->GetDefaultLayoutType());
+    EXPECT_FALSE(cad.IsCreated());
+    SetProjectDialogs(previous);
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages()[0].title, "Save CAD Project?");
+    const QDir folder(projects.path());
+    if (named) {
+      ASSERT_EQ(boxes.Messages().size(), 2u);
+      EXPECT_EQ(boxes.Messages()[1].title, "Save Project");  // the plan's own "saved to" notice
+      EXPECT_TRUE(QFileInfo::exists(folder.filePath("plan.bspr")));
+      EXPECT_TRUE(QFileInfo::exists(folder.filePath("plan.bsbd")));
+      QDir(projects.path()).removeRecursively();
+      QDir().mkpath(projects.path());
+    } else {
+      ASSERT_EQ(boxes.Messages().size(), 2u);
+      EXPECT_EQ(boxes.Messages()[1].text, "The CAD project was not saved.");
+      EXPECT_FALSE(QFileInfo::exists(folder.filePath("plan.bspr")));
+    }
+  }
   cad.SetProjectPath(QString(), QString());
 }
