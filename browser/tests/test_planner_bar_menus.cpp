@@ -102,7 +102,9 @@ TEST(PlannerBarMenus, EveryEntryOfTheDarkMenusIsDrawnWholeUnderTheProgramsSheet)
         SCOPED_TRACE(m.name);
         QMenu* menu = m.menu;
         ASSERT_NE(menu, nullptr);
-        if (m.ownSheet) ASSERT_TRUE(menu->styleSheet().startsWith(TVLViewerToolbar::MenuStyleSheet()));
+        if (m.ownSheet) {
+          ASSERT_TRUE(menu->styleSheet().startsWith(TVLViewerToolbar::MenuStyleSheet()));
+        }
         for (QAction* action : menu->actions())
           if (action->isCheckable()) action->setChecked(state.checked);
         menu->popup(QPoint(0, 0));

@@ -1549,12 +1549,12 @@ class TfrmMainForm : public QMainWindow,
   // type matches the item's kind or its sub kind; -1 any.
   int DeleteObjectsByName(const QString& name, int type) override;
   double MmToModel(double millimetres) override;
-  // Stand-ins until the layout manager exists: world directions, (0, 0, 1) until set; a zero or
-  // non-finite direction reads as missing (false).
+  // World unit directions; a zero or non-finite direction reads as missing (false).  The undercut
+  // orientation is the one the project keeps, (0, 0, 1) until set; the insertion direction is the
+  // undercut display's arrow (the layout manager's undercutDirection), missing before a display.
   bool GetUndercutOrientation(double direction[3]) override;
   bool GetInsertionDirection(double direction[3]) override;
   void SetUndercutOrientationStandIn(const double direction[3]);
-  void SetInsertionDirectionStandIn(const double direction[3]);
   // The 3D item collection keeps no guide lock yet: the window keeps it.
   void SetGuideLock(bool on) override { guideLock_ = on; }
   bool IsGuideLocked() const { return guideLock_; }
@@ -2103,7 +2103,6 @@ class TfrmMainForm : public QMainWindow,
   QPointer<QObject> shellVolumeObject_;  // a TPolyObjectVTK
   QPointer<QObject> undercutItem_;       // a TImplant, or a bare TPolyObjectVTK
   double undercutOrientation_[3] = {0, 0, 1};
-  double insertionDirection_[3] = {0, 0, 1};
   bool guideLock_ = false;
   bool undercutColoring_ = false;
   // The mesh the sculpting brush paints on; clears itself when the mesh goes.

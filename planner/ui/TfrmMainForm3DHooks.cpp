@@ -1,10 +1,11 @@
 // The 3D view's hooks: what the view's handlers do with the planner's tools and objects.  The tool
 // modes come first (a sculpting stroke, a contour point or a measurement point must not also grab
 // an object), then the planning objects, then the contrast control; whatever none takes goes on
-// to the camera.
+// to the camera.  A press on the undercut arrow's tip goes past them all to the arrow.
 
 #include "TfrmMainForm.h"
 
+#include "TLayoutManager.h"
 #include "TWidget3D.h"
 
 #include <QMouseEvent>
@@ -13,6 +14,8 @@ void TfrmMainForm::Install3DViewHooks() {
   if (!view3D_) return;
   TWidget3D::Hooks& hooks = view3D_->hooks;
   hooks.press = [this](const TWidget3DPress& press) {
+    // The undercut arrow's tip under the pointer: the press is the arrow's.
+    if (press.buttons == Qt::LeftButton && tLayoutManager && tLayoutManager->IsUndercutTipArmed()) return false;
     return ToolMode3DPress(press) || Tool3DPress(press) || SculptingPanel3DPress(press) ||
            Object3DPress(press) || Contrast3DPress(press);
   };

@@ -6,6 +6,7 @@
 #include "TImplant.h"
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
 #include "TRawData.h"
@@ -166,15 +167,11 @@ bool TfrmMainForm::GetUndercutOrientation(double direction[3]) {
 }
 
 bool TfrmMainForm::GetInsertionDirection(double direction[3]) {
-  return UnitDirection(insertionDirection_, direction);
+  return tLayoutManager && UnitDirection(tLayoutManager->undercutDirection, direction);
 }
 
 void TfrmMainForm::SetUndercutOrientationStandIn(const double direction[3]) {
   for (int i = 0; i < 3; ++i) undercutOrientation_[i] = direction[i];
-}
-
-void TfrmMainForm::SetInsertionDirectionStandIn(const double direction[3]) {
-  for (int i = 0; i < 3; ++i) insertionDirection_[i] = direction[i];
 }
 
 void TfrmMainForm::ShowColorDifference(bool on) {

@@ -32,6 +32,7 @@
 #include "Ui_teethLibraryFrm.h"
 #include "TTeethLibraryStyle.h"
 #include "xKelmoCAD.h"
+#include "xUndercut.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -42,6 +43,7 @@
 #include <QToolButton>
 
 #include <vtkMatrix4x4.h>
+#include <vtkPolyDataNormals.h>
 
 namespace {
 

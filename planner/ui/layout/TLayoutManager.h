@@ -99,6 +99,8 @@ class TVLMaxillaMandible;
 class TVLSelectToothWidget;
 class TWidget2D;
 class vtkMatrix4x4;
+class vtkPolyDataNormals;
+class xUndercut;
 class Ui_guideToolsForm;
 class Ui_teethLibraryFrm;
 
@@ -176,6 +178,20 @@ class TLayoutManager : public QObject {
   void ReloadSlices();
   // Enables the free-modelling tool buttons.
   void EnableModellingTools();
+
+  // ---- the undercut display (TLayoutManagerUndercut.cpp) --------------------------------------
+  // A new undercut display over the main window's guide source in the 3D view, replacing the old
+  // one: its arrow up over a maxilla, down over a mandible (reversed on the model page, which
+  // shows no shading); undercutPoint and undercutDirection take its tip and direction.  False,
+  // nothing made, without a source mesh or a 3D view.
+  bool InitUndercutObject();
+  // Turns the display's arrow to the direction, re-renders, and takes the new direction.
+  void SetUndercutDirection(const double direction[3]);
+  // Reads the arrow back into undercutDirection and undercutPoint (false without a display).
+  bool UpdateUndercutDirection();
+  // True while the pointer is over the shown arrow's tip: a left press there grabs the tip, so
+  // the 3D view's tools let it through to the arrow.
+  bool IsUndercutTipArmed() const;
 
   // ---- layout switching (TLayoutManagerSwitch*.cpp) --------------------------------------------------------
   // 1 when a switch was made, 0 when the type equals the current one.  keepFullScreen keeps the
@@ -276,7 +292,11 @@ class TLayoutManager : public QObject {
   vtkSmartPointer<vtkMatrix4x4> savedUserMatrix;
   int reportAfterNaming = 0;
   bool switchingLayout = true;
-  TObject3D* undercutObject = nullptr;
+  // The undercut display over the guide source (its arrow gives the insertion direction); null
+  // until InitUndercutObject makes it.
+  vtkSmartPointer<xUndercut> undercutObject;
+  // What the display shades: the source's mesh with point normals facing the arrow.
+  vtkSmartPointer<vtkPolyDataNormals> undercutSurface;
   double undercutDirection[3] = {0.0, 0.0, 0.0};
   double undercutPoint[3] = {0.0, 0.0, 0.0};
   std::unique_ptr<TVLMaxillaMandible> maxillaMandible;

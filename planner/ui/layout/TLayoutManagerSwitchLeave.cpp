@@ -21,6 +21,7 @@
 #include "TCreateTrayWidget.h"
 #include "TWidget3D.h"
 #include "xKelmoCAD.h"
+#include "xUndercut.h"
 #include "TOrientationWidget.h"
 #include "TImplantToolBox.h"
 #include "TImplantToolbar.h"
@@ -76,6 +77,9 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
   if (old == _WIZARD_CREATE_MODEL && type != _WIZARD_CREATE_MODEL) {
     if (TWidget3D* view = frmmainform->Get3DView()) view->SetSelectionCurve(false);
     if (createModelWidget) createModelWidget->GetDrawRegionButton()->setChecked(false);
+    // Its undercut arrow too (the direction it gave stays): left in the view, it would go on
+    // taking presses on its tip in every other layout.
+    undercutObject = nullptr;
   }
   if (old == _WIZARD_DENTAL_NERVE && items) {
     items->DeleteInvalidItems();

@@ -5,6 +5,7 @@
 #include "MessageSink.h"
 #include "TImplant.h"
 #include "TImplantVTK.h"
+#include "TLayoutManager.h"
 #include "TPolyObjectVTK.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
@@ -13,16 +14,11 @@
 #include "TfrmMainForm.h"
 #include "Ui_createModelUI.h"
 #include "xKelmoCAD.h"
+#include "xUndercut.h"
 
 #include <QBoxLayout>
 
-#include <vtkActor.h>
-#include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -103,33 +99,14 @@ void TCreateModelWidget::CutRegion() {
 void TCreateModelWidget::GenerateModelExtrusion() {
   TObject3D* scan = SourceScan();
   TPolyObjectVTK* mesh = ScanMesh(scan);
-  if (!mesh) return;
-  // The insertion direction points from the scan toward the side the work comes from; the
-  // model is closed on the other side, on a plane just beyond the scan's farthest point.
-  double up[3];
-  if (!frmmainform->GetInsertionDirection(up)) return;
-  const double down[3] = {-up[0], -up[1], -up[2]};
-  vtkPolyData* data = mesh->GetPolyData();
-  // The actor's matrix places the mesh in the world.
-  vtkMatrix4x4* placement = mesh->GetActor() ? mesh->GetActor()->GetMatrix() : nullptr;
-  double far = -std::numeric_limits<double>::infinity();
-  double farthest[3] = {0, 0, 0};
-  for (vtkIdType i = 0; i < data->GetNumberOfPoints(); ++i) {
-    double q[4] = {0, 0, 0, 1}, p[4];
-    data->GetPoint(i, q);
-    if (placement) placement->MultiplyPoint(q, p);
-    else std::copy(q, q + 4, p);
-    const double along = p[0] * down[0] + p[1] * down[1] + p[2] * down[2];
-    if (along > far) {
-      far = along;
-      std::copy(p, p + 3, farthest);
-    }
-  }
-  double base[3];
-  for (int k = 0; k < 3; ++k) base[k] = farthest[k] + kBaseMarginMm * down[k];
+  TLayoutManager* layout = frmmainform ? frmmainform->tLayoutManager : nullptr;
+  if (!mesh || !layout) return;
+  // The display is made once and kept, so a turned arrow turns the next extrusion.
+  if (!layout->undercutObject && !layout->InitUndercutObject()) return;
+  if (!layout->UpdateUndercutDirection()) return;
   // One model at a time: an older model goes first, for good.
   frmmainform->DeleteObjectsByName(kModelObject, -1);
-  if (!mesh->ExtrudeToBasePlane(down, base)) return;
+  if (!mesh->ExtrudeToBasePlane(layout->undercutDirection, layout->undercutPoint)) return;
   scan->SetVisible(0);
   frmmainform->OnChangeItemCount(0);
   Render();

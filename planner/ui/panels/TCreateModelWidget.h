@@ -4,9 +4,10 @@
 // planner object "model_object" and works on the planner's own objects and views, not on the CAD
 // module.  Only three buttons act: "Clear" starts the region drawing again (a new, empty
 // selection curve in the 3D view while a source scan exists), "Model Region" says "Please define
-// the guide region!", and "Extrude" closes the scan by extruding its rim against the insertion
-// direction down to a base plane below the scan (TPolyObjectVTK::ExtrudeToBasePlane), replacing
-// an older "model_object" and hiding the scan.  "Draw Region" is a check button the main window
+// the guide region!", and "Extrude" closes the scan by extruding its rim along the undercut
+// display's arrow onto the plane through its tip (TPolyObjectVTK::ExtrudeToBasePlane), replacing
+// an older "model_object" and hiding the scan.  The first Extrude makes the display (its arrow
+// shown, no shading); dragging the arrow's tip with the right button changes the next one.  "Draw Region" is a check button the main window
 // sets; "New Text" starts the CAD module's text tool (39) where the module runs and otherwise
 // only toggles; the other buttons and the text field have no action here.
 //
@@ -27,9 +28,6 @@ class TCreateModelWidget : public QWidget {
  public:
   explicit TCreateModelWidget(QWidget* parent = nullptr);
   ~TCreateModelWidget() override;
-
-  // The extrusion's base plane lies this far beyond the scan's farthest point.
-  static constexpr double kBaseMarginMm = 3.0;
 
   Ui::createModelUI& Form() const { return *form; }
   // "Draw Region", which the main window checks when the page opens.

@@ -91,13 +91,13 @@ TEST_F(MainFormShellServices, PlacedMeshRoundTrip) {
 
 TEST_F(MainFormShellServices, StandInsAndConversions) {
   double d[3];
-  ASSERT_TRUE(frmmainform->GetInsertionDirection(d));
-  EXPECT_EQ(d[2], 1.0);
+  // The insertion direction is the undercut display's arrow: missing without one.
+  EXPECT_FALSE(frmmainform->GetInsertionDirection(d));
   ASSERT_TRUE(frmmainform->GetUndercutOrientation(d));
   EXPECT_EQ(d[2], 1.0);
   const double tilted[3] = {0, 3, 4};
-  frmmainform->SetInsertionDirectionStandIn(tilted);
-  ASSERT_TRUE(frmmainform->GetInsertionDirection(d));
+  frmmainform->SetUndercutOrientationStandIn(tilted);
+  ASSERT_TRUE(frmmainform->GetUndercutOrientation(d));
   EXPECT_DOUBLE_EQ(d[1], 0.6);
   EXPECT_DOUBLE_EQ(d[2], 0.8);
   const double zero[3] = {0, 0, 0};

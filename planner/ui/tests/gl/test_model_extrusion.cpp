@@ -1,7 +1,9 @@
 // The model creation panel's Extrude on a real open scan (libcgal-demo's nefertiti.off, imported
 // from its STL file as a user imports a scan): admesh finds "model_object" closed with nothing to
 // mend, the scan is hidden, and a second Extrude leaves exactly one "model_object".  Clear makes
-// a new region curve only while a source scan exists; Model Region only warns.
+// a new region curve only while a source scan exists; Model Region only warns.  The first Extrude
+// shows the undercut arrow; its tip dragged sideways by the mouse turns the next extrusion, whose
+// base plane goes through the tip across the new direction.
 #include "AdmeshReport.h"
 #include "Planner3DViewTest.h"
 #include "TCreateModelWidget.h"
@@ -13,6 +15,8 @@
 #include "TfrmMainForm.h"
 #include "Ui_createModelUI.h"
 #include "xArchivedMeshes.h"
+#include "xUndercut.h"
+#include "xVectorWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +27,16 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
+#include <vtkCamera.h>
+#include <vtkLineRepresentation.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSTLWriter.h>
 
@@ -46,6 +59,8 @@ class ModelExtrusion : public vltest::Planner3DViewTest {
 
   vltest::PlannerHost host = vltest::RampPlannerHost();
 };
+
+vtkPolyData* ScanMeshOf(TImplant* scan) { return scan->GetImplantMesh()->GetPolyData(); }
 
 TEST_F(ModelExtrusion, ExtrudeClosesTheScanOnceAndHidesIt) {
   if (HasFatalFailure()) return;
@@ -105,6 +120,70 @@ TEST_F(ModelExtrusion, ExtrudeClosesTheScanOnceAndHidesIt) {
   EXPECT_EQ(report.parts, 1) << report.text;
   EXPECT_GT(report.volume, 0) << report.text;
   for (const auto& m : messages.Messages()) EXPECT_NE(m.text, "Surface not closed!");
+
+  // The extrusion ran along the arrow, which the model page shows without shading.
+  TLayoutManager* layout = frmmainform->tLayoutManager;
+  ASSERT_NE(layout->undercutObject, nullptr);
+  EXPECT_TRUE(layout->undercutObject->GetVectorWidget()->GetEnabled());
+  EXPECT_FALSE(layout->undercutObject->ShowShadow);
+  EXPECT_NEAR(std::abs(layout->undercutDirection[2]), 1.0, 1e-9);
+  EXPECT_EQ(ScanMeshOf(scan)->GetPointData()->GetArray("Shadow"), nullptr);
+
+  // Look at the arrow from the side and drag its tip across with the left button.
+  double tail[3], tip[3];
+  layout->undercutObject->GetVectorWidget()->GetLineRepresentation()->GetPoint1WorldPosition(tail);
+  std::copy(layout->undercutPoint, layout->undercutPoint + 3, tip);
+  const double length = std::hypot(tip[0] - tail[0], tip[1] - tail[1], tip[2] - tail[2]);
+  vtkCamera* camera = presenter->GetRenderer()->GetActiveCamera();
+  camera->ParallelProjectionOn();
+  camera->SetFocalPoint(tail);
+  camera->SetPosition(tail[0], tail[1] - 4 * length, tail[2]);
+  camera->SetViewUp(0, 0, 1);
+  camera->SetParallelScale(1.5 * length);
+  presenter->GetRenderer()->ResetCameraClippingRange();
+  presenter->Render();
+  const QPoint from = At(tip);
+  ASSERT_TRUE(view->rect().contains(from));
+  const QPoint to = from + QPoint(view->height() / 6, 0);
+  Move(from);
+  Move(from);
+  Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  for (int step = 1; step <= 4; ++step)
+    Send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  double released[3], later[3];
+  layout->undercutObject->GetVectorWidget()->GetLineRepresentation()->GetPoint2WorldPosition(released);
+  Move(to + QPoint(40, 40));
+  layout->undercutObject->GetVectorWidget()->GetLineRepresentation()->GetPoint2WorldPosition(later);
+  for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(later[a], released[a]) << "the release let the tip go";
+  ASSERT_TRUE(layout->UpdateUndercutDirection());
+  const double* turned = layout->undercutDirection;
+  EXPECT_GT(std::abs(turned[0]), 0.1) << "the tip went sideways";
+  EXPECT_NEAR(std::abs(turned[1]), 0.0, 1e-6) << "in the plane seen";
+
+  scan->SetVisible(1);
+  panel->Form().btnGenerateExtrusion->click();
+  EXPECT_EQ(Count("model_object"), 1);
+  model = frmmainform->FindObjectMesh(QStringLiteral("model_object"));
+  ASSERT_NE(model, nullptr);
+  // The base lies on the plane through the tip across the turned direction: no point beyond it.
+  double farthest = -1e300;
+  vtkPolyData* solid = model->GetPolyData();
+  vtkMatrix4x4* placement = model->GetActor()->GetMatrix();
+  for (vtkIdType i = 0; i < solid->GetNumberOfPoints(); ++i) {
+    double q[4] = {0, 0, 0, 1}, p[4];
+    solid->GetPoint(i, q);
+    placement->MultiplyPoint(q, p);
+    farthest = std::max(farthest, p[0] * turned[0] + p[1] * turned[1] + p[2] * turned[2]);
+  }
+  const double* base = layout->undercutPoint;
+  EXPECT_NEAR(farthest, base[0] * turned[0] + base[1] * turned[1] + base[2] * turned[2], 1e-3);
+
+  // Leaving the page takes the arrow away; the direction it gave stays.
+  layout->SetLayoutType(_LAYOUT_MPR);
+  vltest::Settle();
+  EXPECT_EQ(layout->undercutObject, nullptr);
+  EXPECT_GT(std::abs(layout->undercutDirection[0]), 0.1);
 }
 
 }  // namespace
