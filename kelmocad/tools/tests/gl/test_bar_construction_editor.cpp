@@ -1,21 +1,14 @@
-// Tool 66's control-point editor on a provisional's bar (pillars 10 mm apart along x, the bar
-// through their tops), driven by mouse events of the window system on a CAD 3D view: a drag moves
-// the point, the editor's curve and the bar, and one undo puts all three back with no point left
-// highlighted; a press on the curve inserts a point carrying the section that was at its index; a
+// Tool 66's control-point editor on a provisional's bar, driven by mouse events of the window
+// system on a CAD 3D view: a drag moves the point, the editor's curve and the bar, and one undo
+// puts all three back with no point left highlighted; a press on the curve inserts a point carrying the section that was at its index; a
 // Ctrl press deletes a point only past the bar's initial count; each of the four modes constrains
 // the drag.  Every press that changes the bar is one "Bar Construction" group, one that changes
 // nothing is none.
-#include "../ProvisionalBarRecord.h"
-#include "CADViewScene.h"
+#include "BarToolScene.h"
 #include "x3DMeshRepresentation.h"
 #include "x3DPointsRepresentation.h"
-#include "xBarConstructionWidget.h"
-#include "xILProvisionalReconstruction.h"
-#include "xInputMode.h"
 #include "xParametricCrossSection.h"
-#include "xReconstructionParam.h"
 #include "xSplineOnPlaneWidget.h"
-#include "xToolFactory.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -37,23 +30,12 @@ namespace {
 
 using Points = std::vector<xIBar::Point>;
 
-struct BarEditor : ::testing::Test {
+struct BarEditor : BarToolScene {
   BarEditor() {
     xViewWidget::SetCursorMover([](const QPoint&) {});
-    InstallToolFactory(scene.runtime.mode.get());
-    AddPillarsAndBar(*record);
-    bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIBarReconstruction*>(record.get())));
-    scene.runtime.mode->SetTool(66, nullptr, &bag);
-    tool = dynamic_cast<xBarConstructionWidget*>(scene.runtime.mode->GetActiveWidget());
-    scene.Frame(20);
     groupsAtStart = scene.runtime.undo->GetGroupCount();
   }
-  ~BarEditor() override {
-    scene.runtime.mode->ReleaseTools();
-    xViewWidget::SetCursorMover(nullptr);
-  }
-  xIBar& Bar() const { return *record->GetBar(); }
-  std::array<int, 2> PixelOf(const xIBar::Point& p) const { return scene.Pixel(p[0], p[1], p[2]); }
+  ~BarEditor() override { xViewWidget::SetCursorMover(nullptr); }
   int NewGroups() const { return scene.runtime.undo->GetGroupCount() - groupsAtStart; }
 
   // A mouse event of the window system on the view at a VTK display pixel.
@@ -107,10 +89,6 @@ struct BarEditor : ::testing::Test {
     return b;
   }
 
-  CADViewScene scene;
-  std::unique_ptr<xILProvisionalReconstruction> record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
-  xObject bag;
-  xBarConstructionWidget* tool = nullptr;
   int groupsAtStart = 0;
 };
 
