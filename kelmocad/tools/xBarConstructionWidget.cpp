@@ -13,6 +13,9 @@
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 #include "xParamChange.h"
+#include "x3DPointsRepresentation.h"
+#include "xMeshLabel.h"
+#include "xSplineOnPlaneWidget.h"
 
 #include <QAction>
 #include <QCursor>
@@ -28,6 +31,10 @@
 namespace {
 
 constexpr int kBarKind = 56;
+// The bar is drawn see-through so that its control points and curve show inside it.
+constexpr float kBarOpacity = 0.5f;
+// The control-point editor's size: spheres of 0.5 mm, a curve tube of 0.1 mm.
+constexpr double kEditorScale = 1.0;
 
 void Render() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
@@ -38,11 +45,21 @@ void Render() {
 xBarConstructionWidget::xBarConstructionWidget(xObject* params) : xWidget(true) {
   // Only an address as the step panels write it; any other value names no reconstruction.
   owner = vl::cad::AddressFromParam<xIBarReconstruction>(params, "Reconstruction");
+  // After a bar undo or redo the editor holds the restored points, none highlighted, and the
+  // view shows the restored bar.
+  if (xIBar* bar = GetBar())
+    bar->OnRestored = [this] {
+      PullControlPoints();
+      editor->ClearSelection();
+      Refresh();
+    };
+  BuildContextMenu();
+  BuildControlPointEditor();
+  const xColor c = GetDefaultObjectColor(kBarKind);
+  const float color[4] = {c.r, c.g, c.b, kBarOpacity};
+  representation = std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(barMesh.Get()), color,
+                                                           kBarOpacity, nullptr, false, 0.0f);
   xBarConstructionParams* p = barConstructionParams.get();
-  p->Free.OnInvoke = [this] { SetMode(0); };
-  p->Vertical.OnInvoke = [this] { SetMode(1); };
-  p->Horizontal.OnInvoke = [this] { SetMode(2); };
-  p->All.OnInvoke = [this] { SetMode(3); };
   if (xIBar* bar = GetBar()) {
     // The panel shows the bar's own flags; the switches reshape it at once.
     p->SmoothTransition.value = bar->GetSmoothTransition();
@@ -50,26 +67,121 @@ xBarConstructionWidget::xBarConstructionWidget(xObject* params) : xWidget(true) 
   }
   p->SmoothTransition.OnChanged = [this](bool value, bool) {
     if (xIBar* bar = GetBar()) bar->SetSmoothTransition(value);
+    // The editor's curve is the one the bar is swept along.
+    barSpline->SetSplineType(value ? 1 : 0);
     Refresh();
   };
   p->RoundedEnd.OnChanged = [this](bool value, bool) {
     if (xIBar* bar = GetBar()) bar->SetRoundedEnd(value);
     Refresh();
   };
-  const xColor c = GetDefaultObjectColor(kBarKind);
-  const float color[4] = {c.r, c.g, c.b, 1.0f};
-  representation = std::make_unique<x3DMeshRepresentation>(static_cast<vtkDataObject*>(barMesh.Get()), color, 1.0f,
-                                                           nullptr, false, 0.0f);
-  // After a bar undo or redo the view shows the bar as it was restored.
-  if (xIBar* bar = GetBar()) bar->OnRestored = [this] { Refresh(); };
-  BuildContextMenu();
-  SetMode(0);
+  p->Free.OnInvoke = [this] { SetEditMode(0); };
+  p->Vertical.OnInvoke = [this] { SetEditMode(1); };
+  p->Horizontal.OnInvoke = [this] { SetEditMode(2); };
+  p->All.OnInvoke = [this] { SetEditMode(3); };
+  SetEditMode(editor->GetConstraintMode());
   Refresh();
 }
 
 xBarConstructionWidget::~xBarConstructionWidget() {
-  if (xIBar* bar = GetBar()) bar->OnRestored = nullptr;
+  if (xIBar* bar = GetBar()) {
+    bar->OnRestored = nullptr;
+    for (const auto& attachment : bar->Attachments)
+      if (attachment && attachment->GetMeshLabel()) attachment->GetMeshLabel()->LeaveViews();
+  }
+  editor.reset();
   delete contextMenu.data();
+}
+
+void xBarConstructionWidget::BuildControlPointEditor() {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  controlPointMesh->SetPoints(points);
+  barSpline->SetPoints(points);
+  barSpline->ClosedOff();
+  barSpline->ParameterizeByLengthOn();
+  if (xIBar* bar = GetBar()) barSpline->SetSplineType(bar->GetSmoothTransition() ? 1 : 0);
+  PullControlPoints();
+  // The bar's undo records carry the points: the editor records none of its own.
+  editor = std::make_shared<xSplineOnPlaneWidget>(controlPointMesh, barSpline, kEditorScale, false);
+  if (xIBar* bar = GetBar()) editor->SetAxis(bar->Axis.data());
+  editor->mayRemove = [this] {
+    const xIBar* bar = GetBar();
+    return bar && bar->HasMoreThanInitialPoints();
+  };
+  editor->remove = [this](vtkIdType index) {
+    if (xIBar* bar = GetBar()) bar->RemoveControlPoint(int(index));
+    PullControlPoints();
+    pendingChanged = true;
+  };
+  editor->insert = [this](vtkIdType index, const double position[3]) {
+    if (xIBar* bar = GetBar())
+      bar->InsertControlPoint(int(index), {{float(position[0]), float(position[1]), float(position[2])}});
+    PullControlPoints();
+    pendingChanged = true;
+  };
+  // The bar's ends come from its supports: nothing is added past them.
+  editor->mayAdd = [] { return false; };
+  editor->onLeftPress = [this](int, int, int) { EditStarted(); };
+  editor->onDragEnd = [this](int, int, int) { EditFinished(); };
+  editor->onRightClick = [this](vtkIdType index) {
+    menuPointIndex = int(index);
+    if (menuPointIndex != -1 && contextMenu) contextMenu->popup(QCursor::pos());
+  };
+  editor->onPointsChanged = [this] { PushControlPoints(); };
+}
+
+void xBarConstructionWidget::PullControlPoints() {
+  vtkPoints* points = controlPointMesh->GetPoints();
+  const xIBar* bar = GetBar();
+  const vtkIdType n = bar ? vtkIdType(bar->ControlPoints.size()) : 0;
+  points->SetNumberOfPoints(n);
+  for (vtkIdType i = 0; i < n; ++i) points->SetPoint(i, bar->ControlPoints[size_t(i)].data());
+  points->Modified();
+  controlPointMesh->Modified();
+  barSpline->Modified();
+}
+
+void xBarConstructionWidget::PushControlPoints() {
+  xIBar* bar = GetBar();
+  vtkPoints* points = controlPointMesh->GetPoints();
+  // Only moves come this way with a count of their own; insertions and deletions went through
+  // the bar first, so the two counts differ only when the bar was replaced under the tool.
+  if (!bar || size_t(points->GetNumberOfPoints()) != bar->ControlPoints.size()) {
+    PullControlPoints();
+    Refresh();
+    return;
+  }
+  for (size_t i = 0; i < bar->ControlPoints.size(); ++i) {
+    double p[3];
+    points->GetPoint(vtkIdType(i), p);
+    const xIBar::Point moved{{float(p[0]), float(p[1]), float(p[2])}};
+    if (moved != bar->ControlPoints[i]) pendingChanged = true;
+    bar->ControlPoints[i] = moved;
+  }
+  bar->MarkModified();
+  Refresh();
+}
+
+void xBarConstructionWidget::ShowBar() {
+  PullControlPoints();
+  editor->ClearSelection();
+  Refresh();
+}
+
+void xBarConstructionWidget::EditStarted() {
+  xIBar* bar = GetBar();
+  pendingBarUndo = bar ? bar->CreateUndo() : nullptr;
+  pendingChanged = false;
+}
+
+void xBarConstructionWidget::EditFinished() {
+  xIBar* bar = GetBar();
+  // A press that changed nothing keeps its snapshot until the next press replaces it.
+  if (!bar || !pendingBarUndo || !pendingChanged) return;
+  if (xUndoManager* undo = GetUndoManager()) undo->AddUndoGroup(bar, pendingBarUndo.release(), "Bar Construction", 2);
+  pendingBarUndo.reset();
+  pendingChanged = false;
 }
 
 void xBarConstructionWidget::BuildContextMenu() {
@@ -130,13 +242,21 @@ int xBarConstructionWidget::PickControlPoint(int x, int y, xViewWidget* view) co
   return nearest;
 }
 
-bool xBarConstructionWidget::OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) {
-  if (crossSectionEditor) return crossSectionEditor->OnRightButtonDown(x, y, modifiers, view);
-  return false;
+bool xBarConstructionWidget::OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                                         xWidgetHit* hit) {
+  if (crossSectionEditor) return crossSectionEditor->OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
+  // The camera's own motion and a disabled tool leave the points alone.
+  if (!IsEnabled() || IsCameraInteracting()) return false;
+  return editor->OnMouseMove(x, y, previousX, previousY, modifiers, view, hit);
 }
 
 bool xBarConstructionWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   if (crossSectionEditor) return crossSectionEditor->OnRightButtonUp(x, y, modifiers, view);
+  rightPressed = false;
+  // The editor opens the menu on the control point under the pointer (its right-click hook).
+  if (editor->OnRightButtonUp(x, y, modifiers, view)) return menuPointIndex >= 0;
+  // On the bar's curve, or near a point the pick missed: the nearest control point.
+  if (modifiers != 0 || IsCameraInteracting()) return false;
   menuPointIndex = PickControlPoint(x, y, view);
   if (menuPointIndex < 0) return false;
   if (contextMenu) contextMenu->popup(QCursor::pos());
@@ -195,7 +315,12 @@ void xBarConstructionWidget::OnViewEvent(xViewWidget* view, int code) {
     crossSectionEditor->OnViewEvent(view, code);
     return;
   }
+  editor->OnViewEvent(view, code);
   representation->OnViewEvent(view, code);
+  // The attachments are the bar's own labels, no document objects: the tool shows them.
+  if (xIBar* bar = GetBar())
+    for (const auto& attachment : bar->Attachments)
+      if (attachment && attachment->GetMeshLabel()) attachment->GetMeshLabel()->OnViewEvent(view, code);
 }
 
 std::shared_ptr<xEditCrossSectionWidget>& xBarConstructionWidget::OpenCrossSectionEditor(
@@ -215,22 +340,26 @@ std::shared_ptr<xEditCrossSectionWidget>& xBarConstructionWidget::OpenCrossSecti
 void xBarConstructionWidget::CloseCrossSectionEditor() { crossSectionEditor.reset(); }
 
 std::vector<std::shared_ptr<xWidget>> xBarConstructionWidget::GetSubTools() const {
+  // The cross-section editor takes all input while it is open; the control-point editor gets the
+  // rest (it consumes only what it handles: moves and the left and right buttons).
   if (crossSectionEditor) return {crossSectionEditor};
-  return {};
+  return {editor};
 }
 
 xIBar* xBarConstructionWidget::GetBar() const { return owner ? owner->GetBar() : nullptr; }
 
-void xBarConstructionWidget::SetMode(int newMode) {
-  mode = newMode;
+int xBarConstructionWidget::GetMode() const { return editor->GetConstraintMode(); }
+
+void xBarConstructionWidget::SetEditMode(int mode) {
+  editor->SetConstraintMode(mode);
   xBarConstructionParams* p = barConstructionParams.get();
   using P = xBarConstructionParams;
-  // In the order the panel lists them; one signal for each state that changed.  Modes: 0 free,
-  // 1 vertical, 2 horizontal, 3 all; another leaves all four off.
+  // One signal for each state that changed.  Modes: 0 free, 1 vertical (along the bar's axis),
+  // 2 horizontal (across it), 3 all points; another leaves all four off.
   const xActionParam* active = mode == 0 ? &p->Free : mode == 1 ? &p->Vertical : mode == 2 ? &p->Horizontal
                                : mode == 3 ? &p->All : nullptr;
-  xChangeMode(*p, {{&p->Vertical, &P::NotifyVerticalStateChanged}, {&p->Horizontal, &P::NotifyHorizontalStateChanged},
-                   {&p->Free, &P::NotifyFreeStateChanged}, {&p->All, &P::NotifyAllStateChanged}},
+  xChangeMode(*p, {{&p->Free, &P::NotifyFreeStateChanged}, {&p->Vertical, &P::NotifyVerticalStateChanged},
+                   {&p->Horizontal, &P::NotifyHorizontalStateChanged}, {&p->All, &P::NotifyAllStateChanged}},
               active);
 }
 

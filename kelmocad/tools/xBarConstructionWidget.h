@@ -1,8 +1,15 @@
 #pragma once
 // xBarConstructionWidget: the tool that constructs the bar of a provisional (tool id 66).  It
 // reaches the bar through the reconstruction the bag names ("Reconstruction", an
-// xIBarReconstruction address) and shows the swept bar in the 3D view.  Free, Vertical,
-// Horizontal and All are four exclusive editing modes (0 to 3), Free at the start.  A new
+// xIBarReconstruction address) and shows the swept bar in the 3D view, half transparent, with its
+// control points and centre curve in a control-point editor (xSplineOnPlaneWidget) over them: a
+// drag moves a point, a press on the curve inserts one there (carrying a copy of the section that
+// was at its index) and Ctrl + press deletes the point under the pointer while the bar has more
+// than its initial points; no point is added at the ends.  Each such press that changes the bar
+// is one undo group "Bar Construction" owned by the bar, and the bar's mesh follows every move.
+// Free, Vertical, Horizontal and All are four exclusive editing modes (0 to 3), Free at the
+// start: a point dragged freely on the screen plane, along the bar's axis, in the plane across
+// the axis through it, or every point moved together.  A new
 // cross-section (for every control point) is one undo group and rebuilds the bar shown; the
 // "Smooth Transition" and "Rounded End" switches start at the bar's flags and reshape it.  The four cross-section callbacks
 // are set by the panel that hosts the tool; an empty one is never called.  Without a bar the tool
@@ -20,6 +27,7 @@
 
 #include "xBarConstructionParams.h"
 #include "xIBar.h"
+#include "xParametricSpline.h"
 #include "xWidget.h"
 
 #include <QMenu>
@@ -35,6 +43,8 @@
 class QAction;
 class vtkPolyData;
 class x3DMeshRepresentation;
+class xBarUndo;
+class xSplineOnPlaneWidget;
 class xEditCrossSectionWidget;
 class xIBarReconstruction;
 class xObject;
@@ -61,11 +71,14 @@ class xBarConstructionWidget : public xWidget {
   vtkPolyData* GetBarMesh() const { return barMesh; }
   x3DMeshRepresentation* GetRepresentation() const { return representation.get(); }
 
-  // Shows the bar as it is now (after a panel or dialog changed its sections).
-  void ShowBar() { Refresh(); }
+  // Shows the bar as it is now (after a panel or dialog changed its sections or points): the
+  // editor takes its points again, none selected.
+  void ShowBar();
 
-  int GetMode() const { return mode; }
-  void SetMode(int newMode);
+  // The editor's constraint (0 to 3); SetEditMode also sets the four mode states.
+  int GetMode() const;
+  void SetEditMode(int mode);
+  xSplineOnPlaneWidget* GetControlPointEditor() const { return editor.get(); }
   // Sweeps the bar with `section` at every control point (its jaw set to the bar's); false
   // without a bar, for an open Custom section, or when no section changes.
   bool SetCrossSection(const xParametricCrossSection& section);
@@ -90,8 +103,10 @@ class xBarConstructionWidget : public xWidget {
   static constexpr double kPickPixels = 10.0;
   // The control point a right click at display (x, y) of the view names, -1 for none.
   int PickControlPoint(int x, int y, xViewWidget* view) const;
-  // Without the editor: a right release on a control point opens the menu on it (non-blocking).
-  bool OnRightButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
+  // Without the cross-section editor: a right release on a control point (or the curve) opens the
+  // menu on it (non-blocking).
+  bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
+                   xWidgetHit* hit) override;
   bool OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) override;
   QMenu* GetContextMenu() const { return contextMenu.data(); }
   int GetMenuPointIndex() const { return menuPointIndex; }
@@ -113,14 +128,26 @@ class xBarConstructionWidget : public xWidget {
  private:
   void Refresh();
   void BuildContextMenu();
+  void BuildControlPointEditor();
+  // The editor's points from the bar's control points, and back (rebuilding the bar's mesh).
+  void PullControlPoints();
+  void PushControlPoints();
+  // The editor's press and release: the bar as the press found it, recorded once it changed.
+  void EditStarted();
+  void EditFinished();
   void CallAndReset(const CrossSectionCallback& callback);
   // One "Bar Construction" group owned by the bar, holding the bar as it is now.
   void RecordBarUndo(xIBar& bar) const;
 
   std::unique_ptr<xBarConstructionParams> barConstructionParams = std::make_unique<xBarConstructionParams>();
   xIBarReconstruction* owner = nullptr;
-  int mode = -1;
   vtkNew<vtkPolyData> barMesh;
+  // The editor's copy of the control points and the curve through them, as the bar sweeps it.
+  vtkNew<vtkPolyData> controlPointMesh;
+  vtkNew<xParametricSpline> barSpline;
+  std::shared_ptr<xSplineOnPlaneWidget> editor;
+  std::unique_ptr<xBarUndo> pendingBarUndo;
+  bool pendingChanged = false;
   std::unique_ptr<x3DMeshRepresentation> representation;
   std::shared_ptr<xEditCrossSectionWidget> crossSectionEditor;
   // Parented to the document's window, which may delete it first: held weakly, deleted here.

@@ -49,6 +49,7 @@ xSplineOnPlaneWidget::xSplineOnPlaneWidget(vtkPolyData* controlPoints, vtkParame
   // The spline follows its control points.
   pointsRepresentation->SetChangeCallback([this] {
     if (spline) spline->Modified();
+    if (onPointsChanged) onPointsChanged();
   });
   splineSource = vtkSmartPointer<vtkParametricFunctionSource>::New();
   splineSource->SetParametricFunction(spline);
@@ -90,6 +91,13 @@ void xSplineOnPlaneWidget::ClearPoints(bool join) {
   selectedPoint = -1;
   hoveredSegment = -1;
   if (spline) spline->Modified();
+}
+
+void xSplineOnPlaneWidget::ClearSelection() {
+  pointsRepresentation->Recolor(-1);
+  selectedPoint = -1;
+  if (hoveredSegment >= 0) SetTubeHighlight(false);
+  hoveredSegment = -1;
 }
 
 void xSplineOnPlaneWidget::Render(xViewWidget* view) {

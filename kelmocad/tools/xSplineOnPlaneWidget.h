@@ -5,7 +5,7 @@
 // selected point (or, with Shift or in mode 3, every pickable point) in one of four constraints,
 // Ctrl + press removes the selected point and a right release over the points reports the point.
 // Owner tools (bar construction, milling subtraction) take over parts of the editing through the
-// nine hooks; each may be empty.
+// nine hooks, and follow the points through the points-changed hook; each may be empty.
 //
 // The spline is the owner's parametric function over the control points, drawn as a tube; the
 // points are drawn as spheres.  Edits the tool makes itself push a "Points Modified" undo snapshot.
@@ -43,12 +43,23 @@ class xSplineOnPlaneWidget : public xWidget {
 
   int GetMode() const { return dragMode; }
   void SetMode(int mode) { dragMode = mode; }
+  // The same two under the names the bar construction tool uses for its edit modes.
+  int GetConstraintMode() const { return GetMode(); }
+  void SetConstraintMode(int mode) { SetMode(mode); }
   void SetPlaneNormal(const double normal[3]);
+  // The direction modes 1 and 2 constrain to (a bar's insertion axis): the plane normal.
+  void SetAxis(const float axis[3]) {
+    const double normal[3] = {axis[0], axis[1], axis[2]};
+    SetPlaneNormal(normal);
+  }
   void SetPlaneOrigin(const double origin[3]);
   x3DPointsRepresentation* GetPointsRepresentation() const { return pointsRepresentation.get(); }
   x3DMeshRepresentation* GetSplineTube() const { return splineTube.get(); }
   vtkIdType GetSelectedPoint() const { return selectedPoint; }
   vtkIdType GetHoveredSegment() const { return hoveredSegment; }
+  // No point selected or highlighted and no segment hovered: for an owner that replaced the
+  // points (an undo of its own), so that no stale index survives into the next press.
+  void ClearSelection();
   // Pushes a "Points Modified" snapshot (joining the last undo group when join is set and it can
   // be reopened), removes every control point.
   void ClearPoints(bool join);
@@ -66,6 +77,9 @@ class xSplineOnPlaneWidget : public xWidget {
   std::function<void(int x, int y, int modifiers)> onDragEnd;
   std::function<void(vtkIdType index)> onRightClick;
   std::function<void()> beforeFirstPoint;
+  // After every change of the control points made through the points representation (drags,
+  // additions, insertions, removals, their undo), once the spline knows of it.
+  std::function<void()> onPointsChanged;
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
                    xWidgetHit* hit) override;

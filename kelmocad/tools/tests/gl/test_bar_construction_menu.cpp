@@ -4,14 +4,8 @@
 // order; the panel's four callbacks get the point's index and the index is reset after each;
 // "Apply To All" and "Paste" are one undo group "Bar Construction" each that undo restores, and
 // one "Copy" serves one "Paste".
-#include "../ProvisionalBarRecord.h"
-#include "CADViewScene.h"
-#include "xBarConstructionWidget.h"
-#include "xILProvisionalReconstruction.h"
-#include "xInputMode.h"
+#include "BarToolScene.h"
 #include "xParametricCrossSection.h"
-#include "xReconstructionParam.h"
-#include "xToolFactory.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +19,10 @@
 
 namespace {
 
-struct BarMenu : ::testing::Test {
-  BarMenu() {
-    InstallToolFactory(scene.runtime.mode.get());
-    AddPillarsAndBar(*record);
-    bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIBarReconstruction*>(record.get())));
-    scene.runtime.mode->SetTool(66, nullptr, &bag);
-    tool = dynamic_cast<xBarConstructionWidget*>(scene.runtime.mode->GetActiveWidget());
-    scene.Frame(20);
-  }
+struct BarMenu : BarToolScene {
   ~BarMenu() override {
     if (tool && tool->GetContextMenu()) tool->GetContextMenu()->hide();
-    scene.runtime.mode->ReleaseTools();
   }
-  xIBar& Bar() const { return *record->GetBar(); }
-  std::array<int, 2> PixelOf(const xIBar::Point& p) const { return scene.Pixel(p[0], p[1], p[2]); }
   // A right click at a pixel through the tool, as the view sends it.
   bool RightClick(const std::array<int, 2>& p) {
     tool->OnRightButtonDown(p[0], p[1], 0, scene.view);
@@ -63,11 +46,6 @@ struct BarMenu : ::testing::Test {
     action->trigger();
     EXPECT_EQ(tool->GetMenuPointIndex(), -1) << "every entry resets the point";
   }
-
-  CADViewScene scene;
-  std::unique_ptr<xILProvisionalReconstruction> record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
-  xObject bag;
-  xBarConstructionWidget* tool = nullptr;
 };
 
 }  // namespace

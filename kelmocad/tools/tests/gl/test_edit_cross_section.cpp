@@ -6,19 +6,13 @@
 // other views change nothing, and closing the editor takes everything off the view.  With
 // VL_LAYOUT_SHOTS set to a folder the view is saved there as cross_section_editor.png for a person
 // to look at.
-#include "../ProvisionalBarRecord.h"
-#include "CADViewScene.h"
+#include "BarToolScene.h"
 #include "xArc2DLabel.h"
-#include "xBarConstructionWidget.h"
 #include "xEditCrossSectionWidget.h"
 #include "xFrameWidget.h"
-#include "xILProvisionalReconstruction.h"
-#include "xInputMode.h"
 #include "xInteractorStyle.h"
 #include "xParametricCrossSection.h"
 #include "xPolyLine2DLabel.h"
-#include "xReconstructionParam.h"
-#include "xToolFactory.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +38,8 @@
 
 namespace {
 
-struct EditCrossSection : ::testing::Test {
+struct EditCrossSection : BarToolScene {
   EditCrossSection() {
-    InstallToolFactory(scene.runtime.mode.get());
-    AddPillarsAndBar(*record);
-    bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xIBarReconstruction*>(record.get())));
-    scene.runtime.mode->SetTool(66, nullptr, &bag);
-    tool = dynamic_cast<xBarConstructionWidget*>(scene.runtime.mode->GetActiveWidget());
     frame = scene.layout->CreateView(xEditCrossSectionWidget::kViewKind, &scene.host);
     frame->setGeometry(0, 0, 600, 400);
     frame->show();
@@ -62,7 +51,6 @@ struct EditCrossSection : ::testing::Test {
   }
   ~EditCrossSection() override {
     if (tool) tool->CloseCrossSectionEditor();
-    scene.runtime.mode->ReleaseTools();
   }
 
   std::array<int, 2> Pixel(double x, double y) const {
@@ -100,10 +88,6 @@ struct EditCrossSection : ::testing::Test {
   }
   bool Shown(vtkProp* prop) const { return view->GetRenderer()->HasViewProp(prop) != 0; }
 
-  CADViewScene scene;
-  std::unique_ptr<xILProvisionalReconstruction> record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
-  xObject bag;
-  xBarConstructionWidget* tool = nullptr;
   xFrameWidget* frame = nullptr;
   xViewWidget* view = nullptr;
   std::unique_ptr<xParametricCrossSection> section = std::make_unique<xParametricCrossSection>();
