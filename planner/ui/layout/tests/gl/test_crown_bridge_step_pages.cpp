@@ -111,38 +111,39 @@ vtkSmartPointer<vtkPolyData> ScanBlock() {
   return finer->GetOutput();
 }
 
-// The scan imported, a crown and bridge on the teeth added, then Next: the record on the
-// crown-and-bridge page, or null.
-xCrownBridgeReconstruction* OpenBridge(TLayoutManager* manager, TfrmMainForm* window,
-                                       vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
+// The scan imported (and a waxup on it, for a workflow that asks for one), a reconstruction of the
+// design's workflow on the teeth added, then Next: the page's record (`Page::GetReconstruction`)
+// once the page of `layout` shows with every tooth, else null.
+template <class Page>
+auto OpenOnPage(TLayoutManager* manager, TfrmMainForm* window, vtkSmartPointer<vtkPolyData> scan, int workflow,
+                bool withWaxup, int layout, std::initializer_list<int> teeth) -> decltype(Page::GetReconstruction()) {
   manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
   xDocument* document = GetDocument();
-  if (!document) return nullptr;
+  if (!document || !dynamic_cast<Page*>(window->GetCADWizardWidget(layout))) return nullptr;
   document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), scan, false), false);
-  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(window->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
-  if (!wizard || !vltest::AddReconstructionThroughDialog(window, 0, 0, teeth)) return nullptr;
+  if (withWaxup) {
+    auto waxup = vtkSmartPointer<vtkPolyData>::New();
+    waxup->DeepCopy(scan);
+    document->AddObject(std::make_shared<xMeshLabel>("waxup", 12, document->NextObjectId(), waxup, false), false);
+  }
+  if (!vltest::AddReconstructionThroughDialog(window, 0, workflow, teeth, withWaxup ? QStringLiteral("waxup") : QString()))
+    return nullptr;
   manager->WizardNext();
-  if (manager->currentLayoutType != _CAD_CROWN_BRIDGE) return nullptr;
-  xCrownBridgeReconstruction* record = wizard->GetReconstruction();
+  if (manager->currentLayoutType != layout) return nullptr;
+  auto* record = Page::GetReconstruction();
   return record && record->GetTeeth().size() == teeth.size() ? record : nullptr;
 }
 
-// The scan and a waxup on it imported, a waxup bridge on implants ("Manual Implant Waxup") on the
-// teeth added, then Next: the record on the waxup bridge page, or null.
+// A crown and bridge ("Teeth Library") on the crown-and-bridge page.
+xCrownBridgeReconstruction* OpenBridge(TLayoutManager* manager, TfrmMainForm* window,
+                                       vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
+  return OpenOnPage<TCrownBridgeWizard>(manager, window, scan, 0, false, _CAD_CROWN_BRIDGE, teeth);
+}
+
+// A waxup bridge on implants ("Manual Implant Waxup") on the waxup bridge page.
 xWaxupBridgeReconstruction* OpenWaxupBridge(TLayoutManager* manager, TfrmMainForm* window,
                                             vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
-  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
-  xDocument* document = GetDocument();
-  if (!document) return nullptr;
-  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), scan, false), false);
-  auto waxup = vtkSmartPointer<vtkPolyData>::New();
-  waxup->DeepCopy(scan);
-  document->AddObject(std::make_shared<xMeshLabel>("waxup", 12, document->NextObjectId(), waxup, false), false);
-  if (!vltest::AddReconstructionThroughDialog(window, 0, 3, teeth, QStringLiteral("waxup"))) return nullptr;
-  manager->WizardNext();
-  if (manager->currentLayoutType != _CAD_WAXUP_BRIDGE) return nullptr;
-  xWaxupBridgeReconstruction* record = TWaxupBridgeWizard::GetReconstruction();
-  return record && record->GetTeeth().size() == teeth.size() ? record : nullptr;
+  return OpenOnPage<TWaxupBridgeWizard>(manager, window, scan, 3, true, _CAD_WAXUP_BRIDGE, teeth);
 }
 
 // The view from below the upper scan, and a settled picture.
