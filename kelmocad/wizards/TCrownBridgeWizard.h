@@ -5,14 +5,10 @@
 // shows the step panel its step list builds: the overpress list on the overpress follow-up while
 // the record holds one, else the crown-and-bridge list.
 //
-// Standing in for the abutment notch panel of the waxup workflows: once the abutments have their
-// objects (the "Abutments" step and the one after it) "Abutment Notch" starts tool 72 on them.
-//
 // @warning GUI thread only.
 
 #include "TCADWizard.h"
 
-class QPushButton;
 class xCrownBridgeReconstruction;
 
 class TCrownBridgeWizard : public TCADWizard {
@@ -24,14 +20,8 @@ class TCrownBridgeWizard : public TCADWizard {
   // The document's active reconstruction when it is a crown and bridge one; null otherwise.
   static xCrownBridgeReconstruction* GetReconstruction();
 
-  QPushButton* GetNotchButton() const { return notch; }
-
  protected:
   xReconstruction* FindReconstruction() const override;
   QString ErrorTitle() const override;
   void BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) override;
-  void showEvent(QShowEvent* event) override;
-
- private:
-  QPushButton* notch = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "TILProvisionalWizard.h"
 
-#include "StepTools.h"
 #include "TActiveToolWidget.h"
+#include "TBarAttachmentsWidget.h"
 #include "TBarConstructionWidget.h"
 #include "TCrownBridgeFreeformWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
@@ -106,23 +106,15 @@ QWidget* TILProvisionalWizard::BuildProvisionalStepPanel(xILProvisionalReconstru
     case 5: return new TILProvisionalWaxupVolumeWidget(&reconstruction);
     case 7: return new TILProvisionalSpacerSetupWidget(&reconstruction);
     case 8: return new TILProvisionalSpacerSlotSetupWidget(&reconstruction);
-    // "Bar Attachments" runs the page's own tool controls.
+    case 10: return new TBarAttachmentsWidget(static_cast<xIBarReconstruction*>(&reconstruction));
     default: return nullptr;
   }
-}
-
-void TILProvisionalWizard::StartPageTool(xILProvisionalReconstruction& reconstruction) {
-  // The step panels start their own tools, the follow-up's panels too; at a step with a panel
-  // this starts nothing and only ends a tool the page started for an earlier step.
-  if (reconstruction.WaxupBridge) return;
-  vl::cad::StartStepTool(reconstruction, 1, reconstruction.GetWizardStep());
 }
 
 void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction) {
   reconstruction.Refresh();
   if (isVisible()) ShowStepPanel();
   UpdatePanel(&reconstruction);
-  StartPageTool(reconstruction);
 }
 
 void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruction) {
@@ -137,9 +129,6 @@ void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruct
 void TILProvisionalWizard::showEvent(QShowEvent* event) {
   TCADWizard::showEvent(event);
   UpdatePanel(GetReconstruction());
-  // Entering the page's layout ends whatever tool ran, the one Start began included: the page
-  // starts its step's tool once it is shown.
-  if (xILProvisionalReconstruction* reconstruction = GetReconstruction()) StartPageTool(*reconstruction);
 }
 
 bool TILProvisionalWizard::Start(int& page) {

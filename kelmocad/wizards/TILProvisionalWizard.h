@@ -9,9 +9,8 @@
 //
 // Each step shows its step panel, which starts the step's tool: the margins (tool 62, the teeth
 // listed), the pillars (63), the bar construction (66), the blockout (68), the waxup volume (69),
-// the spacers (64) and the spacers with slots (65); the freeform steps ("Bar Freeform",
-// "Freeform") show the sculpting panel.  "Bar Attachments", without a panel of its own, shows the
-// page's own tool controls, and the page starts its tool (StartStepTool).
+// the spacers (64), the spacers with slots (65) and the bar attachments (67, on the bar part);
+// the freeform steps ("Bar Freeform", "Freeform") show the sculpting panel.
 //
 // At the waxup-bridge step (9) the page walks the follow-up's own steps (kind 10,
 // BuildWaxupBridgeILWithoutBarStep): their titles and step panels, which start their tools;
@@ -41,7 +40,7 @@ class TILProvisionalWizard : public TCADWizard {
   static QString CurrentStepTitle(xILProvisionalReconstruction& reconstruction);
 
   QLabel* GetStepTitleLabel() const { return stepTitle; }
-  // The step panel of the provisional's own step; null for a step without one.
+  // The step panel of the provisional's own step; null for a step without one (the follow-up's).
   static QWidget* BuildProvisionalStepPanel(xILProvisionalReconstruction& reconstruction);
 
  protected:
@@ -53,8 +52,6 @@ class TILProvisionalWizard : public TCADWizard {
  private:
   void ShowStep(xILProvisionalReconstruction& reconstruction);
   void UpdatePanel(xILProvisionalReconstruction* reconstruction);
-  // The tool of the step without a step panel ("Bar Attachments").
-  void StartPageTool(xILProvisionalReconstruction& reconstruction);
 
   QLabel* stepTitle = nullptr;
 };

@@ -1,9 +1,9 @@
 // The provisional page's "Bar Construction" and "Bar Attachments" steps start the bar tools on
-// the record's bar (the first through its bar construction panel, whose menu handlers open the
-// cross-section editor); the crown-and-bridge kind and other steps start neither, and a record
-// without a bar gets tools that show nothing.
+// the record's bar through their step panels (the bar construction panel's menu handlers open
+// the cross-section editor); other steps start neither, and a record without a bar gets tools
+// that show nothing.
 
-#include "StepTools.h"
+#include "TBarAttachmentsWidget.h"
 #include "TBarConstructionWidget.h"
 #include "TEditBarCrossSectionWidget.h"
 #include "TILProvisionalWizard.h"
@@ -55,6 +55,7 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   } cases[] = {{2, "Bar Construction", 66}, {10, "Bar Attachments", 67}, {3, "Bar Freeform", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
+    f.runtime.mode->SetTool(0);  // as the step change does
     r->SetWizardStep(c.step);
     int page = 0;
     ASSERT_TRUE(f.wizard->Start(page));
@@ -66,6 +67,9 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   r->SetWizardStep(10);
   int page = 0;
   ASSERT_TRUE(f.wizard->Start(page));
+  auto* attachmentsPanel = qobject_cast<TBarAttachmentsWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(attachmentsPanel, nullptr) << "the step's own panel";
+  EXPECT_EQ(attachmentsPanel->GetBarPart(), static_cast<xIBarReconstruction*>(r));
   auto* attachments = dynamic_cast<xBarAttachmentsWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(attachments, nullptr);
   QTemporaryDir dir;
@@ -109,6 +113,4 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   construction->SetMenuPointIndex(1);
   construction->OnEditCrossSection();
   EXPECT_TRUE(opened);
-
-  EXPECT_EQ(vl::cad::BarStepTool(*r, 0, 2).toolId, 0) << "crown and bridge";
 }

@@ -1,25 +1,19 @@
 // The crown-and-bridge abutments step as a user reaches it: the step's panel starts the abutments
-// tool on the record and hands it the tooth chosen in its list.  Once the abutments have their document
-// objects (the step after), the page's "Abutment Notch" button switches to the notch tool on the
-// same tooth; another step shows no such button and its panel starts its own tool.
-
-#include "../../scene/tests/MeshLabelFixtures.h"
+// tool on the record and hands it the tooth chosen in its list; another step's panel starts its
+// own tool.
 
 #include "TCrownBridgeWizard.h"
 #include "WizardPageFixture.h"
-#include "xAbutmentNotchWidget.h"
 #include "xAbutmentTelescopic.h"
 #include "xCrownBridgeAbutmentsWidget.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xInputMode.h"
-#include "xMeshLabel.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 
 namespace {
 
@@ -56,32 +50,9 @@ TEST(CrownBridgeAbutmentSteps, TheAbutmentsStepStartsTheToolsOnTheFirstTooth) {
   ASSERT_NE(abutments->GetTelescopicParams(), nullptr);
   EXPECT_FLOAT_EQ(abutments->GetTelescopicParams()->GetDiameterValue(), 1.1f);
 
-  QPushButton* notch = f.wizard->GetNotchButton();
-  EXPECT_FALSE(notch->isVisible()) << "no abutment object to stand a notch on yet";
-
-  // Leaving the step gives the abutments their document objects; the notch is offered then.
-  const double centre[3] = {0, 0, 0};
-  f.runtime.document->GetObjects().push_back(
-      std::make_shared<xMeshLabel>("Abutment 14", 16, 100, SphereMesh(2, 16, centre), false));
-  r->Abutments[first]->SetObjectId(100);
   f.runtime.mode->SetTool(0);  // as the step change does
-  r->SetWizardStep(16);
-  ASSERT_TRUE(f.wizard->Start(page));
-  EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "the step has no tool of its own";
-  ASSERT_TRUE(notch->isVisible());
-  EXPECT_EQ(notch->text(), "Abutment Notch");
-  notch->click();
-  EXPECT_EQ(f.runtime.mode->GetToolId(), 72);
-  auto* notchTool = dynamic_cast<xAbutmentNotchWidget*>(f.runtime.mode->GetActiveWidget());
-  ASSERT_NE(notchTool, nullptr);
-  EXPECT_EQ(notchTool->GetCurrentAbutment(), r->Abutments[first].get());
-  EXPECT_TRUE(notchTool->IsPlacing());
-
-  EXPECT_NE(notchTool->GetPreview(), nullptr) << "the preview waits for the pointer";
-
   r->SetWizardStep(14);
   ASSERT_TRUE(f.wizard->Start(page));
-  EXPECT_FALSE(notch->isVisible());
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Insert Directions");
   EXPECT_EQ(f.runtime.mode->GetToolId(), 44) << "the insertion directions panel's tool";
 }

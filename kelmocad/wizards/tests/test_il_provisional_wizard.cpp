@@ -6,6 +6,7 @@
 // the bridge's own steps with their titles and panels.
 
 #include "TActiveToolWidget.h"
+#include "TBarAttachmentsWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeWaxupEditWaxupWidget.h"
 #include "TCrownBridgeWaxupShrinkingWidget.h"
@@ -238,11 +239,13 @@ TEST(ILProvisionalWizard, TheWaxupBridgeStepShowsTheBridgesOwnSteps) {
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer/Slot Construction");
   EXPECT_NE(qobject_cast<TILProvisionalSpacerSlotSetupWidget*>(f.wizard->GetStepPanel()), nullptr);
   ASSERT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
-  // A step without a panel of its own shows the tool's controls on the page.
+  // "Bar Attachments" has its own panel too: its tool's controls show once, inside it.
   r->SetWizardStep(10);
   f.wizard->hide();
   f.wizard->show();
-  EXPECT_EQ(f.wizard->GetStepPanel(), nullptr);
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Bar Attachments");
+  auto* attachments = qobject_cast<TBarAttachmentsWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(attachments, nullptr);
   ASSERT_EQ(ShownToolPanels(*f.wizard).size(), 1u);
-  EXPECT_EQ(ShownToolPanels(*f.wizard).front()->parentWidget(), f.wizard);
+  EXPECT_EQ(ShownToolPanels(*f.wizard).front()->parentWidget(), attachments);
 }

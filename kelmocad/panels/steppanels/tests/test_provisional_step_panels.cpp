@@ -3,19 +3,26 @@
 // lists and which tool it starts; the margin panel fits tooth after tooth and wraps from the last
 // row to the first, its buttons choose the workflow; the pillar-tool panels hand the picked tooth
 // and "Apply To All" to their tool.  A margin panel that is gone is never called back by the tool
-// that outlives it (under AddressSanitizer a call would show as a use after free).
+// that outlives it (under AddressSanitizer a call would show as a use after free).  The bar
+// attachments panel starts the attachments tool on the bar part; its buttons reach the bar, with
+// undo.
 
 #include "MeshFixtures.h"
+#include "SaveStlFile.h"
 #include "StepPanelTestSupport.h"
 #include "StepTeethList.h"
+#include "TActiveToolWidget.h"
+#include "TBarAttachmentsWidget.h"
 #include "TILProvisionalMarginWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TILProvisionalSpacerSetupWidget.h"
 #include "TILProvisionalSpacerSlotSetupWidget.h"
 #include "TILProvisionalWaxupVolumeWidget.h"
 #include "TestSupport.h"
+#include "xBarAttachmentsWidget.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
+#include "xIBar.h"
 #include "xILProvisionalMarginLinesWidget.h"
 #include "xILProvisionalPillarSpacerSetupWidget.h"
 #include "xILProvisionalReconstruction.h"
@@ -24,6 +31,7 @@
 #include "xKelmoCAD.h"
 #include "xMeshFitCircleWidget.h"
 #include "xMeshLabel.h"
+#include "xUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +39,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QTemporaryDir>
+
+#include <vtkPolyData.h>
+#include <vtkTransform.h>
 
 #include <array>
 #include <cmath>
@@ -270,4 +282,76 @@ TEST(ProvisionalStepPanels, AGoneMarginPanelIsNeverCalledBack) {
   EXPECT_TRUE(host->onEditFinished);
   ASSERT_TRUE(f.FinishLine());
   EXPECT_EQ(list->currentRow(), 1);
+}
+
+namespace {
+
+// The active-tool panel's button with that caption, or null (controls of an earlier build wait
+// for the event loop to go, so the panel's current controls are asked).
+QAbstractButton* ToolButton(const TSingleToolStepWidget& panel, const QString& caption) {
+  for (QWidget* control : panel.GetActiveToolWidget()->GetControls())
+    if (auto* button = qobject_cast<QAbstractButton*>(control); button && button->text() == caption) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+// The attachments panel: nothing but the active-tool panel; each show asks for tool 67 on the
+// bar part (a running tool 67 is kept), and the tool's buttons in it add and remove attachments
+// on the record's bar, each an undo step.
+TEST(ProvisionalStepPanels, TheBarAttachmentsPanelRunsTheAttachmentsToolOnTheBar) {
+  RunningProvisional f(1, {{14, 0}, {15, 0}, {16, 0}});
+  f.record->CreatePillars(true);
+  double x = -10;
+  for (xPillar* pillar : f.record->GetPillars()) {
+    pillar->GetTransform()->Translate(x, 0, 0);
+    x += 10;
+  }
+  f.record->EnsureBar(true);
+  xIBarReconstruction* part = f.record;
+  TBarAttachmentsWidget panel(part);
+  EXPECT_EQ(panel.objectName(), "BarAttachmentsWidget");
+  EXPECT_EQ(panel.findChild<QListWidget*>(), nullptr);
+  EXPECT_NE(Child<TActiveToolWidget>(panel, "activeToolWidget"), nullptr);
+  panel.show();
+  ASSERT_EQ(f.ToolId(), 67);
+  auto* tool = dynamic_cast<xBarAttachmentsWidget*>(GetInputMode()->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetBar(), f.record->GetBar()) << "the record's own bar";
+  panel.hide();
+  panel.show();
+  EXPECT_EQ(GetInputMode()->GetActiveWidget(), tool) << "shown again: the running tool stays";
+
+  // The tool panel may build its controls again on a change: each is looked up when it is used.
+  const auto removeLast = [&panel] { return ToolButton(panel, "Remove Last Attachment"); };
+  ASSERT_NE(ToolButton(panel, "Add Attachment"), nullptr);
+  ASSERT_NE(removeLast(), nullptr);
+
+  QTemporaryDir dir;
+  const QString stl = dir.filePath("part.stl");
+  ASSERT_TRUE(WriteStlFile(stl, vltest::CubeMesh(0, 0, 0)));
+  const xBarAttachmentsWidget::FileChooser previous = xBarAttachmentsWidget::AttachmentFileChooser();
+  xBarAttachmentsWidget::AttachmentFileChooser() = [&](QWidget*, const QString&) { return stl; };
+  ToolButton(panel, "Add Attachment")->click();
+  xBarAttachmentsWidget::AttachmentFileChooser() = previous;
+  ASSERT_NE(tool->GetPendingAttachment(), nullptr) << "the button reached the tool";
+  const double at[3] = {0, 0, 0};
+  ASSERT_TRUE(tool->PlacePendingAt(at));
+  ASSERT_TRUE(tool->AddPendingAttachment());
+  EXPECT_EQ(f.record->GetBar()->Attachments.size(), 1u);
+  ASSERT_NE(removeLast(), nullptr);
+
+  removeLast()->click();
+  EXPECT_TRUE(f.record->GetBar()->Attachments.empty());
+  ASSERT_TRUE(GetUndoManager()->Undo());
+  EXPECT_EQ(f.record->GetBar()->Attachments.size(), 1u) << "undo gives the removed attachment back";
+  ASSERT_TRUE(GetUndoManager()->Undo());
+  EXPECT_TRUE(f.record->GetBar()->Attachments.empty()) << "and then takes the added one away";
+  GetInputMode()->SetTool(0);
+  GetUndoManager()->Clear();
+
+  // Started afresh by the next show once another tool ran.
+  panel.hide();
+  panel.show();
+  EXPECT_EQ(f.ToolId(), 67);
 }

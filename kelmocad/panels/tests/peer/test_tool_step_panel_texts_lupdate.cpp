@@ -1,6 +1,6 @@
-// lupdate over the modelation, teeth placement and provisional panels: the form texts under the
-// forms' names, the tool captions and slider captions in the general context (the form's typo kept),
-// so translations reach all of them.
+// lupdate over the modelation, teeth placement, provisional and abutment bar panels: the form
+// texts under the forms' names, the tool captions and slider captions in the general context (the
+// form's typo kept), so translations reach all of them.
 #include "LupdateContexts.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +66,11 @@ TEST(ToolStepPanelsLupdate, TheProvisionalPanelsTextsUnderTheirFormNames) {
       {"ILProvisionalSpacerSetupWidget", {"Apply To All Spacer"}},
       {"ILProvisionalSpacerSlotSetupWidget", {"Apply To All"}},
   });
+}
+
+// The bar-on-abutments construction panel's mode buttons under its form's name.
+TEST(ToolStepPanelsLupdate, TheAbutmentBarPanelsModesUnderItsFormName) {
+  const vltest::LupdateContexts contexts =
+      vltest::RunLupdate({QStringLiteral("kelmocad/panels/steppanels/TAbutmentBarConstructionWidget.cpp")});
+  ExpectTexts(contexts, {{"AbutmentBarConstructionWidget", {"Bar", "Abutment"}}});
 }

@@ -1,12 +1,14 @@
 // The provisional's bar steps in the real window: teeth 14 to 16 with their margins, Next from
 // the pillar step opens "Bar Construction" with the bar construction tool showing the swept bar
-// in the 3D view; on through "Bar Freeform" to "Bar Attachments", where the panel's "Add
-// Attachment" button asks for an STL part (admesh's block sample answers the file chooser) and a
+// in the 3D view; on through "Bar Freeform" to "Bar Attachments", whose step panel runs the
+// attachments tool: the panel's "Add Attachment" button asks for an STL part (admesh's block sample answers the file chooser) and a
 // press over the bar in the 3D view puts it there.  With VL_LAYOUT_SHOTS set to a folder the pictures
 // are saved there as bar_step.png and bar_attachments.png for a person to look at.
 #include "../LayoutSwitchHost.h"
 #include "ILProvisionalPageSetup.h"
 
+#include "TActiveToolWidget.h"
+#include "TBarAttachmentsWidget.h"
 #include "TILProvisionalWizard.h"
 #include "TLayoutType.h"
 #include "TfrmMainForm.h"
@@ -90,10 +92,18 @@ TEST_F(BarStepPage, TheBarStepsShowTheBarAndAddAttachments) {
   ASSERT_EQ(GetInputMode()->GetToolId(), 67);
   auto* attachments = dynamic_cast<xBarAttachmentsWidget*>(GetInputMode()->GetActiveWidget());
   ASSERT_NE(attachments, nullptr);
+  auto* panel = qobject_cast<TBarAttachmentsWidget*>(wizard->GetStepPanel());
+  ASSERT_NE(panel, nullptr) << "the step's own panel";
+  EXPECT_EQ(panel->GetBarPart(), static_cast<xIBarReconstruction*>(record));
   // The active-tool panel's buttons reach the tool.
   QAbstractButton* add = nullptr;
+  for (QWidget* control : panel->GetActiveToolWidget()->GetControls())
+    if (auto* button = qobject_cast<QAbstractButton*>(control); button && button->text() == "Add Attachment") add = button;
+  vltest::Settle();  // the controls show from the event loop
+  int shown = 0;
   for (QAbstractButton* button : frmmainform->findChildren<QAbstractButton*>())
-    if (button->text() == "Add Attachment") add = button;
+    shown += button->text() == "Add Attachment" && button->isVisible();
+  EXPECT_EQ(shown, 1) << "the tool's controls show once, in the step panel";
 
   ASSERT_NE(add, nullptr) << "the panel shows \"Add Attachment\"";
   const xBarAttachmentsWidget::FileChooser previous = xBarAttachmentsWidget::AttachmentFileChooser();

@@ -3,15 +3,18 @@
 // at.
 // - "Detect Emergency Profile": the margin lines tool draws each crown's second line on the scan;
 //   the labels stand by line 0 and the second lines show (emergence_profiles.png).
-// - The abutment notch: the two telescopic abutments have their document objects (as the workflow
-//   leaves them after its abutments step).  The page offers "Abutment Notch"; it starts the notch
-//   tool on tooth 14, whose preview follows the pointer onto the abutment post, and a click commits
-//   the notch, after which the active tool panel offers the notch's sizes with the new notch's
-//   Thickness 1 (notch_preview.png, notch_committed.png).
+// - The abutment notch, on a waxup bridge 14-16 ("Manual Implant Waxup"): the two telescopic
+//   abutments have their document objects (as the workflow leaves them after its abutments step).
+//   The "Abutment Notch" step's panel starts the notch tool on tooth 14, whose preview follows the
+//   pointer onto the abutment post, and a click commits the notch, after which the active tool
+//   panel offers the notch's sizes with the new notch's Thickness 1 (notch_preview.png,
+//   notch_committed.png).
 #include "../LayoutSwitchHost.h"
 #include "../ScanBoxMesh.h"
 
 #include "TCrownBridgeWizard.h"
+#include "TWaxupBridgeAbutmentNotchWidget.h"
+#include "TWaxupBridgeWizard.h"
 #include "TLayoutType.h"
 #include "../AddReconstructionSteps.h"
 #include "TfrmMainForm.h"
@@ -30,6 +33,7 @@
 #include "xMarginLinesWidget.h"
 #include "xMeshLabel.h"
 #include "xToothInfo.h"
+#include "xWaxupBridgeReconstruction.h"
 
 #include <gtest/gtest.h>
 
@@ -107,20 +111,39 @@ vtkSmartPointer<vtkPolyData> ScanBlock() {
   return finer->GetOutput();
 }
 
-// The scan imported, a crown and bridge on the teeth added, then Next: the record on the
-// crown-and-bridge page, or null.
-xCrownBridgeReconstruction* OpenBridge(TLayoutManager* manager, TfrmMainForm* window,
-                                       vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
+// The scan imported (and a waxup on it, for a workflow that asks for one), a reconstruction of the
+// design's workflow on the teeth added, then Next: the page's record (`Page::GetReconstruction`)
+// once the page of `layout` shows with every tooth, else null.
+template <class Page>
+auto OpenOnPage(TLayoutManager* manager, TfrmMainForm* window, vtkSmartPointer<vtkPolyData> scan, int workflow,
+                bool withWaxup, int layout, std::initializer_list<int> teeth) -> decltype(Page::GetReconstruction()) {
   manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
   xDocument* document = GetDocument();
-  if (!document) return nullptr;
+  if (!document || !dynamic_cast<Page*>(window->GetCADWizardWidget(layout))) return nullptr;
   document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), scan, false), false);
-  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(window->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
-  if (!wizard || !vltest::AddReconstructionThroughDialog(window, 0, 0, teeth)) return nullptr;
+  if (withWaxup) {
+    auto waxup = vtkSmartPointer<vtkPolyData>::New();
+    waxup->DeepCopy(scan);
+    document->AddObject(std::make_shared<xMeshLabel>("waxup", 12, document->NextObjectId(), waxup, false), false);
+  }
+  if (!vltest::AddReconstructionThroughDialog(window, 0, workflow, teeth, withWaxup ? QStringLiteral("waxup") : QString()))
+    return nullptr;
   manager->WizardNext();
-  if (manager->currentLayoutType != _CAD_CROWN_BRIDGE) return nullptr;
-  xCrownBridgeReconstruction* record = wizard->GetReconstruction();
+  if (manager->currentLayoutType != layout) return nullptr;
+  auto* record = Page::GetReconstruction();
   return record && record->GetTeeth().size() == teeth.size() ? record : nullptr;
+}
+
+// A crown and bridge ("Teeth Library") on the crown-and-bridge page.
+xCrownBridgeReconstruction* OpenBridge(TLayoutManager* manager, TfrmMainForm* window,
+                                       vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
+  return OpenOnPage<TCrownBridgeWizard>(manager, window, scan, 0, false, _CAD_CROWN_BRIDGE, teeth);
+}
+
+// A waxup bridge on implants ("Manual Implant Waxup") on the waxup bridge page.
+xWaxupBridgeReconstruction* OpenWaxupBridge(TLayoutManager* manager, TfrmMainForm* window,
+                                            vtkSmartPointer<vtkPolyData> scan, std::initializer_list<int> teeth) {
+  return OpenOnPage<TWaxupBridgeWizard>(manager, window, scan, 3, true, _CAD_WAXUP_BRIDGE, teeth);
 }
 
 // The view from below the upper scan, and a settled picture.
@@ -147,10 +170,11 @@ void SaveShot(const QImage& shot, const char* name) {
 
 TEST_F(CrownBridgeStepPages, TheNotchFollowsThePointerOntoTheAbutmentAndAClickCommitsIt) {
   vltest::MessageRecorder boxes(QMessageBox::No);
-  xCrownBridgeReconstruction* record = OpenBridge(manager, frmmainform, vltest::ScanBox(), {14, 16});
+  xWaxupBridgeReconstruction* record = OpenWaxupBridge(manager, frmmainform, vltest::ScanBox(), {14, 16});
   ASSERT_NE(record, nullptr);
   xDocument* document = GetDocument();
-  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+  auto* wizard = dynamic_cast<TWaxupBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_WAXUP_BRIDGE));
+  ASSERT_NE(wizard, nullptr);
 
   // The abutments as the workflow leaves them after its abutments step: each with its object.
   double x = -6;
@@ -165,21 +189,21 @@ TEST_F(CrownBridgeStepPages, TheNotchFollowsThePointerOntoTheAbutmentAndAClickCo
     record->Abutments[tooth->GetId()] = std::move(abutment);
     x += 12;
   }
-  record->SetWizardStep(16);
+  GetInputMode()->SetTool(0);  // as the step change does
+  record->SetWizardStep(10);
   int page = 0;
   ASSERT_TRUE(wizard->Start(page));
-  QPushButton* notchButton = wizard->GetNotchButton();
-  ASSERT_TRUE(notchButton->isVisible());
-  notchButton->click();
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Abutment Notch");
+  ASSERT_NE(qobject_cast<TWaxupBridgeAbutmentNotchWidget*>(wizard->GetStepPanel()), nullptr);
   ASSERT_EQ(GetInputMode()->GetToolId(), 72);
   auto* tool = dynamic_cast<xAbutmentNotchWidget*>(GetInputMode()->GetActiveWidget());
   ASSERT_NE(tool, nullptr);
   xToothInfo* first = record->GetTeeth().front().get();
   xAbutmentParametric* abutment = record->GetAbutmentOfTooth(first);
-  ASSERT_EQ(tool->GetCurrentAbutment(), abutment);
+  ASSERT_EQ(tool->GetCurrentAbutment(), abutment) << "the panel's first crown";
   ASSERT_TRUE(tool->IsPlacing());
   for (const auto& entry : record->Abutments)
-    EXPECT_TRUE(entry.second->GetAbutmentMesh()->GetActor()->GetVisibility()) << "the step hid them; the notch shows them";
+    EXPECT_TRUE(entry.second->GetAbutmentMesh()->GetActor()->GetVisibility()) << "the notch's abutments are in sight";
 
   x3DViewWidget* view = GetDocument3DView();
   ASSERT_NE(view, nullptr);
