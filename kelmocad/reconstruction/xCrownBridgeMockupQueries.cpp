@@ -82,7 +82,7 @@ void xCrownBridgeMockupReconstruction::UpdateContacts() {
   auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
   if (!contact) return;
   contact->SetContactSource(GetContactPairs(), false);
-  contact->SetEnabled(nullptr, GetWizardStep() == 2 || GetWizardStep() == 3);
+  contact->SetEnabled(nullptr, ComputesContacts());
 }
 
 xObjectsGroup::Entries xCrownBridgeMockupReconstruction::GroupsWith(const std::vector<int>& created,

@@ -81,6 +81,8 @@ class xCrownBridgeMockupReconstruction : public xCrownBridgeReconstruction,
   ObjectList GetFreeformObjects() override;
   std::shared_ptr<xContactPairs> GetContactPairs() override;
   void UpdateContacts() override;
+  // The steps at which the contacts are computed.
+  virtual bool ComputesContacts() const { return GetWizardStep() == 2 || GetWizardStep() == 3; }
   xObjectsGroup::Entries GetObjectGroups() const override;
   // "OcclusalArea" the antagonist, "PonticArea" the gingiva (else the blockout model),
   // "ApproximalArea" the blockout model.

@@ -2,10 +2,7 @@
 // direction tool and the object tree, step by step.  Ids that no longer resolve are left out.
 #include "xDigitalWaxupReconstruction.h"
 
-#include "xCADRuntime.h"
-#include "xComputeContact.h"
 #include "xContactPairs.h"
-#include "xDocument.h"
 #include "xMeshLabel.h"
 
 xReconstruction::ObjectList xDigitalWaxupReconstruction::GetFreeformObjects() {
@@ -26,14 +23,6 @@ std::shared_ptr<xContactPairs> xDigitalWaxupReconstruction::GetContactPairs() {
   if (GetWizardStep() == 7)
     if (xVisualObject* merged = GetMergedWaxup()) objects.push_back(merged);
   return PairsWithAntagonist(objects);
-}
-
-void xDigitalWaxupReconstruction::UpdateContacts() {
-  xDocument* document = GetDocument();
-  auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
-  if (!contact) return;
-  contact->SetContactSource(GetContactPairs(), false);
-  contact->SetEnabled(nullptr, GetWizardStep() == 2 || GetWizardStep() == 6);
 }
 
 void xDigitalWaxupReconstruction::GetCrownMeshes(ObjectList& out, int kind) {

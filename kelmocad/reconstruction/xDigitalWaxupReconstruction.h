@@ -57,7 +57,7 @@ class xDigitalWaxupReconstruction : public xCrownBridgeMockupReconstruction {
   // and the merged waxup.
   ObjectList GetFreeformObjects() override;
   std::shared_ptr<xContactPairs> GetContactPairs() override;
-  void UpdateContacts() override;
+  bool ComputesContacts() const override { return GetWizardStep() == 2 || GetWizardStep() == 6; }
   xObjectsGroup::Entries GetObjectGroups() const override;
   void GetCrownMeshes(ObjectList& out, int kind) override;
   ObjectList GetInsertDirectionObjects() override;

@@ -6,6 +6,7 @@
 
 #include "CrownBridgeStepLists.h"
 #include "TCrownBridgeMarginWidget.h"
+#include "TCrownBridgeMockupWizard.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TCrownBridgeWaxupWizard.h"
 #include "TCrownBridgeWizard.h"
@@ -16,6 +17,7 @@
 #include "TestSupport.h"
 #include "WizardPageFixture.h"
 #include "WorkflowProtocol.h"
+#include "xCrownBridgeMockupReconstruction.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
@@ -130,6 +132,63 @@ TEST(CrownBridgeStepLists, InlayOnlayAndWaxupStepsShowTheirPanels) {
   {
     StepListFixture<TCrownBridgeWaxupWizard, Scripted<xCrownBridgeWaxupReconstruction>> f(6);
     for (int step = -1; step <= 16; ++step) f.ExpectStepShown(step, step >= 0 && step <= 14);
+  }
+}
+
+// The mock-up's list: steps 0-8, 10 and 18, each with its title and panel; the machine walked
+// from "Blockout" along every branch, its checks aside, reaches only listed steps, and every
+// listed step past the placement that the machine reaches leads back down by Back.
+TEST(CrownBridgeStepLists, TheMockupMachineReachesOnlyListedStepsAndEachShowsItsPanel) {
+  StepListFixture<TCrownBridgeMockupWizard, xCrownBridgeMockupReconstruction> f(11);
+  xCrownBridgeMockupReconstruction* r = f.record;
+  r->FindObjectByType(0, -1)->SetMaxilla(true);  // the upper teeth's landmarks lie on it
+  const struct {
+    int step;
+    const char* title;
+    const char* panel;
+  } rows[] = {{0, "Blockout", "TILProvisionalBlockoutWidget"},
+              {1, "Teeth Landmark", "TCrownBridgeMockupTeethLandmarkWidget"},
+              {2, "Teeth Placement", "TCrownBridgeTeethPlacementWidget"},
+              {3, "Modelation", "TCrownBridgeModelationWidget"},
+              {4, "Freeform", "TCrownBridgeModelationWidget"},
+              {5, "Connectors", "TCrownBridgeConnectorsWidget"},
+              {6, "Freeform", "TCrownBridgeModelationWidget"},
+              {7, "Shrinking", "TCrownBridgeShrinkingWidget"},
+              {8, "Shrinking Connectors", "TCrownBridgeShrinkingConnectorsWidget"},
+              {10, "Freeform", "TCrownBridgeModelationWidget"},
+              {18, "Freeform", "TCrownBridgeModelationWidget"}};
+  std::set<int> listed;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    listed.insert(row.step);
+    f.ExpectStepShown(row.step, true);
+    EXPECT_EQ(f.infoTitle->text(), row.title);
+    ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
+    EXPECT_STREQ(f.wizard->GetStepPanel()->metaObject()->className(), row.panel);
+  }
+  for (int step = -1; step <= 20; ++step)
+    if (!listed.count(step)) f.ExpectStepShown(step, false);
+
+  std::set<int> reached = {0};
+  std::vector<int> open = {0};
+  while (!open.empty()) {
+    const int step = open.back();
+    open.pop_back();
+    for (int branch = 0; branch <= 4; ++branch) {
+      r->SetWizardStep(step);
+      if (r->IsFinalStep()) break;
+      r->NextStep(branch);
+      if (reached.insert(r->GetWizardStep()).second) open.push_back(r->GetWizardStep());
+    }
+  }
+  EXPECT_EQ(reached, (std::set<int>{0, 1, 2, 3})) << "without crowns no merge or connectors are made";
+  const struct {
+    int from, back;
+  } backs[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {6, 5}, {7, 3}, {8, 7}, {9, 8}, {10, 7}};
+  for (const auto& row : backs) {
+    r->SetWizardStep(row.from);
+    r->PreviousStep();
+    EXPECT_EQ(r->GetWizardStep(), row.back) << "Back from " << row.from;
   }
 }
 
