@@ -98,26 +98,31 @@ struct StepListFixture : WizardPageFixture<Page> {
   Record* record = nullptr;
 };
 
-const std::set<int> kCrownBridgeSteps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-
-TEST(CrownBridgeStepLists, TheCrownBridgeMachineReachesOnlyListedStepsAndEachShowsItsTool) {
-  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
-  xCrownBridgeReconstruction* r = f.record;
-  // Every step the machine leads to from step 0 along branches 0 to 4, its checks aside.
+// Every step the machine leads to from step 0 along branches 0 to 4, its checks aside.  The
+// overpress follow-up has its own list (below); the walk stays on the crown's.
+std::set<int> ReachedSteps(xCrownBridgeReconstruction& r) {
   std::set<int> reached = {0};
   std::vector<int> open = {0};
   while (!open.empty()) {
     const int step = open.back();
     open.pop_back();
     for (int branch = 0; branch <= 4; ++branch) {
-      r->SetWizardStep(step);
-      if (r->IsFinalStep()) break;
-      r->NextStep(branch);
-      // The overpress follow-up has its own list (below); the walk stays on the crown's.
-      if (r->Overpress) r->DeleteOverpress();
-      if (reached.insert(r->GetWizardStep()).second) open.push_back(r->GetWizardStep());
+      r.SetWizardStep(step);
+      if (r.IsFinalStep()) break;
+      r.NextStep(branch);
+      if (r.Overpress) r.DeleteOverpress();
+      if (reached.insert(r.GetWizardStep()).second) open.push_back(r.GetWizardStep());
     }
   }
+  return reached;
+}
+
+const std::set<int> kCrownBridgeSteps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+TEST(CrownBridgeStepLists, TheCrownBridgeMachineReachesOnlyListedStepsAndEachShowsItsTool) {
+  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
+  xCrownBridgeReconstruction* r = f.record;
+  const std::set<int> reached = ReachedSteps(*r);
   EXPECT_GT(reached.size(), 2u);
   for (int step : reached) EXPECT_TRUE(kCrownBridgeSteps.count(step)) << "the machine reaches step " << step;
   for (int step = -1; step <= 22; ++step) f.ExpectStepShown(step, kCrownBridgeSteps.count(step) > 0);
@@ -169,19 +174,7 @@ TEST(CrownBridgeStepLists, TheMockupMachineReachesOnlyListedStepsAndEachShowsIts
   for (int step = -1; step <= 20; ++step)
     if (!listed.count(step)) f.ExpectStepShown(step, false);
 
-  std::set<int> reached = {0};
-  std::vector<int> open = {0};
-  while (!open.empty()) {
-    const int step = open.back();
-    open.pop_back();
-    for (int branch = 0; branch <= 4; ++branch) {
-      r->SetWizardStep(step);
-      if (r->IsFinalStep()) break;
-      r->NextStep(branch);
-      if (reached.insert(r->GetWizardStep()).second) open.push_back(r->GetWizardStep());
-    }
-  }
-  EXPECT_EQ(reached, (std::set<int>{0, 1, 2, 3})) << "without crowns no merge or connectors are made";
+  EXPECT_EQ(ReachedSteps(*r), (std::set<int>{0, 1, 2, 3})) << "without crowns no merge or connectors are made";
   const struct {
     int from, back;
   } backs[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {6, 5}, {7, 3}, {8, 7}, {9, 8}, {10, 7}};
