@@ -1,8 +1,9 @@
 // The mock-up's steps after "Teeth Placement" and the digital waxup's modelation crowns, on
 // records over placed teeth that touch in a row (balls of radius 2, 3.5 apart) beside a model,
 // an antagonist and a gingiva: the step tables walked forward and back, what each step shows,
-// hands the freeform tools and the contacts and groups in the object tree, and a project saved
-// at a final step that reopens there.
+// hands the freeform tools and the contacts and groups in the object tree, a project saved at a
+// final step that reopens there (and one of the earlier record, without the crown-and-bridge
+// keys), and the digital waxup saved at "Modelation".
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
@@ -245,6 +246,7 @@ TEST(MockupLaterSteps, ASavedFinalStepReopensThere) {
   r->SetConnectorsModify(true);
   r->NextStep(0);
   ASSERT_EQ(r->GetWizardStep(), 6);
+  r->SetBlockoutModelId(57);  // an id the file keeps, whether or not it resolves
   QTemporaryDir folder;
   const SavedRecord saved = SaveRecord(*r, folder.path());
   QDomDocument doc;
@@ -266,6 +268,19 @@ TEST(MockupLaterSteps, ASavedFinalStepReopensThere) {
   reopened.PreviousStep();
   EXPECT_EQ(reopened.GetWizardStep(), 5);
   EXPECT_EQ(f.PresentOf(r->UnitBridgeIds), 0);
+
+  // A project of the earlier record (the shared keys, "CrownIds", the blockout keys) reads too.
+  QDomDocument older;
+  ASSERT_TRUE(older.setContent(saved.xml));
+  QDomElement kept = older.documentElement().firstChildElement();
+  for (const char* key : {"ShrinkStitchingOffset", "MinimalThickness", "PreservationIndex", "ConnectorsModify",
+                          "UnitBridgeIds", "CrownMergedIds", "Connectors", "AreaScalars"})
+    kept.removeChild(kept.firstChildElement(key));
+  xCrownBridgeMockupReconstruction earlier;
+  ASSERT_TRUE(LoadRecord({older.toByteArray(), saved.data}, folder.path(), earlier));
+  EXPECT_EQ(earlier.CrownId, r->CrownId);
+  EXPECT_TRUE(earlier.CrownMergedId.empty());
+  EXPECT_EQ(earlier.BlockoutModelId, 57) << "the blockout keys";
 }
 
 // The digital waxup's modelation works on modelation crowns: leaving "Gingival Attachment" gives
@@ -308,4 +323,17 @@ TEST(MockupLaterSteps, TheDigitalWaxupModelsOnItsOwnModelationCrowns) {
   r->SetWizardStep(4);
   EXPECT_EQ(r->GetInsertDirectionObjects().size(), 3u);
   EXPECT_FALSE(r->CanProceedWithConnectors());
+
+  // Saved at "Modelation", the waxup reopens there, its denture's teeth the modelation crowns.
+  r->SetWizardStep(5);
+  r->NextStep(0);
+  ASSERT_EQ(r->GetWizardStep(), 6);
+  QTemporaryDir folder;
+  xDigitalWaxupReconstruction reopened;
+  ASSERT_TRUE(LoadRecord(SaveRecord(*r, folder.path()), folder.path(), reopened));
+  EXPECT_EQ(reopened.GetWizardStep(), 6);
+  EXPECT_EQ(reopened.CrownMergedId, r->CrownMergedId);
+  ASSERT_NE(reopened.GetDenture(), nullptr);
+  EXPECT_EQ(reopened.GetDenture()->TeethObjectsProvider().value(0), r->CrownMergedId.at(0));
+  EXPECT_EQ(reopened.GetFreeformObjects().size(), 3u);
 }
