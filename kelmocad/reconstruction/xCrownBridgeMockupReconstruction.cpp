@@ -1,12 +1,14 @@
 #include "xCrownBridgeMockupReconstruction.h"
 
+#include "xCADRuntime.h"
+#include "xDocument.h"
 #include "xLandmarkBlockout.h"
 #include "xLandmarkTeethPlacement.h"
 #include "xMeshLabel.h"
-#include "xStepTransitions.h"
+#include "xToothMeshes.h"
 
-xCrownBridgeMockupReconstruction::xCrownBridgeMockupReconstruction(const QString& element)
-    : xReconstructionRecord(element), xBlockoutReconstruction(false) {
+xCrownBridgeMockupReconstruction::xCrownBridgeMockupReconstruction(const QString& element, int kind)
+    : xCrownBridgeReconstruction(element, kind), xBlockoutReconstruction(false) {
   // The model is looked up at each call: it may leave the document or change jaw meanwhile.
   BindBlockoutToDocument(*this, [this] { return FindObjectByType(0, -1); });
 }
@@ -16,89 +18,59 @@ std::map<int, xMeshLabel*> xCrownBridgeMockupReconstruction::GetJawMeshes() cons
   return JawModelsOf(*this, GetLandmarkTeeth());
 }
 
+void xCrownBridgeMockupReconstruction::SetToothMesh(const xToothInfo& tooth, int objectId) {
+  if (objectId < 0)
+    CrownId.erase(tooth.GetId());
+  else
+    CrownId[tooth.GetId()] = objectId;
+}
+
+xMeshLabel* xCrownBridgeMockupReconstruction::GetToothMesh(const xToothInfo& tooth) const {
+  const auto found = CrownId.find(tooth.GetId());
+  xDocument* document = GetDocument();
+  return found == CrownId.end() || !document ? nullptr : document->FindMeshLabelById(found->second);
+}
+
+QMap<int, int> xCrownBridgeMockupReconstruction::GetToothObjectIds() const {
+  QMap<int, int> ids;
+  for (const auto& entry : CrownId) ids.insert(entry.first, entry.second);
+  return ids;
+}
+
 void xCrownBridgeMockupReconstruction::CreateBlockoutModel() { AddBlockoutModel(*this); }
 
 void xCrownBridgeMockupReconstruction::DeleteBlockoutModel() { ::DeleteBlockoutModel(*this); }
 
-void xCrownBridgeMockupReconstruction::PlaceLibraryTeeth() { PlaceWaxupTeeth(*this, *this, FindObjectByType(0, -1)); }
-
-void xCrownBridgeMockupReconstruction::UpdateCrownsAfterPlacement() { UpdateToothMeshesAfterPlacement(*this, *this); }
-
-void xCrownBridgeMockupReconstruction::DeleteCrowns() {
-  DeleteTeethChain();
-  DeleteToothMeshes();
+void xCrownBridgeMockupReconstruction::PlaceLibraryTeeth(bool) {
+  // The placement keeps what it made by tooth; the crowns are those teeth from now on.
+  xToothMeshes placed;
+  PlaceWaxupTeeth(*this, placed, FindObjectByType(0, -1));
+  for (const auto& entry : placed.GetToothMeshIds()) CrownId[entry.first] = entry.second;
 }
 
-bool xCrownBridgeMockupReconstruction::CanLeaveSharedStep(int step, QString& message) {
-  message.clear();
-  if (step == 0) {
-    if (GetBlockoutSurface()) return true;
-    message = MissingBlockoutSurfaceMessage();
-    return false;
+void xCrownBridgeMockupReconstruction::UpdateCrownsAfterPlacement() { UpdateToothMeshesAfterPlacement(*this, CrownId); }
+
+void xCrownBridgeMockupReconstruction::InitializeModelationCrowns() { UpdateMergedCrowns(); }
+
+xMeshLabel* xCrownBridgeMockupReconstruction::GetAreaObject(const QString& area) const {
+  if (area == QLatin1String("OcclusalArea")) return FindObjectByType(1, -1);
+  xMeshLabel* blockout = FindBlockoutModel(*this);
+  if (area == QLatin1String("PonticArea")) {
+    xMeshLabel* gingiva = FindObjectByType(15, -1);
+    return gingiva ? gingiva : blockout;
   }
-  if (step == 1) return CheckLandmarkStep(message);
-  return false;
-}
-
-bool xCrownBridgeMockupReconstruction::LeaveSharedStep(int from) {
-  if (from == 0) {
-    CreateBlockoutModel();
-    return true;
-  }
-  if (from == 1) {
-    PlaceLibraryTeeth();
-    UpdateCrownsAfterPlacement();
-    return true;
-  }
-  return false;
-}
-
-bool xCrownBridgeMockupReconstruction::ReturnFromSharedStep(int from) {
-  if (from == 1) {
-    // Back at "Blockout" the user builds the surface afresh; the model follows it on Next.
-    RemoveBlockoutSurface();
-    DeleteBlockoutModel();
-    return true;
-  }
-  if (from == 2) {
-    DeleteCrowns();
-    return true;
-  }
-  return false;
-}
-
-bool xCrownBridgeMockupReconstruction::CanGoNext(QString& message, int option) {
-  const int step = GetWizardStep();
-  if (step == 0 || step == 1) return CanLeaveSharedStep(step, message);
-  return xReconstructionRecord::CanGoNext(message, option);
-}
-
-void xCrownBridgeMockupReconstruction::NextStep(int) {
-  SwitchCADToolOff();
-  const int from = GetWizardStep();
-  wizardStep = from + 1;
-  LeaveSharedStep(from);
-  UpdateCADViews();
-}
-
-void xCrownBridgeMockupReconstruction::PreviousStep() {
-  SwitchCADToolOff();
-  const int from = GetWizardStep();
-  if (from <= 0) return UpdateCADViews();
-  wizardStep = from - 1;
-  ReturnFromSharedStep(from);
-  UpdateCADViews();
+  if (area == QLatin1String("ApproximalArea")) return blockout;
+  return nullptr;
 }
 
 QDomElement xCrownBridgeMockupReconstruction::WriteData(QDomDocument& doc, QDomElement& parent,
                                                          xSaveProject* project) {
-  QDomElement element = xReconstructionRecord::WriteData(doc, parent, project);
-  WriteToothMeshes(doc, element);
+  QDomElement element = xCrownBridgeReconstruction::WriteData(doc, parent, project);
   WriteBlockoutData(doc, element);
   return element;
 }
 
 bool xCrownBridgeMockupReconstruction::ReadData(const QDomElement& element, xLoadProject* project) {
-  if (bool ok = true; ReadToothMeshKey(element, ok) || ReadBlockoutKey(element, ok)) return ok;
-  return xReconstructionRecord::ReadData(element, project);
+  if (bool ok = true; ReadBlockoutKey(element, ok)) return ok;
+  return xCrownBridgeReconstruction::ReadData(element, project);
 }

@@ -22,7 +22,12 @@ std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
     return teeth;
   };
   made->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
-  made->TeethObjectsProvider = [this] { return GetToothObjectIds(); };
+  // The modelation crowns once they exist: the waxup merges the teeth as they were modelled.
+  made->TeethObjectsProvider = [this] {
+    QMap<int, int> ids;
+    for (const auto& entry : CrownMergedId.empty() ? CrownId : CrownMergedId) ids.insert(entry.first, entry.second);
+    return ids;
+  };
   // The undercut the base may keep is the one the blockout was built with.
   made->RetentionProvider = [this] { return GetParameters().Retention; };
   return made;
@@ -88,24 +93,50 @@ bool xDigitalWaxupReconstruction::CanGoNext(QString& message, int option) {
 void xDigitalWaxupReconstruction::NextStep(int) {
   SwitchCADToolOff();
   const int from = GetWizardStep();
+  const QString title = QCoreApplication::translate("xDigitalWaxupReconstruction", "Digital Waxup");
+  if (from == 6) {
+    // Freeform works on the merged waxup: without it the step is not left.
+    if (MergeDigitalWaxup()) wizardStep = 7;
+    return UpdateCADViews();
+  }
+  if (from > 6) return UpdateCADViews();
   wizardStep = from + 1;
   LeaveSharedStep(from);
-  // The gingiva base step works on the denture.
-  if (from == 2) GetDenture();
+  if (from == 2) {
+    // The gingiva base step works on the denture.
+    RecentreCrowns();
+    ResetAreaMasks();
+    GetDenture();
+  }
   if (from == 3) SetCrownInsertDirections();
   if (denture && from == 4) denture->AttachGingiva();
-  if (denture && from == 5 && !denture->CreateGingiva())
-    TellStepProblem(denture->GetLastMessage(), QCoreApplication::translate("xDigitalWaxupReconstruction", "Digital Waxup"));
-  if (denture && from == 6) {
-    if (const std::shared_ptr<xMeshLabel> merged = denture->MergeGingiva(true)) {
-      denture->SetDigitalWaxupId(merged->GetId());
-      AddObjectAndSelect(merged);
-    } else {
-      TellStepProblem(denture->GetLastMessage(), QCoreApplication::translate("xDigitalWaxupReconstruction", "Digital Waxup"));
-    }
+  if (denture && from == 5) {
+    if (!denture->CreateGingiva()) TellStepProblem(denture->GetLastMessage(), title);
+    InitializeModelationCrowns();
   }
   UpdateCADViews();
 }
+
+bool xDigitalWaxupReconstruction::MergeDigitalWaxup() {
+  const QString title = QCoreApplication::translate("xDigitalWaxupReconstruction", "Digital Waxup");
+  if (!denture) {
+    TellStepProblem(QCoreApplication::translate("xDigitalWaxupReconstruction", "Denture bases have to be defined first."), title);
+    return false;
+  }
+  const std::shared_ptr<xMeshLabel> merged = denture->MergeGingiva(true);
+  if (!merged) {
+    QString why = denture->GetLastMessage();
+    if (why.isEmpty())
+      why = QCoreApplication::translate("xDigitalWaxupReconstruction", "The teeth and the gingiva base could not be merged.");
+    TellStepProblem(why, title);
+    return false;
+  }
+  denture->SetDigitalWaxupId(merged->GetId());
+  AddObjectAndSelect(merged);
+  return true;
+}
+
+xVisualObject* xDigitalWaxupReconstruction::GetMergedWaxup() const { return denture ? denture->GetDigitalWaxup() : nullptr; }
 
 void xDigitalWaxupReconstruction::PreviousStep() {
   SwitchCADToolOff();
@@ -117,8 +148,12 @@ void xDigitalWaxupReconstruction::PreviousStep() {
     DeleteDentureBase();
     denture.reset();
   }
+  if (from == 3) ClearAreaScalars();
   if (denture && from == 5) denture->ClearTeethMarginLines();
-  if (denture && from == 6) denture->UpdateBaseMesh();
+  if (from == 6) {
+    if (denture) denture->UpdateBaseMesh();
+    DeleteMergedCrowns();
+  }
   if (denture && from == 7) {
     DeleteObject(denture->GetDigitalWaxupId());
     denture->SetDigitalWaxupId(-1);
@@ -126,4 +161,4 @@ void xDigitalWaxupReconstruction::PreviousStep() {
   UpdateCADViews();
 }
 
-void xDigitalWaxupReconstruction::SetCrownInsertDirections() { SetToothMeshInsertDirections(*this); }
+void xDigitalWaxupReconstruction::SetCrownInsertDirections() { SetToothMeshInsertDirections(CrownId); }

@@ -5,7 +5,8 @@
 // jaw).
 //
 // Record: the mock-up's keys (the shared keys, the placed teeth "CrownIds", the blockout's keys),
-// then, when there is a denture, its "Denture" element (xDentureRecordIO.h).
+// then, when there is a denture, its "Denture" element (xDentureRecordIO.h).  The denture's
+// teeth are the modelation crowns once they exist, the placed teeth before.
 
 #include "xCrownBridgeMockupReconstruction.h"
 #include "xDenture.h"
@@ -16,7 +17,7 @@ class vtkPoints;
 
 class xDigitalWaxupReconstruction : public xCrownBridgeMockupReconstruction {
  public:
-  xDigitalWaxupReconstruction() : xCrownBridgeMockupReconstruction(QStringLiteral("DigitalWaxupReconstruction")) {}
+  xDigitalWaxupReconstruction() : xCrownBridgeMockupReconstruction(QStringLiteral("DigitalWaxupReconstruction"), 15) {}
 
   // The one denture, made on first use; null without teeth.
   xDenture* GetDenture();
@@ -35,16 +36,33 @@ class xDigitalWaxupReconstruction : public xCrownBridgeMockupReconstruction {
   // as in the mock-up, then leaving "Teeth Placement" makes the denture, "Gingiva Base" (3)
   // waits for its base, leaving it turns the teeth's axes into their insertion directions, and
   // Back from it deletes the base and the denture; "Insert Direction" (4), "Gingival
-  // Attachment" (5), "Modelation" (6) go on, "Freeform" (7) is the final step.  Every move first
-  // ends the CAD tool, so the step's panel starts the tool afresh for the new step, and redraws
-  // the views after.
+  // Attachment" (5), whose Next gives each placed tooth its modelation crown, "Modelation" (6),
+  // whose Next merges the modelation crowns and the base into the digital waxup (a merge that
+  // gives nothing stays at the step and says why), "Freeform" (7) is the final step.  Every move
+  // first ends the CAD tool, so the step's panel starts the tool afresh for the new step, and
+  // redraws the views after.
   bool IsFinalStep() override { return GetWizardStep() >= 7; }
   void NextStep(int option) override;
   void PreviousStep() override;
   bool CanGoNext(QString& message, int option) override;
-  // The mock-up's looks at steps 0-2, then the teeth over the gingiva base (3-6) and the merged
-  // waxup alone (7) (xLandmarkWorkflowVisibility.cpp).
+  bool CanProceedWithConnectors() override { return false; }
+  // The mock-up's looks at steps 0-2, then the teeth over the gingiva base (3-5), the modelation
+  // crowns over it (6) and the merged waxup alone (7) (xLandmarkWorkflowVisibility.cpp).
   void ApplyStepVisibility(int step) override;
+
+  // The queries (xDigitalWaxupQueries.cpp): the freeform tools work at "Modelation" on the
+  // modelation crowns and the base, at "Freeform" on the merged waxup; contacts with the
+  // antagonist at "Teeth Placement" and "Modelation"; the insertion directions at "Insert
+  // Direction" are the placed teeth's; the object tree's "Created" holds the blockout, the base
+  // and the merged waxup.
+  ObjectList GetFreeformObjects() override;
+  std::shared_ptr<xContactPairs> GetContactPairs() override;
+  bool ComputesContacts() const override { return GetWizardStep() == 2 || GetWizardStep() == 6; }
+  xObjectsGroup::Entries GetObjectGroups() const override;
+  void GetCrownMeshes(ObjectList& out, int kind) override;
+  ObjectList GetInsertDirectionObjects() override;
+  bool IsInsertDirectionStep() override { return GetWizardStep() == 4; }
+  bool ShowUndercutPreview() override { return GetWizardStep() == 4; }
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
@@ -52,6 +70,10 @@ class xDigitalWaxupReconstruction : public xCrownBridgeMockupReconstruction {
  private:
   // A denture on the model of the teeth's jaw.
   std::unique_ptr<xDenture> MakeDenture() const;
+  // The modelation crowns merged with the base into the digital waxup, added and selected; false
+  // (and told why) when nothing resulted.
+  bool MergeDigitalWaxup();
+  xVisualObject* GetMergedWaxup() const;
 
   std::unique_ptr<xDenture> denture;
 };

@@ -260,17 +260,23 @@ void PlaceWaxupTeeth(const xReconstructionRecord& record, xToothMeshes& meshes, 
 }
 
 void UpdateToothMeshesAfterPlacement(xReconstructionRecord& record, const xToothMeshes& meshes) {
-  for (const auto& entry : meshes.GetToothMeshIds())
+  UpdateToothMeshesAfterPlacement(record, meshes.GetToothMeshIds());
+}
+
+void UpdateToothMeshesAfterPlacement(xReconstructionRecord& record, const std::map<int, int>& meshIds) {
+  for (const auto& entry : meshIds)
     if (xMeshLabel* label = FindMeshLabel(entry.second)) {
       double axis[3];
       LabelAxisInWorld(*label, axis);
       label->SetUndercutDir(axis);
     }
-  record.RebuildTeethChainOf(meshes.GetToothMeshIds());
+  record.RebuildTeethChainOf(meshIds);
 }
 
-void SetToothMeshInsertDirections(const xToothMeshes& meshes) {
-  for (const auto& entry : meshes.GetToothMeshIds())
+void SetToothMeshInsertDirections(const xToothMeshes& meshes) { SetToothMeshInsertDirections(meshes.GetToothMeshIds()); }
+
+void SetToothMeshInsertDirections(const std::map<int, int>& meshIds) {
+  for (const auto& entry : meshIds)
     if (xMeshLabel* label = FindMeshLabel(entry.second)) {
       double axis[3], centre[3];
       LabelAxisInWorld(*label, axis);

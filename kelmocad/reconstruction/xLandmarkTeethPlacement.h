@@ -25,6 +25,7 @@
 
 #include "xReconstructionRecord.h"
 
+#include <map>
 #include <vector>
 
 class xMeshLabel;
@@ -45,8 +46,11 @@ void PlaceWaxupTeeth(const xReconstructionRecord& record, xToothMeshes& meshes, 
 // After a placement: every tooth mesh's undercut direction is its own axis, and the record's
 // teeth chain is rebuilt through the tooth meshes.
 void UpdateToothMeshesAfterPlacement(xReconstructionRecord& record, const xToothMeshes& meshes);
+// The same for the tooth meshes of a record that keeps them as its crowns (tooth id -> object id).
+void UpdateToothMeshesAfterPlacement(xReconstructionRecord& record, const std::map<int, int>& meshIds);
 // Every tooth mesh's insertion direction is its own axis, from its centre.
 void SetToothMeshInsertDirections(const xToothMeshes& meshes);
+void SetToothMeshInsertDirections(const std::map<int, int>& meshIds);
 
 // The label's local z axis in the world, unit length.
 void LabelAxisInWorld(const xVisualObject& label, double axis[3]);

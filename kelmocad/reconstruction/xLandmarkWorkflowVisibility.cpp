@@ -52,12 +52,34 @@ void xCrownBridgeMockupReconstruction::ApplyLandmarkStepLooks(int step, double t
     Apply(antagonist, kShown);
     Apply(gingiva, {0.5, true});
     ApplyJaw(model, this, {0.5, false}, kHidden, &kShown);
-    SetObjectsOpacityVisibility(GetToothMeshIds(), teethOpacity, true);
+    SetObjectsOpacityVisibility(CrownId, teethOpacity, true);
   }
 }
 
 void xCrownBridgeMockupReconstruction::ApplyStepVisibility(int step) {
-  if (step >= 0 && step <= 2) ApplyLandmarkStepLooks(step, 1.0);
+  if (step < 0 || step > 10) return;
+  if (step <= 2) return ApplyLandmarkStepLooks(step, 1.0);
+  // From "Modelation" on the work stands on the blockout model; the crowns give way to their
+  // modelation crowns, these to the bridges or shrinks made from them.
+  xVisualObject* antagonist = FindObjectByType(kAntagonistKind, -1);
+  xVisualObject* gingiva = FindObjectByType(kGingivaKind, -1);
+  if (step == 3) {
+    Apply(antagonist, kShown);
+    Apply(gingiva, {0.5, true});
+  } else {
+    Apply(antagonist, kHidden);
+    Apply(gingiva, kHidden);
+  }
+  ApplyJaw(FindObjectByType(0, -1), this, kHidden, kHidden, &kShown);
+  SetObjectsOpacityVisibility(CrownId, 1.0, false);
+  SetObjectsOpacityVisibility(CrownMergedId, 1.0, step == 3 || step == 5);
+  if (step == 4) SetIdListOpacityVisibility(BridgeMergedIds, 1.0, true);
+  if (step == 6 || step == 9) SetIdListOpacityVisibility(UnitBridgeIds, 1.0, true);
+  if (step < 7) return;
+  for (const xCrownShrink* shrink : GetCrownShrinkList()) {
+    SetObjectOpacityVisibilityById(shrink->CrownShrinkId, 1.0, step == 7);
+    SetObjectOpacityVisibilityById(shrink->ShrinkedId, 1.0, step == 8 || step == 10);
+  }
 }
 
 void xDigitalWaxupReconstruction::ApplyStepVisibility(int step) {
@@ -68,14 +90,19 @@ void xDigitalWaxupReconstruction::ApplyStepVisibility(int step) {
     // Steps 3-5 keep the antagonist's place in the scene without hiding the teeth behind it.
     ApplyLandmarkStepLooks(2, step == 3 ? 0.5 : 1.0);
     if (step != 6) Apply(FindObjectByType(kAntagonistKind, -1), {0.0, true});
-    // The modelation works on the placed teeth themselves, so they stay shown at step 6.
+    // The modelation works on the modelation crowns, which stand where the placed teeth stood.
+    if (step == 6) {
+      SetObjectsOpacityVisibility(CrownId, 1.0, false);
+      SetObjectsOpacityVisibility(CrownMergedId, 1.0, true);
+    }
     Apply(base, kShown);
     return;
   }
   Apply(FindObjectByType(kAntagonistKind, -1), kHidden);
   Apply(FindObjectByType(kGingivaKind, -1), kHidden);
   ApplyJaw(FindObjectByType(0, -1), this, kHidden, kHidden, &kShown);
-  SetObjectsOpacityVisibility(GetToothMeshIds(), 1.0, false);
+  SetObjectsOpacityVisibility(CrownId, 1.0, false);
+  SetObjectsOpacityVisibility(CrownMergedId, 1.0, false);
   Apply(base, kHidden);
   Apply(denture ? denture->GetDigitalWaxup() : nullptr, kShown);
 }

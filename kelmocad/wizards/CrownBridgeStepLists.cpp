@@ -60,9 +60,6 @@ PanelMaker Modelation(bool freeform) {
   return [freeform](xReconstruction& r) -> QWidget* { return new TCrownBridgeModelationWidget(&r, freeform); };
 }
 
-// The mock-up's steps so far: its record runs steps 0 to 2 until the later ones come.
-void BuildLandmarkWorkflowStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
-
 // The blockout panel on the reconstruction's blockout part; without one it starts no tool.
 QWidget* Blockout(xReconstruction& r) {
   return new TILProvisionalBlockoutWidget(dynamic_cast<xBlockoutReconstruction*>(&r));
@@ -175,7 +172,15 @@ void BuildOverpressStep(xReconstruction& reconstruction, QString& title, QWidget
 }
 
 void BuildCrownBridgeMockupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  BuildLandmarkWorkflowStep(reconstruction, title, panel);
+  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), Blockout},
+         {{1}, QT_TRANSLATE_NOOP("QObject", "Teeth Landmark"), Make<TCrownBridgeMockupTeethLandmarkWidget>()},
+         {{2}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()},
+         {{3}, QT_TRANSLATE_NOOP("QObject", "Modelation"), Modelation(false)},
+         {{4, 6, 10, 18}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
+         {{5}, QT_TRANSLATE_NOOP("QObject", "Connectors"), Make<TCrownBridgeConnectorsWidget>()},
+         {{7}, QT_TRANSLATE_NOOP("QObject", "Shrinking"), Make<TCrownBridgeShrinkingWidget>()},
+         {{8}, QT_TRANSLATE_NOOP("QObject", "Shrinking Connectors"), Make<TCrownBridgeShrinkingConnectorsWidget>()}},
+        reconstruction, title, panel);
 }
 
 void BuildDentureStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
@@ -203,16 +208,5 @@ void BuildDigitalWaxupStep(xReconstruction& reconstruction, QString& title, QWid
          {{7}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)}},
         reconstruction, title, panel);
 }
-
-namespace {
-
-void BuildLandmarkWorkflowStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  Build({{{0}, QT_TRANSLATE_NOOP("QObject", "Blockout"), Blockout},
-         {{1}, QT_TRANSLATE_NOOP("QObject", "Teeth Landmark"), Make<TCrownBridgeMockupTeethLandmarkWidget>()},
-         {{2}, QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), Make<TCrownBridgeTeethPlacementWidget>()}},
-        reconstruction, title, panel);
-}
-
-}  // namespace
 
 }  // namespace vl::cad

@@ -13,9 +13,11 @@
 //                             steps 0-8; while its overpress follow-up exists, the follow-up's
 //   BuildWaxupBridgeStep      waxup bridge on pillars (kind 3), steps 0-18 but 12 (the child's)
 //   BuildOverpressStep        the overpress follow-up of the waxup kinds, steps 0-2
-//   BuildCrownBridgeMockupStep mock-up (kind 11): so far steps 0-2, "Blockout" (the blockout
+//   BuildCrownBridgeMockupStep mock-up (kind 11), steps 0-8, 10 and 18: "Blockout" (the blockout
 //                             panel on the record's blockout part), "Teeth Landmark" (the
-//                             landmark panel on the record's landmark part), "Teeth Placement"
+//                             landmark panel on the record's landmark part), "Teeth Placement",
+//                             the modelation panel without (3) and with freeform (4, 6, 10, 18),
+//                             connectors (5), shrinking (7) and shrinking connectors (8)
 //   BuildDentureStep          denture (kind 14), steps 0-8: steps 0, 3, 4, 5 and 7 on the denture
 //                             tool's panels, the landmark and placement panels, the sculpting
 //                             panel at 6 ("Gingigva Freeform") and 8

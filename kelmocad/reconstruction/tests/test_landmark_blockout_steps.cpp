@@ -242,7 +242,7 @@ TEST(LandmarkBlockoutSteps, EachStepShowsWhatItWorksOn) {
     int step;
     Look antagonist, tooth;
   } later[] = {{3, {0, true}, {0.5, true}}, {4, {0, true}, {1, true}}, {5, {0, true}, {1, true}},
-               {6, {1, true}, {1, true}}, {7, {1, false}, {1, false}}};
+               {6, {1, true}, {1, false}}, {7, {1, false}, {1, false}}};
   for (const auto& row : later) {
     SCOPED_TRACE(row.step);
     waxup->SetWizardStep(row.step);

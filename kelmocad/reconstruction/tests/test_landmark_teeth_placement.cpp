@@ -85,7 +85,9 @@ struct PlacementFixture {
       if (tooth->GetFDIName().toStdString() == fdi) return tooth.get();
     return nullptr;
   }
-  xMeshLabel* Label(const xToothMeshes& meshes, const xReconstructionRecord& record, const std::string& fdi) const {
+  // The meshes: a denture's tooth meshes, or a mock-up's (or waxup's) placed crowns.
+  template <class Meshes>
+  xMeshLabel* Label(const Meshes& meshes, const xReconstructionRecord& record, const std::string& fdi) const {
     return meshes.GetToothMesh(*Tooth(record, fdi));
   }
   bool Selected(const xVisualObject* object) const {
@@ -321,7 +323,7 @@ TEST(LandmarkTeethPlacement, BackFromTeethPlacementDeletesTheTeethAndALibraryMis
   auto waxup = f.MakeRecord<xDigitalWaxupReconstruction>(15, kThreeTeeth, kTwoLandmarks);
   auto mockup = f.MakeRecord<xCrownBridgeMockupReconstruction>(11, kThreeTeeth, kTwoLandmarks);
   const size_t objects = f.runtime.document->GetObjects().size();
-  auto Walk = [&](xReconstructionRecord& record, const xToothMeshes& meshes) {
+  auto Walk = [&](xReconstructionRecord& record, const auto& meshes) {
     record.NextStep(0);
     ASSERT_EQ(meshes.GetToothMeshIds().size(), 3u);
     const std::map<int, int> placed = meshes.GetToothMeshIds();

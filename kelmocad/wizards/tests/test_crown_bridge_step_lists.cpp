@@ -6,6 +6,7 @@
 
 #include "CrownBridgeStepLists.h"
 #include "TCrownBridgeMarginWidget.h"
+#include "TCrownBridgeMockupWizard.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TCrownBridgeWaxupWizard.h"
 #include "TCrownBridgeWizard.h"
@@ -16,6 +17,7 @@
 #include "TestSupport.h"
 #include "WizardPageFixture.h"
 #include "WorkflowProtocol.h"
+#include "xCrownBridgeMockupReconstruction.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
@@ -96,26 +98,31 @@ struct StepListFixture : WizardPageFixture<Page> {
   Record* record = nullptr;
 };
 
-const std::set<int> kCrownBridgeSteps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-
-TEST(CrownBridgeStepLists, TheCrownBridgeMachineReachesOnlyListedStepsAndEachShowsItsTool) {
-  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
-  xCrownBridgeReconstruction* r = f.record;
-  // Every step the machine leads to from step 0 along branches 0 to 4, its checks aside.
+// Every step the machine leads to from step 0 along branches 0 to 4, its checks aside.  The
+// overpress follow-up has its own list (below); the walk stays on the crown's.
+std::set<int> ReachedSteps(xCrownBridgeReconstruction& r) {
   std::set<int> reached = {0};
   std::vector<int> open = {0};
   while (!open.empty()) {
     const int step = open.back();
     open.pop_back();
     for (int branch = 0; branch <= 4; ++branch) {
-      r->SetWizardStep(step);
-      if (r->IsFinalStep()) break;
-      r->NextStep(branch);
-      // The overpress follow-up has its own list (below); the walk stays on the crown's.
-      if (r->Overpress) r->DeleteOverpress();
-      if (reached.insert(r->GetWizardStep()).second) open.push_back(r->GetWizardStep());
+      r.SetWizardStep(step);
+      if (r.IsFinalStep()) break;
+      r.NextStep(branch);
+      if (r.Overpress) r.DeleteOverpress();
+      if (reached.insert(r.GetWizardStep()).second) open.push_back(r.GetWizardStep());
     }
   }
+  return reached;
+}
+
+const std::set<int> kCrownBridgeSteps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+TEST(CrownBridgeStepLists, TheCrownBridgeMachineReachesOnlyListedStepsAndEachShowsItsTool) {
+  StepListFixture<TCrownBridgeWizard, xCrownBridgeReconstruction> f(0);
+  xCrownBridgeReconstruction* r = f.record;
+  const std::set<int> reached = ReachedSteps(*r);
   EXPECT_GT(reached.size(), 2u);
   for (int step : reached) EXPECT_TRUE(kCrownBridgeSteps.count(step)) << "the machine reaches step " << step;
   for (int step = -1; step <= 22; ++step) f.ExpectStepShown(step, kCrownBridgeSteps.count(step) > 0);
@@ -130,6 +137,51 @@ TEST(CrownBridgeStepLists, InlayOnlayAndWaxupStepsShowTheirPanels) {
   {
     StepListFixture<TCrownBridgeWaxupWizard, Scripted<xCrownBridgeWaxupReconstruction>> f(6);
     for (int step = -1; step <= 16; ++step) f.ExpectStepShown(step, step >= 0 && step <= 14);
+  }
+}
+
+// The mock-up's list: steps 0-8, 10 and 18, each with its title and panel; the machine walked
+// from "Blockout" along every branch, its checks aside, reaches only listed steps, and every
+// listed step past the placement that the machine reaches leads back down by Back.
+TEST(CrownBridgeStepLists, TheMockupMachineReachesOnlyListedStepsAndEachShowsItsPanel) {
+  StepListFixture<TCrownBridgeMockupWizard, xCrownBridgeMockupReconstruction> f(11);
+  xCrownBridgeMockupReconstruction* r = f.record;
+  r->FindObjectByType(0, -1)->SetMaxilla(true);  // the upper teeth's landmarks lie on it
+  const struct {
+    int step;
+    const char* title;
+    const char* panel;
+  } rows[] = {{0, "Blockout", "TILProvisionalBlockoutWidget"},
+              {1, "Teeth Landmark", "TCrownBridgeMockupTeethLandmarkWidget"},
+              {2, "Teeth Placement", "TCrownBridgeTeethPlacementWidget"},
+              {3, "Modelation", "TCrownBridgeModelationWidget"},
+              {4, "Freeform", "TCrownBridgeModelationWidget"},
+              {5, "Connectors", "TCrownBridgeConnectorsWidget"},
+              {6, "Freeform", "TCrownBridgeModelationWidget"},
+              {7, "Shrinking", "TCrownBridgeShrinkingWidget"},
+              {8, "Shrinking Connectors", "TCrownBridgeShrinkingConnectorsWidget"},
+              {10, "Freeform", "TCrownBridgeModelationWidget"},
+              {18, "Freeform", "TCrownBridgeModelationWidget"}};
+  std::set<int> listed;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    listed.insert(row.step);
+    f.ExpectStepShown(row.step, true);
+    EXPECT_EQ(f.infoTitle->text(), row.title);
+    ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
+    EXPECT_STREQ(f.wizard->GetStepPanel()->metaObject()->className(), row.panel);
+  }
+  for (int step = -1; step <= 20; ++step)
+    if (!listed.count(step)) f.ExpectStepShown(step, false);
+
+  EXPECT_EQ(ReachedSteps(*r), (std::set<int>{0, 1, 2, 3})) << "without crowns no merge or connectors are made";
+  const struct {
+    int from, back;
+  } backs[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {6, 5}, {7, 3}, {8, 7}, {9, 8}, {10, 7}};
+  for (const auto& row : backs) {
+    r->SetWizardStep(row.from);
+    r->PreviousStep();
+    EXPECT_EQ(r->GetWizardStep(), row.back) << "Back from " << row.from;
   }
 }
 

@@ -14,12 +14,14 @@
 #include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "x3DPointsRepresentation.h"
+#include "xCADRuntime.h"
 #include "xDenture.h"
 #include "xDentureParameters.h"
 #include "xDentureReconstruction.h"
 #include "xDentureWidget.h"
 #include "xDigitalWaxupReconstruction.h"
 #include "xDigitalWaxupWidget.h"
+#include "xDocument.h"
 #include "xInputMode.h"
 #include "xMarginLine.h"
 #include "xMeshLabel.h"
@@ -102,9 +104,11 @@ vtkNew<vtkPoints> Outline() {
   return points;
 }
 
+// placeTeeth, when given, stands in for the library at "Teeth Placement".
 template <class Wizard, class Record>
 void WalkTheWorkflow(int kind, int page, const std::vector<Step>& steps,
-                     const std::function<void(Record&)>& makeBases) {
+                     const std::function<void(Record&)>& makeBases,
+                     const std::function<void(Record&)>& placeTeeth = nullptr) {
   WorkflowFixture<Wizard, Record> f(kind);
   int next = -1;
   ASSERT_TRUE(f.wizard->Start(next));
@@ -138,6 +142,7 @@ void WalkTheWorkflow(int kind, int page, const std::vector<Step>& steps,
         landmarks->GetRepresentation()->AddPoint(p, 0);
       }
     }
+    if (i == 2 && placeTeeth) placeTeeth(*f.record);
     if (i == 3) {
       f.messages.Clear();
       EXPECT_FALSE(f.wizard->Next(next, 0)) << "the base comes first";
@@ -188,6 +193,24 @@ TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFree
        {"Freeform", "TCrownBridgeModelationWidget", 0}},
       [](xDigitalWaxupReconstruction& record) {
         ASSERT_TRUE(record.CreateDentureBase(xDentureParameters{}, Outline()));
+      },
+      [](xDigitalWaxupReconstruction& record) {
+        // Two teeth standing on the slab inside the base's outline, as the library would place
+        // them: "Modelation" is left only with the merged waxup of their modelation crowns.
+        xDocument* document = GetDocument();
+        double x = -3;
+        for (const auto& tooth : record.GetTeeth()) {
+          vtkNew<vtkSphereSource> ball;
+          ball->SetCenter(x, 0, 1.5);
+          ball->SetRadius(2);
+          ball->SetThetaResolution(24);
+          ball->SetPhiResolution(16);
+          ball->Update();
+          x += 6;
+          auto crown = std::make_shared<xMeshLabel>(tooth->GetFDIName(), 2, document->NextObjectId(), ball->GetOutput(), false);
+          document->AddObject(crown, false);
+          record.SetToothMesh(*tooth, crown->GetId());
+        }
       });
 }
 
