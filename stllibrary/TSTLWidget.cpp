@@ -5,26 +5,17 @@
 #include "GlobalSettings.h"
 #include "ScaleToScreen.h"
 #include "TImplantLibraryAccess.h"
-#include "TSTLLibraryDatabase.h"
-#include "TSTLLibraryMaintenance.h"
 #include "TSTLLibraryDialogChoice.h"
-#include "TSTLWidgetItemDelegate.h"
 #include "TSimpleLogger.h"
 #include "TTreeWidget.h"
 #include "TVLButton.h"
-#include "Ui_STLLibraryDialog.h"
 #include "Ui_prosthesisSelectDialog.h"
 #include "Ui_stlWidgetAbutmentsForm.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -6,16 +6,13 @@
 #include "InflateBytes.h"
 #include "ReplacingFile.h"
 #include "TSTLLibraryDatabase.h"
-#include "TSTLLibraryMaintenance.h"
 #include "TSTLLibraryDialogChoice.h"
-#include "TShowProgressDlg.h"
 #include "TSimpleLogger.h"
 #include "TTreeWidget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalBlocker>
 
 namespace {
 
