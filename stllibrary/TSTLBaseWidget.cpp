@@ -3,20 +3,17 @@
 #include "DataFolder.h"
 #include "MessageBoxes.h"
 #include "TSTLLibraryDatabase.h"
-#include "TSTLLibraryMaintenance.h"
 #include "TSTLWidgetItemDelegate.h"
-#include "TShowProgressDlg.h"
 #include "TSimpleLogger.h"
 #include "TTreeWidget.h"
+#include "TVLButton.h"
+#include "Ui_stlWidgetAbutmentsForm.h"
 #include "zqpClient.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
@@ -28,41 +25,27 @@ struct Caseless {
   bool operator()(const QString& a, const QString& b) const { return a.toLower() < b.toLower(); }
 };
 
-constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr Qt::WindowFlags kPanelFlags = Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint;
 
 }  // namespace
 
 TSTLBaseWidget::TSTLBaseWidget(zqp::Client* client, QWidget* parent)
-    : QDialog(parent),
-      client_(client),
-      maintenance_(std::make_unique<TSTLLibraryMaintenance>(this, "TSTLBaseWidget", &TSTLBaseWidget::LibraryFolder)) {
+    : TSTLLibraryDialog(parent, "TSTLBaseWidget", Rules::Browser), client_(client) {
   qRegisterMetaType<zqp::ClientAssetFileEvent>("zqp::ClientAssetFileEvent");
   qRegisterMetaType<zqp::ClientAssetListEvent>("zqp::ClientAssetListEvent");
   setObjectName(QStringLiteral("TSTLBaseWidget"));
-  setWindowTitle(tr("Implant Library"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-  setFixedHeight(615);
-  setMinimumWidth(500);
-  setStyleSheet(QStringLiteral("QDialog { background-color: #232323; } QLabel { color: white; }"));
-  auto* layout = new QVBoxLayout(this);
-  manufacturerTree_ = new TTreeWidget(this);
-  manufacturerTree_->SetName(QStringLiteral("MANUFACTURER"));
-  manufacturerTree_->setHeaderLabels({QObject::tr("Manufacturer")});
-  manufacturerTree_->setRootIsDecorated(false);
-  manufacturerTree_->setSelectionMode(QAbstractItemView::SingleSelection);
-  manufacturerTree_->SetColors(QStringLiteral("black"), QStringLiteral("black"));
-  manufacturerTree_->header()->close();
-  manufacturerTree_->setItemDelegate(new TSTLWidgetItemDelegate(manufacturerTree_));
-  TTreeWidget::ApplyTreeWidgetStyle(manufacturerTree_, nullptr);
-  layout->addWidget(manufacturerTree_, 1);
-  close_ = new QPushButton(tr("Close"), this);
-  close_->setObjectName(QStringLiteral("cancelBtn"));
-  layout->addWidget(close_, 0, Qt::AlignRight);
-  connect(close_, &QPushButton::clicked, this, &TSTLBaseWidget::rejectClicked);
 
-  ReloadLibrary();
+  // No preview and no Apply here: the panel's Cancel becomes Close.
+  Ui_stlWidgetAbutmentsForm& ab = *abutmentForm_;
+  ab.widget_5->hide();
+  ab.applyBtn->hide();
+  ab.cancelBtn->setText(QCoreApplication::translate("TSTLBaseWidget", "Close"));
+  // The lists the library keeps in name order are sorted once, as they start.
+  for (TTreeWidget* tree : {manufacturerTree_, modelTree_, abutmentTree_, abutmentCompanyTree_, scanAbutmentTree_})
+    tree->sortItems(0, Qt::AscendingOrder);
+
   GlobalLog((QDir(AppDataFolder()).exists() ? "LIBDIR exists at " : "LIBDIR does not exist at ") + AppDataFolder());
-  FillManufacturers();
+  FillAllTrees();
 
   if (LoggedIn()) {
     client_->addDelegate(&cloudDelegate_);
@@ -80,39 +63,43 @@ TSTLBaseWidget::~TSTLBaseWidget() {
   if (registered_) client_->removeDelegate(&cloudDelegate_);
 }
 
+QAbstractButton* TSTLBaseWidget::CloseButton() const { return abutmentForm_->cancelBtn; }
+
 bool TSTLBaseWidget::LoggedIn() const { return client_ && client_->isSessionOpen(); }
 
-QString TSTLBaseWidget::LibraryFolder() { return AppDataFolder() + QStringLiteral("stldb"); }
-
-void TSTLBaseWidget::ReloadLibrary() {
-  auto library = std::make_unique<TSTLLibraryDatabase>();
-  library->Open(LibraryFolder());
-  library_ = std::move(library);
+void TSTLBaseWidget::FinishFill(const QString& treeName) {
+  for (const char* name : {"MANUFACTURER", "MODEL", "LENGTH", "ABUTMENT_COMPANY", "ABUTMENT", "ABUTMENT_SIZE",
+                           "SCAN_ABUTMENT", "SECOND_ABUTMENT", "SECOND_SCAN_ABUTMENT"})
+    if (treeName == QLatin1String(name)) ReapplyCurrentItems();
 }
 
-void TSTLBaseWidget::FillManufacturers() {
-  manufacturerTree_->clear();
+void TSTLBaseWidget::FillManufacturers() { FillTree(manufacturerTree_, {modelTree_, diameterTree_, lengthTree_}); }
+
+bool TSTLBaseWidget::FillManufacturerRows(const std::vector<std::string>& manufacturers) {
   rows_.clear();
   std::map<QString, RemoteRowType, Caseless> rows;
-  TSTLLibraryDatabase::Texts manufacturers;
-  library_->GetManufacturers(manufacturers);
-  for (const std::string& name : manufacturers) rows.emplace(QString::fromUtf8(name.c_str()), RemoteRowDelete);
+  for (const std::string& name : manufacturers)
+    rows.emplace(QString::fromUtf8(name.data(), int(name.size())), RemoteRowDelete);
   if (LoggedIn()) {
     QStringList local;
-    library_->CollectionNames(local);
+    database_->CollectionNames(local);
     for (const zqp::AssetFile& asset : client_->getLoadedAssetList(zqp::Client::POOL_STL)) {
       const QString name = QString::fromLatin1(asset.name.c_str());
-      if (!local.contains(name)) rows.emplace(name, RemoteRowDownload);
+      if (!local.contains(name, Qt::CaseInsensitive)) rows.emplace(name, RemoteRowDownload);
     }
   }
   for (const auto& [name, type] : rows) AddRow(name, type);
+  return true;
 }
 
 void TSTLBaseWidget::AddRow(const QString& name, RemoteRowType type) {
   manufacturerTree_->setSortingEnabled(false);
   auto* item = new QTreeWidgetItem(manufacturerTree_);
-  item->setText(0, FormatLibraryItemName(name));
-  item->setData(0, kKeyRole, name);
+  const QString shown = FormatLibraryItemName(name);
+  item->setText(0, shown);
+  item->setData(0, Qt::ToolTipRole, shown);
+  // The key the selection reads, as on every library item.
+  item->setData(1, Qt::EditRole, name);
   auto* row = new TSTLBaseWidgetRemoteRow(name, type);
   connect(row, &TSTLBaseWidgetRemoteRow::buttonPressed, this, [this](const QString& rowName, RemoteRowType rowType) {
     if (rowType == RemoteRowDownload) {
@@ -142,7 +129,7 @@ void TSTLBaseWidget::downloadCollection(QString name) {
 }
 
 void TSTLBaseWidget::deleteCollection(QString name) {
-  if (!library_->RemoveCollection(name)) {
+  if (!database_->RemoveCollection(name)) {
     ShowErrorMessage("There was a problem with deleting the collection, please contact support.");
     return;
   }
@@ -150,9 +137,9 @@ void TSTLBaseWidget::deleteCollection(QString name) {
   FillManufacturers();
 }
 
-void TSTLBaseWidget::rejectClicked() { reject(); }
-
 void TSTLBaseWidget::keyPressEvent(QKeyEvent*) {}
+
+void TSTLBaseWidget::resizeEvent(QResizeEvent*) {}
 
 TSTLBaseWidget::Placement TSTLBaseWidget::PlacementFor(int screenWidth) {
   const int dialog = int(screenWidth / 3.0 - 30);
@@ -162,37 +149,15 @@ TSTLBaseWidget::Placement TSTLBaseWidget::PlacementFor(int screenWidth) {
 }
 
 void TSTLBaseWidget::showEvent(QShowEvent*) {
+  ReapplyCurrentItems();
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   // The screen's own x offset is not added: the primary screen starts at 0.
   const Placement place = PlacementFor(screen->geometry().width());
-  setGeometry(QRect(QPoint(place.dialogLeft, geometry().top()), QPoint(place.dialogRight, geometry().bottom())));
-}
-
-QString TSTLBaseWidget::copyFile(QString filename, QString actualPath) {
-  return maintenance_->CopyFile(filename, actualPath);
-}
-
-void TSTLBaseWidget::saveEncryptedFile(QString path, QString shortName) {
-  TSTLLibraryMaintenance::SaveEncryptedFile(path, shortName);
-}
-
-void TSTLBaseWidget::exportDBSlot() { maintenance_->Export(); }
-
-void TSTLBaseWidget::importDBSlot() {
-  // The confirmation asks only when the library holds implant manufacturers.
-  TSTLLibraryDatabase::Texts names;
-  library_->GetManufacturers(names);
-  const QSignalBlocker blocker(sender());
-  TShowProgressDlg* progress = maintenance_->StartImport(!names.empty(), nullptr, windowIcon());
-  if (!progress) return;
-  connect(progress, &TShowProgressDlg::finishedImport, this, &TSTLBaseWidget::finishedImportSlot);
-  progress->startProcess();
-}
-
-void TSTLBaseWidget::finishedImportSlot() {
-  if (maintenance_->ImportRunning()) return;
-  maintenance_->FinishImport();
-  ReloadLibrary();
-  FillManufacturers();
+  const int top = geometry().top(), bottom = geometry().bottom();
+  setGeometry(QRect(QPoint(place.dialogLeft, top), QPoint(place.dialogRight, bottom)));
+  abutmentPanel_->setWindowFlags(kPanelFlags);
+  abutmentPanel_->show();
+  abutmentPanel_->raise();
+  abutmentPanel_->setGeometry(QRect(QPoint(place.panelLeft, top), QPoint(place.panelRight, bottom)));
 }

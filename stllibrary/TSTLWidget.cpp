@@ -1,30 +1,21 @@
-// TSTLWidget: construction, the opening for one implant, placement, closing and the folders.
+// TSTLWidget: the planner's own construction, the opening for one implant, placement, closing and the folders.
 #include "TSTLWidget.h"
 
 #include "DataFolder.h"
 #include "GlobalSettings.h"
 #include "ScaleToScreen.h"
 #include "TImplantLibraryAccess.h"
-#include "TSTLLibraryDatabase.h"
-#include "TSTLLibraryMaintenance.h"
-#include "TSTLWidgetChoice.h"
-#include "TSTLWidgetItemDelegate.h"
+#include "TSTLLibraryDialogChoice.h"
 #include "TSimpleLogger.h"
 #include "TTreeWidget.h"
 #include "TVLButton.h"
-#include "Ui_STLLibraryDialog.h"
 #include "Ui_prosthesisSelectDialog.h"
 #include "Ui_stlWidgetAbutmentsForm.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,146 +25,29 @@ void Log(const QString& text) {
   if (TSimpleLogger* log = GlobalLogger()) log->Log(text);
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("QObject", text); }
-
-constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::FramelessWindowHint | Qt::CustomizeWindowHint;
 constexpr Qt::WindowFlags kPanelFlags = Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint;
-
-QString ResourcePath(const char* name) { return QCoreApplication::applicationDirPath() + QLatin1String(name); }
 
 }  // namespace
 
 TSTLWidget::TSTLWidget(QWidget* parent, int startFlags)
-    : QDialog(parent), libraryForm_(std::make_unique<Ui_STLLibraryDialog>()), c_(std::make_unique<Choice>()) {
-  startFlags_ = startFlags;
-  libraryForm_->setupUi(this);
-  abutmentPanel_ = new QWidget(this);
-  abutmentForm_ = std::make_unique<Ui_stlWidgetAbutmentsForm>();
-  abutmentForm_->setupUi(abutmentPanel_);
-  setWindowFlags(kDialogFlags);
-  abutmentPanel_->setWindowFlags(kPanelFlags);
+    : TSTLLibraryDialog(parent, "TSTLWidget", Rules::Planner), startFlags_(startFlags) {
+  const QString root = LibraryRootFolder();
+  Log((QDir(root).exists() ? QStringLiteral("LIBDIR exists at ") : QStringLiteral("LIBDIR does not exist at ")) +
+      root);
+  // Before the fill: the trees' items are editable only in edit mode.
+  editMode_ = ReadSettingInt(QString(), QStringLiteral("STL_Library_Edit"), 0) == 1 && (startFlags_ & 0x42) == 2;
 
   Ui_stlWidgetAbutmentsForm& ab = *abutmentForm_;
-  ab.upperCloseBtn->SetIcon(ResourcePath("/../Resources-VL/close-window.png"), false);
-  ab.applyBtn->SetIcon(ResourcePath("/../Resources-VL/ok.png"), true);
-  ab.cancelBtn->SetIcon(ResourcePath("/../Resources-VL/cancel.png"), true);
-  ab.applyBtn->SetText(Tr("Apply"), Qt::ToolButtonTextBesideIcon);
-  ab.cancelBtn->SetText(Tr("Cancel"), Qt::ToolButtonTextBesideIcon);
-  ab.applyBtn->ApplyStyle();
-  ab.cancelBtn->ApplyStyle();
-  connect(ab.upperCloseBtn, &QToolButton::clicked, this, &TSTLWidget::rejectClicked);
-  connect(ab.cancelBtn, &QToolButton::clicked, this, &TSTLWidget::rejectClicked);
   connect(ab.applyBtn, &QToolButton::clicked, this, &TSTLWidget::acceptClicked);
+  connect(ab.searchAbutmentLineedit, &QLineEdit::textEdited, this, &TSTLWidget::searchAbutmentChanged);
 
   prosthesisDialog_ = new QDialog(this);
   prosthesisForm_ = std::make_unique<Ui_prosthesisSelectDialog>();
   prosthesisForm_->setupUi(prosthesisDialog_);
   connect(prosthesisForm_->pushButton, &QPushButton::clicked, this, &TSTLWidget::selectProsthesisFilename);
 
-  // The library first: the trees' items are editable only in edit mode.
-  database_ = std::make_unique<TSTLLibraryDatabase>();
-  const QString root = LibraryRootFolder();
-  database_->Open(root + QStringLiteral("/stldb"));
-  Log((QDir(root).exists() ? QStringLiteral("LIBDIR exists at ") : QStringLiteral("LIBDIR does not exist at ")) +
-      root);
-  editMode_ = ReadSettingInt(QString(), QStringLiteral("STL_Library_Edit"), 0) == 1 && (startFlags_ & 0x42) == 2;
-
-  BuildTrees();
-
-  Ui_STLLibraryDialog& lib = *libraryForm_;
-  lib.clearBtn->setText(QCoreApplication::translate("TSTLWidget", "Clear DB"));
-  connect(lib.clearBtn, &QToolButton::clicked, this, &TSTLWidget::emptyDB);
-  connect(lib.searchLineedit, &QLineEdit::textEdited, this, &TSTLWidget::searchChanged);
-  connect(ab.searchAbutmentLineedit, &QLineEdit::textEdited, this, &TSTLWidget::searchAbutmentChanged);
-  connect(ab.allAbutmentsCheckBox, &QCheckBox::stateChanged, this, &TSTLWidget::showAllAbutmentsStateChanged);
-
-  FillTree(manufacturerTree_, {modelTree_, diameterTree_, lengthTree_});
-  FillTree(abutmentCompanyTree_, {abutmentTree_, abutmentSizeTree_});
-  FillTree(scanAbutmentTree_, {});
-  FillTree(secondAbutmentTree_, {});
-  FillTree(secondScanAbutmentTree_, {});
-  FillTree(analogueCompanyTree_, {analogueTree_});
-
-  setTabOrder(manufacturerTree_, modelTree_);
-  setTabOrder(modelTree_, diameterTree_);
-  setTabOrder(diameterTree_, lengthTree_);
-  setTabOrder(lengthTree_, abutmentTree_);
-  setTabOrder(abutmentTree_, abutmentSizeTree_);
-  for (TTreeWidget* tree : {manufacturerTree_, modelTree_, diameterTree_, lengthTree_, abutmentTree_,
-                            abutmentCompanyTree_, abutmentSizeTree_, scanAbutmentTree_, secondAbutmentTree_,
-                            secondScanAbutmentTree_, analogueTree_, analogueCompanyTree_})
-    TTreeWidget::ApplyTreeWidgetStyle(tree, tree);
-
-  decryptedFolder_ = DecryptedFolder();
-  FinishForms();
-}
-
-TSTLWidget::~TSTLWidget() {
-  // The trees first: their signals must not reach a half-destroyed dialog.
-  for (TTreeWidget* tree : {manufacturerTree_, modelTree_, diameterTree_, lengthTree_, abutmentTree_,
-                            abutmentSizeTree_, scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_,
-                            abutmentCompanyTree_, analogueTree_, analogueCompanyTree_})
-    delete tree;
-}
-
-void TSTLWidget::BuildTrees() {
-  struct Spec {
-    TTreeWidget** member;
-    const char* header;
-    const char* name;
-  };
-  const Spec specs[] = {
-      {&manufacturerTree_, "Manufacturer", "MANUFACTURER"},
-      {&modelTree_, "Model", "MODEL"},
-      {&diameterTree_, "Diameter", "DIAMETER"},
-      {&lengthTree_, "Length", "LENGTH"},
-      {&abutmentTree_, "", "ABUTMENT"},
-      {&abutmentCompanyTree_, "", "ABUTMENT_COMPANY"},
-      {&abutmentSizeTree_, "", "ABUTMENT_SIZE"},
-      {&scanAbutmentTree_, "Scan marker model", "SCAN_ABUTMENT"},
-      {&secondAbutmentTree_, "Secondary abutment", "SECOND_ABUTMENT"},
-      {&secondScanAbutmentTree_, "Healing cap", "SECOND_SCAN_ABUTMENT"},
-      {&analogueTree_, "Implant analogue", "IMPLANT_ANALOGUE"},
-      {&analogueCompanyTree_, "Implant analogue company", "IMPLANT_ANALOGUE_COMPANY"},
-  };
-  for (const Spec& s : specs) {
-    auto* tree = new TTreeWidget(this);
-    tree->setHeaderLabels({*s.header ? Tr(s.header) : QString()});
-    tree->SetName(QString::fromLatin1(s.name));
-    tree->setObjectName(QString::fromLatin1(s.name));
-    tree->setRootIsDecorated(false);
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree->setSortingEnabled(false);
-    tree->SetColors(QStringLiteral("black"), QStringLiteral("black"));
-    *s.member = tree;
-  }
-  using Key = void (TSTLWidget::*)(int);
-  const std::pair<TTreeWidget*, Key> keys[] = {
-      {manufacturerTree_, &TSTLWidget::manufacturerSelectionChanged},
-      {modelTree_, &TSTLWidget::modelSelectionChanged},
-      {diameterTree_, &TSTLWidget::diameterSelectionChanged},
-      {lengthTree_, &TSTLWidget::lengthSelectionChanged},
-      {abutmentTree_, &TSTLWidget::abutmentSelectionChanged},
-      {abutmentSizeTree_, &TSTLWidget::abutmentSizeSelectionChanged},
-  };
-  for (const auto& k : keys) connect(k.first, &TTreeWidget::keyPressed, this, k.second);
-  using Slot = void (TSTLWidget::*)(QTreeWidgetItem*, int);
-  const std::pair<TTreeWidget*, Slot> clicks[] = {
-      {manufacturerTree_, &TSTLWidget::manufacturerSelected},
-      {modelTree_, &TSTLWidget::modelSelected},
-      {diameterTree_, &TSTLWidget::diameterSelected},
-      {lengthTree_, &TSTLWidget::lengthTreeSelected},
-      {abutmentTree_, &TSTLWidget::abutmentSelected},
-      {abutmentCompanyTree_, &TSTLWidget::abutmentCompanySelected},
-      {abutmentSizeTree_, &TSTLWidget::abutmentSizeSelected},
-      {scanAbutmentTree_, &TSTLWidget::scanAbutmentSelected},
-      {secondAbutmentTree_, &TSTLWidget::secondAbutmentSelected},
-      {secondScanAbutmentTree_, &TSTLWidget::secondScanAbutmentSelected},
-      {analogueTree_, &TSTLWidget::implantAnalogueSelected},
-      {analogueCompanyTree_, &TSTLWidget::implantAnalogueCompanySelected},
-  };
-  for (const auto& k : clicks) connect(k.first, &QTreeWidget::itemClicked, this, k.second);
   if (startFlags_ & 2) {
+    using Slot = void (TSTLLibraryDialog::*)(QTreeWidgetItem*, int);
     const std::pair<TTreeWidget*, Slot> renames[] = {
         {manufacturerTree_, &TSTLWidget::manufacturerChanged}, {modelTree_, &TSTLWidget::modelChanged},
         {diameterTree_, &TSTLWidget::diameterChanged},         {lengthTree_, &TSTLWidget::lengthTreeChanged},
@@ -190,66 +64,20 @@ void TSTLWidget::BuildTrees() {
   previewHolder_->setStyleSheet(QStringLiteral("QWidget { border: none; background: black; }"));
   auto* previewLayout = new QVBoxLayout(previewHolder_);
   previewLayout->setContentsMargins(1, 1, 1, 1);
-
-  const Ui_STLLibraryDialog& lib = *libraryForm_;
-  const Ui_stlWidgetAbutmentsForm& ab = *abutmentForm_;
-  lib.implantCompPnl->layout()->addWidget(manufacturerTree_);
-  lib.implantTypePnl->layout()->addWidget(modelTree_);
-  lib.implantPhiPnl->layout()->addWidget(diameterTree_);
-  lib.implantLenPnl->layout()->addWidget(lengthTree_);
-  ab.primaryScanAbutmentPnl->layout()->addWidget(scanAbutmentTree_);
-  ab.secondAbutPnl->layout()->addWidget(secondAbutmentTree_);
-  ab.secondScanAbutlPnl->layout()->addWidget(secondScanAbutmentTree_);
-
-  delegate_ = new TSTLWidgetItemDelegate(this);
-  for (TTreeWidget* tree : {manufacturerTree_, modelTree_, diameterTree_, lengthTree_, abutmentTree_,
-                            abutmentCompanyTree_, abutmentSizeTree_, scanAbutmentTree_, secondAbutmentTree_,
-                            secondScanAbutmentTree_, analogueTree_, analogueCompanyTree_}) {
-    tree->header()->close();
-    tree->setItemDelegate(delegate_);
-  }
-  scanAbutmentTree_->show();
-}
-
-void TSTLWidget::FinishForms() {
-  Ui_STLLibraryDialog& lib = *libraryForm_;
-  Ui_stlWidgetAbutmentsForm& ab = *abutmentForm_;
-  for (QWidget* w : {static_cast<QWidget*>(lib.resetButton), static_cast<QWidget*>(lib.resetHealCapButton),
-                     static_cast<QWidget*>(lib.removeScanAbutmentButton), static_cast<QWidget*>(lib.importButton),
-                     static_cast<QWidget*>(lib.exportButton), static_cast<QWidget*>(lib.button_edit_db),
-                     static_cast<QWidget*>(lib.clearBtn), static_cast<QWidget*>(ab.prosthesisEditBtn),
-                     static_cast<QWidget*>(ab.removeHealingCapBtn), static_cast<QWidget*>(ab.removeImplantAnalogueBtn)})
-    w->hide();
-
-  auto* menu = new QMenu(lib.settingsImpantBtn);
-  menu->addAction(QCoreApplication::translate("TSTLWidget", "Import Library"), this, &TSTLWidget::importDBSlot);
-  for (TVLButton* b : {lib.settingsImpantBtn, ab.settingsAbutmentBtn}) {
-    b->SetIcon(ResourcePath("/../Resources-VL/18px/more-18px.png"), false);
-    b->setIconSize(QSize(25, 25));
-    b->setFixedSize(32, 32);
-    b->SetText(QString(), Qt::ToolButtonTextBesideIcon);
-    b->setToolTip(QString());
-    b->hide();
-  }
-  lib.settingsImpantBtn->setMenu(menu);
-  lib.settingsImpantBtn->setPopupMode(QToolButton::InstantPopup);
-  ab.allAbutmentsCheckBox->hide();
-
-  ab.abutmentCompanyPnl->layout()->addWidget(abutmentCompanyTree_);
-  ab.abutmentTypePnl->layout()->addWidget(abutmentTree_);
-  ab.abutmentSizePnl->layout()->addWidget(abutmentSizeTree_);
   ab.previewPnl->layout()->addWidget(previewHolder_);
-  ab.analogueCompanyPanel->layout()->addWidget(analogueCompanyTree_);
-  ab.analoguePnl->layout()->addWidget(analogueTree_);
+
+  FillAllTrees();
+  decryptedFolder_ = DecryptedFolder();
 }
 
-TTreeWidget* TSTLWidget::Tree(const QString& treeName) const {
-  for (TTreeWidget* tree : {manufacturerTree_, modelTree_, diameterTree_, lengthTree_, abutmentTree_,
-                            abutmentCompanyTree_, abutmentSizeTree_, scanAbutmentTree_, secondAbutmentTree_,
-                            secondScanAbutmentTree_, analogueTree_, analogueCompanyTree_})
-    if (tree->GetName() == treeName) return tree;
-  return nullptr;
+TSTLWidget::~TSTLWidget() = default;
+
+void TSTLWidget::FinishFill(const QString& treeName) {
+  for (const char* name : {"MANUFACTURER", "MODEL", "LENGTH", "ABUTMENT_COMPANY", "ABUTMENT", "ABUTMENT_SIZE"})
+    if (treeName == QLatin1String(name)) RestoreRecentChoices();
 }
+
+QWidget* TSTLWidget::ImportConfirmParent() { return parentWidget() ? parentWidget()->window() : nullptr; }
 
 bool TSTLWidget::ShowForImplant(TImplantParameters& parameters) {
   parameters.stlOrientation = 0;
@@ -320,11 +148,6 @@ void TSTLWidget::closeEvent(QCloseEvent* event) {
   // A close from the window system is a Cancel: the panel goes with the dialog, and no error box.
   abutmentPanel_->hide();
   event->accept();
-  reject();
-}
-
-void TSTLWidget::rejectClicked() {
-  abutmentPanel_->hide();
   reject();
 }
 

@@ -35,40 +35,26 @@
 // they are drawn as wireframes.  Before the window exists nothing is built (it would be
 // seen nowhere); the run's end drops the preview.
 //
-// Library maintenance (copy in, the stored form, empty, ZIP export and import, reload) goes
-// through TSTLLibraryMaintenance; its buttons stay hidden, and the hidden "Clear DB" button and
-// the "Import Library" action of the hidden settings button are its only controls.
+// The forms, the trees, the selection cascade and the library maintenance are shared with the
+// browser's dialog (TSTLLibraryDialog); its controls stay hidden here as there.
 //
 // Boxes go through the message sink; the file choosers through SetOpenFileChooser (those of the
 // maintenance through TSTLLibraryMaintenance::SetFileChoosers).
 // GUI thread only.
 
 #include "TImplantParameters.h"
+#include "TSTLLibraryDialog.h"
 
-#include <QDialog>
-#include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-class QTreeWidgetItem;
 class TImplant;
 class TPresenterWindow3D;
-class TSTLLibraryDatabase;
-class TSTLLibraryMaintenance;
-class TSTLWidgetItemDelegate;
-class TTreeWidget;
 class vtkRenderer;
-struct Ui_STLLibraryDialog;
 struct Ui_prosthesisSelectDialog;
-struct Ui_stlWidgetAbutmentsForm;
 
-using TTreeList = QList<TTreeWidget*>;
-
-class TSTLWidget : public QDialog {
+class TSTLWidget : public TSTLLibraryDialog {
   Q_OBJECT
  public:
   // `startFlags` are the planner's run-mode flags: bit 2 connects the rename slots (and, with the
@@ -100,88 +86,28 @@ class TSTLWidget : public QDialog {
   // A maker name usable as one folder of the library: not empty, no "/" or "\", not "." or "..".
   static bool IsUsableFolderName(const QString& name);
 
-  using OpenFileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
-                                                const QString& filter)>;
-  // Replaces the open-file dialog of the file-choosing slots (an empty function restores it).
-  static void SetOpenFileChooser(OpenFileChooser chooser);
-
-  // The trees by their tree names ("MANUFACTURER" ... "IMPLANT_ANALOGUE_COMPANY"); null for others.
-  TTreeWidget* Tree(const QString& treeName) const;
-  QWidget* AbutmentPanel() const { return abutmentPanel_; }
-  Ui_STLLibraryDialog* LibraryForm() const { return libraryForm_.get(); }
-  Ui_stlWidgetAbutmentsForm* AbutmentForm() const { return abutmentForm_.get(); }
   bool EditMode() const { return editMode_; }
   bool PreviewSuspended() const { return previewSuspended_; }
   // The preview's window (null before the first opening, and on platforms without a window
   // system) and the implant it shows (null when none).
   TPresenterWindow3D* PreviewWindow() const { return previewWindow_; }
   TImplant* PreviewImplant() const { return previewImplant_.get(); }
-  const TSTLLibraryDatabase& Database() const { return *database_; }
 
   // The remembered choice, as a record (the files as the stored library paths).
   TImplantParameters CurrentChoice() const;
 
   // Moves the recently applied entries of eight trees to the top and re-sets their current items.
   void RestoreRecentChoices();
-  // Empties `tree` and fills it from the library for the current choice, after clearing the
-  // listed trees.
-  void FillTree(TTreeWidget* tree, const TTreeList& treesToClear);
 
  public slots:
-  void emptyDB();
-  void searchChanged(const QString& text);
   void searchAbutmentChanged(const QString& text);
-  void saveEncryptedFile(QString path, QString shortName);
-  QString copyFile(QString filename, QString actualPath);
-  QString copyFile(QString filename);
-  void blockAllTrees(bool block);
-  void clearTrees(TTreeList treesToClear);
-  void manufacturerSelectionChanged(int key);
-  void modelSelectionChanged(int key);
-  void diameterSelectionChanged(int key);
-  void lengthSelectionChanged(int key);
-  void abutmentSelectionChanged(int key);
-  void abutmentSizeSelectionChanged(int key);
-  void showAllAbutmentsStateChanged(int state);
-  void showAllScanAbutmentsStateChanged(int state);
-  void manufacturerSelected(QTreeWidgetItem* item, int index);
-  void modelSelected(QTreeWidgetItem* item, int index);
-  void diameterSelected(QTreeWidgetItem* item, int index);
-  void lengthTreeSelected(QTreeWidgetItem* item, int index);
-  void abutmentSelected(QTreeWidgetItem* item, int index);
-  void abutmentCompanySelected(QTreeWidgetItem* item, int index);
-  void abutmentSizeSelected(QTreeWidgetItem* item, int index);
-  void dlgAbutSelectSelected(QTreeWidgetItem* item, int index);
-  void scanAbutmentSelected(QTreeWidgetItem* item, int index);
-  void secondScanAbutmentSelected(QTreeWidgetItem* item, int index);
-  void secondAbutmentSelected(QTreeWidgetItem* item, int index);
-  void implantAnalogueSelected(QTreeWidgetItem* item, int index);
-  void implantAnalogueCompanySelected(QTreeWidgetItem* item, int index);
-  void manufacturerChanged(QTreeWidgetItem* item, int index);
-  void modelChanged(QTreeWidgetItem* item, int index);
-  void diameterChanged(QTreeWidgetItem* item, int index);
-  void lengthTreeChanged(QTreeWidgetItem* item, int index);
-  void abutmentChanged(QTreeWidgetItem* item, int index);
-  void abutmentSizeChanged(QTreeWidgetItem* item, int index);
-  void PreviewSelectedSTL();
+  void PreviewSelectedSTL() override;
   void selectProsthesisFilename();
-  void selectAbutmentFilename();
-  void selectImplantFilename();
-  void selectScanAbutmentFilename();
-  void selectByFileNames(QString implant_file_name, QString abutment_file_name);
   void selectByModelManufacturer(TImplantParameters parameters);
-  void resetSelectionSlot();
-  void removeScanAbutmentButtonSlot();
-  void removeImplantAnalogueBtnSlot();
-  void importDBSlot();
-  void exportDBSlot();
   void editDB();
-  bool isDBEmpty();
-  void finishedImportSlot();
   void surgeryBtnSlot();
   void cadCamBtnSlot();
   void acceptClicked();
-  void rejectClicked();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -189,25 +115,16 @@ class TSTLWidget : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void RefreshPreview() override;
+  void FinishFill(const QString& treeName) override;
+  QWidget* ImportConfirmParent() override;
 
  private:
-  struct Choice;  // the remembered selection
-
-  void BuildTrees();
-  void FinishForms();
-  void ResetTreeChoices(const TTreeList& trees);
   void PlaceDialog();
   void PlaceAbutmentPanel();
   void WriteBack(TImplantParameters& parameters);
   void UpdateRecentChoices();
   QString FinishFile(const QString& storedPath, const QString& fileName, const QString& message) const;
-  void ChooseFile(const char* settingsKey, bool prosthesis);
-  // The toggle of a simple part (scan abutment, secondary abutment, healing cap): the clicked
-  // key deselects the part when it is the chosen one, else becomes it and `lookUp` reads its file
-  // and attributes.
-  void SelectPart(QTreeWidgetItem* item, TTreeWidget* tree, QString& key, QString* name, QString& file,
-                  const std::function<void()>& lookUp);
-  void RefreshPreview();
   // TSTLWidgetPreview.cpp: the window (once), the old implant dropped without a frame of its own
   // (true when there was one), one frame of the preview, a part's plain copy, and a camera reset
   // with a render.
@@ -219,21 +136,12 @@ class TSTLWidget : public QDialog {
   struct PreviewImplantDeleter {
     void operator()(TImplant* implant) const;
   };
-  TSTLLibraryMaintenance& Maintenance();
 
-  std::unique_ptr<Ui_STLLibraryDialog> libraryForm_;
-  std::unique_ptr<Ui_stlWidgetAbutmentsForm> abutmentForm_;
-  QWidget* abutmentPanel_ = nullptr;
   bool accepted_ = false;
-  bool presetting_ = false;
-  QString decryptedFolder_;
   bool firstShow_ = true;
   QString lastImplantFile_;
   QString lastAbutmentFile_;
   QString lastAnalogueFile_;
-  std::unique_ptr<TSTLLibraryDatabase> database_;
-  bool previewSuspended_ = true;
-  bool editMode_ = false;
   int startFlags_ = 0;
   QWidget* previewHolder_ = nullptr;
   TPresenterWindow3D* previewWindow_ = nullptr;
@@ -241,23 +149,6 @@ class TSTLWidget : public QDialog {
   // Members go before the Qt children: the implant leaves its renderer while the preview window
   // still stands.
   std::unique_ptr<TImplant, PreviewImplantDeleter> previewImplant_;
-
-  TTreeWidget* manufacturerTree_ = nullptr;
-  TTreeWidget* modelTree_ = nullptr;
-  TTreeWidget* diameterTree_ = nullptr;
-  TTreeWidget* lengthTree_ = nullptr;
-  TTreeWidget* abutmentTree_ = nullptr;
-  TTreeWidget* abutmentCompanyTree_ = nullptr;
-  TTreeWidget* abutmentSizeTree_ = nullptr;
-  TTreeWidget* scanAbutmentTree_ = nullptr;
-  TTreeWidget* secondAbutmentTree_ = nullptr;
-  TTreeWidget* secondScanAbutmentTree_ = nullptr;
-  TTreeWidget* analogueTree_ = nullptr;
-  TTreeWidget* analogueCompanyTree_ = nullptr;
-  TSTLWidgetItemDelegate* delegate_ = nullptr;
-
-  std::unique_ptr<Choice> c_;
-  std::unique_ptr<TSTLLibraryMaintenance> maintenance_;  // made on first use
 
   QDialog* prosthesisDialog_ = nullptr;
   std::unique_ptr<Ui_prosthesisSelectDialog> prosthesisForm_;

@@ -1,10 +1,10 @@
-// TSTLWidget: Apply with its recent choices, the write-back into the record, the presets (by names
-// and by stored file names) and the file choosers.
+// TSTLWidget: Apply with its recent choices, the write-back into the record, the preset by names,
+// the prosthesis file chooser and the abutment search.
 #include "TSTLWidget.h"
 
 #include "GlobalSettings.h"
 #include "TSTLLibraryDatabase.h"
-#include "TSTLWidgetChoice.h"
+#include "TSTLLibraryDialogChoice.h"
 #include "TSimpleLogger.h"
 #include "TTreeWidget.h"
 #include "Ui_prosthesisSelectDialog.h"
@@ -26,11 +26,6 @@ const char* const kRecentPrefixes[] = {"LastImplantCompany_", "LastImplantType_"
                                        "LastLength_",         "LastAbutment_",       "LastAbutmentSize_",
                                        "LastAbutmentCompany_", "LastScanAbutment_",  "LastScanAbutmentType_",
                                        "LastImplantAnalogue_", "LastImplantAnalogueCompany_"};
-
-TSTLWidget::OpenFileChooser& Chooser() {
-  static TSTLWidget::OpenFileChooser chooser;
-  return chooser;
-}
 
 void Log(const QString& text) {
   if (TSimpleLogger* log = GlobalLogger()) log->Log(text);
@@ -57,8 +52,6 @@ QString DiameterOfImplantName(const QString& name) {
 }
 
 }  // namespace
-
-void TSTLWidget::SetOpenFileChooser(OpenFileChooser chooser) { Chooser() = std::move(chooser); }
 
 TImplantParameters TSTLWidget::CurrentChoice() const {
   const Choice& c = *c_;
@@ -244,15 +237,6 @@ void TSTLWidget::WriteBack(TImplantParameters& p) {
   }
 }
 
-void TSTLWidget::selectByFileNames(QString implant_file_name, QString abutment_file_name) {
-  // Finding an entry by its stored file name needs the library document's records, which this
-  // library does not keep: no entry matches, and the trees stay as the cascade left them.
-  Q_UNUSED(implant_file_name);
-  Q_UNUSED(abutment_file_name);
-  previewSuspended_ = false;
-  PreviewSelectedSTL();
-}
-
 void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
   previewSuspended_ = true;
   presetting_ = true;
@@ -261,7 +245,7 @@ void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
   const auto column0 = [](QTreeWidgetItem* item) { return item->text(0); };
   // The entry already chosen counts as matched: only a different entry runs the slot.
   const auto select = [&](TTreeWidget* tree, const QString& value, const std::function<QString(QTreeWidgetItem*)>& key,
-                          QString& remembered, void (TSTLWidget::*slot)(QTreeWidgetItem*, int)) {
+                          QString& remembered, void (TSTLLibraryDialog::*slot)(QTreeWidgetItem*, int)) {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = tree->topLevelItem(i);
       if (key(item) != value) continue;
@@ -281,7 +265,7 @@ void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
     const QString& field;
     std::function<QString(QTreeWidgetItem*)> key;
     QString& remembered;
-    void (TSTLWidget::*slot)(QTreeWidgetItem*, int);
+    void (TSTLLibraryDialog::*slot)(QTreeWidgetItem*, int);
     std::function<void()> forget;
   };
   const Component components[] = {
@@ -324,22 +308,65 @@ void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
   presetting_ = false;
 }
 
-void TSTLWidget::ChooseFile(const char* settingsKey, bool prosthesis) {
-  const QString group = QStringLiteral("Implant");
-  const QString key = QLatin1String(settingsKey);
-  const QString start = ReadSettingString(group, key, QDir::homePath() + QStringLiteral("/Desktop"));
-  const QString caption = QCoreApplication::translate("TSTLWidget", "Open STL");
-  const QString filter = QCoreApplication::translate("TSTLWidget", "STL Files (*.stl)");
-  const QString chosen =
-      Chooser() ? Chooser()(this, caption, start, filter) : QFileDialog::getOpenFileName(this, caption, start, filter);
-  WriteSettingString(group, key, chosen);
-  if (prosthesis) {
-    prosthesisDialog_->raise();
-    prosthesisForm_->filenameLabel->setText(chosen);
-  }
+void TSTLWidget::selectProsthesisFilename() {
+  const QString chosen = ChooseFile("OpenSTLLibraryPathProsthesis");
+  prosthesisDialog_->raise();
+  prosthesisForm_->filenameLabel->setText(chosen);
 }
 
-void TSTLWidget::selectProsthesisFilename() { ChooseFile("OpenSTLLibraryPathProsthesis", true); }
-void TSTLWidget::selectAbutmentFilename() { ChooseFile("OpenSTLLibraryPathAbutments", false); }
-void TSTLWidget::selectImplantFilename() { ChooseFile("OpenSTLLibraryPath", false); }
-void TSTLWidget::selectScanAbutmentFilename() { selectAbutmentFilename(); }
+void TSTLWidget::RestoreRecentChoices() {
+  struct Recent {
+    TTreeWidget* tree = nullptr;
+    const char* prefix = nullptr;
+    QTreeWidgetItem* current = nullptr;
+    QList<QTreeWidgetItem*> moved;
+  };
+  Recent trees[8];
+  const std::pair<TTreeWidget*, const char*> sources[8] = {
+      {manufacturerTree_, "LastImplantCompany_"}, {modelTree_, "LastImplantType_"},
+      {diameterTree_, "LastDiameter_"},           {lengthTree_, "LastLength_"},
+      {abutmentTree_, "LastAbutment_"},           {abutmentSizeTree_, "LastAbutmentSize_"},
+      {abutmentCompanyTree_, "LastAbutmentCompany_"}, {scanAbutmentTree_, "LastScanAbutment_"}};
+  for (int i = 0; i < 8; ++i) {
+    trees[i].tree = sources[i].first;
+    trees[i].prefix = sources[i].second;
+  }
+  for (Recent& r : trees) {
+    const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
+    r.current = selected.isEmpty() ? nullptr : selected.first();
+  }
+  for (int i = 0; i < 4; ++i) {
+    for (Recent& r : trees) {
+      const QString value = ReadSettingString(kRecentGroup, QLatin1String(r.prefix) + QString::number(i), QString());
+      r.tree->blockSignals(true);
+      r.tree->setSortingEnabled(false);
+      for (int at = 0; at < r.tree->topLevelItemCount();) {
+        if (r.tree->topLevelItem(at)->text(0) == value) {
+          r.moved.append(r.tree->takeTopLevelItem(at));
+        } else {
+          ++at;
+        }
+      }
+    }
+  }
+  for (Recent& r : trees) r.tree->insertTopLevelItems(0, r.moved);
+  for (Recent& r : trees) {
+    if (r.current) {
+      r.tree->setCurrentItem(r.current);
+    } else {
+      r.tree->clearSelection();
+    }
+  }
+  if (!trees[4].current) clearTrees({abutmentSizeTree_});
+  for (Recent& r : trees) r.tree->blockSignals(false);
+}
+
+void TSTLWidget::searchAbutmentChanged(const QString& text) {
+  for (TTreeWidget* tree : {abutmentCompanyTree_, abutmentTree_, abutmentSizeTree_, secondAbutmentTree_,
+                            secondScanAbutmentTree_, scanAbutmentTree_}) {
+    tree->clearSelection();
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  }
+  const QList<QTreeWidgetItem*> hits = abutmentCompanyTree_->findItems(text, Qt::MatchContains, 0);
+  if (!hits.isEmpty()) hits.first()->setSelected(true);
+}

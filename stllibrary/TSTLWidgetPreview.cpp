@@ -8,7 +8,7 @@
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow3D.h"
-#include "TSTLWidgetChoice.h"
+#include "TSTLLibraryDialogChoice.h"
 #include "TSimpleLogger.h"
 #include "TWidget3D.h"
 #include "Ui_stlWidgetAbutmentsForm.h"

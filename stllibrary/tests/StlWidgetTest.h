@@ -17,6 +17,12 @@
 
 namespace vltest {
 
+inline QStringList Texts(const QTreeWidget* tree) {
+  QStringList out;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
+  return out;
+}
+
 inline QTreeWidgetItem* Item(const QTreeWidget* tree, const QString& text) {
   for (int i = 0; i < tree->topLevelItemCount(); ++i)
     if (tree->topLevelItem(i)->text(0) == text) return tree->topLevelItem(i);

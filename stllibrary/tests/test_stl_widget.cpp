@@ -39,13 +39,8 @@ namespace {
 
 using Library = vltest::StlLibraryFixture;
 
-QStringList Texts(const QTreeWidget* tree) {
-  QStringList out;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
-  return out;
-}
-
 using vltest::Item;
+using vltest::Texts;
 using StlWidget = vltest::StlWidgetTest;
 
 TEST_F(StlWidget, OneManufacturerClickChoosesAWholeImplant) {
@@ -383,6 +378,44 @@ TEST(StlWidgetDelegate, YellowOnlyOverTheSearchMatch) {
   EXPECT_EQ(yellowOutside, 0);
   EXPECT_EQ(yellowOther, 0);
   EXPECT_GT(white, 0) << "the text after the match is white";
+}
+
+// The fourth row (the last of up to four recent entries) has a line under it, no other row; a hit
+// whose search text is only blanks is drawn plain.
+TEST(StlWidgetDelegate, ALineUnderTheFourthRowOnlyAndBlankSearchesDrawPlain) {
+  vltest::App();
+  TTreeWidget tree;
+  tree.setHeaderHidden(true);
+  tree.setRootIsDecorated(false);
+  // White on white hides the texts: what is left dark is the line, drawn with the painter's pen.
+  tree.setStyleSheet("QTreeWidget { background: white; }");
+  TSTLWidgetItemDelegate delegate;
+  tree.setItemDelegate(&delegate);
+  for (const char* text : {"A", "B", "C", "D", "E", "F"}) tree.addTopLevelItem(new QTreeWidgetItem({text}));
+  tree.topLevelItem(4)->setData(0, TSTLWidgetItemDelegate::kSearchMatchRole, 2);
+  tree.topLevelItem(4)->setData(0, TSTLWidgetItemDelegate::kSearchTextRole, "   ");
+  tree.resize(200, 200);
+  tree.show();
+  vltest::Settle();
+  const QImage image = tree.viewport()->grab().toImage();
+  for (int row = 0; row < 6; ++row) {
+    const QRect r = tree.visualItemRect(tree.topLevelItem(row));
+    int dark = 0, yellow = 0;
+    for (int x = r.left(); x <= r.right() && x < image.width(); ++x) {
+      if (image.pixelColor(x, r.bottom()).lightness() < 100) ++dark;
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right() && x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 150 && c.green() > 150 && c.blue() < 90) ++yellow;
+      }
+    if (row == 3) {
+      EXPECT_GT(dark, r.width() * 9 / 10) << "the line runs the row's width";
+    } else {
+      EXPECT_EQ(dark, 0) << "row " << row;
+    }
+    EXPECT_EQ(yellow, 0) << "row " << row;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// TSTLWidget: the prosthetic components: abutment company, type and size, scan abutment,
+// The library dialogs: the prosthetic components: abutment company, type and size, scan abutment,
 // secondary abutment, secondary scan abutment (healing cap), implant analogue company and
 // analogue; their keys and the reset slots.
-#include "TSTLWidget.h"
+#include "TSTLLibraryDialog.h"
 
 #include "MessageSink.h"
 #include "TSTLLibraryDatabase.h"
-#include "TSTLWidgetChoice.h"
+#include "TSTLLibraryDialogChoice.h"
 #include "TTreeWidget.h"
 
 #include <QCoreApplication>
@@ -18,9 +18,9 @@ constexpr int kKeyRole = Qt::UserRole + 1;
 
 QString Column1Key(const QTreeWidgetItem* item) { return item->data(1, Qt::EditRole).toString(); }
 
-void InvalidRecord() {
-  vl::ShowOkMessage(vl::MessageKind::Critical, QCoreApplication::translate("TSTLWidget", "Warning"),
-                    QCoreApplication::translate("TSTLWidget", "Invalid record, plase contact technical support"));
+void InvalidRecord(const char* context) {
+  vl::ShowOkMessage(vl::MessageKind::Critical, QCoreApplication::translate(context, "Warning"),
+                    QCoreApplication::translate(context, "Invalid record, plase contact technical support"));
 }
 
 // One attribute lookup: the first answer, or nothing.  A failed lookup forgets the old value, so
@@ -34,12 +34,14 @@ bool Look(Query query, TSTLLibraryDatabase::Texts& out) {
 
 }  // namespace
 
-void TSTLWidget::abutmentCompanySelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::abutmentCompanySelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   Choice& c = *c_;
+  const bool planner = rules_ == Rules::Planner;
   c.abutment.clear();
   c.ForgetAbutmentSize();
-  c.ForgetScanAbutment();
+  // The browser keeps the scan abutment, chosen by nobody there, until a new company comes.
+  if (planner) c.ForgetScanAbutment();
   const QString key = Column1Key(item);
   if (key == c.abutmentCompany) {
     c.abutmentCompany.clear();
@@ -50,11 +52,13 @@ void TSTLWidget::abutmentCompanySelected(QTreeWidgetItem* item, int) {
   c.abutmentCompany = key;
   FillTree(abutmentTree_, {abutmentSizeTree_});
   FillTree(scanAbutmentTree_, {});
+  if (!planner) c.scanAbutmentKey.clear();
   if (QTreeWidgetItem* first = abutmentTree_->topLevelItem(0)) {
     abutmentCompanyTree_->setCurrentItem(item);
     abutmentTree_->setCurrentItem(first);
     abutmentSelected(first, 0);
   }
+  if (!planner) return;
   if (QTreeWidgetItem* first = scanAbutmentTree_->topLevelItem(0)) {
     scanAbutmentTree_->setCurrentItem(first);
     c.scanAbutmentKey.clear();
@@ -62,7 +66,7 @@ void TSTLWidget::abutmentCompanySelected(QTreeWidgetItem* item, int) {
   }
 }
 
-void TSTLWidget::abutmentSelected(QTreeWidgetItem* item, int index) {
+void TSTLLibraryDialog::abutmentSelected(QTreeWidgetItem* item, int index) {
   if (!item) return;
   Choice& c = *c_;
   c.ForgetAbutmentSize();
@@ -81,7 +85,7 @@ void TSTLWidget::abutmentSelected(QTreeWidgetItem* item, int index) {
   }
 }
 
-void TSTLWidget::abutmentSizeSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::abutmentSizeSelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   Choice& c = *c_;
   c.ForgetSecondParts();
@@ -101,7 +105,7 @@ void TSTLWidget::abutmentSizeSelected(QTreeWidgetItem* item, int) {
   const auto look = [&](SizeQuery query, const auto& store) {
     TSTLLibraryDatabase::Texts t;
     ((*database_).*query)(m, mo, im, co, ty, si, t);
-    if (t.empty()) InvalidRecord();
+    if (t.empty()) InvalidRecord(context_);
     store(t);
   };
   look(&TSTLLibraryDatabase::GetAbutmentFile, [&](const auto& t) { c.abutmentFile = First(t); });
@@ -130,14 +134,14 @@ struct PartValues {
 using PartQuery = int (TSTLLibraryDatabase::*)(const std::string&, const std::string&,
                                                TSTLLibraryDatabase::Texts&) const;
 
-void LookUpPart(const TSTLLibraryDatabase& db, const QString& company, const PartValues& v, PartQuery heightQ,
+void LookUpPart(const TSTLLibraryDatabase& db, const char* context, const QString& company, const PartValues& v, PartQuery heightQ,
                 PartQuery fileQ, PartQuery colorQ) {
   const std::string co = Utf8(company), na = Utf8(*v.name);
   // Each answer's first text, or a forgotten value and the warning.
   const auto look = [&](PartQuery query, const auto& store) {
     TSTLLibraryDatabase::Texts t;
     (db.*query)(co, na, t);
-    if (t.empty()) InvalidRecord();
+    if (t.empty()) InvalidRecord(context);
     store(t);
   };
   look(heightQ, [&](const auto& t) { *v.height = FirstDouble(t); });
@@ -147,7 +151,7 @@ void LookUpPart(const TSTLLibraryDatabase& db, const QString& company, const Par
 
 }  // namespace
 
-void TSTLWidget::SelectPart(QTreeWidgetItem* item, TTreeWidget* tree, QString& key, QString* name, QString& file,
+void TSTLLibraryDialog::SelectPart(QTreeWidgetItem* item, TTreeWidget* tree, QString& key, QString* name, QString& file,
                             const std::function<void()>& lookUp) {
   if (!item) return;
   const QString clicked = Column1Key(item);
@@ -164,31 +168,31 @@ void TSTLWidget::SelectPart(QTreeWidgetItem* item, TTreeWidget* tree, QString& k
   RefreshPreview();
 }
 
-void TSTLWidget::scanAbutmentSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::scanAbutmentSelected(QTreeWidgetItem* item, int) {
   Choice& c = *c_;
   // The name stays when the key is toggled off.
   SelectPart(item, scanAbutmentTree_, c.scanAbutmentKey, &c.scanAbutmentName, c.scanAbutmentFile, [&] {
-    LookUpPart(*database_, c.abutmentCompany,
+    LookUpPart(*database_, context_, c.abutmentCompany,
                {&c.scanAbutmentName, &c.scanAbutmentFile, &c.scanAbutmentHeight, &c.scanAbutmentColor},
                &TSTLLibraryDatabase::GetScanAbutmentConnectorHeight, &TSTLLibraryDatabase::GetScanAbutmentFile,
                &TSTLLibraryDatabase::GetScanAbutmentColor);
   });
 }
 
-void TSTLWidget::secondAbutmentSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::secondAbutmentSelected(QTreeWidgetItem* item, int) {
   Choice& c = *c_;
   SelectPart(item, secondAbutmentTree_, c.secondAbutment, nullptr, c.secondAbutmentFile, [&] {
-    LookUpPart(*database_, c.abutmentCompany,
+    LookUpPart(*database_, context_, c.abutmentCompany,
                {&c.secondAbutment, &c.secondAbutmentFile, &c.secondAbutmentHeight, &c.secondAbutmentColor},
                &TSTLLibraryDatabase::GetSecondaryAbutmentConnectorHeight,
                &TSTLLibraryDatabase::GetSecondaryAbutmentFile, &TSTLLibraryDatabase::GetSecondaryAbutmentColor);
   });
 }
 
-void TSTLWidget::secondScanAbutmentSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::secondScanAbutmentSelected(QTreeWidgetItem* item, int) {
   Choice& c = *c_;
   SelectPart(item, secondScanAbutmentTree_, c.secondScanAbutment, nullptr, c.secondScanAbutmentFile, [&] {
-    LookUpPart(*database_, c.abutmentCompany,
+    LookUpPart(*database_, context_, c.abutmentCompany,
                {&c.secondScanAbutment, &c.secondScanAbutmentFile, &c.secondScanAbutmentHeight,
                 &c.secondScanAbutmentColor},
                &TSTLLibraryDatabase::GetSecondaryScanAbutmentConnectorHeight,
@@ -197,13 +201,18 @@ void TSTLWidget::secondScanAbutmentSelected(QTreeWidgetItem* item, int) {
   });
 }
 
-void TSTLWidget::implantAnalogueCompanySelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::implantAnalogueCompanySelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   Choice& c = *c_;
-  c.analogue.clear();
-  c.analogueFile.clear();
+  // The browser forgets the analogue only when the company is deselected.
+  if (rules_ == Rules::Planner) {
+    c.analogue.clear();
+    c.analogueFile.clear();
+  }
   const QString key = Column1Key(item);
   if (key == c.analogueCompany) {
+    c.analogue.clear();
+    c.analogueFile.clear();
     c.analogueCompany.clear();
     ResetTreeChoices({analogueCompanyTree_, analogueTree_});
     return;
@@ -212,11 +221,12 @@ void TSTLWidget::implantAnalogueCompanySelected(QTreeWidgetItem* item, int) {
   FillTree(analogueTree_, {});
 }
 
-void TSTLWidget::implantAnalogueSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::implantAnalogueSelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   Choice& c = *c_;
   c.analogueFile.clear();
-  if (c.analogueCompany.isEmpty()) return;
+  // The planner needs a company; the browser looks the analogue up with an empty one as well.
+  if (c.analogueCompany.isEmpty() && rules_ == Rules::Planner) return;
   const QString key = Column1Key(item);
   if (key == c.analogue) {
     c.analogue.clear();
@@ -235,9 +245,9 @@ void TSTLWidget::implantAnalogueSelected(QTreeWidgetItem* item, int) {
   RefreshPreview();
 }
 
-void TSTLWidget::dlgAbutSelectSelected(QTreeWidgetItem*, int) {}
+void TSTLLibraryDialog::dlgAbutSelectSelected(QTreeWidgetItem*, int) {}
 
-void TSTLWidget::abutmentSelectionChanged(int key) {
+void TSTLLibraryDialog::abutmentSelectionChanged(int key) {
   if (key == Qt::Key_Right) {
     abutmentSizeTree_->setFocus(Qt::OtherFocusReason);
   } else if (key == Qt::Key_Left) {
@@ -247,7 +257,7 @@ void TSTLWidget::abutmentSelectionChanged(int key) {
   }
 }
 
-void TSTLWidget::abutmentSizeSelectionChanged(int key) {
+void TSTLLibraryDialog::abutmentSizeSelectionChanged(int key) {
   if (key == Qt::Key_Left) {
     abutmentTree_->setFocus(Qt::OtherFocusReason);
   } else if (QTreeWidgetItem* current = abutmentSizeTree_->currentItem()) {
@@ -255,7 +265,7 @@ void TSTLWidget::abutmentSizeSelectionChanged(int key) {
   }
 }
 
-void TSTLWidget::resetSelectionSlot() {
+void TSTLLibraryDialog::resetSelectionSlot() {
   Choice& c = *c_;
   c.abutment.clear();
   c.abutmentSize.clear();
@@ -266,7 +276,7 @@ void TSTLWidget::resetSelectionSlot() {
   RefreshPreview();
 }
 
-void TSTLWidget::removeScanAbutmentButtonSlot() {
+void TSTLLibraryDialog::removeScanAbutmentButtonSlot() {
   Choice& c = *c_;
   c.ForgetScanAbutment();
   c.scanAbutmentHeight = 0.0;
@@ -274,7 +284,7 @@ void TSTLWidget::removeScanAbutmentButtonSlot() {
   RefreshPreview();
 }
 
-void TSTLWidget::removeImplantAnalogueBtnSlot() {
+void TSTLLibraryDialog::removeImplantAnalogueBtnSlot() {
   Choice& c = *c_;
   c.analogueCompany.clear();
   c.analogue.clear();

@@ -1,11 +1,10 @@
-// TSTLWidget: the tree fill, the recent choices, the implant cascade (manufacturer, model,
-// diameter, length), the keys, the search and the renames of the edit mode.
-#include "TSTLWidget.h"
+// The library dialogs: the tree fill, the implant cascade (manufacturer, model, diameter,
+// length), the keys, the search and the renames of the planner's edit mode.
+#include "TSTLLibraryDialog.h"
 
-#include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "TSTLLibraryDatabase.h"
-#include "TSTLWidgetChoice.h"
+#include "TSTLLibraryDialogChoice.h"
 #include "TSTLWidgetItemDelegate.h"
 #include "TTreeWidget.h"
 
@@ -63,40 +62,44 @@ QString ItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item, int column
   return item->data(1, Qt::EditRole).toString();
 }
 
-QString RecentKey(const char* prefix, int index) { return QLatin1String(prefix) + QString::number(index); }
-const QString kRecentGroup = QStringLiteral("STL_library");
 
 }  // namespace
 
-void TSTLWidget::clearTrees(TTreeList treesToClear) {
+void TSTLLibraryDialog::clearTrees(TTreeList treesToClear) {
   for (TTreeWidget* tree : treesToClear) {
     if (!tree) continue;
     while (tree->topLevelItemCount() > 0) delete tree->takeTopLevelItem(0);
     tree->clear();
     tree->update();
+    // The browser's collection rows went with their items.
+    if (tree == manufacturerTree_) ManufacturerTreeCleared();
   }
   // Scheduled, not drawn at once: a cascade empties trees many times in one click.
   update();
 }
 
-void TSTLWidget::blockAllTrees(bool block) {
+void TSTLLibraryDialog::blockAllTrees(bool block) {
   for (TTreeWidget* tree :
        {manufacturerTree_, modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_})
     tree->blockSignals(block);
 }
 
-void TSTLWidget::FillTree(TTreeWidget* tree, const TTreeList& treesToClear) {
+void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClear) {
   clearTrees(treesToClear);
   tree->clear();
   tree->update();
   const QString name = tree->GetName();
   const Choice& c = *c_;
   TSTLLibraryDatabase::Texts entries;
-  bool restore = true;
   const TSTLLibraryDatabase& db = *database_;
   const std::string m = Utf8(c.manufacturer), mo = Utf8(c.model), im = Utf8(c.implant);
   if (name == QLatin1String("MANUFACTURER")) {
     db.GetManufacturers(entries);
+    if (FillManufacturerRows(entries)) {
+      FinishFill(name);
+      tree->update();
+      return;
+    }
   } else if (name == QLatin1String("MODEL")) {
     db.GetModels(m, entries);
   } else if (name == QLatin1String("DIAMETER")) {
@@ -106,7 +109,6 @@ void TSTLWidget::FillTree(TTreeWidget* tree, const TTreeList& treesToClear) {
       const std::string label = Utf8(DiameterLabel(FromUtf8(e)));
       if (std::find(entries.begin(), entries.end(), label) == entries.end()) entries.push_back(label);
     }
-    restore = false;
   } else if (name == QLatin1String("LENGTH")) {
     TSTLLibraryDatabase::Texts lengths;
     db.GetLengths(m, mo, im, lengths);
@@ -125,19 +127,14 @@ void TSTLWidget::FillTree(TTreeWidget* tree, const TTreeList& treesToClear) {
     db.GetAbutmentSizes(m, mo, im, Utf8(c.abutmentCompany), Utf8(c.abutment), entries);
   } else if (name == QLatin1String("SCAN_ABUTMENT")) {
     db.GetScanAbutments(m, mo, im, Utf8(c.abutmentCompany), entries);
-    restore = false;
   } else if (name == QLatin1String("SECOND_ABUTMENT")) {
     db.GetSecondaryAbutments(Utf8(c.abutmentCompany), Utf8(c.abutment), Utf8(c.abutmentSize), entries);
-    restore = false;
   } else if (name == QLatin1String("SECOND_SCAN_ABUTMENT")) {
     db.GetSecondaryScanAbutments(Utf8(c.abutmentCompany), Utf8(c.abutment), Utf8(c.abutmentSize), entries);
-    restore = false;
   } else if (name == QLatin1String("IMPLANT_ANALOGUE")) {
     db.GetImplantAnalogues(m, mo, im, Utf8(c.analogueCompany), entries);
-    restore = false;
   } else if (name == QLatin1String("IMPLANT_ANALOGUE_COMPANY")) {
     db.GetImplantAnalogueCompanies(m, mo, im, entries);
-    restore = false;
   } else {
     tree->update();
     return;
@@ -159,58 +156,11 @@ void TSTLWidget::FillTree(TTreeWidget* tree, const TTreeList& treesToClear) {
     tree->setSortingEnabled(false);
     tree->addTopLevelItem(item);
   }
-  if (restore) RestoreRecentChoices();
+  FinishFill(name);
   tree->update();
 }
 
-void TSTLWidget::RestoreRecentChoices() {
-  struct Recent {
-    TTreeWidget* tree = nullptr;
-    const char* prefix = nullptr;
-    QTreeWidgetItem* current = nullptr;
-    QList<QTreeWidgetItem*> moved;
-  };
-  Recent trees[8];
-  const std::pair<TTreeWidget*, const char*> sources[8] = {
-      {manufacturerTree_, "LastImplantCompany_"}, {modelTree_, "LastImplantType_"},
-      {diameterTree_, "LastDiameter_"},           {lengthTree_, "LastLength_"},
-      {abutmentTree_, "LastAbutment_"},           {abutmentSizeTree_, "LastAbutmentSize_"},
-      {abutmentCompanyTree_, "LastAbutmentCompany_"}, {scanAbutmentTree_, "LastScanAbutment_"}};
-  for (int i = 0; i < 8; ++i) {
-    trees[i].tree = sources[i].first;
-    trees[i].prefix = sources[i].second;
-  }
-  for (Recent& r : trees) {
-    const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
-    r.current = selected.isEmpty() ? nullptr : selected.first();
-  }
-  for (int i = 0; i < 4; ++i) {
-    for (Recent& r : trees) {
-      const QString value = ReadSettingString(kRecentGroup, RecentKey(r.prefix, i), QString());
-      r.tree->blockSignals(true);
-      r.tree->setSortingEnabled(false);
-      for (int at = 0; at < r.tree->topLevelItemCount();) {
-        if (r.tree->topLevelItem(at)->text(0) == value) {
-          r.moved.append(r.tree->takeTopLevelItem(at));
-        } else {
-          ++at;
-        }
-      }
-    }
-  }
-  for (Recent& r : trees) r.tree->insertTopLevelItems(0, r.moved);
-  for (Recent& r : trees) {
-    if (r.current) {
-      r.tree->setCurrentItem(r.current);
-    } else {
-      r.tree->clearSelection();
-    }
-  }
-  if (!trees[4].current) clearTrees({abutmentSizeTree_});
-  for (Recent& r : trees) r.tree->blockSignals(false);
-}
-
-void TSTLWidget::ResetTreeChoices(const TTreeList& trees) {
+void TSTLLibraryDialog::ResetTreeChoices(const TTreeList& trees) {
   if (presetting_) return;
   Choice& c = *c_;
   for (int i = 0; i < trees.size(); ++i) {
@@ -238,7 +188,7 @@ void TSTLWidget::ResetTreeChoices(const TTreeList& trees) {
   RefreshPreview();
 }
 
-void TSTLWidget::manufacturerSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::manufacturerSelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   const QString key = ItemKey(manufacturerTree_, item);
   if (key == c_->manufacturer) {
@@ -261,7 +211,7 @@ void TSTLWidget::manufacturerSelected(QTreeWidgetItem* item, int) {
   }
 }
 
-void TSTLWidget::modelSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::modelSelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   const QString key = ItemKey(modelTree_, item);
   if (key == c_->model) {
@@ -283,7 +233,7 @@ void TSTLWidget::modelSelected(QTreeWidgetItem* item, int) {
   }
 }
 
-void TSTLWidget::diameterSelected(QTreeWidgetItem* item, int index) {
+void TSTLLibraryDialog::diameterSelected(QTreeWidgetItem* item, int index) {
   if (!item) return;
   const QString key = item->text(index);
   if (key == c_->diameter) {
@@ -305,7 +255,7 @@ void TSTLWidget::diameterSelected(QTreeWidgetItem* item, int index) {
   }
 }
 
-void TSTLWidget::lengthTreeSelected(QTreeWidgetItem* item, int) {
+void TSTLLibraryDialog::lengthTreeSelected(QTreeWidgetItem* item, int) {
   if (!item) return;
   Choice& c = *c_;
   c.abutment.clear();
@@ -345,8 +295,7 @@ void TSTLWidget::lengthTreeSelected(QTreeWidgetItem* item, int) {
     c.implantGuide.clear();
     clearTrees({abutmentCompanyTree_, abutmentTree_, abutmentSizeTree_, secondAbutmentTree_, scanAbutmentTree_,
                 secondScanAbutmentTree_, analogueCompanyTree_, analogueTree_});
-    vl::ShowOkMessage(vl::MessageKind::Critical, QCoreApplication::translate("TSTLWidget", "Error!"),
-                      QCoreApplication::translate("TSTLWidget", "No associated filename found!"));
+    vl::ShowOkMessage(vl::MessageKind::Critical, Context("Error!"), Context("No associated filename found!"));
     return;
   }
   c.implantFile = First(file);
@@ -374,31 +323,34 @@ void TSTLWidget::lengthTreeSelected(QTreeWidgetItem* item, int) {
   RefreshPreview();
 }
 
-void TSTLWidget::manufacturerSelectionChanged(int key) {
+void TSTLLibraryDialog::manufacturerSelectionChanged(int key) {
   if (key == Qt::Key_Right) modelTree_->setFocus(Qt::OtherFocusReason);
 }
 
-void TSTLWidget::modelSelectionChanged(int key) {
+void TSTLLibraryDialog::modelSelectionChanged(int key) {
   if (key == Qt::Key_Right) diameterTree_->setFocus(Qt::OtherFocusReason);
   if (key == Qt::Key_Left) manufacturerTree_->setFocus(Qt::OtherFocusReason);
 }
 
-void TSTLWidget::diameterSelectionChanged(int key) {
+void TSTLLibraryDialog::diameterSelectionChanged(int key) {
   if (key == Qt::Key_Right) abutmentTree_->setFocus(Qt::OtherFocusReason);
   if (key == Qt::Key_Left) modelTree_->setFocus(Qt::OtherFocusReason);
 }
 
-void TSTLWidget::lengthSelectionChanged(int key) {
+void TSTLLibraryDialog::lengthSelectionChanged(int key) {
   if (key == Qt::Key_Right) diameterTree_->setFocus(Qt::OtherFocusReason);
   if (key == Qt::Key_Left) lengthTree_->setFocus(Qt::OtherFocusReason);
 }
 
-void TSTLWidget::searchChanged(const QString& text) {
-  previewSuspended_ = true;
+void TSTLLibraryDialog::searchChanged(const QString& text) {
+  // The planner suspends its preview and blocks the trees' signals while it marks the hits; the
+  // browser has no preview and leaves the signals alone.
+  const bool planner = rules_ == Rules::Planner;
+  if (planner) previewSuspended_ = true;
   for (TTreeWidget* tree : {modelTree_, manufacturerTree_}) {
     tree->clearSelection();
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree->blockSignals(true);
+    if (planner) tree->blockSignals(true);
   }
   for (TTreeWidget* tree : {manufacturerTree_, modelTree_}) {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -415,46 +367,39 @@ void TSTLWidget::searchChanged(const QString& text) {
       hit->setData(0, TSTLWidgetItemDelegate::kSearchMatchRole, 2);
       hit->setData(0, TSTLWidgetItemDelegate::kSearchTextRole, text);
       hit->setHidden(false);
+      // The browser makes every hit current in turn: the last one stays current.
+      if (!planner) manufacturerTree_->setCurrentItem(hit);
     }
-    if (!hits.isEmpty()) {
+    if (!hits.isEmpty() && planner) {
       previewSuspended_ = false;
       manufacturerTree_->setCurrentItem(hits.first());
     }
     // Models are searched only where the library document holds model records; it holds none.
-  } else {
+  } else if (planner) {
     previewSuspended_ = false;
   }
+  if (!planner) return;
   manufacturerTree_->blockSignals(false);
   modelTree_->blockSignals(false);
 }
 
-void TSTLWidget::searchAbutmentChanged(const QString& text) {
-  for (TTreeWidget* tree : {abutmentCompanyTree_, abutmentTree_, abutmentSizeTree_, secondAbutmentTree_,
-                            secondScanAbutmentTree_, scanAbutmentTree_}) {
-    tree->clearSelection();
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  }
-  const QList<QTreeWidgetItem*> hits = abutmentCompanyTree_->findItems(text, Qt::MatchContains, 0);
-  if (!hits.isEmpty()) hits.first()->setSelected(true);
-}
-
-void TSTLWidget::showAllAbutmentsStateChanged(int) {
+void TSTLLibraryDialog::showAllAbutmentsStateChanged(int) {
   FillTree(abutmentTree_, {});
   FillTree(abutmentSizeTree_, {});
   FillTree(abutmentCompanyTree_, {});
 }
 
-void TSTLWidget::showAllScanAbutmentsStateChanged(int) { FillTree(scanAbutmentTree_, {}); }
+void TSTLLibraryDialog::showAllScanAbutmentsStateChanged(int) { FillTree(scanAbutmentTree_, {}); }
 
-bool TSTLWidget::isDBEmpty() { return manufacturerTree_->topLevelItemCount() == 0; }
+bool TSTLLibraryDialog::isDBEmpty() { return manufacturerTree_->topLevelItemCount() == 0; }
 
 // Renaming library entries needs a writable library, which this one is not yet: the rename slots
 // only refill as the edit mode does after a rename.
-void TSTLWidget::manufacturerChanged(QTreeWidgetItem*, int) {
+void TSTLLibraryDialog::manufacturerChanged(QTreeWidgetItem*, int) {
   FillTree(modelTree_, {modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentSizeTree_});
 }
-void TSTLWidget::modelChanged(QTreeWidgetItem*, int) { FillTree(diameterTree_, {diameterTree_, lengthTree_}); }
-void TSTLWidget::diameterChanged(QTreeWidgetItem*, int) { FillTree(lengthTree_, {lengthTree_}); }
-void TSTLWidget::lengthTreeChanged(QTreeWidgetItem*, int) {}
-void TSTLWidget::abutmentChanged(QTreeWidgetItem*, int) { FillTree(abutmentSizeTree_, {abutmentSizeTree_}); }
-void TSTLWidget::abutmentSizeChanged(QTreeWidgetItem*, int) {}
+void TSTLLibraryDialog::modelChanged(QTreeWidgetItem*, int) { FillTree(diameterTree_, {diameterTree_, lengthTree_}); }
+void TSTLLibraryDialog::diameterChanged(QTreeWidgetItem*, int) { FillTree(lengthTree_, {lengthTree_}); }
+void TSTLLibraryDialog::lengthTreeChanged(QTreeWidgetItem*, int) {}
+void TSTLLibraryDialog::abutmentChanged(QTreeWidgetItem*, int) { FillTree(abutmentSizeTree_, {abutmentSizeTree_}); }
+void TSTLLibraryDialog::abutmentSizeChanged(QTreeWidgetItem*, int) {}

@@ -1,13 +1,13 @@
 #pragma once
-// The remembered selection of TSTLWidget: the current choice of every tree and the values looked
+// The remembered selection of the library dialogs: the current choice of every tree and the values looked
 // up for it.  Texts start empty, numbers at 0.  Files are the stored library paths.  Internal to
 // the dialog's sources.
 
-#include "TSTLWidget.h"
+#include "TSTLLibraryDialog.h"
 
 #include <QString>
 
-struct TSTLWidget::Choice {
+struct TSTLLibraryDialog::Choice {
   QString manufacturer;
   QString model;
   QString implant;  // the name of the chosen length entry
