@@ -1,0 +1,371 @@
+// The cavity bottom record on a dome-shaped tooth with a bowl cavity: construction by jaw, the
+// undercut frame and the model cut along the margin loop, the segmentation of the natural crown,
+// the library crown fitted back from a known similarity, its adaptation onto the bottom's rim,
+// the element written and read back (well-formed by xmllint), and bad input left unchanged.
+#include "CavityToothFixture.h"
+
+#include "xCavityBottom.h"
+#include "xLoadProject.h"
+#include "xSaveProject.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <vtkFeatureEdges.h>
+#include <vtkImplicitPolyDataDistance.h>
+#include <vtkMassProperties.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPointData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using cavitytest::CavityToothFixture;
+
+struct CavityBottomTest : ::testing::Test, CavityToothFixture {
+  // The library crown placed in the world by a known similarity away from the natural crown.
+  std::shared_ptr<xMeshLabel> AddCrown(xCavityBottom& bottom, vtkMatrix4x4* placement) {
+    auto crown = std::make_shared<xMeshLabel>(QStringLiteral("36"), 1, runtime.document->NextObjectId(),
+                                              cavitytest::LibraryCrown(), false);
+    crown->SetTransform(placement);
+    runtime.document->AddObject(crown, false);
+    bottom.SetCrownId(crown->GetId());
+    return crown;
+  }
+  // The cavity surface as the created bottom (kind 86): its rim is the margin loop.
+  void AddCreatedBottom(xCavityBottom& bottom) {
+    auto created = std::make_shared<xMeshLabel>(QStringLiteral("36"), 86, runtime.document->NextObjectId(),
+                                                cavitytest::CavitySurface(), false);
+    runtime.document->AddObject(created, false);
+    bottom.SetCreatedId(created->GetId());
+  }
+};
+
+double Area(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetSurfaceArea();
+}
+
+// The largest distance of the mesh's points (those passing keep) from the surface.
+template <typename Keep>
+double LargestDistance(vtkPolyData* points, vtkPolyData* surface, Keep keep) {
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(surface);
+  double worst = 0;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    if (keep(p)) worst = std::max(worst, std::abs(distance->EvaluateFunction(p)));
+  }
+  return worst;
+}
+
+vtkSmartPointer<vtkMatrix4x4> Similarity(double degrees, double scale, const double shift[3]) {
+  vtkNew<vtkTransform> t;
+  t->PostMultiply();
+  t->Scale(scale, scale, scale);
+  t->RotateX(degrees);
+  t->RotateY(-degrees / 2);
+  t->Translate(shift);
+  auto m = vtkSmartPointer<vtkMatrix4x4>::New();
+  m->DeepCopy(t->GetMatrix());
+  return m;
+}
+
+}  // namespace
+
+TEST_F(CavityBottomTest, ConstructionFollowsTheJawAndTheResetsEmptyTheRecord) {
+  struct Case {
+    int quadrant;
+    double z;
+  };
+  for (const Case c : {Case{3, 1.0}, Case{2, -1.0}}) {
+    SCOPED_TRACE(c.quadrant);
+    xToothInfo other(c.quadrant, 6, QString(), 0);
+    xCavityBottom bottom(model->GetId(), &other);
+    EXPECT_EQ(bottom.ModelId, model->GetId());
+    EXPECT_EQ(bottom.GetCavityLabel()->GetKind(), 3);
+    EXPECT_EQ(bottom.GetCavityLabel()->GetName(), other.GetFDIName());
+    double dir[3];
+    bottom.GetCavityLabel()->GetUndercutDir(dir);
+    EXPECT_DOUBLE_EQ(dir[2], c.z);
+    EXPECT_EQ(bottom.IsMaxilla(), c.quadrant < 3);
+    EXPECT_FALSE(bottom.HasBottomMeshes());
+    EXPECT_EQ(bottom.GetSegmentedCrownScalars(), nullptr);
+  }
+  xCavityBottom loading(nullptr);
+  EXPECT_EQ(loading.ModelId, -1);
+  EXPECT_FALSE(loading.IsMaxilla());
+}
+
+TEST_F(CavityBottomTest, TheUndercutFrameTurnsTheDirectionOntoMinusXAndCutsAtTheMargin) {
+  xCavityBottom bottom(model->GetId(), &tooth);
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  // The frame maps the undercut frame to the world: the undercut direction (+z for the lower
+  // jaw) comes from -X.
+  double minusX[3] = {-1, 0, 0}, world[3];
+  bottom.GetUndercutTransform()->TransformVector(minusX, world);
+  EXPECT_NEAR(world[0], 0, 1e-6);
+  EXPECT_NEAR(world[1], 0, 1e-6);
+  EXPECT_NEAR(world[2], 1, 1e-6);
+
+  // The inside part is the cavity, the outside part a band of about 2 mm round it.
+  const double cavityArea = Area(tooth.GetMarginLine(0)->GetMarginMesh());
+  EXPECT_NEAR(Area(bottom.GetUndercutBottomMesh()), cavityArea, 0.05 * cavityArea);
+  vtkNew<vtkPolyData> band;
+  band->DeepCopy(bottom.GetUndercutOffsetMesh());
+  vtkNew<vtkTransformPolyDataFilter> toWorld;
+  toWorld->SetInputData(band);
+  toWorld->SetTransform(bottom.GetUndercutTransform());
+  toWorld->Update();
+  double bounds[6];
+  toWorld->GetOutput()->GetBounds(bounds);
+  // (2 mm along the sloping dome from a rim drawn on the 0.25 mm grid)
+  EXPECT_NEAR(bounds[1], cavitytest::kCavityRadius + 1.75, 0.25);
+  EXPECT_NEAR(bounds[0], -cavitytest::kCavityRadius - 1.75, 0.25);
+  // The inside point lies about 1 mm in from the rim.
+  double inside[3];
+  const double frameInside[3] = {bottom.ClosestInsidePt[0], bottom.ClosestInsidePt[1], bottom.ClosestInsidePt[2]};
+  bottom.GetUndercutTransform()->TransformPoint(frameInside, inside);
+  EXPECT_NEAR(std::hypot(inside[0], inside[1]), cavitytest::kCavityRadius - 1.0, 0.3);
+
+  bottom.ClearUndercut();
+  EXPECT_EQ(bottom.GetUndercutBottomMesh()->GetNumberOfPoints(), 0);
+  EXPECT_TRUE(bottom.GetUndercutTransform()->GetMatrix()->IsIdentity());
+}
+
+TEST_F(CavityBottomTest, BadInputLeavesTheRecordUnprepared) {
+  // No model in the document.
+  xCavityBottom orphan(12345, &tooth);
+  EXPECT_FALSE(orphan.PrepareUndercut());
+  EXPECT_FALSE(orphan.SegmentCrown());
+  EXPECT_EQ(orphan.GetSegmentedCrown()->GetNumberOfPoints(), 0);
+  // No margin loop: the tooth has an empty margin line.
+  xToothInfo bare(3, 7, QString(), 0);
+  xCavityBottom unmarked(model->GetId(), &bare);
+  EXPECT_FALSE(unmarked.PrepareUndercut());
+  EXPECT_EQ(unmarked.GetUndercutBottomMesh()->GetNumberOfPoints(), 0);
+  // An empty model.
+  auto empty = std::make_shared<xMeshLabel>(QStringLiteral("Empty"), 0, runtime.document->NextObjectId(),
+                                            nullptr, false);
+  runtime.document->AddObject(empty, false);
+  xCavityBottom hollow(empty->GetId(), &tooth);
+  EXPECT_FALSE(hollow.PrepareUndercut());
+  // Without segmentation nothing is placed or adapted.
+  xCavityBottom plain(model->GetId(), &tooth);
+  const double none[3] = {0, 0, 0};
+  auto crown = AddCrown(plain, Similarity(0, 1, none));
+  EXPECT_FALSE(plain.RefineCrownPlacement());
+  EXPECT_TRUE(crown->GetTransform()->GetMatrix()->IsIdentity());
+  EXPECT_EQ(plain.ICPCrownCenter[0], 0.0);
+  EXPECT_FALSE(plain.PrepareCrownMerge(0.8f, 0.05f, 0));
+  EXPECT_EQ(plain.CrownMergeMesh->GetNumberOfPoints(), 0);
+}
+
+TEST_F(CavityBottomTest, TheSegmentedCrownMarksTheCavityAndTheCrownIsFittedAndAdapted) {
+  xCavityBottom bottom(model->GetId(), &tooth);
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  vtkIntArray* labels = bottom.GetSegmentedCrownScalars();
+  ASSERT_NE(labels, nullptr);
+  vtkPolyData* segmented = bottom.GetSegmentedCrown();
+  ASSERT_EQ(labels->GetNumberOfTuples(), segmented->GetNumberOfPoints());
+  // Points on the cavity surface carry 4, the dome around it 2.
+  vtkNew<vtkImplicitPolyDataDistance> cavity;
+  cavity->SetInput(tooth.GetMarginLine(0)->GetMarginMesh());
+  int onCavity = 0, cavityLabelled = 0, crownLabelled = 0, ring = 0;
+  for (vtkIdType i = 0; i < segmented->GetNumberOfPoints(); ++i) {
+    double p[3];
+    segmented->GetPoint(i, p);
+    const double r = std::hypot(p[0], p[1]);
+    if (std::abs(cavity->EvaluateFunction(p)) < 0.005 && r < cavitytest::kCavityRadius - 0.3) {
+      ++onCavity;
+      cavityLabelled += labels->GetValue(i) == xCavityBottom::kCavityLabel;
+    }
+    if (r > 2.5 && r < 4.0) {
+      ++ring;
+      crownLabelled += labels->GetValue(i) == xCavityBottom::kNaturalCrownLabel;
+    }
+  }
+  ASSERT_GT(onCavity, 20);
+  EXPECT_EQ(cavityLabelled, onCavity);
+  EXPECT_GT(crownLabelled, 0.85 * ring);
+  ASSERT_NE(tooth.GetMarginLine(0)->GetAnnotationOrigin(), nullptr);
+
+  // The crown placed 0.8 mm off, turned by 4 degrees and 3 % too large comes back onto the
+  // natural crown (away from the cavity, where the library crown has no hollow).
+  const double shift[3] = {0.5, -0.4, 0.8};
+  auto crown = AddCrown(bottom, Similarity(4, 1.03, shift));
+  ASSERT_TRUE(bottom.RefineCrownPlacement());
+  vtkNew<vtkPolyData> placed;
+  crown->GetWorldMesh(placed);
+  const auto awayFromCavity = [](const double* p) {
+    const double r = std::hypot(p[0], p[1]);
+    return r > 2.6 && r < 4.0;
+  };
+  EXPECT_LT(LargestDistance(placed, model->GetMesh(), awayFromCavity), 0.05);
+  EXPECT_NEAR(bottom.ICPCrownDirection[2], 1.0, 1e-3);
+  EXPECT_DOUBLE_EQ(bottom.CrownDirection[2], 1.0);
+
+  // Adapted: the crown's rim lies on the bottom's rim, the crown above the cavity stays.
+  AddCreatedBottom(bottom);
+  ASSERT_TRUE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
+  vtkPolyData* merged = bottom.CrownMergeMesh;
+  ASSERT_GT(merged->GetNumberOfPolys(), 0);
+  vtkNew<vtkFeatureEdges> rims;
+  rims->SetInputData(merged);
+  rims->BoundaryEdgesOn();
+  rims->FeatureEdgesOff();
+  rims->NonManifoldEdgesOff();
+  rims->ManifoldEdgesOff();
+  rims->Update();
+  ASSERT_GT(rims->GetOutput()->GetNumberOfPoints(), 10);
+  // Every rim point lies on the bottom's rim: on the bottom surface, within 1e-4.
+  EXPECT_LT(LargestDistance(rims->GetOutput(), cavitytest::CavitySurface(), [](const double*) { return true; }),
+            1e-4);
+  // The part kept is the crown over the cavity, bent only a little off the fitted crown.
+  EXPECT_LT(LargestDistance(merged, placed, [](const double*) { return true; }), 0.2);
+  double b[6];
+  merged->GetBounds(b);
+  EXPECT_LT(std::max(std::abs(b[0]), std::abs(b[1])), cavitytest::kCavityRadius + 0.2);
+
+  // Moved 5.1 mm from its fitted place: merged as it stands.
+  vtkNew<vtkMatrix4x4> away;
+  away->SetElement(0, 3, 5.1);
+  crown->ConcatenateTransform(away, 2);
+  EXPECT_FALSE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
+  vtkNew<vtkPolyData> world;
+  crown->GetWorldMesh(world);
+  ASSERT_EQ(bottom.CrownMergeMesh->GetNumberOfPoints(), world->GetNumberOfPoints());
+  double p[3], q[3];
+  bottom.CrownMergeMesh->GetPoint(7, p);
+  world->GetPoint(7, q);
+  EXPECT_DOUBLE_EQ(p[0], q[0]);
+}
+
+TEST_F(CavityBottomTest, TheElementReadsBackAndDamagedLabelsFail) {
+  xCavityBottom bottom(model->GetId(), &tooth);
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  bottom.ICPCrownCenter[1] = 2.5;
+  const auto write = [](xCavityBottom& record, QDomDocument& doc, xSaveProject& save) {
+    QDomElement root = doc.createElement("Root");
+    doc.appendChild(root);
+    return record.WriteData(doc, root, &save);
+  };
+  QDomDocument first;
+  xSaveProject saved("/nowhere", "p", 3);
+  QDomElement element = write(bottom, first, saved);
+  EXPECT_EQ(element.tagName(), "CavityBottom");
+  const QDomElement scalars = element.firstChildElement("SegmentedCrownScalars");
+  ASSERT_FALSE(scalars.isNull());
+  EXPECT_EQ(scalars.attribute("NumberOfTuples").toLongLong(), bottom.GetSegmentedCrown()->GetNumberOfPoints());
+
+  // Well-formed for an outside reader.
+  QTemporaryDir folder;
+  const QString path = folder.filePath("cavity.xml");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(first.toByteArray());
+  }
+  QProcess lint;
+  lint.start("xmllint", {"--noout", path});
+  ASSERT_TRUE(lint.waitForFinished(30000));
+  EXPECT_EQ(lint.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+  xLoadProject load("/nowhere", "p", 3);
+  load.SetDataBytes(saved.GetData());
+  xCavityBottom read(&tooth);
+  ASSERT_TRUE(read.ReadData(element, &load));
+  EXPECT_EQ(read.ModelId, bottom.ModelId);
+  EXPECT_DOUBLE_EQ(read.ICPCrownCenter[1], 2.5);
+  EXPECT_FLOAT_EQ(read.ClosestInsidePt[2], bottom.ClosestInsidePt[2]);
+  ASSERT_NE(read.GetSegmentedCrownScalars(), nullptr);
+  EXPECT_EQ(read.GetSegmentedCrownScalars()->GetValue(3), bottom.GetSegmentedCrownScalars()->GetValue(3));
+  EXPECT_EQ(read.GetSegmentedCrown()->GetNumberOfPoints(), bottom.GetSegmentedCrown()->GetNumberOfPoints());
+  EXPECT_EQ(read.GetUndercutBottomMesh()->GetNumberOfPolys(), bottom.GetUndercutBottomMesh()->GetNumberOfPolys());
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(read.GetUndercutTransform()->GetMatrix()->GetElement(i / 4, i % 4),
+                bottom.GetUndercutTransform()->GetMatrix()->GetElement(i / 4, i % 4), 1e-12);
+  QDomDocument second;
+  xSaveProject again("/nowhere", "p", 3);
+  write(read, second, again);
+  EXPECT_EQ(second.toString(), first.toString());
+
+  // The tuple count: 0 leaves no labels; negative, not a number or disagreeing with the stored
+  // block fails; an offset past the data gives all-zero labels.
+  struct Case {
+    const char* tuples;
+    std::int64_t offset;  // -1: the written one
+    bool reads;
+    int labels;  // -1: no array
+  };
+  const std::int64_t past = saved.GetData().size() + 100;
+  for (const Case c : {Case{"0", -1, true, -1}, Case{"-3", -1, false, -1}, Case{"x", -1, false, -1},
+                       Case{"5", -1, false, -1}, Case{"5", past, true, 5}}) {
+    SCOPED_TRACE(c.tuples);
+    QDomDocument doc;
+    QDomElement root = doc.createElement("Root");
+    doc.appendChild(root);
+    QDomElement damaged = root.appendChild(doc.importNode(element, true)).toElement();
+    QDomElement labelElement = damaged.firstChildElement("SegmentedCrownScalars");
+    labelElement.setAttribute("NumberOfTuples", c.tuples);
+    if (c.offset >= 0) {
+      damaged.removeChild(labelElement);
+      xSerialize::WriteArray64(doc, damaged, "SegmentedCrownScalars", &c.offset, 1)
+          .setAttribute("NumberOfTuples", c.tuples);
+    }
+    xCavityBottom other(&tooth);
+    EXPECT_EQ(other.ReadData(damaged, &load), c.reads);
+    if (c.labels < 0) {
+      EXPECT_EQ(other.GetSegmentedCrownScalars(), nullptr);
+    } else {
+      ASSERT_NE(other.GetSegmentedCrownScalars(), nullptr);
+      EXPECT_EQ(other.GetSegmentedCrownScalars()->GetNumberOfTuples(), c.labels);
+      for (int i = 0; i < c.labels; ++i) EXPECT_EQ(other.GetSegmentedCrownScalars()->GetValue(i), 0);
+    }
+  }
+}
+
+TEST_F(CavityBottomTest, ExtractSegmentsAndTheMergedCrownLabel) {
+  xCavityBottom bottom(model->GetId(), &tooth);
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  vtkNew<vtkPolyData> cavityPart;
+  bottom.ExtractSegments(cavityPart, {xCavityBottom::kCavityLabel});
+  const double cavityArea = Area(tooth.GetMarginLine(0)->GetMarginMesh());
+  EXPECT_NEAR(Area(cavityPart), cavityArea, 0.15 * cavityArea);
+  EXPECT_EQ(bottom.GetSegmentedCrown()->GetPointData()->GetArray("SegmentedCrownScalars"), nullptr);
+
+  // Without a created label no merged crown; with one a kind 5 copy under a new id, and the
+  // second time the existing merged label takes the mesh.
+  EXPECT_EQ(bottom.CreateMergedCrown(), nullptr);
+  AddCreatedBottom(bottom);
+  bottom.CrownMergeMesh->DeepCopy(cavitytest::LibraryCrown());
+  auto merged = bottom.CreateMergedCrown();
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetKind(), 5);
+  EXPECT_NE(merged->GetId(), bottom.CreatedId);
+  EXPECT_EQ(merged->GetNumberOfPoints(), bottom.CrownMergeMesh->GetNumberOfPoints());
+  runtime.document->AddObject(merged, false);
+  bottom.SetMergedId(merged->GetId());
+  bottom.CrownMergeMesh->DeepCopy(cavitytest::CavitySurface());
+  EXPECT_EQ(bottom.CreateMergedCrown(), nullptr);
+  EXPECT_EQ(merged->GetNumberOfPoints(), bottom.CrownMergeMesh->GetNumberOfPoints());
+
+  bottom.ClearSegmentation();
+  EXPECT_EQ(bottom.GetSegmentedCrownScalars(), nullptr);
+  EXPECT_EQ(tooth.GetMarginLine(0)->GetAnnotationOrigin(), nullptr);
+}
