@@ -5,6 +5,7 @@
 #include "CavityToothFixture.h"
 
 #include "xCavityBottom.h"
+#include "xInlayOnlayReconstruction.h"
 #include "xLoadProject.h"
 #include "xSaveProject.h"
 
@@ -368,4 +369,51 @@ TEST_F(CavityBottomTest, ExtractSegmentsAndTheMergedCrownLabel) {
   bottom.ClearSegmentation();
   EXPECT_EQ(bottom.GetSegmentedCrownScalars(), nullptr);
   EXPECT_EQ(tooth.GetMarginLine(0)->GetAnnotationOrigin(), nullptr);
+}
+
+TEST_F(CavityBottomTest, TheInlayOnlayReconstructionHoldsOneBottomPerPreparedTooth) {
+  xInlayOnlayReconstruction reconstruction;
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(3, 6, QString(), 0));
+  teeth.push_back(std::make_unique<xToothInfo>(3, 5, QString(), 1));
+  teeth.front()->GetMarginLine(0)->GetMarginMesh()->DeepCopy(cavitytest::CavitySurface());
+  teeth.front()->GetMarginLine(0)->SetLinePoints(cavitytest::RimOf(cavitytest::CavitySurface()));
+  reconstruction.AddTeeth(std::move(teeth));
+  reconstruction.CreateCavityBottoms(-1);
+  EXPECT_TRUE(reconstruction.GetCavityBottoms().empty());
+  reconstruction.CreateCavityBottoms(model->GetId());
+  ASSERT_EQ(reconstruction.GetCavityBottoms().size(), 1u);
+  const auto& entry = *reconstruction.GetCavityBottoms().begin();
+  EXPECT_EQ(entry.second->GetTooth()->GetNumber(), 6);
+  ASSERT_TRUE(entry.second->PrepareUndercut());
+
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Root");
+  doc.appendChild(root);
+  xSaveProject saved("/nowhere", "p", 3);
+  const QDomElement element = reconstruction.WriteData(doc, root, &saved);
+  const QDomElement list = element.firstChildElement("CavityBottoms");
+  ASSERT_FALSE(list.isNull());
+  EXPECT_EQ(list.attribute("Count"), "1");
+  EXPECT_EQ(list.firstChildElement("CavityBottom").attribute("Key"), QString::number(entry.first));
+
+  xLoadProject load("/nowhere", "p", 3);
+  load.SetDataBytes(saved.GetData());
+  xInlayOnlayReconstruction read;
+  ASSERT_TRUE(read.ReadChildren(element, &load));
+  ASSERT_EQ(read.GetCavityBottoms().size(), 1u);
+  xCavityBottom* back = read.FindCavityBottom(entry.first);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ModelId, model->GetId());
+  EXPECT_EQ(back->GetUndercutBottomMesh()->GetNumberOfPolys(),
+            entry.second->GetUndercutBottomMesh()->GetNumberOfPolys());
+  EXPECT_EQ(back->GetTooth()->GetNumber(), 6);
+
+  // Without bottoms no element.
+  reconstruction.DeleteCavityBottoms();
+  QDomDocument empty;
+  QDomElement emptyRoot = empty.createElement("Root");
+  empty.appendChild(emptyRoot);
+  xSaveProject none("/nowhere", "p", 3);
+  EXPECT_TRUE(reconstruction.WriteData(empty, emptyRoot, &none).firstChildElement("CavityBottoms").isNull());
 }
