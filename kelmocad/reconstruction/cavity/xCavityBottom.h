@@ -38,6 +38,26 @@ class xMeshLabel;
 class xPolyData;
 class xToothInfo;
 
+// What the bottoms tool hands over for the bottom surface (millimetres).
+struct xCavityBottomParameters {
+  float NoGapWidth = 0.0f;   // the zone along the margin kept at 0.0075 off the cavity
+  float Gap = 0.05f;         // the cement gap beyond it, and the distance volume's reach
+  bool AnticipateMilling = false;
+  unsigned char MillingTool = 0;
+  float MillingDiameter = 0.0f;
+  float MillingOffset = 0.0f;
+  bool AllowUndercuts = false;
+  float UndercutLimit = 0.0f;
+};
+
+// The margin-line border's band dimensions (angle in radians).
+struct xCavityBorderParameters {
+  float HorizontalOffset = 0.0f;
+  float Angle = 0.0f;
+  float AngledLength = 0.0f;
+  float VerticalOffset = 0.0f;
+};
+
 class xCavityBottom : public xReconstructionBottom {
  public:
   // The cavity label is named by the tooth's FDI name, takes a new document id and adopts the
@@ -80,6 +100,17 @@ class xCavityBottom : public xReconstructionBottom {
   // CrownMergeMesh holds the adapted crown (true) or, when no adaptation was made (false), the
   // unadapted world crown; empty without scalars or a crown label.
   bool PrepareCrownMerge(float preservationIndex, float stitchingOffset, int mode);
+
+  // The bottom offset surface over the cavity: the cement gap ramps by a sigmoid from 0.0075 at
+  // the margin (and within the no-gap width) to the gap, undercuts limited along the undercut
+  // axis; split into the margin strip and the core (world), with a new margin-line border.
+  // False, work meshes empty, without preprocessing or when no surface comes out.
+  bool FinalizeBottom(const xCavityBottomParameters& parameters);
+  // BorderBandMesh := the strip and the border's band (world); nothing without a border.
+  bool BuildBorderBand(const xCavityBorderParameters& parameters);
+  // A new kind 86 "Cavity Bottom" label of the core and the border band, halved, placed by the
+  // library tooth's transform (identity when null); null without bottom meshes.
+  std::shared_ptr<xMeshLabel> CreateBottomLabel(vtkLinearTransform* libraryToothTransform) const;
 
   // The region of the crown above the cavity outline: one value per crown point (positive on the
   // region side of the projected loop) and whether the chosen inside point lies in it.  The

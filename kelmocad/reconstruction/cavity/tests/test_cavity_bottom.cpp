@@ -417,3 +417,64 @@ TEST_F(CavityBottomTest, TheInlayOnlayReconstructionHoldsOneBottomPerPreparedToo
   xSaveProject none("/nowhere", "p", 3);
   EXPECT_TRUE(reconstruction.WriteData(empty, emptyRoot, &none).firstChildElement("CavityBottoms").isNull());
 }
+
+TEST_F(CavityBottomTest, TheBottomKeepsTheGapInsideAndHugsTheMargin) {
+  xCavityBottom bottom(model->GetId(), &tooth);
+  xCavityBottomParameters parameters;
+  EXPECT_FALSE(bottom.FinalizeBottom(parameters));  // no preprocessing yet
+  EXPECT_FALSE(bottom.BuildBorderBand(xCavityBorderParameters()));
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  parameters.NoGapWidth = 0.3f;
+  parameters.Gap = 0.06f;
+  ASSERT_TRUE(bottom.FinalizeBottom(parameters));
+  vtkPolyData* core = bottom.GetBottomCoreMesh();
+  ASSERT_GT(core->GetNumberOfPolys(), 0);
+  vtkNew<vtkImplicitPolyDataDistance> cavity;
+  cavity->SetInput(tooth.GetMarginLine(0)->GetMarginMesh());
+  double inner = 0, outer = 0;
+  int innerCount = 0, outerCount = 0;
+  for (vtkIdType i = 0; i < core->GetNumberOfPoints(); ++i) {
+    double p[3];
+    core->GetPoint(i, p);
+    const double r = std::hypot(p[0], p[1]), d = std::abs(cavity->EvaluateFunction(p));
+    if (r < 1.0) inner += d, ++innerCount;
+    if (r > 1.5) outer = std::max(outer, d), ++outerCount;
+  }
+  ASSERT_GT(innerCount, 10);
+  ASSERT_GT(outerCount, 10);
+  // The gap inside (within the 0.08 mm voxels' accuracy), the margin offset along the rim.
+  EXPECT_NEAR(inner / innerCount, 0.06, 0.01);
+  EXPECT_LT(outer, 0.02);
+  EXPECT_FALSE(bottom.HasBottomMeshes());
+
+  xCavityBorderParameters border;
+  border.HorizontalOffset = 0.2f;
+  border.Angle = 0.5f;
+  border.AngledLength = 0.3f;
+  ASSERT_TRUE(bottom.BuildBorderBand(border));
+  EXPECT_TRUE(bottom.HasBottomMeshes());
+
+  // The label shows at the same place whatever the library tooth's frame.
+  const double shift[3] = {1, 2, 3};
+  for (vtkSmartPointer<vtkMatrix4x4> placement : {vtkSmartPointer<vtkMatrix4x4>(), Similarity(10, 1, shift)}) {
+    vtkNew<vtkTransform> frame;
+    if (placement) frame->SetMatrix(placement);
+    auto label = bottom.CreateBottomLabel(placement ? frame.Get() : nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetKind(), 86);
+    EXPECT_EQ(label->GetName(), "36");
+    if (!placement) {
+      EXPECT_TRUE(label->GetTransform()->GetMatrix()->IsIdentity());
+    }
+    vtkNew<vtkPolyData> world;
+    label->GetWorldMesh(world);
+    double a[6], b[6];
+    world->GetBounds(a);
+    core->GetBounds(b);
+    EXPECT_NEAR(a[4], b[4], 0.05);
+    EXPECT_GT(a[1], b[1] - 0.05);
+  }
+  bottom.ClearWorkMeshes();
+  EXPECT_FALSE(bottom.HasBottomMeshes());
+  EXPECT_EQ(bottom.CreateBottomLabel(nullptr), nullptr);
+}
