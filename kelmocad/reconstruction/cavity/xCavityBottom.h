@@ -111,6 +111,11 @@ class xCavityBottom : public xReconstructionBottom {
   // A new kind 86 "Cavity Bottom" label of the core and the border band, halved, placed by the
   // library tooth's transform (identity when null); null without bottom meshes.
   std::shared_ptr<xMeshLabel> CreateBottomLabel(vtkLinearTransform* libraryToothTransform) const;
+  // A new kind 4 "Minimal Thickness" label: the surface on the bottom at the margin rising by a
+  // sigmoid to the thickness inside it, placed like CreateBottomLabel; null without a bottom or
+  // for a thickness that is not positive.
+  std::shared_ptr<xMeshLabel> FinalizeMinimalThickness(vtkLinearTransform* libraryToothTransform,
+                                                       float thickness) const;
 
   // The region of the crown above the cavity outline: one value per crown point (positive on the
   // region side of the projected loop) and whether the chosen inside point lies in it.  The

@@ -72,73 +72,69 @@ double LoopLength(vtkPoints* loop) {
   return length;
 }
 
-}  // namespace
+// The margin loop of the mesh nearest the point, open (a closing repeat dropped).
+void OpenLoopNearest(vtkPolyData* mesh, const float point[3], vtkPoints* loop) {
+  loop->Initialize();
+  loop->SetDataTypeToFloat();
+  BoundaryLoopNearestPoint(mesh, loop, point);
+  if (loop->GetNumberOfPoints() > 1) {
+    double a[3], b[3];
+    loop->GetPoint(0, a);
+    loop->GetPoint(loop->GetNumberOfPoints() - 1, b);
+    if (vtkMath::Distance2BetweenPoints(a, b) == 0) loop->SetNumberOfPoints(loop->GetNumberOfPoints() - 1);
+  }
+}
 
-bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
-  ClearWorkMeshes();
-  if (UndercutBottomMesh->GetNumberOfPolys() == 0) return false;
-  vtkNew<vtkPolyData> U;
-  std::vector<vtkPolyData*> parts{UndercutBottomMesh, UndercutOffsetMesh};
+// U := inner and outer joined; weights := the ramp over U: 0 on the outer mesh and within
+// `flat` of the loop, rising by 1 per ramp width beyond it, at most 1.  False without a field.
+bool RampWeights(vtkPolyData* inner, vtkPolyData* outer, vtkPoints* loop, float flat, vtkPolyData* U,
+                 vtkFloatArray* weights) {
+  std::vector<vtkPolyData*> parts{inner, outer};
   ::AppendMeshes(parts, U, false, false, false);
   vtkNew<vtkStaticPointLocator> locator;
   locator->SetDataSet(U);
   locator->BuildLocator();
-
-  vtkNew<vtkPoints> L;
-  L->SetDataTypeToFloat();
-  BoundaryLoopNearestPoint(UndercutBottomMesh, L, ClosestBoundaryPt);
-  if (L->GetNumberOfPoints() > 1) {
-    // A closed loop repeats its first point: the resampling below takes it as closed anyway.
-    double a[3], b[3];
-    L->GetPoint(0, a);
-    L->GetPoint(L->GetNumberOfPoints() - 1, b);
-    if (vtkMath::Distance2BetweenPoints(a, b) == 0) L->SetNumberOfPoints(L->GetNumberOfPoints() - 1);
-  }
-  if (L->GetNumberOfPoints() < 3) return false;
   vtkNew<vtkIdList> ids;
-  FindClosestPointIds(U, L, ids);
-
-  // The ramp weight: 0 on the offset band and within the no-gap width, 1 a ramp width beyond it.
-  vtkNew<vtkFloatArray> W;
-  GeodesicDistanceField(U, ids, W, P.NoGapWidth + kRampWidth);
-  if (W->GetNumberOfTuples() != U->GetNumberOfPoints()) return false;
-  float* w = W->GetPointer(0);
-  const vtkIdType outside = UndercutOffsetMesh->GetNumberOfPoints();
-  vtkSMPTools::For(0, outside, [&](vtkIdType begin, vtkIdType end) {
+  FindClosestPointIds(U, loop, ids);
+  GeodesicDistanceField(U, ids, weights, flat + kRampWidth);
+  if (weights->GetNumberOfTuples() != U->GetNumberOfPoints()) return false;
+  float* w = weights->GetPointer(0);
+  vtkSMPTools::For(0, outer->GetNumberOfPoints(), [&](vtkIdType begin, vtkIdType end) {
     for (vtkIdType i = begin; i < end; ++i) {
       double p[3];
-      UndercutOffsetMesh->GetPoint(i, p);
+      outer->GetPoint(i, p);
       const vtkIdType id = locator->FindClosestPoint(p);
       if (id >= 0) w[id] = 0;
     }
   });
-  vtkSMPTools::For(0, W->GetNumberOfTuples(), [&](vtkIdType begin, vtkIdType end) {
-    for (vtkIdType i = begin; i < end; ++i) w[i] = std::max(w[i] - P.NoGapWidth, 0.0f) / kRampWidth;
+  vtkSMPTools::For(0, weights->GetNumberOfTuples(), [&](vtkIdType begin, vtkIdType end) {
+    for (vtkIdType i = begin; i < end; ++i) w[i] = std::max(w[i] - flat, 0.0f) / kRampWidth;
   });
+  return true;
+}
 
-  const float gap = P.Gap;
-  // The distance map runs on this thread, which is the one whose callback it takes.
-  SetDistanceMapCallback([w, gap](float a0, float a1, float a2, float sum, const vtkIdType* pointIds,
-                                  double distance, float&) -> double {
-    if (sum == 0) return distance;
-    const float a = (w[pointIds[0]] * a0 + w[pointIds[1]] * a1 + w[pointIds[2]] * a2) / sum;
-    if (a == 0) return distance - kMarginOffset;
-    return distance - (0.5 * TunableSigmoid(2 * a - 1, kSigmoidSteepness) + 0.5) * gap;
-  });
-  vtkNew<vtkImageData> V;
-  const float margins[6] = {gap, gap, gap, gap, gap, gap};
-  ComputeOpenSurfaceDistanceMap(U, V, gap, margins, SampleCountForSize(U, kVoxelSize), QString());
-  LimitDistanceSlopeAlongRows(V, P.AllowUndercuts ? P.UndercutLimit : 0.0);
-  ClearDistanceMapCallback();
-  if (P.AnticipateMilling)
-    if (xCADLog* log = GetCADLog()) log->Write("CavityBottom: the milling tool is not anticipated on cavity bottoms");
+// The ramp weight interpolated over the closest triangle; -1 where the triangle has no area.
+float InterpolatedWeight(const float* w, float a0, float a1, float a2, float sum, const vtkIdType* pointIds) {
+  if (sum == 0) return -1.0f;
+  return (w[pointIds[0]] * a0 + w[pointIds[1]] * a1 + w[pointIds[2]] * a2) / sum;
+}
 
-  vtkNew<vtkPolyData> S;
-  if (!ExtractIsoSurface(V, 0.0f, S) || S->GetNumberOfPolys() == 0) return false;
+float RampOffset(float a, float amount) {
+  return (0.5f * TunableSigmoid(2 * a - 1, kSigmoidSteepness) + 0.5f) * amount;
+}
+
+// The zero level of the volume, facing away from the cavity, its largest piece, cleaned.
+bool LevelSurface(vtkImageData* volume, vtkPolyData* S) {
+  if (!ExtractIsoSurface(volume, 0.0f, S) || S->GetNumberOfPolys() == 0) return false;
   FlipTriangles(S);
   ExtractLargestRegion(S, S);
   CleanMesh(S, S, false, false, false, "Mesh Clean");
+  return S->GetNumberOfPolys() > 0;
+}
 
+// S cut along the loop (resampled at the CAD resampling distance and laid onto S) into the seed's
+// side and the rest (may be null).
+bool CutAlongMargin(vtkPolyData* S, vtkPoints* L, const float seed[3], vtkPolyData* inside, vtkPolyData* outside) {
   const float spacing = GetCADDefaults() ? GetCADDefaults()->GetResampleDistance() : 0.025f;
   const int count = int(std::ceil(LoopLength(L) / spacing)) + 1;
   vtkNew<vtkPoints> loop;
@@ -149,9 +145,59 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
     xMeshLabel temp(QStringLiteral("Temp"), 2, -1, S, false);
     temp.MapPointsWithTransform(loop, 5, 10, true);
   }
-  xCutSelection cut(S, BottomInnerMesh, BottomOuterMesh, loop, 1);
-  cut.SetSeedPoint(ClosestInsidePt[0], ClosestInsidePt[1], ClosestInsidePt[2]);
-  if (!cut.CutMeshInsideLoop(false) || BottomInnerMesh->GetNumberOfPolys() == 0) {
+  xCutSelection cut(S, inside, outside, loop, 1);
+  cut.SetSeedPoint(seed[0], seed[1], seed[2]);
+  return cut.CutMeshInsideLoop(false) && inside->GetNumberOfPolys() > 0;
+}
+
+// A new label of the kind on a copy of the world mesh, placed by the transform (identity when
+// null) so that it shows where the mesh lies, with the cavity's undercut direction and jaw.
+std::shared_ptr<xMeshLabel> PlacedLabel(const QString& name, int kind, vtkPolyData* world,
+                                        vtkLinearTransform* placement, const xMeshLabel& cavity) {
+  vtkNew<vtkTransform> T;
+  if (placement) T->SetMatrix(placement->GetMatrix());
+  MoveSurface(world, T->GetLinearInverse());
+  xDocument* document = GetDocument();
+  auto label = std::make_shared<xMeshLabel>(name, kind, document ? document->NextObjectId() : -1, world, false);
+  label->SetTransform(T->GetMatrix());
+  double dir[3];
+  cavity.GetUndercutDir(dir);
+  label->SetUndercutDir(dir);
+  label->SetMaxilla(cavity.IsMaxilla());
+  return label;
+}
+
+}  // namespace
+
+bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
+  ClearWorkMeshes();
+  if (UndercutBottomMesh->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkPoints> L;
+  OpenLoopNearest(UndercutBottomMesh, ClosestBoundaryPt, L);
+  if (L->GetNumberOfPoints() < 3) return false;
+  vtkNew<vtkPolyData> U;
+  vtkNew<vtkFloatArray> W;
+  if (!RampWeights(UndercutBottomMesh, UndercutOffsetMesh, L, P.NoGapWidth, U, W)) return false;
+  const float* w = W->GetPointer(0);
+  const float gap = P.Gap;
+  // The distance map runs on this thread, which is the one whose callback it takes.
+  SetDistanceMapCallback([w, gap](float a0, float a1, float a2, float sum, const vtkIdType* pointIds,
+                                  double distance, float&) -> double {
+    const float a = InterpolatedWeight(w, a0, a1, a2, sum, pointIds);
+    if (a < 0) return distance;
+    return distance - (a == 0 ? kMarginOffset : RampOffset(a, gap));
+  });
+  vtkNew<vtkImageData> V;
+  const float margins[6] = {gap, gap, gap, gap, gap, gap};
+  ComputeOpenSurfaceDistanceMap(U, V, gap, margins, SampleCountForSize(U, kVoxelSize), QString());
+  LimitDistanceSlopeAlongRows(V, P.AllowUndercuts ? P.UndercutLimit : 0.0);
+  ClearDistanceMapCallback();
+  if (P.AnticipateMilling)
+    if (xCADLog* log = GetCADLog()) log->Write("CavityBottom: the milling tool is not anticipated on cavity bottoms");
+
+  vtkNew<vtkPolyData> S;
+  if (!LevelSurface(V, S)) return false;
+  if (!CutAlongMargin(S, L, ClosestInsidePt, BottomInnerMesh, BottomOuterMesh)) {
     ClearWorkMeshes();
     return false;
   }
@@ -188,22 +234,43 @@ bool xCavityBottom::BuildBorderBand(const xCavityBorderParameters& B) {
   return BorderBandMesh->GetNumberOfPolys() > 0;
 }
 
+
 std::shared_ptr<xMeshLabel> xCavityBottom::CreateBottomLabel(vtkLinearTransform* libraryToothTransform) const {
   if (!HasBottomMeshes()) return nullptr;
   vtkNew<vtkPolyData> M;
   std::vector<vtkPolyData*> parts{BottomCoreMesh, BorderBandMesh};
   ::AppendMeshes(parts, M, false, false, false);
   DecimateMesh(M, M, 0.5f, nullptr, false, "Mesh Simplify", 5.0f);
-  vtkNew<vtkTransform> T;
-  if (libraryToothTransform) T->SetMatrix(libraryToothTransform->GetMatrix());
-  MoveSurface(M, T->GetLinearInverse());
-  xDocument* document = GetDocument();
-  auto label = std::make_shared<xMeshLabel>(tooth ? tooth->GetFDIName() : QString(), 86,
-                                            document ? document->NextObjectId() : -1, M, false);
-  label->SetTransform(T->GetMatrix());
-  double dir[3];
-  cavityLabel->GetUndercutDir(dir);
-  label->SetUndercutDir(dir);
-  label->SetMaxilla(IsMaxilla());
-  return label;
+  return PlacedLabel(tooth ? tooth->GetFDIName() : QString(), 86, M, libraryToothTransform, *cavityLabel);
+}
+
+std::shared_ptr<xMeshLabel> xCavityBottom::FinalizeMinimalThickness(vtkLinearTransform* libraryToothTransform,
+                                                                     float thickness) const {
+  if (BottomInnerMesh->GetNumberOfPolys() == 0 || !(thickness > 0)) return nullptr;
+  vtkNew<vtkPoints> L;
+  OpenLoopNearest(BottomInnerMesh, ClosestBoundaryPt, L);
+  if (L->GetNumberOfPoints() < 3) return nullptr;
+  vtkNew<vtkPolyData> U;
+  vtkNew<vtkFloatArray> W;
+  if (!RampWeights(BottomInnerMesh, BottomOuterMesh, L, 0.0f, U, W)) return nullptr;
+  const float* w = W->GetPointer(0);
+  // On the margin and outside it the surface stays on the bottom; inside it rises to thickness.
+  SetDistanceMapCallback([w, thickness](float a0, float a1, float a2, float sum, const vtkIdType* pointIds,
+                                        double distance, float&) -> double {
+    const float a = InterpolatedWeight(w, a0, a1, a2, sum, pointIds);
+    return a <= 0 ? distance : distance - RampOffset(a, thickness);
+  });
+  vtkNew<vtkImageData> V;
+  const float margins[6] = {thickness, thickness, thickness, thickness, thickness, thickness};
+  const DistanceMapLimits limits =
+      ComputeOpenSurfaceDistanceMap(U, V, thickness, margins, SampleCountForSize(U, kVoxelSize), QString());
+  FixDistanceSignAlongRows(V, limits.second);
+  ClearDistanceMapCallback();
+
+  vtkNew<vtkPolyData> S;
+  if (!LevelSurface(V, S)) return nullptr;
+  vtkNew<vtkPolyData> R;
+  if (!CutAlongMargin(S, L, ClosestInsidePt, R, nullptr)) return nullptr;
+  MoveSurface(R, UndercutTransform);
+  return PlacedLabel(tooth ? tooth->GetFDIName() : QString(), 4, R, libraryToothTransform, *cavityLabel);
 }

@@ -474,7 +474,29 @@ TEST_F(CavityBottomTest, TheBottomKeepsTheGapInsideAndHugsTheMargin) {
     EXPECT_NEAR(a[4], b[4], 0.05);
     EXPECT_GT(a[1], b[1] - 0.05);
   }
+  // The minimal thickness: about the thickness over the bottom inside, on it at the margin.
+  EXPECT_EQ(bottom.FinalizeMinimalThickness(nullptr, 0.0f), nullptr);
+  auto thick = bottom.FinalizeMinimalThickness(nullptr, 0.5f);
+  ASSERT_NE(thick, nullptr);
+  EXPECT_EQ(thick->GetKind(), 4);
+  vtkNew<vtkPolyData> shell;
+  thick->GetWorldMesh(shell);
+  ASSERT_GT(shell->GetNumberOfPolys(), 0);
+  double centre = 0, rim = 0;
+  int centreCount = 0;
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    double p[3];
+    shell->GetPoint(i, p);
+    const double r = std::hypot(p[0], p[1]), d = std::abs(cavity->EvaluateFunction(p));
+    if (r < 0.8) centre += d, ++centreCount;
+    if (r > 1.7) rim = std::max(rim, d);
+  }
+  ASSERT_GT(centreCount, 5);
+  EXPECT_NEAR(centre / centreCount, 0.06 + 0.5, 0.05);
+  EXPECT_LT(rim, 0.25);
+
   bottom.ClearWorkMeshes();
   EXPECT_FALSE(bottom.HasBottomMeshes());
+  EXPECT_EQ(bottom.FinalizeMinimalThickness(nullptr, 0.5f), nullptr);
   EXPECT_EQ(bottom.CreateBottomLabel(nullptr), nullptr);
 }
