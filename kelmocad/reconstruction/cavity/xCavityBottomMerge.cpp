@@ -6,6 +6,7 @@
 #include "xCavityBottom.h"
 
 #include "vtkSelectPolyData2.h"
+#include "xBoundaryStitcher.h"
 #include "xClosestPoints.h"
 #include "xCutSelection.h"
 #include "xGraphDistance.h"
@@ -42,47 +43,15 @@
 
 namespace {
 
+void PointsCentroid(vtkPoints* points, double out[3]) {
+  float mean[3];
+  ComputePointsCentroid(points, mean);
+  std::copy(mean, mean + 3, out);
+}
+
 // A crown the user moved or turned this far from its fitted place is merged as it stands.
 constexpr double kPlacementTolerance = 5.0;
 constexpr double kPlacementAngle = 60.0;
-
-void MoveCavityMesh(vtkPolyData* mesh, vtkLinearTransform* transform) {
-  if (!mesh || mesh->GetNumberOfPoints() == 0) return;
-  vtkNew<vtkTransformPolyDataFilter> filter;
-  filter->SetInputData(mesh);
-  filter->SetTransform(transform);
-  filter->Update();
-  mesh->SetPoints(filter->GetOutput()->GetPoints());
-}
-
-// The longest boundary loop of the mesh as an open point sequence (a closing repeat dropped).
-void LongestOpenRim(vtkPolyData* mesh, vtkPoints* out) {
-  out->Initialize();
-  out->SetDataTypeToFloat();
-  if (!mesh || mesh->GetNumberOfPolys() == 0) return;
-  vtkNew<vtkPolyData> loops;
-  ExtractBoundaryLoops(mesh, loops);
-  if (loops->GetNumberOfLines() == 0) return;
-  KeepLongestOrShortestLine(loops, false);
-  vtkNew<vtkIdList> ids;
-  loops->GetLines()->InitTraversal();
-  if (!loops->GetLines()->GetNextCell(ids)) return;
-  vtkIdType count = ids->GetNumberOfIds();
-  if (count > 1 && ids->GetId(count - 1) == ids->GetId(0)) --count;
-  for (vtkIdType k = 0; k < count; ++k) out->InsertNextPoint(loops->GetPoint(ids->GetId(k)));
-}
-
-void Centroid(vtkPoints* points, double out[3]) {
-  out[0] = out[1] = out[2] = 0;
-  const vtkIdType n = points ? points->GetNumberOfPoints() : 0;
-  for (vtkIdType i = 0; i < n; ++i) {
-    double p[3];
-    points->GetPoint(i, p);
-    for (int c = 0; c < 3; ++c) out[c] += p[c];
-  }
-  if (n > 0)
-    for (int c = 0; c < 3; ++c) out[c] /= double(n);
-}
 
 // Every loop point onto its closest point of the mesh's surface.
 void ProjectLoopOntoSurface(vtkPolyData* mesh, vtkPoints* loop, vtkPoints* out) {
@@ -142,7 +111,7 @@ xCavityBottom::Region xCavityBottom::ComputeDeformationRegion(vtkPolyData* crown
   CutMeshByPolygon(crown, polygon, O, up, false, 0.0f, true, 0.1f);
   double inside[3];
   if (O->GetNumberOfPoints() == 0) {
-    Centroid(H, inside);
+    PointsCentroid(H, inside);
   } else {
     vtkDataArray* values = O->GetPointData()->GetScalars();
     if (values)
@@ -188,7 +157,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   CrownMergeMesh->DeepCopy(P);
 
   double c[3] = {0, 0, 0};
-  Centroid(P->GetPoints(), c);
+  PointsCentroid(P->GetPoints(), c);
   double d[3];
   crown->GetTransform()->TransformVector(CrownDirection, d);
   const double dn = vtkMath::Norm(d);
@@ -209,9 +178,9 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
 
   // The work runs in the crown's own frame, where its axis is +Z.
   vtkLinearTransform* toLocal = crown->GetTransformInv();
-  MoveCavityMesh(P, toLocal);
-  MoveCavityMesh(B, toLocal);
-  MoveCavityMesh(Cv, toLocal);
+  TransformMesh(P, toLocal, false);
+  TransformMesh(B, toLocal, false);
+  TransformMesh(Cv, toLocal, false);
 
   const double edge = ComputeAverageEdgeLength(P, true);
   vtkNew<vtkPolyData> remeshed;
@@ -219,7 +188,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   if (remeshed->GetNumberOfPolys() > 0) P->ShallowCopy(remeshed);
 
   vtkNew<vtkPoints> outline;
-  LongestOpenRim(Cv, outline);
+  xBoundaryStitcher::LongestRim(Cv, outline);
   vtkNew<vtkPolyData> outlineMesh;
   outlineMesh->SetPoints(outline);
   const Region R = ComputeDeformationRegion(P, outlineMesh, nullptr, nullptr);
@@ -241,7 +210,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   P->GetPointData()->Initialize();
 
   vtkNew<vtkPoints> BL;
-  LongestOpenRim(B, BL);
+  xBoundaryStitcher::LongestRim(B, BL);
   if (BL->GetNumberOfPoints() < 3) return false;
   vtkNew<vtkPoints> I;
   ProjectLoopOntoSurface(P, BL, I);
@@ -252,7 +221,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
 
   // The cut rim relaxed along the loop, so that its points are evenly placed before they move.
   vtkNew<vtkPoints> E;
-  LongestOpenRim(P, E);
+  xBoundaryStitcher::LongestRim(P, E);
   if (E->GetNumberOfPoints() < 3) return false;
   {
     xMeshLabel temp(QStringLiteral("Temp"), 0, -1, P, false);
@@ -264,11 +233,10 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   }
 
   vtkNew<vtkPoints> N;
-  LongestOpenRim(P, N);
+  xBoundaryStitcher::LongestRim(P, N);
   if (N->GetNumberOfPoints() < 3) return false;
-  double nc[3];
-  Centroid(N, nc);
-  const float centre[3] = {float(nc[0]), float(nc[1]), float(nc[2])};
+  float centre[3];
+  ComputePointsCentroid(N, centre);
   const float normal[3] = {0, 0, 1};
   std::vector<vtkPoints*> loops{N, BL};
   OrientLoopsInPlane(loops, centre, normal, nullptr, false, true);
@@ -310,7 +278,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   for (std::size_t k = 0; k < handles.size(); ++k) Y->GetPoints()->SetPoint(handles[k], targets->GetPoint(vtkIdType(k)));
   P->SetPoints(Y->GetPoints());
 
-  MoveCavityMesh(P, crown->GetTransform());
+  TransformMesh(P, crown->GetTransform(), false);
   CrownMergeMesh->DeepCopy(P);
   return true;
 }

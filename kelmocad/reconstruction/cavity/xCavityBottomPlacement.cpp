@@ -7,6 +7,7 @@
 #include "xCavityBottom.h"
 
 #include "TeethExtractor.h"
+#include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCutSelection.h"
@@ -23,6 +24,7 @@
 #include "xMeshMeasures.h"
 #include "xMeshRegions.h"
 #include "xMeshRepair.h"
+#include "xPointSequences.h"
 #include "xClosestPoints.h"
 #include "xThreadSlotPool.h"
 #include "xToothInfo.h"
@@ -46,15 +48,6 @@ namespace {
 // Distance fields that run over the whole mesh: far beyond any tooth.
 constexpr float kUnlimitedDistance = 1.0e6f;
 
-void MoveMesh(vtkPolyData* mesh, vtkLinearTransform* transform) {
-  if (!mesh || mesh->GetNumberOfPoints() == 0) return;
-  vtkNew<vtkTransformPolyDataFilter> filter;
-  filter->SetInputData(mesh);
-  filter->SetTransform(transform);
-  filter->Update();
-  mesh->SetPoints(filter->GetOutput()->GetPoints());
-}
-
 // The box around the cavity in the undercut frame: 2.5 below it along X (towards the tooth's
 // neck the model is cut short), 5 on every other side.
 void CavityBox(vtkPolyData* cavity, double box[6]) {
@@ -68,15 +61,9 @@ void CavityBox(vtkPolyData* cavity, double box[6]) {
 }
 
 void MeshCentroid(vtkPolyData* mesh, double out[3]) {
-  out[0] = out[1] = out[2] = 0;
-  const vtkIdType n = mesh ? mesh->GetNumberOfPoints() : 0;
-  for (vtkIdType i = 0; i < n; ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    for (int c = 0; c < 3; ++c) out[c] += p[c];
-  }
-  if (n > 0)
-    for (int c = 0; c < 3; ++c) out[c] /= double(n);
+  float mean[3];
+  ComputePointsCentroid(mesh ? mesh->GetPoints() : nullptr, mean);
+  std::copy(mean, mean + 3, out);
 }
 
 // The local axis turned by the label's transform, unit length.
@@ -98,20 +85,6 @@ std::vector<float> DistancesFromIds(vtkPolyData* mesh, const std::vector<vtkIdTy
   return std::vector<float>(values->GetPointer(0), values->GetPointer(0) + values->GetNumberOfTuples());
 }
 
-// The points of the longest boundary loop of the mesh (empty without one).
-void LongestBoundaryLoop(vtkPolyData* mesh, vtkPoints* out) {
-  out->Initialize();
-  if (!mesh || mesh->GetNumberOfPolys() == 0) return;
-  vtkNew<vtkPolyData> loops;
-  ExtractBoundaryLoops(mesh, loops);
-  if (loops->GetNumberOfLines() == 0) return;
-  KeepLongestOrShortestLine(loops, false);
-  vtkNew<vtkIdList> ids;
-  loops->GetLines()->InitTraversal();
-  if (!loops->GetLines()->GetNextCell(ids)) return;
-  for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) out->InsertNextPoint(loops->GetPoint(ids->GetId(k)));
-}
-
 }  // namespace
 
 bool xCavityBottom::PrepareUndercut() {
@@ -130,8 +103,8 @@ bool xCavityBottom::PrepareUndercut() {
   double dir[3];
   cavityLabel->GetUndercutDir(dir);
   SetupAxisAlignTransformD(C, UndercutTransform, dir);
-  MoveMesh(C, UndercutTransform);
-  MoveMesh(M, UndercutTransform);
+  TransformMesh(C, UndercutTransform, false);
+  TransformMesh(M, UndercutTransform, false);
   double box[6];
   CavityBox(C, box);
   ClipMeshWithBox(M, M, box, true);
@@ -199,8 +172,8 @@ bool xCavityBottom::SegmentCrown() {
   vtkNew<vtkPolyData> C;
   cavityLabel->GetWorldMesh(C);
   vtkLinearTransform* toFrame = UndercutTransform->GetLinearInverse();
-  MoveMesh(crown, toFrame);
-  MoveMesh(C, toFrame);
+  TransformMesh(crown, toFrame, false);
+  TransformMesh(C, toFrame, false);
   if (C->GetNumberOfPolys() == 0) return false;
   double box[6];
   CavityBox(C, box);
@@ -210,7 +183,7 @@ bool xCavityBottom::SegmentCrown() {
 
   // Holes smaller than the outer rim are closed; the outer rim stays open.
   vtkNew<vtkPoints> outer;
-  LongestBoundaryLoop(crown, outer);
+  xBoundaryStitcher::LongestRim(crown, outer);
   const vtkIdType rimCount = outer->GetNumberOfPoints();
   vtkNew<vtkPolyData> repaired;
   const xRepairLog log = [](const std::string& line) {
@@ -232,7 +205,7 @@ bool xCavityBottom::SegmentCrown() {
   tbb::parallel_invoke(
       [&] {
         vtkNew<vtkPoints> rim;
-        LongestBoundaryLoop(SegmentedCrown, rim);
+        xBoundaryStitcher::LongestRim(SegmentedCrown, rim);
         std::vector<vtkIdType> ids;
         if (rim->GetNumberOfPoints() > 0) FindClosestPointIdsToVector(SegmentedCrown, rim, ids);
         D = DistancesFromIds(SegmentedCrown, ids, kUnlimitedDistance);
@@ -301,7 +274,7 @@ bool xCavityBottom::SegmentCrown() {
   }
   SegmentedCrownScalars->Modified();
 
-  MoveMesh(SegmentedCrown, UndercutTransform);
+  TransformMesh(SegmentedCrown, UndercutTransform, false);
   double bounds[6];
   SegmentedCrown->GetBounds(bounds);
   if (xMarginLine* margin = tooth ? tooth->GetMarginLine(0) : nullptr)
@@ -348,7 +321,7 @@ bool xCavityBottom::RefineCrownPlacement() {
   crown->GetWorldMesh(source);
   vtkNew<vtkPolyData> naturalLocal;
   naturalLocal->DeepCopy(natural);
-  MoveMesh(naturalLocal, crown->GetTransformInv());
+  TransformMesh(naturalLocal, crown->GetTransformInv(), false);
   const auto weights = [](vtkPolyData* mesh) {
     double bounds[6];
     mesh->GetBounds(bounds);
@@ -388,7 +361,7 @@ bool xCavityBottom::RefineCrownPlacement() {
 
   vtkNew<vtkMatrix4x4> matrix;
   matrix->DeepCopy(icp->GetMatrix());
-  MoveMesh(source, icp);
+  TransformMesh(source, icp, false);
   crown->ConcatenateTransform(matrix, 2);
   crown->SetMesh(source, true);
   crown->ResetPivot();

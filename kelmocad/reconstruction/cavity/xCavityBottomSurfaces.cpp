@@ -51,27 +51,6 @@ constexpr float kSigmoidSteepness = -0.3f;
 constexpr float kMarginOffset = 0.0075f;
 constexpr double kVoxelSize = 0.08;
 
-void MoveSurface(vtkPolyData* mesh, vtkLinearTransform* transform) {
-  if (!mesh || mesh->GetNumberOfPoints() == 0) return;
-  vtkNew<vtkTransformPolyDataFilter> filter;
-  filter->SetInputData(mesh);
-  filter->SetTransform(transform);
-  filter->Update();
-  mesh->SetPoints(filter->GetOutput()->GetPoints());
-}
-
-double LoopLength(vtkPoints* loop) {
-  double length = 0;
-  const vtkIdType n = loop->GetNumberOfPoints();
-  for (vtkIdType i = 0; i < n; ++i) {
-    double a[3], b[3];
-    loop->GetPoint(i, a);
-    loop->GetPoint((i + 1) % n, b);
-    length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
-  }
-  return length;
-}
-
 // The margin loop of the mesh nearest the point, open (a closing repeat dropped).
 void OpenLoopNearest(vtkPolyData* mesh, const float point[3], vtkPoints* loop) {
   loop->Initialize();
@@ -136,7 +115,7 @@ bool LevelSurface(vtkImageData* volume, vtkPolyData* S) {
 // side and the rest (may be null).
 bool CutAlongMargin(vtkPolyData* S, vtkPoints* L, const float seed[3], vtkPolyData* inside, vtkPolyData* outside) {
   const float spacing = GetCADDefaults() ? GetCADDefaults()->GetResampleDistance() : 0.025f;
-  const int count = int(std::ceil(LoopLength(L) / spacing)) + 1;
+  const int count = int(std::ceil(PolylineLength(L, true) / spacing)) + 1;
   vtkNew<vtkPoints> loop;
   loop->SetDataTypeToFloat();
   ResampleSpline(L, std::max(count, 4), loop, true, 2);
@@ -156,7 +135,7 @@ std::shared_ptr<xMeshLabel> PlacedLabel(const QString& name, int kind, vtkPolyDa
                                         vtkLinearTransform* placement, const xMeshLabel& cavity) {
   vtkNew<vtkTransform> T;
   if (placement) T->SetMatrix(placement->GetMatrix());
-  MoveSurface(world, T->GetLinearInverse());
+  TransformMesh(world, T->GetLinearInverse(), false);
   xDocument* document = GetDocument();
   auto label = std::make_shared<xMeshLabel>(name, kind, document ? document->NextObjectId() : -1, world, false);
   label->SetTransform(T->GetMatrix());
@@ -212,7 +191,7 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
   }
   if (BottomCoreMesh->GetNumberOfPolys() == 0) BottomCoreMesh->DeepCopy(BottomInnerMesh);
   MarginLineBorder = std::make_unique<xMarginLineBorder>(L2, IsMaxilla(), true);
-  MoveSurface(BottomCoreMesh, UndercutTransform);
+  TransformMesh(BottomCoreMesh, UndercutTransform, false);
   ComputeMeshNormals(BottomCoreMesh);
   return true;
 }
@@ -229,7 +208,7 @@ bool xCavityBottom::BuildBorderBand(const xCavityBorderParameters& B) {
   ClearMesh(BorderBandMesh);
   std::vector<vtkPolyData*> parts{MarginBandMesh, band};
   ::AppendMeshes(parts, BorderBandMesh, false, false, false);
-  MoveSurface(BorderBandMesh, UndercutTransform);
+  TransformMesh(BorderBandMesh, UndercutTransform, false);
   if (BorderBandMesh->GetNumberOfPolys() > 0) ComputeMeshNormals(BorderBandMesh);
   return BorderBandMesh->GetNumberOfPolys() > 0;
 }
@@ -271,6 +250,6 @@ std::shared_ptr<xMeshLabel> xCavityBottom::FinalizeMinimalThickness(vtkLinearTra
   if (!LevelSurface(V, S)) return nullptr;
   vtkNew<vtkPolyData> R;
   if (!CutAlongMargin(S, L, ClosestInsidePt, R, nullptr)) return nullptr;
-  MoveSurface(R, UndercutTransform);
+  TransformMesh(R, UndercutTransform, false);
   return PlacedLabel(tooth ? tooth->GetFDIName() : QString(), 4, R, libraryToothTransform, *cavityLabel);
 }

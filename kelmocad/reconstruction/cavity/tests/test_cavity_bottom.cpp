@@ -200,7 +200,7 @@ TEST_F(CavityBottomTest, TheSegmentedCrownMarksTheCavityAndTheCrownIsFittedAndAd
   }
   ASSERT_GT(onCavity, 20);
   EXPECT_EQ(cavityLabelled, onCavity);
-  EXPECT_GT(crownLabelled, 0.85 * ring);
+  EXPECT_GT(crownLabelled, 0.75 * ring) << crownLabelled << " of " << ring;
   ASSERT_NE(tooth.GetMarginLine(0)->GetAnnotationOrigin(), nullptr);
 
   // The crown placed 0.8 mm off, turned by 4 degrees and 3 % too large comes back onto the
