@@ -1,7 +1,8 @@
 // The cavity bottom record on a dome-shaped tooth with a bowl cavity: construction by jaw, the
 // undercut frame and the model cut along the margin loop, the segmentation of the natural crown,
 // the library crown fitted back from a known similarity, its adaptation onto the bottom's rim,
-// the element written and read back (well-formed by xmllint), and bad input left unchanged.
+// the element written and read back (well-formed by xmllint), the bottom surfaces, records
+// worked on in parallel, and bad input left unchanged.
 #include "CavityToothFixture.h"
 
 #include "xCavityBottom.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -499,4 +501,48 @@ TEST_F(CavityBottomTest, TheBottomKeepsTheGapInsideAndHugsTheMargin) {
   EXPECT_FALSE(bottom.HasBottomMeshes());
   EXPECT_EQ(bottom.FinalizeMinimalThickness(nullptr, 0.5f), nullptr);
   EXPECT_EQ(bottom.CreateBottomLabel(nullptr), nullptr);
+}
+
+TEST_F(CavityBottomTest, RecordsPreparedAndSegmentedInParallelMatchOneAtATime) {
+  // Each record reads the shared model and writes only its own members and its tooth's line.
+  constexpr int kRecords = 6;
+  std::vector<std::unique_ptr<xToothInfo>> teeth;
+  std::vector<std::unique_ptr<xCavityBottom>> parallel, serial;
+  for (int k = 0; k < 2 * kRecords; ++k) {
+    teeth.push_back(std::make_unique<xToothInfo>(3, k % 8 + 1, QString(), 0));
+    teeth.back()->GetMarginLine(0)->GetMarginMesh()->DeepCopy(cavitytest::CavitySurface());
+    teeth.back()->GetMarginLine(0)->SetLinePoints(cavitytest::RimOf(cavitytest::CavitySurface()));
+    (k < kRecords ? parallel : serial).push_back(std::make_unique<xCavityBottom>(model->GetId(), teeth.back().get()));
+  }
+  for (auto& record : serial) {
+    ASSERT_TRUE(record->PrepareUndercut());
+    ASSERT_TRUE(record->SegmentCrown());
+  }
+  std::vector<int> prepared(kRecords, 0), segmented(kRecords, 0);
+  // One thread per record, as the step's tasks run them.
+  const auto inParallel = [&](auto work) {
+    std::vector<std::thread> workers;
+    for (int k = 0; k < kRecords; ++k) workers.emplace_back(work, std::size_t(k));
+    for (auto& worker : workers) worker.join();
+  };
+  inParallel([&](std::size_t k) { prepared[k] = parallel[k]->PrepareUndercut(); });
+  inParallel([&](std::size_t k) { segmented[k] = parallel[k]->SegmentCrown(); });
+  const auto cavityCount = [](const xCavityBottom& record) {
+    int count = 0;
+    for (vtkIdType i = 0; i < record.GetSegmentedCrownScalars()->GetNumberOfTuples(); ++i)
+      count += record.GetSegmentedCrownScalars()->GetValue(i) == xCavityBottom::kCavityLabel;
+    return count;
+  };
+  for (int k = 0; k < kRecords; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(prepared[std::size_t(k)] && segmented[std::size_t(k)]);
+    const xCavityBottom& a = *parallel[std::size_t(k)];
+    const xCavityBottom& b = *serial[std::size_t(k)];
+    EXPECT_EQ(a.GetUndercutBottomMesh()->GetNumberOfPolys(), b.GetUndercutBottomMesh()->GetNumberOfPolys());
+    EXPECT_EQ(a.GetUndercutOffsetMesh()->GetNumberOfPolys(), b.GetUndercutOffsetMesh()->GetNumberOfPolys());
+    EXPECT_EQ(a.GetSegmentedCrown()->GetNumberOfPoints(), b.GetSegmentedCrown()->GetNumberOfPoints());
+    ASSERT_NE(a.GetSegmentedCrownScalars(), nullptr);
+    EXPECT_EQ(cavityCount(a), cavityCount(b));
+    for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(a.ClosestInsidePt[c], b.ClosestInsidePt[c]);
+  }
 }
