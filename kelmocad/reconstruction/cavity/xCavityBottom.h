@@ -42,10 +42,10 @@ class xToothInfo;
 struct xCavityBottomParameters {
   float NoGapWidth = 0.0f;   // the zone along the margin kept at 0.0075 off the cavity
   float Gap = 0.05f;         // the cement gap beyond it, and the distance volume's reach
-  bool AnticipateMilling = false;
-  unsigned char MillingTool = 0;
-  float MillingDiameter = 0.0f;
-  float MillingOffset = 0.0f;
+  bool AnticipateMilling = false;  // compensate the bottom for the milling tool
+  unsigned char FlatTool = 0;      // the milling settings: a flat-ended tool (non-zero),
+  float ToolDiameter = 1.04f;      // its diameter
+  float ToolRoundness = 0.2f;      // and the part of its end that is not flat
   bool AllowUndercuts = false;
   float UndercutLimit = 0.0f;
 };

@@ -9,6 +9,7 @@
 #include "xCADDefaults.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCrownBottomParameters.h"
 #include "xClosestPoints.h"
 #include "xCutSelection.h"
 #include "xDistanceMapAligned.h"
@@ -50,6 +51,7 @@ constexpr float kRampWidth = 0.5f;
 constexpr float kSigmoidSteepness = -0.3f;
 constexpr float kMarginOffset = 0.0075f;
 constexpr double kVoxelSize = 0.08;
+constexpr float kMillingFactor = 0.25f;
 
 // The margin loop of the mesh nearest the point, open (a closing repeat dropped).
 void OpenLoopNearest(vtkPolyData* mesh, const float point[3], vtkPoints* loop) {
@@ -168,11 +170,28 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
   });
   vtkNew<vtkImageData> V;
   const float margins[6] = {gap, gap, gap, gap, gap, gap};
-  ComputeOpenSurfaceDistanceMap(U, V, gap, margins, SampleCountForSize(U, kVoxelSize), QString());
+  const DistanceMapLimits limits =
+      ComputeOpenSurfaceDistanceMap(U, V, gap, margins, SampleCountForSize(U, kVoxelSize), QString());
   LimitDistanceSlopeAlongRows(V, P.AllowUndercuts ? P.UndercutLimit : 0.0);
   ClearDistanceMapCallback();
-  if (P.AnticipateMilling)
-    if (xCADLog* log = GetCADLog()) log->Write("CavityBottom: the milling tool is not anticipated on cavity bottoms");
+  if (P.AnticipateMilling) {
+    // The tool runs over the cavity beyond the no-gap strip: where it cannot reach into a corner
+    // the bottom stands off by as much as the tool leaves.
+    if (P.NoGapWidth > 0)
+      SplitByGeodesicDistance(UndercutBottomMesh, L, P.NoGapWidth, MarginBandMesh, BottomCoreMesh, false);
+    if (BottomCoreMesh->GetNumberOfPolys() == 0) BottomCoreMesh->DeepCopy(UndercutBottomMesh);
+    xCrownBottomParameters tool;
+    tool.ApplyTool = true;
+    tool.FlatTool = P.FlatTool != 0;
+    tool.ToolDiameter = P.ToolDiameter;
+    tool.ToolRoundness = P.ToolRoundness;
+    tool.Offset = gap;
+    vtkNew<vtkTransform> identity;
+    if (!CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor))
+      if (xCADLog* log = GetCADLog()) log->Write("CavityBottom: the milling tool changed nothing");
+    ClearMesh(MarginBandMesh);
+    ClearMesh(BottomCoreMesh);
+  }
 
   vtkNew<vtkPolyData> S;
   if (!LevelSurface(V, S)) return false;

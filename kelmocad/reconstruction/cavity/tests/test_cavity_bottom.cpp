@@ -549,3 +549,34 @@ TEST_F(CavityBottomTest, RecordsPreparedAndSegmentedInParallelMatchOneAtATime) {
     EXPECT_NEAR(norm(a.ClosestInsidePt), norm(b.ClosestInsidePt), 1e-3);
   }
 }
+
+TEST_F(CavityBottomTest, AnticipatedMillingLeavesASmoothBowlsBottomInPlace) {
+  // The tool works along sharp edges: over the smooth bowl the bottom stays where the plain gap
+  // put it, and the margin strip and core are still made.
+  xCavityBottomParameters parameters;
+  parameters.NoGapWidth = 0.3f;
+  parameters.Gap = 0.06f;
+  const auto meanInnerOffset = [&](const xCavityBottomParameters& p) {
+    xCavityBottom bottom(model->GetId(), &tooth);
+    EXPECT_TRUE(bottom.PrepareUndercut());
+    EXPECT_TRUE(bottom.FinalizeBottom(p));
+    vtkNew<vtkImplicitPolyDataDistance> cavity;
+    cavity->SetInput(tooth.GetMarginLine(0)->GetMarginMesh());
+    double sum = 0;
+    int count = 0;
+    vtkPolyData* core = bottom.GetBottomCoreMesh();
+    for (vtkIdType i = 0; i < core->GetNumberOfPoints(); ++i) {
+      double p3[3];
+      core->GetPoint(i, p3);
+      if (std::hypot(p3[0], p3[1]) < 1.0) sum += std::abs(cavity->EvaluateFunction(p3)), ++count;
+    }
+    return count ? sum / count : -1.0;
+  };
+  const double plain = meanInnerOffset(parameters);
+  parameters.AnticipateMilling = true;
+  parameters.ToolDiameter = 3.0f;
+  const double milled = meanInnerOffset(parameters);
+  ASSERT_GT(plain, 0);
+  ASSERT_GT(milled, 0);
+  EXPECT_NEAR(milled, plain, 0.005);
+}
