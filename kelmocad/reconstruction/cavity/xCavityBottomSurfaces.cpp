@@ -161,7 +161,8 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
   if (!RampWeights(UndercutBottomMesh, UndercutOffsetMesh, L, P.NoGapWidth, U, W)) return false;
   const float* w = W->GetPointer(0);
   const float gap = P.Gap;
-  // The distance map runs on this thread, which is the one whose callback it takes.
+  // Installed on this thread: the map takes this thread's callback into its filter before its
+  // job (behind the progress dialog) runs.
   SetDistanceMapCallback([w, gap](float a0, float a1, float a2, float sum, const vtkIdType* pointIds,
                                   double distance, float&) -> double {
     const float a = InterpolatedWeight(w, a0, a1, a2, sum, pointIds);
@@ -171,7 +172,8 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
   vtkNew<vtkImageData> V;
   const float margins[6] = {gap, gap, gap, gap, gap, gap};
   const DistanceMapLimits limits =
-      ComputeOpenSurfaceDistanceMap(U, V, gap, margins, SampleCountForSize(U, kVoxelSize), QString());
+      ComputeOpenSurfaceDistanceMap(U, V, gap, margins, SampleCountForSize(U, kVoxelSize),
+                                    QStringLiteral("Bottom Distance Map"));
   LimitDistanceSlopeAlongRows(V, P.AllowUndercuts ? P.UndercutLimit : 0.0);
   ClearDistanceMapCallback();
   if (P.AnticipateMilling) {
@@ -261,7 +263,8 @@ std::shared_ptr<xMeshLabel> xCavityBottom::FinalizeMinimalThickness(vtkLinearTra
   vtkNew<vtkImageData> V;
   const float margins[6] = {thickness, thickness, thickness, thickness, thickness, thickness};
   const DistanceMapLimits limits =
-      ComputeOpenSurfaceDistanceMap(U, V, thickness, margins, SampleCountForSize(U, kVoxelSize), QString());
+      ComputeOpenSurfaceDistanceMap(U, V, thickness, margins, SampleCountForSize(U, kVoxelSize),
+                                    QStringLiteral("Min. Thickness Dist. Map"));
   FixDistanceSignAlongRows(V, limits.second);
   ClearDistanceMapCallback();
 
