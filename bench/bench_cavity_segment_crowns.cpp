@@ -68,6 +68,9 @@ void BM_CavitySegmentCrowns(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CavitySegmentCrowns)->UseManualTime()->Iterations(benchtiming::Iterations(5))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CavitySegmentCrowns)
+    ->UseManualTime()
+    ->Iterations(benchtiming::Iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return benchqt::RunOffscreenBenchmarks(argc, argv); }

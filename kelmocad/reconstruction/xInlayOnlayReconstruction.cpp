@@ -5,7 +5,8 @@
 #include "xProjectElements.h"
 #include "xToothInfo.h"
 
-xInlayOnlayReconstruction::xInlayOnlayReconstruction() : xReconstructionRecord(QStringLiteral("InlayOnlayReconstruction")) {}
+xInlayOnlayReconstruction::xInlayOnlayReconstruction()
+    : xReconstructionRecord(QStringLiteral("InlayOnlayReconstruction")) {}
 
 xInlayOnlayReconstruction::~xInlayOnlayReconstruction() = default;
 

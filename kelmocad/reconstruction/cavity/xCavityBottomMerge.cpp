@@ -275,7 +275,8 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   vtkNew<vtkPolyData> Y;
   xLaplacianDeformer deformer(P);
   if (!deformer.Deform(Y, anchors, freeVertices, int(handles.size()), targets)) return false;
-  for (std::size_t k = 0; k < handles.size(); ++k) Y->GetPoints()->SetPoint(handles[k], targets->GetPoint(vtkIdType(k)));
+  for (std::size_t k = 0; k < handles.size(); ++k)
+    Y->GetPoints()->SetPoint(handles[k], targets->GetPoint(vtkIdType(k)));
   P->SetPoints(Y->GetPoints());
 
   TransformMesh(P, crown->GetTransform(), false);

@@ -24,6 +24,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshClipping.h"
 #include "xMeshDecimation.h"
+#include "xMeshFilterRunner.h"
 #include "xMeshGeometry.h"
 #include "xMeshLabel.h"
 #include "xMeshNormals.h"
@@ -189,7 +190,13 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
     tool.ToolRoundness = P.ToolRoundness;
     tool.Offset = gap;
     vtkNew<vtkTransform> identity;
-    if (!CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor))
+    bool milled = false;
+    RunMeshJob(
+        [&] {
+          milled = CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor);
+        },
+        true, "Apply Milling Tool");
+    if (!milled)
       if (xCADLog* log = GetCADLog()) log->Write("CavityBottom: the milling tool changed nothing");
     ClearMesh(MarginBandMesh);
     ClearMesh(BottomCoreMesh);
@@ -197,7 +204,10 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
 
   vtkNew<vtkPolyData> S;
   if (!LevelSurface(V, S)) return false;
-  if (!CutAlongMargin(S, L, ClosestInsidePt, BottomInnerMesh, BottomOuterMesh)) {
+  bool cut = false;
+  RunMeshJob([&] { cut = CutAlongMargin(S, L, ClosestInsidePt, BottomInnerMesh, BottomOuterMesh); }, true,
+             "Finalize Bottom");
+  if (!cut) {
     ClearWorkMeshes();
     return false;
   }
@@ -271,7 +281,9 @@ std::shared_ptr<xMeshLabel> xCavityBottom::FinalizeMinimalThickness(vtkLinearTra
   vtkNew<vtkPolyData> S;
   if (!LevelSurface(V, S)) return nullptr;
   vtkNew<vtkPolyData> R;
-  if (!CutAlongMargin(S, L, ClosestInsidePt, R, nullptr)) return nullptr;
+  bool cut = false;
+  RunMeshJob([&] { cut = CutAlongMargin(S, L, ClosestInsidePt, R, nullptr); }, true, "Finalize Min. Thickness");
+  if (!cut) return nullptr;
   TransformMesh(R, UndercutTransform, false);
   return PlacedLabel(tooth ? tooth->GetFDIName() : QString(), 4, R, libraryToothTransform, *cavityLabel);
 }

@@ -105,8 +105,8 @@ TEST(CavityBottomRealMesh, TheChainRunsOnLibcgalsBallFromMarginToAdaptedCrown) {
   similarity->Scale(1.02, 1.02, 1.02);
   similarity->RotateX(3);
   similarity->Translate(0.3, -0.2, 0.5);
-  auto crown = std::make_shared<xMeshLabel>(QStringLiteral("36"), 1, runtime.document->NextObjectId(), BallPartAbove(ball, 0.5),
-                                            false);
+  auto crown = std::make_shared<xMeshLabel>(QStringLiteral("36"), 1, runtime.document->NextObjectId(),
+                                            BallPartAbove(ball, 0.5), false);
   crown->SetTransform(similarity->GetMatrix());
   runtime.document->AddObject(crown, false);
   bottom.SetCrownId(crown->GetId());
