@@ -326,3 +326,61 @@ TEST(EditEmergencyProfilesTool, WithoutProfilesThereIsNothingToShowOrDrag) {
   s.f.runtime.mode->SetTool(70, nullptr, &empty);
   EXPECT_EQ(s.f.runtime.mode->GetActiveWidget(), nullptr) << "no reconstruction: no tool";
 }
+
+// The same edits by mouse events on the view, as a user makes them: the interactor style hands
+// the modifier keys over as the tool's codes, a press on a sphere is the tool's (the camera
+// stays), and a drag beside every sphere lights, moves and records nothing.
+TEST(EditEmergencyProfilesTool, MouseDragsOnTheViewReshapeTheProfileAndADragBesideThePointsChangesNothing) {
+  struct Case {
+    const char* name;
+    Qt::KeyboardModifiers keys;
+    std::array<double, 10> weights;  // by ring position, the dragged point at 2
+  };
+  const double w1 = 0.8007, w2 = 0.4111, w3 = 0.1353, w4 = 0.0286;
+  const Case cases[] = {
+      {"plain", Qt::NoModifier, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+      {"Shift", Qt::ShiftModifier, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"Ctrl", Qt::ControlModifier, {w2, w1, 1, w1, w2, w3, w4, 0, w4, w3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfilesScene s;
+    xEditEmergencyProfilesWidget* tool = s.Open();
+    ASSERT_NE(tool, nullptr);
+    vtkPoints* ring = s.Profile(1).GetRing(1);
+    const std::vector<P3> before = Copy(ring);
+    vtkNew<vtkPolyData> surface;
+    surface->DeepCopy(s.Profile(1).GetProfileMesh());
+    double camera[3];
+    s.host.view->GetCamera()->GetPosition(camera);
+    const int groups = s.f.runtime.undo->GetGroupCount();
+
+    const P3& p = before[2];
+    std::vector<std::array<int, 2>> path;
+    for (int step = 1; step <= 4; ++step) path.push_back(s.host.Pixel(p[0], p[1] + step * 0.25, p[2]));
+    s.host.DragPixels(s.host.Pixel(p[0], p[1], p[2]), path, c.keys);
+
+    const std::vector<P3> after = Copy(ring);
+    const double full = after[2][1] - before[2][1];
+    ASSERT_GT(full, 0.8) << "the dragged point followed the pointer";
+    for (int i = 0; i < 10; ++i)
+      EXPECT_NEAR((after[size_t(i)][1] - before[size_t(i)][1]) / full, c.weights[size_t(i)], 2e-4) << i;
+    double moved = 0;
+    for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
+      moved = std::max(moved, Distance(ProfilesScene::At(surface->GetPoints(), i),
+                                       ProfilesScene::At(s.Profile(1).GetProfileMesh()->GetPoints(), i)));
+    EXPECT_GT(moved, 0.3) << "the surface follows";
+    double still[3];
+    s.host.view->GetCamera()->GetPosition(still);
+    EXPECT_EQ(vtkMath::Distance2BetweenPoints(camera, still), 0.0) << "the tool took the drag";
+    ASSERT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1);
+    ASSERT_TRUE(s.f.runtime.undo->Undo());
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(Distance(Copy(ring)[size_t(i)], before[size_t(i)]), 0.0, 1e-6) << i;
+
+    // Beside every sphere (between the profiles).
+    s.host.DragPixels(s.host.Pixel(0, -8, 4), {s.host.Pixel(1, -7, 4), s.host.Pixel(2, -6, 4)}, c.keys);
+    EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1) << "no step of the tool";
+    EXPECT_EQ(tool->GetSelectedPoint(), -1) << "nothing lit beside the spheres";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Distance(Copy(ring)[size_t(i)], before[size_t(i)]), 0.0) << i;
+  }
+}
