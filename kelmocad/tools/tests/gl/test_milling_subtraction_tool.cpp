@@ -262,3 +262,28 @@ TEST(MillingSubtractionTool, APathDrawnAndDraggedByTheMouseIsCutOutOfAClosedCrow
   tool->GetBody()->GetControlPoints()->GetPoint(1, p);
   EXPECT_NEAR(p[1], 1, 0.1) << "the points as they were dragged";
 }
+
+// A crown the boolean refuses (an open shell): "Subtract" says why, and crowns, points and the
+// history stay as they were, so the path can be tried again.
+TEST(MillingSubtractionTool, ARefusedSubtractionKeepsCrownsPointsAndHistory) {
+  MillingScene s;
+  xMeshLabel* crown = s.f.Label(40);
+  vtkNew<vtkPolyData> open;
+  open->DeepCopy(crown->GetMesh());
+  open->DeleteCell(0);
+  open->RemoveDeletedCells();
+  crown->SetMesh(open, false);
+  const vtkIdType cells = crown->GetMesh()->GetNumberOfCells();
+  xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  s.host.Click(s.host.Pixel(-3, -2, 5));
+  s.host.Click(s.host.Pixel(3, -2, 5));
+  ASSERT_EQ(s.Points(tool), 2);
+  const int groups = s.f.runtime.undo->GetGroupCount();
+  tool->GetParams()->InvokeSubtract();
+  ASSERT_EQ(s.f.Messages().size(), 1u);
+  EXPECT_TRUE(s.f.Messages()[0].contains("could not be subtracted")) << s.f.Messages()[0].toStdString();
+  EXPECT_EQ(crown->GetMesh()->GetNumberOfCells(), cells) << "the crown kept";
+  EXPECT_EQ(s.Points(tool), 2) << "the path kept";
+  EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups) << "nothing recorded";
+}
