@@ -268,6 +268,39 @@ TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfileAndTheDocumentObj
         << "the document object shows the edited surface after the close";
 }
 
+// Shapes set in one session survive the next: the sliders start from them, and a drag (which
+// applies the sliders' pair) keeps them on every profile.
+TEST(EditEmergencyProfilesTool, ReopeningStartsTheSlidersFromTheStoredShapesAndADragKeepsThem) {
+  ProfilesScene s;
+  xEditEmergencyProfilesWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->SetTopShape(1.0f);
+  tool->GetParams()->SetBottomShape(-0.5f);
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  s.f.runtime.undo->Clear();
+
+  tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_FLOAT_EQ(tool->GetParams()->TopShape.GetValue(), 1.0f);
+  EXPECT_FLOAT_EQ(tool->GetParams()->BottomShape.GetValue(), -0.5f);
+  vtkNew<vtkPolyData> untouched;
+  untouched->DeepCopy(s.Profile(0).GetProfileMesh());
+  const P3 from = ProfilesScene::At(s.Profile(1).GetRing(1), 2);
+  s.Drag(tool, from, 0.0, 1.0, 0);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetTopShape(), 1.0f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetBottomShape(), -0.5f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetStartShapeFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetEndShapeFactor(), -0.5f);
+  }
+  for (vtkIdType i = 0; i < untouched->GetNumberOfPoints(); i += 7)
+    ASSERT_EQ(Distance(ProfilesScene::At(untouched->GetPoints(), i),
+                       ProfilesScene::At(s.Profile(0).GetProfileMesh()->GetPoints(), i)),
+              0.0)
+        << "opening and another profile's drag leave this surface as it was";
+}
+
 TEST(EditEmergencyProfilesTool, AShapeEditReshapesTheSurfaceTheCrownBottomIsBuiltWith) {
   ProfilesScene s;
   // The bottom of the first profile with its created mesh and the profile's document object, as
