@@ -113,6 +113,14 @@ std::vector<P3> Copy(vtkPoints* points) {
   return out;
 }
 
+// The largest distance a surface point moved from a copy taken before (same points, same order).
+double LargestMove(vtkPolyData* before, vtkPolyData* now) {
+  double moved = 0;
+  for (vtkIdType i = 0; i < before->GetNumberOfPoints(); ++i)
+    moved = std::max(moved, Distance(ProfilesScene::At(before->GetPoints(), i), ProfilesScene::At(now->GetPoints(), i)));
+  return moved;
+}
+
 }  // namespace
 
 TEST(EditEmergencyProfilesTool, OpensWithSpheresAndDistanceColouringAndHighlightsTheHoveredPoint) {
@@ -169,11 +177,7 @@ TEST(EditEmergencyProfilesTool, APlainDragMovesOnePointAndOneUndoRestoresRingAnd
   for (int i = 1; i < 10; ++i) EXPECT_EQ(Distance(after[size_t(i)], before[size_t(i)]), 0.0) << i;
   EXPECT_EQ(Distance(ProfilesScene::At(tool->GetControlPoints()->GetPoints(), 10), after[0]), 0.0)
       << "the sphere follows";
-  double moved = 0;
-  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
-    moved = std::max(moved, Distance(ProfilesScene::At(surface->GetPoints(), i),
-                                     ProfilesScene::At(s.Profile(0).GetProfileMesh()->GetPoints(), i)));
-  EXPECT_GT(moved, 0.3) << "the surface follows";
+  EXPECT_GT(LargestMove(surface, s.Profile(0).GetProfileMesh()), 0.3) << "the surface follows";
   ASSERT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1);
   EXPECT_EQ(s.f.runtime.undo->GetUndoText(), "Emergency Profile");
 
@@ -380,10 +384,10 @@ TEST(EditEmergencyProfilesTool, MouseDragsOnTheViewReshapeTheProfileAndADragBesi
     ProfilesScene s;
     xEditEmergencyProfilesWidget* tool = s.Open();
     ASSERT_NE(tool, nullptr);
-    vtkPoints* ring = s.Profile(1).GetRing(1);
-    const std::vector<P3> before = Copy(ring);
     vtkNew<vtkPolyData> surface;
     surface->DeepCopy(s.Profile(1).GetProfileMesh());
+    vtkPoints* ring = s.Profile(1).GetRing(1);
+    const std::vector<P3> before = Copy(ring);
     double camera[3];
     s.host.view->GetCamera()->GetPosition(camera);
     const int groups = s.f.runtime.undo->GetGroupCount();
@@ -398,11 +402,7 @@ TEST(EditEmergencyProfilesTool, MouseDragsOnTheViewReshapeTheProfileAndADragBesi
     ASSERT_GT(full, 0.8) << "the dragged point followed the pointer";
     for (int i = 0; i < 10; ++i)
       EXPECT_NEAR((after[size_t(i)][1] - before[size_t(i)][1]) / full, c.weights[size_t(i)], 2e-4) << i;
-    double moved = 0;
-    for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
-      moved = std::max(moved, Distance(ProfilesScene::At(surface->GetPoints(), i),
-                                       ProfilesScene::At(s.Profile(1).GetProfileMesh()->GetPoints(), i)));
-    EXPECT_GT(moved, 0.3) << "the surface follows";
+    EXPECT_GT(LargestMove(surface, s.Profile(1).GetProfileMesh()), 0.3) << "the surface follows";
     double still[3];
     s.host.view->GetCamera()->GetPosition(still);
     EXPECT_EQ(vtkMath::Distance2BetweenPoints(camera, still), 0.0) << "the tool took the drag";
