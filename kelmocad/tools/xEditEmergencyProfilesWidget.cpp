@@ -112,6 +112,13 @@ xEditEmergencyProfilesWidget::xEditEmergencyProfilesWidget(xObject* bag)
   actor->SetMapper(mapper);
   picker->AddActor(actor);
 
+  // The sliders start from the stored shapes (one pair for all profiles, the first one's): every
+  // drag applies the sliders' pair, which at 0 would silently undo a shape set in an earlier
+  // session.  Set before the hooks, so that opening reshapes nothing.
+  if (!profiles.empty()) {
+    params->TopShape.value = profiles.front()->GetTopShape();
+    params->BottomShape.value = profiles.front()->GetBottomShape();
+  }
   params->TopShape.OnChanged = [this](float, float) {
     for (int p = 0; p < GetProfileCount(); ++p) ApplyShapes(p);
     Render(nullptr);

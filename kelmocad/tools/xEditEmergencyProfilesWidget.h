@@ -6,8 +6,9 @@
 // plane through it; with Shift alone its whole ring goes along, with Ctrl alone its neighbours
 // along the closed ring follow with the weights exp(-j^2 / 4.5), j = 1 ... (n - 1) / 2 on each
 // side.  Each drag is one undo step "Emergency Profile".  "Top Shape" and "Bottom Shape"
-// reshape every profile at once.  While the tool lives the document's own contact colouring
-// rests; at the close each edited profile's document object takes the new surface.
+// reshape every profile at once; they start from the first profile's stored pair.  While the
+// tool lives the document's own contact colouring rests; at the close each edited profile's
+// document object takes the new surface.
 //
 // Built on a bag holding "Reconstruction".  A reconstruction without profiles (or with profiles
 // read without their tube) gives a tool with nothing to show or drag.

@@ -8,6 +8,8 @@
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <vtkCamera.h>
@@ -17,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 struct CADViewHost {
   CADViewHost() {
@@ -57,6 +60,28 @@ struct CADViewHost {
     double display[3];
     view->WorldToDisplay(world, display);
     return {int(std::lround(display[0])), int(std::lround(display[1]))};
+  }
+
+  // A mouse event of the window system on the view at a VTK display pixel: it reaches the active
+  // tool through the view's interactor style and the input mode, as a user's would.
+  void Send(QEvent::Type type, const std::array<int, 2>& at, Qt::MouseButton button, Qt::MouseButtons held,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    const QPoint p(at[0], view->height() - 1 - at[1]);
+    QMouseEvent event(type, QPointF(p), view->mapToGlobal(p), button, held, modifiers);
+    QApplication::sendEvent(view, &event);
+  }
+  // Hover, press, move through `path`, release, as mouse events on the view, then a render.
+  void DragPixels(const std::array<int, 2>& from, const std::vector<std::array<int, 2>>& path,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, modifiers);
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    for (const auto& at : path) Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, modifiers);
+    Send(QEvent::MouseButtonRelease, path.empty() ? from : path.back(), Qt::LeftButton, Qt::NoButton, modifiers);
+    Render();
+  }
+  // A click (hover, press, release) at a pixel.
+  void Click(const std::array<int, 2>& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    DragPixels(at, {}, modifiers);
   }
 
   QWidget host;

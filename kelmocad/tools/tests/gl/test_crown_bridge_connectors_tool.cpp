@@ -23,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -112,20 +110,8 @@ struct ConnectorsScene {
     EXPECT_FALSE(tool->OnLeftButtonUp(0, 0, modifiers, host.view));
   }
 
-  // A mouse event of the window system on the view at a VTK display pixel.
-  void Send(QEvent::Type type, const std::array<int, 2>& at, Qt::MouseButton button, Qt::MouseButtons held) const {
-    const QPoint p(at[0], host.view->height() - 1 - at[1]);
-    QMouseEvent event(type, QPointF(p), host.view->mapToGlobal(p), button, held, Qt::NoModifier);
-    QApplication::sendEvent(host.view, &event);
-  }
-  // Hover, press, move through `path`, release, as mouse events on the view: they reach the
-  // active tool through the view's interactor style and the input mode.
   void DragPixels(const std::array<int, 2>& from, const std::vector<std::array<int, 2>>& path) const {
-    Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (const auto& at : path) Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
-    host.Render();
+    host.DragPixels(from, path);
   }
 };
 

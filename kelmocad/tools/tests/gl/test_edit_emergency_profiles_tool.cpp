@@ -113,6 +113,14 @@ std::vector<P3> Copy(vtkPoints* points) {
   return out;
 }
 
+// The largest distance a surface point moved from a copy taken before (same points, same order).
+double LargestMove(vtkPolyData* before, vtkPolyData* now) {
+  double moved = 0;
+  for (vtkIdType i = 0; i < before->GetNumberOfPoints(); ++i)
+    moved = std::max(moved, Distance(ProfilesScene::At(before->GetPoints(), i), ProfilesScene::At(now->GetPoints(), i)));
+  return moved;
+}
+
 }  // namespace
 
 TEST(EditEmergencyProfilesTool, OpensWithSpheresAndDistanceColouringAndHighlightsTheHoveredPoint) {
@@ -169,11 +177,7 @@ TEST(EditEmergencyProfilesTool, APlainDragMovesOnePointAndOneUndoRestoresRingAnd
   for (int i = 1; i < 10; ++i) EXPECT_EQ(Distance(after[size_t(i)], before[size_t(i)]), 0.0) << i;
   EXPECT_EQ(Distance(ProfilesScene::At(tool->GetControlPoints()->GetPoints(), 10), after[0]), 0.0)
       << "the sphere follows";
-  double moved = 0;
-  for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i)
-    moved = std::max(moved, Distance(ProfilesScene::At(surface->GetPoints(), i),
-                                     ProfilesScene::At(s.Profile(0).GetProfileMesh()->GetPoints(), i)));
-  EXPECT_GT(moved, 0.3) << "the surface follows";
+  EXPECT_GT(LargestMove(surface, s.Profile(0).GetProfileMesh()), 0.3) << "the surface follows";
   ASSERT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1);
   EXPECT_EQ(s.f.runtime.undo->GetUndoText(), "Emergency Profile");
 
@@ -268,6 +272,39 @@ TEST(EditEmergencyProfilesTool, ShapeSlidersReshapeEveryProfileAndTheDocumentObj
         << "the document object shows the edited surface after the close";
 }
 
+// Shapes set in one session survive the next: the sliders start from them, and a drag (which
+// applies the sliders' pair) keeps them on every profile.
+TEST(EditEmergencyProfilesTool, ReopeningStartsTheSlidersFromTheStoredShapesAndADragKeepsThem) {
+  ProfilesScene s;
+  xEditEmergencyProfilesWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  tool->GetParams()->SetTopShape(1.0f);
+  tool->GetParams()->SetBottomShape(-0.5f);
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  s.f.runtime.undo->Clear();
+
+  tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_FLOAT_EQ(tool->GetParams()->TopShape.GetValue(), 1.0f);
+  EXPECT_FLOAT_EQ(tool->GetParams()->BottomShape.GetValue(), -0.5f);
+  vtkNew<vtkPolyData> untouched;
+  untouched->DeepCopy(s.Profile(0).GetProfileMesh());
+  const P3 from = ProfilesScene::At(s.Profile(1).GetRing(1), 2);
+  s.Drag(tool, from, 0.0, 1.0, 0);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetTopShape(), 1.0f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetBottomShape(), -0.5f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetStartShapeFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(s.Profile(k).GetSplineConnect()->GetEndShapeFactor(), -0.5f);
+  }
+  for (vtkIdType i = 0; i < untouched->GetNumberOfPoints(); i += 7)
+    ASSERT_EQ(Distance(ProfilesScene::At(untouched->GetPoints(), i),
+                       ProfilesScene::At(s.Profile(0).GetProfileMesh()->GetPoints(), i)),
+              0.0)
+        << "opening and another profile's drag leave this surface as it was";
+}
+
 TEST(EditEmergencyProfilesTool, AShapeEditReshapesTheSurfaceTheCrownBottomIsBuiltWith) {
   ProfilesScene s;
   // The bottom of the first profile with its created mesh and the profile's document object, as
@@ -325,4 +362,58 @@ TEST(EditEmergencyProfilesTool, WithoutProfilesThereIsNothingToShowOrDrag) {
   xObject empty;
   s.f.runtime.mode->SetTool(70, nullptr, &empty);
   EXPECT_EQ(s.f.runtime.mode->GetActiveWidget(), nullptr) << "no reconstruction: no tool";
+}
+
+// The same edits by mouse events on the view, as a user makes them: the interactor style hands
+// the modifier keys over as the tool's codes, a press on a sphere is the tool's (the camera
+// stays), and a drag beside every sphere lights, moves and records nothing.
+TEST(EditEmergencyProfilesTool, MouseDragsOnTheViewReshapeTheProfileAndADragBesideThePointsChangesNothing) {
+  struct Case {
+    const char* name;
+    Qt::KeyboardModifiers keys;
+    std::array<double, 10> weights;  // by ring position, the dragged point at 2
+  };
+  const double w1 = 0.8007, w2 = 0.4111, w3 = 0.1353, w4 = 0.0286;
+  const Case cases[] = {
+      {"plain", Qt::NoModifier, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+      {"Shift", Qt::ShiftModifier, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"Ctrl", Qt::ControlModifier, {w2, w1, 1, w1, w2, w3, w4, 0, w4, w3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfilesScene s;
+    xEditEmergencyProfilesWidget* tool = s.Open();
+    ASSERT_NE(tool, nullptr);
+    vtkNew<vtkPolyData> surface;
+    surface->DeepCopy(s.Profile(1).GetProfileMesh());
+    vtkPoints* ring = s.Profile(1).GetRing(1);
+    const std::vector<P3> before = Copy(ring);
+    double camera[3];
+    s.host.view->GetCamera()->GetPosition(camera);
+    const int groups = s.f.runtime.undo->GetGroupCount();
+
+    const P3& p = before[2];
+    std::vector<std::array<int, 2>> path;
+    for (int step = 1; step <= 4; ++step) path.push_back(s.host.Pixel(p[0], p[1] + step * 0.25, p[2]));
+    s.host.DragPixels(s.host.Pixel(p[0], p[1], p[2]), path, c.keys);
+
+    const std::vector<P3> after = Copy(ring);
+    const double full = after[2][1] - before[2][1];
+    ASSERT_GT(full, 0.8) << "the dragged point followed the pointer";
+    for (int i = 0; i < 10; ++i)
+      EXPECT_NEAR((after[size_t(i)][1] - before[size_t(i)][1]) / full, c.weights[size_t(i)], 2e-4) << i;
+    EXPECT_GT(LargestMove(surface, s.Profile(1).GetProfileMesh()), 0.3) << "the surface follows";
+    double still[3];
+    s.host.view->GetCamera()->GetPosition(still);
+    EXPECT_EQ(vtkMath::Distance2BetweenPoints(camera, still), 0.0) << "the tool took the drag";
+    ASSERT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1);
+    ASSERT_TRUE(s.f.runtime.undo->Undo());
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(Distance(Copy(ring)[size_t(i)], before[size_t(i)]), 0.0, 1e-6) << i;
+
+    // Beside every sphere (between the profiles).
+    s.host.DragPixels(s.host.Pixel(0, -8, 4), {s.host.Pixel(1, -7, 4), s.host.Pixel(2, -6, 4)}, c.keys);
+    EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1) << "no step of the tool";
+    EXPECT_EQ(tool->GetSelectedPoint(), -1) << "nothing lit beside the spheres";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Distance(Copy(ring)[size_t(i)], before[size_t(i)]), 0.0) << i;
+  }
 }

@@ -3,6 +3,7 @@
 // of the boxes), a path clicked on that plane with the pointer, a Depth change rebuilding the
 // body, the exclusive placement buttons, "Subtract" without a path and with one (a slab of the
 // floor's width cut out of the first box), one undo restoring crowns and points, and "Clear".
+#include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../reconstruction/tests/BridgeFixture.h"
 #include "CADViewHost.h"
 #include "xAnimator.h"
@@ -20,6 +21,8 @@
 #include <QSignalSpy>
 
 #include <vtkCamera.h>
+#include <vtkFeatureEdges.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -190,4 +193,97 @@ TEST(MillingSubtractionTool, SubtractCutsTheCrownsAndOneUndoBringsBackCrownsAndP
   EXPECT_EQ(s.f.runtime.undo->GetUndoText(), "Points Modified");
   ASSERT_TRUE(s.f.runtime.undo->Undo());
   EXPECT_EQ(s.Points(tool), 2) << "Clear is undone";
+}
+
+// The path drawn by mouse events on the view, as a user draws it: three clicks on the plane, then
+// a drag of the middle point along the plane (the camera stays, the tool takes the press), the
+// body rebuilt in full at the release.  The subtraction leaves the first crown closed, in one
+// part with nothing to mend for admesh, of the volume admesh measures; one undo restores crown,
+// points and the dragged point's place.
+TEST(MillingSubtractionTool, APathDrawnAndDraggedByTheMouseIsCutOutOfAClosedCrownAndOneUndoRestoresIt) {
+  MillingScene s;
+  xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  xCrownBridgeMillingSubtractionParams& params = *tool->GetParams();
+  params.SetFlatPercentage(100.0f);
+  for (const double x : {-3.0, 0.0, 3.0}) {
+    s.host.Send(QEvent::MouseMove, s.host.Pixel(x, 1.0, 5), Qt::NoButton, Qt::NoButton);
+    s.host.Click(s.host.Pixel(x, -2.0, 5));
+    s.Render();
+  }
+  ASSERT_EQ(s.Points(tool), 3) << "each click adds a point on the plane";
+  double camera[3];
+  s.host.view->GetCamera()->GetPosition(camera);
+
+  const int groups = s.f.runtime.undo->GetGroupCount();
+  std::vector<std::array<int, 2>> path;
+  for (int step = 1; step <= 6; ++step) path.push_back(s.host.Pixel(0, -2.0 + step * 0.5, 5));
+  s.host.DragPixels(s.host.Pixel(0, -2, 5), path);
+  s.Render();
+  ASSERT_EQ(s.Points(tool), 3) << "the drag moved a point, it added none";
+  double p[3];
+  tool->GetBody()->GetControlPoints()->GetPoint(1, p);
+  EXPECT_NEAR(p[0], 0, 0.1);
+  EXPECT_NEAR(p[1], 1, 0.1) << "the middle point followed the pointer";
+  EXPECT_NEAR(p[2], 5, 1e-4) << "in the plane";
+  double still[3];
+  s.host.view->GetCamera()->GetPosition(still);
+  EXPECT_EQ(vtkMath::Distance2BetweenPoints(camera, still), 0.0) << "the tool took the drag";
+  EXPECT_FALSE(tool->GetBody()->IsInteractive()) << "the release rebuilt the body in full";
+  EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1) << "the drag is one step";
+  ASSERT_GT(tool->GetBody()->GetOutputMesh()->GetNumberOfPolys(), 0);
+
+  params.InvokeSubtract();
+  for (const QString& m : s.f.Messages()) ADD_FAILURE() << m.toStdString();
+  xMeshLabel* crown = s.f.Label(40);
+  const double volume = BridgeFixture::WorldVolume(*crown);
+  EXPECT_LT(volume, 1000.0 - 20.0) << "the body took a groove";
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*s.f.Label(41)), 1000.0, 1e-6) << "the tool missed the second";
+  vtkNew<vtkPolyData> world;
+  crown->GetWorldMesh(world);
+  vtkNew<vtkFeatureEdges> open;
+  open->SetInputData(world);
+  open->BoundaryEdgesOn();
+  open->NonManifoldEdgesOn();
+  open->FeatureEdgesOff();
+  open->ManifoldEdgesOff();
+  open->Update();
+  EXPECT_EQ(open->GetOutput()->GetNumberOfCells(), 0) << "no open or non-manifold edge";
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(world);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  EXPECT_TRUE(admesh.NothingToMend()) << admesh.text;
+  EXPECT_NEAR(admesh.volume, volume, 1e-3 * volume) << admesh.text;
+  EXPECT_EQ(s.Points(tool), 0);
+
+  ASSERT_TRUE(s.f.runtime.undo->Undo());
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*crown), 1000.0, 1e-6);
+  ASSERT_EQ(s.Points(tool), 3);
+  tool->GetBody()->GetControlPoints()->GetPoint(1, p);
+  EXPECT_NEAR(p[1], 1, 0.1) << "the points as they were dragged";
+}
+
+// A crown the boolean refuses (an open shell): "Subtract" says why, and crowns, points and the
+// history stay as they were, so the path can be tried again.
+TEST(MillingSubtractionTool, ARefusedSubtractionKeepsCrownsPointsAndHistory) {
+  MillingScene s;
+  xMeshLabel* crown = s.f.Label(40);
+  vtkNew<vtkPolyData> open;
+  open->DeepCopy(crown->GetMesh());
+  open->DeleteCell(0);
+  open->RemoveDeletedCells();
+  crown->SetMesh(open, false);
+  const vtkIdType cells = crown->GetMesh()->GetNumberOfCells();
+  xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  s.host.Click(s.host.Pixel(-3, -2, 5));
+  s.host.Click(s.host.Pixel(3, -2, 5));
+  ASSERT_EQ(s.Points(tool), 2);
+  const int groups = s.f.runtime.undo->GetGroupCount();
+  tool->GetParams()->InvokeSubtract();
+  ASSERT_EQ(s.f.Messages().size(), 1u);
+  EXPECT_TRUE(s.f.Messages()[0].contains("could not be subtracted")) << s.f.Messages()[0].toStdString();
+  EXPECT_EQ(crown->GetMesh()->GetNumberOfCells(), cells) << "the crown kept";
+  EXPECT_EQ(s.Points(tool), 2) << "the path kept";
+  EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups) << "nothing recorded";
 }
