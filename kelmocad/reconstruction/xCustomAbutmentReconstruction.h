@@ -11,9 +11,9 @@
 // around the pillars (11-13, 20, 25), 1 connectors and unit bridges (9, 10), 2 the touching
 // crowns merged (8), 3 waxup abutments (14), 4 telescopic ones (23)), the abutments (15-18,
 // telescopic ones skip the notch step 16) and the milling pair (24, 21, final 22).  Back takes
-// away exactly what Next made; a job that made nothing keeps the step and says why.  The kinds
-// built on this one (bar and scan abutments) keep the shared least workflow until their own
-// arrive.
+// away exactly what Next made; a job that made nothing keeps the step and says why.  The bar (kind
+// 16) built on this one has its own workflow; the scan abutment kinds keep the shared least one
+// until theirs arrive.
 //
 // Record: element "CustomAbutmentReconstruction" with the shared keys, then (with shrinks)
 // "AbutmentShrinks" ("Count") holding each shrink's "AbutmentShrink" with its tooth as "Key", then
@@ -125,6 +125,10 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
  protected:
   // For the kinds built on this one: they write their own element.
   explicit xCustomAbutmentReconstruction(QString elementName);
+  // One group per tooth (teeth order, named by its FDI name) with its crown bottom's objects, its
+  // crown, merged crown, screw access, crown shrink's objects and abutment; none for a tooth
+  // without any.
+  void AppendToothGroups(xObjectsGroup::Entries& groups) const;
 
  private:
   // The workflow above is kind 2's; the kinds built on this one keep the shared one.
