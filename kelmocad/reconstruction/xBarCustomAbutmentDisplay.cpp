@@ -179,15 +179,7 @@ std::shared_ptr<xContactPairs> xBarCustomAbutmentReconstruction::GetContactPairs
 
 xReconstruction::ObjectList xBarCustomAbutmentReconstruction::GetInsertDirectionObjects() {
   if (!HasBarWorkflow()) return xCustomAbutmentReconstruction::GetInsertDirectionObjects();
-  ObjectList objects;
-  if (wizardStep == 7 || wizardStep == 14) {
-    for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
-  } else if (wizardStep == 24) {
-    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
-  } else if (wizardStep == 1) {
-    objects = xCrownBridgeReconstruction::GetInsertDirectionObjects();
-  }
-  return objects;
+  return GetStepInsertDirectionObjects(7, 14);
 }
 
 xReconstruction::ObjectList xBarCustomAbutmentReconstruction::GetInsertDirectionObjects(int boneType) {

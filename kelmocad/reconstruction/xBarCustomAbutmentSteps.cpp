@@ -72,33 +72,8 @@ void xBarCustomAbutmentReconstruction::NextStep(int option) {
 }
 
 void xBarCustomAbutmentReconstruction::RunNextTransition(int option) {
+  if (RunPreparationNext(TellWhyBarStepStays)) return;
   switch (wizardStep) {
-    case 0:
-      wizardStep = 1;
-      ClearCurvature();
-      SetUpCrownBottoms();
-      break;
-    case 1:
-      wizardStep = 2;
-      break;
-    case 2:
-      if (!CreateCrownBottoms()) {
-        TellWhyBarStepStays(BarStepTr("The crown bottoms could not be created."));
-        break;
-      }
-      wizardStep = 3;
-      PlaceLibraryTeeth(true);
-      RefreshCrownFrames();
-      break;
-    case 3:
-      wizardStep = 4;
-      RecentreCrowns();
-      break;
-    case 4:
-      wizardStep = 5;
-      ClearCurvature();
-      BuildEmergencyProfiles();
-      break;
     case 5:
       LeaveEmergencyProfile();
       break;
@@ -192,29 +167,8 @@ void xBarCustomAbutmentReconstruction::PreviousStep() {
 }
 
 void xBarCustomAbutmentReconstruction::RunBackTransition() {
+  if (RunPreparationBack()) return;
   switch (wizardStep) {
-    case 1:
-      wizardStep = 0;
-      ClearCrownBottoms();
-      break;
-    case 2:
-      wizardStep = 1;
-      DeleteCrownBottomObjects();
-      break;
-    case 3:
-      wizardStep = 2;
-      DeleteCrowns();
-      DeleteCrownBottomObjects();
-      break;
-    case 4:
-      wizardStep = 3;
-      ClearCurvature();
-      RemoveMarginLineOfAllTeeth(1);
-      break;
-    case 5:
-      wizardStep = 4;
-      ClearEmergencyProfiles();
-      break;
     case 6:
       wizardStep = 5;
       ClearPillarsAndScrewAccesses();

@@ -281,8 +281,13 @@ bool xCustomAbutmentReconstruction::CanProceedWithCrownAndBridge() {
 xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObjects() {
   if (delegate) return delegate->GetInsertDirectionObjects(-1);
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetInsertDirectionObjects();
+  return GetStepInsertDirectionObjects(14, 23);
+}
+
+xReconstruction::ObjectList xCustomAbutmentReconstruction::GetStepInsertDirectionObjects(int accessStep,
+                                                                                         int otherAccessStep) {
   ObjectList objects;
-  if (wizardStep == 14 || wizardStep == 23) {
+  if (wizardStep == accessStep || wizardStep == otherAccessStep) {
     for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
   } else if (wizardStep == 24) {
     if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);

@@ -25,6 +25,7 @@
 
 #include "xWaxupBridgeReconstruction.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -129,6 +130,15 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   // crown, merged crown, screw access, crown shrink's objects and abutment; none for a tooth
   // without any.
   void AppendToothGroups(xObjectsGroup::Entries& groups) const;
+  // The preparation the kinds on custom abutments share, margins to the emergence profile: Next
+  // out of steps 0-4 and Back out of steps 1-5, without the tool switch and the refresh; false
+  // (nothing done) at another step.  Crown bottoms that cannot be made keep step 2 and are told
+  // with `tell`.
+  bool RunPreparationNext(const std::function<void(const QString&)>& tell);
+  bool RunPreparationBack();
+  // The insert direction tool's objects: the screw accesses at the two steps that set their
+  // directions, the first result at the milling direction (24), the crown bottoms at step 1.
+  ObjectList GetStepInsertDirectionObjects(int accessStep, int otherAccessStep);
 
  private:
   // The workflow above is kind 2's; the kinds built on this one keep the shared one.

@@ -1,15 +1,12 @@
 #include "BarCustomAbutmentStepList.h"
 
+#include "CustomAbutmentStepList.h"
 #include "TBarAttachmentsWidget.h"
 #include "TBarConstructionWidget.h"
-#include "TCrownBridgeCrownBottomWidget.h"
-#include "TCrownBridgeEditEmergencyProfileWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
-#include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeMillingSubtractionWidget.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
-#include "TCrownBridgeTeethPlacementWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "xBarCustomAbutmentReconstruction.h"
 
@@ -21,21 +18,11 @@ namespace vl::cad {
 namespace {
 
 const char* Title(int step) {
+  if (const char* shared = PreparationStepTitle(step)) return shared;
   switch (step) {
-    case 0:
-      return QT_TRANSLATE_NOOP("QObject", "Margin Lines");
-    case 1:
     case 7:
     case 14:
       return QT_TRANSLATE_NOOP("QObject", "Insert Directions");
-    case 2:
-      return QT_TRANSLATE_NOOP("QObject", "Crown Bottoms");
-    case 3:
-      return QT_TRANSLATE_NOOP("QObject", "Teeth Placement");
-    case 4:
-      return QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile");
-    case 5:
-      return QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile");
     case 6:
       return QT_TRANSLATE_NOOP("QObject", "Screw Access");
     case 8:
@@ -59,22 +46,12 @@ const char* Title(int step) {
 }
 
 QWidget* MakePanel(xBarCustomAbutmentReconstruction& r, int step) {
+  if (QWidget* shared = MakePreparationStepPanel(r, step)) return shared;
   switch (step) {
-    case 0:
-      return new TCrownBridgeMarginWidget(&r, 0, false);
-    case 1:
     case 7:
     case 14:
     case 24:
       return new TCrownBridgeInsertDirectionsWidget(&r);
-    case 2:
-      return new TCrownBridgeCrownBottomWidget(&r);
-    case 3:
-      return new TCrownBridgeTeethPlacementWidget(&r);
-    case 4:
-      return new TCrownBridgeMarginWidget(&r, 1, true);
-    case 5:
-      return new TCrownBridgeEditEmergencyProfileWidget(&r);
     case 6:
       return new TILProvisionalPillarSetupWidget(&r);
     case 8:
