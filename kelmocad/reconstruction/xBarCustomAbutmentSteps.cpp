@@ -24,23 +24,15 @@ void TellWhyBarStepStays(const QString& text) { vl::ShowOkMessage(vl::MessageKin
 bool xBarCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
   if (!HasBarWorkflow()) return xCustomAbutmentReconstruction::CanGoNext(message, option);
   message.clear();
-  const auto Refuse = [&message](const char* text) {
-    message = BarStepTr(text);
-    return false;
-  };
   switch (wizardStep) {
     case 0:
-      return AreMarginLinesDefined(0) ||
-             Refuse(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Margin lines have to be defined first."));
     case 2:
-      return AreCrownBottomsDone() ||
-             Refuse(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Crown bottoms have to be created first."));
     case 4:
-      return AreMarginLinesDefined(1) ||
-             Refuse(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Emergency profiles have to be defined first."));
+      return PassesPreparationCheck(message);
     case 8:
-      return AreAbutmentsDone() ||
-             Refuse(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Abutments have to be defined first."));
+      if (AreAbutmentsDone()) return true;
+      message = BarStepTr(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Abutments have to be defined first."));
+      return false;
     case 13:  // the end of the workflow
       return false;
     default:  // 16-23 have no page: there is nowhere to go from them

@@ -136,6 +136,9 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   // with `tell`.
   bool RunPreparationNext(const std::function<void(const QString&)>& tell);
   bool RunPreparationBack();
+  // The checks of leaving the preparation's steps 0 (margins), 2 (crown bottoms) and 4 (emergence
+  // profiles), the refusal's reason in `message`; true at another step.
+  bool PassesPreparationCheck(QString& message);
   // The insert direction tool's objects: the screw accesses at the two steps that set their
   // directions, the first result at the milling direction (24), the crown bottoms at step 1.
   ObjectList GetStepInsertDirectionObjects(int accessStep, int otherAccessStep);

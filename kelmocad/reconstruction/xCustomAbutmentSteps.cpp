@@ -39,14 +39,9 @@ bool xCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
   };
   switch (wizardStep) {
     case 0:
-      return AreMarginLinesDefined(0) ||
-             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Margin lines have to be defined first."));
     case 2:
-      return AreCrownBottomsDone() ||
-             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crown bottoms have to be created first."));
     case 4:
-      return AreMarginLinesDefined(1) ||
-             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Emergency profiles have to be defined first."));
+      return PassesPreparationCheck(message);
     case 6:
       return AreCrownsMerged() ||
              Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crowns have to be merged first."));
@@ -398,5 +393,25 @@ bool xCustomAbutmentReconstruction::RunPreparationBack() {
       return true;
     default:
       return false;
+  }
+}
+
+bool xCustomAbutmentReconstruction::PassesPreparationCheck(QString& message) {
+  const auto Check = [&message](bool passed, const char* text) {
+    if (!passed) message = Tr(text);
+    return passed;
+  };
+  switch (wizardStep) {
+    case 0:
+      return Check(AreMarginLinesDefined(0),
+                   QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Margin lines have to be defined first."));
+    case 2:
+      return Check(AreCrownBottomsDone(),
+                   QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crown bottoms have to be created first."));
+    case 4:
+      return Check(AreMarginLinesDefined(1),
+                   QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Emergency profiles have to be defined first."));
+    default:
+      return true;
   }
 }
