@@ -4,67 +4,34 @@
 // show under "Bar error", and a new record (as Add New Reconstruction makes it) is walked from
 // the screw accesses to the finished merged bar.
 
-#include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TBarConstructionWidget.h"
 #include "TBarCustomAbutmentWizard.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
-#include "WizardPageFixture.h"
+#include "ImplantJawPage.h"
 #include "xBarConstructionWidget.h"
 #include "xBarCustomAbutmentReconstruction.h"
-#include "xInputMode.h"
-#include "xPillar.h"
-#include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QMessageBox>
-
-#include <vtkTransform.h>
 
 #include <map>
 
 namespace {
 
-// The record on teeth 14 and 16 over their stumps with merged crowns, added and selected.
-struct BarPage : WizardPageFixture<TBarCustomAbutmentWizard> {
-  xBarCustomAbutmentReconstruction* record = nullptr;
+// The record on teeth 14 and 16 over their stumps with merged crowns.
+struct BarPage : ImplantJawPage<TBarCustomAbutmentWizard, xBarCustomAbutmentReconstruction> {
   explicit BarPage(std::unique_ptr<xBarCustomAbutmentReconstruction> owned =
-                       std::make_unique<xBarCustomAbutmentReconstruction>("Bar", "{lib}", 16)) {
-    InstallToolFactory(runtime.mode.get());
-    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
-    record = owned.get();
-    waxupfixture::Arch arch(*runtime.document, *record);
-    for (int i = 0; i < 2; ++i) {
-      const int id = waxupfixture::AddLabel(*runtime.document, "Crown", 5, shrinkfixture::Dome(waxupfixture::kToothX[i], 3.5))
-                         ->GetId();
-      record->CrownMergedId[waxupfixture::kTeeth[i]] = id;
-      record->CrownBottoms.at(waxupfixture::kTeeth[i])->MergedId = id;
-    }
-    runtime.document->GetReconstructions().push_back(std::move(owned));
-    runtime.document->GetReconstructionSelection() = {record};
-    window.show();
-  }
-  ~BarPage() { runtime.mode->SetTool(0); }
+                       std::make_unique<xBarCustomAbutmentReconstruction>("Bar", "{lib}", 16))
+      : ImplantJawPage(std::move(owned)) {}
   // Out of "Edit Emergency Profile" (crowns merged, pillars made), a pillar along +z per stump.
   void ToScrewAccess() {
     record->SetWizardStep(5);
     record->NextStep(0);
     ASSERT_EQ(record->GetWizardStep(), 6);
-    for (int i = 0; i < 2; ++i) {
-      auto pillar = std::make_shared<xPillar>(nullptr, true);
-      pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
-      record->Pillars[waxupfixture::kTeeth[i]] = pillar;
-    }
-  }
-  void Show(int step) {
-    record->SetWizardStep(step);
-    runtime.mode->SetTool(0);
-    infoTitle->setText("old");
-    wizard->hide();
-    wizard->show();
+    StandPillars();
   }
   int Next(int branch = 0) {
     int page = -1;
