@@ -1,9 +1,9 @@
 #pragma once
-// A kind-16 record on teeth 14 and 16 over their stumps (waxupfixture) with merged crowns (open
-// domes over the stumps), an object under id 0 that is none of the record's, every question
-// answered Yes and every message recorded.  `ToScrewAccess` walks it out of "Edit Emergency
-// Profile" (the crowns merged, the pillars made) and stands a pillar along +z on each stump.  The
-// caller makes the Qt application first (vltest::App()).
+// A record of the kinds on custom abutments on teeth 14 and 16 over their stumps (waxupfixture)
+// with merged crowns (open domes over the stumps), an object under id 0 that is none of the
+// record's and every question answered Yes.  `Jaw` is the kind-16 record with every message
+// recorded; its `ToScrewAccess` walks it out of "Edit Emergency Profile" (the crowns merged, the
+// pillars made) and stands a pillar along +z on each stump.
 
 #include "../crownbridge/tests/WaxupFixture.h"
 #include "TestSupport.h"
@@ -19,15 +19,17 @@
 
 namespace barjaw {
 
-struct Jaw {
+// The record of kind `Record` on the two stumps with their merged crowns and object 0.
+template <class Record>
+struct ImplantJaw {
+  QApplication* app = vltest::App();
   CADRuntimeFixture runtime;
-  std::unique_ptr<xBarCustomAbutmentReconstruction> owned =
-      std::make_unique<xBarCustomAbutmentReconstruction>("Bar", "{lib}", 16);
-  xBarCustomAbutmentReconstruction& record = *owned;
-  waxupfixture::Arch arch{*runtime.document, record};
-  vltest::MessageRecorder messages;
+  std::unique_ptr<Record> owned;
+  Record& record;
+  waxupfixture::Arch arch;
 
-  Jaw() {
+  explicit ImplantJaw(std::unique_ptr<Record> made)
+      : owned(std::move(made)), record(*owned), arch(*runtime.document, record) {
     runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
     runtime.document->AddObject(std::make_shared<xMeshLabel>("Zero", 5, 0, shrinkfixture::Ball(40, 0, 1), false), false);
     for (int i = 0; i < 2; ++i) {
@@ -45,15 +47,25 @@ struct Jaw {
     for (const auto& object : runtime.document->GetObjects()) kinds[object->GetId()] = object->GetKind();
     return kinds;
   }
-  void ToScrewAccess() {
-    record.SetWizardStep(5);
-    record.NextStep(0);
-    ASSERT_EQ(record.GetWizardStep(), 6) << Told();
+  // A screw-access pillar on each stump, standing on its margin plane along +z.
+  void StandPillars() {
     for (int i = 0; i < 2; ++i) {
       auto pillar = std::make_shared<xPillar>(nullptr, true);
       pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
       record.Pillars[waxupfixture::kTeeth[i]] = pillar;
     }
+  }
+};
+
+struct Jaw : ImplantJaw<xBarCustomAbutmentReconstruction> {
+  vltest::MessageRecorder messages;
+
+  Jaw() : ImplantJaw(std::make_unique<xBarCustomAbutmentReconstruction>("Bar", "{lib}", 16)) {}
+  void ToScrewAccess() {
+    record.SetWizardStep(5);
+    record.NextStep(0);
+    ASSERT_EQ(record.GetWizardStep(), 6) << Told();
+    StandPillars();
   }
   std::string Told() const {
     return messages.Messages().empty() ? std::string() : messages.Messages().back().text.toStdString();

@@ -9,18 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <vtkMassProperties.h>
-
-namespace {
-
-double Volume(vtkPolyData* mesh) {
-  vtkNew<vtkMassProperties> mass;
-  mass->SetInputData(mesh);
-  mass->Update();
-  return mass->GetVolume();
-}
-
-}  // namespace
+using shrinkfixture::Volume;
 
 TEST(BarCustomAbutmentStepsPeer, TheBarShapedAtBarConstructionBecomesOneClosedBarObject) {
   vltest::App();
