@@ -7,7 +7,9 @@
 #include "xColor.h"
 #include "xDocument.h"
 #include "xLambdaProgress.h"
+#include "xLoopPrisms.h"
 #include "xLoopSurfaces.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshRegions.h"
 #include "xPillar.h"
@@ -56,6 +58,11 @@ void RunJob(const std::function<void()>& task, const char* title) {
 xBarCustomAbutmentReconstruction::xBarCustomAbutmentReconstruction()
     : xCustomAbutmentReconstruction(QStringLiteral("BarCustomAbutmentReconstruction")) {}
 
+xBarCustomAbutmentReconstruction::xBarCustomAbutmentReconstruction(QString name, QString teethLibraryGuid, int kind)
+    : xCustomAbutmentReconstruction(QStringLiteral("BarCustomAbutmentReconstruction")) {
+  SetIdentity(std::move(name), std::move(teethLibraryGuid), kind);
+}
+
 xBarCustomAbutmentReconstruction::xBarCustomAbutmentReconstruction(QString elementName)
     : xCustomAbutmentReconstruction(std::move(elementName)) {}
 
@@ -79,6 +86,8 @@ std::vector<xMeshLabel*> xBarCustomAbutmentReconstruction::GetResultMeshes() {
   xDocument* document = GetDocument();
   if (xMeshLabel* merged = document && BarMergedId >= 0 ? document->FindMeshLabelById(BarMergedId) : nullptr)
     return {merged};
+  // The bar's workflow has no other result; the kinds built on this one may.
+  if (HasBarWorkflow()) return {};
   return xCustomAbutmentReconstruction::GetResultMeshes();
 }
 
@@ -153,6 +162,11 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     float up[3];
     minimal->GetUndercutDirF(up);
     ExtrudeBoundary(e, 5.f, up, true, false, 5);
+    // The minimal-thickness object is open at its margin, and so is its extrusion: the boolean
+    // takes closed bodies only, so the far rim is closed by a fan and the solid faces outward.
+    const float down[3] = {-up[0], -up[1], -up[2]};
+    CapBoundaryLoops(e, down, e);
+    MakeOrientationConsistent(e, e, true);
     MergeStep(w, e, 2, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Minimal Thickness"), false, failures);
   }
   for (xAbutmentParametric* abutment : GetAbutmentSupports()) {

@@ -7,6 +7,17 @@
 // need their minimal thickness, opened along the screw channels, thickened around them and
 // protected near the bottoms and the channels.  The merged bar is the reconstruction's result.
 //
+// Steps 0-24 (xBarCustomAbutmentSteps.cpp): the custom abutment's preparation (margins, insert
+// directions, bottoms, teeth placement, the emergence profile 4 and 5, the crowns merged on the
+// way out of 5), "Screw Access" (6: plain Next the waxup abutments by way of 7, a panel's button
+// the telescopic ones by way of 14), "Abutments" (8), "Bar Construction" (9: the bar laid through
+// the abutments), "Bar Modelation" (10: the abutments and the bar become document objects), "Bar
+// Attachments" (15), the merged bar's "Freeform" (11), "Milling Direction" (24), "Milling
+// Subtraction" (12) and the final "Freeform" (13).  Steps 16-23 have no page.  Back takes away
+// exactly what Next made; a job that made nothing keeps the step and says why ("Bar error").
+// Display, step objects, contacts and groups by step: xBarCustomAbutmentDisplay.cpp.  The kinds
+// built on this one keep the workflow they had until their own arrive.
+//
 // Record: the custom abutment's element "BarCustomAbutmentReconstruction", then "BarMergedId"
 // (int32, written also when -1) and the bar's own element "Bar" when there is a bar.  A read bar
 // gets its supports provider at the link-up and is never set up again.
@@ -34,8 +45,49 @@ class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, p
   static constexpr int kBarKind = 56;
   static constexpr int kMergedBarKind = 83;
 
+  static constexpr int kKind = 16;
+
   xBarCustomAbutmentReconstruction();
+  // The record the user adds (Add New Reconstruction).
+  xBarCustomAbutmentReconstruction(QString name, QString teethLibraryGuid, int kind);
   ~xBarCustomAbutmentReconstruction() override;
+
+  // ---- The workflow (xBarCustomAbutmentSteps.cpp) ----
+  bool CanGoNext(QString& message, int option) override;
+  bool IsFinalStep() override;
+  bool CanGoBack() override;
+  void NextStep(int option) override;
+  void PreviousStep() override;
+  // "Screw Access" (6): every button of its panel leads to the telescopic abutments; the plain
+  // Next to the waxup ones.
+  bool CanProceedWithTelescopicAbutment() override;
+  bool CanProceedWithAbutments() override;
+  bool CanProceedWithCrownAndBridge() override;
+  bool CanFinishWork() override;
+
+  // ---- Display, step objects, contacts (xBarCustomAbutmentDisplay.cpp) ----
+  // Step 10 the bar's document object, 11 and 13 the merged bar; else none.
+  ObjectList GetFreeformObjects() override;
+  void ApplyStepVisibility(int step) override;
+  xObjectsGroup::Entries GetObjectGroups() const override;
+  // Contacts are computed at steps 3 and 5: the crowns (3), the merged crowns (6) and the bar
+  // (10) against the antagonist.
+  void UpdateContacts() override;
+  std::shared_ptr<xContactPairs> GetContactPairs() override;
+  using xCustomAbutmentReconstruction::GetInsertDirectionObjects;
+  // Steps 7 and 14 the screw accesses, 24 the first result, 1 the crown bottoms.
+  ObjectList GetInsertDirectionObjects() override;
+  ObjectList GetInsertDirectionObjects(int boneType) override;
+  bool IsInsertDirectionStep() override;
+  bool ShowUndercutPreview() override;
+  bool IsEmergencyProfileStep() override;
+  int GetActiveAreaType() const override;
+  // The crowns are merged as the crown-and-bridge reconstruction merges them, not as a waxup.
+  bool AreCrownsMerged() override;
+  bool MergeCrowns(float preservationIndex) override;
+  void ProtectMergedBoundaries() override;
+  // The merged bar when there is one, else the bar's document object.
+  void GetCrownMeshes(ObjectList& out, int kind) override;
 
   xBar<xAbutmentParametric>* GetBar() const override { return bar.get(); }
   std::int32_t GetBarMergedId() const { return BarMergedId; }
@@ -83,6 +135,16 @@ class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, p
   explicit xBarCustomAbutmentReconstruction(QString elementName);
 
  private:
+  // The workflow above is kind 16's; the kinds built on this one keep theirs.
+  bool HasBarWorkflow() const { return type == kKind; }
+  // The transitions of the step table, without the tool switch and the refresh around them.
+  void RunNextTransition(int option);
+  void RunBackTransition();
+  void LeaveEmergencyProfile();
+  void LeaveBarConstruction();
+  // The bar's document object and the merged bar; null when they do not resolve.
+  xMeshLabel* FindBarObject() const;
+  xMeshLabel* FindMergedBar() const;
   std::vector<xAbutmentParametric*> GetAbutmentSupports() const;
 
   std::unique_ptr<xBar<xAbutmentParametric>> bar;

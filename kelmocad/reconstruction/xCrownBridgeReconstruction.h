@@ -177,6 +177,9 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   bool CanGoNext(QString& message, int option) override;
   void NextStep(int option) override;
   void PreviousStep() override;
+  // Back out of the first three steps (1 insert directions, 2 crown bottoms, 3 teeth placement),
+  // as every kind that starts with them takes it; false (nothing done) at another step.
+  bool GoBackFromBottomSteps();
 
   // ---- Readiness, clear and delete operations, record operations (xCrownBridgeReadiness.cpp) ----
   virtual bool AreCrownBottomsDone();

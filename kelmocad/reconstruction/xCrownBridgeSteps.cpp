@@ -211,20 +211,11 @@ void xCrownBridgeReconstruction::PreviousStep() {
     return;
   }
   SwitchCADToolOff();
+  if (GoBackFromBottomSteps()) {
+    UpdateCADViews();
+    return;
+  }
   switch (wizardStep) {
-    case 1:
-      wizardStep = 0;
-      ClearCrownBottoms();
-      break;
-    case 2:
-      wizardStep = 1;
-      DeleteCrownBottomObjects();
-      break;
-    case 3:
-      wizardStep = 2;
-      DeleteCrowns();
-      DeleteCrownBottomObjects();
-      break;
     case 4:
       RemovePonticMarginLines();
       DeleteMergedCrowns();
@@ -309,4 +300,24 @@ void xCrownBridgeReconstruction::PreviousStep() {
       break;
   }
   UpdateCADViews();
+}
+
+bool xCrownBridgeReconstruction::GoBackFromBottomSteps() {
+  switch (wizardStep) {
+    case 1:
+      wizardStep = 0;
+      ClearCrownBottoms();
+      return true;
+    case 2:
+      wizardStep = 1;
+      DeleteCrownBottomObjects();
+      return true;
+    case 3:
+      wizardStep = 2;
+      DeleteCrowns();
+      DeleteCrownBottomObjects();
+      return true;
+    default:
+      return false;
+  }
 }

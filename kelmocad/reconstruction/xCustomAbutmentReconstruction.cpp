@@ -167,6 +167,17 @@ int xCustomAbutmentReconstruction::GetActiveAreaType() const {
 xObjectsGroup::Entries xCustomAbutmentReconstruction::GetObjectGroups() const {
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
+  AppendToothGroups(groups);
+  xObjectsGroup::Objects created;
+  for (const std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
+  for (const std::int32_t id : UnitBridgeIds) AppendObjectById(created, id, 1);
+  if (!created.empty())
+    groups.push_back({QCoreApplication::translate("xCustomAbutmentReconstruction", "Created"), std::move(created)});
+  if (delegate) AppendGroups(groups, delegate->GetObjectGroups());
+  return groups;
+}
+
+void xCustomAbutmentReconstruction::AppendToothGroups(xObjectsGroup::Entries& groups) const {
   for (const auto& tooth : GetTeeth()) {
     const int id = tooth->GetId();
     xObjectsGroup::Objects objects;
@@ -185,13 +196,6 @@ xObjectsGroup::Entries xCustomAbutmentReconstruction::GetObjectGroups() const {
     if (abutment != Abutments.end() && abutment->second) AppendObjectById(objects, abutment->second->GetObjectId(), 0);
     if (!objects.empty()) groups.push_back({tooth->GetFDIName(), std::move(objects)});
   }
-  xObjectsGroup::Objects created;
-  for (const std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
-  for (const std::int32_t id : UnitBridgeIds) AppendObjectById(created, id, 1);
-  if (!created.empty())
-    groups.push_back({QCoreApplication::translate("xCustomAbutmentReconstruction", "Created"), std::move(created)});
-  if (delegate) AppendGroups(groups, delegate->GetObjectGroups());
-  return groups;
 }
 
 void xCustomAbutmentReconstruction::UpdateContacts() {
@@ -277,8 +281,13 @@ bool xCustomAbutmentReconstruction::CanProceedWithCrownAndBridge() {
 xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObjects() {
   if (delegate) return delegate->GetInsertDirectionObjects(-1);
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetInsertDirectionObjects();
+  return GetStepInsertDirectionObjects(14, 23);
+}
+
+xReconstruction::ObjectList xCustomAbutmentReconstruction::GetStepInsertDirectionObjects(int accessStep,
+                                                                                         int otherAccessStep) {
   ObjectList objects;
-  if (wizardStep == 14 || wizardStep == 23) {
+  if (wizardStep == accessStep || wizardStep == otherAccessStep) {
     for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
   } else if (wizardStep == 24) {
     if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);

@@ -11,9 +11,9 @@
 // around the pillars (11-13, 20, 25), 1 connectors and unit bridges (9, 10), 2 the touching
 // crowns merged (8), 3 waxup abutments (14), 4 telescopic ones (23)), the abutments (15-18,
 // telescopic ones skip the notch step 16) and the milling pair (24, 21, final 22).  Back takes
-// away exactly what Next made; a job that made nothing keeps the step and says why.  The kinds
-// built on this one (bar and scan abutments) keep the shared least workflow until their own
-// arrive.
+// away exactly what Next made; a job that made nothing keeps the step and says why.  The bar (kind
+// 16) built on this one has its own workflow; the scan abutment kinds keep the shared least one
+// until theirs arrive.
 //
 // Record: element "CustomAbutmentReconstruction" with the shared keys, then (with shrinks)
 // "AbutmentShrinks" ("Count") holding each shrink's "AbutmentShrink" with its tooth as "Key", then
@@ -25,6 +25,7 @@
 
 #include "xWaxupBridgeReconstruction.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -125,6 +126,22 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
  protected:
   // For the kinds built on this one: they write their own element.
   explicit xCustomAbutmentReconstruction(QString elementName);
+  // One group per tooth (teeth order, named by its FDI name) with its crown bottom's objects, its
+  // crown, merged crown, screw access, crown shrink's objects and abutment; none for a tooth
+  // without any.
+  void AppendToothGroups(xObjectsGroup::Entries& groups) const;
+  // The preparation the kinds on custom abutments share, margins to the emergence profile: Next
+  // out of steps 0-4 and Back out of steps 1-5, without the tool switch and the refresh; false
+  // (nothing done) at another step.  Crown bottoms that cannot be made keep step 2 and are told
+  // with `tell`.
+  bool RunPreparationNext(const std::function<void(const QString&)>& tell);
+  bool RunPreparationBack();
+  // The checks of leaving the preparation's steps 0 (margins), 2 (crown bottoms) and 4 (emergence
+  // profiles), the refusal's reason in `message`; true at another step.
+  bool PassesPreparationCheck(QString& message);
+  // The insert direction tool's objects: the screw accesses at the two steps that set their
+  // directions, the first result at the milling direction (24), the crown bottoms at step 1.
+  ObjectList GetStepInsertDirectionObjects(int accessStep, int otherAccessStep);
 
  private:
   // The workflow above is kind 2's; the kinds built on this one keep the shared one.

@@ -39,14 +39,9 @@ bool xCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
   };
   switch (wizardStep) {
     case 0:
-      return AreMarginLinesDefined(0) ||
-             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Margin lines have to be defined first."));
     case 2:
-      return AreCrownBottomsDone() ||
-             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crown bottoms have to be created first."));
     case 4:
-      return AreMarginLinesDefined(1) ||
-             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Emergency profiles have to be defined first."));
+      return PassesPreparationCheck(message);
     case 6:
       return AreCrownsMerged() ||
              Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crowns have to be merged first."));
@@ -97,33 +92,8 @@ void xCustomAbutmentReconstruction::NextStep(int option) {
 }
 
 void xCustomAbutmentReconstruction::RunNextTransition(int option) {
+  if (RunPreparationNext(TellWhyNotTaken)) return;
   switch (wizardStep) {
-    case 0:
-      wizardStep = 1;
-      ClearCurvature();
-      SetUpCrownBottoms();
-      break;
-    case 1:
-      wizardStep = 2;
-      break;
-    case 2:
-      if (!CreateCrownBottoms()) {
-        TellWhyNotTaken(Tr("The crown bottoms could not be created."));
-        break;
-      }
-      wizardStep = 3;
-      PlaceLibraryTeeth(true);
-      RefreshCrownFrames();
-      break;
-    case 3:
-      wizardStep = 4;
-      RecentreCrowns();
-      break;
-    case 4:
-      wizardStep = 5;
-      ClearCurvature();
-      BuildEmergencyProfiles();
-      break;
     case 5:
       wizardStep = 6;
       CreateEmergencyProfiles();
@@ -280,29 +250,8 @@ void xCustomAbutmentReconstruction::PreviousStep() {
 }
 
 void xCustomAbutmentReconstruction::RunBackTransition() {
+  if (RunPreparationBack()) return;
   switch (wizardStep) {
-    case 1:
-      wizardStep = 0;
-      ClearCrownBottoms();
-      break;
-    case 2:
-      wizardStep = 1;
-      DeleteCrownBottomObjects();
-      break;
-    case 3:
-      wizardStep = 2;
-      DeleteCrowns();
-      DeleteCrownBottomObjects();
-      break;
-    case 4:
-      wizardStep = 3;
-      ClearCurvature();
-      RemoveMarginLineOfAllTeeth(1);
-      break;
-    case 5:
-      wizardStep = 4;
-      ClearEmergencyProfiles();
-      break;
     case 6:
       wizardStep = 5;
       DeleteMergedCrowns();
@@ -394,5 +343,75 @@ void xCustomAbutmentReconstruction::RunBackTransition() {
       break;
     default:  // 0, or past the last step: nothing to go back to
       break;
+  }
+}
+
+bool xCustomAbutmentReconstruction::RunPreparationNext(const std::function<void(const QString&)>& tell) {
+  switch (wizardStep) {
+    case 0:
+      wizardStep = 1;
+      ClearCurvature();
+      SetUpCrownBottoms();
+      return true;
+    case 1:
+      wizardStep = 2;
+      return true;
+    case 2:
+      if (!CreateCrownBottoms()) {
+        tell(Tr("The crown bottoms could not be created."));
+        return true;
+      }
+      wizardStep = 3;
+      PlaceLibraryTeeth(true);
+      RefreshCrownFrames();
+      return true;
+    case 3:
+      wizardStep = 4;
+      RecentreCrowns();
+      return true;
+    case 4:
+      wizardStep = 5;
+      ClearCurvature();
+      BuildEmergencyProfiles();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool xCustomAbutmentReconstruction::RunPreparationBack() {
+  if (GoBackFromBottomSteps()) return true;
+  switch (wizardStep) {
+    case 4:
+      wizardStep = 3;
+      ClearCurvature();
+      RemoveMarginLineOfAllTeeth(1);
+      return true;
+    case 5:
+      wizardStep = 4;
+      ClearEmergencyProfiles();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool xCustomAbutmentReconstruction::PassesPreparationCheck(QString& message) {
+  const auto Check = [&message](bool passed, const char* text) {
+    if (!passed) message = Tr(text);
+    return passed;
+  };
+  switch (wizardStep) {
+    case 0:
+      return Check(AreMarginLinesDefined(0),
+                   QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Margin lines have to be defined first."));
+    case 2:
+      return Check(AreCrownBottomsDone(),
+                   QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crown bottoms have to be created first."));
+    case 4:
+      return Check(AreMarginLinesDefined(1),
+                   QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Emergency profiles have to be defined first."));
+    default:
+      return true;
   }
 }

@@ -24,21 +24,11 @@ namespace vl::cad {
 namespace {
 
 const char* Title(int step) {
+  if (const char* shared = PreparationStepTitle(step)) return shared;
   switch (step) {
-    case 0:
-      return QT_TRANSLATE_NOOP("QObject", "Margin Lines");
-    case 1:
     case 14:
     case 23:
       return QT_TRANSLATE_NOOP("QObject", "Insert Directions");
-    case 2:
-      return QT_TRANSLATE_NOOP("QObject", "Crown Bottoms");
-    case 3:
-      return QT_TRANSLATE_NOOP("QObject", "Teeth Placement");
-    case 4:
-      return QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile");
-    case 5:
-      return QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile");
     case 6:
       return QT_TRANSLATE_NOOP("QObject", "Modelation");
     case 7:
@@ -72,22 +62,12 @@ const char* Title(int step) {
 }
 
 QWidget* MakePanel(xReconstruction& r, int step) {
+  if (QWidget* shared = MakePreparationStepPanel(r, step)) return shared;
   switch (step) {
-    case 0:
-      return new TCrownBridgeMarginWidget(&r, 0, false);
-    case 1:
     case 14:
     case 23:
     case 24:
       return new TCrownBridgeInsertDirectionsWidget(&r);
-    case 2:
-      return new TCrownBridgeCrownBottomWidget(&r);
-    case 3:
-      return new TCrownBridgeTeethPlacementWidget(&r);
-    case 4:
-      return new TCrownBridgeMarginWidget(&r, 1, true);
-    case 5:
-      return new TCrownBridgeEditEmergencyProfileWidget(&r);
     case 6:
       return new TCrownBridgeModelationWidget(&r, false);
     case 7:
@@ -113,6 +93,44 @@ QWidget* MakePanel(xReconstruction& r, int step) {
 }
 
 }  // namespace
+
+const char* PreparationStepTitle(int step) {
+  switch (step) {
+    case 0:
+      return QT_TRANSLATE_NOOP("QObject", "Margin Lines");
+    case 1:
+      return QT_TRANSLATE_NOOP("QObject", "Insert Directions");
+    case 2:
+      return QT_TRANSLATE_NOOP("QObject", "Crown Bottoms");
+    case 3:
+      return QT_TRANSLATE_NOOP("QObject", "Teeth Placement");
+    case 4:
+      return QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile");
+    case 5:
+      return QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile");
+    default:
+      return nullptr;
+  }
+}
+
+QWidget* MakePreparationStepPanel(xReconstruction& r, int step) {
+  switch (step) {
+    case 0:
+      return new TCrownBridgeMarginWidget(&r, 0, false);
+    case 1:
+      return new TCrownBridgeInsertDirectionsWidget(&r);
+    case 2:
+      return new TCrownBridgeCrownBottomWidget(&r);
+    case 3:
+      return new TCrownBridgeTeethPlacementWidget(&r);
+    case 4:
+      return new TCrownBridgeMarginWidget(&r, 1, true);
+    case 5:
+      return new TCrownBridgeEditEmergencyProfileWidget(&r);
+    default:
+      return nullptr;
+  }
+}
 
 void BuildCustomAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
   const int step = reconstruction.GetWizardStep();

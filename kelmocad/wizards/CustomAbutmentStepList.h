@@ -15,4 +15,9 @@ namespace vl::cad {
 
 void BuildCustomAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
 
+// The preparation the lists on custom abutments share (steps 0-5, margins to the emergence
+// profile): its untranslated title and a new panel; null at another step.
+const char* PreparationStepTitle(int step);
+QWidget* MakePreparationStepPanel(xReconstruction& reconstruction, int step);
+
 }  // namespace vl::cad

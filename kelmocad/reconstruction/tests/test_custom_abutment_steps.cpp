@@ -4,7 +4,7 @@
 // channels cut through the shrunk crowns, the abutment path with its waxup and telescopic turns
 // into the crowns-on-abutments child (kind 8) and back, the milling pair, and a project saved on
 // the abutment path that reopens at its step.
-#include "../crownbridge/tests/WaxupFixture.h"
+#include "BarWorkflowJaw.h"
 #include "MessageSink.h"
 #include "RecordProjectIO.h"
 #include "xAbutmentTelescopic.h"
@@ -39,39 +39,18 @@ struct Messages {
   ~Messages() { vl::SetMessageSink(previous); }
 };
 
-// Teeth 14 and 16 on their stumps (waxupfixture) with merged crowns (open domes over the
-// stumps), an object under id 0 that is none of the record's, and the questions recorded with
-// the answer given.
-struct Jaw {
-  QApplication* app = vltest::App();
-  CADRuntimeFixture runtime;
-  std::unique_ptr<xCustomAbutmentReconstruction> owned =
-      std::make_unique<xCustomAbutmentReconstruction>("Manual implant", "{lib}", 2);
-  xCustomAbutmentReconstruction& record = *owned;
-  waxupfixture::Arch arch{*runtime.document, record};
+// The kind-2 record on the two stumps (barjaw::ImplantJaw), the questions recorded with the
+// answer given.
+struct Jaw : barjaw::ImplantJaw<xCustomAbutmentReconstruction> {
   Messages messages;
   std::vector<QString> questions;
   QMessageBox::StandardButton answer = QMessageBox::Yes;
 
-  Jaw() {
+  Jaw() : ImplantJaw(std::make_unique<xCustomAbutmentReconstruction>("Manual implant", "{lib}", 2)) {
     runtime.document->ask = [this](const QString&, const QString& title, const bool&) {
       questions.push_back(title);
       return answer;
     };
-    runtime.document->AddObject(std::make_shared<xMeshLabel>("Zero", 5, 0, shrinkfixture::Ball(40, 0, 1), false), false);
-    for (int i = 0; i < 2; ++i) {
-      const int tooth = waxupfixture::kTeeth[i];
-      const int id = waxupfixture::AddLabel(*runtime.document, "Crown", 5, shrinkfixture::Dome(waxupfixture::kToothX[i], 3.5))
-                         ->GetId();
-      record.CrownMergedId[tooth] = id;
-      record.CrownBottoms.at(tooth)->MergedId = id;
-    }
-  }
-  xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
-  std::map<int, int> Kinds() const {
-    std::map<int, int> kinds;
-    for (const auto& object : runtime.document->GetObjects()) kinds[object->GetId()] = object->GetKind();
-    return kinds;
   }
   // At "Screw Access" (Next from the modelation) with a pillar on each stump, standing on its
   // margin plane along +z.
@@ -79,24 +58,12 @@ struct Jaw {
     record.SetWizardStep(6);
     record.NextStep(0);
     ASSERT_EQ(record.GetWizardStep(), 7);
-    for (int i = 0; i < 2; ++i) {
-      auto pillar = std::make_shared<xPillar>(nullptr, true);
-      pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
-      record.Pillars[waxupfixture::kTeeth[i]] = pillar;
-    }
+    StandPillars();
   }
   std::string Told() const { return messages.texts.empty() ? std::string() : messages.texts.back().toStdString(); }
 };
 
-// The kinds of the objects added (forward) or taken (back) by one move.
-std::multiset<int> Changed(const std::map<int, int>& before, const std::map<int, int>& after) {
-  std::multiset<int> kinds;
-  for (const auto& entry : after)
-    if (!before.count(entry.first)) kinds.insert(entry.second);
-  for (const auto& entry : before)
-    if (!after.count(entry.first)) kinds.insert(entry.second);
-  return kinds;
-}
+using barjaw::Changed;
 
 }  // namespace
 

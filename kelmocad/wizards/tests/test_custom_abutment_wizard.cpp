@@ -13,6 +13,7 @@
 #include "TAddNewReconstructionWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
+#include "ImplantJawPage.h"
 #include "WizardPageFixture.h"
 #include "xAbutmentWaxup.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
@@ -73,40 +74,10 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
 };
 
 // The record on teeth 14 and 16 over their stumps with merged crowns, as the user adds it.
-struct JawPage : WizardPageFixture<TCustomAbutmentWizard> {
-  xCustomAbutmentReconstruction* record = nullptr;
+struct JawPage : ImplantJawPage<TCustomAbutmentWizard, xCustomAbutmentReconstruction> {
   explicit JawPage(std::unique_ptr<xCustomAbutmentReconstruction> owned =
-                       std::make_unique<xCustomAbutmentReconstruction>("Manual", "{lib}", 2)) {
-    InstallToolFactory(runtime.mode.get());
-    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
-    record = owned.get();
-    waxupfixture::Arch arch(*runtime.document, *record);
-    for (int i = 0; i < 2; ++i) {
-      const int id = waxupfixture::AddLabel(*runtime.document, "Crown", 5, shrinkfixture::Dome(waxupfixture::kToothX[i], 3.5))
-                         ->GetId();
-      record->CrownMergedId[waxupfixture::kTeeth[i]] = id;
-      record->CrownBottoms.at(waxupfixture::kTeeth[i])->MergedId = id;
-    }
-    runtime.document->GetReconstructions().push_back(std::move(owned));
-    runtime.document->GetReconstructionSelection() = {record};
-    window.show();
-  }
-  ~JawPage() { runtime.mode->SetTool(0); }
-  // A pillar on each stump, standing on its margin plane along +z.
-  void StandPillars() {
-    for (int i = 0; i < 2; ++i) {
-      auto pillar = std::make_shared<xPillar>(nullptr, true);
-      pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
-      record->Pillars[waxupfixture::kTeeth[i]] = pillar;
-    }
-  }
-  void Show(int step) {
-    record->SetWizardStep(step);
-    runtime.mode->SetTool(0);
-    infoTitle->setText("old");
-    wizard->hide();
-    wizard->show();
-  }
+                       std::make_unique<xCustomAbutmentReconstruction>("Manual", "{lib}", 2))
+      : ImplantJawPage(std::move(owned)) {}
 };
 
 }  // namespace
