@@ -230,6 +230,15 @@ TEST_F(DentureFixture, TheDentureReconstructionAddsAndDeletesTheBaseByItsId) {
   EXPECT_EQ(lower->GetVolume()->GetNumberOfPoints(), 0) << "the volumes go with the base";
   EXPECT_EQ(runtime.document->GetObjects().size(), before);
   EXPECT_FALSE(record.CreateDentureBase(1, xDentureParameters{}, Outline())) << "no denture for the jaw";
+
+  // Once the jaw has its blockout model, the base is built on it.
+  record.InitBlockouts(true);
+  ASSERT_NE(record.GetBlockout(0), nullptr);
+  auto blocked = std::make_shared<xMeshLabel>(QStringLiteral("Blockout Model"), 57, runtime.document->NextObjectId(),
+                                              volumetest::Ball(), false);
+  runtime.document->AddObject(blocked, false);
+  record.GetBlockout(0)->SetBlockoutModelId(blocked->GetId());
+  EXPECT_EQ(lower->GetModel(), blocked.get());
 }
 
 TEST_F(DentureFixture, TheDigitalWaxupAddsAndDeletesItsBase) {
