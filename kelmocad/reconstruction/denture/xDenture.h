@@ -15,8 +15,10 @@
 //
 // The gingiva (AttachGingiva, CreateGingiva): each placed tooth's cervical line, seen along its
 // insertion direction, becomes its margin line 0; a closed collar is built round each line, the
-// collars are united, and the base's volume grows from a guide through the teeth into the
-// voxels near the collars, which gives the extended base.  UpdateBaseMesh takes the plain base
+// collars are united and rounded into one body along the teeth's mean insertion direction (the
+// undercut volume of their union), and the base's volume grows from a guide through the teeth
+// into the voxels near that body, which gives the extended base; collars that cannot be united
+// leave the base as it was and GetLastMessage names the tooth.  UpdateBaseMesh takes the plain base
 // back from the volume, ClearTeethMarginLines drops the cervical lines.  MergeGingiva unites the
 // teeth and the base into one mesh (kind 8).
 //
@@ -171,6 +173,10 @@ class xDenture {
   // The collar carried on 10 mm down along the direction and closed there by a fan: the closed
   // body round one tooth that the gingiva grows into.
   bool BuildToothCollar(vtkPoints* margin, const float direction[3], float sign, vtkPolyData* result) const;
+  // The united collars (in the volume's frame) as the surface of their undercut volume along the
+  // teeth's mean insertion direction, rounded and simplified; false when it gives none.
+  bool RoundCollars(vtkPolyData* united, const std::vector<std::pair<xToothInfo*, xMeshLabel*>>& teeth,
+                    vtkPolyData* result) const;
   // The extended base grown in base (Volume's layout) from the seed points (volume frame):
   // outside voxels of rows the mask covers within the reach of the collars' distance
   // (gingiva), reached through face neighbours.  Answers the number of voxels taken.
