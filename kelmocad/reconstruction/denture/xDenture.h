@@ -173,6 +173,9 @@ class xDenture {
   // The collar carried on 10 mm down along the direction and closed there by a fan: the closed
   // body round one tooth that the gingiva grows into.
   bool BuildToothCollar(vtkPoints* margin, const float direction[3], float sign, vtkPolyData* result) const;
+  // The collars' union as the zero level of their least signed distance over Volume's grid (for
+  // collars a boolean refuses); false when it gives no surface.
+  bool UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyData>>& collars, vtkPolyData* united) const;
   // The united collars (in the volume's frame) as the surface of their undercut volume along the
   // teeth's mean insertion direction, rounded and simplified; false when it gives none.
   bool RoundCollars(vtkPolyData* united, const std::vector<std::pair<xToothInfo*, xMeshLabel*>>& teeth,

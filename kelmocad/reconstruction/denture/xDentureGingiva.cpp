@@ -13,6 +13,7 @@
 #include "xDocument.h"
 #include "xImageHelpers.h"
 #include "xImageSmoothing.h"
+#include "xIsoSurface.h"
 #include "xLoopProjector.h"
 #include "xLoopSurfaces.h"
 #include "xMarginLine.h"
@@ -354,6 +355,30 @@ long xDenture::GrowGingiva(vtkImageData* base, vtkImageData* gingiva, vtkPoints*
   return long(queue.size());
 }
 
+bool xDenture::UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyData>>& collars,
+                                    vtkPolyData* united) const {
+  vtkNew<vtkImageData> least;
+  CopyImageData(volume, least, false);
+  for (size_t i = 0; i < collars.size(); ++i) {
+    vtkNew<vtkImageData> one;
+    CopyImageData(volume, one, false);
+    ComputeWeightedDistanceMap(i == 0 ? least.GetPointer() : one.GetPointer(), nullptr, collars[i], kGingivaReach,
+                               true, QObject::tr("Gingiva Distance Map"));
+    if (i == 0) continue;
+    auto* d = static_cast<double*>(least->GetScalarPointer());
+    const auto* other = static_cast<const double*>(one->GetScalarPointer());
+    vtkSMPTools::For(0, least->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType k = b; k < e; ++k) d[k] = std::min(d[k], other[k]);
+    });
+  }
+  least->Modified();
+  vtkNew<vtkPolyData> surface;
+  if (!ExtractIsoSurface(least, 0.0f, surface)) return false;
+  CleanMesh(surface, surface, false, false, false, "Mesh Clean");
+  united->DeepCopy(surface);
+  return united->GetNumberOfPolys() > 0;
+}
+
 bool xDenture::RoundCollars(vtkPolyData* united, const std::vector<std::pair<xToothInfo*, xMeshLabel*>>& teeth,
                             vtkPolyData* result) const {
   // The teeth's mean insertion direction, taken into the volume's frame, where the collars lie.
@@ -475,17 +500,20 @@ bool xDenture::CreateGingiva() {
   // The collars united, then rounded into one body along the teeth's mean insertion direction
   // (the undercut volume of their union, in the volume's frame), whose distance the growth
   // follows.
-  // The booleans need each collar wound one way round (its fan and rings are built apart).
+  // The booleans need each collar wound one way round (its fan and rings are built apart).  A
+  // collar the boolean still refuses (its extrusion folded where neighbours crowd it) is united
+  // in the volume instead: the zero level of the collars' least signed distance.
   for (const auto& collar : collars) MakeOrientationConsistent(collar, collar, true);
   vtkNew<vtkPolyData> united;
   united->DeepCopy(collars.front());
   for (size_t i = 1; i < collars.size(); ++i) {
     vtkNew<vtkPolyData> joined;
-    const BooleanResult joinedUp =
-        RunCarveBoolean(united, collars[i], joined, nullptr, 0, false, "Boolean", false, false, nullptr, true);
-    if (!joinedUp.ok)
-      return refuse(QObject::tr("The gingiva collar of tooth %1 could not be united with the others: %2")
-                        .arg(collarTeeth[i]->GetFDIName(), QString::fromStdString(UserTextOfBooleanMessage(joinedUp.message))));
+    if (!RunCarveBoolean(united, collars[i], joined, nullptr, 0, false, "Boolean", false, false, nullptr, true).ok) {
+      if (!UniteCollarsInVolume(collars, united))
+        return refuse(QObject::tr("The gingiva collar of tooth %1 could not be united with the others.")
+                          .arg(collarTeeth[i]->GetFDIName()));
+      break;
+    }
     united->DeepCopy(joined);
   }
   vtkNew<vtkPolyData> rounded;

@@ -411,6 +411,20 @@ TEST_F(FinishFixture, TheGingivaGrowsTheBaseRoundTheTeethAndUpdateBaseMeshTakesI
   EXPECT_NEAR(Volume(base->GetMesh()), plainVolume, 1e-6);
 }
 
+// Neighbouring teeth whose collars overlap (tooth 35 moved next to tooth 36, 0.7 mm apart, its
+// guide end still above the base): the collars are united by the boolean and the gingiva grows
+// round both as one body.
+TEST_F(FinishFixture, OverlappingCollarsAreUnitedAndTheGingivaGrowsRoundBoth) {
+  toothLabels[1]->SetMesh(ToothBall(0.3, 9.0, 1.0), true);
+  xMeshLabel* base = MakeBase();
+  ASSERT_NE(base, nullptr);
+  const double plainVolume = Volume(base->GetMesh());
+  ASSERT_TRUE(denture.AttachGingiva());
+  ASSERT_TRUE(denture.CreateGingiva()) << denture.GetLastMessage().toStdString();
+  EXPECT_EQ(OpenOrSharedEdges(base->GetMesh()), 0) << "closed";
+  EXPECT_GT(Volume(base->GetMesh()), plainVolume + 0.5) << "grown round the teeth";
+}
+
 // The denture workflow: Next from "Teeth Insert Direction" draws the cervical lines, from
 // "Gingival Attachment" grows the gingiva, from "Finalize" adds the reduced crown to the document;
 // Back from "Freeform" deletes it and gives the base back, from "Gingigva Freeform" takes the
