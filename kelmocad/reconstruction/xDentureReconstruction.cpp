@@ -72,7 +72,13 @@ std::unique_ptr<xDenture> xDentureReconstruction::MakeDenture(int jaw) const {
   auto denture = std::make_unique<xDenture>();
   // Looked up at each call: the model, the teeth and their meshes may change meanwhile.
   denture->TeethProvider = [this, jaw] { return GetTeethOfJaw(jaw); };
-  denture->ModelProvider = [this, jaw] { return FindObjectByType(0, jaw); };
+  // The base is built on the jaw's blockout model, whose undercuts the blockout filled, as the
+  // teeth landmarks are; a jaw without one (a project saved before it was kept) keeps its model.
+  denture->ModelProvider = [this, jaw]() -> xMeshLabel* {
+    if (const xBlockoutReconstruction* blockout = GetBlockout(jaw))
+      if (xMeshLabel* blocked = FindBlockoutModel(*blockout)) return blocked;
+    return FindObjectByType(0, jaw);
+  };
   denture->TeethObjectsProvider = [this] { return GetToothObjectIds(); };
   // The jaw's blockout settings, when it has them, say how much undercut the base may keep.
   denture->RetentionProvider = [this, jaw] {

@@ -132,6 +132,32 @@ QString CutFailure(xCutOffsetProgress::Status status) {
 
 }  // namespace
 
+QString CutShellAlongContour(vtkPolyData* inside, vtkPolyData* firstStrip, vtkPolyData* secondStrip,
+                             vtkImageData* volume, float& inner, float& outer, const double* towards,
+                             const QString& title) {
+  // Which side of a strip a cut keeps depends on where its flood starts: over the inside part on
+  // the side the undercut direction points to, in both passes while that point lies within the
+  // second strip; else the second pass searches its seed on the strip's inner side (the strip
+  // stands round the rim, so the middle of its points lies inside it).
+  xCutOffsetSeed seed, overInside;
+  const bool seeded =
+      xCutOffsetProgress::SeedOverSurface(inside, volume, (double(inner) + outer) / 2, overInside, towards);
+  if (seeded) seed = overInside;
+  const auto first = RunCutPass(firstStrip, volume, inner, outer, true, seed, nullptr,
+                                secondStrip ? title + " (1/2)" : title);
+  if (first != xCutOffsetProgress::Status::Done) return CutFailure(first);
+  if (!secondStrip) return {};
+  float mean[3];
+  const bool hasInside = ComputePointsCentroid(secondStrip->GetPoints(), mean) > 0;
+  double middle[3] = {mean[0], mean[1], mean[2]};
+  seed = seeded && hasInside && !CrossesOddly(secondStrip, overInside.Position, middle) ? overInside
+                                                                                         : xCutOffsetSeed();
+  const auto second = RunCutPass(secondStrip, volume, inner, outer, false, seed, hasInside ? middle : nullptr,
+                                 title + " (2/2)");
+  if (second != xCutOffsetProgress::Status::Done) return CutFailure(second);
+  return {};
+}
+
 void GetVolumeFromMeshMargins(const xVisualObject& source, float margin, float margins[6]) {
   const double z = source.IsMaxilla() ? -margin : margin;
   const double corners[4][3] = {{margin, 0, 0}, {-margin, 0, 0}, {0, -margin, 0}, {0, 0, z}};
@@ -237,28 +263,10 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   CopyFrame(*source, *label);
   label->SnapshotVolume();
 
-  // Which side of a strip a cut keeps depends on where its flood starts: over the inside part on
-  // the side the undercut direction points to, in both passes while that point lies within the
-  // second strip; else the second pass searches its seed on the strip's inner side (the strip
-  // stands round the rim, so the middle of its points lies inside it).
-  xCutOffsetSeed seed, overInside;
-  const bool seeded = xCutOffsetProgress::SeedOverSurface(inside, label->GetVolume(), (double(inner) + outer) / 2,
-                                                          overInside, directed ? towards : nullptr);
-  if (seeded) seed = overInside;
-  const QString cut = QObject::tr("Cut ") + params.Title;
-  const auto first = RunCutPass(firstStrip, label->GetVolume(), inner, outer, true, seed, nullptr,
-                                params.TwoSidedCut ? cut + " (1/2)" : cut);
-  if (first != xCutOffsetProgress::Status::Done) return refuse(CutFailure(first));
-  if (params.TwoSidedCut) {
-    float mean[3];
-    const bool hasInside = ComputePointsCentroid(secondStrip->GetPoints(), mean) > 0;
-    double middle[3] = {mean[0], mean[1], mean[2]};
-    seed = seeded && hasInside && !CrossesOddly(secondStrip, overInside.Position, middle) ? overInside
-                                                                                           : xCutOffsetSeed();
-    const auto second = RunCutPass(secondStrip, label->GetVolume(), inner, outer, false, seed,
-                                   hasInside ? middle : nullptr, cut + " (2/2)");
-    if (second != xCutOffsetProgress::Status::Done) return refuse(CutFailure(second));
-  }
+  const QString why = CutShellAlongContour(inside, firstStrip, params.TwoSidedCut ? secondStrip.GetPointer() : nullptr,
+                                           label->GetVolume(), inner, outer, directed ? towards : nullptr,
+                                           QObject::tr("Cut ") + params.Title);
+  if (!why.isEmpty()) return refuse(why);
 
   double* values = label->GetVolumeValues();
   const double q = outer;

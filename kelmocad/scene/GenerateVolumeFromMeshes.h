@@ -34,9 +34,13 @@
 
 #include <vtkType.h>
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
+class vtkImageData;
+class vtkPolyData;
 class xMeshLabel;
 class xVisualObject;
 class xVolumeLabel;
@@ -45,6 +49,15 @@ class xVolumeLabel;
 // the absolute bounds of (m, 0, 0), (-m, 0, 0), (0, -m, 0) and (0, 0, -m) for an upper-jaw source,
 // else (0, 0, m), moved with the source's transform.
 void GetVolumeFromMeshMargins(const xVisualObject& source, float margin, float margins[6]);
+
+// The cuts of a shell along its contour: the first strip trims the shell between inner and outer
+// (centred: the offsets come back as -h and +h), then the second strip, when given, trims it
+// again (its title then " (1/2)" and " (2/2)").  The floods start over the inside part on the
+// side towards points to (a direction in the volume's frame; null: the side the cut finds).
+// Empty on success, else why nothing could be cut (the CAD log gets the cut's status line).
+QString CutShellAlongContour(vtkPolyData* inside, vtkPolyData* firstStrip, vtkPolyData* secondStrip,
+                             vtkImageData* volume, float& inner, float& outer, const double* towards,
+                             const QString& title);
 
 std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& result, xMeshLabel* source,
                                                        const std::vector<vtkIdType>& contour,

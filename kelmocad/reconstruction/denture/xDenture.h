@@ -4,18 +4,21 @@
 // of the document objects its steps make, the providers of the model, teeth and retention it
 // works with, and the volumes the base is built from and that the later steps reuse.
 //
-// The base (CreateDentureBase): the shell from Offset to Offset + Thickness over the model
-// inside the outline, trimmed along the rim by two strips (the volume generation's "Prepare
-// Base", "Create Base", "Cut Base (1/2)"/"(2/2)"), kept as a folded distance whose values up to
-// MaxOffset = Thickness / 2 are the base, a mask of the rows it covers, smoothed, kept clear of
-// the model (ApplyProtection) and its surface extracted (ExtractBaseMesh) as a mesh label of
-// kind 19.  A step that gives nothing makes no label and leaves the last volumes: GetLastMessage
+// The base (CreateDentureBase): the part of the model inside the outline ("Prepare Base"), its
+// distance in a frame whose rows run against the model's insertion direction ("Base Offset"),
+// blocked out along them by the retention so that the base slides on along the direction, the
+// shell from Offset to Offset + Thickness trimmed along the rim by two strips ("Cut Base (1/2)",
+// "(2/2)"), kept as a folded distance whose values up to MaxOffset = Thickness / 2 are the base,
+// a mask of the rows it covers, smoothed, kept clear of the blocked-out model (ApplyProtection)
+// and its surface extracted (ExtractBaseMesh) as a mesh label of kind 19.  A step that gives nothing makes no label and leaves the last volumes: GetLastMessage
 // says why.
 //
 // The gingiva (AttachGingiva, CreateGingiva): each placed tooth's cervical line, seen along its
 // insertion direction, becomes its margin line 0; a closed collar is built round each line, the
-// collars are united, and the base's volume grows from a guide through the teeth into the
-// voxels near the collars, which gives the extended base.  UpdateBaseMesh takes the plain base
+// collars are united and rounded into one body along the teeth's mean insertion direction (the
+// undercut volume of their union), and the base's volume grows from a guide through the teeth
+// into the voxels near that body, which gives the extended base; collars that cannot be united
+// leave the base as it was and GetLastMessage names the tooth.  UpdateBaseMesh takes the plain base
 // back from the volume, ClearTeethMarginLines drops the cervical lines.  MergeGingiva unites the
 // teeth and the base into one mesh (kind 8).
 //
@@ -67,6 +70,10 @@ class xDenture {
   static constexpr int kReducedCrownKind = 81;
   // Samples along a tooth's distance map (its longest side).
   static constexpr int kToothMapSamples = 100;
+  // The profile angle of the first rim strip (pi / 20): it leans along the model, not across it.
+  static constexpr float kStripAngle = 0.15707964f;
+  // The retention of a jaw without blockout settings (the blockout's own default).
+  static constexpr float kDefaultRetention = 0.1f;
 
   using TeethCallback = std::function<std::vector<xToothInfo*>()>;
 
@@ -81,7 +88,8 @@ class xDenture {
 
   // Set by the owning reconstruction: the jaw model the base is built on, tooth number to the
   // document id of that tooth's mesh (for the gingiva and finishing steps), and the jaw's
-  // blockout retention (for the blockout along the insertion direction; not read yet).
+  // blockout retention (how far the base may reach into undercuts along the insertion
+  // direction; kDefaultRetention without a provider).
   TeethCallback TeethProvider;
   ModelCallback ModelProvider;
   TeethObjectsCallback TeethObjectsProvider;
@@ -113,9 +121,9 @@ class xDenture {
 
   // The outline of the base, in drawing order (owned; never null).
   vtkPoints* GetBaseContour() const { return baseContour; }
-  // The base's folded distance volume (doubles, in the model's mesh frame; the base: values up
-  // to MaxOffset), the way from that frame to the world, the distance from the part inside the
-  // outline before the rim cuts, and the 1 x ny x nz byte mask (0 or 1) of the rows along x that
+  // The base's folded distance volume (doubles, in the frame whose -X is the insertion
+  // direction; the base: values up to MaxOffset), the way from that frame to the world, the
+  // blocked-out distance from the part inside the outline before the rim cuts, and the 1 x ny x nz byte mask (0 or 1) of the rows along x that
   // the base covers.  Owned; never null.
   vtkImageData* GetVolume() const { return volume; }
   vtkTransform* GetVolumeTransform() const { return volumeTransform; }
@@ -165,6 +173,13 @@ class xDenture {
   // The collar carried on 10 mm down along the direction and closed there by a fan: the closed
   // body round one tooth that the gingiva grows into.
   bool BuildToothCollar(vtkPoints* margin, const float direction[3], float sign, vtkPolyData* result) const;
+  // The collars' union as the zero level of their least signed distance over Volume's grid (for
+  // collars a boolean refuses); false when it gives no surface.
+  bool UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyData>>& collars, vtkPolyData* united) const;
+  // The united collars (in the volume's frame) as the surface of their undercut volume along the
+  // teeth's mean insertion direction, rounded and simplified; false when it gives none.
+  bool RoundCollars(vtkPolyData* united, const std::vector<std::pair<xToothInfo*, xMeshLabel*>>& teeth,
+                    vtkPolyData* result) const;
   // The extended base grown in base (Volume's layout) from the seed points (volume frame):
   // outside voxels of rows the mask covers within the reach of the collars' distance
   // (gingiva), reached through face neighbours.  Answers the number of voxels taken.

@@ -10,6 +10,11 @@
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "GenerateVolumeFromMeshes.h"
+#include "xCADDefaults.h"
+#include "xCreateGingivaBaseProgress.h"
+#include "xCutOffsetTuning.h"
+#include "xDistanceMapAligned.h"
+#include "xRunWithProgress.h"
 #include "xDocument.h"
 #include "xImageHelpers.h"
 #include "xImageRowPasses.h"
@@ -22,6 +27,7 @@
 #include "xVolumeLabel.h"
 
 #include <vtkImageData.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -31,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,50 +136,65 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   LogPath(ids);
   if (distinct.size() < 3) return refuse(QObject::tr("The outline needs at least 3 points on the model."));
 
-  // The shell from Offset to Offset + Thickness over the part inside the outline, trimmed by
-  // the rim's two strips: "Prepare Base", "Create Base", "Cut Base (1/2)" and "(2/2)", with the
-  // denture's offset-profile smoothing.  Its values come as Q - v (v the folded distance, Q half
-  // the thickness once the first cut has centred it).
-  xVolumeFromMeshParams shell;
-  shell.Offset = values.Offset;
-  shell.MaxThickness = shell.PerimeterThickness = values.Thickness;
-  shell.Smoothness = 0;
-  shell.ObjectKind = kBaseKind;
-  shell.Title = QObject::tr("Base");
-  shell.GuideCutSettings = false;
-  xVolumeFromMeshResult made;
-  const std::shared_ptr<xVolumeLabel> body = GenerateVolumeFromMeshes(made, model, ids, shell);
-  if (!body) {
-    QString why = made.Message;
-    if (!why.isEmpty()) why[0] = why[0].toUpper();
-    return refuse(why.isEmpty() ? QObject::tr("The base could not be built along the outline.") : why + ".");
-  }
-  const float level = values.Thickness / 2;
-  auto distances = vtkSmartPointer<vtkImageData>::New();
-  distances->DeepCopy(body->GetVolume());
-  auto guard = vtkSmartPointer<vtkImageData>::New();
-  guard->DeepCopy(body->GetVolumeMask());
+  // Prepare Base: the part of the model inside the outline and the two strips standing along
+  // its rim, the first at a flat angle along the model, in the model's mesh frame.
+  const float outerLevel = values.Offset + values.Thickness;
+  CutOffsetTuning::Set(CutOffsetTuning::Values{0, 2, 4, 10, 4, 100});
+  auto firstStrip = vtkSmartPointer<vtkPolyData>::New();
+  auto secondStrip = vtkSmartPointer<vtkPolyData>::New();
+  auto inside = vtkSmartPointer<vtkPolyData>::New();
   {
-    // Back to the folded distance (the base: values up to the level), and the clearance's plain
-    // distance from the mask the shell kept (its distance less Offset).
-    auto* v = static_cast<double*>(distances->GetScalarPointer());
-    auto* g = static_cast<double*>(guard->GetScalarPointer());
-    const bool sameSize = guard->GetNumberOfPoints() == distances->GetNumberOfPoints() && g;
-    const double offset = values.Offset;
-    vtkSMPTools::For(0, distances->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
-      for (vtkIdType k = b; k < e; ++k) {
-        v[k] = double(level) - v[k];
-        if (sameSize) g[k] += offset;
-      }
-    });
-    if (!sameSize) CopyImageData(distances, guard, false);
+    auto preparation = std::make_unique<xCreateGingivaBaseProgress>(
+        model, double(outerLevel), double(GetCADDefaults()->GetVolumeFromMeshesC()), &ids, firstStrip, secondStrip,
+        inside, false);
+    preparation->SetStripAngle(kStripAngle);
+    std::unique_ptr<xProgress> job = std::move(preparation);
+    RunWithProgressDialog(job, QObject::tr("Prepare Base"), false, false);
   }
+  if (inside->GetNumberOfPolys() == 0) return refuse(QObject::tr("The outline encloses no part of the model."));
+  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer()})
+    MoveDentureMesh(mesh, model->GetTransform());
+
+  // Base Offset: the distance from the inside part in the frame whose rows run against the
+  // insertion direction (it points along -X), blocked out along them by the retention, so that
+  // the base slides on along the direction and keeps only the retention's hold in undercuts.
+  double direction[3];
+  model->GetUndercutDir(direction);
+  if (!(vtkMath::Norm(direction) > 0)) direction[0] = direction[1] = 0, direction[2] = model->IsMaxilla() ? -1 : 1;
+  auto distances = vtkSmartPointer<vtkImageData>::New();
   auto frame = vtkSmartPointer<vtkTransform>::New();
-  frame->SetMatrix(body->GetTransform()->GetMatrix());
+  const float margins[6] = {12.0f, outerLevel, 10.0f, 10.0f, 10.0f, 10.0f};
+  ComputeDistanceMapAligned(inside, distances, frame, direction, std::max(5.0f, outerLevel), margins,
+                            GetCADDefaults()->GetDentureBaseSamples(), false, QObject::tr("Base Offset"));
+  if (distances->GetNumberOfPoints() == 0 || distances->GetScalarType() != VTK_DOUBLE)
+    return refuse(QObject::tr("The distance volume of the outlined part could not be computed."));
+  const float retention = RetentionProvider ? RetentionProvider() : kDefaultRetention;
+  LimitDistanceSlopeAlongRows(distances, double(retention));
+  auto guard = vtkSmartPointer<vtkImageData>::New();
+  CopyImageData(distances, guard, false);
+
+  // Cut Base (1/2), (2/2): the strips trim the shell from Offset to Offset + Thickness along the
+  // rim; the first, centred, folds the distances about the shell's middle, so that the base is
+  // the values up to Thickness / 2.
+  // The inside part goes along: the floods start over it, on the side the direction points to.
+  for (vtkPolyData* mesh : {firstStrip.GetPointer(), secondStrip.GetPointer(), inside.GetPointer()})
+    MoveDentureMesh(mesh, frame->GetLinearInverse());
+  float inner = values.Offset, outer = outerLevel;
+  const double towards[3] = {-1, 0, 0};
+  const QString cutFailure = CutShellAlongContour(inside, firstStrip, secondStrip, distances, inner, outer, towards,
+                                                  QObject::tr("Cut Base"));
+  if (!cutFailure.isEmpty()) {
+    QString why = cutFailure;
+    why[0] = why[0].toUpper();
+    return refuse(why + ".");
+  }
+  inside->Initialize();
+  firstStrip->Initialize();
+  secondStrip->Initialize();
 
   // Only now does the record take the new volumes: a failed run leaves the last base's intact.
   const float previousLevel = maxOffset;
-  maxOffset = level;
+  maxOffset = outer;
   auto rows = vtkSmartPointer<vtkImageData>::New();
   BuildVolumeMask(distances, maxOffset, rows);
   SmoothImageMasked(distances, 3, nullptr);

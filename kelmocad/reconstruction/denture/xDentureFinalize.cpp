@@ -83,8 +83,9 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
   const float minimal = parameters.MinDentureThickness + parameters.Offset + parameters.TeethOffset;
   const std::vector<std::pair<xToothInfo*, xMeshLabel*>> teeth = PlacedTeeth();
 
-  // The minimal-thickness surface: the model's distance at the minimal thickness, kept out of
-  // the model's clearance and closed at the volume's faces.
+  // The minimal-thickness surface: the model's distance at the minimal thickness, carried along
+  // the volume's rows (against the insertion direction) so that it has no undercut the denture
+  // could not be put on over, kept out of the model's clearance and closed at the volume's faces.
   vtkNew<vtkPolyData> minimalSurface;
   {
     vtkNew<vtkPolyData> jaw;
@@ -93,6 +94,7 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
     vtkNew<vtkImageData> distances;
     CopyImageData(volume, distances, false);
     ComputeWeightedDistanceMap(distances, nullptr, jaw, minimal, false, QObject::tr("Min. Denture Thickness"));
+    LimitDistanceSlopeAlongRows(distances, 0.0);
     SmoothImageMasked(distances, 5, nullptr);
     if (protection->GetNumberOfPoints() == distances->GetNumberOfPoints() &&
         protection->GetScalarType() == VTK_DOUBLE) {

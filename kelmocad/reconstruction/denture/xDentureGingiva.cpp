@@ -7,11 +7,13 @@
 #include "xDentureMeshMove.h"
 
 #include "RunCarveBoolean.h"
+#include "xCADDefaults.h"
 #include "xCADRuntime.h"
 #include "xDistanceMapOperations.h"
 #include "xDocument.h"
 #include "xImageHelpers.h"
 #include "xImageSmoothing.h"
+#include "xIsoSurface.h"
 #include "xLoopProjector.h"
 #include "xLoopSurfaces.h"
 #include "xMarginLine.h"
@@ -23,6 +25,10 @@
 #include "xPointSequences.h"
 #include "xRunWithProgress.h"
 #include "xToothInfo.h"
+#include "xUndercutPreview.h"
+#include "xVolumeLabel.h"
+#include "xMeshCleaning.h"
+#include "xMeshDecimation.h"
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
@@ -349,6 +355,63 @@ long xDenture::GrowGingiva(vtkImageData* base, vtkImageData* gingiva, vtkPoints*
   return long(queue.size());
 }
 
+bool xDenture::UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyData>>& collars,
+                                    vtkPolyData* united) const {
+  vtkNew<vtkImageData> least;
+  CopyImageData(volume, least, false);
+  for (size_t i = 0; i < collars.size(); ++i) {
+    vtkNew<vtkImageData> one;
+    CopyImageData(volume, one, false);
+    ComputeWeightedDistanceMap(i == 0 ? least.GetPointer() : one.GetPointer(), nullptr, collars[i], kGingivaReach,
+                               true, QObject::tr("Gingiva Distance Map"));
+    if (i == 0) continue;
+    auto* d = static_cast<double*>(least->GetScalarPointer());
+    const auto* other = static_cast<const double*>(one->GetScalarPointer());
+    vtkSMPTools::For(0, least->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
+      for (vtkIdType k = b; k < e; ++k) d[k] = std::min(d[k], other[k]);
+    });
+  }
+  least->Modified();
+  vtkNew<vtkPolyData> surface;
+  if (!ExtractIsoSurface(least, 0.0f, surface)) return false;
+  CleanMesh(surface, surface, false, false, false, "Mesh Clean");
+  united->DeepCopy(surface);
+  return united->GetNumberOfPolys() > 0;
+}
+
+bool xDenture::RoundCollars(vtkPolyData* united, const std::vector<std::pair<xToothInfo*, xMeshLabel*>>& teeth,
+                            vtkPolyData* result) const {
+  // The teeth's mean insertion direction, taken into the volume's frame, where the collars lie.
+  double sum[3] = {0, 0, 0};
+  for (const auto& entry : teeth) {
+    double d[3];
+    entry.second->GetUndercutDir(d);
+    if (vtkMath::Normalize(d) > 0)
+      for (int k = 0; k < 3; ++k) sum[k] += d[k];
+  }
+  if (!(vtkMath::Normalize(sum) > 0)) sum[2] = teeth.front().second->IsMaxilla() ? -1 : 1;
+  double direction[3];
+  volumeTransform->GetLinearInverse()->TransformVector(sum, direction);
+  xMeshLabel temp(QStringLiteral("Temp"), 0, -1, united, false);
+  xUndercutPreview preview(&temp, direction, false, false);
+  preview.SetSampleCount(GetCADDefaults()->GetUndercutSamples());
+  xVolumeLabel body(QStringLiteral("Temp"), 0, -1);
+  body.SetUndercutDir(direction);
+  body.SetRetention(-1.0f);
+  body.SetFlipIntensities(true);
+  body.SetMaxilla(teeth.front().second->IsMaxilla());
+  const float bounds[6] = {10.0f, maxOffset, 10.0f, 10.0f, 10.0f, 10.0f};
+  if (!preview.ComputeUndercutVolume(&temp, &body, 0.0f, -1.0f, 5.0f, 0, bounds, true)) return false;
+  body.ResetVolumeMask(0.0);
+  body.UpdatePipeline();
+  vtkNew<vtkPolyData> surface;
+  body.GetWorldMesh(surface);
+  DecimateMesh(surface, surface, kBaseSimplification, nullptr, true, "Mesh Simplify", 5.0f);
+  if (surface->GetNumberOfPolys() == 0) return false;
+  result->DeepCopy(surface);
+  return true;
+}
+
 bool xDenture::CreateGingiva() {
   lastMessage.clear();
   const auto refuse = [this](const QString& message) {
@@ -368,6 +431,7 @@ bool xDenture::CreateGingiva() {
 
   vtkLinearTransform* toVolume = volumeTransform->GetLinearInverse();
   std::vector<vtkSmartPointer<vtkPolyData>> collars;
+  std::vector<const xToothInfo*> collarTeeth;
   vtkNew<vtkPoints> guide;
   RunTaskWithProgressDialog(
       [&] {
@@ -398,8 +462,11 @@ bool xDenture::CreateGingiva() {
             pieces[size_t(i)] = collar;
           }
         });
-        for (const auto& piece : pieces)
-          if (piece) collars.push_back(piece);
+        for (size_t i = 0; i < pieces.size(); ++i)
+          if (pieces[i]) {
+            collars.push_back(pieces[i]);
+            collarTeeth.push_back(teeth[i].first);
+          }
         // The guide through the lines' centres, 20 spline points between each pair.
         vtkNew<vtkPoints> centres;
         for (const auto& entry : teeth) {
@@ -430,22 +497,31 @@ bool xDenture::CreateGingiva() {
       QObject::tr("Create Gingiva"));
   if (collars.empty()) return refuse(QObject::tr("No gingiva collar could be built round the teeth's cervical lines."));
 
-  // The distance to all collars: the least of the distances to each, which is the distance to
-  // their union without a boolean over bodies that touch or overlap.
+  // The collars united, then rounded into one body along the teeth's mean insertion direction
+  // (the undercut volume of their union, in the volume's frame), whose distance the growth
+  // follows.
+  // The booleans need each collar wound one way round (its fan and rings are built apart).  A
+  // collar the boolean still refuses (its extrusion folded where neighbours crowd it) is united
+  // in the volume instead: the zero level of the collars' least signed distance.
+  for (const auto& collar : collars) MakeOrientationConsistent(collar, collar, true);
+  vtkNew<vtkPolyData> united;
+  united->DeepCopy(collars.front());
+  for (size_t i = 1; i < collars.size(); ++i) {
+    vtkNew<vtkPolyData> joined;
+    if (!RunCarveBoolean(united, collars[i], joined, nullptr, 0, false, "Boolean", false, false, nullptr, true).ok) {
+      if (!UniteCollarsInVolume(collars, united))
+        return refuse(QObject::tr("The gingiva collar of tooth %1 could not be united with the others.")
+                          .arg(collarTeeth[i]->GetFDIName()));
+      break;
+    }
+    united->DeepCopy(joined);
+  }
+  vtkNew<vtkPolyData> rounded;
+  if (!RoundCollars(united, teeth, rounded))
+    return refuse(QObject::tr("The united gingiva collars give no surface."));
   vtkNew<vtkImageData> reach;
   CopyImageData(volume, reach, false);
-  for (size_t i = 0; i < collars.size(); ++i) {
-    vtkNew<vtkImageData> one;
-    CopyImageData(volume, one, false);
-    ComputeWeightedDistanceMap(i == 0 ? reach.GetPointer() : one.GetPointer(), nullptr, collars[i], kGingivaReach, true,
-                               QObject::tr("Gingiva Distance Map"));
-    if (i == 0) continue;
-    auto* least = static_cast<double*>(reach->GetScalarPointer());
-    const auto* other = static_cast<const double*>(one->GetScalarPointer());
-    vtkSMPTools::For(0, reach->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
-      for (vtkIdType k = b; k < e; ++k) least[k] = std::min(least[k], other[k]);
-    });
-  }
+  ComputeWeightedDistanceMap(reach, nullptr, rounded, kGingivaReach, true, QObject::tr("Gingiva Distance Map"));
   reach->Modified();
   vtkNew<vtkImageData> grown;
   CopyImageData(volume, grown, false);

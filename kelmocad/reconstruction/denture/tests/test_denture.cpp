@@ -29,6 +29,7 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkTransform.h>
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,46 @@ TEST_F(DentureFixture, TheBaseIsAClosedShellOverTheCapAndTheRecordKeepsItsVolume
   EXPECT_EQ(text.count("pPathIds.push_back("), 25) << "the ids closed by the first";
 }
 
+// The insertion direction tilted 60 degrees towards +x: on the -x side the cap from 30 degrees
+// down lies in the ball's shadow along it, which the blockout fills up to the retention, so the
+// base's inside there stands off the ball by the shadow (R (1 - sin(polar + 60)) beyond Offset)
+// while on the +x side it keeps Offset.  The volume's frame turns -X onto the direction.
+TEST_F(DentureFixture, TheBaseIsBlockedOutAlongTheInsertionDirection) {
+  const double tilt = 60 * M_PI / 180, direction[3] = {std::sin(tilt), 0, std::cos(tilt)};
+  model->SetUndercutDir(direction);
+  denture.RetentionProvider = [] { return 0.1f; };
+  xDentureParameters values;
+  values.Offset = 0.3f;
+  values.Thickness = 2.0f;
+  const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, Outline());
+  ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+  double minusX[3] = {-1, 0, 0}, along[3];
+  denture.GetVolumeTransform()->TransformVector(minusX, along);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(along[k], direction[k], 1e-6) << "the rows run against the direction";
+
+  vtkNew<vtkPolyData> world;
+  base->GetWorldMesh(world);
+  // The inside's gap to the ball, on either side, in the band 44 to 48 degrees from the top.
+  double gap[2] = {0, 0}, expected = 0;
+  int count[2] = {0, 0};
+  for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i) {
+    const double* p = world->GetPoint(i);
+    const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    const double polar = std::acos(p[2] / r) * 180 / M_PI;
+    if (r - volumetest::kRadius > 0.3 + 1.0 || polar < 44 || polar > 48 || std::abs(p[1]) > 1.0) continue;
+    const int side = p[0] < 0 ? 0 : 1;
+    gap[side] += r - volumetest::kRadius;
+    ++count[side];
+    if (side == 0) expected += 0.3 + volumetest::kRadius * (1 - std::sin((polar + 60) * M_PI / 180));
+  }
+  ASSERT_GT(count[0], 0);
+  ASSERT_GT(count[1], 0);
+  expected /= count[0];
+  EXPECT_NEAR(gap[1] / count[1], 0.3, 0.1) << "facing the direction the inside keeps Offset";
+  EXPECT_NEAR(gap[0] / count[0], expected, 0.1) << "in the shadow it stands on the blocked-out ball";
+  EXPECT_GT(gap[0] / count[0], 0.45);
+}
+
 TEST_F(DentureFixture, ABaseThatCannotBeBuiltIsNotMadeAndTheLastVolumesStay) {
   ASSERT_NE(denture.CreateDentureBase(xDentureParameters{}, Outline()), nullptr);
   const vtkIdType voxels = denture.GetVolume()->GetNumberOfPoints();
@@ -189,6 +230,15 @@ TEST_F(DentureFixture, TheDentureReconstructionAddsAndDeletesTheBaseByItsId) {
   EXPECT_EQ(lower->GetVolume()->GetNumberOfPoints(), 0) << "the volumes go with the base";
   EXPECT_EQ(runtime.document->GetObjects().size(), before);
   EXPECT_FALSE(record.CreateDentureBase(1, xDentureParameters{}, Outline())) << "no denture for the jaw";
+
+  // Once the jaw has its blockout model, the base is built on it.
+  record.InitBlockouts(true);
+  ASSERT_NE(record.GetBlockout(0), nullptr);
+  auto blocked = std::make_shared<xMeshLabel>(QStringLiteral("Blockout Model"), 57, runtime.document->NextObjectId(),
+                                              volumetest::Ball(), false);
+  runtime.document->AddObject(blocked, false);
+  record.GetBlockout(0)->SetBlockoutModelId(blocked->GetId());
+  EXPECT_EQ(lower->GetModel(), blocked.get());
 }
 
 TEST_F(DentureFixture, TheDigitalWaxupAddsAndDeletesItsBase) {

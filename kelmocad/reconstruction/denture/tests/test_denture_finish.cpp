@@ -192,6 +192,34 @@ TEST_F(FinishFixture, TheFinishReducesTheSinkingToothCutsTheSocketsAndTheRevertG
   EXPECT_EQ(base->GetMesh()->GetNumberOfPolys(), before->GetNumberOfPolys());
 }
 
+// The insertion direction tilted 60 degrees towards +x: the minimal-thickness surface is carried
+// along it, so it runs round the ball's shadow on the -x side (from the silhouette 30 degrees
+// from the top on) at the minimal thickness.  A small tooth on that surface, 2.4 mm off the ball
+// and far from its plain distance, crosses it and is reduced.
+TEST_F(FinishFixture, TheMinimalThicknessIsCarriedAlongTheInsertionDirection) {
+  const double tilt = 60 * M_PI / 180, d[3] = {std::sin(tilt), 0, std::cos(tilt)};
+  model->SetUndercutDir(d);
+  ASSERT_NE(MakeBase(), nullptr) << denture.GetLastMessage().toStdString();
+  const double minimal = denture.GetParameters().MinDentureThickness + denture.GetParameters().Offset +
+                         denture.GetParameters().TeethOffset;
+  // The silhouette point, 5 mm on along the shadow, then out of it by the minimal thickness.
+  const double edge[3] = {-volumetest::kRadius * 0.5, 0, volumetest::kRadius * std::sqrt(0.75)};
+  const double out[3] = {-0.5, 0, std::sqrt(0.75)};
+  double centre[3];
+  for (int k = 0; k < 3; ++k) centre[k] = edge[k] - 5.0 * d[k] + minimal * out[k];
+  ASSERT_GT(std::sqrt(vtkMath::Dot(centre, centre)), volumetest::kRadius + minimal + 1.0) << "far from the ball";
+  teeth.push_back(std::make_unique<xToothInfo>(3, 7, "", 0));
+  teeth.back()->SetId(37);
+  auto shadowed = std::make_shared<xMeshLabel>(QStringLiteral("Tooth 37"), 5, runtime.document->NextObjectId(),
+                                               ToothBall(centre[0], centre[2], 0.3), false);
+  runtime.document->AddObject(shadowed, false);
+  objects.insert(37, shadowed->GetId());
+
+  denture.FinalizeDenture();
+  EXPECT_TRUE(denture.GetReducedCrownIds().contains(37)) << "the tooth in the shadow crosses the surface "
+                                                         << denture.GetLastMessage().toStdString();
+}
+
 // With coping: the coped denture comes first (kind 80), the base with the teeth's stumps cut out,
 // and the revert hands it back for deleting.
 TEST_F(FinishFixture, CopingMakesTheCopedDentureFirst) {
@@ -381,6 +409,20 @@ TEST_F(FinishFixture, TheGingivaGrowsTheBaseRoundTheTeethAndUpdateBaseMeshTakesI
   ASSERT_TRUE(denture.UpdateBaseMesh());
   EXPECT_EQ(base->GetMesh()->GetNumberOfPoints(), plainPoints);
   EXPECT_NEAR(Volume(base->GetMesh()), plainVolume, 1e-6);
+}
+
+// Neighbouring teeth whose collars overlap (tooth 35 moved next to tooth 36, 0.7 mm apart, its
+// guide end still above the base): the collars are united by the boolean and the gingiva grows
+// round both as one body.
+TEST_F(FinishFixture, OverlappingCollarsAreUnitedAndTheGingivaGrowsRoundBoth) {
+  toothLabels[1]->SetMesh(ToothBall(0.3, 9.0, 1.0), true);
+  xMeshLabel* base = MakeBase();
+  ASSERT_NE(base, nullptr);
+  const double plainVolume = Volume(base->GetMesh());
+  ASSERT_TRUE(denture.AttachGingiva());
+  ASSERT_TRUE(denture.CreateGingiva()) << denture.GetLastMessage().toStdString();
+  EXPECT_EQ(OpenOrSharedEdges(base->GetMesh()), 0) << "closed";
+  EXPECT_GT(Volume(base->GetMesh()), plainVolume + 0.5) << "grown round the teeth";
 }
 
 // The denture workflow: Next from "Teeth Insert Direction" draws the cervical lines, from
