@@ -191,6 +191,26 @@ TEST_F(RenderWindowScoutTest, MprScoutsShowOutlinesColoursAndIntersectionLines) 
   EXPECT_EQ(Props(window.GetRenderer()), before);
 }
 
+// A cursor outside the volume leaves each scout a rectangle without area (all corners on the
+// centre): no slice is shown on it, no intersection is cut from it, and no message comes up.
+TEST_F(RenderWindowScoutTest, ACentreOutsideTheVolumeShowsNoSliceAndNoMessage) {
+  vltest::MessageRecorder messages;
+  SetMprScouts(2);
+  auto* source = vtkLineSource::SafeDownCast(window.GetScoutLineActor(0)->GetMapper()->GetInputAlgorithm());
+  ASSERT_NE(source, nullptr);
+  const double a[3] = {source->GetPoint1()[0], source->GetPoint1()[1], source->GetPoint1()[2]};
+  centre[0] = -40.0;
+  SetMprScouts(2);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TScoutPlane* plane = window.GetScoutObject(i);
+    EXPECT_FALSE(plane->HasArea());
+    EXPECT_FALSE(plane->IsSliceOn());
+  }
+  ExpectPoint(source->GetPoint1(), a[0], a[1], a[2]);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(RenderWindowScoutTest, ImplantLayoutsMakeTheSlicesInteractive) {
   for (bool implantLayout : {false, true}) {
     SCOPED_TRACE(implantLayout);
