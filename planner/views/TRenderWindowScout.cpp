@@ -52,6 +52,17 @@ void CopyPoint(const double* from, double* to) {
   for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
+// The views hand over a slice's two in-plane axes; the scout takes the slice's normal (u x v,
+// left zero for parallel axes, which the scout refuses) and the second axis, so that its side
+// runs along -u.
+void PlaceScout(TScoutPlane* scout, int mode, const double* centre, const double* u, const double* v,
+                double margin) {
+  if (!centre || !u || !v) return;
+  double normal[3];
+  CrossNormalized(u, v, normal);
+  scout->SetDirections(mode, centre, normal, v, margin);
+}
+
 }  // namespace
 
 // ---- scout planes --------------------------------------------------------------------------------
@@ -141,12 +152,12 @@ void TRenderWindow::SetScoutMode(int mode, const double* centre, const double* a
 
   const double axialSize[2] = {extent[0], extent[1]};
   axial->SetSizeAndColor(axialSize, kRed);
-  if (centre) axial->Place(mode, centre, axis0U, axis0V, -1.0);
+  PlaceScout(axial, mode, centre, axis0U, axis0V, -1.0);
 
   if (!panoramicScout) {
     const double coronalSize[2] = {extent[0], extent[2]};
     coronal->SetSizeAndColor(coronalSize, kBlue);
-    if (centre) coronal->Place(mode, centre, axis1U, axis1V, -1.0);
+    PlaceScout(coronal, mode, centre, axis1U, axis1V, -1.0);
   }
 
   // Plane 2 is the sagittal plane, or the panoramic cross-section with its angle label.
@@ -157,7 +168,7 @@ void TRenderWindow::SetScoutMode(int mode, const double* centre, const double* a
   sagittal->SetSizeAndColor(sagittalSize, sagittalColour);
   if (centre) {
     const double halfHeight = halfHeightVector ? Norm(halfHeightVector) : -1.0;
-    sagittal->Place(mode, centre2 ? centre2 : centre, axis2U, axis2V, halfHeight);
+    PlaceScout(sagittal, mode, centre2 ? centre2 : centre, axis2U, axis2V, halfHeight);
   }
   if (panoramicScout) {
     focusMarker = new TSlabMarker(renderer, kOrange, kFocusMarkerSize);
@@ -168,9 +179,10 @@ void TRenderWindow::SetScoutMode(int mode, const double* centre, const double* a
     focusMarker->SetVisible(true);
   }
 
-  // Intersection segments of the plane rectangles; a line keeps its ends when none is found.
+  // Intersection segments of the plane rectangles; a line keeps its ends when none is found, or
+  // when a rectangle has no area (its centre outside the volume) and so no plane to cut.
   const auto intersect = [this](int line, const TScoutPlane* a, const TScoutPlane* b) {
-    if (!a->IsPlaced() || !b->IsPlaced()) return;
+    if (!a->HasArea() || !b->HasArea()) return;
     double ca[4][3], cb[4][3], p1[3], p2[3];
     a->GetCorners(ca);
     b->GetCorners(cb);
@@ -189,12 +201,12 @@ void TRenderWindow::SetScoutMode(int mode, const double* centre, const double* a
   const bool interactive = ViewServices().IsImplantLayout();
   if (panoramicScout) {
     const bool showAxial = ReadSettingInt("", "Show_Axial_Scout_Plane", 0) != 0;
-    axial->Show(showAxial, false);
+    axial->SetVisible(showAxial, 0);
   } else {
-    axial->Show(true, interactive);
+    axial->SetVisible(1, interactive);
   }
-  coronal->Show(!panoramicScout, interactive);
-  sagittal->Show(true, interactive);
+  coronal->SetVisible(!panoramicScout, interactive);
+  sagittal->SetVisible(1, interactive);
 
   RequestRender(1);
 }

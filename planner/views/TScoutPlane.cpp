@@ -4,12 +4,12 @@
 #include "PlannerGlobals.h"
 #include "TRawData.h"
 #include "TSimpleLogger.h"
+#include "VectorFunctions.h"
+#include "xImagePlaneWidget.h"
 
 #include <vtkActor.h>
 #include <vtkImageData.h>
-#include <vtkImagePlaneWidget.h>
 #include <vtkLineSource.h>
-#include <vtkNew.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
@@ -24,206 +24,242 @@ bool IsNumber(const double* v) {
   return !std::isnan(v[0]) && !std::isnan(v[1]) && !std::isnan(v[2]);
 }
 
-// v / |v| into out; false for a (nearly) zero or infinite vector.
-bool Unit(const double* v, double out[3]) {
-  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (!(length > 1e-12) || !std::isfinite(length)) return false;
-  for (int i = 0; i < 3; ++i) out[i] = v[i] / length;
-  return true;
+// Long enough to normalise without the zero-vector message, and finite.
+bool IsDirection(const double* v) {
+  const double length = Norm(v);
+  return length >= 1e-6 && std::isfinite(length);
 }
 
-// How far the plane grows from `centre` along `direction`: whole voxel steps while the next
-// point is still inside the volume, never beyond `limit` nor more than `maxSteps` steps (a walk
-// that cannot leave the volume still ends).
-double Grow(const TRawData& volume, const double centre[3], const double direction[3],
-            double limit, long maxSteps) {
-  const double step = volume.DirectionStepLength(direction);
-  if (!(step > 0.0) || !std::isfinite(step)) return 0.0;
-  double reach = 0.0;
-  for (long k = 0; k < maxSteps && reach + step <= limit; ++k) {
-    const double next = reach + step;
-    const double point[3] = {centre[0] + next * direction[0], centre[1] + next * direction[1],
-                             centre[2] + next * direction[2]};
-    if (!volume.IsInsideVolume(point)) break;
-    reach = next;
-  }
-  return reach;
+// Unit directions at least about 0.06 degrees apart (either way round).
+bool SpansAPlane(const double u[3], const double w[3]) {
+  const double cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  return Norm(cross) > 1e-3;
 }
 
-// Unit axes at least about 0.06 degrees apart (either way round).
-bool SpansAPlane(const double u[3], const double v[3]) {
-  const double cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-  return std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) > 1e-3;
+void Copy(const double* from, double* to) {
+  for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
 }  // namespace
 
-TScoutPlane::TScoutPlane(vtkRenderer* owner) : renderer(owner) {
-  for (size_t i = 0; i < lineSources.size(); ++i) {
-    lineSources[i] = vtkSmartPointer<vtkLineSource>::New();
-    lineSources[i]->SetResolution(200);
-    vtkNew<vtkPolyDataMapper> mapper;
-    mapper->SetInputConnection(lineSources[i]->GetOutputPort());
-    lineActors[i] = vtkSmartPointer<vtkActor>::New();
-    lineActors[i]->SetMapper(mapper);
-    vtkProperty* property = lineActors[i]->GetProperty();
+TScoutPlane::TScoutPlane(vtkRenderer* owner) : Renderer(owner) {
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    Lines[i] = vtkSmartPointer<vtkLineSource>::New();
+    Lines[i]->SetResolution(200);
+    Mappers[i] = vtkSmartPointer<vtkPolyDataMapper>::New();
+    Mappers[i]->SetInputConnection(Lines[i]->GetOutputPort());
+    Actors[i] = vtkSmartPointer<vtkActor>::New();
+    Actors[i]->SetMapper(Mappers[i]);
+    vtkProperty* property = Actors[i]->GetProperty();
     property->SetAmbient(1.0);
     property->SetDiffuse(1.0);
     property->SetSpecular(1.0);
     property->SetSpecularPower(200.0);
     property->SetColor(colour);
-    lineActors[i]->VisibilityOff();
-    if (renderer) renderer->AddActor(lineActors[i]);
+    Actors[i]->VisibilityOff();
+    if (Renderer) Renderer->AddActor(Actors[i]);
   }
 
-  planeWidget = vtkSmartPointer<vtkImagePlaneWidget>::New();
-  planeWidget->SetDefaultRenderer(renderer);
-  planeWidget->KeyPressActivationOff();
-  planeWidget->DisplayTextOff();
-  planeWidget->TextureInterpolateOn();
-  planeWidget->SetResliceInterpolateToLinear();
-  planeWidget->GetPlaneProperty()->SetColor(colour);
+  PlaneWidget = vtkSmartPointer<xImagePlaneWidget>::New();
+  PlaneWidget->SetDefaultRenderer(Renderer);
+  PlaneWidget->KeyPressActivationOff();
+  PlaneWidget->DisplayTextOff();
+  PlaneWidget->TextureInterpolateOn();
+  PlaneWidget->SetResliceInterpolateToLinear();
+  PlaneWidget->GetPlaneProperty()->SetColor(colour);
+  TakeInteractor();
   if (xRawDataGlobal && xRawDataGlobal->GetImageData()) {
-    planeWidget->SetInputData(xRawDataGlobal->GetImageData());
+    PlaneWidget->SetInputData(xRawDataGlobal->GetImageData());
     hasImage = true;
   }
+  // The widget builds its lookup table from the data and the window and level it is given.
+  PlaneWidget->UserControlledLookupTableOff();
 }
 
 TScoutPlane::~TScoutPlane() {
   SwitchSliceOff();
-  if (planeWidget->GetInteractor()) planeWidget->SetInteractor(nullptr);
-  if (!renderer) return;
-  for (const auto& actor : lineActors) renderer->RemoveActor(actor);
+  if (PlaneWidget->GetInteractor()) PlaneWidget->SetInteractor(nullptr);
+  if (!Renderer) return;
+  for (const auto& actor : Actors) Renderer->RemoveActor(actor);
 }
 
-void TScoutPlane::SetSizeAndColor(const double newSize[2], const double newColour[3]) {
-  size[0] = newSize[0];
-  size[1] = newSize[1];
-  for (int i = 0; i < 3; ++i) colour[i] = newColour[i];
-  for (const auto& actor : lineActors) actor->GetProperty()->SetColor(colour);
-  planeWidget->GetPlaneProperty()->SetColor(colour);
+bool TScoutPlane::TakeInteractor() {
+  vtkRenderWindow* window = Renderer ? Renderer->GetRenderWindow() : nullptr;
+  vtkRenderWindowInteractor* interactor = window ? window->GetInteractor() : nullptr;
+  if (!interactor) return false;
+  if (PlaneWidget->GetInteractor() != interactor) {
+    SwitchSliceOff();
+    PlaneWidget->SetInteractor(interactor);
+  }
+  return true;
 }
 
-void TScoutPlane::Place(int newMode, const double newCentre[3], const double axisU[3],
-                        const double axisV[3], double halfSize) {
-  if (!newCentre || !axisU || !axisV) return;
-  if (!IsNumber(axisU) || !IsNumber(axisV)) {
+void TScoutPlane::SetSizeAndColor(const double size[2], const double newColour[3]) {
+  HalfSideSpan = 0.5 * size[0];
+  HalfAxisSpan = 0.5 * size[1];
+  Copy(newColour, colour);
+  for (const auto& actor : Actors) actor->GetProperty()->SetColor(colour);
+  PlaneWidget->GetPlaneProperty()->SetColor(colour);
+  PlaneWidget->SetOutlineColor(colour);
+}
+
+void TScoutPlane::Walk(const double origin[3], const double direction[3], double end[3]) const {
+  Copy(origin, end);
+  if (!xRawDataGlobal) return;
+  // One x voxel in model units; each point is taken from the origin afresh, so that no rounding
+  // piles up along the walk.
+  const double voxel[3] = {1.0, 1.0, 1.0};
+  double size[3], extent[3];
+  xRawDataGlobal->VoxelToModel(voxel, size);
+  xRawDataGlobal->GetModelExtent(extent);
+  const double step = size[0];
+  if (!(step > 0.0) || !std::isfinite(step)) return;
+  // A unit direction leaves the volume within its diagonal; the bound keeps any walk finite.
+  const long maxSteps = static_cast<long>(std::ceil(Norm(extent) / step)) + 2;
+  for (long k = 1; k <= maxSteps && xRawDataGlobal->IsInsideVolume(end); ++k) {
+    for (int i = 0; i < 3; ++i) end[i] = origin[i] + static_cast<double>(k) * step * direction[i];
+  }
+}
+
+void TScoutPlane::SetDirections(int mode, const double origin[3], const double normal[3],
+                                const double axis[3], double margin) {
+  if (!origin || !normal || !axis) return;
+  if (!IsNumber(origin) || !IsNumber(normal) || !IsNumber(axis)) {
     CatchException("NAN in Scout Directions");
     return;
   }
-  double u[3], v[3];
-  // Parallel (or zero) axes span no plane: the scout keeps its place, and the log gets one line
-  // per run of such frames rather than one per view update.
-  const bool frame = IsNumber(newCentre) && Unit(axisU, u) && Unit(axisV, v) && SpansAPlane(u, v);
+  // A zero direction or a normal along the axis spans no plane: the side would be zero and the
+  // walk would never leave the volume.  The scout keeps its place, and the log gets one line per
+  // run of such frames rather than one per view update.
+  double u[3], w[3];
+  Copy(normal, u);
+  Copy(axis, w);
+  bool frame = IsDirection(u) && IsDirection(w);
+  if (frame) {
+    Normalize(u);
+    Normalize(w);
+    frame = SpansAPlane(u, w);
+  }
   if (!frame) {
-    if (!frameRefused) GlobalLog(QStringLiteral("TScoutPlane: the slice's axes span no plane; the scout stays"));
+    if (!frameRefused) GlobalLog(QStringLiteral("TScoutPlane: the slice's directions span no plane; the scout stays"));
     frameRefused = true;
     return;
   }
   frameRefused = false;
 
-  mode = newMode;
-  for (int i = 0; i < 3; ++i) centre[i] = newCentre[i];
+  Mode = mode;
+  Copy(u, Normal);
+  Copy(w, Axis);
+  CrossNormalized(Normal, Axis, Side);
+  Normalize(Side);
 
-  // Reach of the rectangle from the centre: -U, +U, -V, +V.
-  double reach[4];
-  if (halfSize > 0.0) {
-    reach[0] = reach[1] = reach[2] = reach[3] = halfSize;
-  } else if (xRawDataGlobal && xRawDataGlobal->IsInsideVolume(centre)) {
-    double extent[3];
-    xRawDataGlobal->GetModelExtent(extent);
-    const double diagonal = std::sqrt(extent[0] * extent[0] + extent[1] * extent[1] +
-                                      extent[2] * extent[2]);
-    const double limitU = size[0] > 0.0 ? size[0] : diagonal;
-    const double limitV = size[1] > 0.0 ? size[1] : diagonal;
-    const double minusU[3] = {-u[0], -u[1], -u[2]};
-    const double minusV[3] = {-v[0], -v[1], -v[2]};
-    // Each step is at least one model unit, so the diagonal bounds every walk inside the volume.
-    const long maxSteps = static_cast<long>(std::ceil(diagonal)) + 1;
-    reach[0] = Grow(*xRawDataGlobal, centre, minusU, limitU, maxSteps);
-    reach[1] = Grow(*xRawDataGlobal, centre, u, limitU, maxSteps);
-    reach[2] = Grow(*xRawDataGlobal, centre, minusV, limitV, maxSteps);
-    reach[3] = Grow(*xRawDataGlobal, centre, v, limitV, maxSteps);
-  } else {
-    reach[0] = reach[1] = 0.5 * size[0];
-    reach[2] = reach[3] = 0.5 * size[1];
+  // The four end points: S+, S-, A+, A-.
+  double ends[4][3];
+  const double* directions[2] = {Side, Axis};
+  for (int e = 0; e < 4; ++e) {
+    const double sign = e % 2 == 0 ? 1.0 : -1.0;
+    double direction[3];
+    for (int i = 0; i < 3; ++i) direction[i] = sign * directions[e / 2][i];
+    if (margin > 0.0) {
+      for (int i = 0; i < 3; ++i) ends[e][i] = origin[i] + margin * direction[i];
+    } else {
+      Walk(origin, direction, ends[e]);
+    }
   }
 
-  const double spanU[4] = {-reach[0], reach[1], reach[1], -reach[0]};
-  const double spanV[4] = {-reach[2], -reach[2], reach[3], reach[3]};
-  for (int c = 0; c < 4; ++c) {
-    for (int i = 0; i < 3; ++i) corners[c][i] = centre[i] + spanU[c] * u[i] + spanV[c] * v[i];
+  double sideChord[3], axisChord[3], sideMid[3], axisMid[3];
+  for (int i = 0; i < 3; ++i) {
+    sideChord[i] = ends[1][i] - ends[0][i];
+    axisChord[i] = ends[3][i] - ends[2][i];
+    sideMid[i] = 0.5 * (ends[0][i] + ends[1][i]);
+    axisMid[i] = 0.5 * (ends[2][i] + ends[3][i]);
   }
+  HalfSideSpan = 0.5 * Dot(sideChord, Side);
+  HalfAxisSpan = 0.5 * Dot(axisChord, Axis);
+  double between[3];
+  for (int i = 0; i < 3; ++i) between[i] = axisMid[i] - sideMid[i];
+  const double along = Dot(between, Axis);
+  for (int i = 0; i < 3; ++i) Center[i] = sideMid[i] + along * Axis[i];
+
+  const double e = HalfSideSpan, f = HalfAxisSpan;
+  const double signs[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
   for (int c = 0; c < 4; ++c) {
-    lineSources[static_cast<size_t>(c)]->SetPoint1(corners[c]);
-    lineSources[static_cast<size_t>(c)]->SetPoint2(corners[(c + 1) % 4]);
+    for (int i = 0; i < 3; ++i) {
+      Corners[c][i] = Center[i] + signs[c][0] * e * Side[i] + signs[c][1] * f * Axis[i];
+    }
+  }
+  for (size_t c = 0; c < Lines.size(); ++c) {
+    Lines[c]->SetPoint1(Corners[c]);
+    Lines[c]->SetPoint2(Corners[(c + 1) % 4]);
   }
   placed = true;
 
-  if (mode == 2) {
-    ApplySlice();
-  } else {
+  ApplySlice();
+  if (Mode != 2) {
     sliceOn = false;
     SwitchSliceOff();
   }
+  for (const auto& mapper : Mappers) mapper->Modified();
 }
 
 // VTK refuses to switch a widget off without its interactor (a window already gone); its
 // actors then leave with the renderer.
 void TScoutPlane::SwitchSliceOff() {
-  if (planeWidget->GetEnabled() && planeWidget->GetInteractor()) planeWidget->Off();
+  if (PlaneWidget->GetEnabled() && PlaneWidget->GetInteractor()) PlaneWidget->Off();
 }
 
 void TScoutPlane::ApplySlice() {
   if (!hasImage || !placed) return;
-  planeWidget->SetOrigin(corners[0]);
-  planeWidget->SetPoint1(corners[1]);
-  planeWidget->SetPoint2(corners[3]);
-  planeWidget->UpdatePlacement();
-  if (xRawDataGlobal) {
-    planeWidget->SetWindowLevel(xRawDataGlobal->GetWindowWidth(),
-                                xRawDataGlobal->GetWindowLevelValue());
-  }
-}
-
-void TScoutPlane::Show(bool visible, bool interactive) {
-  const bool outline = visible && mode == 1;
-  for (const auto& actor : lineActors) actor->SetVisibility(outline);
-
-  sliceOn = visible && mode == 2 && hasImage && placed;
-  sliceInteractive = sliceOn && interactive;
-  vtkRenderWindow* window = renderer ? renderer->GetRenderWindow() : nullptr;
-  vtkRenderWindowInteractor* interactor = window ? window->GetInteractor() : nullptr;
-  if (!sliceOn || !interactor) {
+  // A rectangle without area gives the image plane no frame: nothing can be shown on it.
+  if (!HasArea()) {
+    sliceOn = false;
     SwitchSliceOff();
     return;
   }
-  if (planeWidget->GetInteractor() != interactor) {
-    SwitchSliceOff();
-    planeWidget->SetInteractor(interactor);
+  PlaneWidget->SetOrigin(Corners[0]);
+  PlaneWidget->SetPoint1(Corners[1]);
+  PlaneWidget->SetPoint2(Corners[3]);
+  PlaneWidget->UpdatePlacement();
+  if (xRawDataGlobal) {
+    PlaneWidget->SetWindowLevel(xRawDataGlobal->GetWindowWidth(), xRawDataGlobal->GetWindowLevelValue(), 0);
   }
-  if (!planeWidget->GetEnabled()) planeWidget->On();
-  planeWidget->SetInteraction(sliceInteractive ? 1 : 0);
 }
 
-void TScoutPlane::GetCenter(double out[3]) const {
-  for (int i = 0; i < 3; ++i) out[i] = centre[i];
+void TScoutPlane::SetVisible(int visible, int interaction) {
+  const bool lines = visible && Mode == 1;
+  for (const auto& actor : Actors) actor->SetVisibility(lines);
+
+  sliceOn = visible && Mode == 2 && hasImage && placed && HasArea();
+  sliceInteractive = sliceOn && interaction;
+  if (!sliceOn || !TakeInteractor()) {
+    SwitchSliceOff();
+    return;
+  }
+  if (!PlaneWidget->GetEnabled()) PlaneWidget->On();
+  PlaneWidget->SetInteraction(sliceInteractive ? 1 : 0);
 }
+
+void TScoutPlane::GetCorner(double out[3]) const { Lines[0]->GetPoint2(out); }
+
+void TScoutPlane::GetCenter(double out[3]) const { Copy(Center, out); }
+void TScoutPlane::GetNormal(double out[3]) const { Copy(Normal, out); }
+void TScoutPlane::GetAxis(double out[3]) const { Copy(Axis, out); }
+void TScoutPlane::GetSide(double out[3]) const { Copy(Side, out); }
 
 void TScoutPlane::GetCorners(double out[4][3]) const {
-  for (int c = 0; c < 4; ++c) {
-    for (int i = 0; i < 3; ++i) out[c][i] = corners[c][i];
-  }
+  for (int c = 0; c < 4; ++c) Copy(Corners[c], out[c]);
 }
 
-void TScoutPlane::GetColour(double out[3]) const {
-  for (int i = 0; i < 3; ++i) out[i] = colour[i];
+void TScoutPlane::GetColour(double out[3]) const { Copy(colour, out); }
+
+bool TScoutPlane::HasArea() const {
+  return placed && std::fabs(HalfSideSpan) > 1e-9 && std::fabs(HalfAxisSpan) > 1e-9;
 }
 
-bool TScoutPlane::IsOutlineVisible() const { return lineActors[0]->GetVisibility() != 0; }
+bool TScoutPlane::IsOutlineVisible() const { return Actors[0]->GetVisibility() != 0; }
 
 vtkActor* TScoutPlane::GetOutlineActor(int i) const {
-  return i >= 0 && i < 4 ? lineActors[static_cast<size_t>(i)].Get() : nullptr;
+  return i >= 0 && i < 4 ? Actors[static_cast<size_t>(i)].Get() : nullptr;
 }
 
-vtkImagePlaneWidget* TScoutPlane::GetPlaneWidget() const { return planeWidget; }
+xImagePlaneWidget* TScoutPlane::GetPlaneWidget() const { return PlaneWidget; }

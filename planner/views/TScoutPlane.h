@@ -1,19 +1,18 @@
 #pragma once
 // TScoutPlane: one scout plane of the 3D view, showing where a slice plane of the 2D views lies
-// in the volume.  It is drawn either as a rectangle outline in the plane's colour (mode 1, scout
-// lines) or as a textured slice of the volume on the same rectangle (mode 2, scout surfaces,
-// through a vtkImagePlaneWidget on the planner's volume image).
+// in the volume.  It is drawn either as a rectangle of four lines in the plane's colour (mode 1,
+// scout lines) or as the resliced volume on the same rectangle (mode 2, scout surfaces, through
+// an xImagePlaneWidget on the planner's volume image, which never reacts to the mouse).
 //
-// Place spans the rectangle around a centre along two in-plane axes: ± halfSize along each
-// normalised axis, or, with halfSize <= 0, grown in voxel steps from the centre along each axis
-// direction (both signs separately) for as long as the next point stays inside the volume and
-// the side stays within the plane's size; a centre outside the volume gets a rectangle of
-// the plane's size centred on it.  The textured slice takes the rectangle's corners and the
-// volume's window and level.
+// SetDirections takes the slice's centre, its normal and one in-plane axis; the second in-plane
+// direction (the side) is normal x axis.  A positive margin spans the rectangle ± margin along
+// side and axis; otherwise each of the four end points walks from the centre in steps of one x
+// voxel along ±side and ±axis while it lies inside the volume, so that the rectangle spans the
+// volume to within one step.  A centre outside the volume leaves all corners on it.
 //
-// Appearance: the four outline lines (line sources of resolution 200) with ambient 1, diffuse 1,
-// specular 1, specular power 200, white until SetSizeAndColor; the slice's frame in the same
-// colour.
+// Appearance: the four lines (line sources of resolution 200) with ambient 1, diffuse 1,
+// specular 1, specular power 200, white until SetSizeAndColor; the image plane's frame and
+// outline in the same colour; the slice in the volume's stored window and level.
 //
 // The image plane widget can only be switched on when the renderer sits in a render window with
 // an interactor; without one the wanted state is kept (IsSliceOn) and nothing is enabled.
@@ -28,9 +27,10 @@
 #include <array>
 
 class vtkActor;
-class vtkImagePlaneWidget;
 class vtkLineSource;
+class vtkPolyDataMapper;
 class vtkRenderer;
+class xImagePlaneWidget;
 
 class TScoutPlane {
  public:
@@ -39,45 +39,67 @@ class TScoutPlane {
   TScoutPlane(const TScoutPlane&) = delete;
   TScoutPlane& operator=(const TScoutPlane&) = delete;
 
-  // size: the plane's full width along axis U and V (model units), which bounds the grown
-  // rectangle; colour 0..1 RGB of the outline and the slice's frame.
+  // size: the plane's extent along side and axis (model units); half of each becomes the half
+  // span until the next SetDirections.  colour: 0..1 RGB of the lines, the image plane's frame
+  // and its outline.
   void SetSizeAndColor(const double size[2], const double colour[3]);
-  // See the class comment.  An axis that is not a number is reported ("NAN in Scout
-  // Directions") and leaves the plane where it was; so do (with a log line, no message) a zero
-  // axis, parallel axes and a centre that is not a number.  The slice is switched off unless
-  // mode is 2.
-  void Place(int mode, const double centre[3], const double axisU[3], const double axisV[3],
-             double halfSize);
-  // Outline visible when visible and mode 1; slice on when visible and mode 2, its mouse
-  // interaction as `interactive`; otherwise both off.
-  void Show(bool visible, bool interactive);
+  // See the class comment.  A direction or an origin that is not a number is reported ("NAN in
+  // Scout Directions") and leaves the plane where it was; so do (with one log line per run of
+  // such frames, no message) a zero direction and a normal parallel to the axis, which span no
+  // plane.  The slice is switched off unless mode is 2; it is switched on only by SetVisible.
+  void SetDirections(int mode, const double origin[3], const double normal[3], const double axis[3],
+                     double margin);
+  // Lines visible when visible and mode 1; slice on when visible and mode 2, its interaction
+  // (which moves nothing) as `interaction`; otherwise both off.
+  void SetVisible(int visible, int interaction);
+  // The end point of the first line (corner 1).
+  void GetCorner(double out[3]) const;
 
-  // The centre given to the last Place.
+  // The rectangle's centre after the last placement.
   void GetCenter(double out[3]) const;
-  // Corners in order: centre - U - V, + U - V, + U + V, - U + V (U, V the spans along the axes).
+  // The frame of the last placement, normalised.
+  void GetNormal(double out[3]) const;
+  void GetAxis(double out[3]) const;
+  void GetSide(double out[3]) const;
+  // Signed half extents along side and axis (negative or zero after a walk).
+  double GetHalfSideSpan() const { return HalfSideSpan; }
+  double GetHalfAxisSpan() const { return HalfAxisSpan; }
+  // Corners c0..c3 in order around the rectangle.
   void GetCorners(double out[4][3]) const;
   void GetColour(double out[3]) const;
-  int GetMode() const { return mode; }
+  int GetMode() const { return Mode; }
   bool IsPlaced() const { return placed; }
+  // Whether the last placement spans a rectangle of some area (not all corners on one point).
+  bool HasArea() const;
   bool IsOutlineVisible() const;
   bool IsSliceOn() const { return sliceOn; }
   bool IsSliceInteractive() const { return sliceInteractive; }
   vtkActor* GetOutlineActor(int i) const;
-  vtkImagePlaneWidget* GetPlaneWidget() const;
+  xImagePlaneWidget* GetPlaneWidget() const;
 
  private:
+  // The end point reached from `origin` along `direction` (see the class comment).
+  void Walk(const double origin[3], const double direction[3], double end[3]) const;
   void ApplySlice();
   void SwitchSliceOff();
+  // The interactor of the renderer's window, given to the widget when it changed.
+  bool TakeInteractor();
 
-  vtkRenderer* renderer = nullptr;
-  std::array<vtkSmartPointer<vtkLineSource>, 4> lineSources;
-  std::array<vtkSmartPointer<vtkActor>, 4> lineActors;
-  vtkSmartPointer<vtkImagePlaneWidget> planeWidget;
-  double size[2] = {0, 0};
+  int Mode = 0;
+  vtkRenderer* Renderer = nullptr;
+  std::array<vtkSmartPointer<vtkLineSource>, 4> Lines;
+  std::array<vtkSmartPointer<vtkPolyDataMapper>, 4> Mappers;
+  std::array<vtkSmartPointer<vtkActor>, 4> Actors;
+  vtkSmartPointer<xImagePlaneWidget> PlaneWidget;
+  double Center[3] = {0, 0, 0};
+  double Normal[3] = {0, 0, 1};
+  double Axis[3] = {0, 1, 0};
+  double Side[3] = {-1, 0, 0};
+  double HalfSideSpan = 0.0;
+  double HalfAxisSpan = 0.0;
+  double Corners[4][3] = {};
+
   double colour[3] = {1, 1, 1};
-  double centre[3] = {0, 0, 0};
-  double corners[4][3] = {};
-  int mode = 0;
   bool placed = false;
   bool sliceOn = false;
   bool sliceInteractive = false;

@@ -10,6 +10,7 @@
 #include "TViewServices.h"
 #include "TestSupport.h"
 #include "ViewTestVolume.h"
+#include "xImagePlaneWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 #include <vtkActor.h>
 #include <vtkBillboardTextActor3D.h>
 #include <vtkCamera.h>
-#include <vtkImagePlaneWidget.h>
+#include <vtkLookupTable.h>
 #include <vtkLineSource.h>
 #include <vtkMapper.h>
 #include <vtkNew.h>
@@ -151,9 +152,13 @@ TEST_F(RenderWindowScoutTest, MprScoutsShowOutlinesColoursAndIntersectionLines) 
     ExpectColour(plane, colours[i][0], colours[i][1], colours[i][2]);
     EXPECT_TRUE(plane->IsOutlineVisible());
     EXPECT_FALSE(plane->IsSliceOn());
+    // The rectangle's centre lies in the slice (normal z, -y and x in turn) and in the middle
+    // of the volume (12, 10, 9) along it, to within one step.
     double c[3];
     plane->GetCenter(c);
-    ExpectPoint(c, centre[0], centre[1], centre[2]);
+    const int normalAxis = 2 - i;
+    const double middle[3] = {12, 10, 9};
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(c[a], a == normalAxis ? centre[a] : middle[a], a == normalAxis ? 1e-9 : 1.0);
     ASSERT_NE(window.GetScoutLineActor(i), nullptr);
     EXPECT_TRUE(window.GetScoutLineActor(i)->GetVisibility());
   }
@@ -184,6 +189,26 @@ TEST_F(RenderWindowScoutTest, MprScoutsShowOutlinesColoursAndIntersectionLines) 
   SetMprScouts(0);
   EXPECT_FALSE(AnyScoutLeft());
   EXPECT_EQ(Props(window.GetRenderer()), before);
+}
+
+// A cursor outside the volume leaves each scout a rectangle without area (all corners on the
+// centre): no slice is shown on it, no intersection is cut from it, and no message comes up.
+TEST_F(RenderWindowScoutTest, ACentreOutsideTheVolumeShowsNoSliceAndNoMessage) {
+  vltest::MessageRecorder messages;
+  SetMprScouts(2);
+  auto* source = vtkLineSource::SafeDownCast(window.GetScoutLineActor(0)->GetMapper()->GetInputAlgorithm());
+  ASSERT_NE(source, nullptr);
+  const double a[3] = {source->GetPoint1()[0], source->GetPoint1()[1], source->GetPoint1()[2]};
+  centre[0] = -40.0;
+  SetMprScouts(2);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TScoutPlane* plane = window.GetScoutObject(i);
+    EXPECT_FALSE(plane->HasArea());
+    EXPECT_FALSE(plane->IsSliceOn());
+  }
+  ExpectPoint(source->GetPoint1(), a[0], a[1], a[2]);
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(RenderWindowScoutTest, ImplantLayoutsMakeTheSlicesInteractive) {
@@ -246,8 +271,8 @@ TEST_F(RenderWindowScoutTest, PanoramicScoutShowsOnlyTheCrossSectionWithItsAngle
     cross->GetCorners(corners);
     cross->GetCenter(centreOut);
     ExpectPoint(centreOut, crossCentre[0], crossCentre[1], crossCentre[2]);
-    ExpectPoint(corners[0], crossCentre[0], crossCentre[1] - 6.5, crossCentre[2] - 6.5);
-    ExpectPoint(corners[2], crossCentre[0], crossCentre[1] + 6.5, crossCentre[2] + 6.5);
+    ExpectPoint(corners[0], crossCentre[0], crossCentre[1] - 6.5, crossCentre[2] + 6.5);
+    ExpectPoint(corners[2], crossCentre[0], crossCentre[1] + 6.5, crossCentre[2] - 6.5);
     EXPECT_EQ(ShownLabel(window.GetRenderer()), QString::fromUtf8(c.label));
   }
 
@@ -277,67 +302,156 @@ class ScoutPlaneTest : public ::testing::Test {
  protected:
   ScoutPlaneTest() { vltest::App(); }
 
-  vltest::ViewVolume volume;  // model extent 24 x 20 x 18
+  // End point of the walk along direction d (unit), as the rectangle gives it back: the scout's
+  // centre and signed half spans fix both ends of each chord through the origin.
+  static void EndPoint(const TScoutPlane& plane, const double origin[3], int end, double out[3]) {
+    double centre[3], side[3], axis[3];
+    plane.GetCenter(centre);
+    plane.GetSide(side);
+    plane.GetAxis(axis);
+    const double* d = end < 2 ? side : axis;
+    const double half = end < 2 ? plane.GetHalfSideSpan() : plane.GetHalfAxisSpan();
+    double offset = 0.0;
+    for (int i = 0; i < 3; ++i) offset += (centre[i] - origin[i]) * d[i];
+    const double t = end % 2 == 0 ? offset - half : offset + half;
+    for (int i = 0; i < 3; ++i) out[i] = origin[i] + t * d[i];
+  }
+
+  vltest::ViewVolume volume;  // model extent 24 x 20 x 18; one x voxel is one model unit
   vtkNew<vtkRenderer> renderer;
 };
 
-TEST_F(ScoutPlaneTest, GrowsInVoxelStepsInsideTheVolumeOrSpansTheHalfSize) {
+// The rectangle from a margin or from the voxel walk; corners c0..c3 go round it, c0 at
+// centre - E side - F axis with E, F the signed half spans.
+TEST_F(ScoutPlaneTest, MarginSquareWalkedRectangleAndOriginOutside) {
   TScoutPlane plane(renderer);
   const double size[2] = {24, 18};
   const double white[3] = {1, 1, 1};
   plane.SetSizeAndColor(size, white);
-  const double u[3] = {2, 0, 0};  // not normalised on purpose
-  const double v[3] = {0, 0, 1};
-  double corners[4][3];
-
-  // Grown: x in steps of 1 (0.2 mm voxels), z in steps of 1.5 (0.3 mm slices), never outside.
-  const double centre[3] = {10.3, 4.0, 8.0};
-  plane.Place(1, centre, u, v, -1.0);
-  plane.GetCorners(corners);
-  ExpectPoint(corners[0], 0.3, 4.0, 0.5);
-  ExpectPoint(corners[2], 23.3, 4.0, 17.0);  // 8 + 6 * 1.5 = 17 < 18
-
-  // A given half size spans it exactly along both normalised axes.
-  plane.Place(1, centre, u, v, 3.0);
-  plane.GetCorners(corners);
-  ExpectPoint(corners[0], 7.3, 4.0, 5.0);
-  ExpectPoint(corners[1], 13.3, 4.0, 5.0);
-  ExpectPoint(corners[2], 13.3, 4.0, 11.0);
-  ExpectPoint(corners[3], 7.3, 4.0, 11.0);
-
-  // A centre outside the volume keeps the plane's size about it.
-  const double outside[3] = {-50, 4, 8};
-  plane.Place(1, outside, u, v, -1.0);
-  plane.GetCorners(corners);
-  ExpectPoint(corners[0], -62, 4, -1);
-  ExpectPoint(corners[2], -38, 4, 17);
+  EXPECT_EQ(plane.GetHalfSideSpan(), 12.0);
+  EXPECT_EQ(plane.GetHalfAxisSpan(), 9.0);
+  // Normal y (not normalised on purpose) and axis z: the side is y x z = x.
+  const double normal[3] = {0, 2, 0};
+  const double axis[3] = {0, 0, 1};
+  struct Case {
+    const char* name;
+    double origin[3];
+    double margin;
+    double c0[3], c2[3];
+    double halfSide, halfAxis;
+  };
+  const Case cases[] = {
+      // A positive margin spans a square of side 2 m about the origin, inside the volume or not.
+      {"margin inside", {10.3, 4.0, 8.0}, 3.0, {13.3, 4.0, 11.0}, {7.3, 4.0, 5.0}, -3.0, -3.0},
+      {"margin outside", {-50.0, 4.0, 8.0}, 2.5, {-47.5, 4.0, 10.5}, {-52.5, 4.0, 5.5}, -2.5, -2.5},
+      // The walk ends one step outside each face: x from 10.3 to -0.7 and 24.3 in x voxels of 1,
+      // z from 8 to -1 and 18 (the first point at or beyond 12 slices of 1.5).
+      {"walk", {10.3, 4.0, 8.0}, -1.0, {24.3, 4.0, 18.0}, {-0.7, 4.0, -1.0}, -12.5, -9.5},
+      {"walk with margin 0", {10.3, 4.0, 8.0}, 0.0, {24.3, 4.0, 18.0}, {-0.7, 4.0, -1.0}, -12.5, -9.5},
+      // An origin outside the volume does not walk: every corner stays on it.
+      {"origin outside", {-50.0, 4.0, 8.0}, -1.0, {-50.0, 4.0, 8.0}, {-50.0, 4.0, 8.0}, 0.0, 0.0},
+      {"origin past the top", {10.0, 4.0, 18.0}, -1.0, {10.0, 4.0, 18.0}, {10.0, 4.0, 18.0}, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plane.SetDirections(1, c.origin, normal, axis, c.margin);
+    EXPECT_EQ(plane.GetMode(), 1);
+    double corners[4][3];
+    plane.GetCorners(corners);
+    ExpectPoint(corners[0], c.c0[0], c.c0[1], c.c0[2]);
+    ExpectPoint(corners[2], c.c2[0], c.c2[1], c.c2[2]);
+    // c1 and c3 complete the rectangle; the first line ends at c1.
+    ExpectPoint(corners[1], c.c0[0], c.c0[1], c.c2[2]);
+    ExpectPoint(corners[3], c.c2[0], c.c0[1], c.c0[2]);
+    double corner[3];
+    plane.GetCorner(corner);
+    ExpectPoint(corner, corners[1][0], corners[1][1], corners[1][2]);
+    EXPECT_NEAR(plane.GetHalfSideSpan(), c.halfSide, 1e-9);
+    EXPECT_NEAR(plane.GetHalfAxisSpan(), c.halfAxis, 1e-9);
+    EXPECT_EQ(plane.HasArea(), c.halfSide != 0.0);
+    auto* line = vtkLineSource::SafeDownCast(plane.GetOutlineActor(2)->GetMapper()->GetInputAlgorithm());
+    ASSERT_NE(line, nullptr);
+    ExpectPoint(line->GetPoint1(), corners[2][0], corners[2][1], corners[2][2]);
+    ExpectPoint(line->GetPoint2(), corners[3][0], corners[3][1], corners[3][2]);
+  }
+  double side[3];
+  plane.GetSide(side);
+  ExpectPoint(side, 1, 0, 0);
 }
 
-TEST_F(ScoutPlaneTest, NotANumberInAnAxisIsReportedAndLeavesThePlace) {
+// Oblique frames through points inside the volume: every end point of the walk lies outside
+// the volume and one step back from it lies inside, so the rectangle spans the volume along
+// side and axis to within one step; the rectangle lies in the plane through the origin.
+TEST_F(ScoutPlaneTest, TheWalkSpansTheVolumeToWithinOneStep) {
+  TScoutPlane plane(renderer);
+  const double s = 1.0;  // one x voxel of 0.2 mm in model units of 0.2 mm
+  struct Frame {
+    double origin[3], normal[3], axis[3];
+  };
+  const double r = 1.0 / std::sqrt(2.0);
+  const Frame frames[] = {{{10.3, 9.6, 8.1}, {0, 0, 1}, {r, r, 0}},
+                          {{2.0, 17.5, 1.0}, {1, 1, 1}, {1, -1, 0}},
+                          {{23.5, 0.5, 17.5}, {0.3, -0.2, 1}, {0, 1, 0.2}},
+                          {{12.0, 10.0, 9.0}, {1, 0, 0}, {0, 0.6, -0.8}}};
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.origin[0]);
+    plane.SetDirections(1, f.origin, f.normal, f.axis, -1.0);
+    double side[3], axis[3];
+    plane.GetSide(side);
+    plane.GetAxis(axis);
+    for (int end = 0; end < 4; ++end) {
+      SCOPED_TRACE(end);
+      const double sign = end % 2 == 0 ? 1.0 : -1.0;
+      const double* d = end < 2 ? side : axis;
+      double point[3], back[3];
+      EndPoint(plane, f.origin, end, point);
+      double along = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        back[i] = point[i] - sign * s * d[i];
+        along += (point[i] - f.origin[i]) * sign * d[i];
+      }
+      EXPECT_GT(along, 0.0);
+      EXPECT_FALSE(xRawDataGlobal->IsInsideVolume(point));
+      EXPECT_TRUE(xRawDataGlobal->IsInsideVolume(back));
+    }
+    double corners[4][3], normal[3];
+    plane.GetCorners(corners);
+    plane.GetNormal(normal);
+    for (const auto& corner : corners) {
+      double off = 0.0;
+      for (int i = 0; i < 3; ++i) off += (corner[i] - f.origin[i]) * normal[i];
+      EXPECT_NEAR(off, 0.0, 1e-9);
+    }
+  }
+}
+
+TEST_F(ScoutPlaneTest, NotANumberIsReportedAndLeavesThePlace) {
   vltest::MessageRecorder messages;
   TScoutPlane plane(renderer);
   const double centre[3] = {5, 5, 5};
   const double u[3] = {1, 0, 0};
   const double v[3] = {0, 1, 0};
-  plane.Place(1, centre, u, v, 2.0);
+  plane.SetDirections(1, centre, u, v, 2.0);
   double before[4][3];
   plane.GetCorners(before);
 
   const double bad[3] = {0, std::nan(""), 1};
-  plane.Place(2, centre, bad, v, 2.0);
-  plane.Place(2, centre, u, bad, 2.0);
-  ASSERT_EQ(messages.Messages().size(), 2u);
-  EXPECT_TRUE(messages.Messages()[0].text.contains("NAN in Scout Directions"));
+  const double badOrigin[3] = {std::nan(""), 5, 5};
+  plane.SetDirections(2, centre, bad, v, 2.0);
+  plane.SetDirections(2, centre, u, bad, 2.0);
+  plane.SetDirections(2, badOrigin, u, v, -1.0);
+  ASSERT_EQ(messages.Messages().size(), 3u);
+  for (const auto& message : messages.Messages()) EXPECT_TRUE(message.text.contains("NAN in Scout Directions"));
   double after[4][3];
   plane.GetCorners(after);
   for (int c = 0; c < 4; ++c) ExpectPoint(after[c], before[c][0], before[c][1], before[c][2]);
   EXPECT_EQ(plane.GetMode(), 1);
 }
 
-// Axes that span no plane (parallel either way round, or zero) would give the rectangle no side
-// and a walk that never leaves the volume: the frame is refused, the scout stays where it was,
-// and the log gets one line per run of bad frames, with no message box.
-TEST_F(ScoutPlaneTest, AxesSpanningNoPlaneAreRefusedWithOneLogLine) {
+// Directions that span no plane (parallel either way round, or zero) would give the rectangle no
+// side and a walk that never leaves the volume: the frame is refused, the scout stays where it
+// was, and the log gets one line per run of bad frames, with no message box.
+TEST_F(ScoutPlaneTest, DirectionsSpanningNoPlaneAreRefusedWithOneLogLine) {
   vltest::MessageRecorder messages;
   TSimpleLogger* logger = CreateGlobalLogger("scout_plane_log.txt");
   ASSERT_NE(logger, nullptr);
@@ -346,22 +460,20 @@ TEST_F(ScoutPlaneTest, AxesSpanningNoPlaneAreRefusedWithOneLogLine) {
     QFile file(logger->Path());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).count("TScoutPlane:") : -1;
   };
+  const int logged = refusals();
   TScoutPlane plane(renderer);
-  const double size[2] = {24, 18};
-  const double white[3] = {1, 1, 1};
-  plane.SetSizeAndColor(size, white);
   const double centre[3] = {10.3, 4.0, 8.0};
-  const double u[3] = {1, 0, 0}, v[3] = {0, 0, 1};
-  plane.Place(1, centre, u, v, -1.0);
+  const double u[3] = {0, 1, 0}, w[3] = {0, 0, 1};
+  plane.SetDirections(1, centre, u, w, -1.0);
   double before[4][3];
   plane.GetCorners(before);
 
-  const double same[3] = {2, 0, 0}, opposite[3] = {-1, 0, 1e-5}, zero[3] = {0, 0, 0};
-  for (const double* w : {same, opposite, zero}) {
-    plane.Place(2, centre, u, w, -1.0);
-    plane.Place(2, centre, w, u, -1.0);
+  const double same[3] = {0, 0, 2}, opposite[3] = {0, 1e-5, -1}, zero[3] = {0, 0, 0}, tiny[3] = {0, 1e-8, 0};
+  for (const double* bad : {same, opposite, zero, tiny}) {
+    plane.SetDirections(2, centre, bad, w, -1.0);
+    plane.SetDirections(2, centre, w, bad, -1.0);
   }
-  EXPECT_EQ(refusals(), 1);
+  EXPECT_EQ(refusals(), logged + 1);
   EXPECT_TRUE(messages.Messages().empty());
   EXPECT_EQ(plane.GetMode(), 1);
   double after[4][3];
@@ -370,39 +482,75 @@ TEST_F(ScoutPlaneTest, AxesSpanningNoPlaneAreRefusedWithOneLogLine) {
 
   // A sound frame takes over again; the next bad run logs once more.
   const double tilted[3] = {0, 1, 1};
-  plane.Place(1, centre, u, tilted, -1.0);
+  plane.SetDirections(1, centre, u, tilted, -1.0);
   plane.GetCorners(after);
   EXPECT_GT(std::fabs(after[2][1] - after[0][1]), 1.0);
-  plane.Place(1, centre, u, same, -1.0);
-  EXPECT_EQ(refusals(), 2);
+  plane.SetDirections(1, centre, w, same, -1.0);
+  EXPECT_EQ(refusals(), logged + 2);
 }
 
-TEST_F(ScoutPlaneTest, ShowFollowsTheModeAndDestructionCleansTheRenderer) {
+// What SetVisible shows per mode: lines only in mode 1, the slice only in mode 2, nothing when
+// not visible; a rectangle without area shows no slice.  Destruction leaves the renderer as it
+// was.  (Without an interactor the widget itself stays off; the GL tests switch it on.)
+TEST_F(ScoutPlaneTest, SetVisibleFollowsTheModeAndDestructionCleansTheRenderer) {
   const int propsBefore = renderer->GetViewProps()->GetNumberOfItems();
   {
     TScoutPlane plane(renderer);
     EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), propsBefore + 4);
-    const double centre[3] = {5, 5, 5};
+    const double inside[3] = {5, 5, 5}, outside[3] = {-30, 5, 5};
     const double u[3] = {1, 0, 0};
     const double v[3] = {0, 1, 0};
     struct Case {
       int mode;
-      bool visible;
-      bool outline;
+      int visible;
+      const double* origin;
+      double margin;
+      bool lines;
       bool slice;
     };
-    for (const Case& c : {Case{1, true, true, false}, Case{1, false, false, false},
-                          Case{2, true, false, true}, Case{2, false, false, false},
-                          Case{0, true, false, false}}) {
+    for (const Case& c : {Case{1, 1, inside, 2.0, true, false}, Case{1, 0, inside, 2.0, false, false},
+                          Case{2, 1, inside, 2.0, false, true}, Case{2, 0, inside, 2.0, false, false},
+                          Case{2, 1, outside, -1.0, false, false}, Case{0, 1, inside, 2.0, false, false}}) {
       SCOPED_TRACE(c.mode * 10 + c.visible);
-      plane.Place(c.mode, centre, u, v, 2.0);
-      plane.Show(c.visible, true);
-      EXPECT_EQ(plane.IsOutlineVisible(), c.outline);
+      plane.SetDirections(c.mode, c.origin, u, v, c.margin);
+      plane.SetVisible(c.visible, 1);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(plane.GetOutlineActor(i)->GetVisibility() != 0, c.lines);
       EXPECT_EQ(plane.IsSliceOn(), c.slice);
-      EXPECT_FALSE(plane.GetPlaneWidget()->GetEnabled());  // no interactor to enable it on
+      EXPECT_EQ(plane.IsSliceInteractive(), c.slice);
+      EXPECT_FALSE(plane.GetPlaneWidget()->GetEnabled());
     }
   }
   EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), propsBefore);
+}
+
+// The colour reaches the lines, the image plane's frame and its outline's edge entry; the slice
+// takes the rectangle and the volume's stored window and level.
+TEST_F(ScoutPlaneTest, ColourFrameAndWindowReachTheImagePlane) {
+  TScoutPlane plane(renderer);
+  const double size[2] = {20, 18};
+  const double green[3] = {0, 1, 0};
+  plane.SetSizeAndColor(size, green);
+  ExpectColour(&plane, 0, 1, 0);
+  xImagePlaneWidget* widget = plane.GetPlaneWidget();
+  ExpectPoint(widget->GetPlaneProperty()->GetColor(), 0, 1, 0);
+  const double* edge = widget->GetOutlineLookupTable()->GetTableValue(1);
+  ExpectPoint(edge, 0, 1, 0);
+  EXPECT_EQ(edge[3], 1.0);
+  EXPECT_FALSE(widget->GetUserControlledLookupTable());
+
+  const double centre[3] = {12, 10, 9}, normal[3] = {1, 0, 0}, axis[3] = {0, 0, 1};
+  plane.SetDirections(2, centre, normal, axis, 4.0);
+  double corners[4][3];
+  plane.GetCorners(corners);
+  ExpectPoint(widget->GetOrigin(), corners[0][0], corners[0][1], corners[0][2]);
+  ExpectPoint(widget->GetPoint1(), corners[1][0], corners[1][1], corners[1][2]);
+  ExpectPoint(widget->GetPoint2(), corners[3][0], corners[3][1], corners[3][2]);
+  EXPECT_EQ(widget->GetWindow(), vltest::ViewVolume::kWindowWidth);
+  EXPECT_EQ(widget->GetLevel(), vltest::ViewVolume::kWindowLevel);
+  double range[2];
+  widget->GetLookupTable()->GetTableRange(range);
+  EXPECT_EQ(range[0], vltest::ViewVolume::kWindowLevel - vltest::ViewVolume::kWindowWidth / 2.0);
+  EXPECT_EQ(range[1], vltest::ViewVolume::kWindowLevel + vltest::ViewVolume::kWindowWidth / 2.0);
 }
 
 // ---- thin slab ----------------------------------------------------------------------------------

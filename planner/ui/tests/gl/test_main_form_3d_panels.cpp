@@ -1,16 +1,19 @@
 // The 3D view's button bar in the running planner: the presets keep at most one checked and load
-// their volume template, the scout pair stays exclusive and stored, the orientation buttons turn
-// the camera, show/hide flips the layout's 3D view and the title's double click goes full screen.
+// their volume template, the scout pair stays exclusive and stored and shows lines or textured
+// slices, the orientation buttons turn the camera, show/hide flips the layout's 3D view and the
+// title's double click goes full screen.
 #include "GlobalSettings.h"
 #include "Planner3DViewTest.h"
 #include "TLayoutManager.h"
 #include "TPresenter3D.h"
 #include "TPresenterWindow.h"
 #include "TProjectFileSet.h"
+#include "TScoutPlane.h"
 #include "TWidget3D.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
+#include "xImagePlaneWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,20 @@ TEST_F(MainForm3DPanels, TheScoutPairIsExclusiveAndStored) {
     EXPECT_EQ(ui->scout3DBtnPlane->isChecked(), step.planes);
     EXPECT_EQ(ReadSettingInt("Volume", "ScoutMode", -1), step.mode);
     EXPECT_EQ(presenter->GetScoutMode(), step.mode);
+    // What the 3D view then shows: the three slices' outlines (lines) or their textured planes
+    // (surfaces), or no scouts at all.
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      TScoutPlane* scout = presenter->GetScoutObject(i);
+      if (step.mode == 0) {
+        EXPECT_EQ(scout, nullptr);
+        continue;
+      }
+      ASSERT_NE(scout, nullptr);
+      EXPECT_EQ(scout->IsOutlineVisible(), step.mode == 1);
+      EXPECT_EQ(scout->GetPlaneWidget()->GetEnabled() != 0, step.mode == 2);
+      EXPECT_TRUE(scout->HasArea());
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "TRenderWindow.h"
 #include "TScoutPlane.h"
 #include "TestSupport.h"
+#include "xImagePlaneWidget.h"
 
 #include <gtest/gtest.h>
 
