@@ -1,8 +1,8 @@
 #include "BarCustomAbutmentStepList.h"
 
 #include "CustomAbutmentStepList.h"
+#include "TAbutmentBarConstructionWidget.h"
 #include "TBarAttachmentsWidget.h"
-#include "TBarConstructionWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeMillingSubtractionWidget.h"
 #include "TCrownBridgeModelationWidget.h"
@@ -57,7 +57,7 @@ QWidget* MakePanel(xBarCustomAbutmentReconstruction& r, int step) {
     case 8:
       return new TCrownBridgeParametricAbutmentsWidget(&r);
     case 9:
-      return new TBarConstructionWidget(static_cast<xIBarReconstruction*>(&r));
+      return new TAbutmentBarConstructionWidget(&r);
     case 10:
       return new TCrownBridgeModelationWidget(&r, false);
     case 12:

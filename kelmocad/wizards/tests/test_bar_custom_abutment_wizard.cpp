@@ -5,6 +5,7 @@
 // the screw accesses to the finished merged bar.
 
 #include "TAddNewReconstructionWidget.h"
+#include "TAbutmentBarConstructionWidget.h"
 #include "TBarConstructionWidget.h"
 #include "TBarCustomAbutmentWizard.h"
 #include "TCrownBridgeModelationWidget.h"
@@ -118,7 +119,10 @@ TEST(BarCustomAbutmentWizard, ANewRecordIsWalkedToItsMergedBar) {
     ASSERT_EQ(f.record->GetWizardStep(), stop.step);
     EXPECT_EQ(f.infoTitle->text(), stop.title);
   }
-  ASSERT_NE(qobject_cast<TBarConstructionWidget*>(f.wizard->GetStepPanel()), nullptr);
+  // The step's panel starts in "Bar" mode: the bar construction panel inside it.
+  auto* modes = qobject_cast<TAbutmentBarConstructionWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(modes, nullptr);
+  ASSERT_NE(qobject_cast<TBarConstructionWidget*>(modes->GetModePanel()), nullptr);
   auto* tool = dynamic_cast<xBarConstructionWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(tool, nullptr) << "tool 66 runs";
   EXPECT_TRUE(static_cast<bool>(tool->editCallback)) << "with the panel's cross-section handlers";
