@@ -11,9 +11,10 @@
 // around the pillars (11-13, 20, 25), 1 connectors and unit bridges (9, 10), 2 the touching
 // crowns merged (8), 3 waxup abutments (14), 4 telescopic ones (23)), the abutments (15-18,
 // telescopic ones skip the notch step 16) and the milling pair (24, 21, final 22).  Back takes
-// away exactly what Next made; a job that made nothing keeps the step and says why.  The kinds
-// built on this one (bar and scan abutments) keep the shared least workflow until their own
-// arrive.
+// away exactly what Next made; a job that made nothing keeps the step and says why.  The scan
+// abutments (kind 4) walk this machine from their "Edit Emergency Profile" on, one step number
+// lower (StepOffset), on their support bottoms; the other kinds built on this one do not walk
+// it.
 //
 // Record: element "CustomAbutmentReconstruction" with the shared keys, then (with shrinks)
 // "AbutmentShrinks" ("Count") holding each shrink's "AbutmentShrink" with its tooth as "Key", then
