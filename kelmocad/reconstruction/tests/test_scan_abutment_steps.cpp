@@ -46,6 +46,29 @@ void ExpectRows(R& record, const std::vector<Row>& rows) {
   }
 }
 
+// Each Next with the document's objects and the step before it, so that Back can be checked
+// to leave exactly those, step by step, down to "Margin Lines".
+template <class Arch>
+struct StepLedger {
+  Arch& arch;
+  std::vector<std::pair<int, std::set<int>>> before;
+
+  bool Next(int expected, int option = 0) {
+    before.push_back({arch.egg.GetWizardStep(), arch.Ids()});
+    return arch.Next(expected, option);
+  }
+  void ExpectBackTakesEveryStepAway() {
+    while (!before.empty()) {
+      const auto [step, ids] = before.back();
+      before.pop_back();
+      SCOPED_TRACE(testing::Message() << "back to step " << step);
+      arch.egg.PreviousStep();
+      ASSERT_EQ(arch.egg.GetWizardStep(), step);
+      EXPECT_EQ(arch.Ids(), ids);
+    }
+  }
+};
+
 }  // namespace
 
 TEST(ScanAbutmentSteps, EveryStepHasItsRefusalAndTheFinalStepsEndTheWork) {
@@ -114,12 +137,8 @@ TEST(ScanAbutmentSteps, OnlyRegisteredImplantSitesLeaveTheMarkersAndOnlyType0Get
 TEST(ScanAbutmentSteps, ANewScanAbutmentWalksToTheFinalFreeformAndBackTakesEveryStepAway) {
   ScanArch arch(4);
   xScanAbutmentReconstruction& r = arch.egg;
-  // Before each Next: the document's objects, and the step left.
-  std::vector<std::pair<int, std::set<int>>> before;
-  const auto Next = [&](int expected, int option = 0) {
-    before.push_back({r.GetWizardStep(), arch.Ids()});
-    return arch.Next(expected, option);
-  };
+  StepLedger<decltype(arch)> ledger{arch, {}};
+  const auto Next = [&ledger](int expected, int option = 0) { return ledger.Next(expected, option); };
 
   // "Margin Lines": the registered markers hand over to the implant parts at their poses.
   ASSERT_TRUE(Next(1)) << arch.lastMessage.toStdString();
@@ -194,14 +213,8 @@ TEST(ScanAbutmentSteps, ANewScanAbutmentWalksToTheFinalFreeformAndBackTakesEvery
   }
 
   // Back, step by step: each leaves the document as it was before its Next.
-  while (!before.empty()) {
-    const auto [step, ids] = before.back();
-    before.pop_back();
-    SCOPED_TRACE(testing::Message() << "back to step " << step);
-    r.PreviousStep();
-    ASSERT_EQ(r.GetWizardStep(), step);
-    EXPECT_EQ(arch.Ids(), ids);
-  }
+  ledger.ExpectBackTakesEveryStepAway();
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(r.MarkerId.empty());
   EXPECT_TRUE(r.SupportBottoms.empty());
   EXPECT_TRUE(r.Pillars.empty());
@@ -215,11 +228,8 @@ TEST(ScanAbutmentSteps, ANewScanAbutmentWalksToTheFinalFreeformAndBackTakesEvery
 TEST(ScanAbutmentSteps, ABarOnScanAbutmentsWalksItsStepsAndBackTakesThemAway) {
   BarScanArch arch(17);
   xBarScanAbutmentReconstruction& r = arch.egg;
-  std::vector<std::pair<int, std::set<int>>> before;
-  const auto Next = [&](int expected, int option = 0) {
-    before.push_back({r.GetWizardStep(), arch.Ids()});
-    return arch.Next(expected, option);
-  };
+  StepLedger<decltype(arch)> ledger{arch, {}};
+  const auto Next = [&ledger](int expected, int option = 0) { return ledger.Next(expected, option); };
   ASSERT_TRUE(Next(1)) << arch.lastMessage.toStdString();
   arch.PlaceCrowns();
   ASSERT_TRUE(Next(2) && Next(3)) << arch.lastMessage.toStdString();
@@ -239,14 +249,9 @@ TEST(ScanAbutmentSteps, ABarOnScanAbutmentsWalksItsStepsAndBackTakesThemAway) {
   ASSERT_TRUE(Next(15)) << "the bar modelation leads to the attachments";
   const bool saved = SaveRecord(r, QDir::tempPath()).xml.contains("<BarScanAbutmentReconstruction");
   EXPECT_TRUE(saved);
-  while (!before.empty()) {
-    const auto [step, ids] = before.back();
-    before.pop_back();
-    SCOPED_TRACE(testing::Message() << "back to step " << step);
-    r.PreviousStep();
-    ASSERT_EQ(r.GetWizardStep(), step);
-    EXPECT_EQ(arch.Ids(), ids);
-  }
+  // Back, step by step: each leaves the document as it was before its Next.
+  ledger.ExpectBackTakesEveryStepAway();
+  if (HasFatalFailure()) return;
   EXPECT_EQ(r.GetBar(), nullptr);
   EXPECT_TRUE(r.MarkerId.empty());
 }

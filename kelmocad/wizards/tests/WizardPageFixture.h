@@ -10,11 +10,14 @@
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
+#include "xReconstructionRecord.h"
+#include "xToothInfo.h"
 
 #include <QLabel>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 template <typename Page>
@@ -52,5 +55,35 @@ struct WizardPageFixture {
     const int id = runtime.document->NextObjectId();
     runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(name, kind, id, BoxMesh(2, 2, 2), false));
     return id;
+  }
+};
+
+// The page on a new record of its kind, the document's selected reconstruction: the "model" (a
+// box of kind 0) and one tooth of type 0, with what `prepare` adds before the record goes into
+// the document.  Show puts the record at a step and shows the page afresh.
+template <typename Page, typename Record>
+struct RecordPageFixture : WizardPageFixture<Page> {
+  Record* record = nullptr;
+
+  explicit RecordPageFixture(int kind, const std::function<void(RecordPageFixture&, Record&)>& prepare = {}) {
+    auto owned = std::make_unique<Record>();
+    owned->SetIdentity("Record", "", kind);
+    owned->AddObjectId(this->AddMesh(0, "model"));
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
+    owned->AddTeeth(std::move(teeth));
+    if (prepare) prepare(*this, *owned);
+    record = owned.get();
+    this->runtime.document->GetReconstructions().push_back(std::move(owned));
+    this->runtime.document->GetReconstructionSelection() = {record};
+    this->window.show();
+  }
+  ~RecordPageFixture() { this->runtime.mode->SetTool(0); }
+  void Show(int step) {
+    record->SetWizardStep(step);
+    this->runtime.mode->SetTool(0);
+    this->infoTitle->setText("old");
+    this->wizard->hide();
+    this->wizard->show();
   }
 };

@@ -23,35 +23,16 @@
 namespace {
 
 template <typename Page, typename Record>
-struct EggPage : WizardPageFixture<Page> {
-  Record* record = nullptr;
-
-  explicit EggPage(int kind) {
-    RegisterReconstructionProjectRecords();
-    auto owned = std::make_unique<Record>();
-    owned->SetIdentity("Egg", "", kind);
-    owned->AddObjectId(this->AddMesh(0, "model"));
-    xReconstructionRecord::Teeth teeth;
-    teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
-    owned->AddTeeth(std::move(teeth));
-    // The abutment with its document mesh and merged top, ready for the shell.
-    auto abutment = std::make_unique<xAbutmentTelescopic>();
-    abutment->SetShrinkedId(this->AddMesh(2, "abutment"));
-    abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(0, 3));
-    owned->Abutments[0] = std::move(abutment);
-    record = owned.get();
-    this->runtime.document->GetReconstructions().push_back(std::move(owned));
-    this->runtime.document->GetReconstructionSelection() = {record};
-    this->window.show();
-  }
-  ~EggPage() { this->runtime.mode->SetTool(0); }
-  void Show(int step) {
-    record->SetWizardStep(step);
-    this->runtime.mode->SetTool(0);
-    this->infoTitle->setText("old");
-    this->wizard->hide();
-    this->wizard->show();
-  }
+struct EggPage : RecordPageFixture<Page, Record> {
+  explicit EggPage(int kind)
+      : RecordPageFixture<Page, Record>(kind, [](RecordPageFixture<Page, Record>& f, Record& r) {
+          RegisterReconstructionProjectRecords();
+          // The abutment with its document mesh and merged top, ready for the shell.
+          auto abutment = std::make_unique<xAbutmentTelescopic>();
+          abutment->SetShrinkedId(f.AddMesh(2, "abutment"));
+          abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(0, 3));
+          r.Abutments[0] = std::move(abutment);
+        }) {}
 };
 
 using EggShellPage = EggPage<TEggShellWizard, xEggShellReconstruction>;

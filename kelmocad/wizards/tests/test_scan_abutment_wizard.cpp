@@ -24,29 +24,8 @@
 namespace {
 
 template <typename Page, typename Record>
-struct ScanPage : WizardPageFixture<Page> {
-  Record* record = nullptr;
-
-  explicit ScanPage(int kind) {
-    auto owned = std::make_unique<Record>();
-    owned->SetIdentity("Scan", "", kind);
-    owned->AddObjectId(this->AddMesh(0, "model"));
-    xReconstructionRecord::Teeth teeth;
-    teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
-    owned->AddTeeth(std::move(teeth));
-    record = owned.get();
-    this->runtime.document->GetReconstructions().push_back(std::move(owned));
-    this->runtime.document->GetReconstructionSelection() = {record};
-    this->window.show();
-  }
-  ~ScanPage() { this->runtime.mode->SetTool(0); }
-  void Show(int step) {
-    record->SetWizardStep(step);
-    this->runtime.mode->SetTool(0);
-    this->infoTitle->setText("old");
-    this->wizard->hide();
-    this->wizard->show();
-  }
+struct ScanPage : RecordPageFixture<Page, Record> {
+  using RecordPageFixture<Page, Record>::RecordPageFixture;
   template <typename Panel>
   Panel* PanelAs() const {
     return qobject_cast<Panel*>(this->wizard->GetStepPanel());
