@@ -50,6 +50,23 @@ struct WizardPageFixture {
     return label;
   }
 
+  // The record a test fixture made (its `owned`) goes into the document, selected, and the page
+  // takes it up as it is shown; the fixture's Next becomes the page's.
+  template <typename Arch>
+  auto* Adopt(Arch& arch) {
+    auto* record = arch.owned.get();
+    runtime.document->GetReconstructions().push_back(std::move(arch.owned));
+    runtime.document->GetReconstructionSelection() = {record};
+    window.show();
+    wizard->hide();
+    wizard->show();
+    arch.next = [this](int branch) {
+      int page = -1;
+      wizard->Next(page, branch);
+    };
+    return record;
+  }
+
   // A 2 mm box object of the kind under the next free id.
   int AddMesh(int kind, const QString& name) {
     const int id = runtime.document->NextObjectId();

@@ -131,18 +131,8 @@ TEST(EggShellWizard, NextFromBlockoutShowsTheShellsStepsAndBackReturns) {
 TEST(EggShellWizard, ANewEggShellPlacesItsAbutmentsAtInsertDirectionAndReachesBlockout) {
   WizardPageFixture<TEggShellWizard> f;
   supportsites::Arch arch(false, &f.runtime);
-  xEggShellReconstruction* record = arch.owned.get();
-  f.runtime.document->GetReconstructions().push_back(std::move(arch.owned));
-  f.runtime.document->GetReconstructionSelection() = {record};
-  f.window.show();
-  // The page takes up the selected record when it is shown.
-  f.wizard->hide();
-  f.wizard->show();
+  xEggShellReconstruction* record = f.Adopt(arch);
   EXPECT_EQ(f.infoTitle->text(), "Margin Lines");
-  arch.next = [&f](int branch) {
-    int page = -1;
-    f.wizard->Next(page, branch);
-  };
   ASSERT_TRUE(arch.WalkToScrewAccess()) << record->GetWizardStep() << ": " << arch.lastMessage.toStdString();
   EXPECT_EQ(f.infoTitle->text(), "Screw Access");
   ASSERT_TRUE(arch.Next(7)) << arch.lastMessage.toStdString();

@@ -109,17 +109,8 @@ TEST(ScanAbutmentWizard, ANewScanAbutmentGoesFromTheMarkersToTheFinalFreeform) {
   WizardPageFixture<TScanAbutmentWizard> f;
   using Arch = supportsites::BasicArch<xScanAbutmentReconstruction>;
   Arch arch(std::make_unique<xScanAbutmentReconstruction>(), 4, false, &f.runtime);
-  xScanAbutmentReconstruction* record = arch.owned.get();
-  f.runtime.document->GetReconstructions().push_back(std::move(arch.owned));
-  f.runtime.document->GetReconstructionSelection() = {record};
-  f.window.show();
-  f.wizard->hide();
-  f.wizard->show();
+  xScanAbutmentReconstruction* record = f.Adopt(arch);
   EXPECT_EQ(f.infoTitle->text(), "Margin Lines");
-  arch.next = [&f](int branch) {
-    int page = -1;
-    f.wizard->Next(page, branch);
-  };
   ASSERT_TRUE(arch.WalkToScrewAccess()) << record->GetWizardStep() << ": " << arch.lastMessage.toStdString();
   EXPECT_EQ(record->SupportBottoms.size(), 2u);
   EXPECT_EQ(f.infoTitle->text(), "Screw Access");
