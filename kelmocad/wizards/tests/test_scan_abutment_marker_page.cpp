@@ -32,18 +32,12 @@ namespace {
 
 struct MarkerPage : ::testing::Test {
   void SetUp() override {
-    module.StopModule();
-    *GetDocumentSlot() = module.GetDocument();
-    module.StartModule(nullptr, &window, 38);
-    xDocument* document = GetDocument();
-    ASSERT_NE(document, nullptr);
     truth->PostMultiply();
     truth->RotateZ(25.0);
     truth->Translate(10.0, -4.0, 6.0);
-    const int scan = document->NextObjectId();
-    document->AddObject(std::make_shared<xMeshLabel>("scan markers", 66, scan,
-                                                     markerfit::ScanOnPlate(implantlibrary::Marker(), truth), false),
-                        false);
+    const int scan = implantlibrary::StartModuleWithMarkerScan(module, window, truth);
+    xDocument* document = GetDocument();
+    ASSERT_NE(document, nullptr);
     auto owned = std::make_unique<xScanAbutmentReconstruction>();
     owned->SetIdentity("Scan abutments", "", 4);
     owned->AddObjectId(scan);
