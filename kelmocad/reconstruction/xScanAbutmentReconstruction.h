@@ -96,6 +96,10 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   // profiles are found and edited (3, 4): there the gingiva, else none.
   int GetActiveAreaType() const override;
   bool IsEmergencyProfileStep() override;
+  // At "Teeth Placement" the crowns touch the antagonist; later steps pair as the custom abutments
+  // do.
+  std::shared_ptr<xContactPairs> GetContactPairs() override;
+  void UpdateContacts() override;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;

@@ -6,6 +6,11 @@
 // skipped.
 #include "xScanAbutmentReconstruction.h"
 
+#include "xBottomSurface.h"
+#include "xCADRuntime.h"
+#include "xComputeContact.h"
+#include "xContactPairs.h"
+#include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xStepLook.h"
 
@@ -88,4 +93,27 @@ int xScanAbutmentReconstruction::GetActiveAreaType() const {
 
 bool xScanAbutmentReconstruction::IsEmergencyProfileStep() {
   return IsScanAbutmentKind() ? false : xBarCustomAbutmentReconstruction::IsEmergencyProfileStep();
+}
+
+std::shared_ptr<xContactPairs> xScanAbutmentReconstruction::GetContactPairs() {
+  if (!IsScanAbutmentKind() || HasOwnWorkflow()) return xBarCustomAbutmentReconstruction::GetContactPairs();
+  auto pairs = std::make_shared<xContactPairs>();
+  // The placed library teeth against the antagonist; a missing antagonist pairs nothing.
+  xVisualObject* antagonist = FindObjectByType(kStepAntagonistKind, -1);
+  if (wizardStep == 1 && antagonist)
+    for (const auto& entry : CrownId)
+      if (xMeshLabel* crown = FindDocumentMesh(entry.second)) pairs->AddPair(crown, antagonist);
+  return pairs;
+}
+
+void xScanAbutmentReconstruction::UpdateContacts() {
+  if (!IsScanAbutmentKind() || HasOwnWorkflow()) {
+    xBarCustomAbutmentReconstruction::UpdateContacts();
+    return;
+  }
+  xDocument* document = GetDocument();
+  auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
+  if (!contact) return;
+  contact->SetContactSource(GetContactPairs(), false);
+  contact->SetEnabled(nullptr, wizardStep == 1);
 }

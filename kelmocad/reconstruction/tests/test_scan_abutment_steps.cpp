@@ -7,6 +7,7 @@
 #include "SupportSiteArch.h"
 #include "xAbutmentParametric.h"
 #include "xBarScanAbutmentReconstruction.h"
+#include "xContactPairs.h"
 #include "xPillar.h"
 #include "xSupportBottom.h"
 
@@ -155,9 +156,11 @@ TEST(ScanAbutmentSteps, ANewScanAbutmentWalksToTheFinalFreeformAndBackTakesEvery
   }
   EXPECT_TRUE(r.ScrewId.empty()) << "the entry has no screw file";
   arch.PlaceCrowns();
+  EXPECT_EQ(r.GetContactPairs()->GetKeys().size(), 2) << "each crown against the antagonist";
 
   // "Teeth Placement" -> "Bottom Margin": a support bottom on every support.
   ASSERT_TRUE(Next(2)) << arch.lastMessage.toStdString();
+  EXPECT_TRUE(r.GetContactPairs()->IsEmpty());
   ASSERT_EQ(r.SupportBottoms.size(), 2u);
   for (const auto& entry : r.SupportBottoms) EXPECT_EQ(entry.second->CrownId, r.CrownId.at(entry.first));
   EXPECT_FALSE(arch.Find(r.MarkerId.at(0))->IsVisible());
