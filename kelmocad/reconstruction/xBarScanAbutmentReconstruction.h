@@ -41,4 +41,7 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
   // The transitions from step 4 on, without the tool switch and the refresh.
   void RunBarNextTransition(int option);
   void RunBarBackTransition();
+  // What steps 5 to 15 show: the support bottoms, merged crowns, screw accesses, abutments, the
+  // bar and the merged bar as the step's work needs them.
+  void ApplyBarStepVisibility(int step);
 };

@@ -5,7 +5,11 @@
 #include "xBarScanAbutmentReconstruction.h"
 
 #include "MessageSink.h"
+#include "xEmergencyProfile.h"
+#include "xIBar.h"
+#include "xMeshLabel.h"
 #include "xReconstructionLookups.h"
+#include "xStepLook.h"
 #include "xStepTransitions.h"
 
 #include <QCoreApplication>
@@ -19,6 +23,12 @@ void TellWhyNotTaken(const QString& text) { vl::ShowOkMessage(vl::MessageKind::W
 }  // namespace bar_scan_abutment_steps
 
 using namespace bar_scan_abutment_steps;
+
+namespace {
+
+constexpr int kScanMarkerKind = 66;
+
+}  // namespace
 
 bool xBarScanAbutmentReconstruction::CanGoNext(QString& message, int option) {
   if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::CanGoNext(message, option);
@@ -193,5 +203,34 @@ void xBarScanAbutmentReconstruction::ApplyStepVisibility(int step) {
     return;
   }
   ApplyImplantPartsVisibility(step);
-  ApplyScanAbutmentStepVisibility(step);
+  if (step < 5)
+    ApplyScanAbutmentStepVisibility(step);
+  else if (step <= kLastStep)
+    ApplyBarStepVisibility(step);
+}
+
+void xBarScanAbutmentReconstruction::ApplyBarStepVisibility(int step) {
+  // The gingiva and the model: hidden while the screw accesses and abutments are set (5-7), half
+  // with the bar (8, 9, 15), the model alone with the merged bar (10-14).
+  const bool bar = step == 8 || step == 9 || step == 15;
+  const bool merged = step == 10 || step == 11 || step == 12 || step == 14;
+  SetObjectOpacityVisibility(FindObjectByType(kStepAntagonistKind, -1), 1, false);
+  SetObjectOpacityVisibility(FindObjectByType(kScanMarkerKind, -1), 1, false);
+  SetObjectOpacityVisibility(FindObjectByType(kStepGingivaKind, -1), bar || merged ? 0.5 : 1, bar);
+  SetObjectOpacityVisibility(FindObjectByType(0, -1), bar ? 0.5 : 1, bar || merged);
+  const bool early = step <= 7 || step == 13;
+  for (const auto& entry : SupportBottoms) {
+    if (!entry.second) continue;
+    SetObjectOpacityVisibilityById(entry.second->CreatedId, step == 8 ? 0.5 : 1, early || step == 8);
+    SetObjectOpacityVisibilityById(entry.second->MinimalThicknessId, 0.5, false);
+    if (entry.second->EmergencyProfile)
+      SetObjectOpacityVisibilityById(entry.second->EmergencyProfile->GetCreatedId(), 0.5, early || step == 8);
+  }
+  SetObjectsOpacityVisibility(CrownMergedId, step == 5 || step == 6 || step == 13 ? 0.5 : 0.1, step <= 7 || step == 13);
+  SetObjectsOpacityVisibility(ScrewAccessIds, 1, step == 6 || step == 13);
+  if (step >= 8 && step != 13) {
+    for (xMeshLabel* mesh : GetAbutmentMeshes()) SetObjectOpacityVisibility(mesh, bar ? 0.5 : 1, bar);
+    if (xIBar* shown = GetBar()) SetObjectOpacityVisibility(shown->GetBarMesh(), 1, step == 9 || step == 15);
+    SetObjectOpacityVisibilityById(GetBarMergedId(), 1, merged);
+  }
 }

@@ -249,6 +249,14 @@ TEST(ScanAbutmentSteps, ABarOnScanAbutmentsWalksItsStepsAndBackTakesThemAway) {
   ASSERT_TRUE(Next(8)) << arch.lastMessage.toStdString();
   ASSERT_NE(r.GetBar(), nullptr);
   ASSERT_TRUE(Next(9)) << arch.lastMessage.toStdString();
+  // "Bar Modelation" shows the bar over the half-seen abutments; the support bottoms are hidden.
+  ASSERT_NE(r.GetBar()->GetBarMesh(), nullptr);
+  EXPECT_TRUE(r.GetBar()->GetBarMesh()->IsVisible());
+  EXPECT_FALSE(arch.Find(r.SupportBottoms.at(0)->CreatedId)->IsVisible());
+  for (xMeshLabel* abutment : r.GetAbutmentMeshes()) {
+    EXPECT_TRUE(abutment->IsVisible());
+    EXPECT_DOUBLE_EQ(abutment->GetOpacity(), 0.5);
+  }
   ASSERT_TRUE(Next(15)) << "the bar modelation leads to the attachments";
   const bool saved = SaveRecord(r, QDir::tempPath()).xml.contains("<BarScanAbutmentReconstruction");
   EXPECT_TRUE(saved);
