@@ -31,6 +31,13 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
   void NextStep(int option) override;
   void PreviousStep() override;
   void ApplyStepVisibility(int step) override;
+  // What the freeform tools work on: the bar's object at "Bar Modelation" (9), the merged bar at
+  // the two "Freeform" steps (10, 12).
+  ObjectList GetFreeformObjects() override;
+  // The crowns (1), the merged crowns (5) and the bar's object (9) against the antagonist; the
+  // contacts run at 1 and 4.
+  std::shared_ptr<xContactPairs> GetContactPairs() override;
+  void UpdateContacts() override;
 
  protected:
   // For the kinds built on this one: they write their own element.

@@ -5,6 +5,8 @@
 #include "xBarScanAbutmentReconstruction.h"
 
 #include "MessageSink.h"
+#include "xBottomSurface.h"
+#include "xContactPairs.h"
 #include "xEmergencyProfile.h"
 #include "xIBar.h"
 #include "xMeshLabel.h"
@@ -233,4 +235,33 @@ void xBarScanAbutmentReconstruction::ApplyBarStepVisibility(int step) {
     if (xIBar* shown = GetBar()) SetObjectOpacityVisibility(shown->GetBarMesh(), 1, step == 9 || step == 15);
     SetObjectOpacityVisibilityById(GetBarMergedId(), 1, merged);
   }
+}
+
+xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetFreeformObjects() {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetFreeformObjects();
+  ObjectList objects;
+  xMeshLabel* object = nullptr;
+  if (wizardStep == 9 && GetBar())
+    object = GetBar()->GetBarMesh();
+  else if (wizardStep == 10 || wizardStep == 12)
+    object = FindDocumentMesh(GetBarMergedId());
+  if (object) objects.push_back(object);
+  return objects;
+}
+
+std::shared_ptr<xContactPairs> xBarScanAbutmentReconstruction::GetContactPairs() {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetContactPairs();
+  auto pairs = std::make_shared<xContactPairs>();
+  if (wizardStep == 1) PairWithAntagonist(*pairs, IdsOf(CrownId));
+  if (wizardStep == 5) PairWithAntagonist(*pairs, IdsOf(CrownMergedId));
+  if (wizardStep == 9 && GetBar() && GetBar()->GetBarMesh()) PairWithAntagonist(*pairs, {GetBar()->GetBarMesh()->GetId()});
+  return pairs;
+}
+
+void xBarScanAbutmentReconstruction::UpdateContacts() {
+  if (!IsBarScanAbutmentKind()) {
+    xScanAbutmentReconstruction::UpdateContacts();
+    return;
+  }
+  SetContacts(wizardStep == 1 || wizardStep == 4);
 }

@@ -131,4 +131,9 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   void ApplyImplantPartsVisibility(int step);
   // The imported objects and the support bottoms at steps 0 to 4.
   void ApplyScanAbutmentStepVisibility(int step);
+  // Each object of `ids` against the "Model Antagonist".
+  void PairWithAntagonist(xContactPairs& pairs, const std::vector<int>& ids) const;
+  static std::vector<int> IdsOf(const std::map<int, int>& map);
+  // The contact computation takes this record's pairs and is switched on or off.
+  void SetContacts(bool enabled);
 };

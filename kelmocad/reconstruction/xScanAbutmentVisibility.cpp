@@ -95,14 +95,33 @@ bool xScanAbutmentReconstruction::IsEmergencyProfileStep() {
   return IsScanAbutmentKind() ? false : xBarCustomAbutmentReconstruction::IsEmergencyProfileStep();
 }
 
+void xScanAbutmentReconstruction::PairWithAntagonist(xContactPairs& pairs, const std::vector<int>& ids) const {
+  // A missing antagonist pairs nothing; ids that do not resolve are skipped.
+  xVisualObject* antagonist = FindObjectByType(kStepAntagonistKind, -1);
+  if (!antagonist) return;
+  for (const int id : ids)
+    if (xMeshLabel* mesh = FindDocumentMesh(id)) pairs.AddPair(mesh, antagonist);
+}
+
+std::vector<int> xScanAbutmentReconstruction::IdsOf(const std::map<int, int>& map) {
+  std::vector<int> ids;
+  for (const auto& entry : map) ids.push_back(entry.second);
+  return ids;
+}
+
+void xScanAbutmentReconstruction::SetContacts(bool enabled) {
+  xDocument* document = GetDocument();
+  auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
+  if (!contact) return;
+  contact->SetContactSource(GetContactPairs(), false);
+  contact->SetEnabled(nullptr, enabled);
+}
+
 std::shared_ptr<xContactPairs> xScanAbutmentReconstruction::GetContactPairs() {
   if (!IsScanAbutmentKind() || HasOwnWorkflow()) return xBarCustomAbutmentReconstruction::GetContactPairs();
   auto pairs = std::make_shared<xContactPairs>();
-  // The placed library teeth against the antagonist; a missing antagonist pairs nothing.
-  xVisualObject* antagonist = FindObjectByType(kStepAntagonistKind, -1);
-  if (wizardStep == 1 && antagonist)
-    for (const auto& entry : CrownId)
-      if (xMeshLabel* crown = FindDocumentMesh(entry.second)) pairs->AddPair(crown, antagonist);
+  // The placed library teeth against the antagonist.
+  if (wizardStep == 1) PairWithAntagonist(*pairs, IdsOf(CrownId));
   return pairs;
 }
 
@@ -111,9 +130,5 @@ void xScanAbutmentReconstruction::UpdateContacts() {
     xBarCustomAbutmentReconstruction::UpdateContacts();
     return;
   }
-  xDocument* document = GetDocument();
-  auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
-  if (!contact) return;
-  contact->SetContactSource(GetContactPairs(), false);
-  contact->SetEnabled(nullptr, wizardStep == 1);
+  SetContacts(wizardStep == 1);
 }

@@ -235,6 +235,7 @@ TEST(ScanAbutmentSteps, ABarOnScanAbutmentsWalksItsStepsAndBackTakesThemAway) {
   const auto Next = [&ledger](int expected, int option = 0) { return ledger.Next(expected, option); };
   ASSERT_TRUE(Next(1)) << arch.lastMessage.toStdString();
   arch.PlaceCrowns();
+  EXPECT_EQ(r.GetContactPairs()->GetKeys().size(), 2) << "each crown against the antagonist";
   ASSERT_TRUE(Next(2) && Next(3)) << arch.lastMessage.toStdString();
   arch.DrawMarginLines();
   ASSERT_TRUE(Next(4)) << arch.lastMessage.toStdString();
@@ -257,7 +258,11 @@ TEST(ScanAbutmentSteps, ABarOnScanAbutmentsWalksItsStepsAndBackTakesThemAway) {
     EXPECT_TRUE(abutment->IsVisible());
     EXPECT_DOUBLE_EQ(abutment->GetOpacity(), 0.5);
   }
+  ASSERT_EQ(r.GetFreeformObjects().size(), 1u);
+  EXPECT_EQ(r.GetFreeformObjects()[0], r.GetBar()->GetBarMesh()) << "the bar is what the freeform tools shape";
+  EXPECT_EQ(r.GetContactPairs()->GetKeys().size(), 1) << "the bar against the antagonist";
   ASSERT_TRUE(Next(15)) << "the bar modelation leads to the attachments";
+  EXPECT_TRUE(r.GetFreeformObjects().empty());
   const bool saved = SaveRecord(r, QDir::tempPath()).xml.contains("<BarScanAbutmentReconstruction");
   EXPECT_TRUE(saved);
   // Back, step by step: each leaves the document as it was before its Next.
