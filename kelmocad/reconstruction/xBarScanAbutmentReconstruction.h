@@ -38,6 +38,8 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
   // contacts run at 1 and 4.
   std::shared_ptr<xContactPairs> GetContactPairs() override;
   void UpdateContacts() override;
+  // "Screw Access" leads on to waxup abutments with Next, to telescopic ones by its branch.
+  bool CanProceedWithTelescopicAbutment() override;
 
  protected:
   // For the kinds built on this one: they write their own element.

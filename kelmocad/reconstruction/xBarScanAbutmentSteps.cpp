@@ -265,3 +265,8 @@ void xBarScanAbutmentReconstruction::UpdateContacts() {
   }
   SetContacts(wizardStep == 1 || wizardStep == 4);
 }
+
+bool xBarScanAbutmentReconstruction::CanProceedWithTelescopicAbutment() {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::CanProceedWithTelescopicAbutment();
+  return wizardStep == 5;
+}

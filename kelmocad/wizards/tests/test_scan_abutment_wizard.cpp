@@ -72,12 +72,28 @@ TEST(ScanAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
     EXPECT_NE(f.PanelAs<TScanAbutmentBottomMarginWidget>(), nullptr);
     f.Show(14);
     EXPECT_NE(f.PanelAs<TCrownBridgeParametricAbutmentsWidget>(), nullptr);
+    // "Screw Access" offers the custom abutments' ways on.
+    f.Show(6);
+    for (const char* button : {"btnFinishWork", "btnProceedWithAbutments", "btnProceedWithTelescopicAbutments"}) {
+      auto* control = f.wizard->GetStepPanel()->findChild<QWidget*>(button);
+      ASSERT_NE(control, nullptr) << button;
+      EXPECT_TRUE(control->isVisibleTo(f.wizard->GetStepPanel())) << button;
+    }
   }
   {
     BarScanAbutmentPage f(17);
     ExpectTitlesAndPanels(f, kBarTitles, false);
     f.Show(8);
     EXPECT_NE(f.PanelAs<TBarConstructionWidget>(), nullptr);
+    // "Screw Access": Next to waxup abutments, the panel's branch to telescopic ones.
+    f.Show(5);
+    for (const auto& [button, shown] : std::vector<std::pair<const char*, bool>>{
+             {"btnProceedWithTelescopicAbutments", true}, {"btnProceedWithAbutments", false},
+             {"btnFinishWork", false}, {"btnProceedWithConnectors", false}}) {
+      auto* control = f.wizard->GetStepPanel()->findChild<QWidget*>(button);
+      ASSERT_NE(control, nullptr) << button;
+      EXPECT_EQ(control->isVisibleTo(f.wizard->GetStepPanel()), shown) << button;
+    }
   }
 }
 
