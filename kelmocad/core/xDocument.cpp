@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 xDocument::xDocument(const QString& logFolder, QWidget* parent) : parentWidget(parent), modeName(CADModeName(0)) {
   selection.reserve(1000);
@@ -92,6 +93,10 @@ int xDocument::IndexOfObjectId(int id) const {
 }
 
 int xDocument::NextObjectId() {
+  // A job on a pool thread may draw ids while the GUI thread waits for it (the object list does
+  // not change meanwhile): the lock keeps two callers from getting the same id.
+  static std::mutex idMutex;
+  const std::lock_guard<std::mutex> lock(idMutex);
   int largest = INT_MIN;
   for (const auto& object : objects)
     if (object) largest = std::max(largest, object->GetId());

@@ -56,10 +56,10 @@ xReconstruction::ObjectList xCustomAbutmentReconstruction::GetFreeformObjects() 
   const auto Add = [&objects](int id) {
     if (xMeshLabel* mesh = FindDocumentMesh(id)) objects.push_back(mesh);
   };
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 6:
       for (const auto& entry : CrownMergedId) Add(entry.second);
-      for (const auto& entry : CrownBottoms)
+      for (const auto& entry : GetBottoms())
         if (entry.second && entry.second->EmergencyProfile) Add(entry.second->EmergencyProfile->GetCreatedId());
       break;
     case 8:
@@ -151,17 +151,17 @@ void xCustomAbutmentReconstruction::ApplyStepVisibility(int step) {
 
 bool xCustomAbutmentReconstruction::IsEmergencyProfileStep() {
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::IsEmergencyProfileStep();
-  return !delegate && (wizardStep == 4 || wizardStep == 5);
+  return !delegate && (OwnStep() == 4 || OwnStep() == 5);
 }
 
 bool xCustomAbutmentReconstruction::IsInsertDirectionStep() {
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::IsInsertDirectionStep();
-  return !delegate && wizardStep == 1;
+  return !delegate && OwnStep() == 1;
 }
 
 int xCustomAbutmentReconstruction::GetActiveAreaType() const {
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::GetActiveAreaType();
-  return (wizardStep == 4 || wizardStep == 5) && FindObjectByType(kGingivaKind, -1) ? kGingivaKind : 0;
+  return (OwnStep() == 4 || OwnStep() == 5) && FindObjectByType(kGingivaKind, -1) ? kGingivaKind : 0;
 }
 
 xObjectsGroup::Entries xCustomAbutmentReconstruction::GetObjectGroups() const {
@@ -178,10 +178,13 @@ xObjectsGroup::Entries xCustomAbutmentReconstruction::GetObjectGroups() const {
 }
 
 void xCustomAbutmentReconstruction::AppendToothGroups(xObjectsGroup::Entries& groups) const {
+  const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
   for (const auto& tooth : GetTeeth()) {
     const int id = tooth->GetId();
     xObjectsGroup::Objects objects;
-    if (const xCrownBottom* bottom = GetCrownBottom(id)) {
+    AppendToothParts(id, objects);
+    if (const auto found = bottoms.find(id); found != bottoms.end() && found->second) {
+      const xReconstructionBottom* bottom = found->second;
       AppendObjectById(objects, bottom->CreatedId, 0);
       AppendObjectById(objects, bottom->MinimalThicknessId, 0);
       if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
@@ -211,7 +214,7 @@ void xCustomAbutmentReconstruction::UpdateContacts() {
   auto* contact = document ? dynamic_cast<xComputeContact*>(document->GetComputeContact()) : nullptr;
   if (!contact) return;
   contact->SetContactSource(GetContactPairs(), false);
-  contact->SetEnabled(nullptr, wizardStep == 3 || wizardStep == 5 || wizardStep == 6);
+  contact->SetEnabled(nullptr, OwnStep() == 3 || OwnStep() == 5 || OwnStep() == 6);
 }
 
 std::shared_ptr<xContactPairs> xCustomAbutmentReconstruction::GetContactPairs() {
@@ -222,7 +225,7 @@ std::shared_ptr<xContactPairs> xCustomAbutmentReconstruction::GetContactPairs() 
   const auto Pair = [&pairs, antagonist](int id) {
     if (xMeshLabel* mesh = FindDocumentMesh(id)) pairs->AddPair(mesh, antagonist);
   };
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 3:
       for (const auto& entry : CrownId) Pair(entry.second);
       break;
@@ -230,7 +233,7 @@ std::shared_ptr<xContactPairs> xCustomAbutmentReconstruction::GetContactPairs() 
       for (const auto& entry : CrownMergedId) Pair(entry.second);
       xVisualObject* gum = FindObjectByType(kGingivaKind, -1);
       if (!gum) gum = FindObjectByType(0, -1);
-      for (const auto& entry : CrownBottoms)
+      for (const auto& entry : GetBottoms())
         if (entry.second && entry.second->EmergencyProfile)
           if (xMeshLabel* profile = FindDocumentMesh(entry.second->EmergencyProfile->GetCreatedId()))
             pairs->AddPair(profile, gum);
@@ -253,7 +256,7 @@ std::shared_ptr<xContactPairs> xCustomAbutmentReconstruction::GetContactPairs() 
     case 13:
       for (const auto& entry : CrownShrinks)
         if (entry.second)
-          if (xMeshLabel* mesh = wizardStep == 11 ? entry.second->GetCrownShrinkMesh() : entry.second->GetShrinkedMesh())
+          if (xMeshLabel* mesh = OwnStep() == 11 ? entry.second->GetCrownShrinkMesh() : entry.second->GetShrinkedMesh())
             pairs->AddPair(mesh, antagonist);
       break;
     default:
@@ -275,7 +278,7 @@ bool xCustomAbutmentReconstruction::CanProceedWithConnectors() {
 bool xCustomAbutmentReconstruction::CanProceedWithCrownAndBridge() {
   if (delegate) return delegate->CanProceedWithCrownAndBridge();
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::CanProceedWithCrownAndBridge();
-  return wizardStep == 16 || (wizardStep == 15 && HasTelescopicAbutment(*this));
+  return OwnStep() == 16 || (OwnStep() == 15 && HasTelescopicAbutment(*this));
 }
 
 xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObjects() {
@@ -287,11 +290,11 @@ xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObj
 xReconstruction::ObjectList xCustomAbutmentReconstruction::GetStepInsertDirectionObjects(int accessStep,
                                                                                          int otherAccessStep) {
   ObjectList objects;
-  if (wizardStep == accessStep || wizardStep == otherAccessStep) {
+  if (OwnStep() == accessStep || OwnStep() == otherAccessStep) {
     for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
-  } else if (wizardStep == 24) {
+  } else if (OwnStep() == 24) {
     if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
-  } else if (wizardStep == 1) {
+  } else if (OwnStep() == 1) {
     objects = xCrownBridgeReconstruction::GetInsertDirectionObjects();
   }
   return objects;
@@ -304,7 +307,7 @@ xReconstruction::ObjectList xCustomAbutmentReconstruction::GetInsertDirectionObj
 
 bool xCustomAbutmentReconstruction::ShowUndercutPreview() {
   if (delegate) return delegate->ShowUndercutPreview();
-  return HasOwnWorkflow() && wizardStep == 1;
+  return HasOwnWorkflow() && OwnStep() == 1;
 }
 
 void xCustomAbutmentReconstruction::DeleteAbutmentCrownsChild() { delegate.reset(); }

@@ -11,9 +11,10 @@
 // around the pillars (11-13, 20, 25), 1 connectors and unit bridges (9, 10), 2 the touching
 // crowns merged (8), 3 waxup abutments (14), 4 telescopic ones (23)), the abutments (15-18,
 // telescopic ones skip the notch step 16) and the milling pair (24, 21, final 22).  Back takes
-// away exactly what Next made; a job that made nothing keeps the step and says why.  The bar (kind
-// 16) built on this one has its own workflow; the scan abutment kinds keep the shared least one
-// until theirs arrive.
+// away exactly what Next made; a job that made nothing keeps the step and says why.  The scan
+// abutments (kind 4) walk this machine from their "Edit Emergency Profile" on, one step number
+// lower (StepOffset), on their support bottoms; the bar (kind 16) built on this one has its own
+// workflow on its shared preparation steps.
 //
 // Record: element "CustomAbutmentReconstruction" with the shared keys, then (with shrinks)
 // "AbutmentShrinks" ("Count") holding each shrink's "AbutmentShrink" with its tooth as "Key", then
@@ -83,8 +84,8 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   void GetCrownMeshes(ObjectList& out, int kind) override;
   bool ShowsPreservationIndex() override { return IsOwnModelationStep(); }
   bool ShowsMergePanel() override { return IsOwnModelationStep(); }
-  bool IsOwnModelationStep() const { return !delegate && HasOwnWorkflow() && wizardStep == 6; }
-  bool IsScrewAccessStep() const { return !delegate && HasOwnWorkflow() && wizardStep == 7; }
+  bool IsOwnModelationStep() const { return !delegate && HasOwnWorkflow() && OwnStep() == 6; }
+  bool IsScrewAccessStep() const { return !delegate && HasOwnWorkflow() && OwnStep() == 7; }
 
   // ---- The screw-access pillars on the shrinking branch (xCustomAbutmentShrinkAccess.cpp) ----
   // Every crown shrink takes a shared hold of its tooth's pillar; Pillars then empties, so the
@@ -143,17 +144,30 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   // directions, the first result at the milling direction (24), the crown bottoms at step 1.
   ObjectList GetStepInsertDirectionObjects(int accessStep, int otherAccessStep);
 
- private:
-  // The workflow above is kind 2's; the kinds built on this one keep the shared one.
-  bool HasOwnWorkflow() const { return type == kKind; }
+  // The workflow above is kind 2's; a kind built on this one that walks it from one of its own
+  // steps on says so here (the kinds that do not keep the shared one).
+  virtual bool HasOwnWorkflow() const { return type == kKind; }
+  // How many steps the walking kind's numbers lie below the ones above (kind 2: none).  The
+  // machine reads and sets the step in its own numbers through these two.
+  virtual int StepOffset() const { return 0; }
+  int OwnStep() const { return wizardStep + StepOffset(); }
+  void SetOwnStep(int step) { wizardStep = step - StepOffset(); }
+  // What the modelation steps do to the bottoms the crowns stand on: kind 2's crown bottoms get
+  // their pillars and drop their merge meshes; a kind on other bottoms does the same to those.
+  virtual void CreateSitePillars() { CreatePillars(); }
+  virtual void ClearSiteMergeMeshes() { ClearBottomMergeMeshes(); }
+  // The objects a tooth's group lists before its bottom's (kind 2: none).
+  virtual void AppendToothParts(int /*toothId*/, xObjectsGroup::Objects& /*objects*/) const {}
   // The transitions of the step table (xCustomAbutmentSteps.cpp), without the tool switch and
   // the refresh around them.
   void RunNextTransition(int option);
   void RunBackTransition();
-  void LeaveScrewAccess(int option);
-  void LeaveAbutmentNotch(int option);
   // The visibility table of the own steps (xCustomAbutmentVisibility.cpp).
   void ApplyOwnStepVisibility(int step);
+
+ private:
+  void LeaveScrewAccess(int option);
+  void LeaveAbutmentNotch(int option);
 
   std::unique_ptr<xCrownBridgeAbutmentReconstruction> delegate;
   std::map<int, std::shared_ptr<xAbutmentShrink>> AbutmentShrinks;

@@ -37,7 +37,7 @@ bool xCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
     message = Tr(text);
     return false;
   };
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 0:
     case 2:
     case 4:
@@ -62,14 +62,15 @@ bool xCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
     case 22:
       return false;
     default:
-      return wizardStep >= 0 && wizardStep <= 25;
+      return OwnStep() >= 0 && OwnStep() <= 25;
   }
 }
 
 bool xCustomAbutmentReconstruction::IsFinalStep() {
   if (delegate) return delegate->IsFinalStep();
   if (!HasOwnWorkflow()) return xWaxupBridgeReconstruction::IsFinalStep();
-  return wizardStep == 13 || wizardStep == 17 || wizardStep == 20 || wizardStep == 22;
+  const int step = OwnStep();
+  return step == 13 || step == 17 || step == 20 || step == 22;
 }
 
 bool xCustomAbutmentReconstruction::CanGoBack() {
@@ -93,16 +94,16 @@ void xCustomAbutmentReconstruction::NextStep(int option) {
 
 void xCustomAbutmentReconstruction::RunNextTransition(int option) {
   if (RunPreparationNext(TellWhyNotTaken)) return;
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 5:
-      wizardStep = 6;
+      SetOwnStep(6);
       CreateEmergencyProfiles();
-      ClearBottomMergeMeshes();
+      ClearSiteMergeMeshes();
       ResetAreaMasks();
       break;
     case 6:
-      wizardStep = 7;
-      CreatePillars();
+      SetOwnStep(7);
+      CreateSitePillars();
       break;
     case 7:
       LeaveScrewAccess(option);
@@ -110,12 +111,12 @@ void xCustomAbutmentReconstruction::RunNextTransition(int option) {
     case 8:
     case 10:
     case 25:
-      wizardStep = 24;
+      SetOwnStep(24);
       PrepareMillingDirection();
       break;
     case 9:
       if (!CreateUnitBridges(false)) break;  // it has told why
-      wizardStep = 10;
+      SetOwnStep(10);
       CutScrewAccesses(false);
       break;
     case 11: {
@@ -129,20 +130,20 @@ void xCustomAbutmentReconstruction::RunNextTransition(int option) {
         DeleteShrunkCrownObjects();
         break;
       }
-      wizardStep = connectors ? 12 : 13;
+      SetOwnStep(connectors ? 12 : 13);
       break;
     }
     case 12:
       if (!CreateUnitBridges(true)) break;
-      wizardStep = HasNestedCrownShrink() ? 25 : 20;
+      SetOwnStep(HasNestedCrownShrink() ? 25 : 20);
       break;
     case 14:
     case 23:
-      if (!CreateSiteAbutments(wizardStep == 23)) {
+      if (!CreateSiteAbutments(OwnStep() == 23)) {
         TellWhyNotTaken(Tr("No abutment could be placed: no implant site has a screw access."));
         break;
       }
-      wizardStep = 15;
+      SetOwnStep(15);
       break;
     case 15:
       if (!CreateAbutmentObjects(false)) {
@@ -153,7 +154,7 @@ void xCustomAbutmentReconstruction::RunNextTransition(int option) {
       if (HasTelescopicAbutment(*this))
         LeaveAbutmentNotch(option);
       else
-        wizardStep = 16;
+        SetOwnStep(16);
       break;
     case 16:
       LeaveAbutmentNotch(option);
@@ -167,14 +168,14 @@ void xCustomAbutmentReconstruction::RunNextTransition(int option) {
         TellWhyNotTaken(message);
         break;
       }
-      wizardStep = 19;
+      SetOwnStep(19);
       break;
     }
     case 21:
-      wizardStep = 22;
+      SetOwnStep(22);
       break;
     case 24:
-      wizardStep = 21;
+      SetOwnStep(21);
       SaveResultCopies();
       break;
     default:  // 13, 17, 19, 20, 22: the end of a path
@@ -193,7 +194,7 @@ void xCustomAbutmentReconstruction::LeaveScrewAccess(int option) {
       AttachPillarsToShrinks();
       BuildBottoms(false, false, false);
       CreateScrewAccessObjects();
-      wizardStep = 11;
+      SetOwnStep(11);
       return;
     case 1:
       CreateScrewAccessObjects();
@@ -203,7 +204,7 @@ void xCustomAbutmentReconstruction::LeaveScrewAccess(int option) {
         DeleteScrewAccessObjects();
         return;
       }
-      wizardStep = 9;
+      SetOwnStep(9);
       return;
     case 2:
       CreateScrewAccessObjects();
@@ -213,13 +214,13 @@ void xCustomAbutmentReconstruction::LeaveScrewAccess(int option) {
         DeleteScrewAccessObjects();
         return;
       }
-      wizardStep = 8;
+      SetOwnStep(8);
       CutScrewAccesses(true);
       return;
     case 3:
     case 4:
       CreateScrewAccessObjects();
-      wizardStep = option == 3 ? 14 : 23;
+      SetOwnStep(option == 3 ? 14 : 23);
       return;
     default:  // a branch this step does not know
       return;
@@ -228,10 +229,10 @@ void xCustomAbutmentReconstruction::LeaveScrewAccess(int option) {
 
 void xCustomAbutmentReconstruction::LeaveAbutmentNotch(int option) {
   if (option != 0) {
-    wizardStep = 18;
+    SetOwnStep(18);
     BuildAbutmentMeshes(false);
   } else {
-    wizardStep = 17;
+    SetOwnStep(17);
     BuildAbutmentMeshes(true);
     CutAbutmentScrewAccesses(false);
   }
@@ -251,61 +252,61 @@ void xCustomAbutmentReconstruction::PreviousStep() {
 
 void xCustomAbutmentReconstruction::RunBackTransition() {
   if (RunPreparationBack()) return;
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 6:
-      wizardStep = 5;
+      SetOwnStep(5);
       DeleteMergedCrowns();
-      ClearBottomMergeMeshes();
+      ClearSiteMergeMeshes();
       DeleteEmergencyProfileObjects();
       ClearAreaScalars();
       break;
     case 7:
-      wizardStep = 6;
+      SetOwnStep(6);
       ClearPillarsAndScrewAccesses();
       break;
     case 8:
-      wizardStep = 7;
+      SetOwnStep(7);
       RestoreMergedCrowns();
       DeleteMergedBridges();
       DeleteScrewAccessObjects();
       break;
     case 9:
-      wizardStep = 7;
+      SetOwnStep(7);
       RestoreMergedCrowns();
       ClearConnectors();
       DeleteScrewAccessObjects();
       break;
     case 10:
-      wizardStep = 9;
+      SetOwnStep(9);
       DeleteUnitBridges();
       break;
     case 11:
-      wizardStep = 7;
+      SetOwnStep(7);
       ReturnPillarsFromShrinks();
       DeleteScrewAccessObjects();
       DeleteShrinks();
       RestoreMergedCrowns();
       break;
     case 12:
-      wizardStep = 11;
+      SetOwnStep(11);
       DeleteShrunkCrownObjects();
       ClearConnectors();
       break;
     case 13:
-      wizardStep = 11;
+      SetOwnStep(11);
       DeleteShrunkCrownObjects();
       break;
     case 14:
     case 23:
-      wizardStep = 7;
+      SetOwnStep(7);
       DeleteScrewAccessObjects();
       break;
     case 15:
-      wizardStep = HasTelescopicAbutment(*this) ? 23 : 14;
+      SetOwnStep(HasTelescopicAbutment(*this) ? 23 : 14);
       ClearAbutments();
       break;
     case 16:
-      wizardStep = 15;
+      SetOwnStep(15);
       DeleteAbutmentObjects();
       ResetAbutmentNotches();
       break;
@@ -313,32 +314,32 @@ void xCustomAbutmentReconstruction::RunBackTransition() {
     case 18:
       RestoreAbutmentMeshes();
       if (HasTelescopicAbutment(*this)) {
-        wizardStep = 15;
+        SetOwnStep(15);
         DeleteAbutmentObjects();
         ResetAbutmentNotches();
       } else {
-        wizardStep = 16;
+        SetOwnStep(16);
       }
       break;
     case 19:
-      wizardStep = 18;
+      SetOwnStep(18);
       DeleteAbutmentCrownsChild();
       RebuildAbutmentMeshes(false);
       break;
     case 20:
     case 25:
-      wizardStep = 12;
+      SetOwnStep(12);
       DeleteUnitBridges();
       break;
     case 21:
-      wizardStep = 24;
+      SetOwnStep(24);
       RestoreResultCopies();
       break;
     case 22:
-      wizardStep = 21;
+      SetOwnStep(21);
       break;
     case 24:
-      wizardStep = HasNestedCrownShrink() ? 25 : BridgeMergedIds.empty() ? 10 : 8;
+      SetOwnStep(HasNestedCrownShrink() ? 25 : BridgeMergedIds.empty() ? 10 : 8);
       PrepareMillingDirection();
       break;
     default:  // 0, or past the last step: nothing to go back to
@@ -347,30 +348,30 @@ void xCustomAbutmentReconstruction::RunBackTransition() {
 }
 
 bool xCustomAbutmentReconstruction::RunPreparationNext(const std::function<void(const QString&)>& tell) {
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 0:
-      wizardStep = 1;
+      SetOwnStep(1);
       ClearCurvature();
       SetUpCrownBottoms();
       return true;
     case 1:
-      wizardStep = 2;
+      SetOwnStep(2);
       return true;
     case 2:
       if (!CreateCrownBottoms()) {
         tell(Tr("The crown bottoms could not be created."));
         return true;
       }
-      wizardStep = 3;
+      SetOwnStep(3);
       PlaceLibraryTeeth(true);
       RefreshCrownFrames();
       return true;
     case 3:
-      wizardStep = 4;
+      SetOwnStep(4);
       RecentreCrowns();
       return true;
     case 4:
-      wizardStep = 5;
+      SetOwnStep(5);
       ClearCurvature();
       BuildEmergencyProfiles();
       return true;
@@ -381,14 +382,14 @@ bool xCustomAbutmentReconstruction::RunPreparationNext(const std::function<void(
 
 bool xCustomAbutmentReconstruction::RunPreparationBack() {
   if (GoBackFromBottomSteps()) return true;
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 4:
-      wizardStep = 3;
+      SetOwnStep(3);
       ClearCurvature();
       RemoveMarginLineOfAllTeeth(1);
       return true;
     case 5:
-      wizardStep = 4;
+      SetOwnStep(4);
       ClearEmergencyProfiles();
       return true;
     default:
@@ -401,7 +402,7 @@ bool xCustomAbutmentReconstruction::PassesPreparationCheck(QString& message) {
     if (!passed) message = Tr(text);
     return passed;
   };
-  switch (wizardStep) {
+  switch (OwnStep()) {
     case 0:
       return Check(AreMarginLinesDefined(0),
                    QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Margin lines have to be defined first."));

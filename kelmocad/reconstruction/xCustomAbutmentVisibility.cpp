@@ -32,7 +32,7 @@ void xCustomAbutmentReconstruction::ApplyOwnStepVisibility(int step) {
     SetObjectOpacityVisibility(model, jaw.opacity, jaw.shown);
   };
   const auto Bottoms = [this](const BottomLooks& b) {
-    for (const auto& entry : CrownBottoms)
+    for (const auto& entry : GetBottoms())
       if (entry.second) {
         SetObjectOpacityVisibilityById(entry.second->CreatedId, b.created.opacity, b.created.shown);
         SetObjectOpacityVisibilityById(entry.second->MinimalThicknessId, b.thickness.opacity, b.thickness.shown);
@@ -43,7 +43,7 @@ void xCustomAbutmentReconstruction::ApplyOwnStepVisibility(int step) {
   };
   // Only the created objects' looks change (3 to 5): the profiles are left as they are.
   const auto BottomObjects = [this](Look created, Look thickness) {
-    for (const auto& entry : CrownBottoms)
+    for (const auto& entry : GetBottoms())
       if (entry.second) {
         SetObjectOpacityVisibilityById(entry.second->CreatedId, created.opacity, created.shown);
         SetObjectOpacityVisibilityById(entry.second->MinimalThicknessId, thickness.opacity, thickness.shown);

@@ -258,7 +258,11 @@ bool xScanAbutmentReconstruction::ReadData(const QDomElement& element, xLoadProj
     int key = -1;
     if (!ReadToothKey(element, key)) return true;  // left out, and logged
     xToothInfo* tooth = FindToothById(key);
-    if (!tooth) return true;
+    if (!tooth) {
+      // No later step may use a bottom without its tooth: it is left out.
+      Log(QStringLiteral("\"SupportBottom\" \"Key\" %1 names no tooth; the bottom is left out").arg(key));
+      return true;
+    }
     auto bottom = std::make_unique<xSupportBottom>(tooth);
     if (!ReadChildren(bottom.get(), element, project, true)) return false;
     SupportBottoms[key] = std::move(bottom);

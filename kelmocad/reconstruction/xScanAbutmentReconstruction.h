@@ -12,6 +12,8 @@
 // steps stand on those with a screw access (GetBottomsByTooth), and a reopened project gives each
 // abutment its tooth's support bottom again.
 //
+// Kind 4's steps: see the workflow below; its later steps are the custom-abutment machine's.
+//
 // Record: the chain's keys, then "MarkerIds", "ImplantIds", "SupportIds", "ScrewIds" (each entry
 // with its tooth "Key"; an empty map writes nothing), then "SupportBottoms" ("Count") holding each
 // bottom's "SupportBottom" with its tooth "Key".
@@ -26,6 +28,10 @@
 
 class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
  public:
+  static constexpr int kKind = 4;
+  // Kind 4's first step on the custom-abutment machine ("Edit Emergency Profile").
+  static constexpr int kFirstSharedStep = 4;
+
   xScanAbutmentReconstruction() : xBarCustomAbutmentReconstruction(QStringLiteral("ScanAbutmentReconstruction")) {}
   ~xScanAbutmentReconstruction() override;
 
@@ -75,6 +81,26 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   bool CreateEmergencyProfiles() override;
   std::vector<xEmergencyProfile*> GetEmergencyProfiles() const override;
 
+  // ---- Kind 4's workflow (xScanAbutmentSteps.cpp, xScanAbutmentVisibility.cpp) ----
+  // Steps 0 "Margin Lines" (the markers registered), 1 "Teeth Placement", 2 "Bottom Margin",
+  // 3 "Detect Emergency Profile" are its own; from 4 "Edit Emergency Profile" on it walks the
+  // custom-abutment machine one step number lower (its delegate at 18).  The other kinds built on
+  // this one answer as their bases do.
+  bool CanGoNext(QString& message, int option) override;
+  bool IsFinalStep() override;
+  bool CanGoBack() override;
+  void NextStep(int option) override;
+  void PreviousStep() override;
+  void ApplyStepVisibility(int step) override;
+  // The scan with the scan bodies is the surface the tools pick on, but while the emergence
+  // profiles are found and edited (3, 4): there the gingiva, else none.
+  int GetActiveAreaType() const override;
+  bool IsEmergencyProfileStep() override;
+  // At "Teeth Placement" the crowns touch the antagonist; later steps pair as the custom abutments
+  // do.
+  std::shared_ptr<xContactPairs> GetContactPairs() override;
+  void UpdateContacts() override;
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
@@ -86,4 +112,28 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
  protected:
   // For the kinds built on this one: they write their own element.
   explicit xScanAbutmentReconstruction(QString elementName) : xBarCustomAbutmentReconstruction(std::move(elementName)) {}
+
+  bool IsScanAbutmentKind() const;
+  bool HasOwnWorkflow() const override;
+  int StepOffset() const override;
+  void CreateSitePillars() override;
+  void ClearSiteMergeMeshes() override;
+  // Marker, screw, support and implant of the tooth.
+  void AppendToothParts(int toothId, xObjectsGroup::Objects& objects) const override;
+
+  // The first four steps, shared with the bar on scan abutments: whether the step may be left
+  // (the refusal in `message`), and its forward and backward transitions (Back also from 4),
+  // without the tool switch and the refresh.
+  bool CanLeaveScanAbutmentStep(QString& message);
+  void RunScanAbutmentNext();
+  void RunScanAbutmentBack();
+  // Crowns, markers, implants and screws are shown at step 1 only, the supports at 1 and 2.
+  void ApplyImplantPartsVisibility(int step);
+  // The imported objects and the support bottoms at steps 0 to 4.
+  void ApplyScanAbutmentStepVisibility(int step);
+  // Each object of `ids` against the "Model Antagonist".
+  void PairWithAntagonist(xContactPairs& pairs, const std::vector<int>& ids) const;
+  static std::vector<int> IdsOf(const std::map<int, int>& map);
+  // The contact computation takes this record's pairs and is switched on or off.
+  void SetContacts(bool enabled);
 };

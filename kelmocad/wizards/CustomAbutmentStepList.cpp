@@ -1,5 +1,8 @@
 #include "CustomAbutmentStepList.h"
 
+#include "CrownBridgeAbutmentStepList.h"
+#include "CrownBridgeStepLists.h"
+
 #include "TCrownBridgeConnectorsWidget.h"
 #include "TCrownBridgeCrownBottomWidget.h"
 #include "TCrownBridgeEditEmergencyProfileWidget.h"
@@ -14,7 +17,9 @@
 #include "TCrownBridgeTeethPlacementWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
-#include "xReconstruction.h"
+#include "xCrownBridgeAbutmentReconstruction.h"
+#include "xCustomAbutmentReconstruction.h"
+#include "xOverpressReconstruction.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -132,8 +137,21 @@ QWidget* MakePreparationStepPanel(xReconstruction& r, int step) {
   }
 }
 
+bool BuildAbutmentCrownsChildStep(xCustomAbutmentReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  xCrownBridgeAbutmentReconstruction* child = reconstruction.GetDelegate();
+  if (!child) return false;
+  if (child->Overpress)
+    BuildOverpressStep(*child->Overpress, title, panel);
+  else
+    BuildCrownBridgeAbutmentStep(*child, title, panel);
+  return true;
+}
+
 void BuildCustomAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  const int step = reconstruction.GetWizardStep();
+  BuildCustomAbutmentStepAt(reconstruction, reconstruction.GetWizardStep(), title, panel);
+}
+
+void BuildCustomAbutmentStepAt(xReconstruction& reconstruction, int step, QString& title, QWidget*& panel) {
   const char* text = Title(step);
   if (!text) return;
   title = QCoreApplication::translate("QObject", text);

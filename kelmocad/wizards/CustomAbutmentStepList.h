@@ -9,11 +9,18 @@
 
 class QString;
 class QWidget;
+class xCustomAbutmentReconstruction;
 class xReconstruction;
 
 namespace vl::cad {
 
 void BuildCustomAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel);
+// The same list at `step` (in kind 2's numbers), for a kind that walks kind 2's steps under
+// numbers of its own.
+void BuildCustomAbutmentStepAt(xReconstruction& reconstruction, int step, QString& title, QWidget*& panel);
+// While the reconstruction has its crowns-on-abutments child: the child's step (the overpress
+// list once the child holds its overpress follow-up), and true; false without a child.
+bool BuildAbutmentCrownsChildStep(xCustomAbutmentReconstruction& reconstruction, QString& title, QWidget*& panel);
 
 // The preparation the lists on custom abutments share (steps 0-5, margins to the emergence
 // profile): its untranslated title and a new panel; null at another step.

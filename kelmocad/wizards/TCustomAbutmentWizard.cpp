@@ -1,13 +1,9 @@
 #include "TCustomAbutmentWizard.h"
 
-#include "CrownBridgeAbutmentStepList.h"
-#include "CrownBridgeStepLists.h"
 #include "CustomAbutmentStepList.h"
 #include "xCADRuntime.h"
-#include "xCrownBridgeAbutmentReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
 #include "xDocument.h"
-#include "xOverpressReconstruction.h"
 
 #include <QCoreApplication>
 
@@ -30,12 +26,5 @@ QString TCustomAbutmentWizard::ErrorTitle() const {
 
 void TCustomAbutmentWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
   auto& custom = static_cast<xCustomAbutmentReconstruction&>(reconstruction);
-  if (xCrownBridgeAbutmentReconstruction* child = custom.GetDelegate()) {
-    if (child->Overpress)
-      vl::cad::BuildOverpressStep(*child->Overpress, title, panel);
-    else
-      vl::cad::BuildCrownBridgeAbutmentStep(*child, title, panel);
-    return;
-  }
-  vl::cad::BuildCustomAbutmentStep(custom, title, panel);
+  if (!vl::cad::BuildAbutmentCrownsChildStep(custom, title, panel)) vl::cad::BuildCustomAbutmentStep(custom, title, panel);
 }

@@ -22,6 +22,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -66,6 +70,30 @@ TEST(DocumentIds, NextIdTable) {
   document.Clear();
   EXPECT_TRUE(document.GetObjects().empty());
   EXPECT_EQ(document.NextObjectId(), 1);
+}
+
+// A job on pool threads draws ids while the GUI thread waits: no id is handed out twice.
+TEST(DocumentIds, IdsDrawnOnSeveralThreadsAreAllDifferent) {
+  CADRuntimeFixture runtime;
+  xDocument& document = *runtime.document;
+  document.GetObjects().push_back(Object(3));
+  constexpr int kThreads = 8, kEach = 20000;
+  std::vector<std::vector<int>> drawn(kThreads);
+  std::vector<std::thread> threads;
+  std::atomic<int> waiting{kThreads};
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&document, &drawn, &waiting, t] {
+      // All start together, so that the calls overlap.
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      for (int i = 0; i < kEach; ++i) drawn[size_t(t)].push_back(document.NextObjectId());
+    });
+  for (std::thread& thread : threads) thread.join();
+  std::set<int> ids;
+  for (const auto& list : drawn) ids.insert(list.begin(), list.end());
+  EXPECT_EQ(ids.size(), size_t(kThreads * kEach));
+  EXPECT_EQ(*ids.begin(), 4);
+  EXPECT_EQ(*ids.rbegin(), 3 + kThreads * kEach);
 }
 
 TEST(DocumentIds, LookupsByIdAndRenumbering) {

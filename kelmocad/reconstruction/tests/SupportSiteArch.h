@@ -1,6 +1,6 @@
 #pragma once
-// A new egg shell (kind 12, or the waxup egg shell, kind 18) on two implants of our own, 11 and
-// 12, 12 mm apart along x, walked by its own steps.  Each implant's marker registration names a library entry whose support is
+// A new record on scan bodies (the egg shells, kinds 12 and 18, or a scan-abutment kind) on two
+// implants of our own, 11 and 12, 12 mm apart along x, walked by its own steps.  Each implant's marker registration names a library entry whose support is
 // an open tube (radius 2.0 at z = 0 narrowing to 1.6 at its open top, z = 1.5); margin line 0 of
 // each tooth is a circle of radius 3.2 at z = 2, so the emergence profile widens from the support
 // bottom's band to it.  The document holds the "Model" (a flat gum), the "Model Antagonist" and,
@@ -63,7 +63,9 @@ struct Way {
 };
 inline const Way kWays[] = {{false, 0}, {false, 1}, {true, 0}, {true, 1}};
 
-struct Arch {
+// The sites on a record of type R made elsewhere (the egg shells below, or a scan-abutment kind).
+template <class R>
+struct BasicArch {
   QApplication* app = vltest::App();
   // The runtime of the test's own, or (for a wizard page) the page's.
   std::unique_ptr<CADRuntimeFixture> ownRuntime;
@@ -72,19 +74,20 @@ struct Arch {
   std::unique_ptr<xImplantLibraryEntry> entry;
   // The record, until a page's document takes it over.
   const bool waxup;
-  std::unique_ptr<xEggShellReconstruction> owned;
-  xEggShellReconstruction& egg;
+  std::unique_ptr<R> owned;
+  R& egg;
   int messages = 0;
   QString lastMessage;
   vl::MessageSink previous;
   // How Next is given (a wizard page's Next); empty: the record's own NextStep.
   std::function<void(int)> next;
 
-  explicit Arch(bool waxupKind = false, CADRuntimeFixture* shared = nullptr)
+  // `kind` is the record's; a waxup kind's record has its "Waxup" object and no teeth placement.
+  BasicArch(std::unique_ptr<R> made, int kind, bool waxupKind, CADRuntimeFixture* shared)
       : ownRuntime(shared ? nullptr : std::make_unique<CADRuntimeFixture>()),
         runtime(shared ? *shared : *ownRuntime),
         waxup(waxupKind),
-        owned(waxupKind ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>()),
+        owned(std::move(made)),
         egg(*owned) {
     previous = vl::SetMessageSink([this](const vl::MessageRequest& request) {
       ++messages;
@@ -102,7 +105,7 @@ struct Arch {
     entry = std::make_unique<xImplantLibraryEntry>(library.path());
     xSerialize::ReadChildren(entry.get(), doc.documentElement(), nullptr, false);
 
-    egg.SetIdentity("Egg shell", "{lib}", waxup ? 18 : 12);
+    egg.SetIdentity("Sites", "{lib}", kind);
     xReconstructionRecord::Teeth teeth;
     for (const char* fdi : {"11", "12"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "{lib}", 0));
     egg.AddTeeth(std::move(teeth));
@@ -117,7 +120,7 @@ struct Arch {
       registration->GetTransform()->Translate(kToothX[tooth], 0, 0);
     }
   }
-  ~Arch() { vl::SetMessageSink(previous); }
+  ~BasicArch() { vl::SetMessageSink(previous); }
 
   std::shared_ptr<xMeshLabel> Add(const QString& name, int kind, vtkPolyData* mesh) {
     return shrinkfixture::AddUpperLabel(*runtime.document, name, kind, mesh);
@@ -192,6 +195,14 @@ struct Arch {
     MergeCrowns();
     return Next(6);
   }
+};
+
+// A new egg shell (kind 12, or 18 with `waxupKind`).
+struct Arch : BasicArch<xEggShellReconstruction> {
+  explicit Arch(bool waxupKind = false, CADRuntimeFixture* shared = nullptr)
+      : BasicArch(waxupKind ? std::unique_ptr<xEggShellReconstruction>(std::make_unique<xEggShellWaxupReconstruction>())
+                            : std::make_unique<xEggShellReconstruction>(),
+                  waxupKind ? 18 : 12, waxupKind, shared) {}
 };
 
 }  // namespace supportsites

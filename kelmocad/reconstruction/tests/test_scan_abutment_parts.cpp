@@ -6,6 +6,7 @@
 #include "MarkerFitFixture.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
+#include "../../core/tests/TestLog.h"
 #include "xDocumentProject.h"
 #include "xImplantLibraryEntry.h"
 #include "xMarkerRegistration.h"
@@ -113,6 +114,18 @@ TEST(ScanAbutmentParts, ThePartsStandAtTheMarkerTheSupportCarriesTheBottomAndBot
   ASSERT_EQ(read.SupportBottoms.size(), 1u);
   EXPECT_EQ(read.SupportBottoms.begin()->second->GetToothInfo(), read.FindToothById(0));
   EXPECT_EQ(SaveRecord(read, folder.path()).xml, saved.xml);
+  {
+    // A bottom whose "Key" names no tooth of the record is left out, and the log says so.
+    TestLog log;
+    SavedRecord stray = saved;
+    stray.xml.replace("<SupportBottom Key=\"0\"", "<SupportBottom Key=\"7\"");
+    ASSERT_NE(stray.xml, saved.xml);
+    xScanAbutmentReconstruction strayRead;
+    ASSERT_TRUE(LoadRecord(stray, folder.path(), strayRead));
+    EXPECT_TRUE(strayRead.SupportBottoms.empty());
+    EXPECT_EQ(strayRead.MarkerId, record.MarkerId) << "the rest is read";
+    EXPECT_TRUE(log.Text().contains("\"Key\" 7 names no tooth")) << log.Text().toStdString();
+  }
 
   const int marker = record.MarkerId.at(0);
   record.DeleteImplantParts();

@@ -10,11 +10,14 @@
 #include "xDocument.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
+#include "xReconstructionRecord.h"
+#include "xToothInfo.h"
 
 #include <QLabel>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 template <typename Page>
@@ -47,10 +50,57 @@ struct WizardPageFixture {
     return label;
   }
 
+  // The record a test fixture made (its `owned`) goes into the document, selected, and the page
+  // takes it up as it is shown; the fixture's Next becomes the page's.
+  template <typename Arch>
+  auto* Adopt(Arch& arch) {
+    auto* record = arch.owned.get();
+    runtime.document->GetReconstructions().push_back(std::move(arch.owned));
+    runtime.document->GetReconstructionSelection() = {record};
+    window.show();
+    wizard->hide();
+    wizard->show();
+    arch.next = [this](int branch) {
+      int page = -1;
+      wizard->Next(page, branch);
+    };
+    return record;
+  }
+
   // A 2 mm box object of the kind under the next free id.
   int AddMesh(int kind, const QString& name) {
     const int id = runtime.document->NextObjectId();
     runtime.document->GetObjects().push_back(std::make_shared<xMeshLabel>(name, kind, id, BoxMesh(2, 2, 2), false));
     return id;
+  }
+};
+
+// The page on a new record of its kind, the document's selected reconstruction: the "model" (a
+// box of kind 0) and one tooth of type 0, with what `prepare` adds before the record goes into
+// the document.  Show puts the record at a step and shows the page afresh.
+template <typename Page, typename Record>
+struct RecordPageFixture : WizardPageFixture<Page> {
+  Record* record = nullptr;
+
+  explicit RecordPageFixture(int kind, const std::function<void(RecordPageFixture&, Record&)>& prepare = {}) {
+    auto owned = std::make_unique<Record>();
+    owned->SetIdentity("Record", "", kind);
+    owned->AddObjectId(this->AddMesh(0, "model"));
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
+    owned->AddTeeth(std::move(teeth));
+    if (prepare) prepare(*this, *owned);
+    record = owned.get();
+    this->runtime.document->GetReconstructions().push_back(std::move(owned));
+    this->runtime.document->GetReconstructionSelection() = {record};
+    this->window.show();
+  }
+  ~RecordPageFixture() { this->runtime.mode->SetTool(0); }
+  void Show(int step) {
+    record->SetWizardStep(step);
+    this->runtime.mode->SetTool(0);
+    this->infoTitle->setText("old");
+    this->wizard->hide();
+    this->wizard->show();
   }
 };

@@ -23,35 +23,16 @@
 namespace {
 
 template <typename Page, typename Record>
-struct EggPage : WizardPageFixture<Page> {
-  Record* record = nullptr;
-
-  explicit EggPage(int kind) {
-    RegisterReconstructionProjectRecords();
-    auto owned = std::make_unique<Record>();
-    owned->SetIdentity("Egg", "", kind);
-    owned->AddObjectId(this->AddMesh(0, "model"));
-    xReconstructionRecord::Teeth teeth;
-    teeth.push_back(std::make_unique<xToothInfo>(1, 1, "", 0));
-    owned->AddTeeth(std::move(teeth));
-    // The abutment with its document mesh and merged top, ready for the shell.
-    auto abutment = std::make_unique<xAbutmentTelescopic>();
-    abutment->SetShrinkedId(this->AddMesh(2, "abutment"));
-    abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(0, 3));
-    owned->Abutments[0] = std::move(abutment);
-    record = owned.get();
-    this->runtime.document->GetReconstructions().push_back(std::move(owned));
-    this->runtime.document->GetReconstructionSelection() = {record};
-    this->window.show();
-  }
-  ~EggPage() { this->runtime.mode->SetTool(0); }
-  void Show(int step) {
-    record->SetWizardStep(step);
-    this->runtime.mode->SetTool(0);
-    this->infoTitle->setText("old");
-    this->wizard->hide();
-    this->wizard->show();
-  }
+struct EggPage : RecordPageFixture<Page, Record> {
+  explicit EggPage(int kind)
+      : RecordPageFixture<Page, Record>(kind, [](RecordPageFixture<Page, Record>& f, Record& r) {
+          RegisterReconstructionProjectRecords();
+          // The abutment with its document mesh and merged top, ready for the shell.
+          auto abutment = std::make_unique<xAbutmentTelescopic>();
+          abutment->SetShrinkedId(f.AddMesh(2, "abutment"));
+          abutment->GetMergedTopMesh()->DeepCopy(shrinkfixture::Dome(0, 3));
+          r.Abutments[0] = std::move(abutment);
+        }) {}
 };
 
 using EggShellPage = EggPage<TEggShellWizard, xEggShellReconstruction>;
@@ -150,18 +131,8 @@ TEST(EggShellWizard, NextFromBlockoutShowsTheShellsStepsAndBackReturns) {
 TEST(EggShellWizard, ANewEggShellPlacesItsAbutmentsAtInsertDirectionAndReachesBlockout) {
   WizardPageFixture<TEggShellWizard> f;
   supportsites::Arch arch(false, &f.runtime);
-  xEggShellReconstruction* record = arch.owned.get();
-  f.runtime.document->GetReconstructions().push_back(std::move(arch.owned));
-  f.runtime.document->GetReconstructionSelection() = {record};
-  f.window.show();
-  // The page takes up the selected record when it is shown.
-  f.wizard->hide();
-  f.wizard->show();
+  xEggShellReconstruction* record = f.Adopt(arch);
   EXPECT_EQ(f.infoTitle->text(), "Margin Lines");
-  arch.next = [&f](int branch) {
-    int page = -1;
-    f.wizard->Next(page, branch);
-  };
   ASSERT_TRUE(arch.WalkToScrewAccess()) << record->GetWizardStep() << ": " << arch.lastMessage.toStdString();
   EXPECT_EQ(f.infoTitle->text(), "Screw Access");
   ASSERT_TRUE(arch.Next(7)) << arch.lastMessage.toStdString();

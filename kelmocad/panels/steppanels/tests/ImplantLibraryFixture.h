@@ -17,13 +17,18 @@
 #include "GlobalSettings.h"
 #include "MarkerFitFixture.h"
 #include "TImplantLibraryWidget.h"
+#include "xCADRuntime.h"
+#include "xDocument.h"
 #include "xImplantLibrary.h"
+#include "xKelmoCAD.h"
+#include "xMeshLabel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <vtkConeSource.h>
 #include <vtkCubeSource.h>
@@ -149,6 +154,21 @@ void WhenModal(const std::function<bool(Dialog&)>& ready, const std::function<vo
 
 // Once the implant library dialog runs and has loaded its library (its own modal loop, not the
 // progress dialog's), `act` answers it.
+// The CAD module started afresh on its own document (the current one), which gets the scan of
+// the scan bodies (kind 66, "scan markers"): the marker on a plate moved by `truth`, with 0.01 mm
+// of noise.  The scan's id, -1 when the module has no document.
+inline int StartModuleWithMarkerScan(xKelmoCAD& module, QWidget& window, vtkTransform* truth) {
+  module.StopModule();
+  *GetDocumentSlot() = module.GetDocument();
+  module.StartModule(nullptr, &window, 38);
+  xDocument* document = GetDocument();
+  if (!document) return -1;
+  const int id = document->NextObjectId();
+  document->AddObject(
+      std::make_shared<xMeshLabel>("scan markers", 66, id, markerfit::ScanOnPlate(Marker(), truth), false), false);
+  return id;
+}
+
 inline void WhenDialogLoaded(const std::function<void(TImplantLibraryWidget&)>& act) {
   WhenModal<TImplantLibraryWidget>([](TImplantLibraryWidget& d) { return d.GetLibrary() != nullptr; }, act);
 }

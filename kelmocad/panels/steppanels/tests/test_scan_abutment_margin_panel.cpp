@@ -51,19 +51,13 @@ const auto kGammaNarrow8 = ChooseRows(2, 0, 1);
 struct ScanMarkerPanel : ::testing::Test {
   void SetUp() override {
     vltest::App();
-    module.StopModule();
-    *GetDocumentSlot() = module.GetDocument();
-    module.StartModule(nullptr, &window, 38);
-    xDocument* document = GetDocument();
-    ASSERT_NE(document, nullptr);
     truth->PostMultiply();
     truth->RotateZ(40.0);
     truth->RotateWXYZ(10.0, 1.0, 1.0, 0.0);
     truth->Translate(20.0, -5.0, 8.0);
-    // The scan: the marker on a plate, both moved by the truth, with 0.01 mm of noise.
-    vtkSmartPointer<vtkPolyData> mesh = markerfit::ScanOnPlate(implantlibrary::Marker(), truth);
-    const int id = document->NextObjectId();
-    document->AddObject(std::make_shared<xMeshLabel>("scan markers", 66, id, mesh, false), false);
+    const int id = implantlibrary::StartModuleWithMarkerScan(module, window, truth);
+    xDocument* document = GetDocument();
+    ASSERT_NE(document, nullptr);
     auto owned = std::make_unique<xCrownBridgeReconstruction>("Scan abutments", "", 0);
     owned->AddObjectId(id);
     scanId = id;

@@ -1,0 +1,273 @@
+// The step machines on registered scan markers: the scan abutments (kind 4) and the bar on scan
+// abutments (kind 17).  Their refusals and final steps as tables; a new kind-4 record walked from
+// "Margin Lines" (the markers handing over to the implant parts and the support bottoms) through
+// the custom abutments' steps to the final "Freeform", and back again step by step, each Back
+// taking away exactly what its Next made; the record saved at the end and reopened there.
+#include "RecordProjectIO.h"
+#include "SupportSiteArch.h"
+#include "xAbutmentParametric.h"
+#include "xBarScanAbutmentReconstruction.h"
+#include "xContactPairs.h"
+#include "xPillar.h"
+#include "xSupportBottom.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+template <class R>
+struct SiteArch : supportsites::BasicArch<R> {
+  explicit SiteArch(int kind, CADRuntimeFixture* shared = nullptr)
+      : supportsites::BasicArch<R>(std::make_unique<R>(), kind, false, shared) {}
+};
+using ScanArch = SiteArch<xScanAbutmentReconstruction>;
+using BarScanArch = SiteArch<xBarScanAbutmentReconstruction>;
+
+struct Row {
+  int step;
+  const char* refusal;  // null: Next is allowed; "": refused without a message
+  bool final = false;
+};
+
+template <class R>
+void ExpectRows(R& record, const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "kind " << record.GetKind() << " step " << row.step);
+    record.SetWizardStep(row.step);
+    QString message = "stale";
+    EXPECT_EQ(record.CanGoNext(message, 0), row.refusal == nullptr);
+    EXPECT_EQ(message, QString(row.refusal ? row.refusal : ""));
+    EXPECT_EQ(record.IsFinalStep(), row.final);
+    EXPECT_EQ(record.CanGoBack(), row.step != 0);
+  }
+}
+
+// Each Next with the document's objects and the step before it, so that Back can be checked
+// to leave exactly those, step by step, down to "Margin Lines".
+template <class Arch>
+struct StepLedger {
+  Arch& arch;
+  std::vector<std::pair<int, std::set<int>>> before;
+
+  bool Next(int expected, int option = 0) {
+    before.push_back({arch.egg.GetWizardStep(), arch.Ids()});
+    return arch.Next(expected, option);
+  }
+  void ExpectBackTakesEveryStepAway() {
+    while (!before.empty()) {
+      const auto [step, ids] = before.back();
+      before.pop_back();
+      SCOPED_TRACE(testing::Message() << "back to step " << step);
+      arch.egg.PreviousStep();
+      ASSERT_EQ(arch.egg.GetWizardStep(), step);
+      EXPECT_EQ(arch.Ids(), ids);
+    }
+  }
+};
+
+}  // namespace
+
+TEST(ScanAbutmentSteps, EveryStepHasItsRefusalAndTheFinalStepsEndTheWork) {
+  const char* const markers = "Markers have to be registered first.";
+  const char* const profiles = "Emergency profiles have to be defined first.";
+  const char* const abutments = "Abutments have to be defined first.";
+  {
+    ScanArch arch(4);
+    // Nothing is registered, merged, connected, shrunk or placed yet.
+    for (const auto& tooth : arch.egg.GetTeeth()) tooth->GetMarkerRegistration()->SetLibraryEntry(nullptr);
+    for (const auto& tooth : arch.egg.GetTeeth()) tooth->GetMarkerRegistration()->GetMarkerMesh()->Initialize();
+    ExpectRows(arch.egg, {{0, markers},
+                          {1, nullptr},
+                          {2, nullptr},
+                          {3, profiles},
+                          {4, nullptr},
+                          {5, "Crowns have to be merged first."},
+                          {6, nullptr},
+                          {7, nullptr},
+                          {8, nullptr},  // no two merged crowns: nothing to connect
+                          {9, nullptr},
+                          {10, "Shrinked crowns have to be defined first."},
+                          {11, nullptr},
+                          {12, "", true},
+                          {13, nullptr},
+                          {14, abutments},
+                          {15, nullptr},
+                          {16, "", true},
+                          {17, nullptr},
+                          {18, ""},  // the crowns-on-abutments child's steps, without a child
+                          {19, "", true},
+                          {20, nullptr},
+                          {21, "", true},
+                          {22, nullptr},
+                          {23, nullptr},
+                          {24, nullptr},
+                          {25, ""}});
+  }
+  {
+    BarScanArch arch(17);
+    for (const auto& tooth : arch.egg.GetTeeth()) tooth->GetMarkerRegistration()->GetMarkerMesh()->Initialize();
+    std::vector<Row> rows = {{0, markers}, {3, profiles}, {7, abutments}, {12, "", true}, {16, ""}};
+    for (const int step : {1, 2, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15}) rows.push_back({step, nullptr});
+    ExpectRows(arch.egg, rows);
+  }
+}
+
+// A type-1 tooth (a pontic) needs no marker; one of another type does, but gets no parts.
+TEST(ScanAbutmentSteps, OnlyRegisteredImplantSitesLeaveTheMarkersAndOnlyType0GetsParts) {
+  ScanArch arch(4);
+  xScanAbutmentReconstruction& r = arch.egg;
+  r.FindToothById(1)->SetType(1);
+  r.FindToothById(1)->GetMarkerRegistration()->GetMarkerMesh()->Initialize();
+  QString message;
+  EXPECT_TRUE(r.CanGoNext(message, 0)) << message.toStdString();
+  r.FindToothById(1)->SetType(2);
+  EXPECT_FALSE(r.CanGoNext(message, 0));
+  EXPECT_EQ(message, "Markers have to be registered first.");
+  r.FindToothById(1)->GetMarkerRegistration()->SetRegistered({12, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(r.MarkerId.size(), 1u);
+  EXPECT_EQ(r.SupportId.count(0), 1u);
+  EXPECT_EQ(r.SupportId.count(1), 0u);
+}
+
+TEST(ScanAbutmentSteps, ANewScanAbutmentWalksToTheFinalFreeformAndBackTakesEveryStepAway) {
+  ScanArch arch(4);
+  xScanAbutmentReconstruction& r = arch.egg;
+  StepLedger<decltype(arch)> ledger{arch, {}};
+  const auto Next = [&ledger](int expected, int option = 0) { return ledger.Next(expected, option); };
+
+  // "Margin Lines": the registered markers hand over to the implant parts at their poses.
+  ASSERT_TRUE(Next(1)) << arch.lastMessage.toStdString();
+  for (int tooth = 0; tooth < 2; ++tooth) {
+    SCOPED_TRACE(tooth);
+    ASSERT_EQ(r.MarkerId.count(tooth), 1u);
+    ASSERT_EQ(r.SupportId.count(tooth), 1u);
+    EXPECT_EQ(arch.Find(r.MarkerId.at(tooth))->GetKind(), 14);
+    EXPECT_EQ(arch.Find(r.ImplantId.at(tooth))->GetKind(), 22);
+    xMeshLabel* support = arch.Find(r.SupportId.at(tooth));
+    EXPECT_EQ(support->GetKind(), 65);
+    EXPECT_TRUE(support->IsVisible()) << "the supports show at \"Teeth Placement\"";
+    EXPECT_TRUE(arch.Find(r.MarkerId.at(tooth))->IsVisible());
+  }
+  EXPECT_TRUE(r.ScrewId.empty()) << "the entry has no screw file";
+  arch.PlaceCrowns();
+  EXPECT_EQ(r.GetContactPairs()->GetKeys().size(), 2) << "each crown against the antagonist";
+
+  // "Teeth Placement" -> "Bottom Margin": a support bottom on every support.
+  ASSERT_TRUE(Next(2)) << arch.lastMessage.toStdString();
+  EXPECT_TRUE(r.GetContactPairs()->IsEmpty());
+  ASSERT_EQ(r.SupportBottoms.size(), 2u);
+  for (const auto& entry : r.SupportBottoms) EXPECT_EQ(entry.second->CrownId, r.CrownId.at(entry.first));
+  EXPECT_FALSE(arch.Find(r.MarkerId.at(0))->IsVisible());
+  EXPECT_TRUE(arch.Find(r.SupportId.at(0))->IsVisible());
+  ASSERT_TRUE(Next(3)) << arch.lastMessage.toStdString();
+  for (const auto& entry : r.SupportBottoms) {
+    xMeshLabel* bottom = arch.Find(entry.second->CreatedId);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->GetKind(), 3);
+    EXPECT_TRUE(bottom->IsVisible());
+  }
+  EXPECT_FALSE(arch.Find(r.SupportId.at(0))->IsVisible());
+  arch.DrawMarginLines();
+  ASSERT_TRUE(Next(4)) << arch.lastMessage.toStdString();
+  // From here on the custom abutments' steps, one number lower, on the support bottoms.
+  ASSERT_TRUE(Next(5)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(r.GetEmergencyProfiles().size(), 2u);
+  for (xEmergencyProfile* profile : r.GetEmergencyProfiles()) EXPECT_NE(arch.Find(profile->GetCreatedId()), nullptr);
+  arch.MergeCrowns();
+  ASSERT_TRUE(Next(6)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(r.Pillars.size(), 2u) << "a pillar on every support bottom";
+  EXPECT_TRUE(r.CanProceedWithAbutments());
+  ASSERT_TRUE(Next(13, 3)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(r.ScrewAccessIds.size(), 2u);
+  EXPECT_EQ(r.GetInsertDirectionObjects().size(), 2u);
+  ASSERT_TRUE(Next(14)) << arch.lastMessage.toStdString();
+  ASSERT_EQ(r.Abutments.size(), 2u);
+  for (const auto& entry : r.Abutments) EXPECT_EQ(entry.second->GetBottom(), r.SupportBottoms.at(entry.first).get());
+  ASSERT_TRUE(Next(15)) << arch.lastMessage.toStdString();
+  ASSERT_TRUE(Next(16)) << arch.lastMessage.toStdString();
+  EXPECT_TRUE(r.IsFinalStep());
+  EXPECT_EQ(r.GetFreeformObjects().size(), 2u) << "the final freeform works on the abutments";
+  EXPECT_EQ(arch.messages, 0) << arch.lastMessage.toStdString();
+
+  // Saved at the end and reopened there, with its parts, bottoms and abutments.
+  {
+    QTemporaryDir folder;
+    const SavedRecord saved = SaveRecord(r, folder.path());
+    EXPECT_TRUE(saved.xml.contains("<ScanAbutmentReconstruction"));
+    xScanAbutmentReconstruction read;
+    ASSERT_TRUE(LoadRecord(saved, folder.path(), read));
+    EXPECT_EQ(read.GetWizardStep(), 16);
+    EXPECT_EQ(read.MarkerId, r.MarkerId);
+    EXPECT_EQ(read.SupportId, r.SupportId);
+    EXPECT_EQ(read.ScrewAccessIds, r.ScrewAccessIds);
+    ASSERT_EQ(read.SupportBottoms.size(), 2u);
+    ASSERT_EQ(read.Abutments.size(), 2u);
+    for (const auto& entry : read.Abutments)
+      EXPECT_EQ(entry.second->GetBottom(), read.SupportBottoms.at(entry.first).get());
+    EXPECT_TRUE(read.IsFinalStep());
+    QString message;
+    EXPECT_FALSE(read.CanGoNext(message, 0));
+  }
+
+  // Back, step by step: each leaves the document as it was before its Next.
+  ledger.ExpectBackTakesEveryStepAway();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(r.MarkerId.empty());
+  EXPECT_TRUE(r.SupportBottoms.empty());
+  EXPECT_TRUE(r.Pillars.empty());
+  EXPECT_TRUE(r.Abutments.empty());
+  EXPECT_EQ(r.FindToothById(0)->GetMarginLineCount(), 0) << "margin line 0 went with step 3";
+  // And forward again: new parts.
+  ASSERT_TRUE(arch.Next(1));
+  EXPECT_EQ(r.MarkerId.size(), 2u);
+}
+
+TEST(ScanAbutmentSteps, ABarOnScanAbutmentsWalksItsStepsAndBackTakesThemAway) {
+  BarScanArch arch(17);
+  xBarScanAbutmentReconstruction& r = arch.egg;
+  StepLedger<decltype(arch)> ledger{arch, {}};
+  const auto Next = [&ledger](int expected, int option = 0) { return ledger.Next(expected, option); };
+  ASSERT_TRUE(Next(1)) << arch.lastMessage.toStdString();
+  arch.PlaceCrowns();
+  EXPECT_EQ(r.GetContactPairs()->GetKeys().size(), 2) << "each crown against the antagonist";
+  ASSERT_TRUE(Next(2) && Next(3)) << arch.lastMessage.toStdString();
+  arch.DrawMarginLines();
+  ASSERT_TRUE(Next(4)) << arch.lastMessage.toStdString();
+  // "Edit Emergency Profile" -> "Screw Access": profiles, the merged crowns and the pillars.
+  ASSERT_TRUE(Next(5)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(r.Pillars.size(), 2u);
+  EXPECT_EQ(r.GetEmergencyProfiles().size(), 2u);
+  ASSERT_TRUE(Next(6)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(r.ScrewAccessIds.size(), 2u);
+  ASSERT_TRUE(Next(7)) << arch.lastMessage.toStdString();
+  ASSERT_EQ(r.Abutments.size(), 2u);
+  ASSERT_TRUE(Next(8)) << arch.lastMessage.toStdString();
+  ASSERT_NE(r.GetBar(), nullptr);
+  ASSERT_TRUE(Next(9)) << arch.lastMessage.toStdString();
+  // "Bar Modelation" shows the bar over the half-seen abutments; the support bottoms are hidden.
+  ASSERT_NE(r.GetBar()->GetBarMesh(), nullptr);
+  EXPECT_TRUE(r.GetBar()->GetBarMesh()->IsVisible());
+  EXPECT_FALSE(arch.Find(r.SupportBottoms.at(0)->CreatedId)->IsVisible());
+  for (xMeshLabel* abutment : r.GetAbutmentMeshes()) {
+    EXPECT_TRUE(abutment->IsVisible());
+    EXPECT_DOUBLE_EQ(abutment->GetOpacity(), 0.5);
+  }
+  ASSERT_EQ(r.GetFreeformObjects().size(), 1u);
+  EXPECT_EQ(r.GetFreeformObjects()[0], r.GetBar()->GetBarMesh()) << "the bar is what the freeform tools shape";
+  EXPECT_EQ(r.GetContactPairs()->GetKeys().size(), 1) << "the bar against the antagonist";
+  ASSERT_TRUE(Next(15)) << "the bar modelation leads to the attachments";
+  EXPECT_TRUE(r.GetFreeformObjects().empty());
+  const bool saved = SaveRecord(r, QDir::tempPath()).xml.contains("<BarScanAbutmentReconstruction");
+  EXPECT_TRUE(saved);
+  // Back, step by step: each leaves the document as it was before its Next.
+  ledger.ExpectBackTakesEveryStepAway();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(r.GetBar(), nullptr);
+  EXPECT_TRUE(r.MarkerId.empty());
+}

@@ -1,0 +1,153 @@
+// The scan-abutment step machine (kind 4) and the four first steps it shares with the bar on scan
+// abutments (kind 17): the markers registered, the implant parts and library teeth placed, the
+// support bottoms made and their emergence profiles detected.  From "Edit Emergency Profile" on
+// kind 4 walks the custom-abutment machine one step number lower (StepOffset), on its support
+// bottoms.  Every own transition switches the CAD tool off first and redraws the views last; Back
+// takes away exactly what Next made.
+#include "xScanAbutmentReconstruction.h"
+
+#include "xCrownBridgeAbutmentReconstruction.h"
+#include "xStepTransitions.h"
+
+#include <QCoreApplication>
+
+namespace scan_abutment_steps {
+
+QString Tr(const char* text) { return QCoreApplication::translate("xScanAbutmentReconstruction", text); }
+
+}  // namespace scan_abutment_steps
+
+using namespace scan_abutment_steps;
+
+bool xScanAbutmentReconstruction::IsScanAbutmentKind() const { return type == kKind; }
+
+bool xScanAbutmentReconstruction::HasOwnWorkflow() const {
+  return IsScanAbutmentKind() && (GetDelegate() || wizardStep >= kFirstSharedStep);
+}
+
+int xScanAbutmentReconstruction::StepOffset() const { return IsScanAbutmentKind() ? 1 : 0; }
+
+void xScanAbutmentReconstruction::CreateSitePillars() { CreateSupportPillars(); }
+
+void xScanAbutmentReconstruction::ClearSiteMergeMeshes() { ClearSupportBottomMergeMeshes(); }
+
+bool xScanAbutmentReconstruction::CanLeaveScanAbutmentStep(QString& message) {
+  message.clear();
+  const auto Refuse = [&message](const char* text) {
+    message = Tr(text);
+    return false;
+  };
+  switch (wizardStep) {
+    case 0:
+      return AreMarkersRegistered() ||
+             Refuse(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Markers have to be registered first."));
+    case 3:
+      return AreMarginLinesDefined(0) ||
+             Refuse(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Emergency profiles have to be defined first."));
+    default:
+      return wizardStep > 0 && wizardStep < kFirstSharedStep;
+  }
+}
+
+void xScanAbutmentReconstruction::RunScanAbutmentNext() {
+  switch (wizardStep) {
+    case 0:
+      wizardStep = 1;
+      ClearCurvature();
+      CreateImplantParts();
+      PlaceLibraryTeeth(true);
+      RefreshCrownFrames();
+      break;
+    case 1:
+      wizardStep = 2;
+      RecentreCrowns();
+      BuildSupportBottoms(true);
+      break;
+    case 2:
+      wizardStep = 3;
+      // Sites without a support part have no bottom: the later steps work on the others.
+      CreateSupportBottomMeshes(true);
+      break;
+    case 3:
+      wizardStep = 4;
+      ClearCurvature();
+      ResetBottoms();
+      break;
+    default:
+      break;
+  }
+}
+
+void xScanAbutmentReconstruction::RunScanAbutmentBack() {
+  switch (wizardStep) {
+    case 1:
+      wizardStep = 0;
+      DeleteCrowns();
+      DeleteImplantParts();
+      break;
+    case 2:
+      wizardStep = 1;
+      ClearSupportBottoms();
+      break;
+    case 3:
+      wizardStep = 2;
+      DeleteSupportBottomMeshes();
+      ClearCurvature();
+      RemoveMarginLineOfAllTeeth(0);
+      break;
+    case 4:
+      wizardStep = 3;
+      ClearEmergencyProfiles();
+      break;
+    default:
+      break;
+  }
+}
+
+bool xScanAbutmentReconstruction::CanGoNext(QString& message, int option) {
+  if (!IsScanAbutmentKind()) return xBarCustomAbutmentReconstruction::CanGoNext(message, option);
+  if (HasOwnWorkflow()) return xCustomAbutmentReconstruction::CanGoNext(message, option);
+  return CanLeaveScanAbutmentStep(message);
+}
+
+bool xScanAbutmentReconstruction::IsFinalStep() {
+  if (!IsScanAbutmentKind()) return xBarCustomAbutmentReconstruction::IsFinalStep();
+  return HasOwnWorkflow() && xCustomAbutmentReconstruction::IsFinalStep();
+}
+
+bool xScanAbutmentReconstruction::CanGoBack() {
+  if (!IsScanAbutmentKind()) return xBarCustomAbutmentReconstruction::CanGoBack();
+  return GetDelegate() != nullptr || wizardStep != 0;
+}
+
+void xScanAbutmentReconstruction::NextStep(int option) {
+  if (!IsScanAbutmentKind()) {
+    xBarCustomAbutmentReconstruction::NextStep(option);
+    return;
+  }
+  if (HasOwnWorkflow()) {
+    xCustomAbutmentReconstruction::NextStep(option);
+    return;
+  }
+  SwitchCADToolOff();
+  QString message;
+  if (CanLeaveScanAbutmentStep(message)) RunScanAbutmentNext();
+  UpdateDisplay(0, -1);
+  UpdateCADViews();
+}
+
+void xScanAbutmentReconstruction::PreviousStep() {
+  if (!IsScanAbutmentKind()) {
+    xBarCustomAbutmentReconstruction::PreviousStep();
+    return;
+  }
+  // Back from "Edit Emergency Profile" is the custom-abutment machine's too: it drops the profiles.
+  if (HasOwnWorkflow()) {
+    xCustomAbutmentReconstruction::PreviousStep();
+    return;
+  }
+  SwitchCADToolOff();
+  RunScanAbutmentBack();
+  UpdateDisplay(0, -1);
+  UpdateCADViews();
+}

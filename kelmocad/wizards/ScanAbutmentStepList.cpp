@@ -1,0 +1,113 @@
+#include "ScanAbutmentStepList.h"
+
+#include "CustomAbutmentStepList.h"
+#include "TBarConstructionWidget.h"
+#include "TCrownBridgeEditEmergencyProfileWidget.h"
+#include "TCrownBridgeFreeformWidget.h"
+#include "TCrownBridgeInsertDirectionsWidget.h"
+#include "TCrownBridgeMarginWidget.h"
+#include "TCrownBridgeMillingSubtractionWidget.h"
+#include "TCrownBridgeModelationWidget.h"
+#include "TCrownBridgeParametricAbutmentsWidget.h"
+#include "TCrownBridgeTeethPlacementWidget.h"
+#include "TILProvisionalPillarSetupWidget.h"
+#include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentMarginWidget.h"
+#include "xBarScanAbutmentReconstruction.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace vl::cad {
+
+namespace {
+
+void Show(const char* title, QWidget* made, QString& titleOut, QWidget*& panel) {
+  titleOut = QCoreApplication::translate("QObject", title);
+  QWidget* old = panel;
+  panel = made;
+  delete old;
+}
+
+// The four first steps of both kinds; false for a later step.
+bool BuildMarkerStep(xReconstruction& r, int step, QString& title, QWidget*& panel) {
+  switch (step) {
+    case 0:
+      // Every tooth is listed: the user makes each a crown on a marker or a pontic.
+      Show(QT_TRANSLATE_NOOP("QObject", "Margin Lines"), new TScanAbutmentMarginWidget(&r, true), title, panel);
+      return true;
+    case 1:
+      Show(QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), new TCrownBridgeTeethPlacementWidget(&r), title, panel);
+      return true;
+    case 2:
+      Show(QT_TRANSLATE_NOOP("QObject", "Bottom Margin"), new TScanAbutmentBottomMarginWidget(&r), title, panel);
+      return true;
+    case 3:
+      Show(QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile"), new TCrownBridgeMarginWidget(&r, 0, true), title,
+           panel);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void BuildScanAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  auto* scan = dynamic_cast<xScanAbutmentReconstruction*>(&reconstruction);
+  if (!scan) return;
+  if (BuildAbutmentCrownsChildStep(*scan, title, panel)) return;
+  const int step = scan->GetWizardStep();
+  if (step < 0 || step > 24 || BuildMarkerStep(*scan, step, title, panel)) return;
+  BuildCustomAbutmentStepAt(*scan, step + 1, title, panel);
+  // The custom abutments' two insert-direction pages are singular here.
+  if (step == 13 || step == 22) title = QCoreApplication::translate("QObject", QT_TRANSLATE_NOOP("QObject", "Insert Direction"));
+}
+
+void BuildBarScanAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  auto* bar = dynamic_cast<xBarScanAbutmentReconstruction*>(&reconstruction);
+  if (!bar) return;
+  const int step = bar->GetWizardStep();
+  if (BuildMarkerStep(*bar, step, title, panel)) return;
+  switch (step) {
+    case 4:
+      Show(QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile"), new TCrownBridgeEditEmergencyProfileWidget(bar),
+           title, panel);
+      break;
+    case 5:
+      Show(QT_TRANSLATE_NOOP("QObject", "Screw Access"), new TILProvisionalPillarSetupWidget(bar), title, panel);
+      break;
+    case 6:
+    case 13:
+      Show(QT_TRANSLATE_NOOP("QObject", "Insert Directions"), new TCrownBridgeInsertDirectionsWidget(bar), title, panel);
+      break;
+    case 7:
+      Show(QT_TRANSLATE_NOOP("QObject", "Abutments"), new TCrownBridgeParametricAbutmentsWidget(bar), title, panel);
+      break;
+    case 8:
+      Show(QT_TRANSLATE_NOOP("QObject", "Bar Construction"), new TBarConstructionWidget(bar), title, panel);
+      break;
+    case 9:
+      Show(QT_TRANSLATE_NOOP("QObject", "Bar Modelation"), new TCrownBridgeFreeformWidget(bar), title, panel);
+      break;
+    case 10:
+    case 12:
+      Show(QT_TRANSLATE_NOOP("QObject", "Freeform"), new TCrownBridgeModelationWidget(bar, true), title, panel);
+      break;
+    case 11:
+      Show(QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), new TCrownBridgeMillingSubtractionWidget(bar), title,
+           panel);
+      break;
+    case 14:
+      Show(QT_TRANSLATE_NOOP("QObject", "Milling Direction"), new TCrownBridgeInsertDirectionsWidget(bar), title, panel);
+      break;
+    case 15:
+      // The attachments are placed with the page's own tool controls.
+      Show(QT_TRANSLATE_NOOP("QObject", "Bar Attachments"), nullptr, title, panel);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace vl::cad

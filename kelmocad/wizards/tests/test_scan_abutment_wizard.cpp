@@ -1,0 +1,154 @@
+// The pages of the workflows on registered scan markers as a user drives them: every step of the
+// scan abutments (kind 4) and of the bar on scan abutments (kind 17) shows its title and panel, a
+// refusal shows under the page's error title, and a new kind-4 record goes from "Margin Lines"
+// through the support bottoms and the abutment pages to the final "Freeform", where the page's
+// Next finishes the work.
+#include "../../reconstruction/tests/SupportSiteArch.h"
+#include "TBarConstructionWidget.h"
+#include "TBarScanAbutmentWizard.h"
+#include "TCrownBridgeParametricAbutmentsWidget.h"
+#include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentMarginWidget.h"
+#include "TScanAbutmentWizard.h"
+#include "WizardPageFixture.h"
+#include "xBarScanAbutmentReconstruction.h"
+#include "xInputMode.h"
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+template <typename Page, typename Record>
+struct ScanPage : RecordPageFixture<Page, Record> {
+  using RecordPageFixture<Page, Record>::RecordPageFixture;
+  template <typename Panel>
+  Panel* PanelAs() const {
+    return qobject_cast<Panel*>(this->wizard->GetStepPanel());
+  }
+};
+
+using ScanAbutmentPage = ScanPage<TScanAbutmentWizard, xScanAbutmentReconstruction>;
+using BarScanAbutmentPage = ScanPage<TBarScanAbutmentWizard, xBarScanAbutmentReconstruction>;
+
+// Title by step; "" for a step without a page.
+const std::vector<const char*> kScanTitles = {
+    "Margin Lines", "Teeth Placement", "Bottom Margin", "Detect Emergency Profile", "Edit Emergency Profile",
+    "Modelation", "Screw Access", "Freeform", "Connectors", "Freeform", "Shrinking", "Shrinking Connectors",
+    "Freeform", "Insert Direction", "Abutments", "Abutment Notch", "Freeform", "Abutment Freeform", "",
+    "Freeform", "Milling Subtraction", "", "Insert Direction", "Milling Direction", "Freeform"};
+const std::vector<const char*> kBarTitles = {
+    "Margin Lines", "Teeth Placement", "Bottom Margin", "Detect Emergency Profile", "Edit Emergency Profile",
+    "Screw Access", "Insert Directions", "Abutments", "Bar Construction", "Bar Modelation", "Freeform",
+    "Milling Subtraction", "Freeform", "Insert Directions", "Milling Direction", "Bar Attachments"};
+
+template <typename Fixture>
+void ExpectTitlesAndPanels(Fixture& f, const std::vector<const char*>& titles, bool everyStepHasAPanel) {
+  for (int step = 0; step < int(titles.size()); ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    f.Show(step);
+    EXPECT_EQ(f.infoTitle->text(), QString(titles[size_t(step)]));
+    if (*titles[size_t(step)] && (everyStepHasAPanel || step != 15)) {
+      EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(ScanAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
+  {
+    ScanAbutmentPage f(4);
+    ExpectTitlesAndPanels(f, kScanTitles, true);
+    f.Show(0);
+    auto* margin = f.PanelAs<TScanAbutmentMarginWidget>();
+    ASSERT_NE(margin, nullptr);
+    EXPECT_TRUE(margin->findChild<QRadioButton*>("rbPontic")->isVisibleTo(margin)) << "the crown/pontic choice";
+    f.Show(2);
+    EXPECT_NE(f.PanelAs<TScanAbutmentBottomMarginWidget>(), nullptr);
+    f.Show(14);
+    EXPECT_NE(f.PanelAs<TCrownBridgeParametricAbutmentsWidget>(), nullptr);
+    // "Screw Access" offers the custom abutments' ways on.
+    f.Show(6);
+    for (const char* button : {"btnFinishWork", "btnProceedWithAbutments", "btnProceedWithTelescopicAbutments"}) {
+      auto* control = f.wizard->GetStepPanel()->findChild<QWidget*>(button);
+      ASSERT_NE(control, nullptr) << button;
+      EXPECT_TRUE(control->isVisibleTo(f.wizard->GetStepPanel())) << button;
+    }
+  }
+  {
+    BarScanAbutmentPage f(17);
+    ExpectTitlesAndPanels(f, kBarTitles, false);
+    f.Show(8);
+    EXPECT_NE(f.PanelAs<TBarConstructionWidget>(), nullptr);
+    // "Screw Access": Next to waxup abutments, the panel's branch to telescopic ones.
+    f.Show(5);
+    for (const auto& [button, shown] : std::vector<std::pair<const char*, bool>>{
+             {"btnProceedWithTelescopicAbutments", true}, {"btnProceedWithAbutments", false},
+             {"btnFinishWork", false}, {"btnProceedWithConnectors", false}}) {
+      auto* control = f.wizard->GetStepPanel()->findChild<QWidget*>(button);
+      ASSERT_NE(control, nullptr) << button;
+      EXPECT_EQ(control->isVisibleTo(f.wizard->GetStepPanel()), shown) << button;
+    }
+  }
+}
+
+TEST(ScanAbutmentWizard, ARefusedStepShowsItsMessageUnderThePagesTitle) {
+  const auto Refused = [](auto& f, const char* title) {
+    f.Show(0);
+    int page = -1;
+    EXPECT_FALSE(f.wizard->Next(page, 0));
+    ASSERT_EQ(f.messages.Messages().size(), 1u);
+    EXPECT_EQ(f.messages.Messages()[0].title, title);
+    EXPECT_EQ(f.messages.Messages()[0].text, "Markers have to be registered first.");
+    EXPECT_EQ(f.record->GetWizardStep(), 0);
+    EXPECT_EQ(f.infoTitle->text(), "Margin Lines");
+  };
+  {
+    ScanAbutmentPage f(4);
+    Refused(f, "Scan abutment error");
+  }
+  {
+    BarScanAbutmentPage f(17);
+    Refused(f, "Bar scan abutment error");
+  }
+}
+
+// A new kind-4 record driven by its page from the registered markers to the final "Freeform":
+// every Next shows the next step's title without a message; Back from "Abutments" shows "Insert
+// Direction" with the abutments gone; Next at the final step finishes (the project set-up page).
+TEST(ScanAbutmentWizard, ANewScanAbutmentGoesFromTheMarkersToTheFinalFreeform) {
+  WizardPageFixture<TScanAbutmentWizard> f;
+  using Arch = supportsites::BasicArch<xScanAbutmentReconstruction>;
+  Arch arch(std::make_unique<xScanAbutmentReconstruction>(), 4, false, &f.runtime);
+  xScanAbutmentReconstruction* record = f.Adopt(arch);
+  EXPECT_EQ(f.infoTitle->text(), "Margin Lines");
+  ASSERT_TRUE(arch.WalkToScrewAccess()) << record->GetWizardStep() << ": " << arch.lastMessage.toStdString();
+  EXPECT_EQ(record->SupportBottoms.size(), 2u);
+  EXPECT_EQ(f.infoTitle->text(), "Screw Access");
+  // The screw-access page's abutment way (branch 3).
+  ASSERT_TRUE(arch.Next(13, 3)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(f.infoTitle->text(), "Insert Direction");
+  ASSERT_TRUE(arch.Next(14)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(f.infoTitle->text(), "Abutments");
+  EXPECT_EQ(record->Abutments.size(), 2u);
+  int page = -1;
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(f.infoTitle->text(), "Insert Direction");
+  EXPECT_TRUE(record->Abutments.empty());
+  ASSERT_TRUE(arch.Next(14));
+  for (const auto& [step, title] :
+       std::vector<std::pair<int, QString>>{{15, "Abutment Notch"}, {16, "Freeform"}}) {
+    ASSERT_TRUE(arch.Next(step)) << title.toStdString() << ": " << arch.lastMessage.toStdString();
+    EXPECT_EQ(f.infoTitle->text(), title);
+  }
+  EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+  EXPECT_EQ(arch.messages, 0) << arch.lastMessage.toStdString();
+  page = -1;
+  ASSERT_TRUE(f.wizard->Next(page, 0));
+  EXPECT_EQ(page, 35) << "the final step finishes the work";
+}
