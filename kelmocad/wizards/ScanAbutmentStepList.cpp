@@ -1,9 +1,9 @@
 #include "ScanAbutmentStepList.h"
 
 #include "CustomAbutmentStepList.h"
-#include "TBarConstructionWidget.h"
+#include "TAbutmentBarConstructionWidget.h"
+#include "TBarAttachmentsWidget.h"
 #include "TCrownBridgeEditEmergencyProfileWidget.h"
-#include "TCrownBridgeFreeformWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeMillingSubtractionWidget.h"
@@ -85,10 +85,10 @@ void BuildBarScanAbutmentStep(xReconstruction& reconstruction, QString& title, Q
       Show(QT_TRANSLATE_NOOP("QObject", "Abutments"), new TCrownBridgeParametricAbutmentsWidget(bar), title, panel);
       break;
     case 8:
-      Show(QT_TRANSLATE_NOOP("QObject", "Bar Construction"), new TBarConstructionWidget(bar), title, panel);
+      Show(QT_TRANSLATE_NOOP("QObject", "Bar Construction"), new TAbutmentBarConstructionWidget(bar), title, panel);
       break;
     case 9:
-      Show(QT_TRANSLATE_NOOP("QObject", "Bar Modelation"), new TCrownBridgeFreeformWidget(bar), title, panel);
+      Show(QT_TRANSLATE_NOOP("QObject", "Bar Modelation"), new TCrownBridgeModelationWidget(bar, false), title, panel);
       break;
     case 10:
     case 12:
@@ -102,8 +102,7 @@ void BuildBarScanAbutmentStep(xReconstruction& reconstruction, QString& title, Q
       Show(QT_TRANSLATE_NOOP("QObject", "Milling Direction"), new TCrownBridgeInsertDirectionsWidget(bar), title, panel);
       break;
     case 15:
-      // The attachments are placed with the page's own tool controls.
-      Show(QT_TRANSLATE_NOOP("QObject", "Bar Attachments"), nullptr, title, panel);
+      Show(QT_TRANSLATE_NOOP("QObject", "Bar Attachments"), new TBarAttachmentsWidget(bar), title, panel);
       break;
     default:
       break;

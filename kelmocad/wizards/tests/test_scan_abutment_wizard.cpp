@@ -4,6 +4,8 @@
 // through the support bottoms and the abutment pages to the final "Freeform", where the page's
 // Next finishes the work.
 #include "../../reconstruction/tests/SupportSiteArch.h"
+#include "TAbutmentBarConstructionWidget.h"
+#include "TBarAttachmentsWidget.h"
 #include "TBarConstructionWidget.h"
 #include "TBarScanAbutmentWizard.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
@@ -84,7 +86,11 @@ TEST(ScanAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
     BarScanAbutmentPage f(17);
     ExpectTitlesAndPanels(f, kBarTitles, false);
     f.Show(8);
-    EXPECT_NE(f.PanelAs<TBarConstructionWidget>(), nullptr);
+    auto* modes = f.PanelAs<TAbutmentBarConstructionWidget>();
+    ASSERT_NE(modes, nullptr);
+    EXPECT_NE(qobject_cast<TBarConstructionWidget*>(modes->GetModePanel()), nullptr) << "in Bar mode";
+    f.Show(15);
+    EXPECT_NE(f.PanelAs<TBarAttachmentsWidget>(), nullptr);
     // "Screw Access": Next to waxup abutments, the panel's branch to telescopic ones.
     f.Show(5);
     for (const auto& [button, shown] : std::vector<std::pair<const char*, bool>>{
