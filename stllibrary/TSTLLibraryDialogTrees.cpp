@@ -355,35 +355,28 @@ void TSTLLibraryDialog::searchChanged(const QString& text) {
       item->setHidden(false);
     }
   }
-  if (!text.isEmpty()) {
-    const QList<QTreeWidgetItem*> hits = manufacturerTree_->findItems(text, Qt::MatchContains, 0);
-    for (int i = 0; i < manufacturerTree_->topLevelItemCount(); ++i) manufacturerTree_->topLevelItem(i)->setHidden(true);
+  // Marks the tree's hits (hiding the rest when asked).  The browser makes every hit current in
+  // turn, so the last one stays current; the planner makes the first one current.
+  const auto markHits = [&](TTreeWidget* tree, bool hideOthers) {
+    const QList<QTreeWidgetItem*> hits = tree->findItems(text, Qt::MatchContains, 0);
+    if (hideOthers)
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) tree->topLevelItem(i)->setHidden(true);
     for (QTreeWidgetItem* hit : hits) {
       hit->setData(0, TSTLWidgetItemDelegate::kSearchMatchRole, 2);
       hit->setData(0, TSTLWidgetItemDelegate::kSearchTextRole, text);
       hit->setHidden(false);
-      // The browser makes every hit current in turn: the last one stays current.
-      if (!planner) manufacturerTree_->setCurrentItem(hit);
+      if (!planner) tree->setCurrentItem(hit);
     }
     if (!hits.isEmpty() && planner) {
       previewSuspended_ = false;
-      manufacturerTree_->setCurrentItem(hits.first());
+      tree->setCurrentItem(hits.first());
     }
+  };
+  if (!text.isEmpty()) {
+    markHits(manufacturerTree_, true);
+    // Models are searched where the library holds models; they are marked, never hidden.
     TSTLLibraryDatabase::Texts models;
-    if (database_->GetRecordValues("MODEL", {}, {}, models) > 0) {
-      // Model hits are marked, but no model is hidden.
-      const QList<QTreeWidgetItem*> modelHits = modelTree_->findItems(text, Qt::MatchContains, 0);
-      for (QTreeWidgetItem* hit : modelHits) {
-        hit->setData(0, TSTLWidgetItemDelegate::kSearchMatchRole, 2);
-        hit->setData(0, TSTLWidgetItemDelegate::kSearchTextRole, text);
-        hit->setHidden(false);
-        if (!planner) modelTree_->setCurrentItem(hit);
-      }
-      if (!modelHits.isEmpty() && planner) {
-        previewSuspended_ = false;
-        modelTree_->setCurrentItem(modelHits.first());
-      }
-    }
+    if (database_->GetRecordValues("MODEL", {}, {}, models) > 0) markHits(modelTree_, false);
   } else if (planner) {
     previewSuspended_ = false;
   }

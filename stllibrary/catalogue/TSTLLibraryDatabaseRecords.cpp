@@ -41,6 +41,15 @@ void AppendIfMatching(const std::vector<std::pair<const char*, const std::string
   out.push_back(value);
 }
 
+// Renames the entry of that name unless another entry of the list has the new name.
+template <typename Items>
+bool RenameEntry(Items& items, const std::string& oldName, const std::string& newName) {
+  auto* entry = Named(items, oldName);
+  if (!entry || HasName(items, newName)) return false;
+  entry->name = newName;
+  return true;
+}
+
 bool IsRename(const std::string& oldName, const std::string& newName) {
   return !newName.empty() && newName != oldName;
 }
@@ -135,11 +144,7 @@ bool TSTLLibraryDatabase::RenameModel(const std::string& manufacturer, const std
                                       const std::string& sameManufacturer, const std::string& newModel) {
   if (sameManufacturer != manufacturer || !IsRename(oldModel, newModel)) return false;
   TCatalogueManufacturer* m = Named(catalogue_.Manufacturers(), manufacturer);
-  if (!m || HasName(m->models, newModel)) return false;
-  TCatalogueModel* mo = Named(m->models, oldModel);
-  if (!mo) return false;
-  mo->name = newModel;
-  return true;
+  return m && RenameEntry(m->models, oldModel, newModel);
 }
 
 bool TSTLLibraryDatabase::RenameImplant(const std::string& manufacturer, const std::string& model,
@@ -148,11 +153,7 @@ bool TSTLLibraryDatabase::RenameImplant(const std::string& manufacturer, const s
   if (sameManufacturer != manufacturer || sameModel != model || !IsRename(oldImplant, newImplant)) return false;
   TCatalogueManufacturer* m = Named(catalogue_.Manufacturers(), manufacturer);
   TCatalogueModel* mo = m ? Named(m->models, model) : nullptr;
-  if (!mo || HasName(mo->implants, newImplant)) return false;
-  TCatalogueImplant* i = Named(mo->implants, oldImplant);
-  if (!i) return false;
-  i->name = newImplant;
-  return true;
+  return mo && RenameEntry(mo->implants, oldImplant, newImplant);
 }
 
 bool TSTLLibraryDatabase::RenameAbutment(const std::string& manufacturer, const std::string& model,
