@@ -268,11 +268,41 @@ void TSTLLibraryDialog::selectAbutmentFilename() { ChooseFile("OpenSTLLibraryPat
 void TSTLLibraryDialog::selectImplantFilename() { ChooseFile("OpenSTLLibraryPath"); }
 void TSTLLibraryDialog::selectScanAbutmentFilename() { selectAbutmentFilename(); }
 
+namespace {
+
+// The library file name a stored file name stands for: a plain copy's trailing "dec" dropped,
+// the folder dropped.
+std::string LibraryFileName(QString stored) {
+  if (stored.endsWith(QLatin1String("dec"))) stored.chop(3);
+  return vl::stlwidget::Utf8(vl::stlwidget::FileNamePart(stored));
+}
+
+}  // namespace
+
 void TSTLLibraryDialog::selectByFileNames(QString implant_file_name, QString abutment_file_name) {
-  // Finding an entry by its stored file name needs the library document's records, which this
-  // library does not keep: no entry matches, and the trees stay as the cascade left them.
-  Q_UNUSED(implant_file_name);
-  Q_UNUSED(abutment_file_name);
+  using vl::stlwidget::FromUtf8;
+  Choice& c = *c_;
+  // The cascade runs once per level; the preview follows at the end.
+  previewSuspended_ = true;
+  if (!implant_file_name.isEmpty()) {
+    TSTLLibraryDatabase::ImplantFileRecord found;
+    if (database_->FindImplantByFileName(LibraryFileName(implant_file_name), found) > 0) {
+      SelectMatching(manufacturerTree_, FromUtf8(found.manufacturer), c.manufacturer, &TSTLLibraryDialog::manufacturerSelected);
+      SelectMatching(modelTree_, FromUtf8(found.model), c.model, &TSTLLibraryDialog::modelSelected);
+      SelectMatching(diameterTree_, FromUtf8(found.diameter), c.diameter, &TSTLLibraryDialog::diameterSelected);
+      // The file names one entry: its length too, not the diameter's first one.
+      SelectMatching(lengthTree_, FromUtf8(found.implant), c.implant, &TSTLLibraryDialog::lengthTreeSelected);
+    }
+  }
+  if (!abutment_file_name.isEmpty()) {
+    TSTLLibraryDatabase::AbutmentFileRecord found;
+    if (database_->FindAbutmentByFileName(LibraryFileName(abutment_file_name), found) > 0) {
+      SelectMatching(abutmentCompanyTree_, FromUtf8(found.company), c.abutmentCompany,
+                     &TSTLLibraryDialog::abutmentCompanySelected);
+      SelectMatching(abutmentTree_, FromUtf8(found.abutment), c.abutment, &TSTLLibraryDialog::abutmentSelected);
+      SelectMatching(abutmentSizeTree_, FromUtf8(found.size), c.abutmentSize, &TSTLLibraryDialog::abutmentSizeSelected);
+    }
+  }
   previewSuspended_ = false;
   PreviewSelectedSTL();
 }

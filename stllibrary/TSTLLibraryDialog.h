@@ -122,6 +122,12 @@ class TSTLLibraryDialog : public QDialog {
 
   struct Choice;  // the remembered selection
 
+  using SelectSlot = void (TSTLLibraryDialog::*)(QTreeWidgetItem*, int);
+  // Presets `tree` to its entry whose key is `value`, as a click would: the slot runs only when
+  // `remembered` is another entry (the slots toggle), the item becomes current and `remembered`
+  // becomes `value`.  False when no entry has that key.
+  bool SelectMatching(TTreeWidget* tree, const QString& value, QString& remembered, SelectSlot slot);
+
   // The first fill of the trees; the subclass's constructor calls it once its hooks can run.
   void FillAllTrees();
   // Re-sets the current item of the eight trees the closing step looks at and unblocks them.
@@ -173,6 +179,14 @@ class TSTLLibraryDialog : public QDialog {
   void BuildTrees();
   void FinishForms();
   void ResetTreeChoices(const TTreeList& trees);
+  // The text a tree shows for an entry name.
+  static QString ShownText(const TTreeWidget* tree, const QString& key);
+  // In edit mode, the edited item's key and its new text; false when the text is what the item
+  // showed (nothing to rename).
+  bool EditedName(TTreeWidget* tree, QTreeWidgetItem* item, int column, QString& oldKey, QString& newKey) const;
+  // The item shows and carries the new key, or the old one back (with a box) when refused.
+  void FinishRename(TTreeWidget* tree, QTreeWidgetItem* item, const QString& oldKey, const QString& newKey,
+                    bool renamed);
   void SelectPart(QTreeWidgetItem* item, TTreeWidget* tree, QString& key, QString* name, QString& file,
                   const std::function<void()>& lookUp);
 

@@ -245,7 +245,12 @@ void TSTLLibraryDialog::implantAnalogueSelected(QTreeWidgetItem* item, int) {
   RefreshPreview();
 }
 
-void TSTLLibraryDialog::dlgAbutSelectSelected(QTreeWidgetItem*, int) {}
+void TSTLLibraryDialog::dlgAbutSelectSelected(QTreeWidgetItem* item, int index) {
+  // Only looks the abutment's sizes up; the choice stays as it is.
+  if (!item) return;
+  std::vector<TSTLLibraryDatabase::AbutmentRecord> records;
+  database_->FindAbutmentRecords(Utf8(item->text(index)), records);
+}
 
 void TSTLLibraryDialog::abutmentSelectionChanged(int key) {
   if (key == Qt::Key_Right) {

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -36,12 +37,6 @@ using namespace vl::stlwidget;
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
-
-// The diameter label of an implant entry: its name up to the first blank.
-QString DiameterLabel(const QString& name) {
-  const int blank = name.indexOf(QLatin1Char(' '));
-  return blank < 0 ? name : name.left(blank);
-}
 
 enum class KeyPlace { Column1, Column0Role257, Display };
 
@@ -106,7 +101,7 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
     TSTLLibraryDatabase::Texts implants;
     db.GetImplants(m, mo, implants);
     for (const std::string& e : implants) {
-      const std::string label = Utf8(DiameterLabel(FromUtf8(e)));
+      const std::string label = TSTLLibraryDatabase::DiameterLabel(e);
       if (std::find(entries.begin(), entries.end(), label) == entries.end()) entries.push_back(label);
     }
   } else if (name == QLatin1String("LENGTH")) {
@@ -142,14 +137,14 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
 
   const KeyPlace place = KeyPlaceOf(name);
   const bool manufacturer = name == QLatin1String("MANUFACTURER");
-  const bool plainText = name == QLatin1String("ABUTMENT") || place == KeyPlace::Display || name == QLatin1String("LENGTH");
   for (const std::string& e : entries) {
     const QString entry = FromUtf8(e);
-    const QString shown = plainText ? entry : FormatLibraryItemName(entry);
+    const QString shown = ShownText(tree, entry);
     auto* item = new QTreeWidgetItem(0);
     item->setText(0, shown);
     item->setData(0, Qt::ToolTipRole, shown);
-    if (place == KeyPlace::Column0Role257) item->setData(0, kKeyRole, entry);
+    // A diameter label keeps its text under the key role too, for a rename to know the old label.
+    if (place == KeyPlace::Column0Role257 || place == KeyPlace::Display) item->setData(0, kKeyRole, entry);
     if (place == KeyPlace::Column1) item->setData(1, Qt::EditRole, entry);
     if (manufacturer) item->setData(1, Qt::DecorationRole, QStringLiteral("MANUFACTURER"));
     if (editMode_) item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -360,21 +355,28 @@ void TSTLLibraryDialog::searchChanged(const QString& text) {
       item->setHidden(false);
     }
   }
-  if (!text.isEmpty()) {
-    const QList<QTreeWidgetItem*> hits = manufacturerTree_->findItems(text, Qt::MatchContains, 0);
-    for (int i = 0; i < manufacturerTree_->topLevelItemCount(); ++i) manufacturerTree_->topLevelItem(i)->setHidden(true);
+  // Marks the tree's hits (hiding the rest when asked).  The browser makes every hit current in
+  // turn, so the last one stays current; the planner makes the first one current.
+  const auto markHits = [&](TTreeWidget* tree, bool hideOthers) {
+    const QList<QTreeWidgetItem*> hits = tree->findItems(text, Qt::MatchContains, 0);
+    if (hideOthers)
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) tree->topLevelItem(i)->setHidden(true);
     for (QTreeWidgetItem* hit : hits) {
       hit->setData(0, TSTLWidgetItemDelegate::kSearchMatchRole, 2);
       hit->setData(0, TSTLWidgetItemDelegate::kSearchTextRole, text);
       hit->setHidden(false);
-      // The browser makes every hit current in turn: the last one stays current.
-      if (!planner) manufacturerTree_->setCurrentItem(hit);
+      if (!planner) tree->setCurrentItem(hit);
     }
     if (!hits.isEmpty() && planner) {
       previewSuspended_ = false;
-      manufacturerTree_->setCurrentItem(hits.first());
+      tree->setCurrentItem(hits.first());
     }
-    // Models are searched only where the library document holds model records; it holds none.
+  };
+  if (!text.isEmpty()) {
+    markHits(manufacturerTree_, true);
+    // Models are searched where the library holds models; they are marked, never hidden.
+    TSTLLibraryDatabase::Texts models;
+    if (database_->GetRecordValues("MODEL", {}, {}, models) > 0) markHits(modelTree_, false);
   } else if (planner) {
     previewSuspended_ = false;
   }
@@ -393,13 +395,137 @@ void TSTLLibraryDialog::showAllScanAbutmentsStateChanged(int) { FillTree(scanAbu
 
 bool TSTLLibraryDialog::isDBEmpty() { return manufacturerTree_->topLevelItemCount() == 0; }
 
-// Renaming library entries needs a writable library, which this one is not yet: the rename slots
-// only refill as the edit mode does after a rename.
-void TSTLLibraryDialog::manufacturerChanged(QTreeWidgetItem*, int) {
+bool TSTLLibraryDialog::SelectMatching(TTreeWidget* tree, const QString& value, QString& remembered,
+                                       SelectSlot slot) {
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = tree->topLevelItem(i);
+    if (ItemKey(tree, item) != value) continue;
+    // The slots toggle: only an entry not yet chosen runs the slot, so a preset never deselects.
+    if (remembered != value) (this->*slot)(item, 0);
+    if (i < tree->topLevelItemCount() && tree->topLevelItem(i) == item) tree->setCurrentItem(item, 0);
+    remembered = value;
+    return true;
+  }
+  return false;
+}
+
+// ---- Renames of the edit mode ---------------------------------------------------------------
+//
+// The old name is the edited item's own key (the edited item need not be the chosen one), and
+// a text equal to what the item showed for that key renames nothing.  After a rename the item
+// carries the new key and the remembered choice follows it, so the refills below find the
+// renamed entry.  A refused rename (an empty name, one another entry has) puts the old text back.
+
+bool TSTLLibraryDialog::EditedName(TTreeWidget* tree, QTreeWidgetItem* item, int column, QString& oldKey,
+                                   QString& newKey) const {
+  if (!editMode_ || !item) return false;
+  oldKey = item->data(0, kKeyRole).toString();
+  if (KeyPlaceOf(tree->GetName()) == KeyPlace::Column1) oldKey = item->data(1, Qt::EditRole).toString();
+  newKey = item->text(column).trimmed();
+  return newKey != ShownText(tree, oldKey);
+}
+
+QString TSTLLibraryDialog::ShownText(const TTreeWidget* tree, const QString& key) {
+  const QString name = tree->GetName();
+  const bool plainText = name == QLatin1String("ABUTMENT") || name == QLatin1String("DIAMETER") ||
+                         name == QLatin1String("LENGTH");
+  return plainText ? key : FormatLibraryItemName(key);
+}
+
+void TSTLLibraryDialog::FinishRename(TTreeWidget* tree, QTreeWidgetItem* item, const QString& oldKey,
+                                     const QString& newKey, bool renamed) {
+  const QSignalBlocker blocker(tree);
+  const QString key = renamed ? newKey : oldKey;
+  item->setText(0, ShownText(tree, key));
+  item->setData(0, Qt::ToolTipRole, ShownText(tree, key));
+  if (KeyPlaceOf(tree->GetName()) == KeyPlace::Column1) {
+    item->setData(1, Qt::EditRole, key);
+  } else {
+    item->setData(0, kKeyRole, key);
+  }
+  if (!renamed) {
+    vl::ShowOkMessage(vl::MessageKind::Warning, Context("Rename"),
+                      Context("\"%1\" cannot be used: the name is empty or another entry has it.").arg(newKey));
+  }
+}
+
+void TSTLLibraryDialog::manufacturerChanged(QTreeWidgetItem* item, int index) {
+  QString oldKey, newKey;
+  if (EditedName(manufacturerTree_, item, index, oldKey, newKey)) {
+    const bool renamed = database_->RenameManufacturer(Utf8(oldKey), Utf8(newKey));
+    if (renamed && c_->manufacturer == oldKey) c_->manufacturer = newKey;
+    FinishRename(manufacturerTree_, item, oldKey, newKey, renamed);
+  }
   FillTree(modelTree_, {modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentSizeTree_});
 }
-void TSTLLibraryDialog::modelChanged(QTreeWidgetItem*, int) { FillTree(diameterTree_, {diameterTree_, lengthTree_}); }
-void TSTLLibraryDialog::diameterChanged(QTreeWidgetItem*, int) { FillTree(lengthTree_, {lengthTree_}); }
-void TSTLLibraryDialog::lengthTreeChanged(QTreeWidgetItem*, int) {}
-void TSTLLibraryDialog::abutmentChanged(QTreeWidgetItem*, int) { FillTree(abutmentSizeTree_, {abutmentSizeTree_}); }
-void TSTLLibraryDialog::abutmentSizeChanged(QTreeWidgetItem*, int) {}
+
+void TSTLLibraryDialog::modelChanged(QTreeWidgetItem* item, int index) {
+  QString oldKey, newKey;
+  if (EditedName(modelTree_, item, index, oldKey, newKey)) {
+    const std::string m = Utf8(c_->manufacturer);
+    const bool renamed = database_->RenameModel(m, Utf8(oldKey), m, Utf8(newKey));
+    if (renamed && c_->model == oldKey) c_->model = newKey;
+    FinishRename(modelTree_, item, oldKey, newKey, renamed);
+  }
+  FillTree(diameterTree_, {diameterTree_, lengthTree_});
+}
+
+void TSTLLibraryDialog::diameterChanged(QTreeWidgetItem* item, int index) {
+  // A diameter label is the first word of its implants' names: renaming it renames every implant
+  // of the model that carries it, keeping the rest of each name.  Either all of them or none.
+  QString oldLabel, newLabel;
+  if (!EditedName(diameterTree_, item, index, oldLabel, newLabel)) return;
+  Choice& c = *c_;
+  const std::string m = Utf8(c.manufacturer), mo = Utf8(c.model);
+  TSTLLibraryDatabase::Texts implants;
+  database_->GetImplants(m, mo, implants);
+  std::vector<std::pair<std::string, std::string>> renames;
+  bool free = !newLabel.isEmpty() && !newLabel.contains(QLatin1Char(' '));
+  for (const std::string& name : implants) {
+    if (FromUtf8(TSTLLibraryDatabase::DiameterLabel(name)) == oldLabel)
+      renames.emplace_back(name, Utf8(newLabel) + name.substr(TSTLLibraryDatabase::DiameterLabel(name).size()));
+  }
+  for (const auto& r : renames)
+    free = free && std::find(implants.begin(), implants.end(), r.second) == implants.end();
+  free = free && !renames.empty();
+  if (free) {
+    for (const auto& r : renames) {
+      database_->RenameImplant(m, mo, r.first, m, mo, r.second);
+      if (c.implant == FromUtf8(r.first)) c.implant = FromUtf8(r.second);
+    }
+    if (c.diameter == oldLabel) c.diameter = newLabel;
+  }
+  FinishRename(diameterTree_, item, oldLabel, newLabel, free);
+  FillTree(lengthTree_, {lengthTree_});
+}
+
+void TSTLLibraryDialog::lengthTreeChanged(QTreeWidgetItem* item, int index) {
+  QString oldKey, newKey;
+  if (!EditedName(lengthTree_, item, index, oldKey, newKey)) return;
+  const std::string m = Utf8(c_->manufacturer), mo = Utf8(c_->model);
+  const bool renamed = database_->RenameImplant(m, mo, Utf8(oldKey), m, mo, Utf8(newKey));
+  if (renamed && c_->implant == oldKey) c_->implant = newKey;
+  FinishRename(lengthTree_, item, oldKey, newKey, renamed);
+}
+
+void TSTLLibraryDialog::abutmentChanged(QTreeWidgetItem* item, int index) {
+  QString oldKey, newKey;
+  if (EditedName(abutmentTree_, item, index, oldKey, newKey)) {
+    const std::string m = Utf8(c_->manufacturer), mo = Utf8(c_->model), im = Utf8(c_->implant);
+    const bool renamed = database_->RenameAbutment(m, mo, im, Utf8(oldKey), m, mo, im, Utf8(newKey));
+    if (renamed && c_->abutment == oldKey) c_->abutment = newKey;
+    FinishRename(abutmentTree_, item, oldKey, newKey, renamed);
+  }
+  FillTree(abutmentSizeTree_, {abutmentSizeTree_});
+}
+
+void TSTLLibraryDialog::abutmentSizeChanged(QTreeWidgetItem* item, int index) {
+  QString oldKey, newKey;
+  if (!EditedName(abutmentSizeTree_, item, index, oldKey, newKey)) return;
+  const std::string m = Utf8(c_->manufacturer), mo = Utf8(c_->model), im = Utf8(c_->implant),
+                    ab = Utf8(c_->abutment);
+  const bool renamed =
+      database_->RenameAbutmentSize(m, mo, im, ab, Utf8(oldKey), m, mo, im, ab, Utf8(newKey));
+  if (renamed && c_->abutmentSize == oldKey) c_->abutmentSize = newKey;
+  FinishRename(abutmentSizeTree_, item, oldKey, newKey, renamed);
+}

@@ -241,49 +241,34 @@ void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
   previewSuspended_ = true;
   presetting_ = true;
   Choice& c = *c_;
-  const auto column1 = [](QTreeWidgetItem* item) { return item->data(1, Qt::EditRole).toString(); };
-  const auto column0 = [](QTreeWidgetItem* item) { return item->text(0); };
-  // The entry already chosen counts as matched: only a different entry runs the slot.
-  const auto select = [&](TTreeWidget* tree, const QString& value, const std::function<QString(QTreeWidgetItem*)>& key,
-                          QString& remembered, void (TSTLLibraryDialog::*slot)(QTreeWidgetItem*, int)) {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* item = tree->topLevelItem(i);
-      if (key(item) != value) continue;
-      if (remembered != value) (this->*slot)(item, 0);
-      if (i < tree->topLevelItemCount() && tree->topLevelItem(i) == item) tree->setCurrentItem(item, 0);
-      remembered = value;
-      break;
-    }
-  };
-  select(manufacturerTree_, p.implantManufacturer, column1, c.manufacturer, &TSTLWidget::manufacturerSelected);
-  select(modelTree_, p.implantModel, column1, c.model, &TSTLWidget::modelSelected);
-  select(diameterTree_, DiameterOfImplantName(p.implantName), column0, c.diameter, &TSTLWidget::diameterSelected);
-  select(lengthTree_, p.implantName, column0, c.implant, &TSTLWidget::lengthTreeSelected);
+  SelectMatching(manufacturerTree_, p.implantManufacturer, c.manufacturer, &TSTLWidget::manufacturerSelected);
+  SelectMatching(modelTree_, p.implantModel, c.model, &TSTLWidget::modelSelected);
+  SelectMatching(diameterTree_, DiameterOfImplantName(p.implantName), c.diameter, &TSTLWidget::diameterSelected);
+  SelectMatching(lengthTree_, p.implantName, c.implant, &TSTLWidget::lengthTreeSelected);
 
   struct Component {
     TTreeWidget* tree;
     const QString& field;
-    std::function<QString(QTreeWidgetItem*)> key;
     QString& remembered;
     void (TSTLLibraryDialog::*slot)(QTreeWidgetItem*, int);
     std::function<void()> forget;
   };
   const Component components[] = {
-      {abutmentCompanyTree_, p.abutmentCompany, column1, c.abutmentCompany, &TSTLWidget::abutmentCompanySelected,
+      {abutmentCompanyTree_, p.abutmentCompany, c.abutmentCompany, &TSTLWidget::abutmentCompanySelected,
        [&c] { c.abutmentCompany.clear(); }},
-      {abutmentTree_, p.abutmentName, column0, c.abutment, &TSTLWidget::abutmentSelected,
+      {abutmentTree_, p.abutmentName, c.abutment, &TSTLWidget::abutmentSelected,
        [&c] { c.abutment.clear(); }},
-      {abutmentSizeTree_, p.abutmentSize, column1, c.abutmentSize, &TSTLWidget::abutmentSizeSelected,
+      {abutmentSizeTree_, p.abutmentSize, c.abutmentSize, &TSTLWidget::abutmentSizeSelected,
        [&c] { c.abutmentSize.clear(); c.abutmentFile.clear(); }},
-      {secondAbutmentTree_, p.secondaryAbutment, column1, c.secondAbutment, &TSTLWidget::secondAbutmentSelected,
+      {secondAbutmentTree_, p.secondaryAbutment, c.secondAbutment, &TSTLWidget::secondAbutmentSelected,
        [&c] { c.secondAbutment.clear(); c.secondAbutmentFile.clear(); }},
-      {scanAbutmentTree_, p.scanAbutment, column1, c.scanAbutmentKey, &TSTLWidget::scanAbutmentSelected,
+      {scanAbutmentTree_, p.scanAbutment, c.scanAbutmentKey, &TSTLWidget::scanAbutmentSelected,
        [&c] { c.scanAbutmentKey.clear(); c.scanAbutmentFile.clear(); }},
-      {secondScanAbutmentTree_, p.secondaryScanAbutment, column1, c.secondScanAbutment,
+      {secondScanAbutmentTree_, p.secondaryScanAbutment, c.secondScanAbutment,
        &TSTLWidget::secondScanAbutmentSelected, [&c] { c.secondScanAbutment.clear(); c.secondScanAbutmentFile.clear(); }},
-      {analogueCompanyTree_, p.analogueCompany, column1, c.analogueCompany,
+      {analogueCompanyTree_, p.analogueCompany, c.analogueCompany,
        &TSTLWidget::implantAnalogueCompanySelected, [&c] { c.analogueCompany.clear(); }},
-      {analogueTree_, p.analogueName, column1, c.analogue, &TSTLWidget::implantAnalogueSelected,
+      {analogueTree_, p.analogueName, c.analogue, &TSTLWidget::implantAnalogueSelected,
        [&c] { c.analogue.clear(); c.analogueFile.clear(); }},
   };
   for (const Component& k : components) {
@@ -291,7 +276,7 @@ void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
       k.tree->clearSelection();
       k.forget();
     } else {
-      select(k.tree, k.field, k.key, k.remembered, k.slot);
+      SelectMatching(k.tree, k.field, k.remembered, k.slot);
     }
   }
   previewSuspended_ = false;

@@ -4,6 +4,7 @@
 
 #include "TGuid.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct TCatalogueModel {
 struct TCatalogueManufacturer {
   std::string name;
   std::string collection;  // the library's sub-folder the catalogue came from
+  std::string folder;      // the folder its stored files lie in: the name it was loaded with
   std::vector<TCatalogueModel> models;
 };
 
@@ -61,9 +63,21 @@ struct TCatalogueAbutmentType {
 struct TCatalogueCompany {
   std::string name;
   std::string collection;
+  std::string folder;  // as a manufacturer's
   std::vector<TCatalogueAbutmentType> types;
   std::vector<TCatalogueComponent> scabObj;        // secondary abutments
   std::vector<TCatalogueComponent> prscObj;        // primary scan abutments
   std::vector<TCatalogueComponent> scscObj;        // secondary scan abutments, healing caps
   std::vector<TCatalogueComponent> implantAnalog;  // implant analogues
 };
+
+// Whether a sorted reference list holds the GUID.
+inline bool Referenced(const std::vector<TGuid>& sortedRefs, const TGuid& guid) {
+  return std::binary_search(sortedRefs.begin(), sortedRefs.end(), guid);
+}
+
+// Whether any size of the abutment type is in the sorted reference list.
+inline bool AnySizeReferenced(const TCatalogueAbutmentType& type, const std::vector<TGuid>& refs) {
+  return std::any_of(type.sizes.begin(), type.sizes.end(),
+                     [&refs](const TCatalogueAbutmentSize& s) { return Referenced(refs, s.guid); });
+}

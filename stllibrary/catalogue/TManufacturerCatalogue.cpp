@@ -128,6 +128,7 @@ void TManufacturerCatalogue::Load(const std::string& libraryFolder) {
       TCatalogueManufacturer manufacturer;
       manufacturer.collection = folder;
       implants.ReadString("NAME", manufacturer.name);
+      manufacturer.folder = manufacturer.name;
       ForEachEntry(implants, "MODELS", manufacturer.models, [&manufacturer](const CXmlDeserializator& m) {
         TCatalogueModel model;
         m.ReadString("NAME", model.name);
@@ -145,6 +146,7 @@ void TManufacturerCatalogue::Load(const std::string& libraryFolder) {
         TCatalogueCompany company;
         company.collection = folder;
         c.ReadString("NAME", company.name);
+        company.folder = company.name;
         ForEachEntry(c, "ABUTMENTS", company.types, [&company](const CXmlDeserializator& t) {
           TCatalogueAbutmentType type;
           t.ReadString("NAME", type.name);

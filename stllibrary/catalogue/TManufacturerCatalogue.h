@@ -43,6 +43,9 @@ class TManufacturerCatalogue {
 
   const std::vector<TCatalogueManufacturer>& Manufacturers() const { return manufacturers_; }
   const std::vector<TCatalogueCompany>& Companies() const { return companies_; }
+  // For renaming entries in place (the order stays).
+  std::vector<TCatalogueManufacturer>& Manufacturers() { return manufacturers_; }
+  std::vector<TCatalogueCompany>& Companies() { return companies_; }
   // Sub-folders that held at least one readable catalogue, in listing order.
   const std::vector<std::string>& Collections() const { return collections_; }
 

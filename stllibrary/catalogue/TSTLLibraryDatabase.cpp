@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -41,9 +42,22 @@ bool TSTLLibraryDatabase::IsSafeFolderName(const std::string& name) {
          name.find('\\') == std::string::npos;
 }
 
+std::string TSTLLibraryDatabase::OwnerFolder(const std::string& owner, bool implantKind) const {
+  // A renamed manufacturer or company keeps the folder its files were stored in.
+  if (implantKind) {
+    for (const TCatalogueManufacturer& m : catalogue_.Manufacturers())
+      if (m.name == owner) return m.folder;
+  } else {
+    for (const TCatalogueCompany& c : catalogue_.Companies())
+      if (c.name == owner) return c.folder;
+  }
+  return owner;
+}
+
 std::string TSTLLibraryDatabase::StoredPath(const std::string& owner, const char* kind, const TGuid& guid) const {
-  if (folderUtf8_.empty() || !IsSafeFolderName(owner)) return std::string();
-  return JoinPath({folderUtf8_, owner, kind, guid.ToText() + ".stl"});
+  const std::string folder = OwnerFolder(owner, std::strcmp(kind, "implant") == 0);
+  if (folderUtf8_.empty() || !IsSafeFolderName(folder)) return std::string();
+  return JoinPath({folderUtf8_, folder, kind, guid.ToText() + ".stl"});
 }
 
 // ---- The database document -------------------------------------------------------------------

@@ -14,6 +14,11 @@
 // new GUID (so its path names no file) and zeros.  A manufacturer or company name that is empty,
 // "." or ".." or holds "/" or "\" gives an empty path instead of one outside its folder.
 //
+// The look-ups by stored file name, the abutment records, the record values and the renames work
+// on the loaded catalogues.  A stored file is found by its file name "<GUID text>.stl" (letters
+// in either case).  Renames change the loaded catalogues only, never their files: a reload brings
+// the old names back.  A renamed manufacturer or company keeps the folder its files lie in.
+//
 // The in-memory database document ("stllibrary") is only ever created empty, and CreateEmpty
 // writes its empty structure to "<library folder>/stllibrary.xml".
 
@@ -23,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -115,6 +121,53 @@ class TSTLLibraryDatabase {
   int GetImplantAnalogueConnectorHeight(const std::string& company, const std::string& name, Texts& out) const;
   int GetImplantAnalogueColor(const std::string& company, const std::string& name, Texts& out) const;
 
+  // What a stored implant file leads to: the entry's manufacturer, model, diameter label and name.
+  struct ImplantFileRecord {
+    std::string manufacturer, model, diameter, implant;
+  };
+  // What a stored abutment file leads to: the size's company, abutment type and name.
+  struct AbutmentFileRecord {
+    std::string company, abutment, size;
+  };
+  // One abutment size: company, abutment type, size, GUID text and stored path.
+  using AbutmentRecord = std::array<std::string, 5>;
+
+  // The implant entries whose stored file has the file name `fileName` (no folder); a later match
+  // overwrites an earlier one.  The record is emptied first; answers the number of matches.
+  int FindImplantByFileName(const std::string& fileName, ImplantFileRecord& record) const;
+  // Likewise for abutment sizes.
+  int FindAbutmentByFileName(const std::string& fileName, AbutmentFileRecord& record) const;
+  // Appends every size of the abutment types named `abutment`, in catalogue order.
+  int FindAbutmentRecords(const std::string& abutment, std::vector<AbutmentRecord>& out) const;
+  // Appends the names of the entries of a kind whose fields hold the given values.  Kinds (tag)
+  // and their fields: "MANUFACTURER"; "MODEL" (MANUFACTURER); "IMPLANT" (MANUFACTURER, MODEL);
+  // "COMPANY"; "ABUTMENT" (COMPANY); "ABUTMENT_SIZE" (COMPANY, ABUTMENT).  Empty keys select
+  // every entry of the kind; an unknown field, or keys and values of different lengths, select
+  // none.
+  int GetRecordValues(const std::string& tag, const Texts& keys, const Texts& values, Texts& out) const;
+
+  // Renames entries of the loaded catalogues.  The entry is named by its path of names; the
+  // repeated texts name the same parents (a rename moves nothing).  Nothing changes, and the
+  // answer is false, when the entry is missing, the new name is empty or the same, or another
+  // entry of the same parent already has it.
+  bool RenameManufacturer(const std::string& oldName, const std::string& newName);
+  bool RenameModel(const std::string& manufacturer, const std::string& oldModel, const std::string& sameManufacturer,
+                   const std::string& newModel);
+  bool RenameImplant(const std::string& manufacturer, const std::string& model, const std::string& oldImplant,
+                     const std::string& sameManufacturer, const std::string& sameModel, const std::string& newImplant);
+  // The abutment types and sizes an implant references (through its abutment sizes), in every
+  // company that holds them.
+  bool RenameAbutment(const std::string& manufacturer, const std::string& model, const std::string& implant,
+                      const std::string& oldAbutment, const std::string& sameManufacturer,
+                      const std::string& sameModel, const std::string& sameImplant, const std::string& newAbutment);
+  bool RenameAbutmentSize(const std::string& manufacturer, const std::string& model, const std::string& implant,
+                          const std::string& abutment, const std::string& oldSize,
+                          const std::string& sameManufacturer, const std::string& sameModel,
+                          const std::string& sameImplant, const std::string& sameAbutment,
+                          const std::string& newSize);
+
+  // The diameter label the dialogs show for an implant entry: its name up to the first blank.
+  static std::string DiameterLabel(const std::string& implantName);
   // "%g" with 6 significant digits in the C locale.
   static std::string NumberText(double value);
   // Whether a manufacturer or company name may name a folder of the library.
@@ -131,6 +184,7 @@ class TSTLLibraryDatabase {
   TCatalogueComponent FindComponent(const std::string& company, const std::string& name, ComponentList list) const;
   int ReferencedComponents(const std::string& company, ComponentList list, const std::vector<TGuid>& refs,
                            Texts& out) const;
+  std::string OwnerFolder(const std::string& owner, bool implantKind) const;
   std::string StoredPath(const std::string& owner, const char* kind, const TGuid& guid) const;
 
   QString folder_;

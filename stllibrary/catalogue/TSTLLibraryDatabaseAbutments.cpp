@@ -6,10 +6,6 @@
 
 namespace {
 
-bool Referenced(const std::vector<TGuid>& sortedRefs, const TGuid& guid) {
-  return std::binary_search(sortedRefs.begin(), sortedRefs.end(), guid);
-}
-
 int Append(TSTLLibraryDatabase::Texts& out, std::string text) {
   out.push_back(std::move(text));
   return int(out.size());
@@ -22,11 +18,6 @@ int AppendSet(TSTLLibraryDatabase::Texts& out, const std::set<std::string>& name
 
 bool AnyReferenced(const std::vector<TCatalogueComponent>& list, const std::vector<TGuid>& refs) {
   return std::any_of(list.begin(), list.end(), [&refs](const TCatalogueComponent& c) { return Referenced(refs, c.guid); });
-}
-
-bool AnySizeReferenced(const TCatalogueAbutmentType& type, const std::vector<TGuid>& refs) {
-  return std::any_of(type.sizes.begin(), type.sizes.end(),
-                     [&refs](const TCatalogueAbutmentSize& s) { return Referenced(refs, s.guid); });
 }
 
 // An entry the catalogues do not hold: no name, a GUID of its own (so its file is missing), zeros.
