@@ -7,7 +7,7 @@
 #include "../../../../geometry/tests/peer/xArchivedMeshes.h"
 #include "vtkCellLocator2.h"
 #include "xMeshLabel.h"
-#include "xProfileKernels.h"
+#include "xPointLoopKernels.h"
 #include "xThreadSlotPool.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ struct PlacedElephant {
 
 }  // namespace
 
-TEST(ProfileKernelsPeer, NearestIdsAndProjectionsAreVtksOwnOnARealMesh) {
+TEST(PointLoopKernelsPeer, NearestIdsAndProjectionsAreVtksOwnOnARealMesh) {
   PlacedElephant e;
   ASSERT_TRUE(e.mesh) << "libcgal-demo's elephant.off";
   const vtkIdType n = e.Count();

@@ -1,4 +1,4 @@
-#include "xProfileKernels.h"
+#include "xPointLoopKernels.h"
 
 #include "vtkCellLocator2.h"
 #include "xMeshLabel.h"

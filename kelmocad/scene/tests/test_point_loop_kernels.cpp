@@ -1,9 +1,9 @@
-// The emergence profile's small kernels: a byte mask becomes signs, and marking nearest points
+// The point-loop kernels: a byte mask becomes signs, and marking nearest points
 // sets exactly the points some query is nearest to, however many queries meet on one of them;
 // the projection leaves a point alone when the locator holds no surface.
 #include "vtkCellLocator2.h"
 #include "vtkStaticPointLocator2.h"
-#include "xProfileKernels.h"
+#include "xPointLoopKernels.h"
 #include "xThreadSlotPool.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,14 @@
 #include <cstdint>
 #include <vector>
 
-TEST(ProfileKernels, AMaskBecomesSigns) {
+TEST(PointLoopKernels, AMaskBecomesSigns) {
   const std::vector<std::uint8_t> mask{0, 1, 255, 0, 7};
   std::vector<float> out(mask.size(), 0.0f);
   vtkSMPTools::For(0, static_cast<vtkIdType>(mask.size()), 1, MaskToSignKernel{mask.data(), out.data()});
   EXPECT_EQ(out, (std::vector<float>{-1, 1, 1, -1, 1}));
 }
 
-TEST(ProfileKernels, MarkingSetsExactlyTheNearestPoints) {
+TEST(PointLoopKernels, MarkingSetsExactlyTheNearestPoints) {
   // A 10 x 10 grid of unit spacing; the queries sit near every third grid point, many per point.
   vtkNew<vtkPoints> grid;
   for (int y = 0; y < 10; ++y)
@@ -49,7 +49,7 @@ TEST(ProfileKernels, MarkingSetsExactlyTheNearestPoints) {
   for (int id = 0; id < 100; ++id) EXPECT_EQ(values[id], marked[id] ? -1.0f : 0.5f) << id;
 }
 
-TEST(ProfileKernels, AProjectionOntoNoSurfaceLeavesThePoints) {
+TEST(PointLoopKernels, AProjectionOntoNoSurfaceLeavesThePoints) {
   vtkNew<vtkPolyData> empty;
   empty->SetPoints(vtkNew<vtkPoints>());
   vtkNew<vtkCellLocator2> locator;
