@@ -13,20 +13,21 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
+constexpr double kEpsilon = 1e-9;
 
 // Mean-value coordinates of x with respect to a closed triangle mesh (Ju, Schaefer and Warren),
-// written into w (one entry per cage vertex, summing to 1).
+// written into w (one entry per cage vertex, summing to 1).  d and u are the caller's scratch
+// (one distance and one unit vector per cage vertex), kept across the points of a chunk.
 void MeanValueCoordinates(const double x[3], const std::vector<std::array<double, 3>>& vertices,
-                          const std::vector<std::array<vtkIdType, 3>>& triangles, double* w) {
+                          const std::vector<std::array<vtkIdType, 3>>& triangles, std::vector<double>& d,
+                          std::vector<std::array<double, 3>>& u, double* w) {
   const size_t n = vertices.size();
-  std::vector<double> d(n);
-  std::vector<std::array<double, 3>> u(n);
   for (size_t j = 0; j < n; ++j) {
     for (int k = 0; k < 3; ++k) u[j][k] = vertices[j][k] - x[k];
     d[j] = vtkMath::Norm(u[j].data());
@@ -47,12 +48,14 @@ void MeanValueCoordinates(const double x[3], const std::vector<std::array<double
       theta[i] = 2.0 * std::asin(std::min(1.0, l[i] / 2.0));
     }
     const double h = (theta[0] + theta[1] + theta[2]) / 2.0;
+    // Each sine once per triangle: they dominate the cost of a weight row.
+    const double sinTheta[3] = {std::sin(theta[0]), std::sin(theta[1]), std::sin(theta[2])};
     if (vtkMath::Pi() - h < kEpsilon) {
       // x lies inside this triangle: its barycentric weights.
       std::fill(w, w + n, 0.0);
       double sum = 0.0;
       for (int i = 0; i < 3; ++i) {
-        const double wi = std::sin(theta[i]) * d[static_cast<size_t>(t[(i + 2) % 3])] *
+        const double wi = sinTheta[i] * d[static_cast<size_t>(t[(i + 2) % 3])] *
                           d[static_cast<size_t>(t[(i + 1) % 3])];
         w[t[i]] = wi;
         sum += wi;
@@ -63,13 +66,17 @@ void MeanValueCoordinates(const double x[3], const std::vector<std::array<double
     const double det = vtkMath::Determinant3x3(u[static_cast<size_t>(t[0])].data(),
                                                u[static_cast<size_t>(t[1])].data(),
                                                u[static_cast<size_t>(t[2])].data());
-    const double sign = det < 0.0 ? -1.0 : 1.0;
+    // x in the plane of the triangle's directions: the triangle adds nothing (and its sines would
+    // divide by zero).
+    if (std::fabs(det) < kEpsilon) continue;
+    const double sign = det > 0.0 ? 1.0 : -1.0;
+    const double sinH = std::sin(h);
     bool coplanar = false;
     for (int i = 0; i < 3; ++i) {
-      c[i] = 2.0 * std::sin(h) * std::sin(h - theta[i]) /
-                 (std::sin(theta[(i + 1) % 3]) * std::sin(theta[(i + 2) % 3])) -
-             1.0;
-      s[i] = sign * std::sqrt(std::max(0.0, 1.0 - c[i] * c[i]));
+      c[i] = 2.0 * sinH * std::sin(h - theta[i]) / (sinTheta[(i + 1) % 3] * sinTheta[(i + 2) % 3]) - 1.0;
+      // Rounding can carry the cosine past one; the clamped value keeps the weight finite.
+      c[i] = std::clamp(c[i], -1.0, 1.0);
+      s[i] = sign * std::sqrt(1.0 - c[i] * c[i]);
       coplanar = coplanar || std::fabs(s[i]) <= kEpsilon;
     }
     if (coplanar) {
@@ -78,12 +85,13 @@ void MeanValueCoordinates(const double x[3], const std::vector<std::array<double
     for (int i = 0; i < 3; ++i) {
       const int ip = (i + 1) % 3, im = (i + 2) % 3;
       w[t[i]] += (theta[i] - c[ip] * theta[im] - c[im] * theta[ip]) /
-                 (d[static_cast<size_t>(t[i])] * std::sin(theta[ip]) * s[im]);
+                 (d[static_cast<size_t>(t[i])] * sinTheta[ip] * s[im]);
     }
   }
   double sum = 0.0;
   for (size_t j = 0; j < n; ++j) sum += w[j];
-  if (std::fabs(sum) > 0.0) {
+  // A sum near zero is left alone rather than blown up.
+  if (std::fabs(sum) >= kEpsilon) {
     for (size_t j = 0; j < n; ++j) w[j] /= sum;
   }
 }
@@ -120,10 +128,12 @@ MeanValueCageDeformer::MeanValueCageDeformer(vtkPointSet* mesh_, vtkPolyData* ca
   }
   coordinates.assign(rowPoint.size() * static_cast<size_t>(cageCount), 0.0);
   vtkSMPTools::For(0, static_cast<vtkIdType>(rowPoint.size()), [&](vtkIdType first, vtkIdType last) {
+    std::vector<double> d(vertices.size());
+    std::vector<std::array<double, 3>> u(vertices.size());
     for (vtkIdType r = first; r < last; ++r) {
       double x[3];
       mesh->GetPoints()->GetPoint(rowPoint[static_cast<size_t>(r)], x);
-      MeanValueCoordinates(x, vertices, triangles,
+      MeanValueCoordinates(x, vertices, triangles, d, u,
                            &coordinates[static_cast<size_t>(r) * static_cast<size_t>(cageCount)]);
     }
   });

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -74,12 +75,30 @@ xPillar::xPillar(const xToothInfo* tooth, bool fullHeight) : pillarFlag(fullHeig
     }
   }
   if (!fullHeight) params.PillarHeight = 0.0f;
+  ConcatenateTotalTransform();
+  Rebuild();
+}
+
+xPillar::xPillar(const xPillar& other)
+    : xSerialize(other),
+      params(other.params),
+      pillarFlag(other.pillarFlag),
+      slotRadiiRead(other.slotRadiiRead),
+      transformRead(other.transformRead) {
+  transform->SetMatrix(other.transform->GetMatrix());
+  customTransform->SetMatrix(other.customTransform->GetMatrix());
+  slotTransform->SetMatrix(other.slotTransform->GetMatrix());
+  tubeBoundaryCurve->DeepCopy(other.tubeBoundaryCurve);
+  ConcatenateTotalTransform();
+  Rebuild();
+}
+
+void xPillar::ConcatenateTotalTransform() {
   // Live: the total transform follows every later change of its three parts.
   totalTransform->PostMultiply();
   totalTransform->Concatenate(customTransform);
   totalTransform->Concatenate(transform);
   totalTransform->Concatenate(slotTransform);
-  Rebuild();
 }
 
 xPillar::~xPillar() = default;
@@ -113,6 +132,32 @@ void xPillar::Rebuild() {
   straightSlotMesh->DeepCopy(mesh);
   GetInclinedSlotMesh(mesh);
   inclinedSlotMesh->DeepCopy(mesh);
+}
+
+void xPillar::GetTransform(vtkTransform* target) const {
+  if (target) target->SetMatrix(transform->GetMatrix());
+}
+
+void xPillar::SetTransform(vtkTransform* source) {
+  if (!source) return;
+  const double* values = source->GetMatrix()->GetData();
+  if (!std::all_of(values, values + 16, [](double v) { return std::isfinite(v); })) return;
+  transform->SetMatrix(source->GetMatrix());
+  slotTransform->Identity();
+}
+
+void xPillar::GetAxisPoint(float out[3]) const {
+  const double up[3] = {0, 0, 1};
+  double world[3];
+  transform->TransformPoint(up, world);
+  for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(world[k]);
+}
+
+void xPillar::GetOrigin(float out[3]) const {
+  const double zero[3] = {0, 0, 0};
+  double world[3];
+  totalTransform->TransformPoint(zero, world);
+  for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(world[k]);
 }
 
 void xPillar::GetAxis(double out[3]) const {
@@ -207,16 +252,17 @@ struct FloatKey {
   float xPillarParameters::*member;
 };
 
-// Written in this order; InnerRadii before SlotRadii, so that a record without SlotRadii
-// leaves the slot at the inner radius.
+// The wall and straight-slot values, written before the transforms; InnerRadii before SlotRadii,
+// so that a record without SlotRadii leaves the slot at the inner radius.
 const FloatKey kFloatKeys[] = {
     {"PillarOffset", &xPillarParameters::PillarOffset},
     {"PillarHeight", &xPillarParameters::PillarHeight},
-    {"PillarOuterRadii", &xPillarParameters::PillarOuterRadii},
     {"PillarInnerRadii", &xPillarParameters::PillarInnerRadii},
+    {"PillarOuterRadii", &xPillarParameters::PillarOuterRadii},
     {"PillarTopRoundness", &xPillarParameters::PillarTopRoundness},
     {"SlotRadii", &xPillarParameters::SlotRadii},
     {"SlotHeight", &xPillarParameters::SlotHeight},
+    // The inclined channel's values, written after the "Inclined" flag.
     {"InclinedTopRadii", &xPillarParameters::InclinedTopRadii},
     {"InclinedTopHeight", &xPillarParameters::InclinedTopHeight},
     {"InclinedTransitionHeight", &xPillarParameters::InclinedTransitionHeight},
@@ -225,24 +271,42 @@ const FloatKey kFloatKeys[] = {
     {"InclinedRotation", &xPillarParameters::InclinedRotation},
     {"InclinedInclination", &xPillarParameters::InclinedInclination},
 };
+constexpr int kWallKeys = 7;
+
+// A transform element (one without data reads as identity), or, when bare is allowed, the 16 bare
+// doubles earlier records wrote for the slot; false when short or not finite.
+bool ReadMatrix(const QDomElement& element, bool bare, vtkTransform* out) {
+  double matrix[16];
+  if (!bare || !element.firstChildElement(QStringLiteral("Data")).isNull()) {
+    vtkNew<vtkTransform> read;
+    if (!ReadTransformElement(element, read)) return false;
+    vtkMatrix4x4::DeepCopy(matrix, read->GetMatrix());
+  } else if (!xSerialize::ReadValues(element, matrix, 16, 8)) {
+    return false;
+  }
+  if (!std::all_of(matrix, matrix + 16, [](double v) { return std::isfinite(v); })) return false;
+  out->SetMatrix(matrix);
+  return true;
+}
 
 }  // namespace
 
 QDomElement xPillar::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = doc.createElement(QStringLiteral("Pillar"));
   parent.appendChild(element);
-  for (const FloatKey& key : kFloatKeys) WriteArray32(doc, element, QLatin1String(key.name), &(params.*key.member), 1);
-  const unsigned char inclined = params.Inclined ? 1 : 0;
-  WriteBytes(doc, element, QStringLiteral("Inclined"), &inclined, 1);
   const unsigned char pillar = pillarFlag ? 1 : 0;
   WriteBytes(doc, element, QStringLiteral("Pillar"), &pillar, 1);
+  for (int k = 0; k < kWallKeys; ++k)
+    WriteArray32(doc, element, QLatin1String(kFloatKeys[k].name), &(params.*kFloatKeys[k].member), 1);
   // The placement is stored: a crown bottom's pillar is placed from the bottom's own geometry, which
   // a reopened project can not always give back, and the user's move is only SlotTransform.
   WriteTransformElement(doc, element, QStringLiteral("Transform"), transform);
   WriteTransformElement(doc, element, QStringLiteral("CustomTransform"), customTransform);
-  double matrix[16];
-  vtkMatrix4x4::DeepCopy(matrix, slotTransform->GetMatrix());
-  WriteArray64(doc, element, QStringLiteral("SlotTransform"), matrix, 16);
+  WriteTransformElement(doc, element, QStringLiteral("SlotTransform"), slotTransform);
+  const unsigned char inclined = params.Inclined ? 1 : 0;
+  WriteBytes(doc, element, QStringLiteral("Inclined"), &inclined, 1);
+  for (const FloatKey* key = kFloatKeys + kWallKeys; key != std::end(kFloatKeys); ++key)
+    WriteArray32(doc, element, QLatin1String(key->name), &(params.*key->member), 1);
   // The curve lives in the project's data file; a record written without one has no curve.
   if (project) WriteLinesElement(doc, element, QStringLiteral("TubeBoundaryCurve"), tubeBoundaryCurve, project);
   return element;
@@ -263,25 +327,15 @@ bool xPillar::ReadData(const QDomElement& element, xLoadProject* project) {
     (tag == QLatin1String("Inclined") ? params.Inclined : pillarFlag) = value != 0;
     return true;
   }
+  // A matrix that is short or not finite fails the pillar and leaves it where it was.
   if (tag == QLatin1String("Transform")) {
-    // Read aside: a matrix that is short or not finite fails the pillar and leaves it where it was.
-    vtkNew<vtkTransform> read;
-    if (!ReadTransformElement(element, read)) return false;
-    const double* values = read->GetMatrix()->GetData();
-    if (!std::all_of(values, values + 16, [](double v) { return std::isfinite(v); })) return false;
-    transform->SetMatrix(read->GetMatrix());
+    if (!ReadMatrix(element, false, transform)) return false;
     transformRead = true;
     return true;
   }
+  if (tag == QLatin1String("SlotTransform")) return ReadMatrix(element, true, slotTransform);
   // CustomTransform follows from the inclination and rotation: the link-up rebuilds it.
-  if (tag == QLatin1String("SlotTransform")) {
-    double matrix[16];
-    if (!ReadValues(element, matrix, 16, 8)) return false;
-    for (double v : matrix)
-      if (!std::isfinite(v)) return false;
-    slotTransform->SetMatrix(matrix);
-    return true;
-  }
+  if (tag == QLatin1String("CustomTransform")) return true;
   if (tag == QLatin1String("TubeBoundaryCurve")) {
     // Read aside: a record past the data fails the pillar and leaves the curve as it was.
     vtkNew<vtkPolyData> curve;
@@ -289,7 +343,9 @@ bool xPillar::ReadData(const QDomElement& element, xLoadProject* project) {
     tubeBoundaryCurve->DeepCopy(curve);
     return true;
   }
-  return true;  // unknown keys of newer files are skipped
+  // Another name (a newer file's key or a wrapper) is no error; its children are read as if
+  // they stood here.
+  return ReadChildren(this, element, project, false);
 }
 
 void xPillar::AfterRead(xLoadProject*) { Rebuild(); }

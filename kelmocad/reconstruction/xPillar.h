@@ -28,13 +28,16 @@
 // ways, the channels wider and a longer at their top) and lifted by b, until the next offset;
 // the derived solids always have the pillar's own size.
 //
-// Record: element "Pillar" with "PillarOffset", "PillarHeight", "PillarOuterRadii",
-// "PillarInnerRadii", "PillarTopRoundness", "SlotRadii", "SlotHeight", the seven "Inclined..."
-// values (float32), "Inclined" and "Pillar" (byte), "Transform" and "CustomTransform" (transform
-// elements), "SlotTransform" (16 doubles) and, saved into a project, "TubeBoundaryCurve" (the
-// offset of a points-and-lines record).  A record without "SlotRadii" takes the inner radius, the
-// channel older records were cut with; one without "Transform" keeps the placement the pillar was
-// made with (`HasStoredTransform` false), and its owner places it again.
+// Record: element "Pillar" with, in this order, "Pillar" (byte), "PillarOffset",
+// "PillarHeight", "PillarInnerRadii", "PillarOuterRadii", "PillarTopRoundness", "SlotRadii",
+// "SlotHeight" (float32), "Transform", "CustomTransform", "SlotTransform" (transform elements),
+// "Inclined" (byte), the seven "Inclined..." values (float32) and, saved into a project,
+// "TubeBoundaryCurve" (the offset of a points-and-lines record).  Reading goes by name, so any
+// order loads; "SlotTransform" is also read as the 16 bare doubles earlier records held.  A
+// record without "SlotRadii" takes the inner radius, the channel older records were cut with; one
+// without "Transform" keeps the placement the pillar was made with (`HasStoredTransform` false),
+// and its owner places it again.  An element of another name is no error: its children are read
+// as if they stood in the record.
 //
 // The tube boundary curve is the line where the crown shrink's screw-access tube meets the crown:
 // the shrink writes it when it joins the tube, the pillar keeps, saves and copies it and never
@@ -79,8 +82,10 @@ class xPillar : public xSerialize {
  public:
   // Null tooth: a pillar for no tooth, at the origin along +z.  fullHeight sets the `Pillar` flag.
   xPillar(const xToothInfo* tooth, bool fullHeight);
+  // The values, the flag, the three transforms and the tube boundary curve of other; the solids
+  // are rebuilt from the values (an offset other holds is not taken over).
+  xPillar(const xPillar& other);
   ~xPillar() override;
-  xPillar(const xPillar&) = delete;
   xPillar& operator=(const xPillar&) = delete;
 
   const xPillarParameters& GetParams() const { return params; }
@@ -117,8 +122,17 @@ class xPillar : public xSerialize {
   vtkTransform* GetSlotTransform() const { return slotTransform; }
   // CustomTransform, then Transform, then SlotTransform: where the slot meshes are drawn.
   vtkTransform* GetTotalTransform() const { return totalTransform; }
+  // target takes Transform's matrix.
+  void GetTransform(vtkTransform* target) const;
+  // Transform takes source's matrix and the user's move of the slot (SlotTransform) is dropped;
+  // null or not finite: nothing happens.
+  void SetTransform(vtkTransform* source);
   // The axis (0, 0, 1) in the world.
   void GetAxis(double out[3]) const;
+  // The local point (0, 0, 1) placed by Transform.
+  void GetAxisPoint(float out[3]) const;
+  // The slot origin in the world: the local origin through the total transform.
+  void GetOrigin(float out[3]) const;
   // The centre of the top face in the world.
   void GetTopCentre(double out[3]) const;
 
@@ -161,6 +175,8 @@ class xPillar : public xSerialize {
   void AfterRead(xLoadProject* project) override;
 
  private:
+  void ConcatenateTotalTransform();
+
   xPillarParameters params;
   float meshOffset = 0.0f;
   float meshShift = 0.0f;

@@ -84,32 +84,40 @@ void xSpacer::GetExtrudedMesh(vtkPolyData* out) const {
   MakeOrientationConsistent(out, out, true);
 }
 
+namespace {
+
+struct SpacerKey {
+  const char* name;
+  float xSpacerParameters::*member;
+};
+
+// In the order they are written.
+const SpacerKey kSpacerKeys[] = {
+    {"BottomOffset", &xSpacerParameters::BottomOffset},
+    {"BottomExtRadii", &xSpacerParameters::BottomExtRadii},
+    {"BottomIntRadii", &xSpacerParameters::BottomIntRadii},
+    {"BottomExtRoundness", &xSpacerParameters::BottomExtRoundness},
+    {"BottomIntRoundness", &xSpacerParameters::BottomIntRoundness},
+    {"BottomExtension", &xSpacerParameters::BottomExtension},
+    {"Height", &xSpacerParameters::Height},
+    {"TopRadii", &xSpacerParameters::TopRadii},
+    {"TopRoundness", &xSpacerParameters::TopRoundness},
+};
+
+}  // namespace
+
 QDomElement xSpacer::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject*) {
   QDomElement element = doc.createElement(QStringLiteral("Spacer"));
   parent.appendChild(element);
-  WriteArray32(doc, element, QStringLiteral("Height"), &params.Height, 1);
-  WriteArray32(doc, element, QStringLiteral("TopRadii"), &params.TopRadii, 1);
-  WriteArray32(doc, element, QStringLiteral("TopRoundness"), &params.TopRoundness, 1);
-  WriteArray32(doc, element, QStringLiteral("BottomOffset"), &params.BottomOffset, 1);
-  WriteArray32(doc, element, QStringLiteral("BottomExtRadii"), &params.BottomExtRadii, 1);
-  WriteArray32(doc, element, QStringLiteral("BottomIntRadii"), &params.BottomIntRadii, 1);
-  WriteArray32(doc, element, QStringLiteral("BottomExtRoundness"), &params.BottomExtRoundness, 1);
-  WriteArray32(doc, element, QStringLiteral("BottomIntRoundness"), &params.BottomIntRoundness, 1);
-  WriteArray32(doc, element, QStringLiteral("BottomExtension"), &params.BottomExtension, 1);
+  for (const SpacerKey& key : kSpacerKeys) WriteArray32(doc, element, QLatin1String(key.name), &(params.*key.member), 1);
   return element;
 }
 
-bool xSpacer::ReadData(const QDomElement& element, xLoadProject*) {
+bool xSpacer::ReadData(const QDomElement& element, xLoadProject* project) {
   const QString tag = element.tagName();
-  float* target = tag == QLatin1String("Height")           ? &params.Height
-                  : tag == QLatin1String("TopRadii")       ? &params.TopRadii
-                  : tag == QLatin1String("TopRoundness")   ? &params.TopRoundness
-                  : tag == QLatin1String("BottomOffset")   ? &params.BottomOffset
-                  : tag == QLatin1String("BottomExtRadii") ? &params.BottomExtRadii
-                  : tag == QLatin1String("BottomIntRadii") ? &params.BottomIntRadii
-                  : tag == QLatin1String("BottomExtRoundness") ? &params.BottomExtRoundness
-                  : tag == QLatin1String("BottomIntRoundness") ? &params.BottomIntRoundness
-                  : tag == QLatin1String("BottomExtension") ? &params.BottomExtension
-                                                           : nullptr;
-  return !target || ReadValues(element, target, 1, 4);
+  for (const SpacerKey& key : kSpacerKeys)
+    if (tag == QLatin1String(key.name)) return ReadValues(element, &(params.*key.member), 1, 4);
+  // Another name (a newer file's key or a wrapper) is no error; its children are read as if
+  // they stood here.
+  return ReadChildren(this, element, project, false);
 }

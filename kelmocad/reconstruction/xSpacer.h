@@ -11,9 +11,10 @@
 // (BottomExtRadii r, BottomIntRadii and TopRadii r - 0.5, Height 1.25 r + 1); without a radius
 // (implant sites do not set one) it keeps the defaults.
 //
-// Record: element "Spacer" with "Height", "TopRadii", "TopRoundness", "BottomOffset",
-// "BottomExtRadii", "BottomIntRadii", "BottomExtRoundness", "BottomIntRoundness",
-// "BottomExtension" (float32).
+// Record: element "Spacer" with "BottomOffset", "BottomExtRadii", "BottomIntRadii",
+// "BottomExtRoundness", "BottomIntRoundness", "BottomExtension", "Height", "TopRadii",
+// "TopRoundness" (float32), in this order; read by name, so any order loads.  An element of
+// another name is no error: its children are read as if they stood in the record.
 
 #include "xSerialize.h"
 

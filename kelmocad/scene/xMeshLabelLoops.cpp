@@ -2,6 +2,8 @@
 // label's closest points, in parallel with a per-thread locator slot each.
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+// Before Qt's headers: the SMP backend has a member named as Qt's emit keyword.
+#include <vtkSMPTools.h>
 
 #include "xMeshLabel.h"
 #include "xMeshLabelFeatureNormals.h"
@@ -11,6 +13,7 @@
 #include "vtkStaticPointLocator2.h"
 #include "xMeshCleaning.h"
 #include "xMeshTopology.h"
+#include "xPointLoopKernels.h"
 #include "xPointSequenceResampling.h"
 #include "xRibbonAlongLoop.h"
 #include "xVertexRings.h"
@@ -159,10 +162,10 @@ void xMeshLabel::ExtractMarkedRegion(vtkPolyData* out, bool insideOut, bool toWo
   side->SetName("Marked");
   side->SetNumberOfValues(n);
   float* values = side->GetPointer(0);
-  tbb::parallel_for(tbb::blocked_range<vtkIdType>(0, n, 4096), [&](const tbb::blocked_range<vtkIdType>& range) {
-    for (vtkIdType i = range.begin(); i != range.end(); ++i)
-      values[i] = size_t(i) < marks.size() && marks[size_t(i)] ? 1.0f : -1.0f;
-  });
+  // A mask shorter than the mesh leaves its further points unmarked.
+  std::vector<std::uint8_t> mask(marks);
+  mask.resize(static_cast<size_t>(n), 0);
+  vtkSMPTools::For(0, n, 4096, MaskToSignKernel{mask.data(), values});
   if (excludeBorder) {
     vtkNew<vtkPolyData> rims;
     ExtractBoundaryLoops(source, rims);

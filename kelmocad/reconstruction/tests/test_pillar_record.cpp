@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
@@ -19,6 +20,8 @@
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
+
+#include <cmath>
 
 namespace {
 
@@ -259,6 +262,140 @@ TEST(PillarRecord, SpacerKeepsItsNineValues) {
   EXPECT_FLOAT_EQ(read.GetParams().BottomExtension, 0.3f);
   read.GetMeshData()->GetBounds(bounds);
   EXPECT_NEAR(bounds[5], s.BottomOffset + 4.0, 1e-4);
+}
+
+// The children's names in the order an element holds them.
+QStringList ChildNames(const QDomElement& element) {
+  QStringList names;
+  for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) names << c.tagName();
+  return names;
+}
+
+TEST(PillarRecord, RecordsWriteTheirKeysInOrderAndReadThemInsideAnyOtherElement) {
+  xPillar pillar(nullptr, true);
+  xPillarParameters p;
+  p.PillarHeight = 3.5f;
+  p.InclinedRotation = 20.0f;
+  pillar.SetParams(p);
+  pillar.GetSlotTransform()->Translate(0, 0.5, 0);
+  QDomDocument doc;
+  const QDomElement element = Write(pillar, doc);
+  EXPECT_EQ(ChildNames(element),
+            QStringList({"Pillar", "PillarOffset", "PillarHeight", "PillarInnerRadii", "PillarOuterRadii",
+                         "PillarTopRoundness", "SlotRadii", "SlotHeight", "Transform", "CustomTransform",
+                         "SlotTransform", "Inclined", "InclinedTopRadii", "InclinedTopHeight",
+                         "InclinedTransitionHeight", "InclinedBottomHeight", "InclinedBottomRadii",
+                         "InclinedRotation", "InclinedInclination"}));
+
+  // Keys inside an element of another name, and the slot's move as the bare doubles earlier
+  // records held.
+  QDomDocument older;
+  QDomElement root = older.createElement("Pillar");
+  older.appendChild(root);
+  QDomElement wrapper = older.createElement("Newer");
+  root.appendChild(wrapper);
+  const float height = 2.25f;
+  xSerialize::WriteArray32(older, wrapper, "PillarHeight", &height, 1);
+  double slot[16] = {1, 0, 0, 0.5, 0, 1, 0, -1, 0, 0, 1, 3, 0, 0, 0, 1};
+  xSerialize::WriteArray64(older, root, "SlotTransform", slot, 16);
+  xPillar read(nullptr, true);
+  ASSERT_TRUE(xSerialize::ReadChildren(&read, root, nullptr, true));
+  EXPECT_FLOAT_EQ(read.GetParams().PillarHeight, 2.25f);
+  EXPECT_DOUBLE_EQ(read.GetSlotTransform()->GetMatrix()->GetElement(1, 3), -1.0);
+  EXPECT_DOUBLE_EQ(read.GetSlotTransform()->GetMatrix()->GetElement(2, 3), 3.0);
+  // The present form comes back too.
+  xPillar again(nullptr, true);
+  ASSERT_TRUE(xSerialize::ReadChildren(&again, element, nullptr, true));
+  EXPECT_DOUBLE_EQ(again.GetSlotTransform()->GetMatrix()->GetElement(1, 3), 0.5);
+
+  xSpacer spacer(nullptr);
+  QDomDocument spacerDoc;
+  const QDomElement spacerElement = Write(spacer, spacerDoc);
+  EXPECT_EQ(ChildNames(spacerElement),
+            QStringList({"BottomOffset", "BottomExtRadii", "BottomIntRadii", "BottomExtRoundness",
+                         "BottomIntRoundness", "BottomExtension", "Height", "TopRadii", "TopRoundness"}));
+  QDomElement spacerWrapper = spacerDoc.createElement("Newer");
+  const QDomElement topRadii = spacerElement.firstChildElement("TopRadii");
+  spacerWrapper.appendChild(topRadii.cloneNode(true));
+  const float smaller = 1.25f;
+  QDomElement value = spacerWrapper.firstChildElement("TopRadii");
+  value.removeChild(value.firstChild());
+  value.appendChild(spacerDoc.createTextNode(
+      QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&smaller), 4).toBase64())));
+  xSpacer spacerRead(nullptr);
+  ASSERT_TRUE(xSerialize::ReadChildren(&spacerRead, spacerWrapper, nullptr, true));
+  EXPECT_FLOAT_EQ(spacerRead.GetParams().TopRadii, 1.25f);
+}
+
+TEST(PillarRecord, ACopyStandsAndLeansAsTheOriginal) {
+  xPillar pillar(nullptr, true);
+  xPillarParameters p;
+  p.Inclined = true;
+  p.InclinedInclination = 25.0f;
+  p.InclinedRotation = 60.0f;
+  p.PillarTopRoundness = 0.4f;
+  pillar.SetParams(p);
+  vtkNew<vtkTransform> place;
+  place->RotateY(30);
+  place->Translate(1, 2, 3);
+  pillar.SetTransform(place);
+  pillar.GetSlotTransform()->Translate(0.2, 0, 0);
+  vtkNew<vtkPoints> curve;
+  curve->InsertNextPoint(1, 0, 0);
+  curve->InsertNextPoint(0, 1, 0);
+  pillar.GetTubeBoundaryCurve()->SetPoints(curve);
+  pillar.ApplyOffset(0.3f, 0.0f);
+
+  const xPillar copy(pillar);
+  for (int k = 0; k < 16; ++k)
+    EXPECT_NEAR(copy.GetTotalTransform()->GetMatrix()->GetElement(k / 4, k % 4),
+                pillar.GetTotalTransform()->GetMatrix()->GetElement(k / 4, k % 4), 1e-12)
+        << k;
+  EXPECT_FLOAT_EQ(copy.GetParams().InclinedRotation, 60.0f);
+  EXPECT_EQ(copy.GetTubeBoundaryCurve()->GetNumberOfPoints(), 2);
+  EXPECT_NE(copy.GetTubeBoundaryCurve(), pillar.GetTubeBoundaryCurve());
+  // Built from the values: the original's offset is not taken over.
+  pillar.ApplyOffset(0.0f, 0.0f);
+  double a[6], b[6];
+  pillar.GetBodyMeshData()->GetBounds(a);
+  copy.GetBodyMeshData()->GetBounds(b);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(a[k], b[k], 1e-6) << k;
+  // The copy's total transform is its own and live.
+  pillar.GetSlotTransform()->Translate(5, 0, 0);
+  float moved[3], kept[3];
+  pillar.GetOrigin(moved);
+  copy.GetOrigin(kept);
+  EXPECT_NEAR(moved[0] - kept[0], 5.0f, 1e-5);
+}
+
+TEST(PillarRecord, SettingThePlacementDropsTheSlotMoveAndTheAxisPointAndOriginFollow) {
+  xPillar pillar(nullptr, true);
+  pillar.GetSlotTransform()->Translate(0, 0, 2);
+  vtkNew<vtkTransform> place;
+  place->Translate(4, 5, 6);
+  place->RotateX(90);  // the local axis +z turns to -y
+  pillar.SetTransform(place);
+  EXPECT_TRUE(pillar.GetSlotTransform()->GetMatrix()->IsIdentity());
+  float axisPoint[3], origin[3];
+  pillar.GetAxisPoint(axisPoint);
+  pillar.GetOrigin(origin);
+  EXPECT_NEAR(axisPoint[0], 4, 1e-5);
+  EXPECT_NEAR(axisPoint[1], 4, 1e-5);
+  EXPECT_NEAR(axisPoint[2], 6, 1e-5);
+  EXPECT_NEAR(origin[0], 4, 1e-5);
+  EXPECT_NEAR(origin[1], 5, 1e-5);
+  EXPECT_NEAR(origin[2], 6, 1e-5);
+  vtkNew<vtkTransform> out;
+  pillar.GetTransform(out);
+  EXPECT_DOUBLE_EQ(out->GetMatrix()->GetElement(0, 3), 4.0);
+  // A matrix that is not finite is refused.
+  vtkNew<vtkMatrix4x4> bad;
+  bad->SetElement(0, 3, std::nan(""));
+  vtkNew<vtkTransform> broken;
+  broken->SetMatrix(bad);
+  pillar.SetTransform(broken);
+  pillar.GetOrigin(origin);
+  EXPECT_NEAR(origin[0], 4, 1e-5);
 }
 
 }  // namespace
