@@ -4,7 +4,7 @@
 // locator each, built once at SetInput as the display does); the reference asks one
 // vtkStaticCellLocator, built beforehand, the same rays one after another.  Counters `hidden` and
 // `reference_hidden` count the points each calls hidden; `ratio` is ours / reference of the
-// median times (`ours_ms`, `reference_ms`).
+// median times (`ours_ms`, `reference_ms`).  One iteration: the reference alone takes minutes.
 
 #include "BenchMeshes.h"
 #include "BenchTiming.h"
@@ -111,6 +111,6 @@ void BM_UndercutShading(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_UndercutShading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(3));
+BENCHMARK(BM_UndercutShading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchtiming::Iterations(1));
 
 BENCHMARK_MAIN();
