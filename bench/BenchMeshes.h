@@ -70,6 +70,22 @@ struct SphereMesh {
   bool keepPointData = true;
 };
 
+// A UV sphere of radius 20 (resolution x resolution / 2) with bumps of relative height
+// `amplitude` and wavelengths 3, 4 and 5 times `scale` along x, y and z: a surface with
+// something for a fit to hold on to, or with points that hide behind others.  No point data.
+inline vtkSmartPointer<vtkPolyData> BumpySphere(int resolution, double amplitude, double scale = 1.0) {
+  auto mesh = SphereMesh(resolution, resolution / 2).Radius(20).WithoutPointData().Build();
+  vtkPoints* points = mesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    const double bump =
+        1 + amplitude * std::sin(p[0] / (3 * scale)) * std::cos(p[1] / (4 * scale)) * std::sin(p[2] / (5 * scale));
+    points->SetPoint(i, p[0] * bump, p[1] * bump, p[2] * bump);
+  }
+  return mesh;
+}
+
 // The reference of a simplification: vtkQuadricDecimation of `mesh` removing the share
 // `reduction` of its triangles.  Only Update is timed, as the other side times only its own
 // decimation; `triangles` gets the output's triangle count, to check both did the same work.

@@ -33,19 +33,6 @@ using benchtiming::Seconds;
 
 constexpr int kThreads = 8;
 
-// A sphere of radius 20 with bumps, so the registration has something to hold on to.
-vtkSmartPointer<vtkPolyData> BumpySphere(int resolution) {
-  auto mesh = benchmeshes::SphereMesh(resolution, resolution / 2).Radius(20).WithoutPointData().Build();
-  vtkPoints* points = mesh->GetPoints();
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
-    double p[3];
-    points->GetPoint(i, p);
-    const double scale = 1 + 0.05 * std::sin(p[0] / 3) * std::cos(p[1] / 4) * std::sin(p[2] / 5);
-    points->SetPoint(i, p[0] * scale, p[1] * scale, p[2] * scale);
-  }
-  return mesh;
-}
-
 // The farthest any registered point lies from its true place.
 double WorstDisplacement(vtkPolyData* moved, vtkPolyData* original, vtkLinearTransform* fit) {
   double worst = 0;
@@ -60,7 +47,7 @@ double WorstDisplacement(vtkPolyData* moved, vtkPolyData* original, vtkLinearTra
 void BM_IterativeClosestPoint(benchmark::State& state) {
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, kThreads);
   const int iterations = benchtiming::Sized(150, 5);
-  vtkSmartPointer<vtkPolyData> target = BumpySphere(benchtiming::Sized(316, 40));
+  vtkSmartPointer<vtkPolyData> target = benchmeshes::BumpySphere(benchtiming::Sized(316, 40), 0.05);
   vtkNew<vtkTransform> move;
   move->RotateWXYZ(3, 0.3, 1, 0.2);
   move->Translate(0.5, -0.3, 0.4);

@@ -33,16 +33,9 @@ using benchtiming::Seconds;
 
 constexpr int kThreads = 8;
 
-// A sphere of radius 20 with bumps, so some points hide behind others.
-vtkSmartPointer<vtkPolyData> BumpySphere(int resolution) {
-  auto mesh = benchmeshes::SphereMesh(resolution, resolution / 2).Radius(20).WithoutPointData().Build();
-  vtkPoints* points = mesh->GetPoints();
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
-    double p[3];
-    points->GetPoint(i, p);
-    const double scale = 1 + 0.15 * std::sin(p[0] / 2) * std::cos(p[1] / 3) * std::sin(p[2] / 2.5);
-    points->SetPoint(i, p[0] * scale, p[1] * scale, p[2] * scale);
-  }
+// The bumpy sphere with point normals: deep bumps, so some points hide behind others.
+vtkSmartPointer<vtkPolyData> ShadedBumpySphere(int resolution) {
+  vtkSmartPointer<vtkPolyData> mesh = benchmeshes::BumpySphere(resolution, 0.15, 2.0 / 3.0);
   vtkNew<vtkPolyDataNormals> normals;
   normals->SetInputData(mesh);
   normals->SplittingOff();
@@ -61,7 +54,7 @@ int CountHidden(vtkDataArray* shadow) {
 
 void BM_UndercutShading(benchmark::State& state) {
   vtkMultiThreader::SetGlobalDefaultNumberOfThreads(kThreads);
-  vtkSmartPointer<vtkPolyData> surface = BumpySphere(benchtiming::Sized(1414, 100));
+  vtkSmartPointer<vtkPolyData> surface = ShadedBumpySphere(benchtiming::Sized(1414, 100));
   vtkNew<vtkTrivialProducer> producer;
   producer->SetOutput(surface);
   vtkNew<xUndercut> undercut;
