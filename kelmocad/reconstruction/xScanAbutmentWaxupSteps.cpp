@@ -7,7 +7,6 @@
 #include "xScanAbutmentWaxupReconstruction.h"
 
 #include "xMeshLabel.h"
-#include "xReconstructionLookups.h"
 #include "xStepTransitions.h"
 #include "xWaxupStepTable.h"
 
@@ -34,6 +33,12 @@ const xWaxupStepTable& Steps() {
 }
 
 constexpr int kWaxupKind = 12;
+
+// The waxup bridge's steps from "Screw Access" on, one number lower; the stitch keeps the support
+// bottoms' points.
+const xWaxupBridgeReconstruction::AbutmentSteps kAbutmentSteps = {
+    5, 6, 7, 16, 12, 8, 9, 10, xScanAbutmentWaxupReconstruction::kChildStep, true,
+    "The waxup could not be stitched onto the support bottoms."};
 
 }  // namespace scan_abutment_waxup_steps
 
@@ -119,7 +124,6 @@ void xScanAbutmentWaxupReconstruction::NextStep(int option) {
 
 bool xScanAbutmentWaxupReconstruction::RunOwnNextTransition(int option) {
   const xWaxupStepTable& t = waxup_steps::Steps();
-  QString message;
   switch (wizardStep) {
     case 0:
       wizardStep = 1;
@@ -148,60 +152,8 @@ bool xScanAbutmentWaxupReconstruction::RunOwnNextTransition(int option) {
       wizardStep = 5;
       CreateSupportPillars();
       return true;
-    case 5:
-      if (option == 0) {
-        CreateScrewAccessObjects();
-        if (!StitchWaxup(t.AskAnticipateMinimalThickness(), true, true, true)) {
-          DeleteScrewAccessObjects();
-          t.TellWhyNotTaken(t.Tr("The waxup could not be stitched onto the support bottoms."));
-          return true;
-        }
-        wizardStep = 6;
-        CutScrewAccesses(true);
-      } else if (option == 1 || option == 2) {
-        wizardStep = option == 1 ? 7 : 16;
-        CreateScrewAccessObjects();
-      } else {
-        wizardStep = 12;
-        CreateWaxupShrink();
-      }
-      return true;
-    case 7:
-    case 16:
-      if (CreateSiteAbutments(wizardStep == 16))
-        wizardStep = 8;
-      else
-        t.TellWhyNotTaken(t.Tr("No abutment could be placed: no implant site has a screw access."));
-      return true;
-    case 8:
-      if (!CreateAbutmentObjects(false)) {
-        t.TellWhyNotTaken(t.Tr("The abutments could not be shown."));
-        return true;
-      }
-      // A telescopic abutment has no notch: its step is passed over.
-      if (HasTelescopicAbutment(*this)) {
-        wizardStep = 10;
-        BuildAbutmentMeshes(false);
-      } else {
-        wizardStep = 9;
-      }
-      return true;
-    case 9:
-      wizardStep = 10;
-      BuildAbutmentMeshes(false);
-      return true;
-    case 10:
-      CutAbutmentScrewAccesses(true);
-      if (CreateWaxupAbutmentChild(message)) {
-        wizardStep = kChildStep;
-      } else {
-        // The channels cut into the abutments go again: the step is as it was.
-        RebuildAbutmentMeshes(false);
-        t.TellWhyNotTaken(message);
-      }
-      return true;
     default:
-      return false;
+      return RunAbutmentStepNext(t, scan_abutment_waxup_steps::kAbutmentSteps, option);
   }
 }
 
@@ -244,41 +196,7 @@ bool xScanAbutmentWaxupReconstruction::RunOwnBackTransition() {
       wizardStep = 4;
       ClearPillarsAndScrewAccesses();
       return true;
-    case 6:
-      wizardStep = 5;
-      DeleteWaxupShrinked();
-      DeleteScrewAccessObjects();
-      return true;
-    case 7:
-    case 16:
-      wizardStep = 5;
-      DeleteScrewAccessObjects();
-      return true;
-    case 8:
-      wizardStep = HasTelescopicAbutment(*this) ? 16 : 7;
-      ClearAbutments();
-      return true;
-    case 9:
-      wizardStep = 8;
-      DeleteAbutmentObjects();
-      ResetAbutmentNotches();
-      return true;
-    case 10:
-      RestoreAbutmentMeshes();
-      if (HasTelescopicAbutment(*this)) {
-        wizardStep = 8;
-        DeleteAbutmentObjects();
-        ResetAbutmentNotches();
-      } else {
-        wizardStep = 9;
-      }
-      return true;
-    case kChildStep:
-      wizardStep = 10;
-      DeleteWaxupAbutmentChild();
-      RebuildAbutmentMeshes(false);
-      return true;
     default:
-      return false;
+      return RunAbutmentStepBack(scan_abutment_waxup_steps::kAbutmentSteps);
   }
 }

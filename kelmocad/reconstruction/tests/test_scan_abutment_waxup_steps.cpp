@@ -204,7 +204,9 @@ TEST(ScanAbutmentWaxupSteps, EveryWayFromScrewAccessGoesForwardAndBackAgain) {
       default:
         break;
     }
-    if (!way.steps.front().mayTell) EXPECT_EQ(arch.messages, 0) << arch.lastMessage.toStdString();
+    if (!way.steps.front().mayTell) {
+      EXPECT_EQ(arch.messages, 0) << arch.lastMessage.toStdString();
+    }
     arch.ExpectBackTakesEveryStepAway();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(r.SupportBottoms.empty());
