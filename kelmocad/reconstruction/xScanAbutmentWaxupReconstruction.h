@@ -62,6 +62,11 @@ class xScanAbutmentWaxupReconstruction : public xBarScanAbutmentReconstruction {
   // What the freeform tools work on: the merged waxup and the emergence profiles (4), the
   // abutments (10), the stitched or shrunk waxup (6, 13, 15).
   ObjectList GetFreeformObjects() override;
+  // What the insert-direction pages orient: the screw accesses (7, 16), the first result mesh
+  // (17); elsewhere the crown and bridge answer.
+  using xBarScanAbutmentReconstruction::GetInsertDirectionObjects;
+  ObjectList GetInsertDirectionObjects() override;
+  ObjectList GetInsertDirectionObjects(int boneType) override;
 
  protected:
   // For the kinds built on this one: they write their own element.

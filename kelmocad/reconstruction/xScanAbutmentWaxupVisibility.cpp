@@ -171,3 +171,22 @@ xReconstruction::ObjectList xScanAbutmentWaxupReconstruction::GetFreeformObjects
   }
   return objects;
 }
+
+xReconstruction::ObjectList xScanAbutmentWaxupReconstruction::GetInsertDirectionObjects() {
+  if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::GetInsertDirectionObjects();
+  if (Child) return Child->GetInsertDirectionObjects();
+  ObjectList objects;
+  if (wizardStep == 7 || wizardStep == 16) {
+    for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
+  } else if (wizardStep == kLastStep) {
+    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
+  } else {
+    objects = xCrownBridgeReconstruction::GetInsertDirectionObjects();
+  }
+  return objects;
+}
+
+xReconstruction::ObjectList xScanAbutmentWaxupReconstruction::GetInsertDirectionObjects(int boneType) {
+  if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::GetInsertDirectionObjects(boneType);
+  return GetInsertDirectionObjects();
+}

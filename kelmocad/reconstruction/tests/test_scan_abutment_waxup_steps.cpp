@@ -181,6 +181,11 @@ TEST(ScanAbutmentWaxupSteps, EveryWayFromScrewAccessGoesForwardAndBackAgain) {
       SCOPED_TRACE(testing::Message() << "to " << step.to);
       ASSERT_TRUE(arch.Go(step.to, step.option, step.mayTell)) << r.GetWizardStep() << ": " << arch.lastMessage.toStdString();
     }
+    if (way.steps.front().to == 7 || way.steps.front().to == 16) {
+      r.SetWizardStep(way.steps.front().to);
+      EXPECT_EQ(r.GetInsertDirectionObjects().size(), 2u) << "the screw accesses are oriented";
+      r.SetWizardStep(way.steps.back().to);
+    }
     switch (way.steps.back().to) {
       case 10:
         EXPECT_EQ(r.Abutments.size(), 2u);
