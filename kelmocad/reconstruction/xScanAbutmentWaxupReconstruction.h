@@ -62,6 +62,10 @@ class xScanAbutmentWaxupReconstruction : public xBarScanAbutmentReconstruction {
   // What the freeform tools work on: the merged waxup and the emergence profiles (4), the
   // abutments (10), the stitched or shrunk waxup (6, 13, 15).
   ObjectList GetFreeformObjects() override;
+  // The imported objects, a group per tooth (its implant parts, support bottom objects, crown,
+  // screw access and abutment), "Created" with the merged and the stitched (or shrunk) waxup when
+  // either exists, then the child's groups.
+  xObjectsGroup::Entries GetObjectGroups() const override;
   // What the insert-direction pages orient: the screw accesses (7, 16), the first result mesh
   // (17); elsewhere the crown and bridge answer.
   using xBarScanAbutmentReconstruction::GetInsertDirectionObjects;

@@ -8,6 +8,8 @@
 #include "xMeshLabel.h"
 #include "xStepLook.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cstring>
 
@@ -189,4 +191,18 @@ xReconstruction::ObjectList xScanAbutmentWaxupReconstruction::GetInsertDirection
 xReconstruction::ObjectList xScanAbutmentWaxupReconstruction::GetInsertDirectionObjects(int boneType) {
   if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::GetInsertDirectionObjects(boneType);
   return GetInsertDirectionObjects();
+}
+
+xObjectsGroup::Entries xScanAbutmentWaxupReconstruction::GetObjectGroups() const {
+  if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::GetObjectGroups();
+  xObjectsGroup::Entries groups;
+  AppendImportedGroup(groups, 0);
+  AppendToothGroups(groups);
+  xObjectsGroup::Objects created;
+  AppendObjectById(created, WaxupMergedId, 0);
+  AppendObjectById(created, WaxupShrinkedId, 0);
+  if (!created.empty())
+    groups.push_back({QCoreApplication::translate("xScanAbutmentWaxupReconstruction", "Created"), std::move(created)});
+  if (Child) AppendGroups(groups, Child->GetObjectGroups());
+  return groups;
 }

@@ -138,6 +138,13 @@ TEST(ScanAbutmentWaxupSteps, TheMarkersHandOverToSupportBottomsCrownedByTheWaxup
   arch.MergeCrowns();
   EXPECT_EQ(r.GetContactPairs()->GetKeys().size(), 3) << "and the merged waxup against the antagonist";
   EXPECT_EQ(r.GetFreeformObjects().size(), 3u);
+  // The object tree: the imported objects, each tooth, and the merged waxup under "Created".
+  const xObjectsGroup::Entries groups = r.GetObjectGroups();
+  ASSERT_EQ(groups.size(), 4u);
+  EXPECT_EQ(groups[1].name, "11");
+  EXPECT_EQ(groups[3].name, "Created");
+  ASSERT_EQ(groups[3].objects.size(), 1u);
+  EXPECT_EQ(groups[3].objects[0].first, r.GetWaxupMerged());
 }
 
 // Without a "Waxup" object the support bottoms keep the crown they were made with (none here).
