@@ -4,16 +4,19 @@
 #include "TAbutmentBarConstructionWidget.h"
 #include "TBarAttachmentsWidget.h"
 #include "TCrownBridgeEditEmergencyProfileWidget.h"
+#include "TCrownBridgeFreeformWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeMillingSubtractionWidget.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TCrownBridgeTeethPlacementWidget.h"
+#include "TCrownBridgeWaxupShrinkingWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TScanAbutmentBottomMarginWidget.h"
 #include "TScanAbutmentMarginWidget.h"
-#include "xBarScanAbutmentReconstruction.h"
+#include "TWaxupBridgeAbutmentNotchWidget.h"
+#include "xScanAbutmentWaxupReconstruction.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -105,6 +108,62 @@ void BuildBarScanAbutmentStep(xReconstruction& reconstruction, QString& title, Q
       Show(QT_TRANSLATE_NOOP("QObject", "Bar Attachments"), new TBarAttachmentsWidget(bar), title, panel);
       break;
     default:
+      break;
+  }
+}
+
+void BuildScanAbutmentWaxupStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
+  auto* r = dynamic_cast<xScanAbutmentWaxupReconstruction*>(&reconstruction);
+  if (!r) return;
+  const int step = r->GetWizardStep();
+  // The markers' first steps without the teeth placement.
+  if (step == 0 || step == 2) {
+    BuildMarkerStep(*r, step == 0 ? 0 : 3, title, panel);
+    return;
+  }
+  switch (step) {
+    case 3:
+      Show(QT_TRANSLATE_NOOP("QObject", "Edit Emergency Profile"), new TCrownBridgeEditEmergencyProfileWidget(r), title,
+           panel);
+      break;
+    case 1:
+      Show(QT_TRANSLATE_NOOP("QObject", "Bottom Margin"), new TScanAbutmentBottomMarginWidget(r), title, panel);
+      break;
+    case 4:
+      Show(QT_TRANSLATE_NOOP("QObject", "Modelation"), new TCrownBridgeModelationWidget(r, false), title, panel);
+      break;
+    case 5:
+      Show(QT_TRANSLATE_NOOP("QObject", "Screw Access"), new TILProvisionalPillarSetupWidget(r), title, panel);
+      break;
+    case 6:
+    case 13:
+    case 15:
+      Show(QT_TRANSLATE_NOOP("QObject", "Freeform"), new TCrownBridgeModelationWidget(r, true), title, panel);
+      break;
+    case 7:
+    case 16:
+      Show(QT_TRANSLATE_NOOP("QObject", "Insert Directions"), new TCrownBridgeInsertDirectionsWidget(r), title, panel);
+      break;
+    case 8:
+      Show(QT_TRANSLATE_NOOP("QObject", "Abutments"), new TCrownBridgeParametricAbutmentsWidget(r), title, panel);
+      break;
+    case 9:
+      Show(QT_TRANSLATE_NOOP("QObject", "Abutment Notch"), new TWaxupBridgeAbutmentNotchWidget(r), title, panel);
+      break;
+    case 10:
+      Show(QT_TRANSLATE_NOOP("QObject", "Abutment Freeform"), new TCrownBridgeFreeformWidget(r), title, panel);
+      break;
+    case 12:
+      Show(QT_TRANSLATE_NOOP("QObject", "Shrink"), new TCrownBridgeWaxupShrinkingWidget(r), title, panel);
+      break;
+    case 14:
+      Show(QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), new TCrownBridgeMillingSubtractionWidget(r), title,
+           panel);
+      break;
+    case 17:
+      Show(QT_TRANSLATE_NOOP("QObject", "Milling Direction"), new TCrownBridgeInsertDirectionsWidget(r), title, panel);
+      break;
+    default:  // 11: the child's pages
       break;
   }
 }

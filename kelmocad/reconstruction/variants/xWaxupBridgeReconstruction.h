@@ -28,6 +28,7 @@
 #include <vector>
 
 class xPillar;
+struct xWaxupStepTable;
 
 class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, public xIPillarReconstruction {
  public:
@@ -152,9 +153,24 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   std::map<int, int> ScrewAccessIds;
   std::unique_ptr<xCrownBridgeReconstruction> Child;
 
+  // Where the steps from "Screw Access" to the child stand in a kind that walks them (this one,
+  // and the scan abutment waxup one step number lower), and how its stitch goes.
+  struct AbutmentSteps {
+    int screwAccess, stitched, directions, telescopicDirections, shrink, abutments, notch, abutmentFreeform, child;
+    bool protectBottoms;       // the stitch keeps the bottoms' points
+    const char* stitchFailed;  // told when the stitch made nothing
+  };
+
  protected:
   // For the kinds built on this one: they write their own element.
   explicit xWaxupBridgeReconstruction(QString elementName, int type = 0);
+
+  // Those transitions (from "Screw Access": option 0 the stitch and the cut channels, 1 waxup
+  // abutments, 2 telescopic ones, any other the waxup shrink; the notch passed over with a
+  // telescopic abutment; the child made on leaving "Abutment Freeform"), without the tool switch
+  // and the refresh; false for another step.
+  bool RunAbutmentStepNext(const xWaxupStepTable& table, const AbutmentSteps& steps, int option);
+  bool RunAbutmentStepBack(const AbutmentSteps& steps);
 
  private:
   // The steps above are kind 3's; the kinds built on this one keep the shared least workflow

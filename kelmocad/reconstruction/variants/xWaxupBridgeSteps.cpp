@@ -37,6 +37,9 @@ const xWaxupStepTable& Steps() {
   return table;
 }
 
+const xWaxupBridgeReconstruction::AbutmentSteps kWaxupBridgeAbutmentSteps = {
+    6, 7, 8, 17, 13, 9, 10, 11, 12, false, "The waxup could not be stitched onto the crown bottoms."};
+
 }  // namespace
 
 bool xWaxupBridgeReconstruction::CanGoNext(QString& message, int option) {
@@ -74,7 +77,6 @@ void xWaxupBridgeReconstruction::NextStep(int option) {
   // shrink) and the abutments' child are this kind's own; the rest is the shared walk.
   RunNextStep(Steps(), option, [this, option] {
     const xWaxupStepTable& t = Steps();
-    QString message;
     switch (wizardStep) {
       case 2:
         if (CreateCrownBottoms())
@@ -86,59 +88,8 @@ void xWaxupBridgeReconstruction::NextStep(int option) {
         wizardStep = 6;
         CreatePillars();
         return true;
-      case 6:
-        if (option == 0) {
-          CreateScrewAccessObjects();
-          if (!StitchWaxup(t.AskAnticipateMinimalThickness(), false, true, true)) {
-            DeleteScrewAccessObjects();
-            t.TellWhyNotTaken(t.Tr("The waxup could not be stitched onto the crown bottoms."));
-            return true;
-          }
-          wizardStep = 7;
-          CutScrewAccesses(true);
-        } else if (option == 1 || option == 2) {
-          wizardStep = option == 1 ? 8 : 17;
-          CreateScrewAccessObjects();
-        } else {
-          wizardStep = 13;
-          CreateWaxupShrink();
-        }
-        return true;
-      case 8:
-      case 17:
-        if (CreateSiteAbutments(wizardStep == 17))
-          wizardStep = 9;
-        else
-          t.TellWhyNotTaken(t.Tr("No abutment could be placed: no implant site has a screw access."));
-        return true;
-      case 9:
-        if (!CreateAbutmentObjects(false)) {
-          t.TellWhyNotTaken(t.Tr("The abutments could not be shown."));
-          return true;
-        }
-        if (HasTelescopicAbutment(*this)) {
-          wizardStep = 11;
-          BuildAbutmentMeshes(false);
-        } else {
-          wizardStep = 10;
-        }
-        return true;
-      case 10:
-        wizardStep = 11;
-        BuildAbutmentMeshes(false);
-        return true;
-      case 11:
-        CutAbutmentScrewAccesses(true);
-        if (CreateWaxupAbutmentChild(message)) {
-          wizardStep = 12;
-        } else {
-          // The channels cut into the abutments go again: the step is as it was.
-          RebuildAbutmentMeshes(false);
-          t.TellWhyNotTaken(message);
-        }
-        return true;
       default:
-        return false;
+        return RunAbutmentStepNext(t, kWaxupBridgeAbutmentSteps, option);
     }
   });
 }
@@ -167,42 +118,98 @@ void xWaxupBridgeReconstruction::PreviousStep() {
         wizardStep = 5;
         ClearPillarsAndScrewAccesses();
         return true;
-      case 7:
-        wizardStep = 6;
-        DeleteWaxupShrinked();
-        DeleteScrewAccessObjects();
-        return true;
-      case 8:
-      case 17:
-        wizardStep = 6;
-        DeleteScrewAccessObjects();
-        return true;
-      case 9:
-        wizardStep = HasTelescopicAbutment(*this) ? 17 : 8;
-        ClearAbutments();
-        return true;
-      case 10:
-        wizardStep = 9;
-        DeleteAbutmentObjects();
-        ResetAbutmentNotches();
-        return true;
-      case 11:
-        RestoreAbutmentMeshes();
-        if (HasTelescopicAbutment(*this)) {
-          wizardStep = 9;
-          DeleteAbutmentObjects();
-          ResetAbutmentNotches();
-        } else {
-          wizardStep = 10;
-        }
-        return true;
-      case 12:
-        wizardStep = 11;
-        DeleteWaxupAbutmentChild();
-        RebuildAbutmentMeshes(false);
-        return true;
       default:
-        return false;
+        return RunAbutmentStepBack(kWaxupBridgeAbutmentSteps);
     }
   });
+}
+
+bool xWaxupBridgeReconstruction::RunAbutmentStepNext(const xWaxupStepTable& t, const AbutmentSteps& s, int option) {
+  const int step = wizardStep;
+  QString message;
+  if (step == s.screwAccess) {
+    if (option == 0) {
+      CreateScrewAccessObjects();
+      if (!StitchWaxup(t.AskAnticipateMinimalThickness(), s.protectBottoms, true, true)) {
+        DeleteScrewAccessObjects();
+        t.TellWhyNotTaken(t.Tr(s.stitchFailed));
+        return true;
+      }
+      wizardStep = s.stitched;
+      CutScrewAccesses(true);
+    } else if (option == 1 || option == 2) {
+      wizardStep = option == 1 ? s.directions : s.telescopicDirections;
+      CreateScrewAccessObjects();
+    } else {
+      wizardStep = s.shrink;
+      CreateWaxupShrink();
+    }
+  } else if (step == s.directions || step == s.telescopicDirections) {
+    if (CreateSiteAbutments(step == s.telescopicDirections))
+      wizardStep = s.abutments;
+    else
+      t.TellWhyNotTaken(t.Tr("No abutment could be placed: no implant site has a screw access."));
+  } else if (step == s.abutments) {
+    if (!CreateAbutmentObjects(false)) {
+      t.TellWhyNotTaken(t.Tr("The abutments could not be shown."));
+      return true;
+    }
+    // A telescopic abutment has no notch: its step is passed over.
+    if (HasTelescopicAbutment(*this)) {
+      wizardStep = s.abutmentFreeform;
+      BuildAbutmentMeshes(false);
+    } else {
+      wizardStep = s.notch;
+    }
+  } else if (step == s.notch) {
+    wizardStep = s.abutmentFreeform;
+    BuildAbutmentMeshes(false);
+  } else if (step == s.abutmentFreeform) {
+    CutAbutmentScrewAccesses(true);
+    if (CreateWaxupAbutmentChild(message)) {
+      wizardStep = s.child;
+    } else {
+      // The channels cut into the abutments go again: the step is as it was.
+      RebuildAbutmentMeshes(false);
+      t.TellWhyNotTaken(message);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool xWaxupBridgeReconstruction::RunAbutmentStepBack(const AbutmentSteps& s) {
+  const int step = wizardStep;
+  if (step == s.stitched) {
+    wizardStep = s.screwAccess;
+    DeleteWaxupShrinked();
+    DeleteScrewAccessObjects();
+  } else if (step == s.directions || step == s.telescopicDirections) {
+    wizardStep = s.screwAccess;
+    DeleteScrewAccessObjects();
+  } else if (step == s.abutments) {
+    wizardStep = HasTelescopicAbutment(*this) ? s.telescopicDirections : s.directions;
+    ClearAbutments();
+  } else if (step == s.notch) {
+    wizardStep = s.abutments;
+    DeleteAbutmentObjects();
+    ResetAbutmentNotches();
+  } else if (step == s.abutmentFreeform) {
+    RestoreAbutmentMeshes();
+    if (HasTelescopicAbutment(*this)) {
+      wizardStep = s.abutments;
+      DeleteAbutmentObjects();
+      ResetAbutmentNotches();
+    } else {
+      wizardStep = s.notch;
+    }
+  } else if (step == s.child) {
+    wizardStep = s.abutmentFreeform;
+    DeleteWaxupAbutmentChild();
+    RebuildAbutmentMeshes(false);
+  } else {
+    return false;
+  }
+  return true;
 }
