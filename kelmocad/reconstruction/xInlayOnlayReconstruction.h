@@ -65,6 +65,10 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
   // merged crowns made or refreshed.
   bool MergeCrowns(float preservationIndex) override;
   std::map<int, xReconstructionBottom*> GetCrownBottoms() const override;
+  // The crown-and-bridge looks of steps 0-11, the cavity bottoms' objects shown at 3, 4 and 8
+  // (the minimal-thickness one at opacity 0.5), hidden from 5 on otherwise; steps above 11 keep
+  // what they show.
+  void ApplyStepVisibility(int step) override;
   // Step 1: each bottom's cavity label.
   ObjectList GetInsertDirectionObjects() override;
 

@@ -136,6 +136,21 @@ TEST_F(InlayOnlayStepsTest, TheCavityBottomIsHandedOnAndTakenBack) {
   ASSERT_NE(bottom->GetSegmentedCrownScalars(), nullptr);
   EXPECT_EQ(bottom->GetSegmentedCrownScalars()->GetNumberOfTuples(), bottom->GetSegmentedCrown()->GetNumberOfPoints());
   EXPECT_EQ(r.GetCrownBottoms().size(), 1u);
+  // The bottom's objects are shown with the placed teeth and hidden on the final steps.
+  struct Look {
+    int step;
+    bool shown;
+  };
+  for (const Look look : {Look{3, true}, Look{5, false}, Look{8, true}, Look{11, false}}) {
+    r.ApplyStepVisibility(look.step);
+    EXPECT_EQ(created->IsVisible(), look.shown) << look.step;
+    EXPECT_EQ(shell->IsVisible(), look.shown) << look.step;
+    if (look.shown) {
+      EXPECT_DOUBLE_EQ(shell->GetOpacity(), 0.5);
+    }
+  }
+  r.ApplyStepVisibility(12);
+  EXPECT_FALSE(created->IsVisible()) << "a step past the workflow keeps what is shown";
 
   const int createdId = bottom->CreatedId;
   const int shellId = bottom->MinimalThicknessId;
