@@ -86,37 +86,14 @@ void xInlayOnlayReconstruction::NextStep(int option) {
       ResetAreaMasks();
       break;
     case 4:
-      if (option == 0) {
-        CreateCrownShrinks(true);
-        BuildBottoms(false, false, true);
-        wizardStep = 8;
-      } else if (option == 1) {
-        BuildBottoms(true, false, true);
-        if (InitializeConnectors(false))
-          wizardStep = 6;
-        else
-          RestoreMergedCrowns();
-      } else if (option == 2) {
-        const bool anticipate = AskAnticipateMinimalThickness(Tr("Do you want to anticipate minimal thickness?"),
-                                                              Tr("Minimal thickness"));
-        BuildBottoms(anticipate, true, true);
-        if (MergeTouchingCrowns(false))
-          wizardStep = 5;
-        else
-          RestoreMergedCrowns();
-      }
+      // The cavity bottoms' rims are open: their boundary triangles go before the joins.
+      LeaveModelationStep(option, true);
       break;
     case 6:
       if (CreateUnitBridges(false)) wizardStep = 7;
       break;
     case 8:
-      PostprocessShrinks();
-      if (option != 0 || CrownShrinks.size() <= 1)
-        wizardStep = 11;
-      else if (InitializeConnectors(true))
-        wizardStep = 9;
-      else
-        DeleteShrunkCrownObjects();
+      LeaveShrinkingStep(option);
       break;
     case 9:
       if (CreateUnitBridges(true)) wizardStep = 10;
