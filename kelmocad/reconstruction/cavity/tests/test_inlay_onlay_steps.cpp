@@ -13,6 +13,11 @@
 
 #include <QDomDocument>
 
+#include <vtkNew.h>
+#include <vtkTransform.h>
+
+#include <cmath>
+
 namespace {
 
 struct InlayOnlayStepsTest : ::testing::Test, cavitytest::CavityToothFixture {
@@ -168,6 +173,47 @@ TEST_F(InlayOnlayStepsTest, TheCavityBottomIsHandedOnAndTakenBack) {
   r.PreviousStep();
   EXPECT_EQ(r.GetWizardStep(), 0);
   EXPECT_TRUE(r.GetCavityBottoms().empty());
+}
+
+TEST_F(InlayOnlayStepsTest, TheCrownIsFittedAndMergedOnTheCavity) {
+  xInlayOnlayReconstruction r;
+  AddTeeth(r);
+  r.NextStep(0);
+  r.NextStep(0);
+  r.PreprocessMeshes();
+  r.NextStep(0);
+  ASSERT_EQ(r.GetWizardStep(), 3);
+  xCavityBottom* bottom = r.GetCavityBottoms().begin()->second.get();
+  // The library crown as the placement leaves it, 0.5 mm beside the natural crown.
+  vtkNew<vtkTransform> off;
+  off->Translate(0.5, 0.0, 0.0);
+  auto crown = std::make_shared<xMeshLabel>(QStringLiteral("36"), 1, runtime.document->NextObjectId(),
+                                            cavitytest::LibraryCrown(), false);
+  crown->SetTransform(off->GetMatrix());
+  runtime.document->AddObject(crown, false);
+  bottom->SetCrownId(crown->GetId());
+  r.CrownId[r.GetCavityBottoms().begin()->first] = crown->GetId();
+  r.RefineCrownPlacement();
+  EXPECT_LT(std::abs(crown->GetTransform()->GetPosition()[0]), 0.25) << "fitted back onto the natural crown";
+
+  r.NextStep(0);
+  ASSERT_EQ(r.GetWizardStep(), 4);
+  QString message;
+  EXPECT_FALSE(r.CanGoNext(message, 0));
+  ASSERT_TRUE(r.MergeCrowns(0.8f));  // the modelation panel's merge
+  ASSERT_EQ(r.CrownMergedId.size(), 1u);
+  const xMeshLabel* merged = Find(r.CrownMergedId.begin()->second);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetKind(), 5);
+  EXPECT_EQ(merged->GetName(), "36");
+  EXPECT_EQ(bottom->MergedId, merged->GetId());
+  EXPECT_TRUE(r.CanGoNext(message, 0)) << message.toStdString();
+
+  // Back takes the merged crown away again.
+  r.PreviousStep();
+  EXPECT_EQ(r.GetWizardStep(), 3);
+  EXPECT_TRUE(r.CrownMergedId.empty());
+  EXPECT_EQ(bottom->MergedId, -1);
 }
 
 TEST_F(InlayOnlayStepsTest, NoModelMakesNoBottomsAndInsidePartsCannotBeLeft) {
