@@ -357,6 +357,9 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // Leaving "Shrinking" (8): the shrunk crowns made, then on to "Shrinking Connectors" (9) with
   // branch 0 and two or more shrinks, else to the end (11).
   void LeaveShrinkingStep(int option);
+  // The tooth's bottom objects for its group in the object tree (GetObjectGroups): the crown
+  // bottom's created, minimal-thickness and emergence-profile objects.
+  virtual void AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const;
 
  private:
   bool ReadIdList(const QDomElement& element, std::vector<std::int32_t>& ids) const;

@@ -199,6 +199,13 @@ xReconstruction::ObjectList xInlayOnlayReconstruction::GetInsertDirectionObjects
   return out;
 }
 
+void xInlayOnlayReconstruction::AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const {
+  if (const xCavityBottom* bottom = FindCavityBottom(toothId)) {
+    AppendObjectById(objects, bottom->CreatedId, 0);
+    AppendObjectById(objects, bottom->MinimalThicknessId, 0);
+  }
+}
+
 QDomElement xInlayOnlayReconstruction::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = xCrownBridgeReconstruction::WriteData(doc, parent, project);
   if (!cavityBottoms.empty()) {

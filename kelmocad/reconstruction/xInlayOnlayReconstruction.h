@@ -83,6 +83,9 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
   bool CanSkipStep() override { return false; }
   bool IsEmergencyProfileStep() override { return false; }
 
+  // The tree's tooth groups hold the cavity bottom's created and minimal-thickness objects.
+  void AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const override;
+
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 

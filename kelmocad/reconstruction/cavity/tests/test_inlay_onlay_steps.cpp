@@ -154,6 +154,16 @@ TEST_F(InlayOnlayStepsTest, TheCavityBottomIsHandedOnAndTakenBack) {
       EXPECT_DOUBLE_EQ(shell->GetOpacity(), 0.5);
     }
   }
+  // The object tree: the tooth's group holds its bottom's two objects.
+  bool grouped = false;
+  for (const auto& group : r.GetObjectGroups())
+    if (group.name == "36") {
+      grouped = true;
+      ASSERT_GE(group.objects.size(), 2u);
+      EXPECT_EQ(group.objects[0].first, created);
+      EXPECT_EQ(group.objects[1].first, shell);
+    }
+  EXPECT_TRUE(grouped);
   r.ApplyStepVisibility(12);
   EXPECT_FALSE(created->IsVisible()) << "a step past the workflow keeps what is shown";
 
