@@ -245,17 +245,21 @@ void xCrownBridgeReconstruction::ApplyStepVisibility(int step) {
   }
 }
 
+void xCrownBridgeReconstruction::AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const {
+  if (const xCrownBottom* bottom = GetCrownBottom(toothId)) {
+    AppendObjectById(objects, bottom->CreatedId, 0);
+    AppendObjectById(objects, bottom->MinimalThicknessId, 0);
+    if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
+  }
+}
+
 xObjectsGroup::Entries xCrownBridgeReconstruction::GetObjectGroups() const {
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
   for (const auto& tooth : GetTeeth()) {
     xObjectsGroup::Objects objects;
     const int id = tooth->GetId();
-    if (const xCrownBottom* bottom = GetCrownBottom(id)) {
-      AppendObjectById(objects, bottom->CreatedId, 0);
-      AppendObjectById(objects, bottom->MinimalThicknessId, 0);
-      if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
-    }
+    AppendBottomObjects(objects, id);
     for (const auto* map : {&CrownId, &CrownMergedId}) {
       const auto found = map->find(id);
       if (found != map->end()) AppendObjectById(objects, found->second, 0);

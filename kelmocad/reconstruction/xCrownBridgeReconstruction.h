@@ -350,6 +350,16 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
  protected:
   // For the variants: they write their own element.
   xCrownBridgeReconstruction(QString elementName, int type);
+  // Leaving "Modelation" (4): branch 0 to "Shrinking" (8), 1 to "Connectors" (6), 2 (after the
+  // minimal-thickness question) to the merged bridges (5); a refused set-up stays at 4 with the
+  // merged crowns given back.  trimBottomBorders peels the bottoms' boundary triangles first.
+  void LeaveModelationStep(int option, bool trimBottomBorders);
+  // Leaving "Shrinking" (8): the shrunk crowns made, then on to "Shrinking Connectors" (9) with
+  // branch 0 and two or more shrinks, else to the end (11).
+  void LeaveShrinkingStep(int option);
+  // The tooth's bottom objects for its group in the object tree (GetObjectGroups): the crown
+  // bottom's created, minimal-thickness and emergence-profile objects.
+  virtual void AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const;
 
  private:
   bool ReadIdList(const QDomElement& element, std::vector<std::int32_t>& ids) const;

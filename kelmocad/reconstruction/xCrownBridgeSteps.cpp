@@ -78,6 +78,39 @@ bool xCrownBridgeReconstruction::IsFinalStep() {
   return wizardStep == 10 || wizardStep == 11 || wizardStep == 16 || wizardStep == 18;
 }
 
+void xCrownBridgeReconstruction::LeaveModelationStep(int option, bool trimBottomBorders) {
+  if (option == 0) {
+    CreateCrownShrinks(trimBottomBorders);
+    BuildBottoms(false, false, trimBottomBorders);
+    wizardStep = 8;
+  } else if (option == 1) {
+    BuildBottoms(true, false, trimBottomBorders);
+    if (InitializeConnectors(false))
+      wizardStep = 6;
+    else
+      RestoreMergedCrowns();
+  } else if (option == 2) {
+    BuildBottoms(AskAnticipateMinimalThickness(), true, trimBottomBorders);
+    if (MergeTouchingCrowns(false))
+      wizardStep = 5;
+    else
+      RestoreMergedCrowns();
+  }
+}
+
+void xCrownBridgeReconstruction::LeaveShrinkingStep(int option) {
+  if (option != 0 || CrownShrinks.size() < 2) {
+    wizardStep = 11;
+    PostprocessShrinks();
+    return;
+  }
+  PostprocessShrinks();
+  if (InitializeConnectors(true))
+    wizardStep = 9;
+  else
+    DeleteShrunkCrownObjects();
+}
+
 void xCrownBridgeReconstruction::NextStep(int option) {
   if (Overpress) {
     Overpress->NextStep(option);
@@ -118,38 +151,13 @@ void xCrownBridgeReconstruction::NextStep(int option) {
       }
       break;
     case 4:
-      if (option == 0) {
-        CreateCrownShrinks(false);
-        BuildBottoms(false, false, false);
-        wizardStep = 8;
-      } else if (option == 1) {
-        BuildBottoms(true, false, false);
-        if (InitializeConnectors(false))
-          wizardStep = 6;
-        else
-          RestoreMergedCrowns();
-      } else if (option == 2) {
-        BuildBottoms(AskAnticipateMinimalThickness(), true, false);
-        if (MergeTouchingCrowns(false))
-          wizardStep = 5;
-        else
-          RestoreMergedCrowns();
-      }
+      LeaveModelationStep(option, false);
       break;
     case 6:
       if (CreateUnitBridges(false)) wizardStep = 7;
       break;
     case 8:
-      if (option != 0 || CrownShrinks.size() < 2) {
-        wizardStep = 11;
-        PostprocessShrinks();
-      } else {
-        PostprocessShrinks();
-        if (InitializeConnectors(true))
-          wizardStep = 9;
-        else
-          DeleteShrunkCrownObjects();
-      }
+      LeaveShrinkingStep(option);
       break;
     case 9:
       if (CreateUnitBridges(true)) wizardStep = 20;

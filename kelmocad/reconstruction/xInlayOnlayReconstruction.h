@@ -1,19 +1,32 @@
 #pragma once
-// xInlayOnlayReconstruction: the inlay/onlay record (kind 20).  It holds one cavity bottom
-// (xCavityBottom) per tooth that is not a pontic, keyed by the tooth's Id, and writes them after
-// the shared keys as "CavityBottoms" ("Count", one "CavityBottom" with its "Key" each); a project
-// without bottoms has no such element.
+// xInlayOnlayReconstruction: the inlay/onlay reconstruction (kind 20), a crown-and-bridge design
+// whose crowns sit on cavity bottoms instead of crown bottoms.  It holds one cavity bottom
+// (xCavityBottom) per tooth that is not a pontic, keyed by the tooth's Id, and every inherited
+// operation that walks the bottoms (GetCrownBottoms) walks these.
+//
+// Steps 0-11 (xInlayOnlaySteps.cpp): "Margin Lines" (0; leaving it makes the cavity bottoms on
+// the model), "Insert Directions" (1; leaving it prepares every cavity, "Mesh Preprocessing"),
+// "Inside Parts" (2; the bottoms tool finishes the bottoms, leaving it makes their objects
+// "Create Bottoms", segments the natural crowns "Segment Crowns", places the library teeth and
+// fits them onto the cavities "Refine Crown Placement"), "Teeth Placement" (3), "Modelation" (4;
+// Next goes to shrinking 8, "Proceed With Connectors" to 6, the merge branch 2 to the final 5),
+// "Connectors" (6) to the final 7, "Shrinking" (8) to "Shrinking Connectors" (9) and the final
+// 10, or straight to the final 11.  Back takes away what the step's Next made.
+//
+// Record: the crown-and-bridge keys under "InlayOnlayReconstruction", then, when there are
+// bottoms, "CavityBottoms" ("Count", one "CavityBottom" with its "Key" each).  A "CavityBottom"
+// whose "Key" names no tooth is skipped with a line in the CAD log.
 //
 // @warning GUI thread only.
 
-#include "xReconstructionRecord.h"
+#include "xCrownBridgeReconstruction.h"
 
 #include <map>
 #include <memory>
 
 class xCavityBottom;
 
-class xInlayOnlayReconstruction : public xReconstructionRecord {
+class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
  public:
   using CavityBottomMap = std::map<int, std::unique_ptr<xCavityBottom>>;
 
@@ -27,6 +40,51 @@ class xInlayOnlayReconstruction : public xReconstructionRecord {
   const CavityBottomMap& GetCavityBottoms() const { return cavityBottoms; }
   // The tooth's bottom, null when it has none.
   xCavityBottom* FindCavityBottom(int toothId) const;
+
+  // The cavity operations of the step machine, each over every bottom in key order.
+  // "Mesh Preprocessing": every cavity prepared (its undercut frame and the model cut along the
+  // margin), one TBB task per bottom.
+  void PreprocessCavities();
+  // "Create Bottoms": the kind 86 bottom object and the kind 4 minimal-thickness object of every
+  // finished bottom, added to the document and selected; a bottom without surfaces is logged.
+  void CreateBottoms();
+  void ReleaseCavityWorkMeshes();
+  // "Segment Crowns": the natural crown around every cavity, one TBB task per bottom.
+  void SegmentCrowns();
+  // "Refine Crown Placement": every crown fitted onto its cavity, one bottom after the other.
+  void RefineCrownPlacement();
+  // The cavity bottoms' objects leave the document, their ids -1.
+  void DeleteBottomObjects();
+
+  // Every bottom is finished: the map is not empty and each has its bottom meshes.
+  bool AreCrownBottomsDone() override;
+  // The bottoms tool's settings finish every bottom's surface and border band.
+  void PreprocessMeshes(const xCrownBottomParameters& settings = xCrownBottomParameters()) override;
+  void ApplyBottomParameters(const xCrownBottomParameters& settings = xCrownBottomParameters()) override;
+  // "Crown Merge": each crown trimmed at its cavity outline (one TBB task per bottom), then the
+  // merged crowns made or refreshed.
+  bool MergeCrowns(float preservationIndex) override;
+  std::map<int, xReconstructionBottom*> GetCrownBottoms() const override;
+  // The crown-and-bridge looks of steps 0-11, the cavity bottoms' objects shown at 3, 4 and 8
+  // (the minimal-thickness one at opacity 0.5), hidden from 5 on otherwise; steps above 11 keep
+  // what they show.
+  void ApplyStepVisibility(int step) override;
+  // Step 1: each bottom's cavity label.
+  ObjectList GetInsertDirectionObjects() override;
+
+  // The step machine (xInlayOnlaySteps.cpp).
+  bool CanGoNext(QString& message, int option) override;
+  void NextStep(int option) override;
+  void PreviousStep() override;
+  bool IsFinalStep() override;
+  bool CanGoBack() override { return GetWizardStep() != 0; }
+  bool CanFinishWork() override { return IsFinalStep(); }
+  bool CanProceedWithTelescopicAbutment() override { return false; }
+  bool CanSkipStep() override { return false; }
+  bool IsEmergencyProfileStep() override { return false; }
+
+  // The tree's tooth groups hold the cavity bottom's created and minimal-thickness objects.
+  void AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const override;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;

@@ -128,6 +128,15 @@ TEST(CrownBridgeStepLists, TheCrownBridgeMachineReachesOnlyListedStepsAndEachSho
   for (int step = -1; step <= 22; ++step) f.ExpectStepShown(step, kCrownBridgeSteps.count(step) > 0);
 }
 
+TEST(CrownBridgeStepLists, TheInlayOnlayMachineReachesOnlyListedSteps) {
+  StepListFixture<TInlayOnlayWizard, xInlayOnlayReconstruction> f(20);
+  const std::set<int> reached = ReachedSteps(*f.record);
+  // None of the crown-and-bridge steps past the workflow's 11; the first steps and the
+  // shrinking path's end need no geometry to be reached.
+  for (int step : reached) EXPECT_LE(step, 11) << "the machine reaches step " << step;
+  for (int step : {0, 1, 2, 3, 4, 8, 11}) EXPECT_TRUE(reached.count(step)) << step;
+}
+
 TEST(CrownBridgeStepLists, InlayOnlayAndWaxupStepsShowTheirPanels) {
   {
     StepListFixture<TInlayOnlayWizard, Scripted<xInlayOnlayReconstruction>> f(20);
