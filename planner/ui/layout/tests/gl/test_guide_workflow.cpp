@@ -687,6 +687,27 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
     ASSERT_TRUE(modelling->isVisible());
     ExpectCaptionUncovered(outlineShot, modelling->GetBrushSizeRow());
   }
+
+  // Plain clicks on the undercut outline the guide, and Apply makes it from them.
+  lookDown();
+  for (double azimuth : {20.0, 110.0, 200.0, 290.0}) {
+    const QPoint at = onView(r * std::cos(vtkMath::RadiansFromDegrees(azimuth)),
+                             r * std::sin(vtkMath::RadiansFromDegrees(azimuth)));
+    mouse(QEvent::MouseMove, at, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+  }
+  EXPECT_EQ(cad.GetContourPointCount(), 4);
+  Shoot(shot + "outline_drawn");
+  messages = boxes.Messages().size();
+  Press(tray ? manager->createTrayWidget->GetGenerateButton() : frmmainform->surgicalGuideForm->modelBitesplintApplyBtn);
+  QApplication::processEvents();
+  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
+  xVolumeLabel* result = cad.FindVolumeLabelOfKind(tray ? 28 : 27);
+  ASSERT_NE(result, nullptr) << "Apply makes the " << (tray ? "tray" : "guide");
+  ASSERT_NE(result->GetMesh(), nullptr);
+  EXPECT_GT(result->GetMesh()->GetNumberOfPoints(), 100);
+  Shoot(shot + "outline_applied");
 }
 
 // A scan brought in as a user brings one, through "Import scans" and the matching step (three
