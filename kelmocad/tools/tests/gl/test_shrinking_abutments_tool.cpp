@@ -50,6 +50,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <map>
 
 namespace {
 
@@ -353,4 +354,77 @@ TEST_F(ShrinkingAbutmentsView, TheSelectedShrinksToothStandsOverItAndFollowsTheC
   runtime.mode->SetTool(0);
   tool = nullptr;
   EXPECT_FALSE(host.view->GetRenderer()->HasViewProp(text)) << "the closed tool leaves no label behind";
+}
+
+// The actions as one table: numbers wait for a shrink, "Shrink Selected" without a selection
+// builds nothing and with one drops only that shrink's sculpt steps, "Flat Top" with no selection
+// flags no shrink and hides "Top Radius", and the modelation actions replace one another.
+TEST_F(ShrinkingAbutmentsView, ActionsAndSculptSubToolsAsOneStateTable) {
+  ASSERT_NE(tool, nullptr);
+  xAbutmentShrink* upper = tool->GetShrinks()[0];
+  xAbutmentShrink* lower = tool->GetShrinks()[1];
+  Params().SetShrinkValue(1.2f);
+  Params().SetTubeThickness(0.4f);
+  EXPECT_FALSE(upper->HasTempMesh() || lower->HasTempMesh()) << "a number alone builds nothing";
+  Invoke(&Params(), "InvokeShrinkSelected");
+  EXPECT_FALSE(upper->HasTempMesh() || lower->HasTempMesh()) << "no selection, nothing shrunk";
+  ASSERT_TRUE(QMetaObject::invokeMethod(&Params(), "SetFlatTop", Q_ARG(bool, true)));
+  EXPECT_FALSE(upper->IsFlatTop() || lower->IsFlatTop());
+  EXPECT_FALSE(Params().TopRadius.visible);
+  ASSERT_TRUE(QMetaObject::invokeMethod(&Params(), "SetFlatTop", Q_ARG(bool, false)));
+  Invoke(&Params(), "InvokeShrinkAll");
+  ASSERT_TRUE(upper->HasTempMesh() && lower->HasTempMesh());
+  EXPECT_FLOAT_EQ(lower->GetParams().ShrinkValue, 1.2f);
+  host.Render();
+
+  runtime.undo->AddUndoGroup(upper->GetWorkLabel(), new NoUndo, "Sculpt 11", 2);
+  runtime.undo->AddUndoGroup(lower->GetWorkLabel(), new NoUndo, "Sculpt 12", 2);
+  Click(host.Pixel(0, -4, 0));
+  ASSERT_EQ(tool->GetSelectedShrink(), lower);
+  const vtkMTimeType upperBuilt = upper->GetWorkMesh()->GetMTime();
+  Invoke(&Params(), "InvokeShrinkSelected");
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Sculpt 11") << "only the rebuilt shrink's steps go";
+  EXPECT_EQ(upper->GetWorkMesh()->GetMTime(), upperBuilt);
+
+  xModelationParams& m = *tool->GetModelationParams();
+  struct Row {
+    const char* press;
+    int open;  // the modelation id whose state is on afterwards, 0 none
+  };
+  const auto states = [&m] {
+    return std::array<bool, 5>{m.GetSmoothState(), m.GetFillState(), m.GetAddMaterialState(),
+                               m.GetRemoveMaterialState(), m.GetLocalGeometryTransformState()};
+  };
+  const std::map<int, int> slot = {{8, 0}, {10, 1}, {11, 2}, {12, 3}, {13, 4}};
+  for (const Row& row : {Row{"InvokeSmooth", 8}, Row{"InvokeFill", 10}, Row{"InvokeLocalGeometryTransform", 13},
+                         Row{"InvokeRemoveMaterial", 12}, Row{"InvokeRemoveMaterial", 0}, Row{"InvokeAddMaterial", 11}}) {
+    SCOPED_TRACE(row.press);
+    Invoke(&m, row.press);
+    std::array<bool, 5> expected{};
+    if (row.open) expected[slot.at(row.open)] = true;
+    EXPECT_EQ(states(), expected);
+    EXPECT_EQ(tool->GetSubTool() != nullptr, row.open != 0);
+  }
+  Invoke(&Params(), "InvokeShrinkAll");
+  EXPECT_EQ(tool->GetSubTool(), nullptr) << "the meshes it sculpted are rebuilt";
+  EXPECT_EQ(states(), (std::array<bool, 5>{}));
+}
+
+TEST(ShrinkingAbutmentsTool, WithoutShrinksItOffersBothGroupsAndShrinksNothing) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  InstallToolFactory(runtime.mode.get());
+  xCustomAbutmentReconstruction reconstruction;
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&reconstruction)));
+  runtime.mode->SetTool(71, nullptr, &bag);
+  auto* tool = dynamic_cast<xShrinkingAbutmentsWidget*>(runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(tool->GetParameterObjects().size(), 2u);
+  EXPECT_EQ(tool->GetParameterObjects()[0].first, "Shrinking Abutments");
+  EXPECT_EQ(tool->GetParameterObjects()[1].first, "Modelation");
+  ASSERT_TRUE(QMetaObject::invokeMethod(tool->GetParams(), "InvokeShrinkAll"));
+  ASSERT_TRUE(QMetaObject::invokeMethod(tool->GetParams(), "InvokeShrinkSelected"));
+  EXPECT_EQ(runtime.mode->GetActiveWidget(), tool);
+  runtime.mode->SetTool(0);
 }
