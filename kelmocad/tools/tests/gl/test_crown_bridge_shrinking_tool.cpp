@@ -460,4 +460,11 @@ TEST(CrownBridgeShrinkingTool, PartialShrinkAndBackEndWithNoSubToolAndDropSculpt
   EXPECT_NE(dynamic_cast<xCrownBridgeShrinkAreaWidget*>(partial->GetSubTool()), nullptr);
   EXPECT_TRUE(p->GetDefineNoShrinkAreaState());
   EXPECT_TRUE(s.messages.empty());
+
+  // Closing the tool withdraws the sculpt steps on the parts; the parts stay.
+  p->InvokeShrink();
+  s.f.runtime.undo->AddUndoGroup(partial->GetPartialParts().at(0)->GetShrinkResultLabel(), new NoUndo, "Sculpt", 2);
+  s.f.runtime.mode->SetTool(0);
+  EXPECT_FALSE(s.f.runtime.undo->CanUndo());
+  for (xCrownShrink* shrink : s.Shrinks()) EXPECT_NE(shrink->Secondary, nullptr);
 }

@@ -408,6 +408,13 @@ TEST_F(ShrinkingAbutmentsView, ActionsAndSculptSubToolsAsOneStateTable) {
   Invoke(&Params(), "InvokeShrinkAll");
   EXPECT_EQ(tool->GetSubTool(), nullptr) << "the meshes it sculpted are rebuilt";
   EXPECT_EQ(states(), (std::array<bool, 5>{}));
+
+  // Closing the tool withdraws its steps: they cannot be undone any more, the meshes stay.
+  runtime.undo->AddUndoGroup(upper->GetWorkLabel(), new NoUndo, "Sculpt after", 2);
+  runtime.mode->SetTool(0);
+  tool = nullptr;
+  EXPECT_NE(runtime.undo->GetUndoText(), "Sculpt after");
+  EXPECT_TRUE(upper->HasTempMesh());
 }
 
 TEST(ShrinkingAbutmentsTool, WithoutShrinksItOffersBothGroupsAndShrinksNothing) {
