@@ -7,7 +7,8 @@
 // the open modelation action again closes its sub-tool.  Shrinks read with their lower boundary
 // (the ring at x = 2) and cut volume come out of "Shrink All" tapered, trimmed and ending on that
 // boundary; a shrink that cannot be made keeps its body and the user is told.  The selected
-// shrink's tooth number (teeth 11 and 12) is drawn over it and follows the camera.
+// shrink's tooth number (teeth 11 and 12) is drawn over it and follows the camera.  The actions
+// as one state table, and the selection and plane drag through the view's own mouse events.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../reconstruction/tests/CapsuleShrinkFixture.h"
 #include "../../../reconstruction/tests/RecordProjectIO.h"
@@ -434,4 +435,30 @@ TEST(ShrinkingAbutmentsTool, WithoutShrinksItOffersBothGroupsAndShrinksNothing) 
   ASSERT_TRUE(QMetaObject::invokeMethod(tool->GetParams(), "InvokeShrinkSelected"));
   EXPECT_EQ(runtime.mode->GetActiveWidget(), tool);
   runtime.mode->SetTool(0);
+}
+
+// The same selection and plane drag as the user makes them: the view's own mouse events reach the
+// tool through the input mode.
+TEST_F(ShrinkingAbutmentsView, TheViewsMouseEventsSelectAndDragThePlane) {
+  ASSERT_NE(tool, nullptr);
+  Invoke(&Params(), "InvokeShrinkAll");
+  host.Render();
+  xAbutmentShrink* lower = tool->GetShrinks()[1];
+  const auto at = host.Pixel(0, -4, 0);
+  host.Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  host.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  host.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(tool->GetSelectedShrink(), lower);
+  ASSERT_TRUE(QMetaObject::invokeMethod(&Params(), "SetFlatTop", Q_ARG(bool, true)));
+  host.Render();
+  double origin[3], ball[3];
+  lower->GetPlaneOrigin(origin);
+  ASSERT_TRUE(tool->GetArrow()->GetPartCenter(1, ball));
+  const double half[3] = {ball[0] + 1, ball[1], ball[2]}, along[3] = {ball[0] + 2, ball[1], ball[2]};
+  host.DragPixels(Pixel(ball), {Pixel(half), Pixel(along)});
+  double moved[3];
+  lower->GetPlaneOrigin(moved);
+  EXPECT_NEAR(moved[0] - origin[0], 2, 0.15) << "the ball carries the plane along its normal";
+  EXPECT_NEAR(moved[1], origin[1], 1e-6);
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Flat Plane");
 }
