@@ -16,6 +16,7 @@
 #include "xCurveWidget.h"
 #include "xInputMode.h"
 #include "xPickWidget.h"
+#include "xPillar.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
 #include "xUndoData.h"
@@ -467,4 +468,20 @@ TEST(CrownBridgeShrinkingTool, PartialShrinkAndBackEndWithNoSubToolAndDropSculpt
   s.f.runtime.mode->SetTool(0);
   EXPECT_FALSE(s.f.runtime.undo->CanUndo());
   for (xCrownShrink* shrink : s.Shrinks()) EXPECT_NE(shrink->Secondary, nullptr);
+}
+
+// A screw-access pillar on one crown brings "Tube Thickness" to the full way's panel; the partial
+// way shows it only in its shrink phase.
+TEST(CrownBridgeShrinkingTool, APillarShowsTheTubeThickness) {
+  ShrinkingScene s;
+  s.Shrinks()[0]->SetPillar(std::make_shared<xPillar>(nullptr, true));
+  xCrownBridgeShrinkingWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(full->GetParams()->GetTubeThicknessVisible());
+  tool->GetParams()->InvokePartialShrink();
+  auto* partial = dynamic_cast<xCrownBridgePartialShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(partial, nullptr);
+  EXPECT_FALSE(partial->GetParams()->GetTubeThicknessVisible()) << "not while the curves are drawn";
 }
