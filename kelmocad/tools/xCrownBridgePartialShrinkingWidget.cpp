@@ -181,7 +181,9 @@ void xCrownBridgePartialShrinkingWidget::OnShrink() {
 void xCrownBridgePartialShrinkingWidget::Back() {
   if (phase != 1) return;
   phase = 0;
-  ReleaseSubTool();
+  // Every action state goes off with the sub-tool: after the next "Proceed" a first press of an
+  // area or modelation action opens its tool again instead of closing one that is gone.
+  SetSubTool(0, false);
   MakeCurveEditors();
   for (xCrownShrink* part : partialParts) part->GetShrinkResultLabel()->LeaveViews();
   for (xCrownShrink* part : partialParts) picker->RemoveActor(part->GetShrinkResultLabel()->GetActor());

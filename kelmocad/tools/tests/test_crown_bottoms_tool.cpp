@@ -1,9 +1,12 @@
 // The crown-bottoms tool on a reconstruction of its own: one bottom on a frustum stump of the
-// crown-bottom arch (its surface is the stump inside a square rim).
+// crown-bottom arch (its surface is the stump inside a square rim).  The panel's visibility as one
+// state table; the CAD log's record of every build, read back from the log file.
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../reconstruction/tests/CrownBottomFixtures.h"
 #include "TestSupport.h"
 #include "x3DMeshRepresentation.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xColor.h"
 #include "xCrownBottom.h"
 #include "xCrownBottomParameters.h"
@@ -13,12 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <vtkActor.h>
 #include <vtkMapper.h>
 #include <vtkPolyData.h>
 #include <vtkProperty.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,4 +119,110 @@ TEST(CrownBottomsTool, BorderSlidersWaitForBuiltBottoms) {
   // Without the reconstruction the tool only shows its values.
   xCrownBridgeCrownBottomsWidget bare(nullptr);
   Group<xCrownBridgeCrownBottomMinimalThicknessParams>(bare, 4)->InvokeCreateCrownBottoms();
+}
+
+// The panel's switches show and hide what depends on them, each signal only on a change.
+TEST(CrownBottomsTool, ThePanelShowsOnlyWhatItsSwitchesAllow) {
+  vltest::App();
+  xCrownBridgeCrownBottomsWidget tool(nullptr);
+  auto* undercut = Group<xCrownBridgeCrownBottomsUndercutParams>(tool, 1);
+  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 2);
+  ASSERT_TRUE(undercut && milling);
+  using U = xCrownBridgeCrownBottomsUndercutParams;
+  using M = xCrownBridgeCrownBottomsMillingParams;
+  QSignalSpy upTo(undercut, &U::NotifyUndercutsUpToVisibleChanged);
+  QSignalSpy diameter(milling, &M::NotifyDiameterVisibleChanged);
+  QSignalSpy flatTool(milling, &M::NotifyFlatToolVisibleChanged);
+  QSignalSpy flatPercentage(milling, &M::NotifyFlatPercentageVisibleChanged);
+  struct Row {
+    const char* step;
+    std::function<void()> act;
+    bool upTo, diameter, flatTool, flatPercentage;  // visible afterwards
+    int emitted;                                     // visibility signals the step emits
+  };
+  const std::vector<Row> rows = {
+      {"at creation", [] {}, false, true, true, false, 0},
+      {"undercuts allowed", [&] { undercut->SetAllowUndercuts(true); }, true, true, true, false, 1},
+      {"undercuts forbidden", [&] { undercut->SetAllowUndercuts(false); }, false, true, true, false, 1},
+      {"a flat tool", [&] { milling->SetFlatTool(true); }, false, true, true, true, 1},
+      {"no milling anticipated", [&] { milling->SetAnticipateMilling(false); }, false, false, false, false, 3},
+      {"the flat tool off unseen", [&] { milling->SetFlatTool(false); }, false, false, false, false, 0},
+      {"milling again", [&] { milling->SetAnticipateMilling(true); }, false, true, true, false, 2},
+      {"the flat tool on again", [&] { milling->SetFlatTool(true); }, false, true, true, true, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.step);
+    const int before = upTo.count() + diameter.count() + flatTool.count() + flatPercentage.count();
+    row.act();
+    EXPECT_EQ(undercut->GetUndercutsUpToVisible(), row.upTo);
+    EXPECT_EQ(milling->GetDiameterVisible(), row.diameter);
+    EXPECT_EQ(milling->GetFlatToolVisible(), row.flatTool);
+    EXPECT_EQ(milling->GetFlatPercentageVisible(), row.flatPercentage);
+    EXPECT_EQ(upTo.count() + diameter.count() + flatTool.count() + flatPercentage.count() - before, row.emitted);
+  }
+  undercut->SetUndercutsUpTo(0.4f);
+  undercut->SetAllowUndercuts(true);
+  undercut->SetAllowUndercuts(false);
+  EXPECT_FLOAT_EQ(undercut->GetUndercutsUpToValue(), 0.4f) << "hiding keeps the value";
+}
+
+// Gap values wait for "Create Crown Bottoms"; every build logs the record it ran with.
+TEST(CrownBottomsTool, GapWaitsForCreateAndEachBuildLogsItsRecord) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  QTemporaryDir folder;
+  xCADLog log((folder.path() + "/").toStdString());
+  xCADLog* const previous = *GetCADLogSlot();
+  *GetCADLogSlot() = &log;
+  xCrownBridgeReconstruction r("Bottoms", "g", 0);
+  auto bottom =
+      std::make_shared<xCrownBottom>(stumpfixture::StumpArch({{0, 0}}, -3.8, 3.8, -3.8, 3.8, 0.1), nullptr, 0.05f);
+  bottom->BuildInitialBottom();
+  r.CrownBottoms[0] = bottom;
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
+  xCrownBridgeCrownBottomsWidget tool(&bag);
+  auto* gap = Group<xCrownBridgeCrownBottomsGapParams>(tool, 0);
+  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 2);
+  auto* border = Group<xCrownBridgeCrownBottomsBorderParams>(tool, 3);
+  auto* thickness = Group<xCrownBridgeCrownBottomMinimalThicknessParams>(tool, 4);
+  ASSERT_TRUE(gap && milling && border && thickness);
+  milling->SetAnticipateMilling(false);
+  thickness->InvokeCreateCrownBottoms();
+  ASSERT_TRUE(tool.AreCrownBottomsBuilt());
+  const std::vector<double> surface = Coordinates(bottom->GetCrownBottomMesh());
+  gap->SetGap(0.08f);
+  EXPECT_EQ(Coordinates(bottom->GetCrownBottomMesh()), surface) << "nothing is rebuilt by the gap alone";
+  thickness->InvokeCreateCrownBottoms();
+  EXPECT_NE(Coordinates(bottom->GetCrownBottomMesh()), surface) << "the next Create takes it";
+  border->SetVertical(0.5f);
+  *GetCADLogSlot() = previous;
+
+  QFile file(QString::fromStdString(log.GetPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList lines;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+    lines << line.mid(line.indexOf("] ") + 2);  // without the time stamp
+  const QStringList record = {" - mTightHeight = 1;", " - mOffset = 0.08;", " - mApplyTool = 0;",
+                              " - mFlatTool = 0;", " - mToolDiameter = 1.04;", " - mToolRoundness = 0.2;",
+                              " - mAllowUndercuts = 0;", " - mHorizontalOffset = 0.15;", " - mAngle = 1.0472;",
+                              " - mAngledLength = 0.3;"};
+  // Three builds: two Creates and the border change, each opened and closed, the last two
+  // with the new gap and the last with the new vertical offset.
+  std::vector<int> starts;
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i] == "Reconstruct Start") starts.push_back(i);
+  ASSERT_EQ(starts.size(), 3u) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.count("Reconstruct End"), 3);
+  for (size_t k = 0; k < starts.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_LE(starts[k] + 12, lines.size());
+    for (int j = 0; j < record.size(); ++j) {
+      QString expected = record[j];
+      if (k == 0 && j == 1) expected = " - mOffset = 0.03;";
+      EXPECT_EQ(lines[starts[k] + 1 + j].toStdString(), expected.toStdString());
+    }
+    EXPECT_EQ(lines[starts[k] + 11].toStdString(), k == 2 ? " - mVerticalOffset = 0.5;" : " - mVerticalOffset = 0;");
+  }
+  EXPECT_FALSE(lines.filter("UndercutsUpTo").size() || lines.filter("mSmooth").size()) << "neither is logged";
 }

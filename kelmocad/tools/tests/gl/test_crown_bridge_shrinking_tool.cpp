@@ -16,8 +16,10 @@
 #include "xCurveWidget.h"
 #include "xInputMode.h"
 #include "xPickWidget.h"
+#include "xPillar.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
+#include "xUndoData.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -396,4 +398,90 @@ TEST(CrownBridgeShrinkingTool, TheAreaBrushPaintsTheGeodesicFootprintOfAPartialP
 
   // Marks stay with the shrink; the source mesh carries no array once the brush has gone.
   marks->SetValue(0, 2);
+}
+
+namespace {
+
+struct NoUndo : xUndoData {
+  void Undo() override {}
+  void Redo() override {}
+};
+
+}  // namespace
+
+// Choosing the partial way discards the full way's results; in the shrink phase "Shrink" and
+// "Back" both end with no sub-tool, "Shrink" dropping the parts' sculpt steps.
+TEST(CrownBridgeShrinkingTool, PartialShrinkAndBackEndWithNoSubToolAndDropSculptSteps) {
+  ShrinkingScene s;
+  xCrownBridgeShrinkingWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(full, nullptr);
+  full->GetParams()->InvokeShrink();
+  for (xCrownShrink* shrink : s.Shrinks()) ASSERT_TRUE(shrink->HasShrinkResult());
+  tool->GetParams()->InvokePartialShrink();
+  for (xCrownShrink* shrink : s.Shrinks()) {
+    EXPECT_FALSE(shrink->HasShrinkResult()) << "the full way's results are discarded";
+    EXPECT_EQ(shrink->Secondary, nullptr);
+  }
+  auto* partial = dynamic_cast<xCrownBridgePartialShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(partial, nullptr);
+  partial->OnViewEvent(s.host.view, 0);
+  s.Render();
+  s.DrawPonticCurve(tool);
+  xCrownBridgePartialShrinkingParams* p = partial->GetParams();
+  p->InvokeShrink();  // "Proceed"
+  ASSERT_EQ(partial->GetPhase(), 1);
+  p->InvokeShrink();
+  ASSERT_EQ(Groups(*tool).back(), "Modelation");
+
+  xModelationParams* m = partial->GetModelationParams();
+  m->InvokeAddMaterial();
+  ASSERT_EQ(partial->GetSubToolId(), 11);
+  xCrownShrink* part = partial->GetPartialParts().at(1);
+  s.f.runtime.undo->AddUndoGroup(part->GetShrinkResultLabel(), new NoUndo, "Sculpt", 2);
+  ASSERT_TRUE(s.f.runtime.undo->CanUndo());
+  p->InvokeShrink();
+  EXPECT_EQ(partial->GetSubTool(), nullptr) << "Shrink closes the sculpt tool";
+  EXPECT_FALSE(m->GetAddMaterialState());
+  EXPECT_FALSE(s.f.runtime.undo->CanUndo()) << "its steps on the rebuilt part are gone";
+
+  p->InvokeDefineNoShrinkArea();
+  ASSERT_NE(partial->GetSubTool(), nullptr);
+  p->InvokeBack();
+  EXPECT_EQ(partial->GetPhase(), 0);
+  EXPECT_EQ(partial->GetSubTool(), nullptr) << "Back ends in no sub-tool";
+  EXPECT_FALSE(p->GetDefineNoShrinkAreaState());
+  EXPECT_EQ(Groups(*tool), (std::vector<std::string>{"Shrinking", "Partial Shrinking"}));
+  // Back in the shrink phase, one press opens the area brush again.
+  s.DrawPonticCurve(tool);
+  p->InvokeShrink();  // "Proceed"
+  ASSERT_EQ(partial->GetPhase(), 1);
+  p->InvokeDefineNoShrinkArea();
+  EXPECT_NE(dynamic_cast<xCrownBridgeShrinkAreaWidget*>(partial->GetSubTool()), nullptr);
+  EXPECT_TRUE(p->GetDefineNoShrinkAreaState());
+  EXPECT_TRUE(s.messages.empty());
+
+  // Closing the tool withdraws the sculpt steps on the parts; the parts stay.
+  p->InvokeShrink();
+  s.f.runtime.undo->AddUndoGroup(partial->GetPartialParts().at(0)->GetShrinkResultLabel(), new NoUndo, "Sculpt", 2);
+  s.f.runtime.mode->SetTool(0);
+  EXPECT_FALSE(s.f.runtime.undo->CanUndo());
+  for (xCrownShrink* shrink : s.Shrinks()) EXPECT_NE(shrink->Secondary, nullptr);
+}
+
+// A screw-access pillar on one crown brings "Tube Thickness" to the full way's panel; the partial
+// way shows it only in its shrink phase.
+TEST(CrownBridgeShrinkingTool, APillarShowsTheTubeThickness) {
+  ShrinkingScene s;
+  s.Shrinks()[0]->SetPillar(std::make_shared<xPillar>(nullptr, true));
+  xCrownBridgeShrinkingWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(full->GetParams()->GetTubeThicknessVisible());
+  tool->GetParams()->InvokePartialShrink();
+  auto* partial = dynamic_cast<xCrownBridgePartialShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(partial, nullptr);
+  EXPECT_FALSE(partial->GetParams()->GetTubeThicknessVisible()) << "not while the curves are drawn";
 }

@@ -1,8 +1,9 @@
 // The waxup shrinking tool (76) in a CAD 3D view looking down on a waxup dome over its crown
 // bottom: it opens on the waxup shrink's stored values, "Shrink" builds the shrunk waxup and
 // brings the "Modelation" group, a sculpt stroke through the tool edits the shrunk waxup and the
-// next "Shrink" closes the sculpt tool; the two area actions switch the shrink area brush, whose
-// stroke marks the waxup's points; without a waxup shrink its actions are disabled.
+// next "Shrink" closes the sculpt tool and drops its step; the two area actions switch the shrink
+// area brush, whose stroke marks the waxup's points; without a waxup shrink its actions are
+// disabled.
 #include "../../../reconstruction/tests/ShrinkOpsFixture.h"
 #include "CADViewHost.h"
 #include "MeshFixtures.h"
@@ -15,6 +16,7 @@
 #include "xCrownBottom.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
+#include "xUndoManager.h"
 #include "xWaxupShrink.h"
 
 #include <gtest/gtest.h>
@@ -153,10 +155,13 @@ TEST(CrownBridgeWaxupShrinkingTool, ItShrinksTheWaxupAndSculptsTheResult) {
   shrunk->GetPoint(top, after);
   EXPECT_GT(std::abs(after[2] - before[2]) + std::abs(after[0] - before[0]), 1e-4) << "the brush edited the result";
 
-  // "Shrink" while a sculpt tool is open closes it first.
+  ASSERT_TRUE(s.runtime.undo->CanUndo()) << "the stroke is a step";
+
+  // "Shrink" while a sculpt tool is open closes it first; the stroke on the old mesh is dropped.
   p->InvokeShrink();
   EXPECT_EQ(tool->GetSubTool(), nullptr);
   EXPECT_FALSE(m->GetAddMaterialState());
+  EXPECT_FALSE(s.runtime.undo->CanUndo()) << "the rebuilt mesh keeps no step of the old one";
 }
 
 TEST(CrownBridgeWaxupShrinkingTool, TheAreaActionsSwitchTheBrushThatPaintsTheWaxupsMarks) {

@@ -3,7 +3,9 @@
 // its centre are the pickable half.  In "Vertical" a ring point follows the abutment's insertion
 // direction only, in "Horizontal" only the line to the centre; the centre carries the whole top
 // ring along the insertion direction; bottom points never become active; a drag is one undo step
-// that restores every point and the profile; a shrink without a profile draws and picks nothing.
+// that restores every point and the profile; a shrink without a profile draws and picks nothing;
+// the view's own mouse events reach the editor: a point the hover left is not dragged; a slice
+// view's events move nothing.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../reconstruction/tests/RecordProjectIO.h"
 #include "CADViewHost.h"
@@ -201,4 +203,48 @@ TEST_F(ProfilesView, TheOtherHalfNeverBecomesActive) {
   EXPECT_EQ(Profile().GetActivePoint(), -1);
   Hover(Pixel(Point(1)));
   EXPECT_EQ(Profile().GetActivePoint(), 1);
+}
+
+// Through the view's own mouse events: a point lit by the hover and then left for the cage's
+// other half is no longer active, so a press there drags nothing; hovering it again drags it.
+TEST_F(ProfilesView, ThroughTheViewsEventsAPointLeftByTheHoverIsNotDragged) {
+  ASSERT_NE(tool, nullptr);
+  const auto p1 = Point(1), hidden = Point(kHalf + 1);
+  host.Send(QEvent::MouseMove, Pixel(p1), Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(Profile().GetActivePoint(), 1);
+  EXPECT_TRUE(Profile().GetPointsRepresentation()->IsHighlighted(1));
+  host.Send(QEvent::MouseMove, Pixel(hidden), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Profile().GetActivePoint(), -1) << "nothing lit, nothing active";
+  EXPECT_FALSE(Profile().GetPointsRepresentation()->IsHighlighted(1));
+  const std::string undoBefore = runtime.undo->GetUndoText();
+  tool->OnLeftButtonDown(Pixel(hidden)[0], Pixel(hidden)[1], 0, host.view);
+  const auto to = Pixel({hidden[0] + 0.6, hidden[1], hidden[2]});
+  tool->OnMouseMove(to[0], to[1], Pixel(hidden)[0], Pixel(hidden)[1], 0, host.view, nullptr);
+  tool->OnMouseMove(to[0] + 5, to[1], to[0], to[1], 0, host.view, nullptr);
+  tool->OnLeftButtonUp(to[0] + 5, to[1], 0, host.view);
+  EXPECT_EQ(Point(1), p1) << "the point left by the hover stays";
+  EXPECT_EQ(runtime.undo->GetUndoText(), undoBefore) << "no step recorded";
+
+  host.DragPixels(Pixel(p1), {Pixel({p1[0] + 0.25, p1[1], p1[2]}), Pixel({p1[0] + 0.5, p1[1], p1[2]})});
+  EXPECT_NEAR(Point(1)[0] - p1[0], 0.5, 0.05) << "hovered again, it follows the insertion direction";
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Points Modified");
+}
+
+// A slice view's events reach no profile widget: a point lit in the 3D view is not dragged there.
+TEST_F(ProfilesView, ASliceViewsEventsMoveNothing) {
+  ASSERT_NE(tool, nullptr);
+  xViewWidget* slice = host.layout->GetView(1);
+  ASSERT_NE(slice, nullptr);
+  ASSERT_NE(slice->GetKind(), 0);
+  const auto p1 = Point(1);
+  Hover(Pixel(p1));
+  ASSERT_EQ(Profile().GetActivePoint(), 1);
+  const std::string undoBefore = runtime.undo->GetUndoText();
+  const auto from = Pixel(p1), to = Pixel({p1[0] + 0.5, p1[1], p1[2]});
+  EXPECT_FALSE(tool->OnLeftButtonDown(from[0], from[1], 0, slice));
+  EXPECT_FALSE(tool->OnMouseMove(to[0], to[1], from[0], from[1], 0, slice, nullptr));
+  EXPECT_FALSE(tool->OnMouseMove(to[0] + 4, to[1], to[0], to[1], 0, slice, nullptr));
+  tool->OnLeftButtonUp(to[0] + 4, to[1], 0, slice);
+  EXPECT_EQ(Point(1), p1);
+  EXPECT_EQ(runtime.undo->GetUndoText(), undoBefore) << "no step recorded";
 }

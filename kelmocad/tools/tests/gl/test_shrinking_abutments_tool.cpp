@@ -7,7 +7,8 @@
 // the open modelation action again closes its sub-tool.  Shrinks read with their lower boundary
 // (the ring at x = 2) and cut volume come out of "Shrink All" tapered, trimmed and ending on that
 // boundary; a shrink that cannot be made keeps its body and the user is told.  The selected
-// shrink's tooth number (teeth 11 and 12) is drawn over it and follows the camera.
+// shrink's tooth number (teeth 11 and 12) is drawn over it and follows the camera.  The actions
+// as one state table, and the selection and plane drag through the view's own mouse events.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../reconstruction/tests/CapsuleShrinkFixture.h"
 #include "../../../reconstruction/tests/RecordProjectIO.h"
@@ -50,6 +51,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <map>
 
 namespace {
 
@@ -353,4 +355,110 @@ TEST_F(ShrinkingAbutmentsView, TheSelectedShrinksToothStandsOverItAndFollowsTheC
   runtime.mode->SetTool(0);
   tool = nullptr;
   EXPECT_FALSE(host.view->GetRenderer()->HasViewProp(text)) << "the closed tool leaves no label behind";
+}
+
+// The actions as one table: numbers wait for a shrink, "Shrink Selected" without a selection
+// builds nothing and with one drops only that shrink's sculpt steps, "Flat Top" with no selection
+// flags no shrink and hides "Top Radius", and the modelation actions replace one another.
+TEST_F(ShrinkingAbutmentsView, ActionsAndSculptSubToolsAsOneStateTable) {
+  ASSERT_NE(tool, nullptr);
+  xAbutmentShrink* upper = tool->GetShrinks()[0];
+  xAbutmentShrink* lower = tool->GetShrinks()[1];
+  Params().SetShrinkValue(1.2f);
+  Params().SetTubeThickness(0.4f);
+  EXPECT_FALSE(upper->HasTempMesh() || lower->HasTempMesh()) << "a number alone builds nothing";
+  Invoke(&Params(), "InvokeShrinkSelected");
+  EXPECT_FALSE(upper->HasTempMesh() || lower->HasTempMesh()) << "no selection, nothing shrunk";
+  ASSERT_TRUE(QMetaObject::invokeMethod(&Params(), "SetFlatTop", Q_ARG(bool, true)));
+  EXPECT_FALSE(upper->IsFlatTop() || lower->IsFlatTop());
+  EXPECT_FALSE(Params().TopRadius.visible);
+  ASSERT_TRUE(QMetaObject::invokeMethod(&Params(), "SetFlatTop", Q_ARG(bool, false)));
+  Invoke(&Params(), "InvokeShrinkAll");
+  ASSERT_TRUE(upper->HasTempMesh() && lower->HasTempMesh());
+  EXPECT_FLOAT_EQ(lower->GetParams().ShrinkValue, 1.2f);
+  host.Render();
+
+  runtime.undo->AddUndoGroup(upper->GetWorkLabel(), new NoUndo, "Sculpt 11", 2);
+  runtime.undo->AddUndoGroup(lower->GetWorkLabel(), new NoUndo, "Sculpt 12", 2);
+  Click(host.Pixel(0, -4, 0));
+  ASSERT_EQ(tool->GetSelectedShrink(), lower);
+  const vtkMTimeType upperBuilt = upper->GetWorkMesh()->GetMTime();
+  Invoke(&Params(), "InvokeShrinkSelected");
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Sculpt 11") << "only the rebuilt shrink's steps go";
+  EXPECT_EQ(upper->GetWorkMesh()->GetMTime(), upperBuilt);
+
+  xModelationParams& m = *tool->GetModelationParams();
+  struct Row {
+    const char* press;
+    int open;  // the modelation id whose state is on afterwards, 0 none
+  };
+  const auto states = [&m] {
+    return std::array<bool, 5>{m.GetSmoothState(), m.GetFillState(), m.GetAddMaterialState(),
+                               m.GetRemoveMaterialState(), m.GetLocalGeometryTransformState()};
+  };
+  const std::map<int, int> slot = {{8, 0}, {10, 1}, {11, 2}, {12, 3}, {13, 4}};
+  for (const Row& row : {Row{"InvokeSmooth", 8}, Row{"InvokeFill", 10}, Row{"InvokeLocalGeometryTransform", 13},
+                         Row{"InvokeRemoveMaterial", 12}, Row{"InvokeRemoveMaterial", 0}, Row{"InvokeAddMaterial", 11}}) {
+    SCOPED_TRACE(row.press);
+    Invoke(&m, row.press);
+    std::array<bool, 5> expected{};
+    if (row.open) expected[slot.at(row.open)] = true;
+    EXPECT_EQ(states(), expected);
+    EXPECT_EQ(tool->GetSubTool() != nullptr, row.open != 0);
+  }
+  Invoke(&Params(), "InvokeShrinkAll");
+  EXPECT_EQ(tool->GetSubTool(), nullptr) << "the meshes it sculpted are rebuilt";
+  EXPECT_EQ(states(), (std::array<bool, 5>{}));
+
+  // Closing the tool withdraws its steps: they cannot be undone any more, the meshes stay.
+  runtime.undo->AddUndoGroup(upper->GetWorkLabel(), new NoUndo, "Sculpt after", 2);
+  runtime.mode->SetTool(0);
+  tool = nullptr;
+  EXPECT_NE(runtime.undo->GetUndoText(), "Sculpt after");
+  EXPECT_TRUE(upper->HasTempMesh());
+}
+
+TEST(ShrinkingAbutmentsTool, WithoutShrinksItOffersBothGroupsAndShrinksNothing) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  InstallToolFactory(runtime.mode.get());
+  xCustomAbutmentReconstruction reconstruction;
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&reconstruction)));
+  runtime.mode->SetTool(71, nullptr, &bag);
+  auto* tool = dynamic_cast<xShrinkingAbutmentsWidget*>(runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(tool->GetParameterObjects().size(), 2u);
+  EXPECT_EQ(tool->GetParameterObjects()[0].first, "Shrinking Abutments");
+  EXPECT_EQ(tool->GetParameterObjects()[1].first, "Modelation");
+  ASSERT_TRUE(QMetaObject::invokeMethod(tool->GetParams(), "InvokeShrinkAll"));
+  ASSERT_TRUE(QMetaObject::invokeMethod(tool->GetParams(), "InvokeShrinkSelected"));
+  EXPECT_EQ(runtime.mode->GetActiveWidget(), tool);
+  runtime.mode->SetTool(0);
+}
+
+// The same selection and plane drag as the user makes them: the view's own mouse events reach the
+// tool through the input mode.
+TEST_F(ShrinkingAbutmentsView, TheViewsMouseEventsSelectAndDragThePlane) {
+  ASSERT_NE(tool, nullptr);
+  Invoke(&Params(), "InvokeShrinkAll");
+  host.Render();
+  xAbutmentShrink* lower = tool->GetShrinks()[1];
+  const auto at = host.Pixel(0, -4, 0);
+  host.Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  host.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  host.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(tool->GetSelectedShrink(), lower);
+  ASSERT_TRUE(QMetaObject::invokeMethod(&Params(), "SetFlatTop", Q_ARG(bool, true)));
+  host.Render();
+  double origin[3], ball[3];
+  lower->GetPlaneOrigin(origin);
+  ASSERT_TRUE(tool->GetArrow()->GetPartCenter(1, ball));
+  const double half[3] = {ball[0] + 1, ball[1], ball[2]}, along[3] = {ball[0] + 2, ball[1], ball[2]};
+  host.DragPixels(Pixel(ball), {Pixel(half), Pixel(along)});
+  double moved[3];
+  lower->GetPlaneOrigin(moved);
+  EXPECT_NEAR(moved[0] - origin[0], 2, 0.15) << "the ball carries the plane along its normal";
+  EXPECT_NEAR(moved[1], origin[1], 1e-6);
+  EXPECT_EQ(runtime.undo->GetUndoText(), "Flat Plane");
 }
