@@ -718,4 +718,35 @@ TEST(RegistrationNames, FileSteppingAndExportSuffix) {
   EXPECT_EQ(TLayoutManager::RegistrationExportSuffix(0), "_Up");
 }
 
+// The page's buttons stand in a narrow column: a caption too long for one line takes two, never
+// an ellipsis ("Select Object for Transformation" read "Select Object ...Transformation").
+TEST_F(RegistrationFlow, EveryButtonCaptionOfThePageShowsWhole) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  QApplication::processEvents();
+  Ui_matchingWizardFrm& page = *frmmainform->matchingForm;
+  ASSERT_TRUE(page.btnSelectObjectForTransformation->isVisible());
+  int checked = 0;
+  for (TVLButton* button : page.matchingPnl->findChildren<TVLButton*>()) {
+    if (!button->isVisible() || button->text().isEmpty() || button->toolButtonStyle() != Qt::ToolButtonTextBesideIcon)
+      continue;
+    const QFontMetrics metrics(button->font());
+    const int icon = button->icon().isNull() ? 0 : button->icon().actualSize(button->iconSize()).width();
+    const QStringList lines = button->text().split('\n');
+    EXPECT_LE(lines.size(), 2) << button->objectName().toStdString();
+    for (const QString& line : lines)
+      EXPECT_LE(metrics.horizontalAdvance(line) + icon + 12, button->width()) << line.toStdString();
+    EXPECT_GE(button->height(), lines.size() * metrics.lineSpacing()) << button->objectName().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
+  EXPECT_TRUE(page.btnSelectObjectForTransformation->text().contains('\n'));
+}
+
 }  // namespace
