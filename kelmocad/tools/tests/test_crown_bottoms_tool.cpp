@@ -168,6 +168,16 @@ TEST(CrownBottomsTool, OnAnInlayOnlayItBuildsTheCavityBottoms) {
   EXPECT_NE(Coordinates(bottom->GetBottomCoreMesh()), surface);
   EXPECT_TRUE(bottom->HasBottomMeshes()) << "the band follows the new surface";
 
+  // A build that finds no prepared cavity leaves no band on the border of the build before.
+  bottom->ClearUndercut();
+  thickness->InvokeCreateCrownBottoms();
+  EXPECT_EQ(bottom->GetBottomCoreMesh()->GetNumberOfPolys(), 0);
+  EXPECT_EQ(bottom->GetBorderBandMesh()->GetNumberOfPolys(), 0);
+  EXPECT_FALSE(tool.AreCrownBottomsBuilt());
+  border->SetAngle(70.0f);
+  EXPECT_EQ(bottom->GetBorderBandMesh()->GetNumberOfPolys(), 0);
+  EXPECT_FALSE(r.CanGoNext(message, 0));
+
   // "Minimal Thickness" is the thickness the minimal-thickness object is made with on leaving.
   thickness->SetMinimalThickness(0.45f);
   EXPECT_FLOAT_EQ(r.MinimalThickness, 0.45f);
