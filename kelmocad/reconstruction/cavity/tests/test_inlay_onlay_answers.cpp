@@ -256,6 +256,10 @@ TEST_F(InlayOnlayAnswersTest, PaintedAreasAreTakenAsTheyAre) {
     r.CleanAreaMesh(area, whole, 0.2f);
     EXPECT_EQ(whole->GetNumberOfPoints(), modelPoints);
     EXPECT_EQ(whole->GetNumberOfPolys(), modelMesh->GetNumberOfPolys());
+    // The crown-and-bridge answer would have clipped it at the rim and grown the new border.
+    vtkNew<vtkPolyData> clipped;
+    r.xCrownBridgeReconstruction::CleanAreaMesh(area, clipped, 0.2f);
+    EXPECT_NE(clipped->GetNumberOfPoints(), modelPoints);
     // A painted selection: the painted part only, cleaned.
     r.ResetAreaMask(int(modelPoints), area);
     vtkUnsignedCharArray* mask = r.GetAreaScalars(area);
