@@ -247,6 +247,9 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // Each crown bottom's CrownBottomMesh, MarginBorderMesh, own label and CrownMergeMesh.
   virtual std::vector<vtkPolyData*> GetBottomMeshes() const;
   virtual std::vector<vtkPolyData*> GetMarginBorderMeshes() const;
+  // The inner surfaces the bottoms build from their created objects, for the kinds whose bottoms
+  // keep no such surface of their own; none here.
+  virtual std::vector<vtkSmartPointer<vtkPolyData>> GetBuiltBottomMeshes() const { return {}; }
   std::vector<xMeshLabel*> GetBottomLabels() const;
   std::vector<vtkPolyData*> GetCrownMergeMeshes() const;
   // GetAreaMesh, then for the pontic and approximal areas the offset pass with closed borders.

@@ -151,17 +151,19 @@ bool xInlayOnlayReconstruction::AreCrownBottomsDone() {
 
 void xInlayOnlayReconstruction::PreprocessMeshes(const xCrownBottomParameters& settings) {
   const xCavityBottomParameters parameters = BottomParameters(settings);
+  for (const auto& entry : cavityBottoms) entry.second->FinalizeBottom(parameters);
+}
+
+void xInlayOnlayReconstruction::ApplyBottomParameters(const xCrownBottomParameters& settings) {
   xCavityBorderParameters border;
   border.HorizontalOffset = settings.HorizontalOffset;
   border.Angle = settings.Angle;
   border.AngledLength = settings.AngledLength;
   border.VerticalOffset = settings.VerticalOffset;
+  // A bottom whose surface is not finished (its last run failed) gets no band on the border
+  // left from an earlier run.
   for (const auto& entry : cavityBottoms)
-    if (entry.second->FinalizeBottom(parameters)) entry.second->BuildBorderBand(border);
-}
-
-void xInlayOnlayReconstruction::ApplyBottomParameters(const xCrownBottomParameters& settings) {
-  PreprocessMeshes(settings);
+    if (entry.second->GetBottomCoreMesh()->GetNumberOfPolys() > 0) entry.second->BuildBorderBand(border);
 }
 
 bool xInlayOnlayReconstruction::MergeCrowns(float preservationIndex) {
@@ -203,6 +205,7 @@ void xInlayOnlayReconstruction::AppendBottomObjects(xObjectsGroup::Objects& obje
   if (const xCavityBottom* bottom = FindCavityBottom(toothId)) {
     AppendObjectById(objects, bottom->CreatedId, 0);
     AppendObjectById(objects, bottom->MinimalThicknessId, 0);
+    if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class xCavityBottom;
 
@@ -58,16 +59,33 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
 
   // Every bottom is finished: the map is not empty and each has its bottom meshes.
   bool AreCrownBottomsDone() override;
-  // The bottoms tool's settings finish every bottom's surface and border band.
+  // The bottoms tool's two builds, every bottom in key order: its "Create Crown Bottoms" finishes
+  // each bottom surface from the gap, undercut and milling settings (which empties the border
+  // bands: the band must follow); a border value rebuilds only each border band on the surface
+  // the bottom holds.
   void PreprocessMeshes(const xCrownBottomParameters& settings = xCrownBottomParameters()) override;
   void ApplyBottomParameters(const xCrownBottomParameters& settings = xCrownBottomParameters()) override;
+  // The two result meshes the bottoms tool shows, key order: each bottom's core surface, and its
+  // margin strip with the border band.
+  std::vector<vtkPolyData*> GetBottomMeshes() const override;
+  std::vector<vtkPolyData*> GetMarginBorderMeshes() const override;
+  // Each bottom's inner surface from its created object, key order; empty ones left out.
+  std::vector<vtkSmartPointer<vtkPolyData>> GetBuiltBottomMeshes() const override;
+  // The objects the freeform tools edit: step 4 the merged crowns, 5 the merged bridges, 7 and 10
+  // the unit bridges, 11 the shrunk crowns; none at the other steps.
+  ObjectList GetFreeformObjects() override;
+  // The painted part of the area object, as it is: no area here is clipped at the bottoms' rims.
+  void CleanAreaMesh(const QString& area, vtkPolyData* out, float offset) override;
+  // "Imported"; per tooth (teeth order) its cavity bottom's objects, crown, merged crown and
+  // shrink objects; "Created" with the merged then the unit bridges.
+  xObjectsGroup::Entries GetObjectGroups() const override;
   // "Crown Merge": each crown trimmed at its cavity outline (one TBB task per bottom), then the
   // merged crowns made or refreshed.
   bool MergeCrowns(float preservationIndex) override;
   std::map<int, xReconstructionBottom*> GetCrownBottoms() const override;
-  // The crown-and-bridge looks of steps 0-11, the cavity bottoms' objects shown at 3, 4 and 8
-  // (the minimal-thickness one at opacity 0.5), hidden from 5 on otherwise; steps above 11 keep
-  // what they show.
+  // The looks of steps 0-11 (xInlayOnlayVisibility.cpp): the imported objects, the cavity
+  // bottoms' objects (the minimal-thickness one at opacity 0.5), crowns, merged crowns, bridges
+  // and shrinks, each shown, hidden or left as it is; steps above 11 change nothing.
   void ApplyStepVisibility(int step) override;
   // Step 1: each bottom's cavity label.
   ObjectList GetInsertDirectionObjects() override;
@@ -83,7 +101,8 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
   bool CanSkipStep() override { return false; }
   bool IsEmergencyProfileStep() override { return false; }
 
-  // The tree's tooth groups hold the cavity bottom's created and minimal-thickness objects.
+  // The tree's tooth groups hold the cavity bottom's created, minimal-thickness and emergence
+  // profile objects.
   void AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const override;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;

@@ -104,17 +104,6 @@ void xInlayOnlayReconstruction::NextStep(int option) {
   UpdateCADViews();
 }
 
-void xInlayOnlayReconstruction::ApplyStepVisibility(int step) {
-  if (step < 0 || step > 11) return;
-  xCrownBridgeReconstruction::ApplyStepVisibility(step);
-  if (step < 3) return;
-  const bool shown = step == 3 || step == 4 || step == 8;
-  for (const auto& entry : GetCavityBottoms()) {
-    SetObjectOpacityVisibilityById(entry.second->CreatedId, 1.0, shown);
-    SetObjectOpacityVisibilityById(entry.second->MinimalThicknessId, 0.5, shown);
-  }
-}
-
 void xInlayOnlayReconstruction::PreviousStep() {
   SwitchCADToolOff();
   switch (GetWizardStep()) {

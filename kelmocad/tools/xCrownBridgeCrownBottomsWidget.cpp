@@ -5,12 +5,14 @@
 #include "xCADRuntime.h"
 #include "xColor.h"
 #include "xDocumentState.h"
-#include "xCrownBottom.h"
 #include "xCrownBottomParameters.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xReconstructionParam.h"
 #include "xViewLayout.h"
 
+#include <vtkPolyData.h>
+
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -54,25 +56,23 @@ xCrownBridgeCrownBottomsWidget::xCrownBridgeCrownBottomsWidget(xObject* params)
   const xColor bottomColour = GetDefaultObjectColor(3);
   const float bottom[4] = {bottomColour.r, bottomColour.g, bottomColour.b, 1.0f};
   const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-  for (const auto& entry : reconstruction->CrownBottoms) {
-    if (!entry.second) continue;
-    bottomViews.push_back(
-        std::make_unique<x3DMeshRepresentation>(entry.second->GetCrownBottomMesh(), bottom, 0.5f, nullptr, false, 0.0f));
-    borderViews.push_back(
-        std::make_unique<x3DMeshRepresentation>(entry.second->GetMarginBorderMesh(), green, 0.5f, nullptr, false, 0.0f));
-  }
+  // The reconstruction names the meshes its bottoms build into (crown or cavity bottoms alike).
+  for (vtkPolyData* mesh : reconstruction->GetBottomMeshes())
+    bottomViews.push_back(std::make_unique<x3DMeshRepresentation>(mesh, bottom, 0.5f, nullptr, false, 0.0f));
+  for (vtkPolyData* mesh : reconstruction->GetMarginBorderMeshes())
+    borderViews.push_back(std::make_unique<x3DMeshRepresentation>(mesh, green, 0.5f, nullptr, false, 0.0f));
 }
 
 xCrownBridgeCrownBottomsWidget::~xCrownBridgeCrownBottomsWidget() = default;
 
 bool xCrownBridgeCrownBottomsWidget::AreCrownBottomsBuilt() const {
   if (!reconstruction) return false;
-  // The map the builds walk (every bottom, whether its tooth is listed or not).
-  const auto& bottoms = reconstruction->CrownBottoms;
-  if (bottoms.empty()) return false;
-  for (const auto& entry : bottoms)
-    if (!entry.second || !entry.second->IsBuilt()) return false;
-  return true;
+  // Every bottom the builds walk, with its surface and its band.
+  const std::vector<vtkPolyData*> surfaces = reconstruction->GetBottomMeshes();
+  const std::vector<vtkPolyData*> bands = reconstruction->GetMarginBorderMeshes();
+  if (surfaces.empty() || surfaces.size() != bands.size()) return false;
+  const auto built = [](vtkPolyData* mesh) { return mesh && mesh->GetNumberOfPolys() > 0; };
+  return std::all_of(surfaces.begin(), surfaces.end(), built) && std::all_of(bands.begin(), bands.end(), built);
 }
 
 void xCrownBridgeCrownBottomsWidget::OnViewEvent(xViewWidget* view, int code) {

@@ -1,10 +1,11 @@
 #pragma once
 // xCrownBridgeCrownBottomsWidget: the tool that builds the bottoms of crowns (tool id 45) of the
-// reconstruction named by the property "Reconstruction".  "Create Crown Bottoms" rebuilds every
-// bottom from the panel's values (inner surface, then border band); a change of a border value
-// rebuilds only the border bands, once the bottoms are built; "Minimal Thickness" goes to the
-// reconstruction as it changes (opening the tool sets it).  Without the reconstruction the
-// tool only shows its parameters.  Its panel shows
+// reconstruction named by the property "Reconstruction" (on an inlay/onlay its cavity bottoms,
+// from the same settings: the no-gap height is the width of the margin zone without gap).
+// "Create Crown Bottoms" rebuilds every bottom from the panel's values (inner surface, then
+// border band); a change of a border value rebuilds only the border bands, once the bottoms are
+// built; "Minimal Thickness" goes to the reconstruction as it changes (opening the tool sets it).
+// Without the reconstruction the tool only shows its parameters.  Its panel shows
 // "Undercuts Up To" only while undercuts are allowed, the milling tool's diameter and "Flat Tool"
 // only while milling is anticipated, and the flat percentage only while a flat tool is anticipated
 // as well.  While it lives every bottom surface shows in the bottoms' colour and every border

@@ -1,7 +1,10 @@
 // The crown-bottoms tool on a reconstruction of its own: one bottom on a frustum stump of the
-// crown-bottom arch (its surface is the stump inside a square rim).  The panel's visibility as one
-// state table; the CAD log's record of every build, read back from the log file.
+// crown-bottom arch (its surface is the stump inside a square rim); and on an inlay/onlay at its
+// "Inside Parts", whose cavity bottom (the prepared tooth of the cavity tests) it builds instead.
+// The panel's visibility as one state table; the CAD log's record of every build, read back from
+// the log file.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../reconstruction/cavity/tests/CavityToothFixture.h"
 #include "../../reconstruction/tests/CrownBottomFixtures.h"
 #include "TestSupport.h"
 #include "x3DMeshRepresentation.h"
@@ -11,7 +14,9 @@
 #include "xCrownBottom.h"
 #include "xCrownBottomParameters.h"
 #include "xCrownBridgeCrownBottomsWidget.h"
+#include "xCavityBottom.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xInlayOnlayReconstruction.h"
 #include "xReconstructionParam.h"
 
 #include <gtest/gtest.h>
@@ -225,4 +230,71 @@ TEST(CrownBottomsTool, GapWaitsForCreateAndEachBuildLogsItsRecord) {
     EXPECT_EQ(lines[starts[k] + 11].toStdString(), k == 2 ? " - mVerticalOffset = 0.5;" : " - mVerticalOffset = 0;");
   }
   EXPECT_FALSE(lines.filter("UndercutsUpTo").size() || lines.filter("mSmooth").size()) << "neither is logged";
+}
+
+TEST(CrownBottomsTool, OnAnInlayOnlayItBuildsTheCavityBottoms) {
+  cavitytest::CavityToothFixture f;
+  xInlayOnlayReconstruction r;
+  xReconstructionRecord::Teeth teeth;
+  teeth.push_back(std::make_unique<xToothInfo>(3, 6, QString(), 0));
+  xMarginLine* margin = teeth.front()->GetMarginLine(0);
+  margin->GetMarginMesh()->DeepCopy(cavitytest::CavitySurface());
+  margin->SetLinePoints(cavitytest::RimOf(margin->GetMarginMesh()));
+  r.AddTeeth(std::move(teeth));
+  r.AddObjectId(f.model->GetId());
+  r.NextStep(0);
+  r.NextStep(0);  // "Inside Parts": the cavity prepared
+  ASSERT_EQ(r.GetWizardStep(), 2);
+  xCavityBottom* bottom = r.GetCavityBottoms().begin()->second.get();
+
+  // The step panel hands the tool the reconstruction alone.
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
+  xCrownBridgeCrownBottomsWidget tool(&bag);
+  ASSERT_EQ(tool.GetBottomViews().size(), 1u) << "one view per cavity bottom";
+  ASSERT_EQ(tool.GetBorderViews().size(), 1u);
+  EXPECT_FALSE(tool.AreCrownBottomsBuilt());
+  // A border value before the bottom is built changes nothing.
+  auto* border = Group<xCrownBridgeCrownBottomsBorderParams>(tool, 3);
+  auto* milling = Group<xCrownBridgeCrownBottomsMillingParams>(tool, 2);
+  auto* gap = Group<xCrownBridgeCrownBottomsGapParams>(tool, 0);
+  auto* thickness = Group<xCrownBridgeCrownBottomMinimalThicknessParams>(tool, 4);
+  ASSERT_TRUE(border && milling && gap && thickness);
+  border->SetAngle(45.0f);
+  EXPECT_EQ(bottom->GetBorderBandMesh()->GetNumberOfPolys(), 0);
+
+  milling->SetAnticipateMilling(false);  // the gap alone keeps this test short
+  thickness->InvokeCreateCrownBottoms();
+  ASSERT_TRUE(bottom->HasBottomMeshes());
+  EXPECT_TRUE(tool.AreCrownBottomsBuilt());
+  QString message;
+  EXPECT_TRUE(r.CanGoNext(message, 0)) << message.toStdString();
+  EXPECT_EQ(tool.GetBottomViews()[0]->GetActor()->GetMapper()->GetInput(), bottom->GetBottomCoreMesh());
+  EXPECT_EQ(tool.GetBorderViews()[0]->GetActor()->GetMapper()->GetInput(), bottom->GetBorderBandMesh());
+
+  // The border sliders rebuild only the band, live; the surface waits for the next build.
+  const std::vector<double> surface = Coordinates(bottom->GetBottomCoreMesh());
+  const std::vector<double> band = Coordinates(bottom->GetBorderBandMesh());
+  border->SetHorizontal(0.4f);
+  EXPECT_EQ(Coordinates(bottom->GetBottomCoreMesh()), surface);
+  EXPECT_NE(Coordinates(bottom->GetBorderBandMesh()), band);
+  gap->SetGap(0.09f);
+  EXPECT_EQ(Coordinates(bottom->GetBottomCoreMesh()), surface) << "a gap change waits for the build";
+  thickness->InvokeCreateCrownBottoms();
+  EXPECT_NE(Coordinates(bottom->GetBottomCoreMesh()), surface);
+  EXPECT_TRUE(bottom->HasBottomMeshes()) << "the band follows the new surface";
+
+  // A build that finds no prepared cavity leaves no band on the border of the build before.
+  bottom->ClearUndercut();
+  thickness->InvokeCreateCrownBottoms();
+  EXPECT_EQ(bottom->GetBottomCoreMesh()->GetNumberOfPolys(), 0);
+  EXPECT_EQ(bottom->GetBorderBandMesh()->GetNumberOfPolys(), 0);
+  EXPECT_FALSE(tool.AreCrownBottomsBuilt());
+  border->SetAngle(70.0f);
+  EXPECT_EQ(bottom->GetBorderBandMesh()->GetNumberOfPolys(), 0);
+  EXPECT_FALSE(r.CanGoNext(message, 0));
+
+  // "Minimal Thickness" is the thickness the minimal-thickness object is made with on leaving.
+  thickness->SetMinimalThickness(0.45f);
+  EXPECT_FLOAT_EQ(r.MinimalThickness, 0.45f);
 }

@@ -126,7 +126,9 @@ TEST_F(InlayOnlayStepsTest, TheCavityBottomIsHandedOnAndTakenBack) {
   EXPECT_FALSE(r.CanGoNext(message, 0));
   EXPECT_EQ(message, "Bottoms have to be created first.");
 
-  r.PreprocessMeshes();  // the bottoms tool's Apply
+  r.PreprocessMeshes();  // the bottoms tool's "Create Crown Bottoms": surface, then band
+  EXPECT_FALSE(r.CanGoNext(message, 0)) << "a surface without its band is not done";
+  r.ApplyBottomParameters();
   ASSERT_TRUE(r.CanGoNext(message, 0)) << message.toStdString();
   r.NextStep(0);  // "Create Bottoms", "Segment Crowns", placement
   ASSERT_EQ(r.GetWizardStep(), 3);
@@ -191,6 +193,7 @@ TEST_F(InlayOnlayStepsTest, TheCrownIsFittedAndMergedOnTheCavity) {
   r.NextStep(0);
   r.NextStep(0);
   r.PreprocessMeshes();
+  r.ApplyBottomParameters();
   r.NextStep(0);
   ASSERT_EQ(r.GetWizardStep(), 3);
   xCavityBottom* bottom = r.GetCavityBottoms().begin()->second.get();
