@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTreeWidget>
+
+#include <vector>
 
 using namespace vl::stlwidget;
 
@@ -299,42 +302,59 @@ void TSTLWidget::selectProsthesisFilename() {
   prosthesisForm_->filenameLabel->setText(chosen);
 }
 
+namespace {
+
+// Moves the items whose text is one of the recent entries to the top: first those of the first
+// entry, then those of the second..., each group in tree order, the rest after them in their
+// order.  One pass over the items; a tree without a recent item is left alone.
+void MoveRecentToTop(QTreeWidget* tree, const QString (&recent)[kRecentCount]) {
+  const int count = tree->topLevelItemCount();
+  std::vector<int> group(size_t(count), -1);
+  bool any = false;
+  for (int at = 0; at < count; ++at) {
+    const QString text = tree->topLevelItem(at)->text(0);
+    for (int i = 0; i < kRecentCount; ++i) {
+      if (text == recent[i]) {
+        group[size_t(at)] = i;
+        any = true;
+        break;
+      }
+    }
+  }
+  if (!any) return;
+  QList<QTreeWidgetItem*> groups[kRecentCount];
+  // From the back, so the indices of the items still to take stay valid.
+  for (int at = count - 1; at >= 0; --at)
+    if (group[size_t(at)] >= 0) groups[group[size_t(at)]].prepend(tree->takeTopLevelItem(at));
+  QList<QTreeWidgetItem*> moved;
+  for (const QList<QTreeWidgetItem*>& g : groups) moved += g;
+  tree->insertTopLevelItems(0, moved);
+}
+
+}  // namespace
+
 void TSTLWidget::RestoreRecentChoices() {
   struct Recent {
     TTreeWidget* tree = nullptr;
     const char* prefix = nullptr;
     QTreeWidgetItem* current = nullptr;
-    QList<QTreeWidgetItem*> moved;
   };
-  Recent trees[8];
-  const std::pair<TTreeWidget*, const char*> sources[8] = {
-      {manufacturerTree_, "LastImplantCompany_"}, {modelTree_, "LastImplantType_"},
-      {diameterTree_, "LastDiameter_"},           {lengthTree_, "LastLength_"},
-      {abutmentTree_, "LastAbutment_"},           {abutmentSizeTree_, "LastAbutmentSize_"},
-      {abutmentCompanyTree_, "LastAbutmentCompany_"}, {scanAbutmentTree_, "LastScanAbutment_"}};
-  for (int i = 0; i < 8; ++i) {
-    trees[i].tree = sources[i].first;
-    trees[i].prefix = sources[i].second;
-  }
+  Recent trees[8] = {{manufacturerTree_, "LastImplantCompany_"}, {modelTree_, "LastImplantType_"},
+                     {diameterTree_, "LastDiameter_"},           {lengthTree_, "LastLength_"},
+                     {abutmentTree_, "LastAbutment_"},           {abutmentSizeTree_, "LastAbutmentSize_"},
+                     {abutmentCompanyTree_, "LastAbutmentCompany_"}, {scanAbutmentTree_, "LastScanAbutment_"}};
   for (Recent& r : trees) {
     const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
     r.current = selected.isEmpty() ? nullptr : selected.first();
   }
-  for (int i = 0; i < 4; ++i) {
-    for (Recent& r : trees) {
-      const QString value = ReadSettingString(kRecentGroup, QLatin1String(r.prefix) + QString::number(i), QString());
-      r.tree->blockSignals(true);
-      r.tree->setSortingEnabled(false);
-      for (int at = 0; at < r.tree->topLevelItemCount();) {
-        if (r.tree->topLevelItem(at)->text(0) == value) {
-          r.moved.append(r.tree->takeTopLevelItem(at));
-        } else {
-          ++at;
-        }
-      }
-    }
+  for (Recent& r : trees) {
+    QString recent[kRecentCount];
+    for (int i = 0; i < kRecentCount; ++i)
+      recent[i] = ReadSettingString(kRecentGroup, QLatin1String(r.prefix) + QString::number(i), QString());
+    r.tree->blockSignals(true);
+    KeepUnsorted(r.tree);
+    MoveRecentToTop(r.tree, recent);
   }
-  for (Recent& r : trees) r.tree->insertTopLevelItems(0, r.moved);
   for (Recent& r : trees) {
     if (r.current) {
       r.tree->setCurrentItem(r.current);
