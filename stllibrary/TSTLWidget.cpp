@@ -74,7 +74,7 @@ TSTLWidget::~TSTLWidget() = default;
 
 void TSTLWidget::FinishFill(const QString& treeName) {
   for (const char* name : {"MANUFACTURER", "MODEL", "LENGTH", "ABUTMENT_COMPANY", "ABUTMENT", "ABUTMENT_SIZE"})
-    if (treeName == QLatin1String(name)) RestoreRecentChoices();
+    if (treeName == QLatin1String(name)) ApplyRecentChoices();
 }
 
 QWidget* TSTLWidget::ImportConfirmParent() { return parentWidget() ? parentWidget()->window() : nullptr; }

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <iterator>
 #include <vector>
 
 using namespace vl::stlwidget;
@@ -111,6 +112,7 @@ void TSTLWidget::UpdateRecentChoices() {
     for (int k = 0; k < kCategories; ++k)
       if (j < lists[k].size())
         WriteSettingString(kRecentGroup, QLatin1String(kRecentPrefixes[k]) + QString::number(j), lists[k][j]);
+  recentEntries_.clear();  // read anew at the next reorder
 }
 
 void TSTLWidget::acceptClicked() {
@@ -307,7 +309,7 @@ namespace {
 // Moves the items whose text is one of the recent entries to the top: first those of the first
 // entry, then those of the second..., each group in tree order, the rest after them in their
 // order.  One pass over the items; a tree without a recent item is left alone.
-void MoveRecentToTop(QTreeWidget* tree, const QString (&recent)[kRecentCount]) {
+void MoveRecentToTop(QTreeWidget* tree, const QString* recent) {
   const int count = tree->topLevelItemCount();
   std::vector<int> group(size_t(count), -1);
   bool any = false;
@@ -334,6 +336,11 @@ void MoveRecentToTop(QTreeWidget* tree, const QString (&recent)[kRecentCount]) {
 }  // namespace
 
 void TSTLWidget::RestoreRecentChoices() {
+  recentEntries_.clear();
+  ApplyRecentChoices();
+}
+
+void TSTLWidget::ApplyRecentChoices() {
   struct Recent {
     TTreeWidget* tree = nullptr;
     const char* prefix = nullptr;
@@ -347,13 +354,17 @@ void TSTLWidget::RestoreRecentChoices() {
     const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
     r.current = selected.isEmpty() ? nullptr : selected.first();
   }
-  for (Recent& r : trees) {
-    QString recent[kRecentCount];
-    for (int i = 0; i < kRecentCount; ++i)
-      recent[i] = ReadSettingString(kRecentGroup, QLatin1String(r.prefix) + QString::number(i), QString());
+  if (recentEntries_.empty()) {
+    for (const Recent& r : trees)
+      for (int i = 0; i < kRecentCount; ++i)
+        recentEntries_.push_back(
+            ReadSettingString(kRecentGroup, QLatin1String(r.prefix) + QString::number(i), QString()));
+  }
+  for (size_t k = 0; k < std::size(trees); ++k) {
+    Recent& r = trees[k];
     r.tree->blockSignals(true);
     KeepUnsorted(r.tree);
-    MoveRecentToTop(r.tree, recent);
+    MoveRecentToTop(r.tree, &recentEntries_[k * kRecentCount]);
   }
   for (Recent& r : trees) {
     if (r.current) {
