@@ -9,6 +9,7 @@
 #include "TTreeWidget.h"
 #include "Ui_prosthesisSelectDialog.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -340,32 +341,56 @@ void TSTLWidget::RestoreRecentChoices() {
   ApplyRecentChoices();
 }
 
+std::array<TTreeWidget*, 8> TSTLWidget::RecentTrees() const {
+  return {manufacturerTree_, modelTree_,        diameterTree_,        lengthTree_,
+          abutmentTree_,     abutmentSizeTree_, abutmentCompanyTree_, scanAbutmentTree_};
+}
+
+void TSTLWidget::WatchRecentTrees() {
+  const std::array<TTreeWidget*, 8> trees = RecentTrees();
+  for (size_t k = 0; k < trees.size(); ++k) {
+    const QAbstractItemModel* model = trees[k]->model();
+    const auto changed = [this, k] { reorderPending_ |= 1u << k; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+  }
+}
+
 void TSTLWidget::ApplyRecentChoices() {
   struct Recent {
     TTreeWidget* tree = nullptr;
-    const char* prefix = nullptr;
     QTreeWidgetItem* current = nullptr;
   };
-  Recent trees[8] = {{manufacturerTree_, "LastImplantCompany_"}, {modelTree_, "LastImplantType_"},
-                     {diameterTree_, "LastDiameter_"},           {lengthTree_, "LastLength_"},
-                     {abutmentTree_, "LastAbutment_"},           {abutmentSizeTree_, "LastAbutmentSize_"},
-                     {abutmentCompanyTree_, "LastAbutmentCompany_"}, {scanAbutmentTree_, "LastScanAbutment_"}};
-  for (Recent& r : trees) {
+  const std::array<TTreeWidget*, 8> recentTrees = RecentTrees();
+  Recent trees[8];
+  for (size_t k = 0; k < recentTrees.size(); ++k) trees[k].tree = recentTrees[k];
+  for (size_t k = 0; k < std::size(trees); ++k) {
+    Recent& r = trees[k];
     const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
     r.current = selected.isEmpty() ? nullptr : selected.first();
+    // A reorder moves a current item that is not selected away from its entry: such a tree is
+    // reordered whether or not its items changed.
+    if (!r.current && r.tree->currentItem()) reorderPending_ |= 1u << k;
   }
   if (recentEntries_.empty()) {
-    for (const Recent& r : trees)
+    // The first eight categories of the recent lists are those of RecentTrees(), in its order.
+    for (size_t k = 0; k < std::size(trees); ++k)
       for (int i = 0; i < kRecentCount; ++i)
         recentEntries_.push_back(
-            ReadSettingString(kRecentGroup, QLatin1String(r.prefix) + QString::number(i), QString()));
+            ReadSettingString(kRecentGroup, QLatin1String(kRecentPrefixes[k]) + QString::number(i), QString()));
+    reorderPending_ = ~0u;
   }
   for (size_t k = 0; k < std::size(trees); ++k) {
     Recent& r = trees[k];
     r.tree->blockSignals(true);
     KeepUnsorted(r.tree);
-    MoveRecentToTop(r.tree, &recentEntries_[k * kRecentCount]);
+    if (reorderPending_ & (1u << k)) MoveRecentToTop(r.tree, &recentEntries_[k * kRecentCount]);
   }
+  reorderPending_ = 0;
   for (Recent& r : trees) {
     if (r.current) {
       r.tree->setCurrentItem(r.current);

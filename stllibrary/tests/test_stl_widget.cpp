@@ -264,6 +264,18 @@ TEST_F(StlWidget, RecentEntriesLeadTheirTreesAndTheCascadeTakesTheTopOne) {
   EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
 }
 
+TEST_F(StlWidget, ATreeReorderedSinceItsLastFillGetsItsRecentEntryBackOnTop) {
+  WriteSettingString("STL_library", "LastImplantCompany_0", "Beta Dental");
+  widget = std::make_unique<TSTLWidget>();
+  QTreeWidget* makers = Tree("MANUFACTURER");
+  EXPECT_EQ(Texts(makers), (QStringList{"Beta Dental", "Alpha Implants"}));
+  makers->addTopLevelItem(makers->takeTopLevelItem(0));  // as a drop moves a row
+  Click("MANUFACTURER", "Alpha Implants");
+  EXPECT_EQ(Texts(makers), (QStringList{"Beta Dental", "Alpha Implants"})) << "the model fill reorders every tree";
+  EXPECT_EQ(makers->currentItem()->text(0), "Alpha Implants");
+  EXPECT_EQ(Widget().CurrentChoice().implantManufacturer, "Alpha Implants");
+}
+
 TEST_F(StlWidget, CancelEscapeAndCloseKeepTheComponentsAndEmptyTheImplant) {
   const std::function<void()> ways[] = {
       [&] { emit Widget().AbutmentForm()->cancelBtn->clicked(); },
