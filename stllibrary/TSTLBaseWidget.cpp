@@ -93,7 +93,7 @@ bool TSTLBaseWidget::FillManufacturerRows(const std::vector<std::string>& manufa
 }
 
 void TSTLBaseWidget::AddRow(const QString& name, RemoteRowType type) {
-  manufacturerTree_->setSortingEnabled(false);
+  KeepUnsorted(manufacturerTree_);
   auto* item = new QTreeWidgetItem(manufacturerTree_);
   const QString shown = FormatLibraryItemName(name);
   item->setText(0, shown);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class QTreeWidget;
 class QTreeWidgetItem;
 class TSTLLibraryDatabase;
 class TSTLLibraryMaintenance;
@@ -136,6 +137,9 @@ class TSTLLibraryDialog : public QDialog {
   // The open-file dialog of the file-choosing slots; the answer is remembered under the key.
   QString ChooseFile(const char* settingsKey);
   TSTLLibraryMaintenance& Maintenance();
+  // Switches the tree's sorting off.  Only when it is on: switching it off again is not free (Qt
+  // looks its header connection up by name each time), and a cascade asks for it per item.
+  static void KeepUnsorted(QTreeWidget* tree);
 
   // Hooks.  The preview after a change of the choice (planner: unless suspended).
   virtual void RefreshPreview() {}

@@ -58,19 +58,29 @@ QString ItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item, int column
 }
 
 
+// Empties the tree in one reset of its model, not one removal per item.  An empty tree is left
+// alone: it holds no selection and no current item, and a cascade empties most trees several
+// times in one click, each reset costing as much as a small fill.
+void EmptyTree(QTreeWidget* tree) {
+  if (tree->topLevelItemCount() > 0) tree->clear();
+}
+
 }  // namespace
 
 void TSTLLibraryDialog::clearTrees(TTreeList treesToClear) {
   for (TTreeWidget* tree : treesToClear) {
     if (!tree) continue;
-    while (tree->topLevelItemCount() > 0) delete tree->takeTopLevelItem(0);
-    tree->clear();
+    EmptyTree(tree);
     tree->update();
     // The browser's collection rows went with their items.
     if (tree == manufacturerTree_) ManufacturerTreeCleared();
   }
   // Scheduled, not drawn at once: a cascade empties trees many times in one click.
   update();
+}
+
+void TSTLLibraryDialog::KeepUnsorted(QTreeWidget* tree) {
+  if (tree->isSortingEnabled()) tree->setSortingEnabled(false);
 }
 
 void TSTLLibraryDialog::blockAllTrees(bool block) {
@@ -81,7 +91,7 @@ void TSTLLibraryDialog::blockAllTrees(bool block) {
 
 void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClear) {
   clearTrees(treesToClear);
-  tree->clear();
+  EmptyTree(tree);
   tree->update();
   const QString name = tree->GetName();
   const Choice& c = *c_;
@@ -137,6 +147,9 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
 
   const KeyPlace place = KeyPlaceOf(name);
   const bool manufacturer = name == QLatin1String("MANUFACTURER");
+  // The items go in together: one insertion for the tree, not one per entry.
+  QList<QTreeWidgetItem*> items;
+  items.reserve(int(entries.size()));
   for (const std::string& e : entries) {
     const QString entry = FromUtf8(e);
     const QString shown = ShownText(tree, entry);
@@ -148,9 +161,10 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
     if (place == KeyPlace::Column1) item->setData(1, Qt::EditRole, entry);
     if (manufacturer) item->setData(1, Qt::DecorationRole, QStringLiteral("MANUFACTURER"));
     if (editMode_) item->setFlags(item->flags() | Qt::ItemIsEditable);
-    tree->setSortingEnabled(false);
-    tree->addTopLevelItem(item);
+    items.append(item);
   }
+  KeepUnsorted(tree);
+  tree->addTopLevelItems(items);
   FinishFill(name);
   tree->update();
 }

@@ -66,15 +66,20 @@ TSTLWidget::TSTLWidget(QWidget* parent, int startFlags)
   previewLayout->setContentsMargins(1, 1, 1, 1);
   ab.previewPnl->layout()->addWidget(previewHolder_);
 
+  WatchRecentTrees();
   FillAllTrees();
   decryptedFolder_ = DecryptedFolder();
 }
 
-TSTLWidget::~TSTLWidget() = default;
+TSTLWidget::~TSTLWidget() {
+  // The base class deletes the trees after this part of the dialog is gone: their models must not
+  // reach it any more.
+  for (TTreeWidget* tree : RecentTrees()) tree->model()->disconnect(this);
+}
 
 void TSTLWidget::FinishFill(const QString& treeName) {
   for (const char* name : {"MANUFACTURER", "MODEL", "LENGTH", "ABUTMENT_COMPANY", "ABUTMENT", "ABUTMENT_SIZE"})
-    if (treeName == QLatin1String(name)) RestoreRecentChoices();
+    if (treeName == QLatin1String(name)) ApplyRecentChoices();
 }
 
 QWidget* TSTLWidget::ImportConfirmParent() { return parentWidget() ? parentWidget()->window() : nullptr; }

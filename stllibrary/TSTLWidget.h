@@ -47,7 +47,9 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class TImplant;
 class TPresenterWindow3D;
@@ -96,7 +98,8 @@ class TSTLWidget : public TSTLLibraryDialog {
   // The remembered choice, as a record (the files as the stored library paths).
   TImplantParameters CurrentChoice() const;
 
-  // Moves the recently applied entries of eight trees to the top and re-sets their current items.
+  // Moves the recently applied entries of eight trees to the top and re-sets their current items,
+  // reading the entries from the settings anew.
   void RestoreRecentChoices();
 
  public slots:
@@ -124,6 +127,14 @@ class TSTLWidget : public TSTLLibraryDialog {
   void PlaceAbutmentPanel();
   void WriteBack(TImplantParameters& parameters);
   void UpdateRecentChoices();
+  // RestoreRecentChoices on the entries last read.  The end of every tree fill runs it, several
+  // times in one click's cascade, while the entries only change at Apply; a tree whose items have
+  // not changed since it was last reordered already stands in that order and is not reordered.
+  void ApplyRecentChoices();
+  // The eight reordered trees, in the order of their settings keys.
+  std::array<TTreeWidget*, 8> RecentTrees() const;
+  // Notes every change of the eight trees' items (their models' signals) in reorderPending_.
+  void WatchRecentTrees();
   QString FinishFile(const QString& storedPath, const QString& fileName, const QString& message) const;
   // TSTLWidgetPreview.cpp: the window (once), the old implant dropped without a frame of its own
   // (true when there was one), one frame of the preview, a part's plain copy, and a camera reset
@@ -142,6 +153,10 @@ class TSTLWidget : public TSTLLibraryDialog {
   QString lastImplantFile_;
   QString lastAbutmentFile_;
   QString lastAnalogueFile_;
+  // The recent entries of the eight trees (four per tree, in the trees' order); empty until read.
+  std::vector<QString> recentEntries_;
+  // Bit k: the items of RecentTrees()[k] changed since the tree was last reordered.
+  unsigned reorderPending_ = ~0u;
   int startFlags_ = 0;
   QWidget* previewHolder_ = nullptr;
   TPresenterWindow3D* previewWindow_ = nullptr;

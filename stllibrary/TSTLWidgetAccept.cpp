@@ -9,12 +9,17 @@
 #include "TTreeWidget.h"
 #include "Ui_prosthesisSelectDialog.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTreeWidget>
+
+#include <iterator>
+#include <vector>
 
 using namespace vl::stlwidget;
 
@@ -108,6 +113,7 @@ void TSTLWidget::UpdateRecentChoices() {
     for (int k = 0; k < kCategories; ++k)
       if (j < lists[k].size())
         WriteSettingString(kRecentGroup, QLatin1String(kRecentPrefixes[k]) + QString::number(j), lists[k][j]);
+  recentEntries_.clear();  // read anew at the next reorder
 }
 
 void TSTLWidget::acceptClicked() {
@@ -299,42 +305,92 @@ void TSTLWidget::selectProsthesisFilename() {
   prosthesisForm_->filenameLabel->setText(chosen);
 }
 
-void TSTLWidget::RestoreRecentChoices() {
-  struct Recent {
-    TTreeWidget* tree = nullptr;
-    const char* prefix = nullptr;
-    QTreeWidgetItem* current = nullptr;
-    QList<QTreeWidgetItem*> moved;
-  };
-  Recent trees[8];
-  const std::pair<TTreeWidget*, const char*> sources[8] = {
-      {manufacturerTree_, "LastImplantCompany_"}, {modelTree_, "LastImplantType_"},
-      {diameterTree_, "LastDiameter_"},           {lengthTree_, "LastLength_"},
-      {abutmentTree_, "LastAbutment_"},           {abutmentSizeTree_, "LastAbutmentSize_"},
-      {abutmentCompanyTree_, "LastAbutmentCompany_"}, {scanAbutmentTree_, "LastScanAbutment_"}};
-  for (int i = 0; i < 8; ++i) {
-    trees[i].tree = sources[i].first;
-    trees[i].prefix = sources[i].second;
-  }
-  for (Recent& r : trees) {
-    const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
-    r.current = selected.isEmpty() ? nullptr : selected.first();
-  }
-  for (int i = 0; i < 4; ++i) {
-    for (Recent& r : trees) {
-      const QString value = ReadSettingString(kRecentGroup, QLatin1String(r.prefix) + QString::number(i), QString());
-      r.tree->blockSignals(true);
-      r.tree->setSortingEnabled(false);
-      for (int at = 0; at < r.tree->topLevelItemCount();) {
-        if (r.tree->topLevelItem(at)->text(0) == value) {
-          r.moved.append(r.tree->takeTopLevelItem(at));
-        } else {
-          ++at;
-        }
+namespace {
+
+// Moves the items whose text is one of the recent entries to the top: first those of the first
+// entry, then those of the second..., each group in tree order, the rest after them in their
+// order.  One pass over the items; a tree without a recent item is left alone.
+void MoveRecentToTop(QTreeWidget* tree, const QString* recent) {
+  const int count = tree->topLevelItemCount();
+  std::vector<int> group(size_t(count), -1);
+  bool any = false;
+  for (int at = 0; at < count; ++at) {
+    const QString text = tree->topLevelItem(at)->text(0);
+    for (int i = 0; i < kRecentCount; ++i) {
+      if (text == recent[i]) {
+        group[size_t(at)] = i;
+        any = true;
+        break;
       }
     }
   }
-  for (Recent& r : trees) r.tree->insertTopLevelItems(0, r.moved);
+  if (!any) return;
+  QList<QTreeWidgetItem*> groups[kRecentCount];
+  // From the back, so the indices of the items still to take stay valid.
+  for (int at = count - 1; at >= 0; --at)
+    if (group[size_t(at)] >= 0) groups[group[size_t(at)]].prepend(tree->takeTopLevelItem(at));
+  QList<QTreeWidgetItem*> moved;
+  for (const QList<QTreeWidgetItem*>& g : groups) moved += g;
+  tree->insertTopLevelItems(0, moved);
+}
+
+}  // namespace
+
+void TSTLWidget::RestoreRecentChoices() {
+  recentEntries_.clear();
+  ApplyRecentChoices();
+}
+
+std::array<TTreeWidget*, 8> TSTLWidget::RecentTrees() const {
+  return {manufacturerTree_, modelTree_,        diameterTree_,        lengthTree_,
+          abutmentTree_,     abutmentSizeTree_, abutmentCompanyTree_, scanAbutmentTree_};
+}
+
+void TSTLWidget::WatchRecentTrees() {
+  const std::array<TTreeWidget*, 8> trees = RecentTrees();
+  for (size_t k = 0; k < trees.size(); ++k) {
+    const QAbstractItemModel* model = trees[k]->model();
+    const auto changed = [this, k] { reorderPending_ |= 1u << k; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+  }
+}
+
+void TSTLWidget::ApplyRecentChoices() {
+  struct Recent {
+    TTreeWidget* tree = nullptr;
+    QTreeWidgetItem* current = nullptr;
+  };
+  const std::array<TTreeWidget*, 8> recentTrees = RecentTrees();
+  Recent trees[8];
+  for (size_t k = 0; k < recentTrees.size(); ++k) trees[k].tree = recentTrees[k];
+  for (size_t k = 0; k < std::size(trees); ++k) {
+    Recent& r = trees[k];
+    const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
+    r.current = selected.isEmpty() ? nullptr : selected.first();
+    // A reorder moves a current item that is not selected away from its entry: such a tree is
+    // reordered whether or not its items changed.
+    if (!r.current && r.tree->currentItem()) reorderPending_ |= 1u << k;
+  }
+  if (recentEntries_.empty()) {
+    // The first eight categories of the recent lists are those of RecentTrees(), in its order.
+    for (size_t k = 0; k < std::size(trees); ++k)
+      for (int i = 0; i < kRecentCount; ++i)
+        recentEntries_.push_back(
+            ReadSettingString(kRecentGroup, QLatin1String(kRecentPrefixes[k]) + QString::number(i), QString()));
+    reorderPending_ = ~0u;
+  }
+  for (size_t k = 0; k < std::size(trees); ++k) {
+    Recent& r = trees[k];
+    r.tree->blockSignals(true);
+    KeepUnsorted(r.tree);
+    if (reorderPending_ & (1u << k)) MoveRecentToTop(r.tree, &recentEntries_[k * kRecentCount]);
+  }
+  reorderPending_ = 0;
   for (Recent& r : trees) {
     if (r.current) {
       r.tree->setCurrentItem(r.current);

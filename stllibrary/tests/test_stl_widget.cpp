@@ -246,6 +246,36 @@ TEST_F(StlWidget, RecentChoicesStayOrderedWithoutRepeats) {
   EXPECT_EQ(Texts(Tree("MANUFACTURER")), (QStringList{"Beta Dental", "Alpha Implants"}));
 }
 
+TEST_F(StlWidget, RecentEntriesLeadTheirTreesAndTheCascadeTakesTheTopOne) {
+  WriteSettingString("STL_library", "LastImplantCompany_0", "Nobody");
+  WriteSettingString("STL_library", "LastImplantCompany_1", "Beta Dental");
+  WriteSettingString("STL_library", "LastDiameter_0", "4.1");
+  WriteSettingString("STL_library", "LastLength_0", "3.5 x 8 mm");
+  widget = std::make_unique<TSTLWidget>();
+  EXPECT_EQ(Texts(Tree("MANUFACTURER")), (QStringList{"Beta Dental", "Alpha Implants"}));
+  Click("MANUFACTURER", "Alpha Implants");
+  Click("MODEL", "Straight for RP");
+  // The diameter fill keeps the library's order and the cascade takes its first entry; the
+  // length fill that follows puts the recent diameter on top and leaves the choice as it was.
+  EXPECT_EQ(Texts(Tree("DIAMETER")), (QStringList{"4.1", "3.5"}));
+  EXPECT_EQ(Tree("DIAMETER")->currentItem()->text(0), "3.5");
+  // The length fill moves the recent length on top before the cascade takes the first one.
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 8 mm", "3.5 x 10 mm"}));
+  EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
+}
+
+TEST_F(StlWidget, ATreeReorderedSinceItsLastFillGetsItsRecentEntryBackOnTop) {
+  WriteSettingString("STL_library", "LastImplantCompany_0", "Beta Dental");
+  widget = std::make_unique<TSTLWidget>();
+  QTreeWidget* makers = Tree("MANUFACTURER");
+  EXPECT_EQ(Texts(makers), (QStringList{"Beta Dental", "Alpha Implants"}));
+  makers->addTopLevelItem(makers->takeTopLevelItem(0));  // as a drop moves a row
+  Click("MANUFACTURER", "Alpha Implants");
+  EXPECT_EQ(Texts(makers), (QStringList{"Beta Dental", "Alpha Implants"})) << "the model fill reorders every tree";
+  EXPECT_EQ(makers->currentItem()->text(0), "Alpha Implants");
+  EXPECT_EQ(Widget().CurrentChoice().implantManufacturer, "Alpha Implants");
+}
+
 TEST_F(StlWidget, CancelEscapeAndCloseKeepTheComponentsAndEmptyTheImplant) {
   const std::function<void()> ways[] = {
       [&] { emit Widget().AbutmentForm()->cancelBtn->clicked(); },
