@@ -468,6 +468,7 @@ class TfrmMainForm : public QMainWindow,
  public:
   // TViewServices of the panes' view toolbars (mainwindow/TfrmMainFormViewToolbars.cpp).
   bool ShowsPaneToolbars() override;
+  bool HidesPaneToolbars() override;
   // The pointer entered a 2D view: the view bar of its pane shows (unless a finish bar stands
   // in its place), so the series layouts, modes and capture are at hand after a layout change.
   void OnViewEnter(TWidget2D* view) override;

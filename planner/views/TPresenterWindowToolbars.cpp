@@ -59,7 +59,8 @@ void TPresenterWindow::UpdateToolbars() {
   if (finishToolbar) finishToolbar->SyncWithView();
   // The view bar comes back over the views (a layout change hid it) unless a finish bar took
   // its place or the pane is hidden.
-  if (topToolbar && !finishToolbar && isVisible() && ViewServices().ShowsPaneToolbars()) {
+  if (topToolbar && !finishToolbar && isVisible() && ViewServices().ShowsPaneToolbars() &&
+      !ViewServices().HidesPaneToolbars()) {
     topToolbar->show();
     topToolbar->raise();
   }
@@ -111,7 +112,7 @@ void TPresenterWindow::ShowFinishToolbar(int kind, bool show) {
   };
   if ((kind == finishKind && !show) || kind == 0) {
     removeToolbar();
-    if (topToolbar) topToolbar->show();
+    if (topToolbar && !ViewServices().HidesPaneToolbars()) topToolbar->show();
     if (GetImageType() == IMAGE_3D)
       if (auto* pane3D = qobject_cast<TPresenterWindow3D*>(this)) pane3D->ShowMeasurementToolbar(true);
     return;

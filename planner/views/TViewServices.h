@@ -255,6 +255,9 @@ class TViewServices {
   // Whether the panes show their view bars over the views (a layout change hides them; the
   // next refresh of the pane shows them again).  Off without a main window.
   virtual bool ShowsPaneToolbars() { return false; }
+  // Whether the current layout keeps every pane's view bar away (its panes lie under views and
+  // panels of its own), so that nothing shows one again.
+  virtual bool HidesPaneToolbars() { return false; }
   // The pointer entered a toolbar button: the main window's info line shows what it does.
   virtual void ShowButtonInfo(class QWidget* /*button*/) {}
   // The pane shows full screen, or goes back into its layout when it already is the full-screen

@@ -187,7 +187,8 @@ void Tail(TArrangePass& pass, int tableHeight) {
   // one line takes two.
   const std::initializer_list<QWidget*> sidePanels = {
       pass.ui.pnlVLWizardToolbar, pass.ui.addModifyImplantPnl, pass.ui.additionalSculptingPnl,
-      pass.ui.changeMeasurementPnl, m.sleevePanel, m.createTrayWidget, m.freeModellation, m.createModelWidget};
+      pass.ui.changeMeasurementPnl, m.sleevePanel, m.createTrayWidget, m.freeModellation, m.createModelWidget,
+      frmmainform ? frmmainform->matchingHost : nullptr};
   for (QWidget* panel : sidePanels) {
     if (!panel || panel->isHidden()) continue;
     vl::kit::FitLabelHeights(panel);

@@ -2,6 +2,8 @@
 // (19: the matching widget and the superposition control view with three slice windows) and the
 // surface generation (22: the 3D panel over two views split by a divider).
 #include "TLayoutManager.h"
+#include "T3DToolbar.h"
+#include "TPresenterWindow3D.h"
 
 #include "TArrangePass.h"
 #include "TClickLabel.h"
@@ -131,6 +133,10 @@ void ArrangeRegistrationLayout(TArrangePass& pass) {
 
   // 8. The 3D view's scene in the middle of the reference scan's place.
   CentreView3D(pass.Window(3), g.centre);
+  // The 3D pane spans the whole area under the matching view and the panels, so its view bar
+  // would stand at the window's corner behind the top bar; the matching views have none.
+  if (auto* pane3D = qobject_cast<TPresenterWindow3D*>(pass.Window(3)))
+    if (QWidget* bar = pane3D->Get3DToolbar()) bar->hide();
 
   // 9. Without the reference the slice windows go again.
   if (!referenceShown)

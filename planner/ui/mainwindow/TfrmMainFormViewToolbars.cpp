@@ -32,6 +32,12 @@ TPresenterWindow* AsPane(QWidget* pane) { return qobject_cast<TPresenterWindow*>
 
 bool TfrmMainForm::ShowsPaneToolbars() { return tLayoutManager != nullptr; }
 
+// The matching step lays the 3D pane under its own views and panels: the pane's view bar would
+// stand at the window's corner there.
+bool TfrmMainForm::HidesPaneToolbars() {
+  return tLayoutManager != nullptr && tLayoutManager->GetLayoutType() == _WIZARD_STL_REGISTRATION;
+}
+
 void TfrmMainForm::OnViewEnter(TWidget2D* view) {
   ViewEnter2D(view);
   auto* pane = view ? qobject_cast<TPresenterWindow*>(view->parentWidget()) : nullptr;

@@ -26,6 +26,8 @@
 #include "xMarker.h"
 
 #include "TVLButton.h"
+#include "TToolbar.h"
+#include "T3DToolbar.h"
 #include "Ui_TfrmMainFormClass.h"
 
 #include <gtest/gtest.h>
@@ -747,6 +749,38 @@ TEST_F(RegistrationFlow, EveryButtonCaptionOfThePageShowsWhole) {
   }
   EXPECT_GT(checked, 5);
   EXPECT_TRUE(page.btnSelectObjectForTransformation->text().contains('\n'));
+}
+
+// Started from the first wizard step as a user starts it, the matching step shows no pane's view
+// bar at the window's corner (the 3D pane lies under the matching view and the panels there).
+TEST_F(RegistrationFlow, NoViewBarStandsAtTheWindowsCornerWhileMatching) {
+  Scans scans;
+  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+  const QString file = scans.Add("a", low, high);
+  manager->SetLayoutType(_WIZARD_DENTAL_VOLUME, false);
+  QApplication::processEvents();
+  manager->pendingScanFiles = QStringList{file};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  QApplication::processEvents();
+  const auto cornerBars = [] {
+    QStringList found;
+    for (TToolbar* bar : frmmainform->findChildren<TToolbar*>()) {
+      const QPoint at = bar->mapTo(frmmainform, QPoint(0, 0));
+      if (bar->isVisible() && at.x() < 40 && at.y() < 40) found << bar->objectName();
+    }
+    return found;
+  };
+  EXPECT_TRUE(cornerBars().isEmpty()) << cornerBars().join(' ').toStdString();
+  // Leaving the step brings the 3D pane's bar back where it belongs.
+  manager->WizardExit();
+  manager->SetLayoutType(_WIZARD_DENTAL_VOLUME, false);
+  QApplication::processEvents();
+  auto* pane3D = qobject_cast<TPresenterWindow3D*>(manager->GetPresenterWindow(IMAGE_3D, true));
+  ASSERT_NE(pane3D, nullptr);
+  ASSERT_NE(pane3D->Get3DToolbar(), nullptr);
+  EXPECT_TRUE(pane3D->Get3DToolbar()->isVisible());
 }
 
 }  // namespace
