@@ -12,9 +12,10 @@
 //
 // Element "MarkerRegistration": "LabelId" (1 x int32), "Maxilla" (1 byte), "MarkerMesh" (offset
 // of a mesh record), "RegistrationPoints" (offset of a points record), "Transform" (the 4 x 4
-// matrix), then the entry's own "ImplantLibraryEntry".  A marker placed by hand without a fit
-// (no library entry to fit) also writes "Registered" (1 x int32) with "Position" and "Direction".
-// Older records ("UpperJaw", "Registered", "Position", "Direction") still read.
+// matrix), then the entry's own "ImplantLibraryEntry".  A placement without a fit, as older
+// records hold it, also writes "Registered" (1 x int32) with "Position" and "Direction".  Older
+// records ("UpperJaw", "Registered", "Position", "Direction") still read.  The program itself
+// registers a site only by the fit: a site without a chosen marker stays unregistered.
 //
 // @warning GUI thread only (Register shows the modal progress dialog).
 
@@ -52,7 +53,7 @@ class xMarkerRegistration : public xSerialize {
   bool Register();
   bool Register(xDocument* document);
 
-  // True once a fit placed the marker (MarkerMesh has points), or a placement by hand did.
+  // True once a fit placed the marker (MarkerMesh has points), or an older record placed it.
   bool IsRegistered() const;
   // The library point (0, 0, 1) under Transform; `point` is left as it is when unregistered.
   void GetMarkerPosition(double point[3]) const;
@@ -62,8 +63,8 @@ class xMarkerRegistration : public xSerialize {
   Vec3f GetPosition() const;
   Vec3f GetDirection() const;
 
-  // A placement by hand at the world position with the marker's axis along `markerDirection`,
-  // used while no library entry is at hand; the fit's mesh and pose are dropped.
+  // A placement without a fit at the world position with the marker's axis along
+  // `markerDirection` (what an older record restores); the fit's mesh and pose are dropped.
   void SetRegistered(const Vec3f& markerPosition, const Vec3f& markerDirection);
 
   vtkPolyData* GetMarkerMesh() const { return markerMesh; }
@@ -93,7 +94,7 @@ class xMarkerRegistration : public xSerialize {
   int startPoseCount = 20;
   vtkSmartPointer<vtkPolyData> markerMesh;
   vtkSmartPointer<vtkTransform> transform;
-  // A placement by hand (or an older record's): no mesh, the marker's position and direction.
+  // A placement without a fit (an older record's): no mesh, the marker's position and direction.
   bool placedByHand = false;
   Vec3f position{0.f, 0.f, 0.f};
   Vec3f direction{0.f, 0.f, 1.f};

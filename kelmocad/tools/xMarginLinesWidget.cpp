@@ -66,8 +66,10 @@ void xMarginLinesWidget::SetEditTool(xObject* params) {
     registration->onComplete = [this] {
       if (ReportEditFinished()) return;
       // The registration never ends itself: only the page's own walk through SelectTooth, with
-      // no panel to decide, ends it here and goes on to the next tooth.
+      // no panel to decide, ends it here and goes on to the next tooth, once this one is
+      // registered (a failed fit, or no marker to fit, keeps the user on it).
       if (!IsSelfDriven()) return;
+      if (const xToothInfo* tooth = GetSelectedTooth(); tooth && NeedsEdit(*tooth)) return;
       RetireEditTool();
       Refresh();
       AdvanceToNextTooth([this](const xToothInfo& tooth) { return NeedsEdit(tooth); });

@@ -1,6 +1,7 @@
 #include "xMarkerRegistrationWidget.h"
 
 #include "x3DPointsRepresentation.h"
+#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
@@ -30,6 +31,10 @@ namespace {
 
 constexpr std::uint8_t kNormal[3] = {255, 0, 0};
 constexpr std::uint8_t kHighlight[3] = {0, 255, 0};
+
+void Log(const QString& text) {
+  if (xCADLog* log = GetCADLog()) log->Write(("MarkerRegistrationWidget: " + text).toStdString());
+}
 
 // The direction the view looks along: the projection direction of a parallel camera, else from
 // the eye to the focal point.
@@ -100,13 +105,16 @@ bool xMarkerRegistrationWidget::Register(const double world[3]) {
     return true;
   }
   if (registration->GetLibraryEntry()) {
-    // The marker's library mesh is laid onto the scan; a failed fit leaves the site unregistered
-    // and the step goes on all the same.
-    registration->Register(GetDocument());
+    // The marker's library mesh is laid onto the scan; a failed fit leaves the site unregistered.
+    if (!registration->Register(GetDocument())) Log(QStringLiteral("the marker could not be fitted on the scan"));
   } else {
-    const Vec3f position{float(world[0]), float(world[1]), float(world[2])};
-    const Vec3f direction{0.f, 0.f, registration->IsUpperJaw() ? -1.f : 1.f};
-    registration->SetRegistered(position, direction);
+    // Without the marker's library mesh there is nothing to fit: the site stays unregistered (an
+    // implant placed at a guess would pass the step's check) and keeps its picked point, which
+    // the fit starts from once a marker is chosen.
+    Log(QStringLiteral("no marker chosen: the point at (%1, %2, %3) waits for one")
+            .arg(world[0], 0, 'f', 2)
+            .arg(world[1], 0, 'f', 2)
+            .arg(world[2], 0, 'f', 2));
   }
   Render();
   // Last: the owner may end the tool here.

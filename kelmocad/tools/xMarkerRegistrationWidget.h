@@ -6,13 +6,12 @@
 // held when the tool was made, a drag moves it over the marker's surface, Ctrl+click removes it,
 // and a press on the marker away from a point adds one, up to the required count.  Each drag and
 // removal is one "Points Modified" undo step.  Every edit is written back to the registration.
-// Releasing the button with exactly the required number of points registers the marker: with a
-// library entry (the optional "ImplantLibraryEntry" address, else the one the registration holds)
-// by fitting the entry's marker mesh onto the scan (xMarkerRegistration::Register), without one
-// by placing it at the first point with the jaw's occlusal direction ((0, 0, -1) upper,
-// (0, 0, 1) lower); either way it reports completion (onComplete).  While ownerRegisters answers
-// true (a step panel that runs the fit itself and decides what follows), the release only reports
-// completion.  The tool does not end itself.
+// Releasing the button with exactly the required number of points reports completion
+// (onComplete).  While ownerRegisters answers true (a step panel that runs the fit itself and
+// decides what follows) that is all; otherwise the tool first fits the marker itself when it has
+// a library entry (the optional "ImplantLibraryEntry" address, else the one the registration
+// holds; xMarkerRegistration::Register).  Without an entry nothing is registered: the site keeps
+// its points until a marker is chosen.  The tool does not end itself.
 //
 // @warning GUI thread only.  onComplete runs inside the tool's input handling.
 
@@ -38,8 +37,9 @@ class xMarkerRegistrationWidget : public xWidget {
   // Asked at each release with the required points: true leaves the registration to the owner.
   std::function<bool()> ownerRegisters;
 
-  // Registers the marker (the fit, or by hand at the world point) and reports completion; false
-  // without a registration.
+  // Fits the marker when the tool registers by itself and has an entry (`world` is the first
+  // point, logged when there is nothing to fit), then reports completion; false without a
+  // registration.
   bool Register(const double world[3]);
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,

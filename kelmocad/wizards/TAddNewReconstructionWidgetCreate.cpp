@@ -302,7 +302,7 @@ xReconstruction* TAddNewReconstructionWidget::Create() {
       }
       AssignJawWithUndo(*record);
       record->InitUndercutDirections();
-      if (auto* shell = dynamic_cast<xEggShellReconstruction*>(record.get())) shell->InitMarkerRegistrations();
+      if (auto* shell = dynamic_cast<xEggShellReconstruction*>(record.get())) shell->PlaceMarkerRegistrations();
     }
   }
   xReconstruction* added = record ? document->AddReconstruction(std::move(record)) : nullptr;

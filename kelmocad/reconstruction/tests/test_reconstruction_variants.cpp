@@ -98,7 +98,7 @@ TEST_F(Variants, ImplantPartsLinkByExactToothNameAndMarkersStartOnTheScanBody) {
   EXPECT_EQ(t37->GetType(), 1) << "no implant named exactly 37";
   EXPECT_EQ(t46->GetType(), 1);
 
-  shell.InitMarkerRegistrations();
+  shell.PlaceMarkerRegistrations();
   // The site with a scan body: one point, on the ring's inner rim nearest the hole's centre.
   ASSERT_TRUE(t36->HasMarkerRegistration());
   xMarkerRegistration* registration = Tooth(shell, "36")->GetMarkerRegistration();

@@ -26,7 +26,7 @@ void Log(const QString& text) {
 
 xEggShellReconstruction::~xEggShellReconstruction() = default;
 
-void xEggShellReconstruction::InitMarkerRegistrations() {
+void xEggShellReconstruction::PlaceMarkerRegistrations() {
   xDocument* document = GetDocument();
   if (!document) return;
   const auto partOf = [](const std::map<int, int>& ids, int tooth) {

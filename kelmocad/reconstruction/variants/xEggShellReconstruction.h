@@ -17,7 +17,7 @@
 // xEggShellWaxupReconstruction (kind 18) walks the same machine without "Teeth Placement".
 //
 // A new egg shell's implant sites start their marker registrations at the tooth's scan body:
-// InitMarkerRegistrations puts the top centre of that body, on its surface, as the point to
+// PlaceMarkerRegistrations puts the top centre of that body, on its surface, as the point to
 // register from.
 //
 // Record: element "EggShellReconstruction" (kind 18 writes its own): the chain's keys, the
@@ -64,7 +64,7 @@ class xEggShellReconstruction : public xScanAbutmentWaxupReconstruction,
   // no mesh object, is skipped).  The centre of the top face of that mesh's local bounding box,
   // moved onto the mesh's surface, becomes (in world coordinates) a registration point of the
   // tooth's marker registration, and the object its scan label.
-  void InitMarkerRegistrations();
+  void PlaceMarkerRegistrations();
 
   // ---- The workflow (xEggShellSteps.cpp); the delegate answers while it exists ----
   bool CanGoNext(QString& message, int option) override;

@@ -2,6 +2,7 @@
 // parameter bag names, the editor without detection data, the completion callbacks and the
 // least-squares circle fit.  The way in through the workflow pages is in the wizards' tests.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../reconstruction/tests/MarkerFitFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 
 #include "MessageSink.h"
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -150,9 +152,8 @@ TEST_F(MarginToolsTest, MarkerAndFitCircleReportThroughOnEditFinishedOnce) {
   ASSERT_TRUE(sub->Register(at));
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(host.HasEditTool()) << "the panel decides when it ends";
-  EXPECT_TRUE(registration->IsRegistered());
-  EXPECT_EQ(registration->GetDirection(), (Vec3f{0.f, 0.f, -1.f})) << "upper jaw";
-  EXPECT_TRUE(Tooth(0)->IsMarginLineDefined(0)) << "a registered marker fixes the position";
+  EXPECT_FALSE(registration->IsRegistered()) << "no marker chosen: the site stays to be registered";
+  EXPECT_FALSE(Tooth(0)->IsMarkerRegistered());
 
   xObject provisionalStart{{{"Reconstruction", vl::cad::AddressParam(&r)}}};
   xILProvisionalMarginLinesWidget provisional(&provisionalStart);
@@ -233,6 +234,47 @@ TEST_F(MarginToolsTest, APanelDrivenSubToolStaysAfterItsCompletion) {
   EXPECT_TRUE(circle->FitAt(rimcylinder::NearTopRim().data(), true));
   QCoreApplication::processEvents();
   EXPECT_EQ(provisional.GetEditTool(), circle) << "no callback: the fit circle still runs";
+}
+
+// With no panel (the host's own walk from SelectTooth) the registration fits the marker itself
+// and walks on only once the site is registered: a site without a chosen marker keeps the user
+// on it, nothing placed at a guess.
+TEST_F(MarginToolsTest, TheOwnWalkGoesOnOnlyFromARegisteredSite) {
+  QTemporaryDir folder;
+  vtkSmartPointer<vtkPolyData> marker = markerfit::TwoPartMarker();
+  const double clickCentre[3] = {0, 0, 6};
+  std::unique_ptr<xImplantLibraryEntry> entry = markerfit::MarkerEntry(folder.path(), marker, clickCentre);
+  // Upper teeth: the marker hangs from the upper jaw.
+  vtkNew<vtkTransform> truth;
+  truth->PostMultiply();
+  truth->RotateX(180.0);
+  truth->Translate(30, 0, 0);
+  const xMeshLabel* scan = markerfit::AddScan(runtime.document.get(), markerfit::ScanOnPlate(marker, truth));
+  double at[3];
+  truth->TransformPoint(clickCentre, at);
+  for (int index : {0, 2}) {
+    xMarkerRegistration* registration = Tooth(index)->GetMarkerRegistration();
+    registration->SetLabelId(scan->GetId());
+    registration->AddRegistrationPoint({float(at[0]), float(at[1]), float(at[2])});
+  }
+  Tooth(0)->GetMarkerRegistration()->SetLibraryEntry(entry.get());
+
+  xObject start{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", -1}}};
+  xMarginLinesWidget host(&start);
+  host.SelectTooth(Tooth(0));
+  auto* first = dynamic_cast<xMarkerRegistrationWidget*>(host.GetEditTool());
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->Register(at));
+  EXPECT_TRUE(Tooth(0)->IsMarkerRegistered());
+  EXPECT_LT(markerfit::ErrorOf(Tooth(0)->GetMarkerRegistration()->GetTransform(), truth).millimetres, 0.05);
+  EXPECT_EQ(host.GetSelectedTooth(), Tooth(2)) << "on past the pontic";
+
+  auto* next = dynamic_cast<xMarkerRegistrationWidget*>(host.GetEditTool());
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(next->Register(at));
+  EXPECT_FALSE(Tooth(2)->IsMarkerRegistered()) << "no marker chosen";
+  EXPECT_EQ(host.GetSelectedTooth(), Tooth(2)) << "the user stays on the site";
+  EXPECT_EQ(host.GetEditTool(), next);
 }
 
 TEST(FitCircle, LeastSquaresCircleAndDegenerateInput) {

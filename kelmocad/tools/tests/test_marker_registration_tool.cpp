@@ -1,7 +1,8 @@
 // The marker registration tool without a view, driven after the pick (PressAt, MoveAt, Release)
 // on a sphere standing for the scanned marker: points are added up to the required count, hovered,
 // dragged over the surface (the press itself moves nothing), Ctrl-removed with undo, written back
-// to the registration, and the release with the required count reports completion once.
+// to the registration, and the release with the required count reports completion once (without
+// a chosen marker it registers nothing).
 #include "../../core/tests/CADRuntimeFixture.h"
 
 #include "TestSupport.h"
@@ -72,7 +73,7 @@ TEST_F(MarkerRegistrationToolTest, OneClickPlacesTheRequiredPointTheDragKeepsItO
   EXPECT_NEAR(Norm(moved), kRadius, 0.05) << "on the marker's surface";
   EXPECT_FALSE(tool->Release());
   EXPECT_EQ(completed, 1);
-  EXPECT_TRUE(registration.IsRegistered());
+  EXPECT_FALSE(registration.IsRegistered()) << "no marker chosen: nothing to fit, nothing placed at a guess";
   // Added after the tool was made: not pickable; the count is reached: nothing more is added.
   EXPECT_FALSE(tool->MoveAt(moved.data(), nullptr, 0));
   const float elsewhere[3] = {float(kRadius), 0, 0};

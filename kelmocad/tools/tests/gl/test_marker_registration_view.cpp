@@ -117,7 +117,7 @@ TEST(MarkerRegistrationView, AClickOnTheMarkerPlacesThePointAndABesideClickAddsN
   EXPECT_NEAR(std::sqrt(dragged[0] * dragged[0] + dragged[1] * dragged[1] + dragged[2] * dragged[2]), 5.0, 0.1);
   host.OnLeftButtonUp(int(d[0]) + 40, int(d[1]), 0, view);
   EXPECT_EQ(finished, 1) << "one of one point: done";
-  EXPECT_TRUE(registration->IsRegistered());
+  EXPECT_FALSE(registration->IsRegistered()) << "no marker chosen: the point waits for one";
 }
 
 namespace {
