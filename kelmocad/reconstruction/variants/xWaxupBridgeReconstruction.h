@@ -59,6 +59,8 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   // The bridge is one waxup: there are no connectors to set.
   bool CanProceedWithConnectors() override { return false; }
   bool IsInsertDirectionStep() override { return !Child && wizardStep == 1; }
+  // "Modelation" (5) is left only with the merged waxup, which its merge frame makes.
+  bool ShowsMergePanel() override { return OwnWorkflow() && !Child && wizardStep == 5; }
   // The "Screw Access" page: the pillar tool's step and its branches.
   bool IsPillarStep() const { return OwnWorkflow() && !Child && wizardStep == 6; }
 
