@@ -37,6 +37,8 @@ struct xWaxupStepTable;
 
 class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
  public:
+  static constexpr int kKind = 6;
+
   xCrownBridgeWaxupReconstruction();
   xCrownBridgeWaxupReconstruction(QString name, QString teethLibraryGuid, int type);
   ~xCrownBridgeWaxupReconstruction() override;
@@ -78,7 +80,10 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   // The crown-and-bridge page controls that have no part in the waxup's steps.
   bool CanProceedWithTelescopicAbutment() override { return false; }
   bool ShowsPreservationIndex() override { return false; }
-  bool ShowsMergePanel() override { return false; }
+  // "Modelation" (3) cannot be left without the merged waxup, and its merge frame is the user's
+  // way to make it (at the stored preservation index); the kinds built on this one answer at
+  // their own modelation steps.
+  bool ShowsMergePanel() override { return type == kKind && !OverpressWaxup && wizardStep == 3; }
 
   // The bottoms by tooth id, for the stitcher (the waxup shell answers its shell bottoms).
   virtual std::map<int, xReconstructionBottom*> GetBottoms() const;

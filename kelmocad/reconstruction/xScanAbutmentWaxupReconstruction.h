@@ -43,11 +43,24 @@ class xScanAbutmentWaxupReconstruction : public xBarScanAbutmentReconstruction {
   bool CanGoBack() override;
   void NextStep(int option) override;
   void PreviousStep() override;
+  // ---- What the step panels offer, by this kind's own step numbers (the child answers its own
+  // pages): "Finish Work" on the freeform pages after the stitch and after the shrink (6, 13);
+  // "Screw Access" (5) offers the waxup abutments (branch 1), telescopic ones (2) and the shrink
+  // (3); the "Modelation" page (4) shows the waxup merge with its preservation index (and so does
+  // 5, whose page has no merge); the insert directions belong to "Bottom Margin" (1); no step is
+  // a skippable emergence-profile step, and there are no connectors, overpress or crown-and-bridge
+  // ways on. ----
   bool CanFinishWork() override;
-  // "Screw Access" (5): the waxup abutments (branch 1), telescopic ones (2) and the shrink (3).
   bool CanProceedWithAbutments() override;
   bool CanProceedWithTelescopicAbutment() override;
   bool CanProceedWithShrink() override;
+  bool CanProceedWithConnectors() override;
+  bool CanProceedWithCrownAndBridge() override;
+  bool CanProceedWithOverpress() override;
+  bool ShowsPreservationIndex() override;
+  bool ShowsMergePanel() override;
+  bool IsInsertDirectionStep() override;
+  bool IsEmergencyProfileStep() override;
 
   // ---- Display and contacts (xScanAbutmentWaxupVisibility.cpp) ----
   void ApplyStepVisibility(int step) override;

@@ -92,7 +92,45 @@ bool xScanAbutmentWaxupReconstruction::CanGoBack() {
 
 bool xScanAbutmentWaxupReconstruction::CanFinishWork() {
   if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::CanFinishWork();
-  return Child ? Child->CanFinishWork() : wizardStep == kFinalStep;
+  // The freeform pages after the stitch (6) and after the shrink (13) may end the work before
+  // milling; at the final freeform (15) Next itself ends it.
+  return Child ? Child->CanFinishWork() : wizardStep == 6 || wizardStep == 13;
+}
+
+bool xScanAbutmentWaxupReconstruction::CanProceedWithConnectors() {
+  // One waxup is the bridge: there are no connectors to set.
+  return IsScanAbutmentWaxupKind() ? false : xBarScanAbutmentReconstruction::CanProceedWithConnectors();
+}
+
+bool xScanAbutmentWaxupReconstruction::CanProceedWithCrownAndBridge() {
+  return IsScanAbutmentWaxupKind() ? false : xBarScanAbutmentReconstruction::CanProceedWithCrownAndBridge();
+}
+
+bool xScanAbutmentWaxupReconstruction::CanProceedWithOverpress() {
+  return IsScanAbutmentWaxupKind() ? false : xBarScanAbutmentReconstruction::CanProceedWithOverpress();
+}
+
+bool xScanAbutmentWaxupReconstruction::ShowsPreservationIndex() {
+  if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::ShowsPreservationIndex();
+  // "Modelation" (4) cannot be left without the merged waxup, and its merge frame is the user's
+  // one way to make it, with the index it merges at.
+  return !Child && (wizardStep == 4 || wizardStep == 5);
+}
+
+bool xScanAbutmentWaxupReconstruction::ShowsMergePanel() {
+  if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::ShowsMergePanel();
+  return !Child && (wizardStep == 4 || wizardStep == 5);
+}
+
+bool xScanAbutmentWaxupReconstruction::IsInsertDirectionStep() {
+  if (!IsScanAbutmentWaxupKind()) return xBarScanAbutmentReconstruction::IsInsertDirectionStep();
+  return !Child && wizardStep == 1;
+}
+
+bool xScanAbutmentWaxupReconstruction::IsEmergencyProfileStep() {
+  // As with the scan abutments, the profile steps on the support bottoms (2, 3) are not the
+  // crowns' emergence-profile step: false throughout.
+  return IsScanAbutmentWaxupKind() ? false : xBarScanAbutmentReconstruction::IsEmergencyProfileStep();
 }
 
 bool xScanAbutmentWaxupReconstruction::CanProceedWithAbutments() {

@@ -113,6 +113,97 @@ TEST(ScanAbutmentWaxupSteps, EveryStepHasItsRefusalAndStep15EndsTheWork) {
   EXPECT_EQ(arch.Ids(), ids);
 }
 
+// What each step's panels offer, by this kind's own step numbers: "Finish Work" on the freeform
+// pages before milling, the ways on from "Screw Access", the waxup merge with its index on
+// "Modelation" (and on "Screw Access", whose page shows none), the insert directions at "Bottom
+// Margin"; nothing else at any step, even with two merged crowns in the record (the crown and
+// bridge kinds' connector and bridge controls count them).
+TEST(ScanAbutmentWaxupSteps, EachStepOffersTheControlsOfItsOwnTable) {
+  WaxupArch arch;
+  xScanAbutmentWaxupReconstruction& r = arch.egg;
+  r.SetCrownMergedIds({{0, arch.Add("merged 11", 5, shrinkfixture::Dome(0, 5))->GetId()},
+                       {1, arch.Add("merged 12", 5, shrinkfixture::Dome(12, 5))->GetId()}});
+  struct Row {
+    int step;
+    bool finish, screwAccessWays, merge, insertDirections;
+  };
+  const std::vector<Row> rows = {
+      {0, false, false, false, false}, {1, false, false, false, true},  {2, false, false, false, false},
+      {3, false, false, false, false}, {4, false, false, true, false},  {5, false, true, true, false},
+      {6, true, false, false, false},  {7, false, false, false, false}, {8, false, false, false, false},
+      {9, false, false, false, false}, {10, false, false, false, false}, {11, false, false, false, false},
+      {12, false, false, false, false}, {13, true, false, false, false}, {14, false, false, false, false},
+      {15, false, false, false, false}, {16, false, false, false, false}, {17, false, false, false, false},
+      {18, false, false, false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "step " << row.step);
+    r.SetWizardStep(row.step);
+    EXPECT_EQ(r.CanFinishWork(), row.finish);
+    EXPECT_EQ(r.CanProceedWithAbutments(), row.screwAccessWays);
+    EXPECT_EQ(r.CanProceedWithTelescopicAbutment(), row.screwAccessWays);
+    EXPECT_EQ(r.CanProceedWithShrink(), row.screwAccessWays);
+    EXPECT_EQ(r.ShowsMergePanel(), row.merge);
+    EXPECT_EQ(r.ShowsPreservationIndex(), row.merge);
+    EXPECT_EQ(r.IsInsertDirectionStep(), row.insertDirections);
+    for (const auto& [name, offered] : std::vector<std::pair<const char*, bool>>{
+             {"connectors", r.CanProceedWithConnectors()},
+             {"bridge merge", r.CanMergeBridge()},
+             {"crown and bridge", r.CanProceedWithCrownAndBridge()},
+             {"overpress", r.CanProceedWithOverpress()},
+             {"emergence profile", r.IsEmergencyProfileStep()},
+             {"skip", r.CanSkipStep()},
+             {"shell settings", r.HasShellSettings()},
+             {"milling", r.VariantCheckA()},
+             {"abutment", r.VariantCheckB()}})
+      EXPECT_FALSE(offered) << name;
+  }
+}
+
+// Along one walk, each step that may not be left yet refuses with its message (those at steps 0
+// and 2 come before anything is made, see the table above), and the refused Next keeps the step,
+// tells nothing and neither adds nor deletes an object.
+TEST(ScanAbutmentWaxupSteps, ARefusedNextKeepsEveryObject) {
+  struct Refusal {
+    int step;
+    const char* message;  // "": refused without one
+    std::function<bool(WaxupArch&)> reach;  // from the step before
+  };
+  const std::vector<Refusal> refusals = {
+      {4, "Crowns have to be merged first.",
+       [](WaxupArch& a) {
+         if (!a.Go(1) || !a.Go(2)) return false;
+         a.DrawMarginLines();
+         return a.Go(3) && a.Go(4);
+       }},
+      {12, "Shrinked waxup has to be defined first.",
+       [](WaxupArch& a) {
+         a.MergeCrowns();
+         return a.Go(5) && a.Go(12, 3);
+       }},
+      {15, "",
+       [](WaxupArch& a) {
+         a.egg.PreviousStep();
+         return a.egg.GetWizardStep() == 5 && a.Go(6, 0, true) && a.Go(17) && a.Go(14) && a.Go(15);
+       }},
+  };
+  WaxupArch arch;
+  xScanAbutmentWaxupReconstruction& r = arch.egg;
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(testing::Message() << "step " << refusal.step);
+    ASSERT_TRUE(refusal.reach(arch)) << r.GetWizardStep() << ": " << arch.lastMessage.toStdString();
+    ASSERT_EQ(r.GetWizardStep(), refusal.step);
+    QString message;
+    EXPECT_FALSE(r.CanGoNext(message, 0));
+    EXPECT_EQ(message, refusal.message);
+    const std::set<int> ids = arch.Ids();
+    const int told = arch.messages;
+    r.NextStep(0);
+    EXPECT_EQ(r.GetWizardStep(), refusal.step);
+    EXPECT_EQ(arch.Ids(), ids);
+    EXPECT_EQ(arch.messages, told);
+  }
+}
+
 // Leaving the markers makes the implant parts and the support bottoms at once, each bottom's crown
 // the imported waxup; the profiles follow, and the merged waxup and the profiles meet the
 // antagonist and the model (there is no gingiva).

@@ -55,10 +55,16 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   bool CanProceedWithAbutments() override { return IsPillarStep(); }
   bool CanProceedWithTelescopicAbutment() override { return IsPillarStep(); }
   bool CanProceedWithOverpress() override { return false; }
-  bool CanFinishWork() override { return OwnWorkflow() && (Child ? Child->CanFinishWork() : wizardStep == 16); }
+  // The freeform pages after the stitch (7) and after the shrink (14) may end the work before
+  // milling; at the final freeform (16) Next itself ends it.
+  bool CanFinishWork() override {
+    return OwnWorkflow() && (Child ? Child->CanFinishWork() : wizardStep == 7 || wizardStep == 14);
+  }
   // The bridge is one waxup: there are no connectors to set.
   bool CanProceedWithConnectors() override { return false; }
   bool IsInsertDirectionStep() override { return !Child && wizardStep == 1; }
+  // "Modelation" (5) is left only with the merged waxup, which its merge frame makes.
+  bool ShowsMergePanel() override { return OwnWorkflow() && !Child && wizardStep == 5; }
   // The "Screw Access" page: the pillar tool's step and its branches.
   bool IsPillarStep() const { return OwnWorkflow() && !Child && wizardStep == 6; }
 

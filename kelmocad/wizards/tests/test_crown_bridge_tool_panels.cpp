@@ -18,10 +18,12 @@
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xReconstructionParam.h"
+#include "xScanAbutmentWaxupReconstruction.h"
 #include "xShellBottom.h"
 #include "xShellReconstruction.h"
 #include "xToolButtons.h"
 #include "xToolFactory.h"
+#include "xWaxupBridgeReconstruction.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -254,6 +257,33 @@ TEST(CrownBridgeModelationPanel, AWaxupMergeThatMakesNothingIsExplained) {
   EXPECT_EQ(messages.Messages()[0].title, "Crown and bridge waxup error");
   EXPECT_EQ(f.runtime.document->GetObjects().size(), objects);
   EXPECT_EQ(r->WaxupMergedId, -1);
+}
+
+// The waxup kinds leave their "Modelation" only with the merged waxup, so that page shows the merge
+// (the scan abutment waxup also its preservation index); their freeform pages do not.
+TEST(CrownBridgeModelationPanel, TheWaxupKindsShowTheMergeOnTheirModelationPage) {
+  PanelFixture f;
+  struct Case {
+    const char* name;
+    std::function<xCrownBridgeReconstruction*(int step)> add;
+    int modelation, freeform;
+    bool index;
+  };
+  const std::vector<Case> cases = {
+      {"waxup", [&f](int step) { return f.AddRecord<xCrownBridgeWaxupReconstruction>(6, step, false); }, 3, 4, false},
+      {"waxup bridge", [&f](int step) { return f.AddRecord<xWaxupBridgeReconstruction>(3, step, false); }, 5, 7, false},
+      {"scan abutment waxup",
+       [&f](int step) { return f.AddRecord<xScanAbutmentWaxupReconstruction>(7, step, false); }, 4, 6, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* panel = f.Show(new TCrownBridgeModelationWidget(c.add(c.modelation), false));
+    EXPECT_TRUE(panel->findChild<QWidget*>("frmMerge")->isVisible());
+    EXPECT_EQ(panel->findChild<QWidget*>("sbPreservationIndex")->isVisible(), c.index);
+    EXPECT_TRUE(Button(panel, "btnMerge")->isEnabled());
+    panel = f.Show(new TCrownBridgeModelationWidget(c.add(c.freeform), true));
+    EXPECT_FALSE(panel->findChild<QWidget*>("frmMerge")->isVisible());
+    EXPECT_FALSE(panel->findChild<QWidget*>("sbPreservationIndex")->isVisible());
+  }
 }
 
 TEST(CrownBridgeModelationPanel, TheShellSlidersStoreIntoAShellReconstructionOnly) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,29 @@ TEST(ScanAbutmentWaxupWizard, EveryStepShowsItsTitleAndPanel) {
     auto* control = f.wizard->GetStepPanel()->findChild<QWidget*>(button);
     ASSERT_NE(control, nullptr) << button;
     EXPECT_EQ(control->isVisibleTo(f.wizard->GetStepPanel()), shown) << button;
+  }
+}
+
+// "Modelation" may be left only with the merged waxup, so its page shows the merge with its
+// preservation index; the freeform pages before milling offer "Finish Work", the final one
+// leaves by Next.
+TEST(ScanAbutmentWaxupWizard, TheModelationPageOffersTheMergeAndTheFreeformPagesTheFinish) {
+  WaxupPage f(7);
+  const auto Shown = [&f](const char* name) {
+    auto* control = f.wizard->GetStepPanel()->findChild<QWidget*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control && control->isVisibleTo(f.wizard->GetStepPanel());
+  };
+  f.Show(4);
+  EXPECT_TRUE(Shown("frmMerge"));
+  EXPECT_TRUE(Shown("sbPreservationIndex"));
+  EXPECT_FALSE(Shown("btnFinishWork"));
+  EXPECT_FALSE(Shown("btnProceedWithConnectors"));
+  for (const auto& [step, finish] : std::vector<std::pair<int, bool>>{{6, true}, {13, true}, {15, false}}) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    f.Show(step);
+    EXPECT_EQ(Shown("btnFinishWork"), finish);
+    EXPECT_FALSE(Shown("frmMerge"));
   }
 }
 
@@ -98,5 +123,27 @@ TEST(ScanAbutmentWaxupWizard, ANewRecordGoesFromTheMarkersToTheChildAndBack) {
   EXPECT_EQ(page, 44);
   EXPECT_EQ(record->GetChild(), nullptr);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  EXPECT_EQ(arch.messages, 0) << arch.lastMessage.toStdString();
+}
+
+// The user's way past "Modelation": the page's merge button merges the imported waxup onto the
+// support bottoms, after which Next goes on to "Screw Access".
+TEST(ScanAbutmentWaxupWizard, TheModelationPagesMergeLetsTheUserGoOn) {
+  WizardPageFixture<TScanAbutmentWaxupWizard> f;
+  supportsites::BasicArch<xScanAbutmentWaxupReconstruction> arch(std::make_unique<xScanAbutmentWaxupReconstruction>(),
+                                                                 7, true, &f.runtime);
+  xScanAbutmentWaxupReconstruction* record = f.Adopt(arch);
+  const auto Next = [&arch](int step) { return arch.Next(step == 0 ? 0 : step + 1); };
+  ASSERT_TRUE(Next(1) && Next(2)) << arch.lastMessage.toStdString();
+  arch.DrawMarginLines();
+  ASSERT_TRUE(Next(3) && Next(4)) << arch.lastMessage.toStdString();
+  ASSERT_EQ(f.infoTitle->text(), "Modelation");
+  auto* merge = f.wizard->GetStepPanel()->findChild<QAbstractButton*>("btnMerge");
+  ASSERT_NE(merge, nullptr);
+  ASSERT_TRUE(merge->isVisibleTo(f.wizard->GetStepPanel()));
+  merge->click();
+  ASSERT_NE(record->GetWaxupMerged(), nullptr) << arch.lastMessage.toStdString();
+  ASSERT_TRUE(Next(5)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(f.infoTitle->text(), "Screw Access");
   EXPECT_EQ(arch.messages, 0) << arch.lastMessage.toStdString();
 }

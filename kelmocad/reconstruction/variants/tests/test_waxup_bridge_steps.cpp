@@ -145,6 +145,26 @@ TEST(WaxupBridgeSteps, EachStepRefusesWithItsMessage) {
   EXPECT_EQ(f.record.GetWizardStep(), 0);
 }
 
+// What the step panels offer at each step: "Finish Work" on the freeform pages before milling, the
+// merge on "Modelation" (which needs the merged waxup), the three ways on from "Screw Access", the
+// insert directions after the margins; never connectors or the overpress.
+TEST(WaxupBridgeSteps, EachStepOffersTheControlsOfItsOwnTable) {
+  Bridge f;
+  for (int step = 0; step <= 19; ++step) {
+    SCOPED_TRACE(step);
+    f.record.SetWizardStep(step);
+    EXPECT_EQ(f.record.CanFinishWork(), step == 7 || step == 14);
+    EXPECT_EQ(f.record.ShowsMergePanel(), step == 5);
+    EXPECT_EQ(f.record.CanProceedWithAbutments(), step == 6);
+    EXPECT_EQ(f.record.CanProceedWithTelescopicAbutment(), step == 6);
+    EXPECT_EQ(f.record.CanProceedWithShrink(), step == 6);
+    EXPECT_EQ(f.record.IsInsertDirectionStep(), step == 1);
+    EXPECT_FALSE(f.record.CanProceedWithConnectors());
+    EXPECT_FALSE(f.record.CanProceedWithOverpress());
+    EXPECT_FALSE(f.record.ShowsPreservationIndex());
+  }
+}
+
 // Stitch with screw access: the channels' objects, the stitched waxup with both channels cut
 // through it, the milling steps to the final one, and back again to the modelation.
 TEST(WaxupBridgeSteps, TheStitchPathCutsTheChannelsAndBackTakesItAllAway) {
