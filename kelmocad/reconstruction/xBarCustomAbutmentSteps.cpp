@@ -8,7 +8,6 @@
 
 #include "MessageSink.h"
 #include "xReconstructionLookups.h"
-#include "xStepTransitions.h"
 
 #include <QCoreApplication>
 
@@ -55,12 +54,7 @@ void xBarCustomAbutmentReconstruction::NextStep(int option) {
     xCustomAbutmentReconstruction::NextStep(option);
     return;
   }
-  QString message;
-  if (!CanGoNext(message, option)) return;
-  SwitchCADToolOff();
-  RunNextTransition(option);
-  UpdateDisplay(0, -1);
-  UpdateCADViews();
+  RunNextFramed(option, [this, option] { RunNextTransition(option); });
 }
 
 void xBarCustomAbutmentReconstruction::RunNextTransition(int option) {
@@ -152,10 +146,7 @@ void xBarCustomAbutmentReconstruction::PreviousStep() {
     xCustomAbutmentReconstruction::PreviousStep();
     return;
   }
-  SwitchCADToolOff();
-  RunBackTransition();
-  UpdateDisplay(0, -1);
-  UpdateCADViews();
+  RunFramed([this] { RunBackTransition(); });
 }
 
 void xBarCustomAbutmentReconstruction::RunBackTransition() {

@@ -140,6 +140,11 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   // The checks of leaving the preparation's steps 0 (margins), 2 (crown bottoms) and 4 (emergence
   // profiles), the refusal's reason in `message`; true at another step.
   bool PassesPreparationCheck(QString& message);
+  // The frame of the own transitions of the kinds on custom abutments: the CAD tool switched off
+  // before the transition, the display and the views refreshed after it; Next's transition only
+  // when the step may be left.
+  void RunFramed(const std::function<void()>& transition);
+  void RunNextFramed(int option, const std::function<void()>& transition);
   // The insert direction tool's objects: the screw accesses at the two steps that set their
   // directions, the first result at the milling direction (24), the crown bottoms at step 1.
   ObjectList GetStepInsertDirectionObjects(int accessStep, int otherAccessStep);

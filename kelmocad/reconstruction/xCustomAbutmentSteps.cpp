@@ -83,13 +83,13 @@ void xCustomAbutmentReconstruction::NextStep(int option) {
     delegate->NextStep(option);
     return;
   }
-  if (!HasOwnWorkflow()) return;
+  if (HasOwnWorkflow()) RunNextFramed(option, [this, option] { RunNextTransition(option); });
+}
+
+void xCustomAbutmentReconstruction::RunNextFramed(int option, const std::function<void()>& transition) {
   QString message;
   if (!CanGoNext(message, option)) return;
-  SwitchCADToolOff();
-  RunNextTransition(option);
-  UpdateDisplay(0, -1);
-  UpdateCADViews();
+  RunFramed(transition);
 }
 
 void xCustomAbutmentReconstruction::RunNextTransition(int option) {
@@ -243,9 +243,12 @@ void xCustomAbutmentReconstruction::PreviousStep() {
     delegate->PreviousStep();
     return;
   }
-  if (!HasOwnWorkflow() && !delegate) return;
+  if (HasOwnWorkflow() || delegate) RunFramed([this] { RunBackTransition(); });
+}
+
+void xCustomAbutmentReconstruction::RunFramed(const std::function<void()>& transition) {
   SwitchCADToolOff();
-  RunBackTransition();
+  transition();
   UpdateDisplay(0, -1);
   UpdateCADViews();
 }

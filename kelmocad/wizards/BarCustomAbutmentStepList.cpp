@@ -1,84 +1,38 @@
 #include "BarCustomAbutmentStepList.h"
 
 #include "CustomAbutmentStepList.h"
+#include "StepTable.h"
 #include "TAbutmentBarConstructionWidget.h"
 #include "TBarAttachmentsWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
 #include "TCrownBridgeMillingSubtractionWidget.h"
-#include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "xBarCustomAbutmentReconstruction.h"
 
-#include <QCoreApplication>
-#include <QString>
-
 namespace vl::cad {
 
-namespace {
-
-const char* Title(int step) {
-  if (const char* shared = PreparationStepTitle(step)) return shared;
-  switch (step) {
-    case 7:
-    case 14:
-      return QT_TRANSLATE_NOOP("QObject", "Insert Directions");
-    case 6:
-      return QT_TRANSLATE_NOOP("QObject", "Screw Access");
-    case 8:
-      return QT_TRANSLATE_NOOP("QObject", "Abutments");
-    case 9:
-      return QT_TRANSLATE_NOOP("QObject", "Bar Construction");
-    case 10:
-      return QT_TRANSLATE_NOOP("QObject", "Bar Modelation");
-    case 11:
-    case 13:
-      return QT_TRANSLATE_NOOP("QObject", "Freeform");
-    case 12:
-      return QT_TRANSLATE_NOOP("QObject", "Milling Subtraction");
-    case 15:
-      return QT_TRANSLATE_NOOP("QObject", "Bar Attachments");
-    case 24:
-      return QT_TRANSLATE_NOOP("QObject", "Milling Direction");
-    default:  // 16-23 and past the list
-      return nullptr;
-  }
-}
-
-QWidget* MakePanel(xBarCustomAbutmentReconstruction& r, int step) {
-  if (QWidget* shared = MakePreparationStepPanel(r, step)) return shared;
-  switch (step) {
-    case 7:
-    case 14:
-    case 24:
-      return new TCrownBridgeInsertDirectionsWidget(&r);
-    case 6:
-      return new TILProvisionalPillarSetupWidget(&r);
-    case 8:
-      return new TCrownBridgeParametricAbutmentsWidget(&r);
-    case 9:
-      return new TAbutmentBarConstructionWidget(&r);
-    case 10:
-      return new TCrownBridgeModelationWidget(&r, false);
-    case 12:
-      return new TCrownBridgeMillingSubtractionWidget(&r);
-    case 15:
-      return new TBarAttachmentsWidget(static_cast<xIBarReconstruction*>(&r));
-    default:  // 11, 13: the freeform tools on the merged bar
-      return new TCrownBridgeModelationWidget(&r, true);
-  }
-}
-
-}  // namespace
+using namespace steptable;
 
 void BuildBarCustomAbutmentStep(xBarCustomAbutmentReconstruction& reconstruction, QString& title, QWidget*& panel) {
   const int step = reconstruction.GetWizardStep();
-  const char* text = Title(step);
-  if (!text) return;
-  title = QCoreApplication::translate("QObject", text);
-  QWidget* old = panel;
-  panel = MakePanel(reconstruction, step);
-  delete old;
+  if (BuildAbutmentPreparationStep(reconstruction, step, title, panel)) return;
+  // The bar's two panels work on the bar record's own parts; 16-23 have no entry.
+  xBarCustomAbutmentReconstruction* bar = &reconstruction;
+  const PanelMaker barConstruction = [bar](xReconstruction&) -> QWidget* { return new TAbutmentBarConstructionWidget(bar); };
+  const PanelMaker attachments = [bar](xReconstruction&) -> QWidget* {
+    return new TBarAttachmentsWidget(static_cast<xIBarReconstruction*>(bar));
+  };
+  BuildAt({{{6}, QT_TRANSLATE_NOOP("QObject", "Screw Access"), Make<TILProvisionalPillarSetupWidget>()},
+           {{7, 14}, QT_TRANSLATE_NOOP("QObject", "Insert Directions"), Make<TCrownBridgeInsertDirectionsWidget>()},
+           {{8}, QT_TRANSLATE_NOOP("QObject", "Abutments"), Make<TCrownBridgeParametricAbutmentsWidget>()},
+           {{9}, QT_TRANSLATE_NOOP("QObject", "Bar Construction"), barConstruction},
+           {{10}, QT_TRANSLATE_NOOP("QObject", "Bar Modelation"), Modelation(false)},
+           {{11, 13}, QT_TRANSLATE_NOOP("QObject", "Freeform"), Modelation(true)},
+           {{12}, QT_TRANSLATE_NOOP("QObject", "Milling Subtraction"), Make<TCrownBridgeMillingSubtractionWidget>()},
+           {{15}, QT_TRANSLATE_NOOP("QObject", "Bar Attachments"), attachments},
+           {{24}, QT_TRANSLATE_NOOP("QObject", "Milling Direction"), Make<TCrownBridgeInsertDirectionsWidget>()}},
+          step, reconstruction, title, panel);
 }
 
 }  // namespace vl::cad

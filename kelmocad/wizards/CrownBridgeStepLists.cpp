@@ -1,14 +1,13 @@
 #include "CrownBridgeStepLists.h"
 
+#include "StepTable.h"
 #include "TCrownBridgeConnectorsWidget.h"
 #include "TCrownBridgeCrownBottomWidget.h"
 #include "TCrownBridgeEditEmergencyProfileWidget.h"
 #include "TCrownBridgeFreeformWidget.h"
 #include "TCrownBridgeInsertDirectionsWidget.h"
-#include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeMillingSubtractionWidget.h"
 #include "TCrownBridgeMockupTeethLandmarkWidget.h"
-#include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TCrownBridgeShrinkingConnectorsWidget.h"
 #include "TCrownBridgeShrinkingWidget.h"
@@ -29,54 +28,15 @@
 #include "xOverpressWaxupReconstruction.h"
 #include "xReconstruction.h"
 
-#include <QCoreApplication>
-#include <QString>
-
-#include <functional>
-#include <initializer_list>
-
 namespace vl::cad {
 
 namespace {
 
-using PanelMaker = std::function<QWidget*(xReconstruction&)>;
-
-struct Entry {
-  std::initializer_list<int> steps;
-  const char* title;
-  PanelMaker make;
-};
-
-template <class Panel>
-PanelMaker Make() {
-  return [](xReconstruction& r) -> QWidget* { return new Panel(&r); };
-}
-
-PanelMaker Margin(int line, bool ponticFilter) {
-  return [line, ponticFilter](xReconstruction& r) -> QWidget* { return new TCrownBridgeMarginWidget(&r, line, ponticFilter); };
-}
-
-PanelMaker Modelation(bool freeform) {
-  return [freeform](xReconstruction& r) -> QWidget* { return new TCrownBridgeModelationWidget(&r, freeform); };
-}
+using namespace steptable;
 
 // The blockout panel on the reconstruction's blockout part; without one it starts no tool.
 QWidget* Blockout(xReconstruction& r) {
   return new TILProvisionalBlockoutWidget(dynamic_cast<xBlockoutReconstruction*>(&r));
-}
-
-// The contract every list shares (see the header).
-void Build(std::initializer_list<Entry> list, xReconstruction& reconstruction, QString& title, QWidget*& panel) {
-  const int step = reconstruction.GetWizardStep();
-  for (const Entry& entry : list)
-    for (int listed : entry.steps)
-      if (listed == step) {
-        title = QCoreApplication::translate("QObject", entry.title);
-        QWidget* old = panel;
-        panel = entry.make(reconstruction);
-        delete old;
-        return;
-      }
 }
 
 }  // namespace

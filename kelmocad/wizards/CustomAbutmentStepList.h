@@ -23,8 +23,7 @@ void BuildCustomAbutmentStepAt(xReconstruction& reconstruction, int step, QStrin
 bool BuildAbutmentCrownsChildStep(xCustomAbutmentReconstruction& reconstruction, QString& title, QWidget*& panel);
 
 // The preparation the lists on custom abutments share (steps 0-5, margins to the emergence
-// profile): its untranslated title and a new panel; null at another step.
-const char* PreparationStepTitle(int step);
-QWidget* MakePreparationStepPanel(xReconstruction& reconstruction, int step);
+// profile) at `step`, with the contract above; false, nothing changed, at another step.
+bool BuildAbutmentPreparationStep(xReconstruction& reconstruction, int step, QString& title, QWidget*& panel);
 
 }  // namespace vl::cad

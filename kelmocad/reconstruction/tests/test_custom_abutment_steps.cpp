@@ -30,14 +30,7 @@
 
 namespace {
 
-struct Messages {
-  std::vector<QString> texts;
-  vl::MessageSink previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-    texts.push_back(r.text);
-    return 0;
-  });
-  ~Messages() { vl::SetMessageSink(previous); }
-};
+using waxupfixture::Messages;
 
 // The kind-2 record on the two stumps (barjaw::ImplantJaw), the questions recorded with the
 // answer given.

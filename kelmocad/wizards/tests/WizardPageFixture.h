@@ -13,6 +13,8 @@
 #include "xReconstructionRecord.h"
 #include "xToothInfo.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -43,6 +45,29 @@ struct WizardPageFixture {
     });
   }
   ~WizardPageFixture() { xKelmoCAD::Instance().SetWizardNextHandler(nullptr); }
+
+  // What the wizard bar's Next (with the branch) and Back ask of the page: the page that
+  // follows; -1 when Next is refused, while Back is expected to be taken.
+  int Next(int branch = 0) {
+    int page = -1;
+    return wizard->Next(page, branch) ? page : -1;
+  }
+  int Back() {
+    int page = -1;
+    EXPECT_TRUE(wizard->Back(page));
+    return page;
+  }
+
+  // The page shown afresh with the record at `step`, no tool running and the title "old" until
+  // the page sets its own.
+  template <typename Record>
+  void ShowAt(Record& record, int step) {
+    record.SetWizardStep(step);
+    runtime.mode->SetTool(0);
+    infoTitle->setText("old");
+    wizard->hide();
+    wizard->show();
+  }
 
   static QLabel* MakeInfoTitle(QWidget& window) {
     auto* label = new QLabel(&window);
@@ -96,11 +121,5 @@ struct RecordPageFixture : WizardPageFixture<Page> {
     this->window.show();
   }
   ~RecordPageFixture() { this->runtime.mode->SetTool(0); }
-  void Show(int step) {
-    record->SetWizardStep(step);
-    this->runtime.mode->SetTool(0);
-    this->infoTitle->setText("old");
-    this->wizard->hide();
-    this->wizard->show();
-  }
+  void Show(int step) { this->ShowAt(*record, step); }
 };

@@ -34,10 +34,6 @@ struct BarPage : ImplantJawPage<TBarCustomAbutmentWizard, xBarCustomAbutmentReco
     ASSERT_EQ(record->GetWizardStep(), 6);
     StandPillars();
   }
-  int Next(int branch = 0) {
-    int page = -1;
-    return wizard->Next(page, branch) ? page : -1;
-  }
 };
 
 }  // namespace

@@ -77,11 +77,7 @@ struct StepListFixture : WizardPageFixture<Page> {
   // The page shown at the step as the main window shows it after a step change (which ends the
   // running tool first); the panel's tool must be the one running then.
   void ExpectStepShown(int step, bool listed) {
-    record->SetWizardStep(step);
-    this->runtime.mode->SetTool(0);
-    this->infoTitle->setText("old");
-    this->wizard->hide();
-    this->wizard->show();
+    this->ShowAt(*record, step);
     QWidget* panel = this->wizard->GetStepPanel();
     if (!listed) {
       EXPECT_EQ(this->infoTitle->text(), "") << "step " << step;

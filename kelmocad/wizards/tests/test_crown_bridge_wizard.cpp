@@ -50,16 +50,6 @@ struct WizardFixture : WizardPageFixture<TCrownBridgeWizard> {
     return record;
   }
   QString Title() const { return infoTitle->text(); }
-  // What the wizard bar's Next and Back ask of the page; the page that follows, -1 when refused.
-  int Next() {
-    int page = -1;
-    return wizard->Next(page, 0) ? page : -1;
-  }
-  int Back() {
-    int page = -1;
-    EXPECT_TRUE(wizard->Back(page));
-    return page;
-  }
   std::vector<QString> Shown() const {
     std::vector<QString> texts;
     for (const auto& m : messages.Messages()) texts.push_back(m.title + ": " + m.text);

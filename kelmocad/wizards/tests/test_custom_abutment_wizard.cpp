@@ -62,15 +62,6 @@ struct Fixture : WizardPageFixture<TCustomAbutmentWizard> {
     EXPECT_EQ(page, 40);
     return added;
   }
-  int Next() {
-    int page = -1;
-    return wizard->Next(page, 0) ? page : -1;
-  }
-  int Back() {
-    int page = -1;
-    EXPECT_TRUE(wizard->Back(page));
-    return page;
-  }
 };
 
 // The record on teeth 14 and 16 over their stumps with merged crowns, as the user adds it.

@@ -3,8 +3,8 @@
 // reconstruction's pillars and offers the abutment, telescopic and shrink ways, whose buttons
 // lead to their steps; the "Abutment Notch" panel starts the notch tool; a refused step shows its message under "Waxup bridge error".
 
-#include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
 #include "CrownBridgeStepLists.h"
+#include "StumpJawPage.h"
 #include "TILProvisionalPillarSetupWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "TWaxupBridgeWizard.h"
@@ -21,26 +21,8 @@
 
 namespace {
 
-struct BridgePage : WizardPageFixture<TWaxupBridgeWizard> {
-  xWaxupBridgeReconstruction* record = nullptr;
-  BridgePage() {
-    InstallToolFactory(runtime.mode.get());
-    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
-    auto owned = std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3);
-    record = owned.get();
-    waxupfixture::Arch arch(*runtime.document, *record);
-    runtime.document->GetReconstructions().push_back(std::move(owned));
-    runtime.document->GetReconstructionSelection() = {record};
-    window.show();
-  }
-  ~BridgePage() { runtime.mode->SetTool(0); }
-  void Show(int step) {
-    record->SetWizardStep(step);
-    runtime.mode->SetTool(0);
-    infoTitle->setText("old");
-    wizard->hide();
-    wizard->show();
-  }
+struct BridgePage : StumpJawPage<TWaxupBridgeWizard, xWaxupBridgeReconstruction> {
+  BridgePage() : StumpJawPage(std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3)) {}
 };
 
 }  // namespace

@@ -3,10 +3,11 @@
 // x = 20 (the created bottom objects, kind 3, open at their margin circle of radius 3 in z = 0,
 // insertion direction +z), the imported "Model" (a flat gum) and antagonist, and a designed waxup
 // (kind 12): one closed body over both stumps (Bar), or one ball per tooth around its stump (Balls).  The document's question
-// callback answers Yes.
+// callback answers Yes; `Messages` records the texts shown.
 
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../tests/ShrinkOpsFixture.h"
+#include "MessageSink.h"
 #include "xCrownBottom.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xMeshAppend.h"
@@ -23,6 +24,17 @@ namespace waxupfixture {
 constexpr double kToothX[2] = {0.0, 20.0};
 constexpr int kTeeth[2] = {0, 1};
 constexpr double kMarginRadius = 3.0;
+
+// The texts of the messages the steps show while it lives (instead of a modal box), each
+// answered 0.
+struct Messages {
+  std::vector<QString> texts;
+  vl::MessageSink previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+    texts.push_back(r.text);
+    return 0;
+  });
+  ~Messages() { vl::SetMessageSink(previous); }
+};
 
 // One ball per tooth around its stump (centre 2 above the margin, radius 4.5), as one mesh.
 inline vtkSmartPointer<vtkPolyData> Balls(double shiftSecond = 0.0) {

@@ -36,14 +36,7 @@ std::set<int> DocumentIds(const CADRuntimeFixture& runtime) {
   return ids;
 }
 
-struct Messages {
-  std::vector<QString> texts;
-  vl::MessageSink previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-    texts.push_back(r.text);
-    return 0;
-  });
-  ~Messages() { vl::SetMessageSink(previous); }
-};
+using waxupfixture::Messages;
 
 // The waxup crown fixture's arch under a kind 9 record, with the bridge's merged waxup (kind 67,
 // the same body as the scanned one) among its objects, and an object 0 that is none of its own.

@@ -31,15 +31,7 @@ std::set<int> DocumentIds(const Fixture& f) {
   return ids;
 }
 
-// Messages the steps show go here instead of a modal box.
-struct Messages {
-  std::vector<QString> texts;
-  vl::MessageSink previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-    texts.push_back(r.text);
-    return 0;
-  });
-  ~Messages() { vl::SetMessageSink(previous); }
-};
+using waxupfixture::Messages;
 
 // The fixture with its waxup merged ("Waxup Merge"), at step 3.
 struct MergedFixture : Fixture {

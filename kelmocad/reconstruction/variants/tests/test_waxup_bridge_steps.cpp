@@ -4,9 +4,8 @@
 // screw-access tubes joined and their channels cut, the child given
 // the abutment sites on copies of the teeth or refused with a message, and the record (xmllint, read back, written again
 // byte for byte; an older element without the pillar keys still reads).
-#include "../../crownbridge/tests/WaxupFixture.h"
 #include "../../tests/RecordProjectIO.h"
-#include "MessageSink.h"
+#include "../../tests/StumpJaw.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
 #include "xCrownBottom.h"
@@ -42,45 +41,19 @@
 
 namespace {
 
-struct Messages {
-  std::vector<QString> texts;
-  vl::MessageSink previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
-    texts.push_back(r.text);
-    return 0;
-  });
-  ~Messages() { vl::SetMessageSink(previous); }
-};
+using waxupfixture::Messages;
 
 // Teeth 14 and 16 on their stumps with the designed waxup (a closed bar over both), an object
 // under id 0 that is none of the record's, and the questions counted.
-struct Bridge {
-  QApplication* app = vltest::App();
-  CADRuntimeFixture runtime;
-  xWaxupBridgeReconstruction record{"Bridge", "{lib}", 3};
-  waxupfixture::Arch arch{*runtime.document, record};
+struct Bridge : stumpjaw::StumpJaw<xWaxupBridgeReconstruction> {
   Messages messages;
   std::vector<QString> questions;
 
-  Bridge() {
+  Bridge() : StumpJaw(std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3)) {
     runtime.document->ask = [this](const QString&, const QString& title, const bool&) {
       questions.push_back(title);
       return QMessageBox::Yes;
     };
-    runtime.document->AddObject(std::make_shared<xMeshLabel>("Zero", 5, 0, shrinkfixture::Ball(40, 0, 1), false), false);
-  }
-  xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
-  std::map<int, int> Kinds() const {
-    std::map<int, int> kinds;
-    for (const auto& object : runtime.document->GetObjects()) kinds[object->GetId()] = object->GetKind();
-    return kinds;
-  }
-  // A pillar on each stump, standing on its margin plane along +z.
-  void StandPillars() {
-    for (int i = 0; i < 2; ++i) {
-      auto pillar = std::make_shared<xPillar>(nullptr, true);
-      pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
-      record.Pillars[waxupfixture::kTeeth[i]] = pillar;
-    }
   }
   // At "Screw Access" with the merged waxup and the pillars.
   void ToScrewAccess() {
@@ -92,15 +65,7 @@ struct Bridge {
   }
 };
 
-// The kinds of the objects added (forward) or taken (back) by one move.
-std::multiset<int> Changed(const std::map<int, int>& before, const std::map<int, int>& after) {
-  std::multiset<int> kinds;
-  for (const auto& entry : after)
-    if (!before.count(entry.first)) kinds.insert(entry.second);
-  for (const auto& entry : before)
-    if (!after.count(entry.first)) kinds.insert(entry.second);
-  return kinds;
-}
+using stumpjaw::Changed;
 
 vtkIdType OpenOrNonManifoldEdges(vtkPolyData* mesh) {
   vtkNew<vtkFeatureEdges> edges;

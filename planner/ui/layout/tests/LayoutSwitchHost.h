@@ -54,26 +54,6 @@ inline TLayoutManager* EnsureLayoutManager() {
   return frmmainform->tLayoutManager;
 }
 
-class LayoutSwitchTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    App();
-    host = RampPlannerHost();
-    ASSERT_EQ(host.Create(), 1);
-    ASSERT_TRUE(ShowPlanner(1400, 900));
-    manager = EnsureLayoutManager();
-    ASSERT_NE(manager, nullptr);
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    delete frmmainform;
-    QApplication::processEvents();
-  }
-
-  PlannerHost host = RampPlannerHost();
-  TLayoutManager* manager = nullptr;
-};
-
 // The GL tests on a generated CT: the planner made on the host's volume and shown at 1400 x 900
 // with its layout manager; the main window goes at the end.
 class ShownPlannerTest : public ::testing::Test {
@@ -94,6 +74,12 @@ class ShownPlannerTest : public ::testing::Test {
 
   PlannerHost host;
   TLayoutManager* manager = nullptr;
+};
+
+// The layout-switch tests: the shown planner on the ramp volume.
+class LayoutSwitchTest : public ShownPlannerTest {
+ protected:
+  LayoutSwitchTest() : ShownPlannerTest(RampPlannerHost()) {}
 };
 
 }  // namespace vltest
