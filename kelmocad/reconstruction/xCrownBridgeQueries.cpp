@@ -117,7 +117,8 @@ float xCrownBridgeReconstruction::GetPartsInsertDirection(float out[3]) {
     for (const auto& entry : Abutments)
       if (entry.second) AddUndercutDir(Find(entry.second->GetObjectId()), sum);
   } else {
-    for (const auto& entry : CrownBottoms)
+    // The bottoms the crowns stand on: the support bottoms of the kinds on scan bodies.
+    for (const auto& entry : GetCrownBottoms())
       if (entry.second) AddUndercutDir(Find(entry.second->CreatedId), sum);
   }
   return NormaliseInto(sum, out);
