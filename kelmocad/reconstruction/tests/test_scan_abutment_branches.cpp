@@ -17,7 +17,9 @@
 #include <vtkCellLocator.h>
 #include <vtkNew.h>
 
+#include <array>
 #include <map>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -64,6 +66,7 @@ struct SiteArch : supportsites::BasicArch<R> {
   }
 };
 using ScanArch = SiteArch<xScanAbutmentReconstruction>;
+using BarScanArch = SiteArch<xBarScanAbutmentReconstruction>;
 
 // The kinds of the objects added or taken between two states.
 std::multiset<int> Changed(const std::map<int, int>& before, const std::map<int, int>& after) {
@@ -243,4 +246,209 @@ TEST(ScanAbutmentBranches, TheMergedWayMillsTheBridgesAlongTheSupports) {
   r.PreviousStep();
   EXPECT_EQ(r.GetWizardStep(), 6);
   EXPECT_EQ(arch.Kinds(), atScrewAccess);
+}
+
+namespace {
+
+// A look as the step tables write it: "v" or "h" with an optional opacity ("v 0.5"), "-" for
+// an object the step leaves as it is.
+struct Cell {
+  const char* text;
+  bool Kept() const { return std::string(text) == "-"; }
+  bool Shown() const { return text[0] == 'v'; }
+  double Opacity() const { return std::string(text).size() > 2 ? std::stod(text + 2) : 1.0; }
+};
+
+// The looks every object has before a step is shown, so that "-" can be told apart.
+constexpr double kBefore = 0.3;
+
+void Prime(const std::vector<xMeshLabel*>& objects) {
+  for (xMeshLabel* object : objects) {
+    object->SetOpacity(kBefore);
+    object->SetVisible(true, false, nullptr);
+  }
+}
+
+void ExpectLook(const xMeshLabel* object, const Cell& cell, const char* what) {
+  ASSERT_NE(object, nullptr) << what;
+  if (cell.Kept()) {
+    EXPECT_DOUBLE_EQ(object->GetOpacity(), kBefore) << what << " is left as it was";
+    EXPECT_TRUE(object->IsVisible()) << what << " is left as it was";
+    return;
+  }
+  EXPECT_EQ(object->IsVisible(), cell.Shown()) << what;
+  EXPECT_DOUBLE_EQ(object->GetOpacity(), cell.Opacity()) << what;
+}
+
+}  // namespace
+
+// Kind 4's looks from "Modelation" on, one row per step as the workflow shows them: the imported
+// objects and the scan, each support bottom's three objects, the merged crowns, screw accesses,
+// crown shrinks, abutments, unit and merged bridges.  The crowns and the implant parts are
+// hidden at every one of these steps.
+TEST(ScanAbutmentBranches, EachLaterStepShowsItsObjects) {
+  ScanArch arch(4);
+  xScanAbutmentReconstruction& r = arch.egg;
+  ASSERT_TRUE(arch.ToScrewAccess()) << arch.lastMessage.toStdString();
+  // The abutments' way up to their objects (waxup abutments).
+  ASSERT_TRUE(arch.Next(13, 3) && arch.Next(14) && arch.Next(15)) << arch.lastMessage.toStdString();
+  ASSERT_EQ(r.GetAbutmentMeshes().size(), 2u);
+  // What the other ways make: a gingiva and the scan, a crown shrink, unit and merged bridges.
+  xMeshLabel* gingiva = arch.Add("Gingiva", 15, shrinkfixture::Gum()).get();
+  xMeshLabel* scan = arch.Add("Scan", 66, shrinkfixture::Gum()).get();
+  r.AddObjectId(gingiva->GetId());
+  r.AddObjectId(scan->GetId());
+  auto shrink = std::make_shared<xCrownShrink>();
+  shrink->CrownShrinkId = arch.Add("Shrink", 6, shrinkfixture::Dome(0, 5))->GetId();
+  shrink->ScrewAccessId = arch.Add("Shrink Access", 63, shrinkfixture::Ball(0, 2, 1))->GetId();
+  shrink->ShrinkedId = arch.Add("Shrunk", 7, shrinkfixture::Dome(0, 5))->GetId();
+  r.CrownShrinks[0] = shrink;
+  r.UnitBridgeIds = {arch.Add("Unit", 11, shrinkfixture::Dome(0, 5))->GetId()};
+  r.BridgeMergedIds = {arch.Add("Bridge", 8, shrinkfixture::Dome(0, 5))->GetId()};
+
+  xMeshLabel* antagonist = r.FindObjectByType(1, -1);
+  xMeshLabel* model = r.FindObjectByType(0, -1);
+  const xSupportBottom& bottom = *r.SupportBottoms.at(0);
+  ASSERT_TRUE(bottom.EmergencyProfile);
+  std::vector<xMeshLabel*> all = {antagonist, gingiva, model, scan};
+  for (const auto* ids : {&r.CrownId, &r.MarkerId, &r.ImplantId, &r.SupportId, &r.CrownMergedId, &r.ScrewAccessIds})
+    for (const auto& entry : *ids) all.push_back(arch.Find(entry.second));
+  for (const auto& entry : r.SupportBottoms)
+    for (const int id : {entry.second->CreatedId, entry.second->MinimalThicknessId,
+                         entry.second->EmergencyProfile->GetCreatedId()})
+      all.push_back(arch.Find(id));
+  for (const int id : {shrink->CrownShrinkId, shrink->ScrewAccessId, shrink->ShrinkedId, r.UnitBridgeIds[0],
+                       r.BridgeMergedIds[0]})
+    all.push_back(arch.Find(id));
+  for (xMeshLabel* mesh : r.GetAbutmentMeshes()) all.push_back(mesh);
+
+  struct Row {
+    std::vector<int> steps;
+    // antagonist, gingiva, model, scan; bottom, minimal thickness, profile; merged crowns, screw
+    // accesses; crown shrink's shrink, screw access, shrunk crown; abutments; unit, merged bridges
+    std::array<Cell, 15> cells;
+  };
+  const Row rows[] = {
+      {{5}, {{{"v"}, {"v 0.5"}, {"v"}, {"h"}, {"v"}, {"v 0.5"}, {"v"}, {"v"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+      {{6}, {{{"h"}, {"h"}, {"h"}, {"h"}, {"v"}, {"h 0.5"}, {"v 0.5"}, {"v 0.5"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+      {{8}, {{{"h"}, {"h"}, {"v"}, {"h"}, {"h"}, {"h 0.5"}, {"h"}, {"v"}, {"h"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+      {{10}, {{{"h"}, {"h"}, {"v"}, {"h"}, {"v"}, {"v 0.5"}, {"v"}, {"h"}, {"h"}, {"v"}, {"h"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+      {{11, 12}, {{{"h"}, {"h"}, {"v"}, {"h"}, {"h"}, {"h 0.5"}, {"h"}, {"h"}, {"h"}, {"h"}, {"h"}, {"v"}, {"-"}, {"-"}, {"-"}}}},
+      {{13, 22}, {{{"h"}, {"h"}, {"h"}, {"h"}, {"v"}, {"h 0.5"}, {"v 0.5"}, {"v 0.5"}, {"v"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+      {{14}, {{{"h"}, {"h"}, {"h"}, {"h"}, {"v"}, {"h 0.5"}, {"v 0.5"}, {"v 0.1"}, {"h"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+      {{15}, {{{"h"}, {"h"}, {"h"}, {"h"}, {"v"}, {"h 0.5"}, {"v 0.5"}, {"h 0.1"}, {"v 0.5"}, {"-"}, {"-"}, {"-"}, {"v"}, {"-"}, {"-"}}}},
+      {{16}, {{{"h"}, {"h"}, {"v"}, {"h"}, {"h"}, {"h 0.5"}, {"h 0.5"}, {"h 0.1"}, {"h"}, {"-"}, {"-"}, {"-"}, {"v"}, {"-"}, {"-"}}}},
+      {{17}, {{{"h"}, {"h"}, {"v"}, {"h"}, {"v"}, {"h 0.5"}, {"v"}, {"h"}, {"v 0.5"}, {"-"}, {"-"}, {"-"}, {"v"}, {"-"}, {"-"}}}},
+      {{18}, {{{"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+      {{19, 24}, {{{"h"}, {"h"}, {"v"}, {"h"}, {"h"}, {"v 0.5"}, {"h"}, {"h"}, {"h"}, {"h"}, {"h"}, {"h"}, {"-"}, {"v"}, {"-"}}}},
+      {{7, 9, 20, 21, 23}, {{{"h"}, {"h"}, {"v"}, {"h"}, {"h"}, {"h 0.5"}, {"h"}, {"h"}, {"h"}, {"-"}, {"-"}, {"-"}, {"-"}, {"v"}, {"v"}}}},
+      {{25}, {{{"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}, {"-"}}}},
+  };
+  for (const Row& row : rows)
+    for (const int step : row.steps) {
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      Prime(all);
+      r.ApplyStepVisibility(step);
+      const auto& c = row.cells;
+      ExpectLook(antagonist, c[0], "antagonist");
+      ExpectLook(gingiva, c[1], "gingiva");
+      ExpectLook(model, c[2], "model");
+      ExpectLook(scan, c[3], "scan");
+      for (const auto& entry : r.SupportBottoms) {
+        ExpectLook(arch.Find(entry.second->CreatedId), c[4], "support bottom");
+        ExpectLook(arch.Find(entry.second->MinimalThicknessId), c[5], "minimal thickness");
+        ExpectLook(arch.Find(entry.second->EmergencyProfile->GetCreatedId()), c[6], "emergence profile");
+      }
+      for (const auto& entry : r.CrownMergedId) ExpectLook(arch.Find(entry.second), c[7], "merged crown");
+      for (const auto& entry : r.ScrewAccessIds) ExpectLook(arch.Find(entry.second), c[8], "screw access");
+      ExpectLook(arch.Find(shrink->CrownShrinkId), c[9], "crown shrink");
+      ExpectLook(arch.Find(shrink->ScrewAccessId), c[10], "crown shrink's screw access");
+      ExpectLook(arch.Find(shrink->ShrinkedId), c[11], "shrunk crown");
+      for (xMeshLabel* mesh : r.GetAbutmentMeshes()) ExpectLook(mesh, c[12], "abutment");
+      ExpectLook(arch.Find(r.UnitBridgeIds[0]), c[13], "unit bridge");
+      ExpectLook(arch.Find(r.BridgeMergedIds[0]), c[14], "merged bridge");
+      if (step <= 24)
+        for (const auto* ids : {&r.CrownId, &r.MarkerId, &r.ImplantId, &r.SupportId})
+          for (const auto& entry : *ids) ExpectLook(arch.Find(entry.second), {"h"}, "crown or implant part");
+    }
+}
+
+namespace {
+
+// The groups as (heading, object ids with their flags).
+std::vector<std::pair<QString, std::vector<std::pair<int, int>>>> Groups(const xReconstruction& r) {
+  std::vector<std::pair<QString, std::vector<std::pair<int, int>>>> out;
+  for (const xObjectsGroup::Entry& entry : r.GetObjectGroups()) {
+    std::vector<std::pair<int, int>> ids;
+    for (const auto& object : entry.objects) ids.push_back({object.first->GetId(), object.second});
+    out.push_back({entry.name, ids});
+  }
+  return out;
+}
+
+// A tooth's group as the kinds on scan bodies list it: marker, support, implant (the fixture's
+// entry has no screw), crown, the support bottom's objects, merged crown and screw access.
+template <class R>
+std::vector<std::pair<int, int>> ToothGroup(const R& r, int tooth) {
+  std::vector<std::pair<int, int>> ids;
+  for (const std::map<int, int>* map : {&r.MarkerId, &r.SupportId, &r.ImplantId, &r.CrownId})
+    ids.push_back({map->at(tooth), 0});
+  const xSupportBottom& bottom = *r.SupportBottoms.at(tooth);
+  for (const int id : {int(bottom.CreatedId), int(bottom.MinimalThicknessId), bottom.EmergencyProfile->GetCreatedId()})
+    ids.push_back({id, 0});
+  ids.push_back({r.CrownMergedId.at(tooth), 0});
+  if (r.ScrewAccessIds.count(tooth)) ids.push_back({r.ScrewAccessIds.at(tooth), 0});
+  return ids;
+}
+
+}  // namespace
+
+// The object tree of kind 4: "Imported", then each tooth with its implant parts and crown before
+// its support bottom's objects.
+TEST(ScanAbutmentBranches, AScanAbutmentToothListsItsPartsAndCrownBeforeItsSupportBottom) {
+  ScanArch arch(4);
+  xScanAbutmentReconstruction& r = arch.egg;
+  ASSERT_TRUE(arch.ToScrewAccess()) << arch.lastMessage.toStdString();
+  const auto groups = Groups(r);
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0].first, "Imported");
+  EXPECT_EQ(groups[1].first, "11");
+  EXPECT_EQ(groups[1].second, ToothGroup(r, 0));
+  EXPECT_EQ(groups[2].second, ToothGroup(r, 1));
+}
+
+// Kind 17's "Created" group: none before the bar, the bar's object once the bar has its mesh, then
+// the merged bar beside it; no merged or unit bridges and no child's groups.
+TEST(ScanAbutmentBranches, TheBarOnScanAbutmentsGroupsTheBarAndTheMergedBarAsCreated) {
+  BarScanArch arch(17);
+  xBarScanAbutmentReconstruction& r = arch.egg;
+  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+  arch.PlaceCrowns();
+  ASSERT_TRUE(arch.Next(2) && arch.Next(3)) << arch.lastMessage.toStdString();
+  arch.DrawMarginLines();
+  ASSERT_TRUE(arch.Next(4) && arch.Next(5) && arch.Next(6) && arch.Next(7)) << arch.lastMessage.toStdString();
+  auto groups = Groups(r);
+  ASSERT_EQ(groups.size(), 3u) << "no \"Created\" group before the bar";
+  EXPECT_EQ(groups[1].second, ToothGroup(r, 0));
+  ASSERT_TRUE(arch.Next(8) && arch.Next(9)) << arch.lastMessage.toStdString();
+  ASSERT_NE(r.GetBar()->GetBarMesh(), nullptr);
+  const int barId = r.GetBar()->GetBarMesh()->GetId();
+  groups = Groups(r);
+  ASSERT_EQ(groups.size(), 4u);
+  EXPECT_EQ(groups[3].first, "Created");
+  EXPECT_EQ(groups[3].second, (std::vector<std::pair<int, int>>{{barId, 0}}));
+  ASSERT_TRUE(arch.Next(15)) << arch.lastMessage.toStdString();
+  // The merged bar (on this fixture one of its protections is refused and told).
+  r.NextStep(0);
+  ASSERT_EQ(r.GetWizardStep(), 10);
+  ASSERT_NE(arch.Find(r.GetBarMergedId()), nullptr);
+  groups = Groups(r);
+  ASSERT_EQ(groups.size(), 4u);
+  EXPECT_EQ(groups[3].second, (std::vector<std::pair<int, int>>{{barId, 0}, {r.GetBarMergedId(), 0}}));
+  // Back to the bar construction: the bar's object goes, the "Created" group with it.
+  r.PreviousStep();
+  r.PreviousStep();
+  r.PreviousStep();
+  ASSERT_EQ(r.GetWizardStep(), 8);
+  EXPECT_EQ(Groups(r).size(), 3u);
 }
