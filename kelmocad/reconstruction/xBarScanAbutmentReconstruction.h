@@ -38,6 +38,10 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
   // contacts run at 1 and 4.
   std::shared_ptr<xContactPairs> GetContactPairs() override;
   void UpdateContacts() override;
+  // "Imported", one group per tooth (its parts, crown, support bottom's objects, merged crown,
+  // screw access, abutment), then "Created" with the bar's object (while there is a bar) and the
+  // merged bar, when either exists; no crowns-on-abutments child's groups.
+  xObjectsGroup::Entries GetObjectGroups() const override;
   // "Screw Access" leads on to waxup abutments with Next, to telescopic ones by its branch.
   bool CanProceedWithTelescopicAbutment() override;
 

@@ -249,6 +249,20 @@ xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetFreeformObjects()
   return objects;
 }
 
+xObjectsGroup::Entries xBarScanAbutmentReconstruction::GetObjectGroups() const {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetObjectGroups();
+  xObjectsGroup::Entries groups;
+  AppendImportedGroup(groups, 0);
+  AppendToothGroups(groups);
+  xObjectsGroup::Objects created;
+  if (xIBar* shown = GetBar())
+    if (xMeshLabel* mesh = shown->GetBarMesh()) AppendObjectById(created, mesh->GetId(), 0);
+  AppendObjectById(created, GetBarMergedId(), 0);
+  if (!created.empty())
+    groups.push_back({QCoreApplication::translate("xBarScanAbutmentReconstruction", "Created"), std::move(created)});
+  return groups;
+}
+
 std::shared_ptr<xContactPairs> xBarScanAbutmentReconstruction::GetContactPairs() {
   if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetContactPairs();
   auto pairs = std::make_shared<xContactPairs>();
