@@ -249,6 +249,22 @@ xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetFreeformObjects()
   return objects;
 }
 
+xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetInsertDirectionObjects() {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetInsertDirectionObjects();
+  ObjectList objects;
+  if (wizardStep == 6 || wizardStep == 13) {
+    for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
+  } else if (wizardStep == 14) {
+    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
+  }
+  return objects;
+}
+
+xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetInsertDirectionObjects(int boneType) {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetInsertDirectionObjects(boneType);
+  return GetInsertDirectionObjects();
+}
+
 xObjectsGroup::Entries xBarScanAbutmentReconstruction::GetObjectGroups() const {
   if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetObjectGroups();
   xObjectsGroup::Entries groups;

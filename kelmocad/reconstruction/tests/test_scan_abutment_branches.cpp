@@ -426,7 +426,10 @@ TEST(ScanAbutmentBranches, TheBarOnScanAbutmentsGroupsTheBarAndTheMergedBarAsCre
   arch.PlaceCrowns();
   ASSERT_TRUE(arch.Next(2) && arch.Next(3)) << arch.lastMessage.toStdString();
   arch.DrawMarginLines();
-  ASSERT_TRUE(arch.Next(4) && arch.Next(5) && arch.Next(6) && arch.Next(7)) << arch.lastMessage.toStdString();
+  ASSERT_TRUE(arch.Next(4) && arch.Next(5) && arch.Next(6)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(r.GetInsertDirectionObjects(-1).size(), 2u) << "\"Insert Directions\" turns the screw accesses";
+  ASSERT_TRUE(arch.Next(7)) << arch.lastMessage.toStdString();
+  EXPECT_TRUE(r.GetInsertDirectionObjects(-1).empty());
   auto groups = Groups(r);
   ASSERT_EQ(groups.size(), 3u) << "no \"Created\" group before the bar";
   EXPECT_EQ(groups[1].second, ToothGroup(r, 0));
@@ -445,7 +448,13 @@ TEST(ScanAbutmentBranches, TheBarOnScanAbutmentsGroupsTheBarAndTheMergedBarAsCre
   groups = Groups(r);
   ASSERT_EQ(groups.size(), 4u);
   EXPECT_EQ(groups[3].second, (std::vector<std::pair<int, int>>{{barId, 0}, {r.GetBarMergedId(), 0}}));
+  // "Milling Direction" turns the merged bar.
+  ASSERT_TRUE(arch.Next(14)) << arch.lastMessage.toStdString();
+  const auto turned = r.GetInsertDirectionObjects(-1);
+  ASSERT_EQ(turned.size(), 1u);
+  EXPECT_EQ(turned[0]->GetId(), r.GetBarMergedId());
   // Back to the bar construction: the bar's object goes, the "Created" group with it.
+  r.PreviousStep();
   r.PreviousStep();
   r.PreviousStep();
   r.PreviousStep();
