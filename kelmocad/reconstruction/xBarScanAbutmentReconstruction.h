@@ -38,6 +38,14 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
   // contacts run at 1 and 4.
   std::shared_ptr<xContactPairs> GetContactPairs() override;
   void UpdateContacts() override;
+  // "Imported", one group per tooth (its parts, crown, support bottom's objects, merged crown,
+  // screw access, abutment), then "Created" with the bar's object (while there is a bar) and the
+  // merged bar, when either exists; no crowns-on-abutments child's groups.
+  xObjectsGroup::Entries GetObjectGroups() const override;
+  // What the insert direction tool turns: the screw accesses at the two "Insert Directions" steps
+  // (6, 13), the merged bar at "Milling Direction" (14); nothing elsewhere.
+  ObjectList GetInsertDirectionObjects() override;
+  ObjectList GetInsertDirectionObjects(int boneType) override;
   // "Screw Access" leads on to waxup abutments with Next, to telescopic ones by its branch.
   bool CanProceedWithTelescopicAbutment() override;
 

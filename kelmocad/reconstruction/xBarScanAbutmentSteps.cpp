@@ -249,6 +249,36 @@ xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetFreeformObjects()
   return objects;
 }
 
+xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetInsertDirectionObjects() {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetInsertDirectionObjects();
+  ObjectList objects;
+  if (wizardStep == 6 || wizardStep == 13) {
+    for (xMeshLabel* label : GetScrewAccessObjects()) objects.push_back(label);
+  } else if (wizardStep == 14) {
+    if (xMeshLabel* first = GetFirstResultMesh()) objects.push_back(first);
+  }
+  return objects;
+}
+
+xReconstruction::ObjectList xBarScanAbutmentReconstruction::GetInsertDirectionObjects(int boneType) {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetInsertDirectionObjects(boneType);
+  return GetInsertDirectionObjects();
+}
+
+xObjectsGroup::Entries xBarScanAbutmentReconstruction::GetObjectGroups() const {
+  if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetObjectGroups();
+  xObjectsGroup::Entries groups;
+  AppendImportedGroup(groups, 0);
+  AppendToothGroups(groups);
+  xObjectsGroup::Objects created;
+  if (xIBar* shown = GetBar())
+    if (xMeshLabel* mesh = shown->GetBarMesh()) AppendObjectById(created, mesh->GetId(), 0);
+  AppendObjectById(created, GetBarMergedId(), 0);
+  if (!created.empty())
+    groups.push_back({QCoreApplication::translate("xBarScanAbutmentReconstruction", "Created"), std::move(created)});
+  return groups;
+}
+
 std::shared_ptr<xContactPairs> xBarScanAbutmentReconstruction::GetContactPairs() {
   if (!IsBarScanAbutmentKind()) return xScanAbutmentReconstruction::GetContactPairs();
   auto pairs = std::make_shared<xContactPairs>();

@@ -116,8 +116,12 @@ float xCrownBridgeReconstruction::GetPartsInsertDirection(float out[3]) {
   if (!Abutments.empty()) {
     for (const auto& entry : Abutments)
       if (entry.second) AddUndercutDir(Find(entry.second->GetObjectId()), sum);
-  } else {
+  } else if (!CrownBottoms.empty()) {
     for (const auto& entry : CrownBottoms)
+      if (entry.second) AddUndercutDir(Find(entry.second->CreatedId), sum);
+  } else {
+    // The other bottoms the crowns stand on: the support bottoms of the kinds on scan bodies.
+    for (const auto& entry : GetCrownBottoms())
       if (entry.second) AddUndercutDir(Find(entry.second->CreatedId), sum);
   }
   return NormaliseInto(sum, out);

@@ -101,7 +101,7 @@ void xCrownBridgeReconstruction::ClearBottomMergeMeshes() {
 }
 
 void xCrownBridgeReconstruction::DeleteMergedCrowns() {
-  for (const auto& entry : CrownBottoms)
+  for (const auto& entry : GetCrownBottoms())
     if (entry.second) entry.second->MergedId = -1;
   DeleteObjectsOfMap(CrownMergedId);
 }

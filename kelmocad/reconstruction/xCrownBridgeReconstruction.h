@@ -92,7 +92,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // bottoms: the merged crowns'); (0, 0, 0) when nothing contributes.
   virtual void GetCrownsInsertDirection(float out[3]);
   // The sum of the abutment objects' undercut directions (without abutments: of the crown
-  // bottoms' created objects), normalised in place; returns its length before (0 leaves zero).
+  // bottoms' created objects, or without those of the other bottoms the crowns stand on,
+  // GetCrownBottoms), normalised in place; returns its length before (0 leaves zero).
   virtual float GetPartsInsertDirection(float out[3]);
   // The mean world centre of the result meshes; (0, 0, 0) without any.
   virtual void GetResultCenter(float out[3]);

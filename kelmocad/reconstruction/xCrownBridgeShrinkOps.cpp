@@ -200,15 +200,17 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
   };
   // By tooth Id, so that the objects join the selection in teeth order.
   std::map<int, Item> items;
+  // The bottoms the crowns stand on (the support bottoms of the kinds on scan bodies).
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   for (const auto& tooth : GetTeeth()) {
     const int id = tooth->GetId();
     const xMeshLabel* crown = FindDocumentMesh(Lookup(CrownMergedId, id));
     const auto shrink = CrownShrinks.find(id);
     if (!crown || shrink == CrownShrinks.end() || !shrink->second) continue;
     Item item{CopyAsKind(*document, *crown, kShrunkKind), shrink->second.get(), nullptr};
-    if (const xCrownBottom* bottom = GetCrownBottom(id)) {
+    if (const auto bottom = bottoms.find(id); bottom != bottoms.end() && bottom->second) {
       auto surface = vtkSmartPointer<vtkPolyData>::New();
-      if (BuildBottomSurface(*bottom, surface)) item.bottomSurface = surface;
+      if (BuildBottomSurface(*bottom->second, surface)) item.bottomSurface = surface;
     }
     // A shrink that the tools have not shrunk yet is shrunk with its own values.  One that fails
     // says why and keeps its crown unshrunk.

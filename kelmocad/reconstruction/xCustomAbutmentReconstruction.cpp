@@ -182,15 +182,21 @@ void xCustomAbutmentReconstruction::AppendToothGroups(xObjectsGroup::Entries& gr
   for (const auto& tooth : GetTeeth()) {
     const int id = tooth->GetId();
     xObjectsGroup::Objects objects;
+    const auto AppendOf = [&objects, id](const std::map<int, int>& ids) {
+      if (const auto found = ids.find(id); found != ids.end()) AppendObjectById(objects, found->second, 0);
+    };
     AppendToothParts(id, objects);
+    const bool crownFirst = ListsCrownBeforeBottom();
+    if (crownFirst) AppendOf(CrownId);
     if (const auto found = bottoms.find(id); found != bottoms.end() && found->second) {
       const xReconstructionBottom* bottom = found->second;
       AppendObjectById(objects, bottom->CreatedId, 0);
       AppendObjectById(objects, bottom->MinimalThicknessId, 0);
       if (bottom->EmergencyProfile) AppendObjectById(objects, bottom->EmergencyProfile->GetCreatedId(), 0);
     }
-    for (const std::map<int, int>* ids : {&CrownId, &CrownMergedId, &ScrewAccessIds})
-      if (const auto found = ids->find(id); found != ids->end()) AppendObjectById(objects, found->second, 0);
+    if (!crownFirst) AppendOf(CrownId);
+    AppendOf(CrownMergedId);
+    AppendOf(ScrewAccessIds);
     if (const auto shrink = CrownShrinks.find(id); shrink != CrownShrinks.end() && shrink->second)
       for (xMeshLabel* mesh : {shrink->second->GetCrownShrinkMesh(), shrink->second->GetScrewAccessMesh(),
                                shrink->second->GetShrinkedMesh()})

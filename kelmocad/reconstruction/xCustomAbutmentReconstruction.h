@@ -127,9 +127,9 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
  protected:
   // For the kinds built on this one: they write their own element.
   explicit xCustomAbutmentReconstruction(QString elementName);
-  // One group per tooth (teeth order, named by its FDI name) with its crown bottom's objects, its
-  // crown, merged crown, screw access, crown shrink's objects and abutment; none for a tooth
-  // without any.
+  // One group per tooth (teeth order, named by its FDI name) with its parts (AppendToothParts),
+  // its crown bottom's objects, its crown, merged crown, screw access, crown shrink's objects and
+  // abutment; none for a tooth without any.
   void AppendToothGroups(xObjectsGroup::Entries& groups) const;
   // The preparation the kinds on custom abutments share, margins to the emergence profile: Next
   // out of steps 0-4 and Back out of steps 1-5, without the tool switch and the refresh; false
@@ -161,8 +161,10 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   // their pillars and drop their merge meshes; a kind on other bottoms does the same to those.
   virtual void CreateSitePillars() { CreatePillars(); }
   virtual void ClearSiteMergeMeshes() { ClearBottomMergeMeshes(); }
-  // The objects a tooth's group lists before its bottom's (kind 2: none).
+  // The objects a tooth's group lists before its bottom's (kind 2: none), and whether its crown
+  // comes before the bottom's objects too (kind 2: after them).
   virtual void AppendToothParts(int /*toothId*/, xObjectsGroup::Objects& /*objects*/) const {}
+  virtual bool ListsCrownBeforeBottom() const { return false; }
   // The transitions of the step table (xCustomAbutmentSteps.cpp), without the tool switch and
   // the refresh around them.
   void RunNextTransition(int option);

@@ -118,8 +118,10 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   int StepOffset() const override;
   void CreateSitePillars() override;
   void ClearSiteMergeMeshes() override;
-  // Marker, screw, support and implant of the tooth.
+  // Marker, screw, support and implant of the tooth; its crown follows them, before the support
+  // bottom's objects.
   void AppendToothParts(int toothId, xObjectsGroup::Objects& objects) const override;
+  bool ListsCrownBeforeBottom() const override { return true; }
 
   // The first four steps, shared with the bar on scan abutments: whether the step may be left
   // (the refusal in `message`), and its forward and backward transitions (Back also from 4),
@@ -131,6 +133,10 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   void ApplyImplantPartsVisibility(int step);
   // The imported objects and the support bottoms at steps 0 to 4.
   void ApplyScanAbutmentStepVisibility(int step);
+  // Kind 4's looks from step 5 on (xScanAbutmentSharedStepVisibility.cpp): the imported objects,
+  // the scan, the support bottoms' objects and those of the custom abutments' work; step 18 and
+  // the steps past 24 change nothing.
+  void ApplySharedStepVisibility(int step);
   // Each object of `ids` against the "Model Antagonist".
   void PairWithAntagonist(xContactPairs& pairs, const std::vector<int>& ids) const;
   static std::vector<int> IdsOf(const std::map<int, int>& map);

@@ -1,9 +1,8 @@
 // What the scan-abutment reconstructions show and group at their first steps: the implant parts
 // at "Teeth Placement" (the supports also at "Bottom Margin"), the scan with the scan bodies while
 // the markers are registered, then the model, gingiva and support bottoms as the emergence
-// profiles are found.  Kind 4's later steps show what the custom-abutment machine shows at the
-// same work.  Objects a step does not name are left as they are; ids that no longer resolve are
-// skipped.
+// profiles are found; kind 4's later steps are in xScanAbutmentSharedStepVisibility.cpp.  Objects
+// a step does not name are left as they are; ids that no longer resolve are skipped.
 #include "xScanAbutmentReconstruction.h"
 
 #include "xBottomSurface.h"
@@ -74,10 +73,10 @@ void xScanAbutmentReconstruction::ApplyStepVisibility(int step) {
     return;
   }
   ApplyImplantPartsVisibility(step);
-  if (step < kFirstSharedStep + 1)
+  if (step <= kFirstSharedStep)
     ApplyScanAbutmentStepVisibility(step);
-  else if (step <= 24)
-    ApplyOwnStepVisibility(step + StepOffset());
+  else
+    ApplySharedStepVisibility(step);
 }
 
 void xScanAbutmentReconstruction::AppendToothParts(int toothId, xObjectsGroup::Objects& objects) const {
