@@ -57,7 +57,6 @@ QString ItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item, int column
   return item->data(1, Qt::EditRole).toString();
 }
 
-
 // Empties the tree in one reset of its model, not one removal per item.  An empty tree is left
 // alone: it holds no selection and no current item, and a cascade empties most trees several
 // times in one click, each reset costing as much as a small fill.
@@ -66,6 +65,10 @@ void EmptyTree(QTreeWidget* tree) {
 }
 
 }  // namespace
+
+QString vl::stlwidget::LibraryItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item) {
+  return ItemKey(tree, item);
+}
 
 void TSTLLibraryDialog::clearTrees(TTreeList treesToClear) {
   for (TTreeWidget* tree : treesToClear) {

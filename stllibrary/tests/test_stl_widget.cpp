@@ -264,6 +264,22 @@ TEST_F(StlWidget, RecentEntriesLeadTheirTreesAndTheCascadeTakesTheTopOne) {
   EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
 }
 
+TEST_F(StlWidget, AppliedModelAndLengthLeadTheirTreesAtTheNextOpening) {
+  // Apply stores a model's name, which the model tree shows differently ("RP__Straight" as
+  // "Straight for RP").
+  TImplantParameters record;
+  ASSERT_TRUE(Run(record, [&] {
+    Click("MANUFACTURER", "Alpha Implants");
+    Click("MODEL", "Straight for RP");
+    widget->acceptClicked();
+  }));
+  EXPECT_EQ(ReadSettingString("STL_library", "LastImplantType_0", "?"), "RP__Straight") << "the stored form stays";
+  widget = std::make_unique<TSTLWidget>();
+  Click("MANUFACTURER", "Alpha Implants");
+  EXPECT_EQ(Texts(Tree("MODEL")), (QStringList{"Straight for RP", "Narrow"}));
+  EXPECT_EQ(Widget().CurrentChoice().implantModel, "RP__Straight") << "the cascade takes the recent model";
+}
+
 TEST_F(StlWidget, ATreeReorderedSinceItsLastFillGetsItsRecentEntryBackOnTop) {
   WriteSettingString("STL_library", "LastImplantCompany_0", "Beta Dental");
   widget = std::make_unique<TSTLWidget>();
