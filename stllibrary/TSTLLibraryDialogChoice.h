@@ -12,7 +12,7 @@ struct TSTLLibraryDialog::Choice {
   QString model;
   QString implant;  // the name of the chosen length entry
   QString diameter;
-  QString length;
+  QString length;  // the chosen length entry's name as well, which Apply keeps as a recent length
   int implantColor = 0;
   QString implantFile;
   QString implantSleeve;
