@@ -353,6 +353,7 @@ void TSTLLibraryDialog::finishedImportSlot() {
   c.manufacturer.clear();
   c.model.clear();
   c.implant.clear();
+  c.length.clear();
   c.abutment.clear();
   c.scanAbutmentKey.clear();
   ReloadLibrary();

@@ -12,7 +12,7 @@ struct TSTLLibraryDialog::Choice {
   QString model;
   QString implant;  // the name of the chosen length entry
   QString diameter;
-  QString length;
+  QString length;  // the chosen length entry's name as well, which Apply keeps as a recent length
   int implantColor = 0;
   QString implantFile;
   QString implantSleeve;
@@ -77,5 +77,7 @@ double FirstDouble(const std::vector<std::string>& texts);
 int FirstInt(const std::vector<std::string>& texts);
 // The file-name part of a path written with "/" or a backslash (stored names may have either).
 QString FileNamePart(const QString& path);
+// The entry name a library item of the tree carries, which the recent choices store.
+QString LibraryItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item);
 
 }  // namespace vl::stlwidget

@@ -57,7 +57,6 @@ QString ItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item, int column
   return item->data(1, Qt::EditRole).toString();
 }
 
-
 // Empties the tree in one reset of its model, not one removal per item.  An empty tree is left
 // alone: it holds no selection and no current item, and a cascade empties most trees several
 // times in one click, each reset costing as much as a small fill.
@@ -66,6 +65,10 @@ void EmptyTree(QTreeWidget* tree) {
 }
 
 }  // namespace
+
+QString vl::stlwidget::LibraryItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item) {
+  return ItemKey(tree, item);
+}
 
 void TSTLLibraryDialog::clearTrees(TTreeList treesToClear) {
   for (TTreeWidget* tree : treesToClear) {
@@ -185,6 +188,7 @@ void TSTLLibraryDialog::ResetTreeChoices(const TTreeList& trees) {
     if (name == QLatin1String("DIAMETER")) c.diameter.clear();
     if (name == QLatin1String("LENGTH")) {
       c.implant.clear();
+      c.length.clear();
       c.implantFile.clear();
     }
     if (name == QLatin1String("ABUTMENT_COMPANY")) c.abutmentCompany.clear();
@@ -209,6 +213,7 @@ void TSTLLibraryDialog::manufacturerSelected(QTreeWidgetItem* item, int) {
   c_->manufacturer = key;
   manufacturerTree_->update();
   c_->implant.clear();
+  c_->length.clear();
   c_->model.clear();
   FillTree(modelTree_, {modelTree_, diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_,
                         abutmentSizeTree_, scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_});
@@ -232,6 +237,7 @@ void TSTLLibraryDialog::modelSelected(QTreeWidgetItem* item, int) {
   c_->model = key;
   modelTree_->update();
   c_->implant.clear();
+  c_->length.clear();
   c_->abutmentFile.clear();
   FillTree(diameterTree_, {diameterTree_, lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_,
                            scanAbutmentTree_, secondAbutmentTree_, secondScanAbutmentTree_});
@@ -284,12 +290,16 @@ void TSTLLibraryDialog::lengthTreeSelected(QTreeWidgetItem* item, int) {
   if (key == c.implant) {
     if (!presetting_) {
       c.implant.clear();
+      c.length.clear();
     }
     ResetTreeChoices({lengthTree_, abutmentTree_, abutmentCompanyTree_, abutmentSizeTree_, scanAbutmentTree_,
                       secondAbutmentTree_, secondScanAbutmentTree_, analogueTree_});
     return;
   }
   c.implant = key;
+  // The length entry is remembered by its name, which is also what the length tree shows, so the
+  // next openings can put the recently applied length on top.
+  c.length = key;
   lengthTree_->update();
   const std::string m = Utf8(c.manufacturer), mo = Utf8(c.model), im = Utf8(c.implant);
   TSTLLibraryDatabase::Texts file;
@@ -506,6 +516,7 @@ void TSTLLibraryDialog::diameterChanged(QTreeWidgetItem* item, int index) {
     for (const auto& r : renames) {
       database_->RenameImplant(m, mo, r.first, m, mo, r.second);
       if (c.implant == FromUtf8(r.first)) c.implant = FromUtf8(r.second);
+      if (c.length == FromUtf8(r.first)) c.length = FromUtf8(r.second);
     }
     if (c.diameter == oldLabel) c.diameter = newLabel;
   }
@@ -519,6 +530,7 @@ void TSTLLibraryDialog::lengthTreeChanged(QTreeWidgetItem* item, int index) {
   const std::string m = Utf8(c_->manufacturer), mo = Utf8(c_->model);
   const bool renamed = database_->RenameImplant(m, mo, Utf8(oldKey), m, mo, Utf8(newKey));
   if (renamed && c_->implant == oldKey) c_->implant = newKey;
+  if (renamed && c_->length == oldKey) c_->length = newKey;
   FinishRename(lengthTree_, item, oldKey, newKey, renamed);
 }
 

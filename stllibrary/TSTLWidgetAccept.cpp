@@ -307,17 +307,21 @@ void TSTLWidget::selectProsthesisFilename() {
 
 namespace {
 
-// Moves the items whose text is one of the recent entries to the top: first those of the first
+// Moves the items that are one of the recent entries to the top: first those of the first
 // entry, then those of the second..., each group in tree order, the rest after them in their
-// order.  One pass over the items; a tree without a recent item is left alone.
-void MoveRecentToTop(QTreeWidget* tree, const QString* recent) {
+// order.  One pass over the items; a tree without a recent item is left alone.  Apply stores an
+// entry's name, which several trees show differently ("RP__Straight" as "Straight for RP"), so an
+// item is recent when its name or its shown text is the entry.
+void MoveRecentToTop(TTreeWidget* tree, const QString* recent) {
   const int count = tree->topLevelItemCount();
   std::vector<int> group(size_t(count), -1);
   bool any = false;
   for (int at = 0; at < count; ++at) {
-    const QString text = tree->topLevelItem(at)->text(0);
+    const QTreeWidgetItem* item = tree->topLevelItem(at);
+    const QString text = item->text(0);
+    const QString key = LibraryItemKey(tree, item);
     for (int i = 0; i < kRecentCount; ++i) {
-      if (text == recent[i]) {
+      if (text == recent[i] || (!key.isEmpty() && key == recent[i])) {
         group[size_t(at)] = i;
         any = true;
         break;

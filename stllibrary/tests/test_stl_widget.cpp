@@ -264,6 +264,33 @@ TEST_F(StlWidget, RecentEntriesLeadTheirTreesAndTheCascadeTakesTheTopOne) {
   EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
 }
 
+TEST_F(StlWidget, AppliedModelAndLengthLeadTheirTreesAtTheNextOpening) {
+  // Apply stores a model's name, which the model tree shows differently ("RP__Straight" as
+  // "Straight for RP"), and the chosen length entry.
+  TImplantParameters record;
+  ASSERT_TRUE(Run(record, [&] {
+    Click("MANUFACTURER", "Alpha Implants");
+    Click("MODEL", "Straight for RP");
+    Click("LENGTH", "3.5 x 8 mm");
+    widget->acceptClicked();
+  }));
+  EXPECT_EQ(ReadSettingString("STL_library", "LastImplantType_0", "?"), "RP__Straight") << "the stored form stays";
+  EXPECT_EQ(ReadSettingString("STL_library", "LastLength_0", "?"), "3.5 x 8 mm");
+  widget = std::make_unique<TSTLWidget>();
+  Click("MANUFACTURER", "Alpha Implants");
+  EXPECT_EQ(Texts(Tree("MODEL")), (QStringList{"Straight for RP", "Narrow"}));
+  EXPECT_EQ(Widget().CurrentChoice().implantModel, "RP__Straight") << "the cascade takes the recent model";
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 8 mm", "3.5 x 10 mm"}));
+  EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
+  // A length chosen and toggled off again is not applied as a recent one.
+  Click("LENGTH", "3.5 x 10 mm");
+  Click("LENGTH", "3.5 x 10 mm");
+  ASSERT_TRUE(Widget().CurrentChoice().implantName.isEmpty());
+  widget->acceptClicked();
+  EXPECT_EQ(ReadSettingString("STL_library", "LastLength_0", "?"), "3.5 x 8 mm");
+  EXPECT_EQ(ReadSettingString("STL_library", "LastLength_1", "?"), "");
+}
+
 TEST_F(StlWidget, ATreeReorderedSinceItsLastFillGetsItsRecentEntryBackOnTop) {
   WriteSettingString("STL_library", "LastImplantCompany_0", "Beta Dental");
   widget = std::make_unique<TSTLWidget>();
