@@ -1,6 +1,7 @@
 #include "xDigitalWaxupReconstruction.h"
 
 #include "xDentureRecordIO.h"
+#include "xLandmarkBlockout.h"
 #include "xLandmarkTeethPlacement.h"
 #include "xMeshLabel.h"
 #include "xStepTransitions.h"
@@ -21,7 +22,12 @@ std::unique_ptr<xDenture> xDigitalWaxupReconstruction::MakeDenture() const {
     for (const auto& tooth : GetTeeth()) teeth.push_back(tooth.get());
     return teeth;
   };
-  made->ModelProvider = [this] { return FindObjectByType(0, GetJaw()); };
+  // The base stands on the blockout model, whose undercuts the blockout filled, as the teeth
+  // landmarks do; a project saved before the blockout model was kept has only the jaw's model.
+  made->ModelProvider = [this]() -> xMeshLabel* {
+    if (xMeshLabel* blocked = FindBlockoutModel(*this)) return blocked;
+    return FindObjectByType(0, GetJaw());
+  };
   // The modelation crowns once they exist: the waxup merges the teeth as they were modelled.
   made->TeethObjectsProvider = [this] {
     QMap<int, int> ids;

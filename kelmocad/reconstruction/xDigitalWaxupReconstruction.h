@@ -1,8 +1,8 @@
 #pragma once
 // xDigitalWaxupReconstruction: the digital waxup's record (element "DigitalWaxupReconstruction"):
 // the mock-up's blockout, landmark and placement steps (xCrownBridgeMockupReconstruction), then
-// its one denture (xDenture: the gingiva base under all its teeth, on the model of the teeth's
-// jaw).
+// its one denture (xDenture: the gingiva base under all its teeth, on the blockout model, or on
+// the model of the teeth's jaw while there is none).
 //
 // Record: the mock-up's keys (the shared keys, the placed teeth "CrownIds", the blockout's keys),
 // then, when there is a denture, its "Denture" element (xDentureRecordIO.h).  The denture's
@@ -68,7 +68,7 @@ class xDigitalWaxupReconstruction : public xCrownBridgeMockupReconstruction {
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
 
  private:
-  // A denture on the model of the teeth's jaw.
+  // A denture on the blockout model (the model of the teeth's jaw without one).
   std::unique_ptr<xDenture> MakeDenture() const;
   // The modelation crowns merged with the base into the digital waxup, added and selected; false
   // (and told why) when nothing resulted.

@@ -134,7 +134,7 @@ QString CutFailure(xCutOffsetProgress::Status status) {
 
 QString CutShellAlongContour(vtkPolyData* inside, vtkPolyData* firstStrip, vtkPolyData* secondStrip,
                              vtkImageData* volume, float& inner, float& outer, const double* towards,
-                             const QString& title) {
+                             const QString& title, bool secondMayMiss) {
   // Which side of a strip a cut keeps depends on where its flood starts: over the inside part on
   // the side the undercut direction points to, in both passes while that point lies within the
   // second strip; else the second pass searches its seed on the strip's inner side (the strip
@@ -154,6 +154,12 @@ QString CutShellAlongContour(vtkPolyData* inside, vtkPolyData* firstStrip, vtkPo
                                                                                          : xCutOffsetSeed();
   const auto second = RunCutPass(secondStrip, volume, inner, outer, false, seed, hasInside ? middle : nullptr,
                                  title + " (2/2)");
+  // A second strip wholly outside what the first left (the first already trimmed the shell off
+  // along the rim) has nothing to trim: the shell stays as the first cut left it.
+  if (second == xCutOffsetProgress::Status::Outside && secondMayMiss) {
+    if (xCADLog* log = GetCADLog()) log->Write(xCutOffsetProgress::StatusText(second), true);
+    return {};
+  }
   if (second != xCutOffsetProgress::Status::Done) return CutFailure(second);
   return {};
 }

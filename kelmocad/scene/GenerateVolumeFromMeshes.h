@@ -54,10 +54,12 @@ void GetVolumeFromMeshMargins(const xVisualObject& source, float margin, float m
 // (centred: the offsets come back as -h and +h), then the second strip, when given, trims it
 // again (its title then " (1/2)" and " (2/2)").  The floods start over the inside part on the
 // side towards points to (a direction in the volume's frame; null: the side the cut finds).
-// Empty on success, else why nothing could be cut (the CAD log gets the cut's status line).
+// Empty on success, else why nothing could be cut (the CAD log gets the cut's status line).  With
+// secondMayMiss a second strip that misses what the first cut left (the first trimmed the shell
+// off all along the rim, leaving the second nothing) is no failure.
 QString CutShellAlongContour(vtkPolyData* inside, vtkPolyData* firstStrip, vtkPolyData* secondStrip,
                              vtkImageData* volume, float& inner, float& outer, const double* towards,
-                             const QString& title);
+                             const QString& title, bool secondMayMiss = false);
 
 std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& result, xMeshLabel* source,
                                                        const std::vector<vtkIdType>& contour,

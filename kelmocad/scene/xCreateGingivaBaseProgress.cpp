@@ -34,6 +34,32 @@ namespace {
 
 // The first strip's profile (width, arc radius, arc extent, fillet radius, fillet angle): the
 // shell's outer offset as its width, arcs of 10.
+// Every step of the closed loop (the one from its last point back to its first too) longer than
+// spacing gets evenly spaced points on it, so that no step is longer; an open loop stays open.
+void SubdivideLongSteps(vtkPoints* loop, double spacing) {
+  const bool closed = IsPointLoopClosed(loop);
+  if (closed) OpenPointLoop(loop);
+  const vtkIdType n = loop->GetNumberOfPoints();
+  if (n >= 2) {
+    vtkNew<vtkPoints> finer;
+    finer->SetDataType(loop->GetDataType());
+    for (vtkIdType i = 0; i < n; ++i) {
+      double a[3], b[3];
+      loop->GetPoint(i, a);
+      loop->GetPoint((i + 1) % n, b);
+      finer->InsertNextPoint(a);
+      const double length = std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+      const int steps = int(std::ceil(length / spacing));
+      for (int k = 1; k < steps; ++k) {
+        const double t = double(k) / steps;
+        finer->InsertNextPoint(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2]));
+      }
+    }
+    loop->DeepCopy(finer);
+  }
+  if (closed) ClosePointLoop(loop);
+}
+
 xCutOffsetProfile FirstStripProfile(double offset, float angle) { return {offset, 10.0, 10.0, 10.0, angle}; }
 
 // The second strip's profile: a wide wall along the undercut direction, always at pi / 20.
@@ -209,6 +235,7 @@ void xCreateGingivaBaseProgress::Run() {
   }
   CleanMesh(insidePart, insidePart, false, false, false, std::string());
   FollowInsideRim(insidePart, loop);
+  if (stripPointSpacing > 0.0f) SubdivideLongSteps(loop, double(stripPointSpacing));
   emit NotifyProgressUpdate(20);
 
   // 3. The first strip along the rim, on the model's normals.

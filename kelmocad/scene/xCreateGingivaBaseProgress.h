@@ -53,6 +53,12 @@ class xCreateGingivaBaseProgress : public xProgress {
   // The profile angle of the first strip; pi / 2 unless set.
   void SetStripAngle(float angle) { stripAngle = angle; }
   float GetStripAngle() const { return stripAngle; }
+  // The longest step between the rim points the strips are swept along: a longer step of the rim
+  // (the edges of a coarse mesh) gets evenly spaced points on it first.  The profile's smoothing
+  // averages over neighbouring points, so over a few points millimetres apart it draws the
+  // strip off the rim, round a corner of the outline, where it then no longer crosses the shell.
+  // 0, the default, keeps the rim's own points.
+  void SetStripPointSpacing(float spacing) { stripPointSpacing = spacing; }
   bool WantsReorientation() const { return reorient; }
 
   void Run() override;
@@ -71,5 +77,6 @@ class xCreateGingivaBaseProgress : public xProgress {
   vtkPolyData* secondStrip;
   vtkPolyData* insidePart;
   float stripAngle = 1.5707964f;
+  float stripPointSpacing = 0.0f;
   bool reorient;
 };

@@ -72,6 +72,9 @@ class xDenture {
   static constexpr int kToothMapSamples = 100;
   // The profile angle of the first rim strip (pi / 20): it leans along the model, not across it.
   static constexpr float kStripAngle = 0.15707964f;
+  // The longest step between the rim points the strips are swept along (mm): an outline along
+  // the long edges of a coarse model gets points in between, so the strips keep to its rim.
+  static constexpr float kStripPointSpacing = 0.5f;
   // The retention of a jaw without blockout settings (the blockout's own default).
   static constexpr float kDefaultRetention = 0.1f;
 

@@ -26,6 +26,7 @@
 #include "xImageSmoothing.h"
 #include "xVolumeLabel.h"
 
+#include <vtkCellArray.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -77,6 +78,41 @@ void BuildVolumeMask(vtkImageData* volume, float level, vtkImageData* mask) {
   const vtkIdType count = vtkIdType(dims[1]) * dims[2];
   for (vtkIdType i = 0; i < count; ++i) m[i] = s[i] > 199 ? 1 : 0;
   mask->Modified();
+}
+
+// The triangles of mesh whose normal leans towards the direction by at least 60 degrees' cosine
+// (0.5), as a mesh of their own points.
+void FacingPart(vtkPolyData* mesh, const double towards[3], vtkPolyData* facing) {
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  std::vector<vtkIdType> renumbered(size_t(mesh->GetNumberOfPoints()), -1);
+  vtkPoints* source = mesh->GetPoints();
+  vtkCellArray* cells = mesh->GetPolys();
+  if (source && cells) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    for (cells->InitTraversal(); cells->GetNextCell(n, ids);) {
+      if (n != 3) continue;
+      double a[3], b[3], c[3], u[3], v[3], normal[3];
+      source->GetPoint(ids[0], a);
+      source->GetPoint(ids[1], b);
+      source->GetPoint(ids[2], c);
+      vtkMath::Subtract(b, a, u);
+      vtkMath::Subtract(c, a, v);
+      vtkMath::Cross(u, v, normal);
+      if (!(vtkMath::Normalize(normal) > 0) || vtkMath::Dot(normal, towards) < 0.5) continue;
+      vtkIdType triangle[3];
+      for (int k = 0; k < 3; ++k) {
+        vtkIdType& id = renumbered[size_t(ids[k])];
+        if (id < 0) id = points->InsertNextPoint(source->GetPoint(ids[k]));
+        triangle[k] = id;
+      }
+      polys->InsertNextCell(3, triangle);
+    }
+  }
+  facing->Initialize();
+  facing->SetPoints(points);
+  facing->SetPolys(polys);
 }
 
 }  // namespace
@@ -148,6 +184,7 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
         model, double(outerLevel), double(GetCADDefaults()->GetVolumeFromMeshesC()), &ids, firstStrip, secondStrip,
         inside, false);
     preparation->SetStripAngle(kStripAngle);
+    preparation->SetStripPointSpacing(kStripPointSpacing);
     std::unique_ptr<xProgress> job = std::move(preparation);
     RunWithProgressDialog(job, QObject::tr("Prepare Base"), false, false);
   }
@@ -181,8 +218,17 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
     MoveDentureMesh(mesh, frame->GetLinearInverse());
   float inner = values.Offset, outer = outerLevel;
   const double towards[3] = {-1, 0, 0};
-  const QString cutFailure = CutShellAlongContour(inside, firstStrip, secondStrip, distances, inner, outer, towards,
-                                                  QObject::tr("Cut Base"));
+  // The floods start over the part the outline encloses, which faces the direction: the band
+  // the inside part gained beyond the rim may run down the model's sides (a steep or
+  // right-angled rim), and a flood started beside them would keep the sides' shell and drop
+  // the base.
+  vtkNew<vtkPolyData> facing;
+  FacingPart(inside, towards, facing);
+  vtkPolyData* seedSurface = facing->GetNumberOfPolys() > 0 ? facing.GetPointer() : inside.GetPointer();
+  // Where the first strip trims the shell off all along the rim (a sharp rim), the second, which
+  // stands outside it, finds nothing left to trim.
+  const QString cutFailure = CutShellAlongContour(seedSurface, firstStrip, secondStrip, distances, inner, outer,
+                                                  towards, QObject::tr("Cut Base"), true);
   if (!cutFailure.isEmpty()) {
     QString why = cutFailure;
     why[0] = why[0].toUpper();

@@ -129,14 +129,17 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
       const float margins[6] = {0, 0, 0, 0, 0, 0};
       ComputeDistanceMapAligned(crown, map, back, down, clearance, margins, kToothMapSamples, true,
                                 QObject::tr("Tooth Distance Map"));
+      // Carried out along the insertion direction to the map's far face, where the surface stays
+      // open; its rim there is drawn on out by the coping's extrusion and closed, so that the
+      // stump is a body reaching well beyond the tooth: the socket it leaves opens outwards and
+      // the coping goes in along its direction.
       LimitDistanceSlopeAlongRows(map, 0.0);
-      // Carried down to the map's far face: closed there, so the stump is a body to cut with.
-      SetLastVoxelAlongRows(map, clearance + 1.0);
       vtkNew<vtkPolyData> stump;
       if (!SurfaceAt(map, clearance, kToothSimplification, "Simplify Tooth", stump)) continue;
       MoveDentureMesh(stump, back);
       const float along[3] = {float(down[0]), float(down[1]), float(down[2])};
-      xMeshOffsetJob(stump, along, kCopingExtrusion, false, xMeshOffsetJob::AllLoops, 5).Run(false);
+      if (!xMeshOffsetJob(stump, along, kCopingExtrusion, false, xMeshOffsetJob::AllLoops, 5).Run(true))
+        return refuse(QObject::tr("The stump of tooth %1 could not be drawn out for the coped denture.").arg(toothName(tooth)));
       vtkNew<vtkPolyData> cut;
       const BooleanResult done = RunCarveBoolean(body, stump, cut, nullptr, 2, true, "Cut Tooth", false, false, nullptr, true);
       if (!done.ok)

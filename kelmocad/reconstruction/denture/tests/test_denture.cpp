@@ -255,6 +255,42 @@ TEST_F(DentureFixture, TheDigitalWaxupAddsAndDeletesItsBase) {
   waxup.DeleteDentureBase();
   EXPECT_FALSE(waxup.HasDentureBase());
   EXPECT_EQ(runtime.document->GetObjects().size(), before);
+
+  // Once "Blockout" has made the blockout model, the base stands on it (a ball 1 mm larger, so
+  // the base's inside lies Offset above it, not above the jaw's model); without it, on the model.
+  const auto larger = [] {
+    auto mesh = volumetest::Ball();
+    vtkNew<vtkTransform> grow;
+    grow->Scale((volumetest::kRadius + 1) / volumetest::kRadius, (volumetest::kRadius + 1) / volumetest::kRadius,
+                (volumetest::kRadius + 1) / volumetest::kRadius);
+    vtkNew<vtkPoints> moved;
+    grow->TransformPoints(mesh->GetPoints(), moved);
+    mesh->SetPoints(moved);
+    return mesh;
+  }();
+  auto blocked = std::make_shared<xMeshLabel>(QStringLiteral("Blockout Model"), 57, runtime.document->NextObjectId(),
+                                              larger, false);
+  runtime.document->AddObject(blocked, false);
+  waxup.SetBlockoutModelId(blocked->GetId());
+  ASSERT_EQ(waxup.GetDenture()->GetModel(), blocked.get());
+  auto outline = vtkSmartPointer<vtkPoints>::New();
+  for (const vtkIdType id : volumetest::RingIds(model->GetMesh(), 50, 24))
+    outline->InsertNextPoint(blocked->GetMesh()->GetPoint(id));
+  outline->SetNumberOfPoints(outline->GetNumberOfPoints() - 1);  // the ring's closing repeat
+  xDentureParameters values;
+  values.Thickness = 2.0f;
+  ASSERT_TRUE(waxup.CreateDentureBase(values, outline)) << waxup.GetDenture()->GetLastMessage().toStdString();
+  vtkNew<vtkPolyData> base;
+  waxup.GetDenture()->GetDentureBase()->GetWorldMesh(base);
+  double nearest = 1e9;
+  for (vtkIdType i = 0; i < base->GetNumberOfPoints(); ++i) {
+    const double* p = base->GetPoint(i);
+    nearest = std::min(nearest, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+  }
+  EXPECT_NEAR(nearest, volumetest::kRadius + 1 + values.Offset, 0.15) << "Offset over the blockout model";
+  waxup.DeleteDentureBase();
+  runtime.document->DeleteObject(blocked.get(), false);
+  EXPECT_EQ(waxup.GetDenture()->GetModel(), model.get()) << "no blockout model: the jaw's model";
 }
 
 // A record with a base, its volumes and reduced crowns written into a project, read back into a

@@ -26,19 +26,24 @@
 #include <QStringList>
 
 #include <vtkCellArray.h>
+#include <vtkCubeSource.h>
 #include <vtkFeatureEdges.h>
 #include <vtkImageData.h>
+#include <vtkLinearSubdivisionFilter.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSelectEnclosedPoints.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -241,6 +246,83 @@ TEST_F(FinishFixture, CopingMakesTheCopedDentureFirst) {
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(removed[0], made[0].get());
   EXPECT_EQ(denture.GetDentureCopedId(), -1);
+}
+
+// The coped denture's stump: each tooth grown by the teeth's clearance and carried out along its
+// insertion direction, then drawn on 10 mm beyond it. Over a thick slab standing in for the base
+// round tooth 35 (the tooth wholly inside it, the slab 2 mm higher than the tooth), the socket
+// is that body: open at the slab's top, as wide as the tooth and its clearance all the way out,
+// the slab under the tooth and beside the socket kept, the rest of the slab untouched; for a
+// tilted insertion direction the socket leans with it.
+TEST_F(FinishFixture, TheCopingsStumpIsTheToothCarriedOutAlongItsInsertionDirection) {
+  xMeshLabel* base = MakeBase();
+  ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+  objects.remove(36);
+  vtkNew<vtkCubeSource> box;
+  box->SetBounds(-0.5, 6.0, -3.0, 3.0, 6.6, 11.5);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(box->GetOutputPort());
+  vtkNew<vtkLinearSubdivisionFilter> finer;
+  finer->SetInputConnection(triangles->GetOutputPort());
+  finer->SetNumberOfSubdivisions(3);
+  finer->Update();
+  vtkNew<vtkPolyData> slab;
+  slab->DeepCopy(finer->GetOutput());
+  xDentureParameters values = denture.GetParameters();
+  values.ToothReductionCoping = true;
+  denture.SetParameters(values);
+  const double e = values.TeethOffset, toothRadius = 1.0, centre[3] = {2.5, 0.0, 8.5};
+
+  struct Case {
+    const char* name;
+    double tiltDegrees;  // the insertion direction turned from +z towards +x
+  };
+  for (const Case& c : {Case{"upright", 0.0}, Case{"tilted", 20.0}}) {
+    SCOPED_TRACE(c.name);
+    denture.RemoveReducedCrowns();
+    base->SetMesh(slab, true);
+    const double tilt = c.tiltDegrees * M_PI / 180, up[3] = {std::sin(tilt), 0, std::cos(tilt)};
+    toothLabels[1]->SetUndercutDir(up);
+    const std::vector<std::shared_ptr<xMeshLabel>> made = denture.FinalizeDenture();
+    ASSERT_EQ(made.size(), 1u) << "the coped denture alone " << denture.GetLastMessage().toStdString();
+    xMeshLabel* coped = made[0].get();
+    EXPECT_EQ(coped->GetKind(), xDenture::kCopedKind);
+    EXPECT_EQ(denture.GetDentureCopedId(), coped->GetId());
+    vtkNew<vtkPolyData> body;
+    coped->GetWorldMesh(body);
+    ASSERT_EQ(OpenOrSharedEdges(body), 0) << "closed";
+
+    // Along the tooth's axis on the insertion direction: s from the centre, r across it.
+    const auto at = [&](double s, double r) {
+      return std::array<double, 3>{centre[0] + s * up[0] + r * up[2], 0.0, centre[2] + s * up[2] - r * up[0]};
+    };
+    vtkNew<vtkPoints> probes;
+    const std::vector<std::pair<std::array<double, 3>, bool>> expected = {
+        {at(0.0, 0.0), false},                            // the tooth itself
+        {at(1.8, 0.0), false},                            // just beyond the tooth
+        {at(2.6 / std::cos(tilt), 0.0), false},           // beyond it, 2.6 mm out, under the slab's top
+        {at(2.0, toothRadius + e - 0.1), false},          // inside the socket's wall
+        {at(2.0, toothRadius + e + 0.15), true},          // beside the socket
+        {at(2.0, -(toothRadius + e + 0.15)), true},       // on its other side
+        {at(-(toothRadius + e + 0.25), 0.0), true},       // under the tooth
+        {{5.5, 2.5, 7.5}, true},                          // the slab far off
+    };
+    for (const auto& probe : expected) probes->InsertNextPoint(probe.first.data());
+    vtkNew<vtkPolyData> points;
+    points->SetPoints(probes);
+    vtkNew<vtkSelectEnclosedPoints> inside;
+    inside->SetInputData(points);
+    inside->SetSurfaceData(body);
+    inside->SetTolerance(1e-6);
+    inside->Update();
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(inside->IsInside(vtkIdType(i)) != 0, expected[i].second)
+          << "probe " << i << " at " << expected[i].first[0] << ", " << expected[i].first[2];
+    // What goes: the lower half of the grown tooth and the column over it out to the slab's top.
+    const double r = toothRadius + e, height = 11.5 - centre[2];
+    const double column = M_PI * r * r * height / std::cos(tilt), cap = 2.0 / 3.0 * M_PI * r * r * r;
+    EXPECT_NEAR(Volume(slab) - Volume(body), column + cap, 0.08 * (column + cap));
+  }
 }
 
 // The digital waxup's merge: the teeth by ascending number, then the base, in one closed mesh

@@ -1,9 +1,9 @@
 // The denture base over the top face of libcgal-demo's u.off scaled to an arch's size (50 mm,
 // split finer as a scan would be), judged by peers: VTK's distance from the base's points to the
 // model (vtkDistancePolyDataFilter) puts the base's inner surface over the face's middle at
-// Offset and its outer surface at Offset + Thickness, nothing in between; admesh's check that the
-// base is closed is disabled below (the plate's rim is a right-angled edge, where the rim strip
-// does not close the shell off from the plate's sides).
+// Offset and its outer surface at Offset + Thickness, nothing in between; admesh finds the base
+// closed, although the plate's rim is a right-angled edge along a few long mesh edges, where the
+// shell round the inside part runs on down the plate's sides until the rim strip cuts it off.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "AdmeshReport.h"
 #include "TestSupport.h"
@@ -164,11 +164,11 @@ TEST(DentureBasePeer, OverTheTopOfAnArchedPlateTheSurfacesLieAtOffsetAndAtOffset
   EXPECT_EQ(between, 0);
 }
 
-// Known limitation, left open: the outline runs along the plate's right-angled rim, where the
-// first rim strip, leaning along the model, stands clear of both faces, so the shell runs on
-// down the plate's sides to the volume's end and the base stays open there (over a rounded
-// jaw, as the ball of the denture tests, the base is closed).
-TEST(DentureBasePeer, DISABLED_OverTheTopOfAnArchedPlateTheBaseIsClosed) {
+// The outline runs along the plate's right-angled rim over a few edges millimetres long: the rim
+// strip must keep to the rim there (not be smoothed off it round the outline's corners), the
+// floods must start over the top rather than beside the plate's sides, and the second strip,
+// left with nothing to trim, must not undo the base.
+TEST(DentureBasePeer, OverTheTopOfAnArchedPlateTheBaseIsClosed) {
   int near = 0, far = 0, between = 0;
   vltest::AdmeshReport admesh;
   BaseOverThePlate(near, far, between, admesh);
