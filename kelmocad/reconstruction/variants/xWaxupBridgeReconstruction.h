@@ -49,8 +49,8 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   void NextStep(int option) override;
   void PreviousStep() override;
   bool CanSkipStep() override { return false; }
-  // The emergence margins (3, 4) are edited on the margin tool's own pages; no step panel of this
-  // workflow offers the emergence-profile controls.
+  // No step of this workflow offers the emergence-profile controls, the emergence margins (3, 4)
+  // included.
   bool IsEmergencyProfileStep() override { return false; }
   // The "Screw Access" page's ways on: abutments (branch 1), telescopic ones (2), the shrink (3).
   bool CanProceedWithShrink() override { return IsPillarStep(); }
