@@ -72,9 +72,9 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   bool AreCrownsMerged() override;
   // The freeform page's "Proceed With Overpress" at step 6 once the stitched waxup exists.
   bool CanProceedWithOverpress() override;
-  bool CanFinishWork() override {
-    return !OverpressWaxup && (wizardStep == 4 || wizardStep == 6 || wizardStep == 11 || wizardStep == 13);
-  }
+  // "Finish Work" on the freeform pages after the stitch (4) and after the shrink (6), which may
+  // end the work before milling; at the final freeforms (11, 13) Next itself ends it.
+  bool CanFinishWork() override { return !OverpressWaxup && (wizardStep == 4 || wizardStep == 6); }
   // The modelation page's "Proceed With Shrink" (branch 1 to the "Shrink" page).
   bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 3; }
   // The crown-and-bridge page controls that have no part in the waxup's steps.

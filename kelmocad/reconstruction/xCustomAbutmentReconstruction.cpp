@@ -271,9 +271,13 @@ std::shared_ptr<xContactPairs> xCustomAbutmentReconstruction::GetContactPairs() 
   return pairs;
 }
 
+// At "Screw Access" the pillar panel's "Finish Work" is its merged-crowns way on (branch 2); on the
+// freeform pages before milling (8, 10, 25) it ends the work, where Next would go on to milling.
 bool xCustomAbutmentReconstruction::CanFinishWork() {
   if (delegate) return delegate->CanFinishWork();
-  return IsScrewAccessStep();
+  if (IsScrewAccessStep()) return true;
+  const int step = OwnStep();
+  return HasOwnWorkflow() && (step == 8 || step == 10 || step == 25);
 }
 
 bool xCustomAbutmentReconstruction::CanProceedWithConnectors() {

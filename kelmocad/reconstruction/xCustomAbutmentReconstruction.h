@@ -60,7 +60,8 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   void UpdateContacts() override;
   std::shared_ptr<xContactPairs> GetContactPairs() override;
   // The "Screw Access" page's ways on (step 7): the merged crowns (branch 2), connectors (1),
-  // waxup (3) and telescopic (4) abutments; plain Next shrinks the crowns.
+  // waxup (3) and telescopic (4) abutments; plain Next shrinks the crowns.  "Finish Work" also
+  // shows on the freeform pages before milling (8, 10, 25).
   bool CanFinishWork() override;
   bool CanProceedWithConnectors() override;
   bool CanProceedWithAbutments() override { return IsScrewAccessStep(); }

@@ -99,6 +99,30 @@ TEST(CustomAbutmentSteps, EachStepRefusesWithItsMessageAndTheFinalStepsAreFinal)
   EXPECT_EQ(f.record.GetWizardStep(), 0);
 }
 
+// What the step panels offer at each step: at "Screw Access" its ways on (the pillar panel's
+// "Finish Work" is the merged-crowns branch; connectors only for a bridge), "Finish Work" on the
+// freeform pages before milling (not on the final ones, where Next ends the work), the merge on
+// "Modelation", the insert directions after the margins.
+TEST(CustomAbutmentSteps, EachStepOffersTheControlsOfItsOwnTable) {
+  Jaw f;
+  ASSERT_GT(f.record.CrownMergedId.size(), 1u) << "a bridge";
+  for (int step = 0; step <= 26; ++step) {
+    SCOPED_TRACE(step);
+    f.record.SetWizardStep(step);
+    EXPECT_EQ(f.record.CanFinishWork(), step == 7 || step == 8 || step == 10 || step == 25);
+    EXPECT_EQ(f.record.CanProceedWithConnectors(), step == 7);
+    EXPECT_EQ(f.record.CanProceedWithAbutments(), step == 7);
+    EXPECT_EQ(f.record.CanProceedWithTelescopicAbutment(), step == 7);
+    EXPECT_EQ(f.record.ShowsMergePanel(), step == 6);
+    EXPECT_EQ(f.record.IsInsertDirectionStep(), step == 1);
+    EXPECT_FALSE(f.record.CanProceedWithShrink());
+    EXPECT_FALSE(f.record.CanProceedWithOverpress());
+  }
+  f.record.CrownMergedId.erase(f.record.CrownMergedId.begin());
+  f.record.SetWizardStep(7);
+  EXPECT_FALSE(f.record.CanProceedWithConnectors()) << "one crown has no connectors";
+}
+
 // Next from "Screw Access" along each branch the panel's buttons pass, and Back again: each
 // branch makes its step's objects, Back takes exactly those away and keeps the pillars.
 TEST(CustomAbutmentSteps, EachScrewAccessBranchLeadsToItsStepAndBackTakesItsObjectsAway) {

@@ -30,6 +30,9 @@ class xEggShellWaxupReconstruction : public xEggShellReconstruction {
   bool MergeCrowns(float preservationIndex) override;
   void ProtectMergedBoundaries() override;
   void GetCrownMeshes(ObjectList& out, int kind) override;
+  // "Modelation" (4) keeps its merge frame, the only way to make the merged waxup it needs to be
+  // left; the waxup is merged at the stored preservation index, without the slider.
+  bool ShowsPreservationIndex() override { return false; }
 
  protected:
   bool IsWaxupKind() const override { return true; }

@@ -49,7 +49,9 @@ class xWaxupBridgeReconstruction : public xCrownBridgeWaxupReconstruction, publi
   void NextStep(int option) override;
   void PreviousStep() override;
   bool CanSkipStep() override { return false; }
-  bool IsEmergencyProfileStep() override { return !Child && (wizardStep == 3 || wizardStep == 4); }
+  // No step of this workflow offers the emergence-profile controls, the emergence margins (3, 4)
+  // included.
+  bool IsEmergencyProfileStep() override { return false; }
   // The "Screw Access" page's ways on: abutments (branch 1), telescopic ones (2), the shrink (3).
   bool CanProceedWithShrink() override { return IsPillarStep(); }
   bool CanProceedWithAbutments() override { return IsPillarStep(); }

@@ -15,6 +15,7 @@
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
+#include "xEggShellWaxupReconstruction.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xReconstructionParam.h"
@@ -260,7 +261,8 @@ TEST(CrownBridgeModelationPanel, AWaxupMergeThatMakesNothingIsExplained) {
 }
 
 // The waxup kinds leave their "Modelation" only with the merged waxup, so that page shows the merge
-// (the scan abutment waxup also its preservation index); their freeform pages do not.
+// (the scan abutment waxup also its preservation index: the others merge at the stored one); their
+// freeform pages do not.
 TEST(CrownBridgeModelationPanel, TheWaxupKindsShowTheMergeOnTheirModelationPage) {
   PanelFixture f;
   struct Case {
@@ -273,7 +275,9 @@ TEST(CrownBridgeModelationPanel, TheWaxupKindsShowTheMergeOnTheirModelationPage)
       {"waxup", [&f](int step) { return f.AddRecord<xCrownBridgeWaxupReconstruction>(6, step, false); }, 3, 4, false},
       {"waxup bridge", [&f](int step) { return f.AddRecord<xWaxupBridgeReconstruction>(3, step, false); }, 5, 7, false},
       {"scan abutment waxup",
-       [&f](int step) { return f.AddRecord<xScanAbutmentWaxupReconstruction>(7, step, false); }, 4, 6, true}};
+       [&f](int step) { return f.AddRecord<xScanAbutmentWaxupReconstruction>(7, step, false); }, 4, 6, true},
+      {"egg shell waxup", [&f](int step) { return f.AddRecord<xEggShellWaxupReconstruction>(18, step, false); }, 4,
+       9, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto* panel = f.Show(new TCrownBridgeModelationWidget(c.add(c.modelation), false));

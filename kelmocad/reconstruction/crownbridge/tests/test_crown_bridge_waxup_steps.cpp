@@ -156,6 +156,28 @@ TEST(CrownBridgeWaxupSteps, EachStepRefusesWithItsMessage) {
   EXPECT_TRUE(f.record.CanGoNext(message, 1));
 }
 
+// What the step panels offer at each step: "Finish Work" on the freeform pages after the stitch and
+// after the shrink (not on the final freeforms, where Next ends the work), the merge frame and the
+// way to the shrink on "Modelation" (the slider hidden: the merge runs at the stored index), the
+// skip on the emergence margins; never connectors.
+TEST(CrownBridgeWaxupSteps, EachStepOffersTheControlsOfItsOwnTable) {
+  Fixture f;
+  for (int step = 0; step <= 15; ++step) {
+    SCOPED_TRACE(step);
+    f.record.SetWizardStep(step);
+    EXPECT_EQ(f.record.CanFinishWork(), step == 4 || step == 6);
+    EXPECT_EQ(f.record.ShowsMergePanel(), step == 3);
+    EXPECT_FALSE(f.record.ShowsPreservationIndex());
+    EXPECT_EQ(f.record.CanProceedWithShrink(), step == 3);
+    EXPECT_EQ(f.record.IsInsertDirectionStep(), step == 1);
+    EXPECT_EQ(f.record.IsEmergencyProfileStep(), step == 7);
+    EXPECT_EQ(f.record.CanSkipStep(), step == 7);
+    EXPECT_FALSE(f.record.CanProceedWithConnectors());
+    EXPECT_FALSE(f.record.CanProceedWithAbutments());
+    EXPECT_FALSE(f.record.CanProceedWithTelescopicAbutment());
+  }
+}
+
 TEST(CrownBridgeWaxupSteps, TheShrinkAndStitchPathsRunForwardAndBackAgain) {
   MergedFixture f;
   // An object under id 0 that is none of the record's: no step may take it for an unset id.

@@ -149,6 +149,33 @@ TEST(EggShellSteps, EveryStepHasItsTitleAndItsRefusal) {
   }
 }
 
+// What the step panels offer before the shell phase: the merge frame on "Modelation" (the only
+// way to make the merge it is left with), its slider only for the library crowns (the waxup is
+// merged at the stored index), the telescopic way on from "Screw Access"; "Finish Work", the shrink,
+// connectors and the insert-direction controls never.
+TEST(EggShellSteps, EachStepOffersTheControlsOfItsOwnTable) {
+  struct Kind {
+    bool waxup;
+    int modelation, screwAccess, last;
+  };
+  for (const Kind kind : {Kind{false, 5, 6, 14}, Kind{true, 4, 5, 13}}) {
+    EggArch arch(kind.waxup, 0);
+    xEggShellReconstruction& egg = *arch.egg;
+    for (int step = 0; step <= kind.last; ++step) {
+      SCOPED_TRACE(testing::Message() << (kind.waxup ? "kind 18" : "kind 12") << " step " << step);
+      egg.SetWizardStep(step);
+      EXPECT_EQ(egg.ShowsMergePanel(), step == kind.modelation);
+      EXPECT_EQ(egg.ShowsPreservationIndex(), !kind.waxup && step == kind.modelation);
+      EXPECT_EQ(egg.CanProceedWithTelescopicAbutment(), step == kind.screwAccess);
+      EXPECT_FALSE(egg.CanFinishWork());
+      EXPECT_FALSE(egg.CanProceedWithShrink());
+      EXPECT_FALSE(egg.CanProceedWithAbutments());
+      EXPECT_FALSE(egg.CanProceedWithConnectors());
+      EXPECT_FALSE(egg.IsInsertDirectionStep());
+    }
+  }
+}
+
 TEST(EggShellSteps, LeavingBlockoutHandsTheAbutmentsToTheShellAndBackGivesThemBack) {
   EggArch arch(false, 11);
   xEggShellReconstruction& egg = *arch.egg;

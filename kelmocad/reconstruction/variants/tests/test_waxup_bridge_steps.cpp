@@ -112,7 +112,8 @@ TEST(WaxupBridgeSteps, EachStepRefusesWithItsMessage) {
 
 // What the step panels offer at each step: "Finish Work" on the freeform pages before milling, the
 // merge on "Modelation" (which needs the merged waxup), the three ways on from "Screw Access", the
-// insert directions after the margins; never connectors or the overpress.
+// insert directions after the margins; never connectors, the overpress or the emergence-profile
+// controls.
 TEST(WaxupBridgeSteps, EachStepOffersTheControlsOfItsOwnTable) {
   Bridge f;
   for (int step = 0; step <= 19; ++step) {
@@ -127,6 +128,7 @@ TEST(WaxupBridgeSteps, EachStepOffersTheControlsOfItsOwnTable) {
     EXPECT_FALSE(f.record.CanProceedWithConnectors());
     EXPECT_FALSE(f.record.CanProceedWithOverpress());
     EXPECT_FALSE(f.record.ShowsPreservationIndex());
+    EXPECT_FALSE(f.record.IsEmergencyProfileStep());
   }
 }
 
