@@ -52,7 +52,22 @@
 
 namespace {
 
-using RegistrationFlow = vltest::LayoutSwitchTest;
+class RegistrationFlow : public vltest::LayoutSwitchTest {
+ protected:
+  // The registration step opened on the scan files, the first one current, from the layout the
+  // window is in.
+  void StartRegistering(const QStringList& files) {
+    manager->pendingScanFiles = files;
+    manager->currentScanFile = files.value(0);
+    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  }
+  // The same from the MPR layout; false when that layout could not be set.
+  bool StartRegisteringFromMpr(const QStringList& files) {
+    if (manager->SetLayoutType(_LAYOUT_MPR, false) != 1) return false;
+    StartRegistering(files);
+    return true;
+  }
+};
 
 // An ASCII STL of an axis-aligned box in millimetres (twelve triangles).
 QByteArray BoxStl(const double low[3], const double high[3]) {
@@ -81,6 +96,11 @@ class Scans {
     out.write(BoxStl(low, high));
     return file;
   }
+  // The usual 6 mm box.
+  QString AddBox(const QString& name) {
+    const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
+    return Add(name, low, high);
+  }
   QTemporaryDir folder;
 };
 
@@ -103,10 +123,7 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
   Scans scans;
   const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
   const QString file = scans.Add("a", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
   ASSERT_NE(manager->matchingView, nullptr);
   TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
@@ -198,8 +215,7 @@ TEST_F(RegistrationFlow, PointPairsFitTheScanAndBestFitNeedsThemFirst) {
 // imports, moves and enables nothing; a third pair off the line then fits.
 TEST_F(RegistrationFlow, FitPointsRefusesPairsThatLeaveTheTurnOpen) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
+  const QString file = scans.AddBox("a");
   struct Case {
     const char* name;
     std::vector<std::array<double, 3>> points;
@@ -212,9 +228,7 @@ TEST_F(RegistrationFlow, FitPointsRefusesPairsThatLeaveTheTurnOpen) {
     SCOPED_TRACE(c.name);
     manager->SetLayoutType(_LAYOUT_MPR, false);
     ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
-    manager->pendingScanFiles = QStringList{file};
-    manager->currentScanFile = file;
-    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    StartRegistering({file});
     ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
     TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
     TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
@@ -256,12 +270,8 @@ TEST_F(RegistrationFlow, FitPointsRefusesPairsThatLeaveTheTurnOpen) {
 // The point diameter row sizes the markers already clicked in the scan's view.
 TEST_F(RegistrationFlow, ThePointDiameterRowSizesTheScansMarkers) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  const QString file = scans.AddBox("a");
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
   ASSERT_NE(scanView, nullptr);
   const double point[3] = {4, 6, 8};
@@ -279,8 +289,7 @@ TEST_F(RegistrationFlow, ThePointDiameterRowSizesTheScansMarkers) {
 
 TEST_F(RegistrationFlow, SteppingWrapsAndTheApplyActionsRegisterAndMoveOn) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QStringList files = {scans.Add("a", low, high), scans.Add("b", low, high), scans.Add("c", low, high)};
+  const QStringList files = {scans.AddBox("a"), scans.AddBox("b"), scans.AddBox("c")};
   ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
   manager->pendingScanFiles = files;
   manager->currentScanFile = files[0];
@@ -330,14 +339,10 @@ TEST_F(RegistrationFlow, SteppingWrapsAndTheApplyActionsRegisterAndMoveOn) {
 // scan has its place (here the original position) the step ends without a question.
 TEST_F(RegistrationFlow, ApplyBeforeAnyFitAsksBeforeLeavingWithoutTheScan) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
   TItem3DCollection* items = frmmainform->GetItem3DCollection();
   QAbstractButton* apply = frmmainform->ui->nextVLBtn;
-  const QString file = scans.Add("a", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  const QString file = scans.AddBox("a");
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
   TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
   ASSERT_NE(scanView, nullptr);
@@ -363,9 +368,7 @@ TEST_F(RegistrationFlow, ApplyBeforeAnyFitAsksBeforeLeavingWithoutTheScan) {
   }
 
   // Placed at its original position, then Apply: no question, the scan stays.
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  StartRegistering({file});
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
   vltest::MessageRecorder boxes(QMessageBox::No);
   frmmainform->matchingForm->btnUseOriginalPosition->click();
@@ -377,12 +380,8 @@ TEST_F(RegistrationFlow, ApplyBeforeAnyFitAsksBeforeLeavingWithoutTheScan) {
 
 TEST_F(RegistrationFlow, AClickOnTheScanAddsANumberedMarker) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  const QString file = scans.AddBox("a");
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
   ASSERT_NE(scanView, nullptr);
   vltest::Settle();
@@ -397,12 +396,8 @@ TEST_F(RegistrationFlow, AClickOnTheScanAddsANumberedMarker) {
 
 TEST_F(RegistrationFlow, TheOutsideFitsAnswerIsReadOnlyWhenItExists) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  const QString file = scans.AddBox("a");
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   ASSERT_TRUE(manager->ImportCurrentScan());
   QTemporaryDir projects;
   frmmainform->projectsFolder = projects.path() + "/";
@@ -444,8 +439,7 @@ TEST_F(RegistrationFlow, ThePageAsksForScanDataWhenNoneIsBeingRegistered) {
 
 TEST_F(RegistrationFlow, ExitUndoesTheMatchingAndBackKeepsIt) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
+  const QString file = scans.AddBox("a");
   TItem3DCollection* items = frmmainform->GetItem3DCollection();
   const size_t before = ScanObjects(items).size();
   struct Case {
@@ -457,9 +451,7 @@ TEST_F(RegistrationFlow, ExitUndoesTheMatchingAndBackKeepsIt) {
     manager->SetLayoutType(_LAYOUT_MPR, false);
     ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
     manager->userMatrix->Identity();
-    manager->pendingScanFiles = QStringList{file};
-    manager->currentScanFile = file;
-    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    StartRegistering({file});
     ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
     ASSERT_TRUE(manager->ImportCurrentScan());
     auto* scan = dynamic_cast<TImplant*>(manager->currentScan);
@@ -493,8 +485,7 @@ TEST_F(RegistrationFlow, ExitUndoesTheMatchingAndBackKeepsIt) {
 
 TEST_F(RegistrationFlow, MatchingAnObjectAgainKeepsItUntilRematchedAndExitPutsItBack) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
+  const QString file = scans.AddBox("a");
   ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
   TImplant* object = frmmainform->ImportSurfaceFile(file, "Model", false);
   ASSERT_NE(object, nullptr);
@@ -537,12 +528,8 @@ TEST_F(RegistrationFlow, ThePageHasItsSliderAndAtMostSixteenPointsAView) {
   EXPECT_EQ(manager->registrationPointDiameterMm, 5.0);
 
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  const QString file = scans.AddBox("a");
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
   ASSERT_NE(volumeView, nullptr);
   for (int i = 0; i < 17; ++i) {
@@ -585,17 +572,14 @@ TEST_F(RegistrationFlow, TheMatchingButtonRegistersTheChosenScansFaceScansLast) 
 // every caption of its buttons fits; a picture is kept in test-output/registration/.
 TEST_F(RegistrationFlow, OnAShortWindowThePageKeepsClearOfUndoAndShowsWholeCaptions) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
+  const QString file = scans.AddBox("a");
   for (const QSize size : {QSize(1400, 900), QSize(1200, 750)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
     frmmainform->resize(size);
     QApplication::processEvents();
     manager->SetLayoutType(_LAYOUT_MPR, false);
     ASSERT_EQ(manager->GetLayoutType(), _LAYOUT_MPR);
-    manager->pendingScanFiles = QStringList{file};
-    manager->currentScanFile = file;
-    manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+    StartRegistering({file});
     ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
     QApplication::processEvents();
     QWidget* page = frmmainform->matchingHost;
@@ -640,12 +624,8 @@ TEST_F(RegistrationFlow, OnAShortWindowThePageKeepsClearOfUndoAndShowsWholeCapti
 
 TEST_F(RegistrationFlow, TheStripsArrowsAndTheTitleStepTheSliceStrip) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("strip", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  const QString file = scans.AddBox("strip");
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
   Ui_TfrmMainFormClass& ui = *frmmainform->ui;
   QWidget* strip = ui.superpositionControlViewPnl;
@@ -724,12 +704,8 @@ TEST(RegistrationNames, FileSteppingAndExportSuffix) {
 // an ellipsis ("Select Object for Transformation" read "Select Object ...Transformation").
 TEST_F(RegistrationFlow, EveryButtonCaptionOfThePageShowsWhole) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
-  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  const QString file = scans.AddBox("a");
+  ASSERT_TRUE(StartRegisteringFromMpr({file}));
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
   QApplication::processEvents();
   Ui_matchingWizardFrm& page = *frmmainform->matchingForm;
@@ -755,13 +731,10 @@ TEST_F(RegistrationFlow, EveryButtonCaptionOfThePageShowsWhole) {
 // bar at the window's corner (the 3D pane lies under the matching view and the panels there).
 TEST_F(RegistrationFlow, NoViewBarStandsAtTheWindowsCornerWhileMatching) {
   Scans scans;
-  const double low[3] = {2, 3, 4}, high[3] = {8, 9, 10};
-  const QString file = scans.Add("a", low, high);
+  const QString file = scans.AddBox("a");
   manager->SetLayoutType(_WIZARD_DENTAL_VOLUME, false);
   QApplication::processEvents();
-  manager->pendingScanFiles = QStringList{file};
-  manager->currentScanFile = file;
-  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  StartRegistering({file});
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
   QApplication::processEvents();
   const auto cornerBars = [] {
