@@ -76,6 +76,9 @@ QString ReconstructionDialogStyleSheet() {
              "selection-background-color: #464646; }"
              "QPushButton[okCancelButton=true], QToolButton[upperButton=true]{ background-color: #2d2d2d; "
              "color: #ffffff; border: 1px solid #ff8c3c; min-height: 30px; padding: 0 12px; }"
+             // Greyed like the program's other disabled buttons: a disabled OK must not pass for Cancel.
+             "QPushButton[okCancelButton=true]:disabled, QToolButton[upperButton=true]:disabled{ color: #646464; "
+             "border: 1px solid #3c3c3c; }"
              "QToolButton{ color: #ffffff; }"
              "QToolButton[closeXButton=true]{ background: transparent; border: none; color: #ff8c3c; font-weight: bold; }"
              "QCheckBox{ color: #ffffff; }"

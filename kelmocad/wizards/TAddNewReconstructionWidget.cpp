@@ -195,6 +195,13 @@ void TAddNewReconstructionWidget::BuildForm() {
   missingLabel->setObjectName(QStringLiteral("lblMissingInput"));
   missingLabel->setAlignment(Qt::AlignCenter);
   missingLabel->setWordWrap(true);
+  // The line keeps its room while hidden, so that the chart above does not move when the
+  // reason comes or goes; the room is one line of the label's styled font.
+  QSizePolicy keepRoom = missingLabel->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  missingLabel->setSizePolicy(keepRoom);
+  missingLabel->ensurePolished();
+  missingLabel->setMinimumHeight(missingLabel->fontMetrics().lineSpacing());
   missingLabel->hide();
   bodyLayout->addWidget(missingLabel);
   const vl::cad::OkCancelRow buttons = vl::cad::BuildOkCancelRow(

@@ -12,9 +12,10 @@
 // first entry.  OK stays disabled, with the reason beside it, while there is no teeth library
 // or no model to build on.
 //
-// ExecAndCreate runs the dialog and, on OK, Create builds the reconstruction in one undo group
-// "Add Reconstruction" after clearing the history, so that a single undo gives the document
-// back as it was: the merged antagonist, the clones of model and antagonist (their sources
+// OK with a check unmet (no library, model or tooth) says why over the dialog and leaves it open
+// with its entries.  ExecAndCreate runs the dialog and, on OK, Create builds the reconstruction
+// in one undo group "Add Reconstruction" after clearing the history, so that a single undo
+// gives the document back as it was: the merged antagonist, the clones of model and antagonist (their sources
 // hidden), the kind changes of waxup and marker, the denture's renamed jaws, the selections and
 // the reconstruction, which becomes the active one.  The code of the creation is in
 // TAddNewReconstructionWidgetCreate.cpp.
@@ -73,6 +74,9 @@ class TAddNewReconstructionWidget : public QDialog {
 
   // Dims the parent, runs the dialog at 700 x 600 in the middle of the parent and on OK creates.
   void ExecAndCreate();
+  // OK closes the dialog only when the creation's checks pass; otherwise the reason is shown over
+  // the dialog, which stays open with everything entered.
+  void accept() override;
   // The creation OK starts; the new reconstruction, or null when nothing was made (no library,
   // model or tooth: told to the user; a design without that workflow).
   xReconstruction* Create();
@@ -122,6 +126,8 @@ class TAddNewReconstructionWidget : public QDialog {
   bool RequireWaxup();
   bool RunMissingInput(const QString& text, int mask, int kind);
   void UpdateOkState();
+  // Why OK cannot create (no library, no model, no tooth), empty when it can.
+  QString InputProblem() const;
   int CurrentDesign() const;
   int CurrentWorkflow() const;
 

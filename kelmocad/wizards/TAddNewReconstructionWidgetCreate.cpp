@@ -111,7 +111,33 @@ void ToFrame(vtkPolyData* mesh, vtkTransform* transform) {
   points->Modified();
 }
 
+// An information box titled "Error" over `parent` (none: the main window's).
+void TellError(QWidget* parent, const QString& text) {
+  vl::MessageRequest request;
+  request.kind = vl::MessageKind::Information;
+  request.parent = parent;
+  request.title = Tr("Error");
+  request.text = text;
+  vl::ShowMessage(request);
+}
+
 }  // namespace
+
+QString TAddNewReconstructionWidget::InputProblem() const {
+  const auto* library = FromAddress<xTeethLibrary>(libraryBox->currentData());
+  if (!library) return Tr("No teeth library is installed.");
+  if (!FromAddress<xMeshLabel>(modelBox->currentData())) return Tr("No model has been imported.");
+  if (teethWidget->GetSelectedTeeth(library).empty()) return Tr("At least one tooth has to be selected.");
+  return QString();
+}
+
+void TAddNewReconstructionWidget::accept() {
+  if (const QString problem = InputProblem(); !problem.isEmpty()) {
+    TellError(this, problem);
+    return;
+  }
+  QDialog::accept();
+}
 
 std::unique_ptr<xReconstructionRecord> TAddNewReconstructionWidget::MakeReconstruction(int design, int workflow) {
   std::unique_ptr<xReconstructionRecord> record;
@@ -169,19 +195,14 @@ void TAddNewReconstructionWidget::ExecAndCreate() {
 xReconstruction* TAddNewReconstructionWidget::Create() {
   xDocument* document = GetDocument();
   if (!document) return nullptr;
+  // OK has checked these already; a caller that creates directly hears why nothing is made.
+  if (const QString problem = InputProblem(); !problem.isEmpty()) {
+    TellError(nullptr, problem);
+    return nullptr;
+  }
   const auto* library = FromAddress<xTeethLibrary>(libraryBox->currentData());
   auto* model = FromAddress<xMeshLabel>(modelBox->currentData());
-  if (!library || !model) {
-    // OK is disabled then; a caller that creates directly hears why nothing is made.
-    vl::ShowOkMessage(vl::MessageKind::Information, Tr("Error"),
-                      !library ? Tr("No teeth library is installed.") : Tr("No model has been imported."));
-    return nullptr;
-  }
   TSelectTeethWidget::Teeth teeth = teethWidget->GetSelectedTeeth(library);
-  if (teeth.empty()) {
-    vl::ShowOkMessage(vl::MessageKind::Information, Tr("Error"), Tr("At least one tooth has to be selected."));
-    return nullptr;
-  }
   const int design = CurrentDesign();
   const int workflow = CurrentWorkflow();
   xUndoManager* undo = GetUndoManager();

@@ -21,12 +21,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <tuple>
 #include <vector>
@@ -78,6 +80,14 @@ std::vector<ObjectState> Snapshot(xDocument& document) {
   for (const auto& o : document.GetObjects())
     states.push_back({o->GetId(), o->GetKind(), o->GetName(), o->IsVisible(), o->IsMaxilla(), o->GetColor()});
   return states;
+}
+
+// How many pixels of the picture are light (grey level above 160): a button's white label and rim.
+int BrightPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) > 160;
+  return count;
 }
 
 }  // namespace
@@ -226,6 +236,70 @@ TEST(AddNewReconstruction, OkIsDisabledWithTheReasonWithoutLibraryOrModel) {
     EXPECT_EQ(f.runtime.undo->GetGroupCount(), 1) << "the history is untouched";
     EXPECT_EQ(f.runtime.document->GetObjects().size(), 1u);
   }
+}
+
+// A failed check at OK tells why over the dialog, which stays open with everything entered; the
+// next OK with the check met closes it and creates.
+TEST(AddNewReconstruction, AFailedCheckAtOkKeepsTheDialogOpenWithItsEntries) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  Dialog d(f);
+  bool openAfterFailure = false;
+  QString nameAfterFailure;
+  QTimer::singleShot(0, &d.dialog, [&] {
+    d.dialog.GetNameEdit()->setText(QStringLiteral("Case 7"));
+    d.Choose(4, 13);
+    d.dialog.GetOkButton()->click();
+    openAfterFailure = d.dialog.isVisible();
+    nameAfterFailure = d.dialog.GetNameEdit()->text();
+    d.Teeth({36});
+    d.dialog.GetOkButton()->click();
+    if (d.dialog.isVisible()) d.dialog.reject();  // never leave the test hanging in the loop
+  });
+  d.dialog.ExecAndCreate();
+  EXPECT_TRUE(openAfterFailure);
+  EXPECT_EQ(nameAfterFailure, "Case 7");
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].text, "At least one tooth has to be selected.");
+  EXPECT_EQ(f.messages.Messages()[0].title, "Error");
+  EXPECT_EQ(f.messages.Messages()[0].parent, &d.dialog) << "the message shows over the dialog";
+  ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u) << "the second OK created";
+  EXPECT_EQ(f.runtime.document->GetReconstructions()[0]->GetName(), "Case 7");
+  EXPECT_EQ(f.runtime.document->GetReconstructions()[0]->GetKind(), 20);
+
+  // Without a model (OK is disabled, but Enter or a caller may still accept) the dialog stays too.
+  Fixture empty;
+  Dialog none(empty);
+  none.dialog.show();
+  none.dialog.accept();
+  EXPECT_TRUE(none.dialog.isVisible());
+  EXPECT_NE(none.dialog.result(), int(QDialog::Accepted));
+  ASSERT_EQ(empty.messages.Messages().size(), 1u);
+  EXPECT_EQ(empty.messages.Messages()[0].text, "No model has been imported.");
+}
+
+// The reason line under the form keeps its room when it hides, so the chart does not move; the
+// disabled OK looks unlike the enabled one.
+TEST(AddNewReconstruction, TheReasonLineKeepsTheChartStillAndADisabledOkLooksDisabled) {
+  Fixture f;
+  Dialog d(f);
+  d.dialog.resize(700, 600);
+  d.dialog.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(d.dialog.GetMissingLabel()->isVisible());
+  TSelectTeethWidget* chart = d.dialog.GetTeethWidget();
+  const QRect withLine(chart->mapTo(&d.dialog, QPoint()), chart->size());
+  const QImage disabled = d.dialog.GetOkButton()->grab().toImage();
+
+  f.Add(0, "upper scan");
+  d.dialog.FillModels();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(d.dialog.GetMissingLabel()->isHidden());
+  ASSERT_TRUE(d.dialog.GetOkButton()->isEnabled());
+  EXPECT_EQ(QRect(chart->mapTo(&d.dialog, QPoint()), chart->size()), withLine);
+  const QImage enabled = d.dialog.GetOkButton()->grab().toImage();
+  // The white label and rim of the enabled button are greyed: far fewer bright pixels remain.
+  EXPECT_LT(2 * BrightPixels(disabled), BrightPixels(enabled)) << BrightPixels(disabled) << " " << BrightPixels(enabled);
 }
 
 TEST(AddNewReconstruction, TheInstalledLibrariesAreListedByNameAndTheChosenOneNamed) {
