@@ -89,6 +89,7 @@ xTeethLandmarkWidget::xTeethLandmarkWidget(xObject* bag)
                                                               kSphereResolution);
   representation->SetPickableCount(VTK_ID_MAX);
 
+  labelPlaced.assign(teeth.size(), false);
   for (xToothInfo* tooth : teeth) {
     labels[tooth] = MakeLabel(tooth);
     // Landmarks placed before are taken over in list order.
@@ -151,14 +152,17 @@ void xTeethLandmarkWidget::UpdateLabels() {
     tooth->GetMarginLine(0)->SetLinePoints(
         i < n ? std::vector<Vec3f>{{float(world[0]), float(world[1]), float(world[2])}} : std::vector<Vec3f>{});
     vtkTextActor* label = labels[tooth];
-    label->SetVisibility(i <= n ? 1 : 0);
     if (view && i < n) {
       double display[3];
       view->WorldToDisplay(world, display);
       const double scale = view->PixelsToWorldScale(world, 0.5, 24, 0.5);
       const double lift = scale > 0 ? LabelDistance() * LabelSide(tooth) / scale : 0.0;
       label->SetPosition(display[0], display[1] - FontSize() / 2.0 + lift);
+      labelPlaced[size_t(i)] = true;
     }
+    // The placed teeth's labels and the next one's; a label that was never placed would stand at
+    // the view's corner.
+    label->SetVisibility(i <= n && labelPlaced[size_t(i)] ? 1 : 0);
   }
 }
 
@@ -186,6 +190,8 @@ bool xTeethLandmarkWidget::OnMouseMove(int x, int y, int, int, int modifiers, xV
       const double scale = view->PixelsToWorldScaleF(p, 0.5, 24, 0.5);
       const double lift = scale > 0 ? LabelDistance() * LabelSide(next) / scale : 0.0;
       label->SetPosition(display[0], display[1] + lift);
+      label->SetVisibility(1);
+      labelPlaced[size_t(n)] = true;
     }
     if (!leftPressed) {
       Render();
@@ -243,6 +249,8 @@ void xTeethLandmarkWidget::OnViewEvent(xViewWidget* view, int code) {
   representation->OnViewEvent(view, code);
   if (code != 2 || !view || view->GetKind() != 0) return;
   for (const auto& [tooth, label] : labels) view->AddPropPlain(label, 0);
+  // The labels of landmarks placed before the view was ready get their places now.
+  UpdateLabels();
 }
 
 void xTeethLandmarkWidget::OnActiveCameraChanged(IxActiveCameraEvent*, xViewWidget*) { UpdateLabels(); }

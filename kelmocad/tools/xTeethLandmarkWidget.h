@@ -87,6 +87,8 @@ class xTeethLandmarkWidget : public xWidget, public IxActiveCameraEvent {
   std::unordered_map<xToothInfo*, vtkSmartPointer<vtkTextActor>> labels{8};
   std::unique_ptr<xTeethLandmarkParams> params;
   std::unique_ptr<xPicker> picker;
+  // Per tooth of `teeth`: its label has been put beside its landmark or at the cursor.
+  std::vector<bool> labelPlaced;
   int selected = -1;
   bool pressPending = false;
   float pendingPoint[3] = {0.f, 0.f, 0.f};

@@ -18,9 +18,11 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QStringList>
 
 namespace {
 
@@ -35,8 +37,10 @@ TVLButton* MakeButton(QWidget* parent, const char* name, const char* text) {
   return button;
 }
 
-// A value of the information grid: it wraps, and is as high as its lines at the width it is
-// given (the grid would guess the width from the text and cut the last line in the narrow panel).
+// A value of the information grid: it wraps between words, and is as high as its lines at the
+// width it is given (the grid would guess the width from the text and cut the last line in the
+// narrow panel).  A word wider than the column is elided, never broken inside itself; the whole
+// value is then the tool tip.
 class WrappedValue : public QLabel {
  public:
   WrappedValue(const QString& text, QWidget* parent) : QLabel(text, parent), plain(text) {
@@ -46,28 +50,23 @@ class WrappedValue : public QLabel {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QLabel::resizeEvent(event);
-    // Word wrap breaks only between words, so a word wider than the column would be cut: such a
-    // word may break anywhere (zero-width spaces between its letters).
-    const QString shown = WidestWord() > width() ? BreakableAnywhere() : plain;
+    const QString shown = FittedWords(width());
     if (shown != text()) setText(shown);
+    setToolTip(shown == plain ? QString() : plain);
     const int needed = heightForWidth(width());
     if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
   }
 
  private:
-  int WidestWord() const {
-    int widest = 0;
-    for (const QString& word : plain.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-      widest = std::max(widest, fontMetrics().horizontalAdvance(word));
-    return widest;
-  }
-  QString BreakableAnywhere() const {
-    QString out;
-    for (const QChar c : plain) {
-      out += c;
-      if (c != QLatin1Char(' ')) out += QChar(0x200B);
-    }
-    return out;
+  // The value with every word that is wider than `room` elided to fit; the spaces stay, so the
+  // label still wraps only between words.
+  QString FittedWords(int room) const {
+    if (room <= 0) return plain;
+    const QFontMetrics metrics = fontMetrics();
+    QStringList words = plain.split(QLatin1Char(' '));
+    for (QString& word : words)
+      if (metrics.horizontalAdvance(word) > room) word = metrics.elidedText(word, Qt::ElideRight, room);
+    return words.join(QLatin1Char(' '));
   }
 
   QString plain;

@@ -199,15 +199,50 @@ TEST(ReconstructionSetupWizard, AnUnknownLibraryIsNamedSoAndHidingEmptiesTheGrid
   EXPECT_GT(value->heightForWidth(value->width()), value->fontMetrics().height()) << "more than one line";
   EXPECT_GE(value->height(), value->heightForWidth(value->width()));
 
-  // A word wider than the column breaks inside itself rather than being cut at the edge.
+  // A word wider than the column is elided, never broken inside itself; the tool tip holds it.
   auto oneWord = std::make_unique<xCrownBridgeReconstruction>("Reconstructionofthelowerjawleftside", "", 0);
   xReconstruction* word = f.runtime.document->AddReconstruction(std::move(oneWord));
   f.runtime.document->SetReconstructionSelection({word}, nullptr, false);
   QApplication::processEvents();
   value = qobject_cast<QLabel*>(f.page->GetInfoGrid()->itemAtPosition(0, 1)->widget());
   ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->text().remove(QChar(0x200B)), "Reconstructionofthelowerjawleftside");
-  EXPECT_GT(value->heightForWidth(value->width()), value->fontMetrics().height()) << "more than one line";
-  EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+  EXPECT_FALSE(value->text().contains(QChar(0x200B))) << "no break opportunities inside the word";
+  EXPECT_TRUE(value->text().endsWith(QChar(0x2026))) << value->text().toStdString();
+  EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->width());
+  EXPECT_EQ(value->toolTip(), "Reconstructionofthelowerjawleftside");
   EXPECT_LE(value->geometry().right(), f.page->GetInfoFrame()->width());
 }
+
+TEST(ReconstructionSetupWizard, ValuesBreakOnlyBetweenWordsAtThePanelsWidth) {
+  SetupFixture f;
+  f.AddReconstructionFixture::Add(0, "Model Mandible");
+  f.Add("Reconstruction", {31, 41});
+  // The side panel of the running program is narrower than the page's maximum.
+  for (const int width : {300, 240, 200}) {
+    SCOPED_TRACE(width);
+    f.page->setFixedWidth(width);
+    QApplication::processEvents();
+    QGridLayout* grid = f.page->GetInfoGrid();
+    ASSERT_GE(grid->rowCount(), 3);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+      QLayoutItem* item = grid->itemAtPosition(row, 1);
+      auto* value = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+      if (!value) continue;
+      SCOPED_TRACE(value->text().toStdString());
+      const QString whole = value->toolTip().isEmpty() ? value->text() : value->toolTip();
+      EXPECT_FALSE(value->text().contains(QChar(0x200B)));
+      // Every word is shown whole or elided to the column; a shown word is one of the value's.
+      for (const QString& shown : value->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        EXPECT_LE(value->fontMetrics().horizontalAdvance(shown), value->width());
+        if (!shown.endsWith(QChar(0x2026))) {
+          EXPECT_TRUE(whole.split(QLatin1Char(' ')).contains(shown));
+        }
+      }
+      EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+    }
+  }
+  f.page->setFixedWidth(300);
+  QApplication::processEvents();
+  EXPECT_EQ(f.GridText(0, 1), "Reconstruction") << "whole where it fits";
+}
+

@@ -2,7 +2,8 @@
 // starts no tool, its five buttons start and leave their sculpting tools with the reconstruction
 // as "FreeformVisualObjects", and "Finish Work" (only where the work may end) asks for the project
 // set-up; the waxup edit panel hands its cut tools the waxup, and without one offers no cut; the
-// landmark panel starts tool 77 once however often it is shown.  The wizard pages' edges: a page
+// landmark panel starts tool 77 once however often it is shown and names the tooth the next
+// click places.  The wizard pages' edges: a page
 // drops a panel whose reconstruction left the document, and Next follows the selection to the
 // kind now selected.
 
@@ -20,12 +21,15 @@
 #include "xDocumentState.h"
 #include "xILProvisionalReconstruction.h"
 #include "xInputMode.h"
+#include "xMarginLine.h"
 #include "xObject.h"
+#include "xTeethLandmarkWidget.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
 
 #include <vector>
@@ -185,6 +189,40 @@ TEST(TeethLandmarkPanel, ShowingStartsTheLandmarkToolOnce) {
   without.show();
   EXPECT_EQ(f.Tool(), 0) << "no landmark part: no tool built on nothing";
   f.runtime.mode->xToolChangeEventSource::RemoveListener(&counter);
+}
+
+// The landmark panel names the tooth the next click places, in the tool's order (first and last
+// of 14 and 16), follows the records after each render (a placed landmark, Reset Landmarks), and
+// says when all are placed; without a landmark part it shows no prompt.
+TEST(TeethLandmarkPanel, NamesTheToothTheNextClickPlaces) {
+  SculptFixture f;
+  auto* mockup = f.AddRecord<xCrownBridgeMockupReconstruction>(11);
+  mockup->AssignJawToImportedObjects();
+  TCrownBridgeMockupTeethLandmarkWidget panel(mockup);
+  panel.setParent(&f.window);
+  panel.show();
+  QLabel* prompt = panel.GetPromptLabel();
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_FALSE(prompt->isHidden());
+  EXPECT_EQ(prompt->text(), "Next landmark: 14");
+  auto* tool = dynamic_cast<xTeethLandmarkWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+
+  const auto render = [&f] { f.runtime.state->RenderAndNotifyScene(nullptr); };
+  mockup->FindToothById(0)->GetMarginLine(0)->SetLinePoints({{1.f, 2.f, 3.f}});
+  render();
+  EXPECT_EQ(prompt->text(), "Next landmark: 16");
+  mockup->FindToothById(1)->GetMarginLine(0)->SetLinePoints({{4.f, 2.f, 3.f}});
+  render();
+  EXPECT_EQ(prompt->text(), "All landmarks are placed.");
+  tool->GetParams()->InvokeResetLandmarks();
+  EXPECT_EQ(prompt->text(), "Next landmark: 14") << "Reset Landmarks renders; the prompt follows";
+
+  f.runtime.mode->SetTool(0);
+  TCrownBridgeMockupTeethLandmarkWidget without(nullptr);
+  without.setParent(&f.window);
+  without.show();
+  EXPECT_TRUE(without.GetPromptLabel()->isHidden());
 }
 
 // The main window asks every kind's page in turn; after the selection moved to a provisional,

@@ -171,6 +171,13 @@ void TTabContentImplant::SetupNameCell(int row) {
   name->setReadOnly(true);
   connect(name, &TLineEdit::lineEditDoubleClicked, this, &TTabContentImplant::nameEditSlot);
   connect(name, &TLineEdit::lineEditPressed, this, qOverload<>(&TTabContent::rowSelectSlot));
+  // The field is as wide as a tooth number; a longer name (a guide's, say) is its tool tip.
+  const auto tip = [name] {
+    const bool fits = name->fontMetrics().horizontalAdvance(name->text()) + 6 <= name->maximumWidth();
+    name->setToolTip(fits ? QString() : name->text());
+  };
+  tip();
+  connect(name, &QLineEdit::textChanged, name, tip);
   table->setSortingEnabled(false);
   // The number under the field only sorts the rows; the field shows the tooth.
   auto* number = new TTableWidgetItemNumber(int(TTableWidgetItemNumber::ValueOf(name->text())));

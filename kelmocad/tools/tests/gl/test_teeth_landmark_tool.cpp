@@ -1,7 +1,8 @@
 // The teeth landmark tool in a CAD 3D view over a mock-up record on 11 and 21 and an upper-jaw
 // model (a slab whose top is z = 0, its points moved up 1 mm by the model's transform): the
 // factory refuses it with a message without a model; presses put each landmark at the press point
-// projected onto the model (not at the release point), the next label shows, and the records'
+// projected onto the model (not at the release point), a label shows only once it has a place
+// (the next one with the cursor over the view, never at the view's corner), and the records'
 // first margin lines hold exactly the landmark; once all are placed hovering selects a landmark,
 // a drag slides it over the model (not with a modifier), one undo puts it back, Reset Landmarks
 // empties every record and shows only the first label; a camera turn moves the labels with their
@@ -111,7 +112,13 @@ TEST(TeethLandmarkTool, PlaceDragUndoResetAndReopenInTheView) {
   const std::vector<xToothInfo*> teeth = tool->GetTeeth();
   ASSERT_EQ(teeth.size(), 2u);
   EXPECT_EQ(tool->GetTitle(), "Teeth Landmark");
+  // No label shows before it has a place (it would stand at the view's bottom-left corner); the
+  // first tooth's label comes with the cursor over the view and follows it.
+  for (xToothInfo* tooth : teeth) EXPECT_FALSE(tool->GetLabel(tooth)->GetVisibility());
+  const auto hover = scene.Pixel(-2, -3, 1);
+  EXPECT_FALSE(tool->OnMouseMove(hover[0], hover[1], hover[0], hover[1], 0, scene.view, nullptr));
   EXPECT_TRUE(tool->GetLabel(teeth[0])->GetVisibility()) << "the first tooth's label waits for its landmark";
+  EXPECT_NEAR(tool->GetLabel(teeth[0])->GetPosition()[0], hover[0], 1.0);
   EXPECT_FALSE(tool->GetLabel(teeth[1])->GetVisibility());
 
   // Press at (-4, 2), drag away and release at (5, -5): the landmark stays at the press point,
@@ -125,11 +132,12 @@ TEST(TeethLandmarkTool, PlaceDragUndoResetAndReopenInTheView) {
   ExpectAt(LandmarkScene::Stored(teeth[0]), -4, 2, 1, 0.1);
   EXPECT_TRUE(LandmarkScene::Stored(teeth[1]).empty());
   EXPECT_EQ(undo.GetGroupCount(), groups + 1);
-  EXPECT_TRUE(tool->GetLabel(teeth[1])->GetVisibility()) << "the next tooth's label shows";
-  // While placing, hovering over the first landmark selects nothing.
+  EXPECT_FALSE(tool->GetLabel(teeth[1])->GetVisibility()) << "the next label waits for the cursor";
+  // While placing, hovering over the first landmark selects nothing; the next label shows.
   const auto first = scene.Pixel(-4, 2, 1);
   EXPECT_FALSE(tool->OnMouseMove(first[0], first[1], first[0], first[1], 0, scene.view, nullptr));
   EXPECT_EQ(tool->GetSelectedLandmark(), -1);
+  EXPECT_TRUE(tool->GetLabel(teeth[1])->GetVisibility()) << "the next tooth's label shows";
 
   // A press beside the model lands on its nearest surface point.
   const auto beside = scene.Pixel(13, 3, 1);

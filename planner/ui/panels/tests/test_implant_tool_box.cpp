@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
 #include <QPointer>
@@ -488,6 +489,24 @@ TEST_F(ImplantToolBoxTest, SelectingAnObjectMarksItsRowInTheImplantTable) {
   // A null selection (the collection given no item and having no active one) selects nothing.
   Box().SelectObject(nullptr);
   EXPECT_EQ(table->GetTable()->currentRow(), row);
+}
+
+// The name field is as wide as a tooth number: a longer name (what a guide or an undercut the
+// table lists is called) is not cut without a trace but is the field's tool tip.
+TEST_F(ImplantToolBoxTest, ANameWiderThanTheToothFieldIsItsToolTip) {
+  const double centre[3] = {20, 20, 12};
+  TImplant* implant = items->AddImplantAtPoint(centre, nullptr);
+  ASSERT_NE(implant, nullptr);
+  implant->SetName(QStringLiteral("Surgical guide"));
+  Box().RefreshVisiblePage();
+  TTabContent* table = Box().Table(TImplantToolBox::kImplants);
+  ASSERT_EQ(table->GetTable()->rowCount(), 1);
+  auto* name = qobject_cast<QLineEdit*>(table->WidgetAt(0, 0, 0));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), "Surgical guide");
+  EXPECT_EQ(name->toolTip(), "Surgical guide");
+  name->setText(QStringLiteral("13"));
+  EXPECT_TRUE(name->toolTip().isEmpty()) << "a tooth number fits";
 }
 
 TEST_F(ImplantToolBoxTest, WithTheToolBoxClosedChangesAndSelectionsReachNoTable) {
