@@ -68,7 +68,11 @@ QString ReconstructionDialogStyleSheet() {
              "QWidget[mainWidget=true]{ background-color: #1e1e1e; color: #ffffff; border: 1px solid #ff8c3c; }"
              "QWidget[mainWidget=true] QLabel{ color: #ffffff; border: none; }"
              "QLabel[dialogTitleLabel=true]{ color: #ff8c3c; font-weight: bold; font-size: 14px; }"
-             "QLabel[line=true]{ border-bottom: 1px solid #ff8c3c; max-height: 1px; }"
+             // The separator lines are empty labels: their own rule must outweigh the body's
+             // "no border on labels" (hence the body in the selector) and keep one pixel of
+             // height for the rim, which an empty label would not ask for.
+             "QWidget[mainWidget=true] QLabel[line=true]{ border: none; border-bottom: 1px solid #ff8c3c; "
+             "min-height: 1px; max-height: 1px; }"
              "QFrame[borderBottom=true]{ border-bottom: 1px solid #ff8c3c; }"
              "QComboBox, QLineEdit{ background-color: #000000; color: #ffffff; border: 1px solid #ff8c3c; "
              "min-height: 20px; padding-left: 4px; }"

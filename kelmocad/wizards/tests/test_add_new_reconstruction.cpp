@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -300,6 +301,33 @@ TEST(AddNewReconstruction, TheReasonLineKeepsTheChartStillAndADisabledOkLooksDis
   const QImage enabled = d.dialog.GetOkButton()->grab().toImage();
   // The white label and rim of the enabled button are greyed: far fewer bright pixels remain.
   EXPECT_LT(2 * BrightPixels(disabled), BrightPixels(enabled)) << BrightPixels(disabled) << " " << BrightPixels(enabled);
+}
+
+// The two separator lines above OK / Cancel are drawn: each has height, and a grab of the dialog
+// shows an orange rim across most of its width.
+TEST(AddNewReconstruction, TheSeparatorLinesAboveOkCancelShow) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  Dialog d(f);
+  d.dialog.resize(700, 600);
+  d.dialog.show();
+  QCoreApplication::processEvents();
+  const QImage face = d.dialog.grab().toImage();
+  for (const char* name : {"label_3", "label_4"}) {
+    SCOPED_TRACE(name);
+    auto* line = d.dialog.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isVisible());
+    ASSERT_GE(line->height(), 1);
+    const QRect placed(line->mapTo(&d.dialog, QPoint()), line->size());
+    int orange = 0;
+    for (int y = placed.top(); y <= placed.bottom(); ++y)
+      for (int x = placed.left(); x <= placed.right(); ++x) {
+        const QColor pixel = face.pixelColor(x, y);
+        orange += pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 180 && pixel.blue() < 100;
+      }
+    EXPECT_GT(orange, placed.width() * 3 / 4) << placed.width() << " x " << placed.height();
+  }
 }
 
 TEST(AddNewReconstruction, TheInstalledLibrariesAreListedByNameAndTheChosenOneNamed) {

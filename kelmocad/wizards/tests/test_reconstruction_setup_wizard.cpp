@@ -175,6 +175,27 @@ TEST(ReconstructionSetupWizard, AddsSelectsAndDeletesThroughItsDialogs) {
   EXPECT_TRUE(f.messages.Messages().empty());
 }
 
+// A denture renames its jaws as it is made: the page names each object by its own (new) name
+// beside its kind, "Model Mandible" where the file was "arch", as the tree shows the kind.
+TEST(ReconstructionSetupWizard, ADentureShowsItsRenamedJaws) {
+  SetupFixture f;
+  f.AddReconstructionFixture::Add(0, "arch");
+  f.AddReconstructionFixture::Add(1, "upper arch");
+  AnswerNextDialog([](QDialog* dialog) {
+    auto* add = qobject_cast<TAddNewReconstructionWidget*>(dialog);
+    ASSERT_NE(add, nullptr);
+    add->GetDesignBox()->setCurrentIndex(add->GetDesignBox()->findData(3));
+    add->GetTeethWidget()->GetToothBox(36)->setChecked(true);
+    ClickOk(add);
+  });
+  f.page->GetAddButton()->click();
+  ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
+  EXPECT_EQ(f.GridText(1, 0), "Model:");
+  EXPECT_EQ(f.GridText(1, 1), "Model Mandible");
+  EXPECT_EQ(f.GridText(2, 0), "Model:");
+  EXPECT_EQ(f.GridText(2, 1), "Model Maxilla");
+}
+
 TEST(ReconstructionSetupWizard, AnUnknownLibraryIsNamedSoAndHidingEmptiesTheGrid) {
   SetupFixture f;
   f.AddReconstructionFixture::Add(0, "upper scan");
