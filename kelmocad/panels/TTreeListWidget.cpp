@@ -41,12 +41,6 @@ QPixmap LoadMark(const char* file) {
   return mark;
 }
 
-// Checked when every one of `total` rows is shown, Unchecked when none is (or there are none),
-// PartiallyChecked in between.
-Qt::CheckState ShownState(int shown, int total) {
-  return shown == 0 ? Qt::Unchecked : shown == total ? Qt::Checked : Qt::PartiallyChecked;
-}
-
 TTreeListWidgetItem* Row(QStandardItem* item) { return static_cast<TTreeListWidgetItem*>(item); }
 
 void AppendMeshLabels(const xObjectsGroup::Objects& objects, std::vector<xVisualObject*>& out) {
@@ -244,11 +238,8 @@ void TTreeListWidget::RefreshStates() {
     TTreeListWidgetItem* groupRow = Row(model->item(g));
     if (const auto* owned = dynamic_cast<const xReconstructionObjectsGroup*>(groupRow->GetGroup()))
       groupRow->setText(owned->GetReconstruction()->GetName());
-    // A heading's box tells how much of what stands under it is drawn: all, some or none.  The
-    // group counts the objects themselves, not its complete sub-groups, so that a group whose
-    // every list is only partly shown still reads partly checked while its models are on screen.
-    int shown = 0;
-    int objects = 0;
+    if (groupRow->rowCount() == 0) groupRow->setCheckState(Qt::Unchecked);
+    int complete = 0;
     for (int s = 0; s < groupRow->rowCount(); ++s) {
       QStandardItem* subRow = groupRow->child(s);
       int visible = 0;
@@ -261,11 +252,15 @@ void TTreeListWidget::RefreshStates() {
         selection->select(objectRow->index(), isSelected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
         if (object->IsVisible()) ++visible;
       }
-      subRow->setCheckState(ShownState(visible, subRow->rowCount()));
-      shown += visible;
-      objects += subRow->rowCount();
+      subRow->setCheckState(visible == 0                     ? Qt::Unchecked
+                            : visible == subRow->rowCount() ? Qt::Checked
+                                                            : Qt::PartiallyChecked);
+      if (visible == subRow->rowCount()) ++complete;
     }
-    groupRow->setCheckState(ShownState(shown, objects));
+    if (groupRow->rowCount() > 0)
+      groupRow->setCheckState(complete == groupRow->rowCount() ? Qt::Checked
+                              : complete > 0                   ? Qt::PartiallyChecked
+                                                               : Qt::Unchecked);
   }
   viewport()->update();
 }

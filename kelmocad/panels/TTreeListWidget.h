@@ -7,8 +7,7 @@
 // reconstructions has a row under both.  Object rows show a 16 x 16 swatch of the object's colour
 // with the lock and contact marks (Resources/icons/lock_icon_list.png, contact_icon_list.png)
 // and a check box for its visibility; group and sub-group boxes read Checked, PartiallyChecked or
-// Unchecked as all, some or none of the objects below them are shown, and set all of them when
-// clicked.  The selected object rows
+// Unchecked from the rows below them and set all of them when clicked.  The selected object rows
 // are the document's selection.
 //
 // Every change it makes to objects is one named undo group ("Visible", "Toggle visibility",

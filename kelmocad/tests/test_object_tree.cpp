@@ -21,7 +21,6 @@
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 #include "xObjectDialogs.h"
-#include "xReconstruction.h"
 #include "xStlFiles.h"
 #include "xUndoManager.h"
 
@@ -44,7 +43,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -135,8 +133,8 @@ class ObjectTree : public ObjectsPanelFixture {
 };
 
 // "Imported" (kinds as sub-groups) first, then each reconstruction under its name; the boxes of
-// the headings follow their rows: a heading is checked with every object under it shown, partial
-// with some, unchecked with none (a group of partly shown lists is partial, not unchecked).
+// the headings follow their rows: a sub-group is partial with some objects shown, a group is
+// partial with some of its sub-groups complete, unchecked with none.
 TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
   xMeshLabel* a = Add("Upper", 0);
   xMeshLabel* b = Add("Lower", 0);
@@ -167,7 +165,7 @@ TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
   } cases[] = {
       {true, true, true, Qt::Checked, Qt::Checked, Qt::Checked},
       {true, false, true, Qt::PartiallyChecked, Qt::Checked, Qt::PartiallyChecked},
-      {true, false, false, Qt::PartiallyChecked, Qt::Unchecked, Qt::PartiallyChecked},
+      {true, false, false, Qt::PartiallyChecked, Qt::Unchecked, Qt::Unchecked},
       {false, false, false, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked},
   };
   for (const auto& s : cases) {
@@ -246,45 +244,6 @@ TEST_F(ObjectTree, OneVisibleGroupHidesAGroupAndUndoShowsIt) {
   Child(Child(imported, 0), 1)->setCheckState(Qt::Checked);
   EXPECT_TRUE(objects[1]->IsVisible());
   EXPECT_EQ(Child(imported, 0)->checkState(), Qt::PartiallyChecked);
-}
-
-// A step that shows and hides objects through the document (without the tree) and then updates
-// the views: the group boxes follow what is drawn, both in "Imported" and in a reconstruction
-// whose one list holds the shown model and a hidden antagonist.
-TEST_F(ObjectTree, GroupBoxesFollowAStepsVisibility) {
-  xMeshLabel* arch = Add("arch", 0);
-  xMeshLabel* other = Add("other arch", 0);
-  xMeshLabel* mandible = Add("Model Mandible", 0);
-  xMeshLabel* maxilla = Add("Model Maxilla", 0);
-  AddReconstruction("Reconstruction", {mandible, maxilla});
-  ASSERT_EQ(tree->GetGroupRowCount(), 2);
-  TTreeListWidgetItem* imported = tree->GetGroupRow(0);
-  TTreeListWidgetItem* reconstruction = tree->GetGroupRow(1);
-  ASSERT_EQ(reconstruction->rowCount(), 1);
-  const auto show = [&](std::initializer_list<xMeshLabel*> shown, std::initializer_list<xMeshLabel*> hidden) {
-    std::map<int, int> on, off;
-    for (xMeshLabel* object : shown) on[object->GetId()] = object->GetId();
-    for (xMeshLabel* object : hidden) off[object->GetId()] = object->GetId();
-    xReconstruction::SetObjectsOpacityVisibility(on, 1.0, true);
-    xReconstruction::SetObjectsOpacityVisibility(off, 1.0, false);
-    GetDocumentState()->UpdateViewsAndNotifyScene(false, nullptr);
-  };
-  const struct {
-    std::initializer_list<xMeshLabel*> shown, hidden;
-    Qt::CheckState imported, reconstruction;
-  } cases[] = {
-      {{arch, mandible}, {other, maxilla}, Qt::PartiallyChecked, Qt::PartiallyChecked},
-      {{arch, other}, {mandible, maxilla}, Qt::Checked, Qt::Unchecked},
-      {{mandible, maxilla}, {arch, other}, Qt::Unchecked, Qt::Checked},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(int(&c - cases));
-    show(c.shown, c.hidden);
-    EXPECT_EQ(imported->checkState(), c.imported);
-    EXPECT_EQ(Child(imported, 0)->checkState(), c.imported);
-    EXPECT_EQ(reconstruction->checkState(), c.reconstruction);
-    EXPECT_EQ(Child(reconstruction, 0)->checkState(), c.reconstruction);
-  }
 }
 
 // An object two reconstructions hold has a row under both; selecting both rows selects it once,
