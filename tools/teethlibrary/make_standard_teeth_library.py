@@ -21,9 +21,13 @@ negating local y.  So:
   - y runs mesio-distally, pointing distally (the axis the mirror of the left side negates);
   - x points facially (buccal or labial), which makes (x, y, z) right-handed for the odd quadrants
     1 and 3 whose files are used as they stand;
-  - the origin is the centre of the pontic's bounding box, the same for crown and pontic, so that
-    a denture tooth (placed by its pontic, origin on the landmark, then lifted by half its
-    height) stands on its landmark, and a bridge's pontics line up with its crowns.
+  - the origin lies on the axis (the centre of the pontic's outline), the jaw's mean pontic half
+    height below the occlusal top, the same for crown and pontic so that a bridge's pontics line
+    up with its crowns.  All origins of a jaw then lie on one plane parallel to the occlusal
+    plane: the denture's fit, which turns the plane of the landmark teeth's origins onto the
+    landmarks' plane, keeps the occlusal plane parallel to the ridge, and its lift by the set's
+    mean half height stands a tooth of mean height on its landmark (placed by its pontic,
+    origin on the landmark).
 
 Placements (the world frame of the scans: x towards the patient's left, y posterior, z superior).
 The teeth stand along an arch of about 50 mm width at the second molars and 40 mm depth,
@@ -165,11 +169,11 @@ def tooth_mesh(form, pontic):
         g = i / cap_rings
         rings.append((g * bx, g * ay, shift, lambda theta, g=g: form.cap_height(g, theta)))
     points = [(0.0, 0.0, -dome)]
-    for bx, ay, shift, height in rings:
+    for half_x, half_y, centre_x, height in rings:
         for j in range(MERIDIANS):
             theta = 2 * math.pi * j / MERIDIANS
             cx, cy = superellipse(theta, form.exponent)
-            points.append((shift + bx * cx, ay * cy, height(theta)))
+            points.append((centre_x + half_x * cx, half_y * cy, height(theta)))
     points.append((shift, 0.0, form.cap_height(0.0, 0.0)))
     faces = []
     first = lambda r: 1 + r * MERIDIANS
@@ -248,8 +252,9 @@ def arch(depth, half_width, lengths):
     return result
 
 
-def placements(table, upper, origin_heights):
-    """Matrix rows of every tooth of the jaw's two quadrants, {quadrant: [16 numbers] per number}."""
+def placements(table, upper, below_top):
+    """Matrix rows of every tooth of the jaw's two quadrants, {quadrant: [16 numbers] per number},
+    the origins `below_top` away from the occlusal plane z = 0 on the jaw's side."""
     centres, total = [], 0.0
     for width, _, _, _ in table:
         centres.append(total + width / 2)
@@ -261,13 +266,13 @@ def placements(table, upper, origin_heights):
         left = quadrant in (2, 3)
         mirrored = quadrant % 2 == 0
         rows = []
-        for ((x, y), (tx, ty)), lift in zip(path, origin_heights):
+        for (x, y), (tx, ty) in path:
             if not left:
                 x, tx = -x, -tx
             # Facial: the outward normal of the arch.
             nx, ny = (ty, -tx) if left else (-ty, tx)
             sigma = -1.0 if mirrored else 1.0
-            z = -occlusal * lift
+            z = -occlusal * below_top
             rows.append([nx, sigma * tx, 0.0, x,
                          ny, sigma * ty, 0.0, y,
                          0.0, 0.0, occlusal, z,
@@ -288,21 +293,24 @@ def bounds_centre(points):
 def write(folder):
     entries = {}
     for jaw, table in (('upperjaw', UPPER), ('lowerjaw', LOWER)):
-        heights = []
-        for number, (width, depth, height, kind) in enumerate(table, start=1):
+        shapes = []
+        for width, depth, height, kind in table:
             form = Form(width, depth, height, kind, 'upper' if jaw == 'upperjaw' else 'lower')
-            tooth = tooth_mesh(form, False)
-            pontic = tooth_mesh(form, True)
-            centre = bounds_centre(pontic[0])
+            shapes.append((tooth_mesh(form, False), tooth_mesh(form, True)))
+        # The origin of every tooth of the jaw lies on its axis the same distance below its
+        # occlusal top: the jaw's mean pontic half height.
+        below_top = sum((max(p[2] for p in pontic[0]) - min(p[2] for p in pontic[0])) / 2
+                        for _, pontic in shapes) / len(shapes)
+        for number, (tooth, pontic) in enumerate(shapes, start=1):
+            x, y, _ = bounds_centre(pontic[0])
+            origin = (x, y, max(p[2] for p in pontic[0]) - below_top)
             for shape, (points, faces) in (('teeth', tooth), ('pontics', pontic)):
-                points = centred(points, centre)
+                points = centred(points, origin)
                 check_closed(points, faces)
                 os.makedirs(os.path.join(folder, shape, jaw), exist_ok=True)
                 with open(os.path.join(folder, shape, jaw, '%d.xpd' % number), 'wb') as f:
                     f.write(xpd_bytes(points, faces))
-            # The crown's occlusal top above the origin: it meets the occlusal plane z = 0.
-            heights.append(max(p[2] for p in tooth[0]) - centre[2])
-        entries.update(placements(table, jaw == 'upperjaw', heights))
+        entries.update(placements(table, jaw == 'upperjaw', below_top))
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<library>',
              '  <name>%s</name>' % NAME, '  <guid>%s</guid>' % GUID, '  <teeth>']
     for quadrant in range(1, 5):
