@@ -33,7 +33,7 @@ add_custom_command(
 add_custom_target(vl_teeth_library ALL DEPENDS ${VL_TEETH_LIBRARY_FILES})
 add_dependencies(vl_resources vl_teeth_library)
 # The program finds it beside bin/; the registry's tests load it from there.
-foreach(consumer varnolith vl_cad_reconstruction_tests)
+foreach(consumer varnolith vl_cad_reconstruction_tests vl_kelmocad_tests)
   if(TARGET ${consumer})
     add_dependencies(${consumer} vl_teeth_library)
   endif()
