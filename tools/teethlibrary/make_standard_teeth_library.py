@@ -27,9 +27,12 @@ negating local y.  So:
     plane: the denture's fit, which turns the plane of the landmark teeth's origins onto the
     landmarks' plane, keeps the occlusal plane parallel to the ridge, and its lift by the set's
     mean half height stands a tooth of mean height on its landmark (placed by its pontic,
-    origin on the landmark).
+    origin on the landmark).  The crown-and-bridge and waxup fits move the teeth by their
+    bounding-box centres and do not depend on where the origin lies.
 
-Placements (the world frame of the scans: x towards the patient's left, y posterior, z superior).
+Placements (the world frame of the scans: x towards the patient's left, y posterior, z superior,
+the frame of the CT; the CAD view's first orientation preset looks at the patient's front, from -y
+with z up).
 The teeth stand along an arch of about 50 mm width at the second molars and 40 mm depth,
 each tooth's centre at its running mesio-distal width along the arch; the upper teeth hang with
 their occlusal side down onto the plane z = 0, the lower teeth stand on it with theirs up, the
