@@ -6,6 +6,43 @@ add_custom_target(vl_resources ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/language
   COMMENT "Laying out resources")
 
+# The teeth library that ships with the program, written by our own generator into the folder the
+# CAD document's registry reads (<bin>/../Resources/database/teeth_libraries/), rewritten only
+# when the generator changes, and installed beside the other resources.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(VL_TEETH_LIBRARY_MAKER ${CMAKE_SOURCE_DIR}/tools/teethlibrary/make_standard_teeth_library.py)
+set(VL_TEETH_LIBRARY_SUBDIR Resources/database/teeth_libraries/Standard)
+set(VL_TEETH_LIBRARY_DIR ${CMAKE_BINARY_DIR}/${VL_TEETH_LIBRARY_SUBDIR})
+set(VL_TEETH_LIBRARY_FILES ${VL_TEETH_LIBRARY_DIR}/meta_data.xml)
+foreach(shape teeth pontics)
+  foreach(jaw upperjaw lowerjaw)
+    set(vl_jaw_files)
+    foreach(number RANGE 1 8)
+      list(APPEND vl_jaw_files ${VL_TEETH_LIBRARY_DIR}/${shape}/${jaw}/${number}.xpd)
+    endforeach()
+    list(APPEND VL_TEETH_LIBRARY_FILES ${vl_jaw_files})
+    install(FILES ${vl_jaw_files} DESTINATION ${VL_TEETH_LIBRARY_SUBDIR}/${shape}/${jaw})
+  endforeach()
+endforeach()
+install(FILES ${VL_TEETH_LIBRARY_DIR}/meta_data.xml DESTINATION ${VL_TEETH_LIBRARY_SUBDIR})
+add_custom_command(
+  OUTPUT ${VL_TEETH_LIBRARY_FILES}
+  COMMAND Python3::Interpreter ${VL_TEETH_LIBRARY_MAKER} ${VL_TEETH_LIBRARY_DIR}
+  DEPENDS ${VL_TEETH_LIBRARY_MAKER}
+  COMMENT "Writing the standard teeth library")
+add_custom_target(vl_teeth_library ALL DEPENDS ${VL_TEETH_LIBRARY_FILES})
+add_dependencies(vl_resources vl_teeth_library)
+# The program finds it beside bin/; the registry's tests load it from there.
+foreach(consumer varnolith vl_cad_reconstruction_tests vl_kelmocad_tests)
+  if(TARGET ${consumer})
+    add_dependencies(${consumer} vl_teeth_library)
+  endif()
+endforeach()
+if(TARGET vl_cad_reconstruction_tests)
+  target_compile_definitions(vl_cad_reconstruction_tests PRIVATE
+                             VL_BUILD_DATABASE="${CMAKE_BINARY_DIR}/Resources/database/")
+endif()
+
 file(GLOB VL_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/language/*.ts)
 # The relabelling of the jaw charts with US tooth numbers is a translation the charts install
 # only while they relabel themselves; it is built under its own suffix so that no language

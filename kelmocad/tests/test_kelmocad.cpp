@@ -20,6 +20,7 @@
 #include "xObservable.h"
 #include "xPropertyTable.h"
 #include "xTeethLibraries.h"
+#include "xTeethLibrary.h"
 #include "xTrayMeshes.h"
 #include "xUndoManager.h"
 #include "x3DViewWidget.h"
@@ -171,6 +172,10 @@ TEST_F(KelmoCADModule, StartAndStopInAReconstructionLayout) {
   EXPECT_EQ(cad.StartModule(nullptr, nullptr, 40), layout);
   EXPECT_EQ(module.starts, 1);
   EXPECT_EQ(GetTeethDatabase()->GetFolder(), QCoreApplication::applicationDirPath() + "/../Resources/database/");
+  // The library the build lays out beside bin/ is there for Add New Reconstruction to offer.
+  const xTeethLibrary* standard = GetTeethDatabase()->GetLibrary(QStringLiteral("{5d6a0c3e-7b1f-4e2a-9c84-2f1e6b0a7d31}"));
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(standard->GetName(), QStringLiteral("Standard"));
   EXPECT_EQ(GetCrossSectionsDatabase()->GetFolder(), QDir::cleanPath(AppDataFolder() + "database/cross_sections"));
   EXPECT_TRUE(cad.SetPropertyRange(25, 1.5, 0.5, 3.0, 0.25));
   EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(25)->GetValue(), 1.5f);
