@@ -33,6 +33,7 @@
 #include "xPointSequences.h"
 #include "xToothInfo.h"
 
+#include <vtkExtractVOI.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
@@ -103,6 +104,30 @@ float InterpolatedWeight(const float* w, float a0, float a1, float a2, float sum
 
 float RampOffset(float a, float amount) {
   return (0.5f * TunableSigmoid(2 * a - 1, kSigmoidSteepness) + 0.5f) * amount;
+}
+
+// The milling hands back its volume grown by a pad of the cap distance on every side (extent from
+// 0 again, place kept).  An open surface's map has its cavity side running out through the
+// map's faces; the pad would close it there, and the zero level would gain walls and a floor
+// along the box that the margin cut can take for the bottom.  So the volume is cut back to the
+// box it had (extent and origin as before), keeping the milled and smoothed values inside it.
+void CropToBox(vtkImageData* volume, const int extent[6], const double origin[3]) {
+  int grown[6];
+  volume->GetExtent(grown);
+  int voi[6];
+  for (int a = 0; a < 3; ++a) {
+    const int size = extent[2 * a + 1] - extent[2 * a];
+    const int pad = (grown[2 * a + 1] - grown[2 * a] - size) / 2;
+    voi[2 * a] = grown[2 * a] + pad;
+    voi[2 * a + 1] = voi[2 * a] + size;
+  }
+  vtkNew<vtkExtractVOI> crop;
+  crop->SetInputData(volume);
+  crop->SetVOI(voi);
+  crop->Update();
+  volume->DeepCopy(crop->GetOutput());
+  volume->SetExtent(const_cast<int*>(extent));
+  volume->SetOrigin(origin);
 }
 
 // The zero level of the volume, facing away from the cavity, its largest piece, cleaned.
@@ -190,14 +215,20 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
     tool.ToolRoundness = P.ToolRoundness;
     tool.Offset = gap;
     vtkNew<vtkTransform> identity;
+    int extent[6];
+    V->GetExtent(extent);
+    double origin[3];
+    V->GetOrigin(origin);
     bool milled = false;
     RunMeshJob(
         [&] {
           milled = CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor);
         },
         true, "Apply Milling Tool");
-    if (!milled)
-      if (xCADLog* log = GetCADLog()) log->Write("CavityBottom: the milling tool changed nothing");
+    if (milled)
+      CropToBox(V, extent, origin);
+    else if (xCADLog* log = GetCADLog())
+      log->Write("CavityBottom: the milling tool changed nothing");
     ClearMesh(MarginBandMesh);
     ClearMesh(BottomCoreMesh);
   }
