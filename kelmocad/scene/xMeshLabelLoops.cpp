@@ -169,10 +169,24 @@ void xMeshLabel::ExtractMarkedRegion(vtkPolyData* out, bool insideOut, bool toWo
   if (excludeBorder) {
     vtkNew<vtkPolyData> rims;
     ExtractBoundaryLoops(source, rims);
-    std::vector<vtkIdType> ids;
-    FindClosestPointIds(rims->GetPoints(), ids, false);
-    for (vtkIdType id : ids)
-      if (id >= 0) values[id] = -1.0f;
+    const vtkIdType rimCount = rims->GetNumberOfPoints();
+    EnsurePointLocator();
+    vtkStaticPointLocator2* locator = GetPointLocator();
+    if (rimCount > 0 && !interactiveEditing && locator->GetDataSet() == source) {
+      std::vector<float> rimPoints(static_cast<size_t>(3 * rimCount));
+      for (vtkIdType i = 0; i < rimCount; ++i) {
+        double p[3];
+        rims->GetPoint(i, p);
+        std::copy(p, p + 3, rimPoints.begin() + 3 * i);
+      }
+      vtkSMPTools::For(0, rimCount, 256, MarkNearestPointsKernel{rimPoints.data(), locator, values});
+    } else if (rimCount > 0) {
+      // While the mesh is being rebuilt the locator may be on another mesh: search point by point.
+      std::vector<vtkIdType> ids;
+      FindClosestPointIds(rims->GetPoints(), ids, false);
+      for (vtkIdType id : ids)
+        if (id >= 0) values[id] = -1.0f;
+    }
   }
   vtkNew<vtkPolyData> scalar;
   scalar->ShallowCopy(source);

@@ -1,6 +1,6 @@
 #pragma once
 // Point-loop kernels: the loop bodies the emergence profile (and a label's marked-region
-// extraction, for the mask) runs over its samples with vtkSMPTools::For: each
+// extraction, for the mask and its border) runs over its samples with vtkSMPTools::For: each
 // handles the indices [begin, end) of one chunk and writes only their own outputs, so chunks run
 // side by side without locks.  They do not check their inputs: the point counts and the id and
 // value arrays are sized by the caller, and the locators are built before the loop starts.
