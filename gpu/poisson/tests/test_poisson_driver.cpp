@@ -6,6 +6,7 @@
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
 #include "xPoissonRunner.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -55,22 +56,6 @@ vtkSmartPointer<vtkPolyData> SpherePoints(double radius, double sign) {
   cloud->SetPoints(points);
   cloud->GetPointData()->SetNormals(normals);
   return cloud;
-}
-
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkIdType n = 0;
-  const vtkIdType* ids = nullptr;
-  vtkCellArray* polys = mesh->GetPolys();
-  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
-    double a[3], b[3], c[3], bc[3];
-    mesh->GetPoint(ids[0], a);
-    mesh->GetPoint(ids[1], b);
-    mesh->GetPoint(ids[2], c);
-    vtkMath::Cross(b, c, bc);
-    volume += vtkMath::Dot(a, bc) / 6.0;
-  }
-  return volume;
 }
 
 vtkSmartPointer<vtkPolyData> Marker() {

@@ -12,6 +12,7 @@
 #include "xMillingSubtractionBands.h"
 #include "xParametricSpline.h"
 #include "xPointSequenceResampling.h"
+#include "xSignedVolume.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
@@ -103,22 +104,6 @@ class MeshBuilder {
   vtkSmartPointer<vtkPoints> points = vtkSmartPointer<vtkPoints>::New();
   vtkSmartPointer<vtkCellArray> triangles = vtkSmartPointer<vtkCellArray>::New();
 };
-
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkCellArray* polys = mesh->GetPolys();
-  vtkIdType count = 0;
-  const vtkIdType* ids = nullptr;
-  for (polys->InitTraversal(); polys->GetNextCell(count, ids);) {
-    double a[3], b[3], c[3], bc[3];
-    mesh->GetPoint(ids[0], a);
-    mesh->GetPoint(ids[1], b);
-    mesh->GetPoint(ids[2], c);
-    vtkMath::Cross(b, c, bc);
-    volume += vtkMath::Dot(a, bc) / 6.0;
-  }
-  return volume;
-}
 
 void TurnOutwards(vtkPolyData* mesh) {
   MakeOrientationConsistent(mesh, mesh, false);

@@ -14,6 +14,7 @@
 #include "xPolyData.h"
 #include "xTeethLibraries.h"
 #include "xToothInfo.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -51,22 +52,6 @@ vtkIdType EdgesOf(vtkPolyData* mesh, bool boundary) {
   edges->SetManifoldEdges(false);
   edges->Update();
   return edges->GetOutput()->GetNumberOfCells();
-}
-
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkCellArray* polys = mesh->GetPolys();
-  vtkIdType count = 0;
-  const vtkIdType* ids = nullptr;
-  for (polys->InitTraversal(); polys->GetNextCell(count, ids);) {
-    double a[3], b[3], c[3], bc[3];
-    mesh->GetPoint(ids[0], a);
-    mesh->GetPoint(ids[1], b);
-    mesh->GetPoint(ids[2], c);
-    vtkMath::Cross(b, c, bc);
-    volume += vtkMath::Dot(a, bc) / 6.0;
-  }
-  return volume;
 }
 
 Point Column(vtkTransform* transform, int column) {
