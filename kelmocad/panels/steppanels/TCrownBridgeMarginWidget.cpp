@@ -175,6 +175,9 @@ void TCrownBridgeMarginWidget::DeleteMarginLine() {
 void TCrownBridgeMarginWidget::SetToothType(int type) {
   // Editing is not restarted: the user starts it with "Add Margin Line".
   ChangeCurrentTooth([type](xToothInfo& tooth) { tooth.SetType(type); });
+  // The change runs on the press and reshapes the panel, so the release may miss the button and
+  // Qt never checks it: the buttons are set from the tooth.
+  if (const xToothInfo* tooth = GetCurrentTooth()) CheckTypeButtons(tooth->GetType());
 }
 
 void TCrownBridgeMarginWidget::ChangeCurrentTooth(const std::function<void(xToothInfo&)>& change) {

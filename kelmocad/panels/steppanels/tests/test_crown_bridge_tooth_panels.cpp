@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
@@ -153,6 +155,14 @@ TEST(CrownBridgeToothPanels, TheMarginPanelEditsTheCurrentToothsLine) {
   EXPECT_EQ(add->text(), "Add Margin Line");
   EXPECT_FALSE(remove->isEnabled());
   EXPECT_FALSE(host->IsEditing()) << "editing is started by the user";
+  // A press that reshapes the panel, released off the button: the buttons still show the type.
+  QTest::mousePress(pontic, Qt::LeftButton);
+  QTest::mouseRelease(pontic, Qt::LeftButton, {}, QPoint(-20, -20));
+  EXPECT_EQ(f.Tooth(2)->GetType(), 1);
+  EXPECT_TRUE(pontic->isChecked());
+  EXPECT_FALSE(crown->isChecked());
+  crown->click();
+  EXPECT_TRUE(crown->isChecked());
 
   // Add starts the line, the checked button ends it, a second click edits the same line again.
   add->click();
