@@ -34,7 +34,7 @@ TProjectBaseAssetDownloaderDialog::TProjectBaseAssetDownloaderDialog(zqp::Client
   setWindowTitle(QCoreApplication::translate("TProjectSTLDownloaderDialog", "TProjectSTLDownloaderDialog"));
 
   state_->SetClient(client_);
-  if (client_) client_->addDelegate(this);
+  if (client_) client_->addDelegate(&link_);
   connect(this, &TProjectBaseAssetDownloaderDialog::updateProgress, this, &TProjectBaseAssetDownloaderDialog::ShowProgress);
   connect(this, &TProjectBaseAssetDownloaderDialog::successfullyDownloadedAll, this, &QDialog::accept);
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -47,7 +47,7 @@ TProjectBaseAssetDownloaderDialog::TProjectBaseAssetDownloaderDialog(zqp::Client
 
 TProjectBaseAssetDownloaderDialog::~TProjectBaseAssetDownloaderDialog() {
   // Waits for a running callback: none reaches the dialog after this.
-  if (client_) client_->removeDelegate(this);
+  if (client_) client_->removeDelegate(&link_);
 }
 
 void TProjectBaseAssetDownloaderDialog::done(int result) {

@@ -8,8 +8,10 @@
 // the dialog ends rejected.  Cancel leaves the running transfer to finish (the background
 // handler unpacks it) but requests nothing more.
 //
-// Registered with the client for its whole life; removeDelegate waits for a running callback, so
-// no callback reaches a destroyed dialog.  The subclasses fix the pool and the texts.
+// Registered with the client for its whole life through a small member delegate, never the dialog
+// itself: the worker thread may call in while a subclass is still being built or already torn
+// down, when the dialog's own virtual table is in flux.  removeDelegate waits for a running
+// callback, so no callback reaches a destroyed dialog.  The subclasses fix the pool and the texts.
 
 #include "AssetDownloadState.h"
 #include "zqpClient.h"
@@ -23,7 +25,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TProjectBaseAssetDownloaderDialog : public QDialog, public zqp::ClientDelegate {
+class TProjectBaseAssetDownloaderDialog : public QDialog {
   Q_OBJECT
  public:
   TProjectBaseAssetDownloaderDialog(zqp::Client* client, AssetDownloadState* state, const QString& title,
@@ -38,8 +40,9 @@ class TProjectBaseAssetDownloaderDialog : public QDialog, public zqp::ClientDele
   // The pause before a failed asset is requested again; two seconds unless a test shortens it.
   void SetRetryPause(int milliseconds) { retryPauseMs_ = milliseconds; }
 
-  void getAssetFileEvent(const zqp::ClientAssetFileEvent& event) override;
-  void getAssetFileProgressEvent(const zqp::ClientAssetFileEvent& event) override;
+  // The client's transfer callbacks, on the client's worker thread.
+  void getAssetFileEvent(const zqp::ClientAssetFileEvent& event);
+  void getAssetFileProgressEvent(const zqp::ClientAssetFileEvent& event);
   void done(int result) override;
 
   // The progress line of the state as it stands.
@@ -53,6 +56,20 @@ class TProjectBaseAssetDownloaderDialog : public QDialog, public zqp::ClientDele
   void gaveUp();
 
  private:
+  // Forwards the two transfer callbacks; its own type is fixed for its whole life.
+  class Link final : public zqp::ClientDelegate {
+   public:
+    explicit Link(TProjectBaseAssetDownloaderDialog& owner) : owner_(owner) {}
+    void getAssetFileEvent(const zqp::ClientAssetFileEvent& event) override { owner_.getAssetFileEvent(event); }
+    void getAssetFileProgressEvent(const zqp::ClientAssetFileEvent& event) override {
+      owner_.getAssetFileProgressEvent(event);
+    }
+
+   private:
+    TProjectBaseAssetDownloaderDialog& owner_;
+  };
+
+  Link link_{*this};
   QLabel* label_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QPushButton* btnCancel_ = nullptr;

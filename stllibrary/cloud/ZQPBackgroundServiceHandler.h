@@ -19,7 +19,7 @@
 
 #include <functional>
 
-class ZQPBackgroundServiceHandler : public zqp::ClientDelegate {
+class ZQPBackgroundServiceHandler final : public zqp::ClientDelegate {
  public:
   // Unpacks `archive` into the existing folder `target`; false on any failure.
   using Unpacker = std::function<bool(const QString& archive, const QString& target)>;
