@@ -9,6 +9,7 @@
 #include "TMeshBoolean.h"
 #include "xCarveProgress.h"
 #include "xMeshFilterRunner.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -99,22 +100,6 @@ vtkSmartPointer<vtkPolyData> WithoutLastFaces(vtkPolyData* mesh, vtkIdType drop)
   }
   open->SetPolys(polys);
   return open;
-}
-
-// The volume the triangles enclose as they face: a cavity or an inward piece counts negative.
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  for (vtkIdType cell = 0; cell < mesh->GetNumberOfPolys(); ++cell) {
-    const vtkIdType* ids = nullptr;
-    vtkIdType n = 0;
-    mesh->GetCellPoints(cell, n, ids);
-    double p[3][3];
-    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids[k], p[k]);
-    volume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
-               p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
-               p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) / 6.0;
-  }
-  return volume;
 }
 
 // VTK's volume integration of a closed triangle mesh (orientation-independent magnitude).

@@ -4,6 +4,7 @@
 #include "xDistanceMapOperations.h"
 #include "xGeometryLog.h"
 #include "xIsoSurface.h"
+#include "xSignedVolume.h"
 #include "xVolumeLibrary.h"
 #include "../../mesh/tests/xTestMeshes.h"
 
@@ -24,24 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The enclosed volume with its sign: positive when the triangles face outward.
-double SignedVolume(vtkPolyData* mesh) {
-  double v = 0.0;
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    mesh->GetCellPoints(c, ids);
-    if (ids->GetNumberOfIds() != 3) continue;
-    double a[3], b[3], p[3];
-    mesh->GetPoint(ids->GetId(0), a);
-    mesh->GetPoint(ids->GetId(1), b);
-    mesh->GetPoint(ids->GetId(2), p);
-    double cross[3];
-    vtkMath::Cross(b, p, cross);
-    v += vtkMath::Dot(a, cross) / 6.0;
-  }
-  return v;
-}
 
 vtkSmartPointer<vtkPolyData> Moved(vtkPolyData* mesh, double x, double y, double z) {
   vtkNew<vtkTransform> t;

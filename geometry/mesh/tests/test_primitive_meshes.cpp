@@ -4,6 +4,7 @@
 #include "xMeshCleaning.h"
 #include "xPolyData.h"
 #include "xPrimitiveMeshes.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,6 @@
 #include <cmath>
 
 namespace {
-
-// Volume by the divergence theorem: positive when the triangles face outward.
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < mesh->GetPolys()->GetNumberOfCells(); ++c) {
-    mesh->GetPolys()->GetCellAtId(c, ids);
-    double a[3], b[3], d[3];
-    mesh->GetPoint(ids->GetId(0), a);
-    mesh->GetPoint(ids->GetId(1), b);
-    mesh->GetPoint(ids->GetId(2), d);
-    volume += (a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
-               a[2] * (b[0] * d[1] - b[1] * d[0])) / 6.0;
-  }
-  return volume;
-}
 
 double PrismVolume(int steps, double radius, double height) {
   return steps / 2.0 * radius * radius * std::sin(2 * M_PI / steps) * height;

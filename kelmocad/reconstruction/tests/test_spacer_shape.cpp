@@ -1,6 +1,7 @@
 // The spacer's shape: its outline (skirt, rounded shoulder, fillet, tapered body, rounded top),
 // its size taken from the tooth's margin line, the swept cap lying on the outline with its one
 // open rim at the skirt's end, and the skirt carried 5 mm deeper.
+#include "xSignedVolume.h"
 #include "xSpacer.h"
 #include "xToothInfo.h"
 
@@ -25,22 +26,6 @@ struct Rim {
   double zMin = 1e9, zMax = -1e9, rMin = 1e9, rMax = -1e9;
   vtkIdType nonManifold = 0;
 };
-
-// Positive for a closed surface whose triangles face outward.
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    mesh->GetCellPoints(c, ids);
-    if (ids->GetNumberOfIds() != 3) continue;
-    double p[3][3];
-    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids->GetId(k), p[k]);
-    double cross[3];
-    vtkMath::Cross(p[1], p[2], cross);
-    volume += vtkMath::Dot(p[0], cross) / 6.0;
-  }
-  return volume;
-}
 
 Rim OpenRim(vtkPolyData* mesh) {
   vtkNew<vtkFeatureEdges> edges;

@@ -8,6 +8,7 @@
 
 #include "MeshChecks.h"
 #include "xAbutmentNotch.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +27,6 @@
 namespace {
 
 using notchtest::Sizes;
-
-// The volume the triangles enclose, signed: positive when they face outward.
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkNew<vtkIdList> ids;
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    mesh->GetCellPoints(c, ids);
-    if (ids->GetNumberOfIds() != 3) continue;
-    double a[3], b[3], d[3];
-    mesh->GetPoint(ids->GetId(0), a);
-    mesh->GetPoint(ids->GetId(1), b);
-    mesh->GetPoint(ids->GetId(2), d);
-    volume += (a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
-               a[2] * (b[0] * d[1] - b[1] * d[0])) / 6.0;
-  }
-  return volume;
-}
 
 double LongestEdge(vtkPolyData* mesh) {
   double longest = 0;

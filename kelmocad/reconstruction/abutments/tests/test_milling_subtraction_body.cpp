@@ -8,6 +8,7 @@
 #include "xMillingSubtractionBands.h"
 #include "xMillingSubtractionBody.h"
 #include "xParametricSpline.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -52,23 +53,6 @@ double Volume(vtkPolyData* mesh) {
   mass->SetInputData(mesh);
   mass->Update();
   return mass->GetVolume();
-}
-
-// Signed volume by the divergence theorem: positive for outward triangles.
-double SignedVolume(vtkPolyData* mesh) {
-  double v = 0;
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    vtkIdType count = 0;
-    const vtkIdType* ids = nullptr;
-    mesh->GetCellPoints(c, count, ids);
-    double a[3], b[3], d[3], bd[3];
-    mesh->GetPoint(ids[0], a);
-    mesh->GetPoint(ids[1], b);
-    mesh->GetPoint(ids[2], d);
-    vtkMath::Cross(b, d, bd);
-    v += vtkMath::Dot(a, bd) / 6;
-  }
-  return v;
 }
 
 // The body of a straight path along +x at z = 0, milled downwards (-z): S = A x T = +y.

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "xAuxiliaryMeshLabel.h"
 #include "xMirrorSelectionWidget.h"
+#include "xSignedVolume.h"
 #include "xToolFactory.h"
 #include "xUndoManager.h"
 #include "xUndoStack.h"
@@ -19,23 +20,6 @@
 #include <vtkTransform.h>
 
 namespace {
-
-// Signed volume by the divergence theorem: positive for outward-facing triangles.
-double SignedVolume(vtkPolyData* mesh) {
-  double volume = 0;
-  vtkNew<vtkIdList> ids;
-  vtkCellArray* polys = mesh->GetPolys();
-  polys->InitTraversal();
-  while (polys->GetNextCell(ids)) {
-    double a[3], b[3], c[3], cross[3];
-    mesh->GetPoint(ids->GetId(0), a);
-    mesh->GetPoint(ids->GetId(1), b);
-    mesh->GetPoint(ids->GetId(2), c);
-    vtkMath::Cross(b, c, cross);
-    volume += vtkMath::Dot(a, cross) / 6.0;
-  }
-  return volume;
-}
 
 TEST(MirrorSelection, PreviewsFollowThePlaneAndMirrorAddsOutwardCopiesInOneStep) {
   CADViewScene scene;

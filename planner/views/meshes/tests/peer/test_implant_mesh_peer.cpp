@@ -6,6 +6,7 @@
 #include "../ImplantMeshTestFiles.h"
 #include "TImplantVTK.h"
 #include "TestSupport.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -76,24 +77,6 @@ AdmeshReport RunAdmesh(const QString& path, const QStringList& extra = {}) {
   report.repaired = changes != 0;
   report.ok = report.facets > 0;
   return report;
-}
-
-// The enclosed volume of a closed, consistently oriented triangle mesh.
-double SignedVolume(vtkPolyData* mesh) {
-  double sum = 0;
-  vtkCellArray* polys = mesh->GetPolys();
-  vtkIdType count;
-  const vtkIdType* ids;
-  for (polys->InitTraversal(); polys->GetNextCell(count, ids);) {
-    double a[3], b[3], c[3];
-    mesh->GetPoint(ids[0], a);
-    for (vtkIdType k = 1; k + 1 < count; ++k) {
-      mesh->GetPoint(ids[k], b);
-      mesh->GetPoint(ids[k + 1], c);
-      sum += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
-    }
-  }
-  return sum / 6.0;
 }
 
 }  // namespace
