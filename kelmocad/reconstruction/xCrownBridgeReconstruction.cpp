@@ -253,9 +253,7 @@ void xCrownBridgeReconstruction::AppendBottomObjects(xObjectsGroup::Objects& obj
   }
 }
 
-xObjectsGroup::Entries xCrownBridgeReconstruction::GetObjectGroups() const {
-  xObjectsGroup::Entries groups;
-  AppendImportedGroup(groups, 0);
+void xCrownBridgeReconstruction::AppendToothAndCreatedGroups(xObjectsGroup::Entries& groups, bool withAbutments) const {
   for (const auto& tooth : GetTeeth()) {
     xObjectsGroup::Objects objects;
     const int id = tooth->GetId();
@@ -269,14 +267,22 @@ xObjectsGroup::Entries xCrownBridgeReconstruction::GetObjectGroups() const {
       AppendObjectById(objects, shrink->second->CrownShrinkId, 0);
       AppendObjectById(objects, shrink->second->ShrinkedId, 0);
     }
-    const auto abutment = Abutments.find(id);
-    if (abutment != Abutments.end() && abutment->second) AppendObjectById(objects, abutment->second->GetObjectId(), 0);
+    if (withAbutments) {
+      const auto abutment = Abutments.find(id);
+      if (abutment != Abutments.end() && abutment->second) AppendObjectById(objects, abutment->second->GetObjectId(), 0);
+    }
     if (!objects.empty()) groups.push_back({tooth->GetFDIName(), std::move(objects)});
   }
   xObjectsGroup::Objects created;
   for (std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
   for (std::int32_t id : UnitBridgeIds) AppendObjectById(created, id, 1);
   if (!created.empty()) groups.push_back({QCoreApplication::translate("xReconstruction", "Created"), std::move(created)});
+}
+
+xObjectsGroup::Entries xCrownBridgeReconstruction::GetObjectGroups() const {
+  xObjectsGroup::Entries groups;
+  AppendImportedGroup(groups, 0);
+  AppendToothAndCreatedGroups(groups, true);
   if (Overpress)
     for (xObjectsGroup::Entry& group : Overpress->GetObjectGroups()) groups.push_back(std::move(group));
   return groups;

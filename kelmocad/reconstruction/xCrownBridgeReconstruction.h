@@ -364,6 +364,10 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // The tooth's bottom objects for its group in the object tree (GetObjectGroups): the crown
   // bottom's created, minimal-thickness and emergence-profile objects.
   virtual void AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const;
+  // The object tree's groups after "Imported": one per tooth that has objects (its bottom
+  // objects, crown, merged crown, shrink and, when withAbutments, its abutment), then "Created"
+  // with the merged and unit bridges.
+  void AppendToothAndCreatedGroups(xObjectsGroup::Entries& groups, bool withAbutments) const;
 
  private:
   bool ReadIdList(const QDomElement& element, std::vector<std::int32_t>& ids) const;

@@ -8,7 +8,6 @@
 #include "xDocument.h"
 #include "xToothInfo.h"
 
-#include <QCoreApplication>
 
 #include <vtkPolyData.h>
 
@@ -77,24 +76,6 @@ void xInlayOnlayReconstruction::CleanAreaMesh(const QString& area, vtkPolyData* 
 xObjectsGroup::Entries xInlayOnlayReconstruction::GetObjectGroups() const {
   xObjectsGroup::Entries groups;
   AppendImportedGroup(groups, 0);
-  for (const auto& tooth : GetTeeth()) {
-    xObjectsGroup::Objects objects;
-    const int id = tooth->GetId();
-    AppendBottomObjects(objects, id);
-    for (const auto* map : {&CrownId, &CrownMergedId}) {
-      const auto found = map->find(id);
-      if (found != map->end()) AppendObjectById(objects, found->second, 0);
-    }
-    const auto shrink = CrownShrinks.find(id);
-    if (shrink != CrownShrinks.end() && shrink->second) {
-      AppendObjectById(objects, shrink->second->CrownShrinkId, 0);
-      AppendObjectById(objects, shrink->second->ShrinkedId, 0);
-    }
-    if (!objects.empty()) groups.push_back({tooth->GetFDIName(), std::move(objects)});
-  }
-  xObjectsGroup::Objects created;
-  for (std::int32_t id : BridgeMergedIds) AppendObjectById(created, id, 1);
-  for (std::int32_t id : UnitBridgeIds) AppendObjectById(created, id, 1);
-  if (!created.empty()) groups.push_back({QCoreApplication::translate("xReconstruction", "Created"), std::move(created)});
+  AppendToothAndCreatedGroups(groups, false);
   return groups;
 }
