@@ -8,7 +8,6 @@
 #include "xDocument.h"
 #include "xToothInfo.h"
 
-
 #include <vtkPolyData.h>
 
 namespace {
