@@ -361,7 +361,8 @@ TEST_F(MarginEditorTest, ARingLeftInTheSeedPhaseBecomesTheLineUnlessCancelled) {
     int done = 0;
     auto editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
     editor->onComplete = [&] { ++done; };
-    for (int k : {3, kRing / 3 + 2, 2 * kRing / 3 - 1}) ASSERT_TRUE(editor->GetDetectionTool()->AddSeed(Crease(k).data()));
+    for (int k : {3, kRing / 3 + 2, 2 * kRing / 3 - 1})
+      ASSERT_TRUE(editor->GetDetectionTool()->AddSeed(Crease(k).data()));
     ASSERT_TRUE(editor->GetDetectionTool()->HasResult());
     if (cancel) editor->GetDetectionTool()->GetParams()->Back.Invoke();
     EXPECT_EQ(done, cancel ? 1 : 0);
