@@ -75,6 +75,10 @@ xMarginLineWidget::~xMarginLineWidget() {
       vtkNew<vtkPoints> copy;
       copy->DeepCopy(seeds->GetSeeds()->GetPoints());
       line->GetSeeds()->SetPoints(copy);
+      // A closed ring the user left for another tooth is the tooth's line, as "Correct margin
+      // line" would make it: it shows, and the tooth opens in the correction again.  Only
+      // "Finalize" cuts its patch.  "Cancel" keeps the seeds alone.
+      if (!cancelled && seeds->HasResult()) CopyMesh(seeds->GetCurve(), line->GetLine(), true, false);
     } else if (GetCurveTool()) {
       StoreEditedCurve();
     }
@@ -155,6 +159,7 @@ void xMarginLineWidget::Back() {
     return;
   }
   if (onComplete) {
+    cancelled = true;
     // Last: the owner may retire the editor here.
     const std::function<void()> done = onComplete;
     done();

@@ -12,8 +12,10 @@
 // line" (phase 1) empties the line and its margin mesh and goes back to the seeds, whose curve is
 // traced again at once.  A record that already has a line opens in the correction phase.
 //
-// Leaving the editor otherwise keeps the seeds placed and the curve edited in the record; a
-// curve edited away from the line the patch was cut from also clears that patch, so the margin
+// Leaving the editor otherwise keeps the seeds placed and the curve edited in the record, and a
+// closed ring traced through the seeds becomes the record's line (as "Correct margin line" makes
+// it), so a tooth left for another keeps what the user drew; after "Cancel" only the seeds stay.
+// A curve edited away from the line the patch was cut from also clears that patch, so the margin
 // counts as finished only once "Finalize" cut it again.  A phase switch replaces the sub-tool
 // whose parameter object ran the pressed action: the old sub-tool is released only once control
 // is back in the event loop.  Return runs the phase's forward action, as its button does.
@@ -79,6 +81,8 @@ class xMarginLineWidget : public xWidget {
   static void Message(const char* text);
 
   unsigned phase = 0;
+  // "Cancel" ran: leaving keeps the seeds but makes no line of them.
+  bool cancelled = false;
   std::shared_ptr<xWidget> subTool;
   // The curve tool's curve as it started (resampled from the record's line): unchanged, it
   // leaves line and patch alone.

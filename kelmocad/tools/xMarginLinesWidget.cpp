@@ -57,6 +57,12 @@ void xMarginLinesWidget::SetEditTool(xObject* params) {
     editor->onComplete = [this] {
       RetireEditTool();
       Refresh();
+      if (onEditorDone) {
+        // Through a copy: the panel may start the next editor, and set the callback again, here.
+        const std::function<void()> done = onEditorDone;
+        done();
+        return;
+      }
       AdvanceToNextTooth([this](const xToothInfo& tooth) { return NeedsEdit(tooth); });
     };
     tool = std::move(editor);

@@ -10,6 +10,8 @@
 
 #include "xMarginHostWidget.h"
 
+#include <functional>
+
 class xMarginLine;
 
 class xMarginLinesWidget : public xMarginHostWidget {
@@ -17,6 +19,11 @@ class xMarginLinesWidget : public xMarginHostWidget {
   explicit xMarginLinesWidget(xObject* params);
 
   int GetMarginLineIdx() const { return marginLineIdx; }
+
+  // Called once the margin-line editor ended itself ("Finalize", or "Cancel" in its seed phase)
+  // and was released: a step panel that drives the tool chooses the next tooth here.  While it
+  // is set the tool does not walk on by itself.
+  std::function<void()> onEditorDone;
 
   // "MarginLine" with "MarginLineDetection" starts the margin-line editor, which ends itself
   // (on the model of the line's tooth unless "ModelLabel" names one);

@@ -58,7 +58,12 @@ TCrownBridgeMarginWidget::TCrownBridgeMarginWidget(xReconstruction* owner, int l
   vl::cad::ConnectBranchButton(this, btnSkip, 1);
 }
 
-TCrownBridgeMarginWidget::~TCrownBridgeMarginWidget() = default;
+TCrownBridgeMarginWidget::~TCrownBridgeMarginWidget() {
+  // The tool outlives the panel: it must not call back into it.
+  if (xMarginLinesWidget* tool = vl::cad::ActiveMarginTool())
+    if (const auto* callback = tool->onEditorDone.target<EditorDoneCallback>(); callback && callback->panel == this)
+      tool->onEditorDone = nullptr;
+}
 
 void TCrownBridgeMarginWidget::BuildForm() {
   QVBoxLayout* layout = vl::cad::BeginMarginPanelForm(this, kContext);
@@ -156,6 +161,7 @@ void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
           bag.SetProperty("MarginLineDetection", vl::cad::AddressParam(detection));
           if (xMeshLabel* intersection = crownBridge->GetIntersectionLabel(tooth))
             bag.SetProperty("IntersectionLabel", vl::cad::AddressParam(intersection));
+          tool->onEditorDone = EditorDoneCallback{this};
           tool->SetEditedObject(&bag);
         }
       }
@@ -166,6 +172,27 @@ void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
   // A click toggles the button by itself; it stays the mirror of the tool's editing.
   const xMarginLinesWidget* after = vl::cad::ActiveMarginTool();
   btnAddEditMarginLine->setChecked(after && after->IsEditing());
+}
+
+void TCrownBridgeMarginWidget::OnEditorDone() {
+  // "Cancel" leaves the line unfinished: the user stays on the tooth.
+  const xToothInfo* tooth = GetCurrentTooth();
+  if (tooth && tooth->HasMarginMesh(marginLineIdx)) SelectNextToothToDraw();
+}
+
+void TCrownBridgeMarginWidget::SelectNextToothToDraw() {
+  const int rows = lstTeethList->count();
+  const int current = lstTeethList->currentRow();
+  if (current < 0) return;
+  for (int k = 1; k < rows; ++k) {
+    const int row = (current + k) % rows;
+    const xToothInfo* tooth = vl::cad::ToothOfItem(lstTeethList->item(row));
+    if (tooth && tooth->GetType() == 0 && !tooth->HasMarginMesh(marginLineIdx)) {
+      // The selection change starts the editing of its line.
+      lstTeethList->setCurrentRow(row);
+      return;
+    }
+  }
 }
 
 void TCrownBridgeMarginWidget::DeleteMarginLine() {

@@ -12,6 +12,10 @@
 // list icons tell a crown whose line is drawn (state 2) from one still to draw (state 0) and a
 // pontic (state 3).
 //
+// Once the tool's editor ends itself with the tooth's line finished ("Finalize"), the next listed
+// crown whose line is still to finish becomes current, after the list's end from its start, and
+// its editing starts; after "Cancel", or with every line finished, the tooth stays current.
+//
 // Without a margin lines tool running (the user chose another tool, the factory refused) the
 // buttons still change the tooth and refresh the list, and nothing is edited.  The list is filled
 // once; the teeth must outlive the panel.
@@ -22,6 +26,7 @@
 #include "StepTeethList.h"
 #include "xToolChangeListening.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -72,6 +77,18 @@ class TCrownBridgeMarginWidget : public QWidget, public IxToolChangeEvent {
   void UpdateMarginLineButtons();
   void CheckTypeButtons(int type);
   static void EndEditing();
+  // The tool's call once its editor ended itself.
+  void OnEditorDone();
+  void SelectNextToothToDraw();
+
+  // The tool's editor-done callback: it names its panel, so that the panel takes back only its
+  // own, and it reaches no panel once that is gone.
+  struct EditorDoneCallback {
+    QPointer<TCrownBridgeMarginWidget> panel;
+    void operator()() const {
+      if (panel) panel->OnEditorDone();
+    }
+  };
 
   xReconstruction* reconstruction = nullptr;
   int marginLineIdx = 0;

@@ -510,6 +510,37 @@ TEST(CrownBridgeSteps, TheAbutmentPathShowsItsObjectsAndTheGroupsNameEveryObject
   EXPECT_EQ(headings, (std::vector<QString>{"Imported", "11", "12", "13", "Created", "Imported"}));
 }
 
+// Modelation works on the merged crowns: entering it from Teeth Placement shows the model, the
+// antagonist and the crown bottoms with their minimal thickness, and hides the placed crowns;
+// "Merge" brings the crowns back as the merged ones.
+TEST(CrownBridgeSteps, ModelationShowsTheBottomsAndTheMergedCrownsOnly) {
+  StepFixture f;
+  auto ids = f.Fill();
+  const int antagonist = f.Add(1);
+  f.r.AddObjectId(antagonist);
+  f.r.SetCrownMergedIds({});
+  for (int tooth : {0, 2}) f.r.CrownBottoms[tooth]->MergedId = -1;
+  f.r.SetWizardStep(3);
+  f.r.Refresh();
+  ASSERT_TRUE(f.Label(ids["crown"][0])->IsVisible()) << "Teeth Placement shows the placed crowns";
+
+  f.r.NextStep(0);
+  ASSERT_EQ(f.r.GetWizardStep(), 4);
+  f.r.Refresh();
+  EXPECT_TRUE(f.Label(f.model)->IsVisible());
+  EXPECT_TRUE(f.Label(antagonist)->IsVisible());
+  for (size_t i = 0; i < ids["bottom"].size(); ++i) {
+    EXPECT_TRUE(f.Label(ids["bottom"][i])->IsVisible());
+    EXPECT_EQ(f.Label(ids["bottom"][i])->GetOpacity(), i % 2 ? 0.5 : 1.0) << "minimal thickness see-through";
+  }
+  for (int id : ids["crown"]) EXPECT_FALSE(f.Label(id)->IsVisible()) << "placed crowns wait for the merge";
+
+  f.MergedCrowns();
+  f.r.Refresh();
+  for (const auto& entry : f.r.CrownMergedId) EXPECT_TRUE(f.Label(entry.second)->IsVisible());
+  for (int id : ids["crown"]) EXPECT_FALSE(f.Label(id)->IsVisible());
+}
+
 TEST(CrownBridgeSteps, FinalStepsAndBackAtTheStart) {
   StepFixture f;
   std::vector<int> finals;

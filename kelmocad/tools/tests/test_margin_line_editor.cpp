@@ -352,6 +352,34 @@ TEST_F(MarginEditorTest, LeavingTheCorrectionKeepsTheCurveAndDropsAStalePatch) {
   EXPECT_FALSE(fresh.IsDefined());
 }
 
+// A ring closed through the seeds and left for another tooth is not lost: it becomes the line
+// (not yet finished) and opens in the correction; after "Cancel" only the seeds stay.
+TEST_F(MarginEditorTest, ARingLeftInTheSeedPhaseBecomesTheLineUnlessCancelled) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "left");
+    xMarginLine record;
+    int done = 0;
+    auto editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
+    editor->onComplete = [&] { ++done; };
+    for (int k : {3, kRing / 3 + 2, 2 * kRing / 3 - 1})
+      ASSERT_TRUE(editor->GetDetectionTool()->AddSeed(Crease(k).data()));
+    ASSERT_TRUE(editor->GetDetectionTool()->HasResult());
+    if (cancel) editor->GetDetectionTool()->GetParams()->Back.Invoke();
+    EXPECT_EQ(done, cancel ? 1 : 0);
+    editor.reset();
+    EXPECT_EQ(record.GetSeeds()->GetNumberOfPoints(), 3) << "the seeds stay either way";
+    ASSERT_EQ(record.IsDefined(), !cancel);
+    EXPECT_FALSE(record.HasMarginMesh()) << "only Finalize cuts the patch";
+    if (cancel) continue;
+    EXPECT_LT(WorstDistance(record.GetLine()->GetPoints()), 0.1) << "the traced ring, along the crease";
+    editor = std::make_unique<xMarginLineWidget>(Bag(&record).get());
+    EXPECT_EQ(editor->GetPhase(), 1) << "back on the tooth, the ring is corrected and finalized";
+    editor->Next(false);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    EXPECT_TRUE(record.HasMarginMesh());
+  }
+}
+
 TEST_F(MarginEditorTest, DetectFromIntersectionTakesTheOneCrossingCurve) {
   auto crossing = std::make_shared<xMeshLabel>("cut", 2, 1, Plane(2.0), false);
   auto above = std::make_shared<xMeshLabel>("above", 2, 1, Plane(10.0), false);

@@ -146,11 +146,14 @@ TEST(MarginStepTools, MarginsAreDrawnToothByToothUntilNextLeavesTheStep) {
   Vec3f axis{0.f, 0.f, 0.f};
   line14->GetAxis(axis);
   EXPECT_NEAR(std::abs(axis[2]), 1.0, 1e-3) << "the loop lies in z = 0";
-  EXPECT_FALSE(host->HasEditTool()) << "the panel drives the tool: it does not walk on by itself";
   EXPECT_EQ(finished, 0) << "the margin editor's end is the host's own";
+  // The panel goes on to the next crown still to draw: 16, as 15 is a pontic.
+  EXPECT_EQ(teeth->currentRow(), 2);
+  EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(2));
+  EXPECT_TRUE(host->HasEditTool());
   QCoreApplication::processEvents();
 
-  // On to 16 (15 is a pontic and edits nothing).
+  // 15 edits nothing; 16 again.
   teeth->setCurrentRow(1);
   EXPECT_FALSE(host->HasEditTool());
   teeth->setCurrentRow(2);

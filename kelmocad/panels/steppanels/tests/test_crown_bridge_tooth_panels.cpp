@@ -25,6 +25,7 @@
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xMarginLine.h"
+#include "xMarginLineDetectionParams.h"
 #include "xMarginLineDetectionWidget.h"
 #include "xMarginLineWidget.h"
 #include "xMarginLinesWidget.h"
@@ -121,13 +122,16 @@ TEST(CrownBridgeToothPanels, TheMarginPanelEditsTheCurrentToothsLine) {
   EXPECT_TRUE(remove->isEnabled());
   EXPECT_NE(f.record->GetCurvature(), nullptr) << "the detection was computed for the editor";
 
-  // The editor ends itself; the panel's buttons and icon follow, and the tool does not walk on.
+  // The editor ends itself; the icon follows, and the panel goes on to the next crown still to
+  // draw (16: 15 is a pontic) and edits its line.
   DrawLine(*host, 2.0);
   EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0));
-  EXPECT_FALSE(host->IsEditing()) << "the panel, not the tool, chooses the next tooth";
-  EXPECT_FALSE(add->isChecked());
   EXPECT_TRUE(ShowsPicture(list->item(0), "state2_icon_list.png"));
-  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_EQ(title->text(), "Tooth 16");
+  ASSERT_TRUE(host->IsEditing());
+  EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(2));
+  EXPECT_TRUE(add->isChecked());
 
   // The pontic: "Pontic" checked, no line buttons, nothing edited.
   list->setCurrentRow(1);
@@ -199,6 +203,59 @@ TEST(CrownBridgeToothPanels, TheMarginPanelEditsTheCurrentToothsLine) {
   ASSERT_NE(host, nullptr);
   EXPECT_TRUE(host->IsEditing());
   EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(0));
+}
+
+// A ring closed on one tooth and left for another stays that tooth's line; "Cancel" keeps the
+// user on the tooth; Finalize goes on to the next crown still to finish, and with none stays.
+TEST(CrownBridgeToothPanels, TheMarginPanelKeepsALeftRingAndWalksOnAfterFinalize) {
+  RunningBridge f;
+  TCrownBridgeMarginWidget panel(f.record, 0, false);
+  auto* list = Child<QListWidget>(panel, "lstTeethList");
+  ASSERT_NE(list, nullptr);
+  panel.show();
+  auto* host = f.ActiveTool<xMarginLinesWidget>();
+  ASSERT_NE(host, nullptr);
+  const auto editor = [host] { return dynamic_cast<xMarginLineWidget*>(host->GetEditTool()); };
+  const auto seed = [&](double z) {
+    for (double a : {0.0, 120.0, 240.0}) EXPECT_TRUE(editor()->GetDetectionTool()->AddSeed(OnDome(a, z).data()));
+  };
+  ASSERT_NE(editor(), nullptr);
+  seed(2.0);
+
+  list->setCurrentRow(2);
+  EXPECT_TRUE(f.Tooth(0)->IsMarginLineDefined(0)) << "the ring left on 14 is its line";
+  EXPECT_FALSE(f.Tooth(0)->HasMarginMesh(0)) << "not finished until Finalize";
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state0_icon_list.png"));
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(2));
+
+  // 16: seeds, then "Cancel": the editor goes, the user stays on 16 with the seeds only.
+  seed(1.0);
+  editor()->GetDetectionTool()->GetParams()->Back.Invoke();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(host->IsEditing());
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_FALSE(f.Tooth(2)->IsMarginLineDefined(0));
+  EXPECT_EQ(f.Tooth(2)->GetMarginLine(0)->GetSeeds()->GetNumberOfPoints(), 3);
+
+  // Back on 14 its ring opens in the correction; Finalize goes on to 16.
+  list->setCurrentRow(0);
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(editor()->GetPhase(), 1);
+  EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0));
+  EXPECT_EQ(list->currentRow(), 2);
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(host->GetSelectedTooth(), f.Tooth(2));
+
+  // The last line finished: no crown is left to draw, and 16 stays current.
+  EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr)) << "its kept seeds traced again";
+  EXPECT_TRUE(host->OnKeyPress("Return", 0, nullptr));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.Tooth(2)->HasMarginMesh(0));
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_FALSE(host->IsEditing());
 }
 
 TEST(CrownBridgeToothPanels, TheEmergenceProfileStepListsTheCrownsAndMaySkip) {
