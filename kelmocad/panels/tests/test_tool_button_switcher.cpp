@@ -25,6 +25,7 @@ class ProbeParams : public QObject {
   bool actionTurnsOn = true;
   bool visible = false;
   bool snap = false;
+  QString snapLabel = QStringLiteral("Snap");
   int invoked = 0;
   int written = 0;
 
@@ -64,7 +65,7 @@ class ProbeParams : public QObject {
     ++written;
     ChangeSnap(on);
   }
-  Q_INVOKABLE QString GetSnapLabel() const { return QStringLiteral("Snap"); }
+  Q_INVOKABLE QString GetSnapLabel() const { return snapLabel; }
   Q_INVOKABLE bool GetSnapVisible() const { return visible; }
   Q_INVOKABLE bool GetSnapEnable() const { return true; }
 };
@@ -165,6 +166,25 @@ TEST_F(ToolControls, SwitcherFollowsWithoutEchoAndWritesUserChanges) {
   EXPECT_TRUE(box->isHidden());
   params.SetVisible(true);
   EXPECT_TRUE(box->isVisible());
+}
+
+// A label wider than the narrow panel is drawn elided, whole in the tool tip; the box's text stays
+// the whole label, and a box wide enough shows it whole without a tip.
+TEST_F(ToolControls, SwitcherElidesALabelWiderThanItself) {
+  params.visible = true;
+  params.snapLabel = QStringLiteral("Generate Tooth Reduction Coping");
+  auto* box = new TToolSwitcher(&params, "Snap", Switch(), &host);
+  EXPECT_LT(box->minimumSizeHint().width(), 120) << "a layout may squeeze it";
+  Show();
+  box->resize(120, box->sizeHint().height());
+  EXPECT_EQ(box->text(), params.snapLabel);
+  const QString shown = box->ShownText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LT(box->fontMetrics().horizontalAdvance(shown), 120);
+  EXPECT_EQ(box->toolTip(), params.snapLabel);
+  box->resize(box->sizeHint().width() + 20, box->sizeHint().height());
+  EXPECT_EQ(box->ShownText(), params.snapLabel);
+  EXPECT_TRUE(box->toolTip().isEmpty());
 }
 
 // A list that lacks the getters: empty text, unchecked, hidden; clicks call nothing that is missing.
