@@ -55,6 +55,8 @@ class HeldStepMessages {
   void Release() {
     if (!passOn) return;
     const xDocument::Ask ask = std::exchange(passOn, nullptr);
+    // A document the step replaced is left alone.
+    if (GetDocument() != document) return;
     document->ask = ask;
     const std::vector<std::pair<QString, QString>> told = std::exchange(held, {});
     for (const auto& [text, title] : told) ask(text, title, false);
