@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,18 @@ TEST_F(ToolControls, SwitcherElidesALabelWiderThanItself) {
   box->resize(box->sizeHint().width() + 20, box->sizeHint().height());
   EXPECT_EQ(box->ShownText(), params.snapLabel);
   EXPECT_TRUE(box->toolTip().isEmpty());
+
+  // In a panel's column narrower than the label the layout fits the box to the column.
+  QWidget narrow;
+  auto* column = new QVBoxLayout(&narrow);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* squeezed = new TToolSwitcher(&params, "Snap", Switch(), &narrow);
+  column->addWidget(squeezed);
+  narrow.setFixedWidth(100);
+  narrow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+  EXPECT_LE(squeezed->geometry().right(), 99);
+  EXPECT_EQ(squeezed->toolTip(), params.snapLabel);
 }
 
 // A list that lacks the getters: empty text, unchecked, hidden; clicks call nothing that is missing.
