@@ -106,6 +106,20 @@ TEST_F(DataFolders, FirstStartCopiesTheDefaultsAndMakesTheDatabaseFolders) {
   EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// The database folder is the data folder's sibling wherever the program is started from: a first
+// start from another working directory leaves that directory as it was.
+TEST_F(DataFolders, AFirstStartMakesNothingInTheWorkingDirectory) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  PrepareFolders();
+  QDir::setCurrent(before);
+  EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+      << QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+  EXPECT_TRUE(QFileInfo(defaultDatabase_ + "Storage").isDir());
+}
+
 // The defaults only fill gaps: what the user had (an unmoved database included) survives a start
 // without options.ini.
 TEST_F(DataFolders, MissingOptionsBringsBackOnlyMissingDefaults) {

@@ -10,6 +10,9 @@
 //
 // A getter that cannot be called yields its default: empty text, unchecked, hidden.
 //
+// The tool panels are narrow and a check box cannot wrap: a label wider than the box is drawn
+// elided and the whole label becomes its tool tip.  `text()` stays the whole label.
+//
 // @warning GUI thread only.  The parameter object must outlive the check box.
 
 #include "xParameterMethodList.h"
@@ -24,13 +27,22 @@ class TToolSwitcher : public QCheckBox {
   ~TToolSwitcher() override;
 
   QString GetName() const { return name; }
+  // The label as drawn at the box's current width.
+  QString ShownText() const;
+  // Room for the indicator and the label's first letters: a narrow panel may squeeze the box.
+  QSize minimumSizeHint() const override;
 
  public slots:
   void OnParameterChanged();
   void OnParameterVisibleChanged();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void OnCheckStateChanged(int state);
+  void UpdateToolTip();
 
   QObject* params;
   QString name;

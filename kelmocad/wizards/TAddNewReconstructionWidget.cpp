@@ -11,6 +11,8 @@
 #include "xTeethLibrary.h"
 #include "xToothInfo.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,10 @@
 
 
 namespace {
+
+// The antagonist list shows this many rows at most (more scroll) and never fewer than two, so it
+// reads as a list beside the one-line combos.
+constexpr int kAntagonistRowsShown = 4;
 
 QString Tr(const char* text) { return QCoreApplication::translate("QObject", text); }
 QString FormTr(const char* text) { return QCoreApplication::translate("AddNewReconstructionWidget", text); }
@@ -277,6 +283,10 @@ void TAddNewReconstructionWidget::FillAntagonists() {
   none->setData(Qt::UserRole, Address(nullptr));
   const bool hasAntagonist = document->FindFirstObjectOfKind(1) || document->FindFirstObjectOfKind(48);
   antagonistList->setCurrentRow(hasAntagonist ? 0 : antagonistList->count() - 1);
+  // As high as its rows, not the tall default of a list view.
+  antagonistList->ensurePolished();
+  const int rows = std::clamp(antagonistList->count(), 2, kAntagonistRowsShown);
+  antagonistList->setMaximumHeight(rows * antagonistList->sizeHintForRow(0) + 2 * antagonistList->frameWidth());
 }
 
 void TAddNewReconstructionWidget::FillWaxups() {

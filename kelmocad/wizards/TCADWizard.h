@@ -17,7 +17,9 @@
 //   Next   at the final step the workflow finishes (the exit page); else the step's check decides: on, with
 //          the branch (0 the wizard bar, 1 to 4 a step panel's alternative) to the wizard's page,
 //          or refused, its reason shown under the error title (message sink) and false, so
-//          the page and the step stay.
+//          the page and the step stay.  What the step's work tells the user (not what it asks)
+//          is shown once the page shows the step it led to: the work switches the step's tool
+//          off first, and its message must not stand over a panel stripped of that tool.
 //   show   the objects tree offers no removal and opens only the selected reconstructions'
 //          headings; the old step panel goes, the record refreshes, the step list builds the
 //          step's title (into the main window's "vlInfoTitle") and panel (into

@@ -45,6 +45,10 @@ class WrappedValue : public QLabel {
  public:
   WrappedValue(const QString& text, QWidget* parent) : QLabel(text, parent), plain(text) {
     setWordWrap(true);
+    // A wrapping label asks for its widest word; in the narrow panel caption, spacing and that word
+    // may not fit, and the grid would then squeeze the caption into the spacing.  The value
+    // elides its words to whatever the caption leaves instead.
+    setMinimumWidth(1);
   }
 
  protected:

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ class ProbeParams : public QObject {
   bool actionTurnsOn = true;
   bool visible = false;
   bool snap = false;
+  QString snapLabel = QStringLiteral("Snap");
   int invoked = 0;
   int written = 0;
 
@@ -64,7 +66,7 @@ class ProbeParams : public QObject {
     ++written;
     ChangeSnap(on);
   }
-  Q_INVOKABLE QString GetSnapLabel() const { return QStringLiteral("Snap"); }
+  Q_INVOKABLE QString GetSnapLabel() const { return snapLabel; }
   Q_INVOKABLE bool GetSnapVisible() const { return visible; }
   Q_INVOKABLE bool GetSnapEnable() const { return true; }
 };
@@ -165,6 +167,37 @@ TEST_F(ToolControls, SwitcherFollowsWithoutEchoAndWritesUserChanges) {
   EXPECT_TRUE(box->isHidden());
   params.SetVisible(true);
   EXPECT_TRUE(box->isVisible());
+}
+
+// A label wider than the narrow panel is drawn elided, whole in the tool tip; the box's text stays
+// the whole label, and a box wide enough shows it whole without a tip.
+TEST_F(ToolControls, SwitcherElidesALabelWiderThanItself) {
+  params.visible = true;
+  params.snapLabel = QStringLiteral("Generate Tooth Reduction Coping");
+  auto* box = new TToolSwitcher(&params, "Snap", Switch(), &host);
+  EXPECT_LT(box->minimumSizeHint().width(), 120) << "a layout may squeeze it";
+  Show();
+  box->resize(120, box->sizeHint().height());
+  EXPECT_EQ(box->text(), params.snapLabel);
+  const QString shown = box->ShownText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LT(box->fontMetrics().horizontalAdvance(shown), 120);
+  EXPECT_EQ(box->toolTip(), params.snapLabel);
+  box->resize(box->sizeHint().width() + 20, box->sizeHint().height());
+  EXPECT_EQ(box->ShownText(), params.snapLabel);
+  EXPECT_TRUE(box->toolTip().isEmpty());
+
+  // In a panel's column narrower than the label the layout fits the box to the column.
+  QWidget narrow;
+  auto* column = new QVBoxLayout(&narrow);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* squeezed = new TToolSwitcher(&params, "Snap", Switch(), &narrow);
+  column->addWidget(squeezed);
+  narrow.setFixedWidth(100);
+  narrow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+  EXPECT_LE(squeezed->geometry().right(), 99);
+  EXPECT_EQ(squeezed->toolTip(), params.snapLabel);
 }
 
 // A list that lacks the getters: empty text, unchecked, hidden; clicks call nothing that is missing.

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -404,6 +405,23 @@ TEST(AddNewReconstruction, ListsAndRowsFollowTheDocumentAndTheChoice) {
   d.Choose(2, 12);
   EXPECT_EQ(d.dialog.findChild<QLabel*>("lblModel")->text(), "Model");
   EXPECT_EQ(d.dialog.GetWorkflowBox()->currentData().toInt(), 11) << "no marker: back to the first";
+}
+
+// The antagonist list is a multiple choice, but as high as its few rows: every row shows without a
+// scroll bar and it stands no taller than the rows need (not a tall empty box under two rows).
+TEST(AddNewReconstruction, TheAntagonistListIsAsHighAsItsRows) {
+  Fixture f;
+  f.Add(0, "arch");
+  Dialog d(f);
+  d.Choose(3, -1);
+  d.dialog.show();
+  QCoreApplication::processEvents();
+  QListWidget* antagonists = d.dialog.GetAntagonistList();
+  ASSERT_EQ(antagonists->count(), 2);
+  const int rows = 2 * antagonists->sizeHintForRow(0) + 2 * antagonists->frameWidth();
+  EXPECT_LE(antagonists->height(), rows);
+  EXPECT_EQ(antagonists->verticalScrollBar()->maximum(), 0) << "both rows show";
+  EXPECT_LT(antagonists->height(), 3 * d.dialog.GetModelBox()->height());
 }
 
 TEST(AddNewReconstruction, MissingInputsAskForTheirImportAndACancelResetsTheCombo) {

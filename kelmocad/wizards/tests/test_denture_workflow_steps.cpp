@@ -37,6 +37,7 @@
 
 #include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
+#include <vtkImageData.h>
 #include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -270,6 +271,39 @@ TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
   for (int back = 7; back > 4; --back) ASSERT_TRUE(f.wizard->Back(next));
   EXPECT_EQ(f.record->GetWizardStep(), 4);
   EXPECT_FALSE(tooth->FindMarginLine(0)) << "the line goes with the attachment";
+}
+
+// A Finalize whose work fails tells why only once the page shows the step it went on to: the work
+// switches the Finalize tool off first, and the message must not stand over a panel stripped of
+// that tool's jaw button and parameters.
+TEST(DentureWorkflowSteps, AFailedFinalizeTellsWhyOverTheNextStepsPanel) {
+  WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
+  ASSERT_TRUE(f.record->CreateDentureBase(0, xDentureParameters{}, Outline()));
+  f.ShowAt(*f.record, 7);
+  ASSERT_EQ(f.Tool(), 78);
+  f.record->GetDenture(0)->GetVolume()->Initialize();
+  struct Told {
+    QString text, title;
+    std::string panel;
+  };
+  std::vector<Told> told;
+  f.runtime.document->ask = [&](const QString& text, const QString&, const bool&) {
+    QWidget* panel = f.wizard->GetStepPanel();
+    told.push_back({text, f.infoTitle->text(), panel ? panel->metaObject()->className() : ""});
+    return QMessageBox::Ok;
+  };
+  int next = -1;
+  ASSERT_TRUE(f.wizard->Next(next, 0));
+  EXPECT_EQ(f.record->GetWizardStep(), 8);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].text, "The denture base has no volume to finish it from.");
+  EXPECT_EQ(told[0].title, "Freeform");
+  EXPECT_EQ(told[0].panel, "TCrownBridgeFreeformWidget");
+  // The document's own callback is back once the message is told.
+  told.clear();
+  f.runtime.document->ask(QStringLiteral("later"), QString(), false);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].text, "later");
 }
 
 // The wizard's own steps with an installed library: leaving "Teeth Landmark" stands a library

@@ -260,6 +260,12 @@ TEST(ReconstructionSetupWizard, ValuesBreakOnlyBetweenWordsAtThePanelsWidth) {
         }
       }
       EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+      // The caption stays whole, and the grid's spacing stands between it and its value.
+      auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+      ASSERT_NE(caption, nullptr);
+      EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+      EXPECT_GE(value->x() - caption->geometry().right() - 1, grid->horizontalSpacing());
+      EXPECT_LE(value->geometry().right(), f.page->GetInfoFrame()->width());
     }
   }
   f.page->setFixedWidth(300);
