@@ -154,9 +154,14 @@ bool xMarkerRegistration::Register(xDocument* document) {
   vtkNew<vtkCellLocator2> locator;
   locator->SetDataSet(scan);
   locator->SetNumberOfCellsPerNode(kScanCellsPerLeaf);
-  locator->BuildLocator();
-
-  const xRigidSurfaceFit::WeightedMeshes parts = WeightedParts(marker);
+  // The scan's locator and the marker's parts share nothing: they are built side by side.
+  xRigidSurfaceFit::WeightedMeshes parts;
+  SmpForLaunch(0, 2, 1, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t task = begin; task < end; ++task) {
+      if (task == 0) locator->BuildLocator();
+      else parts = WeightedParts(marker);
+    }
+  });
   if (parts.empty()) return false;
   double bounds[6];
   marker->GetBounds(bounds);
