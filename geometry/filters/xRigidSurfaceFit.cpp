@@ -29,7 +29,8 @@ xRigidSurfaceFit::xRigidSurfaceFit(const WeightedMeshes& list, const double c[3]
       target(targetMesh),
       locator(targetLocator),
       minimizer(vtkSmartPointer<vtkAmoebaMinimizer>::New()),
-      initial(vtkSmartPointer<vtkTransform>::New()) {
+      initial(vtkSmartPointer<vtkTransform>::New()),
+      placement(vtkSmartPointer<vtkTransform>::New()) {
   for (int k = 0; k < 3; ++k) centre[k] = c[k];
   initial->PostMultiply();
   minimizer->SetFunction(&CostOf, this);
@@ -48,6 +49,8 @@ void xRigidSurfaceFit::SetInitialTransform(vtkTransform* transform) {
 
 void xRigidSurfaceFit::Run(std::int64_t slot) {
   querySlot = slot;
+  samplesRead = -1;
+  if (parallelQueries && !pool) pool = std::make_unique<xThreadSlotPool>();
   minimizer->Minimize();
 }
 
@@ -83,39 +86,86 @@ std::vector<std::int64_t> xRigidSurfaceFit::SampleIndices(std::int64_t n, std::i
   return indices;
 }
 
-void xRigidSurfaceFit::Cost() {
-  double parameters[6];
-  Parameters(parameters);
-  vtkNew<vtkTransform> placement;
-  Placement(parameters, placement);
-  vtkMatrix4x4* m = placement->GetMatrix();
-
-  std::vector<std::pair<double, float>> means;  // (mean squared distance, weight) per sampled mesh
-  const bool canQuery = locator && target && target->GetNumberOfCells() > 0;
+void xRigidSurfaceFit::ReadSamples() {
+  samples.clear();
+  std::size_t total = 0;
   for (const auto& [mesh, weight] : meshes) {
-    if (!mesh || !canQuery) continue;
-    vtkPoints* points = mesh->GetPoints();
+    vtkPoints* points = mesh ? mesh->GetPoints() : nullptr;
     if (!points) continue;
-    const std::vector<std::int64_t> indices = SampleIndices(points->GetNumberOfPoints(), samplesPerMesh);
-    double sum = 0.0;
-    std::int64_t taken = 0;
-    for (const std::int64_t index : indices) {
+    Samples read;
+    read.weight = weight;
+    for (const std::int64_t index : SampleIndices(points->GetNumberOfPoints(), samplesPerMesh)) {
       double p[3];
       points->GetPoint(index, p);
       // The meshes hold float coordinates: the cost reads them as stored.
-      const double q[4] = {double(float(p[0])), double(float(p[1])), double(float(p[2])), 1.0};
-      double w[4];
-      m->MultiplyPoint(q, w);
+      for (int k = 0; k < 3; ++k) read.xyz.push_back(double(float(p[k])));
+    }
+    total += read.xyz.size();
+    samples.push_back(std::move(read));
+  }
+  world.resize(total);
+  found.resize(total / 3);
+  samplesRead = samplesPerMesh;
+}
+
+void xRigidSurfaceFit::QueryAll(std::size_t count) {
+  auto query = [this](std::size_t begin, std::size_t end, int slot) {
+    for (std::size_t i = begin; i < end; ++i) {
       double closest[3];
       vtkIdType cellId = -1;
       int subId = 0;
       double dist2 = -1.0;
-      locator->FindClosestPoint(w, closest, nullptr, cellId, subId, dist2, int(querySlot));
-      if (cellId < 0 || dist2 < 0) continue;
-      sum += dist2;
+      locator->FindClosestPoint(&world[3 * i], closest, nullptr, cellId, subId, dist2, slot);
+      found[i] = cellId < 0 || dist2 < 0 ? -1.0 : dist2;
+    }
+  };
+  // Below a few dozen queries the hand-over to the workers costs more than it saves.
+  constexpr std::int64_t kGrain = 16;
+  if (!parallelQueries || !pool || std::int64_t(count) < 2 * kGrain) {
+    query(0, count, int(querySlot));
+    return;
+  }
+  SmpForLaunch(0, std::int64_t(count), kGrain, [&](std::int64_t begin, std::int64_t end) {
+    const std::int32_t slot = pool->Acquire();
+    query(std::size_t(begin), std::size_t(end), slot);
+    pool->Release(slot);
+  });
+}
+
+void xRigidSurfaceFit::Cost() {
+  double parameters[6];
+  Parameters(parameters);
+  Placement(parameters, placement);
+  vtkMatrix4x4* m = placement->GetMatrix();
+
+  const bool canQuery = locator && target && target->GetNumberOfCells() > 0;
+  if (samplesRead != samplesPerMesh) ReadSamples();
+  std::size_t count = 0;
+  if (canQuery) {
+    for (const Samples& mesh : samples) {
+      for (std::size_t s = 0; s < mesh.xyz.size(); s += 3, ++count) {
+        const double q[4] = {mesh.xyz[s], mesh.xyz[s + 1], mesh.xyz[s + 2], 1.0};
+        double w[4];
+        m->MultiplyPoint(q, w);
+        for (int k = 0; k < 3; ++k) world[3 * count + k] = w[k];
+      }
+    }
+    QueryAll(count);
+  }
+
+  std::vector<std::pair<double, float>> means;  // (mean squared distance, weight) per sampled mesh
+  means.reserve(samples.size());
+  std::size_t next = 0;
+  for (const Samples& mesh : samples) {
+    if (!canQuery) break;
+    double sum = 0.0;
+    std::int64_t taken = 0;
+    for (std::size_t s = 0; s < mesh.xyz.size(); s += 3, ++next) {
+      if (found[next] < 0) continue;
+      sum += found[next];
       ++taken;
     }
-    if (taken > 0) means.emplace_back(sum / double(taken), weight);
+    if (taken > 0) means.emplace_back(sum / double(taken), mesh.weight);
   }
   double cost = 0.0;
   if (!means.empty()) {

@@ -9,13 +9,18 @@
 // mesh fits much worse than the others cost more.  A mesh without points gives no sample and is
 // left out of the cost (its weight with it).
 //
-// The caller owns the target mesh and its built locator and keeps them alive while a fit runs.
+// The caller owns the target mesh and its built locator and keeps them alive while a fit runs,
+// and leaves the sampled meshes unchanged meanwhile (their samples are read once per run).
 // One fit is used by one thread at a time; several fits run at once when each has its own query
-// slot (RunRigidSurfaceFits hands them out from a slot pool).
+// slot (RunRigidSurfaceFits hands them out from a slot pool).  A fit with parallel queries
+// spreads each cost's closest-point queries over TBB's workers, on slots of a pool of its own:
+// then no other query may use the locator while it runs.  The sum is taken in sample order
+// either way, so both give the same cost.
 
 #include <vtkSmartPointer.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,6 +29,7 @@ class vtkCellLocator2;
 class vtkPolyData;
 class vtkTransform;
 class xPolyData;
+class xThreadSlotPool;
 
 class xRigidSurfaceFit {
  public:
@@ -39,6 +45,8 @@ class xRigidSurfaceFit {
   void SetInitialTransform(vtkTransform* transform);
   void SetSamplesPerMesh(std::int64_t samples) { samplesPerMesh = samples; }
   std::int64_t GetSamplesPerMesh() const { return samplesPerMesh; }
+  void SetParallelQueries(bool parallel) { parallelQueries = parallel; }
+  bool GetParallelQueries() const { return parallelQueries; }
   // Stores the slot and minimises from the current parameter values.
   void Run(std::int64_t slot);
   // The minimiser's current function value.
@@ -57,7 +65,16 @@ class xRigidSurfaceFit {
   static std::vector<std::int64_t> SampleIndices(std::int64_t n, std::int64_t limit);
 
  private:
+  // One mesh's sample points (as the cost reads them) and its weight.
+  struct Samples {
+    std::vector<double> xyz;
+    float weight = 0.f;
+  };
   void Parameters(double out[6]) const;
+  // Reads the samples of every mesh that has points.
+  void ReadSamples();
+  // The squared distance to the target of each world point (-1 where none is found).
+  void QueryAll(std::size_t count);
 
   WeightedMeshes meshes;
   std::int64_t querySlot = 0;
@@ -67,6 +84,13 @@ class xRigidSurfaceFit {
   vtkCellLocator2* locator = nullptr;
   vtkSmartPointer<vtkAmoebaMinimizer> minimizer;
   vtkSmartPointer<vtkTransform> initial;
+  vtkSmartPointer<vtkTransform> placement;
+  bool parallelQueries = false;
+  std::int64_t samplesRead = -1;  // the limit the samples were read with; -1: not read
+  std::vector<Samples> samples;
+  std::vector<double> world;  // every sample's placed point, mesh after mesh
+  std::vector<double> found;  // their squared distances
+  std::unique_ptr<xThreadSlotPool> pool;
 };
 
 // Runs every fit at once on TBB's workers, each with a query slot of its own from a slot pool

@@ -36,6 +36,10 @@ constexpr double kTopPartWeight = 10.0;
 constexpr double kOtherPartWeight = 1.0;
 constexpr double kPartEdgeLength = 0.2;
 constexpr std::int64_t kRefinementSamples = 100;
+// A scan is a surface: its triangles fill few of the locator's leaves, so its leaves are made
+// smaller than the locator's default; near a dense fan of slivers (a pole of a generated
+// sphere, a scanner's stitching seam) the default leaves hold hundreds.
+constexpr int kScanCellsPerLeaf = 3;
 
 QString Tr(const char* text) { return QCoreApplication::translate("xMarkerRegistration", text); }
 
@@ -149,9 +153,15 @@ bool xMarkerRegistration::Register(xDocument* document) {
   label->GetWorldMesh(scan);
   vtkNew<vtkCellLocator2> locator;
   locator->SetDataSet(scan);
-  locator->BuildLocator();
-
-  const xRigidSurfaceFit::WeightedMeshes parts = WeightedParts(marker);
+  locator->SetNumberOfCellsPerNode(kScanCellsPerLeaf);
+  // The scan's locator and the marker's parts share nothing: they are built side by side.
+  xRigidSurfaceFit::WeightedMeshes parts;
+  SmpForLaunch(0, 2, 1, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t task = begin; task < end; ++task) {
+      if (task == 0) locator->BuildLocator();
+      else parts = WeightedParts(marker);
+    }
+  });
   if (parts.empty()) return false;
   double bounds[6];
   marker->GetBounds(bounds);
@@ -170,11 +180,13 @@ bool xMarkerRegistration::Register(xDocument* document) {
   }
 
   // Every chunk of the loop holds one pool slot, which indexes the locator's per-thread buffers.
+  // One start per chunk: the fits' lengths differ several times over, and pairs of them would
+  // leave workers idle behind the longest pair.
   RunTaskWithProgressDialog(
       [&candidates] {
         xThreadSlotPool pool;
         const std::int64_t n = std::int64_t(candidates.size());
-        SmpForLaunch(0, n, std::max<std::int64_t>(1, pool.Grain(n)), [&](std::int64_t begin, std::int64_t end) {
+        SmpForLaunch(0, n, 1, [&](std::int64_t begin, std::int64_t end) {
           const std::int32_t slot = pool.Acquire();
           for (std::int64_t i = begin; i < end; ++i) candidates[size_t(i)]->Run(slot);
           pool.Release(slot);
@@ -191,6 +203,8 @@ bool xMarkerRegistration::Register(xDocument* document) {
   xRigidSurfaceFit refinement(parts, centre, scan, locator);
   refinement.SetInitialTransform(pose);
   refinement.SetSamplesPerMesh(kRefinementSamples);
+  // The one refinement runs alone: its many queries per step share the workers.
+  refinement.SetParallelQueries(true);
   RunTaskWithProgressDialog([&refinement] { refinement.Run(0); }, Tr("Marker Registration Refinement"));
   vtkNew<vtkTransform> refined;
   refinement.GetTransform(refined);

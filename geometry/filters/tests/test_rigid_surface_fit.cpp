@@ -169,3 +169,45 @@ TEST(RigidSurfaceFitThreads, ParallelFitsOnPoolSlotsRecoverAKnownPose) {
     EXPECT_LT(std::sqrt(vtkMath::Dot(back, back)), 0.05);
   }
 }
+
+TEST(RigidSurfaceFitThreads, ParallelQueriesGiveTheSerialFitExactly) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(10);
+  sphere->SetThetaResolution(80);
+  sphere->SetPhiResolution(80);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(sphere->GetOutputPort());
+  triangles->Update();
+  auto target = Copy(triangles->GetOutput());
+  auto locator = Locator(target);
+  // Two caps of the sphere, turned and shifted off it, sampled 100 points each: enough queries
+  // per cost for them to be spread over the workers.
+  vtkNew<vtkTransform> moved;
+  moved->Translate(0.8, 0.3, -0.6);
+  moved->RotateY(8);
+  xRigidSurfaceFit::WeightedMeshes caps;
+  for (const double z : {9.0, -9.0}) {
+    std::vector<std::array<double, 3>> cap;
+    for (vtkIdType i = 0; i < target->GetNumberOfPoints(); ++i) {
+      double p[3], q[3];
+      target->GetPoint(i, p);
+      if (z > 0 ? p[2] < z - 3 : p[2] > z + 3) continue;
+      moved->TransformPoint(p, q);
+      cap.push_back({q[0], q[1], q[2]});
+    }
+    ASSERT_GT(cap.size(), 200u);
+    caps.emplace_back(PointsAt(cap), z > 0 ? 10.f : 1.f);
+  }
+  const double centre[3] = {0, 0, 0};
+  xRigidSurfaceFit serial(caps, centre, target, locator), parallel(caps, centre, target, locator);
+  for (xRigidSurfaceFit* fit : {&serial, &parallel}) fit->SetSamplesPerMesh(100);
+  parallel.SetParallelQueries(true);
+  serial.Run(0);
+  parallel.Run(0);
+  EXPECT_LT(serial.GetCost(), 1e-2);
+  EXPECT_EQ(parallel.GetCost(), serial.GetCost());
+  vtkNew<vtkTransform> a, b;
+  serial.GetTransform(a);
+  parallel.GetTransform(b);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(b->GetMatrix()->GetElement(i / 4, i % 4), a->GetMatrix()->GetElement(i / 4, i % 4));
+}
