@@ -6,6 +6,7 @@
 // uncovered rows; the cervical lines are closed loops on the teeth that Back clears; the denture
 // workflow's Next and Back run them.
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../core/tests/TestLog.h"
 #include "../../../scene/tests/VolumeGenerationFixture.h"
 #include "DentureTestMeshes.h"
 #include "TestSupport.h"
@@ -590,11 +591,13 @@ TEST_F(FinishFixture, AFailedFinishKeepsTheWorkflowAtFinalize) {
   toothLabels[0]->SetMesh(holed, false);
   const size_t objectsBefore = runtime.document->GetObjects().size();
 
+  TestLog log;
   record.SetWizardStep(7);
   record.NextStep(0);
   EXPECT_EQ(record.GetWizardStep(), 7) << "still at Finalize";
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains("36")) << told[0].toStdString();
+  EXPECT_TRUE(log.Text().contains("not closed")) << "the boolean's reason is logged: " << log.Text().toStdString();
   EXPECT_EQ(runtime.document->GetObjects().size(), objectsBefore);
   EXPECT_EQ(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the base as it was";
   EXPECT_EQ(lower->GetFinalizedDenture()->GetNumberOfPoints(), 0);
