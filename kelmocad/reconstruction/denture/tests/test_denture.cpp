@@ -372,3 +372,32 @@ TEST_F(DentureFixture, ABaseReachingTheVolumesFacesIsExtractedClosed) {
   EXPECT_NEAR(bounds[1], 11.5, 0.5) << "still running the volume's length";
   EXPECT_TRUE(std::equal(before.begin(), before.end(), v)) << "the volume as it was";
 }
+
+// The base is the same, point for point, however often it is built from the same model and
+// outline: its contour cut, geodesic segments and volume passes run in parallel, and their order
+// must not show in the result.
+TEST_F(DentureFixture, TheSameOutlineGivesTheSameBaseEveryTime) {
+  xDentureParameters values;
+  values.Thickness = 2.0f;
+  std::vector<vtkSmartPointer<vtkPolyData>> bases;
+  for (int run = 0; run < 3; ++run) {
+    const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, Outline());
+    ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    copy->DeepCopy(base->GetMesh());
+    bases.push_back(copy);
+  }
+  for (size_t run = 1; run < bases.size(); ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(bases[run]->GetNumberOfPoints(), bases[0]->GetNumberOfPoints());
+    ASSERT_EQ(bases[run]->GetNumberOfPolys(), bases[0]->GetNumberOfPolys());
+    vtkIdType differing = 0;
+    for (vtkIdType i = 0; i < bases[0]->GetNumberOfPoints(); ++i) {
+      double a[3], b[3];
+      bases[0]->GetPoint(i, a);
+      bases[run]->GetPoint(i, b);
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
