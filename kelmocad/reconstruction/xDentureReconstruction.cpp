@@ -173,20 +173,40 @@ void xDentureReconstruction::NextStep(int) {
   if (from == 2)
     for (int jaw : {0, 1}) GetDenture(jaw);
   if (from == 3) SetCrownInsertDirections();
+  if (from == 7) {
+    FinalizeDentures();
+    return UpdateCADViews();
+  }
   for (auto& entry : dentures) {
     xDenture& denture = *entry.second;
     if (from == 4) {
       denture.AttachGingiva();
     } else if (from == 5) {
       if (!denture.CreateGingiva()) TellStepProblem(denture.GetLastMessage(), StepTitle());
-    } else if (from == 7) {
-      std::vector<std::shared_ptr<xVisualObject>> made;
-      for (const std::shared_ptr<xMeshLabel>& label : denture.FinalizeDenture()) made.push_back(label);
-      if (!made.empty()) AddObjectsAndSelect(made);
-      TellStepProblem(denture.GetLastMessage(), StepTitle());
     }
   }
   UpdateCADViews();
+}
+
+void xDentureReconstruction::FinalizeDentures() {
+  // Every denture is finished or none is: a jaw that fails gives the ones finished before it
+  // their bases back, and the wizard stays at "Finalize" with the reason shown, so that a
+  // project is never left at the final step without its denture.
+  std::vector<std::shared_ptr<xVisualObject>> made;
+  std::vector<xDenture*> finished;
+  for (auto& entry : dentures) {
+    xDenture& denture = *entry.second;
+    const std::vector<std::shared_ptr<xMeshLabel>> labels = denture.FinalizeDenture();
+    if (!denture.GetLastMessage().isEmpty()) {
+      for (xDenture* done : finished) done->RemoveReducedCrowns();
+      wizardStep = 7;
+      TellStepProblem(denture.GetLastMessage(), StepTitle());
+      return;
+    }
+    finished.push_back(&denture);
+    made.insert(made.end(), labels.begin(), labels.end());
+  }
+  if (!made.empty()) AddObjectsAndSelect(made);
 }
 
 void xDentureReconstruction::PreviousStep() {

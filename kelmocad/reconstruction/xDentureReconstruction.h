@@ -74,8 +74,9 @@ class xDentureReconstruction : public xReconstructionRecord,
   // leaving it places the library teeth (Back to it deletes them), leaving
   // "Teeth Placement" (2) gives each jaw with teeth its denture, "Denture Base" (3) waits for every
   // denture's base, leaving it turns the teeth's axes into their insertion directions, and Back
-  // from it deletes the dentures with their bases; "Teeth Insert Direction" (4), "Gingival Attachment" (5), "Gingigva Freeform" (6),
-  // "Finalize" (7) go on, "Freeform" (8) is the final step.  Every move first ends the CAD tool,
+  // from it deletes the dentures with their bases; "Teeth Insert Direction" (4), "Gingival Attachment" (5), "Gingigva Freeform" (6) go
+  // on, "Finalize" (7) goes on once every denture is finished (it stays where one fails),
+  // "Freeform" (8) is the final step.  Every move first ends the CAD tool,
   // so the step's panel starts the tool afresh for the new step, and redraws the views after.
   bool IsFinalStep() override { return GetWizardStep() >= 8; }
   bool CanGoBack() override { return GetWizardStep() > 0; }
@@ -104,6 +105,10 @@ class xDentureReconstruction : public xReconstructionRecord,
   void DeleteCrowns();
 
  private:
+  // Leaving "Finalize": each denture finished (xDenture::FinalizeDenture) and its new meshes
+  // added and selected; when one fails, the others are taken back, the step stays at "Finalize"
+  // and the reason is told.
+  void FinalizeDentures();
   // A denture on the jaw's model, not yet kept.
   std::unique_ptr<xDenture> MakeDenture(int jaw) const;
 

@@ -143,7 +143,8 @@ class xDenture {
   // Removes from the base solid of vol every voxel nearer the model than Offset (within a band
   // of twice the largest spacing beyond it): the clearance the rim cuts and smoothing may eat.
   void ApplyProtection(vtkImageData* vol) const;
-  // The base's surface in vol at MaxOffset, cleaned, facing out, simplified and in world
+  // The base's surface in vol at MaxOffset, closed along the volume's faces where the base
+  // reaches them (vol's values as they were after), cleaned, facing out, simplified and in world
   // coordinates; false (result untouched) when vol holds no surface.
   bool ExtractBaseMesh(vtkImageData* vol, vtkPolyData* result) const;
 

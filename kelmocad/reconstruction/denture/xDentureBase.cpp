@@ -27,9 +27,11 @@
 #include "xVolumeLabel.h"
 
 #include <vtkCellArray.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -41,6 +43,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +118,44 @@ void FacingPart(vtkPolyData* mesh, const double towards[3], vtkPolyData* facing)
   facing->SetPolys(polys);
 }
 
+// While it lives, the voxels on the volume's six faces stand above the level (outside the base);
+// the values they had come back when it goes.  The base's walls are carried along the rows to
+// the volume's far face, where its iso-surface would stop open: with the faces raised it closes
+// there along the face, so the base is a closed body, which the finish's booleans need.
+class FacesRaisedAbove {
+ public:
+  FacesRaisedAbove(vtkImageData* image, double level) {
+    scalars = image->GetPointData()->GetScalars();
+    if (!scalars || scalars->GetNumberOfComponents() != 1) return;
+    int dims[3];
+    image->GetDimensions(dims);
+    const double outside = level + 1.0;
+    for (int k = 0; k < dims[2]; ++k)
+      for (int j = 0; j < dims[1]; ++j) {
+        const bool side = k == 0 || j == 0 || k == dims[2] - 1 || j == dims[1] - 1;
+        for (int i = 0; i < dims[0]; i += side ? 1 : std::max(1, dims[0] - 1)) {
+          const vtkIdType id = (vtkIdType(k) * dims[1] + j) * dims[0] + i;
+          const double value = scalars->GetTuple1(id);
+          if (value >= outside) continue;
+          kept.emplace_back(id, value);
+          scalars->SetTuple1(id, outside);
+        }
+      }
+    if (!kept.empty()) scalars->Modified();
+  }
+  ~FacesRaisedAbove() {
+    if (kept.empty()) return;
+    for (const auto& [id, value] : kept) scalars->SetTuple1(id, value);
+    scalars->Modified();
+  }
+  FacesRaisedAbove(const FacesRaisedAbove&) = delete;
+  FacesRaisedAbove& operator=(const FacesRaisedAbove&) = delete;
+
+ private:
+  vtkDataArray* scalars = nullptr;
+  std::vector<std::pair<vtkIdType, double>> kept;
+};
+
 }  // namespace
 
 void xDenture::ApplyProtection(vtkImageData* vol) const {
@@ -134,7 +175,11 @@ void xDenture::ApplyProtection(vtkImageData* vol) const {
 
 bool xDenture::ExtractBaseMesh(vtkImageData* vol, vtkPolyData* result) const {
   vtkNew<vtkPolyData> surface;
-  if (!vol || !result || !ExtractIsoSurface(vol, maxOffset, surface)) return false;
+  if (!vol || !result) return false;
+  {
+    const FacesRaisedAbove closed(vol, maxOffset);
+    if (!ExtractIsoSurface(vol, maxOffset, surface)) return false;
+  }
   CleanMesh(surface, surface, false, false, false, "Mesh Clean");
   FlipTriangles(surface);
   DecimateMesh(surface, surface, kBaseSimplification, nullptr, true, "Simplify Base", 5.0f);

@@ -7,6 +7,7 @@
 #include "xDentureMeshMove.h"
 
 #include "RunCarveBoolean.h"
+#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xDistanceMapAligned.h"
 #include "xDistanceMapOperations.h"
@@ -78,6 +79,14 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
     made.clear();
     return made;
   };
+  // The boolean's own reason goes to the log, where the next failure can be traced to its input.
+  const auto refuseBoolean = [&refuse](const QString& message, const BooleanResult& done) {
+    if (xCADLog* log = GetCADLog())
+      log->Write(QStringLiteral("xDenture::FinalizeDenture %1 %2")
+                     .arg(message, QString::fromStdString(UserTextOfBooleanMessage(done.message)))
+                     .toStdString());
+    return refuse(message);
+  };
   const auto toothName = [](const xToothInfo* tooth) { return tooth->GetFDIName(); };
   const float clearance = parameters.TeethOffset;
   const float minimal = parameters.MinDentureThickness + parameters.Offset + parameters.TeethOffset;
@@ -143,7 +152,7 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
       vtkNew<vtkPolyData> cut;
       const BooleanResult done = RunCarveBoolean(body, stump, cut, nullptr, 2, true, "Cut Tooth", false, false, nullptr, true);
       if (!done.ok)
-        return refuse(QObject::tr("The stump of tooth %1 could not be cut from the coped denture.").arg(toothName(tooth)));
+        return refuseBoolean(QObject::tr("The stump of tooth %1 could not be cut from the coped denture.").arg(toothName(tooth)), done);
       body->DeepCopy(cut);
     }
     coped = std::make_shared<xMeshLabel>(*base, document->NextObjectId());
@@ -163,7 +172,8 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
     vtkNew<vtkPolyData> edges;
     const BooleanResult done =
         RunCarveBoolean(crown, minimalSurface, cut, edges, 2, true, "Reduce Tooth", false, false, nullptr, true);
-    if (!done.ok) return refuse(QObject::tr("Tooth %1 could not be reduced to the denture's minimal thickness.").arg(toothName(tooth)));
+    if (!done.ok)
+      return refuseBoolean(QObject::tr("Tooth %1 could not be reduced to the denture's minimal thickness.").arg(toothName(tooth)), done);
     if (edges->GetNumberOfPoints() == 0 || cut->GetNumberOfPolys() == 0) continue;
     auto crownLabel = std::make_shared<xMeshLabel>(*label, document->NextObjectId());
     crownLabel->SetKind(kReducedCrownKind);
@@ -186,7 +196,7 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
     vtkNew<vtkPolyData> cut;
     const BooleanResult done =
         RunCarveBoolean(sockets, socket, cut, nullptr, 2, true, "Cut Tooth From Denture", false, false, nullptr, true);
-    if (!done.ok) return refuse(QObject::tr("Tooth %1 could not be cut from the denture base.").arg(toothName(tooth)));
+    if (!done.ok) return refuseBoolean(QObject::tr("Tooth %1 could not be cut from the denture base.").arg(toothName(tooth)), done);
     sockets->DeepCopy(cut);
   }
 

@@ -344,3 +344,60 @@ TEST_F(DentureFixture, TheDentureElementRewritesByteEqual) {
   EXPECT_EQ(back.GetDigitalWaxupId(), -1);
   EXPECT_FLOAT_EQ(back.GetParameters().Offset, 0.3f);
 }
+
+// A base whose walls run out through the volume's faces (here a tube along the rows, as the
+// blocked-out walls of a base over a ridge's sides reach the far face) is extracted closed there,
+// and the volume keeps its values.
+TEST_F(DentureFixture, ABaseReachingTheVolumesFacesIsExtractedClosed) {
+  vtkNew<vtkImageData> volume;
+  volume->SetDimensions(24, 16, 16);
+  volume->SetSpacing(0.5, 0.5, 0.5);
+  volume->AllocateScalars(VTK_DOUBLE, 1);
+  auto* v = static_cast<double*>(volume->GetScalarPointer());
+  for (int k = 0; k < 16; ++k)
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 24; ++i) {
+        // The folded distance of a tube wall from radius 2 to 3 round the x axis: below 0.5 in it.
+        const double r = std::hypot(0.5 * j - 3.75, 0.5 * k - 3.75);
+        v[(k * 16 + j) * 24 + i] = std::abs(r - 2.5);
+      }
+  std::vector<double> before(v, v + volume->GetNumberOfPoints());
+  denture.SetMaxOffset(0.5f);
+  vtkNew<vtkPolyData> base;
+  ASSERT_TRUE(denture.ExtractBaseMesh(volume, base));
+  EXPECT_EQ(OpenOrSharedEdges(base), 0) << "closed where the tube meets the faces x = 0 and x = 11.5";
+  double bounds[6];
+  base->GetBounds(bounds);
+  EXPECT_NEAR(bounds[0], 0.0, 0.5);
+  EXPECT_NEAR(bounds[1], 11.5, 0.5) << "still running the volume's length";
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), v)) << "the volume as it was";
+}
+
+// The base is the same, point for point, however often it is built from the same model and
+// outline: its contour cut, geodesic segments and volume passes run in parallel, and their order
+// must not show in the result.
+TEST_F(DentureFixture, TheSameOutlineGivesTheSameBaseEveryTime) {
+  xDentureParameters values;
+  values.Thickness = 2.0f;
+  std::vector<vtkSmartPointer<vtkPolyData>> bases;
+  for (int run = 0; run < 3; ++run) {
+    const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, Outline());
+    ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+    auto copy = vtkSmartPointer<vtkPolyData>::New();
+    copy->DeepCopy(base->GetMesh());
+    bases.push_back(copy);
+  }
+  for (size_t run = 1; run < bases.size(); ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(bases[run]->GetNumberOfPoints(), bases[0]->GetNumberOfPoints());
+    ASSERT_EQ(bases[run]->GetNumberOfPolys(), bases[0]->GetNumberOfPolys());
+    vtkIdType differing = 0;
+    for (vtkIdType i = 0; i < bases[0]->GetNumberOfPoints(); ++i) {
+      double a[3], b[3];
+      bases[0]->GetPoint(i, a);
+      bases[run]->GetPoint(i, b);
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}

@@ -6,6 +6,7 @@
 // uncovered rows; the cervical lines are closed loops on the teeth that Back clears; the denture
 // workflow's Next and Back run them.
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../core/tests/TestLog.h"
 #include "../../../scene/tests/VolumeGenerationFixture.h"
 #include "DentureTestMeshes.h"
 #include "TestSupport.h"
@@ -557,4 +558,56 @@ TEST_F(FinishFixture, TheWorkflowStepsRunTheGingivaAndTheFinishAndBackUndoesThem
   record.PreviousStep();
   EXPECT_EQ(record.GetWizardStep(), 4);
   for (xToothInfo* tooth : jaw) EXPECT_FALSE(tooth->FindMarginLine(0));
+}
+
+// A finish that fails (a tooth with a hole fails its boolean) keeps the workflow at "Finalize"
+// with the reason told and nothing added or changed; once the tooth is whole, Next finishes and
+// goes on to "Freeform".
+TEST_F(FinishFixture, AFailedFinishKeepsTheWorkflowAtFinalize) {
+  xDentureReconstruction record;
+  xReconstructionRecord::Teeth chosen;
+  chosen.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
+  chosen.push_back(std::make_unique<xToothInfo>(3, 5, "", 0));
+  record.AddTeeth(std::move(chosen));
+  record.AddObjectId(model->GetId());
+  for (xToothInfo* tooth : record.GetTeethOfJaw(0))
+    record.SetToothMesh(*tooth, toothLabels[tooth->GetNumber() == 6 ? 0 : 1]->GetId());
+  xDentureParameters values;
+  values.Thickness = 2.0f;
+  ASSERT_TRUE(record.CreateDentureBase(0, values, Outline()));
+  xDenture* lower = record.GetDenture(0);
+  xMeshLabel* base = lower->GetDentureBase();
+  const vtkIdType basePolys = base->GetMesh()->GetNumberOfPolys();
+  QStringList told;
+  runtime.document->ask = [&told](const QString& text, const QString&, const bool&) {
+    told << text;
+    return QMessageBox::Ok;
+  };
+  vtkNew<vtkPolyData> whole, holed;
+  whole->DeepCopy(toothLabels[0]->GetMesh());
+  holed->DeepCopy(whole);
+  holed->DeleteCell(0);
+  holed->RemoveDeletedCells();
+  toothLabels[0]->SetMesh(holed, false);
+  const size_t objectsBefore = runtime.document->GetObjects().size();
+
+  TestLog log;
+  record.SetWizardStep(7);
+  record.NextStep(0);
+  EXPECT_EQ(record.GetWizardStep(), 7) << "still at Finalize";
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains("36")) << told[0].toStdString();
+  EXPECT_TRUE(log.Text().contains("not closed")) << "the boolean's reason is logged: " << log.Text().toStdString();
+  EXPECT_EQ(runtime.document->GetObjects().size(), objectsBefore);
+  EXPECT_EQ(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the base as it was";
+  EXPECT_EQ(lower->GetFinalizedDenture()->GetNumberOfPoints(), 0);
+  EXPECT_TRUE(lower->GetReducedCrownIds().isEmpty());
+
+  told.clear();
+  toothLabels[0]->SetMesh(whole, false);
+  record.NextStep(0);
+  EXPECT_EQ(record.GetWizardStep(), 8);
+  EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
+  EXPECT_EQ(runtime.document->GetObjects().size(), objectsBefore + 1) << "the reduced crown";
+  EXPECT_GT(lower->GetFinalizedDenture()->GetNumberOfPoints(), 0);
 }
