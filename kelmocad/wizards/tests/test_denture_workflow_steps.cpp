@@ -273,10 +273,10 @@ TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
   EXPECT_FALSE(tooth->FindMarginLine(0)) << "the line goes with the attachment";
 }
 
-// A Finalize whose work fails tells why only once the page shows the step it went on to: the work
-// switches the Finalize tool off first, and the message must not stand over a panel stripped of
-// that tool's jaw button and parameters.
-TEST(DentureWorkflowSteps, AFailedFinalizeTellsWhyOverTheNextStepsPanel) {
+// A Finalize whose work fails stays at Finalize and tells why only once the page shows it again:
+// the work switches the Finalize tool off first, and the message must not stand over a panel
+// stripped of that tool's jaw button and parameters.
+TEST(DentureWorkflowSteps, AFailedFinalizeStaysAndTellsWhyOverItsWholePanel) {
   WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
   ASSERT_TRUE(f.record->CreateDentureBase(0, xDentureParameters{}, Outline()));
   f.ShowAt(*f.record, 7);
@@ -285,20 +285,22 @@ TEST(DentureWorkflowSteps, AFailedFinalizeTellsWhyOverTheNextStepsPanel) {
   struct Told {
     QString text, title;
     std::string panel;
+    int tool;
   };
   std::vector<Told> told;
   f.runtime.document->ask = [&](const QString& text, const QString&, const bool&) {
     QWidget* panel = f.wizard->GetStepPanel();
-    told.push_back({text, f.infoTitle->text(), panel ? panel->metaObject()->className() : ""});
+    told.push_back({text, f.infoTitle->text(), panel ? panel->metaObject()->className() : "", f.Tool()});
     return QMessageBox::Ok;
   };
   int next = -1;
-  ASSERT_TRUE(f.wizard->Next(next, 0));
-  EXPECT_EQ(f.record->GetWizardStep(), 8);
+  f.wizard->Next(next, 0);
+  EXPECT_EQ(f.record->GetWizardStep(), 7);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].text, "The denture base has no volume to finish it from.");
-  EXPECT_EQ(told[0].title, "Freeform");
-  EXPECT_EQ(told[0].panel, "TCrownBridgeFreeformWidget");
+  EXPECT_EQ(told[0].title, "Finalize");
+  EXPECT_EQ(told[0].panel, "TDentureFinalizeWidget");
+  EXPECT_EQ(told[0].tool, 78) << "the Finalize tool is back under the message";
   // The document's own callback is back once the message is told.
   told.clear();
   f.runtime.document->ask(QStringLiteral("later"), QString(), false);
