@@ -151,6 +151,9 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
   implant->SetSameManufacturerImplants(selection.sameModelImplants);
   implant->SetAbutmentHeight(ReadSettingDouble(kImplantGroup, "Abutment_Height", 2.0));
   implant->SetAbutmentConeHeight(ReadSettingDouble(kImplantGroup, "Abutment_Cone_Height", 2.5));
+  // The abutment's company and type stay with its size: editing the implant later presets the
+  // library's prosthetic side from them, and without them an unchanged edit loses the abutment.
+  implant->SetAbutmentModelName(selection.abutmentCompany.isEmpty() ? QString() : selection.abutmentName);
   implant->SetToothPosition(name);
 
   implant->SetImplantConnectionHeight(selection.implantConnectionHeight);
@@ -168,6 +171,8 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
     implant->SetAbutmentConnectionHeight(selection.abutmentConnectionHeight);
     implant->SetAbutmentRotation(selection.abutmentRotationZ);
     implant->SetAbutmentSTLFile(selection.abutmentFile);
+    implant->SetAbutmentManufacturerName(selection.abutmentCompany);
+    implant->SetAbutmentModelName(selection.abutmentCompany.isEmpty() ? QString() : selection.abutmentName);
     implant->SetAbutmentColor(TImplantParameters::ToColor(selection.abutmentColor));
   } else {
     implant->SetAbutmentSTLFile(QString());
@@ -181,6 +186,13 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
     implant->SetScanAbutmentColor(TImplantParameters::ToColor(selection.scanAbutmentColor));
   } else {
     implant->SetScanAbutmentSTLFile(QString());
+  }
+  // The healing cap travels as the secondary scan abutment.
+  if (!selection.secondaryScanAbutmentFile.isEmpty()) {
+    implant->SetHealingCapSTLFile(selection.secondaryScanAbutmentFile);
+    implant->SetHealingCapColor(TImplantParameters::ToColor(selection.secondaryScanAbutmentColor));
+  } else {
+    implant->SetHealingCapSTLFile(QString());
   }
   if (!selection.analogueFile.isEmpty()) {
     implant->SetModelAnalogConnectionHeight(selection.analogueConnectionHeight);

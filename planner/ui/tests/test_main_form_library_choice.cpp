@@ -9,6 +9,7 @@
 #include "PlannerHost.h"
 #include "TImplant.h"
 #include "ImplantLibraryRun.h"
+#include "TImplantLibraryEditing.h"
 #include "TItem3DCollection.h"
 #include "TestSupport.h"
 #include "TfrmMainForm.h"
@@ -102,6 +103,50 @@ TEST_F(LibraryChoice, CreationAndEditRememberTheSameKeys) {
     EXPECT_EQ(byCreation, c.remembered);
     EXPECT_EQ(byEdit, byCreation);
   }
+}
+
+// A placed implant keeps the abutment's company and type with its size: an edit of it is preset
+// from them, and the edit applied unchanged gives the implant back with its abutment and cap.
+TEST_F(LibraryChoice, APlacedAbutmentKeepsItsCompanyAndTypeThroughAnUnchangedEdit) {
+  WriteCylinder(folder.filePath("abutment.stl"));
+  WriteCylinder(folder.filePath("cap.stl"));
+  answer.implantManufacturer = "Alpha Implants";
+  answer.implantModel = "Conical";
+  answer.implantName = "3.5 x 12 mm";
+  answer.implantFile = folder.filePath("implant.stl");
+  answer.abutmentCompany = "Alpha Implants";
+  answer.abutmentName = "Straight";
+  answer.abutmentSize = "GH 2";
+  answer.abutmentFile = folder.filePath("abutment.stl");
+  answer.secondaryScanAbutment = "Heal A";
+  answer.secondaryScanAbutmentFile = folder.filePath("cap.stl");
+  WriteSettingInt("Implant", "OpenSTLLibrary", 1);
+  TImplant* implant = frmmainform->SetImplantFromLibrary("30");
+  ASSERT_NE(implant, nullptr);
+  const double origin[3] = {20, 20, 12}, axis[3] = {0, 0, 1};
+  implant->SetImplantOrientation(origin, axis, nullptr, 20);
+
+  auto expectAbutment = [](const TImplant& i) {
+    EXPECT_EQ(i.GetAbutmentManufacturerName(), "Alpha Implants");
+    EXPECT_EQ(i.GetAbutmentModelName(), "Straight");
+    EXPECT_EQ(i.GetAbutmentName(), "GH 2");
+    EXPECT_FALSE(i.GetPartSTLFile(TImplant::kAbutment).isEmpty());
+    EXPECT_FALSE(i.GetPartSTLFile(TImplant::kHealingCap).isEmpty()) << "the healing cap chosen with it";
+  };
+  {
+    SCOPED_TRACE("placed");
+    expectAbutment(*implant);
+  }
+  const TImplantParameters preset = SelectionOfImplant(*implant);
+  EXPECT_EQ(preset.abutmentCompany, "Alpha Implants");
+  EXPECT_EQ(preset.abutmentName, "Straight");
+  EXPECT_EQ(preset.abutmentSize, "GH 2");
+
+  // The dialog's answer to an untouched preset is the preset itself.
+  SetImplantLibraryRunner([](const TImplantParameters& p) { return p; });
+  frmmainform->EditImplantFromLibrary(implant);
+  SCOPED_TRACE("edited unchanged");
+  expectAbutment(*implant);
 }
 
 }  // namespace
