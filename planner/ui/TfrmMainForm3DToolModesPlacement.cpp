@@ -17,6 +17,7 @@
 #include "xMarker.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <vtkActor.h>
 
@@ -41,6 +42,16 @@ QString NextPlacementName(const TItem3DCollection& items) {
   const QStringList names = items.GetPendingNames();
   const int index = items.GetPendingIndex();
   return index >= 0 && index < names.size() ? names.at(index) : QString();
+}
+
+// The placement's dialogs (the implant library, the guide-tool warnings) run nested event loops;
+// a frame asked for while they close can be lost, and the view would go on showing the hover
+// marker without the new object until the next mouse action.  One more still frame, which input
+// cannot cut short, is rendered once the outer event loop is back.
+void RenderOnceBack(TWidget3D* view) {
+  QTimer::singleShot(0, view, [view]() {
+    if (TPresenter3D* presenter = view->GetPresenter()) presenter->RenderHighQuality(true);
+  });
 }
 
 }  // namespace
@@ -123,6 +134,9 @@ bool TfrmMainForm::PlacementRelease(QMouseEvent* event) {
     hide();
     tItem3DCollection->AddImplantAtPoint(point, nullptr);
     RedrawAllViews();
+    RenderOnceBack(view3D_);
+    // The hint goes once the placement is done; a cancelled choice keeps the mode and the hint.
+    ShowPlacementHint();
     return true;
   }
   if (kind == TItem3DCollection::kModePin && shown) {
@@ -130,6 +144,7 @@ bool TfrmMainForm::PlacementRelease(QMouseEvent* event) {
     hide();
     tItem3DCollection->AddPinAtPoint(point);
     RedrawAllViews();
+    RenderOnceBack(view3D_);
     return true;
   }
   if (implantLayout || layout == kLayoutMatching) PositionSectionsByClick(event);

@@ -5,6 +5,8 @@
 // and the library tooth placed at the preview marker.
 
 #include "Planner3DViewTest.h"
+#include "GlobalSettings.h"
+#include "ImplantLibraryRun.h"
 #include "T3DToolPanels.h"
 #include "TControl3DCollection.h"
 #include "TCreateTrayWidget.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -382,6 +385,29 @@ TEST_F(ToolModes3D, TheLastPendingToothIsPlacedAtThePreviewAndTheListClears) {
   Move(At(20, 20, 29));
   EXPECT_EQ(form->GetPlacementPreviewText(), "Click to Add Pin");
   items->SetMode(0);
+}
+
+// The implant tool's click places the library's implant: the hover marker goes, a frame follows
+// once the event loop is back, and the status line shows its text from before the tool again.
+TEST_F(ToolModes3D, AClickPlacedImplantIsDrawnAndItsHintGoes) {
+  ASSERT_FALSE(HasFatalFailure());
+  SetImplantLibraryRunner([](const TImplantParameters&) { return ParametricImplant("4.0 x 10mm"); });
+  const QString before = form->StatusText();
+  form->addImplant();
+  if (items->GetMode() != TItem3DCollection::kModeImplant) items->SetMode(TItem3DCollection::kModeImplant);
+  Move(At(20, 20, 29));
+  ASSERT_TRUE(form->IsPlacementPreviewShown());
+  const int count = items->GetCount();
+  Click(At(20, 20, 29));
+  EXPECT_GT(items->GetCount(), count) << "the implant is placed";
+  EXPECT_NE(items->GetMode(), TItem3DCollection::kModeImplant);
+  EXPECT_FALSE(form->IsPlacementPreviewShown());
+  const int frames = presenter->GetFrameCount();
+  QCoreApplication::processEvents();
+  EXPECT_GT(presenter->GetFrameCount(), frames) << "a frame after the placement";
+  EXPECT_EQ(form->StatusText(), before) << "the placement hint went";
+  SetImplantLibraryRunner({});
+  WriteSettingInt("Implant", "OpenSTLLibrary", 0);
 }
 
 }  // namespace
