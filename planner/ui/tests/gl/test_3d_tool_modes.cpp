@@ -394,7 +394,8 @@ TEST_F(ToolModes3D, AClickPlacedImplantIsDrawnAndItsHintGoes) {
   SetImplantLibraryRunner([](const TImplantParameters&) { return ParametricImplant("4.0 x 10mm"); });
   const QString before = form->StatusText();
   form->addImplant();
-  if (items->GetMode() != TItem3DCollection::kModeImplant) items->SetMode(TItem3DCollection::kModeImplant);
+  ASSERT_EQ(items->GetMode(), TItem3DCollection::kModeImplant) << "the tool arms the placement";
+  EXPECT_NE(form->StatusText(), before) << "the hint shows";
   Move(At(20, 20, 29));
   ASSERT_TRUE(form->IsPlacementPreviewShown());
   const int count = items->GetCount();
@@ -405,7 +406,7 @@ TEST_F(ToolModes3D, AClickPlacedImplantIsDrawnAndItsHintGoes) {
   const int frames = presenter->GetFrameCount();
   QCoreApplication::processEvents();
   EXPECT_GT(presenter->GetFrameCount(), frames) << "a frame after the placement";
-  EXPECT_EQ(form->StatusText(), before) << "the placement hint went";
+  EXPECT_EQ(form->StatusText().toStdString(), before.toStdString()) << "the placement hint went";
   SetImplantLibraryRunner({});
   WriteSettingInt("Implant", "OpenSTLLibrary", 0);
 }
