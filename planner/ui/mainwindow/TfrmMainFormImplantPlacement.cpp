@@ -172,7 +172,6 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
     implant->SetAbutmentRotation(selection.abutmentRotationZ);
     implant->SetAbutmentSTLFile(selection.abutmentFile);
     implant->SetAbutmentManufacturerName(selection.abutmentCompany);
-    implant->SetAbutmentModelName(selection.abutmentCompany.isEmpty() ? QString() : selection.abutmentName);
     implant->SetAbutmentColor(TImplantParameters::ToColor(selection.abutmentColor));
   } else {
     implant->SetAbutmentSTLFile(QString());
