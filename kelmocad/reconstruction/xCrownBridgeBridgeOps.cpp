@@ -398,6 +398,20 @@ BooleanResult SubtractFromSelfIntersectionFreeCopy(vtkPolyData* mesh, vtkPolyDat
   return outcome;
 }
 
+// A minimal-thickness zone extruded from a margin that folds back under its undercut direction
+// crosses itself, and the boolean refuses it.  Such a zone is spared as the volume it encloses:
+// its self-intersection-free copy.  The first failure stands when the crossings cannot be
+// resolved; tool is changed only by a successful cut.
+BooleanResult SpareFromSelfIntersectionFreeZone(vtkPolyData* tool, vtkPolyData* zone, const BooleanResult& refused) {
+  vtkNew<vtkPolyData> sound;
+  xSelfIntersectionOutcome resolved = xSelfIntersectionOutcome::kNone;
+  RunTaskWithProgressDialog([&] { resolved = RemoveSelfIntersections(zone, sound); },
+                            QObject::tr("Resolving Self-Intersections"));
+  if (resolved != xSelfIntersectionOutcome::kRemoved) return refused;
+  return RunCarveBoolean(tool, sound, tool, nullptr, 2, true, QObject::tr("Minimal Thickness").toStdString(), false,
+                         false, nullptr, true);
+}
+
 }  // namespace
 
 bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
@@ -422,8 +436,9 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
     // refuses an open zone, so its far rim is closed by a fan and the solid faces outward.
     CapBoundaryLoops(zone, direction, zone);
     MakeOrientationConsistent(zone, zone, true);
-    const BooleanResult outcome = RunCarveBoolean(tool, zone, tool, nullptr, 2, true,
-                                                  QObject::tr("Minimal Thickness").toStdString(), false, false, nullptr, true);
+    BooleanResult outcome = RunCarveBoolean(tool, zone, tool, nullptr, 2, true,
+                                            QObject::tr("Minimal Thickness").toStdString(), false, false, nullptr, true);
+    if (!outcome.ok) outcome = SpareFromSelfIntersectionFreeZone(tool, zone, outcome);
     if (!outcome.ok) {
       ShowBooleanError(QObject::tr("The minimal-thickness zone could not be spared from the milling mesh:\n%1"),
                        outcome.message);

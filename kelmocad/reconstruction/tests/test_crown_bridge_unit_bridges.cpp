@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
@@ -213,6 +214,32 @@ TEST(SubtractMillingMesh, MinimalThicknessZonesAreSpared) {
   EXPECT_TRUE(f.Messages().empty());
   const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
   EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + BridgeFixture::WorldVolume(*zone), 0.05);
+}
+
+// A zone that crosses itself (two overlapping balls in one mesh, as an extrusion from a margin
+// folding back under its direction gives) is spared as the volume it encloses.
+TEST(SubtractMillingMesh, ASelfIntersectingZoneIsSparedAsItsVolume) {
+  MillingFixture f;
+  f.AddCrowns({{"11", 100}});
+  vtkNew<vtkAppendPolyData> both;
+  const double shifted[3] = {0.5, 0, 0};
+  both->AddInputData(SphereMesh(1.0, 32));
+  both->AddInputData(SphereMesh(1.0, 32, shifted));
+  both->Update();
+  auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, both->GetOutput(), false);
+  f.runtime.document->AddObject(zone, false);
+  auto bottom = std::make_shared<xCrownBottom>(f.Tooth("11"));
+  bottom->MinimalThicknessId = 60;
+  f.r.CrownBottoms[f.Tooth("11")->GetId()] = bottom;
+  const int resolution = 64;
+  const bool done = f.r.SubtractMillingMesh(Cylinder(2, 30, resolution));
+  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
+  ASSERT_TRUE(done);
+  const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
+  // Two balls of 1 mm 0.5 mm apart enclose 2 x 4/3 pi less their lens, pi (4 + 0.5)(2 - 0.5)^2 / 12.
+  const double ball = BridgeFixture::WorldVolume(*zone) / 2.0;
+  const double lens = ball / (4.0 / 3.0 * M_PI) * M_PI * 4.5 * 2.25 / 12.0;
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + 2.0 * ball - lens, 0.1);
 }
 
 TEST(SubtractMillingMesh, AnOpenMinimalThicknessObjectIsSparedToo) {
