@@ -96,7 +96,6 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
   void PreviousStep() override;
   bool IsFinalStep() override;
   bool CanGoBack() override { return GetWizardStep() != 0; }
-  bool CanFinishWork() override { return IsFinalStep(); }
   bool CanProceedWithTelescopicAbutment() override { return false; }
   bool CanSkipStep() override { return false; }
   bool IsEmergencyProfileStep() override { return false; }

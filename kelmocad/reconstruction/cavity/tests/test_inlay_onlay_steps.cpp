@@ -69,6 +69,8 @@ TEST_F(InlayOnlayStepsTest, EveryStepRefusesWithItsMessage) {
     EXPECT_EQ(message, QString::fromLatin1(row.message)) << row.step;
     EXPECT_EQ(r.IsFinalStep(), row.step == 5 || row.step == 7 || row.step == 10 || row.step == 11) << row.step;
     EXPECT_EQ(r.CanGoBack(), row.step != 0) << row.step;
+    // As for crowns and bridges: Modelation's "Finish Work" is the way to step 5.
+    EXPECT_EQ(r.CanFinishWork(), row.step == 4 || row.step == 5 || row.step == 7) << row.step;
   }
 }
 
