@@ -14,10 +14,12 @@
 #include "xMeshLabel.h"
 #include "xMeshMerging.h"
 #include "xMeshRegions.h"
+#include "xMeshRepair.h"
 #include "xMeshRotations.h"
 #include "xPillar.h"
 #include "xProjectElements.h"
 #include "xReconstructionBottom.h"
+#include "xRunWithProgress.h"
 #include "xSaveProject.h"
 #include "xTubeImprint.h"
 
@@ -179,8 +181,29 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
 
 bool xAbutmentBase::RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, vtkPolyData* edges,
                                        int operation, const std::string& title) {
-  const BooleanResult outcome = RunCarveBoolean(a, b, result, edges, operation, true, title, false, false, nullptr, true);
+  BooleanResult outcome = RunCarveBoolean(a, b, result, edges, operation, true, title, false, false, nullptr, true);
   if (outcome.ok) return true;
+  // A body joined from its top, bottom surface and band crosses itself where they overlap, which
+  // the boolean refuses: the operands are taken again as the volumes they enclose.
+  vtkNew<vtkPolyData> soundA, soundB;
+  xSelfIntersectionOutcome resolvedA = xSelfIntersectionOutcome::kNone, resolvedB = xSelfIntersectionOutcome::kNone;
+  RunTaskWithProgressDialog(
+      [&] {
+        resolvedA = RemoveSelfIntersections(a, soundA);
+        resolvedB = RemoveSelfIntersections(b, soundB);
+      },
+      QObject::tr("Resolving Self-Intersections"));
+  const bool soundedA = resolvedA == xSelfIntersectionOutcome::kRemoved;
+  const bool soundedB = resolvedB == xSelfIntersectionOutcome::kRemoved;
+  if (soundedA || soundedB) {
+    vtkNew<vtkPolyData> retried;
+    const BooleanResult again = RunCarveBoolean(soundedA ? soundA.Get() : a, soundedB ? soundB.Get() : b, retried,
+                                                edges, operation, true, title, false, false, nullptr, true);
+    if (again.ok) {
+      result->DeepCopy(retried);
+      return true;
+    }
+  }
   if (result != a) result->DeepCopy(a);
   ReportFailedBoolean(title, outcome.message);
   return false;

@@ -13,10 +13,12 @@
 
 #include <QTemporaryDir>
 
+#include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkFeatureEdges.h>
 #include <vtkStaticCellLocator.h>
 #include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkPoints.h>
@@ -130,6 +132,33 @@ TEST(AbutmentBase, CutScrewAccessTakesTheChannelOutOfTheBoxAndProtectsItsWall) {
   EXPECT_FALSE(unlinked.CutScrewAccess(&pillar, false)) << "no displayed label";
 }
 
+// A body that crosses itself (two overlapping boxes in one mesh, as a top joined with its bottom
+// surface and band can give) still gets its channel: it is cut as the volume it encloses.
+TEST(AbutmentBase, ASelfIntersectingBodyGetsItsChannelCutFromItsVolume) {
+  Fixture f;
+  PlainAbutment abutment(&f.bottom, -1);
+  vtkNew<vtkAppendPolyData> both;
+  vtkNew<vtkTransform> shift;
+  shift->Translate(3, 0, 0);
+  vtkNew<vtkTransformPolyDataFilter> shifted;
+  shifted->SetInputData(Box(kEdge));
+  shifted->SetTransform(shift);
+  shifted->Update();
+  both->AddInputData(Box(kEdge));
+  both->AddInputData(shifted->GetOutput());
+  both->Update();
+  const int id = f.AddLabel(both->GetOutput());
+  abutment.SetShrinkedId(id);
+  xPillar pillar(nullptr, true);
+  const double area = ChannelArea(pillar);
+  ASSERT_TRUE(abutment.CutScrewAccess(&pillar, false));
+  EXPECT_TRUE(f.Messages().empty());
+  vtkNew<vtkPolyData> cut;
+  f.Label(id)->GetWorldMesh(cut);
+  EXPECT_NEAR(Volume(cut), (kEdge + 3) * kEdge * kEdge - area * kEdge, 1e-3 * kEdge * kEdge * kEdge);
+  EXPECT_EQ(Edges(cut).boundary, 0);
+}
+
 TEST(AbutmentBase, TheTubeAndTheNotchRunOnlyWhenSet) {
   struct Case {
     const char* name;
@@ -229,8 +258,22 @@ TEST(AbutmentBase, AFailedBooleanKeepsTheBodyAndSaysWhy) {
   EXPECT_TRUE(f.log.Text().contains("Screw Access Protection")) << f.log.Text().toStdString();
   EXPECT_TRUE(f.log.Text().contains("intersects itself"));
 
+  // A crossing body is cut as its volume (below); a body open at its top is no operand at all.
+  vtkSmartPointer<vtkPolyData> open = Box(kEdge);
+  {
+    vtkNew<vtkCellArray> kept;
+    vtkNew<vtkIdList> ids;
+    open->GetPolys()->InitTraversal();
+    while (open->GetPolys()->GetNextCell(ids)) {
+      bool top = true;
+      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) top = top && open->GetPoint(ids->GetId(k))[2] > kEdge - 1e-9;
+      if (!top) kept->InsertNextCell(ids);
+    }
+    open->SetPolys(kept);
+  }
+  f.Label(id)->SetMesh(open, true);
   EXPECT_FALSE(abutment.CutScrewAccess(&pillar, false));
-  EXPECT_EQ(f.Label(id)->GetNumberOfPoints(), body->GetNumberOfPoints()) << "the label keeps its mesh";
+  EXPECT_EQ(f.Label(id)->GetNumberOfPoints(), open->GetNumberOfPoints()) << "the label keeps its mesh";
   ASSERT_EQ(f.Messages().size(), 2u);
   EXPECT_EQ(f.Messages()[1].title, "Screw Access");
 }
