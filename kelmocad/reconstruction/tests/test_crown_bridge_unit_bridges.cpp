@@ -133,6 +133,14 @@ TEST(CreateUnitBridges, RefusalsShowAMessageAndChangeNothing) {
 
 namespace {
 
+// A closed cylinder about the z axis through the origin.
+vtkSmartPointer<vtkPolyData> Cylinder(float radius, float height, int resolution) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  const float centre[3] = {0, 0, 0};
+  MakeCylinderMesh(mesh, centre, radius, height, resolution, 0);
+  return mesh;
+}
+
 // A 10 mm box result of each kind list, the second one 20 mm along x.
 struct MillingFixture : BridgeFixture {
   MillingFixture() {
@@ -146,14 +154,25 @@ struct MillingFixture : BridgeFixture {
     r.UnitBridgeIds = {40};
     r.BridgeMergedIds = {41};
   }
-};
 
-vtkSmartPointer<vtkPolyData> Cylinder(float radius, float height, int resolution) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  const float centre[3] = {0, 0, 0};
-  MakeCylinderMesh(mesh, centre, radius, height, resolution, 0);
-  return mesh;
-}
+  // Tooth 11 (its crown the first box) with zone as its minimal-thickness object (id 60).
+  void GiveToothElevenTheZone(const std::shared_ptr<xMeshLabel>& zone) {
+    AddCrowns({{"11", 100}});
+    runtime.document->AddObject(zone, false);
+    auto bottom = std::make_shared<xCrownBottom>(Tooth("11"));
+    bottom->MinimalThicknessId = 60;
+    r.CrownBottoms[Tooth("11")->GetId()] = bottom;
+  }
+
+  // Mills a cylinder of radius 2 through the first box and answers its cross-section; any
+  // message fails the test.
+  double MillThroughTheFirstBox() {
+    constexpr int kResolution = 64;
+    EXPECT_TRUE(r.SubtractMillingMesh(Cylinder(2, 30, kResolution)));
+    for (const QString& m : Messages()) ADD_FAILURE() << m.toStdString();
+    return kResolution / 2.0 * 4.0 * std::sin(2 * M_PI / kResolution);
+  }
+};
 
 }  // namespace
 
@@ -200,19 +219,11 @@ TEST(SubtractMillingMesh, AFailingBooleanOrNothingToCutChangesNothing) {
 
 TEST(SubtractMillingMesh, MinimalThicknessZonesAreSpared) {
   MillingFixture f;
-  f.AddCrowns({{"11", 100}});
   // A ball of 1 mm at the first box's centre, wholly in the tool's way, keeps its material.
   auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, SphereMesh(1.0, 24), false);
-  f.runtime.document->AddObject(zone, false);
-  auto bottom = std::make_shared<xCrownBottom>(f.Tooth("11"));
-  bottom->MinimalThicknessId = 60;
-  f.r.CrownBottoms[f.Tooth("11")->GetId()] = bottom;
-  const int resolution = 64;
-  const bool done = f.r.SubtractMillingMesh(Cylinder(2, 30, resolution));
-  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
-  ASSERT_TRUE(done);
+  f.GiveToothElevenTheZone(zone);
+  const double polygon = f.MillThroughTheFirstBox();
   EXPECT_TRUE(f.Messages().empty());
-  const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
   EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + BridgeFixture::WorldVolume(*zone), 0.05);
 }
 
@@ -220,22 +231,14 @@ TEST(SubtractMillingMesh, MinimalThicknessZonesAreSpared) {
 // folding back under its direction gives) is spared as the volume it encloses.
 TEST(SubtractMillingMesh, ASelfIntersectingZoneIsSparedAsItsVolume) {
   MillingFixture f;
-  f.AddCrowns({{"11", 100}});
   vtkNew<vtkAppendPolyData> both;
   const double shifted[3] = {0.5, 0, 0};
   both->AddInputData(SphereMesh(1.0, 32));
   both->AddInputData(SphereMesh(1.0, 32, shifted));
   both->Update();
   auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, both->GetOutput(), false);
-  f.runtime.document->AddObject(zone, false);
-  auto bottom = std::make_shared<xCrownBottom>(f.Tooth("11"));
-  bottom->MinimalThicknessId = 60;
-  f.r.CrownBottoms[f.Tooth("11")->GetId()] = bottom;
-  const int resolution = 64;
-  const bool done = f.r.SubtractMillingMesh(Cylinder(2, 30, resolution));
-  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
-  ASSERT_TRUE(done);
-  const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
+  f.GiveToothElevenTheZone(zone);
+  const double polygon = f.MillThroughTheFirstBox();
   // Two balls of 1 mm 0.5 mm apart enclose 2 x 4/3 pi less their lens, pi (4 + 0.5)(2 - 0.5)^2 / 12.
   const double ball = BridgeFixture::WorldVolume(*zone) / 2.0;
   const double lens = ball / (4.0 / 3.0 * M_PI) * M_PI * 4.5 * 2.25 / 12.0;
@@ -246,7 +249,6 @@ TEST(SubtractMillingMesh, AnOpenMinimalThicknessObjectIsSparedToo) {
   // As the crown bottoms make it: a cap open at its margin (the upper half of a ball of 1 mm at
   // the first box's centre), spared with its extrusion 5 mm along its undercut direction (down).
   MillingFixture f;
-  f.AddCrowns({{"11", 100}});
   vtkNew<vtkPolyData> open;
   open->DeepCopy(SphereMesh(1.0, 24));
   vtkNew<vtkCellArray> upper;
@@ -262,15 +264,8 @@ TEST(SubtractMillingMesh, AnOpenMinimalThicknessObjectIsSparedToo) {
   ASSERT_GT(vltest::OpenEdgeCount(zone->GetMesh()), 0) << "the object is open";
   const double down[3] = {0, 0, -1};
   zone->SetUndercutDir(down);
-  f.runtime.document->AddObject(zone, false);
-  auto bottom = std::make_shared<xCrownBottom>(f.Tooth("11"));
-  bottom->MinimalThicknessId = 60;
-  f.r.CrownBottoms[f.Tooth("11")->GetId()] = bottom;
-  const int resolution = 64;
-  const bool done = f.r.SubtractMillingMesh(Cylinder(2, 30, resolution));
-  for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
-  ASSERT_TRUE(done);
-  const double polygon = resolution / 2.0 * 4.0 * std::sin(2 * M_PI / resolution);
+  f.GiveToothElevenTheZone(zone);
+  const double polygon = f.MillThroughTheFirstBox();
   // The half ball and the 5 mm column under its rim stay.
   const double spared = 2.0 / 3.0 * M_PI + 5.0 * M_PI;
   EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + spared, 0.6);
