@@ -49,6 +49,18 @@ vtkSmartPointer<vtkPolyData> PointsAt(const std::vector<std::array<double, 3>>& 
   return mesh;
 }
 
+// A triangulated sphere of radius 10 about the origin.
+vtkSmartPointer<xPolyData> Sphere(int resolution) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(10);
+  sphere->SetThetaResolution(resolution);
+  sphere->SetPhiResolution(resolution);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(sphere->GetOutputPort());
+  triangles->Update();
+  return Copy(triangles->GetOutput());
+}
+
 vtkSmartPointer<vtkCellLocator2> Locator(vtkPolyData* mesh) {
   auto locator = vtkSmartPointer<vtkCellLocator2>::New();
   locator->SetDataSet(mesh);
@@ -121,14 +133,7 @@ TEST(RigidSurfaceFit, ZeroParametersGiveTheInitialTransformAndTheCentreFollowsIt
 }
 
 TEST(RigidSurfaceFitThreads, ParallelFitsOnPoolSlotsRecoverAKnownPose) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(10);
-  sphere->SetThetaResolution(60);
-  sphere->SetPhiResolution(60);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto target = Copy(triangles->GetOutput());
+  auto target = Sphere(60);
   auto locator = Locator(target);
   // Three patches of the sphere moved off it; rotations about the centre keep them on the sphere,
   // so only the translation is judged here (the femur peer test judges rotations).
@@ -171,14 +176,7 @@ TEST(RigidSurfaceFitThreads, ParallelFitsOnPoolSlotsRecoverAKnownPose) {
 }
 
 TEST(RigidSurfaceFitThreads, ParallelQueriesGiveTheSerialFitExactly) {
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(10);
-  sphere->SetThetaResolution(80);
-  sphere->SetPhiResolution(80);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(sphere->GetOutputPort());
-  triangles->Update();
-  auto target = Copy(triangles->GetOutput());
+  auto target = Sphere(80);
   auto locator = Locator(target);
   // Two caps of the sphere, turned and shifted off it, sampled 100 points each: enough queries
   // per cost for them to be spread over the workers.

@@ -100,6 +100,16 @@ struct FinishFixture : ::testing::Test {
     denture.TeethObjectsProvider = [this] { return objects; };
     denture.RetentionProvider = [] { return 0.1f; };
   }
+  // A denture record of the lower jaw's 36 and 35 on the model, their meshes the fixture's teeth.
+  void ChooseTheTwoTeeth(xDentureReconstruction& record) const {
+    xReconstructionRecord::Teeth chosen;
+    chosen.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
+    chosen.push_back(std::make_unique<xToothInfo>(3, 5, "", 0));
+    record.AddTeeth(std::move(chosen));
+    record.AddObjectId(model->GetId());
+    for (xToothInfo* tooth : record.GetTeethOfJaw(0))
+      record.SetToothMesh(*tooth, toothLabels[tooth->GetNumber() == 6 ? 0 : 1]->GetId());
+  }
   vtkSmartPointer<vtkPoints> Outline() const {
     auto points = vtkSmartPointer<vtkPoints>::New();
     for (const vtkIdType id : volumetest::RingIds(model->GetMesh(), 50, 24))
@@ -514,14 +524,9 @@ TEST_F(FinishFixture, OverlappingCollarsAreUnitedAndTheGingivaGrowsRoundBoth) {
 // plain base again and from "Gingival Attachment" clears the lines.
 TEST_F(FinishFixture, TheWorkflowStepsRunTheGingivaAndTheFinishAndBackUndoesThem) {
   xDentureReconstruction record;
-  xReconstructionRecord::Teeth chosen;
-  chosen.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
-  chosen.push_back(std::make_unique<xToothInfo>(3, 5, "", 0));
-  record.AddTeeth(std::move(chosen));
-  record.AddObjectId(model->GetId());
+  ChooseTheTwoTeeth(record);
   std::vector<xToothInfo*> jaw = record.GetTeethOfJaw(0);
   ASSERT_EQ(jaw.size(), 2u);
-  for (xToothInfo* tooth : jaw) record.SetToothMesh(*tooth, toothLabels[tooth->GetNumber() == 6 ? 0 : 1]->GetId());
   ASSERT_TRUE(record.CreateDentureBase(0, [] {
     xDentureParameters values;
     values.Thickness = 2.0f;
@@ -565,13 +570,7 @@ TEST_F(FinishFixture, TheWorkflowStepsRunTheGingivaAndTheFinishAndBackUndoesThem
 // goes on to "Freeform".
 TEST_F(FinishFixture, AFailedFinishKeepsTheWorkflowAtFinalize) {
   xDentureReconstruction record;
-  xReconstructionRecord::Teeth chosen;
-  chosen.push_back(std::make_unique<xToothInfo>(3, 6, "", 0));
-  chosen.push_back(std::make_unique<xToothInfo>(3, 5, "", 0));
-  record.AddTeeth(std::move(chosen));
-  record.AddObjectId(model->GetId());
-  for (xToothInfo* tooth : record.GetTeethOfJaw(0))
-    record.SetToothMesh(*tooth, toothLabels[tooth->GetNumber() == 6 ? 0 : 1]->GetId());
+  ChooseTheTwoTeeth(record);
   xDentureParameters values;
   values.Thickness = 2.0f;
   ASSERT_TRUE(record.CreateDentureBase(0, values, Outline()));
