@@ -381,16 +381,21 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
 
 namespace {
 
+// True when mesh crossed itself and sound now holds the closed surface of its volume.
+bool ResolvedSelfIntersections(vtkPolyData* mesh, vtkPolyData* sound) {
+  xSelfIntersectionOutcome resolved = xSelfIntersectionOutcome::kNone;
+  RunTaskWithProgressDialog([&] { resolved = RemoveSelfIntersections(mesh, sound); },
+                            QObject::tr("Resolving Self-Intersections"));
+  return resolved == xSelfIntersectionOutcome::kRemoved;
+}
+
 // A unit bridge is appended from its crowns, never united, so where neighbouring crowns overlap
 // it crosses itself and the boolean refuses it.  Such a bridge is cut as the volume it encloses:
 // its self-intersection-free copy.  The first failure stands for any other mesh (and when the
 // crossings cannot be resolved); mesh is replaced only by a successful cut.
 BooleanResult SubtractFromSelfIntersectionFreeCopy(vtkPolyData* mesh, vtkPolyData* tool, const BooleanResult& refused) {
   vtkNew<vtkPolyData> sound;
-  xSelfIntersectionOutcome resolved = xSelfIntersectionOutcome::kNone;
-  RunTaskWithProgressDialog([&] { resolved = RemoveSelfIntersections(mesh, sound); },
-                            QObject::tr("Resolving Self-Intersections"));
-  if (resolved != xSelfIntersectionOutcome::kRemoved) return refused;
+  if (!ResolvedSelfIntersections(mesh, sound)) return refused;
   vtkNew<vtkPolyData> result;
   const BooleanResult outcome = RunCarveBoolean(sound, tool, result, nullptr, 2, true,
                                                 QObject::tr("Milling Subtract").toStdString(), false, true, nullptr, true);
@@ -404,10 +409,7 @@ BooleanResult SubtractFromSelfIntersectionFreeCopy(vtkPolyData* mesh, vtkPolyDat
 // resolved; tool is changed only by a successful cut.
 BooleanResult SpareFromSelfIntersectionFreeZone(vtkPolyData* tool, vtkPolyData* zone, const BooleanResult& refused) {
   vtkNew<vtkPolyData> sound;
-  xSelfIntersectionOutcome resolved = xSelfIntersectionOutcome::kNone;
-  RunTaskWithProgressDialog([&] { resolved = RemoveSelfIntersections(zone, sound); },
-                            QObject::tr("Resolving Self-Intersections"));
-  if (resolved != xSelfIntersectionOutcome::kRemoved) return refused;
+  if (!ResolvedSelfIntersections(zone, sound)) return refused;
   return RunCarveBoolean(tool, sound, tool, nullptr, 2, true, QObject::tr("Minimal Thickness").toStdString(), false,
                          false, nullptr, true);
 }
