@@ -28,7 +28,7 @@ install(FILES ${VL_TEETH_LIBRARY_DIR}/meta_data.xml DESTINATION ${VL_TEETH_LIBRA
 add_custom_command(
   OUTPUT ${VL_TEETH_LIBRARY_FILES}
   COMMAND Python3::Interpreter ${VL_TEETH_LIBRARY_MAKER} ${VL_TEETH_LIBRARY_DIR}
-  DEPENDS ${VL_TEETH_LIBRARY_MAKER}
+  DEPENDS ${VL_TEETH_LIBRARY_MAKER} ${CMAKE_SOURCE_DIR}/tools/teethlibrary/teeth_library_files.py
   COMMENT "Writing the standard teeth library")
 add_custom_target(vl_teeth_library ALL DEPENDS ${VL_TEETH_LIBRARY_FILES})
 add_dependencies(vl_resources vl_teeth_library)

@@ -17,6 +17,10 @@ count C, C x 4 int64 (3 and the three point indices).
 import argparse
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools', 'teethlibrary'))
+from teeth_library_files import write_meta_data, xpd_bytes  # noqa: E402
 
 OCTAHEDRON_FACES = [(0, 2, 4), (2, 1, 4), (1, 3, 4), (3, 0, 4),
                     (2, 0, 5), (1, 2, 5), (3, 1, 5), (0, 3, 5)]
@@ -34,16 +38,6 @@ def tetrahedron(centre, size):
     cx, cy, cz = centre
     points = [(cx, cy, cz), (cx + size, cy, cz), (cx, cy + size, cz), (cx, cy, cz + size)]
     return points, TETRAHEDRON_FACES
-
-
-def xpd_bytes(points, faces):
-    data = struct.pack('<q', len(points))
-    for p in points:
-        data += struct.pack('<3f', *p)
-    data += struct.pack('<q', len(faces))
-    for a, b, c in faces:
-        data += struct.pack('<4q', 3, a, b, c)
-    return data
 
 
 def read_xpd(path):
@@ -70,21 +64,17 @@ def write(folder, name, guid, arch=False):
                     mesh = octahedron(centre, 1 + number / 10)
                 with open(os.path.join(folder, shape, jaw, '%d.xpd' % number), 'wb') as f:
                     f.write(xpd_bytes(*mesh))
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<library>',
-             '  <name>%s</name>' % name, '  <guid>%s</guid>' % guid, '  <teeth>']
+    placements = {}
     for quadrant in range(1, 5):
+        rows = []
         for number in range(1, 9):
             matrix = [1, 0, 0, quadrant, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
             if arch:
                 side = 1 if quadrant in (2, 3) else -1
                 matrix[3], matrix[7] = side * 10 * number, -number * number / 4
-            lines += ['    <tooth>', '      <number>%d</number>' % number,
-                      '      <quadrant>%d</quadrant>' % quadrant,
-                      '      <transformation>%s</transformation>' % ' '.join('%f' % v for v in matrix),
-                      '    </tooth>']
-    lines += ['  </teeth>', '</library>', '']
-    with open(os.path.join(folder, 'meta_data.xml'), 'w', encoding='utf-8') as f:
-        f.write('\n'.join(lines))
+            rows.append(matrix)
+        placements[quadrant] = rows
+    write_meta_data(folder, name, guid, placements)
 
 
 def main():

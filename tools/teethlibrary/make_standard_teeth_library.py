@@ -48,7 +48,8 @@ count C, C x 4 int64 (3 and the three point indices).
 import argparse
 import math
 import os
-import struct
+
+from teeth_library_files import write_meta_data, xpd_bytes
 
 NAME = 'Standard'
 GUID = '{5d6a0c3e-7b1f-4e2a-9c84-2f1e6b0a7d31}'
@@ -221,16 +222,6 @@ def check_closed(points, faces):
         raise ValueError('mesh not oriented outwards')
 
 
-def xpd_bytes(points, faces):
-    data = bytearray(struct.pack('<q', len(points)))
-    for p in points:
-        data += struct.pack('<3f', *p)
-    data += struct.pack('<q', len(faces))
-    for a, b, c in faces:
-        data += struct.pack('<4q', 3, a, b, c)
-    return bytes(data)
-
-
 ARCH_EXPONENT = 2.5  # above 2 the front of the arch is broader than a parabola's
 
 
@@ -314,17 +305,7 @@ def write(folder):
                 with open(os.path.join(folder, shape, jaw, '%d.xpd' % number), 'wb') as f:
                     f.write(xpd_bytes(points, faces))
         entries.update(placements(table, jaw == 'upperjaw', below_top))
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<library>',
-             '  <name>%s</name>' % NAME, '  <guid>%s</guid>' % GUID, '  <teeth>']
-    for quadrant in range(1, 5):
-        for number, matrix in enumerate(entries[quadrant], start=1):
-            lines += ['    <tooth>', '      <number>%d</number>' % number,
-                      '      <quadrant>%d</quadrant>' % quadrant,
-                      '      <transformation>%s</transformation>' % ' '.join('%f' % v for v in matrix),
-                      '    </tooth>']
-    lines += ['  </teeth>', '</library>', '']
-    with open(os.path.join(folder, 'meta_data.xml'), 'w', encoding='utf-8') as f:
-        f.write('\n'.join(lines))
+    write_meta_data(folder, NAME, GUID, entries)
 
 
 def main():
