@@ -1,7 +1,10 @@
 // CXml save and load of a project-sized store (one 200 MB value and 10,000 small tags) against a
 // plain write and read of the same number of bytes, in the same run.  Counter `ratio` is
 // ours / reference of the median times per iteration (`ours_ms`, `reference_ms`): a file system's
-// occasional stall on one iteration should not decide the result.
+// occasional stall on one iteration should not decide the result.  The save also reports
+// `ratio_replace` against the same bytes written as our save must write them: into a new file
+// beside the target, renamed over it (the old file's blocks are freed), so a failed save never
+// leaves a half-written project.
 #include "CXml.h"
 
 #include "BenchTiming.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <chrono>
@@ -77,6 +81,20 @@ bool PlainWrite(Fixture& f) {
   return ok;
 }
 
+// The same bytes written the safe way: a new file in the same folder, renamed over the target.
+bool ReplaceWrite(Fixture& f) {
+  QTemporaryFile file(f.referencePath + QStringLiteral(".XXXXXX"));
+  if (!file.open()) return false;
+  const bool ok = file.write(f.bigCopy.get(), kBigValueBytes) == kBigValueBytes &&
+                  file.write(f.rest) == f.rest.size() && file.flush();
+  file.close();
+  if (!ok || std::rename(QFile::encodeName(file.fileName()).constData(),
+                         QFile::encodeName(f.referencePath).constData()) != 0)
+    return false;
+  file.setAutoRemove(false);
+  return true;
+}
+
 // A plain read of the whole file into one buffer.
 std::unique_ptr<char[]> PlainRead(const QString& path, qint64 size) {
   QFile file(path);
@@ -98,7 +116,7 @@ void BM_CXmlSave(benchmark::State& state) {
   for (int warm = 0; warm < 2; ++warm) {
     if (f.store.SaveToFile(f.oursPath) != 1 || !PlainWrite(f)) std::abort();
   }
-  std::vector<double> ours, reference;
+  std::vector<double> ours, reference, replaced;
   benchtiming::RunAlternating(
       state,
       [&] {
@@ -109,10 +127,16 @@ void BM_CXmlSave(benchmark::State& state) {
       [&] {
         const auto t0 = Clock::now();
         if (!PlainWrite(f)) state.SkipWithError("plain write failed");
-        return Seconds(t0, Clock::now());
+        const double plain = Seconds(t0, Clock::now());
+        const auto t1 = Clock::now();
+        if (!ReplaceWrite(f)) state.SkipWithError("replacing write failed");
+        replaced.push_back(Seconds(t1, Clock::now()));
+        return plain;
       },
       ours, reference);
   Report(state, ours, reference, f.fileBytes);
+  state.counters["replace_reference_ms"] = 1000.0 * benchtiming::Median(replaced);
+  state.counters["ratio_replace"] = benchtiming::Median(ours) / benchtiming::Median(replaced);
 }
 
 void BM_CXmlLoad(benchmark::State& state) {
