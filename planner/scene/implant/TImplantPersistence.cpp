@@ -22,9 +22,9 @@
 //   MESH_SHAPE::...                          the mesh itself with its placement, for a mesh
 //                                            the file does not give (MeshShapeKeys.h)
 // Embedded files are extracted on loading into the data folder's "tmp/decs/" under their stored
-// file name (a part's with one "dec" appended, as a plain copy is named): folders are stripped, so a project cannot write elsewhere, and a name with nothing
-// usable left ("", ".", "..") is refused.  Missing keys keep the defaults; non-finite values
-// count as missing.
+// file name (a part's with one "dec" appended, as a plain copy is named): folders are stripped,
+// so a project cannot write elsewhere, and a name with nothing usable left ("", ".", "..") is
+// refused.  Missing keys keep the defaults; non-finite values count as missing.
 
 #include "TImplant.h"
 
@@ -356,8 +356,8 @@ void TImplant::LoadFromXML(CXml* store, const QString& prefix) {
     partFiles[keys.slot].clear();
     const QString storedName = SafeFileName(readText(keys.name));
     if (storedName.isEmpty()) continue;
-    // Projects written before the names were kept stable hold ".stldec" or ".stldecdec": they
-    // are extracted under the same single-"dec" name as a name without it.
+    // Older projects may hold ".stldec" or ".stldecdec": such a name is extracted under the same
+    // single-"dec" name as the name without them.
     const QString path = ExtractFolder() + PlainCopyBase(storedName) + "dec";
     if (store->GetFileData(prefix + keys.file, path) != 0) {
       GlobalLog("Implant part not extracted: " + path);
