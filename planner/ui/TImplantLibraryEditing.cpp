@@ -43,13 +43,17 @@ TImplantParameters SelectionOfImplant(const TImplant& implant) {
   s.secondaryAbutmentFile = implant.GetPartSTLFile(TImplant::kSecondaryAbutment);
   s.secondaryAbutmentColor = 0;
   s.scanAbutment = implant.GetScanAbutmentName();
-  s.scanAbutment = implant.GetScanAbutmentName();
   s.scanAbutmentConnectionHeight = implant.GetScanAbutmentConnectionHeight();
   s.scanAbutmentFile = implant.GetPartSTLFile(TImplant::kScanAbutment);
   s.secondaryScanAbutment = implant.GetSecondaryScanAbutmentName();
   s.secondaryScanAbutmentFile = implant.GetPartSTLFile(TImplant::kHealingCap);
   s.secondaryScanAbutmentColor = 0;
+  // The analogue is preset by its company and name, like the abutment: the dialog selects
+  // nothing from the file alone, and its answer would then drop the analogue.
+  s.analogueCompany = implant.GetModelAnalogCompanyName();
+  s.analogueName = implant.GetModelAnalogName();
   s.analogueFile = implant.GetPartSTLFile(TImplant::kAnalog);
+  s.analogueColor = TImplantParameters::FromColor(implant.GetPartColor(TImplant::kAnalog));
   s.analogueConnectionHeight = implant.GetModelAnalogConnectionHeight();
   s.sameModelImplants = implant.GetSameManufacturerImplants();
   return s;
@@ -115,6 +119,7 @@ bool ApplyImplantSelection(TImplant& implant, const TImplantParameters& s) {
   } else {
     implant.SetAnalogSTLFile(QString());
   }
+  implant.SetModelAnalogNames(s.analogueCompany, s.analogueName);
   if (!s.scanAbutmentFile.isEmpty()) {
     implant.SetScanAbutmentConnectionHeight(s.scanAbutmentConnectionHeight);
     implant.SetScanAbutmentSTLFile(s.scanAbutmentFile);

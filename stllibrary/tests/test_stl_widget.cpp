@@ -361,6 +361,52 @@ TEST_F(StlWidget, APresetByNamesSelectsTheStoredImplantAndKeepsItsFiles) {
   EXPECT_FALSE(Widget().PreviewSuspended());
 }
 
+// An edit of a placed implant presets the dialog from the names the implant keeps, with the
+// copies a reopened project extracted elsewhere: Apply without a change answers every part
+// again, each under its plain copy's name with a single "dec".
+TEST_F(StlWidget, AnUnchangedApplyOverAPresetAnswersEveryPartAgain) {
+  TImplantParameters placed;
+  ASSERT_TRUE(Run(placed, [&] {
+    Click("MANUFACTURER", "Alpha Implants");
+    Click("MODEL", "Straight for RP");
+    Click("ABUTMENT_COMPANY", "Alpha Implants");
+    Click("SECOND_ABUTMENT", "Sec A");
+    Click("SECOND_SCAN_ABUTMENT", "Heal A");
+    Click("IMPLANT_ANALOGUE_COMPANY", "Alpha Implants");
+    Click("IMPLANT_ANALOGUE", "Ana A");
+    widget->acceptClicked();
+  }));
+  QString TImplantParameters::*const names[] = {
+      &TImplantParameters::implantName,           &TImplantParameters::abutmentCompany,
+      &TImplantParameters::abutmentName,          &TImplantParameters::abutmentSize,
+      &TImplantParameters::scanAbutment,          &TImplantParameters::secondaryAbutment,
+      &TImplantParameters::secondaryScanAbutment, &TImplantParameters::analogueCompany,
+      &TImplantParameters::analogueName};
+  QString TImplantParameters::*const files[] = {
+      &TImplantParameters::implantFile,        &TImplantParameters::abutmentFile,
+      &TImplantParameters::scanAbutmentFile,   &TImplantParameters::secondaryAbutmentFile,
+      &TImplantParameters::secondaryScanAbutmentFile, &TImplantParameters::analogueFile};
+  for (QString TImplantParameters::*name : names) ASSERT_FALSE((placed.*name).isEmpty());
+  for (QString TImplantParameters::*file : files) ASSERT_TRUE((placed.*file).endsWith(".stldec"));
+
+  QTemporaryDir extracted;
+  TImplantParameters preset = placed;
+  for (QString TImplantParameters::*file : files) {
+    const QString copy = extracted.filePath(QFileInfo(placed.*file).fileName());
+    ASSERT_TRUE(QFile::copy(placed.*file, copy));
+    preset.*file = copy;
+  }
+  TImplantParameters answered = preset;
+  ASSERT_TRUE(Run(answered, [&] { widget->acceptClicked(); }));
+  for (QString TImplantParameters::*name : names)
+    EXPECT_EQ((answered.*name).toStdString(), (placed.*name).toStdString());
+  for (QString TImplantParameters::*file : files) {
+    EXPECT_EQ(QFileInfo(answered.*file).fileName().toStdString(), QFileInfo(placed.*file).fileName().toStdString());
+    EXPECT_EQ(vltest::ReadFileBytes(answered.*file), vltest::ReadFileBytes(placed.*file));
+  }
+  EXPECT_EQ(answered.analogueColor, placed.analogueColor);
+}
+
 TEST_F(StlWidget, TheWindowsStandAtTheirScaledPlaces) {
   QMainWindow planner;
   planner.resize(1920, 1080);

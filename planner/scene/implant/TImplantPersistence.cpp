@@ -22,9 +22,9 @@
 //   MESH_SHAPE::...                          the mesh itself with its placement, for a mesh
 //                                            the file does not give (MeshShapeKeys.h)
 // Embedded files are extracted on loading into the data folder's "tmp/decs/" under their stored
-// file name: folders are stripped, so a project cannot write elsewhere, and a name with nothing
-// usable left ("", ".", "..") is refused.  Missing keys keep the defaults; non-finite values
-// count as missing.
+// file name (a part's with one "dec" appended, as a plain copy is named): folders are stripped,
+// so a project cannot write elsewhere, and a name with nothing usable left ("", ".", "..") is
+// refused.  Missing keys keep the defaults; non-finite values count as missing.
 
 #include "TImplant.h"
 
@@ -106,17 +106,18 @@ QString SafeFileName(const QString& stored) {
   return name;
 }
 
-// The name a part file is stored under: its file name, less the "dec" the reader appends when it
-// extracts a part into tmp/decs/ (else every save of a reopened project would add another).
-QString StoredPartName(const QString& file) {
-  const QFileInfo info(file);
-  QString name = info.fileName();
-  const QString decs = QDir::cleanPath(AppDataFolder() + "tmp/decs");
-  if (QDir::cleanPath(info.absolutePath()) == decs && name.endsWith("dec") && name.size() > 3) {
-    name.chop(3);
-  }
+// A part file's name less every trailing "dec": the name of the library file its plain copy
+// was made from.  Plain copies carry one "dec" after the library's name, and a part read back
+// from a project is extracted as its stored name plus "dec"; storing the name without any of
+// them keeps it the same through any number of saves, edits and reopenings, wherever the copy
+// lies.  A name that is only "dec" keeps it.
+QString PlainCopyBase(const QString& fileName) {
+  QString name = fileName;
+  while (name.size() > 3 && name.endsWith(QLatin1String("dec"))) name.chop(3);
   return name;
 }
+
+QString StoredPartName(const QString& file) { return PlainCopyBase(QFileInfo(file).fileName()); }
 
 // The folder embedded files are extracted to, made when missing.
 QString ExtractFolder() {
@@ -355,7 +356,9 @@ void TImplant::LoadFromXML(CXml* store, const QString& prefix) {
     partFiles[keys.slot].clear();
     const QString storedName = SafeFileName(readText(keys.name));
     if (storedName.isEmpty()) continue;
-    const QString path = ExtractFolder() + storedName + "dec";
+    // Older projects may hold ".stldec" or ".stldecdec": such a name is extracted under the same
+    // single-"dec" name as the name without them.
+    const QString path = ExtractFolder() + PlainCopyBase(storedName) + "dec";
     if (store->GetFileData(prefix + keys.file, path) != 0) {
       GlobalLog("Implant part not extracted: " + path);
       continue;

@@ -198,6 +198,9 @@ TImplant* TfrmMainForm::SetImplantFromLibrary(const QString& name) {
     implant->SetAnalogColor(TImplantParameters::ToColor(selection.analogueColor));
   }
   implant->SetAnalogSTLFile(selection.analogueFile);
+  // The analogue's company and name go with its file, as the abutment's do: an edit of the
+  // implant is preset from them, and without them an unchanged edit drops the analogue.
+  implant->SetModelAnalogNames(selection.analogueCompany, selection.analogueName);
   if (!selection.implantSleeveName.isEmpty()) implant->SetSleeveName(selection.implantSleeveName);
   if (!selection.implantGuideName.isEmpty()) implant->SetModelToolName(selection.implantGuideName);
   return implant;

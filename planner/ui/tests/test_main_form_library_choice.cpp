@@ -1,8 +1,10 @@
 // The two ways the planner window reaches the implant library, a new implant's creation and a
 // placed implant's edit, remember the same choice under the same keys: the names, which replace
 // the file names, the scan abutment's file when it has no name, and nothing for a part not chosen
-// or a cancelled run.
+// or a cancelled run; a placed implant keeps every part's names through an unchanged edit and a
+// save and reopening.
 
+#include "CXml.h"
 #include "CylinderStlFile.h"
 #include "GlobalSettings.h"
 #include "MessageSink.h"
@@ -105,11 +107,32 @@ TEST_F(LibraryChoice, CreationAndEditRememberTheSameKeys) {
   }
 }
 
-// A placed implant keeps the abutment's company and type with its size: an edit of it is preset
-// from them, and the edit applied unchanged gives the implant back with its abutment and cap.
+// Each part's names as the library answers them, and where a placed implant keeps them.
+struct KeptName {
+  const char* what;
+  QString TImplantParameters::*answered;
+  QString (TImplant::*kept)() const;
+};
+const KeptName kKeptNames[] = {
+    {"abutment company", &TImplantParameters::abutmentCompany, &TImplant::GetAbutmentManufacturerName},
+    {"abutment type", &TImplantParameters::abutmentName, &TImplant::GetAbutmentModelName},
+    {"abutment size", &TImplantParameters::abutmentSize, &TImplant::GetAbutmentName},
+    {"healing cap", &TImplantParameters::secondaryScanAbutment, &TImplant::GetSecondaryScanAbutmentName},
+    {"scan abutment", &TImplantParameters::scanAbutment, &TImplant::GetScanAbutmentName},
+    {"secondary abutment", &TImplantParameters::secondaryAbutment, &TImplant::GetSecondaryAbutmentName},
+    {"analogue company", &TImplantParameters::analogueCompany, &TImplant::GetModelAnalogCompanyName},
+    {"analogue", &TImplantParameters::analogueName, &TImplant::GetModelAnalogName},
+};
+const int kFileParts[] = {TImplant::kAbutment, TImplant::kHealingCap, TImplant::kScanAbutment,
+                          TImplant::kSecondaryAbutment, TImplant::kAnalog};
+
+// A placed implant keeps every part's names with its file: an edit of it is preset from them,
+// and the edit applied unchanged gives the implant back with all its parts, before and after
+// the project is saved and reopened; the reopened project saves the analogue's names again.
 TEST_F(LibraryChoice, APlacedAbutmentKeepsItsCompanyAndTypeThroughAnUnchangedEdit) {
-  WriteCylinder(folder.filePath("abutment.stl"));
-  WriteCylinder(folder.filePath("cap.stl"));
+  for (const char* file : {"abutment.stl", "cap.stl", "scan.stl", "second.stl", "analog.stl"}) {
+    WriteCylinder(folder.filePath(file));
+  }
   answer.implantManufacturer = "Alpha Implants";
   answer.implantModel = "Conical";
   answer.implantName = "3.5 x 12 mm";
@@ -120,33 +143,71 @@ TEST_F(LibraryChoice, APlacedAbutmentKeepsItsCompanyAndTypeThroughAnUnchangedEdi
   answer.abutmentFile = folder.filePath("abutment.stl");
   answer.secondaryScanAbutment = "Heal A";
   answer.secondaryScanAbutmentFile = folder.filePath("cap.stl");
+  answer.scanAbutment = "Scan A";
+  answer.scanAbutmentFile = folder.filePath("scan.stl");
+  answer.secondaryAbutment = "Sec A";
+  answer.secondaryAbutmentFile = folder.filePath("second.stl");
+  answer.analogueCompany = "Alpha Implants";
+  answer.analogueName = "Lab Analog";
+  answer.analogueFile = folder.filePath("analog.stl");
+  answer.analogueColor = 0x336699;
   WriteSettingInt("Implant", "OpenSTLLibrary", 1);
   TImplant* implant = frmmainform->SetImplantFromLibrary("30");
   ASSERT_NE(implant, nullptr);
   const double origin[3] = {20, 20, 12}, axis[3] = {0, 0, 1};
   implant->SetImplantOrientation(origin, axis, nullptr, 20);
 
-  auto expectAbutment = [](const TImplant& i) {
-    EXPECT_EQ(i.GetAbutmentManufacturerName(), "Alpha Implants");
-    EXPECT_EQ(i.GetAbutmentModelName(), "Straight");
-    EXPECT_EQ(i.GetAbutmentName(), "GH 2");
-    EXPECT_FALSE(i.GetPartSTLFile(TImplant::kAbutment).isEmpty());
-    EXPECT_FALSE(i.GetPartSTLFile(TImplant::kHealingCap).isEmpty()) << "the healing cap chosen with it";
+  const auto expectKept = [this](const TImplant& i) {
+    for (const KeptName& k : kKeptNames) EXPECT_EQ((i.*k.kept)().toStdString(), (answer.*k.answered).toStdString()) << k.what;
+    for (const int slot : kFileParts) EXPECT_FALSE(i.GetPartSTLFile(slot).isEmpty()) << "part " << slot;
+    EXPECT_EQ(i.GetPartColor(TImplant::kAnalog), TImplantParameters::ToColor(answer.analogueColor));
+  };
+  const auto expectPreset = [this](const TImplant& i) {
+    const TImplantParameters preset = SelectionOfImplant(i);
+    for (const KeptName& k : kKeptNames) EXPECT_EQ((preset.*k.answered).toStdString(), (answer.*k.answered).toStdString()) << k.what;
+    EXPECT_EQ(preset.analogueFile, i.GetPartSTLFile(TImplant::kAnalog));
   };
   {
     SCOPED_TRACE("placed");
-    expectAbutment(*implant);
+    expectKept(*implant);
+    expectPreset(*implant);
   }
-  const TImplantParameters preset = SelectionOfImplant(*implant);
-  EXPECT_EQ(preset.abutmentCompany, "Alpha Implants");
-  EXPECT_EQ(preset.abutmentName, "Straight");
-  EXPECT_EQ(preset.abutmentSize, "GH 2");
-
   // The dialog's answer to an untouched preset is the preset itself.
   SetImplantLibraryRunner([](const TImplantParameters& p) { return p; });
   frmmainform->EditImplantFromLibrary(implant);
-  SCOPED_TRACE("edited unchanged");
-  expectAbutment(*implant);
+  {
+    SCOPED_TRACE("edited unchanged");
+    expectKept(*implant);
+  }
+
+  const QString prefix = "OBJECT_1::";
+  CXml saved;
+  implant->SaveToXML(&saved, prefix);
+  QByteArray bytes;
+  ASSERT_EQ(saved.SaveToData(bytes), 1);
+  CXml project;
+  ASSERT_EQ(project.LoadFromData(bytes), 0);
+  TImplant* reopened = items->CreateImplant(0, false);
+  ASSERT_NE(reopened, nullptr);
+  reopened->LoadFromXML(&project, prefix);
+  {
+    SCOPED_TRACE("reopened");
+    expectKept(*reopened);
+    expectPreset(*reopened);
+  }
+  frmmainform->EditImplantFromLibrary(reopened);
+  {
+    SCOPED_TRACE("reopened and edited unchanged");
+    expectKept(*reopened);
+  }
+  CXml savedAgain;
+  reopened->SaveToXML(&savedAgain, prefix);
+  QString company, name;
+  savedAgain.GetStringData(prefix + "ModelAnalogCompanyName", company);
+  savedAgain.GetStringData(prefix + "ModelAnalogName", name);
+  EXPECT_EQ(company, "Alpha Implants");
+  EXPECT_EQ(name, "Lab Analog");
+  EXPECT_TRUE(savedAgain.HasTag(prefix + "ModelAnalogSTLFile"));
 }
 
 }  // namespace

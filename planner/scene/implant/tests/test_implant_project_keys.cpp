@@ -486,6 +486,78 @@ TEST_F(ImplantProjectKeysTest, StoredNamesTouchNothingOutsideTheExtractionFolder
   }
 }
 
+// A part's plain copy is named after its library file with one "dec" (the dialog's copies lie
+// outside tmp/decs/): it is stored without the "dec" and read back with one, through any number
+// of save, reopen and edit cycles, each cycle giving the same part mesh; names that older
+// projects stored with one or two "dec" too many read back under the same single-"dec" name.
+TEST_F(ImplantProjectKeysTest, PartFileNamesStayTheSameThroughSaveAndReopenCycles) {
+  QTemporaryDir copies;  // where the library dialog puts its plain copies
+  const QString guid = "2c86aaa2-a7aa-49f8-8829-eecb2a214dba.stl";
+  ASSERT_TRUE(QFile::copy(folder.filePath("analog.stl"), copies.filePath(guid + "dec")));
+  ASSERT_TRUE(QFile::copy(folder.filePath("abut.stl"), copies.filePath("abutment.stldec")));
+  const QByteArray analogBytes = Bytes(folder.filePath("analog.stl"));
+  const QByteArray abutmentBytes = Bytes(folder.filePath("abut.stl"));
+
+  std::unique_ptr<TImplant> implant = FileImplant("implant source.stl");
+  implant->SetAbutmentSTLFile(copies.filePath("abutment.stldec"));
+  implant->SetPartSTLFile(TImplant::kAnalog, copies.filePath(guid + "dec"));
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    CXml store;
+    implant->SaveToXML(&store, kPrefix);
+    QString analogName, abutmentName;
+    store.GetStringData(kPrefix + "ModelAnalogSTLFileName", analogName);
+    store.GetStringData(kPrefix + "AbutmentSTLFileName", abutmentName);
+    EXPECT_EQ(analogName, guid);
+    EXPECT_EQ(abutmentName, "abutment.stl");
+    QByteArray bytes;
+    ASSERT_EQ(store.SaveToData(bytes), 1);
+    CXml reopened;
+    ASSERT_EQ(reopened.LoadFromData(bytes), 0);
+    auto loaded = std::make_unique<TImplant>();
+    loaded->LoadFromXML(&reopened, kPrefix);
+    const QString decs = AppDataFolder() + "tmp/decs/";
+    EXPECT_EQ(loaded->GetPartSTLFile(TImplant::kAnalog), decs + guid + "dec");
+    EXPECT_EQ(loaded->GetAbutmentSTLFile(), decs + "abutment.stldec");
+    EXPECT_EQ(Bytes(loaded->GetPartSTLFile(TImplant::kAnalog)), analogBytes);
+    EXPECT_EQ(Bytes(loaded->GetAbutmentSTLFile()), abutmentBytes);
+    EXPECT_NE(loaded->GetPart(TImplant::kAnalog), nullptr);
+    EXPECT_NE(loaded->GetAbutmentObject(), nullptr);
+    // An edit hands the reopened part to the dialog, which makes its plain copy under the same
+    // name in its own folder: the next cycle starts from that copy.
+    const QString edited = copies.filePath(QFileInfo(loaded->GetPartSTLFile(TImplant::kAnalog)).fileName());
+    QFile::remove(edited);
+    ASSERT_TRUE(QFile::copy(loaded->GetPartSTLFile(TImplant::kAnalog), edited));
+    loaded->SetPartSTLFile(TImplant::kAnalog, edited);
+    implant = std::move(loaded);
+  }
+
+  const struct {
+    const char* stored;
+    const char* extracted;
+  } olderNames[] = {{"g.stl", "g.stldec"}, {"g.stldec", "g.stldec"}, {"g.stldecdec", "g.stldec"}};
+  for (const auto& c : olderNames) {
+    SCOPED_TRACE(c.stored);
+    CXml store;
+    const double origin[3] = {10, 10, 6};
+    store.SetDoubleArrayData(kPrefix + "ORIGIN", origin, 3);
+    store.SetStringData(kPrefix + "STLFileName", "implant.stl");
+    store.SetFileData(kPrefix + "STLFile", folder.filePath("implant source.stl"));
+    store.SetStringData(kPrefix + "ModelAnalogSTLFileName", c.stored);
+    store.SetFileData(kPrefix + "ModelAnalogSTLFile", folder.filePath("analog.stl"));
+    store.SetIntData(kPrefix + "ModelAnalogVisibility", 1);
+    TImplant loaded;
+    loaded.LoadFromXML(&store, kPrefix);
+    EXPECT_EQ(loaded.GetPartSTLFile(TImplant::kAnalog), AppDataFolder() + "tmp/decs/" + c.extracted);
+    EXPECT_EQ(Bytes(loaded.GetPartSTLFile(TImplant::kAnalog)), analogBytes);
+    CXml again;
+    loaded.SaveToXML(&again, kPrefix);
+    QString name;
+    again.GetStringData(kPrefix + "ModelAnalogSTLFileName", name);
+    EXPECT_EQ(name, "g.stl");
+  }
+}
+
 // The snapshots: one taken as the implant is deleted brings it back hidden and deleted, a later
 // one brings back its pose; without a mesh the ring still advances.
 TEST_F(ImplantProjectKeysTest, UndoSnapshotsRestoreThePoseAndTheDeletion) {
