@@ -151,7 +151,10 @@ class LoopSurfaceNormals {
     locator->BuildLocator();
   }
 
-  // The surface's point normal nearest to p.
+  // The surface's point normal nearest to p, turned to the side of d.  The surface through a
+  // bare ring of points closes round the ring itself, so the sheet nearest a loop point faces
+  // either way, and which one depends on nothing but which points the ring took: unturned, it
+  // made the winding vote follow the way the loop was drawn, and the side chosen with it.
   void At(const double p[3], double normal[3]) const {
     if (!pointNormals) {
       for (int k = 0; k < 3; ++k) normal[k] = fallback[k];
@@ -163,6 +166,8 @@ class LoopSurfaceNormals {
       return;
     }
     pointNormals->GetTuple(id, normal);
+    if (vtkMath::Dot(normal, fallback) < 0)
+      for (int k = 0; k < 3; ++k) normal[k] = -normal[k];
   }
 
  private:
