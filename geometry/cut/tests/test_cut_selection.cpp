@@ -24,6 +24,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -413,7 +414,8 @@ TEST(CutSelection, SideTestChoosesTheSameSideWhicheverWayTheLoopRuns) {
 // The surface the side test reads its normals from closes round a bare ring, so the sheet next
 // to the loop may face either way.  A stand-in reconstruction hands back a flat square through
 // the loop facing up or down: the part chosen is the one chosen without any surface, for both
-// windings.
+// windings.  A dense loop (510 points: ten between samples, no gap where the samples wrap round)
+// turns too little between samples for any of them to vote on its winding.
 TEST(CutSelection, SideTestDoesNotFollowTheFacingOfTheSurfaceThroughTheLoop) {
   struct Runner {
     ~Runner() { SetPoissonRunner({}); }
@@ -438,13 +440,13 @@ TEST(CutSelection, SideTestDoesNotFollowTheFacingOfTheSurfaceThroughTheLoop) {
     }
   } runner;
   auto sphere = Sphere();
-  for (double height : {6.0, -4.0}) {
-    SCOPED_TRACE(height);
+  for (const auto& [height, count] : {std::pair{6.0, 60}, std::pair{-4.0, 60}, std::pair{6.0, 510}}) {
+    SCOPED_TRACE(std::to_string(height) + " " + std::to_string(count));
     double chosen[3][2] = {};
     for (int surface = 0; surface < 3; ++surface) {
       if (surface > 0) runner.Install(surface == 1);
       for (int reversed = 0; reversed < 2; ++reversed) {
-        auto loop = LatitudeLoop(height, 60);
+        auto loop = LatitudeLoop(height, count);
         if (reversed) {
           vtkNew<vtkPoints> backwards;
           for (vtkIdType i = loop->GetNumberOfPoints() - 1; i >= 0; --i) backwards->InsertNextPoint(loop->GetPoint(i));
