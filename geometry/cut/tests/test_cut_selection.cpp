@@ -458,6 +458,8 @@ TEST(CutSelection, SideTestDoesNotFollowTheFacingOfTheSurfaceThroughTheLoop) {
         chosen[surface][reversed] = MaxZ(primary);
       }
     }
+    // The smaller cap, the one the loop rings like a margin round a stump.
+    EXPECT_NEAR(chosen[0][0], height > 0 ? 10.0 : height, 0.3);
     for (int surface = 0; surface < 3; ++surface)
       for (int reversed = 0; reversed < 2; ++reversed)
         EXPECT_DOUBLE_EQ(chosen[surface][reversed], chosen[0][0])
