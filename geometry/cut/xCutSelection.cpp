@@ -103,6 +103,28 @@ struct TriangleCentres {
   }
 };
 
+// The sign of the area a loop sweeps about the axis: +1 when it runs counter-clockwise seen
+// from the axis' tip, -1 clockwise, 0 for none.
+int SweptAreaSign(vtkPoints* loop, const double axis[3]) {
+  const vtkIdType n = loop->GetNumberOfPoints();
+  double c[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < n; ++i)
+    for (int a = 0; a < 3; ++a) c[a] += loop->GetPoint(i)[a] / static_cast<double>(n);
+  double area = 0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3], q[3], cross[3];
+    loop->GetPoint(i, p);
+    loop->GetPoint((i + 1) % n, q);
+    for (int a = 0; a < 3; ++a) {
+      p[a] -= c[a];
+      q[a] -= c[a];
+    }
+    vtkMath::Cross(p, q, cross);
+    area += vtkMath::Dot(cross, axis);
+  }
+  return area > 0 ? 1 : area < 0 ? -1 : 0;
+}
+
 // The smooth surface through the loop that the side test reads its normals from: the Poisson
 // surface of the loop points, each with the normal d, its largest region refined by two Loop
 // subdivisions.  Without a surface (too few points, a failed reconstruction, no installed
@@ -151,7 +173,10 @@ class LoopSurfaceNormals {
     locator->BuildLocator();
   }
 
-  // The surface's point normal nearest to p.
+  // The surface's point normal nearest to p, turned to the side of d.  The surface through a
+  // bare ring of points closes round the ring itself, so the sheet nearest a loop point faces
+  // either way, and which one depends on nothing but which points the ring took: unturned, it
+  // made the winding vote follow the way the loop was drawn, and the side chosen with it.
   void At(const double p[3], double normal[3]) const {
     if (!pointNormals) {
       for (int k = 0; k < 3; ++k) normal[k] = fallback[k];
@@ -163,6 +188,8 @@ class LoopSurfaceNormals {
       return;
     }
     pointNormals->GetTuple(id, normal);
+    if (vtkMath::Dot(normal, fallback) < 0)
+      for (int k = 0; k < 3; ++k) normal[k] = -normal[k];
   }
 
  private:
@@ -404,6 +431,10 @@ bool xCutSelection::OrientLoopAndTestSide() {
     vtkMath::Cross(a, b, cross);
     winding += vtkMath::Dot(cross, surfaceNormal) > 0 ? 1 : -1;
   }
+  // A smooth loop turns by less than the vote's least angle from one sample to the next, and
+  // then nobody votes: the way round is read from the area the loop sweeps about d, with the
+  // vote's sign (a turn to the left about the normal counts -1).
+  if (winding == 0) winding = -SweptAreaSign(Loop, d);
   if (winding >= 0) ReversePoints(Loop, true);
 
   // Side vote: where Primary's cell next to each loop segment lies across the loop.

@@ -3,6 +3,7 @@
 #include "MeshChecks.h"
 #include "xCutSelection.h"
 #include "xGeometryLog.h"
+#include "xPoissonRunner.h"
 #include "xPolyData.h"
 #include "xRibbonAlongLoop.h"
 
@@ -12,14 +13,18 @@
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPlaneSource.h>
 #include <vtkPoints.h>
+#include <vtkReverseSense.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -403,6 +408,63 @@ TEST(CutSelection, SideTestChoosesTheSameSideWhicheverWayTheLoopRuns) {
     }
     EXPECT_DOUBLE_EQ(primaryTop[0], primaryTop[1]) << "the same part";
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(returned[0][a], returned[1][a], 1e-9) << "one winding";
+  }
+}
+
+// The surface the side test reads its normals from closes round a bare ring, so the sheet next
+// to the loop may face either way.  A stand-in reconstruction hands back a flat square through
+// the loop facing up or down: the part chosen is the one chosen without any surface, for both
+// windings.  A dense loop (510 points: ten between samples, no gap where the samples wrap round)
+// turns too little between samples for any of them to vote on its winding.
+TEST(CutSelection, SideTestDoesNotFollowTheFacingOfTheSurfaceThroughTheLoop) {
+  struct Runner {
+    ~Runner() { SetPoissonRunner({}); }
+    void Install(bool facingUp) {
+      SetPoissonRunner([facingUp](vtkPolyData* points, vtkPolyData* output) {
+        const double z = points->GetPoint(0)[2];
+        vtkNew<vtkPlaneSource> plane;
+        plane->SetOrigin(-12, -12, z);
+        plane->SetPoint1(12, -12, z);
+        plane->SetPoint2(-12, 12, z);
+        plane->SetResolution(12, 12);
+        vtkNew<vtkTriangleFilter> triangles;
+        triangles->SetInputConnection(plane->GetOutputPort());
+        vtkNew<vtkReverseSense> down;
+        down->SetInputConnection(triangles->GetOutputPort());
+        down->ReverseCellsOn();
+        vtkAlgorithm* last = facingUp ? static_cast<vtkAlgorithm*>(triangles) : down;
+        last->Update();
+        output->DeepCopy(vtkPolyData::SafeDownCast(last->GetOutputDataObject(0)));
+        return true;
+      });
+    }
+  } runner;
+  auto sphere = Sphere();
+  for (const auto& [height, count] : {std::pair{6.0, 60}, std::pair{-4.0, 60}, std::pair{6.0, 510}}) {
+    SCOPED_TRACE(std::to_string(height) + " " + std::to_string(count));
+    double chosen[3][2] = {};
+    for (int surface = 0; surface < 3; ++surface) {
+      if (surface > 0) runner.Install(surface == 1);
+      for (int reversed = 0; reversed < 2; ++reversed) {
+        auto loop = LatitudeLoop(height, count);
+        if (reversed) {
+          vtkNew<vtkPoints> backwards;
+          for (vtkIdType i = loop->GetNumberOfPoints() - 1; i >= 0; --i) backwards->InsertNextPoint(loop->GetPoint(i));
+          loop->DeepCopy(backwards);
+        }
+        vtkNew<vtkPolyData> primary, secondary;
+        xCutSelection cut(sphere, primary, secondary, loop, 0);
+        ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+        chosen[surface][reversed] = MaxZ(primary);
+      }
+    }
+    // The smaller cap, the one the loop rings like a margin round a stump.
+    EXPECT_NEAR(chosen[0][0], height > 0 ? 10.0 : height, 0.3);
+    for (int surface = 0; surface < 3; ++surface)
+      for (int reversed = 0; reversed < 2; ++reversed)
+        EXPECT_DOUBLE_EQ(chosen[surface][reversed], chosen[0][0])
+            << (surface == 0 ? "no surface" : surface == 1 ? "facing up" : "facing down")
+            << (reversed ? ", reversed" : "");
   }
 }
 
