@@ -26,4 +26,6 @@ class TCustomAbutmentWizard : public TCADWizard {
   xReconstruction* FindReconstruction() const override;
   QString ErrorTitle() const override;
   void BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) override;
+  // The crowns child's kind name while the child runs the steps, else the wizard's title.
+  QString PageHeading(xReconstruction& reconstruction) const override;
 };

@@ -23,4 +23,6 @@ class TScanAbutmentWizard : public TCADWizard {
   xReconstruction* FindReconstruction() const override;
   QString ErrorTitle() const override;
   void BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) override;
+  // The crowns child's kind name while the child runs the steps, else the wizard's title.
+  QString PageHeading(xReconstruction& reconstruction) const override;
 };
