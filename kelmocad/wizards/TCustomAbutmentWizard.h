@@ -5,7 +5,7 @@
 // steps' titles and panels are those of BuildCustomAbutmentStep; while the reconstruction has
 // its crowns-on-abutments child, title and panel follow the child's step with the
 // crowns-on-abutments step list (and the overpress list once the child holds its overpress
-// follow-up).
+// follow-up), and the page's heading names the child instead of "Custom Abutment".
 //
 // @warning GUI thread only.
 

@@ -2,7 +2,8 @@
 // TScanAbutmentWizard: the CAD workflow wizard "Scan Abutment" (page code 42), the way into the workflow of
 // the scan abutments (kind 4).  It drives the document's active reconstruction of that kind through
 // TCADWizard's page steps (refusals under "Scan abutment error"); its steps' titles and panels are those
-// of BuildScanAbutmentStep (ScanAbutmentStepList.h).
+// of BuildScanAbutmentStep (ScanAbutmentStepList.h).  While the crowns-on-abutments child runs the
+// steps, the page's heading names the child instead of "Scan Abutment".
 //
 // @warning GUI thread only.
 
