@@ -20,6 +20,12 @@
 #include "xCustomAbutmentReconstruction.h"
 #include "xOverpressReconstruction.h"
 
+#include "xCADKinds.h"
+
+#include <QString>
+
+#include <map>
+
 namespace vl::cad {
 
 using namespace steptable;
@@ -43,6 +49,14 @@ bool BuildAbutmentCrownsChildStep(xCustomAbutmentReconstruction& reconstruction,
   else
     BuildCrownBridgeAbutmentStep(*child, title, panel);
   return true;
+}
+
+QString AbutmentCrownsChildHeading(const xCustomAbutmentReconstruction& reconstruction) {
+  const xCrownBridgeAbutmentReconstruction* child = reconstruction.GetDelegate();
+  if (!child) return {};
+  const std::map<int, QString>& names = GetReconstructionKindNames();
+  const auto name = names.find(child->GetKind());
+  return name != names.end() ? name->second : QString();
 }
 
 void BuildCustomAbutmentStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {

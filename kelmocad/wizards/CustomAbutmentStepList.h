@@ -21,6 +21,10 @@ void BuildCustomAbutmentStepAt(xReconstruction& reconstruction, int step, QStrin
 // While the reconstruction has its crowns-on-abutments child: the child's step (the overpress
 // list once the child holds its overpress follow-up), and true; false without a child.
 bool BuildAbutmentCrownsChildStep(xCustomAbutmentReconstruction& reconstruction, QString& title, QWidget*& panel);
+// The page heading while that child runs the steps: the child's kind name ("C & B - Abutment"),
+// so the page tells that the crowns on the abutments are now being designed; empty without a
+// child.
+QString AbutmentCrownsChildHeading(const xCustomAbutmentReconstruction& reconstruction);
 
 // The preparation the lists on custom abutments share (steps 0-5, margins to the emergence
 // profile) at `step`, with the contract above; false, nothing changed, at another step.

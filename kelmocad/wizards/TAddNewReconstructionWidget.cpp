@@ -127,6 +127,9 @@ void TAddNewReconstructionWidget::BuildForm() {
   // This dialog's close and Cancel pictures are looked for among the 32 x 32 pictures.
   const QString closePicture = vl::cad::ProgramPicture("/../Resources/32x32/IKD_32_01_a.png");
   const vl::cad::CADDialogFrame frame = vl::cad::BuildCADDialogBody(this, closePicture);
+  // The rows a design or workflow hides and shows must not resize the dialog: the tooth chart
+  // would move under the pointer between two clicks.  The dialog keeps the size it is placed at.
+  layout()->setSizeConstraint(QLayout::SetNoConstraint);
   setStyleSheet(vl::cad::ReconstructionDialogStyleSheet());
   frame.title->setText(Tr("Add New Reconstruction"));
   QVBoxLayout* bodyLayout = frame.column;

@@ -190,6 +190,8 @@ void TCADWizard::ShowStepPanel() {
   RemoveStepPanel();
   stepBuilt = false;
   xReconstruction* reconstruction = FindReconstruction();
+  QLabel* heading = GetTitleLabel();
+  if (heading) heading->setText(reconstruction ? PageHeading(*reconstruction) : GetTitle());
   if (!reconstruction || !itemsLayout) {
     stepTitle = PageTitle();
     stepBuilt = !stepTitle.isEmpty();

@@ -23,7 +23,8 @@
 //   show   the objects tree offers no removal and opens only the selected reconstructions'
 //          headings; the old step panel goes, the record refreshes, the step list builds the
 //          step's title (into the main window's "vlInfoTitle") and panel (into
-//          "frmItemsLayout").  Hide gives the tree back its removal and headings and takes the
+//          "frmItemsLayout"), and the page's own heading names the workflow in charge of the
+//          step (PageHeading: the wizard's title unless a child record runs the steps).  Hide gives the tree back its removal and headings and takes the
 //          panel away.  After a step change on a shown page the panel is rebuilt at once.
 // Without a document or an active reconstruction of the kind nothing applies: the hooks answer
 // false and the page shows no panel; a page with a title of its own (PageTitle) still puts it
@@ -91,6 +92,9 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   virtual xReconstruction* FindReconstruction() const { return nullptr; }
   virtual QString ErrorTitle() const { return {}; }
   virtual void BuildStep(xReconstruction& /*reconstruction*/, QString& /*title*/, QWidget*& /*panel*/) {}
+  // The page's heading while it shows a step of `reconstruction`: the wizard's title; a wizard
+  // whose steps a child record takes over names the child there.
+  virtual QString PageHeading(xReconstruction& /*reconstruction*/) const { return GetTitle(); }
   // A page of one step without a workflow record names itself in the window's heading, as a
   // workflow's step does; empty (the default) leaves the heading to the window.
   virtual QString PageTitle() const { return {}; }

@@ -28,3 +28,8 @@ void TCustomAbutmentWizard::BuildStep(xReconstruction& reconstruction, QString& 
   auto& custom = static_cast<xCustomAbutmentReconstruction&>(reconstruction);
   if (!vl::cad::BuildAbutmentCrownsChildStep(custom, title, panel)) vl::cad::BuildCustomAbutmentStep(custom, title, panel);
 }
+
+QString TCustomAbutmentWizard::PageHeading(xReconstruction& reconstruction) const {
+  const QString child = vl::cad::AbutmentCrownsChildHeading(static_cast<const xCustomAbutmentReconstruction&>(reconstruction));
+  return child.isEmpty() ? GetTitle() : child;
+}

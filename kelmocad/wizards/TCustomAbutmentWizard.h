@@ -5,7 +5,7 @@
 // steps' titles and panels are those of BuildCustomAbutmentStep; while the reconstruction has
 // its crowns-on-abutments child, title and panel follow the child's step with the
 // crowns-on-abutments step list (and the overpress list once the child holds its overpress
-// follow-up).
+// follow-up), and the page's heading names the child instead of "Custom Abutment".
 //
 // @warning GUI thread only.
 
@@ -26,4 +26,6 @@ class TCustomAbutmentWizard : public TCADWizard {
   xReconstruction* FindReconstruction() const override;
   QString ErrorTitle() const override;
   void BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) override;
+  // The crowns child's kind name while the child runs the steps, else the wizard's title.
+  QString PageHeading(xReconstruction& reconstruction) const override;
 };

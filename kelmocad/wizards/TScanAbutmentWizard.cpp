@@ -1,5 +1,6 @@
 #include "TScanAbutmentWizard.h"
 
+#include "CustomAbutmentStepList.h"
 #include "ScanAbutmentStepList.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -25,4 +26,9 @@ QString TScanAbutmentWizard::ErrorTitle() const {
 
 void TScanAbutmentWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
   vl::cad::BuildScanAbutmentStep(reconstruction, title, panel);
+}
+
+QString TScanAbutmentWizard::PageHeading(xReconstruction& reconstruction) const {
+  const QString child = vl::cad::AbutmentCrownsChildHeading(static_cast<const xScanAbutmentReconstruction&>(reconstruction));
+  return child.isEmpty() ? GetTitle() : child;
 }

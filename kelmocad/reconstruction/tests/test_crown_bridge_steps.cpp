@@ -295,9 +295,24 @@ TEST(CrownBridgeSteps, BackClearsTheRecordOfWhatItDeleted) {
     EXPECT_FALSE(f.r.ConnectorsModify);
   }
   {
+    // Back from the unit bridges of shrunk crowns drops only the bridges: the connectors and their
+    // edited contours stay, so the connectors step resumes in its modify mode and rebuilds
+    // nothing; the shrunk crowns stay too.
+    StepFixture f;
+    f.Fill();
+    f.BackFrom(20);
+    EXPECT_EQ(f.r.GetWizardStep(), 9);
+    EXPECT_TRUE(f.r.UnitBridgeIds.empty());
+    EXPECT_EQ(f.r.Connectors.size(), 1u);
+    EXPECT_TRUE(f.r.ConnectorsModify);
+    EXPECT_NE(f.r.CrownShrinks[0]->ShrinkedId, -1);
+  }
+  {
     StepFixture f;
     f.Fill();
     f.BackFrom(9);
+    EXPECT_TRUE(f.r.Connectors.empty());
+    EXPECT_FALSE(f.r.ConnectorsModify) << "the next connectors step starts in its define mode";
     EXPECT_EQ(f.r.CrownShrinks.size(), 2u) << "9 -> 8 keeps the shrinks";
     EXPECT_EQ(f.r.CrownShrinks[0]->ShrinkedId, -1);
     f.r.PreviousStep();

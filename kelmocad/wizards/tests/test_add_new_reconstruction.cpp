@@ -424,6 +424,32 @@ TEST(AddNewReconstruction, TheAntagonistListIsAsHighAsItsRows) {
   EXPECT_LT(antagonists->height(), 3 * d.dialog.GetModelBox()->height());
 }
 
+// Choosing another design or workflow hides and shows rows, but the dialog keeps its size and
+// the tooth chart stays where it was: a tooth the user aims at is the tooth that gets ticked.
+TEST(AddNewReconstruction, ChangingTheDesignKeepsTheDialogAndTheChartStill) {
+  Fixture f;
+  f.Add(0, "arch");
+  Dialog d(f);
+  d.dialog.resize(700, 600);
+  d.dialog.show();
+  QCoreApplication::processEvents();
+  TSelectTeethWidget* chart = d.dialog.GetTeethWidget();
+  const QSize size = d.dialog.size();
+  const QRect placed(chart->mapTo(&d.dialog, QPoint()), chart->size());
+  const QPoint tooth46 = chart->GetToothBox(46)->mapTo(&d.dialog, QPoint());
+  struct Choice {
+    int design, workflow;
+  };
+  for (const Choice& choice : {Choice{4, 13}, Choice{0, 2}, Choice{3, -1}, Choice{0, 0}}) {
+    SCOPED_TRACE(choice.design);
+    d.Choose(choice.design, choice.workflow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.dialog.size(), size);
+    EXPECT_EQ(QRect(chart->mapTo(&d.dialog, QPoint()), chart->size()), placed);
+    EXPECT_EQ(chart->GetToothBox(46)->mapTo(&d.dialog, QPoint()), tooth46);
+  }
+}
+
 TEST(AddNewReconstruction, MissingInputsAskForTheirImportAndACancelResetsTheCombo) {
   Fixture f;
   f.Add(0, "upper scan");

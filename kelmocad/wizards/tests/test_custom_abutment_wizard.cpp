@@ -2,8 +2,8 @@
 // (the child's step 19 and the finished result 22 have none), the "Screw Access" panel starts the
 // pillar tool and its buttons lead along their branches, refusals show under "Custom abutment
 // error", and once Next hands the abutments to the crowns-on-abutments child the page shows the
-// child's steps with their titles and panels; Back from the child's first step returns to the
-// abutments.
+// child's steps with their titles and panels under the child's heading; Back from the child's
+// first step returns to the abutments.
 
 #include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
 #include "TCrownBridgeFreeformWidget.h"
@@ -17,6 +17,7 @@
 #include "WizardPageFixture.h"
 #include "xAbutmentWaxup.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
+#include "xCrownBridgeAbutmentsWidget.h"
 #include "xCustomAbutmentReconstruction.h"
 #include "xInputMode.h"
 #include "xPillar.h"
@@ -25,11 +26,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <vtkTransform.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -148,12 +152,17 @@ TEST(CustomAbutmentWizard, ARefusedStepShowsItsMessageUnderItsTitle) {
 TEST(CustomAbutmentWizard, NextFromTheAbutmentsShowsTheChildsStepsAndBackReturns) {
   Fixture f;
   xCustomAbutmentReconstruction* record = f.StartAt(18, true);
+  QLabel* heading = f.wizard->GetTitleLabel();
+  ASSERT_NE(heading, nullptr);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  EXPECT_EQ(heading->text(), "Custom Abutment");
   EXPECT_NE(dynamic_cast<TCrownBridgeFreeformWidget*>(f.wizard->GetStepPanel()), nullptr);
   EXPECT_EQ(f.Next(), 40);
   ASSERT_NE(record->GetDelegate(), nullptr);
   EXPECT_EQ(record->GetDelegate()->CrownBottoms.size(), 2u);
   EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
+  // The page's heading names the crowns child while the child runs the steps.
+  EXPECT_EQ(heading->text(), "C & B - Abutment");
   EXPECT_NE(dynamic_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
   EXPECT_EQ(f.Next(), 40);
   EXPECT_EQ(record->GetDelegate()->GetWizardStep(), 1);
@@ -164,6 +173,7 @@ TEST(CustomAbutmentWizard, NextFromTheAbutmentsShowsTheChildsStepsAndBackReturns
   EXPECT_EQ(record->GetDelegate(), nullptr);
   EXPECT_EQ(record->GetWizardStep(), 18);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  EXPECT_EQ(heading->text(), "Custom Abutment");
   EXPECT_TRUE(f.messages.Messages().empty());
 }
 
@@ -195,6 +205,27 @@ TEST(CustomAbutmentWizard, ANewProjectReachesTheCrownsOnItsAbutments) {
   EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
   Next();
   EXPECT_EQ(f.infoTitle->text(), "Abutments");
+  // "Apply To All" gives every abutment the values on the page (those of the chosen one until the
+  // user changes them): a new angle reaches both abutments.
+  auto* abutments = dynamic_cast<xCrownBridgeAbutmentsWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(abutments, nullptr);
+  ASSERT_NE(abutments->GetWaxupParams(), nullptr);
+  ASSERT_EQ(f.record->Abutments.size(), 2u);
+  for (const auto& entry : f.record->Abutments) {
+    auto* waxup = dynamic_cast<xAbutmentWaxup*>(entry.second.get());
+    ASSERT_NE(waxup, nullptr);
+    EXPECT_NE(waxup->GetAngle(), 2.0f);
+  }
+  abutments->GetWaxupParams()->SetAngle(2.0f);
+  // The page's own button; the controls it adds show once the event loop runs.
+  QCoreApplication::processEvents();
+  std::vector<QAbstractButton*> applyToAll;
+  for (auto* button : f.wizard->GetStepPanel()->findChildren<QAbstractButton*>())
+    if (button->text() == "Apply To All" && button->isVisible()) applyToAll.push_back(button);
+  ASSERT_EQ(applyToAll.size(), 1u);
+  applyToAll.front()->click();
+  for (const auto& entry : f.record->Abutments)
+    EXPECT_FLOAT_EQ(static_cast<xAbutmentWaxup*>(entry.second.get())->GetAngle(), 2.0f) << entry.first;
   Next();
   ASSERT_EQ(f.record->GetWizardStep(), 16);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Notch");
@@ -206,6 +237,7 @@ TEST(CustomAbutmentWizard, ANewProjectReachesTheCrownsOnItsAbutments) {
   EXPECT_EQ(f.record->GetDelegate()->GetKind(), 8);
   EXPECT_EQ(f.record->GetDelegate()->CrownBottoms.size(), 2u);
   EXPECT_EQ(f.infoTitle->text(), "Insert Directions");
+  EXPECT_EQ(f.wizard->GetTitleLabel()->text(), "C & B - Abutment");
   EXPECT_NE(qobject_cast<TCrownBridgeInsertDirectionsWidget*>(f.wizard->GetStepPanel()), nullptr);
   // The abutment tops are open along their rims until the crowns' child joins them to their
   // bottoms: the screw channel's tube is laid onto them all the same, and nothing went wrong.
