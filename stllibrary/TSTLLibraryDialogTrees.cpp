@@ -2,6 +2,7 @@
 // length), the keys, the search and the renames of the planner's edit mode.
 #include "TSTLLibraryDialog.h"
 
+#include "LibrarySizeOrder.h"
 #include "MessageSink.h"
 #include "TSTLLibraryDatabase.h"
 #include "TSTLLibraryDialogChoice.h"
@@ -117,6 +118,8 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
       const std::string label = TSTLLibraryDatabase::DiameterLabel(e);
       if (std::find(entries.begin(), entries.end(), label) == entries.end()) entries.push_back(label);
     }
+    // The catalogue orders names as text ("10" before "3.5"); a user looks sizes up by value.
+    SortLibrarySizes(entries);
   } else if (name == QLatin1String("LENGTH")) {
     TSTLLibraryDatabase::Texts lengths;
     db.GetLengths(m, mo, im, lengths);
@@ -124,6 +127,7 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
       const QString text = FromUtf8(e).trimmed();
       if (text.startsWith(c.diameter)) entries.push_back(Utf8(text));
     }
+    SortLibrarySizes(entries);
   } else if (name == QLatin1String("ABUTMENT_COMPANY")) {
     TSTLLibraryDatabase::Texts companies;
     db.GetAbutmentCompanies(m, mo, im, companies);
