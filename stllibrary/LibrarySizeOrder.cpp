@@ -7,67 +7,68 @@ namespace {
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// One piece of a size text: a number with its value, or the text up to the next digit, folded
-// so that pieces compare ignoring case.
+// One piece of a size text: a number with its value, or the text up to the next digit.  Pieces
+// are read off the text as the comparison goes, without copies, so a sort allocates nothing per
+// comparison.
 struct Piece {
   bool number = false;
   double value = 0.0;
-  QString text;
+  QStringRef text;
 };
 
-// A size text cut into its pieces once, so that sorting compares no characters twice.
-std::vector<Piece> PiecesOf(const QString& s) {
-  std::vector<Piece> pieces;
-  int at = 0;
-  while (at < s.size()) {
-    const int start = at;
-    Piece piece;
-    if (IsDigit(s.at(at))) {
-      while (at < s.size() && IsDigit(s.at(at))) ++at;
-      const bool separator = at + 1 < s.size() && (s.at(at) == QLatin1Char('.') || s.at(at) == QLatin1Char(','));
-      if (separator && IsDigit(s.at(at + 1))) {
-        ++at;
-        while (at < s.size() && IsDigit(s.at(at))) ++at;
+// The piece that starts at `at`, which moves past it.  A number's value is its digits as one
+// integer divided once by the power of ten of its decimals, so equal spellings give equal values.
+Piece NextPiece(const QString& s, int& at) {
+  const int start = at;
+  Piece piece;
+  if (IsDigit(s.at(at))) {
+    double digits = 0.0;
+    double scale = 1.0;
+    while (at < s.size() && IsDigit(s.at(at))) digits = digits * 10.0 + (s.at(at++).unicode() - '0');
+    const bool separator = at + 1 < s.size() && (s.at(at) == QLatin1Char('.') || s.at(at) == QLatin1Char(','));
+    if (separator && IsDigit(s.at(at + 1))) {
+      ++at;
+      while (at < s.size() && IsDigit(s.at(at))) {
+        digits = digits * 10.0 + (s.at(at++).unicode() - '0');
+        scale *= 10.0;
       }
-      piece.number = true;
-      QString digits = s.mid(start, at - start);
-      digits.replace(QLatin1Char(','), QLatin1Char('.'));
-      piece.value = digits.toDouble();
-    } else {
-      while (at < s.size() && !IsDigit(s.at(at))) ++at;
-      piece.text = s.mid(start, at - start).toCaseFolded();
     }
-    pieces.push_back(std::move(piece));
+    piece.number = true;
+    piece.value = digits / scale;
+  } else {
+    while (at < s.size() && !IsDigit(s.at(at))) ++at;
+    piece.text = s.midRef(start, at - start);
   }
-  return pieces;
+  return piece;
 }
 
-bool PiecesLess(const std::vector<Piece>& a, const std::vector<Piece>& b) {
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t k = 0; k < common; ++k) {
-    const Piece& x = a[k];
-    const Piece& y = b[k];
+}  // namespace
+
+bool vl::stlwidget::LibrarySizeLess(const QString& a, const QString& b) {
+  int i = 0;
+  int j = 0;
+  while (i < a.size() && j < b.size()) {
+    const Piece x = NextPiece(a, i);
+    const Piece y = NextPiece(b, j);
     if (x.number != y.number) return x.number;
     if (x.number) {
       if (x.value != y.value) return x.value < y.value;
       continue;
     }
-    const int order = x.text.compare(y.text);
+    const int order = x.text.compare(y.text, Qt::CaseInsensitive);
     if (order != 0) return order < 0;
   }
-  return a.size() < b.size();
+  return i >= a.size() && j < b.size();
 }
 
-}  // namespace
-
-bool vl::stlwidget::LibrarySizeLess(const QString& a, const QString& b) { return PiecesLess(PiecesOf(a), PiecesOf(b)); }
-
 void vl::stlwidget::SortLibrarySizes(std::vector<std::string>& texts) {
-  std::vector<std::pair<std::vector<Piece>, size_t>> keyed;
+  // Each text is decoded once, not at every comparison.
+  std::vector<std::pair<QString, size_t>> keyed;
   keyed.reserve(texts.size());
   for (size_t i = 0; i < texts.size(); ++i)
-    keyed.emplace_back(PiecesOf(QString::fromUtf8(texts[i].data(), int(texts[i].size()))), i);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return PiecesLess(a.first, b.first); });
+    keyed.emplace_back(QString::fromUtf8(texts[i].data(), int(texts[i].size())), i);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return LibrarySizeLess(a.first, b.first); });
   std::vector<std::string> sorted;
   sorted.reserve(texts.size());
   for (const auto& entry : keyed) sorted.push_back(std::move(texts[entry.second]));
