@@ -58,11 +58,15 @@ QString ItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item, int column
   return item->data(1, Qt::EditRole).toString();
 }
 
-// Empties the tree in one reset of its model, not one removal per item.  An empty tree is left
+// Empties the tree in one removal of all its rows, not one per item.  Not a reset of its model:
+// a reset also resets the header, whose layout the next current item then runs again at once.
+// The selection and the current item go with the rows, as with a reset.  An empty tree is left
 // alone: it holds no selection and no current item, and a cascade empties most trees several
-// times in one click, each reset costing as much as a small fill.
+// times in one click.
 void EmptyTree(QTreeWidget* tree) {
-  if (tree->topLevelItemCount() > 0) tree->clear();
+  if (tree->topLevelItemCount() == 0) return;
+  tree->selectionModel()->clear();
+  qDeleteAll(tree->invisibleRootItem()->takeChildren());
 }
 
 }  // namespace
