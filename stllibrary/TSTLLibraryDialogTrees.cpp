@@ -2,6 +2,7 @@
 // length), the keys, the search and the renames of the planner's edit mode.
 #include "TSTLLibraryDialog.h"
 
+#include "LibrarySizeOrder.h"
 #include "MessageSink.h"
 #include "TSTLLibraryDatabase.h"
 #include "TSTLLibraryDialogChoice.h"
@@ -57,11 +58,15 @@ QString ItemKey(const TTreeWidget* tree, const QTreeWidgetItem* item, int column
   return item->data(1, Qt::EditRole).toString();
 }
 
-// Empties the tree in one reset of its model, not one removal per item.  An empty tree is left
+// Empties the tree in one removal of all its rows, not one per item.  Not a reset of its model:
+// a reset also resets the header, whose layout the next current item then runs again at once.
+// The selection and the current item go with the rows, as with a reset.  An empty tree is left
 // alone: it holds no selection and no current item, and a cascade empties most trees several
-// times in one click, each reset costing as much as a small fill.
+// times in one click.
 void EmptyTree(QTreeWidget* tree) {
-  if (tree->topLevelItemCount() > 0) tree->clear();
+  if (tree->topLevelItemCount() == 0) return;
+  tree->selectionModel()->clear();
+  qDeleteAll(tree->invisibleRootItem()->takeChildren());
 }
 
 }  // namespace
@@ -117,6 +122,8 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
       const std::string label = TSTLLibraryDatabase::DiameterLabel(e);
       if (std::find(entries.begin(), entries.end(), label) == entries.end()) entries.push_back(label);
     }
+    // The catalogue orders names as text ("10" before "3.5"); a user looks sizes up by value.
+    SortLibrarySizes(entries);
   } else if (name == QLatin1String("LENGTH")) {
     TSTLLibraryDatabase::Texts lengths;
     db.GetLengths(m, mo, im, lengths);
@@ -124,6 +131,7 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
       const QString text = FromUtf8(e).trimmed();
       if (text.startsWith(c.diameter)) entries.push_back(Utf8(text));
     }
+    SortLibrarySizes(entries);
   } else if (name == QLatin1String("ABUTMENT_COMPANY")) {
     TSTLLibraryDatabase::Texts companies;
     db.GetAbutmentCompanies(m, mo, im, companies);

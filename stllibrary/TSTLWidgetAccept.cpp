@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -311,15 +312,17 @@ namespace {
 // entry, then those of the second..., each group in tree order, the rest after them in their
 // order.  One pass over the items; a tree without a recent item is left alone.  Apply stores an
 // entry's name, which several trees show differently ("RP__Straight" as "Straight for RP"), so an
-// item is recent when its name or its shown text is the entry.
-void MoveRecentToTop(TTreeWidget* tree, const QString* recent) {
+// item is recent when its name or its shown text is the entry.  Whether any item moved.
+bool MoveRecentToTop(TTreeWidget* tree, const QString* recent) {
   const int count = tree->topLevelItemCount();
   std::vector<int> group(size_t(count), -1);
   bool any = false;
+  // A name matches only a recent entry that is not empty: without one, no item's name is read.
+  const bool names = std::any_of(recent, recent + kRecentCount, [](const QString& entry) { return !entry.isEmpty(); });
   for (int at = 0; at < count; ++at) {
     const QTreeWidgetItem* item = tree->topLevelItem(at);
     const QString text = item->text(0);
-    const QString key = LibraryItemKey(tree, item);
+    const QString key = names ? LibraryItemKey(tree, item) : QString();
     for (int i = 0; i < kRecentCount; ++i) {
       if (text == recent[i] || (!key.isEmpty() && key == recent[i])) {
         group[size_t(at)] = i;
@@ -328,7 +331,7 @@ void MoveRecentToTop(TTreeWidget* tree, const QString* recent) {
       }
     }
   }
-  if (!any) return;
+  if (!any) return false;
   QList<QTreeWidgetItem*> groups[kRecentCount];
   // From the back, so the indices of the items still to take stay valid.
   for (int at = count - 1; at >= 0; --at)
@@ -336,6 +339,7 @@ void MoveRecentToTop(TTreeWidget* tree, const QString* recent) {
   QList<QTreeWidgetItem*> moved;
   for (const QList<QTreeWidgetItem*>& g : groups) moved += g;
   tree->insertTopLevelItems(0, moved);
+  return true;
 }
 
 }  // namespace
@@ -368,6 +372,8 @@ void TSTLWidget::ApplyRecentChoices() {
   struct Recent {
     TTreeWidget* tree = nullptr;
     QTreeWidgetItem* current = nullptr;
+    int selected = 0;
+    bool moved = false;
   };
   const std::array<TTreeWidget*, 8> recentTrees = RecentTrees();
   Recent trees[8];
@@ -376,6 +382,7 @@ void TSTLWidget::ApplyRecentChoices() {
     Recent& r = trees[k];
     const QList<QTreeWidgetItem*> selected = r.tree->selectedItems();
     r.current = selected.isEmpty() ? nullptr : selected.first();
+    r.selected = selected.size();
     // A reorder moves a current item that is not selected away from its entry: such a tree is
     // reordered whether or not its items changed.
     if (!r.current && r.tree->currentItem()) reorderPending_ |= 1u << k;
@@ -392,12 +399,15 @@ void TSTLWidget::ApplyRecentChoices() {
     Recent& r = trees[k];
     r.tree->blockSignals(true);
     KeepUnsorted(r.tree);
-    if (reorderPending_ & (1u << k)) MoveRecentToTop(r.tree, &recentEntries_[k * kRecentCount]);
+    if (reorderPending_ & (1u << k)) r.moved = MoveRecentToTop(r.tree, &recentEntries_[k * kRecentCount]);
   }
   reorderPending_ = 0;
   for (Recent& r : trees) {
+    // A tree whose items stayed where they were and whose one selected item is already its
+    // current one would only be selected again, as it is.
+    const bool unchanged = !r.moved && r.selected == 1 && r.tree->currentItem() == r.current && r.tree->currentColumn() == 0;
     if (r.current) {
-      r.tree->setCurrentItem(r.current);
+      if (!unchanged) r.tree->setCurrentItem(r.current);
     } else {
       r.tree->clearSelection();
     }

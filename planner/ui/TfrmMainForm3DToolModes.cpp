@@ -35,6 +35,14 @@ namespace {
 
 constexpr int kLayoutMatching = 19;
 
+// An implant, pin or library tooth waits for its click: the placement happens on the release.
+bool IsPlacementArmed(const TItem3DCollection* items) {
+  if (!items) return false;
+  const int mode = items->GetMode();
+  return mode == TItem3DCollection::kModeImplant || mode == TItem3DCollection::kModePin ||
+         mode == TItem3DCollection::kModeTooth;
+}
+
 }  // namespace
 
 // ---- panels and modes ----------------------------------------------------------------------------
@@ -187,6 +195,9 @@ bool TfrmMainForm::ToolMode3DPress(const TWidget3DPress& press) {
 bool TfrmMainForm::SculptingPanel3DPress(const TWidget3DPress& press) {
   if (press.buttons != Qt::LeftButton || IsObjectBrushCutting() || !CanStartPanelSelection() || IsSculpting())
     return false;
+  // An armed placement tool's click is the placement alone: a cut outline started by the same
+  // press would lay its still picture of the view over the object placed on the release.
+  if (IsPlacementArmed(tItem3DCollection.get())) return false;
   // The press opens the drawing page and is the selection's first point there.
   QMouseEvent mouse(QEvent::MouseButtonPress, QPointF(press.position), press.button, press.buttons,
                     press.modifiers);

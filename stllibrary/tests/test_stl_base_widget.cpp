@@ -137,7 +137,7 @@ TEST_F(BrowserLibraryFrame, TheCascadeFillsTheTreesWithTheBrowsersRules) {
   EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.7 x 9 mm", "3.75 x 9 mm"}));
   Click("MODEL", "Straight for RP");
   EXPECT_EQ(Texts(Tree("DIAMETER")), (QStringList{"3.5", "4.1"}));
-  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 10 mm", "3.5 x 8 mm"}));
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 8 mm", "3.5 x 10 mm"})) << "by value";
   EXPECT_EQ(Tree("LENGTH")->currentItem(), Tree("LENGTH")->topLevelItem(0)) << "the first length is chosen";
   EXPECT_EQ(Texts(Tree("ABUTMENT_COMPANY")), (QStringList{"Alpha Implants"}));
   EXPECT_EQ(Texts(Tree("IMPLANT_ANALOGUE_COMPANY")), (QStringList{"Alpha Implants"}));

@@ -4,6 +4,7 @@
 
 #include "CXml.h"
 #include "GlobalSettings.h"
+#include "LibrarySizeOrder.h"
 #include "ScaleToScreen.h"
 #include "TGuid.h"
 #include "TSTLWidget.h"
@@ -34,6 +35,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,14 +57,15 @@ TEST_F(StlWidget, OneManufacturerClickChoosesAWholeImplant) {
   EXPECT_EQ(Tree("MODEL")->topLevelItem(1)->data(1, Qt::EditRole).toString(), "RP__Straight");
   Click("MODEL", "Straight for RP");
   EXPECT_EQ(Texts(Tree("DIAMETER")), (QStringList{"3.5", "4.1"}));
-  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 10 mm", "3.5 x 8 mm"}));
+  // Lengths by their value, not as text ("10" would come before "8"); the cascade takes the first.
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 8 mm", "3.5 x 10 mm"}));
   const TImplantParameters c = Widget().CurrentChoice();
-  EXPECT_EQ(c.implantName, "3.5 x 10 mm");
-  EXPECT_EQ(c.implantFile, library.root + "/Alpha Implants/implant/" + QString::fromStdString(library.Guid("3.5 x 10 mm")) + ".stl");
+  EXPECT_EQ(c.implantName, "3.5 x 8 mm");
+  EXPECT_EQ(c.implantFile, library.root + "/Alpha Implants/implant/" + QString::fromStdString(library.Guid("3.5 x 8 mm")) + ".stl");
   EXPECT_EQ(c.implantColor, 0x102030);
   EXPECT_DOUBLE_EQ(c.implantConnectionHeight, 1.5);
-  EXPECT_EQ(c.implantSleeveName, "Sleeve 3.5 x 10 mm");
-  EXPECT_EQ(c.implantGuideName, "Guide 3.5 x 10 mm");
+  EXPECT_EQ(c.implantSleeveName, "Sleeve 3.5 x 8 mm");
+  EXPECT_EQ(c.implantGuideName, "Guide 3.5 x 8 mm");
   EXPECT_EQ(Texts(Tree("ABUTMENT_COMPANY")), (QStringList{"Alpha Implants"}));
   EXPECT_EQ(Texts(Tree("IMPLANT_ANALOGUE_COMPANY")), (QStringList{"Alpha Implants"}));
   // Scan abutments belong to an abutment company, which the cascade leaves to the user.
@@ -266,28 +271,29 @@ TEST_F(StlWidget, RecentEntriesLeadTheirTreesAndTheCascadeTakesTheTopOne) {
 
 TEST_F(StlWidget, AppliedModelAndLengthLeadTheirTreesAtTheNextOpening) {
   // Apply stores a model's name, which the model tree shows differently ("RP__Straight" as
-  // "Straight for RP"), and the chosen length entry.
+  // "Straight for RP"), and the chosen length entry, which then
+  // leads its tree although the shorter length comes first by value.
   TImplantParameters record;
   ASSERT_TRUE(Run(record, [&] {
     Click("MANUFACTURER", "Alpha Implants");
     Click("MODEL", "Straight for RP");
-    Click("LENGTH", "3.5 x 8 mm");
+    Click("LENGTH", "3.5 x 10 mm");
     widget->acceptClicked();
   }));
   EXPECT_EQ(ReadSettingString("STL_library", "LastImplantType_0", "?"), "RP__Straight") << "the stored form stays";
-  EXPECT_EQ(ReadSettingString("STL_library", "LastLength_0", "?"), "3.5 x 8 mm");
+  EXPECT_EQ(ReadSettingString("STL_library", "LastLength_0", "?"), "3.5 x 10 mm");
   widget = std::make_unique<TSTLWidget>();
   Click("MANUFACTURER", "Alpha Implants");
   EXPECT_EQ(Texts(Tree("MODEL")), (QStringList{"Straight for RP", "Narrow"}));
   EXPECT_EQ(Widget().CurrentChoice().implantModel, "RP__Straight") << "the cascade takes the recent model";
-  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 8 mm", "3.5 x 10 mm"}));
-  EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 10 mm", "3.5 x 8 mm"}));
+  EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 10 mm");
   // A length chosen and toggled off again is not applied as a recent one.
-  Click("LENGTH", "3.5 x 10 mm");
-  Click("LENGTH", "3.5 x 10 mm");
+  Click("LENGTH", "3.5 x 8 mm");
+  Click("LENGTH", "3.5 x 8 mm");
   ASSERT_TRUE(Widget().CurrentChoice().implantName.isEmpty());
   widget->acceptClicked();
-  EXPECT_EQ(ReadSettingString("STL_library", "LastLength_0", "?"), "3.5 x 8 mm");
+  EXPECT_EQ(ReadSettingString("STL_library", "LastLength_0", "?"), "3.5 x 10 mm");
   EXPECT_EQ(ReadSettingString("STL_library", "LastLength_1", "?"), "");
 }
 
@@ -440,6 +446,32 @@ TEST(StlWidgetNames, LibraryItemNames) {
   } cases[] = {{"RP__Straight", "Straight for RP"}, {"A__B__C", "B__C for A"}, {"__X", "X for "},
                {"X__", " for X"},                   {"Plain", "Plain"}};
   for (const auto& c : cases) EXPECT_EQ(FormatLibraryItemName(c.name), c.shown) << c.name;
+}
+
+// Sizes are listed by their numbers' values, the text between them ignoring case.
+TEST(StlWidgetNames, SizesAreListedByTheirValues) {
+  const struct {
+    const char* first;
+    const char* second;
+  } before[] = {
+      {"3.5 x 8 mm", "3.5 x 11.5 mm"}, {"3.5 x 8 mm", "3.5 x 10 mm"}, {"4.1", "10"},
+      {"3.5", "3.75"},                 {"3.7 x 9 mm", "3.75 x 9 mm"}, {"3,5 x 8 mm", "3.5 x 9 mm"},
+      {"3.5", "3.5 x 8 mm"},           {"8 mm", "8 MM long"},          {"NP 3.5", "rp 3.5"},
+      {"8", "mm"},                     {"", "8"},                      {"4.10 x 8 mm", "4.1 x 99 mm"},
+  };
+  for (const auto& c : before) {
+    SCOPED_TRACE(std::string(c.first) + " | " + c.second);
+    EXPECT_TRUE(vl::stlwidget::LibrarySizeLess(c.first, c.second));
+    EXPECT_FALSE(vl::stlwidget::LibrarySizeLess(c.second, c.first));
+  }
+  // Equal values spelled differently are equivalent: a stable sort keeps the catalogue's order.
+  for (const auto& same : {std::make_pair("3.5 x 08 mm", "3.5 x 8 mm"), std::make_pair("Mm 4", "mM 4.0")}) {
+    EXPECT_FALSE(vl::stlwidget::LibrarySizeLess(same.first, same.second)) << same.first;
+    EXPECT_FALSE(vl::stlwidget::LibrarySizeLess(same.second, same.first)) << same.first;
+  }
+  std::vector<std::string> texts{"3.5 x 11.5 mm", "3.5 x 08 mm", "3.5 x 10 mm", "3.5 x 8 mm", "3.5 x 6.5 mm"};
+  vl::stlwidget::SortLibrarySizes(texts);
+  EXPECT_EQ(texts, (std::vector<std::string>{"3.5 x 6.5 mm", "3.5 x 08 mm", "3.5 x 8 mm", "3.5 x 10 mm", "3.5 x 11.5 mm"}));
 }
 
 

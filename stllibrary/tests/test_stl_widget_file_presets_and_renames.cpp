@@ -23,7 +23,7 @@ using StlWidget = vltest::StlWidgetTest;
 
 TEST_F(StlWidget, APresetByFileNamesSelectsTheEntriesTheFilesBelongTo) {
   const QString plain = TSTLWidget::DecryptedFolder();
-  const QString eight = QString::fromStdString(library.Guid("3.5 x 8 mm"));
+  const QString ten = QString::fromStdString(library.Guid("3.5 x 10 mm"));
   const QString size = QString::fromStdString(library.Guid("GH 1"));
   struct Case {
     const char* what;
@@ -31,11 +31,11 @@ TEST_F(StlWidget, APresetByFileNamesSelectsTheEntriesTheFilesBelongTo) {
     QString implant, abutmentSize;  // chosen afterwards; empty: nothing chosen
   };
   const Case cases[] = {
-      // "3.5 x 8 mm" is its diameter's second length: the file chooses it, not the first.
-      {"a plain copy", plain + eight + ".stldec", "", "3.5 x 8 mm", ""},
-      {"a stored path with backslashes", "C:\\library\\" + eight + ".stl", "", "3.5 x 8 mm", ""},
-      {"with its abutment", plain + eight + ".stldec", plain + size + ".stldec", "3.5 x 8 mm", "GH 1"},
-      {"an upper-case DEC is part of the name", plain + eight + ".stlDEC", "", "", ""},
+      // "3.5 x 10 mm" is its diameter's second length: the file chooses it, not the first.
+      {"a plain copy", plain + ten + ".stldec", "", "3.5 x 10 mm", ""},
+      {"a stored path with backslashes", "C:\\library\\" + ten + ".stl", "", "3.5 x 10 mm", ""},
+      {"with its abutment", plain + ten + ".stldec", plain + size + ".stldec", "3.5 x 10 mm", "GH 1"},
+      {"an upper-case DEC is part of the name", plain + ten + ".stlDEC", "", "", ""},
       {"a file of no entry", plain + "unknown.stldec", plain + "unknown.stldec", "", ""},
   };
   for (const Case& k : cases) {
@@ -100,14 +100,14 @@ TEST_F(StlWidgetEditMode, RenamesFollowTheEditedItemAndTheChoice) {
   EXPECT_EQ(Models("Alpha Dental"), (TSTLLibraryDatabase::Texts{"Narrow", "Regular"}));
 
   Click("MODEL", "Regular");
-  EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 10 mm");
+  EXPECT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
   // A diameter label renames every length that starts with it.
   Edit("DIAMETER", "3.5", "3.6");
-  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.6 x 10 mm", "3.6 x 8 mm"}));
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.6 x 8 mm", "3.6 x 10 mm"}));
   TImplantParameters c = Widget().CurrentChoice();
-  EXPECT_EQ(c.implantName, "3.6 x 10 mm");
+  EXPECT_EQ(c.implantName, "3.6 x 8 mm");
   TSTLLibraryDatabase::Texts file;
-  Widget().Database().GetImplantFile("Alpha Dental", "Regular", "3.6 x 10 mm", file);
+  Widget().Database().GetImplantFile("Alpha Dental", "Regular", "3.6 x 8 mm", file);
   EXPECT_TRUE(QFileInfo(QString::fromStdString(file.at(0))).isFile()) << "the renamed entry keeps its stored file";
 
   Click("ABUTMENT_COMPANY", "Alpha Implants");
@@ -115,7 +115,7 @@ TEST_F(StlWidgetEditMode, RenamesFollowTheEditedItemAndTheChoice) {
   EXPECT_EQ(Texts(Tree("ABUTMENT_SIZE")), (QStringList{"GH 1"}));
   Edit("ABUTMENT_SIZE", "GH 1", "GH 1.5");
   TSTLLibraryDatabase::Texts sizes;
-  Widget().Database().GetAbutmentSizes("Alpha Dental", "Regular", "3.6 x 10 mm", "Alpha Implants", "Straight 15", sizes);
+  Widget().Database().GetAbutmentSizes("Alpha Dental", "Regular", "3.6 x 8 mm", "Alpha Implants", "Straight 15", sizes);
   EXPECT_EQ(sizes, (TSTLLibraryDatabase::Texts{"GH 1.5"}));
 }
 

@@ -130,7 +130,8 @@ TEST_F(StlWidgetPreview, DrawsTheRestoredFilesAsVtksReaderReadsThemAndNothingEls
     ASSERT_NE(renderer, nullptr);
     // The plain copies: the downloaded stream inflated, the plain file copied.
     const QString copies = TSTLWidget::DecryptedFolder();
-    implantCopy = copies + QString::fromStdString(library.Guid("3.5 x 10 mm")) + ".stldec";
+    // The cascade chose the shortest length, "3.5 x 8 mm".
+    implantCopy = copies + QString::fromStdString(library.Guid("3.5 x 8 mm")) + ".stldec";
     abutmentCopy = copies + QString::fromStdString(library.Guid("GH 1")) + ".stldec";
     scanCopy = copies + QString::fromStdString(library.Guid("Scan A")) + ".stldec";
     EXPECT_TRUE(SameBytes(implantCopy, pig));
@@ -256,7 +257,7 @@ TEST_F(StlWidgetPreview, AnEmptyLibraryFileLeavesItsPartOut) {
   const struct {
     const char* kind;
     const char* entry;
-  } cases[] = {{"primary_scanabutment", "Scan A"}, {"implant", "3.5 x 10 mm"}};
+  } cases[] = {{"primary_scanabutment", "Scan A"}, {"implant", "3.5 x 8 mm"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     widget.reset();
@@ -265,7 +266,7 @@ TEST_F(StlWidgetPreview, AnEmptyLibraryFileLeavesItsPartOut) {
       Click("MANUFACTURER", "Alpha Implants");
       Click("MODEL", "Straight for RP");
       Click("ABUTMENT_COMPANY", "Alpha Implants");
-      ASSERT_EQ(Widget().CurrentChoice().implantName, "3.5 x 10 mm");
+      ASSERT_EQ(Widget().CurrentChoice().implantName, "3.5 x 8 mm");
       TImplant* implant = Widget().PreviewImplant();
       if (QByteArray(c.kind) == "implant") {
         // No parametric stand-in for a mesh that is not there.

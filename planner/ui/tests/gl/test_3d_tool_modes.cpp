@@ -14,6 +14,7 @@
 #include "TImplantVTK.h"
 #include "TItem3DCollection.h"
 #include "TPresenter3D.h"
+#include "TPresenterWindow3D.h"
 #include "TSelectionCurve.h"
 #include "TViewMarker.h"
 #include "TWidget3D.h"
@@ -409,6 +410,41 @@ TEST_F(ToolModes3D, AClickPlacedImplantIsDrawnAndItsHintGoes) {
   EXPECT_EQ(form->StatusText().toStdString(), before.toStdString()) << "the placement hint went";
   SetImplantLibraryRunner({});
   WriteSettingInt("Implant", "OpenSTLLibrary", 0);
+}
+
+// The data-cutting step as the planner opens it: the sculpting panel with "With Points" armed.
+// The implant tool's click places the implant alone: no cut outline starts with it, so no still
+// picture of the view covers the new implant; with the tool done, a click starts the outline.
+TEST_F(ToolModes3D, AClickPlacedImplantStartsNoCutOutlineInTheCutStep) {
+  ASSERT_FALSE(HasFatalFailure());
+  vltest::SetShownLayoutType(14);
+  TSculptingWidget* panel = form->EnsureSculptingWidget();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsPointMode());
+  ASSERT_TRUE(form->CanStartPanelSelection()) << "a click would start the outline";
+  SetImplantLibraryRunner([](const TImplantParameters&) { return ParametricImplant("4.0 x 10mm"); });
+  form->addImplant();
+  ASSERT_EQ(items->GetMode(), TItem3DCollection::kModeImplant);
+  Move(At(20, 20, 29));
+  ASSERT_TRUE(form->IsPlacementPreviewShown());
+  const int count = items->GetCount();
+  Click(At(20, 20, 29));
+  EXPECT_GT(items->GetCount(), count) << "the implant is placed";
+  EXPECT_FALSE(form->IsSculpting()) << "no cut outline started";
+  EXPECT_FALSE(form->Get3DPane()->HasOverlayWidget()) << "no still picture over the view";
+  const int frames = presenter->GetFrameCount();
+  QCoreApplication::processEvents();
+  EXPECT_GT(presenter->GetFrameCount(), frames) << "the implant is drawn in the live view";
+  EXPECT_NE(items->GetMode(), TItem3DCollection::kModeImplant);
+  SetImplantLibraryRunner({});
+  WriteSettingInt("Implant", "OpenSTLLibrary", 0);
+
+  // The placement done, the panel's click starts its outline again.
+  Click(At(12, 12, 29));
+  EXPECT_TRUE(form->IsSculpting());
+  EXPECT_TRUE(form->Get3DPane()->HasOverlayWidget());
+  form->CancelSculpting();
+  EXPECT_FALSE(form->IsSculpting());
 }
 
 }  // namespace

@@ -159,6 +159,8 @@ TEST_F(LibraryImplantWorkflow, ToolChoicePreviewApplySizeStepSaveAndReopen) {
     ASSERT_TRUE(dialog->isVisible());
     Click(dialog->Tree("MANUFACTURER"), "Alpha Implants");
     Click(dialog->Tree("MODEL"), "Straight for RP");
+    // The shorter "3.5 x 8 mm" is listed first; the size step below goes on from the longer one.
+    Click(dialog->Tree("LENGTH"), "3.5 x 10 mm");
     Click(dialog->Tree("ABUTMENT_COMPANY"), "Alpha Implants");
     EXPECT_EQ(dialog->CurrentChoice().implantName, "3.5 x 10 mm");
     if (TImplant* preview = dialog->PreviewImplant()) {

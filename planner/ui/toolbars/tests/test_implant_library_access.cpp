@@ -260,10 +260,14 @@ TEST_F(ImplantLibraryAccess, AManufacturerClickAndApplyGiveTheImplantItsLibraryE
     TTreeWidget* models = dialog->Tree("MODEL");
     for (int i = 0; i < models->topLevelItemCount(); ++i)
       if (models->topLevelItem(i)->text(0) == "Straight for RP") emit models->itemClicked(models->topLevelItem(i), 0);
+    // The size that holds the real mesh is the second by length.
+    TTreeWidget* lengths = dialog->Tree("LENGTH");
+    for (int i = 0; i < lengths->topLevelItemCount(); ++i)
+      if (lengths->topLevelItem(i)->text(0) == "3.5 x 10 mm") emit lengths->itemClicked(lengths->topLevelItem(i), 0);
     emit dialog->AbutmentForm()->applyBtn->clicked();
   });
   ASSERT_TRUE(toolbar->ChooseImplantFromLibrary(&record));
-  EXPECT_EQ(record.implantName, "3.5 x 10 mm") << "names sort ignoring case";
+  EXPECT_EQ(record.implantName, "3.5 x 10 mm");
   EXPECT_TRUE(Cmp(record.implantFile, ResourceFolder() + "fixation_pin.stl")) << "the plain copy is the inflated file";
   ASSERT_TRUE(ApplyImplantSelection(implant, record));
   EXPECT_EQ(implant.GetManufacturerName(), "Alpha Implants");
