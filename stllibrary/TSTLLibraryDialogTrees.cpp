@@ -129,7 +129,9 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
     db.GetLengths(m, mo, im, lengths);
     for (const std::string& e : lengths) {
       const QString text = FromUtf8(e).trimmed();
-      if (text.startsWith(c.diameter)) entries.push_back(Utf8(text));
+      // Only the chosen diameter's entries: a prefix test would list "3.75 x 9 mm" under 3.7,
+      // and a user picking 3.7 could apply a 3.75 implant.
+      if (FromUtf8(TSTLLibraryDatabase::DiameterLabel(Utf8(text))) == c.diameter) entries.push_back(Utf8(text));
     }
     SortLibrarySizes(entries);
   } else if (name == QLatin1String("ABUTMENT_COMPANY")) {

@@ -134,7 +134,7 @@ TEST_F(BrowserLibraryFrame, TheCascadeFillsTheTreesWithTheBrowsersRules) {
   Click("MANUFACTURER", "Alpha Implants");
   EXPECT_EQ(Texts(Tree("MODEL")), (QStringList{"Narrow", "Straight for RP"}));
   EXPECT_EQ(Texts(Tree("DIAMETER")), (QStringList{"3.7", "3.75", "NoFile"}));
-  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.7 x 9 mm", "3.75 x 9 mm"}));
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.7 x 9 mm"}));
   Click("MODEL", "Straight for RP");
   EXPECT_EQ(Texts(Tree("DIAMETER")), (QStringList{"3.5", "4.1"}));
   EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.5 x 8 mm", "3.5 x 10 mm"})) << "by value";

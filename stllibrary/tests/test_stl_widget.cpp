@@ -85,12 +85,15 @@ TEST_F(StlWidget, OneManufacturerClickChoosesAWholeImplant) {
   EXPECT_TRUE(Texts(Tree("MODEL")).isEmpty());
 }
 
-TEST_F(StlWidget, DiameterLabelsArePrefixesAndAnEntryWithoutAFileIsForgotten) {
+TEST_F(StlWidget, ALengthListHoldsOnlyItsDiameterAndAnEntryWithoutAFileIsForgotten) {
   vltest::MessageRecorder boxes;
   Click("MANUFACTURER", "Alpha Implants");  // "Narrow" is the first model
   EXPECT_EQ(Texts(Tree("DIAMETER")), (QStringList{"3.7", "3.75", "NoFile"}));
-  // 3.7 is a prefix of 3.75: the length tree lists both.
-  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.7 x 9 mm", "3.75 x 9 mm"}));
+  // 3.7 is a prefix of 3.75, yet the length tree lists only the chosen diameter's entries.
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.7 x 9 mm"}));
+  Click("DIAMETER", "3.75");
+  EXPECT_EQ(Texts(Tree("LENGTH")), (QStringList{"3.75 x 9 mm"}));
+  Click("DIAMETER", "3.7");
   EXPECT_FALSE(Widget().CurrentChoice().implantFile.isEmpty());
   Click("ABUTMENT_COMPANY", "Alpha Implants");
   EXPECT_FALSE(Texts(Tree("SCAN_ABUTMENT")).isEmpty());
