@@ -3,6 +3,7 @@
 #include "TSTLWidget.h"
 
 #include "GlobalSettings.h"
+#include "LibrarySizeOrder.h"
 #include "TSTLLibraryDatabase.h"
 #include "TSTLLibraryDialogChoice.h"
 #include "TSimpleLogger.h"
@@ -152,6 +153,8 @@ void TSTLWidget::WriteBack(TImplantParameters& p) {
     const QString suffix = VariantSuffix(c.implant);
     TSTLLibraryDatabase::Texts names;
     database_->GetImplants(Utf8(c.manufacturer), Utf8(c.model), names);
+    // The size steps walk this list: by value, so "Bigger" from 3.5 x 8 mm goes to 3.5 x 10 mm.
+    SortLibrarySizes(names);
     for (const std::string& e : names) {
       TSTLLibraryDatabase::Texts path;
       database_->GetImplantFile(Utf8(c.manufacturer), Utf8(c.model), e, path);

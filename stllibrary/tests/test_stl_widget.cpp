@@ -208,7 +208,10 @@ TEST_F(StlWidget, ApplyWritesTheRecordWithPlainCopiesAndTheRecentChoices) {
   EXPECT_EQ(record.implantSleeveName, "Sleeve 4.1 x 10 mm");
   // Every entry of the model continues with the same text after its last "mm" (here none).
   ASSERT_EQ(record.sameModelImplants.size(), 3);
-  EXPECT_TRUE(record.sameModelImplants[0].startsWith("3.5 x 10 mm|" + library.root + "/Alpha Implants/implant/"));
+  // By value, as the size steps walk them.
+  EXPECT_TRUE(record.sameModelImplants[0].startsWith("3.5 x 8 mm|" + library.root + "/Alpha Implants/implant/"));
+  EXPECT_TRUE(record.sameModelImplants[1].startsWith("3.5 x 10 mm|"));
+  EXPECT_TRUE(record.sameModelImplants[2].startsWith("4.1 x 10 mm|"));
   EXPECT_EQ(ReadSettingString("STL_library", "LastImplantCompany_0", "?"), "Alpha Implants");
   EXPECT_EQ(ReadSettingString("STL_library", "LastImplantCompany_1", "?"), "");
   EXPECT_EQ(ReadSettingString("STL_library", "LastImplantType_0", "?"), "RP__Straight");

@@ -189,13 +189,15 @@ TEST_F(LibraryImplantWorkflow, ToolChoicePreviewApplySizeStepSaveAndReopen) {
   ExpectPartsAsAdmeshCounts(implant, pigFacets);
   EXPECT_TRUE(QFileInfo(implant->GetSTLFileName()).fileName().endsWith("stldec"));
 
-  // The size step of the navigation buttons: the next size of the same diameter, loaded from its
-  // own restored copy.
+  // The size steps of the navigation buttons walk the sizes by value: no bigger size of 3.5 than
+  // 10 mm, the smaller one loaded from its own restored copy.
   implant->SetSelected(1);
   auto* control = dynamic_cast<TItemNaviButtons*>(implant->GetNaviButtons());
   ASSERT_NE(control, nullptr);
   control->GetButtons()->Build();
   control->GetButtons()->GetButton(TNaviButtons::kBigger)->click();
+  EXPECT_EQ(implant->GetOriginalName(), "3.5 x 10 mm") << "4.1 x 10 mm is another diameter";
+  control->GetButtons()->GetButton(TNaviButtons::kSmaller)->click();
   const QString stepped = implant->GetOriginalName(), name = implant->GetName();
   EXPECT_EQ(stepped, "3.5 x 8 mm");
   EXPECT_EQ(QFileInfo(implant->GetSTLFileName()).fileName(),
