@@ -143,6 +143,7 @@ void TSTLLibraryDialog::FillTree(TTreeWidget* tree, const TTreeList& treesToClea
     db.GetAbutments(m, mo, im, Utf8(c.abutmentCompany), entries);
   } else if (name == QLatin1String("ABUTMENT_SIZE")) {
     db.GetAbutmentSizes(m, mo, im, Utf8(c.abutmentCompany), Utf8(c.abutment), entries);
+    SortLibrarySizes(entries);  // "GH 2" before "GH 10"
   } else if (name == QLatin1String("SCAN_ABUTMENT")) {
     db.GetScanAbutments(m, mo, im, Utf8(c.abutmentCompany), entries);
   } else if (name == QLatin1String("SECOND_ABUTMENT")) {

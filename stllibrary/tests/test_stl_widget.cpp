@@ -464,6 +464,7 @@ TEST(StlWidgetNames, SizesAreListedByTheirValues) {
       {"3.5", "3.75"},                 {"3.7 x 9 mm", "3.75 x 9 mm"}, {"3,5 x 8 mm", "3.5 x 9 mm"},
       {"3.5", "3.5 x 8 mm"},           {"8 mm", "8 MM long"},          {"NP 3.5", "rp 3.5"},
       {"8", "mm"},                     {"", "8"},                      {"4.10 x 8 mm", "4.1 x 99 mm"},
+      {"GH 2", "GH 10"},
   };
   for (const auto& c : before) {
     SCOPED_TRACE(std::string(c.first) + " | " + c.second);
