@@ -215,57 +215,6 @@ int CountCrossings(const xTriangleBVH& bvh, const xTriangleSource& source, const
   return count;
 }
 
-
-// The surface's point farthest from its open rim (the points on edges of one polygon only), so
-// that a seed over it stands clear of the strips that cut along that rim whatever the outline's
-// shape; -1 for a surface without a rim.
-vtkIdType PointFarthestFromRim(vtkPolyData* surface) {
-  vtkCellArray* polys = surface->GetPolys();
-  if (!polys) return -1;
-  std::vector<std::array<vtkIdType, 2>> edges;
-  vtkIdType n = 0;
-  const vtkIdType* ids = nullptr;
-  for (polys->InitTraversal(); polys->GetNextCell(n, ids);)
-    for (vtkIdType k = 0; k < n; ++k) {
-      const vtkIdType a = ids[k], b = ids[(k + 1) % n];
-      edges.push_back({std::min(a, b), std::max(a, b)});
-    }
-  std::sort(edges.begin(), edges.end());
-  std::vector<char> onRim(static_cast<size_t>(surface->GetNumberOfPoints()), 0);
-  std::vector<char> used(onRim.size(), 0);
-  for (size_t i = 0; i < edges.size();) {
-    size_t j = i;
-    while (j < edges.size() && edges[j] == edges[i]) ++j;
-    for (const vtkIdType id : edges[i]) used[static_cast<size_t>(id)] = 1;
-    if (j - i == 1)
-      for (const vtkIdType id : edges[i]) onRim[static_cast<size_t>(id)] = 1;
-    i = j;
-  }
-  vtkNew<vtkPoints> rim;
-  for (size_t id = 0; id < onRim.size(); ++id)
-    if (onRim[id]) rim->InsertNextPoint(surface->GetPoint(static_cast<vtkIdType>(id)));
-  if (rim->GetNumberOfPoints() == 0) return -1;
-  vtkNew<vtkPolyData> rimSet;
-  rimSet->SetPoints(rim);
-  vtkNew<vtkKdTreePointLocator> locator;
-  locator->SetDataSet(rimSet);
-  locator->BuildLocator();
-  double farthest = -1.0;
-  vtkIdType best = -1;
-  for (size_t id = 0; id < used.size(); ++id) {
-    if (!used[id] || onRim[id]) continue;
-    double p[3], q[3];
-    surface->GetPoint(static_cast<vtkIdType>(id), p);
-    rim->GetPoint(locator->FindClosestPoint(p), q);
-    const double distance = vtkMath::Distance2BetweenPoints(p, q);
-    if (distance > farthest) {
-      farthest = distance;
-      best = static_cast<vtkIdType>(id);
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* volume, double middle,
@@ -273,14 +222,9 @@ bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* vol
   vtkDataArray* scalars = volume ? volume->GetPointData()->GetScalars() : nullptr;
   const vtkIdType count = surface && surface->GetPoints() ? surface->GetNumberOfPoints() : 0;
   if (count == 0 || !scalars || scalars->GetNumberOfComponents() != 1) return false;
-  // The point nearest the centroid stands clear of the rim only on a convex part: an arch's
-  // centroid lies between its limbs, and its nearest point on the rim.
-  vtkIdType nearest = PointFarthestFromRim(surface);
-  if (nearest < 0) {
-    float mean[3];
-    ComputePointsCentroid(surface->GetPoints(), mean);
-    nearest = FindClosestPointIndex(surface->GetPoints(), mean, nullptr);
-  }
+  float mean[3];
+  ComputePointsCentroid(surface->GetPoints(), mean);
+  const vtkIdType nearest = FindClosestPointIndex(surface->GetPoints(), mean, nullptr);
   if (nearest < 0) return false;
   auto withNormals = vtkSmartPointer<vtkPolyData>::New();
   withNormals->ShallowCopy(surface);

@@ -78,8 +78,7 @@ class xCutOffsetProgress {
                         xCutOffsetSeed* seed, const double* keepSide = nullptr);
 
   // A seed over the surface for a caller who knows which side to keep: the voxel over the
-  // surface's point farthest from its open rim (nearest its centroid when it has none), at
-  // distance middle along its normal, on the side the
+  // surface's point nearest its centroid, at distance middle along its normal, on the side the
   // direction points to when it is given and the normal is within 60 degrees of it or of its
   // opposite, else on whichever side the volume's values there lie nearer middle (which needs
   // distances signed by a closed model).  False, seed untouched, for an empty surface or when

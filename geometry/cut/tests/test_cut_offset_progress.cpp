@@ -8,7 +8,6 @@
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
 #include <vtkPointData.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTriangleFilter.h>
@@ -226,34 +225,4 @@ TEST(CutOffsetProgress, TheKeptSideFollowsTheKeepSidePointAndTheSeedOverASurface
   auto empty = vtkSmartPointer<vtkPolyData>::New();
   EXPECT_FALSE(xCutOffsetProgress::SeedOverSurface(empty, volume, 1.0, untouched, up));
   EXPECT_EQ(untouched.Index[0], -1);
-}
-
-// A band bent into a U over the sphere's top (z = 10): its centroid lies between the limbs, and
-// the point nearest it on the band's inner rim, where the strips of a cut along that rim stand.
-// The seed stands over the band's middle line instead, clear of both rims.
-TEST(CutOffsetProgress, TheSeedOverAUShapedBandStandsOverItsMiddleLine) {
-  auto band = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> triangles;
-  const int radii = 5, angles = 25;
-  for (int a = 0; a < angles; ++a)
-    for (int r = 0; r < radii; ++r) {
-      const double angle = kPi * a / (angles - 1), radius = 3.0 + 0.5 * r;
-      points->InsertNextPoint(radius * std::cos(angle), radius * std::sin(angle), 10.0);
-    }
-  for (int a = 0; a + 1 < angles; ++a)
-    for (int r = 0; r + 1 < radii; ++r) {
-      const vtkIdType p = a * radii + r, q = p + radii;
-      const vtkIdType first[3] = {p, q, p + 1}, second[3] = {p + 1, q, q + 1};
-      triangles->InsertNextCell(3, first);
-      triangles->InsertNextCell(3, second);
-    }
-  band->SetPoints(points);
-  band->SetPolys(triangles);
-  const auto volume = SphereDistances();
-  const double up[3] = {0, 0, 1};
-  xCutOffsetSeed seed;
-  ASSERT_TRUE(xCutOffsetProgress::SeedOverSurface(band, volume, 1.0, seed, up));
-  EXPECT_NEAR(std::hypot(seed.Position[0], seed.Position[1]), 4.0, kSpacing) << "over the middle line";
-  EXPECT_NEAR(seed.Position[2], 11.0, kSpacing);
 }
