@@ -88,6 +88,10 @@ class xDentureReconstruction : public xReconstructionRecord,
   // placed teeth from "Teeth Placement", the bases from "Denture Base", and at the final step the
   // reduced crowns in place of their teeth (xLandmarkWorkflowVisibility.cpp).
   void ApplyStepVisibility(int step) override;
+  // "Mandible" then "Maxilla", each with its jaw's model, blockout surface, blockout model, base
+  // and coped base, then one group per tooth named by its FDI name with its placed tooth and its
+  // reduced crown (xDentureObjectGroups.cpp).
+  xObjectsGroup::Entries GetObjectGroups() const override;
   // Every jaw with teeth has its denture, and each denture its base object.
   bool AreDentureBasesDefined();
   // Each denture's base leaves the document, then the dentures go.
@@ -109,6 +113,8 @@ class xDentureReconstruction : public xReconstructionRecord,
   // added and selected; when one fails, the others are taken back, the step stays at "Finalize"
   // and the reason is told.
   void FinalizeDentures();
+  // The jaw's group under the given name, left out when it would be empty.
+  void AppendJawGroup(xObjectsGroup::Entries& groups, int jaw, const QString& name) const;
   // A denture on the jaw's model, not yet kept.
   std::unique_ptr<xDenture> MakeDenture(int jaw) const;
 

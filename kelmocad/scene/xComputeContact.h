@@ -87,7 +87,8 @@ class xComputeContact : public IxContactComputation, public IxObjectsChangeEvent
   std::shared_ptr<xContactPairs> pairs;
   float distanceThreshold = 1.0f;
   bool reducedColouring = false;
-  bool enabled = true;
+  // Off until a step or the user switches it on: a project opened afresh shows no contacts.
+  bool enabled = false;
   bool blocked = false;
   bool listening = false;
   bool computing = false;

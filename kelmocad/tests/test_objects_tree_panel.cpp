@@ -5,6 +5,7 @@
 // reconstruction's own headings and is never taller than 200 pixels.
 #include "GlobalSettings.h"
 #include "LayoutRecorder.h"
+#include "MeshFixtures.h"
 #include "ObjectsPanelFixture.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
@@ -26,6 +27,7 @@
 #include <QFrame>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <memory>
@@ -92,6 +94,22 @@ TEST_F(ObjectsPanel, TwoPanelsStayInStepWithoutHearingThemselves) {
   EXPECT_FALSE(other.GetIntersectionsOnlyBox()->isChecked());
   EXPECT_EQ(other.GetScaleSlider()->value(), 2.25);
   EXPECT_EQ(other.GetScaleSlider()->textValue(), "2.25");
+}
+
+// The contact colouring starts off, and opening a project (saved with it off) leaves it off:
+// nothing in the project switches it on.
+TEST_F(ObjectsPanel, ContactsStartOffAndStayOffThroughAnOpenedProject) {
+  EXPECT_FALSE(contact->IsEnabled());
+  EXPECT_FALSE(panel->GetEnableBox()->isChecked());
+  xDocument* document = cad.GetDocument();
+  document->AddObject(std::make_shared<xMeshLabel>("Lower scan", 0, document->NextObjectId(), vltest::SphereMesh(8, 8, 2), false),
+                      false);
+  QTemporaryDir temp;
+  ASSERT_TRUE(document->SaveProject(temp.path(), "case"));
+  ASSERT_TRUE(document->LoadProject(temp.path(), "case"));
+  ASSERT_EQ(document->GetObjects().size(), 1u);
+  EXPECT_FALSE(contact->IsEnabled());
+  EXPECT_FALSE(panel->GetEnableBox()->isChecked());
 }
 
 TEST_F(ObjectsPanel, TreeShowsTheReconstructionsHeadings) {

@@ -23,10 +23,11 @@
 // teeth and the base into one mesh (kind 8).
 //
 // The finish (FinalizeDenture): the surface at the minimal thickness over the model, the teeth
-// that cross it reduced to crowns of kind 81 (with coping, a base of kind 80 with their stumps
-// cut out), and the sockets of the teeth cut out of the base with the teeth's clearance; the base
-// before it is kept (FinalizedDenture) and given back by RemoveReducedCrowns.  A boolean that
-// fails leaves the base and the record as they were and names the tooth in GetLastMessage.
+// that cross it reduced to crowns of kind 81 named "<tooth> Reduced" (with coping, a base of
+// kind 80 with their stumps cut out), and the sockets of the teeth cut out of the base with the
+// teeth's clearance; the base before it is kept (FinalizedDenture) and given back by
+// RemoveReducedCrowns.  A boolean that fails leaves the base and the record as they were and
+// names the tooth in GetLastMessage.
 //
 // @warning GUI thread only (it reads the document).
 

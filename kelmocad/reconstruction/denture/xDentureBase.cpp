@@ -23,12 +23,15 @@
 #include "xMeshCleaning.h"
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
+#include "xPointSearches.h"
+#include "xPointSequences.h"
 #include "xImageSmoothing.h"
 #include "xVolumeLabel.h"
 
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkKdTreePointLocator.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -116,6 +119,78 @@ void FacingPart(vtkPolyData* mesh, const double towards[3], vtkPolyData* facing)
   facing->Initialize();
   facing->SetPoints(points);
   facing->SetPolys(polys);
+}
+
+// The cut's flood starts over the point of what it is given nearest that part's centroid.  Over
+// a part that is not convex (an arch's, whose centroid lies between its limbs) that point lies on
+// or near the rim, where the cutting strips stand, and the flood keeps the shell beside them.
+// For such a part: the triangles round its point farthest from its open rim (the points on edges
+// of one triangle only); empty where the point nearest the centroid stands at least half as far
+// from the rim as that one, and for a part without a rim.
+void AroundPointFarthestFromRim(vtkPolyData* part, vtkPolyData* patch) {
+  patch->Initialize();
+  vtkCellArray* cells = part->GetPolys();
+  if (!cells || !part->GetPoints()) return;
+  std::vector<std::pair<vtkIdType, vtkIdType>> edges;
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (cells->InitTraversal(); cells->GetNextCell(n, ids);)
+    for (vtkIdType k = 0; k < n; ++k) edges.emplace_back(std::minmax(ids[k], ids[(k + 1) % n]));
+  std::sort(edges.begin(), edges.end());
+  const size_t count = size_t(part->GetNumberOfPoints());
+  std::vector<char> used(count, 0), onRim(count, 0);
+  for (size_t i = 0; i < edges.size();) {
+    size_t j = i;
+    while (j < edges.size() && edges[j] == edges[i]) ++j;
+    used[size_t(edges[i].first)] = used[size_t(edges[i].second)] = 1;
+    if (j - i == 1) onRim[size_t(edges[i].first)] = onRim[size_t(edges[i].second)] = 1;
+    i = j;
+  }
+  vtkNew<vtkPoints> rim;
+  for (size_t id = 0; id < count; ++id)
+    if (onRim[id]) rim->InsertNextPoint(part->GetPoint(vtkIdType(id)));
+  if (rim->GetNumberOfPoints() == 0) return;
+  vtkNew<vtkPolyData> rimPoints;
+  rimPoints->SetPoints(rim);
+  vtkNew<vtkKdTreePointLocator> locator;
+  locator->SetDataSet(rimPoints);
+  locator->BuildLocator();
+  const auto fromRim = [&](vtkIdType id) {
+    double p[3], q[3];
+    part->GetPoint(id, p);
+    rim->GetPoint(locator->FindClosestPoint(p), q);
+    return std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+  };
+  double farthest = -1.0;
+  vtkIdType centre = -1;
+  for (size_t id = 0; id < count; ++id) {
+    if (!used[id] || onRim[id]) continue;
+    const double distance = fromRim(vtkIdType(id));
+    if (distance > farthest) {
+      farthest = distance;
+      centre = vtkIdType(id);
+    }
+  }
+  if (centre < 0) return;
+  float mean[3];
+  ComputePointsCentroid(part->GetPoints(), mean);
+  const vtkIdType nearest = FindClosestPointIndex(part->GetPoints(), mean, nullptr);
+  if (nearest >= 0 && fromRim(nearest) >= 0.5 * farthest) return;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  std::vector<vtkIdType> renumbered(count, -1);
+  for (cells->InitTraversal(); cells->GetNextCell(n, ids);) {
+    if (std::find(ids, ids + n, centre) == ids + n) continue;
+    std::vector<vtkIdType> cell;
+    for (vtkIdType k = 0; k < n; ++k) {
+      vtkIdType& id = renumbered[size_t(ids[k])];
+      if (id < 0) id = points->InsertNextPoint(part->GetPoint(ids[k]));
+      cell.push_back(id);
+    }
+    polys->InsertNextCell(vtkIdType(cell.size()), cell.data());
+  }
+  patch->SetPoints(points);
+  patch->SetPolys(polys);
 }
 
 // While it lives, the voxels on the volume's six faces stand above the level (outside the base);
@@ -270,6 +345,9 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   vtkNew<vtkPolyData> facing;
   FacingPart(inside, towards, facing);
   vtkPolyData* seedSurface = facing->GetNumberOfPolys() > 0 ? facing.GetPointer() : inside.GetPointer();
+  vtkNew<vtkPolyData> middle;
+  AroundPointFarthestFromRim(seedSurface, middle);
+  if (middle->GetNumberOfPolys() > 0) seedSurface = middle;
   // Where the first strip trims the shell off all along the rim (a sharp rim), the second, which
   // stands outside it, finds nothing left to trim.
   const QString cutFailure = CutShellAlongContour(seedSurface, firstStrip, secondStrip, distances, inner, outer,

@@ -176,6 +176,8 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
       return refuseBoolean(QObject::tr("Tooth %1 could not be reduced to the denture's minimal thickness.").arg(toothName(tooth)), done);
     if (edges->GetNumberOfPoints() == 0 || cut->GetNumberOfPolys() == 0) continue;
     auto crownLabel = std::make_shared<xMeshLabel>(*label, document->NextObjectId());
+    // Named apart from the tooth it was cut from: both stand side by side in the object lists.
+    crownLabel->SetName(QObject::tr("%1 Reduced").arg(label->GetName()));
     crownLabel->SetKind(kReducedCrownKind);
     crownLabel->SetMesh(cut, true);
     reduced[tooth->GetId()] = crownLabel;

@@ -26,6 +26,9 @@ struct ContactTest : ::testing::Test {
     a->SetListPosition(0);
     b->SetListPosition(1);
     MoveB(8);
+    // Off until someone switches it on (a step, the objects panel).
+    EXPECT_FALSE(contact.IsEnabled());
+    contact.SetEnabled(true);
   }
   void MoveB(double x) {
     vtkNew<vtkTransform> t;

@@ -44,6 +44,7 @@ struct PairsTest : ::testing::Test {
       Move(name, name == 'd' ? 100 : 8 * (id - 1));
       ++id;
     }
+    contact.SetEnabled(true);  // as a step showing contacts does, before anyone listens
     runtime.mode->xComputeContactSource::AddListener(&listener);
   }
   void TearDown() override {

@@ -11,6 +11,8 @@
 #include "TDentureWizard.h"
 #include "TDigitalWaxupWizard.h"
 #include "TSingleToolStepWidget.h"
+#include "TTreeListWidget.h"
+#include "TTreeListWidgetItem.h"
 #include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "x3DPointsRepresentation.h"
@@ -22,6 +24,7 @@
 #include "xDigitalWaxupReconstruction.h"
 #include "xDigitalWaxupWidget.h"
 #include "xDocument.h"
+#include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xMarginLine.h"
 #include "xMeshLabel.h"
@@ -161,6 +164,36 @@ void WalkTheWorkflow(int kind, int page, const std::vector<Step>& steps,
   }
 }
 
+// The object tree beside the wizard, listening to the document as the running module's does.
+struct ListeningTree {
+  explicit ListeningTree(xDocumentState& state) : state(state) {
+    state.xObjectsChangeEventSource::AddListener(&tree);
+    state.xReconstructionsChangeEventSource::AddListener(&tree);
+    tree.Rebuild();
+  }
+  ~ListeningTree() {
+    state.xObjectsChangeEventSource::RemoveListener(&tree);
+    state.xReconstructionsChangeEventSource::RemoveListener(&tree);
+  }
+  // The rows of the reconstructions' sub-groups as "sub-group: row, row | ...".
+  std::string Rows() {
+    QStringList texts;
+    for (int g = 0; g < tree.GetGroupRowCount(); ++g) {
+      TTreeListWidgetItem* group = tree.GetGroupRow(g);
+      if (group->text() == "Imported") continue;
+      for (int s = 0; s < group->rowCount(); ++s) {
+        QStandardItem* sub = group->child(s);
+        QStringList rows;
+        for (int r = 0; r < sub->rowCount(); ++r) rows << sub->child(r)->text();
+        texts << sub->text() + ": " + rows.join(", ");
+      }
+    }
+    return texts.join(" | ").toStdString();
+  }
+  xDocumentState& state;
+  TTreeListWidget tree{nullptr};
+};
+
 }  // namespace
 
 TEST(DentureWorkflowSteps, TheDentureWorkflowRunsFromBlockoutToTheFinalFreeform) {
@@ -218,9 +251,12 @@ TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFree
 // With a tooth placed on the slab, sunk into it below the base's minimal thickness: the wizard's
 // Next from "Teeth Insert Direction" draws its cervical line, from "Finalize" adds its reduced
 // crown (kind 81) and cuts its socket out of the base; Back from "Freeform" deletes the crown and
-// gives the base back, and Back from "Gingival Attachment" clears the line again.
+// gives the base back, and Back from "Gingival Attachment" clears the line again.  The object
+// tree follows each step: the jaw's model, blockout model and base under "Mandible", the tooth
+// and, once finished, its reduced crown under "36".
 TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
   WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
+  ListeningTree tree(*f.runtime.state);
   int next = -1;
   ASSERT_TRUE(f.wizard->Start(next));
   f.wizard->show();
@@ -258,13 +294,20 @@ TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
     if (step == 4) {
       EXPECT_TRUE(tooth->FindMarginLine(0)) << "the cervical line";
     }
+    if (step == 3) {
+      EXPECT_EQ(tree.Rows(), "Mandible: Model, Blockout Model, Denture | 36: Crown Merged");
+    }
     if (step == 7) {
       ASSERT_EQ(f.runtime.document->GetObjects().size(), objects + 1);
       EXPECT_EQ(f.runtime.document->GetObjects().back()->GetKind(), xDenture::kReducedCrownKind);
+      EXPECT_EQ(f.runtime.document->GetObjects().back()->GetName(), "36 Reduced");
       EXPECT_NE(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the socket is cut";
+      EXPECT_EQ(tree.Rows(), "Mandible: Model, Blockout Model, Denture | 36: Crown Merged, Crown Reduced")
+          << "the tree shows the finished denture at once";
       ASSERT_TRUE(f.wizard->Back(next));
       EXPECT_EQ(f.record->GetWizardStep(), 7);
       EXPECT_EQ(f.runtime.document->GetObjects().size(), objects);
+      EXPECT_EQ(tree.Rows(), "Mandible: Model, Blockout Model, Denture | 36: Crown Merged");
       EXPECT_EQ(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the base as it was";
     }
   }

@@ -4,7 +4,8 @@
 // along the rows and the volume's frame, and logs the outline's ids closed by the first; without
 // a model, 3 points or a thickness no base is made, the record's last volumes are kept and the
 // caller is told why; the denture and digital waxup reconstructions add the base to the document
-// under its id and delete it again, emptying the volumes.
+// under its id and delete it again, emptying the volumes.  Over a horseshoe arch, whose outline is
+// not convex, the base is the cap over the crest all along.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../core/tests/TestLog.h"
 #include "../../../scene/tests/VolumeGenerationFixture.h"
@@ -24,16 +25,20 @@
 
 #include <QDomDocument>
 
+#include <vtkCellArray.h>
 #include <vtkFeatureEdges.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkOBBTree.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -399,5 +404,114 @@ TEST_F(DentureFixture, TheSameOutlineGivesTheSameBaseEveryTime) {
       if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;
     }
     EXPECT_EQ(differing, 0);
+  }
+}
+
+
+namespace {
+
+// The crest line of a horseshoe arch: 25 mm to either side, its front 40 mm ahead of its ends.
+void ArchCrest(double t, double across, double height, double p[3]) {
+  const double a = 25, b = 40;
+  double n[2] = {std::sin(t) / a, std::cos(t) / b};
+  const double length = std::hypot(n[0], n[1]);
+  p[0] = a * std::sin(t) + across * n[0] / length;
+  p[1] = -15 + b * std::cos(t) + across * n[1] / length;
+  p[2] = height;
+}
+
+// A closed horseshoe ridge along ArchCrest: 10 mm wide, walls 3 mm high under a rounded crest at
+// z = 9, flat at z = 0, closed by flat ends; about 8000 triangles.
+vtkSmartPointer<vtkPolyData> ArchRidge() {
+  std::vector<std::pair<double, double>> profile;  // (across, height), anticlockwise seen from the front
+  for (int i = 0; i < 10; ++i) profile.emplace_back(-5 + i, 0);
+  for (int i = 0; i < 3; ++i) profile.emplace_back(5, i);
+  for (int i = 0; i <= 24; ++i) profile.emplace_back(5 * std::cos(M_PI * i / 24), 3 + 6 * std::sin(M_PI * i / 24));
+  for (int i = 2; i > 0; --i) profile.emplace_back(-5, i);
+  const int n = int(profile.size()), rings = 160;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  for (int r = 0; r < rings; ++r) {
+    const double t = -M_PI / 2 + M_PI * r / (rings - 1);
+    for (const auto& [across, height] : profile) {
+      double p[3];
+      ArchCrest(t, across, height, p);
+      points->InsertNextPoint(p);
+    }
+  }
+  for (int r = 0; r + 1 < rings; ++r)
+    for (int i = 0; i < n; ++i) {
+      const vtkIdType a = r * n + i, b = r * n + (i + 1) % n, c = a + n, d = b + n;
+      const vtkIdType first[3] = {a, b, d}, second[3] = {a, d, c};
+      polys->InsertNextCell(3, first);
+      polys->InsertNextCell(3, second);
+    }
+  for (const int r : {0, rings - 1}) {
+    double centre[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+      double p[3];
+      points->GetPoint(r * n + i, p);
+      for (int k = 0; k < 3; ++k) centre[k] += p[k] / n;
+    }
+    const vtkIdType middle = points->InsertNextPoint(centre);
+    for (int i = 0; i < n; ++i) {
+      vtkIdType fan[3] = {middle, r * n + i, r * n + (i + 1) % n};
+      if (r == 0) std::swap(fan[1], fan[2]);
+      polys->InsertNextCell(3, fan);
+    }
+  }
+  auto ridge = vtkSmartPointer<vtkPolyData>::New();
+  ridge->SetPoints(points);
+  ridge->SetPolys(polys);
+  vtkNew<vtkPolyDataNormals> oriented;  // outwards, whichever way the rings run
+  oriented->SetInputData(ridge);
+  oriented->ConsistencyOn();
+  oriented->AutoOrientNormalsOn();
+  oriented->SplittingOff();
+  oriented->ComputePointNormalsOff();
+  oriented->Update();
+  ridge->DeepCopy(oriented->GetOutput());
+  return ridge;
+}
+
+}  // namespace
+
+// An outline drawn round the crest of a horseshoe arch (along both slopes, across the ridge at
+// its ends) is no convex shape: its middle lies between the limbs, off the ridge.  The base is
+// still the cap over the crest all along the arch, from Offset to Offset + Thickness above it,
+// not a pair of walls along its sides with the crest showing between them.
+TEST_F(DentureFixture, TheBaseCoversTheCrestOfAHorseshoeArchAllAlong) {
+  model->SetMesh(ArchRidge(), false);
+  auto outline = vtkSmartPointer<vtkPoints>::New();
+  for (const double t : {-1.45, -0.95, -0.45, 0.0, 0.45, 0.95, 1.45}) {
+    double p[3];
+    ArchCrest(t, 3.5, 7.5, p);
+    outline->InsertNextPoint(p);
+  }
+  for (const double t : {1.45, 0.7, 0.0, -0.7, -1.45}) {
+    double p[3];
+    ArchCrest(t, -3.5, 7.5, p);
+    outline->InsertNextPoint(p);
+  }
+  xDentureParameters values;
+  values.Offset = 0.3f;
+  values.Thickness = 3.0f;
+  const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, outline);
+  ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+  vtkNew<vtkPolyData> world;
+  base->GetWorldMesh(world);
+  vtkNew<vtkOBBTree> tree;
+  tree->SetDataSet(world);
+  tree->BuildLocator();
+  for (double t = -1.3; t <= 1.3; t += 0.1) {
+    SCOPED_TRACE(t);
+    double top[3], bottom[3];
+    ArchCrest(t, 0, 30, top);
+    ArchCrest(t, 0, -20, bottom);
+    vtkNew<vtkPoints> hits;
+    tree->IntersectWithLine(top, bottom, hits, nullptr);
+    ASSERT_GE(hits->GetNumberOfPoints(), 2) << "the base stands over the crest";
+    EXPECT_NEAR(hits->GetPoint(0)[2], 9 + 3.3, 0.3) << "its top";
+    EXPECT_NEAR(hits->GetPoint(1)[2], 9 + 0.3, 0.3) << "its inside, clear of the crest";
   }
 }

@@ -44,6 +44,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,17 @@ vtkSmartPointer<vtkPolyData> ToothBall(double x, double z, double radius) {
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   mesh->DeepCopy(triangles->GetOutput());
   return mesh;
+}
+
+// The record's object groups as "group: object object | ...", each object as its name.
+std::string GroupsText(const xReconstruction& record) {
+  QStringList groups;
+  for (const xObjectsGroup::Entry& group : record.GetObjectGroups()) {
+    QStringList names;
+    for (const auto& held : group.objects) names << held.first->GetName();
+    groups << group.name + ": " + names.join(' ');
+  }
+  return groups.join(" | ").toStdString();
 }
 
 double Volume(vtkPolyData* mesh) {
@@ -150,6 +162,7 @@ TEST_F(FinishFixture, TheFinishReducesTheSinkingToothCutsTheSocketsAndTheRevertG
   ASSERT_EQ(made.size(), 1u) << "only tooth 36 crosses the minimal thickness " << denture.GetLastMessage().toStdString();
   EXPECT_TRUE(denture.GetLastMessage().isEmpty());
   EXPECT_EQ(made[0]->GetKind(), xDenture::kReducedCrownKind);
+  EXPECT_EQ(made[0]->GetName(), "Tooth 36 Reduced") << "told apart from the tooth it was cut from";
   EXPECT_EQ(OpenOrSharedEdges(made[0]->GetMesh()), 0) << "the reduced crown is closed";
   EXPECT_LT(Volume(made[0]->GetMesh()), Volume(toothLabels[0]->GetMesh())) << "reduced";
   double nearest = 1e9;
@@ -534,7 +547,11 @@ TEST_F(FinishFixture, TheWorkflowStepsRunTheGingivaAndTheFinishAndBackUndoesThem
   }(), Outline()));
   xDenture* lower = record.GetDenture(0);
   xMeshLabel* base = lower->GetDentureBase();
+  base->SetName("Base");
   const vtkIdType plainPolys = base->GetMesh()->GetNumberOfPolys();
+  // The object tree: the jaw's model and base, then each tooth in arch order.
+  const std::string plain = "Mandible: Model Base | 36: Tooth 36 | 35: Tooth 35";
+  EXPECT_EQ(GroupsText(record), plain);
   QStringList told;
   runtime.document->ask = [&told](const QString& text, const QString&, const bool&) {
     told << text;
@@ -553,9 +570,12 @@ TEST_F(FinishFixture, TheWorkflowStepsRunTheGingivaAndTheFinishAndBackUndoesThem
   EXPECT_EQ(runtime.document->GetObjects().size(), withoutCrowns + 1) << "the reduced crown";
   EXPECT_EQ(lower->GetReducedCrownIds().size(), 1);
   EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
+  EXPECT_EQ(GroupsText(record), "Mandible: Model Base | 36: Tooth 36 Tooth 36 Reduced | 35: Tooth 35")
+      << "the reduced crown stands with its tooth";
 
   record.PreviousStep();
   EXPECT_EQ(runtime.document->GetObjects().size(), withoutCrowns);
+  EXPECT_EQ(GroupsText(record), plain);
   EXPECT_TRUE(lower->GetReducedCrownIds().isEmpty());
   record.PreviousStep();
   record.PreviousStep();

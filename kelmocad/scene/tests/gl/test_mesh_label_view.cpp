@@ -179,6 +179,7 @@ TEST(MeshLabelView, ContactComputationColoursWhereOneLabelEntersAnother) {
   vltest::App();
   CADRuntimeFixture runtime;
   xComputeContact contact(true);
+  contact.SetEnabled(true);
   auto a = Label(22, 0);  // green, radius 4 about the origin
   auto b = Label(0, 0);
   vtkNew<vtkTransform> shift;

@@ -20,6 +20,7 @@
 TEST(ContactPairsPeer, GapBetweenTwoSpheresMatchesVtkDistancePolyDataFilter) {
   CADRuntimeFixture runtime;
   xComputeContact contact(true);
+  contact.SetEnabled(true);
   contact.SetDistance(nullptr, 2.0f);
   auto a = std::make_shared<xMeshLabel>("a", 2, 1, SphereMesh(5, 64), false);
   auto b = std::make_shared<xMeshLabel>("b", 2, 2, SphereMesh(5, 64), false);
