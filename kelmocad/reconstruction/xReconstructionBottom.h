@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class vtkImageData;
 class vtkLinearTransform;
@@ -97,18 +98,22 @@ class xReconstructionBottom : public xSerialize {
   void CopyInsertDirectionToMinimalThickness();
   // Joining the designed crown (the merged object) with its bottom, and what protects the bottom.
   // Merge: an open crown is stitched to the bottom surface (boundary triangles peeled off first
-  // with removeBoundary) and becomes one mesh; anticipate first unites it with the
+  // with removeBoundary) and becomes one mesh; anticipate then unites that closed crown with the
   // minimal-thickness body, booleanMerge first cuts crown and bottom against each other.  A crown
   // that is already closed on its bottom is united with the kept merged mesh (booleanMerge),
   // with the minimal-thickness body (anticipate), or takes the kept mesh back.  A failed boolean
   // leaves the object as it was, logged and told to the user.  False without the merged or the
   // created object, or when nothing could be joined.
   virtual bool Merge(bool anticipate, bool booleanMerge, bool removeBoundary);
-  // mesh := mesh united with the minimal-thickness body (halved first), but only when the union
-  // is one single piece; true when the mesh was replaced.  inDialog runs the union behind the
-  // progress dialog.  With openBody a mesh open along its rims is united too (UniteOpenBody) and
-  // stays open along them; without it the boolean refuses such a mesh.
-  bool AddMinimalThickness(vtkPolyData* mesh, bool inDialog, bool openBody = false) const;
+  // mesh := mesh united with the minimal-thickness body (halved first, and closed from inside
+  // just over the bottom surface when it is the open shell it is built as), but only when the
+  // union is one single piece; true when the mesh was replaced.  inDialog runs the union behind
+  // the progress dialog.  With openBody a mesh open along its rims is united too (UniteOpenBody)
+  // and stays open along them; without it the boolean refuses such a mesh.  A failed union leaves
+  // the mesh as it was and is logged and told to the user, or, with failure (a job off the GUI
+  // thread), written there for the caller to tell.
+  bool AddMinimalThickness(vtkPolyData* mesh, bool inDialog, bool openBody = false,
+                           std::string* failure = nullptr) const;
   // out := a closed solid StitchingOffset around the bottom surface (joined by a band to the
   // merged crown's rim when that crown is open), capped on the side facing away from the
   // insertion direction; out untouched without a created object.

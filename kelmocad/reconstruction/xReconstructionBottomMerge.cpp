@@ -15,7 +15,9 @@
 #include "xMeshMeasures.h"
 #include "xMeshMerging.h"
 #include "xMeshRegions.h"
+#include "xMeshRepair.h"
 #include "xMeshSmoothing.h"
+#include "xMinimalThicknessBody.h"
 #include "xOpenBodyUnion.h"
 #include "xPolyData.h"
 
@@ -49,6 +51,19 @@ bool MergeBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* out, int operatio
   return result.ok;
 }
 
+// A minimal-thickness union that failed: the design goes on without the thickness, which the user
+// is told (or, from a job, the caller through failure, to tell once the job is done).
+void ReportFailedThickness(const std::string& message, std::string* failure) {
+  if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: the minimal-thickness union failed: " + message);
+  if (failure) {
+    *failure = message;
+    return;
+  }
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Minimal thickness"),
+                    QObject::tr("The minimal thickness could not be added; the design was left without it.\n%1")
+                        .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
+}
+
 // The band from a's rim to b's, started at the first point of b's rim; empty when either is closed.
 void StitchRims(vtkPolyData* a, vtkPolyData* b, const double dir[3], vtkPolyData* band) {
   vtkNew<vtkPolyData> loops;
@@ -71,21 +86,47 @@ void SmoothRim(vtkPolyData* mesh) {
 
 }  // namespace
 
-bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog, bool openBody) const {
+bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog, bool openBody,
+                                               std::string* failure) const {
   const xMeshLabel* body = GetMinimalThicknessMesh();
   if (!body || !mesh || mesh->GetNumberOfPolys() == 0) return false;
   vtkNew<vtkPolyData> thickness;
   body->GetWorldMesh(thickness);
   DecimateMesh(thickness, thickness, 0.5f, nullptr, inDialog, "Mesh Simplify", 5.0f);
+  // The object is a shell open along the margin: the union takes the layer it bounds.
+  vtkNew<vtkPolyData> bottom;
+  BuildSurface(bottom);
+  vtkNew<vtkPolyData> solid;
+  if (!CloseMinimalThicknessShell(thickness, bottom, solid)) {
+    ReportFailedThickness("the minimal-thickness object could not be closed onto its bottom", failure);
+    return false;
+  }
   vtkNew<vtkPolyData> united;
-  BooleanResult result;
-  if (openBody && HasBoundaryEdges(mesh)) {
-    result.ok = UniteOpenBody(mesh, thickness, united, inDialog, "Min. Thickness", result.message);
-  } else {
-    result = RunCarveBoolean(mesh, thickness, united, nullptr, 0, inDialog, "Min. Thickness", false, false, nullptr, true);
+  const auto unite = [&](vtkPolyData* operand) {
+    BooleanResult outcome;
+    if (openBody && HasBoundaryEdges(mesh))
+      outcome.ok = UniteOpenBody(mesh, operand, united, inDialog, "Min. Thickness", outcome.message);
+    else
+      outcome = RunCarveBoolean(mesh, operand, united, nullptr, 0, inDialog, "Min. Thickness", false, false, nullptr,
+                                true);
+    return outcome;
+  };
+  BooleanResult result = unite(solid);
+  if (!result.ok) {
+    // Where the bottom folds (a border band bent back, a groove at a stump's foot) the layer drawn
+    // down onto it crosses itself: it is united as the volume it encloses, or, failing that, with
+    // the crossing triangles cut out and the holes refilled.
+    vtkNew<vtkPolyData> sound;
+    const bool resolved = RemoveSelfIntersections(solid, sound) == xSelfIntersectionOutcome::kRemoved ||
+                          (RepairMesh(solid, 0, sound, false, true) && sound->GetNumberOfPolys() > 0 &&
+                           !HasBoundaryEdges(sound));
+    if (resolved) {
+      const BooleanResult retried = unite(sound);
+      if (retried.ok) result = retried;
+    }
   }
   if (!result.ok) {
-    if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: the minimal-thickness union failed: " + result.message);
+    ReportFailedThickness(result.message, failure);
     return false;
   }
   // A union in pieces means the body missed the crown: the crown is better left alone.
@@ -124,12 +165,11 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     }
   } else {
     // An open crown: the bottom closes it, joined by a band between the two rims.  The designed
-    // crown becomes the kept merged mesh only once nothing failed.
+    // crown becomes the kept merged mesh only once nothing failed.  The minimal thickness is
+    // added to the closed crown, as the union needs it.
     vtkNew<vtkPolyData> designed;
     designed->DeepCopy(crown);
-    if (anticipate) {
-      AddMinimalThickness(crown, true);
-    } else if (booleanMerge) {
+    if (booleanMerge && !anticipate) {
       // Crown and bottom cut against each other, so that neither reaches through the other.
       vtkNew<vtkPolyData> cutCrown;
       if (!MergeBoolean(designed, bottom, cutCrown, 2, true)) return false;
@@ -151,8 +191,9 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     std::vector<vtkPolyData*> parts{crown, bottom, band};
     ::AppendMeshes(parts, joined, false, false, false);
     if (joined->GetNumberOfPolys() == 0) return false;
-    if (!anticipate) ExtractLargestRegion(joined, joined);
+    ExtractLargestRegion(joined, joined);
     MakeOrientationConsistent(joined, crown, true);
+    if (anticipate) AddMinimalThickness(crown, true);
   }
   if (crown->GetNumberOfPolys() == 0) return false;
   merged->SetMesh(crown, true);

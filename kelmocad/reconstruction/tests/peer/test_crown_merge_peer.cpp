@@ -23,6 +23,8 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -221,4 +223,126 @@ TEST(CrownMergePeer, AnticipatedMinimalThicknessJoinsTheClosedMergedCrown) {
   const std::vector<double> distances = SignedDistances(bodyWorld, after);
   ASSERT_FALSE(distances.empty());
   EXPECT_LT(*std::max_element(distances.begin(), distances.end()), 1e-3) << "the body lies inside";
+}
+
+namespace {
+
+// The fixture's crown, whose dome lies less than 0.8 mm over the stump's top edge, merged; the
+// minimal-thickness shell of 0.8 mm over its bottom, built as the bottoms step builds it.
+struct ThinCrown {
+  FinishedBottomFixture f;
+  std::shared_ptr<xMeshLabel> merged, thickness;
+
+  ThinCrown() {
+    if (!f.created || !f.bottom->BuildCrownMerge(0.8f, 0.05f, false)) return;
+    merged = f.bottom->BuildMergedCrown();
+    thickness = f.bottom->CreateMinimalThicknessLabel(0.8f);
+    if (!merged || !thickness) return;
+    f.runtime.document->GetObjects().push_back(merged);
+    f.bottom->SetMergedId(merged->GetId());
+  }
+  void AddThickness() {
+    f.runtime.document->GetObjects().push_back(thickness);
+    f.bottom->MinimalThicknessId = thickness->GetId();
+  }
+};
+
+// The shell's points over the stump, half a millimetre or more inside the margin: where the layer
+// must be whole (towards the margin it thins out onto the bottom).
+vtkSmartPointer<vtkPolyData> OverTheStump(vtkPolyData* shell) {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    const double* p = shell->GetPoint(i);
+    if (std::hypot(p[0], p[1]) < stumpfixture::kMarginRadius - 0.5) points->InsertNextPoint(p);
+  }
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->SetPoints(points);
+  return out;
+}
+
+// The anticipated crown is closed, holds the shell, grew out of the crown it was, and keeps the
+// bottom it sits on.
+void ExpectThicknessAdded(vtkPolyData* result, vtkPolyData* crown, vtkPolyData* layer, vtkPolyData* bottom) {
+  ExpectClosedSolid(result);
+  vtkSmartPointer<vtkPolyData> shell = OverTheStump(layer);
+  ASSERT_GT(shell->GetNumberOfPoints(), 1000);
+  const std::vector<double> before = SignedDistances(shell, crown, 3);
+  ASSERT_FALSE(before.empty());
+  EXPECT_GT(*std::max_element(before.begin(), before.end()), 0.2) << "the crown was thinner than the shell";
+  const std::vector<double> after = SignedDistances(shell, result, 3);
+  ASSERT_FALSE(after.empty());
+  // The union takes the shell halved: within its decimation error.
+  EXPECT_LT(*std::max_element(after.begin(), after.end()), 0.03) << "the shell lies inside";
+  EXPECT_GT(Volume(result), Volume(crown) + 0.5);
+  for (double d : SignedDistances(bottom, result, 5)) {
+    ASSERT_LT(std::fabs(d), 1e-3) << "the fit surface stays where it was";
+  }
+}
+
+}  // namespace
+
+TEST(CrownMergePeer, TheOpenMinimalThicknessShellIsUnitedAsTheLayerOverTheBottom) {
+  ThinCrown c;
+  ASSERT_TRUE(c.merged && c.thickness);
+  ASSERT_GT(vltest::OpenEdgeCount(c.thickness->GetMesh()), 0) << "the shell is open at the margin";
+  ASSERT_TRUE(c.f.bottom->Merge(false, false, false));
+  vtkNew<vtkPolyData> crown, shell, bottom;
+  c.merged->GetWorldMesh(crown);
+  c.thickness->GetWorldMesh(shell);
+  c.f.bottom->BuildSurface(bottom);
+  c.AddThickness();
+
+  vltest::MessageRecorder messages;
+  vtkNew<vtkPolyData> result;
+  result->DeepCopy(crown);
+  ASSERT_TRUE(c.f.bottom->AddMinimalThickness(result, false));
+  EXPECT_TRUE(messages.Messages().empty());
+  ExpectThicknessAdded(result, crown, shell, bottom);
+}
+
+TEST(CrownMergePeer, MergeAnticipatingTheMinimalThicknessClosesTheCrownAndThenAddsIt) {
+  // The designed crown as the merge finds it, open at its rim; the same crown merged without the
+  // thickness is what it must grow out of.
+  ThinCrown plain;
+  ASSERT_TRUE(plain.merged && plain.thickness);
+  ASSERT_TRUE(plain.f.bottom->Merge(false, false, false));
+  vtkNew<vtkPolyData> crown, shell, bottom;
+  plain.merged->GetWorldMesh(crown);
+  plain.thickness->GetWorldMesh(shell);
+  plain.f.bottom->BuildSurface(bottom);
+
+  ThinCrown c;
+  ASSERT_TRUE(c.merged && c.thickness);
+  c.AddThickness();
+  ASSERT_GT(vltest::OpenEdgeCount(c.merged->GetMesh()), 0);
+  vltest::MessageRecorder messages;
+  ASSERT_TRUE(c.f.bottom->Merge(true, false, false));
+  EXPECT_TRUE(messages.Messages().empty());
+  vtkNew<vtkPolyData> result;
+  c.merged->GetWorldMesh(result);
+  ExpectThicknessAdded(result, crown, shell, bottom);
+}
+
+TEST(CrownMergePeer, AMinimalThicknessThatCannotBeAddedIsToldAndLeavesTheCrown) {
+  ThinCrown c;
+  ASSERT_TRUE(c.merged && c.thickness);
+  ASSERT_TRUE(c.f.bottom->Merge(false, false, false));
+  c.AddThickness();
+  vtkNew<vtkPolyData> crown;
+  c.merged->GetWorldMesh(crown);
+  // Without its bottom the open shell bounds no layer.
+  c.f.bottom->CreatedId = -1;
+  vltest::MessageRecorder messages;
+  vtkNew<vtkPolyData> result;
+  result->DeepCopy(crown);
+  EXPECT_FALSE(c.f.bottom->AddMinimalThickness(result, false));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].title, QStringLiteral("Minimal thickness"));
+  EXPECT_EQ(result->GetNumberOfPolys(), crown->GetNumberOfPolys());
+  // From a job the failure goes to the caller instead, who tells it once the job is done.
+  messages.Clear();
+  std::string failure;
+  EXPECT_FALSE(c.f.bottom->AddMinimalThickness(result, false, false, &failure));
+  EXPECT_FALSE(failure.empty());
+  EXPECT_TRUE(messages.Messages().empty());
 }

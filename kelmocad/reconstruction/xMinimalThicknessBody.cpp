@@ -1,0 +1,221 @@
+#include "xMinimalThicknessBody.h"
+
+#include "xMeshCleaning.h"
+#include "xMeshRegions.h"
+#include "xRimFans.h"
+
+#include <vtkCellArray.h>
+#include <vtkCellLocator.h>
+#include <vtkClipPolyData.h>
+#include <vtkDoubleArray.h>
+#include <vtkGenericCell.h>
+#include <vtkIdList.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkStaticCellLocator.h>
+#include <vtkTriangle.h>
+#include <vtkTriangleFilter.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The inner face's height over the bottom, as a fraction of the shell's.
+constexpr double kInnerFraction = 0.2;
+// Where the shell comes down onto the bottom (towards the margin) a layer thinner than this (mm)
+// adds nothing a crown does not have, and its faces, a hair apart, would cross: it is cut off.
+constexpr double kThinnest = 0.02;
+// Near the bottom's rim the shell rounds it: the layer is kept this far (mm) inside the rim,
+// where the shell stands over the bottom and not round its edge.
+constexpr double kRimClearance = 0.1;
+
+using Edge = std::pair<vtkIdType, vtkIdType>;
+
+Edge Key(vtkIdType a, vtkIdType b) { return {std::min(a, b), std::max(a, b)}; }
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// A shell point's nearest point on the bottom, the normal of the bottom's triangle there (as the
+// bottom is wound), and how far that point lies from the bottom's rim.
+struct Foot {
+  double at[3] = {0, 0, 0};
+  double normal[3] = {0, 0, 0};
+  double fromRim = 0.0;
+};
+
+class Floor {
+ public:
+  explicit Floor(vtkPolyData* bottom) : mesh(bottom) {
+    std::map<Edge, int> uses;
+    for (const RimTriangle& t : MeshTriangles(mesh))
+      for (int k = 0; k < 3; ++k) ++uses[Key(t[k], t[(k + 1) % 3])];
+    vtkNew<vtkCellArray> lines;
+    for (const auto& [edge, count] : uses)
+      if (count == 1) lines->InsertNextCell({edge.first, edge.second});
+    rim->SetPoints(mesh->GetPoints());
+    rim->SetLines(lines);
+    locator->SetDataSet(mesh);
+    locator->BuildLocator();
+    if (lines->GetNumberOfCells() == 0) return;
+    rimLocator->SetDataSet(rim);
+    rimLocator->BuildLocator();
+  }
+
+  std::vector<Foot> Feet(vtkPolyData* shell) {
+    std::vector<Foot> feet(static_cast<std::size_t>(shell->GetNumberOfPoints()));
+    const bool hasRim = rim->GetNumberOfLines() > 0;
+    for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+      Foot& foot = feet[static_cast<std::size_t>(i)];
+      double p[3], d2 = 0.0;
+      shell->GetPoint(i, p);
+      vtkIdType id = -1;
+      int sub = 0;
+      locator->FindClosestPoint(p, foot.at, cell, id, sub, d2);
+      foot.fromRim = kRimClearance * 2;
+      if (hasRim) {
+        double nearest[3], r2 = 0.0;
+        vtkIdType line = -1;
+        rimLocator->FindClosestPoint(foot.at, nearest, cell, line, sub, r2);
+        foot.fromRim = std::sqrt(r2);
+      }
+      if (id < 0) continue;
+      mesh->GetCellPoints(id, corners);
+      if (corners->GetNumberOfIds() < 3) continue;
+      double c[3][3];
+      for (int k = 0; k < 3; ++k) mesh->GetPoint(corners->GetId(k), c[k]);
+      vtkTriangle::ComputeNormal(c[0], c[1], c[2], foot.normal);
+    }
+    return feet;
+  }
+
+ private:
+  vtkPolyData* mesh;
+  vtkNew<vtkPolyData> rim;
+  vtkNew<vtkStaticCellLocator> locator;
+  vtkNew<vtkCellLocator> rimLocator;
+  vtkNew<vtkGenericCell> cell;
+  vtkNew<vtkIdList> corners;
+};
+
+// The side of the bottom the shell stands on (+1 along the bottom's triangle normals, -1
+// against them), whichever way the bottom is wound.
+double MaterialSide(vtkPolyData* shell, const std::vector<Foot>& feet) {
+  double side = 0.0;
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    double p[3];
+    shell->GetPoint(i, p);
+    const Foot& foot = feet[static_cast<std::size_t>(i)];
+    const double up[3] = {p[0] - foot.at[0], p[1] - foot.at[1], p[2] - foot.at[2]};
+    side += Dot(up, foot.normal);
+  }
+  return side < 0.0 ? -1.0 : 1.0;
+}
+
+// mesh cut along the line where the values (one per point) pass 0, what is above kept, as its
+// largest piece, cleaned.
+void KeepAbove(vtkPolyData* mesh, vtkDoubleArray* values, vtkPolyData* out) {
+  vtkNew<vtkPolyData> marked;
+  marked->SetPoints(mesh->GetPoints());
+  marked->SetPolys(mesh->GetPolys());
+  marked->GetPointData()->SetScalars(values);
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(marked);
+  clip->SetValue(0.0);
+  clip->InsideOutOff();
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(clip->GetOutputPort());
+  triangles->Update();
+  vtkNew<vtkPolyData> kept;
+  kept->SetPoints(triangles->GetOutput()->GetPoints());
+  kept->SetPolys(triangles->GetOutput()->GetPolys());
+  ExtractLargestRegion(kept, kept);
+  CleanMesh(kept, out, false, false, false, "Mesh Clean");
+}
+
+// The shell where it stands at least kThinnest over the bottom and over a point kRimClearance
+// inside the bottom's rim: a smooth rim, every point of it a layer's height over the bottom.
+void TrimShell(vtkPolyData* shell, const std::vector<Foot>& feet, double toMaterial, vtkPolyData* out) {
+  vtkNew<vtkDoubleArray> values;
+  values->SetNumberOfTuples(shell->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    double p[3];
+    shell->GetPoint(i, p);
+    const Foot& foot = feet[static_cast<std::size_t>(i)];
+    const double up[3] = {p[0] - foot.at[0], p[1] - foot.at[1], p[2] - foot.at[2]};
+    const double height = toMaterial * Dot(up, foot.normal) > 0.0 ? std::sqrt(Dot(up, up)) : -std::sqrt(Dot(up, up));
+    values->SetValue(i, std::min(height - kThinnest, foot.fromRim - kRimClearance));
+  }
+  KeepAbove(shell, values, out);
+}
+
+}  // namespace
+
+bool CloseMinimalThicknessShell(vtkPolyData* source, vtkPolyData* bottom, vtkPolyData* out) {
+  if (!source || !out || source->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkPolyData> shell;
+  CleanMesh(source, shell, false, false, false, "Mesh Clean");
+  if (!HasBoundaryEdges(shell)) {
+    out->DeepCopy(shell);
+    return true;
+  }
+  if (!bottom || bottom->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkPolyData> floorMesh;
+  CleanMesh(bottom, floorMesh, false, false, false, "Mesh Clean");
+  Floor floor(floorMesh);
+  std::vector<Foot> feet = floor.Feet(shell);
+  const double toMaterial = MaterialSide(shell, feet);
+  vtkNew<vtkPolyData> outer;
+  TrimShell(shell, feet, toMaterial, outer);
+  if (outer->GetNumberOfPolys() == 0) return false;
+  feet = floor.Feet(outer);
+
+  const std::vector<RimTriangle> triangles = MeshTriangles(outer);
+  std::map<Edge, int> uses;
+  for (const RimTriangle& t : triangles)
+    for (int k = 0; k < 3; ++k) ++uses[Key(t[k], t[(k + 1) % 3])];
+  const vtkIdType n = outer->GetNumberOfPoints();
+  std::vector<bool> onRim(static_cast<std::size_t>(n), false);
+  for (const auto& [edge, count] : uses) {
+    if (count > 2) return false;
+    if (count == 1) onRim[edge.first] = onRim[edge.second] = true;
+  }
+
+  // The inner face: every point but the rim's drawn down to a fraction of its height over the
+  // bottom; along the rim, a layer's least height over the bottom, the two faces meet.
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  points->DeepCopy(outer->GetPoints());
+  std::vector<vtkIdType> inner(static_cast<std::size_t>(n));
+  for (vtkIdType i = 0; i < n; ++i) {
+    if (onRim[i]) {
+      inner[i] = i;
+      continue;
+    }
+    double p[3];
+    outer->GetPoint(i, p);
+    const double* c = feet[static_cast<std::size_t>(i)].at;
+    inner[i] = points->InsertNextPoint(c[0] + kInnerFraction * (p[0] - c[0]), c[1] + kInnerFraction * (p[1] - c[1]),
+                                       c[2] + kInnerFraction * (p[2] - c[2]));
+  }
+  vtkNew<vtkCellArray> polys;
+  for (const RimTriangle& t : triangles) {
+    // A triangle all on the rim would meet its own inner copy: the two are left out together.
+    if (onRim[t[0]] && onRim[t[1]] && onRim[t[2]]) continue;
+    polys->InsertNextCell({t[0], t[1], t[2]});
+    polys->InsertNextCell({inner[t[0]], inner[t[2]], inner[t[1]]});
+  }
+  vtkNew<vtkPolyData> solid;
+  solid->SetPoints(points);
+  solid->SetPolys(polys);
+  MakeOrientationConsistent(solid, solid, true);
+  if (solid->GetNumberOfPolys() == 0 || HasBoundaryEdges(solid)) return false;
+  out->DeepCopy(solid);
+  return true;
+}

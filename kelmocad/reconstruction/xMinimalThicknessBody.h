@@ -1,0 +1,21 @@
+#pragma once
+// The solid a minimal-thickness shell stands for.  The shell is the outer face of the layer of
+// material a crown must keep over its bottom: it fades onto the bottom at the margin and is cut
+// there, so it is open along that rim, and a boolean takes closed bodies only.
+//
+// The layer is closed from inside by a copy of the shell drawn down towards the bottom: each
+// point moves to its nearest point on the bottom and back out by a fifth of its height over it.
+// First the shell is cut back to where the layer is worth its name: where it stands a fiftieth of
+// a millimetre over the bottom, and over a point a tenth inside the bottom's rim, round which the
+// shell would wrap.  Along that cut the two faces meet.  The inner face thus lies over the bottom,
+// inside a crown built on it, never in the cavity under it and nowhere on the crown's own inner
+// face: united with the crown the solid adds what the shell stands out of it, and the crown's fit
+// surface stays as it was.
+
+class vtkPolyData;
+
+// out := the closed solid (triangles, consistently oriented, facing outward) between shell and
+// bottom (both in one frame).  A shell that is closed already is copied as it is.  False, out
+// untouched, without triangles, without a bottom for an open shell, or when nothing of the shell
+// stands over the bottom.
+bool CloseMinimalThicknessShell(vtkPolyData* shell, vtkPolyData* bottom, vtkPolyData* out);
