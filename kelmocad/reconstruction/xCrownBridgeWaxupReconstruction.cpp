@@ -1,5 +1,7 @@
 #include "xCrownBridgeWaxupReconstruction.h"
 
+#include "MessageSink.h"
+#include "RunCarveBoolean.h"
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -25,6 +27,7 @@
 #include "xWaxupStitcher.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
@@ -55,6 +58,25 @@ bool Run(const std::function<void()>& task, const char* title, bool dialog) {
   RunTaskWithProgressDialog(task, Tr(title), &failed);
   if (failed) Log(QStringLiteral("\"%1\" failed; nothing was changed").arg(QString::fromLatin1(title)));
   return !failed;
+}
+
+// The teeth whose minimal thickness the stitch could not add, told once the job is done: the
+// stitched waxup goes on without it there.
+void ReportMinimalThicknessFailures(const std::map<int, std::string>& failures,
+                                    const xReconstructionRecord::Teeth& teeth) {
+  if (failures.empty()) return;
+  QStringList lines;
+  for (const auto& [id, message] : failures) {
+    Log(QStringLiteral("the minimal thickness of tooth %1 could not be added: %2")
+            .arg(QString::number(id), QString::fromStdString(message)));
+    QString name = QString::number(id);
+    for (const auto& tooth : teeth)
+      if (tooth && tooth->GetId() == id) name = tooth->GetFDIName();
+    lines << QStringLiteral("%1: %2").arg(name, QString::fromStdString(UserTextOfBooleanMessage(message)));
+  }
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Minimal thickness"),
+                    Tr("The minimal thickness could not be added; the waxup was left without it under these teeth:\n%1")
+                        .arg(lines.join(QLatin1Char('\n'))));
 }
 
 }  // namespace
@@ -220,13 +242,16 @@ bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThicknes
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   if (stitch) {
     const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
+    std::map<int, std::string> thicknessFailures;
     if (!Run(
             [&] {
               xWaxupStitcher stitcher(merged, bottoms);
               stitcher.CutAtBottoms(mesh, anticipateMinimalThickness);
+              thicknessFailures = stitcher.MinimalThicknessFailures;
             },
             QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Waxup Stitch"), progressDialog))
       return false;
+    ReportMinimalThicknessFailures(thicknessFailures, GetTeeth());
   } else {
     merged->GetWorldMesh(mesh);
   }

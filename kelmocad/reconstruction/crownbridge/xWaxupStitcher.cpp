@@ -180,9 +180,11 @@ void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool
 }
 
 void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThickness) {
+  MinimalThicknessFailures.clear();
   if (!WaxupLabel || !mesh) return;
   WaxupLabel->GetWorldMesh(mesh);
   if (!BottomMap.empty() && dynamic_cast<xShellBottom*>(BottomMap.begin()->second)) return CutAtShellBottoms(mesh);
+  std::vector<std::pair<int, xReconstructionBottom*>> stitched;
   for (const auto& entry : BottomMap) {
     xReconstructionBottom* bottom = entry.second;
     xMeshLabel* created = bottom ? bottom->GetCreatedMesh() : nullptr;
@@ -198,7 +200,6 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
       Log("xWaxupStitcher: bottom " + std::to_string(entry.first) + " has no rim; it is not stitched");
       continue;
     }
-    if (anticipateMinimalThickness) bottom->AddMinimalThickness(mesh, false);
     double first[3];
     loop->GetPoint(0, first);
     const float start[3] = {static_cast<float>(first[0]), static_cast<float>(first[1]), static_cast<float>(first[2])};
@@ -212,6 +213,7 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
     vtkNew<vtkPolyData> joined;
     AppendMeshes(parts, joined, false, false, false);
     mesh->ShallowCopy(joined);
+    stitched.emplace_back(entry.first, bottom);
   }
   // The bands take their winding from the loops: once closed, the shell faces outwards as a whole.
   if (!BottomMap.empty() && mesh->GetNumberOfPolys() > 0 && !HasBoundaryEdges(mesh)) {
@@ -219,6 +221,14 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
     MakeOrientationConsistent(mesh, oriented, true);
     mesh->ShallowCopy(oriented);
     RepairMarginFolds(mesh);
+  }
+  // The minimal thickness goes onto the crown closed on its bottoms, as the union needs it (a
+  // bottom left unstitched keeps the crown open there: the union then closes it for itself).
+  if (!anticipateMinimalThickness) return;
+  for (const auto& [tooth, bottom] : stitched) {
+    std::string failure;
+    if (!bottom->AddMinimalThickness(mesh, false, true, &failure) && !failure.empty())
+      MinimalThicknessFailures[tooth] = failure;
   }
 }
 

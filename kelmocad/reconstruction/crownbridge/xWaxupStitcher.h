@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,11 @@ class xWaxupStitcher {
   // dropped, opened and stitched.  `mesh` receives the result; preservationIndex is not read.
   void Merge(vtkPolyData* mesh, float preservationIndex, float stitchingOffset, bool onAbutments);
   // The waxup closed onto its bottoms without a rebuild: each bottom's surface joined by a band
-  // to the waxup's rim (the plain way).  With anticipateMinimalThickness each bottom's
-  // minimal-thickness body is united first.  An empty map leaves the waxup's world mesh.  When
-  // the first bottom is a shell bottom the waxup becomes a shell on the abutments instead.
+  // to the waxup's rim (the plain way).  With anticipateMinimalThickness each stitched bottom's
+  // minimal-thickness body is then united with the closed crown; a union that fails leaves the
+  // crown without that thickness and goes to MinimalThicknessFailures.  An empty map leaves the
+  // waxup's world mesh.  When the first bottom is a shell bottom the waxup becomes a shell on the
+  // abutments instead.
   void CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThickness);
   // One connected piece per planned tooth, each within 10 mm of a tooth centre; false without a
   // teeth callback or when the counts differ.
@@ -152,6 +155,9 @@ class xWaxupStitcher {
   std::map<int, int> NoProfileFlags;
   // One mesh per tooth id on the per-tooth ways; emptied by SeparatePieces.
   std::map<int, vtkSmartPointer<vtkPolyData>> Pieces;
+  // By tooth id, why a bottom's minimal thickness could not be added by the last CutAtBottoms:
+  // the caller tells the user once the job is done.
+  std::map<int, std::string> MinimalThicknessFailures;
 
  private:
   // Each loop's rim (the mesh's rim nearest to it) pulled onto the loop through a cage of rings

@@ -428,3 +428,22 @@ TEST(CrownBridgeWaxupSteps, TheEmergenceAndMillingRowsLeadToTheirSteps) {
     EXPECT_NE(f.Find(0), nullptr) << "object 0 stays";
   }
 }
+
+TEST(CrownBridgeWaxupSteps, AMinimalThicknessTheStitchCannotAddIsToldByTooth) {
+  MergedFixture f;
+  // Tooth 16's minimal-thickness object lies under its stump, in the cavity, where it bounds no
+  // layer of the crown.
+  vtkSmartPointer<vtkPolyData> under = shrinkfixture::FrustumStump(waxupfixture::kToothX[1], 3.2, 2.2, 4.2, 48);
+  for (vtkIdType i = 0; i < under->GetNumberOfPoints(); ++i) {
+    double p[3];
+    under->GetPoint(i, p);
+    under->GetPoints()->SetPoint(i, p[0], p[1], p[2] - 10.0);
+  }
+  f.Find(f.record.CrownBottoms[waxupfixture::kTeeth[1]]->MinimalThicknessId)->SetMesh(under, true);
+  ASSERT_TRUE(f.record.StitchWaxup(true, false, true, false));
+  EXPECT_NE(f.Find(f.record.WaxupShrinkedId), nullptr) << "the stitched waxup stands without that thickness";
+  ASSERT_EQ(f.messages.texts.size(), 1u);
+  EXPECT_TRUE(f.messages.texts[0].startsWith("The minimal thickness could not be added")) << f.messages.texts[0].toStdString();
+  EXPECT_TRUE(f.messages.texts[0].contains("\n16: ")) << f.messages.texts[0].toStdString();
+  EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
+}

@@ -20,11 +20,15 @@
 
 #include <vtkCellArray.h>
 #include <vtkHausdorffDistancePointSetFilter.h>
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -177,5 +181,58 @@ TEST(WaxupStitchPeer, TheStitchedWaxupDoesNotIntersectItselfWhereTheRimsMeetTheW
     EXPECT_TRUE(CGAL::is_closed(cgal));
     EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(cgal));
     EXPECT_GT(shrinkfixture::Volume(stitched), 0.0) << "facing outwards";
+  }
+}
+
+namespace {
+
+// The largest signed distance (positive outside) to the closed mesh of the shell's points a
+// millimetre or more over the margin: where the layer must be whole (towards the margin it thins
+// out onto the bottom).
+double FarthestOutside(vtkPolyData* shell, vtkPolyData* mesh) {
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(mesh);
+  double farthest = -1e9;
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i)
+    if (shell->GetPoint(i)[2] > 1.0) farthest = std::max(farthest, distance->EvaluateFunction(shell->GetPoint(i)));
+  return farthest;
+}
+
+}  // namespace
+
+// Each bottom's minimal-thickness shell, built over its stump as the bottoms step builds it (open
+// at the margin), stands out of the stitched waxup; anticipating it, the stitch gives one closed
+// crown that holds both shells.
+TEST(WaxupStitchPeer, AnticipatingTheMinimalThicknessAddsEachLayerToTheClosedCrown) {
+  waxupfixture::Fixture f;
+  std::vector<vtkSmartPointer<vtkPolyData>> shells;
+  for (const auto& entry : f.record.CrownBottoms) {
+    const xReconstructionBottom& bottom = *entry.second;
+    std::shared_ptr<xMeshLabel> label = bottom.xReconstructionBottom::CreateMinimalThicknessMesh(2.0f);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(HasBoundaryEdges(label->GetMesh())) << "open at the margin";
+    f.runtime.document->AddObject(label, false);
+    entry.second->MinimalThicknessId = label->GetId();
+    shells.push_back(vtkSmartPointer<vtkPolyData>::New());
+    label->GetWorldMesh(shells.back());
+  }
+  vtkNew<vtkPolyData> merged;
+  xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).Merge(merged, 0.8f, 0.05f, false);
+  f.waxup->SetMesh(merged, true);
+  vtkNew<vtkPolyData> plain, anticipated;
+  xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(plain, false);
+  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
+  stitcher.CutAtBottoms(anticipated, true);
+  EXPECT_TRUE(stitcher.MinimalThicknessFailures.empty());
+
+  const vltest::AdmeshReport report = vltest::RunAdmesh(anticipated);
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.parts, 1);
+  EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
+  EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(anticipated)));
+  for (vtkPolyData* shell : shells) {
+    EXPECT_GT(FarthestOutside(shell, plain), 0.2) << "the plain stitch is thinner than the shell";
+    EXPECT_LT(FarthestOutside(shell, anticipated), 0.03) << "the shell lies inside, within its decimation";
   }
 }
