@@ -75,8 +75,9 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   // "Finish Work" on the freeform pages after the stitch (4) and after the shrink (6), which may
   // end the work before milling; at the final freeforms (11, 13) Next itself ends it.
   bool CanFinishWork() override { return !OverpressWaxup && (wizardStep == 4 || wizardStep == 6); }
-  // The modelation page's "Proceed With Shrink" (branch 1 to the "Shrink" page).
-  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 3; }
+  // The modelation page's "Proceed With Shrink" (branch 1 to the "Shrink" page), once the waxup
+  // is merged: the page cannot be left without it, so the button would only be refused before.
+  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 3 && AreCrownsMerged(); }
   // The crown-and-bridge page controls that have no part in the waxup's steps.
   bool CanProceedWithTelescopicAbutment() override { return false; }
   bool ShowsPreservationIndex() override { return false; }

@@ -157,18 +157,21 @@ TEST(CrownBridgeWaxupSteps, EachStepRefusesWithItsMessage) {
 }
 
 // What the step panels offer at each step: "Finish Work" on the freeform pages after the stitch and
-// after the shrink (not on the final freeforms, where Next ends the work), the merge frame and the
-// way to the shrink on "Modelation" (the slider hidden: the merge runs at the stored index), the
-// skip on the emergence margins; never connectors.
+// after the shrink (not on the final freeforms, where Next ends the work), the merge frame on
+// "Modelation" (the slider hidden: the merge runs at the stored index) and, once the waxup is
+// merged, the way to the shrink there; the skip on the emergence margins; never connectors.
 TEST(CrownBridgeWaxupSteps, EachStepOffersTheControlsOfItsOwnTable) {
   Fixture f;
+  MergedFixture m;
   for (int step = 0; step <= 15; ++step) {
     SCOPED_TRACE(step);
     f.record.SetWizardStep(step);
+    m.record.SetWizardStep(step);
     EXPECT_EQ(f.record.CanFinishWork(), step == 4 || step == 6);
     EXPECT_EQ(f.record.ShowsMergePanel(), step == 3);
     EXPECT_FALSE(f.record.ShowsPreservationIndex());
-    EXPECT_EQ(f.record.CanProceedWithShrink(), step == 3);
+    EXPECT_FALSE(f.record.CanProceedWithShrink()) << "nothing to shrink before the merge";
+    EXPECT_EQ(m.record.CanProceedWithShrink(), step == 3);
     EXPECT_EQ(f.record.IsInsertDirectionStep(), step == 1);
     EXPECT_EQ(f.record.IsEmergencyProfileStep(), step == 7);
     EXPECT_EQ(f.record.CanSkipStep(), step == 7);
