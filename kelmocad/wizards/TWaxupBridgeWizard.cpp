@@ -31,3 +31,8 @@ void TWaxupBridgeWizard::BuildStep(xReconstruction& reconstruction, QString& tit
   else
     vl::cad::BuildWaxupBridgeStep(reconstruction, title, panel);
 }
+
+QString TWaxupBridgeWizard::PageHeading(xReconstruction& reconstruction) const {
+  const auto* bridge = dynamic_cast<const xWaxupBridgeReconstruction*>(&reconstruction);
+  return ChildHeading(bridge ? bridge->GetChild() : nullptr);
+}

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -58,9 +59,14 @@ TEST(WaxupBridgePage, EveryStepShowsItsTitleAndPanel) {
 }
 
 // While the waxup-on-abutments child exists the page walks the child's own steps (its step 0 is
-// the insert directions, 4 the shrink), not the waxup crown's; it goes with the child.
+// the insert directions, 4 the shrink), not the waxup crown's, under the child's name; it goes
+// with the child.
 TEST(WaxupBridgePage, TheChildShowsItsOwnSteps) {
   BridgePage f;
+  QLabel* heading = f.wizard->GetTitleLabel();
+  ASSERT_NE(heading, nullptr);
+  f.Show(11);
+  EXPECT_EQ(heading->text(), "Waxup Bridge");
   f.record->Child = std::make_unique<xCrownBridgeWaxupAbutmentReconstruction>("Bridge", "{lib}", 9);
   const std::pair<int, const char*> rows[] = {{0, "Insert Directions"}, {1, "Crown Bottoms"}, {2, "Modelation"},
                                               {4, "Shrink"},            {6, "Milling Subtraction"},
@@ -73,10 +79,12 @@ TEST(WaxupBridgePage, TheChildShowsItsOwnSteps) {
     f.wizard->hide();
     f.wizard->show();
     EXPECT_EQ(f.infoTitle->text(), row.second);
+    EXPECT_EQ(heading->text(), "C & B - Waxup Abutment");
   }
   f.record->DeleteWaxupAbutmentChild();
   f.Show(11);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  EXPECT_EQ(heading->text(), "Waxup Bridge");
 }
 
 TEST(WaxupBridgePage, TheScrewAccessButtonsLeadAlongTheirBranches) {
