@@ -20,7 +20,7 @@ xWaxupBridgeReconstruction* TWaxupBridgeWizard::GetReconstruction() {
 xReconstruction* TWaxupBridgeWizard::FindReconstruction() const { return GetReconstruction(); }
 
 QString TWaxupBridgeWizard::ErrorTitle() const {
-  return QCoreApplication::translate("TWaxupBridgeWizard", QT_TRANSLATE_NOOP("TWaxupBridgeWizard", "Waxup bridge error"));
+  return QCoreApplication::translate("TWaxupBridgeWizard", QT_TRANSLATE_NOOP("TWaxupBridgeWizard", "Waxup and bridge error"));
 }
 
 void TWaxupBridgeWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {

@@ -1,7 +1,7 @@
 #pragma once
 // TWaxupBridgeWizard: the CAD workflow wizard "Waxup Bridge" (page code 41), the way into the
 // waxup bridge on pillars (kind 3).  It drives the document's active xWaxupBridgeReconstruction
-// through TCADWizard's page steps (refusals under "Waxup bridge error") and shows the step panel
+// through TCADWizard's page steps (refusals under "Waxup and bridge error") and shows the step panel
 // of BuildWaxupBridgeStep; while the waxup-on-abutments child exists its pages are the child's own.
 //
 // @warning GUI thread only.

@@ -1,7 +1,7 @@
 // The waxup bridge page (kind 3) as the user walks it: every step shows its title and panel (the
 // child's step 12 has none of its own), the "Screw Access" panel starts the pillar tool on the
 // reconstruction's pillars and offers the abutment, telescopic and shrink ways, whose buttons
-// lead to their steps; the "Abutment Notch" panel starts the notch tool; a refused step shows its message under "Waxup bridge error".
+// lead to their steps; the "Abutment Notch" panel starts the notch tool; a refused step shows its message under "Waxup and bridge error".
 
 #include "CrownBridgeStepLists.h"
 #include "StumpJawPage.h"
@@ -120,7 +120,7 @@ TEST(WaxupBridgePage, ARefusedStepShowsItsMessage) {
   EXPECT_EQ(f.record->GetWizardStep(), 5);
   bool told = false;
   for (const auto& message : f.messages.Messages())
-    told = told || (message.title == "Waxup bridge error" && message.text == "Waxup has to be merged first.");
+    told = told || (message.title == "Waxup and bridge error" && message.text == "Waxup has to be merged first.");
   EXPECT_TRUE(told);
   EXPECT_EQ(TWaxupBridgeWizard::GetReconstruction(), f.record);
 }
