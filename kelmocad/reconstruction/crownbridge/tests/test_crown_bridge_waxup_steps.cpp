@@ -159,7 +159,8 @@ TEST(CrownBridgeWaxupSteps, EachStepRefusesWithItsMessage) {
 // What the step panels offer at each step: "Finish Work" on the freeform pages after the stitch and
 // after the shrink (not on the final freeforms, where Next ends the work), the merge frame on
 // "Modelation" (the slider hidden: the merge runs at the stored index) and, once the waxup is
-// merged, the way to the shrink there; the skip on the emergence margins; never connectors.
+// merged, the way to the shrink there; the way to the emergence path on the crown bottoms; the
+// skip on the emergence margins; never connectors.
 TEST(CrownBridgeWaxupSteps, EachStepOffersTheControlsOfItsOwnTable) {
   Fixture f;
   MergedFixture m;
@@ -177,7 +178,7 @@ TEST(CrownBridgeWaxupSteps, EachStepOffersTheControlsOfItsOwnTable) {
     EXPECT_EQ(f.record.CanSkipStep(), step == 7);
     EXPECT_FALSE(f.record.CanProceedWithConnectors());
     EXPECT_FALSE(f.record.CanProceedWithAbutments());
-    EXPECT_FALSE(f.record.CanProceedWithTelescopicAbutment());
+    EXPECT_EQ(f.record.CanProceedWithTelescopicAbutment(), step == 2) << "the crown bottoms' way to the emergence path";
   }
 }
 
