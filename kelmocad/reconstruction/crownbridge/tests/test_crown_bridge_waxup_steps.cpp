@@ -432,3 +432,32 @@ TEST(CrownBridgeWaxupSteps, TheEmergenceAndMillingRowsLeadToTheirSteps) {
     EXPECT_NE(f.Find(0), nullptr) << "object 0 stays";
   }
 }
+
+namespace {
+
+// The waxup whose crown bottoms count as made, so that the bottoms' page can be left.
+struct BottomsMade : xCrownBridgeWaxupReconstruction {
+  BottomsMade() : xCrownBridgeWaxupReconstruction("Waxup", "{lib}", 6) {}
+  bool AreCrownBottomsDone() override { return true; }
+};
+
+}  // namespace
+
+// The crown bottoms' page chooses the path: Next to "Modelation", the telescopic abutment's branch
+// to the emergence margins.
+TEST(CrownBridgeWaxupSteps, TheCrownBottomsLeadToTheModelationOrTheEmergencePath) {
+  for (const auto& [branch, to] : std::vector<std::pair<int, int>>{{0, 3}, {1, 7}}) {
+    SCOPED_TRACE(branch);
+    QApplication* app = vltest::App();
+    (void)app;
+    CADRuntimeFixture runtime;
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    BottomsMade record;
+    waxupfixture::Arch arch(*runtime.document, record);
+    Messages messages;
+    record.SetWizardStep(2);
+    ASSERT_TRUE(record.CanProceedWithTelescopicAbutment());
+    record.NextStep(branch);
+    EXPECT_EQ(record.GetWizardStep(), to);
+  }
+}
