@@ -101,7 +101,7 @@ TEST(AbutmentFlaredBottomPeer, TheWaxupBridgesAbutmentFreeformGoesOnWithoutAWarn
 }
 
 // Kind 16 on flared bottoms: the abutments shown at "Bar Modelation" are sound bodies, and the
-// merge at "Bar Attachments" cuts the minimal thickness and unites them with the bar.
+// merge at "Bar Attachments" unites them with the bar and cuts both channels.
 TEST(AbutmentFlaredBottomPeer, TheBarTakesTheAbutmentsOfFlaredBottomsIn) {
   vltest::App();
   barjaw::Jaw f;
@@ -119,8 +119,12 @@ TEST(AbutmentFlaredBottomPeer, TheBarTakesTheAbutmentsOfFlaredBottomsIn) {
   f.record.NextStep(0);
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 11) << f.Told();
+  // No step of the merge refuses a body that crosses itself: the abutments are united with the
+  // bar and both channels cut.
   for (const vl::MessageRequest& message : f.messages.Messages()) {
-    EXPECT_EQ(message.text.indexOf("Bar Merge"), -1) << message.text.toStdString();
     EXPECT_EQ(message.text.indexOf("intersects itself"), -1) << message.text.toStdString();
+    for (const char* step : {"Minimal Thickness", "Bar Merge", "Screw Access:"})
+      EXPECT_EQ(message.text.indexOf(step), -1) << message.text.toStdString();
   }
+  ASSERT_NE(f.Find(f.record.GetBarMergedId()), nullptr);
 }
