@@ -13,6 +13,7 @@
 
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -101,7 +102,9 @@ TEST(AbutmentFlaredBottomPeer, TheWaxupBridgesAbutmentFreeformGoesOnWithoutAWarn
 }
 
 // Kind 16 on flared bottoms: the abutments shown at "Bar Modelation" are sound bodies, and the
-// merge at "Bar Attachments" unites them with the bar and cuts both channels.
+// merge at "Bar Attachments" unites them with the bar, cuts both channels and lays both tubes on
+// without a message: the merged bar is one sound body that rises nowhere above the bar and the
+// abutments (the grown tubes reach far above them).
 TEST(AbutmentFlaredBottomPeer, TheBarTakesTheAbutmentsOfFlaredBottomsIn) {
   vltest::App();
   barjaw::Jaw f;
@@ -111,20 +114,24 @@ TEST(AbutmentFlaredBottomPeer, TheBarTakesTheAbutmentsOfFlaredBottomsIn) {
     f.record.NextStep(0);
     ASSERT_EQ(f.record.GetWizardStep(), step) << f.Told();
   }
+  double top = -1e9;
   for (xMeshLabel* abutment : f.record.GetAbutmentMeshes()) {
     vtkNew<vtkPolyData> body;
     abutment->GetWorldMesh(body);
     EXPECT_TRUE(Sound(body)) << abutment->GetId();
+    top = std::max(top, body->GetBounds()[5]);
   }
+  vtkNew<vtkPolyData> bar;
+  f.record.GetBar()->GetBarMesh()->GetWorldMesh(bar);
+  top = std::max(top, bar->GetBounds()[5]);
   f.record.NextStep(0);
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 11) << f.Told();
-  // No step of the merge refuses a body that crosses itself: the abutments are united with the
-  // bar and both channels cut.
-  for (const vl::MessageRequest& message : f.messages.Messages()) {
-    EXPECT_EQ(message.text.indexOf("intersects itself"), -1) << message.text.toStdString();
-    for (const char* step : {"Minimal Thickness", "Bar Merge", "Screw Access:"})
-      EXPECT_EQ(message.text.indexOf(step), -1) << message.text.toStdString();
-  }
-  ASSERT_NE(f.Find(f.record.GetBarMergedId()), nullptr);
+  for (const vl::MessageRequest& message : f.messages.Messages()) ADD_FAILURE() << message.text.toStdString();
+  xMeshLabel* merged = f.Find(f.record.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> mesh;
+  merged->GetWorldMesh(mesh);
+  EXPECT_TRUE(Sound(mesh));
+  EXPECT_LE(mesh->GetBounds()[5], top + 1e-4) << "nothing stands out of the bar's top";
 }
