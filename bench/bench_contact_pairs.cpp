@@ -43,6 +43,7 @@ void BM_ContactPairsMoveOneCrown(benchmark::State& state) {
   document.CreateObservable();
   {
     xComputeContact contact(true);
+    contact.SetEnabled(true);  // as a step showing contacts does
     const int antagonistResolution = benchtiming::Sized(388, 40);
     const int crownResolution = benchtiming::Sized(101, 12);  // 2 x 101 x 99, about 20,000 triangles
     auto antagonist = std::make_shared<xMeshLabel>(

@@ -325,6 +325,7 @@ void TSTLLibraryDialog::lengthTreeSelected(QTreeWidgetItem* item, int) {
     c.implantGuide.clear();
     clearTrees({abutmentCompanyTree_, abutmentTree_, abutmentSizeTree_, secondAbutmentTree_, scanAbutmentTree_,
                 secondScanAbutmentTree_, analogueCompanyTree_, analogueTree_});
+    c.analogueCompany.clear();
     vl::ShowOkMessage(vl::MessageKind::Critical, Context("Error!"), Context("No associated filename found!"));
     return;
   }
@@ -345,6 +346,10 @@ void TSTLLibraryDialog::lengthTreeSelected(QTreeWidgetItem* item, int) {
   FillTree(abutmentCompanyTree_, {abutmentTree_, abutmentSizeTree_, secondAbutmentTree_, analogueTree_});
   FillTree(scanAbutmentTree_, {secondScanAbutmentTree_});
   FillTree(analogueCompanyTree_, {analogueTree_});
+  // The company list is the new implant's and shows none chosen: a company remembered from the
+  // implant before would be toggled off by the next click on it, and a preset of that company
+  // would take it as chosen and never list its analogues.
+  c.analogueCompany.clear();
   if (QTreeWidgetItem* first = scanAbutmentTree_->topLevelItem(0)) {
     scanAbutmentTree_->setCurrentItem(first);
     c.scanAbutmentKey.clear();

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <algorithm>
@@ -46,6 +47,47 @@ QDateTime StoredDate(const QString& text) {
   const QDate date(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
                    digits[6] * 10 + digits[7]);
   return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+}
+
+bool Less(const QString& a, const QString& b) { return TTableWidgetItemName::Less(a, b); }
+bool Less(const QDateTime& a, const QDateTime& b) { return a < b; }
+
+// The record's field each column shows; empty for the actions column.
+const char* FieldOfColumn(int column) {
+  static const char* const fields[TStudiesTable::ColumnCount] = {
+      "study_instance_UID", "patient_name",      "patient_id_num", "study_accession_no",
+      "study_datetime",     "study_description", "study_modalities", "images_count",
+      "study_ref_phy_name", "patient_dob",       "",               "study_instance_UID_real"};
+  return column >= 0 && column < TStudiesTable::ColumnCount ? fields[column] : "";
+}
+
+// The order of the records that sorting their rows by `column` gives.
+std::vector<int> FillOrder(const QList<StudyRecord>& records, int column, bool descending) {
+  std::vector<int> order(static_cast<std::size_t>(records.size()));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  // The same stable sort by the same comparison as the cells' own, on the texts the cells are
+  // made of: the rows come out in the order sorting the cells would give them.
+  const auto sortBy = [&](const auto& keys) {
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const auto& ka = keys[static_cast<std::size_t>(a)];
+      const auto& kb = keys[static_cast<std::size_t>(b)];
+      return descending ? Less(kb, ka) : Less(ka, kb);
+    });
+  };
+  const char* const field = FieldOfColumn(column);
+  if (!*field) return order;  // a column without cells keeps the database's order
+  if (column == TStudiesTable::ColDate || column == TStudiesTable::ColBirthDate) {
+    std::vector<QDateTime> keys;
+    keys.reserve(order.size());
+    for (const StudyRecord& r : records) keys.push_back(StoredDate(r.value(field)));
+    sortBy(keys);
+  } else {
+    std::vector<QString> keys;
+    keys.reserve(order.size());
+    for (const StudyRecord& r : records) keys.push_back(r.value(field));
+    sortBy(keys);
+  }
+  return order;
 }
 
 QString ApplicationDir() { return QCoreApplication::applicationDirPath(); }
@@ -164,7 +206,11 @@ void TStudiesTable::FillFromDatabase() {
   if (database) database->ListStudies("*", records, false);
   const int n = records.size();
   fillNow_ = QDateTime::currentDateTime();  // one "now" for every age mark of this fill
-  setSortingEnabled(false);
+  QSettings settings(SettingsPath(), QSettings::IniFormat);
+  const int storedColumn = settings.value("StudiesTable/SortColumn", 0).toInt();
+  const int sortColumn = storedColumn >= 0 && storedColumn < ColumnCount ? storedColumn : 0;
+  const bool descending = settings.value("StudiesTable/SortOrder", 0).toInt() == 1;
+  const Qt::SortOrder sortOrder = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
   // Sizing columns to their contents after every new cell would cost more than the fill itself:
   // the modes come back once the rows are in.
   QHeaderView* header = horizontalHeader();
@@ -175,39 +221,55 @@ void TStudiesTable::FillFromDatabase() {
   }
   // Every row is made anew: the old rows go with their cells, buttons, menus and hidden state.
   setRowCount(0);
+  // Sorting is on while the rows go in, by the actions column, which holds no cells: no cell
+  // moves as it arrives, and the empty table sorts at once.  The rows go in already in the
+  // stored order, so that the header need only show it at the end; sorting the finished table
+  // again would find nothing to move and still cost as much as the cells.  The header's own
+  // signal would start that sort, so it stays quiet while its indicator is set.
+  {
+    const QSignalBlocker quietHeader(header);
+    header->setSortIndicator(ColActions, sortOrder);
+  }
+  setSortingEnabled(true);
   setRowCount(n);
+  // Record n - 1 ends up in row rowOfLast.
+  const std::vector<int> order = FillOrder(records, sortColumn, descending);
+  int rowOfLast = -1;
   // New rows take the header's default height; setting each row's height (a section resize
   // apiece) is needed only when that default is not the rows' 20 pixels.
   const bool rowsNeedHeight = verticalHeader()->defaultSectionSize() != 20;
+  {
+    // The cells go in as one change of the model: told cell by cell, the view would look at
+    // every cell it is handed (its place, its editor, a repaint) and the table would announce
+    // each as changed, which is the greater part of the fill.  The view is repainted once below.
+    const QSignalBlocker quiet(model());
+    for (int i = 0; i < n; ++i) {
+      const int record = order[static_cast<std::size_t>(i)];
+      if (record == n - 1) rowOfLast = i;
+      const StudyRecord& r = records.at(record);
+      for (int c = 0; c < ColumnCount; ++c) {
+        const char* const field = FieldOfColumn(c);
+        if (c == ColDate || c == ColBirthDate) SetDateCell(i, c, r.value(field), c == ColDate);
+        else if (*field) SetTextCell(i, c, r.value(field));
+      }
+      item(i, ColStudyKey)->setData(FillRowRole, i);
+    }
+  }
+  viewport()->update();
   for (int i = 0; i < n; ++i) {
-    const StudyRecord& r = records.at(i);
-    SetTextCell(i, ColStudyKey, r.value("study_instance_UID"));
-    SetTextCell(i, ColPatientName, r.value("patient_name"));
-    SetTextCell(i, ColPatientId, r.value("patient_id_num"));
-    SetTextCell(i, ColExamId, r.value("study_accession_no"));
-    SetDateCell(i, ColDate, r.value("study_datetime"), true);
-    SetTextCell(i, ColDescription, r.value("study_description"));
-    SetTextCell(i, ColModality, r.value("study_modalities"));
-    SetTextCell(i, ColImages, r.value("images_count"));
-    SetTextCell(i, ColRefPhysician, r.value("study_ref_phy_name"));
-    SetDateCell(i, ColBirthDate, r.value("patient_dob"), false);
-    SetTextCell(i, ColStudyUid, r.value("study_instance_UID_real"));
-    item(i, ColStudyKey)->setData(FillRowRole, i);
     if (rowsNeedHeight) setRowHeight(i, 20);
     if (!RowPassesFilter(i)) setRowHidden(i, true);
   }
   if (n > 0) {
     clearSelection();
-    setCurrentCell(n - 1, ColPatientName, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setCurrentCell(rowOfLast, ColPatientName, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  {
+    // Before the columns size to their contents again: set now, the indicator only repaints.
+    const QSignalBlocker quietHeader(header);
+    header->setSortIndicator(sortColumn, sortOrder);
   }
   for (int c = 0; c < ColumnCount; ++c) header->setSectionResizeMode(c, modes[static_cast<std::size_t>(c)]);
-  // The stored order goes on the header first, so that turning sorting on sorts once, by it.
-  QSettings settings(SettingsPath(), QSettings::IniFormat);
-  const int column = settings.value("StudiesTable/SortColumn", 0).toInt();
-  const int order = settings.value("StudiesTable/SortOrder", 0).toInt();
-  header->setSortIndicator(column >= 0 && column < ColumnCount ? column : 0,
-                           order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-  setSortingEnabled(true);
   EnsureActionsCells();
   if (n > 0) emit selected(records.at(n - 1).value("study_instance_UID"));
 }

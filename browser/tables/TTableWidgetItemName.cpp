@@ -4,8 +4,9 @@
 
 TTableWidgetItemName::TTableWidgetItemName(const QString& text) : QTableWidgetItem(text, QTableWidgetItem::Type) {}
 
-bool TTableWidgetItemName::operator<(const QTableWidgetItem& other) const {
-  const QString a = text(), b = other.text();
+bool TTableWidgetItemName::operator<(const QTableWidgetItem& other) const { return Less(text(), other.text()); }
+
+bool TTableWidgetItemName::Less(const QString& a, const QString& b) {
   // ASCII letters fold in place; sorting thousands of rows should not copy two texts per
   // comparison.  At the first non-ASCII code unit the full Unicode upper-casing decides (it may
   // change lengths, as "ß" becomes "SS").

@@ -10,4 +10,6 @@ class TTableWidgetItemName : public QTableWidgetItem {
   explicit TTableWidgetItemName(const QString& text);
 
   bool operator<(const QTableWidgetItem& other) const override;
+  // The order of two display texts, as two cells holding them sort.
+  static bool Less(const QString& a, const QString& b);
 };

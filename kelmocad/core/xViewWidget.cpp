@@ -130,6 +130,11 @@ xViewWidget::xViewWidget(int kind_, QWidget* parent, Qt::WindowFlags flags, cons
   // Attached now, before the widget has a context: VTK's widget sets the window up when its
   // context comes.
   SetRenderWindow(renderWindow);
+  // Tools and steps ask for a new picture through update() (RenderView, UpdateView, the end of
+  // every input event), so a repaint must render.  A kept frame would answer every later repaint
+  // once a camera motion has left the window at its still rate: the picture would stay as it was
+  // after any change until the next camera motion.
+  setAutomaticImageCacheEnabled(false);
   if (vtkRenderWindowInteractor* interactor = renderWindow->GetInteractor()) {
     interactor->SetInteractorStyle(style);
     interactor->SetDesiredUpdateRate(60.0);

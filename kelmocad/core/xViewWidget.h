@@ -10,6 +10,9 @@
 // its errors, and everything the rest of the program reports, still reach VTK's output window and
 // the error observers.
 //
+// Every repaint of the view renders: the widget keeps no frame of its own accord (only one
+// saved explicitly with saveImageToCache), since the tools ask for pictures through update().
+//
 // The kind (also the id in the view layout): 0 the main 3D view, 1 to 3 the slice views, 4 and
 // 5 the dental-curve views, 6 the extra 3D view.
 //

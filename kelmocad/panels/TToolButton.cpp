@@ -6,6 +6,10 @@ TToolButton::TToolButton(QObject* params, const QString& name, TParameterMethodL
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   const int stateSlot = FindOwnMethod(this, "OnStateChanged");
   const int visibleSlot = FindOwnMethod(this, "OnFunctionVisibleChanged");
+  const int enableSlot = FindOwnMethod(this, "OnFunctionEnableChanged");
+  // A short list moves later entries up: only X's own enable members are followed.
+  followsEnable = MethodName(methods, 6) == "Get" + name.toLatin1() + "Enable" &&
+                  MethodName(methods, 7) == "Notify" + name.toLatin1() + "EnableChanged";
   QString text;
   Read(params, methods, 1, text);
   setText(text);
@@ -14,8 +18,10 @@ TToolButton::TToolButton(QObject* params, const QString& name, TParameterMethodL
   connect(this, &QAbstractButton::clicked, this, &TToolButton::OnClicked);
   ConnectSignal(params, methods, 3, this, stateSlot);
   ConnectSignal(params, methods, 5, this, visibleSlot);
+  if (followsEnable) ConnectSignal(params, methods, 7, this, enableSlot);
   setCheckable(true);
   OnStateChanged();
+  OnFunctionEnableChanged();
   bool visible = false;
   Read(params, methods, 4, visible);
   if (!visible) hide();
@@ -38,4 +44,10 @@ void TToolButton::OnFunctionVisibleChanged() {
   bool visible = false;
   vl::params::Read(params, methods, 4, visible);
   setVisible(visible);
+}
+
+void TToolButton::OnFunctionEnableChanged() {
+  bool enabled = true;
+  if (followsEnable) vl::params::Read(params, methods, 6, enabled);
+  setEnabled(enabled);
 }

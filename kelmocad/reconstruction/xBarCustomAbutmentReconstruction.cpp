@@ -15,6 +15,7 @@
 #include "xPillar.h"
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
+#include "xTubeImprint.h"
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
@@ -194,7 +195,13 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     vtkNew<vtkPolyData> g;
     pillar->second->GetMesh(g);
     pillar->second->ApplyOffset(0.f, 0.f);
-    MergeStep(w, g, 5, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access Protection"), false, failures);
+    // The tube is laid onto the bar, which keeps its shape: every piece of both would leave the
+    // tube standing out of the bar and inside it, four faces on each crossing edge, which the
+    // next tube's boolean refuses and no mill can take.  The protection marks find the wall.
+    const char* title = QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access Protection");
+    std::string message;
+    if (!ImprintTube(w, g, w, nullptr, title, message))
+      failures << BarTr("%1: %2").arg(BarTr(title), QString::fromStdString(message));
     ExtractLargestRegion(w, w);
   }
   merged->SetMesh(w, true);

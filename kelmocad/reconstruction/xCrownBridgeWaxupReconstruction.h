@@ -75,10 +75,13 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   // "Finish Work" on the freeform pages after the stitch (4) and after the shrink (6), which may
   // end the work before milling; at the final freeforms (11, 13) Next itself ends it.
   bool CanFinishWork() override { return !OverpressWaxup && (wizardStep == 4 || wizardStep == 6); }
-  // The modelation page's "Proceed With Shrink" (branch 1 to the "Shrink" page).
-  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 3; }
-  // The crown-and-bridge page controls that have no part in the waxup's steps.
-  bool CanProceedWithTelescopicAbutment() override { return false; }
+  // The modelation page's "Proceed With Shrink" (branch 1 to the "Shrink" page), once the waxup
+  // is merged: the page cannot be left without it, so the button would only be refused before.
+  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 3 && AreCrownsMerged(); }
+  // The crown bottoms' page (2) leads on branch 1 to the emergence path and its telescopic
+  // abutments (7 on); that page's "Proceed With Telescopic Abutment" is the way there.  The kinds
+  // built on this one have no such path and answer at their own steps.
+  bool CanProceedWithTelescopicAbutment() override { return type == kKind && !OverpressWaxup && wizardStep == 2; }
   bool ShowsPreservationIndex() override { return false; }
   // "Modelation" (3) cannot be left without the merged waxup, and its merge frame is the user's
   // way to make it (at the stored preservation index); the kinds built on this one answer at

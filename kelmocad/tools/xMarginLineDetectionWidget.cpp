@@ -257,9 +257,16 @@ void xMarginLineDetectionWidget::InsertNewSeed() {
     if (s[size_t(j)] < a && b >= a) position = j + 1;
   }
   if (position < 0 || position == n - 1) return;
-  // The seeds behind the position move one place on; the highlight goes with the new seed.
-  double added[3];
+  // A seed goes in between two others only when it was placed on their stretch of the curve.  The
+  // next click of a ring drawn round a margin lies away from the curve, yet its nearest curve point
+  // may be on an earlier stretch (one that ran past that place on its way along the crests); put
+  // there, the seed loop folds over itself and the ring leaves the margin.  It closes the loop
+  // instead, in the order it was clicked, whichever way round the ring is drawn.
+  double added[3], nearest[3];
   seeds->GetPoint(n - 1, added);
+  curvePoints->GetPoint(a, nearest);
+  if (vtkMath::Distance2BetweenPoints(added, nearest) > 4 * kSeedRadius * kSeedRadius) return;
+  // The seeds behind the position move one place on; the highlight goes with the new seed.
   vtkPoints* points = seeds->GetPoints();
   for (vtkIdType i = n - 1; i > position; --i) points->SetPoint(i, points->GetPoint(i - 1));
   points->SetPoint(position, added);

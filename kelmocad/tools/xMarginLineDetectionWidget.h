@@ -8,7 +8,9 @@
 // Gestures in the 3D view: a left press on the model away from the seeds places a seed (keeping
 // the button down drags it), a press on a hovered seed drags it, Ctrl and a press on a hovered
 // seed deletes it.  A new seed is put into the loop between the two seeds whose stretch of the
-// curve it lies on.  The curve is traced again once per button release, never while dragging.
+// curve it was placed on (within a seed's diameter of the curve); any other new seed closes the
+// loop, so a ring is joined in the order it is clicked, either way round.  The curve is traced
+// again once per button release, never while dragging.
 // Each change is one undo group "Margin Line Detection" (xMarginLineDetectionUndo).
 //
 // The gesture core works on world points (HoverSeed, PressAt, Release) so that it can be driven

@@ -20,7 +20,7 @@ xBarScanAbutmentReconstruction* TBarScanAbutmentWizard::GetReconstruction() {
 xReconstruction* TBarScanAbutmentWizard::FindReconstruction() const { return GetReconstruction(); }
 
 QString TBarScanAbutmentWizard::ErrorTitle() const {
-  return QCoreApplication::translate("TBarScanAbutmentWizard", QT_TRANSLATE_NOOP("TBarScanAbutmentWizard", "Bar scan abutment error"));
+  return QCoreApplication::translate("TBarScanAbutmentWizard", QT_TRANSLATE_NOOP("TBarScanAbutmentWizard", "Bar error"));
 }
 
 void TBarScanAbutmentWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {

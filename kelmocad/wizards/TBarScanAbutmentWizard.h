@@ -1,7 +1,7 @@
 #pragma once
 // TBarScanAbutmentWizard: the CAD workflow wizard "Bar Scan Abutment" (page code 50), the way into the workflow of
 // the bar on scan abutments (kind 17).  It drives the document's active reconstruction of that kind through
-// TCADWizard's page steps (refusals under "Bar scan abutment error"); its steps' titles and panels are those
+// TCADWizard's page steps (refusals under "Bar error"); its steps' titles and panels are those
 // of BuildBarScanAbutmentStep (ScanAbutmentStepList.h).
 //
 // @warning GUI thread only.

@@ -3,6 +3,7 @@
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "WorkflowProtocol.h"
+#include "xCADKinds.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
@@ -10,6 +11,7 @@
 #include "xReconstruction.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,13 @@ void TCADWizard::OnReconstructionsChanged(IxReconstructionsChangeEvent* /*sender
   if (document && std::any_of(document->GetReconstructions().begin(), document->GetReconstructions().end(), held))
     return;
   RemoveStepPanel();
+}
+
+QString TCADWizard::ChildHeading(const xReconstruction* child) const {
+  if (!child) return GetTitle();
+  const std::map<int, QString>& names = GetReconstructionKindNames();
+  const auto name = names.find(child->GetKind());
+  return name != names.end() && !name->second.isEmpty() ? name->second : GetTitle();
 }
 
 QLabel* TCADWizard::GetStepTitleLabel() const {

@@ -95,6 +95,9 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
   // The page's heading while it shows a step of `reconstruction`: the wizard's title; a wizard
   // whose steps a child record takes over names the child there.
   virtual QString PageHeading(xReconstruction& /*reconstruction*/) const { return GetTitle(); }
+  // The heading of a page whose steps `child` runs: the display name of the child's kind; the
+  // wizard's title without a child (or for a kind without a name).
+  QString ChildHeading(const xReconstruction* child) const;
   // A page of one step without a workflow record names itself in the window's heading, as a
   // workflow's step does; empty (the default) leaves the heading to the window.
   virtual QString PageTitle() const { return {}; }

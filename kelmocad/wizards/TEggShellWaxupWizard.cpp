@@ -20,7 +20,7 @@ xEggShellWaxupReconstruction* TEggShellWaxupWizard::GetReconstruction() {
 xReconstruction* TEggShellWaxupWizard::FindReconstruction() const { return GetReconstruction(); }
 
 QString TEggShellWaxupWizard::ErrorTitle() const {
-  return QCoreApplication::translate("TEggShellWaxupWizard", QT_TRANSLATE_NOOP("TEggShellWaxupWizard", "Egg shell error"));
+  return QCoreApplication::translate("TEggShellWaxupWizard", QT_TRANSLATE_NOOP("TEggShellWaxupWizard", "Crown & bridge error"));
 }
 
 void TEggShellWaxupWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {

@@ -1,7 +1,7 @@
 #pragma once
 // TEggShellWaxupWizard: the CAD workflow wizard "Egg Shell Waxup" (page code 51), the way into
 // the egg shell waxup workflow (kind 18).  It drives the document's active egg shell waxup
-// through TCADWizard's page steps (refusals under "Egg shell error"); its steps' titles and
+// through TCADWizard's page steps (refusals under "Crown & bridge error"); its steps' titles and
 // panels are those of BuildEggShellStep, the waxup shell delegate's once "Blockout" is left.
 //
 // @warning GUI thread only.

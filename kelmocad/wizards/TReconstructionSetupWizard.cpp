@@ -76,6 +76,29 @@ class WrappedValue : public QLabel {
   QString plain;
 };
 
+// A wrapping label keeps the height of all its lines at its width: the page's layout would
+// otherwise squeeze it to one line, or none, in the narrow panel.
+void KeepAllLines(QLabel& label) {
+  const int needed = label.heightForWidth(label.width());
+  if (needed > 0 && needed != label.minimumHeight()) label.setMinimumHeight(needed);
+}
+
+// The heading over the active reconstruction: kind names such as "C & B - Manual Implant Waxup"
+// are wider than the side panel, so it wraps between words rather than cut its end off.
+class WrappedHeading : public QLabel {
+ public:
+  WrappedHeading(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setWordWrap(true);
+    setMinimumWidth(1);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    KeepAllLines(*this);
+  }
+};
+
 QString NameIn(const std::map<int, QString>& names, int key) {
   const auto found = names.find(key);
   return found == names.end() ? QString() : found->second;
@@ -111,7 +134,7 @@ TReconstructionSetupWizard::TReconstructionSetupWizard(QWidget* parent)
   auto* headerLayout = new QVBoxLayout(headerFrame);
   headerLayout->setObjectName(QStringLiteral("verticalLayout_6"));
   headerLayout->setContentsMargins(0, 0, 0, 0);
-  kindLabel = new QLabel(Tr("Active Reconstruction"), headerFrame);
+  kindLabel = new WrappedHeading(Tr("Active Reconstruction"), headerFrame);
   kindLabel->setObjectName(QStringLiteral("lblActiveReconstruction"));
   kindLabel->setProperty("mainFrameTitle", true);
   headerLayout->addWidget(kindLabel);
@@ -200,6 +223,7 @@ void TReconstructionSetupWizard::UpdateActiveReconstructionInfo() {
   xReconstruction* active = selection.front();
   const std::map<int, QString> kinds = GetReconstructionKindNames();
   kindLabel->setText(NameIn(kinds, active->GetKind()));
+  KeepAllLines(*kindLabel);
   ClearInfoGrid();
   const auto addRow = [this](int row, const QString& caption, const QString& value) {
     auto* label = new QLabel(caption, infoFrame);

@@ -36,3 +36,8 @@ void TScanAbutmentWaxupWizard::BuildStep(xReconstruction& reconstruction, QStrin
   else
     vl::cad::BuildScanAbutmentWaxupStep(reconstruction, title, panel);
 }
+
+QString TScanAbutmentWaxupWizard::PageHeading(xReconstruction& reconstruction) const {
+  const auto* bridge = dynamic_cast<const xScanAbutmentWaxupReconstruction*>(&reconstruction);
+  return ChildHeading(bridge ? bridge->GetChild() : nullptr);
+}

@@ -24,4 +24,6 @@ class TScanAbutmentWaxupWizard : public TCADWizard {
   xReconstruction* FindReconstruction() const override;
   QString ErrorTitle() const override;
   void BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) override;
+  // While the waxup-on-abutments child runs the steps the heading names it.
+  QString PageHeading(xReconstruction& reconstruction) const override;
 };

@@ -20,7 +20,7 @@ xWaxupBridgeReconstruction* TWaxupBridgeWizard::GetReconstruction() {
 xReconstruction* TWaxupBridgeWizard::FindReconstruction() const { return GetReconstruction(); }
 
 QString TWaxupBridgeWizard::ErrorTitle() const {
-  return QCoreApplication::translate("TWaxupBridgeWizard", QT_TRANSLATE_NOOP("TWaxupBridgeWizard", "Waxup bridge error"));
+  return QCoreApplication::translate("TWaxupBridgeWizard", QT_TRANSLATE_NOOP("TWaxupBridgeWizard", "Waxup and bridge error"));
 }
 
 void TWaxupBridgeWizard::BuildStep(xReconstruction& reconstruction, QString& title, QWidget*& panel) {
@@ -30,4 +30,9 @@ void TWaxupBridgeWizard::BuildStep(xReconstruction& reconstruction, QString& tit
     vl::cad::BuildCrownBridgeWaxupAbutmentStep(*bridge->GetChild(), title, panel);
   else
     vl::cad::BuildWaxupBridgeStep(reconstruction, title, panel);
+}
+
+QString TWaxupBridgeWizard::PageHeading(xReconstruction& reconstruction) const {
+  const auto* bridge = dynamic_cast<const xWaxupBridgeReconstruction*>(&reconstruction);
+  return ChildHeading(bridge ? bridge->GetChild() : nullptr);
 }

@@ -419,6 +419,48 @@ TEST_F(StlWidget, AnUnchangedApplyOverAPresetAnswersEveryPartAgain) {
   EXPECT_EQ(answered.analogueColor, placed.analogueColor);
 }
 
+// An edit that picks another manufacturer and is cancelled leaves the dialog on that choice; the
+// next edit of the same implant must list and select its analogue again, and Apply keep it.
+TEST_F(StlWidget, ACancelledEditOfAnotherManufacturerLeavesTheAnalogueToTheNextPreset) {
+  TImplantParameters placed;
+  ASSERT_TRUE(Run(placed, [&] {
+    Click("MANUFACTURER", "Alpha Implants");
+    Click("MODEL", "Straight for RP");
+    Click("IMPLANT_ANALOGUE_COMPANY", "Alpha Implants");
+    Click("IMPLANT_ANALOGUE", "Ana A");
+    widget->acceptClicked();
+  }));
+  ASSERT_EQ(placed.analogueName, "Ana A");
+  ASSERT_FALSE(placed.analogueFile.isEmpty());
+
+  // Other implants of the same maker (no analogue company of theirs), and a maker without any.
+  const std::function<void()> otherPicks[] = {
+      [&] { Click("MODEL", "Narrow"); },
+      [&] { Click("MANUFACTURER", "Beta Dental"); },
+  };
+  for (const auto& pick : otherPicks) {
+    TImplantParameters cancelled = placed;
+    EXPECT_FALSE(Run(cancelled, [&] {
+      pick();
+      widget->rejectClicked();
+    }));
+    TImplantParameters edited = placed;
+    QStringList listed;
+    QString current;
+    ASSERT_TRUE(Run(edited, [&] {
+      listed = vltest::Texts(Tree("IMPLANT_ANALOGUE"));
+      if (const QTreeWidgetItem* item = Tree("IMPLANT_ANALOGUE")->currentItem()) current = item->text(0);
+      widget->acceptClicked();
+    }));
+    EXPECT_EQ(listed, QStringList{"Ana A"});
+    EXPECT_EQ(current, "Ana A");
+    EXPECT_EQ(edited.analogueCompany, "Alpha Implants");
+    EXPECT_EQ(edited.analogueName, "Ana A");
+    EXPECT_EQ(QFileInfo(edited.analogueFile).fileName(), QFileInfo(placed.analogueFile).fileName());
+    EXPECT_EQ(edited.analogueColor, placed.analogueColor);
+  }
+}
+
 TEST_F(StlWidget, TheWindowsStandAtTheirScaledPlaces) {
   QMainWindow planner;
   planner.resize(1920, 1080);

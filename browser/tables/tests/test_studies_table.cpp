@@ -490,4 +490,71 @@ TEST(StudiesTableLarge, RowsGetTheirButtonsInViewAndKeepTheirKeys) {
   EXPECT_LT(table.findChildren<TButton*>("deleteButton").size(), kRows / 3);
 }
 
+// A fill in a stored order shows the rows as the cells' own sort of the database's order would:
+// ties keep that order, names ignore letter case, dates go by their day (an unreadable one
+// first), and the last study stays the current and announced one.
+TEST(StudiesTableLarge, FillInTheStoredOrderMatchesSortingTheFilledRows) {
+  vltest::App();
+  QTemporaryDir dir;
+  TXmlDatabase db;
+  ASSERT_TRUE(db.Load(dir.path()));
+  constexpr int kRows = 120;
+  const QStringList names{"smith^ann", "Smith^Ann", QString::fromUtf8("\xc3\x85" "berg"), "aberg", "Zed", ""};
+  for (int i = 0; i < kRows; ++i) {
+    db.AddStudyRow({{"study_instance_UID", QString("key%1").arg(i, 3, 10, QChar('0'))},
+                    {"patient_name", names[i % names.size()]},
+                    {"patient_dob", i % 7 == 0 ? QString("bad") : QDate(1950, 1, 1).addDays(i % 11 * 400).toString("yyyyMMdd")},
+                    {"study_datetime", QDate(2020, 1, 1).addDays(i % 5).toString("yyyyMMdd")},
+                    {"images_count", QString::number(i % 4 * 100)}});
+  }
+  const QString last = "key119";
+  const auto keysOf = [](const TStudiesTable& table) {
+    QStringList keys;
+    for (int r = 0; r < table.rowCount(); ++r) keys << table.item(r, TStudiesTable::ColStudyKey)->text();
+    return keys;
+  };
+  const auto storeOrder = [&](int column, Qt::SortOrder order) {
+    QSettings settings(dir.path() + "/KelmoOpen.ini", QSettings::IniFormat);
+    settings.setValue("StudiesTable/SortColumn", column);
+    settings.setValue("StudiesTable/SortOrder", order == Qt::DescendingOrder ? 1 : 0);
+  };
+  const struct {
+    int column;
+    Qt::SortOrder order;
+  } cases[] = {{TStudiesTable::ColPatientName, Qt::AscendingOrder}, {TStudiesTable::ColPatientName, Qt::DescendingOrder},
+               {TStudiesTable::ColDate, Qt::DescendingOrder},       {TStudiesTable::ColBirthDate, Qt::AscendingOrder},
+               {TStudiesTable::ColImages, Qt::DescendingOrder},     {TStudiesTable::ColStudyKey, Qt::DescendingOrder},
+               {TStudiesTable::ColActions, Qt::AscendingOrder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("column %1, order %2").arg(c.column).arg(int(c.order)).toStdString());
+    // The reference: rows in the database's order (the actions column holds no cells), then
+    // sorted by the table's cells.
+    storeOrder(TStudiesTable::ColActions, Qt::AscendingOrder);
+    TStudiesTable reference;
+    reference.database = &db;
+    reference.SetDataFolder(dir.path());
+    reference.FillFromDatabase();
+    reference.sortItems(c.column, c.order);
+
+    storeOrder(c.column, c.order);
+    TStudiesTable table;
+    table.database = &db;
+    table.SetDataFolder(dir.path());
+    QSignalSpy selected(&table, &TStudiesTable::selected);
+    table.FillFromDatabase();
+    EXPECT_EQ(keysOf(table), keysOf(reference));
+    EXPECT_TRUE(table.isSortingEnabled());
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), c.column);
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorOrder(), c.order);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0][0].toString(), last);
+    ASSERT_GE(table.currentRow(), 0);
+    EXPECT_EQ(table.item(table.currentRow(), TStudiesTable::ColStudyKey)->text(), last);
+    EXPECT_EQ(table.selectionModel()->selectedRows().size(), 1);
+    // The stored order holds: sorting again moves nothing.
+    table.sortItems(c.column, c.order);
+    EXPECT_EQ(keysOf(table), keysOf(reference));
+  }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The reflection-bound tool button and check box on a parameter object of their own: they follow
-// the object's state, value and visibility signals without writing back, a hidden control shows
-// once its getter says visible, missing getters give their defaults, and the button's action runs
-// on a click but not when the pointer is dragged off the pressed button.
+// the object's state, value and visibility signals (the button also its enable signal) without
+// writing back, a hidden control shows once its getter says visible, missing getters give their
+// defaults, and the button's action runs on a click but not when the pointer is dragged off the
+// pressed button.
 #include "TActiveToolWidget.h"
 #include "TToolButton.h"
 #include "TToolSwitcher.h"
@@ -25,6 +26,7 @@ class ProbeParams : public QObject {
   bool state = false;
   bool actionTurnsOn = true;
   bool visible = false;
+  bool enabled = true;
   bool snap = false;
   QString snapLabel = QStringLiteral("Snap");
   int invoked = 0;
@@ -34,6 +36,10 @@ class ProbeParams : public QObject {
     visible = on;
     emit NotifyCutVisibleChanged();
     emit NotifySnapVisibleChanged();
+  }
+  void SetEnabled(bool on) {
+    enabled = on;
+    emit NotifyCutEnableChanged();
   }
   // A change made by the tool itself.
   void ChangeSnap(bool on) {
@@ -60,7 +66,7 @@ class ProbeParams : public QObject {
   Q_INVOKABLE QString GetInvokeCutLabel() const { return QStringLiteral("Cut"); }
   Q_INVOKABLE bool GetCutState() const { return state; }
   Q_INVOKABLE bool GetCutVisible() const { return visible; }
-  Q_INVOKABLE bool GetCutEnable() const { return true; }
+  Q_INVOKABLE bool GetCutEnable() const { return enabled; }
   Q_INVOKABLE bool GetSnapValue() const { return snap; }
   Q_INVOKABLE void SetSnap(bool on) {
     ++written;
@@ -131,6 +137,30 @@ TEST_F(ToolControls, ButtonFollowsStateShowsWhenVisibleAndIgnoresADragOff) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(50, 16));
   EXPECT_EQ(params.invoked, 2);
   EXPECT_FALSE(button->isChecked());
+}
+
+// The button is enabled exactly while its action is, from the start and on every enable signal; a
+// list without the action's enable entries leaves it enabled.
+TEST_F(ToolControls, ButtonFollowsTheActionsEnableFlag) {
+  params.visible = true;
+  params.enabled = false;
+  auto* button = new TToolButton(&params, "Cut", Actions(), &host);
+  button->setGeometry(10, 10, 100, 32);
+  Show();
+  EXPECT_FALSE(button->isEnabled()) << "built while the action is disabled";
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(50, 16));
+  EXPECT_EQ(params.invoked, 0) << "a disabled button runs nothing";
+  params.SetEnabled(true);
+  EXPECT_TRUE(button->isEnabled());
+  params.SetEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+
+  TParameterMethodList withoutEnable = Actions();
+  withoutEnable.resize(6);
+  auto* plain = new TToolButton(&params, "Cut", withoutEnable, &host);
+  EXPECT_TRUE(plain->isEnabled());
+  params.SetEnabled(false);
+  EXPECT_TRUE(plain->isEnabled());
 }
 
 TEST_F(ToolControls, SwitcherFollowsWithoutEchoAndWritesUserChanges) {

@@ -4,6 +4,7 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
+#include "TMeshBoolean.h"
 #include "xBottomSurface.h"
 #include "xBoundaryStitcher.h"
 #include "xCADLog.h"
@@ -21,6 +22,7 @@
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
 #include "xSaveProject.h"
+#include "xTopOnBottom.h"
 #include "xTubeImprint.h"
 
 #include <QObject>
@@ -39,6 +41,12 @@
 #include <vector>
 
 namespace {
+
+// Closed and free of self-intersections: a body the booleans take.
+bool IsSound(vtkPolyData* body) {
+  const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(body);
+  return info.closed && !info.selfIntersecting;
+}
 
 vtkSmartPointer<vtkPolyData> NewMesh() { return vtkSmartPointer<vtkPolyData>::New(); }
 
@@ -156,6 +164,29 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
   // One ring of triangles along the rim goes: the band then starts on a clean edge.
   RemoveBoundaryTriangles(top);
   MergeCoincidentPointsInPlace(top, false);
+  vtkNew<vtkPolyData> mergedTop, whole;
+  if (!JoinTopToSurface(top, surface, mergedTop, whole)) return false;
+  // A top whose foot dips under the bottom folds back through it along the band: the body meant
+  // stands on the bottom, so top and bottom are trimmed where they pass each other and joined
+  // again.  The first join stays when that does not give a sound body either.
+  if (TMeshBoolean::Inspect(whole).selfIntersecting) {
+    vtkNew<vtkPolyData> trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole;
+    trimmedTop->DeepCopy(top);
+    trimmedSurface->DeepCopy(surface);
+    if (TrimTopOntoBottom(trimmedTop, trimmedSurface, InsDir) &&
+        JoinTopToSurface(trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole) && IsSound(trimmedWhole)) {
+      top->DeepCopy(trimmedTop);
+      mergedTop->DeepCopy(trimmedMergedTop);
+      whole->DeepCopy(trimmedWhole);
+    }
+  }
+  mergedTopMesh->DeepCopy(mergedTop);
+  out->DeepCopy(whole);
+  return true;
+}
+
+bool xAbutmentBase::JoinTopToSurface(vtkPolyData* top, vtkPolyData* surface, vtkPolyData* mergedTop,
+                                     vtkPolyData* whole) const {
   vtkNew<vtkPoints> rim;
   xBoundaryStitcher::LongestRim(top, rim);
   if (rim->GetNumberOfPoints() < 3) return false;
@@ -168,14 +199,10 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
   vtkNew<vtkPolyData> band;
   if (!xBoundaryStitcher(direction, 1.0f, 1).Stitch(top, surface, band, false, start)) return false;
   std::vector<vtkPolyData*> topParts{top, band};
-  vtkNew<vtkPolyData> mergedTop;
   AppendMeshes(topParts, mergedTop, false, false, false);
   std::vector<vtkPolyData*> parts{top, surface, band};
-  vtkNew<vtkPolyData> whole;
   AppendMeshes(parts, whole, false, false, false);
   MakeOrientationConsistent(whole, whole, true);
-  mergedTopMesh->DeepCopy(mergedTop);
-  out->DeepCopy(whole);
   return true;
 }
 

@@ -94,8 +94,11 @@ class xAbutmentBase : public xSerialize {
 
   // Joins the top (world coordinates; one ring of triangles along its rim is trimmed off) to the
   // bottom surface with a band between the top's longest rim and the bottom rim nearest to it.
-  // The merged top mesh becomes top plus band, out becomes top, bottom and band.  False, out as it
-  // was, without a bottom surface or when either has no rim.
+  // The merged top mesh becomes top plus band, out becomes top, bottom and band.  When that body
+  // crosses itself because the top's foot dips under the bottom, the top loses what lies under
+  // the bottom and the bottom what lies outside the top's rest before they are joined (top then
+  // holds the trimmed top).  False, out as it was, without a bottom surface or when either has
+  // no rim.
   bool MergeWithBottom(vtkPolyData* top, vtkPolyData* out);
   // The displayed abutment from the shrunk body: merged with the bottom when merge is set, the
   // screw channel's tube (the pillar grown by TubeThickness) cut in ("Screw Access Protection"),
@@ -136,6 +139,9 @@ class xAbutmentBase : public xSerialize {
   static void ReportFailedBoolean(const std::string& title, const std::string& message);
 
  private:
+  // mergedTop := top plus the band from its longest rim to the surface's rim nearest that rim's
+  // first point; whole := top, surface and band, oriented alike.  False without either rim.
+  bool JoinTopToSurface(vtkPolyData* top, vtkPolyData* surface, vtkPolyData* mergedTop, vtkPolyData* whole) const;
   // Protection of the label: the bottom surface (merge) or the rim, then the notch, then the
   // points near the pillar's channel (only with a tube unless withoutTube).
   void ProtectBottom(xMeshLabel* label, bool merge, vtkPolyData* mesh) const;

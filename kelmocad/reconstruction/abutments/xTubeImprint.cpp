@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,96 @@ double Diagonal(vtkPolyData* mesh) {
   double b[6];
   mesh->GetBounds(b);
   return std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) + (b[5] - b[4]) * (b[5] - b[4]));
+}
+
+double TriangleArea(const double a[3], const double b[3], const double c[3]) {
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  return 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+// The patch of every triangle: triangles sharing an edge that no third triangle uses are one patch.
+std::vector<std::size_t> PatchesBetweenCrossings(const std::vector<RimTriangle>& triangles) {
+  std::map<std::pair<vtkIdType, vtkIdType>, std::vector<std::size_t>> edges;
+  for (std::size_t i = 0; i < triangles.size(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType p = triangles[i][static_cast<std::size_t>(k)], q = triangles[i][static_cast<std::size_t>((k + 1) % 3)];
+      edges[{std::min(p, q), std::max(p, q)}].push_back(i);
+    }
+  std::vector<std::size_t> parent(triangles.size());
+  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+  const auto root = [&parent](std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  for (const auto& edge : edges)
+    if (edge.second.size() == 2) parent[root(edge.second[0])] = root(edge.second[1]);
+  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = root(i);
+  return parent;
+}
+
+// Triangles whose corner lies on their opposite edge, which the split's rounding leaves along a
+// crossing that grazes a face (flat: they bound nothing, and a mesh boolean takes them for a
+// self-intersection): each goes, and the triangle across that edge is split at the corner, so
+// the surface stays closed and keeps its shape.  A pair of such triangles back to back goes
+// together.
+void SplitAcrossFlatTriangles(vtkPolyData* mesh) {
+  std::vector<RimTriangle> triangles = MeshTriangles(mesh);
+  vtkPoints* points = mesh->GetPoints();
+  if (!points || triangles.empty()) return;
+  bool changed = false;
+  for (int pass = 0; pass < 8; ++pass) {
+    std::map<std::pair<vtkIdType, vtkIdType>, std::vector<std::size_t>> edges;
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+      for (std::size_t k = 0; k < 3; ++k) {
+        const vtkIdType p = triangles[i][k], q = triangles[i][(k + 1) % 3];
+        edges[{std::min(p, q), std::max(p, q)}].push_back(i);
+      }
+    std::vector<char> touched(triangles.size(), 0), removed(triangles.size(), 0);
+    std::vector<RimTriangle> added;
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+      if (touched[i]) continue;
+      for (std::size_t k = 0; k < 3 && !touched[i]; ++k) {
+        const vtkIdType p = triangles[i][k], q = triangles[i][(k + 1) % 3], r = triangles[i][(k + 2) % 3];
+        double a[3], b[3], c[3];
+        points->GetPoint(p, a);
+        points->GetPoint(q, b);
+        points->GetPoint(r, c);
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+        if (uu == 0.0) continue;
+        const double t = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) / uu;
+        if (t <= 0.0 || t >= 1.0) continue;
+        const double off[3] = {w[0] - t * u[0], w[1] - t * u[1], w[2] - t * u[2]};
+        // Flat but for the rounding of the products above.
+        if (off[0] * off[0] + off[1] * off[1] + off[2] * off[2] > 1e-24 * uu) continue;
+        const std::vector<std::size_t>& across = edges[{std::min(p, q), std::max(p, q)}];
+        if (across.size() != 2) continue;
+        const std::size_t j = across[0] == i ? across[1] : across[0];
+        if (touched[j]) continue;
+        // The triangle across as (x, y, d), its edge x to y being p and q; r goes between them.
+        std::size_t first = 0;
+        while (first < 3 && (triangles[j][(first + 2) % 3] == p || triangles[j][(first + 2) % 3] == q)) ++first;
+        const vtkIdType x = triangles[j][first % 3], y = triangles[j][(first + 1) % 3], d = triangles[j][(first + 2) % 3];
+        touched[i] = touched[j] = removed[i] = removed[j] = 1;
+        if (d != r) {
+          added.push_back({x, r, d});
+          added.push_back({r, y, d});
+        }
+      }
+    }
+    if (added.empty() && std::find(removed.begin(), removed.end(), 1) == removed.end()) break;
+    changed = true;
+    std::vector<RimTriangle> next;
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+      if (!removed[i]) next.push_back(triangles[i]);
+    next.insert(next.end(), added.begin(), added.end());
+    triangles.swap(next);
+  }
+  if (!changed) return;
+  vtkNew<vtkCellArray> cells;
+  for (const RimTriangle& t : triangles) cells->InsertNextCell({t[0], t[1], t[2]});
+  mesh->SetPolys(cells);
 }
 
 }  // namespace
@@ -38,26 +131,45 @@ bool ImprintTube(vtkPolyData* body, vtkPolyData* tube, vtkPolyData* out, vtkPoly
     return false;
   }
   // Pieces of the body lie on its surface, the tube's and the fans' off it (but for their edges).
-  vtkNew<vtkStaticCellLocator> locator;
-  locator->SetDataSet(body);
-  locator->BuildLocator();
   const double tolerance = std::max(1e-6 * Diagonal(body), 1e-9);
-  const auto OnBody = [&locator, tolerance](const double p[3]) {
+  vtkNew<vtkStaticCellLocator> bodyLocator, closedLocator;
+  bodyLocator->SetDataSet(body);
+  bodyLocator->BuildLocator();
+  closedLocator->SetDataSet(closed);
+  closedLocator->BuildLocator();
+  const auto On = [tolerance](vtkStaticCellLocator* locator, const double p[3]) {
     double nearest[3], d2 = 0.0;
     vtkIdType cell = -1;
     int sub = 0;
     locator->FindClosestPoint(p, nearest, cell, sub, d2);
     return cell >= 0 && d2 <= tolerance * tolerance;
   };
-  vtkNew<vtkCellArray> kept;
-  for (const RimTriangle& t : MeshTriangles(pieces)) {
+  const auto OnBody = [&On, &bodyLocator](const double p[3]) { return On(bodyLocator, p); };
+  // A triangle alone cannot tell: the split leaves slivers of the tube along the crossing whose
+  // centres lie on the body although the tube's face does not (the tube's end just above the
+  // floor of a channel cut into the body).  So the pieces are judged by patches, the triangles
+  // joined across edges that two triangles share (the crossing edges, shared by four or held by
+  // separate copies of their points, bound them), and a patch goes with where most of its area
+  // lies.  The patches are judged against the closed body (the fans join the body's patches
+  // along its rim); the fans then go triangle by triangle.
+  const std::vector<RimTriangle> triangles = MeshTriangles(pieces);
+  const std::vector<std::size_t> patch = PatchesBetweenCrossings(triangles);
+  std::vector<double> onArea(triangles.size(), 0.0), offArea(triangles.size(), 0.0);
+  std::vector<char> onBody(triangles.size(), 0);
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    const RimTriangle& t = triangles[i];
     double a[3], b[3], c[3];
     pieces->GetPoint(t[0], a);
     pieces->GetPoint(t[1], b);
     pieces->GetPoint(t[2], c);
     const double centre[3] = {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
-    if (OnBody(centre)) kept->InsertNextCell({t[0], t[1], t[2]});
+    (On(closedLocator, centre) ? onArea : offArea)[patch[i]] += TriangleArea(a, b, c);
+    onBody[i] = OnBody(centre);
   }
+  vtkNew<vtkCellArray> kept;
+  for (std::size_t i = 0; i < triangles.size(); ++i)
+    if (onBody[i] && onArea[patch[i]] > offArea[patch[i]])
+      kept->InsertNextCell({triangles[i][0], triangles[i][1], triangles[i][2]});
   vtkNew<vtkPolyData> split;
   split->SetPoints(pieces->GetPoints());
   split->SetPolys(kept);
@@ -72,6 +184,7 @@ bool ImprintTube(vtkPolyData* body, vtkPolyData* tube, vtkPolyData* out, vtkPoly
   clean->ConvertLinesToPointsOff();
   clean->Update();
   out->DeepCopy(clean->GetOutput());
+  SplitAcrossFlatTriangles(out);
   if (curve && edges->GetNumberOfPoints() == 0) curve->Initialize();
   if (curve && edges->GetNumberOfPoints() > 0) {
     // The crossing on the fans is no part of the body.

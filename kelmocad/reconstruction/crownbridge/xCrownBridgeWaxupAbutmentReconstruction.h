@@ -75,7 +75,8 @@ class xCrownBridgeWaxupAbutmentReconstruction : public xCrownBridgeWaxupReconstr
   bool IsInsertDirectionStep() override { return !OverpressWaxup && wizardStep == 0; }
   int GetActiveAreaType() const override { return 0; }
   bool CanFinishWork() override { return !OverpressWaxup && (wizardStep == 3 || wizardStep == 5); }
-  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 2; }
+  // "Proceed With Shrink" once the waxup is merged, as on the waxup's own modelation page.
+  bool CanProceedWithShrink() override { return !OverpressWaxup && wizardStep == 2 && AreCrownsMerged(); }
   bool CanProceedWithOverpress() override { return !OverpressWaxup && wizardStep == 5 && GetWaxupShrinked(); }
   bool ShowsMergePanel() override { return !OverpressWaxup && wizardStep == 2; }
   bool IsEmergencyProfileStep() override { return false; }

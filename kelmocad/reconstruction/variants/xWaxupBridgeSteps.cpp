@@ -31,7 +31,7 @@ const xWaxupStepTable& Steps() {
     t.milling = 18;
     t.shrinkMissing = "Shrinked waxup has to be defined first.";
     t.context = "xWaxupBridgeReconstruction";
-    t.errorTitle = "Waxup bridge error";
+    t.errorTitle = "Waxup and bridge error";
     return t;
   }();
   return table;

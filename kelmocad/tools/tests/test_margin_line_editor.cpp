@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkFeatureEdges.h>
+#include <vtkMath.h>
 #include <vtkPlaneSource.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -34,8 +36,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -480,4 +484,106 @@ TEST_F(MarginEditorTest, FitCircleOnAStraightChainFitsNothing) {
   EXPECT_FALSE(record.IsDefined());
   EXPECT_EQ(record.GetRadius(), 0.0f) << "no NaN circle in the record";
   EXPECT_FALSE(fit.GetRingActor()->GetVisibility());
+}
+
+namespace {
+
+// A dome (z = 3 - 0.05 r^2, r up to 7) with a flat-floored cavity of radius 2, 2 mm deep, sunk into
+// its top: vertical wall, sharp rim.  Closed by an outer wall and a bottom at z = -5.
+constexpr double kCavityRadius = 2.0;
+double DomeHeight(double r) { return 3.0 - 0.05 * r * r; }
+
+vtkSmartPointer<vtkPolyData> CavityDome() {
+  constexpr int kSegments = 120;
+  const double rim = DomeHeight(kCavityRadius), floor = rim - 2.0;
+  // The profile from the floor's centre outward, up the wall, over the dome, down and back in.
+  std::vector<std::array<double, 2>> profile;  // (r, z)
+  for (int i = 1; i <= 8; ++i) profile.push_back({0.25 * i, floor});
+  for (int i = 1; i <= 8; ++i) profile.push_back({kCavityRadius, floor + 0.25 * i});
+  for (int i = 1; i <= 20; ++i) {
+    const double r = kCavityRadius + 0.25 * i;
+    profile.push_back({r, DomeHeight(r)});
+  }
+  for (int i = 1; i <= 8; ++i) profile.push_back({7.0, DomeHeight(7.0) + (-5.0 - DomeHeight(7.0)) * i / 8.0});
+  for (int i = 1; i <= 27; ++i) profile.push_back({7.0 - 0.25 * i, -5.0});
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  const vtkIdType top = points->InsertNextPoint(0, 0, floor);
+  for (const auto& rz : profile)
+    for (int k = 0; k < kSegments; ++k) {
+      const double a = 2 * vtkMath::Pi() * k / kSegments;
+      points->InsertNextPoint(rz[0] * std::cos(a), rz[0] * std::sin(a), rz[1]);
+    }
+  const vtkIdType bottom = points->InsertNextPoint(0, 0, -5.0);
+  const auto at = [](size_t ring, int k) { return vtkIdType(1 + ring * kSegments + (k % kSegments)); };
+  vtkNew<vtkCellArray> triangles;
+  const auto add = [&](vtkIdType a, vtkIdType b, vtkIdType c) {
+    const vtkIdType ids[3] = {a, b, c};
+    triangles->InsertNextCell(3, ids);
+  };
+  for (int k = 0; k < kSegments; ++k) {
+    add(top, at(0, k), at(0, k + 1));
+    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+      add(at(i, k), at(i + 1, k), at(i + 1, k + 1));
+      add(at(i, k), at(i + 1, k + 1), at(i, k + 1));
+    }
+    add(at(profile.size() - 1, k), bottom, at(profile.size() - 1, k + 1));
+  }
+  auto mesh = vtkSmartPointer<xPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(triangles);
+  return mesh;
+}
+
+}  // namespace
+
+// Twelve clicks round the rim of a cavity, as a user clicks them looking down on it, give the ring
+// along the rim whichever way round they go: no stretch leaves the rim, and the ring finalizes.
+TEST_F(MarginEditorTest, ARingClickedEitherWayRoundACavityFollowsItsRim) {
+  auto dome = std::make_shared<xMeshLabel>("cavity_dome", 0, 1, CavityDome(), false);
+  xMarginPathTracer domeTracer(*dome);
+  std::vector<std::array<double, 3>> clicks;
+  for (int k = 0; k < 12; ++k) {
+    // Not quite on the rim, as a hand clicks looking down: by turns just inside it on the cavity's
+    // floor and just outside it on the dome.
+    const double a = 2 * vtkMath::Pi() * (k + 0.3) / 12, r = kCavityRadius + (k % 2 ? 0.2 : -0.1);
+    clicks.push_back({r * std::cos(a), r * std::sin(a), k % 2 ? DomeHeight(r) : DomeHeight(kCavityRadius) - 2.0});
+  }
+  for (const bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+    std::vector<std::array<double, 3>> order = clicks;
+    if (clockwise) std::reverse(order.begin() + 1, order.end());
+    xMarginLine record;
+    xObject bag;
+    bag.setProperty("MarginLine", vl::cad::AddressParam(&record));
+    bag.setProperty("MarginLineDetection", vl::cad::AddressParam(&domeTracer));
+    xMarginLineWidget editor(&bag);
+    int done = 0;
+    editor.onComplete = [&] { ++done; };
+    for (const auto& click : order) ASSERT_TRUE(editor.GetDetectionTool()->AddSeed(click.data()));
+    EXPECT_EQ(editor.GetDetectionTool()->GetSeeds()->GetNumberOfPoints(), 12);
+    // Seen from above the ring keeps to the rim's band: no chord across the floor, no loop outside.
+    double inner = 1e9, outer = 0;
+    vtkPoints* traced = editor.GetDetectionTool()->GetCurvePoints();
+    for (vtkIdType i = 0; i < traced->GetNumberOfPoints(); ++i) {
+      const double* p = traced->GetPoint(i);
+      inner = std::min(inner, std::hypot(p[0], p[1]));
+      outer = std::max(outer, std::hypot(p[0], p[1]));
+    }
+    EXPECT_GT(inner, kCavityRadius - 0.3);
+    EXPECT_LT(outer, kCavityRadius + 0.4);
+    // The seeds keep the order they were clicked in.
+    for (vtkIdType i = 0; i < 12; ++i) {
+      const double* seed = editor.GetDetectionTool()->GetSeeds()->GetPoint(i);
+      EXPECT_NEAR(seed[0], order[size_t(i)][0], 1e-5) << "seed " << i;
+      EXPECT_NEAR(seed[1], order[size_t(i)][1], 1e-5) << "seed " << i;
+    }
+    editor.Next(false);
+    ASSERT_EQ(editor.GetPhase(), 1);
+    editor.Next(false);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    messages.clear();
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(record.HasMarginMesh());
+  }
 }

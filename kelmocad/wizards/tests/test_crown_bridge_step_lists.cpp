@@ -277,6 +277,42 @@ TEST(CrownBridgeStepLists, TheTelescopicBranchShowsWhereTheStepAllowsIt) {
   }
 }
 
+// The waxup's crown bottoms lead to its emergence path (branch 1), one request per click however
+// often the page was shown; the waxup crowns on abutments have no such path.
+TEST(CrownBridgeStepLists, TheWaxupsCrownBottomsLeadToTheTelescopicAbutments) {
+  {
+    StepListFixture<TCrownBridgeWaxupWizard, xCrownBridgeWaxupReconstruction> f(6);
+    std::vector<int> branches;
+    xKelmoCAD::Instance().SetWizardNextHandler([&branches](int branch) { branches.push_back(branch); });
+    f.ShowAt(*f.record, 2);
+    f.wizard->hide();
+    f.wizard->show();
+    EXPECT_EQ(f.infoTitle->text(), "Crown Bottoms");
+    auto* panel = qobject_cast<TTelescopicStepWidget*>(f.wizard->GetStepPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->GetTelescopicButton()->isVisible());
+    panel->GetTelescopicButton()->click();
+    EXPECT_EQ(branches, std::vector<int>{1});
+    f.ShowAt(*f.record, 3);
+    EXPECT_EQ(f.infoTitle->text(), "Modelation") << "no other page offers it";
+    EXPECT_FALSE(f.record->CanProceedWithTelescopicAbutment());
+  }
+  {
+    StepListFixture<TCrownBridgeWaxupWizard, xCrownBridgeWaxupAbutmentReconstruction> f(9);
+    f.record->SetWizardStep(1);
+    QString title;
+    QWidget* slot = nullptr;
+    vl::cad::BuildCrownBridgeWaxupAbutmentStep(*f.record, title, slot);
+    EXPECT_EQ(title, "Crown Bottoms");
+    auto* panel = qobject_cast<TTelescopicStepWidget*>(slot);
+    ASSERT_NE(panel, nullptr);
+    panel->setParent(&f.window);
+    panel->show();
+    EXPECT_FALSE(panel->GetTelescopicButton()->isVisible());
+    delete slot;
+  }
+}
+
 // The overpress is its own blockout part: its blockout panel names it, and Next without a
 // blockout surface says what is missing through the message sink and stays.
 TEST(CrownBridgeStepLists, TheOverpressBlockoutStepNamesItsPartAndNextReportsTheMissingSurface) {

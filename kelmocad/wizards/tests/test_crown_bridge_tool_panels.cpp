@@ -14,6 +14,7 @@
 #include "TVLSettingsSlider.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
+#include "xCrownBridgeWaxupAbutmentReconstruction.h"
 #include "xCrownBridgeWaxupReconstruction.h"
 #include "xEggShellWaxupReconstruction.h"
 #include "xInputMode.h"
@@ -287,6 +288,30 @@ TEST(CrownBridgeModelationPanel, TheWaxupKindsShowTheMergeOnTheirModelationPage)
     panel = f.Show(new TCrownBridgeModelationWidget(c.add(c.freeform), true));
     EXPECT_FALSE(panel->findChild<QWidget*>("frmMerge")->isVisible());
     EXPECT_FALSE(panel->findChild<QWidget*>("sbPreservationIndex")->isVisible());
+  }
+}
+
+// "Proceed With Shrink" leads from the waxup's modelation page to its shrink, which needs the merged
+// waxup: before the merge the page offers only the merge.
+TEST(CrownBridgeModelationPanel, TheWaxupOffersItsShrinkOnceTheWaxupIsMerged) {
+  PanelFixture f;
+  struct Case {
+    const char* name;
+    std::function<xCrownBridgeWaxupReconstruction*()> add;
+  };
+  const std::vector<Case> cases = {
+      {"waxup", [&f] { return f.AddRecord<xCrownBridgeWaxupReconstruction>(6, 3, false); }},
+      {"waxup on abutments", [&f] { return f.AddRecord<xCrownBridgeWaxupAbutmentReconstruction>(9, 2, false); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    xCrownBridgeWaxupReconstruction* r = c.add();
+    auto* panel = f.Show(new TCrownBridgeModelationWidget(r, false));
+    EXPECT_TRUE(panel->findChild<QWidget*>("frmMerge")->isVisible());
+    EXPECT_FALSE(Button(panel, "btnProceedWithShrink")->isVisible());
+    r->WaxupMergedId = f.AddMesh(67, "merged waxup");
+    panel->hide();
+    panel->show();
+    EXPECT_TRUE(Button(panel, "btnProceedWithShrink")->isVisible());
   }
 }
 

@@ -81,15 +81,28 @@ TEST(EggShellWizard, EveryStepShowsItsTitleAndPanel) {
   }
 }
 
+// The egg shell's refusals stand under "Egg shell error", the egg shell waxup's under the crown and
+// bridge title.
 TEST(EggShellWizard, ARefusedStepShowsItsMessageUnderItsTitle) {
-  EggShellPage f(12);
-  f.Show(11);
-  int page = -1;
-  EXPECT_FALSE(f.wizard->Next(page, 0));
-  ASSERT_EQ(f.messages.Messages().size(), 1u);
-  EXPECT_EQ(f.messages.Messages()[0].title, "Egg shell error");
-  EXPECT_EQ(f.messages.Messages()[0].text, "Blockout surface has to be created first.");
-  EXPECT_EQ(f.record->GetWizardStep(), 11);
+  {
+    EggShellPage f(12);
+    f.Show(11);
+    int page = -1;
+    EXPECT_FALSE(f.wizard->Next(page, 0));
+    ASSERT_EQ(f.messages.Messages().size(), 1u);
+    EXPECT_EQ(f.messages.Messages()[0].title, "Egg shell error");
+    EXPECT_EQ(f.messages.Messages()[0].text, "Blockout surface has to be created first.");
+    EXPECT_EQ(f.record->GetWizardStep(), 11);
+  }
+  {
+    EggShellWaxupPage f(18);
+    f.Show(10);
+    int page = -1;
+    EXPECT_FALSE(f.wizard->Next(page, 0));
+    ASSERT_EQ(f.messages.Messages().size(), 1u);
+    EXPECT_EQ(f.messages.Messages()[0].title, "Crown & bridge error");
+    EXPECT_EQ(f.record->GetWizardStep(), 10);
+  }
 }
 
 TEST(EggShellWizard, NextFromBlockoutShowsTheShellsStepsAndBackReturns) {

@@ -234,6 +234,28 @@ TEST(ReconstructionSetupWizard, AnUnknownLibraryIsNamedSoAndHidingEmptiesTheGrid
   EXPECT_LE(value->geometry().right(), f.page->GetInfoFrame()->width());
 }
 
+// The heading names the active reconstruction's kind whole, on as many lines as the side panel
+// needs: the longest kind names are wider than the panel.
+TEST(ReconstructionSetupWizard, TheKindHeadingWrapsInsteadOfBeingCut) {
+  SetupFixture f;
+  f.AddReconstructionFixture::Add(0, "upper scan");
+  auto record = std::make_unique<xCrownBridgeReconstruction>("Bridge", "", 3);
+  xReconstruction* added = f.runtime.document->AddReconstruction(std::move(record));
+  f.runtime.document->SetReconstructionSelection({added}, nullptr, false);
+  QLabel* heading = f.page->GetKindLabel();
+  ASSERT_EQ(heading->text(), "C & B - Manual Implant Waxup");
+  for (const int width : {300, 240, 200}) {
+    SCOPED_TRACE(width);
+    f.page->setFixedWidth(width);
+    QApplication::processEvents();
+    for (const QString& word : heading->text().split(QLatin1Char(' ')))
+      EXPECT_LE(heading->fontMetrics().horizontalAdvance(word), heading->width()) << word.toStdString();
+    EXPECT_GE(heading->height(), heading->heightForWidth(heading->width())) << "every line shows";
+    EXPECT_LE(heading->mapTo(f.page, QPoint(heading->width(), 0)).x(), width);
+  }
+  EXPECT_GT(heading->height(), heading->fontMetrics().height()) << "at 200 the name takes two lines";
+}
+
 TEST(ReconstructionSetupWizard, ValuesBreakOnlyBetweenWordsAtThePanelsWidth) {
   SetupFixture f;
   f.AddReconstructionFixture::Add(0, "Model Mandible");

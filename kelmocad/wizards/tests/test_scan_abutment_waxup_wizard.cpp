@@ -118,11 +118,13 @@ TEST(ScanAbutmentWaxupWizard, ANewRecordGoesFromTheMarkersToTheChildAndBack) {
   ASSERT_NE(record->GetChild(), nullptr);
   EXPECT_FALSE(f.infoTitle->text().isEmpty()) << "the child's first page";
   EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+  EXPECT_EQ(f.wizard->GetTitleLabel()->text(), "C & B - Waxup Abutment") << "the heading names the child";
   int page = -1;
   ASSERT_TRUE(f.wizard->Back(page));
   EXPECT_EQ(page, 44);
   EXPECT_EQ(record->GetChild(), nullptr);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  EXPECT_EQ(f.wizard->GetTitleLabel()->text(), f.wizard->GetTitle());
   EXPECT_EQ(arch.messages, 0) << arch.lastMessage.toStdString();
 }
 

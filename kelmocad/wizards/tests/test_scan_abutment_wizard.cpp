@@ -120,7 +120,7 @@ TEST(ScanAbutmentWizard, ARefusedStepShowsItsMessageUnderThePagesTitle) {
   }
   {
     BarScanAbutmentPage f(17);
-    Refused(f, "Bar scan abutment error");
+    Refused(f, "Bar error");
   }
 }
 

@@ -1,7 +1,7 @@
 // The waxup bridge page (kind 3) as the user walks it: every step shows its title and panel (the
 // child's step 12 has none of its own), the "Screw Access" panel starts the pillar tool on the
 // reconstruction's pillars and offers the abutment, telescopic and shrink ways, whose buttons
-// lead to their steps; the "Abutment Notch" panel starts the notch tool; a refused step shows its message under "Waxup bridge error".
+// lead to their steps; the "Abutment Notch" panel starts the notch tool; a refused step shows its message under "Waxup and bridge error".
 
 #include "CrownBridgeStepLists.h"
 #include "StumpJawPage.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -58,9 +59,14 @@ TEST(WaxupBridgePage, EveryStepShowsItsTitleAndPanel) {
 }
 
 // While the waxup-on-abutments child exists the page walks the child's own steps (its step 0 is
-// the insert directions, 4 the shrink), not the waxup crown's; it goes with the child.
+// the insert directions, 4 the shrink), not the waxup crown's, under the child's name; it goes
+// with the child.
 TEST(WaxupBridgePage, TheChildShowsItsOwnSteps) {
   BridgePage f;
+  QLabel* heading = f.wizard->GetTitleLabel();
+  ASSERT_NE(heading, nullptr);
+  f.Show(11);
+  EXPECT_EQ(heading->text(), "Waxup Bridge");
   f.record->Child = std::make_unique<xCrownBridgeWaxupAbutmentReconstruction>("Bridge", "{lib}", 9);
   const std::pair<int, const char*> rows[] = {{0, "Insert Directions"}, {1, "Crown Bottoms"}, {2, "Modelation"},
                                               {4, "Shrink"},            {6, "Milling Subtraction"},
@@ -73,10 +79,12 @@ TEST(WaxupBridgePage, TheChildShowsItsOwnSteps) {
     f.wizard->hide();
     f.wizard->show();
     EXPECT_EQ(f.infoTitle->text(), row.second);
+    EXPECT_EQ(heading->text(), "C & B - Waxup Abutment");
   }
   f.record->DeleteWaxupAbutmentChild();
   f.Show(11);
   EXPECT_EQ(f.infoTitle->text(), "Abutment Freeform");
+  EXPECT_EQ(heading->text(), "Waxup Bridge");
 }
 
 TEST(WaxupBridgePage, TheScrewAccessButtonsLeadAlongTheirBranches) {
@@ -112,7 +120,7 @@ TEST(WaxupBridgePage, ARefusedStepShowsItsMessage) {
   EXPECT_EQ(f.record->GetWizardStep(), 5);
   bool told = false;
   for (const auto& message : f.messages.Messages())
-    told = told || (message.title == "Waxup bridge error" && message.text == "Waxup has to be merged first.");
+    told = told || (message.title == "Waxup and bridge error" && message.text == "Waxup has to be merged first.");
   EXPECT_TRUE(told);
   EXPECT_EQ(TWaxupBridgeWizard::GetReconstruction(), f.record);
 }

@@ -61,17 +61,21 @@ struct PartKeys {
   const char* name;         // file-name key; the file key is the same without "Name"
   const char* file;
   const char* visibility;   // null: the part is built whenever its file is stored
+  // The part's own colour, kept beside its file so that a reopened project shows the library's
+  // (or the user's) colour instead of the default one.  Null where the colour has a key of its
+  // own elsewhere (abutment, analogue).  Projects without the key get the default colour.
+  const char* colour;
 };
 
 constexpr PartKeys kPartKeys[] = {
-    {TImplant::kAbutment, "AbutmentSTLFileName", "AbutmentSTLFile", nullptr},
+    {TImplant::kAbutment, "AbutmentSTLFileName", "AbutmentSTLFile", nullptr, nullptr},
     {TImplant::kHealingCap, "SecondaryScanAbutmentSTLFileName", "SecondaryScanAbutmentSTLFile",
-     "SecondaryScanAbutmentVisibility"},
-    {TImplant::kAnalog, "ModelAnalogSTLFileName", "ModelAnalogSTLFile", "ModelAnalogVisibility"},
+     "SecondaryScanAbutmentVisibility", "SecondaryScanAbutmentColor::"},
+    {TImplant::kAnalog, "ModelAnalogSTLFileName", "ModelAnalogSTLFile", "ModelAnalogVisibility", nullptr},
     {TImplant::kScanAbutment, "ScanAbutmentSTLFileName", "ScanAbutmentSTLFile",
-     "ScanAbutmentVisibility"},
+     "ScanAbutmentVisibility", "ScanAbutmentColor::"},
     {TImplant::kSecondaryAbutment, "SecondaryAbutmentSTLFileName", "SecondaryAbutmentSTLFile",
-     "SecondaryAbutmentVisibility"},
+     "SecondaryAbutmentVisibility", "SecondaryAbutmentColor::"},
 };
 
 // Reads three finite doubles; false (out untouched) otherwise.
@@ -226,6 +230,9 @@ void TImplant::SaveToXML(CXml* store, const QString& prefix) {
     store->SetStringData(prefix + keys.name, StoredPartName(file));
     store->SetFileData(prefix + keys.file, file);
     if (keys.visibility && parts[keys.slot]) store->SetIntData(prefix + keys.visibility, 1);
+    if (keys.colour && partColours[keys.slot].isValid()) {
+      store->SetColorData(prefix + keys.colour, partColours[keys.slot]);
+    }
     if (keys.slot == kAnalog) {
       if (!modelAnalogCompany.isEmpty()) {
         store->SetStringData(prefix + "ModelAnalogCompanyName", modelAnalogCompany);
@@ -370,6 +377,10 @@ void TImplant::LoadFromXML(CXml* store, const QString& prefix) {
       if (store->GetColorData(prefix + "ModelAnalogColor::", analog) == 0) {
         partColours[kAnalog] = analog;
       }
+    }
+    QColor colour;
+    if (keys.colour && store->GetColorData(prefix + keys.colour, colour) == 0) {
+      partColours[keys.slot] = colour;
     }
     int shown = keys.visibility ? 0 : 1;
     if (keys.visibility) store->GetIntData(prefix + keys.visibility, shown);

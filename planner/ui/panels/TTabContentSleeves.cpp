@@ -184,7 +184,46 @@ void TTabContentSleeves::BuildTable() {
 void TTabContentSleeves::FillTable(bool apply) {
   ConnectLibraryChanges();
   Batch once(*this);
-  TTabContentImplant::FillTable(apply);
+  if (!RefreshRowsInPlace(apply)) TTabContentImplant::FillTable(apply);
+}
+
+bool TTabContentSleeves::RefreshRowsInPlace(bool apply) {
+  TItem3DCollection* items = Items();
+  if (!table || !items) return false;
+  // The rows a refill would make: the plan's sleeve objects, in its order.
+  QList<TImplant*> objects;
+  for (int i = 0; i < items->GetCount(); ++i) {
+    TObject3D* item = items->GetItem(i);
+    if (!item || item->IsDeleted() || item->GetType() != _IMPLANT) continue;
+    if (TImplant* implant = SleeveObject(item)) objects.append(implant);
+  }
+  if (objects.size() != table->rowCount()) return false;
+  for (int row = 0; row < objects.size(); ++row)
+    if (ObjectAtRow(row) != objects[row] || !SelectorAt(row)) return false;
+
+  BusyCursor busy;
+  // As after a refill: the rows' numbers stand, but a multi-row selection ends.
+  SetRowsLocked(lockedRows, true);
+  lockedRows.clear();
+  selectedRows.clear();
+  multiSelection = false;
+  TImplant* lastSelected = nullptr;
+  for (int row = 0; row < objects.size(); ++row) {
+    TImplant* implant = objects[row];
+    const QString name = ChooseSleeve(SelectorAt(row), implant);
+    ApplySleeve(implant, name.isEmpty() ? implant->GetSleeveName() : name, apply, true);
+    if (auto* tooth = qobject_cast<QLabel*>(WidgetAt(row, 0, 0))) tooth->setText(implant->GetName());
+    ShowDrillLength(row, implant);
+    if (implant->IsSelected()) lastSelected = implant;
+  }
+  for (int row = table->rowCount() - 1; row >= 0; --row) {
+    const bool selected = lastSelected && objects[row] == lastSelected;
+    if (selected) table->selectRow(row);
+    setSelectedButtonState(row, selected);
+  }
+  if (!lastSelected) table->clearSelection();
+  currentRow = table->rowCount() - 1;
+  return true;
 }
 
 void TTabContentSleeves::AddRow(TObject3D* object, bool apply) {
@@ -244,15 +283,23 @@ QString TTabContentSleeves::ChooseSleeve(QComboBox* selector, TObject3D* object)
   const bool pin = IsPin(implant);
   QSettings* library = SleeveLibrary(pin);
   {
-    const QSignalBlocker quiet(selector);
-    selector->clear();
-    if (library) selector->addItems(library->childGroups());
+    // A selector that already lists the library's entries keeps them (and its current one).
+    const QStringList entries = library ? library->childGroups() : QStringList();
+    bool same = selector->count() == entries.size();
+    for (int i = 0; same && i < entries.size(); ++i) same = selector->itemText(i) == entries[i];
+    if (!same) {
+      const QSignalBlocker quiet(selector);
+      selector->clear();
+      selector->addItems(entries);
+    }
   }
-  if (ReadSettingInt("MainSettings", "QuorvaneStyle", 0) == 0) selector->setStyleSheet(kSelectorStyle);
+  // Setting the same sheet again would restyle the selector for nothing.
+  if (ReadSettingInt("MainSettings", "QuorvaneStyle", 0) == 0 && selector->styleSheet() != kSelectorStyle)
+    selector->setStyleSheet(kSelectorStyle);
 
   QString result = implant->GetSleeveName();
   if (result.isEmpty()) {
-    result = ReadSettingString(QString(), LastUsedKey(pin), selector->currentText());
+    result = ReadSettingString(QString(), LastUsedKey(pin), selector->count() > 0 ? selector->itemText(0) : QString());
     if (!result.isEmpty()) implant->SetSleeveName(result);
   }
   const QSignalBlocker quiet(selector);

@@ -11,6 +11,9 @@
 // sleeve: its sizes would be invented and could reach a manufactured guide.  The implant's sleeve
 // is left unset, nothing is built and the user is told which entry is missing, every time.
 //
+// A refresh keeps the rows when they still list the plan's objects in its order and only brings
+// them up to date; a plan with objects added, removed or reordered gets its rows made anew.
+//
 // Refreshing with apply (FillTable(true)) applies every implant's sleeve and checks the plan
 // once, after the last row, instead of once per implant: the final collision state is that of
 // one check over the whole plan, with the sleeves an implant needs for its drill-length check
@@ -106,6 +109,10 @@ class TTabContentSleeves : public TTabContentTools {
   void WarnOfMissingEntry(bool pins, const QString& name);
   void RunCollisionCheck();
   void ConnectLibraryChanges();
+  // A refresh of rows that already stand for the plan's sleeve objects, in the plan's order:
+  // each row's controls are kept and brought up to date.  False (nothing done) when the rows
+  // are not those of the plan, which then get made anew.
+  bool RefreshRowsInPlace(bool apply);
   // The row's drill-length button names the drill chosen; it is enabled while the implant's
   // sleeve offers drills (pins have none).
   void ShowDrillLength(int row, TImplant* implant);

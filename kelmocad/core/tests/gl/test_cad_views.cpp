@@ -389,6 +389,40 @@ TEST_F(CADViewTest, PicturesOfACubeAndAMeshCutBySixPlanes) {
 // ball, its normal along x, keeps the ball's right half in the picture.  Changes that come while
 // the view is hidden (another layout shows) reach it when it shows again: a plane switched off or
 // removed meanwhile no longer clips, one switched back on clips again.
+// A right click turns the camera on and off, which leaves the window at its still rate.  The
+// view's render requests (RenderView, UpdateView) must still show what changed afterwards, as
+// the tools and steps ask for their pictures that way; no repaint may answer with the last frame.
+TEST_F(CADViewTest, RenderRequestsAfterACameraMotionShowTheChange) {
+  x3DViewWidget view(0);
+  view.resize(200, 160);
+  view.show();
+  vltest::Settle();
+  vtkSmartPointer<vtkActor> cube = Cube(10);
+  view.AddProp(cube, 0);
+  view.SetOrientationPreset(0);
+  view.GetRenderer()->ResetCamera();
+  QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+  vltest::Settle();
+  ASSERT_LT(view.GetRenderWindow()->GetDesiredUpdateRate(), view.maxRenderRateForImageCache());
+
+  const struct {
+    const char* request;
+    double red;
+    std::function<void()> ask;
+  } requests[] = {{"RenderView", 0.0, [&] { view.RenderView(); }},
+                  {"UpdateView", 1.0, [&] { view.UpdateView(false); }}};
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.request);
+    cube->GetProperty()->SetColor(r.red, 0.2, 1.0 - r.red);
+    r.ask();
+    vltest::Settle();
+    const QImage shot = view.grabFramebuffer();
+    const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2);
+    EXPECT_EQ(qRed(centre) > qBlue(centre), r.red > 0.5) << "the cube in its new colour";
+  }
+  EXPECT_FALSE(view.hasCachedImage());
+}
+
 TEST_F(CADViewTest, SliceViewFollowsThePlanesAndCatchesUpWhenShownAgain) {
   xClippingPlanes planes;
   *GetClippingPlanesSlot() = &planes;

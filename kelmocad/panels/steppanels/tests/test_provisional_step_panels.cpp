@@ -324,8 +324,17 @@ TEST(ProvisionalStepPanels, TheBarAttachmentsPanelRunsTheAttachmentsToolOnTheBar
 
   // The tool panel may build its controls again on a change: each is looked up when it is used.
   const auto removeLast = [&panel] { return ToolButton(panel, "Remove Last Attachment"); };
+  const auto removeAll = [&panel] { return ToolButton(panel, "Remove All Attachments"); };
   ASSERT_NE(ToolButton(panel, "Add Attachment"), nullptr);
   ASSERT_NE(removeLast(), nullptr);
+  ASSERT_NE(removeAll(), nullptr);
+  // Both removals are offered exactly while the bar carries an attachment.
+  const auto removalsEnabled = [&](bool on) {
+    EXPECT_EQ(removeLast()->isEnabled(), on);
+    EXPECT_EQ(removeAll()->isEnabled(), on);
+  };
+  removalsEnabled(false);
+  EXPECT_TRUE(ToolButton(panel, "Add Attachment")->isEnabled());
 
   QTemporaryDir dir;
   const QString stl = dir.filePath("part.stl");
@@ -340,13 +349,17 @@ TEST(ProvisionalStepPanels, TheBarAttachmentsPanelRunsTheAttachmentsToolOnTheBar
   ASSERT_TRUE(tool->AddPendingAttachment());
   EXPECT_EQ(f.record->GetBar()->Attachments.size(), 1u);
   ASSERT_NE(removeLast(), nullptr);
+  removalsEnabled(true);
 
   removeLast()->click();
   EXPECT_TRUE(f.record->GetBar()->Attachments.empty());
+  removalsEnabled(false);
   ASSERT_TRUE(GetUndoManager()->Undo());
   EXPECT_EQ(f.record->GetBar()->Attachments.size(), 1u) << "undo gives the removed attachment back";
+  removalsEnabled(true);
   ASSERT_TRUE(GetUndoManager()->Undo());
   EXPECT_TRUE(f.record->GetBar()->Attachments.empty()) << "and then takes the added one away";
+  removalsEnabled(false);
   GetInputMode()->SetTool(0);
   GetUndoManager()->Clear();
 

@@ -342,6 +342,8 @@ TEST(CrownBridgeWaxupAbutment, TheToolsTheContactsAndTheObjectTreeGetWhatTheStep
   f.record.CrownBottoms.at(1)->CreatedId = -1;
   f.record.CrownBottoms.at(1)->MinimalThicknessId = -1;
   EXPECT_EQ(names(), (std::vector<std::string>{"14 - C & B"})) << "a bottom without meshes is left out";
+  f.record.SetWizardStep(2);
+  EXPECT_FALSE(f.record.CanProceedWithShrink()) << "nothing to shrink before the merge";
 
   MergedFixture m;
   xMeshLabel* merged = m.Find(m.record.WaxupMergedId);

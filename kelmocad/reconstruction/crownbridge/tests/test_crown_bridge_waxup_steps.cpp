@@ -157,24 +157,28 @@ TEST(CrownBridgeWaxupSteps, EachStepRefusesWithItsMessage) {
 }
 
 // What the step panels offer at each step: "Finish Work" on the freeform pages after the stitch and
-// after the shrink (not on the final freeforms, where Next ends the work), the merge frame and the
-// way to the shrink on "Modelation" (the slider hidden: the merge runs at the stored index), the
+// after the shrink (not on the final freeforms, where Next ends the work), the merge frame on
+// "Modelation" (the slider hidden: the merge runs at the stored index) and, once the waxup is
+// merged, the way to the shrink there; the way to the emergence path on the crown bottoms; the
 // skip on the emergence margins; never connectors.
 TEST(CrownBridgeWaxupSteps, EachStepOffersTheControlsOfItsOwnTable) {
   Fixture f;
+  MergedFixture m;
   for (int step = 0; step <= 15; ++step) {
     SCOPED_TRACE(step);
     f.record.SetWizardStep(step);
+    m.record.SetWizardStep(step);
     EXPECT_EQ(f.record.CanFinishWork(), step == 4 || step == 6);
     EXPECT_EQ(f.record.ShowsMergePanel(), step == 3);
     EXPECT_FALSE(f.record.ShowsPreservationIndex());
-    EXPECT_EQ(f.record.CanProceedWithShrink(), step == 3);
+    EXPECT_FALSE(f.record.CanProceedWithShrink()) << "nothing to shrink before the merge";
+    EXPECT_EQ(m.record.CanProceedWithShrink(), step == 3);
     EXPECT_EQ(f.record.IsInsertDirectionStep(), step == 1);
     EXPECT_EQ(f.record.IsEmergencyProfileStep(), step == 7);
     EXPECT_EQ(f.record.CanSkipStep(), step == 7);
     EXPECT_FALSE(f.record.CanProceedWithConnectors());
     EXPECT_FALSE(f.record.CanProceedWithAbutments());
-    EXPECT_FALSE(f.record.CanProceedWithTelescopicAbutment());
+    EXPECT_EQ(f.record.CanProceedWithTelescopicAbutment(), step == 2) << "the crown bottoms' way to the emergence path";
   }
 }
 
@@ -446,4 +450,33 @@ TEST(CrownBridgeWaxupSteps, AMinimalThicknessTheStitchCannotAddIsToldByTooth) {
   EXPECT_TRUE(f.messages.texts[0].startsWith("The minimal thickness could not be added")) << f.messages.texts[0].toStdString();
   EXPECT_TRUE(f.messages.texts[0].contains("\n16: ")) << f.messages.texts[0].toStdString();
   EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
+}
+
+namespace {
+
+// The waxup whose crown bottoms count as made, so that the bottoms' page can be left.
+struct BottomsMade : xCrownBridgeWaxupReconstruction {
+  BottomsMade() : xCrownBridgeWaxupReconstruction("Waxup", "{lib}", 6) {}
+  bool AreCrownBottomsDone() override { return true; }
+};
+
+}  // namespace
+
+// The crown bottoms' page chooses the path: Next to "Modelation", the telescopic abutment's branch
+// to the emergence margins.
+TEST(CrownBridgeWaxupSteps, TheCrownBottomsLeadToTheModelationOrTheEmergencePath) {
+  for (const auto& [branch, to] : std::vector<std::pair<int, int>>{{0, 3}, {1, 7}}) {
+    SCOPED_TRACE(branch);
+    QApplication* app = vltest::App();
+    (void)app;
+    CADRuntimeFixture runtime;
+    runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::Yes; };
+    BottomsMade record;
+    waxupfixture::Arch arch(*runtime.document, record);
+    Messages messages;
+    record.SetWizardStep(2);
+    ASSERT_TRUE(record.CanProceedWithTelescopicAbutment());
+    record.NextStep(branch);
+    EXPECT_EQ(record.GetWizardStep(), to);
+  }
 }

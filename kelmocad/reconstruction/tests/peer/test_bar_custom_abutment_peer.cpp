@@ -1,8 +1,9 @@
 // Kind 16's merged bar judged by admesh and CGAL: the bar object over three abutments, united with
 // their displayed posts and opened along the middle screw channel, is one closed shell whose
 // volume is CGAL's own union and difference of the same meshes; a channel protected by its
-// abutment's tube thickness ("all" pieces of the grown tube kept along the cut) stays one part
-// and the points along the channel are marked.
+// abutment's tube thickness (the grown tube laid onto the bar) leaves the bar's shape as it was,
+// one closed part with nothing of the tube standing out, and the points along the channel are
+// marked.
 
 #include "../BarAbutmentSites.h"
 #include "AdmeshReport.h"
@@ -86,9 +87,24 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
   Sites f;
   xBarCustomAbutmentReconstruction& r = f.record;
   xPillar& pillar = f.AddMiddlePillar();
-  r.Abutments.at(barsites::kTeeth[1])->SetTubeThickness(0.5f);
+  xAbutmentParametric* middle = r.Abutments.at(barsites::kTeeth[1]).get();
   r.EnsureBar(true);
   ASSERT_TRUE(r.CreateBarMesh());
+  const auto Top = [](xMeshLabel* label) {
+    vtkNew<vtkPolyData> world;
+    label->GetWorldMesh(world);
+    return world->GetBounds()[5];
+  };
+  double top = Top(f.Find(r.GetBar()->BarId));
+  for (const auto& entry : r.Abutments) top = std::max(top, Top(entry.second->GetAbutmentMesh()));
+  // The same bar without the tube, for its volume.
+  middle->SetTubeThickness(0.f);
+  ASSERT_TRUE(r.MergeBar());
+  vtkNew<vtkPolyData> bare;
+  f.Find(r.GetBarMergedId())->GetWorldMesh(bare);
+  r.DeleteMergedBar();
+
+  middle->SetTubeThickness(0.5f);
   ASSERT_TRUE(r.MergeBar());
   xMeshLabel* merged = f.Find(r.GetBarMergedId());
   ASSERT_NE(merged, nullptr);
@@ -97,6 +113,10 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
   const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
   ASSERT_TRUE(admesh.ran) << admesh.text;
   EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  EXPECT_NEAR(Volume(mesh), Volume(bare), 1e-4 * Volume(bare));
+  EXPECT_LE(mesh->GetBounds()[5], top + 1e-4) << "nothing of the tube stands out of the bar";
+  EXPECT_GT(mesh->GetNumberOfPolys(), bare->GetNumberOfPolys()) << "the bar is split where the tube meets it";
   EXPECT_EQ(pillar.GetAppliedOffset(), 0.f);
   const auto& mask = merged->GetProtectionMask();
   ASSERT_EQ(mask.size(), size_t(mesh->GetNumberOfPoints()));

@@ -558,6 +558,51 @@ TEST_F(ImplantProjectKeysTest, PartFileNamesStayTheSameThroughSaveAndReopenCycle
   }
 }
 
+// The secondary abutment, the healing cap and the scan abutment come back in the colours they
+// were saved with, their meshes drawn in them; a project stored without those colours gives the
+// parts the default colour, as it always did.
+TEST_F(ImplantProjectKeysTest, PartColoursComeBackFromTheProject) {
+  const struct {
+    int slot;
+    const char* key;
+    QColor colour;
+  } parts[] = {
+      {TImplant::kSecondaryAbutment, "SecondaryAbutmentColor::", QColor(0, 255, 0)},
+      {TImplant::kHealingCap, "SecondaryScanAbutmentColor::", QColor(20, 40, 200)},
+      {TImplant::kScanAbutment, "ScanAbutmentColor::", QColor(250, 10, 120)},
+  };
+  std::unique_ptr<TImplant> implant = FileImplant("implant source.stl");
+  implant->SetAbutmentSTLFile(folder.filePath("abut.stl"));
+  for (const auto& part : parts) {
+    implant->SetPartColor(part.slot, part.colour);
+    implant->SetPartSTLFile(part.slot, folder.filePath("analog.stl"));
+  }
+  CXml store;
+  implant->SaveToXML(&store, kPrefix);
+  const QColor defaultColour = TImplant().GetPartColor(TImplant::kHealingCap);
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "stored without the colours" : "stored with the colours");
+    CXml copy;
+    copy.CopyFrom(store);
+    for (const auto& part : parts) {
+      if (older) CXml::DeleteNode(copy.FindTag((kPrefix + part.key).chopped(2).toUtf8().constData()));
+    }
+    TImplant loaded;
+    loaded.LoadFromXML(&copy, kPrefix);
+    for (const auto& part : parts) {
+      SCOPED_TRACE(part.key);
+      const QColor expected = older ? defaultColour : part.colour;
+      EXPECT_EQ(loaded.GetPartColor(part.slot), expected);
+      ASSERT_NE(loaded.GetPart(part.slot), nullptr);
+      // The mesh keeps its colour as fractions of 1: a channel may come back one lower.
+      const QColor shown = loaded.GetPart(part.slot)->GetColor();
+      EXPECT_LE(std::abs(shown.red() - expected.red()), 1);
+      EXPECT_LE(std::abs(shown.green() - expected.green()), 1);
+      EXPECT_LE(std::abs(shown.blue() - expected.blue()), 1);
+    }
+  }
+}
+
 // The snapshots: one taken as the implant is deleted brings it back hidden and deleted, a later
 // one brings back its pose; without a mesh the ring still advances.
 TEST_F(ImplantProjectKeysTest, UndoSnapshotsRestoreThePoseAndTheDeletion) {

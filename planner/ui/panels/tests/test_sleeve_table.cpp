@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -273,6 +274,49 @@ TEST_F(SleeveTable, RefreshEndsInTheCollisionStateOfThePlan) {
   EXPECT_NE(afterRefresh[1] & TImplant::kStatusTouch, 0);
   items->CheckCollisions(nullptr, 1);
   for (size_t i = 0; i < implants.size(); ++i) EXPECT_EQ(implants[i]->GetCollisionStatus(), afterRefresh[i]) << i;
+}
+
+// A refresh of an unchanged plan keeps each row's controls and brings them up to date with the
+// library and the implant; an implant more or less gets the rows made anew.
+TEST_F(SleeveTable, RefreshKeepsTheRowsOfAnUnchangedPlanUpToDate) {
+  Library(false, QJsonObject{{"Alpha", QJsonObject{{"dExtSleeve", "5"}}}, {"Beta", QJsonObject{{"dExtSleeve", "7"}}}});
+  WriteSettingString(QString(), "LastSleeveUsed", "");
+  TImplant* first = AddImplant("11", 20);
+  TImplant* second = AddImplant("12", 34);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->SetSleeveName("Beta");
+  Table(true);
+  QComboBox* selector = table->SelectorAt(RowOf(second));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->currentText(), "Alpha");
+
+  // Alpha leaves the library and Gamma arrives; the second implant is renamed.
+  Library(false, QJsonObject{{"Beta", QJsonObject{{"dExtSleeve", "7"}}}, {"Gamma", QJsonObject{{"dExtSleeve", "6"}}}});
+  second->SetName("13");
+  Table(true);
+  ASSERT_EQ(table->GetTable()->rowCount(), 2);
+  EXPECT_EQ(table->SelectorAt(RowOf(second)), selector);
+  QStringList listed;
+  for (int i = 0; i < selector->count(); ++i) listed << selector->itemText(i);
+  EXPECT_EQ(listed, (QStringList{"Beta", "Gamma"}));
+  EXPECT_EQ(selector->currentText(), "Beta");  // the name it had is gone: the first entry
+  EXPECT_EQ(second->GetSleeveName(), "Beta");
+  EXPECT_NEAR(second->GetSleeveOuterRadius(), MmToModel(7.0 / 2), 1e-9);
+  EXPECT_EQ(table->SelectorAt(RowOf(first))->currentText(), "Beta");
+  auto* tooth = qobject_cast<QLabel*>(table->WidgetAt(RowOf(second), 0, 0));
+  ASSERT_NE(tooth, nullptr);
+  EXPECT_EQ(tooth->text(), "13");
+
+  // A new implant: the rows are made again, in the plan's order.
+  TImplant* third = AddImplant("14", 48);
+  ASSERT_NE(third, nullptr);
+  Table(true);
+  ASSERT_EQ(table->GetTable()->rowCount(), 3);
+  EXPECT_NE(table->SelectorAt(RowOf(third)), nullptr);
+  EXPECT_EQ(RowOf(first), 0);
+  EXPECT_EQ(RowOf(third), 2);
+  EXPECT_EQ(third->GetSleeveName(), "Beta");
 }
 
 // The user's choice in a row: stored, remembered for the next implant, built and shown.

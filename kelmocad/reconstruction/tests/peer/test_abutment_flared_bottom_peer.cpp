@@ -1,0 +1,137 @@
+// A waxup abutment on a bottom that flares out (or rises inward faster than the abutment's wall)
+// dips under it near the rim: joined to it, the body must not cross itself (CGAL judges), so that
+// its channel is cut without a warning, the waxup bridge's "Abutment Freeform" step goes on
+// quietly, and the bar takes the abutments in.
+#include <gtest/gtest.h>
+
+#include "../BarWorkflowJaw.h"
+#include "../FlaredBottom.h"
+#include "../ParametricAbutmentFixture.h"
+#include "xAbutmentWaxup.h"
+#include "xCgalMeshes.h"
+#include "xWaxupBridgeReconstruction.h"
+
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+bool Sound(vtkPolyData* mesh) {
+  const vltest::CgalMesh body = vltest::ToCgalMesh(mesh);
+  return CGAL::is_closed(body) && !CGAL::Polygon_mesh_processing::does_self_intersect(body);
+}
+
+// Every bottom of the record replaced by a flared one about its tooth, without a minimal
+// thickness (the join then decides alone what the abutment's body is).
+template <class Jaw>
+void FlareBottoms(Jaw& f) {
+  for (int i = 0; i < 2; ++i) {
+    xReconstructionBottom* bottom = f.record.CrownBottoms.at(waxupfixture::kTeeth[i]).get();
+    f.Find(bottom->CreatedId)->SetMesh(flaredbottom::Flared(1.0, 0.3, 0.5, waxupfixture::kToothX[i]), true);
+    bottom->MinimalThicknessId = -1;
+  }
+}
+
+}  // namespace
+
+TEST(AbutmentFlaredBottomPeer, TheTopJoinedToABottomItDipsUnderDoesNotCrossItself) {
+  vltest::App();
+  const struct {
+    double out, drop, h;
+  } bottoms[] = {
+      {1.0, 0.3, 0.5},  // flares out and down beyond the margin
+      {0.5, 0.0, 1.0},  // flares out flat
+      {0.0, 0.3, 0.5},  // no flare, but rises inward faster than the wall
+  };
+  for (const auto& b : bottoms) {
+    SCOPED_TRACE(std::to_string(b.out) + " " + std::to_string(b.drop) + " " + std::to_string(b.h));
+    abutmentfixture::Fixture f;
+    f.created->SetMesh(flaredbottom::Flared(b.out, b.drop, b.h), true);
+    auto abutment = f.Make<xAbutmentWaxup>();
+    vtkNew<vtkPolyData> top, joined;
+    abutment->GetWorkLabel()->GetWorldMesh(top);
+    ASSERT_TRUE(abutment->MergeWithBottom(top, joined));
+    EXPECT_TRUE(Sound(joined));
+    // The merged top (top and band) stays open only along the bottom's rim it now stands on.
+    EXPECT_GT(abutment->GetMergedTopMesh()->GetNumberOfPolys(), top->GetNumberOfPolys());
+
+    // The abutment shown as designed, then joined and cut through along +z.
+    vltest::MessageRecorder messages;
+    vtkNew<vtkPolyData> designed;
+    abutment->GetWorkLabel()->GetWorldMesh(designed);
+    const int id = f.runtime.document->NextObjectId();
+    f.runtime.document->AddObject(std::make_shared<xMeshLabel>(QString("14"), 68, id, designed, false), false);
+    abutment->SetShrinkedId(id);
+    xPillar pillar(nullptr, true);
+    EXPECT_TRUE(abutment->CutScrewAccess(&pillar, true));
+    for (const vl::MessageRequest& message : messages.Messages()) ADD_FAILURE() << message.text.toStdString();
+    vtkNew<vtkPolyData> cut;
+    abutment->GetAbutmentMesh()->GetWorldMesh(cut);
+    EXPECT_TRUE(Sound(cut));
+    EXPECT_LT(shrinkfixture::Volume(cut), shrinkfixture::Volume(joined)) << "the channel went through";
+  }
+}
+
+// Kind 3 on flared bottoms: Next at "Abutment Freeform" cuts both channels through sound bodies
+// and goes on to the crowns on the abutments without a warning.
+TEST(AbutmentFlaredBottomPeer, TheWaxupBridgesAbutmentFreeformGoesOnWithoutAWarning) {
+  vltest::App();
+  vltest::MessageRecorder messages;
+  stumpjaw::StumpJaw<xWaxupBridgeReconstruction> f(std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3));
+  f.record.SetWizardStep(5);
+  ASSERT_TRUE(f.record.MergeCrowns(0.8f));
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 6);
+  f.StandPillars();
+  FlareBottoms(f);
+  for (const int step : {8, 9, 10, 11}) {
+    f.record.NextStep(step == 8 ? 1 : 0);
+    ASSERT_EQ(f.record.GetWizardStep(), step);
+  }
+  f.record.NextStep(0);
+  EXPECT_EQ(f.record.GetWizardStep(), 12);
+  for (const vl::MessageRequest& message : messages.Messages()) ADD_FAILURE() << message.text.toStdString();
+  ASSERT_EQ(f.record.Abutments.size(), 2u);
+  for (const auto& entry : f.record.Abutments) {
+    vtkNew<vtkPolyData> body;
+    entry.second->GetAbutmentMesh()->GetWorldMesh(body);
+    EXPECT_TRUE(Sound(body)) << entry.first;
+  }
+}
+
+// Kind 16 on flared bottoms: the abutments shown at "Bar Modelation" are sound bodies, and the
+// merge at "Bar Attachments" unites them with the bar, cuts both channels and lays both tubes on
+// without a message: the merged bar is one sound body that rises nowhere above the bar and the
+// abutments (the grown tubes reach far above them).
+TEST(AbutmentFlaredBottomPeer, TheBarTakesTheAbutmentsOfFlaredBottomsIn) {
+  vltest::App();
+  barjaw::Jaw f;
+  f.ToScrewAccess();
+  FlareBottoms(f);
+  for (const int step : {7, 8, 9, 10}) {
+    f.record.NextStep(0);
+    ASSERT_EQ(f.record.GetWizardStep(), step) << f.Told();
+  }
+  double top = -1e9;
+  for (xMeshLabel* abutment : f.record.GetAbutmentMeshes()) {
+    vtkNew<vtkPolyData> body;
+    abutment->GetWorldMesh(body);
+    EXPECT_TRUE(Sound(body)) << abutment->GetId();
+    top = std::max(top, body->GetBounds()[5]);
+  }
+  vtkNew<vtkPolyData> bar;
+  f.record.GetBar()->GetBarMesh()->GetWorldMesh(bar);
+  top = std::max(top, bar->GetBounds()[5]);
+  f.record.NextStep(0);
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 11) << f.Told();
+  for (const vl::MessageRequest& message : f.messages.Messages()) ADD_FAILURE() << message.text.toStdString();
+  xMeshLabel* merged = f.Find(f.record.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> mesh;
+  merged->GetWorldMesh(mesh);
+  EXPECT_TRUE(Sound(mesh));
+  EXPECT_LE(mesh->GetBounds()[5], top + 1e-4) << "nothing stands out of the bar's top";
+}
