@@ -12,6 +12,8 @@
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xLambdaProgress.h"
+#include "xLoopPrisms.h"
+#include "xLoopSurfaces.h"
 #include "xMarginLine.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
@@ -21,6 +23,7 @@
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
 #include "xMeshSubdivision.h"
+#include "xToothInfo.h"
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
 #include "xRunWithProgress.h"
@@ -44,6 +47,8 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace il_provisional;
@@ -62,15 +67,41 @@ void Refuse(const QString& text) {
 }
 
 // result := a op b, in a dialog titled title; false, told to the user, when the boolean failed.
-bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation, const char* title, vtkPolyData* edges = nullptr) {
+// With operand, the message names the object that took part with the bar.
+bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation, const char* title, vtkPolyData* edges = nullptr,
+             const QString& operand = QString()) {
   vtkNew<vtkPolyData> out;
   const BooleanResult r = RunCarveBoolean(a, b, out, edges, operation, true, title, false, false, nullptr, true);
   if (!r.ok) {
-    Refuse(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed: %2")).arg(Tr(title), QString::fromStdString(r.message)));
+    const QString text = QString::fromStdString(r.message);
+    Refuse(operand.isEmpty()
+               ? Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed: %2")).arg(Tr(title), text)
+               : Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed with %2: %3")).arg(Tr(title), operand, text));
     return false;
   }
   result->DeepCopy(out);
   return true;
+}
+
+void Clean(vtkPolyData* mesh) { CleanMesh(mesh, mesh, false, false, false, "Mesh Clean"); }
+
+// A scanned model is a sheet open at its base (and wherever the scanner saw nothing), but the
+// boolean takes closed bodies only.  Its rims are first drawn away from the bar, so the fans that
+// close them lie clear of the pillars reaching into the model; a closed model is left as it is.
+void CloseScannedModel(vtkPolyData* model, const std::array<float, 3>& barAxis) {
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(model, rims);
+  if (rims->GetNumberOfLines() == 0) return;
+  float up[3] = {barAxis[0], barAxis[1], barAxis[2]};
+  if (vtkMath::Normalize(up) == 0) up[2] = 1;
+  double bounds[6];
+  model->GetBounds(bounds);
+  const float depth = float(std::max({bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]})) * 0.25f;
+  ExtrudeBoundary(model, depth, up, true, false, 2);
+  const float down[3] = {-up[0], -up[1], -up[2]};
+  CapBoundaryLoops(model, down, model);
+  Clean(model);
+  MakeOrientationConsistent(model, model, true);
 }
 
 // Each attachment is cut out of the bar (Subtract) or joined to it; false, told to the user, when
@@ -82,8 +113,6 @@ bool MergeAttachmentsInto(const xBar<xPillar>& bar, vtkPolyData* b) {
              .arg(Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Attachment")), QString::fromStdString(failure)));
   return false;
 }
-
-void Clean(vtkPolyData* mesh) { CleanMesh(mesh, mesh, false, false, false, "Mesh Clean"); }
 
 // Adds the label without undo and appends it to the selection.
 void AddAndSelect(const std::shared_ptr<xMeshLabel>& label) {
@@ -146,21 +175,29 @@ bool xILProvisionalReconstruction::ConstructProvisionalBar() {
     return false;
   }
   if (!MergeAttachmentsInto(*Bar, b)) return false;
+  CloseScannedModel(m, Bar->Axis);
   const char* title = QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Provisional Bar");
-  if (!CutPillars && !Boolean(b, m, b, 2, title)) return false;
+  const QString modelName = Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "the model scan"));
+  if (!CutPillars && !Boolean(b, m, b, 2, title, nullptr, modelName)) return false;
   for (const auto& entry : Pillars) {
+    const xToothInfo* tooth = FindToothById(entry.first);
+    const QString number = tooth ? tooth->GetFDIName() : QString::number(entry.first);
     vtkNew<vtkPolyData> c;
     entry.second->GetOuterCylinderMesh(c);
     Clean(c);
     Move(c, entry.second->GetTransform());
-    if (!Boolean(b, c, b, 0, title)) return false;
+    if (!Boolean(b, c, b, 0, title, nullptr,
+                 Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "the pillar at %1")).arg(number)))
+      return false;
     ExtractLargestRegion(b, b);
     vtkNew<vtkPolyData> h;
     entry.second->GetMesh(h);  // the slot where the user put it
     Clean(h);
-    if (!Boolean(b, h, b, 2, title)) return false;
+    if (!Boolean(b, h, b, 2, title, nullptr,
+                 Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "the screw channel at %1")).arg(number)))
+      return false;
   }
-  if (CutPillars && !Boolean(b, m, b, 2, title)) return false;
+  if (CutPillars && !Boolean(b, m, b, 2, title, nullptr, modelName)) return false;
   barLabel->StoreRestorePoint();
   barLabel->SetMesh(b, true);
   return true;
@@ -192,6 +229,7 @@ bool xILProvisionalReconstruction::CreateBlockoutModel(bool withSpacers) {
   const char* title = QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout Model");
   vtkNew<vtkPolyData> w;
   model->GetWorldMesh(w);
+  CloseScannedModel(w, Bar ? Bar->Axis : std::array<float, 3>{{0.f, 0.f, GetJaw() == 1 ? -1.f : 1.f}});
   double d[3] = {0, 0, 0};
   std::vector<vtkSmartPointer<vtkPolyData>> copies;
   std::vector<vtkPolyData*> parts;

@@ -26,10 +26,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkPlane.h>
 #include <vtkDistancePolyDataFilter.h>
+#include <vtkIdList.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -530,20 +532,65 @@ TEST(ILProvisionalSteps, RefusalsChangeNothing) {
 TEST(ILProvisionalSteps, AFailingBooleanKeepsTheBarAndTheStep) {
   Jaw jaw;
   xILProvisionalReconstruction& r = *jaw.r;
-  // The model becomes an open sheet: the cut by the model cannot be made.
-  jaw.Label(jaw.model)->SetMesh(GridMesh(4), false);
   for (int i = 0; i < 4; ++i) jaw.Next();
   ASSERT_EQ(r.GetWizardStep(), 10);
   xMeshLabel* bar = jaw.Label(r.Bar->BarId);
+  // The bar becomes an open sheet: nothing can be fused to it or cut from it.
+  bar->SetMesh(GridMesh(4), false);
   const vtkIdType points = bar->GetMesh()->GetNumberOfPoints();
   const std::set<int> before = jaw.Ids();
   r.NextStep(0);
   EXPECT_EQ(r.GetWizardStep(), 10);
   ASSERT_EQ(jaw.messages.texts.size(), 1u);
-  EXPECT_TRUE(jaw.messages.texts[0].startsWith("Provisional Bar failed")) << jaw.messages.texts[0].toStdString();
+  EXPECT_TRUE(jaw.messages.texts[0].startsWith("Provisional Bar failed with the pillar at ")) << jaw.messages.texts[0].toStdString();
+  EXPECT_TRUE(jaw.messages.texts[0].endsWith(": The first mesh is not closed.")) << jaw.messages.texts[0].toStdString();
   EXPECT_EQ(bar->GetMesh()->GetNumberOfPoints(), points);
   EXPECT_EQ(jaw.Ids(), before);
   EXPECT_EQ(r.BlockoutModelId, -1);
+}
+
+// A scanned model is open at its base. Whichever way the pillars are cut, the provisional bar is
+// built from it as from the closed model: the step advances without a message, and the bar
+// comes out the same.
+TEST(ILProvisionalSteps, AnOpenModelScanIsClosedForTheProvisionalBar) {
+  for (const QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+    double expected[6] = {0, 0, 0, 0, 0, 0};
+    for (bool open : {false, true}) {
+      SCOPED_TRACE(std::string(answer == QMessageBox::Yes ? "Yes" : "No") + (open ? ", open model" : ", closed model"));
+      Jaw jaw;
+      xILProvisionalReconstruction& r = *jaw.r;
+      if (open) {
+        // The box without its bottom face (z -4).
+        vtkSmartPointer<vtkPolyData> sheet = Box(30, 16, 4, -2);
+        vtkNew<vtkCellArray> kept;
+        vtkNew<vtkIdList> cell;
+        for (vtkIdType c = 0; c < sheet->GetNumberOfCells(); ++c) {
+          sheet->GetCellPoints(c, cell);
+          bool bottom = true;
+          for (vtkIdType k = 0; k < cell->GetNumberOfIds(); ++k) bottom = bottom && sheet->GetPoint(cell->GetId(k))[2] < -3.99;
+          if (!bottom) kept->InsertNextCell(cell);
+        }
+        sheet->SetPolys(kept);
+        ASSERT_GT(vltest::OpenEdgeCount(sheet), 0);
+        jaw.Label(jaw.model)->SetMesh(sheet, false);
+      }
+      for (int i = 0; i < 4; ++i) jaw.Next();
+      ASSERT_EQ(r.GetWizardStep(), 10);
+      jaw.answer = answer;
+      jaw.Next();
+      EXPECT_EQ(r.CutPillars, answer == QMessageBox::Yes);
+      EXPECT_EQ(r.GetWizardStep(), 4);
+      EXPECT_TRUE(jaw.messages.texts.empty()) << jaw.messages.texts[0].toStdString();
+      vtkNew<vtkPolyData> bar;
+      jaw.Label(r.Bar->BarId)->GetWorldMesh(bar);
+      EXPECT_EQ(vltest::OpenEdgeCount(bar), 0);
+      double bounds[6];
+      bar->GetBounds(bounds);
+      if (!open) std::copy(bounds, bounds + 6, expected);
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(bounds[k], expected[k], 1e-3) << k;
+      EXPECT_EQ(jaw.Label(jaw.model)->GetMesh()->GetNumberOfCells(), open ? 10 : 12) << "the scan itself is left as it was";
+    }
+  }
 }
 
 TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {
