@@ -570,6 +570,7 @@ vtkActor* PartActor(TImplant* implant, int part) {
     case TImplant::kPickAbutment: mesh = implant->GetPart(TImplant::kAbutment); break;
     case TImplant::kPickScanAbutment: mesh = implant->GetPart(TImplant::kScanAbutment); break;
     case TImplant::kPickSleeve: mesh = implant->GetSleeveShapeObject(); break;
+    case TImplant::kPickHealingCap: mesh = implant->GetPart(TImplant::kHealingCap); break;
     default: break;
   }
   return mesh ? mesh->GetActor() : nullptr;
@@ -582,6 +583,7 @@ void SetPartVisible(TImplant* implant, int part, int visible) {
     case TImplant::kPickAbutment: implant->SetAbutmentVisible(visible); break;
     case TImplant::kPickScanAbutment: implant->SetScanAbutmentVisible(visible); break;
     case TImplant::kPickSleeve: implant->UpdateSleeve(visible, visible); break;
+    case TImplant::kPickHealingCap: implant->SetHealingCapVisible(visible); break;
     default: break;
   }
 }

@@ -179,6 +179,9 @@ class TImplant : public TItem3D {
   static constexpr int kPickSleeve = 5;
   static constexpr int kPickSafetyZone = 6;
   static constexpr int kPickSecondaryAbutment = 7;
+  // The healing cap sits over the implant's head and hides it from the view, so a click on the
+  // cap has to reach the implant as well.
+  static constexpr int kPickHealingCap = 8;
   // Bits of the collision status.
   static constexpr int kStatusReset = 1;
   static constexpr int kStatusTouch = 2;
@@ -891,8 +894,8 @@ class TImplant : public TItem3D {
   // ---- TImplantSelection.cpp: selection, emphasis, the navigation buttons, the sleeve annotation ----
  public:
   // What a box in a 3D view picked: kPick* (1 implant mesh, 2 a centerline tube, 3 abutment,
-  // 4 scan abutment, 5 sleeve or sleeve shape, 6 safety zone, 7 secondary abutment); 0 for any
-  // other actor and always 0 without implant mesh.
+  // 4 scan abutment, 5 sleeve or sleeve shape, 6 safety zone, 7 secondary abutment, 8 healing
+  // cap); 0 for any other actor and always 0 without implant mesh.
   int GetPickedPart(const vtkProp* actor) const;
   // Selection: the parts' colours follow the selection state, the centerline is rebuilt and the
   // 3D view's value label shows the selected object (when it lives in the main 3D view).

@@ -151,5 +151,6 @@ int TImplant::FindPart(vtkActor* actor) {
   if (owns(parts[kSleeve]) || owns(parts[kSleeveShape])) return kPickSleeve;
   if (owns(parts[kSafetyZone])) return kPickSafetyZone;
   if (owns(parts[kSecondaryAbutment])) return kPickSecondaryAbutment;
+  if (owns(parts[kHealingCap])) return kPickHealingCap;
   return kPickNone;
 }

@@ -38,6 +38,7 @@ int TImplant::GetPickedPart(const vtkProp* actor) const {
   if (is(parts[kSleeve].get()) || is(parts[kSleeveShape].get())) return kPickSleeve;
   if (is(parts[kSafetyZone].get())) return kPickSafetyZone;
   if (is(parts[kSecondaryAbutment].get())) return kPickSecondaryAbutment;
+  if (is(parts[kHealingCap].get())) return kPickHealingCap;
   return kPickNone;
 }
 

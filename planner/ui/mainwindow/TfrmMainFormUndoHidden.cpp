@@ -33,6 +33,9 @@ void ShowPart(TUndoObject* object, int part) {
     case TImplant::kPickSleeve:
       if (implant) implant->UpdateSleeve(1, 1);
       break;
+    case TImplant::kPickHealingCap:
+      if (implant) implant->SetHealingCapVisible(1);
+      break;
     default:
       break;
   }

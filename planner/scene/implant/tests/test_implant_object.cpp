@@ -293,13 +293,15 @@ TEST_F(ImplantObjectTest, ThePickedPartIsNamed) {
       {"sleeve", implant->GetSleeveObject(), TImplant::kPickSleeve},
       {"sleeve shape", implant->GetSleeveShapeObject(), TImplant::kPickSleeve},
       {"safety zone", implant->GetSafetyZoneObject(), TImplant::kPickSafetyZone},
-      {"healing cap", implant->GetSecondaryScanAbutmentObject(), TImplant::kPickNone},
+      {"healing cap", implant->GetSecondaryScanAbutmentObject(), TImplant::kPickHealingCap},
       {"guide part", implant->GetGuideObject(), TImplant::kPickNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.mesh, nullptr);
     EXPECT_EQ(implant->GetPickedPart(c.mesh->GetActor()), c.expected);
+    // The 3D view's lookup of the implant under the pointer names the same part.
+    EXPECT_EQ(implant->FindPart(c.mesh->GetActor()), c.expected);
   }
 }
 
