@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QSizePolicy>
 
+#include <algorithm>
+
 TVLButton::TVLButton(QWidget* parent) : TButton(parent) { ApplyStyle(); }
 
 TVLButton::~TVLButton() = default;
@@ -188,16 +190,19 @@ void TVLButton::PaintDialogButton() {
     painter.drawPixmap(iconRect, icon, QRect(0, 0, ScaleToScreen(24, "W"), ScaleToScreen(24, "H")));
 
   painter.setPen(Qt::white);
-  const QRect textBox = painter.fontMetrics().boundingRect(caption);
+  const QFontMetrics metrics = painter.fontMetrics();
+  const QRect textBox = metrics.boundingRect(caption);
   const int x = iconRect.x() + iconRect.width() + ScaleToScreen(20, "W");
   // A caption longer than the tile's room breaks onto two lines instead of running to its edge.
   const int room = w - x - ScaleToScreen(12, "W");
-  if (textBox.width() > room) {
+  if (std::max(textBox.width(), metrics.horizontalAdvance(caption)) > room) {
     painter.drawText(QRect(x, p, room, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
     return;
   }
+  // The ink box is narrower than the text's advance and starts at the first glyph's bearing: as
+  // the drawing rectangle it would clip the last letter, so the text gets the whole room.
   const int y = qRound(h / 2.0 - textBox.height() / 2.0) + p;
-  painter.drawText(QRect(x, y, textBox.width(), textBox.height()), Qt::AlignLeft, caption);
+  painter.drawText(QRect(x, y, room, textBox.height()), Qt::AlignLeft, caption);
 }
 
 void TVLButton::PaintSmallIcon() {

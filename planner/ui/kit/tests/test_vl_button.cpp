@@ -1,11 +1,14 @@
 // The kit buttons: the kit look a dialog relies on and the hit test of the button base.
 
+#include "FontSubstitutes.h"
 #include "TVLButton.h"
 #include "TestSupport.h"
 
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -99,6 +102,7 @@ namespace {
 // The rows and the rightmost column of the tile's caption (its white pixels).
 struct CaptionInk {
   int lines = 0;
+  int left = -1;
   int right = -1;
 };
 
@@ -111,6 +115,7 @@ CaptionInk InkOf(const QImage& image) {
       const QColor c = image.pixelColor(x, y);
       if (c.red() < 200 || c.green() < 200 || c.blue() < 200) continue;
       any = true;
+      if (ink.left < 0 || x < ink.left) ink.left = x;
       ink.right = std::max(ink.right, x);
     }
     if (any && !inLine) ++ink.lines;
@@ -138,6 +143,39 @@ TEST(VLButton, ADialogTileBreaksALongCaptionInsideItsRoom) {
     EXPECT_EQ(ink.lines, c.lines);
     EXPECT_GT(ink.right, 0);
     EXPECT_LE(ink.right, tile->width() - 12);
+  }
+}
+
+// A question's tiles show their whole captions: the ink of each is as wide as the same text
+// drawn freely in the tile's font, the last letter included (the "l" of "Cancel" was cut).
+TEST(VLButton, ADialogTileShowsItsWholeCaption) {
+  vltest::App();
+  InstallFontSubstitutes();  // the faces the program draws with
+  for (const char* caption : {"OK", "Cancel", "Delete", "Apply all"}) {
+    SCOPED_TRACE(caption);
+    QWidget chooser;  // a kit button paints only inside a parent
+    auto* tile = new TVLButton(&chooser);
+    tile->dialogButton = true;
+    tile->SetText(QString::fromLatin1(caption), Qt::ToolButtonTextBesideIcon);
+    tile->resize(300, 60);
+    const QImage shot = tile->grab().toImage();
+    const CaptionInk shown = InkOf(shot);
+
+    // The same text on the tile's own background, so that its edge pixels blend alike.
+    QImage free(shot.size(), QImage::Format_ARGB32_Premultiplied);
+    free.fill(shot.pixelColor(shot.width() / 2, 4));
+    {
+      QPainter painter(&free);
+      painter.setFont(QFont("Segoe UI", 11));
+      painter.setPen(Qt::white);
+      painter.drawText(QPoint(20, 40), QString::fromLatin1(caption));
+    }
+    const CaptionInk whole = InkOf(free);
+    ASSERT_GT(whole.right, whole.left);
+    EXPECT_EQ(shown.lines, 1);
+    EXPECT_NEAR(shown.right - shown.left, whole.right - whole.left, 1);
+    // Inside the tile, clear of its frame.
+    EXPECT_LT(shown.right, tile->width() - 2);
   }
 }
 
