@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace vl::stlwidget;
@@ -36,6 +38,42 @@ const char* const kRecentPrefixes[] = {"LastImplantCompany_", "LastImplantType_"
 
 void Log(const QString& text) {
   if (TSimpleLogger* log = GlobalLogger()) log->Log(text);
+}
+
+// A library file's name without the "dec" ends its plain copies carry (older projects hold
+// ".stldec" or ".stldecdec").
+QString WithoutDecEnds(QString name) {
+  while (name.endsWith(QLatin1String("dec"))) name.chop(3);
+  return name;
+}
+
+// The company and name of the one analogue offered for the implant whose library file has the
+// stored file's name.  Projects saved before the analogue's names were kept store only its file,
+// named after the library entry's own file (a GUID per entry); without a single such entry the
+// names stay empty, as the stored file alone does not say which analogue it was.
+std::pair<QString, QString> AnalogueOfFile(const TSTLLibraryDatabase& db, const QString& manufacturer,
+                                           const QString& model, const QString& implant, const QString& file) {
+  const QString wanted = WithoutDecEnds(FileNamePart(file));
+  if (wanted.isEmpty()) return {};
+  const std::string m = Utf8(manufacturer), mo = Utf8(model), im = Utf8(implant);
+  std::pair<QString, QString> found;
+  int matches = 0;
+  TSTLLibraryDatabase::Texts companies;
+  db.GetImplantAnalogueCompanies(m, mo, im, companies);
+  for (const std::string& company : companies) {
+    TSTLLibraryDatabase::Texts names;
+    db.GetImplantAnalogues(m, mo, im, company, names);
+    for (const std::string& name : names) {
+      TSTLLibraryDatabase::Texts files;
+      db.GetImplantAnalogueFile(company, name, files);
+      if (WithoutDecEnds(FileNamePart(First(files))) != wanted) continue;
+      const std::pair<QString, QString> entry{FromUtf8(company), FromUtf8(name)};
+      if (matches > 0 && entry == found) continue;  // the same entry listed twice
+      found = entry;
+      ++matches;
+    }
+  }
+  return matches == 1 ? found : std::pair<QString, QString>();
 }
 
 // The text of an implant name after its last "mm" (without "mm": the name without its first
@@ -255,6 +293,10 @@ void TSTLWidget::selectByModelManufacturer(TImplantParameters p) {
   SelectMatching(modelTree_, p.implantModel, c.model, &TSTLWidget::modelSelected);
   SelectMatching(diameterTree_, DiameterOfImplantName(p.implantName), c.diameter, &TSTLWidget::diameterSelected);
   SelectMatching(lengthTree_, p.implantName, c.implant, &TSTLWidget::lengthTreeSelected);
+  if (p.analogueCompany.isEmpty() && p.analogueName.isEmpty() && !p.analogueFile.isEmpty()) {
+    std::tie(p.analogueCompany, p.analogueName) =
+        AnalogueOfFile(*database_, c.manufacturer, c.model, c.implant, p.analogueFile);
+  }
 
   struct Component {
     TTreeWidget* tree;

@@ -461,6 +461,57 @@ TEST_F(StlWidget, ACancelledEditOfAnotherManufacturerLeavesTheAnalogueToTheNextP
   }
 }
 
+// A project saved before the analogue's names were kept holds only its file, named after the
+// library entry's: the edit finds that entry again and an unchanged Apply keeps the analogue; a
+// file no offered entry has leaves the analogue unnamed, as before.
+TEST_F(StlWidget, AnAnalogueStoredOnlyAsItsFileIsFoundAgainByItsName) {
+  TImplantParameters placed;
+  ASSERT_TRUE(Run(placed, [&] {
+    Click("MANUFACTURER", "Alpha Implants");
+    Click("MODEL", "Straight for RP");
+    Click("IMPLANT_ANALOGUE_COMPANY", "Alpha Implants");
+    Click("IMPLANT_ANALOGUE", "Ana A");
+    widget->acceptClicked();
+  }));
+  ASSERT_EQ(placed.analogueName, "Ana A");
+  const QString entryFile = QFileInfo(placed.analogueFile).fileName();
+  ASSERT_TRUE(entryFile.endsWith(".stldec"));
+
+  const struct {
+    const char* what;
+    QString storedName;
+    const char* company;
+    const char* name;
+  } cases[] = {
+      {"the entry's plain copy", entryFile, "Alpha Implants", "Ana A"},
+      {"a file of no entry", QStringLiteral("other.stldec"), "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir extracted;
+    const QString copy = extracted.filePath(c.storedName);
+    ASSERT_TRUE(QFile::copy(placed.analogueFile, copy));
+    TImplantParameters answered = placed;
+    answered.analogueCompany.clear();
+    answered.analogueName.clear();
+    answered.analogueFile = copy;
+    QStringList selected;
+    ASSERT_TRUE(Run(answered, [&] {
+      for (const QTreeWidgetItem* item : Tree("IMPLANT_ANALOGUE")->selectedItems()) selected << item->text(0);
+      widget->acceptClicked();
+    }));
+    EXPECT_EQ(selected, *c.name != 0 ? QStringList{c.name} : QStringList());
+    EXPECT_EQ(answered.analogueCompany, QString::fromLatin1(c.company));
+    EXPECT_EQ(answered.analogueName, QString::fromLatin1(c.name));
+    if (*c.name != 0) {
+      EXPECT_EQ(QFileInfo(answered.analogueFile).fileName(), entryFile);
+      EXPECT_EQ(vltest::ReadFileBytes(answered.analogueFile), vltest::ReadFileBytes(placed.analogueFile));
+    } else {
+      EXPECT_TRUE(answered.analogueFile.isEmpty());
+    }
+  }
+}
+
 TEST_F(StlWidget, TheWindowsStandAtTheirScaledPlaces) {
   QMainWindow planner;
   planner.resize(1920, 1080);
