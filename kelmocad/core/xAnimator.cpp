@@ -44,3 +44,14 @@ void xAnimator::Tick() {
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
   if (!animations.empty()) timer->start(int(kInterval));
 }
+
+void xAnimator::FinishAll() {
+  if (animations.empty()) return;
+  timer->stop();
+  std::vector<std::unique_ptr<xAnimation>> current = std::move(animations);
+  animations.clear();
+  for (auto& animation : current) animation->Finish();
+  current.clear();
+  if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+  if (!animations.empty()) timer->start(int(kInterval));
+}

@@ -27,6 +27,9 @@ class xAnimator : public QObject {
   void Add(std::unique_ptr<xAnimation> animation);
   // One step of every animation (normally run by the timer).
   void Tick();
+  // Every running animation put on its end at once (finished in list order, deleted, the views
+  // rendered once); the timer stops.  Animations a Finish adds are kept and played on.
+  void FinishAll();
   size_t GetCount() const { return animations.size(); }
   bool IsRunning() const;
 

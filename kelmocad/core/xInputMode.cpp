@@ -1,6 +1,7 @@
 #include "xInputMode.h"
 
 #include "IxToolFactory.h"
+#include "xAnimator.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xRenderProperty.h"
@@ -43,6 +44,10 @@ bool xInputMode::SetTool(int newTool, IxToolChangeEvent* sender, xObject* params
   const xWaitCursor wait;
   const int old = toolId;
   if (newTool == old) return false;
+  // A camera still turning (an orientation preset) reaches its end before the switch: the next
+  // tool starts on the camera the user chose, which no longer moves under it, and with the views
+  // unlocked, so its first stroke is not lost.  A slow render can stretch a turn over seconds.
+  if (xAnimator* animator = GetAnimator()) animator->FinishAll();
   ++switches;
   toolId = newTool;
   FireToolChanging(sender, newTool, old);

@@ -1,9 +1,10 @@
 #pragma once
 // xInputMode: the process-wide holder of the active CAD tool.  A tool is an id (0 = none) and
-// usually a tool widget; SetTool destroys the current widget and builds the new one through the
-// installed tool factory.  It also keeps the permanent pick and cursor widgets, render objects
-// that live exactly as long as one tool, per-tool data that survives switches and is saved with
-// the project, and the eleven event sources of the CAD core.
+// usually a tool widget; SetTool puts a camera animation still running on its end, then destroys
+// the current widget and builds the new one through the installed tool factory.  It also keeps
+// the permanent pick and cursor widgets, render objects that live exactly as long as one tool,
+// per-tool data that survives switches and is saved with the project, and the eleven event
+// sources of the CAD core.
 //
 // @warning GUI thread only.  SetTool may be re-entered from a widget constructor only through
 // RequestToolEnd (a flag), never by a nested SetTool; a tool that ends itself or switches to

@@ -1,6 +1,7 @@
 // The camera animation and its player: the orientation quaternions and their interpolation
 // against VTK's own slerp, the eased path, the 51 fixed ticks that end exactly on the target, the
-// views locked while an animation runs, and an orientation preset handed to the animator.
+// views locked while an animation runs, an orientation preset handed to the animator, and a tool
+// switch that puts a turning camera on its end.
 #include "CADRuntimeFixture.h"
 
 #include "TestSupport.h"
@@ -160,4 +161,40 @@ TEST(Animator, TicksFinishAndStop) {
   animator.Add(std::make_unique<xCameraAnimation>(camera, TargetOf(position, direction, up, 10, 3)));
   EXPECT_TRUE(vltest::ProcessUntil([&] { return animator.GetCount() == 0; }));
   EXPECT_NEAR(camera->GetParallelScale(), 3, 1e-12);
+}
+
+// A tool switch while the camera still turns to a preset: the camera is on the preset's target
+// before the next tool starts and stays there, the player is empty and its timer stopped.
+TEST(Animator, AToolSwitchPutsATurningCameraOnItsTarget) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  xAnimator animator;
+  xAnimator* const previous = *GetAnimatorSlot();
+  *GetAnimatorSlot() = &animator;
+  vtkNew<vtkCamera> camera;
+  camera->SetPosition(0, -100, 0);
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetViewUp(0, 0, 1);
+  const double position[3] = {0, 0, 100}, direction[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+  animator.Add(std::make_unique<xCameraAnimation>(camera, TargetOf(position, direction, up, 100, 7)));
+  for (int i = 0; i < 5; ++i) animator.Tick();
+  ASSERT_EQ(animator.GetCount(), 1u) << "still turning";
+
+  runtime.mode->SetTool(26);
+  EXPECT_EQ(animator.GetCount(), 0u);
+  EXPECT_FALSE(animator.IsRunning());
+  double p[3], u[3];
+  camera->GetPosition(p);
+  camera->GetViewUp(u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(p[i], position[i], 1e-9);
+    EXPECT_NEAR(u[i], up[i], 1e-9);
+  }
+  EXPECT_NEAR(camera->GetParallelScale(), 7, 1e-12);
+  // Nothing is left to move it afterwards.
+  vltest::ProcessUntil([] { return false; }, 100);
+  camera->GetPosition(p);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], position[i], 1e-9);
+  runtime.mode->SetTool(0);
+  *GetAnimatorSlot() = previous;
 }

@@ -39,6 +39,8 @@
 #include "xVolumeUndercutWidget.h"
 #include "xToolParams.h"
 #include "xUndoManager.h"
+#include "xAnimator.h"
+#include "xCameraAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,7 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -524,8 +527,10 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
 
 // The block-out on the module's own tools, as a user gets it: the CAD view in place of the 3D
 // window, "Choose Scan" and a click on the scan there pick the model, Apply makes its undercut,
-// a stroke of the free-modelling panel's Add brush adds to it as one undo step, and Next draws
-// the guide (or the tray's outline) on that undercut.
+// the Add brush started after an orientation button of the 3D view (its turn over or still on
+// its way) keeps the camera the button chose, a stroke of it adds to the undercut as one undo step
+// that the wizard bar's Undo and Redo take back and bring again, and Next draws the guide (or the
+// tray's outline) on that undercut.
 class ModulesBlockOut : public GuideWorkflow, public ::testing::WithParamInterface<bool> {};
 
 // The lightest grey level of a picture's pixels inside `area`.
@@ -653,10 +658,46 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
               button->width())
         << button->text().toStdString();
 
-  // The Add brush: one stroke across the undercut raises its volume, as one undo step.
+  // An orientation button turns the CAD view: the brush, started once the turn is over or on its
+  // way, starts on the camera the button chose, in a view that takes its strokes, and the camera
+  // stays there.  Tilted first, the view's "top" button turns it back to looking straight down.
   cad.GetDocument()->SetSelection({made}, nullptr, false);
-  Press(modelling->btnVolumeAdd);
-  ASSERT_EQ(cad.GetCurrentToolId(), 26);
+  vtkCamera* camera = cadView->GetRenderer()->GetActiveCamera();
+  const auto cameraState = [camera] {
+    std::array<double, 9> state;
+    camera->GetPosition(state.data());
+    camera->GetFocalPoint(state.data() + 3);
+    camera->GetViewUp(state.data() + 6);
+    return state;
+  };
+  const auto expectCamera = [&](const std::array<double, 9>& wanted, const char* when) {
+    const std::array<double, 9> now = cameraState();
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i], wanted[i], 1e-6) << when << ", value " << i;
+  };
+  lookDown();
+  const std::array<double, 9> chosen = cameraState();
+  xAnimator* animator = GetAnimator();
+  ASSERT_NE(animator, nullptr);
+  for (const bool turnOver : {true, false}) {
+    const char* const when = turnOver ? "after the turn" : "during the turn";
+    camera->Elevation(30);
+    camera->OrthogonalizeViewUp();
+    cad.GetViewLayout()->RenderViews(nullptr);
+    Press(ui.headTopBtn);
+    if (turnOver)
+      ASSERT_TRUE(vltest::ProcessUntil([animator] { return animator->GetCount() == 0; }));
+    else
+      ASSERT_GT(animator->GetCount(), 0u) << "the view still turns";
+    Press(modelling->btnVolumeAdd);
+    ASSERT_EQ(cad.GetCurrentToolId(), 26);
+    expectCamera(chosen, when);
+    EXPECT_TRUE(cadView->isEnabled()) << when;
+    QTest::qWait(int(xCameraAnimation::kDuration * 1000) + 200);
+    expectCamera(chosen, when);
+    if (turnOver) Press(modelling->btnVolumeAdd);
+  }
+
+  // The Add brush: one stroke across the undercut raises its volume, as one undo step.
   xUndoManager* undo = GetUndoManager();
   ASSERT_NE(undo, nullptr);
   const int undoSteps = undo->GetGroupCount();
@@ -669,6 +710,18 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   EXPECT_NE(std::vector<double>(made->GetVolumeValues(), made->GetVolumeValues() + made->GetVoxelCount()), before);
   EXPECT_EQ(undo->GetGroupCount(), undoSteps + 1);
   Shoot(shot + "block_out_brush");
+  // The wizard bar's Undo takes the stroke back to the very voxels; its Redo brings it again.
+  auto* undoButton = frmmainform->findChild<QAbstractButton*>(QStringLiteral("undoBtn"));
+  auto* redoButton = frmmainform->findChild<QAbstractButton*>(QStringLiteral("redoBtn"));
+  ASSERT_TRUE(undoButton && redoButton);
+  const auto volume = [made] {
+    return std::vector<double>(made->GetVolumeValues(), made->GetVolumeValues() + made->GetVoxelCount());
+  };
+  const std::vector<double> stroked = volume();
+  Press(undoButton);
+  EXPECT_EQ(volume(), before);
+  Press(redoButton);
+  EXPECT_EQ(volume(), stroked);
   cad.SetTool(0);
 
   // Next: the guide step draws on the module's own undercut.
