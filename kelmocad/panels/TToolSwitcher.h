@@ -10,8 +10,10 @@
 //
 // A getter that cannot be called yields its default: empty text, unchecked, hidden.
 //
-// The tool panels are narrow and a check box cannot wrap: a label wider than the box is drawn
-// elided and the whole label becomes its tool tip.  `text()` stays the whole label.
+// The tool panels are narrow: a label wider than the box wraps onto further lines between words,
+// and the box asks its layout for their height (the panels above lay out by size hints, which
+// would keep one line and cut the rest).  Only a single word wider than the box is elided, and
+// then the whole label becomes its tool tip.  `text()` stays the whole label.
 //
 // @warning GUI thread only.  The parameter object must outlive the check box.
 
@@ -27,10 +29,12 @@ class TToolSwitcher : public QCheckBox {
   ~TToolSwitcher() override;
 
   QString GetName() const { return name; }
-  // The label as drawn at the box's current width.
+  // The label as drawn at the box's current width, its lines joined by '\n'.
   QString ShownText() const;
   // Room for the indicator and the label's first letters: a narrow panel may squeeze the box.
   QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  public slots:
   void OnParameterChanged();
@@ -43,6 +47,8 @@ class TToolSwitcher : public QCheckBox {
  private:
   void OnCheckStateChanged(int state);
   void UpdateToolTip();
+  // The label broken into the lines that fit a box `width` wide.
+  QStringList WrappedLines(int width) const;
 
   QObject* params;
   QString name;
