@@ -12,6 +12,10 @@ TToolSwitcher::TToolSwitcher(QObject* params, const QString& name, TParameterMet
   using namespace vl::params;
   const int changedSlot = FindOwnMethod(this, "OnParameterChanged");
   const int visibleSlot = FindOwnMethod(this, "OnParameterVisibleChanged");
+  const int enableSlot = FindOwnMethod(this, "OnParameterEnableChanged");
+  // A short list moves later entries up: only X's own enable members are followed.
+  followsEnable = MethodName(methods, 6) == "Get" + name.toLatin1() + "Enable" &&
+                  MethodName(methods, 7) == "Notify" + name.toLatin1() + "EnableChanged";
   QString text;
   Read(params, methods, 3, text);
   setText(text);
@@ -22,6 +26,8 @@ TToolSwitcher::TToolSwitcher(QObject* params, const QString& name, TParameterMet
   if (!visible) hide();
   ConnectSignal(params, methods, 2, this, changedSlot);
   ConnectSignal(params, methods, 5, this, visibleSlot);
+  if (followsEnable) ConnectSignal(params, methods, 7, this, enableSlot);
+  OnParameterEnableChanged();
   connect(this, &QCheckBox::stateChanged, this, &TToolSwitcher::OnCheckStateChanged);
 }
 
@@ -63,6 +69,12 @@ QStringList TToolSwitcher::WrappedLines(int width) const {
   if (!line.isEmpty()) lines << line;
   for (QString& each : lines) each = metrics.elidedText(each, Qt::ElideRight, room);
   return lines;
+}
+
+void TToolSwitcher::OnParameterEnableChanged() {
+  bool enabled = true;
+  if (followsEnable) vl::params::Read(params, methods, 6, enabled);
+  setEnabled(enabled);
 }
 
 QString TToolSwitcher::ShownText() const { return WrappedLines(width()).join(QLatin1Char('\n')); }

@@ -1,12 +1,14 @@
 #pragma once
 // TToolSwitcher: the check box of one bool tool parameter X, bound through the parameter's method
 // list (0 Get<X>Value, 1 Set<X>, 2 Notify<X>Changed, 3 Get<X>Label, 4 Get<X>Visible,
-// 5 Notify<X>VisibleChanged; the enable entries 6 and 7 are not read).  The methods are called by
+// 5 Notify<X>VisibleChanged, 6 Get<X>Enable, 7 Notify<X>EnableChanged).  The methods are called by
 // name, the two signals connected by their indices to the check box's own slots (found by name,
 // last first).  It shows the label and the value, follows the change and visibility signals, and
 // writes a user's change of its state through the setter (a partial check counts as true).  A
 // state it takes from the parameter is not written back: the parameter hears no echo of its own
-// change, and the initial value is never written.
+// change, and the initial value is never written.  The box is enabled exactly while the
+// parameter is; a list whose entries 6 and 7 are not X's enable getter and signal leaves it
+// enabled.
 //
 // A getter that cannot be called yields its default: empty text, unchecked, hidden.
 //
@@ -39,6 +41,7 @@ class TToolSwitcher : public QCheckBox {
  public slots:
   void OnParameterChanged();
   void OnParameterVisibleChanged();
+  void OnParameterEnableChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,4 +57,6 @@ class TToolSwitcher : public QCheckBox {
   QString name;
   TParameterMethodList methods;
   bool following = false;
+  // Whether entries 6 and 7 are X's own enable getter and signal.
+  bool followsEnable = false;
 };
