@@ -12,5 +12,6 @@ ITToolSlider::ITToolSlider(bool decimalMode, QWidget* parent) : TVLSettingsSlide
     const QByteArray name = meta->method(i).name();
     if (changeSlotIndex < 0 && name == "OnParameterChanged") changeSlotIndex = i;
     if (visibleSlotIndex < 0 && name == "OnParameterVisibleChanged") visibleSlotIndex = i;
+    if (enableSlotIndex < 0 && name == "OnParameterEnableChanged") enableSlotIndex = i;
   }
 }

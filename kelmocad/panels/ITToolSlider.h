@@ -1,7 +1,7 @@
 #pragma once
 // ITToolSlider: the type-independent part of the sliders the active tool panel makes for numeric
 // tool parameters (TToolSlider<int|float|double>): a settings row of the widget kit that never
-// keeps its value in the settings, with two slots the parameter object's signals are connected
+// keeps its value in the settings, with three slots the parameter object's signals are connected
 // to by index.
 //
 // @warning GUI thread only.
@@ -23,9 +23,12 @@ class ITToolSlider : public TVLSettingsSlider {
   virtual void OnParameterChanged() = 0;
   // The parameter's visibility changed: read it again and show or hide the row.
   virtual void OnParameterVisibleChanged() = 0;
+  // The parameter's enable flag changed: read it again and enable or grey the row.
+  virtual void OnParameterEnableChanged() = 0;
 
  protected:
   QString label;
   int changeSlotIndex = -1;
   int visibleSlotIndex = -1;
+  int enableSlotIndex = -1;
 };

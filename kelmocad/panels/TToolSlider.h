@@ -3,6 +3,9 @@
 // bound through the thirteen-entry parameter method list: caption, range, step and value are read
 // once from the getters, every position the user sets is written back through "Set" X, letting go
 // of the handle calls "Set" X "Released", and the change and visibility signals are followed.
+// The row is enabled exactly while the parameter is, when the list's entries 11 and 12 are X's
+// own enable getter and signal (a list without them leaves the row enabled): a value the tool
+// cannot take now does not look as if it could be set.
 // Float and double rows are in decimal mode with the decimals of ToolSliderDecimals; int rows
 // show whole numbers.  A value the parameter's tool sets between two slider positions is replaced
 // by the value of the position it is shown at.
@@ -41,6 +44,11 @@ class TToolSlider : public ITToolSlider {
     setValue(double(value));
     ConnectSignal(params, methods, 2, this, changeSlotIndex);
     ConnectSignal(params, methods, 10, this, visibleSlotIndex);
+    // A short list moves later entries up: only X's own enable members are followed.
+    followsEnable = MethodName(methods, 11) == "Get" + name.toLatin1() + "Enable" &&
+                    MethodName(methods, 12) == "Notify" + name.toLatin1() + "EnableChanged";
+    if (followsEnable) ConnectSignal(params, methods, 12, this, enableSlotIndex);
+    OnParameterEnableChanged();
     if (decimalMode)
       connect(this, &TVLSettingsSlider::valueChangedF, this, [this](double v) { WriteValue(FromDouble(v)); });
     else
@@ -58,6 +66,12 @@ class TToolSlider : public ITToolSlider {
     bool visible = true;
     vl::params::Read(params, methods, 9, visible);
     setVisible(visible);
+  }
+
+  void OnParameterEnableChanged() override {
+    bool enabled = true;
+    if (followsEnable) vl::params::Read(params, methods, 11, enabled);
+    setEnabled(enabled);
   }
 
   T GetMinimum() const { return minimum; }
@@ -80,4 +94,6 @@ class TToolSlider : public ITToolSlider {
   T maximum{};
   T step{};
   TParameterMethodList methods;
+  // Whether entries 11 and 12 are X's own enable getter and signal.
+  bool followsEnable = false;
 };

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "IxToolFactory.h"
 #include "xBarConstructionParams.h"
+#include "xBoneGraftParams.h"
 #include "xMeshCutByBrushParams.h"
 #include "xParamChange.h"
 #include "xParameterMethodList.h"
@@ -240,6 +241,45 @@ TEST_F(ActiveToolPanel, SwitchesAndButtonsFollowTheirParameters) {
   bar.SmoothTransition.value = before;
   emit bar.NotifySmoothTransitionChanged();
   EXPECT_EQ(smooth->isChecked(), before);
+}
+
+// The bone graft greys its settings once the graft is made: every switch and slider of the panel
+// follows its parameter's enable flag, from the start and on every change, as its buttons do.
+TEST_F(ActiveToolPanel, SwitchesAndSlidersFollowTheirEnableFlags) {
+  xBoneGraftParams graft;
+  graft.GraftOffset.enabled = false;
+  pairs = {{"Graft", &graft}};
+  TActiveToolWidget panel;
+  panel.show();
+  ASSERT_TRUE(Switch(5));
+  const auto control = [&panel](const QString& label) -> QWidget* {
+    for (QWidget* w : panel.GetControls()) {
+      if (auto* s = qobject_cast<ITToolSlider*>(w); s && s->GetLabel() == label) return s;
+      if (auto* c = qobject_cast<TToolSwitcher*>(w); c && c->text() == label) return c;
+    }
+    return nullptr;
+  };
+  using Notify = void (xBoneGraftParams::*)();
+  const struct {
+    xParamFlags* flags;
+    QString label;
+    Notify notify;
+  } rows[] = {
+      {&graft.Maxilla, graft.Maxilla.GetLabel(), &xBoneGraftParams::NotifyMaxillaEnableChanged},
+      {&graft.GraftOffset, graft.GraftOffset.GetLabel(), &xBoneGraftParams::NotifyGraftOffsetEnableChanged},
+      {&graft.Smoothness, graft.Smoothness.GetLabel(), &xBoneGraftParams::NotifySmoothnessEnableChanged},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label.toStdString());
+    QWidget* w = control(row.label);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->isEnabled(), row.flags->enabled) << "built as the flag stands";
+    for (const bool on : {false, true, false}) {
+      row.flags->enabled = on;
+      emit(graft.*row.notify)();
+      EXPECT_EQ(w->isEnabled(), on);
+    }
+  }
 }
 
 // The two directions through the tool's one way of changing its parameters: a tool-side change

@@ -199,9 +199,11 @@ TEST_F(ToolControls, SwitcherFollowsWithoutEchoAndWritesUserChanges) {
   EXPECT_TRUE(box->isVisible());
 }
 
-// A label wider than the narrow panel is drawn elided, whole in the tool tip; the box's text stays
-// the whole label, and a box wide enough shows it whole without a tip.
-TEST_F(ToolControls, SwitcherElidesALabelWiderThanItself) {
+// A label wider than the narrow panel wraps between words, every line within the box, and the
+// column gives the lines their height; the box's text stays the whole label, and a box wide
+// enough shows it on one line.  Only a single word wider than the box is elided, whole in the
+// tool tip.
+TEST_F(ToolControls, SwitcherWrapsALabelWiderThanItself) {
   params.visible = true;
   params.snapLabel = QStringLiteral("Generate Tooth Reduction Coping");
   auto* box = new TToolSwitcher(&params, "Snap", Switch(), &host);
@@ -209,25 +211,41 @@ TEST_F(ToolControls, SwitcherElidesALabelWiderThanItself) {
   Show();
   box->resize(120, box->sizeHint().height());
   EXPECT_EQ(box->text(), params.snapLabel);
-  const QString shown = box->ShownText();
-  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-  EXPECT_LT(box->fontMetrics().horizontalAdvance(shown), 120);
-  EXPECT_EQ(box->toolTip(), params.snapLabel);
+  const QStringList lines = box->ShownText().split('\n');
+  ASSERT_GE(lines.size(), 2) << box->ShownText().toStdString();
+  EXPECT_EQ(lines.join(' '), params.snapLabel) << "every word shown, none cut";
+  for (const QString& line : lines) EXPECT_LT(box->fontMetrics().horizontalAdvance(line), 120) << line.toStdString();
+  EXPECT_TRUE(box->toolTip().isEmpty());
+  EXPECT_GE(box->minimumHeight(), lines.size() * box->fontMetrics().lineSpacing()) << "room for the lines";
   box->resize(box->sizeHint().width() + 20, box->sizeHint().height());
   EXPECT_EQ(box->ShownText(), params.snapLabel);
   EXPECT_TRUE(box->toolTip().isEmpty());
 
-  // In a panel's column narrower than the label the layout fits the box to the column.
+  // In a panel's column narrower than the label the layout fits the box to the column and gives
+  // it the height of its lines.
   QWidget narrow;
   auto* column = new QVBoxLayout(&narrow);
   column->setContentsMargins(0, 0, 0, 0);
   auto* squeezed = new TToolSwitcher(&params, "Snap", Switch(), &narrow);
   column->addWidget(squeezed);
-  narrow.setFixedWidth(100);
+  column->addStretch();
+  narrow.setFixedWidth(150);
   narrow.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
-  EXPECT_LE(squeezed->geometry().right(), 99);
-  EXPECT_EQ(squeezed->toolTip(), params.snapLabel);
+  QApplication::processEvents();
+  EXPECT_LE(squeezed->geometry().right(), 149);
+  const int shownLines = int(squeezed->ShownText().split('\n').size());
+  EXPECT_GE(shownLines, 2);
+  EXPECT_GE(squeezed->height(), shownLines * squeezed->fontMetrics().lineSpacing());
+  EXPECT_TRUE(squeezed->toolTip().isEmpty()) << squeezed->ShownText().toStdString();
+
+  // One word wider than the box cannot wrap: it is elided and the tip carries the label.
+  params.snapLabel = QStringLiteral("Retentionsflaechenberechnung");
+  auto* word = new TToolSwitcher(&params, "Snap", Switch(), &host);
+  word->show();
+  word->resize(80, word->sizeHint().height());
+  EXPECT_TRUE(word->ShownText().endsWith(QChar(0x2026))) << word->ShownText().toStdString();
+  EXPECT_EQ(word->toolTip(), params.snapLabel);
 }
 
 // A list that lacks the getters: empty text, unchecked, hidden; clicks call nothing that is missing.

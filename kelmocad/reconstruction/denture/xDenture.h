@@ -27,7 +27,9 @@
 // kind 80 with their stumps cut out), and the sockets of the teeth cut out of the base with the
 // teeth's clearance; the base before it is kept (FinalizedDenture) and given back by
 // RemoveReducedCrowns.  A boolean that fails leaves the base and the record as they were and
-// names the tooth in GetLastMessage.
+// names the tooth in GetLastMessage; so does a tooth lying wholly under the minimal-thickness
+// surface (sunk into the jaw, as teeth turned upside down end up), which could be neither
+// reduced nor carried by the base.
 //
 // @warning GUI thread only (it reads the document).
 
@@ -196,7 +198,8 @@ class xDenture {
   // The finish: first the coped denture (with ToothReductionCoping), then the reduced crowns by
   // tooth number, all new labels not yet in the document; the base label's mesh is replaced by
   // the base with the sockets cut out.  Empty, nothing changed, without providers, model or
-  // base, or when a boolean fails (GetLastMessage names the tooth).
+  // base, or when a boolean fails or a tooth lies wholly under the minimal-thickness surface
+  // (GetLastMessage names the teeth).
   std::vector<std::shared_ptr<xMeshLabel>> FinalizeDenture();
   // Undoes the finish: the reduced crowns and the coped denture that still resolve (for the
   // owner to delete), the base's mesh from FinalizedDenture, which is emptied with the ids.

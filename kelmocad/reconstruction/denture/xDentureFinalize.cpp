@@ -30,6 +30,7 @@
 #include <vtkTransform.h>
 
 #include <QObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -59,6 +60,23 @@ bool SurfaceAt(vtkImageData* image, float level, float ratio, const char* title,
   FlipTriangles(out);
   DecimateMesh(out, out, ratio, nullptr, true, title, 5.0f);
   return out->GetNumberOfPolys() > 0;
+}
+
+// Whether most of the mesh's world points lie where the distance image (whose frame toWorld
+// carries into the world) is below level, i.e. inside the surface extracted at level; a point
+// outside the image counts as outside.
+bool LiesUnder(vtkPolyData* mesh, vtkImageData* image, vtkLinearTransform* toWorld, double level) {
+  if (mesh->GetNumberOfPoints() == 0 || image->GetNumberOfPoints() == 0) return false;
+  vtkLinearTransform* toVolume = toWorld->GetLinearInverse();
+  const auto* values = static_cast<const double*>(image->GetScalarPointer());
+  vtkIdType under = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    toVolume->TransformPoint(mesh->GetPoint(i), p);
+    const vtkIdType voxel = image->FindPoint(p);
+    if (voxel >= 0 && values[voxel] < level) ++under;
+  }
+  return 2 * under > mesh->GetNumberOfPoints();
 }
 
 }  // namespace
@@ -96,11 +114,11 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
   // the volume's rows (against the insertion direction) so that it has no undercut the denture
   // could not be put on over, kept out of the model's clearance and closed at the volume's faces.
   vtkNew<vtkPolyData> minimalSurface;
+  vtkNew<vtkImageData> distances;
   {
     vtkNew<vtkPolyData> jaw;
     model->GetWorldMesh(jaw);
     MoveDentureMesh(jaw, volumeTransform->GetLinearInverse());
-    vtkNew<vtkImageData> distances;
     CopyImageData(volume, distances, false);
     ComputeWeightedDistanceMap(distances, nullptr, jaw, minimal, false, QObject::tr("Min. Denture Thickness"));
     LimitDistanceSlopeAlongRows(distances, 0.0);
@@ -165,6 +183,7 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
   // The teeth that cross the minimal-thickness surface, reduced to it (a later tooth of the same
   // number replaces an earlier one).
   std::map<int, std::shared_ptr<xMeshLabel>> reduced;
+  QStringList sunk;
   for (const auto& [tooth, label] : teeth) {
     vtkNew<vtkPolyData> crown;
     label->GetWorldMesh(crown);
@@ -174,7 +193,10 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
         RunCarveBoolean(crown, minimalSurface, cut, edges, 2, true, "Reduce Tooth", false, false, nullptr, true);
     if (!done.ok)
       return refuseBoolean(QObject::tr("Tooth %1 could not be reduced to the denture's minimal thickness.").arg(toothName(tooth)), done);
-    if (edges->GetNumberOfPoints() == 0 || cut->GetNumberOfPolys() == 0) continue;
+    if (edges->GetNumberOfPoints() == 0 || cut->GetNumberOfPolys() == 0) {
+      if (LiesUnder(crown, distances, volumeTransform, minimal)) sunk << toothName(tooth);
+      continue;
+    }
     auto crownLabel = std::make_shared<xMeshLabel>(*label, document->NextObjectId());
     // Named apart from the tooth it was cut from: both stand side by side in the object lists.
     crownLabel->SetName(QObject::tr("%1 Reduced").arg(label->GetName()));
@@ -182,6 +204,19 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
     crownLabel->SetMesh(cut, true);
     reduced[tooth->GetId()] = crownLabel;
   }
+
+  // A tooth wholly under the minimal-thickness surface stands inside the jaw (the surface lies
+  // only the minimal thickness over it, far less than a tooth's height): it would be neither
+  // reduced nor carried by the base, only leave a hollow in it, so the finish waits until the
+  // tooth is put on the ridge.
+  if (sunk.size() == 1)
+    return refuse(QObject::tr("Tooth %1 lies inside the jaw model, below the denture's minimal thickness, and cannot "
+                              "be reduced; move it onto the ridge in \"Teeth Placement\" and finish again.")
+                      .arg(sunk.front()));
+  if (!sunk.isEmpty())
+    return refuse(QObject::tr("Teeth %1 lie inside the jaw model, below the denture's minimal thickness, and cannot "
+                              "be reduced; move them onto the ridge in \"Teeth Placement\" and finish again.")
+                      .arg(sunk.join(QStringLiteral(", "))));
 
   // The sockets: each tooth (its reduced crown where it has one) grown by the teeth's clearance
   // and cut out of the base.

@@ -3,11 +3,14 @@
 // its type's size (VTK's feature edges judge the edges), the left side the mirror image of the
 // right, every tooth upright on its arch with its occlusal side towards the other jaw; and the
 // denture's fit stands its teeth upright on the landmarks of a small arch that is no scaled copy
-// of the library's.
+// of the library's, through a denture base on its ridge that the finish reduces them to.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
+#include "xDenture.h"
+#include "xDentureParameters.h"
 #include "xDentureReconstruction.h"
+#include "xDocument.h"
 #include "xLandmarkTeethPlacement.h"
 #include "xMarginLine.h"
 #include "xMeshLabel.h"
@@ -19,12 +22,16 @@
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkCubeSource.h>
 #include <vtkFeatureEdges.h>
+#include <vtkLinearSubdivisionFilter.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkTransform.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <array>
@@ -295,5 +302,111 @@ TEST(StandardTeethLibrary, TheDentureFitStandsTheTeethUprightOnTheirSitesOfASmal
     }
     EXPECT_LT(*std::max_element(tops.begin(), tops.end()) - *std::min_element(tops.begin(), tops.end()), 0.05)
         << "the occlusal tops on one plane";
+  }
+}
+
+// The front teeth 33-43 fitted onto three landmarks of a toothless ridge (a slab whose top is
+// the ridge), then the denture base over the front of the ridge and its finish: the teeth stand
+// through the base, their crowns reaching well out of it, and those that cross the minimal
+// thickness over the ridge are reduced without a word.  On a ridge that is the mirror image of a
+// jaw (its front towards +y) no turn fits the library's arch upright: the fit turns the teeth
+// upside down into the ridge, and the finish refuses, naming every one of them.
+TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseAndTheFinishNamesTeethSunkIntoAMirroredRidge) {
+  vltest::App();
+  const std::vector<std::string> front = {"33", "32", "31", "41", "42", "43"};
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored ridge" : "ridge");
+    CADRuntimeFixture runtime;
+    xTeethLibraries registry(QStringLiteral(VL_BUILD_DATABASE));
+    const RegistryInstalled installed(registry);
+    ASSERT_NE(StandardLibrary(registry), nullptr);
+    std::map<std::string, Point> sites = ArchSites(false, 0.0);
+    if (mirrored)
+      for (auto& entry : sites) entry.second[1] = -entry.second[1];
+    auto record = std::make_unique<xDentureReconstruction>();
+    record->SetIdentity(QStringLiteral("denture"), kStandardGuid, 14);
+    xReconstructionRecord::Teeth chosen;
+    for (const std::string& fdi : front) chosen.push_back(std::make_unique<xToothInfo>(QString::fromStdString(fdi), kStandardGuid, 0));
+    record->AddTeeth(std::move(chosen));
+    for (const auto& tooth : record->GetTeeth())
+      for (const char* fdi : {"33", "31", "43"})
+        if (tooth->GetFDIName() == fdi) {
+          const Point& p = sites.at(fdi);
+          tooth->GetMarginLine(0)->SetLinePoints({{float(p[0]), float(p[1]), float(p[2])}});
+        }
+    const std::vector<xLibraryToothLabel> placed = MakeLibraryToothLabels(*record, true);
+    ASSERT_EQ(placed.size(), front.size());
+    FitDentureTeeth(placed);
+
+    vtkNew<vtkCubeSource> slab;
+    slab->SetBounds(-30, 30, -40, 40, -16, 0);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(slab->GetOutputPort());
+    vtkNew<vtkCleanPolyData> merged;
+    merged->SetInputConnection(triangles->GetOutputPort());
+    vtkNew<vtkLinearSubdivisionFilter> finer;
+    finer->SetInputConnection(merged->GetOutputPort());
+    finer->SetNumberOfSubdivisions(5);
+    finer->Update();
+    auto ridge = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
+                                              finer->GetOutput(), false);
+    runtime.document->AddObject(ridge, false);
+    QMap<int, int> objects;
+    std::vector<xToothInfo*> teeth;
+    for (const xLibraryToothLabel& entry : placed) {
+      runtime.document->AddObject(entry.label, false);
+      objects.insert(entry.tooth->GetId(), entry.label->GetId());
+      teeth.push_back(entry.tooth);
+    }
+    xDenture denture;
+    denture.ModelProvider = [&ridge] { return ridge.get(); };
+    denture.TeethProvider = [&teeth] { return teeth; };
+    denture.TeethObjectsProvider = [&objects] { return objects; };
+    denture.RetentionProvider = [] { return 0.1f; };
+    const double side = mirrored ? -1.0 : 1.0;
+    vtkNew<vtkPoints> outline;
+    for (const auto& [x, y] : {std::pair{-20.0, -38.0}, {20.0, -38.0}, {20.0, -12.0}, {-20.0, -12.0}})
+      outline->InsertNextPoint(x, side * y, 0.0);
+    const xDentureParameters values;
+    const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, outline);
+    ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+    runtime.document->AddObject(base, false);
+    denture.SetDentureBaseId(base->GetId());
+    double bounds[6];
+    base->GetMesh()->GetBounds(bounds);
+    const double baseTop = values.Offset + values.Thickness;
+    ASSERT_NEAR(bounds[5], baseTop, 0.3) << "the base's top over the ridge";
+    const vtkIdType basePolys = base->GetMesh()->GetNumberOfPolys();
+
+    // A tooth whose base dips below the minimal thickness over the ridge crosses it.
+    const double minimal = values.MinDentureThickness + values.Offset + values.TeethOffset;
+    std::vector<int> crossing;
+    for (const xLibraryToothLabel& entry : placed) {
+      SCOPED_TRACE(entry.tooth->GetFDIName().toStdString());
+      vtkNew<vtkPolyData> world;
+      entry.label->GetWorldMesh(world);
+      world->GetBounds(bounds);
+      if (mirrored) {
+        EXPECT_LT(bounds[5], 0.0) << "upside down in the ridge";
+        continue;
+      }
+      EXPECT_LT(bounds[4], baseTop) << "standing in the base";
+      EXPECT_GT(bounds[5], baseTop + 4.0) << "the crown well out of it";
+      if (bounds[4] < minimal) crossing.push_back(entry.tooth->GetId());
+    }
+    const std::vector<std::shared_ptr<xMeshLabel>> made = denture.FinalizeDenture();
+    if (mirrored) {
+      EXPECT_TRUE(made.empty());
+      EXPECT_EQ(denture.GetLastMessage().toStdString(),
+                "Teeth 33, 32, 31, 41, 42, 43 lie inside the jaw model, below the denture's minimal thickness, and "
+                "cannot be reduced; move them onto the ridge in \"Teeth Placement\" and finish again.");
+      EXPECT_EQ(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the base as it was";
+      EXPECT_TRUE(denture.GetReducedCrownIds().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(crossing.size(), 2u) << "the canines stand on the ridge; the shorter incisors end in the base";
+    EXPECT_TRUE(denture.GetLastMessage().isEmpty()) << denture.GetLastMessage().toStdString();
+    EXPECT_EQ(made.size(), crossing.size());
+    for (const int id : crossing) EXPECT_TRUE(denture.GetReducedCrownIds().contains(id)) << id;
   }
 }

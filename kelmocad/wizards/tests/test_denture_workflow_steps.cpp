@@ -13,6 +13,7 @@
 #include "TSingleToolStepWidget.h"
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
+#include "TToolSwitcher.h"
 #include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "x3DPointsRepresentation.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -349,6 +351,28 @@ TEST(DentureWorkflowSteps, AFailedFinalizeStaysAndTellsWhyOverItsWholePanel) {
   f.runtime.document->ask(QStringLiteral("later"), QString(), false);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].text, "later");
+}
+
+// "Finalize" in a side column as narrow as the program's: the coping's check box shows its whole
+// label, wrapped onto lines that each fit the box, and the column gives them their height.
+TEST(DentureWorkflowSteps, TheFinalizeCheckBoxShowsItsWholeLabelInANarrowColumn) {
+  WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
+  ASSERT_TRUE(f.record->CreateDentureBase(0, xDentureParameters{}, Outline()));
+  f.wizard->setFixedWidth(200);
+  f.ShowAt(*f.record, 7);
+  ASSERT_EQ(f.Tool(), 78);
+  QCoreApplication::processEvents();
+  TToolSwitcher* coping = nullptr;
+  for (TToolSwitcher* box : f.wizard->findChildren<TToolSwitcher*>())
+    if (box->text() == "Generate Tooth Reduction Coping") coping = box;
+  ASSERT_NE(coping, nullptr);
+  ASSERT_TRUE(coping->isVisible());
+  const QStringList lines = coping->ShownText().split('\n');
+  EXPECT_EQ(lines.join(' '), coping->text()) << coping->ShownText().toStdString();
+  EXPECT_GE(lines.size(), 2) << "the label is wider than the column";
+  for (const QString& line : lines) EXPECT_LE(coping->fontMetrics().horizontalAdvance(line), coping->width()) << line.toStdString();
+  EXPECT_GE(coping->height(), int(lines.size()) * coping->fontMetrics().lineSpacing());
+  EXPECT_LE(coping->mapTo(f.wizard, QPoint(coping->width(), 0)).x(), f.wizard->width()) << "inside the column";
 }
 
 // The wizard's own steps with an installed library: leaving "Teeth Landmark" stands a library

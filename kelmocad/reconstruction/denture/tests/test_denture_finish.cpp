@@ -1,7 +1,8 @@
 // The denture's gingiva and finish over a ball as the jaw model with its base over the cap and
 // two ball teeth on it, one crossing the minimal-thickness surface, one standing in the base
 // above it: the finish reduces only the first, cuts both sockets out of a closed base and keeps
-// the base before it, which the revert gives back point for point and the project keeps; the
+// the base before it, which the revert gives back point for point and the project keeps (a tooth
+// sunk into the model stops the finish with its name); the
 // collars are closed, the growth takes what the rules say and nothing from outside seeds or
 // uncovered rows; the cervical lines are closed loops on the teeth that Back clears; the denture
 // workflow's Next and Back run them.
@@ -629,4 +630,46 @@ TEST_F(FinishFixture, AFailedFinishKeepsTheWorkflowAtFinalize) {
   EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
   EXPECT_EQ(runtime.document->GetObjects().size(), objectsBefore + 1) << "the reduced crown";
   EXPECT_GT(lower->GetFinalizedDenture()->GetNumberOfPoints(), 0);
+}
+
+// A tooth sunk wholly into the jaw model (as teeth placed upside down on a jaw end up) never
+// crosses the minimal-thickness surface: the finish reduces nothing for it and would only hollow
+// the base out, so Next from "Finalize" stays there and names the tooth; put back on the ridge,
+// it is reduced and the workflow goes on.
+TEST_F(FinishFixture, AToothSunkIntoTheModelKeepsTheWorkflowAtFinalizeAndIsNamed) {
+  xDentureReconstruction record;
+  ChooseTheTwoTeeth(record);
+  xDentureParameters values;
+  values.Thickness = 2.0f;
+  ASSERT_TRUE(record.CreateDentureBase(0, values, Outline()));
+  xDenture* lower = record.GetDenture(0);
+  xMeshLabel* base = lower->GetDentureBase();
+  const vtkIdType basePolys = base->GetMesh()->GetNumberOfPolys();
+  QStringList told;
+  runtime.document->ask = [&told](const QString& text, const QString&, const bool&) {
+    told << text;
+    return QMessageBox::Ok;
+  };
+  vtkNew<vtkPolyData> standing;
+  standing->DeepCopy(toothLabels[0]->GetMesh());
+  toothLabels[0]->SetMesh(ToothBall(-1.0, 3.5, 1.5), false);
+  const size_t objectsBefore = runtime.document->GetObjects().size();
+
+  record.SetWizardStep(7);
+  record.NextStep(0);
+  EXPECT_EQ(record.GetWizardStep(), 7) << "still at Finalize";
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith("Tooth 36 lies inside the jaw model")) << told[0].toStdString();
+  EXPECT_FALSE(told[0].contains("35")) << "the tooth standing in the base is not named";
+  EXPECT_EQ(runtime.document->GetObjects().size(), objectsBefore);
+  EXPECT_EQ(base->GetMesh()->GetNumberOfPolys(), basePolys) << "the base as it was";
+  EXPECT_EQ(lower->GetFinalizedDenture()->GetNumberOfPoints(), 0);
+  EXPECT_TRUE(lower->GetReducedCrownIds().isEmpty());
+
+  told.clear();
+  toothLabels[0]->SetMesh(standing, false);
+  record.NextStep(0);
+  EXPECT_EQ(record.GetWizardStep(), 8);
+  EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
+  EXPECT_EQ(lower->GetReducedCrownIds().size(), 1);
 }
