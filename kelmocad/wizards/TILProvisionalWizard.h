@@ -4,7 +4,8 @@
 // reconstruction through the workflow protocol: Next with a branch (the wizard bar's Next 0; at
 // the first step the margin panel's buttons choose the spacer workflows 1 to 3), Back, and at a
 // final step the finish, which leaves the workflow for the reconstruction set-up page.  A refused
-// step shows its reason under "Immediate load provisional error".  The page's title follows the
+// step shows its reason under "Immediate load provisional error"; what a step's work tells the
+// user shows once the step's panel is rebuilt (HeldStepMessages).  The page's title follows the
 // reconstruction's step.
 //
 // Each step shows its step panel, which starts the step's tool: the margins (tool 62, the teeth
