@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kPage = 39;
-constexpr int kFinishedPage = 37;
 
 QString Tr(const char* text) { return QCoreApplication::translate("TILProvisionalWizard", text); }
 
@@ -147,7 +146,7 @@ bool TILProvisionalWizard::Next(int& page, int option) {
   // The step's work switches its tool off first: what it tells waits for the rebuilt panel.
   vl::cad::HeldStepMessages messages;
   const vl::cad::WorkflowMove move = vl::cad::WorkflowNext(*reconstruction, option, this, ErrorTitle());
-  page = move == vl::cad::WorkflowMove::Finished ? kFinishedPage : kPage;
+  page = move == vl::cad::WorkflowMove::Finished ? ExitPage() : kPage;
   if (move == vl::cad::WorkflowMove::Moved) ShowStep(*reconstruction);
   messages.Release();
   return true;
