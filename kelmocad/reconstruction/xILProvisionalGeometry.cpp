@@ -32,12 +32,15 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
+#include "xClosestPoints.h"
 #include "xCrestPoints.h"
 #include "xPointSequences.h"
 
 #include <QCoreApplication>
 
 #include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkMath.h>
@@ -50,6 +53,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 using namespace il_provisional;
 
@@ -85,9 +89,68 @@ bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
 
 void Clean(vtkPolyData* mesh) { CleanMesh(mesh, mesh, false, false, false, "Mesh Clean"); }
 
+// The longest open rim of the model laid flat across up, at its point furthest against up, and
+// closed there by a triangulation of its outline.  A fan about the centroid would fold over
+// itself where the outline is not convex, as a jaw scan's horseshoe rim is.
+void CapLongestRimFlat(vtkPolyData* model, const float up[3]) {
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(model, rims);
+  vtkNew<vtkIdList> longest, ids;
+  for (vtkIdType k = 0; k < rims->GetNumberOfLines(); ++k) {
+    rims->GetLines()->GetCellAtId(k, ids);
+    if (ids->GetNumberOfIds() > longest->GetNumberOfIds()) longest->DeepCopy(ids);
+  }
+  vtkIdType n = longest->GetNumberOfIds();
+  if (n > 1 && longest->GetId(0) == longest->GetId(n - 1)) --n;
+  if (n < 3) return;
+  vtkNew<vtkPoints> loop;
+  loop->SetDataTypeToFloat();
+  loop->SetNumberOfPoints(n);
+  for (vtkIdType i = 0; i < n; ++i) loop->SetPoint(i, rims->GetPoint(longest->GetId(i)));
+  std::vector<vtkIdType> at;
+  FindClosestPointIdsToVector(model, loop, at);
+  double level = -std::numeric_limits<double>::infinity();
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    loop->GetPoint(i, p);
+    level = std::max(level, -(p[0] * up[0] + p[1] * up[1] + p[2] * up[2]));
+  }
+  vtkPoints* points = model->GetPoints();
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3];
+    loop->GetPoint(i, p);
+    const double lower = level + (p[0] * up[0] + p[1] * up[1] + p[2] * up[2]);
+    for (int k = 0; k < 3; ++k) p[k] -= lower * up[k];
+    loop->SetPoint(i, p);
+    points->SetPoint(at[size_t(i)], p);
+  }
+  points->Modified();
+  vtkNew<vtkPolyData> outline;
+  outline->SetPoints(loop);
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(n + 1);
+  for (vtkIdType i = 0; i <= n; ++i) line->InsertCellPoint(i % n);
+  outline->SetLines(line);
+  vtkNew<vtkPolyData> cap;
+  TriangulateLoopsInBestPlane(outline, cap);
+  // A new cell array: the model's cell links are rebuilt for it.
+  vtkNew<vtkCellArray> polys;
+  polys->DeepCopy(model->GetPolys());
+  vtkNew<vtkIdList> triangle;
+  for (vtkIdType c = 0; c < cap->GetNumberOfCells(); ++c) {
+    cap->GetCellPoints(c, triangle);
+    if (triangle->GetNumberOfIds() != 3) continue;
+    const vtkIdType corners[3] = {at[size_t(triangle->GetId(0))], at[size_t(triangle->GetId(1))],
+                                  at[size_t(triangle->GetId(2))]};
+    polys->InsertNextCell(3, corners);
+  }
+  model->SetPolys(polys);
+}
+
 // A scanned model is a sheet open at its base (and wherever the scanner saw nothing), but the
-// boolean takes closed bodies only.  Its rims are first drawn away from the bar, so the fans that
-// close them lie clear of the pillars reaching into the model; a closed model is left as it is.
+// boolean takes closed bodies only.  Its longest rim is first drawn away from the bar, so the cap
+// that closes it lies clear of the pillars reaching into the model; smaller holes get fans; a
+// closed model is left as it is.
 void CloseScannedModel(vtkPolyData* model, const std::array<float, 3>& barAxis) {
   vtkNew<vtkPolyData> rims;
   ExtractBoundaryLoops(model, rims);
@@ -98,6 +161,7 @@ void CloseScannedModel(vtkPolyData* model, const std::array<float, 3>& barAxis) 
   model->GetBounds(bounds);
   const float depth = float(std::max({bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]})) * 0.25f;
   ExtrudeBoundary(model, depth, up, true, false, 2);
+  CapLongestRimFlat(model, up);
   const float down[3] = {-up[0], -up[1], -up[2]};
   CapBoundaryLoops(model, down, model);
   Clean(model);

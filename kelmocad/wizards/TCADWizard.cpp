@@ -1,5 +1,6 @@
 #include "TCADWizard.h"
 
+#include "HeldStepMessages.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "WorkflowProtocol.h"
@@ -34,41 +35,6 @@ void SetTreeForWorkflow(bool workflow) {
   tree->SetRemoveAllowed(!workflow);
   tree->SetExpandActiveOnly(workflow);
 }
-
-// Holds what a step's work tells the user (its questions still go through at once) until the page
-// shows the step the work led to.  The work switches the step's tool off before it starts, so a
-// message shown at once would stand over a panel stripped of the tool's controls.
-class HeldStepMessages {
- public:
-  HeldStepMessages() : document(GetDocument()) {
-    if (!document || !document->ask) return;
-    passOn = document->ask;
-    document->ask = [this](const QString& text, const QString& title, const bool& question) {
-      if (question) return passOn(text, title, question);
-      held.emplace_back(text, title);
-      return QMessageBox::Ok;
-    };
-  }
-  HeldStepMessages(const HeldStepMessages&) = delete;
-  HeldStepMessages& operator=(const HeldStepMessages&) = delete;
-  ~HeldStepMessages() { Release(); }
-
-  // Gives the document its own callback back and tells what was held, in order.
-  void Release() {
-    if (!passOn) return;
-    const xDocument::Ask ask = std::exchange(passOn, nullptr);
-    // A document the step replaced is left alone.
-    if (GetDocument() != document) return;
-    document->ask = ask;
-    const std::vector<std::pair<QString, QString>> told = std::exchange(held, {});
-    for (const auto& [text, title] : told) ask(text, title, false);
-  }
-
- private:
-  xDocument* document;
-  xDocument::Ask passOn;
-  std::vector<std::pair<QString, QString>> held;
-};
 
 }  // namespace
 
@@ -165,7 +131,7 @@ bool TCADWizard::Back(int& page) {
 bool TCADWizard::Next(int& page, int branch) {
   xReconstruction* reconstruction = FindReconstruction();
   if (!reconstruction) return false;
-  HeldStepMessages messages;
+  vl::cad::HeldStepMessages messages;
   switch (vl::cad::WorkflowNext(*reconstruction, branch, this, ErrorTitle())) {
     case vl::cad::WorkflowMove::Finished:
       page = ExitPage();

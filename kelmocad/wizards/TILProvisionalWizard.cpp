@@ -1,5 +1,6 @@
 #include "TILProvisionalWizard.h"
 
+#include "HeldStepMessages.h"
 #include "TActiveToolWidget.h"
 #include "TBarAttachmentsWidget.h"
 #include "TBarConstructionWidget.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kPage = 39;
-constexpr int kFinishedPage = 37;
 
 QString Tr(const char* text) { return QCoreApplication::translate("TILProvisionalWizard", text); }
 
@@ -143,9 +143,12 @@ bool TILProvisionalWizard::Start(int& page) {
 bool TILProvisionalWizard::Next(int& page, int option) {
   xILProvisionalReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
+  // The step's work switches its tool off first: what it tells waits for the rebuilt panel.
+  vl::cad::HeldStepMessages messages;
   const vl::cad::WorkflowMove move = vl::cad::WorkflowNext(*reconstruction, option, this, ErrorTitle());
-  page = move == vl::cad::WorkflowMove::Finished ? kFinishedPage : kPage;
+  page = move == vl::cad::WorkflowMove::Finished ? ExitPage() : kPage;
   if (move == vl::cad::WorkflowMove::Moved) ShowStep(*reconstruction);
+  messages.Release();
   return true;
 }
 

@@ -3,9 +3,10 @@
 // implant-borne provisional workflow.  It drives the document's active provisional
 // reconstruction through the workflow protocol: Next with a branch (the wizard bar's Next 0; at
 // the first step the margin panel's buttons choose the spacer workflows 1 to 3), Back, and at a
-// final step the finish, which leaves the workflow for the reconstruction set-up page.  A refused
-// step shows its reason under "Immediate load provisional error".  The page's title follows the
-// reconstruction's step.
+// final step the finish, which leaves the workflow for the project set-up page, as every CAD
+// workflow does.  A refused step shows its reason under "Immediate load provisional error"; what
+// a step's work tells the user shows once the step's panel is rebuilt (HeldStepMessages).  The
+// page's title follows the reconstruction's step.
 //
 // Each step shows its step panel, which starts the step's tool: the margins (tool 62, the teeth
 // listed), the pillars (63), the bar construction (66), the blockout (68), the waxup volume (69),

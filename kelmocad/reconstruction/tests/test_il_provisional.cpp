@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <vtkCellArray.h>
+#include <vtkLinearExtrusionFilter.h>
+#include <vtkTriangleFilter.h>
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkPlane.h>
@@ -37,6 +39,7 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -591,6 +594,58 @@ TEST(ILProvisionalSteps, AnOpenModelScanIsClosedForTheProvisionalBar) {
       EXPECT_EQ(jaw.Label(jaw.model)->GetMesh()->GetNumberOfCells(), open ? 10 : 12) << "the scan itself is left as it was";
     }
   }
+}
+
+// A jaw scan is open along a horseshoe: the cap that closes it must not fold over the arch's
+// inner bay, or the union refuses the model as intersecting itself.
+TEST(ILProvisionalSteps, AHorseshoeScanIsClosedForTheBlockedOutModel) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  // A U-shaped block 4 high under the teeth (z 0 on top), its bay open to +y, without its bottom.
+  vtkNew<vtkPoints> outline;
+  for (const auto& p : std::vector<std::array<double, 2>>{
+           {-15, -8}, {15, -8}, {15, 8}, {9, 8}, {9, 3}, {-9, 3}, {-9, 8}, {-15, 8}})
+    outline->InsertNextPoint(p[0], p[1], -4);
+  vtkNew<vtkCellArray> face;
+  face->InsertNextCell(8);
+  for (vtkIdType i = 0; i < 8; ++i) face->InsertCellPoint(i);
+  vtkNew<vtkPolyData> base;
+  base->SetPoints(outline);
+  base->SetPolys(face);
+  vtkNew<vtkLinearExtrusionFilter> extrude;
+  extrude->SetInputData(base);
+  extrude->SetExtrusionTypeToVectorExtrusion();
+  extrude->SetVector(0, 0, 4);
+  extrude->CappingOn();
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(extrude->GetOutputPort());
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputConnection(triangles->GetOutputPort());
+  clean->Update();
+  vtkSmartPointer<vtkPolyData> sheet = clean->GetOutput();
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; c < sheet->GetNumberOfCells(); ++c) {
+    sheet->GetCellPoints(c, cell);
+    bool bottom = true;
+    for (vtkIdType k = 0; k < cell->GetNumberOfIds(); ++k) bottom = bottom && sheet->GetPoint(cell->GetId(k))[2] < -3.99;
+    if (!bottom) kept->InsertNextCell(cell);
+  }
+  sheet->SetPolys(kept);
+  ASSERT_GT(vltest::OpenEdgeCount(sheet), 0);
+  jaw.Label(jaw.model)->SetMesh(sheet, false);
+
+  jaw.Next(2);
+  ASSERT_EQ(r.GetWizardStep(), 8);
+  jaw.Next();
+  EXPECT_TRUE(jaw.messages.texts.empty()) << jaw.messages.texts[0].toStdString();
+  ASSERT_EQ(r.GetWizardStep(), 4);
+  ASSERT_NE(r.GetModel(), nullptr);
+  EXPECT_EQ(vltest::OpenEdgeCount(r.GetModel()->GetMesh()), 0);
+  double bounds[6];
+  r.GetModel()->GetMesh()->GetBounds(bounds);
+  EXPECT_NEAR(bounds[0], -15, 1e-3);
+  EXPECT_NEAR(bounds[1], 15, 1e-3);
 }
 
 TEST(ILProvisionalWaxup, AnOpenScanIsClosedAndLoggedAClosedOneTakenAsItIs) {

@@ -103,7 +103,7 @@ TEST(ILProvisionalWizard, SetUpThenChooseTheWorkflowAndStepBack) {
   EXPECT_EQ(r->Workflow, 1);
   EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Spacer Construction");
   EXPECT_NE(qobject_cast<TILProvisionalSpacerSetupWidget*>(f.wizard->GetStepPanel()), nullptr);
-  EXPECT_EQ(f.Next(), 37) << "step 7 is final";
+  EXPECT_EQ(f.Next(), 35) << "step 7 is final: the workflow ends on the project set-up page";
   EXPECT_NE(r->SpacersId, -1) << "finishing made the joined spacers";
 
   ASSERT_TRUE(f.wizard->Back(page));
