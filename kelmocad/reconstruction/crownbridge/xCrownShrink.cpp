@@ -343,7 +343,16 @@ bool xCrownShrink::ShrinkCrown(QString& message) {
 
   vtkNew<vtkPolyData> result;
   bool failed = false;
-  RunTaskWithProgressDialog([&] { FinalizeShrink(image, transform, 0.0, result); }, Tr("Shrink Finalize"), &failed);
+  bool leveled = false;
+  RunTaskWithProgressDialog([&] { leveled = FinalizeShrink(image, transform, 0.0, result); }, Tr("Shrink Finalize"),
+                            &failed);
+  if (!failed && leveled && result->GetNumberOfPolys() == 0) {
+    // A margin line that climbs and comes back down its own track (a steep die wall drawn on
+    // carelessly) encloses nothing: the user has to correct the line, not shrink again.
+    message = Tr("The shrunk crown could not be made: its margin line does not enclose the shrunk surface. "
+                 "Please check the margin line.");
+    return false;
+  }
   if (failed || result->GetNumberOfPolys() == 0) {
     message = Tr("The shrunk crown could not be made.");
     return false;
@@ -375,10 +384,10 @@ bool xCrownShrink::ShrinkCrown(QString& message) {
   return message.isEmpty();
 }
 
-void xCrownShrink::FinalizeShrink(vtkImageData* image, vtkTransform* transform, double level,
+bool xCrownShrink::FinalizeShrink(vtkImageData* image, vtkTransform* transform, double level,
                                   vtkPolyData* result) const {
   vtkNew<vtkPolyData> surface;
-  if (!ExtractIsoSurface(image, static_cast<float>(level), surface)) return;
+  if (!ExtractIsoSurface(image, static_cast<float>(level), surface)) return false;
   if (transform) TransformMesh(surface, transform, false);
   ExtractLargestRegion(surface, surface);
   CleanMesh(surface, surface, false, false, false, "Mesh Clean");
@@ -395,8 +404,9 @@ void xCrownShrink::FinalizeShrink(vtkImageData* image, vtkTransform* transform, 
   vtkNew<vtkPolyData> inside;
   temp.CutInsideSplineLoop(trim, kResampleDistance, loopOut, inside, 0.0f, kCutAlongDirection, along, kSplineKind,
                            false, nullptr);
-  if (inside->GetNumberOfPolys() == 0) return;
-  DecimateMesh(inside, result, kDecimationRatio, nullptr, false, "Mesh Simplify", kAggressiveness);
+  if (inside->GetNumberOfPolys() > 0)
+    DecimateMesh(inside, result, kDecimationRatio, nullptr, false, "Mesh Simplify", kAggressiveness);
+  return true;
 }
 
 bool xCrownShrink::CreatePartialShrink(vtkPolyData* loop) {

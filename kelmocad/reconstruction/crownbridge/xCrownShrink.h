@@ -60,8 +60,10 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   // result then stays as it was); a failed tube keeps the shrunk crown and says so.
   bool Shrink(float shrinkValue, float customShrinkValue, float tubeThickness, QString& message);
   // The shrunk surface of the map (its level 0, back in the crown's frame) trimmed 0.05 inside the
-  // margin line along the insertion direction and lightened: into result.
-  void FinalizeShrink(vtkImageData* image, vtkTransform* transform, double level, vtkPolyData* result) const;
+  // margin line along the insertion direction and lightened: into result.  False when the map
+  // has no level surface; true with result left as it was when the margin line encloses no part
+  // of it.
+  bool FinalizeShrink(vtkImageData* image, vtkTransform* transform, double level, vtkPolyData* result) const;
 
   // A crown's partial shrink is a copy of it painted on its own; a pontic's is the part inside the
   // drawn loop, with the rest as its bottom.  False, nothing changed, when the loop cuts nothing.

@@ -24,6 +24,7 @@
 
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMassProperties.h>
+#include <vtkPlaneSource.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <gtest/gtest.h>
@@ -592,4 +593,26 @@ TEST(CrownShrinks, APonticsPartialShrinkIsThePartInsideTheLoopOnTheRestAndIsLogg
   EXPECT_EQ(lines[3], "{");
   EXPECT_EQ(lines[4], "\tpBoundaryPoints->GetPoints()->InsertNextPoint(11.5, 0, 5.59808);");
   EXPECT_EQ(lines[4 + 32], "}");
+}
+
+TEST(CrownShrinks, AMarginLineThatRunsUpAndBackDownItsOwnTrackIsRefusedWithTheReason) {
+  // The margin as a stump's steep wall can give it: a bottom whose rim climbs and comes back
+  // down the same track.  Here a strip standing radially off the dome's side: seen from the crown
+  // its rim is a line gone over twice, which encloses nothing of the shrunk surface.
+  Fixture f;
+  vtkSmartPointer<vtkPolyData> dome = shrinkfixture::Dome(0.0, 3.5);
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(3.6, 0.0, 0.3);
+  plane->SetPoint1(5.6, 0.0, 0.3);
+  plane->SetPoint2(3.6, 0.0, 2.8);
+  plane->SetResolution(8, 10);
+  vtkSmartPointer<vtkPolyData> strip = shrinkfixture::Triangulated(plane);
+  const float up[3] = {0, 0, 1};
+  xCrownShrink shrink(dome, strip, true, up, false, 0.05f);
+  QString message;
+  EXPECT_FALSE(shrink.Shrink(0.8f, 0.0f, 0.0f, message));
+  EXPECT_EQ(message,
+            "The shrunk crown could not be made: its margin line does not enclose the shrunk surface. Please check "
+            "the margin line.");
+  EXPECT_FALSE(shrink.HasShrinkResult()) << "nothing half-made is kept";
 }
