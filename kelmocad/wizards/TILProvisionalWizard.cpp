@@ -155,9 +155,14 @@ bool TILProvisionalWizard::Next(int& page, int option) {
 bool TILProvisionalWizard::Back(int& page) {
   xILProvisionalReconstruction* reconstruction = GetReconstruction();
   if (!reconstruction) return false;
-  page = kPage;
   // Back from the follow-up's first step deletes the follow-up: its panel, which holds it, goes first.
   if (reconstruction->WaxupBridge && !reconstruction->WaxupBridge->CanGoBack()) RemoveStepPanel();
-  if (vl::cad::WorkflowBack(*reconstruction)) ShowStep(*reconstruction);
+  // Before the first step lies the project set-up, as for every workflow.
+  if (!vl::cad::WorkflowBack(*reconstruction)) {
+    page = ExitPage();
+    return true;
+  }
+  page = kPage;
+  ShowStep(*reconstruction);
   return true;
 }

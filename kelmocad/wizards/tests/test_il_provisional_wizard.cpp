@@ -108,7 +108,11 @@ TEST(ILProvisionalWizard, SetUpThenChooseTheWorkflowAndStepBack) {
 
   ASSERT_TRUE(f.wizard->Back(page));
   EXPECT_EQ(r->GetWizardStep(), 0);
+  EXPECT_EQ(page, 39);
   EXPECT_TRUE(r->Spacers.empty());
+  ASSERT_TRUE(f.wizard->Back(page));
+  EXPECT_EQ(page, 35) << "before the first step lies the project set-up";
+  EXPECT_EQ(r->GetWizardStep(), 0);
 }
 
 TEST(ILProvisionalWizard, TheStepToolsActOnTheRecord) {
