@@ -40,6 +40,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 #include <cmath>
 #include <limits>
@@ -102,6 +105,8 @@ struct TriangleCentres {
     return locator;
   }
 };
+
+std::pair<vtkIdType, vtkIdType> EdgeKey(vtkIdType a, vtkIdType b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
 // The sign of the area a loop sweeps about the axis: +1 when it runs counter-clockwise seen
 // from the axis' tip, -1 clockwise, 0 for none.
@@ -444,18 +449,28 @@ bool xCutSelection::OrientLoopAndTestSide() {
   if (!cells.empty()) {
     vtkNew<vtkPolyData> cloud;
     const auto locator = found.Locator(cloud);
+    // Primary's open edges (used by one cell only): the cut's rim among them.
+    std::map<std::pair<vtkIdType, vtkIdType>, int> uses;
+    for (const auto& c : cells)
+      for (int i = 0; i < 3; ++i) ++uses[EdgeKey(c[i], c[(i + 1) % 3])];
+    std::set<std::pair<vtkIdType, vtkIdType>> rim;
+    for (const auto& [key, count] : uses)
+      if (count == 1) rim.insert(key);
     for (vtkIdType k = 0; k < m; ++k) {
       const vtkIdType j = at(k);
-      double p[3], q[3], t[3], h[3];
+      // The loop's way at the sample is read over the neighbouring samples: from one point to
+      // the next a loop snapped onto a faceted surface zigzags within a cell.
+      double p[3], before[3], after[3], t[3], h[3];
       Loop->GetPoint(j, p);
-      Loop->GetPoint(j + 1 < n ? j + 1 : 0, q);
+      Loop->GetPoint(at(k == 0 ? m - 1 : k - 1), before);
+      Loop->GetPoint(at(k == m - 1 ? 0 : k + 1), after);
       for (int a = 0; a < 3; ++a) {
-        t[a] = q[a] - p[a];
-        h[a] = 0.5 * (p[a] + q[a]);
+        t[a] = after[a] - before[a];
+        h[a] = p[a];
       }
       if (vtkMath::Normalize(t) == 0.0) continue;
       const auto& ids = cells[static_cast<size_t>(locator->FindClosestPoint(h))];
-      double A[3], B[3], C[3], g[3], nt[3];
+      double A[3], B[3], C[3], nt[3];
       Primary->GetPoint(ids[0], A);
       Primary->GetPoint(ids[1], B);
       Primary->GetPoint(ids[2], C);
@@ -463,32 +478,41 @@ bool xCutSelection::OrientLoopAndTestSide() {
       const double cb[3] = {C[0] - B[0], C[1] - B[1], C[2] - B[2]};
       vtkMath::Cross(ab, cb, nt);
       vtkMath::Normalize(nt);
-      for (int a = 0; a < 3; ++a) g[a] = (A[a] + B[a] + C[a]) / 3.0;
-      // The frame along the segment: x the tangent, z the surface normal nearest the segment's
-      // middle without its tangent part, y = z x x.
-      double surfaceNormal[3];
-      surface.At(h, surfaceNormal);
-      double w[3];
-      const double st = vtkMath::Dot(surfaceNormal, t);
-      for (int a = 0; a < 3; ++a) w[a] = surfaceNormal[a] - st * t[a];
-      if (vtkMath::Normalize(w) == 0.0) continue;
-      double e2[3];
-      vtkMath::Cross(w, t, e2);
-      double f[3], gp[3] = {g[0] - p[0], g[1] - p[1], g[2] - p[2]};
-      const double along = vtkMath::Dot(gp, t);
-      for (int a = 0; a < 3; ++a) f[a] = p[a] + along * t[a];
-      const double local[3] = {g[0] - f[0], g[1] - f[1], g[2] - f[2]};
-      const double wn = vtkMath::Dot(w, nt), en = vtkMath::Dot(e2, nt);
-      const double alpha3 = std::acos(std::min(1.0, std::fabs(wn)));
-      const double alpha2 = std::acos(std::min(1.0, std::fabs(en)));
-      double value;
-      if (alpha3 <= alpha2) {
-        value = vtkMath::Dot(local, e2);
-        if (wn < 0) value = -value;
-      } else {
-        value = vtkMath::Dot(local, w);
-        if (en > 0) value = -value;
+      // Which side of the segment the cell lies on, read from the cell's edge along the cut:
+      // the cut runs along the loop, so that edge follows the segment one way or the other,
+      // and the cell's winding says on which side of it the cell lies.  The offset of the
+      // cell's centre from the segment (read in the surface's frame) is no guide there: the
+      // cells along the cut are slivers much thinner than the loop's own wiggles, and on a
+      // ridge such as the rim of a cavity on a rounded crown the vote came out as chance.
+      const double* V[3] = {A, B, C};
+      const auto offLine = [&](const double* x) {
+        double px[3] = {x[0] - p[0], x[1] - p[1], x[2] - p[2]};
+        const double s = vtkMath::Dot(px, t);
+        for (int a = 0; a < 3; ++a) px[a] -= s * t[a];
+        return vtkMath::Norm(px);
+      };
+      int e = -1;
+      double nearest = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        if (!rim.count(EdgeKey(ids[i], ids[(i + 1) % 3]))) continue;
+        const double off = offLine(V[i]) + offLine(V[(i + 1) % 3]);
+        if (e < 0 || off < nearest) {
+          nearest = off;
+          e = i;
+        }
       }
+      if (e < 0) continue;
+      const double* E0 = V[e];
+      const double* E1 = V[(e + 1) % 3];
+      const double* O = V[(e + 2) % 3];
+      const double edge[3] = {E1[0] - E0[0], E1[1] - E0[1], E1[2] - E0[2]};
+      const double toO[3] = {O[0] - E0[0], O[1] - E0[1], O[2] - E0[2]};
+      double across[3];
+      vtkMath::Cross(nt, edge, across);
+      const double winding = vtkMath::Dot(toO, across);
+      const double along = vtkMath::Dot(edge, t);
+      if (winding == 0.0 || along == 0.0) continue;
+      const double value = (winding > 0) == (along > 0) ? 1.0 : -1.0;
       if (value > 0) ++side;
       if (value < 0) --side;
     }
