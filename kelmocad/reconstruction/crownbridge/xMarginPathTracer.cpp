@@ -40,7 +40,7 @@ xMarginPathTracer::xMarginPathTracer(xMeshLabel& label)
   pathFilter->UseScalarWeightsOn();
   pathFilter->StopWhenEndReachedOn();
   pathFilter->SetInputData(weighted);
-  pathFilter->RepelFunction = [this] { return avoid; };
+  pathFilter->RepelFunction = [this] { return repel; };
   if (n > 0 && weighted->GetNumberOfCells() > 0) {
     // The edge graph is built here, once, so that Trace runs only the searches.
     pathFilter->SetStartVertex(0);
@@ -82,9 +82,38 @@ void xMarginPathTracer::ComputeCrestWeights() {
   weights->Modified();
 }
 
+void xMarginPathTracer::KeepToCorridor(vtkIdType from, vtkIdType to) {
+  // A crest vertex costs at most 1/64 of a plain one to enter, a strong crease's far less, so
+  // without a bound the join between two neighbouring clicks climbs a steep wall to a strong
+  // crease millimetres away, runs along it and comes back down.  The search is kept near the straight
+  // join instead: a crease close to the clicks still draws it, one well off them does not.  The
+  // bound is soft (the filter only avoids these vertices), so a join that cannot be made inside
+  // it is still made.
+  repel = avoid;
+  double a[3];
+  double b[3];
+  weighted->GetPoint(from, a);
+  weighted->GetPoint(to, b);
+  const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double abab = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+  const double reach = std::max(kCorridorFloor, kCorridorShare * std::sqrt(abab));
+  const double reach2 = reach * reach;
+  const vtkIdType n = weighted->GetNumberOfPoints();
+  for (vtkIdType v = 0; v < n; ++v) {
+    double p[3];
+    weighted->GetPoint(v, p);
+    const double ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    double t = abab > 0 ? (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / abab : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double d[3] = {ap[0] - t * ab[0], ap[1] - t * ab[1], ap[2] - t * ab[2]};
+    if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > reach2) repel.push_back(v);
+  }
+}
+
 void xMarginPathTracer::TracePath(const std::vector<vtkIdType>& ids, vtkPoints* output) {
   avoid.clear();
   path.clear();
+  repel.clear();
   if (!output) return;
   output->SetDataTypeToFloat();
   output->Reset();
@@ -92,6 +121,7 @@ void xMarginPathTracer::TracePath(const std::vector<vtkIdType>& ids, vtkPoints* 
   for (size_t i = 0; i + 1 < ids.size(); ++i) {
     if (ids[i] < 0 || ids[i] >= n || ids[i + 1] < 0 || ids[i + 1] >= n) continue;
     // The filter's list runs from its end vertex back to its start: from ids[i] to ids[i + 1].
+    KeepToCorridor(ids[i], ids[i + 1]);
     pathFilter->SetStartVertex(ids[i + 1]);
     pathFilter->SetEndVertex(ids[i]);
     pathFilter->Update();

@@ -4,8 +4,8 @@
 // crest membership ("CurvatureMin": 1 off the crests, max(3, line strength) + 5 on them); the
 // weighted shortest edge paths between consecutive clicks (edges cost length / weight^2 of the
 // point they enter) are joined into one loop, each segment kept off the vertices of those before
-// it, and the loop is resampled every 0.1 mm on a closed spline, smoothed and put back onto the
-// model's surface.
+// it and inside a corridor round the straight join of its two clicks, and the loop is resampled
+// every 0.1 mm on a closed spline, smoothed and put back onto the model's surface.
 //
 // Built once over the model as it is then (the weights and the edge graph are not rebuilt on
 // Trace); the model label must outlive the tracer.
@@ -51,13 +51,21 @@ class xMarginPathTracer {
   static constexpr float kCrestFloor = 3.0f;
   static constexpr float kCrestBonus = 5.0f;
   static constexpr float kResampleSpacing = 0.1f;
+  // A segment's search keeps within max(floor, share * click distance) of the clicks' straight
+  // join (model units, mm).
+  static constexpr double kCorridorFloor = 1.0;
+  static constexpr double kCorridorShare = 0.6;
 
  private:
+  // repel = the avoid list and the vertices outside the corridor of the segment from -> to.
+  void KeepToCorridor(vtkIdType from, vtkIdType to);
+
   vtkSmartPointer<xDijkstraGraphGeodesicPath> pathFilter;
   xMeshLabel& model;
   vtkSmartPointer<xPolyData> weighted;
   std::vector<vtkIdType> avoid;
   std::vector<vtkIdType> path;
+  std::vector<vtkIdType> repel;
   int smoothingPasses = 4;
   int smoothingHalfWidth = 10;
   int smoothingOption = 0;

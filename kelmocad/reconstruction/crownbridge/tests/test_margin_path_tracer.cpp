@@ -149,3 +149,84 @@ TEST(MarginPathTracer, ClicksOffTheCreaseDentTheLineOnlyAtThemselves) {
     }
   }
 }
+
+namespace {
+
+// A die cut from a scan's height field, as a jaw scan gives it (0.25 mm grid over x, y): a flat
+// top to r 2.3 at z 12, a steep wall falling 3.8 mm to the shoulder at r 3.2, a chamfer to r 3.8
+// and a slope down to a floor.  The wall's few long edges are where a search drawn to a crease
+// finds the top edge's crest from the shoulder's.
+constexpr double kTopRadius = 2.3, kTopZ = 12.0, kShoulderRadius = 3.2, kShoulderZ = 8.2;
+
+double SteepDieHeight(double r) {
+  if (r < kTopRadius) return kTopZ;
+  if (r < kShoulderRadius) return kTopZ - (r - kTopRadius) / 0.9 * 3.8;
+  if (r < 3.8) return kShoulderZ - (r - kShoulderRadius) / 0.6 * 1.2;
+  return std::max(kTopZ - 5.0 - (r - 3.8) * 4.0, kTopZ - 9.0);
+}
+
+vtkSmartPointer<vtkPolyData> SteepDie() {
+  constexpr double kStep = 0.25;
+  constexpr int kSide = 57;  // -7 .. 7 mm
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  for (int j = 0; j < kSide; ++j)
+    for (int i = 0; i < kSide; ++i) {
+      const double x = -7 + kStep * i, y = -7 + kStep * j;
+      points->InsertNextPoint(x, y, SteepDieHeight(std::hypot(x, y)));
+    }
+  vtkNew<vtkCellArray> polys;
+  for (int j = 0; j + 1 < kSide; ++j)
+    for (int i = 0; i + 1 < kSide; ++i) {
+      const vtkIdType a = j * kSide + i, b = a + 1, c = a + kSide + 1, e = a + kSide;
+      const vtkIdType t1[3] = {a, b, c};
+      const vtkIdType t2[3] = {a, c, e};
+      polys->InsertNextCell(3, t1);
+      polys->InsertNextCell(3, t2);
+    }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+}  // namespace
+
+// Twelve clicks round a ring of the steep die, the way the margin tool hands them on (snapped to
+// the nearest vertex, the first again at the end): the line keeps to the ring the clicks were on,
+// the shoulder or the top edge, and has its length; it neither climbs the wall to the other crease
+// nor crosses itself.
+TEST(MarginPathTracer, ClicksRoundARingOfASteepDieKeepToThatRing) {
+  CADRuntimeFixture runtime;
+  xMeshLabel die("die", 2, 1, SteepDie(), false);
+  xMarginPathTracer tracer(die);
+  struct Case {
+    const char* ring;
+    double radius;
+    double z;
+  };
+  for (const Case& c : {Case{"shoulder", kShoulderRadius, kShoulderZ}, Case{"top edge", kTopRadius, kTopZ}}) {
+    SCOPED_TRACE(c.ring);
+    std::vector<vtkIdType> clicks;
+    for (int k = 0; k < 12; ++k) {
+      const double a = 2 * M_PI * (k + 0.3) / 12;
+      const float p[3] = {float(c.radius * std::cos(a)), float(c.radius * std::sin(a)), float(c.z)};
+      clicks.push_back(die.FindClosestPointF(p, true));
+    }
+    clicks.push_back(clicks.front());
+    vtkNew<vtkPoints> line;
+    tracer.Trace(clicks, line);
+    ASSERT_GT(line->GetNumberOfPoints(), 0);
+    double worst = 0;
+    for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i) {
+      const double* p = line->GetPoint(i);
+      worst = std::max(worst, std::hypot(std::hypot(p[0], p[1]) - c.radius, p[2] - c.z));
+    }
+    EXPECT_LT(worst, 1.0) << "within a millimetre of the clicked ring (the wall is 3.8 mm high)";
+    // The grid's vertices near the shoulder lie on the wall or the chamfer, so even the plain
+    // shortest path zigzags by some tenths of a millimetre and comes out 8 % long; a line that
+    // climbs to the top edge is 4 mm off and several times as long.
+    const double length = 2 * M_PI * c.radius;
+    EXPECT_NEAR(PolylineLength(line, true), length, 0.2 * length);
+  }
+}
