@@ -15,6 +15,9 @@
 #include "xProfileBands.h"
 
 #include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkDataArray.h>
+#include <vtkFeatureEdges.h>
 #include <vtkClipPolyData.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
@@ -23,10 +26,14 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkStaticPointLocator.h>
+#include <vtkStripper.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <queue>
 #include <utility>
@@ -73,11 +80,114 @@ void BuildMarginBand(vtkPoints* margin, float h, float lift, float width, const 
   LoftBetweenPolylines(inner, outer, band, true);
 }
 
-// mesh := its part above the band along the axis: every point is compared with the height of the
-// band point nearest to it across the axis (inside the band's loop that is its inner row), and
-// the largest piece left is kept.
-void CutMeshByBand(vtkPolyData* mesh, vtkPolyData* band, const AxisFrame& frame) {
-  if (!band->GetPoints() || band->GetNumberOfPoints() == 0 || mesh->GetNumberOfPolys() == 0) return;
+// The number of open borders of the mesh (its boundary edges joined into loops).
+vtkIdType RimCount(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOff();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  vtkNew<vtkStripper> stripper;
+  stripper->SetInputConnection(edges->GetOutputPort());
+  stripper->JoinContiguousSegmentsOn();
+  stripper->Update();
+  return stripper->GetOutput()->GetNumberOfLines();
+}
+
+// Whether q (across the axis) lies inside the loop's outline across the axis (even-odd rule).
+bool InsideAcross(const std::vector<std::array<double, 2>>& loop, const double q[2]) {
+  bool inside = false;
+  for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const auto& a = loop[i];
+    const auto& b = loop[j];
+    if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < (b[0] - a[0]) * (q[1] - a[1]) / (b[1] - a[1]) + a[0])
+      inside = !inside;
+  }
+  return inside;
+}
+
+// target := the mesh without its underside: the triangles facing against the axis (outward
+// normals, oriented over the whole surface) whose centre lies inside the margin across the axis;
+// underside := 1 for those triangles, 0 for the others (one value per triangle of the mesh).
+void DropUnderside(vtkPolyData* mesh, vtkPoints* margin, const AxisFrame& frame, vtkPolyData* target,
+                   std::vector<char>& underside) {
+  underside.assign(static_cast<size_t>(mesh->GetNumberOfCells()), 0);
+  std::vector<std::array<double, 2>> loop;
+  for (vtkIdType i = 0; i < margin->GetNumberOfPoints(); ++i) {
+    double q[3];
+    frame.Across(margin->GetPoint(i), q);
+    loop.push_back({q[0], q[1]});
+  }
+  vtkNew<vtkPolyDataNormals> normals;
+  normals->SetInputData(mesh);
+  normals->SplittingOff();
+  normals->ConsistencyOn();
+  normals->AutoOrientNormalsOn();
+  normals->ComputePointNormalsOff();
+  normals->ComputeCellNormalsOn();
+  normals->Update();
+  vtkPolyData* oriented = normals->GetOutput();
+  vtkDataArray* cellNormals = oriented->GetCellData()->GetNormals();
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> ids;
+  vtkCellArray* polys = oriented->GetPolys();
+  vtkIdType cell = 0;
+  for (polys->InitTraversal(); polys->GetNextCell(ids); ++cell) {
+    bool below = false;
+    if (cellNormals && ids->GetNumberOfIds() > 0) {
+      double n[3];
+      cellNormals->GetTuple(cell, n);
+      double centre[3] = {0, 0, 0};
+      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+        for (int c = 0; c < 3; ++c) centre[c] += oriented->GetPoint(ids->GetId(k))[c] / double(ids->GetNumberOfIds());
+      double q[3];
+      frame.Across(centre, q);
+      below = vtkMath::Dot(n, frame.axis) < 0.0 && loop.size() >= 3 && InsideAcross(loop, q);
+    }
+    if (below && cell < static_cast<vtkIdType>(underside.size())) underside[static_cast<size_t>(cell)] = 1;
+  }
+  // The underside is the large connected patches of such triangles; a lone one where the crown
+  // crosses the margin is wall and stays, or it would leave a small hole of its own.
+  // Patches joined across edges (union-find over the flagged triangles' edges).
+  std::vector<vtkIdType> parent(underside.size());
+  for (size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<vtkIdType>(i);
+  auto Root = [&parent](vtkIdType i) {
+    while (parent[static_cast<size_t>(i)] != i) i = parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+    return i;
+  };
+  std::map<std::pair<vtkIdType, vtkIdType>, vtkIdType> edgeOwner;
+  cell = 0;
+  for (polys->InitTraversal(); polys->GetNextCell(ids); ++cell) {
+    if (cell >= static_cast<vtkIdType>(underside.size()) || !underside[static_cast<size_t>(cell)]) continue;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+      const vtkIdType p = ids->GetId(k);
+      const vtkIdType q = ids->GetId((k + 1) % ids->GetNumberOfIds());
+      const auto [it, inserted] = edgeOwner.emplace(std::make_pair(std::min(p, q), std::max(p, q)), cell);
+      if (!inserted) parent[static_cast<size_t>(Root(it->second))] = Root(cell);
+    }
+  }
+  std::map<vtkIdType, std::int64_t> patchSize;
+  for (size_t i = 0; i < underside.size(); ++i)
+    if (underside[i]) ++patchSize[Root(static_cast<vtkIdType>(i))];
+  std::int64_t largest = 0;
+  for (const auto& [root, size] : patchSize) largest = std::max(largest, size);
+  for (size_t i = 0; i < underside.size(); ++i)
+    if (underside[i] && patchSize[Root(static_cast<vtkIdType>(i))] * 10 < largest) underside[i] = 0;
+  cell = 0;
+  for (polys->InitTraversal(); polys->GetNextCell(ids); ++cell)
+    if (cell >= static_cast<vtkIdType>(underside.size()) || !underside[static_cast<size_t>(cell)]) kept->InsertNextCell(ids);
+  target->Initialize();
+  target->SetPoints(oriented->GetPoints());
+  target->SetPolys(kept);
+}
+
+// clipped := the mesh's part above the band along the axis: every point is compared with the
+// height of the band point nearest to it across the axis (inside the band's loop that is its
+// inner row), and the largest piece left is kept.  Returns whether any triangle flagged in
+// underside (one value per triangle, may be empty) keeps a part above the band.
+bool ClipAboveBand(vtkPolyData* mesh, vtkPolyData* band, const AxisFrame& frame, vtkPolyData* clipped,
+                   const std::vector<char>& underside = {}) {
   vtkNew<vtkPoints> flat;
   for (vtkIdType i = 0; i < band->GetNumberOfPoints(); ++i) {
     double p[3];
@@ -105,14 +215,42 @@ void CutMeshByBand(vtkPolyData* mesh, vtkPolyData* band, const AxisFrame& frame)
   vtkNew<vtkPolyData> scored;
   scored->CopyStructure(mesh);
   scored->GetPointData()->SetScalars(above);
+  const bool flagged = underside.size() == static_cast<size_t>(mesh->GetNumberOfCells()) && !underside.empty();
+  if (flagged) {
+    vtkNew<vtkFloatArray> flags;
+    flags->SetName("Underside");
+    flags->SetNumberOfTuples(mesh->GetNumberOfCells());
+    for (vtkIdType i = 0; i < mesh->GetNumberOfCells(); ++i) flags->SetValue(i, underside[static_cast<size_t>(i)]);
+    scored->GetCellData()->AddArray(flags);
+  }
   vtkNew<vtkClipPolyData> clip;
   clip->SetInputData(scored);
   clip->SetValue(0.0);
   clip->Update();
+  bool survived = false;
+  if (vtkDataArray* kept = flagged ? clip->GetOutput()->GetCellData()->GetArray("Underside") : nullptr)
+    for (vtkIdType i = 0; i < kept->GetNumberOfTuples() && !survived; ++i) survived = kept->GetTuple1(i) > 0.5;
   vtkNew<vtkPolyData> largest;
   ExtractLargestRegion(clip->GetOutput(), largest);
+  CleanMesh(largest, clipped, false, false, false, "Mesh Clean");
+  return survived;
+}
+
+// mesh := its part above the band, the crown's outer sheet only.  Where the margin rises steeply
+// round the die, part of a closed crown's underside lies above the band of its nearest margin
+// point and survives the height trim: folded under the crown, or as a second rim that no band to
+// the margin can close.  The underside inside the margin is then left out before trimming.
+void CutMeshByBand(vtkPolyData* mesh, vtkPolyData* band, vtkPoints* margin, const AxisFrame& frame) {
+  if (!band->GetPoints() || band->GetNumberOfPoints() == 0 || mesh->GetNumberOfPolys() == 0) return;
+  vtkNew<vtkPolyData> outer;
+  std::vector<char> underside;
+  DropUnderside(mesh, margin, frame, outer, underside);
   vtkNew<vtkPolyData> cleaned;
-  CleanMesh(largest, cleaned, false, false, false, "Mesh Clean");
+  if (ClipAboveBand(mesh, band, frame, cleaned, underside) || RimCount(cleaned) > 1) {
+    vtkNew<vtkPolyData> trimmed;
+    ClipAboveBand(outer, band, frame, trimmed);
+    if (trimmed->GetNumberOfPolys() > 0) cleaned->DeepCopy(trimmed);
+  }
   mesh->Initialize();
   mesh->SetPoints(cleaned->GetPoints());
   mesh->SetPolys(cleaned->GetPolys());
@@ -249,7 +387,7 @@ void xCrownMarginStitcher::Build(vtkPolyData* target, float f, float h, bool sti
   const AxisFrame frame(axis, reference);
   vtkNew<vtkPolyData> band;
   BuildMarginBand(M, h, 0.25f, bandParameter, axis, 500, band);
-  CutMeshByBand(C, band, frame);
+  CutMeshByBand(C, band, M, frame);
   BlendBorderToRing(C, ring, frame, BlendRings(f, ringCount), falloff);
   target->Initialize();
   if (stitch) {

@@ -43,6 +43,13 @@ void ReportFailedMerge(const std::string& message) {
                         .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
 }
 
+// A crown that the band to its bottom left open: the crown is left as it was and the user told.
+void ReportOpenMerge() {
+  if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: Merge: the joined crown is still open");
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
+                    QObject::tr("The crown could not be closed onto its bottom; it was left as it was."));
+}
+
 // out := a op b (RunCarveBoolean's operations) behind the "Merge" dialog; false, and reported,
 // when the boolean fails.
 bool MergeBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* out, int operation, bool option1) {
@@ -169,6 +176,8 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     // added to the closed crown, as the union needs it.
     vtkNew<vtkPolyData> designed;
     designed->DeepCopy(crown);
+    vtkNew<vtkPolyData> kept;
+    kept->DeepCopy(CrownMergedMesh);
     if (booleanMerge && !anticipate) {
       // Crown and bottom cut against each other, so that neither reaches through the other.
       vtkNew<vtkPolyData> cutCrown;
@@ -193,6 +202,13 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     if (joined->GetNumberOfPolys() == 0) return false;
     ExtractLargestRegion(joined, joined);
     MakeOrientationConsistent(joined, crown, true);
+    if (HasBoundaryEdges(crown)) {
+      // A crown with more than one rim, or one the band could not reach, stays open: handing it on
+      // as merged would leave the design open without a word.
+      CrownMergedMesh->DeepCopy(kept);
+      ReportOpenMerge();
+      return false;
+    }
     if (anticipate) AddMinimalThickness(crown, true);
   }
   if (crown->GetNumberOfPolys() == 0) return false;

@@ -12,6 +12,7 @@
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
+#include "xMeshRegions.h"
 #include "xPointSequences.h"
 #include "xScalarFieldCuts.h"
 #include "xTeethChain.h"
@@ -758,6 +759,31 @@ TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
   EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPolys(), keptCells) << "the kept merged mesh too";
   EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
   EXPECT_EQ(merged->GetId(), id);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].title, QStringLiteral("Crown & bridge error"));
+}
+
+TEST(CrownBottoms, AMergedCrownLeftOpenIsRefusedAndTheUserTold) {
+  HandMadeFixture f;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
+  xMeshLabel* merged = bottom->GetMergedMesh();
+  ASSERT_NE(merged, nullptr);
+  // The merged crown with a second rim: a hole at its top, which no band to the bottom closes.
+  vtkNew<vtkPolyData> holed;
+  holed->DeepCopy(merged->GetMesh());
+  vtkIdType top = 0;
+  for (vtkIdType i = 1; i < holed->GetNumberOfPoints(); ++i)
+    if (holed->GetPoint(i)[2] > holed->GetPoint(top)[2]) top = i;
+  RemoveCellsUsingPoint(holed, top);
+  ASSERT_EQ(vltest::BoundaryLoops(holed)->GetNumberOfCells(), 2);
+  merged->SetMesh(holed, false);
+  const vtkIdType cells = merged->GetNumberOfCells();
+  const vtkIdType keptCells = bottom->CrownMergedMesh->GetNumberOfPolys();
+  vltest::MessageRecorder recorder;
+  EXPECT_FALSE(bottom->Merge(false, false, false));
+  EXPECT_EQ(merged->GetNumberOfCells(), cells) << "the crown stays as it was";
+  EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPolys(), keptCells) << "the kept merged mesh too";
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(recorder.Messages()[0].title, QStringLiteral("Crown & bridge error"));
 }

@@ -1,6 +1,7 @@
 // The crown margin stitcher on a sphere crown over a bowl whose rim is the margin: the ring of
 // 192 points whatever the margin's size, the rings the bend moves, the crown bent onto the
-// margin with and without the stitch, the longest of several borders, and no document.
+// margin with and without the stitch, the longest of several borders, and no document; a closed
+// crown over a margin that rises round the die keeps its outer sheet only, with one rim.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
@@ -132,6 +133,58 @@ TEST(CrownMarginStitcher, OnlyTheLongestBorderIsTheMargin) {
   stitcher.Build(target, 0.5f, 0.0f, false);
   ASSERT_EQ(stitcher.GetRing()->GetNumberOfPoints(), 192);
   for (vtkIdType i = 0; i < 192; ++i) EXPECT_NEAR(std::hypot(stitcher.GetRing()->GetPoint(i)[0], stitcher.GetRing()->GetPoint(i)[1]), 4.0, 0.01);
+}
+
+TEST(CrownMarginStitcher, TiltedMarginKeepsTheCrownsOuterSheetWithOneRim) {
+  // A closed crown flattened to a shallow underside (z 0 .. 6, radius 6) over a bowl of radius 4
+  // sheared so that its rim rises by 2 * rise across the die: on the low side the underside lies
+  // above the margin.
+  for (double rise : {0.0, 2.0}) {
+    SCOPED_TRACE(rise);
+    Scene scene(4.0);
+    vtkNew<vtkTransform> flatten;
+    flatten->Translate(0, 0, 3);
+    flatten->Scale(1, 1, 0.5);
+    scene.crown->SetTransform(flatten->GetMatrix());
+    vtkSmartPointer<vtkPolyData> bowl = marginloops::Hemisphere(4.0, false, 96);
+    for (vtkIdType i = 0; i < bowl->GetNumberOfPoints(); ++i) {
+      double p[3];
+      bowl->GetPoint(i, p);
+      p[2] += rise * p[0] / 4.0;
+      bowl->GetPoints()->SetPoint(i, p);
+    }
+    scene.bowl = std::make_shared<xMeshLabel>("11", 3, 2, bowl, false);
+    scene.runtime.document->GetObjects() = {scene.crown, scene.bowl};
+    for (bool stitch : {false, true}) {
+      SCOPED_TRACE(stitch);
+      xCrownMarginStitcher stitcher(scene.crown.get(), scene.bowl.get(), scene.axis, false);
+      vtkNew<vtkPolyData> target;
+      stitcher.Build(target, 0.5f, 0.0f, stitch);
+      ASSERT_GT(target->GetNumberOfPolys(), 0);
+      if (stitch) {
+        EXPECT_EQ(EdgeCount(target, true), 0) << "crown and bottom close into one surface";
+        continue;
+      }
+      // Inside the die the crown's underside lies below z 1, its top above z 5.
+      vtkIdType underside = 0;
+      for (vtkIdType i = 0; i < target->GetNumberOfPoints(); ++i) {
+        const double* p = target->GetPoint(i);
+        if (std::hypot(p[0], p[1]) < 3.5 && p[2] < 3.0) ++underside;
+      }
+      EXPECT_EQ(underside, 0) << "no underside is left under the crown";
+      vtkNew<vtkPoints> rim;
+      xBoundaryStitcher::LongestRim(target, rim);
+      ASSERT_GT(rim->GetNumberOfPoints(), 0);
+      EXPECT_EQ(EdgeCount(target, true), rim->GetNumberOfPoints()) << "every open edge is on one rim";
+      for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+        const double* p = rim->GetPoint(i);
+        EXPECT_LT(std::hypot(std::hypot(p[0], p[1]) - 4.0, p[2] - rise * p[0] / 4.0), 0.05) << "on the margin";
+      }
+      double bounds[6];
+      target->GetBounds(bounds);
+      EXPECT_NEAR(bounds[5], 6.0, 1e-3) << "the top is the crown's";
+    }
+  }
 }
 
 TEST(CrownMarginStitcher, NothingWithoutDocumentOrAxis) {
