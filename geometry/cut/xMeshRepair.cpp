@@ -1,5 +1,6 @@
 #include "xMeshRepair.h"
 
+#include "xMeshCleaning.h"
 #include "xSurfaceMeshToPolyData.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -23,10 +24,12 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
+#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -302,4 +305,19 @@ xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData
     Log(log, "Could not resolve every self-intersection.");
     return xSelfIntersectionOutcome::kRemains;
   }
+}
+
+bool ClosePinholesBesideRim(vtkPolyData* mesh) {
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(mesh, loops);
+  if (loops->GetNumberOfLines() < 2) return false;
+  vtkIdType rimEdges = 0;
+  vtkNew<vtkIdList> ids;
+  loops->GetLines()->InitTraversal();
+  while (loops->GetLines()->GetNextCell(ids)) rimEdges = std::max(rimEdges, ids->GetNumberOfIds());
+  vtkNew<vtkPolyData> closed;
+  RepairMesh(mesh, int(rimEdges) - 1, closed, false, false);
+  if (closed->GetNumberOfPolys() <= mesh->GetNumberOfPolys()) return false;
+  mesh->ShallowCopy(closed);
+  return true;
 }

@@ -36,6 +36,11 @@ bool RepairMesh(vtkPolyData* input, int maxHoleSize, vtkPolyData* output,
 bool RepairMeshB(vtkPolyData* input, vtkPolyData* output, bool removeSmallComponents,
                  bool fixGeometry, const xRepairLog& log = {});
 
+// Closes every hole of an open mesh but its rim (its longest boundary loop), as RepairMesh fills
+// holes shorter than the rim.  True when something was closed; a mesh with its rim as its only
+// boundary, or whose holes could not be filled, is left exactly as it is.
+bool ClosePinholesBesideRim(vtkPolyData* mesh);
+
 // What RemoveSelfIntersections found.
 enum class xSelfIntersectionOutcome {
   kNone,     // the mesh does not intersect itself: output untouched

@@ -24,6 +24,7 @@
 #include "xMeshLabel.h"
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
+#include "xMeshRepair.h"
 #include "xMeshRotations.h"
 #include "xPillar.h"
 #include "xProjectElements.h"
@@ -500,9 +501,15 @@ void xCrownShrink::GetStitchedMesh(vtkPolyData* out) const {
     CopyMesh(result, out, false, false);
     return;
   }
+  // The trim and the lightening of the shrunk surface can leave pinholes beside its rim (with an
+  // edge of three triangles among them).  Only the rim is stitched to the bottom, so they would
+  // stay holes in the shrunk crown and in the unit bridge made of it.
+  vtkNew<vtkPolyData> surface;
+  CopyMesh(result, surface, false, false);
+  ClosePinholesBesideRim(surface);
   vtkNew<vtkPolyData> band;
-  xBoundaryStitcher(s.insDir, 1.0f, 1).Stitch(result, s.crownBottom, band, false);
-  std::vector<vtkPolyData*> parts{result, s.crownBottom, band};
+  xBoundaryStitcher(s.insDir, 1.0f, 1).Stitch(surface, s.crownBottom, band, false);
+  std::vector<vtkPolyData*> parts{surface, s.crownBottom, band};
   vtkNew<vtkPolyData> joined;
   ::AppendMeshes(parts, joined, false, false, false);
   CopyMesh(joined, out, false, false);
