@@ -127,6 +127,38 @@ TEST(RepairMesh, HolesBelowTheLimitAreFilledAndAnOpenMeshIsReportedUnfixed) {
   EXPECT_FALSE(RepairMeshB(open, nullptr, true, true));
 }
 
+TEST(ClosePinholesBesideRim, EveryHoleButTheLongestIsFilledAMeshWithOnlyItsRimIsLeftAsItIs) {
+  // The open sphere's 30-edge hole is the rim; two triangles apart on its southern half are
+  // pinholes of three edges each.
+  vtkSmartPointer<vtkPolyData> open = OpenSphere(30);
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  int taken = 0;
+  for (vtkIdType c = 0; c < open->GetNumberOfPolys(); ++c) {
+    open->GetCellPoints(c, ids);
+    double p[3];
+    open->GetPoint(ids->GetId(0), p);
+    if (taken < 2 && p[2] < -0.5 && (taken == 0 ? p[0] > 0.3 : p[0] < -0.3)) {
+      ++taken;
+      continue;
+    }
+    polys->InsertNextCell(ids);
+  }
+  vtkNew<vtkPolyData> holed;
+  holed->SetPoints(open->GetPoints());
+  holed->SetPolys(polys);
+  ASSERT_EQ(vltest::OpenEdgeCount(holed, vltest::kWithNonManifold), 30 + 6);
+  EXPECT_TRUE(ClosePinholesBesideRim(holed));
+  EXPECT_EQ(vltest::OpenEdgeCount(holed, vltest::kWithNonManifold), 30) << "the rim alone stays open";
+  EXPECT_GE(holed->GetNumberOfPolys(), open->GetNumberOfPolys());
+
+  const vtkIdType before = open->GetNumberOfPolys();
+  EXPECT_FALSE(ClosePinholesBesideRim(open));
+  EXPECT_EQ(open->GetNumberOfPolys(), before);
+  vtkSmartPointer<vtkPolyData> closed = Sphere(1, 0, 12);
+  EXPECT_FALSE(ClosePinholesBesideRim(closed));
+}
+
 TEST(RemeshWithOpenMesh, AFlatSquareGetsEdgesNearTheTargetWithItsCornersAndBorderKept) {
   vtkNew<vtkPoints> points;
   for (const auto& p : {std::make_tuple(0, 0), std::make_tuple(10, 0), std::make_tuple(10, 10), std::make_tuple(0, 10)})

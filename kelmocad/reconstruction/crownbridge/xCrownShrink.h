@@ -98,7 +98,8 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   xCrownShrink& GetInnermost();
 
   // out = the final shrunk crown of the innermost shrink: its result stitched to its bottom
-  // (result, bottom and band in one mesh), a pontic's result alone.  A shrink not yet shrunk
+  // (result with its holes beside the rim filled, bottom and band in one mesh), a pontic's result
+  // alone.  A shrink not yet shrunk
   // gives its crown joined with its bottom; one without geometry the world mesh of its shrink
   // object; with neither, out stays as it was.
   void GetStitchedMesh(vtkPolyData* out) const;

@@ -13,7 +13,9 @@
 #include <vtkIdList.h>
 #include <vtkPolyDataConnectivityFilter.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 using shrinkfixture::BoundaryEdgeCount;
 using shrinkfixture::Fixture;
