@@ -227,6 +227,20 @@ class TImplant : public TItem3D {
              partMode == other.partMode && opacity == other.opacity && representation == other.representation;
     }
   };
+  // What the sleeve and its shape were built from, with the look they were given.  A sleeve that
+  // still stands as built from the inputs it would be built from now is the mesh a rebuild would
+  // make again.
+  struct SleeveInputs {
+    vtkRenderer* renderer = nullptr;
+    std::array<double, 8> sizes{};
+    int pin = 0;
+    std::array<double, 2> opacity{};
+    std::array<int, 2> representation{};
+    bool operator==(const SleeveInputs& other) const {
+      return renderer == other.renderer && sizes == other.sizes && pin == other.pin && opacity == other.opacity &&
+             representation == other.representation;
+    }
+  };
   // Undo snapshots, one per ring slot.
   struct PoseSnapshot {
     bool saved = false;
@@ -715,6 +729,13 @@ class TImplant : public TItem3D {
  private:
   GuidePartInputs CurrentGuidePartInputs(int partMode);
   void BuildGuidePart(int build, int partMode);
+  // The inputs a sleeve shown in the placement renderer is built from now, and those of the
+  // sleeve that stands, look included.
+  SleeveInputs CurrentSleeveInputs();
+  SleeveInputs StandingSleeveInputs() const;
+  // New sleeve data reaches the built sleeve: rebuilt, or kept when it already stands as that
+  // data would build it (only its colour and placement are renewed, as a rebuild renews them).
+  void RefreshBuiltSleeve();
 
   // ---- TImplantParts.cpp: the part meshes that follow the implant -------------------------------
  public:
@@ -1304,6 +1325,7 @@ class TImplant : public TItem3D {
   int guidePartMode = 0;
   std::unique_ptr<TPolyObjectVTK> hiddenGuide;
   GuidePartInputs hiddenGuideInputs;
+  SleeveInputs builtSleeveInputs;
   double modelSupportRadius = 20;
   double modelTopLength = 25;
   double modelAnalogRadius1 = 15;

@@ -36,6 +36,13 @@ const QColor kDefaultGuideColour(0, 170, 255);
 const QColor kDefaultModelToolColour(0, 0, 255);
 constexpr int kSleeveOpacity = 5;
 
+// The look of a part that a later change (opacity, wireframe) may give it.
+void ReadLook(TPolyObjectVTK* part, double& opacity, int& representation) {
+  vtkActor* actor = part ? part->GetActor() : nullptr;
+  opacity = actor ? actor->GetProperty()->GetOpacity() : 1;
+  representation = actor ? actor->GetProperty()->GetRepresentation() : 0;
+}
+
 // "19;;23;-1;25" -> 19, 23 and 25 mm as model units: empty, unreadable and non-positive entries
 // are dropped, the order is kept.
 QList<double> ParseDrillLengths(const QString& text) {
@@ -234,7 +241,7 @@ void TImplant::SetDrillLength(double length, int flag) {
                    MmToModel(sleeveReductionMm);
   }
   if (flag) {
-    if (parts[kSleeve]) UpdateSleeve(1, 1);
+    RefreshBuiltSleeve();
     if (parts[kGuide]) UpdateGuidePart(1, 0, nullptr);
     if (parts[kModelTool]) UpdateModelTool(1, 0);
   } else if (body) {
@@ -277,6 +284,46 @@ void TImplant::UpdateSleeve(int build, int addToRenderer) {
     parts[kSleeveShape] = std::move(shape);
     SetPartColor(kSleeveShape, colour);
   }
+  builtSleeveInputs = CurrentSleeveInputs();
+  builtSleeveInputs.renderer = target3D;
+  double origin[3];
+  BodyCentre(origin);
+  SetPosition(origin);
+  RequestRender();
+}
+
+TImplant::SleeveInputs TImplant::CurrentSleeveInputs() {
+  SleeveInputs inputs = StandingSleeveInputs();
+  inputs.renderer = PlacementRenderer();
+  inputs.sizes = {sleeveInnerRadius, sleeveOuterRadius,  sleeveLength,   guidePartLength,
+                  sleeveOffset,      guideHexagonRadius, guideLipHeight, guideCutSize};
+  inputs.pin = IsFixationPin() ? 1 : 0;
+  return inputs;
+}
+
+TImplant::SleeveInputs TImplant::StandingSleeveInputs() const {
+  SleeveInputs inputs = builtSleeveInputs;
+  ReadLook(parts[kSleeve].get(), inputs.opacity[0], inputs.representation[0]);
+  ReadLook(parts[kSleeveShape].get(), inputs.opacity[1], inputs.representation[1]);
+  return inputs;
+}
+
+void TImplant::RefreshBuiltSleeve() {
+  TPolyObjectVTK* sleeve = parts[kSleeve].get();
+  if (!sleeve) return;
+  // A rebuild shows the sleeve with a fresh look; one hidden, made see-through or drawn otherwise
+  // since it was built is built anew.
+  TPolyObjectVTK* shape = parts[kSleeveShape].get();
+  const bool standing = sleeve->IsVisible() == 1 && (IsFixationPin() ? !shape : shape && shape->IsVisible() == 1);
+  if (!standing || !(CurrentSleeveInputs() == builtSleeveInputs)) {
+    UpdateSleeve(1, 1);
+    return;
+  }
+  // The same mesh again: what a rebuild renews besides is the colour (a collision's red goes)
+  // and the placement.
+  const QColor colour = ReadSettingColor("Sleeves", "Color", kDefaultSleeveColour);
+  SetPartColor(kSleeve, colour);
+  if (shape) SetPartColor(kSleeveShape, colour);
   double origin[3];
   BodyCentre(origin);
   SetPosition(origin);
@@ -321,17 +368,6 @@ TImplant::GuidePartInputs TImplant::CurrentGuidePartInputs(int partMode) {
   inputs.partMode = partMode;
   return inputs;
 }
-
-namespace {
-
-// The look of a part that a later change (opacity, wireframe) may give it.
-void ReadLook(TPolyObjectVTK* part, double& opacity, int& representation) {
-  vtkActor* actor = part ? part->GetActor() : nullptr;
-  opacity = actor ? actor->GetProperty()->GetOpacity() : 1;
-  representation = actor ? actor->GetProperty()->GetRepresentation() : 0;
-}
-
-}  // namespace
 
 void TImplant::BuildGuidePart(int build, int partMode) {
   if (!body) return;

@@ -20,12 +20,14 @@
 #include <vtkCubeSource.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
+#include <vtkProperty.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -444,6 +446,85 @@ TEST_F(ImplantToolPartsTest, SleeveVisibilityBuildsAMissingSleeveAndOpacityMoves
   EXPECT_NE(implant->GetSleeveObject(), nullptr);
   EXPECT_EQ(implant->GetGuideObject(), nullptr);
   EXPECT_EQ(implant->GetModelToolObject(), nullptr);
+}
+
+// Sleeve data handed over again (each refresh of the sleeve table does so) keeps a sleeve that
+// stands as that data would build it: the same meshes, in the same place, only the colour a
+// collision gave them set back as a rebuild sets it.  Changed data, or a sleeve hidden, made
+// see-through or drawn as wireframe since it was built, is built anew, shown with a fresh look.
+TEST_F(ImplantToolPartsTest, SleeveDataGivenAgainRebuildsOnlyWhatWouldComeOutDifferent) {
+  struct Case {
+    const char* name;
+    std::function<void(TImplant&)> change;
+    bool kept;
+    double lengthMm;
+  };
+  const Case cases[] = {
+      {"the same data", [](TImplant&) {}, true, 6},
+      {"the same data after a collision coloured it",
+       [](TImplant& implant) {
+         implant.SetPartColor(TImplant::kSleeve, Qt::red);
+         implant.SetPartColor(TImplant::kSleeveShape, Qt::red);
+       },
+       true, 6},
+      {"a longer sleeve", [](TImplant&) {}, false, 8},
+      {"hidden", [](TImplant& implant) { implant.SetSleeveVisible(0); }, false, 6},
+      {"see-through", [](TImplant& implant) { implant.SetSleeveOpacity(40); }, false, 6},
+      {"wireframe",
+       [](TImplant& implant) { implant.GetSleeveShapeObject()->GetActor()->GetProperty()->SetRepresentationToWireframe(); },
+       false, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto implant = Place({10, 10, 6}, {0, 0.6, 0.8});
+    implant->SetSleeveParameters(5, 4, 6, 3, "", 0, 7, 1, 2);
+    implant->UpdateSleeve(1, 1);
+    TPolyObjectVTK* sleeve = implant->GetSleeveObject();
+    TPolyObjectVTK* shape = implant->GetSleeveShapeObject();
+    ASSERT_NE(sleeve, nullptr);
+    ASSERT_NE(shape, nullptr);
+    const QColor colour = implant->GetPartColor(TImplant::kSleeve);
+    const int opacity = shape->GetOpacityPercent();
+    Vec platform{};
+    implant->GetPlatformPoint(platform.data());
+    const Vec axis = implanttest::Axis(*implant);
+    const auto sleeveStretch = AxisStretch(sleeve, platform, axis);
+    const auto shapeStretch = AxisStretch(shape, platform, axis);
+    // A mesh made later carries a later modification time than any made before it.
+    const vtkMTimeType builtBy = std::max(sleeve->GetPolyData()->GetMTime(), shape->GetPolyData()->GetMTime());
+
+    c.change(*implant);
+    implant->SetSleeveParameters(5, 4, c.lengthMm, 3, "", 0, 7, 1, 2);
+
+    sleeve = implant->GetSleeveObject();
+    shape = implant->GetSleeveShapeObject();
+    ASSERT_NE(sleeve, nullptr);
+    ASSERT_NE(shape, nullptr);
+    const bool kept = sleeve->GetPolyData()->GetMTime() <= builtBy && shape->GetPolyData()->GetMTime() <= builtBy;
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(sleeve->IsVisible(), 1);
+    EXPECT_EQ(shape->IsVisible(), 1);
+    EXPECT_EQ(shape->GetOpacityPercent(), opacity);
+    EXPECT_EQ(sleeve->GetOpacityPercent(), 5);
+    EXPECT_EQ(shape->GetActor()->GetProperty()->GetRepresentation(), VTK_SURFACE);
+    EXPECT_EQ(implant->GetPartColor(TImplant::kSleeve), colour);
+    EXPECT_EQ(implant->GetPartColor(TImplant::kSleeveShape), colour);
+    double rgb[3];
+    shape->GetActor()->GetProperty()->GetColor(rgb);
+    EXPECT_NEAR(rgb[0], colour.redF(), 1e-6);
+    EXPECT_NEAR(rgb[1], colour.greenF(), 1e-6);
+    if (c.lengthMm == 6) {
+      const auto sleeveNow = AxisStretch(sleeve, platform, axis), shapeNow = AxisStretch(shape, platform, axis);
+      EXPECT_NEAR(sleeveNow.first, sleeveStretch.first, 1e-9);
+      EXPECT_NEAR(sleeveNow.second, sleeveStretch.second, 1e-9);
+      EXPECT_NEAR(shapeNow.first, shapeStretch.first, 1e-9);
+      EXPECT_NEAR(shapeNow.second, shapeStretch.second, 1e-9);
+    } else {
+      // 8 mm is 16 units: the sleeve reaches 4 units further.
+      const auto sleeveNow = AxisStretch(sleeve, platform, axis);
+      EXPECT_NEAR((sleeveNow.second - sleeveNow.first) - (sleeveStretch.second - sleeveStretch.first), 4, 1e-6);
+    }
+  }
 }
 
 // ---- the sleeve against the collision model ---------------------------------------------------
