@@ -479,12 +479,31 @@ void xCarveProgress::Execute() {
       }
       if (IntersectionEdges) IntersectionEdges->Initialize();
     } else {
-      Append({outcome.mesh, AppendFarPartOfA ? farA.Get() : nullptr}, Result);
+      vtkNew<vtkPolyData> joined;
+      Append({outcome.mesh, AppendFarPartOfA ? farA.Get() : nullptr}, joined);
       second = outcome.second;
+      vtkSmartPointer<vtkPolyData> edges = outcome.edges;
+      // Bodies that meet only along a line or at a point, or corners that rounding made one, can
+      // leave the joined union or difference with edges of other than two faces: a result that
+      // no later boolean takes and no mill can cut.  The whole operands then decide, where
+      // CGAL's own check of its output says whether a surface can come of them at all.
+      const bool closedExpected = farA && AppendFarPartOfA && !outcome.cutBySheet &&
+                                  (Operation == TMeshBoolean::kUnion || Operation == TMeshBoolean::kDifference);
+      if (closedExpected && !IsClosedAndOriented(ReadSurface(joined))) {
+        const TMeshBoolean::Result whole = WholeBoolean();
+        if (!whole.ok || !whole.mesh) {
+          Fail("xCarveProgress::" + whole.message, true);
+          return;
+        }
+        CopyMesh(whole.mesh, joined, false, false);
+        second = whole.second;
+        edges = whole.edges;
+      }
+      Result->ShallowCopy(joined);
       if (IntersectionEdges) {
         IntersectionEdges->Initialize();
-        if (outcome.edges) {
-          CopyMesh(outcome.edges, IntersectionEdges, true, false);
+        if (edges) {
+          CopyMesh(edges, IntersectionEdges, true, false);
           CleanMesh(IntersectionEdges, IntersectionEdges, true, false, false, "Mesh Clean");
         }
       }
