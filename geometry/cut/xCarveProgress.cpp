@@ -100,6 +100,23 @@ bool IsClosedAndOriented(const Surface& surface) {
   return true;
 }
 
+// Whether the triangles of a mesh whose equal points are already one (as Append leaves them)
+// form a closed, consistently oriented surface; any other cell counts against it.
+bool IsClosedAndOrientedAsMerged(vtkPolyData* mesh) {
+  Surface surface;
+  surface.points = mesh->GetPoints();
+  if (mesh->GetNumberOfStrips() > 0 || !mesh->GetPolys()) return false;
+  auto cells = vtk::TakeSmartPointer(mesh->GetPolys()->NewIterator());
+  for (cells->GoToFirstCell(); !cells->IsDoneWithTraversal(); cells->GoToNextCell()) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    cells->GetCurrentCell(n, ids);
+    if (n != 3) return false;
+    surface.triangles.push_back({ids[0], ids[1], ids[2]});
+  }
+  return IsClosedAndOriented(surface);
+}
+
 double SignedVolume(const Surface& surface) {
   double volume = 0;
   for (const auto& t : surface.triangles) {
@@ -479,12 +496,31 @@ void xCarveProgress::Execute() {
       }
       if (IntersectionEdges) IntersectionEdges->Initialize();
     } else {
-      Append({outcome.mesh, AppendFarPartOfA ? farA.Get() : nullptr}, Result);
+      vtkNew<vtkPolyData> joined;
+      Append({outcome.mesh, AppendFarPartOfA ? farA.Get() : nullptr}, joined);
       second = outcome.second;
+      vtkSmartPointer<vtkPolyData> edges = outcome.edges;
+      // Bodies that meet only along a line or at a point, or corners that rounding made one, can
+      // leave the joined union or difference with edges of other than two faces: a result that
+      // no later boolean takes and no mill can cut.  The whole operands then decide, where
+      // CGAL's own check of its output says whether a surface can come of them at all.
+      const bool closedExpected = farA && AppendFarPartOfA && !outcome.cutBySheet &&
+                                  (Operation == TMeshBoolean::kUnion || Operation == TMeshBoolean::kDifference);
+      if (closedExpected && !IsClosedAndOrientedAsMerged(joined)) {
+        const TMeshBoolean::Result whole = WholeBoolean();
+        if (!whole.ok || !whole.mesh) {
+          Fail("xCarveProgress::" + whole.message, true);
+          return;
+        }
+        CopyMesh(whole.mesh, joined, false, false);
+        second = whole.second;
+        edges = whole.edges;
+      }
+      Result->ShallowCopy(joined);
       if (IntersectionEdges) {
         IntersectionEdges->Initialize();
-        if (outcome.edges) {
-          CopyMesh(outcome.edges, IntersectionEdges, true, false);
+        if (edges) {
+          CopyMesh(edges, IntersectionEdges, true, false);
           CleanMesh(IntersectionEdges, IntersectionEdges, true, false, false, "Mesh Clean");
         }
       }

@@ -30,6 +30,10 @@
 // stay coincident with it.  It is not applied where the whole meshes decide (operations 1, 3, 4
 // and the fallback for pieces the near part cannot classify).
 //
+// A union or difference that the near part gives as other than a closed, consistently oriented
+// surface (bodies meeting only along a line or at a point) is run again on the whole meshes, whose
+// boolean refuses a result that would not be a manifold surface.
+//
 // PreparedB, when set, is B read and checked once for several jobs (OperandB is then its mesh):
 // the job gives what it gives with OperandB alone.
 //

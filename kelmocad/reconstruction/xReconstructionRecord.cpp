@@ -191,11 +191,22 @@ void xReconstructionRecord::FitLibraryTeethTransform(vtkTransform* transform, in
     double u[3], v[3], axis[3];
     vtkMath::Subtract(l2, l1, u);
     vtkMath::Subtract(p2, p1, v);
+    const double nu = vtkMath::Norm(u), nv = vtkMath::Norm(v);
+    // The turn about the vertical comes first: the shortest turn of u onto v alone would tip the
+    // crowns over (or, with u and v opposite, not turn them at all) when the arch runs the other
+    // way round than the library's.  What is left is a tilt about a level axis.
+    const double level = std::hypot(u[0], u[1]) * std::hypot(v[0], v[1]);
+    if (level > 1e-12) {
+      const double yaw = std::atan2(u[0] * v[1] - u[1] * v[0], u[0] * v[0] + u[1] * v[1]);
+      transform->RotateZ(vtkMath::DegreesFromRadians(yaw));
+      const double c = std::cos(yaw), s = std::sin(yaw);
+      const double turned[3] = {c * u[0] - s * u[1], s * u[0] + c * u[1], u[2]};
+      std::copy(turned, turned + 3, u);
+    }
     vtkMath::Cross(u, v, axis);
     if (vtkMath::Norm(axis) > 0) vtkMath::Normalize(axis);
-    const double nu = vtkMath::Norm(u), nv = vtkMath::Norm(v);
     const double angle = vtkMath::AngleBetweenVectors(u, v);
-    if (angle > kEpsilon) transform->RotateWXYZ(angle * 57.29578, axis);
+    if (angle > kEpsilon && vtkMath::Norm(axis) > 0) transform->RotateWXYZ(vtkMath::DegreesFromRadians(angle), axis);
     const double scale = nu > kEpsilon && nv > kEpsilon ? nv / nu : 1.0;
     if (scale != 1.0) transform->Scale(scale, scale, scale);
   }

@@ -685,6 +685,41 @@ TEST(xCarveProgress, SeparatingTouchingPointsKeepsTheVolumesOfCubesThatShareAFac
   }
 }
 
+// Cubes that meet only along an edge (all of it, or part of B's): their union would hold edges of
+// four faces, which no later boolean takes.  The union is refused with a copy of A; what is given
+// as a success is always a closed surface.  Their difference is A.
+TEST(xCarveProgress, BodiesMeetingOnlyAlongALineAreNotUnitedIntoANonManifoldSurface) {
+  struct Case {
+    const char* what;
+    double x, y, z;
+  };
+  const Case cases[] = {{"along an edge", 1, 1, 0}, {"along an edge, B larger", 1.5, 1.5, 0}};
+  vtkSmartPointer<vtkPolyData> a = Cube(1);
+  for (const Case& c : cases) {
+    vtkSmartPointer<vtkPolyData> b = Cube(c.x == 1.5 ? 2 : 1, c.x, c.y, c.z);
+    for (int operation : {0, 2}) {
+      for (bool separate : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << c.what << " operation " << operation << " separate " << separate);
+        auto result = vtkSmartPointer<vtkPolyData>::New();
+        const BooleanResult outcome =
+            RunCarveBoolean(a, b, result, nullptr, operation, false, "", false, separate, nullptr, true);
+        EXPECT_EQ(vltest::OpenEdgeCount(result, vltest::kWithNonManifold), 0) << "only closed two-manifold surfaces come back";
+        const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result);
+        EXPECT_TRUE(info.closed);
+        if (operation == 2) {
+          ASSERT_TRUE(outcome.ok) << outcome.message;
+          EXPECT_NEAR(VtkVolume(result), 1.0, 1e-3);
+        } else if (outcome.ok) {
+          EXPECT_TRUE(info.boundsVolume) << info.message;
+        } else {
+          EXPECT_NE(outcome.message.find("manifold"), std::string::npos) << outcome.message;
+          EXPECT_NEAR(VtkVolume(result), 1.0, 1e-9) << "a copy of A";
+        }
+      }
+    }
+  }
+}
+
 TEST(xCarveProgress, ProgressRunsFromZeroToHundredAndAbortFromAnotherThreadStops) {
   EXPECT_EQ(xCarveProgress::ProgressPercent(0.125), 13);
   EXPECT_EQ(xCarveProgress::ProgressPercent(0.375), 38);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <vtkLandmarkTransform.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPoints.h>
 #include <vtkTransform.h>
@@ -152,6 +153,51 @@ TEST(ReconstructionBase, RecordKeepsItsKeyOrderAndAnUnknownTypeFailsTheRead) {
     EXPECT_FALSE(broken.ReadChildren(copy, nullptr)) << bad;
   }
   EXPECT_TRUE(log.Text().contains("unknown reconstruction Type 21"));
+}
+
+// Teeth on both sides of the arch, the scan's arch running the other way round than the library's
+// (opposite, or nearly so with one side a little higher): both teeth land on their places and the
+// crowns stay upright, not tipped over or left unturned.
+TEST(ReconstructionBase, LibraryFitAcrossAnArchTurnedRoundKeepsTheCrownsUpright) {
+  QTemporaryDir data;
+  ASSERT_EQ(QProcess::execute("python3", {VL_SOURCE_SCRIPTS "/make_teeth_library.py", data.path() + "/teeth_libraries/a",
+                                          "--guid", "{fit}", "--arch"}),
+            0);
+  CADRuntimeFixture runtime;
+  xTeethLibraries registry(data.path() + "/");
+  *GetTeethDatabaseSlot() = &registry;
+  const xCrownBridgeReconstruction probe("Fit", "{fit}", 0);
+  double l36[3], l46[3];
+  FindReconstructionLibrary(probe)->GetTooth(6, 3, false)->GetToothWorldCenter(l36);
+  FindReconstructionLibrary(probe)->GetTooth(6, 4, false)->GetToothWorldCenter(l46);
+
+  struct Case {
+    const char* what;
+    Vec3f p36, p46;
+  };
+  // The library's 36 lies towards +x, 46 towards -x; these scans have them the other way.
+  const Case cases[] = {{"opposite", {-20, 7, 4}, {20, 7, 4}},
+                        {"opposite, one side higher", {-20, 7, 4}, {20, 7, 4.5f}},
+                        {"turned a little past opposite", {-20, 7, 4}, {20, 6.5f, 4}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    xCrownBridgeReconstruction r("Fit", "{fit}", 0);
+    r.AddTeeth(MakeTeeth({"36", "46"}, "{fit}"));
+    for (const auto& tooth : r.GetTeeth())
+      tooth->GetMarginLine(0)->SetLinePoints({tooth->GetFDIName() == "36" ? c.p36 : c.p46});
+    vtkNew<vtkTransform> fit;
+    r.FitLibraryTeethTransform(fit, 0);
+    double mapped[3];
+    fit->TransformPoint(l36, mapped);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mapped[k], c.p36[static_cast<size_t>(k)], 1e-4);
+    fit->TransformPoint(l46, mapped);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mapped[k], c.p46[static_cast<size_t>(k)], 1e-4);
+    double up[3] = {0, 0, 1};
+    fit->TransformVector(up, up);
+    vtkMath::Normalize(up);
+    EXPECT_GT(up[2], 0.99) << "the occlusal direction stays up";
+  }
+  *GetTeethDatabaseSlot() = nullptr;
 }
 
 TEST(ReconstructionBase, RefreshEntersTheStepWithAnEmptyUndoHistory) {
