@@ -173,23 +173,13 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
   } else {
     // An open crown: the bottom closes it, joined by a band between the two rims.  The designed
     // crown becomes the kept merged mesh only once nothing failed.  The minimal thickness is
-    // added to the closed crown, as the union needs it.
+    // added to the closed crown, as the union needs it.  A boolean merge has nothing to cut
+    // here: the booleans take closed operands only, and an open crown's rim was already laid
+    // onto (or clipped back to) the bottom's rim when it was merged, so the band alone joins them.
     vtkNew<vtkPolyData> designed;
     designed->DeepCopy(crown);
     vtkNew<vtkPolyData> kept;
     kept->DeepCopy(CrownMergedMesh);
-    if (booleanMerge && !anticipate) {
-      // Crown and bottom cut against each other, so that neither reaches through the other.
-      vtkNew<vtkPolyData> cutCrown;
-      if (!MergeBoolean(designed, bottom, cutCrown, 2, true)) return false;
-      FlipTriangles(designed);
-      vtkNew<vtkPolyData> cutBottom;
-      const bool cut = MergeBoolean(bottom, designed, cutBottom, 2, true);
-      FlipTriangles(designed);
-      if (!cut) return false;
-      crown->DeepCopy(cutCrown);
-      bottom->DeepCopy(cutBottom);
-    }
     CrownMergedMesh->DeepCopy(designed);
     FlipTriangles(bottom);
     // The rim is relaxed before the band is laid, so that the band still meets it point for point.

@@ -747,20 +747,33 @@ TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
   kept->SetInputData(bottom->CrownMergedMesh);
   EXPECT_NEAR(volume->GetVolume(), kept->GetVolume(), 0.02 * kept->GetVolume()) << "the small sphere lies inside";
 
-  // An open crown is cut against its bottom first, which fails: the object stays as it was, and
-  // the user is told.
-  merged->SetMesh(DiscMesh(1.0, 12), false);
-  const vtkIdType open = merged->GetNumberOfCells();
+  // A union that fails (the kept merged mesh damaged open): the object stays as it was, and the
+  // user is told.
+  const vtkIdType closedCells = merged->GetNumberOfCells();
+  bottom->CrownMergedMesh->DeepCopy(DiscMesh(1.0, 12));
   const vtkIdType keptCells = bottom->CrownMergedMesh->GetNumberOfPolys();
   const int id = merged->GetId();
+  {
+    vltest::MessageRecorder recorder;
+    EXPECT_FALSE(bottom->Merge(false, true, false));
+    EXPECT_EQ(merged->GetNumberOfCells(), closedCells);
+    EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPolys(), keptCells) << "the kept merged mesh too";
+    EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
+    EXPECT_EQ(merged->GetId(), id);
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].title, QStringLiteral("Crown & bridge error"));
+  }
+
+  // An open crown ("Finish Work" right after "Merge") cannot go through a boolean: the band to
+  // its bottom alone closes it, without a word.
+  merged->SetMesh(DiscMesh(1.0, 12), false);
   vltest::MessageRecorder recorder;
-  EXPECT_FALSE(bottom->Merge(false, true, false));
-  EXPECT_EQ(merged->GetNumberOfCells(), open);
-  EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPolys(), keptCells) << "the kept merged mesh too";
-  EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
-  EXPECT_EQ(merged->GetId(), id);
-  ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(recorder.Messages()[0].title, QStringLiteral("Crown & bridge error"));
+  EXPECT_TRUE(bottom->Merge(false, true, false));
+  EXPECT_TRUE(recorder.Messages().empty());
+  vtkNew<vtkPolyData> joined;
+  merged->GetWorldMesh(joined);
+  EXPECT_GT(joined->GetNumberOfPolys(), 12);
+  EXPECT_EQ(vltest::OpenEdgeCount(joined), 0);
 }
 
 TEST(CrownBottoms, AMergedCrownLeftOpenIsRefusedAndTheUserTold) {
