@@ -1,5 +1,6 @@
 #include "xCrownBottom.h"
 
+#include "xBottomPinholes.h"
 #include "xBoundaryStitcher.h"
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
@@ -52,26 +53,6 @@
 #include <cstdint>
 
 namespace {
-
-// Where the margin lies on a flat shoulder, the cut of the offset sheet inside it can leave holes
-// beside the rim, from pinholes a tenth of a millimetre round to gaps of a millimetre or two on a
-// flat block.  They would stay holes in the finished bottom, in the abutment joined to it and in
-// the crown merged onto it, so every hole but the rim (the longest loop) is closed.  A bottom
-// with its rim as its only boundary is left exactly as it is.
-bool ClosePinholes(vtkPolyData* bottom) {
-  vtkNew<vtkPolyData> loops;
-  ExtractBoundaryLoops(bottom, loops);
-  if (loops->GetNumberOfLines() < 2) return false;
-  vtkIdType rimEdges = 0;
-  vtkNew<vtkIdList> ids;
-  loops->GetLines()->InitTraversal();
-  while (loops->GetLines()->GetNextCell(ids)) rimEdges = std::max(rimEdges, ids->GetNumberOfIds());
-  vtkNew<vtkPolyData> closed;
-  RepairMesh(bottom, int(rimEdges) - 1, closed, false, false);
-  if (closed->GetNumberOfPolys() <= bottom->GetNumberOfPolys()) return false;
-  bottom->ShallowCopy(closed);
-  return true;
-}
 
 // A die whose centre lies within this share of the margin's radius of the margin's plane is flat.
 constexpr double kFlatDieRise = 0.1;
@@ -321,6 +302,10 @@ void xCrownBottom::BuildInitialBottom() {
     if (inside->GetNumberOfPolys() > 0) label->SetMesh(inside, false);
   }
   if (label->GetNumberOfCells() > 0) {
+    // Where the margin lies on a flat shoulder, the cut of the offset sheet inside it can leave
+    // holes beside the rim, from pinholes a tenth of a millimetre round to gaps of a millimetre or
+    // two on a flat block.  They would stay holes in the finished bottom, in the abutment joined
+    // to it and in the crown merged onto it, so every hole but the rim is closed.
     vtkNew<vtkPolyData> closed;
     closed->DeepCopy(label->GetMesh());
     if (ClosePinholes(closed)) label->SetMesh(closed, false);

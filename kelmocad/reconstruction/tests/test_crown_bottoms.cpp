@@ -25,9 +25,11 @@
 
 #include <tbb/global_control.h>
 
+#include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -41,6 +43,7 @@
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -782,14 +785,27 @@ TEST(CrownBottoms, AMergedCrownLeftOpenIsRefusedAndTheUserTold) {
   xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
   xMeshLabel* merged = bottom->GetMergedMesh();
   ASSERT_NE(merged, nullptr);
-  // The merged crown with a second rim: a hole at its top, which no band to the bottom closes.
+  // The merged crown with a second rim: a wide hole at its top (no pinhole, which the merge
+  // fills), which no band to the bottom closes.
   vtkNew<vtkPolyData> holed;
   holed->DeepCopy(merged->GetMesh());
-  vtkIdType top = 0;
-  for (vtkIdType i = 1; i < holed->GetNumberOfPoints(); ++i)
-    if (holed->GetPoint(i)[2] > holed->GetPoint(top)[2]) top = i;
-  RemoveCellsUsingPoint(holed, top);
-  ASSERT_EQ(vltest::BoundaryLoops(holed)->GetNumberOfCells(), 2);
+  double bounds[6];
+  holed->GetBounds(bounds);
+  const double cutHeight = bounds[5] - 0.2 * (bounds[5] - bounds[4]);
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> corners;
+  for (vtkIdType c = 0; c < holed->GetNumberOfCells(); ++c) {
+    holed->GetCellPoints(c, corners);
+    bool below = true;
+    for (vtkIdType k = 0; k < corners->GetNumberOfIds(); ++k)
+      below = below && holed->GetPoint(corners->GetId(k))[2] <= cutHeight;
+    if (below) kept->InsertNextCell(corners);
+  }
+  holed->SetPolys(kept);
+  const auto loops = vltest::BoundaryLoops(holed);
+  ASSERT_EQ(loops->GetNumberOfCells(), 2);
+  const vtkIdType rimA = loops->GetCell(0)->GetNumberOfPoints(), rimB = loops->GetCell(1)->GetNumberOfPoints();
+  ASSERT_GT(std::min(rimA, rimB), std::max(rimA, rimB) / 4) << "wider than a pinhole";
   merged->SetMesh(holed, false);
   const vtkIdType cells = merged->GetNumberOfCells();
   const vtkIdType keptCells = bottom->CrownMergedMesh->GetNumberOfPolys();

@@ -5,6 +5,7 @@
 
 #include "MessageSink.h"
 #include "xCavityBottom.h"
+#include "xMeshRegions.h"
 #include "xPointSequences.h"
 
 #include <gtest/gtest.h>
@@ -96,10 +97,18 @@ struct CavityCrownTrimMerge : ::testing::Test, CavityToothFixture {
     bottom.ICPCrownDirection[2] = 1;
     return crown;
   }
-  // The created bottom: the cavity surface, inserted along +Z.
+  // The created bottom: the cavity surface, inserted along +Z, with a pinhole in its floor as a
+  // scan leaves them.
   void AddCreatedBottom() {
-    auto created = std::make_shared<xMeshLabel>(QStringLiteral("36"), 86, runtime.document->NextObjectId(),
-                                                cavitytest::CavitySurface(), false);
+    vtkSmartPointer<vtkPolyData> surface = cavitytest::CavitySurface();
+    vtkIdType centre = 0;
+    for (vtkIdType i = 1; i < surface->GetNumberOfPoints(); ++i)
+      if (std::hypot(surface->GetPoint(i)[0] - 0.6, surface->GetPoint(i)[1]) <
+          std::hypot(surface->GetPoint(centre)[0] - 0.6, surface->GetPoint(centre)[1]))
+        centre = i;
+    RemoveCellsUsingPoint(surface, centre);
+    auto created =
+        std::make_shared<xMeshLabel>(QStringLiteral("36"), 86, runtime.document->NextObjectId(), surface, false);
     const double up[3] = {0, 0, 1};
     created->SetUndercutDir(up);
     runtime.document->AddObject(created, false);
