@@ -1,5 +1,6 @@
 #include "xCrownBottom.h"
 
+#include "xBottomPinholes.h"
 #include "xBoundaryStitcher.h"
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"
@@ -306,6 +307,10 @@ void xCrownBottom::BuildInitialBottom() {
   // the crown merged onto it, so every hole but the rim (the longest loop) is closed.  A bottom
   // with its rim as its only boundary is left exactly as it is.
   if (label->GetNumberOfCells() > 0) {
+    // Where the margin lies on a flat shoulder, the cut of the offset sheet inside it can leave
+    // holes beside the rim, from pinholes a tenth of a millimetre round to gaps of a millimetre or
+    // two on a flat block.  They would stay holes in the finished bottom, in the abutment joined
+    // to it and in the crown merged onto it, so every hole but the rim is closed.
     vtkNew<vtkPolyData> closed;
     closed->DeepCopy(label->GetMesh());
     if (ClosePinholesBesideRim(closed)) label->SetMesh(closed, false);

@@ -4,6 +4,7 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
+#include "xBottomPinholes.h"
 #include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Points of the merged crown lying on the bottom stay where they are in later edits.
 constexpr double kOnBottomDistance = 1e-4;
+
+// A hole of at most this share of the rim's edges is a pinhole beside it.
+constexpr double kPinholeShareOfRim = 0.25;
 
 // A failed boolean leaves the crown as it was: the user is told instead of handed the copy of the
 // first operand the boolean answers with.
@@ -71,13 +75,14 @@ void ReportFailedThickness(const std::string& message, std::string* failure) {
                         .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
 }
 
-// The band from a's rim to b's, started at the first point of b's rim; empty when either is closed.
+// The band from a's rim to b's, started at the first point of b's rim (its longest loop, not a
+// stray hole beside it); empty when either is closed.
 void StitchRims(vtkPolyData* a, vtkPolyData* b, const double dir[3], vtkPolyData* band) {
-  vtkNew<vtkPolyData> loops;
-  ExtractBoundaryLoops(b, loops);
-  if (loops->GetNumberOfPoints() == 0) return;
+  vtkNew<vtkPoints> rim;
+  xBoundaryStitcher::LongestRim(b, rim);
+  if (rim->GetNumberOfPoints() == 0) return;
   double first[3];
-  loops->GetPoint(0, first);
+  rim->GetPoint(0, first);
   const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
   const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
   xBoundaryStitcher(direction, 1.0f, 1).Stitch(a, b, band, false, start);
@@ -173,25 +178,20 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
   } else {
     // An open crown: the bottom closes it, joined by a band between the two rims.  The designed
     // crown becomes the kept merged mesh only once nothing failed.  The minimal thickness is
-    // added to the closed crown, as the union needs it.
+    // added to the closed crown, as the union needs it.  A boolean merge has nothing to cut
+    // here: the booleans take closed operands only, and an open crown's rim was already laid
+    // onto (or clipped back to) the bottom's rim when it was merged, so the band alone joins them.
     vtkNew<vtkPolyData> designed;
     designed->DeepCopy(crown);
     vtkNew<vtkPolyData> kept;
     kept->DeepCopy(CrownMergedMesh);
-    if (booleanMerge && !anticipate) {
-      // Crown and bottom cut against each other, so that neither reaches through the other.
-      vtkNew<vtkPolyData> cutCrown;
-      if (!MergeBoolean(designed, bottom, cutCrown, 2, true)) return false;
-      FlipTriangles(designed);
-      vtkNew<vtkPolyData> cutBottom;
-      const bool cut = MergeBoolean(bottom, designed, cutBottom, 2, true);
-      FlipTriangles(designed);
-      if (!cut) return false;
-      crown->DeepCopy(cutCrown);
-      bottom->DeepCopy(cutBottom);
-    }
     CrownMergedMesh->DeepCopy(designed);
     FlipTriangles(bottom);
+    // Pinholes beside the rims (left by the cavity's scan or by the crown's trim) would stay holes
+    // in the joined piece: only the two rims are joined, holes that small are filled.  A hole of
+    // a size to be a second rim is not: the crown is then refused below.
+    ClosePinholes(crown, kPinholeShareOfRim);
+    ClosePinholes(bottom, kPinholeShareOfRim);
     // The rim is relaxed before the band is laid, so that the band still meets it point for point.
     SmoothRim(crown);
     vtkNew<vtkPolyData> band;

@@ -7,6 +7,8 @@
 
 #include "vtkSelectPolyData2.h"
 #include "xBoundaryStitcher.h"
+#include "xCADLog.h"
+#include "xCADRuntime.h"
 #include "xClosestPoints.h"
 #include "xCutSelection.h"
 #include "xGraphDistance.h"
@@ -23,6 +25,7 @@
 #include "xPointSequences.h"
 #include "xScalarFieldCuts.h"
 #include "xSeedPointAlongDirection.h"
+#include "xToothInfo.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellLocator.h>
@@ -118,8 +121,16 @@ xCavityBottom::Region xCavityBottom::ComputeDeformationRegion(vtkPolyData* crown
       vtkSMPTools::For(0, values->GetNumberOfTuples(), [&](vtkIdType begin, vtkIdType end) {
         for (vtkIdType i = begin; i < end; ++i) values->SetComponent(i, 0, -values->GetComponent(i, 0));
       });
+    // The polygon's prism meets a closed crown twice, over the cavity and on its underside: the
+    // seed is the point farthest out towards the outline's side of the crown, so the region taken
+    // is the one the outline lies on.
+    double towards[3];
+    PointsCentroid(H, towards);
+    for (int c = 0; c < 3; ++c) towards[c] -= o[c];
+    if (vtkMath::Normalize(towards) == 0.0) towards[0] = towards[1] = 0, towards[2] = 1;
+    const float side[3] = {float(towards[0]), float(towards[1]), float(towards[2])};
     float seed[3];
-    PickSeedPointAlongDirection(O->GetPoints(), up, seed, false, values);
+    PickSeedPointAlongDirection(O->GetPoints(), side, seed, true, values);
     for (int c = 0; c < 3; ++c) inside[c] = seed[c];
   }
   vtkIdType v = -1;
@@ -155,6 +166,13 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   vtkNew<vtkPolyData> P;
   crown->GetWorldMesh(P);
   CrownMergeMesh->DeepCopy(P);
+  // The crown left as it stands: the log says why, for the merge that follows to be judged.
+  const auto Unadapted = [this](const char* reason) {
+    const std::string name = tooth ? tooth->GetFDIName().toStdString() : std::string("?");
+    if (xCADLog* log = GetCADLog())
+      log->Write("CavityBottom: the crown of tooth " + name + " was not adapted to its cavity: " + reason);
+    return false;
+  };
 
   double c[3] = {0, 0, 0};
   PointsCentroid(P->GetPoints(), c);
@@ -168,7 +186,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
     angle = vtkMath::DegreesFromRadians(
         std::acos(std::clamp(vtkMath::Dot(d, icpDir) / (dn * icpNorm), -1.0, 1.0)));
   if (std::sqrt(vtkMath::Distance2BetweenPoints(ICPCrownCenter, c)) > kPlacementTolerance || angle > kPlacementAngle)
-    return false;
+    return Unadapted("the crown was moved away from its fitted place");
   xMeshLabel* created = GetCreatedMesh();
   if (!created) return false;
   vtkNew<vtkPolyData> B;
@@ -192,7 +210,8 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   vtkNew<vtkPolyData> outlineMesh;
   outlineMesh->SetPoints(outline);
   const Region R = ComputeDeformationRegion(P, outlineMesh, nullptr, nullptr);
-  if (R.IsEmpty() || R.Values.size() != std::size_t(P->GetNumberOfPoints())) return false;
+  if (R.IsEmpty() || R.Values.size() != std::size_t(P->GetNumberOfPoints()))
+    return Unadapted("the cavity outline does not lie on the crown");
 
   vtkNew<vtkFloatArray> region;
   region->SetName("DeformationRegion");
@@ -205,24 +224,25 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   // own sign, negative inside the loop).
   ClipMeshByScalars(P, clipped, nullptr, R.Inside ? -2.0f : 2.0f, false, !R.Inside);
   clipped->GetPointData()->RemoveArray("DeformationRegion");
-  if (clipped->GetNumberOfPolys() == 0) return false;
+  if (clipped->GetNumberOfPolys() == 0) return Unadapted("nothing of the crown lies over the cavity");
   P->ShallowCopy(clipped);
   P->GetPointData()->Initialize();
 
   vtkNew<vtkPoints> BL;
   xBoundaryStitcher::LongestRim(B, BL);
-  if (BL->GetNumberOfPoints() < 3) return false;
+  if (BL->GetNumberOfPoints() < 3) return Unadapted("the bottom has no rim");
   vtkNew<vtkPoints> I;
   ProjectLoopOntoSurface(P, BL, I);
   vtkNew<vtkPolyData> J;
   xCutSelection cut(P, J, nullptr, I, 8);
-  if (!cut.CutMeshInsideLoop(false) || J->GetNumberOfPolys() == 0) return false;
+  if (!cut.CutMeshInsideLoop(false) || J->GetNumberOfPolys() == 0)
+    return Unadapted("the crown could not be cut along the bottom's rim");
   P->ShallowCopy(J);
 
   // The cut rim relaxed along the loop, so that its points are evenly placed before they move.
   vtkNew<vtkPoints> E;
   xBoundaryStitcher::LongestRim(P, E);
-  if (E->GetNumberOfPoints() < 3) return false;
+  if (E->GetNumberOfPoints() < 3) return Unadapted("the cut crown has no rim");
   {
     xMeshLabel temp(QStringLiteral("Temp"), 0, -1, P, false);
     std::vector<vtkIdType> loopIds;
@@ -234,7 +254,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
 
   vtkNew<vtkPoints> N;
   xBoundaryStitcher::LongestRim(P, N);
-  if (N->GetNumberOfPoints() < 3) return false;
+  if (N->GetNumberOfPoints() < 3) return Unadapted("the cut crown has no rim");
   float centre[3];
   ComputePointsCentroid(N, centre);
   const float normal[3] = {0, 0, 1};
@@ -255,7 +275,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
       handles.push_back(std::int32_t(K[k]));
       targets->InsertNextPoint(resampled->GetPoint(vtkIdType(k)));
     }
-  if (handles.size() < 3) return false;
+  if (handles.size() < 3) return Unadapted("too few rim points to move");
 
   std::unique_ptr<xMeshTopology> topology;
   vtkNew<vtkIdTypeArray> seeds;
@@ -263,7 +283,7 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
   vtkNew<vtkFloatArray> weights;
   weights->SetName("Weights");
   ComputeGraphDistanceArray(P, topology, seeds, weights, 2.5f, 2.5f);
-  if (weights->GetNumberOfTuples() != P->GetNumberOfPoints()) return false;
+  if (weights->GetNumberOfTuples() != P->GetNumberOfPoints()) return Unadapted("no distances along the crown");
   std::vector<std::int32_t> anchors = handles, freeVertices;
   for (vtkIdType i = 0; i < P->GetNumberOfPoints(); ++i) {
     const float w = weights->GetValue(i);
@@ -274,7 +294,8 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
 
   vtkNew<vtkPolyData> Y;
   xLaplacianDeformer deformer(P);
-  if (!deformer.Deform(Y, anchors, freeVertices, int(handles.size()), targets)) return false;
+  if (!deformer.Deform(Y, anchors, freeVertices, int(handles.size()), targets))
+    return Unadapted("the rim could not be laid onto the bottom");
   for (std::size_t k = 0; k < handles.size(); ++k)
     Y->GetPoints()->SetPoint(handles[k], targets->GetPoint(vtkIdType(k)));
   P->SetPoints(Y->GetPoints());

@@ -25,9 +25,11 @@
 
 #include <tbb/global_control.h>
 
+#include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
@@ -41,6 +43,7 @@
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -747,20 +750,33 @@ TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
   kept->SetInputData(bottom->CrownMergedMesh);
   EXPECT_NEAR(volume->GetVolume(), kept->GetVolume(), 0.02 * kept->GetVolume()) << "the small sphere lies inside";
 
-  // An open crown is cut against its bottom first, which fails: the object stays as it was, and
-  // the user is told.
-  merged->SetMesh(DiscMesh(1.0, 12), false);
-  const vtkIdType open = merged->GetNumberOfCells();
+  // A union that fails (the kept merged mesh damaged open): the object stays as it was, and the
+  // user is told.
+  const vtkIdType closedCells = merged->GetNumberOfCells();
+  bottom->CrownMergedMesh->DeepCopy(DiscMesh(1.0, 12));
   const vtkIdType keptCells = bottom->CrownMergedMesh->GetNumberOfPolys();
   const int id = merged->GetId();
+  {
+    vltest::MessageRecorder recorder;
+    EXPECT_FALSE(bottom->Merge(false, true, false));
+    EXPECT_EQ(merged->GetNumberOfCells(), closedCells);
+    EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPolys(), keptCells) << "the kept merged mesh too";
+    EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
+    EXPECT_EQ(merged->GetId(), id);
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].title, QStringLiteral("Crown & bridge error"));
+  }
+
+  // An open crown ("Finish Work" right after "Merge") cannot go through a boolean: the band to
+  // its bottom alone closes it, without a word.
+  merged->SetMesh(DiscMesh(1.0, 12), false);
   vltest::MessageRecorder recorder;
-  EXPECT_FALSE(bottom->Merge(false, true, false));
-  EXPECT_EQ(merged->GetNumberOfCells(), open);
-  EXPECT_EQ(bottom->CrownMergedMesh->GetNumberOfPolys(), keptCells) << "the kept merged mesh too";
-  EXPECT_EQ(bottom->GetMergedMesh(), merged) << "the label is kept";
-  EXPECT_EQ(merged->GetId(), id);
-  ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(recorder.Messages()[0].title, QStringLiteral("Crown & bridge error"));
+  EXPECT_TRUE(bottom->Merge(false, true, false));
+  EXPECT_TRUE(recorder.Messages().empty());
+  vtkNew<vtkPolyData> joined;
+  merged->GetWorldMesh(joined);
+  EXPECT_GT(joined->GetNumberOfPolys(), 12);
+  EXPECT_EQ(vltest::OpenEdgeCount(joined), 0);
 }
 
 TEST(CrownBottoms, AMergedCrownLeftOpenIsRefusedAndTheUserTold) {
@@ -769,14 +785,27 @@ TEST(CrownBottoms, AMergedCrownLeftOpenIsRefusedAndTheUserTold) {
   xCrownBottom* bottom = f.r.GetCrownBottom(ToothIdOf(f.r, "11"));
   xMeshLabel* merged = bottom->GetMergedMesh();
   ASSERT_NE(merged, nullptr);
-  // The merged crown with a second rim: a hole at its top, which no band to the bottom closes.
+  // The merged crown with a second rim: a wide hole at its top (no pinhole, which the merge
+  // fills), which no band to the bottom closes.
   vtkNew<vtkPolyData> holed;
   holed->DeepCopy(merged->GetMesh());
-  vtkIdType top = 0;
-  for (vtkIdType i = 1; i < holed->GetNumberOfPoints(); ++i)
-    if (holed->GetPoint(i)[2] > holed->GetPoint(top)[2]) top = i;
-  RemoveCellsUsingPoint(holed, top);
-  ASSERT_EQ(vltest::BoundaryLoops(holed)->GetNumberOfCells(), 2);
+  double bounds[6];
+  holed->GetBounds(bounds);
+  const double cutHeight = bounds[5] - 0.2 * (bounds[5] - bounds[4]);
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> corners;
+  for (vtkIdType c = 0; c < holed->GetNumberOfCells(); ++c) {
+    holed->GetCellPoints(c, corners);
+    bool below = true;
+    for (vtkIdType k = 0; k < corners->GetNumberOfIds(); ++k)
+      below = below && holed->GetPoint(corners->GetId(k))[2] <= cutHeight;
+    if (below) kept->InsertNextCell(corners);
+  }
+  holed->SetPolys(kept);
+  const auto loops = vltest::BoundaryLoops(holed);
+  ASSERT_EQ(loops->GetNumberOfCells(), 2);
+  const vtkIdType rimA = loops->GetCell(0)->GetNumberOfPoints(), rimB = loops->GetCell(1)->GetNumberOfPoints();
+  ASSERT_GT(std::min(rimA, rimB), std::max(rimA, rimB) / 4) << "wider than a pinhole";
   merged->SetMesh(holed, false);
   const vtkIdType cells = merged->GetNumberOfCells();
   const vtkIdType keptCells = bottom->CrownMergedMesh->GetNumberOfPolys();

@@ -1,0 +1,170 @@
+// A tooth-like library crown (a closed body: the natural crown's dome on top, walls and an
+// underside below) placed over a cavity whose margin ring is much smaller than the crown: the
+// crown is trimmed back to the ring and, on finishing, closed with its bottom into one piece.
+#include "CavityToothFixture.h"
+
+#include "MessageSink.h"
+#include "xCavityBottom.h"
+#include "xMeshRegions.h"
+#include "xPointSequences.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkFeatureEdges.h>
+#include <vtkLinearExtrusionFilter.h>
+#include <vtkMassProperties.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using cavitytest::CavityToothFixture;
+
+// The dome within r < 4.5 drawn 4 mm down and capped: a closed crown, outward facing, whose
+// occlusal part is the natural crown's.
+vtkSmartPointer<vtkPolyData> ToothLikeCrown() {
+  vtkNew<vtkLinearExtrusionFilter> extrude;
+  extrude->SetInputData(cavitytest::LibraryCrown());
+  extrude->SetExtrusionTypeToVectorExtrusion();
+  extrude->SetVector(0, 0, -4);
+  extrude->CappingOn();
+  vtkNew<vtkPolyDataNormals> orient;
+  orient->SetInputConnection(extrude->GetOutputPort());
+  orient->SplittingOff();
+  orient->ConsistencyOn();
+  orient->AutoOrientNormalsOn();
+  orient->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(orient->GetOutput()->GetPoints());
+  mesh->SetPolys(orient->GetOutput()->GetPolys());
+  return mesh;
+}
+
+vtkSmartPointer<vtkPolyData> OpenEdges(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->NonManifoldEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(edges->GetOutput());
+  return out;
+}
+
+double WidestRadius(vtkPolyData* mesh) {
+  double widest = 0;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    const double* p = mesh->GetPoint(i);
+    widest = std::max(widest, std::hypot(p[0], p[1]));
+  }
+  return widest;
+}
+
+struct CavityCrownTrimMerge : ::testing::Test, CavityToothFixture {
+  CavityCrownTrimMerge() : bottom(model->GetId(), &tooth) {}
+
+  // The crown fitted onto the natural crown, held in a frame of its own (turned about its axis
+  // and far from the origin, as a placed library tooth is) so the trim runs in that frame.
+  std::shared_ptr<xMeshLabel> AddFittedCrown(bool recentred) {
+    vtkNew<vtkTransform> frame;
+    frame->PostMultiply();
+    frame->RotateZ(150);
+    frame->Translate(20, -10, 5);
+    vtkNew<vtkTransformPolyDataFilter> local;
+    local->SetInputData(ToothLikeCrown());
+    local->SetTransform(frame->GetLinearInverse());
+    local->Update();
+    auto crown = std::make_shared<xMeshLabel>(QStringLiteral("36"), 1, runtime.document->NextObjectId(),
+                                              local->GetOutput(), false);
+    crown->SetTransform(frame->GetMatrix());
+    if (recentred) crown->ResetPivot();
+    runtime.document->AddObject(crown, false);
+    bottom.SetCrownId(crown->GetId());
+    // Where the placement left it: its axis is its frame's +Z.
+    vtkNew<vtkPolyData> world;
+    crown->GetWorldMesh(world);
+    float centre[3];
+    ComputePointsCentroid(world->GetPoints(), centre);
+    std::copy(centre, centre + 3, bottom.ICPCrownCenter);
+    bottom.CrownDirection[2] = 1;
+    bottom.ICPCrownDirection[2] = 1;
+    return crown;
+  }
+  // The created bottom: the cavity surface, inserted along +Z, with a pinhole in its floor as a
+  // scan leaves them.
+  void AddCreatedBottom() {
+    vtkSmartPointer<vtkPolyData> surface = cavitytest::CavitySurface();
+    vtkIdType centre = 0;
+    for (vtkIdType i = 1; i < surface->GetNumberOfPoints(); ++i)
+      if (std::hypot(surface->GetPoint(i)[0] - 0.6, surface->GetPoint(i)[1]) <
+          std::hypot(surface->GetPoint(centre)[0] - 0.6, surface->GetPoint(centre)[1]))
+        centre = i;
+    RemoveCellsUsingPoint(surface, centre);
+    auto created =
+        std::make_shared<xMeshLabel>(QStringLiteral("36"), 86, runtime.document->NextObjectId(), surface, false);
+    const double up[3] = {0, 0, 1};
+    created->SetUndercutDir(up);
+    runtime.document->AddObject(created, false);
+    bottom.SetCreatedId(created->GetId());
+  }
+  // "Merge" at the modelation step: the adapted crown becomes the merged label.
+  xMeshLabel* MergedCrown() {
+    std::shared_ptr<xMeshLabel> merged = bottom.CreateMergedCrown();
+    if (!merged) return nullptr;
+    runtime.document->AddObject(merged, false);
+    bottom.SetMergedId(merged->GetId());
+    return merged.get();
+  }
+
+  xCavityBottom bottom;
+};
+
+struct Framing : CavityCrownTrimMerge, ::testing::WithParamInterface<bool> {};
+
+// The crown's pivot at its centre (as the steps leave it) or where the library tooth had it.
+INSTANTIATE_TEST_SUITE_P(CavityCrownTrimMerge, Framing, ::testing::Bool());
+
+TEST_P(Framing, TheCrownIsTrimmedToTheMarginRingAndClosedWithItsBottom) {
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  AddFittedCrown(GetParam());
+  AddCreatedBottom();
+
+  ASSERT_TRUE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
+  vtkPolyData* adapted = bottom.CrownMergeMesh;
+  ASSERT_GT(adapted->GetNumberOfPolys(), 0);
+  // Nothing outside the ring is left: no wall, no underside, no dome beyond the cavity.
+  EXPECT_LT(WidestRadius(adapted), cavitytest::kCavityRadius + 0.2);
+  double b[6];
+  adapted->GetBounds(b);
+  EXPECT_GT(b[4], cavitytest::DomeHeight(0, 0) - 1.3) << "the underside 4 mm down is gone";
+  // One rim, and it lies on the bottom's rim.
+  const auto rim = OpenEdges(adapted);
+  ASSERT_GT(rim->GetNumberOfPoints(), 10);
+  EXPECT_LT(WidestRadius(rim), cavitytest::kCavityRadius + 0.05);
+
+  // "Finish Work" without the minimal thickness: a boolean merge of the open crown, its bottom's
+  // rim triangles dropped first, as the inlay step asks.
+  xMeshLabel* merged = MergedCrown();
+  ASSERT_NE(merged, nullptr);
+  vltest::MessageRecorder recorder;
+  ASSERT_TRUE(bottom.Merge(false, true, true));
+  EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
+  vtkNew<vtkPolyData> piece;
+  merged->GetWorldMesh(piece);
+  EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
+  EXPECT_LT(WidestRadius(piece), cavitytest::kCavityRadius + 0.2);
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(piece);
+  mass->Update();
+  EXPECT_GT(mass->GetVolume(), 0.5) << "the inlay fills the bowl";
+}
+
+}  // namespace
