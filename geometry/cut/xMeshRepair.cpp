@@ -307,7 +307,7 @@ xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData
   }
 }
 
-bool ClosePinholesBesideRim(vtkPolyData* mesh) {
+bool ClosePinholesBesideRim(vtkPolyData* mesh, double rimShare) {
   vtkNew<vtkPolyData> loops;
   ExtractBoundaryLoops(mesh, loops);
   if (loops->GetNumberOfLines() < 2) return false;
@@ -315,8 +315,10 @@ bool ClosePinholesBesideRim(vtkPolyData* mesh) {
   vtkNew<vtkIdList> ids;
   loops->GetLines()->InitTraversal();
   while (loops->GetLines()->GetNextCell(ids)) rimEdges = std::max(rimEdges, ids->GetNumberOfIds());
+  const int largest = std::min(int(rimEdges) - 1, int(rimShare * double(rimEdges)));
+  if (largest < 3) return false;
   vtkNew<vtkPolyData> closed;
-  RepairMesh(mesh, int(rimEdges) - 1, closed, false, false);
+  RepairMesh(mesh, largest, closed, false, false);
   if (closed->GetNumberOfPolys() <= mesh->GetNumberOfPolys()) return false;
   mesh->ShallowCopy(closed);
   return true;

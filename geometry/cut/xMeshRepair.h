@@ -37,9 +37,10 @@ bool RepairMeshB(vtkPolyData* input, vtkPolyData* output, bool removeSmallCompon
                  bool fixGeometry, const xRepairLog& log = {});
 
 // Closes every hole of an open mesh but its rim (its longest boundary loop), as RepairMesh fills
-// holes shorter than the rim.  True when something was closed; a mesh with its rim as its only
-// boundary, or whose holes could not be filled, is left exactly as it is.
-bool ClosePinholesBesideRim(vtkPolyData* mesh);
+// holes shorter than the rim; with rimShare below 1 only holes of fewer edges than that share of
+// the rim's.  True when something was closed; a mesh with its rim as its only boundary, or whose
+// holes could not be filled, is left exactly as it is.
+bool ClosePinholesBesideRim(vtkPolyData* mesh, double rimShare = 1.0);
 
 // What RemoveSelfIntersections found.
 enum class xSelfIntersectionOutcome {

@@ -1,6 +1,5 @@
 #include "xCrownBottom.h"
 
-#include "xBottomPinholes.h"
 #include "xBoundaryStitcher.h"
 #include "xCADDefaults.h"
 #include "xCADRuntime.h"

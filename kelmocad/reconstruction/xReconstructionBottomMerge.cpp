@@ -4,7 +4,6 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
-#include "xBottomPinholes.h"
 #include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -190,8 +189,8 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     // Pinholes beside the rims (left by the cavity's scan or by the crown's trim) would stay holes
     // in the joined piece: only the two rims are joined, holes that small are filled.  A hole of
     // a size to be a second rim is not: the crown is then refused below.
-    ClosePinholes(crown, kPinholeShareOfRim);
-    ClosePinholes(bottom, kPinholeShareOfRim);
+    ClosePinholesBesideRim(crown, kPinholeShareOfRim);
+    ClosePinholesBesideRim(bottom, kPinholeShareOfRim);
     // The rim is relaxed before the band is laid, so that the band still meets it point for point.
     SmoothRim(crown);
     vtkNew<vtkPolyData> band;
