@@ -56,9 +56,13 @@ class xCADDefaults {
   int GetVolumeFromMeshesSamplesA() const { return volumeFromMeshesSamples[0]; }
   int GetVolumeFromMeshesSamplesB() const { return volumeFromMeshesSamples[1]; }
   int GetDentureBaseSamples() const { return dentureBaseSamples; }
+  // The base volume's samples along its longest side, for a coarser or finer base.
+  void SetDentureBaseSamples(int samples) { dentureBaseSamples = samples; }
   int GetDentureFinalisationSamples() const { return dentureFinalisationSamples; }
   int GetUndercutPreviewSamples() const { return undercutPreviewSamples; }
   int GetUndercutSamples() const { return undercutSamples; }
+  // The undercut volume's samples along its longest side.
+  void SetUndercutSamples(int samples) { undercutSamples = samples; }
   int GetDistanceVolumeMaxSamples() const { return distanceVolumeMaxSamples; }
 
  private:

@@ -232,7 +232,10 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
     vtkNew<vtkPolyData> united;
     const BooleanResult outcome = UniteGroup(group, pairs, worlds, option, united);
     if (!outcome.ok) {
-      ShowBooleanError(QObject::tr("The crowns of the bridge %1 could not be merged:\n%2").arg(name, QStringLiteral("%1")),
+      // Named by its whole run, first to last tooth: the first tooth alone reads as a lone crown
+      // called a bridge.
+      const QString run = name + "-" + ToothName(*this, keys[size_t(group.back())], crowns[size_t(group.back())]);
+      ShowBooleanError(QObject::tr("The crowns of the bridge %1 could not be merged:\n%2").arg(run, QStringLiteral("%1")),
                        outcome.message);
       return false;
     }

@@ -115,7 +115,8 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     const size_t before = f.ObjectCount();
     EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
     ASSERT_EQ(f.Messages().size(), 1u);
-    EXPECT_TRUE(f.Messages()[0].contains("could not be merged")) << f.Messages()[0].toStdString();
+    EXPECT_TRUE(f.Messages()[0].startsWith("The crowns of the bridge 11-12 could not be merged:"))
+        << "named by its run, not its first tooth alone: " << f.Messages()[0].toStdString();
     EXPECT_EQ(f.r.BridgeMergedIds, std::vector<std::int32_t>{77}) << "no bridge recorded, not even the good ones";
     EXPECT_EQ(f.ObjectCount(), before);
     EXPECT_EQ(f.Crown("11")->GetNumberOfPoints(), SphereMesh(2, 24)->GetNumberOfPoints()) << "operands untouched";

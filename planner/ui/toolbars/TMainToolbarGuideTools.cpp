@@ -79,13 +79,22 @@ void TMainToolbar::updateSleevesGuidesModels() {
 }
 
 void TMainToolbar::exportModelTools() {
+  // Edits still pending in the library objects go into the files first.
+  bool empty = true;
+  for (QSettings* library : {PinSleeveLibrary(), PinModelLibrary(), ImplantSleeveLibrary(), ImplantModelLibrary()}) {
+    library->sync();
+    empty = empty && library->allKeys().isEmpty();
+  }
+  // An archive of four empty files would move nothing to the other workstation.
+  if (empty) {
+    GlobalLog("Guide tools export: the library holds no guide tools");
+    vl::ShowOkMessage(vl::MessageKind::Information, tr("Information"), tr("There are no guide tools to export."));
+    return;
+  }
   QString archive = AskArchive(true);
   if (archive.isEmpty()) return;
   archive = vl::guidetools::ArchivePath(QFileInfo(archive).absoluteFilePath());
   WriteSettingString(QString(), "ExportModelToolsDir", QFileInfo(archive).absolutePath());
-  // Edits still pending in the library objects go into the files first.
-  for (QSettings* library : {PinSleeveLibrary(), PinModelLibrary(), ImplantSleeveLibrary(), ImplantModelLibrary()})
-    library->sync();
   QString why;
   bool ok = false;
   {

@@ -11,6 +11,7 @@
 #include "../../../scene/tests/VolumeGenerationFixture.h"
 #include "DentureTestMeshes.h"
 #include "TestSupport.h"
+#include "xCADDefaults.h"
 #include "xDenture.h"
 #include "xDentureReconstruction.h"
 #include "xDentureRecordIO.h"
@@ -35,6 +36,7 @@
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSelectEnclosedPoints.h>
@@ -76,6 +78,27 @@ std::string GroupsText(const xReconstruction& record) {
   return groups.join(" | ").toStdString();
 }
 
+// The jaw model, a ball of 3-degree facets (round to 0.01 mm): the base and the finish measure
+// each voxel's distance to the triangles near it, and the volume tests' finer ball has four times
+// as many, a precision no check here needs.
+vtkSmartPointer<vtkPolyData> JawBall() {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(volumetest::kRadius);
+  sphere->SetThetaResolution(60);
+  sphere->SetPhiResolution(60);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(sphere->GetOutputPort());
+  triangles->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(triangles->GetOutput());
+  mesh->GetPointData()->Initialize();
+  return mesh;
+}
+
+// The base's volume and the collars' undercut volume at 250 samples a side instead of 350: voxels
+// of 0.12 mm over this 30 mm jaw, fine enough for what these tests measure, and a third as many.
+constexpr int kVolumeSamples = 250;
+
 double Volume(vtkPolyData* mesh) {
   vtkNew<vtkMassProperties> mass;
   mass->SetInputData(mesh);
@@ -86,8 +109,10 @@ double Volume(vtkPolyData* mesh) {
 struct FinishFixture : ::testing::Test {
   FinishFixture() {
     vltest::App();
+    GetCADDefaults()->SetDentureBaseSamples(kVolumeSamples);
+    GetCADDefaults()->SetUndercutSamples(kVolumeSamples);
     xDocument* document = runtime.document.get();
-    model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, document->NextObjectId(), volumetest::Ball(), false);
+    model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, document->NextObjectId(), JawBall(), false);
     document->AddObject(model, false);
     // Tooth 36 sinks to the model (it crosses the minimal thickness 0.7 above it); tooth 35 stands
     // in the base's outer half.
@@ -140,6 +165,14 @@ struct FinishFixture : ::testing::Test {
     return base.get();
   }
 
+  ~FinishFixture() override {
+    GetCADDefaults()->SetDentureBaseSamples(defaultSamples);
+    GetCADDefaults()->SetUndercutSamples(defaultUndercutSamples);
+  }
+
+  // Given back for the other suites of the program.
+  const int defaultSamples = GetCADDefaults()->GetDentureBaseSamples();
+  const int defaultUndercutSamples = GetCADDefaults()->GetUndercutSamples();
   CADRuntimeFixture runtime;
   std::shared_ptr<xMeshLabel> model;
   std::vector<std::unique_ptr<xToothInfo>> teeth;

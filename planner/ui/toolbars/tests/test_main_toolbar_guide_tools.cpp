@@ -2,7 +2,8 @@
 // library files python3's configparser wrote: the pass that hands every implant and fixation pin
 // the current values of its tools (missing groups, empty names, pins), the archive exchange
 // through the Tools menu with the real archiver (cancel, round trip, a failing archive leaving the
-// library as it was), and project tool groups not named as copies left out of the library.
+// library as it was), an empty library not exported, and project tool groups not named as copies
+// left out of the library.
 
 #include "../../tests/CylinderStlFile.h"
 #include "../../tests/GuideToolLibraryFile.h"
@@ -251,6 +252,33 @@ TEST_F(MainToolbarGuideTools, ArchiveExchangeThroughTheToolsMenu) {
   EXPECT_FALSE(QFileInfo::exists(archive + ".zip"));
 }
 
+// A library without a single guide tool has nothing to move: the export says so before asking
+// for a file and writes none; one tool in any of the four families is enough to go on.
+TEST_F(MainToolbarGuideTools, AnEmptyLibraryIsNotExported) {
+  for (QSettings* library : Libraries()) Library(library, {});
+  QAction* exportEntry = ToolsEntry("Export Guide Tools...");
+  ASSERT_NE(exportEntry, nullptr);
+  const QString archive = folder.filePath("nothing.zip");
+  int asked = 0;
+  TMainToolbar::GuideToolArchiveChooser() = [&](bool, const QString&) {
+    ++asked;
+    return QString();  // cancelled: the archiver is not needed to see that the export went on
+  };
+  WriteSettingString(QString(), "ExportModelToolsDir", "/somewhere/");
+
+  exportEntry->trigger();
+  EXPECT_EQ(Texts(), QStringList{"There are no guide tools to export."});
+  EXPECT_EQ(asked, 0) << "no file is asked for";
+  EXPECT_FALSE(QFileInfo::exists(archive));
+  EXPECT_EQ(ReadSettingString(QString(), "ExportModelToolsDir", QString()), "/somewhere/");
+
+  Library(toolbar->PinModelLibrary(), {{"Channel", QJsonObject{{"dModelPin", "2.2"}}}});
+  messages.Clear();
+  exportEntry->trigger();
+  EXPECT_EQ(asked, 1) << "a pin model tool is something to export";
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" | ").toStdString();
+}
+
 // The main toolbar is hidden in the planner window: the viewer toolbar's Extras menu carries the
 // same two commands.
 TEST_F(MainToolbarGuideTools, TheExtrasMenuReachesTheExchange) {
@@ -259,6 +287,7 @@ TEST_F(MainToolbarGuideTools, TheExtrasMenuReachesTheExchange) {
   ASSERT_NE(bar->guideToolsAction, nullptr);
   EXPECT_EQ(bar->guideToolsAction->menu(), bar->guideToolsMenu);
   EXPECT_TRUE(bar->extrasMenu->actions().contains(bar->guideToolsAction));
+  WriteLibraries();  // something to export
   int asked = 0;
   std::vector<bool> saving;
   TMainToolbar::GuideToolArchiveChooser() = [&](bool save, const QString&) {
