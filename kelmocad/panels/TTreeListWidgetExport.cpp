@@ -59,7 +59,8 @@ void TTreeListWidget::ExportToStl(bool nesting) {
 
   const QString question = Tr("Do you want to keep original data position?");
   const QString title = Tr("STL Export");
-  const bool keepPosition = document->ask && document->ask(question, title, false) == QMessageBox::Yes;
+  // Asked as a question: a box with OK alone could never answer Yes, and the position would never be kept.
+  const bool keepPosition = document->ask && document->ask(question, title, true) == QMessageBox::Yes;
 
   const xVisualObject* first = objects.front();
   const QString suggestion =

@@ -443,6 +443,7 @@ TEST_F(ObjectTree, ExportWritesOneFilePerObjectBesideTheChosenFile) {
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].text, "Do you want to keep original data position?");
   EXPECT_EQ(messages.Messages()[0].title, "STL Export");
+  EXPECT_EQ(messages.Messages()[0].buttons, int(QMessageBox::Yes | QMessageBox::No)) << "a question the user can answer";
   EXPECT_EQ(suggested, QDir::currentPath() + "/M_Upper.stl");
   EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
 
