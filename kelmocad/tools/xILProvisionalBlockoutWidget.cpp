@@ -218,9 +218,12 @@ void xILProvisionalBlockoutWidget::RefreshState() {
   ShowMillingRows(p.AnticipateMilling.GetValue(), p.FlatTool.GetValue());
   if (direction) return;
   picker = std::make_unique<xPicker>();
-  picker->SetUseOverlay(true);
-  if (xVolumeLabel* surface = reconstruction ? reconstruction->GetBlockoutSurface() : nullptr)
+  // The brushes pick in the renderer that draws the surface: the scene's own unless the surface
+  // was moved to the overlay layer; a pick in the other layer never meets it.
+  if (xVolumeLabel* surface = reconstruction ? reconstruction->GetBlockoutSurface() : nullptr) {
+    picker->SetUseOverlay(surface->IsRenderOverlay());
     picker->AddActor(surface->GetActor(), surface);
+  }
 }
 
 void xILProvisionalBlockoutWidget::ShowMillingRows(bool anticipate, bool flat) {

@@ -47,6 +47,7 @@ struct BlockoutView : ::testing::Test {
     blockout.AddSurfaceCallback = [this](const xBlockoutParameters& p) {
       handed.push_back(p);
       surface = SurfaceBall();
+      surface->SetRenderOverlay(surfaceInOverlay);
       scene.runtime.document->GetObjects().push_back(surface);
       blockout.BlockoutSurfaceId = surface->GetId();
     };
@@ -63,19 +64,23 @@ struct BlockoutView : ::testing::Test {
     xPropertyTable::Release();
   }
 
-  // A ball of radius 2, positive inside: the surface the reconstruction makes.
+  // A ball of radius 2, positive inside, flagged and masked as the reconstruction's surface is (the
+  // mask keeps the brushes from cutting below the blocked-out model).
   std::shared_ptr<xVolumeLabel> SurfaceBall() {
     auto ball = std::make_shared<xVolumeLabel>(QStringLiteral("Blockout Surface"), 58,
                                                scene.runtime.document->NextObjectId());
-    const int n = 16;
+    // Voxels fine enough against the ball's curvature for one brush step to raise them.
+    const int n = 32;
     const int dims[3] = {n, n, n};
-    const double step[3] = {0.4, 0.4, 0.4}, origin[3] = {-3, -3, -3};
+    const double step[3] = {0.2, 0.2, 0.2}, origin[3] = {-3.1, -3.1, -3.1};
     EXPECT_TRUE(ball->SetGrid(dims, step, origin));
     for (int z = 0; z < n; ++z)
       for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
           ball->GetVolumeValues()[size_t(x + n * (y + n * z))] =
-              2.0 - std::hypot(origin[0] + 0.4 * x, origin[1] + 0.4 * y, origin[2] + 0.4 * z);
+              2.0 - std::hypot(origin[0] + 0.2 * x, origin[1] + 0.2 * y, origin[2] + 0.2 * z);
+    ball->SetFlipIntensities(true);
+    ball->ResetVolumeMask(0.0);
     ball->UpdatePipeline();
     return ball;
   }
@@ -114,6 +119,7 @@ struct BlockoutView : ::testing::Test {
   std::shared_ptr<xVolumeLabel> surface;
   xBlockoutReconstruction blockout;
   std::vector<xBlockoutParameters> handed;
+  bool surfaceInOverlay = false;
   xObject bag;
 };
 
@@ -176,4 +182,45 @@ TEST_F(BlockoutView, TheArrowDragUndoesAsOneStep) {
   model->GetUndercutDir(back);
   vtkMath::Normalize(back);
   EXPECT_NEAR(back[2], 1.0, 1e-9);
+}
+
+// The hand-over of the surface phase: "Add Material" opens the brush on the surface the
+// reconstruction made, and a stroke over it in the view raises the surface's voxels as one undo
+// step that restores them, the surface drawn in the scene's renderer or in the overlay layer.
+TEST_F(BlockoutView, AnAddMaterialStrokeRaisesTheSurfaceAsOneUndoStep) {
+  for (const bool overlay : {false, true}) {
+    SCOPED_TRACE(overlay ? "surface in the overlay layer" : "surface in the scene");
+    surfaceInOverlay = overlay;
+    xILProvisionalBlockoutWidget* tool = Open();
+    ASSERT_NE(tool, nullptr);
+    tool->GetParams()->GenerateBlockoutSurface.Invoke();
+    ASSERT_TRUE(surface);
+    scene.layout->UpdateViews(true, nullptr);
+    scene.Render();
+    tool->GetModelationParams()->AddMaterial.Invoke();
+    auto* brush = dynamic_cast<xVolumeBrushWidget*>(tool->GetSubTool());
+    ASSERT_NE(brush, nullptr);
+    brush->GetParams()->ToolSize.Set(1.5f);
+    const std::vector<double> before(surface->GetVolumeValues(), surface->GetVolumeValues() + surface->GetVoxelCount());
+    xUndoManager& undo = *scene.runtime.undo;
+    const int groups = undo.GetGroupCount();
+
+    std::vector<std::array<int, 2>> path;
+    for (int step = 1; step <= 4; ++step) path.push_back(scene.Pixel(-0.6 + 0.3 * step, 0.2, 2.0));
+    Drag(scene.Pixel(-0.6, 0.2, 2.0), path);
+    EXPECT_EQ(brush->GetTarget(), surface.get()) << "the brush took the blockout surface";
+    const double* values = surface->GetVolumeValues();
+    int raised = 0, lowered = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+      raised += values[i] > before[i];
+      lowered += values[i] < before[i];
+    }
+    EXPECT_GT(raised, 0) << "the stroke added material";
+    EXPECT_EQ(lowered, 0);
+    ASSERT_EQ(undo.GetGroupCount(), groups + 1) << "one stroke, one undo step";
+    ASSERT_TRUE(undo.Undo());
+    for (size_t i = 0; i < before.size(); ++i) ASSERT_DOUBLE_EQ(surface->GetVolumeValues()[i], before[i]) << i;
+    tool->GetParams()->DeleteBlockoutSurface.Invoke();
+    scene.runtime.mode->SetTool(0);
+  }
 }
