@@ -31,6 +31,10 @@
 #include "xKelmoCAD.h"
 #include "xToolFactory.h"
 #include "xToothInfo.h"
+#include "xUndoManager.h"
+#include "xVolumeBrushParams.h"
+#include "xVolumeBrushWidget.h"
+#include "xVolumeLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +44,10 @@
 
 #include <vtkNew.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +104,22 @@ struct BaseStepWalk : ModuleFirst, CADViewScene {
     const auto at = Pixel(x, y, 0);
     tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, nullptr);
     tool->OnLeftButtonDown(at[0], at[1], 0, view);
+    tool->OnLeftButtonUp(at[0], at[1], 0, view);
+  }
+  // A stroke through the running tool along y = const from (x0, y) to (x1, y) at height z:
+  // hover, press, eight steps, release.
+  void Stroke(double x0, double y0, double x1, double y1, double z) {
+    xWidget* tool = runtime.mode->GetActiveWidget();
+    const auto from = Pixel(x0, y0, z);
+    pick->UpdateEventPick(from[0], from[1], view);
+    tool->OnMouseMove(from[0], from[1], from[0], from[1], 0, view, nullptr);
+    tool->OnLeftButtonDown(from[0], from[1], 0, view);
+    std::array<int, 2> at = from;
+    for (int step = 1; step <= 8; ++step) {
+      const double t = step / 8.0;
+      at = Pixel(x0 + t * (x1 - x0), y0 + t * (y1 - y0), z);
+      tool->OnMouseMove(at[0], at[1], at[0], at[1], 0, view, nullptr);
+    }
     tool->OnLeftButtonUp(at[0], at[1], 0, view);
   }
   int CountBases() const {
@@ -212,9 +234,11 @@ TEST(DentureStepPanels, TheGingivaBaseStepGeneratesAndDeletesTheBaseFromItsPanel
 
 // The mock-up's and the digital waxup's "Blockout" as a user walks it: the panel starts the
 // blockout tool (68) on the record; Next is refused until the panel's "Generate Blockout Surface"
-// has built the surface; Next then shows "Teeth Landmark" over the blockout model alone (kind 57,
-// the model and surface hidden), where the landmarks lie; Back removes both blockout objects and
-// starts the tool again for a new surface.  The landmark view is saved as "<kind>_blockout_model.png".
+// has built the surface; the panel's "Add Material" then opens the brush, whose stroke raises the
+// surface as one undo step, and closes it when pressed again; Next then shows "Teeth Landmark"
+// over the blockout model alone (kind 57, the model and surface hidden), where the landmarks lie;
+// Back removes both blockout objects and starts the tool again for a new surface.  The landmark
+// view is saved as "<kind>_blockout_model.png".
 template <class Wizard, class Record>
 void WalkTheBlockoutStep(int kind, const char* shot) {
   BaseStepWalk<Wizard, Record> f(kind);
@@ -242,9 +266,36 @@ void WalkTheBlockoutStep(int kind, const char* shot) {
   ASSERT_NE(f.Button("Generate Blockout Surface"), nullptr) << "the tool's controls are on the panel";
   f.Button("Generate Blockout Surface")->click();
   QCoreApplication::processEvents();
-  xVisualObject* surface = f.record->GetBlockoutSurface();
+  xVolumeLabel* surface = f.record->GetBlockoutSurface();
   ASSERT_NE(surface, nullptr);
   EXPECT_TRUE(model->IsVisible()) << "the model under its surface";
+
+  // The panel's "Add Material" opens the brush on the surface; a stroke across the model's top
+  // raises the surface's voxels as one undo step.
+  ASSERT_TRUE(f.Shown("Add Material"));
+  f.Button("Add Material")->click();
+  QCoreApplication::processEvents();
+  f.layout->UpdateViews(true, nullptr);
+  f.Render();
+  auto* brush = dynamic_cast<xVolumeBrushWidget*>(tool->GetSubTool());
+  ASSERT_NE(brush, nullptr) << "the brush is open";
+  // The walk builds no property table, so the brush's size and strength are set here.
+  brush->GetParams()->ToolSize.Set(2.0f);
+  brush->GetParams()->ToolStrength.Set(50.0f);
+  const std::vector<double> before(surface->GetVolumeValues(), surface->GetVolumeValues() + surface->GetVoxelCount());
+  const int groups = f.runtime.undo->GetGroupCount();
+  f.Stroke(-4, 0, 4, 0, 0.0);
+  int raised = 0, lowered = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    raised += surface->GetVolumeValues()[i] > before[i];
+    lowered += surface->GetVolumeValues()[i] < before[i];
+  }
+  EXPECT_GT(raised, 0) << "the stroke added material to the blockout surface";
+  EXPECT_EQ(lowered, 0);
+  EXPECT_EQ(f.runtime.undo->GetGroupCount(), groups + 1) << "one stroke, one undo step";
+  f.Button("Add Material")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tool->GetSubTool(), nullptr) << "pressed again, the brush closes";
 
   ASSERT_TRUE(f.wizard->Next(page, 0));
   EXPECT_EQ(f.record->GetWizardStep(), 1);
