@@ -3,6 +3,7 @@
 #include "MeshShapeKeys.h"
 
 #include "CXml.h"
+#include "ImplantKeys.h"
 
 #include <QByteArray>
 #include <QtEndian>
@@ -12,6 +13,7 @@
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkIdList.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -75,6 +77,12 @@ vtkSmartPointer<vtkDoubleArray> ReadTriples(const CXml* store, const QString& ke
   return values;
 }
 
+bool IsFinite(const vtkMatrix4x4& matrix) {
+  for (int i = 0; i < 16; ++i)
+    if (!std::isfinite(matrix.GetElement(i / 4, i % 4))) return false;
+  return true;
+}
+
 bool ReadPlacement(const CXml* store, const QString& key, double out[3]) {
   double values[3];
   if (store->GetDoubleArrayData(key, values, 3) != 0) return false;
@@ -124,6 +132,7 @@ void WriteMeshShape(CXml* store, const QString& prefix, vtkPolyData* mesh, vtkAc
     store->SetDoubleArrayData(Key(prefix, "ORIENTATION"), actor->GetOrientation(), 3);
     store->SetDoubleArrayData(Key(prefix, "ORIGIN"), actor->GetOrigin(), 3);
     store->SetDoubleArrayData(Key(prefix, "SCALE"), actor->GetScale(), 3);
+    if (vtkMatrix4x4* user = actor->GetUserMatrix()) WriteMatrix(store, Key(prefix, "USER_MATRIX"), user);
   }
 }
 
@@ -191,6 +200,11 @@ void ReadMeshPlacement(const CXml* store, const QString& prefix, vtkActor* actor
   if (ReadPlacement(store, Key(prefix, "SCALE"), v)) actor->SetScale(v);
   if (ReadPlacement(store, Key(prefix, "ORIENTATION"), v)) actor->SetOrientation(v);
   if (ReadPlacement(store, Key(prefix, "POSITION"), v)) actor->SetPosition(v);
+  vtkNew<vtkMatrix4x4> user;
+  if (ReadMatrix(store, Key(prefix, "USER_MATRIX"), user) && IsFinite(*user)) {
+    actor->SetUserTransform(nullptr);
+    actor->SetUserMatrix(user);
+  }
 }
 
 }  // namespace implantkeys

@@ -9,6 +9,9 @@
 //                                little-endian 32-bit ints
 //   NORMALS                      x, y, z of every point's normal (only when the mesh has them)
 //   POSITION, ORIENTATION, ORIGIN, SCALE   the actor's placement (three doubles each)
+//   USER_MATRIX                  the actor's user matrix, 16 doubles row by row, only when it
+//                                has one (a result handed back by the CAD module lies in its
+//                                model's object space and is placed by the model's matrix)
 // The points are exact: a mesh read back has the same points, polygons and placement.
 
 #include <QString>
@@ -21,7 +24,8 @@ class vtkPolyData;
 
 namespace implantkeys {
 
-// Writes the mesh's points, polygons and point normals and the actor's placement.
+// Writes the mesh's points, polygons and point normals and the actor's placement, its user matrix
+// included.
 void WriteMeshShape(CXml* store, const QString& prefix, vtkPolyData* mesh, vtkActor* actor);
 
 bool HasMeshShape(const CXml* store, const QString& prefix);
@@ -29,7 +33,8 @@ bool HasMeshShape(const CXml* store, const QString& prefix);
 // The stored mesh, or null with the reason in *error when the blocks are missing or do not
 // agree (wrong lengths, an id outside the points, a point that is not a number).
 vtkSmartPointer<vtkPolyData> ReadMeshShape(const CXml* store, const QString& prefix, QString* error);
-// Gives the actor the stored placement (each of its four parts only when stored and finite).
+// Gives the actor the stored placement (each of its four parts and the user matrix only when
+// stored and finite).
 void ReadMeshPlacement(const CXml* store, const QString& prefix, vtkActor* actor);
 
 }  // namespace implantkeys

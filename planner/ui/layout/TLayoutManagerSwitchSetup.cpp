@@ -232,11 +232,12 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     if (frmmainform->modelUndercutForm && frmmainform->modelUndercutForm->modelUndercutPnl)
       if (auto* colourings = frmmainform->modelUndercutForm->modelUndercutPnl->findChild<TUndercutColouringRow*>())
         colourings->OfferTrayRegions(trayMode);
-    // The block-out tools made from here on start from the stored brush settings and the
-    // window's block-out and guide defaults.
-    if (freeModellation) freeModellation->ApplyToolSettings();
-    frmmainform->LoadDefaultValues();
   }
+  // The tools made from here on start from the stored brush settings and the window's block-out
+  // and guide defaults, on every page of the workflow: a guide opened for editing straight from
+  // the project manager starts its drawing and brushes from the same values as a new one.
+  if (freeModellation) freeModellation->ApplyToolSettings();
+  frmmainform->LoadDefaultValues();
   if (cadWasActive) {
     if (type == _WIZARD_CREATE_UNDERCUT) {
       cad.SetTool(0);

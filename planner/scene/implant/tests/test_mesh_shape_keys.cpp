@@ -16,6 +16,7 @@
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkSphereSource.h>
+#include <vtkTransform.h>
 
 #include <QtEndian>
 
@@ -41,6 +42,11 @@ TEST(MeshShapeKeys, TheShapeAndPlacementComeBackExactlyFromASavedStore) {
   vtkNew<vtkActor> placed;
   placed->SetPosition(3, -4, 12.5);
   placed->RotateWXYZ(33, 1, 2, 3);
+  // A result the CAD module hands back is placed by its model's matrix as the user matrix.
+  vtkNew<vtkTransform> model;
+  model->Translate(0, 5.000000000000001, 5.3227712512016176);
+  model->RotateX(-7.5);
+  placed->SetUserMatrix(model->GetMatrix());
   CXml store;
   implantkeys::WriteMeshShape(&store, kPrefix, mesh, placed);
   QTemporaryDir dir;
@@ -72,8 +78,20 @@ TEST(MeshShapeKeys, TheShapeAndPlacementComeBackExactlyFromASavedStore) {
 
   vtkNew<vtkActor> actor;
   implantkeys::ReadMeshPlacement(&back, kPrefix, actor);
-  for (int i = 0; i < 16; ++i)
+  ASSERT_NE(actor->GetUserMatrix(), nullptr);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(actor->GetUserMatrix()->GetElement(i / 4, i % 4), model->GetMatrix()->GetElement(i / 4, i % 4)) << i;
     EXPECT_NEAR(actor->GetMatrix()->GetElement(i / 4, i % 4), placed->GetMatrix()->GetElement(i / 4, i % 4), 1e-12);
+  }
+
+  // Without a user matrix none is written, and none is read back.
+  placed->SetUserMatrix(nullptr);
+  CXml plain;
+  implantkeys::WriteMeshShape(&plain, kPrefix, mesh, placed);
+  EXPECT_FALSE(plain.HasTag(kPrefix + "MESH_SHAPE::USER_MATRIX"));
+  vtkNew<vtkActor> unplaced;
+  implantkeys::ReadMeshPlacement(&plain, kPrefix, unplaced);
+  EXPECT_EQ(unplaced->GetUserMatrix(), nullptr);
 }
 
 TEST(MeshShapeKeys, DamagedBlocksAreRefusedWithAReason) {

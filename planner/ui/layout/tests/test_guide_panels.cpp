@@ -41,6 +41,7 @@
 #include <memory>
 #include <utility>
 
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
 #include <vtkPlaneCollection.h>
@@ -358,6 +359,69 @@ TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
   EXPECT_NE(frmmainform->FindObjectMesh("Surgical Guide (finished)"), nullptr);
   EXPECT_EQ(frmmainform->GetUndercutItemMesh(), nullptr) << "the new guide starts without a block-out";
   EXPECT_NE(frmmainform->FindObjectMesh("scan"), nullptr);
+}
+
+// "Edit existing Guide" opens the guide step straight from the project manager, with a module
+// started afresh: its drawing tool and brushes start from the window's guide defaults and the
+// stored brush settings, as they do when the step is reached from the block-out.
+TEST_F(GuidePanels, AnEditedGuideStartsFromTheWindowsDefaults) {
+  Open();
+  TPolyObjectVTK* scan = AddScan();
+  ASSERT_NE(scan, nullptr);
+  WriteSettingDouble(QStringLiteral("Volume_Tools"), QStringLiteral("volumeToolStrengthSlider_Surgical"), 55);
+  frmmainform->SetUndercutItem(scan);
+  // The guide and its block-out as the module handed them back: meshes with their voxels.
+  for (const auto& [name, radius] : {std::pair<const char*, double>{"Undercut", 7.0}, {"Surgical Guide", 8.0}}) {
+    vtkNew<vtkSphereSource> ball;
+    ball->SetCenter(10, 10, 6);
+    ball->SetRadius(radius);
+    ball->Update();
+    TPolyObjectVTK* mesh =
+        frmmainform->AddPolyDataObject(ball->GetOutput(), name, QColor(255, 192, 1), nullptr, QString(), true);
+    ASSERT_NE(mesh, nullptr);
+    vtkNew<vtkImageData> shell;
+    shell->SetDimensions(21, 21, 21);
+    shell->SetOrigin(0, 0, -4);
+    shell->AllocateScalars(VTK_DOUBLE, 1);
+    for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+      double p[3];
+      shell->GetPoint(i, p);
+      shell->GetPointData()->GetScalars()->SetTuple1(i, std::hypot(p[0] - 10, p[1] - 10, p[2] - 6) - radius);
+    }
+    mesh->outerOffset = 0;
+    mesh->SetShellVolume(shell);
+  }
+  manager->SetLayoutType(_WIZARD_FINISH);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_FINISH);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_FALSE(cad.IsCreated()) << "the project manager runs no module";
+
+  vltest::MessageRecorder recorder;
+  vl::kit::SetChooserDialogHook([](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [dialog] {
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        auto* kit = qobject_cast<TVLButton*>(button);
+        if (button->text() == "Edit existing Guide" || (kit && kit->GetCaption() == "Edit existing Guide")) {
+          button->click();
+          return;
+        }
+      }
+      dialog->reject();
+    });
+  });
+  frmmainform->showUndercutWizard();
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_GUIDE);
+  ASSERT_TRUE(cad.RunsGuideTools());
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+  ASSERT_NE(cad.FindVolumeLabelOfKind(27), nullptr) << "the guide came over to be edited";
+  EXPECT_NEAR(frmmainform->mainOffsetSlider->value(), 0.1, 1e-6);
+  EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(20)->GetValue(), 0.1f);
+  EXPECT_NEAR(frmmainform->perimeterThicknessSlider->value(), 2.0, 1e-6);
+  EXPECT_NEAR(frmmainform->occlusionThicknessSlider->value(), 3.0, 1e-6);
+  EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(10)->GetValue(), 55.0f) << "the stored brush strength";
+  EXPECT_TRUE(recorder.Messages().empty());
+  frmmainform->WizardExit();
 }
 
 // Leaving the block-out step with Exit ends what it switched on: the free-modelling tools, which
