@@ -1,6 +1,7 @@
 #include "xMeshFitCircleWidget.h"
 
 #include "xCADRuntime.h"
+#include "xCrossSectionRing.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xHeadlightShader.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -216,6 +218,18 @@ bool xMeshFitCircleWidget::FitAt(const double world[3], bool commit) {
   if (!Circumcircle(PointOf(mesh, chain[0]), PointOf(mesh, chain[s / 3]), PointOf(mesh, chain[(2 * s + 2) / 3]), c, r,
                     n))
     return false;
+  // Where no edges run round the feature (a height-field scan: the grid's edges run across a
+  // stump) the chain climbs its wall and the circle stands on edge; everything built on the
+  // margin would then lie sideways.  The feature's outline across the model's z through the
+  // picked point gives its ring instead.
+  if (std::abs(n.z()) < std::cos(kMaxAxisTilt)) {
+    const double up[3] = {0, 0, 1};
+    const std::optional<xFittedCircle> ring = FitCrossSectionRing(mesh, closest, up);
+    if (!ring) return false;
+    c = Eigen::Vector3d(ring->centre.data());
+    n = Eigen::Vector3d(ring->normal.data());
+    r = ring->radius;
+  }
 
   // z onto the circle's normal, then to its centre, then into the world with the model.
   vtkNew<vtkTransform> placed;

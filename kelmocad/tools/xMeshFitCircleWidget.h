@@ -7,7 +7,9 @@
 // into the record: about every 0.1 mm a point of it as the line, the ring as the margin mesh,
 // the circle's frame (z its axis, on the side of the model's z; x the model's x laid into its
 // plane; origin its centre) as the transform and its radius, then reports the radius
-// (onCommitted).  A chain of fewer than three vertices, or one that runs straight so that its
+// (onCommitted).  A chain whose circle would stand on edge (on a height-field scan the edges run
+// across a stump, not round it) gives way to the ring of the model's cross-section across its z
+// through the picked point.  A chain of fewer than three vertices, or one that runs straight so that its
 // three points are collinear, gives no circle: preview and record stay as they were.
 //
 // While the tool lives only the model is pickable and in the overlay layer; every other mesh
@@ -25,6 +27,7 @@
 #include <vtkTransform.h>
 #include <vtkType.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +45,9 @@ class xMeshFitCircleWidget : public xWidget {
   static inline xToolClassDefaults classDefaults;
   // A chain stops where it turns by more than this against its first step (radians, about 5°).
   static constexpr double kMaxTurn = 0.0873;
+  // A chain's circle whose axis leans further than this from the model's z stands on edge: the
+  // ring is then taken from the model's cross-section there (radians, 45°).
+  static constexpr double kMaxAxisTilt = M_PI / 4;
   static constexpr double kPointSpacing = 0.1;
   static constexpr double kRingTubeRadius = 0.1;
 

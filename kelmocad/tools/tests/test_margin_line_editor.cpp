@@ -488,6 +488,84 @@ TEST_F(MarginEditorTest, FitCircleOnAStraightChainFitsNothing) {
 
 namespace {
 
+// A prepared stump on a height-field scan, as an intraoral scanner's grid gives it: a flat top
+// (r < 2.3, z = 6), a taper to the shoulder (r = 3.2, z = 2.2), a chamfer to r = 3.8 (z = 1) and
+// a steep foot onto the floor z = 0; optionally a neighbouring dome 5.2 mm along +x whose foot
+// merges with the stump's chamfer.  Every grid square is split along one diagonal, so no edge
+// runs round the stump: a chain of straight-running edges climbs its wall instead.
+constexpr double kChamferZ = 1.6;  // on the chamfer at r = 3.5
+
+double StumpHeight(double r) {
+  if (r < 2.3) return 6.0;
+  if (r < 3.2) return 6.0 - (r - 2.3) / 0.9 * 3.8;
+  if (r < 3.8) return 2.2 - (r - 3.2) / 0.6 * 1.2;
+  return std::max(0.0, 1.0 - (r - 3.8) * 4.0);
+}
+
+vtkSmartPointer<vtkPolyData> HeightFieldStump(bool neighbour) {
+  constexpr double kStep = 0.25, kFrom = -6.0;
+  constexpr int kCount = 61;  // -6 ... 9 along x, -6 ... 6 along y
+  const int nx = neighbour ? kCount : 49, ny = 49;
+  vtkNew<vtkPoints> points;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const double x = kFrom + i * kStep, y = kFrom + j * kStep;
+      double z = StumpHeight(std::hypot(x, y));
+      if (neighbour) {
+        const double r = std::hypot(x - 5.2, y);
+        z = std::max(z, r < 3.0 ? 4.0 * std::sqrt(1.0 - r * r / 9.0) : 0.0);
+      }
+      points->InsertNextPoint(x, y, z);
+    }
+  vtkNew<vtkCellArray> cells;
+  for (int j = 0; j + 1 < ny; ++j)
+    for (int i = 0; i + 1 < nx; ++i) {
+      const vtkIdType a = j * nx + i, b = a + 1, c = a + nx + 1, e = a + nx;
+      const vtkIdType first[3] = {a, b, c}, second[3] = {a, c, e};
+      cells->InsertNextCell(3, first);
+      cells->InsertNextCell(3, second);
+    }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
+}  // namespace
+
+TEST_F(MarginEditorTest, FitCircleOnAHeightFieldStumpsChamferLiesRoundTheStump) {
+  // Clicks on the chamfer, away from the neighbour: the ring must lie round the stump (axis the
+  // model's z, centre on the stump's axis, the chamfer's radius), not stand on edge.
+  struct Case {
+    const char* name;
+    bool neighbour;
+    double angle;  // of the click round the stump, degrees
+  } const cases[] = {{"lone stump", false, 200.0}, {"lone stump, diagonal", false, 45.0},
+                     {"merged with a neighbour", true, 180.0}, {"merged, lingual", true, 250.0}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto model = std::make_shared<xMeshLabel>("scan", 0, 1, HeightFieldStump(test.neighbour), false);
+    runtime.document->GetObjects() = {model};
+    xMarginLine record;
+    xObject bag{{{"ModelLabel", vl::cad::AddressParam(model.get())}, {"MarginLine", vl::cad::AddressParam(&record)}}};
+    xMeshFitCircleWidget fit(&bag);
+    fit.onCommitted = [](float) {};
+    const double a = vtkMath::RadiansFromDegrees(test.angle);
+    const double at[3] = {3.5 * std::cos(a), 3.5 * std::sin(a), kChamferZ};
+    ASSERT_TRUE(fit.FitAt(at, true));
+    double z[3] = {0, 0, 1}, centre[3];
+    const double origin[3] = {0, 0, 0};
+    record.GetTransform()->TransformVector(z, z);
+    record.GetTransform()->TransformPoint(origin, centre);
+    EXPECT_GT(z[2], std::cos(vtkMath::RadiansFromDegrees(3.0))) << "axis along the stump's";
+    EXPECT_LT(std::hypot(centre[0], centre[1]), 0.15) << "centred on the stump";
+    EXPECT_NEAR(centre[2], kChamferZ, 0.05);
+    EXPECT_NEAR(record.GetRadius(), 3.5, 0.15);
+  }
+}
+
+namespace {
+
 // A dome (z = 3 - 0.05 r^2, r up to 7) with a flat-floored cavity of radius 2, 2 mm deep, sunk into
 // its top: vertical wall, sharp rim.  Closed by an outer wall and a bottom at z = -5.
 constexpr double kCavityRadius = 2.0;
