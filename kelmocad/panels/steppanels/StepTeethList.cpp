@@ -13,6 +13,10 @@
 
 namespace vl::cad {
 
+namespace {
+constexpr int kMinimumVisibleRows = 6;
+}  // namespace
+
 QPixmap LoadStepListIcon(const char* fileName) {
   QImageReader reader(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/icons/") +
                       QString::fromLatin1(fileName));
@@ -43,7 +47,11 @@ void FitListToRows(QListWidget& list) {
   list.ensurePolished();
   const int rows = std::max(1, list.count());
   const int rowHeight = list.count() > 0 ? list.sizeHintForRow(0) : list.fontMetrics().height();
-  list.setMaximumHeight(rows * (rowHeight + 2 * list.spacing()) + 2 * list.frameWidth());
+  const auto height = [&](int n) { return n * (rowHeight + 2 * list.spacing()) + 2 * list.frameWidth(); };
+  list.setMaximumHeight(height(rows));
+  // A panel's layout squeezes a list down to nothing when the controls below it are tall; a
+  // few rows stay in sight at least, more scroll.
+  list.setMinimumHeight(height(std::min(rows, kMinimumVisibleRows)));
 }
 
 void UpdateToothStateIcons(QListWidget& list, const ToothStateIcons& icons,

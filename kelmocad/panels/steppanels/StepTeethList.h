@@ -27,8 +27,9 @@ xToothInfo* ToothOfItem(const QListWidgetItem* item);
 bool SelectFirstRow(QListWidget& list);
 
 // Keeps the list no taller than its rows (at least one), so that the side panel keeps its room
-// for the tool's controls under it; called when the list is shown, once the page's style sheet
-// sizes its rows.
+// for the tool's controls under it, and no shorter than its first six rows, so that a crowded
+// panel does not squeeze it to a sliver; called when the list is shown, once the page's style
+// sheet sizes its rows.
 void FitListToRows(QListWidget& list);
 
 // The margin panels' pictures: a crown still to do (state 0), a crown done (state 2), a pontic

@@ -17,7 +17,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
@@ -112,4 +114,33 @@ TEST(PillarStepTools, TheProvisionalStepsShowTheirPanelsOnTheirTool) {
     list->setCurrentRow(2);
     EXPECT_EQ(tool->GetCurrentSpacer(), c.tool == 63 ? nullptr : r->GetSpacer(last));
   }
+}
+
+// On the wizard's page, with four teeth, the pillar panel's tooth list shows every row.
+TEST(PillarStepTools, ThePillarListShowsEveryToothOnThePage) {
+  WizardPageFixture<TILProvisionalWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
+  xILProvisionalReconstruction* r = record.get();
+  xReconstructionRecord::Teeth teeth;
+  for (int n : {6, 4}) teeth.push_back(std::make_unique<xToothInfo>(3, n, "", 0));
+  for (int n : {4, 6}) teeth.push_back(std::make_unique<xToothInfo>(4, n, "", 0));
+  r->AddTeeth(std::move(teeth));
+  r->CreateSpacers();
+  r->CreatePillars(true);
+  f.runtime.document->GetReconstructions().push_back(std::move(record));
+  f.runtime.document->GetReconstructionSelection() = {r};
+  f.window.resize(1920, 1080);
+  f.window.show();
+  f.wizard->show();
+  r->SetWizardStep(1);
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  QCoreApplication::processEvents();
+  auto* list = f.wizard->GetStepPanel()->findChild<QListWidget*>(QStringLiteral("lstTeethList"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_LE(list->visualItemRect(list->item(3)).bottom(), list->viewport()->height() - 1);
+  EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+  f.runtime.mode->SetTool(0);
 }
