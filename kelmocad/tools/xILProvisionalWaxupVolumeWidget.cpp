@@ -82,7 +82,8 @@ void xILProvisionalWaxupVolumeWidget::GenerateWaxupVolume() {
   SetSubTool(0);
   reconstruction->CreateWaxupVolume();
   RefreshState();
-  ToolStateChanged();
+  // The switch redraws the step for the new phase: the volume in place of the waxup scan.
+  SetSubTool(0);
 }
 
 void xILProvisionalWaxupVolumeWidget::DeleteWaxupVolume() {
@@ -90,7 +91,8 @@ void xILProvisionalWaxupVolumeWidget::DeleteWaxupVolume() {
   SetSubTool(0);
   reconstruction->DeleteWaxupVolume();
   RefreshState();
-  ToolStateChanged();
+  // The waxup scan is shown again for trimming.
+  SetSubTool(0);
 }
 
 void xILProvisionalWaxupVolumeWidget::Toggle(const xActionParam& action, int id) { SetSubTool(action.state ? 0 : id); }
