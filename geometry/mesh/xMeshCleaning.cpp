@@ -6,6 +6,7 @@
 #include "xMeshAccess.h"
 #include "xMeshFilterRunner.h"
 #include "xPolyData.h"
+#include "xSignedVolume.h"
 #include "xTriangleCells.h"
 
 #include <vtkAppendPolyData.h>
@@ -278,6 +279,10 @@ void MakeOrientationConsistent(vtkPolyData* source, vtkPolyData* target, bool au
   normals->SetAutoOrientNormals(autoOrient);
   normals->Update();
   CopyMesh(normals->GetOutput(), target, false, false);
+  // The filter judges outward by the faces at the mesh's leftmost point, which a thin rim or a
+  // fold there turns the wrong way (a finished inlay came out inside out).  A closed surface has
+  // a sign that does not depend on one point: its enclosed volume.
+  if (autoOrient && !HasBoundaryEdges(target) && SignedVolume(target) < 0.0) FlipTriangles(target);
 }
 
 void CollectBoundaryEdges(vtkPolyData* mesh, std::vector<BoundaryEdge>& edges) {

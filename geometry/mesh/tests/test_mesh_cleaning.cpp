@@ -1,5 +1,6 @@
-// Copying, cleaning, boundary loops and point merging, judged where possible by VTK's own
-// filters (vtkFeatureEdges with vtkStripper, vtkStaticCleanPolyData).
+// Copying, cleaning, boundary loops, point merging and outward orientation, judged where possible
+// by VTK's own filters (vtkFeatureEdges with vtkStripper, vtkStaticCleanPolyData) and the enclosed
+// volume.
 
 #include "MeshChecks.h"
 #include "xMeshAccess.h"
@@ -8,6 +9,7 @@
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
 #include "xPolyData.h"
+#include "xSignedVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
 #include <vtkPointData.h>
+#include <vtkSTLReader.h>
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
@@ -28,6 +31,8 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -428,4 +433,33 @@ TEST(xMeshMergingTest, RemoveBoundaryTrianglesPeelsTheLongestRimOnly) {
   ExtractBoundaryLoops(grid, loops);
   EXPECT_EQ(loops->GetNumberOfLines(), 2);  // the hole's rim is still there
   EXPECT_EQ(loops->GetNumberOfPoints(), 32 + 8);
+}
+
+// Turned outward, either way round it comes in: a sphere, and a finished inlay (decimated from a
+// real one) whose leftmost point sits on its thin rim, where VTK's own outward test fails.
+TEST(xMeshCleaningTest, AutoOrientTurnsAClosedSurfaceOutward) {
+  const std::string here = __FILE__;
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName((here.substr(0, here.find_last_of('/')) + "/data/inlay_turned_inward.stl").c_str());
+  reader->Update();
+  vtkNew<vtkStaticCleanPolyData> inlay;
+  inlay->SetInputConnection(reader->GetOutputPort());
+  inlay->Update();
+  ASSERT_GT(inlay->GetOutput()->GetNumberOfPolys(), 100);
+  ASSERT_FALSE(HasBoundaryEdges(inlay->GetOutput()));
+  vtkNew<vtkSphereSource> sphere;
+  sphere->Update();
+  for (vtkPolyData* closed : {sphere->GetOutput(), inlay->GetOutput()}) {
+    for (bool turned : {false, true}) {
+      SCOPED_TRACE(std::to_string(closed->GetNumberOfPolys()) + (turned ? " turned" : ""));
+      vtkNew<vtkPolyData> in;
+      in->DeepCopy(closed);
+      if (turned) FlipTriangles(in);
+      const double size = std::abs(SignedVolume(in));
+      vtkNew<vtkPolyData> out;
+      MakeOrientationConsistent(in, out, true);
+      EXPECT_NEAR(SignedVolume(out), size, 1e-6 * size);
+      EXPECT_EQ(out->GetNumberOfPolys(), in->GetNumberOfPolys());
+    }
+  }
 }
