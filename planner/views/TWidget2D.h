@@ -47,6 +47,7 @@ class TBitmap;
 class TPresenter2D;
 class TRawData;
 class TRuler;
+class TScaledSlice;
 class TWidget2DClient;
 class vtkPolyData;
 
@@ -400,6 +401,8 @@ class TWidget2D : public QWidget {
   bool hot = false;
   bool resizing = false;
   std::unique_ptr<QImage> overlayImage;
+  // The presenter's image at the zoom, kept between frames.
+  std::unique_ptr<TScaledSlice> scaledSlice;
   int reportScale = 180;
   int reportMode = 0;
   double anchor[2] = {0, 0};
