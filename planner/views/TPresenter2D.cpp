@@ -456,6 +456,22 @@ void TPresenter2D::GetDrawRects(QRect& source, QRect& target) {
   target = targetRect.toRect();
 }
 
+bool TPresenter2D::GetImagePlacement(QSize& size, QPoint& topLeft) {
+  if (!image || image->isNull() || !IsPositive(zoom)) return false;
+  if (imageType != CPR && provider && provider->IsSlabFilter()) return false;
+  UpdateRects();
+  const double w = image->width() / zoom, h = image->height() / zoom;
+  const double corner[2] = {0, 0};
+  double screen[2];
+  ImageToScreen(corner, screen);
+  // Far past any screen (a zoom deep into the slice, a pan far off it): not in whole pixels.
+  constexpr double kFar = 1e8;
+  if (!(w < kFar && h < kFar && std::abs(screen[0]) < kFar && std::abs(screen[1]) < kFar)) return false;
+  size = QSize(qRound(w), qRound(h));
+  topLeft = QPoint(qRound(screen[0]), qRound(screen[1]));
+  return !size.isEmpty();
+}
+
 void TPresenter2D::DrawImage(QPainter& painter) {
   if (!image || image->isNull()) return;
   QRect source, target;

@@ -141,6 +141,10 @@ class TPresenter2D {
   // The part of the image to draw and where it goes in the widget.  In a slab or capture mode of a
   // plane view the provider's image already matches the widget: both are the whole image.
   void GetDrawRects(QRect& source, QRect& target);
+  // The whole image's size on screen at the zoom and where its top-left lands in the widget (the
+  // conversions' ImageToScreen of image point (0, 0)), both rounded to whole pixels; false without
+  // an image and in the modes whose image already matches the widget (see GetDrawRects).
+  bool GetImagePlacement(QSize& size, QPoint& topLeft);
   // Draws the image into a painter on the widget (smooth scaling); nothing without an image.
   void DrawImage(QPainter& painter);
   // The zoom at which the whole image fits the widget; 1 without an image or widget size.

@@ -10,6 +10,7 @@
 #include "TPresenterWindow.h"
 #include "TRawData.h"
 #include "TRuler.h"
+#include "TScaledSlice.h"
 #include "TViewServices.h"
 #include "TWidget2DClient.h"
 
@@ -31,7 +32,10 @@ double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 }  // namespace
 
 TWidget2D::TWidget2D(QWidget* parent, Qt::WindowFlags flags, TRawData* volumeValue)
-    : QWidget(parent, flags), volume(volumeValue), itemFont(QWidget::font()) {
+    : QWidget(parent, flags),
+      volume(volumeValue),
+      scaledSlice(std::make_unique<TScaledSlice>()),
+      itemFont(QWidget::font()) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);

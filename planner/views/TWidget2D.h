@@ -5,7 +5,8 @@
 // It owns its presenter (zoom, pan, windowing; which owns the provider), an off-screen drawing
 // surface (TBitmap) of the widget's size and a scale bar (TRuler) on that surface.  Draw() composes
 // the whole frame in the surface:
-//   1. DrawImage: black, the presenter's windowed image, the millimetre scale (the 10 mm ruler of
+//   1. DrawImage: black, the presenter's windowed image (scaled to the zoom once and kept while
+//      its pixels and the zoom stay, TScaledSlice), the millimetre scale (the 10 mm ruler of
 //      the panoramic view, the scale bar of the plane views), the focus frame of a zoom drag;
 //   2. on a view with a presenter: the overlay image (when prepared) and the overlays of every
 //      registered client (TWidget2DClient: the item collections and view controls) in turn;
@@ -27,7 +28,7 @@
 // A widget of zero size is safe to use: its surface is empty and every drawing operation draws
 // nothing.  A widget without presenter shows a black frame; its view operations do nothing.
 //
-// @sa TPresenter2D, T2DProvider, TWidget2DClient, TPresenterWindow, TBitmap, TRuler
+// @sa TPresenter2D, T2DProvider, TWidget2DClient, TPresenterWindow, TBitmap, TRuler, TScaledSlice
 
 #include <QColor>
 #include <QFont>
@@ -47,6 +48,7 @@ class TBitmap;
 class TPresenter2D;
 class TRawData;
 class TRuler;
+class TScaledSlice;
 class TWidget2DClient;
 class vtkPolyData;
 
@@ -400,6 +402,8 @@ class TWidget2D : public QWidget {
   bool hot = false;
   bool resizing = false;
   std::unique_ptr<QImage> overlayImage;
+  // The presenter's image at the zoom, kept between frames.
+  std::unique_ptr<TScaledSlice> scaledSlice;
   int reportScale = 180;
   int reportMode = 0;
   double anchor[2] = {0, 0};

@@ -8,6 +8,7 @@
 #include "TPresenter2D.h"
 #include "TRawData.h"
 #include "TRuler.h"
+#include "TScaledSlice.h"
 #include "TSimpleLogger.h"
 #include "TViewServices.h"
 #include "TWidget2DClient.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -155,17 +157,34 @@ void TWidget2D::ComposeFrameContent() {
 
 void TWidget2D::DrawImage() {
   const int w = bitmap->width(), h = bitmap->height();
-  bitmap->FillRect(0, 0, w, h, Qt::black);
-  if (!presenter) return;
-  if (w <= 0 || h <= 0) return;
+  const QRect view(0, 0, w, h);
+  const auto black = [this](const QRegion& region) {
+    for (const QRect& part : region) bitmap->FillRect(part.x(), part.y(), part.width(), part.height(), Qt::black);
+  };
+  if (!presenter || w <= 0 || h <= 0) return black(view);
   if (presenter->GetViewWidth() != w || presenter->GetViewHeight() != h) presenter->Resize(w, h);
   presenter->Render();
   const QImage* image = presenter->GetImage();
-  if (!image || image->isNull()) return;
-  QRect source, target;
-  presenter->GetDrawRects(source, target);
+  if (!image || image->isNull()) return black(view);
   bitmap->SetRenderHint(QPainter::SmoothPixmapTransform, true);
-  if (!source.isEmpty() && !target.isEmpty()) bitmap->DrawImage(QRectF(source), QRectF(target), *image);
+  // The slice scaled once and kept: a pan or a redraw of the overlays only places it again.  A
+  // zoom far in (a scaled slice much larger than the view) scales the part in view each frame.
+  QSize scaledSize;
+  QPoint topLeft;
+  const qint64 viewPixels = qint64(w) * h;
+  const QImage* scaled = presenter->GetImagePlacement(scaledSize, topLeft)
+                             ? scaledSlice->Get(*image, scaledSize, viewPixels + viewPixels / 2)
+                             : nullptr;
+  if (scaled) {
+    // An opaque slice covers its own part of the black.
+    black(scaled->hasAlphaChannel() ? QRegion(view) : QRegion(view).subtracted(QRect(topLeft, scaled->size())));
+    bitmap->Painter().drawImage(topLeft, *scaled);
+  } else {
+    black(view);
+    QRect source, target;
+    presenter->GetDrawRects(source, target);
+    if (!source.isEmpty() && !target.isEmpty()) bitmap->DrawImage(QRectF(source), QRectF(target), *image);
+  }
 
   const int type = GetImageType();
   const T2DProvider* provider = GetProvider();

@@ -17,6 +17,7 @@
 #include "TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "x3DPointsRepresentation.h"
+#include "xCADDefaults.h"
 #include "xCADRuntime.h"
 #include "xDenture.h"
 #include "xDentureParameters.h"
@@ -196,6 +197,25 @@ struct ListeningTree {
   TTreeListWidget tree{nullptr};
 };
 
+// The base's distance volume and the undercut volume of its collars on coarser grids for the life
+// of the object, then the program's own again.  The steps' panels, tools and hand-overs do not
+// depend on how finely the base is sampled, and a volume's cost grows with the cube of its
+// samples.
+struct CoarseVolumes {
+  explicit CoarseVolumes(int samples) {
+    GetCADDefaults()->SetDentureBaseSamples(samples);
+    GetCADDefaults()->SetUndercutSamples(samples);
+  }
+  ~CoarseVolumes() {
+    GetCADDefaults()->SetDentureBaseSamples(baseSamples);
+    GetCADDefaults()->SetUndercutSamples(undercutSamples);
+  }
+  CoarseVolumes(const CoarseVolumes&) = delete;
+  CoarseVolumes& operator=(const CoarseVolumes&) = delete;
+  const int baseSamples = GetCADDefaults()->GetDentureBaseSamples();
+  const int undercutSamples = GetCADDefaults()->GetUndercutSamples();
+};
+
 }  // namespace
 
 TEST(DentureWorkflowSteps, TheDentureWorkflowRunsFromBlockoutToTheFinalFreeform) {
@@ -217,6 +237,9 @@ TEST(DentureWorkflowSteps, TheDentureWorkflowRunsFromBlockoutToTheFinalFreeform)
 }
 
 TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFreeform) {
+  // 150 samples along the volumes' longest side instead of the program's 350: a twelfth of the
+  // voxels, still several across the base's 3 mm.
+  const CoarseVolumes coarse(150);
   WalkTheWorkflow<TDigitalWaxupWizard, xDigitalWaxupReconstruction>(
       15, 48,
       {{"Blockout", "TILProvisionalBlockoutWidget", 68},

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -455,3 +456,72 @@ TEST(TWidget2DFrame, SetImageTypeMakesThePresenterOfTheType) {
 }
 
 }  // namespace
+
+// A view keeps its slice scaled between frames: after pans, and after a change of what the slice
+// shows or how large it is drawn, its frame is the frame a view drawn for the first time in that
+// state gives, pixel for pixel.  At a zoom of one tenth the scaled slice is kept; at a twentieth
+// it is larger than the view allows and the view scales the part in sight each frame.
+TEST(TWidget2DFrame, AFrameAfterPansAndChangesIsTheFrameOfAFreshView) {
+  ViewVolume volume;
+  vltest::App();
+  using Change = std::function<void(TWidget2D&)>;
+  // Pans of 25 widget pixels: the slice moves by whole image pixels (1.25 or 2.5 of them).
+  const Change left = [](TWidget2D& v) { v.GetPresenter()->Pan(-25, 0); };
+  const Change up = [](TWidget2D& v) { v.GetPresenter()->Pan(0, -25); };
+  const Change window = [](TWidget2D& v) { v.GetProvider()->SetWindow(900, 200); };
+  const Change slice = [](TWidget2D& v) {
+    const double origin[3] = {0, 0, 9};
+    v.GetProvider()->SetOrigin(origin);
+  };
+  const Change tint = [](TWidget2D& v) { v.GetProvider()->SetThresholdOverlay(1, 0, 600); };
+  const Change zoom = [](TWidget2D& v) { v.GetPresenter()->SetZoom(v.GetPresenter()->GetZoom() * 0.9); };
+  const Change size = [](TWidget2D& v) { v.resize(280, 230); };
+  struct Case {
+    const char* name;
+    std::vector<Change> changes;
+  } cases[] = {{"pans", {left, left, up, left}},
+               {"window after a pan", {left, window}},
+               {"slice after a pan", {up, slice, left}},
+               {"threshold tint after a pan", {left, tint, left}},
+               {"zoom after a pan", {left, zoom, up}},
+               {"view size after a pan", {left, size, left}}};
+  for (double scale : {0.1, 0.05}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " at zoom " << scale);
+      auto make = [&] {
+        auto view = std::make_unique<TWidget2D>();
+        view->resize(300, 220);
+        view->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, AXIAL)));
+        const double origin[3] = {0, 0, 4.5};
+        view->GetProvider()->SetOrigin(origin);
+        view->GetPresenter()->SetZoom(scale);
+        view->GetPresenter()->SetPan(10.3, 9.6);
+        return view;
+      };
+      auto stepped = make();
+      stepped->show();
+      stepped->Draw(0);
+      QImage first, after;
+      stepped->CaptureImage(first);
+      for (const Change& change : c.changes) {
+        change(*stepped);
+        stepped->Draw(0);
+      }
+      stepped->CaptureImage(after);
+      // The same changes on a view not drawn before them (shown first, so that a new size
+      // reaches the presenter where it did for the other).
+      auto fresh = make();
+      fresh->show();
+      for (const Change& change : c.changes) change(*fresh);
+      fresh->Draw(0);
+      QImage expected;
+      fresh->CaptureImage(expected);
+      ASSERT_EQ(after.size(), expected.size());
+      EXPECT_NE(after, first) << "the steps change the picture";
+      int differing = 0;
+      for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != expected.pixel(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
