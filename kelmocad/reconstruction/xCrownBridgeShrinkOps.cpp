@@ -8,6 +8,7 @@
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
 #include "xBottomSurface.h"
+#include "xCrownBorderPatch.h"
 #include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -59,8 +60,6 @@ constexpr int kBlockoutModelKind = 57;
 constexpr double kSurfaceMargin = 5.0;
 constexpr float kBorderCutOffset = -0.5f;
 constexpr float kBorderCutSpacing = 0.1f;
-// The patch that closes a crown's open border.
-constexpr unsigned kPatchRings = 5;
 
 QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeReconstruction", text); }
 
@@ -95,31 +94,6 @@ bool RunJob(const std::function<void()>& task, const char* title) {
   RunTaskWithProgressDialog(task, Tr(title), &failed);
   if (failed) Log(QStringLiteral("\"%1\" failed; nothing was changed").arg(QString::fromLatin1(title)));
   return !failed;
-}
-
-// The mesh's open border closed by a patch of rings towards its centre, the triangles turned
-// to face one way; a mesh without a border of three points stays as it is.  A crown's margin
-// rises and falls, and the patch can then cut through the crown's wall beside a low stretch of
-// the rim: such a crown intersects itself, and the overpress bridge cannot unite its crowns.
-// The crossing triangles are cut out and the holes refilled (CGAL's repair), as long as that
-// leaves the crown closed.
-void CloseBorderWithPatch(vtkPolyData* mesh) {
-  vtkNew<vtkPoints> rim;
-  xBoundaryStitcher::LongestRim(mesh, rim);
-  if (rim->GetNumberOfPoints() < 3) return;
-  vtkNew<vtkPolyData> patch;
-  FillLoopToCentroid(rim, patch, kPatchRings);
-  std::vector<vtkPolyData*> parts{mesh, patch};
-  vtkNew<vtkPolyData> closed;
-  AppendMeshes(parts, closed, false, false, false);
-  MakeOrientationConsistent(closed, closed, true);
-  vtkNew<vtkPolyData> repaired;
-  if (RepairMesh(closed, 0, repaired, false, true) && repaired->GetNumberOfPolys() > 0 && !HasBoundaryEdges(repaired)) {
-    MakeOrientationConsistent(repaired, repaired, true);
-    CopyMesh(repaired, mesh, false, false);
-    return;
-  }
-  CopyMesh(closed, mesh, false, false);
 }
 
 template <typename Abutment>
