@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -69,6 +70,11 @@ TTreeListWidget::~TTreeListWidget() {
   groupMenu.reset();
   OnCADModulEnd();
   xKelmoCAD::Instance().xKelmoCADModulEventSource::RemoveListener(this);
+}
+
+void TTreeListWidget::wheelEvent(QWheelEvent* event) {
+  QTreeView::wheelEvent(event);
+  event->accept();
 }
 
 void TTreeListWidget::showEvent(QShowEvent* event) {

@@ -58,6 +58,7 @@ class QItemSelection;
 class QMenu;
 class QStandardItem;
 class QStandardItemModel;
+class QWheelEvent;
 class TTreeListWidgetItem;
 class xObjectsGroup;
 class xUndoData;
@@ -141,6 +142,9 @@ class TTreeListWidget : public QTreeView,
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // The wheel over the tree scrolls the tree only: at its ends it would otherwise reach the CAD
+  // view behind the panel and zoom the scene away.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void BuildMenus();

@@ -2,7 +2,7 @@
 // contacts and asks the planner for layout 26; its contact switches drive the module's contact
 // computation and stay in step with every other contact panel (without hearing their own
 // changes, and catching up when shown); its tree shows a reconstruction's objects under the
-// reconstruction's own headings and is never taller than 200 pixels.
+// reconstruction's own headings and is never taller than 200 pixels; the wheel over it stays in it.
 #include "GlobalSettings.h"
 #include "LayoutRecorder.h"
 #include "MeshFixtures.h"
@@ -23,11 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <cstdint>
 #include <memory>
@@ -135,6 +137,30 @@ TEST_F(ObjectsPanel, TreeShowsTheReconstructionsHeadings) {
   EXPECT_EQ(row->text(), "Model") << "the reconstruction names its imported objects by their kinds";
   EXPECT_EQ(row->GetObject(), model.get());
   EXPECT_EQ(row->GetGroup(), group->GetGroup());
+}
+
+// The wheel over the tree, also at its ends where there is nothing left to scroll, never reaches
+// the window behind the panel (the CAD view, which would zoom).
+TEST_F(ObjectsPanel, TheWheelOverTheTreeStaysInTheTree) {
+  struct WheelCounter : QObject {
+    int wheels = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Wheel) ++wheels;
+      return false;
+    }
+  } counter;
+  QWidget* behind = panel->parentWidget();
+  ASSERT_NE(behind, nullptr);
+  behind->installEventFilter(&counter);
+  TTreeListWidget* tree = panel->GetTreeList();
+  const QPoint at = tree->viewport()->rect().center();
+  for (int delta : {-120, 120, -120}) {
+    QWheelEvent wheel(QPointF(at), QPointF(tree->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tree->viewport(), &wheel);
+  }
+  behind->removeEventFilter(&counter);
+  EXPECT_EQ(counter.wheels, 0);
 }
 
 // On a workflow page only the selected reconstruction's headings open.
