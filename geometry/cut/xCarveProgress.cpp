@@ -100,8 +100,50 @@ bool IsClosedAndOriented(const Surface& surface) {
   return true;
 }
 
+// Whether separate shells of a mesh share a point: more parts joined across edges than joined at
+// points.  Bodies touching at a corner unite so, two shells on one point, which no later boolean
+// takes as one surface.  (A point pinched within one shell, where rounding to single precision
+// made two corners one, is left alone: the shell stays one part either way.)
+bool ShellsShareAPoint(const Surface& surface) {
+  const std::size_t n = surface.triangles.size();
+  std::vector<std::size_t> byEdge(n), byPoint(n);
+  for (std::size_t i = 0; i < n; ++i) byEdge[i] = byPoint[i] = i;
+  const auto root = [](std::vector<std::size_t>& parent, std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  const auto join = [&root](std::vector<std::size_t>& parent, std::size_t i, std::size_t j) {
+    parent[root(parent, i)] = root(parent, j);
+  };
+  std::vector<std::array<vtkIdType, 3>> edges;  // lower id, higher id, triangle
+  std::vector<std::array<vtkIdType, 2>> corners;  // point, triangle
+  edges.reserve(3 * n);
+  corners.reserve(3 * n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType p = surface.triangles[i][k], q = surface.triangles[i][(k + 1) % 3];
+      edges.push_back({std::min(p, q), std::max(p, q), static_cast<vtkIdType>(i)});
+      corners.push_back({p, static_cast<vtkIdType>(i)});
+    }
+  tbb::parallel_sort(edges.begin(), edges.end());
+  tbb::parallel_sort(corners.begin(), corners.end());
+  for (std::size_t i = 1; i < edges.size(); ++i)
+    if (edges[i][0] == edges[i - 1][0] && edges[i][1] == edges[i - 1][1])
+      join(byEdge, static_cast<std::size_t>(edges[i][2]), static_cast<std::size_t>(edges[i - 1][2]));
+  for (std::size_t i = 1; i < corners.size(); ++i)
+    if (corners[i][0] == corners[i - 1][0])
+      join(byPoint, static_cast<std::size_t>(corners[i][1]), static_cast<std::size_t>(corners[i - 1][1]));
+  std::size_t partsByEdge = 0, partsByPoint = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    partsByEdge += root(byEdge, i) == i;
+    partsByPoint += root(byPoint, i) == i;
+  }
+  return partsByEdge > partsByPoint;
+}
+
 // Whether the triangles of a mesh whose equal points are already one (as Append leaves them)
-// form a closed, consistently oriented surface; any other cell counts against it.
+// form a closed, consistently oriented surface whose shells share no point; any other cell counts
+// against it.
 bool IsClosedAndOrientedAsMerged(vtkPolyData* mesh) {
   Surface surface;
   surface.points = mesh->GetPoints();
@@ -114,7 +156,7 @@ bool IsClosedAndOrientedAsMerged(vtkPolyData* mesh) {
     if (n != 3) return false;
     surface.triangles.push_back({ids[0], ids[1], ids[2]});
   }
-  return IsClosedAndOriented(surface);
+  return IsClosedAndOriented(surface) && !ShellsShareAPoint(surface);
 }
 
 double SignedVolume(const Surface& surface) {
@@ -513,6 +555,15 @@ void xCarveProgress::Execute() {
           return;
         }
         CopyMesh(whole.mesh, joined, false, false);
+        // The whole boolean keeps bodies that touch at a point apart in its own surface, each
+        // with its copy of the point; the result's points once merged, they are one point of two
+        // shells.
+        auto merged = vtkSmartPointer<vtkPolyData>::New();
+        MergeCoincidentPoints(joined, merged, false);
+        if (!IsClosedAndOrientedAsMerged(merged)) {
+          Fail("xCarveProgress::The result would not be a manifold surface.", true);
+          return;
+        }
         second = whole.second;
         edges = whole.edges;
       }

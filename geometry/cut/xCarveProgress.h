@@ -32,7 +32,8 @@
 //
 // A union or difference that the near part gives as other than a closed, consistently oriented
 // surface (bodies meeting only along a line or at a point) is run again on the whole meshes, whose
-// boolean refuses a result that would not be a manifold surface.
+// boolean refuses a result that would not be a manifold surface, and one whose shells would share a
+// point (bodies touching at a corner).
 //
 // PreparedB, when set, is B read and checked once for several jobs (OperandB is then its mesh):
 // the job gives what it gives with OperandB alone.

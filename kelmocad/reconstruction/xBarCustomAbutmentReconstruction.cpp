@@ -12,6 +12,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xMeshRegions.h"
+#include "xMeshRepair.h"
 #include "xPillar.h"
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
@@ -41,7 +42,26 @@ std::array<float, 4> DefaultColour(int kind) {
 // w := w op b in the modal dialog `title`; a failure keeps w and is noted in `failures`.
 void MergeStep(vtkPolyData* w, vtkPolyData* b, int operation, const char* title, bool option2, QStringList& failures) {
   vtkNew<vtkPolyData> out;
-  const BooleanResult r = RunCarveBoolean(w, b, out, nullptr, operation, true, title, false, option2, nullptr, true);
+  BooleanResult r = RunCarveBoolean(w, b, out, nullptr, operation, true, title, false, option2, nullptr, true);
+  if (!r.ok) {
+    // An abutment or minimal-thickness body joined from overlapping parts crosses itself, which
+    // the boolean refuses: the operands are taken again as the volumes they enclose.
+    vtkNew<vtkPolyData> soundW, soundB;
+    xSelfIntersectionOutcome resolvedW = xSelfIntersectionOutcome::kNone, resolvedB = xSelfIntersectionOutcome::kNone;
+    RunTaskWithProgressDialog(
+        [&] {
+          resolvedW = RemoveSelfIntersections(w, soundW);
+          resolvedB = RemoveSelfIntersections(b, soundB);
+        },
+        BarTr(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Resolving Self-Intersections")));
+    const bool soundedW = resolvedW == xSelfIntersectionOutcome::kRemoved;
+    const bool soundedB = resolvedB == xSelfIntersectionOutcome::kRemoved;
+    if (soundedW || soundedB) {
+      const BooleanResult again = RunCarveBoolean(soundedW ? soundW.Get() : w, soundedB ? soundB.Get() : b, out,
+                                                  nullptr, operation, true, title, false, option2, nullptr, true);
+      if (again.ok) r = again;
+    }
+  }
   if (!r.ok) {
     failures << BarTr("%1: %2").arg(BarTr(title), QString::fromStdString(r.message));
     return;

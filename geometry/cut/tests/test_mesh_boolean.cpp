@@ -688,12 +688,12 @@ TEST(xCarveProgress, SeparatingTouchingPointsKeepsTheVolumesOfCubesThatShareAFac
 // Cubes that meet only along an edge (all of it, or part of B's): their union would hold edges of
 // four faces, which no later boolean takes.  The union is refused with a copy of A; what is given
 // as a success is always a closed surface.  Their difference is A.
-TEST(xCarveProgress, BodiesMeetingOnlyAlongALineAreNotUnitedIntoANonManifoldSurface) {
+TEST(xCarveProgress, BodiesMeetingOnlyAlongALineOrAtAPointAreNotUnitedIntoANonManifoldSurface) {
   struct Case {
     const char* what;
     double x, y, z;
   };
-  const Case cases[] = {{"along an edge", 1, 1, 0}, {"along an edge, B larger", 1.5, 1.5, 0}};
+  const Case cases[] = {{"along an edge", 1, 1, 0}, {"along an edge, B larger", 1.5, 1.5, 0}, {"at a corner", 1, 1, 1}};
   vtkSmartPointer<vtkPolyData> a = Cube(1);
   for (const Case& c : cases) {
     vtkSmartPointer<vtkPolyData> b = Cube(c.x == 1.5 ? 2 : 1, c.x, c.y, c.z);

@@ -10,6 +10,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkStaticCellLocator.h>
+#include <vtkStaticPointLocator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,80 @@ void SplitAcrossFlatTriangles(vtkPolyData* mesh) {
   mesh->SetPolys(cells);
 }
 
+// The kept pieces as one surface: each piece brings its own copy of the crossing's points, equal
+// but for a float's rounding, which are joined within tolerance.  The body's own points (those
+// the split left exactly where they were) stay apart however near each other they lie: where the
+// body passes close by itself, a merge within tolerance would fold it into edges of four faces.
+// Triangles that a join collapsed go, and so do the points no triangle uses.
+void JoinPieces(vtkPolyData* pieces, const std::vector<RimTriangle>& kept, vtkPolyData* body, double tolerance,
+                vtkPolyData* out) {
+  vtkPoints* points = pieces->GetPoints();
+  const vtkIdType count = points ? points->GetNumberOfPoints() : 0;
+  std::vector<char> own(static_cast<std::size_t>(count), 0);
+  if (body->GetNumberOfPoints() > 0) {
+    vtkNew<vtkStaticPointLocator> bodyPoints;
+    bodyPoints->SetDataSet(body);
+    bodyPoints->BuildLocator();
+    for (vtkIdType i = 0; i < count; ++i) {
+      double p[3], q[3];
+      points->GetPoint(i, p);
+      const vtkIdType nearest = bodyPoints->FindClosestPoint(p);
+      if (nearest < 0) continue;
+      body->GetPoint(nearest, q);
+      own[static_cast<std::size_t>(i)] = p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+    }
+  }
+  std::vector<char> used(static_cast<std::size_t>(count), 0);
+  for (const RimTriangle& t : kept)
+    for (const vtkIdType id : t) used[static_cast<std::size_t>(id)] = 1;
+  vtkNew<vtkPolyData> usedPoints;
+  usedPoints->SetPoints(points);
+  vtkNew<vtkStaticPointLocator> locator;
+  std::vector<vtkIdType> target(static_cast<std::size_t>(count));
+  for (vtkIdType i = 0; i < count; ++i) target[static_cast<std::size_t>(i)] = i;
+  if (count > 0) {
+    locator->SetDataSet(usedPoints);
+    locator->BuildLocator();
+  }
+  vtkNew<vtkIdList> near;
+  for (vtkIdType i = 0; i < count; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (own[k] || !used[k]) continue;
+    double p[3];
+    points->GetPoint(i, p);
+    locator->FindPointsWithinRadius(tolerance, p, near);
+    // Joined to the lowest point nearby that keeps its place: one of the body's own, or a copy of
+    // the crossing met before and kept (never through a chain of joins, which could carry a point
+    // further than the tolerance).
+    vtkIdType to = i;
+    for (vtkIdType n = 0; n < near->GetNumberOfIds(); ++n) {
+      const vtkIdType j = near->GetId(n);
+      const std::size_t m = static_cast<std::size_t>(j);
+      if (j != i && used[m] && target[m] == j && (own[m] || j < i) && (to == i || j < to)) to = j;
+    }
+    target[k] = to;
+  }
+  std::vector<vtkIdType> index(static_cast<std::size_t>(count), -1);
+  vtkNew<vtkPoints> joinedPoints;
+  if (points) joinedPoints->SetDataType(points->GetDataType());
+  vtkNew<vtkCellArray> cells;
+  for (const RimTriangle& t : kept) {
+    const vtkIdType a = target[static_cast<std::size_t>(t[0])], b = target[static_cast<std::size_t>(t[1])],
+                    c = target[static_cast<std::size_t>(t[2])];
+    if (a == b || b == c || c == a) continue;
+    vtkIdType ids[3] = {a, b, c};
+    for (vtkIdType& id : ids) {
+      vtkIdType& at = index[static_cast<std::size_t>(id)];
+      if (at < 0) at = joinedPoints->InsertNextPoint(points->GetPoint(id));
+      id = at;
+    }
+    cells->InsertNextCell(3, ids);
+  }
+  out->Initialize();
+  out->SetPoints(joinedPoints);
+  out->SetPolys(cells);
+}
+
 }  // namespace
 
 bool ImprintTube(vtkPolyData* body, vtkPolyData* tube, vtkPolyData* out, vtkPolyData* curve,
@@ -166,24 +241,11 @@ bool ImprintTube(vtkPolyData* body, vtkPolyData* tube, vtkPolyData* out, vtkPoly
     (On(closedLocator, centre) ? onArea : offArea)[patch[i]] += TriangleArea(a, b, c);
     onBody[i] = OnBody(centre);
   }
-  vtkNew<vtkCellArray> kept;
+  std::vector<RimTriangle> kept;
   for (std::size_t i = 0; i < triangles.size(); ++i)
-    if (onBody[i] && onArea[patch[i]] > offArea[patch[i]])
-      kept->InsertNextCell({triangles[i][0], triangles[i][1], triangles[i][2]});
-  vtkNew<vtkPolyData> split;
-  split->SetPoints(pieces->GetPoints());
-  split->SetPolys(kept);
-  // Drops the points only the tube and the fans used, and joins the pieces along the crossing:
-  // each piece brings its own copy of the crossing's points, equal but for a float's rounding.
-  vtkNew<vtkCleanPolyData> clean;
-  clean->SetInputData(split);
-  clean->PointMergingOn();
-  clean->ToleranceIsAbsoluteOn();
-  clean->SetAbsoluteTolerance(1e-6 * std::max(1.0, Diagonal(body)));
-  clean->ConvertPolysToLinesOff();
-  clean->ConvertLinesToPointsOff();
-  clean->Update();
-  out->DeepCopy(clean->GetOutput());
+    if (onBody[i] && onArea[patch[i]] > offArea[patch[i]]) kept.push_back(triangles[i]);
+  // Drops the points only the tube and the fans used, and joins the pieces along the crossing.
+  JoinPieces(pieces, kept, body, 1e-6 * std::max(1.0, Diagonal(body)), out);
   SplitAcrossFlatTriangles(out);
   if (curve && edges->GetNumberOfPoints() == 0) curve->Initialize();
   if (curve && edges->GetNumberOfPoints() > 0) {

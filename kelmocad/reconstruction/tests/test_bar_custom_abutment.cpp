@@ -6,6 +6,7 @@
 #include "MessageSink.h"
 #include "x3DMeshRepresentation.h"
 
+#include "MeshChecks.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 
 #include <vtkCell.h>
+#include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 
 #include <algorithm>
@@ -168,6 +170,31 @@ TEST(BarCustomAbutment, AFailedBooleanIsToldAndTheMergeGoesOnWithoutIt) {
   merged->GetWorldMesh(world);
   f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
   EXPECT_NEAR(world->GetBounds()[4], std::min(barWorld->GetBounds()[4], -1.0), 1e-3) << "the outer posts' feet";
+}
+
+TEST(BarCustomAbutment, APostThatCrossesItselfIsMergedAsTheVolumeItEncloses) {
+  vltest::App();
+  Told told;
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  // The middle post as two overlapping cylinders in one mesh: closed, but crossing itself, as an
+  // abutment joined from a folded top and its bottom does.
+  xMeshLabel* post = r.Abutments.at(barsites::kTeeth[1])->GetAbutmentMesh();
+  vtkNew<vtkAppendPolyData> both;
+  both->AddInputData(barsites::Post(barsites::kX[1]));
+  both->AddInputData(barsites::Moved(barsites::Post(barsites::kX[1]), 1.0, 1.0, 0.0));
+  both->Update();
+  post->SetMesh(both->GetOutput(), false);
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  EXPECT_TRUE(r.MergeBar()) << (told.texts.empty() ? std::string() : told.texts[0].toStdString());
+  EXPECT_TRUE(told.texts.empty());
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> world;
+  merged->GetWorldMesh(world);
+  EXPECT_NEAR(world->GetBounds()[3], 1.0 + 2.5, 1e-2) << "the moved cylinder of the post is united";
+  EXPECT_EQ(vltest::OpenEdgeCount(world, vltest::kWithNonManifold), 0);
 }
 
 TEST(BarCustomAbutment, TheMergedIdAndTheBarSurviveWriteAndRead) {
