@@ -4,12 +4,15 @@
 // through its own reader.  Each shrink's frame stands on the pillar's foot with its -X up the
 // pillar (the insertion direction, towards the crown's top); its volume is the signed distance (negative inside) of the
 // tooth's merged crown in that frame, or of the capsule of CapsuleShrinkFixture.h where the tooth
-// has no merged crown.  Saved with the document, the pair is a project that opens in the program
+// has no merged crown.  Where the shrink can be built, its body becomes its shrinking profile
+// inside a cage of two rings (the top one, towards -X, with its centre the editable half).  Saved
+// with the document, the pair is a project that opens in the program
 // on the shrinking abutments tool.
 
 #include "CapsuleShrinkFixture.h"
 #include "xAbutmentShrink.h"
 #include "xCustomAbutmentReconstruction.h"
+#include "xDeformedMesh.h"
 #include "xLoadProject.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
@@ -19,6 +22,7 @@
 #include <QDomDocument>
 #include <QString>
 
+#include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkImplicitPolyDataDistance.h>
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace shrinkproject {
 
@@ -96,6 +101,52 @@ inline bool FillCrownVolume(const xMeshLabel& crown, vtkTransform* frame, vtkIma
   return true;
 }
 
+constexpr int kRing = 8;
+constexpr int kHalf = kRing + 1;
+
+// A closed cage round the body (local frame): centre and ring beyond its top (-x end), centre and
+// ring beyond its foot, the rings 1.3 times the body's widest radius about its axis.
+inline vtkSmartPointer<vtkPolyData> TwoRingCage(vtkPolyData* body) {
+  double b[6];
+  body->GetBounds(b);
+  const double cy = 0.5 * (b[2] + b[3]), cz = 0.5 * (b[4] + b[5]);
+  double radius = 0.0;
+  for (vtkIdType i = 0; i < body->GetNumberOfPoints(); ++i) {
+    const double* p = body->GetPoint(i);
+    radius = std::max(radius, std::hypot(p[1] - cy, p[2] - cz));
+  }
+  radius *= 1.3;
+  vtkNew<vtkPoints> points;
+  for (int level = 0; level < 2; ++level) {
+    const double x = level == 0 ? b[0] - 0.5 : b[1] + 0.5, turn = level == 0 ? 0 : vtkMath::Pi() / kRing;
+    points->InsertNextPoint(x, cy, cz);
+    for (int k = 0; k < kRing; ++k) {
+      const double a = turn + 2 * vtkMath::Pi() * k / kRing;
+      points->InsertNextPoint(x, cy + radius * std::cos(a), cz + radius * std::sin(a));
+    }
+  }
+  vtkNew<vtkCellArray> triangles;
+  for (int k = 0; k < kRing; ++k) {
+    const vtkIdType a = 1 + k, b2 = 1 + (k + 1) % kRing, c = kHalf + 1 + k, d = kHalf + 1 + (k + 1) % kRing;
+    const vtkIdType top[3] = {0, b2, a}, foot[3] = {kHalf, c, d}, s1[3] = {a, d, c}, s2[3] = {a, b2, d};
+    for (const vtkIdType* t : {top, foot, s1, s2}) triangles->InsertNextCell(3, t);
+  }
+  auto cage = vtkSmartPointer<vtkPolyData>::New();
+  cage->SetPoints(points);
+  cage->SetPolys(triangles);
+  return cage;
+}
+
+// The shrink's body with the default values as its shrinking profile; nothing when it can not be
+// built (no document, nothing left).
+inline void GiveShrinkingProfile(xAbutmentShrink& shrink) {
+  vtkNew<vtkPolyData> body;
+  if (!shrink.ComputeShrink(AbutmentShrinkValues(), body) || body->GetNumberOfPolys() == 0) return;
+  auto profile = std::make_shared<xDeformedMesh>(kHalf);
+  profile->SetUp(body, TwoRingCage(body));
+  shrink.SetShrinkingProfile(profile);
+}
+
 // Reads one shrink per pillar into the record; scratch is a folder for the data file.  False when
 // the record has no pillar or its reader refuses the element.
 inline bool GiveAbutmentShrinks(xCustomAbutmentReconstruction& record, const QString& scratch) {
@@ -115,6 +166,7 @@ inline bool GiveAbutmentShrinks(xCustomAbutmentReconstruction& record, const QSt
     const xMeshLabel* crown = bottom ? bottom->GetMergedMesh() : nullptr;
     if (!crown || !FillCrownVolume(*crown, frame, shrink.GetShrinkVolume())) capsule::FillVolume(shrink.GetShrinkVolume());
     shrink.SetTransform(frame, 0);
+    GiveShrinkingProfile(shrink);
     shrink.WriteData(doc, holder, &save).setAttribute("Key", tooth);
   }
   xLoadProject load(scratch, "shrinks", 3);

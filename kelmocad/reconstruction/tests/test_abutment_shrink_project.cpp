@@ -137,7 +137,8 @@ TEST(AbutmentShrinkProject, ShrinksFollowThePillarsTheStepsTakeAndMake) {
 }
 
 // The writer for walked projects: it runs only when both paths are given.  The walked camera
-// ("View3D") is left out, as a test has no 3D view to put it on.
+// ("View3D") is read by no 3D view here: it is taken out for the load and put back into the
+// written project.
 TEST(AbutmentShrinkProject, WritesAWalkedProjectWithShrinks) {
   const QString from = qEnvironmentVariable("VL_SHRINK_PROJECT_FROM"), to = qEnvironmentVariable("VL_SHRINK_PROJECT_TO");
   if (from.isEmpty() || to.isEmpty()) GTEST_SKIP() << "VL_SHRINK_PROJECT_FROM and VL_SHRINK_PROJECT_TO not set";
@@ -150,7 +151,7 @@ TEST(AbutmentShrinkProject, WritesAWalkedProjectWithShrinks) {
   QDomDocument xml;
   ASSERT_TRUE(xml.setContent(&source));
   QDomElement root = xml.documentElement();
-  root.removeChild(root.firstChildElement("View3D"));
+  const QDomNode camera = root.removeChild(root.firstChildElement("View3D"));
   QFile copy(scratch.filePath("walked.vnpr"));
   ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
   copy.write(xml.toByteArray(1));
@@ -168,4 +169,14 @@ TEST(AbutmentShrinkProject, WritesAWalkedProjectWithShrinks) {
   }
   ASSERT_GT(given, 0) << "no custom abutment reconstruction with pillars";
   ASSERT_TRUE(runtime.document->SaveProject(out.absolutePath(), out.completeBaseName()));
+  if (camera.isNull()) return;
+  QFile written(to);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  QDomDocument result;
+  ASSERT_TRUE(result.setContent(&written));
+  written.close();
+  QDomElement top = result.documentElement();
+  top.insertAfter(result.importNode(camera, true), top.firstChildElement("Mode"));
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  written.write(result.toByteArray(1));
 }
