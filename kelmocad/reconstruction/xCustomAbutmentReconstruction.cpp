@@ -328,6 +328,14 @@ std::vector<xAbutmentShrink*> xCustomAbutmentReconstruction::GetAbutmentShrinks(
   return list;
 }
 
+void xCustomAbutmentReconstruction::LinkShrinksToPillars() {
+  const std::map<int, xPillar*> pillars = GetPillarsByTooth();
+  for (const auto& [tooth, shrink] : AbutmentShrinks) {
+    const auto found = pillars.find(tooth);
+    if (shrink) shrink->SetPillar(found == pillars.end() ? nullptr : found->second);
+  }
+}
+
 xToothInfo* xCustomAbutmentReconstruction::FindToothOfShrink(const xAbutmentShrink* shrink) const {
   for (const auto& [tooth, held] : AbutmentShrinks)
     if (shrink && held.get() == shrink) return FindToothById(tooth);

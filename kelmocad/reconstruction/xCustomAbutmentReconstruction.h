@@ -176,6 +176,9 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
  private:
   void LeaveScrewAccess(int option);
   void LeaveAbutmentNotch(int option);
+  // Each abutment shrink onto its tooth's pillar as the steps left them (none when it has none):
+  // the steps replace and take the pillars the shrinks stand on.
+  void LinkShrinksToPillars();
 
   std::unique_ptr<xCrownBridgeAbutmentReconstruction> delegate;
   std::map<int, std::shared_ptr<xAbutmentShrink>> AbutmentShrinks;

@@ -249,6 +249,7 @@ void xCustomAbutmentReconstruction::PreviousStep() {
 void xCustomAbutmentReconstruction::RunFramed(const std::function<void()>& transition) {
   SwitchCADToolOff();
   transition();
+  LinkShrinksToPillars();
   UpdateDisplay(0, -1);
   UpdateCADViews();
 }

@@ -20,8 +20,29 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QEvent>
+#include <QScrollArea>
 
 namespace {
+
+// The step panel's scroll area asks for the panel's whole height, so that it scrolls only where
+// the side column has less to give, and asks again whenever the panel's controls change.
+class StepPanelScroll : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const QWidget* panel = widget();
+    if (!panel) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return panel->sizeHint() + QSize(frame, frame);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
 
 constexpr int kProjectSetupPage = 35;
 constexpr int kReconstructionSetupPage = 37;
@@ -99,8 +120,20 @@ void TCADWizard::AddStepPanelFrame() {
   itemsLayout->setObjectName(QStringLiteral("frmItemsLayout"));
   itemsLayout->setSpacing(10);
   itemsLayout->setContentsMargins(0, 0, 10, 10);
+  // A step panel taller than the side column (a tool's controls under the step's own) scrolls
+  // instead of squeezing its rows and buttons until their captions are cut.
+  auto* scroll = new StepPanelScroll(this);
+  scroll->setObjectName(QStringLiteral("scrItems"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  items->setAutoFillBackground(false);
+  // As wide as the column, never wider: the panels fit their captions to the width they get.
+  items->setMinimumWidth(1);
+  scroll->setWidget(items);
   // Under the title, above the stretch that keeps the controls at the top.
-  box->insertWidget(box->count() - 1, items);
+  box->insertWidget(box->count() - 1, scroll);
 }
 
 int TCADWizard::ExitPage() const { return kProjectSetupPage; }

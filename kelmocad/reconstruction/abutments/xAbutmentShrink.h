@@ -87,6 +87,8 @@ class xAbutmentShrink : public xUndo, public xAbutmentBase {
   std::shared_ptr<xMeshLabel> CreateResultLabel();
 
   xPillar* GetPillar() const { return pillar; }
+  // The owner relinks the shrink whenever its pillars are replaced or taken (null: none).
+  void SetPillar(xPillar* value) { pillar = value; }
   AbutmentShrinkValues GetParams() const { return values; }
   bool IsFlatTop() const { return values.FlatTop; }
   void SetFlatTop(bool on) { values.FlatTop = on; }

@@ -1,6 +1,7 @@
 // The abutments' freeform step of a custom abutment reconstruction offers the shrink tools only
 // while a read project gave it abutment shrinks: then "Shrinking Abutments" starts tool 71 on the
 // reconstruction's shrinks and "Movement Constraints" tool 73; without shrinks neither shows.
+// A column too short for the step's controls and the tool's scrolls them.
 
 #include "../../reconstruction/tests/AbutmentShrinkRecords.h"
 #include "TCustomAbutmentWizard.h"
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -84,4 +89,29 @@ TEST(AbutmentShrinkStep, WithoutShrinksNoShrinkToolIsOffered) {
       EXPECT_FALSE(button->isVisible()) << name;
     }
   }
+}
+
+// In a side column too short for the step's controls and the tool's under them, the panel
+// scrolls: "Shrink All" and "Shrink Selected" keep the height their captions need.
+TEST(AbutmentShrinkStep, AStepPanelTallerThanItsColumnScrollsAndKeepsItsButtonsWhole) {
+  ShrinkStep f;
+  f.Show(true);
+  f.wizard->resize(300, 320);
+  ASSERT_NE(f.Button("btnShrinkingAbutments"), nullptr);
+  f.Button("btnShrinkingAbutments")->click();
+  ASSERT_EQ(f.runtime.mode->GetToolId(), 71);
+  QApplication::processEvents();
+  f.wizard->layout()->activate();
+  QApplication::processEvents();
+  auto* scroll = f.wizard->findChild<QScrollArea*>("scrItems");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_LE(scroll->geometry().bottom(), f.wizard->height());
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the panel is taller than its column";
+  int found = 0;
+  for (QAbstractButton* button : f.wizard->findChildren<QAbstractButton*>()) {
+    if (button->text() != "Shrink All" && button->text() != "Shrink Selected") continue;
+    ++found;
+    EXPECT_GE(button->height(), button->minimumSizeHint().height()) << button->text().toStdString();
+  }
+  EXPECT_EQ(found, 2);
 }
