@@ -323,3 +323,26 @@ bool ClosePinholesBesideRim(vtkPolyData* mesh, double rimShare) {
   mesh->ShallowCopy(closed);
   return true;
 }
+
+bool SelfCrossingCorners(vtkPolyData* mesh, vtkPoints* out) {
+  if (!mesh || !out) return false;
+  out->Initialize();
+  try {
+    Mesh read;
+    ReadMesh(mesh, read);
+    std::vector<std::pair<Face, Face>> pairs;
+    PMP::self_intersections<CGAL::Parallel_if_available_tag>(read, std::back_inserter(pairs));
+    std::set<Mesh::Vertex_index> corners;
+    for (const auto& [a, b] : pairs)
+      for (const Face f : {a, b})
+        for (const Mesh::Vertex_index v : CGAL::vertices_around_face(read.halfedge(f), read)) corners.insert(v);
+    for (const Mesh::Vertex_index v : corners) {
+      const Point& p = read.point(v);
+      out->InsertNextPoint(p.x(), p.y(), p.z());
+    }
+    return true;
+  } catch (...) {
+    out->Initialize();
+    return false;
+  }
+}

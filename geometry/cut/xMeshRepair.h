@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+class vtkPoints;
 class vtkPolyData;
 
 using xRepairLog = std::function<void(const std::string& line)>;
@@ -55,3 +56,8 @@ enum class xSelfIntersectionOutcome {
 // the input object.  Never throws.
 xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData* output,
                                                  const xRepairLog& log = {});
+
+// out := the corners of the triangles of mesh that cross another of its triangles (empty when the
+// mesh does not cross itself), read as RepairMesh reads it.  Never throws: false, out empty, when
+// the test could not be made.
+bool SelfCrossingCorners(vtkPolyData* mesh, vtkPoints* out);

@@ -1,6 +1,7 @@
 #include "xMinimalThicknessBody.h"
 
 #include "xMeshCleaning.h"
+#include "xMeshRepair.h"
 #include "xMeshRegions.h"
 #include "xRimFans.h"
 
@@ -10,11 +11,13 @@
 #include <vtkDoubleArray.h>
 #include <vtkGenericCell.h>
 #include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkStaticCellLocator.h>
+#include <vtkStaticPointLocator.h>
 #include <vtkTriangle.h>
 #include <vtkTriangleFilter.h>
 
@@ -35,6 +38,11 @@ constexpr double kThinnest = 0.02;
 // Near the bottom's rim the shell rounds it: the layer is kept this far (mm) inside the rim,
 // where the shell stands over the bottom and not round its edge.
 constexpr double kRimClearance = 0.1;
+// Where the shell slopes onto the bottom the layer is thin, and over a scan's bumps its two faces
+// may cross.  Crossings that no mesh repair mends are cut back this far (mm) round each, for at
+// most kCrossingRounds rounds.
+constexpr double kCrossingClearance = 0.3;
+constexpr int kCrossingRounds = 6;
 
 using Edge = std::pair<vtkIdType, vtkIdType>;
 
@@ -139,9 +147,18 @@ void KeepAbove(vtkPolyData* mesh, vtkDoubleArray* values, vtkPolyData* out) {
   CleanMesh(kept, out, false, false, false, "Mesh Clean");
 }
 
-// The shell where it stands at least kThinnest over the bottom and over a point kRimClearance
-// inside the bottom's rim: a smooth rim, every point of it a layer's height over the bottom.
-void TrimShell(vtkPolyData* shell, const std::vector<Foot>& feet, double toMaterial, vtkPolyData* out) {
+// The shell where it stands at least kThinnest over the bottom, over a point kRimClearance inside
+// the bottom's rim, and kCrossingClearance from every point of crossings: a smooth rim, every
+// point of it a layer's height over the bottom.
+void TrimShell(vtkPolyData* shell, const std::vector<Foot>& feet, double toMaterial, vtkPoints* crossings,
+               vtkPolyData* out) {
+  vtkNew<vtkStaticPointLocator> nearest;
+  vtkNew<vtkPolyData> spots;
+  if (crossings->GetNumberOfPoints() > 0) {
+    spots->SetPoints(crossings);
+    nearest->SetDataSet(spots);
+    nearest->BuildLocator();
+  }
   vtkNew<vtkDoubleArray> values;
   values->SetNumberOfTuples(shell->GetNumberOfPoints());
   for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
@@ -150,32 +167,23 @@ void TrimShell(vtkPolyData* shell, const std::vector<Foot>& feet, double toMater
     const Foot& foot = feet[static_cast<std::size_t>(i)];
     const double up[3] = {p[0] - foot.at[0], p[1] - foot.at[1], p[2] - foot.at[2]};
     const double height = toMaterial * Dot(up, foot.normal) > 0.0 ? std::sqrt(Dot(up, up)) : -std::sqrt(Dot(up, up));
-    values->SetValue(i, std::min(height - kThinnest, foot.fromRim - kRimClearance));
+    double value = std::min(height - kThinnest, foot.fromRim - kRimClearance);
+    if (crossings->GetNumberOfPoints() > 0) {
+      double q[3];
+      crossings->GetPoint(nearest->FindClosestPoint(p), q);
+      value = std::min(value, std::sqrt(vtkMath::Distance2BetweenPoints(p, q)) - kCrossingClearance);
+    }
+    values->SetValue(i, value);
   }
   KeepAbove(shell, values, out);
 }
 
-}  // namespace
-
-bool CloseMinimalThicknessShell(vtkPolyData* source, vtkPolyData* bottom, vtkPolyData* out) {
-  if (!source || !out || source->GetNumberOfPolys() == 0) return false;
-  vtkNew<vtkPolyData> shell;
-  CleanMesh(source, shell, false, false, false, "Mesh Clean");
-  if (!HasBoundaryEdges(shell)) {
-    out->DeepCopy(shell);
-    return true;
-  }
-  if (!bottom || bottom->GetNumberOfPolys() == 0) return false;
-  vtkNew<vtkPolyData> floorMesh;
-  CleanMesh(bottom, floorMesh, false, false, false, "Mesh Clean");
-  Floor floor(floorMesh);
-  std::vector<Foot> feet = floor.Feet(shell);
-  const double toMaterial = MaterialSide(shell, feet);
-  vtkNew<vtkPolyData> outer;
-  TrimShell(shell, feet, toMaterial, outer);
-  if (outer->GetNumberOfPolys() == 0) return false;
-  feet = floor.Feet(outer);
-
+// solid := the layer under the trimmed shell outer, closed by its inner face; false when the
+// trimmed shell is not a manifold surface or the layer comes out open.  owners := the solid's
+// points as they were made, each with the point of the outer face it was made from.
+bool CloseTrimmedShell(vtkPolyData* outer, Floor& floor, vtkPolyData* solid, vtkPolyData* owners,
+                       std::vector<vtkIdType>& owner) {
+  const std::vector<Foot> feet = floor.Feet(outer);
   const std::vector<RimTriangle> triangles = MeshTriangles(outer);
   std::map<Edge, int> uses;
   for (const RimTriangle& t : triangles)
@@ -204,6 +212,12 @@ bool CloseMinimalThicknessShell(vtkPolyData* source, vtkPolyData* bottom, vtkPol
     inner[i] = points->InsertNextPoint(c[0] + kInnerFraction * (p[0] - c[0]), c[1] + kInnerFraction * (p[1] - c[1]),
                                        c[2] + kInnerFraction * (p[2] - c[2]));
   }
+  owner.resize(static_cast<std::size_t>(points->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < n; ++i) owner[static_cast<std::size_t>(i)] = owner[static_cast<std::size_t>(inner[i])] = i;
+  vtkNew<vtkPoints> made;
+  made->DeepCopy(points);
+  owners->Initialize();
+  owners->SetPoints(made);
   vtkNew<vtkCellArray> polys;
   for (const RimTriangle& t : triangles) {
     // A triangle all on the rim would meet its own inner copy: the two are left out together.
@@ -211,11 +225,66 @@ bool CloseMinimalThicknessShell(vtkPolyData* source, vtkPolyData* bottom, vtkPol
     polys->InsertNextCell({t[0], t[1], t[2]});
     polys->InsertNextCell({inner[t[0]], inner[t[2]], inner[t[1]]});
   }
-  vtkNew<vtkPolyData> solid;
+  solid->Initialize();
   solid->SetPoints(points);
   solid->SetPolys(polys);
   MakeOrientationConsistent(solid, solid, true);
-  if (solid->GetNumberOfPolys() == 0 || HasBoundaryEdges(solid)) return false;
-  out->DeepCopy(solid);
-  return true;
+  return solid->GetNumberOfPolys() > 0 && !HasBoundaryEdges(solid);
+}
+
+// out := a closed copy of solid that no longer crosses itself, refined into the surface of its
+// volume or with the crossing triangles cut out and the holes refilled; false when neither mends it.
+bool Mended(vtkPolyData* solid, vtkPolyData* out) {
+  if (RemoveSelfIntersections(solid, out) == xSelfIntersectionOutcome::kRemoved) return true;
+  vtkNew<vtkPoints> crossings;
+  return RepairMesh(solid, 0, out, false, true) && out->GetNumberOfPolys() > 0 && !HasBoundaryEdges(out) &&
+         SelfCrossingCorners(out, crossings) && crossings->GetNumberOfPoints() == 0;
+}
+
+}  // namespace
+
+bool CloseMinimalThicknessShell(vtkPolyData* source, vtkPolyData* bottom, vtkPolyData* out) {
+  if (!source || !out || source->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkPolyData> shell;
+  CleanMesh(source, shell, false, false, false, "Mesh Clean");
+  if (!HasBoundaryEdges(shell)) {
+    out->DeepCopy(shell);
+    return true;
+  }
+  if (!bottom || bottom->GetNumberOfPolys() == 0) return false;
+  vtkNew<vtkPolyData> floorMesh;
+  CleanMesh(bottom, floorMesh, false, false, false, "Mesh Clean");
+  Floor floor(floorMesh);
+  std::vector<Foot> feet = floor.Feet(shell);
+  const double toMaterial = MaterialSide(shell, feet);
+  // Each round cuts the layer back round the crossings of its two faces the last round left (and
+  // could not refine away), marked where the outer face stands over them.
+  vtkNew<vtkPoints> crossings;
+  for (int round = 0; round <= kCrossingRounds; ++round) {
+    vtkNew<vtkPolyData> outer;
+    TrimShell(shell, feet, toMaterial, crossings, outer);
+    vtkNew<vtkPolyData> solid, owners;
+    std::vector<vtkIdType> owner;
+    if (outer->GetNumberOfPolys() == 0 || !CloseTrimmedShell(outer, floor, solid, owners, owner)) return false;
+    vtkNew<vtkPoints> found;
+    if (!SelfCrossingCorners(solid, found) || found->GetNumberOfPoints() == 0 || round == kCrossingRounds) {
+      out->DeepCopy(solid);
+      return true;
+    }
+    // Crossings that refine into a sound surface of the layer's volume, or that cutting out the
+    // crossing triangles and refilling the holes mends, cost the layer next to nothing.
+    vtkNew<vtkPolyData> sound;
+    if (Mended(solid, sound)) {
+      out->DeepCopy(sound);
+      return true;
+    }
+    vtkNew<vtkStaticPointLocator> made;
+    made->SetDataSet(owners);
+    made->BuildLocator();
+    for (vtkIdType i = 0; i < found->GetNumberOfPoints(); ++i) {
+      const vtkIdType id = made->FindClosestPoint(found->GetPoint(i));
+      if (id >= 0) crossings->InsertNextPoint(outer->GetPoint(owner[static_cast<std::size_t>(id)]));
+    }
+  }
+  return false;
 }

@@ -11,11 +11,18 @@
 // inside a crown built on it, never in the cavity under it and nowhere on the crown's own inner
 // face: united with the crown the solid adds what the shell stands out of it, and the crown's fit
 // surface stays as it was.
+//
+// Where the shell slopes onto the bottom (a cavity's walls, towards the margin) the layer is a
+// few hundredths of a millimetre thick, and over a scan's ripple its inner face crosses the outer
+// one, which no boolean takes.  Crossings that refine into a sound surface of the layer's volume
+// are refined away; otherwise the layer is cut back round each crossing and closed again, for a
+// few rounds: it loses a thin strip that adds next to nothing, and stays one sound body.
 
 class vtkPolyData;
 
 // out := the closed solid (triangles, consistently oriented, facing outward) between shell and
-// bottom (both in one frame).  A shell that is closed already is copied as it is.  False, out
+// bottom (both in one frame), free of self-crossings unless the last round of cutting back still
+// left some.  A shell that is closed already is copied as it is.  False, out
 // untouched, without triangles, without a bottom for an open shell, or when nothing of the shell
 // stands over the bottom.
 bool CloseMinimalThicknessShell(vtkPolyData* shell, vtkPolyData* bottom, vtkPolyData* out);

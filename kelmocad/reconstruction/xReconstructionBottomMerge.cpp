@@ -62,16 +62,23 @@ bool MergeBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* out, int operatio
 }
 
 // A minimal-thickness union that failed: the design goes on without the thickness, which the user
-// is told (or, from a job, the caller through failure, to tell once the job is done).
-void ReportFailedThickness(const std::string& message, std::string* failure) {
-  if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: the minimal-thickness union failed: " + message);
+// is told, naming the tooth (several teeth fail one after the other), or, from a job, the caller
+// through failure, to tell once the job is done.
+void ReportFailedThickness(const QString& tooth, const std::string& message, std::string* failure) {
+  if (xCADLog* log = GetCADLog())
+    log->Write("ReconstructionBottom: the minimal-thickness union failed" +
+               (tooth.isEmpty() ? std::string() : " for tooth " + tooth.toStdString()) + ": " + message);
   if (failure) {
     *failure = message;
     return;
   }
-  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Minimal thickness"),
-                    QObject::tr("The minimal thickness could not be added; the design was left without it.\n%1")
-                        .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
+  const QString reason = QString::fromStdString(UserTextOfBooleanMessage(message));
+  vl::ShowOkMessage(
+      vl::MessageKind::Warning, QObject::tr("Minimal thickness"),
+      tooth.isEmpty()
+          ? QObject::tr("The minimal thickness could not be added; the design was left without it.\n%1").arg(reason)
+          : QObject::tr("The minimal thickness of tooth %1 could not be added; the design was left without it.\n%2")
+                .arg(tooth, reason));
 }
 
 // The band from a's rim to b's, started at the first point of b's rim (its longest loop, not a
@@ -109,7 +116,7 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
   BuildSurface(bottom);
   vtkNew<vtkPolyData> solid;
   if (!CloseMinimalThicknessShell(thickness, bottom, solid)) {
-    ReportFailedThickness("the minimal-thickness object could not be closed onto its bottom", failure);
+    ReportFailedThickness(body->GetName(), "the minimal-thickness object could not be closed onto its bottom", failure);
     return false;
   }
   vtkNew<vtkPolyData> united;
@@ -126,18 +133,16 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
   if (!result.ok) {
     // Where the bottom folds (a border band bent back, a groove at a stump's foot) the layer drawn
     // down onto it crosses itself: it is united as the volume it encloses, or, failing that, with
-    // the crossing triangles cut out and the holes refilled.
+    // the crossing triangles cut out and the holes refilled.  A retry that fails too tells why:
+    // the layer is then sound, and what stops the union is the crown (one that crosses itself).
     vtkNew<vtkPolyData> sound;
     const bool resolved = RemoveSelfIntersections(solid, sound) == xSelfIntersectionOutcome::kRemoved ||
                           (RepairMesh(solid, 0, sound, false, true) && sound->GetNumberOfPolys() > 0 &&
                            !HasBoundaryEdges(sound));
-    if (resolved) {
-      const BooleanResult retried = unite(sound);
-      if (retried.ok) result = retried;
-    }
+    if (resolved) result = unite(sound);
   }
   if (!result.ok) {
-    ReportFailedThickness(result.message, failure);
+    ReportFailedThickness(body->GetName(), result.message, failure);
     return false;
   }
   // A union in pieces means the body missed the crown: the crown is better left alone.

@@ -319,3 +319,19 @@ TEST(RemoveSelfIntersections, ACleanOrOpenMeshIsLeftAsItIs) {
   EXPECT_EQ(RemoveSelfIntersections(empty, out), xSelfIntersectionOutcome::kNone);
   EXPECT_EQ(RemoveSelfIntersections(empty, nullptr), xSelfIntersectionOutcome::kNone);
 }
+
+TEST(SelfCrossingCorners, TheCornersOfTheCrossingTrianglesAndNoneForASoundMesh) {
+  vtkNew<vtkPoints> corners;
+  ASSERT_TRUE(SelfCrossingCorners(Sphere(1, 0, 24), corners));
+  EXPECT_EQ(corners->GetNumberOfPoints(), 0);
+
+  // Two spheres 1.2 apart cross along a circle at x = 0.6: every corner found lies beside it.
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(Sphere(1, 0, 24));
+  append->AddInputData(Sphere(1, 1.2, 24));
+  append->Update();
+  ASSERT_TRUE(SelfCrossingCorners(append->GetOutput(), corners));
+  ASSERT_GT(corners->GetNumberOfPoints(), 10);
+  for (vtkIdType i = 0; i < corners->GetNumberOfPoints(); ++i) EXPECT_NEAR(corners->GetPoint(i)[0], 0.6, 0.3);
+  EXPECT_FALSE(SelfCrossingCorners(nullptr, corners));
+}

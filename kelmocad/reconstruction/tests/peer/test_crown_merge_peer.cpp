@@ -327,6 +327,7 @@ TEST(CrownMergePeer, AMinimalThicknessThatCannotBeAddedIsToldAndLeavesTheCrown) 
   ThinCrown c;
   ASSERT_TRUE(c.merged && c.thickness);
   ASSERT_TRUE(c.f.bottom->Merge(false, false, false));
+  c.thickness->SetName(QStringLiteral("11"));
   c.AddThickness();
   vtkNew<vtkPolyData> crown;
   c.merged->GetWorldMesh(crown);
@@ -338,6 +339,9 @@ TEST(CrownMergePeer, AMinimalThicknessThatCannotBeAddedIsToldAndLeavesTheCrown) 
   EXPECT_FALSE(c.f.bottom->AddMinimalThickness(result, false));
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].title, QStringLiteral("Minimal thickness"));
+  // Told per tooth: each failing tooth gets a box of its own, which says which one it is about.
+  EXPECT_TRUE(messages.Messages()[0].text.startsWith(QStringLiteral("The minimal thickness of tooth 11 could not be added")))
+      << messages.Messages()[0].text.toStdString();
   EXPECT_EQ(result->GetNumberOfPolys(), crown->GetNumberOfPolys());
   // From a job the failure goes to the caller instead, who tells it once the job is done.
   messages.Clear();
