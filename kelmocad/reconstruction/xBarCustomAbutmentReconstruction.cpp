@@ -16,6 +16,7 @@
 #include "xPillar.h"
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
+#include "xSoundOperandsBoolean.h"
 #include "xTubeImprint.h"
 
 #include "MessageSink.h"
@@ -39,29 +40,14 @@ std::array<float, 4> DefaultColour(int kind) {
   return {c.r, c.g, c.b, 1.0f};
 }
 
-// w := w op b in the modal dialog `title`; a failure keeps w and is noted in `failures`.
+// w := w op b in the modal dialog `title`; a failure keeps w and is noted in `failures`.  An
+// abutment or minimal-thickness body joined from overlapping parts crosses itself, which the
+// boolean refuses: the operands are then taken again as the volumes they enclose.
 void MergeStep(vtkPolyData* w, vtkPolyData* b, int operation, const char* title, bool option2, QStringList& failures) {
   vtkNew<vtkPolyData> out;
-  BooleanResult r = RunCarveBoolean(w, b, out, nullptr, operation, true, title, false, option2, nullptr, true);
-  if (!r.ok) {
-    // An abutment or minimal-thickness body joined from overlapping parts crosses itself, which
-    // the boolean refuses: the operands are taken again as the volumes they enclose.
-    vtkNew<vtkPolyData> soundW, soundB;
-    xSelfIntersectionOutcome resolvedW = xSelfIntersectionOutcome::kNone, resolvedB = xSelfIntersectionOutcome::kNone;
-    RunTaskWithProgressDialog(
-        [&] {
-          resolvedW = RemoveSelfIntersections(w, soundW);
-          resolvedB = RemoveSelfIntersections(b, soundB);
-        },
-        BarTr(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Resolving Self-Intersections")));
-    const bool soundedW = resolvedW == xSelfIntersectionOutcome::kRemoved;
-    const bool soundedB = resolvedB == xSelfIntersectionOutcome::kRemoved;
-    if (soundedW || soundedB) {
-      const BooleanResult again = RunCarveBoolean(soundedW ? soundW.Get() : w, soundedB ? soundB.Get() : b, out,
-                                                  nullptr, operation, true, title, false, option2, nullptr, true);
-      if (again.ok) r = again;
-    }
-  }
+  const BooleanResult r = RunBooleanOnSoundOperands(
+      w, b, out, nullptr, operation, title, option2,
+      BarTr(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Resolving Self-Intersections")));
   if (!r.ok) {
     failures << BarTr("%1: %2").arg(BarTr(title), QString::fromStdString(r.message));
     return;

@@ -23,6 +23,7 @@
 #include "xRunWithProgress.h"
 #include "xSaveProject.h"
 #include "xTopOnBottom.h"
+#include "xSoundOperandsBoolean.h"
 #include "xTubeImprint.h"
 
 #include <QObject>
@@ -208,29 +209,11 @@ bool xAbutmentBase::JoinTopToSurface(vtkPolyData* top, vtkPolyData* surface, vtk
 
 bool xAbutmentBase::RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, vtkPolyData* edges,
                                        int operation, const std::string& title) {
-  BooleanResult outcome = RunCarveBoolean(a, b, result, edges, operation, true, title, false, false, nullptr, true);
-  if (outcome.ok) return true;
   // A body joined from its top, bottom surface and band crosses itself where they overlap, which
-  // the boolean refuses: the operands are taken again as the volumes they enclose.
-  vtkNew<vtkPolyData> soundA, soundB;
-  xSelfIntersectionOutcome resolvedA = xSelfIntersectionOutcome::kNone, resolvedB = xSelfIntersectionOutcome::kNone;
-  RunTaskWithProgressDialog(
-      [&] {
-        resolvedA = RemoveSelfIntersections(a, soundA);
-        resolvedB = RemoveSelfIntersections(b, soundB);
-      },
-      QObject::tr("Resolving Self-Intersections"));
-  const bool soundedA = resolvedA == xSelfIntersectionOutcome::kRemoved;
-  const bool soundedB = resolvedB == xSelfIntersectionOutcome::kRemoved;
-  if (soundedA || soundedB) {
-    vtkNew<vtkPolyData> retried;
-    const BooleanResult again = RunCarveBoolean(soundedA ? soundA.Get() : a, soundedB ? soundB.Get() : b, retried,
-                                                edges, operation, true, title, false, false, nullptr, true);
-    if (again.ok) {
-      result->DeepCopy(retried);
-      return true;
-    }
-  }
+  // the boolean refuses: the operands are then taken again as the volumes they enclose.
+  const BooleanResult outcome = RunBooleanOnSoundOperands(a, b, result, edges, operation, title, false,
+                                                          QObject::tr("Resolving Self-Intersections"));
+  if (outcome.ok) return true;
   if (result != a) result->DeepCopy(a);
   ReportFailedBoolean(title, outcome.message);
   return false;
