@@ -3,6 +3,7 @@
 // and the bottoms' finishing, each heavy part as a progress job with one item per bottom.
 #include "xCrownBridgeReconstruction.h"
 
+#include "MessageSink.h"
 #include "SmpForLaunch.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -17,6 +18,7 @@
 #include "xToothLibrary.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -232,7 +234,24 @@ bool xCrownBridgeReconstruction::MergeCrowns(float preservationIndex) {
   });
   const bool merged = UpdateMergedCrowns();
   if (contacts) contacts->SetContactSource(GetContactPairs(), contacts->IsEnabled());
+  TellUnmergedTeeth(bottoms);
   return merged;
+}
+
+void xCrownBridgeReconstruction::TellUnmergedTeeth(const std::map<int, xReconstructionBottom*>& bottoms) const {
+  // A bottom that was never made (a support without an open rim, say) merges nothing, and the
+  // pontics merge regardless: without a word the user would take the pontics alone for the merge.
+  QStringList missing;
+  for (const auto& tooth : GetTeeth()) {
+    const auto bottom = bottoms.find(tooth->GetId());
+    if (bottom != bottoms.end() && !bottom->second->GetMergedMesh()) missing << tooth->GetFDIName();
+  }
+  if (missing.isEmpty()) return;
+  LogOps(QStringLiteral("no merged crown for %1: no bottom object").arg(missing.join(QStringLiteral(", "))));
+  vl::ShowOkMessage(vl::MessageKind::Warning, QCoreApplication::translate("xCrownBridgeReconstruction", "Crown Merge"),
+                    QCoreApplication::translate("xCrownBridgeReconstruction",
+                                                "No crown could be merged for %1: the tooth has no bottom to merge onto.")
+                        .arg(missing.join(QStringLiteral(", "))));
 }
 
 bool xCrownBridgeReconstruction::UpdateMergedCrowns() {

@@ -239,11 +239,14 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   virtual void PreprocessMeshes(const xCrownBottomParameters& settings = xCrownBottomParameters());
   virtual void ApplyBottomParameters(const xCrownBottomParameters& settings = xCrownBottomParameters());
   // Each bottom merges its crown ("Crown Merge", in parallel for Inlay/Onlay), then
-  // UpdateMergedCrowns; contacts are off meanwhile.
+  // UpdateMergedCrowns; contacts are off meanwhile.  A tooth whose bottom gave no merged crown is
+  // named in a warning.
   virtual bool MergeCrowns(float preservationIndex);
   // The "Crown Merged" objects: made when CrownMergedId is empty (a pontic copy of the crown for
   // a tooth without bottom), else refreshed from the bottoms.
   bool UpdateMergedCrowns();
+  // Warns of the teeth among `bottoms` that have no merged crown.
+  void TellUnmergedTeeth(const std::map<int, xReconstructionBottom*>& bottoms) const;
   virtual void ProtectMergedBoundaries();
   // Each crown bottom's CrownBottomMesh, MarginBorderMesh, own label and CrownMergeMesh.
   virtual std::vector<vtkPolyData*> GetBottomMeshes() const;

@@ -437,3 +437,37 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
     EXPECT_EQ(shell->GetShellBottoms().size(), 2u) << "one shell bottom on each abutment";
   }
 }
+
+// An implant library whose support is closed (no open rim) gives its tooth no support bottom
+// object.  The merge then makes the other implant tooth's crown only, and says which tooth it
+// could not merge instead of passing the missing crown over in silence.
+TEST(EggShellSteps, TheMergeNamesTheImplantToothWithoutABottom) {
+  supportsites::Arch arch(false);
+  xEggShellReconstruction& egg = arch.egg;
+  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+  arch.PlaceCrowns();
+  xMeshLabel* support = arch.Find(egg.SupportId.at(0));
+  ASSERT_NE(support, nullptr);
+  support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
+  ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
+  ASSERT_TRUE(arch.Next(3)) << arch.lastMessage.toStdString();
+  EXPECT_EQ(egg.SupportBottoms.at(0)->CreatedId, -1) << "a closed support has no rim to close";
+  EXPECT_NE(arch.Find(egg.SupportBottoms.at(1)->CreatedId), nullptr);
+  arch.DrawMarginLines();
+  ASSERT_TRUE(arch.Next(4)) << arch.lastMessage.toStdString();
+  ASSERT_TRUE(arch.Next(5)) << arch.lastMessage.toStdString();
+
+  const int before = arch.messages;
+  egg.MergeCrowns(0.5f);
+  EXPECT_EQ(egg.CrownMergedId.count(0), 0u);
+  ASSERT_EQ(egg.CrownMergedId.count(1), 1u);
+  EXPECT_EQ(arch.Find(egg.CrownMergedId.at(1))->GetKind(), 5);
+  ASSERT_EQ(arch.messages, before + 1);
+  EXPECT_TRUE(arch.lastMessage.contains("11")) << arch.lastMessage.toStdString();
+  EXPECT_FALSE(arch.lastMessage.contains("12")) << arch.lastMessage.toStdString();
+
+  // Merged again (the refresh of the crowns already made): the same warning, no second crown.
+  egg.MergeCrowns(0.5f);
+  EXPECT_EQ(arch.messages, before + 2);
+  EXPECT_EQ(egg.CrownMergedId.size(), 1u);
+}
