@@ -74,6 +74,16 @@ void ProjectLoopOntoSurface(vtkPolyData* mesh, vtkPoints* loop, vtkPoints* out) 
   }
 }
 
+// The crown's rim moving onto the bottom's carries the crown along for this many times the
+// farthest it moves, and at least a millimetre, beyond it (graph distance); a band of a
+// millimetre beyond that holds the crown in place.  A crown fitted lower than the natural one has
+// its rim lifted by up to a millimetre onto a bottom whose walls come out of the crown's surface
+// just inside the rim: lifted within a narrow strip alone, the crown would fold down under those
+// walls and the inlay joined from the two would cross itself all round its rim.
+constexpr double kCarriedPerRimMove = 4.0;
+constexpr double kCarriedAtLeast = 1.0;
+constexpr double kHeldBeyond = 1.0;
+
 }  // namespace
 
 xCavityBottom::Region xCavityBottom::ComputeDeformationRegion(vtkPolyData* crown, vtkPolyData* loop,
@@ -277,19 +287,25 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
     }
   if (handles.size() < 3) return Unadapted("too few rim points to move");
 
+  double farthestMove = 0;
+  for (std::size_t k = 0; k < handles.size(); ++k)
+    farthestMove = std::max(farthestMove, std::sqrt(vtkMath::Distance2BetweenPoints(P->GetPoint(handles[k]),
+                                                                                    targets->GetPoint(vtkIdType(k)))));
+  const float carried = float(std::max(kCarriedAtLeast, kCarriedPerRimMove * farthestMove));
+  const float held = carried + float(kHeldBeyond);
   std::unique_ptr<xMeshTopology> topology;
   vtkNew<vtkIdTypeArray> seeds;
   for (const std::int32_t h : handles) seeds->InsertNextValue(h);
   vtkNew<vtkFloatArray> weights;
   weights->SetName("Weights");
-  ComputeGraphDistanceArray(P, topology, seeds, weights, 2.5f, 2.5f);
+  ComputeGraphDistanceArray(P, topology, seeds, weights, held + 0.5f, held + 0.5f);
   if (weights->GetNumberOfTuples() != P->GetNumberOfPoints()) return Unadapted("no distances along the crown");
   std::vector<std::int32_t> anchors = handles, freeVertices;
   for (vtkIdType i = 0; i < P->GetNumberOfPoints(); ++i) {
     const float w = weights->GetValue(i);
     if (w <= 0.0f || seen.count(i)) continue;
-    if (w <= 1.0f) freeVertices.push_back(std::int32_t(i));
-    else if (w <= 2.0f) anchors.push_back(std::int32_t(i));
+    if (w <= carried) freeVertices.push_back(std::int32_t(i));
+    else if (w <= held) anchors.push_back(std::int32_t(i));
   }
 
   vtkNew<vtkPolyData> Y;

@@ -6,6 +6,7 @@
 #include "MessageSink.h"
 #include "xCavityBottom.h"
 #include "xMeshRegions.h"
+#include "xMeshRepair.h"
 #include "xPointSequences.h"
 
 #include <gtest/gtest.h>
@@ -70,16 +71,21 @@ double WidestRadius(vtkPolyData* mesh) {
 struct CavityCrownTrimMerge : ::testing::Test, CavityToothFixture {
   CavityCrownTrimMerge() : bottom(model->GetId(), &tooth) {}
 
-  // The crown fitted onto the natural crown, held in a frame of its own (turned about its axis
-  // and far from the origin, as a placed library tooth is) so the trim runs in that frame.
-  std::shared_ptr<xMeshLabel> AddFittedCrown(bool recentred) {
+  // The crown fitted onto the natural crown (or drop mm below it), held in a frame of its own
+  // (turned about its axis and far from the origin, as a placed library tooth is) so the trim
+  // runs in that frame.
+  std::shared_ptr<xMeshLabel> AddFittedCrown(bool recentred, double drop = 0.0) {
     vtkNew<vtkTransform> frame;
     frame->PostMultiply();
     frame->RotateZ(150);
     frame->Translate(20, -10, 5);
+    vtkNew<vtkTransform> lowered;
+    lowered->PostMultiply();
+    lowered->Translate(0, 0, -drop);
+    lowered->Concatenate(frame->GetLinearInverse());
     vtkNew<vtkTransformPolyDataFilter> local;
     local->SetInputData(ToothLikeCrown());
-    local->SetTransform(frame->GetLinearInverse());
+    local->SetTransform(lowered);
     local->Update();
     auto crown = std::make_shared<xMeshLabel>(QStringLiteral("36"), 1, runtime.document->NextObjectId(),
                                               local->GetOutput(), false);
@@ -161,6 +167,39 @@ TEST_P(Framing, TheCrownIsTrimmedToTheMarginRingAndClosedWithItsBottom) {
   merged->GetWorldMesh(piece);
   EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
   EXPECT_LT(WidestRadius(piece), cavitytest::kCavityRadius + 0.2);
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(piece);
+  mass->Update();
+  EXPECT_GT(mass->GetVolume(), 0.5) << "the inlay fills the bowl";
+}
+
+// A library crown fitted lower than the natural crown, as a placed tooth often sits: the bottom's
+// rim stands above the crown's surface and the bowl comes out of the crown inside the rim.  The
+// crown laid onto that rim must pass over the bowl, not through it, or the finished inlay crosses
+// itself round its rim and no later boolean (the minimal thickness) can take it.
+struct FittedLow : CavityCrownTrimMerge, ::testing::WithParamInterface<double> {};
+
+// How far below the natural crown the crown was fitted (mm).
+INSTANTIATE_TEST_SUITE_P(CavityCrownTrimMerge, FittedLow, ::testing::Values(0.0, 0.3, 0.6, 1.0));
+
+TEST_P(FittedLow, TheCrownIsLaidOverTheBottomNotThroughIt) {
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  AddFittedCrown(true, GetParam());
+  AddCreatedBottom();
+
+  ASSERT_TRUE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
+  xMeshLabel* merged = MergedCrown();
+  ASSERT_NE(merged, nullptr);
+  vltest::MessageRecorder recorder;
+  ASSERT_TRUE(bottom.Merge(false, true, true));
+  EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
+  vtkNew<vtkPolyData> piece;
+  merged->GetWorldMesh(piece);
+  EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
+  vtkNew<vtkPoints> crossing;
+  ASSERT_TRUE(SelfCrossingCorners(piece, crossing));
+  EXPECT_EQ(crossing->GetNumberOfPoints(), 0) << "the inlay crosses itself";
   vtkNew<vtkMassProperties> mass;
   mass->SetInputData(piece);
   mass->Update();
