@@ -29,6 +29,7 @@
 #include "TObjectType.h"
 #include "TPresenterWindow2D.h"
 #include "TRawData.h"
+#include "TRenderWindow.h"
 #include "TUndercutColouringRow.h"
 #include "TVLButton.h"
 #include "Ui_modelUndercutFrm.h"
@@ -77,6 +78,21 @@ void FitAndMode4(TLayoutManager& manager, std::initializer_list<int> imageTypes)
   }
 }
 
+// The guide, tray and model steps whose volume template, applied from code, hides the volume so
+// that their scans show alone.
+bool StepHidesVolume(int type) {
+  return type == _WIZARD_CREATE_UNDERCUT || type == _WIZARD_CREATE_GUIDE || type == _WIZARD_CREATE_MODEL ||
+         type == _WIZARD_DESIGN_TRAY || type == _WIZARD_CREATE_TRAY;
+}
+
+// True when no volume preset is chosen: the volume is hidden by a step, not by a picked template.
+bool NoVolumePresetChosen(const Ui_TfrmMainFormClass* ui) {
+  if (!ui) return false;
+  for (const QAbstractButton* preset : {ui->xRayBtn, ui->bonesBtn, ui->softTissueBtn, ui->teethBtn})
+    if (!preset || preset->isChecked()) return false;
+  return true;
+}
+
 void ResliceWithCursorCross() {
   TControl3DCollection* controls = frmmainform->GetControl3DCollection();
   if (!controls) return;
@@ -90,6 +106,12 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
   TItem3DCollection* items = Items();
   Ui_TfrmMainFormClass* ui = frmmainform->ui;
   if (!items) return true;
+  // Leaving those steps for a page of the planner brings the volume back: the page would
+  // otherwise show none, since only a step's own set-up applies a template.
+  if (StepHidesVolume(old) && !StepHidesVolume(type) && NoVolumePresetChosen(ui)) {
+    if (TRenderWindow* window = frmmainform->GetRenderWindow(); window && !window->IsVolumeVisible())
+      frmmainform->Wizard3DVolumeTemplateClick();
+  }
   switch (type) {
     case _LAYOUT_CEPHALOMETRY:
       ResliceWithCursorCross();

@@ -63,6 +63,7 @@
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkSTLWriter.h>
@@ -71,12 +72,30 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 using vltest::CommonColourShare;
 using vltest::RectInWindow;
+
+// The share of the rectangle's pixels (every third) that differ from the background: the
+// rectangle's leftmost pixel of their row, the views' background running from top to bottom.
+double ShareOffBackground(const QImage& shot, const QRect& rect) {
+  const QRect inside = rect & shot.rect();
+  int samples = 0, drawn = 0;
+  for (int y = inside.top(); y <= inside.bottom(); y += 3) {
+    const QRgb background = shot.pixel(inside.left(), y);
+    for (int x = inside.left(); x <= inside.right(); x += 3) {
+      const QRgb here = shot.pixel(x, y);
+      ++samples;
+      drawn += std::abs(qRed(here) - qRed(background)) + std::abs(qGreen(here) - qGreen(background)) +
+                   std::abs(qBlue(here) - qBlue(background)) > 24;
+    }
+  }
+  return samples ? double(drawn) / samples : 0.0;
+}
 
 class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
  protected:
@@ -335,6 +354,13 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   ASSERT_NE(ImportScan(), nullptr);
   manager->SetLayoutType(_WIZARD_FINISH, false);
+  // The project manager's 3D view as it shows the volume before the tray wizard.
+  TWidget3D* view3D = frmmainform->Get3DView();
+  const TRenderWindow* render = manager->GetRenderWindow(true);
+  ASSERT_NE(render, nullptr);
+  ASSERT_TRUE(render->IsVolumeVisible());
+  const double drawnBefore = ShareOffBackground(Shoot("0_finish_before_tray"), RectInWindow(view3D));
+  ASSERT_GT(drawnBefore, 0.02) << "the project manager's 3D view shows the volume";
   Press(ui.btnVintrelloTray);
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
   ASSERT_TRUE(manager->trayMode);
@@ -487,6 +513,11 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
   ASSERT_EQ(manager->currentLayoutType, _WIZARD_FINISH);
   EXPECT_FALSE(cad.IsCreated());
+  // The project manager shows the volume again in its 3D view: the steps' hiding of it ends with them.
+  EXPECT_TRUE(view3D->isVisible());
+  EXPECT_TRUE(render->IsVolumeVisible()) << "the volume stays hidden after the tray wizard";
+  const double drawnAfter = ShareOffBackground(Shoot("9_finish_after_tray"), RectInWindow(view3D));
+  EXPECT_GT(drawnAfter, drawnBefore / 2) << "the 3D view is empty after the tray wizard";
   TPolyObjectVTK* made = frmmainform->FindObjectMesh("Tray");
   ASSERT_NE(made, nullptr);
   ASSERT_GT(made->GetPolyData()->GetNumberOfPoints(), 100);
@@ -497,6 +528,21 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_LT(placed[1], centre[0] + radius + 10);
   EXPECT_GT(placed[5], centre[2] + radius / 2);
   EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
+  // The tray is the part inside the outline: it covers the dome's top, which the outline
+  // (a circle of half the dome's radius around it) encloses.
+  {
+    vtkMatrix4x4* placement = made->GetActor()->GetMatrix();
+    vtkPoints* points = made->GetPolyData()->GetPoints();
+    int overTop = 0;
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+      double p[4] = {0, 0, 0, 1};
+      points->GetPoint(i, p);
+      placement->MultiplyPoint(p, p);
+      const double across = std::hypot(p[0] - centre[0], p[1] - centre[1]);
+      overTop += across < radius / 4 && p[2] > centre[2] + radius;
+    }
+    EXPECT_GT(overTop, 10) << "the tray leaves the dome's top inside the outline bare";
+  }
 
   // "Create Tray" again, "Edit existing Tray": step 34 with the planner's tray in the module.
   // Leaving it without Next (Back twice, to the block-out) keeps the planner's tray as it was.
