@@ -22,6 +22,7 @@
 #include <QScrollBar>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,20 +34,28 @@ std::vector<std::string> Titles(const xWidget* widget) {
   return titles;
 }
 
-}  // namespace
-
-TEST(PillarStepTools, TheProvisionalStepsShowTheirPanelsOnTheirTool) {
-  WizardPageFixture<TILProvisionalWizard> f;
-  InstallToolFactory(f.runtime.mode.get());
+// A selected provisional with pillars and spacers on the teeth (quadrant, tooth) in the fixture's
+// document.
+xILProvisionalReconstruction* AddProvisional(WizardPageFixture<TILProvisionalWizard>& f,
+                                             const std::vector<std::pair<int, int>>& fdi) {
   auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
   xILProvisionalReconstruction* r = record.get();
   xReconstructionRecord::Teeth teeth;
-  for (int n : {4, 5, 6}) teeth.push_back(std::make_unique<xToothInfo>(1, n, "", 0));
+  for (const auto& [quadrant, tooth] : fdi) teeth.push_back(std::make_unique<xToothInfo>(quadrant, tooth, "", 0));
   r->AddTeeth(std::move(teeth));
   r->CreateSpacers();
   r->CreatePillars(true);
   f.runtime.document->GetReconstructions().push_back(std::move(record));
   f.runtime.document->GetReconstructionSelection() = {r};
+  return r;
+}
+
+}  // namespace
+
+TEST(PillarStepTools, TheProvisionalStepsShowTheirPanelsOnTheirTool) {
+  WizardPageFixture<TILProvisionalWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  xILProvisionalReconstruction* r = AddProvisional(f, {{1, 4}, {1, 5}, {1, 6}});
   f.window.show();
   f.wizard->show();
 
@@ -120,16 +129,7 @@ TEST(PillarStepTools, TheProvisionalStepsShowTheirPanelsOnTheirTool) {
 TEST(PillarStepTools, ThePillarListShowsEveryToothOnThePage) {
   WizardPageFixture<TILProvisionalWizard> f;
   InstallToolFactory(f.runtime.mode.get());
-  auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
-  xILProvisionalReconstruction* r = record.get();
-  xReconstructionRecord::Teeth teeth;
-  for (int n : {6, 4}) teeth.push_back(std::make_unique<xToothInfo>(3, n, "", 0));
-  for (int n : {4, 6}) teeth.push_back(std::make_unique<xToothInfo>(4, n, "", 0));
-  r->AddTeeth(std::move(teeth));
-  r->CreateSpacers();
-  r->CreatePillars(true);
-  f.runtime.document->GetReconstructions().push_back(std::move(record));
-  f.runtime.document->GetReconstructionSelection() = {r};
+  xILProvisionalReconstruction* r = AddProvisional(f, {{3, 6}, {3, 4}, {4, 4}, {4, 6}});
   f.window.resize(1920, 1080);
   f.window.show();
   f.wizard->show();
