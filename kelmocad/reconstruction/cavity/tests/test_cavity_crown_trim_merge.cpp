@@ -129,6 +129,18 @@ struct CavityCrownTrimMerge : ::testing::Test, CavityToothFixture {
     return merged.get();
   }
 
+  // "Finish Work" without the minimal thickness on the merged crown: a boolean merge of the open
+  // crown, its bottom's rim triangles dropped first, as the inlay step asks; no message, and the
+  // finished piece into `piece`.
+  void FinishWork(vtkPolyData* piece) {
+    xMeshLabel* merged = MergedCrown();
+    ASSERT_NE(merged, nullptr);
+    vltest::MessageRecorder recorder;
+    ASSERT_TRUE(bottom.Merge(false, true, true));
+    EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
+    merged->GetWorldMesh(piece);
+  }
+
   xCavityBottom bottom;
 };
 
@@ -156,15 +168,9 @@ TEST_P(Framing, TheCrownIsTrimmedToTheMarginRingAndClosedWithItsBottom) {
   ASSERT_GT(rim->GetNumberOfPoints(), 10);
   EXPECT_LT(WidestRadius(rim), cavitytest::kCavityRadius + 0.05);
 
-  // "Finish Work" without the minimal thickness: a boolean merge of the open crown, its bottom's
-  // rim triangles dropped first, as the inlay step asks.
-  xMeshLabel* merged = MergedCrown();
-  ASSERT_NE(merged, nullptr);
-  vltest::MessageRecorder recorder;
-  ASSERT_TRUE(bottom.Merge(false, true, true));
-  EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
   vtkNew<vtkPolyData> piece;
-  merged->GetWorldMesh(piece);
+  FinishWork(piece);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
   EXPECT_LT(WidestRadius(piece), cavitytest::kCavityRadius + 0.2);
   vtkNew<vtkMassProperties> mass;
@@ -189,13 +195,9 @@ TEST_P(FittedLow, TheCrownIsLaidOverTheBottomNotThroughIt) {
   AddCreatedBottom();
 
   ASSERT_TRUE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
-  xMeshLabel* merged = MergedCrown();
-  ASSERT_NE(merged, nullptr);
-  vltest::MessageRecorder recorder;
-  ASSERT_TRUE(bottom.Merge(false, true, true));
-  EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
   vtkNew<vtkPolyData> piece;
-  merged->GetWorldMesh(piece);
+  FinishWork(piece);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
   vtkNew<vtkPoints> crossing;
   ASSERT_TRUE(SelfCrossingCorners(piece, crossing));
