@@ -105,6 +105,16 @@ void xScanAbutmentReconstruction::DeleteSupportBottomMeshes() {
   }
 }
 
+QStringList xScanAbutmentReconstruction::TeethWithoutSupportBottomObject() const {
+  QStringList names;
+  for (const auto& tooth : GetTeeth()) {
+    const auto bottom = SupportBottoms.find(tooth->GetId());
+    if (bottom != SupportBottoms.end() && bottom->second && bottom->second->CreatedId < 0)
+      names << tooth->GetFDIName();
+  }
+  return names;
+}
+
 void xScanAbutmentReconstruction::ResetBottoms() {
   ClearEmergencyProfiles();
   for (const auto& entry : SupportBottoms)

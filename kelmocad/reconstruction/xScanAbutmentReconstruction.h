@@ -21,6 +21,8 @@
 #include "xBarCustomAbutmentReconstruction.h"
 #include "xSupportBottom.h"
 
+#include <QStringList>
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -63,6 +65,8 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   bool CreateSupportBottomMeshes(bool withMinimalThickness);
   // Deletes those objects; their ids become -1.
   void DeleteSupportBottomMeshes();
+  // The FDI names, in teeth order, of the teeth whose support bottom has no created object.
+  QStringList TeethWithoutSupportBottomObject() const;
   // A pillar on the top of every support bottom's support, by tooth Id, replacing the earlier ones.
   void CreateSupportPillars();
   // Every support bottom's merge meshes dropped.

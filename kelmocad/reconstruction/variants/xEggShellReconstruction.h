@@ -10,7 +10,9 @@
 // Placement", 2 "Bottom Margin", 3 "Detect Emergency Profile", 4 "Edit Emergency Profile",
 // 5 "Modelation", 6 "Screw Access" (a branch other than 0: telescopic abutments, step 13),
 // 7 and 13 "Insert Direction", 8 "Abutments", 9 "Abutment Notch", 10 "Abutment Freeform",
-// 11 "Blockout" and 12 the delegate's steps.  Leaving "Blockout" makes the blockout model and
+// 11 "Blockout" and 12 the delegate's steps.  "Bottom Margin" stays, naming the teeth, while a
+// support bottom makes no object (a support without an open rim): nothing could be merged onto
+// it.  Leaving "Blockout" makes the blockout model and
 // the delegate (the abutments' merged tops move into its shell bottoms); Back from the delegate's
 // first step gives the tops back, deletes the delegate and the blockout model.  While the
 // delegate exists the wizard's questions are its answers; the work ends at its final step.
@@ -155,6 +157,9 @@ class xEggShellReconstruction : public xScanAbutmentWaxupReconstruction,
   void RunNextTransition(Step step, int option);
   void RunBackTransition(Step step);
   void GoTo(Step step) { wizardStep = StepNumber(step); }
+  // "Bottom Margin" left forwards: false (the step stays, the user told which teeth) while a
+  // support bottom made no object.
+  bool LeaveBottomMargin();
   bool LeaveBlockout();
   void ApplyOwnStepVisibility(Step step);
 };

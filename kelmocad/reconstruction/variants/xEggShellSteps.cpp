@@ -122,7 +122,7 @@ void xEggShellReconstruction::RunNextTransition(Step step, int option) {
       GoTo(kBottomMargin);
       break;
     case kBottomMargin:
-      CreateSupportBottomMeshes(true);
+      if (!LeaveBottomMargin()) break;
       GoTo(kDetectProfile);
       break;
     case kDetectProfile:
@@ -179,6 +179,19 @@ void xEggShellReconstruction::RunNextTransition(Step step, int option) {
     case kShell:  // only the delegate leaves the shell phase forwards
       break;
   }
+}
+
+bool xEggShellReconstruction::LeaveBottomMargin() {
+  CreateSupportBottomMeshes(true);
+  // A tooth whose bottom made no object would go on with nothing to merge its crown onto, and
+  // every later step would pass it over: the step stays, without the objects it made.
+  const QStringList missing = TeethWithoutSupportBottomObject();
+  if (missing.isEmpty()) return true;
+  DeleteSupportBottomMeshes();
+  TellWhyNotTaken(Tr("No support bottom could be made for %1: the tooth needs a crown and a support whose top rim "
+                     "is open.")
+                      .arg(missing.join(QStringLiteral(", "))));
+  return false;
 }
 
 bool xEggShellReconstruction::LeaveBlockout() {

@@ -1,7 +1,8 @@
 // The egg shell pages (kinds 12 and 18) as a user drives them: every step shows its title and
 // panel, a refusal shows under "Egg shell error", and Next from "Blockout" shows the shell
 // delegate's steps; Back from its first step returns to "Blockout"; a new egg shell goes from
-// "Margin Lines" through "Insert Direction" and the abutment pages to "Blockout".
+// "Margin Lines" through "Insert Direction" and the abutment pages to "Blockout"; "Bottom
+// Margin" stays on a closed support.
 #include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
 #include "../../reconstruction/tests/SupportSiteArch.h"
 #include "TCrownBridgeModelationWidget.h"
@@ -166,4 +167,47 @@ TEST(EggShellWizard, ANewEggShellPlacesItsAbutmentsAtInsertDirectionAndReachesBl
   }
   EXPECT_NE(qobject_cast<TILProvisionalBlockoutWidget*>(f.wizard->GetStepPanel()), nullptr);
   EXPECT_EQ(arch.messages, 0);
+}
+
+namespace {
+
+// Either egg shell on the two implant sites, driven by its pages.
+template <typename Page>
+struct SitesPage {
+  WizardPageFixture<Page> f;
+  supportsites::Arch arch;
+  xEggShellReconstruction* record;
+
+  explicit SitesPage(bool waxup) : arch(waxup, &f.runtime), record(f.Adopt(arch)) {}
+  bool ToBottomMargin() {
+    if (!arch.waxup) {
+      if (!arch.Next(1)) return false;
+      arch.PlaceCrowns();
+    }
+    return arch.Next(2);
+  }
+};
+
+template <typename Page>
+void ExpectBottomMarginStaysOnAClosedSupport(bool waxup) {
+  SitesPage<Page> p(waxup);
+  ASSERT_TRUE(p.ToBottomMargin()) << p.arch.lastMessage.toStdString();
+  xMeshLabel* support = p.arch.Find(p.record->SupportId.at(0));
+  ASSERT_NE(support, nullptr);
+  support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
+  p.f.Next();
+  EXPECT_EQ(p.f.infoTitle->text(), "Bottom Margin");
+  EXPECT_EQ(p.record->GetWizardStep(), p.arch.Step(2));
+  ASSERT_EQ(p.arch.messages, 1);
+  EXPECT_EQ(p.arch.lastMessage.toStdString(),
+            "No support bottom could be made for 11: the tooth needs a crown and a support whose top rim is open.");
+}
+
+}  // namespace
+
+// "Bottom Margin" stays, and names the tooth, while an implant site's support has no open rim to
+// make its bottom of.
+TEST(EggShellWizard, BottomMarginStaysWhileAToothHasNoSupportBottom) {
+  ExpectBottomMarginStaysOnAClosedSupport<TEggShellWizard>(false);
+  ExpectBottomMarginStaysOnAClosedSupport<TEggShellWaxupWizard>(true);
 }

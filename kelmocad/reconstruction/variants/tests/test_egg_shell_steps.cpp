@@ -1,8 +1,8 @@
 // The egg shells' step machines (kinds 12 and 18): the titles and refusals of their steps, the
 // crossing from "Blockout" into the shell delegate (kinds 13 and 19) and back with the abutments'
 // tops given back point for point, the first steps' support bottoms, a project saved in the
-// shell phase that reopens there, and a new egg shell walked to "Blockout" with its abutments on
-// the support bottoms.
+// shell phase that reopens there, a new egg shell walked to "Blockout" with its abutments on
+// the support bottoms, and "Bottom Margin", which stays on a closed support.
 #include "../../crownbridge/tests/ShellArch.h"
 #include "../../tests/RecordProjectIO.h"
 #include "../../tests/SupportSiteArch.h"
@@ -20,6 +20,10 @@
 #include <QTemporaryDir>
 
 #include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <set>
 
 namespace {
 
@@ -439,19 +443,61 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
 }
 
 // An implant library whose support is closed (no open rim) gives its tooth no support bottom
-// object.  The merge then makes the other implant tooth's crown only, and says which tooth it
-// could not merge instead of passing the missing crown over in silence.
+// object.  "Bottom Margin" then stays where it is, with the objects it made for the other teeth
+// taken away again, and says which tooth has no bottom, instead of going on without it.
+TEST(EggShellSteps, BottomMarginStaysWhileAnImplantToothHasNoBottom) {
+  for (const bool waxup : {false, true}) {
+    SCOPED_TRACE(waxup ? "kind 18" : "kind 12");
+    supportsites::Arch arch(waxup);
+    xEggShellReconstruction& egg = arch.egg;
+    if (!waxup) {
+      ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+      arch.PlaceCrowns();
+    }
+    ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
+    xMeshLabel* support = arch.Find(egg.SupportId.at(0));
+    ASSERT_NE(support, nullptr);
+    vtkSmartPointer<vtkPolyData> openTube = vtkSmartPointer<vtkPolyData>::New();
+    openTube->DeepCopy(support->GetMesh());
+    support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
+    const std::set<int> atBottomMargin = arch.Ids();
+
+    QString message;
+    ASSERT_TRUE(egg.CanGoNext(message, 0)) << "the step has no check of its own";
+    egg.NextStep(0);
+    EXPECT_EQ(egg.GetWizardStep(), arch.Step(2)) << "no step on without tooth 11's bottom";
+    ASSERT_EQ(arch.messages, 1);
+    EXPECT_EQ(arch.lastMessage.toStdString(),
+              "No support bottom could be made for 11: the tooth needs a crown and a support whose top rim is open.");
+    EXPECT_EQ(arch.Ids(), atBottomMargin) << "tooth 12's bottom objects are taken away again";
+    for (const auto& entry : egg.SupportBottoms) {
+      EXPECT_EQ(entry.second->CreatedId, -1);
+      EXPECT_EQ(entry.second->MinimalThicknessId, -1);
+    }
+
+    // Back and on again with the support open: both bottoms, no message.  (Back from the waxup
+    // kind's "Bottom Margin" deletes the implant parts; Next loads them anew from the library.)
+    egg.PreviousStep();
+    if (!waxup) support->GetMesh()->DeepCopy(openTube);
+    ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
+    ASSERT_TRUE(arch.Next(3)) << arch.lastMessage.toStdString();
+    for (const auto& entry : egg.SupportBottoms) EXPECT_NE(arch.Find(entry.second->CreatedId), nullptr);
+    EXPECT_EQ(arch.messages, 1);
+  }
+}
+
+// The merge names a tooth whose bottom object has gone (deleted from the project) instead of
+// passing its missing crown over in silence.
 TEST(EggShellSteps, TheMergeNamesTheImplantToothWithoutABottom) {
   supportsites::Arch arch(false);
   xEggShellReconstruction& egg = arch.egg;
   ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
   arch.PlaceCrowns();
-  xMeshLabel* support = arch.Find(egg.SupportId.at(0));
-  ASSERT_NE(support, nullptr);
-  support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
   ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
   ASSERT_TRUE(arch.Next(3)) << arch.lastMessage.toStdString();
-  EXPECT_EQ(egg.SupportBottoms.at(0)->CreatedId, -1) << "a closed support has no rim to close";
+  xMeshLabel* bottom11 = arch.Find(egg.SupportBottoms.at(0)->CreatedId);
+  ASSERT_NE(bottom11, nullptr);
+  arch.runtime.document->DeleteObject(bottom11, false);
   EXPECT_NE(arch.Find(egg.SupportBottoms.at(1)->CreatedId), nullptr);
   arch.DrawMarginLines();
   ASSERT_TRUE(arch.Next(4)) << arch.lastMessage.toStdString();
