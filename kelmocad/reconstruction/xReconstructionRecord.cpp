@@ -123,6 +123,13 @@ bool xReconstructionRecord::AreMarginLinesDefined(int index) const {
   return true;
 }
 
+bool xReconstructionRecord::AreMarginLinesDrawn(int index) const {
+  if (teethInfo.empty()) return false;
+  for (const auto& tooth : teethInfo)
+    if (!tooth->IsPontic() && !tooth->HasDrawnMarginMesh(index)) return false;
+  return true;
+}
+
 void xReconstructionRecord::RemoveMarginLineOfAllTeeth(int index) {
   for (const auto& tooth : teethInfo) tooth->RemoveMarginLine(index);
 }

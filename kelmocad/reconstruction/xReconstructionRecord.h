@@ -76,6 +76,9 @@ class xReconstructionRecord : public xReconstruction, public xSerialize {
   Teeth GetTeethSpan(bool fillGaps) const;
   // False without teeth; else whether every tooth that is no pontic has margin line `index`'s mesh.
   bool AreMarginLinesDefined(int index) const;
+  // As AreMarginLinesDefined, but a marker registration does not stand in for a tooth's missing
+  // line: every tooth that is no pontic has line `index` drawn with its mesh.
+  bool AreMarginLinesDrawn(int index) const;
   void RemoveMarginLineOfAllTeeth(int index);
 
   xTeethChain* GetTeethChain() const { return teethChain.get(); }

@@ -42,7 +42,8 @@ bool xScanAbutmentReconstruction::CanLeaveScanAbutmentStep(QString& message) {
       return AreMarkersRegistered() ||
              Refuse(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Markers have to be registered first."));
     case 3:
-      return AreMarginLinesDefined(0) ||
+      // The registered marker of an implant site does not count as its line.
+      return AreMarginLinesDrawn(0) ||
              Refuse(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Emergency profiles have to be defined first."));
     default:
       return wizardStep > 0 && wizardStep < kFirstSharedStep;

@@ -62,7 +62,8 @@ bool xScanAbutmentWaxupReconstruction::CanGoNext(QString& message, int option) {
       return AreMarkersRegistered() ||
              t.Refuse(message, QT_TRANSLATE_NOOP("xScanAbutmentWaxupReconstruction", "Markers have to be registered first."));
     case 2:
-      return AreMarginLinesDefined(0) ||
+      // The registered marker of an implant site does not count as its line.
+      return AreMarginLinesDrawn(0) ||
              t.Refuse(message,
                       QT_TRANSLATE_NOOP("xScanAbutmentWaxupReconstruction", "Emergency profiles have to be defined first."));
     case 4:

@@ -87,6 +87,10 @@ bool xToothInfo::HasMarginMesh(int index) const {
   return ValidLine(index) && marginLines[static_cast<size_t>(index)]->HasMarginMesh();
 }
 
+bool xToothInfo::HasDrawnMarginMesh(int index) const {
+  return ValidLine(index) && marginLines[static_cast<size_t>(index)]->HasMarginMesh();
+}
+
 xMarkerRegistration* xToothInfo::GetMarkerRegistration() {
   if (!registration) registration = std::make_unique<xMarkerRegistration>(IsMaxilla());
   return registration.get();

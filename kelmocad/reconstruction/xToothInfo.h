@@ -55,6 +55,10 @@ class xToothInfo : public xSerialize {
   // Without lines: whether a registration exists and is registered.
   bool IsMarginLineDefined(int index) const;
   bool HasMarginMesh(int index) const;
+  // Whether line `index` itself has its mesh: the registration stands in for no line here.  A
+  // step that has the user draw the line asks this, or an implant site would count as drawn
+  // before anything is drawn on it.
+  bool HasDrawnMarginMesh(int index) const;
 
   // Made on first use for the tooth's jaw.
   xMarkerRegistration* GetMarkerRegistration();

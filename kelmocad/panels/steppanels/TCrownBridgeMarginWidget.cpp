@@ -177,7 +177,7 @@ void TCrownBridgeMarginWidget::ToggleMarginLineEditing() {
 void TCrownBridgeMarginWidget::OnEditorDone() {
   // "Cancel" leaves the line unfinished: the user stays on the tooth.
   const xToothInfo* tooth = GetCurrentTooth();
-  if (tooth && tooth->HasMarginMesh(marginLineIdx)) SelectNextToothToDraw();
+  if (tooth && tooth->HasDrawnMarginMesh(marginLineIdx)) SelectNextToothToDraw();
 }
 
 void TCrownBridgeMarginWidget::SelectNextToothToDraw() {
@@ -187,7 +187,7 @@ void TCrownBridgeMarginWidget::SelectNextToothToDraw() {
   for (int k = 1; k < rows; ++k) {
     const int row = (current + k) % rows;
     const xToothInfo* tooth = vl::cad::ToothOfItem(lstTeethList->item(row));
-    if (tooth && tooth->GetType() == 0 && !tooth->HasMarginMesh(marginLineIdx)) {
+    if (tooth && tooth->GetType() == 0 && !tooth->HasDrawnMarginMesh(marginLineIdx)) {
       // The selection change starts the editing of its line.
       lstTeethList->setCurrentRow(row);
       return;
@@ -218,8 +218,9 @@ void TCrownBridgeMarginWidget::ChangeCurrentTooth(const std::function<void(xToot
 }
 
 void TCrownBridgeMarginWidget::UpdateToothIcons() {
+  // Done means drawn on this panel: an implant site's registered marker is no line.
   vl::cad::UpdateToothStateIcons(*lstTeethList, icons,
-                                 [this](const xToothInfo& tooth) { return tooth.HasMarginMesh(marginLineIdx); });
+                                 [this](const xToothInfo& tooth) { return tooth.HasDrawnMarginMesh(marginLineIdx); });
 }
 
 void TCrownBridgeMarginWidget::UpdateMarginLineButtons() {

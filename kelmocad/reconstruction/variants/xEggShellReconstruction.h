@@ -12,7 +12,8 @@
 // 7 and 13 "Insert Direction", 8 "Abutments", 9 "Abutment Notch", 10 "Abutment Freeform",
 // 11 "Blockout" and 12 the delegate's steps.  "Bottom Margin" stays, naming the teeth, while a
 // support bottom makes no object (a support without an open rim): nothing could be merged onto
-// it.  Leaving "Blockout" makes the blockout model and
+// it.  "Detect Emergency Profile" waits for margin line 0 drawn on every implant site; the
+// site's registered marker does not stand in for it.  Leaving "Blockout" makes the blockout model and
 // the delegate (the abutments' merged tops move into its shell bottoms); Back from the delegate's
 // first step gives the tops back, deletes the delegate and the blockout model.  While the
 // delegate exists the wizard's questions are its answers; the work ends at its final step.

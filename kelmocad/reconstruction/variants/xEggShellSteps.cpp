@@ -59,7 +59,8 @@ bool xEggShellReconstruction::CanGoNext(QString& message, int option) {
       return AreMarkersRegistered() ||
              Refuse(QT_TRANSLATE_NOOP("xEggShellReconstruction", "Markers have to be registered first."));
     case kDetectProfile:
-      return AreMarginLinesDefined(0) ||
+      // Every implant site has its marker registered by now, which would count as its line.
+      return AreMarginLinesDrawn(0) ||
              Refuse(QT_TRANSLATE_NOOP("xEggShellReconstruction", "Emergency profiles have to be defined first."));
     case kModelation:
       return AreCrownsMerged() ||

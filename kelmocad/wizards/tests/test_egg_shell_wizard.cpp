@@ -2,9 +2,11 @@
 // panel, a refusal shows under "Egg shell error", and Next from "Blockout" shows the shell
 // delegate's steps; Back from its first step returns to "Blockout"; a new egg shell goes from
 // "Margin Lines" through "Insert Direction" and the abutment pages to "Blockout"; "Bottom
-// Margin" stays on a closed support.
+// Margin" stays on a closed support, and "Detect Emergency Profile" ticks only drawn lines.
 #include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
+#include "../../panels/steppanels/tests/StepPanelTestSupport.h"
 #include "../../reconstruction/tests/SupportSiteArch.h"
+#include "TCrownBridgeMarginWidget.h"
 #include "TCrownBridgeModelationWidget.h"
 #include "TEggShellWaxupWizard.h"
 #include "TEggShellWizard.h"
@@ -17,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -171,6 +176,34 @@ TEST(EggShellWizard, ANewEggShellPlacesItsAbutmentsAtInsertDirectionAndReachesBl
 
 namespace {
 
+// Margin line 0 of the arch's tooth, finished: the circle the sites' emergence profiles end on.
+void DrawLine(xToothInfo& tooth, double x) {
+  xMarginLine* line = tooth.GetMarginLine(0);
+  for (int i = 0; i < 40; ++i) {
+    const double a = 2 * M_PI * i / 40;
+    const Vec3f p{float(x + supportsites::kMarginRadius * std::cos(a)), float(supportsites::kMarginRadius * std::sin(a)),
+                  float(supportsites::kMarginHeight)};
+    line->AddLinePoint(p);
+    line->AddMarginMeshPoint(p);
+  }
+}
+
+// The state pictures of the "Detect Emergency Profile" panel's rows, "done" or "open".
+template <typename Fixture>
+QStringList RowStates(Fixture& f) {
+  QStringList states;
+  auto* panel = qobject_cast<TCrownBridgeMarginWidget*>(f.wizard->GetStepPanel());
+  if (!panel) return {"no margin panel"};
+  const auto* list = panel->template findChild<QListWidget*>();
+  if (!list) return {"no list"};
+  for (int row = 0; row < list->count(); ++row)
+    states << list->item(row)->text() +
+                  (steptest::ShowsPicture(list->item(row), "state2_icon_list.png")   ? " done"
+                   : steptest::ShowsPicture(list->item(row), "state0_icon_list.png") ? " open"
+                                                                                       : " other");
+  return states;
+}
+
 // Either egg shell on the two implant sites, driven by its pages.
 template <typename Page>
 struct SitesPage {
@@ -203,6 +236,30 @@ void ExpectBottomMarginStaysOnAClosedSupport(bool waxup) {
             "No support bottom could be made for 11: the tooth needs a crown and a support whose top rim is open.");
 }
 
+template <typename Page>
+void ExpectDetectEmergencyProfileTicksDrawnLinesOnly(bool waxup) {
+  SitesPage<Page> p(waxup);
+  ASSERT_TRUE(p.ToBottomMargin()) << p.arch.lastMessage.toStdString();
+  ASSERT_TRUE(p.arch.Next(3)) << p.arch.lastMessage.toStdString();
+  EXPECT_EQ(p.f.infoTitle->text(), "Detect Emergency Profile");
+  ASSERT_TRUE(p.record->FindToothById(1)->IsMarkerRegistered());
+  EXPECT_EQ(RowStates(p.f), QStringList({"11 open", "12 open"})) << "a registered marker is no line";
+  EXPECT_EQ(p.f.Next(), -1);
+  EXPECT_EQ(p.arch.lastMessage, "Emergency profiles have to be defined first.");
+
+  // A line on 12 alone: 12 is done, 11 still open, and Next still refused.
+  DrawLine(*p.record->FindToothById(1), supportsites::kToothX[1]);
+  p.f.ShowAt(*p.record, p.record->GetWizardStep());
+  EXPECT_EQ(RowStates(p.f), QStringList({"11 open", "12 done"}));
+  p.arch.lastMessage.clear();
+  EXPECT_EQ(p.f.Next(), -1);
+  EXPECT_EQ(p.arch.lastMessage, "Emergency profiles have to be defined first.");
+
+  DrawLine(*p.record->FindToothById(0), supportsites::kToothX[0]);
+  ASSERT_TRUE(p.arch.Next(4)) << p.arch.lastMessage.toStdString();
+  EXPECT_EQ(p.f.infoTitle->text(), "Edit Emergency Profile");
+}
+
 }  // namespace
 
 // "Bottom Margin" stays, and names the tooth, while an implant site's support has no open rim to
@@ -210,4 +267,11 @@ void ExpectBottomMarginStaysOnAClosedSupport(bool waxup) {
 TEST(EggShellWizard, BottomMarginStaysWhileAToothHasNoSupportBottom) {
   ExpectBottomMarginStaysOnAClosedSupport<TEggShellWizard>(false);
   ExpectBottomMarginStaysOnAClosedSupport<TEggShellWaxupWizard>(true);
+}
+
+// "Detect Emergency Profile" ticks a tooth when its line is drawn, not because its marker is
+// registered, and Next waits for a line on every implant site.
+TEST(EggShellWizard, DetectEmergencyProfileTicksOnlyTheTeethWithALine) {
+  ExpectDetectEmergencyProfileTicksDrawnLinesOnly<TEggShellWizard>(false);
+  ExpectDetectEmergencyProfileTicksDrawnLinesOnly<TEggShellWaxupWizard>(true);
 }

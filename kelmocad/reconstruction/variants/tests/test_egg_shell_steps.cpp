@@ -2,7 +2,8 @@
 // crossing from "Blockout" into the shell delegate (kinds 13 and 19) and back with the abutments'
 // tops given back point for point, the first steps' support bottoms, a project saved in the
 // shell phase that reopens there, a new egg shell walked to "Blockout" with its abutments on
-// the support bottoms, and "Bottom Margin", which stays on a closed support.
+// the support bottoms, and the steps that stay: "Bottom Margin" on a closed support and "Detect
+// Emergency Profile" without a line on every implant site.
 #include "../../crownbridge/tests/ShellArch.h"
 #include "../../tests/RecordProjectIO.h"
 #include "../../tests/SupportSiteArch.h"
@@ -516,4 +517,36 @@ TEST(EggShellSteps, TheMergeNamesTheImplantToothWithoutABottom) {
   egg.MergeCrowns(0.5f);
   EXPECT_EQ(arch.messages, before + 2);
   EXPECT_EQ(egg.CrownMergedId.size(), 1u);
+}
+
+// "Detect Emergency Profile" has the user draw margin line 0 on every implant site: a site whose
+// marker is registered but that has no line yet does not count as drawn.
+TEST(EggShellSteps, DetectEmergencyProfileWaitsForALineOnEveryImplantTooth) {
+  for (const bool waxup : {false, true}) {
+    SCOPED_TRACE(waxup ? "kind 18" : "kind 12");
+    supportsites::Arch arch(waxup);
+    xEggShellReconstruction& egg = arch.egg;
+    if (!waxup) {
+      ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+      arch.PlaceCrowns();
+    }
+    ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
+    ASSERT_TRUE(arch.Next(3)) << arch.lastMessage.toStdString();
+    ASSERT_TRUE(egg.FindToothById(0)->IsMarkerRegistered());
+    const auto Refused = [&egg] {
+      QString message;
+      const bool passes = egg.CanGoNext(message, 0);
+      return !passes && message == "Emergency profiles have to be defined first.";
+    };
+    EXPECT_TRUE(Refused()) << "no line drawn";
+    arch.DrawMarginLines();
+    egg.FindToothById(0)->RemoveMarginLine(0);
+    EXPECT_TRUE(Refused()) << "tooth 11 has no line";
+    // An empty line (the editor started on the tooth) is no line either.
+    egg.FindToothById(0)->GetMarginLine(0);
+    EXPECT_TRUE(Refused()) << "tooth 11's line is empty";
+    for (const auto& tooth : egg.GetTeeth()) tooth->RemoveMarginLine(0);
+    arch.DrawMarginLines();
+    ASSERT_TRUE(arch.Next(4)) << arch.lastMessage.toStdString();
+  }
 }
