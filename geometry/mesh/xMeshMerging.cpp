@@ -21,6 +21,8 @@
 #include <vtkTypeInt64Array.h>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,4 +207,58 @@ void RemoveBoundaryTriangles(vtkPolyData* mesh) {
   clean->SetTolerance(1e-6);
   clean->Update();
   CopyMesh(clean->GetOutput(), mesh, false, false);
+}
+
+int OpenPinchedBoundaryPoints(vtkPolyData* mesh) {
+  if (!HasPointsAndPolys(mesh)) {
+    return 0;
+  }
+  // Each round opens the fans found; a fan opened may leave another point pinched, rarely more
+  // than a couple of rounds, bounded so that a degenerate mesh cannot keep it going.
+  constexpr int kRounds = 16;
+  int opened = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const xTriangleCells cells(mesh->GetPolys());
+    const vtkIdType n = cells.NumberOfTriangles();
+    std::map<std::pair<vtkIdType, vtkIdType>, int> uses;
+    for (vtkIdType t = 0; t < n; ++t) {
+      const vtkIdType* tri = cells.Triangle(t);
+      for (int k = 0; k < 3; ++k) {
+        const vtkIdType a = tri[k], b = tri[(k + 1) % 3];
+        ++uses[{std::min(a, b), std::max(a, b)}];
+      }
+    }
+    std::vector<std::uint8_t> boundaryEdges(static_cast<size_t>(mesh->GetNumberOfPoints()), 0);
+    std::vector<std::uint8_t> pinched(boundaryEdges.size(), 0);
+    int found = 0;
+    for (const auto& [edge, count] : uses) {
+      if (count != 1) {
+        continue;
+      }
+      for (const vtkIdType v : {edge.first, edge.second}) {
+        if (++boundaryEdges[static_cast<size_t>(v)] == 3) {
+          pinched[static_cast<size_t>(v)] = 1;
+          ++found;
+        }
+      }
+    }
+    if (found == 0) {
+      break;
+    }
+    opened += found;
+    auto polys = vtkSmartPointer<vtkCellArray>::New();
+    for (vtkIdType t = 0; t < n; ++t) {
+      const vtkIdType* tri = cells.Triangle(t);
+      if (!pinched[static_cast<size_t>(tri[0])] && !pinched[static_cast<size_t>(tri[1])] &&
+          !pinched[static_cast<size_t>(tri[2])]) {
+        polys->InsertNextCell(3, tri);
+      }
+    }
+    mesh->DeleteCells();
+    mesh->SetPolys(polys);
+    if (polys->GetNumberOfCells() == 0) {
+      break;
+    }
+  }
+  return opened;
 }

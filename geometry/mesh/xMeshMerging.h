@@ -21,3 +21,9 @@ void RemoveUnusedPoints(vtkPolyData* mesh);
 
 // Peels off the triangles touching the longest open boundary loop; a closed mesh is not touched.
 void RemoveBoundaryTriangles(vtkPolyData* mesh);
+
+// Drops the triangles round every point the open boundary passes more than once (a rim touching
+// itself, or a hole touching the rim at a corner), again until the boundary passes each point
+// once: a band stitched along such a rim doubles back and joins the mesh with a twist.  Points
+// stay as they are; returns how many such points were opened.
+int OpenPinchedBoundaryPoints(vtkPolyData* mesh);

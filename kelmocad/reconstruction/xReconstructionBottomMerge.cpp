@@ -194,6 +194,11 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     // Pinholes beside the rims (left by the cavity's scan or by the crown's trim) would stay holes
     // in the joined piece: only the two rims are joined, holes that small are filled.  A hole of
     // a size to be a second rim is not: the crown is then refused below.
+    // A rim that passes a point twice (a hole touching it at a corner, left by the crown's trim
+    // along a scanned outline) would have the band double back there and join the piece with a
+    // twist, part of it facing inward: the triangles at such a point are taken off first.
+    OpenPinchedBoundaryPoints(crown);
+    OpenPinchedBoundaryPoints(bottom);
     ClosePinholesBesideRim(crown, kPinholeShareOfRim);
     ClosePinholesBesideRim(bottom, kPinholeShareOfRim);
     // The rim is relaxed before the band is laid, so that the band still meets it point for point.

@@ -30,8 +30,11 @@
 #include <vtkTriangleFilter.h>
 #include <vtkUnsignedCharArray.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -433,6 +436,80 @@ TEST(xMeshMergingTest, RemoveBoundaryTrianglesPeelsTheLongestRimOnly) {
   ExtractBoundaryLoops(grid, loops);
   EXPECT_EQ(loops->GetNumberOfLines(), 2);  // the hole's rim is still there
   EXPECT_EQ(loops->GetNumberOfPoints(), 32 + 8);
+}
+
+// The most open edges meeting at one point: 2 where every boundary loop is simple.
+int MostBoundaryEdgesAtAPoint(vtkPolyData* mesh) {
+  std::map<std::pair<vtkIdType, vtkIdType>, int> uses;
+  for (vtkIdType t = 0; t < mesh->GetNumberOfPolys(); ++t) {
+    const vtkIdType* tri = GetPolysPointer(mesh) + 3 * t;
+    for (int k = 0; k < 3; ++k) {
+      ++uses[{std::min(tri[k], tri[(k + 1) % 3]), std::max(tri[k], tri[(k + 1) % 3])}];
+    }
+  }
+  std::map<vtkIdType, int> degree;
+  int most = 0;
+  for (const auto& [edge, count] : uses) {
+    if (count == 1) {
+      most = std::max({most, ++degree[edge.first], ++degree[edge.second]});
+    }
+  }
+  return most;
+}
+
+// A sound grid is left alone; a hole touching the rim at a corner, and two squares meeting at a
+// corner, lose the triangles round that corner, leaving rims that pass each point once.
+TEST(xMeshMergingTest, OpenPinchedBoundaryPointsLeavesSimpleRims) {
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetResolution(10, 10);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  auto grid = vtkSmartPointer<xPolyData>::New();
+  grid->DeepCopy(triangles->GetOutput());
+  const vtkIdType all = grid->GetNumberOfPolys();
+  EXPECT_EQ(OpenPinchedBoundaryPoints(grid), 0);
+  EXPECT_EQ(grid->GetNumberOfPolys(), all);
+
+  // In the first row, the triangle of the fifth quad without a rim edge taken out.
+  vtkNew<vtkCellArray> punched;
+  vtkIdType corner = -1;
+  for (vtkIdType t = 0; t < all; ++t) {
+    const vtkIdType* tri = GetPolysPointer(grid) + 3 * t;
+    int onRim = 0;
+    vtkIdType rimCorner = -1;
+    for (int k = 0; k < 3; ++k) {
+      if (grid->GetPoint(tri[k])[1] < -0.49) {
+        ++onRim;
+        rimCorner = tri[k];
+      }
+    }
+    const double x = (grid->GetPoint(tri[0])[0] + grid->GetPoint(tri[1])[0] + grid->GetPoint(tri[2])[0]) / 3;
+    if (corner < 0 && onRim == 1 && x > -0.1 && x < 0.0) {
+      corner = rimCorner;
+      continue;
+    }
+    punched->InsertNextCell(3, tri);
+  }
+  ASSERT_GE(corner, 0);
+  grid->SetPolys(punched);
+  ASSERT_EQ(MostBoundaryEdgesAtAPoint(grid), 4);
+  EXPECT_EQ(OpenPinchedBoundaryPoints(grid), 1);
+  EXPECT_EQ(MostBoundaryEdgesAtAPoint(grid), 2);
+  for (vtkIdType t = 0; t < grid->GetNumberOfPolys(); ++t) {
+    const vtkIdType* tri = GetPolysPointer(grid) + 3 * t;
+    EXPECT_TRUE(tri[0] != corner && tri[1] != corner && tri[2] != corner);
+  }
+  EXPECT_GE(grid->GetNumberOfPolys(), all - 6);
+  auto loops = vtkSmartPointer<xPolyData>::New();
+  ExtractBoundaryLoops(grid, loops);
+  EXPECT_EQ(loops->GetNumberOfLines(), 1);
+
+  // Two squares of two triangles each, meeting at the origin.
+  auto bowtie = MeshOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {-1, -1, 0}, {0, -1, 0}},
+                       {{0, 1, 2}, {0, 2, 3}, {0, 4, 5}, {0, 5, 6}});
+  EXPECT_EQ(OpenPinchedBoundaryPoints(bowtie), 1);
+  EXPECT_EQ(bowtie->GetNumberOfPolys(), 0);
 }
 
 // Turned outward, either way round it comes in: a sphere, and a finished inlay (decimated from a

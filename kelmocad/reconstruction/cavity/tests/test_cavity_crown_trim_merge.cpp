@@ -5,22 +5,31 @@
 
 #include "MessageSink.h"
 #include "xCavityBottom.h"
+#include "xMeshMeasures.h"
 #include "xMeshRegions.h"
 #include "xMeshRepair.h"
 #include "xPointSequences.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkCellArray.h>
+#include <vtkCubeSource.h>
 #include <vtkFeatureEdges.h>
+#include <vtkIdList.h>
 #include <vtkLinearExtrusionFilter.h>
 #include <vtkMassProperties.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +66,54 @@ vtkSmartPointer<vtkPolyData> OpenEdges(vtkPolyData* mesh) {
   auto out = vtkSmartPointer<vtkPolyData>::New();
   out->DeepCopy(edges->GetOutput());
   return out;
+}
+
+// Edges two triangles run along the same way: where a closed surface turns to face the other way.
+int EdgesRunTwiceOneWay(vtkPolyData* mesh) {
+  std::map<std::pair<vtkIdType, vtkIdType>, int> runs;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType t = 0; t < mesh->GetNumberOfCells(); ++t) {
+    mesh->GetCellPoints(t, ids);
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+      ++runs[{ids->GetId(k), ids->GetId((k + 1) % ids->GetNumberOfIds())}];
+  }
+  return int(std::count_if(runs.begin(), runs.end(), [](const auto& run) { return run.second > 1; }));
+}
+
+// One triangle near the rim taken out, so that the hole it leaves touches the rim at a single
+// corner: the rim then passes that corner twice, as a cut along a scanned outline can leave it.
+void PunchHoleAtRimCorner(vtkPolyData* mesh) {
+  std::vector<std::uint8_t> onRim;
+  MarkBoundaryPoints(mesh, onRim);
+  std::map<std::pair<vtkIdType, vtkIdType>, int> uses;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType t = 0; t < mesh->GetNumberOfCells(); ++t) {
+    mesh->GetCellPoints(t, ids);
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType a = ids->GetId(k), b = ids->GetId((k + 1) % 3);
+      ++uses[{std::min(a, b), std::max(a, b)}];
+    }
+  }
+  vtkNew<vtkCellArray> kept;
+  bool punched = false;
+  for (vtkIdType t = 0; t < mesh->GetNumberOfCells(); ++t) {
+    mesh->GetCellPoints(t, ids);
+    int corners = 0, rimEdges = 0, neighbourCorners = 0;
+    for (int k = 0; k < 3; ++k) {
+      const vtkIdType a = ids->GetId(k), b = ids->GetId((k + 1) % 3);
+      corners += onRim[std::size_t(a)];
+      rimEdges += uses[{std::min(a, b), std::max(a, b)}] == 1;
+      neighbourCorners += uses[{std::min(a, b), std::max(a, b)}] == 2 && onRim[std::size_t(a)] && onRim[std::size_t(b)];
+    }
+    if (!punched && corners == 1 && rimEdges == 0 && neighbourCorners == 0) {
+      punched = true;
+      continue;
+    }
+    kept->InsertNextCell(ids);
+  }
+  ASSERT_TRUE(punched);
+  mesh->DeleteCells();
+  mesh->SetPolys(kept);
 }
 
 double WidestRadius(vtkPolyData* mesh) {
@@ -199,6 +256,65 @@ TEST_P(FittedLow, TheCrownIsLaidOverTheBottomNotThroughIt) {
   FinishWork(piece);
   if (HasFatalFailure()) return;
   EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
+  vtkNew<vtkPoints> crossing;
+  ASSERT_TRUE(SelfCrossingCorners(piece, crossing));
+  EXPECT_EQ(crossing->GetNumberOfPoints(), 0) << "the inlay crosses itself";
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(piece);
+  mass->Update();
+  EXPECT_GT(mass->GetVolume(), 0.5) << "the inlay fills the bowl";
+}
+
+// A crown whose rim passes one corner twice (a hole meeting the rim there): the band to the
+// bottom laid along that rim doubled back at the corner and joined crown and bottom with a twist,
+// a patch of the finished inlay facing inward, which the minimal-thickness union then refused as
+// not closed.  The rim is opened at such a corner first: one closed piece facing one way, finished
+// without (false) or with (true) the minimal thickness anticipated.
+struct PinchedRim : CavityCrownTrimMerge, ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(CavityCrownTrimMerge, PinchedRim, ::testing::Bool());
+
+TEST_P(PinchedRim, TheInlayIsJoinedFacingOneWay) {
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  AddFittedCrown(true);
+  AddCreatedBottom();
+  ASSERT_TRUE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
+  PunchHoleAtRimCorner(bottom.CrownMergeMesh);
+  if (HasFatalFailure()) return;
+
+  vtkNew<vtkPolyData> piece;
+  const bool anticipate = GetParam();
+  if (anticipate) {
+    // The minimal-thickness body: a block over the middle of the cavity standing 0.4 mm out of
+    // the crown's top.
+    vtkNew<vtkCubeSource> block;
+    block->SetCenter(0, 0, cavitytest::DomeHeight(0, 0) + 0.1);
+    block->SetXLength(1.0);
+    block->SetYLength(1.0);
+    block->SetZLength(0.6);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(block->GetOutputPort());
+    triangles->Update();
+    auto body = std::make_shared<xMeshLabel>(QStringLiteral("36"), 4, runtime.document->NextObjectId(),
+                                             triangles->GetOutput(), false);
+    runtime.document->AddObject(body, false);
+    bottom.MinimalThicknessId = body->GetId();
+    xMeshLabel* merged = MergedCrown();
+    ASSERT_NE(merged, nullptr);
+    vltest::MessageRecorder recorder;
+    ASSERT_TRUE(bottom.Merge(true, true, true));
+    EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
+    merged->GetWorldMesh(piece);
+    double b[6];
+    piece->GetBounds(b);
+    EXPECT_NEAR(b[5], cavitytest::DomeHeight(0, 0) + 0.4, 1e-3) << "the minimal thickness is added";
+  } else {
+    FinishWork(piece);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
+  EXPECT_EQ(EdgesRunTwiceOneWay(piece), 0) << "a patch faces the other way";
   vtkNew<vtkPoints> crossing;
   ASSERT_TRUE(SelfCrossingCorners(piece, crossing));
   EXPECT_EQ(crossing->GetNumberOfPoints(), 0) << "the inlay crosses itself";
