@@ -144,8 +144,8 @@ class IxPlannerScene {
   // Switches the planner's layout (as its layout manager's SetLayoutType does); nothing by
   // default.
   virtual void SetLayoutType(int /*type*/, bool /*keepFullScreen*/, bool /*wizardStep*/) {}
-  // The module opened its project of that name (the file's name without its last suffix): the
-  // planner's top bar names it; nothing by default.
+  // The module opened or saved its project under that name (the file's name without its last
+  // suffix): the planner's top bar names it; nothing by default.
   virtual void ShowOpenedProject(const QString& /*name*/) {}
   // Makes a copy of the mesh, given in planner coordinates, the planner's planning object of that
   // name and colour (0..1), shown and enabled, in place of every older item of the name; false,

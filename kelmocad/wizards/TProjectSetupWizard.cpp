@@ -166,11 +166,15 @@ void TProjectSetupWizard::SaveProject() {
   if (path.isEmpty()) return;
   const vl::cad::ProjectFileName file =
       vl::cad::SplitProjectFileName(path, xLoadSaveProject::ProjectExtension(document->GetMode()));
-  if (!document->SaveProject(file.folder, file.name))
+  if (!document->SaveProject(file.folder, file.name)) {
     Tell(tr("The project could not be saved as %1 (is the folder writable?). The files there are as they were.")
              .arg(QDir::toNativeSeparators(file.folder + QLatin1Char('/') + file.name +
                                            xLoadSaveProject::ProjectExtension(document->GetMode()))),
          tr("Save Project"));
+    return;
+  }
+  // The work is that project from now on, as after the planner's own save under a new name.
+  if (IxPlannerScene* planner = xKelmoCAD::Instance().GetPlannerScene()) planner->ShowOpenedProject(file.name);
 }
 
 void TProjectSetupWizard::ImportFromFile() {

@@ -8,7 +8,8 @@
 // the project's name is the file's name without its last suffix (smith.final.vnpr: smith.final).
 // A project that cannot be read (broken, or without its data file) leaves the document as it was
 // and says so; so does a save that fails (a folder that cannot be written).  A project that
-// opened is named to the planner (IxPlannerScene::ShowOpenedProject), whose top bar shows it.
+// opened, or that was written, is named to the planner (IxPlannerScene::ShowOpenedProject), whose
+// top bar shows it.
 //
 // The imports: "Import From File" and "Import From Planner" run their dialogs over the main
 // window and add the object they make as one undo step "Import Object"; "Import Teeth As Waxup"

@@ -108,6 +108,11 @@ TPolyObjectVTK* TfrmMainForm::AddPolyDataObject(vtkPolyData* mesh, const QString
   TImplant* item = items->CreateImplant(1, false);  // a placed mesh; a full collection says so
   if (!item) return nullptr;
   item->SetName(name);
+  // A placed mesh is an object of the plan like an imported one (a guide, a tray, their
+  // block-outs, helper strips), never an implant: the implant tables, reports and sleeves pass
+  // it by, and the object table lists it.
+  item->SetType(_MESH_OBJECT);
+  item->SetSubType(_MESH_OBJECT);
   item->SetGenericMesh(1.0, 1.0);  // gives the item its mesh object; the copy replaces the mesh
   TImplantVTK* body = item->GetImplantMesh();
   if (!body) {

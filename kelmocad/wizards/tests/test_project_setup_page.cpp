@@ -220,21 +220,26 @@ class NamingPlannerScene : public plannerfakes::QuietPlannerScene {
   QStringList opened;
 };
 
-TEST_F(ProjectSetupPage, OnlyAnOpenedProjectIsNamedToThePlanner) {
+TEST_F(ProjectSetupPage, AProjectOpenedOrWrittenIsNamedToThePlanner) {
   NamingPlannerScene planner;
   AddCubes();
   answer = folder.filePath("smith.final.vnpr");
   page->GetSaveProjectButton()->click();
-  EXPECT_TRUE(planner.opened.isEmpty()) << "a save names no project opened";
+  EXPECT_EQ(planner.opened, QStringList{"smith.final"}) << "the save under a new name";
   page->GetOpenProjectButton()->click();
-  EXPECT_EQ(planner.opened, QStringList{"smith.final"});
-  // Neither a project without its data file nor a cancelled choice opened anything.
+  EXPECT_EQ(planner.opened, (QStringList{"smith.final", "smith.final"}));
+  // Neither a project without its data file, a cancelled choice nor a save that could not be
+  // written named anything.
   ASSERT_TRUE(QFile::remove(folder.filePath("smith.final.vnbd")));
   page->GetOpenProjectButton()->click();
   answer.clear();
   page->GetOpenProjectButton()->click();
-  EXPECT_EQ(planner.opened, QStringList{"smith.final"});
-  EXPECT_EQ(messages.Messages().size(), 1u);
+  page->GetSaveProjectButton()->click();
+  Write("taken", "x");
+  answer = folder.filePath("taken/jones.vnpr");
+  page->GetSaveProjectButton()->click();
+  EXPECT_EQ(planner.opened, (QStringList{"smith.final", "smith.final"}));
+  EXPECT_EQ(messages.Messages().size(), 2u);
 }
 
 TEST_F(ProjectSetupPage, ASaveThatCanNotBeWrittenIsTold) {

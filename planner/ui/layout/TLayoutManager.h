@@ -38,7 +38,7 @@
 // Commands of later work the layout switch and the wizard panels call: CheckScanSource keeps a
 // living source or picks the first model scan, prosthesis scan or imported surface, and shows
 // it; SetModelMode only keeps the value; CloseImplantOptions hides the object tool panel;
-// SetModellingToolsEnabled enables the free-modelling panel; UpdateImplantPanel rebuilds the
+// SetModellingToolsEnabled enables the free-modelling panel with its tools; UpdateImplantPanel rebuilds the
 // selected-implant and sleeve panels; WizardNext, WizardBack, WizardExit and WizardTutorial walk
 // the whole step graph (layout/TLayoutManagerWizard*.cpp), and Exit takes a step's work back
 // (the surface step's generated surfaces, the block-out's modelling tools, the teeth step's
@@ -368,8 +368,8 @@ class TLayoutManager : public QObject {
   bool implantTableDockedByLayout = false;
   // Closes the floating object tool panel (TLayoutManagerFloatingWidgets.cpp).
   void CloseImplantOptions();
-  // Enables or disables the free-modelling tools of the guide and tray steps
-  // (TLayoutManagerGuideWorkflow.cpp).
+  // Enables or disables the free-modelling panel of the guide and tray steps together with its
+  // brush and hole buttons and their rows (TLayoutManagerGuideWorkflow.cpp).
   void SetModellingToolsEnabled(bool on);
 
  private:

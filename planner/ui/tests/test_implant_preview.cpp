@@ -182,7 +182,9 @@ TEST_F(ImplantPreview, TheSelectionDecidesThePreviewAndTheReferenceButton) {
   EXPECT_EQ(preview->Implant(), implant);
   select(scan);
   EXPECT_FALSE(reference->isEnabled());
-  EXPECT_EQ(preview->PreviewedImplant(), qobject_cast<TImplant*>(scan));
+  ASSERT_NE(preview->NameLabel(), nullptr);
+  EXPECT_EQ(preview->NameLabel()->text(), "Upper Scan") << "the scan shows in the preview";
+  EXPECT_EQ(preview->PreviewedImplant(), nullptr) << "a scan is no implant for the implant panel";
 
   select(implant);
   reference->setChecked(true);
@@ -197,7 +199,7 @@ TEST_F(ImplantPreview, TheSelectionDecidesThePreviewAndTheReferenceButton) {
   vltest::SetShownLayoutType(_WIZARD_DENTAL_VOLUME);
   ASSERT_TRUE(frmmainform->tLayoutManager->IsWizardLayout());
   select(scan);
-  EXPECT_NE(preview->PreviewedImplant(), qobject_cast<TImplant*>(scan)) << "a wizard step does not preview the scan";
+  EXPECT_NE(preview->NameLabel()->text(), "Upper Scan") << "a wizard step does not preview the scan";
   EXPECT_FALSE(reference->isEnabled());
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -323,10 +323,11 @@ TEST(ProjectLabel, TheSavedNameReplacesTheOldOneAfterThePatient) {
   }
 }
 
-// The CAD module's "Open Project" inside the planner names the opened project in the top bar
-// after the patient, as the planner's own save does, each open in place of the one before; the
-// planner's next save then names its project in place of the module's.
-TEST_F(MainFormProject, TheCadModulesOpenedProjectIsNamedInTheTopBar) {
+// The CAD module's "Open Project" and "Save Project" inside the planner name the project opened
+// or written in the top bar after the patient, as the planner's own save does, each in place of
+// the one before; a save or open that fails leaves the label; the planner's next save then names
+// its project in place of the module's.
+TEST_F(MainFormProject, TheCadModulesOpenedOrSavedProjectIsNamedInTheTopBar) {
   vltest::MessageRecorder boxes;  // the module's notice of the project that does not open
   TVLViewerToolbar* bar = frmmainform->viewerToolbar;
   ASSERT_NE(bar, nullptr);
@@ -347,11 +348,22 @@ TEST_F(MainFormProject, TheCadModulesOpenedProjectIsNamedInTheTopBar) {
     TProjectSetupWizard page(frmmainform);
     QString answer;
     page.SetProjectFileChooser([&answer](QWidget*, bool, const QString&) { return answer; });
-    for (const QString& name : {QStringLiteral("smith.final"), QStringLiteral("jones")}) {
-      answer = dir_.filePath(name + ".vnpr");
+    const struct {
+      const char *file, *label;
+    } saves[] = {{"smith.final.vnpr", "Doe Jane - smith.final"}, {"jones.vnpr", "Doe Jane - jones"}};
+    for (const auto& save : saves) {
+      answer = dir_.filePath(save.file);
       page.GetSaveProjectButton()->click();
+      EXPECT_EQ(bar->GetProjectLabel(), save.label) << "saved under a new name";
     }
-    EXPECT_EQ(bar->GetProjectLabel(), "Doe Jane - walk90") << "the module's save opens no project";
+    // A save that can not be written (a file stands where its folder would be) names nothing.
+    {
+      QFile taken(dir_.filePath("taken"));
+      ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    answer = dir_.filePath("taken/brown.vnpr");
+    page.GetSaveProjectButton()->click();
+    EXPECT_EQ(bar->GetProjectLabel(), "Doe Jane - jones");
     const struct {
       const char *file, *label;
     } opens[] = {{"smith.final.vnpr", "Doe Jane - smith.final"}, {"jones.vnpr", "Doe Jane - jones"}};
@@ -369,7 +381,7 @@ TEST_F(MainFormProject, TheCadModulesOpenedProjectIsNamedInTheTopBar) {
   }
   cad.StopModule();
 
-  EXPECT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages().size(), 2u) << "the failed save and the failed open say so";
 
   typedName_ = "plan2";
   ASSERT_EQ(frmmainform->SaveProjectFile(), 1);

@@ -47,6 +47,9 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <vtkNew.h>
+#include <vtkSphereSource.h>
+
 #include <functional>
 #include <map>
 #include <set>
@@ -507,6 +510,42 @@ TEST_F(ImplantToolBoxTest, ANameWiderThanTheToothFieldIsItsToolTip) {
   EXPECT_EQ(name->toolTip(), "Surgical guide");
   name->setText(QStringLiteral("13"));
   EXPECT_TRUE(name->toolTip().isEmpty()) << "a tooth number fits";
+}
+
+// What the module hands back to the plan (a tray and its block-out, meshes placed in the plan)
+// are objects of the plan, not implants: the "Objects" button's tool box lists them in its
+// objects table, names shown whole, and its implant table stays empty.
+TEST_F(ImplantToolBoxTest, HandedBackMeshesAreListedAsObjectsNotImplants) {
+  ASSERT_TRUE(vltest::ShowPlanner(1600, 1000));
+  vtkNew<vtkSphereSource> ball;
+  ball->SetRadius(30);
+  ball->Update();
+  const QStringList names = {QStringLiteral("Tray"), QStringLiteral("Tray Undercut")};
+  for (const QString& name : names)
+    ASSERT_NE(frmmainform->AddPolyDataObject(ball->GetOutput(), name, QColor(255, 192, 1), nullptr, QString(), false),
+              nullptr);
+  frmmainform->mainToolbar->ObjectToolbarToggle()->click();
+  ASSERT_NE(frmmainform->implantToolBox, nullptr);
+  box = frmmainform->implantToolBox;
+  ASSERT_TRUE(Box().Table(TImplantToolBox::kImplants)->isVisible());
+  EXPECT_EQ(Box().Table(TImplantToolBox::kImplants)->GetTable()->rowCount(), 0) << "no implant row for a mesh";
+
+  Box().showObjects();
+  TTabContent* objects = Box().Table(TImplantToolBox::kObjects);
+  ASSERT_TRUE(objects->isVisible());
+  QTableWidget* table = objects->GetTable();
+  ASSERT_EQ(table->rowCount(), names.size());
+  QStringList listed;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    auto* name = qobject_cast<QLineEdit*>(objects->WidgetAt(row, 0, 0));
+    ASSERT_NE(name, nullptr);
+    listed << name->text();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width())
+        << name->text().toStdString() << " is cut";
+    EXPECT_GE(table->columnWidth(0), name->width()) << "the name column shows the whole field";
+  }
+  listed.sort();
+  EXPECT_EQ(listed, names);
 }
 
 TEST_F(ImplantToolBoxTest, WithTheToolBoxClosedChangesAndSelectionsReachNoTable) {

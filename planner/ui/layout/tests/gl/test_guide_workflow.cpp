@@ -67,6 +67,8 @@
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkSTLWriter.h>
+#include <vtkImageData.h>
+#include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
@@ -569,6 +571,125 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   ASSERT_NE(kept, nullptr) << "the cancelled edit deleted the planner's tray";
   EXPECT_EQ(kept->GetPolyData()->GetNumberOfPoints(), trayPoints);
   EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
+}
+
+// A tray that came back with its project: "Create Tray", "Tray already exists.", "Edit existing
+// Tray" opens the free-modelling page on the planner's tray in a run that made no block-out, with
+// its brushes and holes on as in the run that made the tray, and an Add/Remove stroke on the
+// tray changes it as one undo step.
+TEST_F(GuideWorkflow, AReopenedTrayIsModelledWithTheFreeModellingTools) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TPolyObjectVTK* scan = ImportScan();
+  ASSERT_NE(scan, nullptr);
+  // The tray and its block-out as the project's reader hands them over: meshes on the scan's
+  // placement with their voxels (negative inside), two balls over the dome's base.
+  double own[6];
+  scan->GetPolyData()->GetBounds(own);
+  const double base[3] = {(own[0] + own[1]) / 2, (own[2] + own[3]) / 2, own[4]};
+  const double dome = (own[1] - own[0]) / 2;
+  for (const auto& [name, grow] : {std::pair<const char*, double>{"Tray Undercut", 0.5}, {"Tray", 3.0}}) {
+    const double ballRadius = dome + grow;
+    vtkNew<vtkSphereSource> ball;
+    ball->SetCenter(base);
+    ball->SetRadius(ballRadius);
+    ball->SetThetaResolution(48);
+    ball->SetPhiResolution(48);
+    ball->Update();
+    TPolyObjectVTK* mesh =
+        frmmainform->AddPolyDataObject(ball->GetOutput(), name, QColor(255, 192, 1), scan->GetActor(), QString(), false);
+    ASSERT_NE(mesh, nullptr) << name;
+    const double spacing = std::max(0.5, ballRadius / 24);
+    const int n = int(std::ceil(2 * (ballRadius + 3 * spacing) / spacing)) + 1;
+    vtkNew<vtkImageData> shell;
+    shell->SetDimensions(n, n, n);
+    shell->SetSpacing(spacing, spacing, spacing);
+    shell->SetOrigin(base[0] - (n - 1) * spacing / 2, base[1] - (n - 1) * spacing / 2, base[2] - (n - 1) * spacing / 2);
+    shell->AllocateScalars(VTK_DOUBLE, 1);
+    for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+      double p[3];
+      shell->GetPoint(i, p);
+      shell->GetPointData()->GetScalars()->SetTuple1(i, std::hypot(p[0] - base[0], p[1] - base[1], p[2] - base[2]) - ballRadius);
+    }
+    mesh->outerOffset = 0;
+    mesh->SetShellVolume(shell);
+  }
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+
+  bool chosen = false;
+  vl::kit::SetChooserDialogHook([&chosen](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [dialog, &chosen] {
+      auto* edit = dialog->findChild<TVLButton*>(QStringLiteral("upperRightBtn"));
+      chosen = edit && edit->GetCaption() == QStringLiteral("Edit existing Tray");
+      if (edit) edit->click();
+    });
+  });
+  Press(ui.btnVintrelloTray);
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_TRUE(chosen);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_TRAY);
+  x3DViewWidget* cadView = ShownCadView();
+  ASSERT_NE(cadView, nullptr);
+  xVolumeLabel* tray = cad.FindVolumeLabelOfKind(28);
+  ASSERT_NE(tray, nullptr) << "the planner's tray comes into the module";
+  ASSERT_NE(tray->GetMesh(), nullptr);
+  ASSERT_GT(tray->GetMesh()->GetNumberOfPoints(), 100);
+
+  TFreeModellation* modelling = manager->freeModellation;
+  ASSERT_NE(modelling, nullptr);
+  ASSERT_TRUE(modelling->isVisible());
+  for (QToolButton* tool : {modelling->btnVolumeAdd, modelling->btnVolumeSmooth, modelling->btnVolumeFill,
+                            modelling->btnExtrusions, modelling->btnExtrusionsSlot, modelling->btnTrayHandle})
+    EXPECT_TRUE(tool->isEnabled()) << tool->text().toStdString() << " is grey on the reopened tray";
+  for (TVLSettingsSlider* row : {modelling->GetBrushSizeRow(), modelling->GetBrushStrengthRow(),
+                                 modelling->GetHoleSizeRow(), modelling->GetHoleLengthRow()})
+    EXPECT_TRUE(row->isEnabled()) << row->labelText().toStdString();
+
+  // The Add brush on the tray's top, seen from above (the bounds where the tray is drawn).
+  Press(modelling->btnVolumeAdd);
+  ASSERT_EQ(cad.GetCurrentToolId(), 26);
+  double bounds[6];
+  ASSERT_NE(tray->GetActor(), nullptr);
+  tray->GetActor()->GetBounds(bounds);
+  const double middle[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, bounds[5]};
+  vtkCamera* camera = cadView->GetRenderer()->GetActiveCamera();
+  camera->SetFocalPoint(middle[0], middle[1], (bounds[4] + bounds[5]) / 2);
+  camera->SetPosition(middle[0], middle[1], bounds[5] + 300);
+  camera->SetViewUp(0, 1, 0);
+  cadView->GetRenderer()->ResetCamera();
+  cad.GetViewLayout()->RenderViews(nullptr);
+  QApplication::processEvents();
+  const auto onView = [&](double dx, double dy) {
+    const double world[3] = {middle[0] + dx, middle[1] + dy, middle[2]};
+    double display[3];
+    cadView->WorldToDisplay(world, display);
+    const double ratio = cadView->devicePixelRatioF();
+    return QPoint(int(std::lround(display[0] / ratio)),
+                  int(std::lround((cadView->height() * ratio - 1 - display[1]) / ratio)));
+  };
+  const auto mouse = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), QPointF(cadView->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(cadView, &event);
+    QApplication::processEvents();
+  };
+  xUndoManager* undo = GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  const int undoSteps = undo->GetGroupCount();
+  const std::vector<double> before(tray->GetVolumeValues(), tray->GetVolumeValues() + tray->GetVoxelCount());
+  const double r = (bounds[1] - bounds[0]) / 4;
+  mouse(QEvent::MouseMove, onView(-r / 2, 0), Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, onView(-r / 2, 0), Qt::LeftButton);
+  for (int i = 1; i <= 8; ++i) mouse(QEvent::MouseMove, onView(-r / 2 + r * i / 8, 0), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, onView(r / 2, 0), Qt::NoButton);
+  EXPECT_NE(std::vector<double>(tray->GetVolumeValues(), tray->GetVolumeValues() + tray->GetVoxelCount()), before)
+      << "the stroke left the tray as it was";
+  EXPECT_EQ(undo->GetGroupCount(), undoSteps + 1);
+  Shoot("11_reopened_tray_brush");
+  for (size_t i = 0; i < boxes.Messages().size(); ++i)
+    if (boxes.Messages()[i].title != "Information") ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
 }
 
 // The block-out on the module's own tools, as a user gets it: the CAD view in place of the 3D
