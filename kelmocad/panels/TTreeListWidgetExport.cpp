@@ -26,6 +26,8 @@
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
+
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TTreeListWidget", text); }
@@ -53,12 +55,28 @@ void TTreeListWidget::SetSaveFileChooser(SaveFileChooser chooser) { saveFileChoo
 void TTreeListWidget::ExportToStl(bool nesting) {
   xDocument* document = GetDocument();
   if (!document) return;
-  const std::vector<xVisualObject*> objects = CollectContextObjects();
+  std::vector<xVisualObject*> objects = CollectContextObjects();
   if (objects.empty()) return;
+  const QString title = Tr("STL Export");
+  // Only meshes are written: a group that holds only an implant would otherwise take the user
+  // through both questions and then write nothing without a word.
+  objects.erase(std::remove_if(objects.begin(), objects.end(),
+                               [](const xVisualObject* object) {
+                                 return !dynamic_cast<const xMeshLabel*>(object) || !IsExportable(object->GetKind());
+                               }),
+                objects.end());
+  if (objects.empty()) {
+    vl::MessageRequest message;
+    message.kind = vl::MessageKind::Information;
+    message.parent = this;
+    message.title = title;
+    message.text = Tr("There is no object here that can be exported to STL.");
+    vl::ShowMessage(message);
+    return;
+  }
   const std::vector<QPointer<xVisualObject>> watched(objects.begin(), objects.end());
 
   const QString question = Tr("Do you want to keep original data position?");
-  const QString title = Tr("STL Export");
   // Asked as a question: a box with OK alone could never answer Yes, and the position would never be kept.
   const bool keepPosition = document->ask && document->ask(question, title, true) == QMessageBox::Yes;
 

@@ -468,6 +468,27 @@ TEST_F(ObjectTree, ExportWritesOneFilePerObjectBesideTheChosenFile) {
   EXPECT_EQ(messages.Messages().size(), 5u) << "only the five questions";
 }
 
+// A group with nothing a file can hold (only an implant) says so at once: neither the position
+// question nor the file dialog comes up for an export that would write nothing.
+TEST_F(ObjectTree, AGroupWithNothingToExportSaysSoBeforeAsking) {
+  Add("Implant 36", 51, Cube(15));
+  bool asked = false;
+  tree->SetSaveFileChooser([&](QWidget*, const QString&) {
+    asked = true;
+    return QString();
+  });
+  vltest::MessageRecorder messages(QMessageBox::Yes);
+  for (const bool nesting : {false, true}) {
+    messages.Clear();
+    tree->SetContextRow(tree->GetGroupRow(0));
+    tree->ExportToStl(nesting);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "There is no object here that can be exported to STL.");
+    EXPECT_EQ(messages.Messages()[0].title, "STL Export");
+    EXPECT_FALSE(asked) << "no file dialog";
+  }
+}
+
 // Names are the user's text: separators and ".." do not take a file out of the chosen folder, two
 // objects of one name and kind do not overwrite each other; an object without triangles and a
 // folder that can not be written are reported and the rest is written.
