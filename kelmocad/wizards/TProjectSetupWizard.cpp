@@ -19,7 +19,9 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QSpacerItem>
+#include <QStorageInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -167,9 +169,17 @@ void TProjectSetupWizard::SaveProject() {
   const vl::cad::ProjectFileName file =
       vl::cad::SplitProjectFileName(path, xLoadSaveProject::ProjectExtension(document->GetMode()));
   if (!document->SaveProject(file.folder, file.name)) {
-    Tell(tr("The project could not be saved as %1 (is the folder writable?). The files there are as they were.")
+    // The two usual causes, with the free space that tells them apart: a full disk is as common
+    // as a folder the user may not write to.
+    const QStorageInfo disk(file.folder);
+    const QString room = disk.isValid() && disk.bytesAvailable() >= 0
+                             ? QLocale().formattedDataSize(disk.bytesAvailable())
+                             : tr("unknown");
+    Tell(tr("The project could not be saved as %1: the folder is not writable or its disk is full (free: %2). "
+            "The files there are as they were.")
              .arg(QDir::toNativeSeparators(file.folder + QLatin1Char('/') + file.name +
-                                           xLoadSaveProject::ProjectExtension(document->GetMode()))),
+                                           xLoadSaveProject::ProjectExtension(document->GetMode())),
+                  room),
          tr("Save Project"));
     return;
   }

@@ -252,6 +252,9 @@ TEST_F(ProjectSetupPage, ASaveThatCanNotBeWrittenIsTold) {
   EXPECT_EQ(Contents(), kept);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_TRUE(messages.Messages()[0].text.contains("smith.vnpr"));
+  // Both usual causes are named, with the free space that tells a full disk from a locked folder.
+  EXPECT_TRUE(messages.Messages()[0].text.contains("not writable or its disk is full (free: "))
+      << messages.Messages()[0].text.toStdString();
   // A read-only folder (not for the superuser, who writes anyway).
   QDir(folder.path()).mkdir("locked");
   QFile::setPermissions(folder.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
