@@ -213,7 +213,8 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
     if (modelMesh && item.mesh == modelMesh) actor = item.actorMatrix;
 
   vtkNew<vtkPolyData> guideMesh, undercutMesh;
-  if (!VolumeLabelSurface(*guide, guideMesh) || !VolumeLabelSurface(*undercut, undercutMesh)) {
+  // The guide or tray goes back as a solid, capped where it runs to the end of its grid.
+  if (!VolumeLabelSurface(*guide, guideMesh, true) || !VolumeLabelSurface(*undercut, undercutMesh)) {
     Log(QStringLiteral("Export of the guide results: a label has no surface"));
     return;
   }

@@ -405,9 +405,14 @@ bool xCutSelection::OrientLoopAndTestSide() {
   const auto at = [&](vtkIdType k) { return (m + k * s) % n; };
   const LoopSurfaceNormals surface(Loop, d);
 
-  // Winding vote: the turn from the previous to the next sample, seen along the surface's local
-  // normal there.
-  int winding = 0;
+  // Winding: the turns from the previous to the next sample, seen along the surface's local
+  // normal there, added up (a turn to the left about the normal counts negative).  A loop round
+  // an arch turns one way along its outer side and the other way along its inner side: a count
+  // of the turns' signs followed whichever side had more samples turning sharply, and on a jaw's
+  // outline inside the rim it chose the winding, and with it the part, the wrong way round; the
+  // sum of the angles is the one full turn the loop makes.  A sample turning back on itself (by
+  // more than 171 degrees) has no clear way and adds nothing.
+  double turning = 0.0;
   for (vtkIdType k = 0; k < m; ++k) {
     double current[3], previous[3], next[3];
     Loop->GetPoint(at(k), current);
@@ -430,17 +435,19 @@ bool xCutSelection::OrientLoopAndTestSide() {
       a[i] -= an * surfaceNormal[i];
       b[i] -= bn * surfaceNormal[i];
     }
+    if (vtkMath::Norm(a) == 0.0 || vtkMath::Norm(b) == 0.0) continue;
     const double angle = vtkMath::AngleBetweenVectors(a, b);
-    if (!(angle > vtkMath::Pi() / 20 && angle < 0.95 * vtkMath::Pi())) continue;
+    if (!(angle > vtkMath::Pi() / 20)) continue;
     double cross[3];
     vtkMath::Cross(a, b, cross);
-    winding += vtkMath::Dot(cross, surfaceNormal) > 0 ? 1 : -1;
+    const double turn = vtkMath::Pi() - angle;
+    turning += vtkMath::Dot(cross, surfaceNormal) > 0 ? turn : -turn;
   }
-  // A smooth loop turns by less than the vote's least angle from one sample to the next, and
-  // then nobody votes: the way round is read from the area the loop sweeps about d, with the
-  // vote's sign (a turn to the left about the normal counts -1).
-  if (winding == 0) winding = -SweptAreaSign(Loop, d);
-  if (winding >= 0) ReversePoints(Loop, true);
+  // Turns that do not add up to half a turn either way (samples too few to follow the loop, or
+  // a loop seen edge-on by its surface) leave the way round to the area the loop sweeps about d,
+  // with the same sign.
+  if (!(std::abs(turning) >= vtkMath::Pi())) turning = -SweptAreaSign(Loop, d);
+  if (turning >= 0) ReversePoints(Loop, true);
 
   // Side vote: where Primary's cell next to each loop segment lies across the loop.
   const TriangleCentres found(Primary);

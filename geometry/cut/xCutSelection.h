@@ -33,7 +33,7 @@
 // boolean's result with the loop less its closing point.  The request is per thread, so parallel
 // per-tooth tasks cannot take each other's.
 //
-// The winding vote reads its normals from a smooth surface through the loop: the Poisson surface
+// The winding reads its normals from a smooth surface through the loop: the Poisson surface
 // (PoissonReconstructDefault, reached through xPoissonRunner) of the loop points (at most 100, evenly by index), each given the
 // estimated cut direction as its normal, its largest region refined by two Loop subdivisions.  Where that surface cannot be
 // made (or no reconstruction is installed), the plane normal to the direction serves.
@@ -80,8 +80,8 @@ class xCutSelection {
   // and keeps the cells it reaches within width.  Secondary is not changed.  0, NaN, a negative
   // width, no or an empty Secondary or a loop under 2 points do nothing; false then.
   bool CutMeshAlongLoop(float width);
-  // Gives the loop a fixed winding (reversing it in place, first point kept, when the winding
-  // vote along it is 0 or more) and answers on which side of it Primary lies, read from the
+  // Gives the loop a fixed winding (reversing it in place, first point kept, when its signed
+  // turns at the samples, added up, come to 0 or more) and answers on which side of it Primary lies, read from the
   // way Primary's rim edges next to the loop run against it; a closed loop comes back closed.  False for a loop under 3 points or an empty Primary.
   bool OrientLoopAndTestSide();
   // The mean surface normal inside the loop: the mean of the unit vectors (P1 - P2) x (P3 - P2)
