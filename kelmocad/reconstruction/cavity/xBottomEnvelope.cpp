@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+constexpr double kHeldTolerance = 1e-5;
+}  // namespace
+
 xBottomEnvelope::xBottomEnvelope(vtkPolyData* bottom, double reach) : Reach(reach) {
   if (!bottom || reach <= 0) return;
   // Samples no farther apart than half the reach, so that a query within the reach of a
@@ -64,7 +68,8 @@ void xBottomEnvelope::PointsBelow(vtkPolyData* mesh, const std::vector<std::uint
     if (std::size_t(i) < kept.size() && kept[std::size_t(i)]) continue;
     double p[3], top = 0;
     mesh->GetPoint(i, p);
-    if (!HighestNear(p[0], p[1], top) || p[2] >= top + clearance) continue;
+    // A point already raised there, stored in single precision, counts as held.
+    if (!HighestNear(p[0], p[1], top) || p[2] >= top + clearance - kHeldTolerance) continue;
     ids.push_back(std::int32_t(i));
     p[2] = top + clearance;
     raised->InsertNextPoint(p);

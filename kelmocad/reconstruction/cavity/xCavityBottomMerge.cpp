@@ -1,5 +1,6 @@
 // The placed crown adapted to its cavity before the merge: trimmed above the cavity outline and
-// its new rim laid, by Laplacian surface editing, exactly onto the rim of the cavity bottom.
+// its new rim laid, by Laplacian surface editing, exactly onto the rim of the cavity bottom, the
+// crown inside that rim kept above the bottom.
 // TBB (under vtkSMPTools) before Qt: Qt's emit macro breaks its headers.
 #include <vtkSMPTools.h>
 

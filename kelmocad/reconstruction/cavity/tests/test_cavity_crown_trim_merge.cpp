@@ -397,6 +397,10 @@ TEST_P(MarginRidge, TheCrownPassesOverTheRidgeAndTakesTheThickness) {
   piece->GetBounds(b);
   EXPECT_NEAR(b[5], cavitytest::DomeHeight(0, 0) + 0.4, 1e-3) << "the minimal thickness is added";
   EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
+  std::vector<std::int64_t> labels(std::size_t(piece->GetNumberOfCells()), -1);
+  std::vector<RegionInfo> regions;
+  LabelRegions(piece, labels, regions, nullptr);
+  EXPECT_EQ(regions.size(), 1u) << "one closed piece";
   vtkNew<vtkPoints> crossing;
   ASSERT_TRUE(SelfCrossingCorners(piece, crossing));
   EXPECT_EQ(crossing->GetNumberOfPoints(), 0) << "the inlay crosses itself";
