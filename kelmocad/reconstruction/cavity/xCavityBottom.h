@@ -96,7 +96,8 @@ class xCavityBottom : public xReconstructionBottom {
   // The crown label placed on the natural crown: bounding boxes, then a weighted similarity ICP.
   // False, crown and triples unchanged, without segmentation or a crown label.
   bool RefineCrownPlacement();
-  // The crown trimmed at the cavity outline, its new rim laid exactly onto the bottom's rim.
+  // The crown trimmed at the cavity outline, its new rim laid exactly onto the bottom's rim and
+  // the crown inside it held a little above the bottom (along the crown's axis).
   // CrownMergeMesh holds the adapted crown (true) or, when no adaptation was made (false), the
   // unadapted world crown; empty without scalars or a crown label.
   bool PrepareCrownMerge(float preservationIndex, float stitchingOffset, int mode);

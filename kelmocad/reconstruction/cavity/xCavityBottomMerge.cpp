@@ -1,11 +1,13 @@
 // The placed crown adapted to its cavity before the merge: trimmed above the cavity outline and
-// its new rim laid, by Laplacian surface editing, exactly onto the rim of the cavity bottom.
+// its new rim laid, by Laplacian surface editing, exactly onto the rim of the cavity bottom, the
+// crown inside that rim kept above the bottom.
 // TBB (under vtkSMPTools) before Qt: Qt's emit macro breaks its headers.
 #include <vtkSMPTools.h>
 
 #include "xCavityBottom.h"
 
 #include "vtkSelectPolyData2.h"
+#include "xBottomEnvelope.h"
 #include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -83,6 +85,16 @@ void ProjectLoopOntoSurface(vtkPolyData* mesh, vtkPoints* loop, vtkPoints* out) 
 constexpr double kCarriedPerRimMove = 4.0;
 constexpr double kCarriedAtLeast = 1.0;
 constexpr double kHeldBeyond = 1.0;
+
+// Inside its rim the crown is held this far above the highest bottom point within the reach
+// (across, mm), in at most this many rounds of the deformation.  The rim lies on the bottom's
+// outer rim, which is often lower than the margin ridge just inside it: a crown carried along with
+// its rim alone stays under that ridge and leaves through the top of the cavity wall.  The reach
+// spans a crown edge (the crown is remeshed at 0.2 mm at most), so no edge between two held
+// points dips into the ridge.
+constexpr double kBottomClearance = 0.05;
+constexpr double kEnvelopeReach = 0.3;
+constexpr int kLiftRounds = 4;
 
 }  // namespace
 
@@ -314,6 +326,51 @@ bool xCavityBottom::PrepareCrownMerge(float /*preservationIndex*/, float stitchi
     return Unadapted("the rim could not be laid onto the bottom");
   for (std::size_t k = 0; k < handles.size(); ++k)
     Y->GetPoints()->SetPoint(handles[k], targets->GetPoint(vtkIdType(k)));
+
+  // Crown points that came to lie under the bottom (or too close above it) become handles raised
+  // onto it, and the deformation runs again with them, so the crown passes smoothly over the
+  // bottom; each round may push a few neighbours under, which the next one takes.  Whatever is
+  // still under after the last round is raised alone.
+  const xBottomEnvelope envelope(B, kEnvelopeReach);
+  std::vector<std::uint8_t> fixed(std::size_t(P->GetNumberOfPoints()), 0);
+  for (const std::int32_t h : handles) fixed[std::size_t(h)] = 1;
+  std::vector<std::int32_t> lifted;
+  vtkNew<vtkPoints> liftTargets;
+  for (int round = 0; round < kLiftRounds; ++round) {
+    std::vector<std::int32_t> below;
+    vtkNew<vtkPoints> raised;
+    envelope.PointsBelow(Y, fixed, kBottomClearance, below, raised);
+    if (below.empty()) break;
+    for (std::size_t k = 0; k < below.size(); ++k) {
+      fixed[std::size_t(below[k])] = 1;
+      lifted.push_back(below[k]);
+      liftTargets->InsertNextPoint(raised->GetPoint(vtkIdType(k)));
+    }
+    std::vector<std::int32_t> region = handles;
+    region.insert(region.end(), lifted.begin(), lifted.end());
+    vtkNew<vtkPoints> regionTargets;
+    regionTargets->DeepCopy(targets);
+    for (vtkIdType k = 0; k < liftTargets->GetNumberOfPoints(); ++k)
+      regionTargets->InsertNextPoint(liftTargets->GetPoint(k));
+    for (std::size_t k = handles.size(); k < anchors.size(); ++k)
+      if (!fixed[std::size_t(anchors[k])]) region.push_back(anchors[k]);
+    std::vector<std::int32_t> moving;
+    for (const std::int32_t v : freeVertices)
+      if (!fixed[std::size_t(v)]) moving.push_back(v);
+    vtkNew<vtkPolyData> lifting;
+    if (!deformer.Deform(lifting, region, moving, int(handles.size() + lifted.size()), regionTargets)) break;
+    for (vtkIdType k = 0; k < regionTargets->GetNumberOfPoints(); ++k)
+      lifting->GetPoints()->SetPoint(region[std::size_t(k)], regionTargets->GetPoint(k));
+    Y->SetPoints(lifting->GetPoints());
+  }
+  {
+    std::fill(fixed.begin(), fixed.end(), 0);
+    for (const std::int32_t h : handles) fixed[std::size_t(h)] = 1;
+    std::vector<std::int32_t> below;
+    vtkNew<vtkPoints> raised;
+    envelope.PointsBelow(Y, fixed, kBottomClearance, below, raised);
+    for (std::size_t k = 0; k < below.size(); ++k) Y->GetPoints()->SetPoint(below[k], raised->GetPoint(vtkIdType(k)));
+  }
   P->SetPoints(Y->GetPoints());
 
   TransformMesh(P, crown->GetTransform(), false);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkCellArray.h>
+#include <vtkCellLocator.h>
 #include <vtkCubeSource.h>
 #include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
@@ -315,6 +316,91 @@ TEST_P(PinchedRim, TheInlayIsJoinedFacingOneWay) {
   }
   EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
   EXPECT_EQ(EdgesRunTwiceOneWay(piece), 0) << "a patch faces the other way";
+  vtkNew<vtkPoints> crossing;
+  ASSERT_TRUE(SelfCrossingCorners(piece, crossing));
+  EXPECT_EQ(crossing->GetNumberOfPoints(), 0) << "the inlay crosses itself";
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(piece);
+  mass->Update();
+  EXPECT_GT(mass->GetVolume(), 0.5) << "the inlay fills the bowl";
+}
+
+// A cavity whose bottom rises to a ridge just inside the margin and falls to a lower outer rim, as
+// a scanned preparation's margin often does: the crown's rim goes onto that low rim, and the crown
+// just inside, at its fitted height, would run under the ridge and out through the top of the
+// cavity wall.  It is held over the bottom everywhere inside its rim instead; finished with the
+// minimal thickness anticipated, the inlay is one closed piece that does not cross itself and
+// carries the thickness.
+struct MarginRidge : CavityCrownTrimMerge, ::testing::WithParamInterface<double> {};
+
+// How high the ridge stands over the natural crown (mm).
+INSTANTIATE_TEST_SUITE_P(CavityCrownTrimMerge, MarginRidge, ::testing::Values(0.15, 0.3));
+
+TEST_P(MarginRidge, TheCrownPassesOverTheRidgeAndTakesTheThickness) {
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  AddFittedCrown(true);
+  const double ridge = GetParam();
+  const auto height = [ridge](double x, double y) {
+    const double r = std::hypot(x, y);
+    return cavitytest::DomeHeight(x, y) - cavitytest::CavityDepth(x, y) +
+           ridge * std::exp(-std::pow((r - 1.7) / 0.15, 2));
+  };
+  vtkSmartPointer<vtkPolyData> surface = cavitytest::HeightField(
+      2.5, 0.1, [](double x, double y) { return std::hypot(x, y) < cavitytest::kCavityRadius; }, height);
+  auto created =
+      std::make_shared<xMeshLabel>(QStringLiteral("36"), 86, runtime.document->NextObjectId(), surface, false);
+  const double up[3] = {0, 0, 1};
+  created->SetUndercutDir(up);
+  runtime.document->AddObject(created, false);
+  bottom.SetCreatedId(created->GetId());
+
+  ASSERT_TRUE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
+  {
+    // Seen from above, the crown covers every bottom point away from the rim.
+    vtkNew<vtkCellLocator> crown;
+    crown->SetDataSet(bottom.CrownMergeMesh);
+    crown->BuildLocator();
+    int under = 0;
+    double deepest = 0;
+    for (vtkIdType i = 0; i < surface->GetNumberOfPoints(); ++i) {
+      const double* q = surface->GetPoint(i);
+      if (std::hypot(q[0], q[1]) > cavitytest::kCavityRadius - 0.15) continue;
+      double a[3] = {q[0], q[1], 100}, b[3] = {q[0], q[1], -100}, hit[3], pc[3], t = 0;
+      int sub = 0;
+      if (!crown->IntersectWithLine(a, b, 1e-6, t, hit, pc, sub)) continue;
+      if (hit[2] < q[2]) ++under, deepest = std::max(deepest, q[2] - hit[2]);
+    }
+    EXPECT_EQ(under, 0) << "the crown runs " << deepest << " mm under the bottom";
+  }
+
+  vtkNew<vtkCubeSource> block;
+  block->SetCenter(0, 0, cavitytest::DomeHeight(0, 0) + 0.1);
+  block->SetXLength(1.0);
+  block->SetYLength(1.0);
+  block->SetZLength(0.6);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(block->GetOutputPort());
+  triangles->Update();
+  auto body = std::make_shared<xMeshLabel>(QStringLiteral("36"), 4, runtime.document->NextObjectId(),
+                                           triangles->GetOutput(), false);
+  runtime.document->AddObject(body, false);
+  bottom.MinimalThicknessId = body->GetId();
+  xMeshLabel* merged = MergedCrown();
+  ASSERT_NE(merged, nullptr);
+  vltest::MessageRecorder recorder;
+  ASSERT_TRUE(bottom.Merge(true, true, true));
+  EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
+  vtkNew<vtkPolyData> piece;
+  merged->GetWorldMesh(piece);
+  double b[6];
+  piece->GetBounds(b);
+  EXPECT_NEAR(b[5], cavitytest::DomeHeight(0, 0) + 0.4, 1e-3) << "the minimal thickness is added";
+  EXPECT_EQ(OpenEdges(piece)->GetNumberOfPoints(), 0) << "one closed piece";
+  std::vector<std::int64_t> labels(std::size_t(piece->GetNumberOfCells()), -1);
+  std::vector<RegionInfo> regions;
+  LabelRegions(piece, labels, regions, nullptr);
+  EXPECT_EQ(regions.size(), 1u) << "one closed piece";
   vtkNew<vtkPoints> crossing;
   ASSERT_TRUE(SelfCrossingCorners(piece, crossing));
   EXPECT_EQ(crossing->GetNumberOfPoints(), 0) << "the inlay crosses itself";
