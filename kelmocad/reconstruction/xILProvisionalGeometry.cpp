@@ -47,6 +47,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkStaticCellLocator.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
@@ -54,6 +55,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace il_provisional;
 
@@ -182,6 +185,53 @@ bool MergeAttachmentsInto(const xBar<xPillar>& bar, vtkPolyData* b) {
 void AddAndSelect(const std::shared_ptr<xMeshLabel>& label) {
   xReconstruction::AddObjectAndSelect(label);
   UpdateViews();
+}
+
+// A tube wall grown where a channel crosses the blockout hollow holds on to the crown only where
+// the hollow ends inside it; where the hollow runs out of the crown (a spacer standing above the
+// waxup) the wall is a loose tube standing in the spacer's room, which no mill or printer can
+// make part of the provisional.  Every piece whose points all lie within `band` of a channel
+// goes; the largest piece and any other piece of the crown stay.  Returns how many went.
+int DropLooseTubes(vtkPolyData* mesh, const std::vector<vtkSmartPointer<vtkPolyData>>& channels, double band) {
+  if (channels.empty()) return 0;
+  std::vector<std::int64_t> labels;
+  std::vector<RegionInfo> regions;
+  LabelRegions(mesh, labels, regions, nullptr);
+  if (regions.size() < 2) return 0;
+  std::vector<vtkSmartPointer<vtkStaticCellLocator>> locators;
+  for (const auto& channel : channels) {
+    auto locator = vtkSmartPointer<vtkStaticCellLocator>::New();
+    locator->SetDataSet(channel);
+    locator->BuildLocator();
+    locators.push_back(locator);
+  }
+  const auto nearChannel = [&](const double p[3]) {
+    for (const auto& locator : locators) {
+      double closest[3], dist2 = 0;
+      vtkIdType cell = -1;
+      int sub = 0;
+      if (locator->FindClosestPointWithinRadius(const_cast<double*>(p), band, closest, cell, sub, dist2) == 1) return true;
+    }
+    return false;
+  };
+  std::vector<char> loose(regions.size() + 1, 1);
+  loose[static_cast<size_t>(regions.front().label)] = 0;
+  vtkIdType t = 0;
+  vtkNew<vtkIdList> ids;
+  vtkCellArray* polys = mesh->GetPolys();
+  for (polys->InitTraversal(); polys->GetNextCell(ids); ++t) {
+    const std::int64_t label = labels[static_cast<size_t>(t)];
+    char& flag = loose[static_cast<size_t>(label)];
+    if (!flag) continue;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds() && flag; ++k)
+      if (!nearChannel(mesh->GetPoint(ids->GetId(k)))) flag = 0;
+  }
+  int dropped = 0;
+  for (const auto& region : regions) dropped += loose[static_cast<size_t>(region.label)];
+  if (dropped == 0) return 0;
+  for (auto& label : labels) label = loose[static_cast<size_t>(label)] ? 1 : 0;
+  ExtractLabelledCells(mesh, labels, 0, mesh);
+  return dropped;
 }
 
 }  // namespace
@@ -560,12 +610,19 @@ bool xILProvisionalReconstruction::CreateWaxupReconstruction() {
   }
   vtkNew<vtkPolyData> d;
   if (!Boolean(result->GetMesh(), gLocal, d, 2, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Blockout Model"))) return false;
+  std::vector<vtkSmartPointer<vtkPolyData>> channels;
   for (const auto& entry : Pillars) {
     xPillar& pillar = *entry.second;
-    vtkNew<vtkPolyData> p;
+    auto p = vtkSmartPointer<vtkPolyData>::New();
     pillar.GetMesh(p);
     Move(p, toLocal);
     if (!Boolean(d, p, d, 2, QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "Screw Access (2/2)"))) return false;
+    channels.push_back(p);
+  }
+  if (TubeThickness > 0) {
+    if (const int dropped = DropLooseTubes(d, channels, TubeThickness + 0.01))
+      Log("xILProvisionalReconstruction: Screw Access: " + std::to_string(dropped) +
+          " tube wall(s) without hold on the crown left out");
   }
   result->SetMesh(d, false);
   result->SetLocalFrame(scan->GetTransform(), nullptr);

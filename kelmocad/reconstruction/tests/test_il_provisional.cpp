@@ -16,6 +16,7 @@
 #include "xCrownBottom.h"
 #include "xILProvisionalReconstruction.h"
 #include "xMeshLabel.h"
+#include "xMeshRegions.h"
 #include "xReconstructionProjectRecords.h"
 #include "xSceneProjectRecords.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
@@ -34,6 +35,7 @@
 #include <vtkPlane.h>
 #include <vtkDistancePolyDataFilter.h>
 #include <vtkIdList.h>
+#include <vtkOBBTree.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
@@ -797,5 +799,76 @@ TEST(ILProvisionalSteps, ProjectAtEachStepPassesXmllintAndReopens) {
       jaw.Next(step == 0 ? c.option : 0);
     }
     EXPECT_EQ(r.GetWizardStep(), c.last);
+  }
+}
+
+// The finished provisional is milled or printed as one body: the screw channels run open through
+// it, and the tube wall around a channel stays where it holds on to the crown.  Wide spacers
+// (radius 2.5, channel 1.5) leave a hollow around each grown channel: under a tall waxup the
+// hollow ends inside the crown and the wall hangs from its roof; a low waxup stands around the
+// spacers as a sleeve, and a wall there would be a loose tube inside the spacer's room.
+TEST(ILProvisionalWaxup, TheReconstructionIsOnePieceWithOpenChannels) {
+  struct Case {
+    double waxupTop;
+    bool wall;
+  };
+  for (const Case c : {Case{9.5, true}, Case{3.0, false}}) {
+    SCOPED_TRACE(c.waxupTop);
+    TestLog log;
+    Jaw jaw(false);
+    xILProvisionalReconstruction& r = *jaw.r;
+    const int waxup = jaw.Add(12, Box(24, 12, c.waxupTop + 0.5, (c.waxupTop - 0.5) / 2));
+    r.AddObjectId(waxup);
+    for (const auto& tooth : r.GetTeeth()) {
+      const float x = 6.0f * (tooth->GetNumber() - 4);
+      xMarginLine* line = tooth->GetMarginLine(0);
+      line->SetLinePoints({{x - 2.5f, 0, 0}, {x + 2.5f, 0, 0}, {x, 2.5f, 0}, {x, -2.5f, 0}});
+      line->SetMarginMeshPoints(line->GetLinePoints());
+    }
+    jaw.WalkToWaxupReconstruction();
+    if (::testing::Test::HasFatalFailure()) return;
+    xMeshLabel* label = jaw.Label(r.WaxupReconstructionId);
+    ASSERT_NE(label, nullptr);
+    vtkNew<vtkPolyData> mesh;
+    label->GetWorldMesh(mesh);
+    std::vector<std::int64_t> labels;
+    std::vector<RegionInfo> regions;
+    LabelRegions(mesh, labels, regions, nullptr);
+    EXPECT_EQ(regions.size(), 1u) << "one edge-connected piece";
+    EXPECT_EQ(vltest::OpenEdgeCount(mesh, true), 0) << "closed";
+    EXPECT_EQ(log.Text().contains("xILProvisionalReconstruction: Screw Access: 3 tube wall(s) without hold on the crown left out"),
+              !c.wall);
+    vtkNew<vtkOBBTree> tree;
+    tree->SetDataSet(mesh);
+    tree->BuildLocator();
+    ASSERT_EQ(r.Pillars.size(), 3u);
+    for (const auto& entry : r.Pillars) {
+      SCOPED_TRACE(entry.first);
+      const xPillar& pillar = *entry.second;
+      double axis[3];
+      pillar.GetAxis(axis);
+      float origin[3];
+      pillar.GetOrigin(origin);
+      const double radius = pillar.GetParams().SlotRadii;
+      // Rays along the axis, on it and near the channel's rim, meet nothing.
+      for (const double offset : {0.0, 0.9 * radius}) {
+        double a[3] = {origin[0] + offset, origin[1], origin[2] - 30 * axis[2]};
+        double b[3] = {origin[0] + offset, origin[1], origin[2] + 30 * axis[2]};
+        vtkNew<vtkPoints> hits;
+        tree->IntersectWithLine(a, b, hits, nullptr);
+        EXPECT_EQ(hits->GetNumberOfPoints(), 0) << "the channel is open at " << offset;
+      }
+      // The wall: points TubeThickness beyond the channel's radius, above the spacer's top.
+      const xSpacerParameters& spacer = r.Spacers.at(entry.first)->GetParams();
+      const double top = spacer.BottomOffset + spacer.Height;
+      int wall = 0;
+      for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+        const double* p = mesh->GetPoint(i);
+        const double d = std::hypot(p[0] - origin[0], p[1] - origin[1]);
+        if (p[2] < top - 0.5 && p[2] > 0.5 && std::abs(d - radius - 0.2) < 0.05) ++wall;
+      }
+      if (c.wall) EXPECT_GT(wall, 0) << "the tube wall stands in the hollow";
+      else EXPECT_EQ(wall, 0) << "no tube stands loose in the spacer's room";
+    }
   }
 }
