@@ -195,7 +195,9 @@ void xVolumeLabel::ApplyVolumeMask() {
   volume->Modified();
 }
 
-void xVolumeLabel::ResizeWorkVector() { work.assign(size_t(GetVoxelCount()), 0.0); }
+// New zeroed memory each time: a load or a new volume leaves the pages untouched until an edit
+// writes them, and a snapshot writes them once.
+void xVolumeLabel::ResizeWorkVector() { work = WorkValues(size_t(GetVoxelCount())); }
 
 void xVolumeLabel::SnapshotVolume() {
   ResizeWorkVector();

@@ -20,6 +20,7 @@
 #include "xImpressionShape.h"
 #include "xSerialize.h"
 #include "xVisualObject.h"
+#include "xZeroedAllocator.h"
 
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
@@ -44,6 +45,9 @@ class xVolumeLabel : public xVisualObject {
   Q_OBJECT
 
  public:
+  // The work values: one per voxel, zero until an edit or a snapshot writes them.
+  using WorkValues = std::vector<double, xZeroedAllocator<double>>;
+
   // The band factor (margins of 3 voxel spacings) and the brush step of the CAD defaults.
   static constexpr double kBandFactor = 3.0;
   static constexpr double kBrushStep = 0.018;
@@ -86,7 +90,7 @@ class xVolumeLabel : public xVisualObject {
   void ApplyVolumeMask();
   void ResizeWorkVector();
   void SnapshotVolume();
-  std::vector<double>& GetWorkVector() { return work; }
+  WorkValues& GetWorkVector() { return work; }
 
   double GetCapValue() const { return capValue; }
   void SetCapValue(double value) { capValue = value; }
@@ -169,7 +173,7 @@ class xVolumeLabel : public xVisualObject {
   // not spread in it).
   void DilateMarks(std::vector<std::uint8_t>& marks, int radius) const;
   // Every marked voxel := the mean of source over the (2n + 1)^3 box around it, clipped.
-  void SmoothMarked(const std::vector<std::uint8_t>& marks, const std::vector<double>& source, int radius);
+  void SmoothMarked(const std::vector<std::uint8_t>& marks, const WorkValues& source, int radius);
   // The GPU edit: the milling simulation (SimulateMilling) of a tool of the diameter and corner
   // fraction (flat or ball) along the strong crest lines of mesh (world coordinates; its normals
   // are recomputed) at least margin from its border and along the path (may be null, its points
@@ -218,7 +222,7 @@ class xVolumeLabel : public xVisualObject {
   vtkSmartPointer<vtkImageData> volumeMask;
   vtkSmartPointer<vtkColorTransferFunction> lookupTable;
   vtkSmartPointer<vtkFlyingEdges3D> surfaceFilter;
-  std::vector<double> work;
+  WorkValues work;
   double capValue = -1.0;
   std::vector<std::shared_ptr<xImpressionShape>> impressionShapes;
   std::array<int, 6> brushBox{{0, 0, 0, 0, 0, 0}};

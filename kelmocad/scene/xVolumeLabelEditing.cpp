@@ -294,7 +294,7 @@ void xVolumeLabel::DilateMarks(std::vector<std::uint8_t>& marks, int n) const {
   }
 }
 
-void xVolumeLabel::SmoothMarked(const std::vector<std::uint8_t>& marks, const std::vector<double>& source, int n) {
+void xVolumeLabel::SmoothMarked(const std::vector<std::uint8_t>& marks, const WorkValues& source, int n) {
   double* values = GetVolumeValues();
   const size_t count = size_t(GetVoxelCount());
   if (!values || marks.size() != count || source.size() != count || n < 0) return;
@@ -371,7 +371,7 @@ void xVolumeLabel::Impress(vtkLinearTransform* tool, double a, double b, bool el
   });
   volume->Modified();
   if (smooth) {
-    const std::vector<double> carved(values, values + GetVoxelCount());
+    const WorkValues carved(values, values + GetVoxelCount());
     DilateMarks(marks, 1);
     SmoothMarked(marks, carved, 1);
   }

@@ -327,7 +327,7 @@ bool xDrawSurgicalGuideWidget::CutTrayRegion(const xTrayRegionPass& pass, vtkPol
   xVolumeLabel region(pass.target ? pass.target->GetName() + " - Guide" : QStringLiteral("Guide"), pass.resultKind, -1);
   auto layout = vtkSmartPointer<vtkImageData>::New();
   AllocateImageLike(body->GetVolume(), layout, VTK_DOUBLE, 1);
-  const std::vector<double>& work = body->GetWorkVector();
+  const auto& work = body->GetWorkVector();
   auto* layoutValues = static_cast<double*>(layout->GetScalarPointer());
   const vtkIdType count = body->GetVoxelCount();
   if (vtkIdType(work.size()) != count || layout->GetNumberOfPoints() != count) return false;

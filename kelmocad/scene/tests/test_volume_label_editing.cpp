@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -281,6 +282,21 @@ TEST(VolumeLabelPins, ChannelCarvedAndSupportNeedsTheMask) {
   for (vtkIdType i = 0; i < empty->GetVoxelCount(); ++i) empty->GetMaskValues()[i] = 10.0;
   empty->ApplyPinShape(base, down, 1.0, 4.0, true, false, 0);
   EXPECT_GT(empty->GetVolumeValues()[20 + 41 * (20 + 41 * 20)], 0);
+}
+
+// The work values are the volume after a snapshot and all zero again once resized: new memory,
+// never what the previous snapshot left in it.
+TEST(VolumeLabelWork, SnapshotCopiesAndResizeClears) {
+  auto label = SphereLabel(21, 1.0, 5.0);
+  FillRandom(*label, 3);
+  const std::vector<double> values = Values(*label);
+  label->SnapshotVolume();
+  const auto& work = label->GetWorkVector();
+  EXPECT_EQ(std::vector<double>(work.begin(), work.end()), values);
+  label->ResizeWorkVector();
+  const auto& cleared = label->GetWorkVector();
+  ASSERT_EQ(cleared.size(), values.size());
+  EXPECT_EQ(std::count(cleared.begin(), cleared.end(), 0.0), std::ptrdiff_t(values.size()));
 }
 
 // Every edit and query of a label without a volume does nothing and says so where it answers.
