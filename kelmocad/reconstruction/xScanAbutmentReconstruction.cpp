@@ -115,6 +115,17 @@ QStringList xScanAbutmentReconstruction::TeethWithoutSupportBottomObject() const
   return names;
 }
 
+QString xScanAbutmentReconstruction::MakeSupportBottomObjectsOrWhyNot() {
+  CreateSupportBottomMeshes(true);
+  const QStringList missing = TeethWithoutSupportBottomObject();
+  if (missing.isEmpty()) return {};
+  DeleteSupportBottomMeshes();
+  return QCoreApplication::translate("xScanAbutmentReconstruction",
+                                     "No support bottom could be made for %1: the tooth needs a crown and a support "
+                                     "whose top rim is open.")
+      .arg(missing.join(QStringLiteral(", ")));
+}
+
 void xScanAbutmentReconstruction::ResetBottoms() {
   ClearEmergencyProfiles();
   for (const auto& entry : SupportBottoms)

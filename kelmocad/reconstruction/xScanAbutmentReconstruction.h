@@ -67,6 +67,11 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   void DeleteSupportBottomMeshes();
   // The FDI names, in teeth order, of the teeth whose support bottom has no created object.
   QStringList TeethWithoutSupportBottomObject() const;
+  // Leaving "Bottom Margin": every support bottom's objects made with the minimal thickness.  When
+  // a tooth's bottom made none, the tooth would go on with nothing to merge its crown onto and
+  // every later step would pass it over: the objects made are deleted again and the text telling
+  // why (naming those teeth) is returned.  Empty when every bottom made its object.
+  QString MakeSupportBottomObjectsOrWhyNot();
   // A pillar on the top of every support bottom's support, by tooth Id, replacing the earlier ones.
   void CreateSupportPillars();
   // Every support bottom's merge meshes dropped.

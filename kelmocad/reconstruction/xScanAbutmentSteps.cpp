@@ -6,6 +6,7 @@
 // takes away exactly what Next made.
 #include "xScanAbutmentReconstruction.h"
 
+#include "MessageSink.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xStepTransitions.h"
 
@@ -14,6 +15,7 @@
 namespace scan_abutment_steps {
 
 QString Tr(const char* text) { return QCoreApplication::translate("xScanAbutmentReconstruction", text); }
+QString BarTr(const char* text) { return QCoreApplication::translate("xBarScanAbutmentReconstruction", text); }
 
 }  // namespace scan_abutment_steps
 
@@ -64,11 +66,18 @@ void xScanAbutmentReconstruction::RunScanAbutmentNext() {
       RecentreCrowns();
       BuildSupportBottoms(true);
       break;
-    case 2:
+    case 2: {
+      // Sites without a support part have no bottom: the later steps work on the others.  A
+      // bottom that makes no object keeps the step.
+      const QString why = MakeSupportBottomObjectsOrWhyNot();
+      if (!why.isEmpty()) {
+        const QString title = IsScanAbutmentKind() ? Tr("Scan abutment error") : BarTr("Bar error");
+        vl::ShowOkMessage(vl::MessageKind::Warning, title, why);
+        break;
+      }
       wizardStep = 3;
-      // Sites without a support part have no bottom: the later steps work on the others.
-      CreateSupportBottomMeshes(true);
       break;
+    }
     case 3:
       wizardStep = 4;
       ClearCurvature();

@@ -171,11 +171,17 @@ bool xScanAbutmentWaxupReconstruction::RunOwnNextTransition(int option) {
       BuildSupportBottoms(true);
       AssignWaxupToSupportBottoms();
       return true;
-    case 1:
+    case 1: {
+      // Sites without a support part have no bottom: the later steps work on the others.  A
+      // bottom that makes no object keeps the step.
+      const QString why = MakeSupportBottomObjectsOrWhyNot();
+      if (!why.isEmpty()) {
+        t.TellWhyNotTaken(why);
+        return true;
+      }
       wizardStep = 2;
-      // Sites without a support part have no bottom: the later steps work on the others.
-      CreateSupportBottomMeshes(true);
       return true;
+    }
     case 2:
       wizardStep = 3;
       ClearCurvature();

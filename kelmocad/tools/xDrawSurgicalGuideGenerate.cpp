@@ -237,6 +237,16 @@ bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints
     }
   }
 
+  // An outline the shell cannot reach (one below the undercut's widest girth, where the shell
+  // grows out of sight of the insertion direction) leaves an empty body: no object to add.
+  if (!body->GetMesh() || body->GetMesh()->GetNumberOfPoints() == 0) {
+    Log("Surgical Guide Failed: empty");
+    Warn(QObject::tr("%1 could not be created: %2.")
+             .arg(generation.Title, QObject::tr("the shell inside the outline is empty (an outline "
+                                                "below the undercut's widest girth leaves none)")));
+    return false;
+  }
+
   document->AddObject(body, false);
   document->SetSelection({body.get()}, nullptr, true);
 

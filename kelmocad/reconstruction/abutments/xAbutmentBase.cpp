@@ -9,6 +9,7 @@
 #include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCrownBottom.h"
 #include "xLoadProject.h"
 #include "xMeshCleaning.h"
 #include "xMeshAppend.h"
@@ -22,6 +23,8 @@
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
 #include "xSaveProject.h"
+#include "xSupportBottom.h"
+#include "xToothInfo.h"
 #include "xTopOnBottom.h"
 #include "xSoundOperandsBoolean.h"
 #include "xTubeImprint.h"
@@ -35,6 +38,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
+#include <vtkTriangle.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +51,29 @@ namespace {
 bool IsSound(vtkPolyData* body) {
   const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(body);
   return info.closed && !info.selfIntersecting;
+}
+
+// The area of the mesh's triangles.
+double Area(vtkPolyData* mesh) {
+  double area = 0.0;
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  double p[3][3];
+  for (polys->InitTraversal(); polys->GetNextCell(count, ids);) {
+    if (count != 3) continue;
+    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids[k], p[k]);
+    area += vtkTriangle::TriangleArea(p[0], p[1], p[2]);
+  }
+  return area;
+}
+
+// The FDI name of the tooth the bottom is made for; empty when it has none.
+QString ToothOf(const xReconstructionBottom* bottom) {
+  const xToothInfo* tooth = nullptr;
+  if (const auto* crown = dynamic_cast<const xCrownBottom*>(bottom)) tooth = crown->GetTooth();
+  else if (const auto* support = dynamic_cast<const xSupportBottom*>(bottom)) tooth = support->GetToothInfo();
+  return tooth ? tooth->GetFDIName() : QString();
 }
 
 vtkSmartPointer<vtkPolyData> NewMesh() { return vtkSmartPointer<vtkPolyData>::New(); }
@@ -170,20 +197,51 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
   // A top whose foot dips under the bottom folds back through it along the band: the body meant
   // stands on the bottom, so top and bottom are trimmed where they pass each other and joined
   // again.  The first join stays when that does not give a sound body either.
+  double kept = 1.0;
   if (TMeshBoolean::Inspect(whole).selfIntersecting) {
     vtkNew<vtkPolyData> trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole;
     trimmedTop->DeepCopy(top);
     trimmedSurface->DeepCopy(surface);
     if (TrimTopOntoBottom(trimmedTop, trimmedSurface, InsDir) &&
         JoinTopToSurface(trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole) && IsSound(trimmedWhole)) {
+      const double designed = Area(top);
+      if (designed > 0.0) kept = Area(trimmedTop) / designed;
       top->DeepCopy(trimmedTop);
       mergedTop->DeepCopy(trimmedMergedTop);
       whole->DeepCopy(trimmedWhole);
     }
   }
+  NoteKeptTopShare(kept);
   mergedTopMesh->DeepCopy(mergedTop);
   out->DeepCopy(whole);
   return true;
+}
+
+void xAbutmentBase::NoteKeptTopShare(double share) {
+  keptTopShare = share;
+  if (share >= kMostlyCutShare) toldTopMostlyCut = false;
+}
+
+void xAbutmentBase::TellIfTopMostlyCut() {
+  // A top trimmed to a small part of itself still makes a sound body, but not the abutment that
+  // was designed: a foot dipping under a flared bottom loses a rim band, while a top designed
+  // below its bottom loses most of itself.  Under half of its area kept is the latter, which the
+  // user must hear of.  Told once, not at every later rebuild, until a merge keeps the top again.
+  if (keptTopShare >= kMostlyCutShare || toldTopMostlyCut) return;
+  toldTopMostlyCut = true;
+  const QString tooth = ToothOf(bottom);
+  const int percent = int(std::lround(100.0 * keptTopShare));
+  if (xCADLog* log = GetCADLog())
+    log->Write(QStringLiteral("Abutment: tooth %1: the top lies mostly under its bottom; %2% of its area was kept")
+                   .arg(tooth)
+                   .arg(percent)
+                   .toStdString());
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Abutment"),
+                    QObject::tr("The abutment of tooth %1 lies mostly under its bottom: only %2% of its designed "
+                                "top stands on the bottom and was kept, the rest was cut away.\nRaise or reshape "
+                                "the abutment.")
+                        .arg(tooth)
+                        .arg(percent));
 }
 
 bool xAbutmentBase::JoinTopToSurface(vtkPolyData* top, vtkPolyData* surface, vtkPolyData* mergedTop,
@@ -285,6 +343,7 @@ bool xAbutmentBase::BuildAbutmentMesh(xPillar* pillar, bool merge) {
   label->SetMesh(w, true);
   ProtectBottom(label, merge, w);
   ProtectNotchAndPillar(label, pillar, false);
+  TellIfTopMostlyCut();
   return ok;
 }
 
@@ -309,6 +368,7 @@ bool xAbutmentBase::CutScrewAccess(xPillar* pillar, bool merge) {
   // The channel's wall stays put whether or not a tube protected it.
   ProtectBottom(label, true, largest);
   ProtectNotchAndPillar(label, pillar, true);
+  TellIfTopMostlyCut();
   return true;
 }
 

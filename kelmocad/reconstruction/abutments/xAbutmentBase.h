@@ -46,6 +46,8 @@ class xAbutmentBase : public xSerialize {
   static constexpr int kShrinkedKind = 68;
   // How near a point must lie to the bottom or the notch to be protected.
   static constexpr double kOnSurfaceDistance = 1e-4;
+  // The share of the top's area under which a top trimmed onto its bottom is told as mostly lost.
+  static constexpr double kMostlyCutShare = 0.5;
 
   // bottom: not owned, may be null.
   xAbutmentBase(xReconstructionBottom* bottom, int screwAccessId);
@@ -97,7 +99,8 @@ class xAbutmentBase : public xSerialize {
   // The merged top mesh becomes top plus band, out becomes top, bottom and band.  When that body
   // crosses itself because the top's foot dips under the bottom, the top loses what lies under
   // the bottom and the bottom what lies outside the top's rest before they are joined (top then
-  // holds the trimmed top).  False, out as it was, without a bottom surface or when either has
+  // holds the trimmed top); the share of the top's area kept is noted for TellIfTopMostlyCut.
+  // Tells nothing itself, so it may run in a job.  False, out as it was, without a bottom surface or when either has
   // no rim.
   bool MergeWithBottom(vtkPolyData* top, vtkPolyData* out);
   // The displayed abutment from the shrunk body: merged with the bottom when merge is set, the
@@ -110,8 +113,13 @@ class xAbutmentBase : public xSerialize {
   // label keeps its mesh).
   bool CutScrewAccess(xPillar* pillar, bool merge);
   // The label of ShrinkedId gets the shrunk body merged with the bottom (the body itself when it
-  // cannot be merged) and only the points on the bottom surface protected.
+  // cannot be merged) and only the points on the bottom surface protected.  Tells nothing (it may
+  // run in a job): TellIfTopMostlyCut afterwards.
   void UpdateFromShrinked();
+  // GUI thread: when the last merge kept under kMostlyCutShare of the top's area, the user and the
+  // log are told, naming the tooth and the share kept; once, until a merge keeps more.
+  // BuildAbutmentMesh and CutScrewAccess tell so at their end.
+  void TellIfTopMostlyCut();
   // The label of ShrinkedId gets a copy of the shrunk body; the notch intersection curve empties.
   void RestoreShrinkedMesh();
   bool RestoreAndBuild(xPillar* pillar, bool merge);
@@ -146,6 +154,8 @@ class xAbutmentBase : public xSerialize {
   // points near the pillar's channel (only with a tube unless withoutTube).
   void ProtectBottom(xMeshLabel* label, bool merge, vtkPolyData* mesh) const;
   void ProtectNotchAndPillar(xMeshLabel* label, xPillar* pillar, bool withoutTube) const;
+  // share: the trimmed top's area over the designed top's (1 when nothing was trimmed).
+  void NoteKeptTopShare(double share);
 
   std::function<void(int)> transformChanged;
   xReconstructionBottom* bottom = nullptr;
@@ -159,4 +169,7 @@ class xAbutmentBase : public xSerialize {
   double InsDir[3] = {0, 0, 0};
   double InsDirPer[3] = {0, 0, 0};
   float TubeThickness = 0.2f;
+  // The share of the top's area the last merge kept, and whether the user was told it was small.
+  double keptTopShare = 1.0;
+  bool toldTopMostlyCut = false;
 };

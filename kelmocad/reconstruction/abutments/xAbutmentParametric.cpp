@@ -404,6 +404,7 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
     if (MergeWithBottom(top, closed) && bottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
   }
   object->SetMesh(shrunk, true);
+  TellIfTopMostlyCut();
   return object;
 }
 
@@ -412,6 +413,7 @@ void xAbutmentParametric::FinishMesh() {
   // A record from before the shrunk body was kept shows the grid itself.
   if (GetShrinkedMesh()->GetNumberOfPoints() == 0) GetWorkLabel()->GetWorldMesh(GetShrinkedMesh());
   UpdateFromShrinked();
+  TellIfTopMostlyCut();
 }
 
 vtkTransform* xAbutmentParametric::GetTransform(bool skip) const {

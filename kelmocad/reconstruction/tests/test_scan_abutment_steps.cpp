@@ -9,6 +9,7 @@
 #include "xBarScanAbutmentReconstruction.h"
 #include "xContactPairs.h"
 #include "xPillar.h"
+#include "xScanAbutmentWaxupReconstruction.h"
 #include "xSupportBottom.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,38 @@ struct StepLedger {
     }
   }
 };
+
+// At "Bottom Margin" (`step`), tooth 11's support closed (no open rim, so no bottom object): Next
+// keeps the step, takes tooth 12's bottom objects away again and says once, under the kind's
+// title, which tooth has no bottom.
+template <class Arch>
+void ExpectBottomMarginStaysWithoutABottom(Arch& arch, int step, const QString& title) {
+  auto& r = arch.egg;
+  ASSERT_EQ(r.GetWizardStep(), step);
+  xMeshLabel* support = arch.Find(r.SupportId.at(0));
+  ASSERT_NE(support, nullptr);
+  support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
+  const std::set<int> atBottomMargin = arch.Ids();
+  std::vector<vl::MessageRequest> told;
+  const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& request) {
+    told.push_back(request);
+    return 0;
+  });
+  QString message;
+  EXPECT_TRUE(r.CanGoNext(message, 0)) << "the step has no check of its own";
+  r.NextStep(0);
+  vl::SetMessageSink(previous);
+  EXPECT_EQ(r.GetWizardStep(), step) << "no step on without tooth 11's bottom";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].title, title);
+  EXPECT_EQ(told[0].text.toStdString(),
+            "No support bottom could be made for 11: the tooth needs a crown and a support whose top rim is open.");
+  EXPECT_EQ(arch.Ids(), atBottomMargin) << "tooth 12's bottom objects are taken away again";
+  for (const auto& entry : r.SupportBottoms) {
+    EXPECT_EQ(entry.second->CreatedId, -1);
+    EXPECT_EQ(entry.second->MinimalThicknessId, -1);
+  }
+}
 
 }  // namespace
 
@@ -270,4 +303,32 @@ TEST(ScanAbutmentSteps, ABarOnScanAbutmentsWalksItsStepsAndBackTakesThemAway) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(r.GetBar(), nullptr);
   EXPECT_TRUE(r.MarkerId.empty());
+}
+
+// A closed support gives its tooth no support bottom object: "Bottom Margin" stays and says so on
+// the scan abutments, the bar on scan abutments and the scan abutment waxup, as on the egg shells.
+TEST(ScanAbutmentSteps, BottomMarginStaysWhileAnImplantToothHasNoBottom) {
+  {
+    SCOPED_TRACE("kind 4");
+    ScanArch arch(4);
+    ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+    arch.PlaceCrowns();
+    ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
+    ExpectBottomMarginStaysWithoutABottom(arch, 2, "Scan abutment error");
+  }
+  {
+    SCOPED_TRACE("kind 17");
+    BarScanArch arch(17);
+    ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+    arch.PlaceCrowns();
+    ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
+    ExpectBottomMarginStaysWithoutABottom(arch, 2, "Bar error");
+  }
+  {
+    SCOPED_TRACE("kind 7");
+    supportsites::BasicArch<xScanAbutmentWaxupReconstruction> arch(
+        std::make_unique<xScanAbutmentWaxupReconstruction>(), 7, true, nullptr);
+    ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+    ExpectBottomMarginStaysWithoutABottom(arch, 1, "Scan abutment waxup error");
+  }
 }

@@ -183,15 +183,9 @@ void xEggShellReconstruction::RunNextTransition(Step step, int option) {
 }
 
 bool xEggShellReconstruction::LeaveBottomMargin() {
-  CreateSupportBottomMeshes(true);
-  // A tooth whose bottom made no object would go on with nothing to merge its crown onto, and
-  // every later step would pass it over: the step stays, without the objects it made.
-  const QStringList missing = TeethWithoutSupportBottomObject();
-  if (missing.isEmpty()) return true;
-  DeleteSupportBottomMeshes();
-  TellWhyNotTaken(Tr("No support bottom could be made for %1: the tooth needs a crown and a support whose top rim "
-                     "is open.")
-                      .arg(missing.join(QStringLiteral(", "))));
+  const QString why = MakeSupportBottomObjectsOrWhyNot();
+  if (why.isEmpty()) return true;
+  TellWhyNotTaken(why);
   return false;
 }
 

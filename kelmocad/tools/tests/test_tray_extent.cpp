@@ -125,4 +125,25 @@ TEST_F(SurgicalGuideTrayExtent, TheTrayStandsItsOffsetAndThicknessBeyondTheFlank
   }
 }
 
+// An outline below the ball's widest girth (110 degrees from its top) gives no shell: the tray
+// fails with the reason and leaves no empty object behind.
+TEST_F(SurgicalGuideTrayExtent, AnOutlineBelowTheGirthFailsWithAMessageAndAddsNoTray) {
+  auto target = MakeCapsule(runtime.document->NextObjectId(), 0, 0.0);
+  runtime.document->GetObjects().push_back(target);
+  const std::size_t objects = runtime.document->GetObjects().size();
+  const double polar = 110.0 * M_PI / 180.0;
+  auto outline = vtkSmartPointer<vtkPoints>::New();
+  for (int i = 0; i < 24; ++i) {
+    const double a = 2 * M_PI * (i + 0.5) / 24;
+    outline->InsertNextPoint(kShift + kRadius * std::sin(polar) * std::cos(a), kRadius * std::sin(polar) * std::sin(a),
+                             kRadius * std::cos(polar));
+  }
+  EXPECT_FALSE(xDrawSurgicalGuideWidget::GenerateGuideFrom(target.get(), outline, &params, 28, true));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Messages()[0].text.startsWith(QStringLiteral("Tray could not be created: ")))
+      << messages.Messages()[0].text.toStdString();
+  EXPECT_EQ(runtime.document->GetObjects().size(), objects) << "no empty tray object";
+  EXPECT_EQ(params.OcclusionThickness.GetValue(), 1.0f) << "the individual offset is given back";
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // A waxup abutment on a bottom that flares out (or rises inward faster than the abutment's wall)
 // dips under it near the rim: joined to it, the body must not cross itself (CGAL judges), so that
 // its channel is cut without a warning, the waxup bridge's "Abutment Freeform" step goes on
-// quietly, and the bar takes the abutments in.
+// quietly, and the bar takes the abutments in.  A top designed mostly under its bottom is kept
+// trimmed onto it, and the user is told, naming the tooth.
 #include <gtest/gtest.h>
 
 #include "../BarWorkflowJaw.h"
@@ -9,6 +10,7 @@
 #include "../ParametricAbutmentFixture.h"
 #include "xAbutmentWaxup.h"
 #include "xCgalMeshes.h"
+#include "xToothInfo.h"
 #include "xWaxupBridgeReconstruction.h"
 
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
@@ -71,6 +73,64 @@ TEST(AbutmentFlaredBottomPeer, TheTopJoinedToABottomItDipsUnderDoesNotCrossItsel
     abutment->GetAbutmentMesh()->GetWorldMesh(cut);
     EXPECT_TRUE(Sound(cut));
     EXPECT_LT(shrinkfixture::Volume(cut), shrinkfixture::Volume(joined)) << "the channel went through";
+  }
+}
+
+// A top designed mostly under its bottom keeps, trimmed onto it, only a small part of itself:
+// the sound body is kept, but the user is told once, naming the tooth, while a foot that merely
+// dips under a flared rim is trimmed without a word.  The top is designed on the flared bottom,
+// which is then raised by `lift` under it.
+TEST(AbutmentFlaredBottomPeer, ATopMostlyUnderItsBottomIsKeptWithAWarningNamingTheTooth) {
+  vltest::App();
+  const struct {
+    double out, lift;
+    bool told;
+  } bottoms[] = {
+      {1.0, 0.0, false},  // the foot dips under the flare near the rim
+      {0.0, 0.0, false},  // the bottom rises inward a little faster than the wall
+      {0.0, 1.5, true},   // raised over most of the top: a third of its area is left
+      {0.0, 2.0, true},   // a fifth is left
+  };
+  for (const auto& b : bottoms) {
+    SCOPED_TRACE(std::to_string(b.out) + " " + std::to_string(b.lift));
+    abutmentfixture::Fixture f;
+    f.created->SetMesh(flaredbottom::Flared(b.out, 0.3, 0.5), true);
+    const xToothInfo tooth(4, 6, QStringLiteral("{lib}"), 0);
+    xCrownBottom bottom(&tooth);
+    bottom.CreatedId = f.created->GetId();
+    xAbutmentWaxup abutment(&bottom, -1, -1);
+    abutment.InitializeShape();
+    vtkSmartPointer<vtkPolyData> raised = flaredbottom::Flared(b.out, 0.3, 0.5);
+    for (vtkIdType i = 0; i < raised->GetNumberOfPoints(); ++i) {
+      double p[3];
+      raised->GetPoint(i, p);
+      raised->GetPoints()->SetPoint(i, p[0], p[1], p[2] + b.lift);
+    }
+    f.created->SetMesh(raised, true);
+
+    vltest::MessageRecorder messages;
+    vtkNew<vtkPolyData> top, joined;
+    abutment.GetWorkLabel()->GetWorldMesh(top);
+    const vtkIdType designed = top->GetNumberOfPoints();
+    ASSERT_TRUE(abutment.MergeWithBottom(top, joined));
+    EXPECT_TRUE(Sound(joined));
+    EXPECT_TRUE(messages.Messages().empty()) << "the merge itself tells nothing: it may run in a job";
+    abutment.TellIfTopMostlyCut();
+    if (!b.told) {
+      EXPECT_TRUE(messages.Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].title, "Abutment");
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("tooth 46")))
+        << messages.Messages()[0].text.toStdString();
+    EXPECT_LT(top->GetNumberOfPoints(), designed) << "the trimmed top is kept";
+    // The later rebuilds merge again: the user is not told a second time.
+    vtkNew<vtkPolyData> again, rejoined;
+    abutment.GetWorkLabel()->GetWorldMesh(again);
+    ASSERT_TRUE(abutment.MergeWithBottom(again, rejoined));
+    abutment.TellIfTopMostlyCut();
+    EXPECT_EQ(messages.Messages().size(), 1u);
   }
 }
 
