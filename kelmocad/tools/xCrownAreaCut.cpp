@@ -5,7 +5,9 @@
 #include "xDistanceMapOperations.h"
 #include "xImageRowPasses.h"
 #include "xIsoSurface.h"
+#include "xLoopPrisms.h"
 #include "xMeshAccess.h"
+#include "xMeshCleaning.h"
 #include "xMeshClipping.h"
 #include "xMeshDecimation.h"
 #include "xMeshFilterRunner.h"
@@ -15,6 +17,8 @@
 
 #include <QString>
 
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -23,6 +27,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -86,9 +93,88 @@ void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double
 
 namespace {
 
-// What is left of the difference: the largest part unless all are kept, cleaned; false when
-// nothing is left.
-bool FinishCut(vtkPolyData* cut, bool keepAllRegions) {
+using PointKey = std::tuple<float, float, float>;
+
+PointKey KeyOf(const double p[3]) { return PointKey(float(p[0]), float(p[1]), float(p[2])); }
+
+// A crown still open along its margin (a merged crown before it is joined to its bottom) bounds
+// no volume, and the boolean takes only closed operands.  It is cut closed: each rim gets a fan
+// to its centroid, and the fans are taken off the result again, so the crown keeps its margin
+// as it was.  A closed crown is cut as it is.
+class CrownOperand {
+ public:
+  explicit CrownOperand(vtkPolyData* crown) : crown(crown) {
+    if (!HasBoundaryEdges(crown)) return;
+    const vtkIdType own = crown->GetNumberOfPoints();
+    const float up[3] = {0.f, 0.f, 1.f};  // the boolean orients the fans with the crown anyway
+    CapBoundaryLoops(crown, up, capped);
+    if (capped->GetNumberOfPoints() == own) return;
+    open = true;
+    for (vtkIdType i = own; i < capped->GetNumberOfPoints(); ++i) centroids.insert(KeyOf(capped->GetPoint(i)));
+    std::vector<BoundaryEdge> rim;
+    CollectBoundaryEdges(crown, rim);
+    for (const BoundaryEdge& e : rim) {
+      rimPoints.insert(KeyOf(capped->GetPoint(e.A)));
+      rimPoints.insert(KeyOf(capped->GetPoint(e.B)));
+    }
+    rimEdges = rim.size();
+  }
+
+  vtkPolyData* Mesh() const { return open ? capped.GetPointer() : crown; }
+
+  // Takes the fans off the cut; false when the cut reached into them (the body crossed the
+  // margin or dug in from the open side): the rim is then no longer the crown's whole boundary.
+  bool Reopen(vtkPolyData* cut) const {
+    if (!open) return true;
+    vtkNew<vtkCellArray> kept;
+    vtkNew<vtkIdList> ids;
+    vtkCellArray* polys = cut->GetPolys();
+    for (vtkIdType c = 0; c < polys->GetNumberOfCells(); ++c) {
+      polys->GetCellAtId(c, ids);
+      if (!IsFan(cut, ids)) kept->InsertNextCell(ids);
+    }
+    cut->SetPolys(kept);
+    std::vector<BoundaryEdge> rim;
+    CollectBoundaryEdges(cut, rim);
+    if (rim.size() != rimEdges) return false;
+    for (const BoundaryEdge& e : rim)
+      if (!rimPoints.count(KeyOf(cut->GetPoint(e.A))) || !rimPoints.count(KeyOf(cut->GetPoint(e.B)))) return false;
+    return true;
+  }
+
+ private:
+  // One corner at a rim's centroid, the others on the rim.
+  bool IsFan(vtkPolyData* cut, vtkIdList* ids) const {
+    if (ids->GetNumberOfIds() != 3) return false;
+    int atCentre = 0, onRim = 0;
+    for (vtkIdType k = 0; k < 3; ++k) {
+      const PointKey key = KeyOf(cut->GetPoint(ids->GetId(k)));
+      if (centroids.count(key)) {
+        ++atCentre;
+      } else if (rimPoints.count(key)) {
+        ++onRim;
+      }
+    }
+    return atCentre == 1 && onRim == 2;
+  }
+
+  vtkPolyData* crown;
+  vtkNew<vtkPolyData> capped;
+  bool open = false;
+  std::set<PointKey> centroids, rimPoints;
+  std::size_t rimEdges = 0;
+};
+
+const char* const kCutCrossesMargin = "The cut reaches the crown's open margin.";
+
+// What is left of the difference: the open crown's fans taken off, the largest part unless all
+// are kept, cleaned; false when nothing is left (message stays empty) or the cut crossed an open
+// crown's margin (message says so).
+bool FinishCut(vtkPolyData* cut, const CrownOperand& operand, bool keepAllRegions, std::string& message) {
+  if (!operand.Reopen(cut)) {
+    message = kCutCrossesMargin;
+    return false;
+  }
   if (!keepAllRegions) ExtractLargestRegion(cut, cut);
   Clean(cut);
   return HasPointsAndPolys(cut);
@@ -101,10 +187,12 @@ bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, 
   result->DeepCopy(crown);
   if (!HasPointsAndPolys(crown) || !HasPointsAndPolys(body)) return false;
   vtkNew<vtkPolyData> cut;
+  const CrownOperand operand(crown);
   // The difference is closed already: where the body entered the crown, its surface closes it.
-  const BooleanResult r = RunCarveBoolean(crown, body, cut, nullptr, 2, true, "Cut", false, false, nullptr, true);
+  const BooleanResult r = RunCarveBoolean(operand.Mesh(), body, cut, nullptr, 2, true, "Cut", false, false, nullptr, true);
   if (!r.ok) return false;
-  if (!FinishCut(cut, keepAllRegions)) return false;
+  std::string message;
+  if (!FinishCut(cut, operand, keepAllRegions, message)) return false;
   result->DeepCopy(cut);
   if (cutSurface) cutSurface->DeepCopy(body);
   return true;
@@ -122,9 +210,10 @@ std::vector<BooleanResult> CutCrownsByBody(const std::vector<vtkPolyData*>& crow
     if (!HasPointsAndPolys(crown) || !bodyCuts) continue;
     if (!prepared) RunMeshJob([&] { prepared = std::make_unique<xPreparedCarveBody>(body); }, true, "Cut");
     vtkNew<vtkPolyData> cut;
-    const BooleanResult r = RunCarveBoolean(crown, *prepared, cut, nullptr, 2, true, "Cut", false, false, nullptr, true);
+    const CrownOperand operand(crown);
+    const BooleanResult r = RunCarveBoolean(operand.Mesh(), *prepared, cut, nullptr, 2, true, "Cut", false, false, nullptr, true);
     outcomes[i].message = r.message;
-    if (!r.ok || !FinishCut(cut, keepAllRegions)) continue;
+    if (!r.ok || !FinishCut(cut, operand, keepAllRegions, outcomes[i].message)) continue;
     results[i]->DeepCopy(cut);
     outcomes[i].ok = true;
   }

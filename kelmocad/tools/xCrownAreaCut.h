@@ -21,9 +21,10 @@ void BuildOffsetCutBody(vtkPolyData* body, vtkPolyData* crownBoxes, const double
 
 // result := crown minus body, closed where the body's surface entered it; only the largest
 // connected part unless keepAllRegions.  The body must be closed; only its part near the crown
-// takes part in the boolean.  cutSurface, when not null, gets the body (the crown's cut face lies
-// on it).  False, result a copy of the
-// crown, when the boolean failed or nothing was cut.
+// takes part in the boolean.  A crown open along its rims (a merged crown not yet joined to its
+// bottom) is cut as if closed across them and keeps its rims as they were; a body reaching
+// across a rim fails it.  cutSurface, when not null, gets the body (the crown's cut face lies
+// on it).  False, result a copy of the crown, when the boolean failed or nothing was cut.
 bool CutCrownByBody(vtkPolyData* crown, vtkPolyData* body, bool keepAllRegions, vtkPolyData* result,
                     vtkPolyData* cutSurface);
 

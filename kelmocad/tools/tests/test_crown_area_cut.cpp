@@ -2,7 +2,8 @@
 // the cut of each crown alone (CutCrownByBody): the same results (size, points, volume) and the
 // same success for crowns in the body, beside it (kept whole) and empty, with and without all regions kept;
 // a bad body refused for every crown with the boolean's message, each crown kept; the crown
-// bottoms' protections taken out of the body one by one, a bad one named and left out.
+// bottoms' protections taken out of the body one by one, a bad one named and left out; a crown
+// open along its margin cut and keeping its margin, or kept when the body crosses the margin.
 
 #include "RunCarveBoolean.h"
 #include "xCrownAreaCut.h"
@@ -12,6 +13,7 @@
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
+#include <vtkFeatureEdges.h>
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
@@ -186,4 +188,77 @@ TEST(CrownAreaCut, TheProtectionsGoOutOfTheBodyAndARefusedOneSaysWhy) {
   auto nothing = vtkSmartPointer<vtkPolyData>::New();
   for (const BooleanResult& r : SubtractCutProtections(nothing, {open, first})) EXPECT_TRUE(r.ok);
   EXPECT_EQ(nothing->GetNumberOfPoints(), 0);
+}
+
+namespace {
+
+// The ball with nothing below z: open along one rim there, as a merged crown is along its margin
+// until it is joined to its bottom.
+vtkSmartPointer<vtkPolyData> OpenAt(vtkPolyData* ball, double z) {
+  auto open = vtkSmartPointer<vtkPolyData>::New();
+  open->SetPoints(ball->GetPoints());
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < ball->GetNumberOfPolys(); ++c) {
+    ball->GetCellPoints(c, ids);
+    bool below = true;
+    for (vtkIdType k = 0; k < 3; ++k) below = below && ball->GetPoint(ids->GetId(k))[2] < z;
+    if (!below) polys->InsertNextCell(ids);
+  }
+  open->SetPolys(polys);
+  vtkNew<vtkCleanPolyData> clean;
+  clean->SetInputData(open);
+  clean->Update();
+  auto out = vtkSmartPointer<vtkPolyData>::New();
+  out->DeepCopy(clean->GetOutput());
+  return out;
+}
+
+// The open rims' points, sorted.
+std::vector<std::array<double, 3>> RimPoints(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  return SortedPoints(edges->GetOutput());
+}
+
+}  // namespace
+
+// A crown open along its margin is cut as the closed crown would be, and keeps its margin; a
+// body reaching across the margin leaves it as it was and says so.
+TEST(CrownAreaCut, ACrownOpenAlongItsMarginIsCutAndKeepsItsMargin) {
+  const vtkSmartPointer<vtkPolyData> crown = OpenAt(Ball(2, 0, 0, 40), -1.0);
+  const std::vector<std::array<double, 3>> rim = RimPoints(crown);
+  ASSERT_FALSE(rim.empty());
+  struct Case {
+    vtkSmartPointer<vtkPolyData> body;
+    std::string message;  // empty: cut
+  };
+  const Case cases[] = {{Ball(3, 0, 4.5, 48), ""},
+                        {Ball(2, 0, -2.5, 48), "The cut reaches the crown's open margin."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Cut all = CutAll({crown}, c.body, false);
+    vtkNew<vtkPolyData> alone;
+    EXPECT_EQ(CutCrownByBody(crown, c.body, false, alone, nullptr), c.message.empty());
+    ASSERT_EQ(all.outcomes.size(), 1u);
+    EXPECT_EQ(all.outcomes[0].ok, c.message.empty());
+    EXPECT_EQ(all.outcomes[0].message, c.message);
+    vtkPolyData* result = all.results[0];
+    EXPECT_EQ(SortedPoints(result), SortedPoints(alone));
+    if (!c.message.empty()) {
+      EXPECT_EQ(result->GetNumberOfPolys(), crown->GetNumberOfPolys()) << "kept as it was";
+      continue;
+    }
+    EXPECT_TRUE(RimPoints(result) == rim) << "open along the margin only, as before";
+    double b[6];
+    result->GetBounds(b);
+    // The body's surface meets the crown at z = 1.69 and dips to 1.5 inside it.
+    EXPECT_NEAR(b[5], 1.69, 0.03) << "the top taken off down to the body";
+    EXPECT_NEAR(b[4], -1.0, 0.2) << "nothing left of the fans below";
+  }
 }

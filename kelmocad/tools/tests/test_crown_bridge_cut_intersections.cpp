@@ -1,7 +1,7 @@
 // The cut intersections tool on a row of ball crowns: the panel each tool id shows, the refusal
 // of an undefined area, the pair cut leaving a gap of the Offset between neighbours (none for a
-// negative Offset), the area cut taking out what lies in the offset area body, and one undo
-// giving every crown back.
+// negative Offset), the area cut taking out what lies in the offset area body (also of merged
+// crowns still open along their margins), and one undo giving every crown back.
 #include "../../reconstruction/tests/BridgeFixture.h"
 #include "CrownCutChecks.h"
 #include "xCrownBridgeCutIntersectionsWidget.h"
@@ -15,7 +15,10 @@
 
 #include <QCoreApplication>
 
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
 #include <vtkFeatureEdges.h>
+#include <vtkIdList.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkObjectFactory.h>
 #include <vtkOutputWindow.h>
@@ -24,6 +27,7 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -237,17 +241,18 @@ TEST(CrownBridgeCutIntersections, TheAreaCutTakesOutTheOffsetAreaBodyAndOneUndoR
   EXPECT_NEAR(BridgeFixture::WorldVolume(*crown), before, 1e-9);
 }
 
-// A crown the boolean refuses (here an open one) keeps its mesh, the others are still cut, and
-// the user is told which crown was left and why.
+// A crown the boolean refuses (here one crossing itself) keeps its mesh, the others are still
+// cut, and the user is told which crown was left and why.
 TEST(CrownBridgeCutIntersections, ACrownWhoseCutFailsIsKeptAndNamed) {
   CutScene s(6.0);
   s.MarkModel("ApproximalArea");
   xMeshLabel* open = s.f.Crown("16");
-  vtkNew<vtkPolyData> holed;
-  holed->DeepCopy(open->GetMesh());
-  holed->DeleteCell(0);
-  holed->RemoveDeletedCells();
-  open->SetMesh(holed, false);
+  vtkNew<vtkAppendPolyData> twice;
+  twice->AddInputData(World(open));
+  const double shifted[3] = {12.5, 0, 0.2};
+  twice->AddInputData(SphereMesh(2, 32, shifted));
+  twice->Update();
+  open->SetMesh(twice->GetOutput(), true);
   const vtkIdType openCells = open->GetMesh()->GetNumberOfPolys();
   xMeshLabel* good = s.f.Crown("15");
   const double before = BridgeFixture::WorldVolume(*good);
@@ -261,8 +266,94 @@ TEST(CrownBridgeCutIntersections, ACrownWhoseCutFailsIsKeptAndNamed) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].startsWith("These crowns were left as they were, as their cut failed:"));
   EXPECT_TRUE(messages[0].contains(open->GetName() + ": ")) << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains("not closed")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("intersects itself")) << messages[0].toStdString();
   EXPECT_FALSE(messages[0].contains(good->GetName() + ": "));
+}
+
+namespace {
+
+// The crown as a merged crown is before it is joined to its bottom: open along a margin at z,
+// nothing of it below.
+void OpenAlongMargin(xMeshLabel* crown, double z) {
+  auto world = World(crown);
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < world->GetNumberOfCells(); ++c) {
+    world->GetCellPoints(c, ids);
+    bool below = true;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) below = below && world->GetPoint(ids->GetId(k))[2] < z;
+    if (!below) kept->InsertNextCell(ids);
+  }
+  world->SetPolys(kept);
+  crown->SetMesh(world, true);
+}
+
+// The rim's edges, as sorted point pairs (world coordinates).
+std::vector<std::array<double, 6>> RimEdges(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  vtkPolyData* lines = edges->GetOutput();
+  std::vector<std::array<double, 6>> out;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < lines->GetNumberOfCells(); ++c) {
+    lines->GetCellPoints(c, ids);
+    std::array<double, 3> a, b;
+    lines->GetPoint(ids->GetId(0), a.data());
+    lines->GetPoint(ids->GetId(1), b.data());
+    if (b < a) std::swap(a, b);
+    out.push_back({a[0], a[1], a[2], b[0], b[1], b[2]});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// Merged crowns still open along their margins (as they are until they are joined to their
+// bottoms) are cut like closed ones: the occlusal cut takes their tops off, closes the cut with
+// the body's surface, and leaves the margin as it was.
+TEST(CrownBridgeCutIntersections, MergedCrownsOpenAlongTheirMarginsAreCutAndKeepTheirMargins) {
+  CutScene s(6.0);
+  s.MarkModel("OcclusalArea");
+  const std::vector<xMeshLabel*> crowns = s.Crowns();
+  std::vector<std::vector<std::array<double, 6>>> rims;
+  for (xMeshLabel* crown : crowns) {
+    OpenAlongMargin(crown, -1.0);
+    rims.push_back(RimEdges(World(crown)));
+    ASSERT_FALSE(rims.back().empty());
+  }
+  xCrownBridgeCutIntersectionsWidget* tool = s.Open(50);
+  ASSERT_NE(tool, nullptr);
+  tool->CutCrowns();
+  EXPECT_TRUE(s.f.Messages().empty()) << s.f.Messages().front().toStdString();
+  for (size_t i = 0; i < crowns.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto cut = World(crowns[i]);
+    double b[6];
+    cut->GetBounds(b);
+    // The antagonist reaches down to z = 1.5 over the first crown only; with the Offset 0.1 the
+    // first crown's top (z = 2) is gone down to about z = 1.45, the others stay whole.
+    if (i == 0) {
+      EXPECT_LT(b[5], 1.5);
+      EXPECT_GT(b[5], 1.3) << "no more than the offset body taken";
+    } else {
+      EXPECT_NEAR(b[5], 2.0, 1e-3);
+    }
+    EXPECT_TRUE(RimEdges(cut) == rims[i]) << "open only along the margin, as before";
+    EXPECT_NEAR(b[4], -1.0, 0.2) << "nothing added below the margin";
+  }
+  s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+  GetUndoManager()->Undo();
+  for (size_t i = 0; i < crowns.size(); ++i) {
+    double b[6];
+    World(crowns[i])->GetBounds(b);
+    EXPECT_NEAR(b[5], 2.0, 1e-6) << "undo gives the crown back";
+  }
 }
 
 TEST(CrownBridgeCutIntersections, ThePonticCutSparesAMergedCrownWithoutThePonticFlag) {

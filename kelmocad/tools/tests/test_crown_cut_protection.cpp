@@ -50,10 +50,9 @@ TEST(CrownCutProtection, EveryBottomsProtectionGoesOutAndTheCutAsksNothing) {
   ASSERT_NE(tool, nullptr);
   tool->GetParams()->SetOffset(0.2f);
   tool->CutCrowns();
-  // No question: the cut went on to the crowns, which (open domes here) the boolean refuses in turn.
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_TRUE(messages.Messages()[0].text.startsWith("These crowns were left as they were, as their cut failed:"))
-      << messages.Messages()[0].text.toStdString();
+  // No question: the cut went on to the crowns (open domes here, as merged crowns are until they
+  // are joined to their bottoms), which it takes as they are, without complaint.
+  EXPECT_TRUE(messages.Messages().empty()) << messages.Messages().front().text.toStdString();
 }
 
 TEST(CrownCutProtection, ARefusedProtectionIsNamedAndTheUserDecides) {
