@@ -34,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <exception>
 #include <new>
 #include <vector>
@@ -57,6 +58,19 @@ struct Operand {
   bool built = false;   // mesh holds the surface (possibly open): it can be corefined
   std::string problem;  // empty when the mesh bounds a volume
 };
+
+// Triangles thinner than this (their least height) can fold over a neighbour once the result's
+// points are rounded: the callers store them as floats, whose step near the jaw's coordinates
+// is about 1e-6 mm.
+constexpr double kFoldHeight = 1e-4;
+
+bool IsThin(const Point& a, const Point& b, const Point& c) {
+  const double longest = std::max({CGAL::squared_distance(a, b), CGAL::squared_distance(b, c),
+                                   CGAL::squared_distance(c, a)});
+  // twice the area squared over the longest edge squared is the least height squared
+  const double doubleAreaSquared = CGAL::cross_product(b - a, c - a).squared_length();
+  return doubleAreaSquared < kFoldHeight * kFoldHeight * longest;
+}
 
 // Triangles of the polygons and strips (the input is not touched: the triangle filter works on
 // a shallow copy, and only when some cell is not a triangle already).
@@ -228,6 +242,69 @@ vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
   auto result = vtkSmartPointer<vtkPolyData>::New();
   SurfaceMeshToPolyData(mesh, result, true);
   return result;
+}
+
+// The faces that may fold once the points are rounded: the thin ones and every face that shares
+// a corner with one.  Usually none.
+std::vector<Mesh::Face_index> FoldCandidates(const Mesh& mesh) {
+  std::vector<char> marked(mesh.num_faces(), 0);
+  std::vector<Mesh::Face_index> candidates;
+  for (Mesh::Face_index f : mesh.faces()) {
+    const Mesh::Halfedge_index h = mesh.halfedge(f);
+    if (!IsThin(mesh.point(mesh.source(h)), mesh.point(mesh.target(h)), mesh.point(mesh.target(mesh.next(h)))))
+      continue;
+    for (Mesh::Vertex_index v : CGAL::vertices_around_face(h, mesh))
+      for (Mesh::Face_index g : CGAL::faces_around_target(mesh.halfedge(v), mesh))
+        if (g != Mesh::null_face() && !marked[g]) {
+          marked[g] = 1;
+          candidates.push_back(g);
+        }
+  }
+  return candidates;
+}
+
+// Whether any of the candidate faces crosses another once the corners are floats: they are
+// read back as a soup, as the next operation reads the stored result.
+bool FoldsOnceRounded(const Mesh& mesh, const std::vector<Mesh::Face_index>& candidates) {
+  std::vector<Point> points;
+  std::vector<Polygon> polygons;
+  std::vector<std::size_t> id(mesh.num_vertices(), static_cast<std::size_t>(-1));
+  for (Mesh::Face_index f : candidates) {
+    Polygon triangle;
+    for (Mesh::Vertex_index v : CGAL::vertices_around_face(mesh.halfedge(f), mesh)) {
+      if (id[v] == static_cast<std::size_t>(-1)) {
+        const Point& p = mesh.point(v);
+        id[v] = points.size();
+        points.emplace_back(static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z()));
+      }
+      triangle.push_back(id[v]);
+    }
+    polygons.push_back(std::move(triangle));
+  }
+  Mesh rounded;
+  PMP::polygon_soup_to_polygon_mesh(points, polygons, rounded);
+  return PMP::does_self_intersect(rounded);
+}
+
+// The corefinement rounds the corners it makes where the surfaces cross; where a crossing curve
+// passes a hair from another corner, the slivers between them can fold over their neighbours
+// once the points are floats (as the callers store them), and the result crosses itself
+// although neither operand does, which the next boolean refuses.  Only the thin faces and their
+// neighbours are checked, with float corners; where they fold, they are mended: a needle's short
+// edge collapsed onto a corner, a cap's long edge flipped, neither moving the surface more than
+// the sliver is thin.  Corners on a border stay, so that an open part keeps its rim.  A result
+// without thin faces, the usual one, is only scanned; one that does not fold stays as it is.
+void RemoveFoldingSlivers(Mesh& mesh) {
+  const std::vector<Mesh::Face_index> candidates = FoldCandidates(mesh);
+  if (candidates.empty() || !FoldsOnceRounded(mesh, candidates)) return;
+  auto rim = mesh.add_property_map<Mesh::Vertex_index, bool>("v:rim", false).first;
+  for (Mesh::Vertex_index v : mesh.vertices()) rim[v] = static_cast<bool>(CGAL::is_border(v, mesh));
+  PMP::experimental::remove_almost_degenerate_faces(
+      candidates, mesh, std::cos(175.0 * CGAL_PI / 180.0), 10.0, 10.0 * kFoldHeight,
+      PMP::parameters::vertex_is_constrained_map(rim).flip_triangle_height_threshold(kFoldHeight));
+  mesh.remove_property_map(rim);
+  PMP::remove_degenerate_faces(mesh);
+  mesh.collect_garbage();
 }
 
 // Polylines as line cells of one mesh (the points of each curve kept apart).  A closed curve,
@@ -531,6 +608,54 @@ vtkSmartPointer<vtkPolyData> FacesToPolyData(const std::vector<Face>& faces) {
   return mesh;
 }
 
+// FoldsOnceRounded on a result's faces: the thin faces and those that share a corner with one,
+// read back with float corners.  Usually there is no thin face, and nothing is built.
+bool FacesFoldOnceRounded(const std::vector<Face>& faces) {
+  std::vector<Point> thinCorners;
+  for (const Face& f : faces)
+    if (IsThin(f[0], f[1], f[2])) thinCorners.insert(thinCorners.end(), f.begin(), f.end());
+  if (thinCorners.empty()) return false;
+  std::sort(thinCorners.begin(), thinCorners.end());
+  std::vector<Point> points;
+  std::vector<Polygon> polygons;
+  std::map<Point, std::size_t> id;
+  for (const Face& f : faces) {
+    if (std::none_of(f.begin(), f.end(), [&](const Point& p) {
+          return std::binary_search(thinCorners.begin(), thinCorners.end(), p);
+        }))
+      continue;
+    Polygon triangle;
+    for (const Point& p : f) {
+      const Point q(static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z()));
+      const auto found = id.emplace(q, points.size());
+      if (found.second) points.push_back(q);
+      triangle.push_back(found.first->second);
+    }
+    polygons.push_back(std::move(triangle));
+  }
+  // Corners that rounding made one, or a piece that is no surface, are left to the full check.
+  if (!SoupIsClean(points, polygons) || !IsTriangleSoupAPolygonMesh(points.size(), polygons)) return true;
+  Mesh rounded;
+  PMP::polygon_soup_to_polygon_mesh(points, polygons, rounded);
+  return PMP::does_self_intersect(rounded);
+}
+
+// The faces of a result as FacesToPolyData gives them, with the slivers that could fold once
+// rounded removed (see RemoveFoldingSlivers).
+vtkSmartPointer<vtkPolyData> FacesWithoutFoldingSlivers(const std::vector<Face>& faces) {
+  vtkSmartPointer<vtkPolyData> plain = FacesToPolyData(faces);
+  if (!FacesFoldOnceRounded(faces)) return plain;
+  std::vector<Point> points;
+  std::vector<Polygon> polygons;
+  std::string problem;
+  if (!ReadSoup(plain, points, polygons, problem) || !IsTriangleSoupAPolygonMesh(points.size(), polygons))
+    return plain;
+  Mesh mesh;
+  PMP::polygon_soup_to_polygon_mesh(points, polygons, mesh);
+  RemoveFoldingSlivers(mesh);
+  return ToPolyData(mesh);
+}
+
 }  // namespace
 
 // A second operand read and checked once: the operand as the operations read it (checked for
@@ -635,7 +760,11 @@ TMeshBoolean::Result CorefineWhole(Operand& first, Operand& second, int operatio
     if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
     // The new corners are exact until they are rounded to doubles; corners that lay a
     // rounding error apart then coincide, and the slivers between them go.
-    if (wanted[slot]) PMP::remove_degenerate_faces(outputs[slot]);
+    if (wanted[slot]) {
+      PMP::remove_degenerate_faces(outputs[slot]);
+      // The split into all pieces keeps the pieces' corners shared along the curves as they are.
+      if (operation != TMeshBoolean::kAll) RemoveFoldingSlivers(outputs[slot]);
+    }
   }
   switch (operation) {
     case TMeshBoolean::kUnion: result.mesh = ToPolyData(outputs[kUnionSlot]); break;
@@ -806,7 +935,7 @@ TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA,
     AddFaces(secondWork, faces);
     result.second = FacesToPolyData(common);
   }
-  result.mesh = FacesToPolyData(faces);
+  result.mesh = operation == TMeshBoolean::kAll ? FacesToPolyData(faces) : FacesWithoutFoldingSlivers(faces);
   if (control.progress) control.progress(1.0);
   result.ok = true;
   return result;

@@ -7,6 +7,7 @@
 #include "MeshChecks.h"
 #include "RunCarveBoolean.h"
 #include "TMeshBoolean.h"
+#include "TOffMeshReader.h"
 #include "xCarveProgress.h"
 #include "xMeshFilterRunner.h"
 #include "xSignedVolume.h"
@@ -20,6 +21,7 @@
 #include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkReverseSense.h>
@@ -576,6 +578,44 @@ TEST(xCarveProgress, OnlyTheRegionNearBTakesPartAndTheRestIsAppended) {
     if (operation == 5) {
       EXPECT_NEAR(VtkVolume(second), VtkVolume(whole.second), 1e-6);
     }
+  }
+}
+
+// A piece of a bar and of the minimal-thickness body taken from it: both closed and sound, but
+// their difference makes new corners 5e-5 mm from another corner, whose slivers fold over their
+// neighbours once the points are rounded to floats.  Both the job (near part, stored as floats)
+// and the whole operands' boolean (rounded here) must give a closed body that does not cross
+// itself, of the volume the doubles enclose.
+TEST(xCarveProgress, ADifferenceWhoseRoundedCornersWouldFoldGivesABodyThatDoesNotCrossItself) {
+  const std::string here = __FILE__;
+  const std::string data = here.substr(0, here.find_last_of('/')) + "/data/";
+  const TOffMeshReader bar(QString::fromStdString(data + "sliver_fold_a.off"));
+  const TOffMeshReader layer(QString::fromStdString(data + "sliver_fold_b.off"));
+  ASSERT_TRUE(bar.IsValid()) << bar.GetError().toStdString();
+  ASSERT_TRUE(layer.IsValid()) << layer.GetError().toStdString();
+  for (vtkPolyData* operand : {bar.GetPolyData(), layer.GetPolyData()})
+    ASSERT_TRUE(TMeshBoolean::Inspect(operand).boundsVolume) << TMeshBoolean::Inspect(operand).message;
+
+  const TMeshBoolean::Result whole = TMeshBoolean::Compute(bar.GetPolyData(), layer.GetPolyData(), 2);
+  ASSERT_TRUE(whole.ok) << whole.message;
+  const double volume = VtkVolume(whole.mesh);
+  EXPECT_LT(volume, VtkVolume(bar.GetPolyData()) - 0.01);
+
+  auto carved = vtkSmartPointer<vtkPolyData>::New();
+  const BooleanResult outcome =
+      RunCarveBoolean(bar.GetPolyData(), layer.GetPolyData(), carved, nullptr, 2, false, "", false, false, nullptr, true);
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  auto wholeAsFloats = vtkSmartPointer<vtkPolyData>::New();
+  wholeAsFloats->DeepCopy(whole.mesh);
+  vtkNew<vtkPoints> floats;
+  floats->SetDataTypeToFloat();
+  floats->DeepCopy(whole.mesh->GetPoints());
+  wholeAsFloats->SetPoints(floats);
+  for (vtkPolyData* result : {carved.Get(), wholeAsFloats.Get()}) {
+    const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result);
+    EXPECT_TRUE(info.closed);
+    EXPECT_FALSE(info.selfIntersecting) << info.message;
+    EXPECT_NEAR(VtkVolume(result), volume, 1e-6);
   }
 }
 
