@@ -445,7 +445,10 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
                                             QObject::tr("Minimal Thickness").toStdString(), false, false, nullptr, true);
     if (!outcome.ok) outcome = SpareFromSelfIntersectionFreeZone(tool, zone, outcome);
     if (!outcome.ok) {
-      ShowBooleanError(QObject::tr("The minimal-thickness zone could not be spared from the milling mesh:\n%1"),
+      // Milling without sparing the zone would cut through the crown's minimal thickness: the
+      // subtraction stops here, and the message says that nothing was milled.
+      ShowBooleanError(QObject::tr("Nothing was milled: the minimal-thickness zone could not be spared from the "
+                                   "milling mesh:\n%1"),
                        outcome.message);
       return false;
     }
@@ -466,7 +469,7 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
                                             QObject::tr("Milling Subtract").toStdString(), false, true, nullptr, true);
     if (!outcome.ok) outcome = SubtractFromSelfIntersectionFreeCopy(cut.mesh, tool, outcome);
     if (!outcome.ok) {
-      ShowBooleanError(QObject::tr("The milling mesh could not be subtracted from %1:\n%2")
+      ShowBooleanError(QObject::tr("Nothing was milled: the milling mesh could not be subtracted from %1:\n%2")
                            .arg(result->GetName(), QStringLiteral("%1")),
                        outcome.message);
       return false;

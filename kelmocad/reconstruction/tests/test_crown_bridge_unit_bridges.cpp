@@ -204,7 +204,8 @@ TEST(SubtractMillingMesh, AFailingBooleanOrNothingToCutChangesNothing) {
     auto sheet = GridMesh(8);  // 0..8 in x and y through the first box's middle
     EXPECT_FALSE(f.r.SubtractMillingMesh(sheet));
     ASSERT_EQ(f.Messages().size(), 1u);
-    EXPECT_TRUE(f.Messages()[0].contains("11-12")) << f.Messages()[0].toStdString();
+    EXPECT_TRUE(f.Messages()[0].startsWith("Nothing was milled: the milling mesh could not be subtracted from 11-12:\n"))
+        << f.Messages()[0].toStdString();
     EXPECT_EQ(f.Label(40)->GetNumberOfPoints(), points);
     EXPECT_EQ(f.runtime.undo->GetGroupCount(), 0) << "no undo step for no change";
   }
@@ -269,4 +270,28 @@ TEST(SubtractMillingMesh, AnOpenMinimalThicknessObjectIsSparedToo) {
   // The half ball and the 5 mm column under its rim stay.
   const double spared = 2.0 / 3.0 * M_PI + 5.0 * M_PI;
   EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + spared, 0.6);
+}
+
+// A zone that cannot be spared stops the subtraction before any crown is cut: the message says
+// that nothing was milled, not only that the zone was not spared.
+TEST(SubtractMillingMesh, AZoneThatCannotBeSparedMillsNothingAndSaysSo) {
+  MillingFixture f;
+  // A ball with a sheet through it, extruded sideways along the sheet: the zone crosses itself
+  // in a way that its volume cannot be made of.
+  vtkNew<vtkAppendPolyData> both;
+  both->AddInputData(SphereMesh(1.0, 32));
+  both->AddInputData(GridMesh(8));
+  both->Update();
+  auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, both->GetOutput(), false);
+  const double side[3] = {1, 0, 0};
+  zone->SetUndercutDir(side);
+  f.GiveToothElevenTheZone(zone);
+  const vtkIdType points = f.Label(40)->GetNumberOfPoints();
+  EXPECT_FALSE(f.r.SubtractMillingMesh(Cylinder(2, 30, 64)));
+  ASSERT_EQ(f.Messages().size(), 1u);
+  EXPECT_TRUE(f.Messages()[0].startsWith(
+      "Nothing was milled: the minimal-thickness zone could not be spared from the milling mesh:\n"))
+      << f.Messages()[0].toStdString();
+  EXPECT_EQ(f.Label(40)->GetNumberOfPoints(), points);
+  EXPECT_EQ(f.runtime.undo->GetGroupCount(), 0) << "no undo step for no change";
 }
