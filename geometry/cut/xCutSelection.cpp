@@ -411,8 +411,11 @@ bool xCutSelection::OrientLoopAndTestSide() {
   // of the turns' signs followed whichever side had more samples turning sharply, and on a jaw's
   // outline inside the rim it chose the winding, and with it the part, the wrong way round; the
   // sum of the angles is the one full turn the loop makes.  A sample turning back on itself (by
-  // more than 171 degrees) has no clear way and adds nothing.
+  // more than 171 degrees) has no clear way and adds nothing.  Where the sum does not read most
+  // of a full turn (a loop that folds over its surface, such as a strip's own contour), the
+  // count of clear turns still decides, as it always has for those loops.
   double turning = 0.0;
+  int sharpTurns = 0;
   for (vtkIdType k = 0; k < m; ++k) {
     double current[3], previous[3], next[3];
     Loop->GetPoint(at(k), current);
@@ -440,14 +443,17 @@ bool xCutSelection::OrientLoopAndTestSide() {
     if (!(angle > vtkMath::Pi() / 20)) continue;
     double cross[3];
     vtkMath::Cross(a, b, cross);
-    const double turn = vtkMath::Pi() - angle;
-    turning += vtkMath::Dot(cross, surfaceNormal) > 0 ? turn : -turn;
+    const int sign = vtkMath::Dot(cross, surfaceNormal) > 0 ? 1 : -1;
+    turning += sign * (vtkMath::Pi() - angle);
+    if (angle < 0.95 * vtkMath::Pi()) sharpTurns += sign;
   }
-  // Turns that do not add up to half a turn either way (samples too few to follow the loop, or
-  // a loop seen edge-on by its surface) leave the way round to the area the loop sweeps about d,
-  // with the same sign.
-  if (!(std::abs(turning) >= vtkMath::Pi())) turning = -SweptAreaSign(Loop, d);
-  if (turning >= 0) ReversePoints(Loop, true);
+  // Three quarters of a full turn either way read the loop's winding; short of that the count of
+  // clear turns decides, and with no clear turn the area the loop sweeps about d, with the same
+  // sign.
+  double winding = turning;
+  if (!(std::abs(turning) >= 1.5 * vtkMath::Pi())) winding = sharpTurns;
+  if (winding == 0) winding = -SweptAreaSign(Loop, d);
+  if (winding >= 0) ReversePoints(Loop, true);
 
   // Side vote: where Primary's cell next to each loop segment lies across the loop.
   const TriangleCentres found(Primary);
