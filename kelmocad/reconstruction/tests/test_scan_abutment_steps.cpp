@@ -80,7 +80,7 @@ void ExpectBottomMarginStaysWithoutABottom(Arch& arch, int step, const QString& 
   ASSERT_EQ(r.GetWizardStep(), step);
   xMeshLabel* support = arch.Find(r.SupportId.at(0));
   ASSERT_NE(support, nullptr);
-  support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
+  support->SetMesh(shrinkfixture::Ball(0, 0, 1.5), false);
   const std::set<int> atBottomMargin = arch.Ids();
   std::vector<vl::MessageRequest> told;
   const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& request) {

@@ -227,7 +227,7 @@ void ExpectBottomMarginStaysOnAClosedSupport(bool waxup) {
   ASSERT_TRUE(p.ToBottomMargin()) << p.arch.lastMessage.toStdString();
   xMeshLabel* support = p.arch.Find(p.record->SupportId.at(0));
   ASSERT_NE(support, nullptr);
-  support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
+  support->SetMesh(shrinkfixture::Ball(0, 0, 1.5), false);
   p.f.Next();
   EXPECT_EQ(p.f.infoTitle->text(), "Bottom Margin");
   EXPECT_EQ(p.record->GetWizardStep(), p.arch.Step(2));

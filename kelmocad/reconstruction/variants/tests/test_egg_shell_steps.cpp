@@ -460,7 +460,7 @@ TEST(EggShellSteps, BottomMarginStaysWhileAnImplantToothHasNoBottom) {
     ASSERT_NE(support, nullptr);
     vtkSmartPointer<vtkPolyData> openTube = vtkSmartPointer<vtkPolyData>::New();
     openTube->DeepCopy(support->GetMesh());
-    support->GetMesh()->DeepCopy(shrinkfixture::Ball(0, 0, 1.5));
+    support->SetMesh(shrinkfixture::Ball(0, 0, 1.5), false);
     const std::set<int> atBottomMargin = arch.Ids();
 
     QString message;
@@ -479,7 +479,7 @@ TEST(EggShellSteps, BottomMarginStaysWhileAnImplantToothHasNoBottom) {
     // Back and on again with the support open: both bottoms, no message.  (Back from the waxup
     // kind's "Bottom Margin" deletes the implant parts; Next loads them anew from the library.)
     egg.PreviousStep();
-    if (!waxup) support->GetMesh()->DeepCopy(openTube);
+    if (!waxup) support->SetMesh(openTube, false);
     ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
     ASSERT_TRUE(arch.Next(3)) << arch.lastMessage.toStdString();
     for (const auto& entry : egg.SupportBottoms) EXPECT_NE(arch.Find(entry.second->CreatedId), nullptr);
