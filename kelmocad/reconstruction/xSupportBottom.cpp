@@ -26,6 +26,7 @@
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -76,6 +77,21 @@ void FanFill(vtkPoints* loop, vtkPolyData* cap) {
 constexpr int kBottomKind = 3;
 constexpr int kMinimalThicknessKind = 4;
 constexpr int kProfileKind = 62;
+// How far above its top rim a support point may lie and the rim still count as the top (mm).
+constexpr double kRimTolerance = 1e-3;
+
+// The support's only open rim is its top (a base closed below, open at its screw hole): no point
+// of the mesh stands above the rim along the support's axis (local z).
+bool IsOpenOnlyAtItsTop(vtkPolyData* mesh, const std::vector<std::array<double, 3>>& rim) {
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(mesh, loops);
+  if (loops->GetNumberOfLines() != 1 || rim.empty()) return false;
+  double top = rim.front()[2];
+  for (const auto& p : rim) top = std::max(top, p[2]);
+  double bounds[6];
+  mesh->GetBounds(bounds);
+  return bounds[5] <= top + kRimTolerance;
+}
 
 }  // namespace
 
@@ -217,17 +233,24 @@ std::pair<std::shared_ptr<xMeshLabel>, std::shared_ptr<xMeshLabel>> xSupportBott
   vtkNew<vtkPolyData> cap;
   FanFill(rim, cap);
   vtkNew<vtkPolyData> bottom;
-  std::vector<vtkPolyData*> parts{support->GetMesh(), cap};
+  std::vector<vtkPolyData*> parts{cap};
+  // A support open only at its top (the screw hole of a base closed below) has its margin rim
+  // there too: its wall and foot lie under the rim, inside the body the crown makes, and would
+  // hang in it from the rim, the rim's edges then shared by the wall, the cap and the band.  The
+  // crown then sits on the cap alone; a support rising above its rim keeps its surface.
+  if (!IsOpenOnlyAtItsTop(support->GetMesh(), LoopPoints(opening))) parts.insert(parts.begin(), support->GetMesh());
   ::AppendMeshes(parts, bottom, false, true, false);
   vtkTransform* frame = support->GetTransform();
   float direction[3];
   support->GetUndercutDirF(direction);
-  // The minimal-thickness body is built on the support and its cap alone, in the world, like a
-  // crown bottom's: the thickness outside the surface, fading to it at the rim.
+  // The minimal-thickness body is built on the whole support and its cap (the wall as well where
+  // the bottom leaves it out), in the world, like a crown bottom's: the thickness outside the
+  // surface, fading to it at the rim.
   vtkNew<vtkPolyData> shell;
   if (minimalThickness) {
     vtkNew<vtkPolyData> world;
-    world->DeepCopy(bottom);
+    std::vector<vtkPolyData*> body{support->GetMesh(), cap};
+    ::AppendMeshes(body, world, false, true, false);
     TransformMesh(world, frame, false);
     xMinimalThickness builder(world, IsUpperJaw(), direction);
     builder.Compute(parameters.MinimalThickness);

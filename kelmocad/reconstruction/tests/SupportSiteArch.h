@@ -1,7 +1,7 @@
 #pragma once
 // A new record on scan bodies (the egg shells, kinds 12 and 18, or a scan-abutment kind) on two
 // implants of our own, 11 and 12, 12 mm apart along x, walked by its own steps.  Each implant's marker registration names a library entry whose support is
-// an open tube (radius 2.0 at z = 0 narrowing to 1.6 at its open top, z = 1.5); margin line 0 of
+// an open tube (radius 2.0 at z = 0 narrowing to 1.6 at its open top, z = 1.5; or the support the caller gives, such as that tube closed at its foot); margin line 0 of
 // each tooth is a circle of radius 3.2 at z = 2, so the emergence profile widens from the support
 // bottom's band to it.  The document holds the "Model" (a flat gum), the "Model Antagonist" and,
 // for kind 18, the "Waxup" (a dome over the arch).  Two steps stand in for tools: the teeth
@@ -52,6 +52,15 @@ inline vtkSmartPointer<vtkPolyData> OpenTube(double r0, double r1, double h) {
   return rimtest::Revolve(profile, 32, [](const double* p, double* n) { n[0] = p[0], n[1] = p[1], n[2] = 0; });
 }
 
+// The same tube closed at its foot by a fan (a base open only at its screw hole on top), faces
+// outward.
+inline vtkSmartPointer<vtkPolyData> ClosedBelowTube(double r0, double r1, double h) {
+  constexpr int kRows = 3;
+  std::vector<std::pair<double, double>> profile{{0.0, 0.0}};
+  for (int k = 0; k <= kRows; ++k) profile.push_back({r0 + (r1 - r0) * k / kRows, h * k / kRows});
+  return rimtest::Revolve(profile, 32, [h](const double* p, double* n) { n[0] = p[0], n[1] = p[1], n[2] = p[2] - h / 2; });
+}
+
 // The four ways to "Blockout": either kind, with waxup abutments (branch 0 at "Screw Access")
 // or telescopic ones (branch 1).
 struct Way {
@@ -83,7 +92,9 @@ struct BasicArch {
   std::function<void(int)> next;
 
   // `kind` is the record's; a waxup kind's record has its "Waxup" object and no teeth placement.
-  BasicArch(std::unique_ptr<R> made, int kind, bool waxupKind, CADRuntimeFixture* shared)
+  // support: the library's support mesh; null for the tube open at both ends.
+  BasicArch(std::unique_ptr<R> made, int kind, bool waxupKind, CADRuntimeFixture* shared,
+            vtkPolyData* support = nullptr)
       : ownRuntime(shared ? nullptr : std::make_unique<CADRuntimeFixture>()),
         runtime(shared ? *shared : *ownRuntime),
         waxup(waxupKind),
@@ -98,7 +109,7 @@ struct BasicArch {
     // The shell delegate is made through the project's record table.
     RegisterReconstructionProjectRecords();
     markerfit::WriteStl(library.path() + "/implant.stl", shrinkfixture::Ball(0, -5, 1.5));
-    markerfit::WriteStl(library.path() + "/support.stl", OpenTube(2.0, 1.6, 1.5));
+    markerfit::WriteStl(library.path() + "/support.stl", support ? support : OpenTube(2.0, 1.6, 1.5).Get());
     QDomDocument doc;
     doc.setContent(QStringLiteral("<Library><ImplantFilename>implant.stl</ImplantFilename>"
                                   "<SupportFilename>support.stl</SupportFilename></Library>"));
@@ -199,10 +210,10 @@ struct BasicArch {
 
 // A new egg shell (kind 12, or 18 with `waxupKind`).
 struct Arch : BasicArch<xEggShellReconstruction> {
-  explicit Arch(bool waxupKind = false, CADRuntimeFixture* shared = nullptr)
+  explicit Arch(bool waxupKind = false, CADRuntimeFixture* shared = nullptr, vtkPolyData* support = nullptr)
       : BasicArch(waxupKind ? std::unique_ptr<xEggShellReconstruction>(std::make_unique<xEggShellWaxupReconstruction>())
                             : std::make_unique<xEggShellReconstruction>(),
-                  waxupKind ? 18 : 12, waxupKind, shared) {}
+                  waxupKind ? 18 : 12, waxupKind, shared, support) {}
 };
 
 }  // namespace supportsites

@@ -2,11 +2,13 @@
 // crossing from "Blockout" into the shell delegate (kinds 13 and 19) and back with the abutments'
 // tops given back point for point, the first steps' support bottoms, a project saved in the
 // shell phase that reopens there, a new egg shell walked to "Blockout" with its abutments on
-// the support bottoms, and the steps that stay: "Bottom Margin" on a closed support and "Detect
+// the support bottoms (also on a support open only at its top, through the shell's first Next),
+// and the steps that stay: "Bottom Margin" on a closed support and "Detect
 // Emergency Profile" without a line on every implant site.
 #include "../../crownbridge/tests/ShellArch.h"
 #include "../../tests/RecordProjectIO.h"
 #include "../../tests/SupportSiteArch.h"
+#include "TMeshBoolean.h"
 #include "xAbutmentTelescopic.h"
 #include "xPillar.h"
 #include "xDocumentProject.h"
@@ -440,6 +442,44 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
     auto* shell = dynamic_cast<xShellReconstruction*>(egg.GetShell());
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->GetShellBottoms().size(), 2u) << "one shell bottom on each abutment";
+  }
+}
+
+// A library whose support is open only at its top (the screw hole of a base closed below, as a
+// real base is): every step up to "Blockout" passes without a box, each abutment is one closed
+// body the booleans take, and the shell's first Next builds the shell on the abutments.
+TEST(EggShellSteps, ASupportOpenOnlyAtItsTopGivesClosedAbutmentsAndTheShell) {
+  const vtkSmartPointer<vtkPolyData> support = supportsites::ClosedBelowTube(2.0, 1.6, 1.5);
+  for (const supportsites::Way& way : supportsites::kWays) {
+    SCOPED_TRACE(way.Name());
+    supportsites::Arch arch(way.waxup, nullptr, support);
+    xEggShellReconstruction& egg = arch.egg;
+    ASSERT_TRUE(arch.WalkToInsertDirection(way.branch)) << egg.GetWizardStep() << ": " << arch.lastMessage.toStdString();
+    ASSERT_TRUE(arch.Next(8)) << arch.lastMessage.toStdString();
+    ASSERT_TRUE(arch.Next(way.branch == 0 ? 9 : 10)) << arch.lastMessage.toStdString();
+    if (way.branch == 0) {
+      ASSERT_TRUE(arch.Next(10)) << arch.lastMessage.toStdString();
+    }
+    ASSERT_TRUE(arch.Next(11)) << arch.lastMessage.toStdString();
+    ASSERT_EQ(egg.Abutments.size(), 2u);
+    for (const auto& entry : egg.Abutments) {
+      SCOPED_TRACE(entry.first);
+      const xMeshLabel* object = entry.second->GetAbutmentMesh();
+      ASSERT_NE(object, nullptr);
+      vtkNew<vtkPolyData> mesh;
+      object->GetWorldMesh(mesh);
+      EXPECT_TRUE(TMeshBoolean::Inspect(mesh).boundsVolume) << "closed, not crossing itself";
+    }
+    xBlockoutParameters params;
+    params.ApplyTool = false;
+    egg.AddBlockoutSurface(params);
+    ASSERT_TRUE(arch.Next(12)) << arch.lastMessage.toStdString();
+    xCrownBridgeReconstruction* shell = egg.GetShell();
+    ASSERT_NE(shell, nullptr);
+    const int messages = arch.messages;
+    egg.NextStep(0);
+    EXPECT_EQ(shell->GetWizardStep(), 1) << arch.lastMessage.toStdString();
+    EXPECT_EQ(arch.messages, messages) << arch.lastMessage.toStdString();
   }
 }
 
