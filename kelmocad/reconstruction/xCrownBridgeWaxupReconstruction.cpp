@@ -232,7 +232,7 @@ void xCrownBridgeWaxupReconstruction::DeleteWaxupShrinked() {
 }
 
 bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThickness, bool protectBottoms, bool stitch,
-                                                  bool progressDialog) {
+                                                  bool progressDialog, std::string* shellFailure) {
   xDocument* document = GetDocument();
   xMeshLabel* merged = GetWaxupMerged();
   if (!document || !merged) {
@@ -248,6 +248,7 @@ bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThicknes
               xWaxupStitcher stitcher(merged, bottoms);
               stitcher.CutAtBottoms(mesh, anticipateMinimalThickness);
               thicknessFailures = stitcher.MinimalThicknessFailures;
+              if (shellFailure) *shellFailure = stitcher.ShellFailure;
             },
             QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Waxup Stitch"), progressDialog))
       return false;

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class vtkPolyData;
 class xOverpressWaxupReconstruction;
@@ -97,8 +98,10 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   // the reconstruction) holding the merged waxup closed onto the bottoms (without stitch: its
   // world mesh); with protect its points on the bottom surfaces are protected.  The stitched
   // waxup made before goes first, so that none is left behind unowned.  Added and selected, its
-  // id in WaxupShrinkedId.  False, nothing changed, without a merged waxup.
-  bool StitchWaxup(bool anticipateMinimalThickness, bool protectBottoms, bool stitch, bool progressDialog);
+  // id in WaxupShrinkedId.  False, nothing changed, without a merged waxup.  On shell bottoms,
+  // shellFailure (when given) receives why the waxup was left as it was, or empty.
+  bool StitchWaxup(bool anticipateMinimalThickness, bool protectBottoms, bool stitch, bool progressDialog,
+                   std::string* shellFailure = nullptr);
   void DeleteWaxupMerged();
   void DeleteWaxupShrinked();
   // "Initialize Waxup": the shrunk waxup's (the shrink's result's) rims closed over the bottoms as a new kind 12 object,

@@ -116,7 +116,7 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
   BuildSurface(bottom);
   vtkNew<vtkPolyData> solid;
   if (!CloseMinimalThicknessShell(thickness, bottom, solid)) {
-    ReportFailedThickness(body->GetName(), "the minimal-thickness object could not be closed onto its bottom", failure);
+    ReportFailedThickness(body->GetName(), "The minimal-thickness object could not be closed onto its bottom.", failure);
     return false;
   }
   vtkNew<vtkPolyData> united;

@@ -170,7 +170,7 @@ void xShellBottom::ExtrudeAbutment(vtkPolyData* out) const {
   CopyMesh(largest, out, false, false);
 }
 
-bool xShellBottom::BuildBottomPieces(vtkPolyData* innerWall, vtkPolyData* out) const {
+bool xShellBottom::BuildBottomPieces(vtkPolyData* innerWall, vtkPolyData* out, std::string* message) const {
   const xMeshLabel* abutment = GetAbutmentLabel();
   if (!abutment || !innerWall || !out || BottomMesh->GetNumberOfPolys() == 0) return true;
   // The abutment's body: its open rim carried on along -insertion and capped, so that it is a
@@ -186,6 +186,7 @@ bool xShellBottom::BuildBottomPieces(vtkPolyData* innerWall, vtkPolyData* out) c
       RunCarveBoolean(innerWall, body, united, nullptr, 0, true, "Shell Bottom (2/2)", false, false, nullptr, true);
   if (!result.ok) {
     Log("the inner wall could not be closed against the abutment: " + result.message);
+    if (message) *message = result.message;
     CopyMesh(innerWall, out, false, false);
     return false;
   }
@@ -226,12 +227,13 @@ bool xShellBottom::Build() {
   vtkNew<vtkPolyData> work;
   vtkNew<vtkPolyData> wall;
   if (!ExtrudeShell(crown, work, wall, d, distanceMapResolution)) {
-    ReportFailure("the crown gave no inner wall");
+    ReportFailure("The crown gave no inner wall.");
     return false;
   }
   vtkNew<vtkPolyData> pieces;
-  if (!BuildBottomPieces(wall, pieces)) {
-    ReportFailure("the inner wall could not be closed against the abutment");
+  std::string joinMessage;
+  if (!BuildBottomPieces(wall, pieces, &joinMessage)) {
+    ReportFailure("The inner wall could not be closed against the abutment.\n" + joinMessage);
     return false;
   }
   if (pieces->GetNumberOfPolys() == 0) pieces->ShallowCopy(wall);

@@ -73,8 +73,9 @@ class xShellBottom : public xReconstructionBottom {
                     int resolution) const;
   // out := the inner wall closed against the abutment: the hollow united with the abutment's
   // body, so that the shell follows the abutment where it reaches into the wall.  out untouched
-  // without the abutment; false when the boolean failed (out then holds the wall unchanged).
-  bool BuildBottomPieces(vtkPolyData* innerWall, vtkPolyData* out) const;
+  // without the abutment; false when the boolean failed (out then holds the wall unchanged,
+  // message, when given, the boolean's text).
+  bool BuildBottomPieces(vtkPolyData* innerWall, vtkPolyData* out, std::string* message = nullptr) const;
 
   // A copy of BottomMesh.
   void GetBottomWorldMesh(vtkPolyData* out) const;

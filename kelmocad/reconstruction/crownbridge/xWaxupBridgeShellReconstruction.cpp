@@ -92,11 +92,13 @@ void xWaxupBridgeShellReconstruction::NextStep(int /*option*/) {
   ToolOff();
   if (wizardStep == 0) {
     // The stitch replaces a shelled waxup kept from an earlier way back, so none is left unowned.
-    bool shelled = StitchWaxup(true, true, true, false);
+    std::string failure;
+    bool shelled = StitchWaxup(true, true, true, false, &failure);
     xMeshLabel* shell = shelled ? GetWaxupShrinked() : nullptr;
     vtkNew<vtkPolyData> mesh;
     if (shell) shell->GetWorldMesh(mesh);
     shelled = shell && IsClosed(mesh);
+    if (shell && !shelled && failure.empty()) failure = "The shell came out open.";
     if (shelled) {
       // The parts the shell changed (its inner wall and the abutment cuts) are the protected ones.
       if (const xMeshLabel* merged = GetWaxupMerged()) {
@@ -109,9 +111,11 @@ void xWaxupBridgeShellReconstruction::NextStep(int /*option*/) {
     } else {
       // A waxup that could not be hollowed must not pass for a shell: the step stays.
       if (shell) DeleteWaxupShrinked();
-      Log(QStringLiteral("the waxup could not be shelled on the abutments; the step stays"));
+      Log(QStringLiteral("the waxup could not be shelled on the abutments; the step stays: %1")
+              .arg(QString::fromStdString(failure)));
+      const QString text = Tr("The waxup could not be made a shell on the abutments.");
       vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Waxup Shell"),
-                        Tr("The waxup could not be made a shell on the abutments."));
+                        failure.empty() ? text : text + "\n" + QString::fromStdString(failure));
     }
   }
   UpdateDisplay(0, -1);

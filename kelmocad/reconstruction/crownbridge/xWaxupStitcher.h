@@ -158,6 +158,9 @@ class xWaxupStitcher {
   // By tooth id, why a bottom's minimal thickness could not be added by the last CutAtBottoms:
   // the caller tells the user once the job is done.
   std::map<int, std::string> MinimalThicknessFailures;
+  // Why the last CutAtBottoms on shell bottoms left the waxup as it was, as the user is told it;
+  // empty when it made the shell or took the other way.
+  std::string ShellFailure;
 
  private:
   // Each loop's rim (the mesh's rim nearest to it) pulled onto the loop through a cage of rings

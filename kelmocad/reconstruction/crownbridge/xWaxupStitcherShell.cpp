@@ -28,6 +28,7 @@ constexpr double kShellVoxelSize = 0.08;
 }  // namespace
 
 void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
+  ShellFailure.clear();
   std::vector<xShellBottom*> shells;
   for (const auto& entry : BottomMap)
     if (auto* shell = dynamic_cast<xShellBottom*>(entry.second)) shells.push_back(shell);
@@ -43,6 +44,7 @@ void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
     }
   if (vtkMath::Normalize(d) == 0.0f) {
     Log("the shell bottoms have no abutment (or their directions cancel); the waxup is left as it is");
+    ShellFailure = "No abutment gives the shell its insertion direction.";
     return;
   }
   const int samples = SampleCountForSize(mesh, kShellVoxelSize);
@@ -50,13 +52,16 @@ void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
   vtkNew<vtkPolyData> wall;
   if (!shells.front()->ExtrudeShell(WaxupLabel, work, wall, d, samples)) {
     Log("the waxup gave no inner wall; it is left as it is");
+    ShellFailure = "The waxup gave no inner wall.";
     return;
   }
   // Each abutment joins the inner wall in turn, so the shell follows every one it reaches.
   for (const xShellBottom* shell : shells) {
     vtkNew<vtkPolyData> joined;
-    if (!shell->BuildBottomPieces(wall, joined)) {
+    std::string message;
+    if (!shell->BuildBottomPieces(wall, joined, &message)) {
       Log("an abutment could not be joined to the inner wall; the waxup is left as it is");
+      ShellFailure = "An abutment could not be joined to the shell's inner wall.\n" + UserTextOfBooleanMessage(message);
       return;
     }
     if (joined->GetNumberOfPolys() > 0) wall->ShallowCopy(joined);
@@ -65,6 +70,7 @@ void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
   std::string message;
   if (!xShellBottom::HollowOut(mesh, wall, d, result, &message)) {
     Log("the waxup could not be hollowed (" + message + "); it is left as it is");
+    ShellFailure = UserTextOfBooleanMessage(message);
     return;
   }
   for (const xShellBottom* shell : shells) {
@@ -76,6 +82,7 @@ void xWaxupStitcher::CutAtShellBottoms(vtkPolyData* mesh) {
         RunCarveBoolean(result, grown, cut, nullptr, 2, true, "Cut Abtument", false, false, nullptr, true);
     if (!outcome.ok) {
       Log("an abutment could not be cut out (" + outcome.message + "); the waxup is left as it is");
+      ShellFailure = "An abutment could not be cut out of the shell.\n" + UserTextOfBooleanMessage(outcome.message);
       return;
     }
     result->ShallowCopy(cut);

@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkAppendPolyData.h>
+
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -145,17 +148,51 @@ TEST(WaxupBridgeShell, NextShellsTheWaxupInOnePieceBackKeepsItAndTheNextStitchRe
   EXPECT_EQ(after, before);
 }
 
-TEST(WaxupBridgeShell, AWaxupThatCannotBeShelledKeepsTheStepAndSaysSo) {
-  Arch a;
-  // Neither bottom's abutment is in the document: the waxup would come back open.
-  for (int tooth = 0; tooth < 2; ++tooth) a.record.GetShellBottom(tooth)->BottomLabelId = 9999;
-  const std::set<int> before = a.Ids();
-  a.record.NextStep(0);
-  EXPECT_EQ(a.record.GetWizardStep(), 0);
-  EXPECT_EQ(a.messages, 1);
-  EXPECT_EQ(a.lastMessage, "The waxup could not be made a shell on the abutments.");
-  EXPECT_EQ(a.record.WaxupShrinkedId, -1);
-  EXPECT_EQ(a.Ids(), before);
+// The box says why: abutments missing from the document give no insertion direction, and
+// abutment bodies left open (two open stumps in one mesh: the join closes one rim only) cannot be
+// joined to the inner wall.
+TEST(WaxupBridgeShell, AWaxupThatCannotBeShelledKeepsTheStepAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(Arch&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"abutments gone",
+       [](Arch& a) {
+         for (int tooth = 0; tooth < 2; ++tooth) a.record.GetShellBottom(tooth)->BottomLabelId = 9999;
+       },
+       "No abutment gives the shell its insertion direction."},
+      {"abutments left open",
+       [](Arch& a) {
+         for (int tooth = 0; tooth < 2; ++tooth) {
+           vtkSmartPointer<vtkPolyData> shifted = waxupshellarch::Abutment(tooth);
+           for (vtkIdType i = 0; i < shifted->GetNumberOfPoints(); ++i) {
+             double p[3];
+             shifted->GetPoint(i, p);
+             shifted->GetPoints()->SetPoint(i, p[0] + 1.0, p[1], p[2]);
+           }
+           vtkNew<vtkAppendPolyData> both;
+           both->AddInputData(waxupshellarch::Abutment(tooth));
+           both->AddInputData(shifted);
+           both->Update();
+           a.record.GetShellBottom(tooth)->BottomMesh->DeepCopy(both->GetOutput());
+         }
+       },
+       "An abutment could not be joined to the shell's inner wall.\nThe second mesh is not closed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arch a;
+    c.spoil(a);
+    const std::set<int> before = a.Ids();
+    a.record.NextStep(0);
+    EXPECT_EQ(a.record.GetWizardStep(), 0);
+    EXPECT_EQ(a.messages, 1);
+    EXPECT_EQ(a.lastMessage.toStdString(), std::string("The waxup could not be made a shell on the abutments.\n") + c.reason);
+    EXPECT_EQ(a.record.WaxupShrinkedId, -1);
+    EXPECT_EQ(a.Ids(), before);
+  }
 }
 
 TEST(WaxupBridgeShell, TheRecordRoundTripsByteForByteAndThePonticRegionsAreBuiltAnew) {
