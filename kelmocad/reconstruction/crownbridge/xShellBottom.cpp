@@ -2,6 +2,7 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
+#include "TMeshBoolean.h"
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -83,6 +84,8 @@ void ReportFailure(const std::string& message) {
 // How far below its rim the outer surface is closed (mm), and the distance within which points
 // count as lying on the fit surface.
 constexpr float kRimClosingLength = 0.01f;
+// How far a rim whose fan folds is drawn in across the insertion axis before it is closed (mm).
+constexpr float kRimInset = 0.05f;
 constexpr double kProtectDistance = 1e-4;
 
 }  // namespace
@@ -200,8 +203,20 @@ bool xShellBottom::HollowOut(vtkPolyData* outer, vtkPolyData* innerWall, const f
   CopyMesh(outer, closed, false, false);
   // Each open rim closed by a flat fan a hair below it along the insertion axis, so that the outer
   // surface bounds a solid and stays as it is.
-  if (HasBoundaryEdges(closed))
+  if (HasBoundaryEdges(closed)) {
     xMeshOffsetJob(closed, direction, kRimClosingLength, false, xMeshOffsetJob::AllLoops, 1).Run(true);
+    // A rim that turns back on itself for a step or two seen along the axis (a tuck the margin's
+    // stitch can leave where the margin drops steeply) folds that fan through itself.  The rim is
+    // then drawn in a hair across the axis first, which smooths the tuck away; the band lies
+    // where the hollow cuts the shell open.
+    if (TMeshBoolean::Inspect(closed).selfIntersecting) {
+      vtkNew<vtkPolyData> drawnIn;
+      CopyMesh(outer, drawnIn, false, false);
+      if (xMeshOffsetJob(drawnIn, direction, kRimInset, true, xMeshOffsetJob::AllLoops, 1).Run(true) &&
+          !TMeshBoolean::Inspect(drawnIn).selfIntersecting)
+        closed->ShallowCopy(drawnIn);
+    }
+  }
   const BooleanResult cut =
       RunCarveBoolean(closed, innerWall, result, nullptr, 2, true, "Shell", false, false, nullptr, true);
   if (!cut.ok && message) *message = cut.message;

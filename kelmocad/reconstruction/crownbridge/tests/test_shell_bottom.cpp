@@ -1,10 +1,11 @@
 // Shell bottoms on a frustum abutment under a dome crown: the built shell is closed, keeps the
 // crown's outer surface, is ShellThickness thick where the abutment stays away and keeps
 // ShellMargin clear of it; margin 0 cuts nothing; failures leave the crown alone; the record
-// round-trips.  The waxup stitcher's shell way gives the same kind of shell, and the shell
+// round-trips; a walked crown whose rim turns back on itself is hollowed.  The waxup stitcher's shell way gives the same kind of shell, and the shell
 // reconstruction mixin keeps, feeds and stores its bottoms.
 #include "../../tests/RecordProjectIO.h"
 #include "ShellFixture.h"
+#include "TMeshBoolean.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xShellReconstruction.h"
@@ -15,11 +16,15 @@
 #include <QTemporaryDir>
 
 #include <vtkPoints.h>
+#include <vtkSTLReader.h>
+#include <vtkSphereSource.h>
+#include <vtkStaticCleanPolyData.h>
 #include <vtkPolyData.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -147,6 +152,39 @@ TEST(ShellBottom, FailuresLeaveTheCrownAndASecondBuildKeepsTheFirstRestoreCopy) 
     EXPECT_EQ(f.crown->GetMesh()->GetNumberOfPolys(), before);
     EXPECT_EQ(f.messages, 0);
   }
+}
+
+// A walked merged crown whose margin rim turns back on itself for a step where it drops steeply
+// (seen along the insertion axis): the flat fan closing it folds through itself, which the
+// hollowing's boolean refused ("The first mesh intersects itself.").  The rim is drawn in a hair
+// first: the hollowing takes the crown and the shell comes out closed and sound.
+TEST(ShellBottom, HollowingTakesACrownWhoseRimTurnsBackOnItself) {
+  const std::string here = __FILE__;
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName((here.substr(0, here.find_last_of('/')) + "/data/merged_crown_tucked_rim.stl").c_str());
+  vtkNew<vtkStaticCleanPolyData> clean;
+  clean->SetInputConnection(reader->GetOutputPort());
+  clean->Update();
+  vtkNew<vtkPolyData> crown;
+  crown->DeepCopy(clean->GetOutput());
+  ASSERT_GT(crown->GetNumberOfPolys(), 2000);
+  ASSERT_TRUE(HasBoundaryEdges(crown));
+  ASSERT_FALSE(TMeshBoolean::Inspect(crown).selfIntersecting) << "the crown itself is sound";
+  // A ball well inside the crown stands for the inner wall.
+  double bounds[6];
+  crown->GetBounds(bounds);
+  vtkNew<vtkSphereSource> ball;
+  ball->SetCenter((bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, bounds[5] - 3.0);
+  ball->SetRadius(1.0);
+  ball->SetThetaResolution(24);
+  ball->SetPhiResolution(12);
+  vtkSmartPointer<vtkPolyData> wall = shrinkfixture::Triangulated(ball);
+  const float up[3] = {0, 0, 1};
+  vtkNew<vtkPolyData> shell;
+  std::string message;
+  ASSERT_TRUE(xShellBottom::HollowOut(crown, wall, up, shell, &message)) << message;
+  EXPECT_TRUE(TMeshBoolean::Inspect(shell).boundsVolume) << "closed, not crossing itself";
+  EXPECT_GT(shell->GetNumberOfPolys(), crown->GetNumberOfPolys()) << "the outer surface, the hollow and the closing";
 }
 
 TEST(ShellBottom, RecordRoundTripsAndRefusesDamagedValues) {
