@@ -86,7 +86,7 @@ class xSupportBottom : public xReconstructionBottom {
   // bottom's profile.  Nothing without the support, the margin line or a rim.
   void CreateEmergencyProfile();
   // The bottom object (kind 3: the support mesh with its upper opening closed by a fan, plus the
-  // band when the border is on) and, with minimalThickness, the minimal-thickness object (kind
+  // band when the border is on; of a support open only at its top, the fan and the band alone) and, with minimalThickness, the minimal-thickness object (kind
   // 4, a shell of MinimalThickness over the support and its cap, without the band), both in the
   // world and then in the crown object's frame, not yet in the document.  (null, null) without
   // a document, the support, its upper opening or the crown object.

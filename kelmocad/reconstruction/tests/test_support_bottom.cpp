@@ -1,7 +1,8 @@
 // The support bottom made from a support object in the document: its rim and origin, the border
 // band rising from the rim along the support's axis, its "SupportBottom" record read back byte
 // for byte (and by python's own decoders), an unresolved support written as -1, a record without
-// a border, and the profile and pillar it refuses without support or margin line.
+// a border, the bottom of a support open only at its top, and the profile and pillar it refuses
+// without support or margin line.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../crownbridge/tests/StitcherLoops.h"
@@ -131,6 +132,30 @@ TEST(SupportBottom, WithoutSupportOrMarginLineNothingIsMade) {
   EXPECT_EQ(read.GetSupportId(), -1);
   EXPECT_EQ(read.CreatePillar(), nullptr);
   EXPECT_EQ(read.GetCurve()->GetNumberOfPoints(), 12) << "the rim as stored";
+}
+
+// A support closed below and open only at its top (the cone turned down: its apex 2 under the
+// rim) stands under its rim: the bottom is the cap over the rim and the band, without the
+// support's surface, so that no rim edge is shared three ways; the minimal-thickness body is still
+// built round the support.
+TEST(SupportBottom, ASupportOpenOnlyAtItsTopLeavesItsWallOutOfTheBottom) {
+  CADRuntimeFixture runtime;
+  auto support = std::make_shared<xMeshLabel>(QString("support"), 1, 7, stitchtest::Disc(12, 2.0f, 0.0f, -2.0f), false);
+  runtime.document->AddObject(support, false);
+  auto crown = std::make_shared<xMeshLabel>(QString("crown"), 2, 8, stitchtest::Disc(8, 5.0f, 4.0f, 3.0f), false);
+  runtime.document->AddObject(crown, false);
+  xToothInfo tooth(QString("14"), "g", 0);
+  xSupportBottom bottom(support.get(), &tooth, true);
+  bottom.CrownId = 8;
+  const auto labels = bottom.CreateBottomLabels(true);
+  ASSERT_NE(labels.first, nullptr);
+  // The cap over the rim (13 points, 12 triangles) and the band (48, 72).
+  EXPECT_EQ(labels.first->GetNumberOfPoints(), 13 + 48);
+  EXPECT_EQ(labels.first->GetNumberOfCells(), 12 + 72);
+  ASSERT_NE(labels.second, nullptr);
+  double bounds[6];
+  labels.second->GetMesh()->GetBounds(bounds);
+  EXPECT_LT(bounds[4], -1.5) << "the thickness reaches down round the support";
 }
 
 TEST(SupportBottom, LabelsProfileAndPillarFromTheSupport) {
