@@ -3,10 +3,13 @@
 #include "StepPanelButtons.h"
 #include "StepPanelKit.h"
 #include "StepPanelShrinkButtons.h"
+#include "StepPanelToolButtons.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
+#include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xFreeformVisualObjects.h"
+#include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xObject.h"
 #include "xReconstructionParam.h"
@@ -292,6 +295,13 @@ void TCrownBridgeModelationWidget::Refresh() {
 
 void TCrownBridgeModelationWidget::Merge() {
   if (!crownBridge) return;
+  // The panel's tools end before the crowns are merged anew: an area brush draws its object over
+  // every other, so the merged crowns would stay hidden behind it, and the sculpting and cut
+  // tools work on the very crowns the merge remakes.  Ending the tool also shows the step again.
+  if (xInputMode* mode = GetInputMode(); mode && vl::cad::FindToolButton(*toolButtons, mode->GetToolId())) {
+    xObject empty;
+    mode->SetTool(0, nullptr, &empty);
+  }
   crownBridge->MergeCrowns(static_cast<float>(sbPreservationIndex->value()) * 0.01f);
   Refresh();
 }

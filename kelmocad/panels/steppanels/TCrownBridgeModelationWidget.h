@@ -16,9 +16,10 @@
 //
 // A custom abutment reconstruction holding abutment shrinks also gets "Shrinking Abutments" (71)
 // and "Movement Constraints" (73) on it, at the panel's end.
-// Every show (and every merge) re-reads which controls the reconstruction's step offers.  With a
-// reconstruction of another family the crown-and-bridge controls stay hidden or disabled; without
-// any the bags name none, so the factory refuses the cut and area tools.  The abutments button
+// A merge first ends the panel's running tool.  Every show (and every merge) re-reads which
+// controls the reconstruction's step offers.  With a reconstruction of another family the
+// crown-and-bridge controls stay hidden or disabled; without any the bags name none, so the
+// factory refuses the cut and area tools.  The abutments button
 // follows its predicate only: no kind of this panel offers that branch yet.
 //
 // @warning GUI thread only; the reconstruction must outlive the panel.

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace xMillingSubtractionBands {
 namespace {
@@ -156,6 +158,40 @@ std::vector<Vec> FromPoints(vtkPoints* points) {
   return curve;
 }
 
+// For every point of Y (but the first, matched to X0) the nearest point of X among the window
+// from the previous match on.
+std::vector<size_t> Matches(const Curve& X, const Curve& Y) {
+  const size_t n = X.size(), m = Y.size();
+  std::vector<size_t> match(m, 0);
+  for (size_t j = 1; j < m; ++j) {
+    const size_t from = match[j - 1], to = std::min(n - 1, from + size_t(kMatchWindow) - 1);
+    double best = std::numeric_limits<double>::max();
+    for (size_t k = from; k <= to; ++k) {
+      const double d = Distance2(Y[j], X[k]);
+      if (d < best) {
+        best = d;
+        match[j] = k;
+      }
+    }
+  }
+  return match;
+}
+
+using Segment2D = std::array<std::array<double, 2>, 2>;
+
+double Orient2D(const std::array<double, 2>& a, const std::array<double, 2>& b, const std::array<double, 2>& c) {
+  return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// Where the segments cross inside both (not at an end, not along a common line): the fraction
+// along the first.
+std::optional<double> Crossing(const Segment2D& s, const Segment2D& t) {
+  const double a = Orient2D(s[0], s[1], t[0]), b = Orient2D(s[0], s[1], t[1]);
+  const double c = Orient2D(t[0], t[1], s[0]), d = Orient2D(t[0], t[1], s[1]);
+  if (!((a > 0 && b < 0) || (a < 0 && b > 0)) || !((c > 0 && d < 0) || (c < 0 && d > 0))) return std::nullopt;
+  return c / (c - d);
+}
+
 }  // namespace
 
 Vec ConnectionPoint(const Vec& start, const Vec& end, double t, const double direction[3], Connection connection) {
@@ -185,18 +221,7 @@ vtkSmartPointer<vtkPolyData> BuildBand(const Curve& X, const Curve& Y, int rows,
     for (int i = 0; i <= rows; ++i)
       curve[size_t(i)] = ConnectionPoint(Y[y], X[x], double(i) / double(rows), direction, connection);
   };
-  std::vector<size_t> match(m, 0);
-  for (size_t j = 1; j < m; ++j) {
-    const size_t from = match[j - 1], to = std::min(n - 1, from + size_t(kMatchWindow) - 1);
-    double best = std::numeric_limits<double>::max();
-    for (size_t k = from; k <= to; ++k) {
-      const double d = Distance2(Y[j], X[k]);
-      if (d < best) {
-        best = d;
-        match[j] = k;
-      }
-    }
-  }
+  const std::vector<size_t> match = Matches(X, Y);
   // The chain: Y0-X0, fans from Y0 up to X k1, Y1-X k1, fans from Y1, ...; each band is laid
   // between the connection before it (earlier) and the one after it (later).
   size_t x = 0;
@@ -298,6 +323,145 @@ Curve BuildOuterCurve(const Curve& X, const double direction[3], double c, doubl
   resampled->SetDataTypeToFloat();
   ResampleSpline(curve, count, resampled, false, 2);
   return FromPoints(resampled);
+}
+
+std::vector<std::pair<size_t, size_t>> BandConnections(const Curve& X, const Curve& Y) {
+  std::vector<std::pair<size_t, size_t>> joins;
+  const size_t n = X.size(), m = Y.size();
+  if (n == 0 || m == 0) return joins;
+  const std::vector<size_t> match = Matches(X, Y);
+  size_t x = 0;
+  joins.emplace_back(0, 0);
+  for (size_t j = 1; j < m; ++j) {
+    for (; x < match[j]; ++x) joins.emplace_back(j - 1, x + 1);
+    joins.emplace_back(j, match[j]);
+  }
+  for (; x + 1 < n; ++x) joins.emplace_back(m - 1, x + 1);
+  return joins;
+}
+
+bool FlatRowsCross(const Curve& O, const Curve& R, const double direction[3]) {
+  if (O.empty() || R.empty()) return false;
+  const std::array<Vec, 3> frame = FrameOf(direction);
+  const Vec origin = R.front();
+  const auto flat = [&](const Vec& p) {
+    const Vec q = Into(frame, p, origin);
+    return std::array<double, 2>{q[0], q[1]};
+  };
+  const std::vector<std::pair<size_t, size_t>> joins = BandConnections(O, R);
+  std::vector<Segment2D> rows;
+  rows.reserve(joins.size());
+  for (const auto& [r, o] : joins) rows.push_back({flat(R[r]), flat(O[o])});
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      if (joins[i].first != joins[j].first && joins[i].second != joins[j].second && Crossing(rows[i], rows[j]))
+        return true;
+  return false;
+}
+
+Curve BuildShortenedOuterCurve(const Curve& R, const Curve& Q, const Curve& C, const double direction[3],
+                               double distance, double minimum) {
+  Curve none;
+  const size_t n = R.size();
+  if (n < 2 || Q.size() != n || C.size() != n || !(distance > 0)) return none;
+  const std::array<Vec, 3> frame = FrameOf(direction);
+  const Vec origin = R.front();
+  using Flat = std::array<double, 2>;
+  const auto flat = [&](const Vec& p) {
+    const Vec q = Into(frame, p, origin);
+    return Flat{q[0], q[1]};
+  };
+  std::vector<Flat> tool(n), path(n), side(n);
+  for (size_t k = 0; k < n; ++k) {
+    tool[k] = flat(R[k]);
+    path[k] = flat(C[k]);
+    const Flat depth = flat(Q[k]);
+    const double dx = tool[k][0] - depth[0], dy = tool[k][1] - depth[1], d = std::hypot(dx, dy);
+    if (!(d > 0)) return none;
+    side[k] = {dx / d, dy / d};
+  }
+  std::vector<double> length(n, distance);
+  const auto end = [&](size_t k) {
+    return Flat{tool[k][0] + length[k] * side[k][0], tool[k][1] + length[k] * side[k][1]};
+  };
+  const auto crosses = [&](const Segment2D& s, const Segment2D& t) { return Crossing(s, t).has_value(); };
+  const auto span = [](const Segment2D& s) { return std::hypot(s[1][0] - s[0][0], s[1][1] - s[0][1]); };
+  // How far along row k (its floor from the tool curve to its end) the first thing lies that it
+  // runs into: the tool curve, the curve of the rows' ends, or another row's floor where row k
+  // got there from farther away (of two crossing rows the one that came farther gives way); 1
+  // for nothing.  Its lid, from the path to its end, must not cross the path, the ends' curve or
+  // (again giving way when it came farther) another lid: a lid that does takes a fifth off the row.
+  const auto reach = [&](size_t k) {
+    const Segment2D floor{tool[k], end(k)}, lid{path[k], end(k)};
+    double first = 1.0;
+    const auto against = [&](const Segment2D& other) {
+      if (const auto at = Crossing(floor, other)) first = std::min(first, *at);
+    };
+    const auto yields = [&](const Segment2D& mine, const Segment2D& theirs) -> std::optional<double> {
+      const auto at = Crossing(mine, theirs);
+      if (!at) return std::nullopt;
+      const auto back = Crossing(theirs, mine);
+      if (back && *back * span(theirs) > *at * span(mine)) return std::nullopt;
+      return at;
+    };
+    for (size_t j = 0; j < n; ++j) {
+      if (j == k) continue;
+      if (const auto at = yields(floor, {tool[j], end(j)})) first = std::min(first, *at);
+      if (yields(lid, {path[j], end(j)})) first = std::min(first, 0.8);
+      if (j + 1 < n && j + 1 != k) {
+        against({tool[j], tool[j + 1]});
+        against({end(j), end(j + 1)});
+        if (crosses(lid, {path[j], path[j + 1]}) || crosses(lid, {end(j), end(j + 1)})) first = std::min(first, 0.8);
+      }
+    }
+    return first;
+  };
+  // A row that runs into something ends four fifths of the way there; rows only get shorter, so
+  // what came apart stays apart.  False once a row is shorter than the minimum.
+  const auto shorten = [&] {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t k = 0; k < n; ++k)
+        if (const double first = reach(k); first < 1.0) {
+          length[k] *= 0.8 * first;
+          if (length[k] < minimum) return false;
+          changed = true;
+        }
+    }
+    return true;
+  };
+  if (!shorten()) return none;
+  // Rows of one length: the ends' curve then follows the tool curve instead of zig-zagging
+  // between rows cut short at different places.
+  std::fill(length.begin(), length.end(), *std::min_element(length.begin(), length.end()));
+  if (!shorten()) return none;
+  for (size_t k = 0; k + 1 < n; ++k)
+    for (size_t j = k + 2; j + 1 < n; ++j)
+      if (crosses({end(k), end(k + 1)}, {end(j), end(j + 1)})) return none;
+  Curve outer(n);
+  for (size_t k = 0; k < n; ++k) {
+    const Vec q = Into(frame, R[k], origin);
+    const Flat e = end(k);
+    outer[k] = OutOf(frame, {e[0], e[1], q[2]}, origin);
+  }
+  return outer;
+}
+
+vtkSmartPointer<vtkPolyData> BuildRowBand(const Curve& X, const Curve& Y, int rows) {
+  const size_t n = std::min(X.size(), Y.size());
+  if (n < 2 || rows < 1) return TriangleSoup(0).Take();
+  TriangleSoup soup(static_cast<vtkIdType>(n - 1) * 2 * rows);
+  const double straight[3] = {0, 0, 1};
+  const auto connection = [&](size_t k, int i) {
+    return ConnectionPoint(Y[k], X[k], double(i) / double(rows), straight, Connection::Flat);
+  };
+  for (size_t k = 0; k + 1 < n; ++k)
+    for (int i = 0; i < rows; ++i) {
+      const Vec p = connection(k, i), q = connection(k, i + 1), r = connection(k + 1, i + 1), s = connection(k + 1, i);
+      soup.Add(p, q, r);
+      soup.Add(p, r, s);
+    }
+  return soup.Take();
 }
 
 }  // namespace xMillingSubtractionBands

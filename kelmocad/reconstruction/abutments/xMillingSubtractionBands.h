@@ -28,6 +28,7 @@
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class vtkPolyData;
@@ -59,5 +60,28 @@ std::array<double, 3> ConnectionPoint(const std::array<double, 3>& start, const 
 
 // X of at least two points, direction of unit length, distance > 0.
 Curve BuildOuterCurve(const Curve& X, const double direction[3], double distance, double scale, double spacing);
+
+// The connections BuildBand(X, Y, ...) lays, as (index in Y, index in X) in the order of its walk.
+std::vector<std::pair<size_t, size_t>> BandConnections(const Curve& X, const Curve& Y);
+
+// Whether two of the straight rows that BuildFlatBand(O, R, ...) lays from R to O cross, seen
+// along the direction.  They do where the outer curve's side is the inside of a bend tighter than
+// the distance: past the bend's centre the rows from its two ends swap sides.
+bool FlatRowsCross(const Curve& O, const Curve& R, const double direction[3]);
+
+// The outer curve for such a bend: one point per point of the tool curve R, straight out from
+// it across the direction (away from the depth curve Q, at R's height) at most `distance`.  A
+// row that runs into something, seen along the direction, ends four fifths of the way there
+// until none does; checked are its floor from R and its lid from the path C (R, Q and C of one
+// count) against the curves beside it, the curve of the rows' ends and the other rows (of two
+// crossing rows the one that came farther gives way).  The rows then all take the shortest
+// length and are checked again.  So they fan towards the bend's centre and never cross.  Empty
+// when a row would be left shorter than `minimum` or the ends' curve crosses itself.
+Curve BuildShortenedOuterCurve(const Curve& R, const Curve& Q, const Curve& C, const double direction[3],
+                               double distance, double minimum);
+
+// The band of straight rows from Y_k to X_k (point by point, the shorter curve's count), each
+// row split into `rows` pieces.
+vtkSmartPointer<vtkPolyData> BuildRowBand(const Curve& X, const Curve& Y, int rows);
 
 }  // namespace xMillingSubtractionBands

@@ -264,7 +264,15 @@ void xMillingSubtractionBody::Update() {
 
   LogControlPoints(controlPoints);
 
-  const Curve O = xMillingSubtractionBands::BuildOuterCurve(Rs, A.data(), double(p.OuterOffset), 10000.0, kSampleSpacing);
+  Curve O = xMillingSubtractionBands::BuildOuterCurve(Rs, A.data(), double(p.OuterOffset), 10000.0, kSampleSpacing);
+  // Where the outer side is the inside of a bend tighter than the offset, the rows to the offset's
+  // outline would cross and fold the body over itself, or (such a bend at an end) the outline
+  // has no arc beside the curve: the rows then go straight across, each ending short of the
+  // others.
+  const bool shortened = O.size() <= 1 || xMillingSubtractionBands::FlatRowsCross(O, Rs, A.data());
+  if (shortened)
+    O = xMillingSubtractionBands::BuildShortenedOuterCurve(Rs, Qs, C, A.data(), double(p.OuterOffset),
+                                                         2 * kSampleSpacing);
   vtkSmartPointer<vtkPolyData> toolBand = xMillingSubtractionBands::BuildToolBand(Rs, Qs, kRows, A.data());
   counts.tool = toolBand->GetNumberOfPolys();
   if (!interactive) CleanAndSmooth(toolBand, kToolSmoothing);
@@ -272,9 +280,11 @@ void xMillingSubtractionBody::Update() {
   const bool withOuter = O.size() > 1;
   if (withOuter) {
     for (const Vec& q : O) outerCurve->InsertNextPoint(q.data());
-    outerBand = xMillingSubtractionBands::BuildFlatBand(O, Rs, kRows, A.data());
+    outerBand = shortened ? xMillingSubtractionBands::BuildRowBand(O, Rs, kRows)
+                          : xMillingSubtractionBands::BuildFlatBand(O, Rs, kRows, A.data());
     counts.outer = outerBand->GetNumberOfPolys();
-    if (!interactive) CleanAndSmooth(outerBand, kOuterSmoothing);
+    // Straight rows need no smoothing; smoothing their fan would fold its narrow triangles.
+    if (!interactive) CleanAndSmooth(outerBand, shortened ? 0 : kOuterSmoothing);
   }
 
   MeshBuilder path;
@@ -298,7 +308,8 @@ void xMillingSubtractionBody::Update() {
   MeshBuilder closing;
   closing.Strip(C, top);
   closing.Strip(outermost, rim);
-  vtkSmartPointer<vtkPolyData> lid = xMillingSubtractionBands::BuildFlatBand(rim, top, 1, A.data());
+  vtkSmartPointer<vtkPolyData> lid = withOuter && shortened ? xMillingSubtractionBands::BuildRowBand(rim, top, 1)
+                                                             : xMillingSubtractionBands::BuildFlatBand(rim, top, 1, A.data());
   using xMillingSubtractionBands::Connection;
   for (const bool atStart : {true, false}) {
     const size_t e = atStart ? 0 : size_t(n) - 1;

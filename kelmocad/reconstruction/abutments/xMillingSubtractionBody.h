@@ -11,8 +11,12 @@
 // sampled with the path at n = max(K, length / 0.075) even parameters (the three in parallel),
 // and three bands join them: the path band (the wall from the path down to Q), the tool band
 // (quarter-ellipse rows from Q to R, the cutter's rounded corner) and the outer band (straight
-// rows from R to the outer curve, OuterOffset across the direction; left out when that curve
-// cannot be found).  A corner taller than the depth starts at the path itself.
+// rows from R to the outer curve, OuterOffset across the direction).  Where the outer side is
+// the inside of a bend tighter than OuterOffset, the rows to the offset's outline would cross
+// (or, with such a bend at an end, the outline has no arc beside the curve): the outer band's
+// rows then run straight across from R, shortened until none crosses another or the curves, and
+// its smoothing is left out (it is left out altogether when no such rows can be found).  A
+// corner taller than the depth starts at the path itself.
 //
 // The three bands alone are an open sheet, which a mesh difference cannot take out of a crown:
 // the body is closed above it by a lid at kLift above the path (the path lies at the level of

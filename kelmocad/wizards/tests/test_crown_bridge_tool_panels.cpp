@@ -240,6 +240,31 @@ TEST(CrownBridgeModelationPanel, MergeStoresTheSlidersIndexAndShowsItAgain) {
   EXPECT_EQ(index->value(), 37) << "the show reads the index back";
 }
 
+// An area brush draws the object it paints over every other: with the brush still open after
+// "Merge" the merged crowns would not be seen.  The merge ends the panel's tool, which shows the
+// step again; another panel's tool is left running.
+TEST(CrownBridgeModelationPanel, MergeEndsTheOpenToolSoTheStepShowsTheCrowns) {
+  PanelFixture f;
+  xCrownBridgeReconstruction* r = f.AddRecord(0, 4, true);
+  auto* panel = f.Show(new TCrownBridgeModelationWidget(r, false));
+  auto* crown = dynamic_cast<xMeshLabel*>(f.runtime.document->FindObject(r->GetCrownMergedIdMap().at(0)));
+  ASSERT_NE(crown, nullptr);
+  for (const char* brush : {"btnApproximalArea", "btnPonticArea", "btnSmooth"}) {
+    SCOPED_TRACE(brush);
+    ASSERT_TRUE(Button(panel, brush)->isEnabled());
+    Button(panel, brush)->click();
+    ASSERT_NE(f.Tool(), 0);
+    Button(panel, "btnMerge")->click();
+    EXPECT_EQ(f.Tool(), 0);
+    EXPECT_TRUE(Checked(panel->GetToolButtons()).empty());
+    EXPECT_EQ(crown->GetOpacity(), 1.0) << "not left half transparent by the brush";
+  }
+  f.runtime.mode->SetTool(6, nullptr, nullptr);
+  ASSERT_EQ(f.Tool(), 6);
+  Button(panel, "btnMerge")->click();
+  EXPECT_EQ(f.Tool(), 6);
+}
+
 // The waxup's "Merge" button with nothing to merge: the user is told why and no object appears.
 TEST(CrownBridgeModelationPanel, AWaxupMergeThatMakesNothingIsExplained) {
   PanelFixture f;

@@ -5,6 +5,7 @@
 // builds; the control points in the CAD log.
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xMeshRepair.h"
 #include "xMillingSubtractionBands.h"
 #include "xMillingSubtractionBody.h"
 #include "xParametricSpline.h"
@@ -303,4 +304,45 @@ TEST(MillingSubtractionBody, EveryBuildWritesTheControlPointsToTheCadLog) {
             "mpPoints->InsertNextPoint(1.5, -2.25, 0.125);\n"
             "mpPoints->InsertNextPoint(3.33333, 0, 0);\n"
             "-----Control Points End-----\n");
+}
+
+// A mesh difference refuses a body that crosses itself, so every ordinary path must give a
+// closed body that does not: the path walked across a bridge's connector (two and three points),
+// bends tighter than the outer offset with the outer side outside and inside them, and a hook
+// at the end of a straight run.  Where the outer side is the inside of such a bend its rows are
+// cut short, but the body still reaches out past the cutter.
+TEST(MillingSubtractionBody, OrdinaryPathsGiveAClosedBodyThatDoesNotCrossItself) {
+  const double tilted[3] = {0.2, 0.3, -1};
+  const struct {
+    const char* name;
+    std::vector<Point> path;
+    const double* direction;
+  } cases[] = {
+      {"across a connector", {{15.9845, -13.986, 12.889}, {18.6851, -14.8859, 12.9545}}, kDown},
+      {"across a connector, tilted", {{15.9845, -13.986, 12.889}, {18.6851, -14.8859, 12.9545}}, tilted},
+      {"three points across a connector",
+       {{15.9845, -13.986, 12.889}, {17.3, -14.9, 12.92}, {18.6851, -14.8859, 12.9545}},
+       kDown},
+      {"a tight bend", {{0, 0, 0}, {1.5, 1.2, 0}, {3, 0, 0}}, kDown},
+      {"a tight bend the other way", {{0, 0, 0}, {1.5, -1.2, 0}, {3, 0, 0}}, kDown},
+      {"a hook at the end of a straight run", {{0, 0, 0}, {4, 0, 0}, {5.5, 1.5, 0}, {4, 3, 0}}, kDown},
+      {"a hook the other way", {{0, 0, 0}, {4, 0, 0}, {5.5, -1.5, 0}, {4, -3, 0}}, kDown},
+  };
+  xMillingSubtractionParameters shape;
+  shape.Diameter = 1.5f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    xMillingSubtractionBody body;
+    body.SetDirection(c.direction);
+    SetPath(body, c.path);
+    body.SetParameters(shape);
+    vtkPolyData* mesh = body.GetOutputMesh();
+    ASSERT_GT(mesh->GetNumberOfPolys(), 0);
+    EXPECT_EQ(OpenEdges(mesh), 0);
+    EXPECT_GT(SignedVolume(mesh), 0);
+    vtkNew<vtkPoints> crossings;
+    EXPECT_TRUE(SelfCrossingCorners(mesh, crossings));
+    EXPECT_EQ(crossings->GetNumberOfPoints(), 0);
+    EXPECT_GT(body.GetOuterCurvePointCount(), 1) << "the body still reaches out past the cutter";
+  }
 }

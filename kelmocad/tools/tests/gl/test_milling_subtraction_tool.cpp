@@ -195,6 +195,26 @@ TEST(MillingSubtractionTool, SubtractCutsTheCrownsAndOneUndoBringsBackCrownsAndP
   EXPECT_EQ(s.Points(tool), 2) << "Clear is undone";
 }
 
+// Three points bending more tightly than the floor reaches out, either way round (the floor's
+// side inside the bend or outside it): the body is cut out of the first box without a message.
+TEST(MillingSubtractionTool, AThreePointPathBendingTightlyEitherWayIsCutOut) {
+  for (const double middle : {-0.8, -3.2}) {
+    SCOPED_TRACE(middle);
+    MillingScene s;
+    xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+    ASSERT_NE(tool, nullptr);
+    tool->GetParams()->SetDiameter(1.5f);
+    s.Click(tool, -3, -2);
+    s.Click(tool, 0, middle);
+    s.Click(tool, 3, -2);
+    ASSERT_EQ(s.Points(tool), 3);
+    tool->GetParams()->InvokeSubtract();
+    for (const QString& message : s.f.Messages()) ADD_FAILURE() << message.toStdString();
+    EXPECT_LT(BridgeFixture::WorldVolume(*s.f.Label(40)), 1000.0 - 20.0);
+    EXPECT_EQ(s.Points(tool), 0) << "the path is used up";
+  }
+}
+
 // The path drawn by mouse events on the view, as a user draws it: three clicks on the plane, then
 // a drag of the middle point along the plane (the camera stays, the tool takes the press), the
 // body rebuilt in full at the release.  The subtraction leaves the first crown closed, in one
