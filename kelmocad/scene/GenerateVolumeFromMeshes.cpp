@@ -304,10 +304,13 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   // beyond the rim: on an arch the band runs down the flanks to the block-out's base, and the
   // point nearest the whole part's centroid (between the arms) lies on it, outside the outline,
   // where a flood would keep the band and drop the crest.
+  // Round an arch the first strip already trims the shell off all along the rim, and the second,
+  // standing outside it, finds nothing left: that is no failure (a shell the strips did not part
+  // is caught below).
   vtkPolyData* seedSurface = enclosed->GetNumberOfPolys() > 0 ? enclosed.GetPointer() : inside.GetPointer();
   const QString why = CutShellAlongContour(seedSurface, firstStrip, params.TwoSidedCut ? secondStrip.GetPointer() : nullptr,
                                            label->GetVolume(), inner, outer, directed ? towards : nullptr,
-                                           QObject::tr("Cut ") + params.Title);
+                                           QObject::tr("Cut ") + params.Title, true);
   if (!why.isEmpty()) return refuse(why);
 
   double* values = label->GetVolumeValues();

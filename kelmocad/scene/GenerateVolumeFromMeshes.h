@@ -16,7 +16,8 @@
 //   the object takes it with its mask at Offset, the object's frame and a stored copy;
 //   "Cut " + Title (+ " (1/2)"): the first strip trims the shell, centred (the offsets become
 //     -h and +h); with TwoSidedCut " (2/2)" the second strip trims it again; both floods start
-//     over the part the contour encloses (the inside part without its band beyond the rim);
+//     over the part the contour encloses (the inside part without its band beyond the rim); a
+//     second strip that misses what the first left is no failure;
 //   every value v becomes Q - v (Q as the cuts left it): positive inside the shell; Smoothness
 //     above 1 smooths it that many passes (rounded); the mask is applied.
 // The six offset-profile smoothing settings are set first (GuideCutSettings: the guide's, else
