@@ -24,11 +24,13 @@
 #include <vtkCellArray.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
+#include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
 
 #include <QObject>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -68,6 +70,30 @@ bool CrossesOddly(vtkPolyData* mesh, const double a[3], const double b[3]) {
   auto crossings = vtkSmartPointer<vtkPoints>::New();
   tree->IntersectWithLine(a, b, crossings, nullptr);
   return crossings->GetNumberOfPoints() % 2 == 1;
+}
+
+// How many voxels of the shell (its positive values) lie farther than limit from every point of
+// the part.
+vtkIdType VoxelsAwayFrom(vtkImageData* volume, const double* values, vtkPolyData* part, double limit) {
+  auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+  locator->SetDataSet(part);
+  locator->BuildLocator();
+  const double limit2 = limit * limit;
+  std::atomic<vtkIdType> away{0};
+  vtkSMPTools::For(0, volume->GetNumberOfPoints(), [&](vtkIdType b, vtkIdType e) {
+    vtkIdType count = 0;
+    for (vtkIdType i = b; i < e; ++i) {
+      if (!(values[i] > 0)) continue;
+      double x[3], p[3];
+      volume->GetPoint(i, x);
+      const vtkIdType nearest = locator->FindClosestPoint(x);
+      if (nearest < 0) continue;
+      part->GetPoint(nearest, p);
+      if (vtkMath::Distance2BetweenPoints(x, p) > limit2) ++count;
+    }
+    away += count;
+  });
+  return away;
 }
 
 // The part's area-weighted mean normal, unit length; false for a part without area.
@@ -136,9 +162,11 @@ QString CutShellAlongContour(vtkPolyData* inside, vtkPolyData* firstStrip, vtkPo
                              vtkImageData* volume, float& inner, float& outer, const double* towards,
                              const QString& title, bool secondMayMiss) {
   // Which side of a strip a cut keeps depends on where its flood starts: over the inside part on
-  // the side the undercut direction points to, in both passes while that point lies within the
-  // second strip; else the second pass searches its seed on the strip's inner side (the strip
-  // stands round the rim, so the middle of its points lies inside it).
+  // the side the undercut direction points to.  The second pass starts there too while that
+  // point and the middle of the second strip's points lie on one side of the strip (round a dome
+  // the strip stands round the rim, and its middle lies within it); else (round an arch the
+  // middle lies between the arms, outside the outline) it searches its seed on the strip, on the
+  // side of the point over the inside part, or of the middle where nothing could be seeded.
   xCutOffsetSeed seed, overInside;
   const bool seeded =
       xCutOffsetProgress::SeedOverSurface(inside, volume, (double(inner) + outer) / 2, overInside, towards);
@@ -150,10 +178,10 @@ QString CutShellAlongContour(vtkPolyData* inside, vtkPolyData* firstStrip, vtkPo
   float mean[3];
   const bool hasInside = ComputePointsCentroid(secondStrip->GetPoints(), mean) > 0;
   double middle[3] = {mean[0], mean[1], mean[2]};
-  seed = seeded && hasInside && !CrossesOddly(secondStrip, overInside.Position, middle) ? overInside
-                                                                                         : xCutOffsetSeed();
-  const auto second = RunCutPass(secondStrip, volume, inner, outer, false, seed, hasInside ? middle : nullptr,
-                                 title + " (2/2)");
+  const bool together = seeded && hasInside && !CrossesOddly(secondStrip, overInside.Position, middle);
+  seed = together ? overInside : xCutOffsetSeed();
+  const double* keepSide = seeded ? overInside.Position : hasInside ? middle : nullptr;
+  const auto second = RunCutPass(secondStrip, volume, inner, outer, false, seed, keepSide, title + " (2/2)");
   // A second strip wholly outside what the first left (the first already trimmed the shell off
   // along the rim) has nothing to trim: the shell stays as the first cut left it.
   if (second == xCutOffsetProgress::Status::Outside && secondMayMiss) {
@@ -212,10 +240,13 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   auto firstStrip = vtkSmartPointer<vtkPolyData>::New();
   auto secondStrip = vtkSmartPointer<vtkPolyData>::New();
   auto inside = vtkSmartPointer<vtkPolyData>::New();
+  auto enclosed = vtkSmartPointer<vtkPolyData>::New();
   {
-    std::unique_ptr<xProgress> job =
-        std::make_unique<xCreateGingivaBaseProgress>(source, double(outer), double(defaults->GetVolumeFromMeshesC()),
-                                                     &contour, firstStrip, secondStrip, inside, params.Reorient);
+    auto preparation = std::make_unique<xCreateGingivaBaseProgress>(
+        source, double(outer), double(defaults->GetVolumeFromMeshesC()), &contour, firstStrip, secondStrip, inside,
+        params.Reorient);
+    preparation->SetEnclosedPart(enclosed);
+    std::unique_ptr<xProgress> job = std::move(preparation);
     RunWithProgressDialog(job, QObject::tr("Prepare ") + params.Title, false, false);
   }
   if (inside->GetNumberOfPolys() == 0) return refuse(QObject::tr("the contour encloses no part of the model"));
@@ -269,9 +300,17 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   CopyFrame(*source, *label);
   label->SnapshotVolume();
 
-  const QString why = CutShellAlongContour(inside, firstStrip, params.TwoSidedCut ? secondStrip.GetPointer() : nullptr,
+  // The floods start over the part the outline encloses, not over the inside part with its band
+  // beyond the rim: on an arch the band runs down the flanks to the block-out's base, and the
+  // point nearest the whole part's centroid (between the arms) lies on it, outside the outline,
+  // where a flood would keep the band and drop the crest.
+  // Round an arch the first strip already trims the shell off all along the rim, and the second,
+  // standing outside it, finds nothing left: that is no failure (a shell the strips did not part
+  // is caught below).
+  vtkPolyData* seedSurface = enclosed->GetNumberOfPolys() > 0 ? enclosed.GetPointer() : inside.GetPointer();
+  const QString why = CutShellAlongContour(seedSurface, firstStrip, params.TwoSidedCut ? secondStrip.GetPointer() : nullptr,
                                            label->GetVolume(), inner, outer, directed ? towards : nullptr,
-                                           QObject::tr("Cut ") + params.Title);
+                                           QObject::tr("Cut ") + params.Title, true);
   if (!why.isEmpty()) return refuse(why);
 
   double* values = label->GetVolumeValues();
@@ -279,6 +318,23 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   vtkSMPTools::For(0, label->GetVoxelCount(), [&](vtkIdType b, vtkIdType e) {
     for (vtkIdType i = b; i < e; ++i) values[i] = q - values[i];
   });
+  // The shell stands at most its reach off the part the outline encloses, and the cuts leave it
+  // little more beyond the rim (a few stray voxels at most).  Where a good part of it lies
+  // farther off, the strips did not part it along the rim (a strip drawn off the rim of a coarse
+  // mesh lets the flood round it) and the shell runs on over the band beyond the rim, or round
+  // the whole model: no shell is made.
+  if (enclosed->GetNumberOfPoints() > 0) {
+    const double reach = (double(offset) + std::max(params.PerimeterThickness, params.MaxThickness)) *
+                         std::max(1.0, double(f));
+    vtkIdType inShell = 0;
+    for (vtkIdType i = 0; i < label->GetVoxelCount(); ++i)
+      if (values[i] > 0) ++inShell;
+    const vtkIdType away = VoxelsAwayFrom(label->GetVolume(), values, enclosed, 2 * reach + 2 * label->GetMaxSpacing());
+    if (away > inShell / 4) {
+      if (xCADLog* log = GetCADLog()) log->Write("the shell runs on beyond the contour", true);
+      return refuse(QObject::tr("a cutting strip along the contour misses the shell"));
+    }
+  }
   label->GetVolume()->Modified();
   if (params.Smoothness > 1) SmoothImageMasked(label->GetVolume(), int(std::lround(double(params.Smoothness))), nullptr);
   label->ApplyVolumeMask();

@@ -15,7 +15,9 @@
 //     thickness and across x from Offset to Q;
 //   the object takes it with its mask at Offset, the object's frame and a stored copy;
 //   "Cut " + Title (+ " (1/2)"): the first strip trims the shell, centred (the offsets become
-//     -h and +h); with TwoSidedCut " (2/2)" the second strip trims it again;
+//     -h and +h); with TwoSidedCut " (2/2)" the second strip trims it again; both floods start
+//     over the part the contour encloses (the inside part without its band beyond the rim); a
+//     second strip that misses what the first left is no failure;
 //   every value v becomes Q - v (Q as the cuts left it): positive inside the shell; Smoothness
 //     above 1 smooths it that many passes (rounded); the mask is applied.
 // The six offset-profile smoothing settings are set first (GuideCutSettings: the guide's, else
@@ -25,7 +27,9 @@
 // document.  Empty with result.Message set, the document unchanged, for a source without a mesh,
 // a contour of fewer than 3 distinct valid ids, a thickness that is not above 0, a step that
 // gives nothing (no inside part, no distance volume) or a strip that misses the shell (the CAD
-// log also gets the cut's status line).  The contour ids are in the source mesh's frame.
+// log also gets the cut's status line), and for a shell the strips did not part along the
+// contour (a quarter of it lies farther than twice its reach from the part the contour encloses:
+// it runs on round the model; the same message).  The contour ids are in the source mesh's frame.
 //
 // @warning GUI thread only: the steps block in the progress dialogs.
 
@@ -52,8 +56,9 @@ void GetVolumeFromMeshMargins(const xVisualObject& source, float margin, float m
 
 // The cuts of a shell along its contour: the first strip trims the shell between inner and outer
 // (centred: the offsets come back as -h and +h), then the second strip, when given, trims it
-// again (its title then " (1/2)" and " (2/2)").  The floods start over the inside part on the
-// side towards points to (a direction in the volume's frame; null: the side the cut finds).
+// again (its title then " (1/2)" and " (2/2)").  Both floods start over inside (the part the
+// contour encloses) on the side towards points to (a direction in the volume's frame; null: the
+// side the cut finds).
 // Empty on success, else why nothing could be cut (the CAD log gets the cut's status line).  With
 // secondMayMiss a second strip that misses what the first cut left (the first trimmed the shell
 // off all along the rim, leaving the second nothing) is no failure.

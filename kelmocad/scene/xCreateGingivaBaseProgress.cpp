@@ -235,6 +235,7 @@ void xCreateGingivaBaseProgress::Run() {
   }
   CleanMesh(insidePart, insidePart, false, false, false, std::string());
   FollowInsideRim(insidePart, loop);
+  if (enclosedPart) enclosedPart->DeepCopy(insidePart);
   if (stripPointSpacing > 0.0f) SubdivideLongSteps(loop, double(stripPointSpacing));
   emit NotifyProgressUpdate(20);
 

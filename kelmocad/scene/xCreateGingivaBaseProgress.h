@@ -60,6 +60,10 @@ class xCreateGingivaBaseProgress : public xProgress {
   // 0, the default, keeps the rim's own points.
   void SetStripPointSpacing(float spacing) { stripPointSpacing = spacing; }
   bool WantsReorientation() const { return reorient; }
+  // A mesh that takes a copy of the inside part as step 2 cut it, before the band beyond the rim
+  // joins it: the part the contour encloses, over which the shell's cuts start their floods.  Not
+  // owned; none by default.
+  void SetEnclosedPart(vtkPolyData* part) { enclosedPart = part; }
 
   void Run() override;
   void Abort() override {}
@@ -76,6 +80,7 @@ class xCreateGingivaBaseProgress : public xProgress {
   vtkPolyData* firstStrip;
   vtkPolyData* secondStrip;
   vtkPolyData* insidePart;
+  vtkPolyData* enclosedPart = nullptr;
   float stripAngle = 1.5707964f;
   float stripPointSpacing = 0.0f;
   bool reorient;

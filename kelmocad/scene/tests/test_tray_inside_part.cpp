@@ -5,16 +5,23 @@
 #include "VolumeGenerationFixture.h"
 
 #include "MeshChecks.h"
+#include "xCADDefaults.h"
+#include "xCADRuntime.h"
 #include "xCreateGingivaBaseProgress.h"
 #include "xMeshLabel.h"
 #include "xPoissonReconstruct.h"
 #include "xPoissonRunner.h"
 
+#include <vtkCellArray.h>
 #include <vtkIdList.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyDataConnectivityFilter.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkStaticPointLocator.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -127,4 +134,115 @@ TEST_F(VolumeGeneration, TheShellOverTheArchIsAClosedSolid) {
   EXPECT_GT(largest->GetOutput()->GetNumberOfCells(), shell->GetNumberOfCells() - 100);
   // It stands over the top inside the outline.
   EXPECT_GT(shell->GetBounds()[5], archblock::kTop + 1.0);
+}
+
+namespace {
+
+constexpr double kLoopHeight = 4.0;  // the outline runs round the flanks this high above the base
+
+// The blocked-out arch as the tray wizard hands it on: in its model frame, lying along x with its
+// teeth (the top) at -x, and open at its base (the block-out ends at its grid), x = 0.
+vtkSmartPointer<vtkPolyData> ArchLyingAlongX() {
+  // Wound outwards, as the block-out's surface is.
+  vtkNew<vtkPolyDataNormals> outwards;
+  outwards->SetInputData(archblock::Block());
+  outwards->ConsistencyOn();
+  outwards->AutoOrientNormalsOn();
+  outwards->SplittingOff();
+  outwards->ComputeCellNormalsOff();
+  outwards->Update();
+  vtkPolyData* block = outwards->GetOutput();
+  vtkNew<vtkPoints> points;
+  for (vtkIdType i = 0; i < block->GetNumberOfPoints(); ++i) {
+    const double* p = block->GetPoint(i);
+    points->InsertNextPoint(-p[2], p[1], p[0]);  // a quarter turn about y
+  }
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < block->GetNumberOfCells(); ++c) {
+    block->GetCellPoints(c, ids);
+    bool onBase = true;
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) onBase = onBase && block->GetPoint(ids->GetId(k))[2] < 1.0;
+    if (!onBase) polys->InsertNextCell(ids);
+  }
+  auto arch = vtkSmartPointer<vtkPolyData>::New();
+  arch->SetPoints(points);
+  arch->SetPolys(polys);
+  return arch;
+}
+
+// The outline round the arch's flanks kLoopHeight above its base: down the outer flank, round the
+// left arm's end, back up the inner flank and round the right arm's end; as mesh point ids, the
+// first repeated at the end.
+std::vector<vtkIdType> FlankOutlineIds(vtkPolyData* arch) {
+  const double out = archblock::kArc + archblock::kHalfWidth, in = archblock::kArc - archblock::kHalfWidth;
+  const double end = archblock::kArm;
+  std::vector<std::array<double, 2>> plan;
+  for (double y = end; y < 0; y += 3) plan.push_back({out, y});
+  for (int k = 0; k <= 24; ++k) plan.push_back({out * std::cos(M_PI * k / 24), out * std::sin(M_PI * k / 24)});
+  for (double y = -3; y > end; y -= 3) plan.push_back({-out, y});
+  for (int k = 0; k <= 6; ++k) {
+    const double a = M_PI * k / 6;
+    plan.push_back({-archblock::kArc - archblock::kHalfWidth * std::cos(a), end - archblock::kHalfWidth * std::sin(a)});
+  }
+  for (double y = end + 3; y < 0; y += 3) plan.push_back({-in, y});
+  for (int k = 24; k >= 0; --k) plan.push_back({in * std::cos(M_PI * k / 24), in * std::sin(M_PI * k / 24)});
+  for (double y = -3; y > end; y -= 3) plan.push_back({in, y});
+  for (int k = 0; k < 6; ++k) {
+    const double a = M_PI * k / 6;
+    plan.push_back({archblock::kArc - archblock::kHalfWidth * std::cos(a), end - archblock::kHalfWidth * std::sin(a)});
+  }
+  vtkNew<vtkStaticPointLocator> locator;
+  locator->SetDataSet(arch);
+  locator->BuildLocator();
+  std::vector<vtkIdType> ids;
+  for (const auto& p : plan) {
+    const double at[3] = {-kLoopHeight, p[1], p[0]};
+    ids.push_back(locator->FindClosestPoint(at));
+  }
+  ids.push_back(ids.front());
+  return ids;
+}
+
+}  // namespace
+
+// On an arch lying along x, the outline round its flanks, the band of 10 beyond the rim running
+// down to the open base: the shell covers the crest the outline encloses, teeth and flanks, and
+// stops at the outline; nothing of it lies round the base.
+TEST_F(VolumeGeneration, TheShellOverAnArchLyingAlongXCoversTheCrestAndStopsAtTheOutline) {
+  struct Reconstruction {
+    Reconstruction() { SetPoissonRunner(&PoissonReconstructDefault); }
+    ~Reconstruction() { SetPoissonRunner({}); }
+  } reconstruction;
+  ASSERT_EQ(GetCADDefaults()->GetVolumeFromMeshesC(), 10.0f) << "the band beyond the rim";
+  auto arch = ArchLyingAlongX();
+  xMeshLabel model(QStringLiteral("Tray Undercut"), 0, -1, arch, false);
+  const double towards[3] = {-1, 0, 0};
+  model.SetUndercutDir(towards);
+  params.Title = QStringLiteral("Tray");
+  const std::shared_ptr<xVolumeLabel> tray = Generate(model, FlankOutlineIds(arch));
+  ASSERT_TRUE(tray);
+  vtkImageData* image = tray->GetVolume();
+  const double* values = tray->GetVolumeValues();
+  // Shell voxels over the teeth (beyond the top, over the outline's band seen along x), and on
+  // the base's side of the outline (below it, clear of the cut's smoothing).
+  const double top = -archblock::kTop;
+  vtkIdType overTeeth = 0, belowOutline = 0, all = 0;
+  double lowest = -1e300;
+  for (vtkIdType i = 0; i < tray->GetVoxelCount(); ++i) {
+    if (!(values[i] > 0)) continue;
+    double p[3];
+    image->GetPoint(i, p);
+    ++all;
+    lowest = std::max(lowest, p[0]);
+    if (p[0] < top && archblock::FromMiddleLine(p[2], p[1]) < archblock::kHalfWidth - 1.0) ++overTeeth;
+    if (p[0] > -kLoopHeight + 2.0) ++belowOutline;
+  }
+  ASSERT_GT(all, 0);
+  const double spacing = tray->GetMaxSpacing();
+  // The top's band seen along x, 2 thick, in voxels: most of it is covered.
+  const double topArea = (M_PI * archblock::kArc + 2 * -archblock::kArm) * 2 * (archblock::kHalfWidth - 1.0);
+  EXPECT_GT(double(overTeeth), 0.5 * topArea * 2.0 / (spacing * spacing * spacing))
+      << "of " << all << " shell voxels; lowest at x " << lowest;
+  EXPECT_EQ(belowOutline, 0) << "of " << all << " shell voxels; lowest at x " << lowest;
 }
