@@ -2,7 +2,7 @@
 // a scan's ripple on its surface, sunk into the dome of the tooth model; its bottom finished and
 // its minimal-thickness shell built as the bottoms step builds them, and the shell closed onto the
 // bottom.  CGAL judges the layer: closed, not crossing itself, and still the thickness over the
-// floor.
+// floor; and the created bottom (the surface with its border band), which must not cross itself.
 #include "../CavityMeshes.h"
 #include "../../../../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
@@ -94,4 +94,31 @@ TEST(CavityMinimalThickness, TheLayerOverASteepCavityIsClosedAndDoesNotCrossItse
     if (std::hypot(p[0], p[1]) < 1.0) top = std::max(top, p[2]);
   }
   EXPECT_NEAR(top, Surface(0, 0) + 0.06 + 0.5, 0.1);
+}
+
+// The bottom as the bottoms step makes it with its panel's defaults (a tight strip of 1 mm, the
+// milling tool anticipated, a border of 0.15 mm out and 0.3 mm at 60 degrees).  The border band
+// starts on the rim cut out of the finished surface, which zigzags round that surface's small
+// triangles over the steep wall: the band must still run out smoothly, neither folding over
+// itself nor over the bottom, or the created label crosses itself and the finished inlay cannot
+// take its minimal thickness.
+TEST(CavityMinimalThickness, TheCreatedBottomOverASteepCavityDoesNotCrossItself) {
+  SteepCavity c;
+  ASSERT_TRUE(c.bottom->PrepareUndercut());
+  xCavityBottomParameters parameters;
+  parameters.NoGapWidth = 1.0f;
+  parameters.Gap = 0.03f;
+  parameters.AnticipateMilling = true;
+  ASSERT_TRUE(c.bottom->FinalizeBottom(parameters));
+  xCavityBorderParameters border;
+  border.HorizontalOffset = 0.15f;
+  border.Angle = float(M_PI / 3);
+  border.AngledLength = 0.3f;
+  ASSERT_TRUE(c.bottom->BuildBorderBand(border));
+  EXPECT_FALSE(CrossesItself(c.bottom->GetBorderBandMesh())) << "the border band folds";
+  auto created = c.bottom->CreateBottomLabel(nullptr);
+  ASSERT_TRUE(created);
+  vtkNew<vtkPolyData> surface;
+  created->GetWorldMesh(surface);
+  EXPECT_FALSE(CrossesItself(surface)) << "the created bottom crosses itself";
 }
