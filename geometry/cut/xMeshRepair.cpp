@@ -319,7 +319,11 @@ bool ClosePinholesBesideRim(vtkPolyData* mesh, double rimShare) {
   if (largest < 3) return false;
   vtkNew<vtkPolyData> closed;
   RepairMesh(mesh, largest, closed, false, false);
-  if (closed->GetNumberOfPolys() <= mesh->GetNumberOfPolys()) return false;
+  // Judged by the holes left, not by the triangles: reading the mesh drops its degenerate and
+  // doubled triangles, which can be as many as a small hole's patch adds.
+  vtkNew<vtkPolyData> left;
+  ExtractBoundaryLoops(closed, left);
+  if (left->GetNumberOfLines() == 0 || left->GetNumberOfLines() >= loops->GetNumberOfLines()) return false;
   mesh->ShallowCopy(closed);
   return true;
 }

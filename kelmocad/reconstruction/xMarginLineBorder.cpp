@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,11 +96,43 @@ V3 Rotate(const V3& axis, double angle, const V3& v) {
   return {v[0] + 2 * w * t[0] + 2 * u[0], v[1] + 2 * w * t[1] + 2 * u[1], v[2] + 2 * w * t[2] + 2 * u[2]};
 }
 
+// The loop points about span before and after point i along the closed loop (arc: the arc
+// length at every point, the whole length last), never more than a quarter of the loop away.
+std::pair<vtkIdType, vtkIdType> LoopWindow(const std::vector<double>& arc, vtkIdType i, double span) {
+  const vtkIdType m = static_cast<vtkIdType>(arc.size()) - 1;
+  const double length = arc[size_t(m)];
+  const double reach = std::min(span, 0.25 * length);
+  const auto along = [&](vtkIdType from, vtkIdType to) {  // arc length from one point forward to the other
+    const double l = arc[size_t(to)] - arc[size_t(from)];
+    return l < 0.0 ? l + length : l;
+  };
+  vtkIdType ahead = (i + 1) % m, behind = (i + m - 1) % m;
+  for (vtkIdType k = 1; k < m / 2 && along(i, ahead) < reach; ++k) ahead = (i + k + 1) % m;
+  for (vtkIdType k = 1; k < m / 2 && along(behind, i) < reach; ++k) behind = (i + m - k - 1) % m;
+  return {behind, ahead};
+}
+
+// The arc length at every point of the closed loop, the whole length last.
+std::vector<double> LoopArcLengths(vtkPoints* loop) {
+  const vtkIdType m = loop->GetNumberOfPoints();
+  std::vector<double> arc(static_cast<size_t>(m) + 1, 0.0);
+  for (vtkIdType i = 1; i <= m; ++i)
+    arc[size_t(i)] = arc[size_t(i - 1)] + std::sqrt(vtkMath::Distance2BetweenPoints(
+                                              Get(loop, i - 1).data(), Get(loop, i % m).data()));
+  return arc;
+}
+
 // The surface frame of every loop point: the nearest surface point S, the outward direction e
 // in the surface (across the loop, away from the surface's side of it) and the axis d about
 // which e turns towards the surface normal.  False when the surface gives no normals.
-bool ComputeLoopSurfaceFrames(vtkPolyData* surface, vtkPoints* loop, std::vector<V3>& S, std::vector<V3>& e,
-                              std::vector<V3>& d) {
+// A rim cut out of a fine mesh runs in steps far shorter than the band's rings, some of them
+// almost nothing and turning every way, and the cut leaves slivers along it whose normals point
+// anywhere.  Frames from the next two points and one rim vertex's normal follow that noise and
+// swing the band's steps from point to point until the band folds over itself, so the loop's
+// direction is taken between the points about span before and after, and the normal is the
+// mean over the rim vertices within that window.
+bool ComputeLoopSurfaceFrames(vtkPolyData* surface, vtkPoints* loop, double span, std::vector<V3>& S,
+                              std::vector<V3>& e, std::vector<V3>& d) {
   const vtkIdType m = loop->GetNumberOfPoints();
   vtkNew<vtkPolyDataNormals> normals;
   normals->SetInputData(surface);
@@ -119,13 +152,21 @@ bool ComputeLoopSurfaceFrames(vtkPolyData* surface, vtkPoints* loop, std::vector
   S.resize(m);
   e.resize(m);
   d.resize(m);
+  const std::vector<double> arc = LoopArcLengths(loop);
+  std::vector<V3> vertexNormals(static_cast<size_t>(m));
+  for (vtkIdType i = 0; i < m; ++i) n->GetTuple(ids->GetId(i), vertexNormals[size_t(i)].data());
   double vote = 0.0;
   for (vtkIdType i = 0; i < m; ++i) {
     const vtkIdType id = ids->GetId(i);
     S[i] = Get(surface->GetPoints(), id);
-    V3 normal;
-    n->GetTuple(id, normal.data());
-    const V3 tangent = Unit(Add(Get(loop, (i + 1) % m), Get(loop, (i + m - 1) % m), -1.0));
+    const auto [behind, ahead] = LoopWindow(arc, i, span);
+    V3 normal{0, 0, 0};
+    for (vtkIdType k = behind;; k = (k + 1) % m) {
+      normal = Add(normal, vertexNormals[size_t(k)]);
+      if (k == ahead) break;
+    }
+    if (vtkMath::Normalize(normal.data()) == 0.0) normal = vertexNormals[size_t(i)];
+    const V3 tangent = Unit(Add(Get(loop, ahead), Get(loop, behind), -1.0));
     e[i] = Unit(Cross(tangent, normal));
     // The surface lies inward of a rim point: its neighbours' mean is on the inner side.
     vtkIdType cellCount = 0;
@@ -268,7 +309,7 @@ void xMarginLineBorder::TransformBy(vtkLinearTransform* transform) {
 bool xMarginLineBorder::TangentialRings(vtkPolyData* surface, int n, vtkPoints* rings[3]) const {
   if (!surface || surface->GetNumberOfPolys() == 0) return false;
   std::vector<V3> S, e, d;
-  if (!ComputeLoopSurfaceFrames(surface, boundaryPoints, S, e, d)) return false;
+  if (!ComputeLoopSurfaceFrames(surface, boundaryPoints, 2.0 * ringSpacing, S, e, d)) return false;
   const vtkIdType m = boundaryPoints->GetNumberOfPoints();
   const double h = horizontalOffset, la = angledLength, v = verticalOffset, a = angle;
   // First pass: where the band would end, smoothed, so that the second pass turns every step
@@ -281,16 +322,27 @@ bool xMarginLineBorder::TangentialRings(vtkPolyData* surface, int n, vtkPoints* 
     for (int k = 0; k < 3; ++k) outer[3 * i + k] = static_cast<float>(p[k]);
   }
   SmoothPointArray(outer.data(), m, 10, 5, false);
+  std::vector<V3> steps[3];
+  for (auto& ring : steps) ring.resize(static_cast<size_t>(m));
   for (vtkIdType i = 0; i < m; ++i) {
     const V3 o{outer[3 * i] - S[i][0], outer[3 * i + 1] - S[i][1], outer[3 * i + 2] - S[i][2]};
     V3 axis = Unit(Cross(e[i], Unit(o)));
     if (vtkMath::Norm(axis.data()) == 0.0) axis = d[i];
-    const V3 r1 = Add(S[i], e[i], h);
-    const V3 r2 = Add(r1, Unit(Rotate(axis, a, e[i])), la);
-    const V3 r3 = Add(r2, Unit(Rotate(axis, vtkMath::Pi() / 2, e[i])), v);
-    rings[0]->InsertNextPoint(r1.data());
-    rings[1]->InsertNextPoint(r2.data());
-    rings[2]->InsertNextPoint(r3.data());
+    steps[0][size_t(i)] = Add(S[i], e[i], h);
+    steps[1][size_t(i)] = Add(steps[0][size_t(i)], Unit(Rotate(axis, a, e[i])), la);
+    steps[2][size_t(i)] = Add(steps[1][size_t(i)], Unit(Rotate(axis, vtkMath::Pi() / 2, e[i])), v);
+  }
+  // The rings start from the rim's own points, which zigzag at the scale of the mesh they were
+  // cut from; averaged along the loop over about two ring spacings on either side, the rings
+  // keep their offsets but not the zigzag (which folds the band where it turns back).
+  const double meanStep = LoopArcLengths(boundaryPoints).back() / double(m);
+  const int window = meanStep > 0.0 ? std::clamp(int(std::lround(2.0 * ringSpacing / meanStep)), 1, 10) : 1;
+  for (int r = 0; r < 3; ++r) {
+    std::vector<float> ring(3 * static_cast<size_t>(m));
+    for (vtkIdType i = 0; i < m; ++i)
+      for (int k = 0; k < 3; ++k) ring[3 * size_t(i) + k] = static_cast<float>(steps[r][size_t(i)][k]);
+    SmoothPointArray(ring.data(), m, window, 5, false);
+    for (vtkIdType i = 0; i < m; ++i) rings[r]->InsertNextPoint(&ring[3 * size_t(i)]);
   }
   std::vector<vtkPoints*> followers{rings[1], rings[2]};
   ResampleRings(rings[0], n, followers, 2);

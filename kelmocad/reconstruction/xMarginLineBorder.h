@@ -3,7 +3,9 @@
 // starts exactly on the margin loop and runs outward in a horizontal step, an angled step and
 // (when its offset is not 0) a vertical step.  Either it follows the tooth surface around the
 // loop (tangential) or it is built from the insertion direction: the loop offset sideways in the
-// plane normal to it.  Bottoms keep one per tooth, set the four dimensions from their own
+// plane normal to it.  In tangential mode the surface frames are taken over a couple of ring
+// spacings along the loop and the rings are averaged along it, so that a loop zigzagging at the
+// scale of the mesh it was cut from still gives a band that does not fold.  Bottoms keep one per tooth, set the four dimensions from their own
 // parameters and rebuild the band whenever the margin or the parameters change; the record is
 // persistent (element "MarginLineBorder") so that a reopened project rebuilds the same band.
 //

@@ -152,6 +152,32 @@ TEST(ClosePinholesBesideRim, EveryHoleButTheLongestIsFilledAMeshWithOnlyItsRimIs
   EXPECT_EQ(vltest::OpenEdgeCount(holed, vltest::kWithNonManifold), 30) << "the rim alone stays open";
   EXPECT_GE(holed->GetNumberOfPolys(), open->GetNumberOfPolys());
 
+  // A pinhole in a mesh that also holds doubled triangles (as a scan's surface can): reading it
+  // drops the copies, as many as the pinhole's patch adds, and the pinhole is still closed.
+  vtkNew<vtkCellArray> doubled;
+  taken = 0;
+  for (vtkIdType c = 0; c < open->GetNumberOfPolys(); ++c) {
+    open->GetCellPoints(c, ids);
+    double p[3];
+    open->GetPoint(ids->GetId(0), p);
+    if (taken == 0 && p[2] < -0.5) {
+      ++taken;
+      continue;
+    }
+    doubled->InsertNextCell(ids);
+    if (taken == 1 && p[2] > 0.5) {
+      doubled->InsertNextCell(ids);
+      ++taken;
+    }
+  }
+  vtkNew<vtkPolyData> copies;
+  copies->SetPoints(open->GetPoints());
+  copies->SetPolys(doubled);
+  ASSERT_EQ(copies->GetNumberOfPolys(), open->GetNumberOfPolys());
+  ASSERT_EQ(vltest::OpenEdgeCount(copies), 30 + 3);
+  EXPECT_TRUE(ClosePinholesBesideRim(copies));
+  EXPECT_EQ(vltest::OpenEdgeCount(copies, vltest::kWithNonManifold), 30) << "the rim alone stays open";
+
   const vtkIdType before = open->GetNumberOfPolys();
   EXPECT_FALSE(ClosePinholesBesideRim(open));
   EXPECT_EQ(open->GetNumberOfPolys(), before);

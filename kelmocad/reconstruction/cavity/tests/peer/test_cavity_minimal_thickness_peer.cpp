@@ -2,7 +2,8 @@
 // a scan's ripple on its surface, sunk into the dome of the tooth model; its bottom finished and
 // its minimal-thickness shell built as the bottoms step builds them, and the shell closed onto the
 // bottom.  CGAL judges the layer: closed, not crossing itself, and still the thickness over the
-// floor.
+// floor; the created bottom (the surface with its border band), which must not cross itself; and
+// the finished inlay, the crown closed onto that bottom with the thickness added.
 #include "../CavityMeshes.h"
 #include "../../../../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
 #include "xMinimalThicknessBody.h"
+#include "xPointSequences.h"
 #include "xToothInfo.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,11 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/boost/graph/helpers.h>
 
+#include <vtkFeatureEdges.h>
+#include <vtkLinearExtrusionFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +69,37 @@ bool CrossesItself(vtkPolyData* mesh) {
   return CGAL::Polygon_mesh_processing::does_self_intersect(vltest::ToCgalMesh(mesh));
 }
 
+// The natural crown's dome within r < 4.5 drawn 4 mm down and capped: a closed library crown,
+// outward facing, fitted where the natural crown was.
+vtkSmartPointer<vtkPolyData> ToothLikeCrown() {
+  vtkNew<vtkLinearExtrusionFilter> extrude;
+  extrude->SetInputData(cavitytest::LibraryCrown());
+  extrude->SetExtrusionTypeToVectorExtrusion();
+  extrude->SetVector(0, 0, -4);
+  extrude->CappingOn();
+  vtkNew<vtkPolyDataNormals> orient;
+  orient->SetInputConnection(extrude->GetOutputPort());
+  orient->SplittingOff();
+  orient->ConsistencyOn();
+  orient->AutoOrientNormalsOn();
+  orient->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(orient->GetOutput()->GetPoints());
+  mesh->SetPolys(orient->GetOutput()->GetPolys());
+  return mesh;
+}
+
+vtkIdType OpenEdgePoints(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->NonManifoldEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  return edges->GetOutput()->GetNumberOfPoints();
+}
+
 }  // namespace
 
 TEST(CavityMinimalThickness, TheLayerOverASteepCavityIsClosedAndDoesNotCrossItself) {
@@ -94,4 +130,84 @@ TEST(CavityMinimalThickness, TheLayerOverASteepCavityIsClosedAndDoesNotCrossItse
     if (std::hypot(p[0], p[1]) < 1.0) top = std::max(top, p[2]);
   }
   EXPECT_NEAR(top, Surface(0, 0) + 0.06 + 0.5, 0.1);
+}
+
+// The bottom as the bottoms step makes it with its panel's defaults (a tight strip of 1 mm, the
+// milling tool anticipated, a border of 0.15 mm out and 0.3 mm at 60 degrees).  The border band
+// starts on the rim cut out of the finished surface, which zigzags round that surface's small
+// triangles over the steep wall: the band must still run out smoothly, neither folding over
+// itself nor over the bottom, or the created label crosses itself and the finished inlay cannot
+// take its minimal thickness.
+TEST(CavityMinimalThickness, TheCreatedBottomOverASteepCavityDoesNotCrossItself) {
+  SteepCavity c;
+  ASSERT_TRUE(c.bottom->PrepareUndercut());
+  xCavityBottomParameters parameters;
+  parameters.NoGapWidth = 1.0f;
+  parameters.Gap = 0.03f;
+  parameters.AnticipateMilling = true;
+  ASSERT_TRUE(c.bottom->FinalizeBottom(parameters));
+  xCavityBorderParameters border;
+  border.HorizontalOffset = 0.15f;
+  border.Angle = float(M_PI / 3);
+  border.AngledLength = 0.3f;
+  ASSERT_TRUE(c.bottom->BuildBorderBand(border));
+  EXPECT_FALSE(CrossesItself(c.bottom->GetBorderBandMesh())) << "the border band folds";
+  auto created = c.bottom->CreateBottomLabel(nullptr);
+  ASSERT_TRUE(created);
+  vtkNew<vtkPolyData> surface;
+  created->GetWorldMesh(surface);
+  EXPECT_FALSE(CrossesItself(surface)) << "the created bottom crosses itself";
+}
+
+// The whole inlay over the steep cavity: its bottom and minimal-thickness shell made with the
+// bottoms panel's defaults, the library crown trimmed to the margin, and "Finish Work" answered
+// "Yes" (the minimal thickness added).  The crown's rim meets the bottom's outer rim; the two
+// must be joined into one closed piece that does not cross itself.
+TEST(CavityMinimalThickness, TheInlayOverASteepCavityIsFinishedClosedWithItsThickness) {
+  SteepCavity c;
+  xCavityBottom& bottom = *c.bottom;
+  ASSERT_TRUE(bottom.PrepareUndercut());
+  ASSERT_TRUE(bottom.SegmentCrown());
+  xCavityBottomParameters parameters;
+  parameters.NoGapWidth = 1.0f;
+  parameters.Gap = 0.03f;
+  parameters.AnticipateMilling = true;
+  ASSERT_TRUE(bottom.FinalizeBottom(parameters));
+  xCavityBorderParameters border;
+  border.HorizontalOffset = 0.15f;
+  border.Angle = float(M_PI / 3);
+  border.AngledLength = 0.3f;
+  ASSERT_TRUE(bottom.BuildBorderBand(border));
+  auto created = bottom.CreateBottomLabel(nullptr);
+  ASSERT_TRUE(created);
+  c.runtime.document->AddObject(created, false);
+  bottom.SetCreatedId(created->GetId());
+  auto shell = bottom.FinalizeMinimalThickness(nullptr, 0.2f);
+  ASSERT_TRUE(shell);
+  c.runtime.document->AddObject(shell, false);
+  bottom.MinimalThicknessId = shell->GetId();
+
+  auto crown = std::make_shared<xMeshLabel>(QStringLiteral("36"), 1, c.runtime.document->NextObjectId(),
+                                            ToothLikeCrown(), false);
+  c.runtime.document->AddObject(crown, false);
+  bottom.SetCrownId(crown->GetId());
+  float centre[3];
+  ComputePointsCentroid(crown->GetMesh()->GetPoints(), centre);
+  std::copy(centre, centre + 3, bottom.ICPCrownCenter);
+  bottom.CrownDirection[2] = 1;
+  bottom.ICPCrownDirection[2] = 1;
+  ASSERT_TRUE(bottom.PrepareCrownMerge(0.8f, 0.05f, 0));
+  std::shared_ptr<xMeshLabel> merged = bottom.CreateMergedCrown();
+  ASSERT_TRUE(merged);
+  c.runtime.document->AddObject(merged, false);
+  bottom.SetMergedId(merged->GetId());
+
+  vltest::MessageRecorder recorder;
+  ASSERT_TRUE(bottom.Merge(true, true, true))
+      << (recorder.Messages().empty() ? std::string() : recorder.Messages()[0].text.toStdString());
+  EXPECT_TRUE(recorder.Messages().empty()) << recorder.Messages()[0].text.toStdString();
+  vtkNew<vtkPolyData> piece;
+  merged->GetWorldMesh(piece);
+  EXPECT_EQ(OpenEdgePoints(piece), 0) << "one closed piece";
+  EXPECT_FALSE(CrossesItself(piece)) << "the inlay crosses itself";
 }
