@@ -373,6 +373,9 @@ void xCrownBottom::BuildMarginBorder() {
   // The tight band and the border band share the margin's points: merged into one surface.
   std::vector<vtkPolyData*> parts{clippedMeshBottom, band};
   ::AppendMeshes(parts, marginBorderMesh, false, false, false);
+  // The band's winding follows the way round the margin line was drawn; it is turned to face as
+  // the tight band does (the first cells lead the consistency walk).
+  MakeOrientationConsistent(marginBorderMesh, marginBorderMesh, false);
   ComputeMeshNormals(marginBorderMesh);
 }
 
@@ -381,6 +384,10 @@ std::shared_ptr<xMeshLabel> xCrownBottom::CreateBottomMesh(const xToothLibrary* 
   std::vector<vtkPolyData*> parts{crownBottomMesh, marginBorderMesh};
   vtkNew<vtkPolyData> joined;
   ::AppendMeshes(parts, joined, false, false, false);
+  // One winding for the whole bottom, the offset surface's: a part wound against the rest would
+  // be decimated into folds across the seam, and every boolean of the crown or abutment made on
+  // the bottom would then find it crossing itself.
+  if (joined->GetNumberOfPolys() > 0) MakeOrientationConsistent(joined, joined, false);
   if (joined->GetNumberOfPolys() > 0) DecimateMesh(joined, joined, 0.5f, nullptr, false, "Mesh Simplify", 5.0f);
   auto created = std::make_shared<xMeshLabel>(*label, NewObjectId());
   created->SetMesh(joined, false);

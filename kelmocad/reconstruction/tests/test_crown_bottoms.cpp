@@ -44,6 +44,7 @@
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace {
@@ -1105,4 +1106,58 @@ TEST(CrownBottoms, ClippingLoopsFollowTheMarginDistancesAndKeepTheirPointsAfterT
   EXPECT_EQ(bottom.GetClippingMeshTop()->GetNumberOfCells(), 0);
   EXPECT_EQ(bottom.GetClippingPointsTop()->GetNumberOfLines(), 0);
   EXPECT_GE(bottom.GetClippingPointsTop()->GetNumberOfPoints(), 20) << "the loops keep their points";
+}
+
+namespace {
+
+// Edges two triangles run the same way: where a surface's parts face opposite ways.
+vtkIdType SameWayEdges(vtkPolyData* mesh) {
+  std::map<std::pair<vtkIdType, vtkIdType>, int> runs;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    mesh->GetCellPoints(c, ids);
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+      ++runs[{ids->GetId(k), ids->GetId((k + 1) % ids->GetNumberOfIds())}];
+  }
+  vtkIdType same = 0;
+  for (const auto& run : runs) same += run.second > 1 ? 1 : 0;
+  return same;
+}
+
+}  // namespace
+
+// The border band rises from the tight band's rim; whichever way round the margin line was drawn
+// the two face the same way, so the bottom made of them is one consistently wound surface (a
+// band wound against it is decimated into folds and fails every boolean of the crown after it).
+TEST(CrownBottoms, TheBorderBandFacesAsTheBottomWhicheverWayTheMarginRuns) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed);
+    vltest::App();
+    CADRuntimeFixture runtime;
+    auto model = std::make_shared<xMeshLabel>(
+        "Model", 0, 1, stumpfixture::StumpArch({{kStumpX[0], 0}, {kStumpX[1], 0}}, -18, 18, -8, 8, 0.2), false);
+    runtime.document->GetObjects() = {model};
+    xCrownBridgeReconstruction r("Two", "g", 0);
+    r.AddObjectId(1);
+    xReconstructionRecord::Teeth teeth;
+    for (const char* fdi : {"46", "44"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "g", 0));
+    r.AddTeeth(std::move(teeth));
+    for (int k = 0; k < 2; ++k) {
+      std::vector<std::array<float, 3>> line = stumpfixture::MarginCircle(kStumpX[k], 0);
+      if (reversed) std::reverse(line.begin(), line.end());
+      r.FindToothById(ToothIdOf(r, k == 0 ? "46" : "44"))->GetMarginLine(0)->SetLinePoints(line);
+    }
+    ASSERT_TRUE(r.SetUpCrownBottoms());
+    r.ApplyBottomParameters(xCrownBottomParameters());
+    for (const char* fdi : {"46", "44"}) {
+      SCOPED_TRACE(fdi);
+      const xCrownBottom* bottom = r.GetCrownBottom(ToothIdOf(r, fdi));
+      ASSERT_NE(bottom, nullptr);
+      ASSERT_GT(bottom->GetMarginBorderMesh()->GetNumberOfPolys(), 0);
+      EXPECT_EQ(SameWayEdges(bottom->GetMarginBorderMesh()), 0) << "the tight band and the border band";
+      std::shared_ptr<xMeshLabel> created = bottom->CreateBottomMesh(nullptr);
+      ASSERT_TRUE(created);
+      EXPECT_EQ(SameWayEdges(created->GetMesh()), 0) << "the created bottom";
+    }
+  }
 }
