@@ -27,6 +27,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -35,6 +36,32 @@ QString Tr(const char* text) { return QCoreApplication::translate("TTreeListWidg
 const QString kPlannerObjectName = QStringLiteral("Setup/Waxup");
 
 bool IsExportable(int kind) { return kind != 51 && kind != 52 && kind != 53; }
+
+// Scans and other data brought in from outside: their placement is where the data was put after
+// loading, so undoing it gives the coordinates of the file they came from.
+bool IsLoadedData(int kind) {
+  static constexpr int kinds[] = {0, 1, 12, 13, 47, 48, 49, 50, 53, 66};
+  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+vtkTransform* OwnKeepTransform(const xVisualObject& object) {
+  return object.GetExportTransform() ? object.GetExportTransform() : object.GetTransformInv();
+}
+
+// What takes an object's world mesh to the original data position.  A designed object (a crown, an
+// abutment, a screw access...) often carries a construction frame of its own, a library tooth's
+// placement say; undoing that would put every such object on the origin.  It was designed on the
+// scan, so it goes back with its jaw's scan; with no scan it stays where the world has it (null).
+vtkTransform* KeepPositionTransform(const xVisualObject& object, xDocument& document) {
+  if (object.GetExportTransform() || IsLoadedData(object.GetKind())) return OwnKeepTransform(object);
+  const xVisualObject* scan = nullptr;
+  for (const auto& candidate : document.GetObjects()) {
+    if (!candidate || candidate->GetKind() != 0) continue;
+    if (candidate->IsMaxilla() == object.IsMaxilla()) return OwnKeepTransform(*candidate);
+    if (!scan) scan = candidate.get();
+  }
+  return scan ? OwnKeepTransform(*scan) : nullptr;
+}
 
 bool HasTriangles(vtkPolyData* mesh) { return mesh->GetNumberOfPoints() > 0 && mesh->GetNumberOfCells() > 0; }
 
@@ -132,7 +159,8 @@ void TTreeListWidget::ExportObjectToStl(xVisualObject* object, const QString& pa
   }
   if (keepPosition) {
     // Back to the coordinates the data had when it was loaded.
-    vtkTransform* back = object->GetExportTransform() ? object->GetExportTransform() : object->GetTransformInv();
+    xDocument* document = GetDocument();
+    vtkTransform* back = document ? KeepPositionTransform(*object, *document) : OwnKeepTransform(*object);
     if (back) TransformMesh(mesh, back, false);
   }
   if (nesting && object->IsMaxilla()) {

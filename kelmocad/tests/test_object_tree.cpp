@@ -43,6 +43,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -591,6 +592,60 @@ TEST_F(ObjectTree, NestingFlipsUpperJawsAndKeepPositionUndoesThePlacement) {
   EXPECT_NEAR(meanLower[0], mean0[0], 1e-3);
   MeanPoint(keptUpper, mean1);
   EXPECT_NEAR(mean1[2], mean0[2] - 100, 1e-3);
+}
+
+// Keeping the position writes designed objects in their jaw's scan frame, as the scan itself is
+// written: a crown carrying a library tooth's frame and an abutment without a frame of its own
+// follow the scan's placement, not their own (a crown's frame undone would put it on the origin).
+TEST_F(ObjectTree, KeepPositionWritesDesignedObjectsInTheScansFrame) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  xMeshLabel* scan = Add("Scan", 0, Cube(0));
+  xMeshLabel* crown = Add("Crown 11", 2, Cube(20));
+  xMeshLabel* abutment = Add("Abutment 21", 16, Cube(40));
+  vtkNew<vtkTransform> toothFrame;
+  toothFrame->Translate(20, 30, 40);
+  toothFrame->RotateZ(30);
+  crown->SetLocalFrame(toothFrame, nullptr);
+  QString answer;
+  tree->SetSaveFileChooser([&](QWidget*, const QString&) { return answer; });
+  vltest::MessageRecorder messages(QMessageBox::Yes);
+
+  struct Case {
+    const char* what;
+    double scanShift;  // the scan's placement after loading, along z
+  };
+  for (const Case& c : {Case{"scan where it was loaded", 0}, Case{"scan placed after loading", 5}}) {
+    SCOPED_TRACE(c.what);
+    vtkNew<vtkTransform> placement;
+    placement->Translate(0, 0, c.scanShift);
+    scan->SetTransform(placement->GetMatrix());
+    std::map<QString, QString> files;  // object name -> file written for it
+    for (int row = 0; row < tree->GetGroupRowCount(); ++row) {
+      tree->SetContextRow(tree->GetGroupRow(row));
+      const std::vector<xVisualObject*> objects = tree->CollectContextObjects();
+      answer = folder.filePath(QString("%1_G%2.stl").arg(c.scanShift).arg(row));
+      tree->ExportToStl(false);
+      for (const xVisualObject* object : objects)
+        files[object->GetName()] =
+            objects.size() == 1 ? answer
+                                : vl::cad::SiblingStlPath(answer, vl::cad::KindAbbreviation(object->GetKind()),
+                                                          object->GetName());
+    }
+    for (xMeshLabel* object : {scan, crown, abutment}) {
+      SCOPED_TRACE(object->GetName().toStdString());
+      ASSERT_EQ(files.count(object->GetName()), 1u);
+      vtkNew<vtkPolyData> written, world;
+      ReadStlFile(files[object->GetName()], written);
+      object->GetWorldMesh(world);
+      ASSERT_GT(written->GetNumberOfPoints(), 0);
+      double got[3], expected[3];
+      MeanPoint(written, got);
+      MeanPoint(world, expected);
+      expected[2] -= c.scanShift;
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], expected[k], 1e-3) << k;
+    }
+  }
 }
 
 // "Export To Planner": the rows' meshes as one planning object in planner coordinates (the
