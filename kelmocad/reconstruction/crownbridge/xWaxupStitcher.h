@@ -94,6 +94,12 @@ class xWaxupStitcher {
   // Regions of at most 5 % of the mesh's area go; when one that stays is closed only the largest
   // region remains.  True when a closed region stayed.
   static bool DropFragments(vtkPolyData* mesh);
+  // The Poisson octree refines a node only while enough samples fall in it, so a waxup whose
+  // points lie sparser than the finest cell rebuilds no finer than those points: the surface is
+  // split linearly (its shape unchanged) until its mean edge is below the finest cell of a
+  // rebuild at this depth and scale (or 0.2 mm), in at most three passes and to at most 120,000
+  // points.
+  static void DensifySamples(vtkPolyData* mesh, int depth, float scale);
   // The open rims relaxed before a rebuild: per connected region with a rim, its longest loop
   // smoothed along the surface (a band of 1 mm, 10 passes) on a temporary label over the mesh.
   // The mesh becomes the smoothed one, with new point normals.
@@ -196,8 +202,10 @@ class xWaxupStitcher {
   // emergence profiles.
   void MergePerTooth(vtkPolyData* mesh);
   // A Poisson surface through the mesh's oriented points at the given scale, its largest region
-  // decimated into out; false (logged) when the rebuild gives nothing.
-  bool Rebuild(vtkPolyData* mesh, float scale, vtkPolyData* out) const;
+  // decimated into out; false (logged) when the rebuild gives nothing.  Given the mean edge of the
+  // surface the points came from, the decimation stops at that resolution (none at all when the
+  // rebuild is already as coarse), so a rebuild is never coarser than its source.
+  bool Rebuild(vtkPolyData* mesh, float scale, vtkPolyData* out, double sourceEdge = 0) const;
   // The tooth ids of TeethCallback in its order, each with the centre ToothCentresCallback gives it.
   std::vector<std::pair<int, Point>> TeethWithCentres() const;
   // Set once MeasureBottoms ran: the stitch then joins only the bottoms it opened the waxup for.

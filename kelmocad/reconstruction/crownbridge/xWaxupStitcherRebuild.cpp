@@ -8,6 +8,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
+#include "xMeshMeasures.h"
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
 #include "xPoissonParams.h"
@@ -15,6 +16,7 @@
 #include "xReconstructionBottom.h"
 
 #include <vtkFloatArray.h>
+#include <vtkLinearSubdivisionFilter.h>
 #include <vtkMassProperties.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -22,7 +24,10 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
+#include <vtkTriangleFilter.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -77,6 +82,39 @@ bool xWaxupStitcher::DropFragments(vtkPolyData* mesh) {
   return false;
 }
 
+void xWaxupStitcher::DensifySamples(vtkPolyData* mesh, int depth, float scale) {
+  constexpr int MaxPasses = 3;
+  constexpr vtkIdType MaxPoints = 120000;
+  double b[6];
+  mesh->GetBounds(b);
+  const double extent = std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]});
+  // Points 0.2 mm apart already carry a waxup's detail; such a waxup keeps its own samples.
+  const double cell = std::max(0.2, extent * scale / std::ldexp(1.0, std::clamp(depth, 1, 30)));
+  for (int pass = 0; pass < MaxPasses; ++pass) {
+    if (mesh->GetNumberOfPolys() == 0 || 4 * mesh->GetNumberOfPoints() > MaxPoints) return;
+    if (ComputeAverageEdgeLength(mesh, true) <= cell) return;
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputData(mesh);
+    triangles->PassLinesOff();
+    triangles->PassVertsOff();
+    vtkNew<vtkLinearSubdivisionFilter> split;
+    split->SetInputConnection(triangles->GetOutputPort());
+    split->SetNumberOfSubdivisions(1);
+    split->Update();
+    vtkPolyData* finer = split->GetOutput();
+    if (finer->GetNumberOfPolys() == 0) return;
+    // The mesh code reads points as floats, whatever precision the filter wrote.
+    vtkNew<vtkPoints> points;
+    points->SetDataTypeToFloat();
+    points->SetNumberOfPoints(finer->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < finer->GetNumberOfPoints(); ++i) points->SetPoint(i, finer->GetPoint(i));
+    vtkNew<vtkPolyData> copy;
+    copy->SetPoints(points);
+    copy->SetPolys(finer->GetPolys());
+    mesh->DeepCopy(copy);
+  }
+}
+
 void xWaxupStitcher::AddClosingCones(vtkPolyData* mesh, vtkPoints* points, vtkFloatArray* normals) const {
   vtkNew<vtkPolyData> withNormals;
   withNormals->DeepCopy(mesh);
@@ -123,23 +161,27 @@ void xWaxupStitcher::ReconstructWaxupSurface(vtkPolyData* mesh) {
   Log("SmoothWaxupBoundary::Start");
   SmoothWaxupBoundary(mesh);
   Log("SmoothWaxupBoundary::End");
+  // The samples come from a finer copy; a failed rebuild leaves the waxup as it was.
+  vtkNew<vtkPolyData> samples;
+  samples->DeepCopy(mesh);
+  DensifySamples(samples, PoissonDepth, PoissonScale);
   vtkNew<vtkPoints> points;
   points->SetDataTypeToFloat();
   vtkNew<vtkFloatArray> normals;
   normals->SetNumberOfComponents(3);
-  AddClosingCones(mesh, points, normals);
+  AddClosingCones(samples, points, normals);
   vtkNew<vtkPolyData> oriented;
   oriented->SetPoints(points);
   oriented->GetPointData()->SetNormals(normals);
   vtkNew<vtkPolyData> rebuilt;
-  if (!Rebuild(oriented, PoissonScale, rebuilt)) {
+  if (!Rebuild(oriented, PoissonScale, rebuilt, ComputeAverageEdgeLength(mesh, true))) {
     Log("xWaxupStitcher: the open waxup could not be rebuilt; it is opened as it stands");
     return;
   }
   mesh->ShallowCopy(rebuilt);
 }
 
-bool xWaxupStitcher::Rebuild(vtkPolyData* mesh, float scale, vtkPolyData* out) const {
+bool xWaxupStitcher::Rebuild(vtkPolyData* mesh, float scale, vtkPolyData* out, double sourceEdge) const {
   xPoissonParams params;
   params.Depth = PoissonDepth;
   params.KernelDepth = PoissonKernelDepth;
@@ -151,6 +193,17 @@ bool xWaxupStitcher::Rebuild(vtkPolyData* mesh, float scale, vtkPolyData* out) c
   Log("xMeshLabel::PoissonReconstruct::End");
   if (!ok || rebuilt->GetNumberOfPolys() == 0) return false;
   ExtractLargestRegion(rebuilt, rebuilt);
-  DecimateMesh(rebuilt, out, DecimationReduction, nullptr, false, "Mesh Simplify", 5.0f);
+  float reduction = DecimationReduction;
+  if (sourceEdge > 0) {
+    // The triangle count goes as the inverse square of the edge: keep enough for the source's
+    // (aiming a tenth finer, as the decimation does not meet its ratio exactly).
+    const double ratio = ComputeAverageEdgeLength(rebuilt, true) / (0.9 * sourceEdge);
+    reduction = std::min(reduction, static_cast<float>(std::max(0.0, 1.0 - ratio * ratio)));
+  }
+  if (reduction <= 0.01f) {
+    out->DeepCopy(rebuilt);
+    return out->GetNumberOfPolys() > 0;
+  }
+  DecimateMesh(rebuilt, out, reduction, nullptr, false, "Mesh Simplify", 5.0f);
   return out->GetNumberOfPolys() > 0;
 }

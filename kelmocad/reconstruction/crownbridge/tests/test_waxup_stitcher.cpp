@@ -4,6 +4,7 @@
 #include "WaxupFixture.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
+#include "xMeshMeasures.h"
 #include "xWaxupStitcher.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,15 @@
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPlaneSource.h>
+#include <vtkMath.h>
+#include <vtkPointLocator.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSTLReader.h>
+#include <vtkStaticCleanPolyData.h>
 
 #include <cmath>
+#include <string>
 
 using waxupfixture::Fixture;
 
@@ -294,4 +300,56 @@ TEST(WaxupStitcher, ABottomWithoutLabelKeepsItsFlagAndLeavesTheOthersTheirOwnEnt
   vtkNew<vtkPolyData> stitched;
   xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(stitched, false);
   EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(stitched), 0) << "closed on the bottom that is left";
+}
+
+// An imported waxup of three domes, open below, whose 6,524 triangles put its points some 0.5 mm
+// apart: the Poisson octree refines no finer than its samples, so the rebuild through the bare
+// points came out a few hundred triangles 3 mm across and was then decimated further.  The rebuild
+// is closed, no coarser than the waxup and lies on it away from the open rim (where it bends in
+// to close).
+TEST(WaxupStitcher, RebuildOfASparseImportedWaxupKeepsItsResolutionAndShape) {
+  const std::string here = __FILE__;
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName((here.substr(0, here.find_last_of('/')) + "/data/waxup_three_domes.stl").c_str());
+  vtkNew<vtkStaticCleanPolyData> clean;
+  clean->SetInputConnection(reader->GetOutputPort());
+  clean->Update();
+  vtkNew<vtkPolyData> waxup;
+  CleanMesh(clean->GetOutput(), waxup, false, false, false, "Mesh Clean");
+  ASSERT_GT(waxup->GetNumberOfPolys(), 6000);
+  ASSERT_GT(shrinkfixture::BoundaryEdgeCount(waxup), 0) << "open below";
+  Fixture f;
+  f.waxup->SetMesh(waxup, false);
+  vtkNew<vtkPolyData> rebuilt;
+  xWaxupStitcher stitcher(f.waxup.get(), {});
+  stitcher.ReconstructWaxupSurface(rebuilt);
+  ASSERT_GT(rebuilt->GetNumberOfPolys(), 0);
+  EXPECT_EQ(shrinkfixture::BoundaryEdgeCount(rebuilt), 0) << "closed";
+  const float sourceEdge = ComputeAverageEdgeLength(waxup, true);
+  EXPECT_LE(ComputeAverageEdgeLength(rebuilt, true), sourceEdge) << "waxup mean edge " << sourceEdge;
+
+  vtkNew<vtkPolyData> rim;
+  ExtractBoundaryLoops(waxup, rim);
+  ASSERT_GT(rim->GetNumberOfPoints(), 0);
+  vtkNew<vtkPointLocator> nearRim;
+  nearRim->SetDataSet(rim);
+  nearRim->BuildLocator();
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(rebuilt);
+  double worst = 0;
+  vtkIdType measured = 0, off = 0;
+  for (vtkIdType i = 0; i < waxup->GetNumberOfPoints(); ++i) {
+    const double* p = waxup->GetPoint(i);
+    double q[3];
+    rim->GetPoint(nearRim->FindClosestPoint(p), q);
+    if (std::sqrt(vtkMath::Distance2BetweenPoints(p, q)) < 2.0) continue;
+    const double d = std::fabs(distance->EvaluateFunction(waxup->GetPoint(i)));
+    worst = std::max(worst, d);
+    off += d > 0.1;
+    ++measured;
+  }
+  ASSERT_GT(measured, waxup->GetNumberOfPoints() / 2);
+  // Within 0.1 mm all but a few points at the domes' sharpest bends, which the rebuild rounds.
+  EXPECT_LT(off, measured / 50) << "of " << measured << " points more than 0.1 mm off";
+  EXPECT_LT(worst, 0.4);
 }

@@ -88,6 +88,7 @@ bool WriteOrientedPoints(const xWaxupStitcher& stitcher, const std::string& path
   stitcher.WaxupLabel->GetWorldMesh(world);
   CleanMesh(world, mesh, false, false, false, "Mesh Clean");
   stitcher.SmoothWaxupBoundary(mesh);
+  xWaxupStitcher::DensifySamples(mesh, stitcher.PoissonDepth, stitcher.PoissonScale);
   ComputeMeshNormals(mesh);
   vtkDataArray* normals = mesh->GetPointData()->GetNormals();
   std::FILE* f = std::fopen(path.c_str(), "w");
