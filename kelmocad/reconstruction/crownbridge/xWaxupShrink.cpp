@@ -358,6 +358,9 @@ QDomElement xWaxupShrink::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   parent.appendChild(element);
   WriteShrinkKeys(doc, element, project);
   WriteArray32(doc, element, QStringLiteral("WaxupId"), &WaxupId, 1);
+  // The shrunk waxup with its sculpting is what makes the shrink defined: a project reopened at
+  // or after the "Shrink" step goes back to it and on again as it was left.
+  if (HasWorkMesh()) workLabel->WriteData(doc, element, project);
   return element;
 }
 
@@ -365,5 +368,11 @@ bool xWaxupShrink::ReadData(const QDomElement& element, xLoadProject* project) {
   bool ok = true;
   if (ReadShrinkKey(element, project, ok)) return ok;
   if (element.tagName() == QLatin1String("WaxupId")) return ReadValues(element, &WaxupId, 1, 4);
+  if (element.tagName() == QLatin1String("MeshLabel")) {
+    auto read = std::make_unique<xMeshLabel>();
+    if (!ReadChildren(read.get(), element, project, true)) return false;
+    workLabel = std::move(read);
+    return true;
+  }
   return ReadChildren(this, element, project, false);
 }

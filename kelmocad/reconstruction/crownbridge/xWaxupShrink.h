@@ -11,8 +11,10 @@
 // takes the pillars' channels out and gives the result as a new
 // kind 8 "Bridge Merged" label (not yet in the document).
 //
-// Element "WaxupShrink": the base keys (xBaseShrink), then "WaxupId" (int32).  The bottoms and
-// the pillars are not saved: the owner hands them again after loading.
+// Element "WaxupShrink": the base keys (xBaseShrink), "WaxupId" (int32), then the work mesh's
+// "MeshLabel" while it holds the shrunk waxup.  A record without it (written before the work mesh
+// was kept) reads with an empty work mesh: that shrink is shrunk afresh.  The bottoms and the
+// pillars are not saved: the owner hands them again after loading.
 //
 // @warning GUI thread only: both operations run their steps behind progress dialogs.
 

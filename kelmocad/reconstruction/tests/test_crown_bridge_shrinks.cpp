@@ -2,10 +2,12 @@
 // objects with their ids, names and protection, the refinement to 0.25, the shrunk surface
 // closed against the bottom (vtkFeatureEdges), nested and partial shrinks (of a crown: its copy;
 // of a pontic: the part inside a drawn loop, logged), the screw-access tube, the record with its
-// partial shrink and pillar (and older records), the profile band against the frustum's
+// partial shrink and pillar (and older records), a reopened shrinking step going back and on
+// with its shrunk crowns, the profile band against the frustum's
 // closed-form area, and teeth whose objects are gone.
 
 #include "MeshFixtures.h"
+#include "RecordProjectIO.h"
 #include "ShrinkOpsFixture.h"
 #include "xBottomSurface.h"
 #include "xBoundaryStitcher.h"
@@ -361,6 +363,46 @@ TEST(CrownShrinks, AShrinkWithItsPartialShrinkAndPillarReadsBackAsItWasWritten) 
   crown.firstChild().setNodeValue(QByteArray(reinterpret_cast<const char*>(&past), 8).toBase64());
   xCrownShrink damaged;
   EXPECT_FALSE(damaged.ReadChildren(read.documentElement().firstChildElement(), &load));
+}
+
+TEST(CrownShrinks, AReopenedShrinkingStepGoesBackToItsShrunkCrownsAndOnAgain) {
+  Fixture f;
+  f.record.SetWizardStep(8);
+  ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+  QString message;
+  ASSERT_TRUE(f.record.CrownShrinks.at(0)->Shrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+  // A sculpt stroke's stand-in on the shrunk crown: the reopened project must give it back.
+  vtkPolyData* result = f.record.CrownShrinks.at(0)->GetShrinkResultMesh();
+  double p[3];
+  result->GetPoint(0, p);
+  p[2] += 0.25;
+  result->GetPoints()->SetPoint(0, p);
+  result->Modified();
+  const vtkIdType points = result->GetNumberOfPoints();
+  f.record.NextStep(1);
+  ASSERT_EQ(f.record.GetWizardStep(), 11);
+
+  QTemporaryDir dir;
+  xCrownBridgeReconstruction loaded;
+  ASSERT_TRUE(LoadRecord(SaveRecord(f.record, dir.path()), dir.path(), loaded));
+  ASSERT_EQ(loaded.GetWizardStep(), 11);
+  loaded.PreviousStep();
+  ASSERT_EQ(loaded.GetWizardStep(), 8);
+  ASSERT_EQ(loaded.CrownShrinks.size(), 3u);
+  ASSERT_TRUE(loaded.CrownShrinks.at(0)->HasShrinkResult());
+  vtkPolyData* back = loaded.CrownShrinks.at(0)->GetShrinkResultMesh();
+  ASSERT_EQ(back->GetNumberOfPoints(), points);
+  double q[3];
+  back->GetPoint(0, q);
+  EXPECT_NEAR(q[2], p[2], 1e-6) << "the shrunk crown as it was sculpted";
+  EXPECT_TRUE(loaded.CanGoNext(message, 1)) << message.toStdString();
+  loaded.NextStep(1);
+  ASSERT_EQ(loaded.GetWizardStep(), 11);
+  for (int tooth : {0, 1, 2}) {
+    const xMeshLabel* shrunk = f.Find(loaded.CrownShrinks.at(tooth)->ShrinkedId);
+    ASSERT_NE(shrunk, nullptr) << tooth;
+    EXPECT_EQ(shrunk->GetKind(), 7);
+  }
 }
 
 TEST(CrownShrinks, AnOlderRecordsGeometryStillReads) {

@@ -1,8 +1,9 @@
 // The crown-and-bridge waxup's "Waxup Merge" and its steps: the refusals with their exact
 // messages, the shrink and stitch paths walked forward and back (Back takes away exactly what
 // Next made, object 0 stays), a shrink result that cannot be made keeping the step, a kept
-// result not left behind by the next one, and the record with its shrink and the imported
-// waxup's copy (xmllint, read back with the shrink's bottoms, written again byte for byte).
+// result not left behind by the next one, the record with its shrink and the imported waxup's
+// copy (xmllint, read back with the shrink's bottoms, written again byte for byte), and a
+// reopened shrink that goes back to its shrunk waxup and on again.
 #include "../../tests/RecordProjectIO.h"
 #include "MessageSink.h"
 #include "WaxupFixture.h"
@@ -328,6 +329,57 @@ TEST(CrownBridgeWaxupSteps, TheRecordKeepsItsShrinkAndTheImportedWaxup) {
   f.record.RestoreInitialWaxup();
   EXPECT_EQ(f.waxup->GetMesh()->GetNumberOfPoints(), points);
   EXPECT_EQ(f.record.InitialWaxupMesh->GetNumberOfPoints(), 0);
+}
+
+TEST(CrownBridgeWaxupSteps, AReopenedShrinkGoesBackToItsShrunkWaxupAndOnAgain) {
+  MergedFixture f;
+  f.record.NextStep(1);
+  f.Shrink();
+  // A sculpt stroke's stand-in on the shrunk waxup: the reopened project must give it back.
+  vtkPolyData* work = f.record.GetWaxupShrink()->GetWorkMesh()->GetMesh();
+  double p[3];
+  work->GetPoint(0, p);
+  p[2] += 0.25;
+  work->GetPoints()->SetPoint(0, p);
+  work->Modified();
+  const vtkIdType points = work->GetNumberOfPoints();
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 6);
+
+  QTemporaryDir dir;
+  const SavedRecord saved = SaveRecord(f.record, dir.path());
+  xCrownBridgeWaxupReconstruction loaded;
+  ASSERT_TRUE(LoadRecord(saved, dir.path(), loaded));
+  ASSERT_EQ(loaded.GetWizardStep(), 6);
+  loaded.PreviousStep();
+  ASSERT_EQ(loaded.GetWizardStep(), 5);
+  ASSERT_TRUE(loaded.AreCrownShrinksDefined());
+  vtkPolyData* back = loaded.GetWaxupShrink()->GetWorkMesh()->GetMesh();
+  ASSERT_EQ(back->GetNumberOfPoints(), points);
+  double q[3];
+  back->GetPoint(0, q);
+  EXPECT_NEAR(q[2], p[2], 1e-6) << "the shrunk waxup as it was sculpted";
+  QString message;
+  EXPECT_TRUE(loaded.CanGoNext(message, 0)) << message.toStdString();
+  loaded.NextStep(0);
+  ASSERT_EQ(loaded.GetWizardStep(), 6);
+  xMeshLabel* result = f.Find(loaded.WaxupShrinkedId);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->GetKind(), 8);
+  EXPECT_EQ(loaded.GetWaxupShrink()->ShrinkedId, loaded.WaxupShrinkedId);
+  EXPECT_TRUE(f.messages.texts.empty());
+
+  // A project written before the shrunk waxup was kept still reads; its shrink is made afresh.
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(saved.xml));
+  QDomElement shrink = doc.elementsByTagName("WaxupShrink").at(0).toElement();
+  ASSERT_FALSE(shrink.removeChild(shrink.firstChildElement("MeshLabel")).isNull());
+  xCrownBridgeWaxupReconstruction older;
+  ASSERT_TRUE(LoadRecord({doc.toByteArray(), saved.data}, dir.path(), older));
+  older.PreviousStep();
+  ASSERT_EQ(older.GetWizardStep(), 5);
+  EXPECT_FALSE(older.CanGoNext(message, 0));
+  EXPECT_EQ(message, "Shrunk waxup has to be defined first.");
 }
 
 TEST(CrownBridgeWaxupSteps, TheToolsAndTheObjectTreeGetWhatTheStepShows) {

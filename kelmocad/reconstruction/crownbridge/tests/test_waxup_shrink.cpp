@@ -1,7 +1,8 @@
 // The waxup shrink: the depth under the waxup away from its margins judged by VTK's distance
 // filter, the shrunk waxup lightened back to the waxup's triangle count, one profile cut per
 // bottom with its counted title (each tooth's piece kept), the refusal without bottoms (no frame from a zero direction),
-// the stitch onto the bottoms as a kind 8 label, and the "WaxupShrink" record.
+// the stitch onto the bottoms as a kind 8 label, and the "WaxupShrink" record (with the shrunk
+// waxup as sculpted once it exists).
 
 #include "../../tests/ShrinkOpsFixture.h"
 #include "MeshFixtures.h"
@@ -207,6 +208,7 @@ TEST(WaxupShrink, TheRecordRoundTrips) {
   const QDomElement element = shrink.WriteData(doc, root, &save);
   EXPECT_EQ(element.tagName(), "WaxupShrink");
   EXPECT_FALSE(element.firstChildElement("WaxupId").isNull());
+  EXPECT_TRUE(element.firstChildElement("MeshLabel").isNull()) << "not shrunk yet: no work mesh written";
 
   xLoadProject load(dir.path(), "p", 3);
   load.SetDataBytes(save.GetData());
@@ -222,6 +224,7 @@ TEST(WaxupShrink, TheRecordRoundTrips) {
   ASSERT_EQ(back.GetShrinkAreas()->GetNumberOfTuples(), areas->GetNumberOfTuples());
   for (vtkIdType i = 0; i < areas->GetNumberOfTuples(); ++i) ASSERT_EQ(back.GetShrinkAreas()->GetValue(i), i % 3);
   EXPECT_TRUE(back.GetBottoms().empty()) << "the owner hands the bottoms again";
+  EXPECT_FALSE(back.HasWorkMesh());
 
   // Written again it gives the same element.
   QDomDocument again;
@@ -231,4 +234,42 @@ TEST(WaxupShrink, TheRecordRoundTrips) {
   back.WriteData(again, root2, &save2);
   EXPECT_EQ(again.toString(), doc.toString());
   EXPECT_EQ(save2.GetData(), save.GetData());
+}
+
+TEST(WaxupShrink, TheRecordKeepsTheShrunkWaxupAsSculpted) {
+  WaxupScene scene({0.0}, 3.0);
+  QTemporaryDir dir;
+  xWaxupShrink shrink(scene.bottoms, scene.waxupId, 0.05f);
+  QString message;
+  ASSERT_TRUE(shrink.CreateShrink(0.3f, 0.8f, 0.2f, message)) << message.toStdString();
+  // A sculpt stroke's stand-in: one point moved, one protected.
+  xMeshLabel* work = shrink.GetWorkMesh();
+  vtkPolyData* mesh = work->GetMesh();
+  double p[3];
+  mesh->GetPoint(0, p);
+  p[2] += 0.25;
+  mesh->GetPoints()->SetPoint(0, p);
+  mesh->Modified();
+  std::vector<std::uint8_t> mask(size_t(mesh->GetNumberOfPoints()), 0);
+  mask[1] = 1;
+  work->GetProtectionMask() = mask;
+
+  xSaveProject save(dir.path(), "p", 3);
+  QDomDocument doc;
+  QDomElement root = doc.createElement("Root");
+  doc.appendChild(root);
+  const QDomElement element = shrink.WriteData(doc, root, &save);
+  xLoadProject load(dir.path(), "p", 3);
+  load.SetDataBytes(save.GetData());
+  xWaxupShrink back;
+  ASSERT_TRUE(xSerialize::ReadChildren(&back, element, &load, false));
+  ASSERT_TRUE(back.HasWorkMesh());
+  vtkPolyData* read = back.GetWorkMesh()->GetMesh();
+  ASSERT_EQ(read->GetNumberOfPoints(), mesh->GetNumberOfPoints());
+  EXPECT_EQ(read->GetNumberOfPolys(), mesh->GetNumberOfPolys());
+  double q[3];
+  read->GetPoint(0, q);
+  EXPECT_NEAR(q[2], p[2], 1e-6) << "the sculpted point comes back";
+  EXPECT_EQ(back.GetWorkMesh()->GetProtectionMask(), mask);
+  EXPECT_EQ(back.GetWorkMesh()->GetKind(), work->GetKind());
 }
