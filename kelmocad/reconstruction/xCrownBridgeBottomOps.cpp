@@ -9,6 +9,7 @@
 #include "xCADRuntime.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
+#include "xCrownBottom.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xLambdaProgress.h"
@@ -23,9 +24,11 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -66,6 +69,49 @@ std::vector<int> KeysOf(const Map& map) {
   std::vector<int> keys;
   for (const auto& entry : map) keys.push_back(entry.first);
   return keys;
+}
+
+// The surfaces of a bottom that a finishing pass rebuilds, copied, so that a failed pass can put
+// them back.
+class KeptBottom {
+ public:
+  explicit KeptBottom(const xCrownBottom& bottom) {
+    const std::array<vtkPolyData*, 5> surfaces = Surfaces(bottom);
+    for (size_t i = 0; i < surfaces.size(); ++i) copies[i]->DeepCopy(surfaces[i]);
+  }
+  void PutBack(const xCrownBottom& bottom) const {
+    const std::array<vtkPolyData*, 5> surfaces = Surfaces(bottom);
+    for (size_t i = 0; i < surfaces.size(); ++i) surfaces[i]->DeepCopy(copies[i]);
+  }
+
+ private:
+  static std::array<vtkPolyData*, 5> Surfaces(const xCrownBottom& bottom) {
+    return {bottom.GetCrownBottomMesh(), bottom.GetMarginBorderMesh(), bottom.GetClippedMeshBottom(),
+            bottom.GetClippingPointsTop(), bottom.GetClippingPointsBottom()};
+  }
+  std::array<vtkSmartPointer<vtkPolyData>, 5> copies{
+      {vtkSmartPointer<vtkPolyData>::New(), vtkSmartPointer<vtkPolyData>::New(), vtkSmartPointer<vtkPolyData>::New(),
+       vtkSmartPointer<vtkPolyData>::New(), vtkSmartPointer<vtkPolyData>::New()}};
+};
+
+// The rest of a bottom's finishing pass once it is clipped: the cement gap on its top region, then
+// the bottom mesh.  Null when the bottom is built, else why not, by the stage that failed (each
+// stage leaves its output empty when it fails).
+const char* FinishClippedBottom(xCrownBottom& bottom, const xCrownBottomParameters& settings) {
+  if (bottom.GetWorkMesh()->GetNumberOfPolys() == 0)
+    return QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "it has no surface to build on");
+  if (bottom.GetTopRegion()->GetNumberOfPolys() == 0)
+    return QT_TRANSLATE_NOOP("xCrownBridgeReconstruction",
+                             "all of it lies within the No Cement Gap height of its margin");
+  bottom.ApplyCementGap(settings);
+  if (bottom.GetTopRegion()->GetNumberOfPolys() == 0)
+    return QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "the cement gap could not be laid on its top");
+  bottom.BuildCrownBottomMesh();
+  if (bottom.GetCrownBottomMesh()->GetNumberOfPolys() == 0)
+    return QT_TRANSLATE_NOOP("xCrownBridgeReconstruction",
+                             "its top could not be joined to the band without cement gap along its margin");
+  if (!bottom.IsBuilt()) return QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "its border band could not be built");
+  return nullptr;
 }
 
 }  // namespace
@@ -196,6 +242,11 @@ void xCrownBridgeReconstruction::RebuildTeethChain() { RebuildTeethChainOf(Crown
 
 void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomParameters& settings) {
   const std::vector<int> keys = KeysOf(CrownBottoms);
+  // A pass that fails for one bottom must not take away the bottom it had: kept beforehand, it
+  // is put back, and the user is told which tooth failed at which stage.
+  std::vector<KeptBottom> kept;
+  kept.reserve(keys.size());
+  for (int key : keys) kept.emplace_back(*CrownBottoms.at(key));
   RunJob("Mesh Preprocessing", [this, &keys, &settings] {
     SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [&](std::int64_t begin, std::int64_t end) {
       for (std::int64_t p = begin; p < end; ++p) {
@@ -205,11 +256,28 @@ void xCrownBridgeReconstruction::PreprocessMeshes(const xCrownBottomParameters& 
       }
     });
   });
-  for (const auto& entry : CrownBottoms) {
-    entry.second->ApplyCementGap(settings);
-    entry.second->BuildCrownBottomMesh();
-    entry.second->ReleaseWorkMeshes();
+  QStringList failures;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    xCrownBottom& bottom = *CrownBottoms.at(keys[i]);
+    const char* why = FinishClippedBottom(bottom, settings);
+    bottom.ReleaseWorkMeshes();
+    if (!why) continue;
+    kept[i].PutBack(bottom);
+    const QString tooth = bottom.GetTooth() ? bottom.GetTooth()->GetFDIName() : QString::number(keys[i]);
+    LogOps(QStringLiteral("PreprocessMeshes: tooth %1 failed: %2; its bottom was put back as it was")
+               .arg(tooth, QLatin1String(why)));
+    const char* after = bottom.IsBuilt()
+                            ? QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "The tooth keeps the bottom it had.")
+                            : QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "The tooth has no crown bottom.");
+    failures << QCoreApplication::translate("xCrownBridgeReconstruction",
+                                            "The crown bottom of tooth %1 could not be made: %2. %3")
+                    .arg(tooth, QCoreApplication::translate("xCrownBridgeReconstruction", why),
+                         QCoreApplication::translate("xCrownBridgeReconstruction", after));
   }
+  if (!failures.isEmpty())
+    vl::ShowOkMessage(vl::MessageKind::Warning,
+                      QCoreApplication::translate("xCrownBridgeReconstruction", "Create Crown Bottoms"),
+                      failures.join(QLatin1Char('\n')));
 }
 
 void xCrownBridgeReconstruction::ApplyBottomParameters(const xCrownBottomParameters& settings) {

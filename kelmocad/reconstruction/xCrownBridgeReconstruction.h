@@ -235,7 +235,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // The crowns of the teeth, last tooth first; a tooth without a crown is left out.
   void RebuildTeethChain();
   // The bottoms' finishing: weights and working meshes in parallel ("Mesh Preprocessing"),
-  // then offset and finish one after another.
+  // then offset and finish one after another.  A bottom the pass could not build is put back as
+  // it was before the pass, and one box names each such tooth and the stage that failed.
   virtual void PreprocessMeshes(const xCrownBottomParameters& settings = xCrownBottomParameters());
   virtual void ApplyBottomParameters(const xCrownBottomParameters& settings = xCrownBottomParameters());
   // Each bottom merges its crown ("Crown Merge", in parallel for Inlay/Onlay), then

@@ -22,6 +22,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -509,4 +512,54 @@ TEST(CrownBridgeWaxupAbutment, ASavedProjectPassesXmllintAndReopensWithTheRecord
   EXPECT_EQ(read->GetName(), "Bridge");
   EXPECT_EQ(read->CrownBottoms.size(), 2u);
   EXPECT_NE(read->WaxupMergedId, -1);
+}
+
+// The bridge's abutments handed over, then "Create Crown Bottoms" on the child's bottoms page: 36's
+// dome takes its cement gap; 34's abutment is so low that all of it lies within the band without
+// cement gap.  36's bottom is made, 34's is put back as the hand-over made it and the user is told
+// which tooth failed and why, and Next goes on with both.
+TEST(CrownBridgeWaxupAbutment, CreatingTheBottomsKeepsTheOneThatFailsSaysWhyAndNextGoesOn) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  Messages messages;
+  xCrownBridgeWaxupReconstruction parent("Bridge", "{lib}", 3);
+  xReconstructionRecord::Teeth teeth;
+  for (const char* fdi : {"36", "34"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "{lib}", 0));
+  parent.AddTeeth(std::move(teeth));
+  const double centres[2][3] = {{0, 0, 0}, {20, 0, 0}};
+  std::map<int, Record::AbutmentSite> sites;
+  sites[0].mesh = vltest::DomeMesh(48, 16, 3.0, centres[0]);
+  sites[1].mesh = vltest::DomeMesh(48, 16, 0.7, centres[1]);
+  const std::unique_ptr<Record> child = Record::CreateFromParent(parent, sites, -1);
+  ASSERT_EQ(child->CrownBottoms.size(), 2u);
+  child->SetWizardStep(1);
+  ASSERT_TRUE(child->AreCrownBottomsDone()) << "the hand-over's bottoms";
+  const xCrownBottom& made = *child->CrownBottoms.at(0);
+  const xCrownBottom& low = *child->CrownBottoms.at(1);
+  vtkNew<vtkPolyData> handedOver;
+  handedOver->DeepCopy(low.GetCrownBottomMesh());
+
+  xCrownBottomParameters settings;
+  settings.ApplyTool = false;
+  child->PreprocessMeshes(settings);
+  child->ApplyBottomParameters(settings);
+  EXPECT_TRUE(made.IsBuilt());
+  EXPECT_GT(made.GetClippedMeshBottom()->GetNumberOfPolys(), 0) << "36's bottom has its band without gap";
+  EXPECT_TRUE(low.IsBuilt()) << "34 keeps the bottom it had";
+  EXPECT_EQ(low.GetCrownBottomMesh()->GetNumberOfPolys(), handedOver->GetNumberOfPolys());
+  EXPECT_EQ(low.GetCrownBottomMesh()->GetNumberOfPoints(), handedOver->GetNumberOfPoints());
+  EXPECT_EQ(messages.texts,
+            std::vector<QString>{"The crown bottom of tooth 34 could not be made: all of it lies within the No Cement "
+                                 "Gap height of its margin. The tooth keeps the bottom it had."});
+
+  QString message = "stale";
+  EXPECT_TRUE(child->CanGoNext(message, 0)) << message.toStdString();
+  child->NextStep(0);
+  EXPECT_EQ(child->GetWizardStep(), 2);
+  for (const auto& entry : child->CrownBottoms) {
+    SCOPED_TRACE(entry.first);
+    const auto* created = dynamic_cast<xMeshLabel*>(runtime.document->FindObject(entry.second->CreatedId));
+    ASSERT_NE(created, nullptr) << "each tooth's bottom object is in the document";
+    EXPECT_GT(created->GetMesh()->GetNumberOfPolys(), 0);
+  }
 }
