@@ -231,7 +231,7 @@ void xDentureReconstruction::PreviousStep() {
   UpdateCADViews();
 }
 
-void xDentureReconstruction::PlaceDentureTeeth() { ::PlaceDentureTeeth(*this, *this); }
+void xDentureReconstruction::PlaceDentureTeeth() { ::PlaceDentureTeeth(*this, *this, GetJawMeshes()); }
 
 void xDentureReconstruction::UpdateCrownsAfterPlacement() { UpdateToothMeshesAfterPlacement(*this, *this); }
 

@@ -99,7 +99,8 @@ class xDentureReconstruction : public xReconstructionRecord,
   const std::map<int, std::unique_ptr<xDenture>>& GetDentures() const { return dentures; }
 
   // Leaving "Teeth Landmark": each tooth with a library tooth gets its mesh, fitted onto the
-  // landmarks by the denture's rule (xLandmarkTeethPlacement.h), added and selected.
+  // landmarks by the denture's rule (xLandmarkTeethPlacement.h) and stood on the landmarks' jaw
+  // meshes (GetJawMeshes), added and selected.
   void PlaceDentureTeeth();
   // The placed teeth's axes become their undercut directions; the teeth chain runs through them.
   void UpdateCrownsAfterPlacement();

@@ -115,6 +115,62 @@ void KeepAndAdd(const std::vector<xLibraryToothLabel>& placed, xToothMeshes& mes
   xReconstruction::AddObjectsAndSelect(objects);
 }
 
+// The mean of the mesh's points in the world (the label's transform applied to their local mean).
+bool MeanWorldPoint(const xMeshLabel& jaw, double mean[3]) {
+  vtkPolyData* mesh = jaw.GetMesh();
+  if (!mesh || mesh->GetNumberOfPoints() == 0) return false;
+  double local[3] = {0.0, 0.0, 0.0};
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    vtkMath::Add(local, p, local);
+  }
+  vtkMath::MultiplyScalar(local, 1.0 / double(count));
+  jaw.GetTransform()->TransformPoint(local, mean);
+  return true;
+}
+
+// The landmarks lie on the jaw's ridge, so its mesh lies behind the teeth's cervical ends: a
+// jaw's teeth whose mean axis points from their mean origin towards the middle of the mesh hang
+// into it.  Each such tooth is turned by half a turn about its own facial axis through its
+// origin: upright again, on the same site, still facing out of the arch.
+void TurnTeethAwayFromTheirJaws(const std::vector<xLibraryToothLabel>& placed, const std::map<int, xMeshLabel*>& jaws) {
+  for (const auto& [jaw, mesh] : jaws) {
+    double middle[3];
+    if (!mesh || !MeanWorldPoint(*mesh, middle)) continue;
+    std::vector<const xLibraryToothLabel*> teeth;
+    double origin[3] = {0.0, 0.0, 0.0}, axis[3] = {0.0, 0.0, 0.0};
+    for (const xLibraryToothLabel& entry : placed) {
+      if ((entry.label->IsMaxilla() ? 1 : 0) != jaw) continue;
+      teeth.push_back(&entry);
+      double o[3], a[3];
+      Origin(*entry.label, o);
+      LabelAxisInWorld(*entry.label, a);
+      vtkMath::Add(origin, o, origin);
+      vtkMath::Add(axis, a, axis);
+    }
+    if (teeth.empty()) continue;
+    vtkMath::MultiplyScalar(origin, 1.0 / double(teeth.size()));
+    double towardsJaw[3];
+    vtkMath::Subtract(middle, origin, towardsJaw);
+    if (vtkMath::Dot(towardsJaw, axis) <= 0.0) continue;
+    for (const xLibraryToothLabel* entry : teeth) {
+      double o[3], facial[3];
+      const double x[3] = {1.0, 0.0, 0.0};
+      Origin(*entry->label, o);
+      entry->label->GetTransform()->TransformVector(x, facial);
+      if (vtkMath::Normalize(facial) <= kEpsilon) continue;
+      vtkNew<vtkTransform> over;
+      over->PostMultiply();
+      over->Translate(-o[0], -o[1], -o[2]);
+      over->RotateWXYZ(180.0, facial);
+      over->Translate(o);
+      entry->label->ConcatenateTransform(over->GetMatrix(), 2);
+    }
+  }
+}
+
 xMeshLabel* FindMeshLabel(int id) {
   xDocument* document = GetDocument();
   return document ? document->FindMeshLabelById(id) : nullptr;
@@ -128,7 +184,7 @@ void LabelAxisInWorld(const xVisualObject& label, double axis[3]) {
   vtkMath::Normalize(axis);
 }
 
-void FitDentureTeeth(const std::vector<xLibraryToothLabel>& placed) {
+void FitDentureTeeth(const std::vector<xLibraryToothLabel>& placed, const std::map<int, xMeshLabel*>& jaws) {
   const std::vector<const xLibraryToothLabel*> marks = LandmarkTeethOf(placed);
   if (marks.empty()) return;
   double p0[3], o0[3];
@@ -174,6 +230,8 @@ void FitDentureTeeth(const std::vector<xLibraryToothLabel>& placed) {
     TurnAxis(nq, nl, v, turn);
     TurnAllAbout(placed, vtkMath::AngleBetweenVectors(nq, nl), turn, p0);
   }
+
+  TurnTeethAwayFromTheirJaws(placed, jaws);
 
   // The teeth stand on the landmarks instead of sinking into them by half their height.
   double mean[3];
@@ -244,10 +302,10 @@ void FitWaxupTeeth(const xReconstructionRecord& record, const std::vector<xLibra
   TurnAllAbout(placed, angle, turn, a);
 }
 
-void PlaceDentureTeeth(const xReconstructionRecord& record, xToothMeshes& meshes) {
+void PlaceDentureTeeth(const xReconstructionRecord& record, xToothMeshes& meshes, const std::map<int, xMeshLabel*>& jaws) {
   const std::vector<xLibraryToothLabel> placed = MakeLibraryToothLabels(record, true);
   if (placed.empty()) return;
-  FitDentureTeeth(placed);
+  FitDentureTeeth(placed, jaws);
   KeepAndAdd(placed, meshes);
 }
 

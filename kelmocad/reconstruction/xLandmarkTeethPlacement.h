@@ -12,6 +12,11 @@
 //   the last one's turned onto the landmarks' and scaled to their distance; with exactly three
 //   landmarks the set is turned about that line until the origins' plane matches the
 //   landmarks'; then every label is raised along the set's mean axis by half its mean height.
+//   Landmarks in the mirror image of the library's arch (a jaw scanned or named the other way
+//   round: its front where the library has its back) are reached only by turning the arch over,
+//   its teeth hanging into the ridge; given the jaws' meshes, a jaw's teeth that end facing the
+//   middle of their jaw's mesh are each turned back about their own facial axis (local x) before
+//   the lift, so that they stand upright on their sites and still face out of the arch.
 // - the digital waxup's: with one or two landmarks the library fit of the record
 //   (FitLibraryTeethTransform); with three or more the similarity that best maps the labels'
 //   centres onto the landmarks; with exactly three the set is then turned about the line of its
@@ -32,14 +37,16 @@ class xMeshLabel;
 class xToothMeshes;
 class xVisualObject;
 
-// The labels fitted by the denture's rule (no document needed).
-void FitDentureTeeth(const std::vector<xLibraryToothLabel>& placed);
+// The labels fitted by the denture's rule (no document needed); jaws: each jaw's mesh by jaw
+// (0 the mandible, 1 the maxilla), none to leave the teeth facing as the fit turned them.
+void FitDentureTeeth(const std::vector<xLibraryToothLabel>& placed, const std::map<int, xMeshLabel*>& jaws = {});
 // The labels fitted by the digital waxup's rule; the model gives the fallback plane normal.
 void FitWaxupTeeth(const xReconstructionRecord& record, const std::vector<xLibraryToothLabel>& placed,
                    const xVisualObject& model);
 
-// The placement of either workflow: labels made, fitted, added and selected, kept in meshes.
-void PlaceDentureTeeth(const xReconstructionRecord& record, xToothMeshes& meshes);
+// The placement of either workflow: labels made, fitted, added and selected, kept in meshes
+// (the denture's with its jaws' meshes, as FitDentureTeeth takes them).
+void PlaceDentureTeeth(const xReconstructionRecord& record, xToothMeshes& meshes, const std::map<int, xMeshLabel*>& jaws);
 // Without the model nothing is placed.
 void PlaceWaxupTeeth(const xReconstructionRecord& record, xToothMeshes& meshes, const xVisualObject* model);
 

@@ -30,6 +30,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
 
@@ -309,13 +310,20 @@ TEST(StandardTeethLibrary, TheDentureFitStandsTheTeethUprightOnTheirSitesOfASmal
 // the ridge), then the denture base over the front of the ridge and its finish: the teeth stand
 // through the base, their crowns reaching well out of it, and those that cross the minimal
 // thickness over the ridge are reduced without a word.  On a ridge that is the mirror image of a
-// jaw (its front towards +y) no turn fits the library's arch upright: the fit turns the teeth
-// upside down into the ridge, and the finish refuses, naming every one of them.
-TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseAndTheFinishNamesTeethSunkIntoAMirroredRidge) {
+// jaw (its front towards +y) the library's arch reaches the landmarks only turned over; the fit,
+// which knows the ridge, turns each tooth back upright, so the same holds there.  Fitted without
+// the ridge, the teeth stay upside down in it, and the finish refuses, naming every one of them.
+TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseOfARidgeAndOfItsMirrorImage) {
   vltest::App();
   const std::vector<std::string> front = {"33", "32", "31", "41", "42", "43"};
-  for (const bool mirrored : {false, true}) {
-    SCOPED_TRACE(mirrored ? "mirrored ridge" : "ridge");
+  const struct {
+    const char* name;
+    bool mirrored;
+    bool fittedOnTheRidge;
+  } cases[] = {{"ridge", false, true}, {"mirrored ridge", true, true}, {"mirrored ridge, fitted without it", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool mirrored = c.mirrored;
     CADRuntimeFixture runtime;
     xTeethLibraries registry(QStringLiteral(VL_BUILD_DATABASE));
     const RegistryInstalled installed(registry);
@@ -334,10 +342,6 @@ TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseAndTheFinishNamesT
           const Point& p = sites.at(fdi);
           tooth->GetMarginLine(0)->SetLinePoints({{float(p[0]), float(p[1]), float(p[2])}});
         }
-    const std::vector<xLibraryToothLabel> placed = MakeLibraryToothLabels(*record, true);
-    ASSERT_EQ(placed.size(), front.size());
-    FitDentureTeeth(placed);
-
     vtkNew<vtkCubeSource> slab;
     slab->SetBounds(-30, 30, -40, 40, -16, 0);
     vtkNew<vtkTriangleFilter> triangles;
@@ -351,6 +355,13 @@ TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseAndTheFinishNamesT
     auto ridge = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
                                               finer->GetOutput(), false);
     runtime.document->AddObject(ridge, false);
+    const std::vector<xLibraryToothLabel> placed = MakeLibraryToothLabels(*record, true);
+    ASSERT_EQ(placed.size(), front.size());
+    if (c.fittedOnTheRidge) {
+      FitDentureTeeth(placed, {{0, ridge.get()}});
+    } else {
+      FitDentureTeeth(placed);
+    }
     QMap<int, int> objects;
     std::vector<xToothInfo*> teeth;
     for (const xLibraryToothLabel& entry : placed) {
@@ -386,7 +397,7 @@ TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseAndTheFinishNamesT
       vtkNew<vtkPolyData> world;
       entry.label->GetWorldMesh(world);
       world->GetBounds(bounds);
-      if (mirrored) {
+      if (!c.fittedOnTheRidge) {
         EXPECT_LT(bounds[5], 0.0) << "upside down in the ridge";
         continue;
       }
@@ -395,7 +406,7 @@ TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseAndTheFinishNamesT
       if (bounds[4] < minimal) crossing.push_back(entry.tooth->GetId());
     }
     const std::vector<std::shared_ptr<xMeshLabel>> made = denture.FinalizeDenture();
-    if (mirrored) {
+    if (!c.fittedOnTheRidge) {
       EXPECT_TRUE(made.empty());
       EXPECT_EQ(denture.GetLastMessage().toStdString(),
                 "Teeth 33, 32, 31, 41, 42, 43 lie inside the jaw model, below the denture's minimal thickness, and "
@@ -408,5 +419,150 @@ TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseAndTheFinishNamesT
     EXPECT_TRUE(denture.GetLastMessage().isEmpty()) << denture.GetLastMessage().toStdString();
     EXPECT_EQ(made.size(), crossing.size());
     for (const int id : crossing) EXPECT_TRUE(denture.GetReducedCrownIds().contains(id)) << id;
+  }
+}
+
+namespace {
+
+// A toothless ridge as a height field: a crest along the arch (A sin t, front (-15 + B cos t)),
+// 6 mm over the floor of the model at the crest and falling off on both sides, kept within
+// 12 mm of the arch; the upper ridge hangs 23 mm over the lower one's floor.  front is +1 for an
+// arch whose front lies towards +y (the patient's left then at -x), -1 for one towards -y.
+struct Ridge {
+  static constexpr double A = 25.0, B = 40.0;
+  bool upper;
+  double front;
+
+  Point Arch(double t) const { return {A * std::sin(t), front * (-15.0 + B * std::cos(t)), 0.0}; }
+  double Distance(double x, double y) const {
+    double best = 1e18;
+    for (int i = 0; i <= 600; ++i) {
+      const Point p = Arch(-1.45 + 2.9 * i / 600.0);
+      best = std::min(best, (x - p[0]) * (x - p[0]) + (y - p[1]) * (y - p[1]));
+    }
+    return std::sqrt(best);
+  }
+  double Height(double x, double y) const {
+    const double d = Distance(x, y) / 6.0;
+    const double lower = 8.0 * std::exp(-d * d) - 2.0;
+    return upper ? 23.0 - lower : lower;
+  }
+  // The crest point at t.
+  Point Crest(double t) const {
+    Point p = Arch(t);
+    p[2] = upper ? 17.0 : 6.0;
+    return p;
+  }
+  vtkSmartPointer<vtkPolyData> Mesh() const {
+    const double h = 0.5;
+    const int nx = 145, ny = 161;  // x from -36, y from -40, by h
+    vtkNew<vtkPoints> points;
+    std::vector<double> distance;
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const double x = -36.0 + h * i, y = -40.0 + h * j;
+        distance.push_back(Distance(x, y));
+        points->InsertNextPoint(x, y, Height(x, y));
+      }
+    vtkNew<vtkCellArray> cells;
+    auto triangle = [&](vtkIdType a, vtkIdType b, vtkIdType c) {
+      if (std::max({distance[size_t(a)], distance[size_t(b)], distance[size_t(c)]}) >= 12.0) return;
+      const vtkIdType ids[3] = {a, upper ? c : b, upper ? b : c};
+      cells->InsertNextCell(3, ids);
+    };
+    for (int j = 0; j + 1 < ny; ++j)
+      for (int i = 0; i + 1 < nx; ++i) {
+        const vtkIdType a = j * nx + i, b = a + 1, c = a + nx + 1, e = a + nx;
+        triangle(a, b, c);
+        triangle(a, c, e);
+      }
+    vtkNew<vtkPolyData> mesh;
+    mesh->SetPoints(points);
+    mesh->SetPolys(cells);
+    vtkNew<vtkCleanPolyData> clean;
+    clean->SetInputData(mesh);
+    clean->Update();
+    return clean->GetOutput();
+  }
+};
+
+}  // namespace
+
+// Leaving "Teeth Landmark" of a denture on a toothless ridge, with the landmarks on its crest
+// where the patient's canines and a central incisor go: every placed tooth stands upright on the
+// ridge, no part of it inside the ridge under it, its cervical end at the crest and its crown
+// reaching towards the other jaw.  The ridges are those a scan may bring, lower and upper, with
+// the canines' landmarks on either side: as the library's arch or its mirror image (a ridge
+// whose front lies towards +y with its canines named as seen from the front of the screen).
+TEST(StandardTeethLibrary, LeavingTeethLandmarkStandsTheDentureTeethOnTheRidge) {
+  vltest::App();
+  const struct {
+    const char* name;
+    Ridge ridge;
+    std::vector<std::string> teeth;  // first, middle and last are the landmark teeth
+    double first;                    // the sign of x of the first canine's landmark
+  } cases[] = {
+      {"lower ridge", {false, -1.0}, {"33", "32", "31", "41", "42", "43"}, 1.0},
+      {"lower ridge, mirrored", {false, 1.0}, {"33", "32", "31", "41", "42", "43"}, 1.0},
+      {"upper ridge", {true, 1.0}, {"13", "12", "11", "21", "22", "23"}, 1.0},
+      {"upper ridge, mirrored", {true, 1.0}, {"13", "12", "11", "21", "22", "23"}, -1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CADRuntimeFixture runtime;
+    xTeethLibraries registry(QStringLiteral(VL_BUILD_DATABASE));
+    const RegistryInstalled installed(registry);
+    ASSERT_NE(StandardLibrary(registry), nullptr);
+    const Ridge& ridge = c.ridge;
+    auto model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(), ridge.Mesh(), false);
+    model->SetMaxilla(ridge.upper);
+    runtime.document->AddObject(model, false);
+
+    auto record = std::make_unique<xDentureReconstruction>();
+    record->SetIdentity(QStringLiteral("denture"), kStandardGuid, 14);
+    record->AddObjectId(model->GetId());
+    xReconstructionRecord::Teeth teeth;
+    for (const std::string& fdi : c.teeth) teeth.push_back(std::make_unique<xToothInfo>(QString::fromStdString(fdi), kStandardGuid, 0));
+    record->AddTeeth(std::move(teeth));
+    // The canines at t = +-0.38, the central incisor at t = 0.08 on its side.
+    const std::map<std::string, double> at = {{c.teeth[0], 0.38 * c.first}, {c.teeth[3], -0.08 * c.first}, {c.teeth[5], -0.38 * c.first}};
+    for (const auto& tooth : record->GetTeeth()) {
+      const auto found = at.find(tooth->GetFDIName().toStdString());
+      if (found == at.end()) continue;
+      const Point p = ridge.Crest(found->second);
+      tooth->GetMarginLine(0)->SetLinePoints({{float(p[0]), float(p[1]), float(p[2])}});
+    }
+    record->SetWizardStep(1);
+    record->NextStep(0);
+    ASSERT_EQ(record->GetWizardStep(), 2);
+    ASSERT_EQ(record->GetToothMeshIds().size(), c.teeth.size());
+
+    const double up = ridge.upper ? -1.0 : 1.0;
+    const double crest = ridge.upper ? 17.0 : 6.0;
+    for (const std::string& fdi : c.teeth) {
+      SCOPED_TRACE(fdi);
+      xMeshLabel* label = nullptr;
+      for (const auto& tooth : record->GetTeeth())
+        if (tooth->GetFDIName().toStdString() == fdi) label = record->GetToothMesh(*tooth);
+      ASSERT_NE(label, nullptr);
+      Point axis;
+      LabelAxisInWorld(*label, axis.data());
+      EXPECT_GT(axis[2] * up, std::cos(vtkMath::RadiansFromDegrees(10.0))) << "upright, towards the other jaw";
+      vtkNew<vtkPolyData> world;
+      label->GetWorldMesh(world);
+      double clearance = 1e9, reach = -1e9;
+      for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i) {
+        const double* p = world->GetPoint(i);
+        clearance = std::min(clearance, up * (p[2] - ridge.Height(p[0], p[1])));
+        reach = std::max(reach, up * (p[2] - crest));
+      }
+      // The set is lifted by its mean half height, so a tooth taller than the mean reaches below
+      // its landmark by half the difference and a shorter one stays above it: the canines by
+      // 0.6 mm into the crest, the incisors up to 2.8 mm over it.  Turned over, they would lie
+      // 7 to 10 mm deep in the ridge.
+      EXPECT_GT(clearance, -1.0) << "no part inside the ridge under it";
+      EXPECT_LT(clearance, 3.5) << "standing on the ridge";
+      EXPECT_GT(reach, 6.0) << "the crown towards the other jaw";
+    }
   }
 }
