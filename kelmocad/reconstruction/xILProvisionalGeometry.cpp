@@ -27,6 +27,7 @@
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
 #include "xRunWithProgress.h"
+#include "xStepTransitions.h"
 #include "xILProvisionalSupport.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
 
@@ -312,6 +313,8 @@ bool xILProvisionalReconstruction::ConstructProvisionalBar() {
       return false;
   }
   if (CutPillars && !Boolean(b, m, b, 2, title, nullptr, modelName)) return false;
+  // The step's tool, which ran through the booleans, ends before the bar it shows changes.
+  SwitchCADToolOff();
   barLabel->StoreRestorePoint();
   barLabel->SetMesh(b, true);
   return true;

@@ -96,7 +96,10 @@ void xILProvisionalReconstruction::NextStep(int option) {
     WaxupBridge->NextStep(option);
     return;
   }
-  SwitchCADToolOff();
+  // "Bar Attachments" tries the provisional bar with its tool still running: a refusal leaves the
+  // step as the user left it, tool and undo history too (a tool started again could undo only
+  // what came after it).
+  if (wizardStep != 10) SwitchCADToolOff();
   switch (wizardStep) {
     case 0:
       if (option == 0) {

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 
+#include <vtkMath.h>
 #include <vtkPoints.h>
 
 #include <algorithm>
@@ -52,6 +53,52 @@ void Evaluate(xParametricSpline* spline, double u, float point[3]) {
   double t[3] = {std::clamp(u, 0.0, 1.0), 0, 0}, p[3], d[9];
   spline->Evaluate(t, p, d);
   for (int k = 0; k < 3; ++k) point[k] = float(p[k]);
+}
+
+// Where the closed outline crosses the ray from the origin along +x, the bar's axis: the
+// parameter of the crossing farthest out, found on the spline between the two outline points
+// whose chord crosses the ray; 0 when no chord crosses it.  Sections start their samples there,
+// so that a drawn or read outline, whose first point is a corner off the axis, meets a built-in
+// one point for point instead of turned against it.
+double AxisCrossing(vtkPoints* outline, xParametricSpline* spline) {
+  const vtkIdType n = outline->GetNumberOfPoints();
+  std::vector<double> at(size_t(n) + 1, 0.0);
+  for (vtkIdType i = 0; i < n; ++i) {
+    double a[3], b[3];
+    outline->GetPoint(i, a);
+    outline->GetPoint((i + 1) % n, b);
+    at[size_t(i) + 1] = at[size_t(i)] + std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+  }
+  const double length = at.back();
+  if (!(length > 0)) return 0.0;
+  double best = 0.0, outermost = 0.0;
+  bool found = false;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double a[3], b[3];
+    outline->GetPoint(i, a);
+    outline->GetPoint((i + 1) % n, b);
+    // Counter-clockwise, the outline passes the ray going from -y to +y.
+    if (!(a[1] < 0.0 && b[1] >= 0.0)) continue;
+    const double s = -a[1] / (b[1] - a[1]), x = a[0] + s * (b[0] - a[0]);
+    if (x <= 0.0 || (found && x <= outermost)) continue;
+    double lo = at[size_t(i)] / length, hi = at[size_t(i) + 1] / length, u = b[1] == 0.0 ? hi : lo + s * (hi - lo);
+    float p[3];
+    Evaluate(spline, lo, p);
+    const bool below = p[1] < 0.0f;
+    Evaluate(spline, hi, p);
+    if (b[1] != 0.0 && below && p[1] >= 0.0f) {
+      for (int k = 0; k < 40; ++k) {
+        u = 0.5 * (lo + hi);
+        Evaluate(spline, u, p);
+        (p[1] < 0.0f ? lo : hi) = u;
+      }
+      u = hi;
+    }
+    best = u >= 1.0 ? 0.0 : u;
+    outermost = x;
+    found = true;
+  }
+  return best;
 }
 
 // Copies exactly one value of the field's width; any other length fails the read.
@@ -185,7 +232,11 @@ std::vector<std::array<float, 3>> xParametricCrossSection::SampleOutline(int n) 
     return samples;
   }
   const auto spline = OutlineSpline(outline, splineType);
-  for (int k = 0; k < n; ++k) Evaluate(spline, double(k) / n, samples[size_t(k)].data());
+  const double start = AxisCrossing(outline, spline);
+  for (int k = 0; k < n; ++k) {
+    const double u = start + double(k) / n;
+    Evaluate(spline, u >= 1.0 ? u - 1.0 : u, samples[size_t(k)].data());
+  }
   return samples;
 }
 

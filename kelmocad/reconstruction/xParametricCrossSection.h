@@ -54,7 +54,10 @@ class xParametricCrossSection : public xCrossSection {
   // The outline point at u in [0, 1] on the closed spline through the outline points, by length;
   // the origin for an empty outline.
   void EvaluateOutline(double u, float point[3]) const override;
-  // n points at u = k / n, k = 0 … n-1, on one spline (the same points EvaluateOutline gives).
+  // n points at u = u0 + k / n, k = 0 … n-1 (past 1 taken round), on one spline (the same points
+  // EvaluateOutline gives), u0 where the outline crosses the +x ray farthest out (0 for the
+  // built-in shapes, whose point 0 lies there; 0 when the outline does not cross it), so that
+  // every section's k-th sample lies at the same place round the bar.
   std::vector<std::array<float, 3>> SampleOutline(int n) const;
   vtkPoints* GetOutlinePoints() const { return outline; }
   // How far the outline reaches along the bar's axis above its path: the largest x (0 when empty).

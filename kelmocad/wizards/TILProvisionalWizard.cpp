@@ -11,17 +11,21 @@
 #include "TILProvisionalSpacerSetupWidget.h"
 #include "TILProvisionalSpacerSlotSetupWidget.h"
 #include "TILProvisionalWaxupVolumeWidget.h"
+#include "TSingleToolStepWidget.h"
 #include "WaxupBridgeILStepList.h"
 #include "WorkflowProtocol.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xILProvisionalReconstruction.h"
+#include "xInputMode.h"
 #include "xWaxupBridgeILWithoutBarReconstruction.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QShowEvent>
+
+#include <utility>
 
 #include <vtkPolyData.h>
 
@@ -30,6 +34,12 @@ namespace {
 constexpr int kPage = 39;
 
 QString Tr(const char* text) { return QCoreApplication::translate("TILProvisionalWizard", text); }
+
+// Where the workflow stands: the record's step and its follow-up's.
+using StepPosition = std::pair<int, int>;
+StepPosition PositionOf(const xILProvisionalReconstruction& reconstruction) {
+  return {reconstruction.GetWizardStep(), reconstruction.WaxupBridge ? reconstruction.WaxupBridge->GetWizardStep() : -1};
+}
 
 }  // namespace
 
@@ -117,6 +127,12 @@ void TILProvisionalWizard::ShowStep(xILProvisionalReconstruction& reconstruction
   UpdatePanel(&reconstruction);
 }
 
+bool TILProvisionalWizard::StepToolRuns() const {
+  const auto* panel = qobject_cast<const TSingleToolStepWidget*>(GetStepPanel());
+  const xInputMode* mode = GetInputMode();
+  return panel && mode && panel->GetToolId() != 0 && mode->GetToolId() == panel->GetToolId();
+}
+
 void TILProvisionalWizard::UpdatePanel(xILProvisionalReconstruction* reconstruction) {
   stepTitle->setText(reconstruction ? CurrentStepTitle(*reconstruction)
                                     : Tr(QT_TRANSLATE_NOOP("TILProvisionalWizard", "Please select an immediate load provisional reconstruction.")));
@@ -145,9 +161,13 @@ bool TILProvisionalWizard::Next(int& page, int option) {
   if (!reconstruction) return false;
   // The step's work switches its tool off first: what it tells waits for the rebuilt panel.
   vl::cad::HeldStepMessages messages;
+  const StepPosition before = PositionOf(*reconstruction);
   const vl::cad::WorkflowMove move = vl::cad::WorkflowNext(*reconstruction, option, this, ErrorTitle());
   page = move == vl::cad::WorkflowMove::Finished ? ExitPage() : kPage;
-  if (move == vl::cad::WorkflowMove::Moved) ShowStep(*reconstruction);
+  // A step whose work refused with its tool still running stays as the user left it: a rebuilt
+  // panel would clear its undo history as entering a step does.
+  if (move == vl::cad::WorkflowMove::Moved && (PositionOf(*reconstruction) != before || !StepToolRuns()))
+    ShowStep(*reconstruction);
   messages.Release();
   return true;
 }

@@ -5,8 +5,9 @@
 // the first step the margin panel's buttons choose the spacer workflows 1 to 3), Back, and at a
 // final step the finish, which leaves the workflow for the project set-up page, as every CAD
 // workflow does.  A refused step shows its reason under "Immediate load provisional error"; what
-// a step's work tells the user shows once the step's panel is rebuilt (HeldStepMessages).  The
-// page's title follows the reconstruction's step.
+// a step's work tells the user shows once the step's panel is rebuilt (HeldStepMessages).  When
+// the work itself refuses with the step's tool still running (the provisional bar on "Bar
+// Attachments"), the step stays as it was, panel, tool and undo history.  The page's title follows the reconstruction's step.
 //
 // Each step shows its step panel, which starts the step's tool: the margins (tool 62, the teeth
 // listed), the pillars (63), the bar construction (66), the blockout (68), the waxup volume (69),
@@ -52,6 +53,8 @@ class TILProvisionalWizard : public TCADWizard {
 
  private:
   void ShowStep(xILProvisionalReconstruction& reconstruction);
+  // The step panel's tool is the input mode's running tool.
+  bool StepToolRuns() const;
   void UpdatePanel(xILProvisionalReconstruction* reconstruction);
 
   QLabel* stepTitle = nullptr;

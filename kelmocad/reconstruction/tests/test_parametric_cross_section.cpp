@@ -1,7 +1,7 @@
 // The bar's cross-section: the built-in outlines' points and areas against their closed forms, a
-// drawn outline turned by the jaw and kept counter-clockwise, the closed tests, the record with
-// and without drawn pieces (through the data file), a value of the wrong width refused, and the
-// change callback of the object list.
+// drawn outline turned by the jaw and kept counter-clockwise, every outline's samples starting on
+// the axis, the closed tests, the record with and without drawn pieces (through the data file), a
+// value of the wrong width refused, and the change callback of the object list.
 
 // TBB before any Qt header: Qt's emit keyword would break its profiling header.
 #include <tbb/parallel_for.h>
@@ -149,6 +149,48 @@ TEST(ParametricCrossSection, ADrawnOutlineIsTurnedByTheJawAndRunsCounterClockwis
   EXPECT_FLOAT_EQ(float(b[1] - b[0]), 3.0f);
   EXPECT_FLOAT_EQ(float(b[3] - b[2]), 1.0f);
   EXPECT_FLOAT_EQ(tall.GetTopAlongAxis(), 3.0f);
+}
+
+// A bar joins the k-th samples of its sections, so every section's samples start on the +x ray
+// (the bar's axis): a drawn or read outline, whose first point is the corner nearest that ray,
+// would otherwise meet a built-in one turned by that corner's angle, and the bar between them
+// twists and crosses itself.  The built-in shapes start at their point 0, which lies there.
+TEST(ParametricCrossSection, SamplesStartWhereTheOutlineCrossesTheAxis) {
+  using Drawing = std::vector<Points>;
+  const struct {
+    const char* name;
+    Drawing pieces;          // drawn on the lower jaw: (x, y) becomes (y, x)
+    std::array<float, 2> start;
+    double area;
+  } cases[] = {
+      // As a 6 x 3 rectangle comes from a STEP file: four edges, 3 along the axis, 6 across.
+      {"rectangle of four edges",
+       {{{{3, -1.5, 0}}, {{3, 1.5, 0}}}, {{{3, 1.5, 0}}, {{-3, 1.5, 0}}}, {{{-3, 1.5, 0}}, {{-3, -1.5, 0}}},
+        {{{-3, -1.5, 0}}, {{3, -1.5, 0}}}},
+       {{1.5f, 0.0f}},
+       18.0},
+      // (-1, -2), (3, 1), (-1, 2): the ray meets the first edge two thirds along it.
+      {"triangle crossed inside an edge", {{{{-2, -1, 0}}, {{1, 3, 0}}, {{2, -1, 0}}, {{-2, -1, 0}}}},
+       {{5.0f / 3, 0.0f}},
+       8.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    xParametricCrossSection::ObjectList objects;
+    for (const Points& piece : c.pieces) objects.push_back(Line(piece));
+    xParametricCrossSection section(objects);
+    const Points samples = section.SampleOutline(100);
+    EXPECT_NEAR(samples[0][0], c.start[0], 1e-4);
+    EXPECT_NEAR(samples[0][1], c.start[1], 1e-4);
+    // Once round the whole outline, counter-clockwise.
+    EXPECT_NEAR(SignedArea(section.SampleOutline(1000)), c.area, 0.01 * c.area);
+  }
+  const xParametricCrossSection square;
+  const Points samples = square.SampleOutline(100);
+  float p[3];
+  square.EvaluateOutline(0.0, p);
+  EXPECT_EQ(samples[0][0], p[0]) << "a built-in shape starts at its point 0";
+  EXPECT_EQ(samples[0][1], p[1]);
 }
 
 TEST(ParametricCrossSection, AContourClosesWhereItBegan) {

@@ -1,7 +1,7 @@
 // The provisional page's "Bar Construction" and "Bar Attachments" steps start the bar tools on
 // the record's bar through their step panels (the bar construction panel's menu handlers open
 // the cross-section editor); other steps start neither, and a record without a bar gets tools
-// that show nothing.
+// that show nothing; a refused Next on "Bar Attachments" keeps the step's tool and undo history.
 
 #include "TBarAttachmentsWidget.h"
 #include "TBarConstructionWidget.h"
@@ -31,9 +31,32 @@
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
-TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
-  WizardPageFixture<TILProvisionalWizard> f;
-  InstallToolFactory(f.runtime.mode.get());
+namespace {
+
+// A 1 mm cube read as an attachment file and placed on the bar at (5, 0, 0): one undo step.
+void AddCubeAttachment(xBarAttachmentsWidget& attachments) {
+  QTemporaryDir dir;
+  vtkNew<vtkCubeSource> cube;
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  QByteArray bytes;
+  WriteBinaryStl(triangles->GetOutput(), bytes);
+  QFile file(dir.path() + "/part.stl");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  const xBarAttachmentsWidget::FileChooser previous = xBarAttachmentsWidget::AttachmentFileChooser();
+  xBarAttachmentsWidget::AttachmentFileChooser() = [&](QWidget*, const QString&) { return file.fileName(); };
+  attachments.GetParams()->InvokeAddAttachment();
+  const double at[3] = {5, 0, 0};
+  EXPECT_TRUE(attachments.PlacePendingAt(at));
+  EXPECT_TRUE(attachments.AddPendingAttachment());
+  xBarAttachmentsWidget::AttachmentFileChooser() = previous;
+}
+
+// A provisional with three pillars 10 mm apart and its bar, selected in the fixture's document.
+xILProvisionalReconstruction* AddProvisionalWithBar(WizardPageFixture<TILProvisionalWizard>& f) {
   auto record = std::make_unique<xILProvisionalReconstruction>("IL", "", 1);
   xILProvisionalReconstruction* r = record.get();
   xReconstructionRecord::Teeth teeth;
@@ -45,6 +68,15 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   r->EnsureBar(true);
   f.runtime.document->GetReconstructions().push_back(std::move(record));
   f.runtime.document->GetReconstructionSelection() = {r};
+  return r;
+}
+
+}  // namespace
+
+TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
+  WizardPageFixture<TILProvisionalWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  xILProvisionalReconstruction* r = AddProvisionalWithBar(f);
   f.window.show();
   f.wizard->show();
 
@@ -72,24 +104,7 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   EXPECT_EQ(attachmentsPanel->GetBarPart(), static_cast<xIBarReconstruction*>(r));
   auto* attachments = dynamic_cast<xBarAttachmentsWidget*>(f.runtime.mode->GetActiveWidget());
   ASSERT_NE(attachments, nullptr);
-  QTemporaryDir dir;
-  vtkNew<vtkCubeSource> cube;
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  QByteArray bytes;
-  WriteBinaryStl(triangles->GetOutput(), bytes);
-  QFile file(dir.path() + "/part.stl");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-  file.close();
-  const xBarAttachmentsWidget::FileChooser previous = xBarAttachmentsWidget::AttachmentFileChooser();
-  xBarAttachmentsWidget::AttachmentFileChooser() = [&](QWidget*, const QString&) { return file.fileName(); };
-  attachments->GetParams()->InvokeAddAttachment();
-  const double at[3] = {5, 0, 0};
-  EXPECT_TRUE(attachments->PlacePendingAt(at));
-  EXPECT_TRUE(attachments->AddPendingAttachment());
-  xBarAttachmentsWidget::AttachmentFileChooser() = previous;
+  AddCubeAttachment(*attachments);
   EXPECT_EQ(r->GetBar()->Attachments.size(), 1u);
   r->SetWizardStep(2);
   ASSERT_TRUE(f.wizard->Start(page));
@@ -113,4 +128,35 @@ TEST(BarStepTools, TheBarStepsStartTheBarToolsOnTheRecordsBar) {
   construction->SetMenuPointIndex(1);
   construction->OnEditCrossSection();
   EXPECT_TRUE(opened);
+}
+
+// Next on "Bar Attachments" whose provisional bar cannot be made (here: no bar object yet) says
+// why and stays as the user left it: the same panel and tool, and the attachment placed before
+// can still be undone.
+TEST(BarStepTools, ARefusedNextOnBarAttachmentsKeepsItsToolAndUndoHistory) {
+  WizardPageFixture<TILProvisionalWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  xILProvisionalReconstruction* r = AddProvisionalWithBar(f);
+  f.window.show();
+  f.wizard->show();
+  r->SetWizardStep(10);
+  int page = 0;
+  ASSERT_TRUE(f.wizard->Start(page));
+  auto* attachments = dynamic_cast<xBarAttachmentsWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(attachments, nullptr);
+  AddCubeAttachment(*attachments);
+  ASSERT_EQ(r->GetBar()->Attachments.size(), 1u);
+  ASSERT_TRUE(f.runtime.undo->CanUndo());
+  QWidget* panel = f.wizard->GetStepPanel();
+
+  EXPECT_EQ(f.Next(), 39);
+  EXPECT_EQ(r->GetWizardStep(), 10);
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].text, "The provisional bar needs the bar object, which is made from the waxup scan.");
+  EXPECT_EQ(f.wizard->GetStepTitleLabel()->text(), "Bar Attachments");
+  EXPECT_EQ(f.wizard->GetStepPanel(), panel) << "the same panel";
+  EXPECT_EQ(f.runtime.mode->GetActiveWidget(), attachments) << "its tool still runs";
+  ASSERT_TRUE(f.runtime.undo->CanUndo()) << "the step's undo history is kept";
+  f.runtime.undo->Undo();
+  EXPECT_TRUE(r->GetBar()->Attachments.empty());
 }

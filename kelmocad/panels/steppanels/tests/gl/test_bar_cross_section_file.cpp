@@ -4,10 +4,13 @@
 // the drawn shapes (shoelace over the pieces' points), from STEP and from IGES alike; the section
 // lands at the menu's control point as one undo step; a file without edges says "Invalid
 // cross-section!" and changes nothing; cancelling changes nothing, not even the stored folder,
-// and the next file dialog opens in the folder of the last file.
+// and the next file dialog opens in the folder of the last file; the bar swept through the read
+// rectangle is closed and does not cross itself.
 #include "BarPanelFixture.h"
 
+#include "TMeshBoolean.h"
 #include "xIBar.h"
+#include "xMeshLabel.h"
 #include "xParametricCrossSection.h"
 #include "xPolyLine2DLabel.h"
 #include "xUndoManager.h"
@@ -17,11 +20,13 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -117,6 +122,40 @@ TEST_F(BarCrossSectionFile, OutlinesFromStepAndIgesBecomeCentredCustomSections) 
   EXPECT_EQ(offeredFolders.back(), QFileInfo(DataFile("x")).absolutePath()) << "then the last file's folder";
   EXPECT_EQ(settings["ImportCrossSection/LastUsed"], QFileInfo(DataFile("x")).absolutePath())
       << "kept as the document's setting \"ImportCrossSection\", \"LastUsed\"";
+}
+
+// The bar joins its sections sample by sample: the rectangle read from the file starts its
+// samples on the bar's axis as the built-in sections beside it do, so the bar flares from one to the
+// other without a twist and stays a closed surface that does not cross itself, which the
+// provisional bar's booleans need (with its points as a saved bar had them, too).
+TEST_F(BarCrossSectionFile, ABarWithASectionFromAStepFileDoesNotCrossItself) {
+  ASSERT_NE(tool, nullptr);
+  const std::vector<xIBar::Point> saved = {{{23.72f, -2.68f, 11.35f}}, {{20.76f, -7.28f, 11.38f}},
+                                           {{13.28f, -18.89f, 11.46f}}, {{10.36f, -23.42f, 11.49f}}};
+  const struct {
+    const char* name;
+    bool smooth, savedPoints;
+  } cases[] = {{"smooth", true, false}, {"S-curve", false, false}, {"smooth, a saved bar's points", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.savedPoints) {
+      Bar()->ControlPoints = saved;
+      Bar()->SetCrossSectionForAll(xParametricCrossSection());
+    }
+    Bar()->SetSmoothTransition(c.smooth);
+    Load(1, DataFile("rectangle-6x3.step"));
+    ASSERT_EQ(Bar()->GetCrossSection(1).GetShape(), xParametricCrossSection::Custom);
+    vtkNew<vtkPolyData> swept;
+    Bar()->GetMesh(swept);
+    const std::shared_ptr<xMeshLabel> label = Bar()->CreateBarMeshLabel();
+    ASSERT_NE(label, nullptr);
+    for (vtkPolyData* mesh : {static_cast<vtkPolyData*>(swept), label->GetMesh()}) {
+      const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(mesh);
+      EXPECT_TRUE(info.closed);
+      EXPECT_FALSE(info.selfIntersecting) << info.message;
+      EXPECT_GT(info.volume, 0.0);
+    }
+  }
 }
 
 TEST_F(BarCrossSectionFile, AFileWithoutEdgesOrACancelChangesNothing) {
