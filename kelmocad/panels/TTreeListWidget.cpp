@@ -18,6 +18,7 @@
 #include "xReconstructionObjectsGroup.h"
 #include "xUnarrangedObjectsGroup.h"
 #include "xVisualObject.h"
+#include "xVolumeLabel.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -44,9 +45,14 @@ QPixmap LoadMark(const char* file) {
 
 TTreeListWidgetItem* Row(QStandardItem* item) { return static_cast<TTreeListWidgetItem*>(item); }
 
-void AppendMeshLabels(const xObjectsGroup::Objects& objects, std::vector<xVisualObject*>& out) {
+// Objects with a surface of their own: meshes, and volumes (bones, grafts) through their zero level.
+bool HasSurface(const xVisualObject* object) {
+  return dynamic_cast<const xMeshLabel*>(object) || dynamic_cast<const xVolumeLabel*>(object);
+}
+
+void AppendSurfaceObjects(const xObjectsGroup::Objects& objects, std::vector<xVisualObject*>& out) {
   for (const auto& held : objects)
-    if (dynamic_cast<xMeshLabel*>(held.first)) out.push_back(held.first);
+    if (HasSurface(held.first)) out.push_back(held.first);
 }
 
 }  // namespace
@@ -276,11 +282,11 @@ std::vector<xVisualObject*> TTreeListWidget::CollectContextObjects() const {
   const TTreeListWidgetItem* row = GetContextRow();
   if (!row) return out;
   if (row->GetObject()) {
-    if (dynamic_cast<xMeshLabel*>(row->GetObject())) out.push_back(row->GetObject());
+    if (HasSurface(row->GetObject())) out.push_back(row->GetObject());
   } else if (!row->GetSubGroupName().isEmpty() && row->GetGroup()) {
-    AppendMeshLabels(row->GetGroup()->GetObjects(row->GetSubGroupName()), out);
+    AppendSurfaceObjects(row->GetGroup()->GetObjects(row->GetSubGroupName()), out);
   } else if (row->GetGroup()) {
-    for (const xObjectsGroup::Entry& entry : row->GetGroup()->GetEntries()) AppendMeshLabels(entry.objects, out);
+    for (const xObjectsGroup::Entry& entry : row->GetGroup()->GetEntries()) AppendSurfaceObjects(entry.objects, out);
   }
   return out;
 }

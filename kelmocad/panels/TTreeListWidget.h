@@ -82,7 +82,8 @@ class TTreeListWidget : public QTreeView,
   void Rebuild();
   // Group texts, swatches, boxes and selected rows from the document; nothing while not idle.
   void RefreshStates();
-  // The mesh objects the context row stands for: its object, its entry's or its group's.
+  // The objects with a surface (mesh and volume labels) the context row stands for: its object,
+  // its entry's or its group's.
   std::vector<xVisualObject*> CollectContextObjects() const;
 
   QStandardItemModel* GetModel() const { return model; }

@@ -14,6 +14,8 @@
 #include "xMeshAppend.h"
 #include "xMeshLabel.h"
 #include "xVisualObject.h"
+#include "xVolumeLabel.h"
+#include "xVolumeLabelSurface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +67,26 @@ vtkTransform* KeepPositionTransform(const xVisualObject& object, xDocument& docu
 
 bool HasTriangles(vtkPolyData* mesh) { return mesh->GetNumberOfPoints() > 0 && mesh->GetNumberOfCells() > 0; }
 
+// The object's surface in the world: a mesh as it is, a volume (a bone, a graft) as its zero level,
+// closed where its material reaches the end of its grid so that the file holds a solid.
+void WorldSurface(xVisualObject& object, vtkPolyData* out) {
+  if (const auto* label = dynamic_cast<const xMeshLabel*>(&object))
+    label->GetWorldMesh(out);
+  else if (auto* volume = dynamic_cast<xVolumeLabel*>(&object))
+    VolumeLabelSurface(*volume, out, true);
+  else
+    out->Initialize();
+}
+
+void SayNothingToExport(QWidget* parent, const QString& title) {
+  vl::MessageRequest message;
+  message.kind = vl::MessageKind::Information;
+  message.parent = parent;
+  message.title = title;
+  message.text = Tr("There is no object here that can be exported to STL.");
+  vl::ShowMessage(message);
+}
+
 QString AskSaveFile(QWidget* parent, const QString& suggestion) {
   QFileDialog dialog(parent, Tr("Select File"), suggestion, Tr("STL File (*.stl)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -82,23 +104,16 @@ void TTreeListWidget::SetSaveFileChooser(SaveFileChooser chooser) { saveFileChoo
 void TTreeListWidget::ExportToStl(bool nesting) {
   xDocument* document = GetDocument();
   if (!document) return;
+  if (!GetContextRow()) return;
   std::vector<xVisualObject*> objects = CollectContextObjects();
-  if (objects.empty()) return;
   const QString title = Tr("STL Export");
-  // Only meshes are written: a group that holds only an implant would otherwise take the user
+  // Only surfaces are written: a group that holds only an implant would otherwise take the user
   // through both questions and then write nothing without a word.
   objects.erase(std::remove_if(objects.begin(), objects.end(),
-                               [](const xVisualObject* object) {
-                                 return !dynamic_cast<const xMeshLabel*>(object) || !IsExportable(object->GetKind());
-                               }),
+                               [](const xVisualObject* object) { return !IsExportable(object->GetKind()); }),
                 objects.end());
   if (objects.empty()) {
-    vl::MessageRequest message;
-    message.kind = vl::MessageKind::Information;
-    message.parent = this;
-    message.title = title;
-    message.text = Tr("There is no object here that can be exported to STL.");
-    vl::ShowMessage(message);
+    SayNothingToExport(this, title);
     return;
   }
   const std::vector<QPointer<xVisualObject>> watched(objects.begin(), objects.end());
@@ -149,10 +164,9 @@ void TTreeListWidget::ExportToStl(bool nesting) {
 
 void TTreeListWidget::ExportObjectToStl(xVisualObject* object, const QString& path, bool nesting, bool keepPosition,
                                         QStringList& unwritten, QStringList& empty) const {
-  const auto* label = dynamic_cast<const xMeshLabel*>(object);
-  if (!label || !IsExportable(object->GetKind())) return;
+  if (!object || !IsExportable(object->GetKind())) return;
   vtkNew<vtkPolyData> mesh;
-  label->GetWorldMesh(mesh);
+  WorldSurface(*object, mesh);
   if (!HasTriangles(mesh)) {
     empty << object->GetName();
     return;
@@ -186,10 +200,8 @@ void TTreeListWidget::ExportToPlanner() {
   std::vector<vtkSmartPointer<vtkPolyData>> copies;
   std::vector<vtkPolyData*> meshes;
   for (xVisualObject* object : objects) {
-    const auto* label = dynamic_cast<const xMeshLabel*>(object);
-    if (!label) continue;
     auto copy = vtkSmartPointer<vtkPolyData>::New();
-    label->GetWorldMesh(copy);
+    WorldSurface(*object, copy);
     copies.push_back(copy);
     meshes.push_back(copy);
   }

@@ -339,5 +339,11 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   if (params.Smoothness > 1) SmoothImageMasked(label->GetVolume(), int(std::lround(double(params.Smoothness))), nullptr);
   label->ApplyVolumeMask();
   label->UpdatePipeline();
+  // An outline that parts off no area (clicked along the crest, say) lets the cut keep the wrong
+  // side, and no voxel is left in the shell: an object without a surface is no result.
+  if (label->GetMesh()->GetNumberOfPolys() == 0) {
+    if (xCADLog* log = GetCADLog()) log->Write("the shell is empty", true);
+    return refuse(QObject::tr("the contour leaves no shell over the model; outline the region all round"));
+  }
   return label;
 }

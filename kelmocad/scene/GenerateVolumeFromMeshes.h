@@ -29,7 +29,8 @@
 // gives nothing (no inside part, no distance volume) or a strip that misses the shell (the CAD
 // log also gets the cut's status line), and for a shell the strips did not part along the
 // contour (a quarter of it lies farther than twice its reach from the part the contour encloses:
-// it runs on round the model; the same message).  The contour ids are in the source mesh's frame.
+// it runs on round the model; the same message), and for a shell left without a surface (an
+// outline that parts off no area).  The contour ids are in the source mesh's frame.
 //
 // @warning GUI thread only: the steps block in the progress dialogs.
 

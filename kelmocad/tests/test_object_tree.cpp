@@ -1,7 +1,8 @@
 // The CAD object tree beside the CAD views: its three levels of rows, the tri-state boxes, one
 // undo group per change that undo takes back, the selection of an object shared by two
 // reconstructions, what its menus offer and remove, and the STL and planner exports with their
-// file names (kept in the chosen folder whatever the object is called), positions and reports.
+// file names (kept in the chosen folder whatever the object is called), positions and reports, and
+// the export of a volume object (the bone graft) through its surface.
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
 #include "PlannerSceneFakes.h"
@@ -13,16 +14,21 @@
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
 #include "TestSupport.h"
+#include "xBoneSegmentationReconstruction.h"
 #include "xCADKinds.h"
 #include "xCADRuntime.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xKelmoCAD.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xObjectDialogs.h"
 #include "xStlFiles.h"
 #include "xUndoManager.h"
+#include "xVolumeLabel.h"
+
+#include "../scene/tests/VolumeLabelFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -488,6 +494,92 @@ TEST_F(ObjectTree, AGroupWithNothingToExportSaysSoBeforeAsking) {
     EXPECT_EQ(messages.Messages()[0].title, "STL Export");
     EXPECT_FALSE(asked) << "no file dialog";
   }
+}
+
+// The bone graft tool's result reaches the tree as a volume object, and the tree exports what the
+// 3D view draws: "Export To STL" on its kind's row and on its own row writes a closed surface over
+// the outlined cap of the bone (a ball of radius 8, the outline 40 degrees from its top, 2 mm
+// thick).  A volume object without material says so instead of writing nothing without a word.
+TEST_F(ObjectTree, TheBoneGraftsRowsExportItsClosedSurface) {
+  constexpr double kBone = 8.0;
+  std::shared_ptr<xVolumeLabel> bone =
+      volumefixtures::SphereLabel(49, 0.5, kBone, "Bone 0", 45, document->NextObjectId());
+  bone->UpdatePipeline();
+  document->AddObject(bone, false);
+  xBoneSegmentationReconstruction workflow;
+  workflow.NextStep(0);
+  workflow.NextStep(1);
+  xBoneGraft* graft = workflow.GetCurrentGraft();
+  ASSERT_NE(graft, nullptr);
+  graft->SetBaseId(bone->GetId());
+  const double polar = 40 * M_PI / 180;
+  for (int i = 0; i < 24; ++i) {
+    const double a = 2 * M_PI * i / 24;
+    graft->GetContour()->InsertNextPoint(kBone * std::sin(polar) * std::cos(a), kBone * std::sin(polar) * std::sin(a),
+                                         kBone * std::cos(polar));
+  }
+  xVolumeFromMeshParams values;
+  values.Offset = 0.1f;
+  values.MaxThickness = 2.0f;
+  values.PerimeterThickness = 2.0f;
+  values.Smoothness = 0.0f;
+  values.BoneType = 0;
+  workflow.ApplyGraft(values);
+  ASSERT_NE(graft->GetGraftObject(), nullptr);
+
+  TTreeListWidgetItem* kindRow = nullptr;
+  QStandardItem* imported = tree->GetGroupRow(0);
+  for (int s = 0; s < imported->rowCount(); ++s)
+    if (imported->child(s)->text() == "Bone Graft") kindRow = Child(imported, s);
+  ASSERT_NE(kindRow, nullptr);
+  ASSERT_EQ(kindRow->rowCount(), 1);
+  TTreeListWidgetItem* objectRow = Child(kindRow, 0);
+  EXPECT_EQ(objectRow->text(), "Bone 0 - Bone Graft");
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString answer;
+  tree->SetSaveFileChooser([&](QWidget*, const QString&) { return answer; });
+  vltest::MessageRecorder messages(QMessageBox::No);
+  for (TTreeListWidgetItem* row : {kindRow, objectRow}) {
+    SCOPED_TRACE(row->text().toStdString());
+    messages.Clear();
+    answer = folder.filePath(row == kindRow ? "kind.stl" : "object.stl");
+    tree->SetContextRow(row);
+    tree->ExportToStl(false);
+    ASSERT_EQ(messages.Messages().size(), 1u) << "only the position question";
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    ReadStlFile(answer, mesh);
+    ASSERT_GT(mesh->GetNumberOfCells(), 100);
+    EXPECT_FALSE(HasBoundaryEdges(mesh)) << "a closed surface";
+    double bounds[6];
+    mesh->GetBounds(bounds);
+    EXPECT_GT(bounds[4], kBone * std::cos(polar) - 1.5) << "over the cap only";
+    EXPECT_LT(bounds[5], kBone + 2.6);
+    EXPECT_GT(bounds[5], kBone + 1.5) << "as thick as asked";
+    EXPECT_LT(bounds[1], kBone);
+  }
+
+  auto hollow = std::make_shared<xVolumeLabel>("Hollow", 87, document->NextObjectId());
+  const int dims[3] = {4, 4, 4};
+  const double spacing[3] = {1, 1, 1}, origin[3] = {20, 0, 0};
+  ASSERT_TRUE(hollow->SetGrid(dims, spacing, origin));
+  for (vtkIdType i = 0; i < hollow->GetVoxelCount(); ++i) hollow->GetVolumeValues()[i] = -1;
+  hollow->UpdatePipeline();
+  document->AddObject(hollow, false);
+  kindRow = nullptr;
+  imported = tree->GetGroupRow(0);
+  for (int s = 0; s < imported->rowCount(); ++s)
+    if (imported->child(s)->text() == "Bone Graft") kindRow = Child(imported, s);
+  ASSERT_NE(kindRow, nullptr);
+  ASSERT_EQ(kindRow->rowCount(), 2);
+  messages.Clear();
+  answer = folder.filePath("hollow.stl");
+  tree->SetContextRow(Child(kindRow, 1));
+  tree->ExportToStl(false);
+  ASSERT_EQ(messages.Messages().size(), 2u);
+  EXPECT_EQ(messages.Messages()[1].text, "These objects have no triangles and were not exported:\nHollow");
+  EXPECT_FALSE(QFile::exists(answer));
 }
 
 // Names are the user's text: separators and ".." do not take a file out of the chosen folder, two

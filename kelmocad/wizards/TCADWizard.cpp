@@ -21,12 +21,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 
 namespace {
 
 // The step panel's scroll area asks for the panel's whole height, so that it scrolls only where
-// the side column has less to give, and asks again whenever the panel's controls change.
+// the side column has less to give, and asks again whenever the panel's controls change.  A panel
+// with wrapped text is as tall as it wraps at the column's width (its plain hint assumes a wider
+// line, and the text and its buttons would be squeezed into a scroll box); the height is asked
+// again when the width changes.
 class StepPanelScroll : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
@@ -34,13 +38,20 @@ class StepPanelScroll : public QScrollArea {
     const QWidget* panel = widget();
     if (!panel) return QScrollArea::sizeHint();
     const int frame = 2 * frameWidth();
-    return panel->sizeHint() + QSize(frame, frame);
+    QSize hint = panel->sizeHint();
+    const int width = viewport()->width();
+    if (panel->hasHeightForWidth() && width > 0) hint.setHeight(std::max(hint.height(), panel->heightForWidth(width)));
+    return hint + QSize(frame, frame);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
     return QScrollArea::eventFilter(watched, event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
   }
 };
 

@@ -163,6 +163,26 @@ TEST(BoneGraft, AnUnusableOutlineGivesAMessageAndNoObject) {
   EXPECT_TRUE(scene.messages.isEmpty());
 }
 
+// Four points clicked along one meridian over the top (as along an arch's crest) part off no
+// area: the shell comes out without a single voxel, and the build refuses with its reason instead
+// of adding a graft that can be neither seen nor exported; the step cannot go on.
+TEST(BoneGraft, AnOutlineAlongALineIsRefusedNotMadeEmpty) {
+  GraftScene scene;
+  for (const double polar : {-30.0, -10.0, 10.0, 30.0}) {
+    const double p = polar * M_PI / 180;
+    scene.graft->GetContour()->InsertNextPoint(kBone * std::sin(p), 0, kBone * std::cos(p));
+  }
+  scene.reconstruction.ApplyGraft();
+  EXPECT_EQ(scene.graft->GetGraftId(), -1);
+  EXPECT_TRUE(scene.runtime.document->GetVolumeLabelsOfKind(87).empty()) << "no graft without a surface";
+  ASSERT_EQ(scene.messages.size(), 1);
+  EXPECT_EQ(scene.messages[0].toStdString(),
+            "The bone graft could not be created: the contour leaves no shell over the model; outline the region "
+            "all round.");
+  QString message;
+  EXPECT_FALSE(scene.reconstruction.CanGoNext(message, 0));
+}
+
 // The stored form: the keys in their order, a rewrite of what was read equal byte for byte, and
 // a value read over a member copies at most the member's bytes (a shorter one only its own).
 TEST(BoneGraft, TheRecordRewritesByteEqualAndReadsAtMostAMembersWidth) {

@@ -1,9 +1,9 @@
 // The bone segmentation through the main window.  The CAD menu's entry opens its page (53) with
 // the CAD module in mode 4 and the bone segmentation tool running; the wizard bar's Next and Back
-// (and the step panel's "Add Bone Graft") cross the steps with their tools, view layouts, titles
-// and refusals, the graft step passed once the graft tool built a graft on the bone; Next in step 1
-// finishes, the module's save question writes ".bspr"/".bsbd", and
-// the entry chosen again reads them back: the step and the bone come back.
+// (and the step panel's "Add Bone Graft", standing whole under its wrapped hint) cross the steps
+// with their tools, view layouts, titles and refusals, the graft step passed once the graft tool
+// built a graft on the bone; Next in step 1 finishes, the module's save question writes
+// ".bspr"/".bsbd", and the entry chosen again reads them back: the step and the bone come back.
 #include "LayoutSwitchHost.h"
 
 #include "TBoneSegmentationWizard.h"
@@ -21,12 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <cmath>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <vtkNew.h>
@@ -141,6 +144,15 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
         auto* add = panel->findChild<QPushButton*>(QStringLiteral("addBoneGraftBtn"));
         ASSERT_NE(add, nullptr);
         EXPECT_EQ(add->text(), "Add Bone Graft");
+        // The wrapped hint and the button stand whole in the side column, not in a scroll box.
+        for (int settle = 0; settle < 3; ++settle) QApplication::processEvents();
+        auto* scroll = wizard->findChild<QScrollArea*>(QStringLiteral("scrItems"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        auto* hint = panel->findChild<QLabel*>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+        EXPECT_GE(add->height(), add->minimumSizeHint().height());
         add->click();
         break;
       }
