@@ -271,6 +271,12 @@ std::vector<xCrownShrink*> xCrownBridgeReconstruction::GetCrownShrinkList() cons
   return shrinks;
 }
 
+xToothInfo* xCrownBridgeReconstruction::FindToothOfShrink(const xCrownShrink* shrink) const {
+  for (const auto& [tooth, held] : CrownShrinks)
+    if (shrink && held.get() == shrink) return FindToothById(tooth);
+  return nullptr;
+}
+
 std::vector<xCrownConnector*> xCrownBridgeReconstruction::GetConnectors() const {
   std::vector<xCrownConnector*> connectors;
   for (const auto& connector : Connectors) connectors.push_back(connector.get());

@@ -129,6 +129,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   std::vector<xCrownBottom*> GetCrownBottomList() const;
   std::vector<xMeshLabel*> GetMinimalThicknessMeshes() const;
   std::vector<xCrownShrink*> GetCrownShrinkList() const;
+  // The tooth a crown shrink of the list stands for; null for one that is not the record's.
+  xToothInfo* FindToothOfShrink(const xCrownShrink* shrink) const;
   std::vector<xCrownConnector*> GetConnectors() const;
   bool IsConnectorsModify() const { return ConnectorsModify; }
   float GetPreservationIndex() const { return PreservationIndex; }

@@ -20,6 +20,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 namespace {
 
 // The kind of the shrunk crowns: the results take its colour.
@@ -35,8 +37,9 @@ void UpdateViews() {
 
 }  // namespace
 
-xCrownBridgeFullShrinkingWidget::xCrownBridgeFullShrinkingWidget(const std::vector<xCrownShrink*>* list)
-    : xWidget(false), shrinks(list), title(QObject::tr("Full Shrinking")), picker(std::make_shared<xPicker>()) {
+xCrownBridgeFullShrinkingWidget::xCrownBridgeFullShrinkingWidget(const std::vector<xCrownShrink*>* list,
+                                                                 std::vector<QString> names)
+    : xWidget(false), shrinks(list), teeth(std::move(names)), title(QObject::tr("Full Shrinking")), picker(std::make_shared<xPicker>()) {
   bool pillar = false;
   for (xCrownShrink* shrink : *shrinks) {
     if (xMeshLabel* object = shrink->GetCrownShrinkMesh()) {
@@ -99,11 +102,14 @@ void xCrownBridgeFullShrinkingWidget::Shrink() {
   SetSubTool(0);
   const bool hadResults = EveryShrinkHasResult();
   for (const auto& representation : representations) representation->Disconnect();
+  // Every tooth's failure has the same words (the step that failed): each line names its tooth.
   QString messages;
-  for (xCrownShrink* shrink : *shrinks) {
+  for (size_t i = 0; i < shrinks->size(); ++i) {
     QString message;
-    shrink->Shrink(params->ShrinkValue.GetValue(), 0.0f, params->TubeThickness.GetValue(), message);
-    if (!message.isEmpty()) messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + message;
+    (*shrinks)[i]->Shrink(params->ShrinkValue.GetValue(), 0.0f, params->TubeThickness.GetValue(), message);
+    if (message.isEmpty()) continue;
+    if (i < teeth.size() && !teeth[i].isEmpty()) message = QObject::tr("Tooth %1: %2").arg(teeth[i], message);
+    messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + message;
   }
   for (const auto& representation : representations) representation->Reconnect();
   if (!messages.isEmpty()) vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"), messages);

@@ -3,7 +3,7 @@
 // crown shrink of the host's list is shrunk as a whole by "Shrink" with the panel's "Shrink Value"
 // and "Tube Thickness" (shown only when a shrink carries a screw-access pillar).  The results
 // show in the shrunk crowns' colour over the half-transparent crown-shrink objects; "Hide
-// Shrinked" hides them.  Once every shrink has a result the panel offers the "Modelation" group,
+// Shrinked" hides them.  A shrink that fails says so in one line per tooth, named by its tooth.  Once every shrink has a result the panel offers the "Modelation" group,
 // whose five actions open a sculpt sub-tool on the results (pressing the open one closes it);
 // "Shrink" closes it first.  The sculpt steps are undoable until the results are rebuilt or the
 // tool closes; the shrink itself keeps no undo step.
@@ -25,8 +25,9 @@ class xPicker;
 
 class xCrownBridgeFullShrinkingWidget : public xWidget {
  public:
-  // The host keeps the list for the life of the widget.
-  explicit xCrownBridgeFullShrinkingWidget(const std::vector<xCrownShrink*>* shrinks);
+  // The host keeps the list for the life of the widget; teeth names the tooth of each shrink in the
+  // list's order (a shrink without a name is reported without one).
+  explicit xCrownBridgeFullShrinkingWidget(const std::vector<xCrownShrink*>* shrinks, std::vector<QString> teeth = {});
   ~xCrownBridgeFullShrinkingWidget() override;
 
   QString GetTitle() const override { return title; }
@@ -55,6 +56,7 @@ class xCrownBridgeFullShrinkingWidget : public xWidget {
   void RemoveSculptUndo() const;
 
   const std::vector<xCrownShrink*>* shrinks;
+  std::vector<QString> teeth;
   std::shared_ptr<xCrownBridgeFullShrinkingParams> params = std::make_shared<xCrownBridgeFullShrinkingParams>();
   std::shared_ptr<xModelationParams> modelationParams = std::make_shared<xModelationParams>();
   QString title;

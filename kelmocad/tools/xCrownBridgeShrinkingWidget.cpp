@@ -8,6 +8,7 @@
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xReconstructionParam.h"
+#include "xToothInfo.h"
 
 xCrownBridgeShrinkingWidget::xCrownBridgeShrinkingWidget(xObject* params)
     : xWidget(true),
@@ -27,9 +28,18 @@ void xCrownBridgeShrinkingWidget::MakeSubTool(bool partialMode) {
   if (partial)
     subTool = std::make_shared<xCrownBridgePartialShrinkingWidget>(&shrinks);
   else
-    subTool = std::make_shared<xCrownBridgeFullShrinkingWidget>(&shrinks);
+    subTool = std::make_shared<xCrownBridgeFullShrinkingWidget>(&shrinks, ToothNames());
   crownBridgeShrinkingParams->FullShrink.state = !partial;
   crownBridgeShrinkingParams->PartialShrink.state = partial;
+}
+
+std::vector<QString> xCrownBridgeShrinkingWidget::ToothNames() const {
+  std::vector<QString> names;
+  for (const xCrownShrink* shrink : shrinks) {
+    const xToothInfo* tooth = reconstruction ? reconstruction->FindToothOfShrink(shrink) : nullptr;
+    names.push_back(tooth ? tooth->GetFDIName() : QString());
+  }
+  return names;
 }
 
 void xCrownBridgeShrinkingWidget::SetShrinkMode(bool partialMode) {

@@ -45,6 +45,8 @@ class xCrownBridgeShrinkingWidget : public xWidget {
 
  private:
   void MakeSubTool(bool partialMode);
+  // The FDI name of each shrink's tooth in the list's order, empty where none is found.
+  std::vector<QString> ToothNames() const;
 
   std::unique_ptr<xCrownBridgeShrinkingParams> crownBridgeShrinkingParams =
       std::make_unique<xCrownBridgeShrinkingParams>();

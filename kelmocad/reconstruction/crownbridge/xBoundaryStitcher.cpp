@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -64,6 +65,77 @@ float Distance2(const Point& a, const Point& b) {
   float d = 0;
   for (int c = 0; c < 3; ++c) d += (a[c] - b[c]) * (a[c] - b[c]);
   return d;
+}
+
+// The loops' sizes above which the walk through the forward window replaces the cheapest band:
+// its table of choices holds one bit per pair of points.
+constexpr double kMaxMatchPairs = 1.0e8;
+
+// For each point of the longer loop p, the point of the shorter loop s at which the band steps on
+// to it, found through a window moving forward along s.  Cheap, but it only follows s where s stays
+// near: where s dips into a notch that p passes over, the window cannot reach the far side, the
+// match stalls and then catches up through wide fans that cross the band.
+std::vector<vtkIdType> WindowMatch(const std::vector<Point>& p, const std::vector<Point>& s) {
+  const auto nP = static_cast<vtkIdType>(p.size());
+  const auto nS = static_cast<vtkIdType>(s.size());
+  std::vector<vtkIdType> match(p.size(), 0);
+  vtkIdType u = 0;
+  for (vtkIdType k = 1; k < nP; ++k) {
+    const vtkIdType end = std::min(u + kMatchWindow, nS);
+    vtkIdType best = u;
+    float bestD = Distance2(p[k], s[u]);
+    for (vtkIdType j = u + 1; j < end; ++j) {
+      const float d = Distance2(p[k], s[j]);
+      if (d < bestD) {
+        bestD = d;
+        best = j;
+      }
+    }
+    match[k] = best;
+    u = best;
+  }
+  return match;
+}
+
+// The same matching for the band whose spans (the edges across from one loop to the other) are
+// shortest in sum, among all bands that walk both closed loops forward from their matched starts.
+// Each step of the band adds one span, so the cost of reaching the pair (i, j) is its span plus
+// the cheaper of its two predecessors.  A notch of one loop is then fanned from the points of the
+// other that pass nearest over it, whatever its point count, instead of stalling the walk.
+std::vector<vtkIdType> CheapestMatch(const std::vector<Point>& p, const std::vector<Point>& s) {
+  const size_t nP = p.size();
+  const size_t nS = s.size();
+  if (static_cast<double>(nP) * static_cast<double>(nS) > kMaxMatchPairs) return WindowMatch(p, s);
+  // fromBelow[i * nS + j]: the pair (i, j) is reached from (i - 1, j), a step along p.
+  std::vector<bool> fromBelow(nP * nS, false);
+  std::vector<double> previous(nS);
+  std::vector<double> current(nS);
+  const auto Span = [&](size_t i, size_t j) { return std::sqrt(static_cast<double>(Distance2(p[i], s[j]))); };
+  previous[0] = Span(0, 0);
+  for (size_t j = 1; j < nS; ++j) previous[j] = previous[j - 1] + Span(0, j);
+  for (size_t i = 1; i < nP; ++i) {
+    current[0] = previous[0] + Span(i, 0);
+    fromBelow[i * nS] = true;
+    for (size_t j = 1; j < nS; ++j) {
+      const bool below = previous[j] <= current[j - 1];
+      current[j] = (below ? previous[j] : current[j - 1]) + Span(i, j);
+      fromBelow[i * nS + j] = below;
+    }
+    std::swap(previous, current);
+  }
+  // Back from the closing pair: match[i] is the point of s at which the band steps on to p[i].
+  std::vector<vtkIdType> match(nP, 0);
+  size_t i = nP - 1;
+  size_t j = nS - 1;
+  while (i > 0) {
+    if (fromBelow[i * nS + j]) {
+      match[i] = static_cast<vtkIdType>(j);
+      --i;
+    } else {
+      --j;
+    }
+  }
+  return match;
 }
 
 // Collects the band's triangles, each over three points of its own.
@@ -187,26 +259,9 @@ void xBoundaryStitcher::Zip(vtkPoints* loopA, vtkPoints* loopB, vtkPolyData* ban
   for (vtkIdType i = 0; i < nP; ++i) p[i] = At(P, i);
   for (vtkIdType i = 0; i < nS; ++i) s[i] = At(S, i);
 
-  // Each point of the longer loop is matched inside a window moving forward along the shorter.
-  std::vector<vtkIdType> match(static_cast<size_t>(nP), 0);
-  vtkIdType u = 0;
-  for (vtkIdType k = 1; k < nP; ++k) {
-    const vtkIdType end = std::min(u + kMatchWindow, nS);
-    vtkIdType best = u;
-    float bestD = Distance2(p[k], s[u]);
-    for (vtkIdType j = u + 1; j < end; ++j) {
-      const float d = Distance2(p[k], s[j]);
-      if (d < bestD) {
-        bestD = d;
-        best = j;
-      }
-    }
-    match[k] = best;
-    u = best;
-  }
-
+  const std::vector<vtkIdType> match = CheapestMatch(p, s);
   BandWriter writer(direction, shapeExponent, rowCount);
-  u = 0;
+  vtkIdType u = 0;
   for (vtkIdType k = 0; k + 1 < nP; ++k) {
     const vtkIdType m = match[k + 1];
     writer.ToLonger(s[m], p[k + 1], p[k]);

@@ -2,11 +2,14 @@
 // xBoundaryStitcher: closes the gap between two open meshes whose boundary loops face each other
 // (a crown bottom and its outer shell, a shrunk cap and its base, a cut part and the rest) with
 // one band of triangles.  One boundary loop of each mesh is taken, both loops are given one
-// winding about the direction and a matching start, and they are zipped together: the longer
-// loop walks point by point, the shorter one follows through a window of at most 50 points ahead
-// of its last match, so that a dense loop against a sparse one never jumps back or skips ahead,
-// and a fan closes the band at the shorter loop's end.  The band of closed loops of nP and nS
-// points holds nP + nS triangles.
+// winding about the direction and a matching start, and they are zipped together: both loops are
+// walked forward, each step of the band joining the next point of one of them, along the band
+// whose spans (its edges from one loop to the other) are shortest in sum.  So a dense loop against
+// a sparse one never jumps back, and a notch of one loop that the other passes over (a die's wall
+// dipping below the offset surface's rim) is fanned from the points passing nearest over it.
+// Loops too long for that table of choices (over 10^8 pairs of points) are walked instead with
+// the shorter one following through a window of at most 50 points ahead of its last match.  The
+// band of closed loops of nP and nS points holds nP + nS triangles.
 //
 // With more than one row the band's edges from the longer loop to the shorter one become the
 // curves P + t V + t^e W (V the part of S - P along the direction, W the rest, e the shape

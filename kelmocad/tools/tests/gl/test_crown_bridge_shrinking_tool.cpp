@@ -485,3 +485,21 @@ TEST(CrownBridgeShrinkingTool, APillarShowsTheTubeThickness) {
   ASSERT_NE(partial, nullptr);
   EXPECT_FALSE(partial->GetParams()->GetTubeThicknessVisible()) << "not while the curves are drawn";
 }
+
+// Two crowns that fail alike: every line of the one warning names its tooth, in the list's order,
+// and the pontic that shrank says nothing.
+TEST(CrownBridgeShrinkingTool, EachFailedShrinkNamesItsTooth) {
+  ShrinkingScene s;
+  const std::vector<xCrownShrink*> shrinks = s.Shrinks();
+  ASSERT_EQ(shrinks.size(), 3u);
+  for (xCrownShrink* shrink : shrinks)
+    if (!shrink->IsPontic()) shrink->GetOuterMesh()->Initialize();
+  xCrownBridgeShrinkingWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(full, nullptr);
+  full->GetParams()->InvokeShrink();
+  ASSERT_EQ(s.messages.size(), 1u);
+  EXPECT_EQ(s.messages[0].toStdString(),
+            "Tooth 14: The crown to shrink has no surface.\nTooth 16: The crown to shrink has no surface.");
+}

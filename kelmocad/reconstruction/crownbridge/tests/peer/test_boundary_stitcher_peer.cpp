@@ -1,13 +1,45 @@
 // The stitcher's band judged by VTK's edge filters: two concentric 8-point circles give an annulus
-// (Euler characteristic 0) with two open loops of 8 edges and no non-manifold edge.
+// (Euler characteristic 0) with two open loops of 8 edges and no non-manifold edge.  And by CGAL:
+// the band a crown bottom is made with, between its top region and its tight band, on the rims
+// the program made for two teeth of a real jaw, does not cross itself.
 
+#include "../../../../../geometry/tests/peer/xCgalMeshes.h"
 #include "../StitcherLoops.h"
 #include "MeshChecks.h"
 #include "xBoundaryStitcher.h"
 
 #include <gtest/gtest.h>
 
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+
 #include <vtkFeatureEdges.h>
+#include <vtkIdList.h>
+#include <vtkMath.h>
+#include <vtkSTLReader.h>
+#include <vtkStaticCleanPolyData.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> ReadData(const std::string& name) {
+  const std::string here = __FILE__;
+  const std::string tests = here.substr(0, here.find_last_of('/'));
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName((tests.substr(0, tests.find_last_of('/')) + "/data/" + name).c_str());
+  vtkNew<vtkStaticCleanPolyData> clean;
+  clean->SetInputConnection(reader->GetOutputPort());
+  clean->Update();
+  vtkSmartPointer<vtkPolyData> mesh = clean->GetOutput();
+  return mesh;
+}
+
+}  // namespace
 
 TEST(BoundaryStitcherPeer, TwoEightPointCirclesMakeAnAnnulus) {
   const float up[3] = {0, 0, 1};
@@ -39,4 +71,47 @@ TEST(BoundaryStitcherPeer, TwoEightPointCirclesMakeAnAnnulus) {
   nonManifold->NonManifoldEdgesOn();
   nonManifold->Update();
   EXPECT_EQ(nonManifold->GetOutput()->GetNumberOfLines(), 0);
+}
+
+// The rims of the top region (the offset surface) and of the tight band of two crown bottoms of a
+// lower bridge, as the program made them, each closed by a fan from its centre so that it is an
+// open mesh again.  The tight band follows the die 0.25 mm off the top region's rim, but on the
+// steep walls it dips into notches some 1.4 mm deep that the top region's rim passes over in a few
+// points.  The band walked the shorter loop through a window of 50 points, could not reach the
+// notch's far side, stalled and then caught up in fans several millimetres wide that crossed the
+// rest of the band (78 and 38 crossing pairs): every boolean on the bottom refused it.
+TEST(BoundaryStitcherPeer, TheCrownBottomBandOverNotchedWallsDoesNotCrossItself) {
+  struct Case {
+    const char* tooth;
+    float direction[3];
+    vtkIdType points;
+  };
+  for (const Case& c : {Case{"34", {-0.026f, -0.093f, 0.995f}, 3739 + 1366},
+                        Case{"36", {0.205f, 0.093f, 0.974f}, 1415 + 1432}}) {
+    SCOPED_TRACE(c.tooth);
+    const auto top = ReadData(std::string("bottom") + c.tooth + "_top_rim.stl");
+    const auto tight = ReadData(std::string("bottom") + c.tooth + "_tight_rim.stl");
+    ASSERT_EQ(top->GetNumberOfPoints() + tight->GetNumberOfPoints(), c.points + 2) << "the rims and their centres";
+    vtkNew<vtkPolyData> band;
+    ASSERT_TRUE(xBoundaryStitcher(c.direction, 1.0f, 1).Stitch(top, tight, band, false));
+    EXPECT_EQ(band->GetNumberOfPolys(), c.points) << "one triangle per step along either rim";
+    EXPECT_EQ(band->GetNumberOfPoints(), c.points) << "every point of both rims in the band";
+    const vltest::CgalMesh mesh = vltest::ToCgalMesh(band);
+    std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
+    CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(crossings));
+    EXPECT_TRUE(crossings.empty()) << crossings.size() << " pairs of the band's triangles cross";
+    // No span across from one rim to the other reaches far along them: the band stays over the gap.
+    double widest = 0;
+    vtkNew<vtkIdList> ids;
+    for (vtkIdType cell = 0; cell < band->GetNumberOfCells(); ++cell) {
+      band->GetCellPoints(cell, ids);
+      for (int e = 0; e < 3; ++e) {
+        double a[3], b[3];
+        band->GetPoint(ids->GetId(e), a);
+        band->GetPoint(ids->GetId((e + 1) % 3), b);
+        widest = std::max(widest, std::sqrt(vtkMath::Distance2BetweenPoints(a, b)));
+      }
+    }
+    EXPECT_LT(widest, 1.5) << "mm, as deep as the notches";
+  }
 }
