@@ -23,6 +23,8 @@
 #include "xVTKProgress.h"
 #include "xViewWidget.h"
 #include "xVolumeLabel.h"
+#include "xVolumeLabelGridUndo.h"
+#include "xVolumeLabelGrow.h"
 #include "xVolumeLabelModifyUndo.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -292,11 +295,31 @@ bool xVolumeAddHandleWidget::MergeHandle() {
   toLocal->TransformPoints(handle->GetMesh()->GetPoints(), moved);
   local->SetPoints(moved);
 
-  const auto snapshot = [volume] {
-    if (xUndoManager* undo = GetUndoManager())
-      undo->AddUndoGroup(volume, new xVolumeLabelModifyUndo(volume), "Add Handle", 2);
+  // Whatever of the handle lay outside the target's grid would be cut away: the grid is widened
+  // first to hold it with the merge's margin and a voxel more, so the border stays outside.
+  double box[6];
+  local->GetBounds(box);
+  const double margin = 6.0 * volume->GetMaxSpacing();
+  for (int i = 0; i < 3; ++i) {
+    box[2 * i] -= margin;
+    box[2 * i + 1] += margin;
+  }
+  std::unique_ptr<xVolumeLabelGridUndo> gridRecord;
+  if (!VolumeLabelHoldsBox(*volume, box)) {
+    gridRecord = std::make_unique<xVolumeLabelGridUndo>(volume);
+    if (!GrowVolumeLabelToHold(*volume, box)) gridRecord.reset();
+  }
+  const auto snapshot = [volume, &gridRecord] {
+    xUndoManager* undo = GetUndoManager();
+    if (!undo) return;
+    xUndoData* record = gridRecord ? static_cast<xUndoData*>(gridRecord.release()) : new xVolumeLabelModifyUndo(volume);
+    undo->AddUndoGroup(volume, record, "Add Handle", 2);
   };
-  if (!MergeMeshIntoVolume(volume->GetVolume(), local, snapshot, QObject::tr("Add Handle"))) return false;
+  if (!MergeMeshIntoVolume(volume->GetVolume(), local, snapshot, QObject::tr("Add Handle"))) {
+    // A cancelled merge leaves the grid as it was.
+    if (gridRecord) gridRecord->Undo();
+    return false;
+  }
   volume->ApplyVolumeMask();
   volume->UpdatePipeline();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);

@@ -34,10 +34,12 @@
 #include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkCubeSource.h>
+#include <vtkFeatureEdges.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
@@ -338,6 +340,92 @@ TEST_F(PlacingToolsGL, TheFixedHandleIsDraggedByItsGizmoAndMergedWhereItWasDragg
   EXPECT_GT(material(after[0]), 0) << "melted in where it was dragged to";
   EXPECT_LT(material(centre[0]), 0) << "nothing where it was fixed";
   Shot("volume_handle_dragged_merged.png");
+}
+
+// A handle standing far beyond the slab's grid (the grid ends at z = 10, the handle's top at 14)
+// is melted in whole: the grid widens to hold it, the surface is one closed part, and the undo
+// brings back the old grid with every voxel.
+TEST_F(PlacingToolsGL, AHandleBeyondTheGridWidensItAndMergesWholeAndJoined) {
+  QTemporaryDir dir;
+  const QString stl = dir.filePath("tall.stl");
+  {
+    const double b[6] = {-1, 1, -1, 1, 0, 12};
+    QByteArray bytes;
+    WriteBinaryStl(Box(b), bytes);
+    QFile file(stl);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  xVolumeAddHandleWidget::FileChooser() = [stl](QWidget*) { return stl; };
+  LookStraightDown();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.SetTool(38));
+  auto* tool = dynamic_cast<xVolumeAddHandleWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  int at[2];
+  Pixel(0, 0, 2, at);
+  Event(QEvent::MouseMove, at);
+  ASSERT_EQ(tool->GetTarget(), slab.get());
+  Event(QEvent::MouseButtonPress, at, Qt::LeftButton);
+  Event(QEvent::MouseButtonRelease, at);
+  ASSERT_NE(tool->GetTransformTool(), nullptr);
+
+  const std::vector<double> before = Voxels();
+  const auto grid = [&] {
+    int dims[3];
+    double origin[3];
+    slab->GetDimensions(dims);
+    slab->GetOrigin(origin);
+    return std::vector<double>{double(dims[0]), double(dims[1]), double(dims[2]), origin[0], origin[1], origin[2]};
+  };
+  const std::vector<double> oldGrid = grid();
+  ASSERT_TRUE(tool->MergeHandle());
+  QApplication::processEvents();
+  EXPECT_EQ(cad.GetUndoText(), "Add Handle");
+  const std::vector<double> grown = grid();
+  EXPECT_GE(grown[5] + (grown[2] - 1) * 0.5, 14 + 2.0) << "the grid holds the handle and the merge's margin";
+  EXPECT_EQ(std::vector<double>(grown.begin() + 3, grown.begin() + 5), std::vector<double>(oldGrid.begin() + 3, oldGrid.begin() + 5))
+      << "the grid grew only where the handle reached beyond it";
+  const auto value = [&](double z) {
+    const double probe[3] = {0, 0, z};
+    double v = 0;
+    return slab->SampleAt(probe, v) ? v : -1e9;
+  };
+  EXPECT_GT(value(13), 0) << "the handle's far end is material";
+  EXPECT_GT(value(6), 0) << "and its middle";
+  EXPECT_LT(value(15), 0) << "beyond its top the grid is outside";
+
+  const auto parts = [&](bool& closed) {
+    vtkNew<vtkPolyData> mesh;
+    slab->GetWorldMesh(mesh);
+    vtkNew<vtkPolyDataConnectivityFilter> connectivity;
+    connectivity->SetInputData(mesh);
+    connectivity->SetExtractionModeToAllRegions();
+    connectivity->Update();
+    vtkNew<vtkFeatureEdges> edges;
+    edges->SetInputData(mesh);
+    edges->BoundaryEdgesOn();
+    edges->NonManifoldEdgesOn();
+    edges->FeatureEdgesOff();
+    edges->ManifoldEdgesOff();
+    edges->Update();
+    closed = edges->GetOutput()->GetNumberOfCells() == 0;
+    return connectivity->GetNumberOfExtractedRegions();
+  };
+  bool closed = false;
+  EXPECT_EQ(parts(closed), 1) << "the handle is joined to the slab";
+  EXPECT_TRUE(closed);
+  const std::vector<double> merged = Voxels();
+  Shot("volume_handle_beyond_grid.png");
+
+  cad.Undo();
+  EXPECT_EQ(grid(), oldGrid) << "undo brings the old grid back";
+  EXPECT_EQ(Voxels(), before);
+  EXPECT_EQ(slab->GetWorkVector().size(), before.size());
+  cad.Redo();
+  EXPECT_EQ(grid(), grown);
+  EXPECT_EQ(Voxels(), merged);
+  EXPECT_EQ(parts(closed), 1);
 }
 
 TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) {
