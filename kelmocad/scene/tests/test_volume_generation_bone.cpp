@@ -1,5 +1,6 @@
-// The graft over a real arch bone (the front of a lower jaw's bone surface as the program hands
-// it to the generation, crest up, in the world frame): an outline clicked from the top round the
+// The graft over a real arch bone (a lower jaw's bone surface as the program hands it to the
+// generation, crest up, in the world frame, cut down to its front, y < -22 and z > -42, to stay
+// small, with its own triangles there): an outline clicked from the top round the
 // front, which wraps the crest and runs down both flanks, gives a closed shell over the part it
 // encloses, wherever the point nearest the part's centroid happens to lie.
 #include "VolumeGenerationFixture.h"
