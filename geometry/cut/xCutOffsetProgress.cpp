@@ -231,34 +231,65 @@ bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* vol
   ComputeMeshNormals(withNormals);
   vtkDataArray* normals = withNormals->GetPointData()->GetNormals();
   if (!normals) return false;
-  double at[3], n[3];
-  surface->GetPoint(nearest, at);
-  normals->GetTuple(nearest, n);
   const Grid grid(volume);
-  double bestError = std::numeric_limits<double>::max();
-  bool found = false;
-  // A model that is itself a thin closed shell has distances of one sign on both of its sides,
-  // so the direction decides where it can.
-  double along = 0.0;
-  if (towards) {
-    const double length = std::sqrt(vtkMath::Dot(towards, towards) * vtkMath::Dot(n, n));
-    along = length > 0.0 ? vtkMath::Dot(towards, n) / length : 0.0;
+  // The seed over one point of the surface and how far the value there lies from middle.
+  const auto over = [&](vtkIdType point, xCutOffsetSeed& found, double& bestError, bool& directed) {
+    double at[3], n[3];
+    surface->GetPoint(point, at);
+    normals->GetTuple(point, n);
+    // A model that is itself a thin closed shell has distances of one sign on both of its
+    // sides, so the direction decides where it can.
+    double along = 0.0;
+    if (towards) {
+      const double length = std::sqrt(vtkMath::Dot(towards, towards) * vtkMath::Dot(n, n));
+      along = length > 0.0 ? vtkMath::Dot(towards, n) / length : 0.0;
+    }
+    directed = std::fabs(along) >= 0.5;
+    bestError = std::numeric_limits<double>::max();
+    bool any = false;
+    for (const double side : {1.0, -1.0}) {
+      if (directed && side * along < 0.0) continue;
+      const double x[3] = {at[0] + side * middle * n[0], at[1] + side * middle * n[1],
+                           at[2] + side * middle * n[2]};
+      int ijk[3];
+      grid.VoxelOf(x, ijk);
+      if (!grid.Inside(ijk)) continue;
+      const double error =
+          std::fabs(scalars->GetComponent(grid.Index(ijk[0], ijk[1], ijk[2]), 0) - middle);
+      if (error >= bestError) continue;
+      bestError = error;
+      any = true;
+      std::copy(ijk, ijk + 3, found.Index);
+      grid.Centre(ijk, found.Position);
+    }
+    return any;
+  };
+  double error = 0.0;
+  bool facing = false;
+  const bool found = over(nearest, seed, error, facing);
+  if (!towards || facing || (found && error < middle / 2)) return found;
+  // Where the point nearest the centroid faces across the direction and gives no seed in the
+  // band's middle (on an outline that wraps an arch's crest it may lie on a flank, where the open
+  // part's distances are signed wrongly), the next points outwards from the centroid that face
+  // along the direction are tried, the first with a seed well within the band taken.  A point
+  // that faces along it keeps its seed: the direction has decided its side.
+  const double centre[3] = {mean[0], mean[1], mean[2]};
+  std::vector<std::pair<double, vtkIdType>> byDistance;
+  byDistance.reserve(static_cast<size_t>(count));
+  for (vtkIdType v = 0; v < count; ++v) {
+    double p[3];
+    surface->GetPoint(v, p);
+    if (v != nearest) byDistance.emplace_back(vtkMath::Distance2BetweenPoints(p, centre), v);
   }
-  const bool directed = std::fabs(along) >= 0.5;
-  for (const double side : {1.0, -1.0}) {
-    if (directed && side * along < 0.0) continue;
-    const double x[3] = {at[0] + side * middle * n[0], at[1] + side * middle * n[1],
-                         at[2] + side * middle * n[2]};
-    int ijk[3];
-    grid.VoxelOf(x, ijk);
-    if (!grid.Inside(ijk)) continue;
-    const double error =
-        std::fabs(scalars->GetComponent(grid.Index(ijk[0], ijk[1], ijk[2]), 0) - middle);
-    if (error >= bestError) continue;
-    bestError = error;
-    found = true;
-    std::copy(ijk, ijk + 3, seed.Index);
-    grid.Centre(ijk, seed.Position);
+  std::sort(byDistance.begin(), byDistance.end());
+  for (const auto& candidate : byDistance) {
+    xCutOffsetSeed other;
+    double otherError = 0.0;
+    bool along = false;
+    if (over(candidate.second, other, otherError, along) && along && otherError < middle / 2) {
+      seed = other;
+      return true;
+    }
   }
   return found;
 }

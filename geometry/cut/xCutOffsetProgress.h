@@ -81,8 +81,11 @@ class xCutOffsetProgress {
   // surface's point nearest its centroid, at distance middle along its normal, on the side the
   // direction points to when it is given and the normal is within 60 degrees of it or of its
   // opposite, else on whichever side the volume's values there lie nearer middle (which needs
-  // distances signed by a closed model).  False, seed untouched, for an empty surface or when
-  // the voxel lies off the grid.
+  // distances signed by a closed model).  Where the direction is given, that point's normal
+  // lies across it and the value there lies half of middle or more from middle, the first point
+  // outwards from the centroid whose normal lies along it and whose seed lies nearer is taken
+  // instead, and if there is none, the seed over the nearest point.  False, seed untouched, for an empty
+  // surface or when no such voxel lies on the grid.
   static bool SeedOverSurface(vtkPolyData* surface, vtkImageData* volume, double middle,
                               xCutOffsetSeed& seed, const double* towards = nullptr);
 
