@@ -28,10 +28,8 @@
 namespace {
 
 vtkSmartPointer<vtkPolyData> ReadData(const std::string& name) {
-  const std::string here = __FILE__;
-  const std::string tests = here.substr(0, here.find_last_of('/'));
   vtkNew<vtkSTLReader> reader;
-  reader->SetFileName((tests.substr(0, tests.find_last_of('/')) + "/data/" + name).c_str());
+  reader->SetFileName((std::string(VL_SOURCE_DIR) + "/kelmocad/reconstruction/crownbridge/tests/data/" + name).c_str());
   vtkNew<vtkStaticCleanPolyData> clean;
   clean->SetInputConnection(reader->GetOutputPort());
   clean->Update();
