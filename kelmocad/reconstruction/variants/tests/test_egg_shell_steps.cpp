@@ -447,10 +447,14 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
 
 // A library whose support is open only at its top (the screw hole of a base closed below, as a
 // real base is): every step up to "Blockout" passes without a box, each abutment is one closed
-// body the booleans take, and the shell's first Next builds the shell on the abutments.
-TEST(EggShellSteps, ASupportOpenOnlyAtItsTopGivesClosedAbutmentsAndTheShell) {
+// body the booleans take, and the shell's first Next builds the shell on the abutments.  Each
+// way is a test of its own: the whole walk is long, and apart they run side by side.
+class EggShellStepsOpenTopSupport : public ::testing::TestWithParam<supportsites::Way> {};
+
+TEST_P(EggShellStepsOpenTopSupport, GivesClosedAbutmentsAndTheShell) {
   const vtkSmartPointer<vtkPolyData> support = supportsites::ClosedBelowTube(2.0, 1.6, 1.5);
-  for (const supportsites::Way& way : supportsites::kWays) {
+  {
+    const supportsites::Way& way = GetParam();
     SCOPED_TRACE(way.Name());
     supportsites::Arch arch(way.waxup, nullptr, support);
     xEggShellReconstruction& egg = arch.egg;
@@ -482,6 +486,8 @@ TEST(EggShellSteps, ASupportOpenOnlyAtItsTopGivesClosedAbutmentsAndTheShell) {
     EXPECT_EQ(arch.messages, messages) << arch.lastMessage.toStdString();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EggShellSteps, EggShellStepsOpenTopSupport, ::testing::ValuesIn(supportsites::kWays));
 
 // An implant library whose support is closed (no open rim) gives its tooth no support bottom
 // object.  "Bottom Margin" then stays where it is, with the objects it made for the other teeth
