@@ -106,6 +106,91 @@ bool xQuadricDecimator::StrandsLockedVertex(std::int32_t a, std::int32_t b) cons
   return false;
 }
 
+// The vertices sharing a live triangle with v, sorted, each once; answers whether v lies on an
+// open border (a neighbour it shares only one triangle with).
+bool xQuadricDecimator::Ring(std::int32_t v, std::vector<std::int32_t>& ring) const {
+  ring.clear();
+  const Vertex& vv = vertices[v];
+  for (std::int32_t k = 0; k < vv.tcount; ++k) {
+    const Triangle& t = triangles[refs[vv.tstart + k].tid];
+    if (t.deleted || (t.v[0] != v && t.v[1] != v && t.v[2] != v)) continue;
+    for (int c = 0; c < 3; ++c) {
+      if (t.v[c] != v) ring.push_back(t.v[c]);
+    }
+  }
+  std::sort(ring.begin(), ring.end());
+  bool open = false;
+  for (size_t i = 0; i < ring.size();) {
+    size_t j = i;
+    while (j < ring.size() && ring[j] == ring[i]) ++j;
+    open = open || j - i == 1;
+    i = j;
+  }
+  ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+  return open;
+}
+
+// Collapsing (a, b) keeps a two-manifold only when the vertices next to both are exactly the
+// corners opposite the edge, those two do not close a tetrahedron over it, and an inner edge
+// does not join two points of an open border.  Otherwise the
+// collapse glues two sheets along an edge (an edge of three or four triangles, a doubled
+// triangle, a handle lost or gained), which the booleans after a decimation refuse.
+bool xQuadricDecimator::KeepsManifold(std::int32_t a, std::int32_t b,
+                                      std::vector<std::int32_t>& ringA,
+                                      std::vector<std::int32_t>& ringB) const {
+  const bool openA = Ring(a, ringA);
+  const bool openB = Ring(b, ringB);
+  std::int32_t opposite[2] = {-1, -1};
+  int opposites = 0;
+  const Vertex& va = vertices[a];
+  for (std::int32_t k = 0; k < va.tcount; ++k) {
+    const Triangle& t = triangles[refs[va.tstart + k].tid];
+    if (t.deleted) continue;
+    const bool hasA = t.v[0] == a || t.v[1] == a || t.v[2] == a;
+    const bool hasB = t.v[0] == b || t.v[1] == b || t.v[2] == b;
+    if (!hasA || !hasB) continue;
+    if (opposites == 2) return false;  // the edge already has three triangles
+    for (int c = 0; c < 3; ++c) {
+      if (t.v[c] != a && t.v[c] != b) opposite[opposites] = t.v[c];
+    }
+    ++opposites;
+  }
+  int common = 0;
+  for (size_t i = 0, j = 0; i < ringA.size() && j < ringB.size();) {
+    if (ringA[i] < ringB[j]) {
+      ++i;
+    } else if (ringB[j] < ringA[i]) {
+      ++j;
+    } else {
+      const std::int32_t v = ringA[i];
+      if (v != opposite[0] && v != opposite[1]) return false;
+      ++common;
+      ++i;
+      ++j;
+    }
+  }
+  if (common != opposites) return false;
+  // An inner edge between two points of an open border: collapsing it pinches the border.
+  if (opposites == 2 && openA && openB) return false;
+  if (opposites == 2) {
+    // a and b both in a triangle with the two opposite corners: the four make a tetrahedron.
+    const std::int32_t c = opposite[0], d = opposite[1];
+    auto hasTriangleWith = [&](std::int32_t v) {
+      const Vertex& vv = vertices[v];
+      for (std::int32_t k = 0; k < vv.tcount; ++k) {
+        const Triangle& t = triangles[refs[vv.tstart + k].tid];
+        if (t.deleted) continue;
+        int hits = 0;
+        for (int m = 0; m < 3; ++m) hits += (t.v[m] == v || t.v[m] == c || t.v[m] == d) ? 1 : 0;
+        if (hits == 3) return true;
+      }
+      return false;
+    };
+    if (hasTriangleWith(a) && hasTriangleWith(b)) return false;
+  }
+  return true;
+}
+
 void xQuadricDecimator::UpdateTriangles(std::int32_t i0, const Vertex& fan,
                                         const std::vector<std::uint8_t>& marks) {
   double p[3];
@@ -210,6 +295,7 @@ void xQuadricDecimator::Simplify(std::int64_t target, double aggressiveness, boo
   deletedCount = 0;
   const std::int64_t start = static_cast<std::int64_t>(triangles.size());
   std::vector<std::uint8_t> marks0, marks1;
+  std::vector<std::int32_t> ring0, ring1;
   for (int pass = 0; pass < 100; ++pass) {
     if (start - deletedCount <= target) break;
     if (pass % 5 == 0) Update(pass, maskGiven);
@@ -226,6 +312,7 @@ void xQuadricDecimator::Simplify(std::int64_t target, double aggressiveness, boo
         EdgeError(i0, i1, p);
         if (Flipped(p, i0, i1, marks0) || Flipped(p, i1, i0, marks1)) continue;
         if (StrandsLockedVertex(i0, i1)) continue;
+        if (!KeepsManifold(i0, i1, ring0, ring1)) continue;
         Vertex& v0 = vertices[i0];
         std::copy(p, p + 3, v0.p);
         for (int k = 0; k < 10; ++k) v0.q[k] += vertices[i1].q[k];

@@ -1,7 +1,8 @@
 #pragma once
 // xQuadricDecimator: edge collapse driven by quadric error metrics, with a threshold that grows
-// from pass to pass, a flip test on every collapse and locked vertices (open borders, or the
-// caller's mask).  Lives for one DecimateMesh call.
+// from pass to pass, a flip test on every collapse, the link condition (no collapse that would
+// pinch the surface into an edge of three triangles or fold a tetrahedron flat) and locked
+// vertices (open borders, or the caller's mask).  Lives for one DecimateMesh call.
 
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,9 @@ class xQuadricDecimator {
   bool Flipped(const double p[3], std::int32_t a, std::int32_t b,
                std::vector<std::uint8_t>& marks) const;
   bool StrandsLockedVertex(std::int32_t a, std::int32_t b) const;
+  bool KeepsManifold(std::int32_t a, std::int32_t b, std::vector<std::int32_t>& ringA,
+                     std::vector<std::int32_t>& ringB) const;
+  bool Ring(std::int32_t v, std::vector<std::int32_t>& ring) const;
   void UpdateTriangles(std::int32_t i0, const Vertex& fan, const std::vector<std::uint8_t>& marks);
   void Compact();
 
