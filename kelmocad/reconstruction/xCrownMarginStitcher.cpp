@@ -372,10 +372,14 @@ void xCrownMarginStitcher::Build(vtkPolyData* target, float f, float h, bool sti
   vtkNew<vtkPolyData> S;
   marginSurface->GetWorldMesh(S);
   FlipTriangles(S);
-  // The margin: the longest open border of the surface, in rim order.
+  // The margin: the loop given, else the longest open border of the surface, in rim order.
   vtkNew<vtkPoints> M;
   M->SetDataTypeToFloat();
-  xBoundaryStitcher::LongestRim(S, M);
+  if (givenMargin && givenMargin->GetNumberOfPoints() >= 3) {
+    for (vtkIdType i = 0; i < givenMargin->GetNumberOfPoints(); ++i) M->InsertNextPoint(givenMargin->GetPoint(i));
+  } else {
+    xBoundaryStitcher::LongestRim(S, M);
+  }
   if (M->GetNumberOfPoints() < 3) return;
   std::vector<vtkPoints*> loops{M};
   OrientLoopsInPlane(loops, nullptr, axis, reference, true, true);

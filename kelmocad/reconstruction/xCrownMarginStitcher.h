@@ -1,7 +1,8 @@
 #pragma once
 // xCrownMarginStitcher: brings the outer surface of a crown down to a margin.  It takes the
-// crown and a second mesh whose longest open border is the margin (the emergence profile, or
-// the created bottom of the crown), trims the crown at a band just above that border along the
+// crown and a second mesh whose longest open border is the margin (the created bottom of the
+// crown), or that mesh with the margin loop given (an emergence profile, whose emergence line
+// need not be its longer border), trims the crown at a band just above that border along the
 // insertion axis, bends the crown's new border down onto a ring of 192 points resampled from the
 // margin, and either stitches the two meshes into one or hands back the re-shaped crown alone.
 //
@@ -28,6 +29,10 @@ class xCrownMarginStitcher {
   // re-shaped crown with fresh normals.  Nothing without a CAD document, either label, a margin
   // of three points or a zero axis.
   void Build(vtkPolyData* target, float f, float h, bool stitch);
+  // The loop Build brings the crown down to, instead of the margin surface's longest open
+  // border (not owned; it must outlive Build).  Null, or a loop of fewer than three points,
+  // goes back to the longest border.
+  void SetMargin(vtkPoints* loop) { givenMargin = loop; }
 
   // The rings of the crown that the border bend moves: max(1, round((rings - 1) (1 - f))).
   static int BlendRings(float f, int ringCount = 26);
@@ -48,4 +53,5 @@ class xCrownMarginStitcher {
   // last moved ring to the rim (B = 3: smoothstep).
   const float falloff = 3.0f;
   vtkSmartPointer<vtkPoints> ring;
+  vtkPoints* givenMargin = nullptr;
 };

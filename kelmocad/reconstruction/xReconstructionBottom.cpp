@@ -6,6 +6,7 @@
 #include "xMinimalThickness.h"
 #include "xReconstructionBottomClip.h"
 #include "xDocument.h"
+#include "xEmergenceLine.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
@@ -92,12 +93,24 @@ void xReconstructionBottom::BuildSurface(vtkPolyData* out) const {
   ::AppendMeshes(parts, out, false, false, false);
 }
 
+void xReconstructionBottom::MarginLoopOf(vtkPolyData* surface, vtkPoints* out) const {
+  const xMeshLabel* created = GetCreatedMesh();
+  const xMeshLabel* profile = EmergencyProfile ? EmergencyProfile->GetMeshLabel() : nullptr;
+  if (!created || !profile) {
+    xBoundaryStitcher::LongestRim(surface, out);
+    return;
+  }
+  vtkNew<vtkPolyData> bottom;
+  created->GetWorldMesh(bottom);
+  RimFarthestFromBottom(surface, bottom, out);
+}
+
 void xReconstructionBottom::BuildMesh(vtkPolyData* out) const {
   if (!out || !GetCreatedMesh()) return;
   vtkNew<vtkPolyData> surface;
   BuildSurface(surface);
   vtkNew<vtkPoints> loop;
-  xBoundaryStitcher::LongestRim(surface, loop);
+  MarginLoopOf(surface, loop);
   if (loop->GetNumberOfPoints() < 3) return;
   vtkNew<vtkCellArray> line;
   line->InsertNextCell(loop->GetNumberOfPoints() + 1);
@@ -119,8 +132,18 @@ bool xReconstructionBottom::BuildCrownMerge(float index, float stitchingOffset, 
   const xMeshLabel* crown = GetCrownMesh();
   if (!crown) return true;
   const xMeshLabel* profile = EmergencyProfile ? EmergencyProfile->GetMeshLabel() : nullptr;
-  xCrownMarginStitcher(crown, profile ? profile : created, dir, created->IsMaxilla())
-      .Build(CrownMergeMesh, index, 0.0f, stitch);
+  xCrownMarginStitcher stitcher(crown, profile ? profile : created, dir, created->IsMaxilla());
+  // On a profile the crown comes down to the emergence line, whichever of the profile's two
+  // borders is longer: ended at the bottom's edge, the shrink would later stitch a band from
+  // there back down over the profile, and that band crosses the profile.
+  vtkNew<vtkPoints> margin;
+  if (profile) {
+    vtkNew<vtkPolyData> surface;
+    profile->GetWorldMesh(surface);
+    MarginLoopOf(surface, margin);
+    stitcher.SetMargin(margin);
+  }
+  stitcher.Build(CrownMergeMesh, index, 0.0f, stitch);
   return true;
 }
 
@@ -131,7 +154,7 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
   vtkNew<vtkPolyData> surface;
   BuildSurface(surface);
   vtkNew<vtkPoints> bottomRim;
-  xBoundaryStitcher::LongestRim(surface, bottomRim);
+  MarginLoopOf(surface, bottomRim);
   // The crown merge runs down onto the margin: it is cut back along the insertion direction to a
   // band that follows the rim the stitching offset above it, so that the joining band has the
   // same room all round, however the margin rises and falls.

@@ -21,6 +21,7 @@
 
 class vtkImageData;
 class vtkLinearTransform;
+class vtkPoints;
 class vtkPolyData;
 class xMeshLabel;
 struct xCrownBottomParameters;
@@ -67,14 +68,18 @@ class xReconstructionBottom : public xSerialize {
   // The created object's world mesh turned inside out (it faces the crown's inside), joined with
   // the emergency profile's object when there is one; out untouched without a created object.
   void BuildSurface(vtkPolyData* out) const;
-  // The rim of BuildSurface as one closed polyline (points in order, the first repeated at the
-  // end); out untouched without a created object or a rim.
+  // The loop a crown comes down to, taken from surface (BuildSurface's, or the profile object's
+  // world mesh): with an emergency profile object its emergence line (the rim farthest from the
+  // created object, whichever of the profile's borders is longer), else surface's longest rim.
+  void MarginLoopOf(vtkPolyData* surface, vtkPoints* out) const;
+  // The rim of BuildSurface (its emergence line on a profile) as one closed polyline (points in
+  // order, the first repeated at the end); out untouched without a created object or a rim.
   void BuildMesh(vtkPolyData* out) const;
   // Keeps the fraction and the stitching offset; CrownMergeMesh := the crown (CrownId) trimmed
-  // at the margin of the emergency profile's object when there is one, else of the created
-  // object, and bent down onto it (xCrownMarginStitcher with the fraction, band value 0 and the
-  // stitch flag); without a crown it is emptied.  False when the created object is missing.
-  // Writes only this bottom's meshes.
+  // at the emergence line of the emergency profile's object when there is one, else at the
+  // created object's margin, and bent down onto it (xCrownMarginStitcher with the fraction, band
+  // value 0 and the stitch flag); without a crown it is emptied.  False when the created object
+  // is missing.  Writes only this bottom's meshes.
   bool BuildCrownMerge(float preservationIndex, float stitchingOffset, bool stitch);
   // CrownMergedMesh := CrownMergeMesh, the bottom surface and a band between their rims.  When
   // MergedId names no object: a new kind 5 "Crown Merged" label (a copy of the created object
