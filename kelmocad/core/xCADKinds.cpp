@@ -158,6 +158,20 @@ std::map<int, QString>& GetJawNames() {
   return table;
 }
 
+QString ObjectKindTreeName(int kind) {
+  const std::map<int, QString>& names = GetObjectKindNames();
+  const auto it = names.find(kind);
+  if (it != names.end() && !it->second.isEmpty()) return it->second;
+  switch (kind) {
+    case 45:
+      return QCoreApplication::translate("QObject", "Bone");
+    case 46:
+      return QCoreApplication::translate("QObject", "Tooth");
+    default:
+      return QCoreApplication::translate("QObject", "Unspecified");
+  }
+}
+
 void FillCADNameTables() {
   if (filled) return;
   filled = true;

@@ -6,7 +6,7 @@
 // The four display-name tables are process-wide ordered maps, filled and translated once, when
 // the first document is constructed (FillCADNameTables); a later language switch leaves them.
 // The accessors hand out the tables themselves, so an inserting lookup of a value without entry
-// adds an empty name (the object tree relies on that).
+// adds an empty name; ObjectKindTreeName looks up without inserting.
 //
 // @warning GUI thread only.
 
@@ -18,6 +18,12 @@ std::map<int, QString>& GetObjectKindNames();
 std::map<int, QString>& GetReconstructionKindNames();
 std::map<int, QString>& GetReconstructionFamilyNames();
 std::map<int, QString>& GetJawNames();
+
+// The heading under which objects of `kind` stand in the object tree, never empty: the kind's
+// display name; "Bone" and "Tooth" for the bones and teeth segmented from the CT (kinds 45 and 46),
+// whose kinds have no display name; "Unspecified" for any other kind without one.  A nameless
+// heading would look like the group above it and could not be told apart from it.
+QString ObjectKindTreeName(int kind);
 
 // Fills the four tables with their translated names; nothing when they were filled before.
 void FillCADNameTables();

@@ -19,8 +19,7 @@ std::vector<std::unique_ptr<xObjectsGroup>> xDocument::GetObjectGroups() const {
     if (!object) continue;
     const bool named = std::any_of(arranged.begin(), arranged.end(),
                                    [&](const auto& group) { return group->Contains(object.get()); });
-    // An inserting lookup: a kind without name gets (and keeps) the empty one.
-    if (!named) unarranged->AddObject(GetObjectKindNames()[object->GetKind()], object.get(), 1);
+    if (!named) unarranged->AddObject(ObjectKindTreeName(object->GetKind()), object.get(), 1);
   }
   if (!unarranged->GetEntries().empty()) groups.push_back(std::move(unarranged));
   for (auto& group : arranged) groups.push_back(std::move(group));

@@ -196,11 +196,9 @@ void TTreeListWidget::Rebuild() {
       subRow->SetSubGroupName(entry.name);
       for (const auto& held : entry.objects) {
         if (!held.first) continue;
-        const QString rowText = held.second != 0 ? held.first->GetName() : [&] {
-          const auto& names = GetObjectKindNames();
-          const auto it = names.find(held.first->GetKind());
-          return it == names.end() ? QString() : it->second;
-        }();
+        // A row never goes blank: an object without a name of its own shows its kind's heading.
+        QString rowText = held.second != 0 ? held.first->GetName() : QString();
+        if (rowText.isEmpty()) rowText = ObjectKindTreeName(held.first->GetKind());
         auto* objectRow = new TTreeListWidgetItem(rowText);
         objectRow->setFlags(kObjectFlags);
         objectRow->SetObject(held.first);
@@ -283,7 +281,7 @@ std::vector<xVisualObject*> TTreeListWidget::CollectContextObjects() const {
   if (!row) return out;
   if (row->GetObject()) {
     if (HasSurface(row->GetObject())) out.push_back(row->GetObject());
-  } else if (!row->GetSubGroupName().isEmpty() && row->GetGroup()) {
+  } else if (row->IsSubGroupRow() && row->GetGroup()) {
     AppendSurfaceObjects(row->GetGroup()->GetObjects(row->GetSubGroupName()), out);
   } else if (row->GetGroup()) {
     for (const xObjectsGroup::Entry& entry : row->GetGroup()->GetEntries()) AppendSurfaceObjects(entry.objects, out);

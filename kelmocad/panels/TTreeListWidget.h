@@ -3,7 +3,9 @@
 // objects panel (TObjectsTreeListWidget).  Three levels: a group row per object group of the
 // document ("Imported" for the objects no reconstruction names, else the reconstruction's name),
 // a sub-group row per named entry of the group, an object row per object of the entry (its name,
-// or its kind's display name where the reconstruction asks for it).  An object shared by two
+// or its kind's heading where the reconstruction asks for it or it has none).  No row is blank:
+// the bones and teeth segmented from the CT, whose kinds have no display name, stand under
+// "Bone" and "Tooth".  An object shared by two
 // reconstructions has a row under both.  Object rows show a 16 x 16 swatch of the object's colour
 // with the lock and contact marks (Resources/icons/lock_icon_list.png, contact_icon_list.png)
 // and a check box for its visibility; group and sub-group boxes read Checked, PartiallyChecked or
@@ -27,6 +29,10 @@
 // several objects go to one file each beside it, named after the file, the kind's abbreviation
 // and the object (StlExportNames.h keeps such names inside the chosen folder).  A file that can
 // not be written or an object without triangles is reported, the others are written.
+//
+// "Remove" first asks a Yes/No question naming what goes (No by default).  An object row removes
+// its object, a heading under "Imported" the objects under it, "Imported" all of them, and any
+// row of a reconstruction the reconstruction with its objects.
 //
 // While a CAD wizard page is shown the tree offers no removal (SetRemoveAllowed(false)) and
 // expands only the groups of the selected reconstructions (SetExpandActiveOnly(true)).
@@ -153,6 +159,11 @@ class TTreeListWidget : public QTreeView,
   QPixmap ObjectIcon(const xVisualObject& object) const;
   // The context row's own object (null for group rows or without one).
   xVisualObject* ContextObject() const;
+  // The question before a removal, naming the object, heading or reconstruction that goes; true
+  // for Yes.
+  bool ConfirmRemoval(const TTreeListWidgetItem& row);
+  // The objects a removal from an "Imported" heading row takes: its entry's, or all of them.
+  static std::vector<xVisualObject*> RemovedImportedObjects(const TTreeListWidgetItem& row);
   // One undo group `name` with one record per object (`make` builds it and so applies the
   // change); without undo history the changes stay unrecorded.
   void RecordGroup(const std::string& name, int refresh, const std::vector<xVisualObject*>& objects,

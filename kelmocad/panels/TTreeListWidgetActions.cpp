@@ -1,10 +1,12 @@
-// TTreeListWidget: the undoable actions of the rows and menus, removal and the selection.
+// TTreeListWidget: the undoable actions of the rows and menus, removal (after a Yes/No question
+// naming what goes, No by default) and the selection.
 // Each action builds its undo records while the tree is not idle, so the events the records
 // fire do not rebuild the rows it is walking; the tree refreshes itself afterwards.  Dialogs run
 // modally: objects are watched across them, and one that went meanwhile is left out.
 
 #include "TTreeListWidget.h"
 
+#include "MessageSink.h"
 #include "TTreeListWidgetItem.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QItemSelection>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <algorithm>
@@ -27,6 +30,7 @@
 
 namespace {
 
+QString Tr(const char* text) { return QCoreApplication::translate("TTreeListWidget", text); }
 std::string TrStd(const char* text) { return QCoreApplication::translate("TTreeListWidget", text).toStdString(); }
 
 std::vector<QPointer<xVisualObject>> Watch(const std::vector<xVisualObject*>& objects) {
@@ -67,11 +71,11 @@ void TTreeListWidget::OnItemVisibilityChanged(QStandardItem* pItem) {
   std::vector<xVisualObject*> objects;
   if (row->GetObject()) {
     objects.push_back(row->GetObject());
-  } else if (row->GetSubGroupName().isEmpty() && row->GetGroup()) {
+  } else if (row->IsSubGroupRow() && row->GetGroup()) {
+    for (const auto& held : row->GetGroup()->GetObjects(row->GetSubGroupName())) objects.push_back(held.first);
+  } else if (row->GetGroup()) {
     for (const xObjectsGroup::Entry& entry : row->GetGroup()->GetEntries())
       for (const auto& held : entry.objects) objects.push_back(held.first);
-  } else if (row->GetGroup()) {
-    for (const auto& held : row->GetGroup()->GetObjects(row->GetSubGroupName())) objects.push_back(held.first);
   }
   objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
   idle = false;
@@ -160,26 +164,71 @@ void TTreeListWidget::OnRename() {
 }
 
 void TTreeListWidget::OnRemove() {
-  xDocument* document = GetDocument();
   const TTreeListWidgetItem* row = GetContextRow();
   // What the menus offer: nothing while removal is not allowed (a workflow page is up), and of
   // single objects only those no reconstruction holds.
-  if (!document || !row || !removeAllowed) return;
+  if (!GetDocument() || !row || !removeAllowed) return;
   if (row->GetObject() && !dynamic_cast<const xUnarrangedObjectsGroup*>(row->GetGroup())) return;
+  // Removing loses work: the user confirms what goes, and Enter keeps it.
+  if (!ConfirmRemoval(*row)) return;
+  // The question ran an event loop: the document or the rows may have gone meanwhile (a rebuild
+  // empties the context row).
+  xDocument* document = GetDocument();
+  row = GetContextRow();
+  if (!document || !row || !removeAllowed) return;
   idle = false;
+  const auto* owned = dynamic_cast<const xReconstructionObjectsGroup*>(row->GetGroup());
   if (xVisualObject* object = row->GetObject()) {
     document->RemoveObjects({object});
-  } else if (const auto* owned = dynamic_cast<const xReconstructionObjectsGroup*>(row->GetGroup())) {
+  } else if (owned) {
+    // Any heading of a reconstruction stands for the whole reconstruction: its objects belong to
+    // its design and are not taken from it one heading at a time.
     document->DeleteReconstruction(owned->GetReconstruction());
   } else if (dynamic_cast<const xUnarrangedObjectsGroup*>(row->GetGroup())) {
-    std::vector<xVisualObject*> objects;
-    for (const xObjectsGroup::Entry& entry : row->GetGroup()->GetEntries())
-      for (const auto& held : entry.objects) objects.push_back(held.first);
-    document->RemoveObjects(objects);
+    document->RemoveObjects(RemovedImportedObjects(*row));
   }
   idle = true;
   Rebuild();
   RefreshStates();
+}
+
+std::vector<xVisualObject*> TTreeListWidget::RemovedImportedObjects(const TTreeListWidgetItem& row) {
+  std::vector<xVisualObject*> objects;
+  if (!row.GetGroup()) return objects;
+  // A kind's heading removes the objects under it; "Imported" removes them all.
+  if (row.IsSubGroupRow()) {
+    for (const auto& held : row.GetGroup()->GetObjects(row.GetSubGroupName())) objects.push_back(held.first);
+  } else {
+    for (const xObjectsGroup::Entry& entry : row.GetGroup()->GetEntries())
+      for (const auto& held : entry.objects) objects.push_back(held.first);
+  }
+  objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
+  return objects;
+}
+
+bool TTreeListWidget::ConfirmRemoval(const TTreeListWidgetItem& row) {
+  QString text;
+  if (const xVisualObject* object = row.GetObject()) {
+    text = Tr("Do you want to remove \"%1\"?").arg(object->GetName().isEmpty() ? row.text() : object->GetName());
+  } else if (const auto* owned = dynamic_cast<const xReconstructionObjectsGroup*>(row.GetGroup())) {
+    text = Tr("Do you want to remove the reconstruction \"%1\" with all its objects?")
+               .arg(owned->GetReconstruction()->GetName());
+  } else if (row.IsSubGroupRow()) {
+    // One arg call for both, so that a "%" in the heading stays as it is.
+    text = Tr("Do you want to remove all objects under \"%1\" (%2)?")
+               .arg(row.text(), QString::number(RemovedImportedObjects(row).size()));
+  } else {
+    text = Tr("Do you want to remove all imported objects (%1)?")
+               .arg(QString::number(RemovedImportedObjects(row).size()));
+  }
+  vl::MessageRequest question;
+  question.kind = vl::MessageKind::Question;
+  question.parent = this;
+  question.title = Tr("Remove");
+  question.text = text;
+  question.buttons = int(QMessageBox::Yes | QMessageBox::No);
+  question.defaultButton = QMessageBox::No;
+  return vl::ShowMessage(question) == QMessageBox::Yes;
 }
 
 void TTreeListWidget::OnSelectionChanged(const QItemSelection&, const QItemSelection&) {

@@ -20,6 +20,7 @@
 #include "xCrownBridgeReconstruction.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "MessageSink.h"
 #include "xKelmoCAD.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
@@ -49,6 +50,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -320,11 +322,13 @@ TEST_F(ObjectTree, MenusOfferAndRemoveByGroup) {
     menu->close();
   }
 
-  // Removal while not allowed does nothing, even when asked directly.
+  // Removal while not allowed does nothing, even when asked directly, and asks nothing.
+  vltest::MessageRecorder messages(QMessageBox::Yes);
   tree->SetRemoveAllowed(false);
   OpenMenu(Child(tree->GetGroupRow(1), 0))->close();
   tree->OnRemove();
   EXPECT_EQ(document->GetReconstructions().size(), 1u);
+  EXPECT_TRUE(messages.Messages().empty());
   tree->SetRemoveAllowed(true);
   // The reconstruction's sub-group row stands for the whole reconstruction.
   OpenMenu(Child(tree->GetGroupRow(1), 0))->close();
@@ -341,6 +345,145 @@ TEST_F(ObjectTree, MenusOfferAndRemoveByGroup) {
   cad.Undo();
   EXPECT_EQ(document->GetObjects().size(), 2u);
   EXPECT_EQ(tree->GetGroupRowCount(), 1);
+}
+
+// Segmented bones (and teeth) have no kind name of their own: they stand under "Bone" ("Tooth")
+// beside "Bone Graft", no row of the tree is blank, and the bones' heading shows, hides, collects
+// and removes the bones alone, not every imported object.
+TEST_F(ObjectTree, BonesStandUnderTheirOwnHeadingThatActsOnThemAlone) {
+  const auto addVolume = [this](const char* name, int kind) {
+    auto label = std::make_shared<xVolumeLabel>(name, kind, document->NextObjectId());
+    const int dims[3] = {4, 4, 4};
+    const double spacing[3] = {1, 1, 1}, origin[3] = {0, 0, 0};
+    EXPECT_TRUE(label->SetGrid(dims, spacing, origin));
+    for (vtkIdType i = 0; i < label->GetVoxelCount(); ++i) label->GetVolumeValues()[i] = 1;
+    label->UpdatePipeline();
+    document->AddObject(label, false);
+    return label.get();
+  };
+  xMeshLabel* upper = Add("Upper", 0);
+  xVolumeLabel* bone0 = addVolume("Bone 0", 45);
+  xVolumeLabel* bone1 = addVolume("Bone 1", 45);
+  xVolumeLabel* tooth = addVolume("Tooth 4", 46);
+  xVolumeLabel* graft = addVolume("Bone 0 - Bone Graft", 87);
+  xMeshLabel* unnamed = Add("", 1);
+
+  ASSERT_EQ(tree->GetGroupRowCount(), 1);
+  TTreeListWidgetItem* imported = tree->GetGroupRow(0);
+  QStringList headings;
+  for (int s = 0; s < imported->rowCount(); ++s) headings << imported->child(s)->text();
+  EXPECT_EQ(headings, QStringList({"Model", "Bone", "Tooth", "Bone Graft", "Model Antagonist"}));
+  TTreeListWidgetItem* bones = Child(imported, 1);
+  ASSERT_EQ(bones->rowCount(), 2);
+  EXPECT_EQ(Child(bones, 0)->text(), "Bone 0");
+  EXPECT_EQ(Child(bones, 1)->GetObject(), bone1);
+  EXPECT_EQ(Child(Child(imported, 4), 0)->text(), "Model Antagonist") << "an object without a name";
+  for (int s = 0; s < imported->rowCount(); ++s)
+    for (int o = 0; o < imported->child(s)->rowCount(); ++o)
+      EXPECT_FALSE(imported->child(s)->child(o)->text().isEmpty()) << s << " " << o;
+
+  // The heading's box hides the bones alone.
+  bones->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(bone0->IsVisible());
+  EXPECT_FALSE(bone1->IsVisible());
+  for (const xVisualObject* other : std::vector<const xVisualObject*>{upper, tooth, graft, unnamed})
+    EXPECT_TRUE(other->IsVisible()) << other->GetName().toStdString();
+  EXPECT_EQ(Child(imported, 1)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(tree->GetGroupRow(0)->checkState(), Qt::PartiallyChecked);
+
+  // Its menu exports and removes the bones alone.
+  bones = Child(tree->GetGroupRow(0), 1);
+  OpenMenu(bones)->close();
+  EXPECT_EQ(tree->CollectContextObjects(), (std::vector<xVisualObject*>{bone0, bone1}));
+  vltest::MessageRecorder messages(QMessageBox::Yes);
+  tree->OnRemove();
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "Do you want to remove all objects under \"Bone\" (2)?");
+  EXPECT_EQ(document->IndexOfObject(bone0), -1);
+  EXPECT_EQ(document->IndexOfObject(bone1), -1);
+  EXPECT_EQ(document->GetObjects().size(), 4u) << "the model, the tooth, the graft and the antagonist stay";
+  EXPECT_GE(document->IndexOfObject(graft), 0);
+  headings.clear();
+  for (int s = 0; s < tree->GetGroupRow(0)->rowCount(); ++s) headings << tree->GetGroupRow(0)->child(s)->text();
+  EXPECT_EQ(headings, QStringList({"Model", "Tooth", "Bone Graft", "Model Antagonist"}));
+}
+
+// "Remove" asks first, a Yes/No question naming what goes with No as Enter's answer: No keeps
+// the object, heading, "Imported" or reconstruction and records nothing to undo; Yes removes it.
+TEST_F(ObjectTree, RemoveAsksAndNoKeepsWhatWouldGo) {
+  xMeshLabel* upper = Add("Upper", 0);
+  xMeshLabel* lower = Add("Lower", 0);
+  xMeshLabel* antagonist = Add("Antagonist", 1);
+  xMeshLabel* held = Add("Bridge scan", 0);
+  AddReconstruction("Bridge", {held});
+
+  using Pick = std::function<TTreeListWidgetItem*()>;
+  using Gone = std::function<bool()>;
+  const auto goneObject = [this](const xVisualObject* object) {
+    return [this, object] { return document->IndexOfObject(object) < 0; };
+  };
+  const struct {
+    const char* what;
+    Pick row;
+    QString question;
+    Gone gone;
+  } cases[] = {
+      {"object", [&] { return Child(Child(tree->GetGroupRow(0), 0), 1); }, "Do you want to remove \"Lower\"?",
+       goneObject(lower)},
+      {"heading", [&] { return Child(tree->GetGroupRow(0), 1); },
+       "Do you want to remove all objects under \"Model Antagonist\" (1)?", goneObject(antagonist)},
+      {"reconstruction", [&] { return Child(tree->GetGroupRow(1), 0); },
+       "Do you want to remove the reconstruction \"Bridge\" with all its objects?",
+       [&] { return document->GetReconstructions().empty() && document->IndexOfObject(held) < 0; }},
+      {"imported", [&] { return tree->GetGroupRow(0); }, "Do you want to remove all imported objects (1)?",
+       goneObject(upper)},
+  };
+  vltest::MessageRecorder messages(QMessageBox::No);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+      messages.Clear();
+      messages.SetAnswer(answer);
+      const size_t objects = document->GetObjects().size();
+      const std::string undo = UndoText();
+      OpenMenu(c.row())->close();
+      tree->OnRemove();
+      ASSERT_EQ(messages.Messages().size(), 1u);
+      const vl::MessageRequest& asked = messages.Messages()[0];
+      EXPECT_EQ(asked.text, c.question);
+      EXPECT_EQ(asked.title, "Remove");
+      EXPECT_EQ(asked.kind, vl::MessageKind::Question);
+      EXPECT_EQ(asked.buttons, int(QMessageBox::Yes | QMessageBox::No));
+      EXPECT_EQ(asked.defaultButton, int(QMessageBox::No)) << "Enter keeps the object";
+      EXPECT_EQ(c.gone(), answer == QMessageBox::Yes);
+      if (answer == QMessageBox::No) {
+        EXPECT_EQ(document->GetObjects().size(), objects);
+        EXPECT_EQ(UndoText(), undo) << "nothing to undo";
+      }
+    }
+  }
+  EXPECT_TRUE(document->GetObjects().empty());
+  EXPECT_EQ(tree->GetGroupRowCount(), 0);
+}
+
+// The question runs an event loop: when the rows are rebuilt meanwhile (an object came), the
+// answer Yes removes nothing instead of reaching through a row that is gone.
+TEST_F(ObjectTree, ARebuildDuringTheQuestionRemovesNothing) {
+  xMeshLabel* upper = Add("Upper", 0);
+  OpenMenu(Child(Child(tree->GetGroupRow(0), 0), 0))->close();
+  int asked = 0;
+  const vl::MessageSink previous = vl::SetMessageSink([&](const vl::MessageRequest&) {
+    ++asked;
+    Add("Lower", 0);
+    return int(QMessageBox::Yes);
+  });
+  tree->OnRemove();
+  vl::SetMessageSink(previous);
+  EXPECT_EQ(asked, 1);
+  EXPECT_GE(document->IndexOfObject(upper), 0);
+  EXPECT_EQ(document->GetObjects().size(), 2u);
+  ASSERT_EQ(tree->GetGroupRowCount(), 1);
+  EXPECT_EQ(tree->GetGroupRow(0)->child(0)->rowCount(), 2);
 }
 
 // The property actions: their undo group names, values and the cancelled dialogs that leave no

@@ -78,7 +78,7 @@ TEST(CADKinds, TablesAndModes) {
   EXPECT_EQ(GetReconstructionKindNames().at(20), "Inlay/Onlay");
   EXPECT_EQ(GetReconstructionFamilyNames().size(), 5u);
   EXPECT_EQ(GetJawNames().at(-1), "Unspecified");
-  // An inserting lookup adds an empty name (the object tree relies on it).
+  // An inserting lookup adds an empty name.
   EXPECT_TRUE(GetReconstructionKindNames()[5].isEmpty());
   GetReconstructionKindNames().erase(5);
 

@@ -38,11 +38,17 @@ TEST_F(ObjectGroups, WithoutReconstructionsOneGroupByKindName) {
   Add("b", 2);
   Add("c", 47);
   Add("d", 26);
+  Add("Bone 0", 45);
+  Add("Tooth 3", 46);
+  Add("Bone 1", 45);
   const auto groups = doc.GetObjectGroups();
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_NE(dynamic_cast<xUnarrangedObjectsGroup*>(groups[0].get()), nullptr);
-  EXPECT_EQ(Show(*groups[0]), "Model:ac;Crown:b;:d") << "kinds 0 and 47 share a name; 26 has none";
-  EXPECT_EQ(GetObjectKindNames().count(26), 1u) << "the lookup inserts the empty name";
+  // Kinds without a display name still get a heading of their own (an empty one would pass in the
+  // tree for the group above it), and the process-wide name table is left as it was.
+  EXPECT_EQ(Show(*groups[0]), "Model:ac;Crown:b;Unspecified:d;Bone:Bone 0Bone 1;Tooth:Tooth 3")
+      << "kinds 0 and 47 share a name";
+  for (int kind : {26, 45, 46}) EXPECT_EQ(GetObjectKindNames().count(kind), 0u) << kind;
 }
 
 TEST_F(ObjectGroups, ReconstructionsHoldTheirObjects) {
