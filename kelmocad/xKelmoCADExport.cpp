@@ -153,7 +153,8 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::ve
   label.GetSpacing(spacing);
   grid->SetOrigin(origin);
   grid->SetSpacing(spacing);
-  ClearSleeveExtrusionVoxels(grid, label.GetTransform(), label.GetFlipIntensities(), channels);
+  // The label's material lies above 0 whatever its flag says.
+  ClearSleeveExtrusionVoxels(grid, label.GetTransform(), false, channels);
   std::vector<double> mask;
   if (const double* values = label.GetMaskValues()) mask.assign(values, values + label.GetVoxelCount());
   if (KeepsGridAxes(*m)) {
@@ -165,10 +166,11 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::ve
     out.mask = std::move(mask);
   } else {
     // Outside the label's grid lies what its emptiest voxel holds, at least one voxel outside.
+    // Every label keeps its material above 0 (flipped intensities change only how its mask
+    // works), so the empty end is the low one for the undercut as for the guide.
     double range[2];
     grid->GetScalarRange(range);
-    const double edge = label.GetMaxSpacing();
-    const double outside = label.GetFlipIntensities() ? std::max(range[1], edge) : std::min(range[0], -edge);
+    const double outside = std::min(range[0], -label.GetMaxSpacing());
     out.volume = ResampleThrough(grid, *m, outside, mask, out.mask);
     if (!out.volume) return false;
   }
