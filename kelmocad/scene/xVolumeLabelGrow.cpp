@@ -99,13 +99,14 @@ bool GrowVolumeLabelToHold(xVolumeLabel& label, const double bounds[6]) {
     if (count > (vtkIdType(1) << 40) / n) return false;
     count *= n;
   }
-  // s x value is positive inside the material (s = -1 under FlipIntensities); the new voxels take
-  // the old grid's farthest outside value, at least two voxels out.
+  // The material lies above 0 under either flag; the new voxels take the old grid's farthest
+  // outside value, at least two voxels out.  FlipIntensities turns only how the mask works
+  // (s = -1 then).
   const double s = label.GetFlipIntensities() ? -1.0 : 1.0;
   const double range = 2.0 * label.GetMaxSpacing();
   const vtkIdType n = label.GetVoxelCount();
   double lowest = -range;
-  for (vtkIdType i = 0; i < n; ++i) lowest = std::min(lowest, s * values[i]);
+  for (vtkIdType i = 0; i < n; ++i) lowest = std::min(lowest, values[i]);
   vtkImageData* volume = label.GetVolume();
   vtkImageData* mask = label.GetVolumeMask();
   const double* maskValues = label.GetMaskValues();
@@ -120,7 +121,7 @@ bool GrowVolumeLabelToHold(xVolumeLabel& label, const double bounds[6]) {
     for (vtkIdType i = 0; i < n; ++i) highest = std::max(highest, s * maskValues[i]);
     grownMask = Widened(mask, extent, s * highest);
   }
-  vtkSmartPointer<vtkImageData> grownVolume = Widened(volume, extent, s * lowest);
+  vtkSmartPointer<vtkImageData> grownVolume = Widened(volume, extent, lowest);
   volume->DeepCopy(grownVolume);
   if (grownMask) mask->DeepCopy(grownMask);
   label.ResizeWorkVector();
