@@ -609,6 +609,22 @@ TEST(PlannerSceneBridge, ATurnedTrayUndercutReadBackFromTheProjectHasNoSolidFace
   const double* step = grid->GetSpacing();
   const double ball = 4.0 / 3.0 * M_PI * std::pow(radius, 3);
   EXPECT_NEAR(material * step[0] * step[1] * step[2], ball, 0.25 * ball);
+
+  // Loaded into the module again and edited (its mask applied, as the volume tools do), the
+  // undercut stays the ball: its mask past the old grid adds nothing there.
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 28), nullptr);
+  cad.LoadGuideObjects(scan, true);
+  xVolumeLabel* again = cad.FindVolumeLabelOfKind(26);
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->GetVoxelCount(), grid->GetNumberOfPoints());
+  again->ApplyVolumeMask();
+  int kept = 0;
+  for (vtkIdType i = 0; i < again->GetVoxelCount(); ++i) kept += again->GetVolumeValues()[i] >= 0;
+  // The mask (the voxels' nearest copy) may round the ball out a little; a filled face would
+  // add the more than thousand voxels past the old grid.
+  EXPECT_GE(kept, material);
+  EXPECT_LT(kept, 2 * material);
+  cad.StopModule();
   delete frmmainform;
 }
 
