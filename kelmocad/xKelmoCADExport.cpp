@@ -16,6 +16,7 @@
 #include "xPlannerExchange.h"
 #include "xSleeveExtrusionCut.h"
 #include "xVolumeLabel.h"
+#include "xVolumeLabelGrow.h"
 #include "xVolumeLabelSurface.h"
 
 #include <vtkDataArray.h>
@@ -61,9 +62,10 @@ bool KeepsGridAxes(const vtkMatrix4x4& m) {
 // of the space m leads to: cubic voxels as long as the shortest voxel edge there (longer where
 // that box would hold more than three times the voxels), over the box the turned grid fills;
 // values trilinear, outside the label's grid `outside`.  `mask` (one value
-// per voxel of `grid`, may be empty) goes along by nearest voxel, 0 outside.
+// per voxel of `grid`, may be empty) goes along by nearest voxel, `maskOutside` outside.
 vtkSmartPointer<vtkImageData> ResampleThrough(vtkImageData* grid, const vtkMatrix4x4& m, double outside,
-                                              const std::vector<double>& mask, std::vector<double>& maskOut) {
+                                              const std::vector<double>& mask, double maskOutside,
+                                              std::vector<double>& maskOut) {
   int dims[3];
   double origin[3], spacing[3];
   grid->GetDimensions(dims);
@@ -128,7 +130,7 @@ vtkSmartPointer<vtkImageData> ResampleThrough(vtkImageData* grid, const vtkMatri
     maskValues->SetNumberOfTuples(vtkIdType(mask.size()));
     std::copy(mask.begin(), mask.end(), maskValues->GetPointer(0));
     maskGrid->GetPointData()->SetScalars(maskValues);
-    vtkSmartPointer<vtkImageData> resampled = resample(maskGrid, true, 0.0);
+    vtkSmartPointer<vtkImageData> resampled = resample(maskGrid, true, maskOutside);
     vtkDataArray* taken = resampled->GetPointData()->GetScalars();
     maskOut.resize(size_t(resampled->GetNumberOfPoints()));
     for (vtkIdType i = 0; taken && i < resampled->GetNumberOfPoints(); ++i) maskOut[size_t(i)] = taken->GetTuple1(i);
@@ -153,7 +155,8 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::ve
   label.GetSpacing(spacing);
   grid->SetOrigin(origin);
   grid->SetSpacing(spacing);
-  ClearSleeveExtrusionVoxels(grid, label.GetTransform(), label.GetFlipIntensities(), channels);
+  // The label's material lies above 0 whatever its flag says.
+  ClearSleeveExtrusionVoxels(grid, label.GetTransform(), false, channels);
   std::vector<double> mask;
   if (const double* values = label.GetMaskValues()) mask.assign(values, values + label.GetVoxelCount());
   if (KeepsGridAxes(*m)) {
@@ -165,11 +168,14 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::ve
     out.mask = std::move(mask);
   } else {
     // Outside the label's grid lies what its emptiest voxel holds, at least one voxel outside.
+    // Every label keeps its material above 0 (flipped intensities change only how its mask
+    // works), so the empty end is the low one for the undercut as for the guide.
     double range[2];
     grid->GetScalarRange(range);
-    const double edge = label.GetMaxSpacing();
-    const double outside = label.GetFlipIntensities() ? std::max(range[1], edge) : std::min(range[0], -edge);
-    out.volume = ResampleThrough(grid, *m, outside, mask, out.mask);
+    const double outside = std::min(range[0], -label.GetMaxSpacing());
+    // Where the mask reaches past the label's grid it limits nothing: a flipped mask of 0 there
+    // would raise the empty voxels to the zero level once the label is loaded again and edited.
+    out.volume = ResampleThrough(grid, *m, outside, mask, VolumeLabelNeutralMaskValue(label), out.mask);
     if (!out.volume) return false;
   }
   // The settings the volume was made with go back with it; the insertion direction is a world

@@ -297,9 +297,9 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     const bool guide = kind == kSurgicalGuideKind || kind == kTrayKind;
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> Start") : QStringLiteral(" - Load Undercut -> Start"));
     auto label = std::make_shared<xVolumeLabel>(QStringLiteral("Surgical Guide"), kind, document->NextObjectId());
-    // The undercut tool makes its volumes with flipped intensities, and the planner keeps its
-    // voxels as they were; without the flag, the next hand-back would fill the grid's turned-away
-    // corners with the undercut's inside and give the planner a box.
+    // The undercut tool makes its volumes with flipped intensities (its mask adds to the volume
+    // rather than limiting it; the material lies above 0 as in the guide), and a loaded undercut
+    // works as the tool's own does.
     label->SetFlipIntensities(!guide);
     const std::optional<xPlannerBlockOut> blockOut = TakeVoxels(*plannerScene, *found, *label, h, o);
     Tag(*label, *found);

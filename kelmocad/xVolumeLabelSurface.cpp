@@ -14,14 +14,15 @@
 
 namespace {
 
-// The largest material value on the grid's six faces (material lies above 0, below it with the
-// intensities flipped: s is -1 then); 0 when no material reaches the border.
-double MaterialOnBorder(vtkImageData* image, const double* values, double s) {
+// The largest material value on the grid's six faces (material lies above 0, with flipped
+// intensities too: the flag turns only how the label's mask works); 0 when no material reaches
+// the border.
+double MaterialOnBorder(vtkImageData* image, const double* values) {
   int e[6];
   image->GetExtent(e);
   const vtkIdType nx = e[1] - e[0] + 1, ny = e[3] - e[2] + 1, nz = e[5] - e[4] + 1;
   double most = 0.0;
-  const auto look = [&](vtkIdType i, vtkIdType j, vtkIdType k) { most = std::max(most, s * values[(k * ny + j) * nx + i]); };
+  const auto look = [&](vtkIdType i, vtkIdType j, vtkIdType k) { most = std::max(most, values[(k * ny + j) * nx + i]); };
   for (const vtkIdType k : {vtkIdType(0), nz - 1})
     for (vtkIdType j = 0; j < ny; ++j)
       for (vtkIdType i = 0; i < nx; ++i) look(i, j, k);
@@ -36,13 +37,13 @@ double MaterialOnBorder(vtkImageData* image, const double* values, double s) {
 
 // The zero level of the volume inside a frame of one voxel lying far outside the material: the
 // material on the border is capped on the border's plane.
-void CappedSurface(vtkImageData* volume, double s, double border, vtkPolyData* out) {
+void CappedSurface(vtkImageData* volume, double border, vtkPolyData* out) {
   int e[6];
   volume->GetExtent(e);
   vtkNew<vtkImageConstantPad> frame;
   frame->SetInputData(volume);
   frame->SetOutputWholeExtent(e[0] - 1, e[1] + 1, e[2] - 1, e[3] + 1, e[4] - 1, e[5] + 1);
-  frame->SetConstant(-s * 1e3 * border);
+  frame->SetConstant(-1e3 * border);
   // As the label contours its own surface.
   vtkNew<vtkFlyingEdges3D> surface;
   surface->SetInputConnection(frame->GetOutputPort());
@@ -65,10 +66,9 @@ bool VolumeLabelSurface(xVolumeLabel& label, vtkPolyData* out, bool capped) {
   label.UpdatePipeline();
   vtkPolyData* mesh = label.GetMesh();
   if (!mesh || mesh->GetNumberOfPoints() == 0 || mesh->GetNumberOfCells() == 0) return false;
-  const double s = label.GetFlipIntensities() ? -1.0 : 1.0;
-  const double border = capped ? MaterialOnBorder(label.GetVolume(), label.GetVolumeValues(), s) : 0.0;
+  const double border = capped ? MaterialOnBorder(label.GetVolume(), label.GetVolumeValues()) : 0.0;
   if (border > 0) {
-    CappedSurface(label.GetVolume(), s, border, out);
+    CappedSurface(label.GetVolume(), border, out);
     TransformMesh(out, label.GetTransform(), false);
     return out->GetNumberOfCells() > 0;
   }

@@ -96,6 +96,8 @@ class xVolumeLabel : public xVisualObject {
   void SetCapValue(double value) { capValue = value; }
   bool GetEnableVolumeMask() const { return enableVolumeMask != 0; }
   void SetEnableVolumeMask(bool on) { enableVolumeMask = on ? 1 : 0; }
+  // The flag turns only how the mask works (it adds to the volume rather than limiting it); the
+  // material lies above 0 with it as without it.
   bool GetFlipIntensities() const { return flipIntensities != 0; }
   void SetFlipIntensities(bool on) { flipIntensities = on ? 1 : 0; }
   bool IsObtainedByThreshold() const { return obtainedByThreshold != 0; }

@@ -76,6 +76,16 @@ vtkSmartPointer<vtkImageData> Widened(vtkImageData* image, const Extent& extent,
 
 }  // namespace
 
+double VolumeLabelNeutralMaskValue(const xVolumeLabel& label) {
+  // ApplyVolumeMask limits where s x mask < 2 x spacing: the value stays above that.
+  const double s = label.GetFlipIntensities() ? -1.0 : 1.0;
+  double highest = 4.0 * label.GetMaxSpacing();
+  const double* mask = label.GetMaskValues();
+  const vtkIdType n = mask ? label.GetVolumeMask()->GetNumberOfPoints() : 0;
+  for (vtkIdType i = 0; i < n; ++i) highest = std::max(highest, s * mask[i]);
+  return s * highest;
+}
+
 bool VolumeLabelHoldsBox(const xVolumeLabel& label, const double bounds[6]) {
   if (label.GetVoxelCount() == 0) return false;
   Extent extent{};
@@ -99,13 +109,12 @@ bool GrowVolumeLabelToHold(xVolumeLabel& label, const double bounds[6]) {
     if (count > (vtkIdType(1) << 40) / n) return false;
     count *= n;
   }
-  // s x value is positive inside the material (s = -1 under FlipIntensities); the new voxels take
-  // the old grid's farthest outside value, at least two voxels out.
-  const double s = label.GetFlipIntensities() ? -1.0 : 1.0;
+  // The material lies above 0 under either flag; the new voxels take the old grid's farthest
+  // outside value, at least two voxels out.
   const double range = 2.0 * label.GetMaxSpacing();
   const vtkIdType n = label.GetVoxelCount();
   double lowest = -range;
-  for (vtkIdType i = 0; i < n; ++i) lowest = std::min(lowest, s * values[i]);
+  for (vtkIdType i = 0; i < n; ++i) lowest = std::min(lowest, values[i]);
   vtkImageData* volume = label.GetVolume();
   vtkImageData* mask = label.GetVolumeMask();
   const double* maskValues = label.GetMaskValues();
@@ -114,13 +123,8 @@ bool GrowVolumeLabelToHold(xVolumeLabel& label, const double bounds[6]) {
   mask->GetDimensions(maskDims);
   const bool maskMatches = maskValues && std::equal(dims, dims + 3, maskDims);
   vtkSmartPointer<vtkImageData> grownMask;
-  if (maskMatches) {
-    // ApplyVolumeMask limits where s x mask < 2 x spacing: the new voxels stay above that.
-    double highest = 2.0 * range;
-    for (vtkIdType i = 0; i < n; ++i) highest = std::max(highest, s * maskValues[i]);
-    grownMask = Widened(mask, extent, s * highest);
-  }
-  vtkSmartPointer<vtkImageData> grownVolume = Widened(volume, extent, s * lowest);
+  if (maskMatches) grownMask = Widened(mask, extent, VolumeLabelNeutralMaskValue(label));
+  vtkSmartPointer<vtkImageData> grownVolume = Widened(volume, extent, lowest);
   volume->DeepCopy(grownVolume);
   if (grownMask) mask->DeepCopy(grownMask);
   label.ResizeWorkVector();

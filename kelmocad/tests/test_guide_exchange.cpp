@@ -928,9 +928,9 @@ TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
 }
 
 // The undercut comes over with flipped intensities, as the undercut tool makes it, and the guide
-// without; so, handed back along a turned grid, each fills the corners outside its own grid with
-// its own empty value (the undercut's the high end, the guide's the low end) rather than the
-// undercut's corners turning into its inside, which made the next load a box.
+// without.  The flag turns only the mask: both keep their material above 0, so handed back along
+// a turned grid each fills the corners outside its own grid with the low, empty end rather than
+// turning them into material, which made the undercut a box after the project was reopened.
 TEST_F(GuideExchange, TheUndercutComesOverFlippedAndGoesBackEmptyOutsideItsGrid) {
   const double centre[3] = {40, 2, 3};
   scene.guideVolumes[ItemHandle(3)] = PlannerBall(centre, 3.5);
@@ -962,11 +962,7 @@ TEST_F(GuideExchange, TheUndercutComesOverFlippedAndGoesBackEmptyOutsideItsGrid)
       if (!beyond) continue;
       ++outside;
       const double value = back.volume->GetPointData()->GetScalars()->GetTuple1(i);
-      if (isUndercut) {
-        ASSERT_GT(value, 0) << "voxel " << i << " outside the undercut's grid";
-      } else {
-        ASSERT_LT(value, 0) << "voxel " << i << " outside the guide's grid";
-      }
+      ASSERT_LT(value, 0) << "voxel " << i << " outside the label's grid";
     }
     EXPECT_GT(outside, 0);
   }

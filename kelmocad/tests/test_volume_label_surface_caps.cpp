@@ -1,6 +1,8 @@
 // The surface the guide and tray export hands back is a closed solid also where the material runs
-// to the end of the label's grid: capped on the border's plane, whichever sign the material has,
-// placed as the label is.  The label's own surface (what the views show) stays as it was.
+// to the end of the label's grid: capped on the border's plane, placed as the label is, the same
+// with flipped intensities (an undercut's: the flag turns only its mask, its material still lies
+// above 0, and the empty voxels on its border are no material to cap).  The label's own surface
+// (what the views show) stays as it was.
 #include "MeshChecks.h"
 #include "xVolumeLabel.h"
 #include "xVolumeLabelSurface.h"
@@ -22,8 +24,8 @@ namespace {
 
 constexpr double kRadius = 4.9;  // no grid point on the ball's surface
 
-// A ball as signed distances (material above 0, below with flipped intensities) on a grid of 0.25
-// from 0 to 10 in each axis, its centre at c.
+// A ball as signed distances (material above 0) on a grid of 0.25 from 0 to 10 in each axis, its
+// centre at c.
 void FillBall(xVolumeLabel& label, const double c[3], bool flipped) {
   const int dims[3] = {41, 41, 41};
   const double spacing[3] = {0.25, 0.25, 0.25}, origin[3] = {0, 0, 0};
@@ -35,7 +37,7 @@ void FillBall(xVolumeLabel& label, const double c[3], bool flipped) {
       for (int i = 0; i < 41; ++i) {
         const double d = kRadius - std::sqrt(std::pow(i * 0.25 - c[0], 2) + std::pow(j * 0.25 - c[1], 2) +
                                              std::pow(k * 0.25 - c[2], 2));
-        values[(k * 41 + j) * 41 + i] = flipped ? -d : d;
+        values[(k * 41 + j) * 41 + i] = d;
       }
 }
 

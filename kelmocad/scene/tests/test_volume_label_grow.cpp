@@ -1,6 +1,7 @@
 // Widening a volume label's grid: the old values stay at their world places, the new voxels lie
-// outside the material (under either sign convention) and the mask limits nothing there, a box
-// the grid holds changes nothing; the grid undo swaps grid and values both ways.
+// outside the material (below 0, with flipped intensities as without: the flag turns only the
+// mask) and the mask limits nothing there, a box the grid holds changes nothing; the grid undo
+// swaps grid and values both ways.
 #include "VolumeLabelFixtures.h"
 #include "xVolumeLabelGridUndo.h"
 #include "xVolumeLabelGrow.h"
@@ -33,16 +34,14 @@ double At(const xVolumeLabel& label, const double* values, int i, int j, int k) 
 
 TEST(VolumeLabelGrow, TheGridWidensKeepingValuesAndTheMaskLimitsNothingNew) {
   for (const bool flip : {false, true}) {
-    SCOPED_TRACE(flip ? "flipped" : "positive inside");
-    // 9^3 voxels of 1 mm about the origin (-4..4), a ball of radius 3.
+    SCOPED_TRACE(flip ? "flipped" : "not flipped");
+    // 9^3 voxels of 1 mm about the origin (-4..4), a ball of radius 3 (positive inside, as the
+    // undercut tool leaves its flipped volumes too).
     std::unique_ptr<xVolumeLabel> label = SphereLabel(9, 1.0, 3.0);
     label->SetFlipIntensities(flip);
-    if (flip)
-      for (vtkIdType i = 0; i < label->GetVoxelCount(); ++i) label->GetVolumeValues()[i] *= -1;
     label->ResetVolumeMask(flip ? 1.0 : -1.0);
     label->SetEnableVolumeMask(true);
     const std::vector<double> old = Values(*label);
-    const double s = flip ? -1.0 : 1.0;
 
     const double held[6] = {-3, 3, -4, 4, 0, 2};
     EXPECT_TRUE(VolumeLabelHoldsBox(*label, held));
@@ -65,22 +64,26 @@ TEST(VolumeLabelGrow, TheGridWidensKeepingValuesAndTheMaskLimitsNothingNew) {
           if (wasThere)
             ASSERT_EQ(v, old[(i - 2) + 9 * (j + 9 * k)]) << i << " " << j << " " << k;
           else
-            ASSERT_LT(s * v, 0) << "new voxels lie outside: " << i << " " << j << " " << k;
+            ASSERT_LT(v, 0) << "new voxels lie outside: " << i << " " << j << " " << k;
         }
-    // The mask grew with the volume: material added in the new voxels stays.
+    // The mask grew with the volume: material added in the new voxels stays, and the empty new
+    // voxels stay empty (a flipped mask, which can only add, adds nothing there).
     double* edited = label->GetVolumeValues();
     for (int k = 0; k < 12; ++k)
       for (int i = 0; i < 11; ++i) {
-        if (i < 2 || k >= 9) edited[i + 11 * (4 + 9 * k)] = s * 5.0;
+        if (i < 2 || k >= 9) edited[i + 11 * (4 + 9 * k)] = 5.0;
       }
     label->ApplyVolumeMask();
     const double* masked = label->GetVolumeValues();
     for (int k = 0; k < 12; ++k)
-      for (int i = 0; i < 11; ++i) {
-        if (i < 2 || k >= 9) {
-          ASSERT_EQ(At(*label, masked, i, 4, k), s * 5.0) << i << " " << k;
+      for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < 11; ++i) {
+          if (i >= 2 && k < 9) continue;
+          if (j == 4)
+            ASSERT_EQ(At(*label, masked, i, j, k), 5.0) << i << " " << k;
+          else
+            ASSERT_LT(At(*label, masked, i, j, k), 0) << i << " " << j << " " << k;
         }
-      }
   }
 }
 

@@ -531,6 +531,103 @@ TEST(PlannerSceneBridge, TheResultsVoxelsGoBackResampledThroughATurnedFrame) {
   delete frmmainform;
 }
 
+// The tray step's undercut (flipped intensities, as the undercut tool makes it) handed back on
+// Next through a turned frame, saved with the planning project and read back from it, comes back
+// as it went: the ball where it was and nothing but empty voxels where the resampled grid reaches
+// past the old one.  Filling those rows with material made the reopened undercut a box.
+TEST(PlannerSceneBridge, ATurnedTrayUndercutReadBackFromTheProjectHasNoSolidFaces) {
+  vltest::App();
+  auto host = vltest::RampPlannerHost();
+  ASSERT_EQ(host.Create(), 1);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  auto* bridge = dynamic_cast<TPlannerSceneBridge*>(cad.GetPlannerScene());
+  ASSERT_NE(bridge, nullptr);
+  TPolyObjectVTK* scan =
+      frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), "Scan", Qt::white, nullptr, QString(), true);
+  ASSERT_NE(scan, nullptr);
+  vtkNew<vtkTransform> turn;
+  turn->RotateZ(25);
+  turn->RotateY(15);
+  turn->Translate(1, 2, -1);
+  const double centre[3] = {10, 10, 6}, radius = 3.0;
+  TItem3DCollection* collection = frmmainform->GetItem3DCollection();
+  for (const char* name : {"Tray Undercut", "Tray"}) {
+    TPolyObjectVTK* mesh =
+        frmmainform->AddPolyDataObject(Box(10, 10, 6, 8, 8, 4), name, Qt::white, nullptr, QString(), true);
+    ASSERT_NE(mesh, nullptr);
+    mesh->outerOffset = 0;
+    mesh->SetShellVolume(ShellBall(centre, radius));
+    bridge->SetItemPlacement(collection->FindItemByName(name), *turn->GetMatrix());
+  }
+
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 28), nullptr);
+  cad.LoadGuideObjects(scan, true);
+  xVolumeLabel* undercut = cad.FindVolumeLabelOfKind(26);
+  ASSERT_NE(undercut, nullptr);
+  ASSERT_TRUE(undercut->GetFlipIntensities());
+  ASSERT_NE(cad.FindVolumeLabelOfKind(28), nullptr);
+  cad.UpdateTray();
+  EXPECT_TRUE(cad.AreGuideResultsExported());
+  cad.StopModule();
+
+  auto* result = dynamic_cast<TImplant*>(collection->FindItemByName("Tray Undercut"));
+  ASSERT_NE(result, nullptr);
+  CXml store;
+  result->SaveToXML(&store, "OBJECT_1::");
+  QByteArray bytes;
+  ASSERT_EQ(store.SaveToData(bytes), 1);
+  CXml reopened;
+  ASSERT_EQ(reopened.LoadFromData(bytes), 0);
+  TImplant loaded;
+  loaded.LoadFromXML(&reopened, "OBJECT_1::");
+  xPlannerGuideVolume voxels;
+  ASSERT_TRUE(bridge->GetItemGuideVolume(&loaded, voxels));
+  vtkImageData* grid = voxels.volume;
+  // The grid reaches past the old one (the turn), so the rows outside it are there to look at.
+  double world[3];
+  turn->TransformPoint(centre, world);
+  int within = 0, beyond = 0, material = 0;
+  for (vtkIdType i = 0; i < grid->GetNumberOfPoints(); ++i) {
+    double q[3], p[3];
+    grid->GetPoint(i, q);
+    turn->GetInverse()->TransformPoint(q, p);
+    const double value = grid->GetPointData()->GetScalars()->GetTuple1(i);
+    material += value > 0;
+    bool inOldGrid = true;
+    for (int k = 0; k < 3; ++k) inOldGrid = inOldGrid && std::abs(p[k] - centre[k]) < 3.9;
+    if (inOldGrid) {
+      ++within;
+      EXPECT_NEAR(value, radius - std::hypot(q[0] - world[0], q[1] - world[1], q[2] - world[2]), 0.3) << i;
+    } else {
+      ++beyond;
+      ASSERT_LT(value, 0) << "voxel " << i << " past the old grid holds material";
+    }
+  }
+  EXPECT_GT(within, 300);
+  EXPECT_GT(beyond, 100);
+  // About the ball's volume is material, not a grid's faces.
+  const double* step = grid->GetSpacing();
+  const double ball = 4.0 / 3.0 * M_PI * std::pow(radius, 3);
+  EXPECT_NEAR(material * step[0] * step[1] * step[2], ball, 0.25 * ball);
+
+  // Loaded into the module again and edited (its mask applied, as the volume tools do), the
+  // undercut stays the ball: its mask past the old grid adds nothing there.
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, 28), nullptr);
+  cad.LoadGuideObjects(scan, true);
+  xVolumeLabel* again = cad.FindVolumeLabelOfKind(26);
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->GetVoxelCount(), grid->GetNumberOfPoints());
+  again->ApplyVolumeMask();
+  int kept = 0;
+  for (vtkIdType i = 0; i < again->GetVoxelCount(); ++i) kept += again->GetVolumeValues()[i] >= 0;
+  // The mask (the voxels' nearest copy) may round the ball out a little; a filled face would
+  // add the more than thousand voxels past the old grid.
+  EXPECT_GE(kept, material);
+  EXPECT_LT(kept, 2 * material);
+  cad.StopModule();
+  delete frmmainform;
+}
+
 // The object tree's "Export To Planner" through the main window's bridge: the rows' meshes become
 // one enabled planning object "Setup/Waxup" in planner coordinates; a second export replaces it,
 // so one is left.
