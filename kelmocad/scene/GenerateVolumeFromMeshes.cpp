@@ -250,6 +250,7 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
     RunWithProgressDialog(job, QObject::tr("Prepare ") + params.Title, false, false);
   }
   if (inside->GetNumberOfPolys() == 0) return refuse(QObject::tr("the contour encloses no part of the model"));
+  result.EnclosedPart = enclosed;
 
   // The distances' sign counts crossings along the grid's x rows, which holds for a part facing
   // across them (an arch with its teeth up); a part facing along them (a scan lying on its

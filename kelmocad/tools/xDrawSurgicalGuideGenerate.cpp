@@ -23,17 +23,20 @@
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
 #include "xRunWithProgress.h"
+#include "xTrayLoosePieces.h"
 #include "xVolumeLabel.h"
 
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkKdTreePointLocator.h>
+#include <vtkMath.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkSmartPointer.h>
+#include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,28 @@ vtkSmartPointer<vtkPolyData> TrianglesTouchingRegion(vtkPolyData* mesh, const un
   out->SetPoints(mesh->GetPoints());
   out->SetPolys(polys);
   return out;
+}
+
+// The region codes of the mesh's points, cleared beyond the outline: on points the enclosed part
+// (a cut copy of the mesh inside the outline, its inner points the mesh's own) does not hold.
+// Without an enclosed part every mark counts.
+std::vector<unsigned char> MarksWithinOutline(vtkPolyData* mesh, const unsigned char* codes, vtkPolyData* enclosed) {
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  std::vector<unsigned char> kept(codes, codes + count);
+  if (!enclosed || enclosed->GetNumberOfPoints() == 0) return kept;
+  auto locator = vtkSmartPointer<vtkStaticPointLocator>::New();
+  locator->SetDataSet(enclosed);
+  locator->BuildLocator();
+  // The enclosed part's own points are copies of the mesh's; a cut point on the rim lies off them.
+  constexpr double kSame = 1e-4;
+  for (vtkIdType i = 0; i < count; ++i) {
+    if (!kept[size_t(i)]) continue;
+    double p[3], q[3];
+    mesh->GetPoint(i, p);
+    enclosed->GetPoint(locator->FindClosestPoint(p), q);
+    if (vtkMath::Distance2BetweenPoints(p, q) > kSame * kSame) kept[size_t(i)] = 0;
+  }
+  return kept;
 }
 
 // A support or sleeve cylinder added to the body along the pin's axis.
@@ -221,6 +247,7 @@ bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints
     pass.distanceCap = result.DistanceInfo.second;
     pass.bandHalfWidth = float(result.GetMainOffset() + 2 * body->GetMaxSpacing());
     pass.resultKind = resultKind;
+    pass.enclosed = result.EnclosedPart;
     OffsetTrayRegions(pass);
     SmoothTrayVolume(body->GetVolume());
     body->ApplyVolumeMask();
@@ -279,14 +306,31 @@ int xDrawSurgicalGuideWidget::OffsetTrayRegions(const xTrayRegionPass& pass) {
   auto* codes = mesh ? vtkUnsignedCharArray::SafeDownCast(mesh->GetPointData()->GetArray("OffsetRegions")) : nullptr;
   if (!codes || codes->GetNumberOfTuples() != mesh->GetNumberOfPoints() || codes->GetNumberOfComponents() != 1)
     return 0;
-  const unsigned char* code = codes->GetPointer(0);
+  const std::vector<unsigned char> code = MarksWithinOutline(mesh, codes->GetPointer(0), pass.enclosed);
   const float outer = pass.params->MainOffset.GetValue() + pass.params->PerimeterThickness.GetValue();
+  const std::vector<double> valuesBefore(pass.body->GetVolumeValues(),
+                                         pass.body->GetVolumeValues() + pass.body->GetVoxelCount());
+  const std::vector<double> maskBefore = pass.body->GetMaskValues()
+                                             ? std::vector<double>(pass.body->GetMaskValues(),
+                                                                   pass.body->GetMaskValues() + pass.body->GetVoxelCount())
+                                             : std::vector<double>();
   int cut = 0;
   for (const unsigned char region : {1, 2}) {
-    auto touching = TrianglesTouchingRegion(mesh, code, region);
+    auto touching = TrianglesTouchingRegion(mesh, code.data(), region);
     const float regionOffset = region == 1 ? pass.params->OcclusionThickness.GetValue() : 0.0f;
     for (const auto& piece : SplitConnectedRegions(touching))
       if (CutTrayRegion(pass, piece, regionOffset, outer)) ++cut;
+  }
+  if (cut > 0) {
+    int dims[3];
+    pass.body->GetDimensions(dims);
+    const vtkIdType dropped = traypieces::DropLooseMaterial(dims, pass.body->GetVolumeValues(),
+                                                            pass.body->GetMaskValues(), valuesBefore, maskBefore);
+    if (dropped > 0) {
+      Log(QStringLiteral(" - Tray regions apart from the shell taken out: %1 voxels").arg(qlonglong(dropped)));
+      pass.body->GetVolume()->Modified();
+      pass.body->GetVolumeMask()->Modified();
+    }
   }
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
   return cut;

@@ -121,13 +121,18 @@ class xDrawSurgicalGuideWidget : public xWidget {
     double distanceCap = 0;
     float bandHalfWidth = 0;  // main offset + 2 x the body's largest voxel spacing
     int resultKind = 28;
+    // The part of the target the outline encloses: marks beyond it are left out.  None: all count.
+    vtkPolyData* enclosed = nullptr;
   };
   // A guide's supports: every pin label of the document adds its sleeve support, then its
   // sleeve length, to the body; then the body's surface is extracted again.
   static void CreateSleeveSupports(xVolumeLabel* body);
   // A tray's painted regions ("OffsetRegions" 1 and 2 on the target's surface): each connected
   // region is offset into the body (1 by the occlusion thickness, 2 by none).  Nothing without
-  // the array.  Answers the regions that were cut in.
+  // the array.  Marks beyond the outline (off the pass's enclosed part) take no part: the shell
+  // does not reach there.  Region material the passes leave apart from the shell (a pad under a
+  // rim the shell does not cover) is taken out again, so the tray stays one part.  Answers the
+  // regions that were cut in.
   static int OffsetTrayRegions(const xTrayRegionPass& pass);
   // One region piece: its longest rim, resampled evenly, carries the offset sweep that walls the
   // region off; the region's shell between the region offset and the outer offset is flooded from

@@ -9,6 +9,7 @@
 #include "xDistanceMap.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xHandleFeet.h"
 #include "xImageHelpers.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
@@ -43,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -186,15 +188,9 @@ bool xVolumeAddHandleWidget::OnMouseMove(int x, int y, int previousX, int previo
   return true;
 }
 
-void xVolumeAddHandleWidget::PlaceHandle() {
-  x3DViewWidget* view3D = GetDocument3DView();
-  if (transformTool || !handle || !view3D) return;
-  vtkCamera* camera = view3D->GetCamera();
-  if (!camera) return;
-  double direction[3], up[3];
-  camera->GetDirectionOfProjection(direction);
-  camera->GetViewUp(up);
-  vtkNew<vtkTransform> frame;
+void xVolumeAddHandleWidget::HandleFrame(const double direction[3], const double up[3], const double position[3],
+                                         bool round, vtkTransform* frame) {
+  frame->Identity();
   frame->PostMultiply();
   const double y[3] = {0, 1, 0};
   RotationBetweenVectors(y, direction, frame);
@@ -205,7 +201,19 @@ void xVolumeAddHandleWidget::PlaceHandle() {
   // The following turns act in the handle's own frame.
   frame->PreMultiply();
   frame->RotateZ(180.0);
-  if (flag) frame->RotateX(-90.0);
+  if (round) frame->RotateX(-90.0);
+}
+
+void xVolumeAddHandleWidget::PlaceHandle() {
+  x3DViewWidget* view3D = GetDocument3DView();
+  if (transformTool || !handle || !view3D) return;
+  vtkCamera* camera = view3D->GetCamera();
+  if (!camera) return;
+  double direction[3], up[3];
+  camera->GetDirectionOfProjection(direction);
+  camera->GetViewUp(up);
+  vtkNew<vtkTransform> frame;
+  HandleFrame(direction, up, position, flag, frame);
   handle->SetTransform(frame->GetMatrix());
 }
 
@@ -281,47 +289,77 @@ bool xVolumeAddHandleWidget::MergeMeshIntoVolume(vtkImageData* volume, vtkPolyDa
   return true;
 }
 
-bool xVolumeAddHandleWidget::MergeHandle() {
-  if (merged || !transformTool || !handle || !TargetStillInDocument()) return false;
-  xVolumeLabel* volume = target;
+bool xVolumeAddHandleWidget::MergeHandleInto(xVolumeLabel& volume, vtkPolyData* handleMesh, const double meshUp[3],
+                                             vtkMatrix4x4* handleToWorld, const QString& progressTitle) {
+  if (!HasTriangles(handleMesh) || !handleToWorld || !volume.GetVolume()) return false;
   // Handle frame -> world -> the target's own frame.
   vtkNew<vtkTransform> toLocal;
   toLocal->PostMultiply();
-  toLocal->SetMatrix(handle->GetTransform()->GetMatrix());
-  toLocal->Concatenate(volume->GetTransformInv());
+  toLocal->SetMatrix(handleToWorld);
+  toLocal->Concatenate(volume.GetTransformInv());
   vtkNew<vtkPolyData> local;
-  local->DeepCopy(handle->GetMesh());
+  local->DeepCopy(handleMesh);
   vtkNew<vtkPoints> moved;
-  toLocal->TransformPoints(handle->GetMesh()->GetPoints(), moved);
+  moved->SetDataTypeToDouble();
+  toLocal->TransformPoints(handleMesh->GetPoints(), moved);
   local->SetPoints(moved);
+
+  // The feet stand on the plane through the picked point; where the surface under them lies
+  // lower they are lengthened down into it, so the merged handle is one part with the volume.
+  {
+    vtkPoints* own = handleMesh->GetPoints();
+    std::vector<double> heights(size_t(own->GetNumberOfPoints()));
+    for (vtkIdType i = 0; i < own->GetNumberOfPoints(); ++i) {
+      const double* p = own->GetPoint(i);
+      heights[size_t(i)] = p[0] * meshUp[0] + p[1] * meshUp[1] + p[2] * meshUp[2];
+    }
+    double down[3] = {-meshUp[0], -meshUp[1], -meshUp[2]};
+    toLocal->TransformVector(down, down);
+    const double length = std::sqrt(down[0] * down[0] + down[1] * down[1] + down[2] * down[2]);
+    if (length > 0) {
+      for (double& d : down) d /= length;
+      handlefeet::SinkFeet(local, heights.data(), down, volume.GetVolume());
+    }
+  }
 
   // Whatever of the handle lay outside the target's grid would be cut away: the grid is widened
   // first to hold it with the merge's margin and a voxel more, so the border stays outside.
   double box[6];
   local->GetBounds(box);
-  const double margin = 6.0 * volume->GetMaxSpacing();
+  const double margin = 6.0 * volume.GetMaxSpacing();
   for (int i = 0; i < 3; ++i) {
     box[2 * i] -= margin;
     box[2 * i + 1] += margin;
   }
   std::unique_ptr<xVolumeLabelGridUndo> gridRecord;
-  if (!VolumeLabelHoldsBox(*volume, box)) {
-    gridRecord = std::make_unique<xVolumeLabelGridUndo>(volume);
-    if (!GrowVolumeLabelToHold(*volume, box)) gridRecord.reset();
+  if (!VolumeLabelHoldsBox(volume, box)) {
+    gridRecord = std::make_unique<xVolumeLabelGridUndo>(&volume);
+    if (!GrowVolumeLabelToHold(volume, box)) gridRecord.reset();
   }
-  const auto snapshot = [volume, &gridRecord] {
+  xVolumeLabel* const target = &volume;
+  const auto snapshot = [target, &gridRecord] {
     xUndoManager* undo = GetUndoManager();
     if (!undo) return;
-    xUndoData* record = gridRecord ? static_cast<xUndoData*>(gridRecord.release()) : new xVolumeLabelModifyUndo(volume);
-    undo->AddUndoGroup(volume, record, "Add Handle", 2);
+    xUndoData* record = gridRecord ? static_cast<xUndoData*>(gridRecord.release()) : new xVolumeLabelModifyUndo(target);
+    undo->AddUndoGroup(target, record, "Add Handle", 2);
   };
-  if (!MergeMeshIntoVolume(volume->GetVolume(), local, snapshot, QObject::tr("Add Handle"))) {
+  if (!MergeMeshIntoVolume(volume.GetVolume(), local, snapshot, progressTitle)) {
     // A cancelled merge leaves the grid as it was.
     if (gridRecord) gridRecord->Undo();
     return false;
   }
-  volume->ApplyVolumeMask();
-  volume->UpdatePipeline();
+  volume.ApplyVolumeMask();
+  volume.UpdatePipeline();
+  return true;
+}
+
+bool xVolumeAddHandleWidget::MergeHandle() {
+  if (merged || !transformTool || !handle || !TargetStillInDocument()) return false;
+  // The built-in handle grows along its +y, a user file along its +z (turned onto +y when placed).
+  const double up[2][3] = {{0, 1, 0}, {0, 0, 1}};
+  if (!MergeHandleInto(*target, handle->GetMesh(), up[flag ? 1 : 0], handle->GetTransform()->GetMatrix(),
+                       QObject::tr("Add Handle")))
+    return false;
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
   // The tool's work is done: it ends once control is back in the event loop.
   merged = true;

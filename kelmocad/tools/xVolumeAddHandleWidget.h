@@ -25,7 +25,9 @@
 
 class QWidget;
 class vtkImageData;
+class vtkMatrix4x4;
 class vtkPolyData;
+class vtkTransform;
 class xMeshLabel;
 class xMeshLabelTransformWidget;
 class xVolumeLabel;
@@ -52,6 +54,21 @@ class xVolumeAddHandleWidget : public xWidget {
   // without triangles, an empty volume or a cancelled distance run.
   static bool MergeMeshIntoVolume(vtkImageData* volume, vtkPolyData* mesh, const std::function<void()>& beforeChange,
                                   const QString& progressTitle);
+
+  // The handle's frame for a 3D view looking along `direction` with `up` as its view-up: the
+  // handle's +y towards the viewer, its +z along `up`, its origin at `position`; the round
+  // variant first turns its file's +z (the height above its base) into +y.
+  static void HandleFrame(const double direction[3], const double up[3], const double position[3], bool round,
+                          vtkTransform* frame);
+
+  // The handle mesh (in its own frame, standing on its base with meshUp, a unit axis of its
+  // frame, as its height: +y for the built-in handle, +z for a user file) placed by handleToWorld,
+  // its feet lengthened down to the volume's material (xHandleFeet.h), melted into the voxels:
+  // the grid grows first when the handle reaches beyond it, one "Add Handle" undo group for the
+  // volume is filed before the first voxel changes, and its surface is rebuilt.  False, nothing
+  // changed, when there is nothing to merge or the distance run was cancelled.
+  static bool MergeHandleInto(xVolumeLabel& volume, vtkPolyData* handleMesh, const double meshUp[3],
+                              vtkMatrix4x4* handleToWorld, const QString& progressTitle);
 
   explicit xVolumeAddHandleWidget(bool undo);
   ~xVolumeAddHandleWidget() override;
