@@ -117,6 +117,7 @@ void xBarCustomAbutmentReconstruction::MergeAbutments() {
         for (xAbutmentParametric* abutment : abutments) abutment->UpdateFromShrinked();
       },
       QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Abutment Merge"));
+  const AbutmentWarningScope warnings(*this);
   for (xAbutmentParametric* abutment : abutments) abutment->TellIfTopMostlyCut();
 }
 

@@ -22,6 +22,8 @@
 #include "xCrownShrink.h"
 #include "xReconstructionRecord.h"
 
+#include <QStringList>
+
 #include <vtkSmartPointer.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -323,6 +325,22 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void ClearAbutments();
   void DeleteAbutmentObjects();
 
+  // While one lives, what the abutments warn of is gathered under their teeth; when the
+  // outermost one ends it is told in one box ("Abutment"), a line per warning starting
+  // "Tooth NN: ".  Every operation over all abutments holds one, and a step's transition holds
+  // one around its work, so that leaving a step tells once however many teeth failed.  The
+  // abutments present when a scope opens (or when an inner one closes) are the ones gathered.
+  class AbutmentWarningScope {
+   public:
+    explicit AbutmentWarningScope(xCrownBridgeReconstruction& record);
+    ~AbutmentWarningScope();
+    AbutmentWarningScope(const AbutmentWarningScope&) = delete;
+    AbutmentWarningScope& operator=(const AbutmentWarningScope&) = delete;
+
+   private:
+    xCrownBridgeReconstruction& record;
+  };
+
   void SetWizardStep(int step) { wizardStep = step; }
   void SetConnectorsModify(bool on) { ConnectorsModify = on; }
   void SetMinimalThickness(float value) { MinimalThickness = value; }
@@ -376,6 +394,14 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void AppendToothAndCreatedGroups(xObjectsGroup::Entries& groups, bool withAbutments) const;
 
  private:
+  // Every abutment's warnings go to its tooth's list (attach) or to boxes of their own again.
+  void GatherAbutmentWarnings(bool attach);
+  // The gathered warnings in one box, in the order of the teeth, and the lists emptied.
+  void TellAbutmentWarnings();
+
+  std::map<int, QStringList> abutmentWarnings;  // by tooth Id, while a scope is open
+  int abutmentWarningScopes = 0;
+
   bool ReadIdList(const QDomElement& element, std::vector<std::int32_t>& ids) const;
   bool ReadAreaScalar(const QDomElement& element, const xLoadProject* project);
   void ShowBottoms(bool shown) const;

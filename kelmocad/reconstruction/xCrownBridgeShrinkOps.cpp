@@ -416,6 +416,7 @@ bool xCrownBridgeReconstruction::AreAbutmentsDone() const {
 }
 
 bool xCrownBridgeReconstruction::CreateAbutmentObjects(bool finish) {
+  const AbutmentWarningScope warnings(*this);
   std::vector<std::shared_ptr<xVisualObject>> created;
   for (const auto& entry : Abutments) {
     if (!entry.second) continue;

@@ -248,7 +248,11 @@ void xCustomAbutmentReconstruction::PreviousStep() {
 
 void xCustomAbutmentReconstruction::RunFramed(const std::function<void()>& transition) {
   SwitchCADToolOff();
-  transition();
+  {
+    // However many teeth the step's abutment work fails on, the step tells once.
+    const AbutmentWarningScope warnings(*this);
+    transition();
+  }
   LinkShrinksToPillars();
   UpdateDisplay(0, -1);
   UpdateCADViews();

@@ -1,6 +1,5 @@
 #include "xCrownBridgeFullShrinkingWidget.h"
 
-#include "MessageSink.h"
 #include "x3DMeshRepresentation.h"
 #include "xCADRuntime.h"
 #include "xColor.h"
@@ -13,6 +12,7 @@
 #include "xParamChange.h"
 #include "xPicker.h"
 #include "xReconstructionParam.h"
+#include "xToothMessages.h"
 #include "xUndoManager.h"
 
 #include <vtkActor.h>
@@ -103,16 +103,14 @@ void xCrownBridgeFullShrinkingWidget::Shrink() {
   const bool hadResults = EveryShrinkHasResult();
   for (const auto& representation : representations) representation->Disconnect();
   // Every tooth's failure has the same words (the step that failed): each line names its tooth.
-  QString messages;
+  xToothMessages messages;
   for (size_t i = 0; i < shrinks->size(); ++i) {
     QString message;
     (*shrinks)[i]->Shrink(params->ShrinkValue.GetValue(), 0.0f, params->TubeThickness.GetValue(), message);
-    if (message.isEmpty()) continue;
-    if (i < teeth.size() && !teeth[i].isEmpty()) message = QObject::tr("Tooth %1: %2").arg(teeth[i], message);
-    messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + message;
+    messages.Add(i < teeth.size() ? teeth[i] : QString(), message);
   }
   for (const auto& representation : representations) representation->Reconnect();
-  if (!messages.isEmpty()) vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"), messages);
+  messages.Show(QObject::tr("Warning"));
   if (!hadResults) ToolStateChanged();
   UpdateViews();
 }

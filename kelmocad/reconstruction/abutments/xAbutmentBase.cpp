@@ -236,12 +236,27 @@ void xAbutmentBase::TellIfTopMostlyCut() {
                    .arg(tooth)
                    .arg(percent)
                    .toStdString());
-  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Abutment"),
-                    QObject::tr("The abutment of tooth %1 lies mostly under its bottom: only %2% of its designed "
-                                "top stands on the bottom and was kept, the rest was cut away.\nRaise or reshape "
-                                "the abutment.")
-                        .arg(tooth)
-                        .arg(percent));
+  const QString advice = QObject::tr("Raise or reshape the abutment.");
+  // Gathered, the line goes under its tooth's name with the other teeth's.
+  if (gathered) {
+    gathered->push_back(QObject::tr("The abutment lies mostly under its bottom: only %1% of its designed top stands "
+                                    "on the bottom and was kept, the rest was cut away. %2")
+                            .arg(percent)
+                            .arg(advice));
+    return;
+  }
+  const QString text =
+      tooth.isEmpty()
+          ? QObject::tr("The abutment lies mostly under its bottom: only %1% of its designed top stands on the "
+                        "bottom and was kept, the rest was cut away.\n%2")
+                .arg(percent)
+                .arg(advice)
+          : QObject::tr("The abutment of tooth %1 lies mostly under its bottom: only %2% of its designed top stands "
+                        "on the bottom and was kept, the rest was cut away.\n%3")
+                .arg(tooth)
+                .arg(percent)
+                .arg(advice);
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Abutment"), text);
 }
 
 bool xAbutmentBase::JoinTopToSurface(vtkPolyData* top, vtkPolyData* surface, vtkPolyData* mergedTop,
@@ -280,9 +295,15 @@ bool xAbutmentBase::RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyDa
 void xAbutmentBase::ReportFailedBoolean(const std::string& title, const std::string& message) {
   // The part would go on without its channel or notch unnoticed: say so.
   if (xCADLog* log = GetCADLog()) log->Write("Abutment: " + title + ": the boolean failed: " + message);
+  const QString why = QString::fromStdString(UserTextOfBooleanMessage(message));
+  if (gathered) {
+    // One line per warning in the gathered box: the step's title leads, the reason follows.
+    gathered->push_back(QObject::tr("%1: The abutment was left as it was: the boolean failed. %2")
+                            .arg(QObject::tr(title.c_str()), QString(why).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    return;
+  }
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr(title.c_str()),
-                    QObject::tr("The abutment was left as it was: the boolean failed.\n%1")
-                        .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
+                    QObject::tr("The abutment was left as it was: the boolean failed.\n%1").arg(why));
 }
 
 void xAbutmentBase::ProtectBottom(xMeshLabel* label, bool merge, vtkPolyData* mesh) const {

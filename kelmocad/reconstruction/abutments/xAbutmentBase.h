@@ -26,6 +26,8 @@
 #include "xObjectsGroup.h"
 #include "xSerialize.h"
 
+#include <QStringList>
+
 #include <vtkSmartPointer.h>
 
 #include <cstdint>
@@ -120,6 +122,10 @@ class xAbutmentBase : public xSerialize {
   // log are told, naming the tooth and the share kept; once, until a merge keeps more.
   // BuildAbutmentMesh and CutScrewAccess tell so at their end.
   void TellIfTopMostlyCut();
+  // While a list is given, the warnings of this abutment's work (a failed boolean, a top mostly
+  // cut) are added to it, one line each without the tooth, for the caller to tell together with
+  // the other teeth's; null (the default) shows each in a box of its own, naming the tooth.
+  void GatherWarningsInto(QStringList* list) { gathered = list; }
   // The label of ShrinkedId gets a copy of the shrunk body; the notch intersection curve empties.
   void RestoreShrinkedMesh();
   bool RestoreAndBuild(xPillar* pillar, bool merge);
@@ -141,10 +147,10 @@ class xAbutmentBase : public xSerialize {
   bool ReadBaseKey(const QDomElement& element, xLoadProject* project, bool& ok);
   // result := a op b in a titled progress job.  On failure result keeps a, the user is told and
   // the log gets the title and the boolean's message.
-  static bool RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, vtkPolyData* edges,
-                                 int operation, const std::string& title);
-  // The user and the log told that the boolean titled title failed with message.
-  static void ReportFailedBoolean(const std::string& title, const std::string& message);
+  bool RunReportedBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, vtkPolyData* edges, int operation,
+                          const std::string& title);
+  // The user (or the gathering list) and the log told that the boolean titled title failed with message.
+  void ReportFailedBoolean(const std::string& title, const std::string& message);
 
  private:
   // mergedTop := top plus the band from its longest rim to the surface's rim nearest that rim's
@@ -172,4 +178,5 @@ class xAbutmentBase : public xSerialize {
   // The share of the top's area the last merge kept, and whether the user was told it was small.
   double keptTopShare = 1.0;
   bool toldTopMostlyCut = false;
+  QStringList* gathered = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "RecordProjectIO.h"
 #include "ShrinkOpsFixture.h"
 #include "xAbutmentWaxup.h"
+#include "xComputeContact.h"
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xCustomAbutmentReconstruction.h"
 #include "xReconstructionProjectRecords.h"
@@ -19,6 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <vtkDoubleArray.h>
+#include <vtkPointData.h>
+#include <vtkColorTransferFunction.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -285,4 +293,87 @@ TEST(CustomAbutmentCrowns, AProjectSavedInTheChildsModelationReopensThere) {
   std::set<int> left;
   for (const auto& object : reloaded.document->GetObjects()) left.insert(object->GetId());
   EXPECT_EQ(left, kept);
+}
+
+namespace {
+
+// Points of label drawn in a contact colour (not the label's own colour by the contact map), and
+// the lowest of them (z); the distances must have been computed.
+struct Coloured {
+  int count = 0;
+  double lowest = 1e9;
+};
+Coloured ContactColoured(xMeshLabel& label) {
+  Coloured c;
+  auto* distances = vtkDoubleArray::SafeDownCast(label.GetMesh()->GetPointData()->GetArray("Distance"));
+  if (!distances || !label.GetComputeContacts()) return c;
+  const std::array<float, 4> own = label.GetColor();
+  for (vtkIdType i = 0; i < distances->GetNumberOfTuples(); ++i) {
+    double rgb[3];
+    label.GetContactColourMap()->GetColor(distances->GetValue(i), rgb);
+    if (std::abs(rgb[0] - own[0]) + std::abs(rgb[1] - own[1]) + std::abs(rgb[2] - own[2]) < 1e-3) continue;
+    ++c.count;
+    c.lowest = std::min(c.lowest, label.GetMesh()->GetPoint(i)[2]);
+  }
+  return c;
+}
+
+}  // namespace
+
+// The child's modelation colours contacts on its own merged crowns only where the antagonist
+// reaches them: it dips 0.5 into the top of 14's crown, and 16's, far from it, keeps its colour;
+// so too once the project saved there is opened again.
+TEST(CustomAbutmentCrowns, TheChildsModelationColoursOnlyWhereTheAntagonistReachesTheCrown) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
+  const auto Expect = [](xDocument& document, xCustomAbutmentReconstruction& record) {
+    xCrownBridgeAbutmentReconstruction* child = record.GetDelegate();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->GetWizardStep(), 2);
+    record.UpdateContacts();
+    auto* contacts = dynamic_cast<xComputeContact*>(document.GetComputeContact());
+    ASSERT_NE(contacts, nullptr);
+    EXPECT_TRUE(contacts->IsEnabled()) << "contacts are shown at the modelation";
+    ASSERT_EQ(child->CrownMergedId.size(), 2u);
+    xMeshLabel* near = document.FindMeshLabelById(child->CrownMergedId.at(0));
+    xMeshLabel* far = document.FindMeshLabelById(child->CrownMergedId.at(2));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    for (const int id : {near->GetId(), far->GetId()})
+      for (const auto& entry : record.CrownMergedId) EXPECT_NE(id, entry.second) << "the child's own merged crowns";
+    const Coloured touched = ContactColoured(*near);
+    EXPECT_GT(touched.count, 0) << "the antagonist dips into the crown";
+    EXPECT_LT(touched.count, near->GetNumberOfPoints() / 2) << "only the crown's top is coloured";
+    EXPECT_GT(touched.lowest, 0.5) << "nothing coloured near the margin";
+    EXPECT_EQ(ContactColoured(*far).count, 0) << "a crown out of reach keeps its colour";
+  };
+  QTemporaryDir dir;
+  {
+    AbutmentJaw jaw;
+    jaw.runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
+    xMeshLabel* antagonist = jaw.runtime.document->FindMeshLabelById(jaw.record.GetObjectIds()[1]);
+    ASSERT_EQ(antagonist->GetKind(), 1);
+    antagonist->SetMesh(Ball(Fixture::kToothX[0], 7, 4), true);
+    jaw.ToChild();
+    jaw.record.NextStep(0);
+    jaw.record.NextStep(0);
+    ASSERT_TRUE(jaw.record.GetDelegate()->MergeCrowns(0.8f));
+    Expect(*jaw.runtime.document, jaw.record);
+    jaw.runtime.document->GetReconstructions().push_back(std::move(jaw.owned));
+    jaw.runtime.document->SetMode(3);
+    ASSERT_TRUE(jaw.runtime.document->SaveProject(dir.path(), "case"));
+    jaw.runtime.document->SetComputeContact(nullptr);
+  }
+  CADRuntimeFixture reloaded;
+  reloaded.document->SetMode(3);
+  reloaded.document->SetComputeContact(std::make_unique<xComputeContact>(true));
+  ASSERT_TRUE(reloaded.document->LoadProject(dir.path(), "case"));
+  ASSERT_EQ(reloaded.document->GetReconstructions().size(), 1u);
+  auto* read = dynamic_cast<xCustomAbutmentReconstruction*>(reloaded.document->GetReconstructions()[0].get());
+  ASSERT_NE(read, nullptr);
+  {
+    SCOPED_TRACE("reopened");
+    Expect(*reloaded.document, *read);
+  }
+  reloaded.document->SetComputeContact(nullptr);
 }

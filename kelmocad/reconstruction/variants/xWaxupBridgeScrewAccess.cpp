@@ -255,14 +255,17 @@ bool WalkAbutments(const xWaxupBridgeReconstruction& record, Step step) {
 }  // namespace waxup_bridge_access
 
 bool xWaxupBridgeReconstruction::BuildAbutmentMeshes(bool merge) {
+  const AbutmentWarningScope warnings(*this);
   return WalkAbutments(*this, [merge](xAbutmentBase& a, xPillar* p) { return a.BuildAbutmentMesh(p, merge); });
 }
 
 bool xWaxupBridgeReconstruction::CutAbutmentScrewAccesses(bool merge) {
+  const AbutmentWarningScope warnings(*this);
   return WalkAbutments(*this, [merge](xAbutmentBase& a, xPillar* p) { return a.CutScrewAccess(p, merge); });
 }
 
 bool xWaxupBridgeReconstruction::RebuildAbutmentMeshes(bool merge) {
+  const AbutmentWarningScope warnings(*this);
   return WalkAbutments(*this, [merge](xAbutmentBase& a, xPillar* p) { return a.RestoreAndBuild(p, merge); });
 }
 

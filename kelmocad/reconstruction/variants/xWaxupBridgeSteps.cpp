@@ -125,6 +125,8 @@ void xWaxupBridgeReconstruction::PreviousStep() {
 }
 
 bool xWaxupBridgeReconstruction::RunAbutmentStepNext(const xWaxupStepTable& t, const AbutmentSteps& s, int option) {
+  // However many teeth the step's abutment work fails on, the step tells once.
+  const AbutmentWarningScope warnings(*this);
   const int step = wizardStep;
   QString message;
   if (step == s.screwAccess) {
@@ -180,6 +182,7 @@ bool xWaxupBridgeReconstruction::RunAbutmentStepNext(const xWaxupStepTable& t, c
 }
 
 bool xWaxupBridgeReconstruction::RunAbutmentStepBack(const AbutmentSteps& s) {
+  const AbutmentWarningScope warnings(*this);
   const int step = wizardStep;
   if (step == s.stitched) {
     wizardStep = s.screwAccess;

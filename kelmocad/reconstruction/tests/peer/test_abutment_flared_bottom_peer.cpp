@@ -36,6 +36,22 @@ void FlareBottoms(Jaw& f) {
   }
 }
 
+// Every bottom raised by lift under the abutment designed on it: most of its top then lies
+// under the bottom.
+template <class Jaw>
+void RaiseBottoms(Jaw& f, double lift) {
+  for (int i = 0; i < 2; ++i) {
+    xReconstructionBottom* bottom = f.record.CrownBottoms.at(waxupfixture::kTeeth[i]).get();
+    vtkSmartPointer<vtkPolyData> raised = flaredbottom::Flared(1.0, 0.3, 0.5, waxupfixture::kToothX[i]);
+    for (vtkIdType p = 0; p < raised->GetNumberOfPoints(); ++p) {
+      double q[3];
+      raised->GetPoint(p, q);
+      raised->GetPoints()->SetPoint(p, q[0], q[1], q[2] + lift);
+    }
+    f.Find(bottom->CreatedId)->SetMesh(raised, true);
+  }
+}
+
 }  // namespace
 
 TEST(AbutmentFlaredBottomPeer, TheTopJoinedToABottomItDipsUnderDoesNotCrossItself) {
@@ -194,4 +210,63 @@ TEST(AbutmentFlaredBottomPeer, TheBarTakesTheAbutmentsOfFlaredBottomsIn) {
   merged->GetWorldMesh(mesh);
   EXPECT_TRUE(Sound(mesh));
   EXPECT_LE(mesh->GetBounds()[5], top + 1e-4) << "nothing stands out of the bar's top";
+}
+
+// The one "Abutment" box shown since message `before`: a line per raised abutment, each naming
+// its tooth, telling that it was cut mostly away.
+template <class Record>
+void ExpectOneBoxNamingEachTooth(const vltest::MessageRecorder& messages, size_t before, const Record& record) {
+  std::vector<QString> boxes;
+  for (size_t i = before; i < messages.Messages().size(); ++i)
+    if (messages.Messages()[i].title == "Abutment") boxes.push_back(messages.Messages()[i].text);
+  ASSERT_EQ(boxes.size(), 1u) << "one box for the step, not one per tooth";
+  const QStringList lines = boxes[0].split('\n');
+  ASSERT_EQ(lines.size(), 2) << boxes[0].toStdString();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const QString name = record.FindToothById(waxupfixture::kTeeth[i])->GetFDIName();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Tooth %1: The abutment lies mostly under its bottom: only ").arg(name)))
+        << lines[i].toStdString();
+    EXPECT_TRUE(lines[i].endsWith("the rest was cut away. Raise or reshape the abutment.")) << lines[i].toStdString();
+  }
+}
+
+// Kind 16: two abutments whose bottoms were raised under them are cut mostly away when the bar
+// construction is left.  The step tells once, in one box whose every line names its tooth.
+TEST(AbutmentFlaredBottomPeer, TheBarsStepTellsTheAbutmentsMostlyCutAwayInOneBoxNamingEachTooth) {
+  vltest::App();
+  barjaw::Jaw f;
+  f.ToScrewAccess();
+  FlareBottoms(f);
+  for (const int step : {7, 8, 9}) {
+    f.record.NextStep(0);
+    ASSERT_EQ(f.record.GetWizardStep(), step) << f.Told();
+  }
+  RaiseBottoms(f, 1.5);
+  const size_t before = f.messages.Messages().size();
+  f.record.NextStep(0);
+  ExpectOneBoxNamingEachTooth(f.messages, before, f.record);
+}
+
+// Kind 3: the same at "Abutment Freeform", where the channels are cut through the abutments
+// merged with their raised bottoms.
+TEST(AbutmentFlaredBottomPeer, TheWaxupBridgesFreeformTellsTheAbutmentsMostlyCutAwayInOneBox) {
+  vltest::App();
+  vltest::MessageRecorder messages;
+  stumpjaw::StumpJaw<xWaxupBridgeReconstruction> f(std::make_unique<xWaxupBridgeReconstruction>("Bridge", "{lib}", 3));
+  f.record.SetWizardStep(5);
+  ASSERT_TRUE(f.record.MergeCrowns(0.8f));
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 6);
+  f.StandPillars();
+  FlareBottoms(f);
+  for (const int step : {8, 9, 10, 11}) {
+    f.record.NextStep(step == 8 ? 1 : 0);
+    ASSERT_EQ(f.record.GetWizardStep(), step);
+  }
+  RaiseBottoms(f, 1.5);
+  const size_t before = messages.Messages().size();
+  f.record.NextStep(0);
+  ExpectOneBoxNamingEachTooth(messages, before, f.record);
 }

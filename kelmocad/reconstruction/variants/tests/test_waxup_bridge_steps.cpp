@@ -8,6 +8,7 @@
 #include "../../tests/StumpJaw.h"
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
+#include "xComputeContact.h"
 #include "xCrownBottom.h"
 #include "xCrownBridgeShellReconstruction.h"
 #include "xCrownBridgeWaxupAbutmentReconstruction.h"
@@ -31,10 +32,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <vtkColorTransferFunction.h>
+#include <vtkDoubleArray.h>
 #include <vtkFeatureEdges.h>
 #include <vtkMath.h>
+#include <vtkPointData.h>
 #include <vtkTransform.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -563,4 +568,50 @@ TEST(WaxupBridgeSteps, AProjectSavedAfterTheStitchReopensThere) {
   std::map<int, int> after;
   for (const auto& object : reloaded.document->GetObjects()) after[object->GetId()] = object->GetKind();
   EXPECT_EQ(Changed(before, after), (std::multiset<int>{8, 63, 63}));
+}
+
+// The crowns-on-abutments child's modelation colours contacts on its own merged waxup only where
+// the antagonist reaches it: the antagonist dips 0.5 into the waxup's top over 14, and nothing
+// elsewhere (over 16, 20 away, or down the waxup's sides) is coloured.
+TEST(WaxupBridgeSteps, TheChildsModelationColoursOnlyWhereTheAntagonistReachesTheWaxup) {
+  Bridge f;
+  f.runtime.document->SetComputeContact(std::make_unique<xComputeContact>(true));
+  // The waxup's top over 14 (the bar is an ellipsoid about x = 10 with half axes 16, 6, 6).
+  const double over = 2.0 + 6.0 * std::sqrt(1.0 - std::pow((waxupfixture::kToothX[0] - 10.0) / 16.0, 2));
+  f.arch.antagonist->SetMesh(shrinkfixture::Ball(waxupfixture::kToothX[0], over + 3.5, 4), true);
+  f.ToScrewAccess();
+  for (const int step : {8, 9, 10, 11}) {
+    f.record.NextStep(step == 8 ? 1 : 0);
+    ASSERT_EQ(f.record.GetWizardStep(), step);
+  }
+  f.record.NextStep(0);
+  ASSERT_EQ(f.record.GetWizardStep(), 12);
+  auto* child = dynamic_cast<xCrownBridgeWaxupAbutmentReconstruction*>(f.record.GetChild());
+  ASSERT_NE(child, nullptr);
+  f.record.NextStep(0);
+  f.record.NextStep(0);
+  ASSERT_EQ(child->GetWizardStep(), 2);
+  ASSERT_TRUE(child->MergeCrowns(0.8f));
+  f.record.UpdateContacts();
+  auto* contacts = dynamic_cast<xComputeContact*>(f.runtime.document->GetComputeContact());
+  EXPECT_TRUE(contacts->IsEnabled()) << "contacts are shown at the modelation";
+  xMeshLabel* merged = f.Find(child->WaxupMergedId);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_NE(merged->GetId(), f.record.WaxupMergedId) << "the child's own merged waxup";
+  auto* distances = vtkDoubleArray::SafeDownCast(merged->GetMesh()->GetPointData()->GetArray("Distance"));
+  ASSERT_NE(distances, nullptr);
+  ASSERT_TRUE(merged->GetComputeContacts());
+  const std::array<float, 4> own = merged->GetColor();
+  int coloured = 0;
+  for (vtkIdType i = 0; i < distances->GetNumberOfTuples(); ++i) {
+    double rgb[3];
+    merged->GetContactColourMap()->GetColor(distances->GetValue(i), rgb);
+    if (std::abs(rgb[0] - own[0]) + std::abs(rgb[1] - own[1]) + std::abs(rgb[2] - own[2]) < 1e-3) continue;
+    ++coloured;
+    const double* p = merged->GetMesh()->GetPoint(i);
+    EXPECT_LT(std::abs(p[0] - waxupfixture::kToothX[0]), 5.0) << "coloured away from the antagonist";
+    EXPECT_GT(p[2], over - 1.5) << "coloured down the waxup's side";
+  }
+  EXPECT_GT(coloured, 0) << "the antagonist dips into the waxup";
+  f.runtime.document->SetComputeContact(nullptr);
 }
