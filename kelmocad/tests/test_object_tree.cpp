@@ -46,8 +46,10 @@
 #include <vtkCubeSource.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -87,9 +89,19 @@ class PlannerRecorder : public plannerfakes::QuietPlannerScene {
     colors.push_back(color);
     return true;
   }
+  std::vector<xPlannerSceneItem> GetItems() const override { return items; }
+  bool GetItemRegistration(TObject3D* item, double matrix[16]) const override {
+    const auto found = registrations.find(item);
+    if (found == registrations.end()) return false;
+    std::copy(found->second->GetData(), found->second->GetData() + 16, matrix);
+    return true;
+  }
   bool hasVolume = true;
   std::map<QString, vtkSmartPointer<vtkPolyData>> planning;
   std::vector<std::array<double, 3>> colors;
+  std::vector<xPlannerSceneItem> items;
+  std::vector<vtkSmartPointer<vtkPolyData>> meshes;
+  std::map<TObject3D*, vtkSmartPointer<vtkMatrix4x4>> registrations;
 };
 
 class ObjectTree : public ObjectsPanelFixture {
@@ -907,6 +919,65 @@ TEST_F(ObjectTree, ExportToPlannerHandsOneMeshInPlannerCoordinates) {
   tree->ExportToPlanner();
   EXPECT_TRUE(planner.planning.empty());
   EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+// A scan the planner read at its file position p (model units) and then kept there or matched
+// (the matching is both its placement A and its registration) comes in as a CAD model.  Kept at
+// its original data position it is written in patient millimetres with the matching undone,
+// h*p + o: the frame of every mesh file the planner itself writes.  "Export To Planner" hands the
+// planner back its placed points A*p.
+TEST_F(ObjectTree, APlannerScanKeptInPositionIsWrittenInPatientMillimetres) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString answer;
+  tree->SetSaveFileChooser([&](QWidget*, const QString&) { return answer; });
+  vltest::MessageRecorder messages(QMessageBox::Yes);
+  const double h = 0.5, o[3] = {10, 20, 30};
+
+  struct Case {
+    const char* what;
+    double angle, shift;  // the matching: a turn about z, then a move along x
+  };
+  int n = 0;
+  for (const Case& c : {Case{"original position", 0, 0}, Case{"matched", 35, 12}}) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    vtkNew<vtkTransform> matching;
+    matching->PostMultiply();
+    matching->RotateZ(c.angle);
+    matching->Translate(c.shift, 0, 0);
+    vtkSmartPointer<vtkMatrix4x4> placed = matching->GetMatrix();
+    planner.items = {plannerfakes::CubeItem(n, 40, 33, "LowerJaw", placed, {0.5, 0.5, 0.5}, planner.meshes)};
+    planner.registrations[plannerfakes::ItemHandle(n)] = placed;
+    std::shared_ptr<xMeshLabel> scan = cad.CreateMeshLabelFromPlannerObject(plannerfakes::ItemHandle(n), 47);
+    ASSERT_NE(scan, nullptr);
+    document->AddObject(scan, false);
+    tree->SetContextRow(tree->GetGroupRow(0));
+    ASSERT_EQ(tree->CollectContextObjects(), std::vector<xVisualObject*>{scan.get()});
+
+    answer = folder.filePath(QString("kept%1.stl").arg(n));
+    tree->ExportToStl(false);
+    vtkNew<vtkPolyData> kept;
+    ReadStlFile(answer, kept);
+    ASSERT_GT(kept->GetNumberOfPoints(), 0);
+    double file[6], read[6];
+    planner.items[0].polyData->GetBounds(read);  // the unit cube at (40, 2, 3) as the planner read it
+    kept->GetBounds(file);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(file[k], h * read[k] + o[k / 2], 1e-4) << k;
+
+    tree->ExportToPlanner();
+    ASSERT_EQ(planner.planning.count("Setup/Waxup"), 1u);
+    vtkNew<vtkTransformPolyDataFilter> place;
+    place->SetInputData(planner.items[0].polyData);
+    place->SetTransform(matching);
+    place->Update();
+    double back[6], expected[6];
+    planner.planning["Setup/Waxup"]->GetBounds(back);
+    place->GetOutput()->GetBounds(expected);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(back[k], expected[k], 1e-4) << k;
+
+    document->RemoveObjects({scan.get()});
+  }
 }
 
 // Without the module's runtime (no undo history, no views) and with a context row that a rebuild
