@@ -25,6 +25,7 @@
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkDoubleArray.h>
+#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkGenericCell.h>
 #include <vtkIdList.h>
@@ -43,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -323,6 +325,77 @@ bool TrimBeyondTopDistance(vtkPolyData* surface, const xCementGapInput& input, v
   return kept->GetNumberOfPolys() > 0;
 }
 
+// The number of open rims of mesh, and whether every edge is used by at most two triangles.
+int RimCount(vtkPolyData* mesh, bool* manifold = nullptr) {
+  vtkNew<vtkPolyData> rims;
+  if (mesh->GetNumberOfPolys() > 0) ExtractBoundaryLoops(mesh, rims);
+  if (manifold) {
+    vtkNew<vtkFeatureEdges> edges;
+    edges->SetInputData(mesh);
+    edges->BoundaryEdgesOff();
+    edges->FeatureEdgesOff();
+    edges->ManifoldEdgesOff();
+    edges->NonManifoldEdgesOn();
+    edges->Update();
+    *manifold = edges->GetOutput()->GetNumberOfLines() == 0;
+  }
+  return static_cast<int>(rims->GetNumberOfLines());
+}
+
+// The offset top is whole when it is one manifold patch with the one rim the band is stitched
+// to: a hole in it would be carried into the crown, and every boolean after it would fail.
+bool IsSinglePatch(vtkPolyData* mesh) {
+  bool manifold = false;
+  return mesh->GetNumberOfPolys() > 0 && RimCount(mesh, &manifold) == 1 && manifold;
+}
+
+// kept := the part of surface above the top region's rim along the insertion direction, measured
+// from the nearest rim point, the piece at the far end along it.  The trim by distance reads the
+// die's distance from the margin, and on a nearly flat site (a crown on the gum over an implant)
+// the whole side wall of the offset lies where that distance is the top clipping distance, so its
+// level line wanders up and down the wall and cuts holes; the height above the rim is steep there.
+bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, vtkPolyData* kept) {
+  ClearMesh(kept);
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(input.topRegion, rims);
+  if (rims->GetNumberOfLines() == 0) return false;
+  vtkNew<vtkPolyData> segments;
+  SplitIntoSegments(rims, segments);
+  vtkNew<vtkStaticCellLocator> rim;
+  rim->SetDataSet(segments);
+  rim->BuildLocator();
+  vtkNew<vtkGenericCell> cell;
+  vtkNew<vtkPolyData> probe;
+  probe->SetPoints(surface->GetPoints());
+  probe->SetPolys(surface->GetPolys());
+  vtkNew<vtkDoubleArray> height;
+  height->SetName("Height");
+  height->SetNumberOfTuples(probe->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < probe->GetNumberOfPoints(); ++i) {
+    double p[3], q[3];
+    probe->GetPoint(i, p);
+    vtkIdType cellId = -1;
+    int subId = 0;
+    double d2 = 0.0;
+    rim->FindClosestPoint(p, q, cell, cellId, subId, d2);
+    const double offset[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+    height->SetValue(i, cellId < 0 ? -1.0 : vtkMath::Dot(offset, input.direction));
+  }
+  probe->GetPointData()->SetScalars(height);
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(probe);
+  clip->SetValue(0.0);
+  clip->Update();
+  vtkNew<vtkPolyData> trimmed;
+  CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
+  if (trimmed->GetNumberOfPolys() == 0) return false;
+  double at[3];
+  FarEndAlong(trimmed, input.direction, at);
+  const float far[3] = {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
+  ExtractRegionNearestPoint(trimmed, kept, far);
+  return kept->GetNumberOfPolys() > 0;
+}
+
 }  // namespace
 
 bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& parameters, vtkPolyData* out) {
@@ -387,6 +460,18 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
   const double reach = 2.0 * std::max({spacing[0], spacing[1], spacing[2]});
   vtkNew<vtkPolyData> kept;
   if (!CutByTopStrip(surface, input, kept) && !TrimBeyondTopDistance(surface, input, dieWeights, kept)) return false;
+  if (!IsSinglePatch(kept)) {
+    vtkNew<vtkPolyData> aboveRim;
+    const bool whole = TrimAboveTopRim(surface, input, aboveRim) && IsSinglePatch(aboveRim);
+    if (xCADLog* log = GetCADLog())
+      log->Write(std::string("ApplyCementGap: the trimmed top has ") + std::to_string(RimCount(kept)) +
+                     " rims; " + (whole ? "trimmed above the top rim instead" : "no whole top could be made"),
+                 true);
+    // A holed top is refused rather than passed on: the caller reports that the cement gap could
+    // not be laid and the tooth keeps the bottom it had.
+    if (!whole) return false;
+    kept->ShallowCopy(aboveRim);
+  }
   // Points beneath the die are put back onto it.
   vtkNew<vtkDoubleArray> unused;
   ReadWeightsAndLift(kept, input.die, dieWeights, FacingSign(input.die, input.direction), reach, unused);
