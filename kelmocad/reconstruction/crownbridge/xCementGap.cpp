@@ -142,6 +142,80 @@ void ReadWeightsAndLift(vtkPolyData* mesh, vtkPolyData* die, vtkFloatArray* dieW
   points->Modified();
 }
 
+// Marks the points of the triangles of mesh whose normal turned against its normal over before
+// (the same triangles over earlier positions of the same points); true when any did.
+bool MarkTurnedTriangles(vtkPolyData* mesh, vtkPoints* before, std::vector<char>& marked) {
+  vtkPoints* now = mesh->GetPoints();
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  bool any = false;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
+    if (n != 3) continue;
+    double a[3], b[3], c[3], was[3], is[3];
+    before->GetPoint(ids[0], a);
+    before->GetPoint(ids[1], b);
+    before->GetPoint(ids[2], c);
+    vtkTriangle::ComputeNormalDirection(a, b, c, was);
+    if (vtkMath::Norm(was) < 1e-12) continue;  // already without a facing
+    now->GetPoint(ids[0], a);
+    now->GetPoint(ids[1], b);
+    now->GetPoint(ids[2], c);
+    vtkTriangle::ComputeNormalDirection(a, b, c, is);
+    if (vtkMath::Dot(was, is) > 0.0) continue;
+    for (int k = 0; k < 3; ++k) marked[static_cast<size_t>(ids[k])] = 1;
+    any = true;
+  }
+  return any;
+}
+
+// Putting points beneath the die onto their nearest die points can fold the surface where the
+// die is rough (a scan of the gum): neighbours land in the other order and their triangles turn
+// over, and every boolean of the crown made on the bottom then finds it crossing itself.  When
+// that happens the lifted points are put onto the die along the insertion direction instead,
+// which keeps their order across it, and left where they were when that finds no die within
+// twice the reach or still turns a triangle.
+void UnfoldLift(vtkPolyData* mesh, vtkPoints* before, vtkPolyData* die, double dieSign, const double direction[3],
+                double reach) {
+  const size_t count = static_cast<size_t>(mesh->GetNumberOfPoints());
+  std::vector<char> marked(count, 0);
+  if (!MarkTurnedTriangles(mesh, before, marked)) return;
+  // Once a fold shows, every lifted point goes along the direction, so that neighbours lifted
+  // both ways do not cross either.
+  for (size_t i = 0; i < count; ++i) {
+      double a[3], b[3];
+      before->GetPoint(static_cast<vtkIdType>(i), a);
+      mesh->GetPoints()->GetPoint(static_cast<vtkIdType>(i), b);
+      if (vtkMath::Distance2BetweenPoints(a, b) > 0.0) marked[i] = 1;
+    }
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(die);
+  locator->BuildLocator();
+  vtkPoints* points = mesh->GetPoints();
+  for (size_t i = 0; i < count; ++i) {
+    if (!marked[i]) continue;
+    const auto id = static_cast<vtkIdType>(i);
+    double p[3], to[3], hit[3], pcoords[3], t = 0.0;
+    before->GetPoint(id, p);
+    for (int k = 0; k < 3; ++k) to[k] = p[k] + dieSign * 2.0 * reach * direction[k];
+    int subId = 0;
+    vtkIdType cellId = -1;
+    vtkNew<vtkGenericCell> cell;
+    if (locator->IntersectWithLine(p, to, 0.0, t, hit, pcoords, subId, cellId, cell))
+      points->SetPoint(id, hit);
+    else
+      points->SetPoint(id, p);
+  }
+  points->Modified();
+  for (int round = 0; round < 4; ++round) {
+    std::fill(marked.begin(), marked.end(), 0);
+    if (!MarkTurnedTriangles(mesh, before, marked)) break;
+    for (size_t i = 0; i < count; ++i)
+      if (marked[i]) points->SetPoint(static_cast<vtkIdType>(i), before->GetPoint(static_cast<vtkIdType>(i)));
+    points->Modified();
+  }
+}
+
 // The volume grown by one voxel on every side, filled with value (outside), so that its level
 // surface closes where it would run out of the volume; the origin moves so that it keeps its place.
 void PadOutside(vtkImageData* image, double value) {
@@ -349,8 +423,11 @@ bool IsSinglePatch(vtkPolyData* mesh) {
   return mesh->GetNumberOfPolys() > 0 && RimCount(mesh, &manifold) == 1 && manifold;
 }
 
-// kept := the part of surface above the top region's rim along the insertion direction, measured
-// from the nearest rim point, the piece at the far end along it.  The trim by distance reads the
+// kept := the part of surface more than the skirt's height (the tight spacing the top region's
+// rim was carried down by) above that rim along the insertion direction, measured from the
+// nearest rim point, so at the top loop's height again; the piece at the far end along it.  Cut
+// at the skirt's foot instead, the offset's wall would run down beside the skirt and the band to
+// the tight band back up beside it, so near that they cross once the bottom is lightened.  The trim by distance reads the
 // die's distance from the margin, and on a nearly flat site (a crown on the gum over an implant)
 // the whole side wall of the offset lies where that distance is the top clipping distance, so its
 // level line wanders up and down the wall and cuts holes; the height above the rim is steep there.
@@ -384,7 +461,7 @@ bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, vtkPoly
   probe->GetPointData()->SetScalars(height);
   vtkNew<vtkClipPolyData> clip;
   clip->SetInputData(probe);
-  clip->SetValue(0.0);
+  clip->SetValue(static_cast<double>(input.tightSpacing));
   clip->Update();
   vtkNew<vtkPolyData> trimmed;
   CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
@@ -474,7 +551,11 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
   }
   // Points beneath the die are put back onto it.
   vtkNew<vtkDoubleArray> unused;
-  ReadWeightsAndLift(kept, input.die, dieWeights, FacingSign(input.die, input.direction), reach, unused);
+  vtkNew<vtkPoints> unlifted;
+  unlifted->DeepCopy(kept->GetPoints());
+  const double dieSign = FacingSign(input.die, input.direction);
+  ReadWeightsAndLift(kept, input.die, dieWeights, dieSign, reach, unused);
+  UnfoldLift(kept, unlifted, input.die, dieSign, input.direction, reach);
   kept->GetPointData()->Initialize();
   if (FacingSign(kept, input.direction) < 0.0) Reverse(kept);
   out->ShallowCopy(kept);

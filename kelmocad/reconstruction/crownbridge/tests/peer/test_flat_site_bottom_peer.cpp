@@ -1,8 +1,9 @@
 // The crown bottom on a nearly flat site: the gum inside the margin line over an implant, the
 // die a program run cut there (lightened to 3,747 triangles), barely 0.5 mm from its margin to its
 // top.  The cement-gap offset of its top must come out as one patch with one rim, so that the
-// bottom made from it is open at its margin rim only; judged by VTK's edge filters.
+// bottom made from it is open at its margin rim only; judged by VTK's edge filters and CGAL.
 
+#include "../../../../../geometry/tests/peer/xCgalMeshes.h"
 #include "../../../../core/tests/CADRuntimeFixture.h"
 #include "MeshChecks.h"
 #include "TestSupport.h"
@@ -12,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+
 #include <vtkFeatureEdges.h>
 #include <vtkSTLReader.h>
 #include <vtkStaticCleanPolyData.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,7 +52,7 @@ vtkIdType NonManifoldEdges(vtkPolyData* mesh) {
 
 // With the milling tool and without: the offset top has one rim, the bottom stitched from it has
 // one (its foot on the tight band), and the created bottom is open only along the margin, its
-// rim where the die's is.
+// rim where the die's is, and neither the offset top nor the bottom crosses itself.
 TEST(FlatSiteBottomPeer, TheBottomOverAFlatImplantSiteIsOpenAtItsMarginOnly) {
   CADRuntimeFixture runtime;
   vltest::App();
@@ -82,5 +88,13 @@ TEST(FlatSiteBottomPeer, TheBottomOverAFlatImplantSiteIsOpenAtItsMarginOnly) {
     rims->GetBounds(rimBox);
     vltest::BoundaryLoops(die)->GetBounds(dieBox);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(rimBox[k], dieBox[k], 0.5) << "the rim is the margin's, bound " << k;
+
+    for (vtkPolyData* judgedMesh : {top, mesh}) {
+      const vltest::CgalMesh judged = vltest::ToCgalMesh(judgedMesh);
+      std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
+      CGAL::Polygon_mesh_processing::self_intersections(judged, std::back_inserter(crossings));
+      EXPECT_TRUE(crossings.empty()) << crossings.size() << " pairs of triangles cross, of "
+                                     << (judgedMesh == top ? "the offset top" : "the created bottom");
+    }
   }
 }
