@@ -182,16 +182,17 @@ void UnfoldLift(vtkPolyData* mesh, vtkPoints* before, vtkPolyData* die, double d
   if (!MarkTurnedTriangles(mesh, before, marked)) return;
   // Once a fold shows, every lifted point goes along the direction, so that neighbours lifted
   // both ways do not cross either.
+  vtkPoints* points = mesh->GetPoints();
   for (size_t i = 0; i < count; ++i) {
-      double a[3], b[3];
-      before->GetPoint(static_cast<vtkIdType>(i), a);
-      mesh->GetPoints()->GetPoint(static_cast<vtkIdType>(i), b);
-      if (vtkMath::Distance2BetweenPoints(a, b) > 0.0) marked[i] = 1;
-    }
+    double a[3], b[3];
+    before->GetPoint(static_cast<vtkIdType>(i), a);
+    points->GetPoint(static_cast<vtkIdType>(i), b);
+    if (vtkMath::Distance2BetweenPoints(a, b) > 0.0) marked[i] = 1;
+  }
   vtkNew<vtkStaticCellLocator> locator;
   locator->SetDataSet(die);
   locator->BuildLocator();
-  vtkPoints* points = mesh->GetPoints();
+  vtkNew<vtkGenericCell> cell;
   for (size_t i = 0; i < count; ++i) {
     if (!marked[i]) continue;
     const auto id = static_cast<vtkIdType>(i);
@@ -200,7 +201,6 @@ void UnfoldLift(vtkPolyData* mesh, vtkPoints* before, vtkPolyData* die, double d
     for (int k = 0; k < 3; ++k) to[k] = p[k] + dieSign * 2.0 * reach * direction[k];
     int subId = 0;
     vtkIdType cellId = -1;
-    vtkNew<vtkGenericCell> cell;
     if (locator->IntersectWithLine(p, to, 0.0, t, hit, pcoords, subId, cellId, cell))
       points->SetPoint(id, hit);
     else
@@ -427,10 +427,11 @@ bool IsSinglePatch(vtkPolyData* mesh) {
 // rim was carried down by) above that rim along the insertion direction, measured from the
 // nearest rim point, so at the top loop's height again; the piece at the far end along it.  Cut
 // at the skirt's foot instead, the offset's wall would run down beside the skirt and the band to
-// the tight band back up beside it, so near that they cross once the bottom is lightened.  The trim by distance reads the
-// die's distance from the margin, and on a nearly flat site (a crown on the gum over an implant)
-// the whole side wall of the offset lies where that distance is the top clipping distance, so its
-// level line wanders up and down the wall and cuts holes; the height above the rim is steep there.
+// the tight band back up beside it, so near that they cross once the bottom is lightened.
+// The trim by distance reads the die's distance from the margin, and on a nearly flat site (a
+// crown on the gum over an implant) the whole side wall of the offset lies where that distance is
+// the top clipping distance, so its level line wanders up and down the wall and cuts holes; the
+// height above the rim is steep there.
 bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, vtkPolyData* kept) {
   ClearMesh(kept);
   vtkNew<vtkPolyData> rims;
