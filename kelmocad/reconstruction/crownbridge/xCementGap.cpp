@@ -25,6 +25,7 @@
 #include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkDoubleArray.h>
+#include <vtkFeatureEdges.h>
 #include <vtkFloatArray.h>
 #include <vtkGenericCell.h>
 #include <vtkIdList.h>
@@ -43,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +140,80 @@ void ReadWeightsAndLift(vtkPolyData* mesh, vtkPolyData* die, vtkFloatArray* dieW
     pool.Release(slot);
   });
   points->Modified();
+}
+
+// Marks the points of the triangles of mesh whose normal turned against its normal over before
+// (the same triangles over earlier positions of the same points); true when any did.
+bool MarkTurnedTriangles(vtkPolyData* mesh, vtkPoints* before, std::vector<char>& marked) {
+  vtkPoints* now = mesh->GetPoints();
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  bool any = false;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
+    if (n != 3) continue;
+    double a[3], b[3], c[3], was[3], is[3];
+    before->GetPoint(ids[0], a);
+    before->GetPoint(ids[1], b);
+    before->GetPoint(ids[2], c);
+    vtkTriangle::ComputeNormalDirection(a, b, c, was);
+    if (vtkMath::Norm(was) < 1e-12) continue;  // already without a facing
+    now->GetPoint(ids[0], a);
+    now->GetPoint(ids[1], b);
+    now->GetPoint(ids[2], c);
+    vtkTriangle::ComputeNormalDirection(a, b, c, is);
+    if (vtkMath::Dot(was, is) > 0.0) continue;
+    for (int k = 0; k < 3; ++k) marked[static_cast<size_t>(ids[k])] = 1;
+    any = true;
+  }
+  return any;
+}
+
+// Putting points beneath the die onto their nearest die points can fold the surface where the
+// die is rough (a scan of the gum): neighbours land in the other order and their triangles turn
+// over, and every boolean of the crown made on the bottom then finds it crossing itself.  When
+// that happens the lifted points are put onto the die along the insertion direction instead,
+// which keeps their order across it, and left where they were when that finds no die within
+// twice the reach or still turns a triangle.
+void UnfoldLift(vtkPolyData* mesh, vtkPoints* before, vtkPolyData* die, double dieSign, const double direction[3],
+                double reach) {
+  const size_t count = static_cast<size_t>(mesh->GetNumberOfPoints());
+  std::vector<char> marked(count, 0);
+  if (!MarkTurnedTriangles(mesh, before, marked)) return;
+  // Once a fold shows, every lifted point goes along the direction, so that neighbours lifted
+  // both ways do not cross either.
+  vtkPoints* points = mesh->GetPoints();
+  for (size_t i = 0; i < count; ++i) {
+    double a[3], b[3];
+    before->GetPoint(static_cast<vtkIdType>(i), a);
+    points->GetPoint(static_cast<vtkIdType>(i), b);
+    if (vtkMath::Distance2BetweenPoints(a, b) > 0.0) marked[i] = 1;
+  }
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(die);
+  locator->BuildLocator();
+  vtkNew<vtkGenericCell> cell;
+  for (size_t i = 0; i < count; ++i) {
+    if (!marked[i]) continue;
+    const auto id = static_cast<vtkIdType>(i);
+    double p[3], to[3], hit[3], pcoords[3], t = 0.0;
+    before->GetPoint(id, p);
+    for (int k = 0; k < 3; ++k) to[k] = p[k] + dieSign * 2.0 * reach * direction[k];
+    int subId = 0;
+    vtkIdType cellId = -1;
+    if (locator->IntersectWithLine(p, to, 0.0, t, hit, pcoords, subId, cellId, cell))
+      points->SetPoint(id, hit);
+    else
+      points->SetPoint(id, p);
+  }
+  points->Modified();
+  for (int round = 0; round < 4; ++round) {
+    std::fill(marked.begin(), marked.end(), 0);
+    if (!MarkTurnedTriangles(mesh, before, marked)) break;
+    for (size_t i = 0; i < count; ++i)
+      if (marked[i]) points->SetPoint(static_cast<vtkIdType>(i), before->GetPoint(static_cast<vtkIdType>(i)));
+    points->Modified();
+  }
 }
 
 // The volume grown by one voxel on every side, filled with value (outside), so that its level
@@ -323,6 +399,81 @@ bool TrimBeyondTopDistance(vtkPolyData* surface, const xCementGapInput& input, v
   return kept->GetNumberOfPolys() > 0;
 }
 
+// The number of open rims of mesh, and whether every edge is used by at most two triangles.
+int RimCount(vtkPolyData* mesh, bool* manifold = nullptr) {
+  vtkNew<vtkPolyData> rims;
+  if (mesh->GetNumberOfPolys() > 0) ExtractBoundaryLoops(mesh, rims);
+  if (manifold) {
+    vtkNew<vtkFeatureEdges> edges;
+    edges->SetInputData(mesh);
+    edges->BoundaryEdgesOff();
+    edges->FeatureEdgesOff();
+    edges->ManifoldEdgesOff();
+    edges->NonManifoldEdgesOn();
+    edges->Update();
+    *manifold = edges->GetOutput()->GetNumberOfLines() == 0;
+  }
+  return static_cast<int>(rims->GetNumberOfLines());
+}
+
+// The offset top is whole when it is one manifold patch with the one rim the band is stitched
+// to: a hole in it would be carried into the crown, and every boolean after it would fail.
+bool IsSinglePatch(vtkPolyData* mesh) {
+  bool manifold = false;
+  return mesh->GetNumberOfPolys() > 0 && RimCount(mesh, &manifold) == 1 && manifold;
+}
+
+// kept := the part of surface more than the skirt's height (the tight spacing the top region's
+// rim was carried down by) above that rim along the insertion direction, measured from the
+// nearest rim point, so at the top loop's height again; the piece at the far end along it.  Cut
+// at the skirt's foot instead, the offset's wall would run down beside the skirt and the band to
+// the tight band back up beside it, so near that they cross once the bottom is lightened.
+// The trim by distance reads the die's distance from the margin, and on a nearly flat site (a
+// crown on the gum over an implant) the whole side wall of the offset lies where that distance is
+// the top clipping distance, so its level line wanders up and down the wall and cuts holes; the
+// height above the rim is steep there.
+bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, vtkPolyData* kept) {
+  ClearMesh(kept);
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(input.topRegion, rims);
+  if (rims->GetNumberOfLines() == 0) return false;
+  vtkNew<vtkPolyData> segments;
+  SplitIntoSegments(rims, segments);
+  vtkNew<vtkStaticCellLocator> rim;
+  rim->SetDataSet(segments);
+  rim->BuildLocator();
+  vtkNew<vtkGenericCell> cell;
+  vtkNew<vtkPolyData> probe;
+  probe->SetPoints(surface->GetPoints());
+  probe->SetPolys(surface->GetPolys());
+  vtkNew<vtkDoubleArray> height;
+  height->SetName("Height");
+  height->SetNumberOfTuples(probe->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < probe->GetNumberOfPoints(); ++i) {
+    double p[3], q[3];
+    probe->GetPoint(i, p);
+    vtkIdType cellId = -1;
+    int subId = 0;
+    double d2 = 0.0;
+    rim->FindClosestPoint(p, q, cell, cellId, subId, d2);
+    const double offset[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+    height->SetValue(i, cellId < 0 ? -1.0 : vtkMath::Dot(offset, input.direction));
+  }
+  probe->GetPointData()->SetScalars(height);
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(probe);
+  clip->SetValue(static_cast<double>(input.tightSpacing));
+  clip->Update();
+  vtkNew<vtkPolyData> trimmed;
+  CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
+  if (trimmed->GetNumberOfPolys() == 0) return false;
+  double at[3];
+  FarEndAlong(trimmed, input.direction, at);
+  const float far[3] = {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
+  ExtractRegionNearestPoint(trimmed, kept, far);
+  return kept->GetNumberOfPolys() > 0;
+}
+
 }  // namespace
 
 bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& parameters, vtkPolyData* out) {
@@ -387,9 +538,25 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
   const double reach = 2.0 * std::max({spacing[0], spacing[1], spacing[2]});
   vtkNew<vtkPolyData> kept;
   if (!CutByTopStrip(surface, input, kept) && !TrimBeyondTopDistance(surface, input, dieWeights, kept)) return false;
+  if (!IsSinglePatch(kept)) {
+    vtkNew<vtkPolyData> aboveRim;
+    const bool whole = TrimAboveTopRim(surface, input, aboveRim) && IsSinglePatch(aboveRim);
+    if (xCADLog* log = GetCADLog())
+      log->Write(std::string("ApplyCementGap: the trimmed top has ") + std::to_string(RimCount(kept)) +
+                     " rims; " + (whole ? "trimmed above the top rim instead" : "no whole top could be made"),
+                 true);
+    // A holed top is refused rather than passed on: the caller reports that the cement gap could
+    // not be laid and the tooth keeps the bottom it had.
+    if (!whole) return false;
+    kept->ShallowCopy(aboveRim);
+  }
   // Points beneath the die are put back onto it.
   vtkNew<vtkDoubleArray> unused;
-  ReadWeightsAndLift(kept, input.die, dieWeights, FacingSign(input.die, input.direction), reach, unused);
+  vtkNew<vtkPoints> unlifted;
+  unlifted->DeepCopy(kept->GetPoints());
+  const double dieSign = FacingSign(input.die, input.direction);
+  ReadWeightsAndLift(kept, input.die, dieWeights, dieSign, reach, unused);
+  UnfoldLift(kept, unlifted, input.die, dieSign, input.direction, reach);
   kept->GetPointData()->Initialize();
   if (FacingSign(kept, input.direction) < 0.0) Reverse(kept);
   out->ShallowCopy(kept);

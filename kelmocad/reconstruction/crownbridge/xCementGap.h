@@ -7,8 +7,11 @@
 // boolean "Cut Top Crown", the surface minus the strip) and keeps the piece at the far end of its
 // bounds along the insertion direction (the stump's top, however the model lies); without a
 // strip, or when the boolean fails or leaves nothing, it is trimmed back instead to the part over
-// the die beyond the top clipping distance from the margin, kept the same way.  No point of it stays
-// beneath the die.
+// the die beyond the top clipping distance from the margin, kept the same way.  A trimmed top with
+// more than one rim (on a nearly flat site that distance barely changes along the offset's side
+// wall, and its level line cuts holes there) is trimmed at the top loop's height above the top
+// region's rim instead, and refused when that is not one patch with one rim either.  No point of
+// it stays beneath the die, and putting points back onto the die does not fold it.
 //
 // Threads: works on its arguments only (the milling job aside, which runs in a modal dialog when
 // a dialog is installed), so it belongs to the caller's thread; different bottoms may be
