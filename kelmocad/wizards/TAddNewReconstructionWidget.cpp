@@ -34,6 +34,22 @@ constexpr int kAntagonistRowsShown = 4;
 QString Tr(const char* text) { return QCoreApplication::translate("QObject", text); }
 QString FormTr(const char* text) { return QCoreApplication::translate("AddNewReconstructionWidget", text); }
 
+// The proposed name: `base` itself while no reconstruction of the document bears it, else the
+// first "base N" (N from 2) still free, so a second reconstruction is not proposed under the
+// first one's name.
+QString UnusedReconstructionName(xDocument& document, const QString& base) {
+  const auto used = [&document](const QString& name) {
+    for (const auto& reconstruction : document.GetReconstructions())
+      if (reconstruction && reconstruction->GetName() == name) return true;
+    return false;
+  };
+  if (!used(base)) return base;
+  for (int number = 2;; ++number) {
+    const QString name = QStringLiteral("%1 %2").arg(base).arg(number);
+    if (!used(name)) return name;
+  }
+}
+
 QVariant Address(const void* pointer) { return QVariant::fromValue(qulonglong(reinterpret_cast<quintptr>(pointer))); }
 
 struct Workflow {
@@ -110,6 +126,8 @@ TAddNewReconstructionWidget::TAddNewReconstructionWidget(QWidget* parent, Qt::Wi
     FillGingivas();
     FillMarkers();
     FillWorkflows();
+    if (xDocument* document = GetDocument())
+      nameEdit->setText(UnusedReconstructionName(*document, nameEdit->text()));
     connect(workflowBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TAddNewReconstructionWidget::OnWorkflowChanged);
     OnDesignChanged();

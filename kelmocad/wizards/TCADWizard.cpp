@@ -185,10 +185,27 @@ bool TCADWizard::Next(int& page, int branch) {
     case vl::cad::WorkflowMove::Moved:
       break;
   }
+  // A final step that has no page of its own only marks the work as done: an empty page there
+  // would leave the user to press Next once more for nothing, so the work finishes at once.
+  if (reconstruction->IsFinalStepFor(0) && !HasStepPage(*reconstruction)) {
+    reconstruction->OnWizardFinish();
+    page = ExitPage();
+    messages.Release();
+    return true;
+  }
   page = pageCode;
   StepChanged();
   messages.Release();
   return true;
+}
+
+bool TCADWizard::HasStepPage(xReconstruction& reconstruction) {
+  QString title;
+  QWidget* panel = nullptr;
+  BuildStep(reconstruction, title, panel);
+  const bool page = panel != nullptr || !title.isEmpty();
+  delete panel;
+  return page;
 }
 
 void TCADWizard::StepChanged() {

@@ -113,6 +113,8 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
  private:
   // A step change on a shown page: the page shows the new step at once.
   void StepChanged();
+  // Whether the step list gives the reconstruction's current step a title or a panel.
+  bool HasStepPage(xReconstruction& reconstruction);
   void StopListening();
 
   int pageCode = 0;

@@ -407,6 +407,32 @@ TEST(AddNewReconstruction, ListsAndRowsFollowTheDocumentAndTheChoice) {
   EXPECT_EQ(d.dialog.GetWorkflowBox()->currentData().toInt(), 11) << "no marker: back to the first";
 }
 
+// Each time the dialog opens it proposes a name no reconstruction of the document bears yet:
+// "Reconstruction" first, then "Reconstruction 2", then the next free number; a name the user
+// typed stays as typed.
+TEST(AddNewReconstruction, TheProposedNameIsNotOneAlreadyUsed) {
+  Fixture f;
+  f.Add(0, "scan");
+  const char* proposed[] = {"Reconstruction", "Reconstruction 2", "Reconstruction 3"};
+  for (const char* name : proposed) {
+    SCOPED_TRACE(name);
+    Dialog d(f);
+    EXPECT_EQ(d.dialog.GetNameEdit()->text(), name);
+    d.Teeth({36});
+    ASSERT_NE(d.dialog.Create(), nullptr);
+  }
+  {
+    Dialog d(f);
+    d.dialog.GetNameEdit()->setText(QStringLiteral("Reconstruction"));
+    d.Teeth({46});
+    xReconstruction* typed = d.dialog.Create();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->GetName(), "Reconstruction") << "the user's own choice is not changed";
+  }
+  Dialog d(f);
+  EXPECT_EQ(d.dialog.GetNameEdit()->text(), "Reconstruction 4");
+}
+
 // The antagonist list is a multiple choice, but as high as its few rows: every row shows without a
 // scroll bar and it stands no taller than the rows need (not a tall empty box under two rows).
 TEST(AddNewReconstruction, TheAntagonistListIsAsHighAsItsRows) {

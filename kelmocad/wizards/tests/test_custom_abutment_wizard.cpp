@@ -138,6 +138,32 @@ TEST(CustomAbutmentWizard, TheScrewAccessButtonsLeadAlongTheirBranches) {
   }
 }
 
+// "Finish Work" at "Screw Access" and then Next through the milling steps: every page the user
+// lands on has its title and panel, and the Next that leaves "Milling Subtraction" finishes the
+// work at the project set-up rather than stopping on the finished result's empty page.
+TEST(CustomAbutmentWizard, FinishWorkWalksPagesWithTitlesToTheProjectSetup) {
+  JawPage f;
+  f.record->SetWizardStep(6);
+  f.record->NextStep(0);
+  f.StandPillars();
+  f.Show(7);
+  auto* finish = f.wizard->GetStepPanel()->findChild<QAbstractButton*>("btnFinishWork");
+  ASSERT_NE(finish, nullptr);
+  finish->click();
+  const std::pair<int, const char*> pages[] = {{8, "Freeform"}, {24, "Milling Direction"}, {21, "Milling Subtraction"}};
+  for (const auto& [step, title] : pages) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(f.record->GetWizardStep(), step);
+    EXPECT_EQ(f.infoTitle->text(), title);
+    EXPECT_NE(f.wizard->GetStepPanel(), nullptr);
+    if (step != 21) {
+      EXPECT_EQ(f.Next(), 40);
+    }
+  }
+  EXPECT_EQ(f.Next(), 35) << "the finished result has no page: Next ends the work";
+  EXPECT_EQ(f.record->GetWizardStep(), 22) << "the record keeps its finished step";
+}
+
 TEST(CustomAbutmentWizard, ARefusedStepShowsItsMessageUnderItsTitle) {
   Fixture f;
   xCustomAbutmentReconstruction* record = f.StartAt(0, false);
