@@ -47,10 +47,11 @@
 
 namespace {
 
-// Closed and free of self-intersections: a body the booleans take.
-bool IsSound(vtkPolyData* body) {
+// Closed and free of self-intersections, a body the booleans take; when even the untrimmed join
+// was open (the holes came with the bottom), at least free of self-intersections.
+bool IsSoundAsItsBottomAllows(vtkPolyData* body, bool closable) {
   const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(body);
-  return info.closed && !info.selfIntersecting;
+  return !info.selfIntersecting && (info.closed || !closable);
 }
 
 // The area of the mesh's triangles.
@@ -196,14 +197,19 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
   if (!JoinTopToSurface(top, surface, mergedTop, whole)) return false;
   // A top whose foot dips under the bottom folds back through it along the band: the body meant
   // stands on the bottom, so top and bottom are trimmed where they pass each other and joined
-  // again.  The first join stays when that does not give a sound body either.
+  // again.  The first join stays when that does not give a sound body either.  A bottom with
+  // holes inside its margin leaves both bodies open: the trimmed one is then taken when it no
+  // longer crosses itself, or the flare would stand out of the merged top that the crowns on the
+  // abutment are seated on.
   double kept = 1.0;
-  if (TMeshBoolean::Inspect(whole).selfIntersecting) {
+  const TMeshBoolean::SurfaceInfo first = TMeshBoolean::Inspect(whole);
+  if (first.selfIntersecting) {
     vtkNew<vtkPolyData> trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole;
     trimmedTop->DeepCopy(top);
     trimmedSurface->DeepCopy(surface);
     if (TrimTopOntoBottom(trimmedTop, trimmedSurface, InsDir) &&
-        JoinTopToSurface(trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole) && IsSound(trimmedWhole)) {
+        JoinTopToSurface(trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole) &&
+        IsSoundAsItsBottomAllows(trimmedWhole, first.closed)) {
       const double designed = Area(top);
       if (designed > 0.0) kept = Area(trimmedTop) / designed;
       top->DeepCopy(trimmedTop);

@@ -92,6 +92,32 @@ TEST(AbutmentFlaredBottomPeer, TheTopJoinedToABottomItDipsUnderDoesNotCrossItsel
   }
 }
 
+// A crown bottom on an implant site may come with holes inside its margin.  The abutment joined to
+// such a bottom is open there whatever the join does, but its foot must still be trimmed onto the
+// flare: kept untrimmed, the flare stands out of the merged top, the seat the crowns on the
+// abutment are built on, and their copings overlap the abutment's collar.
+TEST(AbutmentFlaredBottomPeer, AHoledFlaredBottomIsStillTrimmedUnderTheMergedTop) {
+  vltest::App();
+  // Flares 1 mm out and 0.3 mm down beyond the margin: joined untrimmed, the body crosses itself.
+  const double out = 1.0;
+  abutmentfixture::Fixture f;
+  vtkSmartPointer<vtkPolyData> holed = flaredbottom::Flared(out, 0.3, 0.5);
+  // A wedge of the flat middle goes: a hole well inside the margin, as the gum's bottoms have.
+  holed->BuildLinks();
+  for (vtkIdType cell = holed->GetNumberOfCells() - 200; cell < holed->GetNumberOfCells() - 180; ++cell)
+    holed->DeleteCell(cell);
+  holed->RemoveDeletedCells();
+  f.created->SetMesh(holed, true);
+  auto abutment = f.Make<xAbutmentWaxup>();
+  vtkNew<vtkPolyData> top, joined;
+  abutment->GetWorkLabel()->GetWorldMesh(top);
+  ASSERT_TRUE(abutment->MergeWithBottom(top, joined));
+  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(vltest::ToCgalMesh(joined)));
+  // The trimmed foot stands on the flare: the merged top ends on the bottom's cut rim, not out on
+  // the flare's edge beyond it.
+  EXPECT_LT(abutment->GetMergedTopMesh()->GetBounds()[1], 3.0 + out - 0.05);
+}
+
 // A top designed mostly under its bottom keeps, trimmed onto it, only a small part of itself:
 // the sound body is kept, but the user is told once, naming the tooth, while a foot that merely
 // dips under a flared rim is trimmed without a word.  The top is designed on the flared bottom,
