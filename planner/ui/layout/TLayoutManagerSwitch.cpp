@@ -128,9 +128,10 @@ void TLayoutManager::AskToSaveCADProject(int type) {
   if (!cad.IsCreated()) return;
   const int target = xKelmoCAD::GetModeForLayout(type);
   const int mode = cad.GetMode();
-  // The segmentations keep their own file pair, which any other mode's start would drop
-  // unsaved: they ask on the way to every layout of another mode.
-  const bool leaving = (mode == 3 && target == 0) || (xKelmoCAD::IsSegmentationMode(mode) && target != mode);
+  // Any layout of another mode stops the running module (a mode of its own starts afresh from
+  // the stored project), so whatever the reconstructions or the segmentations did since the last
+  // save would go unasked: they ask on the way to every layout of another mode.
+  const bool leaving = (mode == 3 || xKelmoCAD::IsSegmentationMode(mode)) && target != mode;
   if (!leaving) return;
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Question;

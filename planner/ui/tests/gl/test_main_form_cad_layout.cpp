@@ -104,6 +104,37 @@ TEST_F(MainFormCADLayout, EnterAndLeaveTheProjectSetup) {
   EXPECT_TRUE(view->isVisible());
 }
 
+// A layout of another CAD mode restarts the module from the stored project, so leaving the
+// reconstructions for the bone segmentation or the guide's undercut asks to save first, as
+// leaving for the planner does; a layout of the same mode keeps the module and asks nothing.
+TEST_F(MainFormCADLayout, LeavingForAnotherModesLayoutAsksToSaveFirst) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::No);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TLayoutManager* layouts = frmmainform->tLayoutManager;
+  ASSERT_NE(layouts, nullptr);
+  const auto asked = [&messages] {
+    for (const vl::MessageRequest& request : messages.Messages())
+      if (request.title == "Save CAD Project?") return true;
+    return false;
+  };
+  for (const int other : {int(_CAD_BONE_SEGMENTATION), int(_WIZARD_CREATE_UNDERCUT)}) {
+    SCOPED_TRACE(other);
+    layouts->SetLayoutType(_CAD_PROJECT_SETUP);
+    vltest::Settle();
+    ASSERT_TRUE(cad.IsCreated());
+    ASSERT_EQ(cad.GetMode(), 3);
+    messages.Clear();
+    layouts->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+    vltest::Settle();
+    EXPECT_FALSE(asked()) << "the same mode keeps the module";
+    layouts->SetLayoutType(other);
+    vltest::Settle();
+    EXPECT_TRUE(asked());
+    EXPECT_NE(cad.GetMode(), 3);
+  }
+}
+
 // Closing the planner window while the module runs stops it first: the CAD views go before the
 // window that holds them.
 TEST_F(MainFormCADLayout, ClosingThePlannerStopsTheModule) {
