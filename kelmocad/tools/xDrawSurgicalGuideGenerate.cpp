@@ -23,7 +23,7 @@
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
 #include "xRunWithProgress.h"
-#include "xTrayLoosePieces.h"
+#include "xTrayLooseMaterial.h"
 #include "xVolumeLabel.h"
 
 #include <vtkCellArray.h>
@@ -324,7 +324,7 @@ int xDrawSurgicalGuideWidget::OffsetTrayRegions(const xTrayRegionPass& pass) {
   if (cut > 0) {
     int dims[3];
     pass.body->GetDimensions(dims);
-    const vtkIdType dropped = traypieces::DropLooseMaterial(dims, pass.body->GetVolumeValues(),
+    const vtkIdType dropped = traymaterial::DropLooseMaterial(dims, pass.body->GetVolumeValues(),
                                                             pass.body->GetMaskValues(), valuesBefore, maskBefore);
     if (dropped > 0) {
       Log(QStringLiteral(" - Tray regions apart from the shell taken out: %1 voxels").arg(qlonglong(dropped)));

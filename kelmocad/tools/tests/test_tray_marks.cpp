@@ -7,7 +7,7 @@
 #include "GuideContourFixture.h"
 #include "TestSupport.h"
 #include "xDrawSurgicalGuideWidget.h"
-#include "xTrayLoosePieces.h"
+#include "xTrayLooseMaterial.h"
 #include "xVolumeLabel.h"
 
 #include <vtkNew.h>
@@ -98,7 +98,7 @@ TEST(TrayMarks, MaterialApartFromTheShellReturnsToItsValuesBefore) {
   for (int z = 3; z < 5; ++z) values[at(1, 1, z)] = mask[at(1, 1, z)] = 2.0;  // on the shell
   values[at(5, 5, 4)] = mask[at(5, 5, 4)] = 2.0;                             // loose
   values[at(6, 6, 5)] = mask[at(6, 6, 5)] = 2.0;                             // edge to edge with it
-  EXPECT_EQ(traypieces::DropLooseMaterial(dims, values.data(), mask.data(), valuesBefore, maskBefore), 2);
+  EXPECT_EQ(traymaterial::DropLooseMaterial(dims, values.data(), mask.data(), valuesBefore, maskBefore), 2);
   EXPECT_EQ(values[at(1, 1, 4)], 2.0);
   EXPECT_EQ(mask[at(1, 1, 4)], 2.0);
   for (const size_t i : {at(5, 5, 4), at(6, 6, 5)}) {

@@ -11,11 +11,11 @@
 
 #include <vector>
 
-namespace traypieces {
+namespace traymaterial {
 
 // dims: the grid (x fastest); values and mask: the body's voxels now; valuesBefore and
 // maskBefore: the same before the passes.  Answers the number of voxels taken out.
 vtkIdType DropLooseMaterial(const int dims[3], double* values, double* mask, const std::vector<double>& valuesBefore,
                             const std::vector<double>& maskBefore);
 
-}  // namespace traypieces
+}  // namespace traymaterial

@@ -1,8 +1,8 @@
-#include "xTrayLoosePieces.h"
+#include "xTrayLooseMaterial.h"
 
 #include <vector>
 
-namespace traypieces {
+namespace traymaterial {
 
 vtkIdType DropLooseMaterial(const int dims[3], double* values, double* mask, const std::vector<double>& valuesBefore,
                             const std::vector<double>& maskBefore) {
@@ -40,4 +40,4 @@ vtkIdType DropLooseMaterial(const int dims[3], double* values, double* mask, con
   return dropped;
 }
 
-}  // namespace traypieces
+}  // namespace traymaterial
