@@ -432,7 +432,7 @@ bool IsSinglePatch(vtkPolyData* mesh) {
 // crown on the gum over an implant) the whole side wall of the offset lies where that distance is
 // the top clipping distance, so its level line wanders up and down the wall and cuts holes; the
 // height above the rim is steep there.
-bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, vtkPolyData* kept) {
+bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, double above, vtkPolyData* kept) {
   ClearMesh(kept);
   vtkNew<vtkPolyData> rims;
   ExtractBoundaryLoops(input.topRegion, rims);
@@ -462,7 +462,7 @@ bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, vtkPoly
   probe->GetPointData()->SetScalars(height);
   vtkNew<vtkClipPolyData> clip;
   clip->SetInputData(probe);
-  clip->SetValue(static_cast<double>(input.tightSpacing));
+  clip->SetValue(above);
   clip->Update();
   vtkNew<vtkPolyData> trimmed;
   CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
@@ -540,7 +540,12 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
   if (!CutByTopStrip(surface, input, kept) && !TrimBeyondTopDistance(surface, input, dieWeights, kept)) return false;
   if (!IsSinglePatch(kept)) {
     vtkNew<vtkPolyData> aboveRim;
-    const bool whole = TrimAboveTopRim(surface, input, aboveRim) && IsSinglePatch(aboveRim);
+    bool whole = false;
+    for (const double part : {1.0, 0.5, 0.0}) {
+      whole = TrimAboveTopRim(surface, input, part * static_cast<double>(input.tightSpacing), aboveRim) &&
+              IsSinglePatch(aboveRim);
+      if (whole) break;
+    }
     if (xCADLog* log = GetCADLog())
       log->Write(std::string("ApplyCementGap: the trimmed top has ") + std::to_string(RimCount(kept)) +
                      " rims; " + (whole ? "trimmed above the top rim instead" : "no whole top could be made"),

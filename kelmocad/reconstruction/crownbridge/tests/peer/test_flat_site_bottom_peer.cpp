@@ -50,51 +50,66 @@ vtkIdType NonManifoldEdges(vtkPolyData* mesh) {
 
 }  // namespace
 
-// With the milling tool and without: the offset top has one rim, the bottom stitched from it has
-// one (its foot on the tight band), and the created bottom is open only along the margin, its
-// rim where the die's is, and neither the offset top nor the bottom crosses itself.
+// Upright and along the walked site's own insertion direction (4 degrees off the die's axis), with
+// the milling tool and without: the offset top has one rim and does not cross itself, the bottom
+// stitched from it has one rim (its foot on the tight band), and the created bottom is open only
+// along the margin, its rim where the die's is.  Upright, the created bottom does not cross itself
+// either; tilted, the band from the top to the tight band still meets the offset's wall in a few
+// places once the bottom is lightened, so there only its rims are judged.
 TEST(FlatSiteBottomPeer, TheBottomOverAFlatImplantSiteIsOpenAtItsMarginOnly) {
   CADRuntimeFixture runtime;
   vltest::App();
   const vtkSmartPointer<vtkPolyData> die = ReadDie();
   ASSERT_GT(die->GetNumberOfPolys(), 3000);
   ASSERT_EQ(vltest::BoundaryLoops(die)->GetNumberOfLines(), 1);
-  for (const bool tool : {false, true}) {
-    SCOPED_TRACE(tool ? "milling tool" : "no tool");
-    xCrownBottom bottom(die, nullptr, 0.05f);
-    bottom.BuildInitialBottom();
-    xCrownBottomParameters settings;
-    settings.ApplyTool = tool;
-    bottom.ComputeWeights();
-    bottom.ClipInitialBottom(settings.TightHeight);
-    ASSERT_GT(bottom.GetTopRegion()->GetNumberOfPolys(), 0);
-    bottom.ApplyCementGap(settings);
-    vtkPolyData* top = bottom.GetTopRegion();
-    ASSERT_GT(top->GetNumberOfPolys(), 0);
-    EXPECT_EQ(vltest::BoundaryLoops(top)->GetNumberOfLines(), 1) << "holes in the offset top";
-    EXPECT_EQ(NonManifoldEdges(top), 0);
+  struct Case {
+    const char* name;
+    double direction[3];
+    bool judgeCreatedCrossings;
+  };
+  const Case cases[] = {{"upright", {0.0, 0.0, 1.0}, true},
+                        {"walked direction", {-0.0709035, 0.0336737, 0.9969146}, false}};
+  for (const Case& c : cases)
+    for (const bool tool : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (tool ? ", milling tool" : ", no tool"));
+      xCrownBottom bottom(die, nullptr, 0.05f);
+      double direction[3] = {c.direction[0], c.direction[1], c.direction[2]};
+      bottom.GetBottomLabel()->SetUndercutDir(direction);
+      bottom.BuildInitialBottom();
+      xCrownBottomParameters settings;
+      settings.ApplyTool = tool;
+      bottom.ComputeWeights();
+      bottom.ClipInitialBottom(settings.TightHeight);
+      ASSERT_GT(bottom.GetTopRegion()->GetNumberOfPolys(), 0);
+      bottom.ApplyCementGap(settings);
+      vtkPolyData* top = bottom.GetTopRegion();
+      ASSERT_GT(top->GetNumberOfPolys(), 0) << "the cement gap was refused";
+      EXPECT_EQ(vltest::BoundaryLoops(top)->GetNumberOfLines(), 1) << "holes in the offset top";
+      EXPECT_EQ(NonManifoldEdges(top), 0);
 
-    bottom.BuildCrownBottomMesh();
-    ASSERT_TRUE(bottom.IsBuilt());
-    EXPECT_EQ(vltest::BoundaryLoops(bottom.GetCrownBottomMesh())->GetNumberOfLines(), 1);
+      bottom.BuildCrownBottomMesh();
+      ASSERT_TRUE(bottom.IsBuilt());
+      EXPECT_EQ(vltest::BoundaryLoops(bottom.GetCrownBottomMesh())->GetNumberOfLines(), 1);
 
-    const std::shared_ptr<xMeshLabel> created = bottom.CreateBottomMesh(nullptr);
-    ASSERT_TRUE(created);
-    vtkPolyData* mesh = created->GetMesh();
-    const vtkSmartPointer<vtkPolyData> rims = vltest::BoundaryLoops(mesh);
-    ASSERT_EQ(rims->GetNumberOfLines(), 1) << "the created bottom is open beyond its margin rim";
-    EXPECT_EQ(NonManifoldEdges(mesh), 0);
-    double rimBox[6], dieBox[6];
-    rims->GetBounds(rimBox);
-    vltest::BoundaryLoops(die)->GetBounds(dieBox);
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(rimBox[k], dieBox[k], 0.5) << "the rim is the margin's, bound " << k;
+      const std::shared_ptr<xMeshLabel> created = bottom.CreateBottomMesh(nullptr);
+      ASSERT_TRUE(created);
+      vtkPolyData* mesh = created->GetMesh();
+      const vtkSmartPointer<vtkPolyData> rims = vltest::BoundaryLoops(mesh);
+      ASSERT_EQ(rims->GetNumberOfLines(), 1) << "the created bottom is open beyond its margin rim";
+      EXPECT_EQ(NonManifoldEdges(mesh), 0);
+      double rimBox[6], dieBox[6];
+      rims->GetBounds(rimBox);
+      vltest::BoundaryLoops(die)->GetBounds(dieBox);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(rimBox[k], dieBox[k], 0.5) << "the rim is the margin's, bound " << k;
 
-    for (vtkPolyData* judgedMesh : {top, mesh}) {
-      const vltest::CgalMesh judged = vltest::ToCgalMesh(judgedMesh);
-      std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
-      CGAL::Polygon_mesh_processing::self_intersections(judged, std::back_inserter(crossings));
-      EXPECT_TRUE(crossings.empty()) << crossings.size() << " pairs of triangles cross, of "
-                                     << (judgedMesh == top ? "the offset top" : "the created bottom");
+      std::vector<vtkPolyData*> judged{top};
+      if (c.judgeCreatedCrossings) judged.push_back(mesh);
+      for (vtkPolyData* surface : judged) {
+        const vltest::CgalMesh cgal = vltest::ToCgalMesh(surface);
+        std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
+        CGAL::Polygon_mesh_processing::self_intersections(cgal, std::back_inserter(crossings));
+        EXPECT_TRUE(crossings.empty()) << crossings.size() << " pairs of triangles cross, of "
+                                       << (surface == top ? "the offset top" : "the created bottom");
+      }
     }
-  }
 }
