@@ -373,6 +373,23 @@ bool CutByTopStrip(vtkPolyData* surface, const xCementGapInput& input, vtkPolyDa
   return kept->GetNumberOfPolys() > 0;
 }
 
+// kept := the piece at the far end along direction of what of probe lies above level in its
+// point scalars (both trims cut the offset so and keep the stump's top).
+bool KeepFarEndAbove(vtkPolyData* probe, double level, const double direction[3], vtkPolyData* kept) {
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(probe);
+  clip->SetValue(level);
+  clip->Update();
+  vtkNew<vtkPolyData> trimmed;
+  CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
+  if (trimmed->GetNumberOfPolys() == 0) return false;
+  double at[3];
+  FarEndAlong(trimmed, direction, at);
+  const float far[3] = {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
+  ExtractRegionNearestPoint(trimmed, kept, far);
+  return kept->GetNumberOfPolys() > 0;
+}
+
 // kept := the part of surface over the die beyond the top clipping distance (the level surface
 // also wraps the die's foot), the piece at the far end along the insertion direction.
 bool TrimBeyondTopDistance(vtkPolyData* surface, const xCementGapInput& input, vtkFloatArray* dieWeights,
@@ -385,18 +402,7 @@ bool TrimBeyondTopDistance(vtkPolyData* surface, const xCementGapInput& input, v
   for (vtkIdType i = 0; i < beyond->GetNumberOfTuples(); ++i)
     beyond->SetValue(i, beyond->GetValue(i) - static_cast<double>(input.topDistance));
   probe->GetPointData()->SetScalars(beyond);
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(probe);
-  clip->SetValue(0.0);
-  clip->Update();
-  vtkNew<vtkPolyData> trimmed;
-  CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
-  if (trimmed->GetNumberOfPolys() == 0) return false;
-  double at[3];
-  FarEndAlong(trimmed, input.direction, at);
-  const float far[3] = {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
-  ExtractRegionNearestPoint(trimmed, kept, far);
-  return kept->GetNumberOfPolys() > 0;
+  return KeepFarEndAbove(probe, 0.0, input.direction, kept);
 }
 
 // The number of open rims of mesh, and whether every edge is used by at most two triangles.
@@ -460,18 +466,7 @@ bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, double 
     height->SetValue(i, cellId < 0 ? -1.0 : vtkMath::Dot(offset, input.direction));
   }
   probe->GetPointData()->SetScalars(height);
-  vtkNew<vtkClipPolyData> clip;
-  clip->SetInputData(probe);
-  clip->SetValue(above);
-  clip->Update();
-  vtkNew<vtkPolyData> trimmed;
-  CleanMesh(clip->GetOutput(), trimmed, false, false, false, "Mesh Clean");
-  if (trimmed->GetNumberOfPolys() == 0) return false;
-  double at[3];
-  FarEndAlong(trimmed, input.direction, at);
-  const float far[3] = {static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])};
-  ExtractRegionNearestPoint(trimmed, kept, far);
-  return kept->GetNumberOfPolys() > 0;
+  return KeepFarEndAbove(probe, above, input.direction, kept);
 }
 
 }  // namespace
