@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace {
@@ -64,41 +63,36 @@ void xEdgeDistanceGather::Build(vtkPolyData* mesh, vtkLinearTransform* metric) {
   }
   for (size_t i = 1; i < offsets.size(); ++i) offsets[i] += offsets[i - 1];
   distance.assign(size_t(n), kUnreached);
-  settled.assign(size_t(n), 0);
   touched.clear();
-  heap.clear();
+  heap.Clear();
 }
 
 void xEdgeDistanceGather::Gather(vtkIdType seed, double radius, std::vector<vtkIdType>& out) {
   out.clear();
-  for (std::int32_t i : touched) {
-    distance[size_t(i)] = kUnreached;
-    settled[size_t(i)] = 0;
-  }
+  for (std::int32_t i : touched) distance[size_t(i)] = kUnreached;
   touched.clear();
   if (seed < 0 || seed >= GetNumberOfPoints()) return;
-  heap.clear();
-  const auto later = std::greater<std::pair<float, std::int32_t>>();
+  heap.Clear();
   distance[size_t(seed)] = 0;
-  touched.push_back(std::int32_t(seed));
-  heap.emplace_back(0.0f, std::int32_t(seed));
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    const std::int32_t point = heap.back().second;
-    heap.pop_back();
-    // An outdated entry, or one the single-precision keys popped again.
-    if (settled[size_t(point)]) continue;
-    settled[size_t(point)] = 1;
+  heap.Push(0.0f, std::int32_t(seed));
+  while (!heap.Empty()) {
+    const std::int32_t point = heap.Pop();
+    // An outdated entry, or one the single-precision keys popped again: settled points hold
+    // their distance negated (the seed's as -0), so no second array is read per point.
+    if (std::signbit(distance[size_t(point)])) continue;
     const double d = distance[size_t(point)];
+    distance[size_t(point)] = -d;
+    // Every point given a distance is queued and so settled before the queue runs dry: the
+    // settled ones are all there is to reset next time.
+    touched.push_back(point);
     out.push_back(point);
     for (std::int32_t k = offsets[size_t(point)]; k < offsets[size_t(point) + 1]; ++k) {
       const std::int32_t next = neighbours[size_t(k)];
       const double candidate = d + lengths[size_t(k)];
-      if (candidate > radius || candidate >= distance[size_t(next)] || settled[size_t(next)]) continue;
-      if (distance[size_t(next)] == kUnreached) touched.push_back(next);
+      // A settled neighbour's (negated) distance turns it away in the second test.
+      if (candidate > radius || candidate >= distance[size_t(next)]) continue;
       distance[size_t(next)] = candidate;
-      heap.emplace_back(float(candidate), next);
-      std::push_heap(heap.begin(), heap.end(), later);
+      heap.Push(float(candidate), next);
     }
   }
 }
