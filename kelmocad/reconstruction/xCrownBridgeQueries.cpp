@@ -327,6 +327,16 @@ std::vector<vtkPolyData*> xCrownBridgeReconstruction::GetMarginBorderMeshes() co
   return meshes;
 }
 
+std::vector<vtkLinearTransform*> xCrownBridgeReconstruction::GetBottomMeshFrames() const {
+  std::vector<vtkLinearTransform*> frames;
+  for (const auto& entry : CrownBottoms)
+    if (entry.second) {
+      const xMeshLabel* label = entry.second->GetBottomLabel();
+      frames.push_back(label ? label->GetTransform() : nullptr);
+    }
+  return frames;
+}
+
 std::vector<xMeshLabel*> xCrownBridgeReconstruction::GetBottomLabels() const {
   std::vector<xMeshLabel*> labels;
   for (const xCrownBottom* bottom : GetCrownBottomList())

@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+class vtkLinearTransform;
 class vtkPolyData;
 class vtkRenderer;
 class xAbutmentParametric;
@@ -256,6 +257,10 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // Each crown bottom's CrownBottomMesh, MarginBorderMesh, own label and CrownMergeMesh.
   virtual std::vector<vtkPolyData*> GetBottomMeshes() const;
   virtual std::vector<vtkPolyData*> GetMarginBorderMeshes() const;
+  // Where those two meshes lie, in the same order: a crown bottom's surface and band are kept in
+  // its own label's frame (the model's, which need not be the world's), so whoever draws them
+  // places them with this transform; null for a bottom without a label.
+  virtual std::vector<vtkLinearTransform*> GetBottomMeshFrames() const;
   // The inner surfaces the bottoms build from their created objects, for the kinds whose bottoms
   // keep no such surface of their own; none here.
   virtual std::vector<vtkSmartPointer<vtkPolyData>> GetBuiltBottomMeshes() const { return {}; }

@@ -35,6 +35,10 @@ std::vector<vtkPolyData*> xInlayOnlayReconstruction::GetMarginBorderMeshes() con
   return meshes;
 }
 
+std::vector<vtkLinearTransform*> xInlayOnlayReconstruction::GetBottomMeshFrames() const {
+  return std::vector<vtkLinearTransform*>(GetCavityBottoms().size(), nullptr);
+}
+
 std::vector<vtkSmartPointer<vtkPolyData>> xInlayOnlayReconstruction::GetBuiltBottomMeshes() const {
   std::vector<vtkSmartPointer<vtkPolyData>> meshes;
   for (const auto& entry : GetCrownBottoms()) {

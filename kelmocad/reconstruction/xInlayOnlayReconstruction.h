@@ -69,6 +69,8 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
   // margin strip with the border band.
   std::vector<vtkPolyData*> GetBottomMeshes() const override;
   std::vector<vtkPolyData*> GetMarginBorderMeshes() const override;
+  // The cavity bottoms build both in the world: no frame (null) for each.
+  std::vector<vtkLinearTransform*> GetBottomMeshFrames() const override;
   // Each bottom's inner surface from its created object, key order; empty ones left out.
   std::vector<vtkSmartPointer<vtkPolyData>> GetBuiltBottomMeshes() const override;
   // The objects the freeform tools edit: step 4 the merged crowns, 5 the merged bridges, 7 and 10

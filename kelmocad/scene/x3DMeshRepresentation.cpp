@@ -10,6 +10,7 @@
 #include <vtkAlgorithm.h>
 #include <vtkAlgorithmOutput.h>
 #include <vtkDataObject.h>
+#include <vtkLinearTransform.h>
 #include <vtkOpenGLActor.h>
 #include <vtkOpenGLPolyDataMapper.h>
 #include <vtkProperty.h>
@@ -83,6 +84,8 @@ void x3DMeshRepresentation::Disconnect() {
   mapper->SetInputConnection(nullptr);
   if (tube) tube->SetInputConnection(nullptr);
 }
+
+void x3DMeshRepresentation::SetPlacement(vtkLinearTransform* toWorld) { actor->SetUserTransform(toWorld); }
 
 void x3DMeshRepresentation::SetColor(const float rgb[3]) { actor->GetProperty()->SetColor(rgb[0], rgb[1], rgb[2]); }
 

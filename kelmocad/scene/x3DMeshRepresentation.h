@@ -17,6 +17,7 @@ class vtkAbstractTransform;
 class vtkActor;
 class vtkAlgorithmOutput;
 class vtkDataObject;
+class vtkLinearTransform;
 class vtkPolyDataMapper;
 class vtkTransformPolyDataFilter;
 class vtkTubeFilter;
@@ -42,6 +43,11 @@ class x3DMeshRepresentation : public xRenderProperty {
   // away, so nothing is drawn.
   void Reconnect();
   void Disconnect();
+
+  // Places the drawing in the world by a transform that the owner of the data keeps (the actor
+  // follows its later changes; null: the data's own coordinates are the world's).  Unlike the
+  // constructor's transform it copies nothing: the mapper draws the input itself.
+  void SetPlacement(vtkLinearTransform* toWorld);
 
   void SetMaterialMode(int mode) { materialMode = mode; }
   void SetColor(const float rgb[3]);

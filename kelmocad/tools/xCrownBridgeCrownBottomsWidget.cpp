@@ -10,6 +10,7 @@
 #include "xReconstructionParam.h"
 #include "xViewLayout.h"
 
+#include <vtkLinearTransform.h>
 #include <vtkPolyData.h>
 
 #include <algorithm>
@@ -56,11 +57,19 @@ xCrownBridgeCrownBottomsWidget::xCrownBridgeCrownBottomsWidget(xObject* params)
   const xColor bottomColour = GetDefaultObjectColor(3);
   const float bottom[4] = {bottomColour.r, bottomColour.g, bottomColour.b, 1.0f};
   const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-  // The reconstruction names the meshes its bottoms build into (crown or cavity bottoms alike).
-  for (vtkPolyData* mesh : reconstruction->GetBottomMeshes())
+  // The reconstruction names the meshes its bottoms build into (crown or cavity bottoms alike) and
+  // the frame each bottom keeps them in: a crown bottom's lie in the model's frame, so drawn as
+  // world coordinates they would stand off their margin lines by the model's placement.
+  const std::vector<vtkLinearTransform*> frames = reconstruction->GetBottomMeshFrames();
+  const auto FrameOf = [&frames](size_t i) { return i < frames.size() ? frames[i] : nullptr; };
+  for (vtkPolyData* mesh : reconstruction->GetBottomMeshes()) {
     bottomViews.push_back(std::make_unique<x3DMeshRepresentation>(mesh, bottom, 0.5f, nullptr, false, 0.0f));
-  for (vtkPolyData* mesh : reconstruction->GetMarginBorderMeshes())
+    bottomViews.back()->SetPlacement(FrameOf(bottomViews.size() - 1));
+  }
+  for (vtkPolyData* mesh : reconstruction->GetMarginBorderMeshes()) {
     borderViews.push_back(std::make_unique<x3DMeshRepresentation>(mesh, green, 0.5f, nullptr, false, 0.0f));
+    borderViews.back()->SetPlacement(FrameOf(borderViews.size() - 1));
+  }
 }
 
 xCrownBridgeCrownBottomsWidget::~xCrownBridgeCrownBottomsWidget() = default;

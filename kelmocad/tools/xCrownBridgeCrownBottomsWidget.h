@@ -9,7 +9,7 @@
 // "Undercuts Up To" only while undercuts are allowed, the milling tool's diameter and "Flat Tool"
 // only while milling is anticipated, and the flat percentage only while a flat tool is anticipated
 // as well.  While it lives every bottom surface shows in the bottoms' colour and every border
-// band in green, both half transparent.
+// band in green, both half transparent, each placed by the frame its bottom keeps it in.
 
 #include "xCrownBridgeCrownBottomMinimalThicknessParams.h"
 #include "xCrownBridgeCrownBottomsBorderParams.h"

@@ -1,9 +1,11 @@
 #pragma once
 // A lower arch of our own for the crown-bottom tests: a flat base (z = 0) with frustum stumps
 // (top radius 2.5, foot radius 4, height 5) as one open height-field surface, and the margin
-// circle of a stump (radius 3.7 at z = 1, where the circle lies on the stump's wall).
+// circle of a stump (radius 3.7 at z = 1, where the circle lies on the stump's wall), also as it
+// lies on a model that its transform places elsewhere in the world.
 
 #include <vtkFloatArray.h>
+#include <vtkLinearTransform.h>
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
 #include <vtkPoints.h>
@@ -64,6 +66,18 @@ inline std::vector<std::array<float, 3>> MarginCircle(double x, double y, int co
     const double a = 2.0 * 3.141592653589793 * i / count;
     points.push_back({static_cast<float>(x + kMarginRadius * std::cos(a)),
                       static_cast<float>(y + kMarginRadius * std::sin(a)), static_cast<float>(kMarginZ)});
+  }
+  return points;
+}
+
+// The margin circle of the stump at (x, y) of a model that `toWorld` places: in the world, where
+// the user draws it.
+inline std::vector<std::array<float, 3>> PlacedMarginCircle(vtkLinearTransform* toWorld, double x, double y) {
+  std::vector<std::array<float, 3>> points = MarginCircle(x, y);
+  for (auto& p : points) {
+    double world[3] = {p[0], p[1], p[2]};
+    toWorld->TransformPoint(world, world);
+    p = {static_cast<float>(world[0]), static_cast<float>(world[1]), static_cast<float>(world[2])};
   }
   return points;
 }

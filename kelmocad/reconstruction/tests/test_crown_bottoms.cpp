@@ -985,6 +985,74 @@ TEST(CrownBottoms, EachBottomIsTheStumpInsideItsOwnMarginHoweverTheModelLies) {
   }
 }
 
+// The model lies where its import put it, off the world's axes (turned about z and shifted, as a
+// scan brought from the planner is): each bottom is cut inside its margin line drawn in the world
+// and kept in the model's frame, and the frame the record hands out with the bottom's surface and
+// band puts both back on that margin line.  Drawn as they are, they stood off by the placement.
+TEST(CrownBottoms, EachBottomsFrameBringsItsSurfaceOntoItsMarginWhereverTheModelIsPlaced) {
+  vltest::App();
+  CADRuntimeFixture runtime;
+  auto model = std::make_shared<xMeshLabel>(
+      "Model", 0, 1, stumpfixture::StumpArch({{kStumpX[0], 0}, {kStumpX[1], 0}}, -18, 18, -8, 8, 0.2), false);
+  model->SetMaxilla(false);
+  vtkNew<vtkTransform> placement;
+  placement->Translate(0.0, -2.1, -31.5);
+  placement->RotateZ(20.0);
+  model->SetTransform(placement->GetMatrix());
+  runtime.document->GetObjects() = {model};
+  xCrownBridgeReconstruction r("Placed", "g", 0);
+  r.AddObjectId(1);
+  const char* fdi[2] = {"46", "44"};
+  xReconstructionRecord::Teeth teeth;
+  for (const char* name : fdi) teeth.push_back(std::make_unique<xToothInfo>(QString(name), "g", 0));
+  r.AddTeeth(std::move(teeth));
+  for (int k = 0; k < 2; ++k)
+    r.FindToothById(ToothIdOf(r, fdi[k]))
+        ->GetMarginLine(0)
+        ->SetLinePoints(stumpfixture::PlacedMarginCircle(placement, kStumpX[k], 0));
+  ASSERT_TRUE(r.SetUpCrownBottoms());
+
+  const std::vector<vtkLinearTransform*> frames = r.GetBottomMeshFrames();
+  const std::vector<vtkPolyData*> surfaces = r.GetBottomMeshes();
+  const std::vector<vtkPolyData*> bands = r.GetMarginBorderMeshes();
+  ASSERT_EQ(frames.size(), 2u);
+  ASSERT_EQ(surfaces.size(), 2u);
+  ASSERT_EQ(bands.size(), 2u);
+  size_t i = 0;
+  for (const auto& entry : r.CrownBottoms) {
+    const int k = entry.second->GetTooth()->GetFDIName() == QLatin1String(fdi[0]) ? 0 : 1;
+    SCOPED_TRACE(fdi[k]);
+    double axis[3] = {kStumpX[k], 0.0, kMarginZ};
+    placement->TransformPoint(axis, axis);  // the margin circle's centre in the world
+    ASSERT_NE(frames[i], nullptr);
+    ASSERT_GT(surfaces[i]->GetNumberOfPolys(), 100);
+    ASSERT_GT(bands[i]->GetNumberOfPolys(), 0);
+    double raw[6];
+    surfaces[i]->GetBounds(raw);
+    EXPECT_GT(std::hypot(0.5 * (raw[0] + raw[1]) - axis[0], 0.5 * (raw[2] + raw[3]) - axis[1], raw[4] - axis[2]), 2.0)
+        << "the fixture's surface lies off the world";
+    for (vtkPolyData* mesh : {surfaces[i], bands[i]}) {
+      double lowest = 1e9, highest = -1e9, centre[2] = {0, 0}, farthest = 0;
+      const vtkIdType n = mesh->GetNumberOfPoints();
+      for (vtkIdType p = 0; p < n; ++p) {
+        double world[3];
+        frames[i]->TransformPoint(mesh->GetPoint(p), world);
+        lowest = std::min(lowest, world[2]);
+        highest = std::max(highest, world[2]);
+        centre[0] += world[0] / double(n);
+        centre[1] += world[1] / double(n);
+        farthest = std::max(farthest, std::hypot(world[0] - axis[0], world[1] - axis[1]));
+      }
+      EXPECT_NEAR(centre[0], axis[0], 0.1) << "about the margin's centre";
+      EXPECT_NEAR(centre[1], axis[1], 0.1);
+      EXPECT_NEAR(lowest, axis[2], 0.4) << "down to the margin";
+      EXPECT_LT(farthest, kMarginRadius + (mesh == bands[i] ? 1.0 : 0.15)) << "no farther out than its band";
+      if (mesh == surfaces[i]) EXPECT_NEAR(highest, axis[2] - kMarginZ + stumpfixture::kHeight, 0.1) << "the top";
+    }
+    ++i;
+  }
+}
+
 // Margins drawn on a flat part of the model (a block's top, the die dipping 0.15 below the margin
 // at its middle): the die shows no side, so the jaw decides the insertion direction, and the crown
 // (and an abutment on the bottom) is not turned into the model.  The die's dip alone turned the

@@ -96,6 +96,7 @@ TEST_F(InlayOnlayAnswersTest, TheBottomsAreTheCavityBottomsInKeyOrder) {
   // The bottoms tool's two result meshes: the core surfaces and the border bands.
   EXPECT_EQ(r.GetBottomMeshes(), cores);
   EXPECT_EQ(r.GetMarginBorderMeshes(), bands);
+  EXPECT_EQ(r.GetBottomMeshFrames(), std::vector<vtkLinearTransform*>(2, nullptr)) << "both built in the world";
   EXPECT_TRUE(r.CrownBottoms.empty()) << "no crown bottom stands beside them";
 
   // The built surfaces come from the created objects; a bottom without one, or with an empty
