@@ -118,7 +118,7 @@ class xCrownBottom : public xReconstructionBottom {
   // the rim); the clipping loops and strips at the tight height and a further
   // TightConnectionSpacing beyond it (the top strip's outer rim extruded ExtrudeHeight against
   // the insertion direction), and the working mesh split at those distances into the tight band
-  // and the top region; the top region offset by the cement gap (xCementGap.h: undercuts blocked
+  // (its cut rim freed of the places where it doubles back) and the top region; the top region offset by the cement gap (xCementGap.h: undercuts blocked
   // along the insertion direction, milling tool) and cut along the top strip ("Cut Top Crown");
   // the bottom mesh := top region and the band stitched from it to the tight band, with normals
   // (the tight band goes with the margin border).  A step
@@ -179,6 +179,11 @@ class xCrownBottom : public xReconstructionBottom {
   // as it was without a margin of three points or a cut.
   void CutInsideMargin(xMeshLabel& source, vtkPolyData* inside) const;
   void CutWorkMeshAlongLoop(vtkPolyData* loop, bool farSide, vtkPolyData* out) const;
+  // Where the tight loop runs along thin triangles of the working mesh, the cut lays a few of its
+  // points within micrometres of one another and the band's inner rim doubles back among them;
+  // the band stitched from the top region onto it would fan over the turn and cross itself.  Such
+  // points are merged into their rim neighbours (xRimTurns.h), the margin's rim left as it is.
+  void MergeCutRimTurns(vtkPolyData* band) const;
 
   const xToothInfo* tooth;
   int modelId = -1;

@@ -5,6 +5,7 @@
 
 #include "xBoundaryStitcher.h"
 #include "xCADDefaults.h"
+#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xClosestPoints.h"
 #include "xLineSelection.h"
@@ -12,12 +13,14 @@
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshMeasures.h"
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
 #include "xMeshRotations.h"
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
 #include "xProfileBands.h"
+#include "xRimTurns.h"
 
 #include <vtkCellArray.h>
 #include <vtkClipPolyData.h>
@@ -34,7 +37,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -248,6 +253,40 @@ void xCrownBottom::BuildClippingLoop(float distance, vtkPolyData* strip, vtkPoly
   strip->SetLines(line);
 }
 
+void xCrownBottom::MergeCutRimTurns(vtkPolyData* band) const {
+  if (band->GetNumberOfPolys() == 0) return;
+  // The margin's rim stays as it is: the border band is built on its points.
+  std::vector<std::uint8_t> rim;
+  MarkBoundaryPoints(workMesh, rim);
+  vtkNew<vtkPoints> marginPoints;
+  for (size_t i = 0; i < rim.size(); ++i)
+    if (rim[i]) marginPoints->InsertNextPoint(workMesh->GetPoint(static_cast<vtkIdType>(i)));
+  vtkNew<vtkPolyData> margin;
+  margin->SetPoints(marginPoints);
+  vtkNew<vtkStaticPointLocator> locator;
+  if (marginPoints->GetNumberOfPoints() > 0) {
+    locator->SetDataSet(margin);
+    locator->BuildLocator();
+  }
+  const auto OnMargin = [&](vtkIdType id) {
+    if (marginPoints->GetNumberOfPoints() == 0) return false;
+    double p[3], q[3];
+    band->GetPoint(id, p);
+    marginPoints->GetPoint(locator->FindClosestPoint(p), q);
+    return vtkMath::Distance2BetweenPoints(p, q) < 1e-12;
+  };
+  // The cut lays its points about the resample distance apart; a rim edge of under half of it
+  // that turns back is one of the cut's clusters.
+  const xCADDefaults* defaults = GetCADDefaults();
+  const double spacing = defaults ? defaults->GetResampleDistance() : 0.025;
+  const int merged = MergeRimTurns(band, 0.5 * spacing, OnMargin);
+  if (merged > 0)
+    if (xCADLog* log = GetCADLog())
+      log->Write("ClipInitialBottom: the tight band's rim turned back at " + std::to_string(merged) +
+                     " points; merged them into their neighbours",
+                 true);
+}
+
 void xCrownBottom::ClipInitialBottom(float tightHeight) {
   ClearMesh(topRegion);
   ClearMesh(clippedMeshBottom);
@@ -264,6 +303,7 @@ void xCrownBottom::ClipInitialBottom(float tightHeight) {
   if (topRegion->GetNumberOfPolys() == 0) ClipAtDistance(workMesh, top, true, topRegion);
   CutWorkMeshAlongLoop(clippingPointsBottom, false, clippedMeshBottom);
   if (clippedMeshBottom->GetNumberOfPolys() == 0) ClipAtDistance(workMesh, tightHeight, false, clippedMeshBottom);
+  MergeCutRimTurns(clippedMeshBottom);
   // The top region's skirt: its rim carried on towards the margin, against the insertion
   // direction, by the transition's spacing.
   if (topRegion->GetNumberOfPolys() > 0) {

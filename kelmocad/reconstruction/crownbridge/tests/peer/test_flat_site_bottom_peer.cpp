@@ -51,11 +51,11 @@ vtkIdType NonManifoldEdges(vtkPolyData* mesh) {
 }  // namespace
 
 // Upright and along the walked site's own insertion direction (4 degrees off the die's axis), with
-// the milling tool and without: the offset top has one rim and does not cross itself, the bottom
-// stitched from it has one rim (its foot on the tight band), and the created bottom is open only
-// along the margin, its rim where the die's is.  Upright, the created bottom does not cross itself
-// either; tilted, the band from the top to the tight band still meets the offset's wall in a few
-// places once the bottom is lightened, so there only its rims are judged.
+// the milling tool and without: the offset top has one rim, the bottom stitched from it has one rim
+// (its foot on the tight band), and the created bottom is open only along the margin, its rim where
+// the die's is.  None of the three crosses itself: on this die the cut of the tight band doubles
+// back among a few points micrometres apart, and the band from the top fanned over that turn
+// crossed itself (in every case before the bottom was lightened, tilted also after it).
 TEST(FlatSiteBottomPeer, TheBottomOverAFlatImplantSiteIsOpenAtItsMarginOnly) {
   CADRuntimeFixture runtime;
   vltest::App();
@@ -65,10 +65,8 @@ TEST(FlatSiteBottomPeer, TheBottomOverAFlatImplantSiteIsOpenAtItsMarginOnly) {
   struct Case {
     const char* name;
     double direction[3];
-    bool judgeCreatedCrossings;
   };
-  const Case cases[] = {{"upright", {0.0, 0.0, 1.0}, true},
-                        {"walked direction", {-0.0709035, 0.0336737, 0.9969146}, false}};
+  const Case cases[] = {{"upright", {0.0, 0.0, 1.0}}, {"walked direction", {-0.0709035, 0.0336737, 0.9969146}}};
   for (const Case& c : cases)
     for (const bool tool : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (tool ? ", milling tool" : ", no tool"));
@@ -102,14 +100,13 @@ TEST(FlatSiteBottomPeer, TheBottomOverAFlatImplantSiteIsOpenAtItsMarginOnly) {
       vltest::BoundaryLoops(die)->GetBounds(dieBox);
       for (int k = 0; k < 4; ++k) EXPECT_NEAR(rimBox[k], dieBox[k], 0.5) << "the rim is the margin's, bound " << k;
 
-      std::vector<vtkPolyData*> judged{top};
-      if (c.judgeCreatedCrossings) judged.push_back(mesh);
-      for (vtkPolyData* surface : judged) {
+      const std::pair<vtkPolyData*, const char*> judged[] = {
+          {top, "the offset top"}, {bottom.GetCrownBottomMesh(), "the stitched bottom"}, {mesh, "the created bottom"}};
+      for (const auto& [surface, what] : judged) {
         const vltest::CgalMesh cgal = vltest::ToCgalMesh(surface);
         std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
         CGAL::Polygon_mesh_processing::self_intersections(cgal, std::back_inserter(crossings));
-        EXPECT_TRUE(crossings.empty()) << crossings.size() << " pairs of triangles cross, of "
-                                       << (surface == top ? "the offset top" : "the created bottom");
+        EXPECT_TRUE(crossings.empty()) << crossings.size() << " pairs of triangles cross, of " << what;
       }
     }
 }
