@@ -79,6 +79,8 @@ xVolumeAddHandleWidget::xVolumeAddHandleWidget(bool undo) : xWidget(undo), flag(
     if (xInputMode* mode = GetInputMode()) mode->RequestToolEnd();
     return;
   }
+  handleSource = vtkSmartPointer<vtkPolyData>::New();
+  handleSource->DeepCopy(mesh);
   handle = std::make_shared<xMeshLabel>(QStringLiteral("Handle"), 2, -1, mesh, false);
   handle->SetColor({kHandleColor[0], kHandleColor[1], kHandleColor[2], kHandleColor[3]}, true);
   handle->SetVisible(false);
@@ -164,9 +166,12 @@ bool xVolumeAddHandleWidget::OnMouseMove(int x, int y, int previousX, int previo
   if (leftPressed) {
     if (!TargetStillInDocument() || !selected(target)) return false;
     PlaceHandle();
+    ShowLengthenedFeet();
     if (!handle->IsVisible()) handle->SetVisible(true, true);
     if (onPlaced) onPlaced();
     transformTool = std::make_shared<xMeshLabelTransformWidget>(handle.get(), 0, 0);
+    // Moved or turned with the manipulator, the handle shows the feet the merge will give it there.
+    transformTool->onTransformed = [this](vtkTransform*) { ShowLengthenedFeet(); };
     if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
     return true;
   }
@@ -184,6 +189,7 @@ bool xVolumeAddHandleWidget::OnMouseMove(int x, int y, int previousX, int previo
   }
   if (!handle->IsVisible()) handle->SetVisible(true, true);
   PlaceHandle();
+  ShowLengthenedFeet();
   RenderViews();
   return true;
 }
@@ -289,15 +295,16 @@ bool xVolumeAddHandleWidget::MergeMeshIntoVolume(vtkImageData* volume, vtkPolyDa
   return true;
 }
 
-bool xVolumeAddHandleWidget::MergeHandleInto(xVolumeLabel& volume, vtkPolyData* handleMesh, const double meshUp[3],
-                                             vtkMatrix4x4* handleToWorld, const QString& progressTitle) {
-  if (!HasTriangles(handleMesh) || !handleToWorld || !volume.GetVolume()) return false;
+vtkSmartPointer<vtkPolyData> xVolumeAddHandleWidget::LengthenedHandle(xVolumeLabel& volume, vtkPolyData* handleMesh,
+                                                                     const double meshUp[3],
+                                                                     vtkMatrix4x4* handleToWorld, bool inFrame) {
+  if (!HasTriangles(handleMesh) || !handleToWorld || !volume.GetVolume()) return nullptr;
   // Handle frame -> world -> the target's own frame.
   vtkNew<vtkTransform> toLocal;
   toLocal->PostMultiply();
   toLocal->SetMatrix(handleToWorld);
   toLocal->Concatenate(volume.GetTransformInv());
-  vtkNew<vtkPolyData> local;
+  auto local = vtkSmartPointer<vtkPolyData>::New();
   local->DeepCopy(handleMesh);
   vtkNew<vtkPoints> moved;
   moved->SetDataTypeToDouble();
@@ -306,21 +313,32 @@ bool xVolumeAddHandleWidget::MergeHandleInto(xVolumeLabel& volume, vtkPolyData* 
 
   // The feet stand on the plane through the picked point; where the surface under them lies
   // lower they are lengthened down into it, so the merged handle is one part with the volume.
-  {
-    vtkPoints* own = handleMesh->GetPoints();
-    std::vector<double> heights(size_t(own->GetNumberOfPoints()));
-    for (vtkIdType i = 0; i < own->GetNumberOfPoints(); ++i) {
-      const double* p = own->GetPoint(i);
-      heights[size_t(i)] = p[0] * meshUp[0] + p[1] * meshUp[1] + p[2] * meshUp[2];
-    }
-    double down[3] = {-meshUp[0], -meshUp[1], -meshUp[2]};
-    toLocal->TransformVector(down, down);
-    const double length = std::sqrt(down[0] * down[0] + down[1] * down[1] + down[2] * down[2]);
-    if (length > 0) {
-      for (double& d : down) d /= length;
-      handlefeet::SinkFeet(local, heights.data(), down, volume.GetVolume());
-    }
+  vtkPoints* own = handleMesh->GetPoints();
+  std::vector<double> heights(size_t(own->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < own->GetNumberOfPoints(); ++i) {
+    const double* p = own->GetPoint(i);
+    heights[size_t(i)] = p[0] * meshUp[0] + p[1] * meshUp[1] + p[2] * meshUp[2];
   }
+  double down[3] = {-meshUp[0], -meshUp[1], -meshUp[2]};
+  toLocal->TransformVector(down, down);
+  const double length = std::sqrt(down[0] * down[0] + down[1] * down[1] + down[2] * down[2]);
+  if (length > 0) {
+    for (double& d : down) d /= length;
+    handlefeet::SinkFeet(local, heights.data(), down, volume.GetVolume());
+  }
+  if (!inFrame) return local;
+  vtkNew<vtkPoints> back;
+  back->SetDataTypeToDouble();
+  toLocal->Inverse();
+  toLocal->TransformPoints(local->GetPoints(), back);
+  local->SetPoints(back);
+  return local;
+}
+
+bool xVolumeAddHandleWidget::MergeHandleInto(xVolumeLabel& volume, vtkPolyData* handleMesh, const double meshUp[3],
+                                             vtkMatrix4x4* handleToWorld, const QString& progressTitle) {
+  const vtkSmartPointer<vtkPolyData> local = LengthenedHandle(volume, handleMesh, meshUp, handleToWorld, false);
+  if (!local) return false;
 
   // Whatever of the handle lay outside the target's grid would be cut away: the grid is widened
   // first to hold it with the merge's margin and a voxel more, so the border stays outside.
@@ -353,11 +371,23 @@ bool xVolumeAddHandleWidget::MergeHandleInto(xVolumeLabel& volume, vtkPolyData* 
   return true;
 }
 
-bool xVolumeAddHandleWidget::MergeHandle() {
-  if (merged || !transformTool || !handle || !TargetStillInDocument()) return false;
+const double* xVolumeAddHandleWidget::MeshUp() const {
   // The built-in handle grows along its +y, a user file along its +z (turned onto +y when placed).
-  const double up[2][3] = {{0, 1, 0}, {0, 0, 1}};
-  if (!MergeHandleInto(*target, handle->GetMesh(), up[flag ? 1 : 0], handle->GetTransform()->GetMatrix(),
+  static constexpr double kUp[2][3] = {{0, 1, 0}, {0, 0, 1}};
+  return kUp[flag ? 1 : 0];
+}
+
+void xVolumeAddHandleWidget::ShowLengthenedFeet() {
+  if (!handle || !handleSource || !TargetStillInDocument()) return;
+  // The merge lengthens the feet from the mesh as loaded: so does the preview, at every placement.
+  if (const vtkSmartPointer<vtkPolyData> shown =
+          LengthenedHandle(*target, handleSource, MeshUp(), handle->GetTransform()->GetMatrix(), true))
+    handle->SetMesh(shown, false);
+}
+
+bool xVolumeAddHandleWidget::MergeHandle() {
+  if (merged || !transformTool || !handle || !handleSource || !TargetStillInDocument()) return false;
+  if (!MergeHandleInto(*target, handleSource, MeshUp(), handle->GetTransform()->GetMatrix(),
                        QObject::tr("Add Handle")))
     return false;
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);

@@ -69,6 +69,13 @@ class xVolumeAddHandleWidget : public xWidget {
   // changed, when there is nothing to merge or the distance run was cancelled.
   static bool MergeHandleInto(xVolumeLabel& volume, vtkPolyData* handleMesh, const double meshUp[3],
                               vtkMatrix4x4* handleToWorld, const QString& progressTitle);
+  // The handle mesh as the merge above melts it in: placed by handleToWorld, its feet lengthened
+  // down to the volume's material, in the volume's own frame (inFrame false) or back in the
+  // handle's own frame (true, what the preview shows under the same placement).  Null without
+  // triangles, placement or voxels.
+  static vtkSmartPointer<vtkPolyData> LengthenedHandle(xVolumeLabel& volume, vtkPolyData* handleMesh,
+                                                       const double meshUp[3], vtkMatrix4x4* handleToWorld,
+                                                       bool inFrame);
 
   explicit xVolumeAddHandleWidget(bool undo);
   ~xVolumeAddHandleWidget() override;
@@ -107,10 +114,16 @@ class xVolumeAddHandleWidget : public xWidget {
   // The handle mesh of the variant; null (after telling the user) when there is none to use.
   vtkSmartPointer<vtkPolyData> LoadHandleMesh(QWidget* parent, bool& cancelled);
   bool TargetStillInDocument() const;
+  // The shown handle takes the feet the merge will give it over the current target and placement.
+  void ShowLengthenedFeet();
+  // The up axis of the variant's mesh: +y for the built-in handle, +z for a user file.
+  const double* MeshUp() const;
 
   bool flag;
   std::shared_ptr<xMeshLabelTransformWidget> transformTool;
   std::shared_ptr<xMeshLabel> handle;
+  // The handle mesh as loaded (its feet unlengthened): the shown one changes with the placement.
+  vtkSmartPointer<vtkPolyData> handleSource;
   // Set by a merge: the tool is about to end and merges nothing more.
   bool merged = false;
   std::unique_ptr<xVolumeAddHandleParams> volumeAddHandleParams;

@@ -1647,6 +1647,10 @@ class TfrmMainForm : public QMainWindow,
   // change moves its row, a row's move sets the parameter and writes the defaults).
   void BindUndercutParams(class xVolumeUndercutParams* params);
   void BindDrawGuideParams(class xDrawSurgicalGuideParams* params);
+  // The block-out rows, while no block-out tool runs: the values the module's block-out was made
+  // with when it was made in this window, else what the next block-out tool starts from (the
+  // module's current block-out values), never whatever the rows held before.
+  void ShowBlockOutStartValues();
   // The guide panel's Apply under the drawing tool: fewer than 3 outline points are refused with
   // a warning, otherwise the guide (or tray) is made and the tool ends.
   void FinishGuideContour();
@@ -2104,6 +2108,12 @@ class TfrmMainForm : public QMainWindow,
   QPointer<QObject> shellVolumeObject_;  // a TPolyObjectVTK
   QPointer<QObject> undercutItem_;       // a TImplant, or a bare TPolyObjectVTK
   double undercutOrientation_[3] = {0, 0, 1};
+  // The block-out rows' values when the module's block-out of that id was made here, so that
+  // coming back to its step shows what it was made with; another block-out matches no record.
+  struct BlockOutRecord {
+    int objectId = -1;
+    double values[5] = {};
+  } blockOutRecord_;
   bool guideLock_ = false;
   bool undercutColoring_ = false;
   // The mesh the sculpting brush paints on; clears itself when the mesh goes.

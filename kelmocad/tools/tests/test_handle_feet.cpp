@@ -129,4 +129,37 @@ TEST(HandleFeet, TheMergedHolderIsOnePartWithTheTrayWhereverItIsPlaced) {
   }
 }
 
+// What the holder preview shows is what the merge melts in: the holder placed from the front
+// stands with its feet lengthened onto the shell in its own frame, and that shape, placed, is the
+// merged one point for point; the mesh as loaded keeps its feet.
+TEST(HandleFeet, ThePreviewShowsTheFeetTheMergeGives) {
+  const vtkSmartPointer<vtkPolyData> holder = ShippedHolder();
+  ASSERT_GT(holder->GetNumberOfPolys(), 0);
+  const std::shared_ptr<xVolumeLabel> tray = TrayShell();
+  const double up[3] = {0, 1, 0};
+  const double direction[3] = {0, -1, 0}, viewUp[3] = {0, 0, 1};
+  const double picked[3] = {0, archblock::kArc + archblock::kHalfWidth + 5.5, 6};
+  vtkNew<vtkTransform> frame;
+  xVolumeAddHandleWidget::HandleFrame(direction, viewUp, picked, false, frame);
+  const vtkSmartPointer<vtkPolyData> shown =
+      xVolumeAddHandleWidget::LengthenedHandle(*tray, holder, up, frame->GetMatrix(), true);
+  const vtkSmartPointer<vtkPolyData> merged =
+      xVolumeAddHandleWidget::LengthenedHandle(*tray, holder, up, frame->GetMatrix(), false);
+  ASSERT_TRUE(shown && merged);
+  ASSERT_EQ(shown->GetNumberOfPoints(), holder->GetNumberOfPoints());
+  ASSERT_EQ(shown->GetNumberOfPolys(), holder->GetNumberOfPolys());
+  double lowestLoaded = 1e9, lowestShown = 1e9, farthest = 0;
+  for (vtkIdType i = 0; i < holder->GetNumberOfPoints(); ++i) {
+    lowestLoaded = std::min(lowestLoaded, holder->GetPoint(i)[1]);
+    lowestShown = std::min(lowestShown, shown->GetPoint(i)[1]);
+    double placed[3];
+    frame->TransformPoint(shown->GetPoint(i), placed);
+    const double* m = merged->GetPoint(i);
+    farthest = std::max(farthest, std::hypot(placed[0] - m[0], placed[1] - m[1], placed[2] - m[2]));
+  }
+  EXPECT_LT(lowestShown, lowestLoaded - 1.0) << "the feet reach down to the shell in the preview";
+  EXPECT_LT(farthest, 1e-6) << "the preview placed is the merged holder";
+  EXPECT_EQ(xVolumeAddHandleWidget::LengthenedHandle(*tray, holder, up, nullptr, true), nullptr);
+}
+
 }  // namespace

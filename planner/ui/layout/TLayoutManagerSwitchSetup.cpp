@@ -263,6 +263,11 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
   if (cadWasActive) {
     if (type == _WIZARD_CREATE_UNDERCUT) {
       cad.SetTool(0);
+      // The panel follows the step, also when no tool ran before (a tray or guide opened for
+      // editing and walked back here): Delete for the block-out that is there, and rows that
+      // show the values just loaded, not those of an earlier step or of the panel's making.
+      frmmainform->OnCADToolChanged(0);
+      frmmainform->ShowBlockOutStartValues();
       cad.ClearUndo();
       cad.DeleteObjectsOfKind(trayMode ? 28 : 27);
       if (trayMode) cad.SetVolumeLabelMode(false);

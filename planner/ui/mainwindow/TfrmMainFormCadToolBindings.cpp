@@ -12,9 +12,13 @@
 #include "xDocument.h"
 #include "xDrawSurgicalGuideParams.h"
 #include "xKelmoCAD.h"
+#include "xPropertyTable.h"
 #include "xToolParams.h"
+#include "xVolumeLabel.h"
 
 #include <QPointer>
+
+#include <vector>
 
 namespace {
 
@@ -26,10 +30,11 @@ void BindFormRow(TfrmMainForm* form, TVLSettingsSlider* row, Params* params, con
 }
 
 // The module's volume objects of the kind (its block-outs: 25 guide, 26 tray).
-size_t CountVolumesOfKind(int kind) {
+std::vector<xVolumeLabel*> VolumesOfKind(int kind) {
   xDocument* document = xKelmoCAD::Instance().GetDocument();
-  return document ? document->GetVolumeLabelsOfKind(kind).size() : 0;
+  return document ? document->GetVolumeLabelsOfKind(kind) : std::vector<xVolumeLabel*>{};
 }
+size_t CountVolumesOfKind(int kind) { return VolumesOfKind(kind).size(); }
 
 }  // namespace
 
@@ -51,7 +56,14 @@ void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
     const int kind = tLayoutManager && tLayoutManager->trayMode ? 26 : 25;
     const size_t before = CountVolumesOfKind(kind);
     guard->InvokeUndercut();
-    if (tLayoutManager && CountVolumesOfKind(kind) > before) {
+    const std::vector<xVolumeLabel*> made = VolumesOfKind(kind);
+    if (made.size() > before && made.back()) {
+      blockOutRecord_.objectId = made.back()->GetId();
+      const TVLSettingsSlider* rows[] = {blockOutOffsetSlider, blockOutAngleSlider, undercutsUpToSlider,
+                                         smoothDiameterSlider, repairMeshFilterSlider};
+      for (size_t i = 0; i < 5; ++i) blockOutRecord_.values[i] = rows[i] ? rows[i]->value() : 0.0;
+    }
+    if (tLayoutManager && made.size() > before) {
       // The step started with the panel off (no undercut yet): panel and buttons come on together.
       tLayoutManager->SetModellingToolsEnabled(true);
       tLayoutManager->EnableModellingTools();
@@ -62,6 +74,29 @@ void TfrmMainForm::BindUndercutParams(xVolumeUndercutParams* params) {
   connect(direction, &QAbstractButton::clicked, this, [guard](bool) {
     if (guard) guard->InvokeSetInsertDirectionFromView();
   });
+}
+
+void TfrmMainForm::ShowBlockOutStartValues() {
+  // The module's block-out entries: offset, angle, undercuts up to, smooth diameter, repair.
+  const struct {
+    TVLSettingsSlider* row;
+    int property;
+  } rows[] = {{blockOutOffsetSlider, 15}, {blockOutAngleSlider, 16}, {undercutsUpToSlider, 17},
+              {smoothDiameterSlider, 18}, {repairMeshFilterSlider, 19}};
+  const int kind = tLayoutManager && tLayoutManager->trayMode ? 26 : 25;
+  bool recorded = false;
+  for (const xVolumeLabel* label : VolumesOfKind(kind))
+    recorded = recorded || (label && label->GetId() == blockOutRecord_.objectId);
+  if (recorded) {
+    for (size_t i = 0; i < 5; ++i)
+      if (rows[i].row) rows[i].row->setValueSilently(blockOutRecord_.values[i]);
+    return;
+  }
+  const xPropertyTable* table = GetPropertyTable();
+  if (!table) return;
+  for (const auto& r : rows)
+    if (const xRangeProperty<float>* entry = table->FindRange(r.property); entry && r.row)
+      r.row->setValueSilently(entry->GetValue());
 }
 
 void TfrmMainForm::BindDrawGuideParams(xDrawSurgicalGuideParams* params) {

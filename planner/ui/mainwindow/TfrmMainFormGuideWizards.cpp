@@ -15,6 +15,7 @@
 #include "TObjectType.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 
@@ -30,6 +31,18 @@ TObject3D* LiveItem(TItem3DCollection* items, const QString& name) {
 
 void Rename(TItem3DCollection* items, const QString& from, const QString& to) {
   if (TObject3D* item = LiveItem(items, from)) item->SetName(to);
+}
+
+// The name an earlier result keeps beside a new one: "<name> (finished)", numbered from 2 on
+// ("<name> (finished) 2") once that is taken, so that every kept tray can be told apart in the
+// object list.  The tray and its block-out get the same number: the first that neither has yet.
+QString FinishedSuffix(TItem3DCollection* items, const QStringList& names) {
+  for (int n = 1;; ++n) {
+    const QString suffix = n == 1 ? QStringLiteral(" (finished)") : QStringLiteral(" (finished) %1").arg(n);
+    bool taken = false;
+    for (const QString& name : names) taken = taken || LiveItem(items, name + suffix);
+    if (!taken) return suffix;
+  }
 }
 
 }  // namespace
@@ -87,8 +100,9 @@ void TfrmMainForm::showTrayCreationWizard() {
     const QString icon = QCoreApplication::applicationDirPath() + "/../Resources-VL/surgical-guide.png";
     std::vector<ChooserEntry> entries;
     entries.push_back({tr("Create new Tray"), icon, 0, [this, items, trayName, undercutName] {
-                         Rename(items, undercutName, undercutName + QStringLiteral(" (finished)"));
-                         Rename(items, trayName, trayName + QStringLiteral(" (finished)"));
+                         const QString suffix = FinishedSuffix(items, {trayName, undercutName});
+                         Rename(items, undercutName, undercutName + suffix);
+                         Rename(items, trayName, trayName + suffix);
                          SetUndercutItem(nullptr);
                          if (!tLayoutManager) return;
                          tLayoutManager->trayMode = true;

@@ -850,3 +850,151 @@ TEST_F(GuidePanels, ChooseScanAndDrawRegionTogglesFollowTheLastTool) {
   EXPECT_FALSE(guide->modelBiteSelectBiteMargin->isChecked());
   cad.StopModule();
 }
+
+namespace {
+
+// Answers the next chooser with the entry of that caption.
+void ChooseNext(const QString& choice) {
+  vl::kit::SetChooserDialogHook([choice](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [dialog, choice] {
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        auto* kit = qobject_cast<TVLButton*>(button);
+        if (button->text() == choice || (kit && kit->GetCaption() == choice)) {
+          button->click();
+          return;
+        }
+      }
+      dialog->reject();
+    });
+  });
+}
+
+// A result as the module hands it back to the planner: a ball mesh with its distance voxels.
+TPolyObjectVTK* AddHandedBackResult(const char* name, double radius) {
+  vtkNew<vtkSphereSource> ball;
+  ball->SetCenter(10, 10, 6);
+  ball->SetRadius(radius);
+  ball->Update();
+  TPolyObjectVTK* mesh =
+      frmmainform->AddPolyDataObject(ball->GetOutput(), name, QColor(255, 192, 1), nullptr, QString(), true);
+  if (!mesh) return nullptr;
+  vtkNew<vtkImageData> shell;
+  shell->SetDimensions(21, 21, 21);
+  shell->SetOrigin(0, 0, -4);
+  shell->AllocateScalars(VTK_DOUBLE, 1);
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    double p[3];
+    shell->GetPoint(i, p);
+    shell->GetPointData()->GetScalars()->SetTuple1(i, std::hypot(p[0] - 10, p[1] - 10, p[2] - 6) - radius);
+  }
+  mesh->outerOffset = 0;
+  mesh->SetShellVolume(shell);
+  return mesh;
+}
+
+}  // namespace
+
+// Every "Create new Tray" keeps the tray before it under a name of its own: the first pair as
+// "(finished)", the next as "(finished) 2", so the object list tells them apart.
+TEST_F(GuidePanels, EveryKeptTrayHasItsOwnFinishedName) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  vltest::MessageRecorder recorder;
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    manager->SetLayoutType(_LAYOUT_3D);
+    ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
+    ASSERT_NE(AddHandedBackResult("Tray", 8.0), nullptr);
+    ChooseNext(QStringLiteral("Create new Tray"));
+    frmmainform->showTrayCreationWizard();
+    vl::kit::SetChooserDialogHook(nullptr);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  }
+  frmmainform->WizardExit();
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  for (const char* name : {"Tray (finished)", "Tray Undercut (finished)", "Tray (finished) 2",
+                           "Tray Undercut (finished) 2", "Tray (finished) 3", "Tray Undercut (finished) 3"}) {
+    int count = 0;
+    for (int i = 0; i < items->GetCount(); ++i)
+      if (!items->GetItem(i)->IsDeleted() && items->GetItem(i)->GetName() == name) ++count;
+    EXPECT_EQ(count, 1) << name;
+  }
+  EXPECT_EQ(frmmainform->FindObjectMesh("Tray"), nullptr);
+}
+
+// A tray opened again (a fresh window, as after reopening the project) and walked back to its
+// block-out step: the block-out rows show the values the block-out tool starts from, not the
+// rows' construction values, and the block-out that is there can be deleted.
+TEST_F(GuidePanels, TheBlockOutStepOfAReopenedTrayShowsItsValuesAndOffersDelete) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  ASSERT_NEAR(frmmainform->smoothDiameterSlider->value(), 1.1, 1e-6) << "the row's own start value";
+  ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray", 8.0), nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH);
+  vltest::MessageRecorder recorder;
+  ChooseNext(QStringLiteral("Edit existing Tray"));
+  frmmainform->showTrayCreationWizard();
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_TRAY);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.RunsGuideTools());
+  frmmainform->WizardBack();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_DESIGN_TRAY);
+  frmmainform->WizardBack();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  EXPECT_TRUE(cad.HasObjectOfKind(26)) << "the tray's block-out came over";
+  EXPECT_EQ(frmmainform->smoothDiameterSlider->textValue(), "0.60");
+  EXPECT_NEAR(frmmainform->smoothDiameterSlider->value(), 0.6, 1e-6);
+  EXPECT_NEAR(frmmainform->blockOutOffsetSlider->value(), 0.1, 1e-6);
+  EXPECT_NEAR(frmmainform->undercutsUpToSlider->value(), 0.1, 1e-6);
+  EXPECT_TRUE(undercut->modelUndercutCancelBtn->isEnabled()) << "the block-out can be deleted";
+  EXPECT_FALSE(undercut->modelUndercutApplyBtn->isEnabled()) << "no block-out tool runs";
+  undercut->modelUndercutCancelBtn->click();
+  EXPECT_FALSE(cad.HasObjectOfKind(26));
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayUndercutTool);
+  EXPECT_NEAR(frmmainform->smoothDiameterSlider->value(), 0.6, 1e-6) << "the tool starts from the same";
+  frmmainform->WizardExit();
+}
+
+// Back on the block-out step with no tool running, the rows show what the block-out there was
+// made with when it was made in this window (the step's entry has loaded the defaults again in
+// between), and the block-out tool's start values for any other block-out.
+TEST_F(GuidePanels, BackOnTheBlockOutStepTheRowsShowWhatItWasMadeWith) {
+  Open();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.StartModule(nullptr, frmmainform, _WIZARD_CREATE_UNDERCUT), nullptr);
+  manager->trayMode = true;
+  xDocument* document = cad.GetDocument();
+  ASSERT_NE(document, nullptr);
+  frmmainform->LoadDefaultValues();
+  xVolumeUndercutParams params;
+  params.Undercut.OnInvoke = [document] {
+    document->AddObject(std::make_shared<xVolumeLabel>("Tray Undercut", 26, document->NextObjectId()), false);
+  };
+  vltest::SetShownLayoutType(_WIZARD_CREATE_UNDERCUT);
+  frmmainform->OnCADToolChanged(TfrmMainForm::kTrayUndercutTool);
+  frmmainform->BindUndercutParams(&params);
+  frmmainform->smoothDiameterSlider->setValue(0.8);
+  frmmainform->undercutsUpToSlider->setValue(0.2);
+  ASSERT_FLOAT_EQ(GetPropertyTable()->FindRange(18)->GetValue(), 0.8f);
+  undercut->modelUndercutApplyBtn->click();
+  ASSERT_TRUE(cad.HasObjectOfKind(26));
+
+  // Next and Back: the entry loads the defaults, the rows held something else meanwhile.
+  frmmainform->OnCADToolChanged(0);
+  frmmainform->LoadDefaultValues();
+  frmmainform->smoothDiameterSlider->setValueSilently(1.1);
+  frmmainform->ShowBlockOutStartValues();
+  EXPECT_EQ(frmmainform->smoothDiameterSlider->textValue(), "0.80");
+  EXPECT_NEAR(frmmainform->undercutsUpToSlider->value(), 0.2, 1e-6);
+
+  // Another block-out (as a reopened project brings): the tool's start values.
+  document->GetObjects().clear();
+  document->AddObject(std::make_shared<xVolumeLabel>("Tray Undercut", 26, document->NextObjectId()), false);
+  frmmainform->ShowBlockOutStartValues();
+  EXPECT_EQ(frmmainform->smoothDiameterSlider->textValue(), "0.60");
+  EXPECT_NEAR(frmmainform->undercutsUpToSlider->value(), 0.1, 1e-6);
+  EXPECT_NEAR(frmmainform->blockOutAngleSlider->value(), 0.0, 1e-6);
+  cad.StopModule();
+}

@@ -146,4 +146,46 @@ TEST(ContourBridgeTray, TheTrayPanelsApplyAndFinishedContourGenerateThroughTheMo
   cad.StopModule();
 }
 
+// Delete of a generated tray takes the tray away and brings the outline it was made from back,
+// drawn and ready: Draw region on, Clear Region and Apply enabled, and Apply makes the tray again
+// without a new outline.  A region brush ends the drawing (its controls go off); Draw region
+// brings the same outline back.
+TEST(ContourBridgeTray, DeleteOfTheTrayBringsItsOutlineBack) {
+  vltest::App();
+  vltest::MessageRecorder messages;
+  QWidget window;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
+  TCreateTrayWidget panel;
+  cad.GetDocument()->AddObject(BallUndercut(26), false);
+  panel.GetDrawButton(0)->click();
+  ASSERT_EQ(cad.GetCurrentToolId(), 36);
+  cad.ResetContour();
+  DrawRing();
+  panel.GetGenerateButton()->click();
+  ASSERT_EQ(CountOfKind(28), 1);
+  ASSERT_TRUE(panel.GetDeleteButton()->isEnabled());
+
+  panel.GetDeleteButton()->click();
+  EXPECT_EQ(CountOfKind(28), 0);
+  ASSERT_EQ(cad.GetCurrentToolId(), 36);
+  EXPECT_EQ(cad.GetContourPointCount(), 6) << "the outline is still there";
+  EXPECT_TRUE(panel.GetDrawButton(0)->isChecked());
+  EXPECT_TRUE(panel.GetClearRegionButton()->isEnabled());
+  EXPECT_TRUE(panel.GetGenerateButton()->isEnabled());
+  EXPECT_FALSE(panel.GetDeleteButton()->isEnabled());
+
+  panel.GetStopRegionButton()->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 41);
+  EXPECT_FALSE(panel.GetGenerateButton()->isEnabled());
+  panel.GetStopRegionButton()->click();
+  panel.GetDrawButton(0)->click();
+  ASSERT_EQ(cad.GetCurrentToolId(), 36);
+  EXPECT_EQ(cad.GetContourPointCount(), 6);
+  panel.GetGenerateButton()->click();
+  EXPECT_EQ(CountOfKind(28), 1) << "the same outline makes the tray again";
+  EXPECT_TRUE(messages.Messages().empty());
+  cad.StopModule();
+}
+
 }  // namespace
