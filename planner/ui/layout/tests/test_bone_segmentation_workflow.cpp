@@ -57,10 +57,10 @@ void AddBone(xDocument& document) {
   document.AddObject(bone, false);
 }
 
-// The graft tool's outline: a ring on the ball's cap, 40 degrees from its top.
+// The graft tool's outline, started as the step opened the tool: a ring on the ball's cap, 40
+// degrees from its top.
 void OutlineTheCap(xBoneGraftWidget& tool) {
-  tool.GetParams()->InvokeDeleteGraft();
-  ASSERT_NE(tool.GetContour(), nullptr);
+  ASSERT_NE(tool.GetContour(), nullptr) << "the outline starts with the tool";
   vtkNew<vtkPoints> ring;
   const double polar = 40 * M_PI / 180;
   for (int i = 0; i < 12; ++i) {
