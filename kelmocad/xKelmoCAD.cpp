@@ -10,12 +10,14 @@
 #include "AttachOrientationCube.h"
 #include "TCADSectionalViewWidget.h"
 #include "TCubeIndicator.h"
+#include "ResizeFollower.h"
 #include "TObjectsTreeListWidget.h"
 #include "x3DViewWidget.h"
 #include "xCADDefaults.h"
 #include "xCADLog.h"
 #include "xCudaValidate.h"
 #include "xDocument.h"
+#include "xFrameWidget.h"
 #include "xGpuDistanceMapJob.h"
 #include "xGpuSupport.h"
 #include "xImplantLibrary.h"
@@ -45,6 +47,9 @@
 #include <cstdint>
 
 namespace {
+
+// The width the segmentation pages keep free at the right of their views for the two panels.
+constexpr int kPanelColumnWidth = 320;
 
 void ToBytes(const QColor& colour, std::uint8_t rgb[3]) {
   rgb[0] = std::uint8_t(colour.red());
@@ -159,8 +164,21 @@ xViewLayout* xKelmoCAD::StartModule(QWidget* /*parent*/, QWidget* mainWindowWidg
   propertyMirrorSuppressed = reconstruction;
   if (reconstruction) {
     if (x3DViewWidget* view = viewLayout->Get3DView()) {
-      objectsTree = new TObjectsTreeListWidget(view);
-      sectionalView = new TCADSectionalViewWidget(view);
+      // The segmentation pages show the slice views beside the 3D view, which the panels would
+      // cover there: they stand on the views' host instead, in a column no view lies under.
+      xFrameWidget* frame = viewLayout->FindFrame(0);
+      QWidget* host = IsSegmentationMode(GetModeForLayout(layoutType)) && frame ? frame->parentWidget() : nullptr;
+      panelsApart = host != nullptr;
+      panelColumn = QRect();
+      QWidget* parent = host ? host : view;
+      objectsTree = new TObjectsTreeListWidget(parent);
+      sectionalView = new TCADSectionalViewWidget(parent);
+      // A later arrangement (a step's other view layout, a new window size) moves them along.
+      new vl::cad::ResizeFollower(objectsTree, parent, [this] { LayoutPanels(); });
+      if (host) {
+        objectsTree->show();
+        sectionalView->show();
+      }
     }
   }
   FireCADModulStart();
@@ -194,6 +212,11 @@ void xKelmoCAD::StopModule() {
   SetTool(0);
   FireCADModulEnd();
   RemoveMeshProgressRunners();
+  // Panels on the views' host would outlast the views.
+  delete objectsTree.data();
+  delete sectionalView.data();
+  panelsApart = false;
+  panelColumn = QRect();
   document->Destroy();
   xKelmoCADObserver::Instance().RestoreAllCursors();
   viewLayout = nullptr;
@@ -358,9 +381,16 @@ bool xKelmoCAD::ResetCamera() { return IsCreated() && xDocument::ResetCamera3D(n
 void xKelmoCAD::SetViewWindowCenter(double x, double y, int left, int top, int width, int height) {
   // The rectangle is what the panels leave free: the slice views are arranged inside it, the 3D
   // view centres its scene in it and the orientation cube keeps its corner.
-  const QRect free = width > 0 && height > 0 ? QRect(left, top, width, height) : QRect();
+  QRect free = width > 0 && height > 0 ? QRect(left, top, width, height) : QRect();
+  // On the segmentation pages the panels' column is no part of the views' area.
+  panelColumn = QRect();
+  if (panelsApart && free.width() > 2 * kPanelColumnWidth) {
+    panelColumn = free.adjusted(free.width() - kPanelColumnWidth, 0, 0, 0);
+    free.setRight(panelColumn.left() - 1);
+  }
   if (cubeIndicator && !free.isEmpty()) SetOrientationCubeArea(cubeIndicator, free);
   if (viewLayout) viewLayout->SetFreeArea(free);
+  LayoutPanels();
   if (!free.isEmpty()) return;
   x3DViewWidget* view = RunningView(IsCreated());
   vtkRenderer* renderer = view ? view->GetRenderer() : nullptr;
@@ -379,6 +409,24 @@ void xKelmoCAD::LayoutPanels() {
   QWidget* parent = objectsTree ? objectsTree->parentWidget()
                                 : (sectionalView ? sectionalView->parentWidget() : nullptr);
   if (!parent) return;
+  if (panelsApart) {
+    // The column's own area, else the host's right edge; the sectional view panel over the tree.
+    QRect column = panelColumn;
+    if (column.isEmpty()) column = parent->rect().adjusted(std::max(0, parent->width() - kPanelColumnWidth), 0, 0, 0);
+    const int right = column.right() - 10;
+    int top = column.top();
+    if (sectionalView) {
+      sectionalView->setMinimumWidth(300);
+      sectionalView->move(right - 299, top);
+      sectionalView->raise();
+      top += sectionalView->height() + 6;
+    }
+    if (objectsTree) {
+      objectsTree->setGeometry(QRect(QPoint(right - 249, top), QPoint(right, std::min(top + 399, column.bottom()))));
+      objectsTree->raise();
+    }
+    return;
+  }
   const int p = parent->geometry().right() - parent->geometry().left();
   int d = 0;
   if (objectsTree) {

@@ -33,6 +33,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -312,7 +313,10 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // centred in it) and the orientation cube's corner.  With a width or height not above 0 the
   // free area is forgotten and the window centre becomes (x, y).
   void SetViewWindowCenter(double x, double y, int left, int top, int width, int height);
-  // Places the objects tree (250 x 400 at the right edge) and the sectional view panel left of it.
+  // Places the objects tree (250 x 400 at the right edge) and the sectional view panel left of it;
+  // on the segmentation pages, whose slice views stand beside the 3D view, the sectional view
+  // panel over the tree in the column at the right of the free area.  Run again whenever the
+  // panels' parent changes its size.
   void LayoutPanels();
   // The two panels of the reconstruction layouts; null in other layouts and when stopped.
   TObjectsTreeListWidget* GetObjectsTreePanel() const;
@@ -377,9 +381,13 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   bool trayMode = false;
   bool objectsMirrorSuppressed = false;
   bool propertyMirrorSuppressed = false;
-  // Owned by the CAD 3D view's widget, which the teardown deletes.
+  // Children of the CAD 3D view's widget; on the segmentation pages of the views' host, in a
+  // column of their own (panelColumn, host coordinates) that the views leave free.  The teardown
+  // deletes them.
   QPointer<TObjectsTreeListWidget> objectsTree;
   QPointer<TCADSectionalViewWidget> sectionalView;
+  bool panelsApart = false;
+  QRect panelColumn;
   QPointer<TCubeIndicator> cubeIndicator;
   QString projectFolder;
   QString projectName;

@@ -10,18 +10,19 @@
 namespace vl::cad {
 
 QString KindAbbreviation(int kind) {
-  const std::map<int, QString>& names = GetObjectKindNames();
-  const auto it = names.find(kind);
-  if (it == names.end() || it->second.isEmpty()) return QStringLiteral("?");
+  // Kinds without a display name (the segmented bones and teeth) go by their tree heading.
   static const QRegularExpression space(QStringLiteral("[\\r\\n\\t ]+"));
   QString letters;
-  for (const QString& word : it->second.split(space, Qt::SkipEmptyParts)) letters += word.at(0);
-  return letters.isEmpty() ? QStringLiteral("?") : letters;
+  for (const QString& word : ObjectKindTreeName(kind).split(space, Qt::SkipEmptyParts)) letters += word.at(0);
+  return letters.isEmpty() ? QStringLiteral("U") : letters;
 }
 
 QString SafeFileNamePart(const QString& text) {
   QString safe = text;
   safe.remove(QLatin1Char('/')).remove(QLatin1Char('\\')).remove(QChar(0));
+  // Characters a Windows machine or an SMB share refuses in a name (and the shell's wildcards).
+  for (QChar& c : safe)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral(":*?\"<>|").contains(c)) c = QLatin1Char('_');
   // Removing one ".." may join two dots into a new one ("..." keeps one dot, "....." would not).
   while (safe.contains(QLatin1String(".."))) safe.replace(QLatin1String(".."), QLatin1String("."));
   return safe;

@@ -12,11 +12,13 @@
 
 namespace vl::cad {
 
-// The first letter of each word of the kind's display name ("Model Antagonist" gives "MA"); "?"
-// for a kind without display name.
+// The first letter of each word of the kind's display name ("Model Antagonist" gives "MA"); a
+// kind without display name takes its object tree heading's ("B" for the segmented bones, "T"
+// for the teeth, "U" for any other, "Unspecified"), so that no file name holds a "?".
 QString KindAbbreviation(int kind);
 // The text without "/", "\", ".." and NUL characters, so that it names a file in a folder and no
-// other folder.
+// other folder, and with the characters Windows and SMB shares refuse (control characters,
+// ':', '*', '?', '"', '<', '>', '|') replaced by '_'.
 QString SafeFileNamePart(const QString& text);
 // The chosen file with the ".stl" suffix added when it has none.
 QString WithStlSuffix(const QString& chosen);

@@ -35,6 +35,19 @@ int ChooseGraftBase(xDocument* document) {
   return bones.empty() ? -1 : bones.front()->GetId();
 }
 
+// Two grafts on one bone would both be "<bone> - Bone Graft" and could not be told apart in the
+// object tree or by their exported files: a later one takes the first free number from 2.
+QString DistinctName(xDocument& document, const QString& name) {
+  const auto taken = [&document](const QString& candidate) {
+    for (const auto& object : document.GetObjects())
+      if (object && object->GetName() == candidate) return true;
+    return false;
+  };
+  QString distinct = name;
+  for (int n = 2; taken(distinct); ++n) distinct = name + QLatin1Char(' ') + QString::number(n);
+  return distinct;
+}
+
 void RemoveResult(xBoneGraft* graft) {
   if (graft && graft->GetGraftId() >= 0) xReconstruction::DeleteObject(graft->GetGraftId());
 }
@@ -166,6 +179,7 @@ void xBoneSegmentationReconstruction::ApplyGraft(const xVolumeFromMeshParams& pa
   // One undo group adds the graft, which then becomes the selection.
   xDocument* document = GetDocument();
   if (!document) return;
+  result->SetName(DistinctName(*document, result->GetName()));
   document->AddObject(result, true);
   xDocument::ObjectSelection selection = document->GetSelection();
   selection.push_back(result.get());

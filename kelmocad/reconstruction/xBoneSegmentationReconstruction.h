@@ -39,7 +39,8 @@ class xBoneSegmentationReconstruction : public xReconstructionRecord {
   const std::vector<std::unique_ptr<xBoneGraft>>& GetGrafts() const { return grafts; }
   // Builds the current graft's result with the tool's values (which the graft keeps) and adds it
   // (with undo) as the selection; when the generation makes nothing the user reads why and
-  // nothing is added.  Without arguments the graft's own values serve.
+  // nothing is added.  The result is named "<bone> - Bone Graft", followed by " 2", " 3" ... when
+  // another object has that name already.  Without arguments the graft's own values serve.
   void ApplyGraft(const xVolumeFromMeshParams& parameters);
   void ApplyGraft();
   // Removes the current graft's result (an undo group of its own) and forgets its id.

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -651,6 +652,40 @@ TEST_F(ObjectTree, AGroupWithNothingToExportSaysSoBeforeAsking) {
   }
 }
 
+// Segmented bones and teeth have no kind name: their files are named after their heading's
+// initial ("<base>_B_Bone 0.stl"), a name every share and machine takes, where a "?" stood.
+TEST_F(ObjectTree, SegmentedBonesAndTeethExportUnderTheirHeadingsInitial) {
+  for (const auto& [name, kind] : std::vector<std::pair<QString, int>>{{"Bone 0", 45}, {"Bone 1", 45}, {"Tooth 4", 46}}) {
+    std::shared_ptr<xVolumeLabel> label =
+        volumefixtures::SphereLabel(17, 0.5, 3.0, name, kind, document->NextObjectId());
+    label->UpdatePipeline();
+    document->AddObject(label, false);
+  }
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString answer, suggested;
+  tree->SetSaveFileChooser([&](QWidget*, const QString& suggestion) {
+    suggested = QFileInfo(suggestion).fileName();
+    return answer;
+  });
+  vltest::MessageRecorder position(QMessageBox::No);
+  const struct {
+    int heading;  // under "Imported"
+    const char* suggested;
+    QStringList files;
+  } cases[] = {{0, "B_Bone 0.stl", {"F0_B_Bone 0.stl", "F0_B_Bone 1.stl"}}, {1, "T_Tooth 4.stl", {"F1.stl"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.suggested);
+    QDir(folder.path()).removeRecursively();
+    QDir().mkpath(folder.path());
+    answer = folder.filePath(QString("F%1.stl").arg(c.heading));
+    tree->SetContextRow(Child(tree->GetGroupRow(0), c.heading));
+    tree->ExportToStl(false);
+    EXPECT_EQ(suggested, c.suggested);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), c.files);
+  }
+}
+
 // The bone graft tool's result reaches the tree as a volume object, and the tree exports what the
 // 3D view draws: "Export To STL" on its kind's row and on its own row writes a closed surface over
 // the outlined cap of the bone (a ball of radius 8, the outline 40 degrees from its top, 2 mm
@@ -1022,11 +1057,17 @@ TEST(StlExportNames, AbbreviationsAndSafeNames) {
   FillCADNameTables();
   EXPECT_EQ(vl::cad::KindAbbreviation(1), "MA");
   EXPECT_EQ(vl::cad::KindAbbreviation(0), "M");
-  EXPECT_EQ(vl::cad::KindAbbreviation(9999), "?");
+  EXPECT_EQ(vl::cad::KindAbbreviation(87), "BG");
+  // Kinds without a display name take their tree heading's initials, never a "?".
+  EXPECT_EQ(vl::cad::KindAbbreviation(45), "B");
+  EXPECT_EQ(vl::cad::KindAbbreviation(46), "T");
+  EXPECT_EQ(vl::cad::KindAbbreviation(9999), "U");
   const struct {
     const char* text;
     const char* safe;
-  } names[] = {{"Upper", "Upper"}, {"a/b\\c", "abc"}, {"../x", ".x"}, {"....", "."}, {"v1.2", "v1.2"}};
+  } names[] = {{"Upper", "Upper"}, {"a/b\\c", "abc"},         {"../x", ".x"},
+               {"....", "."},      {"v1.2", "v1.2"},           {"a?b*c:d", "a_b_c_d"},
+               {"<\"x\">|", "__x___"}, {"tab\there", "tab_here"}, {"Bone 0 - Bone Graft 2", "Bone 0 - Bone Graft 2"}};
   for (const auto& n : names) EXPECT_EQ(vl::cad::SafeFileNamePart(n.text), n.safe) << n.text;
   EXPECT_EQ(vl::cad::SiblingStlPath("/d/F.stl", "MA", "x"), "/d/F_MA_x.stl");
   EXPECT_EQ(vl::cad::SiblingStlPath("/d/my.scan.stl", "M", "../y"), "/d/my.scan_M_.y.stl");

@@ -40,7 +40,10 @@ xBoneGraftWidget::xBoneGraftWidget(xObject* params) : xWidget(true) {
   boneGraftParams->DeleteGraft.OnInvoke = [this] { DeleteGraft(); };
   if (xDocument* document = GetDocument())
     if (boneGraftParams->Maxilla.Set(document->GetActiveJaw() == 1)) emit boneGraftParams->NotifyMaxillaChanged();
-  shownMade = IsGraftMade();
+  // A graft still to be made opens with its outline started, so the first click on the bone
+  // adds a point; without it the clicks and "Create Graft" would do nothing until "Delete Graft".
+  StartContour();
+  UpdateParamStates();
   if (xInputMode* mode = GetInputMode()) static_cast<xUndoManagerEventSource&>(*mode).AddListener(this);
 }
 
@@ -104,8 +107,8 @@ void xBoneGraftWidget::StartContour() {
 }
 
 void xBoneGraftWidget::CreateGraft() {
-  if (!contour) return;
-  vtkPolyData* outline = contour->GetControlPoints();
+  // No outline at all (its bone has no surface to draw on) is as short of points as a short one.
+  vtkPolyData* outline = contour ? contour->GetControlPoints() : nullptr;
   if (!outline || outline->GetNumberOfPoints() < 3) {
     vl::ShowOkMessage(vl::MessageKind::Critical, QObject::tr("Error"),
                       QObject::tr("At least three contour points have to be defined!"));

@@ -3,12 +3,14 @@
 // workflow).  The user outlines, on the current graft's base bone, the region the graft covers
 // (an embedded xCurveWidget, closing off, scale 5, loaded from the graft's stored contour), sets
 // the graft's offset, thicknesses and smoothness and presses "Create Graft": the outline goes
-// into the graft record and the workflow builds the graft (added with undo).  "Delete Graft"
-// removes the built graft and starts an outline again from the stored contour; it also starts
-// the first outline, as the tool opens without one.  "Reset Region" clears the outline.
+// into the graft record and the workflow builds the graft (added with undo).  The tool opens
+// with the outline started when the graft has its bone and no result yet, and in the made state
+// when the result exists.  "Delete Graft" removes the built graft and starts an outline again
+// from the stored contour.  "Reset Region" clears the outline.
 //
-// Three states: no outline (every control shown), outlining (values enabled, "Reset Region" and
-// "Create Graft" shown) and graft made (values disabled, only "Delete Graft" shown, no outline).
+// Two states: outlining (values enabled, "Reset Region" and "Create Graft" shown) and graft made
+// (values disabled, only "Delete Graft" shown, no outline).  "Create Graft" with fewer than three
+// points (or no outline, when the bone has no surface) says so and builds nothing.
 // The flags change through their setters' signals, so the panel follows without a rebuild.  An
 // undo or redo of "Create Graft" or "Delete Graft" brings the matching state back: the outline
 // when the graft is gone, the graft (taken by the record again) when it returns.
@@ -45,7 +47,8 @@ class xBoneGraftWidget : public xWidget, public IxUndoManagerEvent {
   // graft has its base and no result yet; otherwise the outline stays as it is.
   void StartContour();
   // "Create Graft": with three or more outline points, stores them in the graft record and
-  // builds the graft; the outline goes once the graft exists (a failed build keeps it).
+  // builds the graft; the outline goes once the graft exists (a failed build keeps it).  Fewer
+  // points show "At least three contour points have to be defined!".
   void CreateGraft();
   // "Delete Graft": the built graft leaves the document, and a new outline starts.
   void DeleteGraft();

@@ -116,6 +116,31 @@ TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
   }
 }
 
+// A second graft on the same bone is told apart by its name (in the tree and in exported files);
+// built again after its result was removed it takes the same name, not the next number.
+TEST(BoneGraft, ASecondGraftOnTheSameBoneGetsADistinctName) {
+  GraftScene scene;
+  RingOutline(scene.graft->GetContour());
+  scene.reconstruction.ApplyGraft();
+  ASSERT_NE(scene.graft->GetGraftObject(), nullptr);
+  scene.reconstruction.NextStep(0);  // graft done
+  scene.reconstruction.NextStep(0);  // back to the grafts' choice
+  scene.reconstruction.NextStep(1);  // a new graft
+  xBoneGraft* second = scene.reconstruction.GetCurrentGraft();
+  ASSERT_NE(second, scene.graft);
+  ASSERT_EQ(second->GetBaseId(), scene.bone->GetId()) << "the only bone";
+  RingOutline(second->GetContour());
+  for (const char* round : {"first build", "built again"}) {
+    SCOPED_TRACE(round);
+    scene.reconstruction.ResetGraftResult();
+    scene.reconstruction.ApplyGraft();
+    ASSERT_NE(second->GetGraftObject(), nullptr);
+    EXPECT_EQ(scene.graft->GetGraftObject()->GetName(), "Bone 1 - Bone Graft");
+    EXPECT_EQ(second->GetGraftObject()->GetName(), "Bone 1 - Bone Graft 2");
+  }
+  EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), 2u);
+}
+
 // The tool's values reach the shell, and the larger thickness runs along the insertion direction
 // the outline gives (the bone's axis here): 2 all round ends 2.1 over the top, 3 along and 2
 // across reaches 3.1 there.

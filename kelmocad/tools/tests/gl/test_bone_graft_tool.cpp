@@ -1,8 +1,8 @@
 // The bone graft tool (80) in a CAD 3D view looking down on a bone (a ball of radius 8 at the
 // origin, kind 45) of a bone segmentation workflow in its graft step.  The factory refuses the tool
-// without a graft; the tool opens with no outline (the mouse does nothing) and Maxilla following
-// the document's active jaw; "Delete Graft" starts the outline, clicked onto the ball's cap; two
-// points are refused with the "Error" message and stay; three build the graft (kind 87, the jaw
+// without a graft; the tool opens with the outline started and Maxilla following the document's
+// active jaw; the outline is clicked onto the ball's cap; none or two points are refused with the
+// "Error" message and stay; three build the graft (kind 87, the jaw
 // from Maxilla), the outline goes and the controls switch by their signals; undo brings the
 // outline back and redo the graft; "Delete Graft" removes the graft and starts again from the
 // stored outline, and its undo brings the graft back.  With VL_TOOL_SHOTS set to a folder the view with the graft is saved there as
@@ -103,7 +103,6 @@ std::vector<bool> States(const xBoneGraftParams& p) {
   return {p.Maxilla.enabled,     p.GraftOffset.enabled, p.MaxThickiness.enabled, p.PerimeterThickness.enabled,
           p.Smoothness.enabled,  p.ResetRegion.visible, p.CreateGraft.visible,   p.DeleteGraft.visible};
 }
-const std::vector<bool> kEverything = {true, true, true, true, true, true, true, true};
 const std::vector<bool> kOutlining = {true, true, true, true, true, true, true, false};
 const std::vector<bool> kMade = {false, false, false, false, false, false, false, true};
 
@@ -146,15 +145,14 @@ TEST(BoneGraftTool, OutlineCreateUndoRedoAndDeleteByMouse) {
   xBoneGraftParams& params = *tool->GetParams();
   EXPECT_EQ(tool->GetTitle(), "Append");
   EXPECT_FALSE(params.GetMaxillaValue()) << "the lower jaw is active";
-  EXPECT_EQ(States(params), kEverything);
 
-  // No outline yet: the mouse does nothing.
-  scene.Click(tool, GraftToolScene::OnCap(30, 0));
-  EXPECT_EQ(tool->GetContour(), nullptr);
-
-  params.InvokeDeleteGraft();
+  // The outline is started as the tool opens: the first clicks on the bone are its points.
   ASSERT_NE(tool->GetContour(), nullptr) << "the outline starts on the bone";
   EXPECT_EQ(States(params), kOutlining);
+  params.InvokeCreateGraft();
+  ASSERT_EQ(scene.messages.size(), 1) << "no point yet";
+  EXPECT_EQ(scene.messages[0], "Error: At least three contour points have to be defined!");
+  scene.messages.clear();
   scene.Click(tool, GraftToolScene::OnCap(35, 0));
   scene.Click(tool, GraftToolScene::OnCap(35, 120));
   ASSERT_EQ(OutlinePoints(*tool), 2);
@@ -229,7 +227,6 @@ TEST(BoneGraftTool, AFailedBuildKeepsTheOutline) {
   scene.workflow.NextStep(1);
   xBoneGraftWidget* tool = scene.Open();
   ASSERT_NE(tool, nullptr);
-  tool->GetParams()->InvokeDeleteGraft();
   ASSERT_NE(tool->GetContour(), nullptr);
   vtkNew<vtkPoints> same;
   for (int i = 0; i < 3; ++i) same->InsertNextPoint(0, 0, kBone);
@@ -241,4 +238,50 @@ TEST(BoneGraftTool, AFailedBuildKeepsTheOutline) {
   EXPECT_EQ(scene.workflow.GetCurrentGraft()->GetGraftObject(), nullptr);
   EXPECT_EQ(OutlinePoints(*tool), 3);
   EXPECT_EQ(States(*tool->GetParams()), kOutlining);
+}
+
+// The tool opens in the state of the current graft: outlining when the graft is still to be made,
+// made (no outline, only "Delete Graft") when it was made before the tool closed, as after a
+// reopen; a graft whose bone is gone gets no outline, and "Create Graft" says why and builds nothing.
+TEST(BoneGraftTool, OpensInTheStateOfItsGraft) {
+  GraftToolScene scene;
+  scene.workflow.NextStep(1);
+  xBoneGraft* graft = scene.workflow.GetCurrentGraft();
+  ASSERT_NE(graft, nullptr);
+  {
+    xBoneGraftWidget* tool = scene.Open();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(OutlinePoints(*tool), 0);
+    EXPECT_EQ(States(*tool->GetParams()), kOutlining);
+    vtkNew<vtkPoints> ring;
+    for (int i = 0; i < 3; ++i) {
+      const auto at = GraftToolScene::OnCap(35, 120.0 * i);
+      ring->InsertNextPoint(at[0], at[1], at[2]);
+    }
+    tool->GetContour()->SetControlPoints(ring);
+    tool->GetParams()->InvokeCreateGraft();
+    ASSERT_NE(graft->GetGraftObject(), nullptr);
+  }
+  scene.runtime.mode->SetTool(0);
+  {
+    xBoneGraftWidget* tool = scene.Open();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetContour(), nullptr) << "the graft is made";
+    EXPECT_EQ(States(*tool->GetParams()), kMade);
+    tool->GetParams()->InvokeDeleteGraft();
+    EXPECT_EQ(OutlinePoints(*tool), 3) << "the stored outline comes back";
+    EXPECT_EQ(States(*tool->GetParams()), kOutlining);
+  }
+  scene.runtime.mode->SetTool(0);
+  graft->SetBaseId(-1);
+  {
+    xBoneGraftWidget* tool = scene.Open();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetContour(), nullptr) << "no bone to draw on";
+    scene.messages.clear();
+    tool->GetParams()->InvokeCreateGraft();
+    ASSERT_EQ(scene.messages.size(), 1);
+    EXPECT_EQ(scene.messages[0], "Error: At least three contour points have to be defined!");
+    EXPECT_EQ(scene.CountKind(87), 0);
+  }
 }

@@ -7,6 +7,8 @@
 #include "LayoutSwitchHost.h"
 
 #include "TBoneSegmentationWizard.h"
+#include "TCADSectionalViewWidget.h"
+#include "TObjectsTreeListWidget.h"
 #include "TLayoutType.h"
 #include "TProjectDialogs.h"
 #include "TfrmMainForm.h"
@@ -15,6 +17,7 @@
 #include "xCurveWidget.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
+#include "xFrameWidget.h"
 #include "xKelmoCAD.h"
 #include "xViewLayout.h"
 #include "xVolumeLabel.h"
@@ -57,10 +60,10 @@ void AddBone(xDocument& document) {
   document.AddObject(bone, false);
 }
 
-// The graft tool's outline: a ring on the ball's cap, 40 degrees from its top.
+// The graft tool's outline, started as the step opened the tool: a ring on the ball's cap, 40
+// degrees from its top.
 void OutlineTheCap(xBoneGraftWidget& tool) {
-  tool.GetParams()->InvokeDeleteGraft();
-  ASSERT_NE(tool.GetContour(), nullptr);
+  ASSERT_NE(tool.GetContour(), nullptr) << "the outline starts with the tool";
   vtkNew<vtkPoints> ring;
   const double polar = 40 * M_PI / 180;
   for (int i = 0; i < 12; ++i) {
@@ -72,6 +75,33 @@ void OutlineTheCap(xBoneGraftWidget& tool) {
 }
 
 xBoneSegmentationReconstruction* Workflow() { return xKelmoCAD::Instance().GetBoneSegmentation(); }
+
+QRect InWindow(const QWidget* widget) { return QRect(widget->mapTo(frmmainform, QPoint(0, 0)), widget->size()); }
+
+// The objects tree (where a bone is selected for a graft) and the sectional view panel are drawn
+// whole inside the window, and beside the slice views they cover none of the CAD views.
+void ExpectPanelsShownBesideTheViews() {
+  QApplication::processEvents();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  xViewLayout* layout = GetViewLayout();
+  ASSERT_NE(layout, nullptr);
+  const std::initializer_list<QWidget*> panels = {cad.GetObjectsTreePanel(), cad.GetSectionalViewPanel()};
+  for (QWidget* panel : panels) {
+    ASSERT_NE(panel, nullptr);
+    SCOPED_TRACE(panel->metaObject()->className());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->height(), 40);
+    EXPECT_TRUE(frmmainform->rect().contains(InWindow(panel))) << "drawn whole";
+    EXPECT_TRUE(panel->parentWidget()->rect().contains(panel->geometry())) << "not cut off by its parent";
+    if (layout->GetLayoutType() == 0) continue;  // the 3D view alone lies under everything
+    for (int id : xViewLayout::GetLayoutViews(layout->GetLayoutType())) {
+      const QWidget* view = layout->FindFrame(id);
+      ASSERT_NE(view, nullptr);
+      EXPECT_TRUE(view->isVisible()) << id;
+      EXPECT_FALSE(InWindow(panel).intersects(InWindow(view))) << "over view " << id;
+    }
+  }
+}
 
 int CADLayoutType() {
   xViewLayout* layout = GetViewLayout();
@@ -97,6 +127,10 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
   EXPECT_TRUE(wizard->isVisible());
   EXPECT_EQ(cad.GetCurrentToolId(), 60);
   EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Bone Segmentation");
+  {
+    SCOPED_TRACE("entering the page");
+    ExpectPanelsShownBesideTheViews();
+  }
 
   // Without bones step 0 stays and says why.
   manager->WizardNext();
@@ -174,6 +208,7 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
     EXPECT_EQ(CADLayoutType(), c.cadLayout);
     EXPECT_EQ(workflow->GetGrafts().size(), c.grafts);
     EXPECT_EQ(wizard->GetStepTitleLabel()->text(), c.title);
+    ExpectPanelsShownBesideTheViews();
     if (c.refusal) {
       ASSERT_EQ(boxes.Messages().size(), 1u);
       EXPECT_EQ(boxes.Messages()[0].text, c.refusal);
@@ -207,6 +242,10 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
   EXPECT_EQ(GetDocument()->GetReconstructions().size(), 1u);
   EXPECT_EQ(cad.GetCurrentToolId(), 0);
   EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Bone Segmentation Done");
+  {
+    SCOPED_TRACE("reopened");
+    ExpectPanelsShownBesideTheViews();
+  }
 
   // Back before step 0 leaves for the planner's default layout as well.
   manager->WizardBack();

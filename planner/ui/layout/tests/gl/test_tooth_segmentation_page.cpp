@@ -4,8 +4,9 @@
 // lays the seeds, the page's "Tooth Segment" makes the tooth, leaving saves the ".tspr" pair and
 // the entry chosen again brings the seeds and the tooth back.
 //
-// The second test measures both segmentation pages: every slice view lies in what the side panel
-// and the top strip leave free, and together they fill it; the 3D view alone still spans the
+// The second test measures both segmentation pages: every slice view lies in what the side panel,
+// the top strip and the column of the objects tree and sectional view panels leave free, and
+// together they fill it; the 3D view alone still spans the
 // whole area behind the panels.  With VL_LAYOUT_SHOTS set to a folder the pictures are saved
 // there (tooth_lasso.png, tooth_segmented.png, tooth_reopened.png, segmentation_views_<page>.png).
 #include "../LayoutSwitchHost.h"
@@ -14,6 +15,8 @@
 #include "TCPRCurve.h"
 #include "TCADWizard.h"
 #include "TItem3DCollection.h"
+#include "TCADSectionalViewWidget.h"
+#include "TObjectsTreeListWidget.h"
 #include "TLayoutType.h"
 #include "TVLViewerToolbar.h"
 #include "TfrmMainForm.h"
@@ -242,6 +245,7 @@ struct Panels {
   std::vector<QRect> top;
   QRect side;
   QRect page;
+  QRect right;  // the objects tree with the sectional view panel
 };
 Panels PanelsOver(QWidget* host, QWidget* page) {
   const auto place = [host](QWidget* panel) {
@@ -253,6 +257,8 @@ Panels PanelsOver(QWidget* host, QWidget* page) {
     if (const QRect r = place(bar); !r.isEmpty()) panels.top.push_back(r);
   panels.side = place(frmmainform->ui->pnlVLWizardToolbar);
   panels.page = place(page);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  panels.right = place(cad.GetObjectsTreePanel()) | place(cad.GetSectionalViewPanel());
   return panels;
 }
 
@@ -306,9 +312,12 @@ TEST_F(ToothSegmentationPage, SliceViewsLieInWhatThePanelsLeaveFree) {
     ASSERT_FALSE(panels.top.empty());
     ASSERT_FALSE(panels.side.isEmpty());
     ASSERT_FALSE(panels.page.isEmpty());
+    ASSERT_FALSE(panels.right.isEmpty()) << "the objects tree is shown";
+    EXPECT_TRUE(host->rect().contains(panels.right));
     std::vector<QRect> over = panels.top;
     over.push_back(panels.side);
     over.push_back(panels.page);
+    over.push_back(panels.right);
     QRect covered;
     int area = 0;
     for (int id : xViewLayout::GetLayoutViews(c.cadLayout)) {
@@ -326,6 +335,7 @@ TEST_F(ToothSegmentationPage, SliceViewsLieInWhatThePanelsLeaveFree) {
     QRect free = host->rect();
     for (const QRect& bar : panels.top) free.setTop(std::max(free.top(), bar.bottom() + 1));
     free.setLeft(panels.side.right() + 1);
+    free.setRight(panels.right.left() - 1);
     EXPECT_GE(area, 0.85 * free.width() * free.height());
     EXPECT_TRUE(free.contains(covered));
     SaveShot(QStringLiteral("segmentation_views_%1_%2.png").arg(c.page).arg(c.cadLayout));
