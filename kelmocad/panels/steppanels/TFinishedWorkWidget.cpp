@@ -1,0 +1,34 @@
+#include "TFinishedWorkWidget.h"
+
+#include "StepPanelButtons.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The page's texts under its form's name, marked for the translators' tools.
+QString Tr(const char* text) { return QCoreApplication::translate("FinishedWorkWidget", text); }
+
+}  // namespace
+
+TFinishedWorkWidget::TFinishedWorkWidget(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FinishedWorkWidget"));
+  auto* column = new QVBoxLayout(this);
+  column->setObjectName(QStringLiteral("verticalLayout"));
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  auto* note = new QLabel(Tr(QT_TRANSLATE_NOOP("FinishedWorkWidget",
+                                             "The work on this reconstruction is finished. Finish Work leads to the "
+                                             "project set-up, Back to the step before.")),
+                          this);
+  note->setObjectName(QStringLiteral("lblFinished"));
+  note->setWordWrap(true);
+  column->addWidget(note);
+  // At a final step the wizard's Next finishes the work whatever the branch.
+  column->addWidget(
+      vl::cad::MakeBranchButton(this, "btnFinishWork", Tr(QT_TRANSLATE_NOOP("FinishedWorkWidget", "Finish Work")), 0));
+}
+
+QString TFinishedWorkWidget::Title() { return Tr(QT_TRANSLATE_NOOP("FinishedWorkWidget", "Finished")); }
