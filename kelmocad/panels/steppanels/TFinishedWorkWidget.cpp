@@ -31,4 +31,7 @@ TFinishedWorkWidget::TFinishedWorkWidget(QWidget* parent) : QWidget(parent) {
       vl::cad::MakeBranchButton(this, "btnFinishWork", Tr(QT_TRANSLATE_NOOP("FinishedWorkWidget", "Finish Work")), 0));
 }
 
-QString TFinishedWorkWidget::Title() { return Tr(QT_TRANSLATE_NOOP("FinishedWorkWidget", "Finished")); }
+// Under the general context, as the step lists' titles are.
+QString TFinishedWorkWidget::Title() {
+  return QCoreApplication::translate("QObject", QT_TRANSLATE_NOOP("QObject", "Finished"));
+}
