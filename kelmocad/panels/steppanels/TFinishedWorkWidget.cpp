@@ -1,6 +1,8 @@
 #include "TFinishedWorkWidget.h"
 
 #include "StepPanelButtons.h"
+#include "StepPanelKit.h"
+#include "TVLButton.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -26,9 +28,12 @@ TFinishedWorkWidget::TFinishedWorkWidget(QWidget* parent) : QWidget(parent) {
   note->setObjectName(QStringLiteral("lblFinished"));
   note->setWordWrap(true);
   column->addWidget(note);
-  // At a final step the wizard's Next finishes the work whatever the branch.
-  column->addWidget(
-      vl::cad::MakeBranchButton(this, "btnFinishWork", Tr(QT_TRANSLATE_NOOP("FinishedWorkWidget", "Finish Work")), 0));
+  // A kit button like the other panels' "Finish Work"; at a final step the wizard's Next
+  // finishes the work whatever the branch.
+  TVLButton* finish =
+      vl::cad::MakeKitButton(this, "btnFinishWork", Tr(QT_TRANSLATE_NOOP("FinishedWorkWidget", "Finish Work")), false);
+  vl::cad::ConnectBranchButton(this, finish, 0);
+  column->addWidget(finish);
 }
 
 // Under the general context, as the step lists' titles are.
