@@ -1,6 +1,7 @@
 #include "TAddNewReconstructionWidget.h"
 
 #include "CADDialogFrame.h"
+#include "ChoiceLabels.h"
 #include "TAddReconstructionErrorWidget.h"
 #include "TSelectTeethWidget.h"
 #include "xCADRuntime.h"
@@ -12,6 +13,7 @@
 #include "xToothInfo.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -89,10 +91,25 @@ QComboBox* MakeCombo(QWidget* parent, const char* name) {
   return box;
 }
 
+// The document's mesh objects of the kinds, in that order, each under a text of its own.
+std::vector<xMeshLabel*> MeshesOfKinds(xDocument& document, std::initializer_list<int> kinds) {
+  std::vector<xMeshLabel*> meshes;
+  for (int kind : kinds)
+    for (xMeshLabel* label : document.GetMeshLabelsOfKind(kind)) meshes.push_back(label);
+  return meshes;
+}
+
+std::vector<vl::cad::Choice> Choices(xDocument& document, const std::vector<xMeshLabel*>& meshes) {
+  std::vector<vl::cad::Choice> choices;
+  for (xMeshLabel* label : meshes) choices.push_back({label->GetName(), vl::cad::HoldersOf(document, label->GetId())});
+  return choices;
+}
+
 void AddMeshes(QComboBox* box, std::initializer_list<int> kinds) {
   xDocument* document = GetDocument();
-  for (int kind : kinds)
-    for (xMeshLabel* label : document->GetMeshLabelsOfKind(kind)) box->addItem(label->GetName(), Address(label));
+  const std::vector<xMeshLabel*> meshes = MeshesOfKinds(*document, kinds);
+  const QStringList labels = vl::cad::ChoiceLabels(Choices(*document, meshes));
+  for (size_t i = 0; i < meshes.size(); ++i) box->addItem(labels[int(i)], Address(meshes[i]));
 }
 
 // The FDI code of an implant's name: 11 ... 48 with a tooth digit 1 ... 8, else 0.
@@ -287,19 +304,26 @@ void TAddNewReconstructionWidget::FillAntagonists() {
   xDocument* document = GetDocument();
   if (!document) return;
   antagonistList->clear();
-  for (int kind : {1, 48, 0, 47})
-    for (xMeshLabel* label : document->GetMeshLabelsOfKind(kind)) {
-      auto* item = new QListWidgetItem(label->GetName(), antagonistList);
-      item->setData(Qt::UserRole, Address(label));
-      item->setData(Qt::UserRole + 1, false);
-    }
-  objectRows = antagonistList->count();
+  // The objects and the results: a working copy, its source and the result of the reconstruction
+  // that holds the copy may all bear one name, and each row has to be told apart.
+  const std::vector<xMeshLabel*> meshes = MeshesOfKinds(*document, {1, 48, 0, 47});
+  std::vector<xReconstruction*> results;
   for (const auto& reconstruction : document->GetReconstructions())
-    if (reconstruction && reconstruction->HasResult()) {
-      auto* item = new QListWidgetItem(reconstruction->GetName(), antagonistList);
-      item->setData(Qt::UserRole, Address(reconstruction.get()));
-      item->setData(Qt::UserRole + 1, true);
-    }
+    if (reconstruction && reconstruction->HasResult()) results.push_back(reconstruction.get());
+  std::vector<vl::cad::Choice> choices = Choices(*document, meshes);
+  for (xReconstruction* result : results) choices.push_back({result->GetName(), {}});
+  const QStringList labels = vl::cad::ChoiceLabels(choices);
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    auto* item = new QListWidgetItem(labels[int(i)], antagonistList);
+    item->setData(Qt::UserRole, Address(meshes[i]));
+    item->setData(Qt::UserRole + 1, false);
+  }
+  objectRows = antagonistList->count();
+  for (size_t i = 0; i < results.size(); ++i) {
+    auto* item = new QListWidgetItem(labels[int(meshes.size() + i)], antagonistList);
+    item->setData(Qt::UserRole, Address(results[i]));
+    item->setData(Qt::UserRole + 1, true);
+  }
   auto* none = new QListWidgetItem(Tr("None"), antagonistList);
   none->setData(Qt::UserRole, Address(nullptr));
   const bool hasAntagonist = document->FindFirstObjectOfKind(1) || document->FindFirstObjectOfKind(48);

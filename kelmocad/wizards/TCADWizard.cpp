@@ -1,6 +1,7 @@
 #include "TCADWizard.h"
 
 #include "HeldStepMessages.h"
+#include "TFinishedWorkWidget.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "WorkflowProtocol.h"
@@ -237,6 +238,13 @@ void TCADWizard::ShowStepPanel() {
   reconstruction->Refresh();
   QString title;
   BuildStep(*reconstruction, title, stepPanel);
+  // A final step without a page of its own is met only in a project saved after its work was
+  // finished (Next onto it finishes at once): the page says the work is done and offers the way
+  // out, rather than standing empty.
+  if (!stepPanel && title.isEmpty() && reconstruction->IsFinalStepFor(0)) {
+    title = TFinishedWorkWidget::Title();
+    stepPanel = new TFinishedWorkWidget;
+  }
   stepTitle = title;
   stepBuilt = true;
   ShowStepTitle();

@@ -24,8 +24,11 @@
 //          headings; the old step panel goes, the record refreshes, the step list builds the
 //          step's title (into the main window's "vlInfoTitle") and panel (into
 //          "frmItemsLayout"), and the page's own heading names the workflow in charge of the
-//          step (PageHeading: the wizard's title unless a child record runs the steps).  Hide gives the tree back its removal and headings and takes the
-//          panel away.  After a step change on a shown page the panel is rebuilt at once.
+//          step (PageHeading: the wizard's title unless a child record runs the steps).  A
+//          final step the list gives no page (a project saved once its work was finished)
+//          shows the finished state (TFinishedWorkWidget) instead of an empty page.  Hide
+//          gives the tree back its removal and headings and takes the panel away.  After a
+//          step change on a shown page the panel is rebuilt at once.
 // Without a document or an active reconstruction of the kind nothing applies: the hooks answer
 // false and the page shows no panel; a page with a title of its own (PageTitle) still puts it
 // into the window's heading.

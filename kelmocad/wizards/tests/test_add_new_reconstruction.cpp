@@ -2,11 +2,13 @@
 // and missing-input dialogs follow the choice; OK is disabled with the reason when nothing could
 // be made; one undo after OK gives the document back and nothing older; implants name their
 // teeth by FDI code only; implant sites and denture jaws are set up on OK; the installed teeth
-// libraries are listed by name and the chosen one's GUID is the reconstruction's.
+// libraries are listed by name and the chosen one's GUID is the reconstruction's; objects of one
+// name are told apart in the lists.
 
 #include "AddReconstructionFixture.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TSelectTeethWidget.h"
+#include "xCrownBridgeReconstruction.h"
 #include "xDentureReconstruction.h"
 #include "xDocument.h"
 #include "xEggShellReconstruction.h"
@@ -431,6 +433,73 @@ TEST(AddNewReconstruction, TheProposedNameIsNotOneAlreadyUsed) {
   }
   Dialog d(f);
   EXPECT_EQ(d.dialog.GetNameEdit()->text(), "Reconstruction 4");
+}
+
+// A second reconstruction on the same scan: the first made a working copy of the imported jaw
+// under the same name and has a result of its own.  The model list and the antagonist list show
+// every object once under a text of its own (the copy named after the reconstruction that holds
+// it, the import by its name), the result under the reconstruction's name, and each row still
+// chooses its own object: the copy picked as antagonist is what the new reconstruction gets.
+// Objects alike in name and holder are numbered; an object whose name is its own stays as it is.
+TEST(AddNewReconstruction, ObjectsOfOneNameAreListedOnceEachUnderTextsOfTheirOwn) {
+  Fixture f;
+  xMeshLabel* imported = f.Add(47, "LowerJaw");
+  {
+    Dialog first(f);
+    first.Teeth({36});
+    ASSERT_NE(first.dialog.Create(), nullptr);
+  }
+  ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
+  xReconstruction* done = f.runtime.document->GetReconstructions()[0].get();
+  ASSERT_EQ(done->GetName(), "Reconstruction");
+  std::vector<xMeshLabel*> copies = f.runtime.document->GetMeshLabelsOfKind(0);
+  ASSERT_EQ(copies.size(), 1u) << "the first reconstruction works on a copy of the import";
+  xMeshLabel* copy = copies[0];
+  ASSERT_EQ(copy->GetName(), "LowerJaw");
+  // Its result, so that it is offered as an antagonist too.
+  auto* crowns = dynamic_cast<xCrownBridgeReconstruction*>(done);
+  ASSERT_NE(crowns, nullptr);
+  crowns->BridgeMergedIds.push_back(f.Add(8, "bridge")->GetId());
+  ASSERT_TRUE(done->HasResult());
+  f.Add(1, "scan", 10);
+  f.Add(1, "scan", 20);
+  f.Add(48, "upper");
+
+  Dialog d(f);
+  QComboBox* models = d.dialog.GetModelBox();
+  std::vector<std::pair<QString, xMeshLabel*>> modelRows;
+  for (int i = 0; i < models->count(); ++i)
+    modelRows.push_back({models->itemText(i), reinterpret_cast<xMeshLabel*>(models->itemData(i).value<qulonglong>())});
+  const std::vector<QString> modelTexts = {"LowerJaw (Reconstruction)", "LowerJaw", "scan", "scan (2)", "upper"};
+  ASSERT_EQ(modelRows.size(), modelTexts.size());
+  for (size_t i = 0; i < modelTexts.size(); ++i)
+    EXPECT_EQ(modelRows[i].first.toStdString(), modelTexts[i].toStdString()) << i;
+  EXPECT_EQ(modelRows[0].second, copy);
+  EXPECT_EQ(modelRows[1].second, imported);
+
+  QListWidget* antagonists = d.dialog.GetAntagonistList();
+  const std::vector<QString> rows = {"scan",     "scan (2)",       "upper", "LowerJaw (Reconstruction)",
+                                     "LowerJaw", "Reconstruction", "None"};
+  ASSERT_EQ(antagonists->count(), int(rows.size()));
+  for (int i = 0; i < antagonists->count(); ++i)
+    EXPECT_EQ(antagonists->item(i)->text().toStdString(), rows[size_t(i)].toStdString()) << i;
+  // Nothing chosen twice, and the copy's row is the copy.
+  antagonists->clearSelection();
+  antagonists->item(3)->setSelected(true);
+  models->setCurrentIndex(1);
+  d.Teeth({46});
+  xReconstruction* made = d.dialog.Create();
+  ASSERT_NE(made, nullptr);
+  auto* record = dynamic_cast<xReconstructionRecord*>(made);
+  ASSERT_NE(record, nullptr);
+  xMeshLabel* antagonist = nullptr;
+  for (int id : made->GetObjectIds())
+    if (auto* object = dynamic_cast<xMeshLabel*>(f.runtime.document->FindObject(id)); object && object->GetKind() == 1)
+      antagonist = object;
+  ASSERT_NE(antagonist, nullptr);
+  EXPECT_EQ(antagonist->GetName(), "LowerJaw");
+  EXPECT_EQ(antagonist->GetNumberOfPoints(), copy->GetNumberOfPoints());
+  EXPECT_FALSE(copy->IsVisible()) << "the chosen copy is the one cloned (and hidden)";
 }
 
 // The antagonist list is a multiple choice, but as high as its few rows: every row shows without a

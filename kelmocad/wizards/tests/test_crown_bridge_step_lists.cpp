@@ -10,6 +10,7 @@
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TCrownBridgeWaxupWizard.h"
 #include "TCrownBridgeWizard.h"
+#include "TFinishedWorkWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
 #include "TInlayOnlayWizard.h"
 #include "TSingleToolStepWidget.h"
@@ -45,6 +46,7 @@ int ToolOf(const QWidget* panel) {
   if (qobject_cast<const TCrownBridgeMarginWidget*>(panel)) return TCrownBridgeMarginWidget::kToolId;
   if (qobject_cast<const TCrownBridgeParametricAbutmentsWidget*>(panel))
     return TCrownBridgeParametricAbutmentsWidget::kToolId;
+  if (qobject_cast<const TFinishedWorkWidget*>(panel)) return 0;  // the finished work runs no tool
   return -1;
 }
 
@@ -176,6 +178,13 @@ TEST(CrownBridgeStepLists, TheMockupMachineReachesOnlyListedStepsAndEachShowsIts
     ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
     EXPECT_STREQ(f.wizard->GetStepPanel()->metaObject()->className(), row.panel);
   }
+  // The unit bridges of the shrunk crowns (9) end the work without a page of their own: Next
+  // onto them finishes, and a project saved there shows the finished state.
+  listed.insert(9);
+  f.ExpectStepShown(9, true);
+  EXPECT_EQ(f.infoTitle->text(), "Finished");
+  ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
+  EXPECT_STREQ(f.wizard->GetStepPanel()->metaObject()->className(), "TFinishedWorkWidget");
   for (int step = -1; step <= 20; ++step)
     if (!listed.count(step)) f.ExpectStepShown(step, false);
 

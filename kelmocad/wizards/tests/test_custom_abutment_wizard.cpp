@@ -1,5 +1,5 @@
 // The custom-abutment page (kind 2) as a user drives it: every step shows its title and panel
-// (the child's step 19 and the finished result 22 have none), the "Screw Access" panel starts the
+// (the child's step 19 has none; the finished result 22 shows the finished state), the "Screw Access" panel starts the
 // pillar tool and its buttons lead along their branches, refusals show under "Custom abutment
 // error", and once Next hands the abutments to the crowns-on-abutments child the page shows the
 // child's steps with their titles and panels under the child's heading; Back from the child's
@@ -21,6 +21,8 @@
 #include "xCustomAbutmentReconstruction.h"
 #include "xInputMode.h"
 #include "xPillar.h"
+#include "xReconstructionProjectRecords.h"
+#include "xSceneProjectRecords.h"
 #include "xToolFactory.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <vtkTransform.h>
 
@@ -85,7 +88,8 @@ TEST(CustomAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
       {8, "Freeform"},         {9, "Connectors"},          {10, "Freeform"},            {11, "Shrinking"},
       {12, "Shrinking Connectors"}, {13, "Freeform"},      {14, "Insert Directions"},   {15, "Abutments"},
       {16, "Abutment Notch"},  {17, "Freeform"},           {18, "Abutment Freeform"},   {20, "Freeform"},
-      {21, "Milling Subtraction"}, {23, "Insert Directions"}, {24, "Milling Direction"}, {25, "Freeform"}};
+      {21, "Milling Subtraction"}, {22, "Finished"}, {23, "Insert Directions"}, {24, "Milling Direction"},
+      {25, "Freeform"}};
   for (int step = 0; step <= 25; ++step) {
     SCOPED_TRACE(step);
     f.Show(step);
@@ -140,8 +144,12 @@ TEST(CustomAbutmentWizard, TheScrewAccessButtonsLeadAlongTheirBranches) {
 
 // "Finish Work" at "Screw Access" and then Next through the milling steps: every page the user
 // lands on has its title and panel, and the Next that leaves "Milling Subtraction" finishes the
-// work at the project set-up rather than stopping on the finished result's empty page.
+// work at the project set-up rather than stopping on the finished result's empty page.  The
+// project saved there and opened again shows the finished state with its way out (its "Finish
+// Work" leads to the project set-up) and Back from it to "Milling Subtraction".
 TEST(CustomAbutmentWizard, FinishWorkWalksPagesWithTitlesToTheProjectSetup) {
+  RegisterSceneProjectRecords();
+  RegisterReconstructionProjectRecords();
   JawPage f;
   f.record->SetWizardStep(6);
   f.record->NextStep(0);
@@ -162,6 +170,53 @@ TEST(CustomAbutmentWizard, FinishWorkWalksPagesWithTitlesToTheProjectSetup) {
   }
   EXPECT_EQ(f.Next(), 35) << "the finished result has no page: Next ends the work";
   EXPECT_EQ(f.record->GetWizardStep(), 22) << "the record keeps its finished step";
+
+  // Saved at the project set-up, opened again; the reconstruction set-up's Next starts the page.
+  // (The fixture's open domes have already drawn the minimal-thickness and screw-channel
+  // warnings on the way; nothing from here on may add one.)
+  const size_t told = f.messages.Messages().size();
+  f.wizard->hide();
+  QTemporaryDir dir;
+  f.runtime.document->SetMode(3);
+  ASSERT_TRUE(f.runtime.document->SaveProject(dir.path(), "case"));
+  ASSERT_TRUE(f.runtime.document->LoadProject(dir.path(), "case"));
+  ASSERT_EQ(f.runtime.document->GetReconstructions().size(), 1u);
+  auto* read = dynamic_cast<xCustomAbutmentReconstruction*>(f.runtime.document->GetReconstructions()[0].get());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetWizardStep(), 22);
+  f.runtime.document->GetReconstructionSelection() = {read};
+  f.infoTitle->setText("old");
+  int page = -1;
+  ASSERT_TRUE(f.wizard->Start(page));
+  ASSERT_EQ(page, 40);
+  f.wizard->show();
+  EXPECT_EQ(f.infoTitle->text(), "Finished");
+  QWidget* panel = f.wizard->GetStepPanel();
+  ASSERT_NE(panel, nullptr) << "the page is not empty";
+  EXPECT_TRUE(panel->isVisible());
+  auto* note = panel->findChild<QLabel*>("lblFinished");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->text().isEmpty());
+  auto* out = panel->findChild<QAbstractButton*>("btnFinishWork");
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->isVisible());
+  EXPECT_EQ(out->text(), "Finish Work");
+  // Back leads into the road again, and Next from there finishes it once more.
+  EXPECT_EQ(f.Back(), 40);
+  EXPECT_EQ(read->GetWizardStep(), 21);
+  EXPECT_EQ(f.infoTitle->text(), "Milling Subtraction");
+  EXPECT_EQ(f.Next(), 35);
+  EXPECT_EQ(read->GetWizardStep(), 22);
+  // The page's own button finishes as the wizard bar's Next does: the record keeps its step.
+  f.wizard->hide();
+  f.wizard->show();
+  ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
+  int finishedAt = -1;
+  xKelmoCAD::Instance().SetWizardNextHandler([&f, &finishedAt](int branch) { f.wizard->Next(finishedAt, branch); });
+  f.wizard->GetStepPanel()->findChild<QAbstractButton*>("btnFinishWork")->click();
+  EXPECT_EQ(finishedAt, 35);
+  EXPECT_EQ(read->GetWizardStep(), 22);
+  EXPECT_EQ(f.messages.Messages().size(), told);
 }
 
 TEST(CustomAbutmentWizard, ARefusedStepShowsItsMessageUnderItsTitle) {

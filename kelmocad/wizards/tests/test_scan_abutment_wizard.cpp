@@ -37,12 +37,13 @@ struct ScanPage : RecordPageFixture<Page, Record> {
 using ScanAbutmentPage = ScanPage<TScanAbutmentWizard, xScanAbutmentReconstruction>;
 using BarScanAbutmentPage = ScanPage<TBarScanAbutmentWizard, xBarScanAbutmentReconstruction>;
 
-// Title by step; "" for a step without a page.
+// Title by step; "" for a step without a page; the finished milled result (21) shows the
+// finished state.
 const std::vector<const char*> kScanTitles = {
     "Margin Lines", "Teeth Placement", "Bottom Margin", "Detect Emergency Profile", "Edit Emergency Profile",
     "Modelation", "Screw Access", "Freeform", "Connectors", "Freeform", "Shrinking", "Shrinking Connectors",
     "Freeform", "Insert Direction", "Abutments", "Abutment Notch", "Freeform", "Abutment Freeform", "",
-    "Freeform", "Milling Subtraction", "", "Insert Direction", "Milling Direction", "Freeform"};
+    "Freeform", "Milling Subtraction", "Finished", "Insert Direction", "Milling Direction", "Freeform"};
 const std::vector<const char*> kBarTitles = {
     "Margin Lines", "Teeth Placement", "Bottom Margin", "Detect Emergency Profile", "Edit Emergency Profile",
     "Screw Access", "Insert Directions", "Abutments", "Bar Construction", "Bar Modelation", "Freeform",

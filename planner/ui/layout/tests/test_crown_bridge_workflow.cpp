@@ -10,6 +10,7 @@
 #include "TLayoutType.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
+#include "TVLViewerToolbar.h"
 #include "AddReconstructionSteps.h"
 #include "TfrmMainForm.h"
 #include "xCADRuntime.h"
@@ -74,4 +75,45 @@ TEST_F(CrownBridgeWorkflow, TheWizardBarLeadsFromTheSetUpThroughTheSteps) {
     EXPECT_TRUE(tree->GetTreeList()->IsRemoveAllowed());
     EXPECT_FALSE(tree->GetTreeList()->IsExpandActiveOnly());
   }
+}
+
+// Extras -> CAD -> "Active Reconstruction" from the project set-up opens the active
+// reconstruction's page at the step it has reached; without an active reconstruction it says so
+// and leads to the reconstruction set-up, where one is chosen.
+TEST_F(CrownBridgeWorkflow, TheActiveReconstructionEntryOpensItsPageFromTheProjectSetup) {
+  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  xDocument* document = GetDocument();
+  ASSERT_NE(document, nullptr);
+  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), vltest::ScanBox(), false), false);
+  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_NE(vltest::AddReconstructionThroughDialog(frmmainform, 0, 0, {11}), nullptr);
+  manager->WizardNext();
+  auto* record = dynamic_cast<xCrownBridgeReconstruction*>(wizard->GetReconstruction());
+  ASSERT_NE(record, nullptr);
+  record->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
+  manager->WizardNext();
+  ASSERT_EQ(record->GetWizardStep(), 1);
+
+  TVLViewerToolbar* bar = frmmainform->viewerToolbar;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->cadActions[2]->text(), "Active Reconstruction");
+  vltest::MessageRecorder boxes;
+  manager->SetLayoutType(_CAD_PROJECT_SETUP);
+  ASSERT_EQ(manager->currentLayoutType, _CAD_PROJECT_SETUP);
+  bar->cadActions[2]->trigger();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_CROWN_BRIDGE);
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Insert Directions") << "the step it has reached";
+  EXPECT_NE(wizard->GetStepPanel(), nullptr);
+  EXPECT_EQ(record->GetWizardStep(), 1);
+  EXPECT_TRUE(boxes.Messages().empty());
+
+  manager->SetLayoutType(_CAD_PROJECT_SETUP);
+  document->GetReconstructionSelection().clear();
+  bar->cadActions[2]->trigger();
+  EXPECT_EQ(manager->currentLayoutType, _CAD_RECONSTRUCTION_SETUP);
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].title, "Reconstruction wizard error");
+  EXPECT_EQ(boxes.Messages()[0].text, "Please select a reconstruction first.");
 }
