@@ -1,11 +1,13 @@
 #include "TBoneSegmentationWizard.h"
 
+#include "MessageSink.h"
 #include "StepPanelButtons.h"
 #include "xBoneSegmentationReconstruction.h"
 #include "xKelmoCAD.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +38,27 @@ TBoneSegmentationWizard::TBoneSegmentationWizard(QWidget* parent)
     : TCADWizard(parent, 53, "TBoneSegmentationWizard",
                  QT_TRANSLATE_NOOP("TBoneSegmentationWizard", "Bone Segmentation"), true) {
   AddStepPanelFrame();
+}
+
+bool TBoneSegmentationWizard::Back(int& page) {
+  const xKelmoCAD& cad = xKelmoCAD::Instance();
+  const xBoneSegmentationReconstruction* bones =
+      cad.GetMode() == kBoneSegmentationMode ? cad.GetBoneSegmentation() : nullptr;
+  if (bones && bones->GetWizardStep() == 1 && !bones->GetGrafts().empty()) {
+    vl::MessageRequest question;
+    question.kind = vl::MessageKind::Question;
+    question.parent = this;
+    question.title = StepTitle(1);
+    question.text = Tr(QT_TRANSLATE_NOOP("TBoneSegmentationWizard",
+                                         "Going back deletes the bone grafts (%1); this cannot be undone. "
+                                         "Do you want to go back?"))
+                        .arg(QString::number(bones->GetGrafts().size()));
+    question.buttons = int(QMessageBox::Yes | QMessageBox::No);
+    question.defaultButton = QMessageBox::No;
+    // No keeps the page: the layout manager stays where it is when no wizard takes the Back.
+    if (vl::ShowMessage(question) != QMessageBox::Yes) return false;
+  }
+  return TCADWizard::Back(page);
 }
 
 QString TBoneSegmentationWizard::StepTitle(int step) {

@@ -6,7 +6,9 @@
 // 0) the bone segmentation tool, whose controls the page lists under its title; in "Bone Graft"
 // (step 2) the bone graft tool.  "Bone Segmentation Done" (step 1) offers "Add Bone Graft",
 // which goes on along branch 1 to a new graft, while Next there finishes the workflow.
-// Finishing and a Back before step 0 leave for the planner's default layout.
+// Finishing and a Back before step 0 leave for the planner's default layout.  Back from "Bone
+// Segmentation Done" deletes every bone graft (the segmentation is run again), and nothing can
+// undo it, so it is asked first, No by default, when there are grafts.
 //
 // @warning GUI thread only.
 
@@ -19,6 +21,8 @@ class TBoneSegmentationWizard : public TCADWizard {
 
  public:
   explicit TBoneSegmentationWizard(QWidget* parent);
+
+  bool Back(int& page) override;
 
   // The step titles, by step (empty for a step out of range).
   static QString StepTitle(int step);

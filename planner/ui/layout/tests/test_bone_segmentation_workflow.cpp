@@ -153,6 +153,7 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
     size_t grafts;
     const char* title;
     const char* refusal;  // the message shown, or null
+    int answer = QMessageBox::Yes;  // to a question the move asks
   };
   const Case cases[] = {
       {"Next with a bone", kNext, 1, 0, 6, 0, "Bone Segmentation Done", nullptr},
@@ -163,12 +164,17 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
       {"Create Graft on the outline", kCreateGraft, 2, 80, 0, 1, "Bone Graft", nullptr},
       {"Next with the graft", kNext, 3, 0, 6, 1, "Bone Graft Done", nullptr},
       {"Next back to the grafts' choice", kNext, 1, 0, 6, 1, "Bone Segmentation Done", nullptr},
-      {"Back to the segmentation", kBack, 0, 60, 6, 0, "Bone Segmentation", nullptr},
+      // Back from here deletes the grafts for good: it asks first, and No keeps the page.
+      {"Back, answered No", kBack, 1, 0, 6, 1, "Bone Segmentation Done",
+       "Going back deletes the bone grafts (1); this cannot be undone. Do you want to go back?", QMessageBox::No},
+      {"Back to the segmentation", kBack, 0, 60, 6, 0, "Bone Segmentation",
+       "Going back deletes the bone grafts (1); this cannot be undone. Do you want to go back?"},
       {"Next again", kNext, 1, 0, 6, 0, "Bone Segmentation Done", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boxes.Clear();
+    boxes.SetAnswer(c.answer);
     switch (c.move) {
       case kNext: manager->WizardNext(); break;
       case kBack: manager->WizardBack(); break;
@@ -216,6 +222,7 @@ TEST_F(BoneSegmentationWorkflow, TheWizardBarCrossesTheStepsAndTheProjectKeepsTh
       EXPECT_TRUE(boxes.Messages().empty());
     }
   }
+  boxes.SetAnswer(QMessageBox::Yes);
 
   // Next on step 1 finishes: the planner's default layout, and the module asks to save first.
   boxes.Clear();
