@@ -39,6 +39,7 @@
 #include <string>
 
 class QByteArray;
+class QIODevice;
 class QColor;
 class QImage;
 class QPixmap;
@@ -165,7 +166,11 @@ class CXml {
   // below the first tag, an inner name starting with "/", a name too long for a tag).
   int SaveToFile(const QString& fileName) const;
   // The same bytes into `data`: 1, or -1 when the store cannot be written in a readable form.
+  // A byte array holds at most 2 GiB: a store that may be bigger goes to a device instead.
   int SaveToData(QByteArray& data) const;
+  // The same bytes streamed into an open device, whatever their size: 1, or -1 when a write
+  // fails or the store cannot be written in a readable form.
+  int SaveToDevice(QIODevice& device) const;
 
   // Replaces the store with the file's contents.  0 on success (a file without any leaf gives an
   // empty store); -1 when the file cannot be read (store unchanged) or is damaged (store empty):

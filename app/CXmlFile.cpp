@@ -347,6 +347,11 @@ int CXml::SaveToFile(const QString& fileName) const {
   return file.Commit() ? 1 : -1;
 }
 
+int CXml::SaveToDevice(QIODevice& device) const {
+  StoreWriter writer(&device);
+  return writer.Write(*this) ? 1 : -1;
+}
+
 int CXml::SaveToData(QByteArray& data) const {
   data.clear();
   StoreWriter writer(&data);

@@ -25,13 +25,10 @@ QString WithSlash(const QString& folder) {
 
 // A store's bytes into a temporary file beside the target; the caller commits it.
 std::unique_ptr<ReplacingFile> StageStore(const CXml& store, const QString& path, QString* error) {
-  QByteArray bytes;
-  if (store.SaveToData(bytes) != 1) {
-    *error = Tr("Can not write project file") + " " + path;
-    return nullptr;
-  }
+  // Streamed into the temporary file: the items of a project with trays run past the 2 GiB a
+  // byte array can hold, and building them in memory first threw bad_alloc, so no save was made.
   auto file = std::make_unique<ReplacingFile>(path);
-  if (!file->Open() || file->Device().write(bytes) != bytes.size()) {
+  if (!file->Open() || store.SaveToDevice(file->Device()) != 1) {
     *error = Tr("Can not write project file") + " " + path;
     return nullptr;
   }

@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <memory>
+#include <new>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -74,6 +77,39 @@ TEST(ProjectFileSet, WritesAllThreeFilesWithProgress) {
   EXPECT_EQ(items.LoadFromFile(set.ItemsPath()), 0);
   EXPECT_TRUE(items.HasTag("COLLECTION_3D::OBJECTS_COUNT"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// The items of a project with a few trays run past 2 GiB (each tray volume is stored as two grids
+// of doubles).  They were built in one byte array first, which cannot hold that much: bad_alloc,
+// and no save.  Needs about 3 GB of memory and 2.3 GB of disk, so it runs only where that is free
+// (not under the address sanitizer, whose shadow would double it).
+TEST(ProjectFileSet, ItemsPastTwoGibibytesAreWrittenAndReadBack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "too big for a sanitizer build";
+#endif
+  const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || double(pages) * double(pageSize) < 6e9) GTEST_SKIP() << "less than 6 GB of memory free";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  constexpr int kValueBytes = 800 * 1024 * 1024;
+  std::unique_ptr<char[]> grid(new (std::nothrow) char[kValueBytes]);
+  if (!grid) GTEST_SKIP() << "no memory for the grid";
+  for (int i = 0; i < kValueBytes; i += 4096) grid[size_t(i)] = char(i / 4096);
+  auto p = std::make_unique<Project>();
+  for (int k = 0; k < 3; ++k)
+    ASSERT_EQ(p->items.SetBinaryData(QStringLiteral("COLLECTION_3D::OBJECT_%1::VOLUME_DATA::DATA").arg(k), grid.get(),
+                                    kValueBytes),
+              0);
+  grid.reset();
+  TProjectFileSet set(dir.path(), "trays");
+  QString error;
+  ASSERT_TRUE(set.WriteStores(p->store, &p->items, &error)) << error.toStdString();
+  EXPECT_GT(QFileInfo(set.ItemsPath()).size(), qint64(3) * kValueBytes);
+  p.reset();
+  CXml items;
+  ASSERT_EQ(items.LoadFromFile(set.ItemsPath()), 0);
+  EXPECT_TRUE(items.HasTag("COLLECTION_3D::OBJECTS_COUNT"));
+  EXPECT_TRUE(items.HasTag("COLLECTION_3D::OBJECT_2::VOLUME_DATA::DATA"));
 }
 
 // Writing stops at the first file that cannot be written, and the older project stays whole.
