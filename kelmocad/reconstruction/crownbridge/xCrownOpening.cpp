@@ -13,6 +13,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
+#include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -447,6 +449,96 @@ bool OpenClosedPairLocally(vtkPolyData* crown, const xCrownOpening& first, const
   return true;
 }
 
+// The positions of the mesh's rim points, sorted (empty for a closed mesh).
+std::vector<std::array<double, 3>> RimPositions(vtkPolyData* mesh) {
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(mesh, loops);
+  std::vector<std::array<double, 3>> positions(static_cast<size_t>(loops->GetNumberOfPoints()));
+  for (vtkIdType i = 0; i < loops->GetNumberOfPoints(); ++i) loops->GetPoint(i, positions[size_t(i)].data());
+  std::sort(positions.begin(), positions.end());
+  return positions;
+}
+
+// A hole no longer than this part of the opening's rim is a sliver the cut left beside it.
+constexpr float kBesideHoleShare = 0.25f;
+
+// The whole-crown cut lays its contour into the edges with the strip pre-split.  Where the
+// contour runs close along itself, or a fold of the crown lies under it, the pre-split can cut
+// small islands off beside the contour; the cut keeps the largest piece, so each island leaves
+// a small hole next to the new rim and the bridge built on the crown would be open.  Those holes
+// are closed by fans from their centroids.  The opening's rim (the one nearest the contour's
+// first point) and rims the crown had before (at `before`, sorted positions) stay open.  False
+// where a new hole is not small against the opening's rim: the cut did not open the crown along
+// its contour alone.
+bool CloseHolesBesideOpening(vtkPolyData* crown, const xCrownOpening& opening,
+                             const std::vector<std::array<double, 3>>& before) {
+  vtkNew<vtkPolyData> loops;
+  ExtractBoundaryLoops(crown, loops);
+  if (loops->GetNumberOfLines() < 2) return true;
+  double start[3];
+  opening.contour->GetPoint(0, start);
+  std::vector<vtkSmartPointer<vtkPoints>> rims;
+  size_t nearest = 0;
+  double nearestDistance = -1;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < loops->GetNumberOfLines(); ++c) {
+    loops->GetLines()->GetCellAtId(c, ids);
+    vtkIdType count = ids->GetNumberOfIds();
+    if (count > 1 && ids->GetId(0) == ids->GetId(count - 1)) --count;
+    auto rim = vtkSmartPointer<vtkPoints>::New();
+    rim->SetDataTypeToDouble();
+    for (vtkIdType k = 0; k < count; ++k) {
+      double p[3];
+      loops->GetPoint(ids->GetId(k), p);
+      rim->InsertNextPoint(p);
+      const double d = vtkMath::Distance2BetweenPoints(p, start);
+      if (nearestDistance < 0 || d < nearestDistance) {
+        nearestDistance = d;
+        nearest = rims.size();
+      }
+    }
+    rims.push_back(rim);
+  }
+  const float limit = kBesideHoleShare * PolylineLength(rims[nearest], true);
+  std::vector<vtkPolyData*> parts{crown};
+  std::vector<vtkSmartPointer<vtkPolyData>> fans;
+  for (size_t r = 0; r < rims.size(); ++r) {
+    if (r == nearest) continue;
+    vtkPoints* rim = rims[r];
+    double p[3];
+    rim->GetPoint(0, p);
+    if (std::binary_search(before.begin(), before.end(), std::array<double, 3>{p[0], p[1], p[2]})) continue;
+    if (rim->GetNumberOfPoints() < 3 || PolylineLength(rim, true) > limit) return false;
+    // A fan from the centroid over the hole's own points (in the crown's point type, so that
+    // they merge with the crown's).
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    points->SetDataType(crown->GetPoints()->GetDataType());
+    double centroid[3] = {0, 0, 0};
+    const vtkIdType n = rim->GetNumberOfPoints();
+    for (vtkIdType k = 0; k < n; ++k) {
+      rim->GetPoint(k, p);
+      for (int a = 0; a < 3; ++a) centroid[a] += p[a] / double(n);
+    }
+    points->InsertNextPoint(centroid);
+    for (vtkIdType k = 0; k < n; ++k) points->InsertNextPoint(rim->GetPoint(k));
+    vtkNew<vtkCellArray> triangles;
+    for (vtkIdType k = 0; k < n; ++k) {
+      const vtkIdType fan[3] = {0, 1 + k, 1 + (k + 1) % n};
+      triangles->InsertNextCell(3, fan);
+    }
+    fans.push_back(vtkSmartPointer<vtkPolyData>::New());
+    fans.back()->SetPoints(points);
+    fans.back()->SetPolys(triangles);
+    parts.push_back(fans.back());
+  }
+  if (fans.empty()) return true;
+  vtkNew<vtkPolyData> closed;
+  AppendMeshes(parts, closed, false, true, false);
+  CleanMesh(closed, closed, false, false, false, std::string());
+  MakeOrientationConsistent(closed, crown, false);
+  return true;
+}
+
 }  // namespace
 
 bool NearestBoundaryLoop(vtkPolyData* mesh, const double point[3], vtkPoints* loop) {
@@ -483,7 +575,10 @@ xCrownOpeningResult OpenCrownAlongContours(vtkPolyData* crown, const std::vector
     rims[i]->SetDataTypeToFloat();
     if (before == 0 && OpenClosedLocally(crown, openings[i], rims[i])) continue;
     // The whole crown, as where no patch holds the cut.
-    if (!CutAlongLoop(crown, ClosedContour(openings[i]), openings[i], true)) return xCrownOpeningResult::NotOpened;
+    const std::vector<std::array<double, 3>> rimsBefore = RimPositions(crown);
+    if (!CutAlongLoop(crown, ClosedContour(openings[i]), openings[i], true) ||
+        !CloseHolesBesideOpening(crown, openings[i], rimsBefore))
+      return xCrownOpeningResult::NotOpened;
     double start[3];
     openings[i].contour->GetPoint(0, start);
     if (!NearestBoundaryLoop(crown, start, rims[i])) return xCrownOpeningResult::NoRim;

@@ -12,7 +12,10 @@
 // crown.  A closed crown's two openings are cut at the same time, the second as on the crown the
 // first leaves open; so are two openings of an open crown whose patches share no triangle.  Where
 // the local result is not the crown with one more rim per opening (a patch too small for its
-// contour), the crown is cut whole, one opening after the other.
+// contour), the crown is cut whole, one opening after the other.  A whole-crown cut can leave
+// small holes beside its new rim (islands the strip pre-split cut off where the contour runs
+// close along itself); they are closed again, and a new hole that is not small against the
+// opening's rim fails the opening.
 //
 // Threads: one crown per call; calls on different crowns may run in parallel.
 

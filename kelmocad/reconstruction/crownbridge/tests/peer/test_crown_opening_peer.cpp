@@ -5,6 +5,7 @@
 // opened one contour at a time (the second on an open crown).
 
 #include "../../../../core/tests/CADRuntimeFixture.h"
+#include "MeshChecks.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xArchivedMeshes.h"
@@ -22,8 +23,11 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+#include <vtkSTLReader.h>
 #include <vtkSmartPointer.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,4 +119,43 @@ TEST(CrownOpeningPeer, PatchCutsMatchTheWholeCrownCut) {
       EXPECT_NEAR(PolylineLength(rims[i], true), PolylineLength(wholeRims[i], true), 1e-4) << "rim " << i;
     }
   }
+}
+
+// A natural crown of a walked bridge (35, merged onto its die) with the contour of its connector
+// to the pontic: the patch openings refuse it and the whole-crown cut used to leave a small hole
+// beside the new rim, so the unit bridge built on it was open.  The opened crown must have the
+// opening's rim as its only open edges (vtkFeatureEdges), in one piece.
+TEST(CrownOpeningPeer, ANaturalCrownOpensWithItsOneRimAndNoHoleBesideIt) {
+  const std::string data = std::string(VL_SOURCE_DIR) + "/kelmocad/reconstruction/crownbridge/tests/data/";
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName((data + "natural_crown_35.stl").c_str());
+  reader->Update();
+  vtkNew<vtkPolyData> crown;
+  crown->DeepCopy(reader->GetOutput());
+  ASSERT_GT(crown->GetNumberOfPolys(), 0);
+  ASSERT_EQ(vltest::BoundaryEdges(crown, vltest::kWithNonManifold)->GetNumberOfLines(), 0);  // closed before
+
+  // The reference point (the connector's end on the crown), then the contour's points.
+  std::ifstream text(data + "natural_crown_35_contour.txt");
+  xCrownOpening opening;
+  ASSERT_TRUE(text >> opening.reference[0] >> opening.reference[1] >> opening.reference[2]);
+  vtkNew<vtkPoints> contour;
+  contour->SetDataTypeToFloat();
+  for (float x, y, z; text >> x >> y >> z;) contour->InsertNextPoint(x, y, z);
+  ASSERT_EQ(contour->GetNumberOfPoints(), xCrownConnector::ContourResolution);
+  opening.contour = contour;
+
+  std::vector<vtkSmartPointer<vtkPoints>> rims;
+  size_t failed = 0;
+  ASSERT_EQ(OpenCrownAlongContours(crown, {opening}, rims, failed), xCrownOpeningResult::Opened);
+  ASSERT_EQ(rims.size(), 1u);
+  ASSERT_TRUE(rims[0]);
+  EXPECT_GT(rims[0]->GetNumberOfPoints(), 100);  // the opening itself stays open
+  // Only the rim is open: as many open edges as rim points, no non-manifold edge.
+  EXPECT_EQ(vltest::BoundaryEdges(crown, vltest::kWithNonManifold)->GetNumberOfLines(), rims[0]->GetNumberOfPoints());
+  vtkNew<vtkPolyDataConnectivityFilter> parts;
+  parts->SetInputData(crown);
+  parts->SetExtractionModeToAllRegions();
+  parts->Update();
+  EXPECT_EQ(parts->GetNumberOfExtractedRegions(), 1);
 }
