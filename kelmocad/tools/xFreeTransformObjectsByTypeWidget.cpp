@@ -35,7 +35,7 @@ namespace {
 constexpr int kShift = 1;
 constexpr int kCtrl = 3;
 constexpr int kCtrlShift = 4;
-// Below this distance from the centre a scale drag has nothing to measure its factor against.
+// Below this lever a scale drag has nothing to measure its factor against (a degenerate mesh).
 constexpr double kScaleTolerance = 1e-9;
 
 void RenderViews() {
@@ -252,8 +252,14 @@ bool xFreeTransformObjectsByTypeWidget::Drag(int x, int y, int modifiers, xViewW
     } else {
       for (xMeshLabel* label : labels) label->StoreTransformCopy();
     }
+    double ignored[3];
+    // A press near the centre (the natural grab of a crown seen from above) would leave a lever of
+    // a fraction of a millimetre, so a few pixels would multiply the size many times over: the
+    // lever is at least half the mesh's radius, and a press farther out keeps its own distance.
+    const double radius = WorldCentreAndRadius(grabbed, ignored);
     grabbed->GetWorldCenterD(startCentre);
     std::copy(current, current + 3, startPoint);
+    scaleLever = std::max(std::sqrt(vtkMath::Distance2BetweenPoints(startPoint, startCentre)), 0.5 * radius);
     // The press itself moves nothing: the drag is measured from where it began.
     std::copy(current, current + 3, lastPoint);
     dragStarted = true;
@@ -350,8 +356,10 @@ void xFreeTransformObjectsByTypeWidget::Scale(const double current[3], int modif
                                               const std::vector<xMeshLabel*>& labels) {
   const double now = std::sqrt(vtkMath::Distance2BetweenPoints(current, startCentre));
   const double start = std::sqrt(vtkMath::Distance2BetweenPoints(startPoint, startCentre));
-  if (start < kScaleTolerance || now == start) return;
-  const double s = std::max(now / start, std::numeric_limits<double>::epsilon());
+  if (scaleLever < kScaleTolerance || now == start) return;
+  // The change of distance from the centre over the lever: the plain distance ratio whenever the
+  // press was at least half a radius away, and never a blow-up for a press on the centre.
+  const double s = std::max(1 + (now - start) / scaleLever, std::numeric_limits<double>::epsilon());
   ShowLeaderLine(startCentre, current, view);
   vtkNew<vtkTransform> x;
   x->PostMultiply();

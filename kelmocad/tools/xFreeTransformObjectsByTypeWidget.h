@@ -8,8 +8,11 @@
 // drag is one undo group "Transform".  "Move All Teeth Together" makes the drag act on every mesh
 // of the kind; with a "TeethChain" it hands the input to the chain move tool instead.
 //
-// A scale drag measures its factor against the drag's start, so moving back restores the size;
-// a press too close to the centre to measure from scales nothing.
+// A scale drag measures its factor against the drag's start, so moving back restores the size.
+// The factor is the change of the pointer's distance from the centre over a lever of at least half
+// the mesh's radius (the radius being half its bounding diagonal): a press towards the rim scales by the plain
+// distance ratio (the grabbed point follows the pointer), a press near the centre cannot turn a
+// small drag into a huge factor.
 //
 // @warning GUI thread only.
 
@@ -101,6 +104,8 @@ class xFreeTransformObjectsByTypeWidget : public xWidget {
   double lastPoint[3] = {0, 0, 0};
   double startPoint[3] = {0, 0, 0};
   double startCentre[3] = {0, 0, 0};
+  // The distance a scale drag divides by: the press's distance from the centre, at least half the radius.
+  double scaleLever = 0;
   double viewDirection[3] = {0, 0, 1};
   bool dragStarted = false;
 };

@@ -172,7 +172,8 @@ TEST(FreeTransformPlacement, RotationAndScaleAgainstClosedForms) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], 0, 1e-9) << "turned about its own centre";
   ASSERT_TRUE(p.runtime.undo->Undo());
 
-  const auto start = p.Pixel(4, 0, 5);
+  // Pressed farther out than half the crown's radius, the factor is the plain distance ratio.
+  const auto start = p.Pixel(4.8, 0, 5);
   p.Hover(start);
   p.tool->OnLeftButtonDown(start[0], start[1], 1, p.view);
   const auto out = p.Pixel(8, 0, 5);
@@ -197,14 +198,44 @@ TEST(FreeTransformPlacement, RotationAndScaleAgainstClosedForms) {
   EXPECT_NEAR(Placement::Element(p.crown, 2, 2), 1, 1e-9);
 }
 
-// A scale pressed exactly on the centre has no distance to measure from: nothing changes, no NaN.
-TEST(FreeTransformPlacement, AScalePressedOnTheCentreChangesNothing) {
+// A crown grabbed on (or next to) its centre, as one seen from above is grabbed: a 30 px drag
+// used to divide by a lever of a pixel or less and stretch the crown into a bar longer than the
+// arch.  The lever is now at least half the crown's radius, so the drag scales by a bounded
+// factor from its start, and the neighbouring crown stays where it was.
+TEST(FreeTransformPlacement, AScalePressedOnTheCentreIsBoundedAndLeavesTheOthers) {
   Placement p;
   ASSERT_NE(p.Start(), nullptr);
   p.tool->GetPlacementParams()->InvokeScaleTeeth();
-  p.Drag(p.Pixel(0, 0, 5), {p.Pixel(5, 0, 5)});
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(Placement::Element(p.crown, i, j)));
+  const double halfRadius = 0.25 * std::sqrt(300.0);  // the 10 mm cube: half of half its diagonal
+  struct Case {
+    const char* name;
+    double pressX;
+    int dx, dy;
+  };
+  for (const Case& c : {Case{"on the centre, 30 px out", 0.0, 30, 0}, Case{"beside it, 30 px out", 0.4, 30, 0},
+                        Case{"on the centre, 30 px up", 0.0, 0, 30}, Case{"beside it, 1 px", 0.4, 1, 0}}) {
+    SCOPED_TRACE(c.name);
+    const auto from = p.Pixel(c.pressX, 0, 5);
+    const std::array<int, 2> to = {from[0] + c.dx, from[1] + c.dy};
+    p.Drag(from, {to});
+    const auto w0 = p.World(from[0], from[1]), w1 = p.World(to[0], to[1]);
+    const double now = std::hypot(w1[0], w1[1]), start = std::hypot(w0[0], w0[1]);
+    const double expected = 1 + (now - start) / halfRadius;
+    const double pulled = std::hypot(w1[0] - w0[0], w1[1] - w0[1]);  // the drag in millimetres
+    const int along = c.dx != 0 ? 0 : 1, across = 1 - along;
+    // Tolerances allow the pixel grid to tilt the pointer direction by a fraction of a degree.
+    EXPECT_NEAR(Placement::Element(p.crown, along, along), expected, 1e-3) << "stretched along the pointer";
+    EXPECT_LE(std::abs(Placement::Element(p.crown, along, along) - 1), pulled / halfRadius + 1e-3)
+        << "no more than the drag over half the radius";
+    EXPECT_NEAR(Placement::Element(p.crown, across, across), 1, 1e-3);
+    EXPECT_NEAR(Placement::Element(p.crown, 2, 2), 1, 1e-9);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(Placement::Element(p.crown, i, j)));
+    EXPECT_TRUE(Placement::IsIdentity(p.neighbour)) << "the other crown is left alone";
+    EXPECT_TRUE(Placement::IsIdentity(p.model));
+    ASSERT_TRUE(p.runtime.undo->Undo());
+    EXPECT_TRUE(Placement::IsIdentity(p.crown));
+  }
 }
 
 // "Move All Teeth Together" without a chain moves every crown in one drag and one undo; with a
