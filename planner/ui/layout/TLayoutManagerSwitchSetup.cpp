@@ -227,6 +227,12 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
         if (!cad.HasObjectOfKind(28)) {
           if (createTrayWidget) createTrayWidget->ApplyTraySettings();
           cad.SetTool(36);
+        } else if (createTrayWidget) {
+          // No tool change came when tool 0 ran already (the tray opened for editing and walked
+          // back here): the panel follows the step itself, with Delete for the tray that is there
+          // and the values it was made with.
+          createTrayWidget->OnCADToolChanged(nullptr, 0);
+          createTrayWidget->ShowTrayValues();
         }
         // The module's start framed its objects before the CAD view had its place in the step.
         cad.ResetCamera();

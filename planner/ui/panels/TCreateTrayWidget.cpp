@@ -9,11 +9,14 @@
 #include "Ui_createTrayUI.h"
 #include "xDrawSurgicalGuideParams.h"
 #include "xKelmoCAD.h"
+#include "xPropertyTable.h"
 #include "xVolumeLabel.h"
 #include "xVolumeOffsetRegionsParams.h"
 
 #include <QBoxLayout>
 #include <QPointer>
+
+#include <algorithm>
 
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -138,6 +141,27 @@ void TCreateTrayWidget::SaveTraySettings() {
   WriteSettingDouble(kMainSettings, kIndividualOffsetKey, vl::panels::ShownValue(individualOffsetSlider));
 }
 
+void TCreateTrayWidget::ShowTrayValues() {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  if (!cad.RunsGuideTools()) return;
+  TVLSettingsSlider* const rows[] = {offsetSlider, thicknessSlider, individualOffsetSlider};
+  const xVolumeLabel* tray = cad.FindVolumeLabelOfKind(kTrayKind);
+  if (tray && tray->GetId() == trayRecord.objectId) {
+    for (size_t i = 0; i < 3; ++i) rows[i]->setValueSilently(trayRecord.values[i]);
+    return;
+  }
+  // The tool properties hold whatever the last step loaded (the guide's defaults after the
+  // block-out step): the tray settings go in first, as before every tray tool.
+  ApplyTraySettings();
+  const xPropertyTable* table = GetPropertyTable();
+  if (!table) return;
+  const int properties[] = {20, 21, 22};
+  // The tool takes a stored value inside its range only (an individual offset of 0 starts at 1).
+  for (size_t i = 0; i < 3; ++i)
+    if (const xRangeProperty<float>* entry = table->FindRange(properties[i]))
+      rows[i]->setValueSilently(std::clamp(double(entry->GetValue()), double(entry->GetMin()), double(entry->GetMax())));
+}
+
 void TCreateTrayWidget::SetTool(bool checked) {
   if (auto* button = qobject_cast<QToolButton*>(sender())) SetTool(button, checked);
 }
@@ -180,6 +204,12 @@ void TCreateTrayWidget::GenerateTray() {
     return;
   }
   if (!cad.GenerateContourGuide(true)) return;
+  if (const xVolumeLabel* tray = cad.FindVolumeLabelOfKind(kTrayKind)) {
+    trayRecord.objectId = tray->GetId();
+    trayRecord.values[0] = offsetSlider->value();
+    trayRecord.values[1] = thicknessSlider->value();
+    trayRecord.values[2] = individualOffsetSlider->value();
+  }
   cad.SetTool(0);
   form->selectRegionBtn->setChecked(false);
 }
@@ -192,6 +222,9 @@ void TCreateTrayWidget::DeleteTray() {
   cad.DeleteObjectsOfKind(kTrayKind);
   cad.SelectObjectsOfKind(kTrayUndercutKind);
   cad.ShowObjectsOfKind(kTrayUndercutKind);
+  // The outline tool starts from the tray settings, as from "Draw region": the properties may
+  // still hold the guide's defaults the block-out step loaded.
+  ApplyTraySettings();
   cad.SetTool(kContourTool);
 }
 

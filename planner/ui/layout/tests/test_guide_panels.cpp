@@ -8,6 +8,7 @@
 #include "TArrangePass.h"
 #include "TItem3DCollection.h"
 #include "ChooserDialog.h"
+#include "TCreateTrayWidget.h"
 #include "TLayoutType.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
@@ -997,4 +998,61 @@ TEST_F(GuidePanels, BackOnTheBlockOutStepTheRowsShowWhatItWasMadeWith) {
   EXPECT_NEAR(frmmainform->undercutsUpToSlider->value(), 0.1, 1e-6);
   EXPECT_NEAR(frmmainform->blockOutAngleSlider->value(), 0.0, 1e-6);
   cad.StopModule();
+}
+
+namespace {
+
+// Drops the stored tray settings: the panel's rows then open from their own start values, which
+// differ from those the outline tool starts from.
+const QString kNoTraySettings = QStringLiteral(
+    "import configparser, sys\n"
+    "c = configparser.ConfigParser()\n"
+    "c.optionxform = str\n"
+    "c.read(sys.argv[1])\n"
+    "if c.has_section('MainSettings'):\n"
+    "    for k in [k for k in c['MainSettings'] if k.startswith('Trey_')]: del c['MainSettings'][k]\n"
+    "with open(sys.argv[1], 'w') as f: c.write(f)\n");
+
+}  // namespace
+
+// A tray opened again (a fresh window, as after reopening the project) and walked back from
+// "Edit existing" to the tray step: Delete is offered for the tray there and the rows show the
+// outline tool's start values, not the rows' own; Delete then draws again from those values, not
+// from the guide's defaults the earlier steps left in the tool properties.
+TEST_F(GuidePanels, TheTrayStepOfAReopenedTrayShowsItsValuesAndOffersDelete) {
+  Open(kNoTraySettings);
+  ASSERT_NE(AddScan(), nullptr);
+  TCreateTrayWidget* panel = manager->createTrayWidget;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NEAR(panel->GetTrayOffsetRow()->value(), 1.0, 1e-6) << "the row's own start value";
+  ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray", 8.0), nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH);
+  vltest::MessageRecorder recorder;
+  ChooseNext(QStringLiteral("Edit existing Tray"));
+  frmmainform->showTrayCreationWizard();
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_TRAY);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.RunsGuideTools());
+  frmmainform->WizardBack();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_DESIGN_TRAY);
+  ASSERT_TRUE(cad.HasObjectOfKind(28)) << "the tray came over";
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_EQ(panel->GetTrayOffsetRow()->textValue(), "2.5");
+  EXPECT_NEAR(panel->GetThicknessRow()->value(), 3.0, 1e-6);
+  EXPECT_EQ(panel->GetIndividualOffsetRow()->textValue(), "1.00") << "a stored 0 starts the tool at its least, 1";
+  EXPECT_TRUE(panel->GetDeleteButton()->isEnabled()) << "the tray can be deleted";
+  EXPECT_FALSE(panel->GetGenerateButton()->isEnabled()) << "no outline tool runs";
+  EXPECT_FALSE(panel->GetClearRegionButton()->isEnabled());
+
+  panel->GetDeleteButton()->click();
+  EXPECT_FALSE(cad.HasObjectOfKind(28));
+  ASSERT_EQ(cad.GetCurrentToolId(), 36);
+  EXPECT_EQ(panel->GetTrayOffsetRow()->textValue(), "2.5") << "the tool starts from the tray settings";
+  EXPECT_NEAR(panel->GetThicknessRow()->value(), 3.0, 1e-6);
+  EXPECT_EQ(panel->GetIndividualOffsetRow()->textValue(), "1.00");
+  EXPECT_TRUE(panel->GetGenerateButton()->isEnabled());
+  EXPECT_FALSE(panel->GetDeleteButton()->isEnabled());
+  frmmainform->WizardExit();
 }

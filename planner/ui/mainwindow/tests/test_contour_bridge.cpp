@@ -9,6 +9,7 @@
 #include "TObject3D.h"
 #include "TObjectType.h"
 #include "TPolyObjectVTK.h"
+#include "TVLSettingsSlider.h"
 #include "Ui_createSurgicalGuideFrm.h"
 #include "xDocument.h"
 #include "xDrawSurgicalGuideWidget.h"
@@ -184,6 +185,35 @@ TEST(ContourBridgeTray, DeleteOfTheTrayBringsItsOutlineBack) {
   EXPECT_EQ(cad.GetContourPointCount(), 6);
   panel.GetGenerateButton()->click();
   EXPECT_EQ(CountOfKind(28), 1) << "the same outline makes the tray again";
+  EXPECT_TRUE(messages.Messages().empty());
+  cad.StopModule();
+}
+
+// Back on the tray step with no tool running (the parameters reloaded in between), the rows show
+// what the tray there was made with, not what they were set to meanwhile.
+TEST(ContourBridgeTray, BackOnTheTrayStepTheRowsShowWhatTheTrayWasMadeWith) {
+  vltest::App();
+  vltest::MessageRecorder messages;
+  QWidget window;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(cad.StartModule(nullptr, &window, 33), nullptr);
+  TCreateTrayWidget panel;
+  cad.GetDocument()->AddObject(BallUndercut(26), false);
+  panel.GetDrawButton(0)->click();
+  ASSERT_EQ(cad.GetCurrentToolId(), 36);
+  cad.ResetContour();
+  DrawRing();
+  panel.GetTrayOffsetRow()->setValue(1.5);
+  panel.GetThicknessRow()->setValue(2.5);
+  panel.GetGenerateButton()->click();
+  ASSERT_EQ(CountOfKind(28), 1);
+
+  for (TVLSettingsSlider* row : {panel.GetTrayOffsetRow(), panel.GetThicknessRow()}) row->setValueSilently(4.0);
+  panel.OnCADToolChanged(nullptr, 0);
+  panel.ShowTrayValues();
+  EXPECT_EQ(panel.GetTrayOffsetRow()->textValue(), "1.5");
+  EXPECT_EQ(panel.GetThicknessRow()->textValue(), "2.5");
+  EXPECT_TRUE(panel.GetDeleteButton()->isEnabled());
   EXPECT_TRUE(messages.Messages().empty());
   cad.StopModule();
 }
