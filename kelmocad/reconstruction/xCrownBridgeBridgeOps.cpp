@@ -332,6 +332,16 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
                         .arg(connector->GetName()));
           return false;
         }
+  // A crown that stands alone is handed on as it is: one left open (its close onto the bottom
+  // failed at the merge) would end the design as a result with a hole and no word said.
+  for (const xMeshLabel* crown : plan.GetSingleCrowns()) {
+    vtkNew<vtkPolyData> world;
+    crown->GetWorldMesh(world);
+    if (world->GetNumberOfPolys() > 0 && !HasBoundaryEdges(world)) continue;
+    ShowError(QObject::tr("The crown %1 could not be created:\n%2")
+                  .arg(crown->GetName(), QObject::tr("The crown could not be closed onto its bottom; it was left as it was.")));
+    return false;
+  }
   std::vector<std::shared_ptr<xVisualObject>> created;
   for (const auto& unit : plan.GetUnits()) {
     vtkNew<vtkPolyData> fused;

@@ -112,19 +112,43 @@ TEST(CreateUnitBridges, AfterTheShrinkTheShrunkCrownsGiveTheJawAndAreHidden) {
 }
 
 TEST(CreateUnitBridges, RefusalsShowAMessageAndChangeNothing) {
-  for (const char* name : {"no model", "connector that cannot be shaped"}) {
-    SCOPED_TRACE(name);
-    const bool withModel = std::string(name) != "no model";
-    BridgeFixture f(withModel);
-    f.AddCrowns({{"11", 0}, {"12", 5}});
+  const struct {
+    const char* name;
+    const char* second;  // 12 is joined to 11 by an enabled connector, 13 stands alone
+    const char* says;
+  } cases[] = {
+      {"no model", "12", "no imported model"},
+      {"connector that cannot be shaped", "12", "could not be shaped"},
+      // The merge left the crown open (its close onto the bottom failed): it is no result.
+      {"single crown left open", "13", "The crown 13 could not be created"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    BridgeFixture f(name != "no model");
+    f.AddCrowns({{"11", 0}, {c.second, 5}});
     ASSERT_TRUE(f.r.InitializeConnectors(false));
-    if (withModel) {  // P0 = P2: no cross-section to shape
+    if (name == "connector that cannot be shaped") {  // P0 = P2: no cross-section to shape
       xCrownConnector& connector = *f.r.GetConnectors().front();
       connector.ConnectionPoints[2] = connector.ConnectionPoints[0];
     }
+    if (name == "single crown left open") {
+      xMeshLabel& crown = *f.Crown(c.second);
+      vtkNew<vtkPolyData> holed;
+      holed->DeepCopy(crown.GetMesh());
+      vtkNew<vtkCellArray> kept;
+      vtkNew<vtkIdList> corners;
+      for (vtkIdType cell = 3; cell < holed->GetNumberOfCells(); ++cell) {
+        holed->GetCellPoints(cell, corners);
+        kept->InsertNextCell(corners);
+      }
+      holed->SetPolys(kept);
+      crown.SetMesh(holed, false);
+    }
     const size_t before = f.ObjectCount();
     EXPECT_FALSE(f.r.CreateUnitBridges(false));
-    EXPECT_EQ(f.Messages().size(), 1u);
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_TRUE(f.Messages()[0].contains(QString(c.says))) << f.Messages()[0].toStdString();
     EXPECT_TRUE(f.r.UnitBridgeIds.empty());
     EXPECT_EQ(f.ObjectCount(), before);
     EXPECT_TRUE(f.Crown("11")->IsVisible());
