@@ -1,11 +1,15 @@
 #pragma once
 // Our triangle meshes as CGAL surface meshes, for the peer tests and benchmarks that judge or
 // time our geometry against CGAL's own: the points as they are, the triangles (other cells
-// left out) as a polygon soup turned into a surface mesh.
+// left out) as a polygon soup turned into a surface mesh.  A soup that is no polygon mesh
+// (non-manifold edges or vertices, clashing orientations) is oriented first, which splits its
+// points where needed, so that every triangle reaches CGAL: dropping the ones it cannot place
+// would let a judge pass a mesh on the triangles it never saw.
 
 #include <vtkPolyData.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Surface_mesh.h>
 
@@ -33,8 +37,10 @@ inline CgalMesh ToCgalMesh(vtkPolyData* mesh) {
       faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
                        static_cast<std::size_t>(ids[2])});
   }
+  namespace PMP = CGAL::Polygon_mesh_processing;
+  if (!PMP::is_polygon_soup_a_polygon_mesh(faces)) PMP::orient_polygon_soup(points, faces);
   CgalMesh out;
-  CGAL::Polygon_mesh_processing::polygon_soup_to_polygon_mesh(points, faces, out);
+  PMP::polygon_soup_to_polygon_mesh(points, faces, out);
   return out;
 }
 
