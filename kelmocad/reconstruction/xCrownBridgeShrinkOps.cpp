@@ -15,6 +15,7 @@
 #include "xColor.h"
 #include "xDistanceMapAligned.h"
 #include "xDocument.h"
+#include "xEmergenceLine.h"
 #include "xEmergencyProfile.h"
 #include "xLoopSurfaces.h"
 #include "MessageSink.h"
@@ -245,6 +246,10 @@ bool xCrownBridgeReconstruction::BuildEmergencyProfiles() {
     for (const Vec3f& point : line->GetLinePoints()) emergence->InsertNextPoint(point[0], point[1], point[2]);
     float dir[3];
     created->GetUndercutDirF(dir);
+    if (const int moved = KeepEmergenceLineOutsideSunkenBottom(border, world, dir, emergence))
+      Log(QStringLiteral("tooth %1: %2 points of the emergence line lay under the crown bottom's rim; moved out past it")
+              .arg(tooth->GetFDIName())
+              .arg(moved));
     bottom->SetEmergencyProfile(std::make_shared<xEmergencyProfile>(border, emergence, dir));
     built = true;
   }
