@@ -68,7 +68,8 @@ constexpr double kWallRoom = 0.1;
 
 }  // namespace
 
-int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line) {
+int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line,
+                                         double extraRoom) {
   if (!rim || !bottom || !line || !axis || rim->GetNumberOfPoints() < 3 || bottom->GetNumberOfPoints() == 0)
     return 0;
   double a[3] = {axis[0], axis[1], axis[2]};
@@ -85,7 +86,7 @@ int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, co
   for (vtkIdType i = 0; i < bottom->GetNumberOfPoints(); ++i)
     lowestBottom = std::min(lowestBottom, vtkMath::Dot(bottom->GetPoint(i), a));
   if (lowestBottom > lowestRim - kSunkenBelowRim) return 0;
-  const double clearance = lowestRim - lowestBottom + kWallRoom;
+  const double clearance = lowestRim - lowestBottom + kWallRoom + std::max(0.0, extraRoom);
 
   // The frame across the axis, and the rim by its direction about the centre.
   double u[3];

@@ -24,5 +24,7 @@ void RimFarthestFromBottom(vtkPolyData* surface, vtkPolyData* bottom, vtkPoints*
 // bottom's wall hangs under the rim as deep as the bottom sinks, and the profile leaves the rim
 // down along that wall, so the clearance is that depth and a tenth of a millimetre more.  A bottom that does not
 // sink below its rim (a stump) leaves the line as drawn, as do points above the rim.
+// extraRoom (mm, not negative) widens the clearance, for a wall that reaches out under the rim.
 // Returns the number of points moved.
-int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line);
+int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line,
+                                         double extraRoom = 0.0);
