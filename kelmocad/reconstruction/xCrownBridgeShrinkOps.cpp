@@ -15,6 +15,7 @@
 #include "xColor.h"
 #include "xDistanceMapAligned.h"
 #include "xDocument.h"
+#include "xEmergenceLine.h"
 #include "xEmergencyProfile.h"
 #include "xLoopSurfaces.h"
 #include "MessageSink.h"
@@ -30,6 +31,7 @@
 #include "xRunWithProgress.h"
 #include "xScalarFieldCuts.h"
 #include "xSplitLongEdges.h"
+#include "xSunkenSiteProfile.h"
 #include "xToothInfo.h"
 
 #include <QCoreApplication>
@@ -245,7 +247,16 @@ bool xCrownBridgeReconstruction::BuildEmergencyProfiles() {
     for (const Vec3f& point : line->GetLinePoints()) emergence->InsertNextPoint(point[0], point[1], point[2]);
     float dir[3];
     created->GetUndercutDirF(dir);
-    bottom->SetEmergencyProfile(std::make_shared<xEmergencyProfile>(border, emergence, dir));
+    const xSunkenSiteProfile site = BuildSunkenSiteProfile(border, world, dir, emergence);
+    if (site.moved)
+      Log(QStringLiteral("tooth %1: %2 points of the emergence line lay under the crown bottom's rim; moved out past it")
+              .arg(tooth->GetFDIName())
+              .arg(site.moved));
+    if (site.crosses)
+      Log(QStringLiteral("tooth %1: the emergence profile still crosses the crown bottom %2 mm further out")
+              .arg(tooth->GetFDIName())
+              .arg(site.extraRoom, 0, 'f', 1));
+    bottom->SetEmergencyProfile(site.profile);
     built = true;
   }
   if (!built) Log(QStringLiteral("no crown bottom to build an emergency profile on"));

@@ -6,12 +6,16 @@
 #include <vtkCellArray.h>
 #include <vtkGenericCell.h>
 #include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkStaticCellLocator.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 void RimFarthestFromBottom(vtkPolyData* surface, vtkPolyData* bottom, vtkPoints* out) {
   if (!out) return;
@@ -52,4 +56,83 @@ void RimFarthestFromBottom(vtkPolyData* surface, vtkPolyData* bottom, vtkPoints*
     out->Reset();
     for (vtkIdType i = 0; i < count; ++i) out->InsertNextPoint(rims->GetPoint(ids->GetId(i)));
   }
+}
+
+namespace {
+
+// A bottom sinks below its rim when its lowest point along the axis lies this far below the
+// rim's lowest: on a stump the bottom only rises from its rim.
+constexpr double kSunkenBelowRim = 0.05;
+// Room between the bottom's wall and the profile beyond the depth the bottom sinks.
+constexpr double kWallRoom = 0.1;
+
+}  // namespace
+
+int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line,
+                                         double extraRoom) {
+  if (!rim || !bottom || !line || !axis || rim->GetNumberOfPoints() < 3 || bottom->GetNumberOfPoints() == 0)
+    return 0;
+  double a[3] = {axis[0], axis[1], axis[2]};
+  if (vtkMath::Normalize(a) == 0.0) return 0;
+  const vtkIdType n = rim->GetNumberOfPoints();
+  double lowestRim = 1e300;
+  double centre[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < n; ++i) {
+    const double* p = rim->GetPoint(i);
+    lowestRim = std::min(lowestRim, vtkMath::Dot(p, a));
+    for (int k = 0; k < 3; ++k) centre[k] += p[k] / double(n);
+  }
+  double lowestBottom = 1e300;
+  for (vtkIdType i = 0; i < bottom->GetNumberOfPoints(); ++i)
+    lowestBottom = std::min(lowestBottom, vtkMath::Dot(bottom->GetPoint(i), a));
+  if (lowestBottom > lowestRim - kSunkenBelowRim) return 0;
+  const double clearance = lowestRim - lowestBottom + kWallRoom + std::max(0.0, extraRoom);
+
+  // The frame across the axis, and the rim by its direction about the centre.
+  double u[3];
+  double v[3];
+  vtkMath::Perpendiculars(a, u, v, 0.0);
+  struct Across {
+    double angle;
+    double radius;
+    double height;
+  };
+  const auto across = [&](const double p[3]) {
+    const double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const double x = vtkMath::Dot(d, u);
+    const double y = vtkMath::Dot(d, v);
+    return Across{std::atan2(y, x), std::hypot(x, y), vtkMath::Dot(d, a)};
+  };
+  std::vector<Across> byAngle;
+  for (vtkIdType i = 0; i < n; ++i) byAngle.push_back(across(rim->GetPoint(i)));
+  std::sort(byAngle.begin(), byAngle.end(), [](const Across& l, const Across& r) { return l.angle < r.angle; });
+  // The rim's radius and height in a direction, interpolated between its two rim points.
+  const auto rimAt = [&](double angle) {
+    auto hi = std::lower_bound(byAngle.begin(), byAngle.end(), angle,
+                               [](const Across& l, double value) { return l.angle < value; });
+    const Across& after = hi == byAngle.end() ? byAngle.front() : *hi;
+    const Across& before = hi == byAngle.begin() ? byAngle.back() : *(hi - 1);
+    double span = after.angle - before.angle;
+    if (span <= 0.0) span += 2.0 * vtkMath::Pi();
+    double along = angle - before.angle;
+    if (along < 0.0) along += 2.0 * vtkMath::Pi();
+    const double t = span > 0.0 ? std::clamp(along / span, 0.0, 1.0) : 0.0;
+    return std::make_pair(before.radius + t * (after.radius - before.radius),
+                          before.height + t * (after.height - before.height));
+  };
+  int moved = 0;
+  for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i) {
+    double p[3];
+    line->GetPoint(i, p);
+    const Across q = across(p);
+    const auto [radius, height] = rimAt(q.angle);
+    if (q.height >= height || q.radius >= radius + clearance) continue;
+    const double out = radius + clearance - q.radius;
+    const double c = std::cos(q.angle);
+    const double s = std::sin(q.angle);
+    for (int k = 0; k < 3; ++k) p[k] += out * (c * u[k] + s * v[k]);
+    line->SetPoint(i, p);
+    ++moved;
+  }
+  return moved;
 }

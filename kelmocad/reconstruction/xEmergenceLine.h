@@ -13,3 +13,18 @@ class vtkPolyData;
 // extraction walks it.  Without a bottom (null or without cells) the longest rim; out emptied
 // when surface has no rim.  Neither mesh is changed.
 void RimFarthestFromBottom(vtkPolyData* surface, vtkPolyData* bottom, vtkPoints* out);
+
+// Over a site whose gingiva falls away inside the margin (healed gum over an implant), the crown
+// bottom sinks below its own rim just inside it.  An emergence line drawn below the margin and,
+// somewhere, nearer the insertion axis than the margin would have the profile dive in under the
+// rim and through the bottom's wall, and the crown closed over profile and bottom would cross
+// itself at its foot.  Each point of such a line that lies below the rim and inside it (across
+// the axis, about the rim's centroid, at the rim's point in the same direction) or less than the
+// clearance outside it is moved out across the axis to the clearance, at its own height.  The
+// bottom's wall hangs under the rim as deep as the bottom sinks, and the profile leaves the rim
+// down along that wall, so the clearance is that depth and a tenth of a millimetre more.  A bottom that does not
+// sink below its rim (a stump) leaves the line as drawn, as do points above the rim.
+// extraRoom (mm, not negative) widens the clearance, for a wall that reaches out under the rim.
+// Returns the number of points moved.
+int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line,
+                                         double extraRoom = 0.0);

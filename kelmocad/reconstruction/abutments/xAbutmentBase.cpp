@@ -47,6 +47,10 @@
 
 namespace {
 
+// The clearances (mm) a top dipping under its bottom is trimmed with, in turn, until the joined
+// body is sound: none first, then a few hundredths to a fifth of a millimetre.
+constexpr double kTrimClearances[] = {0.0, 0.02, 0.05, 0.1, 0.2};
+
 // Closed and free of self-intersections, a body the booleans take; when even the untrimmed join
 // was open (the holes came with the bottom), at least free of self-intersections.
 bool IsSoundAsItsBottomAllows(vtkPolyData* body, bool closable) {
@@ -201,20 +205,25 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
   // holes inside its margin leaves both bodies open: the trimmed one is then taken when it no
   // longer crosses itself, or the flare would stand out of the merged top that the crowns on the
   // abutment are seated on.
+  // Where the trimmed top still passes just over the bottom the band between them folds: the top
+  // is then trimmed again, keeping a little clearance over the bottom, until the body is sound.
   double kept = 1.0;
   const TMeshBoolean::SurfaceInfo first = TMeshBoolean::Inspect(whole);
   if (first.selfIntersecting) {
-    vtkNew<vtkPolyData> trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole;
-    trimmedTop->DeepCopy(top);
-    trimmedSurface->DeepCopy(surface);
-    if (TrimTopOntoBottom(trimmedTop, trimmedSurface, InsDir) &&
-        JoinTopToSurface(trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole) &&
-        IsSoundAsItsBottomAllows(trimmedWhole, first.closed)) {
+    for (const double clearance : kTrimClearances) {
+      vtkNew<vtkPolyData> trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole;
+      trimmedTop->DeepCopy(top);
+      trimmedSurface->DeepCopy(surface);
+      if (!TrimTopOntoBottom(trimmedTop, trimmedSurface, InsDir, clearance) ||
+          !JoinTopToSurface(trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole) ||
+          !IsSoundAsItsBottomAllows(trimmedWhole, first.closed))
+        continue;
       const double designed = Area(top);
       if (designed > 0.0) kept = Area(trimmedTop) / designed;
       top->DeepCopy(trimmedTop);
       mergedTop->DeepCopy(trimmedMergedTop);
       whole->DeepCopy(trimmedWhole);
+      break;
     }
   }
   NoteKeptTopShare(kept);

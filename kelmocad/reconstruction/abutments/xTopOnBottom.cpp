@@ -28,8 +28,8 @@ namespace {
 constexpr double kOnSurface = 1e-4;
 
 // For every point of mesh: whether the line from it along the direction meets surface farther
-// than kOnSurface away.
-std::vector<bool> Under(vtkPolyData* mesh, vtkPolyData* surface, const double direction[3]) {
+// than kOnSurface away, or, with a clearance, whether surface passes less than that under it.
+std::vector<bool> Under(vtkPolyData* mesh, vtkPolyData* surface, const double direction[3], double clearance) {
   std::vector<bool> under(size_t(mesh->GetNumberOfPoints()), false);
   vtkNew<vtkStaticCellLocator> locator;
   locator->SetDataSet(surface);
@@ -37,19 +37,20 @@ std::vector<bool> Under(vtkPolyData* mesh, vtkPolyData* surface, const double di
   double bounds[6], extent[6];
   surface->GetBounds(bounds);
   mesh->GetBounds(extent);
-  double reach = kOnSurface;
+  const double from = clearance > 0.0 ? -clearance : kOnSurface;
+  double reach = kOnSurface + std::max(0.0, clearance);
   for (int k = 0; k < 3; ++k)
     reach += std::max(bounds[2 * k + 1], extent[2 * k + 1]) - std::min(bounds[2 * k], extent[2 * k]);
   for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3], from[3], to[3];
+    double p[3], start[3], to[3];
     mesh->GetPoint(i, p);
     for (int k = 0; k < 3; ++k) {
-      from[k] = p[k] + kOnSurface * direction[k];
+      start[k] = p[k] + from * direction[k];
       to[k] = p[k] + reach * direction[k];
     }
     double t = 0.0, x[3], pcoords[3];
     int sub = 0;
-    under[size_t(i)] = locator->IntersectWithLine(from, to, 0.0, t, x, pcoords, sub) != 0;
+    under[size_t(i)] = locator->IntersectWithLine(start, to, 0.0, t, x, pcoords, sub) != 0;
   }
   return under;
 }
@@ -137,9 +138,9 @@ bool KeepInsideOutline(vtkPolyData* bottom, vtkPoints* rim, const double directi
 
 }  // namespace
 
-bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3]) {
+bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3], double clearance) {
   if (!top || !bottom || top->GetNumberOfPolys() == 0 || bottom->GetNumberOfPolys() == 0) return false;
-  const std::vector<bool> under = Under(top, bottom, direction);
+  const std::vector<bool> under = Under(top, bottom, direction, clearance);
   const bool some = std::find(under.begin(), under.end(), true) != under.end();
   const bool all = std::find(under.begin(), under.end(), false) == under.end();
   // A top wholly under its bottom crosses nothing: there is nothing here to mend.

@@ -9,7 +9,11 @@
 
 class vtkPolyData;
 
+// A top that passes just over the bottom (at a sunken implant site, over the bottom's rim) would
+// leave the band there next to no height, and a band that flat folds: with a clearance (mm), the
+// top also loses its points that the bottom passes less than that under.
+//
 // top and bottom (world coordinates, triangles) trimmed so; direction is the insertion direction
 // (unit).  True when the top had points under the bottom and both keep a part with an open rim;
 // false, both untouched, otherwise.
-bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3]);
+bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3], double clearance = 0.0);

@@ -44,3 +44,22 @@ TEST(EmergenceLine, TheProfilesBorderAwayFromTheBottomWhicheverIsLonger) {
     EXPECT_NEAR(p[2], radius < 3 ? 0.0 : -2.0, 1e-3);
   }
 }
+
+// A stump's bottom only rises from its rim: an emergence line below the margin and narrower than
+// it (the root tapering under a supragingival margin) is left as drawn.
+TEST(EmergenceLine, AStumpsLineUnderItsMarginIsLeftAsDrawn) {
+  auto stump = shrinkfixture::FrustumStump(0, 3, 2, 4);
+  vtkNew<vtkPoints> margin;
+  xBoundaryStitcher::LongestRim(stump, margin);
+  const float up[3] = {0, 0, 1};
+  vtkNew<vtkPoints> line;
+  for (int i = 0; i < 40; ++i) {
+    const double a = 2 * M_PI * i / 40;
+    line->InsertNextPoint(2.6 * std::cos(a), 2.6 * std::sin(a), -2.0);
+  }
+  vtkNew<vtkPoints> kept;
+  kept->DeepCopy(line);
+  EXPECT_EQ(KeepEmergenceLineOutsideSunkenBottom(margin, stump, up, kept), 0);
+  for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(kept->GetPoint(i)[k], line->GetPoint(i)[k]);
+}

@@ -1,0 +1,181 @@
+// The emergence profiles of two walked implant sites (teeth 34 and 36, healed gum), whose crown
+// bottoms sink about 0.27 mm below their rims, judged by CGAL's self-intersection test on the
+// profile and the bottom taken as one surface.  At 34 the line kept outside the rim by the depth
+// the bottom sinks is enough; at 36 the wall under the rim reaches further out where the rim
+// turns sharply, and the profile on that line still grazes it: the line is then kept further out
+// until the profile misses the bottom.  Each bottom is the walked one lightened: 34 to its band
+// within 0.8 mm of the rim, 36 with that band kept as walked and the rest thinned, so that its rim
+// stays its longest border.
+
+#include "../../../tests/ShrinkOpsFixture.h"
+#include "xCgalMeshes.h"
+#include "xMeshAppend.h"
+#include "xEmergenceLine.h"
+#include "xEmergencyProfile.h"
+#include "xSunkenSiteProfile.h"
+#include "xMeshAppend.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSTLReader.h>
+#include <vtkSmartPointer.h>
+#include <vtkStaticCleanPolyData.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string kData = std::string(VL_SOURCE_DIR) + "/kelmocad/reconstruction/crownbridge/tests/data/";
+
+vtkSmartPointer<vtkPolyData> ReadBottom(const std::string& name) {
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName((kData + name).c_str());
+  vtkNew<vtkStaticCleanPolyData> clean;
+  clean->SetInputConnection(reader->GetOutputPort());
+  clean->Update();
+  return clean->GetOutput();
+}
+
+// The bottom's rim (its first rimPoints rows) and the emergence line as drawn (the rest).
+std::pair<vtkSmartPointer<vtkPoints>, vtkSmartPointer<vtkPoints>> ReadCurves(const std::string& name, int rimPoints) {
+  auto rim = vtkSmartPointer<vtkPoints>::New();
+  auto line = vtkSmartPointer<vtkPoints>::New();
+  line->SetDataTypeToFloat();
+  std::ifstream in(kData + name);
+  std::string text;
+  int count = 0;
+  while (std::getline(in, text)) {
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream row(text);
+    double p[3];
+    row >> p[0] >> p[1] >> p[2];
+    (count++ < rimPoints ? rim : line)->InsertNextPoint(p);
+  }
+  return {rim, line};
+}
+
+// CGAL's crossing pairs of the profile and the bottom taken as one surface, joined along the rim
+// they share as the crown's bottom surface joins them (points within a millionth of the box's
+// diagonal merged: the profile's first ring comes back from its frame a rounding off the rim).
+std::size_t CrossingPairs(vtkPolyData* profile, vtkPolyData* bottom) {
+  vtkNew<vtkPolyData> joined;
+  std::vector<vtkPolyData*> parts{bottom, profile};
+  ::AppendMeshes(parts, joined, false, false, false);
+  const vltest::CgalMesh mesh = vltest::ToCgalMesh(joined);
+  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
+  CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(pairs));
+  return pairs.size();
+}
+
+struct Site {
+  const char* tooth;
+  const char* bottom;
+  const char* curves;
+  int rimPoints;
+  float axis[3];
+  bool depthIsEnough;  // the line kept out by the sinking depth already clears the wall
+};
+
+const Site kSites[] = {
+    {"34", "bottom34_sunken_rim.stl", "emergence_line_34.txt", 107, {-0.0709035546f, 0.0336737186f, 0.996914625f}, true},
+    {"36", "bottom36_sunken.stl", "emergence_line_36.txt", 143, {-0.0729824603f, 0.0102073243f, 0.997281015f}, false},
+};
+
+}  // namespace
+
+TEST(SunkenSiteProfilePeer, TheLineIsKeptFurtherOutOnlyWhereTheProfileWouldStillCrossTheBottom) {
+  for (const Site& site : kSites) {
+    SCOPED_TRACE(site.tooth);
+    const vtkSmartPointer<vtkPolyData> bottom = ReadBottom(site.bottom);
+    auto [rim, line] = ReadCurves(site.curves, site.rimPoints);
+    ASSERT_EQ(rim->GetNumberOfPoints(), site.rimPoints);
+    ASSERT_GT(line->GetNumberOfPoints(), 50);
+
+    // The line kept out by the sinking depth alone: clear at 34, still crossing at 36.
+    vtkNew<vtkPoints> byDepth;
+    byDepth->DeepCopy(line);
+    ASSERT_GT(KeepEmergenceLineOutsideSunkenBottom(rim, bottom, site.axis, byDepth), 0);
+    xEmergencyProfile first(rim, byDepth, site.axis);
+    const std::size_t firstPairs = CrossingPairs(first.GetProfileMesh(), bottom);
+    if (site.depthIsEnough)
+      EXPECT_EQ(firstPairs, 0u);
+    else
+      EXPECT_GT(firstPairs, 20u);
+
+    vtkNew<vtkPoints> drawn;
+    drawn->DeepCopy(line);
+    const xSunkenSiteProfile built = BuildSunkenSiteProfile(rim, bottom, site.axis, line);
+    ASSERT_TRUE(built.profile);
+    ASSERT_GT(built.profile->GetProfileMesh()->GetNumberOfPolys(), 0);
+    EXPECT_GT(built.moved, 0);
+    EXPECT_FALSE(built.crosses);
+    EXPECT_EQ(CrossingPairs(built.profile->GetProfileMesh(), bottom), 0u);
+    if (site.depthIsEnough)
+      EXPECT_EQ(built.extraRoom, 0.0) << "no wider than the sinking depth needs";
+    else
+      EXPECT_GT(built.extraRoom, 0.0);
+    EXPECT_LE(built.extraRoom, 0.8 + 1e-9);
+
+    // The drawn line is the caller's and stays as drawn; each point of the kept line moved out
+    // across the axis only, by under a millimetre and a half.
+    vtkPoints* top = built.line;
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->GetNumberOfPoints(), line->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i) {
+      double before[3], after[3], asDrawn[3];
+      line->GetPoint(i, before);
+      drawn->GetPoint(i, asDrawn);
+      ASSERT_EQ(vtkMath::Distance2BetweenPoints(before, asDrawn), 0.0) << i;
+      top->GetPoint(i, after);
+      const double d[3] = {after[0] - before[0], after[1] - before[1], after[2] - before[2]};
+      EXPECT_NEAR(d[0] * site.axis[0] + d[1] * site.axis[1] + d[2] * site.axis[2], 0.0, 1e-4) << i;
+      EXPECT_LT(vtkMath::Norm(d), 1.5) << i;
+    }
+  }
+}
+
+// The same 36 through the step that builds the profiles, as the crown merge, the minimal
+// thickness and the abutment's join then take it: the bottom surface (bottom and profile) the
+// crown is closed over no longer crosses itself.
+TEST(SunkenSiteProfilePeer, TheBottomSurfaceOfTheDetectedProfileDoesNotCrossItself) {
+  const Site& site = kSites[1];
+  shrinkfixture::Fixture f;
+  xCrownBottom* bottom = f.record.GetCrownBottom(0);
+  ASSERT_TRUE(bottom);
+  xMeshLabel* created = f.Find(bottom->CreatedId);
+  const vtkSmartPointer<vtkPolyData> walked = ReadBottom(site.bottom);
+  created->SetMesh(walked, true);
+  const double axis[3] = {site.axis[0], site.axis[1], site.axis[2]};
+  created->SetUndercutDir(axis);
+  auto [rim, line] = ReadCurves(site.curves, site.rimPoints);
+  xMarginLine* drawn = f.record.FindToothById(0)->GetMarginLine(1);
+  for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i) {
+    const double* p = line->GetPoint(i);
+    drawn->AddLinePoint({float(p[0]), float(p[1]), float(p[2])});
+  }
+
+  ASSERT_TRUE(f.record.BuildEmergencyProfiles());
+  ASSERT_TRUE(f.record.CreateEmergencyProfiles());
+  ASSERT_TRUE(bottom->EmergencyProfile && bottom->EmergencyProfile->GetMeshLabel());
+  vtkNew<vtkPolyData> surface;
+  bottom->BuildSurface(surface);
+  ASSERT_GT(surface->GetNumberOfPolys(), walked->GetNumberOfPolys());
+  const vltest::CgalMesh mesh = vltest::ToCgalMesh(surface);
+  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
+  CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(pairs));
+  EXPECT_EQ(pairs.size(), 0u);
+  // The line the user drew stays as drawn; only the profile is built on the kept one.
+  ASSERT_EQ(drawn->GetLinePoints().size(), size_t(line->GetNumberOfPoints()));
+  EXPECT_FLOAT_EQ(drawn->GetLinePoints().front()[0], float(line->GetPoint(0)[0]));
+}

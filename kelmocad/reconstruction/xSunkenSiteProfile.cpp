@@ -1,0 +1,48 @@
+#include "xSunkenSiteProfile.h"
+
+#include "xEmergenceLine.h"
+#include "xEmergencyProfile.h"
+#include "xMeshAppend.h"
+#include "xMeshRepair.h"
+
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <vector>
+
+namespace {
+
+// The room is widened in steps this wide up to the last: past a millimetre the line would leave
+// the gum the user drew it on.
+constexpr double kRoomStep = 0.1;
+constexpr double kMostExtraRoom = 0.8;
+
+// True when the profile's triangles cross the bottom's (or a test could not be made: then the
+// line is kept as the widest room leaves it).
+bool CrossesBottom(vtkPolyData* profile, vtkPolyData* bottom) {
+  vtkNew<vtkPolyData> joined;
+  std::vector<vtkPolyData*> parts{bottom, profile};
+  ::AppendMeshes(parts, joined, false, false, false);
+  vtkNew<vtkPoints> corners;
+  if (!SelfCrossingCorners(joined, corners)) return true;
+  return corners->GetNumberOfPoints() > 0;
+}
+
+}  // namespace
+
+xSunkenSiteProfile BuildSunkenSiteProfile(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line) {
+  xSunkenSiteProfile result;
+  for (double room = 0.0;; room += kRoomStep) {
+    auto kept = vtkSmartPointer<vtkPoints>::New();
+    kept->DeepCopy(line);
+    result.moved = KeepEmergenceLineOutsideSunkenBottom(rim, bottom, axis, kept, room);
+    result.extraRoom = room;
+    result.line = kept;
+    result.profile = std::make_shared<xEmergencyProfile>(rim, kept, axis);
+    if (result.moved == 0) return result;
+    vtkPolyData* mesh = result.profile->GetProfileMesh();
+    result.crosses = !mesh || CrossesBottom(mesh, bottom);
+    if (!result.crosses || room + kRoomStep > kMostExtraRoom + 1e-9) return result;
+  }
+}
