@@ -31,6 +31,7 @@
 #include "xMeshRegions.h"
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
+#include "xRimSmoothing.h"
 #include "xToothInfo.h"
 
 #include <vtkExtractVOI.h>
@@ -54,6 +55,11 @@ constexpr float kSigmoidSteepness = -0.3f;
 constexpr float kMarginOffset = 0.0075f;
 constexpr double kVoxelSize = 0.08;
 constexpr float kMillingFactor = 0.25f;
+// The cut rim of the bottom and the two rows of points inside it are relaxed in this many
+// passes, each point by at most this many resampling steps from where the cut laid it.
+constexpr int kRimPasses = 10;
+constexpr int kRimRows = 2;
+constexpr double kRimReach = 4.0;
 
 // The margin loop of the mesh nearest the point, open (a closing repeat dropped).
 void OpenLoopNearest(vtkPolyData* mesh, const float point[3], vtkPoints* loop) {
@@ -243,6 +249,11 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
     return false;
   }
 
+  // The cut rim follows the level surface's triangles and, over a sharp cavity edge, runs back
+  // and forth at their scale; the border band steps out from this rim and would fold over it.
+  // Relaxed along the surface, it keeps to within a tenth of a millimetre of where it was cut.
+  const float spacing = GetCADDefaults() ? GetCADDefaults()->GetResampleDistance() : 0.025f;
+  SmoothRimLoops(BottomInnerMesh, kRimPasses, kRimReach * spacing, kRimRows);
   vtkNew<vtkPoints> L2;
   L2->SetDataTypeToFloat();
   BoundaryLoopNearestPoint(BottomInnerMesh, L2, ClosestBoundaryPt);

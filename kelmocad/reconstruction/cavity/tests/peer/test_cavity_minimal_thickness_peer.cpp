@@ -3,7 +3,8 @@
 // its minimal-thickness shell built as the bottoms step builds them, and the shell closed onto the
 // bottom.  CGAL judges the layer: closed, not crossing itself, and still the thickness over the
 // floor; the created bottom (the surface with its border band), which must not cross itself; and
-// the finished inlay, the crown closed onto that bottom with the thickness added.
+// the finished inlay, the crown closed onto that bottom with the thickness added.  A second cavity
+// ends in a sharp edge just inside a smooth margin, where the cut rim of the bottom zigzags.
 #include "../CavityMeshes.h"
 #include "../../../../core/tests/CADRuntimeFixture.h"
 #include "TestSupport.h"
@@ -21,11 +22,15 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/boost/graph/helpers.h>
 
+#include <vtkClipPolyData.h>
 #include <vtkFeatureEdges.h>
+#include <vtkFloatArray.h>
 #include <vtkLinearExtrusionFilter.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,16 +51,58 @@ double SteepDepth(double x, double y) {
 
 double Surface(double x, double y) { return cavitytest::DomeHeight(x, y) - SteepDepth(x, y); }
 
+// A cavity 2 mm deep whose wall, 0.25 mm wide, ends in a sharp edge at r = 2.4 below a flat
+// shoulder, with the same ripple.
+double SharpEdgeDepth(double x, double y) {
+  constexpr double edge = 2.4, wall = 0.25;
+  const double r = std::hypot(x, y);
+  if (r >= edge) return 0.0;
+  const double w = r < edge - wall ? 1.0 : std::cos((r - (edge - wall)) / wall * M_PI / 2);
+  return 2.0 * w + 0.03 * std::sin(9 * x) * std::cos(7 * y) * w;
+}
+
+double SharpEdgeSurface(double x, double y) { return cavitytest::DomeHeight(x, y) - SharpEdgeDepth(x, y); }
+
+// The model clipped exactly at r = kRadius: a smooth margin, 0.1 mm out on the shoulder.
+vtkSmartPointer<vtkPolyData> ClippedPatch(vtkPolyData* model) {
+  vtkNew<vtkPolyData> marked;
+  marked->DeepCopy(model);
+  vtkNew<vtkFloatArray> radius;
+  radius->SetNumberOfTuples(marked->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < marked->GetNumberOfPoints(); ++i) {
+    const double* p = marked->GetPoint(i);
+    radius->SetValue(i, float(std::hypot(p[0], p[1]) - kRadius));
+  }
+  marked->GetPointData()->SetScalars(radius);
+  vtkNew<vtkClipPolyData> clip;
+  clip->SetInputData(marked);
+  clip->SetValue(0.0);
+  clip->InsideOutOn();
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(clip->GetOutputPort());
+  triangles->Update();
+  auto patch = vtkSmartPointer<vtkPolyData>::New();
+  patch->SetPoints(triangles->GetOutput()->GetPoints());
+  patch->SetPolys(triangles->GetOutput()->GetPolys());
+  return patch;
+}
+
+// The steep cavity's margin is the rim of the model's triangles within the radius; the sharp
+// edge's is the model clipped at the radius.
 struct SteepCavity {
-  SteepCavity() : tooth(3, 6, QString(), 0) {
+  explicit SteepCavity(bool sharpEdge = false) : tooth(3, 6, QString(), 0) {
     vltest::App();
+    const auto surface = sharpEdge ? SharpEdgeSurface : Surface;
     model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
-                                         cavitytest::HeightField(7.0, 0.1, [](double, double) { return true; }, Surface),
+                                         cavitytest::HeightField(7.0, 0.1, [](double, double) { return true; }, surface),
                                          false);
     runtime.document->AddObject(model, false);
     xMarginLine* margin = tooth.GetMarginLine(0);
-    margin->GetMarginMesh()->DeepCopy(cavitytest::HeightField(
-        7.0, 0.1, [](double x, double y) { return x * x + y * y < kRadius * kRadius; }, Surface));
+    if (sharpEdge)
+      margin->GetMarginMesh()->DeepCopy(ClippedPatch(model->GetMesh()));
+    else
+      margin->GetMarginMesh()->DeepCopy(cavitytest::HeightField(
+          7.0, 0.1, [](double x, double y) { return x * x + y * y < kRadius * kRadius; }, surface));
     margin->SetLinePoints(cavitytest::RimOf(margin->GetMarginMesh()));
     bottom = std::make_unique<xCavityBottom>(model->GetId(), &tooth);
   }
@@ -159,30 +206,22 @@ TEST(CavityMinimalThickness, TheCreatedBottomOverASteepCavityDoesNotCrossItself)
   EXPECT_FALSE(CrossesItself(surface)) << "the created bottom crosses itself";
 }
 
-// The whole inlay over the steep cavity: its bottom and minimal-thickness shell made with the
-// bottoms panel's defaults, the library crown trimmed to the margin, and "Finish Work" answered
-// "Yes" (the minimal thickness added).  The crown's rim meets the bottom's outer rim; the two
-// must be joined into one closed piece that does not cross itself.
-TEST(CavityMinimalThickness, TheInlayOverASteepCavityIsFinishedClosedWithItsThickness) {
-  SteepCavity c;
+// The whole inlay: its bottom and minimal-thickness shell made with the parameters given, the
+// library crown trimmed to the margin, and "Finish Work" answered "Yes" (the minimal thickness
+// added).  The crown's rim meets the bottom's outer rim; the two must be joined into one closed
+// piece that does not cross itself, and no message may say the thickness was left out.
+void ExpectInlayFinishedClosedWithItsThickness(SteepCavity& c, const xCavityBottomParameters& parameters,
+                                               const xCavityBorderParameters& border, float thickness) {
   xCavityBottom& bottom = *c.bottom;
   ASSERT_TRUE(bottom.PrepareUndercut());
   ASSERT_TRUE(bottom.SegmentCrown());
-  xCavityBottomParameters parameters;
-  parameters.NoGapWidth = 1.0f;
-  parameters.Gap = 0.03f;
-  parameters.AnticipateMilling = true;
   ASSERT_TRUE(bottom.FinalizeBottom(parameters));
-  xCavityBorderParameters border;
-  border.HorizontalOffset = 0.15f;
-  border.Angle = float(M_PI / 3);
-  border.AngledLength = 0.3f;
   ASSERT_TRUE(bottom.BuildBorderBand(border));
   auto created = bottom.CreateBottomLabel(nullptr);
   ASSERT_TRUE(created);
   c.runtime.document->AddObject(created, false);
   bottom.SetCreatedId(created->GetId());
-  auto shell = bottom.FinalizeMinimalThickness(nullptr, 0.2f);
+  auto shell = bottom.FinalizeMinimalThickness(nullptr, thickness);
   ASSERT_TRUE(shell);
   c.runtime.document->AddObject(shell, false);
   bottom.MinimalThicknessId = shell->GetId();
@@ -210,4 +249,35 @@ TEST(CavityMinimalThickness, TheInlayOverASteepCavityIsFinishedClosedWithItsThic
   merged->GetWorldMesh(piece);
   EXPECT_EQ(OpenEdgePoints(piece), 0) << "one closed piece";
   EXPECT_FALSE(CrossesItself(piece)) << "the inlay crosses itself";
+}
+
+// The whole inlay over the steep cavity, with the bottoms panel's defaults.
+TEST(CavityMinimalThickness, TheInlayOverASteepCavityIsFinishedClosedWithItsThickness) {
+  SteepCavity c;
+  xCavityBottomParameters parameters;
+  parameters.NoGapWidth = 1.0f;
+  parameters.Gap = 0.03f;
+  parameters.AnticipateMilling = true;
+  xCavityBorderParameters border;
+  border.HorizontalOffset = 0.15f;
+  border.Angle = float(M_PI / 3);
+  border.AngledLength = 0.3f;
+  ExpectInlayFinishedClosedWithItsThickness(c, parameters, border, 0.2f);
+}
+
+// Over the sharp edge the bottom's cut rim runs back and forth over a few hundredths of a
+// millimetre, out into spikes that overhang the rim behind them; a border band stepping out from
+// such a rim folds over it, and then the thickness cannot be added to the inlay.  With a tight
+// strip of 0.3 mm, a gap of 0.06, a border of 0.2 mm out and 0.3 mm at 0.5 rad and a thickness
+// of 0.5 mm it did.
+TEST(CavityMinimalThickness, TheInlayOverASharpCavityEdgeIsFinishedClosedWithItsThickness) {
+  SteepCavity c(true);
+  xCavityBottomParameters parameters;
+  parameters.NoGapWidth = 0.3f;
+  parameters.Gap = 0.06f;
+  xCavityBorderParameters border;
+  border.HorizontalOffset = 0.2f;
+  border.Angle = 0.5f;
+  border.AngledLength = 0.3f;
+  ExpectInlayFinishedClosedWithItsThickness(c, parameters, border, 0.5f);
 }
