@@ -197,9 +197,10 @@ namespace {
 // The consistency pass of vtkPolyDataNormals (splitting off, no auto-orientation) on a triangle
 // mesh, without its normals: the same triangles reversed in the same order.  Each region is
 // seeded by its lowest triangle and walked in waves; a neighbour across an edge (every one, at a
-// non-manifold edge, in ascending id order) that runs the edge the same way is reversed.  False,
-// nothing written, for polygons other than proper triangles (those go through VTK).
-bool OrientTrianglesConsistently(vtkPolyData* source, vtkPolyData* target) {
+// non-manifold edge, in ascending id order) that runs the edge the same way is reversed.  With
+// manifoldOnly the walk crosses only edges of exactly two triangles.  False, nothing written, for
+// polygons other than proper triangles (those go through VTK).
+bool OrientTrianglesConsistently(vtkPolyData* source, vtkPolyData* target, bool manifoldOnly = false) {
   if (source->GetNumberOfStrips() > 0 || source->GetNumberOfPolys() == 0) return false;
   xTriangleCells cells(source->GetPolys());
   if (!cells.IsTriangles()) return false;
@@ -233,6 +234,14 @@ bool OrientTrianglesConsistently(vtkPolyData* source, vtkPolyData* target) {
       const vtkIdType pts[3] = {conn[size_t(3 * cell)], conn[size_t(3 * cell + 1)], conn[size_t(3 * cell + 2)]};
       for (int j = 0; j < 3; ++j) {
         const vtkIdType p1 = pts[j], p2 = pts[(j + 1) % 3];
+        if (manifoldOnly) {
+          int sharing = 0;
+          for (vtkIdType l = start[size_t(p1)]; l < start[size_t(p1) + 1]; ++l) {
+            const vtkIdType* q = conn.data() + 3 * links[size_t(l)];
+            sharing += (q[0] == p2 || q[1] == p2 || q[2] == p2) ? 1 : 0;
+          }
+          if (sharing != 2) continue;
+        }
         for (vtkIdType l = start[size_t(p1)]; l < start[size_t(p1) + 1]; ++l) {
           const vtkIdType other = links[size_t(l)];
           if (other == cell || visited[size_t(other)]) continue;
@@ -283,6 +292,11 @@ void MakeOrientationConsistent(vtkPolyData* source, vtkPolyData* target, bool au
   // fold there turns the wrong way (a finished inlay came out inside out).  A closed surface has
   // a sign that does not depend on one point: its enclosed volume.
   if (autoOrient && !HasBoundaryEdges(target) && SignedVolume(target) < 0.0) FlipTriangles(target);
+}
+
+void OrientAcrossManifoldEdges(vtkPolyData* source, vtkPolyData* target) {
+  if (!source || !target) return;
+  if (!OrientTrianglesConsistently(source, target, true)) MakeOrientationConsistent(source, target, false);
 }
 
 void CollectBoundaryEdges(vtkPolyData* mesh, std::vector<BoundaryEdge>& edges) {

@@ -28,6 +28,11 @@ bool CleanMeshAlias(vtkPolyData* source, vtkPolyData* target, bool copyLines,
 
 // Consistent corner order of the triangles; autoOrient also turns them to face outward.
 void MakeOrientationConsistent(vtkPolyData* source, vtkPolyData* target, bool autoOrient);
+// The consistent corner order without auto-orientation, passed on only across edges of exactly
+// two triangles: at an edge of more (a flap, a fold) the four triangles cannot all agree, and
+// walking across it would turn the region beyond inside out.  A mesh of other polygons than
+// triangles goes through MakeOrientationConsistent.
+void OrientAcrossManifoldEdges(vtkPolyData* source, vtkPolyData* target);
 
 struct BoundaryEdge {
   std::int32_t A = 0;  // the lower id

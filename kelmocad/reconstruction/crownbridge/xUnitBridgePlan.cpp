@@ -4,6 +4,7 @@
 #include "xUnitBridgePlan.h"
 
 #include "xBoundarySubdivision.h"
+#include "xMeshFlaps.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xCrownConnector.h"
@@ -207,7 +208,12 @@ QString xUnitBridgePlan::CreateUnitBridge(const Unit& bridge, vtkPolyData* out, 
     // are numbered as with the append's own clean pass, without a locator search per point.
     AppendMeshes(parts, out, false, true, false);
     CleanMesh(out, out, false, false, false, std::string());
-    MakeOrientationConsistent(out, out, false);
+    // A crown may bring flaps (two triangles on the same corners glued along non-manifold
+    // edges, where its surface folded onto itself): they go, and the orientation is passed on
+    // only across edges of two triangles, so that a crowded edge left over cannot turn a part
+    // of the bridge inside out.
+    RemoveFlaps(out);
+    OrientAcrossManifoldEdges(out, out);
     ComputeMeshNormals(out);
   };
   bool thrown = false;

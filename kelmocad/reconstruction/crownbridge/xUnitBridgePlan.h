@@ -10,7 +10,8 @@
 // open along the contour of each of its connectors (the contact patch inside goes; xCrownOpening
 // cuts only near the contour, the crowns in parallel), and a band
 // of triangles joins each opening to its own open end (left or right) of the connector's reduced
-// connection surface; the tubes, crowns and bands are then merged into one surface.  Crowns may
+// connection surface; the tubes, crowns and bands are then merged into one surface, less the
+// flaps a crown may bring, and oriented across its two-triangle edges only.  Crowns may
 // overlap: their connector's contacts then cross, and each end is still found by its side.
 //
 // @warning GUI thread only (the crowns are looked up in the document).

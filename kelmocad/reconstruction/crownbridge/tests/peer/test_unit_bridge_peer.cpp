@@ -1,7 +1,9 @@
 // Unit bridges of ball crowns in a row, shaped connectors between them, judged by admesh (one
 // closed, consistently oriented part), by CGAL (closed, not self-intersecting, and of the volume
 // of CGAL's union of the balls with the capped connection tubes) and by the connector's own
-// ellipse (the bridge's cross-section in each middle plane).
+// ellipse (the bridge's cross-section in each middle plane).  A crown may come with flaps (two
+// opposite triangles on one corner set, glued along non-manifold edges, as a shrink leaves them
+// where a surface folded): the bridge is still one consistently oriented part.
 
 #include "../../../../core/tests/CADRuntimeFixture.h"
 #include "AdmeshReport.h"
@@ -18,6 +20,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkCutter.h>
+#include <vtkIdList.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
@@ -32,6 +35,7 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -75,6 +79,33 @@ struct BallRow {
     return unit;
   }
 };
+
+// The ball with a flap on each of the given triangles: two opposite triangles on its first two
+// corners and the far corner of the triangle across its second edge.
+vtkSmartPointer<vtkPolyData> WithFlaps(vtkPolyData* ball, const std::vector<vtkIdType>& at) {
+  auto flapped = vtkSmartPointer<vtkPolyData>::New();
+  flapped->DeepCopy(ball);
+  vtkCellArray* polys = flapped->GetPolys();
+  const vtkIdType count = polys->GetNumberOfCells();
+  std::vector<std::array<vtkIdType, 3>> flaps;
+  vtkNew<vtkIdList> a, b;
+  for (vtkIdType cell : at) {
+    if (cell >= count) continue;
+    polys->GetCellAtId(cell, a);
+    for (vtkIdType other = 0; other < count; ++other) {
+      polys->GetCellAtId(other, b);
+      for (vtkIdType k = 0; k < 3; ++k)
+        if (b->GetId(k) == a->GetId(2) && b->GetId((k + 1) % 3) == a->GetId(1)) {
+          const vtkIdType far = b->GetId((k + 2) % 3);
+          flaps.push_back({a->GetId(0), a->GetId(1), far});
+          flaps.push_back({a->GetId(0), far, a->GetId(1)});
+        }
+    }
+  }
+  for (const auto& flap : flaps) polys->InsertNextCell(3, flap.data());
+  flapped->DeleteCells();
+  return flapped;
+}
 
 double Volume(vtkPolyData* mesh) {
   vtkNew<vtkTriangleFilter> triangles;
@@ -158,6 +189,34 @@ TEST(UnitBridgePeer, CrownsAndConnectorsAreOneClosedSurfaceOfTheUnionsVolume) {
       EXPECT_NEAR(SectionArea(bridge, connector->ConnectionPoints[1], connector->CenterNormal),
                   M_PI * plan.a * plan.b, 0.02 * M_PI * plan.a * plan.b);
   }
+}
+
+TEST(UnitBridgePeer, ACrownsFlapsLeaveTheBridgeOneConsistentlyOrientedPart) {
+  BallRow row(3, 1.2f, 1.2f);
+  vtkNew<vtkPolyData> plain;
+  QString error;
+  xUnitBridgePlan::CreateUnitBridge(row.Unit(), plain, error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  // Flaps round the middle crown's top and bottom, away from its connectors.
+  xMeshLabel& middle = *row.balls[1];
+  const vtkIdType before = middle.GetMesh()->GetNumberOfPolys();
+  middle.SetMesh(WithFlaps(middle.GetMesh(), {130, 6000, 6100, 13000}), false);
+  ASSERT_EQ(middle.GetMesh()->GetNumberOfPolys(), before + 8);
+  vtkNew<vtkPolyData> bridge;
+  EXPECT_EQ(xUnitBridgePlan::CreateUnitBridge(row.Unit(), bridge, error), "11-13");
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+  const vltest::AdmeshReport report = vltest::RunAdmesh(bridge);
+  ASSERT_TRUE(report.ran) << report.text;
+  EXPECT_EQ(report.parts, 1);
+  EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
+  EXPECT_EQ(report.backwardsEdges, 0);
+  // CGAL takes only a manifold, consistently oriented surface.
+  ASSERT_EQ(report.facetsReversed, 0) << "consistently oriented";
+  vltest::CgalMesh surface = vltest::ToCgalMesh(bridge);
+  EXPECT_TRUE(CGAL::is_closed(surface));
+  EXPECT_NEAR(std::abs(Volume(bridge)), Volume(plain), 1e-6 * Volume(plain));
+  EXPECT_GT(Volume(bridge), 0) << "facing out";
 }
 
 TEST(UnitBridgePeer, AnUnshapedConnectorOrAMissingCrownBuildsNothing) {
