@@ -172,18 +172,13 @@ void ExpectOverTheRidge(const Made& made) {
 
 }  // namespace
 
+// Up to 43 degrees (the tilt of a user's lower arch that gave a tray outside the outline) the band
+// gives a tray over the ridge.  Seeded on the band's inner rim, the 43-degree tray ran on over
+// the whole plate (down to z -10 and back to y -24) with no message.
 TEST_F(TrayArchTilt, ABandOutlineGivesATrayOverTheRidgeAlsoWithATiltedDirection) {
-  for (double degrees : {0.0, 30.0}) {
+  for (double degrees : {0.0, 30.0, 43.0}) {
     SCOPED_TRACE(degrees);
     ExpectOverTheRidge(MakeTray(runtime, params, degrees));
     EXPECT_TRUE(messages.Messages().empty());
   }
 }
-
-// Known fault, kept as its reproduction: at 43 degrees the same band gives a shell that runs on
-// over the whole plate (down to z -10 and back to y -24), with no message; 30 degrees still
-// gives the band.  Enable it with the mend.
-TEST_F(TrayArchTilt, DISABLED_ABandOutlineGivesATrayOverTheRidgeAtFortyThreeDegrees) {
-  ExpectOverTheRidge(MakeTray(runtime, params, 43.0));
-}
-
