@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QObject;
 class TObject3D;
 class TPolyObjectVTK;
 class vtkMatrix4x4;
@@ -120,6 +121,9 @@ class IxPlannerScene {
   // its two tubes (data copied, placement), each with the item's centerline visibility as it was
   // before and the item's opacity; empty when the item has no centerline or not both tubes.
   virtual std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* /*item*/) const { return {}; }
+  // The item as the object a guarded pointer can follow, while it is one of the scene's items
+  // (deleted or not); null for anything else.  The module keeps such a pointer across its runs.
+  virtual QObject* GetItemObject(TObject3D* /*item*/) const { return nullptr; }
   // The voxels of an item made by the planner's guide tools; false when it has none.
   virtual bool GetItemGuideVolume(TObject3D* /*item*/, xPlannerGuideVolume& /*out*/) const { return false; }
   // Gives an item (a result item the module added) those voxels, in its mesh object space.

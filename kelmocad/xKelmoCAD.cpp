@@ -210,6 +210,7 @@ void xKelmoCAD::StopModule() {
   // The planner's results are stale where the module made them and they were not exported.
   const bool resultsStale = !guideResultsExported;
   SetTool(0);
+  NoteHeldContourItem();
   FireCADModulEnd();
   RemoveMeshProgressRunners();
   // Panels on the views' host would outlast the views.

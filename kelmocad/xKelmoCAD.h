@@ -359,6 +359,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // the curve views stay empty.  Without planner scene or volume the slots stay as they are.
   void FillSliceRecords();
   void ExportGuideResults(bool tray);
+  // Notes the planner item whose twin the held outline was drawn on (none when it was drawn on a
+  // volume the planner does not hold).
+  void NoteHeldContourItem();
   // Each pin label's lower and upper sleeve extrusion, where it has both.
   std::vector<xSleeveExtrusion> SleeveExtrusionsOfPins() const;
   // The CAD project file pair of the document in the folder under the name; false when nothing
@@ -377,6 +380,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // The planner's guide and tray items the last load took over: leaving without export keeps
   // them as they were.
   std::vector<TObject3D*> loadedResults;
+  // The planner block-out the outline held at the last stop was drawn on (through its CAD twin);
+  // the next load that rebuilds it gives that outline to the rebuilt twin.
+  QPointer<QObject> heldContourItem;
   int guideLayout = 0;
   bool trayMode = false;
   bool objectsMirrorSuppressed = false;

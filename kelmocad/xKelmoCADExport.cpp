@@ -252,6 +252,9 @@ void xKelmoCAD::ExportGuideResults(bool tray) {
                                                               OpacityToPercent(undercut->GetOpacity()));
   if (actor && added.item) plannerScene->SetItemPlacement(added.item, *actor);
   HandBackVoxels(*plannerScene, added.item, *undercut, back);
+  // Which planner item the block-out became, for the outline drawn on it (not a mirroring tag:
+  // the planner item is hidden here while the block-out stays shown).
+  undercut->SetProperty("HandedBackAs", QVariant::fromValue(static_cast<void*>(added.item)));
   if (added.item) plannerScene->SetItemVisible(added.item, false);
   plannerScene->RefreshItemLists();
   guideResultsExported = true;

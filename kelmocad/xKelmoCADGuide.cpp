@@ -13,9 +13,11 @@
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xDocumentUndo.h"
+#include "xDrawSurgicalGuideWidget.h"
 #include "xMeshLabel.h"
 #include "xObservable.h"
 #include "xPinLabel.h"
+#include "xSelectUndercutSourceWidget.h"
 #include "xMeshRotations.h"
 #include "xPrimitiveMeshes.h"
 #include "xMeshAccess.h"
@@ -281,8 +283,13 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     auto label = std::make_shared<xMeshLabel>(QStringLiteral("Model"), kModelKind, document->NextObjectId(), mesh, true);
     Tag(*label, item);
     TakeLooks(*label, item);
+    // A guide or tray kept from an earlier round (or one of the other workflow) is no scan: it
+    // stays out of sight and out of reach of the picks, so that it neither covers the scan nor
+    // becomes the new block-out's source.  The planner's item keeps its own visibility.
+    const bool earlier = IsPlannerGuideResultName(item.name);
+    if (earlier) xSelectUndercutSourceWidget::MarkEarlierResult(*label);
     Append(*document, label, maxilla);
-    if (item.mesh && item.mesh == modelMesh) selected = label.get();
+    if (item.mesh && item.mesh == modelMesh && !earlier) selected = label.get();
   }
 
   // The undercut first, then the guide, both named "Surgical Guide" as the workflow knows them.
@@ -309,15 +316,32 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     label->UpdateActor();
     // A volume made for one jaw keeps it; one without settings takes the current jaw.
     Append(*document, label, blockOut ? blockOut->maxilla : maxilla);
+    // The block-out the last run's outline was drawn on comes back with that outline, so that a
+    // deleted tray or guide can be drawn again as it was (the planner item is the same one).
+    if (!guide && heldContourItem && heldContourItem.data() == plannerScene->GetItemObject(found->item))
+      xDrawSurgicalGuideWidget::GiveHeldContourTo(label.get());
     loadedResults.push_back(found->item);
     selected = label.get();
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));
   }
   if (selected) document->SetSelection({selected}, nullptr, false);
+  heldContourItem = nullptr;
 
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(true, nullptr);
   Log(QStringLiteral("LoadGuideObjects End"));
   objectsMirrorSuppressed = suppressed;
+}
+
+void xKelmoCAD::NoteHeldContourItem() {
+  heldContourItem = nullptr;
+  xVolumeLabel* volume = xDrawSurgicalGuideWidget::HeldContourVolume();
+  if (!volume || !plannerScene) return;
+  // A block-out handed back stands for the item it became; one loaded and not handed back again
+  // for the item it was loaded from.
+  const QVariant handedBack = volume->GetProperty("HandedBackAs");
+  const QVariant loadedFrom = volume->GetProperty("KelmoObject");
+  auto* item = static_cast<TObject3D*>((handedBack.isValid() ? handedBack : loadedFrom).value<void*>());
+  heldContourItem = plannerScene->GetItemObject(item);
 }
 
 // ---- objects of a kind -----------------------------------------------------------------------
@@ -378,7 +402,7 @@ void xKelmoCAD::SelectObjectsOfKind(int kind) {
   if (!IsCreated()) return;
   xDocument::ObjectSelection selection = document->GetSelection();
   for (const auto& object : document->GetObjects()) {
-    if (!object || object->GetKind() != kind) continue;
+    if (!object || object->GetKind() != kind || xSelectUndercutSourceWidget::IsEarlierResult(*object)) continue;
     selection.erase(std::remove(selection.begin(), selection.end(), object.get()), selection.end());
     selection.push_back(object.get());
   }
@@ -399,7 +423,7 @@ void AnnounceProperty(xVisualObject* object, TVisualObjectProperty property, QOb
 void xKelmoCAD::ShowObjectsOfKind(int kind) {
   if (!IsCreated()) return;
   for (const auto& object : document->GetObjects()) {
-    if (!object || object->GetKind() != kind) continue;
+    if (!object || object->GetKind() != kind || xSelectUndercutSourceWidget::IsEarlierResult(*object)) continue;
     object->SetVisible(true);
     AnnounceProperty(object.get(), kPropertyVisible, nullptr);
   }

@@ -1,5 +1,7 @@
 #include "xPlannerExchange.h"
 
+#include <QRegularExpression>
+
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
 
@@ -56,6 +58,12 @@ QString PlannerNameOfGuideKind(int kind) {
     default:
       return QString();
   }
+}
+
+bool IsPlannerGuideResultName(const QString& name) {
+  if (name == QLatin1String("tray_handle") || name == QLatin1String("Undercut_helper")) return true;
+  static const QRegularExpression kept(QStringLiteral("^(Surgical Guide|Undercut|Tray|Tray Undercut)( \\(finished\\)( [0-9]+)?)?$"));
+  return kept.match(name).hasMatch();
 }
 
 std::optional<xPlannerPart> PlannerPartOfPinKind(int kind) {

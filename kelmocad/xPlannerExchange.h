@@ -47,6 +47,11 @@ int OpacityToPercent(double opacity);
 // 27 "Surgical Guide", 28 "Tray"; empty for every other kind.
 QString PlannerNameOfGuideKind(int kind);
 
+// Whether a planner item of that name is a guide or tray result rather than a scan: one of the
+// four result names, alone or kept aside as "<name> (finished)" or "<name> (finished) N", the
+// tray's holder "tray_handle" and the helper "Undercut_helper".  A scan of another name is not.
+bool IsPlannerGuideResultName(const QString& name);
+
 // The planner part a pin label's sub-label of the kind stands for, where the planner shows that
 // part on its own: 35 the sleeve, 36 the abutment, 39 the secondary scan abutment (the healing
 // cap's slot), 40 the secondary abutment, 41 the analogue, 42 the scan abutment; none for every

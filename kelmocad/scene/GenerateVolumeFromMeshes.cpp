@@ -12,6 +12,7 @@
 #include "xDistanceMapOperations.h"
 #include "xDocument.h"
 #include "xImageSmoothing.h"
+#include "xMeshCleaning.h"
 #include "xMeshLabel.h"
 #include "xPointSequences.h"
 #include "xRunWithProgress.h"
@@ -30,6 +31,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <set>
@@ -94,6 +96,64 @@ vtkIdType VoxelsAwayFrom(vtkImageData* volume, const double* values, vtkPolyData
     away += count;
   });
   return away;
+}
+
+// The patch of the part round its point deepest inside the outline (the one farthest from the
+// outline's polyline through the contour points): the cells with a corner within `radius` of it.
+// Round a band (an arch outlined along both flanks) the point nearest the part's centroid lies on
+// the inner rim, where a flood seeded over it falls on either side of the rim's cut as the
+// direction tilts; the deepest point lies midway across the band.  Empty without such a point.
+vtkSmartPointer<vtkPolyData> DeepestPatch(vtkPolyData* part, vtkPolyData* mesh, const std::vector<vtkIdType>& contour,
+                                          double radius) {
+  auto patch = vtkSmartPointer<vtkPolyData>::New();
+  const vtkIdType count = part ? part->GetNumberOfPoints() : 0;
+  if (count == 0 || contour.size() < 2 || !part->GetPolys()) return patch;
+  std::vector<std::array<double, 3>> line(contour.size());
+  for (size_t i = 0; i < contour.size(); ++i) mesh->GetPoint(contour[i], line[i].data());
+  const auto toLine = [&line](const double p[3]) {
+    double best = 1e300;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const double* a = line[i].data();
+      const double* b = line[i + 1].data();
+      const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+      const double ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+      const double len2 = vtkMath::Dot(ab, ab);
+      const double t = len2 > 0 ? std::clamp(vtkMath::Dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
+      const double q[3] = {a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
+      best = std::min(best, vtkMath::Distance2BetweenPoints(p, q));
+    }
+    return best;
+  };
+  vtkIdType deepest = -1;
+  double depth = -1;
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    part->GetPoint(i, p);
+    const double d = toLine(p);
+    if (d > depth) depth = d, deepest = i;
+  }
+  if (deepest < 0) return patch;
+  double centre[3];
+  part->GetPoint(deepest, centre);
+  auto polys = vtkSmartPointer<vtkCellArray>::New();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  vtkCellArray* cells = part->GetPolys();
+  for (cells->InitTraversal(); cells->GetNextCell(n, ids);) {
+    bool near = false;
+    for (vtkIdType k = 0; k < n && !near; ++k) {
+      double p[3];
+      part->GetPoint(ids[k], p);
+      near = vtkMath::Distance2BetweenPoints(p, centre) <= radius * radius;
+    }
+    if (near) polys->InsertNextCell(n, ids);
+  }
+  if (polys->GetNumberOfCells() == 0) return patch;
+  auto whole = vtkSmartPointer<vtkPolyData>::New();
+  whole->SetPoints(part->GetPoints());
+  whole->SetPolys(polys);
+  CleanMesh(whole, patch, false, false, false, std::string());
+  return patch;
 }
 
 // The part's area-weighted mean normal, unit length; false for a part without area.
@@ -309,6 +369,12 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   // standing outside it, finds nothing left: that is no failure (a shell the strips did not part
   // is caught below).
   vtkPolyData* seedSurface = enclosed->GetNumberOfPolys() > 0 ? enclosed.GetPointer() : inside.GetPointer();
+  // A tray is seeded midway across the outlined part, not on its rim (see DeepestPatch): a tray
+  // is outlined round a whole arch, often as a band along both flanks.
+  const vtkSmartPointer<vtkPolyData> deepest =
+      params.Tray && enclosed->GetNumberOfPolys() > 0 ? DeepestPatch(enclosed, source->GetMesh(), contour, 1.5)
+                                                      : vtkSmartPointer<vtkPolyData>::New();
+  if (deepest->GetNumberOfPolys() > 0) seedSurface = deepest;
   const QString why = CutShellAlongContour(seedSurface, firstStrip, params.TwoSidedCut ? secondStrip.GetPointer() : nullptr,
                                            label->GetVolume(), inner, outer, directed ? towards : nullptr,
                                            QObject::tr("Cut ") + params.Title, true);

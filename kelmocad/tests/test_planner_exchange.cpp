@@ -91,3 +91,25 @@ TEST(PlannerExchange, GuideKindNames) {
   EXPECT_TRUE(PlannerNameOfGuideKind(0).isEmpty());
   EXPECT_TRUE(PlannerNameOfGuideKind(33).isEmpty());
 }
+
+// The results kept from earlier rounds are no scans, whatever their number; a scan whose name
+// merely contains a result's name is one.
+TEST(PlannerExchange, GuideAndTrayResultsAreToldFromScans) {
+  const struct {
+    const char* name;
+    bool result;
+  } cases[] = {{"Tray", true},
+               {"Tray Undercut (finished)", true},
+               {"Tray (finished) 2", true},
+               {"Surgical Guide (finished) 12", true},
+               {"Undercut", true},
+               {"tray_handle", true},
+               {"Undercut_helper", true},
+               {"LowerJaw", false},
+               {"scan", false},
+               {"Tray (finished) x", false},
+               {"Tray scan", false},
+               {"My Tray (finished)", false},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsPlannerGuideResultName(QString::fromUtf8(c.name)), c.result) << c.name;
+}

@@ -17,6 +17,12 @@ xDrawSurgicalGuideUndo::xDrawSurgicalGuideUndo(xDrawSurgicalGuideWidget* owner)
   points->SetDataTypeToFloat();
   points->DeepCopy(owner->GetContourMesh()->GetPoints());
   tube->DeepCopy(owner->GetTubePolyline());
+  MoveTo(target);
+}
+
+void xDrawSurgicalGuideUndo::MoveTo(xVolumeLabel* volume) {
+  target = volume;
+  madeOn.reset();
   if (xDocument* document = GetDocument())
     for (const auto& object : document->GetObjects())
       if (target && object.get() == target) madeOn = object;

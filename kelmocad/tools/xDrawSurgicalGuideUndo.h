@@ -36,6 +36,8 @@ class xDrawSurgicalGuideUndo : public xUndoData {
   // Whether `volume` is the very volume the snapshot was made on, still alive: false for null,
   // for another volume and for one that merely sits where the freed target sat.
   bool IsMadeOn(const xVolumeLabel* volume) const;
+  // The snapshot stands for `volume` from now on (its document entry, when it has one).
+  void MoveTo(xVolumeLabel* volume);
   bool IsClosed() const { return closed; }
   vtkPoints* GetPoints() const;
 

@@ -172,6 +172,15 @@ xDrawSurgicalGuideWidget::~xDrawSurgicalGuideWidget() {
   drawSurgicalGuideParams->Create.OnInvoke = nullptr;
 }
 
+xVolumeLabel* xDrawSurgicalGuideWidget::HeldContourVolume() {
+  const std::unique_ptr<xDrawSurgicalGuideUndo>& saved = SavedContour();
+  return saved && saved->IsMadeOn(saved->GetTarget()) ? saved->GetTarget() : nullptr;
+}
+
+void xDrawSurgicalGuideWidget::GiveHeldContourTo(xVolumeLabel* volume) {
+  if (SavedContour() && volume) SavedContour()->MoveTo(volume);
+}
+
 QString xDrawSurgicalGuideWidget::GetTitle() const {
   return QCoreApplication::translate("xDrawSurgicalGuideWidget", "Guide Generation");
 }

@@ -57,6 +57,12 @@ class xDrawSurgicalGuideWidget : public xWidget {
 
   xDrawSurgicalGuideWidget();
   ~xDrawSurgicalGuideWidget() override;
+  // The contour the last tool left for the next one on its volume: that volume while it lives in
+  // the document, else null.
+  static xVolumeLabel* HeldContourVolume();
+  // The held contour now belongs to `volume`: the same block-out, rebuilt by another run of the
+  // module, so that the next tool on it starts with the outline drawn before.
+  static void GiveHeldContourTo(xVolumeLabel* volume);
   int GetSourceUndercutKind() const { return source; }
   int GetGuideKind() const { return guide; }
   // The contour points, in order (no cells); callers read the point count.

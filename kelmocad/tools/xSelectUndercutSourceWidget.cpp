@@ -13,8 +13,19 @@ namespace {
 
 // The kind of the scan models an undercut is made from.
 constexpr int kModelKind = 0;
+constexpr char kEarlierResultProperty[] = "EarlierResult";
 
 }  // namespace
+
+void xSelectUndercutSourceWidget::MarkEarlierResult(xVisualObject& object) {
+  object.SetProperty(kEarlierResultProperty, true);
+  object.SetPickable(false);
+  object.SetVisible(false);
+}
+
+bool xSelectUndercutSourceWidget::IsEarlierResult(const xVisualObject& object) {
+  return object.GetProperty(kEarlierResultProperty).toBool();
+}
 
 QString xSelectUndercutSourceWidget::GetTitle() const { return QObject::tr("Select Object"); }
 
@@ -28,7 +39,7 @@ bool xSelectUndercutSourceWidget::OnMouseMove(int, int, int, int, int, xViewWidg
   vtkActor* actor = pick->GetEventPickActor();
   if (!actor) return false;
   for (const auto& object : document->GetObjects())
-    if (object && object->GetActor() == actor && object->GetKind() == kModelKind) {
+    if (object && object->GetActor() == actor && object->GetKind() == kModelKind && !IsEarlierResult(*object)) {
       source = object.get();
       return true;
     }

@@ -155,6 +155,14 @@ std::vector<xPlannerSceneItem> TPlannerSceneBridge::GetItems() const {
   return out;
 }
 
+QObject* TPlannerSceneBridge::GetItemObject(TObject3D* item) const {
+  // Only an item the collection holds is touched: the pointer may be a stale tag.
+  TItem3DCollection* items = mainWindow->GetItem3DCollection();
+  for (int i = 0; item && items && i < items->GetCount(); ++i)
+    if (items->GetItem(i) == item) return item;
+  return nullptr;
+}
+
 xPlannerSceneItem TPlannerSceneBridge::GetItemPart(TObject3D* item, xPlannerPart part) const {
   xPlannerSceneItem out;
   auto* implant = dynamic_cast<TImplant*>(item);

@@ -44,6 +44,7 @@ class TPlannerSceneBridge : public QObject, public IxPlannerScene {
   // answer and its own guide part put back afterwards, shown or hidden as it was; the answer's
   // data and placement are copies that live until the next guide part is asked for.
   xPlannerSceneItem GetItemPart(TObject3D* item, xPlannerPart part) const override;
+  QObject* GetItemObject(TObject3D* item) const override;
   // The tubes are drawn only while the centerline shows: it is switched on for the answer and
   // put back as it was, both with the main window as sender.
   std::vector<xPlannerSceneItem> GetItemCenterline(TObject3D* item) const override;

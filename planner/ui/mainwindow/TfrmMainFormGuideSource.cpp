@@ -4,6 +4,7 @@
 #include "TItem3DCollection.h"
 #include "TObject3D.h"
 #include "TObjectType.h"
+#include "xPlannerExchange.h"
 
 bool TfrmMainForm::CheckScanSource() {
   // A source that is still there stays the choice; otherwise the first scan object (model scan,
@@ -20,6 +21,8 @@ bool TfrmMainForm::CheckScanSource() {
     for (int i = 0; i < tItem3DCollection->GetCount(); ++i) {
       TObject3D* item = tItem3DCollection->GetItem(i);
       if (!item || item->IsDeleted() || item->GetType() != type) continue;
+      // A guide or tray kept from an earlier round is a placed mesh too, but no scan to build on.
+      if (IsPlannerGuideResultName(item->GetName())) continue;
       guideSourceObject = item;
       // The guide is designed on the scan alone.
       tItem3DCollection->SetImplantsAndNervesVisible(false);

@@ -2,7 +2,7 @@
 // arrow pointing up at the viewer): tool 31 draws the model through its preview, a drag of the
 // arrow's head turns the model's direction, and "Undercut" shows the new object, selected, the
 // tool gone once the event loop runs; tool 42 takes the model under the pointer as the source,
-// never another kind, and selects it at the release.
+// never another kind nor an earlier result, and selects it at the release.
 #include "../../../scene/tests/MeshLabelFixtures.h"
 #include "CADViewScene.h"
 #include "xInsertDirectionWidget.h"
@@ -125,4 +125,38 @@ TEST_F(UndercutView, SelectObjectTakesOnlyAModelUnderThePointer) {
       EXPECT_EQ(scene.runtime.document->GetSelection(), (xDocument::ObjectSelection{other}));
   }
   EXPECT_EQ(done, 1);
+}
+
+// A guide or tray kept from an earlier round lies over the scan as a model of its own.  Marked as
+// an earlier result it is hidden and lets the pointer through to the scan, even when shown again;
+// unmarked it would be taken as the source.
+TEST_F(UndercutView, AnEarlierResultOverTheScanIsNeverTheSource) {
+  const struct {
+    const char* name;
+    bool marked;
+    bool shownAgain;
+    bool scanIsSource;
+  } cases[] = {{"unmarked cover", false, false, false},
+               {"marked cover", true, false, true},
+               {"marked cover shown again", true, true, true}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const double coverBounds[6] = {-3, 3, -3, 3, 2.5, 3.5};
+    xMeshLabel* cover = scene.Add(CADViewScene::BoxMesh(coverBounds), 0);
+    if (row.marked) {
+      xSelectUndercutSourceWidget::MarkEarlierResult(*cover);
+      EXPECT_TRUE(xSelectUndercutSourceWidget::IsEarlierResult(*cover));
+      EXPECT_FALSE(cover->IsVisible());
+      EXPECT_FALSE(cover->IsPickable());
+    }
+    if (row.shownAgain) cover->SetVisible(true);
+    scene.Frame(12);
+    ASSERT_TRUE(scene.runtime.mode->SetTool(42));
+    auto* tool = dynamic_cast<xSelectUndercutSourceWidget*>(scene.runtime.mode->GetActiveWidget());
+    ASSERT_NE(tool, nullptr);
+    Move(scene.Pixel(0.5, 0.5, 3.5), tool);
+    EXPECT_EQ(tool->GetSource(), row.scanIsSource ? static_cast<xVisualObject*>(model) : cover);
+    scene.runtime.mode->SetTool(0);
+    scene.runtime.document->DeleteObject(cover, false);
+  }
 }

@@ -1056,3 +1056,148 @@ TEST_F(GuidePanels, TheTrayStepOfAReopenedTrayShowsItsValuesAndOffersDelete) {
   EXPECT_FALSE(panel->GetDeleteButton()->isEnabled());
   frmmainform->WizardExit();
 }
+
+namespace {
+
+// The active outline tool gets 6 points on the ring 35 degrees from the top of its block-out's
+// ball (the handed-back results are balls).
+void DrawRingOnTheBlockOut() {
+  auto* tool = dynamic_cast<xDrawSurgicalGuideWidget*>(xKelmoCAD::Instance().GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(tool->GetTarget(), nullptr);
+  double b[6];
+  tool->GetTarget()->GetActor()->GetBounds(b);
+  const double centre[3] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+  const double radius = (b[1] - b[0]) / 2;
+  ASSERT_GT(radius, 0);
+  vtkPoints* points = tool->GetContourMesh()->GetPoints();
+  const double polar = 35.0 * M_PI / 180.0;
+  for (int i = 0; i < 6; ++i) {
+    const double a = 2 * M_PI * i / 6;
+    points->InsertNextPoint(centre[0] + radius * std::sin(polar) * std::cos(a),
+                            centre[1] + radius * std::sin(polar) * std::sin(a), centre[2] + radius * std::cos(polar));
+  }
+  tool->GetContourMesh()->Modified();
+}
+
+// The planner item a CAD object was loaded from, by its tag.
+TObject3D* LoadedFrom(const xVisualObject& object) {
+  return static_cast<TObject3D*>(object.GetProperty("KelmoObject").value<void*>());
+}
+
+}  // namespace
+
+// The outline a tray was drawn from stays with its block-out across runs of the module.  On the
+// edit road ("Edit existing", Back to the tray step, Delete) it comes back drawn, whether the
+// run before handed the tray back or was left with the outline tool running, as Delete brings it
+// back within one run; Apply then makes the tray from it.
+TEST_F(GuidePanels, DeleteOnTheEditRoadBringsTheOutlineBack) {
+  Open();
+  ASSERT_NE(AddScan(), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray", 8.0), nullptr);
+  TCreateTrayWidget* panel = manager->createTrayWidget;
+  ASSERT_NE(panel, nullptr);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  vltest::MessageRecorder recorder;
+  const auto editAndDelete = [&](int outlinePoints) {
+    manager->SetLayoutType(_WIZARD_FINISH);
+    ChooseNext(QStringLiteral("Edit existing Tray"));
+    frmmainform->showTrayCreationWizard();
+    vl::kit::SetChooserDialogHook(nullptr);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_TRAY);
+    frmmainform->WizardBack();
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_DESIGN_TRAY);
+    ASSERT_TRUE(panel->GetDeleteButton()->isEnabled());
+    panel->GetDeleteButton()->click();
+    EXPECT_FALSE(cad.HasObjectOfKind(28));
+    ASSERT_EQ(cad.GetCurrentToolId(), 36);
+    EXPECT_EQ(cad.GetContourPointCount(), outlinePoints);
+  };
+
+  // The first edit has no outline of this session: one is drawn and the tray made and handed back.
+  editAndDelete(0);
+  DrawRingOnTheBlockOut();
+  panel->GetGenerateButton()->click();
+  ASSERT_TRUE(cad.HasObjectOfKind(28)) << "the ring makes a tray";
+  frmmainform->WizardNext();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_TRAY);
+  frmmainform->WizardNext();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_FINISH) << "handed back";
+
+  // Handed back, edited again: the outline is there and makes the tray again.
+  editAndDelete(6);
+  EXPECT_TRUE(panel->GetGenerateButton()->isEnabled());
+  EXPECT_TRUE(panel->GetDrawButton(0)->isChecked());
+  panel->GetGenerateButton()->click();
+  EXPECT_TRUE(cad.HasObjectOfKind(28)) << "the outline that came back makes the tray";
+
+  // Deleted again and left with the outline tool running (nothing handed back): the next edit
+  // brings it back too.
+  panel->GetDeleteButton()->click();
+  ASSERT_EQ(cad.GetContourPointCount(), 6);
+  frmmainform->WizardExit();
+  editAndDelete(6);
+  frmmainform->WizardExit();
+  for (const auto& message : recorder.Messages())
+    if (message.title != QLatin1String("Information")) ADD_FAILURE() << message.text.toStdString();
+}
+
+// A new tray round with trays kept from earlier rounds: the kept trays and their block-outs,
+// though they come first in the plan and cover the scan, are not the round's scan.  In the CAD
+// view they are hidden and not pickable, Choose Scan shows the scan but not them, and the
+// block-out tool works on the scan.
+TEST_F(GuidePanels, ANewTrayRoundKeepsTheEarlierTraysOutOfChooseScansWay) {
+  Open();
+  ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray", 8.0), nullptr);
+  ASSERT_NE(AddScan(), nullptr);
+  TItem3DCollection* items = frmmainform->GetItem3DCollection();
+  TObject3D* scan = items->FindItemByName("scan");
+  ASSERT_NE(scan, nullptr);
+  manager->SetLayoutType(_LAYOUT_3D);
+  vltest::MessageRecorder recorder;
+  ChooseNext(QStringLiteral("Create new Tray"));
+  frmmainform->showTrayCreationWizard();
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_UNDERCUT);
+  EXPECT_EQ(frmmainform->GetGuideSourceObject(), scan) << "the first placed mesh is a kept tray, not the scan";
+
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_TRUE(cad.RunsGuideTools());
+  // The kept results are hidden and out of reach; the scan is pickable, and shown once Choose
+  // Scan shows the models.
+  const auto checkModels = [&](const char* when, bool scanShown) {
+    SCOPED_TRACE(when);
+    int models = 0;
+    for (const auto& object : cad.GetDocument()->GetObjects()) {
+      if (!object || object->GetKind() != 0) continue;
+      ++models;
+      TObject3D* item = LoadedFrom(*object);
+      ASSERT_NE(item, nullptr);
+      const bool isScan = item == scan;
+      SCOPED_TRACE(item->GetName().toStdString());
+      if (!isScan || scanShown) EXPECT_EQ(object->IsVisible(), isScan);
+      EXPECT_EQ(object->IsPickable(), isScan);
+    }
+    EXPECT_EQ(models, 3) << "the scan and the two kept results";
+    const auto& selection = cad.GetDocument()->GetSelection();
+    ASSERT_FALSE(selection.empty());
+    EXPECT_EQ(LoadedFrom(*selection.front()), scan);
+  };
+  checkModels("entered", false);
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayUndercutTool);
+
+  // Choose Scan shows the models of the scan kind: the kept results stay hidden.
+  ASSERT_TRUE(undercut->btnSelectGuideSource->isEnabled());
+  undercut->btnSelectGuideSource->click();
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kSourcePickTool);
+  EXPECT_TRUE(undercut->btnSelectGuideSource->isChecked());
+  checkModels("choosing", true);
+  undercut->btnSelectGuideSource->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayUndercutTool);
+  EXPECT_TRUE(undercut->modelUndercutApplyBtn->isEnabled());
+  frmmainform->WizardExit();
+  for (const auto& message : recorder.Messages())
+    if (message.title != QLatin1String("Information")) ADD_FAILURE() << message.text.toStdString();
+}
