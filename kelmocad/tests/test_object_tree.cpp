@@ -34,12 +34,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -212,6 +214,40 @@ TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
   ASSERT_EQ(tree->GetGroupRowCount(), 2);
   EXPECT_EQ(tree->GetGroupRow(0)->text(), "Bridge");
   EXPECT_EQ(tree->GetGroupRow(1)->text(), "All");
+}
+
+// A click on a heading's expand arrow folds or unfolds it and nothing else: no row under it is
+// selected, in the tree or in the document.
+TEST_F(ObjectTree, TheExpandArrowOfAHeadingOnlyFoldsIt) {
+  Add("Upper", 0);
+  Add("Lower", 0);
+  Add("Antagonist", 1);
+  tree->resize(300, 300);
+  QApplication::processEvents();
+  const auto clickTheArrow = [this](const QModelIndex& index) {
+    const QRect row = tree->visualRect(index);
+    const QPoint arrow(row.left() - tree->indentation() / 2, row.center().y());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, arrow, tree->viewport()->mapToGlobal(arrow), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(tree->viewport(), &event);
+    }
+    QApplication::processEvents();
+  };
+  TTreeListWidgetItem* imported = tree->GetGroupRow(0);
+  TTreeListWidgetItem* models = Child(imported, 0);
+  for (TTreeListWidgetItem* heading : {models, imported}) {
+    SCOPED_TRACE(heading->text().toStdString());
+    ASSERT_TRUE(tree->isExpanded(heading->index()));
+    clickTheArrow(heading->index());
+    EXPECT_FALSE(tree->isExpanded(heading->index()));
+    EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(document->GetSelection().empty());
+    clickTheArrow(heading->index());
+    EXPECT_TRUE(tree->isExpanded(heading->index()));
+    EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(document->GetSelection().empty());
+  }
 }
 
 // The swatch: the object's colour, the lock mark at the top left when locked, the contact mark at
