@@ -250,6 +250,7 @@ void TTreeListWidget::RefreshStates() {
       groupRow->setText(owned->GetReconstruction()->GetName());
     if (groupRow->rowCount() == 0) groupRow->setCheckState(Qt::Unchecked);
     int complete = 0;
+    bool anyShown = false;
     for (int s = 0; s < groupRow->rowCount(); ++s) {
       QStandardItem* subRow = groupRow->child(s);
       int visible = 0;
@@ -266,10 +267,13 @@ void TTreeListWidget::RefreshStates() {
                             : visible == subRow->rowCount() ? Qt::Checked
                                                             : Qt::PartiallyChecked);
       if (visible == subRow->rowCount()) ++complete;
+      anyShown = anyShown || visible > 0;
     }
+    // A group with something shown is never drawn empty, even when none of its sub-groups is
+    // whole (some bones and some grafts shown): the box tells what the views show.
     if (groupRow->rowCount() > 0)
       groupRow->setCheckState(complete == groupRow->rowCount() ? Qt::Checked
-                              : complete > 0                   ? Qt::PartiallyChecked
+                              : complete > 0 || anyShown       ? Qt::PartiallyChecked
                                                                : Qt::Unchecked);
   }
   viewport()->update();

@@ -6,6 +6,7 @@
 #include "GenerateVolumeFromMeshes.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
+#include "xIsoSurface.h"
 #include "xLoadProject.h"
 #include "xMeshAccess.h"
 #include "xMeshDecimation.h"
@@ -22,6 +23,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -110,7 +112,16 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
 
   xVolumeFromMeshResult result;
   std::shared_ptr<xVolumeLabel> graft = GenerateVolumeFromMeshes(result, &bone, ids, parameters);
-  if (!graft && message) *message = result.Message;
+  if (!graft) {
+    if (message) *message = result.Message;
+    return graft;
+  }
+  // Grid values on the surface's level leave needle triangles of coinciding points in the
+  // exported shell; a thousandth of a voxel keeps them off it without moving the surface.
+  double spacing[3] = {0, 0, 0};
+  graft->GetSpacing(spacing);
+  const double gap = 1e-3 * std::min({spacing[0], spacing[1], spacing[2]});
+  if (KeepValuesOffLevel(graft->GetVolumeValues(), graft->GetVoxelCount(), 0.0, gap) > 0) graft->UpdatePipeline();
   return graft;
 }
 

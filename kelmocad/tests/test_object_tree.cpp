@@ -34,12 +34,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -156,11 +158,13 @@ class ObjectTree : public ObjectsPanelFixture {
 
 // "Imported" (kinds as sub-groups) first, then each reconstruction under its name; the boxes of
 // the headings follow their rows: a sub-group is partial with some objects shown, a group is
-// partial with some of its sub-groups complete, unchecked with none.
+// checked with all its sub-groups complete, unchecked with nothing shown, partial otherwise (also
+// when every sub-group is only partly shown).
 TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
   xMeshLabel* a = Add("Upper", 0);
   xMeshLabel* b = Add("Lower", 0);
   xMeshLabel* c = Add("Antagonist", 1);
+  xMeshLabel* e = Add("Second antagonist", 1);
   xMeshLabel* d = Add("Bridge scan", 0);
   AddReconstruction("Bridge", {d});
   ASSERT_EQ(tree->GetGroupRowCount(), 2);
@@ -182,19 +186,22 @@ TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
   EXPECT_EQ(Child(Child(imported, 0), 0)->icon().actualSize(QSize(32, 32)), QSize(16, 16));
 
   const struct {
-    bool a, b, c;
+    bool a, b, c, e;
     Qt::CheckState models, antagonists, group;
   } cases[] = {
-      {true, true, true, Qt::Checked, Qt::Checked, Qt::Checked},
-      {true, false, true, Qt::PartiallyChecked, Qt::Checked, Qt::PartiallyChecked},
-      {true, false, false, Qt::PartiallyChecked, Qt::Unchecked, Qt::Unchecked},
-      {false, false, false, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked},
+      {true, true, true, true, Qt::Checked, Qt::Checked, Qt::Checked},
+      {true, false, true, true, Qt::PartiallyChecked, Qt::Checked, Qt::PartiallyChecked},
+      {true, false, false, false, Qt::PartiallyChecked, Qt::Unchecked, Qt::PartiallyChecked},
+      {true, false, true, false, Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::PartiallyChecked},
+      {false, false, false, true, Qt::Unchecked, Qt::PartiallyChecked, Qt::PartiallyChecked},
+      {false, false, false, false, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked},
   };
   for (const auto& s : cases) {
-    SCOPED_TRACE(int(s.a) * 100 + int(s.b) * 10 + int(s.c));
+    SCOPED_TRACE(int(s.a) * 1000 + int(s.b) * 100 + int(s.c) * 10 + int(s.e));
     a->SetVisible(s.a);
     b->SetVisible(s.b);
     c->SetVisible(s.c);
+    e->SetVisible(s.e);
     tree->RefreshStates();
     EXPECT_EQ(Child(imported, 0)->checkState(), s.models);
     EXPECT_EQ(Child(imported, 1)->checkState(), s.antagonists);
@@ -203,10 +210,44 @@ TEST_F(ObjectTree, RowsAndTheirTriStateBoxes) {
   }
 
   // Every object in a reconstruction: no "Imported" row.
-  AddReconstruction("All", {a, b, c});
+  AddReconstruction("All", {a, b, c, e});
   ASSERT_EQ(tree->GetGroupRowCount(), 2);
   EXPECT_EQ(tree->GetGroupRow(0)->text(), "Bridge");
   EXPECT_EQ(tree->GetGroupRow(1)->text(), "All");
+}
+
+// A click on a heading's expand arrow folds or unfolds it and nothing else: no row under it is
+// selected, in the tree or in the document.
+TEST_F(ObjectTree, TheExpandArrowOfAHeadingOnlyFoldsIt) {
+  Add("Upper", 0);
+  Add("Lower", 0);
+  Add("Antagonist", 1);
+  tree->resize(300, 300);
+  QApplication::processEvents();
+  const auto clickTheArrow = [this](const QModelIndex& index) {
+    const QRect row = tree->visualRect(index);
+    const QPoint arrow(row.left() - tree->indentation() / 2, row.center().y());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, arrow, tree->viewport()->mapToGlobal(arrow), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(tree->viewport(), &event);
+    }
+    QApplication::processEvents();
+  };
+  TTreeListWidgetItem* imported = tree->GetGroupRow(0);
+  TTreeListWidgetItem* models = Child(imported, 0);
+  for (TTreeListWidgetItem* heading : {models, imported}) {
+    SCOPED_TRACE(heading->text().toStdString());
+    ASSERT_TRUE(tree->isExpanded(heading->index()));
+    clickTheArrow(heading->index());
+    EXPECT_FALSE(tree->isExpanded(heading->index()));
+    EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(document->GetSelection().empty());
+    clickTheArrow(heading->index());
+    EXPECT_TRUE(tree->isExpanded(heading->index()));
+    EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(document->GetSelection().empty());
+  }
 }
 
 // The swatch: the object's colour, the lock mark at the top left when locked, the contact mark at

@@ -21,6 +21,10 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard) {
   const TScreenScale& s = pass.screen;
 
   // 1. to 3. The fixed frame: strip and side panel keep their unscaled 10-pixel margins.
+  // A page already up has named itself in the title when it was shown; a later arrangement (a
+  // save, a new window size) leaves that name.
+  const bool pageUp = wizard && wizard->isVisible();
+  const QString pageTitle = pageUp && ui.vlInfoTitle ? ui.vlInfoTitle->text() : QString();
   if (ui.vlInfoTitle) ui.vlInfoTitle->setText(TLayoutManager::tr("WIZARD"));
   const TWizardFrame frame = ArrangeWizardFrame(context.work, s, FrameStyle(pass, m.currentLayoutType));
   PlaceFree(pass, ui.pnlVLToolbar, frame.strip);
@@ -38,10 +42,12 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard) {
   if (wizard) {
     PlaceFree(pass, wizard, CADWizardPanelRect(frame.sidePanel, context.work.top, s));
     wizard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const bool shown = wizard->isVisible();
     wizard->show();
-    // A page already up keeps its step's title over the heading set above (a save re-arranges).
-    if (auto* cad = dynamic_cast<TCADWizard*>(wizard); cad && shown) cad->ShowStepTitle();
+    // A step page shows its current step's title; any other page keeps the name it gave itself.
+    if (auto* cad = dynamic_cast<TCADWizard*>(wizard); cad && pageUp)
+      cad->ShowStepTitle();
+    else if (pageUp && ui.vlInfoTitle && !pageTitle.isEmpty())
+      ui.vlInfoTitle->setText(pageTitle);
   }
   const TViewCentre centre = WizardViewCentre(context.work, s);
   xKelmoCAD::Instance().SetViewWindowCenter(centre.x, centre.y, static_cast<int>(context.work.left),

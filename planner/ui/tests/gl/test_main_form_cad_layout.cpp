@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -132,6 +133,31 @@ TEST_F(MainFormCADLayout, LeavingForAnotherModesLayoutAsksToSaveFirst) {
     vltest::Settle();
     EXPECT_TRUE(asked());
     EXPECT_NE(cad.GetMode(), 3);
+  }
+}
+
+// The set-up pages name themselves in the side panel's title; a later arrangement of the window
+// (the one a save makes) leaves that name instead of the frame's generic heading.
+TEST_F(MainFormCADLayout, ASetupPageKeepsItsTitleWhenTheWindowIsArrangedAgain) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::No);
+  TLayoutManager* layouts = frmmainform->tLayoutManager;
+  ASSERT_NE(layouts, nullptr);
+  QLabel* title = frmmainform->ui->vlInfoTitle;
+  ASSERT_NE(title, nullptr);
+  const struct {
+    int layout;
+    const char* title;
+  } pages[] = {{_CAD_PROJECT_SETUP, "Project Setup"}, {_CAD_RECONSTRUCTION_SETUP, "Reconstruction Setup"}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.title);
+    layouts->SetLayoutType(page.layout);
+    vltest::Settle();
+    ASSERT_TRUE(xKelmoCAD::Instance().IsCreated());
+    EXPECT_EQ(title->text(), page.title);
+    layouts->ArrangeWindows();
+    vltest::Settle();
+    EXPECT_EQ(title->text(), page.title);
   }
 }
 
