@@ -86,6 +86,8 @@ TEST(ScanAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
   {
     BarScanAbutmentPage f(17);
     ExpectTitlesAndPanels(f, kBarTitles, false);
+    f.Show(2);
+    EXPECT_NE(f.PanelAs<TScanAbutmentBottomMarginLinesWidget>(), nullptr);
     f.Show(8);
     auto* modes = f.PanelAs<TAbutmentBarConstructionWidget>();
     ASSERT_NE(modes, nullptr);
