@@ -35,8 +35,12 @@ class xScanAbutmentBottomMarginLinesWidget : public xWidget, public IxActiveCame
   ~xScanAbutmentBottomMarginLinesWidget() override;
 
   void SelectTooth(xToothInfo* tooth) override;
+  // The tooth the step panel's list selects: its support bottom's stored values are loaded.
+  void SetActiveTooth(xToothInfo* tooth) { SelectTooth(tooth); }
   // The current values onto the support bottoms of the teeth (those without one are skipped).
   void ApplyToTeeth(const std::vector<xToothInfo*>& teeth);
+  // "Apply To All Teeth": the panel hands over every tooth it lists, in its order.
+  void ApplyToAll(const std::vector<xToothInfo*>& teeth) { ApplyToTeeth(teeth); }
   void ApplyToSelected();
 
   xScanAbutmentBottomMarginLinesParams* GetSupportParams() const { return supportParams.get(); }

@@ -10,7 +10,7 @@
 #include "TCrownBridgeTeethPlacementWidget.h"
 #include "TILProvisionalBlockoutWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
-#include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentBottomMarginLinesWidget.h"
 #include "TScanAbutmentMarginWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "xEggShellReconstruction.h"
@@ -32,7 +32,7 @@ QWidget* MakePanel(xEggShellReconstruction& r, Step step) {
     case Step::kTeethPlacement:
       return new TCrownBridgeTeethPlacementWidget(&r);
     case Step::kBottomMargin:
-      return new TScanAbutmentBottomMarginWidget(&r);
+      return new TScanAbutmentBottomMarginLinesWidget(&r);
     case Step::kDetectProfile:
       return new TCrownBridgeMarginWidget(&r, 0, true);
     case Step::kEditProfile:

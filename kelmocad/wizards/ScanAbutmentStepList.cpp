@@ -13,7 +13,7 @@
 #include "TCrownBridgeTeethPlacementWidget.h"
 #include "TCrownBridgeWaxupShrinkingWidget.h"
 #include "TILProvisionalPillarSetupWidget.h"
-#include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentBottomMarginLinesWidget.h"
 #include "TScanAbutmentMarginWidget.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "xScanAbutmentWaxupReconstruction.h"
@@ -43,7 +43,7 @@ bool BuildMarkerStep(xReconstruction& r, int step, QString& title, QWidget*& pan
       Show(QT_TRANSLATE_NOOP("QObject", "Teeth Placement"), new TCrownBridgeTeethPlacementWidget(&r), title, panel);
       return true;
     case 2:
-      Show(QT_TRANSLATE_NOOP("QObject", "Bottom Margin"), new TScanAbutmentBottomMarginWidget(&r), title, panel);
+      Show(QT_TRANSLATE_NOOP("QObject", "Bottom Margin"), new TScanAbutmentBottomMarginLinesWidget(&r), title, panel);
       return true;
     case 3:
       Show(QT_TRANSLATE_NOOP("QObject", "Detect Emergency Profile"), new TCrownBridgeMarginWidget(&r, 0, true), title,
@@ -127,7 +127,7 @@ void BuildScanAbutmentWaxupStep(xReconstruction& reconstruction, QString& title,
            panel);
       break;
     case 1:
-      Show(QT_TRANSLATE_NOOP("QObject", "Bottom Margin"), new TScanAbutmentBottomMarginWidget(r), title, panel);
+      Show(QT_TRANSLATE_NOOP("QObject", "Bottom Margin"), new TScanAbutmentBottomMarginLinesWidget(r), title, panel);
       break;
     case 4:
       Show(QT_TRANSLATE_NOOP("QObject", "Modelation"), new TCrownBridgeModelationWidget(r, false), title, panel);

@@ -11,7 +11,7 @@
 #include "TEggShellWaxupWizard.h"
 #include "TEggShellWizard.h"
 #include "TILProvisionalBlockoutWidget.h"
-#include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentBottomMarginLinesWidget.h"
 #include "WizardPageFixture.h"
 #include "xAbutmentTelescopic.h"
 #include "xEggShellWaxupReconstruction.h"
@@ -73,7 +73,7 @@ TEST(EggShellWizard, EveryStepShowsItsTitleAndPanel) {
     EggShellPage f(12);
     ExpectTitlesAndPanels(f, 13);
     f.Show(2);
-    EXPECT_NE(qobject_cast<TScanAbutmentBottomMarginWidget*>(f.wizard->GetStepPanel()), nullptr);
+    EXPECT_NE(qobject_cast<TScanAbutmentBottomMarginLinesWidget*>(f.wizard->GetStepPanel()), nullptr);
     f.Show(11);
     EXPECT_NE(qobject_cast<TILProvisionalBlockoutWidget*>(f.wizard->GetStepPanel()), nullptr);
   }

@@ -4,7 +4,7 @@
 // waxup-on-abutments child's pages and back.
 #include "../../reconstruction/tests/SupportSiteArch.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
-#include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentBottomMarginLinesWidget.h"
 #include "TScanAbutmentWaxupWizard.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
 #include "WizardPageFixture.h"
@@ -38,7 +38,7 @@ TEST(ScanAbutmentWaxupWizard, EveryStepShowsItsTitleAndPanel) {
     EXPECT_EQ(f.wizard->GetStepPanel() != nullptr, *kTitles[size_t(step)] != '\0');
   }
   f.Show(1);
-  EXPECT_NE(qobject_cast<TScanAbutmentBottomMarginWidget*>(f.wizard->GetStepPanel()), nullptr);
+  EXPECT_NE(qobject_cast<TScanAbutmentBottomMarginLinesWidget*>(f.wizard->GetStepPanel()), nullptr);
   f.Show(9);
   EXPECT_NE(qobject_cast<TWaxupBridgeAbutmentNotchWidget*>(f.wizard->GetStepPanel()), nullptr);
   // "Screw Access": Next stitches; the panel's branches lead to the abutments and the shrink.

@@ -9,7 +9,7 @@
 #include "TBarConstructionWidget.h"
 #include "TBarScanAbutmentWizard.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
-#include "TScanAbutmentBottomMarginWidget.h"
+#include "TScanAbutmentBottomMarginLinesWidget.h"
 #include "TScanAbutmentMarginWidget.h"
 #include "TScanAbutmentWizard.h"
 #include "WizardPageFixture.h"
@@ -72,7 +72,7 @@ TEST(ScanAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
     ASSERT_NE(margin, nullptr);
     EXPECT_TRUE(margin->findChild<QRadioButton*>("rbPontic")->isVisibleTo(margin)) << "the crown/pontic choice";
     f.Show(2);
-    EXPECT_NE(f.PanelAs<TScanAbutmentBottomMarginWidget>(), nullptr);
+    EXPECT_NE(f.PanelAs<TScanAbutmentBottomMarginLinesWidget>(), nullptr);
     f.Show(14);
     EXPECT_NE(f.PanelAs<TCrownBridgeParametricAbutmentsWidget>(), nullptr);
     // "Screw Access" offers the custom abutments' ways on.
@@ -86,6 +86,8 @@ TEST(ScanAbutmentWizard, EveryStepShowsItsTitleAndPanel) {
   {
     BarScanAbutmentPage f(17);
     ExpectTitlesAndPanels(f, kBarTitles, false);
+    f.Show(2);
+    EXPECT_NE(f.PanelAs<TScanAbutmentBottomMarginLinesWidget>(), nullptr);
     f.Show(8);
     auto* modes = f.PanelAs<TAbutmentBarConstructionWidget>();
     ASSERT_NE(modes, nullptr);

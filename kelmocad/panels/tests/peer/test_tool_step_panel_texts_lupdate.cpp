@@ -74,3 +74,10 @@ TEST(ToolStepPanelsLupdate, TheAbutmentBarPanelsModesUnderItsFormName) {
       vltest::RunLupdate({QStringLiteral("kelmocad/panels/steppanels/TAbutmentBarConstructionWidget.cpp")});
   ExpectTexts(contexts, {{"AbutmentBarConstructionWidget", {"Bar", "Abutment"}}});
 }
+
+// The bottom-margin panel's button under its form's name.
+TEST(ToolStepPanelsLupdate, TheBottomMarginPanelsButtonUnderItsFormName) {
+  const vltest::LupdateContexts contexts =
+      vltest::RunLupdate({QStringLiteral("kelmocad/panels/steppanels/TScanAbutmentBottomMarginLinesWidget.cpp")});
+  ExpectTexts(contexts, {{"ScanAbutmentBottomMarginLinesWidget", {"Apply To All Teeth"}}});
+}
