@@ -1047,7 +1047,9 @@ TEST(CrownBottoms, EachBottomsFrameBringsItsSurfaceOntoItsMarginWhereverTheModel
       EXPECT_NEAR(centre[1], axis[1], 0.1);
       EXPECT_NEAR(lowest, axis[2], 0.4) << "down to the margin";
       EXPECT_LT(farthest, kMarginRadius + (mesh == bands[i] ? 1.0 : 0.15)) << "no farther out than its band";
-      if (mesh == surfaces[i]) EXPECT_NEAR(highest, axis[2] - kMarginZ + stumpfixture::kHeight, 0.1) << "the top";
+      if (mesh == surfaces[i]) {
+        EXPECT_NEAR(highest, axis[2] - kMarginZ + stumpfixture::kHeight, 0.1) << "the top";
+      }
     }
     ++i;
   }
