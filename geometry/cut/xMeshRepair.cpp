@@ -244,6 +244,23 @@ void OrientShellsOutwards(Mesh& mesh) {
   mesh = std::move(oriented);
 }
 
+// True when a triangle of mesh that crosses another has no area (its corners on one line), as
+// where two walls of a mesh coincide.  CGAL's autorefinement can crash on such a triangle, in
+// its intersection of coplanar faces and beyond the reach of any catch, so these meshes are
+// refused before it.
+bool HasCrossingTriangleWithoutArea(const Mesh& mesh) {
+  std::vector<std::pair<Face, Face>> pairs;
+  PMP::self_intersections(mesh, std::back_inserter(pairs));
+  auto flat = [&mesh](Face f) {
+    const Halfedge h = mesh.halfedge(f);
+    return CGAL::collinear(mesh.point(mesh.source(h)), mesh.point(mesh.target(h)),
+                           mesh.point(mesh.target(mesh.next(h))));
+  };
+  return std::any_of(pairs.begin(), pairs.end(), [&flat](const std::pair<Face, Face>& p) {
+    return flat(p.first) || flat(p.second);
+  });
+}
+
 xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
   Mesh mesh;
   ReadMesh(input, mesh);
@@ -261,6 +278,10 @@ xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const 
   // on a single shell folding through itself) is refused.
   const CGAL::Bbox_3 extent = PMP::bbox(mesh);
   const double shellsVolume = CGAL::to_double(PMP::volume(mesh));
+  if (HasCrossingTriangleWithoutArea(mesh)) {
+    Log(log, "Crossing triangles without area: the self-intersections are kept.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
   const bool fixed = PMP::experimental::autorefine_and_remove_self_intersections(mesh);
   mesh.collect_garbage();
   const auto kept = [&] {

@@ -33,6 +33,7 @@
 #include <tbb/parallel_invoke.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -230,6 +231,45 @@ void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out) {
   if (op) op->Modified();
 }
 
+namespace {
+
+// Runs of consecutive rim points that lie on one line along the extrusion (a rim edge running
+// along it, as where a cut rim zigzags between two rows of a mesh).  Columns of their own would
+// coincide and every wall triangle between them would have no area; a run shares one column,
+// from its point farthest along the extrusion.  Each run lists positions into rim, in loop order.
+std::vector<std::vector<size_t>> RunsAlongDirection(vtkPolyData* mesh, const std::vector<vtkIdType>& rim,
+                                                    const double e[3]) {
+  const size_t n = rim.size();
+  std::vector<std::array<double, 3>> across(n);
+  for (size_t i = 0; i < n; ++i) {
+    double p[3];
+    mesh->GetPoint(rim[i], p);
+    const double h = vtkMath::Dot(p, e);
+    for (int k = 0; k < 3; ++k) across[i][k] = p[k] - h * e[k];
+  }
+  // Float points: a run's points share their coordinates across the direction up to rounding.
+  constexpr double kSame2 = 1e-10;
+  auto same = [&](size_t i, size_t j) {
+    return vtkMath::Distance2BetweenPoints(across[i].data(), across[j].data()) < kSame2;
+  };
+  size_t first = 0;
+  while (first < n && same(first, (first + n - 1) % n)) ++first;
+  std::vector<std::vector<size_t>> runs;
+  if (first == n) {
+    // The whole loop on one line: nothing to share, every point keeps its own column.
+    for (size_t i = 0; i < n; ++i) runs.push_back({i});
+    return runs;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (first + k) % n;
+    if (k == 0 || !same(i, (i + n - 1) % n)) runs.emplace_back();
+    runs.back().push_back(i);
+  }
+  return runs;
+}
+
+}  // namespace
+
 void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
                  bool negate, int rings) {
   if (!mesh || !loop || rings < 1) {
@@ -242,31 +282,52 @@ void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float
   }
   std::vector<vtkIdType> b;
   FindClosestPointIdsToVector(mesh, loop, b);
+  const float s = negate ? -1.f : 1.f;
+  double e[3] = {s * direction[0], s * direction[1], s * direction[2]};
+  if (vtkMath::Normalize(e) == 0.0) e[0] = e[1] = e[2] = 0.0;
+  const std::vector<std::vector<size_t>> runs = RunsAlongDirection(mesh, b, e);
+  const vtkIdType g = static_cast<vtkIdType>(runs.size());
+  // Each run's column starts at its point farthest along the extrusion.
+  std::vector<size_t> base(runs.size());
+  for (size_t k = 0; k < runs.size(); ++k) {
+    double best = -VTK_DOUBLE_MAX;
+    for (size_t at = 0; at < runs[k].size(); ++at) {
+      const double h = vtkMath::Dot(mesh->GetPoint(b[runs[k][at]]), e);
+      if (h > best) best = h, base[k] = at;
+    }
+  }
   const vtkIdType r = rings;
-  auto points = NewFloatPoints(m + n * r);
+  auto points = NewFloatPoints(m + g * r);
   for (vtkIdType i = 0; i < m; ++i) {
     points->SetPoint(i, mesh->GetPoint(i));
   }
-  const float s = negate ? -1.f : 1.f;
-  for (vtkIdType i = 0; i < n; ++i) {
-    double base[3];
-    mesh->GetPoint(b[static_cast<size_t>(i)], base);
+  for (vtkIdType k = 0; k < g; ++k) {
+    double p[3];
+    mesh->GetPoint(b[runs[static_cast<size_t>(k)][base[static_cast<size_t>(k)]]], p);
     for (vtkIdType j = 0; j < r; ++j) {
       const float f = s * static_cast<float>(j + 1) * distance / static_cast<float>(r);
       float q[3];
-      for (int k = 0; k < 3; ++k) q[k] = static_cast<float>(base[k]) + direction[k] * f;
-      points->SetPoint(m + i * r + j, q[0], q[1], q[2]);
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<float>(p[c]) + direction[c] * f;
+      points->SetPoint(m + k * r + j, q[0], q[1], q[2]);
     }
   }
   std::vector<vtkIdType> triangles;
   AppendTriangles(mesh, triangles);
-  for (vtkIdType i = 0; i < n; ++i) {
-    const vtkIdType h = i == 0 ? n - 1 : i - 1;
+  for (vtkIdType k = 0; k < g; ++k) {
+    const vtkIdType h = k == 0 ? g - 1 : k - 1;
     auto L = [&](vtkIdType j) { return m + r * h + j; };
-    auto C = [&](vtkIdType j) { return m + r * i + j; };
-    const vtkIdType bh = b[static_cast<size_t>(h)], bi = b[static_cast<size_t>(i)];
-    triangles.insert(triangles.end(), {bh, L(0), bi});
-    triangles.insert(triangles.end(), {L(0), C(0), bi});
+    auto C = [&](vtkIdType j) { return m + r * k + j; };
+    // The strip between column h and column k under the rim: column h's top, then the rim from
+    // h's base through to k's base, then column k's top.  Along each column its rim points lie
+    // on one line, so each side is fanned from the other side's far corner.
+    const auto& before = runs[static_cast<size_t>(h)];
+    const auto& after = runs[static_cast<size_t>(k)];
+    std::vector<vtkIdType> left{L(0)}, right;
+    for (size_t at = base[static_cast<size_t>(h)]; at < before.size(); ++at) left.push_back(b[before[at]]);
+    for (size_t at = 0; at <= base[static_cast<size_t>(k)]; ++at) right.push_back(b[after[at]]);
+    right.push_back(C(0));
+    for (size_t i = 0; i + 1 < left.size(); ++i) triangles.insert(triangles.end(), {left[i + 1], left[i], right.back()});
+    for (size_t i = 0; i + 1 < right.size(); ++i) triangles.insert(triangles.end(), {right[i + 1], right[i], left.back()});
     for (vtkIdType j = 1; j < r; ++j) {
       triangles.insert(triangles.end(), {L(j - 1), L(j), C(j - 1)});
       triangles.insert(triangles.end(), {L(j), C(j), C(j - 1)});

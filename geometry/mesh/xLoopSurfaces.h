@@ -29,7 +29,9 @@ void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out);
 
 // Adds a band of rings rows from the mesh points nearest to the loop points, the last row
 // distance along direction (against it with negate).  Point and cell data are dropped.  An
-// empty mesh or loop, or rings below 1, changes nothing.
+// empty mesh or loop, or rings below 1, changes nothing.  Consecutive loop points on one line
+// along the direction share one column, from the one farthest along the extrusion, so that the
+// wall has no triangle without area.
 void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
                  bool negate, int rings);
 

@@ -446,11 +446,11 @@ bool xCrownBridgeReconstruction::SubtractMillingMesh(vtkPolyData* millingMesh) {
     thickness->GetWorldMesh(zone);
     float direction[3];
     thickness->GetUndercutDirF(direction);
-    ExtrudeBoundary(zone, 5.0f, direction, false, false, 5);
-    // A minimal-thickness object is open at its margin, and so is its extrusion: the boolean
-    // refuses an open zone, so its far rim is closed by a fan and the solid faces outward.
-    CapBoundaryLoops(zone, direction, zone);
-    MakeOrientationConsistent(zone, zone, true);
+    // A minimal-thickness object is open at its margin and the boolean refuses an open zone: a
+    // 5 mm wall past the margin closes it.  The undercut direction may point from the margin
+    // into the object (as the bottoms give it for lower crowns), so the wall is led away from
+    // the object rather than along the direction, which would run it up through the object.
+    CloseRimAwayFromBody(zone, 5.0f, direction, 5);
     BooleanResult outcome = RunCarveBoolean(tool, zone, tool, nullptr, 2, true,
                                             QObject::tr("Minimal Thickness").toStdString(), false, false, nullptr, true);
     if (!outcome.ok) outcome = SpareFromSelfIntersectionFreeZone(tool, zone, outcome);

@@ -346,6 +346,49 @@ TEST(RemoveSelfIntersections, ACleanOrOpenMeshIsLeftAsItIs) {
   EXPECT_EQ(RemoveSelfIntersections(empty, nullptr), xSelfIntersectionOutcome::kNone);
 }
 
+// Crossing shells with a triangle of no area among them (as where two walls of a mesh
+// coincide) are refused before the autorefinement, which could crash on them.
+TEST(RemoveSelfIntersections, CrossingTrianglesWithoutAreaAreKept) {
+  vtkNew<vtkPolyData> first;
+  first->DeepCopy(Sphere(1, 0, 24));
+  // Double points, so that the middle of an edge lies on it exactly.
+  vtkNew<vtkPoints> exact;
+  exact->SetDataTypeToDouble();
+  for (vtkIdType i = 0; i < first->GetNumberOfPoints(); ++i) exact->InsertNextPoint(first->GetPoint(i));
+  first->SetPoints(exact);
+  // The first triangle (a, b, c) split at the middle m of a-b, the needle (a, b, m) closing it
+  // against its neighbour across a-b.
+  vtkNew<vtkIdList> abc;
+  first->GetCellPoints(0, abc);
+  const vtkIdType a = abc->GetId(0), b = abc->GetId(1), c = abc->GetId(2);
+  double pa[3], pb[3];
+  first->GetPoint(a, pa);
+  first->GetPoint(b, pb);
+  const vtkIdType m = first->GetPoints()->InsertNextPoint((pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2, (pa[2] + pb[2]) / 2);
+  vtkNew<vtkCellArray> polys;
+  polys->InsertNextCell({a, m, c});
+  polys->InsertNextCell({m, b, c});
+  polys->InsertNextCell({a, b, m});
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType k = 1; k < first->GetNumberOfPolys(); ++k) {
+    first->GetCellPoints(k, cell);
+    polys->InsertNextCell(cell);
+  }
+  first->SetPolys(polys);
+  ASSERT_EQ(vltest::OpenEdgeCount(first, vltest::kWithNonManifold), 0);
+  vtkNew<vtkAppendPolyData> append;
+  append->SetOutputPointsPrecision(vtkAlgorithm::DOUBLE_PRECISION);
+  append->AddInputData(first);
+  append->AddInputData(Sphere(1, 1.2, 24));
+  append->Update();
+  Logged log;
+  vtkNew<vtkPolyData> out;
+  EXPECT_EQ(RemoveSelfIntersections(append->GetOutput(), out, log.Sink()), xSelfIntersectionOutcome::kRemains);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Resolving self-intersections...",
+                                                  "Crossing triangles without area: the self-intersections are kept."}));
+  EXPECT_EQ(out->GetNumberOfPoints(), 0) << "nothing written";
+}
+
 TEST(SelfCrossingCorners, TheCornersOfTheCrossingTrianglesAndNoneForASoundMesh) {
   vtkNew<vtkPoints> corners;
   ASSERT_TRUE(SelfCrossingCorners(Sphere(1, 0, 24), corners));

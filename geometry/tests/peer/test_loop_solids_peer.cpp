@@ -1,6 +1,7 @@
 // Loop prisms, caps and extrusions judged by independent tools: CGAL's is_closed and volume on
 // the mesh, admesh's report on it written as STL, and the closed-form volume of a prism.
 
+#include "xCgalMeshes.h"
 #include "xLoopPrisms.h"
 #include "xLoopSurfaces.h"
 #include "xMeshCleaning.h"
@@ -10,6 +11,7 @@
 
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
 
@@ -190,3 +192,111 @@ TEST(LoopSolidsPeer, ExtrudedAndCappedHemisphereIsClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t SelfIntersectingPairs(vtkPolyData* mesh) {
+  const vltest::CgalMesh peer = vltest::ToCgalMesh(mesh);
+  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
+  CGAL::Polygon_mesh_processing::self_intersections(peer, std::back_inserter(pairs));
+  return pairs.size();
+}
+
+// The upper half of a 24 x 24 ball of 1 mm: its rim zigzags between the two rows next to the
+// equator, so every other rim edge runs straight along z.
+vtkSmartPointer<xPolyData> ZigzagHalfBall(double* sphereVolume, double* rimArea, double* rimDepth) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(1.0);
+  sphere->SetThetaResolution(24);
+  sphere->SetPhiResolution(24);
+  sphere->Update();
+  auto half = vtkSmartPointer<xPolyData>::New();
+  CopyMesh(sphere->GetOutput(), half, false, false);
+  *sphereVolume = MassVolume(half);
+  vtkNew<vtkCellArray> upper;
+  vtkNew<vtkIdList> cell;
+  for (vtkIdType c = 0; c < half->GetNumberOfPolys(); ++c) {
+    half->GetCellPoints(c, cell);
+    double z = 0;
+    for (vtkIdType k = 0; k < cell->GetNumberOfIds(); ++k) z += half->GetPoint(cell->GetId(k))[2];
+    if (z > 0.0) upper->InsertNextCell(cell);
+  }
+  half->SetPolys(upper);
+  vtkNew<xPolyData> rims;
+  ExtractBoundaryLoops(half, rims);
+  auto lower = vtkSmartPointer<vtkPoints>::New();
+  for (vtkIdType i = 0; i < rims->GetNumberOfPoints(); ++i) {
+    double p[3];
+    rims->GetPoint(i, p);
+    if (p[2] < 0) lower->InsertNextPoint(p), *rimDepth = -p[2];
+  }
+  *rimArea = LoopArea(lower);
+  return half;
+}
+
+// A flat sheet shaped like a C (radii 1.5 and 3, open over 90 degrees), its area.
+vtkSmartPointer<xPolyData> CSheet(double* area) {
+  auto loop = vtkSmartPointer<vtkPoints>::New();
+  loop->SetDataTypeToFloat();
+  for (int i = 0; i <= 24; ++i) {
+    const double a = vtkMath::Pi() * (0.25 + 1.5 * i / 24.0);
+    loop->InsertNextPoint(3.0 * std::cos(a), 3.0 * std::sin(a), 0.0);
+  }
+  for (int i = 24; i >= 0; --i) {
+    const double a = vtkMath::Pi() * (0.25 + 1.5 * i / 24.0);
+    loop->InsertNextPoint(1.5 * std::cos(a), 1.5 * std::sin(a), 0.0);
+  }
+  *area = LoopArea(loop);
+  vtkNew<xPolyData> outline;
+  outline->SetPoints(loop);
+  vtkNew<vtkCellArray> line;
+  line->InsertNextCell(loop->GetNumberOfPoints() + 1);
+  for (vtkIdType i = 0; i <= loop->GetNumberOfPoints(); ++i) line->InsertCellPoint(i % loop->GetNumberOfPoints());
+  outline->SetLines(line);
+  auto sheet = vtkSmartPointer<xPolyData>::New();
+  TriangulateLoopsInBestPlane(outline, sheet);
+  return sheet;
+}
+
+}  // namespace
+
+// The wall runs from the rim away from the body whichever way the direction points, its
+// columns do not coincide where the rim runs along the direction, and a far rim that a
+// centroid fan would fold over is closed flat: a closed solid CGAL finds free of
+// self-intersections, of the body's volume plus the prism under the rim.
+TEST(LoopSolidsPeer, RimsClosedAwayFromTheBodyAreSoundSolids) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  double ball = 0, rimArea = 0, rimDepth = 0, cArea = 0;
+  ZigzagHalfBall(&ball, &rimArea, &rimDepth);
+  CSheet(&cArea);
+  const struct {
+    const char* name;
+    bool ball;
+    float dz;
+    double volume;
+    double lowest, highest;
+  } cases[] = {
+      // The half ball spans the equator band of half height rimDepth, a prism of the rim polygon.
+      {"half ball, direction from the rim into the ball", true, 1.f, ball / 2 + rimArea * (5 + rimDepth), -5 - rimDepth, 1},
+      {"half ball, direction from the ball to the rim", true, -1.f, ball / 2 + rimArea * (5 + rimDepth), -5 - rimDepth, 1},
+      {"C-shaped sheet", false, 1.f, cArea * 5, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    double unused = 0;
+    vtkSmartPointer<xPolyData> body = c.ball ? ZigzagHalfBall(&unused, &unused, &unused) : CSheet(&unused);
+    const float direction[3] = {0, 0, c.dz};
+    CloseRimAwayFromBody(body, 5.f, direction, 5);
+    EXPECT_EQ(SelfIntersectingPairs(body), 0u);
+    vtkNew<xPolyData> used;
+    CleanMesh(body, used, false, false, false, "");
+    double bounds[6];
+    used->GetBounds(bounds);
+    EXPECT_NEAR(bounds[4], c.lowest, 1e-5) << "the wall reaches 5 mm past the rim, away from the body";
+    EXPECT_NEAR(bounds[5], c.highest, 1e-5);
+    EXPECT_GT(CGAL::Polygon_mesh_processing::volume(ToPeerMesh(body)), 0.0) << "faces outward";
+    ExpectClosedSolid(body, c.volume, dir.filePath(QString("%1.stl").arg(&c - cases)));
+  }
+}
+

@@ -272,28 +272,33 @@ TEST(SubtractMillingMesh, ASelfIntersectingZoneIsSparedAsItsVolume) {
 
 TEST(SubtractMillingMesh, AnOpenMinimalThicknessObjectIsSparedToo) {
   // As the crown bottoms make it: a cap open at its margin (the upper half of a ball of 1 mm at
-  // the first box's centre), spared with its extrusion 5 mm along its undercut direction (down).
-  MillingFixture f;
-  vtkNew<vtkPolyData> open;
-  open->DeepCopy(SphereMesh(1.0, 24));
-  vtkNew<vtkCellArray> upper;
-  vtkNew<vtkIdList> cell;
-  for (vtkIdType c = 0; c < open->GetNumberOfPolys(); ++c) {
-    open->GetCellPoints(c, cell);
-    double z = 0;
-    for (vtkIdType k = 0; k < cell->GetNumberOfIds(); ++k) z += open->GetPoint(cell->GetId(k))[2];
-    if (z > 0.0) upper->InsertNextCell(cell);
+  // the first box's centre), spared with a 5 mm column under its rim, away from the cap,
+  // whichever way its undercut direction points.  The bottoms give lower crowns a direction
+  // from the margin up into the cap.
+  for (const double dz : {-1.0, 1.0}) {
+    SCOPED_TRACE(dz < 0 ? "direction down, from cap to margin" : "direction up, from margin into the cap");
+    MillingFixture f;
+    vtkNew<vtkPolyData> open;
+    open->DeepCopy(SphereMesh(1.0, 24));
+    vtkNew<vtkCellArray> upper;
+    vtkNew<vtkIdList> cell;
+    for (vtkIdType c = 0; c < open->GetNumberOfPolys(); ++c) {
+      open->GetCellPoints(c, cell);
+      double z = 0;
+      for (vtkIdType k = 0; k < cell->GetNumberOfIds(); ++k) z += open->GetPoint(cell->GetId(k))[2];
+      if (z > 0.0) upper->InsertNextCell(cell);
+    }
+    open->SetPolys(upper);
+    auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, open, false);
+    ASSERT_GT(vltest::OpenEdgeCount(zone->GetMesh()), 0) << "the object is open";
+    const double direction[3] = {0, 0, dz};
+    zone->SetUndercutDir(direction);
+    f.GiveToothElevenTheZone(zone);
+    const double polygon = f.MillThroughTheFirstBox();
+    // The half ball and the 5 mm column under its rim stay.
+    const double spared = 2.0 / 3.0 * M_PI + 5.0 * M_PI;
+    EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + spared, 0.6);
   }
-  open->SetPolys(upper);
-  auto zone = std::make_shared<xMeshLabel>("thickness", 4, 60, open, false);
-  ASSERT_GT(vltest::OpenEdgeCount(zone->GetMesh()), 0) << "the object is open";
-  const double down[3] = {0, 0, -1};
-  zone->SetUndercutDir(down);
-  f.GiveToothElevenTheZone(zone);
-  const double polygon = f.MillThroughTheFirstBox();
-  // The half ball and the 5 mm column under its rim stay.
-  const double spared = 2.0 / 3.0 * M_PI + 5.0 * M_PI;
-  EXPECT_NEAR(BridgeFixture::WorldVolume(*f.Label(40)), 1000.0 - 10.0 * polygon + spared, 0.6);
 }
 
 // A zone that cannot be spared stops the subtraction before any crown is cut: the message says
