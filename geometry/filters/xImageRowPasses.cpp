@@ -5,6 +5,10 @@
 #include <vtkPointData.h>
 #include <vtkSMPTools.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 // Runs pass(row start, nx) over every row of a one-component double image.
@@ -31,6 +35,32 @@ void LimitDistanceSlopeAlongRows(vtkImageData* image, double step) {
   ForEachRow(image, [step](double* row, vtkIdType nx) {
     double m = row[0];
     for (vtkIdType x = 1; x < nx; ++x) {
+      double& v = row[x];
+      if (v < m) {
+        m = v;
+      } else if (v - step > m) {
+        v = m + step;
+      }
+    }
+  });
+}
+
+void LimitDistanceSlopeAlongRowsBetweenSamples(vtkImageData* image, double step, double level) {
+  if (!image || !(step >= 0.0)) return;
+  const double h = image->GetSpacing()[0];
+  ForEachRow(image, [step, level, h](double* row, vtkIdType nx) {
+    // The samples as they were: the pass lowers the row behind the minimum as it goes.
+    const std::vector<double> was(row, row + nx);
+    double m = was[0];
+    for (vtkIdType x = 1; x < nx; ++x) {
+      if (m > level && h > 0.0) {
+        const double a = was[static_cast<size_t>(x - 1)], b = was[static_cast<size_t>(x)];
+        double k = std::abs(a - b) / h;
+        if (x >= 2) k = std::max(k, (was[static_cast<size_t>(x - 2)] - a) / h);
+        if (x + 1 < nx) k = std::max(k, (was[static_cast<size_t>(x + 1)] - b) / h);
+        const double between = std::max(0.0, 0.5 * (a + b - std::min(k, 1.0) * h));
+        if (between <= level) m = std::min(m, between);
+      }
       double& v = row[x];
       if (v < m) {
         m = v;

@@ -127,6 +127,38 @@ TEST(VoxelRowPasses, SlopeLimitFollowsTheRunningMinimumOfEachRow) {
   }
 }
 
+// Spacing 2, level 0.5: a flat surface crossing the row between two samples leaves both farther
+// than the level from it; the row behind it must count as having met the surface.
+TEST(VoxelRowPasses, SlopeLimitBetweenSamplesSeesASurfaceTheSamplesStepOver) {
+  struct Case {
+    std::vector<double> row;
+    double step;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {{5, 3, 1, 1, 3, 5}, 0.0, {5, 3, 1, 0, 0, 0}},             // crossed between the ones
+      {{4.75, 2.75, 0.75, 1.25, 3.25}, 0.0, {4.75, 2.75, 0.75, 0, 0}},  // crossed off the middle
+      {{3.75, 2.25, 0.75, 0.75, 2.25}, 0.0, {3.75, 2.25, 0.75, 0, 0}},  // a slanting surface
+      {{5, 3, 1, 1, 3, 5}, 0.25, {5, 3, 1, 0.25, 0.25, 0.25}},  // the undercut tolerance still holds
+      {{1, 1, 1, 1}, 0.0, {1, 1, 1, 1}},                         // a row along the surface, 1 off
+      {{2.2, 1.8, 1.4, 1.4, 1.8}, 0.0, {2.2, 1.8, 1.4, 1.4, 1.4}},  // a shallow dip, never near
+      {{5, 3, 0.4, 1.6, 3}, 0.0, {5, 3, 0.4, 0.4, 0.4}},         // met at a sample: as the plain pass
+      {{5, 3, 1, 1, 3, 5}, -1.0, {5, 3, 1, 1, 3, 5}},            // a negative step does nothing
+  };
+  for (const Case& c : cases) {
+    vtkNew<vtkImageData> image;
+    const int n = static_cast<int>(c.row.size());
+    MakeImage(image, n, 2, 2, VTK_DOUBLE, 0.0);
+    image->SetSpacing(2.0, 2.0, 2.0);
+    for (int z = 0; z < 2; ++z)
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < n; ++x) Set(image, x, y, z, c.row[static_cast<size_t>(x)]);
+    LimitDistanceSlopeAlongRowsBetweenSamples(image, c.step, 0.5);
+    for (int z = 0; z < 2; ++z)
+      for (int y = 0; y < 2; ++y) EXPECT_EQ(Row(image, y, z), c.expected) << "row starting " << c.row[0];
+  }
+}
+
 TEST(VoxelRowPasses, SignFixTurnsCapRunsBehindInsideVoxelsNegative) {
   const double C = 7.5;
   struct Case {

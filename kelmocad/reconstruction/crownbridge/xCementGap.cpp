@@ -494,7 +494,11 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
 
   // Nothing behind the surface along the insertion axis may lie nearer than the surface itself:
   // the crown could not be put on over it (undercuts blocked out, or tolerated up to a limit).
-  LimitDistanceSlopeAlongRows(volume, parameters.AllowUndercuts ? parameters.UndercutsUpTo : 0.0);
+  // The gap is thinner than half a voxel on a large die, so a row may cross the surface between
+  // two samples without any sample within the gap: that crossing is taken as met, or the row
+  // would stay an open tunnel through the blocked-out stump and the offset would come out with
+  // handles that no cut along the top strip can split off.
+  LimitDistanceSlopeAlongRowsBetweenSamples(volume, parameters.AllowUndercuts ? parameters.UndercutsUpTo : 0.0, gap);
   vtkDataArray* scalars = volume->GetPointData()->GetScalars();
   auto* values = static_cast<double*>(scalars->GetVoidPointer(0));
   for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i) values[i] -= gap;

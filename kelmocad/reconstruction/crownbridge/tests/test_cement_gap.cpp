@@ -4,6 +4,7 @@
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../tests/CrownBottomFixtures.h"
 #include "xCrownBottom.h"
+#include "xMeshCleaning.h"
 
 #include <gtest/gtest.h>
 
@@ -389,4 +390,52 @@ TEST(CrownBottomInnerSurface, TheTopRegionIsCutAlongTheTopStripIntoOneOrientedPi
     EXPECT_EQ(RegionCount(bottom.GetCrownBottomMesh()), 1);
     EXPECT_EQ(TwiceUsedDirectedEdges(bottom.GetCrownBottomMesh()), 0);
   }
+}
+
+// A wide die with a domed top (radius 6.5 at its margin, z 0; the dome from r 4.5 at z 3 up to
+// z 6), so that a voxel of the distance volume (about 0.09) is more than twice the default gap
+// of 0.03: rows down the insertion direction that cross the dome between two samples have no
+// sample within the gap.  Their block-out must still close, or every such row is a tunnel
+// through the stump, the offset has handles, and the top comes out holed and is refused.
+vtkSmartPointer<vtkPolyData> WideDomedDie() {
+  std::vector<std::array<double, 2>> rings;
+  for (double r = 0.1; r < 4.5 - 1e-9; r += 0.1) rings.push_back({r, 3.0 + 3.0 * std::sqrt(1.0 - (r / 4.5) * (r / 4.5))});
+  for (double r = 4.5; r < 6.5 + 1e-9; r += 0.1) rings.push_back({r, 3.0 * (6.5 - r) / 2.0});
+  return Revolve(rings, 6.0);
+}
+
+TEST(CrownBottomInnerSurface, AGapThinnerThanHalfAVoxelStillGivesAWholeTop) {
+  CADRuntimeFixture runtime;
+  auto die = WideDomedDie();
+  xCrownBottom bottom(die, nullptr, 0.05f);
+  bottom.BuildInitialBottom();
+  xCrownBottomParameters settings;
+  settings.ApplyTool = false;
+  const double voxel = (2.0 * 6.5 + 2.0 * 0.5 * settings.ToolDiameter) / bottom.DistanceMapResolution;
+  ASSERT_LT(2.0 * settings.Offset, voxel);
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(settings.TightHeight);
+  bottom.ApplyCementGap(settings);
+
+  vtkPolyData* top = bottom.GetTopRegion();
+  ASSERT_GT(top->GetNumberOfPolys(), 0) << "the top was refused";
+  EXPECT_EQ(RegionCount(top), 1);
+  vtkNew<vtkPolyData> rims;
+  ExtractBoundaryLoops(top, rims);
+  EXPECT_EQ(rims->GetNumberOfLines(), 1);
+  EXPECT_EQ(TwiceUsedDirectedEdges(top), 0);
+  // The closed rows lie behind the surface: the gap over the die stays the gap.
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(die);
+  double worst = 0.0;
+  for (vtkIdType i = 0; i < top->GetNumberOfPoints(); ++i) {
+    double p[3];
+    top->GetPoint(i, p);
+    if (p[2] < 3.0) continue;  // the rim's trim is a voxel's business
+    worst = std::max(worst, std::abs(std::abs(distance->EvaluateFunction(p)) - settings.Offset));
+  }
+  EXPECT_LT(worst, voxel);
+  bottom.BuildCrownBottomMesh();
+  ASSERT_GT(bottom.GetCrownBottomMesh()->GetNumberOfPolys(), 0);
+  EXPECT_EQ(RegionCount(bottom.GetCrownBottomMesh()), 1);
 }
