@@ -1,9 +1,11 @@
 // The band that joins an open crown's rim to its bottom's rim, judged by CGAL.  Where the bottom's
 // last row curls out over its rim and the crown's rim lies well above and outside it, the plain
 // band climbs through that row; the cleared band takes the bottom's rim back there only, and the
-// crown, band and bottom join into one closed surface that does not cross itself.
+// crown, band and bottom join into one closed surface that does not cross itself, also when the
+// bottom's merge joins them.
 
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "FinishedBottomFixture.h"
 #include "xBandBottomCrossings.h"
 #include "xBoundaryStitcher.h"
 
@@ -20,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -193,4 +196,19 @@ TEST(BandBottomCrossingsPeer, TheBandIsLaidClearOfABottomCurledOverItsRimAndLeav
     }
     EXPECT_EQ(lostOutside, 0);
   }
+}
+
+TEST(BandBottomCrossingsPeer, MergeClosesAnOpenCrownOverACurledBottomRimWithoutCrossingItself) {
+  FinishedBottomFixture f;
+  ASSERT_TRUE(f.created);
+  f.created->SetMesh(Bottom(true), true);
+  auto crown = Crown();
+  auto merged = std::make_shared<xMeshLabel>("11", 5, f.crown->GetId() + 1, crown.Get(), false);
+  f.runtime.document->GetObjects().push_back(merged);
+  f.bottom->SetMergedId(merged->GetId());
+  ASSERT_TRUE(f.bottom->Merge(false, false, false));
+  vtkNew<vtkPolyData> joined;
+  merged->GetWorldMesh(joined);
+  EXPECT_EQ(OpenEdges(joined), 0);
+  EXPECT_EQ(CrossingPairs(joined), 0u);
 }
