@@ -4,7 +4,7 @@
 
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
-#include "xBoundaryStitcher.h"
+#include "xBandBottomCrossings.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xMeshAccess.h"
@@ -79,19 +79,6 @@ void ReportFailedThickness(const QString& tooth, const std::string& message, std
           ? QObject::tr("The minimal thickness could not be added; the design was left without it.\n%1").arg(reason)
           : QObject::tr("The minimal thickness of tooth %1 could not be added; the design was left without it.\n%2")
                 .arg(tooth, reason));
-}
-
-// The band from a's rim to b's, started at the first point of b's rim (its longest loop, not a
-// stray hole beside it); empty when either is closed.
-void StitchRims(vtkPolyData* a, vtkPolyData* b, const double dir[3], vtkPolyData* band) {
-  vtkNew<vtkPoints> rim;
-  xBoundaryStitcher::LongestRim(b, rim);
-  if (rim->GetNumberOfPoints() == 0) return;
-  double first[3];
-  rim->GetPoint(0, first);
-  const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
-  const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
-  xBoundaryStitcher(direction, 1.0f, 1).Stitch(a, b, band, false, start);
 }
 
 // The rim of the mesh relaxed towards its neighbours; every other point stays.
@@ -204,7 +191,7 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     // The rim is relaxed before the band is laid, so that the band still meets it point for point.
     SmoothRim(crown);
     vtkNew<vtkPolyData> band;
-    StitchRims(crown, bottom, dir, band);
+    StitchRimsClearOfBottom(crown, bottom, dir, band);
     vtkNew<vtkPolyData> joined;
     std::vector<vtkPolyData*> parts{crown, bottom, band};
     ::AppendMeshes(parts, joined, false, false, false);

@@ -1,0 +1,214 @@
+// The band that joins an open crown's rim to its bottom's rim, judged by CGAL.  Where the bottom's
+// last row curls out over its rim and the crown's rim lies well above and outside it, the plain
+// band climbs through that row; the cleared band takes the bottom's rim back there only, and the
+// crown, band and bottom join into one closed surface that does not cross itself, also when the
+// bottom's merge joins them.
+
+#include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "FinishedBottomFixture.h"
+#include "xBandBottomCrossings.h"
+#include "xBoundaryStitcher.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkCellArray.h>
+#include <vtkFeatureEdges.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkStaticCleanPolyData.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kSectors = 120;
+constexpr int kRings = 30;
+constexpr double kRadius = 3.0;
+constexpr double kPi = 3.14159265358979323846;
+// The stretch of the rim (about the +x axis) where the bottom's second ring curls out over its rim,
+// as far and as high as on the lingual margin of a lower molar's inlay: 0.03 mm out, 0.015 mm up.
+constexpr double kCurlHalfAngle = 0.25;
+constexpr double kCurlOut = 0.03;
+constexpr double kCurlUp = 0.015;
+
+double Angle(int s) { return 2.0 * kPi * s / kSectors; }
+double Wrapped(double a) { return std::atan2(std::sin(a), std::cos(a)); }
+
+// A flat disc of rings about the z axis, a centre point first; with curl the second ring from the
+// rim bends out over the rim along the stretch, tapering off at its ends.
+vtkSmartPointer<vtkPolyData> Bottom(bool curl) {
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  for (int k = 1; k <= kRings; ++k)
+    for (int s = 0; s < kSectors; ++s) {
+      double r = kRadius * k / kRings;
+      double z = 0;
+      const double t = Wrapped(Angle(s)) / kCurlHalfAngle;
+      if (curl && k == kRings - 1 && std::abs(t) < 1) {
+        const double w = 1 - t * t;
+        r += w * (kRadius / kRings + kCurlOut);
+        z = w * kCurlUp;
+      }
+      points->InsertNextPoint(r * std::cos(Angle(s)), r * std::sin(Angle(s)), z);
+    }
+  const auto Id = [](int k, int s) { return vtkIdType(k == 0 ? 0 : 1 + (k - 1) * kSectors + (s % kSectors)); };
+  vtkNew<vtkCellArray> polys;
+  for (int s = 0; s < kSectors; ++s) {
+    const vtkIdType fan[3] = {Id(0, 0), Id(1, s), Id(1, s + 1)};
+    polys->InsertNextCell(3, fan);
+    for (int k = 1; k < kRings; ++k) {
+      const vtkIdType a[3] = {Id(k, s), Id(k + 1, s), Id(k + 1, s + 1)};
+      const vtkIdType b[3] = {Id(k, s), Id(k + 1, s + 1), Id(k, s + 1)};
+      polys->InsertNextCell(3, a);
+      polys->InsertNextCell(3, b);
+    }
+  }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+// An open dome whose rim runs 0.1 mm outside the bottom's rim and 0.3 mm above it, sparser than
+// the bottom's rim as a designed crown's is.
+vtkSmartPointer<vtkPolyData> Crown() {
+  constexpr int kLevels = 12;
+  constexpr int kCrownSectors = 97;
+  vtkNew<vtkPoints> points;
+  for (int j = 0; j < kLevels; ++j) {
+    const double phi = 0.5 * kPi * j / kLevels;
+    for (int s = 0; s < kCrownSectors; ++s) {
+      const double a = 2.0 * kPi * (s + 0.5) / kCrownSectors;
+      points->InsertNextPoint((kRadius + 0.1) * std::cos(phi) * std::cos(a), (kRadius + 0.1) * std::cos(phi) * std::sin(a),
+                              0.3 + 2.0 * std::sin(phi));
+    }
+  }
+  const vtkIdType apex = points->InsertNextPoint(0, 0, 2.3);
+  const auto Id = [](int j, int s) { return vtkIdType(j * kCrownSectors + (s % kCrownSectors)); };
+  vtkNew<vtkCellArray> polys;
+  for (int s = 0; s < kCrownSectors; ++s) {
+    for (int j = 0; j + 1 < kLevels; ++j) {
+      const vtkIdType a[3] = {Id(j, s), Id(j, s + 1), Id(j + 1, s + 1)};
+      const vtkIdType b[3] = {Id(j, s), Id(j + 1, s + 1), Id(j + 1, s)};
+      polys->InsertNextCell(3, a);
+      polys->InsertNextCell(3, b);
+    }
+    const vtkIdType top[3] = {Id(kLevels - 1, s), Id(kLevels - 1, s + 1), apex};
+    polys->InsertNextCell(3, top);
+  }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+vtkSmartPointer<vtkPolyData> Joined(vtkPolyData* crown, vtkPolyData* bottom, vtkPolyData* band) {
+  vtkNew<vtkAppendPolyData> append;
+  for (vtkPolyData* part : {crown, bottom, band}) append->AddInputData(part);
+  vtkNew<vtkStaticCleanPolyData> clean;
+  clean->SetInputConnection(append->GetOutputPort());
+  clean->ToleranceIsAbsoluteOn();
+  clean->SetAbsoluteTolerance(1e-6);
+  clean->Update();
+  vtkSmartPointer<vtkPolyData> joined = clean->GetOutput();
+  return joined;
+}
+
+size_t CrossingPairs(vtkPolyData* mesh) {
+  const vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
+  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
+  CGAL::Polygon_mesh_processing::self_intersections(cgal, std::back_inserter(pairs));
+  return pairs.size();
+}
+
+vtkIdType OpenEdges(vtkPolyData* mesh) {
+  vtkNew<vtkFeatureEdges> edges;
+  edges->SetInputData(mesh);
+  edges->BoundaryEdgesOn();
+  edges->NonManifoldEdgesOn();
+  edges->FeatureEdgesOff();
+  edges->ManifoldEdgesOff();
+  edges->Update();
+  return edges->GetOutput()->GetNumberOfCells();
+}
+
+}  // namespace
+
+TEST(BandBottomCrossingsPeer, TheBandIsLaidClearOfABottomCurledOverItsRimAndLeavesASoundBottomAlone) {
+  const double up[3] = {0, 0, 1};
+  const float upF[3] = {0, 0, 1};
+  for (const bool curl : {true, false}) {
+    SCOPED_TRACE(curl ? "curled rim" : "sound rim");
+    auto crown = Crown();
+    auto bottom = Bottom(curl);
+    ASSERT_EQ(CrossingPairs(bottom), 0u);
+    const vtkIdType before = bottom->GetNumberOfPolys();
+
+    // The plain band, started at the bottom's rim as the merge starts it.
+    vtkNew<vtkPoints> rim;
+    xBoundaryStitcher::LongestRim(bottom, rim);
+    double first[3];
+    rim->GetPoint(0, first);
+    const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
+    vtkNew<vtkPolyData> plain;
+    ASSERT_TRUE(xBoundaryStitcher(upF, 1.0f, 1).Stitch(crown, bottom, plain, false, start));
+    const size_t plainPairs = CrossingPairs(Joined(crown, bottom, plain));
+    EXPECT_EQ(plainPairs > 0, curl);
+    EXPECT_EQ(BottomTrianglesCrossedByBand(plain, bottom).empty(), !curl);
+
+    vtkNew<vtkPolyData> band;
+    StitchRimsClearOfBottom(crown, bottom, up, band);
+    auto joined = Joined(crown, bottom, band);
+    EXPECT_EQ(CrossingPairs(joined), 0u);
+    EXPECT_EQ(OpenEdges(joined), 0);
+    EXPECT_TRUE(BottomTrianglesCrossedByBand(band, bottom).empty());
+    if (!curl) {
+      EXPECT_EQ(bottom->GetNumberOfPolys(), before);
+      EXPECT_EQ(band->GetNumberOfPolys(), plain->GetNumberOfPolys());
+      continue;
+    }
+    // Only the rim along the curl was taken back: every triangle lost lay at the rim there.
+    auto sound = Bottom(true);
+    EXPECT_LT(bottom->GetNumberOfPolys(), before);
+    std::vector<std::array<double, 3>> kept;
+    for (vtkIdType p = 0; p < bottom->GetNumberOfPoints(); ++p) {
+      double q[3];
+      bottom->GetPoint(p, q);
+      kept.push_back({q[0], q[1], q[2]});
+    }
+    int lostOutside = 0;
+    for (vtkIdType p = 0; p < sound->GetNumberOfPoints(); ++p) {
+      double q[3];
+      sound->GetPoint(p, q);
+      bool found = false;
+      for (const auto& k : kept) found = found || (k[0] == q[0] && k[1] == q[1] && k[2] == q[2]);
+      const double a = std::abs(std::atan2(q[1], q[0]));
+      const double r = std::hypot(q[0], q[1]);
+      if (!found && (a > kCurlHalfAngle + 0.2 / kRadius + 0.05 || r < kRadius - 2.5 * kRadius / kRings)) ++lostOutside;
+    }
+    EXPECT_EQ(lostOutside, 0);
+  }
+}
+
+TEST(BandBottomCrossingsPeer, MergeClosesAnOpenCrownOverACurledBottomRimWithoutCrossingItself) {
+  FinishedBottomFixture f;
+  ASSERT_TRUE(f.created);
+  f.created->SetMesh(Bottom(true), true);
+  auto crown = Crown();
+  auto merged = std::make_shared<xMeshLabel>("11", 5, f.crown->GetId() + 1, crown.Get(), false);
+  f.runtime.document->GetObjects().push_back(merged);
+  f.bottom->SetMergedId(merged->GetId());
+  ASSERT_TRUE(f.bottom->Merge(false, false, false));
+  vtkNew<vtkPolyData> joined;
+  merged->GetWorldMesh(joined);
+  EXPECT_EQ(OpenEdges(joined), 0);
+  EXPECT_EQ(CrossingPairs(joined), 0u);
+}
