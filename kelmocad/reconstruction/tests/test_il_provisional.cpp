@@ -867,7 +867,9 @@ TEST(ILProvisionalWaxup, TheReconstructionIsOnePieceWithOpenChannels) {
         const double d = std::hypot(p[0] - origin[0], p[1] - origin[1]);
         if (p[2] < top - 0.5 && p[2] > 0.5 && std::abs(d - radius - 0.2) < 0.05) ++wall;
       }
-      if (c.wall) EXPECT_GT(wall, 0) << "the tube wall stands in the hollow";
+      if (c.wall) {
+        EXPECT_GT(wall, 0) << "the tube wall stands in the hollow";
+      }
       else EXPECT_EQ(wall, 0) << "no tube stands loose in the spacer's room";
     }
   }

@@ -241,7 +241,9 @@ TEST_F(DentalFrame, FromTheAxialOrPanoramicViewTheTurnedSectionGoesThroughThePoi
     EXPECT_LT(std::fabs(Dot(offset, normal)), 1.0);
     EXPECT_EQ(Column(), frame.GetCurrentIndex());
     EXPECT_NEAR(frame.GetAngle(), Deg(c.degrees), 1e-12);
-    if (c.degrees == 0) EXPECT_NEAR(frame.GetCurrentIndex(), c.index, 1);
+    if (c.degrees == 0) {
+      EXPECT_NEAR(frame.GetCurrentIndex(), c.index, 1);
+    }
     else EXPECT_GT(std::abs(frame.GetCurrentIndex() - c.index), 2) << "the section moved along the curve";
   }
 }

@@ -120,7 +120,9 @@ TEST(TPresenterWindow2D, CrossSectionGridColoursItsMiddleViewAndFindsItsWidgets)
     TWidget2D* view = View(*pane, i);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetImageType(), CORONAL);
-    if (i == 0 || i == 2) EXPECT_EQ(view->GetFrameColour(), QColor(Qt::blue));
+    if (i == 0 || i == 2) {
+      EXPECT_EQ(view->GetFrameColour(), QColor(Qt::blue));
+    }
     else EXPECT_EQ(view->GetFrameColour(), QColor(Qt::lightGray));
     EXPECT_EQ(pane->IndexOfWidget(view), i);
   }

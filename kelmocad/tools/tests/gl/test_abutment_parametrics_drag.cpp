@@ -303,7 +303,9 @@ TEST(AbutmentParametricsDrag, OnlyAHorizontalDragRefitsTheTelescopicRings) {
     double others = 0;
     for (size_t j = 0; j < before.size(); ++j)
       if (vtkIdType(j) != k) others = std::max(others, Norm(Minus(s.Point(vtkIdType(j)), before[j])));
-    if (c.othersMove) EXPECT_GT(others, 1e-3) << "the neighbouring rings were fitted to the cone";
+    if (c.othersMove) {
+      EXPECT_GT(others, 1e-3) << "the neighbouring rings were fitted to the cone";
+    }
     else EXPECT_EQ(others, 0.0) << "every other point stays where it was";
     EXPECT_EQ(s.abutment->GetRing(2)->GetPoint(0)[2], s.Point(k)[2]) << "the abutment holds what is shown";
   }

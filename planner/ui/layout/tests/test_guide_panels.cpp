@@ -1177,7 +1177,9 @@ TEST_F(GuidePanels, ANewTrayRoundKeepsTheEarlierTraysOutOfChooseScansWay) {
       ASSERT_NE(item, nullptr);
       const bool isScan = item == scan;
       SCOPED_TRACE(item->GetName().toStdString());
-      if (!isScan || scanShown) EXPECT_EQ(object->IsVisible(), isScan);
+      if (!isScan || scanShown) {
+        EXPECT_EQ(object->IsVisible(), isScan);
+      }
       EXPECT_EQ(object->IsPickable(), isScan);
     }
     EXPECT_EQ(models, 3) << "the scan and the two kept results";
