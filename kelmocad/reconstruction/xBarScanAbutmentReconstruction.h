@@ -48,6 +48,24 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
   ObjectList GetInsertDirectionObjects(int boneType) override;
   // "Screw Access" leads on to waxup abutments with Next, to telescopic ones by its branch.
   bool CanProceedWithTelescopicAbutment() override;
+  // Kind 17's crowns are the crown-and-bridge kind's (the step into "Screw Access" merges them), not a
+  // merged waxup as the scan abutment waxup built on this class has: the modelation panel enables
+  // its freeform and cut tools by this test, at "Bar Modelation" and at both "Freeform" steps.
+  bool AreCrownsMerged() override {
+    return IsBarScanAbutmentKind() ? xCrownBridgeReconstruction::AreCrownsMerged()
+                                   : xScanAbutmentReconstruction::AreCrownsMerged();
+  }
+  bool MergeCrowns(float preservationIndex) override {
+    return IsBarScanAbutmentKind() ? xCrownBridgeReconstruction::MergeCrowns(preservationIndex)
+                                   : xScanAbutmentReconstruction::MergeCrowns(preservationIndex);
+  }
+  // The cut tools protect the merged crowns' rims on the support bottoms.
+  void ProtectMergedBoundaries() override {
+    if (IsBarScanAbutmentKind())
+      xCrownBridgeReconstruction::ProtectMergedBoundaries();
+    else
+      xScanAbutmentReconstruction::ProtectMergedBoundaries();
+  }
 
  protected:
   // For the kinds built on this one: they write their own element.

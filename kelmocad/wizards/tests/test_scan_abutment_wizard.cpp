@@ -2,22 +2,30 @@
 // scan abutments (kind 4) and of the bar on scan abutments (kind 17) shows its title and panel, a
 // refusal shows under the page's error title, and a new kind-4 record goes from "Margin Lines"
 // through the support bottoms and the abutment pages to the final "Freeform", where the page's
-// Next finishes the work.
+// Next finishes the work; a new kind-17 record's "Bar Modelation" and "Freeform" pages sculpt the
+// bar and the merged bar.
 #include "../../reconstruction/tests/SupportSiteArch.h"
 #include "TAbutmentBarConstructionWidget.h"
 #include "TBarAttachmentsWidget.h"
 #include "TBarConstructionWidget.h"
 #include "TBarScanAbutmentWizard.h"
+#include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeParametricAbutmentsWidget.h"
 #include "TScanAbutmentBottomMarginLinesWidget.h"
 #include "TScanAbutmentMarginWidget.h"
 #include "TScanAbutmentWizard.h"
 #include "WizardPageFixture.h"
 #include "xBarScanAbutmentReconstruction.h"
+#include "xFreeformVisualObjects.h"
+#include "xIBar.h"
 #include "xInputMode.h"
+#include "xMeshLabel.h"
+#include "xToolButtons.h"
+#include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QRadioButton>
 
 #include <utility>
@@ -160,4 +168,53 @@ TEST(ScanAbutmentWizard, ANewScanAbutmentGoesFromTheMarkersToTheFinalFreeform) {
   page = -1;
   ASSERT_TRUE(f.wizard->Next(page, 0));
   EXPECT_EQ(page, 35) << "the final step finishes the work";
+}
+
+// A new kind-17 record driven by its page: at "Bar Modelation" and at both "Freeform" steps the
+// modelation panel offers the freeform tools (the crowns were merged on the way to "Screw
+// Access"), and "Smooth" starts the brush on what the step shapes: the bar, then the merged bar.
+TEST(ScanAbutmentWizard, TheBarsModelationAndFreeformPagesSculptTheBar) {
+  WizardPageFixture<TBarScanAbutmentWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  using Arch = supportsites::BasicArch<xBarScanAbutmentReconstruction>;
+  Arch arch(std::make_unique<xBarScanAbutmentReconstruction>(), 17, false, &f.runtime);
+  xBarScanAbutmentReconstruction* record = f.Adopt(arch);
+  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+  arch.PlaceCrowns();
+  ASSERT_TRUE(arch.Next(2) && arch.Next(3)) << arch.lastMessage.toStdString();
+  arch.DrawMarginLines();
+  for (int step : {4, 5, 6, 7, 8, 9}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
+
+  // The page's tools on the step's object; `title` is the page's.
+  const auto ExpectSculpts = [&](const char* title, xVisualObject* shaped) {
+    SCOPED_TRACE(title);
+    EXPECT_EQ(f.infoTitle->text(), title);
+    auto* panel = qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(shaped, nullptr);
+    for (const char* name : {"btnSmooth", "btnFill", "btnAdd", "btnRemove", "btnLocalGeometryTransform"}) {
+      auto* button = panel->findChild<QAbstractButton*>(name);
+      ASSERT_NE(button, nullptr) << name;
+      EXPECT_TRUE(button->isEnabled()) << name;
+    }
+    EXPECT_EQ(f.runtime.mode->GetToolId(), 0) << "the page starts no tool";
+    panel->findChild<QAbstractButton*>("btnSmooth")->click();
+    EXPECT_EQ(f.runtime.mode->GetToolId(), 8);
+    ASSERT_NE(f.runtime.mode->GetActiveWidget(), nullptr);
+    for (const auto& entry : panel->GetToolButtons().GetEntries()) {
+      if (entry->toolId != 8) continue;
+      auto* objects = entry->argument->GetProperty("FreeformVisualObjects").value<xFreeformVisualObjects*>();
+      ASSERT_NE(objects, nullptr);
+      EXPECT_EQ(objects->GetFreeformObjects(), std::vector<xVisualObject*>{shaped});
+    }
+  };
+  ExpectSculpts("Bar Modelation", record->GetBar()->GetBarMesh());
+
+  ASSERT_TRUE(arch.Next(15)) << arch.lastMessage.toStdString();
+  // The merged bar (on this fixture one of its protections is refused and told).
+  f.Next();
+  ASSERT_EQ(record->GetWizardStep(), 10);
+  ExpectSculpts("Freeform", arch.Find(record->GetBarMergedId()));
+  for (int step : {14, 11, 12}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
+  ExpectSculpts("Freeform", arch.Find(record->GetBarMergedId()));
 }
