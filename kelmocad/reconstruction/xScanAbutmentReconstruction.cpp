@@ -10,6 +10,7 @@
 #include "xMarkerRegistration.h"
 #include "xPillar.h"
 #include "xRunWithProgress.h"
+#include "xSupportCover.h"
 #include "xToothInfo.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,20 @@ QString xScanAbutmentReconstruction::MakeSupportBottomObjectsOrWhyNot() {
                                      "No support bottom could be made for %1: the tooth needs a crown and a support "
                                      "whose top rim is open.")
       .arg(missing.join(QStringLiteral(", ")));
+}
+
+QStringList xScanAbutmentReconstruction::TeethWithUncoveredSupport() const {
+  QStringList names;
+  for (const auto& tooth : GetTeeth()) {
+    const auto entry = SupportBottoms.find(tooth->GetId());
+    if (entry == SupportBottoms.end() || !entry->second) continue;
+    const xSupportBottom& bottom = *entry->second;
+    const xMeshLabel* support = bottom.GetSupport();
+    const xMeshLabel* crown = FindDocumentMesh(bottom.CrownId);
+    if (support && crown && !CrownCoversSupportTop(*crown, *support, bottom.GetParameters().MinimalThickness))
+      names << tooth->GetFDIName();
+  }
+  return names;
 }
 
 void xScanAbutmentReconstruction::ResetBottoms() {

@@ -72,6 +72,11 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   // every later step would pass it over: the objects made are deleted again and the text telling
   // why (naming those teeth) is returned.  Empty when every bottom made its object.
   QString MakeSupportBottomObjectsOrWhyNot();
+  // The FDI names, in teeth order, of the teeth whose crown does not cover the top of its support
+  // by the support bottom's minimal thickness (the support would come through the merged crown).
+  QStringList TeethWithUncoveredSupport() const;
+  // Leaving "Teeth Placement": a warning naming the teeth of TeethWithUncoveredSupport, if any.
+  void WarnOfUncoveredSupports() const;
   // A pillar on the top of every support bottom's support, by tooth Id, replacing the earlier ones.
   void CreateSupportPillars();
   // Every support bottom's merge meshes dropped.

@@ -33,6 +33,21 @@ void xScanAbutmentReconstruction::CreateSitePillars() { CreateSupportPillars(); 
 
 void xScanAbutmentReconstruction::ClearSiteMergeMeshes() { ClearSupportBottomMergeMeshes(); }
 
+// A support whose top comes through its crown is passed on silently otherwise: the merge makes a
+// crown that crosses itself, and its screw channel and minimal thickness fail far from the cause.
+// The step goes on (the placement is the user's to keep); the warning names the teeth to raise.
+void xScanAbutmentReconstruction::WarnOfUncoveredSupports() const {
+  QStringList lines;
+  for (const QString& tooth : TeethWithUncoveredSupport())
+    lines << Tr("The support of tooth %1 comes through its crown or lies less than the minimal thickness under "
+                "its surface.")
+                 .arg(tooth);
+  if (lines.isEmpty()) return;
+  lines << Tr("Go back to \"Teeth Placement\" and raise the crown: otherwise the merged crown crosses itself and "
+              "its screw channel cannot be cut.");
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Teeth Placement"), lines.join(QLatin1Char('\n')));
+}
+
 bool xScanAbutmentReconstruction::CanLeaveScanAbutmentStep(QString& message) {
   message.clear();
   const auto Refuse = [&message](const char* text) {
@@ -65,6 +80,7 @@ void xScanAbutmentReconstruction::RunScanAbutmentNext() {
       wizardStep = 2;
       RecentreCrowns();
       BuildSupportBottoms(true);
+      WarnOfUncoveredSupports();
       break;
     case 2: {
       // Sites without a support part have no bottom: the later steps work on the others.  A

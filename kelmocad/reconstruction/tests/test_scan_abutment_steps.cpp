@@ -332,3 +332,67 @@ TEST(ScanAbutmentSteps, BottomMarginStaysWhileAnImplantToothHasNoBottom) {
     ExpectBottomMarginStaysWithoutABottom(arch, 1, "Scan abutment waxup error");
   }
 }
+
+// Leaving "Teeth Placement" with tooth 11's crown moved off its support (an open tube whose top is
+// at z 1.5; the crown a hemisphere of radius 5 on z 0, or a ball): the step goes on, and a crown
+// that the support's top comes through, or that covers it by less than the minimal thickness
+// (0.2), is named in one warning.  Tooth 12's crown stays where it covers its support.
+TEST(ScanAbutmentSteps, LeavingTeethPlacementWarnsOfASupportComingThroughItsCrown) {
+  struct Case {
+    const char* name;
+    double dx, dz;       // how tooth 11's crown is moved
+    bool floatingBall;   // a closed ball over the support instead of the hemisphere
+    bool warned;
+  };
+  const Case cases[] = {
+      {"the crown over its support", 0, 0, false, false},
+      {"the crown 2.2 mm lower: its surface 1 mm over the support's top", 0, -2.2, false, false},
+      {"the crown sunk below the support's top", 0, -4.0, false, true},
+      {"the crown's surface 0.14 mm over the support's rim", 0, -3.1, false, true},
+      {"the crown beside the support", 8.0, 0, false, true},
+      {"a closed crown floating 2.5 mm over the support", 0, 0, true, false},
+  };
+  const auto Check = [](auto& arch, const Case& c) {
+    auto& r = arch.egg;
+    ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+    arch.PlaceCrowns();
+    xMeshLabel* crown = arch.Find(r.CrownId.at(0));
+    ASSERT_NE(crown, nullptr);
+    if (c.floatingBall) crown->SetMesh(shrinkfixture::Ball(supportsites::kToothX[0], 7.0, 3.0), false);
+    vtkNew<vtkTransform> moved;
+    moved->Translate(c.dx, 0, c.dz);
+    crown->SetTransform(moved->GetMatrix());
+    std::vector<vl::MessageRequest> told;
+    const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& request) {
+      told.push_back(request);
+      return 0;
+    });
+    r.NextStep(0);
+    vl::SetMessageSink(previous);
+    EXPECT_EQ(r.GetWizardStep(), 2) << "the placement is the user's to keep";
+    EXPECT_EQ(r.SupportBottoms.size(), 2u);
+    if (!c.warned) {
+      EXPECT_TRUE(told.empty()) << told.front().text.toStdString();
+      return;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].title, "Teeth Placement");
+    EXPECT_EQ(told[0].text.toStdString(),
+              "The support of tooth 11 comes through its crown or lies less than the minimal thickness under its "
+              "surface.\nGo back to \"Teeth Placement\" and raise the crown: otherwise the merged crown crosses "
+              "itself and its screw channel cannot be cut.");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScanArch arch(4);
+    Check(arch, c);
+  }
+  {
+    SCOPED_TRACE("kind 17, the crown sunk below the support's top");
+    BarScanArch bar(17);
+    Check(bar, cases[2]);
+  }
+  SCOPED_TRACE("kind 12, the crown sunk below the support's top");
+  supportsites::Arch egg;
+  Check(egg, cases[2]);
+}

@@ -120,6 +120,7 @@ void xEggShellReconstruction::RunNextTransition(Step step, int option) {
     case kTeethPlacement:
       RecentreCrowns();
       BuildSupportBottoms(true);
+      WarnOfUncoveredSupports();
       GoTo(kBottomMargin);
       break;
     case kBottomMargin:
