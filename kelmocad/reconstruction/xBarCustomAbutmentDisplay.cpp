@@ -227,6 +227,10 @@ void xBarCustomAbutmentReconstruction::GetCrownMeshes(ObjectList& out, int kind)
     xCustomAbutmentReconstruction::GetCrownMeshes(out, kind);
     return;
   }
+  AppendBarCrownMeshes(out);
+}
+
+void xBarCustomAbutmentReconstruction::AppendBarCrownMeshes(ObjectList& out) const {
   if (xMeshLabel* merged = FindMergedBar())
     out.push_back(merged);
   else if (xMeshLabel* barObject = FindBarObject())

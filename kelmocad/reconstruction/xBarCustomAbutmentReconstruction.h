@@ -133,6 +133,10 @@ class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, p
  protected:
   // For the kinds built on this one: they write their own element.
   explicit xBarCustomAbutmentReconstruction(QString elementName);
+  // What the cut tools cut on a bar: the merged bar when there is one, else the bar's document
+  // object (nothing before the bar has one).  A kind built on this one that shapes a bar too
+  // answers its crown meshes with it.
+  void AppendBarCrownMeshes(ObjectList& out) const;
 
  private:
   // The workflow above is kind 16's; the kinds built on this one keep theirs.

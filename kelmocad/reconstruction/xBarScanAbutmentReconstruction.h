@@ -66,6 +66,15 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
     else
       xScanAbutmentReconstruction::ProtectMergedBoundaries();
   }
+  // What the modelation panel's cut tools work on (the occlusal cut against the antagonist, the
+  // approximal and pontic cuts): the bar at "Bar Modelation", the merged bar at both "Freeform"
+  // steps.  Kind 17 has no waxup, so the scan abutment waxup's answer would hand them nothing.
+  void GetCrownMeshes(ObjectList& out, int kind) override {
+    if (IsBarScanAbutmentKind())
+      AppendBarCrownMeshes(out);
+    else
+      xScanAbutmentReconstruction::GetCrownMeshes(out, kind);
+  }
 
  protected:
   // For the kinds built on this one: they write their own element.

@@ -2,8 +2,8 @@
 // scan abutments (kind 4) and of the bar on scan abutments (kind 17) shows its title and panel, a
 // refusal shows under the page's error title, and a new kind-4 record goes from "Margin Lines"
 // through the support bottoms and the abutment pages to the final "Freeform", where the page's
-// Next finishes the work; a new kind-17 record's "Bar Modelation" and "Freeform" pages sculpt the
-// bar and the merged bar.
+// Next finishes the work; a new kind-17 record's "Bar Modelation" and "Freeform" pages sculpt and
+// cut the bar and the merged bar, and the finished record's result is the merged bar.
 #include "../../reconstruction/tests/SupportSiteArch.h"
 #include "TAbutmentBarConstructionWidget.h"
 #include "TBarAttachmentsWidget.h"
@@ -16,10 +16,12 @@
 #include "TScanAbutmentWizard.h"
 #include "WizardPageFixture.h"
 #include "xBarScanAbutmentReconstruction.h"
+#include "xCrownBridgeCutIntersectionsWidget.h"
 #include "xFreeformVisualObjects.h"
 #include "xIBar.h"
 #include "xInputMode.h"
 #include "xMeshLabel.h"
+#include "xReconstruction.h"
 #include "xToolButtons.h"
 #include "xToolFactory.h"
 
@@ -28,6 +30,9 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 
+#include <vtkPolyData.h>
+
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -217,4 +222,59 @@ TEST(ScanAbutmentWizard, TheBarsModelationAndFreeformPagesSculptTheBar) {
   ExpectSculpts("Freeform", arch.Find(record->GetBarMergedId()));
   for (int step : {14, 11, 12}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
   ExpectSculpts("Freeform", arch.Find(record->GetBarMergedId()));
+}
+
+// The same walk with the page's cut tools: "Occlusal" (against the antagonist) and "Approximal"
+// open on exactly what the step shapes, the bar at "Bar Modelation" and the merged bar at both
+// "Freeform" steps, never on nothing.  The merged bar is also what a finished record hands on as
+// its result (a new reconstruction may take it as its antagonist); before it there is none.
+TEST(ScanAbutmentWizard, TheBarsModelationAndFreeformPagesCutTheBar) {
+  WizardPageFixture<TBarScanAbutmentWizard> f;
+  InstallToolFactory(f.runtime.mode.get());
+  using Arch = supportsites::BasicArch<xBarScanAbutmentReconstruction>;
+  Arch arch(std::make_unique<xBarScanAbutmentReconstruction>(), 17, false, &f.runtime);
+  xBarScanAbutmentReconstruction* record = f.Adopt(arch);
+  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+  arch.PlaceCrowns();
+  ASSERT_TRUE(arch.Next(2) && arch.Next(3)) << arch.lastMessage.toStdString();
+  arch.DrawMarginLines();
+  for (int step : {4, 5, 6, 7, 8, 9}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
+
+  const auto ExpectCuts = [&](const char* title, xMeshLabel* shaped) {
+    SCOPED_TRACE(title);
+    EXPECT_EQ(f.infoTitle->text(), title);
+    auto* panel = qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(shaped, nullptr);
+    for (const auto& [name, toolId] :
+         std::vector<std::pair<const char*, int>>{{"btnOcclusalIntersections", 50}, {"btnApproximalIntersections", 51}}) {
+      SCOPED_TRACE(name);
+      auto* button = panel->findChild<QAbstractButton*>(name);
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isEnabled());
+      button->click();
+      ASSERT_EQ(f.runtime.mode->GetToolId(), toolId);
+      auto* cut = dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(f.runtime.mode->GetActiveWidget());
+      ASSERT_NE(cut, nullptr);
+      EXPECT_EQ(cut->GetCrowns(), std::vector<xMeshLabel*>{shaped});
+      button->click();
+      EXPECT_EQ(f.runtime.mode->GetToolId(), 0);
+    }
+  };
+  ExpectCuts("Bar Modelation", record->GetBar()->GetBarMesh());
+  EXPECT_FALSE(record->HasResult());
+  EXPECT_EQ(record->GetResultMesh(), nullptr);
+
+  ASSERT_TRUE(arch.Next(15)) << arch.lastMessage.toStdString();
+  f.Next();
+  ASSERT_EQ(record->GetWizardStep(), 10);
+  ExpectCuts("Freeform", arch.Find(record->GetBarMergedId()));
+  for (int step : {14, 11, 12}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
+  xMeshLabel* merged = arch.Find(record->GetBarMergedId());
+  ExpectCuts("Freeform", merged);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_TRUE(record->HasResult());
+  const std::shared_ptr<xMeshLabel> result = record->GetResultMesh();
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->GetMesh()->GetNumberOfPolys(), merged->GetMesh()->GetNumberOfPolys());
 }
