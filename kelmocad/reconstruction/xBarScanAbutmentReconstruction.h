@@ -68,7 +68,7 @@ class xBarScanAbutmentReconstruction : public xScanAbutmentReconstruction {
   }
   // What the modelation panel's cut tools work on (the occlusal cut against the antagonist, the
   // approximal and pontic cuts): the bar at "Bar Modelation", the merged bar at both "Freeform"
-  // steps.  Kind 17 has no waxup, so the scan abutment waxup's answer would hand them nothing.
+  // steps.  Kind 17 has no waxup, so the waxup answer it inherits would hand them nothing.
   void GetCrownMeshes(ObjectList& out, int kind) override {
     if (IsBarScanAbutmentKind())
       AppendBarCrownMeshes(out);
