@@ -308,8 +308,15 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // tooth's emergence line (margin line 1); earlier profiles are dropped first.
   virtual bool BuildEmergencyProfiles();
   // One kind 62 object per profile ("Create Emergency Profiles"), named after its tooth, its
-  // border protected.
+  // border protected.  Then the profiles as the user left them are checked against their crown
+  // bottoms (WarnOfProfilesCrossingBottoms).
   virtual bool CreateEmergencyProfiles();
+  // ---- Profiles against their bottoms (xCrownBridgeProfileCheck.cpp) ----
+  // The FDI names, in the bottoms' order, of the teeth whose emergence profile crosses its crown
+  // bottom: only bottoms that sink below their rim are tested, as the detection tests them.
+  QStringList TeethWithProfileCrossingBottom() const;
+  // A warning naming those teeth, when there are any; the step goes on.
+  void WarnOfProfilesCrossingBottoms() const;
   // One closed kind 2 crown per crown shrink object ("Initialize Crowns"), the overpress surface,
   // and a new overpress reconstruction (kind 21) that owns them.
   bool InitializeCrowns();

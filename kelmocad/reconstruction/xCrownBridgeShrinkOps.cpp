@@ -303,6 +303,7 @@ bool xCrownBridgeReconstruction::CreateEmergencyProfiles() {
     created.push_back(object);
   }
   AddObjectsAndSelect(created);
+  WarnOfProfilesCrossingBottoms();
   return true;
 }
 

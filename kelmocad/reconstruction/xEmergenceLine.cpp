@@ -66,27 +66,48 @@ constexpr double kSunkenBelowRim = 0.05;
 // Room between the bottom's wall and the profile beyond the depth the bottom sinks.
 constexpr double kWallRoom = 0.1;
 
+// How deep the bottom reaches below the rim's lowest point along the unit axis a (negative when
+// it stays above); 0 for a rim of fewer than three points or an empty bottom.
+double DepthBelowRim(vtkPoints* rim, vtkPolyData* bottom, const double a[3]) {
+  if (!rim || !bottom || rim->GetNumberOfPoints() < 3 || bottom->GetNumberOfPoints() == 0) return 0.0;
+  double lowestRim = 1e300;
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) lowestRim = std::min(lowestRim, vtkMath::Dot(rim->GetPoint(i), a));
+  double lowestBottom = 1e300;
+  for (vtkIdType i = 0; i < bottom->GetNumberOfPoints(); ++i)
+    lowestBottom = std::min(lowestBottom, vtkMath::Dot(bottom->GetPoint(i), a));
+  return lowestRim - lowestBottom;
+}
+
+bool UnitAxis(const float axis[3], double a[3]) {
+  if (!axis) return false;
+  a[0] = axis[0];
+  a[1] = axis[1];
+  a[2] = axis[2];
+  return vtkMath::Normalize(a) != 0.0;
+}
+
 }  // namespace
+
+bool BottomSinksBelowRim(vtkPoints* rim, vtkPolyData* bottom, const float axis[3]) {
+  double a[3];
+  return UnitAxis(axis, a) && DepthBelowRim(rim, bottom, a) >= kSunkenBelowRim;
+}
 
 int KeepEmergenceLineOutsideSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line,
                                          double extraRoom) {
   if (!rim || !bottom || !line || !axis || rim->GetNumberOfPoints() < 3 || bottom->GetNumberOfPoints() == 0)
     return 0;
-  double a[3] = {axis[0], axis[1], axis[2]};
-  if (vtkMath::Normalize(a) == 0.0) return 0;
+  double a[3];
+  if (!UnitAxis(axis, a)) return 0;
+  const double depth = DepthBelowRim(rim, bottom, a);
+  if (depth < kSunkenBelowRim) return 0;
   const vtkIdType n = rim->GetNumberOfPoints();
-  double lowestRim = 1e300;
   double centre[3] = {0, 0, 0};
   for (vtkIdType i = 0; i < n; ++i) {
     const double* p = rim->GetPoint(i);
-    lowestRim = std::min(lowestRim, vtkMath::Dot(p, a));
     for (int k = 0; k < 3; ++k) centre[k] += p[k] / double(n);
   }
-  double lowestBottom = 1e300;
-  for (vtkIdType i = 0; i < bottom->GetNumberOfPoints(); ++i)
-    lowestBottom = std::min(lowestBottom, vtkMath::Dot(bottom->GetPoint(i), a));
-  if (lowestBottom > lowestRim - kSunkenBelowRim) return 0;
-  const double clearance = lowestRim - lowestBottom + kWallRoom + std::max(0.0, extraRoom);
+  const double clearance = depth + kWallRoom + std::max(0.0, extraRoom);
 
   // The frame across the axis, and the rim by its direction about the centre.
   double u[3];

@@ -14,6 +14,10 @@ class vtkPolyData;
 // when surface has no rim.  Neither mesh is changed.
 void RimFarthestFromBottom(vtkPolyData* surface, vtkPolyData* bottom, vtkPoints* out);
 
+// True when the bottom sinks below its rim along the axis (its lowest point 0.05 mm or more
+// below the rim's lowest), as over healed gum at an implant; a stump only rises from its rim.
+bool BottomSinksBelowRim(vtkPoints* rim, vtkPolyData* bottom, const float axis[3]);
+
 // Over a site whose gingiva falls away inside the margin (healed gum over an implant), the crown
 // bottom sinks below its own rim just inside it.  An emergence line drawn below the margin and,
 // somewhere, nearer the insertion axis than the margin would have the profile dive in under the

@@ -46,3 +46,8 @@ xSunkenSiteProfile BuildSunkenSiteProfile(vtkPoints* rim, vtkPolyData* bottom, c
     if (!result.crosses || room + kRoomStep > kMostExtraRoom + 1e-9) return result;
   }
 }
+
+bool ProfileCrossesSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPolyData* profile) {
+  if (!profile || profile->GetNumberOfCells() == 0 || !BottomSinksBelowRim(rim, bottom, axis)) return false;
+  return CrossesBottom(profile, bottom);
+}

@@ -28,3 +28,9 @@ struct xSunkenSiteProfile {
 // line: the emergence line as drawn (left unchanged).  A bottom that does not sink gets the
 // profile on the line as drawn, without a crossing check.
 xSunkenSiteProfile BuildSunkenSiteProfile(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line);
+
+// The check the building makes, for a profile reshaped since (its points dragged by hand, or a
+// profile kept from before the building checked it): true when the profile's surface crosses the
+// bottom's, or the test cannot be made.  An empty profile, and one over a bottom that does not
+// sink below its rim (the building does not test those either), gives false.
+bool ProfileCrossesSunkenBottom(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPolyData* profile);

@@ -62,4 +62,9 @@ TEST(EmergenceLine, AStumpsLineUnderItsMarginIsLeftAsDrawn) {
   EXPECT_EQ(KeepEmergenceLineOutsideSunkenBottom(margin, stump, up, kept), 0);
   for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(kept->GetPoint(i)[k], line->GetPoint(i)[k]);
+  // The same test tells the profile check which bottoms to test: seen along the other way, the
+  // stump's top lies 4 below its rim.
+  EXPECT_FALSE(BottomSinksBelowRim(margin, stump, up));
+  const float down[3] = {0, 0, -1};
+  EXPECT_TRUE(BottomSinksBelowRim(margin, stump, down));
 }

@@ -2,7 +2,9 @@
 // top, a line circle of radius 2 three above it) in a CAD 3D view looking down: the opening
 // (spheres, distance colouring, the document's contacts resting), the hover highlight, a plain,
 // a Shift (whole ring) and a Ctrl (neighbours by weight) drag by the pointer, one undo per drag,
-// the shape sliders on every profile, and a reconstruction without profiles.
+// the shape sliders on every profile, and a reconstruction without profiles.  Then a walked
+// implant site whose crown bottom sinks below its rim: a point dragged in under the rim is named
+// when the step is left.
 #include "../../../reconstruction/tests/BridgeFixture.h"
 #include "CADViewHost.h"
 #include "xComputeContact.h"
@@ -10,9 +12,12 @@
 #include "xEditEmergencyProfilesWidget.h"
 #include "xEmergencyProfile.h"
 #include "xInputMode.h"
+#include "xMarginLine.h"
+#include "xMeshLabel.h"
 #include "xReconstructionParam.h"
 #include "xSplineConnect.h"
 #include "xToolFactory.h"
+#include "xToothInfo.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +27,17 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSTLReader.h>
 #include <vtkSphereSource.h>
+#include <vtkStaticCleanPolyData.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -415,5 +425,126 @@ TEST(EditEmergencyProfilesTool, MouseDragsOnTheViewReshapeTheProfileAndADragBesi
     EXPECT_EQ(s.f.runtime.undo->GetGroupCount(), groups + 1) << "no step of the tool";
     EXPECT_EQ(tool->GetSelectedPoint(), -1) << "nothing lit beside the spheres";
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Distance(Copy(ring)[size_t(i)], before[size_t(i)]), 0.0) << i;
+  }
+}
+
+namespace {
+
+const std::string kSiteData = std::string(VL_SOURCE_DIR) + "/kelmocad/reconstruction/crownbridge/tests/data/";
+
+// Tooth 36's walked implant site (its crown bottom sinks about 0.27 below its rim; the rim and the
+// emergence line as drawn), moved so that its rim's centre lies at the origin, under the view.
+struct SunkenSiteScene {
+  ProfilesScene s{false};
+  int toothId = -1;
+
+  SunkenSiteScene() {
+    vtkNew<vtkSTLReader> reader;
+    reader->SetFileName((kSiteData + "bottom36_sunken.stl").c_str());
+    vtkNew<vtkStaticCleanPolyData> clean;
+    clean->SetInputConnection(reader->GetOutputPort());
+    clean->Update();
+    auto bottomMesh = vtkSmartPointer<vtkPolyData>::New();
+    bottomMesh->DeepCopy(clean->GetOutput());
+
+    std::ifstream in(kSiteData + "emergence_line_36.txt");
+    std::vector<P3> rim, line;
+    for (std::string text; std::getline(in, text);) {
+      if (text.empty() || text[0] == '#') continue;
+      std::istringstream row(text);
+      P3 p;
+      row >> p[0] >> p[1] >> p[2];
+      (rim.size() < 143 ? rim : line).push_back(p);
+    }
+    P3 centre{0, 0, 0};
+    for (const P3& p : rim)
+      for (int k = 0; k < 3; ++k) centre[size_t(k)] += p[size_t(k)] / double(rim.size());
+    for (vtkIdType i = 0; i < bottomMesh->GetNumberOfPoints(); ++i) {
+      double p[3];
+      bottomMesh->GetPoint(i, p);
+      bottomMesh->GetPoints()->SetPoint(i, p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]);
+    }
+
+    xReconstructionRecord::Teeth teeth;
+    teeth.push_back(std::make_unique<xToothInfo>(QString("36"), "g", 0));
+    s.f.r.AddTeeth(std::move(teeth));
+    xToothInfo* tooth = s.f.r.GetTeeth().front().get();
+    toothId = tooth->GetId();
+    xDocument* document = s.f.runtime.document.get();
+    auto created = std::make_shared<xMeshLabel>("36", 3, document->NextObjectId(), bottomMesh, false);
+    const double axis[3] = {-0.0729824603, 0.0102073243, 0.997281015};
+    created->SetUndercutDir(axis);
+    document->AddObject(created, false);
+    auto bottom = std::make_shared<xCrownBottom>(tooth);
+    bottom->CreatedId = created->GetId();
+    s.f.r.CrownBottoms[toothId] = bottom;
+    for (const P3& p : line)
+      tooth->GetMarginLine(1)->AddLinePoint(
+          {float(p[0] - centre[0]), float(p[1] - centre[1]), float(p[2] - centre[2])});
+  }
+};
+
+}  // namespace
+
+// The detection keeps 36's profile off its sunken bottom; a point of the emergence line dragged
+// in under the rim takes the profile through the bottom's wall.  The tool leaves the point where
+// the user put it; leaving the step names the tooth.  Dragged back out to where it was, the
+// profile is clear again and nothing is named.
+TEST(EditEmergencyProfilesTool, APointDraggedUnderASunkenRimIsNamedWhenTheStepIsLeft) {
+  struct Case {
+    const char* what;
+    std::vector<double> towardsAxis;  // the drags, in mm towards the rim's centre (negative: away)
+    bool named;
+  };
+  const Case cases[] = {{"dragged in under the rim", {1.5}, true},
+                        {"dragged in, then back out to where it was", {1.5, -1.5}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SunkenSiteScene site;
+    ProfilesScene& s = site.s;
+    ASSERT_TRUE(s.f.r.BuildEmergencyProfiles());
+    EXPECT_TRUE(s.f.r.TeethWithProfileCrossingBottom().isEmpty()) << "as detected, clear of the bottom";
+    xEditEmergencyProfilesWidget* tool = s.Open();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->GetProfileCount(), 1);
+
+    // A point of the top ring (on the emergence line) that the pointer picks on its own.
+    vtkPoints* top = s.Profile(0).GetRing(1);
+    const int n = tool->GetPointsPerRing();
+    int picked = -1;
+    for (int i = 0; i < n && picked < 0; ++i)
+      if (s.Hover(tool, ProfilesScene::At(top, i)) && tool->GetSelectedPoint() == n + i) picked = i;
+    ASSERT_GE(picked, 0);
+    const P3 start = ProfilesScene::At(top, picked);
+    const double radius = std::hypot(start[0], start[1]);
+    ASSERT_GT(radius, 2.0);
+    double expected = radius;
+    for (const double towards : c.towardsAxis) {
+      const P3 from = ProfilesScene::At(top, picked);
+      s.Drag(tool, from, -towards * start[0] / radius, -towards * start[1] / radius, 0);
+      expected -= towards;
+      EXPECT_NEAR(std::hypot(ProfilesScene::At(top, picked)[0], ProfilesScene::At(top, picked)[1]), expected, 0.15)
+          << "the point went where it was dragged";
+    }
+
+    const QStringList named = s.f.r.TeethWithProfileCrossingBottom();
+    EXPECT_EQ(named, c.named ? QStringList{"36"} : QStringList{});
+    if (c.named) {
+      ASSERT_TRUE(s.f.runtime.undo->Undo());
+      EXPECT_TRUE(s.f.r.TeethWithProfileCrossingBottom().isEmpty()) << "undone, clear again";
+      ASSERT_TRUE(s.f.runtime.undo->Redo());
+    }
+
+    // Leaving the step: the profile objects are made, then the warning names the tooth.
+    s.f.runtime.mode->SetTool(0, nullptr, nullptr);
+    ASSERT_TRUE(s.f.r.CreateEmergencyProfiles());
+    const std::vector<QString> messages = s.f.Messages();
+    if (c.named) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].contains("tooth 36 runs through its crown bottom")) << messages[0].toStdString();
+      EXPECT_TRUE(messages[0].contains("\"Edit Emergency Profile\""));
+    } else {
+      EXPECT_TRUE(messages.empty());
+    }
   }
 }

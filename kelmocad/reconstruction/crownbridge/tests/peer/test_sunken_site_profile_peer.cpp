@@ -5,7 +5,7 @@
 // turns sharply, and the profile on that line still grazes it: the line is then kept further out
 // until the profile misses the bottom.  Each bottom is the walked one lightened: 34 to its band
 // within 0.8 mm of the rim, 36 with that band kept as walked and the rest thinned, so that its rim
-// stays its longest border.
+// stays its longest border.  Last, the check made on a profile edited by hand.
 
 #include "../../../tests/ShrinkOpsFixture.h"
 #include "xCgalMeshes.h"
@@ -178,4 +178,52 @@ TEST(SunkenSiteProfilePeer, TheBottomSurfaceOfTheDetectedProfileDoesNotCrossItse
   // The line the user drew stays as drawn; only the profile is built on the kept one.
   ASSERT_EQ(drawn->GetLinePoints().size(), size_t(line->GetNumberOfPoints()));
   EXPECT_FLOAT_EQ(drawn->GetLinePoints().front()[0], float(line->GetPoint(0)[0]));
+}
+
+// The check made when the profile step is left, judged by CGAL on 36's detected profile with one
+// point of its top ring (the emergence line) moved by hand across the axis, as the editing tool
+// moves it: it names the profile exactly when CGAL finds the profile and the bottom crossing.
+// Near this rim a point need not go in for the profile to cross: moved 0.3 mm out, it crosses
+// the bottom too.
+TEST(SunkenSiteProfilePeer, TheCheckOfAnEditedProfileAgreesWithCgal) {
+  const Site& site = kSites[1];
+  const vtkSmartPointer<vtkPolyData> bottom = ReadBottom(site.bottom);
+  auto [rim, line] = ReadCurves(site.curves, site.rimPoints);
+  struct Case {
+    const char* what;
+    double outwards;  // mm across the axis, away from the rim's centre
+    bool crosses;
+  };
+  const Case cases[] = {{"as detected", 0.0, false}, {"in under the rim", -1.5, true}, {"a little out", 0.1, false},
+                        {"further out", 0.3, true}};
+  double centre[3] = {0, 0, 0};
+  for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i)
+    for (int k = 0; k < 3; ++k) centre[k] += rim->GetPoint(i)[k] / double(rim->GetNumberOfPoints());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const xSunkenSiteProfile built = BuildSunkenSiteProfile(rim, bottom, site.axis, line);
+    ASSERT_TRUE(built.profile && !built.crosses);
+    vtkPoints* top = built.profile->GetRing(built.profile->GetFurtherRingCount());
+    ASSERT_TRUE(top);
+    double p[3];
+    top->GetPoint(3, p);
+    double away[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    const double axis[3] = {site.axis[0], site.axis[1], site.axis[2]};
+    const double along = vtkMath::Dot(away, axis);
+    for (int k = 0; k < 3; ++k) away[k] -= along * axis[k];
+    vtkMath::Normalize(away);
+    for (int k = 0; k < 3; ++k) p[k] += c.outwards * away[k];
+    top->SetPoint(3, p);
+    top->Modified();
+    built.profile->SetShapes(0, 0);
+
+    vtkPolyData* profile = built.profile->GetProfileMesh();
+    const std::size_t pairs = CrossingPairs(profile, bottom);
+    const vltest::CgalMesh alone = vltest::ToCgalMesh(profile);
+    std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> own;
+    CGAL::Polygon_mesh_processing::self_intersections(alone, std::back_inserter(own));
+    EXPECT_EQ(own.size(), 0u) << "what crosses is the bottom, not the profile itself";
+    EXPECT_EQ(pairs > 0, c.crosses) << pairs;
+    EXPECT_EQ(ProfileCrossesSunkenBottom(rim, bottom, site.axis, profile), pairs > 0);
+  }
 }
