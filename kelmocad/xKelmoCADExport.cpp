@@ -15,6 +15,7 @@
 #include "xMeshLabel.h"
 #include "xPlannerExchange.h"
 #include "xSleeveExtrusionCut.h"
+#include "xTrayMadeWith.h"
 #include "xVolumeLabel.h"
 #include "xVolumeLabelGrow.h"
 #include "xVolumeLabelSurface.h"
@@ -185,6 +186,8 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::ve
   settings.retention = label.GetRetention();
   label.GetUndercutDir(settings.undercutDir.data());
   out.blockOut = settings;
+  // A tray's shell values travel with it, so that its step shows them when it is edited again.
+  out.trayValues = TrayMadeWith(label);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "xObservable.h"
 #include "xPinLabel.h"
 #include "xSelectUndercutSourceWidget.h"
+#include "xTrayMadeWith.h"
 #include "xMeshRotations.h"
 #include "xPrimitiveMeshes.h"
 #include "xMeshAccess.h"
@@ -230,6 +231,7 @@ std::optional<xPlannerBlockOut> TakeVoxels(const IxPlannerScene& scene, const xP
   if (!scene.GetItemGuideVolume(item.item, voxels) || !voxels.volume || !label.SetVolumeFrom(voxels.volume))
     return std::nullopt;
   if (voxels.blockOut) TakeBlockOut(label, *voxels.blockOut);
+  if (voxels.trayValues) NoteTrayMadeWith(label, *voxels.trayValues);
   vtkNew<vtkTransform> frame;
   MakeGuideFrame(frame, item.actorMatrix, h, o, false);
   label.SetTransform(frame->GetMatrix());

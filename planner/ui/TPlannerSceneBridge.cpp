@@ -280,6 +280,9 @@ bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolum
   const TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
   out.blockOut.reset();
   if (extras.hasBlockOut) out.blockOut = xPlannerBlockOut{extras.blockOutMaxilla, extras.retention, extras.undercutDirection};
+  out.trayValues.reset();
+  if (extras.hasTrayValues)
+    out.trayValues = xPlannerTrayValues{extras.trayValues[0], extras.trayValues[1], extras.trayValues[2]};
   return true;
 }
 
@@ -315,6 +318,9 @@ void TPlannerSceneBridge::SetItemGuideVolume(TObject3D* item, const xPlannerGuid
   extras.blockOutMaxilla = settings.maxilla;
   extras.retention = settings.retention;
   extras.undercutDirection = settings.undercutDir;
+  extras.hasTrayValues = voxels.trayValues.has_value();
+  const xPlannerTrayValues tray = voxels.trayValues.value_or(xPlannerTrayValues{});
+  extras.trayValues = {tray.mainOffset, tray.thickness, tray.individualOffset};
 }
 
 bool TPlannerSceneBridge::GetItemRegistration(TObject3D* item, double matrix[16]) const {

@@ -11,6 +11,9 @@
 //                                              the block-out settings the CAD module handed back
 //                                              with the voxels (int, double, 3 doubles), only
 //                                              when it did; a project without them knows none
+//   tray_offset, tray_thickness, tray_individual_offset
+//                                              the shell values a tray was made with (doubles,
+//                                              mm), only when the CAD module handed them back
 // The finished guide and the undercut helper are rebuilt from their sources and never carry it.
 // A stored block of the wrong length is reported and copied only as far as the buffer reaches.
 
@@ -34,6 +37,8 @@
 using implantmath::ModelToMm;
 
 namespace {
+
+const char* const kTrayValueKeys[3] = {"tray_offset", "tray_thickness", "tray_individual_offset"};
 
 // Voxel count of the dimensions, or -1 when they are not positive or too large for the store.
 qint64 VoxelCount(const int dims[3]) {
@@ -126,6 +131,9 @@ void TImplant::SaveVolumeKeys(CXml* store, const QString& prefix) {
     store->SetDoubleData(prefix + "blockout_retention", volumeExtras.retention);
     store->SetDoubleArrayData(prefix + "blockout_undercut_direction", volumeExtras.undercutDirection.data(), 3);
   }
+  if (volumeExtras.hasTrayValues) {
+    for (size_t i = 0; i < 3; ++i) store->SetDoubleData(prefix + kTrayValueKeys[i], volumeExtras.trayValues[i]);
+  }
   const std::vector<double>& mask = volumeExtras.protectionMask;
   if (mask.empty()) return;
   int dims[3];
@@ -159,6 +167,16 @@ void TImplant::LoadBlockOutKeys(CXml* store, const QString& prefix) {
     std::copy(direction, direction + 3, volumeExtras.undercutDirection.begin());
 }
 
+void TImplant::LoadTrayValueKeys(CXml* store, const QString& prefix) {
+  volumeExtras.hasTrayValues = false;
+  volumeExtras.trayValues = {0, 0, 0};
+  std::array<double, 3> values{};
+  for (size_t i = 0; i < 3; ++i)
+    if (store->GetDoubleData(prefix + kTrayValueKeys[i], values[i]) != 0 || !std::isfinite(values[i])) return;
+  volumeExtras.hasTrayValues = true;
+  volumeExtras.trayValues = values;
+}
+
 void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
   if (!body || !store->HasTag(prefix + "VOLUME_DATA")) return;
   auto volume = vtkSmartPointer<vtkImageData>::New();
@@ -179,6 +197,7 @@ void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
   implantkeys::ReadMatrix(store, prefix + "volume_transform_to_3D",
                           volumeExtras.volumeTransformTo3D);
   LoadBlockOutKeys(store, prefix);
+  LoadTrayValueKeys(store, prefix);
 
   volumeExtras.protectionMask.clear();
   const QString maskKey = prefix + "offfset1_protection_mask";
