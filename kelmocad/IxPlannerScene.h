@@ -66,12 +66,15 @@ struct xPlannerTrayValues {
 // per voxel, positive inside the material, the zero level being the item's surface, the grid in
 // the item's mesh object space (its actor matrix places it); `mask` holds one value per voxel
 // (empty: none); `blockOut` the settings it was made with, when known; `trayValues` a tray's
-// shell values, when known.
+// shell values, when known; `outline` the guide or tray outline drawn on a block-out, in the
+// item's mesh object space, in order (empty: none), and whether it was closed.
 struct xPlannerGuideVolume {
   vtkSmartPointer<vtkImageData> volume;
   std::vector<double> mask;
   std::optional<xPlannerBlockOut> blockOut;
   std::optional<xPlannerTrayValues> trayValues;
+  std::vector<std::array<double, 3>> outline;
+  bool outlineClosed = false;
 };
 
 // The parts of an implant or fixation pin item the exchange takes over: the prosthetic parts, the

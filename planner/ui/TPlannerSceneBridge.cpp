@@ -283,6 +283,10 @@ bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolum
   out.trayValues.reset();
   if (extras.hasTrayValues)
     out.trayValues = xPlannerTrayValues{extras.trayValues[0], extras.trayValues[1], extras.trayValues[2]};
+  out.outline.clear();
+  for (size_t i = 0; i + 2 < extras.outline.size(); i += 3)
+    out.outline.push_back({extras.outline[i], extras.outline[i + 1], extras.outline[i + 2]});
+  out.outlineClosed = extras.outlineClosed;
   return true;
 }
 
@@ -321,6 +325,9 @@ void TPlannerSceneBridge::SetItemGuideVolume(TObject3D* item, const xPlannerGuid
   extras.hasTrayValues = voxels.trayValues.has_value();
   const xPlannerTrayValues tray = voxels.trayValues.value_or(xPlannerTrayValues{});
   extras.trayValues = {tray.mainOffset, tray.thickness, tray.individualOffset};
+  extras.outline.clear();
+  for (const std::array<double, 3>& p : voxels.outline) extras.outline.insert(extras.outline.end(), p.begin(), p.end());
+  extras.outlineClosed = voxels.outlineClosed;
 }
 
 bool TPlannerSceneBridge::GetItemRegistration(TObject3D* item, double matrix[16]) const {

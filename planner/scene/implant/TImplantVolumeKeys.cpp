@@ -14,6 +14,9 @@
 //   tray_offset, tray_thickness, tray_individual_offset
 //                                              the shell values a tray was made with (doubles,
 //                                              mm), only when the CAD module handed them back
+//   outline_points, outline_closed             the outline drawn on a block-out (8 bytes per
+//                                              coordinate, x, y, z per point; int), only when
+//                                              the CAD module handed one back
 // The finished guide and the undercut helper are rebuilt from their sources and never carry it.
 // A stored block of the wrong length is reported and copied only as far as the buffer reaches.
 
@@ -134,6 +137,13 @@ void TImplant::SaveVolumeKeys(CXml* store, const QString& prefix) {
   if (volumeExtras.hasTrayValues) {
     for (size_t i = 0; i < 3; ++i) store->SetDoubleData(prefix + kTrayValueKeys[i], volumeExtras.trayValues[i]);
   }
+  const std::vector<double>& outline = volumeExtras.outline;
+  if (!outline.empty() && outline.size() % 3 == 0 && outline.size() * 8 <= size_t(std::numeric_limits<int>::max())) {
+    if (store->SetBinaryData(prefix + "outline_points", reinterpret_cast<const char*>(outline.data()),
+                             static_cast<int>(outline.size() * 8)) != 0)
+      CatchException("Error writing outline");
+    store->SetIntData(prefix + "outline_closed", volumeExtras.outlineClosed ? 1 : 0);
+  }
   const std::vector<double>& mask = volumeExtras.protectionMask;
   if (mask.empty()) return;
   int dims[3];
@@ -177,6 +187,30 @@ void TImplant::LoadTrayValueKeys(CXml* store, const QString& prefix) {
   volumeExtras.trayValues = values;
 }
 
+void TImplant::LoadOutlineKeys(CXml* store, const QString& prefix) {
+  volumeExtras.outline.clear();
+  volumeExtras.outlineClosed = false;
+  const QString key = prefix + "outline_points";
+  if (!store->HasTag(key)) return;
+  const char* data = nullptr;
+  unsigned length = 0;
+  if (store->GetBinaryData(key, data, length) != 0 || !data || length == 0 || length % 24 != 0) {
+    CatchException("Error loading outline");
+    return;
+  }
+  std::vector<double> outline(length / 8);
+  std::memcpy(outline.data(), data, length);
+  for (double v : outline)
+    if (!std::isfinite(v)) {
+      CatchException("Error loading outline");
+      return;
+    }
+  volumeExtras.outline = std::move(outline);
+  int closed = 0;
+  store->GetIntData(prefix + "outline_closed", closed);
+  volumeExtras.outlineClosed = closed != 0;
+}
+
 void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
   if (!body || !store->HasTag(prefix + "VOLUME_DATA")) return;
   auto volume = vtkSmartPointer<vtkImageData>::New();
@@ -198,6 +232,7 @@ void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
                           volumeExtras.volumeTransformTo3D);
   LoadBlockOutKeys(store, prefix);
   LoadTrayValueKeys(store, prefix);
+  LoadOutlineKeys(store, prefix);
 
   volumeExtras.protectionMask.clear();
   const QString maskKey = prefix + "offfset1_protection_mask";

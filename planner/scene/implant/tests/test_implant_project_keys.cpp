@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -230,7 +231,19 @@ TEST_F(ImplantProjectKeysTest, EveryKindComesBackWithTheSameKeysAndFiles) {
          return implant;
        },
        {"tray_offset", "tray_thickness", "tray_individual_offset"},
-       {"blockout_retention"}},
+       {"blockout_retention", "outline_points"}},
+      {"block-out carrying the outline drawn on it",
+       [&] {
+         auto implant = FileImplant("analog.stl");
+         implant->SetName("Tray Undercut");
+         implant->GetImplantMesh()->SetShellVolume(SmallVolume());
+         TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
+         extras.outline = {1.25, -2, 3.5, 4, 5, 6.75, -7, 8, 9};
+         extras.outlineClosed = true;
+         return implant;
+       },
+       {"outline_points", "outline_closed"},
+       {"tray_offset"}},
   };
 
   for (const Kind& kind : kinds) {
@@ -491,6 +504,42 @@ TEST_F(ImplantProjectKeysTest, ATraysShellValuesComeBackWholeOrNotAtAll) {
     CXml again;
     loaded.SaveToXML(&again, kPrefix);
     EXPECT_EQ(again.HasTag(kPrefix + "tray_offset"), c.known) << "a tray without them writes none";
+  }
+}
+
+// A block-out's outline comes back only as whole, finite points; anything else is reported and
+// the block-out has none (a Delete then starts an empty outline).
+TEST_F(ImplantProjectKeysTest, ABlockOutsOutlineComesBackOnlyAsWholePoints) {
+  auto undercut = FileImplant("analog.stl");
+  undercut->SetName("Tray Undercut");
+  undercut->GetImplantMesh()->SetShellVolume(SmallVolume());
+  CXml saved;
+  undercut->SaveToXML(&saved, kPrefix);
+  QByteArray bytes;
+  ASSERT_EQ(saved.SaveToData(bytes), 1);
+  const double coordinates[7] = {1, 2, 3, 4, 5, 6, std::numeric_limits<double>::infinity()};
+  struct Case {
+    const char* what;
+    int bytes;
+    bool known;
+  };
+  const Case cases[] = {
+      {"two points", 48, true},
+      {"a point and a half", 36, false},
+      {"a point that is not finite", 56, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.Clear();
+    CXml store;
+    ASSERT_EQ(store.LoadFromData(bytes), 0);
+    store.SetBinaryData(kPrefix + "outline_points", reinterpret_cast<const char*>(coordinates), c.bytes);
+    TImplant loaded;
+    loaded.LoadFromXML(&store, kPrefix);
+    const std::vector<double>& outline = loaded.GetVolumeExtras().outline;
+    EXPECT_EQ(outline.size(), c.known ? 6u : 0u);
+    EXPECT_EQ(CountMessages("Error loading outline"), c.known ? 0 : 1);
+    EXPECT_FALSE(loaded.GetVolumeExtras().outlineClosed) << "no closed flag stored";
   }
 }
 

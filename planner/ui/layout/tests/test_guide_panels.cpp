@@ -1145,11 +1145,12 @@ TEST_F(GuidePanels, DeleteOnTheEditRoadBringsTheOutlineBack) {
     if (message.title != QLatin1String("Information")) ADD_FAILURE() << message.text.toStdString();
 }
 
-// A tray made with values of its own keeps them: after it was handed back, the project saved and
-// opened again in a fresh window, "Edit existing" and Back to the tray step show the offset,
-// thickness and individual offset it was made with, not the stored settings (changed meanwhile)
-// or the tool's start values.
-TEST_F(GuidePanels, AReopenedTrayStepShowsTheValuesTheTrayWasMadeWith) {
+// A tray made with values of its own keeps them and its outline: after it was handed back, the
+// project saved and opened again in a fresh window, "Edit existing" and Back to the tray step show
+// the offset, thickness and individual offset it was made with, not the stored settings (changed
+// meanwhile) or the tool's start values; Delete brings back the outline it was drawn from, and
+// Apply makes the tray from it again.
+TEST_F(GuidePanels, AReopenedTrayComesBackWithItsValuesAndOutline) {
   Open(kNoTraySettings);
   ASSERT_NE(AddScan(), nullptr);
   ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
@@ -1211,11 +1212,32 @@ TEST_F(GuidePanels, AReopenedTrayStepShowsTheValuesTheTrayWasMadeWith) {
   EXPECT_EQ(panel->GetIndividualOffsetRow()->textValue(), "2.00");
   EXPECT_TRUE(panel->GetDeleteButton()->isEnabled());
 
-  // Delete draws a new tray: the tool starts from the settings, as every new outline does.
+  // Delete draws a new tray: the tool starts from the settings, as every new outline does, with
+  // the outline drawn before.
   panel->GetDeleteButton()->click();
   ASSERT_EQ(cad.GetCurrentToolId(), 36);
   EXPECT_EQ(panel->GetTrayOffsetRow()->textValue(), "4.0");
   EXPECT_EQ(panel->GetThicknessRow()->textValue(), "4.5");
+  EXPECT_EQ(cad.GetContourPointCount(), 6);
+  EXPECT_TRUE(panel->GetDrawButton(0)->isChecked());
+  auto* tool = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(tool->GetTarget(), nullptr);
+  // The points lie on the block-out's ball, where they were drawn (radius 7).
+  double b[6];
+  tool->GetTarget()->GetActor()->GetBounds(b);
+  const double centre[3] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+  vtkPoints* points = tool->GetContourMesh()->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    EXPECT_NEAR(std::hypot(p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]), (b[1] - b[0]) / 2, 0.05 * (b[1] - b[0]))
+        << i;
+    EXPECT_GT(p[2], centre[2]) << "on the cap it was drawn on";
+  }
+  EXPECT_GT(tool->GetTubePolyline()->GetNumberOfPoints(), 6) << "the tube is drawn along them";
+  panel->GetGenerateButton()->click();
+  EXPECT_TRUE(cad.HasObjectOfKind(28)) << "the outline that came back makes the tray";
   frmmainform->WizardExit();
   SetProjectDialogs(previous);
   for (const auto& message : recorder.Messages())
