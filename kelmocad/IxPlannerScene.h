@@ -54,14 +54,27 @@ struct xPlannerBlockOut {
   std::array<double, 3> undercutDir{{0, 0, 1}};
 };
 
+// The shell values a tray was made with, in millimetres: its offset from the block-out (the tray
+// offset), its thickness and the offset of its individual offset zones.
+struct xPlannerTrayValues {
+  double mainOffset = 0;
+  double thickness = 0;
+  double individualOffset = 0;
+};
+
 // The voxels a guide or undercut item was made from, as the CAD volume labels hold them: one double
 // per voxel, positive inside the material, the zero level being the item's surface, the grid in
 // the item's mesh object space (its actor matrix places it); `mask` holds one value per voxel
-// (empty: none); `blockOut` the settings it was made with, when known.
+// (empty: none); `blockOut` the settings it was made with, when known; `trayValues` a tray's
+// shell values, when known; `outline` the guide or tray outline drawn on a block-out, in the
+// item's mesh object space, in order (empty: none), and whether it was closed.
 struct xPlannerGuideVolume {
   vtkSmartPointer<vtkImageData> volume;
   std::vector<double> mask;
   std::optional<xPlannerBlockOut> blockOut;
+  std::optional<xPlannerTrayValues> trayValues;
+  std::vector<std::array<double, 3>> outline;
+  bool outlineClosed = false;
 };
 
 // The parts of an implant or fixation pin item the exchange takes over: the prosthetic parts, the

@@ -10,11 +10,13 @@
 #include "IxPlannerScene.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xDrawSurgicalGuideWidget.h"
 #include "xCADRuntime.h"
 #include "xMeshAccess.h"
 #include "xMeshLabel.h"
 #include "xPlannerExchange.h"
 #include "xSleeveExtrusionCut.h"
+#include "xTrayMadeWith.h"
 #include "xVolumeLabel.h"
 #include "xVolumeLabelGrow.h"
 #include "xVolumeLabelSurface.h"
@@ -185,6 +187,13 @@ bool VoxelsInPlannerSpace(xVolumeLabel& label, vtkTransform* back, const std::ve
   settings.retention = label.GetRetention();
   label.GetUndercutDir(settings.undercutDir.data());
   out.blockOut = settings;
+  // A tray's shell values travel with it, so that its step shows them when it is edited again.
+  out.trayValues = TrayMadeWith(label);
+  // The outline drawn on a block-out goes with it, so that a Delete after a reopen draws it again.
+  out.outline.clear();
+  out.outlineClosed = false;
+  if (xDrawSurgicalGuideWidget::HeldContourOn(&label, out.outline, out.outlineClosed))
+    for (std::array<double, 3>& p : out.outline) back->TransformPoint(p.data(), p.data());
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "xObservable.h"
 #include "xPinLabel.h"
 #include "xSelectUndercutSourceWidget.h"
+#include "xTrayMadeWith.h"
 #include "xMeshRotations.h"
 #include "xPrimitiveMeshes.h"
 #include "xMeshAccess.h"
@@ -223,16 +224,22 @@ void TakeBlockOut(xVisualObject& label, const xPlannerBlockOut& settings) {
 // The planner item's voxels, where its guide tools made some, into the label: the grid placed by
 // the guide frame after the item's placement, the mask first reset to the volume and then given
 // the planner's values, and the block-out settings they were made with.  Answers those settings
-// (none when the planner knows none).
+// (none when the planner knows none).  An outline stored with the voxels comes out in CAD
+// coordinates, for the label to hold once it is in the document.
 std::optional<xPlannerBlockOut> TakeVoxels(const IxPlannerScene& scene, const xPlannerSceneItem& item,
-                                           xVolumeLabel& label, double h, const double o[3]) {
+                                           xVolumeLabel& label, double h, const double o[3],
+                                           std::vector<std::array<double, 3>>& outline, bool& outlineClosed) {
   xPlannerGuideVolume voxels;
   if (!scene.GetItemGuideVolume(item.item, voxels) || !voxels.volume || !label.SetVolumeFrom(voxels.volume))
     return std::nullopt;
   if (voxels.blockOut) TakeBlockOut(label, *voxels.blockOut);
+  if (voxels.trayValues) NoteTrayMadeWith(label, *voxels.trayValues);
   vtkNew<vtkTransform> frame;
   MakeGuideFrame(frame, item.actorMatrix, h, o, false);
   label.SetTransform(frame->GetMatrix());
+  outline = voxels.outline;
+  outlineClosed = voxels.outlineClosed;
+  for (std::array<double, 3>& p : outline) frame->TransformPoint(p.data(), p.data());
   label.ResetVolumeMask(0);
   double* mask = label.GetMaskValues();
   if (mask && vtkIdType(voxels.mask.size()) == label.GetVoxelCount())
@@ -308,7 +315,10 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     // rather than limiting it; the material lies above 0 as in the guide), and a loaded undercut
     // works as the tool's own does.
     label->SetFlipIntensities(!guide);
-    const std::optional<xPlannerBlockOut> blockOut = TakeVoxels(*plannerScene, *found, *label, h, o);
+    std::vector<std::array<double, 3>> outline;
+    bool outlineClosed = false;
+    const std::optional<xPlannerBlockOut> blockOut =
+        TakeVoxels(*plannerScene, *found, *label, h, o, outline, outlineClosed);
     Tag(*label, *found);
     label->SetColor({float(found->color[0]), float(found->color[1]), float(found->color[2]), 1.0f});
     label->SetVisible(true);
@@ -318,8 +328,11 @@ void xKelmoCAD::LoadGuideObjects(TPolyObjectVTK* modelMesh, bool tray) {
     Append(*document, label, blockOut ? blockOut->maxilla : maxilla);
     // The block-out the last run's outline was drawn on comes back with that outline, so that a
     // deleted tray or guide can be drawn again as it was (the planner item is the same one).
+    // A block-out of an earlier session (a reopened project) brings the outline stored with it.
     if (!guide && heldContourItem && heldContourItem.data() == plannerScene->GetItemObject(found->item))
       xDrawSurgicalGuideWidget::GiveHeldContourTo(label.get());
+    else if (!guide && !outline.empty())
+      xDrawSurgicalGuideWidget::HoldContourFor(label.get(), outline, outlineClosed);
     loadedResults.push_back(found->item);
     selected = label.get();
     Log(guide ? QStringLiteral(" - Load Surgical Guide -> End") : QStringLiteral(" - Load Undercut -> End"));

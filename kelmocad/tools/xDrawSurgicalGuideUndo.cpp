@@ -20,6 +20,18 @@ xDrawSurgicalGuideUndo::xDrawSurgicalGuideUndo(xDrawSurgicalGuideWidget* owner)
   MoveTo(target);
 }
 
+xDrawSurgicalGuideUndo::xDrawSurgicalGuideUndo(xVolumeLabel* volume, vtkPoints* contour, bool closedContour)
+    : tool(nullptr),
+      target(volume),
+      closed(closedContour),
+      points(vtkSmartPointer<vtkPoints>::New()),
+      tube(vtkSmartPointer<vtkPolyData>::New()) {
+  points->SetDataTypeToFloat();
+  if (contour) points->DeepCopy(contour);
+  tube->SetPoints(vtkSmartPointer<vtkPoints>::New());
+  MoveTo(target);
+}
+
 void xDrawSurgicalGuideUndo::MoveTo(xVolumeLabel* volume) {
   target = volume;
   madeOn.reset();

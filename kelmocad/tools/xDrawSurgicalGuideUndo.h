@@ -23,6 +23,9 @@ class xDrawSurgicalGuideUndo : public xUndoData {
  public:
   // Copies the tool's current contour.
   explicit xDrawSurgicalGuideUndo(xDrawSurgicalGuideWidget* tool);
+  // A contour of those points (copied) on `volume`, with no tool and no tube yet: the tool that
+  // takes it draws the tube from the points.
+  xDrawSurgicalGuideUndo(xVolumeLabel* volume, vtkPoints* contour, bool closed);
   ~xDrawSurgicalGuideUndo() override;
 
   void Undo() override { Swap(); }

@@ -37,6 +37,7 @@
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
 #include <vtkTubeFilter.h>
+#include <vtkNew.h>
 #include <vtkUnsignedCharArray.h>
 
 #include <array>
@@ -179,6 +180,29 @@ xVolumeLabel* xDrawSurgicalGuideWidget::HeldContourVolume() {
 
 void xDrawSurgicalGuideWidget::GiveHeldContourTo(xVolumeLabel* volume) {
   if (SavedContour() && volume) SavedContour()->MoveTo(volume);
+}
+
+bool xDrawSurgicalGuideWidget::HeldContourOn(const xVolumeLabel* volume, std::vector<std::array<double, 3>>& points,
+                                             bool& closedContour) {
+  const std::unique_ptr<xDrawSurgicalGuideUndo>& saved = SavedContour();
+  if (!saved || !saved->IsMadeOn(volume)) return false;
+  vtkPoints* held = saved->GetPoints();
+  points.clear();
+  for (vtkIdType i = 0; held && i < held->GetNumberOfPoints(); ++i) {
+    std::array<double, 3> p{};
+    held->GetPoint(i, p.data());
+    points.push_back(p);
+  }
+  closedContour = saved->IsClosed();
+  return true;
+}
+
+void xDrawSurgicalGuideWidget::HoldContourFor(xVolumeLabel* volume, const std::vector<std::array<double, 3>>& points,
+                                              bool closedContour) {
+  if (!volume || points.empty()) return;
+  vtkNew<vtkPoints> contour;
+  for (const std::array<double, 3>& p : points) contour->InsertNextPoint(p.data());
+  SavedContour() = std::make_unique<xDrawSurgicalGuideUndo>(volume, contour, closedContour);
 }
 
 QString xDrawSurgicalGuideWidget::GetTitle() const {

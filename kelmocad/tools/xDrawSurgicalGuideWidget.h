@@ -14,6 +14,7 @@
 #include <vtkSmartPointer.h>
 
 #include <functional>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,12 @@ class xDrawSurgicalGuideWidget : public xWidget {
   // The held contour now belongs to `volume`: the same block-out, rebuilt by another run of the
   // module, so that the next tool on it starts with the outline drawn before.
   static void GiveHeldContourTo(xVolumeLabel* volume);
+  // The held contour's points (world coordinates, in order) and closed flag when it is held for
+  // `volume`; false, out untouched, otherwise.
+  static bool HeldContourOn(const xVolumeLabel* volume, std::vector<std::array<double, 3>>& points, bool& closed);
+  // `volume` holds that contour from now on (replacing any held contour): a block-out brought back
+  // with the outline drawn on it before, for the next tool on it.  Nothing for null or no points.
+  static void HoldContourFor(xVolumeLabel* volume, const std::vector<std::array<double, 3>>& points, bool closed);
   int GetSourceUndercutKind() const { return source; }
   int GetGuideKind() const { return guide; }
   // The contour points, in order (no cells); callers read the point count.

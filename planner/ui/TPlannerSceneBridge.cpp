@@ -280,6 +280,13 @@ bool TPlannerSceneBridge::GetItemGuideVolume(TObject3D* item, xPlannerGuideVolum
   const TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
   out.blockOut.reset();
   if (extras.hasBlockOut) out.blockOut = xPlannerBlockOut{extras.blockOutMaxilla, extras.retention, extras.undercutDirection};
+  out.trayValues.reset();
+  if (extras.hasTrayValues)
+    out.trayValues = xPlannerTrayValues{extras.trayValues[0], extras.trayValues[1], extras.trayValues[2]};
+  out.outline.clear();
+  for (size_t i = 0; i + 2 < extras.outline.size(); i += 3)
+    out.outline.push_back({extras.outline[i], extras.outline[i + 1], extras.outline[i + 2]});
+  out.outlineClosed = extras.outlineClosed;
   return true;
 }
 
@@ -315,6 +322,12 @@ void TPlannerSceneBridge::SetItemGuideVolume(TObject3D* item, const xPlannerGuid
   extras.blockOutMaxilla = settings.maxilla;
   extras.retention = settings.retention;
   extras.undercutDirection = settings.undercutDir;
+  extras.hasTrayValues = voxels.trayValues.has_value();
+  const xPlannerTrayValues tray = voxels.trayValues.value_or(xPlannerTrayValues{});
+  extras.trayValues = {tray.mainOffset, tray.thickness, tray.individualOffset};
+  extras.outline.clear();
+  for (const std::array<double, 3>& p : voxels.outline) extras.outline.insert(extras.outline.end(), p.begin(), p.end());
+  extras.outlineClosed = voxels.outlineClosed;
 }
 
 bool TPlannerSceneBridge::GetItemRegistration(TObject3D* item, double matrix[16]) const {

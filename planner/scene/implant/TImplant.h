@@ -207,6 +207,14 @@ class TImplant : public TItem3D {
     bool blockOutMaxilla = false;
     double retention = 0;
     std::array<double, 3> undercutDirection{{0, 0, 1}};
+    // A tray's shell values (tray offset, thickness, individual offset, mm) when the CAD module
+    // handed them back with the tray's voxels; the tray step shows them when it is edited again.
+    bool hasTrayValues = false;
+    std::array<double, 3> trayValues{{0, 0, 0}};
+    // The guide or tray outline drawn on a block-out: x, y, z per point in the mesh's object
+    // space, in order (empty: none), and whether it was closed.
+    std::vector<double> outline;
+    bool outlineClosed = false;
   };
  private:
   // The meshes whose sections show in the 2D views, with their colours, in drawing order (the
@@ -364,6 +372,10 @@ class TImplant : public TItem3D {
   void LoadVolumeKeys(CXml* store, const QString& prefix);
   // The block-out settings of the volume group; none (and the defaults) when they are absent.
   void LoadBlockOutKeys(CXml* store, const QString& prefix);
+  // A tray's shell values of the volume group; none when any of them is absent or not finite.
+  void LoadTrayValueKeys(CXml* store, const QString& prefix);
+  // The outline of a block-out; none when it is absent or not whole points.
+  void LoadOutlineKeys(CXml* store, const QString& prefix);
 
   // ---- TImplantPersistence.cpp: the keys in a project store -------------------------------------
  public:

@@ -11,6 +11,12 @@
 //                                              the block-out settings the CAD module handed back
 //                                              with the voxels (int, double, 3 doubles), only
 //                                              when it did; a project without them knows none
+//   tray_offset, tray_thickness, tray_individual_offset
+//                                              the shell values a tray was made with (doubles,
+//                                              mm), only when the CAD module handed them back
+//   outline_points, outline_closed             the outline drawn on a block-out (8 bytes per
+//                                              coordinate, x, y, z per point; int), only when
+//                                              the CAD module handed one back
 // The finished guide and the undercut helper are rebuilt from their sources and never carry it.
 // A stored block of the wrong length is reported and copied only as far as the buffer reaches.
 
@@ -34,6 +40,8 @@
 using implantmath::ModelToMm;
 
 namespace {
+
+const char* const kTrayValueKeys[3] = {"tray_offset", "tray_thickness", "tray_individual_offset"};
 
 // Voxel count of the dimensions, or -1 when they are not positive or too large for the store.
 qint64 VoxelCount(const int dims[3]) {
@@ -126,6 +134,16 @@ void TImplant::SaveVolumeKeys(CXml* store, const QString& prefix) {
     store->SetDoubleData(prefix + "blockout_retention", volumeExtras.retention);
     store->SetDoubleArrayData(prefix + "blockout_undercut_direction", volumeExtras.undercutDirection.data(), 3);
   }
+  if (volumeExtras.hasTrayValues) {
+    for (size_t i = 0; i < 3; ++i) store->SetDoubleData(prefix + kTrayValueKeys[i], volumeExtras.trayValues[i]);
+  }
+  const std::vector<double>& outline = volumeExtras.outline;
+  if (!outline.empty() && outline.size() % 3 == 0 && outline.size() * 8 <= size_t(std::numeric_limits<int>::max())) {
+    if (store->SetBinaryData(prefix + "outline_points", reinterpret_cast<const char*>(outline.data()),
+                             static_cast<int>(outline.size() * 8)) != 0)
+      CatchException("Error writing outline");
+    store->SetIntData(prefix + "outline_closed", volumeExtras.outlineClosed ? 1 : 0);
+  }
   const std::vector<double>& mask = volumeExtras.protectionMask;
   if (mask.empty()) return;
   int dims[3];
@@ -159,6 +177,40 @@ void TImplant::LoadBlockOutKeys(CXml* store, const QString& prefix) {
     std::copy(direction, direction + 3, volumeExtras.undercutDirection.begin());
 }
 
+void TImplant::LoadTrayValueKeys(CXml* store, const QString& prefix) {
+  volumeExtras.hasTrayValues = false;
+  volumeExtras.trayValues = {0, 0, 0};
+  std::array<double, 3> values{};
+  for (size_t i = 0; i < 3; ++i)
+    if (store->GetDoubleData(prefix + kTrayValueKeys[i], values[i]) != 0 || !std::isfinite(values[i])) return;
+  volumeExtras.hasTrayValues = true;
+  volumeExtras.trayValues = values;
+}
+
+void TImplant::LoadOutlineKeys(CXml* store, const QString& prefix) {
+  volumeExtras.outline.clear();
+  volumeExtras.outlineClosed = false;
+  const QString key = prefix + "outline_points";
+  if (!store->HasTag(key)) return;
+  const char* data = nullptr;
+  unsigned length = 0;
+  if (store->GetBinaryData(key, data, length) != 0 || !data || length == 0 || length % 24 != 0) {
+    CatchException("Error loading outline");
+    return;
+  }
+  std::vector<double> outline(length / 8);
+  std::memcpy(outline.data(), data, length);
+  for (double v : outline)
+    if (!std::isfinite(v)) {
+      CatchException("Error loading outline");
+      return;
+    }
+  volumeExtras.outline = std::move(outline);
+  int closed = 0;
+  store->GetIntData(prefix + "outline_closed", closed);
+  volumeExtras.outlineClosed = closed != 0;
+}
+
 void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
   if (!body || !store->HasTag(prefix + "VOLUME_DATA")) return;
   auto volume = vtkSmartPointer<vtkImageData>::New();
@@ -179,6 +231,8 @@ void TImplant::LoadVolumeKeys(CXml* store, const QString& prefix) {
   implantkeys::ReadMatrix(store, prefix + "volume_transform_to_3D",
                           volumeExtras.volumeTransformTo3D);
   LoadBlockOutKeys(store, prefix);
+  LoadTrayValueKeys(store, prefix);
+  LoadOutlineKeys(store, prefix);
 
   volumeExtras.protectionMask.clear();
   const QString maskKey = prefix + "offfset1_protection_mask";

@@ -10,6 +10,7 @@
 #include "xDrawSurgicalGuideParams.h"
 #include "xKelmoCAD.h"
 #include "xPropertyTable.h"
+#include "xTrayMadeWith.h"
 #include "xVolumeLabel.h"
 #include "xVolumeOffsetRegionsParams.h"
 
@@ -145,12 +146,15 @@ void TCreateTrayWidget::ShowTrayValues() {
   xKelmoCAD& cad = xKelmoCAD::Instance();
   if (!cad.RunsGuideTools()) return;
   TVLSettingsSlider* const rows[] = {offsetSlider, thicknessSlider, individualOffsetSlider};
-  const xVolumeLabel* tray = cad.FindVolumeLabelOfKind(kTrayKind);
-  if (tray && tray->GetId() == trayRecord.objectId) {
-    for (size_t i = 0; i < 3; ++i) rows[i]->setValueSilently(trayRecord.values[i]);
-    return;
+  // A tray keeps what it was made with on its label, also when it came back from the plan.
+  if (const xVolumeLabel* tray = cad.FindVolumeLabelOfKind(kTrayKind)) {
+    if (const std::optional<xPlannerTrayValues> made = TrayMadeWith(*tray)) {
+      const double values[] = {made->mainOffset, made->thickness, made->individualOffset};
+      for (size_t i = 0; i < 3; ++i) rows[i]->setValueSilently(values[i]);
+      return;
+    }
   }
-  // The tool properties hold whatever the last step loaded (the guide's defaults after the
+  // A tray made before its values were kept: the tool properties hold whatever the last step loaded (the guide's defaults after the
   // block-out step): the tray settings go in first, as before every tray tool.
   ApplyTraySettings();
   const xPropertyTable* table = GetPropertyTable();
@@ -204,12 +208,8 @@ void TCreateTrayWidget::GenerateTray() {
     return;
   }
   if (!cad.GenerateContourGuide(true)) return;
-  if (const xVolumeLabel* tray = cad.FindVolumeLabelOfKind(kTrayKind)) {
-    trayRecord.objectId = tray->GetId();
-    trayRecord.values[0] = offsetSlider->value();
-    trayRecord.values[1] = thicknessSlider->value();
-    trayRecord.values[2] = individualOffsetSlider->value();
-  }
+  if (xVolumeLabel* tray = cad.FindVolumeLabelOfKind(kTrayKind))
+    NoteTrayMadeWith(*tray, {offsetSlider->value(), thicknessSlider->value(), individualOffsetSlider->value()});
   cad.SetTool(0);
   form->selectRegionBtn->setChecked(false);
 }

@@ -53,9 +53,10 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   // Writes the four rows' shown values to their settings.
   void SaveTraySettings();
   // For a tray that is there while no tool runs (the step entered again): the offset, thickness
-  // and individual offset rows show what the tray was made with when it was made by this panel,
-  // otherwise (a tray brought back from the plan) the values the outline tool starts from, which
-  // are also what a Delete and a new Apply would use.  Nothing is bound or stored.
+  // and individual offset rows show what the tray was made with (Apply notes them on the tray,
+  // and they go to the plan and the project with it), otherwise (a tray made before they were
+  // kept) the values the outline tool starts from, which are also what a Delete and a new Apply
+  // would use.  Nothing is bound or stored.
   void ShowTrayValues();
 
   // The outline button ("Draw region") for index 0; null for another index.
@@ -102,10 +103,4 @@ class TCreateTrayWidget : public QWidget, public IxKelmoCADToolChangeEvent {
   TVLSettingsSlider* brushSlider = nullptr;
   // The active tool's parameter connections to the rows, cut at the next tool change.
   std::vector<QMetaObject::Connection> bindings;
-  // The tray this panel made last and the offset, thickness and individual offset it was made
-  // with: the tool's parameters are reloaded between the steps, so only this keeps them.
-  struct TrayRecord {
-    int objectId = -1;
-    double values[3] = {0, 0, 0};
-  } trayRecord;
 };

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -218,7 +219,31 @@ TEST_F(ImplantProjectKeysTest, EveryKindComesBackWithTheSameKeysAndFiles) {
          return implant;
        },
        {"blockout_retention", "blockout_maxilla", "blockout_undercut_direction"},
-       {"offfset1_protection_mask"}},
+       {"offfset1_protection_mask", "tray_offset", "tray_thickness", "tray_individual_offset"}},
+      {"tray carrying the shell values it was made with",
+       [&] {
+         auto implant = FileImplant("analog.stl");
+         implant->SetName("Tray");
+         implant->GetImplantMesh()->SetShellVolume(SmallVolume());
+         TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
+         extras.hasTrayValues = true;
+         extras.trayValues = {{1.5, 2.5, 2.25}};
+         return implant;
+       },
+       {"tray_offset", "tray_thickness", "tray_individual_offset"},
+       {"blockout_retention", "outline_points"}},
+      {"block-out carrying the outline drawn on it",
+       [&] {
+         auto implant = FileImplant("analog.stl");
+         implant->SetName("Tray Undercut");
+         implant->GetImplantMesh()->SetShellVolume(SmallVolume());
+         TImplant::TVolumeExtras& extras = implant->GetVolumeExtras();
+         extras.outline = {1.25, -2, 3.5, 4, 5, 6.75, -7, 8, 9};
+         extras.outlineClosed = true;
+         return implant;
+       },
+       {"outline_points", "outline_closed"},
+       {"tray_offset"}},
   };
 
   for (const Kind& kind : kinds) {
@@ -433,6 +458,89 @@ TEST_F(ImplantProjectKeysTest, DamagedVolumeBlocksAreReportedAndNeverOverrun) {
   loaded.LoadFromXML(&store, kPrefix);
   EXPECT_EQ(CountMessages("Error loading image data dims: OBJECT_2::VOLUME_DATA::"), 1);
   EXPECT_EQ(loaded.GetImplantMesh()->GetShellVolume(), nullptr);
+}
+
+// A tray's shell values come back only whole: a store that lacks one of them, or holds one that
+// is no number, knows none (the tray step then shows the tool's start values, as for a tray saved
+// before they were kept).
+TEST_F(ImplantProjectKeysTest, ATraysShellValuesComeBackWholeOrNotAtAll) {
+  auto tray = FileImplant("analog.stl");
+  tray->SetName("Tray");
+  tray->GetImplantMesh()->SetShellVolume(SmallVolume());
+  tray->GetVolumeExtras().hasTrayValues = true;
+  tray->GetVolumeExtras().trayValues = {{1.5, 2.5, 2.25}};
+  CXml saved;
+  tray->SaveToXML(&saved, kPrefix);
+  QByteArray bytes;
+  ASSERT_EQ(saved.SaveToData(bytes), 1);
+  struct Case {
+    const char* what;
+    const char* key;    // null: the store as saved
+    const char* value;  // null: the key is left out
+    bool known;
+  };
+  const Case cases[] = {
+      {"all three", nullptr, nullptr, true},
+      {"no thickness", "tray_thickness", nullptr, false},
+      {"no individual offset", "tray_individual_offset", nullptr, false},
+      {"an offset that is no number", "tray_offset", "wide", false},
+      {"an infinite offset", "tray_offset", "inf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CXml store;
+    ASSERT_EQ(store.LoadFromData(bytes), 0);
+    if (c.key && !c.value) CXml::DeleteNode(store.FindTag((kPrefix + c.key).toUtf8().constData()));
+    if (c.key && c.value) store.SetStringData(kPrefix + c.key, c.value);
+    TImplant loaded;
+    loaded.LoadFromXML(&store, kPrefix);
+    const TImplant::TVolumeExtras& extras = loaded.GetVolumeExtras();
+    EXPECT_EQ(extras.hasTrayValues, c.known);
+    if (c.known) {
+      EXPECT_EQ(extras.trayValues[0], 1.5);
+      EXPECT_EQ(extras.trayValues[1], 2.5);
+      EXPECT_EQ(extras.trayValues[2], 2.25);
+    }
+    CXml again;
+    loaded.SaveToXML(&again, kPrefix);
+    EXPECT_EQ(again.HasTag(kPrefix + "tray_offset"), c.known) << "a tray without them writes none";
+  }
+}
+
+// A block-out's outline comes back only as whole, finite points; anything else is reported and
+// the block-out has none (a Delete then starts an empty outline).
+TEST_F(ImplantProjectKeysTest, ABlockOutsOutlineComesBackOnlyAsWholePoints) {
+  auto undercut = FileImplant("analog.stl");
+  undercut->SetName("Tray Undercut");
+  undercut->GetImplantMesh()->SetShellVolume(SmallVolume());
+  CXml saved;
+  undercut->SaveToXML(&saved, kPrefix);
+  QByteArray bytes;
+  ASSERT_EQ(saved.SaveToData(bytes), 1);
+  const double coordinates[7] = {1, 2, 3, 4, 5, 6, std::numeric_limits<double>::infinity()};
+  struct Case {
+    const char* what;
+    int bytes;
+    bool known;
+  };
+  const Case cases[] = {
+      {"two points", 48, true},
+      {"a point and a half", 36, false},
+      {"a point that is not finite", 56, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.Clear();
+    CXml store;
+    ASSERT_EQ(store.LoadFromData(bytes), 0);
+    store.SetBinaryData(kPrefix + "outline_points", reinterpret_cast<const char*>(coordinates), c.bytes);
+    TImplant loaded;
+    loaded.LoadFromXML(&store, kPrefix);
+    const std::vector<double>& outline = loaded.GetVolumeExtras().outline;
+    EXPECT_EQ(outline.size(), c.known ? 6u : 0u);
+    EXPECT_EQ(CountMessages("Error loading outline"), c.known ? 0 : 1);
+    EXPECT_FALSE(loaded.GetVolumeExtras().outlineClosed) << "no closed flag stored";
+  }
 }
 
 // Names that would leave the extraction folder are cut to their file name; names with nothing

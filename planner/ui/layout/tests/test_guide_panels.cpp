@@ -13,6 +13,7 @@
 #include "TObject3D.h"
 #include "TObjectType.h"
 #include "TPolyObjectVTK.h"
+#include "TProjectDialogs.h"
 #include "TUndercutColouringRow.h"
 #include "TVLButton.h"
 #include "TVLSettingsSlider.h"
@@ -34,6 +35,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cmath>
@@ -1141,6 +1143,106 @@ TEST_F(GuidePanels, DeleteOnTheEditRoadBringsTheOutlineBack) {
   frmmainform->WizardExit();
   for (const auto& message : recorder.Messages())
     if (message.title != QLatin1String("Information")) ADD_FAILURE() << message.text.toStdString();
+}
+
+// A tray made with values of its own keeps them and its outline: after it was handed back, the
+// project saved and opened again in a fresh window, "Edit existing" and Back to the tray step show
+// the offset, thickness and individual offset it was made with, not the stored settings (changed
+// meanwhile) or the tool's start values; Delete brings back the outline it was drawn from, and
+// Apply makes the tray from it again.
+TEST_F(GuidePanels, AReopenedTrayComesBackWithItsValuesAndOutline) {
+  Open(kNoTraySettings);
+  ASSERT_NE(AddScan(), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray", 8.0), nullptr);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {
+                                                        *ok = true;
+                                                        return QString("tray");
+                                                      },
+                                                      {}});
+  frmmainform->projectsFolder = folder.path() + "/";
+  vltest::MessageRecorder recorder;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  const auto editAndGoBack = [&] {
+    manager->SetLayoutType(_WIZARD_FINISH);
+    ChooseNext(QStringLiteral("Edit existing Tray"));
+    frmmainform->showTrayCreationWizard();
+    vl::kit::SetChooserDialogHook(nullptr);
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_TRAY);
+    frmmainform->WizardBack();
+    ASSERT_EQ(manager->GetLayoutType(), _WIZARD_DESIGN_TRAY);
+    ASSERT_TRUE(cad.HasObjectOfKind(28));
+  };
+
+  // Drawn again with values of its own and handed back.
+  editAndGoBack();
+  TCreateTrayWidget* panel = manager->createTrayWidget;
+  ASSERT_NE(panel, nullptr);
+  panel->GetDeleteButton()->click();
+  ASSERT_EQ(cad.GetCurrentToolId(), 36);
+  DrawRingOnTheBlockOut();
+  panel->GetTrayOffsetRow()->setValue(1.5);
+  panel->GetThicknessRow()->setValue(2.5);
+  panel->GetIndividualOffsetRow()->setValue(2.0);
+  panel->GetGenerateButton()->click();
+  ASSERT_TRUE(cad.HasObjectOfKind(28));
+  frmmainform->WizardNext();
+  frmmainform->WizardNext();
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_FINISH) << "handed back";
+  // The settings move on (another tray made since, another machine): the tray keeps its own.
+  WriteSettingDouble(QStringLiteral("MainSettings"), QStringLiteral("Trey_Main_Offset"), 4.0);
+  WriteSettingDouble(QStringLiteral("MainSettings"), QStringLiteral("Trey_Thickness"), 4.5);
+  WriteSettingDouble(QStringLiteral("MainSettings"), QStringLiteral("Trey_StopRegion_Offset"), 3.0);
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+
+  delete frmmainform;
+  ASSERT_EQ(host.Create(), 1);
+  ASSERT_TRUE(vltest::ShowPlanner(1400, 900));
+  manager = vltest::EnsureLayoutManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(frmmainform->LoadProjectFile(folder.filePath("tray.pr")), 1);
+  editAndGoBack();
+  panel = manager->createTrayWidget;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(cad.GetCurrentToolId(), 0);
+  EXPECT_EQ(panel->GetTrayOffsetRow()->textValue(), "1.5");
+  EXPECT_EQ(panel->GetThicknessRow()->textValue(), "2.5");
+  EXPECT_EQ(panel->GetIndividualOffsetRow()->textValue(), "2.00");
+  EXPECT_TRUE(panel->GetDeleteButton()->isEnabled());
+
+  // Delete draws a new tray: the tool starts from the settings, as every new outline does, with
+  // the outline drawn before.
+  panel->GetDeleteButton()->click();
+  ASSERT_EQ(cad.GetCurrentToolId(), 36);
+  EXPECT_EQ(panel->GetTrayOffsetRow()->textValue(), "4.0");
+  EXPECT_EQ(panel->GetThicknessRow()->textValue(), "4.5");
+  EXPECT_EQ(cad.GetContourPointCount(), 6);
+  EXPECT_TRUE(panel->GetDrawButton(0)->isChecked());
+  auto* tool = dynamic_cast<xDrawSurgicalGuideWidget*>(cad.GetActiveToolWidget());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(tool->GetTarget(), nullptr);
+  // The points lie on the block-out's ball, where they were drawn (radius 7).
+  double b[6];
+  tool->GetTarget()->GetActor()->GetBounds(b);
+  const double centre[3] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+  vtkPoints* points = tool->GetContourMesh()->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    EXPECT_NEAR(std::hypot(p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]), (b[1] - b[0]) / 2, 0.05 * (b[1] - b[0]))
+        << i;
+    EXPECT_GT(p[2], centre[2]) << "on the cap it was drawn on";
+  }
+  EXPECT_GT(tool->GetTubePolyline()->GetNumberOfPoints(), 6) << "the tube is drawn along them";
+  panel->GetGenerateButton()->click();
+  EXPECT_TRUE(cad.HasObjectOfKind(28)) << "the outline that came back makes the tray";
+  frmmainform->WizardExit();
+  SetProjectDialogs(previous);
+  for (const auto& message : recorder.Messages())
+    if (message.title != QLatin1String("Information") && !message.text.startsWith(QLatin1String("The project \"tray\" was saved")))
+      ADD_FAILURE() << message.text.toStdString();
 }
 
 // A new tray round with trays kept from earlier rounds: the kept trays and their block-outs,
