@@ -206,7 +206,9 @@ void CloseRimAwayFromBody(vtkPolyData* mesh, float distance, const float directi
   bool closed = false;
   if (far->GetNumberOfLines() == 1 && !FanCoversLoop(far, e)) {
     vtkNew<xPolyData> cap;
-    TriangulateLoopsInBestPlane(far, cap);
+    // The wall's outline seen along the way out is simple, so a cap triangulated as seen
+    // along it never folds, however the far rim rises and falls.
+    TriangulateLoopAcross(far, away, cap);
     vtkNew<xPolyData> joined;
     std::vector<vtkPolyData*> parts{mesh, cap};
     AppendMeshes(parts, joined, false, false, false);
