@@ -199,7 +199,7 @@ void CloseRimAwayFromBody(vtkPolyData* mesh, float distance, const float directi
   // The rim lies on the far side of the mesh's body along the way out.
   const bool against = MeanHeight(rims->GetPoints(), e) < MeanSurfaceHeight(mesh, e);
   if (against) e[0] = -e[0], e[1] = -e[1], e[2] = -e[2];
-  ExtrudeBoundary(mesh, distance, direction, against, false, rings);
+  ExtrudeBoundary(mesh, distance, direction, against, false, rings, true);
   const float away[3] = {static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2])};
   vtkNew<xPolyData> far;
   ExtractBoundaryLoops(mesh, far);

@@ -442,7 +442,7 @@ void UntangleColumns(std::vector<WallColumn>& columns, vtkPolyData* mesh, const 
 }  // namespace
 
 void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
-                 bool negate, int rings) {
+                 bool negate, int rings, bool followOutline) {
   if (!mesh || !loop || rings < 1) {
     return;
   }
@@ -469,7 +469,7 @@ void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float
     mesh->GetPoint(b[column.rim[column.base]], column.start.data());
     columns.push_back(std::move(column));
   }
-  if (vtkMath::Norm(e) > 0.0) UntangleColumns(columns, mesh, b, e);
+  if (followOutline && vtkMath::Norm(e) > 0.0) UntangleColumns(columns, mesh, b, e);
   const vtkIdType g = static_cast<vtkIdType>(columns.size());
   const vtkIdType r = rings;
   auto points = NewFloatPoints(m + g * r);
@@ -512,7 +512,7 @@ void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float
 }
 
 void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3], bool negate,
-                     bool shortest, int rings) {
+                     bool shortest, int rings, bool followOutline) {
   if (!mesh) {
     return;
   }
@@ -525,7 +525,7 @@ void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3]
   vtkNew<vtkPoints> loop;
   loop->SetDataTypeToFloat();
   LinePoints(rims, 0, loop);
-  ExtrudeLoop(mesh, loop, distance, direction, negate, rings);
+  ExtrudeLoop(mesh, loop, distance, direction, negate, rings, followOutline);
   MakeOrientationConsistent(mesh, mesh, false);
 }
 

@@ -37,17 +37,17 @@ void TriangulateLoopAcross(vtkPolyData* mesh, const float direction[3], vtkPolyD
 // distance along direction (against it with negate).  Point and cell data are dropped.  An
 // empty mesh or loop, or rings below 1, changes nothing.  Consecutive loop points on one line
 // along the direction share one column, from the one farthest along the extrusion, so that the
-// wall has no triangle without area.  Where the loop doubles back seen along the direction (its
-// outline crosses itself or turns straight back), the points round the fold share one column at
-// the crossing, level with the one farthest along the extrusion: the columns' outline is simple,
-// so the wall does not fold through itself.
+// wall has no triangle without area.  With followOutline, where the loop doubles back seen
+// along the direction (its outline crosses itself or turns straight back), the points round
+// the fold share one column at the crossing, level with the one farthest along the extrusion:
+// the columns' outline is simple, so the wall does not fold through itself.
 void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
-                 bool negate, int rings);
+                 bool negate, int rings, bool followOutline = false);
 
 // ExtrudeLoop on the mesh's longest (shortest) open rim, then a consistent orientation.  A
 // closed mesh is not changed.
 void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3], bool negate,
-                     bool shortest, int rings);
+                     bool shortest, int rings, bool followOutline = false);
 
 // Splits, for every open-loop segment longer than twice maxLength, the mesh triangle on the
 // edge between the segment ends' nearest mesh points into a fan through points along the
