@@ -199,14 +199,16 @@ void CloseRimAwayFromBody(vtkPolyData* mesh, float distance, const float directi
   // The rim lies on the far side of the mesh's body along the way out.
   const bool against = MeanHeight(rims->GetPoints(), e) < MeanSurfaceHeight(mesh, e);
   if (against) e[0] = -e[0], e[1] = -e[1], e[2] = -e[2];
-  ExtrudeBoundary(mesh, distance, direction, against, false, rings);
+  ExtrudeBoundary(mesh, distance, direction, against, false, rings, true);
   const float away[3] = {static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2])};
   vtkNew<xPolyData> far;
   ExtractBoundaryLoops(mesh, far);
   bool closed = false;
   if (far->GetNumberOfLines() == 1 && !FanCoversLoop(far, e)) {
     vtkNew<xPolyData> cap;
-    TriangulateLoopsInBestPlane(far, cap);
+    // The wall's outline seen along the way out is simple, so a cap triangulated as seen
+    // along it never folds, however the far rim rises and falls.
+    TriangulateLoopAcross(far, away, cap);
     vtkNew<xPolyData> joined;
     std::vector<vtkPolyData*> parts{mesh, cap};
     AppendMeshes(parts, joined, false, false, false);

@@ -18,6 +18,7 @@ void CapBoundaryLoops(vtkPolyData* mesh, const float direction[3], vtkPolyData* 
 // Closes a mesh open along its longest rim into a solid: a wall of rings rows reaching distance
 // past the rim away from the mesh (along direction or against it, whichever leads from the
 // mesh's surface, by area, to its rim), its far rim closed by a fan round the centroid where that fan
-// covers the rim once seen along direction, else by a triangulation in the rim's best plane.  The result faces
-// outward.  A closed mesh, or a zero direction, leaves the mesh as it was.
+// covers the rim once seen along direction, else by a triangulation as seen along direction.  Where the
+// rim doubles back seen along direction, the wall's columns follow its simple outline (see ExtrudeLoop).
+// The result faces outward.  A closed mesh, or a zero direction, leaves the mesh as it was.
 void CloseRimAwayFromBody(vtkPolyData* mesh, float distance, const float direction[3], int rings);

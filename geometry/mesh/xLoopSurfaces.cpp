@@ -198,14 +198,14 @@ void FillLoopToCentroid(vtkPoints* loop, vtkPolyData* out, unsigned rings) {
   out->SetPolys(TrianglesFrom(triangles));
 }
 
-void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out) {
-  if (!mesh || !out || mesh->GetNumberOfLines() == 0 || mesh->GetNumberOfPoints() < 3) {
-    return;
-  }
+namespace {
+
+// The closed polylines of mesh triangulated as seen along normal, the triangles put back on the
+// loops' own 3D points.
+void TriangulateLoopsSeenAlong(vtkPolyData* mesh, const float normal[3], vtkPolyData* out) {
   vtkNew<xPolyData> work;
   CopyMesh(mesh, work, true, false);
-  float normal[3], origin[3], c[3];
-  FitPlaneRansac(work->GetPoints(), normal, origin);
+  float c[3];
   ComputePointsCentroid(work->GetPoints(), c);
   vtkNew<vtkTransform> toPlane;
   toPlane->PostMultiply();
@@ -229,6 +229,97 @@ void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out) {
     op->SetPoint(i, mesh->GetPoint(i));
   }
   if (op) op->Modified();
+}
+
+}  // namespace
+
+void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out) {
+  if (!mesh || !out || mesh->GetNumberOfLines() == 0 || mesh->GetNumberOfPoints() < 3) {
+    return;
+  }
+  float normal[3], origin[3];
+  FitPlaneRansac(mesh->GetPoints(), normal, origin);
+  TriangulateLoopsSeenAlong(mesh, normal, out);
+}
+
+namespace {
+
+// A point seen along a direction: its coordinates across it.
+using Across = std::array<double, 2>;
+
+// Twice the signed area of the triangle abc: positive when it turns counterclockwise.
+double Turn(const Across& a, const Across& b, const Across& c) {
+  return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+// Ears clipped off the simple polygon q, wound counterclockwise when sense is 1 (clockwise when
+// -1), no tolerance: a corner is clipped only when no other corner lies in or on its triangle.
+// False when some corners are left that give no such ear (the polygon was not simple).
+bool ClipEars(const std::vector<Across>& q, double sense, std::vector<vtkIdType>& corners) {
+  const size_t n = q.size();
+  std::vector<size_t> next(n), prev(n);
+  for (size_t i = 0; i < n; ++i) next[i] = (i + 1) % n, prev[i] = (i + n - 1) % n;
+  auto isEar = [&](size_t b) {
+    const size_t a = prev[b], c = next[b];
+    if (sense * Turn(q[a], q[b], q[c]) <= 0.0) return false;
+    for (size_t p = next[c]; p != a; p = next[p]) {
+      if (sense * Turn(q[a], q[b], q[p]) >= 0.0 && sense * Turn(q[b], q[c], q[p]) >= 0.0 &&
+          sense * Turn(q[c], q[a], q[p]) >= 0.0)
+        return false;
+    }
+    return true;
+  };
+  size_t left = n, at = 0, misses = 0;
+  while (left > 3) {
+    if (isEar(at)) {
+      corners.insert(corners.end(), {vtkIdType(prev[at]), vtkIdType(at), vtkIdType(next[at])});
+      next[prev[at]] = next[at];
+      prev[next[at]] = prev[at];
+      --left;
+      at = prev[at];
+      misses = 0;
+    } else {
+      if (++misses > left) return false;
+      at = next[at];
+    }
+  }
+  corners.insert(corners.end(), {vtkIdType(prev[at]), vtkIdType(at), vtkIdType(next[at])});
+  return true;
+}
+
+}  // namespace
+
+void TriangulateLoopAcross(vtkPolyData* mesh, const float direction[3], vtkPolyData* out) {
+  if (!mesh || !out || !direction || mesh->GetNumberOfLines() != 1) return;
+  double e[3] = {direction[0], direction[1], direction[2]};
+  if (vtkMath::Normalize(e) == 0.0) return;
+  vtkNew<vtkIdList> ids;
+  mesh->GetLines()->GetCellAtId(0, ids);
+  vtkIdType n = ids->GetNumberOfIds();
+  if (n > 1 && ids->GetId(0) == ids->GetId(n - 1)) --n;
+  if (n < 3) return;
+  double u[3], v[3];
+  vtkMath::Perpendiculars(e, u, v, 0.0);
+  std::vector<Across> q(static_cast<size_t>(n));
+  double area = 0.0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    const double* p = mesh->GetPoint(ids->GetId(i));
+    q[size_t(i)] = {vtkMath::Dot(p, u), vtkMath::Dot(p, v)};
+  }
+  for (size_t i = 0; i < q.size(); ++i) {
+    const Across& a = q[i];
+    const Across& b = q[(i + 1) % q.size()];
+    area += a[0] * b[1] - a[1] * b[0];
+  }
+  if (area == 0.0) return;
+  std::vector<vtkIdType> corners;
+  if (!ClipEars(q, area > 0.0 ? 1.0 : -1.0, corners)) return;
+  for (vtkIdType& corner : corners) corner = ids->GetId(corner);
+  vtkNew<vtkPoints> points;
+  points->DeepCopy(mesh->GetPoints());
+  ClearMesh(out);
+  out->SetPoints(points);
+  out->SetPolys(TrianglesFrom(corners));
 }
 
 namespace {
@@ -268,10 +359,90 @@ std::vector<std::vector<size_t>> RunsAlongDirection(vtkPolyData* mesh, const std
   return runs;
 }
 
+// One column of the wall: the rim points it rises from (positions into rim, in loop order), the
+// one farthest along the extrusion, and where the column starts.
+struct WallColumn {
+  std::vector<size_t> rim;
+  size_t base = 0;
+  std::array<double, 3> start{};
+};
+
+// True, with the crossing point, when segment ab crosses segment cd at one point inside both.
+bool SegmentsCross(const Across& a, const Across& b, const Across& c, const Across& d, Across& at) {
+  const double t1 = Turn(a, b, c), t2 = Turn(a, b, d), t3 = Turn(c, d, a), t4 = Turn(c, d, b);
+  if (!((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0)) || !((t3 > 0 && t4 < 0) || (t3 < 0 && t4 > 0))) return false;
+  const double f = t3 / (t3 - t4);
+  at = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1])};
+  return true;
+}
+
+// The columns from first to last (cyclic, inclusive) become one column at the given place
+// across the extrusion; it starts level with its rim point farthest along the extrusion.
+void MergeColumns(std::vector<WallColumn>& columns, size_t first, size_t last, const Across& at, vtkPolyData* mesh,
+                  const std::vector<vtkIdType>& rim, const double e[3], const double u[3], const double v[3]) {
+  const size_t g = columns.size();
+  WallColumn merged;
+  for (size_t k = first;; k = (k + 1) % g) {
+    merged.rim.insert(merged.rim.end(), columns[k].rim.begin(), columns[k].rim.end());
+    if (k == last) break;
+  }
+  double best = -VTK_DOUBLE_MAX;
+  for (size_t i = 0; i < merged.rim.size(); ++i) {
+    const double h = vtkMath::Dot(mesh->GetPoint(rim[merged.rim[i]]), e);
+    if (h > best) best = h, merged.base = i;
+  }
+  for (int c = 0; c < 3; ++c) merged.start[size_t(c)] = at[0] * u[c] + at[1] * v[c] + best * e[c];
+  std::vector<WallColumn> kept;
+  kept.push_back(std::move(merged));
+  for (size_t k = (last + 1) % g; k != first; k = (k + 1) % g) kept.push_back(std::move(columns[k]));
+  columns.swap(kept);
+}
+
+// Where the rim doubles back seen along the extrusion, straight columns from its points would
+// give a wall that folds through itself.  Each place where the columns' outline crosses itself
+// takes the shorter side of the crossing, by columns, into one column at the crossing point; a
+// column where the outline turns straight back joins its nearer neighbour.  The outline seen
+// along the extrusion is then simple, and so is the wall over it.
+void UntangleColumns(std::vector<WallColumn>& columns, vtkPolyData* mesh, const std::vector<vtkIdType>& rim,
+                     const double e[3]) {
+  double u[3], v[3];
+  vtkMath::Perpendiculars(e, u, v, 0.0);
+  while (columns.size() > 3) {
+    const size_t g = columns.size();
+    std::vector<Across> q(g);
+    for (size_t k = 0; k < g; ++k)
+      q[k] = {vtkMath::Dot(columns[k].start.data(), u), vtkMath::Dot(columns[k].start.data(), v)};
+    bool changed = false;
+    for (size_t k = 0; k < g && !changed; ++k) {
+      const size_t before = (k + g - 1) % g, after = (k + 1) % g;
+      const Across in{q[k][0] - q[before][0], q[k][1] - q[before][1]};
+      const Across out{q[after][0] - q[k][0], q[after][1] - q[k][1]};
+      const double lengths = std::hypot(in[0], in[1]) * std::hypot(out[0], out[1]);
+      if (lengths == 0.0 || in[0] * out[0] + in[1] * out[1] >= 0.0 ||
+          std::abs(in[0] * out[1] - in[1] * out[0]) > 1e-9 * lengths)
+        continue;
+      const bool toBefore = std::hypot(in[0], in[1]) < std::hypot(out[0], out[1]);
+      const size_t other = toBefore ? before : after;
+      MergeColumns(columns, toBefore ? before : k, toBefore ? k : after, q[other], mesh, rim, e, u, v);
+      changed = true;
+    }
+    for (size_t a = 0; a < g && !changed; ++a)
+      for (size_t c = a + 2; c < g && !changed; ++c) {
+        if (a == 0 && c == g - 1) continue;
+        Across at{};
+        if (!SegmentsCross(q[a], q[a + 1], q[c], q[(c + 1) % g], at)) continue;
+        if (c - a <= g - (c - a)) MergeColumns(columns, a + 1, c, at, mesh, rim, e, u, v);
+        else MergeColumns(columns, (c + 1) % g, a, at, mesh, rim, e, u, v);
+        changed = true;
+      }
+    if (!changed) break;
+  }
+}
+
 }  // namespace
 
 void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
-                 bool negate, int rings) {
+                 bool negate, int rings, bool followOutline) {
   if (!mesh || !loop || rings < 1) {
     return;
   }
@@ -285,29 +456,32 @@ void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float
   const float s = negate ? -1.f : 1.f;
   double e[3] = {s * direction[0], s * direction[1], s * direction[2]};
   if (vtkMath::Normalize(e) == 0.0) e[0] = e[1] = e[2] = 0.0;
-  const std::vector<std::vector<size_t>> runs = RunsAlongDirection(mesh, b, e);
-  const vtkIdType g = static_cast<vtkIdType>(runs.size());
   // Each run's column starts at its point farthest along the extrusion.
-  std::vector<size_t> base(runs.size());
-  for (size_t k = 0; k < runs.size(); ++k) {
+  std::vector<WallColumn> columns;
+  for (std::vector<size_t>& run : RunsAlongDirection(mesh, b, e)) {
+    WallColumn column;
+    column.rim = std::move(run);
     double best = -VTK_DOUBLE_MAX;
-    for (size_t at = 0; at < runs[k].size(); ++at) {
-      const double h = vtkMath::Dot(mesh->GetPoint(b[runs[k][at]]), e);
-      if (h > best) best = h, base[k] = at;
+    for (size_t at = 0; at < column.rim.size(); ++at) {
+      const double h = vtkMath::Dot(mesh->GetPoint(b[column.rim[at]]), e);
+      if (h > best) best = h, column.base = at;
     }
+    mesh->GetPoint(b[column.rim[column.base]], column.start.data());
+    columns.push_back(std::move(column));
   }
+  if (followOutline && vtkMath::Norm(e) > 0.0) UntangleColumns(columns, mesh, b, e);
+  const vtkIdType g = static_cast<vtkIdType>(columns.size());
   const vtkIdType r = rings;
   auto points = NewFloatPoints(m + g * r);
   for (vtkIdType i = 0; i < m; ++i) {
     points->SetPoint(i, mesh->GetPoint(i));
   }
   for (vtkIdType k = 0; k < g; ++k) {
-    double p[3];
-    mesh->GetPoint(b[runs[static_cast<size_t>(k)][base[static_cast<size_t>(k)]]], p);
+    const std::array<double, 3>& p = columns[static_cast<size_t>(k)].start;
     for (vtkIdType j = 0; j < r; ++j) {
       const float f = s * static_cast<float>(j + 1) * distance / static_cast<float>(r);
       float q[3];
-      for (int c = 0; c < 3; ++c) q[c] = static_cast<float>(p[c]) + direction[c] * f;
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<float>(p[size_t(c)]) + direction[c] * f;
       points->SetPoint(m + k * r + j, q[0], q[1], q[2]);
     }
   }
@@ -319,12 +493,13 @@ void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float
     auto C = [&](vtkIdType j) { return m + r * k + j; };
     // The strip between column h and column k under the rim: column h's top, then the rim from
     // h's base through to k's base, then column k's top.  Along each column its rim points lie
-    // on one line, so each side is fanned from the other side's far corner.
-    const auto& before = runs[static_cast<size_t>(h)];
-    const auto& after = runs[static_cast<size_t>(k)];
+    // on one line (or close round a small fold merged into it), so each side is fanned from the
+    // other side's far corner.
+    const WallColumn& before = columns[static_cast<size_t>(h)];
+    const WallColumn& after = columns[static_cast<size_t>(k)];
     std::vector<vtkIdType> left{L(0)}, right;
-    for (size_t at = base[static_cast<size_t>(h)]; at < before.size(); ++at) left.push_back(b[before[at]]);
-    for (size_t at = 0; at <= base[static_cast<size_t>(k)]; ++at) right.push_back(b[after[at]]);
+    for (size_t at = before.base; at < before.rim.size(); ++at) left.push_back(b[before.rim[at]]);
+    for (size_t at = 0; at <= after.base; ++at) right.push_back(b[after.rim[at]]);
     right.push_back(C(0));
     for (size_t i = 0; i + 1 < left.size(); ++i) triangles.insert(triangles.end(), {left[i + 1], left[i], right.back()});
     for (size_t i = 0; i + 1 < right.size(); ++i) triangles.insert(triangles.end(), {right[i + 1], right[i], left.back()});
@@ -337,7 +512,7 @@ void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float
 }
 
 void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3], bool negate,
-                     bool shortest, int rings) {
+                     bool shortest, int rings, bool followOutline) {
   if (!mesh) {
     return;
   }
@@ -350,7 +525,7 @@ void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3]
   vtkNew<vtkPoints> loop;
   loop->SetDataTypeToFloat();
   LinePoints(rims, 0, loop);
-  ExtrudeLoop(mesh, loop, distance, direction, negate, rings);
+  ExtrudeLoop(mesh, loop, distance, direction, negate, rings, followOutline);
   MakeOrientationConsistent(mesh, mesh, false);
 }
 

@@ -26,19 +26,28 @@ void FillLoopToCentroid(vtkPoints* loop, vtkPolyData* out, unsigned rings);
 // Triangulates the closed polylines of mesh in their best-fit plane and puts the triangles back
 // on the loops' own 3D points.  out is left as it was when mesh has no lines.
 void TriangulateLoopsInBestPlane(vtkPolyData* mesh, vtkPolyData* out);
+// out = the one closed polyline of mesh triangulated as seen along direction, on the loop's own
+// 3D points (out gets all of mesh's points): a cap that rises and falls with the loop but never
+// folds over, as long as the loop's outline seen along direction is simple.  Ears are clipped
+// without tolerance, so near-coincident corners cannot fold the cap.  out is left as it was for
+// a zero direction, a mesh with no or several lines, or an outline that is not simple.
+void TriangulateLoopAcross(vtkPolyData* mesh, const float direction[3], vtkPolyData* out);
 
 // Adds a band of rings rows from the mesh points nearest to the loop points, the last row
 // distance along direction (against it with negate).  Point and cell data are dropped.  An
 // empty mesh or loop, or rings below 1, changes nothing.  Consecutive loop points on one line
 // along the direction share one column, from the one farthest along the extrusion, so that the
-// wall has no triangle without area.
+// wall has no triangle without area.  With followOutline, where the loop doubles back seen
+// along the direction (its outline crosses itself or turns straight back), the points round
+// the fold share one column at the crossing, level with the one farthest along the extrusion:
+// the columns' outline is simple, so the wall does not fold through itself.
 void ExtrudeLoop(vtkPolyData* mesh, vtkPoints* loop, float distance, const float direction[3],
-                 bool negate, int rings);
+                 bool negate, int rings, bool followOutline = false);
 
 // ExtrudeLoop on the mesh's longest (shortest) open rim, then a consistent orientation.  A
 // closed mesh is not changed.
 void ExtrudeBoundary(vtkPolyData* mesh, float distance, const float direction[3], bool negate,
-                     bool shortest, int rings);
+                     bool shortest, int rings, bool followOutline = false);
 
 // Splits, for every open-loop segment longer than twice maxLength, the mesh triangle on the
 // edge between the segment ends' nearest mesh points into a fan through points along the

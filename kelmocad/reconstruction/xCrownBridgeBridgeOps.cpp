@@ -196,6 +196,17 @@ QString ToothName(const xReconstructionRecord& record, int toothId, const xMeshL
   return fallback ? fallback->GetName() : QString::number(toothId);
 }
 
+// Empty when the crown may be handed on as it is, a finished result on its own; otherwise the
+// message that refuses it.  A crown whose close onto its bottom failed at the merge is left open,
+// and passed on unchecked it would end the design as a result with a hole and no word said.
+QString LoneCrownRefusal(const xMeshLabel& crown) {
+  vtkNew<vtkPolyData> world;
+  crown.GetWorldMesh(world);
+  if (world->GetNumberOfPolys() > 0 && !HasBoundaryEdges(world)) return {};
+  return QObject::tr("The crown %1 could not be created:\n%2")
+      .arg(crown.GetName(), QObject::tr("The crown could not be closed onto its bottom; it was left as it was."));
+}
+
 }  // namespace
 
 bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) { return MergeTouchingCrownsOf(CrownMergedId, option); }
@@ -223,6 +234,14 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
   for (const std::vector<int>& group : GroupTouching(int(crowns.size()), pairs)) {
     xMeshLabel* first = crowns[size_t(group.front())];
     if (!first) continue;  // a deleted crown touches nothing and gets no bridge
+    if (group.size() == 1) {
+      // A lone crown is copied into its bridge as it is.
+      const QString refusal = LoneCrownRefusal(*first);
+      if (!refusal.isEmpty()) {
+        ShowError(refusal);
+        return false;
+      }
+    }
     QString name = ToothName(*this, keys[size_t(group.front())], first);
     std::vector<vtkSmartPointer<vtkPolyData>> worlds;
     for (int index : group) {
@@ -332,14 +351,11 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
                         .arg(connector->GetName()));
           return false;
         }
-  // A crown that stands alone is handed on as it is: one left open (its close onto the bottom
-  // failed at the merge) would end the design as a result with a hole and no word said.
+  // A crown that stands alone is handed on as it is, so it must be sound by itself.
   for (const xMeshLabel* crown : plan.GetSingleCrowns()) {
-    vtkNew<vtkPolyData> world;
-    crown->GetWorldMesh(world);
-    if (world->GetNumberOfPolys() > 0 && !HasBoundaryEdges(world)) continue;
-    ShowError(QObject::tr("The crown %1 could not be created:\n%2")
-                  .arg(crown->GetName(), QObject::tr("The crown could not be closed onto its bottom; it was left as it was.")));
+    const QString refusal = LoneCrownRefusal(*crown);
+    if (refusal.isEmpty()) continue;
+    ShowError(refusal);
     return false;
   }
   std::vector<std::shared_ptr<xVisualObject>> created;

@@ -20,6 +20,7 @@
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -139,6 +140,58 @@ TEST(TriangulateLoopsInBestPlane, TiltedLoopKeepsItsPoints) {
     out->GetPoint(i, a);
     loops->GetPoint(i, b);
     EXPECT_DOUBLE_EQ(a[2], b[2]);
+  }
+}
+
+// Seen along z, whatever the heights: every triangle turns the loop's way and together they
+// cover its outline once (their areas add up to the outline's), even beside a notch two
+// micrometres wide; an outline that crosses itself, or no direction, gets no cap.
+TEST(TriangulateLoopAcross, CoversASimpleOutlineOnceAndRefusesOthers) {
+  const float up[3] = {0, 0, 1}, none[3] = {0, 0, 0};
+  const struct {
+    const char* name;
+    std::vector<std::array<double, 2>> outline;
+    const float* direction;
+    double area;  // 0: no cap
+  } cases[] = {
+      {"comb with a narrow notch",
+       {{0, 0}, {4, 0}, {4, 3}, {2.001, 3}, {2.001, 1}, {1.999, 1}, {1.999, 3}, {0, 3}},
+       up, 12 - 0.002 * 2},
+      {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, up, 0},
+      {"no direction", {{0, 0}, {1, 0}, {0, 1}}, none, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkNew<xPolyData> loop;
+    vtkNew<vtkPoints> points;
+    vtkNew<vtkCellArray> line;
+    line->InsertNextCell(static_cast<vtkIdType>(c.outline.size() + 1));
+    for (const auto& p : c.outline) line->InsertCellPoint(points->InsertNextPoint(p[0], p[1], 0.5 * p[0] + p[1] * p[1]));
+    line->InsertCellPoint(0);
+    loop->SetPoints(points);
+    loop->SetLines(line);
+    vtkNew<xPolyData> out;
+    TriangulateLoopAcross(loop, c.direction, out);
+    if (c.area == 0) {
+      EXPECT_EQ(out->GetNumberOfPolys(), 0);
+      continue;
+    }
+    ASSERT_EQ(out->GetNumberOfPolys(), static_cast<vtkIdType>(c.outline.size() - 2));
+    double covered = 0;
+    vtkNew<vtkIdList> ids;
+    for (vtkIdType cell = 0; cell < out->GetNumberOfPolys(); ++cell) {
+      out->GetCellPoints(cell, ids);
+      double a[3], b[3], d[3];
+      out->GetPoint(ids->GetId(0), a);
+      out->GetPoint(ids->GetId(1), b);
+      out->GetPoint(ids->GetId(2), d);
+      const double turn = (b[0] - a[0]) * (d[1] - a[1]) - (b[1] - a[1]) * (d[0] - a[0]);
+      EXPECT_GT(turn, 0.0) << "triangle " << cell << " folds over";
+      covered += turn / 2;
+    }
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(out->GetPoint(i)[k], points->GetPoint(i)[k]) << "on the loop's own points";
+    EXPECT_NEAR(covered, c.area, 1e-5);
   }
 }
 

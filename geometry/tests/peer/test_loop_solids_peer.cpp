@@ -30,6 +30,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -258,7 +259,110 @@ vtkSmartPointer<xPolyData> CSheet(double* area) {
   return sheet;
 }
 
+// A dome over the disc of radius 2 (1.5 high, a height field over the xy plane, so sound by
+// construction) with a twist in its rim at 90 degrees: there the rim's height swings by 0.06 mm
+// over a few hundredths of a millimetre, sampled every 4 micrometres.  Seen along the diagonal
+// (1, 0, 1) the rim's outline then doubles back and crosses itself once, in a loop some
+// hundredths of a millimetre wide, as a margin does where it steps steeply along the direction.
+vtkSmartPointer<xPolyData> TwistedRimDome() {
+  // The rim draws in by 0.03 mm round the twist, so that the loop seen along the diagonal is
+  // as wide as it is long.
+  auto rim = [](double a) { return 2.0 - 0.03 / std::cosh((a - vtkMath::Pi() / 2) / 0.005); };
+  auto height = [](double s, double a) {
+    const double t = a - vtkMath::Pi() / 2;
+    return 1.5 * (1 - s * s) - 0.03 * std::pow(s, 4) * std::tanh(t / 0.005) * std::exp(-t * t / 0.0016);
+  };
+  std::vector<double> angles;
+  for (int k = 0; k < 180; ++k) {
+    const double a = vtkMath::Pi() * k / 90;
+    if (std::fabs(a - vtkMath::Pi() / 2) > 0.03) angles.push_back(a);
+    if (k == 45)
+      for (int j = -15; j <= 15; ++j) angles.push_back(vtkMath::Pi() / 2 + 0.002 * j);
+  }
+  const int rings = 8, sectors = int(angles.size());
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, height(0, 0));
+  for (int i = 1; i <= rings; ++i)
+    for (const double a : angles) {
+      const double s = double(i) / rings, r = s * rim(a);
+      points->InsertNextPoint(r * std::cos(a), r * std::sin(a), height(s, a));
+    }
+  auto at = [&](int i, int k) { return i == 0 ? vtkIdType(0) : vtkIdType(1 + (i - 1) * sectors + k % sectors); };
+  vtkNew<vtkCellArray> polys;
+  for (int k = 0; k < sectors; ++k) {
+    polys->InsertNextCell({at(0, 0), at(1, k), at(1, k + 1)});
+    for (int i = 1; i < rings; ++i) {
+      polys->InsertNextCell({at(i, k), at(i + 1, k), at(i + 1, k + 1)});
+      polys->InsertNextCell({at(i, k), at(i + 1, k + 1), at(i, k + 1)});
+    }
+  }
+  auto dome = vtkSmartPointer<xPolyData>::New();
+  dome->SetPoints(points);
+  dome->SetPolys(polys);
+  return dome;
+}
+
+// How many pairs of the mesh's rim edges cross each other seen along the unit vector e.
+int RimCrossingsSeenAlong(vtkPolyData* mesh, const double e[3]) {
+  vtkNew<xPolyData> rims;
+  ExtractBoundaryLoops(mesh, rims);
+  vtkNew<vtkIdList> ids;
+  rims->GetLines()->GetCellAtId(0, ids);
+  vtkIdType n = ids->GetNumberOfIds();
+  if (ids->GetId(0) == ids->GetId(n - 1)) --n;
+  double u[3], v[3];
+  vtkMath::Perpendiculars(e, u, v, 0.0);
+  std::vector<std::array<double, 2>> q;
+  for (vtkIdType i = 0; i < n; ++i) {
+    const double* p = rims->GetPoint(ids->GetId(i));
+    q.push_back({vtkMath::Dot(p, u), vtkMath::Dot(p, v)});
+  }
+  auto turn = [](const std::array<double, 2>& a, const std::array<double, 2>& b, const std::array<double, 2>& c) {
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+  };
+  int crossings = 0;
+  for (vtkIdType i = 0; i < n; ++i)
+    for (vtkIdType j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const auto &a = q[size_t(i)], &b = q[size_t((i + 1) % n)], &c = q[size_t(j)], &d = q[size_t((j + 1) % n)];
+      if (turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0) ++crossings;
+    }
+  return crossings;
+}
+
 }  // namespace
+
+// Where the rim doubles back seen along the direction, straight columns from every rim point
+// would give a wall that folds through itself: the solid must still be closed, free of
+// self-intersections and facing outward, its wall reaching 5 mm past the rim.
+TEST(LoopSolidsPeer, ARimThatDoublesBackClosesIntoASoundSolid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  vtkSmartPointer<xPolyData> dome = TwistedRimDome();
+  ASSERT_EQ(SelfIntersectingPairs(dome), 0u) << "the dome itself is sound";
+  const double diagonal = std::sqrt(0.5);
+  const double seen[3] = {diagonal, 0, diagonal};
+  ASSERT_EQ(RimCrossingsSeenAlong(dome, seen), 1) << "the rim doubles back once seen along the diagonal";
+  for (const float sense : {1.f, -1.f}) {
+    SCOPED_TRACE(sense > 0 ? "direction from the rim into the dome" : "direction from the dome to the rim");
+    vtkNew<xPolyData> solid;
+    solid->DeepCopy(dome);
+    const float direction[3] = {float(sense * diagonal), 0.f, float(sense * diagonal)};
+    CloseRimAwayFromBody(solid, 5.f, direction, 5);
+    EXPECT_EQ(SelfIntersectingPairs(solid), 0u);
+    // The wall runs 5 mm down the diagonal from the rim, away from the dome.
+    double bounds[6];
+    solid->GetBounds(bounds);
+    EXPECT_NEAR(bounds[4], -0.03 - 5 * diagonal, 0.05);
+    EXPECT_NEAR(bounds[5], 1.5, 1e-5);
+    const double volume = CGAL::Polygon_mesh_processing::volume(ToPeerMesh(solid));
+    EXPECT_GT(volume, 0.0) << "faces outward";
+    // About the dome (half a cylinder's worth of 1.5) over an oblique prism of the disc 5 mm long.
+    const double disc = vtkMath::Pi() * 4;
+    EXPECT_NEAR(volume, disc * 0.75 + disc * 5 * diagonal, 0.05 * disc * 5 * diagonal);
+    ExpectClosedSolid(solid, volume, dir.filePath(QString("twisted_%1.stl").arg(sense > 0 ? "up" : "down")));
+  }
+}
 
 // The wall runs from the rim away from the body whichever way the direction points, its
 // columns do not coincide where the rim runs along the direction, and a far rim that a

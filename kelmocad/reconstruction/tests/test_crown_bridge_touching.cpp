@@ -1,11 +1,14 @@
 // Touching crowns merged into "Bridge Merged" objects: which crowns end up together, the names,
-// ids and selection, and the refusals (no model, a failing union) that change nothing.
+// ids and selection, and the refusals (no model, a failing union, a lone crown that is open) that change nothing.
 
 #include "BridgeFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 
 namespace {
 
@@ -120,6 +123,29 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     EXPECT_EQ(f.r.BridgeMergedIds, std::vector<std::int32_t>{77}) << "no bridge recorded, not even the good ones";
     EXPECT_EQ(f.ObjectCount(), before);
     EXPECT_EQ(f.Crown("11")->GetNumberOfPoints(), SphereMesh(2, 24)->GetNumberOfPoints()) << "operands untouched";
+  }
+  // A lone crown is copied into its bridge: one left open by its close onto the bottom, or with
+  // nothing left of it, is no result, even beside a sound bridge.
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "lone crown with no triangles" : "lone crown left open");
+    BridgeFixture f;
+    f.AddCrowns({{"11", 0}, {"12", 3.5}, {"13", 9}});
+    vtkNew<vtkPolyData> broken;
+    broken->DeepCopy(f.Crown("13")->GetMesh());
+    vtkNew<vtkCellArray> kept;
+    vtkNew<vtkIdList> corners;
+    for (vtkIdType cell = empty ? broken->GetNumberOfCells() : 3; cell < broken->GetNumberOfCells(); ++cell) {
+      broken->GetCellPoints(cell, corners);
+      kept->InsertNextCell(corners);
+    }
+    broken->SetPolys(kept);
+    f.Crown("13")->SetMesh(broken, false);
+    const size_t before = f.ObjectCount();
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
+    ASSERT_EQ(f.Messages().size(), 1u);
+    EXPECT_TRUE(f.Messages()[0].startsWith("The crown 13 could not be created:\n")) << f.Messages()[0].toStdString();
+    EXPECT_TRUE(f.r.BridgeMergedIds.empty()) << "the sound bridge 11-12 is not recorded either";
+    EXPECT_EQ(f.ObjectCount(), before);
   }
   {
     SCOPED_TRACE("no merged crowns");
