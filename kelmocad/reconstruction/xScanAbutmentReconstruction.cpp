@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <optional>
 
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
@@ -27,6 +28,9 @@ namespace {
 void Log(const QString& text) {
   if (xCADLog* log = GetCADLog()) log->Write(("ScanAbutmentReconstruction: " + text).toStdString());
 }
+
+// How much more than the minimal thickness a raised crown covers its support by.
+constexpr double kSupportCoverMargin = 0.1;
 
 struct IdMap {
   const char* key;
@@ -139,6 +143,37 @@ QStringList xScanAbutmentReconstruction::TeethWithUncoveredSupport() const {
       names << tooth->GetFDIName();
   }
   return names;
+}
+
+void xScanAbutmentReconstruction::PlaceLibraryTeeth(bool raise) {
+  xBarCustomAbutmentReconstruction::PlaceLibraryTeeth(raise);
+  if (!raise) return;
+  for (const auto& entry : GetCrownBottoms()) {
+    const xMeshLabel* created = entry.second ? entry.second->GetCreatedMesh() : nullptr;
+    if (created && created->GetMesh()->GetNumberOfPoints() > 0) return;  // the lift was taken from the bottoms
+  }
+  // Without it the crown's centre sits 1 mm over the implant, and a taller support comes through.
+  const double clearance = xSupportBottomParameters{}.MinimalThickness + kSupportCoverMargin;
+  for (const auto& tooth : GetTeeth()) {
+    xMeshLabel* crown = FindDocumentMesh(Lookup(CrownId, tooth->GetId()));
+    const xMeshLabel* support = FindDocumentMesh(Lookup(SupportId, tooth->GetId()));
+    if (!crown || !support) continue;
+    const std::optional<double> lift = SupportCoverLift(*crown, *support, clearance);
+    if (!lift) {
+      Log(QStringLiteral("the crown of %1 is not over its support; it is left where it was placed")
+              .arg(tooth->GetFDIName()));
+      continue;
+    }
+    if (*lift <= 0.0) continue;
+    double axis[3];
+    SupportAxisInWorld(*support, axis);
+    vtkNew<vtkTransform> raised;
+    raised->PostMultiply();
+    raised->SetMatrix(crown->GetTransform()->GetMatrix());
+    raised->Translate(*lift * axis[0], *lift * axis[1], *lift * axis[2]);
+    crown->SetTransform(raised->GetMatrix());
+    Log(QStringLiteral("the crown of %1 raised %2 mm over its support").arg(tooth->GetFDIName()).arg(*lift, 0, 'f', 3));
+  }
 }
 
 void xScanAbutmentReconstruction::ResetBottoms() {

@@ -77,6 +77,12 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   QStringList TeethWithUncoveredSupport() const;
   // Leaving "Teeth Placement": a warning naming the teeth of TeethWithUncoveredSupport, if any.
   void WarnOfUncoveredSupports() const;
+  // The library crowns placed as on any record.  With raise, while no bottom has an object to take
+  // the lift from (on entering "Teeth Placement" the support bottoms are not made yet), each crown
+  // on a support is lifted along the support's axis just enough that it covers the support's top
+  // by a new support bottom's minimal thickness and a little more; a crown that covers it already,
+  // or that no such lift brings over it, stays where the library fit put it.
+  void PlaceLibraryTeeth(bool raise) override;
   // A pillar on the top of every support bottom's support, by tooth Id, replacing the earlier ones.
   void CreateSupportPillars();
   // Every support bottom's merge meshes dropped.

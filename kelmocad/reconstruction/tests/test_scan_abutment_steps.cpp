@@ -3,6 +3,7 @@
 // "Margin Lines" (the markers handing over to the implant parts and the support bottoms) through
 // the custom abutments' steps to the final "Freeform", and back again step by step, each Back
 // taking away exactly what its Next made; the record saved at the end and reopened there.
+#include "../../wizards/tests/TeethLibraryFixture.h"
 #include "RecordProjectIO.h"
 #include "SupportSiteArch.h"
 #include "xAbutmentParametric.h"
@@ -11,10 +12,14 @@
 #include "xPillar.h"
 #include "xScanAbutmentWaxupReconstruction.h"
 #include "xSupportBottom.h"
+#include "xSupportCover.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
 
 #include <set>
 #include <vector>
@@ -395,4 +400,84 @@ TEST(ScanAbutmentSteps, LeavingTeethPlacementWarnsOfASupportComingThroughItsCrow
   SCOPED_TRACE("kind 12, the crown sunk below the support's top");
   supportsites::Arch egg;
   Check(egg, cases[2]);
+}
+
+// Entering "Teeth Placement" places the library crowns (the fixture library's closed octahedra,
+// grown by the two-tooth fit) with their centres 1 mm over the implants.  No support bottom is
+// made yet to take the raise from, so a crown that the support comes through, or covers by less
+// than the minimal thickness (0.2), is raised along the support's axis just enough to cover it;
+// one that covers its support stays where the library fit put it (the placement without raise).
+// Leaving the step then warns of nothing.
+TEST(ScanAbutmentSteps, EnteringTeethPlacementRaisesALibraryCrownClearOfATallSupport) {
+  TeethLibraryFixture library(QStringLiteral("{lib}"));
+  ASSERT_TRUE(library.made);
+  struct Case {
+    const char* name;
+    int kind;
+    double height;  // of the support, an open tube
+    double tilt;    // of tooth 11's implant about x, degrees
+    bool raised;
+  };
+  const Case cases[] = {
+      {"kind 4, a 1.5 mm support under the crown", 4, 1.5, 0, false},
+      {"kind 4, a 12 mm support through the crown", 4, 12.0, 0, true},
+      {"kind 4, an 8 mm support covered by less than the minimal thickness", 4, 8.0, 0, true},
+      {"kind 4, a 12 mm support on an implant tilted 20 degrees", 4, 12.0, 20, true},
+      {"kind 17, a 12 mm support through the crown", 17, 12.0, 0, true},
+      {"kind 12, a 12 mm support through the crown", 12, 12.0, 0, true},
+  };
+  const auto Check = [](auto& arch, const Case& c) {
+    auto& r = arch.egg;
+    if (c.tilt != 0) r.FindToothById(0)->GetMarkerRegistration()->GetTransform()->RotateX(c.tilt);
+    ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+    const xMeshLabel* support = arch.Find(r.SupportId.at(0));
+    const xMeshLabel* crown = arch.Find(r.CrownId.at(0));
+    ASSERT_NE(support, nullptr);
+    ASSERT_NE(crown, nullptr);
+    EXPECT_TRUE(CrownCoversSupportTop(*crown, *support, 0.2));
+    const bool coversWithRoomToSpare = CrownCoversSupportTop(*crown, *support, 0.4);
+    vtkNew<vtkMatrix4x4> placed;
+    placed->DeepCopy(crown->GetTransform()->GetMatrix());
+    EXPECT_TRUE(arch.Next(2)) << "leaving \"Teeth Placement\" finds every support covered: "
+                              << arch.lastMessage.toStdString();
+    // The crowns as the library fit alone places them.
+    r.PlaceLibraryTeeth(false);
+    const xMeshLabel* fitted = arch.Find(r.CrownId.at(0));
+    ASSERT_NE(fitted, nullptr);
+    ASSERT_NE(fitted, crown);
+    EXPECT_EQ(CrownCoversSupportTop(*fitted, *support, 0.2), !c.raised);
+
+    vtkMatrix4x4* fit = fitted->GetTransform()->GetMatrix();
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(placed->GetElement(i, j), fit->GetElement(i, j), 1e-9) << "moved only";
+    double moved[3], axis[3];
+    for (int i = 0; i < 3; ++i) moved[i] = placed->GetElement(i, 3) - fit->GetElement(i, 3);
+    SupportAxisInWorld(*support, axis);
+    const double lift = vtkMath::Dot(moved, axis);
+    double across[3];
+    vtkMath::Cross(moved, axis, across);
+    EXPECT_NEAR(vtkMath::Norm(across), 0.0, 1e-9) << "along the support's axis";
+    if (!c.raised) {
+      EXPECT_NEAR(lift, 0.0, 1e-9);
+      return;
+    }
+    EXPECT_GT(lift, 0.0);
+    EXPECT_FALSE(coversWithRoomToSpare) << "raised just enough, by " << lift;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vtkSmartPointer<vtkPolyData> tube = supportsites::OpenTube(2.0, 1.6, c.height);
+    if (c.kind == 4) {
+      supportsites::BasicArch<xScanAbutmentReconstruction> arch(std::make_unique<xScanAbutmentReconstruction>(), 4,
+                                                                false, nullptr, tube);
+      Check(arch, c);
+    } else if (c.kind == 17) {
+      supportsites::BasicArch<xBarScanAbutmentReconstruction> arch(std::make_unique<xBarScanAbutmentReconstruction>(),
+                                                                   17, false, nullptr, tube);
+      Check(arch, c);
+    } else {
+      supportsites::Arch arch(false, nullptr, tube);
+      Check(arch, c);
+    }
+  }
 }
