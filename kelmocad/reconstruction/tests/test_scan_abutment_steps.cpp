@@ -3,7 +3,7 @@
 // "Margin Lines" (the markers handing over to the implant parts and the support bottoms) through
 // the custom abutments' steps to the final "Freeform", and back again step by step, each Back
 // taking away exactly what its Next made; the record saved at the end and reopened there.
-#include "../../wizards/tests/TeethLibraryFixture.h"
+#include "../../core/tests/TeethLibraryFixture.h"
 #include "RecordProjectIO.h"
 #include "SupportSiteArch.h"
 #include "xAbutmentParametric.h"

@@ -5,7 +5,7 @@
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
-#include "TeethLibraryFixture.h"
+#include "../../core/tests/TeethLibraryFixture.h"
 #include "TestSupport.h"
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"

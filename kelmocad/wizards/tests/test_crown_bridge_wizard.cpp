@@ -9,7 +9,7 @@
 #include "TCrownBridgeWizard.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TSelectTeethWidget.h"
-#include "TeethLibraryFixture.h"
+#include "../../core/tests/TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshLabel.h"

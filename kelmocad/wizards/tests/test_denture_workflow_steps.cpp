@@ -14,7 +14,7 @@
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
 #include "TToolSwitcher.h"
-#include "TeethLibraryFixture.h"
+#include "../../core/tests/TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "x3DPointsRepresentation.h"
 #include "xCADDefaults.h"

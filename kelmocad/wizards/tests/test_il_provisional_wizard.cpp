@@ -17,7 +17,7 @@
 #include "TILProvisionalWizard.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TSelectTeethWidget.h"
-#include "TeethLibraryFixture.h"
+#include "../../core/tests/TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "xILProvisionalBlockoutWidget.h"
 #include "xILProvisionalReconstruction.h"

@@ -4,7 +4,7 @@
 // waxup scan and teeth chosen, then OK.  A missing input would open its import dialog: here it
 // fails the call instead.  The new reconstruction (the active one), or null.
 
-#include "../../../../kelmocad/wizards/tests/TeethLibraryFixture.h"
+#include "../../../../kelmocad/core/tests/TeethLibraryFixture.h"
 #include "TAddNewReconstructionWidget.h"
 #include "TSelectTeethWidget.h"
 
