@@ -118,10 +118,10 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
     return graft;
   }
   // The shell is grown from the outlined part alone: where the same bone comes near it elsewhere
-  // (the opposing teeth when the segmented bone joins both jaws) it keeps out of that bone too.
-  // Half the offset: over the outlined part the shell already stands the whole offset off, so the
-  // bone's field, rougher than the shell's own distances, does not nibble at it there.
-  const bool cleared = KeepGraftOutOfBone(*graft, *base, 0.5 * double(parameters.Offset)) > 0;
+  // (the opposing teeth when the segmented bone joins both jaws) it keeps the offset off that
+  // bone too.  Over the outlined part it stands the offset off already, and stays as it was
+  // (within a hundredth of a millimetre: the part was taken from the lighter surface).
+  const bool cleared = KeepGraftOutOfBone(*graft, *base, double(parameters.Offset)) > 0;
   if (cleared) graft->ApplyVolumeMask();
   // Grid values on the surface's level leave needle triangles of coinciding points in the
   // exported shell; a thousandth of a voxel keeps them off it without moving the surface.

@@ -6,14 +6,17 @@
 #include "xVolumeLabel.h"
 
 #include <vtkImageData.h>
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -74,11 +77,20 @@ struct BoneField {
 
 }  // namespace
 
+namespace {
+
+// Row-major 4x4 of a transform, applied to a point.
+void Apply(const double m[16], const double in[3], double out[3]) {
+  for (int r = 0; r < 3; ++r) out[r] = m[4 * r] * in[0] + m[4 * r + 1] * in[1] + m[4 * r + 2] * in[2] + m[4 * r + 3];
+}
+
+}  // namespace
+
 vtkIdType KeepGraftOutOfBone(xVolumeLabel& graft, const xVolumeLabel& bone, double gap) {
   double* values = graft.GetVolumeValues();
   BoneField field;
   field.values = bone.GetVolumeValues();
-  if (!values || !field.values) return 0;
+  if (!values || !field.values || !bone.GetMesh() || bone.GetMesh()->GetNumberOfPolys() == 0) return 0;
   bone.GetDimensions(field.dims);
   bone.GetSpacing(field.spacing);
   bone.GetOrigin(field.origin);
@@ -88,37 +100,52 @@ vtkIdType KeepGraftOutOfBone(xVolumeLabel& graft, const xVolumeLabel& bone, doub
   graft.GetSpacing(spacing);
   graft.GetOrigin(origin);
 
-  // Graft voxel (local) -> world -> bone's own frame, as one matrix.
-  auto toBone = vtkSmartPointer<vtkTransform>::New();
-  toBone->PostMultiply();
-  toBone->Concatenate(graft.GetTransform());
-  toBone->Concatenate(bone.GetTransformInv());
-  toBone->Update();
-  double m[16];
-  vtkMatrix4x4::DeepCopy(m, toBone->GetMatrix());
-
-  // Values this far below the surface cannot come back up to it.
-  const double below = -2.0 * graft.GetMaxSpacing();
+  // Graft voxel (local) -> world, and world -> the bone's own frame.
+  double toWorld[16], toBone[16];
+  vtkMatrix4x4::DeepCopy(toWorld, graft.GetTransform()->GetMatrix());
+  vtkMatrix4x4::DeepCopy(toBone, bone.GetTransformInv()->GetMatrix());
   const vtkIdType nx = dims[0], nxy = vtkIdType(dims[0]) * dims[1];
-  std::atomic<vtkIdType> lowered{0};
+  const auto worldPoint = [&](vtkIdType i, double p[3]) {
+    const double local[3] = {origin[0] + spacing[0] * double(i % nx), origin[1] + spacing[1] * double((i % nxy) / nx),
+                             origin[2] + spacing[2] * double(i / nxy)};
+    Apply(toWorld, local, p);
+  };
+
+  // First the bone's own field picks the voxels where the bone may reach the graft's material:
+  // its value over its gradient is a rough distance, off by up to a voxel or so near thin parts
+  // (cusps), so the pick allows a band of a few spacings.  Values this far below the surface
+  // cannot come back up to it.
+  const double below = -2.0 * graft.GetMaxSpacing();
+  const double band = 2.0 * graft.GetMaxSpacing() + 2.0 * bone.GetMaxSpacing();
+  std::vector<std::uint8_t> near(std::size_t(graft.GetVoxelCount()), 0);
   vtkSMPTools::For(0, graft.GetVoxelCount(), [&](vtkIdType b, vtkIdType e) {
-    vtkIdType count = 0;
     for (vtkIdType i = b; i < e; ++i) {
       if (values[i] < below) continue;
-      const double local[3] = {origin[0] + spacing[0] * double(i % nx), origin[1] + spacing[1] * double((i % nxy) / nx),
-                               origin[2] + spacing[2] * double(i / nxy)};
-      double p[3];
-      for (int r = 0; r < 3; ++r) p[r] = m[4 * r] * local[0] + m[4 * r + 1] * local[1] + m[4 * r + 2] * local[2] + m[4 * r + 3];
+      double p[3], q[3];
+      worldPoint(i, p);
+      Apply(toBone, p, q);
       double distance = 0;
-      if (!field.Distance(p, distance)) continue;
-      const double limit = distance - gap;
-      if (limit < values[i]) {
-        values[i] = limit;
-        ++count;
-      }
+      if (field.Distance(q, distance) && distance - gap < values[i] + band) near[std::size_t(i)] = 1;
     }
-    lowered += count;
   });
+
+  // Then the distance to the bone's surface itself (the shape the views show and the export
+  // writes), signed by the side of its nearest face, limits those voxels.
+  auto surface = vtkSmartPointer<vtkPolyData>::New();
+  bone.GetWorldMesh(surface);
+  auto distance = vtkSmartPointer<vtkImplicitPolyDataDistance>::New();
+  distance->SetInput(surface);
+  vtkIdType lowered = 0;
+  for (vtkIdType i = 0; i < graft.GetVoxelCount(); ++i) {
+    if (!near[std::size_t(i)]) continue;
+    double p[3];
+    worldPoint(i, p);
+    const double limit = distance->EvaluateFunction(p) - gap;
+    if (limit < values[i]) {
+      values[i] = limit;
+      ++lowered;
+    }
+  }
   if (lowered > 0) graft.GetVolume()->Modified();
   return lowered;
 }

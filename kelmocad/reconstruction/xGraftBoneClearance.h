@@ -2,8 +2,8 @@
 // Keeps a bone graft out of the bone it is built on.  The graft's shell is grown from the part
 // of the bone inside the outline only, so wherever the same bone comes near that part elsewhere
 // (the opposing teeth of a segmentation that joins both jaws, a neighbouring flank that curves
-// up), the shell would run into it.  The graft's field is limited there by the bone's own field,
-// read as an approximate distance (the bone's value over its gradient), so the graft keeps the
+// up), the shell would run into it.  The graft's field is limited there by the signed distance
+// to the bone's surface (the shape the views show and the export writes), so the graft keeps the
 // given gap from all of its bone.  Near the outlined part the bone's nearest surface is that part
 // itself, where the shell already stands the gap off, and nothing changes.
 //
@@ -13,8 +13,9 @@
 
 class xVolumeLabel;
 
-// Lowers graft values v to d - gap wherever the bone lies closer than the graft's material,
-// with d the bone's approximate signed distance (positive outside) at the voxel's world point.
-// Voxels well outside the graft are left alone.  Returns the number of voxels lowered (0 for an
-// empty graft or bone, which leaves the graft as it was).
+// Lowers graft values v to d - gap wherever that is lower, with d the signed distance (positive
+// outside) from the voxel's world point to the bone's surface.  The bone's own field (its value
+// over its gradient) first picks the voxels near enough to matter; voxels well outside the graft
+// are left alone.  Returns the number of voxels lowered (0 for an empty graft or bone, which
+// leaves the graft as it was).
 vtkIdType KeepGraftOutOfBone(xVolumeLabel& graft, const xVolumeLabel& bone, double gap);
