@@ -5,7 +5,10 @@
 
 #include "xVolumeLabel.h"
 
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkImageData.h>
+#include <vtkPoints.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
@@ -84,6 +87,37 @@ void Apply(const double m[16], const double in[3], double out[3]) {
   for (int r = 0; r < 3; ++r) out[r] = m[4 * r] * in[0] + m[4 * r + 1] * in[1] + m[4 * r + 2] * in[2] + m[4 * r + 3];
 }
 
+// The bone's surface in the world: its points and triangles only.
+vtkSmartPointer<vtkPolyData> BareSurface(const xVolumeLabel& bone) {
+  auto world = vtkSmartPointer<vtkPolyData>::New();
+  bone.GetWorldMesh(world);
+  auto bare = vtkSmartPointer<vtkPolyData>::New();
+  bare->SetPoints(world->GetPoints());
+  bare->SetPolys(world->GetPolys());
+  return bare;
+}
+
+// The volume the faces enclose, negative when they are wound inwards.
+double EnclosedVolume(vtkPolyData* surface) {
+  double volume = 0;
+  vtkPoints* points = surface->GetPoints();
+  if (!points) return 0;
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  vtkCellArray* polys = surface->GetPolys();
+  for (polys->InitTraversal(); polys->GetNextCell(ids);) {
+    if (ids->GetNumberOfIds() < 3) continue;
+    double a[3], b[3], c[3];
+    points->GetPoint(ids->GetId(0), a);
+    for (vtkIdType k = 1; k + 1 < ids->GetNumberOfIds(); ++k) {
+      points->GetPoint(ids->GetId(k), b);
+      points->GetPoint(ids->GetId(k + 1), c);
+      volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                 a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+    }
+  }
+  return volume;
+}
+
 }  // namespace
 
 vtkIdType KeepGraftOutOfBone(xVolumeLabel& graft, const xVolumeLabel& bone, double gap) {
@@ -129,18 +163,20 @@ vtkIdType KeepGraftOutOfBone(xVolumeLabel& graft, const xVolumeLabel& bone, doub
     }
   });
 
-  // Then the distance to the bone's surface itself (the shape the views show and the export
-  // writes), signed by the side of its nearest face, limits those voxels.
-  auto surface = vtkSmartPointer<vtkPolyData>::New();
-  bone.GetWorldMesh(surface);
+  // Then the signed distance to the bone's surface itself (the shape the views show and the
+  // export writes) limits those voxels.  The distance sees only the surface's points and faces
+  // (not the normals a view may have left on it), and its sign is turned when the faces are wound
+  // inwards (a negative enclosed volume).
+  const vtkSmartPointer<vtkPolyData> surface = BareSurface(bone);
   auto distance = vtkSmartPointer<vtkImplicitPolyDataDistance>::New();
   distance->SetInput(surface);
+  const double side = EnclosedVolume(surface) < 0 ? -1.0 : 1.0;
   vtkIdType lowered = 0;
   for (vtkIdType i = 0; i < graft.GetVoxelCount(); ++i) {
     if (!near[std::size_t(i)]) continue;
     double p[3];
     worldPoint(i, p);
-    const double limit = distance->EvaluateFunction(p) - gap;
+    const double limit = side * distance->EvaluateFunction(p) - gap;
     if (limit < values[i]) {
       values[i] = limit;
       ++lowered;
