@@ -4,6 +4,7 @@
 #include "xBoneGraft.h"
 
 #include "GenerateVolumeFromMeshes.h"
+#include "xGraftBoneClearance.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xIsoSurface.h"
@@ -116,12 +117,24 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
     if (message) *message = result.Message;
     return graft;
   }
+  // The shell is grown from the outlined part alone: where the same bone comes near it elsewhere
+  // (the opposing teeth when the segmented bone joins both jaws) it keeps the offset off that
+  // bone too.  Over the outlined part it stands the offset off already, and stays as it was
+  // (within a hundredth of a millimetre: the part was taken from the lighter surface).
+  const bool cleared = KeepGraftOutOfBone(*graft, *base, double(parameters.Offset)) > 0;
+  if (cleared) graft->ApplyVolumeMask();
   // Grid values on the surface's level leave needle triangles of coinciding points in the
   // exported shell; a thousandth of a voxel keeps them off it without moving the surface.
   double spacing[3] = {0, 0, 0};
   graft->GetSpacing(spacing);
   const double gap = 1e-3 * std::min({spacing[0], spacing[1], spacing[2]});
-  if (KeepValuesOffLevel(graft->GetVolumeValues(), graft->GetVoxelCount(), 0.0, gap) > 0) graft->UpdatePipeline();
+  if (KeepValuesOffLevel(graft->GetVolumeValues(), graft->GetVoxelCount(), 0.0, gap) > 0 || cleared)
+    graft->UpdatePipeline();
+  // Bone close over the whole outline leaves nothing of the shell: no object without a surface.
+  if (cleared && graft->GetMesh()->GetNumberOfPolys() == 0) {
+    if (message) *message = QObject::tr("the bone leaves no room for a shell over the contour");
+    return nullptr;
+  }
   return graft;
 }
 

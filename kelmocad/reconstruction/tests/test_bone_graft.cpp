@@ -11,7 +11,9 @@
 #include "xVolumeLabel.h"
 
 #include <vtkPoints.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkSmartPointer.h>
 
 #include <QDomDocument>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -44,14 +47,47 @@ void RingOutline(vtkPoints* contour) {
   }
 }
 
+// One bone joining a ridge (the ball) and a block over part of its top, 1.5 above the crest:
+// the opposing teeth when the segmented bone takes in both jaws.  The block spans x 1..10,
+// y -6..6, z kBone+1.5 .. kBone+3.5.
+constexpr double kBlockX = 1.0, kBlockZ = kBone + 1.5;
+
+constexpr double kBlockLow[3] = {kBlockX, -6.0, kBlockZ}, kBlockHigh[3] = {10.0, 6.0, kBlockZ + 2.0};
+
+// The bone's field in closed form: the ball's depth or the block's, whichever is larger.
+double BoneValue(const double p[3]) {
+  double block = 1e9;  // the box's depth: the least distance to one of its faces
+  for (int a = 0; a < 3; ++a) block = std::min({block, p[a] - kBlockLow[a], kBlockHigh[a] - p[a]});
+  return std::max(kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), block);
+}
+
+std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id) {
+  std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(49, 0.5, kBone, "Bone 1", 45, id);
+  int dims[3];
+  double spacing[3], origin[3];
+  bone->GetDimensions(dims);
+  bone->GetSpacing(spacing);
+  bone->GetOrigin(origin);
+  double* values = bone->GetVolumeValues();
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i) {
+        const double p[3] = {origin[0] + i * spacing[0], origin[1] + j * spacing[1], origin[2] + k * spacing[2]};
+        values[i + dims[0] * (j + dims[1] * k)] = BoneValue(p);
+      }
+  bone->GetVolume()->Modified();
+  bone->UpdatePipeline();
+  return bone;
+}
+
 struct GraftScene {
-  GraftScene() {
+  explicit GraftScene(bool withBlock = false) {
     vltest::App();  // the progress dialogs need the application
     previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
       messages << r.text;
       return 0;
     });
-    bone = BallBone(runtime.document->NextObjectId());
+    bone = withBlock ? RidgeUnderBlock(runtime.document->NextObjectId()) : BallBone(runtime.document->NextObjectId());
     runtime.document->AddObject(bone, false);
     reconstruction.NextStep(0);
     reconstruction.NextStep(1);
@@ -114,6 +150,62 @@ TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
     EXPECT_EQ(a[0], b[0]);
     EXPECT_EQ(a[2], b[2]);
   }
+}
+
+// The shell grows from the outlined cap alone; where the same bone faces it closer than the
+// thickness it keeps out of that bone (its offset off it), and over the rest of the cap it keeps
+// its full thickness.  VTK's enclosed-points test on the bone's own surface judges the vertices.
+TEST(BoneGraft, TheGraftKeepsOutOfTheSameBoneFacingIt) {
+  GraftScene scene(true);
+  RingOutline(scene.graft->GetContour());
+  xVolumeFromMeshParams parameters;
+  parameters.Offset = 0.1f;
+  parameters.MaxThickness = 3.0f;
+  parameters.PerimeterThickness = 3.0f;
+  parameters.Smoothness = 3.0f;
+  parameters.BoneType = 0;
+  scene.reconstruction.ApplyGraft(parameters);
+  EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+  xVolumeLabel* graft = scene.graft->GetGraftObject();
+  ASSERT_NE(graft, nullptr);
+
+  // Points along the cap's normal 25 degrees off the top: towards the block (+x) the shell
+  // stops under it, away from it (-x) it runs the whole thickness.
+  const double c = std::cos(25 * M_PI / 180), s = std::sin(25 * M_PI / 180);
+  const struct {
+    double x, z;
+    bool in;
+    const char* what;
+  } cases[] = {
+      {-(kBone + 0.6) * s, (kBone + 0.6) * c, true, "over the open side, near the bone"},
+      {-(kBone + 2.8) * s, (kBone + 2.8) * c, true, "over the open side, near the full thickness"},
+      {-(kBone + 3.5) * s, (kBone + 3.5) * c, false, "over the open side, past the thickness"},
+      {-1.0, kBlockZ - 0.5, true, "beside the block"},
+      {3.0, kBlockZ - 0.5, true, "in the gap under the block"},
+      {3.0, kBlockZ + 0.3, false, "in the block"},
+      {2.0, kBlockZ + 1.0, false, "deep in the block"},
+  };
+  for (const auto& p : cases) EXPECT_EQ(InShell(*graft, p.x, 0, p.z), p.in) << p.what;
+
+  auto bone = vtkSmartPointer<vtkPolyData>::New(), shell = vtkSmartPointer<vtkPolyData>::New();
+  scene.bone->GetWorldMesh(bone);
+  graft->GetWorldMesh(shell);
+  ASSERT_GT(shell->GetNumberOfPoints(), 100);
+  // Judged twice: by the closed form of the bone's field, and by VTK's signed distance to the
+  // bone's own surface (the exported shape), allowing a hundredth for its chords.
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(bone);
+  vtkIdType inside = 0, insideMesh = 0, nearBlock = 0;
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    double p[3];
+    shell->GetPoint(i, p);
+    if (BoneValue(p) > 0) ++inside;
+    if (distance->EvaluateFunction(p) < -0.01) ++insideMesh;
+    if (p[0] > kBlockX && p[2] > kBlockZ - 0.3) ++nearBlock;
+  }
+  EXPECT_EQ(insideMesh, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
+  EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
+  EXPECT_GT(nearBlock, 10) << "the shell comes up to the block and stops there";
 }
 
 // A second graft on the same bone is told apart by its name (in the tree and in exported files);

@@ -97,6 +97,40 @@ TEST(BoneSegmentationReconstruction, StepsGraftsAndBack) {
   for (int step = 0; step < 5; ++step) EXPECT_EQ(xBoneSegmentationReconstruction::LayoutOfStep(step), layouts[step]);
 }
 
+// What each step shows once the display update has hidden everything: the bones and every graft
+// while choosing; while a graft is drawn only its bone and its own result (an earlier graft
+// stays hidden, so it cannot cover the region being outlined); when it is done that result alone.
+TEST(BoneSegmentationReconstruction, EachStepShowsItsOwnObjects) {
+  Workflow w;
+  xBoneSegmentationReconstruction& r = w.reconstruction;
+  auto bone = std::make_shared<xVolumeLabel>("Bone 0", 45, w.runtime.document->NextObjectId());
+  w.runtime.document->AddObject(bone, false);
+  ASSERT_TRUE(w.Next(0));
+  ASSERT_TRUE(w.Next(1));
+  w.GiveResult(r.GetCurrentGraft());
+  xVolumeLabel* first = r.GetCurrentGraft()->GetGraftObject();
+  ASSERT_TRUE(w.Next(0));
+  ASSERT_TRUE(w.Next(0));
+  ASSERT_TRUE(w.Next(1));
+  w.GiveResult(r.GetCurrentGraft());
+  xVolumeLabel* second = r.GetCurrentGraft()->GetGraftObject();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  const struct {
+    int step;
+    bool bone, first, second;
+  } cases[] = {{0, true, false, false}, {1, true, true, true}, {2, true, false, true}, {3, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    for (const auto& object : w.runtime.document->GetObjects()) object->SetVisible(false);
+    r.ApplyStepVisibility(c.step);
+    EXPECT_EQ(bone->IsVisible(), c.bone);
+    EXPECT_EQ(first->IsVisible(), c.first);
+    EXPECT_EQ(second->IsVisible(), c.second);
+  }
+}
+
 TEST(BoneSegmentationReconstruction, StoredFormKeepsStepAndGraftsInOrder) {
   QTemporaryDir dir;
   {

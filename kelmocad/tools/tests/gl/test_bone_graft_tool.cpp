@@ -244,6 +244,7 @@ TEST(BoneGraftTool, AFailedBuildKeepsTheOutline) {
 // made (no outline, only "Delete Graft") when it was made before the tool closed, as after a
 // reopen; a graft whose bone is gone gets no outline, and "Create Graft" says why and builds nothing.
 TEST(BoneGraftTool, OpensInTheStateOfItsGraft) {
+  constexpr int kRing = 24;
   GraftToolScene scene;
   scene.workflow.NextStep(1);
   xBoneGraft* graft = scene.workflow.GetCurrentGraft();
@@ -253,14 +254,16 @@ TEST(BoneGraftTool, OpensInTheStateOfItsGraft) {
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(OutlinePoints(*tool), 0);
     EXPECT_EQ(States(*tool->GetParams()), kOutlining);
+    // A ring all round the cap: a bare triangle of exact sphere points lets the generation build
+    // its shell on the bone's inner side, which the build now refuses instead of adding.
     vtkNew<vtkPoints> ring;
-    for (int i = 0; i < 3; ++i) {
-      const auto at = GraftToolScene::OnCap(35, 120.0 * i);
+    for (int i = 0; i < kRing; ++i) {
+      const auto at = GraftToolScene::OnCap(40, 360.0 / kRing * i);
       ring->InsertNextPoint(at[0], at[1], at[2]);
     }
     tool->GetContour()->SetControlPoints(ring);
     tool->GetParams()->InvokeCreateGraft();
-    ASSERT_NE(graft->GetGraftObject(), nullptr);
+    ASSERT_NE(graft->GetGraftObject(), nullptr) << scene.messages.join("\n").toStdString();
   }
   scene.runtime.mode->SetTool(0);
   {
@@ -269,7 +272,7 @@ TEST(BoneGraftTool, OpensInTheStateOfItsGraft) {
     EXPECT_EQ(tool->GetContour(), nullptr) << "the graft is made";
     EXPECT_EQ(States(*tool->GetParams()), kMade);
     tool->GetParams()->InvokeDeleteGraft();
-    EXPECT_EQ(OutlinePoints(*tool), 3) << "the stored outline comes back";
+    EXPECT_EQ(OutlinePoints(*tool), kRing) << "the stored outline comes back";
     EXPECT_EQ(States(*tool->GetParams()), kOutlining);
   }
   scene.runtime.mode->SetTool(0);
