@@ -7,6 +7,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshMerging.h"
 #include "xMeshNormals.h"
+#include "xMeshRegions.h"
 #include "xMeshSmoothing.h"
 #include "xThreadSlotPool.h"
 
@@ -34,7 +35,9 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -244,10 +247,16 @@ vtkSmartPointer<vtkPolyData> FloatCopy(vtkPolyData* part) {
 // How far a point of A may lie from B to count as touching it, and how far it is then pushed.
 constexpr double kTouchDistance = 0.0001;
 
+// The near operation's refusal of A, which the nudge of touching points may have caused.
+const std::string kFirstSelfIntersecting = "The first mesh intersects itself.";
+
 // Moves every point of nearA that lies within kTouchDistance of nearB's surface by that distance
 // along its own (smoothed) point normal, so that faces of the operands which merely touch come
-// out either crossing or apart instead of coincident.  nearA keeps double points.
-void SeparateTouching(vtkPolyData* nearA, vtkPolyData* nearB) {
+// out either crossing or apart instead of coincident.  nearA keeps double points.  intoB moves
+// each such point against the normal of nearB's nearest face instead, into nearB: one flat
+// direction per face moves a touching patch as a whole, where a smoothed normal at a sharp edge
+// leans sideways (the way to nudge B into A when A's own nudge folds it).
+void SeparateTouching(vtkPolyData* nearA, vtkPolyData* nearB, bool intoB = false) {
   vtkSmartPointer<vtkPolyData> b = FloatCopy(nearB);
   vtkNew<vtkFloatArray> cellNormals;
   cellNormals->SetNumberOfComponents(3);
@@ -283,12 +292,58 @@ void SeparateTouching(vtkPolyData* nearA, vtkPolyData* nearB) {
         continue;
       double n[3];
       normals->GetTuple(i, n);
+      if (intoB) {
+        const float* faceNormal = cellNormals->GetPointer(3 * cellId);
+        for (int k = 0; k < 3; ++k) n[k] = -double(faceNormal[k]);
+      }
       for (int k = 0; k < 3; ++k) p[k] += kTouchDistance * n[k];
     }
     pool.Release(slot);
   });
   points->Modified();
   nearA->Modified();
+}
+
+// Removes the closed shells of `mesh` whose volume is below thickness times their area (films
+// and specks, no solid), keeping the largest region whatever it is.
+void DropThinClosedShells(vtkPolyData* mesh, double thickness) {
+  std::vector<std::int64_t> labels(static_cast<std::size_t>(mesh->GetNumberOfCells()), -1);
+  std::vector<RegionInfo> regions;
+  LabelRegions(mesh, labels, regions, nullptr);
+  if (regions.size() < 2) return;
+  struct Measure {
+    double volume = 0, area = 0;
+    std::map<std::pair<vtkIdType, vtkIdType>, int> edges;
+  };
+  std::map<std::int64_t, Measure> measures;
+  vtkPoints* points = mesh->GetPoints();
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    vtkIdType count = 0;
+    const vtkIdType* ids = nullptr;
+    mesh->GetCellPoints(c, count, ids);
+    if (count != 3) continue;
+    Measure& m = measures[labels[static_cast<std::size_t>(c)]];
+    double a[3], b[3], d[3];
+    points->GetPoint(ids[0], a);
+    points->GetPoint(ids[1], b);
+    points->GetPoint(ids[2], d);
+    m.volume += (a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
+                 a[2] * (b[0] * d[1] - b[1] * d[0])) / 6.0;
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    m.area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (int k = 0; k < 3; ++k) ++m.edges[std::minmax(ids[k], ids[(k + 1) % 3])];
+  }
+  std::vector<std::int64_t> kept(labels.size(), -1);
+  bool dropped = false;
+  for (std::size_t c = 0; c < labels.size(); ++c) {
+    const Measure& m = measures[labels[c]];
+    const bool closed = std::all_of(m.edges.begin(), m.edges.end(), [](const auto& e) { return e.second == 2; });
+    const bool thin = labels[c] != regions.front().label && closed && std::abs(m.volume) < thickness * m.area;
+    if (thin) dropped = true;
+    else kept[c] = 0;
+  }
+  if (dropped) ExtractLabelledCells(mesh, kept, 0, mesh);
 }
 
 // Whether the first point of `probe` lies inside the closed surface.
@@ -458,8 +513,15 @@ void xCarveProgress::Execute() {
     vtkSmartPointer<vtkPolyData> farA = Part(a, marks, false);
     // All of B takes part, so B's near part is B.  The points moved lie within the margin of B,
     // and so do all their triangles: the seam to the far part of A does not move.
-    if (SeparateTouchingPoints && nearA->GetNumberOfPolys() > 0)
-      SeparateTouching(nearA, WholeSurface(ReadSurface(OperandB)));
+    const bool separate = SeparateTouchingPoints && nearA->GetNumberOfPolys() > 0;
+    vtkSmartPointer<vtkPolyData> unmovedA;
+    vtkSmartPointer<vtkPolyData> wholeB;
+    if (separate) {
+      unmovedA = vtkSmartPointer<vtkPolyData>::New();
+      unmovedA->DeepCopy(nearA);
+      wholeB = WholeSurface(ReadSurface(OperandB));
+      SeparateTouching(nearA, wholeB);
+    }
 
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     SetAbortFunction([cancel] { cancel->store(true); });
@@ -473,15 +535,29 @@ void xCarveProgress::Execute() {
     TMeshBoolean::Result outcome;
     // The kit's option (always on for the split into all pieces) lets an open B cut A.
     const bool openBCuts = KitOption || Operation == TMeshBoolean::kAll;
+    const auto nearOperation = [&](vtkPolyData* part) {
+      return PreparedB && PreparedB->GetOperand()
+                 ? TMeshBoolean::ComputeNear(part, farA, *PreparedB->GetOperand(), Operation,
+                                             IntersectionEdges != nullptr, control, openBCuts)
+                 : TMeshBoolean::ComputeNear(part, farA, OperandB, Operation, IntersectionEdges != nullptr, control,
+                                             openBCuts);
+    };
     if (nearA->GetNumberOfPolys() > 0) {
-      outcome = PreparedB && PreparedB->GetOperand()
-                    ? TMeshBoolean::ComputeNear(nearA, farA, *PreparedB->GetOperand(), Operation,
-                                                IntersectionEdges != nullptr, control, openBCuts)
-                    : TMeshBoolean::ComputeNear(nearA, farA, OperandB, Operation, IntersectionEdges != nullptr,
-                                                control, openBCuts);
+      outcome = nearOperation(nearA);
     } else {
       outcome.ok = true;
       outcome.meets = false;
+    }
+    if (separate && !outcome.ok && !cancel->load() && outcome.message == kFirstSelfIntersecting) {
+      // A's nudge can fold a sliver of A through its neighbour where an earlier cut left one
+      // beside the faces B touches, although A as it was is sound.  B, read whole, is then
+      // nudged instead, into A as it was, which parts the touching faces as well.  What the
+      // nudge leaves between them, closed shells no thicker than it, goes.
+      SeparateTouching(wholeB, unmovedA, true);
+      TMeshBoolean::Result retried = TMeshBoolean::ComputeNear(unmovedA, farA, wholeB, Operation,
+                                                               IntersectionEdges != nullptr, control, openBCuts);
+      if (retried.ok && retried.mesh) DropThinClosedShells(retried.mesh, 10 * kTouchDistance);
+      if (retried.ok || retried.message != kFirstSelfIntersecting) outcome = std::move(retried);
     }
     SetAbortFunction({});
     if (cancel->load()) {

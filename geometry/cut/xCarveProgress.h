@@ -27,8 +27,12 @@
 // for 1, 3 and 4.  Cutting A along a ribbon this way is how a loop is laid into a mesh's edges.
 // SeparateTouchingPoints, before the boolean, moves every point of A's near part that lies within
 // 0.0001 of B by 0.0001 along its smoothed point normal, so that faces which only touch B do not
-// stay coincident with it.  It is not applied where the whole meshes decide (operations 1, 3, 4
-// and the fallback for pieces the near part cannot classify).
+// stay coincident with it.  Where that nudge folds A's near part through itself (a sliver left by
+// an earlier cut beside the touching faces) while A as read is sound, B is nudged instead, by the
+// same distance into A against A's face normals, and closed shells of the result thinner than ten
+// times the nudge (films left between the touching faces) are dropped.  It is not applied where
+// the whole meshes decide (operations 1, 3, 4 and the fallback for pieces the near part cannot
+// classify).
 //
 // A union or difference that the near part gives as other than a closed, consistently oriented
 // surface (bodies meeting only along a line or at a point) is run again on the whole meshes, whose
