@@ -110,6 +110,7 @@ void xCrownBridgeMockupReconstruction::NextStep(int option) {
       if (CreateUnitBridges(false)) wizardStep = 6;
       break;
     case 7:
+      if (!ShrinkUnshrunkCrowns()) break;  // it has told why
       PostprocessShrinks();
       if (option != 0 || CrownShrinks.size() < 2)
         wizardStep = 10;

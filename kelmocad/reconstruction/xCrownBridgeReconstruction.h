@@ -302,8 +302,12 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   bool CreateCrownShrinks(bool trimBottomBorder);
   // One new kind 7 shrunk crown per tooth with a merged crown and a shrink ("Shrink
   // Postprocessing"); points on the bottom surface and those the shrink's working label protects
-  // are protected.
+  // are protected.  A shrink not yet shrunk is shrunk first (ShrinkUnshrunkCrowns); one that
+  // fails keeps its crown unshrunk.
   bool PostprocessShrinks();
+  // Shrinks every crown shrink the tools have not shrunk yet with its own values.  False when
+  // any could not be shrunk, after one warning naming each such tooth ("Tooth NN: ...").
+  bool ShrinkUnshrunkCrowns();
   // One profile per crown bottom of a tooth that is no pontic, from the bottom's margin to the
   // tooth's emergence line (margin line 1); earlier profiles are dropped first.
   virtual bool BuildEmergencyProfiles();
@@ -395,7 +399,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // merged crowns given back.  trimBottomBorders peels the bottoms' boundary triangles first.
   void LeaveModelationStep(int option, bool trimBottomBorders);
   // Leaving "Shrinking" (8): the shrunk crowns made, then on to "Shrinking Connectors" (9) with
-  // branch 0 and two or more shrinks, else to the end (11).
+  // branch 0 and two or more shrinks, else to the end (11).  While a crown cannot be shrunk it
+  // stays at 8 with no shrunk crown made.
   void LeaveShrinkingStep(int option);
   // The tooth's bottom objects for its group in the object tree (GetObjectGroups): the crown
   // bottom's created, minimal-thickness and emergence-profile objects.

@@ -18,7 +18,6 @@
 #include "xEmergenceLine.h"
 #include "xEmergencyProfile.h"
 #include "xLoopSurfaces.h"
-#include "MessageSink.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshClipping.h"
@@ -33,6 +32,7 @@
 #include "xSplitLongEdges.h"
 #include "xSunkenSiteProfile.h"
 #include "xToothInfo.h"
+#include "xToothMessages.h"
 
 #include <QCoreApplication>
 
@@ -165,6 +165,26 @@ bool xCrownBridgeReconstruction::CreateCrownShrinks(bool trimBottomBorder) {
   return true;
 }
 
+bool xCrownBridgeReconstruction::ShrinkUnshrunkCrowns() {
+  // Every tooth's failure in one box, each line naming its tooth.
+  xToothMessages failures;
+  for (const auto& tooth : GetTeeth()) {
+    const int id = tooth->GetId();
+    const auto shrink = CrownShrinks.find(id);
+    if (!FindDocumentMesh(Lookup(CrownMergedId, id)) || shrink == CrownShrinks.end() || !shrink->second) continue;
+    xCrownShrink& innermost = shrink->second->GetInnermost();
+    if (!innermost.HasGeometry() || innermost.HasShrinkResult()) continue;
+    QString message;
+    if (innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, message))
+      continue;
+    if (message.isEmpty())
+      message = Tr(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "The shrunk crown could not be made."));
+    failures.Add(tooth->GetFDIName(), message);
+  }
+  failures.Show(QObject::tr("Crown & bridge error"));
+  return failures.IsEmpty();
+}
+
 bool xCrownBridgeReconstruction::PostprocessShrinks() {
   xDocument* document = GetDocument();
   if (!document) return false;
@@ -174,6 +194,10 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
     vtkSmartPointer<vtkPolyData> bottomSurface;  // null for a tooth without a crown bottom
     vtkSmartPointer<vtkPolyData> mesh = vtkSmartPointer<vtkPolyData>::New();
   };
+  // A shrink that the tools have not shrunk yet is shrunk with its own values.  One that fails
+  // has said why and keeps its crown unshrunk here: the steps that must not go on without it
+  // have asked ShrinkUnshrunkCrowns first.
+  ShrinkUnshrunkCrowns();
   // By tooth Id, so that the objects join the selection in teeth order.
   std::map<int, Item> items;
   // The bottoms the crowns stand on (the support bottoms of the kinds on scan bodies).
@@ -188,17 +212,8 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
       auto surface = vtkSmartPointer<vtkPolyData>::New();
       if (BuildBottomSurface(*bottom->second, surface)) item.bottomSurface = surface;
     }
-    // A shrink that the tools have not shrunk yet is shrunk with its own values.  One that fails
-    // says why and keeps its crown unshrunk.
-    xCrownShrink& innermost = item.shrink->GetInnermost();
-    if (innermost.HasGeometry() && !innermost.HasShrinkResult()) {
-      QString message;
-      if (!innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, message) &&
-          !message.isEmpty())
-        vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"), message);
-    }
     // A shrink without geometry of its own reads its document object: here, not in the job.
-    if (!innermost.HasGeometry()) item.shrink->GetStitchedMesh(item.mesh);
+    if (!item.shrink->GetInnermost().HasGeometry()) item.shrink->GetStitchedMesh(item.mesh);
     items.emplace(id, std::move(item));
   }
   if (items.empty()) {

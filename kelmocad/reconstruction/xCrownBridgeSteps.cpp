@@ -99,6 +99,9 @@ void xCrownBridgeReconstruction::LeaveModelationStep(int option, bool trimBottom
 }
 
 void xCrownBridgeReconstruction::LeaveShrinkingStep(int option) {
+  // A crown that cannot be shrunk keeps the step (the reason has been shown): an unshrunk copy
+  // would pass for its shrunk crown.
+  if (!ShrinkUnshrunkCrowns()) return;
   if (option != 0 || CrownShrinks.size() < 2) {
     wizardStep = 11;
     PostprocessShrinks();

@@ -7,6 +7,7 @@
 // closed-form area, and teeth whose objects are gone.
 
 #include "MeshFixtures.h"
+#include "MessageSink.h"
 #include "RecordProjectIO.h"
 #include "ShrinkOpsFixture.h"
 #include "xBottomSurface.h"
@@ -35,6 +36,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <vtkIdList.h>
@@ -73,6 +75,34 @@ double EquivalentRadius(vtkPolyData* mesh) {
   mass->SetInputData(mesh);
   mass->Update();
   return std::cbrt(3.0 * mass->GetVolume() / (4.0 * M_PI));
+}
+
+// Collects the boxes the record shows instead of showing them.
+struct Told {
+  std::vector<vl::MessageRequest> boxes;
+  vl::MessageSink previous;
+  Told() {
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
+      boxes.push_back(r);
+      return int(QMessageBox::Ok);
+    });
+  }
+  ~Told() { vl::SetMessageSink(previous); }
+};
+
+// A shrink of tooth 14's dome whose bottom is a strip standing radially off the dome's side, as
+// a stump's steep wall can give it: seen from the crown its rim is a line gone over twice, which
+// encloses nothing of the shrunk surface.
+std::shared_ptr<xCrownShrink> UnenclosingShrink() {
+  vtkSmartPointer<vtkPolyData> dome = shrinkfixture::Dome(0.0, 3.5);
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(3.6, 0.0, 0.3);
+  plane->SetPoint1(5.6, 0.0, 0.3);
+  plane->SetPoint2(3.6, 0.0, 2.8);
+  plane->SetResolution(8, 10);
+  vtkSmartPointer<vtkPolyData> strip = shrinkfixture::Triangulated(plane);
+  const float up[3] = {0, 0, 1};
+  return std::make_shared<xCrownShrink>(dome, strip, true, up, false, 0.05f);
 }
 
 size_t Protected(const xMeshLabel& label) {
@@ -638,23 +668,52 @@ TEST(CrownShrinks, APonticsPartialShrinkIsThePartInsideTheLoopOnTheRestAndIsLogg
 }
 
 TEST(CrownShrinks, AMarginLineThatRunsUpAndBackDownItsOwnTrackIsRefusedWithTheReason) {
-  // The margin as a stump's steep wall can give it: a bottom whose rim climbs and comes back
-  // down the same track.  Here a strip standing radially off the dome's side: seen from the crown
-  // its rim is a line gone over twice, which encloses nothing of the shrunk surface.
   Fixture f;
-  vtkSmartPointer<vtkPolyData> dome = shrinkfixture::Dome(0.0, 3.5);
-  vtkNew<vtkPlaneSource> plane;
-  plane->SetOrigin(3.6, 0.0, 0.3);
-  plane->SetPoint1(5.6, 0.0, 0.3);
-  plane->SetPoint2(3.6, 0.0, 2.8);
-  plane->SetResolution(8, 10);
-  vtkSmartPointer<vtkPolyData> strip = shrinkfixture::Triangulated(plane);
-  const float up[3] = {0, 0, 1};
-  xCrownShrink shrink(dome, strip, true, up, false, 0.05f);
+  const std::shared_ptr<xCrownShrink> shrink = UnenclosingShrink();
   QString message;
-  EXPECT_FALSE(shrink.Shrink(0.8f, 0.0f, 0.0f, message));
+  EXPECT_FALSE(shrink->Shrink(0.8f, 0.0f, 0.0f, message));
   EXPECT_EQ(message,
             "The shrunk crown could not be made: its margin line does not enclose the shrunk surface. Please check "
             "the margin line.");
-  EXPECT_FALSE(shrink.HasShrinkResult()) << "nothing half-made is kept";
+  EXPECT_FALSE(shrink->HasShrinkResult()) << "nothing half-made is kept";
+}
+
+TEST(CrownShrinks, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
+  // Both ways on: to the connectors of the shrunk crowns (0, three shrinks) and to the end (1).
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    Fixture f;
+    f.record.SetWizardStep(8);
+    ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+    const std::shared_ptr<xCrownShrink> made = f.record.CrownShrinks.at(0);
+    const std::shared_ptr<xCrownShrink> refused = UnenclosingShrink();
+    refused->CrownShrinkId = made->CrownShrinkId;
+    f.record.CrownShrinks[0] = refused;
+    const std::set<int> before = shrinkfixture::ObjectIds(*f.runtime.document);
+
+    Told told;
+    QString message;
+    ASSERT_TRUE(f.record.CanGoNext(message, option)) << message.toStdString();
+    f.record.NextStep(option);
+    EXPECT_EQ(f.record.GetWizardStep(), 8);
+    ASSERT_EQ(told.boxes.size(), 1u) << "the reason once";
+    EXPECT_EQ(told.boxes[0].title.toStdString(), "Crown & bridge error");
+    EXPECT_EQ(told.boxes[0].text.toStdString(),
+              "Tooth 14: The shrunk crown could not be made: its margin line does not enclose the shrunk surface. "
+              "Please check the margin line.");
+    EXPECT_EQ(shrinkfixture::ObjectIds(*f.runtime.document), before) << "no shrunk crown, not even of the others";
+    for (const auto& entry : f.record.CrownShrinks) EXPECT_EQ(entry.second->ShrinkedId, -1) << entry.first;
+    EXPECT_FALSE(refused->HasShrinkResult());
+
+    // Once the tooth can be shrunk, Next goes on with a shrunk crown for every tooth.
+    f.record.CrownShrinks[0] = made;
+    f.record.NextStep(option);
+    EXPECT_EQ(f.record.GetWizardStep(), option == 0 ? 9 : 11);
+    EXPECT_EQ(told.boxes.size(), 1u);
+    for (const auto& entry : f.record.CrownShrinks) {
+      const xMeshLabel* shrunk = f.Find(entry.second->ShrinkedId);
+      ASSERT_NE(shrunk, nullptr) << entry.first;
+      EXPECT_EQ(shrunk->GetKind(), 7);
+    }
+  }
 }
