@@ -11,7 +11,6 @@
 // own sense of going round: 0 for a curve every direction meets once.  A curve that does not go
 // round the centre once (winding under 300 degrees either way, or fewer than three usable points)
 // gives 360.
-#include <vtkType.h>
 
 class vtkPoints;
 
