@@ -4,9 +4,11 @@
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
+#include "xEmergencyProfile.h"
 #include "xMeshLabel.h"
 #include "xImplantLibraryEntry.h"
 #include "xKeyedIds.h"
+#include "xLoopTurnBack.h"
 #include "xMarkerRegistration.h"
 #include "xPillar.h"
 #include "xRunWithProgress.h"
@@ -20,6 +22,7 @@
 
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
@@ -141,6 +144,32 @@ QStringList xScanAbutmentReconstruction::TeethWithUncoveredSupport() const {
     const xMeshLabel* crown = FindDocumentMesh(bottom.CrownId);
     if (support && crown && !CrownCoversSupportTop(*crown, *support, bottom.GetParameters().MinimalThickness))
       names << tooth->GetFDIName();
+  }
+  return names;
+}
+
+QStringList xScanAbutmentReconstruction::TeethWithEmergenceLineTurningBack() const {
+  QStringList names;
+  for (const auto& tooth : GetTeeth()) {
+    const auto entry = SupportBottoms.find(tooth->GetId());
+    if (entry == SupportBottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
+    const xSupportBottom& bottom = *entry->second;
+    const xMeshLabel* support = bottom.GetSupport();
+    vtkPoints* ring = bottom.EmergencyProfile->GetBottomPoints();
+    vtkPoints* line = bottom.EmergencyProfile->GetTopPoints();
+    if (!support || ring->GetNumberOfPoints() < 3 || line->GetNumberOfPoints() < 3) continue;
+    // The ring round the support's top is closed (its last point repeats the first): the centre
+    // is that of its other points.
+    double centre[3] = {0.0, 0.0, 0.0};
+    const vtkIdType count = ring->GetNumberOfPoints() - 1;
+    for (vtkIdType i = 0; i < count; ++i) {
+      double p[3];
+      ring->GetPoint(i, p);
+      for (int k = 0; k < 3; ++k) centre[k] += p[k] / double(count);
+    }
+    double axis[3];
+    support->GetUndercutDir(axis);
+    if (LoopTurnBackDegrees(line, centre, axis) > kEmergenceTurnBackDegrees) names << tooth->GetFDIName();
   }
   return names;
 }

@@ -77,6 +77,15 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   QStringList TeethWithUncoveredSupport() const;
   // Leaving "Teeth Placement": a warning naming the teeth of TeethWithUncoveredSupport, if any.
   void WarnOfUncoveredSupports() const;
+  // The FDI names, in teeth order, of the teeth whose emergency profile's emergence line turns
+  // back round the support's axis by more than kEmergenceTurnBackDegrees (LoopTurnBackDegrees): its
+  // points were put on a neighbouring tooth, and the profile and the crown merged down to the line
+  // cross themselves.
+  QStringList TeethWithEmergenceLineTurningBack() const;
+  // Leaving "Detect Emergency Profile": a warning naming the teeth of
+  // TeethWithEmergenceLineTurningBack, if any.  The step goes on: the line is the user's to keep.
+  void WarnOfEmergenceLinesTurningBack() const;
+  static constexpr double kEmergenceTurnBackDegrees = 8.0;
   // The library crowns placed as on any record.  With raise, while no bottom has an object to take
   // the lift from (on entering "Teeth Placement" the support bottoms are not made yet), each crown
   // on a support is lifted along the support's axis just enough that it covers the support's top

@@ -48,6 +48,21 @@ void xScanAbutmentReconstruction::WarnOfUncoveredSupports() const {
   vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Teeth Placement"), lines.join(QLatin1Char('\n')));
 }
 
+// A line traced over a neighbouring tooth is otherwise taken as it is: the profile skinned up to
+// it twists, the crown stitched down to it folds, and the minimal thickness and the screw channel
+// fail far from the cause with a message about a self-intersecting mesh.
+void xScanAbutmentReconstruction::WarnOfEmergenceLinesTurningBack() const {
+  QStringList lines;
+  for (const QString& tooth : TeethWithEmergenceLineTurningBack())
+    lines << Tr("The emergence line of tooth %1 does not go once round its implant: part of it lies on a "
+                "neighbouring tooth.")
+                 .arg(tooth);
+  if (lines.isEmpty()) return;
+  lines << Tr("Go back to \"Detect Emergency Profile\" and put the points on the gum round the implant: otherwise "
+              "the merged crown crosses itself, and its minimal thickness and screw channel cannot be made.");
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Detect Emergency Profile"), lines.join(QLatin1Char('\n')));
+}
+
 bool xScanAbutmentReconstruction::CanLeaveScanAbutmentStep(QString& message) {
   message.clear();
   const auto Refuse = [&message](const char* text) {
@@ -98,6 +113,7 @@ void xScanAbutmentReconstruction::RunScanAbutmentNext() {
       wizardStep = 4;
       ClearCurvature();
       ResetBottoms();
+      WarnOfEmergenceLinesTurningBack();
       break;
     default:
       break;

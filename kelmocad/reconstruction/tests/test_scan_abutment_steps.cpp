@@ -21,7 +21,9 @@
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 
+#include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -400,6 +402,58 @@ TEST(ScanAbutmentSteps, LeavingTeethPlacementWarnsOfASupportComingThroughItsCrow
   SCOPED_TRACE("kind 12, the crown sunk below the support's top");
   supportsites::Arch egg;
   Check(egg, cases[2]);
+}
+
+// Leaving "Detect Emergency Profile" with tooth 11's emergence line run out as if over a
+// neighbouring tooth and back along it (out to 8 mm at 110 degrees, back to 70, in to the circle
+// at 120): the step goes on, and one warning names tooth 11.  Tooth 12's circle is not named.
+TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbour) {
+  const auto Check = [](auto& arch) {
+    auto& r = arch.egg;
+    ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+    arch.PlaceCrowns();
+    ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
+    ASSERT_TRUE(arch.Next(3)) << arch.lastMessage.toStdString();
+    arch.DrawMarginLines();
+    xMarginLine* line = r.FindToothById(0)->GetMarginLine(0);
+    std::vector<std::pair<double, double>> polar;  // degrees, distance from the implant's axis
+    for (int a = 0; a < 60; a += 10) polar.push_back({a, supportsites::kMarginRadius});
+    for (const auto& p : std::vector<std::pair<double, double>>{{60, 3.2}, {85, 6}, {110, 8}, {90, 7.5}, {70, 7},
+                                                                 {95, 5}, {120, 3.2}})
+      polar.push_back(p);
+    for (int a = 130; a < 360; a += 10) polar.push_back({a, supportsites::kMarginRadius});
+    std::vector<Vec3f> points;
+    for (const auto& p : polar) {
+      const double a = vtkMath::RadiansFromDegrees(p.first);
+      points.push_back({float(supportsites::kToothX[0] + p.second * std::cos(a)), float(p.second * std::sin(a)),
+                        float(supportsites::kMarginHeight)});
+    }
+    line->SetLinePoints(points);
+    line->SetMarginMeshPoints(points);
+    std::vector<vl::MessageRequest> told;
+    const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& request) {
+      told.push_back(request);
+      return 0;
+    });
+    r.NextStep(0);
+    vl::SetMessageSink(previous);
+    EXPECT_EQ(r.GetWizardStep(), 4) << "the line is the user's to keep";
+    EXPECT_EQ(r.TeethWithEmergenceLineTurningBack(), QStringList{"11"});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].title, "Detect Emergency Profile");
+    EXPECT_EQ(told[0].text.toStdString(),
+              "The emergence line of tooth 11 does not go once round its implant: part of it lies on a neighbouring "
+              "tooth.\nGo back to \"Detect Emergency Profile\" and put the points on the gum round the implant: "
+              "otherwise the merged crown crosses itself, and its minimal thickness and screw channel cannot be made.");
+  };
+  {
+    SCOPED_TRACE("kind 4");
+    ScanArch arch(4);
+    Check(arch);
+  }
+  SCOPED_TRACE("kind 17");
+  BarScanArch bar(17);
+  Check(bar);
 }
 
 // Entering "Teeth Placement" places the library crowns (the fixture library's closed octahedra,
