@@ -33,34 +33,44 @@ void xScanAbutmentReconstruction::CreateSitePillars() { CreateSupportPillars(); 
 
 void xScanAbutmentReconstruction::ClearSiteMergeMeshes() { ClearSupportBottomMergeMeshes(); }
 
+namespace {
+// One warning box for the teeth a step found wrong: a line per tooth, then what to do.  The step
+// goes on either way (what was placed or drawn is the user's to keep).
+void WarnOfTeeth(const QStringList& teeth, const char* perTooth, const char* remedy, const char* title) {
+  if (teeth.isEmpty()) return;
+  QStringList lines;
+  for (const QString& tooth : teeth) lines << Tr(perTooth).arg(tooth);
+  lines << Tr(remedy);
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr(title), lines.join(QLatin1Char('\n')));
+}
+}  // namespace
+
 // A support whose top comes through its crown is passed on silently otherwise: the merge makes a
 // crown that crosses itself, and its screw channel and minimal thickness fail far from the cause.
-// The step goes on (the placement is the user's to keep); the warning names the teeth to raise.
 void xScanAbutmentReconstruction::WarnOfUncoveredSupports() const {
-  QStringList lines;
-  for (const QString& tooth : TeethWithUncoveredSupport())
-    lines << Tr("The support of tooth %1 comes through its crown or lies less than the minimal thickness under "
-                "its surface.")
-                 .arg(tooth);
-  if (lines.isEmpty()) return;
-  lines << Tr("Go back to \"Teeth Placement\" and raise the crown: otherwise the merged crown crosses itself and "
-              "its screw channel cannot be cut.");
-  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Teeth Placement"), lines.join(QLatin1Char('\n')));
+  WarnOfTeeth(TeethWithUncoveredSupport(),
+              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                "The support of tooth %1 comes through its crown or lies less than the minimal "
+                                "thickness under its surface."),
+              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                "Go back to \"Teeth Placement\" and raise the crown: otherwise the merged crown "
+                                "crosses itself and its screw channel cannot be cut."),
+              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Teeth Placement"));
 }
 
 // A line traced over a neighbouring tooth is otherwise taken as it is: the profile skinned up to
 // it twists, the crown stitched down to it folds, and the minimal thickness and the screw channel
 // fail far from the cause with a message about a self-intersecting mesh.
 void xScanAbutmentReconstruction::WarnOfEmergenceLinesTurningBack() const {
-  QStringList lines;
-  for (const QString& tooth : TeethWithEmergenceLineTurningBack())
-    lines << Tr("The emergence line of tooth %1 does not go once round its implant: part of it lies on a "
-                "neighbouring tooth.")
-                 .arg(tooth);
-  if (lines.isEmpty()) return;
-  lines << Tr("Go back to \"Detect Emergency Profile\" and put the points on the gum round the implant: otherwise "
-              "the merged crown crosses itself, and its minimal thickness and screw channel cannot be made.");
-  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Detect Emergency Profile"), lines.join(QLatin1Char('\n')));
+  WarnOfTeeth(TeethWithEmergenceLineTurningBack(),
+              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                "The emergence line of tooth %1 does not go once round its implant: part of it lies "
+                                "on a neighbouring tooth."),
+              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                "Go back to \"Detect Emergency Profile\" and put the points on the gum round the "
+                                "implant: otherwise the merged crown crosses itself, and its minimal thickness and "
+                                "screw channel cannot be made."),
+              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Detect Emergency Profile"));
 }
 
 bool xScanAbutmentReconstruction::CanLeaveScanAbutmentStep(QString& message) {

@@ -175,20 +175,29 @@ TEST(ScanAbutmentWizard, ANewScanAbutmentGoesFromTheMarkersToTheFinalFreeform) {
   EXPECT_EQ(page, 35) << "the final step finishes the work";
 }
 
+namespace {
+using BarArch = supportsites::BasicArch<xBarScanAbutmentReconstruction>;
+
+// A new kind-17 record from its markers through the crown steps to "Bar Modelation".
+void WalkToBarModelation(BarArch& arch) {
+  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
+  arch.PlaceCrowns();
+  ASSERT_TRUE(arch.Next(2) && arch.Next(3)) << arch.lastMessage.toStdString();
+  arch.DrawMarginLines();
+  for (int step : {4, 5, 6, 7, 8, 9}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
+}
+}  // namespace
+
 // A new kind-17 record driven by its page: at "Bar Modelation" and at both "Freeform" steps the
 // modelation panel offers the freeform tools (the crowns were merged on the way to "Screw
 // Access"), and "Smooth" starts the brush on what the step shapes: the bar, then the merged bar.
 TEST(ScanAbutmentWizard, TheBarsModelationAndFreeformPagesSculptTheBar) {
   WizardPageFixture<TBarScanAbutmentWizard> f;
   InstallToolFactory(f.runtime.mode.get());
-  using Arch = supportsites::BasicArch<xBarScanAbutmentReconstruction>;
-  Arch arch(std::make_unique<xBarScanAbutmentReconstruction>(), 17, false, &f.runtime);
+  BarArch arch(std::make_unique<xBarScanAbutmentReconstruction>(), 17, false, &f.runtime);
   xBarScanAbutmentReconstruction* record = f.Adopt(arch);
-  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
-  arch.PlaceCrowns();
-  ASSERT_TRUE(arch.Next(2) && arch.Next(3)) << arch.lastMessage.toStdString();
-  arch.DrawMarginLines();
-  for (int step : {4, 5, 6, 7, 8, 9}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
+  WalkToBarModelation(arch);
+  if (HasFatalFailure()) return;
 
   // The page's tools on the step's object; `title` is the page's.
   const auto ExpectSculpts = [&](const char* title, xVisualObject* shaped) {
@@ -231,14 +240,10 @@ TEST(ScanAbutmentWizard, TheBarsModelationAndFreeformPagesSculptTheBar) {
 TEST(ScanAbutmentWizard, TheBarsModelationAndFreeformPagesCutTheBar) {
   WizardPageFixture<TBarScanAbutmentWizard> f;
   InstallToolFactory(f.runtime.mode.get());
-  using Arch = supportsites::BasicArch<xBarScanAbutmentReconstruction>;
-  Arch arch(std::make_unique<xBarScanAbutmentReconstruction>(), 17, false, &f.runtime);
+  BarArch arch(std::make_unique<xBarScanAbutmentReconstruction>(), 17, false, &f.runtime);
   xBarScanAbutmentReconstruction* record = f.Adopt(arch);
-  ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
-  arch.PlaceCrowns();
-  ASSERT_TRUE(arch.Next(2) && arch.Next(3)) << arch.lastMessage.toStdString();
-  arch.DrawMarginLines();
-  for (int step : {4, 5, 6, 7, 8, 9}) ASSERT_TRUE(arch.Next(step)) << step << ": " << arch.lastMessage.toStdString();
+  WalkToBarModelation(arch);
+  if (HasFatalFailure()) return;
 
   const auto ExpectCuts = [&](const char* title, xMeshLabel* shaped) {
     SCOPED_TRACE(title);
