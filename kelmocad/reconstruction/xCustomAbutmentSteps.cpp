@@ -121,6 +121,7 @@ void xCustomAbutmentReconstruction::RunNextTransition(int option) {
       break;
     case 11: {
       const bool connectors = option == 0 && CrownShrinks.size() >= 2;
+      if (!ShrinkUnshrunkCrowns()) break;  // it has told why, tooth by tooth
       if (!PostprocessShrinks()) {
         TellWhyNotTaken(Tr("The shrinked crowns could not be made."));
         break;

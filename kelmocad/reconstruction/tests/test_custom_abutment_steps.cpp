@@ -276,6 +276,50 @@ TEST(CustomAbutmentSteps, OneShrinkGoesToTheFinalFreeformWhateverTheBranch) {
   EXPECT_EQ(f.record.GetWizardStep(), 13) << f.Told();
 }
 
+// Tooth 14's crown drawn so low that its abutment's top pierces it: closed on its bottom it
+// crosses itself and its screw-access tube cannot be cut.  Next stays at "Shrinking" and says so
+// once, naming the tooth, with no shrunk crown made, not even tooth 16's.  Back, a crown that
+// covers the abutment, and Next goes on as usual.
+TEST(CustomAbutmentSteps, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    Jaw f;
+    const vltest::MessageRecorder told;
+    const std::vector<vl::MessageRequest>& boxes = told.Messages();
+    f.ToScrewAccess();
+    xMeshLabel* crown = f.Find(f.record.CrownMergedId.at(0));
+    ASSERT_NE(crown, nullptr);
+    crown->SetMesh(barjaw::CrownOverStump(waxupfixture::kToothX[0], 3.5), true);
+    f.record.NextStep(0);
+    ASSERT_EQ(f.record.GetWizardStep(), 11);
+    const auto atShrinking = f.Kinds();
+
+    QString why;
+    ASSERT_TRUE(f.record.CanGoNext(why, option)) << why.toStdString();
+    f.record.NextStep(option);
+    EXPECT_EQ(f.record.GetWizardStep(), 11);
+    ASSERT_EQ(boxes.size(), 1u) << "the reason once";
+    EXPECT_EQ(boxes[0].title.toStdString(), "Crown & bridge error");
+    EXPECT_EQ(boxes[0].text.toStdString(), "Tooth 14: Screw Access (1/2) failed: The second mesh intersects itself.");
+    EXPECT_EQ(f.Kinds(), atShrinking) << "no shrunk crown, not even of tooth 16";
+    for (const auto& entry : f.record.CrownShrinks) EXPECT_EQ(entry.second->ShrinkedId, -1) << entry.first;
+
+    f.record.PreviousStep();
+    ASSERT_EQ(f.record.GetWizardStep(), 7);
+    crown->SetMesh(barjaw::CrownOverStump(waxupfixture::kToothX[0]), true);
+    f.record.NextStep(0);
+    ASSERT_EQ(f.record.GetWizardStep(), 11);
+    f.record.NextStep(option);
+    EXPECT_EQ(f.record.GetWizardStep(), option == 0 ? 12 : 13);
+    EXPECT_EQ(boxes.size(), 1u);
+    for (const auto& entry : f.record.CrownShrinks) {
+      const xMeshLabel* shrunk = entry.second->GetShrinkedMesh();
+      ASSERT_NE(shrunk, nullptr) << entry.first;
+      EXPECT_EQ(shrunk->GetKind(), 7);
+    }
+  }
+}
+
 // The waxup abutments through the notch step into the child and back, and the telescopic ones
 // that skip the notch step, each Back taking away what its Next made.
 TEST(CustomAbutmentSteps, TheAbutmentPathsLeadIntoTheCrownsOnAbutmentsChildAndBack) {
