@@ -4,6 +4,8 @@
 #include "xMeshRepair.h"
 #include "xMeshRegions.h"
 #include "xRimFans.h"
+#include "xPolyData.h"
+#include "xSignedVolume.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellLocator.h>
@@ -287,4 +289,22 @@ bool CloseMinimalThicknessShell(vtkPolyData* source, vtkPolyData* bottom, vtkPol
     }
   }
   return false;
+}
+
+bool FillUnionPockets(vtkPolyData* united, int& filled) {
+  filled = 0;
+  std::vector<vtkSmartPointer<xPolyData>> pieces;
+  SplitRegionsShared(united, pieces);
+  vtkPolyData* outer = nullptr;
+  for (const auto& piece : pieces) {
+    if (SignedVolume(piece) < 0.0) {
+      ++filled;
+      continue;
+    }
+    if (outer) return false;
+    outer = piece;
+  }
+  if (!outer) return false;
+  if (filled > 0) united->DeepCopy(outer);
+  return true;
 }

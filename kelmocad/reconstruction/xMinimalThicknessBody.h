@@ -26,3 +26,10 @@ class vtkPolyData;
 // untouched, without triangles, without a bottom for an open shell, or when nothing of the shell
 // stands over the bottom.
 bool CloseMinimalThicknessShell(vtkPolyData* shell, vtkPolyData* bottom, vtkPolyData* out);
+
+// united := the union of a crown with its layer, as the one solid the restoration is.  Where the
+// layer fades onto the bottom beside a thin crown edge the two can enclose a pocket between them
+// (a closed piece of the union facing inwards, a fraction of a cubic millimetre): the restoration
+// is solid there, so such pockets are filled and counted in `filled`.  False, united untouched,
+// when more than one piece facing outwards is left: the layer missed the crown.
+bool FillUnionPockets(vtkPolyData* united, int& filled);

@@ -132,10 +132,20 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
     ReportFailedThickness(body->GetName(), result.message, failure);
     return false;
   }
-  // A union in pieces means the body missed the crown: the crown is better left alone.
-  std::vector<vtkSmartPointer<xPolyData>> pieces;
-  SplitRegionsShared(united, pieces);
-  if (pieces.size() != 1) return false;
+  // A union in pieces means the body missed the crown: the crown is better left alone.  Pockets
+  // the two enclose between them are no such pieces: the restoration is solid there.
+  int pockets = 0;
+  const bool one = FillUnionPockets(united, pockets);
+  if (xCADLog* log = GetCADLog()) {
+    const std::string tooth = body->GetName().toStdString();
+    if (!one)
+      log->Write("ReconstructionBottom: the minimal-thickness layer of " + tooth +
+                 " does not meet the crown; the crown was left without it");
+    else if (pockets > 0)
+      log->Write("ReconstructionBottom: " + std::to_string(pockets) + " pocket(s) between crown " + tooth +
+                 " and its minimal-thickness layer filled");
+  }
+  if (!one) return false;
   mesh->DeepCopy(united);
   return true;
 }

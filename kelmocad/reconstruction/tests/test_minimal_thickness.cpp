@@ -6,16 +6,23 @@
 #include "MarginLoops.h"
 #include "TestSupport.h"
 #include "xMinimalThickness.h"
+#include "xMinimalThicknessBody.h"
 
 #include <gtest/gtest.h>
 
+#include <vtkAppendPolyData.h>
 #include <vtkFloatArray.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkReverseSense.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,4 +118,49 @@ TEST(MinimalThickness, NoDocumentOrNoBottomGivesAnEmptyResult) {
   withoutBottom.Compute(0.5f);
   EXPECT_EQ(withoutBottom.GetResult()->GetNumberOfPoints(), 0);
   EXPECT_EQ(withoutBottom.GetMargin()->GetNumberOfPoints(), 0);
+}
+
+// The union of a crown with its layer: pockets enclosed between them (closed pieces facing
+// inwards) are filled; a second piece facing outwards means the layer missed the crown.
+TEST(MinimalThickness, AUnionKeepsItsOneSolidAndFillsThePocketsItEncloses) {
+  const auto Union = [](std::vector<std::pair<double, bool>> spheres) {  // (centre x, facing inwards)
+    vtkNew<vtkAppendPolyData> append;
+    for (const auto& [x, inwards] : spheres) {
+      vtkSmartPointer<vtkPolyData> sphere = SphereMesh(inwards ? 0.2 : 2.0, 24);
+      vtkNew<vtkTransform> move;
+      move->Translate(x, 0, 0);
+      vtkNew<vtkTransformPolyDataFilter> moved;
+      moved->SetInputData(sphere);
+      moved->SetTransform(move);
+      vtkNew<vtkReverseSense> turned;
+      turned->SetInputConnection(moved->GetOutputPort());
+      turned->ReverseCellsOn();
+      if (inwards) append->AddInputConnection(turned->GetOutputPort());
+      else append->AddInputConnection(moved->GetOutputPort());
+    }
+    append->Update();
+    auto united = vtkSmartPointer<vtkPolyData>::New();
+    united->DeepCopy(append->GetOutput());
+    return united;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, bool>> spheres;
+    bool one;
+    int filled;
+  };
+  const Case cases[] = {
+      {"one solid", {{0, false}}, true, 0},
+      {"a solid with two pockets", {{0, false}, {0.5, true}, {-0.5, true}}, true, 2},
+      {"two solids apart", {{0, false}, {6, false}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    vtkSmartPointer<vtkPolyData> united = Union(c.spheres);
+    const vtkIdType before = united->GetNumberOfPolys();
+    int filled = -1;
+    EXPECT_EQ(FillUnionPockets(united, filled), c.one) << c.what;
+    EXPECT_EQ(filled, c.filled) << c.what;
+    const vtkIdType solid = SphereMesh(2.0, 24)->GetNumberOfPolys();
+    EXPECT_EQ(united->GetNumberOfPolys(), c.one ? solid : before) << c.what;
+  }
 }
