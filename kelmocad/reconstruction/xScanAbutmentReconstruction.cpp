@@ -3,6 +3,7 @@
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCurveSupportGap.h"
 #include "xDocument.h"
 #include "xEmergencyProfile.h"
 #include "xMeshLabel.h"
@@ -148,6 +149,25 @@ QStringList xScanAbutmentReconstruction::TeethWithUncoveredSupport() const {
   return names;
 }
 
+namespace {
+
+// The centre of the ring round the support's top that an emergence profile rises from: the ring
+// is closed (its last point repeats the first), so the centre is that of its other points.  False
+// for a ring of fewer than three points.
+bool FootRingCentre(vtkPoints* ring, double centre[3]) {
+  centre[0] = centre[1] = centre[2] = 0.0;
+  const vtkIdType count = ring->GetNumberOfPoints() - 1;
+  if (count < 2) return false;
+  for (vtkIdType i = 0; i < count; ++i) {
+    double p[3];
+    ring->GetPoint(i, p);
+    for (int k = 0; k < 3; ++k) centre[k] += p[k] / double(count);
+  }
+  return true;
+}
+
+}  // namespace
+
 QStringList xScanAbutmentReconstruction::TeethWithEmergenceLineTurningBack() const {
   QStringList names;
   for (const auto& tooth : GetTeeth()) {
@@ -155,23 +175,39 @@ QStringList xScanAbutmentReconstruction::TeethWithEmergenceLineTurningBack() con
     if (entry == SupportBottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
     const xSupportBottom& bottom = *entry->second;
     const xMeshLabel* support = bottom.GetSupport();
-    vtkPoints* ring = bottom.EmergencyProfile->GetBottomPoints();
     vtkPoints* line = bottom.EmergencyProfile->GetTopPoints();
-    if (!support || ring->GetNumberOfPoints() < 3 || line->GetNumberOfPoints() < 3) continue;
-    // The ring round the support's top is closed (its last point repeats the first): the centre
-    // is that of its other points.
-    double centre[3] = {0.0, 0.0, 0.0};
-    const vtkIdType count = ring->GetNumberOfPoints() - 1;
-    for (vtkIdType i = 0; i < count; ++i) {
-      double p[3];
-      ring->GetPoint(i, p);
-      for (int k = 0; k < 3; ++k) centre[k] += p[k] / double(count);
-    }
+    double centre[3];
+    if (!support || line->GetNumberOfPoints() < 3 ||
+        !FootRingCentre(bottom.EmergencyProfile->GetBottomPoints(), centre))
+      continue;
     double axis[3];
     support->GetUndercutDir(axis);
     if (LoopTurnBackDegrees(line, centre, axis) > kEmergenceTurnBackDegrees) names << tooth->GetFDIName();
   }
   return names;
+}
+
+std::vector<std::pair<QString, double>> xScanAbutmentReconstruction::TeethWithEmergenceLineOnSupport() const {
+  std::vector<std::pair<QString, double>> teeth;
+  for (const auto& tooth : GetTeeth()) {
+    const auto entry = SupportBottoms.find(tooth->GetId());
+    if (entry == SupportBottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
+    const xSupportBottom& bottom = *entry->second;
+    const xMeshLabel* support = bottom.GetSupport();
+    vtkPoints* line = bottom.EmergencyProfile->GetTopPoints();
+    double centre[3];
+    if (!support || !support->GetMesh() || support->GetMesh()->GetNumberOfPoints() == 0 ||
+        line->GetNumberOfPoints() < 3 || !FootRingCentre(bottom.EmergencyProfile->GetBottomPoints(), centre))
+      continue;
+    vtkNew<vtkPoints> supportPoints;
+    support->GetTransform()->TransformPoints(support->GetMesh()->GetPoints(), supportPoints);
+    double axis[3];
+    support->GetUndercutDir(axis);
+    const CurveSupportGap gap = MeasureCurveSupportGap(line, supportPoints, centre, axis);
+    const double clearance = double(bottom.GetParameters().MinimalThickness);
+    if (gap.gap < clearance) teeth.push_back({tooth->GetFDIName(), gap.supportRadius + clearance});
+  }
+  return teeth;
 }
 
 void xScanAbutmentReconstruction::PlaceLibraryTeeth(bool raise) {

@@ -82,10 +82,17 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   // points were put on a neighbouring tooth, and the profile and the crown merged down to the line
   // cross themselves.
   QStringList TeethWithEmergenceLineTurningBack() const;
-  // Leaving "Detect Emergency Profile": a warning naming the teeth of
-  // TeethWithEmergenceLineTurningBack, if any.  The step goes on: the line is the user's to keep.
-  void WarnOfEmergenceLinesTurningBack() const;
   static constexpr double kEmergenceTurnBackDegrees = 8.0;
+  // The teeth, in teeth order, whose emergence line comes nearer its support than the support
+  // bottom's minimal thickness (MeasureCurveSupportGap about the centre of the profile's foot ring,
+  // along the support's axis), each with the distance from the axis its line has to keep: the
+  // profile rising to the line leans in through the minimal-thickness layer, and the crown merged
+  // down to it crosses itself.
+  std::vector<std::pair<QString, double>> TeethWithEmergenceLineOnSupport() const;
+  // Leaving "Detect Emergency Profile": one warning with a line per tooth of
+  // TeethWithEmergenceLineTurningBack, then per tooth of TeethWithEmergenceLineOnSupport, if any.
+  // The step goes on: the line is the user's to keep.
+  void WarnOfEmergenceLines() const;
   // The library crowns placed as on any record.  With raise, while no bottom has an object to take
   // the lift from (on entering "Teeth Placement" the support bottoms are not made yet), each crown
   // on a support is lifted along the support's axis just enough that it covers the support's top

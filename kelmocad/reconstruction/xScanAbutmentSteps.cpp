@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace scan_abutment_steps {
 
 QString Tr(const char* text) { return QCoreApplication::translate("xScanAbutmentReconstruction", text); }
@@ -34,38 +36,53 @@ void xScanAbutmentReconstruction::CreateSitePillars() { CreateSupportPillars(); 
 void xScanAbutmentReconstruction::ClearSiteMergeMeshes() { ClearSupportBottomMergeMeshes(); }
 
 namespace {
-// One warning box for the teeth a step found wrong: a line per tooth, then what to do.  The step
-// goes on either way (what was placed or drawn is the user's to keep).
-void WarnOfTeeth(const QStringList& teeth, const char* perTooth, const char* remedy, const char* title) {
-  if (teeth.isEmpty()) return;
-  QStringList lines;
-  for (const QString& tooth : teeth) lines << Tr(perTooth).arg(tooth);
+// One warning box for what a step found wrong: a line per tooth, then what to do.  The step goes
+// on either way (what was placed or drawn is the user's to keep).
+void WarnOfTeeth(QStringList lines, const char* remedy, const char* title) {
+  if (lines.isEmpty()) return;
   lines << Tr(remedy);
   vl::ShowOkMessage(vl::MessageKind::Warning, Tr(title), lines.join(QLatin1Char('\n')));
 }
+
+QStringList PerTooth(const QStringList& teeth, const char* text) {
+  QStringList lines;
+  for (const QString& tooth : teeth) lines << Tr(text).arg(tooth);
+  return lines;
+}
+
+// A distance the user is told to keep, rounded up to a tenth of a millimetre; what the meshes'
+// single precision adds (a tenth of a micrometre) does not round up.
+QString UpToATenth(double mm) { return QString::number(std::ceil(mm * 10.0 - 1e-3) / 10.0, 'f', 1); }
 }  // namespace
 
 // A support whose top comes through its crown is passed on silently otherwise: the merge makes a
 // crown that crosses itself, and its screw channel and minimal thickness fail far from the cause.
 void xScanAbutmentReconstruction::WarnOfUncoveredSupports() const {
-  WarnOfTeeth(TeethWithUncoveredSupport(),
-              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
-                                "The support of tooth %1 comes through its crown or lies less than the minimal "
-                                "thickness under its surface."),
+  WarnOfTeeth(PerTooth(TeethWithUncoveredSupport(),
+                       QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                         "The support of tooth %1 comes through its crown or lies less than the "
+                                         "minimal thickness under its surface.")),
               QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
                                 "Go back to \"Teeth Placement\" and raise the crown: otherwise the merged crown "
                                 "crosses itself and its screw channel cannot be cut."),
               QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Teeth Placement"));
 }
 
-// A line traced over a neighbouring tooth is otherwise taken as it is: the profile skinned up to
-// it twists, the crown stitched down to it folds, and the minimal thickness and the screw channel
-// fail far from the cause with a message about a self-intersecting mesh.
-void xScanAbutmentReconstruction::WarnOfEmergenceLinesTurningBack() const {
-  WarnOfTeeth(TeethWithEmergenceLineTurningBack(),
-              QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
-                                "The emergence line of tooth %1 does not go once round its implant: part of it lies "
-                                "on a neighbouring tooth."),
+// A line traced over a neighbouring tooth, or one drawn on the support's wall, is otherwise taken
+// as it is: the profile skinned up to it twists or leans in through the minimal-thickness layer,
+// the crown stitched down to it folds, and the minimal thickness and the screw channel fail far
+// from the cause with a message about a self-intersecting mesh.
+void xScanAbutmentReconstruction::WarnOfEmergenceLines() const {
+  QStringList lines = PerTooth(TeethWithEmergenceLineTurningBack(),
+                               QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                                 "The emergence line of tooth %1 does not go once round its implant: "
+                                                 "part of it lies on a neighbouring tooth."));
+  for (const auto& [tooth, distance] : TeethWithEmergenceLineOnSupport())
+    lines << Tr(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                  "The emergence line of tooth %1 lies on its support: its points have to be at "
+                                  "least %2 mm from the implant."))
+                 .arg(tooth, UpToATenth(distance));
+  WarnOfTeeth(lines,
               QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
                                 "Go back to \"Detect Emergency Profile\" and put the points on the gum round the "
                                 "implant: otherwise the merged crown crosses itself, and its minimal thickness and "
@@ -123,7 +140,7 @@ void xScanAbutmentReconstruction::RunScanAbutmentNext() {
       wizardStep = 4;
       ClearCurvature();
       ResetBottoms();
-      WarnOfEmergenceLinesTurningBack();
+      WarnOfEmergenceLines();
       break;
     default:
       break;

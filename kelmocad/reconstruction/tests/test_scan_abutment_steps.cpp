@@ -404,32 +404,59 @@ TEST(ScanAbutmentSteps, LeavingTeethPlacementWarnsOfASupportComingThroughItsCrow
   Check(egg, cases[2]);
 }
 
-// Leaving "Detect Emergency Profile" with tooth 11's emergence line run out as if over a
-// neighbouring tooth and back along it (out to 8 mm at 110 degrees, back to 70, in to the circle
-// at 120): the step goes on, and one warning names tooth 11.  Tooth 12's circle is not named.
-TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbour) {
-  const auto Check = [](auto& arch) {
+// Leaving "Detect Emergency Profile" with emergence lines the merged crown would cross itself on:
+// tooth 11's run out as if over a neighbouring tooth and back along it (out to 8 mm at 110
+// degrees, back to 70, in to the circle at 120), or tooth 12's drawn as a circle on its support
+// (the fixture's support is 2.0 wide at its foot, and the minimal thickness 0.2).  The step goes
+// on, and one warning names each such tooth; a line the minimal thickness off the support, and
+// the fixture's circles of 3.2, are not named.
+TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbourOrOnTheSupport) {
+  const std::string overNeighbour =
+      "The emergence line of tooth 11 does not go once round its implant: part of it lies on a neighbouring tooth.";
+  const std::string onSupport =
+      "The emergence line of tooth 12 lies on its support: its points have to be at least 2.2 mm from the implant.";
+  const std::string remedy =
+      "Go back to \"Detect Emergency Profile\" and put the points on the gum round the implant: otherwise the merged "
+      "crown crosses itself, and its minimal thickness and screw channel cannot be made.";
+  struct Case {
+    const char* name;
+    bool hooked;          // tooth 11's line over a neighbour, else the fixture's circle
+    double radius12;      // tooth 12's circle
+    std::string text;     // the warning; empty: none
+  };
+  const Case cases[] = {
+      {"11 over a neighbour", true, supportsites::kMarginRadius, overNeighbour + "\n" + remedy},
+      {"12 on its support", false, 2.1, onSupport + "\n" + remedy},
+      {"both", true, 2.1, overNeighbour + "\n" + onSupport + "\n" + remedy},
+      {"12 just clear of its support", false, 2.25, ""},
+  };
+  const auto Draw = [](xMarginLine* line, double x, const std::vector<std::pair<double, double>>& polar) {
+    std::vector<Vec3f> points;
+    for (const auto& p : polar) {
+      const double a = vtkMath::RadiansFromDegrees(p.first);
+      points.push_back(
+          {float(x + p.second * std::cos(a)), float(p.second * std::sin(a)), float(supportsites::kMarginHeight)});
+    }
+    line->SetLinePoints(points);
+    line->SetMarginMeshPoints(points);
+  };
+  const auto Check = [&](auto& arch, const Case& c) {
     auto& r = arch.egg;
     ASSERT_TRUE(arch.Next(1)) << arch.lastMessage.toStdString();
     arch.PlaceCrowns();
     ASSERT_TRUE(arch.Next(2)) << arch.lastMessage.toStdString();
     ASSERT_TRUE(arch.Next(3)) << arch.lastMessage.toStdString();
     arch.DrawMarginLines();
-    xMarginLine* line = r.FindToothById(0)->GetMarginLine(0);
     std::vector<std::pair<double, double>> polar;  // degrees, distance from the implant's axis
     for (int a = 0; a < 60; a += 10) polar.push_back({a, supportsites::kMarginRadius});
     for (const auto& p : std::vector<std::pair<double, double>>{{60, 3.2}, {85, 6}, {110, 8}, {90, 7.5}, {70, 7},
                                                                  {95, 5}, {120, 3.2}})
       polar.push_back(p);
     for (int a = 130; a < 360; a += 10) polar.push_back({a, supportsites::kMarginRadius});
-    std::vector<Vec3f> points;
-    for (const auto& p : polar) {
-      const double a = vtkMath::RadiansFromDegrees(p.first);
-      points.push_back({float(supportsites::kToothX[0] + p.second * std::cos(a)), float(p.second * std::sin(a)),
-                        float(supportsites::kMarginHeight)});
-    }
-    line->SetLinePoints(points);
-    line->SetMarginMeshPoints(points);
+    if (c.hooked) Draw(r.FindToothById(0)->GetMarginLine(0), supportsites::kToothX[0], polar);
+    polar.clear();
+    for (int a = 0; a < 360; a += 10) polar.push_back({a, c.radius12});
+    Draw(r.FindToothById(1)->GetMarginLine(0), supportsites::kToothX[1], polar);
     std::vector<vl::MessageRequest> told;
     const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& request) {
       told.push_back(request);
@@ -438,22 +465,24 @@ TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbo
     r.NextStep(0);
     vl::SetMessageSink(previous);
     EXPECT_EQ(r.GetWizardStep(), 4) << "the line is the user's to keep";
-    EXPECT_EQ(r.TeethWithEmergenceLineTurningBack(), QStringList{"11"});
+    if (c.text.empty()) {
+      EXPECT_TRUE(told.empty()) << told.front().text.toStdString();
+      return;
+    }
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].title, "Detect Emergency Profile");
-    EXPECT_EQ(told[0].text.toStdString(),
-              "The emergence line of tooth 11 does not go once round its implant: part of it lies on a neighbouring "
-              "tooth.\nGo back to \"Detect Emergency Profile\" and put the points on the gum round the implant: "
-              "otherwise the merged crown crosses itself, and its minimal thickness and screw channel cannot be made.");
+    EXPECT_EQ(told[0].text.toStdString(), c.text);
   };
-  {
-    SCOPED_TRACE("kind 4");
-    ScanArch arch(4);
-    Check(arch);
+  for (const Case& c : cases) {
+    {
+      SCOPED_TRACE(std::string("kind 4, ") + c.name);
+      ScanArch arch(4);
+      Check(arch, c);
+    }
+    SCOPED_TRACE(std::string("kind 17, ") + c.name);
+    BarScanArch bar(17);
+    Check(bar, c);
   }
-  SCOPED_TRACE("kind 17");
-  BarScanArch bar(17);
-  Check(bar);
 }
 
 // Entering "Teeth Placement" places the library crowns (the fixture library's closed octahedra,
