@@ -261,10 +261,10 @@ bool MarkCrossingMovedTriangles(vtkPolyData* mesh, vtkPoints* before, std::vecto
 // that happens the lifted points are put onto the die along the insertion direction instead,
 // which keeps their order across it, and left where they were when that finds no die within
 // twice the reach or still turns a triangle.  A lifted sheet can also pass through a neighbour
-// without any triangle turning over (under a blocked-out overhang): the moved corners of the
-// triangles that cross are put back in the same rounds, and when some still turn or cross after
-// them every lifted point is, since the surface before the lift is sound.  A lift that neither
-// turns nor crosses anything stays as it is.
+// without any triangle turning over (under an overhang of a rough stump): the moved corners of
+// the triangles that cross are put back in the same rounds.  When some still turn or cross after
+// the last round, every lifted point is put back, since the surface before the lift is sound.  A
+// lift that neither turns nor crosses anything stays as it is.
 void UnfoldLift(vtkPolyData* mesh, vtkPoints* before, vtkPolyData* die, double dieSign, const double direction[3],
                 double reach) {
   const size_t count = static_cast<size_t>(mesh->GetNumberOfPoints());
