@@ -31,6 +31,7 @@
 #include <vtkIdList.h>
 #include <vtkImageConstantPad.h>
 #include <vtkImageData.h>
+#include <vtkIntersectionPolyDataFilter.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -42,6 +43,7 @@
 #include <vtkTriangle.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -94,14 +96,14 @@ struct DieQuery {
   }
 };
 
-// The die's "Weights" at every point of mesh, read at its nearest point on the die; also the
-// points lying beneath the die within reach are put onto it.  Each point is read and moved on
-// its own, so the points are spread over threads without changing any result.
+// The die's "Weights" at every point of mesh, read at its nearest point on the die (unless out is
+// null); also the points lying beneath the die within reach are put onto it.  Each point is read
+// and moved on its own, so the points are spread over threads without changing any result.
 void ReadWeightsAndLift(vtkPolyData* mesh, vtkPolyData* die, vtkFloatArray* dieWeights, double dieSign, double reach,
                         vtkDoubleArray* out) {
   vtkPoints* points = mesh->GetPoints();
   const vtkIdType count = points->GetNumberOfPoints();
-  out->SetNumberOfTuples(count);
+  if (out) out->SetNumberOfTuples(count);
   // Built here first, so that the die's cells and bounds exist before any thread reads them.
   xThreadSlotPool pool;
   std::vector<std::unique_ptr<DieQuery>> queries(static_cast<size_t>(pool.GetSlotCount()));
@@ -119,15 +121,17 @@ void ReadWeightsAndLift(vtkPolyData* mesh, vtkPolyData* die, vtkFloatArray* dieW
       double d2 = 0.0;
       query->locator->FindClosestPoint(p, q, cell, cellId, subId, d2);
       if (cellId < 0) {
-        out->SetValue(i, -1.0);
+        if (out) out->SetValue(i, -1.0);
         continue;
       }
-      double pcoords[3], weights[8], dist2 = 0.0, closest[3];
-      cell->EvaluatePosition(q, closest, subId, pcoords, dist2, weights);
-      double w = 0.0;
-      for (vtkIdType k = 0; k < std::min<vtkIdType>(cell->GetNumberOfPoints(), 8); ++k)
-        w += weights[k] * dieWeights->GetValue(cell->GetPointId(k));
-      out->SetValue(i, w);
+      if (out) {
+        double pcoords[3], weights[8], dist2 = 0.0, closest[3];
+        cell->EvaluatePosition(q, closest, subId, pcoords, dist2, weights);
+        double w = 0.0;
+        for (vtkIdType k = 0; k < std::min<vtkIdType>(cell->GetNumberOfPoints(), 8); ++k)
+          w += weights[k] * dieWeights->GetValue(cell->GetPointId(k));
+        out->SetValue(i, w);
+      }
       if (std::sqrt(d2) > reach || cell->GetNumberOfPoints() != 3) continue;
       double a[3], b[3], c[3], normal[3];
       cell->GetPoints()->GetPoint(0, a);
@@ -169,51 +173,151 @@ bool MarkTurnedTriangles(vtkPolyData* mesh, vtkPoints* before, std::vector<char>
   return any;
 }
 
+// Marks the points of the triangles of mesh with a corner moved from before that cross another
+// triangle of mesh, and of the triangles they cross; true when any do.  Triangles that share a
+// corner (by id or by place: lifted points may land on one die point) only touch and are not
+// counted, and two triangles whose corners all stayed are not looked at: the surface before the
+// lift is the level surface, which does not cross itself.
+bool MarkCrossingMovedTriangles(vtkPolyData* mesh, vtkPoints* before, std::vector<char>& marked) {
+  vtkPoints* now = mesh->GetPoints();
+  const vtkIdType count = now->GetNumberOfPoints();
+  std::vector<char> moved(static_cast<size_t>(count), 0);
+  bool anyMoved = false;
+  for (vtkIdType i = 0; i < count; ++i) {
+    double a[3], b[3];
+    before->GetPoint(i, a);
+    now->GetPoint(i, b);
+    moved[static_cast<size_t>(i)] = vtkMath::Distance2BetweenPoints(a, b) > 0.0 ? 1 : 0;
+    anyMoved = anyMoved || moved[static_cast<size_t>(i)];
+  }
+  if (!anyMoved) return false;
+  // The triangles as cells of their own, so that a cell id of the locator is a triangle.
+  std::vector<std::array<vtkIdType, 3>> triangles;
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);)
+    if (n == 3) triangles.push_back({ids[0], ids[1], ids[2]});
+  vtkNew<vtkCellArray> cells;
+  for (const auto& t : triangles) cells->InsertNextCell(3, t.data());
+  vtkNew<vtkPolyData> soup;
+  soup->SetPoints(now);
+  soup->SetPolys(cells);
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(soup);
+  locator->BuildLocator();
+  vtkNew<vtkIdList> near;
+  bool any = false;
+  for (size_t t = 0; t < triangles.size(); ++t) {
+    const auto& a = triangles[t];
+    if (!moved[static_cast<size_t>(a[0])] && !moved[static_cast<size_t>(a[1])] && !moved[static_cast<size_t>(a[2])])
+      continue;
+    double pa[3][3];
+    double bounds[6] = {VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX, VTK_DOUBLE_MAX, -VTK_DOUBLE_MAX};
+    for (int k = 0; k < 3; ++k) {
+      now->GetPoint(a[static_cast<size_t>(k)], pa[k]);
+      for (int c = 0; c < 3; ++c) {
+        bounds[2 * c] = std::min(bounds[2 * c], pa[k][c]);
+        bounds[2 * c + 1] = std::max(bounds[2 * c + 1], pa[k][c]);
+      }
+    }
+    near->Reset();
+    locator->FindCellsWithinBounds(bounds, near);
+    for (vtkIdType j = 0; j < near->GetNumberOfIds(); ++j) {
+      const auto o = static_cast<size_t>(near->GetId(j));
+      if (o == t) continue;
+      const auto& b = triangles[o];
+      const bool bMoved =
+          moved[static_cast<size_t>(b[0])] || moved[static_cast<size_t>(b[1])] || moved[static_cast<size_t>(b[2])];
+      if (bMoved && o < t) continue;  // the pair is met from its first triangle
+      double pb[3][3];
+      bool touch = false;
+      for (int k = 0; k < 3; ++k) {
+        now->GetPoint(b[static_cast<size_t>(k)], pb[k]);
+        for (int m = 0; m < 3; ++m)
+          touch = touch || b[static_cast<size_t>(k)] == a[static_cast<size_t>(m)] ||
+                  vtkMath::Distance2BetweenPoints(pb[k], pa[m]) == 0.0;
+      }
+      if (touch) continue;
+      int coplanar = 0;
+      double p0[3], p1[3], surface[2];
+      if (vtkIntersectionPolyDataFilter::TriangleTriangleIntersection(pa[0], pa[1], pa[2], pb[0], pb[1], pb[2], coplanar,
+                                                                      p0, p1, surface, 1e-9) != 1 ||
+          coplanar)
+        continue;
+      for (int k = 0; k < 3; ++k) {
+        marked[static_cast<size_t>(a[static_cast<size_t>(k)])] = 1;
+        marked[static_cast<size_t>(b[static_cast<size_t>(k)])] = 1;
+      }
+      any = true;
+    }
+  }
+  return any;
+}
+
 // Putting points beneath the die onto their nearest die points can fold the surface where the
 // die is rough (a scan of the gum): neighbours land in the other order and their triangles turn
 // over, and every boolean of the crown made on the bottom then finds it crossing itself.  When
 // that happens the lifted points are put onto the die along the insertion direction instead,
 // which keeps their order across it, and left where they were when that finds no die within
-// twice the reach or still turns a triangle.
+// twice the reach or still turns a triangle.  A lifted sheet can also pass through a neighbour
+// without any triangle turning over (under an overhang of a rough stump): the moved corners of
+// the triangles that cross are put back in the same rounds.  When some still turn or cross after
+// the last round, every lifted point is put back, since the surface before the lift is sound.  A
+// lift that neither turns nor crosses anything stays as it is.
 void UnfoldLift(vtkPolyData* mesh, vtkPoints* before, vtkPolyData* die, double dieSign, const double direction[3],
                 double reach) {
   const size_t count = static_cast<size_t>(mesh->GetNumberOfPoints());
   std::vector<char> marked(count, 0);
-  if (!MarkTurnedTriangles(mesh, before, marked)) return;
-  // Once a fold shows, every lifted point goes along the direction, so that neighbours lifted
-  // both ways do not cross either.
   vtkPoints* points = mesh->GetPoints();
-  for (size_t i = 0; i < count; ++i) {
-    double a[3], b[3];
-    before->GetPoint(static_cast<vtkIdType>(i), a);
-    points->GetPoint(static_cast<vtkIdType>(i), b);
-    if (vtkMath::Distance2BetweenPoints(a, b) > 0.0) marked[i] = 1;
+  if (MarkTurnedTriangles(mesh, before, marked)) {
+    // Once a fold shows, every lifted point goes along the direction, so that neighbours lifted
+    // both ways do not cross either.
+    for (size_t i = 0; i < count; ++i) {
+      double a[3], b[3];
+      before->GetPoint(static_cast<vtkIdType>(i), a);
+      points->GetPoint(static_cast<vtkIdType>(i), b);
+      if (vtkMath::Distance2BetweenPoints(a, b) > 0.0) marked[i] = 1;
+    }
+    vtkNew<vtkStaticCellLocator> locator;
+    locator->SetDataSet(die);
+    locator->BuildLocator();
+    vtkNew<vtkGenericCell> cell;
+    for (size_t i = 0; i < count; ++i) {
+      if (!marked[i]) continue;
+      const auto id = static_cast<vtkIdType>(i);
+      double p[3], to[3], hit[3], pcoords[3], t = 0.0;
+      before->GetPoint(id, p);
+      for (int k = 0; k < 3; ++k) to[k] = p[k] + dieSign * 2.0 * reach * direction[k];
+      int subId = 0;
+      vtkIdType cellId = -1;
+      if (locator->IntersectWithLine(p, to, 0.0, t, hit, pcoords, subId, cellId, cell))
+        points->SetPoint(id, hit);
+      else
+        points->SetPoint(id, p);
+    }
+    points->Modified();
+  } else if (!MarkCrossingMovedTriangles(mesh, before, marked)) {
+    return;
   }
-  vtkNew<vtkStaticCellLocator> locator;
-  locator->SetDataSet(die);
-  locator->BuildLocator();
-  vtkNew<vtkGenericCell> cell;
-  for (size_t i = 0; i < count; ++i) {
-    if (!marked[i]) continue;
-    const auto id = static_cast<vtkIdType>(i);
-    double p[3], to[3], hit[3], pcoords[3], t = 0.0;
-    before->GetPoint(id, p);
-    for (int k = 0; k < 3; ++k) to[k] = p[k] + dieSign * 2.0 * reach * direction[k];
-    int subId = 0;
-    vtkIdType cellId = -1;
-    if (locator->IntersectWithLine(p, to, 0.0, t, hit, pcoords, subId, cellId, cell))
-      points->SetPoint(id, hit);
-    else
-      points->SetPoint(id, p);
-  }
-  points->Modified();
-  for (int round = 0; round < 4; ++round) {
+  // A put-back corner can turn or cross the next triangle out, so the rounds work outwards from
+  // the fault; a rough stump under an overhang needs six or seven of them.
+  constexpr int kRounds = 8;
+  bool sound = false;
+  for (int round = 0; round < kRounds && !sound; ++round) {
     std::fill(marked.begin(), marked.end(), 0);
-    if (!MarkTurnedTriangles(mesh, before, marked)) break;
-    for (size_t i = 0; i < count; ++i)
+    const bool turned = MarkTurnedTriangles(mesh, before, marked);
+    const bool crossing = MarkCrossingMovedTriangles(mesh, before, marked);
+    sound = !turned && !crossing;
+    for (size_t i = 0; i < count && !sound; ++i)
       if (marked[i]) points->SetPoint(static_cast<vtkIdType>(i), before->GetPoint(static_cast<vtkIdType>(i)));
     points->Modified();
   }
+  if (sound) return;
+  std::fill(marked.begin(), marked.end(), 0);
+  if (!MarkTurnedTriangles(mesh, before, marked) && !MarkCrossingMovedTriangles(mesh, before, marked)) return;
+  points->DeepCopy(before);
+  points->Modified();
 }
 
 // The volume grown by one voxel on every side, filled with value (outside), so that its level
@@ -471,6 +575,15 @@ bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, double 
 
 }  // namespace
 
+void LiftOntoDie(vtkPolyData* mesh, vtkPolyData* die, const double direction[3], double reach) {
+  if (!mesh || !die || !mesh->GetPoints() || die->GetNumberOfPolys() == 0) return;
+  vtkNew<vtkPoints> unlifted;
+  unlifted->DeepCopy(mesh->GetPoints());
+  const double dieSign = FacingSign(die, direction);
+  ReadWeightsAndLift(mesh, die, nullptr, dieSign, reach, nullptr);
+  UnfoldLift(mesh, unlifted, die, dieSign, direction, reach);
+}
+
 bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& parameters, vtkPolyData* out) {
   vtkPolyData* top = input.topRegion;
   auto* dieWeights = input.die ? vtkFloatArray::SafeDownCast(input.die->GetPointData()->GetArray("Weights")) : nullptr;
@@ -555,12 +668,7 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
     kept->ShallowCopy(aboveRim);
   }
   // Points beneath the die are put back onto it.
-  vtkNew<vtkDoubleArray> unused;
-  vtkNew<vtkPoints> unlifted;
-  unlifted->DeepCopy(kept->GetPoints());
-  const double dieSign = FacingSign(input.die, input.direction);
-  ReadWeightsAndLift(kept, input.die, dieWeights, dieSign, reach, unused);
-  UnfoldLift(kept, unlifted, input.die, dieSign, input.direction, reach);
+  LiftOntoDie(kept, input.die, input.direction, reach);
   kept->GetPointData()->Initialize();
   if (FacingSign(kept, input.direction) < 0.0) Reverse(kept);
   out->ShallowCopy(kept);

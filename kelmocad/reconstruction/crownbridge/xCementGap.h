@@ -11,7 +11,8 @@
 // more than one rim (on a nearly flat site that distance barely changes along the offset's side
 // wall, and its level line cuts holes there) is trimmed at the top loop's height above the top
 // region's rim instead, and refused when that is not one patch with one rim either.  No point of
-// it stays beneath the die, and putting points back onto the die does not fold it.
+// it stays beneath the die, and putting points back onto the die neither folds it nor makes it
+// cross itself.
 //
 // Threads: works on its arguments only (the milling job aside, which runs in a modal dialog when
 // a dialog is installed), so it belongs to the caller's thread; different bottoms may be
@@ -31,6 +32,12 @@ struct xCementGapInput {
   int volumeSamples = 150;
   bool decimateBeforeMilling = true;
 };
+
+// The points of mesh lying beneath die (on the side its area-weighted normal leans away from, seen
+// along direction) within reach put onto it, at their nearest die point, or along direction when
+// that folds the surface; where the lifted points would still turn a triangle over or make the
+// surface cross itself, they are put back.  A lift that does neither is kept as it is.
+void LiftOntoDie(vtkPolyData* mesh, vtkPolyData* die, const double direction[3], double reach);
 
 // out := the offset top region (consistently oriented, facing away from the die).  False, out
 // as it was, when the region has no triangles or no level surface comes out.
