@@ -10,6 +10,7 @@
 #include "ObjectsPanelFixture.h"
 #include "ResourcePaths.h"
 #include "StlExportNames.h"
+#include "TImportFromFileWidget.h"
 #include "TObjectsTreeListWidget.h"
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
@@ -35,6 +36,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,8 +44,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <vtkCubeSource.h>
@@ -1054,6 +1059,59 @@ TEST_F(ObjectTree, APlannerScanKeptInPositionIsWrittenInPatientMillimetres) {
 
     document->RemoveObjects({scan.get()});
   }
+}
+
+// A scan from the planner that a lab gets back as a file (kept at its original data position)
+// and then brings into the design again through "Import From File" with "Keep Original
+// Position" lands on the scan it came from: the CAD file import reads files in the frame the
+// CAD export and the planner's writers use, patient millimetres.  The scan is recentred on its
+// pivot as the planner import dialog leaves it.
+TEST_F(ObjectTree, AScanWrittenInPlaceComesBackFromFileOntoThePlannerScan) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath("LowerJaw_kept.stl");
+  tree->SetSaveFileChooser([&](QWidget*, const QString&) { return file; });
+  vltest::MessageRecorder messages(QMessageBox::Yes);
+  vtkNew<vtkMatrix4x4> unmatched;
+  planner.items = {plannerfakes::CubeItem(1, 40, 33, "LowerJaw", unmatched, {0.5, 0.5, 0.5}, planner.meshes)};
+  planner.registrations[plannerfakes::ItemHandle(1)] = unmatched;
+  std::shared_ptr<xMeshLabel> scan = cad.CreateMeshLabelFromPlannerObject(plannerfakes::ItemHandle(1), 47);
+  ASSERT_NE(scan, nullptr);
+  scan->ResetPivot();
+  document->AddObject(scan, false);
+  tree->SetContextRow(tree->GetGroupRow(0));
+  tree->ExportToStl(false);
+  ASSERT_TRUE(QFileInfo::exists(file));
+
+  TImportFromFileWidget dialog(true, panel->window());
+  dialog.SetFileChooser([&file](QWidget*, const QString&, const QString&) { return QStringList{file}; });
+  bool keptChecked = false;
+  std::function<void(int)> whenShown = [&](int tries) {
+    QTimer::singleShot(10, [&, tries] {
+      auto* shown = qobject_cast<TImportFromFileWidget*>(QApplication::activeModalWidget());
+      if (!shown) {
+        if (tries > 0) whenShown(tries - 1);
+        return;
+      }
+      auto* kinds = shown->findChild<QComboBox*>("cmbObjectType");
+      kinds->setCurrentIndex(kinds->findData(66));
+      keptChecked = shown->findChild<QToolButton*>("btnKeepOriginalPosition")->isChecked();
+      shown->findChild<QPushButton*>("btnOk")->click();
+    });
+  };
+  whenShown(200);
+  std::shared_ptr<xMeshLabel> marker = dialog.ImportMesh();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(keptChecked) << "Keep Original Position is the dialog's first choice";
+  EXPECT_EQ(marker->GetKind(), 66);
+  vtkNew<vtkPolyData> onScan, fromFile;
+  scan->GetWorldMesh(onScan);
+  marker->GetWorldMesh(fromFile);
+  double expected[6], read[6];
+  onScan->GetBounds(expected);
+  fromFile->GetBounds(read);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(read[k], expected[k], 1e-4) << k;
+  document->RemoveObjects({scan.get()});
 }
 
 // Without the module's runtime (no undo history, no views) and with a context row that a rebuild
