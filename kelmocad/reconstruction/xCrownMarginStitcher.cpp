@@ -107,18 +107,93 @@ bool InsideAcross(const std::vector<std::array<double, 2>>& loop, const double q
   return inside;
 }
 
-// target := the mesh without its underside: the triangles facing against the axis (outward
-// normals, oriented over the whole surface) whose centre lies inside the margin across the axis;
-// underside := 1 for those triangles, 0 for the others (one value per triangle of the mesh).
-void DropUnderside(vtkPolyData* mesh, vtkPoints* margin, const AxisFrame& frame, vtkPolyData* target,
-                   std::vector<char>& underside) {
-  underside.assign(static_cast<size_t>(mesh->GetNumberOfCells()), 0);
+// The margin's outline across the axis.
+std::vector<std::array<double, 2>> OutlineAcross(vtkPoints* margin, const AxisFrame& frame) {
   std::vector<std::array<double, 2>> loop;
   for (vtkIdType i = 0; i < margin->GetNumberOfPoints(); ++i) {
     double q[3];
     frame.Across(margin->GetPoint(i), q);
     loop.push_back({q[0], q[1]});
   }
+  return loop;
+}
+
+// A crown set low over a margin that rises round the die can sink its occlusal fossa below the
+// band of the margin points nearest to it; the height trim would then punch a hole in the top and
+// leave a tube with a second rim.  Each patch of points below the band (above < 0, joined by
+// edges) that is enclosed by the kept crown (no open edge of the mesh), lies wholly inside the
+// outline across the axis and faces along the axis (triangles as oriented, area-weighted) is
+// part of the top, and its points are lifted above the band so that the trim keeps them.
+void KeepOcclusalDips(vtkPolyData* mesh, vtkFloatArray* above, const std::vector<std::array<double, 2>>& outline,
+                      const AxisFrame& frame) {
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  if (count == 0 || outline.size() < 3 || !mesh->GetPolys()) return;
+  std::map<std::pair<vtkIdType, vtkIdType>, int> edges;
+  std::vector<std::vector<vtkIdType>> neighbours(static_cast<size_t>(count));
+  // Each point's share of the area-weighted normals of its triangles, along the axis.
+  std::vector<double> rise(static_cast<size_t>(count), 0.0);
+  vtkNew<vtkIdList> ids;
+  vtkCellArray* polys = mesh->GetPolys();
+  for (polys->InitTraversal(); polys->GetNextCell(ids);) {
+    const vtkIdType n = ids->GetNumberOfIds();
+    if (n < 3) continue;
+    double a[3];
+    double b[3];
+    double c[3];
+    mesh->GetPoint(ids->GetId(0), a);
+    mesh->GetPoint(ids->GetId(1), b);
+    mesh->GetPoint(ids->GetId(2), c);
+    const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double ac[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    double normal[3];
+    vtkMath::Cross(ab, ac, normal);
+    const double along = vtkMath::Dot(normal, frame.axis);
+    for (vtkIdType k = 0; k < n; ++k) {
+      const vtkIdType p = ids->GetId(k);
+      const vtkIdType q = ids->GetId((k + 1) % n);
+      ++edges[{std::min(p, q), std::max(p, q)}];
+      neighbours[static_cast<size_t>(p)].push_back(q);
+      neighbours[static_cast<size_t>(q)].push_back(p);
+      rise[static_cast<size_t>(p)] += along;
+    }
+  }
+  std::vector<char> open(static_cast<size_t>(count), 0);
+  for (const auto& [edge, cells] : edges)
+    if (cells == 1) open[static_cast<size_t>(edge.first)] = open[static_cast<size_t>(edge.second)] = 1;
+  std::vector<char> seen(static_cast<size_t>(count), 0);
+  for (vtkIdType start = 0; start < count; ++start) {
+    const size_t s = static_cast<size_t>(start);
+    if (seen[s] || above->GetValue(start) >= 0.0f || neighbours[s].empty()) continue;
+    std::vector<vtkIdType> patch{start};
+    seen[s] = 1;
+    bool enclosed = true;
+    double up = 0.0;
+    for (size_t i = 0; i < patch.size(); ++i) {
+      const vtkIdType id = patch[i];
+      double p[3];
+      double q[3];
+      mesh->GetPoint(id, p);
+      frame.Across(p, q);
+      enclosed = enclosed && !open[static_cast<size_t>(id)] && InsideAcross(outline, q);
+      up += rise[static_cast<size_t>(id)];
+      for (vtkIdType next : neighbours[static_cast<size_t>(id)])
+        if (!seen[static_cast<size_t>(next)] && above->GetValue(next) < 0.0f) {
+          seen[static_cast<size_t>(next)] = 1;
+          patch.push_back(next);
+        }
+    }
+    if (enclosed && up > 0.0)
+      for (vtkIdType id : patch) above->SetValue(id, -above->GetValue(id));
+  }
+}
+
+// target := the mesh without its underside: the triangles facing against the axis (outward
+// normals, oriented over the whole surface) whose centre lies inside the margin across the axis;
+// underside := 1 for those triangles, 0 for the others (one value per triangle of the mesh).
+void DropUnderside(vtkPolyData* mesh, vtkPoints* margin, const AxisFrame& frame, vtkPolyData* target,
+                   std::vector<char>& underside) {
+  underside.assign(static_cast<size_t>(mesh->GetNumberOfCells()), 0);
+  const std::vector<std::array<double, 2>> loop = OutlineAcross(margin, frame);
   vtkNew<vtkPolyDataNormals> normals;
   normals->SetInputData(mesh);
   normals->SplittingOff();
@@ -184,10 +259,12 @@ void DropUnderside(vtkPolyData* mesh, vtkPoints* margin, const AxisFrame& frame,
 
 // clipped := the mesh's part above the band along the axis: every point is compared with the
 // height of the band point nearest to it across the axis (inside the band's loop that is its
-// inner row), and the largest piece left is kept.  Returns whether any triangle flagged in
+// inner row), and the largest piece left is kept; with keepDipsInside the top's dips inside that
+// outline stay (KeepOcclusalDips).  Returns whether any triangle flagged in
 // underside (one value per triangle, may be empty) keeps a part above the band.
 bool ClipAboveBand(vtkPolyData* mesh, vtkPolyData* band, const AxisFrame& frame, vtkPolyData* clipped,
-                   const std::vector<char>& underside = {}) {
+                   const std::vector<char>& underside = {},
+                   const std::vector<std::array<double, 2>>* keepDipsInside = nullptr) {
   vtkNew<vtkPoints> flat;
   for (vtkIdType i = 0; i < band->GetNumberOfPoints(); ++i) {
     double p[3];
@@ -212,6 +289,7 @@ bool ClipAboveBand(vtkPolyData* mesh, vtkPolyData* band, const AxisFrame& frame,
     const vtkIdType nearest = locator->FindClosestPoint(q);
     above->SetValue(i, static_cast<float>(frame.Height(p) - frame.Height(band->GetPoint(nearest))));
   }
+  if (keepDipsInside) KeepOcclusalDips(mesh, above, *keepDipsInside, frame);
   vtkNew<vtkPolyData> scored;
   scored->CopyStructure(mesh);
   scored->GetPointData()->SetScalars(above);
@@ -250,6 +328,15 @@ void CutMeshByBand(vtkPolyData* mesh, vtkPolyData* band, vtkPoints* margin, cons
     vtkNew<vtkPolyData> trimmed;
     ClipAboveBand(outer, band, frame, trimmed);
     if (trimmed->GetNumberOfPolys() > 0) cleaned->DeepCopy(trimmed);
+  }
+  // Still a tube: the trim has holed the top.  The crown without its underside is trimmed again
+  // with the top's dips kept, and that cap is taken when it has fewer rims.  A crown trimmed to
+  // one rim never comes here and keeps the trim above as it is.
+  if (const vtkIdType rims = RimCount(cleaned); rims > 1) {
+    const std::vector<std::array<double, 2>> outline = OutlineAcross(margin, frame);
+    vtkNew<vtkPolyData> capped;
+    ClipAboveBand(outer, band, frame, capped, {}, &outline);
+    if (capped->GetNumberOfPolys() > 0 && RimCount(capped) < rims) cleaned->DeepCopy(capped);
   }
   mesh->Initialize();
   mesh->SetPoints(cleaned->GetPoints());

@@ -7,9 +7,11 @@
 // margin, and either stitches the two meshes into one or hands back the re-shaped crown alone.
 //
 // The band is the margin loop offset outward by the band value, lifted 0.25 along the axis and
-// widened outward by 5 mm; the crown keeps what lies above it along the axis.  The border bend
-// moves the crown's rim onto the ring (by angle about the ring's centre in the axis frame) and
-// the next rings of the crown less and less, k rings in all, k = max(1, round(25 (1 - f))).
+// widened outward by 5 mm; the crown keeps what lies above it along the axis.  When that leaves
+// more than one rim (a crown set so low that its top dips below the band), the dips of its top
+// inside the margin stay, so that one rim is left to bend.  The border bend moves the crown's rim
+// onto the ring (by angle about the ring's centre in the axis frame) and the next rings of the
+// crown less and less, k rings in all, k = max(1, round(25 (1 - f))).
 //
 // Threads: one record, one thread; the meshes are only read.
 

@@ -1,6 +1,7 @@
 #pragma once
 // Margin loops and patches of our own for the border, shell and stitcher tests: a circle of a
-// given point count and open length, and a spherical cap or bowl whose rim is such a circle.
+// given point count and open length, a spherical cap or bowl whose rim is such a circle, and a
+// closed crown whose top sinks in a dip round its axis.
 
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -57,6 +58,25 @@ inline vtkSmartPointer<vtkPolyData> Hemisphere(double r, bool keepUpper, int res
   points->DeepCopy(clean->GetOutput()->GetPoints());
   mesh->SetPoints(points);
   mesh->SetPolys(clean->GetOutput()->GetPolys());
+  return mesh;
+}
+
+// A closed sphere crown of radius 6 about the origin whose upper half sinks round the z axis by
+// dip * exp(-(x^2 + y^2) / 4): its top point lies at 6 - dip, and the top stays a height field.
+inline vtkSmartPointer<vtkPolyData> DippedCrown(double dip) {
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(6.0);
+  sphere->SetThetaResolution(64);
+  sphere->SetPhiResolution(64);
+  sphere->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(sphere->GetOutput());
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    if (p[2] > 0.0) p[2] -= dip * std::exp(-(p[0] * p[0] + p[1] * p[1]) / 4.0);
+    mesh->GetPoints()->SetPoint(i, p);
+  }
   return mesh;
 }
 

@@ -1,7 +1,8 @@
 // The crown margin stitcher on a sphere crown over a bowl whose rim is the margin: the ring of
 // 192 points whatever the margin's size, the rings the bend moves, the crown bent onto the
 // margin with and without the stitch, the longest of several borders, and no document; a closed
-// crown over a margin that rises round the die keeps its outer sheet only, with one rim.
+// crown over a margin that rises round the die keeps its outer sheet only, with one rim, and so
+// does a crown set so low that its top dips below the margin's band.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
@@ -21,6 +22,7 @@
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -184,6 +186,40 @@ TEST(CrownMarginStitcher, TiltedMarginKeepsTheCrownsOuterSheetWithOneRim) {
       target->GetBounds(bounds);
       EXPECT_NEAR(bounds[5], 6.0, 1e-3) << "the top is the crown's";
     }
+  }
+}
+
+TEST(CrownMarginStitcher, LowCrownKeepsItsOcclusalDipAndEndsInOneRim) {
+  // The margin (radius 4 at z 3) lies inside the crown's body, and the crown's top sinks to z 2.5
+  // at the centre, below the band of every margin point: the trim must not hole the top.
+  Scene scene(4.0);
+  scene.crown = std::make_shared<xMeshLabel>("11", 2, 1, marginloops::DippedCrown(3.5), false);
+  vtkNew<vtkTransform> lift;
+  lift->Translate(0, 0, 3);
+  scene.bowl->SetTransform(lift->GetMatrix());
+  scene.runtime.document->GetObjects() = {scene.crown, scene.bowl};
+  for (bool stitch : {false, true}) {
+    SCOPED_TRACE(stitch);
+    xCrownMarginStitcher stitcher(scene.crown.get(), scene.bowl.get(), scene.axis, false);
+    vtkNew<vtkPolyData> target;
+    stitcher.Build(target, 0.5f, 0.0f, stitch);
+    ASSERT_GT(target->GetNumberOfPolys(), 0);
+    EXPECT_EQ(EdgeCount(target, false), 0) << "manifold";
+    if (stitch) {
+      EXPECT_EQ(EdgeCount(target, true), 0) << "crown and bottom close into one surface";
+      continue;
+    }
+    vtkNew<vtkPoints> rim;
+    xBoundaryStitcher::LongestRim(target, rim);
+    ASSERT_GT(rim->GetNumberOfPoints(), 0);
+    EXPECT_EQ(EdgeCount(target, true), rim->GetNumberOfPoints()) << "every open edge is on one rim";
+    EXPECT_LT(MaxRimDistanceFromCircle(target, 4.0, 3.0), 0.02) << "the rim lies on the margin";
+    double nearest = 1e9;
+    for (vtkIdType i = 0; i < target->GetNumberOfPoints(); ++i) {
+      const double* p = target->GetPoint(i);
+      nearest = std::min(nearest, std::hypot(std::hypot(p[0], p[1]), p[2] - 2.5));
+    }
+    EXPECT_LT(nearest, 1e-3) << "the bottom of the dip is kept";
   }
 }
 

@@ -1,12 +1,15 @@
 // The bottoms' geometry records judged by peers: the border's first ring by VTK's distance
 // filter against the margin's wall, the minimal-thickness shell by the same filter against the
-// hemisphere it was made on, and the stitched crown by admesh (one closed, oriented part).
+// hemisphere it was made on, the stitched crown by admesh (one closed, oriented part), and a
+// crown set so low that its top dips below the margin's band, re-shaped, by CGAL (one border,
+// nowhere crossing itself).
 
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../../scene/tests/MeshLabelFixtures.h"
 #include "../MarginLoops.h"
 #include "TestSupport.h"
+#include "xCgalMeshes.h"
 #include "xCrownMarginStitcher.h"
 #include "xMarginLineBorder.h"
 #include "xMeshAccess.h"
@@ -15,6 +18,9 @@
 #include "xProfileBands.h"
 
 #include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/border.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <vtkCellArray.h>
 #include <vtkDistancePolyDataFilter.h>
@@ -116,4 +122,27 @@ TEST(MarginBorderPeer, StitchedCrownIsOneClosedOrientedPart) {
   EXPECT_EQ(report.disconnectedFacets, 0) << report.text;
   EXPECT_EQ(report.backwardsEdges, 0) << report.text;
   EXPECT_EQ(report.facetsReversed, 0) << report.text;
+}
+
+TEST(MarginBorderPeer, LowCrownWithADipEndsInOneBorderWithoutCrossingItself) {
+  // The margin (radius 4 at z 3) lies inside the crown's body and the crown's top dips to z 2.5,
+  // below the band of every margin point.
+  vltest::App();
+  CADRuntimeFixture runtime;
+  auto crown = std::make_shared<xMeshLabel>("11", 2, 1, marginloops::DippedCrown(3.5), false);
+  auto bowl = std::make_shared<xMeshLabel>("11", 3, 2, marginloops::Hemisphere(4.0, false, 96), false);
+  vtkNew<vtkTransform> lift;
+  lift->Translate(0, 0, 3);
+  bowl->SetTransform(lift->GetMatrix());
+  runtime.document->GetObjects() = {crown, bowl};
+  const float axis[3] = {0, 0, 1};
+  namespace PMP = CGAL::Polygon_mesh_processing;
+  vtkNew<vtkPolyData> reshaped;
+  xCrownMarginStitcher(crown.get(), bowl.get(), axis, false).Build(reshaped, 0.5f, 0.0f, false);
+  const vltest::CgalMesh mesh = vltest::ToCgalMesh(reshaped);
+  ASSERT_GT(mesh.number_of_faces(), 0u);
+  std::vector<vltest::CgalMesh::Halfedge_index> borders;
+  PMP::extract_boundary_cycles(mesh, std::back_inserter(borders));
+  EXPECT_EQ(borders.size(), 1u);
+  EXPECT_FALSE(PMP::does_self_intersect(mesh));
 }
