@@ -17,6 +17,7 @@
 #include <vtkTypeInt64Array.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace vl {
@@ -98,6 +99,12 @@ bool CopyPointsOfType(int inType, int outType, const PointCopy& copy) {
     case VTK_UNSIGNED_LONG_LONG: return CopyFrom<unsigned long long>(outType, copy);
     default: return false;
   }
+}
+
+void FillInParallel(vtkIdType* values, vtkIdType count, vtkIdType value) {
+  vtkSMPTools::For(0, count, [values, value](vtkIdType begin, vtkIdType end) {
+    std::fill(values + begin, values + end, value);
+  });
 }
 
 enum Kind { kVertex = 0, kLine = 1, kPoly = 2, kStrip = 3 };
@@ -221,12 +228,14 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     return 0;
   }
 
-  // One bulk merge query gives every point the point it merges into.
-  std::vector<vtkIdType> mergeMap(static_cast<std::size_t>(n), -1);
+  // One bulk merge query gives every point the point it merges into (and fills the whole map).
+  // The per-point tables are left uninitialised and filled in parallel: on a large mesh they are
+  // fresh memory, and touching it first from one thread costs more than the work itself.
+  std::unique_ptr<vtkIdType[]> mergeMap(new vtkIdType[static_cast<std::size_t>(n)]);
   Locator->SetDataSet(input);
   Locator->BuildLocator();
   const double distance = ToleranceIsAbsolute ? AbsoluteTolerance : Tolerance * input->GetLength();
-  Locator->BuildMergeMap(distance, mergeMap.data());
+  Locator->BuildMergeMap(distance, mergeMap.get());
 
   vtkPointData* inPD = input->GetPointData();
   vtkPointData* outPD = output->GetPointData();
@@ -234,8 +243,9 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
 
   // Survivors keep their input order, or with RemoveUnusedPoints the order of their first use;
   // merged points take their target's new id.
-  std::vector<vtkIdType> newIds(static_cast<std::size_t>(n), -1);
-  std::vector<vtkIdType> sources;
+  std::unique_ptr<vtkIdType[]> newIds(new vtkIdType[static_cast<std::size_t>(n)]);
+  FillInParallel(newIds.get(), n, -1);
+  std::unique_ptr<vtkIdType[]> sources;
   vtkIdType kept = 0;
   vtkCellArray* inCells[4] = {input->GetVerts(), input->GetLines(), input->GetPolys(), input->GetStrips()};
   if (RemoveUnusedPoints) {
@@ -243,7 +253,8 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     // and a merged group takes the values of its first used point, as there.
     // The cells' points in cell order are their connectivity arrays in order, read in place
     // (one pass in order: a parallel search for first uses costs more than it saves).
-    sources.assign(static_cast<std::size_t>(n), -1);
+    sources.reset(new vtkIdType[static_cast<std::size_t>(n)]);
+    FillInParallel(sources.get(), n, -1);
     auto number = [&](const auto* ids, vtkIdType count) {
       for (vtkIdType c = 0; c < count; ++c) {
         const vtkIdType id = static_cast<vtkIdType>(ids[c]);
@@ -280,11 +291,10 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     ArrayList arrays;
     arrays.AddArrays(kept, inPD, outPD, 0.0, PromoteArraysToFloat);
     CopyPointsOfType(inType, outType,
-                     PointCopy{mergeMap.data(), newIds.data(), sources.empty() ? nullptr : sources.data(), inPoints->GetData()->GetVoidPointer(0),
+                     PointCopy{mergeMap.get(), newIds.get(), sources.get(), inPoints->GetData()->GetVoidPointer(0),
                                newPoints->GetData()->GetVoidPointer(0), &arrays, n});
   }
-  mergeMap.clear();
-  mergeMap.shrink_to_fit();
+  mergeMap.reset();
 
   // Cell passes.
   CellWriter writer(this, input);
