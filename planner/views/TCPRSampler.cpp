@@ -392,14 +392,27 @@ void TCPRSampler::SampleColumns(int threadId, int threads) {
   }
 }
 
-int TCPRSampler::SampleVoxel(double x, double y, double z) const {
+namespace {
+
+// The volume as the sampling threads read it: copied out of the sampler once per column, so the
+// inner loop keeps it in registers instead of reloading members after every image write.
+struct VoxelGrid {
+  const short* voxels;
+  int dimX;
+  int dimY;
+  int dimZ;
+  int background;
+};
+
+// Trilinear sample at a voxel position; inlined into the slab loops, the sampler's hot path.
+[[gnu::always_inline]] inline int Trilinear(const VoxelGrid& g, double x, double y, double z) {
   const double fx = std::floor(x);
   const double fy = std::floor(y);
   const double fz = std::floor(z);
   // Compared as doubles first: a huge or NaN position must not reach the int conversion.
-  if (!(fx >= 0 && fy >= 0 && fz >= 0 && fx + 1 < dimX && fy + 1 < dimY && fz + 1 < dimZ) ||
-      !voxels) {
-    return background;
+  if (!(fx >= 0 && fy >= 0 && fz >= 0 && fx + 1 < g.dimX && fy + 1 < g.dimY && fz + 1 < g.dimZ) ||
+      !g.voxels) {
+    return g.background;
   }
   const int i = static_cast<int>(fx);
   const int j = static_cast<int>(fy);
@@ -407,9 +420,9 @@ int TCPRSampler::SampleVoxel(double x, double y, double z) const {
   const double dx = x - fx;
   const double dy = y - fy;
   const double dz = z - fz;
-  const std::ptrdiff_t row = dimX;
-  const std::ptrdiff_t slice = static_cast<std::ptrdiff_t>(dimX) * dimY;
-  const short* v = voxels + i + j * row + k * slice;
+  const std::ptrdiff_t row = g.dimX;
+  const std::ptrdiff_t slice = static_cast<std::ptrdiff_t>(g.dimX) * g.dimY;
+  const short* v = g.voxels + i + j * row + k * slice;
   const double c00 = v[0] + dx * (v[1] - v[0]);
   const double c10 = v[row] + dx * (v[row + 1] - v[row]);
   const double c01 = v[slice] + dx * (v[slice + 1] - v[slice]);
@@ -417,6 +430,12 @@ int TCPRSampler::SampleVoxel(double x, double y, double z) const {
   const double c0 = c00 + dy * (c10 - c00);
   const double c1 = c01 + dy * (c11 - c01);
   return static_cast<int>(c0 + dz * (c1 - c0));
+}
+
+}  // namespace
+
+int TCPRSampler::SampleVoxel(double x, double y, double z) const {
+  return Trilinear(VoxelGrid{voxels, dimX, dimY, dimZ, background}, x, y, z);
 }
 
 void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], const double T[3]) {
@@ -475,6 +494,7 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
   }
 
   // One loop per aggregate, so that the mode is not decided again for every sample.
+  const VoxelGrid grid{voxels, dimX, dimY, dimZ, background};
   auto slab = [&](int initial, auto add, auto finish) {
     for (int r = 0; r < rows; ++r) {
       const int i = r - half;
@@ -483,8 +503,8 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
       int accumulator = initial;
       int count = 0;
       for (int k = -last; k <= last; ++k) {
-        const int v = SampleVoxel(q[0] + k * across[0], q[1] + k * across[1], q[2] + k * across[2]);
-        if (v != background) add(accumulator, count, v, k);
+        const int v = Trilinear(grid, q[0] + k * across[0], q[1] + k * across[1], q[2] + k * across[2]);
+        if (v != grid.background) add(accumulator, count, v, k);
       }
       if (count == 0) {
         out[r * stride] = fill;
