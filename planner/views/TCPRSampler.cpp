@@ -404,16 +404,15 @@ struct VoxelGrid {
   int background;
 };
 
-// Trilinear sample at a voxel position; inlined into the slab loops, the sampler's hot path.
-[[gnu::always_inline]] inline int Trilinear(const VoxelGrid& g, double x, double y, double z) {
-  const double fx = std::floor(x);
-  const double fy = std::floor(y);
-  const double fz = std::floor(z);
-  // Compared as doubles first: a huge or NaN position must not reach the int conversion.
-  if (!(fx >= 0 && fy >= 0 && fz >= 0 && fx + 1 < g.dimX && fy + 1 < g.dimY && fz + 1 < g.dimZ) ||
-      !g.voxels) {
-    return g.background;
-  }
+// Whether the floored position has its eight voxels inside the volume.  Compared as doubles: a
+// huge or NaN position must not reach the int conversion.
+[[gnu::always_inline]] inline bool HasCell(const VoxelGrid& g, double fx, double fy, double fz) {
+  return fx >= 0 && fy >= 0 && fz >= 0 && fx + 1 < g.dimX && fy + 1 < g.dimY && fz + 1 < g.dimZ && g.voxels;
+}
+
+// The trilinear sample of a position whose cell is inside the volume.
+[[gnu::always_inline]] inline int Interpolate(const VoxelGrid& g, double x, double y, double z, double fx,
+                                              double fy, double fz) {
   const int i = static_cast<int>(fx);
   const int j = static_cast<int>(fy);
   const int k = static_cast<int>(fz);
@@ -430,6 +429,16 @@ struct VoxelGrid {
   const double c0 = c00 + dy * (c10 - c00);
   const double c1 = c01 + dy * (c11 - c01);
   return static_cast<int>(c0 + dz * (c1 - c0));
+}
+
+// Trilinear sample at a voxel position, or the background outside; inlined into the slab loops,
+// the sampler's hot path.
+[[gnu::always_inline]] inline int Trilinear(const VoxelGrid& g, double x, double y, double z) {
+  const double fx = std::floor(x);
+  const double fy = std::floor(y);
+  const double fz = std::floor(z);
+  if (!HasCell(g, fx, fy, fz)) return g.background;
+  return Interpolate(g, x, y, z, fx, fy, fz);
 }
 
 }  // namespace
@@ -502,9 +511,24 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
                            (P[2] + i * rowStep[2]) / spacingZ};
       int accumulator = initial;
       int count = 0;
-      for (int k = -last; k <= last; ++k) {
-        const int v = Trilinear(grid, q[0] + k * across[0], q[1] + k * across[1], q[2] + k * across[2]);
-        if (v != grid.background) add(accumulator, count, v, k);
+      // The slab's positions move monotonically along each axis (rounding keeps the order), so
+      // when both ends have their cells inside the volume every position between has too, and
+      // the per-sample bounds test is left out.
+      auto endInside = [&](int k) {
+        return HasCell(grid, std::floor(q[0] + k * across[0]), std::floor(q[1] + k * across[1]),
+                       std::floor(q[2] + k * across[2]));
+      };
+      if (endInside(-last) && endInside(last)) {
+        for (int k = -last; k <= last; ++k) {
+          const double x = q[0] + k * across[0], y = q[1] + k * across[1], z = q[2] + k * across[2];
+          const int v = Interpolate(grid, x, y, z, std::floor(x), std::floor(y), std::floor(z));
+          if (v != grid.background) add(accumulator, count, v, k);
+        }
+      } else {
+        for (int k = -last; k <= last; ++k) {
+          const int v = Trilinear(grid, q[0] + k * across[0], q[1] + k * across[1], q[2] + k * across[2]);
+          if (v != grid.background) add(accumulator, count, v, k);
+        }
       }
       if (count == 0) {
         out[r * stride] = fill;
