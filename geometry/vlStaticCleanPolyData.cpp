@@ -351,31 +351,65 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   if (polys && polys->GetNumberOfCells() > 0 && polys->IsHomogeneous() == 3 && ConvertPolysToLines &&
       !GetAbortExecute()) {
     // Triangles (the usual input) straight from the connectivity into the output's arrays; one
-    // that lost a corner goes the general way (to a line or a vertex), in its turn.
+    // that lost a corner goes the general way (to a line or a vertex), in its turn.  The
+    // triangles are read in fixed chunks, in parallel: each chunk counts its intact triangles and
+    // notes its collapsed ones, the counts place every chunk's triangles in input order, and the
+    // few collapsed ones are then converted one by one in input order.
     const vtkIdType count = polys->GetNumberOfCells();
+    const vtkIdType firstCell = inputCell;
+    const vtkIdType chunks = std::max<vtkIdType>(1, std::min<vtkIdType>(count / 4096, 512));
+    auto chunkBegin = [count, chunks](vtkIdType c) { return count * c / chunks; };
+    std::vector<vtkIdType> placed(static_cast<std::size_t>(chunks) + 1, 0);
+    std::vector<std::vector<vtkIdType>> collapsed(static_cast<std::size_t>(chunks));
     auto connectivity = vtkSmartPointer<vtkTypeInt64Array>::New();
-    connectivity->SetNumberOfValues(3 * count);
-    vtkTypeInt64* out = connectivity->GetPointer(0);
     std::vector<vtkIdType> from;
-    from.reserve(static_cast<std::size_t>(count));
-    vtkIdType written = 0;
     auto run = [&](const auto* in) {
-      for (vtkIdType t = 0; t < count; ++t, ++inputCell) {
-        const vtkIdType corners[3] = {newIds[static_cast<std::size_t>(in[3 * t])],
-                                      newIds[static_cast<std::size_t>(in[3 * t + 1])],
-                                      newIds[static_cast<std::size_t>(in[3 * t + 2])]};
-        if (corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2]) {
-          std::copy(corners, corners + 3, out + 3 * written++);
-          from.push_back(inputCell);
-          continue;
+      auto cornersOf = [&](vtkIdType t, vtkIdType corners[3]) {
+        for (int c = 0; c < 3; ++c) corners[c] = newIds[static_cast<std::size_t>(in[3 * t + c])];
+        return corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2];
+      };
+      vtkSMPTools::For(0, chunks, 1, [&](vtkIdType begin, vtkIdType end) {
+        for (vtkIdType c = begin; c < end; ++c) {
+          vtkIdType intact = 0;
+          vtkIdType corners[3];
+          for (vtkIdType t = chunkBegin(c); t < chunkBegin(c + 1); ++t) {
+            if (cornersOf(t, corners)) {
+              ++intact;
+            } else {
+              collapsed[static_cast<std::size_t>(c)].push_back(t);
+            }
+          }
+          placed[static_cast<std::size_t>(c) + 1] = intact;
         }
-        vtkIdType ids[3];
-        vtkIdType k = 0;
-        for (const vtkIdType id : corners) {
-          if (k > 0 && ids[k - 1] == id) continue;  // consecutive repeats collapse
-          ids[k++] = id;
+      });
+      for (vtkIdType c = 0; c < chunks; ++c) placed[static_cast<std::size_t>(c) + 1] += placed[static_cast<std::size_t>(c)];
+      const vtkIdType written = placed.back();
+      connectivity->SetNumberOfValues(3 * written);
+      from.resize(static_cast<std::size_t>(written));
+      vtkTypeInt64* out = connectivity->GetPointer(0);
+      vtkSMPTools::For(0, chunks, 1, [&](vtkIdType begin, vtkIdType end) {
+        for (vtkIdType c = begin; c < end; ++c) {
+          vtkIdType w = placed[static_cast<std::size_t>(c)];
+          vtkIdType corners[3];
+          for (vtkIdType t = chunkBegin(c); t < chunkBegin(c + 1); ++t) {
+            if (!cornersOf(t, corners)) continue;
+            std::copy(corners, corners + 3, out + 3 * w);
+            from[static_cast<std::size_t>(w++)] = firstCell + t;
+          }
         }
-        polyCell(k, ids, inputCell);
+      });
+      for (const auto& list : collapsed) {
+        for (const vtkIdType t : list) {
+          vtkIdType corners[3];
+          cornersOf(t, corners);
+          vtkIdType ids[3];
+          vtkIdType k = 0;
+          for (const vtkIdType id : corners) {
+            if (k > 0 && ids[k - 1] == id) continue;  // consecutive repeats collapse
+            ids[k++] = id;
+          }
+          polyCell(k, ids, firstCell + t);
+        }
       }
     };
     if (polys->IsStorage64Bit()) {
@@ -383,11 +417,14 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     } else {
       run(polys->GetConnectivityArray32()->GetPointer(0));
     }
-    connectivity->SetNumberOfValues(3 * written);
+    inputCell = firstCell + count;
+    const vtkIdType written = placed.back();
     auto offsets = vtkSmartPointer<vtkTypeInt64Array>::New();
     offsets->SetNumberOfValues(written + 1);
     vtkTypeInt64* offset = offsets->GetPointer(0);
-    for (vtkIdType t = 0; t <= written; ++t) offset[t] = 3 * t;
+    vtkSMPTools::For(0, written + 1, [offset](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType t = begin; t < end; ++t) offset[t] = 3 * t;
+    });
     auto triangles = vtkSmartPointer<vtkCellArray>::New();
     triangles->SetData(offsets, connectivity);
     writer.SetTriangles(triangles, std::move(from));
