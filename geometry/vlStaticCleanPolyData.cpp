@@ -17,6 +17,7 @@
 #include <vtkTypeInt64Array.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace vl {
@@ -98,6 +99,12 @@ bool CopyPointsOfType(int inType, int outType, const PointCopy& copy) {
     case VTK_UNSIGNED_LONG_LONG: return CopyFrom<unsigned long long>(outType, copy);
     default: return false;
   }
+}
+
+void FillInParallel(vtkIdType* values, vtkIdType count, vtkIdType value) {
+  vtkSMPTools::For(0, count, [values, value](vtkIdType begin, vtkIdType end) {
+    std::fill(values + begin, values + end, value);
+  });
 }
 
 enum Kind { kVertex = 0, kLine = 1, kPoly = 2, kStrip = 3 };
@@ -221,12 +228,14 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     return 0;
   }
 
-  // One bulk merge query gives every point the point it merges into.
-  std::vector<vtkIdType> mergeMap(static_cast<std::size_t>(n), -1);
+  // One bulk merge query gives every point the point it merges into (and fills the whole map).
+  // The per-point tables are left uninitialised and filled in parallel: on a large mesh they are
+  // fresh memory, and touching it first from one thread costs more than the work itself.
+  std::unique_ptr<vtkIdType[]> mergeMap(new vtkIdType[static_cast<std::size_t>(n)]);
   Locator->SetDataSet(input);
   Locator->BuildLocator();
   const double distance = ToleranceIsAbsolute ? AbsoluteTolerance : Tolerance * input->GetLength();
-  Locator->BuildMergeMap(distance, mergeMap.data());
+  Locator->BuildMergeMap(distance, mergeMap.get());
 
   vtkPointData* inPD = input->GetPointData();
   vtkPointData* outPD = output->GetPointData();
@@ -234,8 +243,9 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
 
   // Survivors keep their input order, or with RemoveUnusedPoints the order of their first use;
   // merged points take their target's new id.
-  std::vector<vtkIdType> newIds(static_cast<std::size_t>(n), -1);
-  std::vector<vtkIdType> sources;
+  std::unique_ptr<vtkIdType[]> newIds(new vtkIdType[static_cast<std::size_t>(n)]);
+  FillInParallel(newIds.get(), n, -1);
+  std::unique_ptr<vtkIdType[]> sources;
   vtkIdType kept = 0;
   vtkCellArray* inCells[4] = {input->GetVerts(), input->GetLines(), input->GetPolys(), input->GetStrips()};
   if (RemoveUnusedPoints) {
@@ -243,7 +253,8 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     // and a merged group takes the values of its first used point, as there.
     // The cells' points in cell order are their connectivity arrays in order, read in place
     // (one pass in order: a parallel search for first uses costs more than it saves).
-    sources.assign(static_cast<std::size_t>(n), -1);
+    sources.reset(new vtkIdType[static_cast<std::size_t>(n)]);
+    FillInParallel(sources.get(), n, -1);
     auto number = [&](const auto* ids, vtkIdType count) {
       for (vtkIdType c = 0; c < count; ++c) {
         const vtkIdType id = static_cast<vtkIdType>(ids[c]);
@@ -280,11 +291,10 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     ArrayList arrays;
     arrays.AddArrays(kept, inPD, outPD, 0.0, PromoteArraysToFloat);
     CopyPointsOfType(inType, outType,
-                     PointCopy{mergeMap.data(), newIds.data(), sources.empty() ? nullptr : sources.data(), inPoints->GetData()->GetVoidPointer(0),
+                     PointCopy{mergeMap.get(), newIds.get(), sources.get(), inPoints->GetData()->GetVoidPointer(0),
                                newPoints->GetData()->GetVoidPointer(0), &arrays, n});
   }
-  mergeMap.clear();
-  mergeMap.shrink_to_fit();
+  mergeMap.reset();
 
   // Cell passes.
   CellWriter writer(this, input);
@@ -341,31 +351,65 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
   if (polys && polys->GetNumberOfCells() > 0 && polys->IsHomogeneous() == 3 && ConvertPolysToLines &&
       !GetAbortExecute()) {
     // Triangles (the usual input) straight from the connectivity into the output's arrays; one
-    // that lost a corner goes the general way (to a line or a vertex), in its turn.
+    // that lost a corner goes the general way (to a line or a vertex), in its turn.  The
+    // triangles are read in fixed chunks, in parallel: each chunk counts its intact triangles and
+    // notes its collapsed ones, the counts place every chunk's triangles in input order, and the
+    // few collapsed ones are then converted one by one in input order.
     const vtkIdType count = polys->GetNumberOfCells();
+    const vtkIdType firstCell = inputCell;
+    const vtkIdType chunks = std::max<vtkIdType>(1, std::min<vtkIdType>(count / 4096, 512));
+    auto chunkBegin = [count, chunks](vtkIdType c) { return count * c / chunks; };
+    std::vector<vtkIdType> placed(static_cast<std::size_t>(chunks) + 1, 0);
+    std::vector<std::vector<vtkIdType>> collapsed(static_cast<std::size_t>(chunks));
     auto connectivity = vtkSmartPointer<vtkTypeInt64Array>::New();
-    connectivity->SetNumberOfValues(3 * count);
-    vtkTypeInt64* out = connectivity->GetPointer(0);
     std::vector<vtkIdType> from;
-    from.reserve(static_cast<std::size_t>(count));
-    vtkIdType written = 0;
     auto run = [&](const auto* in) {
-      for (vtkIdType t = 0; t < count; ++t, ++inputCell) {
-        const vtkIdType corners[3] = {newIds[static_cast<std::size_t>(in[3 * t])],
-                                      newIds[static_cast<std::size_t>(in[3 * t + 1])],
-                                      newIds[static_cast<std::size_t>(in[3 * t + 2])]};
-        if (corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2]) {
-          std::copy(corners, corners + 3, out + 3 * written++);
-          from.push_back(inputCell);
-          continue;
+      auto cornersOf = [&](vtkIdType t, vtkIdType corners[3]) {
+        for (int c = 0; c < 3; ++c) corners[c] = newIds[static_cast<std::size_t>(in[3 * t + c])];
+        return corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2];
+      };
+      vtkSMPTools::For(0, chunks, 1, [&](vtkIdType begin, vtkIdType end) {
+        for (vtkIdType c = begin; c < end; ++c) {
+          vtkIdType intact = 0;
+          vtkIdType corners[3];
+          for (vtkIdType t = chunkBegin(c); t < chunkBegin(c + 1); ++t) {
+            if (cornersOf(t, corners)) {
+              ++intact;
+            } else {
+              collapsed[static_cast<std::size_t>(c)].push_back(t);
+            }
+          }
+          placed[static_cast<std::size_t>(c) + 1] = intact;
         }
-        vtkIdType ids[3];
-        vtkIdType k = 0;
-        for (const vtkIdType id : corners) {
-          if (k > 0 && ids[k - 1] == id) continue;  // consecutive repeats collapse
-          ids[k++] = id;
+      });
+      for (vtkIdType c = 0; c < chunks; ++c) placed[static_cast<std::size_t>(c) + 1] += placed[static_cast<std::size_t>(c)];
+      const vtkIdType written = placed.back();
+      connectivity->SetNumberOfValues(3 * written);
+      from.resize(static_cast<std::size_t>(written));
+      vtkTypeInt64* out = connectivity->GetPointer(0);
+      vtkSMPTools::For(0, chunks, 1, [&](vtkIdType begin, vtkIdType end) {
+        for (vtkIdType c = begin; c < end; ++c) {
+          vtkIdType w = placed[static_cast<std::size_t>(c)];
+          vtkIdType corners[3];
+          for (vtkIdType t = chunkBegin(c); t < chunkBegin(c + 1); ++t) {
+            if (!cornersOf(t, corners)) continue;
+            std::copy(corners, corners + 3, out + 3 * w);
+            from[static_cast<std::size_t>(w++)] = firstCell + t;
+          }
         }
-        polyCell(k, ids, inputCell);
+      });
+      for (const auto& list : collapsed) {
+        for (const vtkIdType t : list) {
+          vtkIdType corners[3];
+          cornersOf(t, corners);
+          vtkIdType ids[3];
+          vtkIdType k = 0;
+          for (const vtkIdType id : corners) {
+            if (k > 0 && ids[k - 1] == id) continue;  // consecutive repeats collapse
+            ids[k++] = id;
+          }
+          polyCell(k, ids, firstCell + t);
+        }
       }
     };
     if (polys->IsStorage64Bit()) {
@@ -373,11 +417,14 @@ int vtkStaticCleanPolyData::RequestData(vtkInformation*, vtkInformationVector** 
     } else {
       run(polys->GetConnectivityArray32()->GetPointer(0));
     }
-    connectivity->SetNumberOfValues(3 * written);
+    inputCell = firstCell + count;
+    const vtkIdType written = placed.back();
     auto offsets = vtkSmartPointer<vtkTypeInt64Array>::New();
     offsets->SetNumberOfValues(written + 1);
     vtkTypeInt64* offset = offsets->GetPointer(0);
-    for (vtkIdType t = 0; t <= written; ++t) offset[t] = 3 * t;
+    vtkSMPTools::For(0, written + 1, [offset](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType t = begin; t < end; ++t) offset[t] = 3 * t;
+    });
     auto triangles = vtkSmartPointer<vtkCellArray>::New();
     triangles->SetData(offsets, connectivity);
     writer.SetTriangles(triangles, std::move(from));

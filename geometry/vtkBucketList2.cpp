@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,8 @@ namespace vl {
 namespace {
 
 constexpr double kFar = 1e299;
+// Buckets of up to this many points group their equal points by a scan instead of a sort.
+constexpr std::size_t kGroupScanLimit = 16;
 
 struct BucketIndex {
   int i, j, k;
@@ -501,7 +504,10 @@ void BucketList<T>::GenerateRepresentation(vtkPolyData* output) const {
 
 template <typename T>
 void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
-  std::fill(mergeMap, mergeMap + NumberOfPoints, vtkIdType(-1));
+  // Filled in parallel: the map is often fresh memory, whose first touch costs more than the write.
+  vtkSMPTools::For(0, NumberOfPoints, [mergeMap](vtkIdType begin, vtkIdType end) {
+    std::fill(mergeMap + begin, mergeMap + end, vtkIdType(-1));
+  });
   if (tolerance <= 0.0) {
     // Equal coordinates always share a bucket, so each bucket is merged on its own and every
     // entry is written by the one thread that owns its bucket.
@@ -555,16 +561,18 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
   auto merge = [&](auto zero) {
     using C = decltype(zero);  // the points' own type: equal coordinates compare as stored
     const std::size_t entries = static_cast<std::size_t>(NumberOfPoints);
-    // Per entry (bucket order) its leader's id; per bucket its leaders, packed at the start of
-    // its own entry range with their coordinates, so the searches read them in sequence.
-    std::vector<vtkIdType> leader(entries);
-    std::vector<vtkIdType> leaderId(entries);
-    std::vector<C> leaderXyz(3 * entries);
+    // Per bucket its leaders, packed at the start of its own entry range with their coordinates,
+    // so the searches read them in sequence.  Left uninitialised (only the packed slots are read)
+    // so that their pages are first touched by the threads that fill them.  A point that is not
+    // its group's leader keeps its leader's id in the map until the end; a leader keeps -1 there
+    // until it is claimed or names itself.
+    std::unique_ptr<vtkIdType[]> leaderId(new vtkIdType[entries]);
+    std::unique_ptr<C[]> leaderXyz(new C[3 * entries]);
     std::vector<vtkIdType> leaderCount(static_cast<std::size_t>(NumberOfBuckets), 0);
     vtkSMPTools::For(0, NumberOfBuckets, [&](vtkIdType begin, vtkIdType end) {
       struct Entry {
         C xyz[3];
-        T at;
+        vtkIdType id;
       };
       std::vector<Entry> local;
       double p[3];
@@ -575,7 +583,7 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
         for (T t = first; t < last; ++t) {
           Entry& e = local[static_cast<std::size_t>(t - first)];
           const vtkIdType id = Map[t].PtId;
-          e.at = t;
+          e.id = id;
           if (FloatPoints) {
             for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(FloatPoints[3 * id + c]);
           } else if (DoublePoints) {
@@ -585,28 +593,53 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
             for (int c = 0; c < 3; ++c) e.xyz[c] = static_cast<C>(p[c]);
           }
         }
-        // Sorted by position, equal points stand side by side: each run is a group.
-        std::sort(local.begin(), local.end(), [](const Entry& u, const Entry& v) {
-          if (u.xyz[0] != v.xyz[0]) return u.xyz[0] < v.xyz[0];
-          if (u.xyz[1] != v.xyz[1]) return u.xyz[1] < v.xyz[1];
-          return u.xyz[2] < v.xyz[2];
-        });
+        const std::size_t slot0 = static_cast<std::size_t>(first);
         vtkIdType count = 0;
-        for (std::size_t r = 0; r < local.size();) {
-          const C* f = local[r].xyz;
-          std::size_t runEnd = r + 1;
-          vtkIdType smallest = Map[local[r].at].PtId;
-          for (; runEnd < local.size(); ++runEnd) {
-            const C* g = local[runEnd].xyz;
-            if (!(f[0] == g[0] && f[1] == g[1] && f[2] == g[2])) break;
-            smallest = std::min<vtkIdType>(smallest, Map[local[runEnd].at].PtId);
+        auto same = [](const C* f, const C* g) { return f[0] == g[0] && f[1] == g[1] && f[2] == g[2]; };
+        if (local.size() <= kGroupScanLimit) {
+          // A bucket holds a few points at a few positions: each point is matched against the
+          // groups found so far, the group keeping its smallest id as leader.
+          for (const Entry& e : local) {
+            vtkIdType g = 0;
+            while (g < count && !same(leaderXyz.get() + 3 * (slot0 + static_cast<std::size_t>(g)), e.xyz)) ++g;
+            const std::size_t slot = slot0 + static_cast<std::size_t>(g);
+            if (g == count) {
+              leaderId[slot] = e.id;
+              std::copy(e.xyz, e.xyz + 3, leaderXyz.get() + 3 * slot);
+              ++count;
+            } else if (e.id < leaderId[slot]) {
+              leaderId[slot] = e.id;
+            }
           }
-          for (std::size_t m = r; m < runEnd; ++m) leader[static_cast<std::size_t>(local[m].at)] = smallest;
-          const std::size_t slot = static_cast<std::size_t>(first) + static_cast<std::size_t>(count);
-          leaderId[slot] = smallest;
-          std::copy(f, f + 3, leaderXyz.data() + 3 * slot);
-          ++count;
-          r = runEnd;
+          for (const Entry& e : local) {
+            vtkIdType g = 0;
+            while (!same(leaderXyz.get() + 3 * (slot0 + static_cast<std::size_t>(g)), e.xyz)) ++g;
+            const vtkIdType l = leaderId[slot0 + static_cast<std::size_t>(g)];
+            if (l != e.id) mergeMap[e.id] = l;
+          }
+        } else {
+          // Sorted by position, equal points stand side by side: each run is a group.
+          std::sort(local.begin(), local.end(), [](const Entry& u, const Entry& v) {
+            if (u.xyz[0] != v.xyz[0]) return u.xyz[0] < v.xyz[0];
+            if (u.xyz[1] != v.xyz[1]) return u.xyz[1] < v.xyz[1];
+            return u.xyz[2] < v.xyz[2];
+          });
+          for (std::size_t r = 0; r < local.size();) {
+            const C* f = local[r].xyz;
+            std::size_t runEnd = r + 1;
+            vtkIdType smallest = local[r].id;
+            for (; runEnd < local.size() && same(f, local[runEnd].xyz); ++runEnd) {
+              smallest = std::min(smallest, local[runEnd].id);
+            }
+            for (std::size_t m = r; m < runEnd; ++m) {
+              if (local[m].id != smallest) mergeMap[local[m].id] = smallest;
+            }
+            const std::size_t slot = slot0 + static_cast<std::size_t>(count);
+            leaderId[slot] = smallest;
+            std::copy(f, f + 3, leaderXyz.get() + 3 * slot);
+            ++count;
+            r = runEnd;
+          }
         }
         leaderCount[static_cast<std::size_t>(bucket)] = count;
       }
@@ -621,7 +654,7 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
         const std::size_t to = from + static_cast<std::size_t>(leaderCount[static_cast<std::size_t>(home)]);
         for (std::size_t n = from; n < to; ++n) {
           const vtkIdType id = leaderId[n];
-          const C* c = leaderXyz.data() + 3 * n;
+          const C* c = leaderXyz.get() + 3 * n;
           const double p[3] = {double(c[0]), double(c[1]), double(c[2])};
           ForEachBucketOfBox(p, tolerance, [&](vtkIdType bucket) {
             const std::size_t start = static_cast<std::size_t>(Offsets[bucket]);
@@ -629,7 +662,7 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
             for (std::size_t m = start; m < stop; ++m) {
               const vtkIdType other = leaderId[m];
               if (other <= id) continue;
-              const C* q = leaderXyz.data() + 3 * m;
+              const C* q = leaderXyz.get() + 3 * m;
               const double dx = p[0] - double(q[0]), dy = p[1] - double(q[1]), dz = p[2] - double(q[2]);
               if (dx * dx + dy * dy + dz * dz <= tolerance2) pairs.emplace_back(id, other);
             }
@@ -637,8 +670,8 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
         }
       }
     });
-    std::vector<C>().swap(leaderXyz);
-    std::vector<vtkIdType>().swap(leaderId);
+    leaderXyz.reset();
+    leaderId.reset();
     // The claims.  A leader in no pair claims nothing and is claimed by nobody: it stays its own
     // representative.  The leaders in pairs are visited in ascending id order, as a single thread
     // visiting every point would visit them.
@@ -663,19 +696,20 @@ void BucketList<T>::BuildMergeMap(double tolerance, vtkIdType* mergeMap) const {
         if (mergeMap[other] == -1 || mergeMap[other] > id) mergeMap[other] = id;
       }
     }
-    // The remaining leaders name themselves; then every other point follows its leader (each
-    // entry written by one thread, the leaders' entries decided before any is read).
-    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType t = begin; t < end; ++t) {
-        const vtkIdType id = Map[t].PtId;
-        if (leader[static_cast<std::size_t>(t)] == id && mergeMap[id] == -1) mergeMap[id] = id;
+    // The remaining leaders (the only entries still -1) name themselves; then every other point
+    // follows its leader, whose entry is final and names a representative.  A claimed leader
+    // already names its representative, which names itself, so only the points that are not
+    // leaders change in that pass, and each is read and written by one thread only.
+    vtkSMPTools::For(0, NumberOfPoints, [mergeMap](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType id = begin; id < end; ++id) {
+        if (mergeMap[id] == -1) mergeMap[id] = id;
       }
     });
-    vtkSMPTools::For(0, NumberOfPoints, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType t = begin; t < end; ++t) {
-        const vtkIdType id = Map[t].PtId;
-        const vtkIdType l = leader[static_cast<std::size_t>(t)];
-        if (l != id) mergeMap[id] = mergeMap[l];
+    vtkSMPTools::For(0, NumberOfPoints, [mergeMap](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType id = begin; id < end; ++id) {
+        const vtkIdType l = mergeMap[id];
+        const vtkIdType r = mergeMap[l];
+        if (r != l) mergeMap[id] = r;
       }
     });
   };

@@ -22,6 +22,7 @@
 #include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkTrivialProducer.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -295,4 +296,51 @@ TEST(StaticCleanPolyData, WithoutUnusedPointsItsOutputIsVtkCleanPolyDatas) {
   ASSERT_EQ(got->GetNumberOfTuples(), want->GetNumberOfTuples());
   for (vtkIdType i = 0; i < got->GetNumberOfTuples(); ++i)
     for (int c = 0; c < 2; ++c) EXPECT_EQ(got->GetComponent(i, c), want->GetComponent(i, c));
+}
+
+TEST(StaticCleanPolyData, ALargeSoupWithCollapsedTrianglesIsVtkCleanPolyDatas) {
+  // Enough triangles to be read in many chunks, with triangles that collapse to lines or to a
+  // vertex scattered through them: the intact ones keep their input order and the collapsed
+  // ones become lines and vertices in input order, each with its own cell data.
+  const auto lattice = [](vtkIdType n) { return std::array<double, 3>{double(n % 61), double((n / 61) % 53), 0.0}; };
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIntArray> cellId;
+  cellId->SetName("cell");
+  const vtkIdType triangles = 40000;
+  for (vtkIdType t = 0; t < triangles; ++t) {
+    vtkIdType corners[3] = {(7 * t) % 3233, (7 * t + 1) % 3233, (7 * t + 62) % 3233};
+    if (t % 97 == 5) corners[2] = corners[1];  // two corners on one point: a line
+    if (t % 331 == 7) corners[1] = corners[2] = corners[0];  // all three: a vertex
+    vtkIdType ids[3];
+    for (int c = 0; c < 3; ++c) ids[c] = points->InsertNextPoint(lattice(corners[c]).data());
+    polys->InsertNextCell(3, ids);
+    cellId->InsertNextValue(static_cast<int>(t));
+  }
+  vtkNew<vtkPolyData> soup;
+  soup->SetPoints(points);
+  soup->SetPolys(polys);
+  soup->GetCellData()->AddArray(cellId);
+
+  vtkNew<vtkCleanPolyData> reference;
+  reference->SetTolerance(1e-6);
+  reference->SetInputData(soup);
+  reference->Update();
+  vtkPolyData* expected = reference->GetOutput();
+  vtkNew<vl::vtkStaticCleanPolyData> clean;
+  clean->SetTolerance(1e-6);
+  clean->RemoveUnusedPointsOn();
+  vtkPolyData* out = Clean(clean, soup);
+
+  ASSERT_GT(expected->GetNumberOfLines(), 300);
+  ASSERT_GT(expected->GetNumberOfVerts(), 100);
+  EXPECT_EQ(out->GetNumberOfPoints(), expected->GetNumberOfPoints());
+  EXPECT_EQ(Read(out->GetVerts()), Read(expected->GetVerts()));
+  EXPECT_EQ(Read(out->GetLines()), Read(expected->GetLines()));
+  EXPECT_EQ(Read(out->GetPolys()), Read(expected->GetPolys()));
+  auto* got = vtkIntArray::SafeDownCast(out->GetCellData()->GetArray("cell"));
+  auto* want = vtkIntArray::SafeDownCast(expected->GetCellData()->GetArray("cell"));
+  ASSERT_TRUE(got && want);
+  ASSERT_EQ(got->GetNumberOfTuples(), want->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < got->GetNumberOfTuples(); ++i) ASSERT_EQ(got->GetValue(i), want->GetValue(i)) << i;
 }

@@ -16,7 +16,9 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -374,40 +376,71 @@ TEST(StaticPointLocators, ToleranceMergeMapsOntoSmallerIds) {
 
 TEST(StaticPointLocators, ToleranceMergeEqualsOneThreadInIdOrder) {
   // Clusters of exact copies and near points: the parallel merge gives the map of one thread
-  // claiming neighbours in ascending id order (checked by brute force).
-  std::mt19937 random(9);
-  std::uniform_real_distribution<double> unit(0, 1);
-  std::vector<std::array<double, 3>> positions;
-  for (int i = 0; i < 1500; ++i) {
-    std::array<double, 3> p = {unit(random), unit(random), unit(random)};
-    if (i > 0 && unit(random) < 0.3) p = positions[static_cast<std::size_t>(unit(random) * i)];  // a copy
-    if (i > 0 && unit(random) < 0.3) {
-      p = positions[static_cast<std::size_t>(unit(random) * i)];
-      p[0] += 0.02 * (unit(random) - 0.5);  // a near point
+  // claiming neighbours in ascending id order (checked by brute force).  Spread points leave a few
+  // points per bucket; points drawn round a few sites crowd dozens into a bucket, and float
+  // points are compared as stored.
+  struct Case {
+    int sites;  // 0: anywhere in the unit cube
+    int type;
+    double tolerance;
+  };
+  for (const Case c : {Case{0, VTK_DOUBLE, 0.008}, Case{12, VTK_FLOAT, 0.004}}) {
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::array<double, 3>> sites;
+    for (int s = 0; s < c.sites; ++s) sites.push_back({unit(random), unit(random), unit(random)});
+    std::vector<std::array<double, 3>> positions;
+    for (int i = 0; i < 1500; ++i) {
+      std::array<double, 3> p = {unit(random), unit(random), unit(random)};
+      if (!sites.empty()) {
+        p = sites[static_cast<std::size_t>(unit(random) * c.sites)];
+        for (double& v : p) v += 0.01 * (unit(random) - 0.5);
+      }
+      if (i > 0 && unit(random) < 0.3) p = positions[static_cast<std::size_t>(unit(random) * i)];  // a copy
+      if (i > 0 && unit(random) < 0.3) {
+        p = positions[static_cast<std::size_t>(unit(random) * i)];
+        p[0] += 0.02 * (unit(random) - 0.5);  // a near point
+      }
+      positions.push_back(p);
     }
-    positions.push_back(p);
-  }
-  auto set = PointsAt(positions, VTK_DOUBLE);
-  const double tolerance = 0.008;
-  const vtkIdType n = set->GetNumberOfPoints();
-  std::vector<vtkIdType> expected(n, -1);
-  for (vtkIdType i = 0; i < n; ++i) {
-    if (expected[i] != -1) continue;
-    expected[i] = i;
-    for (vtkIdType j = i + 1; j < n; ++j) {
-      double d2 = 0;
-      for (int a = 0; a < 3; ++a) d2 += (positions[i][a] - positions[j][a]) * (positions[i][a] - positions[j][a]);
-      if (d2 <= tolerance * tolerance && (expected[j] == -1 || expected[j] > i)) expected[j] = i;
+    auto set = PointsAt(positions, c.type);
+    const vtkIdType n = set->GetNumberOfPoints();
+    std::vector<std::array<double, 3>> stored(static_cast<std::size_t>(n));
+    for (vtkIdType i = 0; i < n; ++i) set->GetPoint(i, stored[static_cast<std::size_t>(i)].data());
+    std::vector<vtkIdType> expected(n, -1);
+    for (vtkIdType i = 0; i < n; ++i) {
+      if (expected[i] != -1) continue;
+      expected[i] = i;
+      for (vtkIdType j = i + 1; j < n; ++j) {
+        double d2 = 0;
+        for (int a = 0; a < 3; ++a) d2 += (stored[i][a] - stored[j][a]) * (stored[i][a] - stored[j][a]);
+        if (d2 <= c.tolerance * c.tolerance && (expected[j] == -1 || expected[j] > i)) expected[j] = i;
+      }
+    }
+    vtkNew<vtkStaticPointLocator3> locator;
+    locator->SetDataSet(set);
+    std::vector<vtkIdType> map(n, -2);
+    locator->BuildMergeMap(c.tolerance, map.data());
+    EXPECT_EQ(map, expected) << c.sites << " sites";
+    vtkIdType merged = 0;
+    for (vtkIdType i = 0; i < n; ++i) merged += map[i] != i ? 1 : 0;
+    EXPECT_GT(merged, 300) << c.sites << " sites";
+    if (c.sites > 0) {
+      // The crowded case really crowds: some bucket holds far more points than a scan would take.
+      const double* bounds = locator->GetBounds();
+      const double* spacing = locator->GetBucketSpacing();
+      auto bucketOf = [&](const std::array<double, 3>& p) {
+        std::array<int, 3> ijk{};
+        for (int a = 0; a < 3; ++a) ijk[a] = static_cast<int>((p[a] - bounds[2 * a]) / spacing[a]);
+        return ijk;
+      };
+      std::map<std::array<int, 3>, int> counts;
+      for (const auto& p : stored) ++counts[bucketOf(p)];
+      int most = 0;
+      for (const auto& entry : counts) most = std::max(most, entry.second);
+      EXPECT_GT(most, 40);
     }
   }
-  vtkNew<vtkStaticPointLocator3> locator;
-  locator->SetDataSet(set);
-  std::vector<vtkIdType> map(n, -2);
-  locator->BuildMergeMap(tolerance, map.data());
-  EXPECT_EQ(map, expected);
-  vtkIdType merged = 0;
-  for (vtkIdType i = 0; i < n; ++i) merged += map[i] != i ? 1 : 0;
-  EXPECT_GT(merged, 300);
 }
 
 }  // namespace

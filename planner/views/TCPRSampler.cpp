@@ -392,24 +392,36 @@ void TCPRSampler::SampleColumns(int threadId, int threads) {
   }
 }
 
-int TCPRSampler::SampleVoxel(double x, double y, double z) const {
-  const double fx = std::floor(x);
-  const double fy = std::floor(y);
-  const double fz = std::floor(z);
-  // Compared as doubles first: a huge or NaN position must not reach the int conversion.
-  if (!(fx >= 0 && fy >= 0 && fz >= 0 && fx + 1 < dimX && fy + 1 < dimY && fz + 1 < dimZ) ||
-      !voxels) {
-    return background;
-  }
+namespace {
+
+// The volume as the sampling threads read it: copied out of the sampler once per column, so the
+// inner loop keeps it in registers instead of reloading members after every image write.
+struct VoxelGrid {
+  const short* voxels;
+  int dimX;
+  int dimY;
+  int dimZ;
+  int background;
+};
+
+// Whether the floored position has its eight voxels inside the volume.  Compared as doubles: a
+// huge or NaN position must not reach the int conversion.
+[[gnu::always_inline]] inline bool HasCell(const VoxelGrid& g, double fx, double fy, double fz) {
+  return fx >= 0 && fy >= 0 && fz >= 0 && fx + 1 < g.dimX && fy + 1 < g.dimY && fz + 1 < g.dimZ && g.voxels;
+}
+
+// The trilinear sample of a position whose cell is inside the volume.
+[[gnu::always_inline]] inline int Interpolate(const VoxelGrid& g, double x, double y, double z, double fx,
+                                              double fy, double fz) {
   const int i = static_cast<int>(fx);
   const int j = static_cast<int>(fy);
   const int k = static_cast<int>(fz);
   const double dx = x - fx;
   const double dy = y - fy;
   const double dz = z - fz;
-  const std::ptrdiff_t row = dimX;
-  const std::ptrdiff_t slice = static_cast<std::ptrdiff_t>(dimX) * dimY;
-  const short* v = voxels + i + j * row + k * slice;
+  const std::ptrdiff_t row = g.dimX;
+  const std::ptrdiff_t slice = static_cast<std::ptrdiff_t>(g.dimX) * g.dimY;
+  const short* v = g.voxels + i + j * row + k * slice;
   const double c00 = v[0] + dx * (v[1] - v[0]);
   const double c10 = v[row] + dx * (v[row + 1] - v[row]);
   const double c01 = v[slice] + dx * (v[slice + 1] - v[slice]);
@@ -417,6 +429,22 @@ int TCPRSampler::SampleVoxel(double x, double y, double z) const {
   const double c0 = c00 + dy * (c10 - c00);
   const double c1 = c01 + dy * (c11 - c01);
   return static_cast<int>(c0 + dz * (c1 - c0));
+}
+
+// Trilinear sample at a voxel position, or the background outside; inlined into the slab loops,
+// the sampler's hot path.
+[[gnu::always_inline]] inline int Trilinear(const VoxelGrid& g, double x, double y, double z) {
+  const double fx = std::floor(x);
+  const double fy = std::floor(y);
+  const double fz = std::floor(z);
+  if (!HasCell(g, fx, fy, fz)) return g.background;
+  return Interpolate(g, x, y, z, fx, fy, fz);
+}
+
+}  // namespace
+
+int TCPRSampler::SampleVoxel(double x, double y, double z) const {
+  return Trilinear(VoxelGrid{voxels, dimX, dimY, dimZ, background}, x, y, z);
 }
 
 void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], const double T[3]) {
@@ -475,6 +503,7 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
   }
 
   // One loop per aggregate, so that the mode is not decided again for every sample.
+  const VoxelGrid grid{voxels, dimX, dimY, dimZ, background};
   auto slab = [&](int initial, auto add, auto finish) {
     for (int r = 0; r < rows; ++r) {
       const int i = r - half;
@@ -482,9 +511,24 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
                            (P[2] + i * rowStep[2]) / spacingZ};
       int accumulator = initial;
       int count = 0;
-      for (int k = -last; k <= last; ++k) {
-        const int v = SampleVoxel(q[0] + k * across[0], q[1] + k * across[1], q[2] + k * across[2]);
-        if (v != background) add(accumulator, count, v, k);
+      // The slab's positions move monotonically along each axis (rounding keeps the order), so
+      // when both ends have their cells inside the volume every position between has too, and
+      // the per-sample bounds test is left out.
+      auto endInside = [&](int k) {
+        return HasCell(grid, std::floor(q[0] + k * across[0]), std::floor(q[1] + k * across[1]),
+                       std::floor(q[2] + k * across[2]));
+      };
+      if (endInside(-last) && endInside(last)) {
+        for (int k = -last; k <= last; ++k) {
+          const double x = q[0] + k * across[0], y = q[1] + k * across[1], z = q[2] + k * across[2];
+          const int v = Interpolate(grid, x, y, z, std::floor(x), std::floor(y), std::floor(z));
+          if (v != grid.background) add(accumulator, count, v, k);
+        }
+      } else {
+        for (int k = -last; k <= last; ++k) {
+          const int v = Trilinear(grid, q[0] + k * across[0], q[1] + k * across[1], q[2] + k * across[2]);
+          if (v != grid.background) add(accumulator, count, v, k);
+        }
       }
       if (count == 0) {
         out[r * stride] = fill;

@@ -342,6 +342,7 @@ class TWidget2D : public QWidget {
   void mouseLeave(QEvent* event, TWidget2D* image);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

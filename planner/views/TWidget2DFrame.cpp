@@ -14,6 +14,7 @@
 #include "TWidget2DClient.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -354,6 +355,17 @@ void TWidget2D::DrawFocusFrame() {
 }
 
 // ---- Qt events ------------------------------------------------------------------------------------
+
+bool TWidget2D::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // A style sheet that reaches the view clears the opaque-paint flag when it polishes the view,
+  // and the pane under it is then painted before every frame.  The frame covers the whole view
+  // (the surface or black), so the flag is set again after every polish and style change.
+  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  return handled;
+}
 
 void TWidget2D::paintEvent(QPaintEvent* /*event*/) {
   if (needsDraw || !bitmap || bitmap->width() != width() || bitmap->height() != height()) ComposeFrame();

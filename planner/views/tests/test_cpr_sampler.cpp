@@ -278,6 +278,37 @@ TEST(TCPRSampler, SlabModesAggregateAcrossTheSurface) {
   }
 }
 
+TEST(TCPRSampler, ASlabCrossingTheVolumesFaceAggregatesOnlyItsSamplesInside) {
+  // 2 mm thick slabs (samples one voxel apart in y, k = -4..4) about a curve at y voxel 1.5 (the
+  // low end outside), 10 (all inside) and 21 (the high end outside: a cell needs y + 1 < 24).
+  struct Case {
+    double y;
+    double highestInside;
+    double lowestInside;
+  };
+  RampVolume volume;
+  for (const Case c : {Case{1.5, 5.5, 0.5}, Case{10, 14, 6}, Case{21, 22, 17}}) {
+    for (const int mode : {FILTER_MIP, FILTER_MIN}) {
+      SCOPED_TRACE("y " + std::to_string(c.y) + (mode == FILTER_MIP ? " MIP" : " MIN"));
+      TCPRSampler sampler;
+      volume.Attach(sampler);
+      sampler.SetMode(mode);
+      sampler.SetThickness(2.0);
+      sampler.LoadTransferFunction();
+      const double points[] = {4, c.y, 60, 44, c.y, 60};
+      const double directions[] = {0, 0, 1, 0, 0, 1};
+      ASSERT_TRUE(sampler.FitSplines(2, points, directions));
+      ASSERT_TRUE(sampler.Resample(5.0, -1, 10, 1, 0));
+      const int half = (sampler.GetRowCount() - 1) / 2;
+      for (int col : {0, 40, 80}) {
+        const double y = mode == FILTER_MIP ? c.highestInside : c.lowestInside;
+        EXPECT_NEAR(Pixel(sampler, half, col), std::trunc(RampVolume::Exact(4 + 0.5 * col, y, 60)), 1.0)
+            << "col " << col;
+      }
+    }
+  }
+}
+
 TEST(TCPRSampler, SlabOutsideTheVolumeGivesTheBackground) {
   RampVolume volume;
   TCPRSampler sampler;

@@ -468,6 +468,44 @@ TEST(TWidget2D, AnImageThatCannotBeAllocatedShowsNothingAndIsReportedOnce) {
   EXPECT_EQ(boxes.Messages().size(), 1u);
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCount : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(TWidget2D, AStyleSheetLeavesTheViewOpaqueSoARedrawNeverPaintsItsPane) {
+  // A style sheet with a border reaching the view clears Qt's opaque-paint flag when it polishes
+  // the view; the pane under it was then painted before every frame of a pan or a scroll.
+  vltest::App();
+  QWidget pane;
+  pane.setStyleSheet("QWidget { border: 1px solid gray; }");
+  pane.resize(kViewWidth + 20, kViewHeight);
+  auto* view = new TWidget2D(&pane, Qt::WindowFlags(), nullptr);
+  view->setGeometry(20, 0, kViewWidth, kViewHeight);
+  const double origin[3] = {0, 0, 3};
+  view->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, AXIAL)));
+  view->GetProvider()->SetOrigin(origin);
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  PaintCount panePaints, viewPaints;
+  pane.installEventFilter(&panePaints);
+  view->installEventFilter(&viewPaints);
+  for (const char* sheet : {"", "TWidget2D { border: 2px dashed red; }"}) {
+    if (*sheet) view->setStyleSheet(sheet);  // a style change polishes the view again
+    EXPECT_TRUE(view->testAttribute(Qt::WA_OpaquePaintEvent)) << sheet;
+    panePaints.paints = viewPaints.paints = 0;
+    view->Draw(0);
+    view->repaint();
+    EXPECT_GE(viewPaints.paints, 1) << sheet;
+    EXPECT_EQ(panePaints.paints, 0) << sheet;
+  }
+}
+
 TEST(ViewPointFunctions, NearMeansUnderEightPixelsInXAndY) {
   ViewVolume volume;
   double origin[3];
