@@ -18,10 +18,12 @@ namespace barjaw {
 template <class Record>
 struct ImplantJaw : stumpjaw::StumpJaw<Record> {
   explicit ImplantJaw(std::unique_ptr<Record> made) : stumpjaw::StumpJaw<Record>(std::move(made)) {
+    // Each merged crown encloses its stump (4 high, 2 wide at the top): one that passes through
+    // its bottom is refused by the merge.
     for (int i = 0; i < 2; ++i) {
       const int tooth = waxupfixture::kTeeth[i];
       const int id = waxupfixture::AddLabel(*this->runtime.document, "Crown", 5,
-                                            shrinkfixture::Dome(waxupfixture::kToothX[i], 3.5))
+                                            shrinkfixture::Dome(waxupfixture::kToothX[i], 5.0))
                          ->GetId();
       this->record.CrownMergedId[tooth] = id;
       this->record.CrownBottoms.at(tooth)->MergedId = id;
