@@ -2,6 +2,7 @@
 
 #include "xBoundaryStitcher.h"
 #include "xCADRuntime.h"
+#include "xCrownBottomClearance.h"
 #include "xCrownMarginStitcher.h"
 #include "xMinimalThickness.h"
 #include "xReconstructionBottomClip.h"
@@ -42,6 +43,11 @@ std::shared_ptr<xMeshLabel> CopyWithMesh(const xMeshLabel& source, int kind, vtk
   label->SetMesh(worldMesh, true);
   return label;
 }
+
+// How deep a placed crown may dip into its bottom and still be put back out onto it: a crown
+// fitted by its margin alone lies up to about a millimetre inside.  Deeper than that it is not a
+// dip but a crown too small for its stump, which the merge refuses.
+constexpr double kLiftableDepth = 1.5;
 
 }  // namespace
 
@@ -159,12 +165,19 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
   // band that follows the rim the stitching offset above it, so that the joining band has the
   // same room all round, however the margin rises and falls.
   const float direction[3] = {float(dir[0]), float(dir[1]), float(dir[2])};
+  // The crown is to enclose its bottom and the minimal thickness over it: points that lie inside
+  // are put back out first, on a copy, so that the prepared crown part stays as it was made.
+  vtkNew<vtkPolyData> lifted;
+  lifted->DeepCopy(CrownMergeMesh);
+  vtkNew<vtkPolyData> cover;
+  if (const xMeshLabel* thickness = GetMinimalThicknessMesh()) thickness->GetWorldMesh(cover);
+  LiftCrownOutOfBottom(lifted, surface, cover, dir, kLiftableDepth);
   vtkNew<vtkPolyData> crownPart;
-  crownPart->DeepCopy(CrownMergeMesh);
+  crownPart->DeepCopy(lifted);
   if (bottomRim->GetNumberOfPoints() > 0 && crownPart->GetNumberOfPolys() > 0) {
     vtkNew<vtkPolyData> band;
     BuildRimOffsetBand(surface, bottomRim, StitchingOffset, 0.25f, direction, band);
-    ClipMeshBySurfaceAlongDirection(CrownMergeMesh, band, direction, false, 0.0f, crownPart);
+    ClipMeshBySurfaceAlongDirection(lifted, band, direction, false, 0.0f, crownPart);
   }
   // The merged crown stays open along its margin until the bottoms are merged on leaving the
   // modelation: the shrinks are built from that rim, and its points are protected meanwhile.

@@ -81,7 +81,9 @@ class xReconstructionBottom : public xSerialize {
   // value 0 and the stitch flag); without a crown it is emptied.  False when the created object
   // is missing.  Writes only this bottom's meshes.
   bool BuildCrownMerge(float preservationIndex, float stitchingOffset, bool stitch);
-  // CrownMergedMesh := CrownMergeMesh, the bottom surface and a band between their rims.  When
+  // CrownMergedMesh := CrownMergeMesh with the points that dip into the bottom put back out
+  // along the insertion direction (onto the minimal-thickness shell where there is one), clipped
+  // back to the stitching offset over the bottom's rim; it stays open there.  When
   // MergedId names no object: a new kind 5 "Crown Merged" label (a copy of the created object
   // under a new id, default colour, re-centred, holding the merged mesh), not yet in the
   // document; otherwise that object takes the mesh and null is returned.  Null without a created
@@ -107,7 +109,8 @@ class xReconstructionBottom : public xSerialize {
   // minimal-thickness body, booleanMerge first cuts crown and bottom against each other.  A crown
   // that is already closed on its bottom is united with the kept merged mesh (booleanMerge),
   // with the minimal-thickness body (anticipate), or takes the kept mesh back.  A failed boolean
-  // leaves the object as it was, logged and told to the user.  False without the merged or the
+  // leaves the object as it was, logged and told to the user; so does an open crown that, joined,
+  // still passes through its bottom (the tooth is named).  False without the merged or the
   // created object, or when nothing could be joined.
   virtual bool Merge(bool anticipate, bool booleanMerge, bool removeBoundary);
   // mesh := mesh united with the minimal-thickness body (halved first, and closed from inside

@@ -53,6 +53,16 @@ void ReportOpenMerge() {
                     QObject::tr("The crown could not be closed onto its bottom; it was left as it was."));
 }
 
+// A crown that passes through its bottom once joined: handed on, every later boolean on it would
+// fail far from the cause.  The crown is left as it was and the user told which tooth and why.
+void ReportCrownInBottom(const QString& tooth) {
+  if (xCADLog* log = GetCADLog())
+    log->Write("ReconstructionBottom: Merge: the crown of tooth " + tooth.toStdString() + " crosses its bottom");
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
+                    QObject::tr("The crown %1 could not be created:\n%2")
+                        .arg(tooth, QObject::tr("The crown dips into its bottom; raise or enlarge it at Teeth Placement.")));
+}
+
 // out := a op b (RunCarveBoolean's operations) behind the "Merge" dialog; false, and reported,
 // when the boolean fails.
 bool MergeBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* out, int operation, bool option1) {
@@ -202,6 +212,8 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     SmoothRim(crown);
     vtkNew<vtkPolyData> band;
     StitchRimsClearOfBottom(crown, bottom, dir, band);
+    vtkNew<vtkPolyData> crownPart;
+    crownPart->DeepCopy(crown);
     vtkNew<vtkPolyData> joined;
     std::vector<vtkPolyData*> parts{crown, bottom, band};
     ::AppendMeshes(parts, joined, false, false, false);
@@ -213,6 +225,12 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
       // as merged would leave the design open without a word.
       CrownMergedMesh->DeepCopy(kept);
       ReportOpenMerge();
+      return false;
+    }
+    // The band starts on the crown's rim: the crown faces it passes through are crossings too.
+    if (!BottomTrianglesCrossedByBand(crownPart, bottom).empty() || !BottomTrianglesCrossedByBand(crownPart, band).empty()) {
+      CrownMergedMesh->DeepCopy(kept);
+      ReportCrownInBottom(merged->GetName());
       return false;
     }
     if (anticipate) AddMinimalThickness(crown, true);

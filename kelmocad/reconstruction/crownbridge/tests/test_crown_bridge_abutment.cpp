@@ -43,7 +43,9 @@ struct AbutmentArch {
       const double x = Fixture::kToothX[tooth];
       bottom->CreatedId = Add(fdi, 3, FrustumStump(x, 3, 2, 4));
       bottom->MinimalThicknessId = Add(fdi, 4, FrustumStump(x, 3.2, 2.2, 4.2));
-      bottom->MergedId = Add(fdi, 5, Dome(x, 3.5));
+      // The merged crown encloses its stump (4 high, 2 wide at the top): one that passes through
+      // its bottom is refused by the merge.
+      bottom->MergedId = Add(fdi, 5, Dome(x, 5.0));
       record.CrownBottoms[tooth] = bottom;
       record.CrownMergedId[tooth] = bottom->MergedId;
     }
