@@ -5,6 +5,7 @@
 
 #include "GenerateVolumeFromMeshes.h"
 #include "xGraftBoneClearance.h"
+#include "xGraftCrumbs.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xIsoSurface.h"
@@ -29,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+// The share of the largest piece of a clipped graft under which a piece is a crumb.
+constexpr double kCrumbShare = 0.02;
 
 // A scalar key: at most its own bytes are copied, a shorter text leaves the rest.
 template <class T>
@@ -128,8 +132,12 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
   double spacing[3] = {0, 0, 0};
   graft->GetSpacing(spacing);
   const double gap = 1e-3 * std::min({spacing[0], spacing[1], spacing[2]});
-  if (KeepValuesOffLevel(graft->GetVolumeValues(), graft->GetVoxelCount(), 0.0, gap) > 0 || cleared)
-    graft->UpdatePipeline();
+  const bool offLevel = KeepValuesOffLevel(graft->GetVolumeValues(), graft->GetVoxelCount(), 0.0, gap) > 0;
+  // Where the clip cut the shell against bone that comes near it at a slant, the thin rest breaks
+  // into loose crumbs of a voxel or so beside the graft: a graft is one body, so pieces under a
+  // fiftieth of the largest go (a piece of real size, which a clip could part off, stays).
+  if (cleared) DropGraftCrumbs(*graft, kCrumbShare);
+  if (offLevel || cleared) graft->UpdatePipeline();
   // Bone close over the whole outline leaves nothing of the shell: no object without a surface.
   if (cleared && graft->GetMesh()->GetNumberOfPolys() == 0) {
     if (message) *message = QObject::tr("the bone leaves no room for a shell over the contour");

@@ -9,7 +9,9 @@
 // the world becomes a temporary mesh label (upper jaw for BoneType 1), the contour its closed
 // list of nearest points, and the volume generation from meshes makes the graft on it with the
 // graft's settings (kind 87, "Bone Graft", the first strip alone, the denture's profile
-// smoothing, the insertion direction read off the contour).  CreateGraft changes neither the
+// smoothing, the insertion direction read off the contour).  The shell is then kept the offset
+// off the whole base (xGraftBoneClearance), and the loose crumbs that clip leaves are dropped
+// (xGraftCrumbs), so the graft is one body.  CreateGraft changes neither the
 // ids nor the contour; the caller adds the object and sets GraftId.
 //
 // @warning GUI thread only.

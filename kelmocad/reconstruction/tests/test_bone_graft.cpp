@@ -13,6 +13,7 @@
 #include <vtkPoints.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkSmartPointer.h>
 
@@ -61,7 +62,22 @@ double BoneValue(const double p[3]) {
   return std::max(kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), block);
 }
 
-std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id) {
+// A plate 2 thick and 6 across resting on the ridge's cap 25 degrees off its top, its underside
+// `above` over the crest there: a tooth lying on the crest, its face at a slant to every grid axis.
+const double kPlateNormal[3] = {std::sin(25 * M_PI / 180) * std::sqrt(0.5), std::sin(25 * M_PI / 180) * std::sqrt(0.5),
+                                std::cos(25 * M_PI / 180)};
+
+double PlateValue(const double p[3], double above) {
+  const double along = p[0] * kPlateNormal[0] + p[1] * kPlateNormal[1] + p[2] * kPlateNormal[2];
+  double across2 = 0;
+  for (int a = 0; a < 3; ++a) across2 += (p[a] - along * kPlateNormal[a]) * (p[a] - along * kPlateNormal[a]);
+  const double plate = std::min({along - (kBone + above), kBone + above + 2.0 - along, 3.0 - std::sqrt(across2)});
+  return std::max(kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), plate);
+}
+
+// The ridge under the block, or under the plate `plateAbove` over the crest when that is not
+// negative.
+std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id, double plateAbove = -1.0) {
   std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(49, 0.5, kBone, "Bone 1", 45, id);
   int dims[3];
   double spacing[3], origin[3];
@@ -73,7 +89,7 @@ std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id) {
     for (int j = 0; j < dims[1]; ++j)
       for (int i = 0; i < dims[0]; ++i) {
         const double p[3] = {origin[0] + i * spacing[0], origin[1] + j * spacing[1], origin[2] + k * spacing[2]};
-        values[i + dims[0] * (j + dims[1] * k)] = BoneValue(p);
+        values[i + dims[0] * (j + dims[1] * k)] = plateAbove < 0 ? BoneValue(p) : PlateValue(p, plateAbove);
       }
   bone->GetVolume()->Modified();
   bone->UpdatePipeline();
@@ -81,13 +97,13 @@ std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id) {
 }
 
 struct GraftScene {
-  explicit GraftScene(bool withBlock = false) {
+  explicit GraftScene(bool withBlock = false, double plateAbove = -1.0) {
     vltest::App();  // the progress dialogs need the application
     previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
       messages << r.text;
       return 0;
     });
-    bone = withBlock ? RidgeUnderBlock(runtime.document->NextObjectId()) : BallBone(runtime.document->NextObjectId());
+    bone = withBlock ? RidgeUnderBlock(runtime.document->NextObjectId(), plateAbove) : BallBone(runtime.document->NextObjectId());
     runtime.document->AddObject(bone, false);
     reconstruction.NextStep(0);
     reconstruction.NextStep(1);
@@ -206,6 +222,58 @@ TEST(BoneGraft, TheGraftKeepsOutOfTheSameBoneFacingIt) {
   EXPECT_EQ(insideMesh, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
   EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
   EXPECT_GT(nearBlock, 10) << "the shell comes up to the block and stops there";
+}
+
+// Cut against a tooth lying on the crest at a slant to the grid, the thin rest of the shell by
+// the tooth's face and round its rim breaks into crumbs of a voxel or so: the graft comes out as
+// one body, still out of the bone, with its full thickness on the open side.
+TEST(BoneGraft, AGraftCutAgainstASlantedToothStaysOneBody) {
+  for (const double above : {0.3, 1.0}) {
+    SCOPED_TRACE(above);
+    GraftScene scene(true, above);
+    RingOutline(scene.graft->GetContour());
+    xVolumeFromMeshParams parameters;
+    parameters.Offset = 0.1f;
+    parameters.MaxThickness = 3.0f;
+    parameters.PerimeterThickness = 3.0f;
+    parameters.Smoothness = 3.0f;
+    parameters.BoneType = 0;
+    scene.reconstruction.ApplyGraft(parameters);
+    EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+    xVolumeLabel* graft = scene.graft->GetGraftObject();
+    ASSERT_NE(graft, nullptr);
+
+    auto shell = vtkSmartPointer<vtkPolyData>::New();
+    graft->GetWorldMesh(shell);
+    vtkNew<vtkPolyDataConnectivityFilter> pieces;
+    pieces->SetInputData(shell);
+    pieces->SetExtractionModeToAllRegions();
+    pieces->Update();
+    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+
+    // Over the open side (away from the tooth) the shell runs from near the bone to near its
+    // full thickness; it is not in the tooth.
+    const double c = std::cos(25 * M_PI / 180), s = std::sin(25 * M_PI / 180) * std::sqrt(0.5);
+    const double tooth = kBone + above + 0.5;
+    EXPECT_TRUE(InShell(*graft, -(kBone + 0.6) * s, -(kBone + 0.6) * s, (kBone + 0.6) * c));
+    EXPECT_TRUE(InShell(*graft, -(kBone + 2.8) * s, -(kBone + 2.8) * s, (kBone + 2.8) * c));
+    EXPECT_FALSE(InShell(*graft, tooth * kPlateNormal[0], tooth * kPlateNormal[1], tooth * kPlateNormal[2]));
+    // Judged by VTK's signed distance to the bone's surface (the exported shape, whose voxels cut
+    // the slanted plate's edges), allowing a hundredth for its chords.
+    auto bone = vtkSmartPointer<vtkPolyData>::New();
+    scene.bone->GetWorldMesh(bone);
+    vtkNew<vtkImplicitPolyDataDistance> distance;
+    distance->SetInput(bone);
+    vtkIdType inside = 0, nearTooth = 0;
+    for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+      double p[3];
+      shell->GetPoint(i, p);
+      if (distance->EvaluateFunction(p) < -0.01) ++inside;
+      if (PlateValue(p, above) > -0.3 && kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) < -0.3) ++nearTooth;
+    }
+    EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
+    EXPECT_GT(nearTooth, 10) << "the shell comes up to the tooth and stops there";
+  }
 }
 
 // A second graft on the same bone is told apart by its name (in the tree and in exported files);
