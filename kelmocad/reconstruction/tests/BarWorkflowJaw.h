@@ -14,20 +14,6 @@
 
 namespace barjaw {
 
-// A merged crown over a stump: the open dome of rim radius 3.5 drawn up to `height`, so that it
-// covers the stump (4 high) everywhere.  A round dome would be pierced by the stump's top and the
-// crown closed on its bottom would cross itself, which no boolean takes.
-inline vtkSmartPointer<vtkPolyData> CrownOverStump(double cx, double height = 5.6) {
-  constexpr double kRim = 3.5;
-  auto crown = shrinkfixture::Dome(cx, kRim);
-  for (vtkIdType i = 0; i < crown->GetNumberOfPoints(); ++i) {
-    double p[3];
-    crown->GetPoint(i, p);
-    crown->GetPoints()->SetPoint(i, p[0], p[1], p[2] * height / kRim);
-  }
-  return crown;
-}
-
 // The record of kind `Record` on the two stumps with their merged crowns and object 0.
 template <class Record>
 struct ImplantJaw : stumpjaw::StumpJaw<Record> {
@@ -35,7 +21,7 @@ struct ImplantJaw : stumpjaw::StumpJaw<Record> {
     for (int i = 0; i < 2; ++i) {
       const int tooth = waxupfixture::kTeeth[i];
       const int id =
-          waxupfixture::AddLabel(*this->runtime.document, "Crown", 5, CrownOverStump(waxupfixture::kToothX[i]))
+          waxupfixture::AddLabel(*this->runtime.document, "Crown", 5, shrinkfixture::CrownOverStump(waxupfixture::kToothX[i]))
               ->GetId();
       this->record.CrownMergedId[tooth] = id;
       this->record.CrownBottoms.at(tooth)->MergedId = id;

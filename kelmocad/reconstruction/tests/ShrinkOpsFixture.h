@@ -76,6 +76,20 @@ inline vtkSmartPointer<vtkPolyData> Dome(double cx, double radius) {
   return Triangulated(sphere);
 }
 
+// A merged crown over a stump: the open dome of rim radius 3.5 drawn up to `height`, so that it
+// covers a stump 4 high everywhere.  A round dome would be pierced by the stump's top and the
+// crown closed on its bottom would cross itself, which no boolean takes and the merge refuses.
+inline vtkSmartPointer<vtkPolyData> CrownOverStump(double cx, double height = 5.6) {
+  constexpr double kRim = 3.5;
+  auto crown = Dome(cx, kRim);
+  for (vtkIdType i = 0; i < crown->GetNumberOfPoints(); ++i) {
+    double p[3];
+    crown->GetPoint(i, p);
+    crown->GetPoints()->SetPoint(i, p[0], p[1], p[2] * height / kRim);
+  }
+  return crown;
+}
+
 inline vtkSmartPointer<vtkPolyData> Ball(double cx, double z, double radius) {
   vtkNew<vtkSphereSource> sphere;
   sphere->SetCenter(cx, 0, z);

@@ -289,29 +289,31 @@ TEST(CustomAbutmentSteps, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
     f.ToScrewAccess();
     xMeshLabel* crown = f.Find(f.record.CrownMergedId.at(0));
     ASSERT_NE(crown, nullptr);
-    crown->SetMesh(barjaw::CrownOverStump(waxupfixture::kToothX[0], 3.5), true);
+    crown->SetMesh(shrinkfixture::CrownOverStump(waxupfixture::kToothX[0], 3.5), true);
     f.record.NextStep(0);
     ASSERT_EQ(f.record.GetWizardStep(), 11);
     const auto atShrinking = f.Kinds();
+    // The merge has already said that this crown dips into its bottom.
+    const std::size_t before = boxes.size();
 
     QString why;
     ASSERT_TRUE(f.record.CanGoNext(why, option)) << why.toStdString();
     f.record.NextStep(option);
     EXPECT_EQ(f.record.GetWizardStep(), 11);
-    ASSERT_EQ(boxes.size(), 1u) << "the reason once";
-    EXPECT_EQ(boxes[0].title.toStdString(), "Crown & bridge error");
-    EXPECT_EQ(boxes[0].text.toStdString(), "Tooth 14: Screw Access (1/2) failed: The second mesh intersects itself.");
+    ASSERT_EQ(boxes.size(), before + 1) << "the reason once";
+    EXPECT_EQ(boxes[before].title.toStdString(), "Crown & bridge error");
+    EXPECT_EQ(boxes[before].text.toStdString(), "Tooth 14: Screw Access (1/2) failed: The second mesh intersects itself.");
     EXPECT_EQ(f.Kinds(), atShrinking) << "no shrunk crown, not even of tooth 16";
     for (const auto& entry : f.record.CrownShrinks) EXPECT_EQ(entry.second->ShrinkedId, -1) << entry.first;
 
     f.record.PreviousStep();
     ASSERT_EQ(f.record.GetWizardStep(), 7);
-    crown->SetMesh(barjaw::CrownOverStump(waxupfixture::kToothX[0]), true);
+    crown->SetMesh(shrinkfixture::CrownOverStump(waxupfixture::kToothX[0]), true);
     f.record.NextStep(0);
     ASSERT_EQ(f.record.GetWizardStep(), 11);
     f.record.NextStep(option);
     EXPECT_EQ(f.record.GetWizardStep(), option == 0 ? 12 : 13);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), before + 1);
     for (const auto& entry : f.record.CrownShrinks) {
       const xMeshLabel* shrunk = entry.second->GetShrinkedMesh();
       ASSERT_NE(shrunk, nullptr) << entry.first;

@@ -1,6 +1,6 @@
 #pragma once
 // A workflow page on a record of the kinds on custom abutments over teeth 14 and 16 on their
-// stumps (StumpJawPage) with merged crowns (open domes over the stumps).
+// stumps (StumpJawPage) with merged crowns (open domes that cover the stumps).
 
 #include "StumpJawPage.h"
 
@@ -12,7 +12,7 @@ struct ImplantJawPage : StumpJawPage<Page, Record> {
       : StumpJawPage<Page, Record>(std::move(owned), [](xDocument& document, Record& record) {
           for (int i = 0; i < 2; ++i) {
             const int id =
-                waxupfixture::AddLabel(document, "Crown", 5, shrinkfixture::Dome(waxupfixture::kToothX[i], 3.5))->GetId();
+                waxupfixture::AddLabel(document, "Crown", 5, shrinkfixture::CrownOverStump(waxupfixture::kToothX[i]))->GetId();
             record.CrownMergedId[waxupfixture::kTeeth[i]] = id;
             record.CrownBottoms.at(waxupfixture::kTeeth[i])->MergedId = id;
           }
