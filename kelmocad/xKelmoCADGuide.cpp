@@ -236,7 +236,25 @@ std::optional<xPlannerBlockOut> TakeVoxels(const IxPlannerScene& scene, const xP
   if (voxels.trayValues) NoteTrayMadeWith(label, *voxels.trayValues);
   vtkNew<vtkTransform> frame;
   MakeGuideFrame(frame, item.actorMatrix, h, o, false);
-  label.SetTransform(frame->GetMatrix());
+  // The planner's grid counts in its own units (h millimetres each).  The tools work in the
+  // label's own frame with millimetre values (a tray's offset and thickness, the holder's sizes),
+  // so the grid is put in millimetres and the label's placement takes the rest of the frame: the
+  // volume lies where it did and a tray made on it is as thick as the one made on the first
+  // block-out.  The voxels' values are millimetres already, as the CAD side made them.
+  double origin[3], spacing[3];
+  label.GetOrigin(origin);
+  label.GetSpacing(spacing);
+  for (int k = 0; k < 3; ++k) {
+    origin[k] *= h;
+    spacing[k] *= h;
+  }
+  label.GetVolume()->SetOrigin(origin);
+  label.GetVolume()->SetSpacing(spacing);
+  vtkNew<vtkTransform> placement;
+  placement->PostMultiply();
+  placement->Scale(1.0 / h, 1.0 / h, 1.0 / h);
+  placement->Concatenate(frame->GetMatrix());
+  label.SetTransform(placement->GetMatrix());
   outline = voxels.outline;
   outlineClosed = voxels.outlineClosed;
   for (std::array<double, 3>& p : outline) frame->TransformPoint(p.data(), p.data());

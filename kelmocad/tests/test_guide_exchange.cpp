@@ -825,6 +825,7 @@ TEST_F(GuideExchange, TheGuideVolumesVoxelsComeOverAndGoBack) {
   double corner[3], expected[3], local[3];
   planned.volume->GetOrigin(local);
   frame->TransformPoint(local, expected);
+  guide->GetOrigin(local);
   guide->GetTransform()->TransformPoint(local, corner);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(corner[k], expected[k], 1e-9);
   const struct {
@@ -988,6 +989,8 @@ TEST_F(GuideExchange, TheGuidesVoxelsGoBackWithTheSleeveChannelsEmptied) {
   ASSERT_NE(pin, nullptr);
   // The channel: a cylinder of radius 1.5 along y through the ball's centre, lower half and upper
   // half, placed in the CAD frame like the guide's voxels.
+  vtkNew<vtkTransform> guideFrame;
+  MakeGuideFrame(guideFrame, scene.actor, scene.spacing, scene.offset, false);
   for (const auto& [kind, y] : {std::pair<int, double>{38, -3.0}, {37, 3.0}}) {
     vtkNew<vtkCylinderSource> cylinder;
     cylinder->SetRadius(1.5);
@@ -998,7 +1001,7 @@ TEST_F(GuideExchange, TheGuidesVoxelsGoBackWithTheSleeveChannelsEmptied) {
     triangles->SetInputConnection(cylinder->GetOutputPort());
     vtkNew<vtkTransformPolyDataFilter> placed;
     placed->SetInputConnection(triangles->GetOutputPort());
-    placed->SetTransform(guide->GetTransform());
+    placed->SetTransform(guideFrame);
     placed->Update();
     ASSERT_NE(pin->GetOrCreateSubLabel(kind, placed->GetOutput()), nullptr);
   }

@@ -1153,8 +1153,10 @@ TEST_F(GuidePanels, DeleteOnTheEditRoadBringsTheOutlineBack) {
 TEST_F(GuidePanels, AReopenedTrayComesBackWithItsValuesAndOutline) {
   Open(kNoTraySettings);
   ASSERT_NE(AddScan(), nullptr);
-  ASSERT_NE(AddHandedBackResult("Tray Undercut", 7.0), nullptr);
-  ASSERT_NE(AddHandedBackResult("Tray", 8.0), nullptr);
+  // A block-out of 4.5 mm radius (the model unit is half a millimetre): one that holds a tray of
+  // 1.5 mm offset and 2.5 mm thickness over the cap of the outline.
+  ASSERT_NE(AddHandedBackResult("Tray Undercut", 9.0), nullptr);
+  ASSERT_NE(AddHandedBackResult("Tray", 9.5), nullptr);
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const TProjectDialogs previous = SetProjectDialogs({[](QWidget*, const QString&, bool* ok) {

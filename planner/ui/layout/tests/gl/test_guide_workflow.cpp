@@ -12,6 +12,7 @@
 #include "TItem3DCollection.h"
 #include "TPolyObjectVTK.h"
 #include "TPresenter3D.h"
+#include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TUndercutColouringRow.h"
 #include "TVLViewerToolbar.h"
@@ -68,6 +69,7 @@
 #include <vtkRenderer.h>
 #include <vtkSTLWriter.h>
 #include <vtkImageData.h>
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -97,6 +99,34 @@ double ShareOffBackground(const QImage& shot, const QRect& rect) {
     }
   }
   return samples ? double(drawn) / samples : 0.0;
+}
+
+// How far the tray's vertices lie from the model in the CAD frame, in millimetres: the share
+// `low` and `high` of them lie nearer than the two answers (the inner and the outer surface).
+std::array<double, 2> TrayDistancesFromModel(const xVolumeLabel& tray, const xMeshLabel& model, double low, double high) {
+  vtkNew<vtkPolyData> placedModel;
+  placedModel->DeepCopy(model.GetMesh());
+  vtkPoints* modelPoints = placedModel->GetPoints();
+  for (vtkIdType i = 0; i < modelPoints->GetNumberOfPoints(); ++i) {
+    double p[3];
+    modelPoints->GetPoint(i, p);
+    model.GetTransform()->TransformPoint(p, p);
+    modelPoints->SetPoint(i, p);
+  }
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(placedModel);
+  std::vector<double> off;
+  vtkPoints* points = tray.GetMesh()->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    tray.GetTransform()->TransformPoint(p, p);
+    off.push_back(std::abs(distance->EvaluateFunction(p)));
+  }
+  std::sort(off.begin(), off.end());
+  if (off.empty()) return {0, 0};
+  const auto at = [&off](double share) { return off[std::min(off.size() - 1, size_t(share * double(off.size())))]; };
+  return {at(low), at(high)};
 }
 
 class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
@@ -573,6 +603,116 @@ TEST_F(GuideWorkflow, TrayStepsDrawAndFinishTheTrayWithTheModulesTools) {
   EXPECT_NE(frmmainform->FindObjectMesh("Tray Undercut"), nullptr);
 }
 
+// The tray made again on the edit road ("Edit existing Tray", Back, Delete, Apply on the outline
+// that comes back) with the same values is the tray made first: the module's block-out comes
+// from the planner in the planner's grid units, and the millimetres of the offset and the
+// thickness must still be millimetres on it.
+TEST_F(GuideWorkflow, ATrayMadeAgainOnTheEditRoadIsTheTrayMadeFirst) {
+  if (!vltest::OnOwnXScreen()) return;
+  vltest::MessageRecorder boxes(QMessageBox::Ok);
+  Ui_TfrmMainFormClass& ui = *frmmainform->ui;
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_NE(ImportScan(), nullptr);
+  manager->SetLayoutType(_WIZARD_FINISH, false);
+  Press(ui.btnVintrelloTray);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_UNDERCUT);
+  ASSERT_NE(BlockOutTheScan(26), nullptr);
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_DESIGN_TRAY);
+  x3DViewWidget* cadView = ShownCadView();
+  ASSERT_NE(cadView, nullptr);
+  TCreateTrayWidget* trayPanel = manager->createTrayWidget;
+  ASSERT_NE(trayPanel, nullptr);
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayDrawTool);
+  trayPanel->GetTrayOffsetRow()->setValue(2.5);
+  trayPanel->GetThicknessRow()->setValue(2.0);
+  trayPanel->GetIndividualOffsetRow()->setValue(1.0);
+
+  // The outline: a ring of half the dome's radius round its top, clicked in the view from above.
+  const xMeshLabel* model = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
+  ASSERT_NE(model, nullptr);
+  double bounds[6];
+  model->GetMesh()->GetBounds(bounds);
+  const double middle[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, bounds[5]};
+  vtkCamera* camera = cadView->GetRenderer()->GetActiveCamera();
+  camera->SetFocalPoint(middle[0], middle[1], (bounds[4] + bounds[5]) / 2);
+  camera->SetPosition(middle[0], middle[1], bounds[5] + 300);
+  camera->SetViewUp(0, 1, 0);
+  cadView->GetRenderer()->ResetCamera();
+  cad.GetViewLayout()->RenderViews(nullptr);
+  QApplication::processEvents();
+  const double r = (bounds[1] - bounds[0]) / 4;
+  for (double azimuth : {20.0, 110.0, 200.0, 290.0}) {
+    const double a = vtkMath::RadiansFromDegrees(azimuth);
+    const double world[3] = {middle[0] + r * std::cos(a), middle[1] + r * std::sin(a), middle[2]};
+    double display[3];
+    cadView->WorldToDisplay(world, display);
+    const double ratio = cadView->devicePixelRatioF();
+    const QPoint at(int(std::lround(display[0] / ratio)),
+                    int(std::lround((cadView->height() * ratio - 1 - display[1]) / ratio)));
+    for (auto type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(at), QPointF(cadView->mapToGlobal(at)),
+                        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(cadView, &event);
+      QApplication::processEvents();
+    }
+  }
+  const int outlinePoints = cad.GetContourPointCount();
+  ASSERT_GE(outlinePoints, 3);
+  Press(trayPanel->GetGenerateButton());
+  const xVolumeLabel* first = cad.FindVolumeLabelOfKind(28);
+  ASSERT_NE(first, nullptr);
+  const std::array<double, 2> firstOff = TrayDistancesFromModel(*first, *model, 0.05, 0.95);
+  // Offset 2.5 over the block-out, 2.0 thick: the inner side about 2.5 off, the outer about 4.5.
+  EXPECT_NEAR(firstOff[0], 2.5, 0.6);
+  EXPECT_NEAR(firstOff[1], 4.5, 0.8);
+  double firstSize[3];
+  first->GetSpacing(firstSize);
+  const double firstSpacing = firstSize[0];
+
+  // Handed back (34, then Next), then "Edit existing Tray", Back, Delete, Apply.
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_TRAY);
+  Press(ui.nextVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_FINISH);
+  vl::kit::SetChooserDialogHook([](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [dialog] {
+      if (auto* edit = dialog->findChild<TVLButton*>(QStringLiteral("upperRightBtn"))) edit->click();
+    });
+  });
+  Press(ui.btnVintrelloTray);
+  vl::kit::SetChooserDialogHook(nullptr);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_CREATE_TRAY);
+  Press(ui.backVLBtn);
+  ASSERT_EQ(manager->currentLayoutType, _WIZARD_DESIGN_TRAY);
+  trayPanel = manager->createTrayWidget;
+  ASSERT_NE(trayPanel, nullptr);
+  Press(trayPanel->GetDeleteButton());
+  ASSERT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kTrayDrawTool);
+  EXPECT_EQ(cad.GetContourPointCount(), outlinePoints) << "the outline comes back";
+  EXPECT_EQ(trayPanel->GetTrayOffsetRow()->textValue(), "2.5");
+  EXPECT_EQ(trayPanel->GetThicknessRow()->textValue(), "2.0");
+  model = nullptr;
+  for (const auto& object : cad.GetDocument()->GetObjects())
+    if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && mesh->GetName() == "Model") model = mesh;
+  ASSERT_NE(model, nullptr);
+  const size_t messages = boxes.Messages().size();
+  Press(trayPanel->GetGenerateButton());
+  for (size_t i = messages; i < boxes.Messages().size(); ++i) ADD_FAILURE() << boxes.Messages()[i].text.toStdString();
+  const xVolumeLabel* again = cad.FindVolumeLabelOfKind(28);
+  ASSERT_NE(again, nullptr);
+  const std::array<double, 2> againOff = TrayDistancesFromModel(*again, *model, 0.05, 0.95);
+  EXPECT_NEAR(againOff[0], firstOff[0], 0.3) << "the inner side lies as far off the model";
+  EXPECT_NEAR(againOff[1], firstOff[1], 0.3) << "the outer side lies as far off the model";
+  double againSize[3];
+  again->GetSpacing(againSize);
+  EXPECT_NEAR(againSize[0], firstSpacing, 0.1 * firstSpacing) << "the grid is as fine in millimetres";
+  frmmainform->WizardExit();
+}
+
 // A tray that came back with its project: "Create Tray", "Tray already exists.", "Edit existing
 // Tray" opens the free-modelling page on the planner's tray in a run that made no block-out, with
 // its brushes and holes on as in the run that made the tray, and an Add/Remove stroke on the
@@ -585,7 +725,10 @@ TEST_F(GuideWorkflow, AReopenedTrayIsModelledWithTheFreeModellingTools) {
   TPolyObjectVTK* scan = ImportScan();
   ASSERT_NE(scan, nullptr);
   // The tray and its block-out as the project's reader hands them over: meshes on the scan's
-  // placement with their voxels (negative inside), two balls over the dome's base.
+  // placement with their voxels (negative inside), two balls over the dome's base.  The grid
+  // lies in the scan's units, the values are millimetres, as the module made them.
+  ASSERT_NE(frmmainform->RawData(), nullptr);
+  const double unit = frmmainform->RawData()->GetMinSpacing();
   double own[6];
   scan->GetPolyData()->GetBounds(own);
   const double base[3] = {(own[0] + own[1]) / 2, (own[2] + own[3]) / 2, own[4]};
@@ -601,7 +744,9 @@ TEST_F(GuideWorkflow, AReopenedTrayIsModelledWithTheFreeModellingTools) {
     TPolyObjectVTK* mesh =
         frmmainform->AddPolyDataObject(ball->GetOutput(), name, QColor(255, 192, 1), scan->GetActor(), QString(), false);
     ASSERT_NE(mesh, nullptr) << name;
-    const double spacing = std::max(0.5, ballRadius / 24);
+    // A grid about as fine as the module's (the loaded shell's own values limit what is added
+    // within two voxels of its surface, and the brush adds beyond them).
+    const double spacing = std::max(0.25, ballRadius / 48);
     const int n = int(std::ceil(2 * (ballRadius + 3 * spacing) / spacing)) + 1;
     vtkNew<vtkImageData> shell;
     shell->SetDimensions(n, n, n);
@@ -611,7 +756,8 @@ TEST_F(GuideWorkflow, AReopenedTrayIsModelledWithTheFreeModellingTools) {
     for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
       double p[3];
       shell->GetPoint(i, p);
-      shell->GetPointData()->GetScalars()->SetTuple1(i, std::hypot(p[0] - base[0], p[1] - base[1], p[2] - base[2]) - ballRadius);
+      shell->GetPointData()->GetScalars()->SetTuple1(
+          i, (std::hypot(p[0] - base[0], p[1] - base[1], p[2] - base[2]) - ballRadius) * unit);
     }
     mesh->outerOffset = 0;
     mesh->SetShellVolume(shell);
