@@ -416,7 +416,7 @@ TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbo
       "The emergence line of tooth 11 does not go once round its implant: part of it lies on a neighbouring tooth.";
   const std::string onSupport =
       "The emergence line of tooth 12 lies on its support: its points have to be at least 2.2 mm from the implant.";
-  // The profile's line, traced through the drawn points, peaks a little under them.
+  // The profile's line is the drawn one resampled evenly along its length: no sample falls on the peak.
   const std::string climbing =
       "The emergence line of tooth 11 climbs 5.2 mm along its implant: part of it lies on a neighbouring tooth.";
   const std::string remedy =
