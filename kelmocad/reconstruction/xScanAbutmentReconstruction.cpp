@@ -3,6 +3,7 @@
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
+#include "xCurveAxialRise.h"
 #include "xCurveSupportGap.h"
 #include "xDocument.h"
 #include "xEmergencyProfile.h"
@@ -206,6 +207,22 @@ std::vector<std::pair<QString, double>> xScanAbutmentReconstruction::TeethWithEm
     const CurveSupportGap gap = MeasureCurveSupportGap(line, supportPoints, centre, axis);
     const double clearance = double(bottom.GetParameters().MinimalThickness);
     if (gap.gap < clearance) teeth.push_back({tooth->GetFDIName(), gap.supportRadius + clearance});
+  }
+  return teeth;
+}
+
+std::vector<std::pair<QString, double>> xScanAbutmentReconstruction::TeethWithEmergenceLineClimbing() const {
+  std::vector<std::pair<QString, double>> teeth;
+  for (const auto& tooth : GetTeeth()) {
+    const auto entry = SupportBottoms.find(tooth->GetId());
+    if (entry == SupportBottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
+    const xMeshLabel* support = entry->second->GetSupport();
+    vtkPoints* line = entry->second->EmergencyProfile->GetTopPoints();
+    if (!support || line->GetNumberOfPoints() < 3) continue;
+    double axis[3];
+    support->GetUndercutDir(axis);
+    const double rise = CurveAxialRise(line, axis);
+    if (rise > kEmergenceClimbLimit) teeth.push_back({tooth->GetFDIName(), rise});
   }
   return teeth;
 }

@@ -89,8 +89,15 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   // profile rising to the line leans in through the minimal-thickness layer, and the crown merged
   // down to it crosses itself.
   std::vector<std::pair<QString, double>> TeethWithEmergenceLineOnSupport() const;
+  // The teeth, in teeth order, whose emergence line rises along the support's axis by more than
+  // kEmergenceClimbLimit (CurveAxialRise), each with that rise: its points were put at a
+  // neighbouring tooth's foot and the line climbs that tooth's side, though it may go once round
+  // the implant clear of its support; the crown merged down to it tears.
+  std::vector<std::pair<QString, double>> TeethWithEmergenceLineClimbing() const;
+  static constexpr double kEmergenceClimbLimit = 3.0;
   // Leaving "Detect Emergency Profile": one warning with a line per tooth of
-  // TeethWithEmergenceLineTurningBack, then per tooth of TeethWithEmergenceLineOnSupport, if any.
+  // TeethWithEmergenceLineTurningBack, then per tooth of TeethWithEmergenceLineOnSupport, then per
+  // tooth of TeethWithEmergenceLineClimbing, if any.
   // The step goes on: the line is the user's to keep.
   void WarnOfEmergenceLines() const;
   // The library crowns placed as on any record.  With raise, while no bottom has an object to take

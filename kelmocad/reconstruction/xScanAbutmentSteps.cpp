@@ -68,10 +68,10 @@ void xScanAbutmentReconstruction::WarnOfUncoveredSupports() const {
               QT_TRANSLATE_NOOP("xScanAbutmentReconstruction", "Teeth Placement"));
 }
 
-// A line traced over a neighbouring tooth, or one drawn on the support's wall, is otherwise taken
-// as it is: the profile skinned up to it twists or leans in through the minimal-thickness layer,
-// the crown stitched down to it folds, and the minimal thickness and the screw channel fail far
-// from the cause with a message about a self-intersecting mesh.
+// A line traced over a neighbouring tooth or up its side, or one drawn on the support's wall, is
+// otherwise taken as it is: the profile skinned up to it twists, climbs or leans in through the
+// minimal-thickness layer, the crown stitched down to it folds or tears, and the minimal thickness
+// and the screw channel fail far from the cause with a message about a self-intersecting mesh.
 void xScanAbutmentReconstruction::WarnOfEmergenceLines() const {
   QStringList lines = PerTooth(TeethWithEmergenceLineTurningBack(),
                                QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
@@ -82,6 +82,11 @@ void xScanAbutmentReconstruction::WarnOfEmergenceLines() const {
                                   "The emergence line of tooth %1 lies on its support: its points have to be at "
                                   "least %2 mm from the implant."))
                  .arg(tooth, UpToATenth(distance));
+  for (const auto& [tooth, rise] : TeethWithEmergenceLineClimbing())
+    lines << Tr(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
+                                  "The emergence line of tooth %1 climbs %2 mm along its implant: part of it "
+                                  "lies on a neighbouring tooth."))
+                 .arg(tooth, QString::number(rise, 'f', 1));
   WarnOfTeeth(lines,
               QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
                                 "Go back to \"Detect Emergency Profile\" and put the points on the gum round the "

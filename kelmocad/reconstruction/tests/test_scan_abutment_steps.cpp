@@ -407,14 +407,18 @@ TEST(ScanAbutmentSteps, LeavingTeethPlacementWarnsOfASupportComingThroughItsCrow
 // Leaving "Detect Emergency Profile" with emergence lines the merged crown would cross itself on:
 // tooth 11's run out as if over a neighbouring tooth and back along it (out to 8 mm at 110
 // degrees, back to 70, in to the circle at 120), or tooth 12's drawn as a circle on its support
-// (the fixture's support is 2.0 wide at its foot, and the minimal thickness 0.2).  The step goes
-// on, and one warning names each such tooth; a line the minimal thickness off the support, and
-// the fixture's circles of 3.2, are not named.
+// (the fixture's support is 2.0 wide at its foot, and the minimal thickness 0.2), or tooth 11's
+// circle climbing a neighbour's side by 5.5 mm between 60 and 120 degrees.  The step goes on, and
+// one warning names each such tooth; a line the minimal thickness off the support, one rising
+// 2.5 mm, and the fixture's circles of 3.2, are not named.
 TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbourOrOnTheSupport) {
   const std::string overNeighbour =
       "The emergence line of tooth 11 does not go once round its implant: part of it lies on a neighbouring tooth.";
   const std::string onSupport =
       "The emergence line of tooth 12 lies on its support: its points have to be at least 2.2 mm from the implant.";
+  // The profile's line is the drawn one resampled evenly along its length: no sample falls on the peak.
+  const std::string climbing =
+      "The emergence line of tooth 11 climbs 5.2 mm along its implant: part of it lies on a neighbouring tooth.";
   const std::string remedy =
       "Go back to \"Detect Emergency Profile\" and put the points on the gum round the implant: otherwise the merged "
       "crown crosses itself, and its minimal thickness and screw channel cannot be made.";
@@ -422,20 +426,26 @@ TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbo
     const char* name;
     bool hooked;          // tooth 11's line over a neighbour, else the fixture's circle
     double radius12;      // tooth 12's circle
+    double climb11;       // how far tooth 11's circle rises between 60 and 120 degrees
     std::string text;     // the warning; empty: none
   };
   const Case cases[] = {
-      {"11 over a neighbour", true, supportsites::kMarginRadius, overNeighbour + "\n" + remedy},
-      {"12 on its support", false, 2.1, onSupport + "\n" + remedy},
-      {"both", true, 2.1, overNeighbour + "\n" + onSupport + "\n" + remedy},
-      {"12 just clear of its support", false, 2.25, ""},
+      {"11 over a neighbour", true, supportsites::kMarginRadius, 0.0, overNeighbour + "\n" + remedy},
+      {"12 on its support", false, 2.1, 0.0, onSupport + "\n" + remedy},
+      {"both", true, 2.1, 0.0, overNeighbour + "\n" + onSupport + "\n" + remedy},
+      {"12 just clear of its support", false, 2.25, 0.0, ""},
+      {"11 climbing a neighbour's side", false, supportsites::kMarginRadius, 5.5, climbing + "\n" + remedy},
+      {"11 rising 2.5 mm", false, supportsites::kMarginRadius, 2.5, ""},
   };
-  const auto Draw = [](xMarginLine* line, double x, const std::vector<std::pair<double, double>>& polar) {
+  // Over the margin height by `climb` at 90 degrees, down to it at 60 and 120.
+  const auto Draw = [](xMarginLine* line, double x, const std::vector<std::pair<double, double>>& polar,
+                       double climb = 0.0) {
     std::vector<Vec3f> points;
     for (const auto& p : polar) {
       const double a = vtkMath::RadiansFromDegrees(p.first);
-      points.push_back(
-          {float(x + p.second * std::cos(a)), float(p.second * std::sin(a)), float(supportsites::kMarginHeight)});
+      const double rise = p.first < 60 || p.first > 120 ? 0.0 : climb * std::sin(M_PI * (p.first - 60) / 60);
+      points.push_back({float(x + p.second * std::cos(a)), float(p.second * std::sin(a)),
+                        float(supportsites::kMarginHeight + rise)});
     }
     line->SetLinePoints(points);
     line->SetMarginMeshPoints(points);
@@ -454,6 +464,9 @@ TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbo
       polar.push_back(p);
     for (int a = 130; a < 360; a += 10) polar.push_back({a, supportsites::kMarginRadius});
     if (c.hooked) Draw(r.FindToothById(0)->GetMarginLine(0), supportsites::kToothX[0], polar);
+    polar.clear();
+    for (int a = 0; a < 360; a += 10) polar.push_back({a, supportsites::kMarginRadius});
+    if (c.climb11 > 0.0) Draw(r.FindToothById(0)->GetMarginLine(0), supportsites::kToothX[0], polar, c.climb11);
     polar.clear();
     for (int a = 0; a < 360; a += 10) polar.push_back({a, c.radius12});
     Draw(r.FindToothById(1)->GetMarginLine(0), supportsites::kToothX[1], polar);
