@@ -169,61 +169,65 @@ bool FootRingCentre(vtkPoints* ring, double centre[3]) {
 
 }  // namespace
 
-QStringList xScanAbutmentReconstruction::TeethWithEmergenceLineTurningBack() const {
-  QStringList names;
-  for (const auto& tooth : GetTeeth()) {
-    const auto entry = SupportBottoms.find(tooth->GetId());
-    if (entry == SupportBottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
+namespace {
+
+// Calls `check` with each tooth's support, emergence line (three points or more) and implant axis.
+template <class Teeth, class Bottoms, class Check>
+void ForEachEmergenceLine(const Teeth& teeth, const Bottoms& bottoms, Check check) {
+  for (const auto& tooth : teeth) {
+    const auto entry = bottoms.find(tooth->GetId());
+    if (entry == bottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
     const xSupportBottom& bottom = *entry->second;
     const xMeshLabel* support = bottom.GetSupport();
     vtkPoints* line = bottom.EmergencyProfile->GetTopPoints();
-    double centre[3];
-    if (!support || line->GetNumberOfPoints() < 3 ||
-        !FootRingCentre(bottom.EmergencyProfile->GetBottomPoints(), centre))
-      continue;
+    if (!support || line->GetNumberOfPoints() < 3) continue;
     double axis[3];
     support->GetUndercutDir(axis);
-    if (LoopTurnBackDegrees(line, centre, axis) > kEmergenceTurnBackDegrees) names << tooth->GetFDIName();
+    check(*tooth, bottom, *support, line, axis);
   }
+}
+
+}  // namespace
+
+QStringList xScanAbutmentReconstruction::TeethWithEmergenceLineTurningBack() const {
+  QStringList names;
+  ForEachEmergenceLine(GetTeeth(), SupportBottoms,
+                       [&names](const auto& tooth, const xSupportBottom& bottom, const xMeshLabel&, vtkPoints* line,
+                                const double axis[3]) {
+                         double centre[3];
+                         if (FootRingCentre(bottom.EmergencyProfile->GetBottomPoints(), centre) &&
+                             LoopTurnBackDegrees(line, centre, axis) > kEmergenceTurnBackDegrees)
+                           names << tooth.GetFDIName();
+                       });
   return names;
 }
 
 std::vector<std::pair<QString, double>> xScanAbutmentReconstruction::TeethWithEmergenceLineOnSupport() const {
   std::vector<std::pair<QString, double>> teeth;
-  for (const auto& tooth : GetTeeth()) {
-    const auto entry = SupportBottoms.find(tooth->GetId());
-    if (entry == SupportBottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
-    const xSupportBottom& bottom = *entry->second;
-    const xMeshLabel* support = bottom.GetSupport();
-    vtkPoints* line = bottom.EmergencyProfile->GetTopPoints();
-    double centre[3];
-    if (!support || !support->GetMesh() || support->GetMesh()->GetNumberOfPoints() == 0 ||
-        line->GetNumberOfPoints() < 3 || !FootRingCentre(bottom.EmergencyProfile->GetBottomPoints(), centre))
-      continue;
-    vtkNew<vtkPoints> supportPoints;
-    support->GetTransform()->TransformPoints(support->GetMesh()->GetPoints(), supportPoints);
-    double axis[3];
-    support->GetUndercutDir(axis);
-    const CurveSupportGap gap = MeasureCurveSupportGap(line, supportPoints, centre, axis);
-    const double clearance = double(bottom.GetParameters().MinimalThickness);
-    if (gap.gap < clearance) teeth.push_back({tooth->GetFDIName(), gap.supportRadius + clearance});
-  }
+  ForEachEmergenceLine(GetTeeth(), SupportBottoms,
+                       [&teeth](const auto& tooth, const xSupportBottom& bottom, const xMeshLabel& support,
+                                vtkPoints* line, const double axis[3]) {
+                         double centre[3];
+                         if (!support.GetMesh() || support.GetMesh()->GetNumberOfPoints() == 0 ||
+                             !FootRingCentre(bottom.EmergencyProfile->GetBottomPoints(), centre))
+                           return;
+                         vtkNew<vtkPoints> supportPoints;
+                         support.GetTransform()->TransformPoints(support.GetMesh()->GetPoints(), supportPoints);
+                         const CurveSupportGap gap = MeasureCurveSupportGap(line, supportPoints, centre, axis);
+                         const double clearance = double(bottom.GetParameters().MinimalThickness);
+                         if (gap.gap < clearance) teeth.push_back({tooth.GetFDIName(), gap.supportRadius + clearance});
+                       });
   return teeth;
 }
 
 std::vector<std::pair<QString, double>> xScanAbutmentReconstruction::TeethWithEmergenceLineClimbing() const {
   std::vector<std::pair<QString, double>> teeth;
-  for (const auto& tooth : GetTeeth()) {
-    const auto entry = SupportBottoms.find(tooth->GetId());
-    if (entry == SupportBottoms.end() || !entry->second || !entry->second->EmergencyProfile) continue;
-    const xMeshLabel* support = entry->second->GetSupport();
-    vtkPoints* line = entry->second->EmergencyProfile->GetTopPoints();
-    if (!support || line->GetNumberOfPoints() < 3) continue;
-    double axis[3];
-    support->GetUndercutDir(axis);
-    const double rise = CurveAxialRise(line, axis);
-    if (rise > kEmergenceClimbLimit) teeth.push_back({tooth->GetFDIName(), rise});
-  }
+  ForEachEmergenceLine(GetTeeth(), SupportBottoms,
+                       [&teeth](const auto& tooth, const xSupportBottom&, const xMeshLabel&, vtkPoints* line,
+                                const double axis[3]) {
+                         const double rise = CurveAxialRise(line, axis);
+                         if (rise > kEmergenceClimbLimit) teeth.push_back({tooth.GetFDIName(), rise});
+                       });
   return teeth;
 }
 
