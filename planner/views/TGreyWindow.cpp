@@ -21,10 +21,14 @@ TGreyWindow::TGreyWindow(int lowValue, int highValue)
       high(highValue),
       // A zero window would divide by zero; it shows as the narrowest window, a threshold.
       scale(255.0 / std::max(1.0, static_cast<double>(highValue) - lowValue)) {
-  tableLow = std::max(low, -32768);
-  const int tableHigh = std::min(high, 32767);
-  if (tableHigh < tableLow) return;
-  table.resize(static_cast<std::size_t>(tableHigh - tableLow) + 1);
+  // One value below the window (black) and one above it (white) end the table, so a raw value
+  // clamped to the table's ends finds its grey without a branch; the table never leaves the
+  // range of a short, so it is never empty and never longer than 65536 entries.
+  const long long first = std::clamp<long long>(static_cast<long long>(low) - 1, -32768, 32767);
+  const long long last = std::clamp<long long>(static_cast<long long>(high) + 1, first, 32767);
+  tableLow = static_cast<int>(first);
+  tableHigh = static_cast<int>(last);
+  table.resize(static_cast<std::size_t>(last - first) + 1);
   for (std::size_t i = 0; i < table.size(); ++i) {
     const int g = Grey(tableLow + static_cast<int>(i));
     table[i] = qRgba(g, g, g, 255);
@@ -32,17 +36,9 @@ TGreyWindow::TGreyWindow(int lowValue, int highValue)
 }
 
 void TGreyWindow::GreyRow(const short* values, int count, QRgb* line) const {
-  const QRgb black = qRgba(0, 0, 0, 255);
-  const QRgb white = qRgba(255, 255, 255, 255);
-  if (table.empty()) {  // the whole window lies outside the raw values
-    for (int x = 0; x < count; ++x) line[x] = values[x] < low ? black : white;
-    return;
-  }
   const QRgb* colours = table.data();
-  for (int x = 0; x < count; ++x) {
-    const int v = values[x];
-    line[x] = v < low ? black : v > high ? white : colours[v - tableLow];
-  }
+  const int first = tableLow, last = tableHigh;
+  for (int x = 0; x < count; ++x) line[x] = colours[std::clamp<int>(values[x], first, last) - first];
 }
 
 bool TGreyWindow::FitImage(std::unique_ptr<QImage>& image, int width, int height) {

@@ -47,8 +47,9 @@ class TGreyWindow {
   int low;
   int high;
   double scale;
-  // The colours of the raw values tableLow .. tableLow + size - 1 (the window within the range of
-  // a short).
+  // The colours of the raw values tableLow .. tableHigh: the window and one value on each side
+  // of it, within the range of a short.
   int tableLow = 0;
+  int tableHigh = 0;
   std::vector<QRgb> table;
 };

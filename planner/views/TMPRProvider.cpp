@@ -1,3 +1,6 @@
+// First: TBB's headers name a member `emit`, which Qt's headers define away.
+#include <vtkSMPTools.h>
+
 #include "TMPRProvider.h"
 
 #include "CXml.h"
@@ -19,44 +22,18 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QRunnable>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <vtkRenderWindow.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <stdexcept>
 
 namespace {
 
-// Runs rows(begin, end) over the rows 0 .. count in chunks on idle threads of Qt's global pool,
-// the calling thread taking every chunk no idle thread takes; returns when all are done.  It
-// never waits for a busy pool thread, so work queued there cannot hold it up.
-void ForRows(int count, const std::function<void(int, int)>& rows) {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const int chunks = std::clamp(count / 64, 1, std::max(1, pool->maxThreadCount()));
-  QSemaphore done;
-  int started = 0;
-  for (int c = 1; c < chunks; ++c) {
-    const int begin = int(static_cast<long long>(count) * c / chunks);
-    const int end = int(static_cast<long long>(count) * (c + 1) / chunks);
-    QRunnable* task = QRunnable::create([&rows, &done, begin, end] {
-      rows(begin, end);
-      done.release();
-    });
-    if (pool->tryStart(task)) {
-      ++started;
-    } else {
-      delete task;
-      rows(begin, end);
-    }
-  }
-  rows(0, int(static_cast<long long>(count) / chunks));
-  done.acquire(started);
-}
+// Rows one task of the parallel windowing takes: enough pixels (several thousand) that a task
+// outweighs its hand-over.
+constexpr vtkIdType kWindowRowsPerTask = 16;
 
 void Copy3(const double* from, double* to) {
   to[0] = from[0];
@@ -342,13 +319,16 @@ QImage* TMPRProvider::GetMPRImage() {
   if (!TGreyWindow::FitImage(image, width, height))
     ReportNoMemory("Can not allocate GetMPRImage() - not enough memory!");
   if (highlightMode == 0) {
-    // Rows in parallel; the image's pixels are taken once, so no row detaches it.
+    // Rows in parallel; the image's pixels are taken once, so no row detaches it.  The SMP
+    // pool's workers are already awake after a step of the window drag (and shared with the
+    // rest of the program's parallel loops), where starting threads of Qt's pool at each step
+    // cost more than the windowing itself.
     uchar* bits = image->bits();
     if (!bits) ReportNoMemory("Can not allocate GetMPRImage() scanline - not enough memory!");
     const qsizetype stride = image->bytesPerLine();
     const int rowWidth = width;
-    ForRows(height, [&](int begin, int end) {
-      for (int y = begin; y < end; ++y)
+    vtkSMPTools::For(0, height, kWindowRowsPerTask, [&](vtkIdType begin, vtkIdType end) {
+      for (vtkIdType y = begin; y < end; ++y)
         window.GreyRow(data + static_cast<size_t>(y) * static_cast<size_t>(rowWidth), rowWidth,
                        reinterpret_cast<QRgb*>(bits + y * stride));
     });

@@ -5,6 +5,7 @@
 #include "CXml.h"
 #include "PlannerGlobals.h"
 #include "TestSupport.h"
+#include "TGreyWindow.h"
 #include "TMPRProvider.h"
 #include "TMPRReslicer.h"
 #include "TRawData.h"
@@ -103,6 +104,39 @@ class OneRenderWindow : public TViewServices {
  private:
   TRenderWindow* window;
 };
+
+// A slice of many rows is windowed in parallel pieces: every row, the last short piece too, shows
+// the closed-form grey of its own raw values, and a new window reaches every row again.
+TEST(TMPRProviderImage, EveryRowOfATallSliceIsWindowed) {
+  const int dims[3] = {40, 301, 2};
+  std::vector<short> voxels(static_cast<size_t>(dims[0]) * dims[1] * dims[2]);
+  for (size_t i = 0; i < voxels.size(); ++i) voxels[i] = short(int(i * 37 % 2600) - 600);
+  const double spacing[3] = {1, 1, 1};
+  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::vector<double> positions = {0, 0, 0, 0, 0, 1};
+  TRawData volume(voxels.data(), dims, spacing, orientation, positions.data(), 500, 1000);
+  TMPRProvider provider(&volume, AXIAL);
+  const double origin[3] = {0, 0, 0}, n[3] = {0, 0, 1}, y[3] = {0, 1, 0}, x[3] = {1, 0, 0};
+  provider.SetFrame(origin, n, y, x);
+  provider.SetProvider();
+  ASSERT_EQ(provider.GetWidth(), dims[0]);
+  ASSERT_EQ(provider.GetHeight(), dims[1]);
+  for (const double level : {500.0, 1200.0}) {
+    SCOPED_TRACE(level);
+    provider.SetWindow(1500, level);
+    const QImage* image = provider.GetImage();
+    ASSERT_NE(image, nullptr);
+    const short* values = provider.GetImageData();
+    const TGreyWindow window(provider.GetWindowLow(), provider.GetWindowHigh());
+    int wrong = 0;
+    for (int row = 0; row < dims[1]; ++row)
+      for (int column = 0; column < dims[0]; ++column) {
+        const int g = window.Grey(values[size_t(row) * dims[0] + column]);
+        wrong += image->pixel(column, row) != qRgb(g, g, g);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
 
 TEST(TMPRProviderImage, HighlightModeThreeFollowsThe3DViewsOpacity) {
   vltest::App();

@@ -22,8 +22,12 @@
 namespace {
 
 TEST(GreyWindowTable, EveryRawValueGetsTheClosedFormGrey) {
-  // Windows inside, across and beyond the range of a short, and one narrower than a value.
-  const int windows[][2] = {{-1000, 3000}, {500, 500}, {-40000, -35000}, {30000, 70000}, {-70000, 70000}, {7, 6}};
+  // Windows inside, across and beyond the range of a short, one narrower than a value, and
+  // windows whose ends sit on or just past the ends of a short (the table's black and white ends
+  // must not leave that range).
+  const int windows[][2] = {{-1000, 3000}, {500, 500}, {-40000, -35000}, {30000, 70000}, {-70000, 70000}, {7, 6},
+                            {-32768, 32767}, {-32769, -32768}, {32767, 32768}, {32767, 32767},
+                            {-32768, -32768}, {40000, 50000}, {0, 1}};
   std::vector<short> values;
   for (int v = -32768; v <= 32767; ++v) values.push_back(short(v));
   std::vector<QRgb> line(values.size());
