@@ -4,6 +4,7 @@
 #include "TXmlListScanner.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QIODevice>
 
@@ -354,8 +355,26 @@ bool TXmlList::Parse(QIODevice& device, QString& error) {
   Clear();
   // The whole file at hand: the quick scanner reads it in one pass; what it declines (another
   // encoding, a document type, text in elements, anything not well-formed) the full XML reader
-  // reads from the same bytes, so its messages name the place of a fault.
-  const QByteArray bytes = device.readAll();
+  // reads from the start, so its messages name the place of a fault.  A file is mapped rather
+  // than copied: a list of a million rows would otherwise need a second copy of its size in
+  // memory while it is read.  (The lists are replaced by renaming a new file over them, never
+  // rewritten in place, so the mapped bytes stay as they are.)
+  QFile* const file = qobject_cast<QFile*>(&device);
+  const qint64 start = file ? file->pos() : 0;
+  const qint64 size = file && !file->isSequential() ? file->size() - start : 0;
+  uchar* const mapped = size > 0 ? file->map(start, size) : nullptr;
+  const struct Unmap {
+    QFile* file;
+    uchar* mapped;
+    ~Unmap() {
+      if (mapped) file->unmap(mapped);
+    }
+  } unmap{file, mapped};
+  QByteArray held;
+  if (!mapped) held = device.readAll();
+  const char* const data = mapped ? reinterpret_cast<const char*>(mapped) : held.constData();
+  const size_t length = mapped ? size_t(size) : size_t(held.size());
+
   // The rows for the lookup are gathered as they are read and go in together at the end.
   std::vector<std::pair<size_t, const TXmlNode*>> rows;
   const auto rowRead = [this, &rows](const TXmlNode& row) {
@@ -367,15 +386,20 @@ bool TXmlList::Parse(QIODevice& device, QString& error) {
     index_->InsertAll(rows);
     return true;
   };
-  if (hasLookup_) rows.reserve(size_t(bytes.size() / 150));
-  if (ScanXmlList(bytes.constData(), size_t(bytes.size()), kMaxDepth, *document_, rowData_, rowRead))
-    return finish();
+  if (hasLookup_) rows.reserve(length / 150);
+  if (ScanXmlList(data, length, kMaxDepth, *document_, rowData_, rowRead)) return finish();
+
   Clear();
   rows.clear();
-  QByteArray copy = bytes;
-  QBuffer buffer(&copy);
-  buffer.open(QIODevice::ReadOnly);
-  if (ReadWithXmlReader(buffer, kMaxDepth, *document_, rowData_, rowRead, error)) return finish();
+  bool read;
+  if (mapped) {
+    read = file->seek(start) && ReadWithXmlReader(*file, kMaxDepth, *document_, rowData_, rowRead, error);
+  } else {
+    QBuffer buffer(&held);
+    buffer.open(QIODevice::ReadOnly);
+    read = ReadWithXmlReader(buffer, kMaxDepth, *document_, rowData_, rowRead, error);
+  }
+  if (read) return finish();
   Clear();
   return false;
 }

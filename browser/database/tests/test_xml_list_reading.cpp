@@ -10,7 +10,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -151,17 +153,21 @@ TEST(XmlListReading, TheScannerReadsExactlyAsTheFullReaderOrLeavesTheDocumentToI
   }
 }
 
-// A list the scanner declined part way is read from the start by the full reader: the rows the
-// scanner had handed to the lookup before it stopped are not counted twice or left dangling.
+// A list file the scanner declined part way is read from the start by the full reader: the rows
+// the scanner had gathered for the lookup before it stopped are not counted twice or left
+// dangling.
 TEST(XmlListReading, ALookupFilledBeforeTheScannerDeclinedIsMadeAnew) {
-  QByteArray bytes =
-      "<D><ROWDATA><ROW a=\"1\" b=\"2\" c=\"3\"/><ROW a=\"4\" b=\"5\" c=\"6\"/></ROWDATA>"
-      "<?late instruction?></D>";
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath("list.xml"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<D><ROWDATA><ROW a=\"1\" b=\"2\" c=\"3\"/><ROW a=\"4\" b=\"5\" c=\"6\"/></ROWDATA>"
+             "<?late instruction?></D>");
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   TXmlList list("xmlImagesList", {"a", "b", "c"});
   QString error;
-  ASSERT_TRUE(list.Parse(buffer, error)) << error.toStdString();
+  ASSERT_TRUE(list.Parse(file, error)) << error.toStdString();
   const QString found[3] = {"4", "5", "6"}, missing[3] = {"4", "5", "3"};
   EXPECT_TRUE(list.HasRowWith(found));
   EXPECT_FALSE(list.HasRowWith(missing));
