@@ -36,7 +36,10 @@ bool IsXmlChar(uint c) {
 class Writer {
  public:
   explicit Writer(QIODevice& device) : device_(&device), buffer_(kChunk), spare_(kChunk) {}
-  explicit Writer(size_t expectedBytes) : buffer_(expectedBytes) {}
+  // A writer without a device, into `storage` (a buffer used before, kept for its pages).
+  Writer(std::vector<char> storage, size_t expectedBytes) : buffer_(std::move(storage)) {
+    if (buffer_.size() < expectedBytes) buffer_.resize(expectedBytes);
+  }
   ~Writer() { Wait(); }
   Writer(Writer&&) = default;
   Writer(const Writer&) = delete;
@@ -122,12 +125,14 @@ class Writer {
     used_ = 0;
   }
   // Hands on the text another writer without a device collected, after all that came before.
-  void Append(Writer&& block) {
+  // Answers the buffer of the block handed on before, which is written by now, for reuse.
+  std::vector<char> Append(Writer&& block) {
     Hand();
     Wait();
-    if (!block.used_ || !ok_) return;
+    std::vector<char> written = std::move(block_);
     block_ = std::move(block.buffer_);
-    Start(block_.data(), block.used_);
+    if (block.used_ && ok_) Start(block_.data(), block.used_);
+    return written;
   }
   bool Ok() const { return ok_; }
   size_t Size() const { return used_; }
@@ -225,24 +230,33 @@ void WriteChildren(Writer& out, const std::vector<std::shared_ptr<TXmlNode>>& ch
   size_t next = 0;
   size_t expected = 256 * kBlockRows;  // grows to the size of the blocks made so far
   std::deque<std::future<Writer>> inFlight;
+  // The blocks' buffers go round: fresh memory for every block would cost the system as much
+  // again in clearing pages as the text costs to make.
+  std::vector<std::vector<char>> spare;
   const auto launch = [&] {
     const size_t first = next++ * kBlockRows, last = std::min(n, first + kBlockRows);
+    std::vector<char> storage;
+    if (!spare.empty()) {
+      storage = std::move(spare.back());
+      spare.pop_back();
+    }
     // Deferred (made on this thread when asked for) should no thread be free to start.
-    inFlight.push_back(std::async(std::launch::async | std::launch::deferred,
-                                  [&children, first, last, depth, expected] {
-                                    Writer block(expected);
-                                    for (size_t i = first; i < last; ++i)
-                                      WriteNode(block, *children[i], depth, false);
-                                    return block;
-                                  }));
+    inFlight.push_back(std::async(
+        std::launch::async | std::launch::deferred,
+        [&children, first, last, depth, expected, storage = std::move(storage)]() mutable {
+          Writer block(std::move(storage), expected);
+          for (size_t i = first; i < last; ++i) WriteNode(block, *children[i], depth, false);
+          return block;
+        }));
   };
   while (next < blocks && inFlight.size() <= threads) launch();
   while (!inFlight.empty()) {
     Writer block = inFlight.front().get();
     inFlight.pop_front();
     expected = std::max(expected, block.Size() + block.Size() / 8);
+    std::vector<char> written = out.Append(std::move(block));
+    if (!written.empty()) spare.push_back(std::move(written));
     if (next < blocks && out.Ok()) launch();
-    out.Append(std::move(block));
   }
 }
 
