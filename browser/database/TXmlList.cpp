@@ -135,6 +135,7 @@ class Writer {
     return written;
   }
   bool Ok() const { return ok_; }
+  bool HasDevice() const { return device_ != nullptr; }
   size_t Size() const { return used_; }
   // Writes what is left and waits for every write; false when one failed.
   bool Flush() {
@@ -222,7 +223,8 @@ void WriteChildren(Writer& out, const std::vector<std::shared_ptr<TXmlNode>>& ch
   constexpr size_t kBlockRows = 16384;
   const size_t n = children.size();
   const size_t blocks = (n + kBlockRows - 1) / kBlockRows;
-  if (blocks < 2) {
+  // (Inside a block, already on a worker, the children are written where they are.)
+  if (blocks < 2 || !out.HasDevice()) {
     for (const auto& child : children) WriteNode(out, *child, depth, false);
     return;
   }

@@ -32,39 +32,54 @@ class FailingDevice : public QIODevice {
   qint64 limit_;
 };
 
-// A list in the saved form with rows of different lengths, some with escapes and comments.
-QByteArray LongList(int rows) {
+// A list in the saved form with rows of different lengths, some with escapes and comments.  With
+// `nestedRow`, that row holds a long list of elements of its own, one level deeper.
+QByteArray LongList(int rows, int nestedRow = -1) {
   QByteArray text =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n <ROWDATA>\r\n";
   for (int i = 0; i < rows; ++i) {
     if (i % 5000 == 0) text += "  <!-- block " + QByteArray::number(i) + " -->\r\n";
     text += "  <ROW n=\"" + QByteArray::number(i) + "\" v=\"" + QByteArray(i % 37, 'x') +
-            (i % 101 == 0 ? "&amp;&lt;&#xd;\xC3\x84" : "") + "\"/>\r\n";
+            (i % 101 == 0 ? "&amp;&lt;&#xd;\xC3\x84" : "") + "\"";
+    if (i != nestedRow) {
+      text += "/>\r\n";
+      continue;
+    }
+    text += ">\r\n";
+    for (int k = 0; k < 40000; ++k) text += "   <SUB k=\"" + QByteArray::number(k) + "\"/>\r\n";
+    text += "  </ROW>\r\n";
   }
   return text + " </ROWDATA>\r\n</DATAPACKET>\r\n";
 }
 
 TEST(XmlListWriting, ALongListIsWrittenInOrderAndAFailingDeviceFailsTheWrite) {
-  QByteArray text = LongList(70000);
-  QBuffer in(&text);
-  in.open(QIODevice::ReadOnly);
-  TXmlList list("xmlImagesList");
-  QString error;
-  ASSERT_TRUE(list.Parse(in, error)) << error.toStdString();
-
-  const qint64 total = text.size();
   const struct {
     const char* name;
-    qint64 limit;
-  } cases[] = {{"no room at all", 0}, {"room for a part of the rows", total / 3},
-               {"one byte short", total - 1}, {"room for all", total}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    FailingDevice device(c.limit);
-    const bool written = list.Serialize(device);
-    EXPECT_EQ(written, c.limit >= total);
-    if (written) {
-      EXPECT_TRUE(device.bytes == text);
+    QByteArray text;
+  } lists[] = {{"rows", LongList(70000)}, {"a row with a long list of its own", LongList(40000, 20000)}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.name);
+    QByteArray text = l.text;
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    TXmlList list("xmlImagesList");
+    QString error;
+    ASSERT_TRUE(list.Parse(in, error)) << error.toStdString();
+
+    const qint64 total = text.size();
+    const struct {
+      const char* name;
+      qint64 limit;
+    } cases[] = {{"no room at all", 0}, {"room for a part of the rows", total / 3},
+                 {"one byte short", total - 1}, {"room for all", total}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      FailingDevice device(c.limit);
+      const bool written = list.Serialize(device);
+      EXPECT_EQ(written, c.limit >= total);
+      if (written) {
+        EXPECT_TRUE(device.bytes == text);
+      }
     }
   }
 }
