@@ -1,12 +1,19 @@
 #include "TXmlList.h"
 
+#include "TXmlListReader.h"
+#include "TXmlListScanner.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QIODevice>
-#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -14,29 +21,6 @@ namespace {
 // Deeper documents are refused: nothing in a list nests more than four levels, and the tree is
 // walked recursively when written and destroyed.
 constexpr int kMaxDepth = 256;
-
-// Names repeat on every row; sharing one copy of each keeps a million rows small.  Rows name
-// their attributes in the same order, so the name after the last one found is tried first: a
-// row's names are then found at the first comparison instead of after a search of them all.
-class NameTable {
- public:
-  QString Get(const QStringRef& name) {
-    const int n = names_.size();
-    if (next_ < n && names_[next_] == name) return names_[next_++];
-    for (int i = 0; i < n; ++i)
-      if (names_[i] == name) {
-        next_ = i + 1;
-        return names_[i];
-      }
-    names_.push_back(name.toString());
-    next_ = n + 1;
-    return names_.back();
-  }
-
- private:
-  QVector<QString> names_;
-  int next_ = 0;
-};
 
 bool IsXmlChar(uint c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
@@ -47,11 +31,17 @@ bool IsXmlChar(uint c) {
 // pieces.  (Appending byte by byte to a QByteArray costs more than all the rest of a save.)
 // A full piece is written by a second thread while the next one is filled, so that making the
 // text and the system's copy of it into the file take turns no longer; only one thread uses
-// the device at any time.
+// the device at any time.  A writer without a device collects the text of a block of rows in
+// memory, for the device's writer to hand on in order (see WriteRows).
 class Writer {
  public:
-  explicit Writer(QIODevice& device) : device_(device), buffer_(kChunk), spare_(kChunk) {}
+  explicit Writer(QIODevice& device) : device_(&device), buffer_(kChunk), spare_(kChunk) {}
+  // A writer without a device, into `storage` (a buffer used before, kept for its pages).
+  Writer(std::vector<char> storage, size_t expectedBytes) : buffer_(std::move(storage)) {
+    if (buffer_.size() < expectedBytes) buffer_.resize(expectedBytes);
+  }
   ~Writer() { Wait(); }
+  Writer(Writer&&) = default;
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
@@ -130,12 +120,23 @@ class Writer {
     Wait();
     if (used_ && ok_) {
       buffer_.swap(spare_);
-      const qint64 n = qint64(used_);
-      const char* data = spare_.data();
-      pending_ = std::async(std::launch::async, [this, data, n] { return device_.write(data, n) == n; });
+      Start(spare_.data(), used_);
     }
     used_ = 0;
   }
+  // Hands on the text another writer without a device collected, after all that came before.
+  // Answers the buffer of the block handed on before, which is written by now, for reuse.
+  std::vector<char> Append(Writer&& block) {
+    Hand();
+    Wait();
+    std::vector<char> written = std::move(block_);
+    block_ = std::move(block.buffer_);
+    if (block.used_ && ok_) Start(block_.data(), block.used_);
+    return written;
+  }
+  bool Ok() const { return ok_; }
+  bool HasDevice() const { return device_ != nullptr; }
+  size_t Size() const { return used_; }
   // Writes what is left and waits for every write; false when one failed.
   bool Flush() {
     Hand();
@@ -149,11 +150,17 @@ class Writer {
   void Wait() {
     if (pending_.valid()) ok_ = pending_.get() && ok_;
   }
-  // Where the next `n` bytes go: the buffer is handed on (and grown for a long text) as needed.
+  void Start(const char* data, size_t n) {
+    QIODevice* const device = device_;
+    pending_ = std::async(std::launch::async,
+                          [device, data, n] { return device->write(data, qint64(n)) == qint64(n); });
+  }
+  // Where the next `n` bytes go: the buffer is handed on (and grown for a long text) as needed;
+  // without a device it grows.
   char* Room(size_t n) {
     if (used_ + n > buffer_.size()) {
-      Hand();
-      if (n > buffer_.size()) buffer_.resize(n);
+      if (device_) Hand();
+      if (used_ + n > buffer_.size()) buffer_.resize(std::max(used_ + n, buffer_.size() * 2));
     }
     return buffer_.data() + used_;
   }
@@ -191,9 +198,10 @@ class Writer {
     return p;
   }
 
-  QIODevice& device_;
+  QIODevice* const device_ = nullptr;
   std::vector<char> buffer_;  // being filled
   std::vector<char> spare_;   // being written while pending_ runs
+  std::vector<char> block_;   // a block of rows being written while pending_ runs
   std::future<bool> pending_;
   size_t used_ = 0;
   bool ok_ = true;
@@ -203,6 +211,55 @@ bool HasText(const TXmlNode& node) {
   for (const auto& child : node.children)
     if (child->kind == TXmlNode::Kind::Text) return true;
   return false;
+}
+
+void WriteNode(Writer& out, const TXmlNode& node, int depth, bool flat);
+
+// The children of one element, laid out one a line.  A long list of them (the rows of a large
+// list) is cut into blocks whose text other threads make while this one hands the finished
+// blocks to the device in order: making the text of a million rows takes longer than the system
+// needs to take it into the file, and the work on the rows is independent.
+void WriteChildren(Writer& out, const std::vector<std::shared_ptr<TXmlNode>>& children, int depth) {
+  constexpr size_t kBlockRows = 16384;
+  const size_t n = children.size();
+  const size_t blocks = (n + kBlockRows - 1) / kBlockRows;
+  // (Inside a block, already on a worker, the children are written where they are.)
+  if (blocks < 2 || !out.HasDevice()) {
+    for (const auto& child : children) WriteNode(out, *child, depth, false);
+    return;
+  }
+  const size_t threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  size_t next = 0;
+  size_t expected = 256 * kBlockRows;  // grows to the size of the blocks made so far
+  std::deque<std::future<Writer>> inFlight;
+  // The blocks' buffers go round: fresh memory for every block would cost the system as much
+  // again in clearing pages as the text costs to make.
+  std::vector<std::vector<char>> spare;
+  const auto launch = [&] {
+    const size_t first = next++ * kBlockRows, last = std::min(n, first + kBlockRows);
+    std::vector<char> storage;
+    if (!spare.empty()) {
+      storage = std::move(spare.back());
+      spare.pop_back();
+    }
+    // Deferred (made on this thread when asked for) should no thread be free to start.
+    inFlight.push_back(std::async(
+        std::launch::async | std::launch::deferred,
+        [&children, first, last, depth, expected, storage = std::move(storage)]() mutable {
+          Writer block(std::move(storage), expected);
+          for (size_t i = first; i < last; ++i) WriteNode(block, *children[i], depth, false);
+          return block;
+        }));
+  };
+  while (next < blocks && inFlight.size() <= threads) launch();
+  while (!inFlight.empty()) {
+    Writer block = inFlight.front().get();
+    inFlight.pop_front();
+    expected = std::max(expected, block.Size() + block.Size() / 8);
+    std::vector<char> written = out.Append(std::move(block));
+    if (!written.empty()) spare.push_back(std::move(written));
+    if (next < blocks && out.Ok()) launch();
+  }
 }
 
 // Elements one a line, indented by one space per level.  Inside an element that holds text the
@@ -256,7 +313,11 @@ void WriteNode(Writer& out, const TXmlNode& node, int depth, bool flat) {
   out.Raw('>');
   const bool inner = flat || HasText(node);
   if (!inner) out.Eol();
-  for (const auto& child : node.children) WriteNode(out, *child, depth + 1, inner);
+  if (inner) {
+    for (const auto& child : node.children) WriteNode(out, *child, depth + 1, true);
+  } else {
+    WriteChildren(out, node.children, depth + 1);
+  }
   if (!inner) out.Indent(depth);
   out.Raw("</");
   out.Text(node.name, Writer::Mode::Content);
@@ -308,83 +369,55 @@ void TXmlList::Clear() {
 
 bool TXmlList::Parse(QIODevice& device, QString& error) {
   Clear();
-  QXmlStreamReader reader(&device);
-  reader.setNamespaceProcessing(false);
-  NameTable names;
-  std::vector<TXmlNode*> open{document_.get()};
-  if (hasLookup_) index_ = std::make_unique<Index>(size_t(std::max<qint64>(device.size(), 0) / 200));
-  bool hasRoot = false;
-  auto addText = [&](const QStringRef& text) {
-    TXmlNode* parent = open.back();
-    if (!parent->children.empty() && parent->children.back()->kind == TXmlNode::Kind::Text) {
-      parent->children.back()->text += text;
-      return;
+  // The whole file at hand: the quick scanner reads it in one pass; what it declines (another
+  // encoding, a document type, text in elements, anything not well-formed) the full XML reader
+  // reads from the start, so its messages name the place of a fault.  A file is mapped rather
+  // than copied: a list of a million rows would otherwise need a second copy of its size in
+  // memory while it is read.  (The lists are replaced by renaming a new file over them, never
+  // rewritten in place, so the mapped bytes stay as they are.)
+  QFile* const file = qobject_cast<QFile*>(&device);
+  const qint64 start = file ? file->pos() : 0;
+  const qint64 size = file && !file->isSequential() ? file->size() - start : 0;
+  uchar* const mapped = size > 0 ? file->map(start, size) : nullptr;
+  const struct Unmap {
+    QFile* file;
+    uchar* mapped;
+    ~Unmap() {
+      if (mapped) file->unmap(mapped);
     }
-    auto node = std::make_shared<TXmlNode>();
-    node->kind = TXmlNode::Kind::Text;
-    node->text = text.toString();
-    parent->children.push_back(std::move(node));
+  } unmap{file, mapped};
+  QByteArray held;
+  if (!mapped) held = device.readAll();
+  const char* const data = mapped ? reinterpret_cast<const char*>(mapped) : held.constData();
+  const size_t length = mapped ? size_t(size) : size_t(held.size());
+
+  // The rows for the lookup are gathered as they are read and go in together at the end.
+  std::vector<std::pair<size_t, const TXmlNode*>> rows;
+  const auto rowRead = [this, &rows](const TXmlNode& row) {
+    if (hasLookup_) rows.emplace_back(IndexHash(row), &row);
   };
-  while (!reader.atEnd()) {
-    switch (reader.readNext()) {
-      case QXmlStreamReader::StartElement: {
-        if (int(open.size()) > kMaxDepth) {
-          reader.raiseError(QStringLiteral("elements nested too deeply"));
-          break;
-        }
-        auto node = std::make_shared<TXmlNode>();
-        node->name = names.Get(reader.qualifiedName());
-        const QXmlStreamAttributes attributes = reader.attributes();
-        node->attributes.reserve(attributes.size());
-        int total = 0;
-        for (const QXmlStreamAttribute& attribute : attributes) total += attribute.value().size();
-        node->values.reserve(total);
-        for (const QXmlStreamAttribute& attribute : attributes) {
-          const QStringRef value = attribute.value();
-          node->attributes.push_back(
-              {names.Get(attribute.qualifiedName()), node->values.size(), value.size()});
-          node->values += value;
-        }
-        if (index_ && open.back() == rowData_ && rowData_) AddToIndex(*node);
-        if (!rowData_ && node->name == QLatin1String("ROWDATA")) rowData_ = node.get();
-        TXmlNode* raw = node.get();
-        open.back()->children.push_back(std::move(node));
-        open.push_back(raw);
-        hasRoot = true;
-        break;
-      }
-      case QXmlStreamReader::EndElement: open.pop_back(); break;
-      case QXmlStreamReader::Characters:
-        if (!reader.isWhitespace() && open.size() > 1) addText(reader.text());
-        break;
-      case QXmlStreamReader::Comment: {
-        auto node = std::make_shared<TXmlNode>();
-        node->kind = TXmlNode::Kind::Comment;
-        node->text = reader.text().toString();
-        open.back()->children.push_back(std::move(node));
-        break;
-      }
-      case QXmlStreamReader::ProcessingInstruction: {
-        auto node = std::make_shared<TXmlNode>();
-        node->kind = TXmlNode::Kind::ProcessingInstruction;
-        node->name = reader.processingInstructionTarget().toString();
-        node->text = reader.processingInstructionData().toString();
-        open.back()->children.push_back(std::move(node));
-        break;
-      }
-      default: break;
-    }
+  const auto finish = [&] {
+    if (!hasLookup_) return true;
+    index_ = std::make_unique<Index>(rows.size());
+    index_->InsertAll(rows);
+    return true;
+  };
+  if (hasLookup_) rows.reserve(length / 150);
+  if (ScanXmlList(data, length, kMaxDepth, *document_, rowData_, rowRead)) return finish();
+
+  Clear();
+  rows.clear();
+  bool read;
+  if (mapped) {
+    read = file->seek(start) && ReadWithXmlReader(*file, kMaxDepth, *document_, rowData_, rowRead, error);
+  } else {
+    QBuffer buffer(&held);
+    buffer.open(QIODevice::ReadOnly);
+    read = ReadWithXmlReader(buffer, kMaxDepth, *document_, rowData_, rowRead, error);
   }
-  if (!reader.hasError() && !hasRoot) reader.raiseError(QStringLiteral("no root element"));
-  if (reader.hasError()) {
-    error = QStringLiteral("%1 (line %2, column %3)")
-                .arg(reader.errorString())
-                .arg(reader.lineNumber())
-                .arg(reader.columnNumber());
-    Clear();
-    return false;
-  }
-  return true;
+  if (read) return finish();
+  Clear();
+  return false;
 }
 
 bool TXmlList::Serialize(QIODevice& device) const {
@@ -400,11 +433,13 @@ void TXmlList::AppendRow(std::shared_ptr<TXmlNode> row) {
   rowData_->children.push_back(std::move(row));
 }
 
-void TXmlList::AddToIndex(const TXmlNode& row) const {
+size_t TXmlList::IndexHash(const TXmlNode& row) const {
   QStringRef values[3];
   for (int i = 0; i < 3; ++i) values[i] = row.Value(indexNames_[i]);
-  index_->Insert(HashOf(values), &row);
+  return HashOf(values);
 }
+
+void TXmlList::AddToIndex(const TXmlNode& row) const { index_->Insert(IndexHash(row), &row); }
 
 bool TXmlList::HasRowWith(const QString values[3]) const {
   if (!rowData_ || !hasLookup_) return false;

@@ -85,6 +85,7 @@ class TXmlList {
  private:
   using Index = TXmlRowLookup;
   void AddToIndex(const TXmlNode& row) const;
+  size_t IndexHash(const TXmlNode& row) const;
 
   QString typeName_;
   std::shared_ptr<TXmlNode> document_;  // children: the top-level nodes

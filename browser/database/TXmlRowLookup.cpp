@@ -29,3 +29,12 @@ void TXmlRowLookup::Grow() {
     slots_[i] = slot;
   }
 }
+
+void TXmlRowLookup::InsertAll(const std::vector<std::pair<size_t, const TXmlNode*>>& rows) {
+  while ((used_ + rows.size()) * 2 > slots_.size()) Grow();
+  constexpr size_t kAhead = 16;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i + kAhead < rows.size()) __builtin_prefetch(&slots_[Home(Key(rows[i + kAhead].first))]);
+    Insert(rows[i].first, rows[i].second);
+  }
+}

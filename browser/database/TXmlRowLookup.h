@@ -4,6 +4,7 @@
 // these values"; the caller compares the values themselves.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 struct TXmlNode;
@@ -13,6 +14,10 @@ class TXmlRowLookup {
   explicit TXmlRowLookup(size_t expectedRows);
 
   void Insert(size_t hash, const TXmlNode* row);
+  // Inserts many rows at once.  The table is far larger than the processor's caches, so each
+  // insertion waits for its slot's memory; here the slots of the rows a few places ahead are
+  // fetched while the current one goes in.
+  void InsertAll(const std::vector<std::pair<size_t, const TXmlNode*>>& rows);
   // Calls visit(row) for every row inserted under the hash until it returns true; answers
   // whether one did.
   template <typename Visit>
