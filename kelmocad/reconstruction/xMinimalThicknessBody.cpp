@@ -13,11 +13,13 @@
 #include <vtkDoubleArray.h>
 #include <vtkGenericCell.h>
 #include <vtkIdList.h>
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSelectEnclosedPoints.h>
 #include <vtkStaticCellLocator.h>
 #include <vtkStaticPointLocator.h>
 #include <vtkTriangle.h>
@@ -291,20 +293,54 @@ bool CloseMinimalThicknessShell(vtkPolyData* source, vtkPolyData* bottom, vtkPol
   return false;
 }
 
-bool FillUnionPockets(vtkPolyData* united, int& filled) {
+namespace {
+// How far a solid's corner may stand out of the crown and still count as inside it: a few
+// micrometres, far below what a mill or a printer makes.
+constexpr double kGrazing = 0.02;
+}  // namespace
+
+bool FillUnionPockets(vtkPolyData* united, int& filled, int* enclosed) {
   filled = 0;
+  if (enclosed) *enclosed = 0;
   std::vector<vtkSmartPointer<xPolyData>> pieces;
   SplitRegionsShared(united, pieces);
-  vtkPolyData* outer = nullptr;
+  std::vector<std::pair<double, vtkPolyData*>> solids;  // (volume, piece) of the pieces facing outwards
   for (const auto& piece : pieces) {
-    if (SignedVolume(piece) < 0.0) {
+    const double volume = SignedVolume(piece);
+    if (volume < 0.0)
       ++filled;
-      continue;
-    }
-    if (outer) return false;
-    outer = piece;
+    else
+      solids.emplace_back(volume, piece);
   }
-  if (!outer) return false;
-  if (filled > 0) united->DeepCopy(outer);
+  if (solids.empty()) return false;
+  std::sort(solids.begin(), solids.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  vtkPolyData* outer = solids.front().second;
+  // A union that found no crossing hands back both operands: a layer standing wholly inside the
+  // crown (the crown already as thick as the layer asks) comes back as a second solid within the
+  // first.  It adds nothing to the restoration's volume, so it goes like a pocket, also where its
+  // foot grazes the crown's surface by a few micrometres; a solid reaching further out is a layer
+  // that missed the crown.
+  if (solids.size() > 1) {
+    vtkNew<vtkSelectEnclosedPoints> inside;
+    inside->Initialize(outer);
+    inside->SetTolerance(1e-6);
+    vtkNew<vtkImplicitPolyDataDistance> distance;
+    distance->SetInput(outer);
+    const auto within = [&](const double* corner) {
+      double point[3] = {corner[0], corner[1], corner[2]};
+      return inside->IsInsideSurface(point) || std::abs(distance->EvaluateFunction(point)) <= kGrazing;
+    };
+    bool enclosedAll = true;
+    for (std::size_t i = 1; i < solids.size() && enclosedAll; ++i) {
+      vtkPolyData* piece = solids[i].second;
+      for (vtkIdType p = 0; p < piece->GetNumberOfPoints() && enclosedAll; ++p)
+        enclosedAll = within(piece->GetPoint(p));
+    }
+    inside->Complete();
+    if (!enclosedAll) return false;
+    if (enclosed) *enclosed = static_cast<int>(solids.size() - 1);
+  }
+  if (filled > 0 || solids.size() > 1) united->DeepCopy(outer);
   return true;
 }

@@ -30,6 +30,8 @@ bool CloseMinimalThicknessShell(vtkPolyData* shell, vtkPolyData* bottom, vtkPoly
 // united := the union of a crown with its layer, as the one solid the restoration is.  Where the
 // layer fades onto the bottom beside a thin crown edge the two can enclose a pocket between them
 // (a closed piece of the union facing inwards, a fraction of a cubic millimetre): the restoration
-// is solid there, so such pockets are filled and counted in `filled`.  False, united untouched,
-// when more than one piece facing outwards is left: the layer missed the crown.
-bool FillUnionPockets(vtkPolyData* united, int& filled);
+// is solid there, so such pockets are filled and counted in `filled`.  A solid lying wholly inside
+// the largest one (a layer the crown already encloses, handed back as it is by a union that found
+// no crossing) goes too, counted in `enclosed`.  False, united untouched, when another piece facing
+// outwards reaches out of the largest: the layer missed the crown.
+bool FillUnionPockets(vtkPolyData* united, int& filled, int* enclosed = nullptr);

@@ -144,14 +144,17 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
   }
   // A union in pieces means the body missed the crown: the crown is better left alone.  Pockets
   // the two enclose between them are no such pieces: the restoration is solid there.
-  int pockets = 0;
-  const bool one = FillUnionPockets(united, pockets);
+  int pockets = 0, enclosed = 0;
+  const bool one = FillUnionPockets(united, pockets, &enclosed);
   if (xCADLog* log = GetCADLog()) {
     const std::string tooth = body->GetName().toStdString();
     if (!one)
       log->Write("ReconstructionBottom: the minimal-thickness layer of " + tooth +
                  " does not meet the crown; the crown was left without it");
-    else if (pockets > 0)
+    else if (enclosed > 0)
+      log->Write("ReconstructionBottom: the minimal-thickness layer of " + tooth +
+                 " lies inside the crown already: the crown has its thickness");
+    if (one && pockets > 0)
       log->Write("ReconstructionBottom: " + std::to_string(pockets) + " pocket(s) between crown " + tooth +
                  " and its minimal-thickness layer filled");
   }

@@ -123,10 +123,15 @@ TEST(MinimalThickness, NoDocumentOrNoBottomGivesAnEmptyResult) {
 // The union of a crown with its layer: pockets enclosed between them (closed pieces facing
 // inwards) are filled; a second piece facing outwards means the layer missed the crown.
 TEST(MinimalThickness, AUnionKeepsItsOneSolidAndFillsThePocketsItEncloses) {
-  const auto Union = [](std::vector<std::pair<double, bool>> spheres) {  // (centre x, facing inwards)
+  struct Sphere {
+    double x;
+    bool inwards;
+    double radius;  // 0: a pocket's 0.2 or the crown's 2.0
+  };
+  const auto Union = [](std::vector<Sphere> spheres) {
     vtkNew<vtkAppendPolyData> append;
-    for (const auto& [x, inwards] : spheres) {
-      vtkSmartPointer<vtkPolyData> sphere = SphereMesh(inwards ? 0.2 : 2.0, 24);
+    for (const auto& [x, inwards, radius] : spheres) {
+      vtkSmartPointer<vtkPolyData> sphere = SphereMesh(radius > 0 ? radius : inwards ? 0.2 : 2.0, 24);
       vtkNew<vtkTransform> move;
       move->Translate(x, 0, 0);
       vtkNew<vtkTransformPolyDataFilter> moved;
@@ -145,21 +150,28 @@ TEST(MinimalThickness, AUnionKeepsItsOneSolidAndFillsThePocketsItEncloses) {
   };
   struct Case {
     const char* what;
-    std::vector<std::pair<double, bool>> spheres;
+    std::vector<Sphere> spheres;
     bool one;
     int filled;
+    int enclosed;
   };
+  // A union that finds no crossing hands both operands back: a layer wholly inside the crown is
+  // one solid within another (gone, the crown has its thickness); a layer that reaches out of it,
+  // or lies beside it, missed the crown.
   const Case cases[] = {
-      {"one solid", {{0, false}}, true, 0},
-      {"a solid with two pockets", {{0, false}, {0.5, true}, {-0.5, true}}, true, 2},
-      {"two solids apart", {{0, false}, {6, false}}, false, 0},
+      {"one solid", {{0, false, 0}}, true, 0, 0},
+      {"a solid with two pockets", {{0, false, 0}, {0.5, true, 0}, {-0.5, true, 0}}, true, 2, 0},
+      {"two solids apart", {{0, false, 0}, {6, false, 0}}, false, 0, 0},
+      {"a layer wholly inside the crown", {{0, false, 0}, {0.3, false, 1.2}}, true, 0, 1},
+      {"a layer reaching out of the crown", {{0, false, 0}, {1.5, false, 1.2}}, false, 0, 0},
   };
   for (const Case& c : cases) {
     vtkSmartPointer<vtkPolyData> united = Union(c.spheres);
     const vtkIdType before = united->GetNumberOfPolys();
-    int filled = -1;
-    EXPECT_EQ(FillUnionPockets(united, filled), c.one) << c.what;
+    int filled = -1, enclosed = -1;
+    EXPECT_EQ(FillUnionPockets(united, filled, &enclosed), c.one) << c.what;
     EXPECT_EQ(filled, c.filled) << c.what;
+    EXPECT_EQ(enclosed, c.enclosed) << c.what;
     const vtkIdType solid = SphereMesh(2.0, 24)->GetNumberOfPolys();
     EXPECT_EQ(united->GetNumberOfPolys(), c.one ? solid : before) << c.what;
   }

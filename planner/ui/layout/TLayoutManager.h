@@ -124,6 +124,10 @@ class TLayoutManager : public QObject {
   // implantLayoutType when the 3D item collection holds a panoramic curve that is not deleted,
   // else the first step of the dental wizard (14).
   int GetDefaultLayoutType() const;
+  // Closing the program stops the CAD module like leaving it for a planner layout does: a
+  // reconstruction or a segmentation running is asked about first, so its work since the last
+  // save is not lost without a word.
+  void AskToSaveCADProjectBeforeClose() { AskToSaveCADProject(GetDefaultLayoutType()); }
   bool HasCPRView() const { return vl::layout::HasCPRView(currentLayoutType); }
   bool IsPanoramicLayout() const { return vl::layout::IsPanoramicLayout(currentLayoutType); }
   // Of the given type; of the current type when `type` is 0.

@@ -5,6 +5,7 @@
 #include "MessageSink.h"
 #include "TItem2DCollection.h"
 #include "TItem3DCollection.h"
+#include "TLayoutManager.h"
 #include "TRawData.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,7 @@ void TfrmMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmMainForm::closeEvent(QCloseEvent* event) {
+  if (tLayoutManager) tLayoutManager->AskToSaveCADProjectBeforeClose();
   if (!IsProjectModified()) {
     event->accept();
     return;

@@ -302,3 +302,27 @@ TEST_F(BoneSegmentationWorkflow, LeavingAPlanNeverSavedSavesThePlanWithTheCadPro
   }
   cad.SetProjectPath(QString(), QString());
 }
+
+// Closing the program while a segmentation runs stops the CAD module as leaving it does: its work
+// is asked about, saved on Yes, and the window still closes either way.
+TEST_F(BoneSegmentationWorkflow, ClosingTheProgramAsksToSaveTheRunningCadWork) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  for (const int answer : {int(QMessageBox::Yes), int(QMessageBox::No)}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    cad.SetProjectPath(folder.path(), QStringLiteral("bones"));
+    vltest::MessageRecorder boxes(answer);
+    frmmainform->StartBoneSegmentation();
+    ASSERT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
+    frmmainform->show();
+    boxes.Clear();
+    EXPECT_TRUE(frmmainform->close());
+    ASSERT_FALSE(boxes.Messages().empty());
+    EXPECT_EQ(boxes.Messages()[0].title, "Save CAD Project?");
+    EXPECT_EQ(boxes.Messages()[0].text, "Do you want to save the changes before exiting the CAD module?");
+    EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath("bones.bspr")), answer == QMessageBox::Yes);
+    manager->WizardBack();  // the next round starts from the planner
+  }
+  cad.SetProjectPath(QString(), QString());
+}
