@@ -17,9 +17,12 @@
 #include <vtkCell.h>
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
+#include <vtkImplicitPolyDataDistance.h>
+#include <vtkPlaneSource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using barsites::Sites;
 
@@ -82,6 +85,78 @@ TEST(BarCustomAbutment, EnsureBarLaysOneBarThroughTheAbutmentsAndOnlyOnce) {
   EXPECT_EQ(bar->GetPillars(), supports);
   // The bar tools reach it through the bar interface.
   EXPECT_EQ(static_cast<xIBarReconstruction&>(r).GetBar(), static_cast<xIBar*>(bar));
+}
+
+// Abutments -> bar path -> section -> the "Bar" object, judged against a gum surface: the bar's
+// section is centred on each abutment's mid height, its major diameter along the insertion
+// direction and its minor one across the row, with no offset to the gum.  On abutments shorter
+// than the section's height the bar's floor therefore reaches below the abutments' foot, by half
+// the difference; lifting the control points along the axis is how the bar is raised.
+TEST(BarCustomAbutment, TheBarSectionIsCentredOnTheAbutmentsMidHeightAndReachesTheGumOnlyByItsHeight) {
+  vltest::App();
+  struct Case {
+    const char* what;
+    std::int32_t shape;
+    float major, minor, lift;
+  };
+  const Case cases[] = {
+      {"default square", xParametricCrossSection::Square, 5.f, 3.f, 0.f},
+      {"ellipse", xParametricCrossSection::Ellipse, 4.f, 2.f, 0.f},
+      {"square lifted along the axis", xParametricCrossSection::Square, 5.f, 3.f, 1.75f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sites f;
+    xBarCustomAbutmentReconstruction& r = f.record;
+    r.EnsureBar(true);
+    xBar<xAbutmentParametric>* bar = r.GetBar();
+    ASSERT_NE(bar, nullptr);
+    xParametricCrossSection section;
+    section.SetMajorDiameter(c.major);
+    section.SetMinorDiameter(c.minor);
+    section.SetShape(c.shape);
+    for (auto& p : bar->ControlPoints) p[2] += c.lift;
+    bar->SetCrossSectionForAll(section);
+    ASSERT_TRUE(r.CreateBarMesh());
+    vtkNew<vtkPolyData> barWorld;
+    f.Find(bar->BarId)->GetWorldMesh(barWorld);
+
+    // The gum where the abutments leave it: a surface through their working meshes' foot.
+    double foot = std::numeric_limits<double>::max(), mid[3] = {0, 0, 0};
+    for (const auto& entry : r.Abutments) {
+      vtkPolyData* work = entry.second->GetWorkMesh();
+      ASSERT_NE(work, nullptr);
+      foot = std::min(foot, work->GetBounds()[4]);
+    }
+    vtkNew<vtkPlaneSource> plane;
+    plane->SetOrigin(-20, -10, foot);
+    plane->SetPoint1(20, -10, foot);
+    plane->SetPoint2(-20, 10, foot);
+    plane->SetResolution(40, 20);
+    plane->Update();
+    vtkNew<vtkImplicitPolyDataDistance> gum;
+    gum->SetInput(plane->GetOutput());
+
+    for (const auto& entry : r.Abutments) {
+      entry.second->GetMidHeightPoint(mid);
+      double low = 1e9, high = -1e9, wide = 0, deepest = 1e9;
+      for (vtkIdType i = 0; i < barWorld->GetNumberOfPoints(); ++i) {
+        double p[3];
+        barWorld->GetPoint(i, p);
+        if (std::abs(p[0] - mid[0]) > 0.3) continue;
+        low = std::min(low, p[2]);
+        high = std::max(high, p[2]);
+        wide = std::max(wide, std::abs(p[1] - mid[1]));
+        deepest = std::min(deepest, gum->EvaluateFunction(p));  // negative below the gum
+      }
+      const double centre = mid[2] + c.lift;
+      EXPECT_NEAR(low, centre - 0.5 * c.major, 0.05) << entry.first << ": the major diameter runs along the axis";
+      EXPECT_NEAR(high, centre + 0.5 * c.major, 0.05) << entry.first;
+      EXPECT_NEAR(wide, 0.5 * c.minor, 0.05) << entry.first << ": the minor diameter runs across the row";
+      // Signed height of the bar's floor over the gum: the section's half height from the centre.
+      EXPECT_NEAR(deepest, centre - 0.5 * c.major - foot, 0.05) << entry.first;
+    }
+  }
 }
 
 TEST(BarCustomAbutment, TheBarObjectAndTheMergedBarComeAndGoWithTheirIds) {

@@ -247,3 +247,43 @@ TEST_F(ImplantLibraryDialog, TheFolderChooserStoresAChosenFolderEvenWithoutALibr
       DialogOk);
   EXPECT_TRUE(ran);
 }
+
+TEST_F(ImplantLibraryDialog, EachOpeningListsTheLibraryAsItIsOnDiskFromTheStoredFolder) {
+  const QString stored = ReadSettingString("ImplantLibrary", "Path", QString());
+  const auto subTypesOfBoneLevel = [this](TImplantLibraryWidget& dialog) {
+    QStringList rows;
+    Run(
+        dialog, nullptr,
+        [&](TImplantLibraryWidget& shown) {
+          shown.GetList(0)->setCurrentRow(0);  // Alpha
+          shown.GetList(2)->setCurrentRow(0);  // Bone Level
+          rows = DialogRows(shown.GetList(3));
+        },
+        DialogOk);
+    return rows;
+  };
+  TImplantLibraryWidget kept(&window);
+  {
+    TImplantLibraryWidget first(&window);
+    EXPECT_EQ(subTypesOfBoneLevel(first), (QStringList{"BL 10", "BL 8"}));
+  }
+  EXPECT_EQ(subTypesOfBoneLevel(kept), (QStringList{"BL 10", "BL 8"}));
+
+  // A sub-type added to the description between two openings.
+  implantlibrary::WriteText(library.folder.path() + "/Alpha/config.xml",
+                            R"(<ImplantLibrary><DisplayInformation>Alpha System</DisplayInformation>
+  <Keyword>alpha</Keyword>
+  <ImplantTypeConfig><DisplayInformation>apex Line</DisplayInformation></ImplantTypeConfig>
+  <ImplantTypeConfig><DisplayInformation>Bone Level</DisplayInformation>
+    <ImplantSubtypeConfig><DisplayInformation>BL 8</DisplayInformation></ImplantSubtypeConfig>
+    <ImplantSubtypeConfig><DisplayInformation>BL 10</DisplayInformation></ImplantSubtypeConfig>
+    <ImplantSubtypeConfig><DisplayInformation>BL 12</DisplayInformation></ImplantSubtypeConfig>
+  </ImplantTypeConfig></ImplantLibrary>)");
+  TImplantLibraryWidget fresh(&window);
+  for (TImplantLibraryWidget* dialog : {&fresh, &kept}) {
+    SCOPED_TRACE(dialog == &kept ? "the same dialog again" : "a new dialog");
+    EXPECT_EQ(subTypesOfBoneLevel(*dialog), (QStringList{"BL 10", "BL 12", "BL 8"}))
+        << "read again on opening, without the folder being set again";
+  }
+  EXPECT_EQ(ReadSettingString("ImplantLibrary", "Path", QString()), stored) << "the stored folder is kept";
+}
