@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 
 #include <vtkCamera.h>
@@ -286,7 +287,10 @@ bool xDocument::SaveProject(const QString& folder, const QString& name) {
 bool xDocument::LoadProject(const QString& folder, const QString& name) {
   xLoadProject project(folder, name, GetMode());
   if (!project.ReadProjectFiles()) {
-    LogProblem("Opening the CAD project: can not read " + project.ProjectFilePath());
+    // A project with no CAD file (none saved yet, or a mode that has none) is no problem to report;
+    // a file that is there but cannot be read is.
+    if (QFileInfo::exists(xLoadSaveProject::ExistingPairPath(project.ProjectFilePath())))
+      LogProblem("Opening the CAD project: can not read " + project.ProjectFilePath());
     return false;
   }
   QDomDocument doc;

@@ -16,6 +16,7 @@
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
 #include "xKelmoCADObserver.h"
+#include "xLoadSaveProject.h"
 #include "xMeshLabel.h"
 #include "xObservable.h"
 #include "xPropertyTable.h"
@@ -429,6 +430,33 @@ TEST_F(KelmoCADModule, SavedProjectReturnsOnTheNextStart) {
   EXPECT_EQ(label->GetMesh()->GetNumberOfPoints(), cube->GetOutput()->GetNumberOfPoints());
   cad.StopModule();
   cad.SetProjectPath(QString(), QString());
+}
+
+// Entering the module reads the project's CAD file when there is one.  A project with none has
+// nothing to report; a file that is there but cannot be read is logged.
+TEST_F(KelmoCADModule, AProjectWithoutACADFileLogsNothingOnEntry) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  QTemporaryDir dir;
+  ASSERT_NE(cad.StartModule(nullptr, nullptr, 40), nullptr);
+  ASSERT_NE(GetCADLog(), nullptr);
+  const auto problems = [] {
+    QFile log(QString::fromStdString(GetCADLog()->GetPath()));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).count("Opening the CAD project: can not read")
+                                         : -1;
+  };
+  const int before = problems();
+  ASSERT_GE(before, 0);
+  cad.SetProjectPath(dir.path(), "plain");
+  EXPECT_FALSE(cad.LoadStoredProject());
+  EXPECT_EQ(problems(), before);
+  // A folder where the file should be: it exists, and it cannot be read.
+  const QString extension = xLoadSaveProject::ProjectExtension(cad.GetDocument()->GetMode());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("unreadable" + extension));
+  cad.SetProjectPath(dir.path(), "unreadable");
+  EXPECT_FALSE(cad.LoadStoredProject());
+  EXPECT_EQ(problems(), before + 1);
+  cad.StopModule();
+  cad.ClearProjectPath();
 }
 
 // A volume label saved as the planner saves the CAD project comes back with every field of the

@@ -38,9 +38,9 @@ std::shared_ptr<xVolumeLabel> BallBone(int id) {
   return bone;
 }
 
-// The outline: points on the ball's ring 40 degrees from its top.
-void RingOutline(vtkPoints* contour) {
-  const double polar = 40 * M_PI / 180;
+// The outline: points on the ball's ring `degrees` from its top.
+void RingOutline(vtkPoints* contour, double degrees = 40) {
+  const double polar = degrees * M_PI / 180;
   for (int i = 0; i < 24; ++i) {
     const double a = 2 * M_PI * i / 24;
     contour->InsertNextPoint(kBone * std::sin(polar) * std::cos(a), kBone * std::sin(polar) * std::sin(a),
@@ -273,6 +273,28 @@ TEST(BoneGraft, AGraftCutAgainstASlantedToothStaysOneBody) {
     }
     EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
     EXPECT_GT(nearTooth, 10) << "the shell comes up to the tooth and stops there";
+  }
+}
+
+// Known fault, kept as a reproduction: a tooth lying within the outlined part 0.25 mm or less over
+// the crest (under one voxel of the bone's 0.5 mm grid, so its surface and the ridge's run
+// together) makes the generation refuse with "the contour leaves no shell over the model", though
+// the outline runs on free bone all round (55 degrees from the top, clear of the plate); 0.3 mm
+// and more build.
+TEST(BoneGraft, DISABLED_AGraftRoundAToothNearlyOnTheCrestIsBuilt) {
+  for (const double above : {0.0, 0.15, 0.25}) {
+    SCOPED_TRACE(above);
+    GraftScene scene(true, above);
+    RingOutline(scene.graft->GetContour(), 55);
+    xVolumeFromMeshParams parameters;
+    parameters.Offset = 0.1f;
+    parameters.MaxThickness = 3.0f;
+    parameters.PerimeterThickness = 3.0f;
+    parameters.Smoothness = 3.0f;
+    parameters.BoneType = 0;
+    scene.reconstruction.ApplyGraft(parameters);
+    EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+    EXPECT_NE(scene.graft->GetGraftObject(), nullptr);
   }
 }
 

@@ -33,11 +33,15 @@ TEST(SegmentBones, ThresholdsAndBlockRanges) {
 }
 
 TEST(SegmentBones, DefaultThresholdsDecideTheClearVoxelsAndTheWalkerTheRest) {
-  // A bright slab (x < 12) at 1000, a middle band at 300, background 0.  The middle band touches
-  // bone in its blocks, so the walk decides it; voxels >= 400 are bone, <= 200 are not.
+  // A slab (x < 12) at 450, a middle band at 390, background 0.  Voxels >= 400 are bone, <= 200 are
+  // not, so the band is the walk's to decide.  The walker is a Monte Carlo estimate from clock-seeded
+  // generators: the band is made close to bone (60 apart) and far from the background (390), so
+  // that a step towards bone weighs far more than one towards the background and every band voxel's
+  // estimate lies well away from 0.5.  A band halfway between the two left the estimates near 0.5,
+  // and the count below then varied by a few hundred voxels between runs.
   const int n = 24;
   auto ct = MakeGridImage(n, n, n, VTK_SHORT);
-  FillCt(ct, [](int x, int, int) { return std::int16_t(x < 12 ? 1000 : (x < 14 ? 300 : 0)); });
+  FillCt(ct, [](int x, int, int) { return std::int16_t(x < 12 ? 450 : (x < 14 ? 390 : 0)); });
   auto seeds = MakeGridImage(n, n, n, VTK_UNSIGNED_CHAR);
   auto mask = MakeGridImage(n, n, n, VTK_UNSIGNED_CHAR);
   // A stale mask is rewritten everywhere.
@@ -54,8 +58,8 @@ TEST(SegmentBones, DefaultThresholdsDecideTheClearVoxelsAndTheWalkerTheRest) {
         if (x >= 14) { ASSERT_EQ(m, 0) << x << " " << y << " " << z; }
         if (x == 12 && m == 255) ++middleBone;
       }
-  // The 300 band next to bone, far from the 0 side, mostly joins the bone.
-  EXPECT_GT(middleBone, n * n / 2);
+  // The band's slice next to bone joins it; the margin is for walks that leave the block.
+  EXPECT_GE(middleBone, n * n * 9 / 10);
 }
 
 TEST(SegmentBones, SeedsOutrankThresholdsAndBlocksWithoutBoneStayEmpty) {
