@@ -54,10 +54,11 @@ char* PutFloat(char* out, double value) {
   return out + 4;
 }
 
-// Writes the triangles of the mesh (model units) as binary STL in millimetres, streamed in
-// blocks.  An empty mesh gives a valid file with no triangles.  Throws with the path and the
+// Writes the triangles of the mesh (model units) as binary STL in patient millimetres (through
+// the volume, 1:1 without one), the frame every file the planner writes and reads is in, streamed
+// in blocks.  An empty mesh gives a valid file with no triangles.  Throws with the path and the
 // reason when the file cannot be written; a half-written file never replaces the target.
-long long WriteBinaryStl(vtkPolyData* mesh, double mmPerModel, const QString& path) {
+long long WriteBinaryStl(vtkPolyData* mesh, const TRawData* volume, const QString& path) {
   vtkPoints* points = mesh ? mesh->GetPoints() : nullptr;
   vtkCellArray* polys = mesh && points ? mesh->GetPolys() : nullptr;
   // Polygons of more corners than three become fans (the iso-surface gives triangles only).
@@ -94,8 +95,11 @@ long long WriteBinaryStl(vtkPolyData* mesh, double mmPerModel, const QString& pa
       points->GetPoint(ids[t + 1], p[2]);
       // The normal is that of the corners as the file stores them (floats), so that a reader
       // computing it from the file finds the same direction.
-      for (auto& corner : p)
-        for (double& c : corner) c = static_cast<double>(static_cast<float>(c * mmPerModel));
+      for (auto& corner : p) {
+        double world[3] = {corner[0], corner[1], corner[2]};
+        if (volume) volume->ModelToWorld(corner, world);
+        for (int a = 0; a < 3; ++a) corner[a] = static_cast<double>(static_cast<float>(world[a]));
+      }
       const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
       const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
       double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
@@ -212,7 +216,7 @@ QString TRenderWindow::GenerateSurface(double threshold, const int* reduction) {
 
     try {
       path = SurfaceFileName(surfaceOutputPath);
-      lastSurfaceTriangles = WriteBinaryStl(mesh, volume ? volume->GetMinSpacing() : 1.0, path);
+      lastSurfaceTriangles = WriteBinaryStl(mesh, volume, path);
     } catch (const std::bad_alloc&) {
       ReleaseSurfaceObjects();
       throw std::runtime_error(kOutOfMemory);

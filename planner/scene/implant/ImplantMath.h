@@ -13,6 +13,15 @@ namespace implantmath {
 inline double MmToModel(double mm) {
   return xRawDataGlobal ? xRawDataGlobal->MmToModel(mm) : mm;
 }
+// A point of a file (patient millimetres) to model coordinates, (p - o) / h; as given while no
+// volume is loaded.  `out` may be `mm`.
+inline void PatientMmToModel(const double mm[3], double out[3]) {
+  if (xRawDataGlobal) {
+    xRawDataGlobal->WorldToModel(mm, out);
+  } else {
+    for (int i = 0; i < 3; ++i) out[i] = mm[i];
+  }
+}
 inline double ModelToMm(double model) {
   return xRawDataGlobal ? xRawDataGlobal->ModelToMm(model) : model;
 }

@@ -208,7 +208,7 @@ int TImplant::SetSTLFileName(const QString& fileName) {
         // centred mesh stands at its file centre.
         double centre[3], turned[3];
         body->GetFileCentre(centre);
-        for (double& c : centre) c = MmToModel(c);
+        implantmath::PatientMmToModel(centre, centre);
         const double zero[3] = {0, 0, 0};
         body->SetPosition(zero);
         vtkMatrix4x4* m = body->GetActor()->GetMatrix();

@@ -199,7 +199,7 @@ void TImplant::SetImplantOrientation(const double* point, const double* normal, 
       // goes back to the file's centre.
       double centre[3];
       mesh->GetFileCentre(centre);
-      for (int i = 0; i < 3; ++i) target[i] = MmToModel(centre[i]);
+      implantmath::PatientMmToModel(centre, target);
     } else {
       target[0] = target[1] = target[2] = 0;
     }

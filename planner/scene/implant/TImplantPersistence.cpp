@@ -4,6 +4,7 @@
 //   RESET_STL_SCALE
 //   ORIGIN, NORMAL, TANGENT, VIEWUP          placement (model units; NORMAL apex -> platform)
 //   STORED_NORMAL, STORED_VIEWUP, STORED_ORIGIN, REGISTRATION_MATRIX(_INVERSE) (16, row by row)
+//   REGISTRATION_FRAME                       1: the registration is against the patient-mm import
 //   UseForCoordinateSystemReference
 //   DIAMETER, DIAMETER2, HEIGHT              millimetres (coronal, apical diameter; length)
 //   ABUTMENT_ANGLE, ABUTMENT_HEIGHT, ABUTMENT_CONE_HEIGHT (heights 0 without abutment mesh)
@@ -27,6 +28,9 @@
 // refused.  Missing keys keep the defaults; non-finite values count as missing.
 
 #include "TImplant.h"
+
+#include "PlannerGlobals.h"
+#include "RegistrationFrame.h"
 
 #include "CXml.h"
 #include "DataFolder.h"
@@ -151,6 +155,7 @@ void TImplant::SaveToXML(CXml* store, const QString& prefix) {
   store->SetDoubleArrayData(prefix + "STORED_ORIGIN", storedOrigin, 3);
   implantkeys::WriteMatrix(store, prefix + "REGISTRATION_MATRIX", registrationMatrix);
   implantkeys::WriteMatrix(store, prefix + "REGISTRATION_MATRIX_INVERSE", registrationInverse);
+  store->SetIntData(prefix + "REGISTRATION_FRAME", registrationframe::kPatientFrame);
   store->SetIntData(prefix + "UseForCoordinateSystemReference", useForCoordinateSystemReference);
   store->SetDoubleData(prefix + "DIAMETER", GetImplantDiameter());
   store->SetDoubleData(prefix + "DIAMETER2", GetImplantDiameter2());
@@ -292,6 +297,14 @@ void TImplant::LoadFromXML(CXml* store, const QString& prefix) {
   drillLength = readMm("DRILL_LENGTH", drillLength);
   implantType = 0;
   store->GetIntData(prefix + "IMPLANT_TYPE", implantType);
+  // A surface's registration saved before its file was read in patient millimetres: carried over,
+  // "the same as this object" still moves another scan the way it did then.
+  int registrationFrame = 0;
+  if (implantType != 0 && store->HasTag(prefix + "REGISTRATION_MATRIX") &&
+      (store->GetIntData(prefix + "REGISTRATION_FRAME", registrationFrame) != 0 ||
+       registrationFrame != registrationframe::kPatientFrame)) {
+    registrationframe::CarryFromOlderFrame(xRawDataGlobal, registrationMatrix, registrationInverse);
+  }
   store->GetIntData(prefix + "TOOTH_NUMBER", toothNumber);
   const auto readText = [&](const QString& key) {
     QString text;

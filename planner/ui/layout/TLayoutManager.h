@@ -421,7 +421,9 @@ class TLayoutManager : public QObject {
   // value for a key the store lacks (LAYOUT_TYPE excepted: it reads as 0).
   void SaveBookmarkToXML(const TLayoutBookmark& bookmark, CXml* store, QString prefix);
   void LoadBookmarkFromXML(TLayoutBookmark& bookmark, CXml* store, QString prefix);
-  // prefix alone: userMatrix row by row; prefix + "Actor": actorMatrix; prefix + "STLOffset".
+  // prefix alone: userMatrix row by row; prefix + "Actor": actorMatrix; prefix + "STLOffset";
+  // prefix + "Frame" 1: made against scans read at their patient coordinates.  A store without
+  // it holds a matching from before, which the reader carries over (RegistrationFrame.h).
   void SaveUserMatrixToXML(CXml* store, QString prefix);
   void LoadUserMatrixFromXML(CXml* store, QString prefix);
 

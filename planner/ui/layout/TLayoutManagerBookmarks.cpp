@@ -4,6 +4,7 @@
 
 #include "CXml.h"
 #include "MessageSink.h"
+#include "RegistrationFrame.h"
 #include "TPresenterWindow.h"
 #include "TSimpleLogger.h"
 #include "TfrmMainForm.h"
@@ -119,12 +120,19 @@ void TLayoutManager::SaveUserMatrixToXML(CXml* store, QString prefix) {
   SaveMatrix(store, prefix, userMatrix);
   SaveMatrix(store, prefix + "Actor", actorMatrix);
   store->SetDoubleArrayData(prefix + "STLOffset", stlOffset, 3);
+  store->SetIntData(prefix + "Frame", registrationframe::kPatientFrame);
 }
 
 void TLayoutManager::LoadUserMatrixFromXML(CXml* store, QString prefix) {
   LoadMatrix(store, prefix, userMatrix);
   LoadMatrix(store, prefix + "Actor", actorMatrix);
   store->GetDoubleArrayData(prefix + "STLOffset", stlOffset, 3);
+  // A matching saved before scan files were read in patient millimetres was made against a scan
+  // standing o/h further along: carried over, "Use last matching" puts a scan where it did then.
+  int frame = 0;
+  if (store->HasTag(prefix) && (store->GetIntData(prefix + "Frame", frame) != 0 || frame != registrationframe::kPatientFrame)) {
+    registrationframe::CarryFromOlderFrame(frmmainform ? frmmainform->RawData() : nullptr, userMatrix, actorMatrix);
+  }
 }
 
 // ---- bookmarks -----------------------------------------------------------------------------------

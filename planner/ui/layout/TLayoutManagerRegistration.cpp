@@ -6,6 +6,7 @@
 
 #include "BusyCursor.h"
 #include "MessageSink.h"
+#include "RegistrationFrame.h"
 #include "ScanRegistration.h"
 #include "TControl3DCollection.h"
 #include "TCoordinateSystem.h"
@@ -35,6 +36,15 @@
 #include <algorithm>
 
 namespace {
+
+// Where the matching reference shows a point of the scan's fresh import: the reference's mesh
+// holds file / h and the import stands at (file - o) / h, so the step T(o / h) comes before the
+// reference's placement (which stands the reference on the import).
+void ReferenceFromScanImport(vtkActor* reference, const TRawData* volume, vtkMatrix4x4* out) {
+  out->Identity();
+  if (volume) registrationframe::PatientOriginStep(*volume, out);
+  if (reference) vtkMatrix4x4::Multiply4x4(reference->GetMatrix(), out, out);
+}
 
 Ui_matchingWizardFrm* Page() { return frmmainform ? frmmainform->matchingForm : nullptr; }
 
@@ -155,12 +165,13 @@ bool TLayoutManager::FitPointsRegistration() {
   if (!ImportCurrentScan()) return false;
   TImplant* scan = CurrentScanImplant();
   // The pairs give where the reference's points belong.  The scan's fresh import stands at its
-  // file's place, as the reference's mesh does before the reference's own placement: the scan
-  // takes the fit after that placement.
+  // file's place; the reference shows that place through ReferenceFromScanImport: the scan takes
+  // the fit after that step.
   vtkSmartPointer<vtkMatrix4x4> fit = vl::registration::RigidLandmarkMatrix(source, target);
   vtkNew<vtkMatrix4x4> move;
   if (registrationMesh && registrationMesh->GetActor()) {
-    vtkMatrix4x4::Multiply4x4(fit, registrationMesh->GetActor()->GetMatrix(), move);
+    ReferenceFromScanImport(registrationMesh->GetActor(), frmmainform ? frmmainform->RawData() : nullptr, move);
+    vtkMatrix4x4::Multiply4x4(fit, move, move);
   } else {
     move->DeepCopy(fit);
   }
@@ -212,14 +223,15 @@ bool TLayoutManager::BestFitRegistration() {
 
   // The source: the placed scan's cells around the reference's points, carried to where the
   // scan now is: by its move since the import (which stood where the file puts it) after undoing
-  // the reference's placement.
+  // the step from the import to the reference.
   vtkMatrix4x4* placement = ActorMatrix(scan);
   vtkNew<vtkMatrix4x4> sinceImport;
   vtkMatrix4x4::Multiply4x4(placement, actorMatrix, sinceImport);
   vtkNew<vtkMatrix4x4> toScan;
   if (registrationMesh && registrationMesh->GetActor()) {
     vtkNew<vtkMatrix4x4> inverse;
-    vtkMatrix4x4::Invert(registrationMesh->GetActor()->GetMatrix(), inverse);
+    ReferenceFromScanImport(registrationMesh->GetActor(), volume, inverse);
+    inverse->Invert();
     vtkMatrix4x4::Multiply4x4(sinceImport, inverse, toScan);
   } else {
     toScan->DeepCopy(sinceImport);

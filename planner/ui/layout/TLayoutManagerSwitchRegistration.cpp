@@ -89,6 +89,14 @@ bool TLayoutManager::LoadRegistrationReference(const QString& file) {
   std::unique_ptr<TImplantVTK, SwitchDeleter> mesh(new TImplantVTK(presenter ? presenter->GetRenderer() : nullptr));
   QString error;
   if (!mesh->LoadSTL(file, &error, true)) return false;
+  // The mesh holds file / h; standing by -o / h puts each file point where the scan import puts
+  // it, (file - o) / h, so that the points picked on it fit the scan.
+  if (TRawData* volume = frmmainform ? frmmainform->RawData() : nullptr) {
+    const double zero[3] = {0, 0, 0};
+    double shift[3];
+    volume->WorldToModel(zero, shift);
+    mesh->SetPosition(shift);
+  }
   registrationMesh = std::move(mesh);
   // Clicks pick only what is listed: the reference takes the point markers.
   if (picker && registrationMesh->GetActor()) picker->AddPickList(registrationMesh->GetActor());

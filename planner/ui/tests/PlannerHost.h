@@ -57,6 +57,17 @@ struct PlannerHost {
     for (int k = 0; k < nz; ++k) positions[size_t(2 * nz + k)] = k * spacing[2];
   }
 
+  // Puts the first slice at `first` (patient millimetres), the others one z step apart above it:
+  // a volume whose model frame does not start at the patient origin.
+  void MoveFirstSliceTo(const double first[3]) {
+    const int nz = dims[2];
+    for (int k = 0; k < nz; ++k) {
+      positions[size_t(k)] = first[0];
+      positions[size_t(nz + k)] = first[1];
+      positions[size_t(2 * nz + k)] = first[2] + k * spacing[2];
+    }
+  }
+
   // 1 when the planner window was made (frmmainform), as the create entry answers.
   int Create() {
     AcceptImplantLibrary();

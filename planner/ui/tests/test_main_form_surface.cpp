@@ -1,6 +1,8 @@
 // The planner window's surface command: a bone ball in the volume becomes a surface object where
 // the ball is; a threshold no voxel reaches adds nothing and says so; a batch STL run writes its
-// file and the marker file for the importing instance, whose import reads the markers back.
+// file and the marker file for the importing instance, whose import reads the markers back; on a
+// volume whose first slice is off the patient origin the surface file is in patient millimetres
+// and a file the planner wrote comes back in place.
 
 #include "DataFolder.h"
 #include "PlannerHost.h"
@@ -21,6 +23,9 @@
 #include <QFileInfo>
 
 #include <vtkActor.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSTLReader.h>
 
 #include <algorithm>
 #include <array>
@@ -61,6 +66,7 @@ class MainFormSurface : public ::testing::Test {
     vltest::App();
     QDir(AppDataFolder() + "tmp/").removeRecursively();
     host = std::make_unique<vltest::PlannerHost>(BallHost());
+    host->MoveFirstSliceTo(firstSlice.data());
     ASSERT_EQ(host->Create(), 1);
     ASSERT_TRUE(vltest::ShowPlanner(1000, 800));
     window = frmmainform;
@@ -71,6 +77,7 @@ class MainFormSurface : public ::testing::Test {
     delete frmmainform;
     QDir(AppDataFolder() + "tmp/").removeRecursively();
   }
+  std::array<double, 3> firstSlice{0, 0, 0};  // patient millimetres
   std::unique_ptr<vltest::PlannerHost> host;
   TfrmMainForm* window = nullptr;
   TItem3DCollection* collection = nullptr;
@@ -192,6 +199,58 @@ TEST_F(MainFormSurface, ImportOfAnOffFileLoadsItsConvertedCopy) {
       EXPECT_EQ(object->GetImplantMesh()->GetNumberOfCells(), 4);
     }
   }
+}
+
+// A volume whose first slice stands off the patient origin: model units start at that slice.
+class MainFormSurfaceOffOrigin : public MainFormSurface {
+ protected:
+  MainFormSurfaceOffOrigin() { firstSlice = {12.5, -40.0, 25.0}; }
+};
+
+std::array<double, 6> FileBounds(const QString& path) {
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName(QFile::encodeName(path).constData());
+  reader->Update();
+  std::array<double, 6> bounds{};
+  reader->GetOutput()->GetBounds(bounds.data());
+  return bounds;
+}
+
+std::array<double, 6> ShownBounds(TImplant* object) {
+  std::array<double, 6> bounds{};
+  object->GetImplantMesh()->GetActor()->GetBounds(bounds.data());
+  return bounds;
+}
+
+// The generated surface sits on the ball and its file holds the ball where the patient is; that
+// file and the planner's STL export of the object, read back as scans, land where the surface is.
+TEST_F(MainFormSurfaceOffOrigin, SurfaceFilesAreInPatientMillimetresAndComeBackInPlace) {
+  const double* offset = window->RawData()->GetOffset();
+  for (int a = 0; a < 3; ++a) ASSERT_DOUBLE_EQ(offset[a], firstSlice[size_t(a)]);
+  TImplant* surface = window->GenerateSurface(TfrmMainForm::SurfacePreset::Bone, 3);
+  ASSERT_NE(surface, nullptr);
+  const std::array<double, 6> shown = ShownBounds(surface);
+  const double centre = (kSize - 1) / 2.0, radius = kRadiusMm / kSpacing;
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(shown[size_t(2 * a)], centre - radius, 0.3) << a;
+    EXPECT_NEAR(shown[size_t(2 * a + 1)], centre + radius, 0.3) << a;
+  }
+  const QString generated = AppDataFolder() + "tmp/0generate_surface.stl";
+  const std::array<double, 6> file = FileBounds(generated);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(file[size_t(k)], kSpacing * shown[size_t(k)] + offset[k / 2], 1e-3) << k;
+
+  const QString exported = vltest::DataFolder() + "/surface_export.stl";
+  QFile::remove(exported);
+  ASSERT_TRUE(collection->ExportObjectsToSTL(exported, {surface->GetImplantMesh()->GetActor()},
+                                             {surface->GetImplantMesh()->GetPolyData()}, 0, 0, nullptr));
+  for (const QString& path : {generated, exported}) {
+    SCOPED_TRACE(path.toStdString());
+    TImplant* back = window->ImportSurfaceFile(path, "Scan", false);
+    ASSERT_NE(back, nullptr);
+    const std::array<double, 6> landed = ShownBounds(back);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(landed[size_t(k)], shown[size_t(k)], 1e-3) << k;
+  }
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The implant's project keys across kinds of objects: written, reopened and written again give
 // the same keys and byte-equal embedded files; the voxel volume of a guide with damaged blocks;
-// stored names that try to leave the extraction folder; the undo snapshots.
+// stored names that try to leave the extraction folder; the undo snapshots; a surface's
+// registration from a project older than reading files in patient millimetres.
 
 #include "CXml.h"
 #include "DataFolder.h"
@@ -737,6 +738,69 @@ TEST_F(ImplantProjectKeysTest, UndoSnapshotsRestoreThePoseAndTheDeletion) {
   EXPECT_EQ(implant->RestoreUndoState(deletion), 1);
   EXPECT_EQ(implant->IsVisible(), 0);
   EXPECT_NE(implant->IsDeleted(), 0);
+}
+
+// A surface object's registration is relative to where its import put the file.  One saved before
+// files were read in patient millimetres (no REGISTRATION_FRAME key) was made against an import
+// o / h further along, and reads back carried by that step, so that applying it to a scan imported
+// now moves the scan where it moved it then.  One saved now, an identity and an implant's read back
+// as they were; the object itself reopens where it stood in every case.
+TEST_F(ImplantProjectKeysTest, ASurfaceRegistrationFromBeforePatientMillimetreFilesIsCarriedOver) {
+  const double offset[3] = {10, -20, 30};
+  volume.Get()->SetOffset(offset);
+  const double h = volume.Get()->GetMinSpacing();
+  vtkNew<vtkMatrix4x4> moved;  // a turn about z and a shift
+  moved->SetElement(0, 0, 0.8);
+  moved->SetElement(0, 1, -0.6);
+  moved->SetElement(1, 0, 0.6);
+  moved->SetElement(1, 1, 0.8);
+  moved->SetElement(0, 3, 4.5);
+  moved->SetElement(2, 3, -2.0);
+  vtkNew<vtkMatrix4x4> importInverse;
+  importInverse->SetElement(1, 3, -7.0);
+  vtkNew<vtkMatrix4x4> identity;
+
+  const struct {
+    const char* what;
+    int implantType;
+    vtkMatrix4x4* registration;
+    bool older;
+    bool carried;
+  } cases[] = {
+      {"older surface", 1, moved, true, true},
+      {"surface saved now", 1, moved, false, false},
+      {"older surface never matched", 1, identity, true, false},
+      {"older implant", 0, moved, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto object = std::make_unique<TImplant>();
+    object->SetImplantType(c.implantType);
+    // As the planner's surface import places a file: no vectors.
+    ASSERT_EQ(object->SetSTLFileName(folder.filePath("analog.stl")), 1);
+    object->SetImplantOrientation(nullptr, nullptr, nullptr, -1.0);
+    ASSERT_NE(object->GetImplantMesh(), nullptr);
+    object->SetRegistrationMatrices(c.registration, importInverse);
+    CXml store;
+    object->SaveToXML(&store, kPrefix);
+    ASSERT_TRUE(store.HasTag(kPrefix + "REGISTRATION_FRAME"));
+    if (c.older) CXml::DeleteNode(store.FindTag((kPrefix + "REGISTRATION_FRAME").toUtf8().constData()));
+
+    TImplant back;
+    back.LoadFromXML(&store, kPrefix);
+    // The object itself reopens where it stood, by its stored placement.
+    ExpectNear(Origin(back), Origin(*object), 1e-9);
+    // The step from then to now: T(o / h) on the right of both.
+    vtkNew<vtkMatrix4x4> step;
+    for (int a = 0; a < 3; ++a) step->SetElement(a, 3, c.carried ? offset[a] / h : 0.0);
+    vtkNew<vtkMatrix4x4> registration, inverse;
+    vtkMatrix4x4::Multiply4x4(c.registration, step, registration);
+    vtkMatrix4x4::Multiply4x4(importInverse, step, inverse);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_NEAR(back.GetRegistrationMatrix()->GetElement(i / 4, i % 4), registration->GetElement(i / 4, i % 4), 1e-12) << i;
+      EXPECT_NEAR(back.GetRegistrationMatrixInverse()->GetElement(i / 4, i % 4), inverse->GetElement(i / 4, i % 4), 1e-12) << i;
+    }
+  }
 }
 
 }  // namespace

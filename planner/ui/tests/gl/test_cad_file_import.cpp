@@ -2,7 +2,10 @@
 // dialog over the main window, then the file dialog offering the mesh endings) makes a CAD mesh
 // object of a unit cube's STL file, a broken file is named and adds nothing; the planner's object
 // import offers the mesh and the CAD endings and makes a planning object of a STEP unit cube.
-// With VL_CAD_IMPORT_SHOTS set to a folder the screen with each open dialog is saved there.
+// On a volume whose first slice is off the patient origin, a scan file read by the planner and
+// brought into the design agrees with the same file read by "Import From File" with "Keep
+// Original Position".  With VL_CAD_IMPORT_SHOTS set to a folder the screen with each open dialog
+// is saved there.
 #include "CADObjectFileImport.h"
 #include "Planner3DViewTest.h"
 #include "TImplant.h"
@@ -12,6 +15,7 @@
 #include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TImportFromFileWidget.h"
+#include "TRawData.h"
 #include "TProjectSetupWizard.h"
 #include "TVLButton.h"
 #include "MeshFixtures.h"
@@ -26,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,6 +43,7 @@
 #include <QTimer>
 
 #include <vtkMassProperties.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSTLReader.h>
 
@@ -184,4 +191,87 @@ TEST_F(CADFileImport, PlannerObjectImportTakesAStepFile) {
   EXPECT_NEAR(Area(copyReader->GetOutput()), 6.0, 1e-4);
   ASSERT_NE(object->GetImplantMesh()->GetWholeMesh(), nullptr);
   EXPECT_GT(object->GetImplantMesh()->GetWholeMesh()->GetNumberOfPolys(), 0);
+}
+
+// The ramp volume with its first slice at (30, -12.5, 45) mm.
+class CADFileImportOffOrigin : public CADFileImport {
+ protected:
+  CADFileImportOffOrigin() {
+    const double first[3] = {30.0, -12.5, 45.0};
+    host.MoveFirstSliceTo(first);
+  }
+};
+
+// An ASCII STL of the axis-aligned box from low to high (millimetres).
+QByteArray MarkerBoxStl(const double low[3], const double high[3]) {
+  const double x[2] = {low[0], high[0]}, y[2] = {low[1], high[1]}, z[2] = {low[2], high[2]};
+  auto corner = [&](int i) { return QString("%1 %2 %3").arg(x[i & 1]).arg(y[(i >> 1) & 1]).arg(z[(i >> 2) & 1]); };
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  QString text = "solid box\n";
+  for (const auto& face : faces) {
+    const int triangles[2][3] = {{face[0], face[1], face[2]}, {face[0], face[2], face[3]}};
+    for (const auto& tri : triangles) {
+      text += " facet normal 0 0 0\n  outer loop\n";
+      for (int v : tri) text += "   vertex " + corner(v) + "\n";
+      text += "  endloop\n endfacet\n";
+    }
+  }
+  return (text + "endsolid box\n").toLatin1();
+}
+
+// Chooses the marker-scan kind on the import dialog once it is up, notes whether "Keep Original
+// Position" is checked and presses OK.
+void AcceptMarkerScanImport(bool& keptChecked, int tries = 100) {
+  QTimer::singleShot(50, [&keptChecked, tries] {
+    auto* dialog = qobject_cast<TImportFromFileWidget*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (tries > 0) AcceptMarkerScanImport(keptChecked, tries - 1);
+      return;
+    }
+    auto* kinds = dialog->findChild<QComboBox*>("cmbObjectType");
+    if (kinds) kinds->setCurrentIndex(kinds->findData(66));
+    auto* keep = dialog->findChild<QToolButton*>("btnKeepOriginalPosition");
+    keptChecked = keep && keep->isChecked();
+    dialog->findChild<QPushButton*>("btnOk")->click();
+  });
+}
+
+TEST_F(CADFileImportOffOrigin, AScanReadByThePlannerAndByTheCADFileImportAgree) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::Ok);
+  const double* offset = frmmainform->RawData()->GetOffset();
+  ASSERT_DOUBLE_EQ(offset[0], 30.0);
+  ASSERT_DOUBLE_EQ(offset[2], 45.0);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("UpperJaw_markers.stl");
+  const double low[3] = {34, -9, 50}, high[3] = {40, -3, 56};
+  ASSERT_TRUE(vltest::WriteFileBytes(file, MarkerBoxStl(low, high)));
+  TImplant* scan = frmmainform->ImportObjectFile("UpperJaw", _MESH_OBJECT, _MESH_OBJECT, file, 1);
+  ASSERT_NE(scan, nullptr);
+
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  ASSERT_NE(GetDocument(), nullptr);
+  std::shared_ptr<xMeshLabel> fromPlanner = xKelmoCAD::Instance().CreateMeshLabelFromPlannerObject(scan, 66);
+  ASSERT_NE(fromPlanner, nullptr);
+
+  TImportFromFileWidget dialog(true, frmmainform);
+  dialog.SetFileChooser([&file](QWidget*, const QString&, const QString&) { return QStringList{file}; });
+  bool keptChecked = false;
+  AcceptMarkerScanImport(keptChecked);
+  std::shared_ptr<xMeshLabel> fromFile = dialog.ImportMesh();
+  ASSERT_NE(fromFile, nullptr);
+  EXPECT_TRUE(keptChecked) << "Keep Original Position is the dialog's first choice";
+
+  vtkNew<vtkPolyData> planned, read;
+  fromPlanner->GetWorldMesh(planned);
+  fromFile->GetWorldMesh(read);
+  double a[6], b[6];
+  planned->GetBounds(a);
+  read->GetBounds(b);
+  // Both stand where the file puts them: the design's frame is patient millimetres.
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(a[k], (k % 2 ? high : low)[k / 2], 1e-3) << k;
+    EXPECT_NEAR(b[k], a[k], 1e-3) << k;
+  }
 }

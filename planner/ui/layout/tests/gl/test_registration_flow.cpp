@@ -3,6 +3,9 @@
 // stepping between scan files wraps and drops a file only once its scan was imported; the
 // original position leaves an identity registration; the last matching for all files registers
 // each and ends the step; the export for an outside fit reads back only an answer that exists.
+// On a volume whose first slice is off the patient origin a scan file lands at its patient
+// coordinates with its reference, a point fit still fits, and a matching kept in a project from
+// before files were read that way still puts a scan where it put it then.
 #include "../LayoutSwitchHost.h"
 
 #include "TButton.h"
@@ -24,6 +27,7 @@
 #include "Ui_matchingWizardFrm.h"
 #include "TRawData.h"
 #include "xMarker.h"
+#include "CXml.h"
 
 #include "TVLButton.h"
 #include "TToolbar.h"
@@ -754,6 +758,167 @@ TEST_F(RegistrationFlow, NoViewBarStandsAtTheWindowsCornerWhileMatching) {
   ASSERT_NE(pane3D, nullptr);
   ASSERT_NE(pane3D->Get3DToolbar(), nullptr);
   EXPECT_TRUE(pane3D->Get3DToolbar()->isVisible());
+}
+
+// The ramp volume with its first slice at (30, -12.5, 45) mm: model units start there.
+class RegistrationOffOrigin : public vltest::ShownPlannerTest {
+ protected:
+  RegistrationOffOrigin() : ShownPlannerTest(OffOriginHost()) {}
+  static vltest::PlannerHost OffOriginHost() {
+    vltest::PlannerHost host = vltest::RampPlannerHost();
+    host.MoveFirstSliceTo(kFirstSlice);
+    return host;
+  }
+  std::array<double, 3> ToModel(const std::array<double, 3>& mm) const {
+    std::array<double, 3> model{};
+    frmmainform->RawData()->WorldToModel(mm.data(), model.data());
+    return model;
+  }
+  static constexpr double kFirstSlice[3] = {30.0, -12.5, 45.0};
+  // The box of the usual scan file (Scans::AddBox), in the file's millimetres.
+  static constexpr double kLow[3] = {2, 3, 4}, kHigh[3] = {8, 9, 10};
+};
+
+std::array<double, 3> BoxCornerAt(int i, const double low[3], const double high[3]) {
+  return {(i & 1 ? high : low)[0], (i & 2 ? high : low)[1], (i & 4 ? high : low)[2]};
+}
+
+// Bounds of the eight corners of the file's box, each taken through `place`.
+std::array<double, 6> PlacedBox(const double low[3], const double high[3],
+                                const std::function<std::array<double, 3>(const std::array<double, 3>&)>& place) {
+  std::array<double, 6> box = {1e9, -1e9, 1e9, -1e9, 1e9, -1e9};
+  for (int i = 0; i < 8; ++i) {
+    const std::array<double, 3> at = place(BoxCornerAt(i, low, high));
+    for (int a = 0; a < 3; ++a) {
+      box[size_t(2 * a)] = std::min(box[size_t(2 * a)], at[size_t(a)]);
+      box[size_t(2 * a + 1)] = std::max(box[size_t(2 * a + 1)], at[size_t(a)]);
+    }
+  }
+  return box;
+}
+
+std::array<double, 6> ShownBox(TImplant* scan) {
+  std::array<double, 6> bounds{};
+  scan->GetImplantMesh()->GetActor()->GetBounds(bounds.data());
+  return bounds;
+}
+
+// The scan and its matching reference stand where the file's patient coordinates are in the
+// volume; point pairs clicked on the reference then fit the scan onto the volume's points.
+TEST_F(RegistrationOffOrigin, AScanFileLandsAtItsPatientCoordinatesAndThePointFitStillFits) {
+  const double* offset = frmmainform->RawData()->GetOffset();
+  for (int a = 0; a < 3; ++a) ASSERT_DOUBLE_EQ(offset[a], kFirstSlice[a]);
+  Scans scans;
+  const QString file = scans.AddBox("a");
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file, scans.AddBox("b")};  // two files: no question on entry
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  ASSERT_NE(manager->GetRegistrationMesh(), nullptr);
+  vtkNew<vtkMatrix4x4> reference;
+  reference->DeepCopy(manager->GetRegistrationMesh()->GetActor()->GetMatrix());
+  const auto onReference = [&](const std::array<double, 3>& mm) {
+    return Moved(reference, {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5});
+  };
+  for (int i = 0; i < 8; ++i) {
+    const std::array<double, 3> at = onReference(BoxCornerAt(i, kLow, kHigh)), want = ToModel(BoxCornerAt(i, kLow, kHigh));
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(at[size_t(a)], want[size_t(a)], 1e-9) << "reference corner " << i;
+  }
+
+  vtkNew<vtkTransform> move;
+  move->PostMultiply();
+  move->RotateZ(10.0);
+  move->Translate(3.0, -2.0, 1.5);
+  TWidget3D* scanView = manager->RegistrationWidget(manager->matchingView);
+  TWidget3D* volumeView = manager->RegistrationWidget(manager->registrationView);
+  ASSERT_NE(scanView, nullptr);
+  ASSERT_NE(volumeView, nullptr);
+  for (int i : {0, 1, 2, 4}) {
+    const std::array<double, 3> world = onReference(BoxCornerAt(i, kLow, kHigh));
+    ASSERT_TRUE(frmmainform->AddRegistrationMarker(scanView, world.data(), 1.0));
+    ASSERT_TRUE(frmmainform->AddRegistrationMarker(volumeView, Moved(move->GetMatrix(), world).data(), 0));
+  }
+  manager->FitPointsRegistration();
+  auto* scan = dynamic_cast<TImplant*>(manager->currentScan);
+  ASSERT_NE(scan, nullptr);
+  const std::array<double, 6> want =
+      PlacedBox(kLow, kHigh, [&](const std::array<double, 3>& mm) { return Moved(move->GetMatrix(), ToModel(mm)); });
+  const std::array<double, 6> shown = ShownBox(scan);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(shown[size_t(k)], want[size_t(k)], 1e-6) << k;
+
+  // The original position of the next file: where its patient coordinates are.
+  frmmainform->matchingForm->btnNextObject->click();
+  frmmainform->matchingForm->btnUseOriginalPosition->click();
+  std::vector<TImplant*> placed = ScanObjects(frmmainform->GetItem3DCollection());
+  ASSERT_EQ(placed.size(), 2u);
+  const std::array<double, 6> inPlace = PlacedBox(kLow, kHigh, [&](const std::array<double, 3>& mm) { return ToModel(mm); });
+  const std::array<double, 6> second = ShownBox(placed[1]);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(second[size_t(k)], inPlace[size_t(k)], 1e-6) << k;
+}
+
+// A project saved before scan files were read at their patient coordinates holds its last
+// matching against a scan that stood at file / h; "Use last matching" with it still puts a scan
+// where it did then.  A matching saved now, or one that moved nothing, reads back as it was.
+TEST_F(RegistrationOffOrigin, AMatchingFromAnOlderProjectStillPutsTheScanWhereItDid) {
+  Scans scans;
+  const QString file = scans.AddBox("a");
+  vtkNew<vtkTransform> matching;
+  matching->PostMultiply();
+  matching->RotateZ(10.0);
+  matching->Translate(3.0, -2.0, 1.5);
+  // Then: the mesh centred on the box's centre and placed at centre / h.
+  vtkNew<vtkMatrix4x4> importThen;
+  for (int a = 0; a < 3; ++a) importThen->SetElement(a, 3, -(kLow[a] + kHigh[a]) / 2.0 / 0.5);
+  CXml older;
+  const auto put = [&older](const QString& key, vtkMatrix4x4* m) {
+    double values[16];
+    for (int i = 0; i < 16; ++i) values[i] = m->GetElement(i / 4, i % 4);
+    older.SetDoubleArrayData(key, values, 16);
+  };
+  put("USER_MATRIX::", matching->GetMatrix());
+  put("USER_MATRIX::Actor", importThen);
+  const double stlOffset[3] = {5, 6, 7};
+  older.SetDoubleArrayData(QString("USER_MATRIX::STLOffset"), stlOffset, 3);
+  manager->LoadUserMatrixFromXML(&older, "USER_MATRIX::");
+
+  ASSERT_EQ(manager->SetLayoutType(_LAYOUT_MPR, false), 1);
+  manager->pendingScanFiles = QStringList{file, scans.AddBox("b")};
+  manager->currentScanFile = file;
+  manager->StartSideWizard(_WIZARD_STL_REGISTRATION);
+  ASSERT_EQ(manager->GetLayoutType(), _WIZARD_STL_REGISTRATION);
+  manager->UseLastMatching();
+  std::vector<TImplant*> placed = ScanObjects(frmmainform->GetItem3DCollection());
+  ASSERT_EQ(placed.size(), 1u);
+  const std::array<double, 6> then = PlacedBox(kLow, kHigh, [&](const std::array<double, 3>& mm) {
+    return Moved(matching->GetMatrix(), {mm[0] / 0.5, mm[1] / 0.5, mm[2] / 0.5});
+  });
+  const std::array<double, 6> shown = ShownBox(placed[0]);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(shown[size_t(k)], then[size_t(k)], 1e-6) << k;
+
+  // Saved now and read again: the same matrices, whatever the volume's offset.
+  vtkNew<vtkMatrix4x4> user, actor;
+  user->DeepCopy(manager->userMatrix);
+  actor->DeepCopy(manager->actorMatrix);
+  CXml now;
+  manager->SaveUserMatrixToXML(&now, "USER_MATRIX::");
+  manager->userMatrix->Identity();
+  manager->LoadUserMatrixFromXML(&now, "USER_MATRIX::");
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_DOUBLE_EQ(manager->userMatrix->GetElement(i / 4, i % 4), user->GetElement(i / 4, i % 4)) << i;
+    EXPECT_DOUBLE_EQ(manager->actorMatrix->GetElement(i / 4, i % 4), actor->GetElement(i / 4, i % 4)) << i;
+  }
+
+  // An older project whose matching moved nothing offers none afterwards either.
+  vtkNew<vtkMatrix4x4> none;
+  CXml unmatched;
+  {
+    double values[16];
+    for (int i = 0; i < 16; ++i) values[i] = none->GetElement(i / 4, i % 4);
+    unmatched.SetDoubleArrayData(QString("USER_MATRIX::"), values, 16);
+  }
+  manager->LoadUserMatrixFromXML(&unmatched, "USER_MATRIX::");
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(manager->userMatrix->GetElement(i / 4, i % 4), i % 5 == 0 ? 1.0 : 0.0) << i;
 }
 
 }  // namespace
