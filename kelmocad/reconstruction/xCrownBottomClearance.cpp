@@ -31,6 +31,8 @@ constexpr double kRaiseStep = 0.05;
 // then cut back to the band over the rim; a point lifted there would fold the crown at the cut.
 // The crown dips into its bottom where it is placed too low, over the stump's top.
 constexpr double kNearRim = 1.0;
+// Rounds of taking back lifts that made the crown cross itself.
+constexpr int kUnfoldRounds = 8;
 
 // The farthest hit of surface along dir from p within length (0 when none).
 double FarthestHit(vtkOBBTree* tree, const double p[3], const double dir[3], double length) {
@@ -53,6 +55,38 @@ vtkSmartPointer<vtkOBBTree> TreeOf(vtkPolyData* mesh) {
   tree->SetDataSet(mesh);
   tree->BuildLocator();
   return tree;
+}
+
+// Where the crown runs from its rim steeply down into a dip of its top, a point lifted there can
+// carry a long triangle through the crown's own surface next to it.  A lift that makes the crown
+// cross itself is taken back (the point returns to original), a few rounds at most; crossings the
+// crown had before the lift are left alone.  A point taken back that still lies in the bottom is
+// caught by the merge's check rather than handed on folded.
+void TakeBackFoldingLifts(vtkPolyData* crown, vtkPoints* original, std::vector<std::uint8_t>& moved) {
+  vtkNew<vtkPolyData> before;
+  before->SetPoints(original);
+  before->SetPolys(crown->GetPolys());
+  std::vector<std::uint8_t> crossedBefore(static_cast<size_t>(crown->GetNumberOfPolys()), 0);
+  for (const vtkIdType t : BottomTrianglesCrossedByBand(before, before)) crossedBefore[static_cast<size_t>(t)] = 1;
+  vtkPoints* points = crown->GetPoints();
+  for (int round = 0; round < kUnfoldRounds; ++round) {
+    const std::vector<vtkIdType> crossing = BottomTrianglesCrossedByBand(crown, crown);
+    const xTriangleCells cells(crown->GetPolys());
+    bool changed = false;
+    for (const vtkIdType t : crossing) {
+      if (static_cast<size_t>(t) < crossedBefore.size() && crossedBefore[static_cast<size_t>(t)]) continue;
+      for (int k = 0; k < 3; ++k) {
+        const vtkIdType i = cells.Triangle(t)[k];
+        if (!moved[static_cast<size_t>(i)]) continue;
+        points->SetPoint(i, original->GetPoint(i));
+        moved[static_cast<size_t>(i)] = 0;
+        changed = true;
+      }
+    }
+    if (!changed) break;
+    points->Modified();
+    crown->Modified();
+  }
 }
 
 }  // namespace
@@ -88,6 +122,8 @@ vtkIdType LiftCrownOutOfBottom(vtkPolyData* crown, vtkPolyData* bottom, vtkPolyD
     return vtkMath::Distance2BetweenPoints(p, q) < kNearRim * kNearRim;
   };
   vtkPoints* points = crown->GetPoints();
+  vtkNew<vtkPoints> original;
+  original->DeepCopy(points);
   std::vector<std::uint8_t> moved(rim.size(), 0);
   const auto shift = [&](vtkIdType i, double by) {
     double p[3];
@@ -123,6 +159,7 @@ vtkIdType LiftCrownOutOfBottom(vtkPolyData* crown, vtkPolyData* bottom, vtkPolyD
       if (raise[i] && !rim[i]) shift(static_cast<vtkIdType>(i), kRaiseStep);
     crown->Modified();
   }
+  TakeBackFoldingLifts(crown, original, moved);
   points->Modified();
   crown->Modified();
   return static_cast<vtkIdType>(std::count(moved.begin(), moved.end(), 1));

@@ -12,7 +12,7 @@ class vtkPolyData;
 // dir, by at most maxDepth, out onto cover (the minimal-thickness shell over the bottom) where
 // cover lies over them, else a hair over the bottom.  Crown triangles that still cross the bottom
 // afterwards (a span over a ridge between two lifted points) have their points raised a little
-// further, a few rounds at most.  A crown clear of its bottom is left exactly as it is.  cover
+// further, a few rounds at most.  A lift that makes the crown cross itself is taken back.  A crown clear of its bottom is left exactly as it is.  cover
 // may be null.  Answers the number of points moved.
 vtkIdType LiftCrownOutOfBottom(vtkPolyData* crown, vtkPolyData* bottom, vtkPolyData* cover, const double dir[3],
                                double maxDepth);

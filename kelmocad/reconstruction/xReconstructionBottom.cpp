@@ -177,7 +177,7 @@ std::shared_ptr<xMeshLabel> xReconstructionBottom::BuildMergedCrown() {
   if (bottomRim->GetNumberOfPoints() > 0 && crownPart->GetNumberOfPolys() > 0) {
     vtkNew<vtkPolyData> band;
     BuildRimOffsetBand(surface, bottomRim, StitchingOffset, 0.25f, direction, band);
-    ClipMeshBySurfaceAlongDirection(lifted, band, direction, false, 0.0f, crownPart);
+    ClipMeshBySurfaceAlongDirection(lifted, band, direction, false, 0.0f, true, crownPart);
   }
   // The merged crown stays open along its margin until the bottoms are merged on leaving the
   // modelation: the shrinks are built from that rim, and its points are protected meanwhile.

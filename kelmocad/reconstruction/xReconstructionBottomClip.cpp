@@ -15,7 +15,10 @@
 #include <vtkStaticCellLocator.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 void BuildRimOffsetBand(vtkPolyData* surface, vtkPoints* rim, float offset, float width, const float direction[3],
@@ -45,8 +48,58 @@ void BuildRimOffsetBand(vtkPolyData* surface, vtkPoints* rim, float offset, floa
   out->SetPolys(band->GetPolys());
 }
 
+namespace {
+
+// Flips the scores of every patch on the cut-away side (below zero, above with insideOut) that
+// holds no point of mesh's open border: such a patch lies inside the kept part, and cutting it
+// would punch a hole there.  Patches are points joined by triangle edges.
+void KeepEnclosedPatches(vtkPolyData* mesh, bool insideOut, vtkDoubleArray* height) {
+  const vtkIdType n = mesh->GetNumberOfPoints();
+  std::vector<std::vector<vtkIdType>> neighbours(static_cast<size_t>(n));
+  std::map<std::pair<vtkIdType, vtkIdType>, int> edgeUse;
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(count, ids);)
+    for (vtkIdType k = 0; k < count; ++k) {
+      const vtkIdType a = ids[k];
+      const vtkIdType b = ids[(k + 1) % count];
+      neighbours[size_t(a)].push_back(b);
+      neighbours[size_t(b)].push_back(a);
+      ++edgeUse[{std::min(a, b), std::max(a, b)}];
+    }
+  std::vector<char> border(static_cast<size_t>(n), 0);
+  for (const auto& edge : edgeUse)
+    if (edge.second == 1) border[size_t(edge.first.first)] = border[size_t(edge.first.second)] = 1;
+  auto removed = [&](vtkIdType i) {
+    const double v = height->GetValue(i);
+    return insideOut ? v > 0.0 : v < 0.0;
+  };
+  std::vector<char> seen(static_cast<size_t>(n), 0);
+  std::vector<vtkIdType> patch;
+  for (vtkIdType seed = 0; seed < n; ++seed) {
+    if (seen[size_t(seed)] || !removed(seed)) continue;
+    patch.assign(1, seed);
+    seen[size_t(seed)] = 1;
+    bool open = false;
+    for (size_t head = 0; head < patch.size(); ++head) {
+      const vtkIdType i = patch[head];
+      open = open || border[size_t(i)];
+      for (const vtkIdType j : neighbours[size_t(i)])
+        if (!seen[size_t(j)] && removed(j)) {
+          seen[size_t(j)] = 1;
+          patch.push_back(j);
+        }
+    }
+    if (!open)
+      for (const vtkIdType i : patch) height->SetValue(i, -height->GetValue(i));
+  }
+}
+
+}  // namespace
+
 void ClipMeshBySurfaceAlongDirection(vtkPolyData* mesh, vtkPolyData* band, const float direction[3], bool insideOut,
-                                     float offset, vtkPolyData* out) {
+                                     float offset, bool keepEnclosed, vtkPolyData* out) {
   if (!mesh || !out) return;
   if (!band || band->GetNumberOfPolys() == 0 || mesh->GetNumberOfPoints() == 0) {
     if (out != mesh) out->DeepCopy(mesh);
@@ -104,6 +157,7 @@ void ClipMeshBySurfaceAlongDirection(vtkPolyData* mesh, vtkPolyData* band, const
     }
     height->SetValue(i, value);
   }
+  if (keepEnclosed) KeepEnclosedPatches(mesh, insideOut, height);
 
   vtkNew<vtkPolyData> scored;
   scored->SetPoints(mesh->GetPoints());

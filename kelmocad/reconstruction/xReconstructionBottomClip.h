@@ -18,6 +18,9 @@ void BuildRimOffsetBand(vtkPolyData* surface, vtkPoints* rim, float offset, floa
 // insideOut), moved by offset along the direction first.  The side of a point is read on the line
 // through it along the direction: its nearest crossing with band, or the nearest point of band
 // where the line misses it.  Triangles across the band are cut; out holds triangles only.  An
-// empty band leaves a copy of mesh.
+// empty band leaves a copy of mesh.  With keepEnclosed a patch of the far side that holds none of
+// mesh's open border is kept: on an open crown that ends at its margin, such a patch is a dip of
+// the top below the margin's high side, read against the band across the crown, and cutting it
+// would leave a hole.
 void ClipMeshBySurfaceAlongDirection(vtkPolyData* mesh, vtkPolyData* band, const float direction[3], bool insideOut,
-                                     float offset, vtkPolyData* out);
+                                     float offset, bool keepEnclosed, vtkPolyData* out);

@@ -108,7 +108,7 @@ TEST(ReconstructionBottomClip, TheCutFollowsATiltedRimAtTheOffset) {
   for (const Case c : {Case{false, 1.0}, Case{true, -1.0}}) {
     SCOPED_TRACE(c.insideOut);
     vtkNew<vtkPolyData> kept;
-    ClipMeshBySurfaceAlongDirection(tube, band, up, c.insideOut, 0.0f, kept);
+    ClipMeshBySurfaceAlongDirection(tube, band, up, c.insideOut, 0.0f, false, kept);
     ASSERT_GT(kept->GetNumberOfPolys(), 0);
     // Every kept point is on its side of the lifted rim; the cut rim lies on it all round.
     double worst = 0.0;
@@ -137,10 +137,67 @@ TEST(ReconstructionBottomClip, AnEmptyBandKeepsTheMeshWhole) {
   vtkNew<vtkPolyData> band;
   vtkNew<vtkPolyData> kept;
   const float up[3] = {0, 0, 1};
-  ClipMeshBySurfaceAlongDirection(tube, band, up, false, 0.0f, kept);
+  ClipMeshBySurfaceAlongDirection(tube, band, up, false, 0.0f, false, kept);
   EXPECT_EQ(kept->GetNumberOfPolys(), tube->GetNumberOfPolys());
   vtkNew<vtkPoints> tooShort;
   tooShort->InsertNextPoint(0, 0, 0);
   BuildRimOffsetBand(tube, tooShort, 0.05f, 0.25f, up, band);
   EXPECT_EQ(band->GetNumberOfPolys(), 0);
+}
+
+namespace {
+
+// An open crown over the tilted rim: its own rim stands kLift over the margin all round, while
+// its flat top (every point inside the rim, at kTop) lies under the margin's high side but over
+// its low side, as a crown set low on a sloping margin does.
+constexpr double kLift = 0.3;
+constexpr double kTop = 0.2;
+
+void LowTopCrown(vtkPolyData* out) {
+  vtkNew<vtkPolyData> disk;
+  vtkNew<vtkPoints> rim;
+  TiltedDisk(disk, rim);
+  vtkNew<vtkPoints> points;
+  points->DeepCopy(disk->GetPoints());
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    const bool onRim = std::hypot(p[0], p[1]) > kRadius - 1e-6;
+    p[2] = onRim ? PlaneHeight(p[0]) + kLift : kTop;
+    points->SetPoint(i, p);
+  }
+  out->SetPoints(points);
+  out->SetPolys(disk->GetPolys());
+}
+
+}  // namespace
+
+TEST(ReconstructionBottomClip, ATopUnderTheMarginsHighSideIsKeptWholeWhenEnclosedPatchesAreKept) {
+  vtkNew<vtkPolyData> disk;
+  vtkNew<vtkPoints> rim;
+  TiltedDisk(disk, rim);
+  const float up[3] = {0, 0, 1};
+  vtkNew<vtkPolyData> band;
+  BuildRimOffsetBand(disk, rim, 0.05f, 0.25f, up, band);
+  vtkNew<vtkPolyData> crown;
+  LowTopCrown(crown);
+
+  struct Case {
+    bool keepEnclosed;
+    vtkIdType rimEdges;  // open edges of the kept part
+  };
+  // Read against the band across the crown, the top's high side lies under it; cut as it stands,
+  // it leaves a hole there besides the crown's rim.
+  for (const Case c : {Case{true, kSegments}, Case{false, 0}}) {
+    SCOPED_TRACE(c.keepEnclosed);
+    vtkNew<vtkPolyData> kept;
+    ClipMeshBySurfaceAlongDirection(crown, band, up, false, 0.0f, c.keepEnclosed, kept);
+    vtkNew<vtkPolyData> open = Boundary(kept);
+    if (c.keepEnclosed) {
+      EXPECT_EQ(kept->GetNumberOfPolys(), crown->GetNumberOfPolys()) << "nothing is cut";
+      EXPECT_EQ(open->GetNumberOfCells(), c.rimEdges) << "the crown's own rim only";
+    } else {
+      EXPECT_GT(open->GetNumberOfCells(), kSegments) << "the cut leaves a hole in the top";
+    }
+  }
 }

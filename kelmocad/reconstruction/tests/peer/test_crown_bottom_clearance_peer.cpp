@@ -11,12 +11,16 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/boost/graph/helpers.h>
 
+#include <vtkCellArray.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -159,4 +163,65 @@ TEST(CrownBottomClearancePeer, AJoinedCrownThatCrossesItsBottomIsRefusedNamingTh
             QStringLiteral("The crown 35 could not be created:\n"
                            "The crown dips into its bottom; raise or enlarge it at Teeth Placement."));
   EXPECT_EQ(merged->GetMesh()->GetNumberOfPolys(), cells) << "the crown is left as it was";
+}
+
+namespace crownclearance {
+
+// A flat bottom (z 0, its rim far off) and a crown sunk into it: a cone whose tip (point 0) lies
+// 0.5 under the bottom, its rim of six points 2 mm round it standing 0.3 over it.  With `shelf`
+// the crown has a flat piece over the bottom (z 0.1), 1 mm round the tip, that the cone passes
+// under.  Lifting the tip out of the bottom swings the cone up through the shelf, as a crown
+// running steeply from its rim down into a dip of its top does.
+void ConeUnderShelf(bool shelf, vtkPolyData* crown, vtkPolyData* bottom) {
+  vtkNew<vtkPoints> plate;
+  for (const auto& p : {std::array<double, 3>{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}})
+    plate->InsertNextPoint(p.data());
+  vtkNew<vtkCellArray> plateCells;
+  for (const auto& t : {std::array<vtkIdType, 3>{0, 1, 2}, {0, 2, 3}}) plateCells->InsertNextCell(3, t.data());
+  bottom->SetPoints(plate);
+  bottom->SetPolys(plateCells);
+
+  const double tip[2] = {0.2, -0.3};  // off the plate's diagonal
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> cells;
+  points->InsertNextPoint(tip[0], tip[1], -0.5);
+  const auto around = [&](double radius, double degrees, double z) {
+    const double a = vtkMath::RadiansFromDegrees(degrees);
+    return points->InsertNextPoint(tip[0] + radius * std::cos(a), tip[1] + radius * std::sin(a), z);
+  };
+  for (int k = 0; k < 6; ++k) around(2.0, 60.0 * k, 0.3);
+  for (vtkIdType k = 0; k < 6; ++k) {
+    const vtkIdType t[3] = {0, 1 + k, 1 + (k + 1) % 6};
+    cells->InsertNextCell(3, t);
+  }
+  if (shelf) {
+    vtkIdType t[3];
+    for (int k = 0; k < 3; ++k) t[k] = around(1.0, 90.0 + 120.0 * k, 0.1);
+    cells->InsertNextCell(3, t);
+  }
+  crown->SetPoints(points);
+  crown->SetPolys(cells);
+}
+
+}  // namespace crownclearance
+
+TEST(CrownBottomClearancePeer, ALiftThatWouldFoldTheCrownThroughItselfIsTakenBack) {
+  struct Case {
+    bool shelf;
+    vtkIdType moved;  // points lifted
+    double endZ;      // the sunk point's height afterwards
+  };
+  const double dir[3] = {0, 0, 1};
+  for (const Case c : {Case{false, 1, 0.02}, Case{true, 0, -0.5}}) {
+    SCOPED_TRACE(c.shelf);
+    vtkNew<vtkPolyData> crown;
+    vtkNew<vtkPolyData> bottom;
+    crownclearance::ConeUnderShelf(c.shelf, crown, bottom);
+    ASSERT_EQ(crownclearance::SelfCrossingPairs(crown), 0u);
+    EXPECT_EQ(LiftCrownOutOfBottom(crown, bottom, nullptr, dir, 1.5), c.moved);
+    double p[3];
+    crown->GetPoint(0, p);
+    EXPECT_NEAR(p[2], c.endZ, 1e-6);
+    EXPECT_EQ(crownclearance::SelfCrossingPairs(crown), 0u) << "the lift does not fold the crown through itself";
+  }
 }
