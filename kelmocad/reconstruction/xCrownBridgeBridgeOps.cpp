@@ -209,9 +209,12 @@ QString LoneCrownRefusal(const xMeshLabel& crown) {
 
 }  // namespace
 
-bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option) { return MergeTouchingCrownsOf(CrownMergedId, option); }
+bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option, const std::set<int>& toldRefused) {
+  return MergeTouchingCrownsOf(CrownMergedId, option, toldRefused);
+}
 
-bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>& crownIds, bool option) {
+bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>& crownIds, bool option,
+                                                       const std::set<int>& toldRefused) {
   xMeshLabel* model = FindObjectByType(0, -1);
   if (!model) {
     ShowError(QObject::tr("The reconstruction has no imported model: the crowns cannot be merged into bridges."));
@@ -238,7 +241,9 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
       // A lone crown is copied into its bridge as it is.
       const QString refusal = LoneCrownRefusal(*first);
       if (!refusal.isEmpty()) {
-        ShowError(refusal);
+        // The merge just before has named this crown and the cause: a second reason for the same
+        // crown would only confuse.
+        if (!toldRefused.count(keys[size_t(group.front())])) ShowError(refusal);
         return false;
       }
     }

@@ -147,8 +147,12 @@ void xCrownBridgeReconstruction::TakeCrownBottoms(std::map<int, std::shared_ptr<
   for (auto& entry : bottoms) CrownBottoms[entry.first] = std::move(entry.second);
 }
 
-void xCrownBridgeReconstruction::BuildBottoms(bool anticipate, bool booleanMerge, bool removeBoundary) {
-  for (const auto& entry : GetCrownBottoms()) entry.second->Merge(anticipate, booleanMerge, removeBoundary);
+std::set<int> xCrownBridgeReconstruction::BuildBottoms(bool anticipate, bool booleanMerge, bool removeBoundary) {
+  std::set<int> refused;
+  for (const auto& entry : GetCrownBottoms())
+    if (!entry.second->Merge(anticipate, booleanMerge, removeBoundary) && entry.second->MergeRefusalTold())
+      refused.insert(entry.first);
+  return refused;
 }
 
 void xCrownBridgeReconstruction::RestoreMergedCrowns() {

@@ -29,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class vtkLinearTransform;
@@ -207,8 +208,9 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   void DeleteOverpress();
   void DeleteCrowns();
   void TakeCrownBottoms(std::map<int, std::shared_ptr<xCrownBottom>>& bottoms);
-  // Every crown bottom's Merge with the three flags.
-  void BuildBottoms(bool anticipate, bool booleanMerge, bool removeBoundary);
+  // Every crown bottom's Merge with the three flags; the ids of the teeth whose merge refused
+  // the crown and said why.
+  std::set<int> BuildBottoms(bool anticipate, bool booleanMerge, bool removeBoundary);
   void RestoreMergedCrowns();
   void SaveResultCopies();
   void RestoreResultCopies();
@@ -278,9 +280,12 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // ("Crown & bridge error") and logged, and the record and the document stay as they were.
   // One "Bridge Merged" object (kind 8) per group of touching merged crowns, each crown in
   // exactly one, named "11" or "11-13"; the flag goes to the unions.  Needs the imported model.
-  bool MergeTouchingCrowns(bool minimalThickness);
+  bool MergeTouchingCrowns(bool minimalThickness, const std::set<int>& toldRefused = {});
   // The same on other crowns (tooth id -> object id), e.g. a follow-up's own.
-  bool MergeTouchingCrownsOf(const std::map<int, int>& crownIds, bool minimalThickness);
+  // A lone crown of a tooth in toldRefused (refused by the merge just before, which said why)
+  // refuses the step without a second box for the same crown.
+  bool MergeTouchingCrownsOf(const std::map<int, int>& crownIds, bool minimalThickness,
+                             const std::set<int>& toldRefused = {});
   // One connector between each two neighbouring teeth, enabled when their numbers differ by at
   // most 1, placed on the merged (or shrunk) crowns; every tooth needs its crown.
   bool InitializeConnectors(bool shrunk);
@@ -307,7 +312,14 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   bool PostprocessShrinks();
   // Shrinks every crown shrink the tools have not shrunk yet with its own values.  False when
   // any could not be shrunk, after one warning naming each such tooth ("Tooth NN: ...").
-  bool ShrinkUnshrunkCrowns();
+  // With refuseUnclosed, a tooth whose crown is not closed onto its bottom (UnclosedCrownRefusal)
+  // is not shrunk and is named in that warning too, also when its shrink has a result.
+  bool ShrinkUnshrunkCrowns(bool refuseUnclosed = false);
+  // Empty when the tooth's shrunk crown may be made from its merged crown; otherwise why not: the
+  // merge left the crown open (it was refused, or the band could not close it), so a shrink of it
+  // would only be the open crown again.  A tooth without a bottom (a pontic), or whose crown was
+  // never laid onto its bottom, has nothing to refuse.
+  QString UnclosedCrownRefusal(int toothId) const;
   // One profile per crown bottom of a tooth that is no pontic, from the bottom's margin to the
   // tooth's emergence line (margin line 1); earlier profiles are dropped first.
   virtual bool BuildEmergencyProfiles();

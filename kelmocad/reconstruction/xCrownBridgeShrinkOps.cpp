@@ -165,13 +165,35 @@ bool xCrownBridgeReconstruction::CreateCrownShrinks(bool trimBottomBorder) {
   return true;
 }
 
-bool xCrownBridgeReconstruction::ShrinkUnshrunkCrowns() {
+QString xCrownBridgeReconstruction::UnclosedCrownRefusal(int toothId) const {
+  const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
+  const auto found = bottoms.find(toothId);
+  if (found == bottoms.end() || !found->second) return {};
+  const xReconstructionBottom& bottom = *found->second;
+  const xMeshLabel* crown = FindDocumentMesh(Lookup(CrownMergedId, toothId));
+  if (!crown || !bottom.CrownMergedMesh || bottom.CrownMergedMesh->GetNumberOfPolys() == 0) return {};
+  vtkNew<vtkPolyData> world;
+  crown->GetWorldMesh(world);
+  if (world->GetNumberOfPolys() > 0 && !HasBoundaryEdges(world)) return {};
+  return Tr(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction",
+                              "The shrunk crown could not be made: the crown could not be closed onto its bottom. "
+                              "Please mend it at Modelation."));
+}
+
+bool xCrownBridgeReconstruction::ShrinkUnshrunkCrowns(bool refuseUnclosed) {
   // Every tooth's failure in one box, each line naming its tooth.
   xToothMessages failures;
   for (const auto& tooth : GetTeeth()) {
     const int id = tooth->GetId();
     const auto shrink = CrownShrinks.find(id);
     if (!FindDocumentMesh(Lookup(CrownMergedId, id)) || shrink == CrownShrinks.end() || !shrink->second) continue;
+    if (refuseUnclosed) {
+      const QString refusal = UnclosedCrownRefusal(id);
+      if (!refusal.isEmpty()) {
+        failures.Add(tooth->GetFDIName(), refusal);
+        continue;
+      }
+    }
     xCrownShrink& innermost = shrink->second->GetInnermost();
     if (!innermost.HasGeometry() || innermost.HasShrinkResult()) continue;
     QString message;

@@ -90,8 +90,8 @@ void xCrownBridgeReconstruction::LeaveModelationStep(int option, bool trimBottom
     else
       RestoreMergedCrowns();
   } else if (option == 2) {
-    BuildBottoms(AskAnticipateMinimalThickness(), true, trimBottomBorders);
-    if (MergeTouchingCrowns(false))
+    const std::set<int> refused = BuildBottoms(AskAnticipateMinimalThickness(), true, trimBottomBorders);
+    if (MergeTouchingCrowns(false, refused))
       wizardStep = 5;
     else
       RestoreMergedCrowns();
@@ -100,8 +100,9 @@ void xCrownBridgeReconstruction::LeaveModelationStep(int option, bool trimBottom
 
 void xCrownBridgeReconstruction::LeaveShrinkingStep(int option) {
   // A crown that cannot be shrunk keeps the step (the reason has been shown): an unshrunk copy
-  // would pass for its shrunk crown.
-  if (!ShrinkUnshrunkCrowns()) return;
+  // would pass for its shrunk crown.  So does a crown the merge left open: its shrink is only
+  // that open crown again.
+  if (!ShrinkUnshrunkCrowns(true)) return;
   if (option != 0 || CrownShrinks.size() < 2) {
     wizardStep = 11;
     PostprocessShrinks();

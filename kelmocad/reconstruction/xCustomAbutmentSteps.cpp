@@ -207,10 +207,10 @@ void xCustomAbutmentReconstruction::LeaveScrewAccess(int option) {
       }
       SetOwnStep(9);
       return;
-    case 2:
+    case 2: {
       CreateScrewAccessObjects();
-      BuildBottoms(AskAnticipateMinimalThickness(), true, false);
-      if (!MergeTouchingCrowns(false)) {
+      const std::set<int> refused = BuildBottoms(AskAnticipateMinimalThickness(), true, false);
+      if (!MergeTouchingCrowns(false, refused)) {
         RestoreMergedCrowns();
         DeleteScrewAccessObjects();
         return;
@@ -218,6 +218,7 @@ void xCustomAbutmentReconstruction::LeaveScrewAccess(int option) {
       SetOwnStep(8);
       CutScrewAccesses(true);
       return;
+    }
     case 3:
     case 4:
       CreateScrewAccessObjects();

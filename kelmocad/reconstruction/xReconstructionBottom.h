@@ -113,6 +113,9 @@ class xReconstructionBottom : public xSerialize {
   // still passes through its bottom (the tooth is named).  False without the merged or the
   // created object, or when nothing could be joined.
   virtual bool Merge(bool anticipate, bool booleanMerge, bool removeBoundary);
+  // Whether the last Merge refused the crown and told the user why (it crosses its bottom, or the
+  // band left it open); a later step that fails only for that refusal need not say it again.
+  bool MergeRefusalTold() const { return mergeRefusalTold; }
   // mesh := mesh united with the minimal-thickness body (halved first, and closed from inside
   // just over the bottom surface when it is the open shell it is built as), but only when the
   // union is one single piece; true when the mesh was replaced.  inDialog runs the union behind
@@ -161,4 +164,5 @@ class xReconstructionBottom : public xSerialize {
 
  private:
   float preservationIndex = 0.8f;
+  bool mergeRefusalTold = false;
 };

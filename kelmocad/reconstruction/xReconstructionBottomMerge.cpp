@@ -164,6 +164,7 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
 }
 
 bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool removeBoundary) {
+  mergeRefusalTold = false;
   xMeshLabel* merged = GetMergedMesh();
   double dir[3];
   if (!merged || !GetCreatedInsertDirection(dir)) return false;
@@ -228,12 +229,14 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
       // as merged would leave the design open without a word.
       CrownMergedMesh->DeepCopy(kept);
       ReportOpenMerge();
+      mergeRefusalTold = true;
       return false;
     }
     // The band starts on the crown's rim: the crown faces it passes through are crossings too.
     if (!BottomTrianglesCrossedByBand(crownPart, bottom).empty() || !BottomTrianglesCrossedByBand(crownPart, band).empty()) {
       CrownMergedMesh->DeepCopy(kept);
       ReportCrownInBottom(merged->GetName());
+      mergeRefusalTold = true;
       return false;
     }
     if (anticipate) AddMinimalThickness(crown, true);

@@ -38,8 +38,9 @@ void UpdateViews() {
 }  // namespace
 
 xCrownBridgeFullShrinkingWidget::xCrownBridgeFullShrinkingWidget(const std::vector<xCrownShrink*>* list,
-                                                                 std::vector<QString> names)
-    : xWidget(false), shrinks(list), teeth(std::move(names)), title(QObject::tr("Full Shrinking")), picker(std::make_shared<xPicker>()) {
+                                                                 std::vector<QString> names,
+                                                                 std::vector<QString> refused)
+    : xWidget(false), shrinks(list), teeth(std::move(names)), refusals(std::move(refused)), title(QObject::tr("Full Shrinking")), picker(std::make_shared<xPicker>()) {
   bool pillar = false;
   for (xCrownShrink* shrink : *shrinks) {
     if (xMeshLabel* object = shrink->GetCrownShrinkMesh()) {
@@ -105,9 +106,16 @@ void xCrownBridgeFullShrinkingWidget::Shrink() {
   // Every tooth's failure has the same words (the step that failed): each line names its tooth.
   xToothMessages messages;
   for (size_t i = 0; i < shrinks->size(); ++i) {
+    const QString tooth = i < teeth.size() ? teeth[i] : QString();
+    if (i < refusals.size() && !refusals[i].isEmpty()) {
+      // A shrink of this crown would only be the crown again: nothing stays to pass for it.
+      (*shrinks)[i]->ResetShrinkResult();
+      messages.Add(tooth, refusals[i]);
+      continue;
+    }
     QString message;
     (*shrinks)[i]->Shrink(params->ShrinkValue.GetValue(), 0.0f, params->TubeThickness.GetValue(), message);
-    messages.Add(i < teeth.size() ? teeth[i] : QString(), message);
+    messages.Add(tooth, message);
   }
   for (const auto& representation : representations) representation->Reconnect();
   messages.Show(QObject::tr("Warning"));

@@ -26,8 +26,11 @@ class xPicker;
 class xCrownBridgeFullShrinkingWidget : public xWidget {
  public:
   // The host keeps the list for the life of the widget; teeth names the tooth of each shrink in the
-  // list's order (a shrink without a name is reported without one).
-  explicit xCrownBridgeFullShrinkingWidget(const std::vector<xCrownShrink*>* shrinks, std::vector<QString> teeth = {});
+  // list's order (a shrink without a name is reported without one).  refusals, in the same order,
+  // holds why a shrink must not be made (empty where it may): such a shrink is not shrunk, its old
+  // result goes, and its reason is reported in its tooth's line.
+  explicit xCrownBridgeFullShrinkingWidget(const std::vector<xCrownShrink*>* shrinks, std::vector<QString> teeth = {},
+                                           std::vector<QString> refusals = {});
   ~xCrownBridgeFullShrinkingWidget() override;
 
   QString GetTitle() const override { return title; }
@@ -57,6 +60,7 @@ class xCrownBridgeFullShrinkingWidget : public xWidget {
 
   const std::vector<xCrownShrink*>* shrinks;
   std::vector<QString> teeth;
+  std::vector<QString> refusals;
   std::shared_ptr<xCrownBridgeFullShrinkingParams> params = std::make_shared<xCrownBridgeFullShrinkingParams>();
   std::shared_ptr<xModelationParams> modelationParams = std::make_shared<xModelationParams>();
   QString title;

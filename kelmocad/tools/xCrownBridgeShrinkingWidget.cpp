@@ -28,7 +28,7 @@ void xCrownBridgeShrinkingWidget::MakeSubTool(bool partialMode) {
   if (partial)
     subTool = std::make_shared<xCrownBridgePartialShrinkingWidget>(&shrinks);
   else
-    subTool = std::make_shared<xCrownBridgeFullShrinkingWidget>(&shrinks, ToothNames());
+    subTool = std::make_shared<xCrownBridgeFullShrinkingWidget>(&shrinks, ToothNames(), Refusals());
   crownBridgeShrinkingParams->FullShrink.state = !partial;
   crownBridgeShrinkingParams->PartialShrink.state = partial;
 }
@@ -40,6 +40,15 @@ std::vector<QString> xCrownBridgeShrinkingWidget::ToothNames() const {
     names.push_back(tooth ? tooth->GetFDIName() : QString());
   }
   return names;
+}
+
+std::vector<QString> xCrownBridgeShrinkingWidget::Refusals() const {
+  std::vector<QString> refusals;
+  for (const xCrownShrink* shrink : shrinks) {
+    const xToothInfo* tooth = reconstruction ? reconstruction->FindToothOfShrink(shrink) : nullptr;
+    refusals.push_back(tooth ? reconstruction->UnclosedCrownRefusal(tooth->GetId()) : QString());
+  }
+  return refusals;
 }
 
 void xCrownBridgeShrinkingWidget::SetShrinkMode(bool partialMode) {

@@ -47,6 +47,8 @@ class xCrownBridgeShrinkingWidget : public xWidget {
   void MakeSubTool(bool partialMode);
   // The FDI name of each shrink's tooth in the list's order, empty where none is found.
   std::vector<QString> ToothNames() const;
+  // Why each shrink of the list must not be made (UnclosedCrownRefusal of its tooth), in order.
+  std::vector<QString> Refusals() const;
 
   std::unique_ptr<xCrownBridgeShrinkingParams> crownBridgeShrinkingParams =
       std::make_unique<xCrownBridgeShrinkingParams>();

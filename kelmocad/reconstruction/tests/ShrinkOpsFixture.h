@@ -195,6 +195,17 @@ struct Fixture {
       line->AddLinePoint({float(4 * std::cos(a)), float(4 * std::sin(a)), -1.f});
     }
   }
+  // The crowns as the merge tool leaves them before Modelation's Next closes them onto their
+  // bottoms: each open crown kept as the bottom's merged mesh.  Tooth 16's crown is drawn up over
+  // its stump and closes; tooth 14's round dome is pierced by its stump's top, so that its merge
+  // is refused and it stays open.
+  void KeepOpenCrownsForTheMerge() {
+    Find(record.CrownMergedId.at(2))->SetMesh(CrownOverStump(kToothX[2]), true);
+    for (int tooth : {0, 2}) {
+      xCrownBottom& bottom = *record.CrownBottoms.at(tooth);
+      Find(bottom.MergedId)->GetWorldMesh(bottom.CrownMergedMesh);
+    }
+  }
   xMeshLabel* Find(int id) const { return dynamic_cast<xMeshLabel*>(runtime.document->FindObject(id)); }
   size_t ObjectCount() const { return runtime.document->GetObjects().size(); }
   void Delete(int id) { runtime.document->DeleteObject(runtime.document->FindObject(id), false); }

@@ -678,6 +678,64 @@ TEST(CrownShrinks, AMarginLineThatRunsUpAndBackDownItsOwnTrackIsRefusedWithTheRe
   EXPECT_FALSE(shrink->HasShrinkResult()) << "nothing half-made is kept";
 }
 
+// A crown whose merge onto its bottom was refused stays open, and a shrink of it is only that open
+// crown again, even where the shrinking tool made a result of it.  Next names the tooth and stays
+// at "Shrinking" with nothing made; the pontic and the closed crown are not named.  The refusal
+// survives a reopened project.
+TEST(CrownShrinks, ACrownTheMergeLeftOpenIsNamedAndKeepsTheShrinkingStep) {
+  const std::string refusal =
+      "The shrunk crown could not be made: the crown could not be closed onto its bottom. Please mend it at "
+      "Modelation.";
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    Fixture f;
+    f.KeepOpenCrownsForTheMerge();
+    f.record.SetWizardStep(8);
+    ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+    Told told;
+    ASSERT_EQ(f.record.BuildBottoms(false, false, false), std::set<int>{0});
+    ASSERT_EQ(told.boxes.size(), 1u) << "the merge's own refusal";
+    vtkNew<vtkPolyData> closed;
+    f.Find(f.record.CrownMergedId.at(2))->GetWorldMesh(closed);
+    ASSERT_EQ(BoundaryEdgeCount(closed), 0) << "tooth 16 closed onto its bottom";
+    EXPECT_EQ(f.record.UnclosedCrownRefusal(0).toStdString(), refusal);
+    for (int tooth : {1, 2}) EXPECT_TRUE(f.record.UnclosedCrownRefusal(tooth).isEmpty()) << tooth;
+
+    QString message;
+    ASSERT_TRUE(f.record.CrownShrinks.at(0)->Shrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+    const std::set<int> before = shrinkfixture::ObjectIds(*f.runtime.document);
+    f.record.NextStep(option);
+    EXPECT_EQ(f.record.GetWizardStep(), 8);
+    ASSERT_EQ(told.boxes.size(), 2u) << "the reason once";
+    EXPECT_EQ(told.boxes[1].title.toStdString(), "Crown & bridge error");
+    EXPECT_EQ(told.boxes[1].text.toStdString(), "Tooth 14: " + refusal);
+    EXPECT_EQ(shrinkfixture::ObjectIds(*f.runtime.document), before) << "no shrunk crown, not even of the others";
+
+    QTemporaryDir dir;
+    xCrownBridgeReconstruction loaded;
+    ASSERT_TRUE(LoadRecord(SaveRecord(f.record, dir.path()), dir.path(), loaded));
+    EXPECT_EQ(loaded.UnclosedCrownRefusal(0).toStdString(), refusal);
+    EXPECT_TRUE(loaded.UnclosedCrownRefusal(2).isEmpty());
+  }
+}
+
+// Finish Work on a crown whose merge is refused: the merge names the crown and why, and the bridge
+// step that then cannot take the open crown stays silent about it, so the user reads one cause.
+TEST(CrownShrinks, FinishWorkGivesARefusedCrownOneCause) {
+  Fixture f;
+  f.KeepOpenCrownsForTheMerge();
+  f.record.SetWizardStep(4);
+  vltest::MessageRecorder told(int(QMessageBox::No));
+  f.record.NextStep(2);
+  EXPECT_EQ(f.record.GetWizardStep(), 4);
+  std::vector<std::string> errors;
+  for (const vl::MessageRequest& box : told.Messages())
+    if (box.title == "Crown & bridge error") errors.push_back(box.text.toStdString());
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? std::string() : errors.back());
+  EXPECT_EQ(errors[0].rfind("The crown 14 could not be created:\n", 0), 0u) << errors[0];
+  EXPECT_TRUE(f.record.BridgeMergedIds.empty());
+}
+
 TEST(CrownShrinks, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
   // Both ways on: to the connectors of the shrunk crowns (0, three shrinks) and to the end (1).
   for (const int option : {0, 1}) {

@@ -503,3 +503,29 @@ TEST(CrownBridgeShrinkingTool, EachFailedShrinkNamesItsTooth) {
   EXPECT_EQ(s.messages[0].toStdString(),
             "Tooth 14: The crown to shrink has no surface.\nTooth 16: The crown to shrink has no surface.");
 }
+
+// Tooth 14's merge onto its bottom was refused, so its crown is still open: Shrink names it with
+// that reason and leaves it no result (not even one shrunk before), while tooth 16 and the
+// pontic shrink as usual.
+TEST(CrownBridgeShrinkingTool, ACrownTheMergeLeftOpenIsNamedAndNotShrunk) {
+  ShrinkingScene s;
+  s.f.KeepOpenCrownsForTheMerge();
+  ASSERT_EQ(s.f.record.BuildBottoms(false, false, false), std::set<int>{0});
+  s.messages.clear();
+  const std::vector<xCrownShrink*> shrinks = s.Shrinks();
+  ASSERT_EQ(shrinks.size(), 3u);
+  QString message;
+  ASSERT_TRUE(shrinks[0]->Shrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+  xCrownBridgeShrinkingWidget* tool = s.Open();
+  ASSERT_NE(tool, nullptr);
+  auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+  ASSERT_NE(full, nullptr);
+  full->GetParams()->InvokeShrink();
+  ASSERT_EQ(s.messages.size(), 1u);
+  EXPECT_EQ(s.messages[0].toStdString(),
+            "Tooth 14: The shrunk crown could not be made: the crown could not be closed onto its bottom. Please "
+            "mend it at Modelation.");
+  EXPECT_FALSE(shrinks[0]->HasShrinkResult());
+  EXPECT_TRUE(shrinks[1]->HasShrinkResult());
+  EXPECT_TRUE(shrinks[2]->HasShrinkResult());
+}
