@@ -256,16 +256,18 @@ bool xLoopProjector::Run(vtkPoints* output) const {
   RotatePointOrder(result, start);
   if (counterClockwise != fCounterClockwise) ReversePoints(result, true);
 
-  // 8. Back into world space on the plane through the centroid, then lifted to the height of the
-  // loop where it passes nearest in the plane.  The outline is longer than F on its convex side
-  // and shorter on its concave side, so its j-th sample drifts away from F's j-th: on a margin that
-  // climbs steeply, the drifted height tilts the ring up or down against the loop and a band lofted
-  // between the two folds through the surface the loop lies on.
+  // 8. Back into world space on the plane through the centroid, then lifted to the heights: F's
+  // sample of the same number, or the loop where it passes nearest in the plane.  The outline is
+  // longer than F on its convex side and shorter on its concave side, so its j-th sample drifts
+  // away from F's j-th: on a margin that climbs steeply, the drifted height tilts the ring up or
+  // down against the loop and a band lofted between the two folds through the surface the loop
+  // lies on.
   output->SetNumberOfPoints(n);
   for (vtkIdType j = 0; j < n; ++j) {
     float p[3];
     ReadFloatPoint(result, j, p);
-    const float h = HeightNearestInPlane(F, heights, p);
+    const float h = heightsFromNearestPlace ? HeightNearestInPlane(F, heights, p)
+                                            : heights[static_cast<std::size_t>(j)];
     p[0] += fc[0];
     p[1] += fc[1];
     p[2] = 0.0f;

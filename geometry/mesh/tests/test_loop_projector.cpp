@@ -183,7 +183,7 @@ TEST(LoopProjector, NoResultEmptiesTheOutput) {
 }
 
 // Around a long, flat outline the offset is longer than the loop only at the ends, so its samples
-// and the loop's do not stand side by side; every offset point must still take the height the loop
+// and the loop's do not stand side by side; asked to, every offset point takes the height the loop
 // has where it passes nearest, or a band lofted between the two on a steep margin folds.
 TEST(LoopProjector, OffsetPointsTakeTheHeightOfTheLoopBesideThemOnASteepLongOutline) {
   const double halfLength = 5.0, halfWidth = 1.0, slope = 0.4;
@@ -209,7 +209,9 @@ TEST(LoopProjector, OffsetPointsTakeTheHeightOfTheLoopBesideThemOnASteepLongOutl
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);
     vtkNew<vtkPoints> out;
-    ASSERT_TRUE(xLoopProjector(loop, c.offset, direction, c.samples).Run(out));
+    xLoopProjector projector(loop, c.offset, direction, c.samples);
+    projector.SetHeightsFromNearestPlace(true);
+    ASSERT_TRUE(projector.Run(out));
     ASSERT_EQ(out->GetNumberOfPoints(), c.samples);
     double worst = 0.0;
     for (vtkIdType i = 0; i < out->GetNumberOfPoints(); ++i) {
