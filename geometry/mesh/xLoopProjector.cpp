@@ -94,6 +94,32 @@ float HeightAbove(const std::vector<float>& r, const float f[3], float reach) {
   return height;
 }
 
+// The height at the point of the closed polyline F (in the plane z = 0) nearest to p, read
+// between the heights of that segment's ends.
+float HeightNearestInPlane(vtkPoints* F, const std::vector<float>& heights, const float p[3]) {
+  const vtkIdType n = F->GetNumberOfPoints();
+  double best = 1e300;
+  float height = heights.empty() ? 0.0f : heights[0];
+  for (vtkIdType j = 0; j < n; ++j) {
+    const vtkIdType k = (j + 1) % n;
+    double a[3], b[3];
+    F->GetPoint(j, a);
+    F->GetPoint(k, b);
+    const double ex = b[0] - a[0], ey = b[1] - a[1];
+    const double l2 = ex * ex + ey * ey;
+    double t = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dx = a[0] + t * ex - p[0], dy = a[1] + t * ey - p[1];
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < best) {
+      best = d2;
+      height = static_cast<float>((1.0 - t) * heights[static_cast<std::size_t>(j)] +
+                                  t * heights[static_cast<std::size_t>(k)]);
+    }
+  }
+  return height;
+}
+
 }  // namespace
 
 xLoopProjector::xLoopProjector(vtkPoints* loop_, float offset_, const float direction_[3],
@@ -230,16 +256,22 @@ bool xLoopProjector::Run(vtkPoints* output) const {
   RotatePointOrder(result, start);
   if (counterClockwise != fCounterClockwise) ReversePoints(result, true);
 
-  // 8. Back into world space on the plane through the centroid, then lifted to the heights.
+  // 8. Back into world space on the plane through the centroid, then lifted to the heights: F's
+  // sample of the same number, or the loop where it passes nearest in the plane.  The outline is
+  // longer than F on its convex side and shorter on its concave side, so its j-th sample drifts
+  // away from F's j-th: on a margin that climbs steeply, the drifted height tilts the ring up or
+  // down against the loop and a band lofted between the two folds through the surface the loop
+  // lies on.
   output->SetNumberOfPoints(n);
   for (vtkIdType j = 0; j < n; ++j) {
     float p[3];
     ReadFloatPoint(result, j, p);
+    const float h = heightsFromNearestPlace ? HeightNearestInPlane(F, heights, p)
+                                            : heights[static_cast<std::size_t>(j)];
     p[0] += fc[0];
     p[1] += fc[1];
     p[2] = 0.0f;
     Tinv->TransformPoint(p, p);
-    const float h = heights[static_cast<std::size_t>(j)];
     output->SetPoint(j, p[0] + h * direction[0], p[1] + h * direction[1],
                      p[2] + h * direction[2]);
   }

@@ -30,6 +30,13 @@ class xLoopProjector {
   // Clipper's first piece is kept.
   bool Run(vtkPoints* output) const;
 
+  // By default the offset's j-th sample takes the height of the loop's j-th, which keeps a loop
+  // that turns back on itself (seen along the direction) on its own part.  Set, each offset point
+  // takes the height of the loop where it passes nearest in the plane instead: on a long or
+  // squared outline the samples drift apart along the loop, and on a steeply climbing loop the
+  // drifted heights tilt the ring against it.
+  void SetHeightsFromNearestPlace(bool nearest) { heightsFromNearestPlace = nearest; }
+
  private:
   vtkPoints* loop;
   float offset;
@@ -39,6 +46,7 @@ class xLoopProjector {
   const float planeNormal[3] = {0.0f, 0.0f, 1.0f};
   const float planeOrigin[3] = {0.0f, 0.0f, 0.0f};
   int sampleCount;
+  bool heightsFromNearestPlace = false;
   // Half length of the line cast along the direction through each sample to find its height.
   const float castHalfLength = 1000.0f;
   // Scale of the coordinates handed to Clipper's integer offset.

@@ -352,9 +352,16 @@ bool xMarginLineBorder::TangentialRings(vtkPolyData* surface, int n, vtkPoints* 
 bool xMarginLineBorder::DirectionRings(int n, vtkPoints* rings[3]) const {
   float dir[3] = {insertDir[0], insertDir[1], insertDir[2]};
   if (vtkMath::Normalize(dir) == 0.0f) return false;
-  if (!xLoopProjector(boundaryPoints, horizontalOffset, dir, offsetResolution).Run(rings[0])) return false;
+  // Each ring point stands at the height of the margin beside it: a ring lifted to the heights of
+  // margin points further along would make the band climb or drop against the margin and fold
+  // through the tight band where the margin climbs steeply.
+  xLoopProjector inner(boundaryPoints, horizontalOffset, dir, offsetResolution);
+  inner.SetHeightsFromNearestPlace(true);
+  if (!inner.Run(rings[0])) return false;
   const float out = horizontalOffset + angledLength * std::cos(angle);
-  if (!xLoopProjector(boundaryPoints, out, dir, offsetResolution).Run(rings[1])) return false;
+  xLoopProjector outer(boundaryPoints, out, dir, offsetResolution);
+  outer.SetHeightsFromNearestPlace(true);
+  if (!outer.Run(rings[1])) return false;
   const float lift = angledLength * std::sin(angle);
   for (vtkIdType i = 0; i < rings[1]->GetNumberOfPoints(); ++i) {
     double p[3];

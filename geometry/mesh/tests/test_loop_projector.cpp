@@ -10,6 +10,7 @@
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -178,5 +179,48 @@ TEST(LoopProjector, NoResultEmptiesTheOutput) {
     out->InsertNextPoint(0, 0, 0);
     EXPECT_FALSE(xLoopProjector(c.loop, c.offset, c.direction, c.samples).Run(out));
     EXPECT_EQ(out->GetNumberOfPoints(), 0);
+  }
+}
+
+// Around a long, flat outline the offset is longer than the loop only at the ends, so its samples
+// and the loop's do not stand side by side; asked to, every offset point takes the height the loop
+// has where it passes nearest, or a band lofted between the two on a steep margin folds.
+TEST(LoopProjector, OffsetPointsTakeTheHeightOfTheLoopBesideThemOnASteepLongOutline) {
+  const double halfLength = 5.0, halfWidth = 1.0, slope = 0.4;
+  const struct {
+    float offset;
+    int samples;
+  } cases[] = {{0.15f, 240}, {0.5f, 240}, {1.0f, 240}};
+  // The loop: a rectangle climbing along x, counter-clockwise, a point every 0.05.
+  vtkNew<vtkPoints> loop;
+  loop->SetDataTypeToFloat();
+  const double corners[5][2] = {
+      {-halfLength, -halfWidth}, {halfLength, -halfWidth}, {halfLength, halfWidth}, {-halfLength, halfWidth}, {-halfLength, -halfWidth}};
+  for (int side = 0; side < 4; ++side) {
+    const double* a = corners[side];
+    const double* b = corners[side + 1];
+    const int steps = static_cast<int>(std::round(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.05));
+    for (int i = 0; i < steps; ++i) {
+      const double x = a[0] + (b[0] - a[0]) * i / steps, y = a[1] + (b[1] - a[1]) * i / steps;
+      loop->InsertNextPoint(x, y, slope * x);
+    }
+  }
+  const float direction[3] = {0, 0, 1};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    vtkNew<vtkPoints> out;
+    xLoopProjector projector(loop, c.offset, direction, c.samples);
+    projector.SetHeightsFromNearestPlace(true);
+    ASSERT_TRUE(projector.Run(out));
+    ASSERT_EQ(out->GetNumberOfPoints(), c.samples);
+    double worst = 0.0;
+    for (vtkIdType i = 0; i < out->GetNumberOfPoints(); ++i) {
+      double p[3];
+      out->GetPoint(i, p);
+      // The loop's nearest place has the point's x, held to the rectangle's ends.
+      const double beside = slope * std::clamp(p[0], -halfLength, halfLength);
+      worst = std::max(worst, std::fabs(p[2] - beside));
+    }
+    EXPECT_LT(worst, 0.03);
   }
 }
