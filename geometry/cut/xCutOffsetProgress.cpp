@@ -268,14 +268,11 @@ bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* vol
   bool facing = false;
   const bool found = over(nearest, seed, error, facing);
   // A seed a whole middle or more off the band's middle lies outside the band: the flood from it
-  // keeps nothing.  Only one that fell just within the model (less than a voxel under its
-  // surface: a neighbouring sheet of it, run together with this one) is sought again; one deeper
-  // in says the part's sides are wrong, and the shell is refused as before.
-  double spacing[3] = {0, 0, 0};
-  volume->GetSpacing(spacing);
-  const double voxel = std::max({spacing[0], spacing[1], spacing[2]});
+  // keeps nothing.  Only one that fell just within the model (less than half the middle under
+  // its surface: a neighbouring sheet of it, run together with this one) is sought again; one
+  // deeper in says the part's sides are wrong, and the shell is refused as before.
   const double at = found ? scalars->GetComponent(grid.Index(seed.Index[0], seed.Index[1], seed.Index[2]), 0) : 0.0;
-  const bool offBand = found && error >= middle && at < 0.0 && at > -voxel;
+  const bool offBand = found && error >= middle && at < 0.0 && at > -middle / 2;
   if (!towards || (facing && !offBand) || (found && error < middle / 2)) return found;
   // Where the point nearest the centroid faces across the direction and gives no seed in the
   // band's middle (on an outline that wraps an arch's crest it may lie on a flank, where the open
