@@ -267,12 +267,20 @@ bool xCutOffsetProgress::SeedOverSurface(vtkPolyData* surface, vtkImageData* vol
   double error = 0.0;
   bool facing = false;
   const bool found = over(nearest, seed, error, facing);
-  if (!towards || facing || (found && error < middle / 2)) return found;
+  // A seed a whole middle or more off the band's middle lies outside the band: the flood from it
+  // keeps nothing.  Only one that fell just within the model (less than half the middle under
+  // its surface: a neighbouring sheet of it, run together with this one) is sought again; one
+  // deeper in says the part's sides are wrong, and the shell is refused as before.
+  const double at = found ? scalars->GetComponent(grid.Index(seed.Index[0], seed.Index[1], seed.Index[2]), 0) : 0.0;
+  const bool offBand = found && error >= middle && at < 0.0 && at > -middle / 2;
+  if (!towards || (facing && !offBand) || (found && error < middle / 2)) return found;
   // Where the point nearest the centroid faces across the direction and gives no seed in the
   // band's middle (on an outline that wraps an arch's crest it may lie on a flank, where the open
   // part's distances are signed wrongly), the next points outwards from the centroid that face
   // along the direction are tried, the first with a seed well within the band taken.  A point
-  // that faces along it keeps its seed: the direction has decided its side.
+  // that faces along it keeps its seed (the direction has decided its side) unless that seed
+  // lies off the band: a tooth resting on the crest within less than a voxel joins the crest's
+  // surface, and the seed a shell's middle over the crest under it falls into the tooth.
   const double centre[3] = {mean[0], mean[1], mean[2]};
   std::vector<std::pair<double, vtkIdType>> byDistance;
   byDistance.reserve(static_cast<size_t>(count));

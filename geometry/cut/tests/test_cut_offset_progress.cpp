@@ -12,6 +12,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkTriangleFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -225,4 +226,45 @@ TEST(CutOffsetProgress, TheKeptSideFollowsTheKeepSidePointAndTheSeedOverASurface
   auto empty = vtkSmartPointer<vtkPolyData>::New();
   EXPECT_FALSE(xCutOffsetProgress::SeedOverSurface(empty, volume, 1.0, untouched, up));
   EXPECT_EQ(untouched.Index[0], -1);
+}
+
+// A thin block resting on the sphere's top over the middle of the patch (a tooth on the crest): the
+// seed a shell's middle over the patch's centre falls into it, where the flood would keep
+// nothing, and is sought again over the free part of the patch, still on the side the
+// direction points to.  Deeper within the model the seed stays (the part's sides are wrong there,
+// and the caller refuses the empty shell).
+TEST(CutOffsetProgress, ASeedOverASurfaceThatFallsIntoTheModelIsSoughtOverFreeSurface) {
+  auto volume = SphereDistances();
+  int dims[3];
+  volume->GetDimensions(dims);
+  auto* values = static_cast<double*>(volume->GetScalarPointer());
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i) {
+        const double x = -14 + i * kSpacing, y = -14 + j * kSpacing, z = -14 + k * kSpacing;
+        const double depth = std::min({1.0 - std::abs(x), 1.0 - std::abs(y), z - 10.0, 11.25 - z});
+        if (depth > 0) values[i + dims[0] * (j + dims[1] * k)] = -depth;
+      }
+  auto patch = Plane(3.0, 10.0, 12);
+  const double up[3] = {0, 0, 1};
+  xCutOffsetSeed seed;
+  ASSERT_TRUE(xCutOffsetProgress::SeedOverSurface(patch, volume, 1.0, seed, up));
+  const double* p = seed.Position;
+  EXPECT_GE(std::max(std::abs(p[0]), std::abs(p[1])), 1.0) << "beside the block";
+  EXPECT_NEAR(p[2], 11.0, kSpacing) << "over the patch";
+  const double value = values[seed.Index[0] + dims[0] * (seed.Index[1] + dims[1] * seed.Index[2])];
+  EXPECT_GT(value, 0.5);
+  EXPECT_LT(value, 1.5);
+
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i) {
+        const double x = -14 + i * kSpacing, y = -14 + j * kSpacing, z = -14 + k * kSpacing;
+        const double depth = std::min({1.0 - std::abs(x), 1.0 - std::abs(y), z - 10.0, 13.0 - z});
+        if (depth > 0) values[i + dims[0] * (j + dims[1] * k)] = -depth;
+      }
+  xCutOffsetSeed deep;
+  ASSERT_TRUE(xCutOffsetProgress::SeedOverSurface(patch, volume, 1.0, deep, up));
+  EXPECT_NEAR(deep.Position[0], 0.0, kSpacing);
+  EXPECT_NEAR(deep.Position[1], 0.0, kSpacing);
 }

@@ -276,12 +276,12 @@ TEST(BoneGraft, AGraftCutAgainstASlantedToothStaysOneBody) {
   }
 }
 
-// Known fault, kept as a reproduction: a tooth lying within the outlined part 0.25 mm or less over
-// the crest (under one voxel of the bone's 0.5 mm grid, so its surface and the ridge's run
-// together) makes the generation refuse with "the contour leaves no shell over the model", though
-// the outline runs on free bone all round (55 degrees from the top, clear of the plate); 0.3 mm
-// and more build.
-TEST(BoneGraft, DISABLED_AGraftRoundAToothNearlyOnTheCrestIsBuilt) {
+// A tooth lying within the outlined part 0.25 mm or less over the crest (under one voxel of the
+// bone's 0.5 mm grid, so its surface and the ridge's run together) still gives a graft when the
+// outline runs on free bone all round (55 degrees from the top, clear of the plate): the point
+// a shell's middle over the crest under the tooth lies in the tooth, and the shell is seeded over
+// free bone instead.  The later clip keeps it out of the bone and the tooth.
+TEST(BoneGraft, AGraftRoundAToothNearlyOnTheCrestIsBuilt) {
   for (const double above : {0.0, 0.15, 0.25}) {
     SCOPED_TRACE(above);
     GraftScene scene(true, above);
@@ -294,7 +294,31 @@ TEST(BoneGraft, DISABLED_AGraftRoundAToothNearlyOnTheCrestIsBuilt) {
     parameters.BoneType = 0;
     scene.reconstruction.ApplyGraft(parameters);
     EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
-    EXPECT_NE(scene.graft->GetGraftObject(), nullptr);
+    xVolumeLabel* graft = scene.graft->GetGraftObject();
+    ASSERT_NE(graft, nullptr);
+
+    // Over the open side the shell runs its thickness; not in the tooth, not past the outline.
+    const double c = std::cos(25 * M_PI / 180), s = std::sin(25 * M_PI / 180) * std::sqrt(0.5);
+    const double tooth = kBone + above + 1.0;
+    EXPECT_TRUE(InShell(*graft, -(kBone + 0.6) * s, -(kBone + 0.6) * s, (kBone + 0.6) * c));
+    EXPECT_TRUE(InShell(*graft, -(kBone + 2.8) * s, -(kBone + 2.8) * s, (kBone + 2.8) * c));
+    EXPECT_FALSE(InShell(*graft, tooth * kPlateNormal[0], tooth * kPlateNormal[1], tooth * kPlateNormal[2]))
+        << "not in the tooth";
+    EXPECT_FALSE(InShell(*graft, -(kBone + 1.1), 0, 0)) << "not beyond the outline";
+
+    auto bone = vtkSmartPointer<vtkPolyData>::New(), shell = vtkSmartPointer<vtkPolyData>::New();
+    scene.bone->GetWorldMesh(bone);
+    graft->GetWorldMesh(shell);
+    ASSERT_GT(shell->GetNumberOfPoints(), 100);
+    vtkNew<vtkImplicitPolyDataDistance> distance;
+    distance->SetInput(bone);
+    vtkIdType inside = 0;
+    for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+      double p[3];
+      shell->GetPoint(i, p);
+      if (distance->EvaluateFunction(p) < -0.01) ++inside;
+    }
+    EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
   }
 }
 
