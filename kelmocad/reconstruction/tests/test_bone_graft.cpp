@@ -276,7 +276,7 @@ TEST(BoneGraft, AGraftCutAgainstASlantedToothStaysOneBody) {
   }
 }
 
-// A tooth lying within the outlined part 0.25 mm or less over the crest (under one voxel of the
+// A tooth lying 0.25 mm or less over the crest inside the outline (under one voxel of the
 // bone's 0.5 mm grid, so its surface and the ridge's run together) still gives a graft when the
 // outline runs on free bone all round (55 degrees from the top, clear of the plate): the point
 // a shell's middle over the crest under the tooth lies in the tooth, and the shell is seeded over
