@@ -725,7 +725,7 @@ TEST(CrownShrinks, FinishWorkGivesARefusedCrownOneCause) {
   Fixture f;
   f.KeepOpenCrownsForTheMerge();
   f.record.SetWizardStep(4);
-  vltest::MessageRecorder told(int(QMessageBox::No));
+  vltest::MessageRecorder told{int(QMessageBox::No)};
   f.record.NextStep(2);
   EXPECT_EQ(f.record.GetWizardStep(), 4);
   std::vector<std::string> errors;
