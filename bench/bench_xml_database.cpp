@@ -1,7 +1,7 @@
 // The study database on a synthetic catalogue of 1,000,000 image rows (plus 1,000 series and 100
 // studies), each against a reference in the same run.  Counter `ratio` is ours / reference of
 // the median times per iteration (`ours_ms`, `reference_ms`):
-//   Load          against xmllint --stream reading the same image list (aim: at most 3);
+//   Load          against xmllint --stream reading the same image list (aim: at most 1.5);
 //   Save          against a plain write of the same bytes into the same folder (aim: 1.5);
 //                 `ratio_durable` against the same bytes written as a safe save must write
 //                 them (QSaveFile: a new file, flushed to the disk, renamed over the old one);
