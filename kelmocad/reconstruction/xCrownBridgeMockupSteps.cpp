@@ -110,7 +110,8 @@ void xCrownBridgeMockupReconstruction::NextStep(int option) {
       if (CreateUnitBridges(false)) wizardStep = 6;
       break;
     case 7:
-      if (!ShrinkUnshrunkCrowns()) break;  // it has told why
+      // A crown its merge left open is named too: a shrink of it would pass for a shrunk crown.
+      if (!ShrinkUnshrunkCrowns(true)) break;  // it has told why
       PostprocessShrinks();
       if (option != 0 || CrownShrinks.size() < 2)
         wizardStep = 10;

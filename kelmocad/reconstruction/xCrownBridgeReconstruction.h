@@ -317,8 +317,10 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   bool ShrinkUnshrunkCrowns(bool refuseUnclosed = false);
   // Empty when the tooth's shrunk crown may be made from its merged crown; otherwise why not: the
   // merge left the crown open (it was refused, or the band could not close it), so a shrink of it
-  // would only be the open crown again.  A tooth without a bottom (a pontic), or whose crown was
-  // never laid onto its bottom, has nothing to refuse.
+  // would only be the open crown again.  A crown counts as laid onto its bottom when the bottom
+  // keeps a merged mesh (this holds after save and reopen) or when its last merge was refused with
+  // a box.  A tooth without a bottom (a pontic), or whose crown was never laid onto its bottom,
+  // has nothing to refuse.
   QString UnclosedCrownRefusal(int toothId) const;
   // One profile per crown bottom of a tooth that is no pontic, from the bottom's margin to the
   // tooth's emergence line (margin line 1); earlier profiles are dropped first.

@@ -171,7 +171,10 @@ QString xCrownBridgeReconstruction::UnclosedCrownRefusal(int toothId) const {
   if (found == bottoms.end() || !found->second) return {};
   const xReconstructionBottom& bottom = *found->second;
   const xMeshLabel* crown = FindDocumentMesh(Lookup(CrownMergedId, toothId));
-  if (!crown || !bottom.CrownMergedMesh || bottom.CrownMergedMesh->GetNumberOfPolys() == 0) return {};
+  // Laid onto its bottom: the merge tool kept a merged mesh, or the last merge refused it and said
+  // so (a crown never merged before keeps none, yet its refusal is just as real).
+  const bool merged = bottom.CrownMergedMesh && bottom.CrownMergedMesh->GetNumberOfPolys() > 0;
+  if (!crown || (!merged && !bottom.MergeRefusalTold())) return {};
   vtkNew<vtkPolyData> world;
   crown->GetWorldMesh(world);
   if (world->GetNumberOfPolys() > 0 && !HasBoundaryEdges(world)) return {};

@@ -121,7 +121,8 @@ void xCustomAbutmentReconstruction::RunNextTransition(int option) {
       break;
     case 11: {
       const bool connectors = option == 0 && CrownShrinks.size() >= 2;
-      if (!ShrinkUnshrunkCrowns()) break;  // it has told why, tooth by tooth
+      // Tooth by tooth, a crown its merge left open included.
+      if (!ShrinkUnshrunkCrowns(true)) break;  // it has told why
       if (!PostprocessShrinks()) {
         TellWhyNotTaken(Tr("The shrinked crowns could not be made."));
         break;

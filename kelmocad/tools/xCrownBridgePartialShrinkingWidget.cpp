@@ -12,6 +12,7 @@
 #include "xObject.h"
 #include "xPicker.h"
 #include "xReconstructionParam.h"
+#include "xToothMessages.h"
 #include "xUndoManager.h"
 
 #include <vtkPolyData.h>
@@ -19,6 +20,7 @@
 #include <QObject>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,8 +34,15 @@ void UpdateViews() {
 
 }  // namespace
 
-xCrownBridgePartialShrinkingWidget::xCrownBridgePartialShrinkingWidget(const std::vector<xCrownShrink*>* list)
-    : xWidget(false), title(QObject::tr("Partial Shrinking")), shrinks(list), picker(std::make_shared<xPicker>()) {
+xCrownBridgePartialShrinkingWidget::xCrownBridgePartialShrinkingWidget(const std::vector<xCrownShrink*>* list,
+                                                                       std::vector<QString> names,
+                                                                       std::vector<QString> refused)
+    : xWidget(false),
+      title(QObject::tr("Partial Shrinking")),
+      shrinks(list),
+      teeth(std::move(names)),
+      refusals(std::move(refused)),
+      picker(std::make_shared<xPicker>()) {
   for (xCrownShrink* shrink : *shrinks) {
     if (xMeshLabel* object = shrink->GetCrownShrinkMesh()) {
       object->SetVisible(true);
@@ -167,14 +176,24 @@ void xCrownBridgePartialShrinkingWidget::OnShrink() {
   }
   RemoveSculptUndo();
   SetSubTool(0, false);
-  QString messages;
-  for (xCrownShrink* part : partialParts) {
+  // Every tooth's failure in one box, each line naming its tooth.
+  xToothMessages messages;
+  for (size_t i = 0; i < shrinks->size(); ++i) {
+    xCrownShrink* shrink = (*shrinks)[i];
+    const QString tooth = i < teeth.size() ? teeth[i] : QString();
+    if (i < refusals.size() && !refusals[i].isEmpty()) {
+      // A part of this crown would be shrunk from a crown that is not closed: nothing stays to pass for it.
+      shrink->ResetShrinkResult();
+      messages.Add(tooth, refusals[i]);
+      continue;
+    }
+    if (!shrink->Secondary) continue;
     QString message;
-    part->Shrink(params->ShrinkValue.GetValue(), params->CustomShrinkValue.GetValue(), params->TubeThickness.GetValue(),
-                 message);
-    if (!message.isEmpty()) messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + message;
+    shrink->Secondary->Shrink(params->ShrinkValue.GetValue(), params->CustomShrinkValue.GetValue(),
+                              params->TubeThickness.GetValue(), message);
+    messages.Add(tooth, message);
   }
-  if (!messages.isEmpty()) vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Warning"), messages);
+  messages.Show(QObject::tr("Warning"));
   SetSubTool(0, true);
 }
 

@@ -10,7 +10,8 @@
 // and 2), the "Modelation" group (once every part has a result) the sculpt sub-tools; pressing an
 // open one closes it.  "Back" drops the partial parts and returns to the curves, each pontic's
 // starting from the border its partial part was cut at.  A tool opened on shrinks that have
-// partial parts starts in the shrink phase.
+// partial parts starts in the shrink phase.  A shrink that fails, or must not be made, says so in
+// one line per tooth of a single "Warning", named by its tooth, as the full way does.
 //
 // @warning GUI thread only.
 
@@ -34,8 +35,12 @@ class xCrownBridgePartialShrinkingWidget : public xWidget {
   static constexpr int kNoShrinkArea = 57;
   static constexpr int kCustomShrinkArea = 58;
 
-  // The host keeps the list for the life of the widget.
-  explicit xCrownBridgePartialShrinkingWidget(const std::vector<xCrownShrink*>* shrinks);
+  // The host keeps the list for the life of the widget; teeth names the tooth of each shrink in the
+  // list's order (a shrink without a name is reported without one).  refusals, in the same order,
+  // holds why a shrink must not be made (empty where it may): "Shrink" leaves such a shrink's
+  // partial part unshrunk, drops its old result and reports the reason in its tooth's line.
+  explicit xCrownBridgePartialShrinkingWidget(const std::vector<xCrownShrink*>* shrinks,
+                                              std::vector<QString> teeth = {}, std::vector<QString> refusals = {});
   ~xCrownBridgePartialShrinkingWidget() override;
 
   QString GetTitle() const override { return title; }
@@ -76,6 +81,8 @@ class xCrownBridgePartialShrinkingWidget : public xWidget {
   bool pillar = false;
   QString title;
   const std::vector<xCrownShrink*>* shrinks;
+  std::vector<QString> teeth;
+  std::vector<QString> refusals;
   std::vector<xCrownShrink*> partialParts;
   std::shared_ptr<xPicker> picker;
   std::unique_ptr<xCrownBridgePartialShrinkingParams> params = std::make_unique<xCrownBridgePartialShrinkingParams>();

@@ -26,7 +26,7 @@ xCrownBridgeShrinkingWidget::~xCrownBridgeShrinkingWidget() { subTool.reset(); }
 void xCrownBridgeShrinkingWidget::MakeSubTool(bool partialMode) {
   partial = partialMode;
   if (partial)
-    subTool = std::make_shared<xCrownBridgePartialShrinkingWidget>(&shrinks);
+    subTool = std::make_shared<xCrownBridgePartialShrinkingWidget>(&shrinks, ToothNames(), Refusals());
   else
     subTool = std::make_shared<xCrownBridgeFullShrinkingWidget>(&shrinks, ToothNames(), Refusals());
   crownBridgeShrinkingParams->FullShrink.state = !partial;

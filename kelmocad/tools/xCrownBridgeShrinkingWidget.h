@@ -5,7 +5,9 @@
 // shrinking (xCrownBridgeFullShrinkingWidget) or the partial one
 // (xCrownBridgePartialShrinkingWidget), whose panel follows its own.  It opens on the partial way
 // when the shrinks have partial parts.  Choosing a way, the current one too, empties every
-// shrink's result and drops every partial part.  The view input goes to the way shown.
+// shrink's result and drops every partial part.  Either way is handed the tooth of each shrink and
+// why it must not be made (a crown its merge left open), so both name a refused tooth alike and
+// leave it unshrunk.  The view input goes to the way shown.
 //
 // @warning GUI thread only.
 

@@ -276,10 +276,11 @@ TEST(CustomAbutmentSteps, OneShrinkGoesToTheFinalFreeformWhateverTheBranch) {
   EXPECT_EQ(f.record.GetWizardStep(), 13) << f.Told();
 }
 
-// Tooth 14's crown drawn so low that its abutment's top pierces it: closed on its bottom it
-// crosses itself and its screw-access tube cannot be cut.  Next stays at "Shrinking" and says so
-// once, naming the tooth, with no shrunk crown made, not even tooth 16's.  Back, a crown that
-// covers the abutment, and Next goes on as usual.
+// Tooth 14's crown drawn so low that its abutment's top pierces it: the merge refuses to close it
+// on its bottom (closed there it would cross itself, and no screw-access tube could be cut through
+// it either).  Next stays at "Shrinking" and names the tooth once with that first cause, with no
+// shrunk crown made, not even tooth 16's.  Back, a crown that covers the abutment, and Next goes
+// on as usual.
 TEST(CustomAbutmentSteps, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
   for (const int option : {0, 1}) {
     SCOPED_TRACE(option);
@@ -302,7 +303,9 @@ TEST(CustomAbutmentSteps, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
     EXPECT_EQ(f.record.GetWizardStep(), 11);
     ASSERT_EQ(boxes.size(), before + 1) << "the reason once";
     EXPECT_EQ(boxes[before].title.toStdString(), "Crown & bridge error");
-    EXPECT_EQ(boxes[before].text.toStdString(), "Tooth 14: Screw Access (1/2) failed: The second mesh intersects itself.");
+    EXPECT_EQ(boxes[before].text.toStdString(),
+              "Tooth 14: The shrunk crown could not be made: the crown could not be closed onto its bottom. Please "
+              "mend it at Modelation.");
     EXPECT_EQ(f.Kinds(), atShrinking) << "no shrunk crown, not even of tooth 16";
     for (const auto& entry : f.record.CrownShrinks) EXPECT_EQ(entry.second->ShrinkedId, -1) << entry.first;
 

@@ -32,6 +32,7 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ struct ShrinkingScene {
   CADViewHost host;
   xObject bag;
   std::vector<QString> messages;
+  std::vector<vl::MessageRequest> requests;  // the boxes in full, beside their texts
   vl::MessageSink previous;
 
   ShrinkingScene() {
@@ -60,6 +62,7 @@ struct ShrinkingScene {
     bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&f.record)));
     previous = vl::SetMessageSink([this](const vl::MessageRequest& request) {
       messages.push_back(request.text);
+      requests.push_back(request);
       return 0;
     });
   }
@@ -528,4 +531,50 @@ TEST(CrownBridgeShrinkingTool, ACrownTheMergeLeftOpenIsNamedAndNotShrunk) {
   EXPECT_FALSE(shrinks[0]->HasShrinkResult());
   EXPECT_TRUE(shrinks[1]->HasShrinkResult());
   EXPECT_TRUE(shrinks[2]->HasShrinkResult());
+}
+
+// The same refused 14 through either way of the tool: its Shrink gives one box of the same kind
+// and title naming 14 with the merge's cause, 14 keeps no result (a part shrunk before is
+// dropped), and 16 and the pontic shrink.
+TEST(CrownBridgeShrinkingTool, BothWaysNameACrownTheMergeLeftOpenAlike) {
+  for (const bool partialWay : {false, true}) {
+    SCOPED_TRACE(partialWay ? "partial" : "full");
+    ShrinkingScene s;
+    s.f.KeepOpenCrownsForTheMerge();
+    ASSERT_EQ(s.f.record.BuildBottoms(false, false, false), std::set<int>{0});
+    xCrownBridgeShrinkingWidget* tool = s.Open();
+    ASSERT_NE(tool, nullptr);
+    const std::vector<xCrownShrink*> shrinks = s.Shrinks();
+    ASSERT_EQ(shrinks.size(), 3u);
+    std::function<void()> shrink;
+    if (partialWay) {
+      tool->GetParams()->InvokePartialShrink();
+      auto* partial = dynamic_cast<xCrownBridgePartialShrinkingWidget*>(tool->GetSubTool());
+      ASSERT_NE(partial, nullptr);
+      partial->OnViewEvent(s.host.view, 0);
+      s.DrawPonticCurve(tool);
+      partial->GetParams()->InvokeShrink();  // "Proceed"
+      ASSERT_EQ(partial->GetPhase(), 1);
+      ASSERT_NE(shrinks[0]->Secondary, nullptr) << "the refused crown still gets its part";
+      shrink = [partial] { partial->GetParams()->InvokeShrink(); };
+    } else {
+      auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+      ASSERT_NE(full, nullptr);
+      shrink = [full] { full->GetParams()->InvokeShrink(); };
+    }
+    QString message;
+    ASSERT_TRUE(shrinks[0]->GetInnermost().Shrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+    ASSERT_TRUE(shrinks[0]->HasShrinkResult());
+    s.requests.clear();
+    shrink();
+    ASSERT_EQ(s.requests.size(), 1u);
+    EXPECT_EQ(s.requests[0].kind, vl::MessageKind::Warning);
+    EXPECT_EQ(s.requests[0].title.toStdString(), "Warning");
+    EXPECT_EQ(s.requests[0].text.toStdString(),
+              "Tooth 14: The shrunk crown could not be made: the crown could not be closed onto its bottom. Please "
+              "mend it at Modelation.");
+    EXPECT_FALSE(shrinks[0]->HasShrinkResult());
+    EXPECT_TRUE(shrinks[1]->HasShrinkResult());
+    EXPECT_TRUE(shrinks[2]->HasShrinkResult());
+  }
 }
