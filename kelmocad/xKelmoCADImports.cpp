@@ -102,6 +102,10 @@ std::shared_ptr<xMeshLabel> xKelmoCAD::MeshLabelFromPlannerMesh(const xPlannerSc
   PlacedFrame(frame, source, plannerToCAD);
   auto label = std::make_shared<xMeshLabel>(name, kind, document->NextObjectId(), mesh, false);
   label->SetTransform(frame->GetMatrix());
+  // The planner reads a scan file at the coordinates CAD reads it at, so the data behind the
+  // object is in the world's frame, whatever local frame the planner's mesh has.
+  vtkNew<vtkMatrix4x4> world;
+  label->SetSourceFrame(world);
   label->SetColor({float(source.color[0]), float(source.color[1]), float(source.color[2]), 1.0f});
   label->SetMaxilla(plannerScene->IsMaxilla());
   return label;
@@ -127,6 +131,11 @@ std::shared_ptr<xMeshLabel> xKelmoCAD::CreateMeshLabelFromPlannerObject(TObject3
   exportTransform->Concatenate(undo);
   exportTransform->Concatenate(plannerToCAD);
   label->SetExportTransform(exportTransform);
+  // A matched object stands where the matching moved its data: a file in the same frame as that
+  // data belongs there too.
+  vtkNew<vtkMatrix4x4> matched;
+  vtkMatrix4x4::Invert(exportTransform->GetMatrix(), matched);
+  label->SetSourceFrame(matched);
   return label;
 }
 

@@ -121,6 +121,7 @@ xMeshLabel::xMeshLabel(const xMeshLabel& source, int newId, bool borrow)
   double values[3];
   source.GetOrigin(values);
   for (int i = 0; i < 3; ++i) origin->SetValue(i, values[i]);
+  localFromSource->DeepCopy(source.localFromSource);
   UpdateScalarColouring();
   UpdateActor();
 }
@@ -135,6 +136,7 @@ void xMeshLabel::SetUpMembers() {
   origin = vtkSmartPointer<vtkDoubleArray>::New();
   origin->SetNumberOfValues(3);
   origin->FillValue(0.0);
+  localFromSource = vtkSmartPointer<vtkMatrix4x4>::New();
   meshObserver = vtkSmartPointer<vtkCallbackCommand>::New();
   contactColourMap = vtkSmartPointer<vtkColorTransferFunction>::New();
   pointLocator = vtkSmartPointer<vtkStaticPointLocator2>::New();
@@ -214,6 +216,8 @@ void xMeshLabel::SetOriginOrCentre(const double* originValues) {
 
 void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) {
   GetCellLocator();
+  vtkNew<vtkMatrix4x4> previous;
+  previous->DeepCopy(transform->GetMatrix());
   meshReaction = false;
   TransformMesh(mesh, transform, false);
   if (frame) {
@@ -223,6 +227,7 @@ void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) 
     transform->Identity();
     transformInv->Identity();
   }
+  KeepSourceFrameAcross(previous);
   meshReaction = true;
   mesh->Modified();
   SetOriginOrCentre(originValues);
@@ -231,8 +236,11 @@ void xMeshLabel::SetLocalFrame(vtkTransform* frame, const double* originValues) 
 void xMeshLabel::ResetPivot() {
   GetCellLocator();
   meshReaction = false;
+  vtkNew<vtkMatrix4x4> previous;
+  previous->DeepCopy(transform->GetMatrix());
   double centre[3] = {0, 0, 0};
   RecentreMeshUnderTransform(mesh, centre, transform);
+  KeepSourceFrameAcross(previous);
   for (int i = 0; i < 3; ++i) origin->SetValue(i, centre[i]);
   meshReaction = true;
   mesh->Modified();
@@ -771,6 +779,12 @@ bool xMeshLabel::IsTransformableKind(int kind) {
 QDomElement xMeshLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) {
   QDomElement element = xVisualObject::WriteData(doc, parent, project);
   WriteArray64(doc, element, QStringLiteral("Origin"), origin->GetPointer(0), 3);
+  // Only when it differs from the Transform: a project without it reads back as it always did.
+  if (!localFromSource->IsIdentity()) {
+    vtkNew<vtkTransform> stored;
+    stored->SetMatrix(localFromSource);
+    WriteTransformElement(doc, element, QStringLiteral("SourceFrame"), stored);
+  }
   if (vtkUnsignedCharArray* colors = ColorsOf(mesh)) {
     if (colors->GetNumberOfComponents() == 3 && project) {
       const std::int64_t at = project->AppendBytes(colors->GetPointer(0), int(colors->GetNumberOfTuples() * 3));
@@ -805,6 +819,12 @@ bool xMeshLabel::ReadData(const QDomElement& element, xLoadProject* project) {
     double values[3];
     if (!ReadValues(element, values, 3, 8)) return false;
     for (int i = 0; i < 3; ++i) origin->SetValue(i, values[i]);
+    return true;
+  }
+  if (tag == QLatin1String("SourceFrame")) {
+    vtkNew<vtkTransform> read;
+    if (!ReadTransformElement(element, read)) return false;
+    localFromSource->DeepCopy(read->GetMatrix());
     return true;
   }
   if (tag == QLatin1String("Colors")) {

@@ -110,6 +110,17 @@ class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   void SetLocalFrame(vtkTransform* frame, const double* origin);
   // Moves the local origin to the centre of the mesh, the mesh staying where it is in the world.
   void ResetPivot();
+  // The frame of the data the mesh was read from (a scan file, a planner object): data
+  // coordinates to the world, Transform x (local from data).  A move of the object carries it
+  // along; a new local frame or pivot of the mesh (ResetPivot, SetLocalFrame, a new orientation)
+  // leaves it where it is.  It is the Transform itself for meshes made here, for labels whose
+  // source frame was never set and for projects saved before it was kept.
+  void GetSourceFrame(vtkMatrix4x4* out) const;
+  // The data the mesh came from lies in `sourceToWorld`; nothing moves.
+  void SetSourceFrame(const vtkMatrix4x4* sourceToWorld);
+  // For code that re-expressed the mesh itself: the mesh went from the Transform `previous` to the
+  // current one without moving in the world, and the source frame stays where it was.
+  void KeepSourceFrameAcross(const vtkMatrix4x4* previous);
   vtkDoubleArray* GetOriginArray() const;
   void GetOrigin(double out[3]) const;
   // Marks the array modified (observers follow).
@@ -350,6 +361,8 @@ class xMeshLabel : public xVisualObject, public IxMeshLabelEvent {
   vtkSmartPointer<vtkFloatArray> pointWeights;
   std::function<void(double)> opacityListener;
   vtkSmartPointer<vtkDoubleArray> origin;
+  // Data coordinates to local coordinates (see GetSourceFrame).
+  vtkSmartPointer<vtkMatrix4x4> localFromSource;
   vtkSmartPointer<vtkCallbackCommand> meshObserver;
   vtkPolyData* observedMesh = nullptr;
   unsigned long observerTag = 0;

@@ -33,6 +33,7 @@ void xMeshLabelOrientationUndo::Exchange() {
   vtkNew<vtkMatrix4x4> frame;
   frame->DeepCopy(stored->GetMatrix());
   label->SetTransform(frame);
+  label->KeepSourceFrameAcross(left);
   stored->SetMatrix(left);
   label->SetMeshReactionEnabled(true);
   label->GetMesh()->Modified();

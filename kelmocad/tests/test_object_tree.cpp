@@ -52,6 +52,7 @@
 #include <QWidget>
 
 #include <vtkCubeSource.h>
+#include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
@@ -1112,6 +1113,92 @@ TEST_F(ObjectTree, AScanWrittenInPlaceComesBackFromFileOntoThePlannerScan) {
   fromFile->GetBounds(read);
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(read[k], expected[k], 1e-4) << k;
   document->RemoveObjects({scan.get()});
+}
+
+// A file in the frame of a planner scan's data (the file the planner read, in patient
+// millimetres), brought in "Same As" that scan, lands on it: kept in place or matched in the
+// planner, recentred on its pivot as the planner import dialog leaves it, and moved by the user
+// in the design or not.  The scan's transform holds the pivot, not the frame of its data.
+TEST_F(ObjectTree, AFileSameAsAPlannerScanLandsOnTheScan) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  vltest::MessageRecorder messages(QMessageBox::Ok);
+  const double h = 0.5, o[3] = {10, 20, 30};
+  struct Case {
+    const char* what;
+    double angle, shift;  // the planner's matching: a turn about z, then a move along x
+    bool movedByUser;
+  };
+  int n = 0;
+  for (const Case& c : {Case{"original position", 0, 0, false}, Case{"matched", 35, 12, false},
+                        Case{"original position, moved by the user", 0, 0, true},
+                        Case{"matched, moved by the user", -20, 7, true}}) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    vtkNew<vtkTransform> matching;
+    matching->PostMultiply();
+    matching->RotateZ(c.angle);
+    matching->Translate(c.shift, 0, 0);
+    vtkSmartPointer<vtkMatrix4x4> placed = matching->GetMatrix();
+    planner.items = {plannerfakes::CubeItem(n, 40, 33, "LowerJaw", placed, {0.5, 0.5, 0.5}, planner.meshes)};
+    planner.registrations[plannerfakes::ItemHandle(n)] = placed;
+    std::shared_ptr<xMeshLabel> scan = cad.CreateMeshLabelFromPlannerObject(plannerfakes::ItemHandle(n), 47);
+    ASSERT_NE(scan, nullptr);
+    scan->ResetPivot();
+    if (c.movedByUser) {
+      vtkNew<vtkTransform> move;
+      move->Translate(-6, 4, 9);
+      move->RotateY(30);
+      scan->ConcatenateTransform(move->GetMatrix(), 2);
+    }
+    document->AddObject(scan, false);
+
+    // The planner's data as its file holds it: h * p + o.
+    vtkNew<vtkTransform> toFile;
+    toFile->Translate(o);
+    toFile->Scale(h, h, h);
+    vtkNew<vtkTransformPolyDataFilter> written;
+    written->SetInputData(planner.items[0].polyData);
+    written->SetTransform(toFile);
+    written->Update();
+    const QString file = folder.filePath(QString("LowerJaw%1.stl").arg(n));
+    QByteArray bytes;
+    WriteBinaryStl(written->GetOutput(), bytes);
+    ASSERT_TRUE(vltest::WriteFileBytes(file, bytes));
+
+    TImportFromFileWidget dialog(true, panel->window());
+    dialog.SetFileChooser([&file](QWidget*, const QString&, const QString&) { return QStringList{file}; });
+    const int reference = scan->GetId();
+    std::function<void(int)> whenShown = [&](int tries) {
+      QTimer::singleShot(10, [&, tries] {
+        auto* shown = qobject_cast<TImportFromFileWidget*>(QApplication::activeModalWidget());
+        if (!shown) {
+          if (tries > 0) whenShown(tries - 1);
+          return;
+        }
+        auto* sameAs = shown->findChild<QComboBox*>("cmbSameAs");
+        sameAs->setCurrentIndex(sameAs->findData(reference));
+        shown->findChild<QToolButton*>("btnSameAs")->click();
+        shown->findChild<QPushButton*>("btnOk")->click();
+      });
+    };
+    whenShown(200);
+    std::shared_ptr<xMeshLabel> marker = dialog.ImportMesh();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(dialog.GetPositionMode(), 1);
+    vtkNew<vtkPolyData> onScan, fromFile;
+    scan->GetWorldMesh(onScan);
+    marker->GetWorldMesh(fromFile);
+    // Every corner of the file's cube on a corner of the scan.
+    ASSERT_GT(fromFile->GetNumberOfPoints(), 0);
+    for (vtkIdType i = 0; i < fromFile->GetNumberOfPoints(); ++i) {
+      double nearest = 1e9;
+      for (vtkIdType j = 0; j < onScan->GetNumberOfPoints(); ++j)
+        nearest = std::min(nearest, std::sqrt(vtkMath::Distance2BetweenPoints(fromFile->GetPoint(i), onScan->GetPoint(j))));
+      EXPECT_LT(nearest, 1e-4) << "point " << i;
+    }
+    document->RemoveObjects({scan.get()});
+  }
 }
 
 // Without the module's runtime (no undo history, no views) and with a context row that a rebuild

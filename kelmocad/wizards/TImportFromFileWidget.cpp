@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
@@ -135,8 +137,13 @@ std::shared_ptr<xMeshLabel> TImportFromFileWidget::ImportMesh() {
 
   auto label = std::make_shared<xMeshLabel>(read.name, kind, document->NextObjectId(), read.mesh, false);
   label->UpdateOrigin();
+  // The file is read in the frame the reference's own data was in, moved as the user has moved
+  // the reference since; not in its transform, which also holds the pivot its mesh was centred on.
   if (positionMode == 1 && sameAs->currentIndex() >= 0)
-    if (xVisualObject* reference = document->FindObject(sameAs->currentData().toInt()))
-      label->SetTransform(reference->GetTransform()->GetMatrix());
+    if (auto* reference = dynamic_cast<xMeshLabel*>(document->FindObject(sameAs->currentData().toInt()))) {
+      vtkNew<vtkMatrix4x4> frame;
+      reference->GetSourceFrame(frame);
+      label->SetTransform(frame);
+    }
   return label;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TImportFromFileWidget: "Import From File" - the user picks the kind the new mesh object gets and
-// where it goes (at the files' own coordinates, or in the frame of an object already there), then
+// where it goes (at the files' own coordinates, or in the frame the data of an object already
+// there was in, as the user has moved that object since: xMeshLabel::GetSourceFrame), then
 // the mesh files (STL, OBJ, OFF); they are read and merged into one new mesh label by
 // ReadMeshFiles, as a progress job.  The dialog adds nothing: ImportMesh hands the label to the
 // caller (the project set-up page, the missing-input dialog), which adds it.

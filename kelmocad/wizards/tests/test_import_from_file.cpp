@@ -1,12 +1,16 @@
 // Reading mesh files for "Import From File" and the dialog around it: names from the first file,
 // STL by its suffix in any case, OFF in both forms, OBJ colours kept with the other files painted
 // in the kind's colour, shared points merged as VTK's clean filter merges them, bad files named in
-// one message; the dialog's kinds, its position modes and the new object it hands back.
+// one message; the dialog's kinds, its position modes and the new object it hands back.  "Same
+// As" reads the file in the frame of the reference's own data: a file from that frame lands on the
+// reference, whether its mesh was recentred on a pivot, it was moved by the user or it came back
+// from a project.
 #include "SetupDialogFixture.h"
 
 #include "ReadMeshFiles.h"
 #include "TImportFromFileWidget.h"
 #include "xColor.h"
+#include "../../scene/tests/MeshLabelProject.h"
 #include "xMeshLabel.h"
 
 #include <QComboBox>
@@ -17,11 +21,17 @@
 #include <vtkAppendPolyData.h>
 #include <vtkCleanPolyData.h>
 #include <vtkDataArray.h>
+#include <vtkMath.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -184,6 +194,103 @@ TEST_F(ImportFromFile, TheDialogOffersTheKindsAndPlacesTheNewObject) {
   for (int i = 0; i < 16; ++i)
     EXPECT_NEAR(label->GetTransform()->GetMatrix()->GetElement(i / 4, i % 4), frame->GetMatrix()->GetElement(i / 4, i % 4),
                 1e-12);
+}
+
+TEST_F(ImportFromFile, SameAsPutsAFileFromTheReferencesFrameOnTheReference) {
+  // A scan well away from the origin, so that a pivot on its centre shows.
+  vtkSmartPointer<vtkPolyData> scan = Cube(0);
+  {
+    vtkNew<vtkTransform> away;
+    away->Translate(74.707, 72.617, 28.2);
+    away->Scale(20, 30, 10);
+    vtkNew<vtkPoints> moved;
+    away->TransformPoints(scan->GetPoints(), moved);
+    scan->SetPoints(moved);
+  }
+  const QString file = WriteStl("scan.stl", scan);
+  vtkNew<vtkTransform> userMove;
+  userMove->Translate(5, -7, 3);
+  userMove->RotateZ(20);
+  // A planner object: its mesh in the planner's own units and placement, its data in the world.
+  vtkNew<vtkTransform> plannerPlacement;
+  plannerPlacement->Translate(-30, 12, -45);
+  plannerPlacement->Scale(0.4, 0.4, 0.4);
+  const auto fromPlanner = [&](vtkPolyData* world) {
+    vtkNew<vtkTransform> toPlanner;
+    toPlanner->SetMatrix(plannerPlacement->GetMatrix());
+    toPlanner->Inverse();
+    vtkNew<vtkPolyData> local;
+    local->DeepCopy(world);
+    vtkNew<vtkPoints> points;
+    toPlanner->TransformPoints(world->GetPoints(), points);
+    local->SetPoints(points);
+    auto label = std::make_shared<xMeshLabel>("LowerJaw", 47, document().NextObjectId(), local, false);
+    label->SetTransform(plannerPlacement->GetMatrix());
+    vtkNew<vtkMatrix4x4> worldFrame;
+    label->SetSourceFrame(worldFrame);
+    label->ResetPivot();  // as the planner import dialog does
+    return label;
+  };
+  const auto fromFile = [&](vtkPolyData* world) {
+    return std::make_shared<xMeshLabel>("Model", 0, document().NextObjectId(), world, false);
+  };
+  const auto moved = [&](std::shared_ptr<xMeshLabel> label) {
+    label->ConcatenateTransform(userMove->GetMatrix(), 2);
+    return label;
+  };
+  const auto throughProject = [&](std::shared_ptr<xMeshLabel> label) {
+    MeshLabelProject project;
+    bool ok = false;
+    std::unique_ptr<xMeshLabel> read = project.Read(project.Write(*label), &ok);
+    EXPECT_TRUE(ok);
+    read->AfterRead(nullptr);
+    read->SetId(document().NextObjectId());
+    return std::shared_ptr<xMeshLabel>(std::move(read));
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<xMeshLabel>(vtkPolyData*)> make;
+  };
+  const Case cases[] = {
+      {"from the planner, recentred", fromPlanner},
+      {"from the planner, then moved by the user", [&](vtkPolyData* m) { return moved(fromPlanner(m)); }},
+      {"imported from file", fromFile},
+      {"imported from file, pivot reset, moved by the user",
+       [&](vtkPolyData* m) {
+         auto label = fromFile(m);
+         label->ResetPivot();
+         return moved(label);
+       }},
+      {"from the planner, moved, saved and reopened", [&](vtkPolyData* m) { return throughProject(moved(fromPlanner(m))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const xMeshFilesRead read = ReadMeshFiles({file}, 0);
+    ASSERT_GT(read.mesh->GetNumberOfPoints(), 0);
+    std::shared_ptr<xMeshLabel> reference = c.make(read.mesh);
+    document().AddObject(reference, false);
+
+    TImportFromFileWidget dialog(true, window.get());
+    dialog.SetFileChooser([&file](QWidget*, const QString&, const QString&) { return QStringList{file}; });
+    WhenModal<TImportFromFileWidget>([&reference](TImportFromFileWidget* shown) {
+      auto* sameAs = shown->findChild<QComboBox*>("cmbSameAs");
+      sameAs->setCurrentIndex(sameAs->findData(reference->GetId()));
+      shown->findChild<QToolButton*>("btnSameAs")->click();
+      shown->findChild<QPushButton*>("btnOk")->click();
+    });
+    std::shared_ptr<xMeshLabel> label = dialog.ImportMesh();
+    ASSERT_NE(label, nullptr);
+    document().AddObject(label, false);
+
+    vtkNew<vtkPolyData> shown, landed;
+    reference->GetWorldMesh(shown);
+    label->GetWorldMesh(landed);
+    ASSERT_EQ(landed->GetNumberOfPoints(), shown->GetNumberOfPoints());
+    double worst = 0;
+    for (vtkIdType i = 0; i < shown->GetNumberOfPoints(); ++i)
+      worst = std::max(worst, std::sqrt(vtkMath::Distance2BetweenPoints(shown->GetPoint(i), landed->GetPoint(i))));
+    EXPECT_LT(worst, 1e-4) << "the file lands on the reference (float points)";
+  }
 }
 
 TEST_F(ImportFromFile, FilesThatGiveNothingAreToldAndMakeNothing) {

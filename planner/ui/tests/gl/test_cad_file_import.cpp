@@ -4,7 +4,8 @@
 // import offers the mesh and the CAD endings and makes a planning object of a STEP unit cube.
 // On a volume whose first slice is off the patient origin, a scan file read by the planner and
 // brought into the design agrees with the same file read by "Import From File" with "Keep
-// Original Position".  With VL_CAD_IMPORT_SHOTS set to a folder the screen with each open dialog
+// Original Position", and "Same As" the object brought from the planner (its mesh recentred on its
+// pivot by the planner import) puts that file on the object too.  With VL_CAD_IMPORT_SHOTS set to a folder the screen with each open dialog
 // is saved there.
 #include "CADObjectFileImport.h"
 #include "Planner3DViewTest.h"
@@ -15,6 +16,7 @@
 #include "TLayoutType.h"
 #include "TObjectType.h"
 #include "TImportFromFileWidget.h"
+#include "TImportFromPlannerWidget.h"
 #include "TRawData.h"
 #include "TProjectSetupWizard.h"
 #include "TVLButton.h"
@@ -35,6 +37,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,6 +49,8 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSTLReader.h>
+
+#include <functional>
 
 namespace {
 
@@ -273,5 +278,67 @@ TEST_F(CADFileImportOffOrigin, AScanReadByThePlannerAndByTheCADFileImportAgree) 
   for (int k = 0; k < 6; ++k) {
     EXPECT_NEAR(a[k], (k % 2 ? high : low)[k / 2], 1e-3) << k;
     EXPECT_NEAR(b[k], a[k], 1e-3) << k;
+  }
+}
+
+namespace {
+
+// Runs `act` on the next modal dialog of type D once it is up.
+template <typename D>
+void WhenModal(std::function<void(D*)> act, int tries = 100) {
+  QTimer::singleShot(50, [act, tries] {
+    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) return act(dialog);
+    if (tries > 0) WhenModal<D>(act, tries - 1);
+  });
+}
+
+}  // namespace
+
+TEST_F(CADFileImportOffOrigin, SameAsTheObjectFromThePlannerPutsTheFileOnIt) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::Ok);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("LowerJaw.stl");
+  // Far from the origin, so that the pivot the planner import puts on the mesh's centre shows.
+  const double low[3] = {64, 60, 20}, high[3] = {85, 85, 36};
+  ASSERT_TRUE(vltest::WriteFileBytes(file, MarkerBoxStl(low, high)));
+  ASSERT_NE(frmmainform->ImportObjectFile("LowerJaw", _MESH_OBJECT, _MESH_OBJECT, file, 1), nullptr);
+  frmmainform->tLayoutManager->SetLayoutType(_CAD_PROJECT_SETUP);
+  vltest::Settle();
+  ASSERT_NE(GetDocument(), nullptr);
+
+  TImportFromPlannerWidget fromPlanner(true, frmmainform);
+  WhenModal<TImportFromPlannerWidget>([](TImportFromPlannerWidget* shown) {
+    auto* rows = shown->findChild<QListWidget*>("lstRGObjects");
+    const QList<QListWidgetItem*> found = rows->findItems("LowerJaw", Qt::MatchExactly);
+    if (!found.isEmpty()) rows->setCurrentItem(found.front());
+    shown->findChild<QPushButton*>("btnProjectOk")->click();
+  });
+  std::shared_ptr<xMeshLabel> model = fromPlanner.ImportObject();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->GetName(), "LowerJaw");
+  GetDocument()->AddObject(model, false);
+
+  TImportFromFileWidget dialog(true, frmmainform);
+  dialog.SetFileChooser([&file](QWidget*, const QString&, const QString&) { return QStringList{file}; });
+  WhenModal<TImportFromFileWidget>([&model](TImportFromFileWidget* shown) {
+    auto* sameAs = shown->findChild<QComboBox*>("cmbSameAs");
+    sameAs->setCurrentIndex(sameAs->findData(model->GetId()));
+    shown->findChild<QToolButton*>("btnSameAs")->click();
+    shown->findChild<QPushButton*>("btnOk")->click();
+  });
+  std::shared_ptr<xMeshLabel> scan = dialog.ImportMesh();
+  ASSERT_NE(scan, nullptr);
+  EXPECT_EQ(dialog.GetPositionMode(), 1);
+
+  vtkNew<vtkPolyData> planned, read;
+  model->GetWorldMesh(planned);
+  scan->GetWorldMesh(read);
+  double a[6], b[6];
+  planned->GetBounds(a);
+  read->GetBounds(b);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(a[k], (k % 2 ? high : low)[k / 2], 1e-3) << k;
+    EXPECT_NEAR(b[k], a[k], 1e-3) << k << ": the file lands on the model";
   }
 }
