@@ -1,8 +1,8 @@
 #pragma once
 // The owner-only copies of a folder import, made on a few threads while the import files the
-// next files: the copying is most of the filing's time, and one thread leaves the disk cache
-// waiting on page allocation.  The targets are still chosen in order on the filing thread; only
-// the copying itself runs here.
+// next files: made one after another on the filing thread, the copies were most of the filing's
+// time.  The targets are still chosen in order on the filing thread; only the copying itself
+// runs here.
 
 #include "ImportStore.h"
 

@@ -239,19 +239,22 @@ TEST(ImportFolderWalk, FilesThenPassThenSubFoldersAndCancel) {
     log << "read " + names.join(',');
   };
   steps.file = [&](const QFileInfo& e) { log << "file " + e.fileName(); };
+  steps.filesEnd = [&](const QString& folder) { log << "files " + QDir(dir.path()).relativeFilePath(folder); };
   steps.passEntry = [&](const QFileInfo& e) { log << "pass " + e.fileName(); };
   steps.passEnd = [&](const QString& folder) { log << "end " + QDir(dir.path()).relativeFilePath(folder); };
   ASSERT_TRUE(WalkImportFolder(dir.path(), steps));
-  EXPECT_EQ(log, (QStringList{"pass s1", "pass s2", "end .",  // the root holds folders only
-                              "read a,b,changesSeries.ini", "file a", "file b", "file changesSeries.ini", "pass a",
-                              "pass b", "pass changesSeries.ini", "pass tool.exe", "pass sub", "end s1", "read c",
-                              "file c", "pass c", "end s1/sub", "read d", "file d", "pass d", "end s2"}));
+  EXPECT_EQ(log, (QStringList{"files .", "pass s1", "pass s2", "end .",  // the root holds folders only
+                              "read a,b,changesSeries.ini", "file a", "file b", "file changesSeries.ini", "files s1",
+                              "pass a", "pass b", "pass changesSeries.ini", "pass tool.exe", "pass sub", "end s1",
+                              "read c", "file c", "files s1/sub", "pass c", "end s1/sub", "read d", "file d", "files s2",
+                              "pass d", "end s2"}));
 
   int asked = 0;
   log.clear();
   steps.cancelled = [&] { return ++asked > 4; };
   EXPECT_FALSE(WalkImportFolder(dir.path(), steps));
-  EXPECT_EQ(log, (QStringList{"pass s1", "pass s2", "end .", "read a,b,changesSeries.ini", "file a", "file b"}));
+  EXPECT_EQ(log,
+            (QStringList{"files .", "pass s1", "pass s2", "end .", "read a,b,changesSeries.ini", "file a", "file b"}));
 }
 
 // Copies are owner-only from the start and never replace a file.
