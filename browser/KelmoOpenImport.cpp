@@ -251,7 +251,9 @@ int KelmoOpen::ImportFolderIntoDatabase(const QString& folder, bool axialOnly) {
   } scope{readAhead_, copyQueue_};
   copyQueue_ = &copies;
   const auto reportCopies = [&] {
-    for (const ImportCopyOutcome& outcome : copies.Take()) ReportUnwritable(outcome.unwritableFolder, outcome.unwritableFile);
+    for (const ImportCopyOutcome& outcome : copies.Take()) {
+      ReportUnwritable(outcome.unwritableFolder, outcome.unwritableFile);
+    }
   };
   steps.filesEnd = [&](const QString&) { reportCopies(); };
   if (!axialOnly) {
