@@ -1,7 +1,7 @@
 // The folder import of the browser: 1000 generated CBCT slices (256 x 256, 16 bits) imported
 // with KelmoOpen::ImportFolderIntoDatabase into a study database that already holds 100,000
 // image rows (100 studies of 10 series of 100 images), against `cp -r` of the same folder in the
-// same run.  Counter `ratio` is ours / reference of the median times (aim: at most 3).  Ours
+// same run.  Counter `ratio` is ours / reference of the median times (aim: at most 1.5).  Ours
 // includes reading every header, the rows, the owner-only copies and the save of the lists;
 // the database is loaded (untimed) before each round, as the window holds it when the user
 // imports.

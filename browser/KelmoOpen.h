@@ -72,6 +72,7 @@ class TVLOpenerSettingsSlider;
 class TXmlDatabase;
 class TDicomToolbar;
 class ZQPBackgroundServiceHandler;
+class ImportCopyQueue;
 class ImportReadAhead;
 class TImportWizard;
 class StudyRecord;
@@ -396,6 +397,8 @@ class KelmoOpen : public QMainWindow {
   // The headers of the folder being imported, read ahead on several threads (during a folder
   // import only).
   ImportReadAhead* readAhead_ = nullptr;
+  // The queue that makes the storage copies of a folder import (during a folder import only).
+  ImportCopyQueue* copyQueue_ = nullptr;
 
   // The import road from the toolbar's chooser (KelmoOpenImportRoute.cpp).
  public:

@@ -4,6 +4,7 @@
 #include "KelmoOpen.h"
 
 #include "ExistingItems.h"
+#include "ImportCopyQueue.h"
 #include "ImportFolderWalk.h"
 #include "ImportReadAhead.h"
 #include "ImportRecords.h"
@@ -77,7 +78,9 @@ bool KelmoOpen::ImportDicomFile(const QString& path, bool lastOfBatch, TXmlDatab
     studyCode = QString::number(std::rand());
   }
   const QString baseSeriesKey = records.seriesKey;
-  const ImportStoreResult stored = StoreImportRecords(*db, records, path, root, copy, studyCode);
+  // Only the browser's own database takes the queued copies of a folder import.
+  ImportCopyQueue* const copies = database ? nullptr : copyQueue_;
+  const ImportStoreResult stored = StoreImportRecords(*db, records, path, root, copy, studyCode, copies);
   if (copy) {
     importBaseSeriesKey_ = baseSeriesKey;
     importRawSeriesUid_ = records.rawSeriesUid;
@@ -235,10 +238,24 @@ int KelmoOpen::ImportFolderIntoDatabase(const QString& folder, bool axialOnly) {
   ImportWalkSteps steps;
   // Without the axial filter the headers of each folder are read ahead in parallel.
   ImportReadAhead ahead;
-  struct ReadAheadScope {
-    ImportReadAhead*& slot;
-    ~ReadAheadScope() { slot = nullptr; }
-  } scope{readAhead_};
+  // The copies into the storage run beside the filing; what they report is shown after each
+  // folder's files, in the order of the files, before that folder's pass.
+  ImportCopyQueue copies;
+  struct ImportSlots {
+    ImportReadAhead*& ahead;
+    ImportCopyQueue*& copies;
+    ~ImportSlots() {
+      ahead = nullptr;
+      copies = nullptr;
+    }
+  } scope{readAhead_, copyQueue_};
+  copyQueue_ = &copies;
+  const auto reportCopies = [&] {
+    for (const ImportCopyOutcome& outcome : copies.Take()) {
+      ReportUnwritable(outcome.unwritableFolder, outcome.unwritableFile);
+    }
+  };
+  steps.filesEnd = [&](const QString&) { reportCopies(); };
   if (!axialOnly) {
     readAhead_ = &ahead;
     steps.folderFiles = [&](const QStringList& files) { ahead.Read(files, provisionalStudyCounter); };
@@ -266,6 +283,7 @@ int KelmoOpen::ImportFolderIntoDatabase(const QString& folder, bool axialOnly) {
     }
   };
   WalkImportFolder(folder, steps);
+  reportCopies();
   // The rows are in memory until here; the tables show them at once.
   if (imported > 0 && !database_->Save(databaseFolder_)) {
     vl::ShowOkMessage(vl::MessageKind::Critical, tr("Import"),

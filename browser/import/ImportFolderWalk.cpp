@@ -26,6 +26,7 @@ bool WalkImportFolder(const QString& folder, const ImportWalkSteps& steps) {
     if (Cancelled(steps)) return false;
     if (steps.file) steps.file(entry);
   }
+  if (steps.filesEnd) steps.filesEnd(folder);
   for (const QFileInfo& entry : entries) {
     if (entry.suffix() == "zip") continue;
     if (Cancelled(steps)) return false;

@@ -15,6 +15,7 @@ struct ImportWalkSteps {
   std::function<bool()> cancelled;                   // asked before every entry
   std::function<void(const QStringList&)> folderFiles;  // a folder's files to read, before them
   std::function<void(const QFileInfo&)> file;        // a file to read
+  std::function<void(const QString&)> filesEnd;      // after a folder's files (if any), before its pass
   std::function<void(const QFileInfo&)> passEntry;   // an entry of the pass over its folder
   std::function<void(const QString&)> passEnd;       // after the pass over that folder
 };

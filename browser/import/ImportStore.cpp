@@ -2,6 +2,7 @@
 
 #include "TMemoryStream.h"
 
+#include "ImportCopyQueue.h"
 #include "PrivateFileCopy.h"
 #include "TXmlDatabase.h"
 
@@ -88,8 +89,25 @@ QString ResolveSeriesKey(const TXmlDatabase& database, const QString& studyKey, 
   return ResolveSeriesRow(database, studyKey, seriesKey, rawSeriesUid, row);
 }
 
+ImportCopyOutcome CopyIntoStore(const QString& source, const QString& target, const QString& folder) {
+  ImportCopyOutcome outcome;
+  switch (CopyFileOwnerOnly(source, target)) {
+    case PrivateCopyResult::Copied:
+      break;
+    case PrivateCopyResult::TargetExists:  // an existing copy stays as it is, and stays usable
+      QFile::setPermissions(target, QFileInfo(target).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      if (!QFileInfo(target).isWritable()) outcome.unwritableFile = source;
+      break;
+    case PrivateCopyResult::Failed:
+      if (!QFileInfo(folder).isWritable()) outcome.unwritableFolder = folder;
+      break;
+  }
+  return outcome;
+}
+
 ImportStoreResult StoreImportRecords(TXmlDatabase& database, ImportRecords& r, const QString& sourcePath,
-                                     const QString& root, bool copy, const QString& studyCode) {
+                                     const QString& root, bool copy, const QString& studyCode,
+                                     ImportCopyQueue* copies) {
   ImportStoreResult result;
   TXmlRow seriesRow;
   r.seriesKey = ResolveSeriesRow(database, r.studyKey, r.seriesKey, r.rawSeriesUid, seriesRow);
@@ -103,6 +121,7 @@ ImportStoreResult StoreImportRecords(TXmlDatabase& database, ImportRecords& r, c
   QString name = r.storedName;
   for (int n = 1; database.ImageExists(r.studyKey, r.seriesKey, name); ++n) {
     const QString stored = folder + name;
+    if (copies && copy) copies->Wait();  // the stored copy may still be on its way
     if (!QFileInfo::exists(stored) || SameBytes(sourcePath, stored)) return result;
     name = NumberedName(r.storedName, n);
   }
@@ -139,16 +158,12 @@ ImportStoreResult StoreImportRecords(TXmlDatabase& database, ImportRecords& r, c
     }
   }
   const QString target = folder + name;
-  switch (CopyFileOwnerOnly(sourcePath, target)) {
-    case PrivateCopyResult::Copied:
-      break;
-    case PrivateCopyResult::TargetExists:  // an existing copy stays as it is, and stays usable
-      QFile::setPermissions(target, QFileInfo(target).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      if (!QFileInfo(target).isWritable()) result.unwritableFile = sourcePath;
-      break;
-    case PrivateCopyResult::Failed:
-      if (!QFileInfo(folder).isWritable()) result.unwritableFolder = folder;
-      break;
+  if (copies) {
+    copies->Add(sourcePath, target, folder);
+    return result;
   }
+  const ImportCopyOutcome outcome = CopyIntoStore(sourcePath, target, folder);
+  result.unwritableFolder = outcome.unwritableFolder;
+  result.unwritableFile = outcome.unwritableFile;
   return result;
 }

@@ -7,7 +7,19 @@
 
 #include <QString>
 
+class ImportCopyQueue;
 class TXmlDatabase;
+
+// What the copy of one file into its series folder left to report.
+struct ImportCopyOutcome {
+  // A folder or copy that could not be made writable by its owner.
+  QString unwritableFolder;
+  QString unwritableFile;
+};
+
+// Copies `source` to `target` in the existing series folder `folder` for its owner alone.  A copy
+// already there stays as it is and is made usable by its owner.
+ImportCopyOutcome CopyIntoStore(const QString& source, const QString& target, const QString& folder);
 
 struct ImportStoreResult {
   bool newImage = false;  // an image row was added
@@ -31,5 +43,8 @@ QString ResolveSeriesKey(const TXmlDatabase& database, const QString& studyKey, 
 // series folder under `root`.  `studyCode` goes into a new study row.  A stored name the series
 // already has is skipped when the stored copy holds the same bytes (or is gone); a different file
 // gets the next free name "<name>_<n>" and `renamedTo` says so.  Updates the keys in `records`.
+// With `copies` the copy is only queued there (its outcome comes from the queue, not in the
+// result), and copies still running are waited for before a stored copy is compared.
 ImportStoreResult StoreImportRecords(TXmlDatabase& database, ImportRecords& records, const QString& sourcePath,
-                                     const QString& root, bool copy, const QString& studyCode);
+                                     const QString& root, bool copy, const QString& studyCode,
+                                     ImportCopyQueue* copies = nullptr);

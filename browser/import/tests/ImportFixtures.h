@@ -9,7 +9,11 @@
 #include "TXmlDatabase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -49,5 +53,34 @@ inline QStringList SeriesValues(const TXmlDatabase& db, const QString& name) {
   for (const SeriesRecord& s : series) values << s.value(name);
   return values;
 }
+
+// An existing folder in which no file can be made: read-only for its owner, and immutable
+// (chattr +i) where the owner is root and so ignores the permissions.  `ok` is false when neither
+// could be done; the destructor opens the folder again.
+struct ShutFolder {
+  QString path;
+  bool immutable = false;
+  bool ok = false;
+  explicit ShutFolder(const QString& p) : path(p) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(path).isWritable()) immutable = Chattr("+i");
+    ok = !QFileInfo(path).isWritable();
+  }
+  ~ShutFolder() {
+    if (immutable) Chattr("-i");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  ShutFolder(const ShutFolder&) = delete;
+  ShutFolder& operator=(const ShutFolder&) = delete;
+
+ private:
+  bool Chattr(const char* flag) const {
+    const QString tool = QStandardPaths::findExecutable("chattr");
+    if (tool.isEmpty()) return false;
+    QProcess chattr;
+    chattr.start(tool, {flag, path});
+    return chattr.waitForFinished(10000) && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+  }
+};
 
 }  // namespace vltest::import

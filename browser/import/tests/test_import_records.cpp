@@ -1,6 +1,8 @@
-// Reading one DICOM file into the rows, keys and stored name of an import.
+// Reading one DICOM file into the rows, keys and stored name of an import, and the same reading
+// run ahead of the filing on several threads.
 
 #include "ImportFixtures.h"
+#include "ImportReadAhead.h"
 #include "ImportRecords.h"
 #include "TMemoryStream.h"
 
@@ -112,6 +114,72 @@ TEST(ImportRecords, RefusesDicomdirNonDicomEmptyPathsAndNonAxialFiles) {
   EXPECT_FALSE(ReadImportRecordsFromFile(dir.filePath("ct.dcm"), true, 1, kNotAxial, r));
   EXPECT_TRUE(ReadImportRecordsFromFile(dir.filePath("ct.dcm"), false, 1, kNotAxial, r));
   EXPECT_TRUE(ReadImportRecordsFromFile(dir.filePath("ct.dcm"), true, 1, [](const QString&) { return true; }, r));
+}
+
+// The read-ahead hands out for every file what reading it directly gives (rows, keys, refusal of
+// damaged and non-DICOM files), each once, while later files are still being read; a new folder
+// drops what was not taken of the last one.
+TEST(ImportReadAhead, GivesWhatTheDirectReadGivesOncePerFile) {
+  if (CtSmallPath().isEmpty() || !HaveTool("dcmodify")) GTEST_SKIP() << "needs python3-pydicom and dcmtk";
+  QTemporaryDir dir;
+  QStringList files;
+  for (int i = 0; i < 30; ++i) {
+    const QString name = QString("im%1.dcm").arg(i, 2, 10, QChar('0'));
+    QStringList settings{QString("(0020,0013)=%1").arg(i + 1)};
+    if (i % 10 == 3) settings << "(0020,000D)=";                       // provisional study
+    if (i % 10 == 5) settings << "(0020,000E)=1.2.3" << "(0028,0008)=4";  // another, multi-frame series
+    ASSERT_EQ(MakeClone(dir.path(), name, settings), QString()) << name.toStdString();
+    files << dir.filePath(name);
+  }
+  // A damaged copy (cut inside its header), a text file and a missing file among them.
+  ASSERT_TRUE(QFile::copy(files[0], dir.filePath("cut.dcm")));
+  ASSERT_TRUE(QFile::resize(dir.filePath("cut.dcm"), 400));
+  QFile text(dir.filePath("notes.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("not a DICOM file\n") > 0);
+  text.close();
+  files.insert(7, dir.filePath("cut.dcm"));
+  files.insert(15, dir.filePath("notes.txt"));
+  files.insert(20, dir.filePath("missing.dcm"));
+
+  ImportReadAhead ahead;
+  ahead.Read(files, 9);
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    ImportRecords direct;
+    const bool directRead = ReadImportRecordsFromFile(file, false, 9, {}, direct);
+    ImportRecords taken;
+    bool read = !directRead;
+    ASSERT_TRUE(ahead.Take(file, taken, read));
+    ASSERT_EQ(read, directRead);
+    ImportRecords again;
+    EXPECT_FALSE(ahead.Take(file, again, read));  // handed out once
+    if (!directRead) continue;
+    EXPECT_EQ(taken.studyKey, direct.studyKey);
+    EXPECT_EQ(taken.seriesKey, direct.seriesKey);
+    EXPECT_EQ(taken.rawSeriesUid, direct.rawSeriesUid);
+    EXPECT_EQ(taken.storedName, direct.storedName);
+    EXPECT_EQ(taken.multiFrame, direct.multiFrame);
+    EXPECT_EQ(taken.image.imageInstanceNumber, direct.image.imageInstanceNumber);
+    for (const char* name : {"patient_name", "study_instance_UID", "images_count", "study_datetime"}) {
+      EXPECT_EQ(taken.study.value(name), direct.study.value(name)) << name;
+    }
+    for (const char* name : {"series_instance_UID", "series_instance_UID_real", "images_count", "series_modality"}) {
+      EXPECT_EQ(taken.series.value(name), direct.series.value(name)) << name;
+    }
+  }
+  ImportRecords r;
+  bool read = false;
+  EXPECT_FALSE(ahead.Take(dir.filePath("other.dcm"), r, read));  // never given
+
+  // A second folder: the first one's files not yet taken are gone.
+  ahead.Read(files.mid(0, 10), 9);
+  EXPECT_TRUE(ahead.Take(files[0], r, read) && read);
+  ahead.Read(files.mid(10, 5), 9);
+  EXPECT_FALSE(ahead.Take(files[1], r, read));
+  EXPECT_TRUE(ahead.Take(files[10], r, read) && read);
+  // Leaving with files still being read stops at once, without taking them.
+  ImportReadAhead left;
+  left.Read(files, 9);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The import road from the toolbar's chooser: zip archives through the wizard (sound ones arrive
 // byte for byte, unsafe or damaged ones bring nothing), the folder sequence with the wizard
 // declined or the analysis cancelled, the provisional-study notice, the surface-creation start's
-// fixed folder and the command-line lists.
+// fixed folder, the command-line lists and a folder import into a series folder that cannot be
+// written.
 
 #include "ImportRouteFixture.h"
 
 #include "DatabaseBackup.h"
+#include "ImportFixtures.h"
+#include "ImportRecords.h"
 #include "SevenZip.h"
 #include "../../tests/DicomPeerSupport.h"
 
@@ -241,6 +244,46 @@ TEST_F(ImportRoute, StudyWithoutIdGetsAProvisionalKeyAndANotice) {
   EXPECT_TRUE(notices[0].text.startsWith("No study ID found for one or more DICOM files."));
   EXPECT_TRUE(notices[0].text.endsWith("Provisional study ID assigned: " + route.Window().currentStudyUid));
   EXPECT_TRUE(route.Window().currentStudyUid.contains("-ID-1")) << route.Window().currentStudyUid.toStdString();
+}
+
+// A series folder the owner cannot write to: every file of the folder import still gets its row
+// and its own permissions message, as each copy fails; the copies that can be made are made.
+TEST(ImportFolderCopies, AShutSeriesFolderGivesOneMessagePerFileAndTheOthersArrive) {
+  vltest::App();
+  auto two = vltest::import::StudySeries(2, "1.2.826.0.1.3680043.2.1143.77.3", "Shut^Patient");
+  ASSERT_TRUE(two[0]->ok && two[1]->ok) << two[0]->error << two[1]->error;
+  QTemporaryDir both;
+  for (int i = 0; i < 2; ++i) {
+    for (const QString& file : two[i]->Files()) {
+      ASSERT_TRUE(QFile::copy(file, both.filePath(QString("s%1-").arg(i) + QFileInfo(file).fileName())));
+    }
+  }
+  ImportRecords first;
+  ASSERT_TRUE(ReadImportRecordsFromFile(two[0]->Files().first(), false, 1, {}, first));
+  RouteWindow route;
+  const QString shut = route.Root() + "Storage/" + first.studyKey + "/" + first.seriesKey + "/";
+  ASSERT_TRUE(QDir().mkpath(shut));
+  const vltest::import::ShutFolder closed(shut);
+  if (!closed.ok) GTEST_SKIP() << "no folder can be shut here (root without chattr)";
+
+  EXPECT_EQ(route.Window().ImportFolderIntoDatabase(both.path()), 24);
+  const auto boxes = route.Boxes("File permissions error");
+  EXPECT_EQ(boxes.size(), 12u);
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.text, "Imported read only directory:" + shut +
+                            "\nPermission change failed! Only manual removal of this directory will be possible!");
+  }
+  EXPECT_EQ(route.ImageRows(), 24);
+  EXPECT_TRUE(QDir(shut).entryList(QDir::Files).isEmpty());
+  QList<SeriesRecord> series;
+  route.Db().ListSeries("*", "*", series);
+  ASSERT_EQ(series.size(), 2);
+  for (const SeriesRecord& s : series) {
+    const QString folder = route.Root() + "Storage/" + first.studyKey + "/" + s.value("series_instance_UID") + "/";
+    if (folder != shut) {
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 12);
+    }
+  }
 }
 
 // The surface-creation start keeps what the wizard accepted under a fixed name for the process

@@ -1,5 +1,6 @@
 // Filing read files into a study database and its storage tree; the project files of an import.
 
+#include "ImportCopyQueue.h"
 #include "ImportFixtures.h"
 #include "ImportFolderWalk.h"
 #include "ImportStore.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 using namespace vltest::import;
 
@@ -26,10 +30,11 @@ struct Stored {
   ImportStoreResult result;
 };
 
-Stored Store(TXmlDatabase& db, const QString& root, const QString& file, bool copy = true) {
+Stored Store(TXmlDatabase& db, const QString& root, const QString& file, bool copy = true,
+             ImportCopyQueue* copies = nullptr) {
   Stored s;
   s.read = ReadImportRecordsFromFile(file, false, 1, {}, s.records);
-  if (s.read) s.result = StoreImportRecords(db, s.records, file, root, copy, QString());
+  if (s.read) s.result = StoreImportRecords(db, s.records, file, root, copy, QString(), copies);
   return s;
 }
 
@@ -94,7 +99,9 @@ TEST_F(ImportStoreTest, MultiFrameFilesCountFramesNotFiles) {
 }
 
 // A different file under a name the series already holds is not lost: it takes the next free
-// name; the very same bytes are recognised as already imported.
+// name; the very same bytes are recognised as already imported.  The same holds when the copies
+// are queued: with a queue of no threads nothing is copied until it is waited for, so every
+// comparison with a stored copy has to wait for the copies before it.
 TEST_F(ImportStoreTest, DifferentFileWithATakenNameGetsAFreeName) {
   const QString one = Clone("a", "IM0001", {"(0020,0013)=1"});
   const QString two = Clone("b", "IM0001", {"(0020,0013)=2"});
@@ -109,20 +116,32 @@ TEST_F(ImportStoreTest, DifferentFileWithATakenNameGetsAFreeName) {
   };
   const Step steps[] = {{one, true, ""}, {two, true, "IM0001_1"}, {src.filePath("d/IM0001"), false, ""},
                         {two, false, ""}, {three, true, "IM0001_2"}, {one, false, ""}};
-  QString folder;
-  for (const Step& step : steps) {
-    const Stored s = Store(db.db, db.Root(), step.file);
-    EXPECT_EQ(s.result.newImage, step.newImage) << step.file.toStdString();
-    EXPECT_EQ(s.result.renamedTo, QString(step.renamedTo)) << step.file.toStdString();
-    folder = s.result.seriesFolder;
+  for (const int queueThreads : {-1, 0, 4}) {  // -1: copied at once, without a queue
+    SCOPED_TRACE(queueThreads);
+    ScratchDatabase target;
+    ASSERT_TRUE(target.ok);
+    std::unique_ptr<ImportCopyQueue> copies;
+    if (queueThreads >= 0) copies = std::make_unique<ImportCopyQueue>(queueThreads);
+    QString folder;
+    for (const Step& step : steps) {
+      const Stored s = Store(target.db, target.Root(), step.file, true, copies.get());
+      EXPECT_EQ(s.result.newImage, step.newImage) << step.file.toStdString();
+      EXPECT_EQ(s.result.renamedTo, QString(step.renamedTo)) << step.file.toStdString();
+      folder = s.result.seriesFolder;
+    }
+    if (copies) {
+      const std::vector<ImportCopyOutcome> outcomes = copies->Take();
+      EXPECT_EQ(outcomes.size(), 3u);  // one per new image
+      for (const ImportCopyOutcome& o : outcomes) EXPECT_TRUE(o.unwritableFile.isEmpty() && o.unwritableFolder.isEmpty());
+    }
+    EXPECT_EQ(Bytes(folder + "IM0001"), Bytes(one));
+    EXPECT_EQ(Bytes(folder + "IM0001_1"), Bytes(two));
+    EXPECT_EQ(Bytes(folder + "IM0001_2"), Bytes(three));
+    QStringList files;
+    target.db.ListImageFiles("*", "*", files, QString());
+    EXPECT_EQ(files, (QStringList{"IM0001", "IM0001_1", "IM0001_2"}));  // by instance number
+    EXPECT_EQ(SeriesValues(target.db, "images_count"), QStringList{"3"});
   }
-  EXPECT_EQ(Bytes(folder + "IM0001"), Bytes(one));
-  EXPECT_EQ(Bytes(folder + "IM0001_1"), Bytes(two));
-  EXPECT_EQ(Bytes(folder + "IM0001_2"), Bytes(three));
-  QStringList files;
-  db.db.ListImageFiles("*", "*", files, QString());
-  EXPECT_EQ(files, (QStringList{"IM0001", "IM0001_1", "IM0001_2"}));  // by instance number
-  EXPECT_EQ(SeriesValues(db.db, "images_count"), QStringList{"3"});
 }
 
 // Series keys keep only the tail of the UID: two series whose UIDs differ earlier are kept apart.
@@ -220,19 +239,22 @@ TEST(ImportFolderWalk, FilesThenPassThenSubFoldersAndCancel) {
     log << "read " + names.join(',');
   };
   steps.file = [&](const QFileInfo& e) { log << "file " + e.fileName(); };
+  steps.filesEnd = [&](const QString& folder) { log << "files " + QDir(dir.path()).relativeFilePath(folder); };
   steps.passEntry = [&](const QFileInfo& e) { log << "pass " + e.fileName(); };
   steps.passEnd = [&](const QString& folder) { log << "end " + QDir(dir.path()).relativeFilePath(folder); };
   ASSERT_TRUE(WalkImportFolder(dir.path(), steps));
-  EXPECT_EQ(log, (QStringList{"pass s1", "pass s2", "end .",  // the root holds folders only
-                              "read a,b,changesSeries.ini", "file a", "file b", "file changesSeries.ini", "pass a",
-                              "pass b", "pass changesSeries.ini", "pass tool.exe", "pass sub", "end s1", "read c",
-                              "file c", "pass c", "end s1/sub", "read d", "file d", "pass d", "end s2"}));
+  EXPECT_EQ(log, (QStringList{"files .", "pass s1", "pass s2", "end .",  // the root holds folders only
+                              "read a,b,changesSeries.ini", "file a", "file b", "file changesSeries.ini", "files s1",
+                              "pass a", "pass b", "pass changesSeries.ini", "pass tool.exe", "pass sub", "end s1",
+                              "read c", "file c", "files s1/sub", "pass c", "end s1/sub", "read d", "file d", "files s2",
+                              "pass d", "end s2"}));
 
   int asked = 0;
   log.clear();
   steps.cancelled = [&] { return ++asked > 4; };
   EXPECT_FALSE(WalkImportFolder(dir.path(), steps));
-  EXPECT_EQ(log, (QStringList{"pass s1", "pass s2", "end .", "read a,b,changesSeries.ini", "file a", "file b"}));
+  EXPECT_EQ(log,
+            (QStringList{"files .", "pass s1", "pass s2", "end .", "read a,b,changesSeries.ini", "file a", "file b"}));
 }
 
 // Copies are owner-only from the start and never replace a file.
@@ -279,3 +301,46 @@ TEST(PrivateFileCopy, CopiesOwnerOnlyAndNeverReplaces) {
 }
 
 }  // namespace
+
+// Queued copies are made as the direct ones are, and their outcomes come back once each, in the
+// order the copies were asked for, whatever order the threads finished them in.
+TEST(ImportCopyQueue, OutcomesInTheOrderAskedForOncePerCopy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("store") && QDir(dir.path()).mkpath("shut"));
+  const QString store = dir.filePath("store") + "/";
+  const QString shut = dir.filePath("shut") + "/";
+  QByteArray big(200000, '\0');
+  for (int i = 0; i < big.size(); ++i) big[i] = char(i * 31 % 253);
+  QFile source(dir.filePath("source"));
+  ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write(big) == big.size());
+  source.close();
+  const ShutFolder closed(shut);
+  if (!closed.ok) GTEST_SKIP() << "no folder can be shut here (root without chattr)";
+
+  for (const int threads : {0, 1, 4}) {
+    SCOPED_TRACE(threads);
+    QDir(store).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(store));
+    ImportCopyQueue copies(threads);
+    // Every third copy goes into the folder nobody may write to.
+    constexpr int kCopies = 30;
+    for (int i = 0; i < kCopies; ++i) {
+      const QString folder = i % 3 == 2 ? shut : store;
+      copies.Add(source.fileName(), folder + QString::number(i), folder);
+    }
+    const std::vector<ImportCopyOutcome> outcomes = copies.Take();
+    ASSERT_EQ(outcomes.size(), size_t(kCopies));
+    for (int i = 0; i < kCopies; ++i) {
+      const bool failed = i % 3 == 2;
+      EXPECT_EQ(outcomes[size_t(i)].unwritableFolder, failed ? shut : QString()) << i;
+      EXPECT_TRUE(outcomes[size_t(i)].unwritableFile.isEmpty()) << i;
+      if (!failed) {
+        EXPECT_EQ(Bytes(store + QString::number(i)), big) << i;
+        EXPECT_EQ(QFileInfo(store + QString::number(i)).permissions() & kOthers, 0) << i;
+      }
+    }
+    EXPECT_TRUE(copies.Take().empty());  // handed out once
+    copies.Add(source.fileName(), store + "again", store);
+    EXPECT_EQ(copies.Take().size(), 1u);
+  }
+}
