@@ -1,5 +1,7 @@
 #include "xMarginLineBorder.h"
 
+#include "xMarginBandFirstRow.h"
+
 #include "SmpForLaunch.h"
 #include "xClosestPoints.h"
 #include "xLineSelection.h"
@@ -424,8 +426,15 @@ int xMarginLineBorder::Build(vtkPolyData* mesh, const float* direction, vtkPolyD
   const int bands = static_cast<int>(rows.size()) - 1;
   std::vector<vtkSmartPointer<vtkPolyData>> lofts(bands);
   for (auto& loft : lofts) loft = vtkSmartPointer<vtkPolyData>::New();
+  // Built from the direction, the first row starts from the margin with its slits closed and is
+  // zipped so that it does not turn over seen along the direction (the margin's points keep
+  // their numbers); the other rows are lofted.
+  const bool zipped = !tangential;
+  MarginPockets pockets;
+  if (zipped) pockets = CloseMarginPockets(boundaryPoints, insertDir, ringSpacing);
   SmpForLaunch(0, bands, 1, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t b = begin; b < end; ++b) LoftBetweenPolylines(rows[b], rows[b + 1], lofts[b], true);
+    for (std::int64_t b = begin; b < end; ++b)
+      if (b > 0 || !zipped) LoftBetweenPolylines(rows[b], rows[b + 1], lofts[b], true);
   });
   vtkNew<vtkPoints> points;
   points->SetDataTypeToFloat();
@@ -435,7 +444,12 @@ int xMarginLineBorder::Build(vtkPolyData* mesh, const float* direction, vtkPolyD
     for (vtkIdType i = 0; i < row->GetNumberOfPoints(); ++i) points->InsertNextPoint(row->GetPoint(i));
   }
   vtkNew<vtkCellArray> triangles;
-  for (int b = 0; b < bands; ++b) {
+  if (zipped) {
+    for (const auto& ear : pockets.ears) triangles->InsertNextCell(3, ear.data());
+    for (const auto& t : ZipFromMargin(boundaryPoints, pockets.kept, ring1, insertDir))
+      triangles->InsertNextCell(3, t.data());
+  }
+  for (int b = zipped ? 1 : 0; b < bands; ++b) {
     vtkCellArray* polys = lofts[b]->GetPolys();
     if (!polys) continue;
     vtkNew<vtkIdList> ids;

@@ -11,7 +11,10 @@
 //
 // The band's points are, in order: the M loop points, then n points for each outer ring, where
 // n is the loop's open length over the ring spacing (0.15), halves away from zero, at most M.
-// Its triangles are flipped at the end, so that the band faces the way the bottoms expect.
+// Its triangles are flipped at the end, so that the band faces the way the bottoms expect.  Built
+// from the direction, the first row also holds triangles of three margin points that close the
+// margin's slits (xMarginBandFirstRow.h), so that it folds neither over itself nor through the
+// tight band that shares the margin.
 //
 // Threads: Build and WriteBoundaries only read the record (they build the three bands at once on
 // worker threads), so one record may be built by one thread at a time.

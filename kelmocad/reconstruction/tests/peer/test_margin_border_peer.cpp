@@ -23,6 +23,7 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkDistancePolyDataFilter.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -30,8 +31,11 @@
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,4 +149,97 @@ TEST(MarginBorderPeer, LowCrownWithADipEndsInOneBorderWithoutCrossingItself) {
   PMP::extract_boundary_cycles(mesh, std::back_inserter(borders));
   EXPECT_EQ(borders.size(), 1u);
   EXPECT_FALSE(PMP::does_self_intersect(mesh));
+}
+
+namespace {
+
+// A margin cut out of a fine mesh, 3 round, climbing and falling 0.5 about its middle, points
+// every 0.03 along it, with the two defects such a cut leaves: a slit (the margin runs 0.09 on
+// and out, back 0.13 and in, and on again to within a hundredth of where it turned) and, where
+// it falls steeply, an inward jog of 0.02 while it drops 0.12 in three points.  Each entry is
+// (along, out, down) from where the defect starts.
+vtkSmartPointer<vtkPoints> ZigzaggedMargin() {
+  const double radius = 3.0, step = 0.03, pi = 3.141592653589793;
+  const double length = 2.0 * pi * radius;
+  const std::vector<std::array<double, 3>> slit = {{0.09, 0.03, 0.0},   {0.03, 0.005, 0.0},  {-0.04, -0.03, 0.0},
+                                                  {0.0, -0.025, 0.0},  {0.05, -0.005, 0.0}, {0.088, 0.028, 0.0}};
+  const std::vector<std::array<double, 3>> jog = {{0.011, 0.0, 0.0}, {0.015, -0.02, 0.0}, {0.019, -0.016, 0.05},
+                                                 {0.022, -0.018, 0.08}, {0.025, -0.015, 0.12}};
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();  // as the band keeps them
+  const auto place = [&](double s, double out, double down) {
+    const double a = s / radius;
+    points->InsertNextPoint((radius + out) * std::cos(a), (radius + out) * std::sin(a), 0.5 * std::sin(a) - down);
+  };
+  double dropped = 0.0;
+  for (double s = 0.0; s < length - 0.5 * step; s += step) {
+    if (std::fabs(s - 0.25 * length) < 0.5 * step) {  // the slit, on the rising side
+      place(s, 0.0, dropped);
+      for (const auto& p : slit) place(s + p[0], p[1], dropped + p[2]);
+      s += slit.back()[0];
+      continue;
+    }
+    if (std::fabs(s - 0.6 * length) < 0.5 * step) {  // the jog, where the margin falls
+      place(s, 0.0, dropped);
+      for (const auto& p : jog) place(s + p[0], p[1], dropped + p[2]);
+      s += jog.back()[0];
+      dropped += jog.back()[2];
+      continue;
+    }
+    place(s, 0.0, dropped * (1.0 - s / length) / (1.0 - 0.6));
+  }
+  return points;
+}
+
+}  // namespace
+
+TEST(MarginBorderPeer, BandOffAZigzaggedMarginCrossesNeitherItselfNorTheWallAboveTheMargin) {
+  // Fanned to ring 1, the slit's and the jog's sides face away from the ring point they reach:
+  // the band folded over itself there and through the wall the margin was cut from.
+  const vtkSmartPointer<vtkPoints> loop = ZigzaggedMargin();
+  const vtkIdType m = loop->GetNumberOfPoints();
+  xMarginLineBorder border(loop, false, false);
+  const float up[3] = {0, 0, 1};
+  vtkNew<vtkPolyData> band;
+  ASSERT_GT(border.Build(band, up), 0);
+  // The band still starts on the margin's own points (to the float's last bit).
+  for (vtkIdType i = 0; i < m; ++i)
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(band->GetPoint(i)[k], loop->GetPoint(i)[k], 1e-6) << i;
+  // The wall above the margin, as a die's tight band: the margin lifted 0.5.
+  vtkNew<vtkPoints> lifted;
+  for (vtkIdType i = 0; i < m; ++i) {
+    const double* p = loop->GetPoint(i);
+    lifted->InsertNextPoint(p[0], p[1], p[2] + 0.5);
+  }
+  vtkNew<vtkPolyData> wall;
+  BuildRuledBand(loop, lifted, wall, true, 1);
+  namespace PMP = CGAL::Polygon_mesh_processing;
+  ASSERT_FALSE(PMP::does_self_intersect(vltest::ToCgalMesh(wall)));
+  EXPECT_FALSE(PMP::does_self_intersect(vltest::ToCgalMesh(band)));
+  // Band and wall share the margin's points: merged, they meet along it and nowhere else.
+  vtkNew<vtkPolyData> both;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> cells;
+  for (vtkIdType i = 0; i < band->GetNumberOfPoints(); ++i) points->InsertNextPoint(band->GetPoint(i));
+  for (vtkIdType i = 0; i < m; ++i) points->InsertNextPoint(lifted->GetPoint(i));
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < band->GetNumberOfCells(); ++c) {
+    band->GetCellPoints(c, ids);
+    cells->InsertNextCell(ids);
+  }
+  // The wall's points run margin point, lifted point, column by column.
+  const vtkIdType liftedStart = band->GetNumberOfPoints();
+  for (vtkIdType c = 0; c < wall->GetNumberOfCells(); ++c) {
+    wall->GetCellPoints(c, ids);
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+      const vtkIdType w = ids->GetId(k);
+      ids->SetId(k, w % 2 == 0 ? w / 2 : liftedStart + w / 2);
+    }
+    cells->InsertNextCell(ids);
+  }
+  both->SetPoints(points);
+  both->SetPolys(cells);
+  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
+  PMP::self_intersections(vltest::ToCgalMesh(both), std::back_inserter(pairs));
+  EXPECT_EQ(pairs.size(), 0u);
 }
