@@ -126,8 +126,9 @@ class TLayoutManager : public QObject {
   int GetDefaultLayoutType() const;
   // Closing the program stops the CAD module like leaving it for a planner layout does: a
   // reconstruction or a segmentation running is asked about first, so its work since the last
-  // save is not lost without a word.
-  void AskToSaveCADProjectBeforeClose() { AskToSaveCADProject(GetDefaultLayoutType()); }
+  // save is not lost without a word.  False when the program should stay open: the user chose
+  // Cancel, or asked for a save that could not be written.
+  bool AskToSaveCADProjectBeforeClose() { return AskToSaveCADProject(GetDefaultLayoutType(), true); }
   bool HasCPRView() const { return vl::layout::HasCPRView(currentLayoutType); }
   bool IsPanoramicLayout() const { return vl::layout::IsPanoramicLayout(currentLayoutType); }
   // Of the given type; of the current type when `type` is 0.
@@ -378,7 +379,10 @@ class TLayoutManager : public QObject {
 
  private:
   void DropImplantImages();
-  void AskToSaveCADProject(int type);
+  // Asks about the running CAD work when a switch to `type` stops it, and saves it on Yes.  With
+  // `mayStay` the question offers Cancel too; the result says whether to go on (always true
+  // without `mayStay`).
+  bool AskToSaveCADProject(int type, bool mayStay = false);
   void LeaveLayout(int old, int type, bool keepFullScreen, bool oldWasWizard);
   void LeaveObjectToolPanel(int type);
   void EnterLayout(int old, int type, bool keepFullScreen);

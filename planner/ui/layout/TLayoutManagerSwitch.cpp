@@ -123,22 +123,29 @@ void TLayoutManager::SetShow3DForCPR(int value, bool keepLayout) {
   if (!keepLayout) currentLayoutType = _LAYOUT_REBUILD;
 }
 
-void TLayoutManager::AskToSaveCADProject(int type) {
+bool TLayoutManager::AskToSaveCADProject(int type, bool mayStay) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  if (!cad.IsCreated()) return;
+  if (!cad.IsCreated()) return true;
   const int target = xKelmoCAD::GetModeForLayout(type);
   const int mode = cad.GetMode();
   // Any layout of another mode stops the running module (a mode of its own starts afresh from
   // the stored project), so whatever the reconstructions or the segmentations did since the last
   // save would go unasked: they ask on the way to every layout of another mode.
   const bool leaving = (mode == 3 || xKelmoCAD::IsSegmentationMode(mode)) && target != mode;
-  if (!leaving) return;
+  if (!leaving) return true;
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Question;
   request.title = QObject::tr("Save CAD Project?");
   request.text = QObject::tr("Do you want to save the changes before exiting the CAD module?");
   request.buttons = QMessageBox::Yes | QMessageBox::No;
-  if (vl::ShowMessage(request) != QMessageBox::Yes) return;
+  // Where the user can stay (closing the program), Cancel and Escape keep the work open: with Yes
+  // and No alone Escape answers No, and the unsaved work would be gone with the window.
+  if (mayStay) {
+    request.buttons |= QMessageBox::Cancel;
+    request.defaultButton = QMessageBox::Cancel;
+  }
+  const int answer = vl::ShowMessage(request);
+  if (answer != QMessageBox::Yes) return answer == QMessageBox::No || !mayStay;
   // A plan never saved gives the CAD project no folder, and the module's work would go unwritten
   // though the user asked for it: the plan's own save asks for a name and writes both.
   const bool saved = !cad.GetProjectFolder().isEmpty() ? cad.SaveStoredProject()
@@ -146,6 +153,7 @@ void TLayoutManager::AskToSaveCADProject(int type) {
   if (!saved)
     vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Save CAD Project?"),
                       QObject::tr("The CAD project was not saved."));
+  return saved || !mayStay;
 }
 
 QWidget* TLayoutManager::CADWizardWidget(int type) const {

@@ -40,7 +40,10 @@ void TfrmMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmMainForm::closeEvent(QCloseEvent* event) {
-  if (tLayoutManager) tLayoutManager->AskToSaveCADProjectBeforeClose();
+  if (tLayoutManager && !tLayoutManager->AskToSaveCADProjectBeforeClose()) {
+    event->ignore();
+    return;
+  }
   if (!IsProjectModified()) {
     event->accept();
     return;

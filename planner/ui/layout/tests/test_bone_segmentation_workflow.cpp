@@ -304,11 +304,11 @@ TEST_F(BoneSegmentationWorkflow, LeavingAPlanNeverSavedSavesThePlanWithTheCadPro
 }
 
 // Closing the program while a segmentation runs stops the CAD module as leaving it does: its work
-// is asked about, saved on Yes, and the window still closes either way.
+// is asked about and saved on Yes; Cancel (what Escape answers) keeps the program open with the work.
 TEST_F(BoneSegmentationWorkflow, ClosingTheProgramAsksToSaveTheRunningCadWork) {
   xKelmoCAD& cad = xKelmoCAD::Instance();
-  for (const int answer : {int(QMessageBox::Yes), int(QMessageBox::No)}) {
-    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+  for (const int answer : {int(QMessageBox::Yes), int(QMessageBox::No), int(QMessageBox::Cancel)}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "Cancel");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     cad.SetProjectPath(folder.path(), QStringLiteral("bones"));
@@ -317,11 +317,20 @@ TEST_F(BoneSegmentationWorkflow, ClosingTheProgramAsksToSaveTheRunningCadWork) {
     ASSERT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
     frmmainform->show();
     boxes.Clear();
-    EXPECT_TRUE(frmmainform->close());
+    EXPECT_EQ(frmmainform->close(), answer != QMessageBox::Cancel);
     ASSERT_FALSE(boxes.Messages().empty());
-    EXPECT_EQ(boxes.Messages()[0].title, "Save CAD Project?");
-    EXPECT_EQ(boxes.Messages()[0].text, "Do you want to save the changes before exiting the CAD module?");
+    const vl::MessageRequest& asked = boxes.Messages()[0];
+    EXPECT_EQ(asked.title, "Save CAD Project?");
+    EXPECT_EQ(asked.text, "Do you want to save the changes before exiting the CAD module?");
+    EXPECT_EQ(asked.buttons, int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+    EXPECT_EQ(asked.defaultButton, int(QMessageBox::Cancel));
     EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath("bones.bspr")), answer == QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel) {
+      // Nothing else was asked, and the segmentation is still there to go on with.
+      EXPECT_EQ(boxes.Messages().size(), 1u);
+      EXPECT_TRUE(frmmainform->isVisible());
+      EXPECT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
+    }
     manager->WizardBack();  // the next round starts from the planner
   }
   cad.SetProjectPath(QString(), QString());
