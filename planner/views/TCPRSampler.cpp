@@ -375,6 +375,8 @@ void TCPRSampler::SampleColumns(int threadId, int threads) {
   }
   entry = 0;
 
+  std::vector<ColumnSlab> slabs;
+  slabs.reserve(static_cast<std::size_t>(end - first));
   for (int c = first; c < end; ++c) {
     int s = 0;
     double u = 0;
@@ -385,10 +387,20 @@ void TCPRSampler::SampleColumns(int threadId, int threads) {
     EvaluateDirection(s, u, up);
     const double tangent[3] = {position[0] - previous[0], position[1] - previous[1],
                                position[2] - previous[2]};
-    SampleColumn(c, position, up, tangent);
+    slabs.push_back(PrepareColumn(position, up, tangent));
     columnSegment[static_cast<std::size_t>(c)] = s;
     columnParameter[static_cast<std::size_t>(c)] = u;
     std::copy(position, position + 3, previous);
+  }
+
+  // The block is walked in bands of rows, every column of the block per band: neighbouring
+  // columns read nearly the same voxels at the same row, so a band's voxels stay in the core's
+  // cache, while a whole column's slab reaches more voxels than the cache holds.  Every pixel is
+  // computed as it would be column by column.
+  constexpr int kBandRows = 16;
+  for (int r = 0; r < rowCount; r += kBandRows) {
+    const int bandEnd = std::min(rowCount, r + kBandRows);
+    for (int c = first; c < end; ++c) SampleRows(c, slabs[static_cast<std::size_t>(c - first)], r, bandEnd);
   }
 }
 
@@ -448,17 +460,62 @@ int TCPRSampler::SampleVoxel(double x, double y, double z) const {
 }
 
 void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], const double T[3]) {
-  const int rows = rowCount;
-  const int n = columnCount;
-  if (c < 0 || c >= n) return;
+  SampleRows(c, PrepareColumn(P, U, T), 0, rowCount);
+}
+
+TCPRSampler::ColumnSlab TCPRSampler::PrepareColumn(const double P[3], const double U[3],
+                                                   const double T[3]) const {
+  ColumnSlab column;
+  std::copy(P, P + 3, column.position);
   const double spacing[3] = {spacingX, spacingY, spacingZ};
 
   // One row step along the up direction; without a usable direction the rows run along z.
-  double rowStep[3] = {0, 0, step};
+  double* rowStep = column.rowStep;
+  rowStep[0] = rowStep[1] = 0;
+  rowStep[2] = step;
   const double upLength = Length3(U);
   if (upLength > 1e-12) {
     for (int k = 0; k < 3; ++k) rowStep[k] = U[k] * step / upLength;
   }
+
+  const bool aggregate = mode == FILTER_MIP || mode == FILTER_MIN || IsWeightedMode(mode);
+  if (thickness <= 0 || !aggregate) return column;
+
+  // The slab direction: across the surface (up x tangent), as a unit step in voxel positions.
+  double* across = column.across;
+  across[0] = rowStep[1] * T[2] - rowStep[2] * T[1];
+  across[1] = rowStep[2] * T[0] - rowStep[0] * T[2];
+  across[2] = rowStep[0] * T[1] - rowStep[1] * T[0];
+  double length = Length3(across);
+  if (length > 1e-5) {
+    for (int k = 0; k < 3; ++k) across[k] /= length;
+  }
+  for (int k = 0; k < 3; ++k) across[k] /= spacing[k];
+  length = Length3(across);
+  if (length > 1e-12) {
+    for (int k = 0; k < 3; ++k) across[k] /= length;
+    const double mmPerStep[3] = {across[0] * spacing[0], across[1] * spacing[1],
+                                 across[2] * spacing[2]};
+    const double stepMm = Length3(mmPerStep);
+    // No slab reaches further than the volume's diagonal.
+    const double reach = std::sqrt(double(dimX) * dimX + double(dimY) * dimY + double(dimZ) * dimZ);
+    column.last = static_cast<int>(std::min(reach + 1, thickness * 0.5 / stepMm));
+  } else {
+    across[0] = across[1] = across[2] = 0;
+  }
+  return column;
+}
+
+void TCPRSampler::SampleRows(int c, const ColumnSlab& column, int firstRow, int endRow) {
+  const int rows = rowCount;
+  const int n = columnCount;
+  if (c < 0 || c >= n) return;
+  firstRow = std::max(firstRow, 0);
+  endRow = std::min(endRow, rows);
+  const double* P = column.position;
+  const double* rowStep = column.rowStep;
+  const double* across = column.across;
+  const int last = column.last;
   const int half = (rows - 1) / 2;
 
   short* out = image.data() + c;
@@ -472,7 +529,7 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
   if (thickness <= 0 || !aggregate) {
     // One sample per pixel.  Modes without a slab aggregate (MPR and the capture modes) show the
     // plain surface rather than an empty image.
-    for (int r = 0; r < rows; ++r) {
+    for (int r = firstRow; r < endRow; ++r) {
       const int i = r - half;
       store(r, SampleVoxel((P[0] + i * rowStep[0]) / spacingX, (P[1] + i * rowStep[1]) / spacingY,
                            (P[2] + i * rowStep[2]) / spacingZ));
@@ -480,32 +537,10 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
     return;
   }
 
-  // The slab direction: across the surface (up x tangent), as a unit step in voxel positions.
-  double across[3] = {rowStep[1] * T[2] - rowStep[2] * T[1], rowStep[2] * T[0] - rowStep[0] * T[2],
-                      rowStep[0] * T[1] - rowStep[1] * T[0]};
-  double length = Length3(across);
-  if (length > 1e-5) {
-    for (double& v : across) v /= length;
-  }
-  for (int k = 0; k < 3; ++k) across[k] /= spacing[k];
-  length = Length3(across);
-  int last = 0;
-  if (length > 1e-12) {
-    for (double& v : across) v /= length;
-    const double mmPerStep[3] = {across[0] * spacing[0], across[1] * spacing[1],
-                                 across[2] * spacing[2]};
-    const double stepMm = Length3(mmPerStep);
-    // No slab reaches further than the volume's diagonal.
-    const double reach = std::sqrt(double(dimX) * dimX + double(dimY) * dimY + double(dimZ) * dimZ);
-    last = static_cast<int>(std::min(reach + 1, thickness * 0.5 / stepMm));
-  } else {
-    across[0] = across[1] = across[2] = 0;
-  }
-
   // One loop per aggregate, so that the mode is not decided again for every sample.
   const VoxelGrid grid{voxels, dimX, dimY, dimZ, background};
   auto slab = [&](int initial, auto add, auto finish) {
-    for (int r = 0; r < rows; ++r) {
+    for (int r = firstRow; r < endRow; ++r) {
       const int i = r - half;
       const double q[3] = {(P[0] + i * rowStep[0]) / spacingX, (P[1] + i * rowStep[1]) / spacingY,
                            (P[2] + i * rowStep[2]) / spacingZ};
@@ -521,7 +556,10 @@ void TCPRSampler::SampleColumn(int c, const double P[3], const double U[3], cons
       if (endInside(-last) && endInside(last)) {
         for (int k = -last; k <= last; ++k) {
           const double x = q[0] + k * across[0], y = q[1] + k * across[1], z = q[2] + k * across[2];
-          const int v = Interpolate(grid, x, y, z, std::floor(x), std::floor(y), std::floor(z));
+          // Every position here is at or above zero, where truncation is the floor.
+          const int v = Interpolate(grid, x, y, z, static_cast<double>(static_cast<int>(x)),
+                                    static_cast<double>(static_cast<int>(y)),
+                                    static_cast<double>(static_cast<int>(z)));
           if (v != grid.background) add(accumulator, count, v, k);
         }
       } else {

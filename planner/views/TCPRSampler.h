@@ -144,6 +144,17 @@ class TCPRSampler {
   void SampleColumn(int c, const double P[3], const double U[3], const double T[3]);
 
  private:
+  // What a column's samples need from its curve point, up direction and tangent.
+  struct ColumnSlab {
+    double position[3] = {};  // the curve point (mm)
+    double rowStep[3] = {};   // one row along the up direction (mm)
+    double across[3] = {};    // one slab step across the surface (voxel positions)
+    int last = 0;             // the slab runs from -last to +last steps
+  };
+  ColumnSlab PrepareColumn(const double P[3], const double U[3], const double T[3]) const;
+  // Fills rows [firstRow, endRow) of column c.
+  void SampleRows(int c, const ColumnSlab& slab, int firstRow, int endRow);
+
   double ParameterAtLength(double length, int& entry) const;
   void BuildWeightTable();
   void Clear();

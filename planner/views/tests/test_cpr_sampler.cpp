@@ -278,6 +278,30 @@ TEST(TCPRSampler, SlabModesAggregateAcrossTheSurface) {
   }
 }
 
+TEST(TCPRSampler, EveryPixelOfATallSlabPanoramaMatchesTheClosedForm) {
+  // 161 rows by 81 columns on three threads: rows are sampled in bands across a thread's
+  // columns, so every row and column (band edges and the short last band included) is checked.
+  RampVolume volume;
+  StraightCurve curve;
+  TCPRSampler sampler;
+  volume.Attach(sampler);
+  sampler.SetMode(FILTER_MIP);
+  sampler.SetThickness(2.0);
+  sampler.SetNumberOfThreads(3);
+  sampler.LoadTransferFunction();
+  ASSERT_TRUE(sampler.FitSplines(2, curve.points, curve.directions));
+  ASSERT_TRUE(sampler.Resample(20.0, -1, 10, 1, 0));
+  ASSERT_EQ(sampler.GetRowCount(), 161);
+  ASSERT_EQ(sampler.GetColumnCount(), 81);
+  for (int r = 0; r < 161; ++r) {
+    for (int c = 0; c < 81; ++c) {
+      // The highest of the slab's samples, four voxels up in y (+12).
+      const double expected = std::trunc(RampVolume::Exact(4 + 0.5 * c, 10, 60 + (r - 80) * 0.625) + 12);
+      ASSERT_NEAR(Pixel(sampler, r, c), expected, 1.0) << "row " << r << " column " << c;
+    }
+  }
+}
+
 TEST(TCPRSampler, ASlabCrossingTheVolumesFaceAggregatesOnlyItsSamplesInside) {
   // 2 mm thick slabs (samples one voxel apart in y, k = -4..4) about a curve at y voxel 1.5 (the
   // low end outside), 10 (all inside) and 21 (the high end outside: a cell needs y + 1 < 24).
