@@ -158,6 +158,9 @@ void TProjectSetupWizard::OpenProject() {
     Tell(tr("The project %1 can not be read. The document is as it was.").arg(QDir::toNativeSeparators(path)), title);
     return;
   }
+  // The work is that project now: a later save from the module (the close question's Yes, leaving
+  // for the planner) must write it, not the project stored before it.
+  xKelmoCAD::Instance().SetProjectPath(file.folder, file.name);
   if (IxPlannerScene* planner = xKelmoCAD::Instance().GetPlannerScene()) planner->ShowOpenedProject(file.name);
 }
 
@@ -184,6 +187,7 @@ void TProjectSetupWizard::SaveProject() {
     return;
   }
   // The work is that project from now on, as after the planner's own save under a new name.
+  xKelmoCAD::Instance().SetProjectPath(file.folder, file.name);
   if (IxPlannerScene* planner = xKelmoCAD::Instance().GetPlannerScene()) planner->ShowOpenedProject(file.name);
 }
 

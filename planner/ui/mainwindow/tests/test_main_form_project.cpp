@@ -32,6 +32,9 @@
 #include "xKelmoCAD.h"
 #include "xMeshLabel.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <vtkCubeSource.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -355,6 +358,8 @@ TEST_F(MainFormProject, TheCadModulesOpenedOrSavedProjectIsNamedInTheTopBar) {
       answer = dir_.filePath(save.file);
       page.GetSaveProjectButton()->click();
       EXPECT_EQ(bar->GetProjectLabel(), save.label) << "saved under a new name";
+      EXPECT_EQ(QDir(cad.GetProjectFolder()), QDir(dir_.path())) << "the module's later saves go there";
+      EXPECT_EQ(cad.GetProjectName() + ".vnpr", save.file);
     }
     // A save that can not be written (a file stands where its folder would be) names nothing.
     {
@@ -364,6 +369,7 @@ TEST_F(MainFormProject, TheCadModulesOpenedOrSavedProjectIsNamedInTheTopBar) {
     answer = dir_.filePath("taken/brown.vnpr");
     page.GetSaveProjectButton()->click();
     EXPECT_EQ(bar->GetProjectLabel(), "Doe Jane - jones");
+    EXPECT_EQ(cad.GetProjectName(), "jones") << "a failed save keeps the project the work belongs to";
     const struct {
       const char *file, *label;
     } opens[] = {{"smith.final.vnpr", "Doe Jane - smith.final"}, {"jones.vnpr", "Doe Jane - jones"}};
@@ -372,12 +378,22 @@ TEST_F(MainFormProject, TheCadModulesOpenedOrSavedProjectIsNamedInTheTopBar) {
       page.GetOpenProjectButton()->click();
       EXPECT_EQ(bar->GetProjectLabel(), open.label);
       EXPECT_EQ(TVLMainToolbar::StoredProjectLabel(QString()), open.label) << "what the report reads";
+      EXPECT_EQ(cad.GetProjectName() + ".vnpr", open.file) << "the module's later saves go to the opened project";
     }
+    // The module's own save (the close question's Yes) writes the opened project, not the one
+    // stored before it.
+    const QFileInfo smithBefore(dir_.filePath("smith.final.vnpr"));
+    const QDateTime smithWritten = smithBefore.lastModified();
+    ASSERT_TRUE(QFile::remove(dir_.filePath("jones.vnpr")));
+    ASSERT_TRUE(cad.SaveStoredProject());
+    EXPECT_TRUE(QFileInfo::exists(dir_.filePath("jones.vnpr")));
+    EXPECT_EQ(QFileInfo(dir_.filePath("smith.final.vnpr")).lastModified(), smithWritten);
     // A project that does not open leaves the label as it was.
     ASSERT_TRUE(QFile::remove(dir_.filePath("smith.final.vnbd")));
     answer = dir_.filePath("smith.final.vnpr");
     page.GetOpenProjectButton()->click();
     EXPECT_EQ(bar->GetProjectLabel(), "Doe Jane - jones");
+    EXPECT_EQ(cad.GetProjectName(), "jones") << "a failed open keeps the project the work belongs to";
   }
   cad.StopModule();
 
