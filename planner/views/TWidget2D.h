@@ -49,6 +49,7 @@ class TPresenter2D;
 class TRawData;
 class TRuler;
 class TScaledSlice;
+struct TSurfaceRows;
 class TWidget2DClient;
 class vtkPolyData;
 
@@ -368,7 +369,8 @@ class TWidget2D : public QWidget {
   // frame succeeded in between.
   void ReportImageFailureOnce();
   // The base layer: black, the image, the millimetre scale, the focus frame.
-  void DrawImage();
+  // The frame's slice; last is where the windowing wrote rows since the last frame (if it did).
+  void DrawImage(const TSurfaceRows& last);
   void DrawOrientationLetters(const QString& letters);
   // "  BL"/"  LB" (coronal) or "  DP"/"  PD" (sagittal) from where the curve lies on the plane.
   void DrawDentalOrientationLetters();
@@ -405,6 +407,11 @@ class TWidget2D : public QWidget {
   std::unique_ptr<QImage> overlayImage;
   // The presenter's image at the zoom, kept between frames.
   std::unique_ptr<TScaledSlice> scaledSlice;
+  // Where the provider's next windowing may write the slice's rows into the surface (a slice at
+  // one pixel per pixel), handed out after each frame; null while a frame is drawn.
+  std::shared_ptr<TSurfaceRows> surfaceRows;
+  // The place of this frame's slice, handed out when the frame is done.
+  std::unique_ptr<TSurfaceRows> nextSurfaceRows;
   int reportScale = 180;
   int reportMode = 0;
   double anchor[2] = {0, 0};
