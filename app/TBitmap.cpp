@@ -5,6 +5,7 @@
 #include <QRadialGradient>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -279,7 +280,21 @@ void TBitmap::DrawTextBox(const QString& text, const QRectF& rect, int flags,
   if (text == QLatin1String(" ")) return;
   StateGuard guard(*painter_);
   guard.KeepBrush();
-  const QRectF box = painter_->boundingRect(rect, flags, QStringLiteral("M"));
+  const QFont& font = painter_->font();
+  const QTransform& transform = painter_->transform();
+  const auto known = std::find_if(letterBoxes_.begin(), letterBoxes_.end(), [&](const LetterBox& b) {
+    return b.flags == flags && b.rect == rect && b.transform == transform && b.font == font;
+  });
+  QRectF box;
+  if (known != letterBoxes_.end()) {
+    box = known->box;
+  } else {
+    box = painter_->boundingRect(rect, flags, QStringLiteral("M"));
+    // A handful a view (four letters, a report scale); a surface that sees many starts afresh.
+    constexpr std::size_t kKeptBoxes = 16;
+    if (letterBoxes_.size() >= kKeptBoxes) letterBoxes_.clear();
+    letterBoxes_.push_back({font, transform, rect, flags, box});
+  }
   painter_->setBrush(QBrush(boxColour));
   painter_->drawRect(box);
   painter_->setPen(textColour);

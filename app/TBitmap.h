@@ -18,6 +18,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -127,5 +128,15 @@ class TBitmap : public QPixmap {
   qsizetype stride_ = 0;
   // The pixmap's key while its pixels are buffer_ (0 when they are not).
   qint64 bufferKey_ = 0;
+  // The letter boxes of DrawTextBox by font, transform, rectangle and flags: the same few are
+  // laid out again in every frame of a view.
+  struct LetterBox {
+    QFont font;
+    QTransform transform;
+    QRectF rect;
+    int flags;
+    QRectF box;
+  };
+  std::vector<LetterBox> letterBoxes_;
   std::unique_ptr<QPainter> painter_;
 };

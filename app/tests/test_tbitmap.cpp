@@ -389,6 +389,40 @@ TEST_F(TBitmapTest, TextBoxFillsTheLetterBox) {
   EXPECT_EQ(bm->Painter().pen(), pen);
 }
 
+// A surface that drew letter boxes before draws each box as a new surface does, whatever changed
+// in between: the font, the place, the alignment, the painter's transform.
+TEST_F(TBitmapTest, TextBoxFollowsFontPlaceAndTransform) {
+  QFont small = QFont(), large = QFont();
+  small.setPixelSize(9);
+  large.setPixelSize(21);
+  struct Box {
+    QFont font;
+    QRectF rect;
+    int flags;
+    double scale;
+  } const boxes[] = {{small, QRectF(0, 0, 80, 40), Qt::AlignCenter, 1},
+                     {large, QRectF(0, 0, 80, 40), Qt::AlignCenter, 1},
+                     {small, QRectF(0, 0, 80, 40), Qt::AlignCenter, 1},
+                     {small, QRectF(10, 5, 50, 30), Qt::AlignCenter, 1},
+                     {small, QRectF(10, 5, 50, 30), Qt::AlignLeft | Qt::AlignTop, 1},
+                     {small, QRectF(10, 5, 50, 30), Qt::AlignLeft | Qt::AlignTop, 1.5}};
+  auto used = Surface(80, 40, kGrey);
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(testing::Message() << b.font.pixelSize() << " px, flags " << b.flags << ", scale " << b.scale);
+    const auto draw = [&b](TBitmap& surface) {
+      surface.FillRect(0, 0, 80, 40, kGrey);
+      surface.SetFont(b.font);
+      surface.Painter().setTransform(QTransform::fromScale(b.scale, b.scale));
+      surface.DrawTextBox("W", b.rect, b.flags, kRed, kBlue);
+      surface.Painter().resetTransform();
+    };
+    draw(*used);
+    auto fresh = Surface(80, 40, kGrey);
+    draw(*fresh);
+    EXPECT_EQ(Image(*used), Image(*fresh));
+  }
+}
+
 TEST_F(TBitmapTest, TintedIconKeepsItsShapeAndHonoursOpacity) {
   QTemporaryDir dir;
   const QString file = dir.filePath("mark.png");
