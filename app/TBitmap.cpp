@@ -352,6 +352,14 @@ int TBitmap::TextHeight() const {
 }
 
 int TBitmap::TextWidth(const QString& text) const {
-  const QFontMetrics fm = Active() ? painter_->fontMetrics() : QFontMetrics(QFont());
-  return fm.horizontalAdvance(text);
+  if (!Active()) return QFontMetrics(QFont()).horizontalAdvance(text);
+  const QFont& font = painter_->font();
+  const auto known = std::find_if(widths_.begin(), widths_.end(),
+                                  [&](const Width& w) { return w.text == text && w.font == font; });
+  if (known != widths_.end()) return known->width;
+  const int width = painter_->fontMetrics().horizontalAdvance(text);
+  constexpr std::size_t kKeptWidths = 16;
+  if (widths_.size() >= kKeptWidths) widths_.clear();
+  widths_.push_back({font, text, width});
+  return width;
 }

@@ -138,5 +138,12 @@ class TBitmap : public QPixmap {
     QRectF box;
   };
   std::vector<LetterBox> letterBoxes_;
+  // Text widths by font and text, for the same reason (the ruler's labels).
+  struct Width {
+    QFont font;
+    QString text;
+    int width;
+  };
+  mutable std::vector<Width> widths_;
   std::unique_ptr<QPainter> painter_;
 };

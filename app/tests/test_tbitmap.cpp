@@ -537,6 +537,10 @@ TEST_F(TBitmapTest, FontsAndTextMetrics) {
   EXPECT_LT(bm.TextHeight(), big);
   EXPECT_LT(bm.TextWidth("MMMM"), wide);
   EXPECT_GT(bm.TextWidth("MMMM"), bm.TextWidth("M"));
+  // Back to the first font: its widths again, as its metrics give them.
+  bm.SetFont("DejaVu Sans", 20, QFont::Bold, true);
+  EXPECT_EQ(bm.TextWidth("MMMM"), wide);
+  EXPECT_EQ(bm.TextWidth("10 mm"), bm.Painter().fontMetrics().horizontalAdvance("10 mm"));
   EXPECT_EQ(bm.TextHeight(),
             bm.Painter().fontMetrics().ascent() + bm.Painter().fontMetrics().descent());
   bm.SetRenderHint(QPainter::SmoothPixmapTransform, false);
