@@ -6,7 +6,9 @@
 // surface (TBitmap) of the widget's size and a scale bar (TRuler) on that surface.  Draw() composes
 // the whole frame in the surface:
 //   1. DrawImage: black, the presenter's windowed image (scaled to the zoom once and kept while
-//      its pixels and the zoom stay, TScaledSlice), the millimetre scale (the 10 mm ruler of
+//      its pixels and the zoom stay, TScaledSlice; at one pixel per pixel the windowing writes
+//      it into the surface itself, TSurfaceRows, and the frame does not copy it again), the
+//      millimetre scale (the 10 mm ruler of
 //      the panoramic view, the scale bar of the plane views), the focus frame of a zoom drag;
 //   2. on a view with a presenter: the overlay image (when prepared) and the overlays of every
 //      registered client (TWidget2DClient: the item collections and view controls) in turn;
