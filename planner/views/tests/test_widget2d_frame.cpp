@@ -525,3 +525,109 @@ TEST(TWidget2DFrame, AFrameAfterPansAndChangesIsTheFrameOfAFreshView) {
     }
   }
 }
+
+// At one image pixel per widget pixel the windowing writes the slice's rows straight into the
+// view's surface, and the next frame does not copy the slice again.  Whatever happens between two
+// window steps (a pan, a tint, a new size, a paint without a frame, a slice partly off the view),
+// the frame is the frame of a view drawn once in that state, pixel for pixel.
+TEST(TWidget2DFrame, AWindowStepAtOnePixelPerPixelIsTheFrameOfAFreshView) {
+  ViewVolume volume;
+  vltest::App();
+  using Change = std::function<void(TWidget2D&)>;
+  double level = 300;  // the level of the last window step
+  // A window step as the contrast control makes it: the new window, the windowing, the frame.
+  const auto step = [&level](double to) {
+    return [&level, to](TWidget2D& v) {
+      level = to;
+      v.SetWindowLevel(900, level);
+      v.GetPresenter()->RenderWindow();
+      v.Draw(0);
+    };
+  };
+  const Change brighter = step(250), darker = step(350);
+  // The windowing without a frame: the next paint must show the whole frame of the new window.
+  const Change unframed = [&level](TWidget2D& v) {
+    level = 150;
+    v.SetWindowLevel(900, level);
+    v.GetPresenter()->RenderWindow();
+    v.grab();
+  };
+  const Change pan = [](TWidget2D& v) {
+    v.GetPresenter()->Pan(-7, 5);
+    v.Draw(0);
+  };
+  // The windowing writes at the slice's place, then the slice moves before the frame.
+  const Change movedBeforeTheFrame = [&level](TWidget2D& v) {
+    level = 200;
+    v.SetWindowLevel(900, level);
+    v.GetPresenter()->RenderWindow();
+    v.GetPresenter()->Pan(3, -4);
+    v.Draw(0);
+  };
+  const Change tint = [](TWidget2D& v) {
+    v.GetProvider()->SetThresholdOverlay(1, 0, 600);
+    v.Render();
+  };
+  const Change size = [](TWidget2D& v) {
+    v.resize(44, 36);  // which fits the slice to the view again
+    v.GetPresenter()->SetZoom(1);
+    v.GetPresenter()->SetPan(12, 10);
+    v.Draw(0);
+  };
+  struct Case {
+    const char* name;
+    double panX, panY;  // the image point at the view's centre
+    std::vector<Change> changes;
+  } cases[] = {{"window steps", 12, 10, {brighter, darker, brighter}},
+               {"a slice partly off the view", 4, 3, {brighter, darker}},
+               {"a slice past the far edges", 22, 18, {darker, brighter}},
+               {"a pan between steps", 12, 10, {brighter, pan, darker}},
+               {"a pan right after a step", 12, 10, {brighter, darker, pan}},
+               {"a pan between the windowing and its frame", 12, 10, {brighter, movedBeforeTheFrame}},
+               {"steps under a threshold tint", 12, 10, {tint, brighter, darker}},
+               {"a tint between steps", 12, 10, {brighter, tint, darker}},
+               {"a new view size between steps", 12, 10, {brighter, size, darker}},
+               {"a paint without a frame", 12, 10, {brighter, unframed}},
+               {"a step after a paint without a frame", 12, 10, {brighter, unframed, darker}}};
+  const auto shot = [](TWidget2D& v) { return v.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto make = [&](QSize viewSize, double x, double y, int tintMode) {
+      auto view = std::make_unique<TWidget2D>();
+      view->resize(viewSize);
+      view->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, AXIAL)));
+      const double origin[3] = {0, 0, 4.5};
+      view->GetProvider()->SetOrigin(origin);
+      view->GetProvider()->SetThresholdOverlay(tintMode, 0, 600);
+      view->GetPresenter()->SetZoom(1);
+      view->GetPresenter()->SetPan(x, y);
+      view->SetWindowLevel(900, level);
+      view->show();
+      view->Render();
+      return view;
+    };
+    level = 300;
+    auto stepped = make(QSize(40, 30), c.panX, c.panY, 0);
+    const QImage first = shot(*stepped);
+    for (const Change& change : c.changes) change(*stepped);
+    const QImage after = shot(*stepped);
+    ASSERT_DOUBLE_EQ(stepped->GetPresenter()->GetZoom(), 1) << "one image pixel per widget pixel";
+    double centre[2];
+    stepped->GetPresenter()->GetPan(centre);
+    auto fresh = make(QSize(40, 30), centre[0], centre[1], stepped->GetProvider()->GetThresholdOverlayMode());
+    if (fresh->size() != stepped->size()) {
+      // Sized as the stepped view was: shown first, then resized, then placed.
+      fresh->resize(stepped->size());
+      fresh->GetPresenter()->SetZoom(1);
+      fresh->GetPresenter()->SetPan(centre[0], centre[1]);
+      fresh->Render();
+    }
+    const QImage expected = shot(*fresh);
+    ASSERT_EQ(after.size(), expected.size());
+    EXPECT_NE(after, first) << "the steps change the picture";
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
