@@ -11,7 +11,6 @@
 #include "TRawData.h"
 #include "TRuler.h"
 #include "TScaledSlice.h"
-#include "TSurfaceRows.h"
 #include "TViewServices.h"
 #include "TWidget2DClient.h"
 
@@ -48,7 +47,6 @@ TWidget2D::~TWidget2D() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   overlayImage.reset();
-  surfaceRows.reset();
   presenter.reset();
   ruler.reset();
   bitmap.reset();
@@ -100,7 +98,6 @@ void TWidget2D::CreatePresenter(int type) {
 }
 
 void TWidget2D::SetPresenter(std::unique_ptr<TPresenter2D> newPresenter) {
-  surfaceRows.reset();  // the old provider writes into the surface no more
   presenter = std::move(newPresenter);
   overlayImage.reset();
   if (presenter) {
