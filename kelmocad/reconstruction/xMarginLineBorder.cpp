@@ -247,6 +247,32 @@ void ResampleRings(vtkPoints* ring, int n, const std::vector<vtkPoints*>& follow
   ring->DeepCopy(work);
 }
 
+// loop turned (same points, same winding) to start at its point nearest to `from`, distances
+// taken across the direction.
+void StartNearestAcross(vtkPoints* loop, const double from[3], const float direction[3]) {
+  const vtkIdType m = loop->GetNumberOfPoints();
+  if (m < 2) return;
+  const double d[3] = {direction[0], direction[1], direction[2]};
+  vtkIdType start = 0;
+  double best = VTK_DOUBLE_MAX;
+  for (vtkIdType i = 0; i < m; ++i) {
+    double p[3];
+    loop->GetPoint(i, p);
+    double w[3] = {p[0] - from[0], p[1] - from[1], p[2] - from[2]};
+    const double along = vtkMath::Dot(w, d);
+    const double across2 = vtkMath::Dot(w, w) - along * along;
+    if (across2 < best) {
+      best = across2;
+      start = i;
+    }
+  }
+  if (start == 0) return;
+  vtkNew<vtkPoints> turned;
+  turned->SetDataTypeToFloat();
+  for (vtkIdType k = 0; k < m; ++k) turned->InsertNextPoint(loop->GetPoint((start + k) % m));
+  loop->DeepCopy(turned);
+}
+
 vtkSmartPointer<vtkPoints> FloatCopy(vtkPoints* source) {
   auto copy = vtkSmartPointer<vtkPoints>::New();
   copy->SetDataTypeToFloat();
@@ -385,6 +411,17 @@ bool xMarginLineBorder::DirectionRings(int n, vtkPoints* rings[3]) const {
   if (vtkMath::Normalize(toFirst) == 0.0f) std::copy(reference, reference + 3, toFirst);
   std::vector<vtkPoints*> loops{rings[0], rings[1]};
   OrientLoopsInPlane(loops, centre, dir, toFirst, loopCcw, true);
+  // The rows are matched forward from their starts, and the outer ring follows the inner one
+  // point for point, so each ring must start beside the row inside it. Where the outline bends
+  // back round the centre, the ray to the loop's start meets the rows on several arms of the
+  // bend, and a ring started on another arm than its neighbour runs out of step with it by the
+  // bend's length: the band between them then fans across itself.
+  StartNearestAcross(rings[0], first, dir);
+  if (rings[0]->GetNumberOfPoints() > 0) {
+    double innerStart[3];
+    rings[0]->GetPoint(0, innerStart);
+    StartNearestAcross(rings[1], innerStart, dir);
+  }
   std::vector<vtkPoints*> followers{rings[1]};
   ResampleRings(rings[0], n, followers, 1);
   if (verticalOffset != 0.0f)

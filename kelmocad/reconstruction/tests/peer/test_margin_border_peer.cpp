@@ -243,3 +243,62 @@ TEST(MarginBorderPeer, BandOffAZigzaggedMarginCrossesNeitherItselfNorTheWallAbov
   PMP::self_intersections(vltest::ToCgalMesh(both), std::back_inserter(pairs));
   EXPECT_EQ(pairs.size(), 0u);
 }
+
+namespace {
+
+// A flat margin that bends back round its centre: seen from the centre it folds in a Z between 30
+// and 60 degrees (arms at radii 5, 4 and 3, 1 apart), then winds on outward back to the first
+// arm, with a point every 0.05.  Started at `startDegrees` on the arm of radius `startRadius`.
+vtkSmartPointer<vtkPoints> FoldedMargin(double startRadius, double startDegrees) {
+  struct Leg {
+    double r0, a0, r1, a1;
+  };
+  const std::vector<Leg> legs{{5, 30, 5, 60}, {5, 60, 4, 60}, {4, 60, 4, 30}, {4, 30, 3, 30},
+                              {3, 30, 3, 60}, {3, 60, 5, 390}};
+  const double radian = std::acos(-1.0) / 180.0;
+  std::vector<std::array<double, 3>> path;
+  for (const Leg& leg : legs) {
+    const double mean = 0.5 * (leg.r0 + leg.r1);
+    const double length = std::hypot(leg.r1 - leg.r0, mean * (leg.a1 - leg.a0) * radian);
+    const int steps = std::max(1, static_cast<int>(std::round(length / 0.05)));
+    for (int s = 0; s < steps; ++s) {
+      const double t = double(s) / steps;
+      const double r = leg.r0 + t * (leg.r1 - leg.r0);
+      const double a = (leg.a0 + t * (leg.a1 - leg.a0)) * radian;
+      path.push_back({r * std::cos(a), r * std::sin(a), 0.0});
+    }
+  }
+  std::size_t start = 0;
+  double best = 1e9;
+  const double want[2] = {startRadius * std::cos(startDegrees * radian), startRadius * std::sin(startDegrees * radian)};
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const double d = std::hypot(path[i][0] - want[0], path[i][1] - want[1]);
+    if (d < best) {
+      best = d;
+      start = i;
+    }
+  }
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  for (std::size_t k = 0; k < path.size(); ++k) points->InsertNextPoint(path[(start + k) % path.size()].data());
+  return points;
+}
+
+}  // namespace
+
+TEST(MarginBorderPeer, BandOffAMarginBendingBackRoundItsCentreDoesNotCrossItselfWhereverTheMarginStarts) {
+  // Seen from the centre, the ray to the margin's start meets both rings on several arms of the
+  // fold; a ring started on another arm than its neighbour's runs out of step with it, and the
+  // band between them fans across itself by the fold's length.
+  namespace PMP = CGAL::Polygon_mesh_processing;
+  const float up[3] = {0, 0, 1};
+  for (const double radius : {5.0, 4.0, 3.0})
+    for (const double degrees : {35.0, 45.0, 55.0}) {
+      SCOPED_TRACE(testing::Message() << "start on the arm of radius " << radius << " at " << degrees << " degrees");
+      xMarginLineBorder border(FoldedMargin(radius, degrees), false, false);
+      vtkNew<vtkPolyData> band;
+      ASSERT_GT(border.Build(band, up), 0);
+      std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
+      PMP::self_intersections(vltest::ToCgalMesh(band), std::back_inserter(pairs));
+      EXPECT_EQ(pairs.size(), 0u);
+    }
+}
