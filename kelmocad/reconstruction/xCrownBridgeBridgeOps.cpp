@@ -207,6 +207,42 @@ QString LoneCrownRefusal(const xMeshLabel& crown) {
       .arg(crown.GetName(), QObject::tr("The crown could not be closed onto its bottom; it was left as it was."));
 }
 
+// A unit bridge is its crowns opened at the connectors and joined to them by bands, not a
+// boolean union: where neighbouring crowns reach into each other, or a band runs through the next
+// crown's wall, the walls stay inside the bridge and cross it.  Such a bridge is replaced by the
+// surface of the volume it encloses, one solid.  True when the bridge is sound (as it came, or
+// replaced: resolved); false when its crossings could not be resolved, the bridge left as it came.
+bool MakeOneSolid(vtkPolyData* bridge, bool& resolved) {
+  bool sound = true;
+  resolved = false;
+  RunTaskWithProgressDialog(
+      [&] {
+        vtkNew<vtkPolyData> solid;
+        const xSelfIntersectionOutcome outcome = RemoveSelfIntersections(bridge, solid);
+        if (outcome != xSelfIntersectionOutcome::kRemoved) {
+          sound = outcome == xSelfIntersectionOutcome::kNone;
+          return;
+        }
+        // The label keeps single-precision points, and the slivers along the refined crossing
+        // curves, rounded so, can cross again: those are cut out and refilled.
+        vtkNew<vtkPoints> rounded;
+        rounded->SetDataTypeToFloat();
+        rounded->DeepCopy(solid->GetPoints());
+        solid->SetPoints(rounded);
+        vtkNew<vtkPoints> corners;
+        sound = SelfCrossingCorners(solid, corners);
+        if (sound && corners->GetNumberOfPoints() > 0) {
+          RepairMesh(solid, 0, solid, true, true);
+          sound = SelfCrossingCorners(solid, corners) && corners->GetNumberOfPoints() == 0 && !HasBoundaryEdges(solid);
+        }
+        if (!sound) return;
+        bridge->DeepCopy(solid);
+        resolved = true;
+      },
+      QObject::tr("Resolving Self-Intersections"));
+  return sound;
+}
+
 }  // namespace
 
 bool xCrownBridgeReconstruction::MergeTouchingCrowns(bool option, const std::set<int>& toldRefused) {
@@ -364,6 +400,7 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
     return false;
   }
   std::vector<std::shared_ptr<xVisualObject>> created;
+  QStringList crossing;
   for (const auto& unit : plan.GetUnits()) {
     vtkNew<vtkPolyData> fused;
     QString error;
@@ -375,21 +412,37 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
     auto object = MakeLabelInFrame(name, 11, fused, model->GetTransform());
     object->ResetColor();
     bool upper = false;
-    if (afterShrink) {
-      for (const xCrownShrink* shrink : GetCrownShrinkList())
-        if (xMeshLabel* shrunkCrown = FindLabel(shrink->ShrinkedId)) {
-          upper |= shrunkCrown->IsMaxilla();
-          object->ProtectFromLabel(shrunkCrown, false, true);
-        }
-    } else {
-      for (const auto& entry : GetCrownBottoms())
-        if (const xMeshLabel* merged = FindLabel(entry.second->MergedId)) {
-          upper |= merged->IsMaxilla();
-          ProtectNearBottom(*object, entry.second);
-        }
-    }
+    // The crowns' bottoms (or shrunk crowns) stay exactly where they are: kept by the
+    // simplification and by what later steps do to the bridge.
+    const auto protect = [&] {
+      if (afterShrink) {
+        for (const xCrownShrink* shrink : GetCrownShrinkList())
+          if (xMeshLabel* shrunkCrown = FindLabel(shrink->ShrinkedId)) {
+            upper |= shrunkCrown->IsMaxilla();
+            object->ProtectFromLabel(shrunkCrown, false, true);
+          }
+      } else {
+        for (const auto& entry : GetCrownBottoms())
+          if (const xMeshLabel* merged = FindLabel(entry.second->MergedId)) {
+            upper |= merged->IsMaxilla();
+            ProtectNearBottom(*object, entry.second);
+          }
+      }
+    };
+    protect();
     object->SetMaxilla(upper);
     object->Simplify(0.1f, true, true);
+    // Resolved after the simplification, which would undo it on the refined crossing curves; the
+    // frame moves the mesh rigidly, so its own copy is resolved.
+    vtkNew<vtkPolyData> solid;
+    solid->DeepCopy(object->GetMesh());
+    bool resolved = false;
+    if (!MakeOneSolid(solid, resolved)) {
+      crossing << name;
+    } else if (resolved) {
+      object->SetMesh(solid, false);
+      protect();
+    }
     created.push_back(object);
   }
   for (const xMeshLabel* crown : plan.GetSingleCrowns()) {
@@ -410,6 +463,11 @@ bool xCrownBridgeReconstruction::CreateUnitBridges(bool afterShrink) {
   } else {
     for (const auto& entry : CrownMergedId) hide(entry.second);
   }
+  // Kept, so that the design can go on, but not handed on silently as the solid it is not.
+  if (!crossing.isEmpty())
+    ShowError(QObject::tr("The unit bridge %1 crosses itself where its crowns and connectors meet, and it could not "
+                          "be made one solid; check the crowns there before milling.")
+                  .arg(crossing.join(", ")));
   return true;
 }
 
@@ -423,8 +481,9 @@ bool ResolvedSelfIntersections(vtkPolyData* mesh, vtkPolyData* sound) {
   return resolved == xSelfIntersectionOutcome::kRemoved;
 }
 
-// A unit bridge is appended from its crowns, never united, so where neighbouring crowns overlap
-// it crosses itself and the boolean refuses it.  Such a bridge is cut as the volume it encloses:
+// A unit bridge whose crossings could not be resolved when it was made (or one saved before they
+// were) crosses itself where neighbouring crowns overlap, and the boolean refuses it.  Such a
+// bridge is cut as the volume it encloses:
 // its self-intersection-free copy.  The first failure stands for any other mesh (and when the
 // crossings cannot be resolved); mesh is replaced only by a successful cut.
 BooleanResult SubtractFromSelfIntersectionFreeCopy(vtkPolyData* mesh, vtkPolyData* tool, const BooleanResult& refused) {

@@ -167,7 +167,11 @@ TEST(MockupLaterSteps, TheStepTableForwardAndBack) {
   r->PreviousStep();
   EXPECT_EQ(r->GetWizardStep(), 5);
   for (int id : units) EXPECT_FALSE(f.Present(id));
-  EXPECT_TRUE(f.recorder.Messages().empty());
+  // The balls reach 0.5 mm into each other, and the unit bridge's crossings there are not all
+  // resolved: the bridge is kept and said to cross itself; nothing else is said.
+  for (const vl::MessageRequest& told : f.recorder.Messages())
+    EXPECT_TRUE(told.text.contains(QStringLiteral("crosses itself"))) << told.text.toStdString();
+  const size_t told = f.recorder.Messages().size();
 
   // Without the model the merge refuses (and says so): the modelation stays.
   r->PreviousStep();
@@ -175,7 +179,7 @@ TEST(MockupLaterSteps, TheStepTableForwardAndBack) {
   f.runtime.document->DeleteObject(f.model, false);
   r->NextStep(0);
   EXPECT_EQ(r->GetWizardStep(), 3);
-  EXPECT_EQ(f.recorder.Messages().size(), 1u);
+  EXPECT_EQ(f.recorder.Messages().size(), told + 1);
 }
 
 // What each later step shows (the wizard hides everything first), hands the freeform tools and

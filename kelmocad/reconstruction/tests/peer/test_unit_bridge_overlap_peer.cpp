@@ -1,6 +1,7 @@
 // Unit bridges of three ball crowns whose connectors are placed as the "Initialize Connectors"
 // step places them, with the crowns apart, touching and overlapping as neighbouring crowns of a
-// real bridge do; judged by admesh (one closed, consistently oriented part) and CGAL (closed).
+// real bridge do; judged by admesh (one closed, consistently oriented part) and CGAL (closed, and
+// one solid: overlapping crowns leave no wall crossing inside the bridge).
 
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../BridgeFixture.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge) {
   const struct {
@@ -52,6 +54,9 @@ TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge)
     EXPECT_EQ(report.parts, 1);
     EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
     EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
-    EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(world)));
+    const auto mesh = vltest::ToCgalMesh(world);
+    EXPECT_TRUE(CGAL::is_closed(mesh));
+    EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(mesh)) << "one solid, not crowns laid onto each other";
+    EXPECT_TRUE(f.Messages().empty()) << f.Messages()[0].toStdString();
   }
 }
