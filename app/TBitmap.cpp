@@ -5,6 +5,9 @@
 #include <QRadialGradient>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // Restores the painter state the drawing operations change: pen, brush, the Antialiasing hint and
@@ -45,14 +48,65 @@ QColor Inverse(const QColor& c) {
   return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
 }
 
+// A pixmap of that size over the buffer (which it keeps alive) when the platform's own pixmaps are
+// 32-bit opaque images; else the plain pixmap and no buffer.  Either way the contents are not
+// cleared, as for QPixmap(width, height).
+QPixmap SurfaceOver(int width, int height, std::shared_ptr<uchar>& buffer, qsizetype& stride) {
+  if (width <= 0 || height <= 0) return QPixmap(width, height);
+  // The format a plain pixmap of this platform has: only the same one keeps every drawing as it was.
+  if (QPixmap(1, 1).toImage().format() != QImage::Format_RGB32) return QPixmap(width, height);
+  const qsizetype rowBytes = qsizetype(width) * 4;
+  uchar* memory = static_cast<uchar*>(std::malloc(size_t(rowBytes) * size_t(height)));
+  if (!memory) return QPixmap(width, height);
+  buffer.reset(memory, [](uchar* p) { std::free(p); });
+  // The image's share of the buffer ends with the image's pixel data (which the pixmap may keep).
+  auto* share = new std::shared_ptr<uchar>(buffer);
+  QImage image(memory, width, height, rowBytes, QImage::Format_RGB32,
+               [](void* info) { delete static_cast<std::shared_ptr<uchar>*>(info); }, share);
+  if (image.isNull()) {
+    delete share;
+    buffer.reset();
+    return QPixmap(width, height);
+  }
+  stride = rowBytes;
+  return QPixmap::fromImage(std::move(image));
+}
+
 }  // namespace
 
-TBitmap::TBitmap(int width, int height) : QPixmap(width, height) {
+TBitmap::Surface TBitmap::MakeSurface(int width, int height) {
+  Surface surface;
+  surface.pixmap = SurfaceOver(width, height, surface.buffer, surface.stride);
+  return surface;
+}
+
+TBitmap::TBitmap(int width, int height) : TBitmap(MakeSurface(width, height)) {}
+
+TBitmap::TBitmap(Surface&& surface)
+    : QPixmap(surface.pixmap), buffer_(std::move(surface.buffer)), stride_(surface.stride) {
+  // The only other holder of the pixels lets go, so that the painter does not copy them.
+  surface.pixmap = QPixmap();
   painter_ = std::make_unique<QPainter>();
   // A view squeezed to nothing asks for an empty surface, which Qt cannot paint on.
   if (isNull() || !painter_->begin(this)) return;
   painter_->setRenderHint(QPainter::Antialiasing, true);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+  if (!buffer_) return;
+  // The pixmap may have taken a copy instead of the buffer itself: the buffer is written only if
+  // two marks written into it show in the pixmap.
+  auto* first = reinterpret_cast<QRgb*>(buffer_.get());
+  const QRgb kept = *first;
+  bool shared = true;
+  for (const QRgb mark : {qRgb(18, 52, 86), qRgb(86, 52, 18)}) {
+    *first = mark;
+    shared = shared && copy(0, 0, 1, 1).toImage().pixel(0, 0) == mark;
+  }
+  *first = kept;
+  if (shared) bufferKey_ = cacheKey();
+}
+
+uchar* TBitmap::Pixels() {
+  return bufferKey_ != 0 && cacheKey() == bufferKey_ && Active() ? buffer_.get() : nullptr;
 }
 
 TBitmap::~TBitmap() {
@@ -226,7 +280,21 @@ void TBitmap::DrawTextBox(const QString& text, const QRectF& rect, int flags,
   if (text == QLatin1String(" ")) return;
   StateGuard guard(*painter_);
   guard.KeepBrush();
-  const QRectF box = painter_->boundingRect(rect, flags, QStringLiteral("M"));
+  const QFont& font = painter_->font();
+  const QTransform& transform = painter_->transform();
+  const auto known = std::find_if(letterBoxes_.begin(), letterBoxes_.end(), [&](const LetterBox& b) {
+    return b.flags == flags && b.rect == rect && b.transform == transform && b.font == font;
+  });
+  QRectF box;
+  if (known != letterBoxes_.end()) {
+    box = known->box;
+  } else {
+    box = painter_->boundingRect(rect, flags, QStringLiteral("M"));
+    // A handful a view (four letters, a report scale); a surface that sees many starts afresh.
+    constexpr std::size_t kKeptBoxes = 16;
+    if (letterBoxes_.size() >= kKeptBoxes) letterBoxes_.clear();
+    letterBoxes_.push_back({font, transform, rect, flags, box});
+  }
   painter_->setBrush(QBrush(boxColour));
   painter_->drawRect(box);
   painter_->setPen(textColour);
@@ -284,6 +352,14 @@ int TBitmap::TextHeight() const {
 }
 
 int TBitmap::TextWidth(const QString& text) const {
-  const QFontMetrics fm = Active() ? painter_->fontMetrics() : QFontMetrics(QFont());
-  return fm.horizontalAdvance(text);
+  if (!Active()) return QFontMetrics(QFont()).horizontalAdvance(text);
+  const QFont& font = painter_->font();
+  const auto known = std::find_if(widths_.begin(), widths_.end(),
+                                  [&](const Width& w) { return w.text == text && w.font == font; });
+  if (known != widths_.end()) return known->width;
+  const int width = painter_->fontMetrics().horizontalAdvance(text);
+  constexpr std::size_t kKeptWidths = 16;
+  if (widths_.size() >= kKeptWidths) widths_.clear();
+  widths_.push_back({font, text, width});
+  return width;
 }

@@ -18,6 +18,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -37,6 +38,13 @@ class TBitmap : public QPixmap {
   // False for a surface that could not be painted on (an empty size): every operation then draws
   // nothing.
   bool Active() const { return painter_->isActive(); }
+  // The surface's own pixels (32-bit 0xffRRGGBB, Stride() bytes a row) for code that fills a
+  // part of it faster than the painter can, e.g. a slice at one pixel per pixel on many threads;
+  // null when the platform keeps the pixmap's pixels where they cannot be written.  Only between
+  // painter operations, and only opaque pixels.  Null again once the pixmap was detached (the
+  // pixels then belong to another pixmap).
+  uchar* Pixels();
+  qsizetype Stride() const { return stride_; }
 
   // A disc of diameter d centred on (x, y), filled with a radial gradient about the centre of
   // radius d (not d/2) from the colour to black with alpha 100, outlined in black with alpha 100.
@@ -107,5 +115,35 @@ class TBitmap : public QPixmap {
   int TextWidth(const QString& text) const;
 
  private:
+  struct Surface {
+    QPixmap pixmap;
+    std::shared_ptr<uchar> buffer;
+    qsizetype stride = 0;
+  };
+  static Surface MakeSurface(int width, int height);
+  explicit TBitmap(Surface&& surface);
+
+  // Keeps the pixels alive for this object as for every pixmap that shares them.
+  std::shared_ptr<uchar> buffer_;
+  qsizetype stride_ = 0;
+  // The pixmap's key while its pixels are buffer_ (0 when they are not).
+  qint64 bufferKey_ = 0;
+  // The letter boxes of DrawTextBox by font, transform, rectangle and flags: the same few are
+  // laid out again in every frame of a view.
+  struct LetterBox {
+    QFont font;
+    QTransform transform;
+    QRectF rect;
+    int flags;
+    QRectF box;
+  };
+  std::vector<LetterBox> letterBoxes_;
+  // Text widths by font and text, for the same reason (the ruler's labels).
+  struct Width {
+    QFont font;
+    QString text;
+    int width;
+  };
+  mutable std::vector<Width> widths_;
   std::unique_ptr<QPainter> painter_;
 };

@@ -389,6 +389,40 @@ TEST_F(TBitmapTest, TextBoxFillsTheLetterBox) {
   EXPECT_EQ(bm->Painter().pen(), pen);
 }
 
+// A surface that drew letter boxes before draws each box as a new surface does, whatever changed
+// in between: the font, the place, the alignment, the painter's transform.
+TEST_F(TBitmapTest, TextBoxFollowsFontPlaceAndTransform) {
+  QFont small = QFont(), large = QFont();
+  small.setPixelSize(9);
+  large.setPixelSize(21);
+  struct Box {
+    QFont font;
+    QRectF rect;
+    int flags;
+    double scale;
+  } const boxes[] = {{small, QRectF(0, 0, 80, 40), Qt::AlignCenter, 1},
+                     {large, QRectF(0, 0, 80, 40), Qt::AlignCenter, 1},
+                     {small, QRectF(0, 0, 80, 40), Qt::AlignCenter, 1},
+                     {small, QRectF(10, 5, 50, 30), Qt::AlignCenter, 1},
+                     {small, QRectF(10, 5, 50, 30), Qt::AlignLeft | Qt::AlignTop, 1},
+                     {small, QRectF(10, 5, 50, 30), Qt::AlignLeft | Qt::AlignTop, 1.5}};
+  auto used = Surface(80, 40, kGrey);
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(testing::Message() << b.font.pixelSize() << " px, flags " << b.flags << ", scale " << b.scale);
+    const auto draw = [&b](TBitmap& surface) {
+      surface.FillRect(0, 0, 80, 40, kGrey);
+      surface.SetFont(b.font);
+      surface.Painter().setTransform(QTransform::fromScale(b.scale, b.scale));
+      surface.DrawTextBox("W", b.rect, b.flags, kRed, kBlue);
+      surface.Painter().resetTransform();
+    };
+    draw(*used);
+    auto fresh = Surface(80, 40, kGrey);
+    draw(*fresh);
+    EXPECT_EQ(Image(*used), Image(*fresh));
+  }
+}
+
 TEST_F(TBitmapTest, TintedIconKeepsItsShapeAndHonoursOpacity) {
   QTemporaryDir dir;
   const QString file = dir.filePath("mark.png");
@@ -503,8 +537,54 @@ TEST_F(TBitmapTest, FontsAndTextMetrics) {
   EXPECT_LT(bm.TextHeight(), big);
   EXPECT_LT(bm.TextWidth("MMMM"), wide);
   EXPECT_GT(bm.TextWidth("MMMM"), bm.TextWidth("M"));
+  // Back to the first font: its widths again, as its metrics give them.
+  bm.SetFont("DejaVu Sans", 20, QFont::Bold, true);
+  EXPECT_EQ(bm.TextWidth("MMMM"), wide);
+  EXPECT_EQ(bm.TextWidth("10 mm"), bm.Painter().fontMetrics().horizontalAdvance("10 mm"));
   EXPECT_EQ(bm.TextHeight(),
             bm.Painter().fontMetrics().ascent() + bm.Painter().fontMetrics().descent());
   bm.SetRenderHint(QPainter::SmoothPixmapTransform, false);
   EXPECT_FALSE(bm.Painter().testRenderHint(QPainter::SmoothPixmapTransform));
+}
+
+// The surface's own pixels: what is written there is what the painter paints on and what the
+// pixmap shows, and a copy of the pixmap keeps its pixels after the surface is gone.  Drawing on
+// it gives the pixels drawing on a plain pixmap gives.
+TEST_F(TBitmapTest, OwnPixelsAreThePixelsThePainterDrawsOn) {
+  auto bm = Surface(20, 10, kGrey);
+  uchar* pixels = bm->Pixels();
+  ASSERT_NE(pixels, nullptr) << "the offscreen platform keeps pixmaps as writable images";
+  ASSERT_EQ(bm->Stride(), 20 * 4);
+  reinterpret_cast<QRgb*>(pixels + 2 * bm->Stride())[3] = kRed.rgb();
+  bm->DrawLine(0, 7, 19, 7, kBlue, false, 1, Qt::SolidLine);
+  const QImage shown = Image(*bm);
+  EXPECT_EQ(At(shown, 3, 2), kRed);
+  EXPECT_EQ(At(shown, 4, 2), kGrey);
+  EXPECT_EQ(QColor(reinterpret_cast<const QRgb*>(pixels + 7 * bm->Stride())[10]), kBlue);
+
+  const QPixmap kept = *bm;
+  bm.reset();
+  EXPECT_EQ(At(kept.toImage().convertToFormat(QImage::Format_ARGB32), 3, 2), kRed);
+
+  EXPECT_EQ(TBitmap(0, 5).Pixels(), nullptr);
+
+  // Antialiased shapes and text, on this surface and on a plain pixmap of the platform.
+  auto drawn = Surface(60, 30, kGrey);
+  QPixmap plain(60, 30);
+  plain.fill(kGrey);
+  {
+    QPainter painter(&plain);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const auto draw = [](QPainter& p) {
+      p.setPen(QPen(kRed, 1.5));
+      p.setBrush(QColor(0, 128, 255, 100));
+      p.drawEllipse(QPointF(20.3, 14.7), 11.2, 8.4);
+      p.setPen(kGreen);
+      p.drawText(QRectF(28, 4, 30, 22), Qt::AlignCenter, QStringLiteral("Ag"));
+    };
+    draw(painter);
+    draw(drawn->Painter());
+  }
+  EXPECT_EQ(Image(*drawn), plain.toImage().convertToFormat(QImage::Format_ARGB32));
 }

@@ -36,6 +36,8 @@
 #include <memory>
 #include <vector>
 
+struct TSurfaceRows;
+
 class CXml;
 class QImage;
 class TCurveSource;
@@ -200,6 +202,9 @@ class T2DProvider {
   int GetThresholdOverlayHigh() const { return thresholdOverlayHigh; }
   // Tints the pixels of a grey image built from the raw values (width x height, row by row).
   void ApplyThresholdOverlay(QImage& image, const short* values) const;
+  // A view's surface that the windowing of a slice of that place's size also writes its rows
+  // into, while it lasts (see TSurfaceRows); providers that do not window leave it unwritten.
+  void SetSurfaceRows(std::weak_ptr<TSurfaceRows> target) { surfaceRows = std::move(target); }
 
  protected:
   std::vector<std::unique_ptr<TProviderBookmark>> bookmarks;
@@ -224,6 +229,7 @@ class T2DProvider {
   int height = 0;
   double origin2D[3] = {0, 0, 0};
   double distanceFromStart = 0;
+  std::weak_ptr<TSurfaceRows> surfaceRows;
 
  private:
   int imageType = AXIAL;

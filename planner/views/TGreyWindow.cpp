@@ -29,10 +29,17 @@ TGreyWindow::TGreyWindow(int lowValue, int highValue)
   tableLow = static_cast<int>(first);
   tableHigh = static_cast<int>(last);
   table.resize(static_cast<std::size_t>(last - first) + 1);
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const int g = Grey(tableLow + static_cast<int>(i));
-    table[i] = qRgba(g, g, g, 255);
+  // Grey() of each value, in three runs without branches (the window's own run vectorises): it
+  // is built again at every step of a window drag, for every view.
+  QRgb* out = table.data();
+  int v = tableLow;
+  for (; v <= tableHigh && v < low; ++v) *out++ = qRgba(0, 0, 0, 255);
+  const int insideLast = std::min(tableHigh, high);
+  for (; v <= insideLast; ++v) {
+    const int g = static_cast<int>((v - low) * scale);
+    *out++ = qRgba(g, g, g, 255);
   }
+  for (; v <= tableHigh; ++v) *out++ = qRgba(255, 255, 255, 255);
 }
 
 void TGreyWindow::GreyRow(const short* values, int count, QRgb* line) const {

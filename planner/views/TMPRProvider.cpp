@@ -16,6 +16,7 @@
 #include "TRawData.h"
 #include "TRenderWindow.h"
 #include "TSimpleLogger.h"
+#include "TSurfaceRows.h"
 #include "TViewServices.h"
 #include "VectorFunctions.h"
 #include "x3DEngine.h"
@@ -327,12 +328,25 @@ QImage* TMPRProvider::GetMPRImage() {
     if (!bits) ReportNoMemory("Can not allocate GetMPRImage() scanline - not enough memory!");
     const qsizetype stride = image->bytesPerLine();
     const int rowWidth = width;
+    // The view showing this slice at its own size gets each row while it is still in the cache.
+    const std::shared_ptr<TSurfaceRows> surface = surfaceRows.lock();
+    const TSurfaceRows* into =
+        surface && surface->bits && surface->slice == QSize(width, height) ? surface.get() : nullptr;
     vtkSMPTools::For(0, height, kWindowRowsPerTask, [&](vtkIdType begin, vtkIdType end) {
-      for (vtkIdType y = begin; y < end; ++y)
-        window.GreyRow(data + static_cast<size_t>(y) * static_cast<size_t>(rowWidth), rowWidth,
-                       reinterpret_cast<QRgb*>(bits + y * stride));
+      for (vtkIdType y = begin; y < end; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        window.GreyRow(data + static_cast<size_t>(y) * static_cast<size_t>(rowWidth), rowWidth, row);
+        if (into) into->PutRow(static_cast<int>(y), row);
+      }
     });
+    const qint64 windowedKey = image->cacheKey();
     ApplyThresholdOverlay(*image, data);
+    if (into) {
+      // A tint drawn over the image afterwards is not in the surface: the view copies it whole.
+      surface->writer = this;
+      surface->writtenKey = image->cacheKey() == windowedKey ? windowedKey : 0;
+      ++surface->writes;
+    }
     windowedFrom = CurrentWindowedFrom(data);
     return image.get();
   }

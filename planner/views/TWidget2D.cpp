@@ -11,6 +11,7 @@
 #include "TRawData.h"
 #include "TRuler.h"
 #include "TScaledSlice.h"
+#include "TSurfaceRows.h"
 #include "TViewServices.h"
 #include "TWidget2DClient.h"
 
@@ -47,6 +48,7 @@ TWidget2D::~TWidget2D() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   overlayImage.reset();
+  surfaceRows.reset();
   presenter.reset();
   ruler.reset();
   bitmap.reset();
@@ -98,6 +100,7 @@ void TWidget2D::CreatePresenter(int type) {
 }
 
 void TWidget2D::SetPresenter(std::unique_ptr<TPresenter2D> newPresenter) {
+  surfaceRows.reset();  // the old provider writes into the surface no more
   presenter = std::move(newPresenter);
   overlayImage.reset();
   if (presenter) {
@@ -464,7 +467,8 @@ void TWidget2D::SetAnchor(double x, double y) {
   anchor[1] = y;
 }
 
-void TWidget2D::CaptureImage(QImage& out) const {
+void TWidget2D::CaptureImage(QImage& out) {
+  if (SurfaceRewritten()) ComposeFrame();
   if (!bitmap || bitmap->isNull()) {
     out = QImage();
     return;

@@ -6,8 +6,10 @@
 // surface (TBitmap) of the widget's size and a scale bar (TRuler) on that surface.  Draw() composes
 // the whole frame in the surface:
 //   1. DrawImage: black, the presenter's windowed image (scaled to the zoom once and kept while
-//      its pixels and the zoom stay, TScaledSlice), the millimetre scale (the 10 mm ruler of
-//      the panoramic view, the scale bar of the plane views), the focus frame of a zoom drag;
+//      its pixels and the zoom stay, TScaledSlice; at one pixel per pixel the windowing writes
+//      it into the surface itself, TSurfaceRows, and the frame does not copy it again), the
+//      millimetre scale (the 10 mm ruler of the panoramic view, the scale bar of the plane
+//      views), the focus frame of a zoom drag;
 //   2. on a view with a presenter: the overlay image (when prepared) and the overlays of every
 //      registered client (TWidget2DClient: the item collections and view controls) in turn;
 //   3. on a view with an image (not a picture of the 3D view): the orientation letters (top,
@@ -49,6 +51,7 @@ class TPresenter2D;
 class TRawData;
 class TRuler;
 class TScaledSlice;
+struct TSurfaceRows;
 class TWidget2DClient;
 class vtkPolyData;
 
@@ -212,8 +215,9 @@ class TWidget2D : public QWidget {
   // a tick per millimetre of the image rectangle (image pixels x, y, width, height; pixelsPerMm
   // image pixels a millimetre), a long one labelled with its millimetres every 10 mm.
   void DrawCPRRuler(double pixelsPerMm, const QRectF& rect);
-  // A copy of the composed frame, RGB32, of the surface's size.
-  void CaptureImage(QImage& out) const;
+  // A copy of the composed frame, RGB32, of the surface's size (composed again first when a
+  // windowing wrote a new slice into the surface since the last frame).
+  void CaptureImage(QImage& out);
   // Bookmarks and project state of the presenter (and its provider); nothing without one.
   void AddBookmark(int id);
   void GoToBookmark(int id);
@@ -367,8 +371,12 @@ class TWidget2D : public QWidget {
   // Tells the user once (after the paint) that a frame could not be made; again only after a
   // frame succeeded in between.
   void ReportImageFailureOnce();
+  // Whether a windowing wrote the slice into the surface since the last frame, under that
+  // frame's overlays: the surface then holds no whole frame until the next one.
+  bool SurfaceRewritten() const;
   // The base layer: black, the image, the millimetre scale, the focus frame.
-  void DrawImage();
+  // The frame's slice; last is where the windowing wrote rows since the last frame (if it did).
+  void DrawImage(const TSurfaceRows& last);
   void DrawOrientationLetters(const QString& letters);
   // "  BL"/"  LB" (coronal) or "  DP"/"  PD" (sagittal) from where the curve lies on the plane.
   void DrawDentalOrientationLetters();
@@ -405,6 +413,11 @@ class TWidget2D : public QWidget {
   std::unique_ptr<QImage> overlayImage;
   // The presenter's image at the zoom, kept between frames.
   std::unique_ptr<TScaledSlice> scaledSlice;
+  // Where the provider's next windowing may write the slice's rows into the surface (a slice at
+  // one pixel per pixel), handed out after each frame; null while a frame is drawn.
+  std::shared_ptr<TSurfaceRows> surfaceRows;
+  // The place of this frame's slice, handed out when the frame is done.
+  std::unique_ptr<TSurfaceRows> nextSurfaceRows;
   int reportScale = 180;
   int reportMode = 0;
   double anchor[2] = {0, 0};

@@ -10,6 +10,7 @@
 #include "TRuler.h"
 #include "TScaledSlice.h"
 #include "TSimpleLogger.h"
+#include "TSurfaceRows.h"
 #include "TViewServices.h"
 #include "TWidget2DClient.h"
 
@@ -77,6 +78,8 @@ QString TWidget2D::GetOrientationLabels() const {
 void TWidget2D::EnsureBitmap() {
   const int w = std::max(0, width()), h = std::max(0, height());
   if (bitmap && ruler && bitmap->width() == w && bitmap->height() == h) return;
+  // No windowing writes into a surface that goes, nor takes a new one at the same address for it.
+  surfaceRows.reset();
   ruler.reset();
   bitmap.reset();  // the old surface's painter ends before the new one starts
   bitmap = std::make_unique<TBitmap>(w, h);
@@ -127,8 +130,13 @@ void TWidget2D::ReportImageFailureOnce() {
 
 void TWidget2D::ComposeFrameContent() {
   EnsureBitmap();
+  // What the windowing wrote since the last frame; from here until the frame is done nothing
+  // writes into the surface but this frame's drawing.
+  const TSurfaceRows last = surfaceRows ? *surfaceRows : TSurfaceRows();
+  surfaceRows.reset();
+  nextSurfaceRows.reset();
   if (bitmap->Active()) {
-    DrawImage();
+    DrawImage(last);
     // The planning objects draw on every view with a presenter, also before its first image:
     // they keep their screen outlines (picking, sculpting) up to date while they draw.
     if (presenter) {
@@ -154,9 +162,14 @@ void TWidget2D::ComposeFrameContent() {
       }
     }
   }
+  if (nextSurfaceRows && presenter && presenter->GetProvider()) {
+    surfaceRows = std::make_shared<TSurfaceRows>(*nextSurfaceRows);
+    presenter->GetProvider()->SetSurfaceRows(surfaceRows);
+  }
+  nextSurfaceRows.reset();
 }
 
-void TWidget2D::DrawImage() {
+void TWidget2D::DrawImage(const TSurfaceRows& last) {
   const int w = bitmap->width(), h = bitmap->height();
   const QRect view(0, 0, w, h);
   const auto black = [this](const QRegion& region) {
@@ -179,7 +192,20 @@ void TWidget2D::DrawImage() {
   if (scaled) {
     // An opaque slice covers its own part of the black.
     black(scaled->hasAlphaChannel() ? QRegion(view) : QRegion(view).subtracted(QRect(topLeft, scaled->size())));
-    bitmap->Painter().drawImage(topLeft, *scaled);
+    // A slice at one pixel per pixel: the windowing may already have put these very pixels in
+    // place, and its next one may write there itself.
+    TSurfaceRows place;
+    if (scaled == image && !image->hasAlphaChannel()) place.bits = bitmap->Pixels();
+    if (place.bits) {
+      place.stride = bitmap->Stride();
+      place.surface = QSize(w, h);
+      place.slice = image->size();
+      place.topLeft = topLeft;
+      nextSurfaceRows = std::make_unique<TSurfaceRows>(place);
+    }
+    const bool inPlace = place.bits && last.SamePlace(place) && last.writer == GetProvider() &&
+                         last.writtenKey != 0 && last.writtenKey == image->cacheKey();
+    if (!inPlace) bitmap->Painter().drawImage(topLeft, *scaled);
   } else {
     black(view);
     QRect source, target;
@@ -367,8 +393,11 @@ bool TWidget2D::event(QEvent* event) {
   return handled;
 }
 
+bool TWidget2D::SurfaceRewritten() const { return surfaceRows && surfaceRows->writes != 0; }
+
 void TWidget2D::paintEvent(QPaintEvent* /*event*/) {
-  if (needsDraw || !bitmap || bitmap->width() != width() || bitmap->height() != height()) ComposeFrame();
+  if (needsDraw || SurfaceRewritten() || !bitmap || bitmap->width() != width() || bitmap->height() != height())
+    ComposeFrame();
   QPainter painter(this);
   if (bitmap) painter.drawPixmap(0, 0, *bitmap);
   else painter.fillRect(rect(), Qt::black);  // not even the surface could be made

@@ -8,6 +8,7 @@
 #include "TPresenter2D.h"
 #include "TViewServices.h"
 #include "TWidget2D.h"
+#include "TWidget2DClient.h"
 #include "TestSupport.h"
 #include "ViewTestVolume.h"
 
@@ -523,5 +524,178 @@ TEST(TWidget2DFrame, AFrameAfterPansAndChangesIsTheFrameOfAFreshView) {
         for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != expected.pixel(x, y);
       EXPECT_EQ(differing, 0);
     }
+  }
+}
+
+// At one image pixel per widget pixel the windowing writes the slice's rows straight into the
+// view's surface, and the next frame does not copy the slice again.  Whatever happens between two
+// window steps (a pan, a tint, a new size, a paint without a frame, a slice partly off the view),
+// the frame is the frame of a view drawn once in that state, pixel for pixel.
+TEST(TWidget2DFrame, AWindowStepAtOnePixelPerPixelIsTheFrameOfAFreshView) {
+  ViewVolume volume;
+  vltest::App();
+  using Change = std::function<void(TWidget2D&)>;
+  double level = 300;  // the level of the last window step
+  // A window step as the contrast control makes it: the new window, the windowing, the frame.
+  const auto step = [&level](double to) {
+    return [&level, to](TWidget2D& v) {
+      level = to;
+      v.SetWindowLevel(900, level);
+      v.GetPresenter()->RenderWindow();
+      v.Draw(0);
+    };
+  };
+  const Change brighter = step(250), darker = step(350);
+  // The windowing without a frame: the next paint must show the whole frame of the new window.
+  const Change unframed = [&level](TWidget2D& v) {
+    level = 150;
+    v.SetWindowLevel(900, level);
+    v.GetPresenter()->RenderWindow();
+    v.grab();
+  };
+  const Change pan = [](TWidget2D& v) {
+    v.GetPresenter()->Pan(-7, 5);
+    v.Draw(0);
+  };
+  // The windowing alone: a capture must still be a whole frame (the line over the new slice).
+  const Change windowingOnly = [&level](TWidget2D& v) {
+    level = 200;
+    v.SetWindowLevel(900, level);
+    v.GetPresenter()->RenderWindow();
+  };
+  // The windowing writes at the slice's place, then the slice moves before the frame.
+  const Change movedBeforeTheFrame = [&level](TWidget2D& v) {
+    level = 200;
+    v.SetWindowLevel(900, level);
+    v.GetPresenter()->RenderWindow();
+    v.GetPresenter()->Pan(3, -4);
+    v.Draw(0);
+  };
+  const Change tint = [](TWidget2D& v) {
+    v.GetProvider()->SetThresholdOverlay(1, 0, 600);
+    v.Render();
+  };
+  const Change size = [](TWidget2D& v) {
+    v.resize(132, 108);  // which fits the slice to the view again
+    v.GetPresenter()->SetZoom(1);
+    v.GetPresenter()->SetPan(12, 10);
+    v.Draw(0);
+  };
+  struct Case {
+    const char* name;
+    double panX, panY;  // the image point at the view's centre
+    std::vector<Change> changes;
+  } cases[] = {{"window steps", 12, 10, {brighter, darker, brighter}},
+               {"a slice off the right and bottom edges", -50, -35, {brighter, darker}},
+               {"a slice off the left and top edges", 62, 48, {darker, brighter}},
+               {"a pan between steps", 12, 10, {brighter, pan, darker}},
+               {"a pan right after a step", 12, 10, {brighter, darker, pan}},
+               {"a pan between the windowing and its frame", 12, 10, {brighter, movedBeforeTheFrame}},
+               {"steps under a threshold tint", 12, 10, {tint, brighter, darker}},
+               {"a tint between steps", 12, 10, {brighter, tint, darker}},
+               {"a new view size between steps", 12, 10, {brighter, size, darker}},
+               {"a paint without a frame", 12, 10, {brighter, unframed}},
+               {"a step after a paint without a frame", 12, 10, {brighter, unframed, darker}},
+               {"a windowing without a frame", 12, 10, {brighter, windowingOnly}}};
+  // An overlay across the view's middle row, over the slice.
+  struct LineClient : TWidget2DClient {
+    void DrawOverlays(TWidget2D* widget) override {
+      const double y = widget->height() / 2 + 0.5;
+      widget->GetBitmap()->DrawLine(0, y, widget->width(), y, Qt::red, false, 1, Qt::SolidLine);
+    }
+  } line;
+  // Large enough that the slice (24 x 20) shows beside the letters and the scale bar, which the
+  // offscreen platform draws larger than a screen does.
+  const QSize kViewSize(120, 90);
+  const auto shot = [](TWidget2D& v) { return v.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto make = [&](QSize viewSize, double x, double y, int tintMode) {
+      auto view = std::make_unique<TWidget2D>();
+      view->resize(viewSize);
+      view->SetPresenter(std::make_unique<TPresenter2D>(std::make_unique<TMPRProvider>(nullptr, AXIAL)));
+      const double origin[3] = {0, 0, 4.5};
+      view->GetProvider()->SetOrigin(origin);
+      view->GetProvider()->SetThresholdOverlay(tintMode, 0, 600);
+      view->GetPresenter()->SetZoom(1);
+      view->GetPresenter()->SetPan(x, y);
+      view->SetWindowLevel(900, level);
+      view->AddClient(&line);
+      view->show();
+      view->Render();
+      return view;
+    };
+    level = 300;
+    auto stepped = make(kViewSize, c.panX, c.panY, 0);
+    const QImage first = shot(*stepped);
+    for (const Change& change : c.changes) change(*stepped);
+    QImage captured;
+    stepped->CaptureImage(captured);
+    const QImage after = shot(*stepped);
+    ASSERT_DOUBLE_EQ(stepped->GetPresenter()->GetZoom(), 1) << "one image pixel per widget pixel";
+    double centre[2];
+    stepped->GetPresenter()->GetPan(centre);
+    auto fresh = make(kViewSize, centre[0], centre[1], stepped->GetProvider()->GetThresholdOverlayMode());
+    if (fresh->size() != stepped->size()) {
+      // Sized as the stepped view was: shown first, then resized, then placed.
+      fresh->resize(stepped->size());
+      fresh->GetPresenter()->SetZoom(1);
+      fresh->GetPresenter()->SetPan(centre[0], centre[1]);
+      fresh->Render();
+    }
+    const QImage expected = shot(*fresh);
+    ASSERT_EQ(after.size(), expected.size());
+    EXPECT_NE(after, first) << "the steps change the picture";
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(captured, expected) << "the capture is the frame the view shows";
+  }
+}
+
+// A contrast step as the contrast control makes it (the new window, the windowing, the frame)
+// shows each slice pixel in the grey the new window gives its raw value, step after step.
+TEST(TWidget2DFrame, AContrastStepShowsEachSlicePixelInTheGreyOfTheNewWindow) {
+  ViewVolume volume;
+  // One image pixel per widget pixel, image point (-16, 52) at the centre: the slice (24 x 20)
+  // in the upper right part, clear of the letters at the edges' middles and of the scale bar.
+  auto view = MakeView(AXIAL, 160, 120, 1, -16, 52);
+  TPresenter2D* presenter = view->GetPresenter();
+  T2DProvider* provider = view->GetProvider();
+  QSize size;
+  QPoint topLeft;
+  ASSERT_TRUE(presenter->GetImagePlacement(size, topLeft));
+  ASSERT_EQ(size, QSize(24, 20));
+  ASSERT_EQ(topLeft, QPoint(96, 8));
+  constexpr double kWidth = 900;
+  // The window of the slice views: truncated bounds, truncated greys.
+  const auto grey = [](int value, double level) {
+    const int low = static_cast<int>(level - kWidth / 2), high = static_cast<int>(level + kWidth / 2);
+    if (value < low) return 0;
+    if (value > high) return 255;
+    return static_cast<int>((value - low) * (255.0 / (high - low)));
+  };
+  double previous = 0;
+  for (const double level : {250.0, 350.0, 250.0, 1000.0}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    view->SetWindowLevel(kWidth, level);
+    presenter->RenderWindow();
+    view->Draw(0);
+    const QImage shot = view->grab().toImage();
+    int wrong = 0, changed = 0;
+    for (int v = 0; v < size.height(); ++v)
+      for (int u = 0; u < size.width(); ++u) {
+        const double at[2] = {double(u), double(v)};
+        const int value = static_cast<int>(provider->GetPixelValue(at));
+        const int shown = qGray(shot.pixel(topLeft.x() + u, topLeft.y() + v));
+        wrong += shown != grey(value, level);
+        changed += previous != 0 && grey(value, level) != grey(value, previous);
+      }
+    EXPECT_EQ(wrong, 0);
+    if (previous != 0) {
+      EXPECT_GT(changed, 100) << "the step changes most greys";
+    }
+    previous = level;
   }
 }
