@@ -13,6 +13,7 @@
 #include <vtkClipPolyData.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -240,9 +241,9 @@ std::vector<vtkPoints*> NewSegments(size_t count) {
 // way, a spur on which the loop has the same side left and right, and a cut along such a loop
 // falls apart into slivers.  Each return along the edge just walked cancels that edge (spurs
 // within spurs too, and, for a closed walk, one round its first point).  A walk with a gap (a
-// path not found) or one that would shrink to fewer than three vertices (there and back, no
-// outline) is left as it is.
-std::vector<EdgePath> WithoutSpurs(const std::vector<EdgePath>& paths, bool closed) {
+// path not found), or one that would shrink to fewer than three vertices or round a sliver
+// (there and back, no outline), is left as it is.
+std::vector<EdgePath> WithoutSpurs(vtkPolyData* mesh, const std::vector<EdgePath>& paths, bool closed) {
   struct Step {
     vtkIdType vertex;
     bool joint;  // where one path ends and the next begins
@@ -273,6 +274,25 @@ std::vector<EdgePath> WithoutSpurs(const std::vector<EdgePath>& paths, bool clos
                              walk.begin() + static_cast<std::ptrdiff_t>(last) + 1);
   }
   if (walk.size() < 4) return paths;
+  // Clicks along a line, whose way back runs a little beside the way out here and there, leave a
+  // walk round a sliver between the two ways: no region is outlined (the mean width, twice the
+  // vector area over the length, under two of the walk's edges), and the walk stays as it was.
+  double length = 0, area[3] = {0, 0, 0}, origin[3];
+  mesh->GetPoint(walk.front().vertex, origin);
+  for (size_t i = 0; i + 1 < walk.size(); ++i) {
+    double a[3], b[3], c[3];
+    mesh->GetPoint(walk[i].vertex, a);
+    mesh->GetPoint(walk[i + 1].vertex, b);
+    length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    for (int k = 0; k < 3; ++k) {
+      a[k] -= origin[k];
+      b[k] -= origin[k];
+    }
+    vtkMath::Cross(a, b, c);
+    for (int k = 0; k < 3; ++k) area[k] += c[k] / 2;
+  }
+  const double edge = length / double(walk.size() - 1);
+  if (!(2 * vtkMath::Norm(area) >= 2 * edge * length)) return paths;
   std::vector<EdgePath> pieces;
   EdgePath piece{walk.front().vertex};
   for (size_t i = 1; i < walk.size(); ++i) {
@@ -300,7 +320,7 @@ void GeodesicPathThroughPoints(vtkPolyData* mesh, vtkIdList* ids, vtkPoints* pat
   QElapsedTimer timer;
   timer.start();
   const bool closed = ids->GetId(0) == ids->GetId(ids->GetNumberOfIds() - 1);
-  const std::vector<EdgePath> paths = WithoutSpurs(EdgePathsBetween(mesh, ids), closed);
+  const std::vector<EdgePath> paths = WithoutSpurs(mesh, EdgePathsBetween(mesh, ids), closed);
   std::vector<vtkPoints*> segments = NewSegments(paths.size());
   SmoothEdgePaths(mesh, paths, segments, 1, 10);
   vtkIdType total = 0;

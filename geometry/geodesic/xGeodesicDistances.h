@@ -43,5 +43,5 @@ void ComputeGeodesicSegments(vtkPolyData* mesh, vtkIdList* ids, std::vector<vtkP
 // The closed path through the vertices ids (first point repeated at the end), its segments as
 // ComputeGeodesicSegments makes them.  Where the edge paths run out and back the same way (the
 // paths to and from a clicked vertex sharing edges), the detour is dropped before the smoothing,
-// unless nothing but there and back would be left.  Fewer than two ids: path is not touched.
+// unless nothing but there and back (or a walk round a sliver) would be left.  Fewer than two ids: path is not touched.
 void GeodesicPathThroughPoints(vtkPolyData* mesh, vtkIdList* ids, vtkPoints* path);
