@@ -40,6 +40,8 @@ bool FindPointAtGeodesicDistance(vtkPolyData* mesh, vtkPoints* seedPoints, float
 void ComputeGeodesicSegments(vtkPolyData* mesh, vtkIdList* ids, std::vector<vtkPoints*>& segments,
                              int window, int iterations);
 
-// The closed path through the vertices ids (first point repeated at the end).  Fewer than two
-// ids: path is not touched.
+// The closed path through the vertices ids (first point repeated at the end), its segments as
+// ComputeGeodesicSegments makes them.  Where the edge paths run out and back the same way (the
+// paths to and from a clicked vertex sharing edges), the detour is dropped before the smoothing,
+// unless nothing but there and back (or a walk round a sliver) would be left.  Fewer than two ids: path is not touched.
 void GeodesicPathThroughPoints(vtkPolyData* mesh, vtkIdList* ids, vtkPoints* path);

@@ -12,7 +12,9 @@
 #include <vtkMassProperties.h>
 #include <vtkPointData.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -173,4 +175,45 @@ TEST(xGeodesicDistancesTest, ClosedPathThroughVertices) {
   EXPECT_EQ(a[0], b[0]);
   EXPECT_EQ(a[1], b[1]);
   EXPECT_EQ(a[2], b[2]);
+}
+
+// Clicks that run out and back the same way add nothing to the closed path: it is the path of the
+// clicks without the detour, point for point, wherever the detour lies (at the path's first point
+// too).  A path that is nothing but there and back is left as it runs.
+TEST(xGeodesicDistancesTest, ClosedPathDropsOutAndBackRuns) {
+  auto grid = xtest::Grid(12, 12, 1.0);
+  auto at = [](vtkIdType x, vtkIdType y) { return y * 13 + x; };
+  auto pathOf = [&grid](const std::vector<vtkIdType>& ids) {
+    auto list = vtkSmartPointer<vtkIdList>::New();
+    for (vtkIdType id : ids) list->InsertNextId(id);
+    auto path = vtkSmartPointer<vtkPoints>::New();
+    GeodesicPathThroughPoints(grid, list, path);
+    return path;
+  };
+  const struct {
+    const char* name;
+    std::vector<vtkIdType> clicked, plain;
+  } cases[] = {
+      {"detour from a side",
+       {at(2, 2), at(10, 2), at(10, 10), at(6, 10), at(6, 4), at(6, 10), at(2, 10), at(2, 2)},
+       {at(2, 2), at(10, 2), at(10, 10), at(6, 10), at(2, 10), at(2, 2)}},
+      {"detour at the first point",
+       {at(6, 4), at(6, 10), at(2, 10), at(2, 2), at(10, 2), at(10, 10), at(6, 10), at(6, 4)},
+       {at(6, 10), at(2, 10), at(2, 2), at(10, 2), at(10, 10), at(6, 10)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto clicked = pathOf(c.clicked), plain = pathOf(c.plain);
+    ASSERT_EQ(clicked->GetNumberOfPoints(), plain->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < plain->GetNumberOfPoints(); ++i) {
+      double a[3], b[3];
+      clicked->GetPoint(i, a);
+      plain->GetPoint(i, b);
+      EXPECT_LT(vtkMath::Distance2BetweenPoints(a, b), 1e-12) << "point " << i;
+    }
+  }
+  auto there = pathOf({at(2, 2), at(8, 2), at(2, 2)});
+  double far = 0;
+  for (vtkIdType i = 0; i < there->GetNumberOfPoints(); ++i) far = std::max(far, there->GetPoint(i)[0]);
+  EXPECT_DOUBLE_EQ(far, 8.0);
 }

@@ -15,11 +15,15 @@
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
+#include <vtkMassProperties.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkSphereSource.h>
 #include <vtkStaticPointLocator.h>
+#include <vtkTriangleFilter.h>
 
 #include <array>
 #include <cmath>
@@ -245,4 +249,59 @@ TEST_F(VolumeGeneration, TheShellOverAnArchLyingAlongXCoversTheCrestAndStopsAtTh
   EXPECT_GT(double(overTeeth), 0.5 * topArea * 2.0 / (spacing * spacing * spacing))
       << "of " << all << " shell voxels; lowest at x " << lowest;
   EXPECT_EQ(belowOutline, 0) << "of " << all << " shell voxels; lowest at x " << lowest;
+}
+
+// Clicks that run out and back the same way (from the outline to the top of a coarse cap and back)
+// add nothing to the outline: the part it encloses is the one the outline without the detour
+// encloses, as the tray (as the model lies) and the graft (re-oriented) prepare it, not a sliver
+// along the detour.
+TEST_F(VolumeGeneration, AnOutlineThatRunsOutAndBackEnclosesWhatItWouldWithout) {
+  struct Reconstruction {
+    Reconstruction() { SetPoissonRunner(&PoissonReconstructDefault); }
+    ~Reconstruction() { SetPoissonRunner({}); }
+  } reconstruction;
+  auto coarseBall = [] {
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetRadius(volumetest::kRadius);
+    sphere->SetThetaResolution(20);
+    sphere->SetPhiResolution(20);
+    vtkNew<vtkTriangleFilter> triangles;
+    triangles->SetInputConnection(sphere->GetOutputPort());
+    triangles->Update();
+    auto mesh = vtkSmartPointer<vtkPolyData>::New();
+    mesh->DeepCopy(triangles->GetOutput());
+    mesh->GetPointData()->Initialize();
+    return mesh;
+  };
+  auto insideArea = [](vtkPolyData* ball, const std::vector<vtkIdType>& outline, bool reorient) {
+    xMeshLabel model(QStringLiteral("Bone 1"), 45, -1, ball, true);
+    const double up[3] = {0, 0, 1};
+    model.SetUndercutDir(up);
+    auto first = vtkSmartPointer<vtkPolyData>::New(), second = vtkSmartPointer<vtkPolyData>::New(),
+         inside = vtkSmartPointer<vtkPolyData>::New();
+    xCreateGingivaBaseProgress job(&model, 2.1, 0.0, &outline, first, second, inside, reorient);
+    job.Run();
+    if (inside->GetNumberOfPolys() == 0) return 0.0;
+    vtkNew<vtkMassProperties> mass;
+    mass->SetInputData(inside);
+    mass->Update();
+    return mass->GetSurfaceArea();
+  };
+  // The detour's far end: the top, or 10 degrees off it; the outline's middle point lies there.
+  for (const double off : {0.0, 10.0})
+    for (const bool reorient : {false, true}) {
+      SCOPED_TRACE(std::to_string(off) + (reorient ? " degrees, re-oriented" : " degrees, as it lies"));
+      auto ball = coarseBall();
+      const std::vector<vtkIdType> plain = volumetest::RingIds(ball, 40.0, 12);
+      vtkNew<vtkStaticPointLocator> locator;
+      locator->SetDataSet(ball);
+      locator->BuildLocator();
+      const double a = off * M_PI / 180.0;
+      const double tip[3] = {-volumetest::kRadius * std::sin(a), 0, volumetest::kRadius * std::cos(a)};
+      std::vector<vtkIdType> detour = plain;
+      detour.insert(detour.begin() + 7, {locator->FindClosestPoint(tip), plain[6]});
+      const double expected = insideArea(coarseBall(), plain, reorient);
+      ASSERT_GT(expected, 40.0);  // most of the cap 40 degrees round the top (52.9)
+      EXPECT_NEAR(insideArea(ball, detour, reorient), expected, 0.01 * expected);
+    }
 }
