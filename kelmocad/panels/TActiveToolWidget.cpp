@@ -8,6 +8,7 @@
 #include "xDocument.h"
 #include "xInputMode.h"
 #include "xKelmoCAD.h"
+#include "xParamHints.h"
 #include "xWidget.h"
 
 #include <QCoreApplication>
@@ -199,4 +200,11 @@ void TActiveToolWidget::BuildParameterControls(QObject* params) {
     }
   }
   for (const QString& x : actions) keep(new TToolButton(params, x, ActionMethods(meta, x), this));
+  const QString hint = vl::cad::ParamsHint(params);
+  if (!hint.isEmpty()) {
+    auto* label = new WrappingTitle(hint, this);
+    label->setObjectName(QStringLiteral("lblToolHint"));
+    label->setWordWrap(true);
+    keep(label);
+  }
 }

@@ -15,7 +15,8 @@
 //     (all thirteen: a number; the eight without Min, Max, Step, Pressed, Released: a switch)
 //   action: Invoke<X>() GetInvoke<X>Label() Get<X>State() Notify<X>StateChanged() Get<X>Visible()
 //           Notify<X>VisibleChanged() Get<X>Enable() Notify<X>EnableChanged()
-// All value controls of an object come before its action buttons.  A pair with a title other
+// All value controls of an object come before its action buttons; the hint line the tool gave
+// the object (xParamHints.h), when it gave one, follows them ("lblToolHint").  A pair with a title other
 // than "Append" starts with a title frame; "Append" or an empty title continues the group above.
 //
 // A panel with a tool-id list shows controls only for the tools in it.  A hidden panel holds no

@@ -1,5 +1,7 @@
 #include "TToolButton.h"
 
+#include "xParamHints.h"
+
 TToolButton::TToolButton(QObject* params, const QString& name, TParameterMethodList methodList, QWidget* parent)
     : TVLButton(parent), params(params), name(name), methods(std::move(methodList)) {
   using namespace vl::params;
@@ -13,6 +15,7 @@ TToolButton::TToolButton(QObject* params, const QString& name, TParameterMethodL
   QString text;
   Read(params, methods, 1, text);
   setText(text);
+  setToolTip(vl::cad::ActionToolTip(params, name));
   // The action may rebuild the panel that holds this button (a tool that reports a new state
   // from the action's hook): nothing of the button is touched after the call.
   connect(this, &QAbstractButton::clicked, this, &TToolButton::OnClicked);

@@ -10,6 +10,8 @@
 // unchecked.  The action runs on clicked(), never on released(): Qt also reports a release when
 // the pointer leaves a pressed button, and dragging off must not run the action.
 //
+// The tooltip is the one the tool gave the action (xParamHints.h), none without.
+//
 // A getter that cannot be called yields its default: empty text, unchecked, hidden.  Missing
 // entries at the end of a short list count as missing getters; a missing signal is not followed.
 //

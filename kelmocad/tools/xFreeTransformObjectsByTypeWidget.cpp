@@ -1,11 +1,14 @@
 #include "xFreeTransformObjectsByTypeWidget.h"
 
+#include "x3DViewWidget.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xInputMode.h"
 #include "xMeshLabel.h"
 #include "xObject.h"
 #include "xParamChange.h"
+#include "xParamHints.h"
 #include "xPicker.h"
 #include "xReconstructionParam.h"
 #include "xTransformTeethChainWidget.h"
@@ -44,6 +47,18 @@ void RenderViews() {
 
 void UpdateViews() {
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+// A view whose line of sight is within about 18 degrees of the vertical: a drag there moves a
+// point in a nearly horizontal plane, so a height-only move hardly follows the pointer.
+constexpr double kAlongVertical = 0.95;
+
+bool LooksAlongVertical(xViewWidget* view) {
+  vtkCamera* camera = view ? view->GetCamera() : nullptr;
+  if (!camera) return false;
+  double projection[3];
+  camera->GetDirectionOfProjection(projection);
+  return std::abs(projection[2]) > kAlongVertical * vtkMath::Norm(projection);
 }
 
 // The rotation taking the unit direction `from` onto +z, as a matrix.
@@ -115,6 +130,23 @@ xFreeTransformObjectsByTypeWidget::xFreeTransformObjectsByTypeWidget(xObject* pa
   directionParams->Freely.OnInvoke = [this] { SetDirection(0); };
   directionParams->Horizontal.OnInvoke = [this] { SetDirection(1); };
   directionParams->Vertical.OnInvoke = [this] { SetDirection(2); };
+  // What a drag does with each button, the modifiers that change it, and the camera's button:
+  // a left drag on a tooth is the tool's, so the view turns only with the right button.
+  using vl::cad::SetActionToolTip;
+  SetActionToolTip(placementParams.get(), QStringLiteral("MoveTeeth"),
+                   QObject::tr("Drag a tooth to move it; hold Ctrl to turn it, Shift to scale it evenly. "
+                               "The right mouse button turns the view."));
+  SetActionToolTip(placementParams.get(), QStringLiteral("RotateTeeth"),
+                   QObject::tr("Drag a tooth to turn it about its centre. The right mouse button turns the view."));
+  SetActionToolTip(placementParams.get(), QStringLiteral("ScaleTeeth"),
+                   QObject::tr("Drag a tooth to scale it along the drag; hold Shift to scale it evenly. "
+                               "The right mouse button turns the view."));
+  SetActionToolTip(directionParams.get(), QStringLiteral("Freely"),
+                   QObject::tr("A moved tooth follows the pointer in the plane of the view."));
+  SetActionToolTip(directionParams.get(), QStringLiteral("Horizontal"),
+                   QObject::tr("A moved tooth keeps its height."));
+  SetActionToolTip(directionParams.get(), QStringLiteral("Vertical"),
+                   QObject::tr("A moved tooth changes only its height: drag it in a view from the side."));
   optionsParams->MoveAllTeethTogether.OnInvoke = [this] {
     allTogether = !allTogether;
     RefreshOption();
@@ -157,11 +189,25 @@ std::vector<std::shared_ptr<xWidget>> xFreeTransformObjectsByTypeWidget::GetSubT
 void xFreeTransformObjectsByTypeWidget::SetMode(int value) {
   mode = value;
   RefreshModeStates();
+  RefreshVerticalHint(nullptr);
 }
 
 void xFreeTransformObjectsByTypeWidget::SetDirection(int value) {
   direction = value;
   RefreshDirectionStates();
+  RefreshVerticalHint(nullptr);
+}
+
+void xFreeTransformObjectsByTypeWidget::RefreshVerticalHint(xViewWidget* view) {
+  if (!view)
+    if (xViewLayout* layout = GetViewLayout()) view = layout->Get3DView();
+  const bool stuck = mode == 0 && direction == 2 && LooksAlongVertical(view);
+  const QString hint = stuck ? QObject::tr("Seen from above or below, a vertical move has no height to follow: "
+                                           "turn the view to the side with the right mouse button.")
+                             : QString();
+  if (!vl::cad::SetParamsHint(directionParams.get(), hint)) return;
+  // The panel shows the hint when it rebuilds its controls.
+  if (xInputMode* input = GetInputMode()) input->FireToolStateChanged(nullptr);
 }
 
 void xFreeTransformObjectsByTypeWidget::RefreshModeStates() {
@@ -419,6 +465,7 @@ bool xFreeTransformObjectsByTypeWidget::HideLeaderLine() {
 bool xFreeTransformObjectsByTypeWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
   if (chainTool) return xWidget::OnLeftButtonDown(x, y, modifiers, view);
+  if (view && view->GetKind() == 0) RefreshVerticalHint(view);
   // The press is the drag's first move: even a click opens the "Transform" group.
   return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
 }
@@ -443,6 +490,8 @@ bool xFreeTransformObjectsByTypeWidget::OnRightButtonDown(int x, int y, int modi
 bool xFreeTransformObjectsByTypeWidget::OnRightButtonUp(int x, int y, int modifiers, xViewWidget* view) {
   if (chainTool) return xWidget::OnRightButtonUp(x, y, modifiers, view);
   rightPressed = false;
+  // The right drag may have turned the camera to or from the top view.
+  if (view && view->GetKind() == 0) RefreshVerticalHint(view);
   return false;
 }
 

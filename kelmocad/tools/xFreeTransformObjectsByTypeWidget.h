@@ -14,6 +14,12 @@
 // distance ratio (the grabbed point follows the pointer), a press near the centre cannot turn a
 // small drag into a huge factor.
 //
+// The buttons' tooltips name the modifiers and the camera's button (the right one: a left drag
+// is the tool's).  A vertical move in a view looking along the vertical cannot follow the
+// pointer, so while "Move Teeth" and "Vertical" are chosen in such a view the direction group
+// carries a hint line (xParamHints.h) saying to turn the view; it is checked when either choice
+// changes, when a drag starts and when a right drag (a camera turn) ends.
+//
 // @warning GUI thread only.
 
 #include "xFreeTransformPlacementDirectionParams.h"
@@ -78,6 +84,9 @@ class xFreeTransformObjectsByTypeWidget : public xWidget {
   void RefreshModeStates();
   void RefreshDirectionStates();
   void RefreshOption();
+  // The direction group's hint for `view` (the 3D view of the layout when null); a change is
+  // reported as a tool state change so that the panel shows it.
+  void RefreshVerticalHint(xViewWidget* view);
   std::vector<xMeshLabel*> AffectedLabels() const;
   bool Drag(int x, int y, int modifiers, xViewWidget* view);
   void Move(const double current[3], const std::vector<xMeshLabel*>& labels);

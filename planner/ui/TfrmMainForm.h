@@ -1923,6 +1923,9 @@ class TfrmMainForm : public QMainWindow,
   // Writes the project `name` into projectsFolder: the ".pr" store, the ".prinfo" voxels and the
   // ".stlinfo" items (TProjectFileSet).  1 when written; 0 when the user kept an existing
   // project or a file could not be written (the old files then stay and the reason was shown).
+  // An items file that could not be read when the project was opened holds objects the window
+  // does not have: before it is replaced it is copied to "<name>.stlinfo.unread" (or
+  // ".unread2", ... when that exists) and the user is told where; no copy, no save.
   int WriteProjectFiles(const QString& name);
   // The voxel file alone, in ten chunks advancing the splash.  1 when written, 0 after showing
   // why not (an existing file then stays).
@@ -2239,6 +2242,9 @@ class TfrmMainForm : public QMainWindow,
  private:
   QString lastSavedProject_;
   QString openedProject_;  // the handed-over project once LoadProjectFile() has read it
+  // The ".stlinfo" file of the opened project when it could not be read (its items are not in the
+  // collection); the next save over it keeps a copy first.  Empty otherwise.
+  QString unreadItemsFile_;
   // The splash while a project is written (owned by WriteProjectFiles), so the voxel file and the
   // collections' writers can advance it; null otherwise.
   class TProgressSplash* projectSplash_ = nullptr;

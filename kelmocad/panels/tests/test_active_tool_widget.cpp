@@ -14,8 +14,11 @@
 #include "IxToolFactory.h"
 #include "xBarConstructionParams.h"
 #include "xBoneGraftParams.h"
+#include "xFreeTransformPlacementDirectionParams.h"
+#include "xFreeTransformPlacementParams.h"
 #include "xMeshCutByBrushParams.h"
 #include "xParamChange.h"
+#include "xParamHints.h"
 #include "xParameterMethodList.h"
 #include "xWidget.h"
 
@@ -241,6 +244,53 @@ TEST_F(ActiveToolPanel, SwitchesAndButtonsFollowTheirParameters) {
   bar.SmoothTransition.value = before;
   emit bar.NotifySmoothTransitionChanged();
   EXPECT_EQ(smooth->isChecked(), before);
+}
+
+// The texts a tool hands beside its parameter objects: each button shows its action's tooltip
+// (none where the tool gave none), and an object's hint line follows that object's buttons,
+// appearing and going with the tool's state reports.
+TEST_F(ActiveToolPanel, ButtonsShowTheToolsTooltipsAndAnObjectItsHintLine) {
+  xFreeTransformPlacementParams placement;
+  xFreeTransformPlacementDirectionParams direction;
+  vl::cad::SetActionToolTip(&placement, "ScaleTeeth", "Hold Shift to scale evenly");
+  vl::cad::SetActionToolTip(&direction, "Vertical", "Only the height");
+  pairs = {{"Placement", &placement}, {"Placement Direction", &direction}};
+  TActiveToolWidget panel;
+  panel.show();
+  ASSERT_TRUE(Switch(5));
+  const auto tips = [&] {
+    std::map<std::string, std::string> out;
+    for (QWidget* w : panel.GetControls())
+      if (auto* b = qobject_cast<TToolButton*>(w)) out[b->text().toStdString()] = b->toolTip().toStdString();
+    return out;
+  };
+  EXPECT_EQ(tips(), (std::map<std::string, std::string>{{"Move Teeth", ""},
+                                                        {"Rotate Teeth", ""},
+                                                        {"Scale Teeth", "Hold Shift to scale evenly"},
+                                                        {"Freely", ""},
+                                                        {"Horizontal", ""},
+                                                        {"Vertical", "Only the height"}}));
+  const auto hint = [&]() -> QLabel* {
+    const auto& controls = panel.GetControls();
+    auto* label = controls.empty() ? nullptr : qobject_cast<QLabel*>(controls.back());
+    return label && label->objectName() == "lblToolHint" ? label : nullptr;
+  };
+  EXPECT_EQ(hint(), nullptr);
+
+  ASSERT_TRUE(vl::cad::SetParamsHint(&direction, "Turn the view"));
+  EXPECT_FALSE(vl::cad::SetParamsHint(&direction, "Turn the view")) << "no change, nothing to report";
+  runtime.mode->FireToolStateChanged(nullptr);
+  ASSERT_NE(hint(), nullptr);
+  EXPECT_EQ(hint()->text(), "Turn the view");
+  const auto& controls = panel.GetControls();
+  auto* before = qobject_cast<TToolButton*>(controls[controls.size() - 2]);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->text(), "Vertical") << "the line follows its own object's buttons";
+  EXPECT_TRUE(hint()->wordWrap());
+
+  vl::cad::SetParamsHint(&direction, QString());
+  runtime.mode->FireToolStateChanged(nullptr);
+  EXPECT_EQ(hint(), nullptr);
 }
 
 // The bone graft greys its settings once the graft is made: every switch and slider of the panel

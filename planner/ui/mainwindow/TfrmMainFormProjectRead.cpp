@@ -54,11 +54,14 @@ int TfrmMainForm::LoadProjectFile(QString fname) {
   const TProjectFileSet files = TProjectFileSet::FromStorePath(fname);
   // The next save proposes the name of the project it came from.
   projectFileName = files.Name();
+  unreadItemsFile_.clear();
   if (tItem3DCollection) {
     if (QFileInfo::exists(files.ItemsPath())) {
       CXml items;
       if (items.LoadFromFile(files.ItemsPath()) != 0) {
         ShowLoadError(tr("Can not load project file!"));
+        // Its objects are not here: a save over it must not be all that is left of them.
+        unreadItemsFile_ = QFileInfo(files.ItemsPath()).absoluteFilePath();
       } else {
         tItem3DCollection->LoadFromXML(&items, QStringLiteral("COLLECTION_3D::"));
       }

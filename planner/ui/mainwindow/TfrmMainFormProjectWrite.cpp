@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
@@ -60,6 +62,17 @@ class SaveSplash {
 
 void ShowWriteError(const QString& text) {
   vl::ShowOkMessage(vl::MessageKind::Warning, QCoreApplication::translate("TfrmMainForm", "Error!"), text);
+}
+
+// Copies the items file to the first free "<path>.unread", "<path>.unread2", ...; the copy's path,
+// or empty when it could not be made.
+QString KeepUnreadItems(const QString& path) {
+  for (int n = 1; n < 1000; ++n) {
+    const QString kept = path + ".unread" + (n == 1 ? QString() : QString::number(n));
+    if (QFileInfo::exists(kept)) continue;
+    return QFile::copy(path, kept) ? kept : QString();
+  }
+  return QString();
 }
 
 }  // namespace
@@ -131,11 +144,30 @@ int TfrmMainForm::WriteProjectFiles(const QString& name) {
   if (!reduced) TProjectFileSet::EmbedDentalTemplates(store, PlannerDataFolder());
   splash.Set(QString(), 100);
 
+  // The items file the window could not read when it opened the project still holds its objects.
+  QString keptItems;
+  const bool overUnread = !reduced && !unreadItemsFile_.isEmpty() &&
+                          QFileInfo(files.ItemsPath()).absoluteFilePath() == unreadItemsFile_ &&
+                          QFileInfo::exists(unreadItemsFile_);
+  if (overUnread) {
+    keptItems = KeepUnreadItems(unreadItemsFile_);
+    if (keptItems.isEmpty()) {
+      ShowWriteError(tr("Can not keep a copy of the project's 3D objects file:\n%1").arg(unreadItemsFile_));
+      return 0;
+    }
+    GlobalLog("WriteProjectFiles: unread items file kept as " + keptItems);
+  }
   if (!files.WriteStores(store, items.get(), &error)) {
     ShowWriteError(error);
     return 0;
   }
   lastSavedProject_ = files.StorePath();
+  if (overUnread) {
+    unreadItemsFile_.clear();
+    vl::ShowOkMessage(vl::MessageKind::Information, tr("Warning"),
+                      tr("The 3D objects file of this project could not be read when it was opened. "
+                         "It was kept as:\n%1").arg(keptItems));
+  }
   GlobalLog("WriteProjectFiles->End");
   QEventLoop linger;
   QTimer::singleShot(kSplashLingerMs, &linger, &QEventLoop::quit);

@@ -4,7 +4,9 @@
 #include "CADViewScene.h"
 
 #include "xFreeTransformObjectsByTypeWidget.h"
+#include "xInputMode.h"
 #include "xObject.h"
+#include "xParamHints.h"
 #include "xReconstructionParam.h"
 #include "xTeethChain.h"
 #include "xToolFactory.h"
@@ -157,6 +159,70 @@ TEST(FreeTransformPlacement, VerticalMovesOnlyTheHeightAndHorizontalKeepsIt) {
   p.Drag(from, {p.Pixel(4, -5, height + 4), p.Pixel(8, -5, height + 8)});
   EXPECT_NEAR(Placement::Element(p.crown, 2, 3), height, 1e-9);
   EXPECT_GT(std::abs(Placement::Element(p.crown, 0, 3)) + std::abs(Placement::Element(p.crown, 1, 3)), 3);
+}
+
+// The buttons say which modifier changes a drag and that the right button turns the view; a
+// vertical move chosen while the view looks down says to turn the view (the drag there has no
+// height to follow), and only then: not from the side, not for a turn about the vertical.
+TEST(FreeTransformPlacement, TooltipsNameTheModifiersAndAVerticalMoveFromAboveSaysToTurnTheView) {
+  Placement p;
+  ASSERT_NE(p.Start(), nullptr);
+  using vl::cad::ActionToolTip;
+  xFreeTransformPlacementParams* placement = p.tool->GetPlacementParams();
+  xFreeTransformPlacementDirectionParams* direction = p.tool->GetDirectionParams();
+  EXPECT_EQ(ActionToolTip(placement, "ScaleTeeth"),
+            "Drag a tooth to scale it along the drag; hold Shift to scale it evenly. The right mouse button turns the view.");
+  EXPECT_EQ(ActionToolTip(placement, "MoveTeeth"),
+            "Drag a tooth to move it; hold Ctrl to turn it, Shift to scale it evenly. The right mouse button turns the view.");
+  EXPECT_TRUE(ActionToolTip(placement, "RotateTeeth").contains("right mouse button"));
+  EXPECT_TRUE(ActionToolTip(direction, "Vertical").contains("from the side"));
+
+  int reports = 0;
+  struct Counter : IxToolChangeEvent {
+    explicit Counter(int& n) : n(n) {}
+    void OnToolChanging(IxToolChangeEvent*, int, int) override {}
+    void OnToolChangeFinished(IxToolChangeEvent*, int, int) override {}
+    void OnToolChanged(IxToolChangeEvent*, int, int) override {}
+    void OnToolStateChanged(IxToolChangeEvent*) override { ++n; }
+    int& n;
+  } counter(reports);
+  p.runtime.mode->xToolChangeEventSource::AddListener(&counter);
+  const auto hinted = [&] { return !vl::cad::ParamsHint(direction).isEmpty(); };
+  vtkCamera* camera = p.view->GetRenderer()->GetActiveCamera();
+  const auto look = [&](double y, double z) {
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(0, y, z);
+    camera->SetViewUp(0, 1, 0);
+    if (y != 0) camera->SetViewUp(0, 0, 1);
+  };
+  // The fixture looks straight down.
+  EXPECT_FALSE(hinted());
+  direction->InvokeVertical();
+  EXPECT_TRUE(hinted());
+  EXPECT_TRUE(vl::cad::ParamsHint(direction).contains("right mouse button"));
+  EXPECT_EQ(reports, 1) << "the panel is told, so that it shows the line";
+  placement->InvokeRotateTeeth();
+  EXPECT_FALSE(hinted()) << "a turn about the vertical works from above";
+  placement->InvokeMoveTeeth();
+  EXPECT_TRUE(hinted());
+  direction->InvokeHorizontal();
+  EXPECT_FALSE(hinted());
+  EXPECT_EQ(reports, 4);
+
+  // From the side nothing is said; a right drag that turns the view to the top brings the line,
+  // one back to the side takes it away.
+  look(-200, 60);
+  direction->InvokeVertical();
+  EXPECT_FALSE(hinted());
+  look(0, 200);
+  p.tool->OnRightButtonDown(10, 10, 0, p.view);
+  p.tool->OnRightButtonUp(10, 10, 0, p.view);
+  EXPECT_TRUE(hinted());
+  look(-200, 10);
+  p.tool->OnRightButtonDown(10, 10, 0, p.view);
+  p.tool->OnRightButtonUp(10, 10, 0, p.view);
+  EXPECT_FALSE(hinted());
+  p.runtime.mode->xToolChangeEventSource::RemoveListener(&counter);
 }
 
 // Ctrl turns about the mesh's centre (a rigid turn, the centre kept); Shift scales uniformly by

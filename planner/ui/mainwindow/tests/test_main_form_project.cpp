@@ -714,6 +714,47 @@ TEST_F(MainFormProjectBadInput, UnreadableItemFileLoadsNoItems) {
   EXPECT_TRUE(ItemNames().isEmpty());
 }
 
+// A project whose items file cannot be read opens without its objects; saving it again under its
+// own name (as proposed) must not leave the emptier collection as all there is: the unread file
+// is copied aside first, and the user is told where.  A copy already there is not overwritten.
+TEST_F(MainFormProjectBadInput, ASaveOverAnUnreadItemFileKeepsACopyOfItFirst) {
+  SaveOnce();
+  frmmainform->projectsFolder = dir_.path() + "/Projects/";
+  QByteArray whole = ReadAll(Project("plan", ".stlinfo"));
+  ASSERT_GT(whole.size(), 100);
+  const QByteArray damaged = whole.left(whole.size() / 2);
+  const auto damage = [&] {
+    QFile f(Project("plan", ".stlinfo"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(damaged);
+  };
+  for (const char* kept : {".stlinfo.unread", ".stlinfo.unread2"}) {
+    damage();
+    vltest::MessageRecorder boxes;
+    boxes.SetAnswer(QMessageBox::Yes);
+    ASSERT_EQ(frmmainform->LoadProjectFile(Project("plan", ".pr")), 1);
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    ASSERT_EQ(boxes.Messages()[0].text, "Can not load project file!");
+    EXPECT_TRUE(ItemNames().isEmpty());
+    boxes.Clear();
+    typedName_ = "plan";
+    ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+    EXPECT_EQ(proposedNames_.last(), "plan");
+    EXPECT_EQ(ReadAll(Project("plan", kept)), damaged) << kept;
+    QStringList texts;
+    for (const auto& m : boxes.Messages()) texts << m.text;
+    EXPECT_TRUE(texts.contains("The 3D objects file of this project could not be read when it was opened. "
+                               "It was kept as:\n" + Project("plan", kept)))
+        << texts.join(" | ").toStdString();
+  }
+  // Once saved, the project's items file is the window's own: the next save keeps no copy.
+  vltest::MessageRecorder boxes;
+  boxes.SetAnswer(QMessageBox::Yes);
+  ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+  EXPECT_FALSE(QFileInfo::exists(Project("plan", ".stlinfo.unread3")));
+  EXPECT_EQ(ReadAll(Project("plan", ".stlinfo.unread")), damaged);
+}
+
 TEST_F(MainFormProjectBadInput, MissingTemplateTagsWarnOnceAndExtractNothing) {
   SaveOnce();
   CXml store;
