@@ -81,6 +81,17 @@ void ReadMesh(vtkPolyData* input, Mesh& mesh) {
     }
   }
   PMP::repair_polygon_soup(points, triangles);
+  // The soup repair skips simplifying fixed-size polygons: a triangle whose corners became one
+  // point when equal positions were merged (a zero-length edge, as a bridge's band can leave) is
+  // kept, and it tears the shell open when the soup is oriented.
+  const auto collapsed = [](const std::array<std::size_t, 3>& t) {
+    return t[0] == t[1] || t[1] == t[2] || t[0] == t[2];
+  };
+  const auto kept = std::remove_if(triangles.begin(), triangles.end(), collapsed);
+  if (kept != triangles.end()) {
+    triangles.erase(kept, triangles.end());
+    PMP::repair_polygon_soup(points, triangles);
+  }
   PMP::orient_polygon_soup(points, triangles);
   PMP::polygon_soup_to_polygon_mesh(points, triangles, mesh);
 }

@@ -24,6 +24,7 @@
 #include "xMeshRepair.h"
 #include "xMeshSubdivision.h"
 #include "xRunWithProgress.h"
+#include "xSignedVolume.h"
 #include "xSplitLongEdges.h"
 #include "xUndoManager.h"
 
@@ -35,6 +36,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -236,6 +238,17 @@ bool MakeOneSolid(vtkPolyData* bridge, bool& resolved) {
           sound = SelfCrossingCorners(solid, corners) && corners->GetNumberOfPoints() == 0 && !HasBoundaryEdges(solid);
         }
         if (!sound) return;
+        // Walls that met closely can seal a void inside the solid, a shell of its own facing
+        // inwards.  The bridge is milled from its outer surface, so that alone is kept, and only
+        // when what goes was such a void: the enclosed volume must not shrink.
+        const double volume = SignedVolume(solid);
+        vtkNew<vtkPolyData> outer;
+        RepairMesh(solid, 0, outer, true, false);
+        if (outer->GetNumberOfPolys() != solid->GetNumberOfPolys()) {
+          sound = SignedVolume(outer) >= volume - 1e-6 * std::abs(volume) && !HasBoundaryEdges(outer);
+          if (!sound) return;
+          solid->DeepCopy(outer);
+        }
         bridge->DeepCopy(solid);
         resolved = true;
       },
