@@ -131,7 +131,10 @@ void TCADWizard::AddStepPanelFrame() {
   itemsLayout = new QVBoxLayout(items);
   itemsLayout->setObjectName(QStringLiteral("frmItemsLayout"));
   itemsLayout->setSpacing(10);
-  itemsLayout->setContentsMargins(0, 0, 10, 10);
+  // No margin under the controls: the wizard's own margin ends the column, and ten more pixels
+  // were enough to push the tallest pages (the teeth placement with its tool's groups) into a
+  // scroll bar that cut the top button.
+  itemsLayout->setContentsMargins(0, 0, 10, 0);
   // A step panel taller than the side column (a tool's controls under the step's own) scrolls
   // instead of squeezing its rows and buttons until their captions are cut.
   auto* scroll = new StepPanelScroll(this);

@@ -46,6 +46,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -352,6 +354,11 @@ TEST_F(CrownBridgeStepPages, TheTeethPlacementPageShowsEveryTextWhole) {
     if (label->text() == "Placement Direction" || label->text() == "Placement Options") ++titles;
   }
   EXPECT_EQ(titles, 2) << "the placement tool's groups are on the page";
+  // The side column has room for the whole page: no scroll bar, so no button is cut at the top.
+  auto* scroll = wizard->findChild<QScrollArea*>(QStringLiteral("scrItems"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+      << "the page " << scroll->widget()->height() << " high in a view " << scroll->viewport()->height() << " high";
 
   // The window arranged again with the page up (as a save does) keeps the step's title.
   manager->ArrangeWindows();
