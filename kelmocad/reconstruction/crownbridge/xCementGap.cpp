@@ -5,6 +5,7 @@
 #include "xCementGap.h"
 
 #include "RunCarveBoolean.h"
+#include "xCADDefaults.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCrownBottomParameters.h"
@@ -573,6 +574,41 @@ bool TrimAboveTopRim(vtkPolyData* surface, const xCementGapInput& input, double 
   return KeepFarEndAbove(probe, above, input.direction, kept);
 }
 
+// Whether a rim of mesh, seen along direction, doubles back on itself: at some rim point its two
+// edges, both at least `shortest` long, turn by more than a right angle.  The band stitched from
+// the tight band up to such a rim fans over the turn and crosses itself.  The trim by distance
+// makes such rims where its level line runs across a steep wall of the offset; clusters of the
+// rim's points within micrometres of one another (shorter edges) are left to the rim merging.
+bool RimDoublesBack(vtkPolyData* mesh, const double direction[3], double shortest) {
+  vtkNew<vtkPolyData> rims;
+  if (mesh->GetNumberOfPolys() > 0) ExtractBoundaryLoops(mesh, rims);
+  vtkCellArray* lines = rims->GetLines();
+  if (!lines) return false;
+  const auto Across = [&](vtkIdType a, vtkIdType b, double e[3]) {
+    double p[3], q[3];
+    rims->GetPoint(a, p);
+    rims->GetPoint(b, q);
+    for (int k = 0; k < 3; ++k) e[k] = q[k] - p[k];
+    const double along = vtkMath::Dot(e, direction);
+    for (int k = 0; k < 3; ++k) e[k] -= along * direction[k];
+    return vtkMath::Norm(e);
+  };
+  vtkNew<vtkIdList> ids;
+  for (lines->InitTraversal(); lines->GetNextCell(ids);) {
+    vtkIdType n = ids->GetNumberOfIds();
+    const bool closed = n > 1 && ids->GetId(n - 1) == ids->GetId(0);
+    if (closed) --n;
+    if (n < 3) continue;
+    for (vtkIdType i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+      double in[3], out[3];
+      const vtkIdType a = ids->GetId((i + n - 1) % n), b = ids->GetId(i), c = ids->GetId((i + 1) % n);
+      if (Across(a, b, in) < shortest || Across(b, c, out) < shortest) continue;
+      if (vtkMath::Dot(in, out) < 0.0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void LiftOntoDie(vtkPolyData* mesh, vtkPolyData* die, const double direction[3], double reach) {
@@ -649,15 +685,18 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
   const double* spacing = volume->GetSpacing();
   const double reach = 2.0 * std::max({spacing[0], spacing[1], spacing[2]});
   vtkNew<vtkPolyData> kept;
-  if (!CutByTopStrip(surface, input, kept) && !TrimBeyondTopDistance(surface, input, dieWeights, kept)) return false;
+  const bool cutByStrip = CutByTopStrip(surface, input, kept);
+  if (!cutByStrip && !TrimBeyondTopDistance(surface, input, dieWeights, kept)) return false;
+  const auto TrimAboveRimWhole = [&](vtkPolyData* aboveRim) {
+    for (const double part : {1.0, 0.5, 0.0})
+      if (TrimAboveTopRim(surface, input, part * static_cast<double>(input.tightSpacing), aboveRim) &&
+          IsSinglePatch(aboveRim))
+        return true;
+    return false;
+  };
   if (!IsSinglePatch(kept)) {
     vtkNew<vtkPolyData> aboveRim;
-    bool whole = false;
-    for (const double part : {1.0, 0.5, 0.0}) {
-      whole = TrimAboveTopRim(surface, input, part * static_cast<double>(input.tightSpacing), aboveRim) &&
-              IsSinglePatch(aboveRim);
-      if (whole) break;
-    }
+    const bool whole = TrimAboveRimWhole(aboveRim);
     if (xCADLog* log = GetCADLog())
       log->Write(std::string("ApplyCementGap: the trimmed top has ") + std::to_string(RimCount(kept)) +
                      " rims; " + (whole ? "trimmed above the top rim instead" : "no whole top could be made"),
@@ -666,6 +705,21 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
     // not be laid and the tooth keeps the bottom it had.
     if (!whole) return false;
     kept->ShallowCopy(aboveRim);
+  } else if (!cutByStrip) {
+    // A whole top trimmed by distance whose rim doubles back would fold the band to the tight
+    // band: the trim at the top loop's height above the top region's rim follows the wall
+    // steadily.  Kept as it is when that trim is not whole either.
+    const xCADDefaults* defaults = GetCADDefaults();
+    const double spacing = defaults ? defaults->GetResampleDistance() : 0.025;
+    vtkNew<vtkPolyData> aboveRim;
+    if (RimDoublesBack(kept, input.direction, 0.5 * spacing) && TrimAboveRimWhole(aboveRim) &&
+        !RimDoublesBack(aboveRim, input.direction, 0.5 * spacing)) {
+      if (xCADLog* log = GetCADLog())
+        log->Write("ApplyCementGap: the top trimmed by distance doubles back along its rim; trimmed above the top "
+                   "rim instead",
+                   true);
+      kept->ShallowCopy(aboveRim);
+    }
   }
   // Points beneath the die are put back onto it.
   LiftOntoDie(kept, input.die, input.direction, reach);

@@ -10,7 +10,11 @@
 // the die beyond the top clipping distance from the margin, kept the same way.  A trimmed top with
 // more than one rim (on a nearly flat site that distance barely changes along the offset's side
 // wall, and its level line cuts holes there) is trimmed at the top loop's height above the top
-// region's rim instead, and refused when that is not one patch with one rim either.  No point of
+// region's rim instead, and refused when that is not one patch with one rim either.  A whole top
+// trimmed by distance whose rim, seen along the insertion direction, doubles back (two rim edges
+// of at least half the resample distance turning by more than a right angle: the level line ran
+// across a steep wall) is trimmed above the rim so too when that gives a whole top whose rim does
+// not double back, since the band stitched up to such a rim crosses itself.  No point of
 // it stays beneath the die, and putting points back onto the die neither folds it nor makes it
 // cross itself.
 //

@@ -1,0 +1,63 @@
+// The crown bottom on a steep prepared stump: the die a program run cut inside the margin line of a
+// lower premolar stump, along that run's insertion direction, with the milling tool.  There the cut
+// of the cement-gap offset along the top strip fails and the offset is trimmed by its distance from
+// the margin instead; that level line runs across the offset's steep wall and its rim doubled back
+// on itself, so the band stitched from the tight band up to it crossed itself.  Judged by CGAL.
+
+#include "../../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../../../core/tests/CADRuntimeFixture.h"
+#include "MeshChecks.h"
+#include "TestSupport.h"
+#include "xCrownBottom.h"
+#include "xCrownBottomParameters.h"
+#include "xMeshLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+
+#include <vtkSTLReader.h>
+#include <vtkStaticCleanPolyData.h>
+
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+TEST(StumpWallBottomPeer, TheBandUpToTheOffsetTopDoesNotCrossItself) {
+  CADRuntimeFixture runtime;
+  vltest::App();
+  vtkNew<vtkSTLReader> reader;
+  reader->SetFileName(
+      (std::string(VL_SOURCE_DIR) + "/kelmocad/reconstruction/crownbridge/tests/data/stump_wall_die_35.stl").c_str());
+  vtkNew<vtkStaticCleanPolyData> clean;
+  clean->SetInputConnection(reader->GetOutputPort());
+  clean->Update();
+  vtkPolyData* die = clean->GetOutput();
+  ASSERT_GT(die->GetNumberOfPolys(), 100000);
+
+  xCrownBottom bottom(die, nullptr, 0.05f);
+  double direction[3] = {-0.0896631, -0.0386173, 0.9940993};
+  bottom.GetBottomLabel()->SetUndercutDir(direction);
+  bottom.BuildInitialBottom();
+  xCrownBottomParameters settings;
+  settings.ApplyTool = true;
+  bottom.ComputeWeights();
+  bottom.ClipInitialBottom(settings.TightHeight);
+  ASSERT_GT(bottom.GetTopRegion()->GetNumberOfPolys(), 0);
+  bottom.ApplyCementGap(settings);
+  vtkPolyData* top = bottom.GetTopRegion();
+  ASSERT_GT(top->GetNumberOfPolys(), 0) << "the cement gap was refused";
+  EXPECT_EQ(vltest::BoundaryLoops(top)->GetNumberOfLines(), 1);
+  bottom.BuildCrownBottomMesh();
+  ASSERT_TRUE(bottom.IsBuilt());
+
+  const std::pair<vtkPolyData*, const char*> judged[] = {{top, "the offset top"},
+                                                          {bottom.GetCrownBottomMesh(), "the stitched bottom"}};
+  for (const auto& [surface, what] : judged) {
+    const vltest::CgalMesh cgal = vltest::ToCgalMesh(surface);
+    std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
+    CGAL::Polygon_mesh_processing::self_intersections(cgal, std::back_inserter(crossings));
+    EXPECT_TRUE(crossings.empty()) << crossings.size() << " pairs of triangles cross, of " << what;
+  }
+}
