@@ -78,6 +78,12 @@ void BuildMarkerMesh(const xMarkerRegistration& registration, vtkPolyData* out) 
     out->DeepCopy(fitted);
     return;
   }
+  // A site not registered yet has no pose: the body would stand at the world origin, in the
+  // middle of the arch, away from every marker.  It shows nothing until it is registered.
+  if (!registration.IsRegistered()) {
+    out->Initialize();
+    return;
+  }
   BuildMarkerMesh(out);
 }
 

@@ -25,7 +25,8 @@ void BuildLoopTube(const std::vector<Vec3f>& points, double radius, vtkPolyData*
 void BuildMarginMesh(const xMarginLine& line, vtkPolyData* out);
 // A cylinder 4 mm across and 6 mm high standing on the origin along +Z.
 void BuildMarkerMesh(vtkPolyData* out);
-// The fitted marker's library mesh when the registration holds one, else the cylinder above.
+// The fitted marker's library mesh when the registration holds one; the cylinder above for a
+// site placed without a fit (an older record); an empty mesh while the site is not registered.
 void BuildMarkerMesh(const xMarkerRegistration& registration, vtkPolyData* out);
 // The fitted pose when the registration holds a marker mesh; else takes +Z onto the
 // registration's direction and the origin onto its position.

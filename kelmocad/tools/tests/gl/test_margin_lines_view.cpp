@@ -170,7 +170,10 @@ TEST(MarginLinesView, LabelsFollowTheProjectionAndDisplaysFollowTheIndex) {
   expectAt(t14, -6, "after the camera turned");
   expectAt(t16, 6, "after the camera turned");
 
-  // The marker step: every crown shows a marker body placed by its registration.
+  // The marker step: every crown has a marker display placed by its registration.  Only a
+  // registered site draws a body there: one not registered yet has no pose and draws nothing
+  // (not a body at the world origin, in the middle of the arch).
+  t16->GetMarkerRegistration()->SetRegistered({6, 0, 0}, {0, 0, -1});
   xObject markers{{{"Reconstruction", vl::cad::AddressParam(&r)}, {"MarginLineIdx", -1}}};
   {
     xMarginLinesWidget markerTool(&markers);
@@ -181,6 +184,20 @@ TEST(MarginLinesView, LabelsFollowTheProjectionAndDisplaysFollowTheIndex) {
       EXPECT_NE(markerTool.FindMarginActor(t)->GetUserTransform(), nullptr);
     }
     EXPECT_EQ(markerTool.FindMarginActor(t15), nullptr);
+    view->GetRenderWindow()->Render();
+    for (xToothInfo* t : {t14, t17}) {
+      SCOPED_TRACE(t->GetFDIName().toStdString());
+      EXPECT_EQ(markerTool.FindMarginMesh(t)->GetNumberOfPoints(), 0) << "not registered: nothing drawn";
+    }
+    ASSERT_GT(markerTool.FindMarginMesh(t16)->GetNumberOfPoints(), 0) << "registered: its body is drawn";
+    // The body stands on the registered site, its axis along the registered direction.
+    double bounds[6];
+    markerTool.FindMarginActor(t16)->GetBounds(bounds);
+    EXPECT_NEAR((bounds[0] + bounds[1]) / 2, 6.0, 1e-3);
+    EXPECT_NEAR((bounds[2] + bounds[3]) / 2, 0.0, 1e-3);
+    EXPECT_NEAR(bounds[5], 0.0, 1e-3);
+    EXPECT_NEAR(bounds[4], -6.0, 1e-3);
+    Save(view, "marker_step.png");
   }
 }
 
