@@ -667,8 +667,12 @@ bool ApplyCementGap(const xCementGapInput& input, const xCrownBottomParameters& 
         true, QCoreApplication::translate("xCrownBottom", "Apply Milling Tool").toStdString());
   }
 
-  // Closed, so that the boolean can cut it (the milling compensation pads on its own).
-  if (!parameters.ApplyTool) PadOutside(volume, limits.second - gap);
+  // Closed, so that the boolean can cut it.  The milling compensation pads the volume for its
+  // smoothing, but the smoothing's growing mask reaches into that pad and draws its values down
+  // where the tool filled up to the volume's end (no margin on the side opposite the insertion
+  // direction), and the level surface would run out of the volume open there: the volume is
+  // grown by an outside layer after the milling too.
+  PadOutside(volume, limits.second - gap);
   vtkNew<vtkPolyData> surface;
   if (!ExtractIsoSurface(volume, 0.0f, surface)) return false;
   DecimateMesh(surface, surface, 0.25f, nullptr, true, "Mesh Simplify", 5.0f);
