@@ -655,6 +655,12 @@ class TLayoutManager : public QObject {
   bool EndSurfaceExportRun();
   // The surface objects of imported scans (sub type 33) back to their own colour.
   void SwitchOffScanColourCoding();
+  // The finish page shows the implants alone: the items it hid on entry, which the page's
+  // leaving shows again where they are still hidden, so that the user's objects are as they
+  // were in every later layout and in a project saved there.
+  void HideForFinishPage();
+  void ShowAgainAfterFinishPage();
+  QList<QPointer<TObject3D>> hiddenByFinishPage;
   // ---- wimpl ----
  public:
   // The strips over the view area (TLayoutManagerArrangeImplantStrips.cpp): the panoramic strip

@@ -69,6 +69,7 @@ void TLayoutManager::LeaveLayout(int old, int type, bool keepFullScreen, bool ol
   if (items) items->SetMode(0);
   frmmainform->ClearUndoStack();
   if (old == _LAYOUT_CEPHALOMETRY) ResetFilters();
+  if (old == _WIZARD_FINISH && type != _WIZARD_FINISH) ShowAgainAfterFinishPage();
   // The model page's region curve ends with the page.
   // So does the guide step's region, drawn there without the CAD module.
   if (old == _WIZARD_CREATE_GUIDE && type != _WIZARD_CREATE_GUIDE && !xKelmoCAD::Instance().RunsGuideTools()) {

@@ -185,9 +185,7 @@ bool TLayoutManager::SetUpLayoutType(int old, int type, bool cadWasActive) {
     case _WIZARD_FINISH:
       finishReached = true;
       frmmainform->ModifyImplants(false, false, 0);
-      // Only the implants stay in sight.
-      items->SaveVisibility();
-      items->ShowImplantsOnly(true, false);
+      HideForFinishPage();
       if (ui && ui->nextVLBtn) ui->nextVLBtn->setEnabled(false);
       if (ui && ui->exportAsGroupBtn) {
         ui->exportAsGroupBtn->setEnabled(items->FindItemByName(QStringLiteral("Surgical Guide")) != nullptr);
