@@ -4,6 +4,7 @@
 #include "TViewServices.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -16,6 +17,17 @@ TToolbar::TToolbar(QWidget* parent, Qt::WindowFlags flags, Qt::Orientation orien
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(1);
   box->setAlignment(orientation == Qt::Horizontal ? Qt::AlignLeft : Qt::AlignTop);
+  // The black ground covers the whole bar, so what lies beneath never shows through: Qt then
+  // leaves the bar out of a repaint of the view below instead of painting every button again.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool TToolbar::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // A style sheet that reaches the bar may clear the flag when it polishes the bar.
+  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  return handled;
 }
 
 TToolbar::~TToolbar() = default;

@@ -4,8 +4,10 @@
 // bar of polygons and curves).
 //
 // A bar is a row (or a column) of tool buttons on an opaque black ground.  A press on the bar's
-// ground is taken by the bar, so it never reaches the view below.  The pane asks each bar to
-// bring itself up to date with its view (SyncWithView) whenever the view changed.
+// ground is taken by the bar, so it never reaches the view below.  The bar tells Qt it is opaque,
+// so a frame of the view below (every step of a pan) does not paint the bar and its buttons
+// again.  The pane asks each bar to bring itself up to date with its view (SyncWithView)
+// whenever the view changed.
 //
 // TToolbar, TViewToolbar, T3DToolbar, T3DZapperToolbar, T2DMeasurementToolbar, TFinishToolbar:
 // the panes' toolbars with the buttons the panes use. The slice and panoramic panes show their
@@ -74,6 +76,7 @@ class TToolbar : public QWidget {
   void AddToRowEnd(QWidget* widget);
   void RemoveFromRow(QWidget* widget);
 
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 

@@ -25,9 +25,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,6 +197,73 @@ TEST(TMPRToolbar, SeriesLayoutsWidenTheBarAndComeBackToOneView) {
   EXPECT_EQ(bar->width(), TMPRToolbar::kSingleWidth);
   EXPECT_TRUE(bar->GetSpacingButton()->isHidden());
   EXPECT_EQ(bar->GetLayoutButton()->text(), "1x1");
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintsSeen : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The bar lies over the top of its view on an opaque ground.  Qt painted the bar and each of its
+// buttons again at every frame of the view beneath (every pan step), which took about as long as
+// the rest of the step; now the bar is left as it is, and the window still shows the bar whole
+// over the new frame (also under a style sheet, which polishes the bar again).
+TEST(TMPRToolbar, AFrameOfTheViewRepaintsTheViewButNotTheBarOverIt) {
+  vltest::ViewVolume volume;
+  BarServices services;
+  ScopedSettings settings;
+  auto pane = MakePane(AXIAL, 400, 300);
+  pane->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  auto* bar = BarOf<TMPRToolbar>(*pane);
+  TWidget2D* view = pane->GetWidget2D();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  const QRect barRect = bar->geometry();
+  ASSERT_TRUE(view->geometry().contains(barRect)) << "the bar lies over the view";
+  PaintsSeen barPaints, viewPaints;
+  bar->installEventFilter(&barPaints);
+  for (QWidget* child : bar->findChildren<QWidget*>()) child->installEventFilter(&barPaints);
+  view->installEventFilter(&viewPaints);
+  // What the window shows (the offscreen platform's backing store, not a fresh rendering).
+  const auto shown = [&pane] {
+    QApplication::processEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(pane->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QRect belowBar(0, barRect.bottom() + 1, pane->width(), pane->height() - barRect.bottom() - 1);
+  double level = 300;
+  for (const char* sheet : {"", "QWidget { border: 1px solid gray; }"}) {
+    SCOPED_TRACE(sheet);
+    if (*sheet) pane->setStyleSheet(sheet);
+    view->Draw(0);
+    view->repaint();
+    const QImage before = shown();
+    ASSERT_EQ(before.size(), pane->size());
+    const QImage barShown = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(before.copy(barRect), barShown) << "the bar shows over its view";
+    barPaints.paints = viewPaints.paints = 0;
+    // Pan steps as the navigation column makes them, and a new window: new frames beneath the bar.
+    for (int step : {1, 1, -1}) {
+      pane->PanStep(0, step);
+      view->repaint();
+    }
+    level += 200;
+    view->SetWindowLevel(900, level);
+    view->GetPresenter()->RenderWindow();
+    view->Draw(0);
+    view->repaint();
+    const QImage after = shown();
+    EXPECT_GE(viewPaints.paints, 4);
+    EXPECT_EQ(barPaints.paints, 0) << "the bar's ground hides what changed beneath it";
+    EXPECT_EQ(after.copy(barRect), barShown) << "the bar is whole over the new frames";
+    EXPECT_NE(after.copy(belowBar), before.copy(belowBar)) << "the window shows the new frame";
+  }
 }
 
 // In a pane narrower than the bar (the implant layout's 240-pixel column of slides) the text
