@@ -130,7 +130,7 @@ class StoreWriter {
   static constexpr size_t kChunkBytes = size_t(1) << 16;
   static constexpr size_t kPageBytes = 4096;
   static constexpr size_t kAliasBytes = 64;        // a lead this short slows the kernel's copy
-  static constexpr size_t kStageBytes = size_t(1) << 18;
+  static constexpr size_t kStageBytes = size_t(1) << 20;
 
   // Whether the reader gets back exactly this node from what the writer writes for it.
   static bool Readable(const CXml& node, bool inner, bool firstTag) {
