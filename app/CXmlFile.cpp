@@ -166,7 +166,8 @@ class StoreWriter {
   // of the value's first byte in their pages (a short tag line before a buffer that starts just
   // past a page boundary).  The kernel's copy of such a write into the file's pages loads each
   // piece right behind the store that aliases it and runs at half speed; the value then goes
-  // through a staging buffer laid out like the file's pages, a piece at a time.
+  // through a staging buffer, a mebibyte at a time, placed half a page away from both the value
+  // and the file position so that neither copy (into the buffer, then into the file) aliases.
   bool PutBig(const char* data, size_t size) {
     if (!Flush()) return false;
     const size_t lead = size_t(uintptr_t(written_) - reinterpret_cast<uintptr_t>(data)) % kPageBytes;
