@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -73,7 +74,10 @@ size_t DecimalDigits(int value) { return vl::IntText(value).size(); }
 // into a byte array.
 class StoreWriter {
  public:
-  explicit StoreWriter(QIODevice* device) : device_(device) { chunk_.reserve(kChunkBytes); }
+  explicit StoreWriter(QIODevice* device)
+      : device_(device), written_(device->isSequential() ? 0 : std::max<qint64>(device->pos(), 0)) {
+    chunk_.reserve(kChunkBytes + kPageBytes);
+  }
   explicit StoreWriter(QByteArray* bytes) : bytes_(bytes) {}
 
   // False when a write failed or the store has no readable file form.
@@ -124,6 +128,9 @@ class StoreWriter {
 
  private:
   static constexpr size_t kChunkBytes = size_t(1) << 16;
+  static constexpr size_t kPageBytes = 4096;
+  static constexpr size_t kAliasBytes = 64;        // a lead this short slows the kernel's copy
+  static constexpr size_t kStageBytes = size_t(1) << 20;
 
   // Whether the reader gets back exactly this node from what the writer writes for it.
   static bool Readable(const CXml& node, bool inner, bool firstTag) {
@@ -149,22 +156,54 @@ class StoreWriter {
       bytes_->append(data, int(size));
       return true;
     }
+    if (size >= kChunkBytes) return PutBig(data, size);
     if (chunk_.size() + size > kChunkBytes && !Flush()) return false;
-    if (size >= kChunkBytes) return device_->write(data, qint64(size)) == qint64(size);
     chunk_.append(data, size);
+    return true;
+  }
+
+  // A big value goes to the device in one write, unless the file position runs a few bytes ahead
+  // of the value's first byte in their pages (a short tag line before a buffer that starts just
+  // past a page boundary).  The kernel's copy of such a write into the file's pages loads each
+  // piece right behind the store that aliases it and runs at half speed; the value then goes
+  // through a staging buffer, a mebibyte at a time, placed half a page away from both the value
+  // and the file position so that neither copy (into the buffer, then into the file) aliases.
+  bool PutBig(const char* data, size_t size) {
+    if (!Flush()) return false;
+    const size_t lead = size_t(uintptr_t(written_) - reinterpret_cast<uintptr_t>(data)) % kPageBytes;
+    if (lead == 0 || lead >= kAliasBytes) {
+      if (device_->write(data, qint64(size)) != qint64(size)) return false;
+      written_ += qint64(size);
+      return true;
+    }
+    if (stage_.empty()) stage_.resize(kStageBytes + kPageBytes);
+    while (size > 0) {
+      const size_t offset = size_t(reinterpret_cast<uintptr_t>(data) + kPageBytes / 2 -
+                                   reinterpret_cast<uintptr_t>(stage_.data())) % kPageBytes;
+      char* piece = stage_.data() + offset;
+      const size_t n = std::min(size, kStageBytes);
+      std::memcpy(piece, data, n);
+      if (device_->write(piece, qint64(n)) != qint64(n)) return false;
+      written_ += qint64(n);
+      data += n;
+      size -= n;
+    }
     return true;
   }
 
   bool Flush() {
     if (!device_ || chunk_.empty()) return true;
     const bool ok = device_->write(chunk_.data(), qint64(chunk_.size())) == qint64(chunk_.size());
+    written_ += qint64(chunk_.size());
     chunk_.clear();
     return ok;
   }
 
   QIODevice* device_ = nullptr;
+  qint64 written_ = 0;  // bytes handed to the device before the chunk (from its position at the start)
   QByteArray* bytes_ = nullptr;
   std::string chunk_;
+  std::vector<char> stage_;
 };
 
 }  // namespace

@@ -84,6 +84,25 @@ TEST_F(CXmlFileTest, SavesTheExactFileFormAndReadsItBack) {
   EXPECT_EQ(ReadFile(Path("a.pr")), kSampleFile);
 }
 
+// Big values go to the file apart from the tag lines, some through a staging buffer, depending on
+// where the file position falls in its page against the value's buffer: whatever the tag lines
+// before them, the file holds the same bytes as the store's form in memory.
+TEST_F(CXmlFileTest, BigValuesAtEveryPositionInAPageWriteTheSameBytes) {
+  std::string big(300 * 1000 + 7, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 131 + (i >> 9));
+  for (int nameLength = 1; nameLength <= 90; ++nameLength) {
+    SCOPED_TRACE(nameLength);
+    CXml store;
+    ASSERT_EQ(store.SetIntData("A", nameLength), 0);
+    ASSERT_EQ(store.SetBinaryData(std::string(size_t(nameLength), 'N').c_str(), big.data(), int(big.size())), 0);
+    ASSERT_EQ(store.SetBinaryData("SECOND", big.data() + nameLength, int(big.size()) - nameLength), 0);
+    QByteArray expected;
+    ASSERT_EQ(store.SaveToData(expected), 1);
+    ASSERT_EQ(store.SaveToFile(Path("big.pr")), 1);
+    ASSERT_EQ(ReadFile(Path("big.pr")), expected.toStdString());
+  }
+}
+
 TEST_F(CXmlFileTest, EmptyStoreIsOneZeroByte) {
   CXml store;
   ASSERT_EQ(store.SaveToFile(Path("empty.pr")), 1);
