@@ -2,6 +2,7 @@
 
 #include "xDistanceMap.h"
 #include "xDistanceMapCallback.h"
+#include "xGeometryLog.h"
 #include "xGpuDistanceMapRunner.h"
 #include "xMeshAccess.h"
 #include "xMeshFilterRunner.h"
@@ -82,6 +83,10 @@ bool ComputeWeightedDistanceMap(vtkPolyData* mesh, vtkLinearTransform* transform
   return ComputeDistanceMap(placed, weighted, result, bounds);
 }
 
+DistanceMapLimits CancelledDistanceMap() { return {0.0, -1.0}; }
+
+bool IsCancelledDistanceMap(const DistanceMapLimits& limits) { return limits.second < 0.0; }
+
 namespace {
 
 constexpr double kCapMarginInVoxels = 4.0;  // the CAD defaults' distance-map cap margin
@@ -134,8 +139,13 @@ bool RunOnGpu(vtkPolyData* mesh, const double bounds[6], vtkImageData* image, in
   return RunGpuDistanceMap(run, far);
 }
 
+// False only for a run behind the dialog that the user cancelled: without a title nobody can
+// stop the filter, and its result stands as before.
 bool RunFilter(xDistanceMap* map, const QString& title) {
-  return RunMeshFilter(map, !title.isEmpty(), title.toStdString());
+  const bool completed = RunMeshFilter(map, !title.isEmpty(), title.toStdString());
+  if (completed || title.isEmpty()) return true;
+  WriteGeometryLog("Distance Map Cancelled " + title.toStdString());
+  return false;
 }
 
 }  // namespace
@@ -192,8 +202,13 @@ DistanceMapLimits LayOutAndComputeDistanceMap(vtkPolyData* mesh, vtkImageData* i
   map->SetSampleDimensions(dims);
   map->SetMaximumDistance(cap / e2);
   map->SetCapValue(cap);
-  RunFilter(map, title);
+  const bool completed = RunFilter(map, title);
   map->DistanceFunction = nullptr;
+  if (!completed) {
+    // Half a map would pass for a whole one: nothing is left to build on.
+    image->Initialize();
+    return CancelledDistanceMap();
+  }
   image->Modified();
   qDebug("Modeller %f %i %i %i %f", static_cast<double>(timer.elapsed()) * 0.001, dims[0], dims[1], dims[2], s1);
   return {cap / e2, cap};
@@ -248,8 +263,9 @@ DistanceMapLimits ComputeWeightedDistanceMap(vtkImageData* image, vtkLinearTrans
   map->SetModelBounds(b);
   map->SetMaximumDistance(cap / e);
   map->SetCapValue(cap);
-  RunFilter(map, title);
+  const bool completed = RunFilter(map, title);
   if (transform) TransformMesh(mesh, transform, false);
   image->Modified();
+  if (!completed) return CancelledDistanceMap();
   return {cap / e, cap};
 }

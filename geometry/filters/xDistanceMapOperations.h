@@ -46,12 +46,19 @@ bool ComputeWeightedDistanceMap(vtkPolyData* mesh, vtkLinearTransform* transform
 // farther from the mesh than the cap keep the cap value.
 using DistanceMapLimits = std::pair<double, double>;
 
+// What they answer when the user cancelled the progress dialog: no maximum distance and a cap
+// below zero, which no finished run gives, so a caller that goes on only for a positive cap
+// stops there.  A cancel is the user's choice, not a failure: the caller makes nothing, keeps
+// what it had and shows no error.  Logged as "Distance Map Cancelled <title>".
+DistanceMapLimits CancelledDistanceMap();
+bool IsCancelledDistanceMap(const DistanceMapLimits& limits);
+
 // Lays image out around the mesh and fills it with the distances (negative inside when
 // signedDistance).  Margins (x-low, x-high, y-low, y-high, z-low, z-high) are raised to |d| at
 // least and grown by two voxels; sampleCount samples span the longest side; the cap is
 // |d| + 4 voxel spacings.  A non-empty title runs the filter behind the progress dialog; a
-// cancelled run leaves the voxels as far as it got and still answers the limits.  A mesh without
-// triangles or a sample count below 1 leaves image untouched and answers {0, 0}.
+// cancelled run leaves image empty (no points) and answers CancelledDistanceMap().  A mesh
+// without triangles or a sample count below 1 leaves image untouched and answers {0, 0}.
 DistanceMapLimits ComputeDistanceMap(vtkPolyData* mesh, vtkImageData* image, float d, bool signedDistance,
                                      const float margins[6], int sampleCount, const QString& title);
 // The same, signed for an open surface: negative behind it, as its point normals (made
@@ -66,6 +73,7 @@ DistanceMapLimits ComputeOpenSurfaceDistanceMap(vtkPolyData* mesh, vtkImageData*
 // mesh, read where transform places it (null: as it lies), weighted by the mesh's "Weights"
 // float point array when it has one; cap |d| + 4 voxel spacings.  The mesh is moved for the run
 // and back afterwards; the callback slot is not used.  A mesh without triangles or an image
-// without voxels: nothing filled, {0, 0}.
+// without voxels: nothing filled, {0, 0}.  A cancelled run keeps the image's layout (the caller
+// set it) with the voxels as far as it got and answers CancelledDistanceMap().
 DistanceMapLimits ComputeWeightedDistanceMap(vtkImageData* image, vtkLinearTransform* transform, vtkPolyData* mesh,
                                              float d, bool signedDistance, const QString& title);

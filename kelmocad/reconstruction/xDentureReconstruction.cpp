@@ -197,7 +197,7 @@ void xDentureReconstruction::FinalizeDentures() {
   for (auto& entry : dentures) {
     xDenture& denture = *entry.second;
     const std::vector<std::shared_ptr<xMeshLabel>> labels = denture.FinalizeDenture();
-    if (!denture.GetLastMessage().isEmpty()) {
+    if (!denture.GetLastMessage().isEmpty() || denture.WasCancelled()) {
       for (xDenture* done : finished) done->RemoveReducedCrowns();
       wizardStep = 7;
       TellStepProblem(denture.GetLastMessage(), StepTitle());

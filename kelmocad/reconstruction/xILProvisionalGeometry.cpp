@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -497,11 +498,23 @@ void xILProvisionalReconstruction::AddBlockoutSurface(const xBlockoutParameters&
       withPath = true;
     }
   }
-  // A second surface replaces the first instead of leaving it in the document unowned.
-  RemoveBlockoutSurface();
+  // A second surface replaces the first instead of leaving it in the document unowned; a
+  // cancelled one leaves the first as it was.
+  const std::int32_t before = BlockoutSurfaceId;
+  const long long millingBefore = LastMillingPointCount;
   LastMillingPointCount = params.ApplyTool && withPath ? path->GetNumberOfPoints() : 0;
   std::shared_ptr<xVisualObject> surface = CreateBlockoutSurface(params, withPath ? path.GetPointer() : nullptr, nullptr);
-  if (surface) AddObjectAndSelect(surface);
+  if (!surface && WasSurfaceCancelled()) {
+    LastMillingPointCount = millingBefore;
+    return;
+  }
+  const std::int32_t made = BlockoutSurfaceId;
+  BlockoutSurfaceId = before;
+  RemoveBlockoutSurface();
+  if (surface) {
+    BlockoutSurfaceId = made;
+    AddObjectAndSelect(surface);
+  }
   UpdateViews();
 }
 

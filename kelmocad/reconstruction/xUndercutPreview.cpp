@@ -216,6 +216,7 @@ void xUndercutPreview::Refresh(bool render) {
 bool xUndercutPreview::ComputeUndercutVolume(xMeshLabel* meshObject, xVolumeLabel* target, float offset,
                                              float retention, float smoothDiameter, int repairIterations,
                                              const float bounds[6], bool verbose) {
+  cancelled = false;
   if (!meshObject || !target) return false;
   const QString title = verbose ? arrayName : QString();
   const double o = offset, r = retention, s = smoothDiameter;
@@ -247,6 +248,7 @@ bool xUndercutPreview::ComputeUndercutVolume(xMeshLabel* meshObject, xVolumeLabe
   const float margin = static_cast<float>(std::max(o + s, o + r));
   const DistanceMapLimits limits =
       ComputeDistanceMapAligned(copy, volume, frameTransform, direction, margin, bounds, sampleCount, closed, title);
+  cancelled = IsCancelledDistanceMap(limits);
   if (limits.second <= 0.0 || !volume->GetPointData()->GetScalars()) return false;
   const double cap = limits.second;
 

@@ -58,10 +58,12 @@ class xUndercutPreview {
   // Builds the blocked-out model of the mesh object into the target (its transform, volume,
   // mask and cap value): o offset, r retention, s smoothing diameter, repairIterations passes of
   // mesh smoothing first (0 none), bounds the distance-map margins (x-low, x-high, y-low, y-high,
-  // z-low, z-high, millimetres).  verbose shows progress titled "Undercut".  False, the target
-  // untouched, when the mesh has no triangles.
+  // z-low, z-high, millimetres).  verbose shows progress titled "Undercut", with Cancel.  False,
+  // the target untouched, when the mesh has no triangles or the user cancelled the distance map
+  // (then WasCancelled answers true until the next computation).
   bool ComputeUndercutVolume(xMeshLabel* meshObject, xVolumeLabel* target, float offset, float retention,
                              float smoothDiameter, int repairIterations, const float bounds[6], bool verbose);
+  bool WasCancelled() const { return cancelled; }
 
   // The overlay's actor (display only) and the view hook its owner forwards, which shows it.
   vtkActor* GetOverlayActor() const { return actor; }
@@ -88,6 +90,7 @@ class xUndercutPreview {
   int boxMargin = 10;
   int sampleCount = 300;
   int layer = 0;  // the views' layer of the overlay actor: 0 main, 1 overlay
+  bool cancelled = false;  // the last ComputeUndercutVolume was cancelled
   QString arrayName;
   QString previousScalars;
   vtkSmartPointer<vtkImageData> volume;

@@ -281,6 +281,7 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
     return std::shared_ptr<xVolumeLabel>();
   };
   result.Message.clear();
+  result.Cancelled = false;
   if (!source || !source->GetMesh() || !IsUsableContour(source->GetMesh(), contour))
     return refuse(QObject::tr("the contour needs at least 3 points on the model"));
   // f and g divide by the thicknesses.
@@ -341,6 +342,10 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
                                                                   woundInward)
                                   : ComputeDistanceMap(inside, image, outer, true, margins, resolution, create);
   StretchAlongX(inside, x0, g);
+  if (IsCancelledDistanceMap(result.DistanceInfo)) {
+    result.Cancelled = true;
+    return refuse(QString());
+  }
   if (image->GetNumberOfPoints() == 0 || image->GetScalarType() != VTK_DOUBLE)
     return refuse(QObject::tr("the distance volume of the contour's part could not be computed"));
   {

@@ -231,6 +231,10 @@ bool xDrawSurgicalGuideWidget::GenerateGuideFrom(xVolumeLabel* target, vtkPoints
   xVolumeFromMeshResult result;
   const std::shared_ptr<xVolumeLabel> body = GenerateVolumeFromMeshes(result, &temp, pathIds, generation);
   SetThickness(params->OcclusionThickness, occlusionBefore);
+  if (!body && result.Cancelled) {
+    Log("Surgical Guide Cancelled");
+    return false;
+  }
   if (!body) {
     Log("Surgical Guide Failed");
     Warn(result.Message.isEmpty() ? QObject::tr("%1 could not be created.").arg(generation.Title)

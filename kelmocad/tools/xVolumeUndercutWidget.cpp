@@ -121,8 +121,13 @@ xVolumeLabel* xVolumeUndercutWidget::GenerateUndercut() {
   const xCADDefaults* defaults = GetCADDefaults();
   const float margin = defaults ? defaults->GetUndercutVolumeMargin() : 5.0f;
   const float bounds[6] = {margin, 0.0f, margin, margin, margin, margin};
-  if (!computing.ComputeUndercutVolume(model, result.get(), o, r, s, k, bounds, true) || !result->GetMesh() ||
-      result->GetMesh()->GetNumberOfPolys() == 0) {
+  const bool computed = computing.ComputeUndercutVolume(model, result.get(), o, r, s, k, bounds, true);
+  if (!computed && computing.WasCancelled()) {
+    // The user's own choice: nothing is made, nothing is wrong, and the tool stays.
+    Log("Undercut Cancelled");
+    return nullptr;
+  }
+  if (!computed || !result->GetMesh() || result->GetMesh()->GetNumberOfPolys() == 0) {
     // Nothing to block out (no triangles, or a volume without a surface, as an open scan with no
     // offset gives): no empty object joins the document and the tool stays for another try.
     Log("Undercut Failed");

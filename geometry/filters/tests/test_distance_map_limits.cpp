@@ -6,6 +6,7 @@
 #include "xDistanceMapCallback.h"
 #include "xDistanceMapOperations.h"
 #include "xGeometryLog.h"
+#include "xMeshFilterRunner.h"
 #include "../../mesh/tests/xTestMeshes.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,4 +227,72 @@ TEST(DistanceMapLimitsTest, TheWeightedMapFillsAGivenLayoutAroundThePlacedMesh) 
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(after[a], before[a], 1e-5) << "the mesh is back in place";
   vtkNew<vtkImageData> none;
   EXPECT_EQ(ComputeWeightedDistanceMap(none, nullptr, sphere, 1.0f, true, QString()), DistanceMapLimits(0.0, 0.0));
+}
+
+// Cancel in the progress dialog of a titled map: nothing usable comes back, neither limits with
+// a positive cap nor (where the map lays the image out itself) a half-filled image, the mesh is
+// back in place and the cancel is logged; a map without a title never asks the dialog.
+TEST(DistanceMapLimitsTest, ACancelledMapAnswersNoCapAndLeavesNoHalfImage) {
+  std::vector<std::string> asked, logged;
+  SetMeshFilterRunner([&asked](vtkAlgorithm*, const std::string& title) {
+    asked.push_back(title);
+    return false;  // the user pressed Cancel
+  });
+  SetGeometryLogger([&logged](const std::string& line) { logged.push_back(line); });
+  const auto sphere = xtest::Sphere(kR, 32);
+  const double up[3] = {0.0, 0.0, 1.0};
+  struct Case {
+    const char* name;
+    bool laysOut;  // the map lays the image out itself
+    std::function<DistanceMapLimits(vtkImageData*, const QString&)> run;
+  };
+  const std::vector<Case> cases = {
+      {"plain", true,
+       [&](vtkImageData* image, const QString& title) {
+         return ComputeDistanceMap(sphere, image, 1.0f, true, kNoMargins, 20, title);
+       }},
+      {"open surface", true,
+       [&](vtkImageData* image, const QString& title) {
+         return ComputeOpenSurfaceDistanceMap(sphere, image, 1.0f, kNoMargins, 20, title);
+       }},
+      {"aligned", true,
+       [&](vtkImageData* image, const QString& title) {
+         vtkNew<vtkTransform> frame;
+         return ComputeDistanceMapAligned(sphere, image, frame, up, 1.0f, kNoMargins, 20, true, title);
+       }},
+      {"weighted", false,
+       [&](vtkImageData* image, const QString& title) {
+         image->SetOrigin(-7.0, -7.0, -7.0);
+         image->SetSpacing(1.0, 1.0, 1.0);
+         image->SetDimensions(15, 15, 15);
+         image->AllocateScalars(VTK_DOUBLE, 1);
+         return ComputeWeightedDistanceMap(image, nullptr, sphere, 1.0f, true, title);
+       }},
+  };
+  double before[3];
+  sphere->GetPoint(3, before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    logged.clear();
+    vtkNew<vtkImageData> image;
+    const DistanceMapLimits l = c.run(image, QStringLiteral("Map"));
+    EXPECT_EQ(asked, std::vector<std::string>{"Map"});
+    EXPECT_EQ(l.first, 0.0);
+    EXPECT_LT(l.second, 0.0) << "no cap a caller could build on";
+    if (c.laysOut) EXPECT_EQ(image->GetNumberOfPoints(), 0) << "no half-filled image";
+    EXPECT_EQ(logged, std::vector<std::string>{"Distance Map Cancelled Map"});
+    double after[3];
+    sphere->GetPoint(3, after);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(after[a], before[a], 1e-5) << "the mesh is back in place";
+
+    asked.clear();
+    vtkNew<vtkImageData> quiet;
+    const DistanceMapLimits untitled = c.run(quiet, QString());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_GT(untitled.second, 0.0);
+    EXPECT_GT(quiet->GetNumberOfPoints(), 0);
+  }
+  SetGeometryLogger({});
+  SetMeshFilterRunner({});
 }

@@ -78,6 +78,8 @@ void xBlockoutReconstruction::RemoveBlockoutSurface() {
 std::shared_ptr<xVolumeLabel> xBlockoutReconstruction::CreateBlockoutSurface(const xBlockoutParameters& params,
                                                                              vtkPolyData* millingPath,
                                                                              vtkPolyData* /*extra*/) {
+  surfaceCancelled = false;
+  const xBlockoutParameters before = parameters;
   parameters = params;
   Log("Undercut Start");
   xMeshLabel* model = GetModel();
@@ -111,8 +113,15 @@ std::shared_ptr<xVolumeLabel> xBlockoutReconstruction::CreateBlockoutSurface(con
   const int repair = static_cast<int>(std::lround(parameters.RepairMesh));
   // A model without triangles gives no volume: no surface rather than an empty one.
   if (!preview.ComputeUndercutVolume(model, surface.get(), parameters.Offset, retention, parameters.Smooth, repair,
-                                     margins, true))
+                                     margins, true)) {
+    if (preview.WasCancelled()) {
+      // The user stopped it: no new surface, and the record goes on describing the one it has.
+      surfaceCancelled = true;
+      parameters = before;
+      Log("Undercut Cancelled");
+    }
     return nullptr;
+  }
   BlockoutSurfaceId = surface->GetId();
   // The shadow runs out of the grid on the far side; closed there the surface is a solid that
   // the later booleans (the waxup, the screw channels) accept.

@@ -50,9 +50,13 @@ class xBlockoutReconstruction {
   // volume of the model (offset, retention, smoothing, repair passes), closed at the grid's
   // border, the milling tool along millingPath (null: the model's own surface) when ApplyTool is
   // set.  The new surface's id is stored; the caller adds it to the document.  Null, after the
-  // first log line, when there is no model or no document, or the model has no triangles.
+  // first log line, when there is no model or no document, or the model has no triangles.  Null
+  // too when the user cancelled the volume's progress: then "Undercut Cancelled" is logged, the
+  // parameters of the surface before are kept and WasSurfaceCancelled answers true (until the
+  // next call), so that the host keeps the surface it had.
   std::shared_ptr<xVolumeLabel> CreateBlockoutSurface(const xBlockoutParameters& params, vtkPolyData* millingPath,
                                                       vtkPolyData* extra);
+  bool WasSurfaceCancelled() const { return surfaceCancelled; }
   // The blockout model from the current surface, halved by decimation, as a copy of source's
   // label (kind 57) under a new id, which is stored; the caller adds it.  Null without a surface.
   std::shared_ptr<xMeshLabel> CreateBlockoutModel(xMeshLabel* source);
@@ -73,4 +77,7 @@ class xBlockoutReconstruction {
 
  protected:
   xBlockoutParameters parameters;
+
+ private:
+  bool surfaceCancelled = false;
 };

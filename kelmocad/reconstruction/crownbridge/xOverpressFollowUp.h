@@ -144,10 +144,17 @@ class xOverpressFollowUp : public Record, public virtual xBlockoutReconstruction
     xDocument* document = GetDocument();
     return document ? document->FindVolumeLabelById(BlockoutSurfaceId) : nullptr;
   }
+  // A cancelled surface leaves the one before in place.
   void AddBlockoutSurface(const xBlockoutParameters& params) override {
+    const std::int32_t before = BlockoutSurfaceId;
+    std::shared_ptr<xVolumeLabel> surface = CreateBlockoutSurface(params, nullptr, nullptr);
+    if (!surface && WasSurfaceCancelled()) return;
+    const std::int32_t made = BlockoutSurfaceId;
+    BlockoutSurfaceId = before;
     RemoveBlockoutSurface();
-    if (std::shared_ptr<xVolumeLabel> surface = CreateBlockoutSurface(params, nullptr, nullptr))
-      this->AddObjectAndSelect(surface);
+    if (!surface) return;
+    BlockoutSurfaceId = made;
+    this->AddObjectAndSelect(surface);
   }
   void RemoveBlockoutSurface() override {
     if (GetBlockoutSurface()) this->DeleteObject(BlockoutSurfaceId);

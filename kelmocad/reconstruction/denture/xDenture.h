@@ -142,6 +142,10 @@ class xDenture {
   std::shared_ptr<xMeshLabel> CreateDentureBase(const xDentureParameters& values, vtkPoints* outline);
   // Why the last CreateDentureBase gave no base; empty after a base.
   const QString& GetLastMessage() const { return lastMessage; }
+  // The last CreateDentureBase, CreateGingiva or FinalizeDenture stopped because the user
+  // cancelled a distance map's progress: nothing changed, and GetLastMessage is empty (a cancel
+  // is nothing to complain about).
+  bool WasCancelled() const { return lastCancelled; }
 
   // Removes from the base solid of vol every voxel nearer the model than Offset (within a band
   // of twice the largest spacing beyond it): the clearance the rim cuts and smoothing may eat.
@@ -181,12 +185,14 @@ class xDenture {
   // body round one tooth that the gingiva grows into.
   bool BuildToothCollar(vtkPoints* margin, const float direction[3], float sign, vtkPolyData* result) const;
   // The collars' union as the zero level of their least signed distance over Volume's grid (for
-  // collars a boolean refuses); false when it gives no surface.
-  bool UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyData>>& collars, vtkPolyData* united) const;
+  // collars a boolean refuses); false when it gives no surface.  Both below set cancelled (and
+  // answer false) when the user cancelled a distance map's progress.
+  bool UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyData>>& collars, vtkPolyData* united,
+                            bool& cancelled) const;
   // The united collars (in the volume's frame) as the surface of their undercut volume along the
   // teeth's mean insertion direction, rounded and simplified; false when it gives none.
   bool RoundCollars(vtkPolyData* united, const std::vector<std::pair<xToothInfo*, xMeshLabel*>>& teeth,
-                    vtkPolyData* result) const;
+                    vtkPolyData* result, bool& cancelled) const;
   // The extended base grown in base (Volume's layout) from the seed points (volume frame):
   // outside voxels of rows the mask covers within the reach of the collars' distance
   // (gingiva), reached through face neighbours.  Answers the number of voxels taken.
@@ -215,6 +221,7 @@ class xDenture {
   float maxOffset = 0.f;
   QMap<int, int> reducedCrownIds;
   QString lastMessage;
+  bool lastCancelled = false;
   vtkSmartPointer<vtkPoints> baseContour;
   vtkSmartPointer<vtkImageData> volume;
   vtkSmartPointer<vtkTransform> volumeTransform;

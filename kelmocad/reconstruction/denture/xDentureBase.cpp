@@ -270,6 +270,7 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
     return std::shared_ptr<xMeshLabel>();
   };
   lastMessage.clear();
+  lastCancelled = false;
   parameters = values;
   baseContour = vtkSmartPointer<vtkPoints>::New();
   if (outline) baseContour->DeepCopy(outline);
@@ -321,8 +322,15 @@ std::shared_ptr<xMeshLabel> xDenture::CreateDentureBase(const xDentureParameters
   auto distances = vtkSmartPointer<vtkImageData>::New();
   auto frame = vtkSmartPointer<vtkTransform>::New();
   const float margins[6] = {12.0f, outerLevel, 10.0f, 10.0f, 10.0f, 10.0f};
-  ComputeDistanceMapAligned(inside, distances, frame, direction, std::max(5.0f, outerLevel), margins,
-                            GetCADDefaults()->GetDentureBaseSamples(), false, QObject::tr("Base Offset"));
+  const DistanceMapLimits limits =
+      ComputeDistanceMapAligned(inside, distances, frame, direction, std::max(5.0f, outerLevel), margins,
+                                GetCADDefaults()->GetDentureBaseSamples(), false, QObject::tr("Base Offset"));
+  if (IsCancelledDistanceMap(limits)) {
+    // The user stopped it: no base, and nothing to complain about.
+    if (xCADLog* log = GetCADLog()) log->Write("Denture Base Cancelled");
+    lastCancelled = true;
+    return refuse(QString());
+  }
   if (distances->GetNumberOfPoints() == 0 || distances->GetScalarType() != VTK_DOUBLE)
     return refuse(QObject::tr("The distance volume of the outlined part could not be computed."));
   const float retention = RetentionProvider ? RetentionProvider() : kDefaultRetention;

@@ -84,6 +84,7 @@ bool LiesUnder(vtkPolyData* mesh, vtkImageData* image, vtkLinearTransform* toWor
 std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
   std::vector<std::shared_ptr<xMeshLabel>> made;
   lastMessage.clear();
+  lastCancelled = false;
   xDocument* document = GetDocument();
   xMeshLabel* model = GetModel();
   xMeshLabel* base = GetDentureBase();
@@ -105,6 +106,12 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
                      .toStdString());
     return refuse(message);
   };
+  // A cancelled distance map ends the finish with nothing changed and no message.
+  const auto stop = [&refuse, this] {
+    if (xCADLog* log = GetCADLog()) log->Write("Finalize Denture Cancelled");
+    lastCancelled = true;
+    return refuse(QString());
+  };
   const auto toothName = [](const xToothInfo* tooth) { return tooth->GetFDIName(); };
   const float clearance = parameters.TeethOffset;
   const float minimal = parameters.MinDentureThickness + parameters.Offset + parameters.TeethOffset;
@@ -120,7 +127,9 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
     model->GetWorldMesh(jaw);
     MoveDentureMesh(jaw, volumeTransform->GetLinearInverse());
     CopyImageData(volume, distances, false);
-    ComputeWeightedDistanceMap(distances, nullptr, jaw, minimal, false, QObject::tr("Min. Denture Thickness"));
+    if (IsCancelledDistanceMap(
+            ComputeWeightedDistanceMap(distances, nullptr, jaw, minimal, false, QObject::tr("Min. Denture Thickness"))))
+      return stop();
     LimitDistanceSlopeAlongRows(distances, 0.0);
     SmoothImageMasked(distances, 5, nullptr);
     if (protection->GetNumberOfPoints() == distances->GetNumberOfPoints() &&
@@ -154,8 +163,9 @@ std::vector<std::shared_ptr<xMeshLabel>> xDenture::FinalizeDenture() {
       vtkNew<vtkImageData> map;
       vtkNew<vtkTransform> back;
       const float margins[6] = {0, 0, 0, 0, 0, 0};
-      ComputeDistanceMapAligned(crown, map, back, down, clearance, margins, kToothMapSamples, true,
-                                QObject::tr("Tooth Distance Map"));
+      if (IsCancelledDistanceMap(ComputeDistanceMapAligned(crown, map, back, down, clearance, margins,
+                                                           kToothMapSamples, true, QObject::tr("Tooth Distance Map"))))
+        return stop();
       // Carried out along the insertion direction to the map's far face, where the surface stays
       // open; its rim there is drawn on out by the coping's extrusion and closed, so that the
       // stump is a body reaching well beyond the tooth: the socket it leaves opens outwards and

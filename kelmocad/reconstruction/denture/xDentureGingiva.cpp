@@ -8,6 +8,7 @@
 
 #include "RunCarveBoolean.h"
 #include "xCADDefaults.h"
+#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xDistanceMapOperations.h"
 #include "xDocument.h"
@@ -356,14 +357,17 @@ long xDenture::GrowGingiva(vtkImageData* base, vtkImageData* gingiva, vtkPoints*
 }
 
 bool xDenture::UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyData>>& collars,
-                                    vtkPolyData* united) const {
+                                    vtkPolyData* united, bool& cancelled) const {
+  cancelled = false;
   vtkNew<vtkImageData> least;
   CopyImageData(volume, least, false);
   for (size_t i = 0; i < collars.size(); ++i) {
     vtkNew<vtkImageData> one;
     CopyImageData(volume, one, false);
-    ComputeWeightedDistanceMap(i == 0 ? least.GetPointer() : one.GetPointer(), nullptr, collars[i], kGingivaReach,
-                               true, QObject::tr("Gingiva Distance Map"));
+    cancelled = IsCancelledDistanceMap(ComputeWeightedDistanceMap(i == 0 ? least.GetPointer() : one.GetPointer(),
+                                                                  nullptr, collars[i], kGingivaReach, true,
+                                                                  QObject::tr("Gingiva Distance Map")));
+    if (cancelled) return false;
     if (i == 0) continue;
     auto* d = static_cast<double*>(least->GetScalarPointer());
     const auto* other = static_cast<const double*>(one->GetScalarPointer());
@@ -380,7 +384,8 @@ bool xDenture::UniteCollarsInVolume(const std::vector<vtkSmartPointer<vtkPolyDat
 }
 
 bool xDenture::RoundCollars(vtkPolyData* united, const std::vector<std::pair<xToothInfo*, xMeshLabel*>>& teeth,
-                            vtkPolyData* result) const {
+                            vtkPolyData* result, bool& cancelled) const {
+  cancelled = false;
   // The teeth's mean insertion direction, taken into the volume's frame, where the collars lie.
   double sum[3] = {0, 0, 0};
   for (const auto& entry : teeth) {
@@ -401,7 +406,10 @@ bool xDenture::RoundCollars(vtkPolyData* united, const std::vector<std::pair<xTo
   body.SetFlipIntensities(true);
   body.SetMaxilla(teeth.front().second->IsMaxilla());
   const float bounds[6] = {10.0f, maxOffset, 10.0f, 10.0f, 10.0f, 10.0f};
-  if (!preview.ComputeUndercutVolume(&temp, &body, 0.0f, -1.0f, 5.0f, 0, bounds, true)) return false;
+  if (!preview.ComputeUndercutVolume(&temp, &body, 0.0f, -1.0f, 5.0f, 0, bounds, true)) {
+    cancelled = preview.WasCancelled();
+    return false;
+  }
   body.ResetVolumeMask(0.0);
   body.UpdatePipeline();
   vtkNew<vtkPolyData> surface;
@@ -414,6 +422,7 @@ bool xDenture::RoundCollars(vtkPolyData* united, const std::vector<std::pair<xTo
 
 bool xDenture::CreateGingiva() {
   lastMessage.clear();
+  lastCancelled = false;
   const auto refuse = [this](const QString& message) {
     lastMessage = message;
     return false;
@@ -504,24 +513,38 @@ bool xDenture::CreateGingiva() {
   // collar the boolean still refuses (its extrusion folded where neighbours crowd it) is united
   // in the volume instead: the zero level of the collars' least signed distance.
   for (const auto& collar : collars) MakeOrientationConsistent(collar, collar, true);
+  // A cancelled distance map ends the gingiva with the base as it was and no message: the user
+  // chose to stop.
+  const auto stop = [this, &refuse] {
+    if (xCADLog* log = GetCADLog()) log->Write("Gingiva Cancelled");
+    lastCancelled = true;
+    return refuse(QString());
+  };
+  bool cancelled = false;
   vtkNew<vtkPolyData> united;
   united->DeepCopy(collars.front());
   for (size_t i = 1; i < collars.size(); ++i) {
     vtkNew<vtkPolyData> joined;
     if (!RunCarveBoolean(united, collars[i], joined, nullptr, 0, false, "Boolean", false, false, nullptr, true).ok) {
-      if (!UniteCollarsInVolume(collars, united))
+      if (!UniteCollarsInVolume(collars, united, cancelled)) {
+        if (cancelled) return stop();
         return refuse(QObject::tr("The gingiva collar of tooth %1 could not be united with the others.")
                           .arg(collarTeeth[i]->GetFDIName()));
+      }
       break;
     }
     united->DeepCopy(joined);
   }
   vtkNew<vtkPolyData> rounded;
-  if (!RoundCollars(united, teeth, rounded))
+  if (!RoundCollars(united, teeth, rounded, cancelled)) {
+    if (cancelled) return stop();
     return refuse(QObject::tr("The united gingiva collars give no surface."));
+  }
   vtkNew<vtkImageData> reach;
   CopyImageData(volume, reach, false);
-  ComputeWeightedDistanceMap(reach, nullptr, rounded, kGingivaReach, true, QObject::tr("Gingiva Distance Map"));
+  if (IsCancelledDistanceMap(
+          ComputeWeightedDistanceMap(reach, nullptr, rounded, kGingivaReach, true, QObject::tr("Gingiva Distance Map"))))
+    return stop();
   reach->Modified();
   vtkNew<vtkImageData> grown;
   CopyImageData(volume, grown, false);

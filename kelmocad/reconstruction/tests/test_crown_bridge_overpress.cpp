@@ -2,6 +2,8 @@
 // (xmllint) and clean-up, and the abutments on the crown bottoms with both rollbacks, on the arch
 // of ShrinkOpsFixture.h.
 
+#include "../../core/tests/ScriptedCancel.h"
+#include "../../core/tests/TestLog.h"
 #include "RecordProjectIO.h"
 #include "ShrinkOpsFixture.h"
 #include "xAbutmentTelescopic.h"
@@ -22,6 +24,7 @@
 
 #include <vtkMath.h>
 
+#include <functional>
 #include <set>
 
 using shrinkfixture::BoundaryEdgeCount;
@@ -282,6 +285,56 @@ TEST(Overpress, ItsWorkflowGoesToItsFinalStepAndBackAndItsRecordReadsBack) {
   ASSERT_TRUE(badDoc.setContent(bad));
   xCrownBridgeReconstruction refused;
   EXPECT_FALSE(refused.ReadChildren(badDoc.documentElement().firstChildElement(), &project));
+}
+
+// Cancel in the "Undercut" progress of a new blockout surface: nothing is made, the surface
+// made before stays in the document as the record's surface, the record keeps that surface's
+// parameters, no message is asked and the cancel is logged; for the record's own builder and for
+// the step's Generate (which replaces the surface only once a new one is made).
+TEST(Overpress, CancelInTheUndercutProgressKeepsTheSurfaceBefore) {
+  OverpressFixture f;
+  ASSERT_TRUE(f.record.InitializeCrowns());
+  xOverpressReconstruction& overpress = *f.record.Overpress;
+  vltest::MessageRecorder messages;
+  TestLog log;
+  xBlockoutParameters first;
+  first.ApplyTool = false;
+  overpress.AddBlockoutSurface(first);
+  const int surface = overpress.BlockoutSurfaceId;
+  ASSERT_NE(overpress.GetBlockoutSurface(), nullptr);
+  const std::set<int> before = DocumentIds(f);
+  const xBlockoutParameters kept = overpress.GetParameters();
+
+  xBlockoutParameters second = first;
+  second.Offset = 0.4f;
+  second.BlockoutAngle = 10.0f;
+  const struct {
+    const char* name;
+    std::function<bool()> run;  // whether a surface came back
+  } callers[] = {
+      {"CreateBlockoutSurface", [&] { return overpress.CreateBlockoutSurface(second, nullptr, nullptr) != nullptr; }},
+      {"AddBlockoutSurface",
+       [&] {
+         overpress.AddBlockoutSurface(second);
+         return overpress.BlockoutSurfaceId != surface;
+       }},
+  };
+  for (const auto& caller : callers) {
+    SCOPED_TRACE(caller.name);
+    ScriptedCancel cancel("Undercut");
+    EXPECT_FALSE(caller.run());
+    EXPECT_EQ(cancel.asked.front(), "Undercut");
+    EXPECT_EQ(overpress.BlockoutSurfaceId, surface);
+    EXPECT_NE(overpress.GetBlockoutSurface(), nullptr);
+    EXPECT_EQ(DocumentIds(f), before);
+    EXPECT_EQ(overpress.GetParameters().Offset, kept.Offset);
+    EXPECT_EQ(overpress.GetParameters().BlockoutAngle, kept.BlockoutAngle);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(overpress.GetParameters().UndercutDir[k], kept.UndercutDir[k]);
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+  const QString text = log.Text();
+  EXPECT_EQ(text.count("Undercut Cancelled"), 2) << text.toStdString();
+  EXPECT_EQ(text.count("Undercut End"), 1) << "only the first surface was finished";
 }
 
 TEST(Abutments, OneBodyPerBottomStandingOnItsInsertionAxis) {

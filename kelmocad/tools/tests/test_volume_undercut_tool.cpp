@@ -2,6 +2,7 @@
 // result object of "Undercut" (name, kind, unrotated direction, retention, model id, selection,
 // log) and the tool ending only once its hook has returned; an empty model adds nothing.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/ScriptedCancel.h"
 #include "../../core/tests/TestLog.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 
@@ -157,4 +158,29 @@ TEST_F(UndercutToolTest, AModelWithoutBlockedOutSurfaceAddsNothingAndKeepsTheToo
     EXPECT_EQ(runtime.mode->GetActiveWidget(), tool) << "the tool stays for another try";
   }
   EXPECT_FALSE(log.Text().contains("Undercut End"));
+}
+
+// Cancel in the "Undercut" progress: no object joins the document, no warning is shown (the user
+// chose to stop), the cancel is logged and the tool stays for another try, which then makes the
+// undercut.
+TEST_F(UndercutToolTest, CancelInTheUndercutProgressAddsNothingWithoutAWarning) {
+  const double up[3] = {0, 0, -1};
+  AddModel(SphereMesh(2.0, 16), up);
+  xVolumeUndercutWidget* tool = Open(31);
+  ASSERT_NE(tool, nullptr);
+  {
+    ScriptedCancel cancel("Undercut");
+    tool->GetParams()->InvokeUndercut();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cancel.asked.front(), "Undercut");
+  }
+  EXPECT_EQ(runtime.document->GetObjects().size(), 1u);
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(runtime.mode->GetActiveWidget(), tool) << "the tool stays for another try";
+  EXPECT_TRUE(log.Text().contains("Undercut Cancelled")) << log.Text().toStdString();
+  EXPECT_FALSE(log.Text().contains("Undercut Failed"));
+  EXPECT_FALSE(log.Text().contains("Undercut End"));
+
+  tool->GetParams()->InvokeUndercut();
+  EXPECT_EQ(runtime.document->GetObjects().size(), 2u);
 }
