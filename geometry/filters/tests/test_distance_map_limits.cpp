@@ -1,6 +1,6 @@
 // The distance maps that lay their volume out from a sample count and answer their limits: the
 // sphere's distances against |r - R|, the layout and cap, the per-thread distance callback and the
-// variants aligned on a direction.
+// variants aligned on a direction; what a cancelled map leaves.
 
 #include "xDistanceMapAligned.h"
 #include "xDistanceMapCallback.h"
@@ -280,7 +280,9 @@ TEST(DistanceMapLimitsTest, ACancelledMapAnswersNoCapAndLeavesNoHalfImage) {
     EXPECT_EQ(asked, std::vector<std::string>{"Map"});
     EXPECT_EQ(l.first, 0.0);
     EXPECT_LT(l.second, 0.0) << "no cap a caller could build on";
-    if (c.laysOut) EXPECT_EQ(image->GetNumberOfPoints(), 0) << "no half-filled image";
+    if (c.laysOut) {
+      EXPECT_EQ(image->GetNumberOfPoints(), 0) << "no half-filled image";
+    }
     EXPECT_EQ(logged, std::vector<std::string>{"Distance Map Cancelled Map"});
     double after[3];
     sphere->GetPoint(3, after);

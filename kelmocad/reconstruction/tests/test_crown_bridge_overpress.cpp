@@ -1,5 +1,5 @@
 // Closed crowns, the overpress surface and the overpress reconstruction's own workflow, record
-// (xmllint) and clean-up, and the abutments on the crown bottoms with both rollbacks, on the arch
+// (xmllint), clean-up and a cancelled blockout surface, and the abutments on the crown bottoms with both rollbacks, on the arch
 // of ShrinkOpsFixture.h.
 
 #include "../../core/tests/ScriptedCancel.h"

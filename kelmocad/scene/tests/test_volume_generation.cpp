@@ -1,7 +1,10 @@
 // The volume generation's base preparation: the stages it reports, and the paths too short to
 // follow, for which it leaves its results empty and the generation makes nothing; the
-// thicknesses it refuses; the margins of its distance volume; the steps its dialogs show.
+// thicknesses it refuses; the margins of its distance volume; the steps its dialogs show; a
+// cancelled distance volume.
 #include "VolumeGenerationFixture.h"
+
+#include "../../core/tests/ScriptedCancel.h"
 
 #include "GenerateVolumeFromMeshes.h"
 #include "xCreateGingivaBaseProgress.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -160,6 +164,23 @@ TEST_F(VolumeGeneration, TheStepsShowTheirTitles) {
     const QStringList expected = QStringList({"Prepare Surgical Guide", "Create Surgical Guide"}) + cuts;
     EXPECT_EQ(dialogs.texts.join(", ").toStdString(), expected.join(", ").toStdString());
   }
+}
+
+// Cancel in the "Create" progress of the distance volume: no object and no message (the user
+// chose to stop); the same call let through makes the object.
+TEST_F(VolumeGeneration, CancelInTheDistanceVolumeMakesNothingAndSaysNothing) {
+  xMeshLabel model(QStringLiteral("Model"), 0, -1, Ball(), false);
+  const auto ring = RingIds(model.GetMesh(), 40.0, 12);
+  {
+    ScriptedCancel cancel("Create Surgical Guide");
+    xVolumeFromMeshResult result;
+    EXPECT_EQ(GenerateVolumeFromMeshes(result, &model, ring, params), nullptr);
+    EXPECT_TRUE(result.Message.isEmpty()) << result.Message.toStdString();
+    EXPECT_NE(std::find(cancel.asked.begin(), cancel.asked.end(), "Create Surgical Guide"), cancel.asked.end());
+  }
+  EXPECT_TRUE(runtime.document->GetObjects().empty());
+  xVolumeFromMeshResult result;
+  EXPECT_NE(GenerateVolumeFromMeshes(result, &model, ring, params), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The undercut generation tool (31, 32) on a sphere model: the start direction by jaw, the
 // result object of "Undercut" (name, kind, unrotated direction, retention, model id, selection,
-// log) and the tool ending only once its hook has returned; an empty model adds nothing.
+// log) and the tool ending only once its hook has returned; an empty model and a cancel add
+// nothing.
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../core/tests/ScriptedCancel.h"
 #include "../../core/tests/TestLog.h"
