@@ -190,6 +190,7 @@ bool xBaseShrink::ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* margi
                                                      static_cast<float>(kMapVoxelSize), true, title)
                    : ComputeDistanceMapAligned(work, image, transform, direction, v + kMapReachPad, margins,
                                                kMapResolution, true, title);
+  if (IsCancelledDistanceMap(limits)) return false;
   FixDistanceSignAlongRows(image, limits.second);
   return true;
 }

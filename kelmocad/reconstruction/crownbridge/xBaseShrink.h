@@ -78,7 +78,8 @@ class xBaseShrink {
 
   // The signed distance map of the work mesh (aligned to the direction) with the shrink depth
   // laid in; transform maps the map's frame back to the work mesh's.  False with a message for
-  // the user (no margin to grade the depth from) and the outputs untouched.
+  // the user (no margin to grade the depth from) and the outputs untouched; false without a
+  // message, image empty, when the user cancelled the map's progress.
   bool ComputeShrinkDistanceMap(vtkPolyData* work, vtkPolyData* marginLoops, const std::uint8_t* areas,
                                 vtkIdType areaCount, vtkIdType ownPoints, const double direction[3], bool fixedSpacing,
                                 int passes, vtkTransform* transform, vtkImageData* image, QString& message);

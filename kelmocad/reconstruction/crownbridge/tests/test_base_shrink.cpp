@@ -2,6 +2,7 @@
 // hemisphere crown judged by VTK (the depth under each point follows V (0.5 + 0.5 S(2g - 1, -0.3))),
 // the refusal without a margin, and the "ShrinkAreas" record (an overrun fails the read).
 
+#include "../../../core/tests/ScriptedCancel.h"
 #include "../../../core/tests/TestLog.h"
 #include "MeshChecks.h"
 #include "MeshFixtures.h"
@@ -127,6 +128,22 @@ TEST(BaseShrink, WithoutMarginTheShrinkIsRefusedWithAMessage) {
   EXPECT_FALSE(shrink.ComputeShrinkDistanceMap(crown, noRim, nullptr, 0, crown->GetNumberOfPoints(), up, false, 5, back,
                                                image, message));
   EXPECT_EQ(message, "The shrink needs the margin line of its crown.");
+  EXPECT_EQ(image->GetNumberOfPoints(), 0);
+}
+
+// Cancel in the map's progress: no map to shrink by, and nothing to tell the user.
+TEST(BaseShrink, ACancelledMapIsRefusedWithoutAMessage) {
+  xBaseShrink shrink;
+  vtkSmartPointer<vtkPolyData> crown = Hemisphere(3.0);
+  const double up[3] = {0, 0, 1};
+  vtkNew<vtkTransform> back;
+  vtkNew<vtkImageData> image;
+  QString message;
+  ScriptedCancel cancel("Shrink Distance Map");
+  EXPECT_FALSE(shrink.ComputeShrinkDistanceMap(crown, Rim(crown), nullptr, 0, crown->GetNumberOfPoints(), up, false, 5,
+                                               back, image, message));
+  EXPECT_EQ(cancel.asked, std::vector<std::string>{"Shrink Distance Map"});
+  EXPECT_TRUE(message.isEmpty()) << message.toStdString();
   EXPECT_EQ(image->GetNumberOfPoints(), 0);
 }
 
