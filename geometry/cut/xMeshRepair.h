@@ -14,6 +14,9 @@
 // RemoveSelfIntersections hands a mesh boolean a sound copy of a closed mesh whose shells cross
 // each other (a bridge appended from overlapping crowns): the crossings are refined into edges,
 // the patches inside the enclosed volume dropped and the rest stitched along the crossings.
+// Where CGAL's removal leaves no sound copy, each patch is placed by the winding numbers of the
+// whole surface instead: a patch is kept when the region it faces is wound round by no shell and
+// the region behind it by one.
 //
 // Threads: no shared state; separate meshes may be repaired on separate threads.
 
@@ -52,8 +55,11 @@ enum class xSelfIntersectionOutcome {
 };
 
 // The input read as RepairMesh reads it, each shell turned to face outwards, then autorefined
-// (CGAL's autorefine_and_remove_self_intersections).  The output (double-precision points) may be
-// the input object.  Never throws.
+// (CGAL's autorefine_and_remove_self_intersections).  Where that fails, or leaves a surface that
+// is not closed, still crosses itself, or lost the shells' extremes or more than half their volume,
+// the refined patches are placed by winding numbers ("Resolving self-intersections by winding
+// numbers...") and the surface left is held to the same checks.  The output (double-precision
+// points) may be the input object.  Never throws.
 xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData* output,
                                                  const xRepairLog& log = {});
 

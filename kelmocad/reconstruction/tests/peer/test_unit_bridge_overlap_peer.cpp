@@ -31,6 +31,7 @@ TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge)
       {"radius 5 overlapping by 0.6 mm", 5, 0.6, true},
       {"radius 5 overlapping by 0.65 mm", 5, 0.65, true},
       {"radius 4 overlapping by 0.75 mm", 4, 0.75, true},
+      {"radius 1.8 overlapping by 0.6 mm", 1.8, 0.6, false},
       // The shrunk crowns overlap by the full overlap less twice the shrink.
       {"shrunk by 0.2 mm, overlapping by 0.6 mm, crossed contacts", 2, 1, true, 0.2},
       {"radius 5 shrunk by 0.3 mm, overlapping by 0.65 mm", 5, 1.25, true, 0.3},
