@@ -25,11 +25,15 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <vtkCellArray.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,44 @@ void MergeStep(vtkPolyData* w, vtkPolyData* b, int operation, const char* title,
     return;
   }
   w->DeepCopy(out);
+}
+
+// The pieces of the mesh that hold material: its edge-connected regions whose enclosed volume
+// reaches both floors below.  A cut leaves slivers along a channel wall that hold next to none;
+// a channel that passes through the bar where no abutment carries it cuts the bar apart, and the
+// pieces beside it hold as much as the rest.
+int PiecesWithMaterial(vtkPolyData* mesh) {
+  constexpr double kMinimalVolume = 0.1;  // mm3
+  constexpr double kMinimalShare = 1e-3;  // of the largest piece
+  const vtkIdType count = mesh->GetNumberOfPolys();
+  if (count == 0) return 0;
+  std::vector<std::int64_t> labels(static_cast<size_t>(count), -1);
+  std::vector<RegionInfo> regions;
+  LabelRegions(mesh, labels, regions, nullptr);
+  if (regions.size() < 2) return int(regions.size());
+  std::int32_t top = 0;
+  for (const RegionInfo& region : regions) top = std::max(top, region.label);
+  std::vector<double> volume(static_cast<size_t>(top) + 1, 0.0);
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  vtkIdType cell = 0;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids); ++cell) {
+    const std::int64_t label = labels[static_cast<size_t>(cell)];
+    if (n != 3 || label < 0) continue;
+    double a[3], b[3], c[3];
+    mesh->GetPoint(ids[0], a);
+    mesh->GetPoint(ids[1], b);
+    mesh->GetPoint(ids[2], c);
+    volume[static_cast<size_t>(label)] += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                                           a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                                          6.0;
+  }
+  double largest = 0.0;
+  for (double& v : volume) largest = std::max(largest, v = std::fabs(v));
+  return int(std::count_if(volume.begin(), volume.end(), [largest](double v) {
+    return v >= kMinimalVolume && v >= kMinimalShare * largest;
+  }));
 }
 
 void RunJob(const std::function<void()>& task, const char* title) {
@@ -191,7 +233,18 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     entry.second->ApplyOffset(0.f, 0.f);
     vtkNew<vtkPolyData> g;
     entry.second->GetMesh(g);
-    MergeStep(w, g, 2, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access"), false, failures);
+    const char* title = QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access");
+    vtkNew<vtkPolyData> uncut;
+    uncut->DeepCopy(w);
+    MergeStep(w, g, 2, title, false, failures);
+    // Only the largest piece goes on, so a channel that cuts the bar apart would drop the rest of
+    // it unseen: the bar then stays whole there, without that channel, and the user is told.
+    if (PiecesWithMaterial(w) > PiecesWithMaterial(uncut)) {
+      w->DeepCopy(uncut);
+      failures << BarTr("%1: %2")
+                      .arg(BarTr(title), BarTr("the channel of tooth %1 would cut the bar apart; it was not cut.")
+                                             .arg(entry.first));
+    }
     ExtractLargestRegion(w, w);
   }
   for (const auto& entry : Abutments) {

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -206,15 +207,17 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
   // longer crosses itself, or the flare would stand out of the merged top that the crowns on the
   // abutment are seated on.
   // Where the trimmed top still passes just over the bottom the band between them folds: the top
-  // is then trimmed again, keeping a little clearance over the bottom, until the body is sound.
+  // is then trimmed again, keeping a little clearance over the bottom, until the body is sound;
+  // at each clearance first as it is, then a ring wider round triangles crossing a steep wall.
   double kept = 1.0;
   const TMeshBoolean::SurfaceInfo first = TMeshBoolean::Inspect(whole);
   if (first.selfIntersecting) {
-    for (const double clearance : kTrimClearances) {
+    for (int attempt = 0; attempt < 2 * int(std::size(kTrimClearances)); ++attempt) {
+      const double clearance = kTrimClearances[attempt / 2];
       vtkNew<vtkPolyData> trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole;
       trimmedTop->DeepCopy(top);
       trimmedSurface->DeepCopy(surface);
-      if (!TrimTopOntoBottom(trimmedTop, trimmedSurface, InsDir, clearance) ||
+      if (!TrimTopOntoBottom(trimmedTop, trimmedSurface, InsDir, clearance, attempt % 2) ||
           !JoinTopToSurface(trimmedTop, trimmedSurface, trimmedMergedTop, trimmedWhole) ||
           !IsSoundAsItsBottomAllows(trimmedWhole, first.closed))
         continue;

@@ -4,6 +4,7 @@
 #include "xMeshRegions.h"
 
 #include <vtkCellArray.h>
+#include <vtkCleanPolyData.h>
 #include <vtkClipPolyData.h>
 #include <vtkIdList.h>
 #include <vtkDoubleArray.h>
@@ -26,10 +27,14 @@ namespace {
 
 // Points lying closer than this to the other surface along the direction count as on it.
 constexpr double kOnSurface = 1e-4;
+// Points of the cut bottom closer than this (mm) are one.
+constexpr double kSliver = 2e-3;
 
 // For every point of mesh: whether the line from it along the direction meets surface farther
-// than kOnSurface away, or, with a clearance, whether surface passes less than that under it.
-std::vector<bool> Under(vtkPolyData* mesh, vtkPolyData* surface, const double direction[3], double clearance) {
+// than kOnSurface away, or, with a clearance, whether surface passes less than that under it; or
+// whether a triangle of mesh that it is a corner of crosses surface (widened by `widen` rings).
+std::vector<bool> Under(vtkPolyData* mesh, vtkPolyData* surface, const double direction[3], double clearance,
+                        int widen) {
   std::vector<bool> under(size_t(mesh->GetNumberOfPoints()), false);
   vtkNew<vtkStaticCellLocator> locator;
   locator->SetDataSet(surface);
@@ -52,6 +57,46 @@ std::vector<bool> Under(vtkPolyData* mesh, vtkPolyData* surface, const double di
     int sub = 0;
     under[size_t(i)] = locator->IntersectWithLine(start, to, 0.0, t, x, pcoords, sub) != 0;
   }
+  // Over a steep wall of the bottom (a stump's side under its top's edge) a triangle can stand
+  // with every corner clear of the bottom, one over the stump's top and one beside it, while its
+  // middle passes through the wall: such a triangle crosses the bottom all the same and goes with
+  // its corners.  An edge that merely ends on the bottom does not count.
+  constexpr double kEdgeEnd = 1e-3;
+  vtkCellArray* polys = mesh->GetPolys();
+  std::vector<bool> crossing(under.size(), false);
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
+    bool hit = false;
+    for (vtkIdType k = 0; k < n && !hit; ++k) {
+      double a[3], b[3], from[3], to[3];
+      mesh->GetPoint(ids[k], a);
+      mesh->GetPoint(ids[(k + 1) % n], b);
+      for (int c = 0; c < 3; ++c) {
+        from[c] = a[c] + kEdgeEnd * (b[c] - a[c]);
+        to[c] = b[c] - kEdgeEnd * (b[c] - a[c]);
+      }
+      double t = 0.0, x[3], pcoords[3];
+      int sub = 0;
+      hit = locator->IntersectWithLine(from, to, 0.0, t, x, pcoords, sub) != 0;
+    }
+    if (hit)
+      for (vtkIdType k = 0; k < n; ++k) crossing[size_t(ids[k])] = true;
+  }
+  // With widen, the points next to a crossing go too, ring by ring: a rim that zigzags round
+  // single crossing triangles can give the band between it and the bottom's cut rim folds of its
+  // own.
+  for (int ring = 0; ring < widen; ++ring) {
+    std::vector<bool> near = crossing;
+    for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
+      bool any = false;
+      for (vtkIdType k = 0; k < n; ++k) any = any || crossing[size_t(ids[k])];
+      if (any)
+        for (vtkIdType k = 0; k < n; ++k) near[size_t(ids[k])] = true;
+    }
+    crossing.swap(near);
+  }
+  for (size_t i = 0; i < under.size(); ++i) under[i] = under[i] || crossing[i];
   return under;
 }
 
@@ -121,8 +166,16 @@ bool KeepInsideOutline(vtkPolyData* bottom, vtkPoints* rim, const double directi
   clip->SetInputData(measured);
   clip->SetValue(0.0);
   clip->InsideOutOn();  // keeps the negative side, the outline's inside
+  // The clip puts new points within a hair of the bottom's own where the outline passes close
+  // by them: merged, the slivers between them go, which the band would otherwise cross.
+  vtkNew<vtkCleanPolyData> merge;
+  merge->SetInputConnection(clip->GetOutputPort());
+  merge->ToleranceIsAbsoluteOn();
+  merge->SetAbsoluteTolerance(kSliver);
+  merge->ConvertLinesToPointsOff();
+  merge->ConvertPolysToLinesOn();
   vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(clip->GetOutputPort());
+  triangles->SetInputConnection(merge->GetOutputPort());
   triangles->PassLinesOff();
   triangles->PassVertsOff();
   triangles->Update();
@@ -138,9 +191,10 @@ bool KeepInsideOutline(vtkPolyData* bottom, vtkPoints* rim, const double directi
 
 }  // namespace
 
-bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3], double clearance) {
+bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3], double clearance,
+                       int widen) {
   if (!top || !bottom || top->GetNumberOfPolys() == 0 || bottom->GetNumberOfPolys() == 0) return false;
-  const std::vector<bool> under = Under(top, bottom, direction, clearance);
+  const std::vector<bool> under = Under(top, bottom, direction, clearance, std::max(0, widen));
   const bool some = std::find(under.begin(), under.end(), true) != under.end();
   const bool all = std::find(under.begin(), under.end(), false) == under.end();
   // A top wholly under its bottom crosses nothing: there is nothing here to mend.

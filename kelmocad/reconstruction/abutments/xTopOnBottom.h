@@ -13,7 +13,12 @@ class vtkPolyData;
 // leave the band there next to no height, and a band that flat folds: with a clearance (mm), the
 // top also loses its points that the bottom passes less than that under.
 //
+// A triangle of the top can cross the bottom with no corner under it, standing over a steep wall
+// of the bottom (a stump's side): it goes with its corners.  With widen, so do the points up to
+// that many rings of triangles around it, which smooths the rim the band starts from there.
+//
 // top and bottom (world coordinates, triangles) trimmed so; direction is the insertion direction
 // (unit).  True when the top had points under the bottom and both keep a part with an open rim;
 // false, both untouched, otherwise.
-bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3], double clearance = 0.0);
+bool TrimTopOntoBottom(vtkPolyData* top, vtkPolyData* bottom, const double direction[3], double clearance = 0.0,
+                       int widen = 0);

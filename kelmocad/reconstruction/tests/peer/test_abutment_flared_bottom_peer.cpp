@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -295,4 +297,39 @@ TEST(AbutmentFlaredBottomPeer, TheWaxupBridgesFreeformTellsTheAbutmentsMostlyCut
   const size_t before = messages.Messages().size();
   f.record.NextStep(0);
   ExpectOneBoxNamingEachTooth(messages, before, f.record);
+}
+
+// A margin drawn on the gum round a prepared stump whose axis stands aside of it: the core shrunk
+// inside the margin passes through the stump's steep wall, where some of its triangles cross the
+// wall with every corner clear of it, one over the stump's top and one beside the wall.  Joined to
+// the bottom, the body must not cross itself (CGAL judges).
+TEST(AbutmentFlaredBottomPeer, ACoreThroughTheWallOfAStumpIsJoinedWithoutCrossingItself) {
+  vltest::App();
+  const struct {
+    double m, r, off, tilt;
+  } stumps[] = {
+      {3.9, 2.82, 0.0, 0.0},    // the core clear of the stump: joined as designed
+      {3.9, 2.82, 0.45, 0.0},   // the foot dips under the stump's foot on one side
+      {3.9, 2.82, -0.45, 0.3},  // on the other side, on a sloping gum
+      {4.3, 3.57, 0.45, 0.3},   // triangles over the wall's edge cross it with their corners clear
+  };
+  for (const auto& s : stumps) {
+    SCOPED_TRACE(std::to_string(s.m) + " " + std::to_string(s.r) + " " + std::to_string(s.off) + " " +
+                 std::to_string(s.tilt));
+    abutmentfixture::Fixture f(s.m);
+    f.created->SetMesh(flaredbottom::Stump(s.m, s.r, s.off, s.tilt), true);
+    auto abutment = f.Make<xAbutmentWaxup>();
+    xAbutmentWaxupParameters values;
+    values.ShrinkValue = 0.8f;
+    values.Angle = 5.f;
+    abutment->SetParameters(values);
+    vtkNew<vtkPolyData> top, joined;
+    abutment->GetWorkLabel()->GetWorldMesh(top);
+    ASSERT_TRUE(abutment->MergeWithBottom(top, joined));
+    const vltest::CgalMesh body = vltest::ToCgalMesh(joined);
+    std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
+    CGAL::Polygon_mesh_processing::self_intersections(body, std::back_inserter(pairs));
+    EXPECT_TRUE(CGAL::is_closed(body));
+    EXPECT_EQ(pairs.size(), 0u) << "crossing face pairs";
+  }
 }

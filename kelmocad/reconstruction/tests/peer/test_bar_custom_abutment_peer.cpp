@@ -7,15 +7,19 @@
 
 #include "../BarAbutmentSites.h"
 #include "AdmeshReport.h"
+#include "MessageSink.h"
 #include "xCgalMeshes.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
+
+#include <QMessageBox>
 
 #include <vtkMassProperties.h>
 
@@ -123,4 +127,48 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
   const auto marked = std::count_if(mask.begin(), mask.end(), [](std::uint8_t m) { return m != 0; });
   EXPECT_GT(marked, 0) << "the channel's wall is protected";
   EXPECT_LT(marked, static_cast<long>(mask.size()) / 2) << "and not the whole bar";
+}
+
+TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTold) {
+  vltest::App();
+  std::vector<QString> told;
+  const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& m) {
+    told.push_back(m.text);
+    return int(QMessageBox::Ok);
+  });
+  // No abutment shows a mesh, so none is joined to the bar and nothing carries it round the
+  // middle channel, which is wider than the bar.
+  Sites f(false);
+  xBarCustomAbutmentReconstruction& r = f.record;
+  xPillar& pillar = f.AddMiddlePillar();
+  r.EnsureBar(true);
+  r.GetBar()->SetCrossSectionForAll(xParametricCrossSection::MakeCircle(2.f));  // narrower than the channel
+  ASSERT_TRUE(r.CreateBarMesh());
+  vtkNew<vtkPolyData> barWorld, channel;
+  f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
+  pillar.GetMesh(channel);
+  CgalMesh peer = Oriented(barWorld), c = Oriented(channel), cut;
+  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, c, cut));
+  auto component = cut.add_property_map<CgalMesh::Face_index, std::size_t>("f:component", 0).first;
+  ASSERT_GE(CGAL::Polygon_mesh_processing::connected_components(cut, component), 2u)
+      << "the channel cuts this bar in two";
+
+  EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
+  vl::SetMessageSink(previous);
+  EXPECT_EQ(told.size(), 1u);
+  for (const QString& text : told)
+    EXPECT_TRUE(text.contains(QStringLiteral("Screw Access: the channel of tooth 35 would cut the bar apart")))
+        << text.toStdString();
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> mesh;
+  merged->GetWorldMesh(mesh);
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  const double whole = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
+  EXPECT_NEAR(admesh.volume, whole, 1e-3 * whole) << "the whole bar, end to end";
+  EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-4);
+  EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-4);
 }
