@@ -97,8 +97,8 @@ class xCustomAbutmentReconstruction : public xWaxupBridgeReconstruction {
   void ReturnPillarsFromShrinks();
   // Each crown shrink's shrunk crown loses its screw channel ("Screw Access", A minus B, no
   // dialog), its protected region surviving and the channel wall protected.  An entry without
-  // shrunk crown or pillar is skipped; a failed boolean keeps the crown, shows and logs why, and
-  // answers false.
+  // shrunk crown or pillar is skipped; a failed boolean keeps the crown, logs why naming the tooth
+  // (its FDI name) and answers false; the failures are shown in one box, a line per tooth.
   bool CutShrinkScrewAccesses();
 
   void SetWizardStep(int step) { wizardStep = step; }

@@ -2,12 +2,13 @@
 // go into the crown shrinks and back, and the screw channels are cut out of the shrunk crowns.
 #include "xCustomAbutmentReconstruction.h"
 
-#include "MessageSink.h"
 #include "RunCarveBoolean.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
+#include "xToothInfo.h"
+#include "xToothMessages.h"
 
 #include <QCoreApplication>
 
@@ -46,8 +47,9 @@ void xCustomAbutmentReconstruction::ReturnPillarsFromShrinks() {
 }
 
 bool xCustomAbutmentReconstruction::CutShrinkScrewAccesses() {
-  bool ok = true;
   const std::string title = "Screw Access";
+  // Every tooth's failure in one box, each line naming its tooth: the boxes would read the same.
+  xToothMessages failures;
   for (const auto& entry : CrownShrinks) {
     if (!entry.second) continue;
     xMeshLabel* shrunk = entry.second->GetShrinkedMesh();
@@ -63,16 +65,13 @@ bool xCustomAbutmentReconstruction::CutShrinkScrewAccesses() {
     const BooleanResult outcome = RunCarveBoolean(work, channel, work, nullptr, 2, false, title, false, false, nullptr, true);
     if (!outcome.ok) {
       // The crown would go on without its channel unnoticed: say so; it keeps its shape.
-      ok = false;
+      const xToothInfo* tooth = FindToothById(entry.first);
+      const QString name = tooth ? tooth->GetFDIName() : QString::number(entry.first);
       Log(QStringLiteral("\"%1\": the boolean failed on the shrunk crown of tooth %2: %3")
-              .arg(QString::fromStdString(title))
-              .arg(entry.first)
-              .arg(QString::fromStdString(outcome.message)));
-      vl::ShowOkMessage(vl::MessageKind::Warning,
-                        QCoreApplication::translate("xCustomAbutmentReconstruction", "Screw Access"),
-                        QCoreApplication::translate("xCustomAbutmentReconstruction",
-                                                    "A screw channel could not be cut: the boolean failed.\n%1")
-                            .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
+              .arg(QString::fromStdString(title), name, QString::fromStdString(outcome.message)));
+      failures.Add(name, QCoreApplication::translate("xCustomAbutmentReconstruction",
+                                                     "A screw channel could not be cut: the boolean failed.\n%1")
+                             .arg(QString::fromStdString(UserTextOfBooleanMessage(outcome.message))));
     }
     shrunk->SetMesh(work, true);
     if (region->GetNumberOfPoints() > 0)
@@ -81,5 +80,6 @@ bool xCustomAbutmentReconstruction::CutShrinkScrewAccesses() {
       shrunk->InitProtectionMask(false);
     shrunk->ProtectNearMesh(channel, true, kChannelProtection);
   }
-  return ok;
+  failures.Show(QCoreApplication::translate("xCustomAbutmentReconstruction", "Screw Access"));
+  return failures.IsEmpty();
 }

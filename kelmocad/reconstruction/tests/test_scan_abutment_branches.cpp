@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkCellArray.h>
 #include <vtkCellLocator.h>
+#include <vtkIdList.h>
 #include <vtkNew.h>
 
 #include <array>
@@ -168,13 +170,15 @@ TEST(ScanAbutmentBranches, TheShrinkingWayShrinksTheCrownsOnTheSupportBottoms) {
   ASSERT_EQ(r.CrownShrinks.size(), 2u);
   const auto atShrinking = arch.Kinds();
   // Two shrinks and branch 1: straight to the final freeform.  The shrinks of this fixture's
-  // crowns over the support tubes come out with small holes, so the channel cuts are refused:
-  // each refusal is told, the crown keeps its shape and its protection.
+  // crowns over the support tubes come out crossing their support bottoms near the supports'
+  // tops, so the channel cuts are refused: the refusals are told, each crown keeps its shape and
+  // its protection.
   arch.told.clear();
   r.NextStep(1);
   ASSERT_EQ(r.GetWizardStep(), 12);
   for (const QString& text : arch.told)
-    EXPECT_TRUE(text.contains("Screw Access") || text.startsWith("A screw channel could not be cut"))
+    EXPECT_TRUE(text.contains("Screw Access") ||
+                (text.startsWith("Tooth ") && text.contains(": A screw channel could not be cut")))
         << text.toStdString();
   EXPECT_TRUE(r.IsFinalStep());
   for (const auto& entry : r.CrownShrinks) {
@@ -186,6 +190,34 @@ TEST(ScanAbutmentBranches, TheShrinkingWayShrinksTheCrownsOnTheSupportBottoms) {
     EXPECT_TRUE(ProtectedOn(*shrunk, surface)) << "the support bottom's surface is kept from sculpting";
   }
   EXPECT_EQ(r.GetFreeformObjects().size(), 2u) << "the shrunk crowns";
+
+  // A channel that cannot be cut is told once for the step, a line naming each tooth it failed
+  // on: here the first tooth's shrunk crown is opened, so that the boolean refuses it.
+  const auto first = r.CrownShrinks.begin();
+  xMeshLabel* opened = first->second->GetShrinkedMesh();
+  vtkNew<vtkPolyData> open;
+  open->DeepCopy(opened->GetMesh());
+  open->GetPolys()->Initialize();
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 1; c < opened->GetMesh()->GetNumberOfCells(); ++c) {
+    opened->GetMesh()->GetCellPoints(c, ids);
+    open->GetPolys()->InsertNextCell(ids);
+  }
+  opened->SetMesh(open, false);
+  arch.told.clear();
+  EXPECT_FALSE(r.CutShrinkScrewAccesses());
+  ASSERT_EQ(arch.told.size(), 1u) << "one box for the step";
+  // Named by their FDI names, never by their places in the tooth list.
+  std::set<QString> names;
+  for (const auto& entry : r.CrownShrinks) names.insert("Tooth " + r.FindToothById(entry.first)->GetFDIName() + ": ");
+  const QString opener = "Tooth " + r.FindToothById(first->first)->GetFDIName() + ": ";
+  EXPECT_TRUE(arch.told[0].contains(opener + "A screw channel could not be cut: the boolean failed.\n"
+                                              "The first mesh is not closed."))
+      << arch.told[0].toStdString();
+  for (const QString& text : arch.told[0].split('\n')) {
+    if (!text.startsWith("Tooth ")) continue;
+    EXPECT_TRUE(names.count(text.left(text.indexOf(": ") + 2))) << text.toStdString();
+  }
   r.PreviousStep();
   EXPECT_EQ(r.GetWizardStep(), 10);
   EXPECT_EQ(arch.Kinds(), atShrinking);
