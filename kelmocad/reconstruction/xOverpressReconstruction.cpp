@@ -1,6 +1,7 @@
 #include "xOverpressReconstruction.h"
 
 #include "xMeshLabel.h"
+#include "xToothInfo.h"
 
 #include <QCoreApplication>
 
@@ -52,6 +53,19 @@ std::vector<xMeshLabel*> xOverpressReconstruction::GetMergedBridges() const {
 
 std::vector<xMeshLabel*> xOverpressReconstruction::GetStepMeshes() const {
   return wizardStep == 2 ? GetMergedBridges() : GetOverpressCrowns();
+}
+
+void xOverpressReconstruction::GetCrownMeshes(ObjectList& out, int kind) {
+  if (!BridgeMergedIds.empty() || !UnitBridgeIds.empty()) {
+    xCrownBridgeReconstruction::GetCrownMeshes(out, kind);
+    return;
+  }
+  for (const auto& tooth : GetTeeth()) {
+    if ((kind == 0 && !tooth->IsPontic()) || (kind == 2 && tooth->IsPontic())) continue;
+    const auto found = CrownId.find(tooth->GetId());
+    if (found == CrownId.end()) continue;
+    if (xMeshLabel* crown = FindDocumentMesh(found->second)) out.push_back(crown);
+  }
 }
 
 std::vector<xMeshLabel*> xOverpressReconstruction::GetResultMeshes() {

@@ -37,6 +37,11 @@ class xOverpressReconstruction : public xOverpressFollowUp<xCrownBridgeReconstru
   std::vector<xMeshLabel*> GetStepMeshes() const override;
   // The results: the merged bridges once there are any, else the closed crowns in tooth order.
   std::vector<xMeshLabel*> GetResultMeshes() override;
+  // The crowns the cut tools work on.  Before the merge they are the closed crowns (held in
+  // CrownId, not in the merged map the plain crown and bridge answers from), in tooth order: for
+  // kind 0 only the pontics', for kind 2 all but the pontics', else all.  Once merged, the
+  // bridges, as the plain record answers.
+  void GetCrownMeshes(ObjectList& out, int kind) override;
   // Whether the crowns the step works on exist: they are held in CrownId, not in the merged map
   // the plain crown and bridge answers by, and the modelation pages enable their sculpting tools
   // by this answer.

@@ -33,6 +33,7 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,13 @@ void xCrownBridgeCutIntersectionsWidget::OnComputeContactChanged(IxComputeContac
 
 void xCrownBridgeCutIntersectionsWidget::CutCrowns() {
   if (!reconstruction) return;
+  if (std::none_of(crowns.begin(), crowns.end(), [this](const xMeshLabel* crown) { return IsCut(crown); })) {
+    // Nothing can change; the user learns why instead of seeing the tool end without a trace.
+    vl::ShowOkMessage(vl::MessageKind::Information, GetTitle(),
+                      mode == 0 ? QCoreApplication::translate("QObject", "There is no pontic crown to cut.")
+                                : QCoreApplication::translate("QObject", "There are no crowns to cut."));
+    return;
+  }
   if (mode == 3) {
     CutPairs();
   } else {
@@ -213,6 +221,11 @@ void xCrownBridgeCutIntersectionsWidget::CutCrowns() {
   }
   reconstruction->ProtectMergedBoundaries();
   if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
+}
+
+bool xCrownBridgeCutIntersectionsWidget::IsCut(const xMeshLabel* crown) const {
+  // The pontic cut spares a merged crown that is not the pontic's.
+  return !(mode == 0 && crown->GetKind() == kMergedCrownKind && !crown->IsPontic());
 }
 
 void xCrownBridgeCutIntersectionsWidget::InsertDirection(double out[3]) const {
@@ -262,7 +275,13 @@ bool xCrownBridgeCutIntersectionsWidget::BuildCutBody(vtkPolyData* body) {
 
 void xCrownBridgeCutIntersectionsWidget::CutByArea() {
   vtkNew<vtkPolyData> body;
-  if (!BuildCutBody(body) || !HasPointsAndPolys(body)) return;
+  if (!BuildCutBody(body)) return;
+  if (!HasPointsAndPolys(body)) {
+    // The area lies wholly outside the crowns' region (or is all protected): no crown is touched.
+    vl::ShowOkMessage(vl::MessageKind::Information, GetTitle(),
+                      QCoreApplication::translate("QObject", "The area does not reach the crowns: there is nothing to cut."));
+    return;
+  }
   xUndoManager* undo = GetUndoManager();
   if (undo) undo->BeginGroup("Cut Intersections", 1);
   const bool keepAll = reconstruction->GetType() == kKeepAllRegionsType;
@@ -273,7 +292,7 @@ void xCrownBridgeCutIntersectionsWidget::CutByArea() {
   std::vector<vtkSmartPointer<vtkPolyData>> worlds, protectedRegions, results;
   for (xMeshLabel* crown : crowns) {
     crown->SetComputeContacts(false);
-    if (mode == 0 && crown->GetKind() == kMergedCrownKind && !crown->IsPontic()) continue;
+    if (!IsCut(crown)) continue;
     cutCrowns.push_back(crown);
     worlds.push_back(vtkSmartPointer<vtkPolyData>::New());
     crown->GetWorldMesh(worlds.back());

@@ -5,7 +5,8 @@
 // parted by two planes the Offset apart.  While open the crowns are coloured by their distance
 // to the area or to each other, and the document's own contact colouring rests.  "Cut" cuts every
 // crown as one undo group "Cut Intersections" and then ends the tool (after its hook returned).
-// It takes no pointer input; a missing area ends it at once.
+// It takes no pointer input; a missing area ends it at once.  A "Cut" that can change nothing
+// (no crown of the mode, or an area away from the crowns) says so in a box.
 //
 // @warning GUI thread only.
 
@@ -52,6 +53,8 @@ class xCrownBridgeCutIntersectionsWidget : public xWidget, public IxComputeConta
   // the user is asked whether to cut without it; false when they decline (nothing is to be cut).
   bool BuildCutBody(vtkPolyData* body);
   void InsertDirection(double out[3]) const;
+  // Whether the mode's cut takes this crown of the list.
+  bool IsCut(const xMeshLabel* crown) const;
 
   std::unique_ptr<xCrownBridgeCutIntersectionsParams> crownBridgeCutIntersectionsParams =
       std::make_unique<xCrownBridgeCutIntersectionsParams>();

@@ -1,13 +1,17 @@
 // The cut intersections tool on a row of ball crowns: the panel each tool id shows, the refusal
 // of an undefined area, the pair cut leaving a gap of the Offset between neighbours (none for a
 // negative Offset), the area cut taking out what lies in the offset area body (also of merged
-// crowns still open along their margins), and one undo giving every crown back.
+// crowns still open along their margins), one undo giving every crown back, the overpress
+// page's closed crowns (the pontic cut into the ridge it sinks into), and a "Cut" that can change
+// nothing saying why.
 #include "../../reconstruction/tests/BridgeFixture.h"
 #include "CrownCutChecks.h"
 #include "xCrownBridgeCutIntersectionsWidget.h"
 #include "xCrownPairCut.h"
 #include "xInputMode.h"
+#include "xOverpressReconstruction.h"
 #include "xReconstructionParam.h"
+#include "xToothInfo.h"
 #include "xToolFactory.h"
 #include "xUndoManager.h"
 
@@ -373,13 +377,101 @@ TEST(CrownBridgeCutIntersections, ThePonticCutSparesAMergedCrownWithoutThePontic
     auto* tool = dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(f.runtime.mode->GetActiveWidget());
     ASSERT_NE(tool, nullptr);
     ASSERT_EQ(tool->GetCrowns(), std::vector<xMeshLabel*>{pontic}) << "only the pontic's crown";
+    const size_t told = f.Messages().size();
     tool->CutCrowns();
     if (flagged) {
       EXPECT_LT(BridgeFixture::WorldVolume(*pontic), before);
+      EXPECT_EQ(f.Messages().size(), told);
     } else {
       EXPECT_NEAR(BridgeFixture::WorldVolume(*pontic), before, 1e-9);
+      ASSERT_EQ(f.Messages().size(), told + 1) << "the spared crown leaves nothing to cut, and the user is told";
+      EXPECT_EQ(f.Messages().back(), "There is no pontic crown to cut.");
     }
     f.runtime.mode->SetTool(0, nullptr, nullptr);
   }
   f.runtime.mode->ReleaseTools();
+}
+
+// The overpress follow-up in its modelation step: its closed crowns (kind 2, in CrownId, the
+// middle one the pontic's) sink into the blockout model, the area the pontic cut works with.
+TEST(CrownBridgeCutIntersections, OnTheOverpressThePonticCutCutsTheClosedPonticCrownIntoTheRidge) {
+  BridgeFixture f(false);
+  xOverpressReconstruction overpress("Bridge", "g", 21);
+  const double centre[3] = {0, 0, -19.5};
+  f.runtime.document->AddObject(std::make_shared<xMeshLabel>("Blockout Model", 58, 1, SphereMesh(20, 96, centre), false), false);
+  overpress.SetBlockoutModelId(1);
+  xReconstructionRecord::Teeth teeth;
+  for (const auto& [fdi, type] : {std::pair<const char*, int>{"14", 0}, {"15", 1}, {"16", 0}})
+    teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "g", type));
+  overpress.AddTeeth(std::move(teeth));
+  std::map<int, int> ids;
+  std::vector<xMeshLabel*> crowns;
+  for (int i = 0; i < 3; ++i) {
+    const double at[3] = {6.0 * i, 0, 0};
+    auto crown = std::make_shared<xMeshLabel>(QString::number(14 + i), 2, 10 + i, SphereMesh(2, 32, at), false);
+    crowns.push_back(crown.get());
+    f.runtime.document->AddObject(crown, false);
+    ids[overpress.GetTeeth()[i]->GetId()] = 10 + i;
+  }
+  overpress.SetCrownIds(ids);
+  overpress.SetWizardStep(1);
+  InstallToolFactory(f.runtime.mode.get());
+  xObject bag;
+  bag.SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&overpress)));
+  std::vector<double> before;
+  for (xMeshLabel* crown : crowns) before.push_back(BridgeFixture::WorldVolume(*crown));
+
+  f.runtime.mode->SetTool(52, nullptr, &bag);
+  auto* tool = dynamic_cast<xCrownBridgeCutIntersectionsWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(tool->GetCrowns(), std::vector<xMeshLabel*>{crowns[1]}) << "the pontic's closed crown";
+  tool->CutCrowns();
+  EXPECT_TRUE(f.Messages().empty()) << f.Messages().front().toStdString();
+  EXPECT_LT(BridgeFixture::WorldVolume(*crowns[1]), before[1] - 1.0) << "the part in the ridge is gone";
+  vtkNew<vtkImplicitPolyDataDistance> ridge;
+  ridge->SetInput(World(f.Label(1)));
+  auto cut = World(crowns[1]);
+  for (vtkIdType i = 0; i < cut->GetNumberOfPoints(); ++i)
+    ASSERT_GT(ridge->EvaluateFunction(cut->GetPoint(i)), 0.1 - 0.05) << "nothing left within the offset";
+  for (int i : {0, 2}) EXPECT_NEAR(BridgeFixture::WorldVolume(*crowns[i]), before[i], 1e-9) << "abutment crown " << i;
+  f.runtime.mode->SetTool(0, nullptr, nullptr);
+  xUndoManager* undo = GetUndoManager();
+  ASSERT_TRUE(undo->CanUndo());
+  undo->Undo();
+  EXPECT_NEAR(BridgeFixture::WorldVolume(*crowns[1]), before[1], 1e-9);
+  f.runtime.mode->ReleaseTools();
+}
+
+// A "Cut" that can change nothing says why, leaves every crown as it was and adds no undo step:
+// the pontic cut without a pontic, and an area lying away from the crowns.
+TEST(CrownBridgeCutIntersections, ACutThatCanChangeNothingSaysWhy) {
+  struct Case {
+    int tool;
+    const char* area;
+    const char* message;
+  };
+  const Case cases[] = {{52, "PonticArea", "There is no pontic crown to cut."},
+                        {51, "ApproximalArea", "The area does not reach the crowns: there is nothing to cut."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    CutScene s(6.0);
+    // Only the jaw's far side (x < -15), well beyond the crowns' region (x -3 .. 15).
+    vtkPolyData* mesh = s.f.r.GetAreaObject(c.area)->GetMesh();
+    auto marks = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    marks->SetName(c.area);
+    marks->SetNumberOfValues(mesh->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) marks->SetValue(i, mesh->GetPoint(i)[0] < -15 ? 1 : 0);
+    s.f.r.AreaScalars[c.area] = marks;
+    std::vector<double> before;
+    for (xMeshLabel* crown : s.Crowns()) before.push_back(BridgeFixture::WorldVolume(*crown));
+    xCrownBridgeCutIntersectionsWidget* tool = s.Open(c.tool);
+    ASSERT_NE(tool, nullptr);
+    tool->GetParams()->InvokeCut();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.f.runtime.mode->GetToolId(), 0) << "the tool ends as after any cut";
+    ASSERT_EQ(s.f.Messages().size(), 1u);
+    EXPECT_EQ(s.f.Messages()[0], c.message);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(BridgeFixture::WorldVolume(*s.Crowns()[i]), before[i], 1e-9);
+    EXPECT_FALSE(GetUndoManager()->CanUndo());
+  }
 }
