@@ -50,6 +50,12 @@ xCrownBridgeFullShrinkingWidget::xCrownBridgeFullShrinkingWidget(const std::vect
     pillar = pillar || shrink->GetRootPillar() != nullptr;
   }
   params->TubeThickness.visible = pillar;
+  // The panel is built afresh each time the step is entered: it starts from the values the kept
+  // results were made with (0 included), so that Back or a reopened project shows what was used.
+  if (const xCrownShrink* made = xCrownShrink::FirstShrunk(*shrinks)) {
+    params->ShrinkValue.Set(made->ShrinkValue);
+    params->TubeThickness.Set(made->TubeThickness);
+  }
   params->Shrink.OnInvoke = [this] { Shrink(); };
   params->HideShrinked.OnChanged = [this](bool hide, bool) {
     for (const auto& representation : representations) representation->SetVisible(!hide);

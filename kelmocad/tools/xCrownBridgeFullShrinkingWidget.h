@@ -1,7 +1,8 @@
 #pragma once
 // xCrownBridgeFullShrinkingWidget: the full shrinking of the shrinking tool (its sub-tool): every
 // crown shrink of the host's list is shrunk as a whole by "Shrink" with the panel's "Shrink Value"
-// and "Tube Thickness" (shown only when a shrink carries a screw-access pillar).  The results
+// and "Tube Thickness" (shown only when a shrink carries a screw-access pillar); both start from
+// the values the kept results were made with (the defaults when none is shrunk yet).  The results
 // show in the shrunk crowns' colour over the half-transparent crown-shrink objects; "Hide
 // Shrinked" hides them.  A shrink that fails says so in one line per tooth, named by its tooth.  Once every shrink has a result the panel offers the "Modelation" group,
 // whose five actions open a sculpt sub-tool on the results (pressing the open one closes it);

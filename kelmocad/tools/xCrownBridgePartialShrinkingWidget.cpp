@@ -66,6 +66,13 @@ xCrownBridgePartialShrinkingWidget::xCrownBridgePartialShrinkingWidget(const std
   if (!shrinks->empty() && shrinks->back()->Secondary) {
     phase = 1;
     FillPartialParts();
+    // The panel is built afresh each time the step is entered: it starts from the values the
+    // kept parts were shrunk with (0 included), so that Back or a reopened project shows them.
+    if (const xCrownShrink* made = xCrownShrink::FirstShrunk(*shrinks)) {
+      params->ShrinkValue.Set(made->ShrinkValue);
+      params->CustomShrinkValue.Set(made->CustomShrinkValue);
+      params->TubeThickness.Set(made->TubeThickness);
+    }
   } else {
     MakeCurveEditors();
   }

@@ -10,7 +10,8 @@
 // and 2), the "Modelation" group (once every part has a result) the sculpt sub-tools; pressing an
 // open one closes it.  "Back" drops the partial parts and returns to the curves, each pontic's
 // starting from the border its partial part was cut at.  A tool opened on shrinks that have
-// partial parts starts in the shrink phase.  A shrink that fails, or must not be made, says so in
+// partial parts starts in the shrink phase, its three values those the parts were last shrunk
+// with (the defaults when none is shrunk yet).  A shrink that fails, or must not be made, says so in
 // one line per tooth of a single "Warning", named by its tooth, as the full way does.
 //
 // @warning GUI thread only.

@@ -1,6 +1,7 @@
 #include "TImportFromFileWidget.h"
 
 #include "CADDialogFrame.h"
+#include "ChoiceLabels.h"
 #include "ReadMeshFiles.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
@@ -24,6 +25,7 @@
 #include <vtkTransform.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -93,9 +95,17 @@ TImportFromFileWidget::TImportFromFileWidget(bool showKind, QWidget* parent, Qt:
   connect(keepPosition, &QToolButton::clicked, this, [this] { SetPositionMode(0); });
   connect(sameAsButton, &QToolButton::clicked, this, [this] { SetPositionMode(1); });
   if (xDocument* document = GetDocument()) {
+    std::vector<const xMeshLabel*> references;
+    std::vector<vl::cad::Choice> choices;
     for (const auto& object : document->GetObjects())
-      if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && IsReferenceKind(mesh->GetKind()))
-        sameAs->addItem(mesh->GetName(), mesh->GetId());
+      if (auto* mesh = dynamic_cast<xMeshLabel*>(object.get()); mesh && IsReferenceKind(mesh->GetKind())) {
+        references.push_back(mesh);
+        choices.push_back({mesh->GetName(), vl::cad::HoldersOf(*document, mesh->GetId())});
+      }
+    // An import and a reconstruction's copy of it share the file's name: the texts tell them
+    // apart, and each entry still carries its own object's id.
+    const QStringList texts = vl::cad::ChoiceLabels(choices);
+    for (size_t i = 0; i < references.size(); ++i) sameAs->addItem(texts[int(i)], references[i]->GetId());
   }
   sameAsButton->setEnabled(sameAs->count() > 0);
   UpdatePositionMode();

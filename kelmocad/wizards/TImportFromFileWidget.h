@@ -8,9 +8,11 @@
 //
 // Kinds offered: 0 Model, 1 Model Antagonist, 12 Waxup, 15 Gingiva, 13 Generic, 66 Scan Marker;
 // with the chooser hidden the first stays chosen.  Reference objects ("Same As"): the document's
-// mesh objects of kinds 0, 1, 12, 13, 15, 47-50 and 66, in document order.  Files left out (not
-// readable, empty, broken, of another kind) are named in one message through the document's
-// message callback; when none gives triangles nothing is made.
+// mesh objects of kinds 0, 1, 12, 13, 15, 47-50 and 66, in document order, each by a text of its
+// own (ChoiceLabels: a shared name gets the reconstructions holding the object, then a number)
+// and carrying its object's id.  Files left out (not readable, empty, broken, of another kind)
+// are named in one message through the document's message callback; when none gives triangles
+// nothing is made.
 //
 // @warning GUI thread only; ImportMesh runs nested event loops.
 

@@ -237,6 +237,12 @@ bool xCrownShrink::HasShrinkResult() const {
   return resultLabel->GetNumberOfPoints() > 0;
 }
 
+const xCrownShrink* xCrownShrink::FirstShrunk(const std::vector<xCrownShrink*>& shrinks) {
+  for (const xCrownShrink* shrink : shrinks)
+    if (shrink && shrink->HasShrinkResult()) return &shrink->GetInnermost();
+  return nullptr;
+}
+
 bool xCrownShrink::HasScrewAccess() const {
   if (Secondary) return Secondary->HasScrewAccess();
   return GetScrewAccessMesh() != nullptr;

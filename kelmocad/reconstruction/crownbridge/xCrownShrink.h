@@ -82,6 +82,9 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   vtkPolyData* GetShrinkResultMesh() const;
   // Empties the result of this shrink and of its partial shrinks.
   void ResetShrinkResult();
+  // The innermost shrink of the first in the list that has a result: its values are the ones the
+  // results were made with.  Null when no shrink of the list has one.
+  static const xCrownShrink* FirstShrunk(const std::vector<xCrownShrink*>& shrinks);
 
   bool IsPontic() const { return pontic; }
   bool IsMaxilla() const { return maxilla; }

@@ -9,6 +9,7 @@
 
 #include "ReadMeshFiles.h"
 #include "TImportFromFileWidget.h"
+#include "xCrownBridgeReconstruction.h"
 #include "xColor.h"
 #include "../../scene/tests/MeshLabelProject.h"
 #include "xMeshLabel.h"
@@ -32,6 +33,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -194,6 +197,55 @@ TEST_F(ImportFromFile, TheDialogOffersTheKindsAndPlacesTheNewObject) {
   for (int i = 0; i < 16; ++i)
     EXPECT_NEAR(label->GetTransform()->GetMatrix()->GetElement(i / 4, i % 4), frame->GetMatrix()->GetElement(i / 4, i % 4),
                 1e-12);
+}
+
+// A planner import and the reconstruction's copy of it are both "model": the Same As list shows
+// each under a text of its own (the copy with the reconstruction holding it, a second unheld
+// name numbered), and the entry chosen by its text is the object whose frame the import takes.
+TEST_F(ImportFromFile, SameAsTellsReferencesOfOneNameApartAndUsesTheOneChosen) {
+  const auto add = [](const char* name, int kind, double x) {
+    auto mesh = std::make_shared<xMeshLabel>(name, kind, document().NextObjectId(), Cube(0), false);
+    vtkNew<vtkTransform> frame;
+    frame->Translate(x, 0, 0);
+    mesh->SetTransform(frame->GetMatrix());
+    document().AddObject(mesh, false);
+    return mesh;
+  };
+  const auto imported = add("model", 47, 1);
+  add("markerscan", 66, 2);
+  const auto copy = add("model", 0, 3);
+  add("markerscan", 13, 4);
+  auto record = std::make_unique<xCrownBridgeReconstruction>();
+  record->SetIdentity("Reconstruction", "", 0);
+  record->AddObjectId(copy->GetId());
+  document().GetReconstructions().push_back(std::move(record));
+
+  const QString file = WriteStl("crown.stl", Cube(0));
+  for (const auto& [text, chosen] : {std::pair{"model (Reconstruction)", copy}, std::pair{"model", imported}}) {
+    SCOPED_TRACE(text);
+    TImportFromFileWidget dialog(true, window.get());
+    dialog.SetFileChooser([&file](QWidget*, const QString&, const QString&) { return QStringList{file}; });
+    auto* sameAs = dialog.findChild<QComboBox*>("cmbSameAs");
+    ASSERT_NE(sameAs, nullptr);
+    QStringList texts;
+    for (int i = 0; i < sameAs->count(); ++i) texts << sameAs->itemText(i);
+    EXPECT_EQ(texts.join(" | ").toStdString(), "model | markerscan | model (Reconstruction) | markerscan (2)");
+    EXPECT_EQ(sameAs->itemData(0).toInt(), imported->GetId());
+    EXPECT_EQ(sameAs->itemData(2).toInt(), copy->GetId());
+    WhenModal<TImportFromFileWidget>([text = QString::fromUtf8(text)](TImportFromFileWidget* shown) {
+      auto* box = shown->findChild<QComboBox*>("cmbSameAs");
+      box->setCurrentIndex(box->findText(text));
+      shown->findChild<QToolButton*>("btnSameAs")->click();
+      shown->findChild<QPushButton*>("btnOk")->click();
+    });
+    std::shared_ptr<xMeshLabel> label = dialog.ImportMesh();
+    ASSERT_NE(label, nullptr);
+    vtkNew<vtkMatrix4x4> expected;
+    chosen->GetSourceFrame(expected);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_NEAR(label->GetTransform()->GetMatrix()->GetElement(i / 4, i % 4), expected->GetElement(i / 4, i % 4),
+                  1e-12);
+  }
 }
 
 TEST_F(ImportFromFile, SameAsPutsAFileFromTheReferencesFrameOnTheReference) {

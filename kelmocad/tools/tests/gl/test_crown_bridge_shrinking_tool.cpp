@@ -15,14 +15,19 @@
 #include "xCrownShrink.h"
 #include "xCurveWidget.h"
 #include "xInputMode.h"
+#include "xLoadProject.h"
 #include "xPickWidget.h"
 #include "xPillar.h"
 #include "xReconstructionParam.h"
+#include "xSaveProject.h"
 #include "xToolFactory.h"
 #include "xUndoData.h"
 #include "xUndoManager.h"
 
 #include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QTemporaryDir>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -576,5 +581,97 @@ TEST(CrownBridgeShrinkingTool, BothWaysNameACrownTheMergeLeftOpenAlike) {
     EXPECT_FALSE(shrinks[0]->HasShrinkResult());
     EXPECT_TRUE(shrinks[1]->HasShrinkResult());
     EXPECT_TRUE(shrinks[2]->HasShrinkResult());
+  }
+}
+
+// The step's panel is built again each time the step is entered (Next and Back, a reopened
+// project): it shows the values the kept results were made with, the minimum 0 included, not the
+// defaults.  Both ways, with a screw-access pillar on 14 so that "Tube Thickness" is offered.
+TEST(CrownBridgeShrinkingTool, EnteringTheStepAgainShowsTheValuesTheResultsWereMadeWith) {
+  for (const bool partialWay : {false, true}) {
+    SCOPED_TRACE(partialWay ? "partial" : "full");
+    ShrinkingScene s;
+    s.Shrinks()[0]->SetPillar(std::make_shared<xPillar>(nullptr, true));
+    xCrownBridgeShrinkingWidget* tool = s.Open();
+    ASSERT_NE(tool, nullptr);
+    if (partialWay) {
+      tool->GetParams()->InvokePartialShrink();
+      auto* partial = dynamic_cast<xCrownBridgePartialShrinkingWidget*>(tool->GetSubTool());
+      ASSERT_NE(partial, nullptr);
+      partial->OnViewEvent(s.host.view, 0);
+      s.DrawPonticCurve(tool);
+      xCrownBridgePartialShrinkingParams* p = partial->GetParams();
+      p->InvokeShrink();  // "Proceed"
+      ASSERT_EQ(partial->GetPhase(), 1);
+      p->SetShrinkValue(0.5f);
+      p->SetCustomShrinkValue(0.0f);
+      p->SetTubeThickness(0.0f);
+      p->InvokeShrink();
+    } else {
+      auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+      ASSERT_NE(full, nullptr);
+      full->GetParams()->SetShrinkValue(0.5f);
+      full->GetParams()->SetTubeThickness(0.0f);
+      full->GetParams()->InvokeShrink();
+    }
+    EXPECT_TRUE(s.messages.empty()) << s.messages.front().toStdString();
+    for (xCrownShrink* shrink : s.Shrinks()) ASSERT_TRUE(shrink->HasShrinkResult());
+
+    // The tool goes (Next) and comes again on the shrinks (Back, or the project reopened).
+    const auto reenter = [&](const char* how) {
+      SCOPED_TRACE(how);
+      s.f.runtime.mode->SetTool(0);
+      tool = s.Open();
+      ASSERT_NE(tool, nullptr);
+      ASSERT_EQ(tool->IsPartial(), partialWay);
+      if (partialWay) {
+        auto* partial = dynamic_cast<xCrownBridgePartialShrinkingWidget*>(tool->GetSubTool());
+        ASSERT_NE(partial, nullptr);
+        EXPECT_EQ(partial->GetPhase(), 1);
+        EXPECT_FLOAT_EQ(partial->GetParams()->GetShrinkValueValue(), 0.5f);
+        EXPECT_FLOAT_EQ(partial->GetParams()->GetCustomShrinkValueValue(), 0.0f);
+        EXPECT_FLOAT_EQ(partial->GetParams()->GetTubeThicknessValue(), 0.0f);
+      } else {
+        auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+        ASSERT_NE(full, nullptr);
+        EXPECT_FLOAT_EQ(full->GetParams()->GetShrinkValueValue(), 0.5f);
+        EXPECT_FLOAT_EQ(full->GetParams()->GetTubeThicknessValue(), 0.0f);
+      }
+    };
+    reenter("Next and Back");
+
+    // Saved and read back: the shrinks' records carry the values the step shows again.
+    s.f.runtime.mode->SetTool(0);
+    QTemporaryDir dir;
+    xSaveProject save(dir.path(), "p", 3);
+    QDomDocument doc;
+    QDomElement root = doc.createElement("Shrinks");
+    doc.appendChild(root);
+    for (const auto& entry : s.f.record.CrownShrinks) entry.second->WriteData(doc, root, &save);
+    xLoadProject load(dir.path(), "p", 3);
+    load.SetDataBytes(save.GetData());
+    QDomDocument read;
+    ASSERT_TRUE(read.setContent(doc.toByteArray()));
+    QDomElement element = read.documentElement().firstChildElement();
+    for (auto& entry : s.f.record.CrownShrinks) {
+      auto reread = std::make_shared<xCrownShrink>();
+      ASSERT_TRUE(reread->ReadChildren(element, &load));
+      entry.second = std::move(reread);
+      element = element.nextSiblingElement();
+    }
+    for (xCrownShrink* shrink : s.Shrinks()) ASSERT_TRUE(shrink->HasShrinkResult());
+    reenter("saved and reopened");
+
+    if (!partialWay) {
+      // Without results (the way chosen again drops them) the next entry starts from the defaults.
+      tool->GetParams()->InvokeFullShrink();
+      s.f.runtime.mode->SetTool(0);
+      tool = s.Open();
+      ASSERT_NE(tool, nullptr);
+      auto* full = dynamic_cast<xCrownBridgeFullShrinkingWidget*>(tool->GetSubTool());
+      ASSERT_NE(full, nullptr);
+      EXPECT_FLOAT_EQ(full->GetParams()->GetShrinkValueValue(), 0.8f);
+      EXPECT_FLOAT_EQ(full->GetParams()->GetTubeThicknessValue(), 0.2f);
+    }
   }
 }
