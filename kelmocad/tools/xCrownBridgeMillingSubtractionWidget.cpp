@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 
+#include <vtkCamera.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -89,6 +90,7 @@ xCrownBridgeMillingSubtractionWidget::xCrownBridgeMillingSubtractionWidget(xObje
 }
 
 xCrownBridgeMillingSubtractionWidget::~xCrownBridgeMillingSubtractionWidget() {
+  TurnCameraBack();
   // The editor's records refer to its points: they leave the history with it.
   editor.reset();
   preview.reset();
@@ -120,10 +122,24 @@ void xCrownBridgeMillingSubtractionWidget::SetUpMillingPlane() {
   TurnCameraToFrame();
 }
 
-void xCrownBridgeMillingSubtractionWidget::TurnCameraToFrame() const {
+void xCrownBridgeMillingSubtractionWidget::TurnCameraToFrame() {
   x3DViewWidget* view = Main3DView();
   xAnimator* animator = GetAnimator();
   if (!view || !frame || !animator) return;
+  if (!found) {
+    // Kept before the first turn only: "Normal To Points" turns again from the milling view.
+    vtkCamera* camera = view->GetCamera();
+    auto setting = std::make_shared<xCameraSetting>();
+    double focal[3];
+    camera->GetPosition(setting->Position);
+    camera->GetFocalPoint(focal);
+    camera->GetViewUp(setting->ViewUp);
+    for (int i = 0; i < 3; ++i) setting->Direction[i] = focal[i] - setting->Position[i];
+    vtkMath::Normalize(setting->Direction);
+    setting->Distance = camera->GetDistance();
+    setting->ParallelScale = camera->GetParallelScale();
+    found = std::move(setting);
+  }
   xCameraTarget target;
   for (int i = 0; i < 3; ++i) {
     target.position[i] = frame->Position[i];
@@ -132,6 +148,23 @@ void xCrownBridgeMillingSubtractionWidget::TurnCameraToFrame() const {
   }
   target.distance = frame->Distance;
   target.parallelScale = frame->ParallelScale;
+  animator->Add(std::make_unique<xCameraAnimation>(view->GetCamera(), target));
+}
+
+void xCrownBridgeMillingSubtractionWidget::TurnCameraBack() const {
+  x3DViewWidget* view = Main3DView();
+  xAnimator* animator = GetAnimator();
+  if (!view || !found || !animator) return;
+  xCameraTarget target;
+  for (int i = 0; i < 3; ++i) {
+    target.position[i] = found->Position[i];
+    target.direction[i] = found->Direction[i];
+    target.viewUp[i] = found->ViewUp[i];
+  }
+  target.distance = found->Distance;
+  target.parallelScale = found->ParallelScale;
+  // Added after a turn that may still run, so it is the last to move the camera in every tick
+  // and ends on the camera found.
   animator->Add(std::make_unique<xCameraAnimation>(view->GetCamera(), target));
 }
 

@@ -14,6 +14,10 @@
 // is no plane and no camera move; "Subtract" without a body says "Milling mesh has to be defined
 // first!".  A boolean that fails leaves crowns and points as they were.
 //
+// The turn is the tool's own: when the tool ends (the step is left by Next or Back) the camera
+// turns back to where it stood before the tool first turned it, so the next step finds the view
+// the user had and not the close-up of the crowns.
+//
 // @warning GUI thread only.
 
 #include "xCrownBridgeMillingSubtractionParams.h"
@@ -57,7 +61,8 @@ class xCrownBridgeMillingSubtractionWidget : public xWidget {
 
  private:
   void SetUpMillingPlane();
-  void TurnCameraToFrame() const;
+  void TurnCameraToFrame();
+  void TurnCameraBack() const;
   void ApplyShape();
   void Subtract();
 
@@ -67,5 +72,7 @@ class xCrownBridgeMillingSubtractionWidget : public xWidget {
   std::unique_ptr<x3DMeshRepresentation> preview;
   xCrownBridgeReconstruction* reconstruction = nullptr;
   std::shared_ptr<xCameraSetting> frame;
+  // The camera as the tool found it; set only when the tool turned the camera.
+  std::shared_ptr<xCameraSetting> found;
   double planeOrigin[3] = {0, 0, 0};
 };

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <vtkCamera.h>
 #include <vtkFeatureEdges.h>
@@ -114,6 +115,73 @@ TEST(MillingSubtractionTool, StartsFromANewBodyLookingAlongTheMillingDirection) 
   s.host.view->GetCamera()->GetDirectionOfProjection(projection);
   EXPECT_NEAR(projection[2], -1.0, 1e-6) << "the camera looks along the milling direction";
   EXPECT_NEAR(tool->GetPlaneOrigin()[2], 5.0, 1e-6) << "the plane at the crown point nearest the camera";
+}
+
+namespace {
+
+struct CameraState {
+  double position[3], focal[3], up[3], scale;
+};
+
+CameraState StateOf(vtkCamera* camera) {
+  CameraState c{};
+  camera->GetPosition(c.position);
+  camera->GetFocalPoint(c.focal);
+  camera->GetViewUp(c.up);
+  c.scale = camera->GetParallelScale();
+  return c;
+}
+
+void ExpectSameCamera(const CameraState& a, const CameraState& b, const char* what) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(a.position[i], b.position[i], 1e-6) << what;
+    EXPECT_NEAR(a.focal[i], b.focal[i], 1e-6) << what;
+    EXPECT_NEAR(a.up[i], b.up[i], 1e-6) << what;
+  }
+  EXPECT_NEAR(a.scale, b.scale, 1e-6) << what;
+}
+
+}  // namespace
+
+// The tool's close-up of the crowns is its own: leaving the step (by Next or Back) turns the
+// camera back to where the user had it, also after "Normal To Points" and also when the step is
+// left while the first turn still runs; the views take input again afterwards.
+TEST(MillingSubtractionTool, LeavingTheToolGivesBackTheCameraItFound) {
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "left while the turn runs" : "left after the turn");
+    MillingScene s;
+    vtkCamera* camera = s.host.view->GetCamera();
+    camera->SetFocalPoint(1, 2, 3);
+    camera->SetPosition(80, -60, 20);
+    camera->SetViewUp(0, 0, 1);
+    camera->OrthogonalizeViewUp();
+    camera->SetParallelScale(40);
+    const CameraState before = StateOf(camera);
+    if (early) {
+      s.f.runtime.mode->SetTool(59, nullptr, &s.bag);
+      ASSERT_NE(s.f.runtime.mode->GetActiveWidget(), nullptr);
+      s.animator.Tick();
+    } else {
+      xCrownBridgeMillingSubtractionWidget* tool = s.Open();
+      ASSERT_NE(tool, nullptr);
+      double projection[3];
+      camera->GetDirectionOfProjection(projection);
+      ASSERT_NEAR(projection[2], -1.0, 1e-6) << "the tool turned the camera";
+      tool->GetParams()->InvokeNormalToPoints();
+      while (s.animator.GetCount() > 0) s.animator.Tick();
+    }
+    s.f.runtime.mode->SetTool(0);
+    EXPECT_EQ(s.f.runtime.mode->GetActiveWidget(), nullptr);
+    while (s.animator.GetCount() > 0) s.animator.Tick();
+    ExpectSameCamera(StateOf(camera), before, "the camera found");
+    EXPECT_TRUE(s.host.view->isEnabled()) << "the views are unlocked";
+    // The wheel zooms out of the view given back.
+    const QPoint centre(s.host.view->width() / 2, s.host.view->height() / 2);
+    QWheelEvent wheel(QPointF(centre), QPointF(s.host.view->mapToGlobal(centre)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.host.view, &wheel);
+    EXPECT_GT(camera->GetParallelScale(), before.scale * 1.01) << "the wheel zooms out";
+  }
 }
 
 TEST(MillingSubtractionTool, APathClickedOnThePlaneShapesTheBodyAndTheButtonsAreExclusive) {
