@@ -345,15 +345,15 @@ TEST(BoneSegmentationTool, BonesVTKCannotBuildAreToldNotBoxed) {
   result.bones = {bone(6, true), bone(1, false)};
   EXPECT_EQ(xBoneSegmentationWidget::ReplaceBones(*scene.runtime.document, result, 400.f), 1);
   EXPECT_EQ(scene.Bones().size(), 1u);
-  EXPECT_EQ(asked, QStringList{"Not every bone could be built!: Raise the segmentation quality or change the "
-                               "selected thresholds."});
+  EXPECT_EQ(asked.join('|').toStdString(),
+            "Not every bone could be built!: Raise the segmentation quality or change the selected thresholds.");
   EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join("\n").toStdString();
 
   // Nothing above the threshold: no bone, and the user is told.
   asked.clear();
   tool->GetParams()->InvokeBoneSegment();
   EXPECT_TRUE(scene.Bones().empty());
-  EXPECT_EQ(asked, QStringList{"No bone was found!: Lower the bone threshold or raise the segmentation quality."});
+  EXPECT_EQ(asked.join('|').toStdString(), "No bone was found!: Lower the bone threshold or raise the segmentation quality.");
   EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join("\n").toStdString();
   vtkOutputWindow::SetInstance(previous);
 }
