@@ -5,8 +5,9 @@
 // off every error event of the process (vtkErrorMacro fires ErrorEvent only while the display is
 // on).  Instead this window sits in front of the output window installed before it: while a
 // Scope is open anywhere, warnings and generic warnings are dropped; errors, text and debug text
-// pass on to the window before it (unless a LogScope is open), and outside a Scope everything does.  Observers of
-// WarningEvent and ErrorEvent on the objects themselves are untouched by all this.
+// pass on to the window before it (unless a LogScope is open, below), and outside a Scope
+// everything does.  Observers of WarningEvent and ErrorEvent on the objects themselves are
+// untouched by all this.
 //
 // A LogScope goes further for work that reports its own failures to the user (the bone
 // segmentation's relabel step): while one is open, every message, errors included, is written to

@@ -353,7 +353,8 @@ TEST(BoneSegmentationTool, BonesVTKCannotBuildAreToldNotBoxed) {
   asked.clear();
   tool->GetParams()->InvokeBoneSegment();
   EXPECT_TRUE(scene.Bones().empty());
-  EXPECT_EQ(asked.join('|').toStdString(), "No bone was found!: Lower the bone threshold or raise the segmentation quality.");
+  EXPECT_EQ(asked.join('|').toStdString(),
+            "No bone was found!: Lower the bone threshold or raise the segmentation quality.");
   EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join("\n").toStdString();
   vtkOutputWindow::SetInstance(previous);
 }
