@@ -7,6 +7,7 @@
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xInputMode.h"
+#include "xParamChange.h"
 #include "xReconstructionParam.h"
 #include "xVolumeLabel.h"
 
@@ -40,6 +41,7 @@ xBoneGraftWidget::xBoneGraftWidget(xObject* params) : xWidget(true) {
   boneGraftParams->DeleteGraft.OnInvoke = [this] { DeleteGraft(); };
   if (xDocument* document = GetDocument())
     if (boneGraftParams->Maxilla.Set(document->GetActiveJaw() == 1)) emit boneGraftParams->NotifyMaxillaChanged();
+  ShowGraftValues();
   // A graft still to be made opens with its outline started, so the first click on the bone
   // adds a point; without it the clicks and "Create Graft" would do nothing until "Delete Graft".
   StartContour();
@@ -53,6 +55,18 @@ xBoneGraftWidget::~xBoneGraftWidget() {
   boneGraftParams->CreateGraft.OnInvoke = nullptr;
   boneGraftParams->DeleteGraft.OnInvoke = nullptr;
   contour.reset();
+}
+
+void xBoneGraftWidget::ShowGraftValues() {
+  const xBoneGraft* graft = CurrentGraft();
+  // A record that was never built holds no jaw: a new graft starts at the panel's defaults.
+  if (!graft || graft->boneType < 0) return;
+  xBoneGraftParams& p = *boneGraftParams;
+  xChangeValue(p, p.Maxilla, graft->boneType == 1, &xBoneGraftParams::NotifyMaxillaChanged);
+  xChangeValue(p, p.GraftOffset, graft->offset, &xBoneGraftParams::NotifyGraftOffsetChanged);
+  xChangeValue(p, p.MaxThickiness, graft->maxThickness, &xBoneGraftParams::NotifyMaxThickinessChanged);
+  xChangeValue(p, p.PerimeterThickness, graft->perimeterThickness, &xBoneGraftParams::NotifyPerimeterThicknessChanged);
+  xChangeValue(p, p.Smoothness, graft->smoothness, &xBoneGraftParams::NotifySmoothnessChanged);
 }
 
 xWidget::ParameterList xBoneGraftWidget::GetParameterObjects() const {

@@ -6,7 +6,10 @@
 // into the graft record and the workflow builds the graft (added with undo).  The tool opens
 // with the outline started when the graft has its bone and no result yet, and in the made state
 // when the result exists.  "Delete Graft" removes the built graft and starts an outline again
-// from the stored contour.  "Reset Region" clears the outline.
+// from the stored contour.  "Reset Region" clears the outline.  A graft built before (or tried:
+// the record keeps the values of every "Create Graft") opens with its own values and jaw in the
+// panel, so going back to it or reopening the project shows what it was built with; a new graft
+// starts at the defaults with Maxilla from the active jaw.
 //
 // Two states: outlining (values enabled, "Reset Region" and "Create Graft" shown) and graft made
 // (values disabled, only "Delete Graft" shown, no outline).  "Create Graft" with fewer than three
@@ -69,6 +72,8 @@ class xBoneGraftWidget : public xWidget, public IxUndoManagerEvent {
   xBoneGraft* CurrentGraft() const;
   bool IsGraftMade() const;
   void UpdateViews() const;
+  // The current graft's stored values into the panel, when the record holds them.
+  void ShowGraftValues();
 
   std::unique_ptr<xBoneGraftParams> boneGraftParams = std::make_unique<xBoneGraftParams>();
   std::shared_ptr<xCurveWidget> contour;

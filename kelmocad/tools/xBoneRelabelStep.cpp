@@ -11,6 +11,7 @@
 #include "xDocument.h"
 #include "xDocumentState.h"
 #include "xLambdaProgress.h"
+#include "xQuietWarningsOutputWindow.h"
 #include "xRunWithProgress.h"
 #include "xUndoManager.h"
 #include "xVolumeLabel.h"
@@ -81,6 +82,8 @@ void xBoneSegmentationWidget::RunBoneRelabel() {
   settings.maximalObjects = params->MaximalNumberOfObjects.GetValue();
   settings.boneThreshold = params->BoneThreshold.GetValue();
   BoneRelabelResult result;
+  // VTK's own texts mean nothing to a user: they go to the log, and the step says what failed.
+  const xQuietWarningsOutputWindow::LogScope vtkMessages;
   vtkImageData* ct = workingCt;
   vtkImageData* smooth = maskSmooth;
   std::unique_ptr<xProgress> job =
@@ -95,16 +98,25 @@ void xBoneSegmentationWidget::RunBoneRelabel() {
     result.advice = QStringLiteral("Disable fill bones or change the selected thresholds.");
   }
   qDebug("Relabel 5 %f", double(float(clock.elapsed()) * 0.001f));
+  const bool reported = result.failed;
+  const bool none = result.bones.empty();
   ReplaceBones(*document, result, settings.boneThreshold);
+  if (none && !reported && document->ask)
+    document->ask(QObject::tr("Lower the bone threshold or raise the segmentation quality."),
+                  QObject::tr("No bone was found!"), false);
 }
 
-void xBoneSegmentationWidget::ReplaceBones(xDocument& document, BoneRelabelResult& result, float boneThreshold) {
+int xBoneSegmentationWidget::ReplaceBones(xDocument& document, BoneRelabelResult& result, float boneThreshold) {
   if (result.failed && document.ask)
     document.ask(QObject::tr(result.advice.toUtf8().constData()), QObject::tr(result.problem.toUtf8().constData()),
                  false);
 
   // A run that failed before it made any bone keeps the bones the document has.
-  if (result.failed && result.bones.empty()) return;
+  if (result.failed && result.bones.empty()) return 0;
+
+  // A surface VTK fails to build is logged, not boxed, and told below in the step's words.
+  const xQuietWarningsOutputWindow::LogScope vtkMessages;
+  int offered = 0;
 
   const std::vector<xVolumeLabel*> old = document.GetVolumeLabelsOfKind(kBoneKind);
   xUndoManager* undo = GetUndoManager();
@@ -117,6 +129,7 @@ void xBoneSegmentationWidget::ReplaceBones(xDocument& document, BoneRelabelResul
   const int count = int(result.bones.size());
   for (const auto& bone : result.bones) {
     if (!bone) continue;
+    ++offered;
     std::shared_ptr<xVolumeLabel> label = MakeBone(document, bone, boneThreshold, number, count);
     // A bone whose surface came out empty gets no object and leaves its number to the next.
     if (!label || !label->GetMesh() || label->GetMesh()->GetNumberOfPoints() == 0) continue;
@@ -129,4 +142,8 @@ void xBoneSegmentationWidget::ReplaceBones(xDocument& document, BoneRelabelResul
   document.SetSelection(selection, nullptr, true);
   if (undo && undo->IsGroupOpen()) undo->EndGroup();
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(true, nullptr);
+  if (!result.failed && number < offered && document.ask)
+    document.ask(QObject::tr("Raise the segmentation quality or change the selected thresholds."),
+                 QObject::tr("Not every bone could be built!"), false);
+  return number;
 }

@@ -54,12 +54,15 @@ class xBoneSegmentationWidget : public xWidget {
   void BoneSegmentAction();
   // The seeded segmentation into the mask, then RunBoneRelabel.
   void RunBoneSegment();
-  // The smoothed mask from the mask, the relabel job, then the bones replaced with undo.
+  // The smoothed mask from the mask, the relabel job, then the bones replaced with undo; a run
+  // that finds no bone says so.  VTK's messages meanwhile go to the log, not into boxes.
   void RunBoneRelabel();
   // The relabel job's result into the document: a failure's texts in the question box; a failure
   // without bones keeps the document's bones; otherwise the bones (kind 45) are replaced by
   // "Bone 0", "Bone 1", ... (none for an empty result) in one undo group, the new ones selected.
-  static void ReplaceBones(xDocument& document, BoneRelabelResult& result, float boneThreshold);
+  // A bone whose surface cannot be built (VTK's messages go to the log meanwhile) is left out and
+  // the user told so.  Returns the number of bones made.
+  static int ReplaceBones(xDocument& document, BoneRelabelResult& result, float boneThreshold);
 
   xBoneSegmentationParams* GetParams() const { return params.get(); }
   vtkImageData* GetWorkingCT() const { return workingCt; }

@@ -134,7 +134,10 @@ BoneRelabelResult RelabelBones(vtkImageData* ct, vtkImageData* mask, const BoneR
       int margin[3], dims[3];
       double o[3];
       for (int a = 0; a < 3; ++a) {
-        margin[a] = int(2.0 / spacing[a]);
+        // 2 mm of border, but never less than one voxel: on a grid coarser than 2 mm a bone would
+        // touch its box (an open surface), and a bone one voxel thin would give a flat box that
+        // the iso-surface filter refuses.
+        margin[a] = std::max(1, int(2.0 / spacing[a]));
         dims[a] = box.max[a] - box.min[a] + 1 + 2 * margin[a];
         o[a] = (box.min[a] - margin[a]) * spacing[a] + origin[a];
       }

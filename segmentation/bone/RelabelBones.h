@@ -3,6 +3,8 @@
 // largest first, optionally with their cavities filled, each cut out as a signed 16-bit
 // sub-volume over its box plus 2 mm whose iso-surface at the bone threshold encloses exactly that
 // bone (its voxels at least T + 1, all others at most T - 1), optionally Gaussian-smoothed.
+// On a working grid coarser than 2 mm the border is one voxel, so every box keeps a closed
+// border and at least three points per axis.
 
 #include <QString>
 

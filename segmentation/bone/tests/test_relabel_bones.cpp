@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkFeatureEdges.h>
 #include <vtkFlyingEdges3D.h>
 #include <vtkImageData.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
@@ -148,4 +150,56 @@ TEST(RelabelBones, MaskBorderEmptyMaskSmoothingAndBadInput) {
   const BoneRelabelResult mismatched = RelabelBones(ct, other, settings);
   EXPECT_TRUE(mismatched.bones.empty());
   EXPECT_TRUE(RelabelBones(nullptr, mask, settings).bones.empty());
+}
+
+// On the coarsest working grid (quality 1 on a 0.8 mm CT gives 2.6 mm) the 2 mm border is less
+// than a voxel.  A slab bone one voxel thin, and a bone reaching the grid's edge, still get boxes
+// with a border of fill on every side: at least three points per axis and a closed iso-surface.
+TEST(RelabelBones, CoarseGridKeepsAOneVoxelBorder) {
+  constexpr double kCoarse = 2.6;
+  const int n[3] = {12, 12, 9};
+  auto ct = vtkSmartPointer<vtkImageData>::New();
+  auto mask = vtkSmartPointer<vtkImageData>::New();
+  for (vtkImageData* image : {ct.Get(), mask.Get()}) {
+    image->SetDimensions(n[0], n[1], n[2]);
+    image->SetSpacing(kCoarse, kCoarse, kCoarse);
+    image->AllocateScalars(VTK_SHORT, 1);
+  }
+  auto* c = static_cast<std::int16_t*>(ct->GetScalarPointer());
+  auto* m = static_cast<std::int16_t*>(mask->GetScalarPointer());
+  std::size_t i = 0;
+  for (int z = 0; z < n[2]; ++z)
+    for (int y = 0; y < n[1]; ++y)
+      for (int x = 0; x < n[0]; ++x, ++i) {
+        const bool slab = x >= 2 && x < 10 && y >= 2 && y < 10 && z == 2;       // one voxel thin
+        const bool edge = x >= 0 && x < 4 && y >= 0 && y < 4 && z >= 5 && z < 9;  // at the grid's edge
+        c[i] = slab || edge ? 1000 : -1000;
+        m[i] = slab || edge ? 255 : 0;
+      }
+  BoneRelabelSettings settings;
+  settings.fillHoles = false;
+  for (const float smooth : {0.f, 2.f}) {
+    settings.smooth = smooth;
+    const BoneRelabelResult r = RelabelBones(ct, mask, settings);
+    EXPECT_FALSE(r.failed);
+    ASSERT_EQ(r.bones.size(), 2u);
+    for (const auto& bone : r.bones) {
+      int dims[3];
+      bone->GetDimensions(dims);
+      for (int a = 0; a < 3; ++a) EXPECT_GE(dims[a], 3) << "axis " << a << " smooth " << smooth;
+      vtkNew<vtkFlyingEdges3D> surface;
+      surface->SetInputData(bone);
+      surface->SetValue(0, settings.boneThreshold);
+      surface->Update();
+      ASSERT_GT(surface->GetOutput()->GetNumberOfPoints(), 0) << "smooth " << smooth;
+      vtkNew<vtkFeatureEdges> open;
+      open->SetInputConnection(surface->GetOutputPort());
+      open->BoundaryEdgesOn();
+      open->FeatureEdgesOff();
+      open->NonManifoldEdgesOff();
+      open->ManifoldEdgesOff();
+      open->Update();
+      EXPECT_EQ(open->GetOutput()->GetNumberOfCells(), 0) << "smooth " << smooth;
+    }
+  }
 }

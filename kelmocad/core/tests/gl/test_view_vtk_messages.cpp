@@ -3,11 +3,14 @@
 // the error observers of other objects.
 #include "../CADRuntimeFixture.h"
 
+#include "TSimpleLogger.h"
 #include "TestSupport.h"
 #include "x3DViewWidget.h"
 #include "xQuietWarningsOutputWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <vtkCallbackCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +123,35 @@ TEST_F(VTKMessagesTest, OnlyWarningsInsideAQuietScopeAreDropped) {
   ASSERT_EQ(recorder->errors.size(), 1u);
   EXPECT_NE(recorder->errors[0].find("an error passes"), std::string::npos);
   EXPECT_EQ(Containing(recorder->texts, "text passes"), 1);
+}
+
+// Inside a log scope no VTK message reaches the window before it, from the GUI thread or a worker:
+// each goes to the program log; after the scope errors pass again.
+TEST_F(VTKMessagesTest, InsideALogScopeEveryMessageGoesToTheLog) {
+  CreateGlobalLogger("vtk_log_scope_test.txt");
+  vtkNew<vtkPolyData> source;
+  {
+    const xQuietWarningsOutputWindow::LogScope toLog;
+    EXPECT_TRUE(xQuietWarningsOutputWindow::IsLogOnly());
+    vtkErrorWithObjectMacro(source, "error in the scope");
+    vtkWarningWithObjectMacro(source, "warning in the scope");
+    vtkOutputWindowDisplayText("text in the scope");
+    std::thread worker([&source] { vtkErrorWithObjectMacro(source, "error from a worker"); });
+    worker.join();
+    vltest::Settle();
+  }
+  EXPECT_FALSE(xQuietWarningsOutputWindow::IsLogOnly());
+  EXPECT_TRUE(recorder->errors.empty() && recorder->warnings.empty() && recorder->texts.empty());
+  vtkErrorWithObjectMacro(source, "after the scope");
+  ASSERT_EQ(recorder->errors.size(), 1u);
+  EXPECT_NE(recorder->errors[0].find("after the scope"), std::string::npos);
+
+  QFile log(GlobalLogger()->Path());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  for (const char* line : {"error in the scope", "warning in the scope", "text in the scope", "error from a worker"})
+    EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+  EXPECT_FALSE(text.contains(QLatin1String("after the scope")));
 }
 
 }  // namespace

@@ -288,3 +288,56 @@ TEST(BoneGraftTool, OpensInTheStateOfItsGraft) {
     EXPECT_EQ(scene.CountKind(87), 0);
   }
 }
+
+// The panel shows the values a graft was built with when the tool comes back to it (Back from
+// the finished step, or a reopened project): "Create Graft" after Delete would otherwise rebuild
+// it silently with the defaults.  A graft never built starts at the defaults, Maxilla from the jaw.
+TEST(BoneGraftTool, ReopenedGraftShowsItsOwnValues) {
+  constexpr int kRing = 24;
+  GraftToolScene scene;
+  scene.runtime.document->SetActiveJaw(0);
+  scene.workflow.NextStep(1);
+  xBoneGraft* graft = scene.workflow.GetCurrentGraft();
+  ASSERT_NE(graft, nullptr);
+  const auto values = [](const xBoneGraftParams& p) {
+    return std::vector<float>{p.GetGraftOffsetValue(), p.GetMaxThickinessValue(), p.GetPerimeterThicknessValue(),
+                              p.GetSmoothnessValue(), p.GetMaxillaValue() ? 1.f : 0.f};
+  };
+  const std::vector<float> defaults = {0.1f, 3.f, 2.f, 3.f, 0.f};
+  const std::vector<float> chosen = {0.2f, 1.5f, 2.5f, 2.f, 0.f};
+  {
+    xBoneGraftWidget* tool = scene.Open();
+    ASSERT_NE(tool, nullptr);
+    xBoneGraftParams& p = *tool->GetParams();
+    EXPECT_EQ(values(p), defaults) << "a new graft";
+    p.SetGraftOffset(chosen[0]);
+    p.SetMaxThickiness(chosen[1]);
+    p.SetPerimeterThickness(chosen[2]);
+    p.SetSmoothness(chosen[3]);
+    vtkNew<vtkPoints> ring;
+    for (int i = 0; i < kRing; ++i) {
+      const auto at = GraftToolScene::OnCap(40, 360.0 / kRing * i);
+      ring->InsertNextPoint(at[0], at[1], at[2]);
+    }
+    tool->GetContour()->SetControlPoints(ring);
+    p.InvokeCreateGraft();
+    ASSERT_NE(graft->GetGraftObject(), nullptr) << scene.messages.join("\n").toStdString();
+  }
+  scene.runtime.mode->SetTool(0);
+  {
+    xBoneGraftWidget* tool = scene.Open();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(values(*tool->GetParams()), chosen) << "the made graft's values";
+    // Deleted, the graft is rebuilt from the panel: it still holds the graft's values.
+    tool->GetParams()->InvokeDeleteGraft();
+    EXPECT_EQ(values(*tool->GetParams()), chosen);
+  }
+  scene.runtime.mode->SetTool(0);
+  // A graft built for the upper jaw opens with Maxilla on while the lower jaw is active.
+  graft->boneType = 1;
+  {
+    xBoneGraftWidget* tool = scene.Open();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->GetParams()->GetMaxillaValue());
+  }
+}

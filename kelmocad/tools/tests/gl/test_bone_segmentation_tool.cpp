@@ -28,6 +28,8 @@
 #include <vtkImageSlice.h>
 #include <vtkLookupTable.h>
 #include <vtkMassProperties.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
@@ -35,6 +37,7 @@
 #include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -69,6 +72,16 @@ double Volume(xVolumeLabel* label) {
   mass->Update();
   return mass->GetVolume();
 }
+
+// VTK's output window as the program's sink would see it: every text that would become a box.
+class RecordingOutputWindow : public vtkOutputWindow {
+ public:
+  static RecordingOutputWindow* New();
+  vtkTypeMacro(RecordingOutputWindow, vtkOutputWindow)
+  void DisplayText(const char* text) override { texts << QString::fromUtf8(text); }
+  QStringList texts;
+};
+vtkStandardNewMacro(RecordingOutputWindow);
 
 double Ball(double r) { return 4.0 / 3.0 * M_PI * r * r * r; }
 
@@ -293,6 +306,57 @@ TEST(BoneSegmentationTool, QualityChangeRebuildsTheGridAndRestartKeepsTheImages)
   scene.runtime.mode->SetTool(0);
   tool = scene.Start();
   EXPECT_EQ(tool->GetParams()->GetSegmentationQualityValue(), 40.f);
+}
+
+// VTK's messages while bones are built never reach the output window's boxes: a bone whose box is
+// one voxel flat (the iso-surface filter refuses it) is left out with the step's own message, and a
+// run that finds no bone says so.
+TEST(BoneSegmentationTool, BonesVTKCannotBuildAreToldNotBoxed) {
+  BoneScene scene;
+  QStringList asked;
+  scene.runtime.document->ask = [&asked](const QString& text, const QString& title, const bool&) {
+    asked << title + ": " + text;
+    return QMessageBox::Ok;
+  };
+  // A CT without bone.
+  auto* ct = static_cast<short*>(scene.ct->GetScalarPointer());
+  std::fill(ct, ct + scene.ct->GetNumberOfPoints(), short(0));
+  scene.ct->Modified();
+  xBoneSegmentationWidget* tool = scene.Start();
+  ASSERT_NE(tool, nullptr);
+  const vtkSmartPointer<vtkOutputWindow> previous = vtkOutputWindow::GetInstance();
+  const auto boxes = vtkSmartPointer<RecordingOutputWindow>::New();
+  vtkOutputWindow::SetInstance(boxes);
+
+  const auto bone = [](int nz, bool border) {
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(6, 6, nz);
+    image->AllocateScalars(VTK_SHORT, 1);
+    auto* v = static_cast<short*>(image->GetScalarPointer());
+    for (int k = 0; k < nz; ++k)
+      for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i) {
+          const bool inner = !border || (i > 0 && i < 5 && j > 0 && j < 5 && k > 0 && k < nz - 1);
+          *v++ = short(inner ? 1000 : -1000);
+        }
+    return image;
+  };
+  BoneRelabelResult result;
+  result.bones = {bone(6, true), bone(1, false)};
+  EXPECT_EQ(xBoneSegmentationWidget::ReplaceBones(*scene.runtime.document, result, 400.f), 1);
+  EXPECT_EQ(scene.Bones().size(), 1u);
+  EXPECT_EQ(asked.join('|').toStdString(),
+            "Not every bone could be built!: Raise the segmentation quality or change the selected thresholds.");
+  EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join("\n").toStdString();
+
+  // Nothing above the threshold: no bone, and the user is told.
+  asked.clear();
+  tool->GetParams()->InvokeBoneSegment();
+  EXPECT_TRUE(scene.Bones().empty());
+  EXPECT_EQ(asked.join('|').toStdString(),
+            "No bone was found!: Lower the bone threshold or raise the segmentation quality.");
+  EXPECT_TRUE(boxes->texts.isEmpty()) << boxes->texts.join("\n").toStdString();
+  vtkOutputWindow::SetInstance(previous);
 }
 
 }  // namespace
