@@ -299,6 +299,9 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   void ClearProjectPath() { SetProjectPath(QString(), QString()); }
   bool SaveStoredProject();
   bool LoadStoredProject();
+  // Whether the running module holds work that neither a save nor the load of the stored project
+  // accounts for (xDocument::HasUnsavedChanges); false when stopped.
+  bool HasUnsavedChanges() const;
   QString GetProjectFolder() const { return projectFolder; }
   QString GetProjectName() const { return projectName; }
 

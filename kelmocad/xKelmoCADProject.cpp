@@ -20,6 +20,8 @@ bool xKelmoCAD::SaveStoredProject() { return WriteProjectFiles(projectFolder, pr
 
 bool xKelmoCAD::LoadStoredProject() { return ReadProjectFiles(projectFolder, projectName); }
 
+bool xKelmoCAD::HasUnsavedChanges() const { return IsCreated() && document && document->HasUnsavedChanges(); }
+
 // The pair of the document's current CAD mode; a project without a folder is not written.
 bool xKelmoCAD::WriteProjectFiles(const QString& folder, const QString& name) {
   if (folder.isEmpty() || name.isEmpty()) {

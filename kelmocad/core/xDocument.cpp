@@ -10,6 +10,7 @@
 #include "xPropertyTable.h"
 #include "xReconstruction.h"
 #include "xTrayMeshes.h"
+#include "xUndoManager.h"
 #include "xViewLayout.h"
 #include "xViewWidget.h"
 #include "x3DViewWidget.h"
@@ -127,6 +128,31 @@ bool xDocument::SetActiveJaw(int jaw) {
 void xDocument::OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) {
   for (size_t i = 0; i < objects.size(); ++i)
     if (objects[i]) objects[i]->SetListPosition(int(i));
+  // An object made or dropped with undo is counted by the history as well; one without undo
+  // (an import, a step that deletes for good) only here.
+  changedWithoutUndo = true;
+}
+
+bool xDocument::HasUnsavedChanges() const {
+  if (!IsRunning()) return false;
+  const xUndoManager* undo = GetUndoManager();
+  return changedWithoutUndo || (undo && undo->GetChangeCount() != savedUndoChanges) ||
+         WizardSteps() != savedWizardSteps;
+}
+
+void xDocument::MarkSaved() {
+  changedWithoutUndo = false;
+  const xUndoManager* undo = GetUndoManager();
+  savedUndoChanges = undo ? undo->GetChangeCount() : 0;
+  savedWizardSteps = WizardSteps();
+}
+
+std::vector<int> xDocument::WizardSteps() const {
+  std::vector<int> steps;
+  steps.reserve(reconstructions.size());
+  for (const auto& reconstruction : reconstructions)
+    steps.push_back(reconstruction ? reconstruction->GetWizardStep() : -1);
+  return steps;
 }
 
 void xDocument::OnToolChangeFinished(IxToolChangeEvent*, int, int) {

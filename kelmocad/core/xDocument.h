@@ -263,6 +263,17 @@ class xDocument : public IxObjectsChangeEvent,
   // The id NextObjectId hands out next.
   void SetNextObjectId(int id) { lastIssuedId = id - 1; }
 
+  // ---- unsaved work ------------------------------------------------------------------------------
+  // Whether the document changed since the runtime was built, the last successful save or the
+  // last successful load: an undo group closed with records, an undo or a redo (every edit the
+  // user makes, a property such as visibility or colour among them), an object added, deleted
+  // or replaced without undo, or a reconstruction on another workflow step.  Camera moves, tool
+  // switches and the tools' own passing display changes (a half-transparent model while a tool
+  // runs) are no change.  False outside the runtime.
+  bool HasUnsavedChanges() const;
+  // The document as it stands counts as saved (SaveProject and LoadProject call it on success).
+  void MarkSaved();
+
   // ---- contact computation ---------------------------------------------------------------------
   // Made by the registered maker when the runtime is built (Create), gone with it (Destroy);
   // null outside the runtime or without a maker.
@@ -304,4 +315,10 @@ class xDocument : public IxObjectsChangeEvent,
   // The CAD log and GPU support this document made (with a log folder); only these it deletes.
   xCADLog* ownLog = nullptr;
   xGpuSupport* ownGpuSupport = nullptr;
+  // An object change without undo since the last save; the undo history's change count then.
+  bool changedWithoutUndo = false;
+  unsigned long long savedUndoChanges = 0;
+  // The reconstructions' workflow steps then, in list order (a step is kept with the project).
+  std::vector<int> savedWizardSteps;
+  std::vector<int> WizardSteps() const;
 };

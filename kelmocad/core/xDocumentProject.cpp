@@ -281,7 +281,9 @@ bool xDocument::SaveProject(const QString& folder, const QString& name) {
   bool failed = false;
   RunTaskWithProgressDialog([this, &project, &written] { written = xDocumentProject(*this).WriteProjectFiles(&project); },
                             QCoreApplication::translate("xDocument", "Saving Data"), &failed);
-  return written && !failed;
+  if (!written || failed) return false;
+  MarkSaved();
+  return true;
 }
 
 bool xDocument::LoadProject(const QString& folder, const QString& name) {
@@ -370,5 +372,7 @@ bool xDocument::LoadProject(const QString& folder, const QString& name) {
     state->FireReconstructionsChanged(nullptr);
     state->UpdateViewsAndNotifyScene();
   }
+  // The document is the stored project now; the replacement just told is no change of the user's.
+  MarkSaved();
   return true;
 }

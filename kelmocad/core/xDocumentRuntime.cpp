@@ -102,6 +102,8 @@ xViewLayout* xDocument::Create(QObject* observer, int layoutType, const ToolsIns
     activeJaw = 0;
     GetDocumentState()->FireActiveJawChanged(nullptr);
   }
+  // A fresh runtime holds nothing the user made yet.
+  MarkSaved();
   Log("Create");
   return viewLayout.get();
 }

@@ -48,6 +48,10 @@ class xUndoManager : public IxUndoManagerEvent {
   void Clear();
 
   int GetGroupCount() const { return int(groups.size()); }
+  // How often the history moved the document: groups closed with records in them, undone and
+  // redone since the manager was made.  Clearing, trimming and removing records do not count:
+  // they change the history, not the document.
+  unsigned long long GetChangeCount() const { return changeCount; }
   int GetCursor() const { return cursor; }
   const xUndoStack* GetGroup(int index) const;
   void SetMemoryBudget(unsigned long long kilobytes) { memoryBudget = kilobytes; }
@@ -71,4 +75,5 @@ class xUndoManager : public IxUndoManagerEvent {
   bool groupOpen = false;
   unsigned long long memoryBudget = 1000000;
   bool busy = false;
+  unsigned long long changeCount = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "xObservable.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,33 @@ TEST(CADUndo, TrimsByCountAndCostAndDropsTheRedoTail) {
   undo.DiscardOpenGroup();
   EXPECT_EQ(undo.GetGroupCount(), 2);
   EXPECT_FALSE(undo.IsGroupOpen());
+}
+
+// The change count the save question reads: what moves the document counts, the history's own
+// upkeep (an empty group, trimming, removing an owner's records, clearing) does not.
+TEST(CADUndo, ChangeCountFollowsTheDocumentNotTheHistorysUpkeep) {
+  std::vector<std::string> log;
+  CADRuntimeFixture runtime;
+  xUndoManager& undo = *runtime.undo;
+  Owner owner, other;
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    unsigned long long count;  // afterwards
+  } steps[] = {
+      {"an empty group", [&] { undo.BeginGroup("empty", 0), undo.EndGroup(); }, 0},
+      {"twelve groups with records", [&] { AddGroups(undo, &owner, &log, 1, 12); }, 12},
+      {"undo", [&] { ASSERT_TRUE(undo.Undo()); }, 13},
+      {"redo", [&] { ASSERT_TRUE(undo.Redo()); }, 14},
+      {"another owner's records removed", [&] { undo.RemoveUndoOf(&other); }, 14},
+      {"the owner's records removed", [&] { undo.RemoveUndoOf(&owner); }, 14},
+      {"cleared", [&] { undo.Clear(); }, 14},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.step();
+    EXPECT_EQ(undo.GetChangeCount(), s.count);
+  }
 }
 
 TEST(CADUndo, ActiveToolLimitsUndoAndKeepsItsFirstGroup) {

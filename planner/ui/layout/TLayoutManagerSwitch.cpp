@@ -132,7 +132,9 @@ bool TLayoutManager::AskToSaveCADProject(int type, bool mayStay) {
   // the stored project), so whatever the reconstructions or the segmentations did since the last
   // save would go unasked: they ask on the way to every layout of another mode.
   const bool leaving = (mode == 3 || xKelmoCAD::IsSegmentationMode(mode)) && target != mode;
-  if (!leaving) return true;
+  // Straight after a save (or with nothing done since the stored project was opened) there is
+  // nothing to lose, and a question then would only make the user doubt the save.
+  if (!leaving || !cad.HasUnsavedChanges()) return true;
   vl::MessageRequest request;
   request.kind = vl::MessageKind::Question;
   request.title = QObject::tr("Save CAD Project?");

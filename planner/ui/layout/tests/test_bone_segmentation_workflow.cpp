@@ -21,12 +21,17 @@
 #include "xKelmoCAD.h"
 #include "xViewLayout.h"
 #include "xVolumeLabel.h"
+#include "xDocumentState.h"
+#include "xWidget.h"
+#include "x3DViewWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
 #include <cmath>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -35,9 +40,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <vtkCamera.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkRenderer.h>
 
 namespace {
 
@@ -101,6 +108,11 @@ void ExpectPanelsShownBesideTheViews() {
       EXPECT_FALSE(InWindow(panel).intersects(InWindow(view))) << "over view " << id;
     }
   }
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int CADLayoutType() {
@@ -332,6 +344,97 @@ TEST_F(BoneSegmentationWorkflow, ClosingTheProgramAsksToSaveTheRunningCadWork) {
       EXPECT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
     }
     manager->WizardBack();  // the next round starts from the planner
+  }
+  cad.SetProjectPath(QString(), QString());
+}
+
+// The plan's Save writes the module's pair and leaves nothing to ask about: leaving or closing
+// straight after it asks no question, and neither does what is no work of the user's (the camera
+// turned, a tool's passing transparency).  A real change after the save asks again, and No leaves
+// the saved pair as it was.
+TEST_F(BoneSegmentationWorkflow, OnlyAChangeSinceTheSaveAsksBeforeLeaving) {
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  enum Change { kNothing, kCamera, kToolTransparency, kBoneAdded, kVisibilityToggled, kNextStep };
+  enum Exit { kLeave, kClose };
+  struct Case {
+    const char* name;
+    Change change;
+    Exit exit;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing, leaving", kNothing, kLeave, false},
+      {"nothing, closing", kNothing, kClose, false},
+      {"the camera turned", kCamera, kLeave, false},
+      {"a tool's passing transparency", kToolTransparency, kLeave, false},
+      {"a bone added", kBoneAdded, kLeave, true},
+      {"a bone added, closing", kBoneAdded, kClose, true},
+      {"the bone hidden from its menu", kVisibilityToggled, kLeave, true},
+      {"the next step", kNextStep, kLeave, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir projects;
+    ASSERT_TRUE(projects.isValid());
+    frmmainform->projectsFolder = projects.path() + "/";
+    cad.SetProjectPath(QString(), QString());
+    TProjectDialogs answers;
+    answers.askName = [](QWidget*, const QString&, bool* ok) {
+      *ok = true;
+      return QStringLiteral("bones");
+    };
+    const TProjectDialogs previous = SetProjectDialogs(answers);
+    vltest::MessageRecorder boxes(QMessageBox::No);
+    frmmainform->StartBoneSegmentation();
+    ASSERT_EQ(manager->currentLayoutType, _CAD_BONE_SEGMENTATION);
+    xDocument* document = GetDocument();
+    ASSERT_NE(document, nullptr);
+    AddBone(*document);
+    ASSERT_EQ(frmmainform->SaveProjectFile(), 1);
+    SetProjectDialogs(previous);
+    const QDir folder(projects.path());
+    const QByteArray savedProject = FileBytes(folder.filePath("bones.bspr"));
+    const QByteArray savedData = FileBytes(folder.filePath("bones.bsbd"));
+    ASSERT_FALSE(savedProject.isEmpty());
+    ASSERT_FALSE(savedData.isEmpty());
+    xVisualObject* bone = document->GetVolumeLabelsOfKind(45).at(0);
+
+    switch (c.change) {
+      case kNothing: break;
+      case kCamera: {
+        x3DViewWidget* view = GetViewLayout() ? GetViewLayout()->Get3DView() : nullptr;
+        ASSERT_NE(view, nullptr);
+        view->GetRenderer()->GetActiveCamera()->Azimuth(40);
+        break;
+      }
+      case kToolTransparency:
+        xWidget::SetObjectOpacity(bone, 0.5);
+        xWidget::SetObjectOpacity(bone, 1.0);
+        break;
+      case kBoneAdded: AddBone(*document); break;
+      case kVisibilityToggled:
+        GetDocumentState()->SetTarget(document->IndexOfObject(bone));
+        GetDocumentState()->OnToggleVisibility();
+        break;
+      case kNextStep:
+        manager->WizardNext();
+        ASSERT_EQ(Workflow()->GetWizardStep(), 1);
+        break;
+    }
+    boxes.Clear();
+    if (c.exit == kLeave) {
+      manager->SetLayoutType(manager->GetDefaultLayoutType(), false);
+      EXPECT_FALSE(cad.IsCreated());
+    } else {
+      frmmainform->show();
+      EXPECT_TRUE(frmmainform->close());
+    }
+    const bool asked = std::any_of(boxes.Messages().begin(), boxes.Messages().end(),
+                                   [](const vl::MessageRequest& m) { return m.title == "Save CAD Project?"; });
+    EXPECT_EQ(asked, c.asks);
+    EXPECT_EQ(FileBytes(folder.filePath("bones.bspr")), savedProject) << "No (or no question) writes nothing";
+    EXPECT_EQ(FileBytes(folder.filePath("bones.bsbd")), savedData);
+    if (cad.IsCreated()) manager->SetLayoutType(manager->GetDefaultLayoutType(), false);
   }
   cad.SetProjectPath(QString(), QString());
 }

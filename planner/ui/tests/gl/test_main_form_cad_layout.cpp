@@ -1,7 +1,7 @@
 // The CAD module in the running planner: entering a CAD layout starts it once, shows its 3D view
 // in the planner window with the two panels of the reconstruction layouts; leaving it asks to save
-// the CAD project, stops the module and gives the planner back its 3D window, its items and its
-// normal cursor.
+// the CAD project when there is work in it, stops the module and gives the planner back its 3D
+// window, its items and its normal cursor.
 #include "Planner3DViewTest.h"
 #include "TCADSectionalViewWidget.h"
 #include "TLayoutManager.h"
@@ -14,16 +14,23 @@
 #include "x3DViewWidget.h"
 #include "xAnimator.h"
 #include "xCADRuntime.h"
+#include "xDocument.h"
 #include "xKelmoCAD.h"
+#include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vtkCamera.h>
+#include <vtkCubeSource.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <cmath>
 
@@ -35,6 +42,17 @@ struct ModuleCounter : IxKelmoCADModulEvent {
   int starts = 0;
   int ends = 0;
 };
+
+// The user's work in the running module: a cube added as the user adds an object, with undo.
+void AddCubeAsWork() {
+  xDocument* document = xKelmoCAD::Instance().GetDocument();
+  ASSERT_NE(document, nullptr);
+  vtkNew<vtkCubeSource> cube;
+  cube->Update();
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->DeepCopy(cube->GetOutput());
+  document->AddObject(std::make_shared<xMeshLabel>("Cube", 0, document->NextObjectId(), mesh, false), true);
+}
 
 class MainFormCADLayout : public vltest::Planner3DViewTest {
  protected:
@@ -89,6 +107,7 @@ TEST_F(MainFormCADLayout, EnterAndLeaveTheProjectSetup) {
   EXPECT_EQ(module.starts, 1);
   EXPECT_EQ(module.ends, 0);
 
+  AddCubeAsWork();
   messages.Clear();
   layouts->SetLayoutType(plannerLayout);
   vltest::Settle();
@@ -106,8 +125,9 @@ TEST_F(MainFormCADLayout, EnterAndLeaveTheProjectSetup) {
 }
 
 // A layout of another CAD mode restarts the module from the stored project, so leaving the
-// reconstructions for the bone segmentation or the guide's undercut asks to save first, as
-// leaving for the planner does; a layout of the same mode keeps the module and asks nothing.
+// reconstructions with work in them for the bone segmentation or the guide's undercut asks to
+// save first, as leaving for the planner does; a layout of the same mode keeps the module and
+// asks nothing.
 TEST_F(MainFormCADLayout, LeavingForAnotherModesLayoutAsksToSaveFirst) {
   if (HasFatalFailure()) return;
   vltest::MessageRecorder messages(QMessageBox::No);
@@ -129,11 +149,48 @@ TEST_F(MainFormCADLayout, LeavingForAnotherModesLayoutAsksToSaveFirst) {
     layouts->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
     vltest::Settle();
     EXPECT_FALSE(asked()) << "the same mode keeps the module";
+    AddCubeAsWork();
     layouts->SetLayoutType(other);
     vltest::Settle();
     EXPECT_TRUE(asked());
     EXPECT_NE(cad.GetMode(), 3);
   }
+}
+
+// Straight after the CAD project was saved, leaving the reconstructions asks nothing; an undo
+// after the save is a change again and asks.
+TEST_F(MainFormCADLayout, LeavingRightAfterASaveAsksNothing) {
+  if (HasFatalFailure()) return;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  vltest::MessageRecorder messages(QMessageBox::No);
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  TLayoutManager* layouts = frmmainform->tLayoutManager;
+  ASSERT_NE(layouts, nullptr);
+  const int plannerLayout = layouts->GetLayoutType();
+  const auto asked = [&messages] {
+    for (const vl::MessageRequest& request : messages.Messages())
+      if (request.title == "Save CAD Project?") return true;
+    return false;
+  };
+  for (const bool undoAfterSave : {false, true}) {
+    SCOPED_TRACE(undoAfterSave ? "undo after the save" : "nothing after the save");
+    layouts->SetLayoutType(_CAD_PROJECT_SETUP);
+    vltest::Settle();
+    ASSERT_TRUE(cad.IsCreated());
+    AddCubeAsWork();
+    ASSERT_TRUE(cad.SaveProject(folder.path(), QStringLiteral("work")));
+    if (undoAfterSave) {
+      ASSERT_TRUE(cad.CanUndo());
+      cad.Undo();
+    }
+    messages.Clear();
+    layouts->SetLayoutType(plannerLayout);
+    vltest::Settle();
+    EXPECT_FALSE(cad.IsCreated());
+    EXPECT_EQ(asked(), undoAfterSave);
+  }
+  cad.ClearProjectPath();
 }
 
 // The set-up pages name themselves in the side panel's title; a later arrangement of the window
