@@ -2,13 +2,16 @@
 // and key K is the entry "S_K" of the settings group named after the document's current CAD mode
 // (for example "CAD_SURGICAL_GUIDE/Mesh_Fill_ToolSize" in options.ini); the document's table of
 // tool defaults holds it under "<mode name>_S_K".  A read of an entry the settings lack first
-// writes the table's value (or the caller's default) there, so a later read finds it.
+// writes the table's value (or the caller's default) there, so a later read finds it.  A message
+// titled "Error" shows the critical icon.
 
 #include "xKelmoCAD.h"
 
 #include "GlobalSettings.h"
 #include "MessageSink.h"
 #include "xDocument.h"
+
+#include <QObject>
 
 namespace {
 
@@ -34,6 +37,12 @@ int Converted(const QVariant* value, const int& fallback) {
 template <>
 QString Converted(const QVariant* value, const QString& fallback) {
   return value ? value->toString() : fallback;
+}
+
+bool IsErrorTitle(const QString& title) { return title == QObject::tr("Error") || title == QLatin1String("Error"); }
+
+vl::MessageKind TellingKind(const QString& title) {
+  return IsErrorTitle(title) ? vl::MessageKind::Critical : vl::MessageKind::Information;
 }
 
 }  // namespace
@@ -69,10 +78,12 @@ void xKelmoCAD::InstallSettingsCallbacks() {
   doc->writeString = [doc](const QString& section, const QString& key, const QString& value) {
     WriteSettingString(doc->GetModeName(), Entry(section, key), value);
   };
-  // A question offers Yes and No; a message (question false) only tells, with OK.
+  // A question offers Yes and No; a message (question false) only tells, with OK.  A message
+  // titled "Error" reports a refusal or a failure and carries the critical icon, any other the
+  // information icon.
   doc->ask = [this](const QString& text, const QString& title, const bool& question) {
     vl::MessageRequest request;
-    request.kind = question ? vl::MessageKind::Question : vl::MessageKind::Information;
+    request.kind = question ? vl::MessageKind::Question : TellingKind(title);
     request.parent = mainWindow;
     request.title = title;
     request.text = text;

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 bool T3DObjectListWidgetItem::operator<(const QListWidgetItem& other) const {
-  return data(Qt::DisplayRole).toInt() < other.data(Qt::DisplayRole).toInt();
+  return data(kPlaceRole).toInt() < other.data(kPlaceRole).toInt();
 }
 
 T3DObjectListWidget::T3DObjectListWidget(QWidget* parent) : QWidget(parent) {
@@ -49,7 +49,9 @@ void T3DObjectListWidget::SetObjects(const std::vector<T3DObjectDescription>& de
     list->setItemWidget(item, card);
     items.insert(d.key, item);
   }
-  for (int i = 0; i < int(descriptions.size()); ++i) items.value(descriptions[i].key)->setData(Qt::DisplayRole, i);
+  // The place goes under a role of its own: as display text the list would paint it beside the card.
+  for (int i = 0; i < int(descriptions.size()); ++i)
+    items.value(descriptions[i].key)->setData(T3DObjectListWidgetItem::kPlaceRole, i);
   list->sortItems(Qt::AscendingOrder);
 }
 

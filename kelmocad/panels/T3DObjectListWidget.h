@@ -18,9 +18,11 @@
 class QListWidget;
 class T3DObjectWidget;
 
-// A list row that sorts by its display value read as an integer (the card's place in the set).
+// A list row that sorts by the card's place in the set, kept under kPlaceRole; the row has no
+// text of its own, the card over it shows everything.
 class T3DObjectListWidgetItem : public QListWidgetItem {
  public:
+  static constexpr int kPlaceRole = Qt::UserRole + 1;
   bool operator<(const QListWidgetItem& other) const override;
 };
 

@@ -276,7 +276,8 @@ TEST_F(KelmoCADModule, StopRestoresTheCursor) {
 
 // The settings callbacks read and write "<section>_<key>" in the group of the current mode; a
 // missing entry is first written from the tool defaults (or the caller's default).  The ask
-// callback is a Yes/No question through the message sink.
+// callback is a Yes/No question through the message sink, or a telling with OK whose icon
+// follows its title.
 TEST_F(KelmoCADModule, SettingsCallbacksUseTheModeGroup) {
   xDocument* document = xKelmoCAD::Instance().GetDocument();
   const int oldMode = document->GetMode();
@@ -311,6 +312,22 @@ TEST_F(KelmoCADModule, SettingsCallbacksUseTheModeGroup) {
   EXPECT_EQ(asked.text, "Replace the crown?");
   EXPECT_EQ(asked.buttons, int(QMessageBox::Yes | QMessageBox::No));
   EXPECT_EQ(asked.defaultButton, 0);
+
+  // A message only tells, with OK; one titled "Error" (the refusals of the cross-section dialogs,
+  // the imports) carries the critical icon, any other the information icon.
+  const struct {
+    const char* title;
+    vl::MessageKind kind;
+  } tellings[] = {{"Error", vl::MessageKind::Critical}, {"Import From File", vl::MessageKind::Information}};
+  for (const auto& telling : tellings) {
+    messages.Clear();
+    document->ask("Invalid name!", QObject::tr(telling.title), false);
+    ASSERT_EQ(messages.Messages().size(), 1u) << telling.title;
+    EXPECT_EQ(messages.Messages().front().kind, telling.kind) << telling.title;
+    EXPECT_EQ(messages.Messages().front().title, telling.title);
+    EXPECT_EQ(messages.Messages().front().text, "Invalid name!");
+    EXPECT_EQ(messages.Messages().front().buttons, 0) << telling.title;
+  }
 
   GlobalSettings()->remove(group);
   document->GetToolDefaults().GetTable().clear();

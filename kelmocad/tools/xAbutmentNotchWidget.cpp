@@ -99,7 +99,10 @@ void xAbutmentNotchWidget::SelectTooth(xToothInfo* tooth) {
   if (current) {
     label.SetTooth(tooth->GetFDIName().toInt());
     placing = current->GetNotch() == nullptr;
-    label.SetVisible(true);
+    // Shown only over its abutment's mesh: a label never placed sits at the view's corner.
+    double centre[3];
+    label.SetVisible(current->GetMeshCenter(centre));
+    if (label.IsVisible()) label.SetAnchor(centre);
     if (x3DViewWidget* view = GetDocument3DView()) UpdateLabelPosition(view);
     Refresh();
     loading = false;
@@ -248,7 +251,9 @@ void xAbutmentNotchWidget::OnNotchTransformed(vtkTransform* delta) {
 void xAbutmentNotchWidget::UpdateLabelPosition(xViewWidget* view) {
   if (!view || view->GetKind() != 0 || !current) return;
   double centre[3];
-  if (!current->GetMeshCenter(centre)) return;
+  // The mesh may have gone since: the label goes with it rather than stay where it was.
+  label.SetVisible(current->GetMeshCenter(centre));
+  if (!label.IsVisible()) return;
   label.SetAnchor(centre);
   label.Place(view->GetRenderer());
 }

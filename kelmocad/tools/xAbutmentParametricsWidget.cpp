@@ -158,8 +158,10 @@ void xAbutmentParametricsWidget::SelectAbutment(xAbutmentParametric* abutment, c
   bool isNumber = false;
   const int fdi = toothName.toInt(&isNumber);
   if (isNumber) label.SetTooth(fdi);
-  label.SetVisible(abutment != nullptr);
-  if (abutment) UpdateLabelPosition(GetDocument3DView());
+  // Shown only where it can stand over its abutment: a label never placed sits at the view's
+  // corner, cut in half.
+  label.SetVisible(AnchorLabel());
+  if (label.IsVisible()) UpdateLabelPosition(GetDocument3DView());
   Render();
 }
 
@@ -195,12 +197,26 @@ vtkParametricFunctionSource* xAbutmentParametricsWidget::GetRingSource(int j) co
   return j >= 0 && j < int(ringSources.size()) ? ringSources[size_t(j)].Get() : nullptr;
 }
 
+bool xAbutmentParametricsWidget::AnchorLabel() {
+  if (!selected) return false;
+  double centre[3];
+  // The abutment's document object where it has one, else the shape this tool draws.
+  if (!selected->GetMeshCenter(centre)) {
+    vtkPolyData* shape = selected->HasTempMesh() ? selected->GetTempMesh() : nullptr;
+    if (!shape) return false;
+    double bounds[6];
+    shape->GetBounds(bounds);
+    for (int k = 0; k < 3; ++k) centre[k] = 0.5 * (bounds[2 * k] + bounds[2 * k + 1]);
+  }
+  label.SetAnchor(centre);
+  return true;
+}
+
 void xAbutmentParametricsWidget::UpdateLabelPosition(xViewWidget* view) {
   if (!view || view->GetKind() != kMainView || !selected) return;
-  double centre[3];
-  if (!selected->GetMeshCenter(centre)) return;
-  label.SetAnchor(centre);
-  label.Place(view->GetRenderer());
+  // The abutment may have lost its shape since: the label goes rather than stay where it was.
+  label.SetVisible(AnchorLabel());
+  if (label.IsVisible()) label.Place(view->GetRenderer());
 }
 
 void xAbutmentParametricsWidget::DropUndo() {

@@ -14,7 +14,8 @@
 // each follows its rebuilds while the tool is open and leaves the views with the tool; an
 // abutment whose mesh was replaced (regenerated) gets a new drawing (UpdateMeshRepresentations).
 // It draws the selected abutment's ring curves (rings 1 and up) as thin black tubes that follow
-// every rebuild, and the tooth's number over the abutment, placed again on every camera change.
+// every rebuild, and the tooth's number over the abutment, placed again on every camera change
+// and hidden while the abutment has no mesh to stand over.
 //
 // A drag is one undo step "Points Modified" holding all the points; undoing it puts them back into
 // the abutment and rebuilds it.  The records are kept under this editor, so that a new selection
@@ -91,7 +92,8 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
   // The curve drawn for ring j + 1 (j from 0), null out of range.
   vtkParametricFunctionSource* GetRingSource(int j) const;
   int GetRingSourceCount() const { return int(ringSources.size()); }
-  // Puts the tooth number over the selected abutment's centre as the view's camera shows it.
+  // Puts the tooth number over the selected abutment's centre as the view's camera shows it; the
+  // number is hidden while that centre is unknown.
   void UpdateLabelPosition(xViewWidget* view);
 
   QString GetTitle() const override;
@@ -108,6 +110,9 @@ class xAbutmentParametricsWidget : public xWidget, public IxActiveCameraEvent {
  private:
   void SetVertical(bool on);
   void MakeRepresentation();
+  // Anchors the label at the selected abutment's centre (its document object's, else that of the
+  // shape drawn here); false without a selection or without either mesh.
+  bool AnchorLabel();
   // The direction point index of ring row (0 = ring 1) may move in, a unit vector.
   void MoveDirection(int index, double out[3]) const;
   // Moves displayed point k by the vector.

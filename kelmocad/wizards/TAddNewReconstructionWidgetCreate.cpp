@@ -111,10 +111,10 @@ void ToFrame(vtkPolyData* mesh, vtkTransform* transform) {
   points->Modified();
 }
 
-// An information box titled "Error" over `parent` (none: the main window's).
+// A critical box titled "Error" over `parent` (none: the main window's).
 void TellError(QWidget* parent, const QString& text) {
   vl::MessageRequest request;
-  request.kind = vl::MessageKind::Information;
+  request.kind = vl::MessageKind::Critical;
   request.parent = parent;
   request.title = Tr("Error");
   request.text = text;

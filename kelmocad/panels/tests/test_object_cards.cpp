@@ -1,5 +1,5 @@
 // The object cards: SetObjects keeps, drops and reorders cards by key (a kept card is not
-// rebuilt), an empty set empties the list, an unknown key finds nothing; the buttons show by the
+// rebuilt, no row shows a text beside its card), an empty set empties the list, an unknown key finds nothing; the buttons show by the
 // description's flags and the right handler gets false; the hover and selected tints come from the
 // colour scheme of an options.ini written by python3's configparser; the six icons load once and
 // a missing one is empty.
@@ -61,6 +61,9 @@ TEST(ObjectCards, SetObjectsKeepsDropsAndReordersByKey) {
     list.SetObjects(c.set);
     EXPECT_EQ(Names(list), c.shown);
     EXPECT_EQ(list.GetList()->count(), int(c.shown.size()));
+    // The row under a card has no text: the list would paint it beside the card's picture.
+    for (int row = 0; row < list.GetList()->count(); ++row)
+      EXPECT_EQ(list.GetList()->item(row)->text(), QString()) << "row " << row;
     if (!c.set.empty()) {
       EXPECT_EQ(list.FindObjectWidget(2), b) << "the same card, not rebuilt";
     }

@@ -1,6 +1,7 @@
 // The abutments tool: the parameter object follows the first abutment's kind, selecting loads an
 // abutment's values without clamping and without regenerating, the two actions regenerate in
-// tooth order with the values shown, and abutments of the other kind are skipped.
+// tooth order with the values shown, and abutments of the other kind are skipped; the tooth's
+// number shows only over an abutment that has a mesh.
 #include "AbutmentToolFixtures.h"
 #include "../../reconstruction/tests/ParametricAbutmentFixture.h"
 
@@ -201,6 +202,43 @@ TEST(CrownBridgeAbutments, AppliedValuesAndDraggedPointsRebuildTheRealShapeAndIt
   tool.SelectTooth(nullptr);
   EXPECT_FALSE(points->GetLabel().IsVisible());
   EXPECT_EQ(points->GetRingSourceCount(), 0);
+}
+
+// The tooth's number stands over its abutment: at the document object's centre, else at the
+// centre of the shape the tool draws.  An abutment with neither keeps it hidden: a label never
+// placed would sit at the view's corner, half of it cut off.
+TEST(CrownBridgeAbutments, TheToothNumberShowsOnlyOverItsAbutment) {
+  vltest::App();
+  abutmentfixture::Fixture f(3.0);
+  xCrownBridgeReconstruction r{"Bridge", "g", 0};
+  r.AddTeeth(ThreeTeeth());
+  xToothInfo* first = r.GetTeeth()[0].get();
+  xToothInfo* last = r.GetTeeth()[2].get();
+  // 14: the shape only, no object in the document; 16: nothing at all.
+  r.Abutments[first->GetId()] = f.Make<xAbutmentTelescopic>();
+  r.Abutments[last->GetId()] = std::make_unique<xAbutmentTelescopic>(&f.bottom, -1, -1);
+  auto bag = std::make_unique<xObject>();
+  bag->SetProperty("Reconstruction", vl::cad::AddressParam(static_cast<xReconstruction*>(&r)));
+  xCrownBridgeAbutmentsWidget tool(bag.get());
+  xAbutmentParametricsWidget* points = tool.GetParametricsTool();
+  xAbutmentParametric* shaped = r.GetAbutmentOfTooth(first);
+  ASSERT_TRUE(shaped->HasTempMesh());
+  ASSERT_EQ(shaped->GetAbutmentMesh(), nullptr);
+  ASSERT_FALSE(r.GetAbutmentOfTooth(last)->HasTempMesh());
+
+  tool.SelectTooth(first);
+  EXPECT_TRUE(points->GetLabel().IsVisible());
+  EXPECT_STREQ(points->GetLabel().GetActor()->GetInput(), "14");
+  double bounds[6];
+  shaped->GetTempMesh()->GetBounds(bounds);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(points->GetLabel().GetAnchor()[k], 0.5 * (bounds[2 * k] + bounds[2 * k + 1]), 1e-9) << k;
+
+  tool.SelectTooth(last);
+  EXPECT_EQ(points->GetSelectedAbutment(), r.GetAbutmentOfTooth(last));
+  EXPECT_FALSE(points->GetLabel().IsVisible()) << "no mesh to stand over";
+  tool.SelectTooth(first);
+  EXPECT_TRUE(points->GetLabel().IsVisible());
 }
 
 TEST(CrownBridgeAbutments, WithoutAReconstructionNothingIsOffered) {

@@ -236,6 +236,7 @@ TEST(AddNewReconstruction, OkIsDisabledWithTheReasonWithoutLibraryOrModel) {
     EXPECT_EQ(d.dialog.Create(), nullptr) << "no tooth";
     ASSERT_EQ(f.messages.Messages().size(), 1u);
     EXPECT_EQ(f.messages.Messages()[0].title, "Error");
+    EXPECT_EQ(f.messages.Messages()[0].kind, vl::MessageKind::Critical) << "an error, not an information";
     EXPECT_EQ(f.messages.Messages()[0].text, "At least one tooth has to be selected.");
     EXPECT_EQ(f.runtime.undo->GetGroupCount(), 1) << "the history is untouched";
     EXPECT_EQ(f.runtime.document->GetObjects().size(), 1u);
