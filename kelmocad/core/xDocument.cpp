@@ -125,12 +125,15 @@ bool xDocument::SetActiveJaw(int jaw) {
   return true;
 }
 
-void xDocument::OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent, int) {
+void xDocument::OnObjectsChanged(IxObjectsChangeEvent*, TVisualObjectEvent kind, int) {
   for (size_t i = 0; i < objects.size(); ++i)
     if (objects[i]) objects[i]->SetListPosition(int(i));
   // An object made or dropped with undo is counted by the history as well; one without undo
-  // (an import, a step that deletes for good) only here.
-  changedWithoutUndo = true;
+  // (an import, a step that deletes for good) only here.  The whole-list notice only asks the
+  // lists and views to catch up with what a step or an editor shows (and the load that follows
+  // it with MarkSaved): a step entered anew from a reopened project told it too, and asked to
+  // save what nobody had changed.
+  if (kind != kObjectsReplaced) changedWithoutUndo = true;
 }
 
 bool xDocument::HasUnsavedChanges() const {

@@ -268,8 +268,9 @@ class xDocument : public IxObjectsChangeEvent,
   // last successful load: an undo group closed with records, an undo or a redo (every edit the
   // user makes, a property such as visibility or colour among them), an object added, deleted
   // or replaced without undo, or a reconstruction on another workflow step.  Camera moves, tool
-  // switches and the tools' own passing display changes (a half-transparent model while a tool
-  // runs) are no change.  False outside the runtime.
+  // switches, the tools' own passing display changes (a half-transparent model while a tool
+  // runs) and a step's display and tool made anew on entering it are no change.  False outside
+  // the runtime.
   bool HasUnsavedChanges() const;
   // The document as it stands counts as saved (SaveProject and LoadProject call it on success).
   void MarkSaved();

@@ -61,7 +61,7 @@ void xUndoManager::BeginGroup(const std::string& name, int refresh) {
 
 void xUndoManager::EndGroup() {
   if (!groupOpen) return;
-  if (cursor < int(groups.size()) && !groups[size_t(cursor)]->IsEmpty()) ++changeCount;
+  if (cursor < int(groups.size()) && groups[size_t(cursor)]->ChangesDocument()) ++changeCount;
   cursor = std::min(cursor + 1, int(groups.size()));
   groupOpen = false;
   if (xInputMode* mode = GetInputMode()) mode->FireAddUndo(nullptr);
@@ -141,7 +141,7 @@ bool xUndoManager::Undo() {
   --cursor;
   xUndoStack& group = *groups[size_t(cursor)];
   group.Undo();
-  ++changeCount;
+  if (group.ChangesDocument()) ++changeCount;
   RefreshAfter(group);
   FireUndoChange();
   return true;
@@ -151,7 +151,7 @@ bool xUndoManager::Redo() {
   if (groupOpen || !CanRedo()) return false;
   xUndoStack& group = *groups[size_t(cursor)];
   group.Redo();
-  ++changeCount;
+  if (group.ChangesDocument()) ++changeCount;
   RefreshAfter(group);
   ++cursor;
   FireUndoChange();

@@ -50,7 +50,8 @@ class xUndoManager : public IxUndoManagerEvent {
   int GetGroupCount() const { return int(groups.size()); }
   // How often the history moved the document: groups closed with records in them, undone and
   // redone since the manager was made.  Clearing, trimming and removing records do not count:
-  // they change the history, not the document.
+  // they change the history, not the document; nor does a group whose records only mark it (a
+  // tool's first group, made when the tool starts).
   unsigned long long GetChangeCount() const { return changeCount; }
   int GetCursor() const { return cursor; }
   const xUndoStack* GetGroup(int index) const;

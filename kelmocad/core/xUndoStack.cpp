@@ -59,6 +59,12 @@ xUndoData* xUndoStack::TakeLastRecord() {
   return record;
 }
 
+bool xUndoStack::ChangesDocument() const {
+  for (const Entry& entry : entries)
+    if (entry.record->ChangesDocument()) return true;
+  return false;
+}
+
 long long xUndoStack::GetCost() const {
   long long total = 0;
   for (const Entry& entry : entries) total += entry.record->GetCost();

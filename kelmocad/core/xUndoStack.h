@@ -25,6 +25,8 @@ class xUndoStack {
   void AddFront(xUndo* owner, xUndoData* record);
   bool ContainsOwner(const xUndo* owner) const;
   bool IsEmpty() const { return entries.empty(); }
+  // Whether a record of the group moves the document (xUndoData::ChangesDocument).
+  bool ChangesDocument() const;
   int GetRecordCount() const { return int(entries.size()); }
   // The record at the position (first added first); null outside.
   xUndoData* GetRecord(int index) const;

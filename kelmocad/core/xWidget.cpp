@@ -14,6 +14,7 @@ class xWidgetUndo : public xUndoData {
  public:
   void Undo() override {}
   void Redo() override {}
+  bool ChangesDocument() const override { return false; }
 };
 
 }  // namespace

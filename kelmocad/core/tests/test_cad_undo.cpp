@@ -38,6 +38,13 @@ struct Record : xUndoData {
 
 struct Owner : xUndo {};
 
+// Like a tool's first record: it marks its group and moves nothing.
+struct ToolMarkRecord : xUndoData {
+  void Undo() override {}
+  void Redo() override {}
+  bool ChangesDocument() const override { return false; }
+};
+
 std::vector<std::string> Names(const xUndoManager& undo) {
   std::vector<std::string> names;
   for (int i = 0; i < undo.GetGroupCount(); ++i) names.push_back(undo.GetGroup(i)->GetName());
@@ -106,7 +113,7 @@ TEST(CADUndo, TrimsByCountAndCostAndDropsTheRedoTail) {
 }
 
 // The change count the save question reads: what moves the document counts, the history's own
-// upkeep (an empty group, trimming, removing an owner's records, clearing) does not.
+// upkeep (an empty group, trimming, removing an owner's records, clearing, a tool's mark) does not.
 TEST(CADUndo, ChangeCountFollowsTheDocumentNotTheHistorysUpkeep) {
   std::vector<std::string> log;
   CADRuntimeFixture runtime;
@@ -124,6 +131,9 @@ TEST(CADUndo, ChangeCountFollowsTheDocumentNotTheHistorysUpkeep) {
       {"another owner's records removed", [&] { undo.RemoveUndoOf(&other); }, 14},
       {"the owner's records removed", [&] { undo.RemoveUndoOf(&owner); }, 14},
       {"cleared", [&] { undo.Clear(); }, 14},
+      {"a group that only marks a tool", [&] { undo.AddUndoGroup(&owner, new ToolMarkRecord, "Widget", 0); }, 14},
+      {"its undo", [&] { ASSERT_TRUE(undo.Undo()); }, 14},
+      {"its redo", [&] { ASSERT_TRUE(undo.Redo()); }, 14},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);

@@ -117,3 +117,35 @@ TEST_F(CrownBridgeWorkflow, TheActiveReconstructionEntryOpensItsPageFromTheProje
   EXPECT_EQ(boxes.Messages()[0].title, "Reconstruction wizard error");
   EXPECT_EQ(boxes.Messages()[0].text, "Please select a reconstruction first.");
 }
+
+// Opening a saved reconstruction on the step it had reached builds the step's display and starts
+// its tool: that is no work of the user's, so leaving at once asks nothing.  What the user then
+// does on the step still counts.
+TEST_F(CrownBridgeWorkflow, ResumingASavedReconstructionLeavesNothingToSave) {
+  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  xDocument* document = GetDocument();
+  ASSERT_NE(document, nullptr);
+  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), vltest::ScanBox(), false), false);
+  auto* wizard = dynamic_cast<TCrownBridgeWizard*>(frmmainform->GetCADWizardWidget(_CAD_CROWN_BRIDGE));
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_NE(vltest::AddReconstructionThroughDialog(frmmainform, 0, 0, {11}), nullptr);
+  manager->WizardNext();
+  auto* record = dynamic_cast<xCrownBridgeReconstruction*>(wizard->GetReconstruction());
+  ASSERT_NE(record, nullptr);
+  record->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
+  manager->WizardNext();
+  ASSERT_EQ(record->GetWizardStep(), 1);
+  manager->SetLayoutType(_CAD_PROJECT_SETUP);
+  // As a save or the load of the stored project leaves it.
+  document->MarkSaved();
+  xKelmoCAD& cad = xKelmoCAD::Instance();
+  ASSERT_FALSE(cad.HasUnsavedChanges());
+
+  frmmainform->viewerToolbar->cadActions[2]->trigger();
+  ASSERT_EQ(manager->currentLayoutType, _CAD_CROWN_BRIDGE);
+  ASSERT_EQ(wizard->GetStepTitleLabel()->text(), "Insert Directions");
+  EXPECT_FALSE(cad.HasUnsavedChanges()) << "the resumed step changed nothing";
+
+  document->AddObject(std::make_shared<xMeshLabel>("lower scan", 1, document->NextObjectId(), vltest::ScanBox(), false), true);
+  EXPECT_TRUE(cad.HasUnsavedChanges()) << "a change made on the resumed step";
+}

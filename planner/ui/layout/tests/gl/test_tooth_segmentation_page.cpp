@@ -229,11 +229,12 @@ TEST_F(ToothSegmentationPage, LassoToothSegmentSaveAndReopen) {
   tool->GetParams()->SetShowSeeds(true);
   SaveShot(QStringLiteral("tooth_reopened.png"));
 
-  // Back leaves as well, and a page left without changes asks again (the choice is the user's).
+  // Back leaves as well; read back and left without a change, the page has nothing to save and
+  // asks nothing.
   boxes.SetAnswer(QMessageBox::No);
   manager->WizardBack();
   EXPECT_EQ(manager->currentLayoutType, manager->GetDefaultLayoutType());
-  EXPECT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_TRUE(boxes.Messages().empty());
 }
 
 namespace {
