@@ -12,6 +12,7 @@
 #include "xRibbonAlongLoop.h"
 #include "xScalarFieldCuts.h"
 #include "xSeedPointAlongDirection.h"
+#include "xTriangleCells.h"
 #include "xPoissonRunner.h"
 #include "vtkStaticPointLocator2.h"
 #include "RunCarveBoolean.h"
@@ -61,6 +62,47 @@ double NearestVertexDistance(vtkPolyData* part, const double point[3]) {
     best = std::min(best, dx * dx + dy * dy + dz * dz);
   }
   return std::sqrt(best);
+}
+
+// The part of one side of the cut: the largest of the side's regions that border the loop (each
+// loop point votes for the region holding the side's point nearest to it).  Where the loop runs
+// close by itself (over a narrow crown, say) the clip can leave a sliver of a few triangles
+// beside the region it outlines; taken as the part by the one loop point beside it, the sliver
+// made the rest of the model, on the other side, the part nearer to any seed.  Regions that no
+// loop point reaches (other pieces of the model) are never taken.
+void ExtractRegionAlongLoop(vtkPolyData* side, vtkPoints* loop, vtkPolyData* target) {
+  std::vector<std::int64_t> labels(static_cast<size_t>(side->GetNumberOfPolys()), -1);
+  std::vector<RegionInfo> regions;
+  LabelRegions(side, labels, regions, nullptr);
+  if (regions.empty()) return;
+  std::int32_t chosen = regions.front().label;
+  if (regions.size() > 1) {
+    std::vector<std::int64_t> sizeOf(regions.size(), 0);
+    for (const RegionInfo& r : regions) sizeOf[static_cast<size_t>(r.label)] = r.size;
+    // Each point takes the largest region among the triangles using it.
+    std::vector<std::int32_t> regionOf(static_cast<size_t>(side->GetNumberOfPoints()), -1);
+    const xTriangleCells cells(side->GetPolys());
+    for (vtkIdType t = 0; t < cells.NumberOfTriangles() && static_cast<size_t>(t) < labels.size(); ++t) {
+      const std::int64_t label = labels[static_cast<size_t>(t)];
+      if (label < 0) continue;
+      for (int k = 0; k < 3; ++k) {
+        std::int32_t& r = regionOf[static_cast<size_t>(cells.Id(t, k))];
+        if (r < 0 || sizeOf[static_cast<size_t>(label)] > sizeOf[static_cast<size_t>(r)]) r = static_cast<std::int32_t>(label);
+      }
+    }
+    vtkNew<vtkStaticPointLocator> nearest;
+    nearest->SetDataSet(side);
+    nearest->BuildLocator();
+    std::int32_t best = -1;
+    for (vtkIdType i = 0; i < loop->GetNumberOfPoints(); ++i) {
+      const vtkIdType id = nearest->FindClosestPoint(loop->GetPoint(i));
+      if (id < 0) continue;
+      const std::int32_t r = regionOf[static_cast<size_t>(id)];
+      if (r >= 0 && (best < 0 || sizeOf[static_cast<size_t>(r)] > sizeOf[static_cast<size_t>(best)])) best = r;
+    }
+    if (best >= 0) chosen = best;
+  }
+  ExtractLabelledCells(side, labels, chosen, target);
 }
 
 // Exchanges the parts when the second lies strictly nearer to the point.
@@ -588,8 +630,6 @@ bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
   loop->SetDataTypeToFloat();
   loop->SetNumberOfPoints(Loop->GetNumberOfPoints());
   for (vtkIdType i = 0; i < Loop->GetNumberOfPoints(); ++i) loop->SetPoint(i, Loop->GetPoint(i));
-  double middle[3];
-  loop->GetPoint(loop->GetNumberOfPoints() / 2, middle);
   if (IsPointLoopClosed(loop)) OpenPointLoop(loop);
   if (loop->GetNumberOfPoints() < 3) {
     qInfo("xCutSelection::CutMeshInsideLoop loop of %lld points",
@@ -609,16 +649,10 @@ bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
   clip->GenerateClippedOutputOn();
   clip->Update();
 
-  const float middleF[3] = {static_cast<float>(middle[0]), static_cast<float>(middle[1]),
-                            static_cast<float>(middle[2])};
   vtkNew<vtkPolyData> partA;
   vtkNew<vtkPolyData> partB;
-  if (clip->GetOutput()->GetNumberOfPolys() > 0) {
-    ExtractRegionNearestPoint(clip->GetOutput(), partA, middleF);
-  }
-  if (clip->GetClippedOutput()->GetNumberOfPolys() > 0) {
-    ExtractRegionNearestPoint(clip->GetClippedOutput(), partB, middleF);
-  }
+  if (clip->GetOutput()->GetNumberOfPolys() > 0) ExtractRegionAlongLoop(clip->GetOutput(), loop, partA);
+  if (clip->GetClippedOutput()->GetNumberOfPolys() > 0) ExtractRegionAlongLoop(clip->GetClippedOutput(), loop, partB);
   if (!nearestKind) {
     qInfo("xCutSelection::CutMeshInsideLoop %g %lld %lld", timer.elapsed() * 0.001,
           static_cast<long long>(clip->GetOutput()->GetNumberOfCells()),

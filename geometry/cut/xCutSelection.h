@@ -4,9 +4,10 @@
 //
 // The loop (in the source's frame, open or closed) is laid onto the mesh by vtkSelectPolyData2,
 // whose signed selection scalars vtkClipPolyData cuts at 0, so triangles crossing the loop are
-// split along it and each part gets one rim.  Each part is the connected region of its side that
-// holds the mesh point nearest to the loop's middle point (index n / 2).  The mode decides which
-// part is the wanted one:
+// split along it and each part gets one rim.  Each part is the largest connected region of its side
+// that borders the loop (holds the side's point nearest to one of the loop's points): where the
+// loop runs beside itself the clip leaves slivers of a few triangles along it, which are dropped
+// with the side's other pieces.  The mode decides which part is the wanted one:
 //   0     the side test (OrientLoopAndTestSide), which also gives the loop a fixed winding;
 //   1     the part nearer to the seed point (SetSeedPoint); ties keep the first choice;
 //   2, 3  the part with the larger maximum z / the smaller minimum z;

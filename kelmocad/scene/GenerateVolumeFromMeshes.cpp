@@ -183,6 +183,41 @@ bool MeanNormal(vtkPolyData* mesh, double normal[3]) {
   return true;
 }
 
+// Whether the part the contour encloses is a strip along it: its mean width (twice its area over
+// the contour's length) under two of its mean edges.  A part without triangles is none.
+bool IsStripAlongContour(vtkPolyData* part, vtkPolyData* mesh, const std::vector<vtkIdType>& contour) {
+  vtkPoints* points = part->GetPoints();
+  vtkCellArray* polys = part->GetPolys();
+  if (!points || !polys || polys->GetNumberOfCells() == 0 || contour.size() < 2) return false;
+  double area = 0;
+  vtkIdType triangles = 0;
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (polys->InitTraversal(); polys->GetNextCell(n, ids);) {
+    if (n != 3) continue;
+    double a[3], b[3], c[3];
+    points->GetPoint(ids[0], a);
+    points->GetPoint(ids[1], b);
+    points->GetPoint(ids[2], c);
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    double cross[3];
+    vtkMath::Cross(u, v, cross);
+    area += vtkMath::Norm(cross) / 2;
+    ++triangles;
+  }
+  double length = 0;
+  for (size_t i = 0; i + 1 < contour.size(); ++i) {
+    double a[3], b[3];
+    mesh->GetPoint(contour[i], a);
+    mesh->GetPoint(contour[i + 1], b);
+    length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+  }
+  if (triangles == 0 || !(length > 0)) return false;
+  // The edge of an equilateral triangle of the mean area.
+  const double edge = std::sqrt(4 * area / double(triangles) / std::sqrt(3.0));
+  return 2 * area / length < 2 * edge;
+}
+
 // Whether the contour holds at least 3 distinct ids of the mesh's points, and no other.
 bool IsUsableContour(vtkPolyData* mesh, const std::vector<vtkIdType>& contour) {
   const vtkIdType count = mesh->GetNumberOfPoints();
@@ -415,6 +450,12 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   // side, and no voxel is left in the shell: an object without a surface is no result.
   if (label->GetMesh()->GetNumberOfPolys() == 0) {
     if (xCADLog* log = GetCADLog()) log->Write("the shell is empty", true);
+    return refuse(QObject::tr("the contour leaves no shell over the model; outline the region all round"));
+  }
+  // Clicks along a line, the way back beside the way out, enclose strips a triangle or two wide
+  // between the two ways: no region was outlined, though the cut kept one of the strips.
+  if (IsStripAlongContour(enclosed, source->GetMesh(), contour)) {
+    if (xCADLog* log = GetCADLog()) log->Write("the contour encloses a strip along itself", true);
     return refuse(QObject::tr("the contour leaves no shell over the model; outline the region all round"));
   }
   return label;

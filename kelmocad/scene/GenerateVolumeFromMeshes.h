@@ -30,7 +30,9 @@
 // log also gets the cut's status line), and for a shell the strips did not part along the
 // contour (a quarter of it lies farther than twice its reach from the part the contour encloses:
 // it runs on round the model; the same message), and for a shell left without a surface (an
-// outline that parts off no area).  The contour ids are in the source mesh's frame.
+// outline that parts off no area) or over a part that is a strip along the contour (its mean
+// width, twice its area over the contour's length, under two of its mean edges: clicks along a
+// line; the same message as for no surface).  The contour ids are in the source mesh's frame.
 //
 // @warning GUI thread only: the steps block in the progress dialogs.
 

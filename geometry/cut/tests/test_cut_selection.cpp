@@ -21,6 +21,7 @@
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -128,6 +129,63 @@ TEST(CutSelection, BadInputWritesNothing) {
     EXPECT_FALSE(cut.CutMeshInsideLoop(false));
     EXPECT_EQ(keep->GetNumberOfPolys(), before);
     EXPECT_EQ(rest->GetNumberOfPolys(), before);
+  }
+}
+
+namespace {
+
+// A point on the sphere of radius 10, `polar` degrees off its top, at azimuth `az`.
+std::array<double, 3> OnSphere(double polar, double az) {
+  const double p = polar * M_PI / 180;
+  return {10 * std::sin(p) * std::cos(az), 10 * std::sin(p) * std::sin(az), 10 * std::cos(p)};
+}
+
+// The cap 40 degrees round the top with a finger `width` wide running out of it down to 60
+// degrees at azimuth pi (as a path up a crown and back runs beside itself); the loop starts
+// opposite, so its middle point (index n / 2) lies at the finger's tip.
+vtkSmartPointer<vtkPoints> CapWithFinger(double width) {
+  std::vector<std::array<double, 3>> points;
+  const double half = width / 2 / (10 * std::sin(40 * M_PI / 180));
+  for (int k = 0; k <= 40; ++k) points.push_back(OnSphere(40, M_PI + half + (2 * M_PI - 2 * half) * k / 40));
+  std::vector<std::array<double, 3>> back;
+  for (int k = 1; k <= 6; ++k) {
+    const double polar = 40 + 20.0 * k / 6, h = width / 2 / (10 * std::sin(polar * M_PI / 180));
+    points.push_back(OnSphere(polar, M_PI - h));
+    back.push_back(OnSphere(polar, M_PI + h));
+  }
+  points.insert(points.end(), back.rbegin(), back.rend());
+  const size_t n = points.size(), tip = 41 + 5;
+  auto loop = vtkSmartPointer<vtkPoints>::New();
+  for (size_t i = 0; i < n; ++i) loop->InsertNextPoint(points[(tip + n - n / 2 + i) % n].data());
+  return loop;
+}
+
+}  // namespace
+
+// Where the loop runs beside itself the clip leaves a sliver of a few triangles off the region it
+// outlines, next to the loop's middle point.  The inside part is still the outlined cap (with
+// its finger), not the sliver, so the cap stays the part facing up; the rest is the body.
+TEST(CutSelection, ANarrowFingerOfTheLoopKeepsTheOutlinedRegionNotASliver) {
+  for (const int resolution : {32, 48}) {
+    for (const double width : {0.7, 1.0}) {
+      SCOPED_TRACE(std::to_string(resolution) + " " + std::to_string(width));
+      vtkNew<vtkSphereSource> sphere;
+      sphere->SetRadius(10);
+      sphere->SetThetaResolution(resolution);
+      sphere->SetPhiResolution(resolution);
+      sphere->Update();
+      auto loop = CapWithFinger(width);
+      vtkNew<xPolyData> inside, rest;
+      xCutSelection cut(sphere->GetOutput(), inside, rest, loop, 8);
+      cut.SetDirection(0, 0, 1);
+      ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+      // The cap reaches the top, and down to its rim (the finger a little further); the body
+      // reaches the bottom.
+      EXPECT_NEAR(inside->GetBounds()[5], 10.0, 0.1);
+      EXPECT_GT(inside->GetBounds()[4], 10 * std::cos(62 * M_PI / 180)) << "the cap ends at its rim";
+      EXPECT_NEAR(rest->GetBounds()[4], -10.0, 0.1);
+      EXPECT_GT(inside->GetNumberOfPolys(), sphere->GetOutput()->GetNumberOfPolys() / 20);
+    }
   }
 }
 
