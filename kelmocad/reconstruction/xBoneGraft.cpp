@@ -17,6 +17,7 @@
 #include "xSaveProject.h"
 #include "xVolumeLabel.h"
 
+#include <vtkMath.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -33,6 +34,40 @@ namespace {
 
 // The share of the largest piece of a clipped graft under which a piece is a crumb.
 constexpr double kCrumbShare = 0.02;
+// The share of the outline's area times the thinner thickness under which a graft is no shell
+// over the outline but slivers.
+constexpr double kSliverShare = 0.1;
+
+// The size of the area the closed polygon through the points encloses (its vector area).
+double OutlineArea(vtkPoints* points) {
+  const vtkIdType n = points->GetNumberOfPoints();
+  if (n < 3) return 0;
+  double origin[3], sum[3] = {0, 0, 0};
+  points->GetPoint(0, origin);
+  for (vtkIdType i = 0; i < n; ++i) {
+    double a[3], b[3], c[3];
+    points->GetPoint(i, a);
+    points->GetPoint((i + 1) % n, b);
+    for (int k = 0; k < 3; ++k) {
+      a[k] -= origin[k];
+      b[k] -= origin[k];
+    }
+    vtkMath::Cross(a, b, c);
+    for (int k = 0; k < 3; ++k) sum[k] += c[k] / 2;
+  }
+  return vtkMath::Norm(sum);
+}
+
+// The volume of the graft's shell: its voxels with a positive value.
+double ShellVolume(xVolumeLabel& graft) {
+  const double* values = graft.GetVolumeValues();
+  vtkIdType inside = 0;
+  for (vtkIdType i = 0; i < graft.GetVoxelCount(); ++i)
+    if (values[i] > 0) ++inside;
+  double spacing[3] = {0, 0, 0};
+  graft.GetSpacing(spacing);
+  return double(inside) * spacing[0] * spacing[1] * spacing[2];
+}
 
 // A scalar key: at most its own bytes are copied, a shorter text leaves the rest.
 template <class T>
@@ -125,7 +160,13 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
   // (the opposing teeth when the segmented bone joins both jaws) it keeps the offset off that
   // bone too.  Over the outlined part it stands the offset off already, and stays as it was
   // (within a hundredth of a millimetre: the part was taken from the lighter surface).
-  const bool cleared = KeepGraftOutOfBone(*graft, *base, double(parameters.Offset)) > 0;
+  bool cleared = KeepGraftOutOfBone(*graft, *base, double(parameters.Offset)) > 0;
+  // The other bones of the segmentation are as solid as the base: a lower-jaw graft over the
+  // crowns meets the upper jaw's teeth, an upper-jaw graft a sinus wall.  The shell keeps the same
+  // offset off each of them.
+  if (xDocument* document = GetDocument())
+    for (const xVolumeLabel* other : document->GetVolumeLabelsOfKind(base->GetKind()))
+      if (other != base && KeepGraftOutOfBone(*graft, *other, double(parameters.Offset)) > 0) cleared = true;
   if (cleared) graft->ApplyVolumeMask();
   // Grid values on the surface's level leave needle triangles of coinciding points in the
   // exported shell; a thousandth of a voxel keeps them off it without moving the surface.
@@ -141,6 +182,14 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
   // Bone close over the whole outline leaves nothing of the shell: no object without a surface.
   if (cleared && graft->GetMesh()->GetNumberOfPolys() == 0) {
     if (message) *message = QObject::tr("the bone leaves no room for a shell over the contour");
+    return nullptr;
+  }
+  // A shell over the outline holds about the outlined area times its thickness.  What stays of a
+  // shell grown over another part of the bone, once the clip has cut it back to the outline, is a
+  // few slivers along it: no graft, though it has a surface.
+  const double wanted = OutlineArea(contour) * double(std::min(parameters.MaxThickness, parameters.PerimeterThickness));
+  if (ShellVolume(*graft) < kSliverShare * wanted) {
+    if (message) *message = QObject::tr("the bone leaves room only for slivers of a shell over the contour");
     return nullptr;
   }
   return graft;

@@ -10,9 +10,12 @@
 // list of nearest points, and the volume generation from meshes makes the graft on it with the
 // graft's settings (kind 87, "Bone Graft", the first strip alone, the denture's profile
 // smoothing, the insertion direction read off the contour).  The shell is then kept the offset
-// off the whole base (xGraftBoneClearance), and the loose crumbs that clip leaves are dropped
-// (xGraftCrumbs), so the graft is one body.  CreateGraft changes neither the
-// ids nor the contour; the caller adds the object and sets GraftId.
+// off the whole base and off every other bone of the base's kind in the document (the opposing
+// jaw, a sinus wall; xGraftBoneClearance), and the loose crumbs that clip leaves are dropped
+// (xGraftCrumbs), so the graft is one body.  What the clip leaves under a tenth of the outline's
+// area times the thinner thickness is slivers, not a shell over the outline: no graft then (nor
+// when it leaves nothing), with the reason.  CreateGraft changes neither the ids nor the contour;
+// the caller adds the object and sets GraftId.
 //
 // @warning GUI thread only.
 

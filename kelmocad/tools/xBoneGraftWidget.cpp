@@ -8,6 +8,7 @@
 #include "xDocumentState.h"
 #include "xInputMode.h"
 #include "xParamChange.h"
+#include "xParamHints.h"
 #include "xReconstructionParam.h"
 #include "xVolumeLabel.h"
 
@@ -35,6 +36,7 @@ xBoneGraftWidget::xBoneGraftWidget(xObject* params) : xWidget(true) {
   boneGraftParams->ResetRegion.OnInvoke = [this] {
     if (!contour) return;
     contour->Reset();
+    ShowHint(QString());
     UpdateViews();
   };
   boneGraftParams->CreateGraft.OnInvoke = [this] { CreateGraft(); };
@@ -86,6 +88,22 @@ bool xBoneGraftWidget::OnMouseMove(int x, int y, int previousX, int previousY, i
   (void)hit;
   // The outline picks its own surface point.
   return contour && contour->OnMouseMove(x, y, previousX, previousY, modifiers, view, nullptr);
+}
+
+bool xBoneGraftWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
+  const bool taken = xWidget::OnLeftButtonDown(x, y, modifiers, view);
+  // The outline only takes points on the bone; a click just beside its silhouette would
+  // otherwise vanish and the graft be built over a smaller outline than the user drew.
+  if (contour)
+    ShowHint(contour->PressMissedTarget()
+                 ? QObject::tr("The point was not added: outline points must lie on the bone. Click on the bone surface.")
+                 : QString());
+  return taken;
+}
+
+void xBoneGraftWidget::ShowHint(const QString& text) {
+  if (!vl::cad::SetParamsHint(boneGraftParams.get(), text)) return;
+  if (xInputMode* input = GetInputMode()) input->FireToolStateChanged(nullptr);
 }
 
 void xBoneGraftWidget::OnViewEvent(xViewWidget* view, int code) {
@@ -160,6 +178,8 @@ void xBoneGraftWidget::DeleteGraft() {
 void xBoneGraftWidget::UpdateParamStates() {
   const bool made = IsGraftMade();
   shownMade = made;
+  // A built graft has no outline left to click on.
+  if (made) ShowHint(QString());
   if (made) lastGraftId = CurrentGraft()->GetGraftId();
   xBoneGraftParams* p = boneGraftParams.get();
   SetParamEnabled(p, p->Maxilla, !made, &xBoneGraftParams::NotifyMaxillaEnableChanged);

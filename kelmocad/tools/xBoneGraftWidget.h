@@ -14,6 +14,8 @@
 // Two states: outlining (values enabled, "Reset Region" and "Create Graft" shown) and graft made
 // (values disabled, only "Delete Graft" shown, no outline).  "Create Graft" with fewer than three
 // points (or no outline, when the bone has no surface) says so and builds nothing.
+// A click beside the bone adds no outline point; the panel's hint line says so until the next
+// click lands on the bone, so a missed point is never lost without a word.
 // The flags change through their setters' signals, so the panel follows without a rebuild.  An
 // undo or redo of "Create Graft" or "Delete Graft" brings the matching state back: the outline
 // when the graft is gone, the graft (taken by the record again) when it returns.
@@ -60,6 +62,7 @@ class xBoneGraftWidget : public xWidget, public IxUndoManagerEvent {
 
   bool OnMouseMove(int x, int y, int previousX, int previousY, int modifiers, xViewWidget* view,
                    xWidgetHit* hit) override;
+  bool OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) override;
   void OnViewEvent(xViewWidget* view, int code) override;
 
   void OnUndoChange(IxUndoManagerEvent* sender) override;
@@ -74,6 +77,8 @@ class xBoneGraftWidget : public xWidget, public IxUndoManagerEvent {
   void UpdateViews() const;
   // The current graft's stored values into the panel, when the record holds them.
   void ShowGraftValues();
+  // The panel's hint line (empty: none), rebuilt when it changes.
+  void ShowHint(const QString& text);
 
   std::unique_ptr<xBoneGraftParams> boneGraftParams = std::make_unique<xBoneGraftParams>();
   std::shared_ptr<xCurveWidget> contour;

@@ -746,9 +746,13 @@ bool xCurveWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidge
 
 bool xCurveWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
+  pressMissed = false;
   if (!IsEnabled()) return false;
   BeginGesture();
-  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
+  const bool picked = OnMouseMove(x, y, x, y, modifiers, view, nullptr);
+  pressMissed = !picked && modifiers == 0 && view && view->GetKind() == 0 && !IsCameraInteracting() &&
+                !rightPressed && !middleHeld;
+  return picked;
 }
 
 bool xCurveWidget::OnLeftButtonUp(int, int, int, xViewWidget*) {

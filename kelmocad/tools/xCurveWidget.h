@@ -81,6 +81,9 @@ class xCurveWidget : public xWidget {
   int GetSelectedPoint() const { return selectedPoint; }
   int GetInsertSegment() const { return insertSegment; }
   int GetMode() const { return mode; }
+  // The last left press was a plain click in a 3D view that found no point of the target (off
+  // its silhouette or on a protected part), so it changed nothing; embedding tools say why.
+  bool PressMissedTarget() const { return pressMissed; }
   bool IsCurveHighlighted() const { return curveHighlighted; }
   // The handles, the curve, the stroke and the cursor sphere.
   std::vector<vtkProp*> GetProps() const;
@@ -174,6 +177,7 @@ class xCurveWidget : public xWidget {
   bool justClosed = false;
   bool curveHighlighted = false;
   bool middleHeld = false;
+  bool pressMissed = false;
   vtkSmartPointer<vtkTransform> targetToWorld;
   vtkSmartPointer<vtkTransform> worldToTarget;
   vtkSmartPointer<vtkCellLocator> targetLocator;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -96,14 +97,21 @@ std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id, double plateAbove = -1.0) 
   return bone;
 }
 
+// Makes the bone of a scene, given its id.
+using BoneMaker = std::function<std::shared_ptr<xVolumeLabel>(int)>;
+
 struct GraftScene {
-  explicit GraftScene(bool withBlock = false, double plateAbove = -1.0) {
+  explicit GraftScene(bool withBlock = false, double plateAbove = -1.0)
+      : GraftScene(BoneMaker([withBlock, plateAbove](int id) {
+          return withBlock ? RidgeUnderBlock(id, plateAbove) : BallBone(id);
+        })) {}
+  explicit GraftScene(const BoneMaker& makeBone) {
     vltest::App();  // the progress dialogs need the application
     previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
       messages << r.text;
       return 0;
     });
-    bone = withBlock ? RidgeUnderBlock(runtime.document->NextObjectId(), plateAbove) : BallBone(runtime.document->NextObjectId());
+    bone = makeBone(runtime.document->NextObjectId());
     runtime.document->AddObject(bone, false);
     reconstruction.NextStep(0);
     reconstruction.NextStep(1);
@@ -224,6 +232,85 @@ TEST(BoneGraft, TheGraftKeepsOutOfTheSameBoneFacingIt) {
   EXPECT_GT(nearBlock, 10) << "the shell comes up to the block and stops there";
 }
 
+// The block of kBlockLow..kBlockHigh as a bone of its own (kind 45, "Bone 2"): the opposing jaw
+// segmented apart from the ridge, its teeth 1.5 over the crest.
+std::shared_ptr<xVolumeLabel> BlockBone(int id) {
+  auto bone = std::make_shared<xVolumeLabel>("Bone 2", 45, id);
+  const double spacing = 0.5, origin[3] = {-2.25, -9.25, kBone - 2.25};  // no voxel on a face
+  const int dims[3] = {31, 37, 17};
+  const double step[3] = {spacing, spacing, spacing};
+  bone->SetGrid(dims, step, origin);
+  double* values = bone->GetVolumeValues();
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i) {
+        const double p[3] = {origin[0] + i * spacing, origin[1] + j * spacing, origin[2] + k * spacing};
+        double depth = 1e9;
+        for (int a = 0; a < 3; ++a) depth = std::min({depth, p[a] - kBlockLow[a], kBlockHigh[a] - p[a]});
+        values[i + dims[0] * (j + dims[1] * k)] = depth;
+      }
+  bone->GetVolume()->Modified();
+  bone->UpdatePipeline();
+  return bone;
+}
+
+// The graft keeps out of another bone as it keeps out of its own: the shell over the ridge's cap
+// stops the offset short of the opposing jaw's block, a separate bone, and runs its full
+// thickness elsewhere.
+TEST(BoneGraft, TheGraftKeepsOutOfAnotherBone) {
+  GraftScene scene;
+  const std::shared_ptr<xVolumeLabel> opposing = BlockBone(scene.runtime.document->NextObjectId());
+  scene.runtime.document->AddObject(opposing, false);
+  RingOutline(scene.graft->GetContour());
+  xVolumeFromMeshParams parameters;
+  parameters.Offset = 0.1f;
+  parameters.MaxThickness = 3.0f;
+  parameters.PerimeterThickness = 3.0f;
+  parameters.Smoothness = 3.0f;
+  parameters.BoneType = 0;
+  scene.reconstruction.ApplyGraft(parameters);
+  EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+  xVolumeLabel* graft = scene.graft->GetGraftObject();
+  ASSERT_NE(graft, nullptr);
+  EXPECT_EQ(scene.graft->GetBaseId(), scene.bone->GetId());
+
+  const double c = std::cos(25 * M_PI / 180), s = std::sin(25 * M_PI / 180);
+  const struct {
+    double x, z;
+    bool in;
+    const char* what;
+  } cases[] = {
+      {-(kBone + 2.8) * s, (kBone + 2.8) * c, true, "over the open side, near the full thickness"},
+      {3.0, kBlockZ - 0.5, true, "in the gap under the other bone"},
+      {3.0, kBlockZ + 0.3, false, "in the other bone"},
+      {2.0, kBlockZ + 1.0, false, "deep in the other bone"},
+  };
+  for (const auto& p : cases) EXPECT_EQ(InShell(*graft, p.x, 0, p.z), p.in) << p.what;
+
+  // Judged by VTK's signed distance to the other bone's surface (its exported shape), allowing a
+  // hundredth for its chords.
+  auto block = vtkSmartPointer<vtkPolyData>::New(), shell = vtkSmartPointer<vtkPolyData>::New();
+  opposing->GetWorldMesh(block);
+  graft->GetWorldMesh(shell);
+  ASSERT_GT(block->GetNumberOfPolys(), 100);
+  ASSERT_GT(shell->GetNumberOfPoints(), 100);
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(block);
+  vtkIdType inside = 0, nearBlock = 0;
+  double closest = 1e9;
+  for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
+    double p[3];
+    shell->GetPoint(i, p);
+    const double d = distance->EvaluateFunction(p);
+    closest = std::min(closest, d);
+    if (d < -0.01) ++inside;
+    if (p[0] > kBlockX && p[2] > kBlockZ - 0.3) ++nearBlock;
+  }
+  EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
+  EXPECT_GT(nearBlock, 10) << "the shell comes up to the other bone and stops there";
+  EXPECT_GE(closest, 0.09) << "the offset off the other bone, to a hundredth";
+}
+
 // Cut against a tooth lying on the crest at a slant to the grid, the thin rest of the shell by
 // the tooth's face and round its rim breaks into crumbs of a voxel or so: the graft comes out as
 // one body, still out of the bone, with its full thickness on the open side.
@@ -259,19 +346,23 @@ TEST(BoneGraft, AGraftCutAgainstASlantedToothStaysOneBody) {
     EXPECT_TRUE(InShell(*graft, -(kBone + 2.8) * s, -(kBone + 2.8) * s, (kBone + 2.8) * c));
     EXPECT_FALSE(InShell(*graft, tooth * kPlateNormal[0], tooth * kPlateNormal[1], tooth * kPlateNormal[2]));
     // Judged by VTK's signed distance to the bone's surface (the exported shape, whose voxels cut
-    // the slanted plate's edges), allowing a hundredth for its chords.
+    // the slanted plate's edges), allowing a hundredth for its chords: out of the bone, and the
+    // offset off it even in the slot between the tooth and the crest.
     auto bone = vtkSmartPointer<vtkPolyData>::New();
     scene.bone->GetWorldMesh(bone);
     vtkNew<vtkImplicitPolyDataDistance> distance;
     distance->SetInput(bone);
-    vtkIdType inside = 0, nearTooth = 0;
+    vtkIdType inside = 0, tooClose = 0, nearTooth = 0;
     for (vtkIdType i = 0; i < shell->GetNumberOfPoints(); ++i) {
       double p[3];
       shell->GetPoint(i, p);
-      if (distance->EvaluateFunction(p) < -0.01) ++inside;
+      const double d = distance->EvaluateFunction(p);
+      if (d < -0.01) ++inside;
+      if (d < 0.09) ++tooClose;
       if (PlateValue(p, above) > -0.3 && kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) < -0.3) ++nearTooth;
     }
     EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
+    EXPECT_EQ(tooClose, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
     EXPECT_GT(nearTooth, 10) << "the shell comes up to the tooth and stops there";
   }
 }
@@ -319,6 +410,119 @@ TEST(BoneGraft, AGraftRoundAToothNearlyOnTheCrestIsBuilt) {
       if (distance->EvaluateFunction(p) < -0.01) ++inside;
     }
     EXPECT_EQ(inside, 0) << "of " << shell->GetNumberOfPoints() << " vertices";
+  }
+}
+
+// The outline round the cap 40 degrees from the top, with a finger `width` wide running out of it
+// down to `tip` degrees at azimuth pi, as the paths up to a click on a crown and back run beside
+// each other; clicked from azimuth 0, so that the loop's middle lies near the finger's tip.
+// `steps` clicks lead along each side of the finger.
+void RingWithFinger(vtkPoints* contour, double width, double tip, int steps) {
+  const auto at = [contour](double polar, double azimuth) {
+    const double p = polar * M_PI / 180;
+    contour->InsertNextPoint(kBone * std::sin(p) * std::cos(azimuth), kBone * std::sin(p) * std::sin(azimuth),
+                             kBone * std::cos(p));
+  };
+  const auto half = [width](double polar) { return width / 2 / (kBone * std::sin(polar * M_PI / 180)); };
+  const auto polar = [tip, steps](int k) { return 40 + (tip - 40) * k / steps; };
+  for (int k = 0; k <= 12; ++k) at(40, half(40) + (M_PI - half(40)) * k / 12);
+  for (int k = 1; k <= steps; ++k) at(polar(k), M_PI - half(polar(k)));
+  for (int k = steps; k >= 1; --k) at(polar(k), M_PI + half(polar(k)));
+  for (int k = 0; k < 12; ++k) at(40, M_PI + half(40) + (M_PI - half(40)) * k / 12);
+}
+
+// Where the outline runs beside itself, the cut leaves a sliver of a few triangles at the
+// finger's tip, beside the loop's middle.  The graft still covers the outlined cap as one body:
+// neither the rest of the bone (which the clearance then took away: "no room for a shell") nor
+// a graft over the sliver alone.
+TEST(BoneGraft, AnOutlineRunningBesideItselfCoversTheOutlinedCap) {
+  const struct {
+    double width, tip;
+    int steps;
+  } cases[] = {{0.3, 80, 1}, {0.6, 60, 1}, {1.0, 80, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " wide to " << c.tip << " degrees, " << c.steps << " steps");
+    GraftScene scene;
+    RingWithFinger(scene.graft->GetContour(), c.width, c.tip, c.steps);
+    xVolumeFromMeshParams parameters;
+    parameters.Offset = 0.1f;
+    parameters.MaxThickness = 3.0f;
+    parameters.PerimeterThickness = 2.0f;
+    parameters.Smoothness = 3.0f;
+    parameters.BoneType = 0;
+    scene.reconstruction.ApplyGraft(parameters);
+    EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+    xVolumeLabel* graft = scene.graft->GetGraftObject();
+    ASSERT_NE(graft, nullptr);
+    const double c25 = std::cos(25 * M_PI / 180), s25 = std::sin(25 * M_PI / 180);
+    EXPECT_TRUE(InShell(*graft, 0, 0, kBone + 1.1)) << "over the top";
+    EXPECT_TRUE(InShell(*graft, 0, (kBone + 1.1) * s25, (kBone + 1.1) * c25)) << "over the cap";
+    EXPECT_FALSE(InShell(*graft, 0, 0, -kBone - 1.1)) << "not under the bone";
+    EXPECT_FALSE(InShell(*graft, kBone + 1.1, 0, 0)) << "not beyond the outline";
+    auto shell = vtkSmartPointer<vtkPolyData>::New();
+    graft->GetWorldMesh(shell);
+    vtkNew<vtkPolyDataConnectivityFilter> pieces;
+    pieces->SetInputData(shell);
+    pieces->SetExtractionModeToAllRegions();
+    pieces->Update();
+    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+  }
+}
+
+// The ball under a bowl of the same bone `gap` over the cap it covers (out to 60 degrees from the
+// top): teeth biting down close over the crest, on a grid of 0.25.
+std::shared_ptr<xVolumeLabel> BallUnderBowl(int id, double gap) {
+  std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(97, 0.25, kBone, "Bone 1", 45, id);
+  int dims[3];
+  double spacing[3], origin[3];
+  bone->GetDimensions(dims);
+  bone->GetSpacing(spacing);
+  bone->GetOrigin(origin);
+  double* values = bone->GetVolumeValues();
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i) {
+        const double p[3] = {origin[0] + i * spacing[0], origin[1] + j * spacing[1], origin[2] + k * spacing[2]};
+        const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        const double bowl = std::min({r - (kBone + gap), kBone + 3 - r, p[2] - 4});
+        double& v = values[i + dims[0] * (j + dims[1] * k)];
+        v = std::max(v, bowl);
+      }
+  bone->GetVolume()->Modified();
+  bone->UpdatePipeline();
+  return bone;
+}
+
+// Bone this close over the whole outlined cap leaves a film of a shell a voxel or two thin, in
+// pieces: the build refuses it with its reason instead of announcing slivers as a graft.  A
+// millimetre of room still makes a graft, thin but whole.
+TEST(BoneGraft, AGraftTheBoneLeavesOnlySliversOfIsRefused) {
+  const struct {
+    double gap;
+    bool made;
+  } cases[] = {{0.3, false}, {1.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    GraftScene scene{BoneMaker([&c](int id) { return BallUnderBowl(id, c.gap); })};
+    RingOutline(scene.graft->GetContour());
+    xVolumeFromMeshParams parameters;
+    parameters.Offset = 0.1f;
+    parameters.MaxThickness = 3.0f;
+    parameters.PerimeterThickness = 2.0f;
+    parameters.Smoothness = 3.0f;
+    parameters.BoneType = 0;
+    scene.reconstruction.ApplyGraft(parameters);
+    EXPECT_EQ(scene.graft->GetGraftObject() != nullptr, c.made);
+    EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), c.made ? 1u : 0u);
+    if (c.made) {
+      EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+      EXPECT_TRUE(InShell(*scene.graft->GetGraftObject(), 0, 0, kBone + 0.5)) << "between the crest and the bowl";
+    } else {
+      ASSERT_EQ(scene.messages.size(), 1);
+      EXPECT_EQ(scene.messages[0].toStdString(),
+                "The bone graft could not be created: the bone leaves room only for slivers of a shell over the "
+                "contour.");
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The bone graft tool (80) in a CAD 3D view looking down on a bone (a ball of radius 8 at the
 // origin, kind 45) of a bone segmentation workflow in its graft step.  The factory refuses the tool
 // without a graft; the tool opens with the outline started and Maxilla following the document's
-// active jaw; the outline is clicked onto the ball's cap; none or two points are refused with the
+// active jaw; the outline is clicked onto the ball's cap (a click beside the ball adds nothing and
+// the panel's hint line says why); none or two points are refused with the
 // "Error" message and stay; three build the graft (kind 87, the jaw
 // from Maxilla), the outline goes and the controls switch by their signals; undo brings the
 // outline back and redo the graft; "Delete Graft" removes the graft and starts again from the
@@ -17,6 +18,7 @@
 #include "xCurveWidget.h"
 #include "xInputMode.h"
 #include "xObject.h"
+#include "xParamHints.h"
 #include "xReconstructionParam.h"
 #include "xToolFactory.h"
 #include "xUndoManager.h"
@@ -222,6 +224,45 @@ TEST(BoneGraftTool, OutlineCreateUndoRedoAndDeleteByMouse) {
 // A build that makes nothing (three outline points on one surface point) shows why and keeps the
 // outline and its controls, so the user can mend it; dropping it would leave neither an outline
 // nor "Delete Graft" to start one.
+// A click just beside the bone's silhouette is no outline point; the panel is told and its hint
+// line names why, until a click lands on the bone again.
+TEST(BoneGraftTool, AClickBesideTheBoneIsRefusedWithAHint) {
+  GraftToolScene scene;
+  scene.workflow.NextStep(1);
+  xBoneGraftWidget* tool = scene.Open();
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(tool->GetContour(), nullptr);
+  int reports = 0;
+  struct Counter : IxToolChangeEvent {
+    explicit Counter(int& n) : n(n) {}
+    void OnToolChanging(IxToolChangeEvent*, int, int) override {}
+    void OnToolChangeFinished(IxToolChangeEvent*, int, int) override {}
+    void OnToolChanged(IxToolChangeEvent*, int, int) override {}
+    void OnToolStateChanged(IxToolChangeEvent*) override { ++n; }
+    int& n;
+  } counter(reports);
+  scene.runtime.mode->xToolChangeEventSource::AddListener(&counter);
+  const auto hint = [&] { return vl::cad::ParamsHint(tool->GetParams()); };
+
+  scene.Click(tool, GraftToolScene::OnCap(35, 0));
+  ASSERT_EQ(OutlinePoints(*tool), 1);
+  EXPECT_TRUE(hint().isEmpty());
+  scene.Click(tool, {kBone * 1.15, 0, 0});
+  EXPECT_EQ(OutlinePoints(*tool), 1) << "beside the bone: no point";
+  EXPECT_TRUE(hint().contains("must lie on the bone")) << hint().toStdString();
+  EXPECT_EQ(reports, 1) << "the panel is told, so that it shows the line";
+  EXPECT_TRUE(scene.messages.isEmpty()) << "no box for a stray click";
+  scene.Click(tool, {0, -kBone * 1.15, 0});
+  EXPECT_EQ(OutlinePoints(*tool), 1);
+  EXPECT_EQ(reports, 1) << "the same line again: no rebuild";
+
+  scene.Click(tool, GraftToolScene::OnCap(35, 120));
+  EXPECT_EQ(OutlinePoints(*tool), 2);
+  EXPECT_TRUE(hint().isEmpty()) << "a point on the bone puts the line out";
+  EXPECT_EQ(reports, 2);
+  scene.runtime.mode->xToolChangeEventSource::RemoveListener(&counter);
+}
+
 TEST(BoneGraftTool, AFailedBuildKeepsTheOutline) {
   GraftToolScene scene;
   scene.workflow.NextStep(1);
