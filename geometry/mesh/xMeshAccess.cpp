@@ -7,6 +7,7 @@
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
 #include <vtkHomogeneousTransform.h>
+#include <vtkIdList.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -14,6 +15,7 @@
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
+#include <vtkTriangle.h>
 #include <vtkTypeInt64Array.h>
 
 float* GetPointsPointer(vtkPolyData* mesh) {
@@ -92,6 +94,29 @@ void ResetMesh(vtkPolyData* mesh) {
   mesh->DeleteLinks();
   mesh->Modified();
   ResetMeshAttributes(mesh);
+}
+
+double FacingAlong(vtkPolyData* mesh, const double direction[3]) {
+  double sum = 0.0;
+  vtkCellArray* polys = mesh ? mesh->GetPolys() : nullptr;
+  if (!polys) return 0.0;
+  vtkNew<vtkIdList> ids;
+  polys->InitTraversal();
+  while (polys->GetNextCell(ids)) {
+    if (ids->GetNumberOfIds() < 3) continue;
+    double a[3], b[3], c[3], n[3];
+    mesh->GetPoint(ids->GetId(0), a);
+    mesh->GetPoint(ids->GetId(1), b);
+    mesh->GetPoint(ids->GetId(2), c);
+    vtkTriangle::ComputeNormalDirection(a, b, c, n);
+    sum += n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+  }
+  return sum;
+}
+
+double FacingAlong(vtkPolyData* mesh, const float direction[3]) {
+  const double d[3] = {direction[0], direction[1], direction[2]};
+  return FacingAlong(mesh, d);
 }
 
 void FlipTriangles(vtkPolyData* mesh) {

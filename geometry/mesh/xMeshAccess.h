@@ -37,6 +37,10 @@ void RemoveMeshNormals(vtkPolyData* mesh);
 
 // (a, b, c) becomes (c, b, a) for every triangle; normals are left for the caller to recompute.
 void FlipTriangles(vtkPolyData* mesh);
+// The area-weighted sum of the triangle normals along direction: the sense a surface faces
+// (0 for a null mesh or one without polygons).
+double FacingAlong(vtkPolyData* mesh, const double direction[3]);
+double FacingAlong(vtkPolyData* mesh, const float direction[3]);
 
 // Moves the points in place (double precision, stored as float).  With invert the transform's
 // inverse is applied and the transform is handed back in its former sense.

@@ -32,6 +32,19 @@ namespace {
 constexpr double kEditorSize = 0.5;
 constexpr float kOuterOffset = 5.0f;
 
+// Where an animated turn ends: on the given camera setting.
+xCameraTarget TargetOf(const xCameraSetting& setting) {
+  xCameraTarget target;
+  for (int i = 0; i < 3; ++i) {
+    target.position[i] = setting.Position[i];
+    target.direction[i] = setting.Direction[i];
+    target.viewUp[i] = setting.ViewUp[i];
+  }
+  target.distance = setting.Distance;
+  target.parallelScale = setting.ParallelScale;
+  return target;
+}
+
 QString Tr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
 // The main 3D view, of the program's one view layout.
@@ -140,32 +153,16 @@ void xCrownBridgeMillingSubtractionWidget::TurnCameraToFrame() {
     setting->ParallelScale = camera->GetParallelScale();
     found = std::move(setting);
   }
-  xCameraTarget target;
-  for (int i = 0; i < 3; ++i) {
-    target.position[i] = frame->Position[i];
-    target.direction[i] = frame->Direction[i];
-    target.viewUp[i] = frame->ViewUp[i];
-  }
-  target.distance = frame->Distance;
-  target.parallelScale = frame->ParallelScale;
-  animator->Add(std::make_unique<xCameraAnimation>(view->GetCamera(), target));
+  animator->Add(std::make_unique<xCameraAnimation>(view->GetCamera(), TargetOf(*frame)));
 }
 
 void xCrownBridgeMillingSubtractionWidget::TurnCameraBack() const {
   x3DViewWidget* view = Main3DView();
   xAnimator* animator = GetAnimator();
   if (!view || !found || !animator) return;
-  xCameraTarget target;
-  for (int i = 0; i < 3; ++i) {
-    target.position[i] = found->Position[i];
-    target.direction[i] = found->Direction[i];
-    target.viewUp[i] = found->ViewUp[i];
-  }
-  target.distance = found->Distance;
-  target.parallelScale = found->ParallelScale;
   // Added after a turn that may still run, so it is the last to move the camera in every tick
   // and ends on the camera found.
-  animator->Add(std::make_unique<xCameraAnimation>(view->GetCamera(), target));
+  animator->Add(std::make_unique<xCameraAnimation>(view->GetCamera(), TargetOf(*found)));
 }
 
 void xCrownBridgeMillingSubtractionWidget::ApplyShape() {
