@@ -435,6 +435,30 @@ xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const 
   return xSelfIntersectionOutcome::kRemoved;
 }
 
+xSelfIntersectionOutcome ResolveAsWound(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
+  Mesh mesh;
+  ReadMesh(input, mesh);
+  if (mesh.number_of_faces() == 0 || !PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh))
+    return xSelfIntersectionOutcome::kNone;
+  if (!CGAL::is_closed(mesh)) {
+    Log(log, "The mesh is not closed: its self-intersections are kept.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
+  if (HasCrossingTriangleWithoutArea(mesh)) {
+    Log(log, "Crossing triangles without area: the self-intersections are kept.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
+  Log(log, "Resolving self-intersections by winding numbers...");
+  if (!ResolveByWinding(mesh) || mesh.number_of_faces() == 0 || !CGAL::is_closed(mesh) ||
+      PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh)) {
+    Log(log, "Could not resolve every self-intersection.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
+  PMP::orient_to_bound_a_volume(mesh);
+  SurfaceMeshToPolyData(mesh, output, true);
+  return xSelfIntersectionOutcome::kRemoved;
+}
+
 }  // namespace
 
 bool RepairMesh(vtkPolyData* input, int maxHoleSize, vtkPolyData* output,
@@ -454,6 +478,16 @@ xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData
     return Resolve(input, output, log);
   } catch (...) {
     // An error inside CGAL leaves the mesh as it was.
+    Log(log, "Could not resolve every self-intersection.");
+    return xSelfIntersectionOutcome::kRemains;
+  }
+}
+
+xSelfIntersectionOutcome KeepWoundVolume(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
+  if (!input || !output) return xSelfIntersectionOutcome::kNone;
+  try {
+    return ResolveAsWound(input, output, log);
+  } catch (...) {
     Log(log, "Could not resolve every self-intersection.");
     return xSelfIntersectionOutcome::kRemains;
   }

@@ -63,6 +63,16 @@ enum class xSelfIntersectionOutcome {
 xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData* output,
                                                  const xRepairLog& log = {});
 
+// The surface of the region the closed mesh, oriented as it is given, winds round once, placed
+// by winding numbers as above but without RemoveSelfIntersections' checks on what is lost: for
+// a body joined from parts that pass through each other, where the parts wound inside out (an
+// abutment's top sunk into the bottom it stands on, seen from that bottom's side) are meant to
+// go, however much of the mesh that is.  The mesh is not turned first: its orientation decides
+// which side is the body.  kRemoved: output holds the closed, self-intersection-free surface
+// (double-precision points; output may be the input object); kNone: it does not cross itself;
+// kRemains: it is open, or the crossings could not be resolved (output untouched).  Never throws.
+xSelfIntersectionOutcome KeepWoundVolume(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log = {});
+
 // out := the corners of the triangles of mesh that cross another of its triangles (empty when the
 // mesh does not cross itself), read as RepairMesh reads it.  Never throws: false, out empty, when
 // the test could not be made.

@@ -15,6 +15,7 @@
 #include "xColor.h"
 #include "xDistanceMapAligned.h"
 #include "xDocument.h"
+#include "xReconstructionBottom.h"
 #include "xEmergenceLine.h"
 #include "xEmergencyProfile.h"
 #include "xLoopSurfaces.h"
@@ -82,9 +83,8 @@ std::shared_ptr<xMeshLabel> CopyAsKind(xDocument& document, const xMeshLabel& so
   return object;
 }
 
-// The world mesh of the label, refined to the shrink edge length with its margin kept.
-void RefinedWorldMesh(const xMeshLabel& label, vtkPolyData* out) {
-  label.GetWorldMesh(out);
+// The mesh refined to the shrink edge length with its margin kept.
+void RefineKeepingMargin(vtkPolyData* out) {
   std::vector<std::uint8_t> margin;
   MarkBoundaryPoints(out, margin);
   SplitLongEdges(out, margin, nullptr, kShrinkEdgeLength, kShrinkPasses);
@@ -117,11 +117,12 @@ bool xCrownBridgeReconstruction::CreateCrownShrinks(bool trimBottomBorder) {
   xDocument* document = GetDocument();
   if (!document) return false;
   std::vector<std::shared_ptr<xVisualObject>> created;
-  auto AddShrink = [&](const xMeshLabel& crown, int toothId, vtkPolyData* inner, int minimalThicknessId) {
+  // outer: the crown's surface in the world, as its bottom (inner) was joined to it.
+  auto AddShrink = [&](const xMeshLabel& crown, int toothId, vtkPolyData* outer, vtkPolyData* inner,
+                       int minimalThicknessId) {
     float dir[3];
     crown.GetUndercutDirF(dir);
-    vtkNew<vtkPolyData> outer;
-    RefinedWorldMesh(crown, outer);
+    RefineKeepingMargin(outer);
     auto object = CopyAsKind(*document, crown, kShrinkKind);
     object->SetMesh(outer, true);
     auto shrink = std::make_shared<xCrownShrink>(outer, inner, crown.IsMaxilla(), dir, inner == nullptr,
@@ -136,26 +137,41 @@ bool xCrownBridgeReconstruction::CreateCrownShrinks(bool trimBottomBorder) {
     const xReconstructionBottom* bottom = entry.second;
     const xMeshLabel* crown = bottom ? FindDocumentMesh(bottom->MergedId) : nullptr;
     if (!crown) continue;
-    float dir[3];
-    crown->GetUndercutDirF(dir);
+    // The merge's direction: the bottom's (the crown's without a created object).
+    double dir[3];
+    if (!bottom->GetCreatedInsertDirection(dir)) {
+      float own[3];
+      crown->GetUndercutDirF(own);
+      for (int k = 0; k < 3; ++k) dir[k] = own[k];
+    }
     vtkNew<vtkPolyData> inner;
     BuildBottomSurface(*bottom, inner);
     if (trimBottomBorder) RemoveBoundaryTriangles(inner);
-    // The band joins the crown's margin as it is: the refinement below keeps the margin's edges.
+    // The crown is joined to its bottom as the merge joins it (a bare band from a crown that
+    // comes down over an emergence profile folds at the coarse rim, and every boolean on the
+    // shrink closed by it fails).  The band goes with the crown: the shrink's margin is then the
+    // bottom's rim, and the crown closed on its bottom is the one the merge makes.
     vtkNew<vtkPolyData> outer;
     crown->GetWorldMesh(outer);
     vtkNew<vtkPolyData> band;
-    if (xBoundaryStitcher(dir, 1.0f, 1).Stitch(outer, inner, band, false)) {
-      std::vector<vtkPolyData*> parts{inner, band};
-      AppendMeshes(parts, inner, false, false, false);
+    xReconstructionBottom::StitchOpenCrownToBottom(outer, inner, dir, band);
+    if (band->GetNumberOfPolys() > 0) {
+      std::vector<vtkPolyData*> parts{outer, band};
+      AppendMeshes(parts, outer, false, false, false);
+      // The crown's first triangle leads: the band turns to face as the crown does.
+      MakeOrientationConsistent(outer, outer, false);
     }
-    AddShrink(*crown, entry.first, inner, bottom->MinimalThicknessId);
+    AddShrink(*crown, entry.first, outer, inner, bottom->MinimalThicknessId);
   }
   // The pontics: teeth that have no shrink yet.
   for (const auto& tooth : GetTeeth()) {
     const int id = tooth->GetId();
     if (CrownShrinks.count(id)) continue;
-    if (const xMeshLabel* crown = FindDocumentMesh(Lookup(CrownMergedId, id))) AddShrink(*crown, id, nullptr, -1);
+    if (const xMeshLabel* crown = FindDocumentMesh(Lookup(CrownMergedId, id))) {
+      vtkNew<vtkPolyData> outer;
+      crown->GetWorldMesh(outer);
+      AddShrink(*crown, id, outer, nullptr, -1);
+    }
   }
   if (created.empty()) {
     Log(QStringLiteral("no merged crown to make a shrink of"));

@@ -113,6 +113,12 @@ class xReconstructionBottom : public xSerialize {
   // still passes through its bottom (the tooth is named).  False without the merged or the
   // created object, or when nothing could be joined.
   virtual bool Merge(bool anticipate, bool booleanMerge, bool removeBoundary);
+  // band := the band that closes the open crown on the bottom surface (BuildSurface's facing), laid
+  // as Merge lays it: pinched rim points of both opened and pinholes beside their rims filled, the
+  // crown's rim relaxed, then the band kept clear of the bottom (whose rim may be taken back).
+  // crown and bottom are changed so that the band meets both rims point for point; band is empty
+  // when either is closed.
+  static void StitchOpenCrownToBottom(vtkPolyData* crown, vtkPolyData* bottom, const double dir[3], vtkPolyData* band);
   // Whether the last Merge refused the crown and told the user why (it crosses its bottom, or the
   // band left it open); a later step that fails only for that refusal need not say it again.
   bool MergeRefusalTold() const { return mergeRefusalTold; }
@@ -122,7 +128,9 @@ class xReconstructionBottom : public xSerialize {
   // the progress dialog.  With openBody a mesh open along its rims is united too (UniteOpenBody)
   // and stays open along them; without it the boolean refuses such a mesh.  A failed union leaves
   // the mesh as it was and is logged and told to the user, or, with failure (a job off the GUI
-  // thread), written there for the caller to tell.
+  // thread), written there for the caller to tell.  The same failure on the same mesh and body
+  // is told once: a step left and entered again, which builds them anew as they were, only logs
+  // it.  A union in pieces (the body misses the mesh) is only logged.
   bool AddMinimalThickness(vtkPolyData* mesh, bool inDialog, bool openBody = false,
                            std::string* failure = nullptr) const;
   // out := a closed solid StitchingOffset around the bottom surface (joined by a band to the
@@ -165,4 +173,6 @@ class xReconstructionBottom : public xSerialize {
  private:
   float preservationIndex = 0.8f;
   bool mergeRefusalTold = false;
+  // The minimal-thickness failure last told to the user: its text and the operands' fingerprint.
+  mutable std::string toldThicknessFailure;
 };

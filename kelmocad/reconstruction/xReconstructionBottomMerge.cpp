@@ -27,6 +27,8 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,13 +76,24 @@ bool MergeBoolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* out, int operatio
 // A minimal-thickness union that failed: the design goes on without the thickness, which the user
 // is told, naming the tooth (several teeth fail one after the other), or, from a job, the caller
 // through failure, to tell once the job is done.
-void ReportFailedThickness(const QString& tooth, const std::string& message, std::string* failure) {
+// told holds what was told last; key is this failure's operands' fingerprint: the same failure on
+// the same operands is logged only.
+void ReportFailedThickness(const QString& tooth, const std::string& message, std::string* failure,
+                           std::string* told = nullptr, const std::string& key = std::string()) {
   if (xCADLog* log = GetCADLog())
     log->Write("ReconstructionBottom: the minimal-thickness union failed" +
                (tooth.isEmpty() ? std::string() : " for tooth " + tooth.toStdString()) + ": " + message);
   if (failure) {
     *failure = message;
     return;
+  }
+  if (told) {
+    const std::string now = message + '\n' + key;
+    if (!key.empty() && *told == now) {
+      if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: told before, on the same meshes: not told again");
+      return;
+    }
+    *told = now;
   }
   const QString reason = QString::fromStdString(UserTextOfBooleanMessage(message));
   vl::ShowOkMessage(
@@ -89,6 +102,25 @@ void ReportFailedThickness(const QString& tooth, const std::string& message, std
           ? QObject::tr("The minimal thickness could not be added; the design was left without it.\n%1").arg(reason)
           : QObject::tr("The minimal thickness of tooth %1 could not be added; the design was left without it.\n%2")
                 .arg(tooth, reason));
+}
+
+// A fingerprint of the mesh's points and triangles: equal for a mesh built again as it was.
+std::string Fingerprint(vtkPolyData* mesh) {
+  std::uint64_t hash = 1469598103934665603ull;
+  const auto mix = [&hash](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  };
+  const vtkIdType points = mesh->GetNumberOfPoints(), polys = mesh->GetNumberOfPolys();
+  mix(&points, sizeof points);
+  mix(&polys, sizeof polys);
+  for (vtkIdType i = 0; i < points; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    const float f[3] = {float(p[0]), float(p[1]), float(p[2])};
+    mix(f, sizeof f);
+  }
+  return std::to_string(hash);
 }
 
 // The rim of the mesh relaxed towards its neighbours; every other point stays.
@@ -107,13 +139,15 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
   if (!body || !mesh || mesh->GetNumberOfPolys() == 0) return false;
   vtkNew<vtkPolyData> thickness;
   body->GetWorldMesh(thickness);
+  const std::string key = Fingerprint(mesh) + ' ' + Fingerprint(thickness);
   DecimateMesh(thickness, thickness, 0.5f, nullptr, inDialog, "Mesh Simplify", 5.0f);
   // The object is a shell open along the margin: the union takes the layer it bounds.
   vtkNew<vtkPolyData> bottom;
   BuildSurface(bottom);
   vtkNew<vtkPolyData> solid;
   if (!CloseMinimalThicknessShell(thickness, bottom, solid)) {
-    ReportFailedThickness(body->GetName(), "The minimal-thickness object could not be closed onto its bottom.", failure);
+    ReportFailedThickness(body->GetName(), "The minimal-thickness object could not be closed onto its bottom.", failure,
+                          &toldThicknessFailure, key);
     return false;
   }
   vtkNew<vtkPolyData> united;
@@ -139,7 +173,7 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
     if (resolved) result = unite(sound);
   }
   if (!result.ok) {
-    ReportFailedThickness(body->GetName(), result.message, failure);
+    ReportFailedThickness(body->GetName(), result.message, failure, &toldThicknessFailure, key);
     return false;
   }
   // A union in pieces means the body missed the crown: the crown is better left alone.  Pockets
@@ -161,6 +195,23 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
   if (!one) return false;
   mesh->DeepCopy(united);
   return true;
+}
+
+void xReconstructionBottom::StitchOpenCrownToBottom(vtkPolyData* crown, vtkPolyData* bottom, const double dir[3],
+                                                    vtkPolyData* band) {
+  // Pinholes beside the rims (left by the cavity's scan or by the crown's trim) would stay holes
+  // in the joined piece: only the two rims are joined, holes that small are filled.  A hole of
+  // a size to be a second rim is not: the caller finds the piece still open.
+  // A rim that passes a point twice (a hole touching it at a corner, left by the crown's trim
+  // along a scanned outline) would have the band double back there and join the piece with a
+  // twist, part of it facing inward: the triangles at such a point are taken off first.
+  OpenPinchedBoundaryPoints(crown);
+  OpenPinchedBoundaryPoints(bottom);
+  ClosePinholesBesideRim(crown, kPinholeShareOfRim);
+  ClosePinholesBesideRim(bottom, kPinholeShareOfRim);
+  // The rim is relaxed before the band is laid, so that the band still meets it point for point.
+  SmoothRim(crown);
+  StitchRimsClearOfBottom(crown, bottom, dir, band);
 }
 
 bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool removeBoundary) {
@@ -202,20 +253,8 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
     kept->DeepCopy(CrownMergedMesh);
     CrownMergedMesh->DeepCopy(designed);
     FlipTriangles(bottom);
-    // Pinholes beside the rims (left by the cavity's scan or by the crown's trim) would stay holes
-    // in the joined piece: only the two rims are joined, holes that small are filled.  A hole of
-    // a size to be a second rim is not: the crown is then refused below.
-    // A rim that passes a point twice (a hole touching it at a corner, left by the crown's trim
-    // along a scanned outline) would have the band double back there and join the piece with a
-    // twist, part of it facing inward: the triangles at such a point are taken off first.
-    OpenPinchedBoundaryPoints(crown);
-    OpenPinchedBoundaryPoints(bottom);
-    ClosePinholesBesideRim(crown, kPinholeShareOfRim);
-    ClosePinholesBesideRim(bottom, kPinholeShareOfRim);
-    // The rim is relaxed before the band is laid, so that the band still meets it point for point.
-    SmoothRim(crown);
     vtkNew<vtkPolyData> band;
-    StitchRimsClearOfBottom(crown, bottom, dir, band);
+    StitchOpenCrownToBottom(crown, bottom, dir, band);
     vtkNew<vtkPolyData> crownPart;
     crownPart->DeepCopy(crown);
     vtkNew<vtkPolyData> joined;

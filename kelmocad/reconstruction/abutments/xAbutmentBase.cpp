@@ -12,6 +12,7 @@
 #include "xCrownBottom.h"
 #include "xLoadProject.h"
 #include "xMeshCleaning.h"
+#include "xMeshAccess.h"
 #include "xMeshAppend.h"
 #include "xMeshLabel.h"
 #include "xMeshMerging.h"
@@ -32,11 +33,13 @@
 #include <QObject>
 #include <QString>
 
+#include <vtkIdList.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkStaticCellLocator.h>
 #include <vtkTransform.h>
 #include <vtkTriangle.h>
 
@@ -72,6 +75,75 @@ double Area(vtkPolyData* mesh) {
     area += vtkTriangle::TriangleArea(p[0], p[1], p[2]);
   }
   return area;
+}
+
+// The area of the triangles of mesh whose middles lie on surface (within 1e-4).
+double AreaOnSurface(vtkPolyData* mesh, vtkPolyData* surface) {
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(surface);
+  locator->BuildLocator();
+  double area = 0.0;
+  vtkCellArray* polys = mesh->GetPolys();
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  double p[3][3];
+  for (polys->InitTraversal(); polys->GetNextCell(count, ids);) {
+    if (count != 3) continue;
+    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids[k], p[k]);
+    const double middle[3] = {(p[0][0] + p[1][0] + p[2][0]) / 3, (p[0][1] + p[1][1] + p[2][1]) / 3,
+                              (p[0][2] + p[1][2] + p[2][2]) / 3};
+    double closest[3], distance2 = 0.0;
+    vtkIdType cell = -1;
+    int sub = 0;
+    locator->FindClosestPoint(middle, closest, cell, sub, distance2);
+    if (cell >= 0 && distance2 <= 1e-8) area += vtkTriangle::TriangleArea(p[0], p[1], p[2]);
+  }
+  return area;
+}
+
+// True when the triangles of mesh round its point nearest to the top's highest point (along
+// direction) face along direction, as the outside of an abutment's top does there.
+bool FacesOutwardAtTopsApex(vtkPolyData* mesh, vtkPolyData* top, const double direction[3]) {
+  vtkIdType apex = -1;
+  double highest = -1e300;
+  for (vtkIdType i = 0; i < top->GetNumberOfPoints(); ++i) {
+    const double h = vtkMath::Dot(top->GetPoint(i), direction);
+    if (h > highest) highest = h, apex = i;
+  }
+  if (apex < 0) return true;
+  double at[3];
+  top->GetPoint(apex, at);
+  mesh->BuildLinks();
+  const vtkIdType nearest = mesh->FindPoint(at);
+  if (nearest < 0) return true;
+  vtkNew<vtkIdList> cells;
+  mesh->GetPointCells(nearest, cells);
+  double sum[3] = {0, 0, 0};
+  for (vtkIdType c = 0; c < cells->GetNumberOfIds(); ++c) {
+    vtkIdType count = 0;
+    const vtkIdType* ids = nullptr;
+    mesh->GetCellPoints(cells->GetId(c), count, ids);
+    if (count != 3) continue;
+    double p[3][3], n[3];
+    for (int k = 0; k < 3; ++k) mesh->GetPoint(ids[k], p[k]);
+    vtkTriangle::ComputeNormalDirection(p[0], p[1], p[2], n);  // length: twice the area
+    for (int k = 0; k < 3; ++k) sum[k] += n[k];
+  }
+  return vtkMath::Dot(sum, direction) >= 0.0;
+}
+
+// body := the volume of the joined abutment (closed, crossing itself) that lies outside its
+// bottom: the join turned so that the top faces outward, then the region it winds round once.
+// False, body untouched, when that region cannot be told.
+bool KeepVolumeOutsideBottom(vtkPolyData* whole, vtkPolyData* top, const double direction[3], vtkPolyData* body) {
+  vtkNew<vtkPolyData> oriented;
+  oriented->DeepCopy(whole);
+  if (!FacesOutwardAtTopsApex(oriented, top, direction)) FlipTriangles(oriented);
+  vtkNew<vtkPolyData> kept;
+  if (KeepWoundVolume(oriented, kept) != xSelfIntersectionOutcome::kRemoved || kept->GetNumberOfPolys() == 0)
+    return false;
+  body->DeepCopy(kept);
+  return true;
 }
 
 // The FDI name of the tooth the bottom is made for; empty when it has none.
@@ -232,6 +304,16 @@ bool xAbutmentBase::MergeWithBottom(vtkPolyData* top, vtkPolyData* out) {
   NoteKeptTopShare(kept);
   mergedTopMesh->DeepCopy(mergedTop);
   out->DeepCopy(whole);
+  return true;
+}
+
+bool xAbutmentBase::KeepJoinOutsideBottom(vtkPolyData* top, vtkPolyData* joined) {
+  if (!top || !joined || !TMeshBoolean::Inspect(joined).selfIntersecting) return false;
+  vtkNew<vtkPolyData> body;
+  if (!KeepVolumeOutsideBottom(joined, top, InsDir, body)) return false;
+  const double designed = Area(top);
+  NoteKeptTopShare(designed > 0.0 ? AreaOnSurface(top, body) / designed : 1.0);
+  joined->DeepCopy(body);
   return true;
 }
 

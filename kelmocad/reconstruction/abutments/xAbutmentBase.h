@@ -105,6 +105,14 @@ class xAbutmentBase : public xSerialize {
   // Tells nothing itself, so it may run in a job.  False, out as it was, without a bottom surface or when either has
   // no rim.
   bool MergeWithBottom(vtkPolyData* top, vtkPolyData* out);
+  // A join of MergeWithBottom (top: the top it was given, as it left it) that still crosses itself
+  // because the top passes through the bottom's walls (a core shrunk inside a tall stump or post,
+  // lower than it), which no trim along the insertion direction takes off: joined := what of the
+  // top's volume stands outside the bottom, on the bottom, the part the bottom encloses gone (the
+  // volume the join winds round once, turned so that the top faces outward at its apex).  The
+  // share of the top kept is noted for TellIfTopMostlyCut.  False, joined untouched, when the
+  // join does not cross itself or that volume cannot be told.
+  bool KeepJoinOutsideBottom(vtkPolyData* top, vtkPolyData* joined);
   // The displayed abutment from the shrunk body: merged with the bottom when merge is set, the
   // screw channel's tube (the pillar grown by TubeThickness) cut in ("Screw Access Protection"),
   // the notch cut or added ("Abutment Notch"), then the protection mask.  Nothing without the

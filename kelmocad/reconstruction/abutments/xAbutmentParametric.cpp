@@ -401,7 +401,12 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
     vtkNew<vtkPolyData> top;
     top->DeepCopy(shrunk);
     vtkNew<vtkPolyData> closed;
-    if (MergeWithBottom(top, closed) && bottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
+    // A join that crosses itself, as a core sunk through a tall post's walls gives, no union takes:
+    // the body outside the bottom is united instead.
+    if (MergeWithBottom(top, closed)) {
+      KeepJoinOutsideBottom(top, closed);
+      if (bottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
+    }
   }
   object->SetMesh(shrunk, true);
   TellIfTopMostlyCut();

@@ -28,7 +28,9 @@
 #include <QCoreApplication>
 
 #include <vtkFlyingEdges3D.h>
+#include <vtkCellArray.h>
 #include <vtkIdList.h>
+#include <vtkTriangle.h>
 #include <vtkIdTypeArray.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -217,30 +219,55 @@ bool xBaseShrink::ShrinkClosedSurface(vtkPolyData* surface, const double directi
   return out->GetNumberOfPolys() > 0;
 }
 
-void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const {
+namespace {
+
+
+// The voxel-wise minimum of the map and the signed distances to body (its longest rim extruded
+// by rim against direction) less offset: the region body encloses, grown by offset, united in.
+void UniteBodyIntoMap(vtkPolyData* body, const float direction[3], double offset, double reach, vtkImageData* image,
+                      vtkTransform* transform, const QString& title) {
   if (!image || !transform || image->GetNumberOfPoints() == 0) return;
-  float direction[3];
-  object.GetUndercutDirF(direction);
-  vtkNew<vtkPolyData> body;
-  object.GetWorldMesh(body);
   CleanMesh(body, body, false, false, true, "Mesh Clean");
   if (body->GetNumberOfPolys() == 0) return;
-  ExtrudeBoundary(body, kMinThicknessRim, direction, true, false, 20);
+  ExtrudeBoundary(body, xBaseShrink::kMinThicknessRim, direction, true, false, 20);
   vtkNew<vtkImageData> own;
   own->CopyStructure(image);
   own->AllocateScalars(VTK_DOUBLE, 1);
   // The map reads the body through the inverse of the transform it is given: into the map's frame.
-  const DistanceMapLimits limits = ComputeWeightedDistanceMap(own, transform, body, ShrinkValue + kMapReachPad, true,
-                                                              QStringLiteral("Min. Thickness Distance Map"));
+  const DistanceMapLimits limits = ComputeWeightedDistanceMap(own, transform, body, static_cast<float>(reach), true, title);
   if (limits.second <= 0.0) return;
   FixDistanceSignAlongRows(own, limits.second);
   vtkDataArray* target = image->GetPointData()->GetScalars();
   vtkDataArray* values = own->GetPointData()->GetScalars();
   if (!target || !values || target->GetNumberOfTuples() != values->GetNumberOfTuples()) return;
   for (vtkIdType i = 0; i < target->GetNumberOfTuples(); ++i)
-    target->SetComponent(i, 0, std::min(target->GetComponent(i, 0), values->GetComponent(i, 0)));
+    target->SetComponent(i, 0, std::min(target->GetComponent(i, 0), values->GetComponent(i, 0) - offset));
   target->Modified();
   image->Modified();
+}
+
+}  // namespace
+
+void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const {
+  if (!image || !transform || image->GetNumberOfPoints() == 0) return;
+  float direction[3];
+  object.GetUndercutDirF(direction);
+  vtkNew<vtkPolyData> body;
+  object.GetWorldMesh(body);
+  UniteBodyIntoMap(body, direction, 0.0, ShrinkValue + kMapReachPad, image, transform,
+                   QStringLiteral("Min. Thickness Distance Map"));
+}
+
+void xBaseShrink::AddBottomClearance(vtkPolyData* bottom, const float direction[3], vtkImageData* image,
+                                     vtkTransform* transform) const {
+  if (!bottom || bottom->GetNumberOfPolys() == 0) return;
+  // The body behind the bottom faces the crown, which stands on it along the direction; the
+  // bottom may come facing either way.
+  vtkNew<vtkPolyData> body;
+  body->DeepCopy(bottom);
+  if (FacingAlong(body, direction) < 0.0) FlipTriangles(body);
+  UniteBodyIntoMap(body, direction, kBottomClearance, ShrinkValue + kMapReachPad, image, transform,
+                   QStringLiteral("Bottom Distance Map"));
 }
 
 bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,

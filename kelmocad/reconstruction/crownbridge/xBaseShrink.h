@@ -95,6 +95,15 @@ class xBaseShrink {
   // voxel-wise minimum of both.  Nothing changes for a map of another size or an object without
   // triangles.
   void AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const;
+  // Unites the region behind a crown's bottom surface (bottom faces away from the crown, as it
+  // closes it; its longest rim extruded by MinThicknessRim against direction), grown by
+  // kBottomClearance, into such a map.  Where the crown is thinner over its bottom than the
+  // shrink depth, the shrunk surface would pass through the bottom and the shrunk crown closed
+  // on it would cross itself: it is held that far over the bottom instead.  Nothing changes for
+  // a map of another size or a bottom without triangles.
+  void AddBottomClearance(vtkPolyData* bottom, const float direction[3], vtkImageData* image,
+                          vtkTransform* transform) const;
+  static constexpr double kBottomClearance = 0.05;
 
   // The screw-access tube: the pillar grown by TubeThickness (it stays grown), cut to its part on
   // the inner side of the source surface (the cut's edges into curve, the region nearest its

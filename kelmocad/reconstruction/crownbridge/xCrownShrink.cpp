@@ -5,8 +5,8 @@
 #include "xCrownShrink.h"
 
 #include "RunCarveBoolean.h"
+#include "xBandBottomCrossings.h"
 #include "xBottomSurface.h"
-#include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCutSelection.h"
@@ -22,6 +22,7 @@
 #include "xMeshCleaning.h"
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
+#include "xMeshMeasures.h"
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
 #include "xMeshRepair.h"
@@ -41,6 +42,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkStaticCellLocator.h>
 #include <vtkTransform.h>
 #include <vtkTriangle.h>
 #include <vtkUnsignedCharArray.h>
@@ -63,6 +65,9 @@ constexpr int kLabelPasses = 5;
 constexpr int kPonticSmoothing = 3;
 // The shrunk crown ends this far inside the margin line.
 constexpr float kTrimInset = -0.05f;
+// How far the shrunk crown's rim may lie off the crown and still be laid onto it: about the
+// rounding of the map's level surface at the margin.
+constexpr double kRimReach = 0.15;
 constexpr int kTrimPasses = 1;
 constexpr int kTrimWindow = 1;
 constexpr double kResampleDistance = 0.025;
@@ -92,23 +97,35 @@ std::unique_ptr<xMeshLabel> NewResultLabel() {
   return std::make_unique<xMeshLabel>(QStringLiteral("Temp"), kResultKind, -1, nullptr, false);
 }
 
-// The area-weighted sum of the triangle normals along the direction: the sense a surface faces.
-double FacingAlong(vtkPolyData* mesh, const float direction[3]) {
-  double sum = 0.0;
-  vtkCellArray* polys = mesh ? mesh->GetPolys() : nullptr;
-  if (!polys) return 0.0;
-  vtkNew<vtkIdList> ids;
-  polys->InitTraversal();
-  while (polys->GetNextCell(ids)) {
-    if (ids->GetNumberOfIds() < 3) continue;
-    double a[3], b[3], c[3], n[3];
-    mesh->GetPoint(ids->GetId(0), a);
-    mesh->GetPoint(ids->GetId(1), b);
-    mesh->GetPoint(ids->GetId(2), c);
-    vtkTriangle::ComputeNormalDirection(a, b, c, n);
-    sum += n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+
+// The rim points of mesh moved onto their nearest points of surface, those within reach of it.
+// The trim cuts the shrunk surface along the insertion direction where the level surface still
+// rounds the crown's corner at the margin (over about one of the map's voxels): its rim there
+// hangs below the crown, and the band to the bottom folds back through its last row.  Laid onto
+// the crown, the rim has no depth, as at the margin it should not.
+void LayRimOntoSurface(vtkPolyData* mesh, vtkPolyData* surface, double reach) {
+  if (!mesh->GetPoints() || !surface || surface->GetNumberOfPolys() == 0) return;
+  std::vector<std::uint8_t> rim;
+  MarkBoundaryPoints(mesh, rim);
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(surface);
+  locator->BuildLocator();
+  bool moved = false;
+  for (vtkIdType i = 0; i < static_cast<vtkIdType>(rim.size()); ++i) {
+    if (!rim[static_cast<size_t>(i)]) continue;
+    double p[3], closest[3], distance2 = 0.0;
+    vtkIdType cell = -1;
+    int sub = 0;
+    mesh->GetPoint(i, p);
+    locator->FindClosestPoint(p, closest, cell, sub, distance2);
+    if (cell < 0 || distance2 > reach * reach) continue;
+    mesh->GetPoints()->SetPoint(i, closest);
+    moved = true;
   }
-  return sum;
+  if (moved) {
+    mesh->GetPoints()->Modified();
+    mesh->Modified();
+  }
 }
 
 // The pillar's copy for a child shrink: same parameters and placement.
@@ -347,6 +364,7 @@ bool xCrownShrink::ShrinkCrown(QString& message) {
                                 transform, image, message))
     return false;
   if (const xMeshLabel* minimal = FindDocumentMesh(MinimalThicknessId)) AddMinimalThickness(*minimal, image, transform);
+  AddBottomClearance(crownBottom, insDir, image, transform);
 
   vtkNew<vtkPolyData> result;
   bool failed = false;
@@ -411,8 +429,10 @@ bool xCrownShrink::FinalizeShrink(vtkImageData* image, vtkTransform* transform, 
   vtkNew<vtkPolyData> inside;
   temp.CutInsideSplineLoop(trim, kResampleDistance, loopOut, inside, 0.0f, kCutAlongDirection, along, kSplineKind,
                            false, nullptr);
-  if (inside->GetNumberOfPolys() > 0)
+  if (inside->GetNumberOfPolys() > 0) {
     DecimateMesh(inside, result, kDecimationRatio, nullptr, false, "Mesh Simplify", kAggressiveness);
+    LayRimOntoSurface(result, crown, kRimReach);
+  }
   return true;
 }
 
@@ -471,16 +491,29 @@ bool xCrownShrink::CreateChildShrink(vtkPolyData* childCrown, vtkPolyData* botto
 }
 
 void xCrownShrink::CloseOnBottom(vtkPolyData* surface, bool stitch, vtkPolyData* out) const {
-  std::vector<vtkPolyData*> parts{surface};
+  vtkNew<vtkPolyData> part;
+  part->DeepCopy(surface);
+  std::vector<vtkPolyData*> parts{part};
   vtkNew<vtkPolyData> band;
   if (crownBottom->GetNumberOfPolys() > 0) {
     parts.push_back(crownBottom);
-    if (stitch && xBoundaryStitcher(insDir, 1.0f, 1).Stitch(surface, crownBottom, band, false)) parts.push_back(band);
+    if (stitch) {
+      StitchToBottom(part, band);
+      if (band->GetNumberOfPolys() > 0) parts.push_back(band);
+    }
   }
   vtkNew<vtkPolyData> joined;
   ::AppendMeshes(parts, joined, false, false, false);
   CleanMesh(joined, out, false, false, false, "Mesh Clean");
   MakeOrientationConsistent(out, out, true);
+}
+
+void xCrownShrink::StitchToBottom(vtkPolyData* surface, vtkPolyData* band) const {
+  // The shrunk surface ends just inside the margin, where the crown comes down onto its bottom:
+  // a bare band from its rim can fold back through the surface's last rows there.  Those rows are
+  // taken back where the band would pass through them.
+  const double direction[3] = {insDir[0], insDir[1], insDir[2]};
+  StitchRimsClearOfBottom(crownBottom, surface, direction, band);
 }
 
 void xCrownShrink::GetStitchedMesh(vtkPolyData* out) const {
@@ -514,10 +547,12 @@ void xCrownShrink::GetStitchedMesh(vtkPolyData* out) const {
   CopyMesh(result, surface, false, false);
   ClosePinholesBesideRim(surface);
   vtkNew<vtkPolyData> band;
-  xBoundaryStitcher(s.insDir, 1.0f, 1).Stitch(surface, s.crownBottom, band, false);
+  s.StitchToBottom(surface, band);
   std::vector<vtkPolyData*> parts{surface, s.crownBottom, band};
   vtkNew<vtkPolyData> joined;
   ::AppendMeshes(parts, joined, false, false, false);
+  // The band runs from the bottom's rim: the whole turns to face outward.
+  MakeOrientationConsistent(joined, joined, true);
   CopyMesh(joined, out, false, false);
 }
 

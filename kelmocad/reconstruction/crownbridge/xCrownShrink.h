@@ -60,9 +60,9 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   // result then stays as it was); a failed tube keeps the shrunk crown and says so.
   bool Shrink(float shrinkValue, float customShrinkValue, float tubeThickness, QString& message);
   // The shrunk surface of the map (its level 0, back in the crown's frame) trimmed 0.05 inside the
-  // margin line along the insertion direction and lightened: into result.  False when the map
-  // has no level surface; true with result left as it was when the margin line encloses no part
-  // of it.
+  // margin line along the insertion direction and lightened, its rim laid onto the crown
+  // where it lies near it: into result.  False when the map has no level surface; true with result
+  // left as it was when the margin line encloses no part of it.
   bool FinalizeShrink(vtkImageData* image, vtkTransform* transform, double level, vtkPolyData* result) const;
 
   // A crown's partial shrink is a copy of it painted on its own; a pontic's is the part inside the
@@ -136,6 +136,9 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   void MarginLoopOf(vtkPolyData* mesh, vtkPolyData* out) const;
   // surface and the bottom (with a stitched band between them when stitch) in one merged mesh.
   void CloseOnBottom(vtkPolyData* surface, bool stitch, vtkPolyData* out) const;
+  // band := the band from the bottom's rim to the shrunk surface's, the surface's rim taken back
+  // where the band would pass through it (surface changes then).
+  void StitchToBottom(vtkPolyData* surface, vtkPolyData* band) const;
 
   vtkSmartPointer<vtkPolyData> boundaryPoints;
   vtkSmartPointer<vtkPolyData> crownBottom;

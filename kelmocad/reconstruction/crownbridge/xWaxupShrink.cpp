@@ -67,24 +67,6 @@ void Log(const std::string& text) {
   if (xCADLog* log = GetCADLog()) log->Write(text, true);
 }
 
-// The area-weighted sum of the triangle normals along the direction: the sense a surface faces.
-double FacingAlong(vtkPolyData* mesh, const double direction[3]) {
-  double sum = 0.0;
-  vtkCellArray* polys = mesh ? mesh->GetPolys() : nullptr;
-  if (!polys) return 0.0;
-  vtkNew<vtkIdList> ids;
-  polys->InitTraversal();
-  while (polys->GetNextCell(ids)) {
-    if (ids->GetNumberOfIds() < 3) continue;
-    double a[3], b[3], c[3], n[3];
-    mesh->GetPoint(ids->GetId(0), a);
-    mesh->GetPoint(ids->GetId(1), b);
-    mesh->GetPoint(ids->GetId(2), c);
-    vtkTriangle::ComputeNormalDirection(a, b, c, n);
-    sum += n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
-  }
-  return sum;
-}
 
 // The polylines of lines, each as its ordered points.
 std::vector<vtkSmartPointer<vtkPoints>> LinePoints(vtkPolyData* lines) {

@@ -343,6 +343,23 @@ TEST(CrownMergePeer, AMinimalThicknessThatCannotBeAddedIsToldAndLeavesTheCrown) 
   EXPECT_TRUE(messages.Messages()[0].text.startsWith(QStringLiteral("The minimal thickness of tooth 11 could not be added")))
       << messages.Messages()[0].text.toStdString();
   EXPECT_EQ(result->GetNumberOfPolys(), crown->GetNumberOfPolys());
+  // The same crown and body again (a step left and entered anew builds them as they were): not
+  // told twice.  A changed crown, or a moved body: told again.
+  EXPECT_FALSE(c.f.bottom->AddMinimalThickness(result, false));
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  vtkNew<vtkPolyData> moved;
+  moved->DeepCopy(crown);
+  double p[3];
+  moved->GetPoint(0, p);
+  moved->GetPoints()->SetPoint(0, p[0] + 0.01, p[1], p[2]);
+  EXPECT_FALSE(c.f.bottom->AddMinimalThickness(moved, false));
+  EXPECT_EQ(messages.Messages().size(), 2u);
+  EXPECT_FALSE(c.f.bottom->AddMinimalThickness(moved, false));
+  vtkNew<vtkTransform> shift;
+  shift->Translate(0.01, 0, 0);
+  c.thickness->SetTransform(shift->GetMatrix());
+  EXPECT_FALSE(c.f.bottom->AddMinimalThickness(moved, false));
+  EXPECT_EQ(messages.Messages().size(), 3u);
   // From a job the failure goes to the caller instead, who tells it once the job is done.
   messages.Clear();
   std::string failure;

@@ -1,0 +1,90 @@
+// A waxup abutment on a bottom that is a tall post (a stump or a scanned abutment higher than the
+// core): the core, shrunk inside the rim and lower than the post, passes through the post's
+// walls, which no trim along the insertion direction takes off, and the join crosses itself.
+// Taken as what of the core stands outside the post, on the post, the body must not cross itself
+// (CGAL judges), and the user hears that most of the top was lost.  The abutment's object (made
+// as the bar on custom abutments makes it when its construction is left) then keeps the bottom's
+// minimal thickness.
+#include <gtest/gtest.h>
+
+#include "../FlaredBottom.h"
+#include "../ParametricAbutmentFixture.h"
+#include "MeshFixtures.h"
+#include "TestSupport.h"
+#include "xAbutmentWaxup.h"
+#include "xCgalMeshes.h"
+
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Side_of_triangle_mesh.h>
+
+
+#include <string>
+
+namespace {
+
+bool Sound(vtkPolyData* mesh) {
+  const vltest::CgalMesh body = vltest::ToCgalMesh(mesh);
+  return CGAL::is_closed(body) && !CGAL::Polygon_mesh_processing::does_self_intersect(body);
+}
+
+// The post: its margin circle of radius 3 at height 0 with a flare 0.3 wide beyond it, its wall
+// leaning in to radius 2.5 at height `height`, a flat top.
+vtkSmartPointer<vtkPolyData> Post(double height) { return flaredbottom::Flared(0.3, 0.0, height); }
+
+}  // namespace
+
+TEST(AbutmentSunkCorePeer, ACoreThroughAPostsWallsJoinsAsWhatStandsOutsideThePost) {
+  vltest::App();
+  for (const double height : {5.0, 4.0}) {
+    SCOPED_TRACE(std::to_string(height));
+    abutmentfixture::Fixture f;
+    f.created->SetMesh(Post(height), true);
+    auto abutment = f.Make<xAbutmentWaxup>();
+    vtkNew<vtkPolyData> top, joined;
+    abutment->GetWorkLabel()->GetWorldMesh(top);
+    ASSERT_LT(top->GetBounds()[5], height) << "the core stands lower than the post";
+    ASSERT_TRUE(abutment->MergeWithBottom(top, joined));
+    ASSERT_TRUE(abutment->KeepJoinOutsideBottom(top, joined));
+    ASSERT_TRUE(Sound(joined));
+    const vltest::CgalMesh body = vltest::ToCgalMesh(joined);
+    EXPECT_GT(CGAL::to_double(CGAL::Polygon_mesh_processing::volume(body)), 0.0);
+    // Nothing of the body lies inside the post: a point a little under the post's wall or top,
+    // on the inside, is outside the body.
+    const CGAL::Side_of_triangle_mesh<vltest::CgalMesh, vltest::CgalKernel> side(body);
+    for (const double z : {0.5, 1.5, 2.5}) {
+      const double r = 3.0 - 0.5 * z / height - 0.2;
+      EXPECT_EQ(side(vltest::CgalKernel::Point_3(r, 0.0, z)), CGAL::ON_UNBOUNDED_SIDE) << "inside the post's wall at " << z;
+    }
+    // The core that was designed inside the post is mostly lost, which the user is told.
+    vltest::MessageRecorder messages;
+    abutment->TellIfTopMostlyCut();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains("lies mostly under its bottom")) << messages.Messages()[0].text.toStdString();
+  }
+}
+
+// What the bar's step does with such a core: the abutment's object keeps the minimal thickness
+// (here a body over the rim's collar, which the core still stands out of), united into the body
+// outside the post, and is sound.
+TEST(AbutmentSunkCorePeer, TheObjectOfACoreThroughAPostsWallsKeepsTheMinimalThickness) {
+  vltest::App();
+  abutmentfixture::Fixture f;
+  f.created->SetMesh(Post(5.0), true);
+  auto abutment = f.Make<xAbutmentWaxup>();
+  const double at[3] = {3.0, 0.0, 0.2}, up[3] = {0, 0, 1};
+  auto layer = std::make_shared<xMeshLabel>(QString("14"), 4, f.runtime.document->NextObjectId(),
+                                            vltest::SphereMesh(24, 24, 0.5, at), false);
+  layer->SetUndercutDir(up);
+  f.runtime.document->AddObject(layer, false);
+  f.bottom.MinimalThicknessId = layer->GetId();
+  vltest::MessageRecorder messages;
+  std::shared_ptr<xMeshLabel> object = abutment->CreateAbutmentLabel();
+  ASSERT_TRUE(object);
+  for (const vl::MessageRequest& message : messages.Messages())
+    EXPECT_FALSE(message.text.contains("minimal thickness")) << message.text.toStdString();
+  vtkNew<vtkPolyData> shown;
+  object->GetWorldMesh(shown);
+  EXPECT_TRUE(Sound(shown));
+  EXPECT_GT(shown->GetBounds()[1], 3.45) << "the layer's far side is kept";
+}
