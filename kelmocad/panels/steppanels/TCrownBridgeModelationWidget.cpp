@@ -230,7 +230,9 @@ void TCrownBridgeModelationWidget::BuildToolButtons() {
 void TCrownBridgeModelationWidget::SetUpSliders() {
   SetUpSlider(sbPreservationIndex, QT_TRANSLATE_NOOP("QObject", "Perservation Index"), false, 0, 0, 100, 1);
   SetUpSlider(sbThickness, QT_TRANSLATE_NOOP("QObject", "Thickness"), true, 1, 0.3, 1.0, 0.1);
-  SetUpSlider(sbMargin, QT_TRANSLATE_NOOP("QObject", "Margin"), true, 2, 0.1, 1.0, 0.01);
+  // The margin reaches down to the record's default (0.05): a slider that started higher would
+  // show a new shell at a margin it does not have and store that margin at the first touch.
+  SetUpSlider(sbMargin, QT_TRANSLATE_NOOP("QObject", "Margin"), true, 2, 0.05, 1.0, 0.01);
 }
 
 void TCrownBridgeModelationWidget::Connect() {

@@ -30,8 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QWheelEvent>
 
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -346,8 +348,17 @@ TEST(CrownBridgeModelationPanel, TheShellSlidersStoreIntoAShellReconstructionOnl
   auto* panel = f.Show(new TCrownBridgeModelationWidget(shell, false));
   EXPECT_TRUE(panel->findChild<QFrame*>("frmShell")->isVisible());
   EXPECT_TRUE(panel->findChild<QFrame*>("frmBtnShell")->isVisible());
-  EXPECT_FLOAT_EQ(shell->GetShellMargin(), 0.05f) << "0.05 leaves the slider at its minimum: nothing comes back";
-  EXPECT_EQ(panel->findChild<TVLSettingsSlider*>("sbMargin")->value(), 0.1);
+  // A new shell's margin (0.05) is shown as it is, and one wheel step from it moves one single
+  // step from there, not from a floor above it.
+  auto* margin = panel->findChild<TVLSettingsSlider*>("sbMargin");
+  EXPECT_FLOAT_EQ(shell->GetShellMargin(), 0.05f) << "showing stores nothing";
+  EXPECT_DOUBLE_EQ(margin->value(), 0.05);
+  for (auto [turn, expected] : std::vector<std::pair<int, float>>{{-120, 0.05f}, {120, 0.06f}}) {
+    QWheelEvent wheel(QPointF(5, 5), QPointF(margin->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, turn),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(margin, &wheel);
+    EXPECT_FLOAT_EQ(shell->GetShellMargin(), expected) << turn;
+  }
   EXPECT_FLOAT_EQ(shell->GetShellThickness(), 0.5f);
   panel->findChild<TVLSettingsSlider*>("sbThickness")->setValue(0.8);
   EXPECT_FLOAT_EQ(shell->GetShellThickness(), 0.8f);
