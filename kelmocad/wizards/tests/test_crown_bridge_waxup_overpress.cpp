@@ -2,12 +2,16 @@
 // walks it: Next at "Modelation" stitches the waxup onto the bottoms and Back takes it away,
 // "Proceed With Shrink" opens the "Shrink" page whose tool shrinks the waxup, Next stitches the
 // shrunk waxup, the freeform page's
-// "Proceed With Overpress" makes the follow-up whose "Blockout" page the wizard then shows, and
-// Back from there takes the follow-up away again.
+// "Proceed With Overpress" makes the follow-up whose "Blockout" page the wizard then shows; its
+// final "Freeform" page offers "Finish Work", one click of which leaves for the project set-up,
+// and Back from its first page takes the follow-up away again.
 
 #include "../../reconstruction/crownbridge/tests/WaxupFixture.h"
+#include "../../tests/LayoutRecorder.h"
+#include "TCrownBridgeModelationWidget.h"
 #include "TCrownBridgeWaxupWizard.h"
 #include "WizardPageFixture.h"
+#include "xBlockoutParameters.h"
 #include "xInputMode.h"
 #include "xOverpressWaxupReconstruction.h"
 #include "xToolFactory.h"
@@ -81,6 +85,40 @@ TEST(CrownBridgeWaxupPage, FromTheMergedWaxupToTheOverpressBlockoutAndBack) {
   for (const auto& message : f.messages.Messages())
     told = told || message.text == "Blockout surface has to be created first.";
   EXPECT_TRUE(told);
+
+  // With its surface the follow-up goes on to "Modelation", which goes on to the final
+  // "Freeform": only there may the work end, and one click of "Finish Work" leaves the workflow.
+  xOverpressWaxupReconstruction& followUp = *record->OverpressWaxup;
+  xBlockoutParameters quick;
+  quick.ApplyTool = false;
+  followUp.AddBlockoutSurface(quick);
+  f.wizard->Next(page, 0);
+  ASSERT_EQ(followUp.GetWizardStep(), 1);
+  EXPECT_EQ(f.infoTitle->text(), "Modelation");
+  auto* modelation = qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(modelation, nullptr);
+  EXPECT_FALSE(modelation->GetFinishWorkButton()->isVisible());
+  f.wizard->Next(page, 0);
+  ASSERT_EQ(followUp.GetWizardStep(), 2);
+  ASSERT_NE(followUp.GetWaxupShrinked(), nullptr) << "the modelled waxup stitched";
+  EXPECT_EQ(f.infoTitle->text(), "Freeform");
+  auto* freeform = qobject_cast<TCrownBridgeModelationWidget*>(f.wizard->GetStepPanel());
+  ASSERT_NE(freeform, nullptr);
+  QAbstractButton* finish = freeform->GetFinishWorkButton();
+  ASSERT_TRUE(finish->isVisible()) << "the follow-up's final step may end the work";
+  ASSERT_TRUE(finish->isEnabled());
+  EXPECT_FALSE(freeform->GetOverpressButton()->isVisible());
+  LayoutRecorder planner;
+  xKelmoCAD::Instance().SetPlannerScene(&planner);
+  finish->click();
+  xKelmoCAD::Instance().SetPlannerScene(nullptr);
+  ASSERT_EQ(planner.asked.size(), 1u);
+  EXPECT_EQ(planner.asked[0].type, 35);
+  EXPECT_EQ(followUp.GetWizardStep(), 2) << "no step of the workflow is taken";
+  f.wizard->Back(page);
+  f.wizard->Back(page);
+  ASSERT_EQ(followUp.GetWizardStep(), 0);
+  EXPECT_EQ(f.infoTitle->text(), "Blockout");
 
   const int followUpWaxup = record->OverpressWaxup->WaxupMergedId;
   f.wizard->Back(page);
