@@ -64,6 +64,49 @@ vtkSmartPointer<vtkFloatArray> FloatPoints(vtkPoints* points) {
   return converted;
 }
 
+// What the volume record of an image holds: its 76-byte header and where its scalar bytes are.
+struct ImageRecord {
+  char header[76] = {};
+  const void* scalars = nullptr;
+  std::int64_t scalarBytes = 0;
+  vtkDataArray* array = nullptr;
+  bool fits = true;  // false when the point count does not fit the header's int32
+};
+
+ImageRecord ImageRecordOf(vtkImageData* volume) {
+  ImageRecord record;
+  double origin[3] = {0, 0, 0}, spacing[3] = {1, 1, 1};
+  int dims[3] = {0, 0, 0};
+  vtkDataArray* scalars = nullptr;
+  if (volume) {
+    volume->GetOrigin(origin);
+    volume->GetSpacing(spacing);
+    volume->GetDimensions(dims);
+    scalars = volume->GetPointData() ? volume->GetPointData()->GetScalars() : nullptr;
+  }
+  const std::int32_t type = scalars ? scalars->GetDataType() : 0;
+  const std::int32_t width = scalars ? scalars->GetDataTypeSize() : 0;
+  const std::int32_t components = scalars ? scalars->GetNumberOfComponents() : 0;
+  const std::int64_t tuples = scalars ? scalars->GetNumberOfTuples() : 0;
+  if (tuples > INT_MAX) {
+    record.fits = false;
+    return record;
+  }
+  const auto points = static_cast<std::int32_t>(tuples);
+  char* out = record.header;
+  for (const double v : origin) PutValue(out, v);
+  for (const double v : spacing) PutValue(out, v);
+  for (const int v : dims) PutValue<std::int32_t>(out, v);
+  PutValue(out, type);
+  PutValue(out, width);
+  PutValue(out, components);
+  PutValue(out, points);
+  record.scalarBytes = static_cast<std::int64_t>(points) * components * width;
+  record.scalars = record.scalarBytes ? scalars->GetVoidPointer(0) : nullptr;
+  record.array = scalars;
+  return record;
+}
+
 }  // namespace
 
 xSaveProject::xSaveProject(const QString& folder, const QString& name, std::int32_t kind)
@@ -184,37 +227,23 @@ std::int64_t xSaveProject::AppendPoints(vtkPoints* points) {
 
 std::int64_t xSaveProject::AppendImage(vtkImageData* volume) {
   const std::int64_t at = offset;
-  double origin[3] = {0, 0, 0}, spacing[3] = {1, 1, 1};
-  int dims[3] = {0, 0, 0};
-  vtkDataArray* scalars = nullptr;
-  if (volume) {
-    volume->GetOrigin(origin);
-    volume->GetSpacing(spacing);
-    volume->GetDimensions(dims);
-    scalars = volume->GetPointData() ? volume->GetPointData()->GetScalars() : nullptr;
-  }
-  const std::int32_t type = scalars ? scalars->GetDataType() : 0;
-  const std::int32_t width = scalars ? scalars->GetDataTypeSize() : 0;
-  const std::int32_t components = scalars ? scalars->GetNumberOfComponents() : 0;
-  const std::int64_t tuples = scalars ? scalars->GetNumberOfTuples() : 0;
-  if (tuples > INT_MAX) {
+  const ImageRecord record = ImageRecordOf(volume);
+  if (!record.fits) {
     tooLarge = true;
     return at;
   }
-  const auto points = static_cast<std::int32_t>(tuples);
-  char header[76];
-  char* out = header;
-  for (const double v : origin) PutValue(out, v);
-  for (const double v : spacing) PutValue(out, v);
-  for (const int v : dims) PutValue<std::int32_t>(out, v);
-  PutValue(out, type);
-  PutValue(out, width);
-  PutValue(out, components);
-  PutValue(out, points);
-  AddOwned(QByteArray(header, sizeof(header)));
-  const std::int64_t bytes = static_cast<std::int64_t>(points) * components * width;
-  AddBorrowed(bytes ? scalars->GetVoidPointer(0) : nullptr, bytes, scalars);
+  AddOwned(QByteArray(record.header, sizeof(record.header)));
+  AddBorrowed(record.scalars, record.scalarBytes, record.array);
   return at;
+}
+
+bool xSaveProject::SameImageRecord(vtkImageData* a, vtkImageData* b) {
+  const ImageRecord first = ImageRecordOf(a), second = ImageRecordOf(b);
+  if (!first.fits || !second.fits) return false;
+  if (std::memcmp(first.header, second.header, sizeof(first.header)) != 0) return false;
+  if (first.scalarBytes != second.scalarBytes) return false;
+  return first.scalars == second.scalars ||
+         std::memcmp(first.scalars, second.scalars, static_cast<size_t>(first.scalarBytes)) == 0;
 }
 
 std::int64_t xSaveProject::AppendBytes(const void* data, int length) {

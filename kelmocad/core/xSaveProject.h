@@ -52,6 +52,10 @@ class xSaveProject : public xLoadSaveProject {
   std::int64_t AppendLines(vtkPolyData* mesh);
   std::int64_t AppendPoints(vtkPoints* points);
   std::int64_t AppendImage(vtkImageData* volume);
+  // True when AppendImage would write the same bytes for both images, so that one record can
+  // serve both: an owner then stores the first record's offset for the second image too (a
+  // reader reads an offset as often as it is named, each time into an image of its own).
+  static bool SameImageRecord(vtkImageData* a, vtkImageData* b);
   std::int64_t AppendBytes(const void* data, int length);
   // A record of `count` tooth seeds of 40 bytes each (the byte count 40 x count, then the seeds),
   // copied now.

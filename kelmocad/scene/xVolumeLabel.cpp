@@ -317,7 +317,11 @@ QDomElement xVolumeLabel::WriteData(QDomDocument& doc, QDomElement& parent, xSav
   if (project) {
     const std::int64_t at = project->AppendImage(volume);
     WriteArray64(doc, element, QStringLiteral("Volume"), &at, 1);
-    const std::int64_t maskAt = project->AppendImage(volumeMask);
+    // A mask that is the volume's own values (what ResetVolumeMask(0) leaves: every blockout and
+    // undercut surface) would be a second copy of the largest record: its key names the
+    // volume's record instead.
+    const std::int64_t maskAt =
+        xSaveProject::SameImageRecord(volumeMask, volume) ? at : project->AppendImage(volumeMask);
     WriteArray64(doc, element, QStringLiteral("VolumeMask"), &maskAt, 1);
   }
   WriteArray64(doc, element, QStringLiteral("CapValue"), &capValue, 1);

@@ -200,7 +200,8 @@ class xVolumeLabel : public xVisualObject {
   void UpdateActor() override;
 
   // The element "VolumeLabel": every key of the visual object (its WriteData), then "FlipIntesities", "EnableVolumeMask", "ObtainedByThreshold", "MaxRange",
-  // "Volume" and "VolumeMask" (image records), "CapValue" and one "ImpressionShape" per shape.
+  // "Volume" and "VolumeMask" (image records; a mask equal to the volume names the volume's
+  // record), "CapValue" and one "ImpressionShape" per shape.
   // Labels saved before the visual object's keys (with "Kind", a Base64 "Name" and no
   // "TransformInv") read as well: TransformInv then follows Transform.  An image record that
   // cannot be read fails the label.

@@ -18,6 +18,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -126,6 +127,46 @@ TEST(ProjectRecords, MeshPointsLinesAndVolumeComeBack) {
   ASSERT_TRUE(load.ReadImageRecord(bare, readBare));
   EXPECT_EQ(readBare->GetDimensions()[2], 4);
   EXPECT_EQ(readBare->GetPointData()->GetScalars(), nullptr);
+}
+
+// Two images share one record exactly when their records would hold the same bytes: the same
+// voxels under another origin, spacing or scalar type are another record.
+TEST(ProjectRecords, SameImageRecordOnlyForByteEqualRecords) {
+  const auto image = [](const std::function<void(vtkImageData*)>& change) {
+    auto volume = vtkSmartPointer<vtkImageData>::New();
+    volume->SetDimensions(3, 2, 2);
+    volume->SetSpacing(0.5, 0.25, 2);
+    volume->SetOrigin(-1, 2, 3);
+    volume->AllocateScalars(VTK_DOUBLE, 1);
+    for (int i = 0; i < 12; ++i) static_cast<double*>(volume->GetScalarPointer())[i] = i - 4.5;
+    if (change) change(volume);
+    return volume;
+  };
+  const vtkSmartPointer<vtkImageData> reference = image(nullptr);
+  const struct {
+    const char* name;
+    std::function<void(vtkImageData*)> change;
+    bool same;
+  } rows[] = {
+      {"an equal copy", nullptr, true},
+      {"one voxel differs", [](vtkImageData* v) { static_cast<double*>(v->GetScalarPointer())[11] += 1e-12; }, false},
+      {"another origin", [](vtkImageData* v) { v->SetOrigin(-1, 2, 3.5); }, false},
+      {"another spacing", [](vtkImageData* v) { v->SetSpacing(0.5, 0.25, 1); }, false},
+      {"float voxels", [](vtkImageData* v) { v->AllocateScalars(VTK_FLOAT, 1); }, false},
+      {"no voxels", [](vtkImageData* v) { v->GetPointData()->SetScalars(nullptr); }, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const vtkSmartPointer<vtkImageData> other = image(row.change);
+    EXPECT_EQ(xSaveProject::SameImageRecord(reference, other), row.same);
+    xSaveProject save("/nowhere", "p", 3);
+    save.AppendImage(reference);
+    const std::int64_t second = save.AppendImage(other);
+    const QByteArray data = save.GetData();
+    EXPECT_EQ(data.left(int(second)) == data.mid(int(second)), row.same) << "the predicate follows the bytes";
+  }
+  EXPECT_TRUE(xSaveProject::SameImageRecord(reference, reference));
+  EXPECT_TRUE(xSaveProject::SameImageRecord(vtkNew<vtkImageData>(), vtkNew<vtkImageData>()));
 }
 
 // Patches the int64 at `at` in a saved data file.

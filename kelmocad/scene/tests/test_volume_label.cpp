@@ -379,6 +379,75 @@ TEST(VolumeLabelProject, EarlierLabelElementsStillRead) {
   EXPECT_EQ(read->GetTransformInv()->GetMatrix()->GetElement(2, 3), 1.0);
 }
 
+namespace {
+
+std::int64_t OffsetOf(const QDomElement& element, const char* key) {
+  std::int64_t offset = -1;
+  EXPECT_TRUE(xLoadProject::ReadOffset(element.firstChildElement(key), offset)) << key;
+  return offset;
+}
+
+std::vector<double> MaskValues(const xVolumeLabel& label) {
+  const double* values = label.GetMaskValues();
+  return values ? std::vector<double>(values, values + label.GetVoxelCount()) : std::vector<double>{};
+}
+
+}  // namespace
+
+// A mask equal to its volume, voxel for voxel (a blockout or undercut surface), is written once:
+// its key names the volume's record. A mask that differs anywhere keeps a record of its own.
+// Either way the label reads back to the same voxels, its mask an image of its own.
+TEST(VolumeLabelProject, AMaskEqualToTheVolumeSharesItsRecord) {
+  const struct {
+    const char* name;
+    double reset;
+    bool touchOneVoxel;
+    bool shared;
+  } rows[] = {{"the mask is the volume", 0.0, false, true},
+              {"the mask lies 0.25 off", 0.25, false, false},
+              {"one voxel of the mask differs", 0.0, true, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto label = SphereLabel(9, 0.5, 1.5);
+    label->ResetVolumeMask(row.reset);
+    if (row.touchOneVoxel) label->GetMaskValues()[400] += 1e-9;
+    const std::int64_t record = 76 + 8 * label->GetVoxelCount();
+    VolumeProject project;
+    const QDomElement element = label->WriteData(project.doc, project.root, &project.save);
+    const std::int64_t volumeAt = OffsetOf(element, "Volume"), maskAt = OffsetOf(element, "VolumeMask");
+    EXPECT_EQ(maskAt == volumeAt, row.shared);
+    // Nothing follows the volume's record but the mask's own, when it has one.
+    EXPECT_EQ(project.save.GetDataOffset(), volumeAt + record * (row.shared ? 1 : 2));
+
+    bool ok = false;
+    auto read = project.Read(element, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Values(*read), Values(*label));
+    EXPECT_EQ(MaskValues(*read), MaskValues(*label));
+    read->GetVolumeValues()[0] += 1.0;
+    EXPECT_EQ(MaskValues(*read), MaskValues(*label)) << "the mask does not follow an edit of the volume";
+  }
+}
+
+// Projects saved before the mask shared the volume's record hold two equal records; they read as
+// they always did.
+TEST(VolumeLabelProject, EarlierProjectsWithTwoEqualRecordsStillRead) {
+  auto label = SphereLabel(9, 0.5, 1.5);
+  label->ResetVolumeMask(0.0);
+  VolumeProject project;
+  QDomElement element = label->WriteData(project.doc, project.root, &project.save);
+  // The layout an earlier save left: the mask's own copy after the volume's.
+  const std::int64_t ownMaskAt = project.save.AppendImage(label->GetVolumeMask());
+  ASSERT_NE(ownMaskAt, OffsetOf(element, "Volume"));
+  element.removeChild(element.firstChildElement("VolumeMask"));
+  xSerialize::WriteArray64(project.doc, element, "VolumeMask", &ownMaskAt, 1);
+  bool ok = false;
+  auto read = project.Read(element, &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Values(*read), Values(*label));
+  EXPECT_EQ(MaskValues(*read), MaskValues(*label));
+}
+
 TEST(VolumeLabelProject, MissingKeysTakeDefaultsAndDamagedRecordsFail) {
   auto label = SphereLabel(5, 1.0, 1.0);
   label->SetEnableVolumeMask(false);
