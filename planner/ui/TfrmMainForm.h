@@ -1814,6 +1814,7 @@ class TfrmMainForm : public QMainWindow,
   // (TfrmMainFormStepExits.cpp), Next keeps them; either way the step forgets them.
   void DeleteSurfacesMadeInStep();
   void ForgetSurfacesMadeInStep() { surfacesMadeInStep_.clear(); }
+  // Those still in the plan; Next with none says so and the step stays.
   int SurfacesMadeInStepCount() const;
  public Q_SLOTS:
   // The implant tool box's model and prosthesis boxes are checked when such a scan exists

@@ -166,10 +166,12 @@ void TLayoutManager::SetPanelsVisible(bool visible) {
       if (panel) panel->setVisible(visible);
     }
     // Never part of a layout's first look: the layout's own steps show them.
-    // The sculpting steps' panel floats over the views: left up, it covered the next layout's views.
+    // The sculpting steps' panel and the surface step's "Generate STL" page with its slice views'
+    // panel float over the views: left up, they covered the next layout's views.
     QWidget* alwaysHidden[] = {ui->freeModellationPnl, ui->sculptingBtn, ui->showHideVolume3DWidget,
                                ui->vl3DPnlButtons, ui->hideCPRBtn, ui->showCSBtn, ui->hideCSBtn,
-                               ui->additionalSculptingPnl, ui->pnlGenerateSurface};
+                               ui->additionalSculptingPnl, ui->pnlGenerateSurface, ui->generateSrfcPnl,
+                               ui->specialModePnl};
     for (QWidget* widget : alwaysHidden) {
       if (widget) widget->hide();
     }

@@ -306,6 +306,16 @@ void TLayoutManager::SetUpGuideStep(int type, bool cadWasActive) {
     return;
   }
   if (type == _WIZARD_CREATE_GUIDE && source && cadTools) {
+    if (cad.HasObjectOfKind(27)) {
+      // A guide opened for editing ("Edit existing Guide"): the module loaded it, selected. No
+      // tool runs, so that the user picks one, and the modelling tools work on the guide; the
+      // panels are told at once, as no tool change follows when tool 0 ran already.
+      cad.SetTool(0);
+      frmmainform->OnCADToolChanged(0);
+      SetModellingToolsEnabled(true);
+      cad.ResetCamera();
+      return;
+    }
     // The module has just loaded the planner's block-out: the contour is drawn on it at once.
     StartGuideDrawing();
     return;

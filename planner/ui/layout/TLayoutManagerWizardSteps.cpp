@@ -282,6 +282,13 @@ void TLayoutManager::WizardNext(int argument) {
                           QObject::tr("Please generate surface!"));
         break;
       }
+      // Apply keeps the surfaces the step generated; with none there is nothing to keep, and
+      // leaving would pass for success.
+      if (frmmainform && frmmainform->SurfacesMadeInStepCount() == 0) {
+        vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Information"),
+                          QObject::tr("No surface was generated. Please generate surface!"));
+        break;
+      }
       // The threshold tint of the step's slices ends with the step; the surfaces it made stay.
       if (frmmainform) {
         frmmainform->ClearThresholdHighlight();

@@ -25,9 +25,13 @@ void TfrmMainForm::DeleteSurfacesMadeInStep() {
 }
 
 int TfrmMainForm::SurfacesMadeInStepCount() const {
+  TItem3DCollection* items = tItem3DCollection.get();
   int count = 0;
-  for (const QPointer<QObject>& entry : surfacesMadeInStep_)
-    if (entry) ++count;
+  // A surface deleted again (from the object list) is no longer the step's work.
+  for (const QPointer<QObject>& entry : surfacesMadeInStep_) {
+    auto* surface = qobject_cast<TImplant*>(entry.data());
+    if (surface && !surface->IsDeleted() && items && items->IndexOf(surface) >= 0) ++count;
+  }
   return count;
 }
 

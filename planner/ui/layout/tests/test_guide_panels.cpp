@@ -365,9 +365,10 @@ TEST_F(GuidePanels, TheGuideWizardStartsOnTheScanAndBackReturns) {
 }
 
 // "Edit existing Guide" opens the guide step straight from the project manager, with a module
-// started afresh: its drawing tool and brushes start from the window's guide defaults and the
-// stored brush settings, as they do when the step is reached from the block-out.
-TEST_F(GuidePanels, AnEditedGuideStartsFromTheWindowsDefaults) {
+// started afresh on the guide: no tool runs, the modelling tools and the guide's Delete work, and
+// the brushes and the drawing start from the window's guide defaults and the stored brush
+// settings, as they do when the step is reached from the block-out.
+TEST_F(GuidePanels, AnEditedGuideStartsOnNoToolFromTheWindowsDefaults) {
   Open();
   TPolyObjectVTK* scan = AddScan();
   ASSERT_NE(scan, nullptr);
@@ -416,13 +417,24 @@ TEST_F(GuidePanels, AnEditedGuideStartsFromTheWindowsDefaults) {
   vl::kit::SetChooserDialogHook(nullptr);
   ASSERT_EQ(manager->GetLayoutType(), _WIZARD_CREATE_GUIDE);
   ASSERT_TRUE(cad.RunsGuideTools());
-  EXPECT_EQ(cad.GetCurrentToolId(), TfrmMainForm::kGuideDrawTool);
+  EXPECT_EQ(cad.GetCurrentToolId(), 0) << "no tool from before runs";
   ASSERT_NE(cad.FindVolumeLabelOfKind(27), nullptr) << "the guide came over to be edited";
+  ASSERT_NE(manager->freeModellation, nullptr);
+  EXPECT_TRUE(manager->freeModellation->isEnabled());
+  for (QToolButton* tool : {manager->freeModellation->btnVolumeAdd, manager->freeModellation->btnVolumeSmooth})
+    EXPECT_TRUE(tool->isEnabled()) << tool->objectName().toStdString();
+  EXPECT_TRUE(guide->modelBitesplintCancelBtn->isEnabled()) << "the guide there can be deleted";
+  EXPECT_TRUE(guide->modelBiteSelectBiteMargin->isEnabled());
+  EXPECT_FALSE(guide->modelBiteSelectBiteMargin->isChecked());
+  EXPECT_FALSE(guide->modelBitesplintApplyBtn->isEnabled()) << "no outline to apply";
   EXPECT_NEAR(frmmainform->mainOffsetSlider->value(), 0.1, 1e-6);
   EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(20)->GetValue(), 0.1f);
   EXPECT_NEAR(frmmainform->perimeterThicknessSlider->value(), 2.0, 1e-6);
   EXPECT_NEAR(frmmainform->occlusionThicknessSlider->value(), 3.0, 1e-6);
   EXPECT_FLOAT_EQ(GetPropertyTable()->FindRange(10)->GetValue(), 55.0f) << "the stored brush strength";
+  // The user picks a tool: a brush on the guide.
+  manager->freeModellation->btnVolumeAdd->click();
+  EXPECT_EQ(cad.GetCurrentToolId(), 26);
   EXPECT_TRUE(recorder.Messages().empty());
   frmmainform->WizardExit();
 }

@@ -2,9 +2,10 @@
 // wizard (volume, pano layer, curve of either jaw, nerves, implant layout, its sleeve stage,
 // finish page) land where they should with the right messages; the side wizards return to where
 // they were started, also through the teeth step; the CAD steps refuse without their objects;
-// the tutorial button opens the step's video or offers the import; the surface-export run ends
-// with Exit; the traced path becomes a custom panoramic curve; the slider rows start as they
-// should; a missing jaw template keeps the curve.
+// the tutorial button opens the step's video or offers the import; the surface step's Apply
+// wants a surface and its page goes with it; the surface-export run ends with Exit; the traced
+// path becomes a custom panoramic curve; the slider rows start as they should; a missing jaw
+// template keeps the curve.
 #include "LayoutSwitchHost.h"
 
 #include "GlobalSettings.h"
@@ -14,6 +15,7 @@
 #include "TImplantToolBox.h"
 #include "TItem3DCollection.h"
 #include "TObjectType.h"
+#include "TRawData.h"
 #include "TVLSettingsSlider.h"
 #include "TVLViewerToolbar.h"
 #include "TfrmMainForm.h"
@@ -177,7 +179,7 @@ TEST_F(WizardStepGraph, SideWizardsReturnWhereTheyWereStarted) {
       {"teeth then pano Exit", {_WIZARD_TEETH, _WIZARD_DENTAL_PANORAMIC}, Press::Exit, _WIZARD_TEETH, false},
       {"naming Next", {_WIZARD_TOOTH_NUMBERS}, Press::Next, implant, false},
       {"naming Back", {_WIZARD_TOOTH_NUMBERS}, Press::Back, implant, false},
-      {"surface Next", {_WIZARD_GENERATE_SURFACE}, Press::Next, implant, false},
+      // Next of the surface step returns only with a surface made there (below).
       {"surface Exit", {_WIZARD_GENERATE_SURFACE}, Press::Exit, implant, false},
       {"cut scan Next", {_WIZARD_CUT_SCAN}, Press::Next, implant, true},
       {"cut scan Exit", {_WIZARD_CUT_SCAN}, Press::Exit, implant, false},
@@ -213,6 +215,55 @@ TEST_F(WizardStepGraph, SideWizardsReturnWhereTheyWereStarted) {
   frmmainform->ShowWizard(true);
   EXPECT_EQ(manager->currentLayoutType, _WIZARD_DENTAL_VOLUME);
   EXPECT_FALSE(manager->sideTripActive);
+  EXPECT_TRUE(boxes.Messages().empty());
+}
+
+// The surface step's Apply keeps the surfaces the step generated: with none there is nothing to
+// keep, so it says what to do first and the step stays; with one it returns.  The step's
+// "Generate STL" page goes with the step, however it is left.
+TEST_F(WizardStepGraph, SurfaceApplyWantsASurfaceAndThePageGoesWithTheStep) {
+  vltest::MessageRecorder boxes;
+  const int implant = manager->implantLayoutType;
+  QWidget* page = frmmainform->ui->generateSrfcPnl;
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(frmmainform->ui->specialModePnl, nullptr);
+  const TRawData* volume = frmmainform->RawData();
+  ASSERT_NE(volume, nullptr);
+  for (const Press leave : {Press::Exit, Press::Next}) {
+    SCOPED_TRACE(leave == Press::Next ? "Apply" : "Cancel");
+    manager->sideTripActive = false;
+    manager->SetLayoutType(implant);
+    manager->StartSideWizard(_WIZARD_GENERATE_SURFACE);
+    ASSERT_EQ(manager->currentLayoutType, _WIZARD_GENERATE_SURFACE);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(frmmainform->ui->specialModePnl->isVisible());
+    if (leave == Press::Next) {
+      // Nothing generated, or what was generated deleted again: nothing to keep.
+      const double threshold = 0.5 * (volume->GetScalarLow() + volume->GetScalarHigh());
+      for (const bool deletedAgain : {false, true}) {
+        SCOPED_TRACE(deletedAgain ? "deleted again" : "none generated");
+        if (deletedAgain) {
+          TImplant* made = frmmainform->GenerateSurface(threshold, 1, QStringLiteral("Bone"));
+          ASSERT_NE(made, nullptr);
+          ASSERT_TRUE(frmmainform->GetItem3DCollection()->DeleteItemByPointer(made));
+        }
+        PressButton(manager, Press::Next);
+        EXPECT_EQ(manager->currentLayoutType, _WIZARD_GENERATE_SURFACE);
+        EXPECT_TRUE(manager->sideTripActive);
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].kind, vl::MessageKind::Information);
+        EXPECT_EQ(boxes.Messages()[0].title, "Information");
+        EXPECT_EQ(boxes.Messages()[0].text, "No surface was generated. Please generate surface!");
+        boxes.Clear();
+      }
+      ASSERT_NE(frmmainform->GenerateSurface(threshold, 1, QStringLiteral("Bone")), nullptr);
+    }
+    PressButton(manager, leave);
+    EXPECT_EQ(manager->currentLayoutType, implant);
+    EXPECT_FALSE(manager->sideTripActive);
+    EXPECT_FALSE(page->isVisible()) << "the page stays over the next layout";
+    EXPECT_FALSE(frmmainform->ui->specialModePnl->isVisible()) << "so do the step's slice views";
+  }
   EXPECT_TRUE(boxes.Messages().empty());
 }
 

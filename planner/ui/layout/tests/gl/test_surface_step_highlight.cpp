@@ -52,10 +52,14 @@ TEST_F(SurfaceStepHighlight, TheRowTintsTheSlicesUntilTheStepEnds) {
       EXPECT_EQ(provider->GetThresholdOverlayMode(), 0);
       frmmainform->SetThresholdHighlight(100, 200);
     }
-    if (apply)
+    if (apply) {
+      // Apply keeps what the step made: it wants a surface.
+      ASSERT_NE(frmmainform->GenerateSurface(row->value(), 1, QStringLiteral("Bone")), nullptr);
+      frmmainform->SetThresholdHighlight(100, 200);
       manager->WizardNext();
-    else
+    } else {
       manager->WizardExit();
+    }
     EXPECT_NE(manager->GetLayoutType(), _WIZARD_GENERATE_SURFACE);
     EXPECT_EQ(provider->GetThresholdOverlayMode(), 0);
   }
