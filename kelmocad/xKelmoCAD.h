@@ -252,7 +252,8 @@ class xKelmoCAD : public xKelmoCADToolChangeEventSource,
   // without one, scan abutment) as labels of kinds 51, 52, 64, 78 (79), named after the implant
   // (FDI numbering when "MainSettings/UseUSToothMap" is set; names that are no US tooth stay).
   // A document that already holds an implant is told so ("Implants have already been
-  // imported!") and left alone.
+  // imported!") and left alone.  When none of the implants brought over is named with a tooth
+  // number, the user is warned that their teeth are to be chosen when adding the reconstruction.
   void ImportImplants(bool withUndo);
   // The planner's teeth merged into one waxup label (kind 75) named "<first> - Waxup" or
   // "<first> - <last> - Waxup"; no teeth with points add nothing.

@@ -14,6 +14,7 @@
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xImplantReconstruction.h"
 #include "xMeshAccess.h"
 #include "xMeshAppend.h"
 #include "xMeshLabel.h"
@@ -186,10 +187,14 @@ void xKelmoCAD::ImportImplants(bool withUndo) {
     AppendToSelection(selection, added);
     return true;
   };
+  int implants = 0;
+  int numbered = 0;
   for (const xPlannerSceneItem& item : plannerScene->GetItems()) {
     if (item.type != kPlannerImplantType || !HasMesh(item)) continue;
     const QString name = ImportedName(item.name);
     addPart(item, name, kImplantKind);
+    ++implants;
+    if (xImplantReconstruction::ToothOfImplantName(name)) ++numbered;
     addPart(plannerScene->GetItemPart(item.item, xPlannerPart::Abutment), name, kAbutmentKind);
     addPart(plannerScene->GetItemPart(item.item, xPlannerPart::SecondaryAbutment), name, kSecondaryAbutmentKind);
     if (!addPart(plannerScene->GetItemPart(item.item, xPlannerPart::SecondaryScanAbutment), name,
@@ -199,6 +204,12 @@ void xKelmoCAD::ImportImplants(bool withUndo) {
   document->SetSelection(selection, nullptr, withUndo);
   EndUndo(withUndo);
   UpdateViews(wasEmpty);
+  // A reconstruction links its teeth to the implants by their tooth numbers: with none of them
+  // numbered, every tooth would be a pontic unless the user chooses the implants' teeth.
+  if (implants > 0 && numbered == 0 && document->ask)
+    document->ask(QObject::tr("None of the imported implants has a tooth number, so none of them can be linked to a "
+                              "tooth by itself. Choose the tooth of each implant when adding the reconstruction."),
+                  QObject::tr("Warning"), false);
 }
 
 void xKelmoCAD::ImportTeethAsWaxup(bool withUndo) {

@@ -1,7 +1,7 @@
 // The reconstruction's imports from the planner, against a small planner scene: implants with
 // their parts and the teeth as one waxup land at h*(A*p) + o, named in FDI numbering when the
-// planner counts the US way, one undo step per import; a ready object is added or handed to the
-// placing tool.
+// planner counts the US way, one undo step per import, implants none of which is numbered warned
+// of; a ready object is added or handed to the placing tool.
 #include "GlobalSettings.h"
 #include "IxPlannerScene.h"
 #include "PlannerSceneFakes.h"
@@ -174,6 +174,37 @@ TEST_F(PlannerImports, ImplantsComeWithTheirPartsInThePlannerToCADFrame) {
   EXPECT_EQ(cad().GetUndoText(), "Import Implants");
   cad().Undo();
   EXPECT_TRUE(objects().empty());
+}
+
+// A reconstruction links implants to teeth by their tooth numbers: an import none of whose
+// implants is numbered warns that their teeth are to be chosen; one numbered implant, or no
+// implant at all, says nothing.
+TEST_F(PlannerImports, ImplantsWithoutAnyToothNumberAreWarnedOf) {
+  const QString warning =
+      "Warning: None of the imported implants has a tooth number, so none of them can be linked to a tooth by "
+      "itself. Choose the tooth of each implant when adding the reconstruction.";
+  struct Case {
+    std::vector<const char*> implants;
+    bool usNumbering, warned;
+  };
+  const Case cases[] = {
+      {{"Molar", "Implant"}, false, true}, {{"36 "}, false, true},  {{"Molar", "36"}, false, false},
+      {{"8"}, true, false} /* 8 is tooth 11 in US numbering */,   {{}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.implants.empty() ? "no implant" : c.implants.front());
+    WriteSettingInt("MainSettings", "UseUSToothMap", c.usNumbering ? 1 : 0);
+    scene.items.clear();
+    int n = 1;
+    for (const char* name : c.implants) scene.Add(n++, 8, name);
+    scene.Add(n, 32, "21");  // a tooth is no implant
+    asked.clear();
+    cad().ImportImplants(true);
+    EXPECT_EQ(objects().size(), c.implants.size());
+    EXPECT_EQ(asked, c.warned ? QStringList{warning} : QStringList{});
+    if (!objects().empty()) cad().Undo();  // the next case imports afresh
+    ASSERT_TRUE(objects().empty());
+  }
 }
 
 TEST_F(PlannerImports, TeethBecomeOneWaxup) {

@@ -6,6 +6,7 @@
 #include "TSelectTeethWidget.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
+#include "xImplantReconstruction.h"
 #include "xMeshLabel.h"
 #include "xReconstruction.h"
 #include "xTeethLibraries.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -112,13 +114,13 @@ void AddMeshes(QComboBox* box, std::initializer_list<int> kinds) {
   for (size_t i = 0; i < meshes.size(); ++i) box->addItem(labels[int(i)], Address(meshes[i]));
 }
 
-// The FDI code of an implant's name: 11 ... 48 with a tooth digit 1 ... 8, else 0.
-int FdiOfName(const QString& name) {
-  bool ok = false;
-  const int value = name.trimmed().toInt(&ok);
-  if (!ok || value < 11 || value > 48) return 0;
-  const int number = value % 10;
-  return number >= 1 && number <= 8 ? value : 0;
+// The teeth the document's numbered implants name, as FDI codes.
+std::vector<int> NumberedImplantTeeth(xDocument& document) {
+  std::vector<int> codes;
+  for (const auto& object : document.GetObjects())
+    if (object && object->GetKind() == 51)
+      if (const int code = xImplantReconstruction::ToothOfImplantName(object->GetName())) codes.push_back(code);
+  return codes;
 }
 
 }  // namespace
@@ -226,6 +228,18 @@ void TAddNewReconstructionWidget::BuildForm() {
   implantNote->setWordWrap(true);
   implantNote->hide();
   chartColumn->addWidget(implantNote);
+  implantTeethRows = new QWidget(body);
+  implantTeethRows->setObjectName(QStringLiteral("frmImplantTeeth"));
+  auto* implantRowsLayout = new QGridLayout(implantTeethRows);
+  implantRowsLayout->setContentsMargins(0, 0, 0, 0);
+  implantRowsLayout->setColumnStretch(1, 1);
+  implantTeethRows->hide();
+  chartColumn->addWidget(implantTeethRows);
+  // The rows offer the checked teeth: each tick in the chart changes what they offer.
+  for (int quadrant = 1; quadrant <= 4; ++quadrant)
+    for (int number = 1; number <= 8; ++number)
+      if (QCheckBox* box = teethWidget->GetToothBox(10 * quadrant + number))
+        connect(box, &QCheckBox::toggled, this, &TAddNewReconstructionWidget::FillImplantToothBoxes);
   columns->addLayout(chartColumn);
   bodyLayout->addLayout(columns, 5);
 
@@ -366,19 +380,75 @@ bool TAddNewReconstructionWidget::SelectImplantTeeth() {
   if (!document) return false;
   TSelectTeethWidget::Teeth teeth;
   QStringList skipped;
+  std::vector<std::pair<int, QString>> unnumbered;
+  // Only a name that linking will find gives a tooth: one that merely reads as a number (" 36")
+  // would check a tooth that then stays without its implant.
   for (const auto& object : document->GetObjects()) {
     if (!object || object->GetKind() != 51) continue;
-    if (const int fdi = FdiOfName(object->GetName()))
+    if (const int fdi = xImplantReconstruction::ToothOfImplantName(object->GetName())) {
       teeth.push_back(std::make_unique<xToothInfo>(fdi / 10, fdi % 10, QStringLiteral("None"), 0));
-    else
+    } else {
       skipped << object->GetName();
+      unnumbered.emplace_back(object->GetId(), object->GetName());
+    }
   }
+  BuildImplantToothRows(unnumbered);
   teethWidget->SetSelectedTeeth(teeth);
+  FillImplantToothBoxes();
   implantNote->setText(skipped.isEmpty() ? QString()
                                          : Tr("Implants without a tooth number (choose their teeth): %1")
                                                .arg(skipped.join(QStringLiteral(", "))));
   implantNote->setVisible(!skipped.isEmpty());
   return skipped.isEmpty();
+}
+
+void TAddNewReconstructionWidget::BuildImplantToothRows(const std::vector<std::pair<int, QString>>& implants) {
+  for (QWidget* row : implantTeethRows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+  implantToothBoxes.clear();
+  auto* grid = static_cast<QGridLayout*>(implantTeethRows->layout());
+  // Two implants of one name (both unnumbered, "Implant") must still be told apart.
+  std::vector<vl::cad::Choice> choices;
+  for (const auto& implant : implants) choices.push_back({implant.second.isEmpty() ? Tr("Implant") : implant.second, {}});
+  const QStringList labels = vl::cad::ChoiceLabels(choices);
+  for (size_t i = 0; i < implants.size(); ++i) {
+    auto* label = new QLabel(Tr("Tooth of implant %1").arg(labels[int(i)]), implantTeethRows);
+    label->setObjectName(QStringLiteral("lblImplantTooth%1").arg(i));
+    auto* box = MakeCombo(implantTeethRows, "cmbImplantTooth");
+    box->setObjectName(QStringLiteral("cmbImplantTooth%1").arg(i));
+    box->setProperty("implant", labels[int(i)]);
+    box->addItem(Tr("None"), 0);
+    grid->addWidget(label, int(i), 0);
+    grid->addWidget(box, int(i), 1);
+    implantToothBoxes.emplace_back(implants[i].first, box);
+  }
+  implantTeethRows->setVisible(!implants.empty());
+}
+
+void TAddNewReconstructionWidget::FillImplantToothBoxes() {
+  if (implantToothBoxes.empty()) return;
+  xDocument* document = GetDocument();
+  const std::vector<int> taken = document ? NumberedImplantTeeth(*document) : std::vector<int>{};
+  std::vector<int> offered;
+  for (const auto& tooth : teethWidget->GetSelectedTeeth(nullptr)) {
+    const int code = tooth->GetQuadrant() * 10 + tooth->GetNumber();
+    if (std::find(taken.begin(), taken.end(), code) == taken.end()) offered.push_back(code);
+  }
+  for (const auto& entry : implantToothBoxes) {
+    QComboBox* box = entry.second;
+    const QSignalBlocker quiet(box);
+    const int current = box->currentData().toInt();
+    box->clear();
+    box->addItem(Tr("None"), 0);
+    for (int code : offered) box->addItem(QString::number(code), code);
+    box->setCurrentIndex(std::max(0, box->findData(current)));
+  }
+}
+
+std::map<int, int> TAddNewReconstructionWidget::ChosenImplantTeeth() const {
+  std::map<int, int> chosen;
+  for (const auto& entry : implantToothBoxes)
+    if (const int code = entry.second->currentData().toInt(); code > 0) chosen[entry.first] = code;
+  return chosen;
 }
 
 bool TAddNewReconstructionWidget::RunMissingInput(const QString& text, int mask, int kind) {
@@ -396,6 +466,7 @@ void TAddNewReconstructionWidget::OnDesignChanged() {
     label->setText(denture ? QStringLiteral("Model Maxilla") : QStringLiteral("Model Antagonist"));
   SetRow("workflow", !denture);
   implantNote->hide();
+  BuildImplantToothRows({});
   switch (design) {
     case kDesignCrownBridge:
     case kDesignBar:

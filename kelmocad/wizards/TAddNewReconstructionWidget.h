@@ -12,8 +12,12 @@
 // first entry.  OK stays disabled, with the reason beside it, while there is no teeth library
 // or no model to build on.
 //
-// OK with a check unmet (no library, model or tooth) says why over the dialog and leaves it open
-// with its entries.  ExecAndCreate runs the dialog and, on OK, Create builds the reconstruction
+// The implant-borne provisional designs check the teeth their implants are named after; an
+// implant whose name gives no tooth gets a row under the chart to choose its tooth, and OK links
+// it to that tooth (xImplantReconstruction::LinkImplantObjects).
+//
+// OK with a check unmet (no library, model or tooth, one tooth chosen for two implants) says why
+// over the dialog and leaves it open with its entries.  ExecAndCreate runs the dialog and, on OK, Create builds the reconstruction
 // in one undo group "Add Reconstruction" after clearing the history, so that a single undo
 // gives the document back as it was: the merged antagonist, the clones of model and antagonist (their sources
 // hidden), the kind changes of waxup and marker, the denture's renamed jaws, the selections and
@@ -28,7 +32,10 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -90,9 +97,13 @@ class TAddNewReconstructionWidget : public QDialog {
   void FillMarkers();
   void FillWorkflows();
   // Checks the teeth the implants (kind 51) are named after; an implant whose name is no FDI
-  // code (11 ... 48) checks nothing and is named in the note under the chart.  True when every
-  // implant gave a tooth.
+  // code (11 ... 48) checks nothing, is named in the note under the chart and gets a row there
+  // to choose its tooth among the checked teeth that no numbered implant takes (None at first).
+  // True when every implant gave a tooth.
   bool SelectImplantTeeth();
+  // The teeth chosen in the rows of the unnumbered implants: implant id -> FDI code; rows left
+  // at None are not in it.
+  std::map<int, int> ChosenImplantTeeth() const;
 
   // The record of the design's workflow (null for a pair that does not go together).
   static std::unique_ptr<xReconstructionRecord> MakeReconstruction(int design, int workflow);
@@ -117,6 +128,8 @@ class TAddNewReconstructionWidget : public QDialog {
   QPushButton* GetOkButton() const { return okButton; }
   QLabel* GetMissingLabel() const { return missingLabel; }
   QLabel* GetImplantNote() const { return implantNote; }
+  // The unnumbered implants' tooth rows, in document order: the implant's id and its combo box.
+  const std::vector<std::pair<int, QComboBox*>>& GetImplantToothBoxes() const { return implantToothBoxes; }
   int GetObjectRowCount() const { return objectRows; }
 
  private:
@@ -126,7 +139,13 @@ class TAddNewReconstructionWidget : public QDialog {
   bool RequireWaxup();
   bool RunMissingInput(const QString& text, int mask, int kind);
   void UpdateOkState();
-  // Why OK cannot create (no library, no model, no tooth), empty when it can.
+  // One row per implant (id, text) under the chart; none hides the rows.
+  void BuildImplantToothRows(const std::vector<std::pair<int, QString>>& implants);
+  // Each row offers None and the checked teeth that no numbered implant takes, keeping its
+  // choice while that tooth stays offered.
+  void FillImplantToothBoxes();
+  // Why OK cannot create (no library, no model, no tooth, two implants given one tooth), empty
+  // when it can.
   QString InputProblem() const;
   int CurrentDesign() const;
   int CurrentWorkflow() const;
@@ -144,6 +163,8 @@ class TAddNewReconstructionWidget : public QDialog {
   QPushButton* okButton = nullptr;
   QLabel* missingLabel = nullptr;
   QLabel* implantNote = nullptr;
+  QWidget* implantTeethRows = nullptr;
+  std::vector<std::pair<int, QComboBox*>> implantToothBoxes;
   int objectRows = 0;
   // A required-input check that reruns OnWorkflowChanged is not entered again meanwhile.
   bool checking = false;

@@ -128,6 +128,18 @@ QString TAddNewReconstructionWidget::InputProblem() const {
   if (!library) return Tr("No teeth library is installed.");
   if (!FromAddress<xMeshLabel>(modelBox->currentData())) return Tr("No model has been imported.");
   if (teethWidget->GetSelectedTeeth(library).empty()) return Tr("At least one tooth has to be selected.");
+  // A tooth stands on one implant: a second one chosen for it would be dropped unseen.
+  std::map<int, QString> given;
+  for (const auto& entry : implantToothBoxes) {
+    const int code = entry.second->currentData().toInt();
+    if (code <= 0) continue;
+    const QString implant = entry.second->property("implant").toString();
+    const auto [at, added] = given.emplace(code, implant);
+    if (!added)
+      return Tr("The implants %1 and %2 were both given tooth %3; a tooth takes one implant.")
+          .arg(at->second, implant)
+          .arg(code);
+  }
   return QString();
 }
 
@@ -296,8 +308,9 @@ xReconstruction* TAddNewReconstructionWidget::Create() {
       ChangeKind(waxup, 12, waxup->IsMaxilla());
       record->AddObjectId(waxup->GetId());
     };
-    const auto linkImplants = [&record] {
-      if (auto* implants = dynamic_cast<xImplantReconstruction*>(record.get())) implants->LinkImplantObjects(record->GetTeeth());
+    const auto linkImplants = [this, &record] {
+      if (auto* implants = dynamic_cast<xImplantReconstruction*>(record.get()))
+        implants->LinkImplantObjects(record->GetTeeth(), ChosenImplantTeeth());
     };
     record->AddObjectId(model->GetId());
     if (design == kDesignDenture) {

@@ -74,11 +74,25 @@ void Lighten(vtkPolyData* mesh, float ratio) {
   if (RepairMesh(mesh, 0, repaired, false, true) && repaired->GetNumberOfPolys() > 0) mesh->ShallowCopy(repaired);
 }
 
-void ReportFailure(const std::string& message) {
-  Log("the shell could not be built: " + message);
+// The reason as the second half of a sentence: "The crown gave ..." becomes "the crown gave ...";
+// a first word in capitals ("CGAL ...") keeps them.
+QString ContinuingReason(const std::string& message) {
+  QString reason = QString::fromStdString(UserTextOfBooleanMessage(message)).trimmed();
+  if (reason.isEmpty()) return QObject::tr("the geometry gave no reason.");
+  if (reason.size() > 1 && reason[0].isUpper() && reason[1].isLower()) reason[0] = reason[0].toLower();
+  return reason;
+}
+
+// Each tooth's shell is built in turn and the first failure stops the rest: the message says
+// which tooth it was, so the user knows which crown to look at.
+void ReportFailure(const xToothInfo* tooth, const std::string& message) {
+  const QString name = tooth ? tooth->GetFDIName() : QString();
+  Log("the shell" + (tooth ? " of tooth " + name.toStdString() : std::string()) + " could not be built: " + message);
+  const QString head = tooth ? QObject::tr("The shell of tooth %1 could not be built; ").arg(name)
+                             : QObject::tr("The shell could not be built; ");
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
-                    QObject::tr("The shell could not be built; the crown was left as it was.\n%1")
-                        .arg(QString::fromStdString(UserTextOfBooleanMessage(message))));
+                    head + ContinuingReason(message) + QLatin1Char('\n') +
+                        QObject::tr("The crown was left as it was."));
 }
 
 // How far below its rim the outer surface is closed (mm), and the distance within which points
@@ -242,13 +256,13 @@ bool xShellBottom::Build() {
   vtkNew<vtkPolyData> work;
   vtkNew<vtkPolyData> wall;
   if (!ExtrudeShell(crown, work, wall, d, distanceMapResolution)) {
-    ReportFailure("The crown gave no inner wall.");
+    ReportFailure(tooth, "The crown gave no inner wall.");
     return false;
   }
   vtkNew<vtkPolyData> pieces;
   std::string joinMessage;
   if (!BuildBottomPieces(wall, pieces, &joinMessage)) {
-    ReportFailure("The inner wall could not be closed against the abutment.\n" + joinMessage);
+    ReportFailure(tooth, "The inner wall could not be closed against the abutment.\n" + joinMessage);
     return false;
   }
   if (pieces->GetNumberOfPolys() == 0) pieces->ShallowCopy(wall);
@@ -257,7 +271,7 @@ bool xShellBottom::Build() {
   vtkNew<vtkPolyData> shell;
   std::string message;
   if (!HollowOut(outer, pieces, d, shell, &message)) {
-    ReportFailure(message);
+    ReportFailure(tooth, message);
     return false;
   }
   vtkNew<vtkPolyData> grown;
@@ -267,7 +281,7 @@ bool xShellBottom::Build() {
     const BooleanResult result =
         RunCarveBoolean(shell, grown, cut, nullptr, 2, true, "Cut Abtument", false, false, nullptr, true);
     if (!result.ok) {
-      ReportFailure(result.message);
+      ReportFailure(tooth, result.message);
       return false;
     }
     shell->ShallowCopy(cut);

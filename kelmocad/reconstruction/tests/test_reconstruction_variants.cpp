@@ -1,7 +1,8 @@
 // The implant-borne and denture records' set-up: implant parts linked to their teeth by exact FDI
-// name (the tooth's type following), the egg shell's marker registrations started at the top of
-// each implant site's scan body, one denture blockout per jaw with teeth and a model; and all of
-// it written with the project and read back.
+// name (the tooth's type following) or, for implants without a tooth number, to the teeth chosen
+// for them; the egg shell's marker registrations started at the top of each implant site's scan
+// body, one denture blockout per jaw with teeth and a model; and all of it written with the
+// project and read back.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
@@ -130,6 +131,61 @@ TEST_F(Variants, ImplantPartsLinkByExactToothNameAndMarkersStartOnTheScanBody) {
   EXPECT_EQ(back->GetLabelId(), scan->GetId());
   ASSERT_EQ(back->GetRegistrationPoints().size(), 1u);
   EXPECT_EQ(back->GetRegistrationPoints()[0], p);
+}
+
+// Implants whose names give no tooth are linked to the teeth the user chose for them, each with
+// the parts imported right after it: two unnumbered implants of one name keep their own parts.
+// A tooth with a numbered implant keeps it; a choice naming no implant or no tooth links nothing.
+TEST_F(Variants, ChosenTeethTakeTheUnnumberedImplantsWithTheirOwnParts) {
+  const auto box = BoxMesh(4, 3, 2);
+  xMeshLabel* numbered = Add(51, "36", box);
+  xMeshLabel* numberedAbutment = Add(52, "36", box);
+  xMeshLabel* first = Add(51, "Implant", box);
+  xMeshLabel* firstAbutment = Add(52, "Implant", box);
+  xMeshLabel* firstScan = Add(79, "Implant", box);
+  xMeshLabel* second = Add(51, "Implant", box);
+  vtkNew<vtkTransform> place;
+  place->Translate(20, 0, 0);
+  xMeshLabel* secondScan = Add(78, "Implant", box, place);
+  xMeshLabel* molar = Add(51, "Molar", box);
+  Add(52, "37", box);  // named for 37, but 37 takes the first implant and its own parts
+
+  xEggShellReconstruction shell;
+  shell.AddTeeth(Teeth({"35", "36", "37", "38", "46"}));
+  shell.LinkImplantObjects(shell.GetTeeth(), {{first->GetId(), 37},
+                                              {second->GetId(), 35},
+                                              {molar->GetId(), 36},  // 36 has its numbered implant
+                                              {9999, 38},            // no such implant
+                                              {numberedAbutment->GetId(), 46}});  // no implant
+  const xToothInfo* t35 = Tooth(shell, "35");
+  const xToothInfo* t36 = Tooth(shell, "36");
+  const xToothInfo* t37 = Tooth(shell, "37");
+  EXPECT_EQ(Linked(shell.IPImplantId, t37), first->GetId());
+  EXPECT_EQ(Linked(shell.IPAbutmentId, t37), firstAbutment->GetId()) << "its own, not the one named 37";
+  EXPECT_EQ(Linked(shell.IPScanAbutmentId, t37), firstScan->GetId());
+  EXPECT_EQ(Linked(shell.IPSecondaryScanAbutmentId, t37), -1);
+  EXPECT_EQ(Linked(shell.IPImplantId, t35), second->GetId());
+  EXPECT_EQ(Linked(shell.IPSecondaryScanAbutmentId, t35), secondScan->GetId());
+  EXPECT_EQ(Linked(shell.IPScanAbutmentId, t35), -1) << "the first implant's scan body shares the name only";
+  EXPECT_EQ(Linked(shell.IPAbutmentId, t35), -1);
+  EXPECT_EQ(Linked(shell.IPImplantId, t36), numbered->GetId());
+  EXPECT_EQ(Linked(shell.IPAbutmentId, t36), numberedAbutment->GetId());
+  const std::vector<std::pair<const char*, int>> types = {{"35", 0}, {"36", 0}, {"37", 0}, {"38", 1}, {"46", 1}};
+  for (const auto& [fdi, type] : types) EXPECT_EQ(Tooth(shell, fdi)->GetType(), type) << fdi;
+  EXPECT_EQ(Linked(shell.IPImplantId, Tooth(shell, "38")), -1);
+  EXPECT_EQ(Linked(shell.IPImplantId, Tooth(shell, "46")), -1);
+
+  // The chosen sites start their markers at their own scan bodies.
+  shell.PlaceMarkerRegistrations();
+  EXPECT_EQ(Tooth(shell, "37")->GetMarkerRegistration()->GetLabelId(), firstScan->GetId());
+  EXPECT_EQ(Tooth(shell, "35")->GetMarkerRegistration()->GetLabelId(), secondScan->GetId());
+}
+
+TEST(ImplantNames, OnlyTheExactTwoDigitsOfAToothGiveOne) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"36", 36}, {"11", 11}, {"48", 48}, {"21", 21}, {"19", 0}, {"10", 0}, {"49", 0}, {"51", 0},
+      {"09", 0},  {" 36", 0}, {"36 ", 0}, {"3", 0},   {"136", 0}, {"", 0},  {"Implant", 0}};
+  for (const auto& [name, code] : cases) EXPECT_EQ(xImplantReconstruction::ToothOfImplantName(name), code) << name;
 }
 
 TEST_F(Variants, ADentureGetsABlockoutPerJawWithTeethAndModel) {

@@ -6,11 +6,11 @@
 // the merged crowns into thin shells seated on those abutments.  It keeps per tooth the implant
 // parts it sits on (xImplantReconstruction) and the blockout record (xBlockoutReconstruction).
 //
-// Steps 0-13 (xEggShellSteps.cpp): 0 "Margin Lines" (the markers registered), 1 "Teeth
-// Placement", 2 "Bottom Margin", 3 "Detect Emergency Profile", 4 "Edit Emergency Profile",
-// 5 "Modelation", 6 "Screw Access" (a branch other than 0: telescopic abutments, step 13),
-// 7 and 13 "Insert Direction", 8 "Abutments", 9 "Abutment Notch", 10 "Abutment Freeform",
-// 11 "Blockout" and 12 the delegate's steps.  "Bottom Margin" stays, naming the teeth, while a
+// Steps 0-13 (xEggShellSteps.cpp): 0 "Margin Lines" (some tooth on an implant, the markers
+// registered), 1 "Teeth Placement", 2 "Bottom Margin", 3 "Detect Emergency Profile", 4 "Edit
+// Emergency Profile", 5 "Modelation", 6 "Screw Access" (a branch other than 0: telescopic
+// abutments, step 13), 7 and 13 "Insert Direction", 8 "Abutments", 9 "Abutment Notch",
+// 10 "Abutment Freeform", 11 "Blockout" and 12 the delegate's steps.  "Bottom Margin" stays, naming the teeth, while a
 // support bottom makes no object (a support without an open rim): nothing could be merged onto
 // it.  "Detect Emergency Profile" waits for margin line 0 drawn on every implant site; the
 // site's registered marker does not stand in for it.  Leaving "Blockout" makes the blockout model and
@@ -76,6 +76,8 @@ class xEggShellReconstruction : public xScanAbutmentWaxupReconstruction,
   void NextStep(int option) override;
   void PreviousStep() override;
   bool CanSkipStep() override { return false; }
+  // Whether some tooth stands on an implant (is no pontic): "Margin Lines" is not left without.
+  bool HasImplantTooth() const;
   bool CanFinishWork() override;
   bool HasShellSettings() override { return shell && shell->HasShellSettings(); }
   bool IsEmergencyProfileStep() override;

@@ -9,6 +9,7 @@
 #include "MessageSink.h"
 #include "xReconstructionLookups.h"
 #include "xStepTransitions.h"
+#include "xToothInfo.h"
 
 #include <QCoreApplication>
 
@@ -56,6 +57,13 @@ bool xEggShellReconstruction::CanGoNext(QString& message, int option) {
   };
   switch (StepOf(wizardStep)) {
     case kMarginLines:
+      // With every tooth a pontic the markers count as registered, and the steps after this one
+      // fail one by one for want of an abutment: the cause is told here instead.
+      if (!HasImplantTooth())
+        return Refuse(QT_TRANSLATE_NOOP("xEggShellReconstruction",
+                                        "No tooth of this egg shell stands on an implant: no implant was linked to "
+                                        "its teeth. Add the reconstruction again and choose the tooth of each "
+                                        "implant without a tooth number."));
       return AreMarkersRegistered() ||
              Refuse(QT_TRANSLATE_NOOP("xEggShellReconstruction", "Markers have to be registered first."));
     case kDetectProfile:
@@ -77,6 +85,12 @@ bool xEggShellReconstruction::CanGoNext(QString& message, int option) {
     default:
       return true;
   }
+}
+
+bool xEggShellReconstruction::HasImplantTooth() const {
+  for (const auto& tooth : GetTeeth())
+    if (tooth && !tooth->IsPontic()) return true;
+  return false;
 }
 
 bool xEggShellReconstruction::IsFinalStep() { return shell && shell->IsFinalStep(); }

@@ -1,7 +1,7 @@
 // The Add New Reconstruction dialog: each design and workflow makes its class and kind; the rows
 // and missing-input dialogs follow the choice; OK is disabled with the reason when nothing could
 // be made; one undo after OK gives the document back and nothing older; implants name their
-// teeth by FDI code only; implant sites and denture jaws are set up on OK; the installed teeth
+// teeth by FDI code only, the others are given theirs in rows of their own; implant sites and denture jaws are set up on OK; the installed teeth
 // libraries are listed by name and the chosen one's GUID is the reconstruction's; objects of one
 // name are told apart in the lists.
 
@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -614,6 +615,117 @@ TEST(AddNewReconstruction, ImplantsCheckTheirTeethByFdiCodeOnly) {
   all.Choose(1, 10);
   EXPECT_FALSE(all.dialog.GetTeethWidget()->isEnabled()) << "every implant named its tooth: the chart is locked";
   EXPECT_TRUE(all.dialog.GetImplantNote()->isHidden());
+}
+
+namespace {
+
+// What a row offers, in order.
+QStringList Offered(const QComboBox* box) {
+  QStringList texts;
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  return texts;
+}
+
+void Pick(QComboBox* box, int tooth) { box->setCurrentIndex(box->findData(tooth)); }
+
+}  // namespace
+
+// Implants without a tooth number get a row each under the chart, offering the checked teeth
+// that no numbered implant takes; OK links each to the tooth chosen, with the parts imported with
+// it (two implants of one name told apart), and its site starts its marker on its own scan body.
+TEST(AddNewReconstruction, UnnumberedImplantsAreGivenTheTeethChosenInTheirRows) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  xMeshLabel* numbered = f.Add(51, "36");
+  xMeshLabel* first = f.Add(51, "Implant");
+  xMeshLabel* firstScan = f.Add(79, "Implant", 12);
+  xMeshLabel* second = f.Add(51, "Implant");
+  xMeshLabel* secondScan = f.Add(78, "Implant", 24);
+  Dialog d(f);
+  d.Choose(1, 8);
+  const auto& rows = d.dialog.GetImplantToothBoxes();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].first, first->GetId());
+  EXPECT_EQ(rows[1].first, second->GetId());
+  EXPECT_FALSE(d.dialog.findChild<QWidget*>("frmImplantTeeth")->isHidden());
+  EXPECT_EQ(d.dialog.findChild<QLabel*>("lblImplantTooth0")->text(), "Tooth of implant Implant");
+  EXPECT_EQ(d.dialog.findChild<QLabel*>("lblImplantTooth1")->text(), "Tooth of implant Implant (2)");
+  EXPECT_EQ(Offered(rows[0].second), QStringList{"None"}) << "36 is the numbered implant's";
+
+  d.Teeth({35, 37});
+  EXPECT_EQ(Offered(rows[0].second), (QStringList{"None", "35", "37"}));
+  Pick(rows[0].second, 37);
+  Pick(rows[1].second, 35);
+  // A tooth taken out of the chart is no longer offered; the row that had it goes back to None.
+  d.dialog.GetTeethWidget()->GetToothBox(37)->setChecked(false);
+  EXPECT_EQ(Offered(rows[0].second), (QStringList{"None", "35"}));
+  EXPECT_EQ(rows[0].second->currentData().toInt(), 0);
+  EXPECT_EQ(rows[1].second->currentData().toInt(), 35);
+  d.dialog.GetTeethWidget()->GetToothBox(37)->setChecked(true);
+  Pick(rows[0].second, 37);
+  EXPECT_EQ(d.dialog.ChosenImplantTeeth(), (std::map<int, int>{{first->GetId(), 37}, {second->GetId(), 35}}));
+
+  auto* shell = dynamic_cast<xEggShellReconstruction*>(d.dialog.Create());
+  ASSERT_NE(shell, nullptr);
+  std::map<QString, const xToothInfo*> teeth;
+  for (const auto& tooth : shell->GetTeeth()) teeth[tooth->GetFDIName()] = tooth.get();
+  ASSERT_EQ(teeth.size(), 3u);
+  const int t35 = teeth.at("35")->GetId(), t36 = teeth.at("36")->GetId(), t37 = teeth.at("37")->GetId();
+  EXPECT_EQ(shell->IPImplantId, (std::map<int, int>{{t35, second->GetId()}, {t36, numbered->GetId()}, {t37, first->GetId()}}));
+  EXPECT_EQ(shell->IPScanAbutmentId, (std::map<int, int>{{t37, firstScan->GetId()}}));
+  EXPECT_EQ(shell->IPSecondaryScanAbutmentId, (std::map<int, int>{{t35, secondScan->GetId()}}));
+  for (const auto& entry : teeth) EXPECT_EQ(entry.second->GetType(), 0) << entry.first.toStdString();
+  EXPECT_EQ(shell->FindToothById(t37)->GetMarkerRegistration()->GetLabelId(), firstScan->GetId());
+  EXPECT_EQ(shell->FindToothById(t35)->GetMarkerRegistration()->GetLabelId(), secondScan->GetId());
+  QString message;
+  EXPECT_FALSE(shell->CanGoNext(message, 0));
+  EXPECT_EQ(message, "Markers have to be registered first.") << "the sites wait for their markers";
+
+  // Another design has no rows; back on the provisional design they come again, at None.
+  d.Choose(0, 0);
+  EXPECT_TRUE(d.dialog.GetImplantToothBoxes().empty());
+  EXPECT_TRUE(d.dialog.findChild<QWidget*>("frmImplantTeeth")->isHidden());
+  d.Choose(1, 8);
+  ASSERT_EQ(d.dialog.GetImplantToothBoxes().size(), 2u);
+  EXPECT_TRUE(d.dialog.ChosenImplantTeeth().empty());
+}
+
+// One tooth chosen for two implants is refused at OK with both named; rows left at None make an
+// egg shell of pontics, which its first step refuses to leave with the cause; numbered implants
+// alone get no rows.
+TEST(AddNewReconstruction, ImplantRowsRefuseOneToothTwiceAndNoneLeavesTheCauseToTheFirstStep) {
+  Fixture f;
+  f.Add(0, "upper scan");
+  f.Add(51, "Implant");
+  f.Add(51, "Fixture");
+  Dialog d(f);
+  d.Choose(1, 8);
+  d.Teeth({35});
+  const auto& rows = d.dialog.GetImplantToothBoxes();
+  ASSERT_EQ(rows.size(), 2u);
+  Pick(rows[0].second, 35);
+  Pick(rows[1].second, 35);
+  EXPECT_EQ(d.dialog.Create(), nullptr);
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_EQ(f.messages.Messages()[0].text, "The implants Implant and Fixture were both given tooth 35; a tooth takes one implant.");
+  EXPECT_TRUE(f.runtime.document->GetReconstructions().empty());
+
+  Pick(rows[0].second, 0);
+  Pick(rows[1].second, 0);
+  auto* shell = dynamic_cast<xEggShellReconstruction*>(d.dialog.Create());
+  ASSERT_NE(shell, nullptr);
+  EXPECT_TRUE(shell->IPImplantId.empty());
+  QString message;
+  EXPECT_FALSE(shell->CanGoNext(message, 0));
+  EXPECT_TRUE(message.startsWith("No tooth of this egg shell stands on an implant")) << message.toStdString();
+
+  Fixture named;
+  named.Add(0, "upper scan");
+  named.Add(51, "36");
+  Dialog all(named);
+  all.Choose(1, 8);
+  EXPECT_TRUE(all.dialog.GetImplantToothBoxes().empty());
+  EXPECT_TRUE(all.dialog.findChild<QWidget*>("frmImplantTeeth")->isHidden());
 }
 
 TEST(AddNewReconstruction, ExecAndCreateDimsThePlacesTheDialogAndCancelChangesNothing) {

@@ -207,6 +207,12 @@ TEST(CrownBridgeShell, AShellThatCannotBeBuiltLeavesEveryCrownAndTheStep) {
   a.record.NextStep(0);
   EXPECT_EQ(a.record.GetWizardStep(), 0);
   EXPECT_EQ(a.messages, 1);
+  // The message names the tooth whose shell failed (11's was built) and goes on with the reason.
+  const QString head = "The shell of tooth 12 could not be built; ";
+  EXPECT_TRUE(a.lastMessage.startsWith(head)) << a.lastMessage.toStdString();
+  ASSERT_GT(a.lastMessage.size(), head.size());
+  EXPECT_TRUE(a.lastMessage[head.size()].isLower()) << "the reason continues the sentence";
+  EXPECT_TRUE(a.lastMessage.endsWith("\nThe crown was left as it was.")) << a.lastMessage.toStdString();
   EXPECT_TRUE(a.IsDome(0)) << "the crown shelled before is given back";
   EXPECT_EQ(a.crowns[1]->GetMesh()->GetNumberOfPolys(), crossingPolys);
   EXPECT_TRUE(a.record.BridgeMergedIds.empty());

@@ -137,6 +137,7 @@ TEST(ShellBottom, FailuresLeaveTheCrownAndASecondBuildKeepsTheFirstRestoreCopy) 
     EXPECT_FALSE(f.bottom->Build());
     EXPECT_EQ(f.crown->GetMesh()->GetNumberOfPolys(), before);
     EXPECT_EQ(f.messages, 1);
+    EXPECT_TRUE(f.lastMessage.startsWith("The shell of tooth 11 could not be built; ")) << f.lastMessage.toStdString();
     EXPECT_FALSE(f.bottom->CrownMergedMesh && f.bottom->CrownMergedMesh->GetNumberOfPolys() > 0);
   }
   // Missing abutment, crown or shell values: nothing built, nothing said.

@@ -3,8 +3,8 @@
 // tops given back point for point, the first steps' support bottoms, a project saved in the
 // shell phase that reopens there, a new egg shell walked to "Blockout" with its abutments on
 // the support bottoms (also on a support open only at its top, through the shell's first Next),
-// and the steps that stay: "Bottom Margin" on a closed support and "Detect
-// Emergency Profile" without a line on every implant site.
+// and the steps that stay: "Margin Lines" while no tooth stands on an implant, "Bottom Margin" on
+// a closed support and "Detect Emergency Profile" without a line on every implant site.
 #include "../../crownbridge/tests/ShellArch.h"
 #include "../../tests/RecordProjectIO.h"
 #include "../../tests/SupportSiteArch.h"
@@ -153,6 +153,34 @@ TEST(EggShellSteps, EveryStepHasItsTitleAndItsRefusal) {
     egg->NextStep(0);
     EXPECT_EQ(egg->GetWizardStep(), 0);
     EXPECT_EQ(a.messages, 0) << "a refusal is the wizard's to show";
+  }
+}
+
+// Teeth that are all pontics (no implant was linked to them) leave no marker unregistered, and
+// the steps after "Margin Lines" would fail one by one for want of an abutment: Next is refused
+// at once with the cause; one implant tooth brings the markers' own check back.
+TEST(EggShellSteps, MarginLinesIsNotLeftWithoutAnImplantTooth) {
+  const QString noImplant =
+      "No tooth of this egg shell stands on an implant: no implant was linked to its teeth. Add the "
+      "reconstruction again and choose the tooth of each implant without a tooth number.";
+  for (const bool isWaxup : {false, true}) {
+    SCOPED_TRACE(isWaxup ? "kind 18" : "kind 12");
+    shellarch::Arch a;
+    std::unique_ptr<xEggShellReconstruction> egg =
+        isWaxup ? std::make_unique<xEggShellWaxupReconstruction>() : std::make_unique<xEggShellReconstruction>();
+    xReconstructionRecord::Teeth teeth;
+    for (const char* fdi : {"11", "12"}) teeth.push_back(std::make_unique<xToothInfo>(QString(fdi), "{lib}", 1));
+    egg->AddTeeth(std::move(teeth));
+    egg->SetWizardStep(0);
+    QString message;
+    EXPECT_FALSE(egg->CanGoNext(message, 0));
+    EXPECT_EQ(message, noImplant);
+    egg->NextStep(0);
+    EXPECT_EQ(egg->GetWizardStep(), 0);
+
+    egg->GetTeeth()[1]->SetType(0);
+    EXPECT_FALSE(egg->CanGoNext(message, 0));
+    EXPECT_EQ(message, "Markers have to be registered first.");
   }
 }
 
@@ -314,8 +342,10 @@ TEST(EggShellSteps, TheFirstStepsWalkTheSupportBottoms) {
     SCOPED_TRACE(waxup ? "kind 18" : "kind 12");
     EggArch arch(waxup, 0);
     xEggShellReconstruction& egg = *arch.egg;
-    // Teeth without an implant need no marker.
+    // Teeth without an implant need no marker; the implant site's is registered.
     for (const auto& tooth : egg.GetTeeth()) tooth->SetType(1);
+    egg.GetTeeth()[1]->SetType(0);
+    egg.GetTeeth()[1]->GetMarkerRegistration()->SetRegistered({20, 0, 0}, {0, 0, 1});
     const auto waxupScan = arch.a.Add("Waxup", 12, shellfixture::Crown());
     egg.AddObjectId(waxupScan->GetId());
     for (const auto& tooth : egg.GetTeeth())
