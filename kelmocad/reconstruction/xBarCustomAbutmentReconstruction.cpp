@@ -278,15 +278,21 @@ void xBarCustomAbutmentReconstruction::MergeSites(vtkPolyData* w, QStringList& f
     shown->GetWorldMesh(a);
     sites[entry.first].abutment = a;
   }
-  int pieces = CountBarPieces(w);
+  int pieces = -1;  // of w, counted only where a cut asks for it
   for (const auto& entry : sites) {
     const BarMergeSite& site = entry.second;
+    if (!site.minimal) {
+      JoinSite(w, site, true, failures);
+      pieces = -1;
+      continue;
+    }
+    if (pieces < 0) pieces = CountBarPieces(w);
     vtkNew<vtkPolyData> before;
-    if (site.minimal) before->DeepCopy(w);
+    before->DeepCopy(w);
     QStringList told;
     JoinSite(w, site, true, told);
     int after = CountBarPieces(w);
-    if (site.minimal && after > pieces) {
+    if (after > pieces) {
       // Redone without the cut: when that leaves fewer pieces, the cut was what parted the bar.
       QStringList uncutTold;
       JoinSite(before, site, false, uncutTold);
