@@ -1,9 +1,9 @@
 // The merged bar of kind 16 over four abutments.
 //
 // BM_MergeBarVsCgal: ours is xBarCustomAbutmentReconstruction::MergeBar on four sites in a row
-// (the bar object united with each displayed abutment, a closed post of radius 2.5, then the four
-// screw channels cut out, each followed by the largest part; the merged label made, protected and
-// added); the reference is CGAL's corefine_and_compute_union of the same bar and posts and
+// (the bar object united with each displayed abutment, a closed post of radius 2.5, its pieces
+// counted after each, then the four screw channels cut out, each followed by the slivers dropped;
+// the merged label made, protected and added); the reference is CGAL's corefine_and_compute_union of the same bar and posts and
 // corefine_and_compute_difference of the same channels in turn, all already CGAL surface meshes
 // outside its time.  Counter `ratio` is ours / reference of the median times; the aim is at or
 // below 1.2.

@@ -2,6 +2,7 @@
 
 #include "x3DMeshRepresentation.h"
 #include "xAbutmentParametric.h"
+#include "xBarPieces.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xColor.h"
@@ -11,12 +12,12 @@
 #include "xLoopSurfaces.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
-#include "xMeshRegions.h"
 #include "xMeshRepair.h"
 #include "xPillar.h"
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
 #include "xSoundOperandsBoolean.h"
+#include "xToothInfo.h"
 #include "xTubeImprint.h"
 
 #include "MessageSink.h"
@@ -25,13 +26,12 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <vtkCellArray.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,42 +59,35 @@ void MergeStep(vtkPolyData* w, vtkPolyData* b, int operation, const char* title,
   w->DeepCopy(out);
 }
 
-// The pieces of the mesh that hold material: its edge-connected regions whose enclosed volume
-// reaches both floors below.  A cut leaves slivers along a channel wall that hold next to none;
-// a channel that passes through the bar where no abutment carries it cuts the bar apart, and the
-// pieces beside it hold as much as the rest.
-int PiecesWithMaterial(vtkPolyData* mesh) {
-  constexpr double kMinimalVolume = 0.1;  // mm3
-  constexpr double kMinimalShare = 1e-3;  // of the largest piece
-  const vtkIdType count = mesh->GetNumberOfPolys();
-  if (count == 0) return 0;
-  std::vector<std::int64_t> labels(static_cast<size_t>(count), -1);
-  std::vector<RegionInfo> regions;
-  LabelRegions(mesh, labels, regions, nullptr);
-  if (regions.size() < 2) return int(regions.size());
-  std::int32_t top = 0;
-  for (const RegionInfo& region : regions) top = std::max(top, region.label);
-  std::vector<double> volume(static_cast<size_t>(top) + 1, 0.0);
-  vtkCellArray* polys = mesh->GetPolys();
-  vtkIdType n = 0;
-  const vtkIdType* ids = nullptr;
-  vtkIdType cell = 0;
-  for (polys->InitTraversal(); polys->GetNextCell(n, ids); ++cell) {
-    const std::int64_t label = labels[static_cast<size_t>(cell)];
-    if (n != 3 || label < 0) continue;
-    double a[3], b[3], c[3];
-    mesh->GetPoint(ids[0], a);
-    mesh->GetPoint(ids[1], b);
-    mesh->GetPoint(ids[2], c);
-    volume[static_cast<size_t>(label)] += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                                           a[2] * (b[0] * c[1] - b[1] * c[0])) /
-                                          6.0;
-  }
-  double largest = 0.0;
-  for (double& v : volume) largest = std::max(largest, v = std::fabs(v));
-  return int(std::count_if(volume.begin(), volume.end(), [largest](double v) {
-    return v >= kMinimalVolume && v >= kMinimalShare * largest;
-  }));
+// A site of the merge, in world coordinates: its bottom's minimal-thickness body, closed, and its
+// displayed abutment; either may be missing.
+struct BarMergeSite {
+  vtkSmartPointer<vtkPolyData> minimal;
+  vtkSmartPointer<vtkPolyData> abutment;
+};
+
+// The minimal-thickness object drawn 5 mm down from its margin against its insertion direction.
+// It is open at its margin, and so is its extrusion: the boolean takes closed bodies only, so the
+// far rim is closed by a fan and the solid faces outward.
+vtkSmartPointer<vtkPolyData> ClosedMinimalThickness(const xMeshLabel& minimal) {
+  auto e = vtkSmartPointer<vtkPolyData>::New();
+  minimal.GetWorldMesh(e);
+  float up[3];
+  minimal.GetUndercutDirF(up);
+  ExtrudeBoundary(e, 5.f, up, true, false, 5);
+  const float down[3] = {-up[0], -up[1], -up[2]};
+  CapBoundaryLoops(e, down, e);
+  MakeOrientationConsistent(e, e, true);
+  return e;
+}
+
+// w := (w minus the site's body, when cut) united with the site's abutment.
+void JoinSite(vtkPolyData* w, const BarMergeSite& site, bool cut, QStringList& failures) {
+  if (cut && site.minimal)
+    MergeStep(w, site.minimal, 2, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Minimal Thickness"), false,
+              failures);
+  if (site.abutment)
+    MergeStep(w, site.abutment, 0, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Bar Merge"), true, failures);
 }
 
 void RunJob(const std::function<void()>& task, const char* title) {
@@ -205,28 +198,7 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
   if (!bar->MergeAttachments(w, true, &attachmentFailure))
     failures << BarTr("Attachment: %1").arg(QString::fromStdString(attachmentFailure));
 
-  for (const auto& entry : GetBottoms()) {
-    xMeshLabel* minimal = entry.second ? entry.second->GetMinimalThicknessMesh() : nullptr;
-    if (!minimal) continue;
-    vtkNew<vtkPolyData> e;
-    minimal->GetWorldMesh(e);
-    float up[3];
-    minimal->GetUndercutDirF(up);
-    ExtrudeBoundary(e, 5.f, up, true, false, 5);
-    // The minimal-thickness object is open at its margin, and so is its extrusion: the boolean
-    // takes closed bodies only, so the far rim is closed by a fan and the solid faces outward.
-    const float down[3] = {-up[0], -up[1], -up[2]};
-    CapBoundaryLoops(e, down, e);
-    MakeOrientationConsistent(e, e, true);
-    MergeStep(w, e, 2, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Minimal Thickness"), false, failures);
-  }
-  for (xAbutmentParametric* abutment : GetAbutmentSupports()) {
-    xMeshLabel* shown = abutment->GetAbutmentMesh();
-    if (!shown) continue;
-    vtkNew<vtkPolyData> a;
-    shown->GetWorldMesh(a);
-    MergeStep(w, a, 0, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Bar Merge"), true, failures);
-  }
+  MergeSites(w, failures);
   const std::map<int, xPillar*> pillars = GetPillarsByTooth();
   for (const auto& entry : pillars) {
     if (!entry.second) continue;
@@ -237,15 +209,16 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     vtkNew<vtkPolyData> uncut;
     uncut->DeepCopy(w);
     MergeStep(w, g, 2, title, false, failures);
-    // Only the largest piece goes on, so a channel that cuts the bar apart would drop the rest of
-    // it unseen: the bar then stays whole there, without that channel, and the user is told.
-    if (PiecesWithMaterial(w) > PiecesWithMaterial(uncut)) {
+    // A channel that cuts the bar apart where no abutment carries it round would leave it in
+    // pieces: the bar then stays whole there, without that channel, and the user is told.
+    if (CountBarPieces(w) > CountBarPieces(uncut)) {
       w->DeepCopy(uncut);
       failures << BarTr("%1: %2")
                       .arg(BarTr(title), BarTr("the channel of tooth %1 would cut the bar apart; it was not cut.")
-                                             .arg(entry.first));
+                                             .arg(SiteToothName(entry.first)));
     }
-    ExtractLargestRegion(w, w);
+    // The slivers the cut leaves along the channel's wall go; every piece with material stays.
+    KeepBarPieces(w);
   }
   for (const auto& entry : Abutments) {
     const auto pillar = pillars.find(entry.first);
@@ -263,21 +236,85 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     std::string message;
     if (!ImprintTube(w, g, w, nullptr, title, message))
       failures << BarTr("%1: %2").arg(BarTr(title), QString::fromStdString(message));
-    ExtractLargestRegion(w, w);
+    KeepBarPieces(w);
   }
+  const int pieces = CountBarPieces(w);
   merged->SetMesh(w, true);
   xMeshLabel* raw = merged.get();
   RunJob([this, raw, &pillars] { ProtectMergedBar(raw, pillars); },
          QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Protection"));
   BarMergedId = merged->GetId();
   AddObjectAndSelect(merged);
-  if (failures.isEmpty()) return true;
-  // The merged bar stands, but without what failed: the user must know which step that was.
-  const QString text = BarTr("The merged bar misses what these steps would have changed:\n%1").arg(failures.join('\n'));
+  if (failures.isEmpty() && pieces <= 1) return true;
+  // The merged bar stands, but without what failed, or in pieces: the user must know which step
+  // that was, and that nothing of it was dropped.
+  QStringList paragraphs;
+  if (!failures.isEmpty())
+    paragraphs << BarTr("The merged bar misses what these steps would have changed:\n%1").arg(failures.join('\n'));
+  if (pieces > 1)
+    paragraphs << BarTr("The merged bar is in %1 separate pieces; none of them was dropped.").arg(pieces);
+  const QString text = paragraphs.join(QStringLiteral("\n\n"));
   if (xCADLog* log = GetCADLog()) log->Write("xBarCustomAbutmentReconstruction: " + text.toStdString());
   vl::ShowOkMessage(vl::MessageKind::Warning, BarTr("Bar error"),
                     QString::fromStdString(UserTextOfBooleanMessage(text.toStdString())));
   return false;
+}
+
+// A minimal-thickness body wider than the bar cuts it through; the abutment united there fills
+// the site again, but only where it reaches as far as the cut.  All cuts first would leave the bar
+// in pieces before any abutment could join them, and the clean-ups after the channels keep pieces
+// only where they hold material: so each site is cut and filled before the next, and a site that
+// its abutment cannot fill keeps the bar whole instead of its minimal thickness, told by tooth.
+void xBarCustomAbutmentReconstruction::MergeSites(vtkPolyData* w, QStringList& failures) const {
+  std::map<int, BarMergeSite> sites;
+  for (const auto& entry : GetBottoms()) {
+    const xMeshLabel* minimal = entry.second ? entry.second->GetMinimalThicknessMesh() : nullptr;
+    if (minimal) sites[entry.first].minimal = ClosedMinimalThickness(*minimal);
+  }
+  for (const auto& entry : Abutments) {
+    const xMeshLabel* shown = entry.second ? entry.second->GetAbutmentMesh() : nullptr;
+    if (!shown) continue;
+    auto a = vtkSmartPointer<vtkPolyData>::New();
+    shown->GetWorldMesh(a);
+    sites[entry.first].abutment = a;
+  }
+  int pieces = -1;  // of w, counted only where a cut asks for it
+  for (const auto& entry : sites) {
+    const BarMergeSite& site = entry.second;
+    if (!site.minimal) {
+      JoinSite(w, site, true, failures);
+      pieces = -1;
+      continue;
+    }
+    if (pieces < 0) pieces = CountBarPieces(w);
+    vtkNew<vtkPolyData> before;
+    before->DeepCopy(w);
+    QStringList told;
+    JoinSite(w, site, true, told);
+    int after = CountBarPieces(w);
+    if (after > pieces) {
+      // Redone without the cut: when that leaves fewer pieces, the cut was what parted the bar.
+      QStringList uncutTold;
+      JoinSite(before, site, false, uncutTold);
+      const int uncutPieces = CountBarPieces(before);
+      if (uncutPieces < after) {
+        w->DeepCopy(before);
+        after = uncutPieces;
+        told = uncutTold;
+        told << BarTr("%1: %2").arg(BarTr("Minimal Thickness"),
+                                    BarTr("the minimal thickness of tooth %1 was not cut out of the bar, as its "
+                                          "abutment could not be joined in its place.")
+                                        .arg(SiteToothName(entry.first)));
+      }
+    }
+    failures << told;
+    pieces = after;
+  }
+}
+
+QString xBarCustomAbutmentReconstruction::SiteToothName(int toothId) const {
+  const xToothInfo* tooth = FindToothById(toothId);
+  return tooth ? tooth->GetFDIName() : QString::number(toothId);
 }
 
 void xBarCustomAbutmentReconstruction::ProtectMergedBar(xMeshLabel* merged, const std::map<int, xPillar*>& pillars) const {

@@ -39,6 +39,8 @@ class xAbutmentParametric;
 class xMeshLabel;
 class xPillar;
 class x3DMeshRepresentation;
+class QStringList;
+class vtkPolyData;
 
 class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, public xIBarReconstruction {
  public:
@@ -110,13 +112,16 @@ class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, p
   void DeleteBarMesh();
   void DeleteMergedBar();
   void ClearBarAttachments();
-  // The merged bar from the bar's mesh label: attachments, minus the minimal-thickness bodies
-  // ("Minimal Thickness"), united with every displayed abutment ("Bar Merge"), minus each screw
-  // channel ("Screw Access", largest region kept), combined with each channel grown by its
-  // abutment's tube thickness ("Screw Access Protection", op 5, largest region kept), then
+  // The merged bar from the bar's mesh label: attachments; then site by site (ascending tooth Id)
+  // minus the site's minimal-thickness body ("Minimal Thickness") and united with its displayed
+  // abutment ("Bar Merge"), the site left uncut when the cut would leave the bar in more pieces;
+  // minus each screw channel ("Screw Access", left uncut when it would part the bar); the tube of
+  // each channel grown by its abutment's tube thickness laid onto it ("Screw Access Protection");
+  // after each channel and tube the slivers without material dropped, every piece kept; then
   // protected ("Protection") and added as BarMergedId.  Nothing without the bar's mesh label.  A
-  // boolean that fails leaves the mesh as it was before it and the merge goes on; the answer is
-  // then false and the user and the log are told which failed and why.
+  // boolean that fails leaves the mesh as it was before it and the merge goes on.  The answer is
+  // false when something was left out or the bar is in more than one piece; the user and the log
+  // are then told, in one box, which and why, naming the teeth.
   bool MergeBar();
   // Marks the points of the merged bar on every bottom's surface (within 1e-4) and within the
   // tube thickness + 0.01 of each protected channel, keeping earlier marks.
@@ -150,6 +155,11 @@ class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, p
   xMeshLabel* FindBarObject() const;
   xMeshLabel* FindMergedBar() const;
   std::vector<xAbutmentParametric*> GetAbutmentSupports() const;
+  // The minimal-thickness cuts and the abutment unions of MergeBar, a site at a time; the lines
+  // for the user go to failures.
+  void MergeSites(vtkPolyData* w, QStringList& failures) const;
+  // The tooth's FDI name, its Id when the record has no such tooth.
+  QString SiteToothName(int toothId) const;
 
   std::unique_ptr<xBar<xAbutmentParametric>> bar;
   std::int32_t BarMergedId = -1;

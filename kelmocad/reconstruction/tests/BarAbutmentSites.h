@@ -2,8 +2,11 @@
 // Parametric (waxup) abutments in a row along x (by default teeth 34, 35, 36 at x = -8, 0, 8), each
 // on its own stump of radius 3 standing on +z, held by a kind-16 record; each shows a closed
 // cylinder of radius 2.5 about its axis (z -1 to 5) as its displayed abutment, and any of them may
-// get a screw-access pillar along +z.  The bottoms stay the fixture's: the record has none.  The
-// caller makes the Qt application first.
+// get a screw-access pillar along +z.  Given FDI names (in arch order), the record gets those
+// teeth and every site is keyed by its tooth's Id, as a real record keys it; without, the sites
+// are keyed 34, 35, ... and the record has no teeth.  The bottoms stay the fixture's until a site
+// gets a minimal-thickness body, which hands its bottom to the record.  The caller makes the Qt
+// application first.
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "ParametricAbutmentFixture.h"
@@ -12,16 +15,22 @@
 #include "xCrownBottom.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
+#include "xToothInfo.h"
 
+#include <QString>
+
+#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCylinderSource.h>
 #include <vtkNew.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkTriangleFilter.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -67,18 +76,74 @@ inline vtkSmartPointer<vtkPolyData> Post(double x, double radius = 2.5) {
   return out;
 }
 
+// A minimal-thickness body as the bottoms make it: a wall of that radius about the vertical through
+// (x, 0) from z = 0 up to `top`, closed by a fan there and open at its margin in z = 0; the
+// triangles face outward.
+inline vtkSmartPointer<vtkPolyData> MinimalThicknessCup(double x, double radius, double top, int n = 96) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> cells;
+  for (int ring = 0; ring < 2; ++ring)
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n;
+      points->InsertNextPoint(x + radius * std::cos(a), radius * std::sin(a), ring ? top : 0.0);
+    }
+  const vtkIdType apex = points->InsertNextPoint(x, 0, top);
+  for (int i = 0; i < n; ++i) {
+    const vtkIdType a = i, b = (i + 1) % n, c = n + i, d = n + (i + 1) % n;
+    const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c}, t3[3] = {c, d, apex};
+    cells->InsertNextCell(3, t1);
+    cells->InsertNextCell(3, t2);
+    cells->InsertNextCell(3, t3);
+  }
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
+// What such a body takes out of the bar once drawn 5 mm down from its margin and closed: the same
+// wall from z = -5 up to `top`, closed at both ends, facing outward.
+inline vtkSmartPointer<vtkPolyData> MinimalThicknessSolid(double x, double radius, double top, int n = 96) {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> cells;
+  for (int ring = 0; ring < 2; ++ring)
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n;
+      points->InsertNextPoint(x + radius * std::cos(a), radius * std::sin(a), ring ? top : -5.0);
+    }
+  const vtkIdType low = points->InsertNextPoint(x, 0, -5.0), high = points->InsertNextPoint(x, 0, top);
+  for (int i = 0; i < n; ++i) {
+    const vtkIdType a = i, b = (i + 1) % n, c = n + i, d = n + (i + 1) % n;
+    const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c}, t3[3] = {c, d, high}, t4[3] = {b, a, low};
+    for (const vtkIdType* t : {t1, t2, t3, t4}) cells->InsertNextCell(3, t);
+  }
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
 struct Sites {
   CADRuntimeFixture runtime;
   std::vector<double> xs;
-  std::vector<std::unique_ptr<xCrownBottom>> bottoms;
+  std::vector<int> keys;  // the record's key of each site
+  std::vector<std::shared_ptr<xCrownBottom>> bottoms;
   xBarCustomAbutmentReconstruction record;
 
-  explicit Sites(bool withPosts = true, std::vector<double> at = {kX.begin(), kX.end()}) : xs(std::move(at)) {
+  explicit Sites(bool withPosts = true, std::vector<double> at = {kX.begin(), kX.end()}, const std::vector<QString>& fdi = {})
+      : xs(std::move(at)) {
     record.SetKind(16);
+    if (!fdi.empty()) {
+      xReconstructionRecord::Teeth teeth;
+      for (const QString& name : fdi) teeth.push_back(std::make_unique<xToothInfo>(name, QStringLiteral("{lib}"), 0));
+      record.AddTeeth(std::move(teeth));
+    }
     for (size_t i = 0; i < xs.size(); ++i) {
-      const int tooth = 34 + int(i);
-      bottoms.push_back(std::make_unique<xCrownBottom>());
-      auto stump = std::make_shared<xMeshLabel>(QString::number(tooth), 3, runtime.document->NextObjectId(),
+      const int tooth = fdi.empty() ? 34 + int(i) : FindTooth(fdi[i]);
+      keys.push_back(tooth);
+      bottoms.push_back(std::make_shared<xCrownBottom>());
+      auto stump = std::make_shared<xMeshLabel>(fdi.empty() ? QString::number(tooth) : fdi[i], 3,
+                                                runtime.document->NextObjectId(),
                                                 Moved(abutmentfixture::WavyStump(3.0, 0.0, 200), xs[i], 0, 0), false);
       const double up[3] = {0, 0, 1};
       stump->SetUndercutDir(up);
@@ -100,11 +165,30 @@ struct Sites {
   xPillar& AddPillar(size_t i) {
     auto pillar = std::make_shared<xPillar>(nullptr, true);
     pillar->GetTransform()->Translate(xs[i], 0, 0);
-    record.Pillars[34 + int(i)] = pillar;
+    record.Pillars[keys[i]] = pillar;
     return *pillar;
+  }
+  // Site i's bottom gets a minimal-thickness body (kind 4, insertion direction +z; see
+  // MinimalThicknessCup) and goes to the record.
+  xMeshLabel& AddMinimalThickness(size_t i, double radius, double top) {
+    auto body = std::make_shared<xMeshLabel>(QString::number(keys[i]), 4, runtime.document->NextObjectId(),
+                                             MinimalThicknessCup(xs[i], radius, top), false);
+    const double up[3] = {0, 0, 1};
+    body->SetUndercutDir(up);
+    runtime.document->AddObject(body, false);
+    bottoms[i]->MinimalThicknessId = body->GetId();
+    record.CrownBottoms[keys[i]] = bottoms[i];
+    return *body;
   }
   xPillar& AddMiddlePillar() { return AddPillar(1); }
   xMeshLabel* Find(int id) const { return runtime.document->FindMeshLabelById(id); }
+
+ private:
+  int FindTooth(const QString& fdi) const {
+    for (const auto& tooth : record.GetTeeth())
+      if (tooth->GetFDIName() == fdi) return tooth->GetId();
+    return -1;
+  }
 };
 
 }  // namespace barsites

@@ -3,7 +3,9 @@
 // volume is CGAL's own union and difference of the same meshes; a channel protected by its
 // abutment's tube thickness (the grown tube laid onto the bar) leaves the bar's shape as it was,
 // one closed part with nothing of the tube standing out, and the points along the channel are
-// marked.
+// marked.  On four sites whose minimal-thickness bodies cut the bar through, the merged bar keeps
+// every segment, one closed part, and names the sites it left uncut; pieces that stay apart are
+// kept and told.
 
 #include "../BarAbutmentSites.h"
 #include "AdmeshReport.h"
@@ -18,12 +20,14 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <QMessageBox>
 
 #include <vtkMassProperties.h>
 
 #include <algorithm>
+#include <iostream>
 
 using barsites::Sites;
 using vltest::CgalMesh;
@@ -137,8 +141,9 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
     return int(QMessageBox::Ok);
   });
   // No abutment shows a mesh, so none is joined to the bar and nothing carries it round the
-  // middle channel, which is wider than the bar.
-  Sites f(false);
+  // middle channel, which is wider than the bar.  The teeth 36, 35 and 34 are the record's Ids 0
+  // to 2: the line names the tooth, not its Id.
+  Sites f(false, {barsites::kX.begin(), barsites::kX.end()}, {"36", "35", "34"});
   xBarCustomAbutmentReconstruction& r = f.record;
   xPillar& pillar = f.AddMiddlePillar();
   r.EnsureBar(true);
@@ -171,4 +176,141 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
   EXPECT_NEAR(admesh.volume, whole, 1e-3 * whole) << "the whole bar, end to end";
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-4);
   EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-4);
+}
+
+namespace {
+
+// Collects what the record tells the user instead of showing it.
+struct ToldTexts {
+  std::vector<QString> texts;
+  vl::MessageSink previous;
+  ToldTexts() {
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& m) {
+      texts.push_back(m.text);
+      return int(QMessageBox::Ok);
+    });
+  }
+  ~ToldTexts() { vl::SetMessageSink(previous); }
+};
+
+QString UncutLine(const char* fdi) {
+  return QStringLiteral("Minimal Thickness: the minimal thickness of tooth %1 was not cut out of the bar, as its abutment "
+                        "could not be joined in its place.")
+      .arg(QLatin1String(fdi));
+}
+
+}  // namespace
+
+// Four posts along the arch, 35, 33, 43 and 45 (tooth Ids 0 to 3), under a bar 4.5 mm wide whose
+// every minimal-thickness body is wider than the bar and so cuts it through.  At 35 and 43 the
+// body is narrower than the post, which fills the site again: the cut stands, and takes off what
+// of the bar rises above the post.  At 33 and 45 it reaches 4 mm round the post, past it: cut, the
+// bar would fall apart there, so those sites stay uncut and are named.  A screw channel runs
+// through every post.
+TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndNamesTheSitesLeftUncut) {
+  vltest::App();
+  ToldTexts told;
+  Sites f(true, {-14.0, -5.0, 5.0, 14.0}, {"35", "33", "43", "45"});
+  xBarCustomAbutmentReconstruction& r = f.record;
+  ASSERT_EQ(f.keys, (std::vector<int>{0, 1, 2, 3}));
+  const double radius[4] = {2.4, 4.0, 2.4, 4.0};
+  constexpr double kTop = 7.0;
+  for (size_t i = 0; i < 4; ++i) {
+    f.AddMinimalThickness(i, radius[i], kTop);
+    f.AddPillar(i);
+  }
+  r.EnsureBar(true);
+  xBar<xAbutmentParametric>* bar = r.GetBar();
+  for (auto& point : bar->ControlPoints) point[2] = 4.5f;  // the bar's top at 6, above the posts' tops
+  bar->SetCrossSectionForAll(xParametricCrossSection::FromRoundedRectangle(4.5f, 3.0f, 0.5f, false));
+  ASSERT_TRUE(r.CreateBarMesh());
+  vtkNew<vtkPolyData> barWorld;
+  f.Find(bar->BarId)->GetWorldMesh(barWorld);
+  ASSERT_NEAR(barWorld->GetBounds()[3] - barWorld->GetBounds()[2], 4.5, 0.05) << "the bar's width";
+  ASSERT_LT(barWorld->GetBounds()[5], kTop) << "every body reaches over the bar";
+
+  // CGAL site by site: the narrow sites cut and filled, the wide ones only filled; then the channels.
+  CgalMesh peer = Oriented(barWorld), uncut = peer;
+  for (size_t i = 0; i < 4; ++i) {
+    vtkNew<vtkPolyData> post;
+    r.Abutments.at(f.keys[i])->GetAbutmentMesh()->GetWorldMesh(post);
+    CgalMesh a = Oriented(post), united, joined;
+    if (radius[i] < 2.5) {
+      CgalMesh e = Oriented(barsites::MinimalThicknessSolid(f.xs[i], radius[i], kTop)), cut;
+      ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, e, cut));
+      peer = cut;
+    }
+    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(peer, a, united));
+    peer = united;
+    CgalMesh b = Oriented(post);
+    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(uncut, b, joined));
+    uncut = joined;
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    vtkNew<vtkPolyData> channel;
+    r.Pillars.at(f.keys[i])->GetMesh(channel);
+    CgalMesh c = Oriented(channel), c2 = Oriented(channel), cut, cut2;
+    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, c, cut));
+    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(uncut, c2, cut2));
+    peer = cut;
+    uncut = cut2;
+  }
+  const double expected = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
+  const double withoutCuts = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(uncut));
+  ASSERT_GT(withoutCuts - expected, 1.0) << "the narrow sites' cuts take off what rises above their posts";
+
+  EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> mesh;
+  merged->GetWorldMesh(mesh);
+  const double bare = Volume(barWorld), kept = Volume(mesh);
+  std::cout << "bar " << bare << " mm3, merged " << kept << " mm3, CGAL " << expected << " mm3\n";
+  EXPECT_NEAR(kept, expected, 1e-3 * expected) << "every segment of the bar is kept";
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  const CgalMesh result = vltest::ToCgalMesh(mesh);
+  EXPECT_TRUE(CGAL::is_closed(result));
+  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(result));
+  EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-3) << "from one end of the bar";
+  EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-3) << "to the other";
+
+  ASSERT_EQ(told.texts.size(), 1u) << "one box for the merge";
+  const QString& text = told.texts.front();
+  EXPECT_TRUE(text.contains(UncutLine("33"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(UncutLine("45"))) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("Minimal Thickness:")), 2) << "the filled sites 35 and 43 are not named";
+  EXPECT_FALSE(text.contains(QStringLiteral("Screw Access"))) << text.toStdString();
+}
+
+// A post that stands off the bar joins nothing: the merged bar is in two pieces, both kept, and
+// the user is told instead of the smaller one vanishing behind the channel's clean-up.
+TEST(BarCustomAbutmentPeer, PiecesThatStayApartAreKeptAndTold) {
+  vltest::App();
+  ToldTexts told;
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  f.AddMiddlePillar();
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  xMeshLabel* apart = r.Abutments.at(barsites::kTeeth[2])->GetAbutmentMesh();
+  apart->SetMesh(barsites::Post(barsites::kX[2] + 12.0), false);  // well past the bar's end
+  vtkNew<vtkPolyData> barWorld, post;
+  f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
+  apart->GetWorldMesh(post);
+  ASSERT_GT(post->GetBounds()[0], barWorld->GetBounds()[1] + 1.0);
+
+  EXPECT_FALSE(r.MergeBar());
+  xMeshLabel* merged = f.Find(r.GetBarMergedId());
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkPolyData> mesh;
+  merged->GetWorldMesh(mesh);
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, 2) << admesh.text;
+  EXPECT_NEAR(mesh->GetBounds()[1], post->GetBounds()[1], 1e-3) << "the post apart is kept";
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_TRUE(told.texts.front().contains(QStringLiteral("The merged bar is in 2 separate pieces"))) << told.texts.front().toStdString();
 }
