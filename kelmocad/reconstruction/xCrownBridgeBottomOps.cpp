@@ -289,21 +289,28 @@ bool xCrownBridgeReconstruction::MergeCrowns(float preservationIndex) {
   if (contacts) contacts->SetContactSource(std::make_shared<xContactPairs>(), false);
   PreservationIndex = preservationIndex;
   const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
-  RunJob("Crown Merge", [this, &bottoms] {
-    if (type == 20) {
-      const std::vector<int> keys = KeysOf(bottoms);
-      SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [&](std::int64_t begin, std::int64_t end) {
-        for (std::int64_t p = begin; p < end; ++p)
-          bottoms.at(keys[size_t(p)])->BuildCrownMerge(PreservationIndex, stitchingOffset, false);
-      });
-    } else {
-      for (const auto& entry : bottoms) entry.second->BuildCrownMerge(PreservationIndex, stitchingOffset, false);
-    }
-  });
+  RunJob("Crown Merge", [this, &bottoms] { BuildCrownMerges(bottoms); });
   const bool merged = UpdateMergedCrowns();
   if (contacts) contacts->SetContactSource(GetContactPairs(), contacts->IsEnabled());
   TellUnmergedTeeth(bottoms);
   return merged;
+}
+
+void xCrownBridgeReconstruction::BuildCrownMerges(const std::map<int, xReconstructionBottom*>& bottoms) {
+  if (type == 20) {
+    const std::vector<int> keys = KeysOf(bottoms);
+    SmpForLaunch(0, static_cast<std::int64_t>(keys.size()), 1, [&](std::int64_t begin, std::int64_t end) {
+      for (std::int64_t p = begin; p < end; ++p)
+        bottoms.at(keys[size_t(p)])->BuildCrownMerge(PreservationIndex, stitchingOffset, false);
+    });
+  } else {
+    for (const auto& entry : bottoms) entry.second->BuildCrownMerge(PreservationIndex, stitchingOffset, false);
+  }
+}
+
+std::shared_ptr<xMeshLabel> xCrownBridgeReconstruction::MakeMergedCrown(int /*toothId*/,
+                                                                        xReconstructionBottom& bottom) {
+  return bottom.BuildMergedCrown();
 }
 
 void xCrownBridgeReconstruction::TellUnmergedTeeth(const std::map<int, xReconstructionBottom*>& bottoms) const {
@@ -327,7 +334,7 @@ bool xCrownBridgeReconstruction::UpdateMergedCrowns() {
   if (!document) return false;
   const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   if (!CrownMergedId.empty()) {
-    for (const auto& entry : bottoms) entry.second->BuildMergedCrown();
+    for (const auto& entry : bottoms) MakeMergedCrown(entry.first, *entry.second);
     if (xDocumentState* state = GetDocumentState()) state->RenderAndNotifyScene();
     return true;
   }
@@ -336,7 +343,7 @@ bool xCrownBridgeReconstruction::UpdateMergedCrowns() {
     const int id = tooth->GetId();
     const auto bottom = bottoms.find(id);
     if (bottom != bottoms.end()) {
-      std::shared_ptr<xMeshLabel> merged = bottom->second->BuildMergedCrown();
+      std::shared_ptr<xMeshLabel> merged = MakeMergedCrown(id, *bottom->second);
       if (!merged) continue;
       bottom->second->MergedId = merged->GetId();
       merged->SetName(tooth->GetFDIName());

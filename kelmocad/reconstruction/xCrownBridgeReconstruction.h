@@ -246,12 +246,12 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // it was before the pass, and one box names each such tooth and the stage that failed.
   virtual void PreprocessMeshes(const xCrownBottomParameters& settings = xCrownBottomParameters());
   virtual void ApplyBottomParameters(const xCrownBottomParameters& settings = xCrownBottomParameters());
-  // Each bottom merges its crown ("Crown Merge", in parallel for Inlay/Onlay), then
-  // UpdateMergedCrowns; contacts are off meanwhile.  A tooth whose bottom gave no merged crown is
-  // named in a warning.
+  // Each bottom merges its crown ("Crown Merge", BuildCrownMerges), then UpdateMergedCrowns;
+  // contacts are off meanwhile.  A tooth whose bottom gave no merged crown is named in a warning.
   virtual bool MergeCrowns(float preservationIndex);
-  // The "Crown Merged" objects: made when CrownMergedId is empty (a pontic copy of the crown for
-  // a tooth without bottom), else refreshed from the bottoms.
+  // The "Crown Merged" objects (MakeMergedCrown): made when CrownMergedId is empty (a pontic copy
+  // of the crown for a tooth without bottom), added, selected and the views updated; else
+  // refreshed from the bottoms and the views rendered.
   bool UpdateMergedCrowns();
   // Warns of the teeth among `bottoms` that have no merged crown.
   void TellUnmergedTeeth(const std::map<int, xReconstructionBottom*>& bottoms) const;
@@ -416,6 +416,13 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // branch 0 and two or more shrinks, else to the end (11).  While a crown cannot be shrunk it
   // stays at 8 with no shrunk crown made.
   void LeaveShrinkingStep(int option);
+  // The crown merge's job, off the GUI thread: every bottom merges its crown into its own merge
+  // meshes (in parallel for Inlay/Onlay, else in key order).  The document is not touched.
+  virtual void BuildCrownMerges(const std::map<int, xReconstructionBottom*>& bottoms);
+  // The merged crown of a tooth's bottom from what BuildCrownMerges left: a new object, not yet
+  // in the document, or null when the bottom refreshed its existing one or has nothing to merge
+  // onto (xReconstructionBottom::BuildMergedCrown).
+  virtual std::shared_ptr<xMeshLabel> MakeMergedCrown(int toothId, xReconstructionBottom& bottom);
   // The tooth's bottom objects for its group in the object tree (GetObjectGroups): the crown
   // bottom's created, minimal-thickness and emergence-profile objects.
   virtual void AppendBottomObjects(xObjectsGroup::Objects& objects, int toothId) const;

@@ -167,23 +167,28 @@ void xInlayOnlayReconstruction::ApplyBottomParameters(const xCrownBottomParamete
 }
 
 bool xInlayOnlayReconstruction::MergeCrowns(float preservationIndex) {
-  PreservationIndex = preservationIndex;
-  RunJob(QT_TRANSLATE_NOOP("xInlayOnlayReconstruction", "Crown Merge"), [this] {
-    ForEachBottomInParallel(cavityBottoms, [this](xCavityBottom& bottom) {
-      bottom.PrepareCrownMerge(PreservationIndex, ShrinkStitchingOffset, 0);
-    });
+  // The crown-and-bridge merge on the cavity bottoms: it keeps the contacts off meanwhile, gives
+  // a pontic a copy of its crown and brings the views up to date.
+  return xCrownBridgeReconstruction::MergeCrowns(preservationIndex) && !CrownMergedId.empty();
+}
+
+void xInlayOnlayReconstruction::BuildCrownMerges(const std::map<int, xReconstructionBottom*>& /*bottoms*/) {
+  ForEachBottomInParallel(cavityBottoms, [this](xCavityBottom& bottom) {
+    bottom.PrepareCrownMerge(PreservationIndex, ShrinkStitchingOffset, 0);
   });
-  std::vector<std::shared_ptr<xVisualObject>> made;
-  for (const auto& [toothId, bottom] : cavityBottoms) {
-    std::shared_ptr<xMeshLabel> merged = bottom->CreateMergedCrown();
-    if (!merged) continue;
-    if (bottom->GetTooth()) merged->SetName(bottom->GetTooth()->GetFDIName());
-    bottom->MergedId = merged->GetId();
-    CrownMergedId[toothId] = merged->GetId();
-    made.push_back(merged);
+}
+
+std::shared_ptr<xMeshLabel> xInlayOnlayReconstruction::MakeMergedCrown(int toothId,
+                                                                       xReconstructionBottom& /*bottom*/) {
+  xCavityBottom* bottom = FindCavityBottom(toothId);
+  std::shared_ptr<xMeshLabel> merged = bottom ? bottom->CreateMergedCrown() : nullptr;
+  // A new merged crown is a copy of the cavity bottom's object and would take the look the user
+  // left that in (hidden, see-through): it shows whole, as every merged crown does.
+  if (merged) {
+    merged->SetVisible(true);
+    merged->SetOpacity(1.0);
   }
-  AddObjectsAndSelect(made);
-  return !CrownMergedId.empty();
+  return merged;
 }
 
 std::map<int, xReconstructionBottom*> xInlayOnlayReconstruction::GetCrownBottoms() const {

@@ -81,8 +81,9 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
   // "Imported"; per tooth (teeth order) its cavity bottom's objects, crown, merged crown and
   // shrink objects; "Created" with the merged then the unit bridges.
   xObjectsGroup::Entries GetObjectGroups() const override;
-  // "Crown Merge": each crown trimmed at its cavity outline (one TBB task per bottom), then the
-  // merged crowns made or refreshed.
+  // "Crown Merge" as for crowns and bridges: each crown trimmed at its cavity outline (one TBB
+  // task per bottom), then the merged crowns made (shown, the pontics' copied from their crowns)
+  // or refreshed, and the views updated.  False when no tooth has a merged crown.
   bool MergeCrowns(float preservationIndex) override;
   std::map<int, xReconstructionBottom*> GetCrownBottoms() const override;
   // The looks of steps 0-11 (xInlayOnlayVisibility.cpp): the imported objects, the cavity
@@ -108,6 +109,11 @@ class xInlayOnlayReconstruction : public xCrownBridgeReconstruction {
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;
   bool ReadData(const QDomElement& element, xLoadProject* project) override;
+
+ protected:
+  void BuildCrownMerges(const std::map<int, xReconstructionBottom*>& bottoms) override;
+  // The cavity bottom's merged crown, shown at full opacity when it is new.
+  std::shared_ptr<xMeshLabel> MakeMergedCrown(int toothId, xReconstructionBottom& bottom) override;
 
  private:
   CavityBottomMap cavityBottoms;
