@@ -105,10 +105,11 @@ class xBaseShrink {
                           vtkTransform* transform) const;
   static constexpr double kBottomClearance = 0.05;
 
-  // The screw-access tube: the pillar grown by TubeThickness (it stays grown), cut to its part on
-  // the inner side of the source surface (the cut's edges into curve, the region nearest its
-  // first point kept) and united with result.  False with a message, result unchanged and no
-  // tube added, when a cut fails.
+  // The screw-access tube: the pillar grown by TubeThickness (it stays grown), intersected with
+  // the closed source (its part inside the source's volume, every piece of it; the crossing
+  // curves into curve) and united with result.  True with tube and curve empty and result
+  // unchanged when the grown pillar does not reach into the source.  False with a message,
+  // result unchanged and no tube added, when a boolean fails.
   bool AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
                           vtkPolyData* curve, QString& message) const;
 
