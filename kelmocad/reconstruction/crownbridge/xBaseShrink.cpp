@@ -319,15 +319,24 @@ void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* im
                    QStringLiteral("Min. Thickness Distance Map"));
 }
 
+double xBaseShrink::BottomClearance(const double spacing[3]) {
+  // The level surface is interpolated linearly between the map's samples: where the shrunk
+  // surface meets the body behind the bottom (the minimum of two distances, a crease) or follows
+  // the bottom round an edge, it may cut across a voxel, up to its diagonal.  A clearance of less
+  // than that leaves the surface touching the bottom on a coarse map.
+  const double diagonal = std::sqrt(spacing[0] * spacing[0] + spacing[1] * spacing[1] + spacing[2] * spacing[2]);
+  return std::max(kBottomClearance, diagonal);
+}
+
 void xBaseShrink::AddBottomClearance(vtkPolyData* bottom, const float direction[3], vtkImageData* image,
                                      vtkTransform* transform) const {
-  if (!bottom || bottom->GetNumberOfPolys() == 0) return;
+  if (!bottom || bottom->GetNumberOfPolys() == 0 || !image) return;
   // The body behind the bottom faces the crown, which stands on it along the direction; the
   // bottom may come facing either way.
   vtkNew<vtkPolyData> body;
   body->DeepCopy(bottom);
   if (FacingAlong(body, direction) < 0.0) FlipTriangles(body);
-  UniteBodyIntoMap(body, direction, kBottomClearance, ShrinkValue + kMapReachPad, image, transform,
+  UniteBodyIntoMap(body, direction, BottomClearance(image->GetSpacing()), ShrinkValue + kMapReachPad, image, transform,
                    QStringLiteral("Bottom Distance Map"));
 }
 

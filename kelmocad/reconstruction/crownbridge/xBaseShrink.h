@@ -97,12 +97,16 @@ class xBaseShrink {
   void AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const;
   // Unites the region behind a crown's bottom surface (bottom faces away from the crown, as it
   // closes it; its longest rim extruded by MinThicknessRim against direction), grown by
-  // kBottomClearance, into such a map.  Where the crown is thinner over its bottom than the
-  // shrink depth, the shrunk surface would pass through the bottom and the shrunk crown closed
-  // on it would cross itself: it is held that far over the bottom instead.  Nothing changes for
-  // a map of another size or a bottom without triangles.
+  // BottomClearance of the map's spacing, into such a map.  Where the crown is thinner over its
+  // bottom than the shrink depth, the shrunk surface would pass through the bottom and the shrunk
+  // crown closed on it would cross itself: it is held that far over the bottom instead.  Nothing
+  // changes for a map of another size or a bottom without triangles.
   void AddBottomClearance(vtkPolyData* bottom, const float direction[3], vtkImageData* image,
                           vtkTransform* transform) const;
+  // The clearance over the bottom for a map of this spacing: the voxel's diagonal (sqrt 3 voxels
+  // on a cubic map), never less than kBottomClearance.  The level surface is interpolated within
+  // the voxels, so a smaller one lets it touch the bottom on a coarse map.
+  static double BottomClearance(const double spacing[3]);
   static constexpr double kBottomClearance = 0.05;
 
   // The screw-access tube: the pillar grown by TubeThickness (it stays grown), intersected with

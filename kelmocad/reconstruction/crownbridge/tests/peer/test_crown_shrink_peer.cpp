@@ -1,7 +1,8 @@
 // The full shrink of a crown on its bottom, judged by VTK, admesh and CGAL: the shrunk dome lies the
 // shrink value under the crown away from the margin and on it at the margin, ends a little inside
-// the margin line, and stitched to its bottom makes one closed, consistently oriented part; with a
-// screw channel, the channel's wall joins it inside the crown.
+// the margin line, and stitched to its bottom makes one closed, consistently oriented part; held
+// clear of a bottom it comes near, also on the coarse map of a large crown; with a screw channel,
+// the channel's wall joins it inside the crown.
 #include "../../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../../geometry/tests/peer/xCgalMeshes.h"
 #include "../../../tests/ShrinkOpsFixture.h"
@@ -143,6 +144,61 @@ TEST(CrownShrinkPeer, AShrunkCrownThinOverItsBottomStaysClearOfItAndClosesIntoAS
   vtkNew<vtkPolyData> stitched;
   shrink.GetStitchedMesh(stitched);
   EXPECT_TRUE(SoundSolid(stitched)) << "the shrunk crown closed on its bottom";
+}
+
+namespace {
+
+// Tooth 16 of the fixture made large (a molar of about 14 mm, whose map is coarse: about 0.11 mm
+// voxels): its stump scaled by 2, its crown drawn up so that it stands only gap over the stump's
+// top edge, thinner than the shrink depth there.
+void MakeLargeThinCrown(shrinkfixture::Fixture& f, double gap) {
+  constexpr double kScale = 2.0;
+  const double x = shrinkfixture::Fixture::kToothX[2];
+  xCrownBottom& bottom = *f.record.CrownBottoms.at(2);
+  f.Find(bottom.CreatedId)->SetMesh(shrinkfixture::FrustumStump(x, 3 * kScale, 2 * kScale, 4 * kScale, 48), true);
+  const double rim = 3.5 * kScale;
+  const double edge = 2 * kScale / rim;
+  const double height = (4 * kScale + gap) / std::sqrt(1 - edge * edge);
+  vtkSmartPointer<vtkPolyData> crown = shrinkfixture::Dome(x, rim);
+  for (vtkIdType i = 0; i < crown->GetNumberOfPoints(); ++i) {
+    double p[3];
+    crown->GetPoint(i, p);
+    crown->GetPoints()->SetPoint(i, p[0], p[1], p[2] * height / rim);
+  }
+  f.Find(f.record.CrownMergedId.at(2))->SetMesh(crown, true);
+  f.Find(bottom.MergedId)->GetWorldMesh(bottom.CrownMergedMesh);
+}
+
+}  // namespace
+
+// A clearance of a fixed 0.05 is less than a voxel of this map: the level surface still came down
+// onto the stump's top edge (to 0.04 of it) and the shrunk crown closed on the stump crossed itself
+// there.  Graded by the map's voxels it stays clear.
+TEST(CrownShrinkPeer, ALargeCrownThinOverItsBottomStaysClearOfItOnItsCoarseMap) {
+  for (double gap : {0.25, 0.5}) {
+    SCOPED_TRACE(gap);
+    shrinkfixture::Fixture f;
+    MakeLargeThinCrown(f, gap);
+    ASSERT_TRUE(f.record.CreateCrownShrinks(false));
+    xCrownShrink& shrink = *f.record.CrownShrinks.at(2);
+    shrink.MinimalThicknessId = -1;
+    QString message;
+    ASSERT_TRUE(shrink.Shrink(0.4f, 0.8f, 0.0f, message)) << message.toStdString();
+    vtkPolyData* result = shrink.GetShrinkResultMesh();
+    vtkNew<vtkImplicitPolyDataDistance> toBottom;
+    toBottom->SetInput(shrink.GetInnerMesh());
+    double nearest = 1e30;
+    for (vtkIdType i = 0; i < result->GetNumberOfPoints(); ++i) {
+      double p[3];
+      result->GetPoint(i, p);
+      if (p[2] < 2.0) continue;  // the rim comes down to the margin, where the band joins it
+      nearest = std::min(nearest, std::abs(toBottom->EvaluateFunction(p)));
+    }
+    EXPECT_GT(nearest, xBaseShrink::kBottomClearance) << "clear of the stump";
+    vtkNew<vtkPolyData> stitched;
+    shrink.GetStitchedMesh(stitched);
+    EXPECT_TRUE(SoundSolid(stitched)) << "the shrunk crown closed on its bottom";
+  }
 }
 
 // Crowns on implants with a screw channel up the stump's axis (grown by the tube thickness to
