@@ -16,7 +16,6 @@
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
-#include "xMeshRegions.h"
 #include "xMeshTopology.h"
 #include "xPillar.h"
 #include "xRingSmoothing.h"
@@ -38,6 +37,7 @@
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkStaticCellLocator.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkUnsignedCharArray.h>
@@ -246,6 +246,67 @@ void UniteBodyIntoMap(vtkPolyData* body, const float direction[3], double offset
   image->Modified();
 }
 
+// How far the tube's faces that lie on the shrunk body are lifted into it: far below anything
+// milled, far above the rounding of the corners.
+constexpr double kTubeLift = 1e-4;
+
+// The faces of tube that lie on body's surface (the crown and the shrunk crown are closed on the
+// same bottom, so the tube's foot lies on the shrunk crown's bottom) lifted by lift into body,
+// against their outward normals; false when none lies there.  Faces lying on each other cost the
+// exact corefinement of the union minutes; lifted, the foot lies inside the body, and the union
+// keeps the body's own bottom.
+bool LiftFacesLyingOn(vtkPolyData* tube, vtkPolyData* body, double lift) {
+  vtkPoints* points = tube->GetPoints();
+  vtkCellArray* polys = tube->GetPolys();
+  if (!points || !polys || body->GetNumberOfPolys() == 0) return false;
+  double b[6];
+  body->GetBounds(b);
+  const double size = std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4], 1.0});
+  const double tolerance = 1e-9 * size;
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(body);
+  locator->BuildLocator();
+  const vtkIdType n = points->GetNumberOfPoints();
+  std::vector<std::uint8_t> on(static_cast<size_t>(n), 0);
+  for (vtkIdType i = 0; i < n; ++i) {
+    double p[3], closest[3], d2 = 0.0;
+    vtkIdType cell = -1;
+    int sub = 0;
+    points->GetPoint(i, p);
+    locator->FindClosestPoint(p, closest, cell, sub, d2);
+    on[size_t(i)] = cell >= 0 && d2 <= tolerance * tolerance;
+  }
+  std::vector<double> normals(static_cast<size_t>(3 * n), 0.0);
+  bool any = false;
+  vtkNew<vtkIdList> ids;
+  for (polys->InitTraversal(); polys->GetNextCell(ids);) {
+    if (ids->GetNumberOfIds() != 3) continue;
+    const vtkIdType a = ids->GetId(0), c = ids->GetId(1), d = ids->GetId(2);
+    if (!on[size_t(a)] || !on[size_t(c)] || !on[size_t(d)]) continue;
+    double pa[3], pc[3], pd[3], normal[3];
+    points->GetPoint(a, pa);
+    points->GetPoint(c, pc);
+    points->GetPoint(d, pd);
+    vtkTriangle::ComputeNormal(pa, pc, pd, normal);
+    for (vtkIdType id : {a, c, d})
+      for (int k = 0; k < 3; ++k) normals[size_t(3 * id + k)] += normal[k];
+    any = true;
+  }
+  if (!any) return false;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double* normal = &normals[size_t(3 * i)];
+    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    if (length == 0.0) continue;
+    double p[3];
+    points->GetPoint(i, p);
+    for (int k = 0; k < 3; ++k) p[k] -= lift * normal[k] / length;
+    points->SetPoint(i, p);
+  }
+  points->Modified();
+  tube->Modified();
+  return true;
+}
+
 }  // namespace
 
 void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const {
@@ -258,15 +319,24 @@ void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* im
                    QStringLiteral("Min. Thickness Distance Map"));
 }
 
+double xBaseShrink::BottomClearance(const double spacing[3]) {
+  // The level surface is interpolated linearly between the map's samples: where the shrunk
+  // surface meets the body behind the bottom (the minimum of two distances, a crease) or follows
+  // the bottom round an edge, it may cut across a voxel, up to its diagonal.  A clearance of less
+  // than that leaves the surface touching the bottom on a coarse map.
+  const double diagonal = std::sqrt(spacing[0] * spacing[0] + spacing[1] * spacing[1] + spacing[2] * spacing[2]);
+  return std::max(kBottomClearance, diagonal);
+}
+
 void xBaseShrink::AddBottomClearance(vtkPolyData* bottom, const float direction[3], vtkImageData* image,
                                      vtkTransform* transform) const {
-  if (!bottom || bottom->GetNumberOfPolys() == 0) return;
+  if (!bottom || bottom->GetNumberOfPolys() == 0 || !image) return;
   // The body behind the bottom faces the crown, which stands on it along the direction; the
   // bottom may come facing either way.
   vtkNew<vtkPolyData> body;
   body->DeepCopy(bottom);
   if (FacingAlong(body, direction) < 0.0) FlipTriangles(body);
-  UniteBodyIntoMap(body, direction, kBottomClearance, ShrinkValue + kMapReachPad, image, transform,
+  UniteBodyIntoMap(body, direction, BottomClearance(image->GetSpacing()), ShrinkValue + kMapReachPad, image, transform,
                    QStringLiteral("Bottom Distance Map"));
 }
 
@@ -284,27 +354,30 @@ bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPo
   pillar.ApplyOffset(TubeThickness);
   vtkNew<vtkPolyData> grown;
   pillar.GetMesh(grown);
-  // Against the flipped source, "A minus B" keeps the part of the tube inside the source.  A copy
-  // is flipped: the source stays as it is whatever happens.
-  vtkNew<vtkPolyData> flipped;
-  flipped->DeepCopy(source);
-  FlipTriangles(flipped);
-  vtkNew<vtkPolyData> inside, edges;
+  // The boolean takes each operand as the volume it bounds, whichever way its faces turn, so a
+  // flipped source would change nothing (its difference is the tube outside: a stub beyond the
+  // crown and no wall round the channel).  The tube's part inside the source is the intersection
+  // of the two; every piece of it lies inside, and all of it joins the result.
+  vtkNew<vtkPolyData> kept, edges;
   const char* cutTitle = QT_TRANSLATE_NOOP("xBaseShrink", "Screw Access (1/2)");
-  const BooleanResult cut = RunCarveBoolean(grown, flipped, inside, edges, 2, true, cutTitle, false, false, nullptr, true);
+  const BooleanResult cut = RunCarveBoolean(grown, source, kept, edges, 1, true, cutTitle, false, false, nullptr, true);
   if (!cut.ok) return failed(cutTitle, cut);
-  vtkNew<vtkPolyData> kept;
-  if (edges->GetNumberOfPoints() > 0) {
-    double p[3];
-    edges->GetPoint(0, p);
-    const float first[3] = {float(p[0]), float(p[1]), float(p[2])};
-    ExtractRegionNearestPoint(inside, kept, first);
-  } else {
-    kept->DeepCopy(inside);
+  if (kept->GetNumberOfPolys() == 0) {
+    // The channel passes by the crown: there is no wall to add.
+    if (tube) tube->Initialize();
+    if (curve) curve->Initialize();
+    return true;
   }
   vtkNew<vtkPolyData> joined;
   const char* unionTitle = QT_TRANSLATE_NOOP("xBaseShrink", "Screw Access (2/2)");
-  const BooleanResult join = RunCarveBoolean(kept, result, joined, nullptr, 0, true, unionTitle, false, false, nullptr, true);
+  // The boolean's result faces outward, so its faces' normals point out of the tube.
+  vtkNew<vtkPolyData> lifted;
+  lifted->DeepCopy(kept);
+  BooleanResult join;
+  if (LiftFacesLyingOn(lifted, result, kTubeLift))
+    join = RunCarveBoolean(lifted, result, joined, nullptr, 0, true, unionTitle, false, false, nullptr, true);
+  // Should a lifted face of a sliver turn over, the tube as it was still joins, only slower.
+  if (!join.ok) join = RunCarveBoolean(kept, result, joined, nullptr, 0, true, unionTitle, false, false, nullptr, true);
   if (!join.ok) return failed(unionTitle, join);
   result->DeepCopy(joined);
   if (tube) tube->DeepCopy(kept);

@@ -97,18 +97,23 @@ class xBaseShrink {
   void AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const;
   // Unites the region behind a crown's bottom surface (bottom faces away from the crown, as it
   // closes it; its longest rim extruded by MinThicknessRim against direction), grown by
-  // kBottomClearance, into such a map.  Where the crown is thinner over its bottom than the
-  // shrink depth, the shrunk surface would pass through the bottom and the shrunk crown closed
-  // on it would cross itself: it is held that far over the bottom instead.  Nothing changes for
-  // a map of another size or a bottom without triangles.
+  // BottomClearance of the map's spacing, into such a map.  Where the crown is thinner over its
+  // bottom than the shrink depth, the shrunk surface would pass through the bottom and the shrunk
+  // crown closed on it would cross itself: it is held that far over the bottom instead.  Nothing
+  // changes for a map of another size or a bottom without triangles.
   void AddBottomClearance(vtkPolyData* bottom, const float direction[3], vtkImageData* image,
                           vtkTransform* transform) const;
+  // The clearance over the bottom for a map of this spacing: the voxel's diagonal (sqrt 3 voxels
+  // on a cubic map), never less than kBottomClearance.  The level surface is interpolated within
+  // the voxels, so a smaller one lets it touch the bottom on a coarse map.
+  static double BottomClearance(const double spacing[3]);
   static constexpr double kBottomClearance = 0.05;
 
-  // The screw-access tube: the pillar grown by TubeThickness (it stays grown), cut to its part on
-  // the inner side of the source surface (the cut's edges into curve, the region nearest its
-  // first point kept) and united with result.  False with a message, result unchanged and no
-  // tube added, when a cut fails.
+  // The screw-access tube: the pillar grown by TubeThickness (it stays grown), intersected with
+  // the closed source (its part inside the source's volume, every piece of it; the crossing
+  // curves into curve) and united with result.  True with tube and curve empty and result
+  // unchanged when the grown pillar does not reach into the source.  False with a message,
+  // result unchanged and no tube added, when a boolean fails.
   bool AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
                           vtkPolyData* curve, QString& message) const;
 

@@ -37,7 +37,9 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
+#include <vtkIdList.h>
 #include <vtkImageData.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -140,6 +142,42 @@ std::shared_ptr<xPillar> CopyPillar(const xPillar& source) {
   copy->ApplyOffset(source.GetAppliedOffset(), source.GetAppliedAxialShift());
   copy->GetTubeBoundaryCurve()->DeepCopy(source.GetTubeBoundaryCurve());
   return copy;
+}
+
+// Whether the closed loop, looked at along direction, encloses an area: one that climbs a wall
+// and comes back down its own track encloses none.  The cut along the direction would then keep
+// nothing, or, where the level surface reaches round the track (a body united into the map beside
+// it), whatever lies about it.
+bool EnclosesAlong(vtkPolyData* line, const float direction[3]) {
+  // The loop's points in order: its first polyline's, or the points as they stand without one.
+  vtkNew<vtkPoints> loop;
+  vtkCellArray* lines = line ? line->GetLines() : nullptr;
+  if (lines && lines->GetNumberOfCells() > 0) {
+    vtkNew<vtkIdList> ids;
+    lines->GetCellAtId(0, ids);
+    for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i) loop->InsertNextPoint(line->GetPoint(ids->GetId(i)));
+  } else if (line && line->GetPoints()) {
+    loop->DeepCopy(line->GetPoints());
+  }
+  const vtkIdType n = loop->GetNumberOfPoints();
+  if (n < 3) return false;
+  double normal[3] = {0, 0, 0}, perimeter = 0.0;
+  double p[3], q[3];
+  for (vtkIdType i = 0; i < n; ++i) {
+    loop->GetPoint(i, p);
+    loop->GetPoint((i + 1) % n, q);
+    normal[0] += p[1] * q[2] - p[2] * q[1];
+    normal[1] += p[2] * q[0] - p[0] * q[2];
+    normal[2] += p[0] * q[1] - p[1] * q[0];
+    perimeter += std::sqrt(vtkMath::Distance2BetweenPoints(p, q));
+  }
+  const double length = std::sqrt(double(direction[0]) * direction[0] + double(direction[1]) * direction[1] +
+                                  double(direction[2]) * direction[2]);
+  if (length == 0.0 || perimeter == 0.0) return false;
+  const double area = 0.5 * std::abs(normal[0] * direction[0] + normal[1] * direction[1] + normal[2] * direction[2]) / length;
+  // A margin round a tooth encloses about a twelfth of its perimeter squared; a line up and back
+  // down its own track only the track's width, a quarter of it over the perimeter: nothing.
+  return area > 1e-4 * perimeter * perimeter;
 }
 
 void FirstPoint(vtkPolyData* lines, float out[3]) {
@@ -419,6 +457,7 @@ bool xCrownShrink::FinalizeShrink(vtkImageData* image, vtkTransform* transform, 
   // The level surface faces as the crown does.
   if (FacingAlong(surface, insDir) * FacingAlong(crown, insDir) < 0.0) FlipTriangles(surface);
 
+  if (!EnclosesAlong(boundaryPoints, insDir)) return true;
   vtkNew<vtkPoints> trim;
   OffsetLoopOnSurface(crown, boundaryPoints.Get(), trim, kTrimInset, nullptr, false, kTrimPasses, kTrimWindow);
   xMeshLabel temp(QStringLiteral("Temp"), kTempKind, -1, surface, false);

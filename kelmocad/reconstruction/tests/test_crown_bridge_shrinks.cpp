@@ -93,12 +93,12 @@ struct Told {
 // A shrink of tooth 14's dome whose bottom is a strip standing radially off the dome's side, as
 // a stump's steep wall can give it: seen from the crown its rim is a line gone over twice, which
 // encloses nothing of the shrunk surface.
-std::shared_ptr<xCrownShrink> UnenclosingShrink() {
+std::shared_ptr<xCrownShrink> UnenclosingShrink(double x = 3.6) {
   vtkSmartPointer<vtkPolyData> dome = shrinkfixture::Dome(0.0, 3.5);
   vtkNew<vtkPlaneSource> plane;
-  plane->SetOrigin(3.6, 0.0, 0.3);
-  plane->SetPoint1(5.6, 0.0, 0.3);
-  plane->SetPoint2(3.6, 0.0, 2.8);
+  plane->SetOrigin(x, 0.0, 0.3);
+  plane->SetPoint1(x + 2.0, 0.0, 0.3);
+  plane->SetPoint2(x, 0.0, 2.8);
   plane->SetResolution(8, 10);
   vtkSmartPointer<vtkPolyData> strip = shrinkfixture::Triangulated(plane);
   const float up[3] = {0, 0, 1};
@@ -667,15 +667,21 @@ TEST(CrownShrinks, APonticsPartialShrinkIsThePartInsideTheLoopOnTheRestAndIsLogg
   EXPECT_EQ(lines[4 + 32], "}");
 }
 
+// The strip the line runs round stands in the crown's wall, beside it or off it: whatever the
+// shrunk surface and the body behind the strip make round the track, the line encloses none of it.
 TEST(CrownShrinks, AMarginLineThatRunsUpAndBackDownItsOwnTrackIsRefusedWithTheReason) {
   Fixture f;
-  const std::shared_ptr<xCrownShrink> shrink = UnenclosingShrink();
-  QString message;
-  EXPECT_FALSE(shrink->Shrink(0.8f, 0.0f, 0.0f, message));
-  EXPECT_EQ(message,
-            "The shrunk crown could not be made: its margin line does not enclose the shrunk surface. Please check "
-            "the margin line.");
-  EXPECT_FALSE(shrink->HasShrinkResult()) << "nothing half-made is kept";
+  for (const double x : {3.0, 3.4, 3.6, 4.2})
+    for (const float depth : {0.4f, 0.8f}) {
+      SCOPED_TRACE(testing::Message() << "strip at " << x << ", depth " << depth);
+      const std::shared_ptr<xCrownShrink> shrink = UnenclosingShrink(x);
+      QString message;
+      EXPECT_FALSE(shrink->Shrink(depth, 0.0f, 0.0f, message));
+      EXPECT_EQ(message,
+                "The shrunk crown could not be made: its margin line does not enclose the shrunk surface. Please "
+                "check the margin line.");
+      EXPECT_FALSE(shrink->HasShrinkResult()) << "nothing half-made is kept";
+    }
 }
 
 // A crown whose merge onto its bottom was refused stays open, and a shrink of it is only that open

@@ -23,6 +23,7 @@
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMassProperties.h>
 #include <vtkPointData.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(BaseShrink, TheCurveKeepsItsEndsAndShapesBetween) {
@@ -68,6 +70,35 @@ namespace {
 vtkSmartPointer<vtkPolyData> Hemisphere(double radius) { return vltest::DomeMesh(96, 96, radius); }
 
 vtkSmartPointer<vtkPolyData> Rim(vtkPolyData* mesh) { return vltest::BoundaryEdges(mesh); }
+
+double Volume(vtkPolyData* mesh) {
+  vtkNew<vtkMassProperties> mass;
+  mass->SetInputData(mesh);
+  mass->Update();
+  return mass->GetVolume();
+}
+
+int RegionCount(vtkPolyData* mesh) {
+  vtkNew<vtkPolyDataConnectivityFilter> regions;
+  regions->SetInputData(mesh);
+  regions->SetExtractionModeToAllRegions();
+  regions->Update();
+  return regions->GetNumberOfExtractedRegions();
+}
+
+// How far the farthest point of mesh lies outside the closed, outward-facing surface (negative
+// when all lie inside).
+double FarthestOutside(vtkPolyData* mesh, vtkPolyData* surface) {
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  distance->SetInput(surface);
+  double farthest = -1e30;
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    farthest = std::max(farthest, distance->EvaluateFunction(p));
+  }
+  return farthest;
+}
 
 }  // namespace
 
@@ -248,46 +279,62 @@ TEST(BaseShrink, TheAreasRoundTripAndAnOverrunFailsTheRead) {
   EXPECT_FALSE(read(element, data.left(data.size() - 2), cut));
 }
 
-TEST(BaseShrink, TheScrewAccessTubeJoinsTheResultOrNothingWhenItsCutFails) {
+// The source is a ball of radius 5 standing on z = 0 and the shrunk body a ball 0.4 smaller; the
+// channel (grown to radius 1.7) runs up the axis from the platform through both, crossing the
+// source's surface at its foot and at its top.  The tube is the grown channel inside the source:
+// it fills the shell round the channel at both ends and nothing of it stands out of the source.
+TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhenItsCutFails) {
   vltest::App();
   const double centre[3] = {0, 0, 5};
+  enum class Source { kClosed, kOpen };
   struct Case {
-    bool closedSource;
+    const char* name;
+    Source source;
+    double channelX;  // where the channel stands
     bool joined;
+    bool wall;
   };
-  for (const Case& c : {Case{true, true}, Case{false, false}}) {
-    SCOPED_TRACE(c.closedSource);
+  for (const Case& c : {Case{"through", Source::kClosed, 0.0, true, true},
+                        Case{"passing by", Source::kClosed, 10.0, true, false},
+                        Case{"open source", Source::kOpen, 0.0, false, false}}) {
+    SCOPED_TRACE(c.name);
     const TestLog log;
-    vtkSmartPointer<vtkPolyData> source =
-        c.closedSource ? vltest::SphereMesh(48, 48, 5.0, centre) : vltest::DomeMesh(48, 48, 5.0, centre);
+    vtkSmartPointer<vtkPolyData> source = c.source == Source::kClosed ? vltest::SphereMesh(48, 48, 5.0, centre)
+                                                                      : vltest::DomeMesh(48, 48, 5.0, centre);
     vtkSmartPointer<vtkPolyData> result = vltest::SphereMesh(48, 48, 4.6, centre);
-    vtkNew<vtkMassProperties> before;
-    before->SetInputData(result);
-    before->Update();
-    const double volume = before->GetVolume();
+    const double volume = Volume(result);
     xBaseShrink shrink;
     xPillar pillar(nullptr, true);
+    pillar.GetTransform()->Translate(c.channelX, 0, 0);
     vtkNew<vtkPolyData> tube, curve;
     QString message;
     EXPECT_EQ(shrink.AddScrewAccessTube(source, pillar, result, tube, curve, message), c.joined)
         << message.toStdString();
-    vtkNew<vtkMassProperties> after;
-    after->SetInputData(result);
-    after->Update();
-    if (c.joined) {
-      EXPECT_TRUE(message.isEmpty());
-      EXPECT_GT(tube->GetNumberOfPolys(), 0);
-      EXPECT_GT(curve->GetNumberOfPoints(), 0) << "where the tube meets the source";
-      EXPECT_GT(after->GetVolume(), volume + 0.1) << "the tube's wall stands out of the shrunk body";
-      EXPECT_EQ(vltest::OpenEdgeCount(result), 0);
-    } else {
+    if (!c.joined) {
       // The user reads the boolean's reason without the job's prefix; the log keeps it.
       EXPECT_EQ(message, "Screw Access (1/2) failed: The second mesh is not closed.");
       EXPECT_TRUE(log.Text().contains("xBaseShrink: Screw Access (1/2) failed: xCarveProgress::The second mesh is not closed."))
           << log.Text().toStdString();
       EXPECT_EQ(tube->GetNumberOfPolys(), 0) << "no tube";
-      EXPECT_DOUBLE_EQ(after->GetVolume(), volume) << "the result is as it was";
+      EXPECT_DOUBLE_EQ(Volume(result), volume) << "the result is as it was";
+      continue;
     }
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(vltest::OpenEdgeCount(result), 0);
+    EXPECT_EQ(RegionCount(result), 1) << "nothing of the tube stands apart from the shrunk body";
+    if (!c.wall) {
+      EXPECT_EQ(tube->GetNumberOfPolys(), 0) << "no wall for a channel that misses the source";
+      EXPECT_EQ(curve->GetNumberOfPoints(), 0);
+      EXPECT_NEAR(Volume(result), volume, 1e-9);
+      continue;
+    }
+    ASSERT_GT(tube->GetNumberOfPolys(), 0);
+    EXPECT_GT(curve->GetNumberOfPoints(), 0) << "where the tube meets the source";
+    EXPECT_LT(FarthestOutside(tube, source), 1e-3) << "the tube lies inside the source";
+    EXPECT_LT(FarthestOutside(result, source), 1e-3) << "and so does the shrunk body with its tube";
+    // The wall fills the shell between the two balls round the channel at its foot and its top:
+    // twice a disc of radius 1.7 about 0.4 deep.
+    EXPECT_NEAR(Volume(result) - volume, 2 * M_PI * 1.7 * 1.7 * 0.4, 1.0);
   }
 }
 
