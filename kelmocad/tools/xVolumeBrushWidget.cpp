@@ -357,7 +357,7 @@ void xVolumeBrushWidget::HideCursors() {
   if (shown) Render();
 }
 
-bool xVolumeBrushWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
+bool xVolumeBrushWidget::TakesPointer(int x, int y, xViewWidget* view) {
   if (!view || !IsBrushView(view->GetKind()) || otherButtonHeld) return false;
   lastX = x;
   lastY = y;
@@ -368,7 +368,14 @@ bool xVolumeBrushWidget::OnMouseMove(int x, int y, int, int, int modifiers, xVie
     HideCursors();
     return false;
   }
-  if (leftPressed && target) return Dab(x, y, modifiers, view);
+  return true;
+}
+
+bool xVolumeBrushWidget::OnMouseMove(int x, int y, int, int, int modifiers, xViewWidget* view, xWidgetHit*) {
+  if (!TakesPointer(x, y, view)) return false;
+  // With the left button held only a stroke that began on the volume dabs; a drag that began
+  // beside it neither paints nor picks a target on the way.
+  if (leftPressed) return pressOnTarget && target && Dab(x, y, modifiers, view);
   return Hover(x, y, view);
 }
 
@@ -537,11 +544,15 @@ bool xVolumeBrushWidget::PickPaintSurface(int x, int y, xViewWidget* view, doubl
 
 bool xVolumeBrushWidget::OnLeftButtonDown(int x, int y, int modifiers, xViewWidget* view) {
   leftPressed = true;
-  return OnMouseMove(x, y, x, y, modifiers, view, nullptr);
+  // The stroke belongs to the press: it starts only when the press itself lands on a volume the
+  // brush may edit (found afresh here, not kept from an earlier hover), and then dabs at once.
+  pressOnTarget = TakesPointer(x, y, view) && Hover(x, y, view);
+  return pressOnTarget && Dab(x, y, modifiers, view);
 }
 
 bool xVolumeBrushWidget::OnLeftButtonUp(int, int, int, xViewWidget* view) {
   leftPressed = false;
+  pressOnTarget = false;
   EndStroke(view);
   return false;
 }

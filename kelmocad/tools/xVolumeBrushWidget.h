@@ -1,7 +1,9 @@
 #pragma once
 // xVolumeBrushWidget: the brush that sculpts a volume label by strokes in the 3D view (tool ids
-// 25 to 30, one per brush mode: Smooth, Add, Remove, Fill, Paint, Erase).  Every mouse step of a
-// stroke is one dab of xVolumeLabel::Brush at the picked surface point; Ctrl+Shift smooths with
+// 25 to 30, one per brush mode: Smooth, Add, Remove, Fill, Paint, Erase).  A stroke is a left drag
+// whose press lands on the target; the press and every mouse step after it is one dab of
+// xVolumeLabel::Brush at the picked surface point (a drag pressed beside the target paints nothing,
+// and no left drag moves the camera: the right button turns it).  Ctrl+Shift smooths with
 // the Smooth brush's stored size and strength, Shift in Add removes with the Remove brush's, and
 // while the space bar is held a dab only locates the brush.  A stroke is one undo step named
 // after the tool.
@@ -114,6 +116,9 @@ class xVolumeBrushWidget : public xWidget {
   void OnViewEvent(xViewWidget* view, int code) override;
 
  private:
+  // Whether the brush works on this pointer event at all (a brush view, no other button held, a
+  // pick tool, a selection unless restricted); hides the cursors when the selection is empty.
+  bool TakesPointer(int x, int y, xViewWidget* view);
   bool Hover(int x, int y, xViewWidget* view);
   bool Dab(int x, int y, int modifiers, xViewWidget* view);
   // Before every dab: opens the stroke on the first; answers whether the sub-region was set anew.
@@ -147,6 +152,8 @@ class xVolumeBrushWidget : public xWidget {
   bool strokeActive = false;
   bool strokeIn3D = true;
   bool spaceHeld = false;
+  // The left press landed on the target: the moves until the release are the stroke's dabs.
+  bool pressOnTarget = false;
   bool otherButtonHeld = false;
   std::array<double, 3> brushPoint{{0, 0, 0}};
   std::array<int, 6> subregionBox{{0, 0, 0, 0, 0, 0}};

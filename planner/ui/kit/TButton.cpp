@@ -149,13 +149,15 @@ void TButton::showColorDialogue() {
   if (chosen.isValid()) SetColor(chosen);
 }
 
+// The menu arrow is hidden with "image: none": an empty url() there would have Qt open a file
+// without a name at every paint of a button with a menu.
 QString TButton::DefaultStyleSheet() {
   return QStringLiteral(
       "TButton {color: white; background-color: rgba(0, 0, 0, 10%); border: none ; text-align: "
       "bottom center; }TButton:pressed { background-color: rgba(255, 255, 255, 0%); color: "
       "white; }TButton::menu { color: black; }TButton QToolTip { color: black; background-color: "
       "white; }QToolTip { color: black; background-color: white; }TButton::menu-indicator { "
-      "image: url(); }");
+      "image: none; }");
 }
 
 void TButton::ApplyDefaultStyle() { setStyleSheet(DefaultStyleSheet()); }
@@ -169,7 +171,7 @@ QString TButton::FrameStyleSheet(const QString& background) {
              "; text-align: center; }TButton QMenu::item { color: black; }TButton QToolTip { "
              "color: black; background-color: white; }TButton:hover { background-color: "
              "rgba(255, 255, 255, 60%); color: black; }TButton:checked { background-color: "
-             "rgba(255, 255, 255, 60%); color: black; }TButton::menu-indicator { image: url(); }");
+             "rgba(255, 255, 255, 60%); color: black; }TButton::menu-indicator { image: none; }");
 }
 
 void TButton::ApplyFrameStyle(const QString& background) { setStyleSheet(FrameStyleSheet(background)); }

@@ -32,6 +32,8 @@ QSize TVLButton::KitIconSize() {
   return {qRound(screen.width() * 0.0234375), qRound(screen.height() * 0.023148148148148147)};
 }
 
+// The menu arrow is hidden with "image: none": an empty url() there would have Qt open a file
+// without a name at every paint of a button with a menu.
 QString TVLButton::KitStyleSheet() {
   return QStringLiteral(
       "TVLButton {color: white; background-color: transparent; border: 1px solid #646464; "
@@ -42,7 +44,7 @@ QString TVLButton::KitStyleSheet() {
       "transparent; border: 1px solid #FF8C3C; }TVLButton:disabled {color: white; "
       "background-color: transparent; border: 1px solid rgba(100, 100, 100, 50%); "
       "}TVLButton:!enabled {color: white; background-color: transparent; border: 1px solid "
-      "rgba(100, 100, 100, 50%); }TVLButton::menu-indicator {image: url(); }TVLButton QToolTip "
+      "rgba(100, 100, 100, 50%); }TVLButton::menu-indicator {image: none; }TVLButton QToolTip "
       "{color: black; }");
 }
 
@@ -67,7 +69,7 @@ QString TVLButton::FlatStyleSheet(const QString& background, const QString& high
          "; border: 1px solid transparent; " + pads + "}TVLButton:checked {color: white; background-color: " +
          highlight + "; border: 1px solid transparent; " + pads +
          "}TVLButton:!enabled {color: #808080; background-color: transparent; border: 1px solid transparent; " +
-         pads + "}TVLButton::menu-indicator {image: url(); }TVLButton:open{}TVLButton QToolTip {color: black; }";
+         pads + "}TVLButton::menu-indicator {image: none; }TVLButton:open{}TVLButton QToolTip {color: black; }";
 }
 
 void TVLButton::ApplyFlatStyle(QWidget* button, const QString& background, const QString& highlight) {

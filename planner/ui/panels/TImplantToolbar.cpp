@@ -327,7 +327,7 @@ void TImplantToolbar::ApplyMoreButtonStyle() {
                             checked +
                             "; color: black; border-bottom-width: 1px; border-bottom-color: rgba(255, 255, 255, "
                             "70%);padding-right: 0px; } TButton::menu-indicator { padding-right: 0px; margin-right: "
-                            "0px; image: url(); }");
+                            "0px; image: none; }");
 }
 
 // ---- add buttons, balloon, tutorial ----------------------------------------------------------------

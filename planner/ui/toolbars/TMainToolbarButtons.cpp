@@ -208,7 +208,7 @@ void TMainToolbar::ApplyEditionVariants() {
     const QList<TButton*> buttons = findChildren<TButton*>();
     for (TButton* button : buttons) {
       QString sheet = QStringLiteral("TButton {border-style: outset; border-width: 0px;}");
-      if (button->menu()) sheet += QStringLiteral("TButton::menu-indicator  {image: url();}");
+      if (button->menu()) sheet += QStringLiteral("TButton::menu-indicator  {image: none;}");
       button->setStyleSheet(sheet);
     }
   }

@@ -18,11 +18,13 @@
 #include "xVisualLabel.h"
 #include "xVolumeBrushWidget.h"
 #include "xVolumeLabel.h"
+#include "xToolFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -33,7 +35,9 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QMouseEvent>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -446,4 +450,81 @@ TEST(VolumeBrushTool, SizesAndStrengthsAreKeptPerMode) {
   }
   CloseGlobalSettings();
   if (!previousFolder.isEmpty()) SetApplicationFolder(previousFolder);
+}
+
+// Window-system mouse events through the view's interactor style, with the brush as the input
+// mode's tool (each id whose dab changes a ball): a left drag that starts on the volume paints it as one undo
+// step and leaves the camera where it was; a left drag that starts beside it (after a hover over
+// it) paints nothing even where it crosses the volume, and leaves no undo step; a right drag over
+// the volume turns the camera and paints nothing.
+TEST(VolumeBrushTool, ADragPaintsOnlyFromAPressOnTheVolumeAndTheCameraMovesOnlyByTheRightButton) {
+  struct Case {
+    int tool;
+    Qt::MouseButton button;
+    bool pressOnVolume;
+    bool paints;
+  };
+  const Case cases[] = {
+      // Fill (28) leaves a ball as it is: it only fills hollows.
+      {25, Qt::LeftButton, true, true},   {26, Qt::LeftButton, true, true},   {27, Qt::LeftButton, true, true},
+      {29, Qt::LeftButton, true, true},   {30, Qt::LeftButton, true, true},   {26, Qt::LeftButton, false, false},
+      {30, Qt::LeftButton, false, false}, {26, Qt::RightButton, true, false},
+  };
+  BrushScene scene;
+  InstallToolFactory(scene.runtime.mode.get());
+  xVolumeLabel* ball = scene.AddBall();
+  // A mouse event of the window system at a VTK display pixel of the view.
+  auto send = [&](QEvent::Type type, const std::array<int, 2>& at, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPoint p(at[0], scene.view->height() - 1 - at[1]);
+    QMouseEvent event(type, QPointF(p), scene.view->mapToGlobal(p), button, held, Qt::NoModifier);
+    QApplication::sendEvent(scene.view, &event);
+  };
+  vtkCamera* camera = scene.view->GetCamera();
+  auto cameraState = [camera] {
+    std::array<double, 9> state;
+    camera->GetPosition(state.data());
+    camera->GetFocalPoint(state.data() + 3);
+    camera->GetViewUp(state.data() + 6);
+    return state;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tool " << c.tool << (c.button == Qt::LeftButton ? " left" : " right")
+                                    << (c.pressOnVolume ? " on the volume" : " beside it"));
+    scene.Frame(8);
+    ASSERT_TRUE(scene.runtime.mode->SetTool(c.tool));
+    auto* tool = dynamic_cast<xVolumeBrushWidget*>(scene.runtime.mode->GetActiveWidget());
+    ASSERT_NE(tool, nullptr);
+    tool->OnViewEvent(scene.view, 2);
+    scene.Render();
+    const std::array<double, 9> camera0 = cameraState();
+    const std::vector<double> before = Values(*ball);
+    const int groups = scene.Groups();
+    const auto onTop = scene.Pixel(-0.5, 0.2, 4), beside = scene.Pixel(-7.0, 0.2, 0);
+    const auto from = c.pressOnVolume ? onTop : beside;
+    send(QEvent::MouseMove, onTop, Qt::NoButton, Qt::NoButton);
+    if (!c.pressOnVolume) send(QEvent::MouseMove, beside, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, c.button, c.button);
+    // Across the ball's top in a few steps (from beside it, the last ones are on it).
+    for (int s = 1; s <= 6; ++s) {
+      const double x = c.pressOnVolume ? -0.5 + 0.4 * s : -7.0 + 1.3 * s;
+      send(QEvent::MouseMove, scene.Pixel(x, 0.2 + 0.2 * s, 4), Qt::NoButton, c.button);
+    }
+    send(QEvent::MouseButtonRelease, scene.Pixel(c.pressOnVolume ? 1.9 : 0.8, 1.4, 4), c.button, Qt::NoButton);
+    vltest::Settle();
+    const std::array<double, 9> camera1 = cameraState();
+    double moved = 0;
+    for (size_t i = 0; i < camera0.size(); ++i) moved = std::max(moved, std::abs(camera1[i] - camera0[i]));
+    if (c.button == Qt::LeftButton) {
+      EXPECT_LT(moved, 1e-9) << "a left drag leaves the camera";
+    } else {
+      EXPECT_GT(moved, 1e-3) << "a right drag turns the camera";
+    }
+    EXPECT_EQ(Values(*ball) != before, c.paints);
+    EXPECT_EQ(scene.Groups(), groups + (c.paints ? 1 : 0));
+    if (c.paints) {
+      ASSERT_TRUE(scene.runtime.undo->Undo());
+    }
+    ASSERT_EQ(Values(*ball), before);
+    ASSERT_TRUE(scene.runtime.mode->SetTool(0));
+  }
 }

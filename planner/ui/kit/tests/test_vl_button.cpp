@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
+#include <QStringList>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -30,7 +33,7 @@ const char* const kKitStyle =
     "solid #FF8C3C; }TVLButton:disabled {color: white; background-color: transparent; border: 1px "
     "solid rgba(100, 100, 100, 50%); }TVLButton:!enabled {color: white; background-color: "
     "transparent; border: 1px solid rgba(100, 100, 100, 50%); }TVLButton::menu-indicator {image: "
-    "url(); }TVLButton QToolTip {color: black; }";
+    "none; }TVLButton QToolTip {color: black; }";
 
 TEST(VLButton, ConstructionAndApplyStyleGiveTheKitLook) {
   vltest::App();
@@ -68,6 +71,49 @@ TEST(VLButton, ConstructionAndApplyStyleGiveTheKitLook) {
   QSignalSpy clicked(&kit, &QAbstractButton::clicked);
   kit.click();
   EXPECT_EQ(clicked.count(), 1);
+}
+
+// Every kit sheet hides a button's menu arrow without an image file: painting a button with a menu
+// opens no file (an empty url() made Qt try to open a file without a name on every paint, one
+// warning each), and the button looks as it does without a menu.
+QStringList g_unnamedOpens;
+void RecordUnnamedOpen(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (text.contains(QLatin1String("No file name specified"))) g_unnamedOpens << text;
+}
+
+TEST(VLButton, TheKitSheetsHideTheMenuArrowWithoutOpeningAFile) {
+  vltest::App();
+  const struct {
+    const char* name;
+    std::function<QToolButton*(QWidget*)> make;
+    QString sheet;
+  } cases[] = {
+      {"kit", [](QWidget* p) { return new TVLButton(p); }, TVLButton::KitStyleSheet()},
+      {"flat", [](QWidget* p) { return new TVLButton(p); }, TVLButton::FlatStyleSheet("black", "gray")},
+      {"default", [](QWidget* p) { return new TButton(p); }, TButton::DefaultStyleSheet()},
+      {"frame", [](QWidget* p) { return new TButton(p); }, TButton::FrameStyleSheet("black")},
+  };
+  const QtMessageHandler previous = qInstallMessageHandler(RecordUnnamedOpen);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_unnamedOpens.clear();
+    QWidget parent;
+    QMenu menu;
+    menu.addAction("Entry");
+    QImage pictures[2];
+    for (const bool withMenu : {true, false}) {
+      QToolButton* button = c.make(&parent);
+      button->setText("Add holder");
+      button->resize(160, 40);
+      if (withMenu) button->setMenu(&menu);
+      button->setStyleSheet(c.sheet);
+      pictures[withMenu ? 0 : 1] = button->grab().toImage();
+      delete button;
+    }
+    EXPECT_TRUE(g_unnamedOpens.isEmpty()) << g_unnamedOpens.size() << " opens of a file without a name";
+    EXPECT_EQ(pictures[0], pictures[1]) << "the menu arrow shows";
+  }
+  qInstallMessageHandler(previous);
 }
 
 TEST(VLButton, ContainsPointRoundsToWholePixelsAndIncludesTheEdges) {

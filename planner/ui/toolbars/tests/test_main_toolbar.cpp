@@ -275,7 +275,7 @@ TEST_F(MainToolbar, EditionsVaryTheMenusAndButtons) {
     EXPECT_EQ(bar->btnReports->menu() != nullptr, c.reportsMenu);
     EXPECT_EQ(bar->btnReports->toolTip(), c.reportsMenu ? "Report Editor" : "Implant Report");
     EXPECT_EQ(bar->btnUndo->styleSheet().contains("border-width: 0px;"), c.borderless);
-    EXPECT_EQ(bar->btnTools->styleSheet().contains("menu-indicator  {image: url();}"), c.borderless);
+    EXPECT_EQ(bar->btnTools->styleSheet().contains("menu-indicator  {image: none;}"), c.borderless);
     // The kit's dialogs take their button look from the living toolbar's edition.
     EXPECT_EQ(EditionStyleProvider(), bar);
     TButton ok;

@@ -826,10 +826,19 @@ TEST_F(GuideWorkflow, AReopenedTrayIsModelledWithTheFreeModellingTools) {
   const int undoSteps = undo->GetGroupCount();
   const std::vector<double> before(tray->GetVolumeValues(), tray->GetVolumeValues() + tray->GetVoxelCount());
   const double r = (bounds[1] - bounds[0]) / 4;
+  double cameraBefore[9], cameraAfter[9];
+  camera->GetPosition(cameraBefore);
+  camera->GetFocalPoint(cameraBefore + 3);
+  camera->GetViewUp(cameraBefore + 6);
   mouse(QEvent::MouseMove, onView(-r / 2, 0), Qt::NoButton);
   mouse(QEvent::MouseButtonPress, onView(-r / 2, 0), Qt::LeftButton);
   for (int i = 1; i <= 8; ++i) mouse(QEvent::MouseMove, onView(-r / 2 + r * i / 8, 0), Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, onView(r / 2, 0), Qt::NoButton);
+  camera->GetPosition(cameraAfter);
+  camera->GetFocalPoint(cameraAfter + 3);
+  camera->GetViewUp(cameraAfter + 6);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_NEAR(cameraAfter[i], cameraBefore[i], 1e-6) << "the stroke moved the camera, value " << i;
   EXPECT_NE(std::vector<double>(tray->GetVolumeValues(), tray->GetVolumeValues() + tray->GetVoxelCount()), before)
       << "the stroke left the tray as it was";
   EXPECT_EQ(undo->GetGroupCount(), undoSteps + 1);
@@ -1016,10 +1025,12 @@ TEST_P(ModulesBlockOut, ThenBrushAndOutline) {
   const int undoSteps = undo->GetGroupCount();
   const std::vector<double> before(made->GetVolumeValues(), made->GetVolumeValues() + made->GetVoxelCount());
   const double r = (bounds[1] - bounds[0]) / 4;
+  const std::array<double, 9> beforeStroke = cameraState();
   mouse(QEvent::MouseMove, onView(-r / 2, 0), Qt::NoButton);
   mouse(QEvent::MouseButtonPress, onView(-r / 2, 0), Qt::LeftButton);
   for (int i = 1; i <= 8; ++i) mouse(QEvent::MouseMove, onView(-r / 2 + r * i / 8, 0), Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, onView(r / 2, 0), Qt::NoButton);
+  expectCamera(beforeStroke, "after the stroke");
   EXPECT_NE(std::vector<double>(made->GetVolumeValues(), made->GetVolumeValues() + made->GetVoxelCount()), before);
   EXPECT_EQ(undo->GetGroupCount(), undoSteps + 1);
   Shoot(shot + "block_out_brush");
