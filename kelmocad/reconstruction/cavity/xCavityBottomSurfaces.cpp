@@ -202,6 +202,8 @@ std::shared_ptr<xMeshLabel> PlacedLabel(const QString& name, int kind, vtkPolyDa
 
 bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
   ClearWorkMeshes();
+  milling = Milling::NotAsked;
+  millingPositions = 0;
   if (UndercutBottomMesh->GetNumberOfPolys() == 0) return false;
   vtkNew<vtkPoints> L;
   OpenLoopNearest(UndercutBottomMesh, ClosestBoundaryPt, L);
@@ -244,15 +246,24 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
     double origin[3];
     V->GetOrigin(origin);
     bool milled = false;
+    int positions = -1;
     RunMeshJob(
         [&] {
-          milled = CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor);
+          milled = CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor,
+                                         &positions);
         },
         true, "Apply Milling Tool");
-    if (milled)
-      CropToBox(V, extent, origin);
-    else if (xCADLog* log = GetCADLog())
-      log->Write("CavityBottom: the milling tool changed nothing");
+    if (milled) CropToBox(V, extent, origin);
+    milling = milled ? Milling::Milled : positions == 0 ? Milling::NothingToMill : Milling::Failed;
+    millingPositions = std::max(positions, 0);
+    const std::string name = "CavityBottom: tooth " + (tooth ? tooth->GetFDIName() : QString()).toStdString();
+    if (xCADLog* log = GetCADLog())
+      log->Write(name + (milling == Milling::Milled
+                             ? ": milled at " + std::to_string(positions) + " tool positions"
+                             : milling == Milling::NothingToMill
+                                   ? ": the milling tool finds no edge it cannot follow (0 tool positions); "
+                                     "the bottom is not milled"
+                                   : ": the milling tool could not be applied; the bottom is not milled"));
     ClearMesh(MarginBandMesh);
     ClearMesh(BottomCoreMesh);
   }
