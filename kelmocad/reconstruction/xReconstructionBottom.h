@@ -146,10 +146,12 @@ class xReconstructionBottom : public xSerialize {
   // it reaches to its own distance, the volume is padded by 3 voxels of padValue on every side
   // (the caller's image takes the padded copy, its extent from 0, its place kept) and the changed
   // voxels are smoothed (Smooth passes).  Runs the GPU kernels or, without a usable device, the
-  // processor ones (logged).  False, volume unchanged, when nothing could be milled.
+  // processor ones (logged).  False, volume unchanged, when nothing could be milled: bad input,
+  // or a tool path without positions (logged).  positions, when given, receives the number of
+  // tool positions, -1 when no tool path could be made.
   static bool CompensateMillingTool(vtkImageData* volume, vtkLinearTransform* frame, vtkPolyData* mesh,
                                     vtkPolyData* path, const xCrownBottomParameters& parameters, double padValue,
-                                    float tightSpacing);
+                                    float tightSpacing, int* positions = nullptr);
   // (object, 0) for the created, minimal-thickness and profile objects that exist.
   void AppendMeshes(xObjectsGroup::Objects& list) const;
 

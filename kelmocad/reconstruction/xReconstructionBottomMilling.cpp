@@ -53,7 +53,8 @@ void Pad(vtkImageData* image, double value) {
 
 bool xReconstructionBottom::CompensateMillingTool(vtkImageData* volume, vtkLinearTransform* frame, vtkPolyData* mesh,
                                                   vtkPolyData* path, const xCrownBottomParameters& parameters,
-                                                  double padValue, float tightSpacing) {
+                                                  double padValue, float tightSpacing, int* positions) {
+  if (positions) *positions = -1;
   vtkDataArray* scalars = volume ? volume->GetPointData()->GetScalars() : nullptr;
   if (!scalars || scalars->GetDataType() != VTK_DOUBLE || !mesh) return false;
   // Without a usable device the processor kernels do the same work: the milling is never skipped.
@@ -66,9 +67,20 @@ bool xReconstructionBottom::CompensateMillingTool(vtkImageData* volume, vtkLinea
   tbb::parallel_for(vtkIdType(0), count, [&](vtkIdType i) { before[size_t(i)] = values[i]; });
 
   if (path && path->GetNumberOfPoints() == 0) path = nullptr;
+  xMillingToolPath used;
   if (!SimulateMilling(parameters.ToolDiameter, parameters.ToolRoundness, parameters.Offset,
-                       parameters.FlatTool ? 1 : 0, mesh, volume, frame, padValue, tightSpacing, path))
+                       parameters.FlatTool ? 1 : 0, mesh, volume, frame, padValue, tightSpacing, path, &used))
     return false;
+  if (positions) *positions = used.Count();
+  // A path without positions (no sharp convex edge away from the rim, no milling path) mills
+  // nothing: the volume is handed back as it came (the kernels' pass rounded it to float), not
+  // padded, and the caller is told.
+  if (used.Count() == 0) {
+    tbb::parallel_for(vtkIdType(0), count, [&](vtkIdType i) { values[i] = before[size_t(i)]; });
+    scalars->Modified();
+    if (xCADLog* log = GetCADLog()) log->Write("CompensateMillingTool: the tool path has no positions; nothing milled");
+    return false;
+  }
 
   // The voxels the tool changed, then both volumes padded so that the smoothing has room.
   vtkNew<vtkImageData> mask;

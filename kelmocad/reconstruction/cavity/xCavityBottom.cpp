@@ -3,6 +3,7 @@
 
 #include "xCavityBottom.h"
 
+#include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xLoadProject.h"
@@ -13,6 +14,7 @@
 #include "xScalarFieldCuts.h"
 #include "xToothInfo.h"
 
+#include <vtkMath.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
@@ -65,6 +67,17 @@ xCavityBottom::xCavityBottom(int modelId, xToothInfo* toothInfo) : xCavityBottom
 xCavityBottom::~xCavityBottom() = default;
 
 bool xCavityBottom::IsMaxilla() const { return tooth && tooth->IsMaxilla(); }
+
+void xCavityBottom::InsertDirection(double dir[3]) {
+  cavityLabel->GetUndercutDir(dir);
+  if (vtkMath::Normalize(dir) > 0.0) return;
+  dir[0] = dir[1] = 0.0;
+  dir[2] = IsMaxilla() ? -1.0 : 1.0;
+  cavityLabel->SetUndercutDir(dir);
+  if (xCADLog* log = GetCADLog())
+    log->Write("CavityBottom: tooth " + (tooth ? tooth->GetFDIName() : QString()).toStdString() +
+               " has no insertion direction; the jaw's occlusal direction is used");
+}
 
 bool xCavityBottom::HasBottomMeshes() const {
   return BottomCoreMesh->GetNumberOfCells() > 0 && BorderBandMesh->GetNumberOfCells() > 0;

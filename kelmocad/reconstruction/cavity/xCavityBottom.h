@@ -107,8 +107,24 @@ class xCavityBottom : public xReconstructionBottom {
   // axis; split into the margin strip and the core (world), with a new margin-line border.
   // False, work meshes empty, without preprocessing or when no surface comes out.
   bool FinalizeBottom(const xCavityBottomParameters& parameters);
-  // BorderBandMesh := the strip and the border's band (world); nothing without a border.
+  // What the milling pass of the last FinalizeBottom did.  Milled: the tool stood at
+  // GetMillingPositions() places; NothingToMill: the core has no sharp convex edge clear of its
+  // rim, where alone the tool cannot follow the cavity, so the unmilled bottom is millable as it
+  // is; Failed: no tool path could be made.  In the last two the bottom is the unmilled one, and
+  // each outcome is logged with the tooth.
+  enum class Milling { NotAsked, Milled, NothingToMill, Failed };
+  Milling GetMilling() const { return milling; }
+  int GetMillingPositions() const { return millingPositions; }
+  // BorderBandMesh := the strip and the border's band (world); nothing without a border.  The
+  // band leaves the margin across the tooth's insertion direction and rises along it, as the crown
+  // bottoms' band does: a band that followed the cavity's wall out of the rim would, over the
+  // steep walls of a prepared cavity, bend back in over the cavity instead of out over the tooth.
   bool BuildBorderBand(const xCavityBorderParameters& parameters);
+  // The tooth's insertion direction (world, unit): the cavity label's undercut direction as the
+  // "Insert Directions" step left it.  A label without one (a project that stored none) takes
+  // the jaw's occlusal direction, (0, 0, 1) lower and (0, 0, -1) upper, which is also stored
+  // into the label; that is logged.
+  void InsertDirection(double dir[3]);
   // A new kind 86 "Cavity Bottom" label of the core and the border band, halved, placed by the
   // library tooth's transform (identity when null); null without bottom meshes.
   std::shared_ptr<xMeshLabel> CreateBottomLabel(vtkLinearTransform* libraryToothTransform) const;
@@ -174,4 +190,6 @@ class xCavityBottom : public xReconstructionBottom {
   vtkSmartPointer<vtkPolyData> SegmentedCrown;
   vtkSmartPointer<vtkIntArray> SegmentedCrownScalars;
   std::unique_ptr<xMarginLineBorder> MarginLineBorder;
+  Milling milling = Milling::NotAsked;
+  int millingPositions = 0;
 };

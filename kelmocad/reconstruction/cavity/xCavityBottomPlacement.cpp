@@ -100,8 +100,9 @@ bool xCavityBottom::PrepareUndercut() {
   cavityLabel->GetWorldMesh(C);
 
   // While the frame is built the transform maps world points into it; it is inverted at the end.
+  // A zero direction would leave the frame on the cavity's principal axes, whichever way they lie.
   double dir[3];
-  cavityLabel->GetUndercutDir(dir);
+  InsertDirection(dir);
   SetupAxisAlignTransformD(C, UndercutTransform, dir);
   TransformMesh(C, UndercutTransform, false);
   TransformMesh(M, UndercutTransform, false);

@@ -34,6 +34,7 @@
 #include "xRimSmoothing.h"
 #include "xToothInfo.h"
 
+#include <vtkCellArray.h>
 #include <vtkExtractVOI.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -163,6 +165,22 @@ bool CutAlongMargin(vtkPolyData* S, vtkPoints* L, const float seed[3], vtkPolyDa
   return cut.CutMeshInsideLoop(false) && inside->GetNumberOfPolys() > 0;
 }
 
+// out := the last count polygons of mesh on its points (the unused ones are dropped by the
+// append that takes it).
+void LastCells(vtkPolyData* mesh, vtkIdType count, vtkPolyData* out) {
+  vtkCellArray* polys = mesh->GetPolys();
+  const vtkIdType total = polys ? polys->GetNumberOfCells() : 0;
+  vtkNew<vtkCellArray> kept;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = std::max<vtkIdType>(total - count, 0); c < total; ++c) {
+    polys->GetCellAtId(c, ids);
+    kept->InsertNextCell(ids);
+  }
+  out->Initialize();
+  out->SetPoints(mesh->GetPoints());
+  out->SetPolys(kept);
+}
+
 // A new label of the kind on a copy of the world mesh, placed by the transform (identity when
 // null) so that it shows where the mesh lies, with the cavity's undercut direction and jaw.
 std::shared_ptr<xMeshLabel> PlacedLabel(const QString& name, int kind, vtkPolyData* world,
@@ -184,6 +202,8 @@ std::shared_ptr<xMeshLabel> PlacedLabel(const QString& name, int kind, vtkPolyDa
 
 bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
   ClearWorkMeshes();
+  milling = Milling::NotAsked;
+  millingPositions = 0;
   if (UndercutBottomMesh->GetNumberOfPolys() == 0) return false;
   vtkNew<vtkPoints> L;
   OpenLoopNearest(UndercutBottomMesh, ClosestBoundaryPt, L);
@@ -226,15 +246,24 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
     double origin[3];
     V->GetOrigin(origin);
     bool milled = false;
+    int positions = -1;
     RunMeshJob(
         [&] {
-          milled = CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor);
+          milled = CompensateMillingTool(V, identity, BottomCoreMesh, nullptr, tool, limits.second, kMillingFactor,
+                                         &positions);
         },
         true, "Apply Milling Tool");
-    if (milled)
-      CropToBox(V, extent, origin);
-    else if (xCADLog* log = GetCADLog())
-      log->Write("CavityBottom: the milling tool changed nothing");
+    if (milled) CropToBox(V, extent, origin);
+    milling = milled ? Milling::Milled : positions == 0 ? Milling::NothingToMill : Milling::Failed;
+    millingPositions = std::max(positions, 0);
+    const std::string name = "CavityBottom: tooth " + (tooth ? tooth->GetFDIName() : QString()).toStdString();
+    if (xCADLog* log = GetCADLog())
+      log->Write(name + (milling == Milling::Milled
+                             ? ": milled at " + std::to_string(positions) + " tool positions"
+                             : milling == Milling::NothingToMill
+                                   ? ": the milling tool finds no edge it cannot follow (0 tool positions); "
+                                     "the bottom is not milled"
+                                   : ": the milling tool could not be applied; the bottom is not milled"));
     ClearMesh(MarginBandMesh);
     ClearMesh(BottomCoreMesh);
   }
@@ -263,7 +292,7 @@ bool xCavityBottom::FinalizeBottom(const xCavityBottomParameters& P) {
     BottomCoreMesh->DeepCopy(BottomInnerMesh);
   }
   if (BottomCoreMesh->GetNumberOfPolys() == 0) BottomCoreMesh->DeepCopy(BottomInnerMesh);
-  MarginLineBorder = std::make_unique<xMarginLineBorder>(L2, IsMaxilla(), true);
+  MarginLineBorder = std::make_unique<xMarginLineBorder>(L2, IsMaxilla(), false);
   TransformMesh(BottomCoreMesh, UndercutTransform, false);
   ComputeMeshNormals(BottomCoreMesh);
   return true;
@@ -275,17 +304,37 @@ bool xCavityBottom::BuildBorderBand(const xCavityBorderParameters& B) {
   MarginLineBorder->SetAngle(B.Angle);
   MarginLineBorder->SetAngledLength(B.AngledLength);
   MarginLineBorder->SetVerticalOffset(B.VerticalOffset);
-  // The band follows the inner bottom surface, on which the border's loop lies.
+  // The border's loop lies in the undercut frame: the tooth's insertion direction is taken there.
+  double world[3], local[3];
+  InsertDirection(world);
+  UndercutTransform->GetLinearInverse()->TransformVector(world, local);
+  vtkMath::Normalize(local);
+  const float direction[3] = {float(local[0]), float(local[1]), float(local[2])};
   vtkNew<vtkPolyData> band;
-  MarginLineBorder->Build(band, nullptr, BottomInnerMesh);
+  MarginLineBorder->Build(band, direction, BottomInnerMesh);
   ClearMesh(BorderBandMesh);
-  std::vector<vtkPolyData*> parts{MarginBandMesh, band};
+  if (band->GetNumberOfPolys() == 0) {
+    if (xCADLog* log = GetCADLog())
+      log->Write("CavityBottom: tooth " + (tooth ? tooth->GetFDIName() : QString()).toStdString() +
+                 ": the margin gives no border band");
+    return false;
+  }
+  // The band's winding follows the way round the margin loop runs: the bottom, which shares the
+  // loop's points with it, leads the walk that turns the band to face as the bottom does.  The
+  // walk keeps the cells' order, so the band's are the last ones.
+  const vtkIdType bandCells = band->GetNumberOfCells();
+  vtkNew<vtkPolyData> joined;
+  std::vector<vtkPolyData*> both{BottomInnerMesh, band};
+  ::AppendMeshes(both, joined, false, false, false);
+  MakeOrientationConsistent(joined, joined, false);
+  vtkNew<vtkPolyData> oriented;
+  LastCells(joined, bandCells, oriented);
+  std::vector<vtkPolyData*> parts{MarginBandMesh, oriented};
   ::AppendMeshes(parts, BorderBandMesh, false, false, false);
   TransformMesh(BorderBandMesh, UndercutTransform, false);
   if (BorderBandMesh->GetNumberOfPolys() > 0) ComputeMeshNormals(BorderBandMesh);
   return BorderBandMesh->GetNumberOfPolys() > 0;
 }
-
 
 std::shared_ptr<xMeshLabel> xCavityBottom::CreateBottomLabel(vtkLinearTransform* libraryToothTransform) const {
   if (!HasBottomMeshes()) return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Small triangle meshes for the cavity geometry tests: a triangulated sphere, a wavy height field
-// (concave valleys for the concavity weights), raw meshes from listed points and triangles, and a
-// prepared tooth: the jaw model is a dome-shaped height field (z = 3 - 0.05 r^2 over a 14 mm
+// (concave valleys for the concavity weights), raw meshes from listed points and triangles, a
+// mirror for upper teeth, a walled cavity (with or without a step in its floor), and a prepared
+// tooth: the jaw model is a dome-shaped height field (z = 3 - 0.05 r^2 over a 14 mm
 // square, 0.25 mm spacing) with a bowl-shaped cavity of depth 1 sunk into its top inside r < 2;
 // the cavity surface is the model's triangles within r < 2; the library crown is the same dome
 // without the cavity, within r < 4.5.
@@ -11,12 +12,14 @@
 #include "xProjectElements.h"
 
 #include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -119,6 +122,54 @@ inline vtkSmartPointer<vtkPolyData> CavitySurface() {
 inline vtkSmartPointer<vtkPolyData> LibraryCrown() {
   return HeightField(7.0, 0.25, [](double x, double y) { return x * x + y * y < 4.5 * 4.5; },
                      [](double x, double y) { return DomeHeight(x, y); });
+}
+
+// The mesh seen in a mirror across z = 0, its triangles turned so that they face out of the
+// mirrored solid as before: an upper tooth made from a lower one.
+inline vtkSmartPointer<vtkPolyData> MirroredInZ(vtkPolyData* mesh) {
+  auto mirrored = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    points->InsertNextPoint(p[0], p[1], -p[2]);
+  }
+  vtkNew<vtkCellArray> polys;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfPolys(); ++c) {
+    mesh->GetCellPoints(c, ids);
+    const vtkIdType turned[3] = {ids->GetId(0), ids->GetId(2), ids->GetId(1)};
+    polys->InsertNextCell(3, turned);
+  }
+  mirrored->SetPoints(points);
+  mirrored->SetPolys(polys);
+  return mirrored;
+}
+
+// A prepared cavity with walls: a flat tooth top (z = 3) with a square hole of half width 1.5,
+// its floor 1 mm down, or for a step the half x > 0 of the floor half a millimetre higher.  The
+// row of grid points beside each wall's foot (and beside the step's) is moved to 0.02 mm from
+// it, which leaves the walls 1 to 2 degrees off the vertical, open towards the top.  holeOnly:
+// the cavity surface, the triangles inside the walls' tops.
+inline vtkSmartPointer<vtkPolyData> WalledCavity(bool holeOnly, bool step) {
+  constexpr double kHalf = 1.5;
+  const auto box = [](double x, double y) { return std::max(std::abs(x), std::abs(y)); };
+  auto mesh = HeightField(
+      7.0, 0.25, [&](double x, double y) { return !holeOnly || box(x, y) < kHalf + 0.3; },
+      [&](double x, double y) { return box(x, y) > kHalf + 1e-6 ? 3.0 : step && x > 1e-6 ? 2.5 : 2.0; });
+  const auto squeezed = [](double c) {
+    const double a = std::abs(c);
+    return a > kHalf + 0.2 && a < kHalf + 0.3 ? std::copysign(kHalf + 0.02, c) : c;
+  };
+  vtkPoints* points = mesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3];
+    points->GetPoint(i, p);
+    const bool besideStep = step && std::abs(p[0] - 0.25) < 1e-6 && box(p[0], p[1]) < kHalf + 1e-6;
+    points->SetPoint(i, besideStep ? 0.02 : squeezed(p[0]), squeezed(p[1]), p[2]);
+  }
+  return mesh;
 }
 
 // The rim of a patch in loop order (no closing repeat).

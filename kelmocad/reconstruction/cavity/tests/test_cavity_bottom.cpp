@@ -3,6 +3,7 @@
 // the library crown fitted back from a known similarity, its adaptation onto the bottom's rim,
 // the element written and read back (well-formed by xmllint), the bottom surfaces, records
 // worked on in parallel, and bad input left unchanged.
+#include "../../../core/tests/TestLog.h"
 #include "CavityToothFixture.h"
 
 #include "xCavityBottom.h"
@@ -552,7 +553,9 @@ TEST_F(CavityBottomTest, RecordsPreparedAndSegmentedInParallelMatchOneAtATime) {
 
 TEST_F(CavityBottomTest, AnticipatedMillingLeavesASmoothBowlsBottomInPlace) {
   // The tool works along sharp edges: over the smooth bowl the bottom stays where the plain gap
-  // put it, and the margin strip and core are still made.
+  // put it, and the margin strip and core are still made.  The bottom says that it was not
+  // milled, with the reason, instead of passing for milled.
+  TestLog log;
   xCavityBottomParameters parameters;
   parameters.NoGapWidth = 0.3f;
   parameters.Gap = 0.06f;
@@ -560,6 +563,9 @@ TEST_F(CavityBottomTest, AnticipatedMillingLeavesASmoothBowlsBottomInPlace) {
     xCavityBottom bottom(model->GetId(), &tooth);
     EXPECT_TRUE(bottom.PrepareUndercut());
     EXPECT_TRUE(bottom.FinalizeBottom(p));
+    EXPECT_EQ(bottom.GetMilling(),
+              p.AnticipateMilling ? xCavityBottom::Milling::NothingToMill : xCavityBottom::Milling::NotAsked);
+    EXPECT_EQ(bottom.GetMillingPositions(), 0);
     vtkNew<vtkImplicitPolyDataDistance> cavity;
     cavity->SetInput(tooth.GetMarginLine(0)->GetMarginMesh());
     double sum = 0;
@@ -579,4 +585,6 @@ TEST_F(CavityBottomTest, AnticipatedMillingLeavesASmoothBowlsBottomInPlace) {
   ASSERT_GT(plain, 0);
   ASSERT_GT(milled, 0);
   EXPECT_NEAR(milled, plain, 0.005);
+  EXPECT_TRUE(log.Text().contains("CavityBottom: tooth 36: the milling tool finds no edge it cannot follow (0 tool "
+                                  "positions); the bottom is not milled"));
 }

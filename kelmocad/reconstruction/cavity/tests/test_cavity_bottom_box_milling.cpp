@@ -3,10 +3,11 @@
 // island standing on that floor.  The inlay milled for it is convex along the hole's inner edges
 // (a ball mills such an edge exactly) but has a concave corner over each of the island's edges,
 // into which a ball of radius r cannot reach: there the bottom must stand off the tooth by what
-// the ball leaves.  VTK's implicit distance to the finished bottom is the judge.
+// the ball leaves.  A floor with a step has such an edge along the step.  VTK's implicit distance
+// to the finished bottom is the judge.
 #include "../../../core/tests/CADRuntimeFixture.h"
-#include "CavityMeshes.h"
-#include "TestSupport.h"
+#include "../../../core/tests/TestLog.h"
+#include "CavityToothFixture.h"
 #include "xCavityBottom.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace boxmilling {
 
@@ -162,4 +164,44 @@ TEST(CavityBottomBoxMilling, TheMilledBottomStaysInTheHoleAndNoNearerTheTooth) {
     // The plain bottom follows the floor edges at the gap: its corner lies sqrt(2) gap off them.
     EXPECT_NEAR(plain.innerEdges, std::sqrt(2.0) * parameters.Gap, kTolerance);
   }
+}
+
+// A floor with a step: half of it half a millimetre higher.  The step's top edge is convex on the
+// tooth, so the inlay has a concave corner over it that the ball cannot mill: the tool stands
+// there, and the milled bottom stands off the step's top beside the edge by more than the gap,
+// where the plain bottom keeps the gap.
+TEST(CavityBottomBoxMilling, TheToolStandsAtAStepsEdgeAndTheBottomStandsOffItThere) {
+  TestLog log;
+  cavitytest::CavityToothFixture step(3, cavitytest::WalledCavity(false, true), cavitytest::WalledCavity(true, true));
+  xCavityBottomParameters parameters;
+  parameters.NoGapWidth = 0.3f;
+  parameters.Gap = 0.06f;
+  const auto finish = [&](bool milled, std::vector<double>& besideEdge) {
+    parameters.AnticipateMilling = milled;
+    xCavityBottom bottom(step.model->GetId(), &step.tooth);
+    EXPECT_TRUE(bottom.PrepareUndercut());
+    EXPECT_TRUE(bottom.FinalizeBottom(parameters));
+    EXPECT_EQ(bottom.GetMilling(), milled ? xCavityBottom::Milling::Milled : xCavityBottom::Milling::NotAsked);
+    if (milled) {
+      EXPECT_GT(bottom.GetMillingPositions(), 3);
+    }
+    vtkNew<vtkImplicitPolyDataDistance> judge;
+    judge->SetInput(bottom.GetBottomCoreMesh());
+    // The step's top, a little beside its edge (x = 0.02) and clear of the walls.
+    for (const double x : {0.15, 0.2, 0.3})
+      for (const double y : {-0.4, 0.0, 0.4}) {
+        double p[3] = {x, y, 2.5};
+        besideEdge.push_back(std::abs(judge->EvaluateFunction(p)));
+      }
+  };
+  std::vector<double> plain, milled;
+  finish(false, plain);
+  finish(true, milled);
+  ASSERT_EQ(plain.size(), milled.size());
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(plain[k], parameters.Gap, 0.01) << "the plain bottom keeps the gap there";
+    EXPECT_GT(milled[k], plain[k] + 0.02) << "the milled one stands off the edge the tool cannot follow";
+  }
+  EXPECT_TRUE(log.Text().contains(" tool positions") && log.Text().contains("CavityBottom: tooth 36: milled at "));
 }

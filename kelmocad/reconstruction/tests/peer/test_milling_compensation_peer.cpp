@@ -4,6 +4,7 @@
 // bottoms' compensation pads the result by 3 voxels and smooths only where the tool cut.
 
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "../../../core/tests/TestLog.h"
 #include "xCrownBottomParameters.h"
 #include "xMillingSimulation.h"
 #include "xReconstructionBottom.h"
@@ -154,4 +155,42 @@ TEST(MillingCompensationPeer, CompensationPadsAndSmoothsOnlyTheCut) {
         }
       }
   EXPECT_GT(lower, 0) << "the cut was smoothed";
+}
+
+// A block without the groove has no crest for the tool to follow: no position, so nothing is
+// milled, and the compensation says so instead of padding the volume as if it had milled.
+TEST(MillingCompensationPeer, NoToolPositionsMillNothingAndSaySo) {
+  CADRuntimeFixture runtime;
+  TestLog log;
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(-3, -3, 0);
+  plane->SetPoint1(3, -3, 0);
+  plane->SetPoint2(-3, 3, 0);
+  plane->SetResolution(60, 60);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(plane->GetOutputPort());
+  triangles->Update();
+  vtkNew<vtkPolyData> flat;
+  flat->DeepCopy(triangles->GetOutput());
+  auto volume = BlockVolume();
+  vtkNew<vtkImageData> before;
+  before->DeepCopy(volume);
+
+  xCrownBottomParameters parameters;
+  parameters.FlatTool = false;
+  parameters.Offset = 0.0f;
+  int positions = -2;
+  EXPECT_FALSE(
+      xReconstructionBottom::CompensateMillingTool(volume, nullptr, flat, nullptr, parameters, 10.0, 0.5f, &positions));
+  EXPECT_EQ(positions, 0);
+  int dims[3];
+  volume->GetDimensions(dims);
+  EXPECT_EQ(dims[0], 61);
+  EXPECT_EQ(dims[1], 61);
+  EXPECT_EQ(dims[2], 31);
+  vtkDataArray* after = volume->GetPointData()->GetScalars();
+  vtkDataArray* original = before->GetPointData()->GetScalars();
+  ASSERT_EQ(after->GetNumberOfTuples(), original->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < after->GetNumberOfTuples(); ++i) ASSERT_EQ(after->GetTuple1(i), original->GetTuple1(i));
+  EXPECT_TRUE(log.Text().contains("CompensateMillingTool: the tool path has no positions; nothing milled"));
 }
