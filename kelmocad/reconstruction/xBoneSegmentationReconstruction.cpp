@@ -35,6 +35,19 @@ int ChooseGraftBase(xDocument* document) {
   return bones.empty() ? -1 : bones.front()->GetId();
 }
 
+// The bones of the document's selection.
+int SelectedBones() {
+  xDocument* document = GetDocument();
+  if (!document) return 0;
+  int count = 0;
+  for (xVisualObject* selected : document->GetSelection())
+    count += selected && selected->GetKind() == xBoneSegmentationReconstruction::kBoneKind &&
+                     dynamic_cast<xVolumeLabel*>(selected)
+                 ? 1
+                 : 0;
+  return count;
+}
+
 // Two grafts on one bone would both be "<bone> - Bone Graft" and could not be told apart in the
 // object tree or by their exported files: a later one takes the first free number from 2.
 QString DistinctName(xDocument& document, const QString& name) {
@@ -75,7 +88,17 @@ bool xBoneSegmentationReconstruction::CanGoNext(QString& message, int option) {
       message = Tr("Bones have to be segmented first.");
       return false;
     }
-    case 1: return option == 1;
+    case 1: {
+      if (option != 1) return false;
+      // The graft goes on the selected bone (the first one when none is selected).  With several
+      // selected, as after the segmentation, taking the first would put it silently on a bone
+      // the user may not have meant.
+      if (SelectedBones() > 1) {
+        message = Tr("Several bones are selected. Select the one bone to add the bone graft to.");
+        return false;
+      }
+      return true;
+    }
     case 2: {
       const xBoneGraft* graft = GetCurrentGraft();
       if (graft && graft->GetGraftObject()) return true;

@@ -97,6 +97,30 @@ TEST(BoneSegmentationReconstruction, StepsGraftsAndBack) {
   for (int step = 0; step < 5; ++step) EXPECT_EQ(xBoneSegmentationReconstruction::LayoutOfStep(step), layouts[step]);
 }
 
+// "Add Bone Graft" puts the graft on the one selected bone; with several selected (as the
+// segmentation leaves them) it asks for one instead of taking the first.
+TEST(BoneSegmentationReconstruction, AddBoneGraftWantsOneSelectedBone) {
+  Workflow w;
+  xDocument& document = *w.runtime.document;
+  auto upper = std::make_shared<xVolumeLabel>("Bone 0", 45, document.NextObjectId());
+  auto lower = std::make_shared<xVolumeLabel>("Bone 1", 45, document.NextObjectId());
+  document.AddObject(upper, false);
+  document.AddObject(lower, false);
+  ASSERT_TRUE(w.Next(0));
+  document.SetSelection({upper.get(), lower.get()}, nullptr, false);
+  QString message;
+  EXPECT_FALSE(w.reconstruction.CanGoNext(message, 1));
+  EXPECT_EQ(message, "Several bones are selected. Select the one bone to add the bone graft to.");
+  EXPECT_EQ(w.reconstruction.GetWizardStep(), 1);
+  document.SetSelection({lower.get()}, nullptr, false);
+  ASSERT_TRUE(w.Next(1));
+  EXPECT_EQ(w.reconstruction.GetCurrentGraft()->GetBaseId(), lower->GetId());
+  w.reconstruction.PreviousStep();
+  document.SetSelection({}, nullptr, false);
+  ASSERT_TRUE(w.Next(1)) << "nothing selected: the first bone";
+  EXPECT_EQ(w.reconstruction.GetCurrentGraft()->GetBaseId(), upper->GetId());
+}
+
 // What each step shows once the display update has hidden everything: the bones and every graft
 // while choosing; while a graft is drawn only its bone and its own result (an earlier graft
 // stays hidden, so it cannot cover the region being outlined); when it is done that result alone.
