@@ -171,10 +171,18 @@ TEST(ScanAbutmentBranches, TheShrinkingWayShrinksTheCrownsOnTheSupportBottoms) {
   const auto atShrinking = arch.Kinds();
   // Two shrinks and branch 1: straight to the final freeform.  The shrinks of this fixture's
   // crowns over the support tubes come out crossing their support bottoms near the supports'
-  // tops, so the channel cuts are refused: the refusals are told, each crown keeps its shape and
+  // tops.  The first Next shrinks them: the screw-access tube that cannot be joined to such a
+  // crown is told and the page stays, with the crown shrunk without its tube; the second goes
+  // on, and its channel cuts are refused: the refusals are told, each crown keeps its shape and
   // its protection.
   arch.told.clear();
   r.NextStep(1);
+  if (r.GetWizardStep() == 10) {
+    ASSERT_FALSE(arch.told.empty());
+    for (const QString& text : arch.told) EXPECT_TRUE(text.contains("Screw Access (2/2) failed")) << text.toStdString();
+    for (const auto& entry : r.CrownShrinks) EXPECT_TRUE(entry.second->GetInnermost().HasShrinkResult()) << entry.first;
+    r.NextStep(1);
+  }
   ASSERT_EQ(r.GetWizardStep(), 12);
   for (const QString& text : arch.told)
     EXPECT_TRUE(text.contains("Screw Access") ||
