@@ -6,6 +6,7 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/manifoldness.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
@@ -236,6 +237,18 @@ void FinishOperandCheck(Operand& operand) {
     operand.problem = "intersects itself";
     operand.boundsVolume = false;
   }
+}
+
+// Whether some corner of the mesh joins fans of faces that meet nowhere else.  The corefinement
+// leaves such a corner where the result's surface touches itself at a single point (a shell
+// whose two walls come together at a point of its rim, where both operands share the faces
+// beside it): its edges are all manifold, so the corefinement calls the result manifold, but the
+// corner's second fan is out of its reach, and the repairs that walk around corners then loop or
+// read faces they removed.
+bool HasPinchedCorner(const Mesh& mesh) {
+  std::vector<Mesh::Halfedge_index> pinched;
+  PMP::non_manifold_vertices(mesh, std::back_inserter(pinched));
+  return !pinched.empty();
 }
 
 vtkSmartPointer<vtkPolyData> ToPolyData(Mesh& mesh) {
@@ -757,7 +770,10 @@ TMeshBoolean::Result CorefineWhole(Operand& first, Operand& second, int operatio
   if (corefinementError) std::rethrow_exception(corefinementError);
   if (withEdges) result.edges = CurvesToPolyData(CrossingCurves(firstCopy, firstCut));
   for (int slot = 0; slot < 4; ++slot) {
-    if (wanted[slot] && !manifold[slot]) return Failure("The result would not be a manifold surface.");
+    // A result that touches itself at a corner is no manifold surface either (and no later
+    // boolean takes it); it is refused before anything walks around its corners.
+    if (wanted[slot] && (!manifold[slot] || HasPinchedCorner(outputs[slot])))
+      return Failure("The result would not be a manifold surface.");
     // The new corners are exact until they are rounded to doubles; corners that lay a
     // rounding error apart then coincide, and the slivers between them go.
     if (wanted[slot]) {

@@ -22,7 +22,8 @@
 //
 // Failure never throws: the result says why ("The first mesh is not closed.", ...), and a
 // failed operation gives no mesh.  Touching operands (a shared face or edge) are handled; an
-// operation whose result would not be a manifold surface fails.
+// operation whose result would not be a manifold surface (an edge of four faces, or a surface
+// that touches itself at a corner) fails.
 //
 // Threads: the functions keep no state; separate calls may run on separate threads as long as
 // no other thread changes their input meshes meanwhile.

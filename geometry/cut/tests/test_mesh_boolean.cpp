@@ -29,8 +29,10 @@
 #include <vtkTriangleFilter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -616,6 +618,106 @@ TEST(xCarveProgress, ADifferenceWhoseRoundedCornersWouldFoldGivesABodyThatDoesNo
     EXPECT_TRUE(info.closed);
     EXPECT_FALSE(info.selfIntersecting) << info.message;
     EXPECT_NEAR(VtkVolume(result), volume, 1e-6);
+  }
+}
+
+namespace {
+
+// A closed mesh of the corners and triangles.
+vtkSmartPointer<vtkPolyData> MeshOf(const std::vector<std::array<double, 3>>& corners,
+                                    const std::vector<std::array<vtkIdType, 3>>& triangles) {
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToDouble();
+  for (const auto& c : corners) points->InsertNextPoint(c.data());
+  vtkNew<vtkCellArray> cells;
+  for (const auto& t : triangles) cells->InsertNextCell(3, t.data());
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(cells);
+  return mesh;
+}
+
+// A box 2 x 2 x 2 on z = 0 and a body inside it on the same bottom (the same rim, the same three
+// bottom faces) whose wall comes out to the box's front wall in one triangle at the middle of the
+// front edge of the rim, which both have: the box minus the body is a shell whose walls meet
+// only at that corner of the rim.
+std::pair<vtkSmartPointer<vtkPolyData>, vtkSmartPointer<vtkPolyData>> BoxAndBodyPinchedAtTheRim() {
+  const std::vector<std::array<double, 3>> corners = {
+      {-1, -1, 0}, {0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0},  // the rim; 1 is the pinch
+      {-0.3, -1, 0.4}, {0.3, -1, 0.4},                             // on the front wall
+      {-1, -1, 2}, {1, -1, 2}, {1, 1, 2}, {-1, 1, 2},              // the box's top
+      {-0.6, -0.6, 0.3}, {0.6, -0.6, 0.3}, {0, 0, 1.5}};           // inside the box
+  const std::vector<std::array<vtkIdType, 3>> bottom = {{0, 4, 1}, {1, 4, 3}, {1, 3, 2}};
+  std::vector<std::array<vtkIdType, 3>> box = {{0, 1, 5},  {5, 1, 6},  {1, 2, 6},  {2, 8, 6},  {6, 8, 7},
+                                               {6, 7, 5},  {5, 7, 0},  {2, 3, 9},  {2, 9, 8},  {3, 4, 10},
+                                               {3, 10, 9}, {4, 0, 7},  {4, 7, 10}, {7, 8, 9},  {7, 9, 10}};
+  std::vector<std::array<vtkIdType, 3>> body = {{0, 1, 11},  {11, 1, 5},  {5, 1, 6},  {6, 1, 12},
+                                                {12, 1, 2},  {0, 11, 13}, {11, 5, 13}, {5, 6, 13},
+                                                {6, 12, 13}, {12, 2, 13}, {2, 3, 13},  {3, 4, 13},
+                                                {4, 0, 13}};
+  box.insert(box.end(), bottom.begin(), bottom.end());
+  body.insert(body.end(), bottom.begin(), bottom.end());
+  return {MeshOf(corners, box), MeshOf(corners, body)};
+}
+
+}  // namespace
+
+// Two closed bodies on one bottom, the second inside the first but for the points of the rim
+// where its wall comes out to the first's: their difference touches itself at those corners,
+// which CGAL's corefinement calls manifold (each edge has two faces) although the corner joins
+// two fans of faces, and which the repairs of a result cannot walk around (on the wide crop they
+// read faces they had removed, on the narrow one they never ended).  Such a difference is refused
+// like every result that is no manifold surface; the same operands' union and intersection,
+// which are sound, still come back closed, free of self-intersections and of the volumes that
+// inclusion and exclusion ask.
+TEST(TMeshBoolean, ADifferenceThatTouchesItselfAtACornerIsRefusedWhileTheUnionAndIntersectionStaySound) {
+  const std::string here = __FILE__;
+  const std::string data = here.substr(0, here.find_last_of('/')) + "/data/";
+  struct Case {
+    const char* what;
+    vtkSmartPointer<vtkPolyData> a, b;
+  };
+  std::vector<Case> cases;
+  const auto [box, body] = BoxAndBodyPinchedAtTheRim();
+  cases.push_back({"box and body by hand", box, body});
+  std::vector<std::unique_ptr<TOffMeshReader>> readers;
+  for (const char* crop : {"rim_pinch_wide", "rim_pinch_narrow"}) {
+    for (const char* side : {"_a.off", "_b.off"})
+      readers.push_back(std::make_unique<TOffMeshReader>(QString::fromStdString(data + crop + side)));
+    const TOffMeshReader& a = *readers[readers.size() - 2];
+    const TOffMeshReader& b = *readers.back();
+    ASSERT_TRUE(a.IsValid() && b.IsValid()) << crop;
+    cases.push_back({crop, a.GetPolyData(), b.GetPolyData()});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (vtkPolyData* operand : {c.a.Get(), c.b.Get()})
+      ASSERT_TRUE(TMeshBoolean::Inspect(operand).boundsVolume) << TMeshBoolean::Inspect(operand).message;
+    for (const int operation : {TMeshBoolean::kDifference, TMeshBoolean::kSymmetricDifference}) {
+      const TMeshBoolean::Result refused = TMeshBoolean::Compute(c.a, c.b, operation);
+      EXPECT_FALSE(refused.ok) << "operation " << operation;
+      EXPECT_EQ(refused.message, "The result would not be a manifold surface.");
+      EXPECT_FALSE(refused.mesh);
+    }
+    // The job every boolean of the program runs through reports it and keeps a copy of A.
+    auto carved = vtkSmartPointer<vtkPolyData>::New();
+    const BooleanResult outcome = RunCarveBoolean(c.a, c.b, carved, nullptr, TMeshBoolean::kDifference, false, "",
+                                                  false, false, nullptr, true);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(UserTextOfBooleanMessage(outcome.message), "The result would not be a manifold surface.");
+    EXPECT_NEAR(VtkVolume(carved), VtkVolume(c.a), 1e-12);
+
+    const TMeshBoolean::Result united = TMeshBoolean::Compute(c.a, c.b, TMeshBoolean::kUnion);
+    const TMeshBoolean::Result common = TMeshBoolean::Compute(c.a, c.b, TMeshBoolean::kIntersection);
+    ASSERT_TRUE(united.ok) << united.message;
+    ASSERT_TRUE(common.ok) << common.message;
+    for (vtkPolyData* result : {united.mesh.Get(), common.mesh.Get()}) {
+      const TMeshBoolean::SurfaceInfo info = TMeshBoolean::Inspect(result);
+      EXPECT_TRUE(info.boundsVolume) << info.message;
+      EXPECT_EQ(vltest::OpenEdgeCount(result, vltest::kWithNonManifold), 0);
+    }
+    // The slivers mended along the shared bottom move the surface less than they are thin.
+    EXPECT_NEAR(VtkVolume(united.mesh) + VtkVolume(common.mesh), VtkVolume(c.a) + VtkVolume(c.b), 1e-6);
   }
 }
 
