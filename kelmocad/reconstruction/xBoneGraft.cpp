@@ -27,6 +27,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -37,12 +38,20 @@ constexpr double kCrumbShare = 0.02;
 // The share of the outline's area times the thinner thickness under which a graft is no shell
 // over the outline but slivers.
 constexpr double kSliverShare = 0.1;
+// The share of the square of its half perimeter under which what an outline encloses is no area:
+// a strip less than about a fiftieth of its length wide.
+constexpr double kFlatShare = 0.02;
+// The length of the mean outward normal at an outline's points from which its region faces one
+// way.
+constexpr double kFacesOneWay = 0.5;
 
-// The size of the area the closed polygon through the points encloses (its vector area).
-double OutlineArea(vtkPoints* points) {
+// The vector area of the closed polygon through the points: its length the area, its direction
+// the polygon's normal.
+void VectorArea(vtkPoints* points, double sum[3]) {
+  sum[0] = sum[1] = sum[2] = 0;
   const vtkIdType n = points->GetNumberOfPoints();
-  if (n < 3) return 0;
-  double origin[3], sum[3] = {0, 0, 0};
+  if (n < 3) return;
+  double origin[3];
   points->GetPoint(0, origin);
   for (vtkIdType i = 0; i < n; ++i) {
     double a[3], b[3], c[3];
@@ -55,7 +64,58 @@ double OutlineArea(vtkPoints* points) {
     vtkMath::Cross(a, b, c);
     for (int k = 0; k < 3; ++k) sum[k] += c[k] / 2;
   }
+}
+
+// The size of the area the closed polygon through the points encloses.
+double OutlineArea(vtkPoints* points) {
+  double sum[3];
+  VectorArea(points, sum);
   return vtkMath::Norm(sum);
+}
+
+// The mean of the bone's outward unit normals (its negated gradient) at the outline's points, in
+// the world: the side the outlined region faces, whichever way the points were clicked round.
+// Its length (0 without normals) says how much the region faces one way: a ring round a crown's
+// flanks faces every way and has about none.
+void OutlineFacing(const xVolumeLabel& base, vtkPoints* points, double mean[3]) {
+  mean[0] = mean[1] = mean[2] = 0;
+  vtkIdType count = 0;
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    double p[3], normal[3];
+    points->GetPoint(i, p);
+    if (!(base.GetNormalAt(p, normal, true) > 0)) continue;
+    for (int k = 0; k < 3; ++k) mean[k] += normal[k];
+    ++count;
+  }
+  if (count > 0)
+    for (int k = 0; k < 3; ++k) mean[k] /= double(count);
+}
+
+// Whether the closed polygon through the points encloses no area seen from outside: its area,
+// seen along the side the region faces (where it faces one way clearly, else across the polygon's
+// own plane), under kFlatShare of the square of its half perimeter seen that way.  Clicks along a
+// line, on a flat or a curved face, out and back along it, are such.  Points all at one place are
+// left to the generation's own reason.
+bool EnclosesNoArea(vtkPoints* points, const double mean[3]) {
+  const vtkIdType n = points->GetNumberOfPoints();
+  if (n < 3) return false;
+  double sum[3];
+  VectorArea(points, sum);
+  double along[3] = {sum[0], sum[1], sum[2]};
+  if (vtkMath::Norm(mean) >= kFacesOneWay) std::copy(mean, mean + 3, along);
+  if (!(vtkMath::Normalize(along) > 0)) along[0] = along[1] = along[2] = 0;  // every way: no area
+  const double area = std::abs(vtkMath::Dot(sum, along));
+  double perimeter = 0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double a[3], b[3];
+    points->GetPoint(i, a);
+    points->GetPoint((i + 1) % n, b);
+    double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double depth = vtkMath::Dot(d, along);
+    for (int k = 0; k < 3; ++k) d[k] -= depth * along[k];
+    perimeter += vtkMath::Norm(d);
+  }
+  return perimeter > 0 && area < kFlatShare * (perimeter / 2) * (perimeter / 2);
 }
 
 // The volume of the graft's shell: its voxels with a positive value.
@@ -121,6 +181,16 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
 
   const xVolumeLabel* base = GetBaseObject();
   if (!base || !base->GetMesh()) return nullptr;
+  // Clicks along a line part off no region; the generation would look for a shell on either
+  // side of them and refuse with a reason that sends the user elsewhere.
+  double facing[3];
+  OutlineFacing(*base, contour, facing);
+  if (EnclosesNoArea(contour, facing)) {
+    if (message)
+      *message = QObject::tr(
+          "the contour encloses no area; click round the region the graft is to cover, not along a line");
+    return nullptr;
+  }
   // The base's surface, lighter, in the world: the re-orientation moves the temporary label's
   // points, never the base's.
   auto surface = vtkSmartPointer<vtkPolyData>::New();

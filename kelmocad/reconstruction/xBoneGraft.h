@@ -14,8 +14,9 @@
 // jaw, a sinus wall; xGraftBoneClearance), and the loose crumbs that clip leaves are dropped
 // (xGraftCrumbs), so the graft is one body.  What the clip leaves under a tenth of the outline's
 // area times the thinner thickness is slivers, not a shell over the outline: no graft then (nor
-// when it leaves nothing), with the reason.  CreateGraft changes neither the ids nor the contour;
-// the caller adds the object and sets GraftId.
+// when it leaves nothing), with the reason.  Refused before anything is built: an outline that
+// encloses no area seen along the side it faces (clicks along a line).  CreateGraft changes
+// neither the ids nor the contour; the caller adds the object and sets GraftId.
 //
 // @warning GUI thread only.
 

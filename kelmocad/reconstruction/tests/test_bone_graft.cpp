@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -598,24 +599,59 @@ TEST(BoneGraft, AnUnusableOutlineGivesAMessageAndNoObject) {
   EXPECT_TRUE(scene.messages.isEmpty());
 }
 
-// Four points clicked along one meridian over the top (as along an arch's crest) part off no
-// area: the shell comes out without a single voxel, and the build refuses with its reason instead
-// of adding a graft that can be neither seen nor exported; the step cannot go on.
-TEST(BoneGraft, AnOutlineAlongALineIsRefusedNotMadeEmpty) {
-  GraftScene scene;
-  for (const double polar : {-30.0, -10.0, 10.0, 30.0}) {
-    const double p = polar * M_PI / 180;
-    scene.graft->GetContour()->InsertNextPoint(kBone * std::sin(p), 0, kBone * std::cos(p));
+// Points clicked along one meridian (as along an arch's crest), or along a line on its bottom,
+// part off no area seen from outside, whichever jaw the box gives and however the clicks waver a
+// little across the line: the build refuses them before building, saying so, with no hint at the
+// Maxilla box, and adds nothing; the step cannot go on.  An outline as long but a few
+// millimetres wide is a region and is built.
+TEST(BoneGraft, AnOutlineAlongALineIsRefusedAsEnclosingNoArea) {
+  const struct {
+    const char* name;
+    double centre;  // polar angle of the middle of the clicks
+    double across;  // how far the clicks waver across the line, alternately to either side
+    int boneType;
+    bool made;
+  } cases[] = {
+      {"along the top", 0, 0, 0, false},
+      {"along the top, upper jaw", 0, 0, 1, false},
+      {"along the bottom, wavering", 180, 0.1, 0, false},
+      {"a band over the top", 0, 1.5, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraftScene scene;
+    int side = 1;
+    for (const double polar : {-30.0, -10.0, 10.0, 30.0}) {
+      const double p = (c.centre + polar) * M_PI / 180;
+      const double y = side * c.across;
+      side = -side;
+      const double r = std::sqrt(kBone * kBone - y * y);
+      scene.graft->GetContour()->InsertNextPoint(r * std::sin(p), y, r * std::cos(p));
+    }
+    if (c.made) {  // the band: back along the meridian the other side of it
+      for (const double polar : {30.0, 10.0, -10.0, -30.0}) {
+        const double p = (c.centre + polar) * M_PI / 180;
+        const double y = -2.0;
+        const double r = std::sqrt(kBone * kBone - y * y);
+        scene.graft->GetContour()->InsertNextPoint(r * std::sin(p), y, r * std::cos(p));
+      }
+    }
+    xVolumeFromMeshParams parameters = scene.graft->GetGraftParameters();
+    parameters.BoneType = c.boneType;
+    scene.reconstruction.ApplyGraft(parameters);
+    EXPECT_EQ(scene.graft->GetGraftId() != -1, c.made);
+    EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), c.made ? 1u : 0u);
+    if (c.made) {
+      EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+      continue;
+    }
+    ASSERT_EQ(scene.messages.size(), 1);
+    EXPECT_EQ(scene.messages[0].toStdString(),
+              "The bone graft could not be created: the contour encloses no area; click round the region the graft "
+              "is to cover, not along a line.");
+    QString message;
+    EXPECT_FALSE(scene.reconstruction.CanGoNext(message, 0));
   }
-  scene.reconstruction.ApplyGraft();
-  EXPECT_EQ(scene.graft->GetGraftId(), -1);
-  EXPECT_TRUE(scene.runtime.document->GetVolumeLabelsOfKind(87).empty()) << "no graft without a surface";
-  ASSERT_EQ(scene.messages.size(), 1);
-  EXPECT_EQ(scene.messages[0].toStdString(),
-            "The bone graft could not be created: the contour leaves no shell over the model; outline the region "
-            "all round.");
-  QString message;
-  EXPECT_FALSE(scene.reconstruction.CanGoNext(message, 0));
 }
 
 // The stored form: the keys in their order, a rewrite of what was read equal byte for byte, and
