@@ -42,8 +42,12 @@ constexpr double kSliverShare = 0.1;
 // a strip less than about a fiftieth of its length wide.
 constexpr double kFlatShare = 0.02;
 // The length of the mean outward normal at an outline's points from which its region faces one
-// way.
+// way; and its part against the side the jaw setting puts the shell on from which the region faces
+// against that side (for a region facing one way only, 120 degrees off it: where the insertion
+// direction read off the outline is turned round to the jaw's side, so that the shell is sought on
+// the bone's other side).
 constexpr double kFacesOneWay = 0.5;
+constexpr double kAgainstJaw = 0.5;
 
 // The vector area of the closed polygon through the points: its length the area, its direction
 // the polygon's normal.
@@ -189,6 +193,19 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
     if (message)
       *message = QObject::tr(
           "the contour encloses no area; click round the region the graft is to cover, not along a line");
+    return nullptr;
+  }
+  // The generation turns the insertion direction it reads off the outline round to the jaw's side
+  // (down for the upper jaw, up for the lower) when it points more than 120 degrees away from it,
+  // and looks for the shell on that side: over a region facing the other way (an upper jaw's
+  // occlusal face or palate with Maxilla unticked) it finds no room, or takes the bone's other side
+  // for the outlined one.  The box is what is wrong then, not the outline.
+  if (-facing[2] * (boneType == 1 ? -1.0 : 1.0) > kAgainstJaw) {
+    if (message)
+      *message = boneType == 1 ? QObject::tr("the outlined region faces up, and an upper jaw's graft is built "
+                                             "downwards. If the graft is on the lower jaw, untick Maxilla")
+                               : QObject::tr("the outlined region faces down, and a lower jaw's graft is built "
+                                             "upwards. If the graft is on the upper jaw, tick Maxilla");
     return nullptr;
   }
   // The base's surface, lighter, in the world: the re-orientation moves the temporary label's

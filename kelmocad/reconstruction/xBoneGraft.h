@@ -15,8 +15,10 @@
 // (xGraftCrumbs), so the graft is one body.  What the clip leaves under a tenth of the outline's
 // area times the thinner thickness is slivers, not a shell over the outline: no graft then (nor
 // when it leaves nothing), with the reason.  Refused before anything is built: an outline that
-// encloses no area seen along the side it faces (clicks along a line).  CreateGraft changes
-// neither the ids nor the contour; the caller adds the object and sets GraftId.
+// encloses no area seen along the side it faces (clicks along a line), and one whose region faces
+// more than 120 degrees away from the side BoneType builds the shell on (up for the lower jaw,
+// down for the upper), with a pointer to the Maxilla box.  CreateGraft changes neither the ids
+// nor the contour; the caller adds the object and sets GraftId.
 //
 // @warning GUI thread only.
 

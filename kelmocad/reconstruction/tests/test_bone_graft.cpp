@@ -654,6 +654,82 @@ TEST(BoneGraft, AnOutlineAlongALineIsRefusedAsEnclosingNoArea) {
   }
 }
 
+// The Maxilla box gives the shell its side: down for the upper jaw, up for the lower.  A region
+// outlined on the ball's bottom (an upper jaw's occlusal face or palate) with the box unticked
+// used to be refused for want of room on a jaw, and here got a shell over the ball's whole upper
+// part instead: it is refused, pointing at the box.  Ticked, the same outline is built under the
+// bone.  The top (a lower jaw's crest) is built with the box unticked, and the reverse mismatch
+// points at the box the other way.  A region on the side faces neither way: built with either.
+TEST(BoneGraft, ARegionFacingAwayFromTheJawSettingPointsAtTheMaxillaBox) {
+  const char* const upper =
+      "The bone graft could not be created: the outlined region faces down, and a lower jaw's graft is built "
+      "upwards. If the graft is on the upper jaw, tick Maxilla.";
+  const char* const lower =
+      "The bone graft could not be created: the outlined region faces up, and an upper jaw's graft is built "
+      "downwards. If the graft is on the lower jaw, untick Maxilla.";
+  // The ring's points `spread` degrees round its centre, which lies on the axis `axis` points along.
+  const auto ring = [](vtkPoints* contour, const std::array<double, 3>& axis, double spread) {
+    const std::array<double, 3> u = std::abs(axis[0]) > 0.5 ? std::array<double, 3>{0, 1, 0}
+                                                             : std::array<double, 3>{1, 0, 0};
+    const std::array<double, 3> v = {axis[1] * u[2] - axis[2] * u[1], axis[2] * u[0] - axis[0] * u[2],
+                                     axis[0] * u[1] - axis[1] * u[0]};
+    const double s = spread * M_PI / 180;
+    for (int i = 0; i < 24; ++i) {
+      const double a = 2 * M_PI * i / 24;
+      double p[3];
+      for (int k = 0; k < 3; ++k)
+        p[k] = kBone * (std::cos(s) * axis[k] + std::sin(s) * (std::cos(a) * u[k] + std::sin(a) * v[k]));
+      contour->InsertNextPoint(p);
+    }
+  };
+  const struct {
+    const char* name;
+    std::array<double, 3> axis;  // the outlined cap's centre direction
+    int boneType;
+    const char* refusal;  // null: built
+  } cases[] = {
+      {"bottom, box off", {0, 0, -1}, 0, upper}, {"bottom, box on", {0, 0, -1}, 1, nullptr},
+      {"top, box off", {0, 0, 1}, 0, nullptr},   {"top, box on", {0, 0, 1}, 1, lower},
+      {"side, box off", {0, -1, 0}, 0, nullptr}, {"side, box on", {0, -1, 0}, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraftScene scene;
+    ring(scene.graft->GetContour(), c.axis, 40);
+    xVolumeFromMeshParams parameters = scene.graft->GetGraftParameters();
+    parameters.BoneType = c.boneType;
+    scene.reconstruction.ApplyGraft(parameters);
+    xVolumeLabel* graft = scene.graft->GetGraftObject();
+    if (c.refusal) {
+      EXPECT_EQ(graft, nullptr);
+      EXPECT_TRUE(scene.runtime.document->GetVolumeLabelsOfKind(87).empty());
+      ASSERT_EQ(scene.messages.size(), 1);
+      EXPECT_EQ(scene.messages[0].toStdString(), c.refusal);
+      continue;
+    }
+    ASSERT_NE(graft, nullptr) << scene.messages.join("\n").toStdString();
+    EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+    const double r = kBone + 1.1;
+    EXPECT_TRUE(InShell(*graft, r * c.axis[0], r * c.axis[1], r * c.axis[2])) << "over the outlined cap";
+    EXPECT_FALSE(InShell(*graft, -r * c.axis[0], -r * c.axis[1], -r * c.axis[2])) << "not on the other side";
+  }
+
+  // A ring round the ball's middle (as round a crown's flanks) faces every way at once: neither
+  // taken for a line nor for a region facing away from either jaw.
+  for (const int boneType : {0, 1}) {
+    SCOPED_TRACE(boneType);
+    GraftScene scene;
+    ring(scene.graft->GetContour(), {0, 0, 1}, 90);
+    xVolumeFromMeshParams parameters = scene.graft->GetGraftParameters();
+    parameters.BoneType = boneType;
+    scene.reconstruction.ApplyGraft(parameters);
+    for (const QString& text : scene.messages) {
+      EXPECT_FALSE(text.contains("encloses no area")) << text.toStdString();
+      EXPECT_FALSE(text.contains("Maxilla")) << text.toStdString();
+    }
+  }
+}
+
 // The stored form: the keys in their order, a rewrite of what was read equal byte for byte, and
 // a value read over a member copies at most the member's bytes (a shorter one only its own).
 TEST(BoneGraft, TheRecordRewritesByteEqualAndReadsAtMostAMembersWidth) {

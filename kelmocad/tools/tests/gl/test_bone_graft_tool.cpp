@@ -303,8 +303,25 @@ TEST(BoneGraftTool, OpensInTheStateOfItsGraft) {
       ring->InsertNextPoint(at[0], at[1], at[2]);
     }
     tool->GetContour()->SetControlPoints(ring);
+    // The document's jaw is the upper one, so Maxilla is ticked: the cap faces up, away from the
+    // side an upper jaw's graft is built on (the build put it round the ball's lower part), and
+    // the refusal points at the box; the outline stays for the next try.
+    ASSERT_TRUE(tool->GetParams()->GetMaxillaValue());
+    tool->GetParams()->InvokeCreateGraft();
+    ASSERT_EQ(scene.messages.size(), 1);
+    EXPECT_TRUE(scene.messages[0].endsWith("If the graft is on the lower jaw, untick Maxilla."))
+        << scene.messages[0].toStdString();
+    EXPECT_EQ(graft->GetGraftObject(), nullptr);
+    EXPECT_EQ(OutlinePoints(*tool), kRing);
+    EXPECT_EQ(States(*tool->GetParams()), kOutlining);
+    scene.messages.clear();
+    tool->GetParams()->SetMaxilla(false);
     tool->GetParams()->InvokeCreateGraft();
     ASSERT_NE(graft->GetGraftObject(), nullptr) << scene.messages.join("\n").toStdString();
+    EXPECT_EQ(graft->boneType, 0);
+    const double over[3] = {0, 0, kBone + 1.1};
+    double value = 0;
+    EXPECT_TRUE(graft->GetGraftObject()->SampleAt(over, value) && value > 0) << "the shell is over the cap";
   }
   scene.runtime.mode->SetTool(0);
   {
