@@ -5,7 +5,9 @@
 #   2. the sanitizer build (clang, ASan + UBSan): the parsers' tests and the fuzz corpora, and
 #      the CAD libraries' tests (kelmocad/: core, params, scene, tools, reconstruction and the
 #      module with its panels and wizards; the OpenGL ones under Xvfb), on the libraries they
-#      link (geometry, gpu, the views and the widget kit), whose own tests it leaves out;
+#      link (geometry, gpu, the views and the widget kit), whose own tests it leaves out, as it
+#      leaves out the CAD results judged against CGAL and the whole workflows that take minutes
+#      there (the Release tree runs both);
 #   3. the thread-sanitizer build (clang) of the planner and CAD libraries, running their thread
 #      tests (every test whose suite name ends in "Threads", those of kelmocad/ and geometry/
 #      among them).
@@ -32,12 +34,13 @@ export LSAN_OPTIONS="suppressions=$VL_ROOT/cmake/lsan.supp"
 MESA_DRIVER="/usr/lib/$(gcc -dumpmachine)/dri/swrast_dri.so"
 SANITIZE_ENV=()
 [ -f "$MESA_DRIVER" ] && SANITIZE_ENV=(env "LD_PRELOAD=$MESA_DRIVER")
-# The provisional's whole-workflow tests mill the blockout on the processor: about 13 minutes each
-# under the sanitizers on a busy machine, so the limit leaves room above that.  A view test that
-# loses its X connection under the load aborts here (Qt gives up on the display): it runs once
-# more, as in the Release tree; a sanitizer report that comes twice fails the run.
+# The whole-workflow tests that take minutes under the sanitizers run in the Release tree only
+# (scripts/sanitizer-long-tests.txt says which and why).  A view test that loses its X connection
+# under the load aborts here (Qt gives up on the display): it runs once more, as in the Release
+# tree; a sanitizer report that comes twice fails the run.
+LONG_TESTS=$(vl_test_names_regex "$VL_ROOT/scripts/sanitizer-long-tests.txt")
 (cd "$VL_ROOT/build-sanitize" && "${XVFB[@]}" "${SANITIZE_ENV[@]}" ctest --output-on-failure -j "$VL_JOBS" \
-  --timeout 1800 --repeat until-pass:2)
+  --timeout 900 --repeat until-pass:2 -E "$LONG_TESTS")
 
 vl_configure_and_build "$VL_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_TSAN=ON -DVL_BUILD_TESTS=ON

@@ -43,3 +43,10 @@ vl_configure_and_build() {
     cmake --build "$dir" -j "$VL_JOBS"
   fi
 }
+
+# vl_test_names_regex <file>: a ctest regular expression matching the tests a file names, one per
+# line ('#' starts a comment); a name also matches the instances of a parameterised test ("name/…").
+vl_test_names_regex() {
+  grep -v '^\s*#' "$1" | awk 'NF {print $1}' | sed -e 's/[][\.*^$+?(){}|]/\\&/g' -e 's#.*#^&$|^&/#' \
+    | paste -sd'|'
+}
