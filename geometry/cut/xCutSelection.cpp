@@ -69,12 +69,14 @@ double NearestVertexDistance(vtkPolyData* part, const double point[3]) {
 // close by itself (over a narrow crown, say) the clip can leave a sliver of a few triangles
 // beside the region it outlines; taken as the part by the one loop point beside it, the sliver
 // made the rest of the model, on the other side, the part nearer to any seed.  Regions that no
-// loop point reaches (other pieces of the model) are never taken.
-void ExtractRegionAlongLoop(vtkPolyData* side, vtkPoints* loop, vtkPolyData* target) {
+// loop point reaches (other pieces of the model) are never taken.  Answers the size of the second
+// largest region a loop point reaches as a share of the one taken (0 with one such region).
+double ExtractRegionAlongLoop(vtkPolyData* side, vtkPoints* loop, vtkPolyData* target) {
   std::vector<std::int64_t> labels(static_cast<size_t>(side->GetNumberOfPolys()), -1);
   std::vector<RegionInfo> regions;
   LabelRegions(side, labels, regions, nullptr);
-  if (regions.empty()) return;
+  if (regions.empty()) return 0;
+  double split = 0;
   std::int32_t chosen = regions.front().label;
   if (regions.size() > 1) {
     std::vector<std::int64_t> sizeOf(regions.size(), 0);
@@ -94,15 +96,23 @@ void ExtractRegionAlongLoop(vtkPolyData* side, vtkPoints* loop, vtkPolyData* tar
     nearest->SetDataSet(side);
     nearest->BuildLocator();
     std::int32_t best = -1;
+    std::set<std::int32_t> reached;
     for (vtkIdType i = 0; i < loop->GetNumberOfPoints(); ++i) {
       const vtkIdType id = nearest->FindClosestPoint(loop->GetPoint(i));
       if (id < 0) continue;
       const std::int32_t r = regionOf[static_cast<size_t>(id)];
+      if (r >= 0) reached.insert(r);
       if (r >= 0 && (best < 0 || sizeOf[static_cast<size_t>(r)] > sizeOf[static_cast<size_t>(best)])) best = r;
     }
     if (best >= 0) chosen = best;
+    std::int64_t second = 0;
+    for (const std::int32_t r : reached)
+      if (r != chosen) second = std::max(second, sizeOf[static_cast<size_t>(r)]);
+    const std::int64_t kept = sizeOf[static_cast<size_t>(chosen)];
+    if (kept > 0) split = double(second) / double(kept);
   }
   ExtractLabelledCells(side, labels, chosen, target);
+  return split;
 }
 
 // Exchanges the parts when the second lies strictly nearer to the point.
@@ -619,6 +629,7 @@ void xCutSelection::PickProjectionSeed(vtkPoints* loop, bool seedSide) {
 bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
   QElapsedTimer timer;
   timer.start();
+  PartSplitShare = 0;
   if (!SourceMesh || !Primary || !Loop || Primary == Secondary || SourceMesh->GetNumberOfPolys() == 0 ||
       Loop->GetNumberOfPoints() == 0) {
     qInfo("xCutSelection::CutMeshInsideLoop nothing to cut");
@@ -651,8 +662,10 @@ bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
 
   vtkNew<vtkPolyData> partA;
   vtkNew<vtkPolyData> partB;
-  if (clip->GetOutput()->GetNumberOfPolys() > 0) ExtractRegionAlongLoop(clip->GetOutput(), loop, partA);
-  if (clip->GetClippedOutput()->GetNumberOfPolys() > 0) ExtractRegionAlongLoop(clip->GetClippedOutput(), loop, partB);
+  double splitA = 0, splitB = 0;
+  if (clip->GetOutput()->GetNumberOfPolys() > 0) splitA = ExtractRegionAlongLoop(clip->GetOutput(), loop, partA);
+  if (clip->GetClippedOutput()->GetNumberOfPolys() > 0)
+    splitB = ExtractRegionAlongLoop(clip->GetClippedOutput(), loop, partB);
   if (!nearestKind) {
     qInfo("xCutSelection::CutMeshInsideLoop %g %lld %lld", timer.elapsed() * 0.001,
           static_cast<long long>(clip->GetOutput()->GetNumberOfCells()),
@@ -682,6 +695,7 @@ bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
     OrderMeshesByExtent(wanted, other, axisOf[Mode], Mode % 2 == 0);
   }
 
+  PartSplitShare = wanted == partA.GetPointer() ? splitA : splitB;
   CopyMesh(wanted, Primary, false, false);
   if (Secondary) CopyMesh(other, Secondary, false, false);
   return true;

@@ -15,6 +15,9 @@
 //   8     the part nearer to the seed projected from the loop along the direction
 //         (SetDirection; a direction shorter than 1.1920929e-7 asks for EstimateCutDirection);
 //   other modes make no choice: Primary gets the side outside the selected region.
+// The pieces dropped are told: where the loop runs beside itself closer than the mesh's
+// triangles, its two ways meet at vertices and part the side between them into pieces of real
+// size, of which only the largest is the part (GetPartSplitShare).
 // Modes 1 and 8 select the largest region, the others the smallest.  A loop under three points,
 // a source without triangles or a loop that does not divide the mesh writes nothing: both
 // outputs stay as they were.  The source may also be one of the outputs.
@@ -99,6 +102,11 @@ class xCutSelection {
   bool CutOffset(vtkPolyData* labelMesh, vtkPolyData* output, const xCutOffsetProfile& profile,
                  const float* fixedDirection,
                  const xCutOffsetSettings& settings = xCutOffsetSettings());
+  // After CutMeshInsideLoop: the size (in triangles) of the second largest region of Primary's
+  // side along the loop as a share of the region Primary holds; 0 when the side lies along the
+  // loop in one piece.  A sliver beside the loop holds a few hundredths; a side the loop parted
+  // where its two ways meet holds a good share more.
+  double GetPartSplitShare() const { return PartSplitShare; }
   // The seed point: the caller's, or the one mode 8 found.
   const float* GetSeedPoint() const { return SeedPoint; }
   // Whether the strip pre-split stands: the cut then runs on the split copy and its curve.
@@ -125,4 +133,5 @@ class xCutSelection {
   float SeedPoint[3] = {0, 0, 0};
   float Direction[3] = {0, 0, 0};
   bool StripBuilt = false;
+  double PartSplitShare = 0;
 };

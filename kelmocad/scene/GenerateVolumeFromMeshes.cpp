@@ -38,6 +38,10 @@
 
 namespace {
 
+// The share of the enclosed part's largest piece that a second piece along the contour reaches
+// when the contour has parted the region it encloses (slivers beside it stay near a tenth).
+constexpr double kPartedShare = 0.25;
+
 // Moves every point's x to (x - x0) * factor + x0.
 void StretchAlongX(vtkPolyData* mesh, double x0, double factor) {
   vtkPoints* points = mesh->GetPoints();
@@ -337,11 +341,13 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   auto secondStrip = vtkSmartPointer<vtkPolyData>::New();
   auto inside = vtkSmartPointer<vtkPolyData>::New();
   auto enclosed = vtkSmartPointer<vtkPolyData>::New();
+  double enclosedSplit = 0;
   {
     auto preparation = std::make_unique<xCreateGingivaBaseProgress>(
         source, double(outer), double(defaults->GetVolumeFromMeshesC()), &contour, firstStrip, secondStrip, inside,
         params.Reorient);
     preparation->SetEnclosedPart(enclosed);
+    preparation->SetEnclosedSplitShare(&enclosedSplit);
     std::unique_ptr<xProgress> job = std::move(preparation);
     RunWithProgressDialog(job, QObject::tr("Prepare ") + params.Title, false, false);
   }
@@ -457,6 +463,14 @@ std::shared_ptr<xVolumeLabel> GenerateVolumeFromMeshes(xVolumeFromMeshResult& re
   if (IsStripAlongContour(enclosed, source->GetMesh(), contour)) {
     if (xCADLog* log = GetCADLog()) log->Write("the contour encloses a strip along itself", true);
     return refuse(QObject::tr("the contour leaves no shell over the model; outline the region all round"));
+  }
+  // A contour whose way back runs closer beside its way out than the model's triangles meets
+  // itself there and parts what it encloses into pieces; the shell stood over the largest piece
+  // alone (half of a hairpin outline), which is not what was outlined.
+  if (enclosedSplit >= kPartedShare) {
+    if (xCADLog* log = GetCADLog()) log->Write("the contour parts its region where it meets itself", true);
+    return refuse(QObject::tr("the contour meets itself and parts the region it encloses; keep its sides farther "
+                              "apart"));
   }
   return label;
 }

@@ -32,7 +32,9 @@
 // it runs on round the model; the same message), and for a shell left without a surface (an
 // outline that parts off no area) or over a part that is a strip along the contour (its mean
 // width, twice its area over the contour's length, under two of its mean edges: clicks along a
-// line; the same message as for no surface).  The contour ids are in the source mesh's frame.
+// line; the same message as for no surface), and for a contour that met itself and parted what it
+// encloses (a second piece of the enclosed side along it a quarter of the piece kept, or more:
+// the shell would stand over that piece alone).  The contour ids are in the source mesh's frame.
 //
 // @warning GUI thread only: the steps block in the progress dialogs.
 

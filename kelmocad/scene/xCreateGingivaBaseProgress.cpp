@@ -228,7 +228,10 @@ void xCreateGingivaBaseProgress::Run() {
     float direction[3];
     if (UndercutDirectionInMeshFrame(*model, direction)) cut.SetDirection(direction[0], direction[1], direction[2]);
   }
-  if (!cut.CutMeshInsideLoop(false)) {
+  if (enclosedSplitShare) *enclosedSplitShare = 0.0;
+  if (cut.CutMeshInsideLoop(false)) {
+    if (enclosedSplitShare) *enclosedSplitShare = cut.GetPartSplitShare();
+  } else {
     float direction[3];
     ProjectionDirection(*model, cut, direction);
     InsideByProjection(mesh, loop, direction, insidePart, scratch);

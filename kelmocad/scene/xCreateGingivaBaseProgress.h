@@ -65,6 +65,13 @@ class xCreateGingivaBaseProgress : public xProgress {
   // owned; none by default.
   void SetEnclosedPart(vtkPolyData* part) { enclosedPart = part; }
 
+  // A number that takes, as step 2 cut the inside part, the second largest piece of its side
+  // along the contour as a share of the piece it was cut from (xCutSelection::GetPartSplitShare):
+  // a good share where the contour met itself and parted what it encloses.  0 when that side lay
+  // along it in one piece, or the contour did not cut the model in two.  Not owned (the job is
+  // deleted when its dialog ends); none by default.
+  void SetEnclosedSplitShare(double* share) { enclosedSplitShare = share; }
+
   void Run() override;
   void Abort() override {}
 
@@ -83,5 +90,6 @@ class xCreateGingivaBaseProgress : public xProgress {
   vtkPolyData* enclosedPart = nullptr;
   float stripAngle = 1.5707964f;
   float stripPointSpacing = 0.0f;
+  double* enclosedSplitShare = nullptr;
   bool reorient;
 };

@@ -185,7 +185,42 @@ TEST(CutSelection, ANarrowFingerOfTheLoopKeepsTheOutlinedRegionNotASliver) {
       EXPECT_GT(inside->GetBounds()[4], 10 * std::cos(62 * M_PI / 180)) << "the cap ends at its rim";
       EXPECT_NEAR(rest->GetBounds()[4], -10.0, 0.1);
       EXPECT_GT(inside->GetNumberOfPolys(), sphere->GetOutput()->GetNumberOfPolys() / 20);
+      EXPECT_LT(cut.GetPartSplitShare(), 0.25) << "a sliver does not part the cap";
     }
+  }
+}
+
+// Out along the equator and back beside it (as clicks out along a jaw's face and back), `ends`
+// apart at both ends and `middle` apart halfway.  Where the ways come closer than the triangles
+// they meet at vertices and part the strip between them into pieces of real size, of which the
+// inside part is the largest only; the cut tells the share of the next.  Ways that stay apart
+// leave the strip in one piece.
+TEST(CutSelection, AHairpinLoopWhoseWaysMeetTellsThePartedShare) {
+  const struct {
+    double ends, middle;
+    bool parted;
+  } cases[] = {{3.0, 0.05, true}, {3.0, 3.0, false}};
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(10);
+  sphere->SetThetaResolution(48);
+  sphere->SetPhiResolution(48);
+  sphere->Update();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ends << " apart, " << c.middle << " halfway");
+    // Half the gap in degrees of polar angle, k of 24 steps along.
+    const auto half = [&c](int k) {
+      return (c.middle + (c.ends - c.middle) * std::abs(k - 12) / 12.0) / 2 / 10 * 180 / M_PI;
+    };
+    const auto along = [](int k) { return -M_PI / 3 + 2 * M_PI / 3 * k / 24; };
+    auto loop = vtkSmartPointer<vtkPoints>::New();
+    for (int k = 0; k <= 24; ++k) loop->InsertNextPoint(OnSphere(90 - half(k), along(k)).data());
+    for (int k = 24; k >= 0; --k) loop->InsertNextPoint(OnSphere(90 + half(k), along(k)).data());
+    vtkNew<xPolyData> inside, rest;
+    xCutSelection cut(sphere->GetOutput(), inside, rest, loop, 8);
+    cut.SetDirection(1, 0, 0);
+    ASSERT_TRUE(cut.CutMeshInsideLoop(false));
+    EXPECT_EQ(cut.GetPartSplitShare() >= 0.25, c.parted) << cut.GetPartSplitShare();
+    EXPECT_LT(inside->GetNumberOfPolys(), rest->GetNumberOfPolys()) << "the strip is the inside part";
   }
 }
 

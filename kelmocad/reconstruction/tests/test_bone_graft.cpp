@@ -470,6 +470,84 @@ TEST(BoneGraft, AnOutlineRunningBesideItselfCoversTheOutlinedCap) {
   }
 }
 
+// A wall like a jaw's labial face: the side of an upright disc of bone of radius kWall, 12 high,
+// on a grid of 0.5; its front faces -y.
+constexpr double kWall = 20.0;
+
+std::shared_ptr<xVolumeLabel> LabialWall(int id) {
+  auto bone = std::make_shared<xVolumeLabel>("Bone 1", 45, id);
+  const double spacing = 0.5, origin[3] = {-24.25, -24.25, -8.25};  // no voxel on a face
+  const int dims[3] = {98, 98, 34};
+  const double step[3] = {spacing, spacing, spacing};
+  bone->SetGrid(dims, step, origin);
+  double* values = bone->GetVolumeValues();
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i) {
+        const double x = origin[0] + i * spacing, y = origin[1] + j * spacing, z = origin[2] + k * spacing;
+        values[i + dims[0] * (j + dims[1] * k)] = std::min(kWall - std::sqrt(x * x + y * y), 6.0 - std::abs(z));
+      }
+  bone->GetVolume()->Modified();
+  bone->UpdatePipeline();
+  return bone;
+}
+
+// The point of the wall's face at `degrees` round from its front and height z.
+void WallPoint(vtkPoints* contour, double degrees, double z) {
+  const double a = degrees * M_PI / 180;
+  contour->InsertNextPoint(kWall * std::sin(a), -kWall * std::cos(a), z);
+}
+
+// Six clicks out along the wall's face and back `width` beside them.  Where the way back runs
+// closer beside the way out than the wall's triangles, the two ways meet at vertices and part the
+// strip between them into pieces: the shell stood over the largest piece alone, half the span,
+// and no word was said.  Such an outline is refused with its reason; an outline whose sides
+// stay apart gets a graft over the whole span, on the face only.
+TEST(BoneGraft, AHairpinOutlineIsCoveredWholeOrRefusedWhereItsSidesMeet) {
+  const struct {
+    double width;
+    bool made;
+  } cases[] = {{1.0, false}, {1.5, true}, {3.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    GraftScene scene{BoneMaker(LabialWall)};
+    for (const double a : {-50.0, 0.0, 50.0}) WallPoint(scene.graft->GetContour(), a, c.width / 2);
+    for (const double a : {50.0, 0.0, -50.0}) WallPoint(scene.graft->GetContour(), a, -c.width / 2);
+    xVolumeFromMeshParams parameters;
+    parameters.Offset = 0.1f;
+    parameters.MaxThickness = 3.0f;
+    parameters.PerimeterThickness = 2.0f;
+    parameters.Smoothness = 3.0f;
+    parameters.BoneType = 0;
+    scene.reconstruction.ApplyGraft(parameters);
+    xVolumeLabel* graft = scene.graft->GetGraftObject();
+    EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), c.made ? 1u : 0u);
+    if (!c.made) {
+      EXPECT_EQ(graft, nullptr);
+      ASSERT_EQ(scene.messages.size(), 1);
+      EXPECT_EQ(scene.messages[0].toStdString(),
+                "The bone graft could not be created: the contour meets itself and parts the region it encloses; "
+                "keep its sides farther apart.");
+      continue;
+    }
+    EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
+    ASSERT_NE(graft, nullptr);
+    auto shell = vtkSmartPointer<vtkPolyData>::New();
+    graft->GetWorldMesh(shell);
+    double bounds[6];
+    shell->GetBounds(bounds);
+    // The end clicks stand at x = -15.3 and 15.3.
+    EXPECT_LT(bounds[0], -13.0) << "over the left end";
+    EXPECT_GT(bounds[1], 13.0) << "over the right end";
+    EXPECT_LT(bounds[3], -10.0) << "on the face, not round the wall";
+    vtkNew<vtkPolyDataConnectivityFilter> pieces;
+    pieces->SetInputData(shell);
+    pieces->SetExtractionModeToAllRegions();
+    pieces->Update();
+    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+  }
+}
+
 // The ball under a bowl of the same bone `gap` over the cap it covers (out to 60 degrees from the
 // top): teeth biting down close over the crest, on a grid of 0.25.
 std::shared_ptr<xVolumeLabel> BallUnderBowl(int id, double gap) {
