@@ -34,6 +34,19 @@ using vltest::CgalMesh;
 
 namespace {
 
+// Collects what the record tells the user instead of showing it.
+struct ToldTexts {
+  std::vector<QString> texts;
+  vl::MessageSink previous;
+  ToldTexts() {
+    previous = vl::SetMessageSink([this](const vl::MessageRequest& m) {
+      texts.push_back(m.text);
+      return int(QMessageBox::Ok);
+    });
+  }
+  ~ToldTexts() { vl::SetMessageSink(previous); }
+};
+
 CgalMesh Oriented(vtkPolyData* mesh) {
   CgalMesh out = vltest::ToCgalMesh(mesh);
   CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
@@ -45,6 +58,16 @@ double Volume(vtkPolyData* mesh) {
   mass->SetInputData(mesh);
   mass->Update();
   return mass->GetVolume();
+}
+
+// The merged bar is `parts` closed pieces, as admesh counts them and CGAL sees it; admesh's report
+// goes to `report` where given.
+void ExpectClosedInParts(vtkPolyData* mesh, int parts, vltest::AdmeshReport* report = nullptr) {
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+  if (report) *report = admesh;
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, parts) << admesh.text;
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
 }
 
 }  // namespace
@@ -82,11 +105,9 @@ TEST(BarCustomAbutmentPeer, TheMergedBarIsOneClosedShellWithTheVolumeOfCgalsBool
   vtkNew<vtkPolyData> mesh;
   merged->GetWorldMesh(mesh);
   EXPECT_NEAR(Volume(mesh), expected, 1e-4 * expected);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  vltest::AdmeshReport admesh;
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1, &admesh));
   EXPECT_NEAR(admesh.volume, expected, 1e-3 * expected);
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
   EXPECT_EQ(pillar.GetAppliedOffset(), 0.f) << "the pillar is left at its own size";
 }
 
@@ -118,10 +139,7 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
   ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
   merged->GetWorldMesh(mesh);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1));
   EXPECT_NEAR(Volume(mesh), Volume(bare), 1e-4 * Volume(bare));
   EXPECT_LE(mesh->GetBounds()[5], top + 1e-4) << "nothing of the tube stands out of the bar";
   EXPECT_GT(mesh->GetNumberOfPolys(), bare->GetNumberOfPolys()) << "the bar is split where the tube meets it";
@@ -135,11 +153,7 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
 
 TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTold) {
   vltest::App();
-  std::vector<QString> told;
-  const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& m) {
-    told.push_back(m.text);
-    return int(QMessageBox::Ok);
-  });
+  ToldTexts told;
   // No abutment shows a mesh, so none is joined to the bar and nothing carries it round the
   // middle channel, which is wider than the bar.  The teeth 36, 35 and 34 are the record's Ids 0
   // to 2: the line names the tooth, not its Id.
@@ -159,19 +173,16 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
       << "the channel cuts this bar in two";
 
   EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
-  vl::SetMessageSink(previous);
-  EXPECT_EQ(told.size(), 1u);
-  for (const QString& text : told)
+  EXPECT_EQ(told.texts.size(), 1u);
+  for (const QString& text : told.texts)
     EXPECT_TRUE(text.contains(QStringLiteral("Screw Access: the channel of tooth 35 would cut the bar apart")))
         << text.toStdString();
   xMeshLabel* merged = f.Find(r.GetBarMergedId());
   ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
   merged->GetWorldMesh(mesh);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  vltest::AdmeshReport admesh;
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1, &admesh));
   const double whole = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
   EXPECT_NEAR(admesh.volume, whole, 1e-3 * whole) << "the whole bar, end to end";
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-4);
@@ -179,19 +190,6 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
 }
 
 namespace {
-
-// Collects what the record tells the user instead of showing it.
-struct ToldTexts {
-  std::vector<QString> texts;
-  vl::MessageSink previous;
-  ToldTexts() {
-    previous = vl::SetMessageSink([this](const vl::MessageRequest& m) {
-      texts.push_back(m.text);
-      return int(QMessageBox::Ok);
-    });
-  }
-  ~ToldTexts() { vl::SetMessageSink(previous); }
-};
 
 QString UncutLine(const char* fdi) {
   return QStringLiteral("Minimal Thickness: the minimal thickness of tooth %1 was not cut out of the bar, as its abutment "
@@ -267,12 +265,8 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
   const double bare = Volume(barWorld), kept = Volume(mesh);
   std::cout << "bar " << bare << " mm3, merged " << kept << " mm3, CGAL " << expected << " mm3\n";
   EXPECT_NEAR(kept, expected, 1e-3 * expected) << "every segment of the bar is kept";
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
-  const CgalMesh result = vltest::ToCgalMesh(mesh);
-  EXPECT_TRUE(CGAL::is_closed(result));
-  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(result));
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1));
+  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(vltest::ToCgalMesh(mesh)));
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-3) << "from one end of the bar";
   EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-3) << "to the other";
 
@@ -306,11 +300,8 @@ TEST(BarCustomAbutmentPeer, PiecesThatStayApartAreKeptAndTold) {
   ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
   merged->GetWorldMesh(mesh);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 2) << admesh.text;
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 2));
   EXPECT_NEAR(mesh->GetBounds()[1], post->GetBounds()[1], 1e-3) << "the post apart is kept";
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
   ASSERT_EQ(told.texts.size(), 1u);
   EXPECT_TRUE(told.texts.front().contains(QStringLiteral("The merged bar is in 2 separate pieces"))) << told.texts.front().toStdString();
 }
