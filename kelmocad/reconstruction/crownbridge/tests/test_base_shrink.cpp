@@ -6,6 +6,7 @@
 #include "../../../core/tests/TestLog.h"
 #include "MeshChecks.h"
 #include "MeshFixtures.h"
+#include "SurfaceDistance.h"
 #include "TestSupport.h"
 #include "xBaseShrink.h"
 #include "xLoadProject.h"
@@ -84,20 +85,6 @@ int RegionCount(vtkPolyData* mesh) {
   regions->SetExtractionModeToAllRegions();
   regions->Update();
   return regions->GetNumberOfExtractedRegions();
-}
-
-// How far the farthest point of mesh lies outside the closed, outward-facing surface (negative
-// when all lie inside).
-double FarthestOutside(vtkPolyData* mesh, vtkPolyData* surface) {
-  vtkNew<vtkImplicitPolyDataDistance> distance;
-  distance->SetInput(surface);
-  double farthest = -1e30;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    farthest = std::max(farthest, distance->EvaluateFunction(p));
-  }
-  return farthest;
 }
 
 }  // namespace
@@ -330,8 +317,8 @@ TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhen
     }
     ASSERT_GT(tube->GetNumberOfPolys(), 0);
     EXPECT_GT(curve->GetNumberOfPoints(), 0) << "where the tube meets the source";
-    EXPECT_LT(FarthestOutside(tube, source), 1e-3) << "the tube lies inside the source";
-    EXPECT_LT(FarthestOutside(result, source), 1e-3) << "and so does the shrunk body with its tube";
+    EXPECT_LT(vltest::FarthestOutside(tube, source), 1e-3) << "the tube lies inside the source";
+    EXPECT_LT(vltest::FarthestOutside(result, source), 1e-3) << "and so does the shrunk body with its tube";
     // The wall fills the shell between the two balls round the channel at its foot and its top:
     // twice a disc of radius 1.7 about 0.4 deep.
     EXPECT_NEAR(Volume(result) - volume, 2 * M_PI * 1.7 * 1.7 * 0.4, 1.0);
