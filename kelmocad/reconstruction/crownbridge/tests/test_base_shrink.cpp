@@ -6,7 +6,7 @@
 #include "../../../core/tests/TestLog.h"
 #include "MeshChecks.h"
 #include "MeshFixtures.h"
-#include "SurfaceDistance.h"
+#include "MeshMeasures.h"
 #include "TestSupport.h"
 #include "xBaseShrink.h"
 #include "xLoadProject.h"
@@ -24,7 +24,6 @@
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMassProperties.h>
 #include <vtkPointData.h>
-#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
@@ -77,14 +76,6 @@ double Volume(vtkPolyData* mesh) {
   mass->SetInputData(mesh);
   mass->Update();
   return mass->GetVolume();
-}
-
-int RegionCount(vtkPolyData* mesh) {
-  vtkNew<vtkPolyDataConnectivityFilter> regions;
-  regions->SetInputData(mesh);
-  regions->SetExtractionModeToAllRegions();
-  regions->Update();
-  return regions->GetNumberOfExtractedRegions();
 }
 
 }  // namespace
@@ -308,7 +299,7 @@ TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhen
     }
     EXPECT_TRUE(message.isEmpty());
     EXPECT_EQ(vltest::OpenEdgeCount(result), 0);
-    EXPECT_EQ(RegionCount(result), 1) << "nothing of the tube stands apart from the shrunk body";
+    EXPECT_EQ(vltest::RegionCount(result), 1) << "nothing of the tube stands apart from the shrunk body";
     if (!c.wall) {
       EXPECT_EQ(tube->GetNumberOfPolys(), 0) << "no wall for a channel that misses the source";
       EXPECT_EQ(curve->GetNumberOfPoints(), 0);

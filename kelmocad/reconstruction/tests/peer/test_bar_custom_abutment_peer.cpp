@@ -22,7 +22,6 @@
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
-#include <QMessageBox>
 
 #include <vtkMassProperties.h>
 
@@ -33,19 +32,6 @@ using barsites::Sites;
 using vltest::CgalMesh;
 
 namespace {
-
-// Collects what the record tells the user instead of showing it.
-struct ToldTexts {
-  std::vector<QString> texts;
-  vl::MessageSink previous;
-  ToldTexts() {
-    previous = vl::SetMessageSink([this](const vl::MessageRequest& m) {
-      texts.push_back(m.text);
-      return int(QMessageBox::Ok);
-    });
-  }
-  ~ToldTexts() { vl::SetMessageSink(previous); }
-};
 
 CgalMesh Oriented(vtkPolyData* mesh) {
   CgalMesh out = vltest::ToCgalMesh(mesh);
@@ -153,7 +139,7 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
 
 TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTold) {
   vltest::App();
-  ToldTexts told;
+  vltest::MessageRecorder told;
   // No abutment shows a mesh, so none is joined to the bar and nothing carries it round the
   // middle channel, which is wider than the bar.  The teeth 36, 35 and 34 are the record's Ids 0
   // to 2: the line names the tooth, not its Id.
@@ -173,10 +159,10 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
       << "the channel cuts this bar in two";
 
   EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
-  EXPECT_EQ(told.texts.size(), 1u);
-  for (const QString& text : told.texts)
-    EXPECT_TRUE(text.contains(QStringLiteral("Screw Access: the channel of tooth 35 would cut the bar apart")))
-        << text.toStdString();
+  EXPECT_EQ(told.Messages().size(), 1u);
+  for (const vl::MessageRequest& box : told.Messages())
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Screw Access: the channel of tooth 35 would cut the bar apart")))
+        << box.text.toStdString();
   xMeshLabel* merged = f.Find(r.GetBarMergedId());
   ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
@@ -207,7 +193,7 @@ QString UncutLine(const char* fdi) {
 // through every post.
 TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndNamesTheSitesLeftUncut) {
   vltest::App();
-  ToldTexts told;
+  vltest::MessageRecorder told;
   Sites f(true, {-14.0, -5.0, 5.0, 14.0}, {"35", "33", "43", "45"});
   xBarCustomAbutmentReconstruction& r = f.record;
   ASSERT_EQ(f.keys, (std::vector<int>{0, 1, 2, 3}));
@@ -270,8 +256,8 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-3) << "from one end of the bar";
   EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-3) << "to the other";
 
-  ASSERT_EQ(told.texts.size(), 1u) << "one box for the merge";
-  const QString& text = told.texts.front();
+  ASSERT_EQ(told.Messages().size(), 1u) << "one box for the merge";
+  const QString& text = told.Messages().front().text;
   EXPECT_TRUE(text.contains(UncutLine("33"))) << text.toStdString();
   EXPECT_TRUE(text.contains(UncutLine("45"))) << text.toStdString();
   EXPECT_EQ(text.count(QStringLiteral("Minimal Thickness:")), 2) << "the filled sites 35 and 43 are not named";
@@ -282,7 +268,7 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
 // the user is told instead of the smaller one vanishing behind the channel's clean-up.
 TEST(BarCustomAbutmentPeer, PiecesThatStayApartAreKeptAndTold) {
   vltest::App();
-  ToldTexts told;
+  vltest::MessageRecorder told;
   Sites f;
   xBarCustomAbutmentReconstruction& r = f.record;
   f.AddMiddlePillar();
@@ -302,6 +288,7 @@ TEST(BarCustomAbutmentPeer, PiecesThatStayApartAreKeptAndTold) {
   merged->GetWorldMesh(mesh);
   ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 2));
   EXPECT_NEAR(mesh->GetBounds()[1], post->GetBounds()[1], 1e-3) << "the post apart is kept";
-  ASSERT_EQ(told.texts.size(), 1u);
-  EXPECT_TRUE(told.texts.front().contains(QStringLiteral("The merged bar is in 2 separate pieces"))) << told.texts.front().toStdString();
+  ASSERT_EQ(told.Messages().size(), 1u);
+  const QString& text = told.Messages().front().text;
+  EXPECT_TRUE(text.contains(QStringLiteral("The merged bar is in 2 separate pieces"))) << text.toStdString();
 }

@@ -7,7 +7,7 @@
 #include "../../../../../geometry/tests/peer/xCgalMeshes.h"
 #include "../../../tests/DomeOnLowStump.h"
 #include "../../../tests/ShrinkOpsFixture.h"
-#include "../SurfaceDistance.h"
+#include "../MeshMeasures.h"
 #include "xCrownShrink.h"
 #include "MeshFixtures.h"
 #include "xMeshAppend.h"

@@ -1,10 +1,12 @@
 #pragma once
-// How far a shrunk or grown mesh strays from the surface it must keep within, by VTK's signed
-// distance (positive outside a closed, outward-facing surface).
+// Measures of a result mesh the crown-and-bridge tests share: how far it strays outside the
+// surface it must keep within (VTK's signed distance, positive outside a closed, outward-facing
+// surface), and how many pieces it falls into.
 
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
 
 #include <algorithm>
 
@@ -22,6 +24,15 @@ inline double FarthestOutside(vtkPolyData* mesh, vtkPolyData* surface) {
     farthest = std::max(farthest, distance->EvaluateFunction(p));
   }
   return farthest;
+}
+
+// The mesh's connected pieces, as VTK's connectivity filter counts them.
+inline int RegionCount(vtkPolyData* mesh) {
+  vtkNew<vtkPolyDataConnectivityFilter> regions;
+  regions->SetInputData(mesh);
+  regions->SetExtractionModeToAllRegions();
+  regions->Update();
+  return regions->GetNumberOfExtractedRegions();
 }
 
 }  // namespace vltest
