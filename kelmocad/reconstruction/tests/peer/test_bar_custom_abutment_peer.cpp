@@ -46,6 +46,13 @@ double Volume(vtkPolyData* mesh) {
   return mass->GetVolume();
 }
 
+// The merged bar's object, with its mesh in world coordinates put into `mesh`; null without one.
+xMeshLabel* MergedBar(Sites& f, vtkPolyData* mesh) {
+  xMeshLabel* merged = f.Find(f.record.GetBarMergedId());
+  if (merged) merged->GetWorldMesh(mesh);
+  return merged;
+}
+
 // The merged bar is `parts` closed pieces, as admesh counts them and CGAL sees it; admesh's report
 // goes to `report` where given.
 void ExpectClosedInParts(vtkPolyData* mesh, int parts, vltest::AdmeshReport* report = nullptr) {
@@ -86,10 +93,8 @@ TEST(BarCustomAbutmentPeer, TheMergedBarIsOneClosedShellWithTheVolumeOfCgalsBool
   ASSERT_LT(expected, peerUnion - 1.0) << "the channel cuts into the middle post";
 
   ASSERT_TRUE(r.MergeBar());
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
   EXPECT_NEAR(Volume(mesh), expected, 1e-4 * expected);
   vltest::AdmeshReport admesh;
   ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1, &admesh));
@@ -121,10 +126,9 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
 
   middle->SetTubeThickness(0.5f);
   ASSERT_TRUE(r.MergeBar());
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
+  xMeshLabel* merged = MergedBar(f, mesh);
+  ASSERT_NE(merged, nullptr);
   ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1));
   EXPECT_NEAR(Volume(mesh), Volume(bare), 1e-4 * Volume(bare));
   EXPECT_LE(mesh->GetBounds()[5], top + 1e-4) << "nothing of the tube stands out of the bar";
@@ -163,10 +167,8 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
   for (const vl::MessageRequest& box : told.Messages())
     EXPECT_TRUE(box.text.contains(QStringLiteral("Screw Access: the channel of tooth 35 would cut the bar apart")))
         << box.text.toStdString();
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
   vltest::AdmeshReport admesh;
   ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1, &admesh));
   const double whole = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
@@ -244,10 +246,8 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
   ASSERT_GT(withoutCuts - expected, 1.0) << "the narrow sites' cuts take off what rises above their posts";
 
   EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
   const double bare = Volume(barWorld), kept = Volume(mesh);
   std::cout << "bar " << bare << " mm3, merged " << kept << " mm3, CGAL " << expected << " mm3\n";
   EXPECT_NEAR(kept, expected, 1e-3 * expected) << "every segment of the bar is kept";
@@ -282,10 +282,8 @@ TEST(BarCustomAbutmentPeer, PiecesThatStayApartAreKeptAndTold) {
   ASSERT_GT(post->GetBounds()[0], barWorld->GetBounds()[1] + 1.0);
 
   EXPECT_FALSE(r.MergeBar());
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
   ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 2));
   EXPECT_NEAR(mesh->GetBounds()[1], post->GetBounds()[1], 1e-3) << "the post apart is kept";
   ASSERT_EQ(told.Messages().size(), 1u);
