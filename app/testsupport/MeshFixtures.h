@@ -63,8 +63,7 @@ inline vtkSmartPointer<vtkPolyData> BoxMesh(const double bounds[6]) {
   vtkNew<vtkTriangleFilter> triangles;
   triangles->SetInputConnection(cube->GetOutputPort());
   triangles->Update();
-  vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
-  return mesh;
+  return triangles->GetOutput();
 }
 
 // The box with its faces joined into one closed surface and each triangle split into
@@ -77,8 +76,7 @@ inline vtkSmartPointer<vtkPolyData> FineBoxMesh(const double bounds[6], int subd
   finer->SetInputConnection(merged->GetOutputPort());
   finer->SetNumberOfSubdivisions(subdivisions);
   finer->Update();
-  vtkSmartPointer<vtkPolyData> mesh = finer->GetOutput();
-  return mesh;
+  return finer->GetOutput();
 }
 
 }  // namespace vltest
