@@ -1,8 +1,10 @@
 #pragma once
-// Generated meshes the tests share: triangulated spheres and domes from VTK's sphere source, and
-// the triangulated unit cube.
+// Generated meshes the tests share: triangulated spheres and domes from VTK's sphere source, the
+// triangulated unit cube, and boxes, plain or split as finely as a scan.
 
+#include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
+#include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -52,6 +54,29 @@ inline vtkSmartPointer<vtkPolyData> CubeMesh(double x = 0, double y = 0, double 
   triangles->SetInputConnection(cube->GetOutputPort());
   triangles->Update();
   return triangles->GetOutput();
+}
+
+// The box of `bounds` (x0, x1, y0, y1, z0, z1) as 12 triangles, each face with points of its own.
+inline vtkSmartPointer<vtkPolyData> BoxMesh(const double bounds[6]) {
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
+  vtkNew<vtkTriangleFilter> triangles;
+  triangles->SetInputConnection(cube->GetOutputPort());
+  triangles->Update();
+  return triangles->GetOutput();
+}
+
+// The box with its faces joined into one closed surface and each triangle split into
+// 4^subdivisions, as fine as a scan is for work that cuts the model's own surface (4: 1.25 mm over
+// a 20 mm side).
+inline vtkSmartPointer<vtkPolyData> FineBoxMesh(const double bounds[6], int subdivisions = 4) {
+  vtkNew<vtkCleanPolyData> merged;
+  merged->SetInputData(BoxMesh(bounds));
+  vtkNew<vtkLinearSubdivisionFilter> finer;
+  finer->SetInputConnection(merged->GetOutputPort());
+  finer->SetNumberOfSubdivisions(subdivisions);
+  finer->Update();
+  return finer->GetOutput();
 }
 
 }  // namespace vltest

@@ -5,6 +5,7 @@
 
 #include "TMeshBoolean.h"
 #include "TOffMeshReader.h"
+#include "xCgalMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,11 @@
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Nef_polyhedron_3.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/convert_nef_polyhedron_to_polygon_mesh.h>
 
-#include <array>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -35,25 +32,8 @@ using NefBody = CGAL::Nef_polyhedron_3<ExactKernel>;
 
 // The closed triangle mesh as an exact surface, facing outwards.
 ExactMesh ExactSurface(vtkPolyData* mesh) {
-  std::vector<ExactKernel::Point_3> points;
-  std::vector<std::array<std::size_t, 3>> faces;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    const vtkIdType* ids = nullptr;
-    vtkIdType n = 0;
-    mesh->GetCellPoints(c, n, ids);
-    if (n == 3)
-      faces.push_back({static_cast<std::size_t>(ids[0]), static_cast<std::size_t>(ids[1]),
-                       static_cast<std::size_t>(ids[2])});
-  }
+  ExactMesh out = vltest::ToCgalMesh<ExactKernel>(mesh);
   namespace PMP = CGAL::Polygon_mesh_processing;
-  PMP::orient_polygon_soup(points, faces);
-  ExactMesh out;
-  PMP::polygon_soup_to_polygon_mesh(points, faces, out);
   if (!PMP::is_outward_oriented(out)) PMP::reverse_face_orientations(out);
   return out;
 }

@@ -4,7 +4,8 @@
 // left out) as a polygon soup turned into a surface mesh.  A soup that is no polygon mesh
 // (non-manifold edges or vertices, clashing orientations) is oriented first, which splits its
 // points where needed, so that every triangle reaches CGAL: dropping the ones it cannot place
-// would let a judge pass a mesh on the triangles it never saw.
+// would let a judge pass a mesh on the triangles it never saw.  The kernel is the inexact one
+// unless a judge asks for another (the exact kernel, for Nef polyhedra).
 
 #include <vtkPolyData.h>
 
@@ -21,8 +22,9 @@ namespace vltest {
 using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
 
-inline CgalMesh ToCgalMesh(vtkPolyData* mesh) {
-  std::vector<CgalKernel::Point_3> points;
+template <class Kernel = CgalKernel>
+CGAL::Surface_mesh<typename Kernel::Point_3> ToCgalMesh(vtkPolyData* mesh) {
+  std::vector<typename Kernel::Point_3> points;
   std::vector<std::array<std::size_t, 3>> faces;
   for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
     double p[3];
@@ -39,7 +41,7 @@ inline CgalMesh ToCgalMesh(vtkPolyData* mesh) {
   }
   namespace PMP = CGAL::Polygon_mesh_processing;
   if (!PMP::is_polygon_soup_a_polygon_mesh(faces)) PMP::orient_polygon_soup(points, faces);
-  CgalMesh out;
+  CGAL::Surface_mesh<typename Kernel::Point_3> out;
   PMP::polygon_soup_to_polygon_mesh(points, faces, out);
   return out;
 }

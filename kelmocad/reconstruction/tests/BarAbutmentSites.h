@@ -10,6 +10,7 @@
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "ParametricAbutmentFixture.h"
+#include "RingWall.h"
 #include "xAbutmentWaxup.h"
 #include "xBarCustomAbutmentReconstruction.h"
 #include "xCrownBottom.h"
@@ -19,11 +20,9 @@
 
 #include <QString>
 
-#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCylinderSource.h>
 #include <vtkNew.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
@@ -80,47 +79,20 @@ inline vtkSmartPointer<vtkPolyData> Post(double x, double radius = 2.5) {
 // (x, 0) from z = 0 up to `top`, closed by a fan there and open at its margin in z = 0; the
 // triangles face outward.
 inline vtkSmartPointer<vtkPolyData> MinimalThicknessCup(double x, double radius, double top, int n = 96) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> cells;
-  for (int ring = 0; ring < 2; ++ring)
-    for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * i / n;
-      points->InsertNextPoint(x + radius * std::cos(a), radius * std::sin(a), ring ? top : 0.0);
-    }
-  const vtkIdType apex = points->InsertNextPoint(x, 0, top);
-  for (int i = 0; i < n; ++i) {
-    const vtkIdType a = i, b = (i + 1) % n, c = n + i, d = n + (i + 1) % n;
-    const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c}, t3[3] = {c, d, apex};
-    cells->InsertNextCell(3, t1);
-    cells->InsertNextCell(3, t2);
-    cells->InsertNextCell(3, t3);
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(cells);
-  return mesh;
+  const auto ring = [=](int upper, double a) {
+    return std::array<double, 3>{{x + radius * std::cos(a), radius * std::sin(a), upper ? top : 0.0}};
+  };
+  return vltest::RingWall(n, ring, {{x, 0, top}});
 }
 
 // What such a body takes out of the bar once drawn 5 mm down from its margin and closed: the same
 // wall from z = -5 up to `top`, closed at both ends, facing outward.
 inline vtkSmartPointer<vtkPolyData> MinimalThicknessSolid(double x, double radius, double top, int n = 96) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> cells;
-  for (int ring = 0; ring < 2; ++ring)
-    for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * i / n;
-      points->InsertNextPoint(x + radius * std::cos(a), radius * std::sin(a), ring ? top : -5.0);
-    }
-  const vtkIdType low = points->InsertNextPoint(x, 0, -5.0), high = points->InsertNextPoint(x, 0, top);
-  for (int i = 0; i < n; ++i) {
-    const vtkIdType a = i, b = (i + 1) % n, c = n + i, d = n + (i + 1) % n;
-    const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c}, t3[3] = {c, d, high}, t4[3] = {b, a, low};
-    for (const vtkIdType* t : {t1, t2, t3, t4}) cells->InsertNextCell(3, t);
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(cells);
-  return mesh;
+  const auto ring = [=](int upper, double a) {
+    return std::array<double, 3>{{x + radius * std::cos(a), radius * std::sin(a), upper ? top : -5.0}};
+  };
+  const std::array<double, 3> foot{{x, 0, -5.0}};
+  return vltest::RingWall(n, ring, {{x, 0, top}}, &foot);
 }
 
 struct Sites {

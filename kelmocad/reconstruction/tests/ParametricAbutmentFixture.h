@@ -5,42 +5,27 @@
 // is `axis` (the stump itself stands on +z).
 
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "RingWall.h"
 #include "xAbutmentParametric.h"
 #include "xCrownBottom.h"
 #include "xMeshLabel.h"
 
-#include <vtkCellArray.h>
 #include <vtkNew.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
 namespace abutmentfixture {
 
 inline vtkSmartPointer<vtkPolyData> WavyStump(double r, double wave, int n) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> cells;
-  for (int ring = 0; ring < 2; ++ring)
-    for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * i / n;
-      const double radius = ring ? 0.6 * r : r;
-      points->InsertNextPoint(radius * std::cos(a), radius * std::sin(a), ring ? 4.0 : wave * std::cos(2 * a));
-    }
-  const vtkIdType top = points->InsertNextPoint(0, 0, 4.0);
-  for (int i = 0; i < n; ++i) {
-    const vtkIdType a = i, b = (i + 1) % n, c = n + i, d = n + (i + 1) % n;
-    const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c}, t3[3] = {c, d, top};
-    cells->InsertNextCell(3, t1);
-    cells->InsertNextCell(3, t2);
-    cells->InsertNextCell(3, t3);
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(cells);
-  return mesh;
+  const auto ring = [=](int top, double a) {
+    const double radius = top ? 0.6 * r : r;
+    return std::array<double, 3>{{radius * std::cos(a), radius * std::sin(a), top ? 4.0 : wave * std::cos(2 * a)}};
+  };
+  return vltest::RingWall(n, ring, {{0, 0, 4.0}});
 }
 
 struct Fixture {

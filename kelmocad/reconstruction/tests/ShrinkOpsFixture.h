@@ -9,22 +9,22 @@
 
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "MeshChecks.h"
+#include "RingWall.h"
 #include "TestSupport.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMarginLine.h"
 #include "xMeshLabel.h"
 #include "xToothInfo.h"
 
-#include <vtkCellArray.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkPlaneSource.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -34,26 +34,11 @@ namespace shrinkfixture {
 // Side rings from the margin circle (radius r0, z = 0) up to the top circle (r1, z = h), closed
 // by a fan on top; open at the margin.  Triangles face outward.
 inline vtkSmartPointer<vtkPolyData> FrustumStump(double cx, double r0, double r1, double h, int n = 24) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> cells;
-  for (int ring = 0; ring < 2; ++ring)
-    for (int i = 0; i < n; ++i) {
-      const double a = 2 * M_PI * i / n;
-      const double r = ring ? r1 : r0;
-      points->InsertNextPoint(cx + r * std::cos(a), r * std::sin(a), ring ? h : 0.0);
-    }
-  const vtkIdType top = points->InsertNextPoint(cx, 0, h);
-  for (int i = 0; i < n; ++i) {
-    const vtkIdType a = i, b = (i + 1) % n, c = n + i, d = n + (i + 1) % n;
-    const vtkIdType t1[3] = {a, b, d}, t2[3] = {a, d, c}, t3[3] = {c, d, top};
-    cells->InsertNextCell(3, t1);
-    cells->InsertNextCell(3, t2);
-    cells->InsertNextCell(3, t3);
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(cells);
-  return mesh;
+  const auto ring = [=](int top, double a) {
+    const double r = top ? r1 : r0;
+    return std::array<double, 3>{{cx + r * std::cos(a), r * std::sin(a), top ? h : 0.0}};
+  };
+  return vltest::RingWall(n, ring, {{cx, 0, h}});
 }
 
 inline vtkSmartPointer<vtkPolyData> Triangulated(vtkAlgorithm* source) {

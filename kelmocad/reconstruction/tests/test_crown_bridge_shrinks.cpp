@@ -9,9 +9,9 @@
 #include "MeshFixtures.h"
 #include "MessageSink.h"
 #include "RecordProjectIO.h"
+#include "DomeOnLowStump.h"
 #include "ShrinkOpsFixture.h"
 #include "xBottomSurface.h"
-#include "xBoundaryStitcher.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xColor.h"
@@ -485,16 +485,11 @@ TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
   for (const Row& row : {Row{true, 0.0f, false}, Row{true, 0.2f, true}}) {
     SCOPED_TRACE(testing::Message() << "pillar " << row.pillar << " tube " << row.tube);
     Fixture f;  // for the document
-    // A dome of radius 5 over a low stump, joined at the margin by a band: a closed crown.  Fine
-    // rims: the one-row band to the shrunk rim 0.05 away folds over coarse chords.
-    vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(96, 96, 5.0);
-    vtkSmartPointer<vtkPolyData> stump = shrinkfixture::FrustumStump(0.0, 3.0, 2.0, 2.5, 96);
+    // A dome of radius 5 over a low stump, joined at the margin by a band: a closed crown.
+    const shrinkfixture::DomeOnLowStump crown;
+    ASSERT_TRUE(crown.stitched);
     const float up[3] = {0, 0, 1};
-    vtkNew<vtkPolyData> band, bottom;
-    ASSERT_TRUE(xBoundaryStitcher(up, 1.0f, 1).Stitch(dome, stump, band, false));
-    std::vector<vtkPolyData*> parts{stump, band};
-    AppendMeshes(parts, bottom, false, false, false);
-    xCrownShrink shrink(dome, bottom, true, up, false, 0.05f);
+    xCrownShrink shrink(crown.dome, crown.bottom, true, up, false, 0.05f);
     if (row.pillar) {
       auto pillar = std::make_shared<xPillar>(nullptr, true);
       xPillarParameters params = pillar->GetParameters();
@@ -529,8 +524,8 @@ TEST(CrownShrinks, AScrewAccessTubeJoinsTheShrunkCrownOnlyWithAPillarAndAWall) {
     shrink.GetPillar()->GetMesh(grownTube);
     vtkNew<vtkImplicitPolyDataDistance> toTube, toDome, toBottom;
     toTube->SetInput(grownTube);
-    toDome->SetInput(dome);
-    toBottom->SetInput(bottom);
+    toDome->SetInput(crown.dome);
+    toBottom->SetInput(crown.bottom);
     double worst = 0;
     for (vtkIdType i = 0; i < curve->GetNumberOfPoints(); ++i) {
       double p[3];

@@ -4,6 +4,7 @@
 // puts them back exactly; an imported object follows the pick point, Shift-click puts it down and
 // Apply leaves it opaque and pickable in the scene.  Screenshots of both go into the working
 // folder.
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xAddMeshLabelsWidget.h"
 #include "xDocument.h"
@@ -33,7 +34,6 @@
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
-#include <vtkCubeSource.h>
 #include <vtkFeatureEdges.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
@@ -42,22 +42,12 @@
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
-#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-vtkSmartPointer<vtkPolyData> Box(const double b[6]) {
-  vtkNew<vtkCubeSource> cube;
-  cube->SetBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  triangles->Update();
-  return triangles->GetOutput();
-}
 
 class PlacingToolsGL : public ::testing::Test {
  protected:
@@ -180,7 +170,7 @@ class PlacingToolsGL : public ::testing::Test {
     const QString stl = dir.filePath("handle.stl");
     const double b[6] = {-1, 1, -1, 1, 0, 3};
     QByteArray bytes;
-    WriteBinaryStl(Box(b), bytes);
+    WriteBinaryStl(vltest::BoxMesh(b), bytes);
     QFile file(stl);
     if (!file.open(QIODevice::WriteOnly)) return QString();
     file.write(bytes);
@@ -211,7 +201,7 @@ TEST_F(PlacingToolsGL, AHandleFollowsTheSlabFacingTheViewerAndMergesAsOneUndoSte
   {
     const double b[6] = {-1, 1, -1, 1, 0, 3};
     QByteArray bytes;
-    WriteBinaryStl(Box(b), bytes);
+    WriteBinaryStl(vltest::BoxMesh(b), bytes);
     QFile file(stl);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -351,7 +341,7 @@ TEST_F(PlacingToolsGL, AHandleBeyondTheGridWidensItAndMergesWholeAndJoined) {
   {
     const double b[6] = {-1, 1, -1, 1, 0, 12};
     QByteArray bytes;
-    WriteBinaryStl(Box(b), bytes);
+    WriteBinaryStl(vltest::BoxMesh(b), bytes);
     QFile file(stl);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -430,7 +420,7 @@ TEST_F(PlacingToolsGL, AHandleBeyondTheGridWidensItAndMergesWholeAndJoined) {
 
 TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) {
   const double b[6] = {-1, 1, -1, 1, -1, 1};
-  auto cube = std::make_shared<xMeshLabel>("Cube", 0, GetDocument()->NextObjectId(), Box(b), false);
+  auto cube = std::make_shared<xMeshLabel>("Cube", 0, GetDocument()->NextObjectId(), vltest::BoxMesh(b), false);
   vtkNew<vtkTransform> away;
   away->Translate(30, 0, 0);
   cube->SetTransform(away->GetMatrix());
@@ -472,7 +462,7 @@ TEST_F(PlacingToolsGL, AnImportFollowsThePickPointAndIsPlacedOpaqueAndPickable) 
 TEST_F(PlacingToolsGL, APlacedImportIsDraggedByTheDisksGizmoAndAppliedThere) {
   LookStraightDown();
   const double b[6] = {-1, 1, -1, 1, -1, 1};
-  auto cube = std::make_shared<xMeshLabel>("Cube", 0, GetDocument()->NextObjectId(), Box(b), false);
+  auto cube = std::make_shared<xMeshLabel>("Cube", 0, GetDocument()->NextObjectId(), vltest::BoxMesh(b), false);
   xKelmoCAD& cad = xKelmoCAD::Instance();
   cad.ImportObject(cube, false, true);
   auto* tool = dynamic_cast<xAddMeshLabelsWidget*>(cad.GetActiveToolWidget());

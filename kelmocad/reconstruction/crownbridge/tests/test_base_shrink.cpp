@@ -6,6 +6,7 @@
 #include "../../../core/tests/TestLog.h"
 #include "MeshChecks.h"
 #include "MeshFixtures.h"
+#include "MeshMeasures.h"
 #include "TestSupport.h"
 #include "xBaseShrink.h"
 #include "xLoadProject.h"
@@ -23,7 +24,6 @@
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMassProperties.h>
 #include <vtkPointData.h>
-#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
@@ -76,28 +76,6 @@ double Volume(vtkPolyData* mesh) {
   mass->SetInputData(mesh);
   mass->Update();
   return mass->GetVolume();
-}
-
-int RegionCount(vtkPolyData* mesh) {
-  vtkNew<vtkPolyDataConnectivityFilter> regions;
-  regions->SetInputData(mesh);
-  regions->SetExtractionModeToAllRegions();
-  regions->Update();
-  return regions->GetNumberOfExtractedRegions();
-}
-
-// How far the farthest point of mesh lies outside the closed, outward-facing surface (negative
-// when all lie inside).
-double FarthestOutside(vtkPolyData* mesh, vtkPolyData* surface) {
-  vtkNew<vtkImplicitPolyDataDistance> distance;
-  distance->SetInput(surface);
-  double farthest = -1e30;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    farthest = std::max(farthest, distance->EvaluateFunction(p));
-  }
-  return farthest;
 }
 
 }  // namespace
@@ -321,7 +299,7 @@ TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhen
     }
     EXPECT_TRUE(message.isEmpty());
     EXPECT_EQ(vltest::OpenEdgeCount(result), 0);
-    EXPECT_EQ(RegionCount(result), 1) << "nothing of the tube stands apart from the shrunk body";
+    EXPECT_EQ(vltest::RegionCount(result), 1) << "nothing of the tube stands apart from the shrunk body";
     if (!c.wall) {
       EXPECT_EQ(tube->GetNumberOfPolys(), 0) << "no wall for a channel that misses the source";
       EXPECT_EQ(curve->GetNumberOfPoints(), 0);
@@ -330,8 +308,8 @@ TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhen
     }
     ASSERT_GT(tube->GetNumberOfPolys(), 0);
     EXPECT_GT(curve->GetNumberOfPoints(), 0) << "where the tube meets the source";
-    EXPECT_LT(FarthestOutside(tube, source), 1e-3) << "the tube lies inside the source";
-    EXPECT_LT(FarthestOutside(result, source), 1e-3) << "and so does the shrunk body with its tube";
+    EXPECT_LT(vltest::FarthestOutside(tube, source), 1e-3) << "the tube lies inside the source";
+    EXPECT_LT(vltest::FarthestOutside(result, source), 1e-3) << "and so does the shrunk body with its tube";
     // The wall fills the shell between the two balls round the channel at its foot and its top:
     // twice a disc of radius 1.7 about 0.4 deep.
     EXPECT_NEAR(Volume(result) - volume, 2 * M_PI * 1.7 * 1.7 * 0.4, 1.0);

@@ -3,6 +3,7 @@
 // z = 1), judged against the die by vtkImplicitPolyDataDistance and vtkOBBTree.
 #include "../../../core/tests/CADRuntimeFixture.h"
 #include "../../tests/CrownBottomFixtures.h"
+#include "MeshMeasures.h"
 #include "xCrownBottom.h"
 #include "xMeshCleaning.h"
 
@@ -14,7 +15,6 @@
 #include <vtkLine.h>
 #include <vtkNew.h>
 #include <vtkOBBTree.h>
-#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -156,14 +156,6 @@ int TwiceUsedDirectedEdges(vtkPolyData* mesh) {
   int twice = 0;
   for (const auto& use : uses) twice += use.second > 1 ? 1 : 0;
   return twice;
-}
-
-int RegionCount(vtkPolyData* mesh) {
-  vtkNew<vtkPolyDataConnectivityFilter> regions;
-  regions->SetInputData(mesh);
-  regions->SetExtractionModeToAllRegions();
-  regions->Update();
-  return regions->GetNumberOfExtractedRegions();
 }
 
 }  // namespace
@@ -365,7 +357,7 @@ TEST(CrownBottomInnerSurface, TheTopRegionIsCutAlongTheTopStripIntoOneOrientedPi
     bottom.ApplyCementGap(settings);
     vtkPolyData* top = bottom.GetTopRegion();
     ASSERT_GT(top->GetNumberOfPolys(), 0);
-    EXPECT_EQ(RegionCount(top), 1);
+    EXPECT_EQ(vltest::RegionCount(top), 1);
     EXPECT_EQ(TwiceUsedDirectedEdges(top), 0);
     vtkNew<vtkFeatureEdges> edges;
     edges->SetInputData(top);
@@ -387,7 +379,7 @@ TEST(CrownBottomInnerSurface, TheTopRegionIsCutAlongTheTopStripIntoOneOrientedPi
       EXPECT_GT(farthest, 1e-3) << "trimmed at the margin distance instead";
     bottom.BuildCrownBottomMesh();
     ASSERT_GT(bottom.GetCrownBottomMesh()->GetNumberOfPolys(), 0);
-    EXPECT_EQ(RegionCount(bottom.GetCrownBottomMesh()), 1);
+    EXPECT_EQ(vltest::RegionCount(bottom.GetCrownBottomMesh()), 1);
     EXPECT_EQ(TwiceUsedDirectedEdges(bottom.GetCrownBottomMesh()), 0);
   }
 }
@@ -419,7 +411,7 @@ TEST(CrownBottomInnerSurface, AGapThinnerThanHalfAVoxelStillGivesAWholeTop) {
 
   vtkPolyData* top = bottom.GetTopRegion();
   ASSERT_GT(top->GetNumberOfPolys(), 0) << "the top was refused";
-  EXPECT_EQ(RegionCount(top), 1);
+  EXPECT_EQ(vltest::RegionCount(top), 1);
   vtkNew<vtkPolyData> rims;
   ExtractBoundaryLoops(top, rims);
   EXPECT_EQ(rims->GetNumberOfLines(), 1);
@@ -437,5 +429,5 @@ TEST(CrownBottomInnerSurface, AGapThinnerThanHalfAVoxelStillGivesAWholeTop) {
   EXPECT_LT(worst, voxel);
   bottom.BuildCrownBottomMesh();
   ASSERT_GT(bottom.GetCrownBottomMesh()->GetNumberOfPolys(), 0);
-  EXPECT_EQ(RegionCount(bottom.GetCrownBottomMesh()), 1);
+  EXPECT_EQ(vltest::RegionCount(bottom.GetCrownBottomMesh()), 1);
 }

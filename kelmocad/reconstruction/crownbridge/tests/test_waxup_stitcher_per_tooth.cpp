@@ -1,6 +1,7 @@
 // The waxup stitcher's per-tooth ways and rim repair: three crowns, one piece each, paired with
 // their teeth by tooth id; a tooth without bottom keeps its piece, an implant site's is rebuilt;
 // overlapping neighbours cut apart; the repair after the stitch leaves the rims where they were.
+#include "MeshMeasures.h"
 #include "ThreeCrowns.h"
 #include "WaxupFixture.h"
 #include "xMeshAppend.h"
@@ -14,7 +15,6 @@
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkMath.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataConnectivityFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +23,6 @@
 using waxupfixture::Fixture;
 
 namespace {
-
-int RegionCount(vtkPolyData* mesh) {
-  vtkNew<vtkPolyDataConnectivityFilter> regions;
-  regions->SetInputData(mesh);
-  regions->SetExtractionModeToAllRegions();
-  regions->Update();
-  return regions->GetNumberOfExtractedRegions();
-}
 
 double CircleDistance(const double p[3], double cx, double r, double z) {
   return std::hypot(std::hypot(p[0] - cx, p[1]) - r, p[2] - z);
@@ -98,7 +90,7 @@ TEST(WaxupStitcherPieces, ThreeCrownsArePairedByToothIdAndOnlyTheBottomsPiecesAr
     again.TeethCallback = stitcher.TeethCallback;
     again.ToothCentresCallback = stitcher.ToothCentresCallback;
     again.Merge(merged, 0.8f, 0.05f, false);
-    EXPECT_EQ(RegionCount(merged), 3);
+    EXPECT_EQ(vltest::RegionCount(merged), 3);
     EXPECT_TRUE(again.Pieces.empty());
     EXPECT_GT(again.SeamIds->GetNumberOfIds(), 0);
     f.waxup->SetMesh(merged, true);
@@ -266,5 +258,5 @@ TEST(WaxupStitcherPieces, RebuiltPiecesFollowTheirToothAndARegionNoToothTakesIsK
   EXPECT_EQ(unpaired->second->GetNumberOfPoints(), threecrowns::FineBall(10)->GetNumberOfPoints()) << "as it came";
   vtkNew<vtkPolyData> mesh;
   stitcher.SeparatePieces(mesh);
-  EXPECT_EQ(RegionCount(mesh), 3) << "nothing of the waxup lost";
+  EXPECT_EQ(vltest::RegionCount(mesh), 3) << "nothing of the waxup lost";
 }

@@ -22,7 +22,6 @@
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
-#include <QMessageBox>
 
 #include <vtkMassProperties.h>
 
@@ -45,6 +44,23 @@ double Volume(vtkPolyData* mesh) {
   mass->SetInputData(mesh);
   mass->Update();
   return mass->GetVolume();
+}
+
+// The merged bar's object, with its mesh in world coordinates put into `mesh`; null without one.
+xMeshLabel* MergedBar(Sites& f, vtkPolyData* mesh) {
+  xMeshLabel* merged = f.Find(f.record.GetBarMergedId());
+  if (merged) merged->GetWorldMesh(mesh);
+  return merged;
+}
+
+// The merged bar is `parts` closed pieces, as admesh counts them and CGAL sees it; admesh's report
+// goes to `report` where given.
+void ExpectClosedInParts(vtkPolyData* mesh, int parts, vltest::AdmeshReport* report = nullptr) {
+  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
+  if (report) *report = admesh;
+  ASSERT_TRUE(admesh.ran) << admesh.text;
+  EXPECT_EQ(admesh.parts, parts) << admesh.text;
+  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
 }
 
 }  // namespace
@@ -77,16 +93,12 @@ TEST(BarCustomAbutmentPeer, TheMergedBarIsOneClosedShellWithTheVolumeOfCgalsBool
   ASSERT_LT(expected, peerUnion - 1.0) << "the channel cuts into the middle post";
 
   ASSERT_TRUE(r.MergeBar());
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
   EXPECT_NEAR(Volume(mesh), expected, 1e-4 * expected);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
+  vltest::AdmeshReport admesh;
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1, &admesh));
   EXPECT_NEAR(admesh.volume, expected, 1e-3 * expected);
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
   EXPECT_EQ(pillar.GetAppliedOffset(), 0.f) << "the pillar is left at its own size";
 }
 
@@ -114,14 +126,10 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
 
   middle->SetTubeThickness(0.5f);
   ASSERT_TRUE(r.MergeBar());
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  xMeshLabel* merged = MergedBar(f, mesh);
+  ASSERT_NE(merged, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1));
   EXPECT_NEAR(Volume(mesh), Volume(bare), 1e-4 * Volume(bare));
   EXPECT_LE(mesh->GetBounds()[5], top + 1e-4) << "nothing of the tube stands out of the bar";
   EXPECT_GT(mesh->GetNumberOfPolys(), bare->GetNumberOfPolys()) << "the bar is split where the tube meets it";
@@ -135,11 +143,7 @@ TEST(BarCustomAbutmentPeer, AThickTubeKeepsOnePartAndMarksTheChannel) {
 
 TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTold) {
   vltest::App();
-  std::vector<QString> told;
-  const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& m) {
-    told.push_back(m.text);
-    return int(QMessageBox::Ok);
-  });
+  vltest::MessageRecorder told;
   // No abutment shows a mesh, so none is joined to the bar and nothing carries it round the
   // middle channel, which is wider than the bar.  The teeth 36, 35 and 34 are the record's Ids 0
   // to 2: the line names the tooth, not its Id.
@@ -159,19 +163,14 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
       << "the channel cuts this bar in two";
 
   EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
-  vl::SetMessageSink(previous);
-  EXPECT_EQ(told.size(), 1u);
-  for (const QString& text : told)
-    EXPECT_TRUE(text.contains(QStringLiteral("Screw Access: the channel of tooth 35 would cut the bar apart")))
-        << text.toStdString();
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(told.Messages().size(), 1u);
+  for (const vl::MessageRequest& box : told.Messages())
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Screw Access: the channel of tooth 35 would cut the bar apart")))
+        << box.text.toStdString();
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
+  vltest::AdmeshReport admesh;
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1, &admesh));
   const double whole = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
   EXPECT_NEAR(admesh.volume, whole, 1e-3 * whole) << "the whole bar, end to end";
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-4);
@@ -179,19 +178,6 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
 }
 
 namespace {
-
-// Collects what the record tells the user instead of showing it.
-struct ToldTexts {
-  std::vector<QString> texts;
-  vl::MessageSink previous;
-  ToldTexts() {
-    previous = vl::SetMessageSink([this](const vl::MessageRequest& m) {
-      texts.push_back(m.text);
-      return int(QMessageBox::Ok);
-    });
-  }
-  ~ToldTexts() { vl::SetMessageSink(previous); }
-};
 
 QString UncutLine(const char* fdi) {
   return QStringLiteral("Minimal Thickness: the minimal thickness of tooth %1 was not cut out of the bar, as its abutment "
@@ -209,7 +195,7 @@ QString UncutLine(const char* fdi) {
 // through every post.
 TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndNamesTheSitesLeftUncut) {
   vltest::App();
-  ToldTexts told;
+  vltest::MessageRecorder told;
   Sites f(true, {-14.0, -5.0, 5.0, 14.0}, {"35", "33", "43", "45"});
   xBarCustomAbutmentReconstruction& r = f.record;
   ASSERT_EQ(f.keys, (std::vector<int>{0, 1, 2, 3}));
@@ -260,24 +246,18 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
   ASSERT_GT(withoutCuts - expected, 1.0) << "the narrow sites' cuts take off what rises above their posts";
 
   EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
   const double bare = Volume(barWorld), kept = Volume(mesh);
   std::cout << "bar " << bare << " mm3, merged " << kept << " mm3, CGAL " << expected << " mm3\n";
   EXPECT_NEAR(kept, expected, 1e-3 * expected) << "every segment of the bar is kept";
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 1) << admesh.text;
-  const CgalMesh result = vltest::ToCgalMesh(mesh);
-  EXPECT_TRUE(CGAL::is_closed(result));
-  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(result));
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1));
+  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(vltest::ToCgalMesh(mesh)));
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-3) << "from one end of the bar";
   EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-3) << "to the other";
 
-  ASSERT_EQ(told.texts.size(), 1u) << "one box for the merge";
-  const QString& text = told.texts.front();
+  ASSERT_EQ(told.Messages().size(), 1u) << "one box for the merge";
+  const QString& text = told.Messages().front().text;
   EXPECT_TRUE(text.contains(UncutLine("33"))) << text.toStdString();
   EXPECT_TRUE(text.contains(UncutLine("45"))) << text.toStdString();
   EXPECT_EQ(text.count(QStringLiteral("Minimal Thickness:")), 2) << "the filled sites 35 and 43 are not named";
@@ -288,7 +268,7 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
 // the user is told instead of the smaller one vanishing behind the channel's clean-up.
 TEST(BarCustomAbutmentPeer, PiecesThatStayApartAreKeptAndTold) {
   vltest::App();
-  ToldTexts told;
+  vltest::MessageRecorder told;
   Sites f;
   xBarCustomAbutmentReconstruction& r = f.record;
   f.AddMiddlePillar();
@@ -302,15 +282,11 @@ TEST(BarCustomAbutmentPeer, PiecesThatStayApartAreKeptAndTold) {
   ASSERT_GT(post->GetBounds()[0], barWorld->GetBounds()[1] + 1.0);
 
   EXPECT_FALSE(r.MergeBar());
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr);
   vtkNew<vtkPolyData> mesh;
-  merged->GetWorldMesh(mesh);
-  const vltest::AdmeshReport admesh = vltest::RunAdmesh(mesh);
-  ASSERT_TRUE(admesh.ran) << admesh.text;
-  EXPECT_EQ(admesh.parts, 2) << admesh.text;
+  ASSERT_NE(MergedBar(f, mesh), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 2));
   EXPECT_NEAR(mesh->GetBounds()[1], post->GetBounds()[1], 1e-3) << "the post apart is kept";
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
-  ASSERT_EQ(told.texts.size(), 1u);
-  EXPECT_TRUE(told.texts.front().contains(QStringLiteral("The merged bar is in 2 separate pieces"))) << told.texts.front().toStdString();
+  ASSERT_EQ(told.Messages().size(), 1u);
+  const QString& text = told.Messages().front().text;
+  EXPECT_TRUE(text.contains(QStringLiteral("The merged bar is in 2 separate pieces"))) << text.toStdString();
 }

@@ -28,7 +28,8 @@ namespace {
 // The block's top: z = 0, with a groove 2 mm wide and 1 mm deep along y (|x| < 1).
 double Height(double x) { return std::abs(x) < 1.0 ? -1.0 : 0.0; }
 
-vtkSmartPointer<vtkPolyData> GroovedBlock() {
+// The block's top without the groove: z = 0 over 6 x 6 mm, in triangles 0.1 mm across.
+vtkSmartPointer<vtkPolyData> FlatBlock() {
   vtkNew<vtkPlaneSource> plane;
   plane->SetOrigin(-3, -3, 0);
   plane->SetPoint1(3, -3, 0);
@@ -39,6 +40,11 @@ vtkSmartPointer<vtkPolyData> GroovedBlock() {
   triangles->Update();
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   mesh->DeepCopy(triangles->GetOutput());
+  return mesh;
+}
+
+vtkSmartPointer<vtkPolyData> GroovedBlock() {
+  vtkSmartPointer<vtkPolyData> mesh = FlatBlock();
   vtkPoints* points = mesh->GetPoints();
   for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
     double p[3];
@@ -162,16 +168,7 @@ TEST(MillingCompensationPeer, CompensationPadsAndSmoothsOnlyTheCut) {
 TEST(MillingCompensationPeer, NoToolPositionsMillNothingAndSaySo) {
   CADRuntimeFixture runtime;
   TestLog log;
-  vtkNew<vtkPlaneSource> plane;
-  plane->SetOrigin(-3, -3, 0);
-  plane->SetPoint1(3, -3, 0);
-  plane->SetPoint2(-3, 3, 0);
-  plane->SetResolution(60, 60);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(plane->GetOutputPort());
-  triangles->Update();
-  vtkNew<vtkPolyData> flat;
-  flat->DeepCopy(triangles->GetOutput());
+  vtkSmartPointer<vtkPolyData> flat = FlatBlock();
   auto volume = BlockVolume();
   vtkNew<vtkImageData> before;
   before->DeepCopy(volume);

@@ -4,6 +4,7 @@
 // pixels into view rays.
 #include "../../../core/tests/CADRuntimeFixture.h"
 
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xMeshLabel.h"
 #include "xPickWidget.h"
@@ -13,15 +14,11 @@
 #include <QWidget>
 
 #include <vtkCamera.h>
-#include <vtkCleanPolyData.h>
-#include <vtkCubeSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
-#include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
-#include <vtkTriangleFilter.h>
 
 #include <array>
 #include <memory>
@@ -49,26 +46,9 @@ struct CADViewScene {
     *GetViewLayoutSlot() = nullptr;
   }
 
-  static vtkSmartPointer<vtkPolyData> BoxMesh(const double bounds[6]) {
-    vtkNew<vtkCubeSource> cube;
-    cube->SetBounds(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
-    vtkNew<vtkTriangleFilter> triangles;
-    triangles->SetInputConnection(cube->GetOutputPort());
-    triangles->Update();
-    vtkSmartPointer<vtkPolyData> mesh = triangles->GetOutput();
-    return mesh;
-  }
-  // The box with its faces joined and each triangle split into 4^subdivisions, as fine as a scan
-  // is for work that cuts the model's own surface (4: 1.25 mm over a 20 mm side).
+  static vtkSmartPointer<vtkPolyData> BoxMesh(const double bounds[6]) { return vltest::BoxMesh(bounds); }
   static vtkSmartPointer<vtkPolyData> FineBoxMesh(const double bounds[6], int subdivisions = 4) {
-    vtkNew<vtkCleanPolyData> merged;
-    merged->SetInputData(BoxMesh(bounds));
-    vtkNew<vtkLinearSubdivisionFilter> finer;
-    finer->SetInputConnection(merged->GetOutputPort());
-    finer->SetNumberOfSubdivisions(subdivisions);
-    finer->Update();
-    vtkSmartPointer<vtkPolyData> mesh = finer->GetOutput();
-    return mesh;
+    return vltest::FineBoxMesh(bounds, subdivisions);
   }
   xMeshLabel* Add(vtkPolyData* mesh, int kind = 0) {
     auto label = std::make_shared<xMeshLabel>(QStringLiteral("Object"), kind, 0, mesh, false);

@@ -5,6 +5,7 @@
 // the reconstruction has no gingiva.  After that cut, Next's bridge keeps at least the cut's Offset
 // off the blockout model everywhere; without it the bridge keeps the sunk half.
 #include "../../../core/tests/CADRuntimeFixture.h"
+#include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xBlockoutParameters.h"
 #include "xCrownBridgeCutIntersectionsWidget.h"
@@ -21,14 +22,10 @@
 
 #include <QCoreApplication>
 
-#include <vtkCleanPolyData.h>
-#include <vtkCubeSource.h>
 #include <vtkImplicitPolyDataDistance.h>
-#include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
-#include <vtkTriangleFilter.h>
 
 #include <algorithm>
 #include <limits>
@@ -40,18 +37,8 @@ constexpr double kRadius = 2.0;
 
 // An upper jaw's model as a scan would give it: a slab whose top is z = 0, split finely.
 vtkSmartPointer<vtkPolyData> Slab() {
-  vtkNew<vtkCubeSource> cube;
-  cube->SetBounds(-12, 12, -8, 8, -3, 0);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  vtkNew<vtkCleanPolyData> joined;
-  joined->SetInputConnection(triangles->GetOutputPort());
-  vtkNew<vtkLinearSubdivisionFilter> finer;
-  finer->SetInputConnection(joined->GetOutputPort());
-  finer->SetNumberOfSubdivisions(4);
-  finer->Update();
-  vtkSmartPointer<vtkPolyData> mesh = finer->GetOutput();
-  return mesh;
+  const double bounds[6] = {-12, 12, -8, 8, -3, 0};
+  return vltest::FineBoxMesh(bounds, 4);
 }
 
 vtkSmartPointer<vtkPolyData> Ball(const double centre[3]) {

@@ -5,10 +5,11 @@
 // the channel's wall joins it inside the crown.
 #include "../../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../../tests/DomeOnLowStump.h"
 #include "../../../tests/ShrinkOpsFixture.h"
+#include "../MeshMeasures.h"
 #include "xCrownShrink.h"
 #include "MeshFixtures.h"
-#include "xBoundaryStitcher.h"
 #include "xMeshAppend.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
@@ -106,19 +107,6 @@ vtkSmartPointer<vtkPolyData> ClosedCrown(const xCrownShrink& shrink) {
   AppendMeshes(parts, closed, false, false, false);
   MakeOrientationConsistent(closed, closed, true);
   return closed;
-}
-
-// How far the farthest point of mesh lies outside the closed, outward-facing surface.
-double FarthestOutside(vtkPolyData* mesh, vtkPolyData* surface) {
-  vtkNew<vtkImplicitPolyDataDistance> distance;
-  distance->SetInput(surface);
-  double farthest = -1e30;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    farthest = std::max(farthest, distance->EvaluateFunction(p));
-  }
-  return farthest;
 }
 
 }  // namespace
@@ -220,14 +208,10 @@ TEST(CrownShrinkPeer, TheScrewAccessTubeJoinsTheShrunkCrownInsideTheCrown) {
     xCrownShrink* shrink = nullptr;
     if (c.x == 0.0) {
       // A dome of radius 5 over a stump 2.5 high, joined at the margin by a band.
-      vtkSmartPointer<vtkPolyData> dome = vltest::DomeMesh(96, 96, 5.0);
-      vtkSmartPointer<vtkPolyData> stump = shrinkfixture::FrustumStump(0.0, 3.0, 2.0, 2.5, 96);
+      const shrinkfixture::DomeOnLowStump crown;
+      ASSERT_TRUE(crown.stitched);
       const float up[3] = {0, 0, 1};
-      vtkNew<vtkPolyData> band, bottom;
-      ASSERT_TRUE(xBoundaryStitcher(up, 1.0f, 1).Stitch(dome, stump, band, false));
-      std::vector<vtkPolyData*> parts{stump, band};
-      AppendMeshes(parts, bottom, false, false, false);
-      own = std::make_unique<xCrownShrink>(dome, bottom, true, up, false, 0.05f);
+      own = std::make_unique<xCrownShrink>(crown.dome, crown.bottom, true, up, false, 0.05f);
       shrink = own.get();
     } else {
       f.KeepOpenCrownsForTheMerge();
@@ -250,7 +234,7 @@ TEST(CrownShrinkPeer, TheScrewAccessTubeJoinsTheShrunkCrownInsideTheCrown) {
     EXPECT_TRUE(SoundSolid(stitched));
     EXPECT_EQ(PartCount(stitched), 1u);
     // The margin's own rounding leaves the shrunk crown a few hundredths outside it there.
-    EXPECT_LT(FarthestOutside(stitched, ClosedCrown(*shrink)), 0.1) << "nothing stands out of the crown";
+    EXPECT_LT(vltest::FarthestOutside(stitched, ClosedCrown(*shrink)), 0.1) << "nothing stands out of the crown";
 
     vtkNew<vtkPoints> samples;
     for (int k = 0; k < 24; ++k)

@@ -11,10 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
+#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
@@ -33,27 +32,17 @@ namespace PMP = CGAL::Polygon_mesh_processing;
 constexpr double kLineRadius = 2.6;
 constexpr double kLineHeight = -2.0;
 
-// The pairs of triangles of the mesh that cross, as CGAL counts them.  The triangles go to CGAL
-// as a soup oriented by CGAL (its points split where the soup is not manifold), so that a band
+// The pairs of triangles of the mesh that cross, as CGAL counts them.  A soup that is no polygon
+// mesh reaches CGAL oriented by CGAL (its points split where it is not manifold), so that a band
 // folded over the surface still reaches CGAL whole instead of failing to convert.
 size_t CrossingPairs(vtkPolyData* mesh) {
-  std::vector<vltest::CgalKernel::Point_3> points;
-  std::vector<std::vector<std::size_t>> faces;
-  for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
+  std::size_t triangles = 0;
+  vtkNew<vtkIdList> ids;
   for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
-    const vtkIdType* ids = nullptr;
-    vtkIdType n = 0;
-    mesh->GetCellPoints(c, n, ids);
-    if (n == 3) faces.push_back({std::size_t(ids[0]), std::size_t(ids[1]), std::size_t(ids[2])});
+    mesh->GetCellPoints(c, ids);
+    triangles += ids->GetNumberOfIds() == 3 ? 1 : 0;
   }
-  const std::size_t triangles = faces.size();
-  PMP::orient_polygon_soup(points, faces);
-  vltest::CgalMesh cgal;
-  PMP::polygon_soup_to_polygon_mesh(points, faces, cgal);
+  const vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
   EXPECT_EQ(cgal.number_of_faces(), triangles) << "every triangle reaches CGAL";
   std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
   PMP::self_intersections(cgal, std::back_inserter(pairs));

@@ -11,6 +11,7 @@
 //   notch_committed.png).
 #include "../LayoutSwitchHost.h"
 #include "../ScanBoxMesh.h"
+#include "MeshFixtures.h"
 
 #include "TCrownBridgeWizard.h"
 #include "TWaxupBridgeAbutmentNotchWidget.h"
@@ -51,8 +52,6 @@
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
-#include <vtkCleanPolyData.h>
-#include <vtkCubeSource.h>
 #include <vtkCylinderSource.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkLinearSubdivisionFilter.h>
@@ -97,20 +96,11 @@ vtkSmartPointer<vtkPolyData> AbutmentPost(double x) {
 }
 
 // A scan block with vertices every half millimetre or so, for the margin editor's paths.
+// One closed surface: the box source's faces have points of their own, and open face rims are
+// crests the margin tracer would follow.
 vtkSmartPointer<vtkPolyData> ScanBlock() {
-  vtkNew<vtkCubeSource> cube;
-  cube->SetBounds(-14, 14, -6, 6, 0, 8);
-  vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputConnection(cube->GetOutputPort());
-  // One closed surface: the source's faces have points of their own, and open face rims are
-  // crests the margin tracer would follow.
-  vtkNew<vtkCleanPolyData> joined;
-  joined->SetInputConnection(triangles->GetOutputPort());
-  vtkNew<vtkLinearSubdivisionFilter> finer;
-  finer->SetInputConnection(joined->GetOutputPort());
-  finer->SetNumberOfSubdivisions(5);
-  finer->Update();
-  return finer->GetOutput();
+  const double bounds[6] = {-14, 14, -6, 6, 0, 8};
+  return vltest::FineBoxMesh(bounds, 5);
 }
 
 // The scan imported (and a waxup on it, for a workflow that asks for one), a reconstruction of the
