@@ -27,6 +27,7 @@
 #include <vtkStaticPointLocator.h>
 #include <vtkTransform.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -131,30 +132,43 @@ bool EstimateContourInsertionDirection(vtkPolyData* mesh, vtkPoints* loop, const
     for (vtkIdType i = b; i < e; ++i) vtkMath::Normalize(&normals[3 * i]);
   });
 
-  // The votes, each in the sense of the one before.
+  // The votes, in loop order; each with its clarity, the sine of the angle between its way and
+  // the normal.  Where the way runs along the normal (near the middle of a long outline on a
+  // curved face, whose band's centre lies behind the face) the vote is a tangent of no meaning.
   float centroidF[3];
   ComputePointsCentroid(band->GetPoints(), centroidF);
   const double centroid[3] = {centroidF[0], centroidF[1], centroidF[2]};
   std::vector<float> votes;
+  std::vector<double> clarity;
   votes.reserve(3 * n);
+  clarity.reserve(n);
   for (vtkIdType i = 0; i < n; ++i) {
     double d[3], a[3], u[3];
     band->GetPoint(nearest->GetValue(i), d);
     for (int k = 0; k < 3; ++k) d[k] -= centroid[k];
     const double normal[3] = {normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]};
     vtkMath::Cross(d, normal, a);
-    if (!(vtkMath::Normalize(a) > 0) || !IsFiniteVector(a)) continue;
+    const double sine = vtkMath::Normalize(a) / (vtkMath::Norm(d) * vtkMath::Norm(normal));
+    if (!(sine > 0) || !IsFiniteVector(a)) continue;
     QuarterTurn(d, a, u);
     if (!(vtkMath::Normalize(u) > 0) || !IsFiniteVector(u)) continue;
-    if (!votes.empty()) {
-      const double before[3] = {votes[votes.size() - 3], votes[votes.size() - 2], votes[votes.size() - 1]};
-      if (vtkMath::AngleBetweenVectors(before, u) > vtkMath::Pi() / 2)
-        for (double& c : u) c = -c;
-    }
     for (const double c : u) votes.push_back(float(c));
+    clarity.push_back(sine);
   }
   const vtkIdType m = vtkIdType(votes.size() / 3);
   if (m == 0) return false;
+  // All in one sense: from the clearest vote round the loop, a vote pointing away from the sum
+  // of those already taken is reversed.  Against the sum, not the vote before, so that one vote
+  // of no meaning cannot turn all that follow it.
+  const vtkIdType first = vtkIdType(std::max_element(clarity.begin(), clarity.end()) - clarity.begin());
+  double taken[3] = {0, 0, 0};
+  for (vtkIdType s = 0; s < m; ++s) {
+    float* u = &votes[3 * ((first + s) % m)];
+    if (s > 0 && taken[0] * u[0] + taken[1] * u[1] + taken[2] * u[2] < 0) {
+      for (int k = 0; k < 3; ++k) u[k] = -u[k];
+    }
+    for (int k = 0; k < 3; ++k) taken[k] += u[k];
+  }
   SmoothPointArray(votes.data(), m, kWindow, kWindowPasses, true);
   double sum[3] = {0, 0, 0};
   for (vtkIdType i = 0; i < m; ++i)

@@ -7,8 +7,12 @@
 // distance 2 of the loop (2 - distance, smoothed over the vertex rings and cut at 0), with their
 // normals smoothed.  At every loop point the way from the band's centre to the point, turned a
 // quarter about its cross product with the smoothed normal there (that is, towards the normal),
-// votes; a vote turning more than a right angle from the one before it is reversed, so that all
-// follow one sense round the loop.  The smoothed votes are summed and normalised, and the sum is
+// votes.  So that all follow one sense round the loop, they are taken from the clearest (its way
+// farthest from the normal) on round the loop, and a vote turning more than a right angle from
+// the sum of those taken before it is reversed: where the way runs along the normal (near the
+// middle of a long outline on a curved face, whose band's centre lies behind the face) the vote is
+// a tangent of no meaning, and it must not turn all that follow it, as a rule against the vote
+// before did.  The smoothed votes are summed and normalised, and the sum is
 // reversed when it points more than 120 degrees away from the jaw's side.  A vote that cannot be
 // formed (the way parallel to the normal, or none) is left out rather than spoiling the sum.
 //

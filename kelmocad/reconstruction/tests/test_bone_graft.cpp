@@ -502,12 +502,13 @@ void WallPoint(vtkPoints* contour, double degrees, double z) {
 // closer beside the way out than the wall's triangles, the two ways meet at vertices and part the
 // strip between them into pieces: the shell stood over the largest piece alone, half the span,
 // and no word was said.  Such an outline is refused with its reason; an outline whose sides
-// stay apart gets a graft over the whole span, on the face only.
+// stay apart gets a graft over the whole span, on the face only (at 2.0 apart the insertion
+// direction once pointed into the wall, and the graft ran round the whole disc).
 TEST(BoneGraft, AHairpinOutlineIsCoveredWholeOrRefusedWhereItsSidesMeet) {
   const struct {
     double width;
     bool made;
-  } cases[] = {{1.0, false}, {1.5, true}, {3.0, true}};
+  } cases[] = {{1.0, false}, {1.5, true}, {2.0, true}, {3.0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     GraftScene scene{BoneMaker(LabialWall)};
