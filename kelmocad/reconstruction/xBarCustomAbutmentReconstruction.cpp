@@ -2,7 +2,7 @@
 
 #include "x3DMeshRepresentation.h"
 #include "xAbutmentParametric.h"
-#include "xBarPieces.h"
+#include "xBarBodies.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xColor.h"

@@ -1,4 +1,4 @@
-#include "xBarPieces.h"
+#include "xBarBodies.h"
 
 #include "xMeshRegions.h"
 
