@@ -6,6 +6,7 @@
 
 #include "xLandmarkBlockout.h"
 #include "xStepTransitions.h"
+#include "xConnectorsRefusal.h"
 
 #include <QCoreApplication>
 
@@ -75,8 +76,10 @@ bool xCrownBridgeMockupReconstruction::CanGoNext(QString& message, int option) {
       return AreCrownsMerged() || Refuse(message, QT_TRANSLATE_NOOP("xCrownBridgeMockupReconstruction", "Crowns have to be merged first."));
     case 5:
     case 8:
-      return AreConnectorsDefined() ||
-             Refuse(message, QT_TRANSLATE_NOOP("xCrownBridgeMockupReconstruction", "Connectors have to be defined first."));
+      if (AreConnectorsDefined()) return true;
+      message = WithModifyConnectorsHint(
+          Tr(QT_TRANSLATE_NOOP("xCrownBridgeMockupReconstruction", "Connectors have to be defined first.")));
+      return false;
     case 7:
       return AreShrinksDone() ||
              Refuse(message, QT_TRANSLATE_NOOP("xCrownBridgeMockupReconstruction", "Shrinked crowns have to be defined first."));

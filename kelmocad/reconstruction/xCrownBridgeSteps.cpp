@@ -19,6 +19,7 @@
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
 #include "xStepTransitions.h"
+#include "xConnectorsRefusal.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -57,7 +58,10 @@ bool xCrownBridgeReconstruction::CanGoNext(QString& message, int option) {
       return AreCrownsMerged() || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Crowns have to be merged first."));
     case 6:
     case 9:
-      return AreConnectorsDefined() || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Connectors have to be defined first."));
+      if (AreConnectorsDefined()) return true;
+      message = WithModifyConnectorsHint(
+          Tr(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Connectors have to be defined first.")));
+      return false;
     case 8:
       return AreShrinksDone() || Refuse(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Shrunk crowns have to be defined first."));
     case 12:

@@ -10,6 +10,7 @@
 #include "xCrownBridgeAbutmentReconstruction.h"
 #include "xReconstructionLookups.h"
 #include "xStepTransitions.h"
+#include "xConnectorsRefusal.h"
 
 #include <QCoreApplication>
 
@@ -47,8 +48,10 @@ bool xCustomAbutmentReconstruction::CanGoNext(QString& message, int option) {
              Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Crowns have to be merged first."));
     case 9:
     case 12:
-      return AreConnectorsDefined() ||
-             Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Connectors have to be defined first."));
+      if (AreConnectorsDefined()) return true;
+      message = WithModifyConnectorsHint(
+          Tr(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Connectors have to be defined first.")));
+      return false;
     case 11:
       return AreShrinksDone() ||
              Refuse(QT_TRANSLATE_NOOP("xCustomAbutmentReconstruction", "Shrinked crowns have to be defined first."));

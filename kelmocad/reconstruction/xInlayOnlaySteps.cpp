@@ -8,6 +8,7 @@
 #include "xCavityBottom.h"
 #include "xMeshLabel.h"
 #include "xStepTransitions.h"
+#include "xConnectorsRefusal.h"
 
 #include <QCoreApplication>
 
@@ -45,8 +46,10 @@ bool xInlayOnlayReconstruction::CanGoNext(QString& message, int option) {
              Refuse(message, QT_TRANSLATE_NOOP("xInlayOnlayReconstruction", "Crowns have to be merged first."));
     case 6:
     case 9:
-      return AreConnectorsDefined() ||
-             Refuse(message, QT_TRANSLATE_NOOP("xInlayOnlayReconstruction", "Connectors have to be defined first."));
+      if (AreConnectorsDefined()) return true;
+      message = WithModifyConnectorsHint(
+          Tr(QT_TRANSLATE_NOOP("xInlayOnlayReconstruction", "Connectors have to be defined first.")));
+      return false;
     case 8:
       return AreShrinksDone() ||
              Refuse(message, QT_TRANSLATE_NOOP("xInlayOnlayReconstruction", "Shrunk crowns have to be defined first."));

@@ -10,6 +10,7 @@
 #include "xMeshLabel.h"
 #include "xShellBottom.h"
 #include "xToothInfo.h"
+#include "xConnectorsRefusal.h"
 
 #include <QCoreApplication>
 
@@ -80,7 +81,8 @@ bool xCrownBridgeShellReconstruction::CanGoNext(QString& message, int /*option*/
   }
   if (wizardStep == 2) {
     if (AreConnectorsDefined()) return true;
-    message = Tr(QT_TRANSLATE_NOOP("xCrownBridgeShellReconstruction", "Connectors have to be defined first."));
+    message = WithModifyConnectorsHint(
+        Tr(QT_TRANSLATE_NOOP("xCrownBridgeShellReconstruction", "Connectors have to be defined first.")));
     return false;
   }
   return false;

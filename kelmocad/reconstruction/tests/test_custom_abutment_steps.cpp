@@ -67,7 +67,7 @@ TEST(CustomAbutmentSteps, EachStepRefusesWithItsMessageAndTheFinalStepsAreFinal)
   };
   const Row rows[] = {
       {0, "Margin lines have to be defined first."},       {4, "Emergency profiles have to be defined first."},
-      {9, "Connectors have to be defined first."},         {12, "Connectors have to be defined first."},
+      {9, "Connectors have to be defined first. Press \"Modify Connectors\" to build them."},         {12, "Connectors have to be defined first. Press \"Modify Connectors\" to build them."},
       {11, "Shrinked crowns have to be defined first."},   {15, "Abutments have to be defined first."},
       {13, ""}, {17, ""}, {19, ""}, {20, ""}, {22, ""}, {26, ""},
   };

@@ -117,8 +117,8 @@ TEST(MockupLaterSteps, TheStepTableForwardAndBack) {
       {'N', 2, 3, {3, 0, 0, 0}, false, ""},  // an option the step has no row for
       {'N', 0, 4, {3, 1, 0, 0}, true, nullptr},
       {'B', 0, 3, {3, 0, 0, 0}, false, ""},
-      {'N', 1, 5, {3, 0, 2, 0}, false, "Connectors have to be defined first."},
-      {'N', 0, 5, {3, 0, 2, 0}, false, "Connectors have to be defined first."},  // the wizard asks first
+      {'N', 1, 5, {3, 0, 2, 0}, false, "Connectors have to be defined first. Press \"Modify Connectors\" to build them."},
+      {'N', 0, 5, {3, 0, 2, 0}, false, "Connectors have to be defined first. Press \"Modify Connectors\" to build them."},  // the wizard asks first
       {'B', 0, 3, {3, 0, 0, 0}, false, ""},
       {'B', 0, 2, {0, 0, 0, 0}, false, ""},
   };

@@ -101,7 +101,7 @@ TEST(CrownBridgeShell, TheStepChecksRefuseWithTheirMessages) {
   a.record.Connectors.push_back(std::make_unique<xCrownConnector>());
   a.record.Connectors.back()->SetEnabled(true);
   EXPECT_FALSE(a.record.CanGoNext(message, 0));
-  EXPECT_EQ(message, "Connectors have to be defined first.");
+  EXPECT_EQ(message, "Connectors have to be defined first. Press \"Modify Connectors\" to build them.");
   a.record.SetConnectorsModify(true);
   EXPECT_TRUE(a.record.CanGoNext(message, 0));
   for (int step : {1, 3, 4}) {
