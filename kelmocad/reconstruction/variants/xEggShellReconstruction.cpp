@@ -26,21 +26,27 @@ void Log(const QString& text) {
 
 xEggShellReconstruction::~xEggShellReconstruction() = default;
 
-void xEggShellReconstruction::PlaceMarkerRegistrations() {
+xMeshLabel* xEggShellReconstruction::FindScanPart(const xToothInfo& tooth) const {
   xDocument* document = GetDocument();
-  if (!document) return;
+  if (!document) return nullptr;
   const auto partOf = [](const std::map<int, int>& ids, int tooth) {
     const auto found = ids.find(tooth);
     return found == ids.end() ? -1 : found->second;
   };
+  int id = partOf(IPSecondaryScanAbutmentId, tooth.GetId());
+  if (id < 0) id = partOf(IPScanAbutmentId, tooth.GetId());
+  if (id < 0) return nullptr;
+  auto* label = dynamic_cast<xMeshLabel*>(document->FindObject(id));
+  return label && label->GetMesh()->GetNumberOfPoints() > 0 ? label : nullptr;
+}
+
+void xEggShellReconstruction::PlaceMarkerRegistrations() {
+  if (!GetDocument()) return;
   for (const auto& tooth : GetTeeth()) {
     if (!tooth || tooth->IsPontic()) continue;
     xMarkerRegistration* registration = tooth->GetMarkerRegistration();
-    int id = partOf(IPSecondaryScanAbutmentId, tooth->GetId());
-    if (id < 0) id = partOf(IPScanAbutmentId, tooth->GetId());
-    if (id < 0) continue;
-    auto* label = dynamic_cast<xMeshLabel*>(document->FindObject(id));
-    if (!label || label->GetMesh()->GetNumberOfPoints() == 0) continue;
+    xMeshLabel* label = FindScanPart(*tooth);
+    if (!label) continue;
     double bounds[6];
     label->GetMesh()->GetBounds(bounds);
     const double top[3] = {0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), bounds[5]};

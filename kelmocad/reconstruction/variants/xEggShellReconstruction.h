@@ -36,6 +36,9 @@
 #include <memory>
 #include <utility>
 
+class xMeshLabel;
+class xToothInfo;
+
 class xEggShellReconstruction : public xScanAbutmentWaxupReconstruction,
                                 public virtual xImplantReconstruction,
                                 public virtual xBlockoutReconstruction {
@@ -68,6 +71,14 @@ class xEggShellReconstruction : public xScanAbutmentWaxupReconstruction,
   // moved onto the mesh's surface, becomes (in world coordinates) a registration point of the
   // tooth's marker registration, and the object its scan label.
   void PlaceMarkerRegistrations();
+  // The tooth's scan part as PlaceMarkerRegistrations chooses it: the mesh object (with points)
+  // of its secondary scan abutment, else of its scan abutment; null when it has none.
+  xMeshLabel* FindScanPart(const xToothInfo& tooth) const;
+  // Why "Margin Lines" is not left: "Markers have to be registered first." and a line for each
+  // tooth that is no pontic and has no registered marker, by its FDI name, saying that its implant
+  // has no scan abutment when FindScanPart finds none (such a tooth has nothing to register in
+  // the 3D view).
+  QString MarkersNotRegisteredText() const;
 
   // ---- The workflow (xEggShellSteps.cpp); the delegate answers while it exists ----
   bool CanGoNext(QString& message, int option) override;

@@ -12,6 +12,7 @@
 #include "xToothInfo.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace egg_shell_steps {
 
@@ -64,8 +65,9 @@ bool xEggShellReconstruction::CanGoNext(QString& message, int option) {
                                         "No tooth of this egg shell stands on an implant: no implant was linked to "
                                         "its teeth. Add the reconstruction again and choose the tooth of each "
                                         "implant without a tooth number."));
-      return AreMarkersRegistered() ||
-             Refuse(QT_TRANSLATE_NOOP("xEggShellReconstruction", "Markers have to be registered first."));
+      if (AreMarkersRegistered()) return true;
+      message = MarkersNotRegisteredText();
+      return false;
     case kDetectProfile:
       // Every implant site has its marker registered by now, which would count as its line.
       return AreMarginLinesDrawn(0) ||
@@ -85,6 +87,21 @@ bool xEggShellReconstruction::CanGoNext(QString& message, int option) {
     default:
       return true;
   }
+}
+
+QString xEggShellReconstruction::MarkersNotRegisteredText() const {
+  QStringList lines{Tr(QT_TRANSLATE_NOOP("xEggShellReconstruction", "Markers have to be registered first."))};
+  for (const auto& tooth : GetTeeth()) {
+    if (!tooth || tooth->IsPontic() || tooth->IsMarkerRegistered()) continue;
+    // Without a scan abutment the 3D view shows nothing to click and "Select Marker" cannot help:
+    // the implant itself has to change, which the user cannot guess from the first line alone.
+    lines << (FindScanPart(*tooth)
+                  ? Tr(QT_TRANSLATE_NOOP("xEggShellReconstruction", "Tooth %1: its marker is not registered yet."))
+                  : Tr(QT_TRANSLATE_NOOP("xEggShellReconstruction",
+                                         "Tooth %1: its implant has no scan abutment to register.")))
+                 .arg(tooth->GetFDIName());
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 bool xEggShellReconstruction::HasImplantTooth() const {

@@ -91,7 +91,8 @@ TEST(EggShellSteps, EveryStepHasItsTitleAndItsRefusal) {
     const char* refusal;  // null: Next is allowed; "": refused without a message
   };
   const std::vector<Case> eggShell = {
-      {0, "Margin Lines", "Markers have to be registered first."},
+      {0, "Margin Lines",
+       "Markers have to be registered first.\nTooth 11: its implant has no scan abutment to register."},
       {1, "Teeth Placement", nullptr},
       {2, "Bottom Margin", nullptr},
       {3, "Detect Emergency Profile", "Emergency profiles have to be defined first."},
@@ -109,7 +110,8 @@ TEST(EggShellSteps, EveryStepHasItsTitleAndItsRefusal) {
   };
   // The waxup kind has no "Teeth Placement": one lower from "Bottom Margin" on.
   const std::vector<Case> waxup = {
-      {0, "Margin Lines", "Markers have to be registered first."},
+      {0, "Margin Lines",
+       "Markers have to be registered first.\nTooth 11: its implant has no scan abutment to register."},
       {1, "Bottom Margin", nullptr},
       {2, "Detect Emergency Profile", "Emergency profiles have to be defined first."},
       {3, "Edit Emergency Profile", nullptr},
@@ -178,9 +180,15 @@ TEST(EggShellSteps, MarginLinesIsNotLeftWithoutAnImplantTooth) {
     egg->NextStep(0);
     EXPECT_EQ(egg->GetWizardStep(), 0);
 
-    egg->GetTeeth()[1]->SetType(0);
+    // The implant tooth is named, with the cause when its implant has no scan abutment: then
+    // there is nothing in the 3D view to register it on.
+    xToothInfo& tooth = *egg->GetTeeth()[1];
+    tooth.SetType(0);
     EXPECT_FALSE(egg->CanGoNext(message, 0));
-    EXPECT_EQ(message, "Markers have to be registered first.");
+    EXPECT_EQ(message, "Markers have to be registered first.\nTooth 12: its implant has no scan abutment to register.");
+    egg->IPScanAbutmentId[tooth.GetId()] = a.crowns[0]->GetId();
+    EXPECT_FALSE(egg->CanGoNext(message, 0));
+    EXPECT_EQ(message, "Markers have to be registered first.\nTooth 12: its marker is not registered yet.");
   }
 }
 
