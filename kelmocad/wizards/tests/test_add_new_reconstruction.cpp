@@ -679,7 +679,11 @@ TEST(AddNewReconstruction, UnnumberedImplantsAreGivenTheTeethChosenInTheirRows) 
   EXPECT_EQ(shell->FindToothById(t35)->GetMarkerRegistration()->GetLabelId(), secondScan->GetId());
   QString message;
   EXPECT_FALSE(shell->CanGoNext(message, 0));
-  EXPECT_EQ(message, "Markers have to be registered first.") << "the sites wait for their markers";
+  // 36's implant came without a scan abutment: nothing to register it on.
+  EXPECT_EQ(message.toStdString(),
+            "Markers have to be registered first.\nTooth 37: its marker is not registered yet.\n"
+            "Tooth 36: its implant has no scan abutment to register.\nTooth 35: its marker is not registered yet.")
+      << "the sites wait for their markers";
 
   // Another design has no rows; back on the provisional design they come again, at None.
   d.Choose(0, 0);

@@ -135,7 +135,10 @@ TEST_F(EggShellMarkerPage, TheMarkerChosenFitsFromTheScanAbutmentsTopWithoutACli
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_FALSE(Next()) << "nothing registered yet";
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], "Egg shell error: Markers have to be registered first.");
+  EXPECT_EQ(messages[0],
+            "Egg shell error: Markers have to be registered first.\nTooth 46: its marker is not registered yet.\n"
+            "Tooth 47: its marker is not registered yet.")
+      << "each site that waits is named; the pontic is not";
   messages.clear();
   auto* tool = dynamic_cast<xMarginLinesWidget*>(GetInputMode()->GetActiveWidget());
   ASSERT_NE(tool, nullptr);

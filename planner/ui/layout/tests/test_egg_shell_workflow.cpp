@@ -73,7 +73,8 @@ TEST_F(EggShellWorkflow, AnImplantWithoutToothNumberTakesTheToothChosenInTheDial
   manager->WizardNext();
   EXPECT_EQ(site.record->GetWizardStep(), 0);
   ASSERT_EQ(boxes.Messages().size(), 1u);
-  EXPECT_EQ(boxes.Messages()[0].text, "Markers have to be registered first.");
+  EXPECT_EQ(boxes.Messages()[0].text,
+            "Markers have to be registered first.\nTooth " + tooth.GetFDIName() + ": its marker is not registered yet.");
 }
 
 TEST_F(EggShellWorkflow, WithoutAnImplantToothMarginLinesSaysWhyItStays) {
