@@ -55,6 +55,11 @@ class xCADDefaults {
   int GetViewSpacing() const { return viewSpacing; }
   int GetVolumeFromMeshesSamplesA() const { return volumeFromMeshesSamples[0]; }
   int GetVolumeFromMeshesSamplesB() const { return volumeFromMeshesSamples[1]; }
+  // The shell volume's samples along its longest side: the guide's (A) and the tray's (B).
+  void SetVolumeFromMeshesSamples(int guide, int tray) {
+    volumeFromMeshesSamples[0] = guide;
+    volumeFromMeshesSamples[1] = tray;
+  }
   int GetDentureBaseSamples() const { return dentureBaseSamples; }
   // The base volume's samples along its longest side, for a coarser or finer base.
   void SetDentureBaseSamples(int samples) { dentureBaseSamples = samples; }

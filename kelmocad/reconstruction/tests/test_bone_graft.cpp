@@ -8,6 +8,7 @@
 #include "RecordProjectIO.h"
 #include "TestSupport.h"
 #include "xBoneSegmentationReconstruction.h"
+#include "xCADDefaults.h"
 #include "xVolumeLabel.h"
 
 #include <vtkPoints.h>
@@ -98,6 +99,12 @@ std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id, double plateAbove = -1.0) 
   return bone;
 }
 
+// The graft's shell volume samples along its longest side: some 0.2 mm over these bones, still
+// well finer than the bones' own 0.5 mm grid and the tooth's 0.25 mm over the crest below; the
+// crumbs and films below are a voxel or two of this grid whatever its size.  The program's finer
+// default only makes each graft slower to build.
+constexpr int kGraftSamples = 250;
+
 // Makes the bone of a scene, given its id.
 using BoneMaker = std::function<std::shared_ptr<xVolumeLabel>(int)>;
 
@@ -108,6 +115,7 @@ struct GraftScene {
         })) {}
   explicit GraftScene(const BoneMaker& makeBone) {
     vltest::App();  // the progress dialogs need the application
+    GetCADDefaults()->SetVolumeFromMeshesSamples(kGraftSamples, GetCADDefaults()->GetVolumeFromMeshesSamplesB());
     previous = vl::SetMessageSink([this](const vl::MessageRequest& r) {
       messages << r.text;
       return 0;
@@ -119,8 +127,13 @@ struct GraftScene {
     graft = reconstruction.GetCurrentGraft();
     graft->SetBaseId(bone->GetId());
   }
-  ~GraftScene() { vl::SetMessageSink(previous); }
+  ~GraftScene() {
+    vl::SetMessageSink(previous);
+    GetCADDefaults()->SetVolumeFromMeshesSamples(graftSamplesBefore, GetCADDefaults()->GetVolumeFromMeshesSamplesB());
+  }
 
+  // Given back for the other suites of the program.
+  const int graftSamplesBefore = GetCADDefaults()->GetVolumeFromMeshesSamplesA();
   CADRuntimeFixture runtime;
   vl::MessageSink previous;
   QStringList messages;

@@ -2,6 +2,7 @@
 // appends and selects, the tray's thickness swap, the sleeve supports, the tray regions' tuning,
 // and the inputs it refuses without changing anything.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/TrayShellSamples.h"
 
 #include "GuideContourFixture.h"
 #include "TestSupport.h"
@@ -150,6 +151,7 @@ TEST_F(GuideGeneration, ASleeveSupportAddsMaterialAlongThePin) {
 TEST_F(GuideGeneration, TrayRegionsAreCutInAndLeaveTheCutTuningAsTheyFoundIt) {
   // Tray-like lengths: a 0.5 gap, 2 thick, the individual offset 1; both regions inside the
   // contour.
+  const TrayShellSamples samples(300);  // a coarser tray grid: the checks count pieces and changes
   params.MainOffset.Set(0.5f);
   params.OcclusionThickness.Set(1.0f);
   target->ShowOffsetRegions();

@@ -4,6 +4,7 @@
 // ridge's outer flank and an inner line along its inner flank joined behind the arms, as a user
 // outlines a lower arch.  The tray must stay over the ridge inside the band.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/TrayShellSamples.h"
 
 #include "TestSupport.h"
 #include "xDrawSurgicalGuideWidget.h"
@@ -128,6 +129,8 @@ struct TrayArchTilt : ::testing::Test {
     params.PerimeterThickness.Set(3.0f);
     params.OcclusionThickness.Set(1.0f);
   }
+  // A tray grid of 300 samples (some 0.3-0.4 mm here) in place of the program's finer one.
+  TrayShellSamples samples{300};
   CADRuntimeFixture runtime;
   vltest::MessageRecorder messages;
   xDrawSurgicalGuideParams params;

@@ -2,6 +2,7 @@
 // individual offset differs, it stands the tray offset and thickness off the undercut along x as
 // along y, on a round undercut and on long ones lying either way.
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/TrayShellSamples.h"
 
 #include "TestSupport.h"
 #include "xDrawSurgicalGuideWidget.h"
@@ -81,6 +82,8 @@ struct SurgicalGuideTrayExtent : ::testing::Test {
     params.PerimeterThickness.Set(3.0f);
     params.OcclusionThickness.Set(1.0f);
   }
+  // A tray grid of 300 samples (some 0.3-0.4 mm here) in place of the program's finer one.
+  TrayShellSamples samples{300};
   CADRuntimeFixture runtime;
   vltest::MessageRecorder messages;
   xDrawSurgicalGuideParams params;

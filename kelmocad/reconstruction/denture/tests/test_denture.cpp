@@ -11,6 +11,7 @@
 #include "../../../scene/tests/VolumeGenerationFixture.h"
 #include "DentureTestMeshes.h"
 #include "TestSupport.h"
+#include "xCADDefaults.h"
 #include "xDenture.h"
 #include "xDentureReconstruction.h"
 #include "xDentureRecordIO.h"
@@ -43,9 +44,15 @@
 
 namespace {
 
+// The base volume's samples along its longest side: about 0.16 mm over the ball, about half the
+// default offset, so the offset, the blocked-out gap and the protection band each span voxels.
+// The program's finer default only makes each base several times slower to build.
+constexpr int kBaseSamples = 200;
+
 struct DentureFixture : ::testing::Test {
   DentureFixture() {
     vltest::App();
+    GetCADDefaults()->SetDentureBaseSamples(kBaseSamples);
     model = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 0, runtime.document->NextObjectId(),
                                          volumetest::Ball(), false);
     model->SetMaxilla(false);
@@ -61,6 +68,10 @@ struct DentureFixture : ::testing::Test {
     return points;
   }
 
+  ~DentureFixture() override { GetCADDefaults()->SetDentureBaseSamples(defaultSamples); }
+
+  // Given back for the other suites of the program.
+  const int defaultSamples = GetCADDefaults()->GetDentureBaseSamples();
   CADRuntimeFixture runtime;
   std::shared_ptr<xMeshLabel> model;
   xDenture denture;
