@@ -8,6 +8,7 @@
 #include "TfrmMainForm.h"
 #include "Ui_TfrmMainFormClass.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ TWorkRect ViewerFrame(TArrangePass& pass) {
   SetShown(ui.pnlVLToolbar, true);
   m.PlaceViewerToolbarGroup();
   if (ui.pnlVLWizardToolbar) {
+    // The panel's title is the generic heading here: a CAD page's own title (its step, "Project
+    // Setup") stayed over the empty panel when the page was left for this layout.
+    if (ui.vlInfoTitle) ui.vlInfoTitle->setText(TLayoutManager::tr("WIZARD"));
     ui.pnlVLWizardToolbar->setFixedHeight(pass.screen.sy(900));
     if (!managedByLayout(ui.pnlVLWizardToolbar) && ui.pnlVLToolbar)
       ui.pnlVLWizardToolbar->setGeometry(0, ui.pnlVLToolbar->geometry().bottom() + 1, pass.screen.sx(240),

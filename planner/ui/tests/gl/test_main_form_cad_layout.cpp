@@ -33,6 +33,7 @@
 #include <vtkSmartPointer.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -215,6 +216,37 @@ TEST_F(MainFormCADLayout, ASetupPageKeepsItsTitleWhenTheWindowIsArrangedAgain) {
     layouts->ArrangeWindows();
     vltest::Settle();
     EXPECT_EQ(title->text(), page.title);
+  }
+}
+
+// A viewing layout that shows the side panel heads it with the generic title: the title a CAD page
+// gave itself (its step, or the set-up page's name) does not stay over the panel once the page is
+// left, directly or through a layout without the panel.
+TEST_F(MainFormCADLayout, AViewingLayoutDropsTheTitleOfTheCADPageLeft) {
+  if (HasFatalFailure()) return;
+  vltest::MessageRecorder messages(QMessageBox::No);
+  TLayoutManager* layouts = frmmainform->tLayoutManager;
+  ASSERT_NE(layouts, nullptr);
+  Ui_TfrmMainFormClass* ui = frmmainform->ui;
+  ASSERT_NE(ui, nullptr);
+  const struct {
+    int page;
+    std::vector<int> road;  // the layouts chosen after the page, the last one shows the panel
+  } cases[] = {{_CAD_PROJECT_SETUP, {_LAYOUT_3D}},
+               {_CAD_RECONSTRUCTION_SETUP, {_LAYOUT_3D}},
+               {_CAD_PROJECT_SETUP, {_LAYOUT_MPR, _LAYOUT_3D}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    SCOPED_TRACE(c.road.size());
+    layouts->SetLayoutType(c.page);
+    vltest::Settle();
+    ASSERT_NE(ui->vlInfoTitle->text(), "WIZARD");
+    for (int layout : c.road) {
+      layouts->SetLayoutType(layout);
+      vltest::Settle();
+    }
+    ASSERT_TRUE(ui->pnlVLWizardToolbar->isVisible());
+    EXPECT_EQ(ui->vlInfoTitle->text().toStdString(), "WIZARD");
   }
 }
 
