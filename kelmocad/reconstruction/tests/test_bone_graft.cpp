@@ -175,6 +175,27 @@ bool InShell(xVolumeLabel& graft, double x, double y, double z) {
   return graft.SampleAt(p, value) && value > 0;
 }
 
+// The tool's values most scenes build with: 0.1 off the bone, 3 along the insertion direction
+// and `across` across it, smoothed, on a lower jaw.
+xVolumeFromMeshParams ShellValues(float across) {
+  xVolumeFromMeshParams parameters;
+  parameters.Offset = 0.1f;
+  parameters.MaxThickness = 3.0f;
+  parameters.PerimeterThickness = across;
+  parameters.Smoothness = 3.0f;
+  parameters.BoneType = 0;
+  return parameters;
+}
+
+// How many bodies the shell's surface falls into.
+int Pieces(vtkPolyData* shell) {
+  vtkNew<vtkPolyDataConnectivityFilter> pieces;
+  pieces->SetInputData(shell);
+  pieces->SetExtractionModeToAllRegions();
+  pieces->Update();
+  return pieces->GetNumberOfExtractedRegions();
+}
+
 TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
   GraftScene scene;
   RingOutline(scene.graft->GetContour());
@@ -223,13 +244,7 @@ TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
 TEST(BoneGraft, TheGraftKeepsOutOfTheSameBoneFacingIt) {
   GraftScene scene(true);
   RingOutline(scene.graft->GetContour());
-  xVolumeFromMeshParams parameters;
-  parameters.Offset = 0.1f;
-  parameters.MaxThickness = 3.0f;
-  parameters.PerimeterThickness = 3.0f;
-  parameters.Smoothness = 3.0f;
-  parameters.BoneType = 0;
-  scene.reconstruction.ApplyGraft(parameters);
+  scene.reconstruction.ApplyGraft(ShellValues(3.0f));
   EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
   xVolumeLabel* graft = scene.graft->GetGraftObject();
   ASSERT_NE(graft, nullptr);
@@ -288,13 +303,7 @@ TEST(BoneGraft, TheGraftKeepsOutOfAnotherBone) {
   const std::shared_ptr<xVolumeLabel> opposing = BlockBone(scene.runtime.document->NextObjectId());
   scene.runtime.document->AddObject(opposing, false);
   RingOutline(scene.graft->GetContour());
-  xVolumeFromMeshParams parameters;
-  parameters.Offset = 0.1f;
-  parameters.MaxThickness = 3.0f;
-  parameters.PerimeterThickness = 3.0f;
-  parameters.Smoothness = 3.0f;
-  parameters.BoneType = 0;
-  scene.reconstruction.ApplyGraft(parameters);
+  scene.reconstruction.ApplyGraft(ShellValues(3.0f));
   EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
   xVolumeLabel* graft = scene.graft->GetGraftObject();
   ASSERT_NE(graft, nullptr);
@@ -345,24 +354,14 @@ TEST(BoneGraft, AGraftCutAgainstASlantedToothStaysOneBody) {
     SCOPED_TRACE(above);
     GraftScene scene(true, above);
     RingOutline(scene.graft->GetContour());
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 3.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(3.0f));
     EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     ASSERT_NE(graft, nullptr);
 
     auto shell = vtkSmartPointer<vtkPolyData>::New();
     graft->GetWorldMesh(shell);
-    vtkNew<vtkPolyDataConnectivityFilter> pieces;
-    pieces->SetInputData(shell);
-    pieces->SetExtractionModeToAllRegions();
-    pieces->Update();
-    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+    EXPECT_EQ(Pieces(shell), 1);
 
     // Over the open side (away from the tooth) the shell runs from near the bone to near its
     // full thickness; it is not in the tooth.
@@ -403,13 +402,7 @@ TEST(BoneGraft, AGraftRoundAToothNearlyOnTheCrestIsBuilt) {
     SCOPED_TRACE(above);
     GraftScene scene(true, above);
     RingOutline(scene.graft->GetContour(), 55);
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 3.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(3.0f));
     EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     ASSERT_NE(graft, nullptr);
@@ -470,13 +463,7 @@ TEST(BoneGraft, AnOutlineRunningBesideItselfCoversTheOutlinedCap) {
     SCOPED_TRACE(testing::Message() << c.width << " wide to " << c.tip << " degrees, " << c.steps << " steps");
     GraftScene scene;
     RingWithFinger(scene.graft->GetContour(), c.width, c.tip, c.steps);
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 2.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(2.0f));
     EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     ASSERT_NE(graft, nullptr);
@@ -487,11 +474,7 @@ TEST(BoneGraft, AnOutlineRunningBesideItselfCoversTheOutlinedCap) {
     EXPECT_FALSE(InShell(*graft, kBone + 1.1, 0, 0)) << "not beyond the outline";
     auto shell = vtkSmartPointer<vtkPolyData>::New();
     graft->GetWorldMesh(shell);
-    vtkNew<vtkPolyDataConnectivityFilter> pieces;
-    pieces->SetInputData(shell);
-    pieces->SetExtractionModeToAllRegions();
-    pieces->Update();
-    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+    EXPECT_EQ(Pieces(shell), 1);
   }
 }
 
@@ -528,13 +511,7 @@ TEST(BoneGraft, AHairpinOutlineIsCoveredWholeOrRefusedWhereItsSidesMeet) {
     GraftScene scene{BoneMaker(LabialWall)};
     for (const double a : {-50.0, 0.0, 50.0}) WallPoint(scene.graft->GetContour(), a, c.width / 2);
     for (const double a : {50.0, 0.0, -50.0}) WallPoint(scene.graft->GetContour(), a, -c.width / 2);
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 2.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(2.0f));
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), c.made ? 1u : 0u);
     if (!c.made) {
@@ -555,11 +532,7 @@ TEST(BoneGraft, AHairpinOutlineIsCoveredWholeOrRefusedWhereItsSidesMeet) {
     EXPECT_LT(bounds[0], -13.0) << "over the left end";
     EXPECT_GT(bounds[1], 13.0) << "over the right end";
     EXPECT_LT(bounds[3], -10.0) << "on the face, not round the wall";
-    vtkNew<vtkPolyDataConnectivityFilter> pieces;
-    pieces->SetInputData(shell);
-    pieces->SetExtractionModeToAllRegions();
-    pieces->Update();
-    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+    EXPECT_EQ(Pieces(shell), 1);
   }
 }
 
@@ -585,13 +558,7 @@ TEST(BoneGraft, AGraftTheBoneLeavesOnlySliversOfIsRefused) {
     SCOPED_TRACE(c.gap);
     GraftScene scene{BoneMaker([&c](int id) { return BallUnderBowl(id, c.gap); })};
     RingOutline(scene.graft->GetContour());
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 2.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(2.0f));
     EXPECT_EQ(scene.graft->GetGraftObject() != nullptr, c.made);
     EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), c.made ? 1u : 0u);
     if (c.made) {
