@@ -2,7 +2,6 @@
 // the record's values, the workflow adds it as kind 87 and keeps its id; the bone itself is not
 // moved; an outline the generation cannot use gives a message and no object.
 #include "../../core/tests/CADRuntimeFixture.h"
-#include "../../scene/tests/VolumeLabelFixtures.h"
 
 #include "MessageSink.h"
 #include "RecordProjectIO.h"
@@ -11,6 +10,7 @@
 #include "xCADDefaults.h"
 #include "xVolumeLabel.h"
 
+#include <vtkImageData.h>
 #include <vtkPoints.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -19,6 +19,7 @@
 #include <vtkSmartPointer.h>
 
 #include <QDomDocument>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -34,12 +35,49 @@ namespace {
 
 constexpr double kBone = 8.0;  // the ball's radius
 
-// A bone of kind 45: a ball of radius kBone (value kBone - |p|) with its surface.
-std::shared_ptr<xVolumeLabel> BallBone(int id) {
-  std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(49, 0.5, kBone, "Bone 1", 45, id);
+// Where a bone is sampled: dims voxels `spacing` apart, the first at `origin`.
+struct BoneGrid {
+  std::array<int, 3> dims;
+  double spacing;
+  std::array<double, 3> origin;
+};
+
+// n voxels along each axis, centred on the origin.
+BoneGrid CentredGrid(int n, double spacing) {
+  const double half = 0.5 * (n - 1) * spacing;
+  return {{n, n, n}, spacing, {-half, -half, -half}};
+}
+
+// A bone's value at a point: positive inside it, its depth there where the shape allows.
+using BoneField = std::function<double(const double p[3])>;
+
+// A bone of kind 45 holding `value` at each voxel of `grid`, with its surface.
+std::shared_ptr<xVolumeLabel> FieldBone(const QString& name, int id, const BoneGrid& grid, const BoneField& value) {
+  auto bone = std::make_shared<xVolumeLabel>(name, 45, id);
+  const double step[3] = {grid.spacing, grid.spacing, grid.spacing};
+  bone->SetGrid(grid.dims.data(), step, grid.origin.data());
+  double* values = bone->GetVolumeValues();
+  const auto& [nx, ny, nz] = grid.dims;
+  for (int k = 0; k < nz; ++k)
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const double p[3] = {grid.origin[0] + i * grid.spacing, grid.origin[1] + j * grid.spacing,
+                             grid.origin[2] + k * grid.spacing};
+        values[i + nx * (j + ny * k)] = value(p);
+      }
+  bone->GetVolume()->Modified();
   bone->UpdatePipeline();
   return bone;
 }
+
+// The ball of radius kBone round the origin.
+double BallValue(const double p[3]) { return kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]); }
+
+// The ridge's grid: 0.5 apart, 12 out from the ball's centre each way.
+const BoneGrid kRidgeGrid = CentredGrid(49, 0.5);
+
+// A bone of kind 45: the ball alone.
+std::shared_ptr<xVolumeLabel> BallBone(int id) { return FieldBone("Bone 1", id, kRidgeGrid, BallValue); }
 
 // The outline: points on the ball's ring `degrees` from its top.
 void RingOutline(vtkPoints* contour, double degrees = 40) {
@@ -58,12 +96,15 @@ constexpr double kBlockX = 1.0, kBlockZ = kBone + 1.5;
 
 constexpr double kBlockLow[3] = {kBlockX, -6.0, kBlockZ}, kBlockHigh[3] = {10.0, 6.0, kBlockZ + 2.0};
 
-// The bone's field in closed form: the ball's depth or the block's, whichever is larger.
-double BoneValue(const double p[3]) {
-  double block = 1e9;  // the box's depth: the least distance to one of its faces
+// The block's depth: the least distance to one of its faces.
+double BlockValue(const double p[3]) {
+  double block = 1e9;
   for (int a = 0; a < 3; ++a) block = std::min({block, p[a] - kBlockLow[a], kBlockHigh[a] - p[a]});
-  return std::max(kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), block);
+  return block;
 }
+
+// The bone's field in closed form: the ball's depth or the block's, whichever is larger.
+double BoneValue(const double p[3]) { return std::max(BallValue(p), BlockValue(p)); }
 
 // A plate 2 thick and 6 across resting on the ridge's cap 25 degrees off its top, its underside
 // `above` over the crest there: a tooth lying on the crest, its face at a slant to every grid axis.
@@ -75,28 +116,14 @@ double PlateValue(const double p[3], double above) {
   double across2 = 0;
   for (int a = 0; a < 3; ++a) across2 += (p[a] - along * kPlateNormal[a]) * (p[a] - along * kPlateNormal[a]);
   const double plate = std::min({along - (kBone + above), kBone + above + 2.0 - along, 3.0 - std::sqrt(across2)});
-  return std::max(kBone - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), plate);
+  return std::max(BallValue(p), plate);
 }
 
 // The ridge under the block, or under the plate `plateAbove` over the crest when that is not
 // negative.
 std::shared_ptr<xVolumeLabel> RidgeUnderBlock(int id, double plateAbove = -1.0) {
-  std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(49, 0.5, kBone, "Bone 1", 45, id);
-  int dims[3];
-  double spacing[3], origin[3];
-  bone->GetDimensions(dims);
-  bone->GetSpacing(spacing);
-  bone->GetOrigin(origin);
-  double* values = bone->GetVolumeValues();
-  for (int k = 0; k < dims[2]; ++k)
-    for (int j = 0; j < dims[1]; ++j)
-      for (int i = 0; i < dims[0]; ++i) {
-        const double p[3] = {origin[0] + i * spacing[0], origin[1] + j * spacing[1], origin[2] + k * spacing[2]};
-        values[i + dims[0] * (j + dims[1] * k)] = plateAbove < 0 ? BoneValue(p) : PlateValue(p, plateAbove);
-      }
-  bone->GetVolume()->Modified();
-  bone->UpdatePipeline();
-  return bone;
+  if (plateAbove < 0) return FieldBone("Bone 1", id, kRidgeGrid, BoneValue);
+  return FieldBone("Bone 1", id, kRidgeGrid, [plateAbove](const double p[3]) { return PlateValue(p, plateAbove); });
 }
 
 // The graft's shell volume samples along its longest side: some 0.2 mm over these bones, still
@@ -148,6 +175,27 @@ bool InShell(xVolumeLabel& graft, double x, double y, double z) {
   return graft.SampleAt(p, value) && value > 0;
 }
 
+// The tool's values most scenes build with: 0.1 off the bone, 3 along the insertion direction
+// and `across` across it, smoothed, on a lower jaw.
+xVolumeFromMeshParams ShellValues(float across) {
+  xVolumeFromMeshParams parameters;
+  parameters.Offset = 0.1f;
+  parameters.MaxThickness = 3.0f;
+  parameters.PerimeterThickness = across;
+  parameters.Smoothness = 3.0f;
+  parameters.BoneType = 0;
+  return parameters;
+}
+
+// How many bodies the shell's surface falls into.
+int Pieces(vtkPolyData* shell) {
+  vtkNew<vtkPolyDataConnectivityFilter> pieces;
+  pieces->SetInputData(shell);
+  pieces->SetExtractionModeToAllRegions();
+  pieces->Update();
+  return pieces->GetNumberOfExtractedRegions();
+}
+
 TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
   GraftScene scene;
   RingOutline(scene.graft->GetContour());
@@ -196,13 +244,7 @@ TEST(BoneGraft, ApplyBuildsTheShellOverTheOutline) {
 TEST(BoneGraft, TheGraftKeepsOutOfTheSameBoneFacingIt) {
   GraftScene scene(true);
   RingOutline(scene.graft->GetContour());
-  xVolumeFromMeshParams parameters;
-  parameters.Offset = 0.1f;
-  parameters.MaxThickness = 3.0f;
-  parameters.PerimeterThickness = 3.0f;
-  parameters.Smoothness = 3.0f;
-  parameters.BoneType = 0;
-  scene.reconstruction.ApplyGraft(parameters);
+  scene.reconstruction.ApplyGraft(ShellValues(3.0f));
   EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
   xVolumeLabel* graft = scene.graft->GetGraftObject();
   ASSERT_NE(graft, nullptr);
@@ -249,23 +291,8 @@ TEST(BoneGraft, TheGraftKeepsOutOfTheSameBoneFacingIt) {
 // The block of kBlockLow..kBlockHigh as a bone of its own (kind 45, "Bone 2"): the opposing jaw
 // segmented apart from the ridge, its teeth 1.5 over the crest.
 std::shared_ptr<xVolumeLabel> BlockBone(int id) {
-  auto bone = std::make_shared<xVolumeLabel>("Bone 2", 45, id);
-  const double spacing = 0.5, origin[3] = {-2.25, -9.25, kBone - 2.25};  // no voxel on a face
-  const int dims[3] = {31, 37, 17};
-  const double step[3] = {spacing, spacing, spacing};
-  bone->SetGrid(dims, step, origin);
-  double* values = bone->GetVolumeValues();
-  for (int k = 0; k < dims[2]; ++k)
-    for (int j = 0; j < dims[1]; ++j)
-      for (int i = 0; i < dims[0]; ++i) {
-        const double p[3] = {origin[0] + i * spacing, origin[1] + j * spacing, origin[2] + k * spacing};
-        double depth = 1e9;
-        for (int a = 0; a < 3; ++a) depth = std::min({depth, p[a] - kBlockLow[a], kBlockHigh[a] - p[a]});
-        values[i + dims[0] * (j + dims[1] * k)] = depth;
-      }
-  bone->GetVolume()->Modified();
-  bone->UpdatePipeline();
-  return bone;
+  const BoneGrid grid{{31, 37, 17}, 0.5, {-2.25, -9.25, kBone - 2.25}};  // no voxel on a face
+  return FieldBone("Bone 2", id, grid, BlockValue);
 }
 
 // The graft keeps out of another bone as it keeps out of its own: the shell over the ridge's cap
@@ -276,13 +303,7 @@ TEST(BoneGraft, TheGraftKeepsOutOfAnotherBone) {
   const std::shared_ptr<xVolumeLabel> opposing = BlockBone(scene.runtime.document->NextObjectId());
   scene.runtime.document->AddObject(opposing, false);
   RingOutline(scene.graft->GetContour());
-  xVolumeFromMeshParams parameters;
-  parameters.Offset = 0.1f;
-  parameters.MaxThickness = 3.0f;
-  parameters.PerimeterThickness = 3.0f;
-  parameters.Smoothness = 3.0f;
-  parameters.BoneType = 0;
-  scene.reconstruction.ApplyGraft(parameters);
+  scene.reconstruction.ApplyGraft(ShellValues(3.0f));
   EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
   xVolumeLabel* graft = scene.graft->GetGraftObject();
   ASSERT_NE(graft, nullptr);
@@ -333,24 +354,14 @@ TEST(BoneGraft, AGraftCutAgainstASlantedToothStaysOneBody) {
     SCOPED_TRACE(above);
     GraftScene scene(true, above);
     RingOutline(scene.graft->GetContour());
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 3.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(3.0f));
     EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     ASSERT_NE(graft, nullptr);
 
     auto shell = vtkSmartPointer<vtkPolyData>::New();
     graft->GetWorldMesh(shell);
-    vtkNew<vtkPolyDataConnectivityFilter> pieces;
-    pieces->SetInputData(shell);
-    pieces->SetExtractionModeToAllRegions();
-    pieces->Update();
-    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+    EXPECT_EQ(Pieces(shell), 1);
 
     // Over the open side (away from the tooth) the shell runs from near the bone to near its
     // full thickness; it is not in the tooth.
@@ -391,13 +402,7 @@ TEST(BoneGraft, AGraftRoundAToothNearlyOnTheCrestIsBuilt) {
     SCOPED_TRACE(above);
     GraftScene scene(true, above);
     RingOutline(scene.graft->GetContour(), 55);
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 3.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(3.0f));
     EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     ASSERT_NE(graft, nullptr);
@@ -458,13 +463,7 @@ TEST(BoneGraft, AnOutlineRunningBesideItselfCoversTheOutlinedCap) {
     SCOPED_TRACE(testing::Message() << c.width << " wide to " << c.tip << " degrees, " << c.steps << " steps");
     GraftScene scene;
     RingWithFinger(scene.graft->GetContour(), c.width, c.tip, c.steps);
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 2.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(2.0f));
     EXPECT_TRUE(scene.messages.isEmpty()) << scene.messages.join("\n").toStdString();
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     ASSERT_NE(graft, nullptr);
@@ -475,11 +474,7 @@ TEST(BoneGraft, AnOutlineRunningBesideItselfCoversTheOutlinedCap) {
     EXPECT_FALSE(InShell(*graft, kBone + 1.1, 0, 0)) << "not beyond the outline";
     auto shell = vtkSmartPointer<vtkPolyData>::New();
     graft->GetWorldMesh(shell);
-    vtkNew<vtkPolyDataConnectivityFilter> pieces;
-    pieces->SetInputData(shell);
-    pieces->SetExtractionModeToAllRegions();
-    pieces->Update();
-    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+    EXPECT_EQ(Pieces(shell), 1);
   }
 }
 
@@ -488,21 +483,10 @@ TEST(BoneGraft, AnOutlineRunningBesideItselfCoversTheOutlinedCap) {
 constexpr double kWall = 20.0;
 
 std::shared_ptr<xVolumeLabel> LabialWall(int id) {
-  auto bone = std::make_shared<xVolumeLabel>("Bone 1", 45, id);
-  const double spacing = 0.5, origin[3] = {-24.25, -24.25, -8.25};  // no voxel on a face
-  const int dims[3] = {98, 98, 34};
-  const double step[3] = {spacing, spacing, spacing};
-  bone->SetGrid(dims, step, origin);
-  double* values = bone->GetVolumeValues();
-  for (int k = 0; k < dims[2]; ++k)
-    for (int j = 0; j < dims[1]; ++j)
-      for (int i = 0; i < dims[0]; ++i) {
-        const double x = origin[0] + i * spacing, y = origin[1] + j * spacing, z = origin[2] + k * spacing;
-        values[i + dims[0] * (j + dims[1] * k)] = std::min(kWall - std::sqrt(x * x + y * y), 6.0 - std::abs(z));
-      }
-  bone->GetVolume()->Modified();
-  bone->UpdatePipeline();
-  return bone;
+  const BoneGrid grid{{98, 98, 34}, 0.5, {-24.25, -24.25, -8.25}};  // no voxel on a face
+  return FieldBone("Bone 1", id, grid, [](const double p[3]) {
+    return std::min(kWall - std::sqrt(p[0] * p[0] + p[1] * p[1]), 6.0 - std::abs(p[2]));
+  });
 }
 
 // The point of the wall's face at `degrees` round from its front and height z.
@@ -527,13 +511,7 @@ TEST(BoneGraft, AHairpinOutlineIsCoveredWholeOrRefusedWhereItsSidesMeet) {
     GraftScene scene{BoneMaker(LabialWall)};
     for (const double a : {-50.0, 0.0, 50.0}) WallPoint(scene.graft->GetContour(), a, c.width / 2);
     for (const double a : {50.0, 0.0, -50.0}) WallPoint(scene.graft->GetContour(), a, -c.width / 2);
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 2.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(2.0f));
     xVolumeLabel* graft = scene.graft->GetGraftObject();
     EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), c.made ? 1u : 0u);
     if (!c.made) {
@@ -554,36 +532,18 @@ TEST(BoneGraft, AHairpinOutlineIsCoveredWholeOrRefusedWhereItsSidesMeet) {
     EXPECT_LT(bounds[0], -13.0) << "over the left end";
     EXPECT_GT(bounds[1], 13.0) << "over the right end";
     EXPECT_LT(bounds[3], -10.0) << "on the face, not round the wall";
-    vtkNew<vtkPolyDataConnectivityFilter> pieces;
-    pieces->SetInputData(shell);
-    pieces->SetExtractionModeToAllRegions();
-    pieces->Update();
-    EXPECT_EQ(pieces->GetNumberOfExtractedRegions(), 1);
+    EXPECT_EQ(Pieces(shell), 1);
   }
 }
 
 // The ball under a bowl of the same bone `gap` over the cap it covers (out to 60 degrees from the
 // top): teeth biting down close over the crest, on a grid of 0.25.
 std::shared_ptr<xVolumeLabel> BallUnderBowl(int id, double gap) {
-  std::shared_ptr<xVolumeLabel> bone = volumefixtures::SphereLabel(97, 0.25, kBone, "Bone 1", 45, id);
-  int dims[3];
-  double spacing[3], origin[3];
-  bone->GetDimensions(dims);
-  bone->GetSpacing(spacing);
-  bone->GetOrigin(origin);
-  double* values = bone->GetVolumeValues();
-  for (int k = 0; k < dims[2]; ++k)
-    for (int j = 0; j < dims[1]; ++j)
-      for (int i = 0; i < dims[0]; ++i) {
-        const double p[3] = {origin[0] + i * spacing[0], origin[1] + j * spacing[1], origin[2] + k * spacing[2]};
-        const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        const double bowl = std::min({r - (kBone + gap), kBone + 3 - r, p[2] - 4});
-        double& v = values[i + dims[0] * (j + dims[1] * k)];
-        v = std::max(v, bowl);
-      }
-  bone->GetVolume()->Modified();
-  bone->UpdatePipeline();
-  return bone;
+  return FieldBone("Bone 1", id, CentredGrid(97, 0.25), [gap](const double p[3]) {
+    const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    const double bowl = std::min({r - (kBone + gap), kBone + 3 - r, p[2] - 4});
+    return std::max(BallValue(p), bowl);
+  });
 }
 
 // Bone this close over the whole outlined cap leaves a film of a shell a voxel or two thin, in
@@ -598,13 +558,7 @@ TEST(BoneGraft, AGraftTheBoneLeavesOnlySliversOfIsRefused) {
     SCOPED_TRACE(c.gap);
     GraftScene scene{BoneMaker([&c](int id) { return BallUnderBowl(id, c.gap); })};
     RingOutline(scene.graft->GetContour());
-    xVolumeFromMeshParams parameters;
-    parameters.Offset = 0.1f;
-    parameters.MaxThickness = 3.0f;
-    parameters.PerimeterThickness = 2.0f;
-    parameters.Smoothness = 3.0f;
-    parameters.BoneType = 0;
-    scene.reconstruction.ApplyGraft(parameters);
+    scene.reconstruction.ApplyGraft(ShellValues(2.0f));
     EXPECT_EQ(scene.graft->GetGraftObject() != nullptr, c.made);
     EXPECT_EQ(scene.runtime.document->GetVolumeLabelsOfKind(87).size(), c.made ? 1u : 0u);
     if (c.made) {
