@@ -49,7 +49,10 @@ CurveSupportGap MeasureCurveSupportGap(vtkPoints* curve, vtkPoints* support, con
     const auto [height, radius] = HeightAndRadius(p, centre, a);
     const double under = WidestUnder(height);
     if (under < 0.0) continue;
-    result.gap = std::min(result.gap, radius - under);
+    if (radius - under < result.gap) {
+      result.gap = radius - under;
+      result.nearestRadius = radius;
+    }
     result.supportRadius = std::max(result.supportRadius, under);
   }
   return result;

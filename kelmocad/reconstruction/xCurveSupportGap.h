@@ -19,6 +19,10 @@ struct CurveSupportGap {
   // The support's widest distance from the axis at or below the curve's highest point (mm): how far
   // from the axis the curve has to keep, less the clearance it needs.
   double supportRadius = 0.0;
+  // The distance from the axis of the curve point where the difference is least (mm): where the
+  // curve comes nearest the support, which may lie between the points it was drawn through.
+  // Infinite with the gap.
+  double nearestRadius = std::numeric_limits<double>::infinity();
 };
 
 // All points in the same frame; `axis` need not be of unit length (a zero axis gives the default).

@@ -202,8 +202,9 @@ QStringList xScanAbutmentReconstruction::TeethWithEmergenceLineTurningBack() con
   return names;
 }
 
-std::vector<std::pair<QString, double>> xScanAbutmentReconstruction::TeethWithEmergenceLineOnSupport() const {
-  std::vector<std::pair<QString, double>> teeth;
+std::vector<xScanAbutmentReconstruction::EmergenceLineOnSupport>
+xScanAbutmentReconstruction::TeethWithEmergenceLineOnSupport() const {
+  std::vector<EmergenceLineOnSupport> teeth;
   ForEachEmergenceLine(GetTeeth(), SupportBottoms,
                        [&teeth](const auto& tooth, const xSupportBottom& bottom, const xMeshLabel& support,
                                 vtkPoints* line, const double axis[3]) {
@@ -215,7 +216,8 @@ std::vector<std::pair<QString, double>> xScanAbutmentReconstruction::TeethWithEm
                          support.GetTransform()->TransformPoints(support.GetMesh()->GetPoints(), supportPoints);
                          const CurveSupportGap gap = MeasureCurveSupportGap(line, supportPoints, centre, axis);
                          const double clearance = double(bottom.GetParameters().MinimalThickness);
-                         if (gap.gap < clearance) teeth.push_back({tooth.GetFDIName(), gap.supportRadius + clearance});
+                         if (gap.gap < clearance)
+                           teeth.push_back({tooth.GetFDIName(), gap.nearestRadius, gap.supportRadius + clearance});
                        });
   return teeth;
 }

@@ -85,10 +85,16 @@ class xScanAbutmentReconstruction : public xBarCustomAbutmentReconstruction {
   static constexpr double kEmergenceTurnBackDegrees = 8.0;
   // The teeth, in teeth order, whose emergence line comes nearer its support than the support
   // bottom's minimal thickness (MeasureCurveSupportGap about the centre of the profile's foot ring,
-  // along the support's axis), each with the distance from the axis its line has to keep: the
-  // profile rising to the line leans in through the minimal-thickness layer, and the crown merged
-  // down to it crosses itself.
-  std::vector<std::pair<QString, double>> TeethWithEmergenceLineOnSupport() const;
+  // along the support's axis), each with how near the line comes to the axis and the distance from
+  // the axis it has to keep: the profile rising to the line leans in through the minimal-thickness
+  // layer, and the crown merged down to it crosses itself.  The line is the one traced between the
+  // user's points, so it may come nearer than any of them.
+  struct EmergenceLineOnSupport {
+    QString tooth;
+    double nearest = 0.0;
+    double required = 0.0;
+  };
+  std::vector<EmergenceLineOnSupport> TeethWithEmergenceLineOnSupport() const;
   // The teeth, in teeth order, whose emergence line rises along the support's axis by more than
   // kEmergenceClimbLimit (CurveAxialRise), each with that rise: its points were put at a
   // neighbouring tooth's foot and the line climbs that tooth's side, though it may go once round

@@ -53,6 +53,9 @@ QStringList PerTooth(const QStringList& teeth, const char* text) {
 // A distance the user is told to keep, rounded up to a tenth of a millimetre; what the meshes'
 // single precision adds (a tenth of a micrometre) does not round up.
 QString UpToATenth(double mm) { return QString::number(std::ceil(mm * 10.0 - 1e-3) / 10.0, 'f', 1); }
+// How near a line comes, rounded down to a hundredth, so that a line short of the distance it has
+// to keep never reads as keeping it.
+QString DownToAHundredth(double mm) { return QString::number(std::floor(mm * 100.0 + 1e-3) / 100.0, 'f', 2); }
 }  // namespace
 
 // A support whose top comes through its crown is passed on silently otherwise: the merge makes a
@@ -77,11 +80,14 @@ void xScanAbutmentReconstruction::WarnOfEmergenceLines() const {
                                QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
                                                  "The emergence line of tooth %1 does not go once round its implant: "
                                                  "part of it lies on a neighbouring tooth."));
-  for (const auto& [tooth, distance] : TeethWithEmergenceLineOnSupport())
+  // The line is traced along the gum between the clicked points and may run in between two of
+  // them, nearer than any point: the user hears how near the line itself comes and how to mend it.
+  for (const EmergenceLineOnSupport& line : TeethWithEmergenceLineOnSupport())
     lines << Tr(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
-                                  "The emergence line of tooth %1 lies on its support: its points have to be at "
-                                  "least %2 mm from the implant."))
-                 .arg(tooth, UpToATenth(distance));
+                                  "The emergence line of tooth %1 lies on its support: at its nearest it is %2 mm "
+                                  "from the implant, and its points have to be at least %3 mm from it. Where the "
+                                  "line runs in between two points, put a point further out there."))
+                 .arg(line.tooth, DownToAHundredth(line.nearest), UpToATenth(line.required));
   for (const auto& [tooth, rise] : TeethWithEmergenceLineClimbing())
     lines << Tr(QT_TRANSLATE_NOOP("xScanAbutmentReconstruction",
                                   "The emergence line of tooth %1 climbs %2 mm along its implant: part of it "

@@ -47,17 +47,18 @@ TEST(CurveSupportGap, ALineIsMeasuredAgainstTheSupportsWidestPartAtOrBelowIt) {
     std::function<double(double)> radius;
     double gap;
     double supportRadius;
+    double nearest;  // the line's distance from the axis where it comes nearest the support
   };
   const auto Round = [](double r) { return [r](double) { return r; }; };
   const Case cases[] = {
       // The walk's two lines at the gum, 2.5 mm over the foot: the first ran at 2.07-2.15 on one
       // side; the second kept 2.85 and made a clean crown.
       {"the first, 0.17 out from the wall but inside the foot", 2.5,
-       [](double a) { return a > 37 && a < 76 ? 2.07 : 3.3; }, 2.07 - 2.2, 2.2},
-      {"a line kept 2.85 from the axis", 2.5, Round(2.85), 0.65, 2.2},
-      {"a line round the foot itself", 0.5, Round(2.3), 0.1, 2.2},
-      {"a line over the support's top", 6.0, Round(2.5), 0.3, 2.2},
-      {"a line under the support's foot", -0.5, Round(1.0), HUGE_VAL, 0.0},
+       [](double a) { return a > 37 && a < 76 ? 2.07 : 3.3; }, 2.07 - 2.2, 2.2, 2.07},
+      {"a line kept 2.85 from the axis", 2.5, Round(2.85), 0.65, 2.2, 2.85},
+      {"a line round the foot itself", 0.5, Round(2.3), 0.1, 2.2, 2.3},
+      {"a line over the support's top", 6.0, Round(2.5), 0.3, 2.2, 2.5},
+      {"a line under the support's foot", -0.5, Round(1.0), HUGE_VAL, 0.0, HUGE_VAL},
   };
   // The same in the world: the support tilted and moved with its line.
   vtkNew<vtkTransform> world;
@@ -85,10 +86,13 @@ TEST(CurveSupportGap, ALineIsMeasuredAgainstTheSupportsWidestPartAtOrBelowIt) {
         line->DeepCopy(moved);
       }
       const CurveSupportGap gap = MeasureCurveSupportGap(line, supportPoints, centre, axis);
-      if (std::isinf(c.gap))
+      if (std::isinf(c.gap)) {
         EXPECT_TRUE(std::isinf(gap.gap)) << gap.gap;
-      else
+        EXPECT_TRUE(std::isinf(gap.nearestRadius)) << gap.nearestRadius;
+      } else {
         EXPECT_NEAR(gap.gap, c.gap, 1e-5);  // single-precision points
+        EXPECT_NEAR(gap.nearestRadius, c.nearest, 1e-5);
+      }
       EXPECT_NEAR(gap.supportRadius, c.supportRadius, 1e-5);
     }
   }

@@ -407,15 +407,22 @@ TEST(ScanAbutmentSteps, LeavingTeethPlacementWarnsOfASupportComingThroughItsCrow
 // Leaving "Detect Emergency Profile" with emergence lines the merged crown would cross itself on:
 // tooth 11's run out as if over a neighbouring tooth and back along it (out to 8 mm at 110
 // degrees, back to 70, in to the circle at 120), or tooth 12's drawn as a circle on its support
-// (the fixture's support is 2.0 wide at its foot, and the minimal thickness 0.2), or tooth 11's
-// circle climbing a neighbour's side by 5.5 mm between 60 and 120 degrees.  The step goes on, and
-// one warning names each such tooth; a line the minimal thickness off the support, one rising
-// 2.5 mm, and the fixture's circles of 3.2, are not named.
+// (the fixture's support is 2.0 wide at its foot, and the minimal thickness 0.2), or tooth 12's
+// circle of 3.2 running in to 2.15 between 150 and 270 degrees (as a line traced on the gum between
+// points put well out can), or tooth 11's circle climbing a neighbour's side by 5.5 mm between 60
+// and 120 degrees.  The step goes on, and one warning names each such tooth, with how near its
+// line comes; a line the minimal thickness off the support, one rising 2.5 mm, and the fixture's
+// circles of 3.2, are not named.
 TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbourOrOnTheSupport) {
   const std::string overNeighbour =
       "The emergence line of tooth 11 does not go once round its implant: part of it lies on a neighbouring tooth.";
-  const std::string onSupport =
-      "The emergence line of tooth 12 lies on its support: its points have to be at least 2.2 mm from the implant.";
+  const auto OnSupport = [](const char* nearest) {
+    return "The emergence line of tooth 12 lies on its support: at its nearest it is " + std::string(nearest) +
+           " mm from the implant, and its points have to be at least 2.2 mm from it. Where the line runs in between "
+           "two points, put a point further out there.";
+  };
+  // The profile's line is the drawn one resampled: its samples lie on the chords between the points.
+  const std::string onSupport = OnSupport("2.09");
   // The profile's line is the drawn one resampled evenly along its length: no sample falls on the peak.
   const std::string climbing =
       "The emergence line of tooth 11 climbs 5.2 mm along its implant: part of it lies on a neighbouring tooth.";
@@ -428,6 +435,7 @@ TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbo
     double radius12;      // tooth 12's circle
     double climb11;       // how far tooth 11's circle rises between 60 and 120 degrees
     std::string text;     // the warning; empty: none
+    double runIn12 = 0.0;  // how near the axis tooth 12's circle runs in between 150 and 270 degrees; 0: not
   };
   const Case cases[] = {
       {"11 over a neighbour", true, supportsites::kMarginRadius, 0.0, overNeighbour + "\n" + remedy},
@@ -436,6 +444,8 @@ TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbo
       {"12 just clear of its support", false, 2.25, 0.0, ""},
       {"11 climbing a neighbour's side", false, supportsites::kMarginRadius, 5.5, climbing + "\n" + remedy},
       {"11 rising 2.5 mm", false, supportsites::kMarginRadius, 2.5, ""},
+      {"12 run in between two points", false, supportsites::kMarginRadius, 0.0,
+       OnSupport("2.15") + "\n" + remedy, 2.15},
   };
   // Over the margin height by `climb` at 90 degrees, down to it at 60 and 120.
   const auto Draw = [](xMarginLine* line, double x, const std::vector<std::pair<double, double>>& polar,
@@ -468,7 +478,10 @@ TEST(ScanAbutmentSteps, LeavingDetectEmergencyProfileWarnsOfALineRunOverANeighbo
     for (int a = 0; a < 360; a += 10) polar.push_back({a, supportsites::kMarginRadius});
     if (c.climb11 > 0.0) Draw(r.FindToothById(0)->GetMarginLine(0), supportsites::kToothX[0], polar, c.climb11);
     polar.clear();
-    for (int a = 0; a < 360; a += 10) polar.push_back({a, c.radius12});
+    for (int a = 0; a < 360; a += 10) {
+      const double in = a < 150 || a > 270 || c.runIn12 == 0.0 ? 0.0 : std::sin(M_PI * (a - 150) / 120);
+      polar.push_back({a, c.radius12 - in * (c.radius12 - c.runIn12)});
+    }
     Draw(r.FindToothById(1)->GetMarginLine(0), supportsites::kToothX[1], polar);
     std::vector<vl::MessageRequest> told;
     const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& request) {
