@@ -69,6 +69,9 @@ class xCADDefaults {
   // The undercut volume's samples along its longest side.
   void SetUndercutSamples(int samples) { undercutSamples = samples; }
   int GetDistanceVolumeMaxSamples() const { return distanceVolumeMaxSamples; }
+  // The blockout surface's voxel size in millimetres, for a coarser or finer surface.
+  double GetBlockoutVoxelSize() const { return blockoutVoxelSize; }
+  void SetBlockoutVoxelSize(double size) { blockoutVoxelSize = size; }
 
  private:
   void ToBytes(int row, std::uint8_t rgb[3]) const;
@@ -93,6 +96,7 @@ class xCADDefaults {
   int undercutSamples = 350;
   int distanceVolumeMaxSamples = 500;
   int viewSpacing = 2;
+  double blockoutVoxelSize = 0.08;
 };
 
 // The process-wide defaults, created on first use (thread-safe).

@@ -1,5 +1,6 @@
 #include "xBlockoutReconstruction.h"
 
+#include "xCADDefaults.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xDistanceMapAligned.h"
@@ -27,8 +28,7 @@
 
 namespace {
 
-// The voxel size and distance-map margin of a blockout (the CAD defaults keep no others yet).
-constexpr double kVoxelSize = 0.08;
+// The distance-map margin of a blockout (its voxel size is one of the CAD defaults).
 constexpr float kMargin = 1.0f;
 
 std::string Number(double value) {
@@ -97,7 +97,7 @@ std::shared_ptr<xVolumeLabel> xBlockoutReconstruction::CreateBlockoutSurface(con
 
   vtkNew<vtkPolyData> world;
   model->GetWorldMesh(world);
-  const int samples = SampleCountForSize(world, kVoxelSize);
+  const int samples = SampleCountForSize(world, GetCADDefaults()->GetBlockoutVoxelSize());
   const float margins[6] = {kMargin, 0.0f, kMargin, kMargin, kMargin, kMargin};
   xUndercutPreview preview(model, dir, false, false);
   preview.SetSampleCount(samples);

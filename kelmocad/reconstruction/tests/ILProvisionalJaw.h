@@ -3,6 +3,7 @@
 // teeth 33-35 with margin lines 6 apart along x, the record in the document; messages are
 // collected instead of shown, and the document's question gets `answer`.
 
+#include "../../core/tests/BlockoutVoxelSize.h"
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "MessageSink.h"
@@ -56,6 +57,11 @@ struct Messages {
 // Lower teeth 33, 34, 35 on the top of a model block (z 0), 6 apart along x, a waxup block over
 // them reaching to z 9.5, the record in the document.
 struct Jaw {
+  // The blocks' faces are flat, and what the tests measure (the 0.2 mm tube wall, the channels,
+  // the spacers) is cut by booleans, not sampled on the blockout grid: a 0.16 mm blockout voxel
+  // keeps each of them, and the program's finer one only makes every blockout step slower.
+  static constexpr double kBlockoutVoxel = 0.16;
+  BlockoutVoxelSize coarse{kBlockoutVoxel};
   CADRuntimeFixture runtime;
   Messages messages;
   xILProvisionalReconstruction* r = nullptr;

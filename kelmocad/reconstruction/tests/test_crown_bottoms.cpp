@@ -430,6 +430,9 @@ TEST(CrownBottoms, MergeOfInlayOnlayAndFinishingAgreeUnderOneAndEightThreads) {
     for (int k = 0; k < 4; ++k) {
       auto mesh = stumpfixture::StumpArch({{0, 0}}, -3.8, 3.8, -3.8, 3.8, 0.1);
       auto bottom = std::make_shared<xCrownBottom>(mesh, nullptr, 0.05f);
+      // A coarser gap volume than the program's: the 8-thread run still splits it into many
+      // blocks, and the top still lands on the gap.
+      bottom->DistanceMapResolution = 80;
       bottom->BuildInitialBottom();
       r.CrownBottoms[k] = bottom;
     }

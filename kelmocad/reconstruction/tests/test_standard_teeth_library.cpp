@@ -6,6 +6,7 @@
 // of the library's, through a denture base on its ridge that the finish reduces them to.
 
 #include "../../core/tests/CADRuntimeFixture.h"
+#include "../../core/tests/DentureBaseSamples.h"
 #include "TestSupport.h"
 #include "xDenture.h"
 #include "xDentureParameters.h"
@@ -321,6 +322,9 @@ TEST(StandardTeethLibrary, FittedFrontTeethStandThroughTheBaseOfARidgeAndOfItsMi
     bool mirrored;
     bool fittedOnTheRidge;
   } cases[] = {{"ridge", false, true}, {"mirrored ridge", true, true}, {"mirrored ridge, fitted without it", true, false}};
+  // A coarser base grid than the program's: the base's top still lands within a few hundredths
+  // of its height, and which teeth cross the minimal thickness hangs on the teeth alone.
+  const DentureBaseSamples coarse(200);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const bool mirrored = c.mirrored;

@@ -3,6 +3,8 @@
 // does a ball wound inside out (its normals against the insertion direction).
 #include "VolumeGenerationFixture.h"
 
+#include "../../core/tests/GuideShellSamples.h"
+
 #include "GenerateVolumeFromMeshes.h"
 #include "xMeshLabel.h"
 #include "xMeshRotations.h"
@@ -48,6 +50,9 @@ TEST_F(VolumeGenerationFacing, TheShellStandsOverTheRegionWhicheverWayItFaces) {
     bool insideOut;
   };
   const Facing facings[] = {{{0, 0, 1}, false}, {{1, 0, 0}, false}, {{M_SQRT1_2, M_SQRT1_2, 0}, false}, {{1, 0, 0}, true}};
+  // About 0.2 mm voxels over the ball and its margins: the 2 mm shell still spans ten of them, and
+  // a shell on the wrong side or with no outer side is off by the ball's radius, not by a voxel.
+  const GuideShellSamples coarse(200);
   vtkIdType upright = 0;
   for (const Facing& facing : facings) {
     const double* d = facing.d;

@@ -4,6 +4,7 @@
 // over the whole outline and none beyond it, its volume by vtkMassProperties.  A scan open at its
 // top (a hole under the outline) leaves a ring the outline runs round, so the outline does not
 // cut it in two; the guide must come out as over the closed scan, less the hole.
+#include "../../core/tests/GuideShellSamples.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
 #include "xDocument.h"
@@ -141,6 +142,9 @@ class GuideOnBlockOutPeer : public ::testing::Test {
   }
 
   std::unique_ptr<QWidget> window;
+  // About 0.35 mm guide voxels over the dome: the guide's 2 mm still spans several, and the
+  // samples at 1.4 mm over the dome stand a voxel and more from either face.
+  const GuideShellSamples coarse{250};
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "TTreeListWidget.h"
 #include "TTreeListWidgetItem.h"
 #include "TToolSwitcher.h"
+#include "../../core/tests/BlockoutVoxelSize.h"
 #include "../../core/tests/TeethLibraryFixture.h"
 #include "WizardPageFixture.h"
 #include "x3DPointsRepresentation.h"
@@ -280,6 +281,8 @@ TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFree
 // tree follows each step: the jaw's model, blockout model and base under "Mandible", the tooth
 // and, once finished, its reduced crown under "36".
 TEST(DentureWorkflowSteps, TheWizardsNextFinishesTheDentureAndBackRevertsIt) {
+  const CoarseVolumes coarse(150);
+  const BlockoutVoxelSize coarseBlockout(0.16);
   WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
   ListeningTree tree(*f.runtime.state);
   int next = -1;
@@ -403,6 +406,8 @@ TEST(DentureWorkflowSteps, TheFinalizeCheckBoxShowsItsWholeLabelInANarrowColumn)
 // Next from "Teeth Insert Direction" draws each placed tooth's cervical line and Next from
 // "Gingival Attachment" grows the gingiva onto them without a complaint.
 TEST(DentureWorkflowSteps, TheLibraryTeethPlacedByTheWizardCarryTheGingiva) {
+  const CoarseVolumes coarse(150);
+  const BlockoutVoxelSize coarseBlockout(0.16);
   TeethLibraryFixture library(QStringLiteral("{teeth}"), true);
   ASSERT_TRUE(library.made);
   WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14, {{3, 6}, {3, 5}}, QStringLiteral("{teeth}"));

@@ -1,6 +1,7 @@
 // The blockout record: the tilt and log of a surface, the blockout model, and the fourteen keys
 // written and read back (in the host's element or in an element of their own, short data failing).
 
+#include "../../../core/tests/BlockoutVoxelSize.h"
 #include "BlockoutHost.h"
 #include "MeshFixtures.h"
 #include "xDocument.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using blockout_test::BlockoutHost;
@@ -68,6 +70,26 @@ TEST(BlockoutSurface, TheTiltFollowsTheJawAndIsLoggedWithTheParameters) {
     EXPECT_EQ(lines[8], k.maxilla ? " - Insert Direction: 0 -0.173648 0.984808" : " - Insert Direction: 0 0.173648 0.984808");
     EXPECT_EQ(lines[9], "Undercut End");
   }
+}
+
+// The surface is sampled at the CAD defaults' voxel size: twice the voxel about halves the samples
+// over the model (the grid's margins take a few more), and the program's own size comes back once
+// the caller that set another is gone.
+TEST(BlockoutSurface, ItsGridTakesTheVoxelSizeOfTheCADDefaults) {
+  const auto spacing = [] {
+    BlockoutHost host(Sphere(2.0));
+    const std::shared_ptr<xVolumeLabel> surface = host.record.CreateBlockoutSurface(Quick(), nullptr, nullptr);
+    double size[3] = {0, 0, 0};
+    if (surface) surface->GetSpacing(size);
+    return *std::max_element(size, size + 3);
+  };
+  const double fine = spacing();
+  ASSERT_GT(fine, 0.0);
+  {
+    const BlockoutVoxelSize coarse(2 * GetCADDefaults()->GetBlockoutVoxelSize());
+    EXPECT_NEAR(spacing() / fine, 2.0, 0.3);
+  }
+  EXPECT_EQ(spacing(), fine) << "the program's own again";
 }
 
 TEST(BlockoutSurface, WithoutModelNothingIsMadeAfterTheFirstLogLine) {

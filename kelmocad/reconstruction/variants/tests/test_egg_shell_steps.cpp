@@ -5,6 +5,7 @@
 // the support bottoms (also on a support open only at its top, through the shell's first Next),
 // and the steps that stay: "Margin Lines" while no tooth stands on an implant, "Bottom Margin" on
 // a closed support and "Detect Emergency Profile" without a line on every implant site.
+#include "../../../core/tests/BlockoutVoxelSize.h"
 #include "../../crownbridge/tests/ShellArch.h"
 #include "../../tests/RecordProjectIO.h"
 #include "../../tests/SupportSiteArch.h"
@@ -397,7 +398,12 @@ TEST(EggShellSteps, TheScrewAccessesStandOnTheSupportBottomsAndBackTakesThemAway
 // screw access, standing on the bottom's rim (margin line 0, where the emergence profile ends);
 // Back from "Abutments" takes them away; on through the abutment steps to "Blockout" and into the
 // shell.  A project saved at "Blockout" reopens with each abutment on its tooth's support bottom.
+// What these walks check is the step machine and the abutments; the blockout surface at the end
+// only has to be there for the shell, so it is built on coarser voxels than the program's.
+constexpr double kWalkBlockoutVoxel = 0.16;
+
 TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesBlockout) {
+  const BlockoutVoxelSize coarse(kWalkBlockoutVoxel);
   for (const supportsites::Way& way : supportsites::kWays) {
     SCOPED_TRACE(way.Name());
     const bool waxup = way.waxup;
@@ -490,6 +496,7 @@ TEST(EggShellSteps, ANewEggShellPlacesItsAbutmentsOnTheSupportBottomsAndReachesB
 class EggShellStepsOpenTopSupport : public ::testing::TestWithParam<supportsites::Way> {};
 
 TEST_P(EggShellStepsOpenTopSupport, GivesClosedAbutmentsAndTheShell) {
+  const BlockoutVoxelSize coarse(kWalkBlockoutVoxel);
   const vtkSmartPointer<vtkPolyData> support = supportsites::ClosedBelowTube(2.0, 1.6, 1.5);
   {
     const supportsites::Way& way = GetParam();

@@ -4,6 +4,8 @@
 // wizard's refusals.
 #include "LayoutSwitchHost.h"
 
+#include "../../../../kelmocad/core/tests/TrayShellSamples.h"
+
 #include "GlobalSettings.h"
 #include "TArrangePass.h"
 #include "TItem3DCollection.h"
@@ -106,6 +108,9 @@ class GuidePanels : public ::testing::Test {
     return mesh;
   }
 
+  // The trays these tests make only have to be there, with the values and outline they were
+  // made from: a coarser tray grid than the program's makes each of them quicker.
+  const TrayShellSamples coarseTray{300};
   vltest::PlannerHost host = vltest::RampPlannerHost();
   TLayoutManager* manager = nullptr;
   Ui_createSurgicalGuideFrm* guide = nullptr;

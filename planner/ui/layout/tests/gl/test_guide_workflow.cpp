@@ -5,6 +5,8 @@
 // guide or tray.  A picture of each stage is kept in test-output/guide_workflow/ below the
 // working folder (or $VL_TEST_OUTPUT_DIR) for a person to look at.
 #include "../GeneratedSeriesPlannerTest.h"
+#include "../../../../../kelmocad/core/tests/GuideShellSamples.h"
+#include "../../../../../kelmocad/core/tests/TrayShellSamples.h"
 #include "MeshFixtures.h"
 
 #include "TImplant.h"
@@ -248,6 +250,11 @@ class GuideWorkflow : public vltest::GeneratedSeriesPlannerTest {
   QTemporaryDir folder;
   double centre[3] = {0, 0, 0};
   double radius = 1;
+  // Coarser shell grids than the program's, as BlockOutTheScan's undercut grid is: a tray's voxel
+  // grows from about 0.26 to 0.39 mm here, and its sides still lie within a few hundredths of a
+  // millimetre of where they lie on the finer grid.
+  const TrayShellSamples coarseTray{300};
+  const GuideShellSamples coarseGuide{250};
 };
 
 // The module's block-out, then Next: the guide step runs the module's contour tool in the CAD
