@@ -8,7 +8,6 @@
 #include "BenchCgalDifference.h"
 #include "BenchMeshes.h"
 #include "BenchTiming.h"
-#include "xCgalMeshes.h"
 #include "xMeshLabel.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +39,7 @@ inline double TimeCgalDifferences(benchmark::State& state, const benchcgal::Mesh
   const auto start = benchtiming::Clock::now();
   for (benchcgal::Mesh& tool : tools) {
     benchcgal::Mesh out;
-    if (!CGAL::Polygon_mesh_processing::corefine_and_compute_difference(current, tool, out))
+    if (!cgaljudge::Difference(current, tool, out))
       state.SkipWithError("the reference difference failed");
     current = std::move(out);
   }
@@ -51,7 +50,7 @@ inline double TimeCgalDifferences(benchmark::State& state, const benchcgal::Mesh
 // failure.
 inline void RunVsCgal(benchmark::State& state, vtkPolyData* body, xMeshLabel* label,
                       const std::vector<benchcgal::Mesh>& channels, const std::function<bool()>& cut) {
-  const benchcgal::Mesh cgalBody = vltest::ToCgalMesh(body);
+  const benchcgal::Mesh cgalBody = cgaljudge::ToMesh(body);
   double triangles = 0;
   std::vector<double> ours, reference;
   benchtiming::RunAlternating(

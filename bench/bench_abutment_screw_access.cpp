@@ -23,7 +23,7 @@
 #include "BenchQt.h"
 #include "BenchScrewAccess.h"
 #include "xAbutmentBase.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
@@ -51,7 +51,7 @@ void BM_CutScrewAccessVsCgal(benchmark::State& state) {
     pillars.back()->Rebuild();
     vtkNew<vtkPolyData> channel;
     pillars.back()->GetMesh(channel);
-    channels.push_back(vltest::ToCgalMesh(channel));
+    channels.push_back(cgaljudge::ToMesh(channel));
   }
   auto label = std::make_shared<xMeshLabel>(QString("36"), xAbutmentBase::kShrinkedKind, 100, body, false);
   runtime.document->AddObject(label, false);

@@ -6,7 +6,6 @@
 #include "BenchMeshes.h"
 #include "BenchCgalDifference.h"
 #include "BenchTiming.h"
-#include "xCgalMeshes.h"
 #include "xMeshAreaCut.h"
 #include "xPolygonOnPlaneFunction.h"
 
@@ -38,7 +37,7 @@ void BM_AreaCutMesh(benchmark::State& state) {
   polygon->SetPolygon(square, origin, normal);
   vtkNew<vtkPolyData> prism;
   BuildAreaPrism(polygon, origin, 2 * std::sqrt(3.0) * 30 * 2, prism);
-  const Mesh cgalScan = vltest::ToCgalMesh(scan), cgalPrism = vltest::ToCgalMesh(prism);
+  const Mesh cgalScan = cgaljudge::ToMesh(scan), cgalPrism = cgaljudge::ToMesh(prism);
   std::vector<double> ours, reference;
   double triangles = 0;
   benchtiming::RunAlternating(

@@ -12,11 +12,6 @@
 
 #include <QApplication>
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Surface_mesh.h>
-
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 
@@ -25,18 +20,12 @@
 #include "../kelmocad/reconstruction/tests/BarAbutmentSites.h"
 #include "BenchQt.h"
 #include "BenchTiming.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 
 namespace {
 
 using benchtiming::Clock;
 using benchtiming::Seconds;
-
-vltest::CgalMesh Oriented(vtkPolyData* mesh) {
-  vltest::CgalMesh out = vltest::ToCgalMesh(mesh);
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
-  return out;
-}
 
 void BM_MergeBarVsCgal(benchmark::State& state) {
   barsites::Sites f(true, {-12.0, -4.0, 4.0, 12.0});
@@ -49,17 +38,17 @@ void BM_MergeBarVsCgal(benchmark::State& state) {
   }
   vtkNew<vtkPolyData> barWorld;
   f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
-  const vltest::CgalMesh bar = Oriented(barWorld);
+  const vltest::CgalMesh bar = cgaljudge::ToVolume(barWorld);
   std::vector<vltest::CgalMesh> posts, channels;
   for (const auto& entry : r.Abutments) {
     vtkNew<vtkPolyData> post;
     entry.second->GetAbutmentMesh()->GetWorldMesh(post);
-    posts.push_back(Oriented(post));
+    posts.push_back(cgaljudge::ToVolume(post));
   }
   for (const auto& entry : r.Pillars) {
     vtkNew<vtkPolyData> channel;
     entry.second->GetMesh(channel);
-    channels.push_back(Oriented(channel));
+    channels.push_back(cgaljudge::ToVolume(channel));
   }
   double triangles = 0;
   std::vector<double> ours, reference;
@@ -81,12 +70,12 @@ void BM_MergeBarVsCgal(benchmark::State& state) {
         bool ok = true;
         for (auto& post : b) {
           vltest::CgalMesh out;
-          ok = CGAL::Polygon_mesh_processing::corefine_and_compute_union(w, post, out) && ok;
+          ok = cgaljudge::Union(w, post, out) && ok;
           w = std::move(out);
         }
         for (auto& channel : c) {
           vltest::CgalMesh out;
-          ok = CGAL::Polygon_mesh_processing::corefine_and_compute_difference(w, channel, out) && ok;
+          ok = cgaljudge::Difference(w, channel, out) && ok;
           w = std::move(out);
         }
         const double s = Seconds(start, Clock::now());

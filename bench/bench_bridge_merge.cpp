@@ -15,10 +15,6 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Surface_mesh.h>
-
 #include <array>
 #include <vector>
 
@@ -27,14 +23,13 @@
 #include "BenchTiming.h"
 #include "xCrownBridgeReconstruction.h"
 #include "xMeshLabel.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 
 namespace {
 
 using benchtiming::Clock;
 using benchtiming::Seconds;
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+using Mesh = vltest::CgalMesh;
 
 vtkSmartPointer<vtkPolyData> Crown(double x) {
   // theta x (phi - 2) x 2 + 2 theta triangles: 250 x 202 gives 100,500.
@@ -62,7 +57,7 @@ void BM_MergeTouchingCrowns(benchmark::State& state) {
   }
   record.SetCrownMergedIds(merged);
   runtime.document->SetNextObjectId(100);
-  const Mesh cgal0 = vltest::ToCgalMesh(crowns[0]), cgal1 = vltest::ToCgalMesh(crowns[1]), cgal2 = vltest::ToCgalMesh(crowns[2]);
+  const Mesh cgal0 = cgaljudge::ToMesh(crowns[0]), cgal1 = cgaljudge::ToMesh(crowns[1]), cgal2 = cgaljudge::ToMesh(crowns[2]);
 
   std::vector<double> ours, reference;
   double triangles = 0;
@@ -84,8 +79,8 @@ void BM_MergeTouchingCrowns(benchmark::State& state) {
       [&] {
         Mesh first = cgal0, second = cgal1, third = cgal2, pair, all;
         const auto start = Clock::now();
-        const bool ok = CGAL::Polygon_mesh_processing::corefine_and_compute_union(first, second, pair) &&
-                        CGAL::Polygon_mesh_processing::corefine_and_compute_union(pair, third, all);
+        const bool ok = cgaljudge::Union(first, second, pair) &&
+                        cgaljudge::Union(pair, third, all);
         const double seconds = Seconds(start, Clock::now());
         if (!ok) state.SkipWithError("the reference union failed");
         return seconds;

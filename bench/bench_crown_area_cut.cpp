@@ -14,13 +14,11 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-
 #include <vector>
 
 #include "BenchMeshes.h"
 #include "BenchTiming.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xCrownAreaCut.h"
 
 namespace {
@@ -39,8 +37,8 @@ void BM_CrownAreaCut(benchmark::State& state) {
     crowns.push_back(Ball(benchtiming::Sized(200, 24), benchtiming::Sized(152, 20), 4, 9.0 * i, 0));
   vtkSmartPointer<vtkPolyData> body = Ball(benchtiming::Sized(250, 24), benchtiming::Sized(202, 20), 40, 9, -42);
   std::vector<vltest::CgalMesh> cgalCrowns;
-  for (const auto& crown : crowns) cgalCrowns.push_back(vltest::ToCgalMesh(crown));
-  const vltest::CgalMesh cgalBody = vltest::ToCgalMesh(body);
+  for (const auto& crown : crowns) cgalCrowns.push_back(cgaljudge::ToMesh(crown));
+  const vltest::CgalMesh cgalBody = cgaljudge::ToMesh(body);
   std::vector<double> ours, reference;
   double triangles = 0;
   benchtiming::RunAlternating(
@@ -68,7 +66,7 @@ void BM_CrownAreaCut(benchmark::State& state) {
         for (const auto& crown : cgalCrowns) {
           vltest::CgalMesh first = crown, second = cgalBody, out;
           const auto start = Clock::now();
-          const bool ok = CGAL::Polygon_mesh_processing::corefine_and_compute_difference(first, second, out);
+          const bool ok = cgaljudge::Difference(first, second, out);
           seconds += Seconds(start, Clock::now());
           if (!ok) state.SkipWithError("the reference difference failed");
         }

@@ -14,15 +14,13 @@
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 
-#include <CGAL/Polygon_mesh_processing/intersection.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "BenchMeshes.h"
 #include "BenchTiming.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xMeshCollisionWorld.h"
 #include "xMeshLabel.h"
 
@@ -44,7 +42,7 @@ void BM_CrownCollisionPairs(benchmark::State& state) {
     crown->GetTransform()->Translate(30 * std::cos(angle), 30 * std::sin(angle), 0);
     vtkSmartPointer<vtkPolyData> world = vtkSmartPointer<vtkPolyData>::New();
     crown->GetWorldMesh(world);
-    cgal.push_back(vltest::ToCgalMesh(world));
+    cgal.push_back(cgaljudge::ToMesh(world));
     objects.push_back(crown.get());
     crowns.push_back(crown);
     const double chord = k % 2 == 0 ? 7.7 : 8.1;
@@ -66,7 +64,7 @@ void BM_CrownCollisionPairs(benchmark::State& state) {
         int pairs = 0;
         for (int i = 0; i < count; ++i)
           for (int j = i + 1; j < count; ++j)
-            pairs += CGAL::Polygon_mesh_processing::do_intersect(cgal[size_t(i)], cgal[size_t(j)]) ? 1 : 0;
+            pairs += cgaljudge::DoIntersect(cgal[size_t(i)], cgal[size_t(j)]) ? 1 : 0;
         const double seconds = Seconds(start, Clock::now());
         if (pairs != count / 2) state.SkipWithError("the reference found another number of touching pairs");
         return seconds;

@@ -21,9 +21,6 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-
 #include <cmath>
 #include <vector>
 
@@ -31,7 +28,7 @@
 #include "BenchQt.h"
 #include "BenchTiming.h"
 #include "xBaseShrink.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xPillar.h"
 
 namespace {
@@ -86,12 +83,6 @@ vtkSmartPointer<vtkPolyData> CrownOnStump(double radius, int n) {
   return mesh;
 }
 
-benchcgal::Mesh Volume(vtkPolyData* mesh) {
-  benchcgal::Mesh out = vltest::ToCgalMesh(mesh);
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
-  return out;
-}
-
 void BM_CrownShrinkScrewAccessVsCgal(benchmark::State& state) {
   const int n = benchtiming::Sized(64, 32);
   vtkSmartPointer<vtkPolyData> crown = CrownOnStump(5.0, n), shrunk = CrownOnStump(4.6, n);
@@ -106,7 +97,8 @@ void BM_CrownShrinkScrewAccessVsCgal(benchmark::State& state) {
   pillar.ApplyOffset(shrink.TubeThickness);
   vtkNew<vtkPolyData> grown;
   pillar.GetMesh(grown);
-  const benchcgal::Mesh cgalCrown = Volume(crown), cgalShrunk = Volume(shrunk), cgalGrown = Volume(grown);
+  const benchcgal::Mesh cgalCrown = cgaljudge::ToVolume(crown), cgalShrunk = cgaljudge::ToVolume(shrunk),
+                        cgalGrown = cgaljudge::ToVolume(grown);
   double triangles = 0;
   std::vector<double> ours, reference;
   benchtiming::RunAlternating(
@@ -125,8 +117,8 @@ void BM_CrownShrinkScrewAccessVsCgal(benchmark::State& state) {
       [&] {
         benchcgal::Mesh channel = cgalGrown, body = cgalCrown, inner = cgalShrunk, tube, joined;
         const auto start = benchtiming::Clock::now();
-        if (!CGAL::Polygon_mesh_processing::corefine_and_compute_intersection(channel, body, tube) ||
-            !CGAL::Polygon_mesh_processing::corefine_and_compute_union(tube, inner, joined))
+        if (!cgaljudge::Intersection(channel, body, tube) ||
+            !cgaljudge::Union(tube, inner, joined))
           state.SkipWithError("the reference booleans failed");
         return benchtiming::Seconds(start, benchtiming::Clock::now());
       },

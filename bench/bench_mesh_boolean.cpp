@@ -21,11 +21,6 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
-#include <CGAL/Surface_mesh.h>
-
 #include <array>
 #include <vector>
 
@@ -35,7 +30,6 @@
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
 #include "xArchivedMeshes.h"
-#include "xCgalMeshes.h"
 
 #include <QTemporaryDir>
 
@@ -57,7 +51,7 @@ vtkSmartPointer<vtkPolyData> Sphere(double radius, double x, double y, double z)
 
 // Times ours against the reference on a minus b and reports the ratio and the result's size.
 void CompareDifference(benchmark::State& state, vtkPolyData* a, vtkPolyData* b) {
-  const Mesh cgalA = vltest::ToCgalMesh(a), cgalB = vltest::ToCgalMesh(b);
+  const Mesh cgalA = cgaljudge::ToMesh(a), cgalB = cgaljudge::ToMesh(b);
   std::vector<double> ours, reference;
   double triangles = 0;
   benchtiming::RunAlternating(

@@ -15,8 +15,6 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-
 #include <memory>
 #include <vector>
 
@@ -25,7 +23,7 @@
 #include "BenchQt.h"
 #include "BenchTiming.h"
 #include "CappedConnectionTube.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xCrownConnector.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
@@ -60,7 +58,7 @@ void BM_CreateUnitBridge(benchmark::State& state) {
   }
   std::vector<vltest::CgalMesh> parts;
   for (int k = 0; k < 3; ++k) {
-    parts.push_back(vltest::ToCgalMesh(crowns[k]->GetMesh()));
+    parts.push_back(cgaljudge::ToMesh(crowns[k]->GetMesh()));
     if (k < 2) parts.push_back(vltest::CappedConnectionTube(connectors[k]->ConnectionMesh));
   }
 
@@ -84,7 +82,7 @@ void BM_CreateUnitBridge(benchmark::State& state) {
         const auto start = Clock::now();
         bool ok = true;
         for (size_t k = 1; k < copies.size() && ok; ++k)
-          ok = CGAL::Polygon_mesh_processing::corefine_and_compute_union(all, copies[k], all);
+          ok = cgaljudge::Union(all, copies[k], all);
         const double seconds = Seconds(start, Clock::now());
         if (!ok) state.SkipWithError("the reference union failed");
         return seconds;

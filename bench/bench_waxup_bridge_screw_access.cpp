@@ -23,7 +23,7 @@
 #include "../kelmocad/core/tests/CADRuntimeFixture.h"
 #include "BenchQt.h"
 #include "BenchScrewAccess.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
@@ -47,7 +47,7 @@ void BM_WaxupBridgeCutScrewAccessVsCgal(benchmark::State& state) {
     move->SetInputData(slot);
     move->SetTransform(pillar->GetTransform());
     move->Update();
-    channels.push_back(vltest::ToCgalMesh(move->GetOutput()));
+    channels.push_back(cgaljudge::ToMesh(move->GetOutput()));
   }
   auto label = std::make_shared<xMeshLabel>(QString("Bridge"), 8, 100, body, false);
   runtime.document->AddObject(label, false);

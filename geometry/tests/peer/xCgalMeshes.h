@@ -7,20 +7,17 @@
 // would let a judge pass a mesh on the triangles it never saw.  The kernel is the inexact one
 // unless a judge asks for another (the exact kernel, for Nef polyhedra).
 
+#include "xCgalMeshTypes.h"
+
 #include <vtkPolyData.h>
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
-#include <CGAL/Surface_mesh.h>
 
 #include <array>
 #include <vector>
 
 namespace vltest {
-
-using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
 
 template <class Kernel = CgalKernel>
 CGAL::Surface_mesh<typename Kernel::Point_3> ToCgalMesh(vtkPolyData* mesh) {

@@ -4,7 +4,7 @@
 // leaves.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../geometry/tests/peer/xArchivedMeshes.h"
-#include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../../../geometry/tests/peer/xCgalJudges.h"
 #include "../AbutmentBaseFixture.h"
 #include "xMeshCleaning.h"
 #include "xPillar.h"
@@ -12,11 +12,6 @@
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/Polygon_mesh_processing/connected_components.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
 
 #include <QTemporaryDir>
 
@@ -26,7 +21,6 @@
 #include <cmath>
 
 using namespace abutmentbase;
-namespace PMP = CGAL::Polygon_mesh_processing;
 
 TEST(AbutmentBasePeer, ADomeClosedOntoADomeBottomIsOneClosedPart) {
   Fixture f;
@@ -90,12 +84,12 @@ TEST(AbutmentBasePeer, TheElephantLessItsChannelEqualsCgalsDifference) {
   vtkNew<vtkPolyData> channel;
   pillar.GetMesh(channel);
 
-  vltest::CgalMesh a = vltest::ToCgalMesh(elephant), b = vltest::ToCgalMesh(channel), difference;
-  PMP::orient_to_bound_a_volume(a);
-  PMP::orient_to_bound_a_volume(b);
-  ASSERT_TRUE(PMP::corefine_and_compute_difference(a, b, difference));
-  const double before = CGAL::to_double(PMP::volume(a));
-  const double peer = CGAL::to_double(PMP::volume(difference));
+  vltest::CgalMesh a = cgaljudge::ToMesh(elephant), b = cgaljudge::ToMesh(channel), difference;
+  cgaljudge::OrientToBoundAVolume(a);
+  cgaljudge::OrientToBoundAVolume(b);
+  ASSERT_TRUE(cgaljudge::Difference(a, b, difference));
+  const double before = cgaljudge::Volume(a);
+  const double peer = cgaljudge::Volume(difference);
   ASSERT_LT(peer, before - 1.0) << "the channel crosses the elephant";
 
   ASSERT_TRUE(abutment.CutScrewAccess(&pillar, false));
@@ -103,6 +97,6 @@ TEST(AbutmentBasePeer, TheElephantLessItsChannelEqualsCgalsDifference) {
   vtkNew<vtkPolyData> ours;
   f.Label(id)->GetWorldMesh(ours);
   EXPECT_NEAR(Volume(ours), peer, 1e-4 * peer);
-  vltest::CgalMesh result = vltest::ToCgalMesh(ours);
-  EXPECT_TRUE(CGAL::is_closed(result));
+  vltest::CgalMesh result = cgaljudge::ToMesh(ours);
+  EXPECT_TRUE(cgaljudge::IsClosed(result));
 }

@@ -15,15 +15,12 @@
 #include "xMeshLabel.h"
 #include "xRimFans.h"
 #include "xAbutmentShrink.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <vtkCapsuleSource.h>
 #include <vtkFeatureEdges.h>
@@ -119,8 +116,8 @@ TEST(AbutmentShrinkPeer, TheWholeShrinkStaysInsideUnderThePlaneAndEndsOnItsBound
       ASSERT_LT(distance->EvaluateFunction(p), -0.6 + 0.1) << "point " << i;
     }
   }
-  const vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
-  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(cgal));
+  const vltest::CgalMesh cgal = cgaljudge::ToMesh(mesh);
+  EXPECT_FALSE(cgaljudge::DoesSelfIntersect(cgal));
   const vtkSmartPointer<vtkPolyData> rims = Rims(mesh);
   ASSERT_GT(rims->GetNumberOfPoints(), 0);
   ExpectOnTheBoundary(rims);
@@ -172,10 +169,10 @@ TEST(AbutmentShrinkPeer, ACapsuleShrinksInsideUnderThePlaneWithoutSelfIntersecti
     if (flat) {
       EXPECT_NEAR(lowest, -2.5, 0.1);
     }
-    const vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
-    EXPECT_TRUE(CGAL::is_closed(cgal));
-    EXPECT_TRUE(CGAL::Polygon_mesh_processing::is_outward_oriented(cgal));
-    EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(cgal));
+    const vltest::CgalMesh cgal = cgaljudge::ToMesh(mesh);
+    EXPECT_TRUE(cgaljudge::IsClosed(cgal));
+    EXPECT_TRUE(cgaljudge::IsOutwardOriented(cgal));
+    EXPECT_FALSE(cgaljudge::DoesSelfIntersect(cgal));
   }
 }
 

@@ -6,15 +6,11 @@
 #include "AdmeshReport.h"
 #include "TestSupport.h"
 #include "xBar.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xMeshLabel.h"
 #include "xPillar.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
 
 #include <vtkCell.h>
 #include <vtkCellArray.h>
@@ -82,8 +78,8 @@ vtkSmartPointer<vtkPolyData> WithoutLastFaces(vtkPolyData* mesh, vtkIdType count
 }
 
 CgalMesh ToCgal(vtkPolyData* mesh) {
-  CgalMesh out = vltest::ToCgalMesh(mesh);
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
+  CgalMesh out = cgaljudge::ToMesh(mesh);
+  cgaljudge::OrientToBoundAVolume(out);
   return out;
 }
 
@@ -119,10 +115,10 @@ TEST(BarAttachmentsPeer, UnionAndCutHaveTheVolumesOfCgalsOwnBooleans) {
   bar.Attachments[0]->GetWorldMesh(boxWorld);
   bar.Attachments[1]->GetWorldMesh(ballWorld);
   CgalMesh a = ToCgal(mesh), b = ToCgal(boxWorld), c = ToCgal(ballWorld), united, cut;
-  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, united));
-  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(united, c, cut));
-  const double peerUnion = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(united));
-  const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(cut));
+  ASSERT_TRUE(cgaljudge::Union(a, b, united));
+  ASSERT_TRUE(cgaljudge::Difference(united, c, cut));
+  const double peerUnion = cgaljudge::Volume(united);
+  const double peer = cgaljudge::Volume(cut);
   const double barVolume = Volume(mesh);
   ASSERT_GT(peerUnion, barVolume + 1.0) << "the box adds to the bar";
   ASSERT_LT(peer, peerUnion - 1.0) << "the ball cuts into it";
@@ -134,7 +130,7 @@ TEST(BarAttachmentsPeer, UnionAndCutHaveTheVolumesOfCgalsOwnBooleans) {
   ASSERT_TRUE(admesh.ran) << admesh.text;
   EXPECT_EQ(admesh.parts, 1) << admesh.text;
   EXPECT_NEAR(admesh.volume, peer, 1e-3 * peer);
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  EXPECT_TRUE(cgaljudge::IsClosed(mesh));
 }
 
 TEST(BarAttachmentsPeer, AFailedBooleanKeepsTheBarAsItWasAndSaysWhy) {

@@ -10,18 +10,11 @@
 #include "../BarAbutmentSites.h"
 #include "AdmeshReport.h"
 #include "MessageSink.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/Polygon_mesh_processing/connected_components.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
-
 
 #include <vtkMassProperties.h>
 
@@ -34,8 +27,8 @@ using vltest::CgalMesh;
 namespace {
 
 CgalMesh Oriented(vtkPolyData* mesh) {
-  CgalMesh out = vltest::ToCgalMesh(mesh);
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
+  CgalMesh out = cgaljudge::ToMesh(mesh);
+  cgaljudge::OrientToBoundAVolume(out);
   return out;
 }
 
@@ -60,7 +53,7 @@ void ExpectClosedInParts(vtkPolyData* mesh, int parts, vltest::AdmeshReport* rep
   if (report) *report = admesh;
   ASSERT_TRUE(admesh.ran) << admesh.text;
   EXPECT_EQ(admesh.parts, parts) << admesh.text;
-  EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(mesh)));
+  EXPECT_TRUE(cgaljudge::IsClosed(mesh));
 }
 
 }  // namespace
@@ -82,13 +75,13 @@ TEST(BarCustomAbutmentPeer, TheMergedBarIsOneClosedShellWithTheVolumeOfCgalsBool
     vtkNew<vtkPolyData> post;
     entry.second->GetAbutmentMesh()->GetWorldMesh(post);
     CgalMesh b = Oriented(post), united;
-    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(peer, b, united));
+    ASSERT_TRUE(cgaljudge::Union(peer, b, united));
     peer = united;
   }
-  const double peerUnion = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
+  const double peerUnion = cgaljudge::Volume(peer);
   CgalMesh c = Oriented(channel), cut;
-  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, c, cut));
-  const double expected = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(cut));
+  ASSERT_TRUE(cgaljudge::Difference(peer, c, cut));
+  const double expected = cgaljudge::Volume(cut);
   ASSERT_GT(peerUnion, Volume(barWorld) + 10.0) << "the posts add to the bar";
   ASSERT_LT(expected, peerUnion - 1.0) << "the channel cuts into the middle post";
 
@@ -157,9 +150,8 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
   f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
   pillar.GetMesh(channel);
   CgalMesh peer = Oriented(barWorld), c = Oriented(channel), cut;
-  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, c, cut));
-  auto component = cut.add_property_map<CgalMesh::Face_index, std::size_t>("f:component", 0).first;
-  ASSERT_GE(CGAL::Polygon_mesh_processing::connected_components(cut, component), 2u)
+  ASSERT_TRUE(cgaljudge::Difference(peer, c, cut));
+  ASSERT_GE(cgaljudge::ComponentCount(cut), 2u)
       << "the channel cuts this bar in two";
 
   EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
@@ -171,7 +163,7 @@ TEST(BarCustomAbutmentPeer, AChannelThatWouldCutTheBarApartLeavesItWholeAndIsTol
   ASSERT_NE(MergedBar(f, mesh), nullptr);
   vltest::AdmeshReport admesh;
   ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1, &admesh));
-  const double whole = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
+  const double whole = cgaljudge::Volume(peer);
   EXPECT_NEAR(admesh.volume, whole, 1e-3 * whole) << "the whole bar, end to end";
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-4);
   EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-4);
@@ -223,26 +215,26 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
     CgalMesh a = Oriented(post), united, joined;
     if (radius[i] < 2.5) {
       CgalMesh e = Oriented(barsites::MinimalThicknessSolid(f.xs[i], radius[i], kTop)), cut;
-      ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, e, cut));
+      ASSERT_TRUE(cgaljudge::Difference(peer, e, cut));
       peer = cut;
     }
-    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(peer, a, united));
+    ASSERT_TRUE(cgaljudge::Union(peer, a, united));
     peer = united;
     CgalMesh b = Oriented(post);
-    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_union(uncut, b, joined));
+    ASSERT_TRUE(cgaljudge::Union(uncut, b, joined));
     uncut = joined;
   }
   for (size_t i = 0; i < 4; ++i) {
     vtkNew<vtkPolyData> channel;
     r.Pillars.at(f.keys[i])->GetMesh(channel);
     CgalMesh c = Oriented(channel), c2 = Oriented(channel), cut, cut2;
-    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(peer, c, cut));
-    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(uncut, c2, cut2));
+    ASSERT_TRUE(cgaljudge::Difference(peer, c, cut));
+    ASSERT_TRUE(cgaljudge::Difference(uncut, c2, cut2));
     peer = cut;
     uncut = cut2;
   }
-  const double expected = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(peer));
-  const double withoutCuts = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(uncut));
+  const double expected = cgaljudge::Volume(peer);
+  const double withoutCuts = cgaljudge::Volume(uncut);
   ASSERT_GT(withoutCuts - expected, 1.0) << "the narrow sites' cuts take off what rises above their posts";
 
   EXPECT_FALSE(r.MergeBar()) << "the merge tells what it left out";
@@ -252,7 +244,7 @@ TEST(BarCustomAbutmentPeer, MinimalThicknessWiderThanTheBarKeepsEverySegmentAndN
   std::cout << "bar " << bare << " mm3, merged " << kept << " mm3, CGAL " << expected << " mm3\n";
   EXPECT_NEAR(kept, expected, 1e-3 * expected) << "every segment of the bar is kept";
   ASSERT_NO_FATAL_FAILURE(ExpectClosedInParts(mesh, 1));
-  EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(vltest::ToCgalMesh(mesh)));
+  EXPECT_FALSE(cgaljudge::DoesSelfIntersect(mesh));
   EXPECT_NEAR(mesh->GetBounds()[0], barWorld->GetBounds()[0], 1e-3) << "from one end of the bar";
   EXPECT_NEAR(mesh->GetBounds()[1], barWorld->GetBounds()[1], 1e-3) << "to the other";
 

@@ -7,7 +7,7 @@
 // it is, is cut as their union: one closed part for admesh, free of self-intersections for CGAL,
 // of the volume of CGAL's difference of the balls' union and the body.  The outer curve beside a curved path, drawn either way, lies on the boundary
 // of shapely's buffer of the tool curve by the offset.
-#include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../../../geometry/tests/peer/xCgalJudges.h"
 #include "../BridgeFixture.h"
 #include "AdmeshReport.h"
 #include "xMeshAppend.h"
@@ -16,11 +16,6 @@
 #include "xParametricSpline.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <QFile>
 #include <QProcess>
@@ -33,8 +28,6 @@
 #include <vtkPoints.h>
 
 #include <cmath>
-
-namespace PMP = CGAL::Polygon_mesh_processing;
 
 namespace {
 
@@ -158,10 +151,10 @@ TEST(MillingSubtractionPeer, FinalBodiesAreOneClosedPartForAdmeshAndCgal) {
     mass->SetInputData(mesh);
     mass->Update();
     EXPECT_NEAR(admesh.volume, mass->GetVolume(), 1e-3 * mass->GetVolume());
-    vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
-    EXPECT_TRUE(CGAL::is_closed(cgal));
-    EXPECT_TRUE(PMP::is_outward_oriented(cgal));
-    EXPECT_FALSE(PMP::does_self_intersect(cgal));
+    vltest::CgalMesh cgal = cgaljudge::ToMesh(mesh);
+    EXPECT_TRUE(cgaljudge::IsClosed(cgal));
+    EXPECT_TRUE(cgaljudge::IsOutwardOriented(cgal));
+    EXPECT_FALSE(cgaljudge::DoesSelfIntersect(cgal));
   }
 }
 
@@ -184,23 +177,23 @@ TEST(MillingSubtractionPeer, SubtractingACurvedPathEqualsCgalsDifference) {
   vtkPolyData* tool = body.GetOutputMesh();
   ASSERT_GT(tool->GetNumberOfCells(), 0);
 
-  vltest::CgalMesh a = vltest::ToCgalMesh(crown), b = vltest::ToCgalMesh(tool), difference;
-  ASSERT_TRUE(CGAL::is_closed(b));
-  EXPECT_FALSE(PMP::does_self_intersect(b)) << "the tube does not fold over itself";
-  EXPECT_TRUE(PMP::is_outward_oriented(b));
-  PMP::orient_to_bound_a_volume(a);
-  ASSERT_TRUE(PMP::corefine_and_compute_difference(a, b, difference));
-  const double peer = CGAL::to_double(PMP::volume(difference));
+  vltest::CgalMesh a = cgaljudge::ToMesh(crown), b = cgaljudge::ToMesh(tool), difference;
+  ASSERT_TRUE(cgaljudge::IsClosed(b));
+  EXPECT_FALSE(cgaljudge::DoesSelfIntersect(b)) << "the tube does not fold over itself";
+  EXPECT_TRUE(cgaljudge::IsOutwardOriented(b));
+  cgaljudge::OrientToBoundAVolume(a);
+  ASSERT_TRUE(cgaljudge::Difference(a, b, difference));
+  const double peer = cgaljudge::Volume(difference);
 
   ASSERT_TRUE(f.r.SubtractMillingMesh(tool));
   for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
   vtkNew<vtkPolyData> ours;
   ball->GetWorldMesh(ours);
-  const double before = CGAL::to_double(PMP::volume(a));
+  const double before = cgaljudge::Volume(a);
   EXPECT_LT(peer, before - 5.0) << "the body took a piece";
   EXPECT_NEAR(BridgeFixture::WorldVolume(*ball), peer, 1e-4 * peer);
-  vltest::CgalMesh result = vltest::ToCgalMesh(ours);
-  EXPECT_TRUE(CGAL::is_closed(result));
+  vltest::CgalMesh result = cgaljudge::ToMesh(ours);
+  EXPECT_TRUE(cgaljudge::IsClosed(result));
 }
 
 TEST(MillingSubtractionPeer, ABridgeOfOverlappingCrownsIsCutAsTheirUnion) {
@@ -217,7 +210,7 @@ TEST(MillingSubtractionPeer, ABridgeOfOverlappingCrownsIsCutAsTheirUnion) {
   auto bridge = std::make_shared<xMeshLabel>("14-16", 11, 40, appended, false);
   f.runtime.document->AddObject(bridge, false);
   f.r.UnitBridgeIds = {40};
-  ASSERT_TRUE(PMP::does_self_intersect(vltest::ToCgalMesh(appended))) << "the crowns' shells cross";
+  ASSERT_TRUE(cgaljudge::DoesSelfIntersect(appended)) << "the crowns' shells cross";
 
   // A groove along the bridge, over the overlap between the crowns.
   xMillingSubtractionBody body;
@@ -230,21 +223,21 @@ TEST(MillingSubtractionPeer, ABridgeOfOverlappingCrownsIsCutAsTheirUnion) {
   vtkPolyData* tool = body.GetOutputMesh();
   ASSERT_GT(tool->GetNumberOfCells(), 0);
 
-  vltest::CgalMesh a = vltest::ToCgalMesh(first), b = vltest::ToCgalMesh(second), c = vltest::ToCgalMesh(tool);
+  vltest::CgalMesh a = cgaljudge::ToMesh(first), b = cgaljudge::ToMesh(second), c = cgaljudge::ToMesh(tool);
   vltest::CgalMesh united, difference;
-  ASSERT_TRUE(PMP::corefine_and_compute_union(a, b, united));
-  ASSERT_TRUE(PMP::corefine_and_compute_difference(united, c, difference));
-  const double peer = CGAL::to_double(PMP::volume(difference));
-  EXPECT_LT(peer, CGAL::to_double(PMP::volume(united)) - 1.0) << "the body took a groove";
+  ASSERT_TRUE(cgaljudge::Union(a, b, united));
+  ASSERT_TRUE(cgaljudge::Difference(united, c, difference));
+  const double peer = cgaljudge::Volume(difference);
+  EXPECT_LT(peer, cgaljudge::Volume(united) - 1.0) << "the body took a groove";
 
   ASSERT_TRUE(f.r.SubtractMillingMesh(tool));
   for (const QString& m : f.Messages()) ADD_FAILURE() << m.toStdString();
   vtkNew<vtkPolyData> ours;
   bridge->GetWorldMesh(ours);
   EXPECT_NEAR(BridgeFixture::WorldVolume(*bridge), peer, 0.01 * peer);
-  vltest::CgalMesh result = vltest::ToCgalMesh(ours);
-  EXPECT_TRUE(CGAL::is_closed(result));
-  EXPECT_FALSE(PMP::does_self_intersect(result));
+  vltest::CgalMesh result = cgaljudge::ToMesh(ours);
+  EXPECT_TRUE(cgaljudge::IsClosed(result));
+  EXPECT_FALSE(cgaljudge::DoesSelfIntersect(result));
   const vltest::AdmeshReport admesh = vltest::RunAdmesh(ours);
   ASSERT_TRUE(admesh.ran) << admesh.text;
   EXPECT_EQ(admesh.parts, 1) << admesh.text;

@@ -3,14 +3,12 @@
 // or the overpress bridge cannot unite its crowns.
 
 #include "../ShrinkOpsFixture.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xCrownShrink.h"
 #include "xMeshLabel.h"
 #include "xOverpressReconstruction.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <vtkCellArray.h>
 #include <vtkPoints.h>
@@ -51,12 +49,11 @@ vtkSmartPointer<vtkPolyData> WavyFlaredCrown() {
 }  // namespace
 
 TEST(OverpressCrownsPeer, AMarginThatRisesAndFallsClosesWithoutCuttingItsCrown) {
-  namespace PMP = CGAL::Polygon_mesh_processing;
   shrinkfixture::Fixture f;
   ASSERT_TRUE(f.record.CreateCrownShrinks(false));
   f.record.UnitBridgeIds = {f.record.CrownMergedId.at(0)};
   const vtkSmartPointer<vtkPolyData> crown = WavyFlaredCrown();
-  ASSERT_FALSE(PMP::does_self_intersect(vltest::ToCgalMesh(crown))) << "the open crown is sound";
+  ASSERT_FALSE(cgaljudge::DoesSelfIntersect(crown)) << "the open crown is sound";
   xMeshLabel* shrink = f.record.CrownShrinks.at(0)->GetCrownShrinkMesh();
   ASSERT_NE(shrink, nullptr);
   shrink->SetMesh(crown, false);
@@ -67,9 +64,9 @@ TEST(OverpressCrownsPeer, AMarginThatRisesAndFallsClosesWithoutCuttingItsCrown) 
     SCOPED_TRACE("tooth " + std::to_string(entry.first));
     const xMeshLabel* closed = f.runtime.document->FindMeshLabelById(entry.second);
     ASSERT_NE(closed, nullptr);
-    const vltest::CgalMesh mesh = vltest::ToCgalMesh(closed->GetMesh());
-    EXPECT_TRUE(CGAL::is_closed(mesh));
-    EXPECT_FALSE(PMP::does_self_intersect(mesh));
+    const vltest::CgalMesh mesh = cgaljudge::ToMesh(closed->GetMesh());
+    EXPECT_TRUE(cgaljudge::IsClosed(mesh));
+    EXPECT_FALSE(cgaljudge::DoesSelfIntersect(mesh));
     EXPECT_GT(shrinkfixture::Volume(closed->GetMesh()), 0.0);
   }
 }

@@ -4,7 +4,7 @@
 // free of self-intersections for CGAL, and of the volume CGAL's corefine_and_compute_difference
 // leaves of the same joined body less the same channel.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
-#include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../../../geometry/tests/peer/xCgalJudges.h"
 #include "../../crownbridge/tests/ShellFixture.h"
 #include "../SupportSiteArch.h"
 #include "MeshChecks.h"
@@ -14,19 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
-
 #include <vtkCellLocator.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include <map>
-
-namespace PMP = CGAL::Polygon_mesh_processing;
 
 TEST(SupportAbutmentPeer, AnAbutmentOnASupportBottomIsClosedOntoItAndCutAsCgalCutsIt) {
   for (const supportsites::Way& way : supportsites::kWays) {
@@ -51,12 +44,12 @@ TEST(SupportAbutmentPeer, AnAbutmentOnASupportBottomIsClosedOntoItAndCutAsCgalCu
       xPillar* pillar = egg.Pillars.at(entry.first).get();
       pillar->ApplyOffset(0.f);
       pillar->GetMesh(channel);
-      vltest::CgalMesh a = vltest::ToCgalMesh(joined), b = vltest::ToCgalMesh(channel), difference;
-      ASSERT_TRUE(CGAL::is_closed(a)) << "joined along the whole rim";
-      PMP::orient_to_bound_a_volume(a);
-      PMP::orient_to_bound_a_volume(b);
-      ASSERT_TRUE(PMP::corefine_and_compute_difference(a, b, difference));
-      expected[entry.first] = CGAL::to_double(PMP::volume(difference));
+      vltest::CgalMesh a = cgaljudge::ToMesh(joined), b = cgaljudge::ToMesh(channel), difference;
+      ASSERT_TRUE(cgaljudge::IsClosed(a)) << "joined along the whole rim";
+      cgaljudge::OrientToBoundAVolume(a);
+      cgaljudge::OrientToBoundAVolume(b);
+      ASSERT_TRUE(cgaljudge::Difference(a, b, difference));
+      expected[entry.first] = cgaljudge::Volume(difference);
     }
     ASSERT_TRUE(arch.Next(11)) << arch.lastMessage.toStdString();
 
@@ -68,10 +61,10 @@ TEST(SupportAbutmentPeer, AnAbutmentOnASupportBottomIsClosedOntoItAndCutAsCgalCu
       ASSERT_TRUE(report.ran) << report.text;
       EXPECT_EQ(report.parts, 1);
       EXPECT_TRUE(report.NothingToMend()) << report.text;
-      const vltest::CgalMesh cgal = vltest::ToCgalMesh(ours);
-      EXPECT_TRUE(CGAL::is_closed(cgal));
-      EXPECT_TRUE(PMP::is_outward_oriented(cgal));
-      EXPECT_FALSE(PMP::does_self_intersect(cgal));
+      const vltest::CgalMesh cgal = cgaljudge::ToMesh(ours);
+      EXPECT_TRUE(cgaljudge::IsClosed(cgal));
+      EXPECT_TRUE(cgaljudge::IsOutwardOriented(cgal));
+      EXPECT_FALSE(cgaljudge::DoesSelfIntersect(cgal));
       EXPECT_NEAR(report.volume, expected.at(entry.first), 1e-3 * expected.at(entry.first));
 
       // The merged top ends on the support bottom's surface: its open rim lies on it.

@@ -2,7 +2,7 @@
 // one closed, consistently oriented part, and the volume left is what CGAL's
 // corefine_and_compute_difference leaves of the same waxup less the same two channels.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
-#include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../../../geometry/tests/peer/xCgalJudges.h"
 #include "../../crownbridge/tests/WaxupFixture.h"
 #include "MessageSink.h"
 #include "xPillar.h"
@@ -10,14 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
-
-namespace PMP = CGAL::Polygon_mesh_processing;
 
 TEST(WaxupBridgeScrewAccessPeer, TheWaxupLessItsChannelsIsOneClosedPartAsCgalCutsIt) {
   QApplication* app = vltest::App();
@@ -30,8 +24,8 @@ TEST(WaxupBridgeScrewAccessPeer, TheWaxupLessItsChannelsIsOneClosedPartAsCgalCut
   });
   xWaxupBridgeReconstruction record("Bridge", "{lib}", 3);
   waxupfixture::Arch arch(*runtime.document, record);
-  vltest::CgalMesh peer = vltest::ToCgalMesh(waxupfixture::Bar());
-  PMP::orient_to_bound_a_volume(peer);
+  vltest::CgalMesh peer = cgaljudge::ToMesh(waxupfixture::Bar());
+  cgaljudge::OrientToBoundAVolume(peer);
   for (int i = 0; i < 2; ++i) {
     auto pillar = std::make_shared<xPillar>(nullptr, true);
     pillar->GetTransform()->Translate(waxupfixture::kToothX[i], 0, 0);
@@ -42,9 +36,9 @@ TEST(WaxupBridgeScrewAccessPeer, TheWaxupLessItsChannelsIsOneClosedPartAsCgalCut
     move->SetInputData(slot);
     move->SetTransform(pillar->GetTransform());
     move->Update();
-    vltest::CgalMesh channel = vltest::ToCgalMesh(move->GetOutput()), difference;
-    PMP::orient_to_bound_a_volume(channel);
-    ASSERT_TRUE(PMP::corefine_and_compute_difference(peer, channel, difference));
+    vltest::CgalMesh channel = cgaljudge::ToMesh(move->GetOutput()), difference;
+    cgaljudge::OrientToBoundAVolume(channel);
+    ASSERT_TRUE(cgaljudge::Difference(peer, channel, difference));
     peer = difference;
   }
   const int id = waxupfixture::AddLabel(*runtime.document, "Stitched", 8, waxupfixture::Bar())->GetId();
@@ -58,6 +52,6 @@ TEST(WaxupBridgeScrewAccessPeer, TheWaxupLessItsChannelsIsOneClosedPartAsCgalCut
   EXPECT_EQ(report.parts, 1);
   EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
   EXPECT_EQ(report.backwardsEdges, 0);
-  const double expected = CGAL::to_double(PMP::volume(peer));
+  const double expected = cgaljudge::Volume(peer);
   EXPECT_NEAR(report.volume, expected, 1e-3 * expected);
 }

@@ -4,18 +4,13 @@
 // overlapping balls leaves both closed with nothing to mend (admesh) and at least the gap apart
 // (vtkDistancePolyDataFilter), the planes meeting for a negative gap.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
-#include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../../../../geometry/tests/peer/xCgalJudges.h"
 #include "../CrownCutChecks.h"
 #include "xCrownAreaCut.h"
 #include "xCrownPairCut.h"
 #include "MeshChecks.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/boost/graph/helpers.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
 
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
@@ -89,7 +84,7 @@ TEST(CrownCutsPeer, TheOffsetCutBodyIsClosedWhereverItsAreaLiesOnTheVoxelGrid) {
       BuildOffsetCutBody(body, boxTriangles->GetOutput(), up, offset);
       ASSERT_GT(body->GetNumberOfPolys(), 0);
       EXPECT_EQ(vltest::OpenEdgeCount(body, vltest::kWithNonManifold), 0) << "open or non-manifold edges";
-      EXPECT_TRUE(CGAL::is_closed(vltest::ToCgalMesh(body)));
+      EXPECT_TRUE(cgaljudge::IsClosed(cgaljudge::ToMesh(body)));
     }
 }
 
@@ -98,11 +93,11 @@ TEST(CrownCutsPeer, TheAreaCutEqualsCgalsDifferenceWithTheSameBody) {
   vtkSmartPointer<vtkPolyData> body = Ball(6, 0.3, -7, 64);
   vtkNew<vtkPolyData> ours;
   ASSERT_TRUE(CutCrownByBody(crown, body, false, ours, nullptr));
-  vltest::CgalMesh a = vltest::ToCgalMesh(crown), b = vltest::ToCgalMesh(body), difference;
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(a);
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(b);
-  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(a, b, difference));
-  const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+  vltest::CgalMesh a = cgaljudge::ToMesh(crown), b = cgaljudge::ToMesh(body), difference;
+  cgaljudge::OrientToBoundAVolume(a);
+  cgaljudge::OrientToBoundAVolume(b);
+  ASSERT_TRUE(cgaljudge::Difference(a, b, difference));
+  const double peer = cgaljudge::Volume(difference);
   EXPECT_LT(peer, Volume(crown) - 1.0) << "the body took a piece";
   EXPECT_NEAR(Volume(ours), peer, 1e-6 * peer);
   EXPECT_TRUE(vltest::RunAdmesh(ours).NothingToMend());
@@ -120,15 +115,15 @@ TEST(CrownCutsPeer, SeveralCrownsCutByOneBodyEachEqualCgalsDifference) {
     out.push_back(results.back());
   }
   const std::vector<BooleanResult> cuts = CutCrownsByBody(in, body, false, out);
-  vltest::CgalMesh b = vltest::ToCgalMesh(body);
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(b);
+  vltest::CgalMesh b = cgaljudge::ToMesh(body);
+  cgaljudge::OrientToBoundAVolume(b);
   for (std::size_t i = 0; i < crowns.size(); ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(cuts[i].ok) << cuts[i].message;
-    vltest::CgalMesh a = vltest::ToCgalMesh(crowns[i]), second = b, difference;
-    CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(a);
-    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(a, second, difference));
-    const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+    vltest::CgalMesh a = cgaljudge::ToMesh(crowns[i]), second = b, difference;
+    cgaljudge::OrientToBoundAVolume(a);
+    ASSERT_TRUE(cgaljudge::Difference(a, second, difference));
+    const double peer = cgaljudge::Volume(difference);
     EXPECT_LT(peer, Volume(crowns[i]) - 1.0) << "the body took a piece";
     EXPECT_NEAR(Volume(results[i]), peer, 1e-6 * peer);
     EXPECT_TRUE(vltest::RunAdmesh(results[i]).NothingToMend());

@@ -3,15 +3,13 @@
 // about its centroid, and the whole is oriented to bound its volume.  The peer tests and the
 // unit bridge benchmark unite it with the crowns as the reference of a unit bridge.
 
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xCrownConnector.h"
 
 #include <vtkCellArray.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-
-#include <CGAL/Polygon_mesh_processing/orientation.h>
 
 namespace vltest {
 
@@ -37,8 +35,8 @@ inline CgalMesh CappedConnectionTube(vtkPolyData* tube) {
       polys->InsertNextCell(3, fan);
     }
   }
-  CgalMesh mesh = ToCgalMesh(closed);
-  if (CGAL::is_closed(mesh)) CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(mesh);
+  CgalMesh mesh = cgaljudge::ToMesh(closed);
+  if (cgaljudge::IsClosed(mesh)) cgaljudge::OrientToBoundAVolume(mesh);
   return mesh;
 }
 

@@ -4,14 +4,12 @@
 // the emergence line, and the shrink's bottom (the bottom surface, the profile and the band to
 // the crown) and its shrunk crown do not cross themselves.
 #include "../../../tests/ShrinkOpsFixture.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xCrownShrink.h"
 #include "xMarginLine.h"
 #include "xMeshLabel.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <vtkIdList.h>
 #include <vtkNew.h>
@@ -24,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-namespace PMP = CGAL::Polygon_mesh_processing;
 
 // The emergence line: a circle of this radius this far below the stump's margin (radius 3 in
 // z = 0), so 2 pi 2.6 against the margin's 2 pi 3.
@@ -42,10 +38,9 @@ size_t CrossingPairs(vtkPolyData* mesh) {
     mesh->GetCellPoints(c, ids);
     triangles += ids->GetNumberOfIds() == 3 ? 1 : 0;
   }
-  const vltest::CgalMesh cgal = vltest::ToCgalMesh(mesh);
+  const vltest::CgalMesh cgal = cgaljudge::ToMesh(mesh);
   EXPECT_EQ(cgal.number_of_faces(), triangles) << "every triangle reaches CGAL";
-  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
-  PMP::self_intersections(cgal, std::back_inserter(pairs));
+  const cgaljudge::FacePairs pairs = cgaljudge::SelfIntersections(cgal);
   return pairs.size();
 }
 

@@ -5,7 +5,7 @@
 
 #include "MeshFixtures.h"
 #include "xArchivedMeshes.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xMeshCollisionWorld.h"
 #include "xMeshLabel.h"
 #include "xbtConvexShape.h"
@@ -21,8 +21,6 @@
 
 #include <BulletCollision/Gimpact/btGImpactShape.h>
 #include <btBulletCollisionCommon.h>
-
-#include <CGAL/Polygon_mesh_processing/intersection.h>
 
 #include <QTemporaryDir>
 
@@ -57,7 +55,7 @@ vltest::CgalMesh ToCgal(vtkPolyData* mesh) {
   vtkNew<vtkCleanPolyData> clean;
   clean->SetInputData(mesh);
   clean->Update();
-  return vltest::ToCgalMesh(clean->GetOutput());
+  return cgaljudge::ToMesh(clean->GetOutput());
 }
 
 struct Item {
@@ -90,7 +88,7 @@ std::vector<std::pair<int, int>> PeerPairs(const std::vector<std::shared_ptr<xMe
       if (!labels[i]->GetMesh() || !labels[j]->GetMesh()) continue;
       vltest::CgalMesh a = ToCgal(Moved(labels[i]->GetMesh(), labels[i]->GetTransform()));
       vltest::CgalMesh b = ToCgal(Moved(labels[j]->GetMesh(), labels[j]->GetTransform()));
-      if (CGAL::Polygon_mesh_processing::do_intersect(a, b)) peer.emplace_back(int(i), int(j));
+      if (cgaljudge::DoIntersect(a, b)) peer.emplace_back(int(i), int(j));
     }
   return peer;
 }

@@ -8,7 +8,7 @@
 // stays its longest border.  Last, the check made on a profile edited by hand.
 
 #include "../../../tests/ShrinkOpsFixture.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xMeshAppend.h"
 #include "xEmergenceLine.h"
 #include "xEmergencyProfile.h"
@@ -16,8 +16,6 @@
 #include "xMeshAppend.h"
 
 #include <gtest/gtest.h>
-
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -72,9 +70,8 @@ std::size_t CrossingPairs(vtkPolyData* profile, vtkPolyData* bottom) {
   vtkNew<vtkPolyData> joined;
   std::vector<vtkPolyData*> parts{bottom, profile};
   ::AppendMeshes(parts, joined, false, false, false);
-  const vltest::CgalMesh mesh = vltest::ToCgalMesh(joined);
-  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
-  CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(pairs));
+  const vltest::CgalMesh mesh = cgaljudge::ToMesh(joined);
+  const cgaljudge::FacePairs pairs = cgaljudge::SelfIntersections(mesh);
   return pairs.size();
 }
 
@@ -171,9 +168,8 @@ TEST(SunkenSiteProfilePeer, TheBottomSurfaceOfTheDetectedProfileDoesNotCrossItse
   vtkNew<vtkPolyData> surface;
   bottom->BuildSurface(surface);
   ASSERT_GT(surface->GetNumberOfPolys(), walked->GetNumberOfPolys());
-  const vltest::CgalMesh mesh = vltest::ToCgalMesh(surface);
-  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> pairs;
-  CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(pairs));
+  const vltest::CgalMesh mesh = cgaljudge::ToMesh(surface);
+  const cgaljudge::FacePairs pairs = cgaljudge::SelfIntersections(mesh);
   EXPECT_EQ(pairs.size(), 0u);
   // The line the user drew stays as drawn; only the profile is built on the kept one.
   ASSERT_EQ(drawn->GetLinePoints().size(), size_t(line->GetNumberOfPoints()));
@@ -219,9 +215,8 @@ TEST(SunkenSiteProfilePeer, TheCheckOfAnEditedProfileAgreesWithCgal) {
 
     vtkPolyData* profile = built.profile->GetProfileMesh();
     const std::size_t pairs = CrossingPairs(profile, bottom);
-    const vltest::CgalMesh alone = vltest::ToCgalMesh(profile);
-    std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> own;
-    CGAL::Polygon_mesh_processing::self_intersections(alone, std::back_inserter(own));
+    const vltest::CgalMesh alone = cgaljudge::ToMesh(profile);
+    const cgaljudge::FacePairs own = cgaljudge::SelfIntersections(alone);
     EXPECT_EQ(own.size(), 0u) << "what crosses is the bottom, not the profile itself";
     EXPECT_EQ(pairs > 0, c.crosses) << pairs;
     EXPECT_EQ(ProfileCrossesSunkenBottom(rim, bottom, site.axis, profile), pairs > 0);

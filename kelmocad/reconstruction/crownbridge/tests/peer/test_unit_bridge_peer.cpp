@@ -10,7 +10,7 @@
 #include "CappedConnectionTube.h"
 #include "MeshFixtures.h"
 #include "TestSupport.h"
-#include "xCgalMeshes.h"
+#include "xCgalJudges.h"
 #include "xCrownConnector.h"
 #include "xDocument.h"
 #include "xMeshLabel.h"
@@ -29,19 +29,12 @@
 #include <vtkStripper.h>
 #include <vtkTriangleFilter.h>
 
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace PMP = CGAL::Polygon_mesh_processing;
 
 namespace {
 
@@ -169,19 +162,19 @@ TEST(UnitBridgePeer, CrownsAndConnectorsAreOneClosedSurfaceOfTheUnionsVolume) {
     EXPECT_EQ(report.disconnectedFacets, 0) << "closed";
     EXPECT_EQ(report.backwardsEdges, 0) << "consistently oriented";
 
-    vltest::CgalMesh surface = vltest::ToCgalMesh(bridge);
-    EXPECT_TRUE(CGAL::is_closed(surface));
-    EXPECT_FALSE(PMP::does_self_intersect(surface));
+    vltest::CgalMesh surface = cgaljudge::ToMesh(bridge);
+    EXPECT_TRUE(cgaljudge::IsClosed(surface));
+    EXPECT_FALSE(cgaljudge::DoesSelfIntersect(surface));
 
-    vltest::CgalMesh united = vltest::ToCgalMesh(row.balls[0]->GetMesh());
+    vltest::CgalMesh united = cgaljudge::ToMesh(row.balls[0]->GetMesh());
     for (int k = 1; k < plan.crowns; ++k) {
       vltest::CgalMesh tube = vltest::CappedConnectionTube(row.connectors[k - 1]->ConnectionMesh);
-      ASSERT_TRUE(CGAL::is_closed(tube));
-      vltest::CgalMesh ball = vltest::ToCgalMesh(row.balls[k]->GetMesh());
-      ASSERT_TRUE(PMP::corefine_and_compute_union(united, tube, united));
-      ASSERT_TRUE(PMP::corefine_and_compute_union(united, ball, united));
+      ASSERT_TRUE(cgaljudge::IsClosed(tube));
+      vltest::CgalMesh ball = cgaljudge::ToMesh(row.balls[k]->GetMesh());
+      ASSERT_TRUE(cgaljudge::Union(united, tube, united));
+      ASSERT_TRUE(cgaljudge::Union(united, ball, united));
     }
-    const double reference = CGAL::to_double(PMP::volume(united));
+    const double reference = cgaljudge::Volume(united);
     EXPECT_NEAR(std::abs(Volume(bridge)), reference, 0.02 * reference);
 
     // 64 columns of the ellipse's 256 points: the inscribed polygon keeps 99.8 % of its area.
@@ -213,8 +206,8 @@ TEST(UnitBridgePeer, ACrownsFlapsLeaveTheBridgeOneConsistentlyOrientedPart) {
   EXPECT_EQ(report.backwardsEdges, 0);
   // CGAL takes only a manifold, consistently oriented surface.
   ASSERT_EQ(report.facetsReversed, 0) << "consistently oriented";
-  vltest::CgalMesh surface = vltest::ToCgalMesh(bridge);
-  EXPECT_TRUE(CGAL::is_closed(surface));
+  vltest::CgalMesh surface = cgaljudge::ToMesh(bridge);
+  EXPECT_TRUE(cgaljudge::IsClosed(surface));
   EXPECT_NEAR(std::abs(Volume(bridge)), Volume(plain), 1e-6 * Volume(plain));
   EXPECT_GT(Volume(bridge), 0) << "facing out";
 }
