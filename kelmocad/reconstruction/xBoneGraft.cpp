@@ -6,6 +6,7 @@
 #include "GenerateVolumeFromMeshes.h"
 #include "xGraftBoneClearance.h"
 #include "xGraftCrumbs.h"
+#include "xGraftGridCrop.h"
 #include "xCADRuntime.h"
 #include "xDocument.h"
 #include "xIsoSurface.h"
@@ -35,6 +36,10 @@ namespace {
 
 // The share of the largest piece of a clipped graft under which a piece is a crumb.
 constexpr double kCrumbShare = 0.02;
+// Far voxels kept round the graft's values when its grid is trimmed: the surface, the Sobel
+// normals and the trilinear samples at the graft's outermost voxels then read far voxels as on
+// the full grid.
+constexpr int kGridBorder = 3;
 // The share of the outline's area times the thinner thickness under which a graft is no shell
 // over the outline but slivers.
 constexpr double kSliverShare = 0.1;
@@ -265,7 +270,10 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
   // into loose crumbs of a voxel or so beside the graft: a graft is one body, so pieces under a
   // fiftieth of the largest go (a piece of real size, which a clip could part off, stays).
   if (cleared) DropGraftCrumbs(*graft, kCrumbShare);
-  if (offLevel || cleared) graft->UpdatePipeline();
+  // The generation's grid is mostly far voxels round the outline (a quarter of it holds the
+  // graft): the graft keeps the part that holds it, which is what its project stores.
+  const bool cropped = CropGraftGrid(*graft, kGridBorder) > 0;
+  if (offLevel || cleared || cropped) graft->UpdatePipeline();
   // Bone close over the whole outline leaves nothing of the shell: no object without a surface.
   if (cleared && graft->GetMesh()->GetNumberOfPolys() == 0) {
     if (message) *message = QObject::tr("the bone leaves no room for a shell over the contour");

@@ -8,9 +8,15 @@
 #include "TestSupport.h"
 #include "xBoneSegmentationReconstruction.h"
 #include "xCADDefaults.h"
+#include "xDocument.h"
+#include "xLoadProject.h"
+#include "xSceneProjectRecords.h"
+#include "xSerialize.h"
 #include "xVolumeLabel.h"
 
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -29,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -818,6 +825,107 @@ TEST(BoneGraft, TheRecordRewritesByteEqualAndReadsAtMostAMembersWidth) {
   ASSERT_TRUE(partial.ReadChildren(doc.documentElement().firstChildElement(), nullptr));
   EXPECT_EQ(partial.GetBaseId(), -255);
   EXPECT_EQ(partial.GetGraftId(), 7);
+}
+
+
+QByteArray ScalarBytes(vtkImageData* image) {
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  if (!scalars) return {};
+  return QByteArray(static_cast<const char*>(scalars->GetVoidPointer(0)),
+                    int(scalars->GetNumberOfValues() * scalars->GetDataTypeSize()));
+}
+
+// The volume generation's grid reaches far round the outline; the graft keeps the voxels that
+// hold it and three far layers round them.  Its project stores volume and mask at that size,
+// reopens to the same voxels, surface and shell, and saves again byte for byte.
+TEST(BoneGraft, AGraftKeepsTheGridThatHoldsItAndItsProjectStoresJustThat) {
+  RegisterSceneProjectRecords();
+  GraftScene scene;
+  RingOutline(scene.graft->GetContour());
+  scene.graft->offset = 0.1f;
+  scene.graft->maxThickness = 2.0f;
+  scene.graft->perimeterThickness = 2.0f;
+  scene.graft->smoothness = 0.0f;
+  scene.reconstruction.ApplyGraft();
+  xVolumeLabel* graft = scene.graft->GetGraftObject();
+  ASSERT_NE(graft, nullptr);
+
+  // Every face of the grid lies within three voxels of a value that is not far.
+  int dims[3];
+  graft->GetDimensions(dims);
+  const double *values = graft->GetVolumeValues(), *mask = graft->GetMaskValues();
+  ASSERT_NE(mask, nullptr);
+  std::array<int, 3> lo{dims[0], dims[1], dims[2]}, hi{-1, -1, -1};
+  vtkIdType at = 0;
+  for (int k = 0; k < dims[2]; ++k)
+    for (int j = 0; j < dims[1]; ++j)
+      for (int i = 0; i < dims[0]; ++i, ++at)
+        if (values[at] != values[0] || mask[at] != mask[0]) {
+          lo = {std::min(lo[0], i), std::min(lo[1], j), std::min(lo[2], k)};
+          hi = {std::max(hi[0], i), std::max(hi[1], j), std::max(hi[2], k)};
+        }
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_LE(lo[a], 3) << "far layers before the graft on axis " << a << " of " << dims[a];
+    EXPECT_GE(hi[a], dims[a] - 4) << "far layers after the graft on axis " << a << " of " << dims[a];
+  }
+
+  xDocument& document = *scene.runtime.document;
+  document.SetMode(4);
+  QTemporaryDir dir;
+  ASSERT_TRUE(document.SaveProject(dir.path(), "graft"));
+  const xLoadProject files(dir.path(), "graft", 4);
+  const QByteArray data = vltest::ReadFileBytes(files.DataFilePath());
+  const QByteArray volume = ScalarBytes(graft->GetVolume()), maskBytes = ScalarBytes(graft->GetVolumeMask());
+  // The graft's two records are its volume and mask as they are: 76 header bytes and the voxels.
+  QDomDocument xml;
+  ASSERT_TRUE(xml.setContent(vltest::ReadFileBytes(files.ProjectFilePath())));
+  std::int64_t volumeAt = -1, maskAt = -1;
+  const QDomElement objects = xml.documentElement().firstChildElement("VisualObjects");
+  for (QDomElement object = objects.firstChildElement("VolumeLabel"); !object.isNull();
+       object = object.nextSiblingElement("VolumeLabel")) {
+    std::int32_t kind = -1;
+    xSerialize::ReadValues(object.firstChildElement("Type"), &kind, 1, 4);
+    if (kind != 87) continue;
+    xLoadProject::ReadOffset(object.firstChildElement("Volume"), volumeAt);
+    xLoadProject::ReadOffset(object.firstChildElement("VolumeMask"), maskAt);
+  }
+  ASSERT_GE(volumeAt, 0);
+  ASSERT_GE(maskAt, 0);
+  EXPECT_TRUE(data.mid(int(volumeAt) + 76, volume.size()) == volume);
+  EXPECT_TRUE(data.mid(int(maskAt) + 76, maskBytes.size()) == maskBytes);
+  std::cout << "graft grid " << dims[0] << " x " << dims[1] << " x " << dims[2] << ", data file " << data.size()
+            << " bytes\n";
+
+  {
+    CADRuntimeFixture reopened;
+    reopened.document->SetMode(4);
+    ASSERT_TRUE(reopened.document->LoadProject(dir.path(), "graft"));
+    xVolumeLabel* read = reopened.document->FindVolumeLabelById(graft->GetId());
+    ASSERT_NE(read, nullptr);
+    int readDims[3];
+    double origin[3], readOrigin[3], spacing[3], readSpacing[3];
+    read->GetDimensions(readDims);
+    graft->GetOrigin(origin);
+    read->GetOrigin(readOrigin);
+    graft->GetSpacing(spacing);
+    read->GetSpacing(readSpacing);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(readDims[a], dims[a]);
+      EXPECT_EQ(readOrigin[a], origin[a]);
+      EXPECT_EQ(readSpacing[a], spacing[a]);
+    }
+    EXPECT_EQ(ScalarBytes(read->GetVolume()), volume);
+    EXPECT_EQ(ScalarBytes(read->GetVolumeMask()), maskBytes);
+    EXPECT_EQ(read->GetMesh()->GetNumberOfPoints(), graft->GetMesh()->GetNumberOfPoints());
+    EXPECT_EQ(read->GetMesh()->GetNumberOfPolys(), graft->GetMesh()->GetNumberOfPolys());
+    const double top = kBone + 1.1;
+    EXPECT_TRUE(InShell(*read, 0, 0, top));
+    EXPECT_FALSE(InShell(*read, 0, 0, kBone + 3.5));
+    EXPECT_FALSE(InShell(*read, kBone + 1.1, 0, 0));
+    ASSERT_TRUE(reopened.document->SaveProject(dir.path(), "again"));
+  }
+  const xLoadProject again(dir.path(), "again", 4);
+  EXPECT_TRUE(vltest::ReadFileBytes(again.DataFilePath()) == data) << "saved again byte for byte";
 }
 
 }  // namespace
