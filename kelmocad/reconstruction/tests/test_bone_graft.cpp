@@ -634,6 +634,45 @@ TEST(BoneGraft, TheLargerThicknessRunsAlongTheInsertionDirection) {
   }
 }
 
+// An upright stump of bone on a slab (a jaw's body): a post of radius kStump with a round top,
+// its flank upright from the slab's top at z = -6 up to kStumpTop - kStump, on the ridge's grid.
+constexpr double kStump = 5.0, kStumpTop = 7.0;
+
+std::shared_ptr<xVolumeLabel> StumpBone(int id) {
+  return FieldBone("Bone 1", id, kRidgeGrid, [](const double p[3]) {
+    const double rise = p[2] - std::min(p[2], kStumpTop - kStump);
+    const double post = std::min(kStump - std::sqrt(p[0] * p[0] + p[1] * p[1] + rise * rise), p[2] + 10.0);
+    return std::max(post, std::min({p[2] + 11.0, -6.0 - p[2], 11.0 - std::abs(p[0]), 11.0 - std::abs(p[1])}));
+  });
+}
+
+// Outlined round the post low on its flank, the shell covers the top and runs down the upright
+// flank, where it stands across the insertion direction (the post's axis).  3 along and 2 across
+// stand it (0.1 + 3) x 2/3 off the flank, halfway between the round top and the outline, clear
+// of where the shell tapers along the outline; over the top it still reaches 3.1.
+TEST(BoneGraft, TheSmallerThicknessRunsAcrossTheInsertionDirection) {
+  GraftScene scene{BoneMaker(StumpBone)};
+  for (int i = 0; i < 24; ++i) {
+    const double a = 2 * M_PI * i / 24;
+    scene.graft->GetContour()->InsertNextPoint(kStump * std::cos(a), kStump * std::sin(a), -4.5);
+  }
+  xVolumeFromMeshParams parameters = ShellValues(2.0f);
+  parameters.Smoothness = 0.0f;
+  scene.reconstruction.ApplyGraft(parameters);
+  xVolumeLabel* graft = scene.graft->GetGraftObject();
+  ASSERT_NE(graft, nullptr) << scene.messages.join("\n").toStdString();
+  const double slack = 1.5 * graft->GetMaxSpacing();
+  EXPECT_TRUE(InShell(*graft, 0, 0, kStumpTop + 3.1 - slack)) << "along, over the top";
+  const double across = (0.1 + 3.0) * 2.0 / 3.0;
+  for (const double degrees : {0.0, 135.0, 250.0}) {
+    SCOPED_TRACE(degrees);
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    const double inner = kStump + across - slack, outer = kStump + across + slack;
+    EXPECT_TRUE(InShell(*graft, inner * c, inner * s, -1.0));
+    EXPECT_FALSE(InShell(*graft, outer * c, outer * s, -1.0)) << "no thicker across than the across value";
+  }
+}
+
 // Without an outline the generation refuses with its reason, and nothing is added; without a
 // base there is no message at all.
 TEST(BoneGraft, AnUnusableOutlineGivesAMessageAndNoObject) {
