@@ -83,13 +83,19 @@ bool xCrownBridgeReconstruction::IsFinalStep() {
 }
 
 void xCrownBridgeReconstruction::LeaveModelationStep(int option, bool trimBottomBorders) {
+  // A crown that could not be closed onto its bottom (the user was told which and why) keeps
+  // Modelation on every way on, where it can be mended: the next step would only fail on the open
+  // crown in turn.  What the transition made is undone as Back undoes it.
   if (option == 0) {
     CreateCrownShrinks(trimBottomBorders);
-    BuildBottoms(false, false, trimBottomBorders);
+    if (!BuildBottoms(false, false, trimBottomBorders).empty()) {
+      RestoreMergedCrowns();
+      DeleteShrinks();
+      return;
+    }
     wizardStep = 8;
   } else if (option == 1) {
-    BuildBottoms(true, false, trimBottomBorders);
-    if (InitializeConnectors(false))
+    if (BuildBottoms(true, false, trimBottomBorders).empty() && InitializeConnectors(false))
       wizardStep = 6;
     else
       RestoreMergedCrowns();

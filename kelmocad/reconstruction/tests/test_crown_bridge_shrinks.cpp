@@ -737,6 +737,39 @@ TEST(CrownShrinks, FinishWorkGivesARefusedCrownOneCause) {
   EXPECT_TRUE(f.record.BridgeMergedIds.empty());
 }
 
+// The shrink way (0) and the connectors way (1) out of Modelation with tooth 14's crown refused by
+// the merge: the crown is named once, the step stays at Modelation with nothing of the next step
+// made, and tooth 16's crown, which did close, is given back open as Back gives it.  Mended, the
+// shrink way goes on.
+TEST(CrownShrinks, ModelationKeepsItsStepWhileACrownCannotBeClosed) {
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    Fixture f;
+    f.KeepOpenCrownsForTheMerge();
+    f.record.SetWizardStep(4);
+    const std::set<int> before = shrinkfixture::ObjectIds(*f.runtime.document);
+    Told told;
+    f.record.NextStep(option);
+    EXPECT_EQ(f.record.GetWizardStep(), 4);
+    ASSERT_EQ(told.boxes.size(), 1u);
+    EXPECT_EQ(told.boxes[0].text.toStdString().rfind("The crown 14 could not be created:\n", 0), 0u)
+        << told.boxes[0].text.toStdString();
+    EXPECT_EQ(shrinkfixture::ObjectIds(*f.runtime.document), before) << "nothing of the next step";
+    EXPECT_TRUE(f.record.CrownShrinks.empty());
+    EXPECT_TRUE(f.record.Connectors.empty());
+    vtkNew<vtkPolyData> crown16;
+    f.Find(f.record.CrownMergedId.at(2))->GetWorldMesh(crown16);
+    EXPECT_GT(BoundaryEdgeCount(crown16), 0) << "tooth 16 given back as it was designed";
+
+    if (option != 0) continue;
+    f.Find(f.record.CrownMergedId.at(0))->SetMesh(shrinkfixture::CrownOverStump(f.kToothX[0]), true);
+    f.record.NextStep(option);
+    EXPECT_EQ(f.record.GetWizardStep(), 8);
+    EXPECT_EQ(told.boxes.size(), 1u);
+    EXPECT_EQ(f.record.CrownShrinks.size(), 3u);
+  }
+}
+
 TEST(CrownShrinks, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
   // Both ways on: to the connectors of the shrunk crowns (0, three shrinks) and to the end (1).
   for (const int option : {0, 1}) {
