@@ -57,12 +57,16 @@ void ReportOpenMerge() {
 
 // A crown that passes through its bottom once joined: handed on, every later boolean on it would
 // fail far from the cause.  The crown is left as it was and the user told which tooth and why.
+// The log keeps what the user was told, as it keeps the crown-and-bridge step's own failures.
 void ReportCrownInBottom(const QString& tooth) {
-  if (xCADLog* log = GetCADLog())
+  const QString text =
+      QObject::tr("The crown %1 could not be created:\n%2")
+          .arg(tooth, QObject::tr("The crown dips into its bottom; raise or enlarge it at Teeth Placement."));
+  if (xCADLog* log = GetCADLog()) {
     log->Write("ReconstructionBottom: Merge: the crown of tooth " + tooth.toStdString() + " crosses its bottom");
-  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"),
-                    QObject::tr("The crown %1 could not be created:\n%2")
-                        .arg(tooth, QObject::tr("The crown dips into its bottom; raise or enlarge it at Teeth Placement.")));
+    log->Write(("ReconstructionBottom: " + text).toStdString());
+  }
+  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"), text);
 }
 
 // out := a op b (RunCarveBoolean's operations) behind the "Merge" dialog; false, and reported,

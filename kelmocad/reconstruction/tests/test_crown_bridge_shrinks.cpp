@@ -738,8 +738,8 @@ TEST(CrownShrinks, FinishWorkGivesARefusedCrownOneCause) {
 }
 
 // The shrink way (0) and the connectors way (1) out of Modelation with tooth 14's crown refused by
-// the merge: the crown is named once, the step stays at Modelation with nothing of the next step
-// made, and tooth 16's crown, which did close, is given back open as Back gives it.  Mended, the
+// the merge: the crown is named once, in the box and in the CAD log, the step stays at Modelation
+// with nothing of the next step made, and tooth 16's crown, which did close, is given back open as Back gives it.  Mended, the
 // shrink way goes on.
 TEST(CrownShrinks, ModelationKeepsItsStepWhileACrownCannotBeClosed) {
   for (const int option : {0, 1}) {
@@ -748,12 +748,20 @@ TEST(CrownShrinks, ModelationKeepsItsStepWhileACrownCannotBeClosed) {
     f.KeepOpenCrownsForTheMerge();
     f.record.SetWizardStep(4);
     const std::set<int> before = shrinkfixture::ObjectIds(*f.runtime.document);
+    QTemporaryDir folder;
+    xCADLog log((folder.path() + "/").toStdString());
+    xCADLog* previous = GetCADLog();
+    *GetCADLogSlot() = &log;
     Told told;
     f.record.NextStep(option);
+    *GetCADLogSlot() = previous;
     EXPECT_EQ(f.record.GetWizardStep(), 4);
     ASSERT_EQ(told.boxes.size(), 1u);
     EXPECT_EQ(told.boxes[0].text.toStdString().rfind("The crown 14 could not be created:\n", 0), 0u)
         << told.boxes[0].text.toStdString();
+    QFile file(QString::fromStdString(log.GetPath()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(told.boxes[0].text)) << "the box is in the log too";
     EXPECT_EQ(shrinkfixture::ObjectIds(*f.runtime.document), before) << "nothing of the next step";
     EXPECT_TRUE(f.record.CrownShrinks.empty());
     EXPECT_TRUE(f.record.Connectors.empty());
