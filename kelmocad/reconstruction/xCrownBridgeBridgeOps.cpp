@@ -305,6 +305,24 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
     vtkNew<vtkPolyData> united;
     const BooleanResult outcome = UniteGroup(group, pairs, worlds, option, united);
     if (!outcome.ok) {
+      // A crown of the bridge that is still open is the likely cause, and the boolean's own text
+      // names no tooth: the open crown is named instead, or, when the merge just before has named
+      // it and why, the failure is only logged.
+      for (int index : group) {
+        const xMeshLabel* crown = crowns[size_t(index)];
+        const QString refusal = crown ? LoneCrownRefusal(*crown) : QString();
+        if (refusal.isEmpty()) continue;
+        const QString text =
+            QObject::tr("The crowns of the bridge %1 could not be merged:\nThe crown %2 is not closed onto its bottom; "
+                        "mend it at Modelation.")
+                .arg(name + "-" + ToothName(*this, keys[size_t(group.back())], crowns[size_t(group.back())]),
+                     ToothName(*this, keys[size_t(index)], crown));
+        if (!toldRefused.count(keys[size_t(index)]))
+          ShowError(text);
+        else if (xCADLog* log = GetCADLog())
+          log->Write(("CrownBridgeReconstruction: " + text).toStdString());
+        return false;
+      }
       // Named by its whole run, first to last tooth: the first tooth alone reads as a lone crown
       // called a bridge.
       const QString run = name + "-" + ToothName(*this, keys[size_t(group.back())], crowns[size_t(group.back())]);

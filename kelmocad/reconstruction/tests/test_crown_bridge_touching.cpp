@@ -10,6 +10,8 @@
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 
+#include <set>
+
 namespace {
 
 std::vector<QString> Names(const BridgeFixture& f, size_t from = 0) {
@@ -104,8 +106,9 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     EXPECT_TRUE(f.r.BridgeMergedIds.empty());
     EXPECT_EQ(f.ObjectCount(), before);
   }
-  {
-    SCOPED_TRACE("failing union");
+  // The open crown is the union's cause and is named, unless the merge before has named it.
+  for (const bool told : {false, true}) {
+    SCOPED_TRACE(told ? "failing union, open crown told before" : "failing union");
     BridgeFixture f;
     f.AddCrowns({{"11", 0}, {"12", 3.5}, {"13", 9}});
     // Crown 12 becomes an open sheet through crown 11: they touch, but a sheet bounds no volume to unite.
@@ -116,10 +119,18 @@ TEST(MergeTouchingCrowns, RefusalsShowAMessageAndChangeNothing) {
     f.Crown("12")->SetTransform(place);
     f.r.BridgeMergedIds = {77};
     const size_t before = f.ObjectCount();
-    EXPECT_FALSE(f.r.MergeTouchingCrowns(false));
-    ASSERT_EQ(f.Messages().size(), 1u);
-    EXPECT_TRUE(f.Messages()[0].startsWith("The crowns of the bridge 11-12 could not be merged:"))
-        << "named by its run, not its first tooth alone: " << f.Messages()[0].toStdString();
+    std::set<int> refused;
+    if (told) refused.insert(f.Tooth("12")->GetId());
+    EXPECT_FALSE(f.r.MergeTouchingCrowns(false, refused));
+    if (told) {
+      EXPECT_TRUE(f.Messages().empty()) << "one cause: the merge's";
+    } else {
+      ASSERT_EQ(f.Messages().size(), 1u);
+      EXPECT_EQ(f.Messages()[0].toStdString(),
+                "The crowns of the bridge 11-12 could not be merged:\nThe crown 12 is not closed onto its bottom; mend "
+                "it at Modelation.")
+          << "named by its run, not its first tooth alone, and the open crown by its tooth";
+    }
     EXPECT_EQ(f.r.BridgeMergedIds, std::vector<std::int32_t>{77}) << "no bridge recorded, not even the good ones";
     EXPECT_EQ(f.ObjectCount(), before);
     EXPECT_EQ(f.Crown("11")->GetNumberOfPoints(), SphereMesh(2, 24)->GetNumberOfPoints()) << "operands untouched";
