@@ -369,11 +369,30 @@ bool ResolveByWinding(Mesh& mesh) {
   // The crossing edges come in coincident copies, one per surface crossed: merging equal points
   // stitches the patches kept on either side.
   PMP::repair_polygon_soup(points, kept);
-  if (!PMP::orient_polygon_soup(points, kept)) return false;
+  // Where patches kept on two sides meet at a single corner (crossing curves running into a
+  // corner of a surface folded through itself), orienting splits that corner into coincident
+  // copies; the surface is still built, and the caller's checks judge what is left there.
+  PMP::orient_polygon_soup(points, kept);
   Mesh stitched;
   PMP::polygon_soup_to_polygon_mesh(points, kept, stitched);
   mesh = std::move(stitched);
   return true;
+}
+
+// A closed surface placed by winding numbers can still cross itself in a few slivers: where
+// crossing curves meet at a corner nearly tangentially, or where a corner was split, the refined
+// points (rounded to doubles) leave neighbouring triangles lapping over each other.  Those are cut
+// out and refilled; mesh is replaced only when the mended surface is closed, no longer crosses
+// itself, keeps the shells' extremes (`keeps`) and encloses the same volume within a thousandth:
+// a mend that reaches beyond such slivers is no mend.
+template <typename Keeps>
+void MendLocalCrossings(Mesh& mesh, const Keeps& keeps) {
+  if (mesh.number_of_faces() == 0 || !CGAL::is_closed(mesh)) return;
+  const double volume = CGAL::to_double(PMP::volume(mesh));
+  Mesh mended = mesh;
+  if (!FixGeometry(mended) || mended.number_of_faces() == 0 || !CGAL::is_closed(mended) || !keeps(mended)) return;
+  if (std::abs(CGAL::to_double(PMP::volume(mended)) - volume) > 1e-3 * std::abs(volume)) return;
+  mesh = std::move(mended);
 }
 
 xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
@@ -425,7 +444,9 @@ xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const 
     // winding numbers of the whole surface place each patch.
     Log(log, "Resolving self-intersections by winding numbers...");
     mesh = std::move(shells);
-    if (!ResolveByWinding(mesh) || !sound(mesh)) {
+    const bool placed = ResolveByWinding(mesh);
+    if (placed && !sound(mesh)) MendLocalCrossings(mesh, kept);
+    if (!placed || !sound(mesh)) {
       Log(log, "Could not resolve every self-intersection.");
       return xSelfIntersectionOutcome::kRemains;
     }

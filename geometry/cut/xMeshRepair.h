@@ -58,7 +58,9 @@ enum class xSelfIntersectionOutcome {
 // (CGAL's autorefine_and_remove_self_intersections).  Where that fails, or leaves a surface that
 // is not closed, still crosses itself, or lost the shells' extremes or more than half their volume,
 // the refined patches are placed by winding numbers ("Resolving self-intersections by winding
-// numbers...") and the surface left is held to the same checks.  The output (double-precision
+// numbers..."), the few slivers that may still cross there (where crossing curves run into a
+// corner) are cut out and refilled when that changes the volume by no more than a thousandth,
+// and the surface left is held to the same checks.  The output (double-precision
 // points) may be the input object.  Never throws.
 xSelfIntersectionOutcome RemoveSelfIntersections(vtkPolyData* input, vtkPolyData* output,
                                                  const xRepairLog& log = {});

@@ -21,6 +21,7 @@ TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge)
     double radius, overlap;  // a negative overlap is a gap
     bool poles;  // the contacts set where each crown reaches into the next, as they cross in a scan
     double shrink = 0;  // when above 0, the bridge is built on the crowns shrunk by this much
+    int resolution = 120;  // the crowns' sphere resolution
   } cases[] = {
       {"1 mm apart", 2, -1, false},
       {"touching", 2, 0, false},
@@ -32,6 +33,9 @@ TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge)
       {"radius 5 overlapping by 0.65 mm", 5, 0.65, true},
       {"radius 4 overlapping by 0.75 mm", 4, 0.75, true},
       {"radius 1.8 overlapping by 0.6 mm", 1.8, 0.6, false},
+      // Coarser crowns: the connectors fold through themselves (their contacts cross) where a
+      // crossing curve runs into a corner of the tube.
+      {"radius 1.8 overlapping by 0.6 mm, coarser crowns", 1.8, 0.6, false, 0, 60},
       // The shrunk crowns overlap by the full overlap less twice the shrink.
       {"shrunk by 0.2 mm, overlapping by 0.6 mm, crossed contacts", 2, 1, true, 0.2},
       {"radius 5 shrunk by 0.3 mm, overlapping by 0.65 mm", 5, 1.25, true, 0.3},
@@ -40,7 +44,7 @@ TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge)
     SCOPED_TRACE(c.name);
     BridgeFixture f;
     const double step = 2 * c.radius - c.overlap;
-    f.AddCrowns({{"14", 0, 0, 0, c.radius}, {"15", step, 0, 1, c.radius}, {"16", 2 * step, 0, 0, c.radius}}, 120);
+    f.AddCrowns({{"14", 0, 0, 0, c.radius}, {"15", step, 0, 1, c.radius}, {"16", 2 * step, 0, 0, c.radius}}, c.resolution);
     const bool shrunk = c.shrink > 0;
     const double radius = c.radius - c.shrink;
     if (shrunk)
@@ -49,7 +53,7 @@ TEST(UnitBridgeOverlapPeer, ApartTouchingOrOverlappingCrownsGiveOneClosedBridge)
         const int id = 50 + int(k);
         const double centre[3] = {double(k) * step, 0, 0};
         f.runtime.document->AddObject(
-            std::make_shared<xMeshLabel>("s" + tooth.GetFDIName(), 7, id, SphereMesh(radius, 120, centre), false), false);
+            std::make_shared<xMeshLabel>("s" + tooth.GetFDIName(), 7, id, SphereMesh(radius, c.resolution, centre), false), false);
         auto shrink = std::make_shared<xCrownShrink>();
         shrink->ShrinkedId = id;
         f.r.CrownShrinks[tooth.GetId()] = shrink;
