@@ -125,10 +125,7 @@ TEST(BarCustomAbutmentSteps, TheWholeWayForwardAndBackMakesAndTakesEachStepsObje
   EXPECT_TRUE(f.record.CrownMergedId.empty()) << "the merged crowns went";
   EXPECT_EQ(Changed(atProfile, f.Kinds()), (std::multiset<int>{5, 5})) << "only the fixture's domes are gone";
   EXPECT_NE(f.Find(0), nullptr);
-  // The fixture's teeth have merged domes but no placed crown: the merge on leaving "Edit
-  // Emergency Profile" leaves them empty and says so.  Nothing else is told.
-  for (const auto& told : f.messages.Messages())
-    EXPECT_EQ(told.title, QStringLiteral("Crown Merge")) << told.text.toStdString();
+  EXPECT_TRUE(f.messages.Messages().empty()) << f.Told();
 }
 
 // Any button of the "Screw Access" panel leads to the telescopic abutments (14), which lead on to
