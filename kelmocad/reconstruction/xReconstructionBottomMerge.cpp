@@ -192,7 +192,12 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
       log->Write("ReconstructionBottom: " + std::to_string(pockets) + " pocket(s) between crown " + tooth +
                  " and its minimal-thickness layer filled");
   }
-  if (!one) return false;
+  if (!one) {
+    // Silently going on without it would hand on a crown thinner than asked for.
+    ReportFailedThickness(body->GetName(), "The minimal-thickness layer does not meet the crown.", failure,
+                          &toldThicknessFailure, key);
+    return false;
+  }
   mesh->DeepCopy(united);
   return true;
 }
