@@ -504,6 +504,19 @@ TEST(CrownBridgeWaxupSteps, AMinimalThicknessTheStitchCannotAddIsToldByTooth) {
   EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
 }
 
+// A minimal-thickness layer clear of the crown (a closed body above it) makes a union in two
+// pieces: the crown goes on without it, and the user is told so for that tooth.
+TEST(CrownBridgeWaxupSteps, AMinimalThicknessLayerThatMissesTheCrownIsToldByTooth) {
+  MergedFixture f;
+  f.Find(f.record.CrownBottoms[waxupfixture::kTeeth[1]]->MinimalThicknessId)
+      ->SetMesh(shrinkfixture::Ball(waxupfixture::kToothX[1], 30, 2), true);
+  ASSERT_TRUE(f.record.StitchWaxup(true, false, true, false));
+  ASSERT_EQ(f.messages.texts.size(), 1u);
+  EXPECT_TRUE(f.messages.texts[0].contains("\n16: The minimal-thickness layer does not meet the crown."))
+      << f.messages.texts[0].toStdString();
+  EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
+}
+
 // Two separate crowns over 14 and 16 fill a run of three teeth (15 between them), so the merge makes
 // one surface of the whole waxup and keeps its largest piece: the tooth that loses its crown is
 // named, at the merge and again at the stitch, which cannot join that bottom.
