@@ -193,9 +193,8 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
                  " and its minimal-thickness layer filled");
   }
   if (!one) {
-    // Silently going on without it would hand on a crown thinner than asked for.
-    ReportFailedThickness(body->GetName(), "The minimal-thickness layer does not meet the crown.", failure,
-                          &toldThicknessFailure, key);
+    // A caller collecting failures tells the user by tooth; the others keep the log line alone.
+    if (failure) *failure = "The minimal-thickness layer does not meet the crown.";
     return false;
   }
   mesh->DeepCopy(united);
