@@ -42,7 +42,9 @@ constexpr int kOverpressWaxupKind = 22;
 constexpr int kStitchedKind = 8;
 constexpr int kWaxupObjectKind = 12;
 
-QString Tr(const char* text) { return QCoreApplication::translate("xCrownBridgeWaxupReconstruction", text); }
+QString Tr(const char* text, const char* disambiguation = nullptr, int n = -1) {
+  return QCoreApplication::translate("xCrownBridgeWaxupReconstruction", text, disambiguation, n);
+}
 
 void Log(const QString& text) {
   if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeWaxupReconstruction: " + text).toStdString());
@@ -80,6 +82,29 @@ void ReportMinimalThicknessFailures(const std::map<int, std::string>& failures,
 }
 
 }  // namespace
+
+void xCrownBridgeWaxupReconstruction::ReportLeftOutTeeth(const std::map<int, std::string>& leftOut,
+                                                         int droppedPieces) const {
+  if (leftOut.empty() && droppedPieces <= 0) return;
+  QStringList lines;
+  for (const auto& [id, reason] : leftOut) {
+    QString name = QString::number(id);
+    for (const auto& tooth : GetTeeth())
+      if (tooth && tooth->GetId() == id) name = tooth->GetFDIName();
+    lines << QStringLiteral("%1: %2").arg(name, Tr(reason.c_str()));
+  }
+  QString text;
+  if (droppedPieces > 0)
+    text = Tr("The waxup's pieces were made one surface and only its largest piece was kept: %n piece(s) of the "
+              "waxup were dropped.",
+              "", droppedPieces);
+  if (!lines.empty()) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += Tr("These teeth have no crown of their own from the waxup:\n%1").arg(lines.join(QLatin1Char('\n')));
+  }
+  Log(QStringLiteral("told: ") + text);
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup"), text);
+}
 
 xCrownBridgeWaxupReconstruction::xCrownBridgeWaxupReconstruction()
     : xCrownBridgeReconstruction(QStringLiteral("CrownBridgeWaxupReconstruction"), kWaxupKind),
@@ -242,16 +267,18 @@ bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThicknes
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   if (stitch) {
     const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
-    std::map<int, std::string> thicknessFailures;
+    std::map<int, std::string> thicknessFailures, leftOut;
     if (!Run(
             [&] {
               xWaxupStitcher stitcher(merged, bottoms);
               stitcher.CutAtBottoms(mesh, anticipateMinimalThickness);
               thicknessFailures = stitcher.MinimalThicknessFailures;
+              leftOut = stitcher.LeftOutBottoms;
               if (shellFailure) *shellFailure = stitcher.ShellFailure;
             },
             QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Waxup Stitch"), progressDialog))
       return false;
+    ReportLeftOutTeeth(leftOut, 0);
     ReportMinimalThicknessFailures(thicknessFailures, GetTeeth());
   } else {
     merged->GetWorldMesh(mesh);

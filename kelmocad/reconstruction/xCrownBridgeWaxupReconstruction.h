@@ -171,4 +171,7 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   // step is none of the table's.
   bool NextSharedStep(const xWaxupStepTable& table, int option);
   bool PreviousSharedStep(const xWaxupStepTable& table);
+  // The teeth a merge or stitch left without a crown of their own, told by FDI name once the job
+  // is done (with how many of the waxup's pieces the merge dropped): nothing when none.
+  void ReportLeftOutTeeth(const std::map<int, std::string>& leftOut, int droppedPieces) const;
 };

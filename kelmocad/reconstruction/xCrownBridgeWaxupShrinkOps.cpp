@@ -105,12 +105,16 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
       }
   }
   bool failed = false;
+  std::map<int, std::string> leftOut;
+  int droppedPieces = 0;
   RunTaskWithProgressDialog(
       [&] {
         xWaxupStitcher merger(waxup, bottoms);
         merger.TeethCallback = [&teeth] { return teeth; };
         merger.ToothCentresCallback = [&centres] { return centres; };
         merger.Merge(merged, PreservationIndex, GetStitchingOffset(), false);
+        leftOut = merger.LeftOutBottoms;
+        droppedPieces = merger.DroppedPieces;
       },
       Tr("Waxup Merge"), &failed);
   if (failed || merged->GetNumberOfPolys() == 0) {
@@ -144,6 +148,7 @@ bool xCrownBridgeWaxupReconstruction::MergeCrowns(float preservationIndex) {
     if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
   }
   if (contacts) contacts->SetContactSource(GetContactPairs(), contacts->IsEnabled());
+  ReportLeftOutTeeth(leftOut, droppedPieces);
   return true;
 }
 

@@ -196,7 +196,11 @@ bool xReconstructionBottom::AddMinimalThickness(vtkPolyData* mesh, bool inDialog
       log->Write("ReconstructionBottom: " + std::to_string(pockets) + " pocket(s) between crown " + tooth +
                  " and its minimal-thickness layer filled");
   }
-  if (!one) return false;
+  if (!one) {
+    // A caller collecting failures tells the user by tooth; the others keep the log line alone.
+    if (failure) *failure = "The minimal-thickness layer does not meet the crown.";
+    return false;
+  }
   mesh->DeepCopy(united);
   return true;
 }

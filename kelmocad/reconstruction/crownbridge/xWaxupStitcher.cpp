@@ -22,6 +22,7 @@
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -52,6 +53,17 @@ std::vector<vtkSmartPointer<vtkPolyData>> SplitConnectedRegions(vtkPolyData* mes
     if (region->GetNumberOfPolys() > 0) regions.push_back(region);
   }
   return regions;
+}
+
+// The regions that carry at least a twentieth of the mesh's triangles: loose slivers do not count.
+int CountPieces(vtkPolyData* mesh) {
+  const auto regions = SplitConnectedRegions(mesh);
+  vtkIdType total = 0;
+  for (const auto& region : regions) total += region->GetNumberOfPolys();
+  int pieces = 0;
+  for (const auto& region : regions)
+    if (20 * region->GetNumberOfPolys() >= total) ++pieces;
+  return pieces;
 }
 
 void Centroid(vtkPolyData* mesh, double out[3]) {
@@ -161,6 +173,8 @@ void xWaxupStitcher::OpenAndStitch(vtkPolyData* mesh) {
 }
 
 void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool onAbutments) {
+  LeftOutBottoms.clear();
+  DroppedPieces = 0;
   if (!WaxupLabel || !mesh) return;
   StitchingOffset = stitchingOffset;
   const bool split = IsSplitPerTooth();
@@ -171,7 +185,14 @@ void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool
   } else if (split) {
     MergePerTooth(mesh);
   } else {
+    vtkNew<vtkPolyData> world;
+    WaxupLabel->GetWorldMesh(world);
+    const int before = CountPieces(world);
     ReconstructWaxupSurface(mesh);
+    DroppedPieces = std::max(0, before - CountPieces(mesh));
+    if (DroppedPieces > 0)
+      Log("xWaxupStitcher: the whole-waxup surface kept its largest region; " + std::to_string(DroppedPieces) +
+          " of the waxup's " + std::to_string(before) + " pieces were dropped");
     OpenAndStitch(mesh);
     RepairWithClosedHoles(mesh);
     RecordBoundaryIds(mesh);
@@ -181,6 +202,7 @@ void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool
 
 void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThickness) {
   MinimalThicknessFailures.clear();
+  LeftOutBottoms.clear();
   if (!WaxupLabel || !mesh) return;
   WaxupLabel->GetWorldMesh(mesh);
   if (!BottomMap.empty() && dynamic_cast<xShellBottom*>(BottomMap.begin()->second)) return CutAtShellBottoms(mesh);
@@ -198,6 +220,7 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
     LongestLoop(surface, loop);
     if (loop->GetNumberOfPoints() < 3) {
       Log("xWaxupStitcher: bottom " + std::to_string(entry.first) + " has no rim; it is not stitched");
+      LeftOutBottoms[entry.first] = "Its crown bottom has no rim to join the waxup to.";
       continue;
     }
     double first[3];
@@ -207,6 +230,7 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
     vtkNew<vtkPolyData> band;
     if (!stitcher.Stitch(mesh, surface, band, false, start)) {
       Log("xWaxupStitcher: bottom " + std::to_string(entry.first) + " found no open rim of the waxup to join");
+      LeftOutBottoms[entry.first] = "The waxup has no opening over its crown bottom; it was not joined to it.";
       continue;
     }
     std::vector<vtkPolyData*> parts{surface, band, mesh};

@@ -164,6 +164,12 @@ class xWaxupStitcher {
   // By tooth id, why a bottom's minimal thickness could not be added by the last CutAtBottoms:
   // the caller tells the user once the job is done.
   std::map<int, std::string> MinimalThicknessFailures;
+  // By tooth id, the bottoms the last Merge or CutAtBottoms left out, as the user is told it: the
+  // waxup is not opened over them or not joined to them, so that tooth has no crown of its own.
+  std::map<int, std::string> LeftOutBottoms;
+  // The waxup's pieces the last Merge dropped by making one surface of the whole waxup and keeping
+  // its largest region (a waxup of separate crowns that is not split per tooth); 0 otherwise.
+  int DroppedPieces = 0;
   // Why the last CutAtBottoms on shell bottoms left the waxup as it was, as the user is told it;
   // empty when it made the shell or took the other way.
   std::string ShellFailure;

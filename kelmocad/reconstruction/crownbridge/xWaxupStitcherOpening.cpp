@@ -200,6 +200,7 @@ void xWaxupStitcher::MeasureBottoms(vtkPolyData* mesh) {
     if (!locator->IntersectWithLine(p1, p2, 0.0, t, hit, pcoords, subId)) {
       // Without a hit there is no point to open the waxup around: the bottom is left out.
       Log("xWaxupStitcher: the axis of bottom " + std::to_string(entry.first) + " misses the waxup; it is not opened");
+      LeftOutBottoms[entry.first] = "The waxup does not reach its crown bottom; it was not opened there.";
       continue;
     }
     vtkIdType nearest = -1;

@@ -504,6 +504,48 @@ TEST(CrownBridgeWaxupSteps, AMinimalThicknessTheStitchCannotAddIsToldByTooth) {
   EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
 }
 
+// A minimal-thickness layer clear of the crown (a closed body above it) makes a union in two
+// pieces: the crown goes on without it, and the user is told so for that tooth.
+TEST(CrownBridgeWaxupSteps, AMinimalThicknessLayerThatMissesTheCrownIsToldByTooth) {
+  MergedFixture f;
+  f.Find(f.record.CrownBottoms[waxupfixture::kTeeth[1]]->MinimalThicknessId)
+      ->SetMesh(shrinkfixture::Ball(waxupfixture::kToothX[1], 30, 2), true);
+  ASSERT_TRUE(f.record.StitchWaxup(true, false, true, false));
+  ASSERT_EQ(f.messages.texts.size(), 1u);
+  EXPECT_TRUE(f.messages.texts[0].contains("\n16: The minimal-thickness layer does not meet the crown."))
+      << f.messages.texts[0].toStdString();
+  EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
+}
+
+// Two separate crowns over 14 and 16 fill a run of three teeth (15 between them), so the merge makes
+// one surface of the whole waxup and keeps its largest piece: the tooth that loses its crown is
+// named, at the merge and again at the stitch, which cannot join that bottom.
+TEST(CrownBridgeWaxupSteps, ACrownTheMergeDropsIsToldByTooth) {
+  Fixture f;
+  f.waxup->SetMesh(waxupfixture::Balls(), false);
+  Messages messages;
+  f.record.SetWizardStep(3);
+  ASSERT_TRUE(f.record.MergeCrowns(0.8f));
+  ASSERT_EQ(messages.texts.size(), 1u);
+  const QString merge = messages.texts[0];
+  EXPECT_TRUE(merge.contains("1 piece(s) of the waxup were dropped")) << merge.toStdString();
+  const bool lost14 = merge.contains("\n14: "), lost16 = merge.contains("\n16: ");
+  EXPECT_NE(lost14, lost16) << "exactly the dropped crown's tooth: " << merge.toStdString();
+  ASSERT_TRUE(f.record.StitchWaxup(false, false, true, false));
+  ASSERT_EQ(messages.texts.size(), 2u);
+  const QString stitch = messages.texts[1];
+  EXPECT_TRUE(stitch.contains(lost14 ? "\n14: " : "\n16: ")) << stitch.toStdString();
+  EXPECT_FALSE(stitch.contains("dropped")) << "the stitch dropped nothing itself";
+
+  // The two crowns of one closed waxup reach both bottoms: nothing to tell.
+  Fixture whole;
+  Messages quiet;
+  whole.record.SetWizardStep(3);
+  ASSERT_TRUE(whole.record.MergeCrowns(0.8f));
+  ASSERT_TRUE(whole.record.StitchWaxup(false, false, true, false));
+  EXPECT_TRUE(quiet.texts.empty()) << quiet.texts.front().toStdString();
+}
+
 namespace {
 
 // The waxup whose crown bottoms count as made, so that the bottoms' page can be left.
