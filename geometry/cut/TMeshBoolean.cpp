@@ -949,7 +949,9 @@ TMeshBoolean::Result NearWith(vtkPolyData* nearA, std::vector<Triangle>& wholeA,
     faces.clear();
     AddFaces(first, faces);
     AddFaces(secondWork, faces);
-    result.second = FacesToPolyData(common);
+    // The common part is a body a caller goes on with (a channel's wall joins a crown), so it
+    // loses the slivers that would fold once rounded, as a union or a difference does.
+    result.second = FacesWithoutFoldingSlivers(common);
   }
   result.mesh = operation == TMeshBoolean::kAll ? FacesToPolyData(faces) : FacesWithoutFoldingSlivers(faces);
   if (control.progress) control.progress(1.0);

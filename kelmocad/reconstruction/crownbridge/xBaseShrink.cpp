@@ -307,6 +307,15 @@ bool LiftFacesLyingOn(vtkPolyData* tube, vtkPolyData* body, double lift) {
   return true;
 }
 
+// A boolean's text names its operands "the first mesh" and "the second mesh"; the user knows
+// them by what they are.
+QString WithOperandsNamed(const std::string& text, const QString& first, const QString& second) {
+  QString named = QString::fromStdString(text);
+  named.replace(QLatin1String("The first mesh"), first);
+  named.replace(QLatin1String("The second mesh"), second);
+  return named;
+}
+
 }  // namespace
 
 void xBaseShrink::AddMinimalThickness(const xMeshLabel& object, vtkImageData* image, vtkTransform* transform) const {
@@ -343,14 +352,20 @@ void xBaseShrink::AddBottomClearance(vtkPolyData* bottom, const float direction[
 bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
                                      vtkPolyData* curve, QString& message) const {
   message.clear();
-  // The log keeps the boolean's own text; the user reads it without the job's prefix.
-  const auto failed = [&message](const char* title, const BooleanResult& r) {
+  // The log keeps the boolean's own text; the user reads it without the job's prefix, with the
+  // operands called by what they are.
+  const auto failed = [&message](const char* title, const BooleanResult& r, const QString& first,
+                                 const QString& second) {
     if (xCADLog* log = GetCADLog()) log->Write(std::string("xBaseShrink: ") + title + " failed: " + r.message);
     message = QCoreApplication::translate("xBaseShrink", "%1 failed: %2")
                   .arg(QCoreApplication::translate("xBaseShrink", title),
-                       QString::fromStdString(UserTextOfBooleanMessage(r.message)));
+                       WithOperandsNamed(UserTextOfBooleanMessage(r.message), first, second));
     return false;
   };
+  const QString crownName = QCoreApplication::translate("xBaseShrink", "The crown");
+  const QString channelName = QCoreApplication::translate("xBaseShrink", "The screw channel");
+  const QString tubeName = QCoreApplication::translate("xBaseShrink", "The channel's wall");
+  const QString shrunkName = QCoreApplication::translate("xBaseShrink", "The shrunk crown");
   pillar.ApplyOffset(TubeThickness);
   vtkNew<vtkPolyData> grown;
   pillar.GetMesh(grown);
@@ -358,10 +373,14 @@ bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPo
   // flipped source would change nothing (its difference is the tube outside: a stub beyond the
   // crown and no wall round the channel).  The tube's part inside the source is the intersection
   // of the two; every piece of it lies inside, and all of it joins the result.
-  vtkNew<vtkPolyData> kept, edges;
+  // The common part comes of the split into all pieces with the source first: that split reads
+  // only the part of the source the channel can reach, as the later cut of the channel out of
+  // the shrunk crown does, where the intersection would check the whole source.  A crease that
+  // crosses itself at the gum, far from the channel, then fails neither.
+  vtkNew<vtkPolyData> pieces, kept, edges;
   const char* cutTitle = QT_TRANSLATE_NOOP("xBaseShrink", "Screw Access (1/2)");
-  const BooleanResult cut = RunCarveBoolean(grown, source, kept, edges, 1, true, cutTitle, false, false, nullptr, true);
-  if (!cut.ok) return failed(cutTitle, cut);
+  const BooleanResult cut = RunCarveBoolean(source, grown, pieces, edges, 5, true, cutTitle, false, false, kept, true);
+  if (!cut.ok) return failed(cutTitle, cut, crownName, channelName);
   if (kept->GetNumberOfPolys() == 0) {
     // The channel passes by the crown: there is no wall to add.
     if (tube) tube->Initialize();
@@ -378,7 +397,7 @@ bool xBaseShrink::AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPo
     join = RunCarveBoolean(lifted, result, joined, nullptr, 0, true, unionTitle, false, false, nullptr, true);
   // Should a lifted face of a sliver turn over, the tube as it was still joins, only slower.
   if (!join.ok) join = RunCarveBoolean(kept, result, joined, nullptr, 0, true, unionTitle, false, false, nullptr, true);
-  if (!join.ok) return failed(unionTitle, join);
+  if (!join.ok) return failed(unionTitle, join, tubeName, shrunkName);
   result->DeepCopy(joined);
   if (tube) tube->DeepCopy(kept);
   if (curve) curve->DeepCopy(edges);

@@ -111,9 +111,11 @@ class xBaseShrink {
 
   // The screw-access tube: the pillar grown by TubeThickness (it stays grown), intersected with
   // the closed source (its part inside the source's volume, every piece of it; the crossing
-  // curves into curve) and united with result.  True with tube and curve empty and result
-  // unchanged when the grown pillar does not reach into the source.  False with a message,
-  // result unchanged and no tube added, when a boolean fails.
+  // curves into curve) and united with result.  Only the part of the source the grown pillar
+  // can reach has to be sound.  True with tube and curve empty and result unchanged when the
+  // grown pillar does not reach into the source.  False with a message that calls the operands
+  // by what they are (the crown, the screw channel), result unchanged and no tube added, when
+  // a boolean fails.
   bool AddScrewAccessTube(vtkPolyData* source, xPillar& pillar, vtkPolyData* result, vtkPolyData* tube,
                           vtkPolyData* curve, QString& message) const;
 

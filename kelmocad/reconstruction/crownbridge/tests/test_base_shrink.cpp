@@ -261,24 +261,44 @@ TEST(BaseShrink, TheAreasRoundTripAndAnOverrunFailsTheRead) {
 // channel (grown to radius 1.7) runs up the axis from the platform through both, crossing the
 // source's surface at its foot and at its top.  The tube is the grown channel inside the source:
 // it fills the shell round the channel at both ends and nothing of it stands out of the source.
+// A source that crosses itself (a small ball through its surface) is refused only where the
+// channel reaches it; the refusal calls the source the crown, as the user knows it.
 TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhenItsCutFails) {
   vltest::App();
   const double centre[3] = {0, 0, 5};
-  enum class Source { kClosed, kOpen };
+  enum class Source { kClosed, kOpen, kCrossedFar, kCrossedNear };
   struct Case {
     const char* name;
     Source source;
     double channelX;  // where the channel stands
-    bool joined;
     bool wall;
+    const char* refusal;  // the message of a refused cut; null when the tube joins
+    const char* logged;
   };
-  for (const Case& c : {Case{"through", Source::kClosed, 0.0, true, true},
-                        Case{"passing by", Source::kClosed, 10.0, true, false},
-                        Case{"open source", Source::kOpen, 0.0, false, false}}) {
+  for (const Case& c :
+       {Case{"through", Source::kClosed, 0.0, true, nullptr, nullptr},
+        Case{"passing by", Source::kClosed, 10.0, false, nullptr, nullptr},
+        Case{"crossing itself far from the channel", Source::kCrossedFar, 0.0, true, nullptr, nullptr},
+        Case{"open source", Source::kOpen, 0.0, false, "Screw Access (1/2) failed: The crown is not closed.",
+             "xBaseShrink: Screw Access (1/2) failed: xCarveProgress::The first mesh is not closed."},
+        Case{"crossing itself where the channel leaves", Source::kCrossedNear, 0.0, false,
+             "Screw Access (1/2) failed: The crown intersects itself.",
+             "xBaseShrink: Screw Access (1/2) failed: xCarveProgress::The first mesh intersects itself."}}) {
     SCOPED_TRACE(c.name);
     const TestLog log;
-    vtkSmartPointer<vtkPolyData> source = c.source == Source::kClosed ? vltest::SphereMesh(48, 48, 5.0, centre)
-                                                                      : vltest::DomeMesh(48, 48, 5.0, centre);
+    // The ball alone measures where the tube lies: a distance to a surface that crosses itself
+    // has no sign to trust.
+    const vtkSmartPointer<vtkPolyData> ball = vltest::SphereMesh(48, 48, 5.0, centre);
+    vtkSmartPointer<vtkPolyData> source = c.source == Source::kOpen ? vltest::DomeMesh(48, 48, 5.0, centre) : ball;
+    if (c.source == Source::kCrossedFar || c.source == Source::kCrossedNear) {
+      // A small ball through the source's side at the height of the centre, or through its top.
+      const double far[3] = {0, 4.9, 5}, near[3] = {0, 0, 9.9};
+      vtkNew<vtkAppendPolyData> both;
+      both->AddInputData(source);
+      both->AddInputData(vltest::SphereMesh(16, 16, 0.6, c.source == Source::kCrossedFar ? far : near));
+      both->Update();
+      source = both->GetOutput();
+    }
     vtkSmartPointer<vtkPolyData> result = vltest::SphereMesh(48, 48, 4.6, centre);
     const double volume = Volume(result);
     xBaseShrink shrink;
@@ -286,13 +306,12 @@ TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhen
     pillar.GetTransform()->Translate(c.channelX, 0, 0);
     vtkNew<vtkPolyData> tube, curve;
     QString message;
-    EXPECT_EQ(shrink.AddScrewAccessTube(source, pillar, result, tube, curve, message), c.joined)
+    EXPECT_EQ(shrink.AddScrewAccessTube(source, pillar, result, tube, curve, message), c.refusal == nullptr)
         << message.toStdString();
-    if (!c.joined) {
+    if (c.refusal) {
       // The user reads the boolean's reason without the job's prefix; the log keeps it.
-      EXPECT_EQ(message, "Screw Access (1/2) failed: The second mesh is not closed.");
-      EXPECT_TRUE(log.Text().contains("xBaseShrink: Screw Access (1/2) failed: xCarveProgress::The second mesh is not closed."))
-          << log.Text().toStdString();
+      EXPECT_EQ(message, c.refusal);
+      EXPECT_TRUE(log.Text().contains(c.logged)) << log.Text().toStdString();
       EXPECT_EQ(tube->GetNumberOfPolys(), 0) << "no tube";
       EXPECT_DOUBLE_EQ(Volume(result), volume) << "the result is as it was";
       continue;
@@ -308,8 +327,8 @@ TEST(BaseShrink, TheScrewAccessTubeIsTheChannelsWallInsideTheSourceOrNothingWhen
     }
     ASSERT_GT(tube->GetNumberOfPolys(), 0);
     EXPECT_GT(curve->GetNumberOfPoints(), 0) << "where the tube meets the source";
-    EXPECT_LT(vltest::FarthestOutside(tube, source), 1e-3) << "the tube lies inside the source";
-    EXPECT_LT(vltest::FarthestOutside(result, source), 1e-3) << "and so does the shrunk body with its tube";
+    EXPECT_LT(vltest::FarthestOutside(tube, ball), 1e-3) << "the tube lies inside the source";
+    EXPECT_LT(vltest::FarthestOutside(result, ball), 1e-3) << "and so does the shrunk body with its tube";
     // The wall fills the shell between the two balls round the channel at its foot and its top:
     // twice a disc of radius 1.7 about 0.4 deep.
     EXPECT_NEAR(Volume(result) - volume, 2 * M_PI * 1.7 * 1.7 * 0.4, 1.0);
