@@ -44,19 +44,43 @@ std::array<float, 4> DefaultColour(int kind) {
   return {c.r, c.g, c.b, 1.0f};
 }
 
-// w := w op b in the modal dialog `title`; a failure keeps w and is noted in `failures`.  An
-// abutment or minimal-thickness body joined from overlapping parts crosses itself, which the
-// boolean refuses: the operands are then taken again as the volumes they enclose.
-void MergeStep(vtkPolyData* w, vtkPolyData* b, int operation, const char* title, bool option2, QStringList& failures) {
+// A boolean's refusal in the merge's own words: its first operand is the bar, the other is
+// `operand` ("its abutment"); a message that names neither is kept as it is.
+QString WhyRefused(const std::string& message, const QString& operand) {
+  const QString why = QString::fromStdString(UserTextOfBooleanMessage(message)).trimmed();
+  const QString first = QStringLiteral("The first mesh "), second = QStringLiteral("The second mesh ");
+  if (why.startsWith(first)) return BarTr("the bar %1").arg(why.mid(first.size()));
+  if (why.startsWith(second)) return BarTr("%1 %2").arg(operand, why.mid(second.size()));
+  return why;
+}
+
+// The line of `failures` for a step `title` that left `lost` out of the merged bar ("tooth 44 has
+// no abutment in the merged bar"), and why.
+QString FailureLine(const char* title, const QString& lost, const std::string& message, const QString& operand) {
+  return BarTr("%1: %2: %3").arg(BarTr(title), lost, WhyRefused(message, operand));
+}
+
+// w := w op b in the modal dialog `title`; a failure keeps w and is noted in `failures`, saying
+// what of which tooth is `lost` and why.  An abutment or minimal-thickness body joined from
+// overlapping parts crosses itself, which the boolean refuses: the operands are then taken again
+// as the volumes they enclose.
+void MergeStep(vtkPolyData* w, vtkPolyData* b, int operation, const char* title, bool option2, QStringList& failures,
+               const QString& lost, const QString& operand) {
   vtkNew<vtkPolyData> out;
   const BooleanResult r = RunBooleanOnSoundOperands(
       w, b, out, nullptr, operation, title, option2,
       BarTr(QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Resolving Self-Intersections")));
   if (!r.ok) {
-    failures << BarTr("%1: %2").arg(BarTr(title), QString::fromStdString(r.message));
+    failures << FailureLine(title, lost, r.message, operand);
     return;
   }
   w->DeepCopy(out);
+}
+
+const char* const kBarMergeTitle = QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Bar Merge");
+
+QString NoAbutmentThere(const QString& tooth) {
+  return BarTr("tooth %1 has no abutment in the merged bar").arg(tooth);
 }
 
 // A site of the merge, in world coordinates: its bottom's minimal-thickness body, closed, and its
@@ -81,13 +105,15 @@ vtkSmartPointer<vtkPolyData> ClosedMinimalThickness(const xMeshLabel& minimal) {
   return e;
 }
 
-// w := (w minus the site's body, when cut) united with the site's abutment.
-void JoinSite(vtkPolyData* w, const BarMergeSite& site, bool cut, QStringList& failures) {
+// w := (w minus the site's body, when cut) united with the site's abutment; what fails is told
+// by the site's tooth.
+void JoinSite(vtkPolyData* w, const BarMergeSite& site, const QString& tooth, bool cut, QStringList& failures) {
   if (cut && site.minimal)
     MergeStep(w, site.minimal, 2, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Minimal Thickness"), false,
-              failures);
+              failures, BarTr("the minimal thickness of tooth %1 was not cut out of the bar").arg(tooth),
+              BarTr("its minimal-thickness body"));
   if (site.abutment)
-    MergeStep(w, site.abutment, 0, QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Bar Merge"), true, failures);
+    MergeStep(w, site.abutment, 0, kBarMergeTitle, true, failures, NoAbutmentThere(tooth), BarTr("its abutment"));
 }
 
 void RunJob(const std::function<void()>& task, const char* title) {
@@ -208,7 +234,8 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     const char* title = QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access");
     vtkNew<vtkPolyData> uncut;
     uncut->DeepCopy(w);
-    MergeStep(w, g, 2, title, false, failures);
+    MergeStep(w, g, 2, title, false, failures,
+              BarTr("the screw channel of tooth %1 was not cut").arg(SiteToothName(entry.first)), BarTr("the channel"));
     // A channel that cuts the bar apart where no abutment carries it round would leave it in
     // pieces: the bar then stays whole there, without that channel, and the user is told.
     if (CountBarPieces(w) > CountBarPieces(uncut)) {
@@ -234,8 +261,11 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     // next tube's boolean refuses and no mill can take.  The protection marks find the wall.
     const char* title = QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Screw Access Protection");
     std::string message;
-    if (!ImprintTube(w, g, w, nullptr, title, message))
-      failures << BarTr("%1: %2").arg(BarTr(title), QString::fromStdString(message));
+    if (!ImprintTube(w, g, w, nullptr, title, message)) {
+      const QString lost =
+          BarTr("the screw channel of tooth %1 has no protecting tube").arg(SiteToothName(entry.first));
+      failures << FailureLine(title, lost, message, BarTr("the tube"));
+    }
     KeepBarPieces(w);
   }
   const int pieces = CountBarPieces(w);
@@ -272,8 +302,15 @@ void xBarCustomAbutmentReconstruction::MergeSites(vtkPolyData* w, QStringList& f
     if (minimal) sites[entry.first].minimal = ClosedMinimalThickness(*minimal);
   }
   for (const auto& entry : Abutments) {
-    const xMeshLabel* shown = entry.second ? entry.second->GetAbutmentMesh() : nullptr;
-    if (!shown) continue;
+    if (!entry.second) continue;
+    const xMeshLabel* shown = entry.second->GetAbutmentMesh();
+    if (!shown) {
+      // A tooth missing from the merged bar without a word would pass for one that was joined.
+      failures << BarTr("%1: %2: %3")
+                      .arg(BarTr(kBarMergeTitle), NoAbutmentThere(SiteToothName(entry.first)),
+                           BarTr("its abutment has no mesh."));
+      continue;
+    }
     auto a = vtkSmartPointer<vtkPolyData>::New();
     shown->GetWorldMesh(a);
     sites[entry.first].abutment = a;
@@ -281,8 +318,9 @@ void xBarCustomAbutmentReconstruction::MergeSites(vtkPolyData* w, QStringList& f
   int pieces = -1;  // of w, counted only where a cut asks for it
   for (const auto& entry : sites) {
     const BarMergeSite& site = entry.second;
+    const QString tooth = SiteToothName(entry.first);
     if (!site.minimal) {
-      JoinSite(w, site, true, failures);
+      JoinSite(w, site, tooth, true, failures);
       pieces = -1;
       continue;
     }
@@ -290,12 +328,12 @@ void xBarCustomAbutmentReconstruction::MergeSites(vtkPolyData* w, QStringList& f
     vtkNew<vtkPolyData> before;
     before->DeepCopy(w);
     QStringList told;
-    JoinSite(w, site, true, told);
+    JoinSite(w, site, tooth, true, told);
     int after = CountBarPieces(w);
     if (after > pieces) {
       // Redone without the cut: when that leaves fewer pieces, the cut was what parted the bar.
       QStringList uncutTold;
-      JoinSite(before, site, false, uncutTold);
+      JoinSite(before, site, tooth, false, uncutTold);
       const int uncutPieces = CountBarPieces(before);
       if (uncutPieces < after) {
         w->DeepCopy(before);
@@ -304,7 +342,7 @@ void xBarCustomAbutmentReconstruction::MergeSites(vtkPolyData* w, QStringList& f
         told << BarTr("%1: %2").arg(BarTr("Minimal Thickness"),
                                     BarTr("the minimal thickness of tooth %1 was not cut out of the bar, as its "
                                           "abutment could not be joined in its place.")
-                                        .arg(SiteToothName(entry.first)));
+                                        .arg(tooth));
       }
     }
     failures << told;

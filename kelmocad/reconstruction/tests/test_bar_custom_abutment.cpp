@@ -19,6 +19,7 @@
 #include <vtkCellArray.h>
 #include <vtkImplicitPolyDataDistance.h>
 #include <vtkPlaneSource.h>
+#include <vtkPoints.h>
 
 #include <algorithm>
 #include <cmath>
@@ -220,31 +221,72 @@ TEST(BarCustomAbutment, TheBarObjectAndTheMergedBarComeAndGoWithTheirIds) {
   EXPECT_EQ(r.GetBar()->BarId, -1);
 }
 
-TEST(BarCustomAbutment, AFailedBooleanIsToldAndTheMergeGoesOnWithoutIt) {
-  vltest::App();
-  Told told;
-  Sites f;
-  xBarCustomAbutmentReconstruction& r = f.record;
-  // The middle abutment's post loses its last faces: it encloses nothing.
-  xMeshLabel* post = r.Abutments.at(barsites::kTeeth[1])->GetAbutmentMesh();
+namespace {
+
+// The middle post losing its last faces: it encloses nothing.
+vtkSmartPointer<vtkPolyData> OpenPost(vtkPolyData* mesh) {
   vtkNew<vtkCellArray> kept;
-  vtkPolyData* mesh = post->GetMesh();
   for (vtkIdType c = 0; c + 4 < mesh->GetNumberOfPolys(); ++c) kept->InsertNextCell(mesh->GetCell(c)->GetPointIds());
-  vtkNew<vtkPolyData> open;
+  auto open = vtkSmartPointer<vtkPolyData>::New();
   open->SetPoints(mesh->GetPoints());
   open->SetPolys(kept);
-  post->SetMesh(open, false);
-  r.EnsureBar(true);
-  ASSERT_TRUE(r.CreateBarMesh());
-  EXPECT_FALSE(r.MergeBar());
-  ASSERT_EQ(told.texts.size(), 1u);
-  EXPECT_TRUE(told.texts[0].contains(QStringLiteral("Bar Merge"))) << told.texts[0].toStdString();
-  xMeshLabel* merged = f.Find(r.GetBarMergedId());
-  ASSERT_NE(merged, nullptr) << "the other posts are merged all the same";
-  vtkNew<vtkPolyData> world, barWorld;
-  merged->GetWorldMesh(world);
-  f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
-  EXPECT_NEAR(world->GetBounds()[4], std::min(barWorld->GetBounds()[4], -1.0), 1e-3) << "the outer posts' feet";
+  return open;
+}
+
+// The middle post with a point of its top rim pulled down through its foot: closed, one part, but
+// partly inside out, as an abutment joined through its bottom's walls is.
+vtkSmartPointer<vtkPolyData> PiercedPost(vtkPolyData* mesh) {
+  auto pierced = vtkSmartPointer<vtkPolyData>::New();
+  pierced->DeepCopy(mesh);
+  vtkIdType top = 0;
+  for (vtkIdType i = 0; i < pierced->GetNumberOfPoints(); ++i)
+    if (pierced->GetPoint(i)[2] > pierced->GetPoint(top)[2] + 1e-9) top = i;
+  double p[3];
+  pierced->GetPoint(top, p);
+  pierced->GetPoints()->SetPoint(top, p[0] * 0.1, p[1] * 0.1, -3.0);
+  pierced->GetPoints()->Modified();
+  return pierced;
+}
+
+}  // namespace
+
+// A post the merge cannot join leaves its tooth out of the merged bar, and the user hears which
+// tooth and why in the merge's words, not the boolean's "second mesh"; the other posts are merged.
+TEST(BarCustomAbutment, AFailedBooleanIsToldByToothAndTheMergeGoesOnWithoutIt) {
+  vltest::App();
+  struct Case {
+    const char* name;
+    int shape;  // 0 open, 1 pierced, 2 no displayed mesh at all
+    const char* why;
+  };
+  const QString lead = QStringLiteral("Bar Merge: tooth 35 has no abutment in the merged bar: ");
+  for (const Case& c : {Case{"open", 0, "its abutment is not closed."},
+                        Case{"pierced", 1, "its abutment intersects itself."},
+                        Case{"no mesh", 2, "its abutment has no mesh."}}) {
+    SCOPED_TRACE(c.name);
+    Told told;
+    Sites f;
+    xBarCustomAbutmentReconstruction& r = f.record;
+    xAbutmentParametric* middle = r.Abutments.at(barsites::kTeeth[1]).get();
+    xMeshLabel* post = middle->GetAbutmentMesh();
+    if (c.shape == 0) post->SetMesh(OpenPost(post->GetMesh()), false);
+    if (c.shape == 1) post->SetMesh(PiercedPost(post->GetMesh()), false);
+    if (c.shape == 2) middle->SetShrinkedId(-1);
+    r.EnsureBar(true);
+    ASSERT_TRUE(r.CreateBarMesh());
+    EXPECT_FALSE(r.MergeBar());
+    ASSERT_EQ(told.texts.size(), 1u);
+    const QString& text = told.texts[0];
+    EXPECT_TRUE(text.contains(lead + QLatin1String(c.why))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("mesh intersects"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("The second mesh"))) << text.toStdString();
+    xMeshLabel* merged = f.Find(r.GetBarMergedId());
+    ASSERT_NE(merged, nullptr) << "the other posts are merged all the same";
+    vtkNew<vtkPolyData> world, barWorld;
+    merged->GetWorldMesh(world);
+    f.Find(r.GetBar()->BarId)->GetWorldMesh(barWorld);
+    EXPECT_NEAR(world->GetBounds()[4], std::min(barWorld->GetBounds()[4], -1.0), 1e-3) << "the outer posts' feet";
+  }
 }
 
 TEST(BarCustomAbutment, APostThatCrossesItselfIsMergedAsTheVolumeItEncloses) {
