@@ -18,12 +18,11 @@
 #include "Crest.h"
 #include "CurvatureData.h"
 #include "vtkRANSACPlane.h"
+#include "xCgalJetFitting.h"
 #include "xLandmarkTransform.h"
 
 #include <benchmark/benchmark.h>
 
-#include <CGAL/Monge_via_jet_fitting.h>
-#include <CGAL/Simple_cartesian.h>
 #include <Eigen/Dense>
 #include <tbb/parallel_for.h>
 
@@ -87,8 +86,7 @@ void BM_CrestCompute(benchmark::State& state) {
   auto mesh = InwardSphere(radius, benchtiming::Sized(550, 60));
   const vtkIdType n = mesh->GetNumberOfPoints();
   const auto rings = TwoRings(mesh);
-  using Kernel = CGAL::Simple_cartesian<double>;
-  using Fitting = CGAL::Monge_via_jet_fitting<Kernel>;
+  using Kernel = cgaljudge::JetKernel;
   std::vector<Kernel::Point_3> points(n);
   for (vtkIdType i = 0; i < n; ++i) {
     const double* p = mesh->GetPoint(i);
@@ -112,10 +110,8 @@ void BM_CrestCompute(benchmark::State& state) {
           local.reserve(rings[i].size());
           for (const vtkIdType j : rings[i]) local.push_back(points[j]);
           if (local.size() < 10) return;
-          Fitting fitting;
-          const Fitting::Monge_form form = fitting(local.begin(), local.end(), 3, 2);
-          reference[i] = std::max(std::fabs(form.principal_curvatures(0)),
-                                  std::fabs(form.principal_curvatures(1)));
+          const cgaljudge::MongeForm form = cgaljudge::FitMonge(local, 3, 2);
+          reference[i] = std::max(std::fabs(form.k1), std::fabs(form.k2));
         });
         return Seconds(start, Clock::now());
       },

@@ -19,14 +19,9 @@
 
 #include "BenchMemory.h"
 #include "BenchTiming.h"
+#include "xCgalPoisson.h"
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
-
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Surface_mesh.h>
-#include <CGAL/compute_average_spacing.h>
-#include <CGAL/poisson_surface_reconstruction.h>
-#include <CGAL/property_map.h>
 
 #include <open3d/geometry/PointCloud.h>
 #include <open3d/geometry/TriangleMesh.h>
@@ -48,8 +43,8 @@
 
 namespace {
 
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using PointWithNormal = std::pair<Kernel::Point_3, Kernel::Vector_3>;
+using Kernel = vltest::CgalKernel;
+using cgaljudge::PointWithNormal;
 
 // A dome of radius 10 (the upper half of a sphere) with bumps of 0.3 mm, rows x columns points
 // with the normals of the bumpy surface; its rim stays open, as a waxup scan's does.
@@ -169,14 +164,10 @@ void BM_PoissonReconstructOverCgal(benchmark::State& state) {
   benchtiming::RunAlternating(
       state, [&] { return RunOurs(state, scan, triangles, oursPeaks); },
       [&] {
-        CGAL::Surface_mesh<Kernel::Point_3> surface;
+        vltest::CgalMesh surface;
         bool ok = false;
         const benchmemory::Measured m = benchmemory::Measure([&] {
-          const double spacing = CGAL::compute_average_spacing<CGAL::Sequential_tag>(
-              points, 6, CGAL::parameters::point_map(CGAL::First_of_pair_property_map<PointWithNormal>()));
-          ok = CGAL::poisson_surface_reconstruction_delaunay(
-              points.begin(), points.end(), CGAL::First_of_pair_property_map<PointWithNormal>(),
-              CGAL::Second_of_pair_property_map<PointWithNormal>(), surface, spacing);
+          ok = cgaljudge::PoissonReconstruction(points, cgaljudge::AverageSpacing(points), surface);
         });
         if (!ok) state.SkipWithError("the reference reconstruction failed");
         referenceTriangles = static_cast<double>(surface.number_of_faces());

@@ -5,10 +5,9 @@
 
 #include "Crest.h"
 #include "CurvatureData.h"
+#include "xCgalJetFitting.h"
 
 #include <CGAL/IO/OFF.h>
-#include <CGAL/Monge_via_jet_fitting.h>
-#include <CGAL/Simple_cartesian.h>
 
 #include <QProcess>
 #include <QString>
@@ -30,7 +29,7 @@
 
 namespace {
 
-using Kernel = CGAL::Simple_cartesian<double>;
+using Kernel = cgaljudge::JetKernel;
 
 TEST(CrestCgalPeer, CurvatureMagnitudesTrackJetFitting) {
   for (const char* name : {"head.off", "bunny00.off"}) {
@@ -79,10 +78,8 @@ TEST(CrestCgalPeer, CurvatureMagnitudesTrackJetFitting) {
       std::vector<Kernel::Point_3> local{xyz[i]};
       for (const std::size_t j : all) local.push_back(xyz[j]);
       if (local.size() < 12) continue;
-      CGAL::Monge_via_jet_fitting<Kernel> fitting;
-      const auto form = fitting(local.begin(), local.end(), 3, 2);
-      theirs.push_back(std::max(std::fabs(form.principal_curvatures(0)),
-                                std::fabs(form.principal_curvatures(1))));
+      const cgaljudge::MongeForm form = cgaljudge::FitMonge(local, 3, 2);
+      theirs.push_back(std::max(std::fabs(form.k1), std::fabs(form.k2)));
       ours.push_back(std::max(std::fabs(data.kmax[i]), std::fabs(data.kmin[i])));
     }
     ASSERT_GT(ours.size(), 100u);

@@ -10,11 +10,10 @@
 #include "Crest.h"
 #include "CurvatureData.h"
 #include "xArchivedMeshes.h"
+#include "xCgalJetFitting.h"
 #include "xMeshMeasures.h"
 
-#include <CGAL/Monge_via_jet_fitting.h>
 #include <CGAL/Ridges.h>
-#include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
 
 #include <QTemporaryDir>
@@ -37,7 +36,7 @@
 
 namespace {
 
-using Kernel = CGAL::Simple_cartesian<double>;
+using Kernel = cgaljudge::JetKernel;
 using Point = Kernel::Point_3;
 using Vector = Kernel::Vector_3;
 using Mesh = CGAL::Surface_mesh<Point>;
@@ -157,18 +156,17 @@ void CgalCrestLines(vtkPolyData* mesh, std::vector<Line>& ridges, std::vector<Li
     if (!fitted(i)) continue;
     std::vector<Point> local{sm.point(VertexIndex(Mesh::size_type(i)))};
     for (const vtkIdType j : near[std::size_t(i)]) local.push_back(sm.point(VertexIndex(Mesh::size_type(j))));
-    CGAL::Monge_via_jet_fitting<Kernel> fitting;
-    auto form = fitting(local.begin(), local.end(), 3, 3);
     double nv[3];
     normals->GetTuple(i, nv);
-    form.comply_wrt_given_normal(Vector(nv[0], nv[1], nv[2]));
+    const Vector normal(nv[0], nv[1], nv[2]);
+    const cgaljudge::MongeForm form = cgaljudge::FitMonge(local, 3, 3, &normal);
     const VertexIndex v{Mesh::size_type(i)};
-    k1[v] = form.principal_curvatures(0);
-    k2[v] = form.principal_curvatures(1);
-    b0[v] = form.third_order_coefficients(0);
-    b3[v] = form.third_order_coefficients(3);
-    d1[v] = form.maximal_principal_direction();
-    d2[v] = form.minimal_principal_direction();
+    k1[v] = form.k1;
+    k2[v] = form.k2;
+    b0[v] = form.b[0];
+    b3[v] = form.b[3];
+    d1[v] = form.d1;
+    d2[v] = form.d2;
   }
   Ridges approximation(sm, k1, k2, b0, b3, d1, d2, p1, p2);
   std::vector<RidgeLine*> found;

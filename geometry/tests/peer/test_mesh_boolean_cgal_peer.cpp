@@ -4,7 +4,8 @@
 #include "BooleanResult.h"
 #include "RunCarveBoolean.h"
 #include "xArchivedMeshes.h"
-#include "xCgalMeshes.h"
+#include "xCgalDistances.h"
+#include "xCgalJudges.h"
 #include "xMeshSections.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +20,9 @@
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/intersection.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
-#include <CGAL/Surface_mesh.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -67,12 +59,6 @@ vtkSmartPointer<vtkPolyData> PeerSphere(double radius, double x, int resolution)
   return Triangulated(sphere);
 }
 
-CgalMesh ToCgal(vtkPolyData* mesh) {
-  CgalMesh out = vltest::ToCgalMesh(mesh);
-  CGAL::Polygon_mesh_processing::orient_to_bound_a_volume(out);
-  return out;
-}
-
 double VtkVolumeOf(vtkPolyData* mesh) {
   vtkNew<vtkMassProperties> mass;
   mass->SetInputData(mesh);
@@ -100,9 +86,9 @@ TEST(RunCarveBooleanPeer, DifferencesHaveTheVolumeOfCgalsOwnCorefinement) {
         RunCarveBoolean(c.a, c.b, result, nullptr, 2, false, "", false, false, nullptr, true);
     ASSERT_TRUE(ours.ok) << ours.message;
 
-    CgalMesh a = ToCgal(c.a), b = ToCgal(c.b), difference;
-    ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(a, b, difference));
-    const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+    CgalMesh a = cgaljudge::ToVolume(c.a), b = cgaljudge::ToVolume(c.b), difference;
+    ASSERT_TRUE(cgaljudge::Difference(a, b, difference));
+    const double peer = cgaljudge::Volume(difference);
     EXPECT_GT(peer, 0.1);
     EXPECT_NEAR(VtkVolumeOf(result), peer, 1e-9 * peer);
   }
@@ -130,9 +116,9 @@ TEST(RunCarveBooleanPeer, ElephantMinusABallAtOneFootEqualsTheWholeMeshDifferenc
   auto result = vtkSmartPointer<vtkPolyData>::New();
   const BooleanResult ours = RunCarveBoolean(a, ball, result, nullptr, 2, false, "", false, false, nullptr, true);
   ASSERT_TRUE(ours.ok) << ours.message;
-  CgalMesh whole = ToCgal(a), cgalBall = ToCgal(ball), difference;
-  ASSERT_TRUE(CGAL::Polygon_mesh_processing::corefine_and_compute_difference(whole, cgalBall, difference));
-  const double peer = CGAL::to_double(CGAL::Polygon_mesh_processing::volume(difference));
+  CgalMesh whole = cgaljudge::ToVolume(a), cgalBall = cgaljudge::ToVolume(ball), difference;
+  ASSERT_TRUE(cgaljudge::Difference(whole, cgalBall, difference));
+  const double peer = cgaljudge::Volume(difference);
   const double before = VtkVolumeOf(a);
   EXPECT_GT(before - peer, 1.0);  // the ball took a piece of the foot
   EXPECT_NEAR(VtkVolumeOf(result), peer, 1e-6 * peer);
@@ -177,9 +163,8 @@ TEST(ComputeIntersectionCurvePeer, CurvesFollowCgalsSurfaceIntersection) {
       }
     }
 
-    CgalMesh a = ToCgal(c.a), b = ToCgal(c.b);
-    std::vector<std::vector<CgalKernel::Point_3>> curves;
-    CGAL::Polygon_mesh_processing::surface_intersection(a, b, std::back_inserter(curves));
+    const CgalMesh a = cgaljudge::ToVolume(c.a), b = cgaljudge::ToVolume(c.b);
+    const std::vector<cgaljudge::Polyline> curves = cgaljudge::SurfaceIntersection(a, b);
     ASSERT_FALSE(curves.empty());
     double peerLength = 0;
     std::vector<CgalKernel::Segment_3> segments;

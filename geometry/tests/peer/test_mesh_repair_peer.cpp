@@ -7,7 +7,8 @@
 #include "TMeshBoolean.h"
 #include "xGeometryLog.h"
 #include "xArchivedMeshes.h"
-#include "xCgalMeshes.h"
+#include "xCgalDistances.h"
+#include "xCgalJudges.h"
 #include "xIsotropicRemeshing.h"
 #include "xMeshRepair.h"
 
@@ -21,13 +22,6 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
-
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/distance.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
-#include <CGAL/Surface_mesh.h>
-#include <CGAL/boost/graph/helpers.h>
 
 #pragma GCC diagnostic push
 #if !defined(__clang__)
@@ -114,10 +108,10 @@ TEST(RepairMeshPeer, TheRawBoneSurfaceOfAGeneratedSeriesComesOutClosedAndClean) 
     std::vector<std::string> log;
     EXPECT_TRUE(RepairMeshB(bone, repaired, largestOnly, true, [&log](const std::string& line) { log.push_back(line); }));
     EXPECT_EQ(std::count(log.begin(), log.end(), "Could not fix everything."), 0);
-    CgalMesh mesh = vltest::ToCgalMesh(repaired);
+    CgalMesh mesh = cgaljudge::ToMesh(repaired);
     ASSERT_GT(mesh.number_of_faces(), 1000u);
-    EXPECT_TRUE(CGAL::is_closed(mesh));
-    EXPECT_FALSE(CGAL::Polygon_mesh_processing::does_self_intersect(mesh));
+    EXPECT_TRUE(cgaljudge::IsClosed(mesh));
+    EXPECT_FALSE(cgaljudge::DoesSelfIntersect(mesh));
     const vltest::AdmeshReport admesh = vltest::RunAdmesh(repaired);
     EXPECT_TRUE(admesh.NothingToMend()) << admesh.text;
     if (largestOnly) {
@@ -136,10 +130,8 @@ TEST(RemeshWithOpenMeshPeer, ARealMeshGetsTheTargetEdgeLengthAndStaysOnItsSurfac
   const double mean = MeanEdgeLength(remeshed);
   EXPECT_GT(mean, 0.8 * target);
   EXPECT_LT(mean, 4.0 / 3.0 * target);
-  CgalMesh before = vltest::ToCgalMesh(elephant), after = vltest::ToCgalMesh(remeshed);
-  const double hausdorff = CGAL::Polygon_mesh_processing::approximate_symmetric_Hausdorff_distance<CGAL::Sequential_tag>(
-      before, after, CGAL::parameters::number_of_points_per_area_unit(4000),
-      CGAL::parameters::number_of_points_per_area_unit(4000));
+  CgalMesh before = cgaljudge::ToMesh(elephant), after = cgaljudge::ToMesh(remeshed);
+  const double hausdorff = cgaljudge::SymmetricHausdorff(before, after, 4000);
   EXPECT_LT(hausdorff, target);
 }
 
@@ -155,8 +147,8 @@ TEST(RemeshWithOpenMeshPeer, TheRawBoneSurfaceIsRepairedFirstAndRemeshedIntoAClo
   SetGeometryLogger({});
   ASSERT_EQ(log, std::vector<std::string>{"Remesh: the mesh was not a clean surface; it was repaired before remeshing."});
   ASSERT_GT(remeshed->GetNumberOfPolys(), 1000);
-  CgalMesh mesh = vltest::ToCgalMesh(remeshed);
-  EXPECT_TRUE(CGAL::is_closed(mesh));
+  CgalMesh mesh = cgaljudge::ToMesh(remeshed);
+  EXPECT_TRUE(cgaljudge::IsClosed(mesh));
   const double mean = MeanEdgeLength(remeshed);
   EXPECT_GT(mean, 0.8 * 0.5);
   EXPECT_LT(mean, 4.0 / 3.0 * 0.5);

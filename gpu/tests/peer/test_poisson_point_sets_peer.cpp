@@ -4,17 +4,15 @@
 // the same file.
 
 #include "AdmeshReport.h"
-#include "xCgalMeshes.h"
+#include "xCgalDistances.h"
+#include "xCgalJudges.h"
+#include "xCgalPoisson.h"
 #include "xPoissonParams.h"
 #include "xPoissonReconstruct.h"
 
 #include <gtest/gtest.h>
 
-#include <CGAL/Polygon_mesh_processing/distance.h>
 #include <CGAL/Random.h>
-#include <CGAL/compute_average_spacing.h>
-#include <CGAL/poisson_surface_reconstruction.h>
-#include <CGAL/property_map.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,8 +89,7 @@ TEST(PoissonPointSetsPeer, TheKittenLiesCloseToCgalsOwnReconstruction) {
   auto cloud = ReadArchivedPoints(dir, "kitten.xyz");
   if (!cloud) GTEST_SKIP() << "libcgal-demo's kitten.xyz is missing";
   using Kernel = vltest::CgalKernel;
-  using PointWithNormal = std::pair<Kernel::Point_3, Kernel::Vector_3>;
-  std::vector<PointWithNormal> points;
+  std::vector<cgaljudge::PointWithNormal> points;
   {
     std::ifstream in((dir.path() + "/data/points_3/kitten.xyz").toStdString());
     double v[6];
@@ -100,14 +97,10 @@ TEST(PoissonPointSetsPeer, TheKittenLiesCloseToCgalsOwnReconstruction) {
       points.emplace_back(Kernel::Point_3(v[0], v[1], v[2]), Kernel::Vector_3(v[3], v[4], v[5]));
   }
   ASSERT_EQ(points.size(), 5210u);
-  const CGAL::First_of_pair_property_map<PointWithNormal> position;
-  const double spacing = CGAL::compute_average_spacing<CGAL::Sequential_tag>(
-      points, 6, CGAL::parameters::point_map(position));
+  const double spacing = cgaljudge::AverageSpacing(points);
   CGAL::get_default_random() = CGAL::Random(7);
   vltest::CgalMesh reference;
-  ASSERT_TRUE(CGAL::poisson_surface_reconstruction_delaunay(
-      points.begin(), points.end(), position, CGAL::Second_of_pair_property_map<PointWithNormal>(), reference,
-      spacing));
+  ASSERT_TRUE(cgaljudge::PoissonReconstruction(points, spacing, reference));
 
   for (const bool labelDepth : {true, false}) {
     xPoissonParams params;
@@ -116,12 +109,9 @@ TEST(PoissonPointSetsPeer, TheKittenLiesCloseToCgalsOwnReconstruction) {
     SCOPED_TRACE(params.Depth);
     vtkNew<vtkPolyData> surface;
     ASSERT_TRUE(labelDepth ? PoissonReconstruct(cloud, params, surface) : PoissonReconstructDefault(cloud, surface));
-    const vltest::CgalMesh ours = vltest::ToCgalMesh(surface);
+    const vltest::CgalMesh ours = cgaljudge::ToMesh(surface);
     ASSERT_GT(ours.number_of_faces(), 1000u);
-    const auto density = CGAL::parameters::number_of_points_per_area_unit(4.0 / (spacing * spacing));
-    const double hausdorff =
-        CGAL::Polygon_mesh_processing::approximate_symmetric_Hausdorff_distance<CGAL::Sequential_tag>(
-            ours, reference, density, density);
+    const double hausdorff = cgaljudge::SymmetricHausdorff(ours, reference, 4.0 / (spacing * spacing));
     std::printf("kitten, depth %d: Hausdorff distance %.3g average spacings of %.3g (%zu and %zu faces)\n",
                 params.Depth, hausdorff / spacing, spacing, static_cast<size_t>(ours.number_of_faces()),
                 static_cast<size_t>(reference.number_of_faces()));
