@@ -5,6 +5,8 @@
 // tooth maps are looked up without inserting: an absent entry skips its tooth.
 #include "xCrownBridgeReconstruction.h"
 
+#include "MessageSink.h"
+
 #include "xAbutmentTelescopic.h"
 #include "xAbutmentWaxup.h"
 #include "xBottomSurface.h"
@@ -36,6 +38,7 @@
 #include "xToothMessages.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -288,6 +291,9 @@ bool xCrownBridgeReconstruction::PostprocessShrinks() {
 bool xCrownBridgeReconstruction::BuildEmergencyProfiles() {
   ClearEmergencyProfiles();
   bool built = false;
+  // A profile that still runs through its bottom is kept for the user to mend at the editing
+  // step that follows, and said so now: the crown closed over it would cross itself.
+  QStringList crossing;
   for (const auto& tooth : GetTeeth()) {
     if (tooth->IsPontic()) continue;
     xMarginLine* line = tooth->GetMarginLine(1);
@@ -312,8 +318,20 @@ bool xCrownBridgeReconstruction::BuildEmergencyProfiles() {
       Log(QStringLiteral("tooth %1: the emergence profile still crosses the crown bottom %2 mm further out")
               .arg(tooth->GetFDIName())
               .arg(site.extraRoom, 0, 'f', 1));
+    if (site.crosses)
+      crossing << Tr(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction",
+                                       "The emergency profile of tooth %1 runs through its crown bottom under the rim."))
+                      .arg(tooth->GetFDIName());
     bottom->SetEmergencyProfile(site.profile);
     built = true;
+  }
+  if (!crossing.isEmpty()) {
+    crossing << Tr(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction",
+                                     "Move its points out past the rim in \"Edit Emergency Profile\", or go back and draw "
+                                     "the line further out: otherwise the merged crown crosses itself, and its minimal "
+                                     "thickness and screw channel cannot be made."));
+    vl::ShowOkMessage(vl::MessageKind::Warning, Tr(QT_TRANSLATE_NOOP("xCrownBridgeReconstruction", "Detect Emergency Profile")),
+                      crossing.join(QLatin1Char('\n')));
   }
   if (!built) Log(QStringLiteral("no crown bottom to build an emergency profile on"));
   return built;

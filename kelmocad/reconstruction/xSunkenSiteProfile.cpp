@@ -33,17 +33,29 @@ bool CrossesBottom(vtkPolyData* profile, vtkPolyData* bottom) {
 
 xSunkenSiteProfile BuildSunkenSiteProfile(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line) {
   xSunkenSiteProfile result;
+  // Only a bottom that sinks can be crossed from below its rim.  One that sinks is checked even
+  // when no point of the line lay under the rim: a local high of the rim, or a wall reaching out
+  // under it, still meets a profile drawn clear of the clearance.
+  const bool sinks = BottomSinksBelowRim(rim, bottom, axis);
   for (double room = 0.0;; room += kRoomStep) {
+    const bool widest = room + kRoomStep > kMostExtraRoom + 1e-9;
     auto kept = vtkSmartPointer<vtkPoints>::New();
     kept->DeepCopy(line);
-    result.moved = KeepEmergenceLineOutsideSunkenBottom(rim, bottom, axis, kept, room);
+    const int moved = KeepEmergenceLineOutsideSunkenBottom(rim, bottom, axis, kept, room);
+    // A wider room that still moves no point gives the line, and so the profile, already checked.
+    if (room > 0.0 && moved == 0) {
+      result.extraRoom = room;
+      if (widest) return result;
+      continue;
+    }
+    result.moved = moved;
     result.extraRoom = room;
     result.line = kept;
     result.profile = std::make_shared<xEmergencyProfile>(rim, kept, axis);
-    if (result.moved == 0) return result;
+    if (!sinks) return result;
     vtkPolyData* mesh = result.profile->GetProfileMesh();
     result.crosses = !mesh || CrossesBottom(mesh, bottom);
-    if (!result.crosses || room + kRoomStep > kMostExtraRoom + 1e-9) return result;
+    if (!result.crosses || widest) return result;
   }
 }
 

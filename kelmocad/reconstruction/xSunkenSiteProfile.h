@@ -20,13 +20,14 @@ struct xSunkenSiteProfile {
   std::shared_ptr<xEmergencyProfile> profile;  // built from the rim to the kept line
   vtkSmartPointer<vtkPoints> line;             // the kept line, point for point the drawn one
   int moved = 0;                               // points of the line moved out; 0 on a bottom that does not sink
-  double extraRoom = 0.0;                      // the room beyond the sinking depth the line was kept at
+  double extraRoom = 0.0;                      // the room beyond the sinking depth last tried
   bool crosses = false;                        // the profile still crosses the bottom at the widest room
 };
 
 // rim: the bottom's rim (the profile's start); bottom: the crown bottom in world coordinates;
 // line: the emergence line as drawn (left unchanged).  A bottom that does not sink gets the
-// profile on the line as drawn, without a crossing check.
+// profile on the line as drawn, without a crossing check; one that sinks is checked even when
+// no point of the line had to be moved.
 xSunkenSiteProfile BuildSunkenSiteProfile(vtkPoints* rim, vtkPolyData* bottom, const float axis[3], vtkPoints* line);
 
 // The check the building makes, for a profile reshaped since (its points dragged by hand, or a

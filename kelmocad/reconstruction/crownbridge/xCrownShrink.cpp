@@ -283,8 +283,7 @@ xCrownShrink& xCrownShrink::GetInnermost() {
 }
 
 bool xCrownShrink::IsDone() const {
-  const xCrownShrink& innermost = GetInnermost();
-  return ShrinkedId != -1 || innermost.HasShrinkResult() || innermost.crown->GetNumberOfPolys() > 0;
+  return ShrinkedId != -1 || GetInnermost().HasShrinkResult();
 }
 
 bool xCrownShrink::HasShrinkResult() const {

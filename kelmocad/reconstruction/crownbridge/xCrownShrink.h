@@ -70,8 +70,9 @@ class xCrownShrink : public xSerialize, public xBaseShrink {
   bool CreatePartialShrink(vtkPolyData* loop);
   void RemovePartialShrink() { Secondary.reset(); }
 
-  // Ready for post-processing: its shrunk crown exists, the innermost shrink has a result, or it
-  // has a crown to shrink.
+  // Ready for post-processing: its shrunk crown exists or the innermost shrink has a result.  A
+  // crown not shrunk yet is not done: the step that shrinks it is left only once the user has
+  // shrunk it, with the values the panel shows.
   virtual bool IsDone() const;
   bool HasShrinkResult() const;
   bool HasScrewAccess() const;

@@ -157,7 +157,7 @@ TEST(CrownShrinks, OneRefinedShrinkObjectPerMergedCrownBottomsFirstThenThePontic
 TEST(CrownShrinks, PostprocessingMakesShrunkCrownsProtectedOnTheBottomEachTimeItRuns) {
   Fixture f;
   ASSERT_TRUE(f.record.CreateCrownShrinks(false));
-  EXPECT_TRUE(f.record.CrownShrinks.at(0)->IsDone()) << "its working mesh is ready: the shrinking step can be left";
+  EXPECT_FALSE(f.record.CrownShrinks.at(0)->IsDone()) << "not shrunk yet: the shrinking step waits for Shrink";
   EXPECT_FALSE(xCrownShrink().IsDone()) << "no geometry, no shrunk crown";
   const size_t before = f.ObjectCount();
   ASSERT_TRUE(f.record.PostprocessShrinks());
@@ -459,7 +459,7 @@ TEST(CrownShrinks, AnOlderRecordsGeometryStillReads) {
   EXPECT_EQ(old.GetOuterMesh()->GetNumberOfPoints(), source.GetOuterMesh()->GetNumberOfPoints());
   ASSERT_NE(old.GetInnerMesh(), nullptr);
   EXPECT_FALSE(old.HasShrinkResult()) << "the working copy is dropped: it is shrunk afresh";
-  EXPECT_TRUE(old.IsDone());
+  EXPECT_FALSE(old.IsDone()) << "so it waits for Shrink again";
 }
 
 TEST(CrownShrinks, AClosedCrownWithoutBottomHasNoMarginAndIsRefusedWithAMessage) {
@@ -791,25 +791,36 @@ TEST(CrownShrinks, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
     f.record.CrownShrinks[0] = refused;
     const std::set<int> before = shrinkfixture::ObjectIds(*f.runtime.document);
 
-    Told told;
+    // "Shrink" as the panel presses it: the refused tooth says why and stays unshrunk.
+    const auto pressShrink = [&f] {
+      QStringList why;
+      for (const auto& entry : f.record.CrownShrinks) {
+        xCrownShrink& innermost = entry.second->GetInnermost();
+        QString message;
+        if (!innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, message))
+          why << message;
+      }
+      return why;
+    };
+    EXPECT_EQ(pressShrink(), QStringList{"The shrunk crown could not be made: its margin line does not enclose the "
+                                         "shrunk surface. Please check the margin line."});
+    // The wizard asks the step before it takes Next, and is refused.
     QString message;
-    ASSERT_TRUE(f.record.CanGoNext(message, option)) << message.toStdString();
-    f.record.NextStep(option);
-    EXPECT_EQ(f.record.GetWizardStep(), 8);
-    ASSERT_EQ(told.boxes.size(), 1u) << "the reason once";
-    EXPECT_EQ(told.boxes[0].title.toStdString(), "Crown & bridge error");
-    EXPECT_EQ(told.boxes[0].text.toStdString(),
-              "Tooth 14: The shrunk crown could not be made: its margin line does not enclose the shrunk surface. "
-              "Please check the margin line.");
+    EXPECT_FALSE(f.record.CanGoNext(message, option));
+    EXPECT_EQ(message.toStdString(), "Shrunk crowns have to be defined first.");
     EXPECT_EQ(shrinkfixture::ObjectIds(*f.runtime.document), before) << "no shrunk crown, not even of the others";
     for (const auto& entry : f.record.CrownShrinks) EXPECT_EQ(entry.second->ShrinkedId, -1) << entry.first;
     EXPECT_FALSE(refused->HasShrinkResult());
 
-    // Once the tooth can be shrunk, Next goes on with a shrunk crown for every tooth.
+    // Once the tooth can be shrunk and is, Next goes on with a shrunk crown for every tooth.
     f.record.CrownShrinks[0] = made;
+    EXPECT_FALSE(f.record.CanGoNext(message, option)) << "not shrunk yet";
+    EXPECT_TRUE(pressShrink().isEmpty());
+    Told told;
+    ASSERT_TRUE(f.record.CanGoNext(message, option)) << message.toStdString();
     f.record.NextStep(option);
     EXPECT_EQ(f.record.GetWizardStep(), option == 0 ? 9 : 11);
-    EXPECT_EQ(told.boxes.size(), 1u);
+    EXPECT_TRUE(told.boxes.empty()) << "refused by the step's own check, nothing shrunk by itself";
     for (const auto& entry : f.record.CrownShrinks) {
       const xMeshLabel* shrunk = f.Find(entry.second->ShrinkedId);
       ASSERT_NE(shrunk, nullptr) << entry.first;

@@ -18,6 +18,8 @@
 
 #include <array>
 
+#include "xCrownShrink.h"
+
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -54,6 +56,14 @@ struct Jaw : barjaw::ImplantJaw<xCustomAbutmentReconstruction> {
     StandPillars();
   }
   std::string Told() const { return messages.texts.empty() ? std::string() : messages.texts.back().toStdString(); }
+  // "Shrink" on the "Shrinking" page: every crown shrink shrunk with its own values.
+  void PressShrink() {
+    for (const auto& entry : record.CrownShrinks) {
+      xCrownShrink& innermost = entry.second->GetInnermost();
+      QString why;
+      innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, why);
+    }
+  }
 };
 
 using barjaw::Changed;
@@ -217,7 +227,18 @@ TEST(CustomAbutmentSteps, TheShrinkingBranchMovesThePillarsIntoTheShrinksAndBack
   const auto atShrinking = f.Kinds();
   EXPECT_EQ(std::count_if(atShrinking.begin(), atShrinking.end(), [](const auto& e) { return e.second == 63; }), 2);
 
+  // Next before "Shrink" is refused: the page, its objects and its shrinks stay as they were.
+  QString why;
+  EXPECT_FALSE(f.record.CanGoNext(why, 1));
+  EXPECT_EQ(why.toStdString(), "Shrinked crowns have to be defined first.");
+  f.record.NextStep(1);
+  EXPECT_EQ(f.record.GetWizardStep(), 11);
+  EXPECT_EQ(f.Kinds(), atShrinking);
+  for (const auto& entry : f.record.CrownShrinks)
+    EXPECT_FALSE(entry.second->GetInnermost().HasShrinkResult()) << entry.first << ": nothing shrunk by itself";
+
   // Two shrinks and branch 1: straight to the final freeform, the shrunk crowns cut.
+  f.PressShrink();
   f.record.NextStep(1);
   ASSERT_EQ(f.record.GetWizardStep(), 13) << f.Told();
   EXPECT_TRUE(f.record.IsFinalStep());
@@ -248,6 +269,7 @@ TEST(CustomAbutmentSteps, TwoShrinksGoOnToTheShrinkingConnectorsAndBack) {
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 11) << f.Told();
   const auto atShrinking = f.Kinds();
+  f.PressShrink();
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 12) << f.Told();
   EXPECT_EQ(f.record.Connectors.size(), 1u);
@@ -272,6 +294,7 @@ TEST(CustomAbutmentSteps, OneShrinkGoesToTheFinalFreeformWhateverTheBranch) {
   f.record.NextStep(0);
   ASSERT_EQ(f.record.GetWizardStep(), 11) << f.Told();
   f.record.CrownShrinks.erase(1);
+  f.PressShrink();
   f.record.NextStep(0);
   EXPECT_EQ(f.record.GetWizardStep(), 13) << f.Told();
 }
@@ -297,6 +320,7 @@ TEST(CustomAbutmentSteps, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
     // The merge has already said that this crown dips into its bottom.
     const std::size_t before = boxes.size();
 
+    f.PressShrink();
     QString why;
     ASSERT_TRUE(f.record.CanGoNext(why, option)) << why.toStdString();
     f.record.NextStep(option);
@@ -314,6 +338,7 @@ TEST(CustomAbutmentSteps, NextKeepsTheShrinkingStepWhileACrownCannotBeShrunk) {
     crown->SetMesh(shrinkfixture::CrownOverStump(waxupfixture::kToothX[0]), true);
     f.record.NextStep(0);
     ASSERT_EQ(f.record.GetWizardStep(), 11);
+    f.PressShrink();
     f.record.NextStep(option);
     EXPECT_EQ(f.record.GetWizardStep(), option == 0 ? 12 : 13);
     EXPECT_EQ(boxes.size(), before + 1);

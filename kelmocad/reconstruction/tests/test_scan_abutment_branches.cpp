@@ -171,18 +171,23 @@ TEST(ScanAbutmentBranches, TheShrinkingWayShrinksTheCrownsOnTheSupportBottoms) {
   const auto atShrinking = arch.Kinds();
   // Two shrinks and branch 1: straight to the final freeform.  The shrinks of this fixture's
   // crowns over the support tubes come out crossing their support bottoms near the supports'
-  // tops.  The first Next shrinks them: the screw-access tube that cannot be joined to such a
-  // crown is told and the page stays, with the crown shrunk without its tube; the second goes
-  // on, and its channel cuts are refused: the refusals are told, each crown keeps its shape and
-  // its protection.
+  // tops.  Next before "Shrink" is refused.  "Shrink" shrinks them: a screw-access tube that
+  // cannot be joined to such a crown is said, with the crown shrunk without its tube; Next then
+  // goes on, and its channel cuts are refused: the refusals are told, each crown keeps its shape
+  // and its protection.
   arch.told.clear();
   r.NextStep(1);
-  if (r.GetWizardStep() == 10) {
-    ASSERT_FALSE(arch.told.empty());
-    for (const QString& text : arch.told) EXPECT_TRUE(text.contains("Screw Access (2/2) failed")) << text.toStdString();
-    for (const auto& entry : r.CrownShrinks) EXPECT_TRUE(entry.second->GetInnermost().HasShrinkResult()) << entry.first;
-    r.NextStep(1);
+  ASSERT_EQ(r.GetWizardStep(), 10) << "nothing shrunk yet";
+  EXPECT_EQ(arch.Kinds(), atShrinking);
+  for (const auto& entry : r.CrownShrinks) {
+    xCrownShrink& innermost = entry.second->GetInnermost();
+    QString why;
+    if (!innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, why))
+      EXPECT_TRUE(why.contains("Screw Access (2/2) failed")) << why.toStdString();
+    EXPECT_TRUE(innermost.HasShrinkResult()) << entry.first;
   }
+  arch.told.clear();
+  r.NextStep(1);
   ASSERT_EQ(r.GetWizardStep(), 12);
   for (const QString& text : arch.told)
     EXPECT_TRUE(text.contains("Screw Access") ||

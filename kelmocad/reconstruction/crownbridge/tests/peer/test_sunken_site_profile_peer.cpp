@@ -5,10 +5,12 @@
 // turns sharply, and the profile on that line still grazes it: the line is then kept further out
 // until the profile misses the bottom.  Each bottom is the walked one lightened: 34 to its band
 // within 0.8 mm of the rim, 36 with that band kept as walked and the rest thinned, so that its rim
-// stays its longest border.  Last, the check made on a profile edited by hand.
+// stays its longest border.  Then the check made on a profile edited by hand.  Last, lines that
+// no point of lies under the rim: on a bottom that sinks they are checked all the same.
 
 #include "../../../tests/ShrinkOpsFixture.h"
 #include "xCgalJudges.h"
+#include "MessageSink.h"
 #include "xMeshAppend.h"
 #include "xEmergenceLine.h"
 #include "xEmergencyProfile.h"
@@ -17,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+
+#include <vtkCellArray.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
@@ -25,6 +30,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkStaticCleanPolyData.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -221,4 +227,127 @@ TEST(SunkenSiteProfilePeer, TheCheckOfAnEditedProfileAgreesWithCgal) {
     EXPECT_EQ(pairs > 0, c.crosses) << pairs;
     EXPECT_EQ(ProfileCrossesSunkenBottom(rim, bottom, site.axis, profile), pairs > 0);
   }
+}
+
+namespace {
+
+// A bottom that sinks 0.4 mm below its rim (radius 3 at height 0) and hangs out under it like a
+// cap: its top sheet runs out, barely falling, to radius 5, its wall down to -0.4, and its floor
+// back in to the axis.  A line drawn at radius 5.5 below the rim lies beyond every clearance the
+// building tries, so none of its points is moved, yet the profile from the rim to it leaves
+// through the cap's wall.
+constexpr int kCapSteps = 72;
+constexpr double kCapRings[][2] = {{3.0, 0.0}, {5.0, -0.02}, {5.0, -0.4}, {2.0, -0.4}};
+
+vtkSmartPointer<vtkPoints> Circle(double radius, double height) {
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToFloat();
+  for (int i = 0; i < kCapSteps; ++i) {
+    const double a = 2.0 * vtkMath::Pi() * i / kCapSteps;
+    points->InsertNextPoint(radius * std::cos(a), radius * std::sin(a), height);
+  }
+  return points;
+}
+
+vtkSmartPointer<vtkPolyData> Cap() {
+  vtkNew<vtkPoints> points;
+  for (const auto& ring : kCapRings) {
+    const vtkSmartPointer<vtkPoints> circle = Circle(ring[0], ring[1]);
+    for (vtkIdType i = 0; i < circle->GetNumberOfPoints(); ++i) points->InsertNextPoint(circle->GetPoint(i));
+  }
+  const vtkIdType centre = points->InsertNextPoint(0.0, 0.0, -0.4);
+  vtkNew<vtkCellArray> triangles;
+  const auto at = [](int ring, int i) { return vtkIdType(ring * kCapSteps + (i % kCapSteps)); };
+  for (int ring = 0; ring + 1 < int(std::size(kCapRings)); ++ring)
+    for (int i = 0; i < kCapSteps; ++i) {
+      const vtkIdType a[3] = {at(ring, i), at(ring + 1, i), at(ring + 1, i + 1)};
+      const vtkIdType b[3] = {at(ring, i), at(ring + 1, i + 1), at(ring, i + 1)};
+      triangles->InsertNextCell(3, a);
+      triangles->InsertNextCell(3, b);
+    }
+  const int last = int(std::size(kCapRings)) - 1;
+  for (int i = 0; i < kCapSteps; ++i) {
+    const vtkIdType c[3] = {at(last, i), centre, at(last, i + 1)};
+    triangles->InsertNextCell(3, c);
+  }
+  auto cap = vtkSmartPointer<vtkPolyData>::New();
+  cap->SetPoints(points);
+  cap->SetPolys(triangles);
+  return cap;
+}
+
+const float kUp[3] = {0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+// No point of either line lies under the rim or within the clearance of it, so a check made only
+// after a point was moved never ran: 36's line (already kept out by the sinking depth and a
+// little more) still grazes the wall, and the cap's line runs through it at every room.
+TEST(SunkenSiteProfilePeer, ABottomThatSinksIsCheckedWhenNoPointOfTheLineWasMoved) {
+  {
+    SCOPED_TRACE("36, clear of the clearance by 0.02 mm");
+    const Site& site = kSites[1];
+    const vtkSmartPointer<vtkPolyData> bottom = ReadBottom(site.bottom);
+    auto [rim, line] = ReadCurves(site.curves, site.rimPoints);
+    ASSERT_GT(KeepEmergenceLineOutsideSunkenBottom(rim, bottom, site.axis, line, 0.02), 0);
+    vtkNew<vtkPoints> again;
+    again->DeepCopy(line);
+    ASSERT_EQ(KeepEmergenceLineOutsideSunkenBottom(rim, bottom, site.axis, again), 0) << "nothing left to move";
+    xEmergencyProfile asDrawn(rim, line, site.axis);
+    ASSERT_GT(CrossingPairs(asDrawn.GetProfileMesh(), bottom), 0u) << "the line as drawn grazes the wall";
+
+    const xSunkenSiteProfile built = BuildSunkenSiteProfile(rim, bottom, site.axis, line);
+    ASSERT_TRUE(built.profile);
+    EXPECT_FALSE(built.crosses);
+    EXPECT_GT(built.moved, 0) << "kept further out";
+    EXPECT_GT(built.extraRoom, 0.0);
+    EXPECT_EQ(CrossingPairs(built.profile->GetProfileMesh(), bottom), 0u);
+  }
+  {
+    SCOPED_TRACE("the cap, out of every room");
+    const vtkSmartPointer<vtkPolyData> cap = Cap();
+    const vtkSmartPointer<vtkPoints> rim = Circle(3.0, 0.0);
+    const vtkSmartPointer<vtkPoints> line = Circle(5.5, -0.15);
+    ASSERT_TRUE(BottomSinksBelowRim(rim, cap, kUp));
+    const xSunkenSiteProfile built = BuildSunkenSiteProfile(rim, cap, kUp, line);
+    ASSERT_TRUE(built.profile);
+    EXPECT_EQ(built.moved, 0);
+    EXPECT_GT(CrossingPairs(built.profile->GetProfileMesh(), cap), 0u);
+    EXPECT_TRUE(built.crosses) << "said, not passed over";
+    EXPECT_TRUE(ProfileCrossesSunkenBottom(rim, cap, kUp, built.profile->GetProfileMesh())) << "as the check at Next";
+  }
+}
+
+// The step that builds the profiles tells the user at once which tooth's profile still runs
+// through its bottom, rather than only when the editing step is left.
+TEST(SunkenSiteProfilePeer, DetectingAProfileThatStillCrossesItsBottomNamesTheTooth) {
+  shrinkfixture::Fixture f;
+  std::vector<QString> told;
+  const vl::MessageSink previous = vl::SetMessageSink([&told](const vl::MessageRequest& r) {
+    told.push_back(r.text);
+    return int(QMessageBox::Ok);
+  });
+  xCrownBottom* bottom = f.record.GetCrownBottom(0);
+  ASSERT_TRUE(bottom);
+  xMeshLabel* created = f.Find(bottom->CreatedId);
+  created->SetMesh(Cap(), true);
+  const double up[3] = {0.0, 0.0, 1.0};
+  created->SetUndercutDir(up);
+  const vtkSmartPointer<vtkPoints> line = Circle(5.5, -0.15);
+  xMarginLine* drawn = f.record.FindToothById(0)->GetMarginLine(1);
+  for (vtkIdType i = 0; i < line->GetNumberOfPoints(); ++i) {
+    const double* p = line->GetPoint(i);
+    drawn->AddLinePoint({float(p[0]), float(p[1]), float(p[2])});
+  }
+
+  const bool built = f.record.BuildEmergencyProfiles();
+  vl::SetMessageSink(previous);
+  ASSERT_TRUE(built);
+  ASSERT_TRUE(bottom->EmergencyProfile) << "kept for the user to mend";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].contains("The emergency profile of tooth 14 runs through its crown bottom under the rim."))
+      << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains("\"Edit Emergency Profile\"")) << told[0].toStdString();
+  EXPECT_FALSE(told[0].contains("tooth 16")) << "its stump does not sink";
+  EXPECT_EQ(f.record.TeethWithProfileCrossingBottom(), QStringList{"14"}) << "the check at Next agrees";
 }
