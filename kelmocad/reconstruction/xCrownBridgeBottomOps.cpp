@@ -313,20 +313,52 @@ std::shared_ptr<xMeshLabel> xCrownBridgeReconstruction::MakeMergedCrown(int /*to
   return bottom.BuildMergedCrown();
 }
 
+bool xCrownBridgeReconstruction::AreCrownsMerged() {
+  if (CrownMergedId.empty()) return false;
+  for (const auto& entry : CrownMergedId) {
+    const xMeshLabel* merged = FindMeshLabel(entry.second);
+    if (merged && merged->GetNumberOfCells() == 0) return false;
+  }
+  return true;
+}
+
 void xCrownBridgeReconstruction::TellUnmergedTeeth(const std::map<int, xReconstructionBottom*>& bottoms) const {
   // A bottom that was never made (a support without an open rim, say) merges nothing, and the
   // pontics merge regardless: without a word the user would take the pontics alone for the merge.
-  QStringList missing;
+  // A crown that keeps nothing over its margin merges into an object without triangles: passed
+  // on silently, it only shows steps later, when the shell or the shrink finds no crown to work on.
+  QStringList missing, lines;
   for (const auto& tooth : GetTeeth()) {
     const auto bottom = bottoms.find(tooth->GetId());
-    if (bottom != bottoms.end() && !bottom->second->GetMergedMesh()) missing << tooth->GetFDIName();
+    if (bottom == bottoms.end()) continue;
+    const xMeshLabel* merged = bottom->second->GetMergedMesh();
+    if (!merged) {
+      missing << tooth->GetFDIName();
+      continue;
+    }
+    if (merged->GetNumberOfCells() > 0) continue;
+    vtkPolyData* part = bottom->second->CrownMergeMesh;
+    const bool noCrown = !part || part->GetNumberOfPolys() == 0;
+    LogOps(QStringLiteral("the merged crown of %1 has no triangles: %2")
+               .arg(tooth->GetFDIName(), noCrown ? QStringLiteral("the crown gave nothing to bring down to the margin")
+                                                 : QStringLiteral("none of the crown lies over the margin")));
+    lines << (noCrown ? QCoreApplication::translate("xCrownBridgeReconstruction",
+                                                    "The merged crown of tooth %1 is empty: its crown could not be "
+                                                    "brought down onto the margin.")
+                      : QCoreApplication::translate("xCrownBridgeReconstruction",
+                                                    "The merged crown of tooth %1 is empty: no part of its crown lies "
+                                                    "over the margin. Move the crown onto its support at Teeth Placement."))
+                 .arg(tooth->GetFDIName());
   }
-  if (missing.isEmpty()) return;
-  LogOps(QStringLiteral("no merged crown for %1: no bottom object").arg(missing.join(QStringLiteral(", "))));
+  if (!missing.isEmpty()) {
+    LogOps(QStringLiteral("no merged crown for %1: no bottom object").arg(missing.join(QStringLiteral(", "))));
+    lines.prepend(QCoreApplication::translate("xCrownBridgeReconstruction",
+                                              "No crown could be merged for %1: the tooth has no bottom to merge onto.")
+                      .arg(missing.join(QStringLiteral(", "))));
+  }
+  if (lines.isEmpty()) return;
   vl::ShowOkMessage(vl::MessageKind::Warning, QCoreApplication::translate("xCrownBridgeReconstruction", "Crown Merge"),
-                    QCoreApplication::translate("xCrownBridgeReconstruction",
-                                                "No crown could be merged for %1: the tooth has no bottom to merge onto.")
-                        .arg(missing.join(QStringLiteral(", "))));
+                    lines.join(QLatin1Char('\n')));
 }
 
 bool xCrownBridgeReconstruction::UpdateMergedCrowns() {

@@ -66,7 +66,8 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
 
   // The crown-and-bridge questions answered by the record alone.
   virtual bool IsInsertDirectionStep() { return wizardStep == 1; }
-  virtual bool AreCrownsMerged() { return !CrownMergedId.empty(); }
+  // A "Crown Merged" object left without triangles is no merged crown: nothing later builds on it.
+  virtual bool AreCrownsMerged();
   virtual bool VariantCheckA() { return false; }
   virtual bool VariantCheckB() { return false; }
   virtual bool CanProceedWithOverpress();
@@ -253,7 +254,7 @@ class xCrownBridgeReconstruction : public xReconstructionRecord {
   // of the crown for a tooth without bottom), added, selected and the views updated; else
   // refreshed from the bottoms and the views rendered.
   bool UpdateMergedCrowns();
-  // Warns of the teeth among `bottoms` that have no merged crown.
+  // Warns of the teeth among `bottoms` that have no merged crown, or one without triangles, and why.
   void TellUnmergedTeeth(const std::map<int, xReconstructionBottom*>& bottoms) const;
   virtual void ProtectMergedBoundaries();
   // Each crown bottom's CrownBottomMesh, MarginBorderMesh, own label and CrownMergeMesh.

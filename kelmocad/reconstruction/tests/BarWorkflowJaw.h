@@ -1,10 +1,12 @@
 #pragma once
 // A record of the kinds on custom abutments on teeth 14 and 16 over their stumps (waxupfixture)
-// with merged crowns (open domes that cover the stumps), an object under id 0 that is none of the
-// record's and every question answered Yes.  `Jaw` is the kind-16 record with every message
-// recorded; its `ToScrewAccess` walks it out of "Edit Emergency Profile" (the crowns merged, the
-// pillars made) and stands a pillar along +z on each stump.
+// with placed crowns (PlacedCrowns.h) and merged ones (open domes that cover the stumps), an
+// object under id 0 that is none of the record's and every question answered Yes.  `Jaw` is the
+// kind-16 record with every message recorded; its `ToScrewAccess` walks it out of "Edit
+// Emergency Profile" (the crowns merged, the pillars made) and stands a pillar along +z on each
+// stump.
 
+#include "PlacedCrowns.h"
 #include "StumpJaw.h"
 #include "TestSupport.h"
 #include "xBarCustomAbutmentReconstruction.h"
@@ -14,7 +16,7 @@
 
 namespace barjaw {
 
-// The record of kind `Record` on the two stumps with their merged crowns and object 0.
+// The record of kind `Record` on the two stumps with their placed and merged crowns and object 0.
 template <class Record>
 struct ImplantJaw : stumpjaw::StumpJaw<Record> {
   explicit ImplantJaw(std::unique_ptr<Record> made) : stumpjaw::StumpJaw<Record>(std::move(made)) {
@@ -26,6 +28,7 @@ struct ImplantJaw : stumpjaw::StumpJaw<Record> {
       this->record.CrownMergedId[tooth] = id;
       this->record.CrownBottoms.at(tooth)->MergedId = id;
     }
+    placedcrowns::Place(*this->runtime.document, this->record);
   }
 };
 

@@ -783,6 +783,36 @@ TEST(CrownBottoms, AFailedBooleanKeepsTheMergedCrownAndTellsTheUser) {
   EXPECT_EQ(vltest::OpenEdgeCount(joined), 0);
 }
 
+// A crown placed wholly off its support (an implant standing the wrong way, say) merges into an
+// object without triangles: the merge says so, naming the tooth, and the step does not count it
+// as merged; put back over its margin, the crown merges again.
+TEST(CrownBottoms, AnEmptyMergedCrownIsToldAndNotCountedAsMerged) {
+  HandMadeFixture f;
+  vtkNew<vtkTransform> away;
+  away->Translate(0, 0, -30);
+  f.sphere->SetTransform(away->GetMatrix());
+  {
+    vltest::MessageRecorder recorder;
+    f.r.MergeCrowns(0.8f);
+    const xMeshLabel* merged = f.r.GetCrownBottom(ToothIdOf(f.r, "11"))->GetMergedMesh();
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(merged->GetNumberOfCells(), 0) << "the fixture's crown keeps nothing over the margin";
+    ASSERT_EQ(recorder.Messages().size(), 1u) << "one warning for the whole merge";
+    const QString text = recorder.Messages()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("merged crown of tooth 11 is empty"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("13"))) << "the tooth without a bottom is still named";
+    EXPECT_FALSE(f.r.AreCrownsMerged());
+  }
+  vtkNew<vtkTransform> back;
+  f.sphere->SetTransform(back->GetMatrix());
+  vltest::MessageRecorder recorder;
+  ASSERT_TRUE(f.r.MergeCrowns(0.8f));
+  EXPECT_GT(f.r.GetCrownBottom(ToothIdOf(f.r, "11"))->GetMergedMesh()->GetNumberOfCells(), 0);
+  EXPECT_TRUE(f.r.AreCrownsMerged());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_FALSE(recorder.Messages()[0].text.contains(QStringLiteral("empty")));
+}
+
 TEST(CrownBottoms, AMergedCrownLeftOpenIsRefusedAndTheUserTold) {
   HandMadeFixture f;
   ASSERT_TRUE(f.r.MergeCrowns(0.8f));

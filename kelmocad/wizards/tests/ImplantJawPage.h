@@ -1,7 +1,8 @@
 #pragma once
 // A workflow page on a record of the kinds on custom abutments over teeth 14 and 16 on their
-// stumps (StumpJawPage) with merged crowns (open domes that cover the stumps).
+// stumps (StumpJawPage) with placed crowns and merged crowns (open domes that cover the stumps).
 
+#include "../../reconstruction/tests/PlacedCrowns.h"
 #include "StumpJawPage.h"
 
 #include <memory>
@@ -16,5 +17,6 @@ struct ImplantJawPage : StumpJawPage<Page, Record> {
             record.CrownMergedId[waxupfixture::kTeeth[i]] = id;
             record.CrownBottoms.at(waxupfixture::kTeeth[i])->MergedId = id;
           }
+          placedcrowns::Place(document, record);
         }) {}
 };

@@ -23,6 +23,7 @@
 
 #include <QTemporaryDir>
 
+#include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -151,6 +152,15 @@ TEST(EggShellSteps, EveryStepHasItsTitleAndItsRefusal) {
     EXPECT_FALSE(egg->CanGoNext(message, 0)) << "the other kind's merge";
     (isWaxup ? egg->WaxupMergedId : egg->CrownMergedId[0]) = a.crowns[0]->GetId();
     EXPECT_TRUE(egg->CanGoNext(message, 0));
+    if (!isWaxup) {
+      // A merge that left the crown without triangles has nothing for the shell to build on.
+      vtkNew<vtkPolyData> dome;
+      dome->DeepCopy(a.crowns[0]->GetMesh());
+      a.crowns[0]->SetMesh(vtkSmartPointer<vtkPolyData>::New(), false);
+      EXPECT_FALSE(egg->CanGoNext(message, 0)) << "an empty merged crown";
+      EXPECT_EQ(message, QStringLiteral("Crowns have to be merged first."));
+      a.crowns[0]->SetMesh(dome, false);
+    }
     // A refused Next leaves the step as it was.
     egg->SetWizardStep(0);
     egg->NextStep(0);

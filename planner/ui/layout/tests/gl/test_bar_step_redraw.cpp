@@ -3,7 +3,7 @@
 // repaints.  Each change the workflow makes afterwards must still reach the screen: a bar edit
 // taken back with Undo, Next into "Bar Modelation" and an attachment placed on the bar each
 // change what the view shows.
-#include "../../../../../kelmocad/reconstruction/crownbridge/tests/WaxupFixture.h"
+#include "../../../../../kelmocad/reconstruction/tests/PlacedCrowns.h"
 #include "../LayoutSwitchHost.h"
 
 #include "TAddNewReconstructionWidget.h"
@@ -40,7 +40,7 @@ QImage Shown(x3DViewWidget* view) {
   return static_cast<QOpenGLWidget*>(view)->grabFramebuffer();
 }
 
-// A kind-16 record on teeth 14 and 16 over their stumps, crowns merged and a screw-access
+// A kind-16 record on teeth 14 and 16 over their stumps, crowns placed and merged and a screw-access
 // pillar on each stump, in the document and selected at "Screw Access".
 xBarCustomAbutmentReconstruction* RecordAtScrewAccess(xDocument& document) {
   std::unique_ptr<xReconstructionRecord> made = TAddNewReconstructionWidget::MakeReconstruction(2, 11);
@@ -54,6 +54,7 @@ xBarCustomAbutmentReconstruction* RecordAtScrewAccess(xDocument& document) {
     record->CrownMergedId[waxupfixture::kTeeth[i]] = id;
     record->CrownBottoms.at(waxupfixture::kTeeth[i])->MergedId = id;
   }
+  placedcrowns::Place(document, *record);
   document.GetReconstructions().push_back(std::move(made));
   document.GetReconstructionSelection() = {record};
   record->SetWizardStep(5);
