@@ -82,7 +82,7 @@ void xScanAbutmentWaxupReconstruction::ApplyStepVisibility(int step) {
     const look::Cell cell = look::Parse(row[column]);
     if (cell.change) SetObjectOpacityVisibility(object, cell.look.opacity, cell.look.shown);
   };
-  const auto ApplyId = [this, &row](look::Column column, int id) {
+  const auto ApplyId = [&row](look::Column column, int id) {
     const look::Cell cell = look::Parse(row[column]);
     if (cell.change) SetObjectOpacityVisibilityById(id, cell.look.opacity, cell.look.shown);
   };

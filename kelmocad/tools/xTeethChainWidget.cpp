@@ -47,7 +47,6 @@
 namespace {
 
 constexpr unsigned char kUnlocked[3] = {0, 255, 0};
-constexpr unsigned char kLocked[3] = {255, 0, 0};
 constexpr unsigned char kHovered[3] = {229, 158, 47};
 // Moves smaller than this are no change worth an undo step.
 constexpr double kNoMove = 1e-9;

@@ -182,8 +182,9 @@ TEST(ScanAbutmentBranches, TheShrinkingWayShrinksTheCrownsOnTheSupportBottoms) {
   for (const auto& entry : r.CrownShrinks) {
     xCrownShrink& innermost = entry.second->GetInnermost();
     QString why;
-    if (!innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, why))
+    if (!innermost.Shrink(innermost.ShrinkValue, innermost.CustomShrinkValue, innermost.TubeThickness, why)) {
       EXPECT_TRUE(why.contains("Screw Access (2/2) failed")) << why.toStdString();
+    }
     EXPECT_TRUE(innermost.HasShrinkResult()) << entry.first;
   }
   arch.told.clear();
@@ -371,7 +372,7 @@ TEST(ScanAbutmentBranches, EachLaterStepShowsItsObjects) {
     std::vector<int> steps;
     // antagonist, gingiva, model, scan; bottom, minimal thickness, profile; merged crowns, screw
     // accesses; crown shrink's shrink, screw access, shrunk crown; abutments; unit, merged bridges
-    std::array<Cell, 15> cells;
+    Cell cells[15];
   };
   const Row rows[] = {
       {{5}, {"v", "v 0.5", "v", "h", "v", "v 0.5", "v", "v", "-", "-", "-", "-", "-", "-", "-"}},
