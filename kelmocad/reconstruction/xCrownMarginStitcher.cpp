@@ -21,6 +21,7 @@
 #include <vtkClipPolyData.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
+#include <vtkImplicitPolyDataDistance.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -348,10 +350,58 @@ double AngleAcross(const AxisFrame& frame, const double centre[3], const double 
   return std::atan2(vtkMath::Dot(d, frame.v), vtkMath::Dot(d, frame.u));
 }
 
+// The signed distance to an open surface, positive on the side the axis points to (judged far
+// out along the axis over the surface's middle).
+class SurfaceSide {
+ public:
+  SurfaceSide(vtkPolyData* surface, const AxisFrame& frame) {
+    distance->SetInput(surface);
+    double bounds[6];
+    surface->GetBounds(bounds);
+    const double size = std::sqrt(std::pow(bounds[1] - bounds[0], 2) + std::pow(bounds[3] - bounds[2], 2) +
+                                  std::pow(bounds[5] - bounds[4], 2));
+    double far[3];
+    for (int k = 0; k < 3; ++k) far[k] = 0.5 * (bounds[2 * k] + bounds[2 * k + 1]) + 2.0 * size * frame.axis[k];
+    outside = distance->EvaluateFunction(far) >= 0.0 ? 1.0 : -1.0;
+  }
+  double Signed(const double p[3]) {
+    double q[3] = {p[0], p[1], p[2]};
+    return outside * distance->EvaluateFunction(q);
+  }
+  // The share s of w * move (in [0, 1]) that p may go and stay outside by min(clearance, its
+  // distance now); a point inside already (or on the surface) moves in full, as no share of its
+  // move can keep it out.
+  double KeptOutside(const double p[3], const double move[3], double w, double clearance) {
+    const double before = Signed(p);
+    if (before <= 0.0) return 1.0;
+    const double floor = std::min(clearance, before);
+    auto Clear = [&](double s) {
+      double q[3];
+      for (int k = 0; k < 3; ++k) q[k] = p[k] + s * w * move[k];
+      return Signed(q) >= floor;
+    };
+    if (Clear(1.0)) return 1.0;
+    double lo = 0.0;
+    double hi = 1.0;
+    for (int step = 0; step < 10; ++step) {
+      const double mid = 0.5 * (lo + hi);
+      (Clear(mid) ? lo : hi) = mid;
+    }
+    return lo;
+  }
+
+ private:
+  vtkNew<vtkImplicitPolyDataDistance> distance;
+  double outside = 1.0;
+};
+
 // The crown's rim moved onto the ring (the ring point at the same angle about the ring's centre,
 // interpolated), and the next rings - 1 rings of points (by edge steps from the rim) moved by the
 // rim's move times a weight that falls from 1 to 0.
-void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& frame, int rings, float falloff) {
+// With keepOut, a point off the rim goes only as far along its move as keeps it outside keepOut by
+// clearance, or by its distance before the move when that is less (KeptOutside).
+void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& frame, int rings, float falloff,
+                       vtkPolyData* keepOut = nullptr, double clearance = 0.0) {
   const vtkIdType count = mesh->GetNumberOfPoints();
   const vtkIdType n = ring->GetNumberOfPoints();
   if (count == 0 || n < 3 || rings < 1) return;
@@ -421,6 +471,8 @@ void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& fram
       Target(p, q);
       for (int k = 0; k < 3; ++k) move[3 * i + k] = q[k] - p[k];
     }
+  std::unique_ptr<SurfaceSide> side;
+  if (keepOut && keepOut->GetNumberOfPolys() > 0 && clearance > 0.0) side = std::make_unique<SurfaceSide>(keepOut, frame);
   vtkNew<vtkPoints> moved;
   moved->SetDataTypeToFloat();
   moved->SetNumberOfPoints(count);
@@ -429,8 +481,10 @@ void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& fram
     mesh->GetPoint(i, p);
     if (layer[i] >= 0) {
       const double x = 1.0 - double(layer[i]) / double(rings);
-      const double w = x * x * (falloff - (falloff - 1.0) * x);
-      for (int k = 0; k < 3; ++k) p[k] += w * move[3 * source[i] + k];
+      double w = x * x * (falloff - (falloff - 1.0) * x);
+      const double* m = &move[3 * source[i]];
+      if (side && layer[i] > 0) w *= side->KeptOutside(p, m, w, clearance);
+      for (int k = 0; k < 3; ++k) p[k] += w * m[k];
     }
     moved->SetPoint(i, p);
   }
@@ -479,7 +533,7 @@ void xCrownMarginStitcher::Build(vtkPolyData* target, float f, float h, bool sti
   vtkNew<vtkPolyData> band;
   BuildMarginBand(M, h, 0.25f, bandParameter, axis, 500, band);
   CutMeshByBand(C, band, M, frame);
-  BlendBorderToRing(C, ring, frame, BlendRings(f, ringCount), falloff);
+  BlendBorderToRing(C, ring, frame, BlendRings(f, ringCount), falloff, keepClear > 0.0 ? S.Get() : nullptr, keepClear);
   target->Initialize();
   if (stitch) {
     xBoundaryStitcher(axis, 1.0f, 1).Stitch(C, S, target, true);

@@ -11,7 +11,10 @@
 // more than one rim (a crown set so low that its top dips below the band), the dips of its top
 // inside the margin stay, so that one rim is left to bend.  The border bend moves the crown's rim
 // onto the ring (by angle about the ring's centre in the axis frame) and the next rings of the
-// crown less and less, k rings in all, k = max(1, round(25 (1 - f))).
+// crown less and less, k rings in all, k = max(1, round(25 (1 - f))).  With a clearance set, the
+// bend moves no point off the rim into the margin surface: each such point goes only as far along
+// its move as keeps it outside that surface by the clearance (or by as much as it was outside
+// before, when less), so that a crown ending well above the margin is not dragged into the die.
 //
 // Threads: one record, one thread; the meshes are only read.
 
@@ -35,6 +38,10 @@ class xCrownMarginStitcher {
   // border (not owned; it must outlive Build).  Null, or a loop of fewer than three points,
   // goes back to the longest border.
   void SetMargin(vtkPoints* loop) { givenMargin = loop; }
+  // The clearance the bend keeps the crown's points (off its rim) outside the margin surface;
+  // 0 (the default) bends without regard to the surface.  The outside is the side the axis
+  // points to.
+  void SetKeepClear(double clearance) { keepClear = clearance; }
 
   // The rings of the crown that the border bend moves: max(1, round((rings - 1) (1 - f))).
   static int BlendRings(float f, int ringCount = 26);
@@ -56,4 +63,5 @@ class xCrownMarginStitcher {
   const float falloff = 3.0f;
   vtkSmartPointer<vtkPoints> ring;
   vtkPoints* givenMargin = nullptr;
+  double keepClear = 0.0;
 };

@@ -163,6 +163,11 @@ void xWaxupStitcher::PairPiecesWithBottoms(vtkPolyData* mesh) {
       xMeshLabel temp("Temp", 0, -1, region, false);
       temp.SetMaxilla(WaxupLabel->IsMaxilla());
       xCrownMarginStitcher joiner(&temp, created, d, WaxupLabel->IsMaxilla());
+      // A waxup ending well above the margin is blended down a long way; unchecked, that drags
+      // its lower half into the bottom's shoulder and the crown closed on it crosses itself.  The
+      // waxup's edges are far longer than the bottom's; a wide clearance keeps more of them from
+      // cutting the bottom's crease between two points kept out.
+      joiner.SetKeepClear(0.3);
       joiner.Build(piece, 0.5f, StitchingOffset, false);
       if (piece->GetNumberOfPolys() == 0) {
         Log("xWaxupStitcher: the piece of tooth " + std::to_string(id) + " does not reach its bottom; kept as it is");
