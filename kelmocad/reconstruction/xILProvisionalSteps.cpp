@@ -124,7 +124,10 @@ void xILProvisionalReconstruction::NextStep(int option) {
       wizardStep = 2;
       break;
     case 2:
-      CreateBarObject();
+      // Too few pillars for a bar keeps the user here with the reason; the refusal has created
+      // nothing.  Without a waxup scan there is nothing to make the bar from, and the step goes on
+      // to "Bar Freeform", whose Next names the missing scan.
+      if (!CreateBarObject() && FindObjectByType(12, -1) && Bar) break;
       wizardStep = 3;
       break;
     case 3:

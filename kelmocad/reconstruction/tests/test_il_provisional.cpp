@@ -528,9 +528,17 @@ TEST(ILProvisionalSteps, RefusalsChangeNothing) {
     r.Pillars.erase(2);
     r.Bar->Initialise();
     const std::set<int> before = jaw.Ids();
-    EXPECT_FALSE(r.CreateBarObject());
+    jaw.Next();
+    EXPECT_EQ(r.GetWizardStep(), 2) << "Next from \"Bar Construction\" stays there";
+    ASSERT_EQ(jaw.messages.texts.size(), 1u);
+    EXPECT_EQ(jaw.messages.texts[0], QString("The bar needs at least two pillars."));
     EXPECT_EQ(r.Bar->BarId, -1);
     EXPECT_EQ(jaw.Ids(), before);
+    jaw.Next();
+    EXPECT_EQ(r.GetWizardStep(), 2) << "and again, until the bar can be built";
+    r.PreviousStep();
+    EXPECT_EQ(r.GetWizardStep(), 1);
+    EXPECT_EQ(r.PillarsId, -1);
   }
 }
 

@@ -9,10 +9,32 @@
 #include "xKelmoCAD.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QSizePolicy>
 #include <QWidget>
 
 namespace vl::layout {
+
+namespace {
+
+// The wizard's design height leaves the side panel's room under it unused, and a step page
+// taller than that (a tool's rows under the step's own controls) scrolls with its last button cut
+// at the bottom.  The wizard reaches down to just above the undo row instead; it is never made
+// shorter than the design's height.
+void ReachDownToUndoRow(const TArrangePass& pass, QWidget* wizard) {
+  Ui_TfrmMainFormClass& ui = pass.ui;
+  QWidget* host = wizard->parentWidget();
+  if (!ui.undoRedoWidget || !ui.pnlVLWizardToolbar || !host || !host->isAncestorOf(ui.undoRedoWidget)) return;
+  // The side panel was just placed: its rows are laid out anew before the undo row is read.
+  if (QLayout* rows = ui.pnlVLWizardToolbar->layout()) rows->activate();
+  const int bottom = ui.undoRedoWidget->mapTo(host, QPoint(0, 0)).y() - pass.screen.sy(10);
+  QRect r = wizard->geometry();
+  if (bottom <= r.bottom()) return;
+  r.setBottom(bottom);
+  wizard->setGeometry(r);
+}
+
+}  // namespace
 
 void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard) {
   TArrangePass& pass = context.pass;
@@ -41,6 +63,7 @@ void PlaceCADWizardPanel(TCADPlacementContext& context, QWidget* wizard) {
   // 5. and 6.
   if (wizard) {
     PlaceFree(pass, wizard, CADWizardPanelRect(frame.sidePanel, context.work.top, s));
+    ReachDownToUndoRow(pass, wizard);
     wizard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     wizard->show();
     // A step page shows its current step's title; any other page keeps the name it gave itself.

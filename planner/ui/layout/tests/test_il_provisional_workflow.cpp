@@ -4,6 +4,7 @@
 #include "LayoutSwitchHost.h"
 #include "ScanBoxMesh.h"
 
+#include "ScaleToScreen.h"
 #include "TILProvisionalWizard.h"
 #include "TLayoutType.h"
 #include "AddReconstructionSteps.h"
@@ -15,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace {
 
@@ -56,4 +60,53 @@ TEST_F(ILProvisionalWorkflow, TheWizardBarLeadsFromTheSetUpIntoTheProvisional) {
   EXPECT_EQ(manager->currentLayoutType, _CAD_IL_PROVISIONAL);
   EXPECT_EQ(record->GetWizardStep(), 0);
   EXPECT_TRUE(record->Pillars.empty());
+}
+
+// "Spacer/Slot Construction" on a 1920 x 1080 screen: the spacer, slot and inclined rows with
+// "Apply To All" under them fit the side column, and every button of the page lies whole inside
+// the part of the page the user sees.
+TEST_F(ILProvisionalWorkflow, TheSpacerSlotPageShowsEveryButtonWholeAtFullHD) {
+  struct FullHD {
+    FullHD() { SetPrimaryScreenSizeOverride({1920, 1080}); }
+    ~FullHD() { SetPrimaryScreenSizeOverride({}); }
+  } screen;
+  frmmainform->resize(1920, 1080);
+  QApplication::processEvents();
+  manager->SetLayoutType(_CAD_RECONSTRUCTION_SETUP);
+  xDocument* document = GetDocument();
+  ASSERT_NE(document, nullptr);
+  document->AddObject(std::make_shared<xMeshLabel>("upper scan", 0, document->NextObjectId(), vltest::ScanBox(), false), false);
+  document->AddObject(std::make_shared<xMeshLabel>("planned teeth", 49, document->NextObjectId(), vltest::ScanBox(), false), false);
+  document->AddObject(std::make_shared<xMeshLabel>("implant", 51, document->NextObjectId(), vltest::ScanBox(), false), false);
+  auto* wizard = dynamic_cast<TILProvisionalWizard*>(frmmainform->GetCADWizardWidget(_CAD_IL_PROVISIONAL));
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_NE(vltest::AddReconstructionThroughDialog(frmmainform, 1, 10, {26}, "planned teeth"), nullptr);
+  vltest::MessageRecorder boxes;
+  manager->WizardNext();
+  xILProvisionalReconstruction* record = wizard->GetReconstruction();
+  ASSERT_NE(record, nullptr);
+  record->FindToothById(0)->GetMarginLine(0)->AddMarginMeshPoint({0.f, 0.f, 0.f});
+  auto* jig = wizard->GetStepPanel()->findChild<QAbstractButton*>(QStringLiteral("btnProceedToJigImpressionTray"));
+  ASSERT_NE(jig, nullptr);
+  jig->click();
+  ASSERT_EQ(record->GetWizardStep(), 8);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(wizard->GetStepTitleLabel()->text(), "Spacer/Slot Construction");
+  EXPECT_TRUE(boxes.Messages().empty());
+  auto* scroll = wizard->findChild<QScrollArea*>(QStringLiteral("scrItems"));
+  ASSERT_NE(scroll, nullptr);
+  auto* apply = wizard->GetStepPanel()->findChild<QAbstractButton*>(QStringLiteral("btnApplyToAll"));
+  ASSERT_NE(apply, nullptr);
+  ASSERT_TRUE(apply->isVisible());
+  const QRect seen = scroll->viewport()->rect();
+  int buttons = 0;
+  for (QAbstractButton* button : wizard->GetStepPanel()->findChildren<QAbstractButton*>()) {
+    if (!button->isVisible()) continue;
+    ++buttons;
+    const QRect at(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+    EXPECT_TRUE(seen.contains(at)) << button->text().toStdString() << " at " << at.y() << ".." << at.bottom()
+                                   << " in a view 0.." << seen.bottom() << " (page " << scroll->widget()->height()
+                                   << " high, wizard " << wizard->geometry().y() << ".." << wizard->geometry().bottom() << ")";
+  }
+  EXPECT_GE(buttons, 2) << "the tool's \"Reset Origin\" and the panel's \"Apply To All\"";
 }
