@@ -126,6 +126,30 @@ std::vector<vtkIdType> BottomTrianglesCrossedByBand(vtkPolyData* band, vtkPolyDa
   return crossed;
 }
 
+double CrownRimHeightOverBottomRim(vtkPolyData* crown, vtkPolyData* bottom, const double dir[3]) {
+  if (!crown || !bottom) return 0.0;
+  vtkNew<vtkPoints> crownRim, bottomRim;
+  xBoundaryStitcher::LongestRim(crown, crownRim);
+  xBoundaryStitcher::LongestRim(bottom, bottomRim);
+  if (crownRim->GetNumberOfPoints() == 0 || bottomRim->GetNumberOfPoints() == 0) return 0.0;
+  vtkNew<vtkPolyData> cloud;
+  cloud->SetPoints(bottomRim);
+  vtkNew<vtkStaticPointLocator> locator;
+  locator->SetDataSet(cloud);
+  locator->BuildLocator();
+  double up[3] = {dir[0], dir[1], dir[2]};
+  if (vtkMath::Normalize(up) == 0.0) return 0.0;
+  double highest = 0.0;
+  for (vtkIdType i = 0; i < crownRim->GetNumberOfPoints(); ++i) {
+    double p[3], q[3];
+    crownRim->GetPoint(i, p);
+    bottomRim->GetPoint(locator->FindClosestPoint(p), q);
+    const double d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+    highest = std::max(highest, vtkMath::Dot(d, up));
+  }
+  return highest;
+}
+
 bool PeelRimNearTriangles(vtkPolyData* bottom, const std::vector<vtkIdType>& triangles, double radius) {
   if (!bottom || triangles.empty() || bottom->GetNumberOfPolys() == 0) return false;
   const xTriangleCells cells(bottom->GetPolys());

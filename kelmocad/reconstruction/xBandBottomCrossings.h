@@ -22,6 +22,12 @@ void StitchRimsClearOfBottom(vtkPolyData* crown, vtkPolyData* bottom, const doub
 // counted.
 std::vector<vtkIdType> BottomTrianglesCrossedByBand(vtkPolyData* band, vtkPolyData* bottom);
 
+// How far the crown's rim stands over its bottom's rim along dir: the largest height, along dir,
+// of a point of the crown's longest rim over its nearest point of the bottom's longest rim; 0
+// where the crown's rim lies on or under the bottom's, or either mesh is closed.  A crown whose
+// lower edge stops well short of the margin stands this high over it.
+double CrownRimHeightOverBottomRim(vtkPolyData* crown, vtkPolyData* bottom, const double dir[3]);
+
 // Takes off the triangles of bottom at its longest rim within radius of the rim points nearest to
 // the given triangles: one row, only there.  false, bottom as it was, when nothing was taken.
 bool PeelRimNearTriangles(vtkPolyData* bottom, const std::vector<vtkIdType>& triangles, double radius);

@@ -55,15 +55,44 @@ void ReportOpenMerge() {
                     QObject::tr("The crown could not be closed onto its bottom; it was left as it was."));
 }
 
+// A crown whose rim stands more than this over its bottom's rim stops short of the margin: the
+// band down to the margin then runs under the crown and through the bottom, and no raise mends it.
+constexpr double kShortOfMargin = 1.0;
+
+// Why a joined crown passes through its bottom, as the user can mend it at Teeth Placement.
+enum class CrownInBottom {
+  kShortOfMargin,  // its lower edge stops short of the margin (placed too high or too small)
+  kDips,           // the crown itself passes through the bottom (placed too low over the stump)
+  kAtMargin,       // only the join from its lower edge to the margin crosses the crown
+};
+
 // A crown that passes through its bottom once joined: handed on, every later boolean on it would
-// fail far from the cause.  The crown is left as it was and the user told which tooth and why.
-// The log keeps what the user was told, as it keeps the crown-and-bridge step's own failures.
-void ReportCrownInBottom(const QString& tooth) {
-  const QString text =
-      QObject::tr("The crown %1 could not be created:\n%2")
-          .arg(tooth, QObject::tr("The crown dips into its bottom; raise or enlarge it at Teeth Placement."));
+// fail far from the cause.  The crown is left as it was and the user told which tooth, why and
+// what mends it.  The log keeps what the user was told, as it keeps the crown-and-bridge step's
+// own failures.
+void ReportCrownInBottom(const QString& tooth, CrownInBottom cause, double rimHeight) {
+  QString reason;
+  std::string logged;
+  switch (cause) {
+    case CrownInBottom::kShortOfMargin:
+      reason = QObject::tr("The crown's lower edge stops %1 mm short of the margin; lower it or enlarge it downwards at "
+                           "Teeth Placement.")
+                   .arg(rimHeight, 0, 'f', 1);
+      logged = "stands " + QString::number(rimHeight, 'f', 2).toStdString() + " mm over the margin";
+      break;
+    case CrownInBottom::kDips:
+      reason = QObject::tr("The crown dips into its bottom; raise or enlarge it at Teeth Placement.");
+      logged = "crosses its bottom";
+      break;
+    case CrownInBottom::kAtMargin:
+      reason = QObject::tr("The crown's lower edge cannot be joined to the margin without crossing the crown; widen or "
+                           "enlarge the crown at its lower edge at Teeth Placement.");
+      logged = "is crossed by the band from its rim to the margin";
+      break;
+  }
+  const QString text = QObject::tr("The crown %1 could not be created:\n%2").arg(tooth, reason);
   if (xCADLog* log = GetCADLog()) {
-    log->Write("ReconstructionBottom: Merge: the crown of tooth " + tooth.toStdString() + " crosses its bottom");
+    log->Write("ReconstructionBottom: Merge: the crown of tooth " + tooth.toStdString() + " " + logged);
     log->Write(("ReconstructionBottom: " + text).toStdString());
   }
   vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Crown & bridge error"), text);
@@ -280,9 +309,16 @@ bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool remov
       return false;
     }
     // The band starts on the crown's rim: the crown faces it passes through are crossings too.
-    if (!BottomTrianglesCrossedByBand(crownPart, bottom).empty() || !BottomTrianglesCrossedByBand(crownPart, band).empty()) {
+    const bool crossesBottom = !BottomTrianglesCrossedByBand(crownPart, bottom).empty();
+    if (crossesBottom || !BottomTrianglesCrossedByBand(crownPart, band).empty()) {
       CrownMergedMesh->DeepCopy(kept);
-      ReportCrownInBottom(merged->GetName());
+      // A crown standing high over the margin crosses its bottom too where the stump is wider
+      // than it: what mends it is lowering, not the raise a dip asks for.
+      const double rimHeight = CrownRimHeightOverBottomRim(crownPart, bottom, dir);
+      const CrownInBottom cause = rimHeight > kShortOfMargin ? CrownInBottom::kShortOfMargin
+                                  : crossesBottom           ? CrownInBottom::kDips
+                                                            : CrownInBottom::kAtMargin;
+      ReportCrownInBottom(merged->GetName(), cause, rimHeight);
       mergeRefusalTold = true;
       return false;
     }

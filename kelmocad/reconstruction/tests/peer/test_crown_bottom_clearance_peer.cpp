@@ -145,24 +145,51 @@ TEST(CrownBottomClearancePeer, ACrownClearOfItsBottomIsLeftExactlyAsItWas) {
   }
 }
 
-TEST(CrownBottomClearancePeer, AJoinedCrownThatCrossesItsBottomIsRefusedNamingTheTooth) {
-  // The designed crown as the merge finds it, its top inside the bottom (not put back out: it did
-  // not come through the crown merge).
-  DippingCrown d(0.5, 0.0f);
-  ASSERT_TRUE(d.f.created);
-  ASSERT_TRUE(d.f.bottom->BuildCrownMerge(0.8f, 0.05f, false));
-  auto merged = std::make_shared<xMeshLabel>("35", 5, d.f.crown->GetId() + 1, d.f.bottom->CrownMergeMesh.Get(), false);
-  d.f.runtime.document->GetObjects().push_back(merged);
-  d.f.bottom->SetMergedId(merged->GetId());
-  const vtkIdType cells = merged->GetMesh()->GetNumberOfPolys();
-  vltest::MessageRecorder messages;
-  EXPECT_FALSE(d.f.bottom->Merge(false, false, false));
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].title, QStringLiteral("Crown & bridge error"));
-  EXPECT_EQ(messages.Messages()[0].text,
-            QStringLiteral("The crown 35 could not be created:\n"
-                           "The crown dips into its bottom; raise or enlarge it at Teeth Placement."));
-  EXPECT_EQ(merged->GetMesh()->GetNumberOfPolys(), cells) << "the crown is left as it was";
+TEST(CrownBottomClearancePeer, AJoinedCrownThatCrossesItsBottomIsRefusedNamingTheToothAndTheRemedy) {
+  // The designed crown as the merge finds it (not put back out: it did not come through the crown
+  // merge): its top inside the bottom, or lifted 2 mm and narrowed so that its lower edge stops
+  // short of the margin and the stump stands out of its sides, as a crown raised too far: raising
+  // that one makes it worse.  The height told is the rim's over the margin's nearest point.
+  struct Case {
+    const char* name;
+    double lift;    // along the insertion direction, mm
+    double narrow;  // scale across it
+    const char* reason;
+  };
+  for (const Case& c : {Case{"dipping", 0.0, 1.0, "The crown dips into its bottom; raise or enlarge it at Teeth Placement."},
+                        Case{"standing high", 2.0, 0.6,
+                             "The crown's lower edge stops 2.2 mm short of the margin; lower it or enlarge it "
+                             "downwards at Teeth Placement."}}) {
+    SCOPED_TRACE(c.name);
+    DippingCrown d(0.5, 0.0f);
+    ASSERT_TRUE(d.f.created);
+    ASSERT_TRUE(d.f.bottom->BuildCrownMerge(0.8f, 0.05f, false));
+    vtkNew<vtkPolyData> designed;
+    designed->DeepCopy(d.f.bottom->CrownMergeMesh);
+    double centre[3];
+    designed->GetCenter(centre);
+    vtkNew<vtkTransform> move;
+    move->Translate(centre[0], centre[1], c.lift);
+    move->Scale(c.narrow, c.narrow, 1.0);
+    move->Translate(-centre[0], -centre[1], 0.0);
+    for (vtkIdType i = 0; i < designed->GetNumberOfPoints(); ++i) {
+      double p[3];
+      designed->GetPoint(i, p);
+      move->TransformPoint(p, p);
+      designed->GetPoints()->SetPoint(i, p);
+    }
+    auto merged = std::make_shared<xMeshLabel>("35", 5, d.f.crown->GetId() + 1, designed.Get(), false);
+    d.f.runtime.document->GetObjects().push_back(merged);
+    d.f.bottom->SetMergedId(merged->GetId());
+    const vtkIdType cells = merged->GetMesh()->GetNumberOfPolys();
+    vltest::MessageRecorder messages;
+    EXPECT_FALSE(d.f.bottom->Merge(false, false, false));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].title, QStringLiteral("Crown & bridge error"));
+    EXPECT_EQ(messages.Messages()[0].text,
+              QStringLiteral("The crown 35 could not be created:\n") + QString::fromUtf8(c.reason));
+    EXPECT_EQ(merged->GetMesh()->GetNumberOfPolys(), cells) << "the crown is left as it was";
+  }
 }
 
 namespace crownclearance {
