@@ -16,6 +16,7 @@
 #include "xPointSequences.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
+#include "xSignedVolume.h"
 #include "xSplineInterpolation.h"
 
 #include <vtkCellArray.h>
@@ -396,16 +397,23 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
   GetWorkLabel()->GetWorldMesh(shrunk);
   // The body keeps at least the bottom's minimal thickness.  A union needs a closed body, and the
   // grid is open along its rim: it is closed onto the bottom first, and when the union fails the
-  // body stays as designed.
+  // body stays as designed, or as the sound body below: the open grid would be joined through
+  // the bottom's walls again when it is shown, and the bar's union refuses that join, leaving the
+  // tooth without its abutment.
   if (bottom->GetMinimalThicknessMesh()) {
     vtkNew<vtkPolyData> top;
     top->DeepCopy(shrunk);
     vtkNew<vtkPolyData> closed;
     // A join that crosses itself, as a core sunk through a tall post's walls gives, no union takes:
-    // the body outside the bottom is united instead.
+    // the body outside the bottom is united instead.  When the layer misses that body, it still
+    // stays if the join was partly inside out (a core wider than the post's walls but lower than
+    // its top encloses less than what of it stands outside).  A join that only folds a little
+    // along its band, or a core sunk almost whole into the post, encloses more than that remnant,
+    // and the core stays as designed.
     if (MergeWithBottom(top, closed)) {
-      KeepJoinOutsideBottom(top, closed);
-      if (bottom->AddMinimalThickness(closed, true)) shrunk->DeepCopy(closed);
+      const double joinedVolume = SignedVolume(closed);
+      const bool outside = KeepJoinOutsideBottom(top, closed) && SignedVolume(closed) > joinedVolume;
+      if (bottom->AddMinimalThickness(closed, true) || outside) shrunk->DeepCopy(closed);
     }
   }
   object->SetMesh(shrunk, true);

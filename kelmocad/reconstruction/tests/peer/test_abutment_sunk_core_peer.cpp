@@ -4,7 +4,8 @@
 // Taken as what of the core stands outside the post, on the post, the body must not cross itself
 // (CGAL judges), and the user hears that most of the top was lost.  The abutment's object (made
 // as the bar on custom abutments makes it when its construction is left) then keeps the bottom's
-// minimal thickness.
+// minimal thickness; a layer that misses it leaves the body outside the post, and the abutment
+// shown from it is that same sound body.
 #include <gtest/gtest.h>
 
 #include "../FlaredBottom.h"
@@ -87,4 +88,48 @@ TEST(AbutmentSunkCorePeer, TheObjectOfACoreThroughAPostsWallsKeepsTheMinimalThic
   object->GetWorldMesh(shown);
   EXPECT_TRUE(Sound(shown));
   EXPECT_GT(shown->GetBounds()[1], 3.45) << "the layer's far side is kept";
+}
+
+// A core wider than the post's walls but lower than its top (here the designed core widened by a
+// third) pokes out through the walls: its join with the post crosses itself and is partly inside
+// out, enclosing less than what of it stands outside.  A minimal-thickness layer that misses it
+// (a ball clear of the post) cannot close it; the object is then the body outside the post all the
+// same, and the abutment shown from it when the bar's construction is left is that sound body, not
+// the core joined through the post's walls again, which the bar's union refuses, leaving the tooth
+// without its abutment.
+TEST(AbutmentSunkCorePeer, ACoreThroughAPostsWallsThatItsLayerMissesIsShownSound) {
+  vltest::App();
+  abutmentfixture::Fixture f;
+  f.created->SetMesh(Post(4.0), true);
+  auto abutment = f.Make<xAbutmentWaxup>();
+  vtkNew<vtkPolyData> core;
+  abutment->GetWorkLabel()->GetWorldMesh(core);
+  for (vtkIdType i = 0; i < core->GetNumberOfPoints(); ++i) {
+    double p[3];
+    core->GetPoint(i, p);
+    const double widened[3] = {1.3 * p[0], 1.3 * p[1], p[2]};
+    core->GetPoints()->SetPoint(i, widened);
+  }
+  abutment->GetWorkLabel()->SetMesh(core, true);
+  ASSERT_LT(core->GetBounds()[5], 4.0) << "the core stands lower than the post";
+  const double at[3] = {12.0, 0.0, 0.2}, up[3] = {0, 0, 1};
+  auto layer = std::make_shared<xMeshLabel>(QString("14"), 4, f.runtime.document->NextObjectId(),
+                                            vltest::SphereMesh(24, 24, 0.5, at), false);
+  layer->SetUndercutDir(up);
+  f.runtime.document->AddObject(layer, false);
+  f.bottom.MinimalThicknessId = layer->GetId();
+  vltest::MessageRecorder messages;
+  std::shared_ptr<xMeshLabel> object = abutment->CreateAbutmentLabel();
+  ASSERT_TRUE(object);
+  vtkNew<vtkPolyData> made;
+  object->GetWorldMesh(made);
+  EXPECT_LT(made->GetBounds()[1], 6.0) << "the layer is not part of it";
+  f.runtime.document->AddObject(object, false);
+  abutment->SetShrinkedId(object->GetId());
+  abutment->UpdateFromShrinked();
+  vtkNew<vtkPolyData> shown;
+  abutment->GetAbutmentMesh()->GetWorldMesh(shown);
+  ASSERT_TRUE(Sound(shown));
+  const vltest::CgalMesh body = vltest::ToCgalMesh(shown);
+  EXPECT_GT(CGAL::to_double(CGAL::Polygon_mesh_processing::volume(body)), 10.0) << "facing outward, the whole body outside the post";
 }
