@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -190,15 +191,22 @@ void MendLocalCrossings(Mesh& mesh, const Keeps& keeps) {
   mesh = std::move(mended);
 }
 
-xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
-  Mesh mesh;
-  ReadMesh(input, mesh);
+// A mesh without crossings is left as it is, and so is an open one: a crossing in a surface that
+// encloses nothing has no inside to resolve it by.  Nothing for a closed mesh that crosses itself.
+std::optional<xSelfIntersectionOutcome> LeftAsItIs(const Mesh& mesh, const xRepairLog& log) {
   if (mesh.number_of_faces() == 0 || !PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh))
     return xSelfIntersectionOutcome::kNone;
   if (!CGAL::is_closed(mesh)) {
     Log(log, "The mesh is not closed: its self-intersections are kept.");
     return xSelfIntersectionOutcome::kRemains;
   }
+  return std::nullopt;
+}
+
+xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
+  Mesh mesh;
+  ReadMesh(input, mesh);
+  if (const auto outcome = LeftAsItIs(mesh, log)) return *outcome;
   Log(log, "Resolving self-intersections...");
   OrientShellsOutwards(mesh);
   // The enclosed volume keeps the shells' extremes, and is no more than the shells' volumes
@@ -254,12 +262,7 @@ xSelfIntersectionOutcome Resolve(vtkPolyData* input, vtkPolyData* output, const 
 xSelfIntersectionOutcome ResolveAsWound(vtkPolyData* input, vtkPolyData* output, const xRepairLog& log) {
   Mesh mesh;
   ReadMesh(input, mesh);
-  if (mesh.number_of_faces() == 0 || !PMP::does_self_intersect<CGAL::Parallel_if_available_tag>(mesh))
-    return xSelfIntersectionOutcome::kNone;
-  if (!CGAL::is_closed(mesh)) {
-    Log(log, "The mesh is not closed: its self-intersections are kept.");
-    return xSelfIntersectionOutcome::kRemains;
-  }
+  if (const auto outcome = LeftAsItIs(mesh, log)) return *outcome;
   if (HasCrossingTriangleWithoutArea(mesh)) {
     Log(log, "Crossing triangles without area: the self-intersections are kept.");
     return xSelfIntersectionOutcome::kRemains;

@@ -33,6 +33,16 @@ bool Sound(vtkPolyData* mesh) {
 // leaning in to radius 2.5 at height `height`, a flat top.
 vtkSmartPointer<vtkPolyData> Post(double height) { return flaredbottom::Flared(0.3, 0.0, height); }
 
+// The bottom's minimal-thickness layer: a ball of radius 0.5 about `at`.
+void AddLayerBall(abutmentfixture::Fixture& f, const double at[3]) {
+  const double up[3] = {0, 0, 1};
+  auto layer = std::make_shared<xMeshLabel>(QString("14"), 4, f.runtime.document->NextObjectId(),
+                                            vltest::SphereMesh(24, 24, 0.5, at), false);
+  layer->SetUndercutDir(up);
+  f.runtime.document->AddObject(layer, false);
+  f.bottom.MinimalThicknessId = layer->GetId();
+}
+
 }  // namespace
 
 TEST(AbutmentSunkCorePeer, ACoreThroughAPostsWallsJoinsAsWhatStandsOutsideThePost) {
@@ -73,12 +83,8 @@ TEST(AbutmentSunkCorePeer, TheObjectOfACoreThroughAPostsWallsKeepsTheMinimalThic
   abutmentfixture::Fixture f;
   f.created->SetMesh(Post(5.0), true);
   auto abutment = f.Make<xAbutmentWaxup>();
-  const double at[3] = {3.0, 0.0, 0.2}, up[3] = {0, 0, 1};
-  auto layer = std::make_shared<xMeshLabel>(QString("14"), 4, f.runtime.document->NextObjectId(),
-                                            vltest::SphereMesh(24, 24, 0.5, at), false);
-  layer->SetUndercutDir(up);
-  f.runtime.document->AddObject(layer, false);
-  f.bottom.MinimalThicknessId = layer->GetId();
+  const double at[3] = {3.0, 0.0, 0.2};
+  AddLayerBall(f, at);
   vltest::MessageRecorder messages;
   std::shared_ptr<xMeshLabel> object = abutment->CreateAbutmentLabel();
   ASSERT_TRUE(object);
@@ -112,12 +118,8 @@ TEST(AbutmentSunkCorePeer, ACoreThroughAPostsWallsThatItsLayerMissesIsShownSound
   }
   abutment->GetWorkLabel()->SetMesh(core, true);
   ASSERT_LT(core->GetBounds()[5], 4.0) << "the core stands lower than the post";
-  const double at[3] = {12.0, 0.0, 0.2}, up[3] = {0, 0, 1};
-  auto layer = std::make_shared<xMeshLabel>(QString("14"), 4, f.runtime.document->NextObjectId(),
-                                            vltest::SphereMesh(24, 24, 0.5, at), false);
-  layer->SetUndercutDir(up);
-  f.runtime.document->AddObject(layer, false);
-  f.bottom.MinimalThicknessId = layer->GetId();
+  const double at[3] = {12.0, 0.0, 0.2};
+  AddLayerBall(f, at);
   vltest::MessageRecorder messages;
   std::shared_ptr<xMeshLabel> object = abutment->CreateAbutmentLabel();
   ASSERT_TRUE(object);
