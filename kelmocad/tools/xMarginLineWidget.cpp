@@ -219,8 +219,11 @@ void xMarginLineWidget::Next(bool fromIntersection) {
   if (phase == 1) {
     // A line that folds over itself cuts a patch of pieces that the crown's and abutment's
     // booleans refuse much later, far from the cause: it is refused here, where it can be mended.
-    if (xCurveWidget* curve = GetCurveTool(); curve && LoopCrossesItself(curve->GetCurvePolyline()->GetPoints())) {
-      Message("The margin line crosses itself: correct it, then finalize again.");
+    // The place is marked: a crossing is often too small to find by eye.
+    double where[3];
+    if (xCurveWidget* curve = GetCurveTool(); curve && LoopCrossesItself(curve->GetCurvePolyline()->GetPoints(), where)) {
+      curve->MarkPlace(where);
+      Message("The margin line crosses itself where it is marked: correct it there, then finalize again.");
       UpdateViews();
       return;
     }
