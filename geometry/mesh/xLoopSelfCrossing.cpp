@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -126,20 +125,15 @@ Point3 CrossingPoint(const std::vector<Point3>& points, const FlatLoop& loop, si
   return {p[0] + along * (q[0] - p[0]), p[1] + along * (q[1] - p[1]), p[2] + along * (q[2] - p[2])};
 }
 
-// How wide `count` flat points from `first` on (round the loop) are, as a loop of their own: the
-// area they enclose over their span (the diagonal of the box round them).
-double MeanWidth(const std::vector<Point2>& flat, size_t first, size_t count) {
-  double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-  double hi[2] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+// The area `count` flat points from `first` on (round the loop) enclose as a loop of their own.
+double EnclosedArea(const std::vector<Point2>& flat, size_t first, size_t count) {
   double twiceArea = 0;
   for (size_t k = 0; k < count; ++k) {
     const Point2& p = flat[(first + k) % flat.size()];
     const Point2& q = flat[(first + (k + 1) % count) % flat.size()];
     twiceArea += p[0] * q[1] - q[0] * p[1];
-    for (int c = 0; c < 2; ++c) lo[c] = std::min(lo[c], p[size_t(c)]), hi[c] = std::max(hi[c], p[size_t(c)]);
   }
-  const double span = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
-  return span > 0 ? std::abs(twiceArea) / 2 / span : 0;
+  return std::abs(twiceArea) / 2;
 }
 
 }  // namespace
@@ -160,25 +154,26 @@ bool LoopCrossesItself(vtkPoints* loop, double where[3]) {
   return true;
 }
 
-int RemoveSmallLoopFolds(vtkPoints* loop, double widest) {
-  if (!loop || !(widest > 0)) return 0;
+int RemoveSmallLoopFolds(vtkPoints* loop, double largestShare) {
+  if (!loop || !(largestShare > 0)) return 0;
   std::vector<Point3> points = DistinctPoints(loop);
   int cut = 0;
-  // Each round cuts one fold, the narrowest, and looks again: cutting changes the others' sides.
+  // Each round cuts one fold, the smallest, and looks again: cutting changes the others' sides.
   while (points.size() >= 4) {
     const size_t n = points.size();
     const FlatLoop flat = Flatten(points);
     bool found = false, inner = false;
     size_t bestS = 0, bestT = 0;
-    double bestWidth = widest;
+    double bestShare = largestShare;
     ForEachCrossing(flat, [&](size_t s, size_t t) {
       // The points between the crossing segments, inner (s+1 .. t) or outer (t+1 .. s round).
       const size_t innerCount = t - s, outerCount = n - innerCount;
       const bool takeInner = innerCount <= outerCount;
       const size_t count = takeInner ? innerCount : outerCount;
       if (2 * count >= n) return false;
-      const double width = MeanWidth(flat.flat, takeInner ? s + 1 : (t + 1) % n, count);
-      if (width <= bestWidth) found = true, inner = takeInner, bestS = s, bestT = t, bestWidth = width;
+      const double fold = EnclosedArea(flat.flat, takeInner ? s + 1 : (t + 1) % n, count);
+      const double rest = EnclosedArea(flat.flat, takeInner ? (t + 1) % n : s + 1, n - count);
+      if (fold <= bestShare * rest) found = true, inner = takeInner, bestS = s, bestT = t, bestShare = rest > 0 ? fold / rest : 0;
       return false;
     });
     if (!found) break;

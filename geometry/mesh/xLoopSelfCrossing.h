@@ -13,11 +13,12 @@ bool LoopCrossesItself(vtkPoints* loop);
 // The same; when it crosses, `where` gets a place on the loop where it does.
 bool LoopCrossesItself(vtkPoints* loop, double where[3]);
 
-// Cuts the thin folds out of a closed loop: a stretch that runs out from a place and comes back
-// across itself (seen as above), such as a trace that goes down a cavity's wall and up again
-// beside its own way down, encloses nothing a margin could mean, and seen from across the plane
-// it is too thin to find.  Every crossing whose smaller side is at most `widest` wide across the
-// plane (the area it encloses over its span) and holds less than half the points loses that
-// side, thinnest first; the loop then runs through the crossing.  Wider crossings stay, for
-// LoopCrossesItself to report.  Returns the number of folds cut; the loop is untouched when none.
-int RemoveSmallLoopFolds(vtkPoints* loop, double widest);
+// Cuts the small folds out of a closed loop: a stretch that runs out from a place and comes
+// back across itself (seen as above), such as a trace that goes down a cavity's wall and up again
+// beside its own way down, encloses next to nothing a margin could mean, and seen from across
+// the plane it is too thin to find.  Every crossing whose smaller side (by points, less than half
+// of them) encloses at most `largestShare` of the area the rest encloses loses that side,
+// smallest first; the loop then runs through the crossing.  Larger crossings, such as a figure
+// eight's, stay for LoopCrossesItself to report.  Returns the number of folds cut; the loop is
+// untouched when none.
+int RemoveSmallLoopFolds(vtkPoints* loop, double largestShare);

@@ -302,7 +302,7 @@ void xMarginLineDetectionWidget::ComputeCurve() {
     }
     ids.push_back(ids.front());
     detection->Trace(ids, curvePoints);
-    RemoveSmallLoopFolds(curvePoints, kWidestFold);
+    RemoveSmallLoopFolds(curvePoints, kLargestFoldShare);
   } else if (changed && seeds->GetNumberOfPoints() < 2) {
     curvePoints->Reset();
     curvePoints->Modified();

@@ -93,7 +93,7 @@ TEST(LoopSelfCrossing, SmallFoldsAreCutLargeCrossingsStayAndArePlaced) {
   for (vtkTransform* placement : {upright.Get(), tilted.Get()}) {
     auto points = Points(folded, placement);
     ASSERT_TRUE(LoopCrossesItself(points));
-    EXPECT_GE(RemoveSmallLoopFolds(points, 0.25), 1);
+    EXPECT_GE(RemoveSmallLoopFolds(points, 0.1), 1);
     EXPECT_FALSE(LoopCrossesItself(points));
     // Every ring point is still there, in order; of the fold at most the places it crossed.
     const auto ringPoints = Points(ring, placement);
@@ -105,7 +105,7 @@ TEST(LoopSelfCrossing, SmallFoldsAreCutLargeCrossingsStayAndArePlaced) {
 
     for (const auto& [name, loop] : {std::make_pair("ring", ring), std::make_pair("figure eight", eight)}) {
       auto kept = Points(loop, placement);
-      EXPECT_EQ(RemoveSmallLoopFolds(kept, 0.25), 0) << name;
+      EXPECT_EQ(RemoveSmallLoopFolds(kept, 0.1), 0) << name;
       ASSERT_EQ(kept->GetNumberOfPoints(), vtkIdType(loop.size())) << name;
     }
     double where[3], middle[3];
@@ -114,5 +114,5 @@ TEST(LoopSelfCrossing, SmallFoldsAreCutLargeCrossingsStayAndArePlaced) {
     ASSERT_TRUE(LoopCrossesItself(Points(eight, placement), where));
     EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(where, middle)), 1e-3);
   }
-  EXPECT_EQ(RemoveSmallLoopFolds(nullptr, 0.25), 0);
+  EXPECT_EQ(RemoveSmallLoopFolds(nullptr, 0.1), 0);
 }

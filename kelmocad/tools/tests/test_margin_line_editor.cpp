@@ -81,8 +81,8 @@ vtkSmartPointer<vtkPolyData> Plane(double z) {
 
 // A tooth as a scan's height field on a 0.25 mm grid: a dome round the origin with a box cavity
 // 3 x 2 mm whose walls drop 2 mm within one grid step; the grid is offset from the box.
-vtkSmartPointer<vtkPolyData> BoxCavityTooth() {
-  constexpr double kStep = 0.25, kOffsetX = 0.07, kOffsetY = 0.04;
+vtkSmartPointer<vtkPolyData> BoxCavityTooth(double kOffsetX) {
+  constexpr double kStep = 0.25, kOffsetY = 0.04;
   constexpr int kCount = 49;  // 12 mm across
   vtkNew<vtkPoints> points;
   points->SetDataTypeToFloat();
@@ -359,38 +359,50 @@ TEST_F(MarginEditorTest, AFinalizeOfALineThatCrossesItselfStaysInTheCorrectionAn
 }
 
 // Seeds clicked on a ring round a box cavity: those at its corners land on the floor, and the
-// trace runs down each corner and back up across its own way down.  The line is the rim without
-// those folds, and it finalizes.
+// trace runs down the wall and back up across its own way down.  The line is the rim without
+// those folds (cut from the trace, or from the corrected curve where resampling it folds again),
+// and it finalizes.
 TEST_F(MarginEditorTest, SeedsInACavitysCornersGiveARimLineThatFinalizes) {
-  auto tooth = std::make_shared<xMeshLabel>("tooth", 0, 1, BoxCavityTooth(), false);
-  xMarginPathTracer boxTracer(*tooth);
-  xMarginLine record;
-  xObject bag{{{"MarginLine", vl::cad::AddressParam(&record)}, {"MarginLineDetection", vl::cad::AddressParam(&boxTracer)}}};
-  int done = 0;
-  xMarginLineWidget editor(&bag);
-  editor.onComplete = [&] { ++done; };
-  int onFloor = 0;
-  for (int k = 0; k < 8; ++k) {
-    const double a = 2 * M_PI * k / 8, x = 1.8 * std::cos(a), y = 1.25 * std::sin(a), r = std::hypot(x, y) / 4.5;
-    const bool inside = std::abs(x) < 1.5 && std::abs(y) < 1.0;
-    onFloor += inside;
-    const double seed[3] = {x, y, inside ? 11.5 : 8 + 6 * std::sqrt(1 - r * r)};
-    ASSERT_TRUE(editor.GetDetectionTool()->AddSeed(seed));
+  struct Ring {
+    double gridOffset, rx, ry;
+    int seeds;
+  };
+  for (const Ring& ring : {Ring{0.07, 1.8, 1.25, 8}, Ring{0.0, 1.65, 1.155, 12}, Ring{0.2, 1.65, 1.155, 8}}) {
+    SCOPED_TRACE(ring.seeds);
+    SCOPED_TRACE(ring.rx);
+    SCOPED_TRACE(ring.gridOffset);
+    auto tooth = std::make_shared<xMeshLabel>("tooth", 0, 1, BoxCavityTooth(ring.gridOffset), false);
+    xMarginPathTracer boxTracer(*tooth);
+    xMarginLine record;
+    xObject bag{{{"MarginLine", vl::cad::AddressParam(&record)}, {"MarginLineDetection", vl::cad::AddressParam(&boxTracer)}}};
+    int done = 0;
+    xMarginLineWidget editor(&bag);
+    editor.onComplete = [&] { ++done; };
+    int onFloor = 0;
+    for (int k = 0; k < ring.seeds; ++k) {
+      const double a = 2 * M_PI * k / ring.seeds, x = ring.rx * std::cos(a), y = ring.ry * std::sin(a);
+      const double r = std::hypot(x, y) / 4.5;
+      const bool inside = std::abs(x) < 1.5 && std::abs(y) < 1.0;
+      onFloor += inside;
+      const double seed[3] = {x, y, inside ? 11.5 : 8 + 6 * std::sqrt(1 - r * r)};
+      ASSERT_TRUE(editor.GetDetectionTool()->AddSeed(seed));
+    }
+    ASSERT_GE(onFloor, 4);
+    EXPECT_FALSE(LoopCrossesItself(editor.GetDetectionTool()->GetCurvePoints())) << "the traced line, folds cut";
+    editor.GetDetectionTool()->GetParams()->Next.Invoke();
+    ASSERT_EQ(editor.GetPhase(), 1);
+    // Round the rim: within half a millimetre of the box's outline, seen from above.
+    vtkPoints* corrected = editor.GetCurveTool()->GetControlPoints()->GetPoints();
+    for (vtkIdType i = 0; i < corrected->GetNumberOfPoints(); ++i) {
+      const double* p = corrected->GetPoint(i);
+      ASSERT_LT(std::abs(std::max(std::abs(p[0]) - 1.5, std::abs(p[1]) - 1.0)), 0.5) << i << ": " << p[0] << ", " << p[1];
+    }
+    messages.clear();
+    editor.Next(false);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(record.HasMarginMesh());
   }
-  ASSERT_EQ(onFloor, 4);
-  EXPECT_FALSE(LoopCrossesItself(editor.GetDetectionTool()->GetCurvePoints())) << "the traced line, folds cut";
-  editor.GetDetectionTool()->GetParams()->Next.Invoke();
-  ASSERT_EQ(editor.GetPhase(), 1);
-  // Round the rim: never more than a grid step off the box's outline, seen from above.
-  for (vtkIdType i = 0; i < record.GetLine()->GetNumberOfPoints(); ++i) {
-    const double* p = record.GetLine()->GetPoint(i);
-    const double outside = std::max(std::abs(p[0]) - 1.5, std::abs(p[1]) - 1.0);
-    ASSERT_LT(std::abs(outside), 0.3) << i << ": " << p[0] << ", " << p[1];
-  }
-  editor.Next(false);
-  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
-  EXPECT_EQ(done, 1);
-  EXPECT_TRUE(record.HasMarginMesh());
 }
 
 TEST_F(MarginEditorTest, LeavingTheCorrectionKeepsTheCurveAndDropsAStalePatch) {
