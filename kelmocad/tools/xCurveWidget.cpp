@@ -184,6 +184,14 @@ xCurveWidget::~xCurveWidget() {
 
 std::vector<vtkProp*> xCurveWidget::GetProps() const { return {handleActor, curveActor, strokeActor, cursorSphereActor}; }
 
+void xCurveWidget::MarkPlace(const double world[3]) {
+  // Three times the cursor's size, so it stands out round the thin curve.
+  cursorSphereSource->SetCenter(world[0], world[1], world[2]);
+  cursorSphereSource->SetRadius(3 * kHandleRadius * scale);
+  cursorSphereActor->SetVisibility(IsEnabled());
+  RenderViews();
+}
+
 void xCurveWidget::SetScale(double s) {
   scale = s;
   handleSource->SetRadius(kHandleRadius * s);
@@ -370,6 +378,7 @@ void xCurveWidget::ClearStroke() {
   strokeSpline->Modified();
   strokeActor->VisibilityOff();
   cursorSphereActor->VisibilityOff();
+  cursorSphereSource->SetRadius(kHandleRadius * scale);
 }
 
 void xCurveWidget::NotifyChanged() {

@@ -87,6 +87,9 @@ class xCurveWidget : public xWidget {
   bool IsCurveHighlighted() const { return curveHighlighted; }
   // The handles, the curve, the stroke and the cursor sphere.
   std::vector<vtkProp*> GetProps() const;
+  // Shows the cursor sphere at `world` (a place the embedding tool points the user to) until the
+  // next gesture starts.
+  void MarkPlace(const double world[3]);
 
   // --- the gesture core on picked world points --------------------------------------------
   // The pointer hovers over `world` with no button held.

@@ -7,6 +7,7 @@
 #include "xCADRuntime.h"
 #include "xDocumentState.h"
 #include "xHeadlightShader.h"
+#include "xLoopSelfCrossing.h"
 #include "xMarginLineDetectionParams.h"
 #include "xMarginLineDetectionUndo.h"
 #include "xMarginPathTracer.h"
@@ -301,6 +302,7 @@ void xMarginLineDetectionWidget::ComputeCurve() {
     }
     ids.push_back(ids.front());
     detection->Trace(ids, curvePoints);
+    RemoveSmallLoopFolds(curvePoints, kLargestFoldShare);
   } else if (changed && seeds->GetNumberOfPoints() < 2) {
     curvePoints->Reset();
     curvePoints->Modified();

@@ -47,6 +47,11 @@ class xMarginLineDetectionWidget : public xWidget {
   static constexpr double kSeedRadius = 0.1;
   static constexpr double kTubeRadius = 0.02;
   static constexpr int kCurveResolution = 1000;
+  // The largest fold cut out of a traced line, as a share of the area the rest of the line
+  // encloses.  A seed that lands on a cavity's floor takes the trace down the wall and back up
+  // beside itself: seen from above a fold a tenth of a millimetre wide, too thin to see or to
+  // mean, along which no margin patch can be cut.
+  static constexpr double kLargestFoldShare = 0.1;
 
   // initialSeeds (world, may be null or empty) are copied; a curve is traced through them at once.
   xMarginLineDetectionWidget(xMeshLabel* model, vtkPolyData* initialSeeds, xMarginPathTracer* detection);

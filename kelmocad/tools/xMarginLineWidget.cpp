@@ -22,6 +22,7 @@
 #include "xReconstructionParam.h"
 #include "xRunWithProgress.h"
 
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -49,6 +50,35 @@ bool SamePoints(vtkPoints* a, vtkPoints* b) {
     if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) return false;
   }
   return true;
+}
+
+// Resampled and put onto the surface, a line down a steep wall and back up may fold again where
+// it did not before: such small folds go before the user starts correcting.  The curve through
+// the points may still loop round a sharp turn they make there: a small fold of the curve loses
+// the point nearest to it, which rounds the turn.
+void CutSmallFolds(xCurveWidget& curve) {
+  vtkNew<vtkPoints> unfolded;
+  unfolded->DeepCopy(curve.GetControlPoints()->GetPoints());
+  if (RemoveSmallLoopFolds(unfolded, xMarginLineDetectionWidget::kLargestFoldShare) > 0) curve.SetControlPoints(unfolded);
+  for (int round = 0; round < 8; ++round) {
+    vtkNew<vtkPoints> samples;
+    samples->DeepCopy(curve.GetCurvePolyline()->GetPoints());
+    double where[3];
+    vtkPoints* points = curve.GetControlPoints()->GetPoints();
+    if (points->GetNumberOfPoints() <= 4 || !LoopCrossesItself(samples, where) ||
+        RemoveSmallLoopFolds(samples, xMarginLineDetectionWidget::kLargestFoldShare) == 0)
+      return;
+    vtkIdType nearest = 0;
+    for (vtkIdType i = 1; i < points->GetNumberOfPoints(); ++i)
+      if (vtkMath::Distance2BetweenPoints(points->GetPoint(i), where) <
+          vtkMath::Distance2BetweenPoints(points->GetPoint(nearest), where))
+        nearest = i;
+    vtkNew<vtkPoints> kept;
+    kept->SetDataTypeToFloat();
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+      if (i != nearest) kept->InsertNextPoint(points->GetPoint(i));
+    curve.SetControlPoints(kept);
+  }
 }
 
 }  // namespace
@@ -123,6 +153,7 @@ void xMarginLineWidget::BuildSubTool(bool notify) {
     params->Next.OnInvoke = [this] { Next(false); };
     auto curve = std::make_shared<xCurveWidget>(model->GetActor(), model, line->GetLine(), params,
                                                 QObject::tr("Correct margin line"), false, true, true);
+    CutSmallFolds(*curve);
     curveAtStart = vtkSmartPointer<vtkPoints>::New();
     curveAtStart->DeepCopy(curve->GetControlPoints()->GetPoints());
     tool = std::move(curve);
@@ -219,8 +250,11 @@ void xMarginLineWidget::Next(bool fromIntersection) {
   if (phase == 1) {
     // A line that folds over itself cuts a patch of pieces that the crown's and abutment's
     // booleans refuse much later, far from the cause: it is refused here, where it can be mended.
-    if (xCurveWidget* curve = GetCurveTool(); curve && LoopCrossesItself(curve->GetCurvePolyline()->GetPoints())) {
-      Message("The margin line crosses itself: correct it, then finalize again.");
+    // The place is marked: a crossing is often too small to find by eye.
+    double where[3];
+    if (xCurveWidget* curve = GetCurveTool(); curve && LoopCrossesItself(curve->GetCurvePolyline()->GetPoints(), where)) {
+      curve->MarkPlace(where);
+      Message("The margin line crosses itself where it is marked: correct it there, then finalize again.");
       UpdateViews();
       return;
     }

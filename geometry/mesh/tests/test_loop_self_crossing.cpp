@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkSmartPointer.h>
@@ -67,4 +68,51 @@ TEST(LoopSelfCrossing, ATableOfLoopsInAnyPlacement) {
     for (const auto& [name, loop, crosses] : cases)
       EXPECT_EQ(LoopCrossesItself(Points(loop, placement)), crosses) << name;
   EXPECT_FALSE(LoopCrossesItself(nullptr));
+}
+
+// A ring with a fold where a trace went down a wall and back up across its own way down (a
+// tenth of a millimetre across, seen from above): the fold is cut and the ring kept.  A figure
+// eight's lobes are no folds: it stays as it is, and the crossing is placed at its middle.
+TEST(LoopSelfCrossing, SmallFoldsAreCutLargeCrossingsStayAndArePlaced) {
+  const int n = 120;
+  Loop ring = Sampled(n, [](double t) { return std::array<double, 3>{5 * std::cos(t), 5 * std::sin(t), 0}; });
+  // After ring point 30: ahead and out, ahead and in (both down the wall), back across the way
+  // down, then on to point 31.
+  const auto near30 = [&](double ahead, double out, double down) {
+    const double t = 2 * M_PI * 30 / n;
+    return std::array<double, 3>{ring[30][0] - ahead * std::sin(t) + out * std::cos(t),
+                                 ring[30][1] + ahead * std::cos(t) + out * std::sin(t), -down};
+  };
+  Loop folded = ring;
+  folded.insert(folded.begin() + 31, {near30(0.15, 0.05, 1.0), near30(0.15, -0.05, 1.0), near30(0.05, 0.05, 0.5)});
+  const Loop eight = Sampled(120, [](double t) { return std::array<double, 3>{6 * std::sin(t), 3 * std::sin(2 * t), 0}; });
+
+  vtkNew<vtkTransform> upright, tilted;
+  tilted->Translate(120, -40, 15);
+  tilted->RotateWXYZ(70, 1, 2, 0.5);
+  for (vtkTransform* placement : {upright.Get(), tilted.Get()}) {
+    auto points = Points(folded, placement);
+    ASSERT_TRUE(LoopCrossesItself(points));
+    EXPECT_GE(RemoveSmallLoopFolds(points, 0.1), 1);
+    EXPECT_FALSE(LoopCrossesItself(points));
+    // Every ring point is still there, in order; of the fold at most the places it crossed.
+    const auto ringPoints = Points(ring, placement);
+    vtkIdType next = 0;
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints() && next < n; ++i)
+      if (vtkMath::Distance2BetweenPoints(points->GetPoint(i), ringPoints->GetPoint(next)) < 1e-12) ++next;
+    EXPECT_EQ(next, n);
+    EXPECT_LE(points->GetNumberOfPoints(), n + 3);
+
+    for (const auto& [name, loop] : {std::make_pair("ring", ring), std::make_pair("figure eight", eight)}) {
+      auto kept = Points(loop, placement);
+      EXPECT_EQ(RemoveSmallLoopFolds(kept, 0.1), 0) << name;
+      ASSERT_EQ(kept->GetNumberOfPoints(), vtkIdType(loop.size())) << name;
+    }
+    double where[3], middle[3];
+    const double origin[3] = {0, 0, 0};
+    placement->TransformPoint(origin, middle);
+    ASSERT_TRUE(LoopCrossesItself(Points(eight, placement), where));
+    EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(where, middle)), 1e-3);
+  }
+  EXPECT_EQ(RemoveSmallLoopFolds(nullptr, 0.1), 0);
 }

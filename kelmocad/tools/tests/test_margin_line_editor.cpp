@@ -9,6 +9,7 @@
 #include "RimCylinder.h"
 #include "TestSupport.h"
 #include "xCurveWidget.h"
+#include "xLoopSelfCrossing.h"
 #include "xMarginLine.h"
 #include "xMarginLineDetectionParams.h"
 #include "xMarginLineDetectionWidget.h"
@@ -29,6 +30,7 @@
 #include <vtkMath.h>
 #include <vtkPlaneSource.h>
 #include <vtkPoints.h>
+#include <vtkProp.h>
 #include <vtkPolyData.h>
 #include <vtkTransform.h>
 #include <vtkTriangleFilter.h>
@@ -75,6 +77,34 @@ vtkSmartPointer<vtkPolyData> Plane(double z) {
   plane->SetPoint2(-10, 10, z);
   plane->SetResolution(20, 20);
   return Triangulated(plane);
+}
+
+// A tooth as a scan's height field on a 0.25 mm grid: a dome round the origin with a box cavity
+// 3 x 2 mm whose walls drop 2 mm within one grid step; the grid is offset from the box.
+vtkSmartPointer<vtkPolyData> BoxCavityTooth(double kOffsetX) {
+  constexpr double kStep = 0.25, kOffsetY = 0.04;
+  constexpr int kCount = 49;  // 12 mm across
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  for (int iy = 0; iy < kCount; ++iy)
+    for (int ix = 0; ix < kCount; ++ix) {
+      const double x = -6 + ix * kStep + kOffsetX, y = -6 + iy * kStep + kOffsetY, r = std::hypot(x, y) / 4.5;
+      double z = r < 1 ? 8 + 6 * std::sqrt(1 - r * r) : 8;
+      if (std::abs(x) < 1.5 && std::abs(y) < 1.0) z = std::min(z, 11.5);
+      points->InsertNextPoint(x, y, z);
+    }
+  vtkNew<vtkCellArray> polys;
+  for (int iy = 0; iy + 1 < kCount; ++iy)
+    for (int ix = 0; ix + 1 < kCount; ++ix) {
+      const vtkIdType a = iy * kCount + ix, b = a + 1, c = a + kCount + 1, d = a + kCount;
+      const vtkIdType t1[3] = {a, b, c}, t2[3] = {a, c, d};
+      polys->InsertNextCell(3, t1);
+      polys->InsertNextCell(3, t2);
+    }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(polys);
+  return mesh;
 }
 
 struct MarginEditorTest : ::testing::Test {
@@ -309,7 +339,13 @@ TEST_F(MarginEditorTest, AFinalizeOfALineThatCrossesItselfStaysInTheCorrectionAn
   curve->SetControlPoints(folded);
   messages.clear();
   editor.Next(false);
-  EXPECT_EQ(messages, QStringList{"The margin line crosses itself: correct it, then finalize again."});
+  EXPECT_EQ(messages, QStringList{"The margin line crosses itself where it is marked: correct it there, then finalize again."});
+  // The mark sits where the swapped points are.
+  vtkProp* mark = curve->GetProps().back();
+  EXPECT_TRUE(mark->GetVisibility());
+  const double* box = mark->GetBounds();
+  const double centre[3] = {(box[0] + box[1]) / 2, (box[2] + box[3]) / 2, (box[4] + box[5]) / 2};
+  EXPECT_LT(std::sqrt(vtkMath::Distance2BetweenPoints(centre, ordered->GetPoint(1))), 0.5);
   EXPECT_FALSE(record.HasMarginMesh());
   EXPECT_EQ(done, 0);
   EXPECT_EQ(editor.GetPhase(), 1);
@@ -320,6 +356,53 @@ TEST_F(MarginEditorTest, AFinalizeOfALineThatCrossesItselfStaysInTheCorrectionAn
   EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
   EXPECT_TRUE(record.HasMarginMesh());
   EXPECT_EQ(done, 1);
+}
+
+// Seeds clicked on a ring round a box cavity: those at its corners land on the floor, and the
+// trace runs down the wall and back up across its own way down.  The line is the rim without
+// those folds (cut from the trace, or from the corrected curve where resampling it folds again),
+// and it finalizes.
+TEST_F(MarginEditorTest, SeedsInACavitysCornersGiveARimLineThatFinalizes) {
+  struct Ring {
+    double gridOffset, rx, ry;
+    int seeds;
+  };
+  for (const Ring& ring : {Ring{0.07, 1.8, 1.25, 8}, Ring{0.0, 1.65, 1.155, 12}, Ring{0.2, 1.65, 1.155, 8}}) {
+    SCOPED_TRACE(ring.seeds);
+    SCOPED_TRACE(ring.rx);
+    SCOPED_TRACE(ring.gridOffset);
+    auto tooth = std::make_shared<xMeshLabel>("tooth", 0, 1, BoxCavityTooth(ring.gridOffset), false);
+    xMarginPathTracer boxTracer(*tooth);
+    xMarginLine record;
+    xObject bag{{{"MarginLine", vl::cad::AddressParam(&record)}, {"MarginLineDetection", vl::cad::AddressParam(&boxTracer)}}};
+    int done = 0;
+    xMarginLineWidget editor(&bag);
+    editor.onComplete = [&] { ++done; };
+    int onFloor = 0;
+    for (int k = 0; k < ring.seeds; ++k) {
+      const double a = 2 * M_PI * k / ring.seeds, x = ring.rx * std::cos(a), y = ring.ry * std::sin(a);
+      const double r = std::hypot(x, y) / 4.5;
+      const bool inside = std::abs(x) < 1.5 && std::abs(y) < 1.0;
+      onFloor += inside;
+      const double seed[3] = {x, y, inside ? 11.5 : 8 + 6 * std::sqrt(1 - r * r)};
+      ASSERT_TRUE(editor.GetDetectionTool()->AddSeed(seed));
+    }
+    ASSERT_GE(onFloor, 4);
+    EXPECT_FALSE(LoopCrossesItself(editor.GetDetectionTool()->GetCurvePoints())) << "the traced line, folds cut";
+    editor.GetDetectionTool()->GetParams()->Next.Invoke();
+    ASSERT_EQ(editor.GetPhase(), 1);
+    // Round the rim: within half a millimetre of the box's outline, seen from above.
+    vtkPoints* corrected = editor.GetCurveTool()->GetControlPoints()->GetPoints();
+    for (vtkIdType i = 0; i < corrected->GetNumberOfPoints(); ++i) {
+      const double* p = corrected->GetPoint(i);
+      ASSERT_LT(std::abs(std::max(std::abs(p[0]) - 1.5, std::abs(p[1]) - 1.0)), 0.5) << i << ": " << p[0] << ", " << p[1];
+    }
+    messages.clear();
+    editor.Next(false);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(record.HasMarginMesh());
+  }
 }
 
 TEST_F(MarginEditorTest, LeavingTheCorrectionKeepsTheCurveAndDropsAStalePatch) {
