@@ -8,6 +8,7 @@
 #include "xGraftCrumbs.h"
 #include "xGraftGridCrop.h"
 #include "xCADRuntime.h"
+#include "xGeodesicDistances.h"
 #include "xDocument.h"
 #include "xIsoSurface.h"
 #include "xLoadProject.h"
@@ -18,7 +19,9 @@
 #include "xSaveProject.h"
 #include "xVolumeLabel.h"
 
+#include <vtkIdList.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -53,6 +56,58 @@ constexpr double kFlatShare = 0.02;
 // the bone's other side).
 constexpr double kFacesOneWay = 0.5;
 constexpr double kAgainstJaw = 0.5;
+// How much longer over the bone than straight an edge of the outline may run before it counts as
+// a long way round: both the share and the millimetres.  Round a post, between clicks a third of
+// the way round, the edge is 1.2 times as long (1.57 half way round, where it could as well run
+// the other way: refused too); between two crowns, round the gap to where the teeth join and
+// back, 1.7 to 1.8 times.
+constexpr double kDetourShare = 1.5;
+constexpr double kDetourLength = 3.0;
+
+// An edge of the outline, between the clicks `from` and `to` (counted from 1), that takes a long
+// way round: its length over the bone and straight.
+struct OutlineDetour {
+  int from = 0, to = 0;
+  double overBone = 0, straight = 0;
+};
+
+double PathLength(vtkPoints* path) {
+  double length = 0;
+  for (vtkIdType i = 1; i < path->GetNumberOfPoints(); ++i) {
+    double a[3], b[3];
+    path->GetPoint(i - 1, a);
+    path->GetPoint(i, b);
+    length += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+  }
+  return length;
+}
+
+// The first edge of the closed outline (its vertices `ids`, the first repeated at the end) whose
+// path over the surface, as the cut follows it, takes a long way round.  Between clicks on
+// two crowns the surface goes up to where the teeth join: the region then leaves out the crowns
+// between, and the paths to and from each click run beside each other down to it, so the graft
+// grows a thin fang down the tooth.  None (from 0) when every edge keeps near its straight line.
+OutlineDetour FindOutlineDetour(vtkPolyData* surface, const std::vector<vtkIdType>& ids) {
+  OutlineDetour detour;
+  if (ids.size() < 3) return detour;
+  vtkNew<vtkIdList> list;
+  for (const vtkIdType id : ids) list->InsertNextId(id);
+  std::vector<vtkPoints*> segments;
+  ComputeGeodesicSegments(surface, list, segments, 1, 10);
+  const int clicks = int(ids.size()) - 1;
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    vtkPoints* path = segments[k];
+    double a[3], b[3];
+    surface->GetPoint(ids[k], a);
+    surface->GetPoint(ids[k + 1], b);
+    const double straight = std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+    const double overBone = path ? PathLength(path) : 0.0;
+    if (detour.from == 0 && overBone > kDetourShare * straight && overBone - straight > kDetourLength)
+      detour = {int(k) + 1, int(k + 1) % clicks + 1, overBone, straight};
+    if (path) path->Delete();
+  }
+  return detour;
+}
 
 // The vector area of the closed polygon through the points: its length the area, its direction
 // the polygon's normal.
@@ -240,6 +295,19 @@ std::shared_ptr<xVisualObject> xBoneGraft::CreateGraft(const xVolumeFromMeshPara
     ids.push_back(ids.front());
   } else {
     ids.clear();
+  }
+
+  const OutlineDetour detour = FindOutlineDetour(surface, ids);
+  if (detour.from > 0) {
+    if (message)
+      *message = QObject::tr("between its points %1 and %2 the outline has to run %3 mm over the bone for %4 mm "
+                             "straight (round a gap between teeth, or round the far side), and the graft would not "
+                             "follow the line drawn; place the points on bone that runs on from one to the next")
+                     .arg(detour.from)
+                     .arg(detour.to)
+                     .arg(detour.overBone, 0, 'f', 1)
+                     .arg(detour.straight, 0, 'f', 1);
+    return nullptr;
   }
 
   xVolumeFromMeshResult result;

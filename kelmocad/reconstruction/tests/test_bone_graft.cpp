@@ -967,4 +967,51 @@ TEST(BoneGraft, AGraftKeepsTheGridThatHoldsItAndItsProjectStoresJustThat) {
   EXPECT_TRUE(vltest::ReadFileBytes(again.DataFilePath()) == data) << "saved again byte for byte";
 }
 
+// Two teeth on a ridge (a lower jaw): posts of radius 2.5 at x = -3 and 3, a 1 mm gap between
+// them, round-topped at z = 7, joined where they stand on the crest at z = 0.
+double TwoTeethValue(const double p[3]) {
+  const double ridge = std::min({-p[2], p[2] + 8.0, 11.0 - std::abs(p[0]), 3.5 - std::abs(p[1])});
+  double teeth = -1e9;
+  for (const double x : {-3.0, 3.0}) {
+    const double dx = p[0] - x, rise = p[2] - std::min(p[2], 4.5);
+    teeth = std::max(teeth, std::min(2.5 - std::sqrt(dx * dx + p[1] * p[1] + rise * rise), p[2] + 1.0));
+  }
+  return std::max(ridge, teeth);
+}
+
+std::shared_ptr<xVolumeLabel> TwoTeethBone(int id) { return FieldBone("Bone 1", id, kRidgeGrid, TwoTeethValue); }
+
+// Clicked on the ridge's cheek side and up on the two crowns, the outline's edge between the
+// crowns has to run round the gap, down to the crest and up again (twice the straight line): the
+// graft stood only to 2 mm under the clicks and left the crowns out (on a scanned jaw the paths
+// to and from a crown click ran beside each other down to it, and the graft grew a thin fang
+// there).  It is refused before building, naming the two points, and the outline stays.  With its
+// upper points just over the crest, where the teeth join, the same outline is built.
+TEST(BoneGraft, AnOutlineEdgeRunningRoundAGapBetweenTeethIsRefused) {
+  const struct {
+    double crownHeight;
+    bool refused;
+  } cases[] = {{4.5, true}, {0.5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crownHeight);
+    GraftScene scene{BoneMaker(TwoTeethBone)};
+    vtkPoints* contour = scene.graft->GetContour();
+    contour->InsertNextPoint(-3.0, -3.5, -2.5);
+    contour->InsertNextPoint(-3.0, -2.5, c.crownHeight);
+    contour->InsertNextPoint(3.0, -2.5, c.crownHeight);
+    contour->InsertNextPoint(3.0, -3.5, -2.5);
+    scene.reconstruction.ApplyGraft(ShellValues(2.0f));
+    EXPECT_EQ(contour->GetNumberOfPoints(), 4) << "the outline stays";
+    if (!c.refused) {
+      EXPECT_NE(scene.graft->GetGraftObject(), nullptr) << scene.messages.join("\n").toStdString();
+      continue;
+    }
+    EXPECT_EQ(scene.graft->GetGraftId(), -1);
+    EXPECT_TRUE(scene.runtime.document->GetVolumeLabelsOfKind(87).empty());
+    ASSERT_EQ(scene.messages.size(), 1);
+    EXPECT_TRUE(scene.messages[0].contains("between its points 2 and 3 the outline has to run"))
+        << scene.messages[0].toStdString();
+  }
+}
+
 }  // namespace
