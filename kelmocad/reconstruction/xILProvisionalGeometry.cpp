@@ -400,9 +400,10 @@ bool xILProvisionalReconstruction::CreateBlockoutModel(bool withSpacers) {
     barLabel->GetRestoreMesh(b, true);
     if (b->GetNumberOfCells() == 0) barLabel->GetWorldMesh(b);
     if (!MergeAttachmentsInto(*Bar, b)) return false;
-    const OperandNames names{parts.empty() ? Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The model scan"))
-                                           : Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The model scan with the pillars")),
-                             Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar"))};
+    const char* modelName = parts.empty()
+                                ? QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The model scan")
+                                : QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The model scan with the pillars");
+    const OperandNames names{Tr(modelName), Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar"))};
     if (!Boolean(w, b, w, 0, title, nullptr, QString(), names)) return false;
   }
   auto label = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 57, GetDocument()->NextObjectId(), w, false);

@@ -4,9 +4,10 @@
 // label beside every tooth of its reconstruction and a display of every tooth's margin, keeps the
 // labels placed on every camera change, and carries at most one editing sub-tool, to which it
 // passes the view input.  Labels and displays are drawn by the renderer that draws the model
-// (DisplayLayer), so a model a sub-tool draws over the rest does not hide them.  The step panel starts and stops the sub-tool (SetEditTool); while no
-// panel drives the tool, SelectTooth starts it on a tooth and the tool walks on to the next tooth
-// still without a margin when a sub-tool reports that it is done.
+// (DisplayLayer), so a model a sub-tool draws over the rest does not hide them.  The step panel
+// starts and stops the sub-tool (SetEditTool); while no panel drives the tool, SelectTooth
+// starts it on a tooth and the tool walks on to the next tooth still without a margin when a
+// sub-tool reports that it is done.
 //
 // A sub-tool's completion callback runs inside that sub-tool's own input handler or action hook.
 // The host therefore never destroys a sub-tool there: the field is cleared at once and the tool
