@@ -75,14 +75,27 @@ void Refuse(const QString& text) {
                     QString::fromStdString(UserTextOfBooleanMessage(text.toStdString())));
 }
 
+// What the user knows a boolean's two operands as: its text calls them "the first mesh" and
+// "the second mesh".  Empty names keep those words.
+struct OperandNames {
+  QString first, second;
+};
+
+QString WithOperandsNamed(const std::string& message, const OperandNames& names) {
+  QString text = QString::fromStdString(message);
+  if (!names.first.isEmpty()) text.replace(QLatin1String("The first mesh"), names.first);
+  if (!names.second.isEmpty()) text.replace(QLatin1String("The second mesh"), names.second);
+  return text;
+}
+
 // result := a op b, in a dialog titled title; false, told to the user, when the boolean failed.
 // With operand, the message names the object that took part with the bar.
 bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation, const char* title, vtkPolyData* edges = nullptr,
-             const QString& operand = QString()) {
+             const QString& operand = QString(), const OperandNames& names = {}) {
   vtkNew<vtkPolyData> out;
   const BooleanResult r = RunCarveBoolean(a, b, out, edges, operation, true, title, false, false, nullptr, true);
   if (!r.ok) {
-    const QString text = QString::fromStdString(r.message);
+    const QString text = WithOperandsNamed(r.message, names);
     Refuse(operand.isEmpty()
                ? Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed: %2")).arg(Tr(title), text)
                : Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed with %2: %3")).arg(Tr(title), operand, text));
@@ -377,14 +390,21 @@ bool xILProvisionalReconstruction::CreateBlockoutModel(bool withSpacers) {
   if (!parts.empty()) {
     vtkNew<vtkPolyData> joined;
     AppendMeshes(parts, joined, false, false, false);
-    if (!Boolean(w, joined, w, 0, title)) return false;
+    const OperandNames names{Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The model scan")),
+                             withSpacers ? Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The spacers"))
+                                         : Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The pillars"))};
+    if (!Boolean(w, joined, w, 0, title, nullptr, QString(), names)) return false;
   }
   if (!withSpacers) {
     vtkNew<vtkPolyData> b;
     barLabel->GetRestoreMesh(b, true);
     if (b->GetNumberOfCells() == 0) barLabel->GetWorldMesh(b);
     if (!MergeAttachmentsInto(*Bar, b)) return false;
-    if (!Boolean(w, b, w, 0, title)) return false;
+    const char* modelName = parts.empty()
+                                ? QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The model scan")
+                                : QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The model scan with the pillars");
+    const OperandNames names{Tr(modelName), Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "The bar"))};
+    if (!Boolean(w, b, w, 0, title, nullptr, QString(), names)) return false;
   }
   auto label = std::make_shared<xMeshLabel>(QStringLiteral("Model"), 57, GetDocument()->NextObjectId(), w, false);
   label->SetMaxilla(model->IsMaxilla());

@@ -15,12 +15,13 @@ void xILProvisionalMarginLinesWidget::SetEditTool(xObject* params) {
   if (xMeshFitCircleWidget::CanCreate(params)) {
     auto fit = std::make_shared<xMeshFitCircleWidget>(params);
     fit->onCommitted = [this](float) {
-      if (ReportEditFinished()) return;
       // A circle was written.  The fit circle never ends itself: only the page's own walk through
       // SelectTooth, with no panel to decide, ends it here and goes on to the next tooth.
-      if (!IsSelfDriven()) return;
-      RetireEditTool();
+      const bool walk = !onEditFinished && IsSelfDriven();
+      if (walk) RetireEditTool();
+      // The line shows at once, and its row too: a panel with one row selects no other tooth.
       Refresh();
+      if (ReportEditFinished() || !walk) return;
       AdvanceToNextTooth([](const xToothInfo& tooth) { return tooth.GetType() == 0 && !tooth.HasMarginMesh(0); });
     };
     tool = std::move(fit);
@@ -50,6 +51,11 @@ void xILProvisionalMarginLinesWidget::UpdateMarginDisplay(xToothInfo& tooth, xVi
   }
   BuildMarginMesh(*tooth.GetMarginLine(0), MarginMeshSlot(tooth));
   ShowMarginMesh(tooth, view, kMarginColour, nullptr);
+}
+
+int xILProvisionalMarginLinesWidget::DisplayLayer(const xToothInfo& tooth) const {
+  const xMeshLabel* model = FindModel(tooth);
+  return model && model->IsRenderOverlay() ? 1 : 0;
 }
 
 void xILProvisionalMarginLinesWidget::PlaceLabels() {

@@ -3,7 +3,8 @@
 // provisional ("Reconstruction") (tool id 62).  A host (xMarginHostWidget) like the margin lines
 // tool, always on margin line 0, whose sub-tool is the fit-circle tool ("ModelLabel",
 // "MarginLine").  A label sits at its tooth's centre while the tooth's first margin is drawn;
-// pontic labels stay hidden.
+// pontic labels stay hidden.  A written circle shows at once: labels, margin displays and the
+// tool-state change that refreshes the panel's rows come before the completion is reported.
 //
 // @warning GUI thread only.
 
@@ -22,4 +23,7 @@ class xILProvisionalMarginLinesWidget : public xMarginHostWidget {
 
  protected:
   void UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* view) override;
+  // The fit circle draws its model over everything else while it runs: the labels and margins
+  // on that model go with it.
+  int DisplayLayer(const xToothInfo& tooth) const override;
 };

@@ -15,13 +15,35 @@
 #include <vtkActor.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkProp.h>
 #include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
 #include <vtkTransform.h>
 
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+bool IsInLayer(const xViewWidget& view, vtkProp* prop, int layer) {
+  return view.GetRenderer(layer == 1)->HasViewProp(prop);
+}
+
+// Moves the prop to the view's renderer of the layer when another one draws it; true when moved.
+bool KeepInLayer(xViewWidget* view, vtkProp* prop, int layer, bool clipped) {
+  if (!view || !prop || IsInLayer(*view, prop, layer)) return false;
+  view->RemoveProp(prop);
+  return clipped ? view->AddProp(prop, layer) : view->AddPropPlain(prop, layer);
+}
+
+void SetColour(vtkActor* actor, const unsigned char colour[3]) {
+  actor->GetProperty()->SetColor(colour[0] / 255.0, colour[1] / 255.0, colour[2] / 255.0);
+}
+
+}  // namespace
 
 xMarginHostWidget::xMarginHostWidget(xObject* params)
     : xWidget(true), releaseContext(std::make_unique<QObject>()) {
@@ -75,6 +97,25 @@ void xMarginHostWidget::InstallEditTool(std::shared_ptr<xWidget> tool) {
   editTool = std::move(tool);
   Refresh();
   old.reset();
+  // The old tool may have drawn the model over the rest until now: the labels and displays
+  // follow it back at the views' update.
+  if (DisplaysOutOfLayer())
+    if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+}
+
+int xMarginHostWidget::DisplayLayer(const xToothInfo&) const { return 0; }
+
+bool xMarginHostWidget::DisplaysOutOfLayer() const {
+  const xViewWidget* view = MainView();
+  if (!view) return false;
+  for (const xToothInfo* tooth : Teeth()) {
+    const int layer = DisplayLayer(*tooth);
+    const xToothNumberLabel* label = labels.Find(tooth);
+    vtkActor* margin = FindMarginActor(tooth);
+    if ((label && !IsInLayer(*view, label->GetActor(), layer)) || (margin && !IsInLayer(*view, margin, layer)))
+      return true;
+  }
+  return false;
 }
 
 void xMarginHostWidget::RetireEditTool() {
@@ -130,8 +171,11 @@ void xMarginHostWidget::ShowMarginMesh(const xToothInfo& tooth, xViewWidget* vie
   Display& display = displays[&tooth];
   if (!display.mesh) display.mesh = vtkSmartPointer<vtkPolyData>::New();
   if (display.mesh->GetNumberOfPoints() > 0) ComputeMeshNormals(display.mesh);
+  const int layer = DisplayLayer(tooth);
   if (display.actor) {
     display.mesh->Modified();
+    // Adding again gives the views' normal material, as for a new actor.
+    if (KeepInLayer(view, display.actor, layer, true)) SetColour(display.actor, colour);
     return;
   }
   display.mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
@@ -143,8 +187,8 @@ void xMarginHostWidget::ShowMarginMesh(const xToothInfo& tooth, xViewWidget* vie
   display.actor->SetPickable(false);
   if (userTransform) display.actor->SetUserTransform(userTransform);
   // Adding gives the actor the views' normal material: the colour goes on after it.
-  if (view) view->AddProp(display.actor, 0);
-  display.actor->GetProperty()->SetColor(colour[0] / 255.0, colour[1] / 255.0, colour[2] / 255.0);
+  if (view) view->AddProp(display.actor, layer);
+  SetColour(display.actor, colour);
 }
 
 void xMarginHostWidget::DropMarginDisplay(const xToothInfo& tooth) {
@@ -171,7 +215,7 @@ xWidget::ParameterList xMarginHostWidget::GetParameterObjects() const {
 void xMarginHostWidget::OnViewEvent(xViewWidget* view, int code) {
   if (view && view->GetKind() == 0 && (code == kViewShown || code == kViewUpdated)) {
     for (xToothInfo* tooth : Teeth()) {
-      labels.Ensure(*tooth, view);
+      KeepInLayer(view, labels.Ensure(*tooth, view)->GetActor(), DisplayLayer(*tooth), false);
       UpdateMarginDisplay(*tooth, view);
     }
     PlaceLabels();

@@ -3,9 +3,11 @@
 // margin tool, the provisional margin tool).  Neither edits anything itself: each shows a number
 // label beside every tooth of its reconstruction and a display of every tooth's margin, keeps the
 // labels placed on every camera change, and carries at most one editing sub-tool, to which it
-// passes the view input.  The step panel starts and stops the sub-tool (SetEditTool); while no
-// panel drives the tool, SelectTooth starts it on a tooth and the tool walks on to the next tooth
-// still without a margin when a sub-tool reports that it is done.
+// passes the view input.  Labels and displays are drawn by the renderer that draws the model
+// (DisplayLayer), so a model a sub-tool draws over the rest does not hide them.  The step panel
+// starts and stops the sub-tool (SetEditTool); while no panel drives the tool, SelectTooth
+// starts it on a tooth and the tool walks on to the next tooth still without a margin when a
+// sub-tool reports that it is done.
 //
 // A sub-tool's completion callback runs inside that sub-tool's own input handler or action hook.
 // The host therefore never destroys a sub-tool there: the field is cleared at once and the tool
@@ -112,6 +114,9 @@ class xMarginHostWidget : public xWidget, public IxActiveCameraEvent, public IxP
   void DropMarginDisplay(const xToothInfo& tooth);
   // Per tooth in the view event of the main 3D view: keep, make or drop its margin display.
   virtual void UpdateMarginDisplay(xToothInfo& tooth, xViewWidget* view) = 0;
+  // The renderer (0 main, 1 overlay) the tooth's label and margin display are drawn by: that of
+  // the model they lie on, which a sub-tool may draw over everything else.  The main one here.
+  virtual int DisplayLayer(const xToothInfo& tooth) const;
 
   xToothNumberLabels labels;
 
@@ -122,6 +127,9 @@ class xMarginHostWidget : public xWidget, public IxActiveCameraEvent, public IxP
     vtkSmartPointer<vtkActor> actor;
     vtkSmartPointer<vtkTransform> transform;
   };
+
+  // Whether a label or margin display is drawn by another renderer than DisplayLayer asks for.
+  bool DisplaysOutOfLayer() const;
 
   std::shared_ptr<xWidget> editTool;
   // Sub-tools that ended themselves, released once their handler has returned.

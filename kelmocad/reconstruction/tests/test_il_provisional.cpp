@@ -15,6 +15,7 @@
 #include "xColor.h"
 #include "xCrownBottom.h"
 #include "xILProvisionalReconstruction.h"
+#include "xMeshAppend.h"
 #include "xMeshLabel.h"
 #include "xMeshRegions.h"
 #include "xReconstructionProjectRecords.h"
@@ -559,6 +560,25 @@ TEST(ILProvisionalSteps, AFailingBooleanKeepsTheBarAndTheStep) {
   EXPECT_TRUE(jaw.messages.texts[0].endsWith(": The first mesh is not closed.")) << jaw.messages.texts[0].toStdString();
   EXPECT_EQ(bar->GetMesh()->GetNumberOfPoints(), points);
   EXPECT_EQ(jaw.Ids(), before);
+  EXPECT_EQ(r.BlockoutModelId, -1);
+}
+
+// A model scan of two pieces that overlap (a scan body laid on the jaw, not joined to it) cannot
+// take the spacers: the refusal names the scan as the user knows it, and the step stays.
+TEST(ILProvisionalSteps, ABlockoutModelRefusalNamesTheModelScan) {
+  Jaw jaw;
+  xILProvisionalReconstruction& r = *jaw.r;
+  const vtkSmartPointer<vtkPolyData> block = Box(30, 16, 4, -2), body = Box(4, 4, 8, -2);
+  std::vector<vtkPolyData*> pieces{block, body};
+  vtkNew<vtkPolyData> crossing;
+  AppendMeshes(pieces, crossing, false, false, false);
+  jaw.Label(jaw.model)->SetMesh(crossing, false);
+  jaw.Next(2);
+  ASSERT_EQ(r.GetWizardStep(), 8);
+  r.NextStep(0);
+  EXPECT_EQ(r.GetWizardStep(), 8);
+  ASSERT_EQ(jaw.messages.texts.size(), 1u);
+  EXPECT_EQ(jaw.messages.texts[0], QString("Blockout Model failed: The model scan intersects itself."));
   EXPECT_EQ(r.BlockoutModelId, -1);
 }
 

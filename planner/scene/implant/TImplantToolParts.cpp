@@ -43,6 +43,14 @@ void ReadLook(TPolyObjectVTK* part, double& opacity, int& representation) {
   representation = actor ? actor->GetProperty()->GetRepresentation() : 0;
 }
 
+// Lays parts just built for the display onto the implant where it stands: the plan does not
+// change, so the implant stays as modified as it was (a layout switch shows every guide part).
+void PlacePartsWhereItStands(TImplant& implant, const double origin[3]) {
+  const int modified = implant.IsModified();
+  implant.SetPosition(origin);
+  implant.SetModified(modified);
+}
+
 // "19;;23;-1;25" -> 19, 23 and 25 mm as model units: empty, unreadable and non-positive entries
 // are dropped, the order is kept.
 QList<double> ParseDrillLengths(const QString& text) {
@@ -393,7 +401,7 @@ void TImplant::BuildGuidePart(int build, int partMode) {
       SetPartColor(kGuide, ReadSettingColor("Guides", "Color", kDefaultGuideColour));
       double origin[3];
       BodyCentre(origin);
-      SetPosition(origin);
+      PlacePartsWhereItStands(*this, origin);
       guide->UpdateReferencePoints();
       RequestRender();
       return;
@@ -414,7 +422,7 @@ void TImplant::BuildGuidePart(int build, int partMode) {
   hiddenGuideInputs = inputs;
   double origin[3];
   BodyCentre(origin);
-  SetPosition(origin);
+  PlacePartsWhereItStands(*this, origin);
   built->UpdateReferencePoints();
   RequestRender();
 }
@@ -436,6 +444,6 @@ void TImplant::UpdateModelTool(int build, int partMode) {
   SetPartColor(kModelTool, ReadSettingColor("ModelTools", "Color", kDefaultModelToolColour));
   double origin[3];
   BodyCentre(origin);
-  SetPosition(origin);
+  PlacePartsWhereItStands(*this, origin);
   RequestRender();
 }

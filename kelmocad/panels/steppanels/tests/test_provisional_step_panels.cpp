@@ -31,7 +31,10 @@
 #include "xKelmoCAD.h"
 #include "xMeshFitCircleWidget.h"
 #include "xMeshLabel.h"
+#include "xToothNumberLabel.h"
 #include "xUndoManager.h"
+#include "xViewLayout.h"
+#include "xViewWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +44,10 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <vtkActor.h>
 #include <vtkPolyData.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
 #include <vtkTransform.h>
 
 #include <array>
@@ -249,6 +255,52 @@ TEST(ProvisionalStepPanels, ASingleToothStaysAndOtherKindsHaveNoWorkflowButtons)
   EXPECT_TRUE(f.Tooth(0)->HasMarginMesh(0));
   for (const char* name : {"btnProceedToSpacerCreation", "btnProceedToJigImpressionTray", "btnProceedToWithoutBarCreation"})
     EXPECT_TRUE(Child<QAbstractButton>(panel, name)->isHidden()) << name;
+}
+
+// The line a click writes shows at once, and so does a written line when the page is shown
+// again.  The fit circle draws its model over everything else, so the tooth's label and margin
+// display must sit in that layer too or the model hides them; and the single row's icon tells
+// the line is there without the page being left.
+TEST(ProvisionalStepPanels, AWrittenLineShowsItsLabelAndMarginOverTheFittedModel) {
+  RunningProvisional f(1, {{26, 0}});
+  f.window.show();
+  xViewWidget* view = GetViewLayout() ? GetViewLayout()->GetView(0) : nullptr;
+  ASSERT_NE(view, nullptr);
+  auto* model = dynamic_cast<xMeshLabel*>(f.document->FindObject(f.domeId));
+  ASSERT_NE(model, nullptr);
+  const auto expectShown = [&](const char* when) {
+    xILProvisionalMarginLinesWidget* host = f.MarginTool();
+    ASSERT_NE(host, nullptr) << when;
+    // The views of this module are never shown: hand the tool the update a shown view sends
+    // after every change.
+    host->OnViewEvent(view, xRenderProperty::kViewUpdated);
+    ASSERT_TRUE(model->IsRenderOverlay()) << when << ": the fit circle runs on the model";
+    vtkRenderer* modelLayer = view->GetRenderer(true);
+    const xToothNumberLabel* label = host->FindLabel(f.Tooth(0));
+    ASSERT_NE(label, nullptr) << when;
+    EXPECT_TRUE(label->IsVisible()) << when;
+    EXPECT_TRUE(modelLayer->HasViewProp(label->GetActor())) << when;
+    vtkActor* margin = host->FindMarginActor(f.Tooth(0));
+    ASSERT_NE(margin, nullptr) << when;
+    EXPECT_TRUE(margin->GetVisibility()) << when;
+    EXPECT_TRUE(modelLayer->HasViewProp(margin)) << when;
+    EXPECT_GT(host->FindMarginMesh(f.Tooth(0))->GetNumberOfPoints(), 0) << when;
+  };
+
+  auto panel = std::make_unique<TILProvisionalMarginWidget>(f.record);
+  panel->show();
+  auto* list = Child<QListWidget>(*panel, "lstTeethList");
+  ASSERT_TRUE(f.FinishLine());
+  EXPECT_TRUE(ShowsPicture(list->item(0), "state2_icon_list.png")) << "without leaving the page";
+  expectShown("after the click");
+
+  panel.reset();
+  GetInputMode()->SetTool(0);
+  QCoreApplication::processEvents();
+  panel = std::make_unique<TILProvisionalMarginWidget>(f.record);
+  panel->show();
+  QCoreApplication::processEvents();
+  expectShown("on coming back");
 }
 
 // The margin tool outlives its panel.  A panel shown while the tool already runs installs

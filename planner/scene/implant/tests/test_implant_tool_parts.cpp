@@ -314,6 +314,24 @@ TEST_F(ImplantToolPartsTest, EverySolidSpansItsStretchAlongTheAxis) {
   }
 }
 
+// Guide parts and model tools built for the display, or a guide part shown again, change nothing
+// of the plan: a saved implant stays unmodified (entering the CAD layouts shows every guide
+// part), and one changed before stays modified.
+TEST_F(ImplantToolPartsTest, PartsBuiltForTheDisplayLeaveTheModifiedFlag) {
+  auto implant = Place({10, 10, 6}, {0, 0.6, 0.8});
+  implant->SetSleeveParameters(5, 4, 6, 3, "", 0, 7, 1, 2);
+  implant->SetModified(0);
+  implant->UpdateGuidePart(1, 0, nullptr);
+  implant->UpdateModelTool(1, 0);
+  EXPECT_FALSE(implant->IsModified()) << "built";
+  implant->UpdateGuidePart(0, 0, nullptr);
+  implant->UpdateGuidePart(1, 0, nullptr);
+  EXPECT_FALSE(implant->IsModified()) << "shown again";
+  implant->SetModified(1);
+  implant->UpdateGuidePart(1, 0, nullptr);
+  EXPECT_TRUE(implant->IsModified());
+}
+
 // A guide part taken down and shown again stands where the implant stands then and has the
 // implant's sleeve data then, whatever changed while it was hidden; a part left as built comes
 // back as the same object.
