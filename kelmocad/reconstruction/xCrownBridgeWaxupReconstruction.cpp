@@ -81,6 +81,26 @@ void ReportMinimalThicknessFailures(const std::map<int, std::string>& failures,
                         .arg(lines.join(QLatin1Char('\n'))));
 }
 
+// The teeth whose stitched crown crosses itself where the waxup meets their bottoms: told, since
+// the crown is kept (the user may still mend it by hand) but every later cut of it fails.
+void ReportCrossingCrowns(const std::vector<int>& crossing, const xReconstructionRecord::Teeth& teeth) {
+  if (crossing.empty()) return;
+  QStringList names;
+  for (const int id : crossing) {
+    QString name = QString::number(id);
+    for (const auto& tooth : teeth)
+      if (tooth && tooth->GetId() == id) name = tooth->GetFDIName();
+    names << name;
+  }
+  const QString text =
+      Tr("The stitched crown of %1 crosses itself where the waxup meets the crown bottoms.\n"
+         "The screw channels and the minimal thickness can not be cut from it. Go back to \"Modelation\", "
+         "bring the waxup's lower edge down to the margin line and merge again.")
+          .arg(names.join(QStringLiteral(", ")));
+  Log(QStringLiteral("told: ") + text);
+  vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup"), text);
+}
+
 }  // namespace
 
 void xCrownBridgeWaxupReconstruction::ReportLeftOutTeeth(const std::map<int, std::string>& leftOut,
@@ -268,17 +288,20 @@ bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThicknes
   if (stitch) {
     const std::map<int, xReconstructionBottom*> bottoms = GetBottoms();
     std::map<int, std::string> thicknessFailures, leftOut;
+    std::vector<int> crossing;
     if (!Run(
             [&] {
               xWaxupStitcher stitcher(merged, bottoms);
               stitcher.CutAtBottoms(mesh, anticipateMinimalThickness);
               thicknessFailures = stitcher.MinimalThicknessFailures;
               leftOut = stitcher.LeftOutBottoms;
+              crossing = stitcher.CrossingTeeth;
               if (shellFailure) *shellFailure = stitcher.ShellFailure;
             },
             QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Waxup Stitch"), progressDialog))
       return false;
     ReportLeftOutTeeth(leftOut, 0);
+    ReportCrossingCrowns(crossing, GetTeeth());
     ReportMinimalThicknessFailures(thicknessFailures, GetTeeth());
   } else {
     merged->GetWorldMesh(mesh);

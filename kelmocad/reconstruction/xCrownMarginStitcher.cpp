@@ -7,12 +7,14 @@
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xMeshLabel.h"
+#include "xMeshMeasures.h"
 #include "xMeshNormals.h"
 #include "xMeshRegions.h"
 #include "xMeshRotations.h"
 #include "xPointSequenceResampling.h"
 #include "xPointSequences.h"
 #include "xProfileBands.h"
+#include "xSplitLongEdges.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
@@ -28,6 +30,7 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
+#include <vtkStaticCellLocator.h>
 #include <vtkStaticPointLocator.h>
 #include <vtkStripper.h>
 
@@ -395,16 +398,10 @@ class SurfaceSide {
   double outside = 1.0;
 };
 
-// The crown's rim moved onto the ring (the ring point at the same angle about the ring's centre,
-// interpolated), and the next rings - 1 rings of points (by edge steps from the rim) moved by the
-// rim's move times a weight that falls from 1 to 0.
-// With keepOut, a point off the rim goes only as far along its move as keeps it outside keepOut by
-// clearance, or by its distance before the move when that is less (KeptOutside).
-void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& frame, int rings, float falloff,
-                       vtkPolyData* keepOut = nullptr, double clearance = 0.0) {
+// Each point's layer (edge steps from the rim, -1 beyond rings - 1) and the rim point it was
+// reached from (-1 beyond).
+void RimLayers(vtkPolyData* mesh, int rings, std::vector<int>& layer, std::vector<vtkIdType>& source) {
   const vtkIdType count = mesh->GetNumberOfPoints();
-  const vtkIdType n = ring->GetNumberOfPoints();
-  if (count == 0 || n < 3 || rings < 1) return;
   // Edges and how many triangles hold each: rim edges are held by one.
   std::map<std::pair<vtkIdType, vtkIdType>, int> edges;
   std::vector<std::vector<vtkIdType>> neighbours(count);
@@ -418,8 +415,8 @@ void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& fram
       neighbours[a].push_back(b);
       neighbours[b].push_back(a);
     }
-  std::vector<int> layer(count, -1);
-  std::vector<vtkIdType> source(count, -1);
+  layer.assign(count, -1);
+  source.assign(count, -1);
   std::queue<vtkIdType> open;
   for (const auto& [edge, cells] : edges)
     if (cells == 1)
@@ -440,6 +437,123 @@ void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& fram
         open.push(next);
       }
   }
+}
+
+// The weights of the corners a, b, c for p (on the triangle abc, or next to it): its
+// barycentric coordinates, or for a triangle without area p's place along its longest side.
+void CornerWeights(const double p[3], const double a[3], const double b[3], const double c[3], double out[3]) {
+  double ab[3], ac[3], ap[3];
+  for (int k = 0; k < 3; ++k) {
+    ab[k] = b[k] - a[k];
+    ac[k] = c[k] - a[k];
+    ap[k] = p[k] - a[k];
+  }
+  const double d00 = vtkMath::Dot(ab, ab), d01 = vtkMath::Dot(ab, ac), d11 = vtkMath::Dot(ac, ac);
+  const double d20 = vtkMath::Dot(ap, ab), d21 = vtkMath::Dot(ap, ac);
+  const double det = d00 * d11 - d01 * d01;
+  if (det > 1e-10 * d00 * d11 && det > 0.0) {
+    out[1] = (d11 * d20 - d01 * d21) / det;
+    out[2] = (d00 * d21 - d01 * d20) / det;
+    out[0] = 1.0 - out[1] - out[2];
+    return;
+  }
+  const double* corner[3] = {a, b, c};
+  int from = 0;
+  double span = -1.0;
+  for (int i = 0; i < 3; ++i) {
+    const double d = vtkMath::Distance2BetweenPoints(corner[i], corner[(i + 1) % 3]);
+    if (d > span) span = d, from = i;
+  }
+  const double* u = corner[from];
+  const double* v = corner[(from + 1) % 3];
+  double t = 0.0;
+  if (span > 0.0) {
+    const double uv[3] = {v[0] - u[0], v[1] - u[1], v[2] - u[2]};
+    const double up[3] = {p[0] - u[0], p[1] - u[1], p[2] - u[2]};
+    t = std::clamp(vtkMath::Dot(up, uv) / span, 0.0, 1.0);
+  }
+  out[0] = out[1] = out[2] = 0.0;
+  out[from] = 1.0 - t;
+  out[(from + 1) % 3] = t;
+}
+
+// The moved part of the crown (the points with a move) refined until no edge of it is longer
+// than length, each new point's move interpolated over the triangle of the crown it lies in: the
+// crown bent as before, with points between its own where it has to follow the surface.  Where
+// the crown's edges are far longer than the clearance, two neighbours each held out of the
+// surface still let the edge between them cut a crease of it; edges no longer than the clearance
+// follow the crease.
+void RefineMovedPart(vtkPolyData* mesh, std::vector<double>& moves, double length) {
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  std::vector<std::uint8_t> unmoved(static_cast<size_t>(count), 1);
+  for (vtkIdType i = 0; i < count; ++i)
+    if (moves[3 * i] != 0.0 || moves[3 * i + 1] != 0.0 || moves[3 * i + 2] != 0.0) unmoved[static_cast<size_t>(i)] = 0;
+  // The longest edge that will be split, for the passes it needs (a pass halves it).
+  double longest = 0.0;
+  vtkNew<vtkIdList> ids;
+  vtkCellArray* polys = mesh->GetPolys();
+  for (polys->InitTraversal(); polys->GetNextCell(ids);)
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+      const vtkIdType a = ids->GetId(k);
+      const vtkIdType b = ids->GetId((k + 1) % ids->GetNumberOfIds());
+      if (unmoved[static_cast<size_t>(a)] && unmoved[static_cast<size_t>(b)]) continue;
+      double pa[3];
+      double pb[3];
+      mesh->GetPoint(a, pa);
+      mesh->GetPoint(b, pb);
+      longest = std::max(longest, std::sqrt(vtkMath::Distance2BetweenPoints(pa, pb)));
+    }
+  if (longest <= length) return;
+  const int passes = std::min(5, static_cast<int>(std::ceil(std::log2(longest / length))));
+  vtkNew<vtkPolyData> coarse;
+  coarse->DeepCopy(mesh);
+  SplitLongEdges(mesh, unmoved, nullptr, static_cast<float>(length), passes);
+  vtkNew<vtkStaticCellLocator> locator;
+  locator->SetDataSet(coarse);
+  locator->BuildLocator();
+  const vtkIdType refined = mesh->GetNumberOfPoints();
+  moves.resize(3 * static_cast<size_t>(refined), 0.0);
+  vtkNew<vtkIdList> corners;
+  for (vtkIdType i = count; i < refined; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    double closest[3];
+    vtkIdType cell = -1;
+    int sub = 0;
+    double d2 = 0.0;
+    locator->FindClosestPoint(p, closest, cell, sub, d2);
+    if (cell < 0) continue;
+    coarse->GetCellPoints(cell, corners);
+    if (corners->GetNumberOfIds() != 3) continue;
+    double a[3], b[3], c[3];
+    coarse->GetPoint(corners->GetId(0), a);
+    coarse->GetPoint(corners->GetId(1), b);
+    coarse->GetPoint(corners->GetId(2), c);
+    double bary[3];
+    CornerWeights(closest, a, b, c, bary);
+    for (int k = 0; k < 3; ++k) {
+      double m = 0.0;
+      for (int j = 0; j < 3; ++j) m += bary[j] * moves[3 * corners->GetId(j) + k];
+      moves[3 * i + k] = m;
+    }
+  }
+}
+
+// The crown's rim moved onto the ring (the ring point at the same angle about the ring's centre,
+// interpolated), and the next rings - 1 rings of points (by edge steps from the rim) moved by the
+// rim's move times a weight that falls from 1 to 0.
+// With keepOut, the moved part is first refined to edges no longer than the clearance (or than
+// keepOut's mean edge, when that is longer; RefineMovedPart), and a point off the rim goes only as
+// far along its move as keeps it outside keepOut by clearance, or by its distance before the move
+// when that is less (KeptOutside).
+void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& frame, int rings, float falloff,
+                       vtkPolyData* keepOut = nullptr, double clearance = 0.0) {
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  const vtkIdType n = ring->GetNumberOfPoints();
+  if (count == 0 || n < 3 || rings < 1) return;
+  std::vector<int> layer;
+  std::vector<vtkIdType> source;
+  RimLayers(mesh, rings, layer, source);
   // The ring by angle, for the rim's targets.
   double centre[3] = {0, 0, 0};
   for (vtkIdType i = 0; i < n; ++i)
@@ -462,30 +576,51 @@ void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& fram
     const double* p1 = ring->GetPoint(after.second);
     for (int k = 0; k < 3; ++k) out[k] = q0[k] + t * (p1[k] - q0[k]);
   };
-  std::vector<double> move(3 * count, 0.0);
+  std::vector<double> rimMove(3 * count, 0.0);
   for (vtkIdType i = 0; i < count; ++i)
     if (layer[i] == 0) {
       double p[3];
       double q[3];
       mesh->GetPoint(i, p);
       Target(p, q);
-      for (int k = 0; k < 3; ++k) move[3 * i + k] = q[k] - p[k];
+      for (int k = 0; k < 3; ++k) rimMove[3 * i + k] = q[k] - p[k];
     }
-  std::unique_ptr<SurfaceSide> side;
-  if (keepOut && keepOut->GetNumberOfPolys() > 0 && clearance > 0.0) side = std::make_unique<SurfaceSide>(keepOut, frame);
-  vtkNew<vtkPoints> moved;
-  moved->SetDataTypeToFloat();
-  moved->SetNumberOfPoints(count);
-  for (vtkIdType i = 0; i < count; ++i) {
-    double p[3];
-    mesh->GetPoint(i, p);
+  // Every point's weighted move.
+  std::vector<double> moves(3 * count, 0.0);
+  for (vtkIdType i = 0; i < count; ++i)
     if (layer[i] >= 0) {
       const double x = 1.0 - double(layer[i]) / double(rings);
-      double w = x * x * (falloff - (falloff - 1.0) * x);
-      const double* m = &move[3 * source[i]];
-      if (side && layer[i] > 0) w *= side->KeptOutside(p, m, w, clearance);
-      for (int k = 0; k < 3; ++k) p[k] += w * m[k];
+      const double w = x * x * (falloff - (falloff - 1.0) * x);
+      for (int k = 0; k < 3; ++k) moves[3 * i + k] = w * rimMove[3 * source[i] + k];
     }
+  std::unique_ptr<SurfaceSide> side;
+  std::vector<char> rim(static_cast<size_t>(count), 0);
+  for (vtkIdType i = 0; i < count; ++i) rim[static_cast<size_t>(i)] = layer[i] == 0;
+  if (keepOut && keepOut->GetNumberOfPolys() > 0 && clearance > 0.0) {
+    side = std::make_unique<SurfaceSide>(keepOut, frame);
+    RefineMovedPart(mesh, moves, std::max(clearance, double(ComputeAverageEdgeLength(keepOut, true))));
+    RimLayers(mesh, 1, layer, source);
+    rim.assign(static_cast<size_t>(mesh->GetNumberOfPoints()), 0);
+    for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) rim[static_cast<size_t>(i)] = layer[i] == 0;
+  }
+  const vtkIdType total = mesh->GetNumberOfPoints();
+  vtkNew<vtkPoints> moved;
+  moved->SetDataTypeToFloat();
+  moved->SetNumberOfPoints(total);
+  for (vtkIdType i = 0; i < total; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    double* m = &moves[3 * i];
+    if (rim[static_cast<size_t>(i)] && i >= count) {
+      // A point the refinement put on the rim goes onto the ring as the rim's own points do.
+      double q[3];
+      Target(p, q);
+      for (int k = 0; k < 3; ++k) m[k] = q[k] - p[k];
+    } else if (side && !rim[static_cast<size_t>(i)] && (m[0] != 0.0 || m[1] != 0.0 || m[2] != 0.0)) {
+      const double share = side->KeptOutside(p, m, 1.0, clearance);
+      for (int k = 0; k < 3; ++k) m[k] *= share;
+    }
+    for (int k = 0; k < 3; ++k) p[k] += m[k];
     moved->SetPoint(i, p);
   }
   mesh->SetPoints(moved);

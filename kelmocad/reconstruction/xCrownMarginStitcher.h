@@ -14,7 +14,10 @@
 // crown less and less, k rings in all, k = max(1, round(25 (1 - f))).  With a clearance set, the
 // bend moves no point off the rim into the margin surface: each such point goes only as far along
 // its move as keeps it outside that surface by the clearance (or by as much as it was outside
-// before, when less), so that a crown ending well above the margin is not dragged into the die.
+// before, when less), so that a crown ending well above the margin is not dragged into the die;
+// the moved part is refined first to edges no longer than the clearance (the new points moved as
+// the crown's triangle they lie in), so that the edges between points held out follow the die's
+// creases instead of cutting them.
 //
 // Threads: one record, one thread; the meshes are only read.
 

@@ -203,6 +203,7 @@ void xWaxupStitcher::Merge(vtkPolyData* mesh, float, float stitchingOffset, bool
 void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThickness) {
   MinimalThicknessFailures.clear();
   LeftOutBottoms.clear();
+  CrossingTeeth.clear();
   if (!WaxupLabel || !mesh) return;
   WaxupLabel->GetWorldMesh(mesh);
   if (!BottomMap.empty() && dynamic_cast<xShellBottom*>(BottomMap.begin()->second)) return CutAtShellBottoms(mesh);
@@ -244,7 +245,8 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
     vtkNew<vtkPolyData> oriented;
     MakeOrientationConsistent(mesh, oriented, true);
     mesh->ShallowCopy(oriented);
-    RepairMarginFolds(mesh);
+    if (!RepairMarginFolds(mesh))
+      for (const auto& entry : stitched) CrossingTeeth.push_back(entry.first);
   }
   // The minimal thickness goes onto the crown closed on its bottoms, as the union needs it (a
   // bottom left unstitched keeps the crown open there: the union then closes it for itself).
@@ -256,7 +258,7 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
   }
 }
 
-void xWaxupStitcher::RepairMarginFolds(vtkPolyData* mesh) {
+bool xWaxupStitcher::RepairMarginFolds(vtkPolyData* mesh) {
   // The rims lie StitchingOffset above the bottom loops, on the bottom's wall where it is steep:
   // the band and the waxup's faces next to the rim then lie on or cross the bottom's first
   // stretch of wall, and the closed crown intersects itself there, which every later boolean
@@ -266,8 +268,9 @@ void xWaxupStitcher::RepairMarginFolds(vtkPolyData* mesh) {
   const bool clean = RepairMesh(mesh, 0, repaired, false, true);
   if (!clean || repaired->GetNumberOfPolys() == 0 || HasBoundaryEdges(repaired)) {
     Log("xWaxupStitcher: the stitched waxup intersects itself at a margin and could not be freed");
-    return;
+    return false;
   }
   MakeOrientationConsistent(repaired, repaired, true);
   mesh->ShallowCopy(repaired);
+  return true;
 }

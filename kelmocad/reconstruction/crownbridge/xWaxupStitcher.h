@@ -167,6 +167,10 @@ class xWaxupStitcher {
   // By tooth id, the bottoms the last Merge or CutAtBottoms left out, as the user is told it: the
   // waxup is not opened over them or not joined to them, so that tooth has no crown of its own.
   std::map<int, std::string> LeftOutBottoms;
+  // The teeth whose crown the last CutAtBottoms left crossing itself where the waxup meets their
+  // bottoms (the closed crown could not be freed there), in tooth-id order: the caller tells the
+  // user, as every later cut of that crown (screw channels, minimal thickness) fails on it.
+  std::vector<int> CrossingTeeth;
   // The waxup's pieces the last Merge dropped by making one surface of the whole waxup and keeping
   // its largest region (a waxup of separate crowns that is not split per tooth); 0 otherwise.
   int DroppedPieces = 0;
@@ -202,8 +206,9 @@ class xWaxupStitcher {
   // CutAtBottoms when the first bottom is a shell bottom: the waxup hollowed to a shell over all
   // abutments and cut clear of them.
   void CutAtShellBottoms(vtkPolyData* mesh);
-  // The closed crown of the plain way freed of the folds where its rims meet the bottoms' walls.
-  static void RepairMarginFolds(vtkPolyData* mesh);
+  // The closed crown of the plain way freed of the folds where its rims meet the bottoms' walls;
+  // false, the crown as it was, when it could not be freed.
+  static bool RepairMarginFolds(vtkPolyData* mesh);
   // The per-tooth merge: pieces joined or rebuilt, cut apart, stitched when their bottoms have
   // emergence profiles.
   void MergePerTooth(vtkPolyData* mesh);

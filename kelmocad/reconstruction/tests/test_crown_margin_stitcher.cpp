@@ -8,6 +8,7 @@
 #include "../../core/tests/CADRuntimeFixture.h"
 #include "../../scene/tests/MeshLabelFixtures.h"
 #include "MarginLoops.h"
+#include "RevolvedStump.h"
 #include "TestSupport.h"
 #include "xBoundaryStitcher.h"
 #include "xCrownMarginStitcher.h"
@@ -244,57 +245,6 @@ TEST(CrownMarginStitcher, NothingWithoutDocumentOrAxis) {
   EXPECT_EQ(target->GetNumberOfPoints(), 0) << "no crown";
 }
 
-namespace {
-
-// A surface of revolution about the z axis through the profile's (r, z) points, 'around' points a
-// row; a profile ending on the axis closes there.  Its rows run from the profile's first point.
-vtkSmartPointer<vtkPolyData> Revolve(const std::vector<std::array<double, 2>>& profile, int around) {
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> polys;
-  const bool apex = profile.back()[0] < 1e-9;
-  const int rows = static_cast<int>(profile.size()) - (apex ? 1 : 0);
-  for (int r = 0; r < rows; ++r)
-    for (int a = 0; a < around; ++a) {
-      const double t = 2.0 * vtkMath::Pi() * a / around;
-      points->InsertNextPoint(profile[r][0] * std::cos(t), profile[r][0] * std::sin(t), profile[r][1]);
-    }
-  for (int r = 0; r + 1 < rows; ++r)
-    for (int a = 0; a < around; ++a) {
-      const vtkIdType p = r * around + a, q = r * around + (a + 1) % around;
-      const vtkIdType quad[2][3] = {{p, q, q + around}, {p, q + around, p + around}};
-      for (const auto& tri : quad) polys->InsertNextCell(3, tri);
-    }
-  if (apex) {
-    const vtkIdType top = points->InsertNextPoint(0, 0, profile.back()[1]);
-    for (int a = 0; a < around; ++a) {
-      const vtkIdType tri[3] = {(rows - 1) * around + a, (rows - 1) * around + (a + 1) % around, top};
-      polys->InsertNextCell(3, tri);
-    }
-  }
-  mesh->SetPoints(points);
-  mesh->SetPolys(polys);
-  return mesh;
-}
-
-// The profile through the corners, a point every step or closer.
-std::vector<std::array<double, 2>> Sampled(const std::vector<std::array<double, 2>>& corners, double step) {
-  std::vector<std::array<double, 2>> out{corners.front()};
-  for (size_t i = 1; i < corners.size(); ++i) {
-    const auto& a = corners[i - 1];
-    const auto& b = corners[i];
-    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / step)));
-    for (int k = 1; k <= n; ++k) out.push_back({a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n});
-  }
-  return out;
-}
-
-// The stump: from the margin (radius 4, z 0) its wall tapers to the crease (2.8, 5.8) under a
-// nearly flat top (z 6 on the axis).
-double StumpHeight(double r) { return r >= 2.8 ? (4.0 - r) / 1.2 * 5.8 : 5.8 + 0.2 * (2.8 - r) / 2.8; }
-
-}  // namespace
-
 TEST(CrownMarginStitcher, AWaxupEndingHighOverAStumpIsNotDraggedIntoIt) {
   // A coping-like waxup 0.3 over the stump that ends 2.6 above the margin, coarse (0.5 a step):
   // the bend carries its rim down 2.6 and, unchecked, drags its top's rim into the stump's
@@ -304,16 +254,16 @@ TEST(CrownMarginStitcher, AWaxupEndingHighOverAStumpIsNotDraggedIntoIt) {
   vltest::App();
   const float axis[3] = {0, 0, 1};
   auto stump = std::make_shared<xMeshLabel>(
-      "46", 3, 2, Revolve(Sampled({{4.0, 0.0}, {2.8, 5.8}, {0.0, 6.0}}, 0.1), 96), false);
+      "46", 3, 2, revolvedstump::Revolve(revolvedstump::Sampled({{4.0, 0.0}, {2.8, 5.8}, {0.0, 6.0}}, 0.1), 96), false);
   auto waxup = std::make_shared<xMeshLabel>(
-      "46", 2, 1, Revolve(Sampled({{3.768, 2.6}, {3.094, 5.861}, {2.8, 6.1}, {0.0, 6.3}}, 0.5), 48), false);
+      "46", 2, 1, revolvedstump::Revolve(revolvedstump::Sampled({{3.768, 2.6}, {3.094, 5.861}, {2.8, 6.1}, {0.0, 6.3}}, 0.5), 48), false);
   runtime.document->GetObjects() = {waxup, stump};
   auto Sunk = [](vtkPolyData* mesh) {
     vtkIdType inside = 0;
     for (vtkIdType i = 0; i < mesh->GetNumberOfPoints(); ++i) {
       const double* p = mesh->GetPoint(i);
       const double r = std::hypot(p[0], p[1]);
-      if (r < 3.99 && p[2] > 0.01 && p[2] < StumpHeight(r) - 0.01) ++inside;
+      if (r < 3.99 && p[2] > 0.01 && p[2] < revolvedstump::StumpHeight(r) - 0.01) ++inside;
     }
     return inside;
   };
