@@ -19,6 +19,9 @@ namespace {
 constexpr int kSweepSteps = 200;
 constexpr int kArcPoints = 10;
 constexpr float kSkirtReach = 5.0f;
+// How far the fused body's skirt stands off the margin circle: far above the float rounding of
+// scan coordinates, far below what a scan or a mill resolves.
+constexpr double kFusedSkirtClearance = 0.01;
 
 }  // namespace
 
@@ -75,7 +78,16 @@ void xSpacer::GetMesh(vtkPolyData* out) const {
 }
 
 void xSpacer::GetExtrudedMesh(vtkPolyData* out) const {
-  GetMesh(out);
+  // The skirt is sized to lie on the implant part's wall below the margin, and a straight scan
+  // body's wall is exactly there.  Swept as a polygon whose chords cut inside the circle, the
+  // skirt would weave through that faceted wall at grazing angles, and the union with the model
+  // leaves slivers too thin to be one manifold surface.  The fused body's skirt therefore
+  // encloses the margin circle: its chords stand a clearance outside it.
+  xSpacerParameters fused = params;
+  fused.BottomExtRadii = float((params.BottomExtRadii + kFusedSkirtClearance) / std::cos(vtkMath::Pi() / kSweepSteps));
+  vtkNew<vtkPoints> points;
+  SpacerProfile(fused, kArcPoints, points);
+  SweepOutline(points, false, kSweepSteps, out);
   const float down[3] = {0, 0, -1};
   ExtrudeBoundary(out, kSkirtReach, down, false, false, 1);
   // The blockout model unites the spacers with the scanned model, and the union takes closed

@@ -61,7 +61,8 @@ class xSpacer : public xSerialize {
   // The open cap, in the spacer frame: the profile swept about z.
   void GetMesh(vtkPolyData* out) const;
   // The cap with its open border carried 5 mm down its -z in one ring, there closed flat: the
-  // skirt reaches deep enough into a model to be fused onto it.
+  // skirt reaches deep enough into a model to be fused onto it.  Its skirt stands 0.01 mm outside
+  // the BottomExtRadii circle all round, so that it does not graze a straight wall lying on it.
   void GetExtrudedMesh(vtkPolyData* out) const;
 
   QDomElement WriteData(QDomDocument& doc, QDomElement& parent, xSaveProject* project) override;

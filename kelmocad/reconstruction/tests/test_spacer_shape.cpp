@@ -1,6 +1,6 @@
 // The spacer's shape: its outline (skirt, rounded shoulder, fillet, tapered body, rounded top),
 // its size taken from the tooth's margin line, the swept cap lying on the outline with its one
-// open rim at the skirt's end, and the skirt carried 5 mm deeper.
+// open rim at the skirt's end, and the skirt carried 5 mm deeper, just outside the margin circle.
 #include "xSignedVolume.h"
 #include "xSpacer.h"
 #include "xToothInfo.h"
@@ -155,4 +155,16 @@ TEST(SpacerShape, TheCapLiesOnItsOutlineOpenAtTheSkirtAndTheSkirtReachesFiveMill
   mass->Update();
   EXPECT_NEAR(mass->GetVolume(), expected, 0.01 * expected);
   EXPECT_GT(SignedVolume(deep), 0) << "faces outward";
+
+  // Below the cap the skirt encloses the BottomExtRadii circle, chords and all, with a hundredth
+  // to spare: a straight wall lying on the margin circle stays inside it instead of weaving
+  // through it.
+  double skirt = std::numeric_limits<double>::max();
+  for (vtkIdType i = 0; i < deep->GetNumberOfPoints(); ++i) {
+    const double* q = deep->GetPoint(i);
+    const double r = std::hypot(q[0], q[1]);
+    if (q[2] < skirtEnd - 1e-3 && r > p.BottomExtRadii / 2) skirt = std::min(skirt, r);
+  }
+  EXPECT_GE(skirt * std::cos(M_PI / 200), p.BottomExtRadii + 0.0099);
+  EXPECT_LT(skirt, p.BottomExtRadii + 0.02) << "and hugs it";
 }
