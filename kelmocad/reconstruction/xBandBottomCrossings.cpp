@@ -50,6 +50,8 @@ bool ShareCorner(const Corners& a, const Corners& b) {
 constexpr int kClearingRounds = 4;
 // How far along the bottom's rim a crossing takes the rim back, each way from its nearest point.
 constexpr double kClearingReach = 0.2;
+// Rounds of the crown's peel: a fold beside a steep stretch of the margin is a few rows deep.
+constexpr int kCrownClearingRounds = 6;
 
 // The band from a's rim to b's, started at the first point of b's rim (its longest loop, not a
 // stray hole beside it); empty when either is closed.
@@ -84,6 +86,34 @@ void StitchRimsClearOfBottom(vtkPolyData* crown, vtkPolyData* bottom, const doub
   }
   if (!crossed.empty())
     if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: Merge: the band still crosses the bottom");
+}
+
+void StitchRimsClearOfCrownAndBottom(vtkPolyData* crown, vtkPolyData* bottom, const double dir[3], vtkPolyData* band) {
+  StitchRimsClearOfBottom(crown, bottom, dir, band);
+  // Where the margin climbs steeply the crown's last rows beside its rim reach lower than the rim
+  // itself, and the band's span down to the margin passes through them: the crown's rim is taken
+  // back there, one row a round.  A fold can take a row or two before the band clears it, so a
+  // round that does not lessen the crossings yet is peeled on; the fewest crossings are kept.
+  std::vector<vtkIdType> crossed = BottomTrianglesCrossedByBand(band, crown);
+  const size_t bottomCrossings = BottomTrianglesCrossedByBand(band, bottom).size();
+  size_t fewest = crossed.size();
+  vtkNew<vtkPolyData> current;
+  current->DeepCopy(crown);
+  for (int round = 0; round < kCrownClearingRounds && !crossed.empty(); ++round) {
+    if (!PeelRimNearTriangles(current, crossed, kClearingReach)) break;
+    OpenPinchedBoundaryPoints(current);
+    vtkNew<vtkPolyData> rebanded;
+    StitchRims(current, bottom, dir, rebanded);
+    if (rebanded->GetNumberOfPolys() == 0) break;
+    crossed = BottomTrianglesCrossedByBand(rebanded, current);
+    if (crossed.size() < fewest && BottomTrianglesCrossedByBand(rebanded, bottom).size() <= bottomCrossings) {
+      fewest = crossed.size();
+      crown->DeepCopy(current);
+      band->DeepCopy(rebanded);
+    }
+  }
+  if (fewest > 0)
+    if (xCADLog* log = GetCADLog()) log->Write("ReconstructionBottom: Merge: the band still crosses the crown");
 }
 
 std::vector<vtkIdType> BottomTrianglesCrossedByBand(vtkPolyData* band, vtkPolyData* bottom) {

@@ -17,6 +17,13 @@ class vtkPolyData;
 // mesh is closed.
 void StitchRimsClearOfBottom(vtkPolyData* crown, vtkPolyData* bottom, const double dir[3], vtkPolyData* band);
 
+// StitchRimsClearOfBottom, then the crown's rim taken back one row at a time, only where the band
+// passes through the crown (its last rows reaching below its rim beside a steep stretch of the
+// margin), for at most a few rounds, each peeling on from the last; crown and band take the round
+// with the fewest such crossings, none that adds crossings of the bottom.  Where the band is clear
+// of the crown both stay as they are.
+void StitchRimsClearOfCrownAndBottom(vtkPolyData* crown, vtkPolyData* bottom, const double dir[3], vtkPolyData* band);
+
 // Ids of the triangles of bottom that some band triangle crosses.  Triangles that share a corner
 // position with the band triangle (the band starts on the bottom's rim) only touch it and are not
 // counted.

@@ -25,6 +25,7 @@
 #include "xMeshSubdivision.h"
 #include "xRunWithProgress.h"
 #include "xSignedVolume.h"
+#include "xToothInfo.h"
 #include "xSplitLongEdges.h"
 #include "xUndoManager.h"
 
@@ -198,6 +199,25 @@ QString ToothName(const xReconstructionRecord& record, int toothId, const xMeshL
   return fallback ? fallback->GetName() : QString::number(toothId);
 }
 
+// Neighbouring teeth (next to each other in key order), one of them a pontic, whose crowns ended
+// in different groups, as "45 and 46": the bridge comes apart there, and a pontic is held only by
+// the crowns it touches.
+QStringList LoosePontics(const xReconstructionRecord& record, const std::vector<int>& keys,
+                         const std::vector<xMeshLabel*>& crowns, const std::vector<std::vector<int>>& groups) {
+  std::vector<int> groupOf(crowns.size(), -1);
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (int index : groups[g]) groupOf[size_t(index)] = int(g);
+  QStringList loose;
+  for (size_t i = 0; i + 1 < crowns.size(); ++i) {
+    if (!crowns[i] || !crowns[i + 1] || groupOf[i] == groupOf[i + 1]) continue;
+    const xToothInfo* a = record.FindToothById(keys[i]);
+    const xToothInfo* b = record.FindToothById(keys[i + 1]);
+    if (!a || !b || (!a->IsPontic() && !b->IsPontic())) continue;
+    loose << QObject::tr("%1 and %2").arg(a->GetFDIName(), b->GetFDIName());
+  }
+  return loose;
+}
+
 // Empty when the crown may be handed on as it is, a finished result on its own; otherwise the
 // message that refuses it.  A crown whose close onto its bottom failed at the merge is left open,
 // and passed on unchecked it would end the design as a result with a hole and no word said.
@@ -283,7 +303,8 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
   const std::map<int, xReconstructionBottom*> bottoms = GetCrownBottoms();
   std::vector<std::shared_ptr<xVisualObject>> created;
   QStringList apart;
-  for (const std::vector<int>& group : GroupTouching(int(crowns.size()), pairs)) {
+  const std::vector<std::vector<int>> groups = GroupTouching(int(crowns.size()), pairs);
+  for (const std::vector<int>& group : groups) {
     xMeshLabel* first = crowns[size_t(group.front())];
     if (!first) continue;  // a deleted crown touches nothing and gets no bridge
     if (group.size() == 1) {
@@ -349,6 +370,14 @@ bool xCrownBridgeReconstruction::MergeTouchingCrownsOf(const std::map<int, int>&
     vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Crown & bridge"),
                       QObject::tr("Crowns that are not neighbours touch each other; each such group is one bridge: %1.")
                           .arg(apart.join(", ")));
+  const QStringList loose = LoosePontics(*this, keys, crowns, groups);
+  if (!loose.isEmpty()) {
+    const QString text = QObject::tr("A pontic does not touch the crown beside it, so the two were not joined into one "
+                                     "bridge: %1. Move them together at Teeth Placement to join them.")
+                             .arg(loose.join(", "));
+    if (xCADLog* log = GetCADLog()) log->Write(("CrownBridgeReconstruction: " + text).toStdString());
+    vl::ShowOkMessage(vl::MessageKind::Information, QObject::tr("Crown & bridge"), text);
+  }
   return true;
 }
 

@@ -248,7 +248,7 @@ void xReconstructionBottom::StitchOpenCrownToBottom(vtkPolyData* crown, vtkPolyD
   ClosePinholesBesideRim(bottom, kPinholeShareOfRim);
   // The rim is relaxed before the band is laid, so that the band still meets it point for point.
   SmoothRim(crown);
-  StitchRimsClearOfBottom(crown, bottom, dir, band);
+  StitchRimsClearOfCrownAndBottom(crown, bottom, dir, band);
 }
 
 bool xReconstructionBottom::Merge(bool anticipate, bool booleanMerge, bool removeBoundary) {

@@ -452,7 +452,14 @@ TEST(CrownBridgeSteps, ARefusedOperationKeepsTheStepUntilItsCauseIsMended) {
     if (model) f.runtime.document->GetObjects().push_back(model);
     f.r.NextStep(row.option);
     EXPECT_EQ(f.r.GetWizardStep(), row.to);
-    EXPECT_TRUE(recorder.Messages().empty());
+    if (row.to == 5) {
+      // The pontic 12 touches neither crown: the bridge comes apart, which the user is told.
+      ASSERT_EQ(recorder.Messages().size(), 1u);
+      EXPECT_EQ(recorder.Messages()[0].title, "Crown & bridge");
+      EXPECT_TRUE(recorder.Messages()[0].text.contains("11 and 12, 12 and 13"));
+    } else {
+      EXPECT_TRUE(recorder.Messages().empty());
+    }
     // One connector between each two neighbours; one bridge per crown, as none touches another;
     // no unit bridge without connectors.
     EXPECT_EQ(f.r.Connectors.size(), row.to == 6 ? 2u : 0u);

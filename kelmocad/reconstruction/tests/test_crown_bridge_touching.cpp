@@ -201,3 +201,30 @@ TEST(MergeTouchingCrowns, PointsOnTheCrownBottomsOfTheGroupAreProtected) {
   EXPECT_GT(low, 1.5 - 0.01) << "nothing of 11 outside 12's ball";
   EXPECT_GT(protectedX(f.r.BridgeMergedIds[1], low, high), 0) << "13 on its own";
 }
+
+TEST(MergeTouchingCrowns, APonticApartFromTheCrownBesideItIsToldAndTheBridgeNamedByWhatTouches) {
+  // 44 crown, 45 pontic, 46 crown raised off the pontic: the bridge comes out as 44-45 and 46.
+  // Two crowns apart are single crowns and nothing is said.
+  const struct {
+    const char* name;
+    std::vector<CrownPlace> crowns;
+    std::vector<QString> bridges;
+    std::vector<QString> messages;
+  } cases[] = {
+      {"pontic apart from 46",
+       {{"44", 0}, {"45", 3.5, 0, 1}, {"46", 8}},
+       {"44-45", "46"},
+       {"A pontic does not touch the crown beside it, so the two were not joined into one bridge: 45 and 46. Move "
+        "them together at Teeth Placement to join them."}},
+      {"pontic touching both", {{"44", 0}, {"45", 3.5, 0, 1}, {"46", 7}}, {"44-46"}, {}},
+      {"crowns apart", {{"44", 0}, {"45", 3.5}, {"46", 8}}, {"44-45", "46"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeFixture f;
+    f.AddCrowns(c.crowns);
+    ASSERT_TRUE(f.r.MergeTouchingCrowns(false));
+    EXPECT_EQ(Names(f), c.bridges);
+    EXPECT_EQ(f.Messages(), c.messages);
+  }
+}

@@ -8,6 +8,7 @@
 #include "FinishedBottomFixture.h"
 #include "xBandBottomCrossings.h"
 #include "xBoundaryStitcher.h"
+#include "xReconstructionBottom.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,43 @@ vtkSmartPointer<vtkPolyData> Crown() {
       polys->InsertNextCell(3, b);
     }
     const vtkIdType top[3] = {Id(kLevels - 1, s), Id(kLevels - 1, s + 1), apex};
+    polys->InsertNextCell(3, top);
+  }
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  mesh->SetPoints(points);
+  mesh->SetPolys(polys);
+  return mesh;
+}
+
+// An open crown standing round the flat bottom as a surface of revolution of the profile (radius,
+// height), its rim first, closed by an apex over the last ring.  Hooked, its lower edge reaches
+// 0.2 mm below the margin and turns in and up to the rim, which lies inside the wall and 0.4 mm
+// over the margin, as a crown's lower rows do beside a steep stretch of the margin: the span from
+// the rim down to the margin passes through the hook.  Plain, the wall comes straight down to a
+// rim outside and over the margin.
+vtkSmartPointer<vtkPolyData> RevolvedCrown(bool hooked) {
+  const std::vector<std::array<double, 2>> profile =
+      hooked ? std::vector<std::array<double, 2>>{{3.3, 0.4}, {3.05, 0.3}, {3.4, -0.2}, {3.6, 0.5}, {3.6, 1.5}, {2.5, 2.6}}
+             : std::vector<std::array<double, 2>>{{3.3, 0.4}, {3.5, 0.8}, {3.6, 1.5}, {2.5, 2.6}};
+  constexpr int kCrownSectors = 97;
+  vtkNew<vtkPoints> points;
+  for (const auto& ring : profile)
+    for (int s = 0; s < kCrownSectors; ++s) {
+      const double a = 2.0 * kPi * (s + 0.5) / kCrownSectors;
+      points->InsertNextPoint(ring[0] * std::cos(a), ring[0] * std::sin(a), ring[1]);
+    }
+  const vtkIdType apex = points->InsertNextPoint(0, 0, 3.0);
+  const int rings = int(profile.size());
+  const auto Id = [](int j, int s) { return vtkIdType(j * kCrownSectors + (s % kCrownSectors)); };
+  vtkNew<vtkCellArray> polys;
+  for (int s = 0; s < kCrownSectors; ++s) {
+    for (int j = 0; j + 1 < rings; ++j) {
+      const vtkIdType a[3] = {Id(j, s), Id(j, s + 1), Id(j + 1, s + 1)};
+      const vtkIdType b[3] = {Id(j, s), Id(j + 1, s + 1), Id(j + 1, s)};
+      polys->InsertNextCell(3, a);
+      polys->InsertNextCell(3, b);
+    }
+    const vtkIdType top[3] = {Id(rings - 1, s), Id(rings - 1, s + 1), apex};
     polys->InsertNextCell(3, top);
   }
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
@@ -211,4 +249,47 @@ TEST(BandBottomCrossingsPeer, MergeClosesAnOpenCrownOverACurledBottomRimWithoutC
   merged->GetWorldMesh(joined);
   EXPECT_EQ(OpenEdges(joined), 0);
   EXPECT_EQ(CrossingPairs(joined), 0u);
+}
+
+TEST(BandBottomCrossingsPeer, ACrownWhoseLowerEdgeHooksUnderItsRimIsJoinedFromBelowTheHookAndAPlainOneIsLeftAlone) {
+  const double up[3] = {0, 0, 1};
+  const float upF[3] = {0, 0, 1};
+  for (const bool hooked : {true, false}) {
+    SCOPED_TRACE(hooked ? "hooked lower edge" : "plain lower edge");
+    auto crown = RevolvedCrown(hooked);
+    auto bottom = Bottom(false);
+    ASSERT_EQ(CrossingPairs(crown), 0u);
+    ASSERT_TRUE(BottomTrianglesCrossedByBand(crown, bottom).empty()) << "the crown stands clear of its bottom";
+    const vtkIdType before = crown->GetNumberOfPolys();
+
+    // The band straight from the rim, as the merge laid it: through the hook.
+    vtkNew<vtkPoints> rim;
+    xBoundaryStitcher::LongestRim(bottom, rim);
+    double first[3];
+    rim->GetPoint(0, first);
+    const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
+    vtkNew<vtkPolyData> plain;
+    ASSERT_TRUE(xBoundaryStitcher(upF, 1.0f, 1).Stitch(crown, bottom, plain, false, start));
+    EXPECT_EQ(BottomTrianglesCrossedByBand(plain, crown).empty(), !hooked);
+
+    // The merge's join: the crown's rim is taken back past the hook, and crown, band and bottom
+    // close into one surface that does not cross itself.
+    vtkNew<vtkPolyData> band;
+    xReconstructionBottom::StitchOpenCrownToBottom(crown, bottom, up, band);
+    EXPECT_TRUE(BottomTrianglesCrossedByBand(band, crown).empty());
+    EXPECT_TRUE(BottomTrianglesCrossedByBand(band, bottom).empty());
+    auto joined = Joined(crown, bottom, band);
+    EXPECT_EQ(CrossingPairs(joined), 0u);
+    EXPECT_EQ(OpenEdges(joined), 0);
+    if (hooked) {
+      // Only the turned-in rows went: the crown keeps its wall and its lower edge below the margin.
+      EXPECT_LT(crown->GetNumberOfPolys(), before);
+      EXPECT_GE(crown->GetNumberOfPolys(), before - 2 * 97);
+      double bounds[6];
+      crown->GetBounds(bounds);
+      EXPECT_NEAR(bounds[4], -0.2, 1e-6);
+    } else {
+      EXPECT_EQ(crown->GetNumberOfPolys(), before);
+    }
+  }
 }
