@@ -81,10 +81,11 @@ void ReportMinimalThicknessFailures(const std::map<int, std::string>& failures,
                         .arg(lines.join(QLatin1Char('\n'))));
 }
 
-// The teeth whose stitched crown crosses itself where the waxup meets their bottoms: told, since
-// the crown is kept (the user may still mend it by hand) but every later cut of it fails.
-void ReportCrossingCrowns(const std::vector<int>& crossing, const xReconstructionRecord::Teeth& teeth) {
+}  // namespace
+
+void xCrownBridgeWaxupReconstruction::ReportCrossingCrowns(const std::vector<int>& crossing) const {
   if (crossing.empty()) return;
+  const auto& teeth = GetTeeth();
   QStringList names;
   for (const int id : crossing) {
     QString name = QString::number(id);
@@ -100,8 +101,6 @@ void ReportCrossingCrowns(const std::vector<int>& crossing, const xReconstructio
   Log(QStringLiteral("told: ") + text);
   vl::ShowOkMessage(vl::MessageKind::Warning, Tr("Crown and bridge waxup"), text);
 }
-
-}  // namespace
 
 void xCrownBridgeWaxupReconstruction::ReportLeftOutTeeth(const std::map<int, std::string>& leftOut,
                                                          int droppedPieces) const {
@@ -301,7 +300,7 @@ bool xCrownBridgeWaxupReconstruction::StitchWaxup(bool anticipateMinimalThicknes
             QT_TRANSLATE_NOOP("xCrownBridgeWaxupReconstruction", "Waxup Stitch"), progressDialog))
       return false;
     ReportLeftOutTeeth(leftOut, 0);
-    ReportCrossingCrowns(crossing, GetTeeth());
+    ReportCrossingCrowns(crossing);
     ReportMinimalThicknessFailures(thicknessFailures, GetTeeth());
   } else {
     merged->GetWorldMesh(mesh);

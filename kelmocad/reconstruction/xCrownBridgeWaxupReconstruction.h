@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class vtkPolyData;
 class xOverpressWaxupReconstruction;
@@ -174,4 +175,8 @@ class xCrownBridgeWaxupReconstruction : public xCrownBridgeReconstruction {
   // The teeth a merge or stitch left without a crown of their own, told by FDI name once the job
   // is done (with how many of the waxup's pieces the merge dropped): nothing when none.
   void ReportLeftOutTeeth(const std::map<int, std::string>& leftOut, int droppedPieces) const;
+  // The teeth (by id) whose stitched crown crosses itself where the waxup meets their bottoms, told
+  // by FDI name: the crown is kept (the user may still mend it by hand) but every later cut of it
+  // fails; nothing when none.
+  void ReportCrossingCrowns(const std::vector<int>& crossing) const;
 };

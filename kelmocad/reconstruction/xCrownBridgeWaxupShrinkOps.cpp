@@ -183,6 +183,7 @@ bool xCrownBridgeWaxupReconstruction::CreateWaxupShrinkResult(QString& message) 
   WaxupShrinkedId = label->GetId();
   AddObjectAndSelect(label);
   if (xDocumentState* state = GetDocumentState()) state->UpdateViewsAndNotifyScene(false, nullptr);
+  ReportCrossingCrowns(WaxupShrink->CrossingTeeth);
   return true;
 }
 

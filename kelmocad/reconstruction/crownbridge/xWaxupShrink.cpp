@@ -302,9 +302,15 @@ std::shared_ptr<xMeshLabel> xWaxupShrink::CreateWaxupStitch() {
   if (!document || !waxup || !HasWorkMesh()) return nullptr;
   // The shrunk waxup closed onto the bottoms without minimal thickness.
   vtkNew<vtkPolyData> stitched;
+  CrossingTeeth.clear();
   if (HasBoundaryEdges(workLabel->GetMesh())) {
-    RunTaskWithProgressDialog([&] { xWaxupStitcher(workLabel.get(), bottoms).CutAtBottoms(stitched, false); },
-                              Tr("Waxup Stitch"));
+    RunTaskWithProgressDialog(
+        [&] {
+          xWaxupStitcher stitcher(workLabel.get(), bottoms);
+          stitcher.CutAtBottoms(stitched, false);
+          CrossingTeeth = stitcher.CrossingTeeth;
+        },
+        Tr("Waxup Stitch"));
   } else {
     workLabel->GetWorldMesh(stitched);  // closed onto the bottoms already, with its screw-access tubes
   }

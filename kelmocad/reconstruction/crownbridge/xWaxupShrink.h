@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class vtkPolyData;
 class xMeshLabel;
@@ -56,8 +57,10 @@ class xWaxupShrink : public xSerialize, public xBaseShrink {
   // shrink its direction), or when no shrunk surface could be made.
   bool CreateShrink(float shrinkValue, float customShrinkValue, float tubeThickness, QString& message);
   // The shrunk waxup closed onto the bottoms as a new kind 8 label; null without a waxup label, a
-  // document or a shrunk waxup.
+  // document or a shrunk waxup.  CrossingTeeth then holds the teeth whose crown it left crossing
+  // itself at their bottoms, for the caller to tell.
   std::shared_ptr<xMeshLabel> CreateWaxupStitch();
+  std::vector<int> CrossingTeeth;
 
   bool HasScrewAccess() const { return !pillars.empty(); }
   bool HasWorkMesh() const;

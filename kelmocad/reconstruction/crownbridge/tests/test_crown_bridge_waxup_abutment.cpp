@@ -4,6 +4,7 @@
 // with its exact refusals, the overpress follow-up's step, and the record (xmllint, read back
 // through the project's record registry, written again byte for byte).
 #include "../../tests/RecordProjectIO.h"
+#include "CreasedStumpWaxup.h"
 #include "MeshFixtures.h"
 #include "MessageSink.h"
 #include "WaxupFixture.h"
@@ -561,5 +562,34 @@ TEST(CrownBridgeWaxupAbutment, CreatingTheBottomsKeepsTheOneThatFailsSaysWhyAndN
     const auto* created = dynamic_cast<xMeshLabel*>(runtime.document->FindObject(entry.second->CreatedId));
     ASSERT_NE(created, nullptr) << "each tooth's bottom object is in the document";
     EXPECT_GT(created->GetMesh()->GetNumberOfPolys(), 0);
+  }
+}
+
+// The bridge's waxup merged onto creased stumps by coarse pieces ending 1.5 above the margins
+// leaves crowns crossing themselves that the repair cannot free, whether the modelation step
+// stitches it as it is (32 points round) or shrinks it first (24): the crowns are kept and both
+// teeth are named to the user.
+TEST(CrownBridgeWaxupAbutment, AStitchedCrownThatCrossesItselfIsToldByTooth) {
+  struct Case {
+    const char* name;
+    int around;
+    bool shrunk;
+  };
+  for (const Case& c : {Case{"as it is", 32, false}, Case{"shrunk", 24, true}}) {
+    SCOPED_TRACE(c.name);
+    MergedFixture f;
+    f.runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::No; };
+    creasedstumpwaxup::MergeCoarsePiecesOverCreasedStumps(f, *f.bridgeWaxup, c.around, 1.5);
+    if (HasFailure()) return;
+    if (c.shrunk) {
+      f.record.NextStep(1);
+      f.Shrink();
+    }
+    f.record.NextStep(0);
+    ASSERT_NE(f.Find(f.record.WaxupShrinkedId), nullptr) << "the stitched crown is kept";
+    ASSERT_EQ(f.messages.texts.size(), 1u);
+    const QString& text = f.messages.texts[0];
+    EXPECT_TRUE(text.startsWith("The stitched crown of ")) << text.toStdString();
+    for (const int id : {0, 1}) EXPECT_TRUE(text.contains(f.record.FindToothById(id)->GetFDIName())) << text.toStdString();
   }
 }

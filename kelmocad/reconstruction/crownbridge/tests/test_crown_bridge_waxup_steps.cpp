@@ -7,7 +7,7 @@
 #include "../../tests/RecordProjectIO.h"
 #include "MessageSink.h"
 #include "WaxupFixture.h"
-#include "../../tests/RevolvedStump.h"
+#include "CreasedStumpWaxup.h"
 #include "xAbutmentTelescopic.h"
 #include "xComputeContact.h"
 #include "xContactPairs.h"
@@ -509,50 +509,31 @@ TEST(CrownBridgeWaxupSteps, AMinimalThicknessTheStitchCannotAddIsToldByTooth) {
   EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
 }
 
-// Coarse waxup pieces, one per tooth, bent down over creased stumps by the per-tooth merge: the
-// ones ending 1.5 above the margins with 32 points round leave stitched crowns crossing
-// themselves where their rims meet the stumps, which the repair cannot free.  The crowns are
-// kept, and the user learns which they are and what to do; with 48 points round they stitch
-// without a word.
+// Pieces ending 1.5 above the margins leave stitched crowns crossing themselves where their rims
+// meet the stumps, which the repair cannot free: with 32 points round stitched as they are, with
+// 24 shrunk first.  The crowns are kept, and the user learns which they are and what to do; the
+// sound ones (48 round as they are, 32 shrunk) stitch without a word.
 TEST(CrownBridgeWaxupSteps, AStitchedCrownThatCrossesItselfIsToldByTooth) {
   struct Case {
     const char* name;
     int around;
-    double top;
+    bool shrunk;
     bool crossing;
   };
-  for (const Case& c : {Case{"sound", 48, 1.5, false}, Case{"crossing", 32, 1.5, true}}) {
+  for (const Case& c : {Case{"sound", 48, false, false}, Case{"crossing", 32, false, true},
+                        Case{"sound, shrunk", 32, true, false}, Case{"crossing, shrunk", 24, true, true}}) {
     SCOPED_TRACE(c.name);
     MergedFixture f;
-    xMeshLabel* merged = f.Find(f.record.WaxupMergedId);
-    ASSERT_NE(merged, nullptr);
-    vtkNew<vtkAppendPolyData> pieces;
-    for (int i = 0; i < 2; ++i) {
-      auto stump = revolvedstump::Revolve(revolvedstump::Sampled({{4.0, 0.0}, {2.8, 5.8}, {0.0, 6.0}}, 0.1), 96);
-      // 0.3 outside the stump's wall where it ends, 0.3 over its crease and top.
-      auto piece = revolvedstump::Revolve(
-          revolvedstump::Sampled({{4.306 - c.top * 1.2 / 5.8, c.top}, {3.094, 5.861}, {2.8, 6.1}, {0.0, 6.3}}, 1.0),
-          c.around);
-      for (vtkPolyData* mesh : {stump.Get(), piece.Get()})
-        for (vtkIdType k = 0; k < mesh->GetNumberOfPoints(); ++k) {
-          double p[3];
-          mesh->GetPoint(k, p);
-          mesh->GetPoints()->SetPoint(k, p[0] + waxupfixture::kToothX[i], p[1], p[2]);
-        }
-      f.Find(f.record.CrownBottoms.at(waxupfixture::kTeeth[i])->CreatedId)->SetMesh(stump, false);
-      pieces->AddInputData(piece);
+    creasedstumpwaxup::MergeCoarsePiecesOverCreasedStumps(f, *f.waxup, c.around, 1.5);
+    if (HasFailure()) return;
+    if (c.shrunk) {
+      f.record.CreateWaxupShrink();
+      f.Shrink();
+      QString message;
+      ASSERT_TRUE(f.record.CreateWaxupShrinkResult(message)) << message.toStdString();
+    } else {
+      ASSERT_TRUE(f.record.StitchWaxup(false, false, true, false));
     }
-    pieces->Update();
-    f.waxup->SetMesh(pieces->GetOutput(), false);
-    const std::vector<const xToothInfo*> teeth{f.record.FindToothById(0), f.record.FindToothById(1)};
-    xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
-    stitcher.TeethCallback = [&teeth] { return teeth; };
-    stitcher.ToothCentresCallback = [] { return std::vector<xWaxupStitcher::Point>{{0, 0, 4}, {20, 0, 4}}; };
-    ASSERT_TRUE(stitcher.IsSplitPerTooth());
-    vtkNew<vtkPolyData> bent;
-    stitcher.Merge(bent, 0.8f, 0.05f, false);
-    merged->SetMesh(bent, true);
-    ASSERT_TRUE(f.record.StitchWaxup(false, false, true, false));
     EXPECT_NE(f.Find(f.record.WaxupShrinkedId), nullptr) << "the stitched crown is kept";
     if (!c.crossing) {
       EXPECT_TRUE(f.messages.texts.empty());

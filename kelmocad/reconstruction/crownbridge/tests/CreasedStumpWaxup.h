@@ -1,0 +1,54 @@
+#pragma once
+// Coarse waxup pieces, one per tooth of the waxup fixture's arch, 0.3 over creased stumps and
+// ending `top` above their margins with `around` points round, bent down onto the stumps by the
+// per-tooth merge into the record's merged waxup.  The stumps replace the arch's crown bottoms,
+// `source` holds the pieces.  Used by the tests of the kinds that stitch a merged waxup.
+
+#include "../../tests/RevolvedStump.h"
+#include "WaxupFixture.h"
+#include "xToothInfo.h"
+#include "xWaxupStitcher.h"
+
+#include <gtest/gtest.h>
+
+#include <vtkAppendPolyData.h>
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+
+#include <vector>
+
+namespace creasedstumpwaxup {
+
+template <class Fixture>
+void MergeCoarsePiecesOverCreasedStumps(Fixture& f, xMeshLabel& source, int around, double top) {
+  xMeshLabel* merged = f.Find(f.record.WaxupMergedId);
+  ASSERT_NE(merged, nullptr);
+  vtkNew<vtkAppendPolyData> pieces;
+  for (int i = 0; i < 2; ++i) {
+    auto stump = revolvedstump::Revolve(revolvedstump::Sampled({{4.0, 0.0}, {2.8, 5.8}, {0.0, 6.0}}, 0.1), 96);
+    // 0.3 outside the stump's wall where it ends, 0.3 over its crease and top.
+    auto piece = revolvedstump::Revolve(
+        revolvedstump::Sampled({{4.306 - top * 1.2 / 5.8, top}, {3.094, 5.861}, {2.8, 6.1}, {0.0, 6.3}}, 1.0),
+        around);
+    for (vtkPolyData* mesh : {stump.Get(), piece.Get()})
+      for (vtkIdType k = 0; k < mesh->GetNumberOfPoints(); ++k) {
+        double p[3];
+        mesh->GetPoint(k, p);
+        mesh->GetPoints()->SetPoint(k, p[0] + waxupfixture::kToothX[i], p[1], p[2]);
+      }
+    f.Find(f.record.CrownBottoms.at(waxupfixture::kTeeth[i])->CreatedId)->SetMesh(stump, false);
+    pieces->AddInputData(piece);
+  }
+  pieces->Update();
+  source.SetMesh(pieces->GetOutput(), false);
+  const std::vector<const xToothInfo*> teeth{f.record.FindToothById(0), f.record.FindToothById(1)};
+  xWaxupStitcher stitcher(&source, f.record.GetBottoms());
+  stitcher.TeethCallback = [&teeth] { return teeth; };
+  stitcher.ToothCentresCallback = [] { return std::vector<xWaxupStitcher::Point>{{0, 0, 4}, {20, 0, 4}}; };
+  ASSERT_TRUE(stitcher.IsSplitPerTooth());
+  vtkNew<vtkPolyData> bent;
+  stitcher.Merge(bent, 0.8f, 0.05f, false);
+  merged->SetMesh(bent, true);
+}
+
+}  // namespace creasedstumpwaxup
