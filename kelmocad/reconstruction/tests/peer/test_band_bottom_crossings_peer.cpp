@@ -19,7 +19,7 @@
 #include <vtkFeatureEdges.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkStaticCleanPolyData.h>
+#include <vtkCleanPolyData.h>
 
 #include <array>
 #include <cmath>
@@ -148,10 +148,13 @@ vtkSmartPointer<vtkPolyData> RevolvedCrown(bool hooked) {
   return mesh;
 }
 
+// The parts welded into one mesh.  The plain (single-threaded) cleaner: the threaded one's merge
+// within a tolerance depends on how its threads order the points, and now and then welded the
+// same parts into a mesh with a few crossings and open edges.
 vtkSmartPointer<vtkPolyData> Joined(vtkPolyData* crown, vtkPolyData* bottom, vtkPolyData* band) {
   vtkNew<vtkAppendPolyData> append;
   for (vtkPolyData* part : {crown, bottom, band}) append->AddInputData(part);
-  vtkNew<vtkStaticCleanPolyData> clean;
+  vtkNew<vtkCleanPolyData> clean;
   clean->SetInputConnection(append->GetOutputPort());
   clean->ToleranceIsAbsoluteOn();
   clean->SetAbsoluteTolerance(1e-6);
