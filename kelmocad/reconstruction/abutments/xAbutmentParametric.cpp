@@ -413,7 +413,10 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
     if (MergeWithBottom(top, closed)) {
       const double joinedVolume = SignedVolume(closed);
       const bool outside = KeepJoinOutsideBottom(top, closed) && SignedVolume(closed) > joinedVolume;
-      if (bottom->AddMinimalThickness(closed, true) || outside) shrunk->DeepCopy(closed);
+      std::string failure;
+      const bool thick = bottom->AddMinimalThickness(closed, true, false, &failure);
+      if (thick || outside) shrunk->DeepCopy(closed);
+      if (!thick && !failure.empty()) ReportMissingThickness(failure);
     }
   }
   object->SetMesh(shrunk, true);
