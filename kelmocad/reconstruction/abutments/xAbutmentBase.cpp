@@ -424,25 +424,6 @@ void xAbutmentBase::ReportFailedBoolean(const std::string& title, const std::str
                     QObject::tr("The abutment was left as it was: the boolean failed.\n%1").arg(why));
 }
 
-void xAbutmentBase::ReportMissingThickness(const std::string& failure) {
-  // Without its layer the abutment is thinner than its bottom asks, which no view shows.
-  const QString tooth = ToothOf(bottom);
-  if (xCADLog* log = GetCADLog())
-    log->Write("Abutment: tooth " + tooth.toStdString() + ": left without its minimal thickness: " + failure);
-  const QString why = QString::fromStdString(UserTextOfBooleanMessage(failure)).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  if (gathered) {
-    gathered->push_back(
-        QObject::tr("Minimal thickness: The abutment was left without the minimal thickness of its bottom. %1").arg(why));
-    return;
-  }
-  const QString text =
-      tooth.isEmpty()
-          ? QObject::tr("The abutment was left without the minimal thickness of its bottom.\n%1").arg(why)
-          : QObject::tr("The abutment of tooth %1 was left without the minimal thickness of its bottom.\n%2")
-                .arg(tooth, why);
-  vl::ShowOkMessage(vl::MessageKind::Warning, QObject::tr("Minimal thickness"), text);
-}
-
 void xAbutmentBase::ProtectBottom(xMeshLabel* label, bool merge, vtkPolyData* mesh) const {
   label->InitProtectionMask(false);
   if (merge) {

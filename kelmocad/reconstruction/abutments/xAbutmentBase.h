@@ -170,9 +170,6 @@ class xAbutmentBase : public xSerialize {
                           const std::string& title);
   // The user (or the gathering list) and the log told that the boolean titled title failed with message.
   void ReportFailedBoolean(const std::string& title, const std::string& message);
-  // The user (or the gathering list) and the log told that the abutment was left without its
-  // bottom's minimal thickness, for the reason failure gives.
-  void ReportMissingThickness(const std::string& failure);
 
  private:
   // mergedTop := top plus the band from its longest rim to the surface's rim nearest that rim's

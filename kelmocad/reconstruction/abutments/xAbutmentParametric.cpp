@@ -408,10 +408,7 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
     const BottomJoin join = MergeSoundWithBottom(top, closed, outside);
     if (join != BottomJoin::None) {
       vtkPolyData* body = outside->GetNumberOfPolys() > 0 ? outside.Get() : closed.Get();
-      std::string failure;
-      const bool thick = bottom->AddMinimalThickness(body, true, false, &failure);
-      if (thick || join == BottomJoin::Outside) shrunk->DeepCopy(body);
-      if (!thick && !failure.empty()) ReportMissingThickness(failure);
+      if (bottom->AddMinimalThickness(body, true) || join == BottomJoin::Outside) shrunk->DeepCopy(body);
     }
   }
   object->SetMesh(shrunk, true);

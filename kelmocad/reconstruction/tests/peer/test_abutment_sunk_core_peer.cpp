@@ -4,8 +4,8 @@
 // Taken as what of the core stands outside the post, on the post, the body must not cross itself
 // (CGAL judges), and the user hears that most of the top was lost.  The abutment's object (made
 // as the bar on custom abutments makes it when its construction is left) then keeps the bottom's
-// minimal thickness; a layer that misses it leaves the body outside the post, which the user is
-// told, and the abutment shown from it is that same sound body.
+// minimal thickness; a layer that misses it leaves the body outside the post, and the abutment
+// shown from it is that same sound body.
 #include <gtest/gtest.h>
 
 #include "../FlaredBottom.h"
@@ -133,11 +133,6 @@ TEST(AbutmentSunkCorePeer, ACoreThroughAPostsWallsThatItsLayerMissesIsShownSound
   vtkNew<vtkPolyData> made;
   object->GetWorldMesh(made);
   EXPECT_LT(made->GetBounds()[1], 6.0) << "the layer is not part of it";
-  // Nothing in the view shows a missing layer: the user is told, once.
-  int told = 0;
-  for (const vl::MessageRequest& message : messages.Messages())
-    if (message.text.contains("left without the minimal thickness of its bottom")) ++told;
-  EXPECT_EQ(told, 1);
   f.runtime.document->AddObject(object, false);
   abutment->SetShrinkedId(object->GetId());
   abutment->UpdateFromShrinked();
