@@ -26,12 +26,16 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <vtkMath.h>
 #include <vtkNew.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,13 +273,14 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     KeepBarPieces(w);
   }
   const int pieces = CountBarPieces(w);
+  const QStringList crossing = CrossingTeeth(w);
   merged->SetMesh(w, true);
   xMeshLabel* raw = merged.get();
   RunJob([this, raw, &pillars] { ProtectMergedBar(raw, pillars); },
          QT_TRANSLATE_NOOP("xBarCustomAbutmentReconstruction", "Protection"));
   BarMergedId = merged->GetId();
   AddObjectAndSelect(merged);
-  if (failures.isEmpty() && pieces <= 1) return true;
+  if (failures.isEmpty() && pieces <= 1 && crossing.isEmpty()) return true;
   // The merged bar stands, but without what failed, or in pieces: the user must know which step
   // that was, and that nothing of it was dropped.
   QStringList paragraphs;
@@ -283,6 +288,10 @@ bool xBarCustomAbutmentReconstruction::MergeBar() {
     paragraphs << BarTr("The merged bar misses what these steps would have changed:\n%1").arg(failures.join('\n'));
   if (pieces > 1)
     paragraphs << BarTr("The merged bar is in %1 separate pieces; none of them was dropped.").arg(pieces);
+  // Where unions meet near-coincident faces the result can cross itself although it is closed;
+  // such a bar passes for sound on screen but is no solid a mill can take.
+  if (!crossing.isEmpty())
+    paragraphs << BarTr("The merged bar crosses itself near tooth %1.").arg(crossing.join(QStringLiteral(", ")));
   const QString text = paragraphs.join(QStringLiteral("\n\n"));
   if (xCADLog* log = GetCADLog()) log->Write("xBarCustomAbutmentReconstruction: " + text.toStdString());
   vl::ShowOkMessage(vl::MessageKind::Warning, BarTr("Bar error"),
@@ -348,6 +357,37 @@ void xBarCustomAbutmentReconstruction::MergeSites(vtkPolyData* w, QStringList& f
     failures << told;
     pieces = after;
   }
+}
+
+QStringList xBarCustomAbutmentReconstruction::CrossingTeeth(vtkPolyData* w) const {
+  vtkNew<vtkPoints> corners;
+  if (!SelfCrossingCorners(w, corners) || corners->GetNumberOfPoints() == 0) return {};
+  std::vector<std::pair<int, std::array<double, 3>>> sites;
+  for (const auto& entry : Abutments) {
+    if (!entry.second) continue;
+    std::array<double, 3> mid{};
+    entry.second->GetMidHeightPoint(mid.data());
+    sites.emplace_back(entry.first, mid);
+  }
+  if (sites.empty()) return {BarTr("(no abutment)")};
+  std::set<int> near;
+  for (vtkIdType i = 0; i < corners->GetNumberOfPoints(); ++i) {
+    double c[3];
+    corners->GetPoint(i, c);
+    double best = std::numeric_limits<double>::max();
+    int tooth = sites.front().first;
+    for (const auto& site : sites) {
+      const double d = vtkMath::Distance2BetweenPoints(c, site.second.data());
+      if (d < best) {
+        best = d;
+        tooth = site.first;
+      }
+    }
+    near.insert(tooth);
+  }
+  QStringList names;
+  for (const int tooth : near) names << SiteToothName(tooth);
+  return names;
 }
 
 QString xBarCustomAbutmentReconstruction::SiteToothName(int toothId) const {

@@ -29,6 +29,8 @@
 #include "xCustomAbutmentReconstruction.h"
 #include "xIBarReconstruction.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,7 +123,8 @@ class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, p
   // protected ("Protection") and added as BarMergedId.  Nothing without the bar's mesh label.  A
   // boolean that fails leaves the mesh as it was before it and the merge goes on.  The answer is
   // false when something was left out or the bar is in more than one piece; the user and the log
-  // are then told, in one box, which and why, naming the teeth.
+  // are then told, in one box, which and why, naming the teeth.  A merged bar that crosses itself
+  // answers false too, naming the teeth nearest to the crossings.
   bool MergeBar();
   // Marks the points of the merged bar on every bottom's surface (within 1e-4) and within the
   // tube thickness + 0.01 of each protected channel, keeping earlier marks.
@@ -158,6 +161,9 @@ class xBarCustomAbutmentReconstruction : public xCustomAbutmentReconstruction, p
   // The minimal-thickness cuts and the abutment unions of MergeBar, a site at a time; the lines
   // for the user go to failures.
   void MergeSites(vtkPolyData* w, QStringList& failures) const;
+  // The teeth whose abutment's mid-height point is nearest to a corner where w crosses itself,
+  // in ascending tooth Id; empty when w does not cross itself or the test could not be made.
+  QStringList CrossingTeeth(vtkPolyData* w) const;
   // The tooth's FDI name, its Id when the record has no such tooth.
   QString SiteToothName(int toothId) const;
 

@@ -297,6 +297,29 @@ namespace {
 // How far a solid's corner may stand out of the crown and still count as inside it: a few
 // micrometres, far below what a mill or a printer makes.
 constexpr double kGrazing = 0.02;
+
+double SurfaceArea(vtkPolyData* mesh) {
+  double area = 0.0;
+  vtkNew<vtkIdList> ids;
+  for (vtkIdType c = 0; c < mesh->GetNumberOfCells(); ++c) {
+    mesh->GetCellPoints(c, ids);
+    if (ids->GetNumberOfIds() != 3) continue;
+    double a[3], b[3], d[3];
+    mesh->GetPoint(ids->GetId(0), a);
+    mesh->GetPoint(ids->GetId(1), b);
+    mesh->GetPoint(ids->GetId(2), d);
+    area += vtkTriangle::TriangleArea(a, b, d);
+  }
+  return area;
+}
+
+// A flake: a solid thinner on average (twice its volume over its area, a slab's thickness) than
+// kGrazing.  Where the layer fades to a few micrometres beside a crown's wall, the union can cut
+// such specks off its rim; they stand apart from the crown but are no material a mill makes.
+bool IsFlake(double volume, vtkPolyData* piece) {
+  const double area = SurfaceArea(piece);
+  return area <= 0.0 || 2.0 * volume < kGrazing * area;
+}
 }  // namespace
 
 bool FillUnionPockets(vtkPolyData* united, int& filled, int* enclosed) {
@@ -305,10 +328,13 @@ bool FillUnionPockets(vtkPolyData* united, int& filled, int* enclosed) {
   std::vector<vtkSmartPointer<xPolyData>> pieces;
   SplitRegionsShared(united, pieces);
   std::vector<std::pair<double, vtkPolyData*>> solids;  // (volume, piece) of the pieces facing outwards
+  int flakes = 0;
   for (const auto& piece : pieces) {
     const double volume = SignedVolume(piece);
     if (volume < 0.0)
       ++filled;
+    else if (IsFlake(volume, piece))
+      ++flakes;
     else
       solids.emplace_back(volume, piece);
   }
@@ -341,6 +367,6 @@ bool FillUnionPockets(vtkPolyData* united, int& filled, int* enclosed) {
     if (!enclosedAll) return false;
     if (enclosed) *enclosed = static_cast<int>(solids.size() - 1);
   }
-  if (filled > 0 || solids.size() > 1) united->DeepCopy(outer);
+  if (filled > 0 || flakes > 0 || solids.size() > 1) united->DeepCopy(outer);
   return true;
 }

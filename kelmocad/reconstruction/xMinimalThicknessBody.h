@@ -32,6 +32,8 @@ bool CloseMinimalThicknessShell(vtkPolyData* shell, vtkPolyData* bottom, vtkPoly
 // (a closed piece of the union facing inwards, a fraction of a cubic millimetre): the restoration
 // is solid there, so such pockets are filled and counted in `filled`.  A solid lying wholly inside
 // the largest one (a layer the crown already encloses, handed back as it is by a union that found
-// no crossing) goes too, counted in `enclosed`.  False, united untouched, when another piece facing
-// outwards reaches out of the largest: the layer missed the crown.
+// no crossing) goes too, counted in `enclosed`, and so do flakes the union cut off the layer's rim
+// where it fades beside the crown (solids a few micrometres thick, counted nowhere).  False,
+// united untouched, when another piece facing outwards reaches out of the largest: the layer
+// missed the crown.
 bool FillUnionPockets(vtkPolyData* united, int& filled, int* enclosed = nullptr);

@@ -24,6 +24,7 @@
 #include "xReconstructionBottom.h"
 #include "xRunWithProgress.h"
 #include "xSaveProject.h"
+#include "xSignedVolume.h"
 #include "xSupportBottom.h"
 #include "xToothInfo.h"
 #include "xTopOnBottom.h"
@@ -317,6 +318,23 @@ bool xAbutmentBase::KeepJoinOutsideBottom(vtkPolyData* top, vtkPolyData* joined)
   return true;
 }
 
+xAbutmentBase::BottomJoin xAbutmentBase::MergeSoundWithBottom(vtkPolyData* top, vtkPolyData* out,
+                                                             vtkPolyData* outside) {
+  if (outside) outside->Initialize();
+  if (!MergeWithBottom(top, out)) return BottomJoin::None;
+  const double joinedShare = keptTopShare;
+  vtkNew<vtkPolyData> body;
+  body->DeepCopy(out);
+  if (!KeepJoinOutsideBottom(top, body)) return BottomJoin::Joined;
+  if (outside) outside->DeepCopy(body);
+  if (SignedVolume(body) > SignedVolume(out)) {
+    out->DeepCopy(body);
+    return BottomJoin::Outside;
+  }
+  if (!outside) NoteKeptTopShare(joinedShare);
+  return BottomJoin::Joined;
+}
+
 void xAbutmentBase::NoteKeptTopShare(double share) {
   keptTopShare = share;
   if (share >= kMostlyCutShare) toldTopMostlyCut = false;
@@ -437,7 +455,7 @@ bool xAbutmentBase::BuildAbutmentMesh(xPillar* pillar, bool merge) {
   if (merge) {
     vtkNew<vtkPolyData> top;
     top->DeepCopy(shrunkMesh);
-    MergeWithBottom(top, w);
+    MergeSoundWithBottom(top, w);
   }
   bool ok = true;
   if (TubeThickness > 0.f && pillar) {
@@ -476,7 +494,7 @@ bool xAbutmentBase::CutScrewAccess(xPillar* pillar, bool merge) {
   if (merge) {
     vtkNew<vtkPolyData> top;
     top->DeepCopy(w);
-    MergeWithBottom(top, w);
+    MergeSoundWithBottom(top, w);
   }
   pillar->ApplyOffset(0.f);
   vtkNew<vtkPolyData> channel;
@@ -500,7 +518,7 @@ void xAbutmentBase::UpdateFromShrinked() {
   top->DeepCopy(shrunkMesh);
   vtkNew<vtkPolyData> merged;
   // A bottom without a rim to join leaves the body open, as it was shrunk.
-  if (!MergeWithBottom(top, merged)) merged->DeepCopy(shrunkMesh);
+  if (MergeSoundWithBottom(top, merged) == BottomJoin::None) merged->DeepCopy(shrunkMesh);
   label->SetMesh(merged, true);
   ProtectBottom(label, true, merged);
 }

@@ -113,6 +113,17 @@ class xAbutmentBase : public xSerialize {
   // share of the top kept is noted for TellIfTopMostlyCut.  False, joined untouched, when the
   // join does not cross itself or that volume cannot be told.
   bool KeepJoinOutsideBottom(vtkPolyData* top, vtkPolyData* joined);
+  // What MergeSoundWithBottom made of the top: nothing (as MergeWithBottom's false), the join, or
+  // the body outside the bottom.
+  enum class BottomJoin { None, Joined, Outside };
+  // MergeWithBottom, then, for a join that crosses itself, KeepJoinOutsideBottom: out := that body
+  // when it encloses more than the join did (the join was partly inside out, as a core wider than a
+  // post's walls but lower than its top gives), otherwise the join.  A join that only folds a
+  // little along its band, or a core sunk almost whole into a post, encloses more than what of it
+  // stands outside.  outside, when given, := the body outside the bottom whichever was taken
+  // (empty when there is none), and the share of the top it keeps stays noted; otherwise a body
+  // not taken leaves the share the join noted.
+  BottomJoin MergeSoundWithBottom(vtkPolyData* top, vtkPolyData* out, vtkPolyData* outside = nullptr);
   // The displayed abutment from the shrunk body: merged with the bottom when merge is set, the
   // screw channel's tube (the pillar grown by TubeThickness) cut in ("Screw Access Protection"),
   // the notch cut or added ("Abutment Notch"), then the protection mask.  Nothing without the

@@ -16,7 +16,6 @@
 #include "xPointSequences.h"
 #include "xProjectElements.h"
 #include "xSaveProject.h"
-#include "xSignedVolume.h"
 #include "xSplineInterpolation.h"
 
 #include <vtkCellArray.h>
@@ -397,23 +396,19 @@ std::shared_ptr<xMeshLabel> xAbutmentParametric::CreateAbutmentLabel() {
   GetWorkLabel()->GetWorldMesh(shrunk);
   // The body keeps at least the bottom's minimal thickness.  A union needs a closed body, and the
   // grid is open along its rim: it is closed onto the bottom first, and when the union fails the
-  // body stays as designed, or as the sound body below: the open grid would be joined through
-  // the bottom's walls again when it is shown, and the bar's union refuses that join, leaving the
-  // tooth without its abutment.
+  // body stays as designed, or as the sound body its join with the bottom gave.
   if (bottom->GetMinimalThicknessMesh()) {
     vtkNew<vtkPolyData> top;
     top->DeepCopy(shrunk);
-    vtkNew<vtkPolyData> closed;
+    vtkNew<vtkPolyData> closed, outside;
     // A join that crosses itself, as a core sunk through a tall post's walls gives, no union takes:
     // the body outside the bottom is united instead.  When the layer misses that body, it still
-    // stays if the join was partly inside out (a core wider than the post's walls but lower than
-    // its top encloses less than what of it stands outside).  A join that only folds a little
-    // along its band, or a core sunk almost whole into the post, encloses more than that remnant,
-    // and the core stays as designed.
-    if (MergeWithBottom(top, closed)) {
-      const double joinedVolume = SignedVolume(closed);
-      const bool outside = KeepJoinOutsideBottom(top, closed) && SignedVolume(closed) > joinedVolume;
-      if (bottom->AddMinimalThickness(closed, true) || outside) shrunk->DeepCopy(closed);
+    // stays if it was the sound body taken for the join (see MergeSoundWithBottom); otherwise the
+    // core stays as designed.
+    const BottomJoin join = MergeSoundWithBottom(top, closed, outside);
+    if (join != BottomJoin::None) {
+      vtkPolyData* body = outside->GetNumberOfPolys() > 0 ? outside.Get() : closed.Get();
+      if (bottom->AddMinimalThickness(body, true) || join == BottomJoin::Outside) shrunk->DeepCopy(body);
     }
   }
   object->SetMesh(shrunk, true);

@@ -314,6 +314,34 @@ TEST(BarCustomAbutment, APostThatCrossesItselfIsMergedAsTheVolumeItEncloses) {
   EXPECT_EQ(vltest::OpenEdgeCount(world, vltest::kWithNonManifold), 0);
 }
 
+// A merged bar that is closed but crosses itself is no solid a mill takes: the merge says so and
+// names the teeth nearest to the crossings, and only those.  The bar object gets two rods through
+// it beside the outer sites, left apart in one mesh; the posts are taken away so that no union
+// resolves them.
+TEST(BarCustomAbutment, AMergedBarThatCrossesItselfIsToldByTheTeethNearTheCrossings) {
+  vltest::App();
+  Told told;
+  Sites f;
+  xBarCustomAbutmentReconstruction& r = f.record;
+  r.EnsureBar(true);
+  ASSERT_TRUE(r.CreateBarMesh());
+  xMeshLabel* barLabel = f.Find(r.GetBar()->BarId);
+  ASSERT_NE(barLabel, nullptr);
+  vtkNew<vtkAppendPolyData> crossed;
+  crossed->AddInputData(barLabel->GetMesh());
+  crossed->AddInputData(barsites::Post(barsites::kX[0] - 0.5, 0.8));
+  crossed->AddInputData(barsites::Post(barsites::kX[2] + 0.5, 0.8));
+  crossed->Update();
+  barLabel->SetMesh(crossed->GetOutput(), false);
+  for (const auto& entry : r.Abutments) entry.second->SetShrinkedId(-1);
+
+  EXPECT_FALSE(r.MergeBar());
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_TRUE(told.texts[0].contains(QStringLiteral("The merged bar crosses itself near tooth 34, 36.")))
+      << told.texts[0].toStdString();
+  EXPECT_NE(f.Find(r.GetBarMergedId()), nullptr) << "the merged bar stands all the same";
+}
+
 TEST(BarCustomAbutment, TheMergedIdAndTheBarSurviveWriteAndRead) {
   // Before the bar exists: "BarMergedId" is written as -1 and no "Bar".
   {

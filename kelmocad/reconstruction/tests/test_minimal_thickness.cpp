@@ -127,13 +127,15 @@ TEST(MinimalThickness, AUnionKeepsItsOneSolidAndFillsThePocketsItEncloses) {
     double x;
     bool inwards;
     double radius;  // 0: a pocket's 0.2 or the crown's 2.0
+    double height = 1.0;  // the share of its radius the sphere keeps along z
   };
   const auto Union = [](std::vector<Sphere> spheres) {
     vtkNew<vtkAppendPolyData> append;
-    for (const auto& [x, inwards, radius] : spheres) {
+    for (const auto& [x, inwards, radius, height] : spheres) {
       vtkSmartPointer<vtkPolyData> sphere = SphereMesh(radius > 0 ? radius : inwards ? 0.2 : 2.0, 24);
       vtkNew<vtkTransform> move;
       move->Translate(x, 0, 0);
+      move->Scale(1, 1, height);
       vtkNew<vtkTransformPolyDataFilter> moved;
       moved->SetInputData(sphere);
       moved->SetTransform(move);
@@ -164,6 +166,10 @@ TEST(MinimalThickness, AUnionKeepsItsOneSolidAndFillsThePocketsItEncloses) {
       {"two solids apart", {{0, false, 0}, {6, false, 0}}, false, 0, 0},
       {"a layer wholly inside the crown", {{0, false, 0}, {0.3, false, 1.2}}, true, 0, 1},
       {"a layer reaching out of the crown", {{0, false, 0}, {1.5, false, 1.2}}, false, 0, 0},
+      // Where the layer fades beside the crown's wall the union can cut specks a few micrometres
+      // thick off its rim: they are no layer that missed, but a thin piece of layer apart is.
+      {"a flake cut off the layer beside the crown", {{0, false, 0}, {2.6, false, 0.4, 0.01}}, true, 0, 0},
+      {"a thin piece of layer apart", {{0, false, 0}, {2.6, false, 0.4, 0.3}}, false, 0, 0},
   };
   for (const Case& c : cases) {
     vtkSmartPointer<vtkPolyData> united = Union(c.spheres);

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "xAbutmentWaxup.h"
 #include "xCgalMeshes.h"
+#include "xMeshCleaning.h"
 
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
@@ -21,6 +22,7 @@
 
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -96,6 +98,19 @@ TEST(AbutmentSunkCorePeer, TheObjectOfACoreThroughAPostsWallsKeepsTheMinimalThic
   EXPECT_GT(shown->GetBounds()[1], 3.45) << "the layer's far side is kept";
 }
 
+// The designed core widened by `factor` about the post's axis.
+void Widen(xAbutmentBase& abutment, double factor) {
+  vtkNew<vtkPolyData> core;
+  abutment.GetWorkLabel()->GetWorldMesh(core);
+  for (vtkIdType i = 0; i < core->GetNumberOfPoints(); ++i) {
+    double p[3];
+    core->GetPoint(i, p);
+    const double widened[3] = {factor * p[0], factor * p[1], p[2]};
+    core->GetPoints()->SetPoint(i, widened);
+  }
+  abutment.GetWorkLabel()->SetMesh(core, true);
+}
+
 // A core wider than the post's walls but lower than its top (here the designed core widened by a
 // third) pokes out through the walls: its join with the post crosses itself and is partly inside
 // out, enclosing less than what of it stands outside.  A minimal-thickness layer that misses it
@@ -108,16 +123,8 @@ TEST(AbutmentSunkCorePeer, ACoreThroughAPostsWallsThatItsLayerMissesIsShownSound
   abutmentfixture::Fixture f;
   f.created->SetMesh(Post(4.0), true);
   auto abutment = f.Make<xAbutmentWaxup>();
-  vtkNew<vtkPolyData> core;
-  abutment->GetWorkLabel()->GetWorldMesh(core);
-  for (vtkIdType i = 0; i < core->GetNumberOfPoints(); ++i) {
-    double p[3];
-    core->GetPoint(i, p);
-    const double widened[3] = {1.3 * p[0], 1.3 * p[1], p[2]};
-    core->GetPoints()->SetPoint(i, widened);
-  }
-  abutment->GetWorkLabel()->SetMesh(core, true);
-  ASSERT_LT(core->GetBounds()[5], 4.0) << "the core stands lower than the post";
+  Widen(*abutment, 1.3);
+  ASSERT_LT(abutment->GetWorkMesh()->GetBounds()[5], 4.0) << "the core stands lower than the post";
   const double at[3] = {12.0, 0.0, 0.2};
   AddLayerBall(f, at);
   vltest::MessageRecorder messages;
@@ -134,4 +141,33 @@ TEST(AbutmentSunkCorePeer, ACoreThroughAPostsWallsThatItsLayerMissesIsShownSound
   ASSERT_TRUE(Sound(shown));
   const vltest::CgalMesh body = vltest::ToCgalMesh(shown);
   EXPECT_GT(CGAL::to_double(CGAL::Polygon_mesh_processing::volume(body)), 10.0) << "facing outward, the whole body outside the post";
+}
+
+// Without a layer the object stays the open core, and every join of it with the post that shows
+// the abutment (at once, or built with its channel's tube and notch) must be the sound body outside
+// the post, not the core joined through the post's walls, partly inside out.
+TEST(AbutmentSunkCorePeer, EveryJoinShowingACoreThroughAPostsWallsIsSound) {
+  vltest::App();
+  const std::pair<const char*, void (*)(xAbutmentBase&)> paths[] = {
+      {"shown from the shrunk core", [](xAbutmentBase& a) { a.UpdateFromShrinked(); }},
+      {"built, merged with the bottom", [](xAbutmentBase& a) { a.BuildAbutmentMesh(nullptr, true); }},
+  };
+  for (const auto& [what, show] : paths) {
+    SCOPED_TRACE(what);
+    abutmentfixture::Fixture f;
+    f.created->SetMesh(Post(4.0), true);
+    auto abutment = f.Make<xAbutmentWaxup>();
+    Widen(*abutment, 1.3);
+    std::shared_ptr<xMeshLabel> object = abutment->CreateAbutmentLabel();
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(HasBoundaryEdges(abutment->GetShrinkedMesh())) << "no layer: the core as designed";
+    f.runtime.document->AddObject(object, false);
+    abutment->SetShrinkedId(object->GetId());
+    show(*abutment);
+    vtkNew<vtkPolyData> shown;
+    abutment->GetAbutmentMesh()->GetWorldMesh(shown);
+    EXPECT_TRUE(Sound(shown));
+    const vltest::CgalMesh body = vltest::ToCgalMesh(shown);
+    EXPECT_GT(CGAL::to_double(CGAL::Polygon_mesh_processing::volume(body)), 10.0);
+  }
 }

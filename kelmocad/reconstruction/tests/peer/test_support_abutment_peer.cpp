@@ -1,8 +1,9 @@
-// The abutments a new egg shell of either kind places on its support bottoms, judged by their peers once the
-// screw channels are cut: each body, joined to its support bottom along the rim and less the
-// pillar's channel, is one closed part that admesh finds nothing to mend in, closed, outward and
-// free of self-intersections for CGAL, and of the volume CGAL's corefine_and_compute_difference
-// leaves of the same joined body less the same channel.
+// The abutments a new egg shell of either kind places on its support bottoms, judged by their
+// peers once the screw channels are cut: each body, joined to its support bottom along the rim and
+// united with its minimal thickness when it was made, less the pillar's channel, is one closed part
+// that admesh finds nothing to mend in, closed, outward and free of self-intersections for CGAL,
+// and of the volume CGAL's corefine_and_compute_difference leaves of the same body less the same
+// channel.
 #include "../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../geometry/tests/peer/xCgalJudges.h"
 #include "../../crownbridge/tests/ShellFixture.h"
@@ -10,6 +11,7 @@
 #include "MeshChecks.h"
 #include "xAbutmentParametric.h"
 #include "xBottomSurface.h"
+#include "xMeshCleaning.h"
 #include "xPillar.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +36,14 @@ TEST(SupportAbutmentPeer, AnAbutmentOnASupportBottomIsClosedOntoItAndCutAsCgalCu
     }
     ASSERT_EQ(egg.Abutments.size(), 2u);
 
-    // The peer's operands, taken as "Abutment Freeform" is left: the body joined to its bottom
-    // and the pillar's channel.
+    // The peer's operands, taken as "Abutment Freeform" is left: the body, which was joined to
+    // its bottom and united with the bottom's minimal-thickness layer when it was made, and the
+    // pillar's channel.
     std::map<int, double> expected;
     for (const auto& entry : egg.Abutments) {
-      vtkNew<vtkPolyData> body, joined, channel;
-      entry.second->GetAbutmentMesh()->GetWorldMesh(body);
-      ASSERT_TRUE(entry.second->MergeWithBottom(body, joined));
+      vtkNew<vtkPolyData> joined, channel;
+      entry.second->GetAbutmentMesh()->GetWorldMesh(joined);
+      ASSERT_FALSE(HasBoundaryEdges(joined)) << "closed onto its bottom, with its minimal thickness";
       xPillar* pillar = egg.Pillars.at(entry.first).get();
       pillar->ApplyOffset(0.f);
       pillar->GetMesh(channel);
