@@ -103,7 +103,10 @@ TEST(OverpressFinishWork, TheFinalFreeformOffersFinishWorkAndOneClickLeavesTheWo
   EXPECT_EQ(f.planner.asked[0].type, 35);
   EXPECT_EQ(overpress.GetWizardStep(), 2) << "no step of the workflow is taken";
   EXPECT_EQ(f.arch.record.Overpress.get(), &overpress) << "the finished overpress stays the owner's";
-  EXPECT_TRUE(f.messages.Messages().empty());
+  // The arch's pontic 15 stands apart from 14 and 16: the overpress's bridges come apart there, as
+  // the user is told once; nothing else is said.
+  ASSERT_EQ(f.messages.Messages().size(), 1u);
+  EXPECT_TRUE(f.messages.Messages()[0].text.contains("14 and 15, 15 and 16"));
 
   EXPECT_EQ(f.Next(), 35) << "the wizard bar's Next on the final step finishes the work too";
   EXPECT_EQ(overpress.GetWizardStep(), 2);
