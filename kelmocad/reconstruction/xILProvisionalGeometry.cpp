@@ -6,6 +6,7 @@
 // changes anything, so the operands' objects and the record's ids stay as they were.
 #include "xILProvisionalReconstruction.h"
 
+#include "xBooleanOperandNames.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
 #include "xCrownBottom.h"
@@ -75,18 +76,10 @@ void Refuse(const QString& text) {
                     QString::fromStdString(UserTextOfBooleanMessage(text.toStdString())));
 }
 
-// What the user knows a boolean's two operands as: its text calls them "the first mesh" and
-// "the second mesh".  Empty names keep those words.
+// What the user knows a boolean's two operands as (xBooleanOperandNames.h).
 struct OperandNames {
   QString first, second;
 };
-
-QString WithOperandsNamed(const std::string& message, const OperandNames& names) {
-  QString text = QString::fromStdString(message);
-  if (!names.first.isEmpty()) text.replace(QLatin1String("The first mesh"), names.first);
-  if (!names.second.isEmpty()) text.replace(QLatin1String("The second mesh"), names.second);
-  return text;
-}
 
 // result := a op b, in a dialog titled title; false, told to the user, when the boolean failed.
 // With operand, the message names the object that took part with the bar.
@@ -95,7 +88,7 @@ bool Boolean(vtkPolyData* a, vtkPolyData* b, vtkPolyData* result, int operation,
   vtkNew<vtkPolyData> out;
   const BooleanResult r = RunCarveBoolean(a, b, out, edges, operation, true, title, false, false, nullptr, true);
   if (!r.ok) {
-    const QString text = WithOperandsNamed(r.message, names);
+    const QString text = WithOperandsNamed(r.message, names.first, names.second);
     Refuse(operand.isEmpty()
                ? Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed: %2")).arg(Tr(title), text)
                : Tr(QT_TRANSLATE_NOOP("xILProvisionalReconstruction", "%1 failed with %2: %3")).arg(Tr(title), operand, text));

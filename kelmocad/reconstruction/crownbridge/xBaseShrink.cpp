@@ -21,6 +21,7 @@
 #include "xRingSmoothing.h"
 #include "xSaveProject.h"
 #include "RunCarveBoolean.h"
+#include "xBooleanOperandNames.h"
 #include "xSerialize.h"
 #include "xVertexRings.h"
 
@@ -305,15 +306,6 @@ bool LiftFacesLyingOn(vtkPolyData* tube, vtkPolyData* body, double lift) {
   points->Modified();
   tube->Modified();
   return true;
-}
-
-// A boolean's text names its operands "the first mesh" and "the second mesh"; the user knows
-// them by what they are.
-QString WithOperandsNamed(const std::string& text, const QString& first, const QString& second) {
-  QString named = QString::fromStdString(text);
-  named.replace(QLatin1String("The first mesh"), first);
-  named.replace(QLatin1String("The second mesh"), second);
-  return named;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "MessageSink.h"
 #include "RunCarveBoolean.h"
 #include "TMeshBoolean.h"
+#include "xBooleanOperandNames.h"
 #include "xBottomSurface.h"
 #include "xCADLog.h"
 #include "xCADRuntime.h"
@@ -270,8 +271,10 @@ bool xShellBottom::Build() {
   crown->GetWorldMesh(outer);
   vtkNew<vtkPolyData> shell;
   std::string message;
+  // The failures name the booleans' operands as the user knows them.
   if (!HollowOut(outer, pieces, d, shell, &message)) {
-    ReportFailure(tooth, message);
+    ReportFailure(tooth,
+                  WithOperandsNamed(message, QObject::tr("The merged crown"), QObject::tr("The shell's inner wall")).toStdString());
     return false;
   }
   vtkNew<vtkPolyData> grown;
@@ -281,7 +284,7 @@ bool xShellBottom::Build() {
     const BooleanResult result =
         RunCarveBoolean(shell, grown, cut, nullptr, 2, true, "Cut Abtument", false, false, nullptr, true);
     if (!result.ok) {
-      ReportFailure(tooth, result.message);
+      ReportFailure(tooth, WithOperandsNamed(result.message, QObject::tr("The shell"), QObject::tr("The abutment")).toStdString());
       return false;
     }
     shell->ShallowCopy(cut);

@@ -212,6 +212,7 @@ TEST(CrownBridgeShell, AShellThatCannotBeBuiltLeavesEveryCrownAndTheStep) {
   EXPECT_TRUE(a.lastMessage.startsWith(head)) << a.lastMessage.toStdString();
   ASSERT_GT(a.lastMessage.size(), head.size());
   EXPECT_TRUE(a.lastMessage[head.size()].isLower()) << "the reason continues the sentence";
+  EXPECT_TRUE(a.lastMessage.contains("the merged crown intersects itself")) << "named as the user knows it";
   EXPECT_TRUE(a.lastMessage.endsWith("\nThe crown was left as it was.")) << a.lastMessage.toStdString();
   EXPECT_TRUE(a.IsDome(0)) << "the crown shelled before is given back";
   EXPECT_EQ(a.crowns[1]->GetMesh()->GetNumberOfPolys(), crossingPolys);
