@@ -439,6 +439,29 @@ void xCutSelection::EstimateCutDirection(double direction[3]) {
   }
   for (int a = 0; a < 3; ++a) direction[a] = count > 0 ? sum[a] / count : sum[a];
   vtkMath::Normalize(direction);
+  if (count == 0) return;
+  // A loop about as large as the body it lies on (an outline round a whole jaw model) has the
+  // body's far side in its ball too: the bottom and the walls under a jaw's outline.  Their
+  // reversed normals cancel or outweigh those of the surface the loop encloses, and the mean
+  // then points out of that surface; the side test read its winding against it and kept the
+  // rest of the model instead of the part inside the outline.  The cells the loop runs over
+  // show which way that surface faces: where the mean points out of them along most of the loop
+  // (more than 120 degrees from their reversed normals on average), it is turned round.
+  // Smaller loops, whose ball holds only the surface round them, agree with their cells.
+  vtkNew<vtkPolyData> centreCloud;
+  const auto locator = found.Locator(centreCloud);
+  double facing = 0.0;
+  vtkIdType samples = 0;
+  for (vtkIdType i = 0; i < Loop->GetNumberOfPoints(); ++i) {
+    const vtkIdType t = locator->FindClosestPoint(Loop->GetPoint(i));
+    if (t < 0) continue;
+    double u[3];
+    contribution(found.triangles[static_cast<size_t>(t)].data(), u);
+    facing += vtkMath::Dot(u, direction);
+    ++samples;
+  }
+  if (samples > 0 && facing / static_cast<double>(samples) < -0.5)
+    for (int a = 0; a < 3; ++a) direction[a] = -direction[a];
 }
 
 bool xCutSelection::OrientLoopAndTestSide() {
@@ -667,9 +690,11 @@ bool xCutSelection::CutMeshInsideLoop(bool seedSide) {
   if (clip->GetClippedOutput()->GetNumberOfPolys() > 0)
     splitB = ExtractRegionAlongLoop(clip->GetClippedOutput(), loop, partB);
   if (!nearestKind) {
-    qInfo("xCutSelection::CutMeshInsideLoop %g %lld %lld", timer.elapsed() * 0.001,
-          static_cast<long long>(clip->GetOutput()->GetNumberOfCells()),
-          static_cast<long long>(clip->GetClippedOutput()->GetNumberOfCells()));
+    WriteGeometryLog(QString("xCutSelection::CutMeshInsideLoop %1 %2 %3")
+                         .arg(timer.elapsed() * 0.001, 0, 'g', 6)
+                         .arg(static_cast<long long>(clip->GetOutput()->GetNumberOfCells()))
+                         .arg(static_cast<long long>(clip->GetClippedOutput()->GetNumberOfCells()))
+                         .toStdString());
   }
   // A loop round a hole or a handle leaves one piece (its one side may still clip into slivers).
   if (!select->GetDividesSurface() || partA->GetNumberOfPolys() == 0 || partB->GetNumberOfPolys() == 0) {
