@@ -526,3 +526,110 @@ TEST_F(DentureFixture, TheBaseCoversTheCrestOfAHorseshoeArchAllAlong) {
     EXPECT_NEAR(hits->GetPoint(1)[2], 9 + 0.3, 0.3) << "its inside, clear of the crest";
   }
 }
+
+namespace {
+
+// The distance in the plane from (x, y) to ArchCrest between t = -1.3 and 1.3.
+double ToCrest(double x, double y) {
+  double best = 1e9;
+  for (int i = 0; i <= 520; ++i) {
+    double p[3];
+    ArchCrest(-1.3 + 0.005 * i, 0, 0, p);
+    best = std::min(best, std::hypot(x - p[0], y - p[1]));
+  }
+  return best;
+}
+
+// A jaw model without teeth as a scan gives it: the ridge, 8 mm high and 14 mm wide along
+// ArchCrest, standing on flat ground at z = 0, the whole a closed block with its bottom at
+// z = -2 (x -40..40, y -30..36); about 21000 triangles.
+vtkSmartPointer<vtkPolyData> RidgeOnGround() {
+  constexpr int nx = 81, ny = 67;
+  vtkNew<vtkPoints> points;
+  for (int level = 0; level < 2; ++level)
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const double x = -40.0 + i, y = -30.0 + j, d = ToCrest(x, y) / 7.0;
+        points->InsertNextPoint(x, y, level == 1 ? -2.0 : 8.0 * std::pow(std::sqrt(std::max(0.0, 1 - d * d)), 0.6));
+      }
+  const vtkIdType n = nx * ny;
+  const auto at = [&](int i, int j) { return vtkIdType(j) * nx + i; };
+  vtkNew<vtkCellArray> polys;
+  const auto triangle = [&](vtkIdType a, vtkIdType b, vtkIdType c) {
+    const vtkIdType ids[3] = {a, b, c};
+    polys->InsertNextCell(3, ids);
+  };
+  for (int j = 0; j + 1 < ny; ++j)
+    for (int i = 0; i + 1 < nx; ++i) {
+      const vtkIdType a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), e = at(i, j + 1);
+      triangle(a, b, c);
+      triangle(a, c, e);
+      triangle(a + n, c + n, b + n);
+      triangle(a + n, e + n, c + n);
+    }
+  std::vector<vtkIdType> rim;  // the top's rim, anticlockwise seen from above
+  for (int i = 0; i < nx; ++i) rim.push_back(at(i, 0));
+  for (int j = 1; j < ny; ++j) rim.push_back(at(nx - 1, j));
+  for (int i = nx - 2; i >= 0; --i) rim.push_back(at(i, ny - 1));
+  for (int j = ny - 2; j > 0; --j) rim.push_back(at(0, j));
+  for (size_t k = 0; k < rim.size(); ++k) {
+    const vtkIdType p = rim[k], q = rim[(k + 1) % rim.size()];
+    triangle(p, p + n, q);
+    triangle(q, p + n, q + n);
+  }
+  auto block = vtkSmartPointer<vtkPolyData>::New();
+  block->SetPoints(points);
+  block->SetPolys(polys);
+  return block;
+}
+
+}  // namespace
+
+// An outline drawn on the ground beside the ridge, 8 mm either side of the crest and round the
+// ridge's ends, as a denture's outline runs to the fold: the base covers the ridge it encloses,
+// not the ground, walls and bottom of the block outside it (nor a strip along the outline only).
+TEST_F(DentureFixture, AnOutlineOnTheGroundBesideTheRidgeGivesTheBaseOverTheRidge) {
+  model->SetMesh(RidgeOnGround(), false);
+  auto outline = vtkSmartPointer<vtkPoints>::New();
+  const auto add = [&](double t, double across) {
+    double p[3];
+    ArchCrest(t, across, 0, p);
+    outline->InsertNextPoint(p);
+  };
+  for (double t = -1.3; t < 1.35; t += 0.26) add(t, 8);
+  add(1.55, 0);
+  for (double t = 1.3; t > -1.35; t -= 0.26) add(t, -8);
+  add(-1.55, 0);
+  xDentureParameters values;
+  values.Offset = 0.3f;
+  values.Thickness = 3.0f;
+  const std::shared_ptr<xMeshLabel> base = denture.CreateDentureBase(values, outline);
+  ASSERT_NE(base, nullptr) << denture.GetLastMessage().toStdString();
+  vtkNew<vtkPolyData> world;
+  base->GetWorldMesh(world);
+  double bounds[6];
+  world->GetBounds(bounds);
+  EXPECT_GT(bounds[4], 0.0) << "nothing under the ground";
+  EXPECT_GT(bounds[0], -39.0) << "nothing down the block's walls";
+  EXPECT_LT(bounds[1], 39.0);
+  vtkNew<vtkOBBTree> tree;
+  tree->SetDataSet(world);
+  tree->BuildLocator();
+  const auto hitsDown = [&](const double x, const double y, vtkPoints* hits) {
+    const double top[3] = {x, y, 30}, bottom[3] = {x, y, -20};
+    tree->IntersectWithLine(top, bottom, hits, nullptr);
+  };
+  for (double t = -1.2; t <= 1.2; t += 0.2) {
+    SCOPED_TRACE(t);
+    double crest[3];
+    ArchCrest(t, 0, 0, crest);
+    vtkNew<vtkPoints> hits;
+    hitsDown(crest[0], crest[1], hits);
+    ASSERT_GE(hits->GetNumberOfPoints(), 2) << "the base stands over the crest";
+    EXPECT_NEAR(hits->GetPoint(0)[2], 8 + 3.3, 0.5) << "its top";
+    EXPECT_NEAR(hits->GetPoint(1)[2], 8 + 0.3, 0.5) << "its inside, clear of the crest";
+  }
+  vtkNew<vtkPoints> between;  // the ground between the limbs lies outside the outline
+  hitsDown(0, 0, between);
+  EXPECT_EQ(between->GetNumberOfPoints(), 0);
+}
