@@ -3,6 +3,7 @@
 #include "HeldStepMessages.h"
 #include "TFinishedWorkWidget.h"
 #include "TObjectsTreeListWidget.h"
+#include "TSelectTeethWidget.h"
 #include "TTreeListWidget.h"
 #include "WorkflowProtocol.h"
 #include "xCADKinds.h"
@@ -149,6 +150,21 @@ void TCADWizard::AddStepPanelFrame() {
   scroll->setWidget(items);
   // Under the title, above the stretch that keeps the controls at the top.
   box->insertWidget(box->count() - 1, scroll);
+}
+
+void TCADWizard::AddTeethChart() {
+  auto* box = qobject_cast<QBoxLayout*>(layout());
+  auto* scroll = findChild<QScrollArea*>(QStringLiteral("scrItems"), Qt::FindDirectChildrenOnly);
+  if (!box || !scroll || findChild<TSelectTeethWidget*>(QStringLiteral("teethLandmarkWidget"))) return;
+  auto* chart = new TSelectTeethWidget(this);
+  chart->setObjectName(QStringLiteral("teethLandmarkWidget"));
+  // As tall as its rows, whatever the column leaves: the step panel under it scrolls instead.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(chart->sizePolicy().hasHeightForWidth());
+  chart->setSizePolicy(policy);
+  chart->setMinimumSize(0, 0);
+  chart->setEnabled(false);
+  box->insertWidget(box->indexOf(scroll), chart);
 }
 
 int TCADWizard::ExitPage() const { return kProjectSetupPage; }

@@ -107,6 +107,10 @@ class TCADWizard : public TToolWidget, public IxReconstructionsChangeEvent {
 
   // Gives the page the frame its step panels go into ("frmItems", "frmItemsLayout").
   void AddStepPanelFrame();
+  // Puts the tooth chart "teethLandmarkWidget" above that frame, disabled: the landmark
+  // workflows (mock-up, denture, digital waxup) show it as part of their page, and nothing
+  // reads or fills it.  Call after AddStepPanelFrame.
+  void AddTeethChart();
   // The show and hide of a page with step panels.
   void ShowStepPanel();
   void RemoveStepPanel();

@@ -10,6 +10,7 @@
 TCrownBridgeMockupWizard::TCrownBridgeMockupWizard(QWidget* parent)
     : TCADWizard(parent, 45, "TCrownBridgeMockupWizard", QT_TRANSLATE_NOOP("TCrownBridgeMockupWizard", "Crown & Bridge Mockup"), false) {
   AddStepPanelFrame();
+  AddTeethChart();
 }
 
 xCrownBridgeMockupReconstruction* TCrownBridgeMockupWizard::GetReconstruction() {

@@ -10,6 +10,7 @@
 TDentureWizard::TDentureWizard(QWidget* parent)
     : TCADWizard(parent, 47, "TDentureWizard", QT_TRANSLATE_NOOP("TDentureWizard", "Denture"), false) {
   AddStepPanelFrame();
+  AddTeethChart();
 }
 
 xDentureReconstruction* TDentureWizard::GetReconstruction() {

@@ -10,6 +10,7 @@
 TDigitalWaxupWizard::TDigitalWaxupWizard(QWidget* parent)
     : TCADWizard(parent, 48, "TDigitalWaxupWizard", QT_TRANSLATE_NOOP("TDigitalWaxupWizard", "Digital Waxup"), false) {
   AddStepPanelFrame();
+  AddTeethChart();
 }
 
 xDigitalWaxupReconstruction* TDigitalWaxupWizard::GetReconstruction() {

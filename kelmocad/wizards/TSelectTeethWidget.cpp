@@ -25,8 +25,9 @@ QCheckBox* MakeBox(QWidget* parent, int fdi) {
 // A row of front teeth: three on the left, a stretch, three on the right.
 QHBoxLayout* FrontRow(QWidget* parent, const int (&left)[3], const int (&right)[3]) {
   auto* row = new QHBoxLayout;
-  // Six boxes side by side: narrow gaps, so that the row fits a side panel.
-  row->setSpacing(2);
+  // Six boxes side by side with no gap but the stretch at the midline: the row fits the
+  // program's side column (220 pixels less the page's margins) with every number whole.
+  row->setSpacing(0);
   for (int fdi : left) row->addWidget(MakeBox(parent, fdi));
   row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   for (int fdi : right) row->addWidget(MakeBox(parent, fdi));
@@ -62,8 +63,9 @@ QHBoxLayout* SideRow(QWidget* parent, const int (&left)[5], const int (&right)[5
 TSelectTeethWidget::TSelectTeethWidget(QWidget* parent) : QWidget(parent) {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("SelectTeethWidget"));
   resize(313, 341);
-  // Number and indicator close together: the chart also stands in the narrow set-up page.
-  setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+  // Number and indicator close together: the chart also stands in the narrow side column of the
+  // set-up page and of the landmark workflows' pages.
+  setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(6);
   layout->setContentsMargins(0, 0, 0, 0);

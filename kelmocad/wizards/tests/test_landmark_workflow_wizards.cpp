@@ -2,11 +2,14 @@
 // Next reaches "Teeth Landmark", whose panel starts the landmark tool (77) on the record; Next is
 // refused there with the step's message until the tool has placed every landmark, then goes on
 // to "Teeth Placement"; Back returns to the landmarks.  Without a model on the teeth's jaw the
-// landmark step's tool is refused with its message and the wizard stays.
+// landmark step's tool is refused with its message and the wizard stays.  On every page of the
+// three the tooth chart "teethLandmarkWidget" stands whole above the step panel, disabled and
+// empty.
 #include "BlockoutSurfaces.h"
 #include "TCrownBridgeMockupWizard.h"
 #include "TDentureWizard.h"
 #include "TDigitalWaxupWizard.h"
+#include "TSelectTeethWidget.h"
 #include "WizardPageFixture.h"
 #include "xCrownBridgeMockupReconstruction.h"
 #include "xDentureReconstruction.h"
@@ -19,7 +22,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -85,7 +97,65 @@ void WalkThroughTheLandmarks(int kind, int page) {
   EXPECT_EQ(f.Tool(), 77);
 }
 
+// The chart on the shown page: visible, not usable, nothing ticked, between the page's heading
+// and the step panel, inside the page, with every row and every box's number whole.
+void ExpectTheChartWholeAndDisabled(TCADWizard& wizard, const std::string& page) {
+  SCOPED_TRACE(page);
+  QCoreApplication::processEvents();
+  wizard.layout()->activate();
+  auto* chart = wizard.findChild<TSelectTeethWidget*>(QStringLiteral("teethLandmarkWidget"));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->isVisible());
+  EXPECT_FALSE(chart->isEnabled());
+  const QRect area(chart->mapTo(&wizard, QPoint(0, 0)), chart->size());
+  EXPECT_TRUE(wizard.rect().contains(area)) << "the chart " << area.width() << "x" << area.height() << " at "
+                                           << area.x() << "," << area.y();
+  EXPECT_GE(chart->height(), chart->minimumSizeHint().height()) << "every row of the chart shows";
+  auto* scroll = wizard.findChild<QScrollArea*>(QStringLiteral("scrItems"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_LE(area.bottom(), scroll->geometry().top()) << "above the step panel";
+  if (QLabel* heading = wizard.GetTitleLabel(); heading && heading->isVisible()) {
+    EXPECT_GE(area.top(), heading->mapTo(&wizard, QPoint(0, heading->height())).y()) << "under the heading";
+  }
+  for (int quadrant = 1; quadrant <= 4; ++quadrant)
+    for (int tooth = 1; tooth <= 8; ++tooth) {
+      QCheckBox* box = chart->GetToothBox(10 * quadrant + tooth);
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(box->isVisible() && !box->isEnabled() && !box->isChecked()) << box->text().toStdString();
+      EXPECT_TRUE(chart->rect().contains(box->geometry())) << box->text().toStdString();
+      // The number shows whole in the room its box leaves beside the indicator.
+      QStyleOptionButton option;
+      option.initFrom(box);
+      option.text = box->text();
+      const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+      EXPECT_GE(label.width(), box->fontMetrics().horizontalAdvance(box->text())) << box->text().toStdString() << " is cut";
+    }
+}
+
+// In a side column of the program's size: the "Blockout" page and the "Teeth Landmark" page.
+template <class Wizard, class Record>
+void TheChartStandsAboveEachPage(int kind, const std::string& name) {
+  LandmarkWizard<Wizard, Record> f(kind, true);
+  f.wizard->setGeometry(0, 0, 220, 700);
+  int next = -1;
+  ASSERT_TRUE(f.wizard->Start(next));
+  f.wizard->show();
+  ASSERT_EQ(f.infoTitle->text(), "Blockout");
+  ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
+  ExpectTheChartWholeAndDisabled(*f.wizard, name + " Blockout");
+  f.ShowAt(*f.record, 1);
+  ASSERT_EQ(f.infoTitle->text(), "Teeth Landmark");
+  ASSERT_NE(f.wizard->GetStepPanel(), nullptr);
+  ExpectTheChartWholeAndDisabled(*f.wizard, name + " Teeth Landmark");
+}
+
 }  // namespace
+
+TEST(LandmarkWorkflowWizards, TheDisabledToothChartStandsWholeAboveTheStepPanel) {
+  TheChartStandsAboveEachPage<TCrownBridgeMockupWizard, xCrownBridgeMockupReconstruction>(11, "mock-up");
+  TheChartStandsAboveEachPage<TDentureWizard, xDentureReconstruction>(14, "denture");
+  TheChartStandsAboveEachPage<TDigitalWaxupWizard, xDigitalWaxupReconstruction>(15, "digital waxup");
+}
 
 TEST(LandmarkWorkflowWizards, TheLandmarkStepStartsTheToolAndHoldsUntilTheLandmarksArePlaced) {
   WalkThroughTheLandmarks<TCrownBridgeMockupWizard, xCrownBridgeMockupReconstruction>(11, 45);
