@@ -165,6 +165,8 @@ TEST(CutSelectionRidge, TheOutlineRoundARidgeKeepsTheRidge) {
       EXPECT_LT(NearestPoint(secondary, middle), 1.0);
       // The cut's timing line reaches the CAD log.
       EXPECT_EQ(lines.size(), 1u);
-      if (!lines.empty()) EXPECT_EQ(lines[0].rfind("xCutSelection::CutMeshInsideLoop ", 0), 0u) << lines[0];
+      if (!lines.empty()) {
+        EXPECT_EQ(lines[0].rfind("xCutSelection::CutMeshInsideLoop ", 0), 0u) << lines[0];
+      }
     }
 }

@@ -299,6 +299,8 @@ namespace {
 // A look as the step tables write it: "v" or "h" with an optional opacity ("v 0.5"), "-" for
 // an object the step leaves as it is.
 struct Cell {
+  // Not an aggregate, so a row's cells stay one flat brace list of texts.
+  Cell(const char* look) : text(look) {}
   const char* text;
   bool Kept() const { return std::string(text) == "-"; }
   bool Shown() const { return text[0] == 'v'; }
