@@ -18,7 +18,10 @@ namespace revolvedstump {
 
 // A surface of revolution about the z axis through the profile's (r, z) points, 'around' points a
 // row; a profile ending on the axis closes there.  Its rows run from the profile's first point.
-inline vtkSmartPointer<vtkPolyData> Revolve(const std::vector<std::array<double, 2>>& profile, int around) {
+// Each row starts firstSector sectors round from the x axis: a half sector puts its points between
+// those of a surface revolved from the axis.
+inline vtkSmartPointer<vtkPolyData> Revolve(const std::vector<std::array<double, 2>>& profile, int around,
+                                            double firstSector = 0.0) {
   auto mesh = vtkSmartPointer<vtkPolyData>::New();
   vtkNew<vtkPoints> points;
   vtkNew<vtkCellArray> polys;
@@ -26,7 +29,7 @@ inline vtkSmartPointer<vtkPolyData> Revolve(const std::vector<std::array<double,
   const int rows = static_cast<int>(profile.size()) - (apex ? 1 : 0);
   for (int r = 0; r < rows; ++r)
     for (int a = 0; a < around; ++a) {
-      const double t = 2.0 * vtkMath::Pi() * a / around;
+      const double t = 2.0 * vtkMath::Pi() * (a + firstSector) / around;
       points->InsertNextPoint(profile[r][0] * std::cos(t), profile[r][0] * std::sin(t), profile[r][1]);
     }
   for (int r = 0; r + 1 < rows; ++r)

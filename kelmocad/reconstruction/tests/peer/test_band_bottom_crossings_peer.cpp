@@ -5,6 +5,7 @@
 // bottom's merge joins them.
 
 #include "../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../RevolvedStump.h"
 #include "FinishedBottomFixture.h"
 #include "xBandBottomCrossings.h"
 #include "xBoundaryStitcher.h"
@@ -78,74 +79,49 @@ vtkSmartPointer<vtkPolyData> Bottom(bool curl) {
   return mesh;
 }
 
-// An open dome whose rim runs 0.1 mm outside the bottom's rim and 0.3 mm above it, sparser than
-// the bottom's rim as a designed crown's is.
-vtkSmartPointer<vtkPolyData> Crown() {
-  constexpr int kLevels = 12;
-  constexpr int kCrownSectors = 97;
-  vtkNew<vtkPoints> points;
-  for (int j = 0; j < kLevels; ++j) {
-    const double phi = 0.5 * kPi * j / kLevels;
-    for (int s = 0; s < kCrownSectors; ++s) {
-      const double a = 2.0 * kPi * (s + 0.5) / kCrownSectors;
-      points->InsertNextPoint((kRadius + 0.1) * std::cos(phi) * std::cos(a), (kRadius + 0.1) * std::cos(phi) * std::sin(a),
-                              0.3 + 2.0 * std::sin(phi));
-    }
-  }
-  const vtkIdType apex = points->InsertNextPoint(0, 0, 2.3);
-  const auto Id = [](int j, int s) { return vtkIdType(j * kCrownSectors + (s % kCrownSectors)); };
-  vtkNew<vtkCellArray> polys;
-  for (int s = 0; s < kCrownSectors; ++s) {
-    for (int j = 0; j + 1 < kLevels; ++j) {
-      const vtkIdType a[3] = {Id(j, s), Id(j, s + 1), Id(j + 1, s + 1)};
-      const vtkIdType b[3] = {Id(j, s), Id(j + 1, s + 1), Id(j + 1, s)};
-      polys->InsertNextCell(3, a);
-      polys->InsertNextCell(3, b);
-    }
-    const vtkIdType top[3] = {Id(kLevels - 1, s), Id(kLevels - 1, s + 1), apex};
-    polys->InsertNextCell(3, top);
-  }
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->SetPoints(points);
-  mesh->SetPolys(polys);
-  return mesh;
+// Crowns are revolved sparser than the bottom's rim, as a designed crown's is, their points a
+// half sector off the x axis, and closed by an apex over their last ring.
+constexpr int kCrownSectors = 97;
+
+vtkSmartPointer<vtkPolyData> RevolvedAroundTheBottom(std::vector<std::array<double, 2>> profile, double apex) {
+  profile.push_back({0.0, apex});
+  return revolvedstump::Revolve(profile, kCrownSectors, 0.5);
 }
 
-// An open crown standing round the flat bottom as a surface of revolution of the profile (radius,
-// height), its rim first, closed by an apex over the last ring.  Hooked, its lower edge reaches
-// 0.2 mm below the margin and turns in and up to the rim, which lies inside the wall and 0.4 mm
-// over the margin, as a crown's lower rows do beside a steep stretch of the margin: the span from
-// the rim down to the margin passes through the hook.  Plain, the wall comes straight down to a
-// rim outside and over the margin.
-vtkSmartPointer<vtkPolyData> RevolvedCrown(bool hooked) {
-  const std::vector<std::array<double, 2>> profile =
-      hooked ? std::vector<std::array<double, 2>>{{3.3, 0.4}, {3.05, 0.3}, {3.4, -0.2}, {3.6, 0.5}, {3.6, 1.5}, {2.5, 2.6}}
-             : std::vector<std::array<double, 2>>{{3.3, 0.4}, {3.5, 0.8}, {3.6, 1.5}, {2.5, 2.6}};
-  constexpr int kCrownSectors = 97;
-  vtkNew<vtkPoints> points;
-  for (const auto& ring : profile)
-    for (int s = 0; s < kCrownSectors; ++s) {
-      const double a = 2.0 * kPi * (s + 0.5) / kCrownSectors;
-      points->InsertNextPoint(ring[0] * std::cos(a), ring[0] * std::sin(a), ring[1]);
-    }
-  const vtkIdType apex = points->InsertNextPoint(0, 0, 3.0);
-  const int rings = int(profile.size());
-  const auto Id = [](int j, int s) { return vtkIdType(j * kCrownSectors + (s % kCrownSectors)); };
-  vtkNew<vtkCellArray> polys;
-  for (int s = 0; s < kCrownSectors; ++s) {
-    for (int j = 0; j + 1 < rings; ++j) {
-      const vtkIdType a[3] = {Id(j, s), Id(j, s + 1), Id(j + 1, s + 1)};
-      const vtkIdType b[3] = {Id(j, s), Id(j + 1, s + 1), Id(j + 1, s)};
-      polys->InsertNextCell(3, a);
-      polys->InsertNextCell(3, b);
-    }
-    const vtkIdType top[3] = {Id(rings - 1, s), Id(rings - 1, s + 1), apex};
-    polys->InsertNextCell(3, top);
+// An open dome whose rim runs 0.1 mm outside the bottom's rim and 0.3 mm above it.
+vtkSmartPointer<vtkPolyData> Crown() {
+  constexpr int kLevels = 12;
+  std::vector<std::array<double, 2>> profile;
+  for (int j = 0; j < kLevels; ++j) {
+    const double phi = 0.5 * kPi * j / kLevels;
+    profile.push_back({(kRadius + 0.1) * std::cos(phi), 0.3 + 2.0 * std::sin(phi)});
   }
-  auto mesh = vtkSmartPointer<vtkPolyData>::New();
-  mesh->SetPoints(points);
-  mesh->SetPolys(polys);
-  return mesh;
+  return RevolvedAroundTheBottom(profile, 2.3);
+}
+
+enum class LowerEdge { kPlain, kHooked, kFoldedDeep };
+
+// An open crown standing round the flat bottom as a surface of revolution, its rim first.  Hooked,
+// its lower edge reaches 0.2 mm below the margin and turns in and up to the rim, which lies inside
+// the wall and 0.4 mm over the margin, as a crown's lower rows do beside a steep stretch of the
+// margin: the span from the rim down to the margin passes through the hook.  Folded deep, the same
+// hook turns up to its rim in ten rows instead of one, more than the join takes back.  Plain, the
+// wall comes straight down to a rim outside and over the margin.
+vtkSmartPointer<vtkPolyData> RevolvedCrown(LowerEdge edge) {
+  const std::vector<std::array<double, 2>> wall{{3.4, -0.2}, {3.6, 0.5}, {3.6, 1.5}, {2.5, 2.6}};
+  std::vector<std::array<double, 2>> profile;
+  switch (edge) {
+    case LowerEdge::kPlain:
+      return RevolvedAroundTheBottom({{3.3, 0.4}, {3.5, 0.8}, {3.6, 1.5}, {2.5, 2.6}}, 3.0);
+    case LowerEdge::kHooked:
+      profile = {{3.3, 0.4}, {3.05, 0.3}};
+      break;
+    case LowerEdge::kFoldedDeep:
+      for (int k = 0; k <= 10; ++k) profile.push_back({3.3 - 0.025 * k, 0.4 - 0.01 * k});
+      break;
+  }
+  profile.insert(profile.end(), wall.begin(), wall.end());
+  return RevolvedAroundTheBottom(profile, 3.0);
 }
 
 // The parts welded into one mesh.  The plain (single-threaded) cleaner: the threaded one's merge
@@ -259,7 +235,7 @@ TEST(BandBottomCrossingsPeer, ACrownWhoseLowerEdgeHooksUnderItsRimIsJoinedFromBe
   const float upF[3] = {0, 0, 1};
   for (const bool hooked : {true, false}) {
     SCOPED_TRACE(hooked ? "hooked lower edge" : "plain lower edge");
-    auto crown = RevolvedCrown(hooked);
+    auto crown = RevolvedCrown(hooked ? LowerEdge::kHooked : LowerEdge::kPlain);
     auto bottom = Bottom(false);
     ASSERT_EQ(CrossingPairs(crown), 0u);
     ASSERT_TRUE(BottomTrianglesCrossedByBand(crown, bottom).empty()) << "the crown stands clear of its bottom";
@@ -287,7 +263,7 @@ TEST(BandBottomCrossingsPeer, ACrownWhoseLowerEdgeHooksUnderItsRimIsJoinedFromBe
     if (hooked) {
       // Only the turned-in rows went: the crown keeps its wall and its lower edge below the margin.
       EXPECT_LT(crown->GetNumberOfPolys(), before);
-      EXPECT_GE(crown->GetNumberOfPolys(), before - 2 * 97);
+      EXPECT_GE(crown->GetNumberOfPolys(), before - 2 * kCrownSectors);
       double bounds[6];
       crown->GetBounds(bounds);
       EXPECT_NEAR(bounds[4], -0.2, 1e-6);
@@ -295,4 +271,39 @@ TEST(BandBottomCrossingsPeer, ACrownWhoseLowerEdgeHooksUnderItsRimIsJoinedFromBe
       EXPECT_EQ(crown->GetNumberOfPolys(), before);
     }
   }
+}
+
+// A crown whose lower edge turns in under its rim over more rows than the join takes back: from
+// what is left of the rim the band still passes through the fold.  The merge refuses it, leaves it
+// as it was and tells the user which tooth and that its lower edge cannot be joined to the margin.
+TEST(BandBottomCrossingsPeer, ACrownFoldedUnderItsRimDeeperThanTheJoinTakesBackIsRefusedAtItsLowerEdge) {
+  auto crown = RevolvedCrown(LowerEdge::kFoldedDeep);
+  {
+    auto bottom = Bottom(false);
+    ASSERT_EQ(CrossingPairs(crown), 0u);
+    ASSERT_TRUE(BottomTrianglesCrossedByBand(crown, bottom).empty()) << "the crown stands clear of its bottom";
+    ASSERT_LT(CrownRimHeightOverBottomRim(crown, bottom, std::array<double, 3>{0, 0, 1}.data()), 1.0)
+        << "its rim reaches down to the margin";
+    vtkNew<vtkPolyData> copy, band;
+    copy->DeepCopy(crown);
+    xReconstructionBottom::StitchOpenCrownToBottom(copy, bottom, std::array<double, 3>{0, 0, 1}.data(), band);
+    ASSERT_FALSE(BottomTrianglesCrossedByBand(band, copy).empty()) << "the join cannot take the fold back";
+  }
+
+  FinishedBottomFixture f;
+  ASSERT_TRUE(f.created);
+  f.created->SetMesh(Bottom(false), true);
+  auto merged = std::make_shared<xMeshLabel>("46", 5, f.crown->GetId() + 1, crown.Get(), false);
+  f.runtime.document->GetObjects().push_back(merged);
+  f.bottom->SetMergedId(merged->GetId());
+  const vtkIdType cells = merged->GetMesh()->GetNumberOfPolys();
+  vltest::MessageRecorder messages;
+  EXPECT_FALSE(f.bottom->Merge(false, false, false));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].title, QStringLiteral("Crown & bridge error"));
+  EXPECT_EQ(messages.Messages()[0].text,
+            QStringLiteral("The crown 46 could not be created:\nThe crown's lower edge cannot be joined to the margin "
+                           "without crossing the crown; widen or enlarge the crown at its lower edge at Teeth "
+                           "Placement."));
+  EXPECT_EQ(merged->GetMesh()->GetNumberOfPolys(), cells) << "the crown is left as it was";
 }
