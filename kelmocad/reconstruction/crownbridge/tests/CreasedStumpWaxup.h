@@ -2,7 +2,8 @@
 // Coarse waxup pieces, one per tooth of the waxup fixture's arch, 0.3 over creased stumps and
 // ending `top` above their margins with `around` points round, bent down onto the stumps by the
 // per-tooth merge into the record's merged waxup.  The stumps replace the arch's crown bottoms,
-// `source` holds the pieces.  Used by the tests of the kinds that stitch a merged waxup.
+// `source` holds the pieces.  Used by the tests of the kinds that stitch a merged waxup, and the
+// crossing-crown cases the kinds whose modelation step stitches it share.
 
 #include "../../tests/RevolvedStump.h"
 #include "WaxupFixture.h"
@@ -10,6 +11,9 @@
 #include "xWaxupStitcher.h"
 
 #include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QString>
 
 #include <vtkAppendPolyData.h>
 #include <vtkNew.h>
@@ -49,6 +53,36 @@ void MergeCoarsePiecesOverCreasedStumps(Fixture& f, xMeshLabel& source, int arou
   vtkNew<vtkPolyData> bent;
   stitcher.Merge(bent, 0.8f, 0.05f, false);
   merged->SetMesh(bent, true);
+}
+
+// The pieces ending 1.5 above the margins leave crowns crossing themselves that the repair cannot
+// free, whether the kind's modelation step (step 0) stitches the merged waxup as it is (32 points
+// round) or shrinks it first (24, step 1): the crowns are kept and both teeth are named to the
+// user.  Fixture is the kind's merged fixture; source(f) the waxup object that holds the pieces.
+template <class Fixture, class Source>
+void ExpectModelationStepTellsCrossingCrownsByTooth(Source source) {
+  struct Case {
+    const char* name;
+    int around;
+    bool shrunk;
+  };
+  for (const Case& c : {Case{"as it is", 32, false}, Case{"shrunk", 24, true}}) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::No; };
+    MergeCoarsePiecesOverCreasedStumps(f, source(f), c.around, 1.5);
+    if (::testing::Test::HasFailure()) return;
+    if (c.shrunk) {
+      f.record.NextStep(1);
+      f.Shrink();
+    }
+    f.record.NextStep(0);
+    ASSERT_NE(f.Find(f.record.WaxupShrinkedId), nullptr) << "the stitched crown is kept";
+    ASSERT_EQ(f.messages.texts.size(), 1u);
+    const QString& text = f.messages.texts[0];
+    EXPECT_TRUE(text.startsWith("The stitched crown of ")) << text.toStdString();
+    for (const int id : {0, 1}) EXPECT_TRUE(text.contains(f.record.FindToothById(id)->GetFDIName())) << text.toStdString();
+  }
 }
 
 }  // namespace creasedstumpwaxup

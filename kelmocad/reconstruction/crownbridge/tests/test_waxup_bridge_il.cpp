@@ -493,31 +493,10 @@ TEST(WaxupBridgeIL, TheRecordIsWhatPythonReadsAndComesBackByteForByte) {
   EXPECT_FALSE(LoadRecord({doc.toByteArray(), saved.data}, dir.path(), damaged));
 }
 
-// The scanned waxup merged onto creased stumps by coarse pieces ending 1.5 above the margins
-// leaves crowns crossing themselves that the repair cannot free, whether the modelation step
-// stitches it as it is (32 points round) or shrinks it first (24): the crowns are kept and both
-// teeth are named to the user.
+// The scanned waxup merged onto creased stumps by coarse pieces ending 1.5 above the margins:
+// the crowns it leaves crossing themselves are kept and told by tooth, stitched as they are or
+// shrunk first.
 TEST(WaxupBridgeIL, AStitchedCrownThatCrossesItselfIsToldByTooth) {
-  struct Case {
-    const char* name;
-    int around;
-    bool shrunk;
-  };
-  for (const Case& c : {Case{"as it is", 32, false}, Case{"shrunk", 24, true}}) {
-    SCOPED_TRACE(c.name);
-    MergedFixture f;
-    f.runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::No; };
-    creasedstumpwaxup::MergeCoarsePiecesOverCreasedStumps(f, *f.arch.waxup, c.around, 1.5);
-    if (HasFailure()) return;
-    if (c.shrunk) {
-      f.record.NextStep(1);
-      f.Shrink();
-    }
-    f.record.NextStep(0);
-    ASSERT_NE(f.Find(f.record.WaxupShrinkedId), nullptr) << "the stitched crown is kept";
-    ASSERT_EQ(f.messages.texts.size(), 1u);
-    const QString& text = f.messages.texts[0];
-    EXPECT_TRUE(text.startsWith("The stitched crown of ")) << text.toStdString();
-    for (const int id : {0, 1}) EXPECT_TRUE(text.contains(f.record.FindToothById(id)->GetFDIName())) << text.toStdString();
-  }
+  creasedstumpwaxup::ExpectModelationStepTellsCrossingCrownsByTooth<MergedFixture>(
+      [](MergedFixture& f) -> xMeshLabel& { return *f.arch.waxup; });
 }
