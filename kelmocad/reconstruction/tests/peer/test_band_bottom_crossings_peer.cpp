@@ -124,6 +124,18 @@ vtkSmartPointer<vtkPolyData> RevolvedCrown(LowerEdge edge) {
   return RevolvedAroundTheBottom(profile, 3.0);
 }
 
+// The band from the crown's rim to the bottom's laid straight, with no rim taken back, started at
+// the first point of the bottom's rim as the merge starts it.
+bool PlainBand(vtkPolyData* crown, vtkPolyData* bottom, vtkPolyData* band) {
+  vtkNew<vtkPoints> rim;
+  xBoundaryStitcher::LongestRim(bottom, rim);
+  double first[3];
+  rim->GetPoint(0, first);
+  const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
+  const float up[3] = {0, 0, 1};
+  return xBoundaryStitcher(up, 1.0f, 1).Stitch(crown, bottom, band, false, start);
+}
+
 // The parts welded into one mesh.  The plain (single-threaded) cleaner: the threaded one's merge
 // within a tolerance depends on how its threads order the points, and now and then welded the
 // same parts into a mesh with a few crossings and open edges.
@@ -161,7 +173,6 @@ vtkIdType OpenEdges(vtkPolyData* mesh) {
 
 TEST(BandBottomCrossingsPeer, TheBandIsLaidClearOfABottomCurledOverItsRimAndLeavesASoundBottomAlone) {
   const double up[3] = {0, 0, 1};
-  const float upF[3] = {0, 0, 1};
   for (const bool curl : {true, false}) {
     SCOPED_TRACE(curl ? "curled rim" : "sound rim");
     auto crown = Crown();
@@ -170,13 +181,8 @@ TEST(BandBottomCrossingsPeer, TheBandIsLaidClearOfABottomCurledOverItsRimAndLeav
     const vtkIdType before = bottom->GetNumberOfPolys();
 
     // The plain band, started at the bottom's rim as the merge starts it.
-    vtkNew<vtkPoints> rim;
-    xBoundaryStitcher::LongestRim(bottom, rim);
-    double first[3];
-    rim->GetPoint(0, first);
-    const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
     vtkNew<vtkPolyData> plain;
-    ASSERT_TRUE(xBoundaryStitcher(upF, 1.0f, 1).Stitch(crown, bottom, plain, false, start));
+    ASSERT_TRUE(PlainBand(crown, bottom, plain));
     const size_t plainPairs = CrossingPairs(Joined(crown, bottom, plain));
     EXPECT_EQ(plainPairs > 0, curl);
     EXPECT_EQ(BottomTrianglesCrossedByBand(plain, bottom).empty(), !curl);
@@ -232,7 +238,6 @@ TEST(BandBottomCrossingsPeer, MergeClosesAnOpenCrownOverACurledBottomRimWithoutC
 
 TEST(BandBottomCrossingsPeer, ACrownWhoseLowerEdgeHooksUnderItsRimIsJoinedFromBelowTheHookAndAPlainOneIsLeftAlone) {
   const double up[3] = {0, 0, 1};
-  const float upF[3] = {0, 0, 1};
   for (const bool hooked : {true, false}) {
     SCOPED_TRACE(hooked ? "hooked lower edge" : "plain lower edge");
     auto crown = RevolvedCrown(hooked ? LowerEdge::kHooked : LowerEdge::kPlain);
@@ -242,13 +247,8 @@ TEST(BandBottomCrossingsPeer, ACrownWhoseLowerEdgeHooksUnderItsRimIsJoinedFromBe
     const vtkIdType before = crown->GetNumberOfPolys();
 
     // The band straight from the rim, as the merge laid it: through the hook.
-    vtkNew<vtkPoints> rim;
-    xBoundaryStitcher::LongestRim(bottom, rim);
-    double first[3];
-    rim->GetPoint(0, first);
-    const float start[3] = {float(first[0]), float(first[1]), float(first[2])};
     vtkNew<vtkPolyData> plain;
-    ASSERT_TRUE(xBoundaryStitcher(upF, 1.0f, 1).Stitch(crown, bottom, plain, false, start));
+    ASSERT_TRUE(PlainBand(crown, bottom, plain));
     EXPECT_EQ(BottomTrianglesCrossedByBand(plain, crown).empty(), !hooked);
 
     // The merge's join: the crown's rim is taken back past the hook, and crown, band and bottom
@@ -279,14 +279,14 @@ TEST(BandBottomCrossingsPeer, ACrownWhoseLowerEdgeHooksUnderItsRimIsJoinedFromBe
 TEST(BandBottomCrossingsPeer, ACrownFoldedUnderItsRimDeeperThanTheJoinTakesBackIsRefusedAtItsLowerEdge) {
   auto crown = RevolvedCrown(LowerEdge::kFoldedDeep);
   {
+    const double up[3] = {0, 0, 1};
     auto bottom = Bottom(false);
     ASSERT_EQ(CrossingPairs(crown), 0u);
     ASSERT_TRUE(BottomTrianglesCrossedByBand(crown, bottom).empty()) << "the crown stands clear of its bottom";
-    ASSERT_LT(CrownRimHeightOverBottomRim(crown, bottom, std::array<double, 3>{0, 0, 1}.data()), 1.0)
-        << "its rim reaches down to the margin";
+    ASSERT_LT(CrownRimHeightOverBottomRim(crown, bottom, up), 1.0) << "its rim reaches down to the margin";
     vtkNew<vtkPolyData> copy, band;
     copy->DeepCopy(crown);
-    xReconstructionBottom::StitchOpenCrownToBottom(copy, bottom, std::array<double, 3>{0, 0, 1}.data(), band);
+    xReconstructionBottom::StitchOpenCrownToBottom(copy, bottom, up, band);
     ASSERT_FALSE(BottomTrianglesCrossedByBand(band, copy).empty()) << "the join cannot take the fold back";
   }
 
