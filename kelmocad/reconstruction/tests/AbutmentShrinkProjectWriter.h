@@ -2,14 +2,15 @@
 // Abutment shrinks for every pillar of a custom abutment reconstruction, held the way a stored
 // project holds them: one "AbutmentShrink" per pillar, keyed by its tooth, read into the record
 // through its own reader.  Each shrink's frame stands on the pillar's foot with its -X up the
-// pillar (the insertion direction, towards the crown's top); its volume is the signed distance (negative inside) of the
-// tooth's merged crown in that frame, or of the capsule of CapsuleShrinkFixture.h where the tooth
-// has no merged crown.  A crown's shrink ends as a lab's does: on a lower boundary loop at the
-// crown's lowest level (a circle about the axis, 0.6 times the crown's narrower half-width) under
-// a cut sheet 0.5 above that level plus the cut level, across the axis.  Where the shrink can be built, its body becomes its shrinking profile
-// inside a cage of two rings (the top one, towards -X, with its centre the editable half).  Saved
-// with the document, the pair is a project that opens in the program
-// on the shrinking abutments tool.
+// pillar (the insertion direction, towards the crown's top); its volume is the signed distance
+// (negative inside) of the tooth's merged crown, closed at its lowest level, in that frame, or of
+// the capsule of CapsuleShrinkFixture.h where the tooth has no merged crown.  A crown's shrink
+// ends as a lab's does: on a lower boundary loop inside the crown, kBoundaryLift above its lowest
+// level (a circle about the axis, 0.6 times the crown's narrower half-width), under a cut sheet
+// across the axis 0.37 above that loop plus the cut level.  Where the shrink can be built, its
+// body becomes its shrinking profile inside a cage of two rings (the top one, towards -X, with its
+// centre the editable half).  Saved with the document, the pair is a project that opens in the
+// program on the shrinking abutments tool.
 
 #include "CapsuleShrinkFixture.h"
 #include "xAbutmentShrink.h"
