@@ -2,12 +2,15 @@
 // Abutment shrinks for every pillar of a custom abutment reconstruction, held the way a stored
 // project holds them: one "AbutmentShrink" per pillar, keyed by its tooth, read into the record
 // through its own reader.  Each shrink's frame stands on the pillar's foot with its -X up the
-// pillar (the insertion direction, towards the crown's top); its volume is the signed distance (negative inside) of the
-// tooth's merged crown in that frame, or of the capsule of CapsuleShrinkFixture.h where the tooth
-// has no merged crown.  Where the shrink can be built, its body becomes its shrinking profile
-// inside a cage of two rings (the top one, towards -X, with its centre the editable half).  Saved
-// with the document, the pair is a project that opens in the program
-// on the shrinking abutments tool.
+// pillar (the insertion direction, towards the crown's top); its volume is the signed distance
+// (negative inside) of the tooth's merged crown, closed at its lowest level, in that frame, or of
+// the capsule of CapsuleShrinkFixture.h where the tooth has no merged crown.  A crown's shrink
+// ends as a lab's does: on a lower boundary loop inside the crown, kBoundaryLift above its lowest
+// level (a circle about the axis, 0.6 times the crown's narrower half-width), under a cut sheet
+// across the axis 0.37 above that loop plus the cut level.  Where the shrink can be built, its
+// body becomes its shrinking profile inside a cage of two rings (the top one, towards -X, with its
+// centre the editable half).  Saved with the document, the pair is a project that opens in the
+// program on the shrinking abutments tool.
 
 #include "CapsuleShrinkFixture.h"
 #include "xAbutmentShrink.h"
@@ -61,16 +64,15 @@ inline void PillarFrame(const xPillar& pillar, vtkTransform* frame) {
   frame->SetMatrix(m);
 }
 
-// The signed distance of the crown (world) over a grid round it in the frame's coordinates; false
-// when the crown has no triangles.
-inline bool FillCrownVolume(const xMeshLabel& crown, vtkTransform* frame, vtkImageData* image) {
-  vtkNew<vtkPolyData> world;
-  crown.GetWorldMesh(world);
-  if (world->GetNumberOfPolys() == 0) return false;
+// The crown's bounds in the frame's coordinates.
+inline void LocalBounds(vtkPolyData* world, vtkTransform* frame, double lo[3], double hi[3]) {
   vtkNew<vtkTransform> toLocal;
   toLocal->SetMatrix(frame->GetMatrix());
   toLocal->Inverse();
-  double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+  for (int c = 0; c < 3; ++c) {
+    lo[c] = 1e30;
+    hi[c] = -1e30;
+  }
   for (vtkIdType i = 0; i < world->GetNumberOfPoints(); ++i) {
     double p[3];
     toLocal->TransformPoint(world->GetPoint(i), p);
@@ -79,6 +81,54 @@ inline bool FillCrownVolume(const xMeshLabel& crown, vtkTransform* frame, vtkIma
       hi[c] = std::max(hi[c], p[c]);
     }
   }
+}
+
+// How far the lower boundary lies above the crown's lowest level (its largest local x): a merged
+// crown may be open at its bottom, and the loop has to stand where the crown's shape is solid.
+constexpr double kBoundaryLift = 1.5;
+
+// The lower boundary (a closed line of 48 points) and the cut volume of a crown's shrink: the loop
+// kBoundaryLift above the crown's lowest level, the cut sheet across the axis above it.
+inline void FillCrownBoundary(const double lo[3], const double hi[3], xAbutmentShrink& shrink) {
+  constexpr int kPoints = 48;
+  const double cy = 0.5 * (lo[1] + hi[1]), cz = 0.5 * (lo[2] + hi[2]);
+  const double radius = 0.3 * std::min(hi[1] - lo[1], hi[2] - lo[2]), foot = hi[0] - kBoundaryLift;
+  vtkNew<vtkPoints> points;
+  vtkNew<vtkCellArray> lines;
+  lines->InsertNextCell(kPoints + 1);
+  for (int i = 0; i < kPoints; ++i) {
+    const double a = 2 * vtkMath::Pi() * i / kPoints;
+    points->InsertNextPoint(foot, cy + radius * std::cos(a), cz + radius * std::sin(a));
+    lines->InsertCellPoint(i);
+  }
+  lines->InsertCellPoint(0);
+  vtkPolyData* boundary = shrink.GetBottomBoundaryEdges();
+  boundary->Initialize();
+  boundary->SetPoints(points);
+  boundary->SetLines(lines);
+  // The cut surface is the iso-surface at the cut level L: the sheet x = foot - 0.37 - L, off the
+  // grid's planes so that it crosses the body's edges rather than running through its points.
+  vtkImageData* cut = shrink.GetCutVolume();
+  cut->DeepCopy(shrink.GetShrinkVolume());
+  vtkDataArray* values = cut->GetPointData()->GetScalars();
+  for (vtkIdType h = 0; h < values->GetNumberOfTuples(); ++h) {
+    double p[3];
+    cut->GetPoint(h, p);
+    values->SetComponent(h, 0, foot - 0.37 - p[0]);
+  }
+}
+
+// The signed distance of the crown (world), closed at its lowest level, over a grid round it in
+// the frame's coordinates, and the lower boundary and cut volume under it; false when the crown has
+// no triangles.
+inline bool FillCrownVolume(const xMeshLabel& crown, vtkTransform* frame, xAbutmentShrink& shrink) {
+  vtkNew<vtkPolyData> world;
+  crown.GetWorldMesh(world);
+  if (world->GetNumberOfPolys() == 0) return false;
+  vtkImageData* image = shrink.GetShrinkVolume();
+  double lo[3], hi[3];
+  LocalBounds(world, frame, lo, hi);
+  const double crownLo[3] = {lo[0], lo[1], lo[2]}, crownHi[3] = {hi[0], hi[1], hi[2]};
   int dims[3];
   for (int c = 0; c < 3; ++c) {
     lo[c] -= kMargin;
@@ -94,10 +144,14 @@ inline bool FillCrownVolume(const xMeshLabel& crown, vtkTransform* frame, vtkIma
   for (vtkIdType h = 0; h < values->GetNumberOfTuples(); ++h) {
     double p[3];
     image->GetPoint(h, p);
+    // Below its lowest level the crown is closed by the plane there: a crown open at its bottom
+    // still gives a closed shape.
+    const double below = p[0] - crownHi[0];
     frame->TransformPoint(p, p);
-    values->SetValue(h, distance->EvaluateFunction(p));
+    values->SetValue(h, std::max(distance->EvaluateFunction(p), below));
   }
   image->GetPointData()->SetScalars(values);
+  FillCrownBoundary(crownLo, crownHi, shrink);
   return true;
 }
 
@@ -164,7 +218,7 @@ inline bool GiveAbutmentShrinks(xCustomAbutmentReconstruction& record, const QSt
     PillarFrame(*pillar, frame);
     const xReconstructionBottom* bottom = record.GetCrownBottom(tooth);
     const xMeshLabel* crown = bottom ? bottom->GetMergedMesh() : nullptr;
-    if (!crown || !FillCrownVolume(*crown, frame, shrink.GetShrinkVolume())) capsule::FillVolume(shrink.GetShrinkVolume());
+    if (!crown || !FillCrownVolume(*crown, frame, shrink)) capsule::FillVolume(shrink.GetShrinkVolume());
     shrink.SetTransform(frame, 0);
     GiveShrinkingProfile(shrink);
     shrink.WriteData(doc, holder, &save).setAttribute("Key", tooth);
