@@ -10,6 +10,7 @@
 #include "xMeshAccess.h"
 #include "xMeshCleaning.h"
 #include "xObservable.h"
+#include "xOverlayDrawn.h"
 #include "xPolyData.h"
 #include "xProjectElements.h"
 #include "xSerialize.h"
@@ -124,7 +125,8 @@ void xVisualObject::UpdateActor() {
   property->SetColor(color[0], color[1], color[2]);
   property->SetOpacity(opacity);
   actor->SetPickable(pickable ? 1 : 0);
-  actor->SetVisibility(visible ? 1 : 0);
+  // While another actor draws this surface the own one stays out of its way; the flag is kept.
+  actor->SetVisibility(xOverlayDrawn::Visibility(actor, visible));
   actor->SetUserTransform(transform);
   property->SetInterpolationToFlat();
   property->ShadingOff();
@@ -172,7 +174,7 @@ void xVisualObject::RenderNow() {
 
 void xVisualObject::SetVisible(bool on, bool renderNow, QObject* sender) {
   visible = on;
-  actor->SetVisibility(on ? 1 : 0);
+  actor->SetVisibility(xOverlayDrawn::Visibility(actor, on));
   for (auto& entry : representations) entry.second->SetVisibility(on);
   if (xObservable* notifier = Notifier()) emit notifier->NotifyObjectPropertyChanged(kPropertyVisible, this, sender);
   if (renderNow) RenderNow();

@@ -19,6 +19,7 @@
 #include "xMeshDecimation.h"
 #include "xMeshLabel.h"
 #include "xMeshRayCaster.h"
+#include "xOverlayDrawn.h"
 #include "xProgress.h"
 #include "xRunWithProgress.h"
 #include "xVTKProgress.h"
@@ -104,7 +105,10 @@ xUndercutPreview::xUndercutPreview(xMeshLabel* meshLabel, const double dir[3], b
 
 xUndercutPreview::~xUndercutPreview() {
   if (!display || !mesh) return;
-  if (vtkActor* own = mesh->GetActor()) own->SetVisibility(mesh->IsVisible() ? 1 : 0);
+  if (vtkActor* own = mesh->GetActor()) {
+    xOverlayDrawn::Release(own);
+    own->SetVisibility(xOverlayDrawn::Visibility(own, mesh->IsVisible()));
+  }
   if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(actor);
   if (vtkPolyData* data = mesh->GetMesh()) {
     vtkPointData* points = data->GetPointData();
@@ -133,7 +137,12 @@ void xUndercutPreview::BuildOverlay(bool useMeshColour) {
   actor->GetProperty()->SetColor(seen.r, seen.g, seen.b);
   actor->SetUserTransform(mesh->GetTransform());
   SetHeadlightShader(actor);
-  if (vtkActor* own = mesh->GetActor()) own->SetVisibility(0);
+  // The model's own actor is held hidden, through every view update, while the overlay draws
+  // it; its visible flag is the user's and stays as it is.
+  if (vtkActor* own = mesh->GetActor()) {
+    xOverlayDrawn::Hold(own);
+    own->SetVisibility(0);
+  }
   if (xViewLayout* layout = GetViewLayout())
     if (xViewWidget* view = layout->GetView(0)) view->AddProp(actor, layer);
 }

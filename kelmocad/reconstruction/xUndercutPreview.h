@@ -4,8 +4,9 @@
 //
 // As a preview it keeps a per-vertex array "Undercut" on the model's mesh (255 seen from the
 // direction, 0 hidden or facing away) and shows the mesh through an overlay actor that colours
-// hidden vertices dark brown, the model's own actor hidden meanwhile; destroying the preview
-// gives the model its actor, its previous active scalars and its point data back.  A vertex is
+// hidden vertices dark brown, the model's own actor held hidden meanwhile (xOverlayDrawn: view
+// updates keep it hidden, and the model's visible flag is left alone); destroying the preview
+// gives the model its actor as its flag asks, its previous active scalars and its point data back.  A vertex is
 // seen when its normal does not face away from the direction and the segment from it along the
 // direction to the plane beyond the grown bounding box meets no triangle of the mesh.
 //

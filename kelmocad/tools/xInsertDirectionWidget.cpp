@@ -103,8 +103,9 @@ xInsertDirectionWidget::xInsertDirectionWidget(xVisualObject* target, bool withP
   params->SetInsertDirectionFromView.OnInvoke = [this] { SetDirectionFromView(true); };
   picker->SetUseOverlay(overlay);
   if (!object) return;
-  // The preview draws the object while the arrow lives; its own actor would hide the colours.
-  SetObjectVisible(object, !showPreview);
+  // With a preview the preview draws the object and holds its own actor hidden, leaving the
+  // object's visible flag (the tree's tick, the project's) alone.
+  if (!showPreview) SetObjectVisible(object, true);
   object->GetUndercutDir(direction);
   for (int a = 0; a < 3; ++a) initialDirection[a] = direction[a];
   if (showPreview)
@@ -148,8 +149,7 @@ xInsertDirectionWidget::xInsertDirectionWidget(xVisualObject* target, const doub
 xInsertDirectionWidget::~xInsertDirectionWidget() {
   if (xViewLayout* layout = GetViewLayout()) layout->RemovePropFromAllViews(arrow->GetActor());
   if (preview) {
-    // Shown first: the preview gives the object's actor the object's own visibility back.
-    if (object) SetObjectVisible(object, true);
+    // The preview gives the object's actor back as the object's visible flag asks.
     preview.reset();
     RenderAllViews();
   }

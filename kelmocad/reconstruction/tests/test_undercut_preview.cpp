@@ -103,6 +103,35 @@ TEST(UndercutPreview, ASphereSeenAlongItsAxisHidesExactlyItsLowerVerticesAndTheO
   }
 }
 
+// While a preview draws the model, every update of the model's actor (each view update runs one,
+// and so does a tick in the object tree) keeps the own actor hidden; the visible flag stays what
+// the user sets.  Previews nest; once the last has gone the actor follows the flag again.
+TEST(UndercutPreview, WhileAPreviewDrawsTheModelItsOwnActorStaysHiddenAndTheFlagIsLeftAlone) {
+  const double centre[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  for (const bool shownAtTheEnd : {true, false}) {
+    SCOPED_TRACE(shownAtTheEnd);
+    xMeshLabel label(QStringLiteral("model"), 1, 1, Sphere(5.0, centre, 12), false);
+    {
+      xUndercutPreview preview(&label, up, true, false);
+      EXPECT_TRUE(label.IsVisible());
+      label.UpdateActor();
+      EXPECT_EQ(label.GetActor()->GetVisibility(), 0) << "a view update";
+      label.SetVisible(false);
+      label.SetVisible(true);
+      EXPECT_TRUE(label.IsVisible());
+      EXPECT_EQ(label.GetActor()->GetVisibility(), 0) << "ticked again";
+      { xUndercutPreview inner(&label, up, true, false); }
+      label.UpdateActor();
+      EXPECT_EQ(label.GetActor()->GetVisibility(), 0) << "the outer preview still draws the model";
+      label.SetVisible(shownAtTheEnd);
+    }
+    EXPECT_EQ(label.IsVisible(), shownAtTheEnd);
+    EXPECT_EQ(label.GetActor()->GetVisibility(), shownAtTheEnd ? 1 : 0);
+    label.UpdateActor();
+    EXPECT_EQ(label.GetActor()->GetVisibility(), shownAtTheEnd ? 1 : 0);
+  }
+}
+
 TEST(UndercutPreview, AVertexFacingTheDirectionIsHiddenUnderAnOverhang) {
   // A small ball under a large one: the small ball's top faces up but lies in the shadow.
   const double high[3] = {0, 0, 10}, low[3] = {0, 0, 0};

@@ -201,8 +201,9 @@ TEST_F(InsertDirectionWidgets, EachArrowShowsItsObjectThroughAPreviewThatFollows
     for (int k = 0; k < 2; ++k) {
       xInsertDirectionWidget& arrow = *tool->GetDirectionWidgets()[size_t(k)];
       ASSERT_NE(arrow.GetUndercutPreview(), nullptr);
-      EXPECT_FALSE(labels[size_t(k)]->IsVisible()) << "the preview draws the object";
-      EXPECT_EQ(labels[size_t(k)]->GetActor()->GetVisibility(), 0);
+      EXPECT_TRUE(labels[size_t(k)]->IsVisible()) << "the preview draws the object, the flag stays";
+      labels[size_t(k)]->UpdateActor();
+      EXPECT_EQ(labels[size_t(k)]->GetActor()->GetVisibility(), 0) << "the own actor stays out of the way";
       ExpectSeenAlong(*labels[size_t(k)], down);
     }
     // An applied change refreshes that arrow's preview only; undo brings the old colours back.

@@ -4,6 +4,7 @@
 // its step), "Teeth Landmark" and the base step hold Next until their work is done, and Next at
 // the final step ends the workflow on the project set-up page.  The seven denture panels share
 // one form and differ only in their names and tools; steps the lists do not know give nothing.
+// At "Blockout" the undercut preview draws the model without touching its visible flag.
 
 #include "BlockoutSurfaces.h"
 #include "CrownBridgeStepLists.h"
@@ -28,25 +29,34 @@
 #include "xDigitalWaxupWidget.h"
 #include "xDocument.h"
 #include "xDocumentState.h"
+#include "xILProvisionalBlockoutWidget.h"
 #include "xInputMode.h"
+#include "xInsertDirectionWidget.h"
+#include "xLoadProject.h"
 #include "xMarginLine.h"
 #include "xMeshLabel.h"
+#include "xSerialize.h"
 #include "xTeethLandmarkWidget.h"
 #include "xToolFactory.h"
 #include "xToothInfo.h"
+#include "xUndercutPreview.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <vtkActor.h>
 #include <vtkCleanPolyData.h>
 #include <vtkCubeSource.h>
 #include <vtkImageData.h>
 #include <vtkLinearSubdivisionFilter.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkSphereSource.h>
 #include <vtkTriangleFilter.h>
@@ -179,6 +189,18 @@ struct ListeningTree {
     state.xObjectsChangeEventSource::RemoveListener(&tree);
     state.xReconstructionsChangeEventSource::RemoveListener(&tree);
   }
+  // The object's rows in every group that lists it.
+  std::vector<TTreeListWidgetItem*> RowsOf(const xVisualObject* object) {
+    std::vector<TTreeListWidgetItem*> rows;
+    for (int g = 0; g < tree.GetGroupRowCount(); ++g) {
+      TTreeListWidgetItem* group = tree.GetGroupRow(g);
+      for (int s = 0; s < group->rowCount(); ++s)
+        for (int r = 0; r < group->child(s)->rowCount(); ++r)
+          if (auto* row = dynamic_cast<TTreeListWidgetItem*>(group->child(s)->child(r)); row && row->GetObject() == object)
+            rows.push_back(row);
+    }
+    return rows;
+  }
   // The rows of the reconstructions' sub-groups as "sub-group: row, row | ...".
   std::string Rows() {
     QStringList texts;
@@ -272,6 +294,70 @@ TEST(DentureWorkflowSteps, TheDigitalWaxupWorkflowRunsFromBlockoutToTheFinalFree
           record.SetToothMesh(*tooth, crown->GetId());
         }
       });
+}
+
+// The "Undercut" preview of the denture's "Blockout" draws the model in its own colours and keeps
+// the model's own actor out of the way, through view updates and ticks in the tree; the model's
+// visible flag is never touched by it.  So the tree ticks the model the step shows, a save made
+// then stores the model shown, and the model's actor is back once the arrow has gone.
+TEST(DentureWorkflowSteps, AtBlockoutTheUndercutPreviewHidesOnlyTheModelsOwnActor) {
+  WorkflowFixture<TDentureWizard, xDentureReconstruction> f(14);
+  f.record->InitBlockouts(true);  // as the panel that adds the record does
+  f.runtime.document->SetMode(3);  // the implant planning project the save goes into
+  ListeningTree tree(*f.runtime.state);
+  int next = -1;
+  ASSERT_TRUE(f.wizard->Start(next));
+  f.wizard->show();
+  auto* denture = dynamic_cast<xDentureWidget*>(f.runtime.mode->GetActiveWidget());
+  ASSERT_NE(denture, nullptr);
+  auto* blockout = dynamic_cast<xILProvisionalBlockoutWidget*>(denture->GetSubTool());
+  ASSERT_NE(blockout, nullptr);
+  ASSERT_NE(blockout->GetArrow(), nullptr);
+  xUndercutPreview* preview = blockout->GetArrow()->GetUndercutPreview();
+  ASSERT_NE(preview, nullptr);
+  xMeshLabel* model = blockout->GetReconstruction()->GetModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->GetName(), "model");
+
+  EXPECT_TRUE(model->IsVisible()) << "step 0 shows the model";
+  const std::vector<TTreeListWidgetItem*> rows = tree.RowsOf(model);
+  ASSERT_FALSE(rows.empty());
+  for (TTreeListWidgetItem* row : rows) EXPECT_EQ(row->checkState(), Qt::Checked) << "the tree ticks it";
+  EXPECT_EQ(preview->GetOverlayActor()->GetVisibility(), 1);
+  model->UpdateActor();  // what every update of a view runs
+  EXPECT_EQ(model->GetActor()->GetVisibility(), 0) << "the preview draws the model";
+
+  // A save now stores the model shown.
+  QTemporaryDir folder;
+  ASSERT_TRUE(f.runtime.document->SaveProject(folder.path(), "case"));
+  xLoadProject saved(folder.path(), "case", f.runtime.document->GetMode());
+  ASSERT_TRUE(saved.ReadProjectFiles());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(saved.GetProjectBytes()));
+  int found = 0;
+  const QDomElement objects = doc.documentElement().firstChildElement("VisualObjects");
+  for (QDomElement e = objects.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    if (e.firstChildElement("Name").text() != "model") continue;
+    ++found;
+    unsigned char stored = 0;
+    ASSERT_TRUE(xSerialize::ReadValues(e.firstChildElement("Visible"), &stored, 1, 1));
+    EXPECT_EQ(stored, 1) << "the model is stored shown";
+  }
+  EXPECT_EQ(found, 1);
+
+  // Ticking the model off and on again in the tree leaves the preview's colours alone.
+  rows.front()->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(model->IsVisible());
+  rows.front()->setCheckState(Qt::Checked);
+  EXPECT_TRUE(model->IsVisible());
+  EXPECT_EQ(model->GetActor()->GetVisibility(), 0) << "no plain model over the preview";
+
+  // The arrow gone, the model's own actor is back and the array with it is gone.
+  f.runtime.mode->SetTool(0);
+  EXPECT_TRUE(model->IsVisible());
+  EXPECT_EQ(model->GetActor()->GetVisibility(), 1);
+  EXPECT_EQ(model->GetMesh()->GetPointData()->GetArray("Undercut"), nullptr);
+  for (TTreeListWidgetItem* row : rows) EXPECT_EQ(row->checkState(), Qt::Checked);
 }
 
 // With a tooth placed on the slab, sunk into it below the base's minimal thickness: the wizard's
