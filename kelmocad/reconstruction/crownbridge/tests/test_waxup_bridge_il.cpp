@@ -493,10 +493,10 @@ TEST(WaxupBridgeIL, TheRecordIsWhatPythonReadsAndComesBackByteForByte) {
   EXPECT_FALSE(LoadRecord({doc.toByteArray(), saved.data}, dir.path(), damaged));
 }
 
-// The scanned waxup merged onto creased stumps by coarse pieces ending 1.5 above the margins
-// leaves crowns crossing themselves that the repair cannot free, whether the modelation step
-// stitches it as it is (32 points round) or shrinks it first (24): the crowns are kept and both
-// teeth are named to the user.
+// The scanned waxup merged onto creased stumps by coarse pieces ending 1.5 above the margins, each
+// crown's lower edge then pulled 0.4 into its stump, leaves crowns crossing themselves that the repair
+// cannot free, whether the modelation step stitches it as it is (32 points round) or shrinks it
+// first (24): the crowns are kept and both teeth are named to the user.
 TEST(WaxupBridgeIL, AStitchedCrownThatCrossesItselfIsToldByTooth) {
   struct Case {
     const char* name;
@@ -507,7 +507,7 @@ TEST(WaxupBridgeIL, AStitchedCrownThatCrossesItselfIsToldByTooth) {
     SCOPED_TRACE(c.name);
     MergedFixture f;
     f.runtime.document->ask = [](const QString&, const QString&, const bool&) { return QMessageBox::No; };
-    creasedstumpwaxup::MergeCoarsePiecesOverCreasedStumps(f, *f.arch.waxup, c.around, 1.5);
+    creasedstumpwaxup::MergeCoarsePiecesOverCreasedStumps(f, *f.arch.waxup, c.around, 1.5, 0.4);
     if (HasFailure()) return;
     if (c.shrunk) {
       f.record.NextStep(1);
