@@ -84,6 +84,16 @@ class Polyline {
       arc[i + 1] = arc[i] + std::sqrt(vtkMath::Distance2BetweenPoints(points[i].data(), points[(i + 1) % points.size()].data()));
   }
   double Length() const { return arc.back(); }
+  // The point at arc length along (in [0, length)).
+  void PointAt(double along, double out[3]) const {
+    const size_t i = std::min<size_t>(points.size() - 1,
+                                      static_cast<size_t>(std::upper_bound(arc.begin(), arc.end(), along) - arc.begin()) - 1);
+    const double span = arc[i + 1] - arc[i];
+    const double t = span > 0.0 ? std::clamp((along - arc[i]) / span, 0.0, 1.0) : 0.0;
+    const auto& a = points[i];
+    const auto& b = points[(i + 1) % points.size()];
+    for (int k = 0; k < 3; ++k) out[k] = a[k] + t * (b[k] - a[k]);
+  }
   double At(size_t i) const { return arc[i]; }
   Foot Project(const double p[3]) const {
     Foot best;
@@ -185,6 +195,26 @@ bool JoinRimOnBorder(vtkPolyData* mesh, vtkPolyData* surface, double tolerance, 
   for (size_t i = 0; i < n; ++i) turn += Step(i);
   const double sense = turn < 0.0 ? -1.0 : 1.0;
   if (std::abs(std::abs(turn) - length) > 1e-6 * length) return false;
+  // A rim point that steps back along the border (a rim bent on by angle about the centre, over a
+  // border that zigzags) goes halfway between its neighbours along it, if that is within one mean
+  // border edge of where it lies: the rim then runs forwards, and its triangles hardly move.
+  const double reach = length / static_cast<double>(margin->size());
+  for (size_t i = 0; i < n; ++i) {
+    const size_t before = (i + n - 1) % n, after = (i + 1) % n;
+    if (sense * Step(before) > 0.0 && sense * Step(i) > 0.0) continue;
+    double span = feet[after].along - feet[before].along;
+    if (span > 0.5 * length) span -= length;
+    if (span < -0.5 * length) span += length;
+    if (sense * span <= 0.0) return false;
+    double along = feet[before].along + 0.5 * span;
+    if (along < 0.0) along += length;
+    if (along >= length) along -= length;
+    double q[3];
+    line.PointAt(along, q);
+    if (vtkMath::Distance2BetweenPoints(q, feet[i].point) > reach * reach) return false;
+    feet[i].along = along;
+    for (int k = 0; k < 3; ++k) feet[i].point[k] = q[k];
+  }
   double shortest = std::numeric_limits<double>::max();
   for (size_t i = 0; i < n; ++i) {
     if (sense * Step(i) <= 0.0) return false;
@@ -244,34 +274,49 @@ bool JoinRimOnBorder(vtkPolyData* mesh, vtkPolyData* surface, double tolerance, 
     return out;
   };
 
+  // Each border triangle of both, split by the joint points in its border edges.  One border
+  // edge with points in it is fanned from the opposite corner; a triangle with points in two (a
+  // corner of the border) is fanned from a point at its centre instead, as every corner of it
+  // has points on one of its own edges.
   std::vector<Triangle> cells;
-  std::vector<char> split(meshCells.size(), 0);
-  for (size_t i = 0; i < n; ++i) {
-    const vtkIdType a = (*rim)[i], b = (*rim)[(i + 1) % n];
-    const auto edge = meshBorder.find({a, b});
-    if (edge == meshBorder.end() || split[edge->second]) return false;
-    split[edge->second] = 1;
-    Fan(meshCells[edge->second], a, b, Between(a, b), cells);
-  }
-  for (size_t c = 0; c < meshCells.size(); ++c)
-    if (!split[c]) cells.push_back(meshCells[c]);
-  std::vector<char> splitSurface(surfaceCells.size(), 0);
-  for (size_t j = 0; j < margin->size(); ++j) {
-    const vtkIdType a = (*margin)[j], b = (*margin)[(j + 1) % margin->size()];
-    const auto edge = surfaceBorder.find({a, b});
-    if (edge == surfaceBorder.end() || splitSurface[edge->second]) return false;
-    splitSurface[edge->second] = 1;
-    Triangle t = surfaceCells[edge->second];
-    for (vtkIdType& id : t) id = surfaceId[static_cast<size_t>(id)];
-    Fan(t, surfaceId[static_cast<size_t>(a)], surfaceId[static_cast<size_t>(b)],
-        Between(surfaceId[static_cast<size_t>(a)], surfaceId[static_cast<size_t>(b)]), cells);
-  }
-  for (size_t c = 0; c < surfaceCells.size(); ++c)
-    if (!splitSurface[c]) {
-      Triangle t = surfaceCells[c];
-      for (vtkIdType& id : t) id = surfaceId[static_cast<size_t>(id)];
-      cells.push_back(t);
+  auto Split = [&](const std::vector<Triangle>& from, const std::vector<vtkIdType>& loop,
+                   const std::map<std::pair<vtkIdType, vtkIdType>, size_t>& edges, auto&& Id) {
+    std::map<size_t, std::vector<std::pair<vtkIdType, vtkIdType>>> byCell;
+    for (size_t i = 0; i < loop.size(); ++i) {
+      const vtkIdType a = loop[i], b = loop[(i + 1) % loop.size()];
+      const auto edge = edges.find({a, b});
+      if (edge == edges.end()) return false;
+      if (!Between(Id(a), Id(b)).empty()) byCell[edge->second].emplace_back(Id(a), Id(b));
     }
+    for (size_t c = 0; c < from.size(); ++c) {
+      Triangle t = from[c];
+      for (vtkIdType& id : t) id = Id(id);
+      const auto split = byCell.find(c);
+      if (split == byCell.end()) {
+        cells.push_back(t);
+      } else if (split->second.size() == 1) {
+        Fan(t, split->second[0].first, split->second[0].second, Between(split->second[0].first, split->second[0].second),
+            cells);
+      } else {
+        std::vector<vtkIdType> ring;
+        double centre[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+          ring.push_back(t[k]);
+          const double* p = points->GetPoint(t[k]);
+          for (int j = 0; j < 3; ++j) centre[j] += p[j] / 3.0;
+          const std::pair<vtkIdType, vtkIdType> edge{t[k], t[(k + 1) % 3]};
+          if (std::find(split->second.begin(), split->second.end(), edge) == split->second.end()) continue;
+          for (vtkIdType id : Between(edge.first, edge.second)) ring.push_back(id);
+        }
+        const vtkIdType middle = points->InsertNextPoint(centre);
+        for (size_t k = 0; k < ring.size(); ++k) cells.push_back({ring[k], ring[(k + 1) % ring.size()], middle});
+      }
+    }
+    return true;
+  };
+  if (!Split(meshCells, *rim, meshBorder, [](vtkIdType id) { return id; }) ||
+      !Split(surfaceCells, *margin, surfaceBorder, [&surfaceId](vtkIdType id) { return surfaceId[static_cast<size_t>(id)]; }))
+    return false;
   // The surface's points a rim point took over are left out.
   std::vector<vtkIdType> renumber(static_cast<size_t>(points->GetNumberOfPoints()), -1);
   vtkNew<vtkPoints> kept;

@@ -11,7 +11,7 @@ class vtkPolyData;
 
 // joined := mesh and surface as one mesh, closed along the surface's longest open border and the
 // mesh's rim that lies on it: every rim point within tolerance of that border, the rim going round
-// it once and forwards.  false, joined as it was, when there is no such rim (or either border is
+// it once and forwards (a point stepping back is put between its neighbours, when that is near).  false, joined as it was, when there is no such rim (or either border is
 // not a simple loop of triangles): the caller joins the two another way.  mesh and surface are not
 // changed.
 bool JoinRimOnBorder(vtkPolyData* mesh, vtkPolyData* surface, double tolerance, vtkPolyData* joined);
