@@ -539,6 +539,30 @@ void RefineMovedPart(vtkPolyData* mesh, std::vector<double>& moves, double lengt
   }
 }
 
+// p := its nearest point on the closed polyline through the loop's points.
+void OntoPolyline(vtkPoints* loop, double p[3]) {
+  const vtkIdType n = loop->GetNumberOfPoints();
+  double best[3] = {p[0], p[1], p[2]};
+  double nearest = -1.0;
+  for (vtkIdType i = 0; i < n; ++i) {
+    double a[3], b[3];
+    loop->GetPoint(i, a);
+    loop->GetPoint((i + 1) % n, b);
+    const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    const double span = vtkMath::Dot(ab, ab);
+    const double t = span > 0.0 ? std::clamp(vtkMath::Dot(ap, ab) / span, 0.0, 1.0) : 0.0;
+    double q[3];
+    for (int k = 0; k < 3; ++k) q[k] = a[k] + t * ab[k];
+    const double d = vtkMath::Distance2BetweenPoints(p, q);
+    if (nearest < 0.0 || d < nearest) {
+      nearest = d;
+      for (int k = 0; k < 3; ++k) best[k] = q[k];
+    }
+  }
+  for (int k = 0; k < 3; ++k) p[k] = best[k];
+}
+
 // The crown's rim moved onto the ring (the ring point at the same angle about the ring's centre,
 // interpolated), and the next rings - 1 rings of points (by edge steps from the rim) moved by the
 // rim's move times a weight that falls from 1 to 0.
@@ -546,8 +570,12 @@ void RefineMovedPart(vtkPolyData* mesh, std::vector<double>& moves, double lengt
 // keepOut's mean edge, when that is longer; RefineMovedPart), and a point off the rim goes only as
 // far along its move as keeps it outside keepOut by clearance, or by its distance before the move
 // when that is less (KeptOutside).
+//
+// With margin, every rim target is then put onto the margin's own polyline (its nearest point
+// there): between two ring points the rim would otherwise lie on the ring's chord, off a margin
+// that bends or zigzags between them, and a join onto the margin's points could not take it.
 void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& frame, int rings, float falloff,
-                       vtkPolyData* keepOut = nullptr, double clearance = 0.0) {
+                       vtkPolyData* keepOut = nullptr, double clearance = 0.0, vtkPoints* margin = nullptr) {
   const vtkIdType count = mesh->GetNumberOfPoints();
   const vtkIdType n = ring->GetNumberOfPoints();
   if (count == 0 || n < 3 || rings < 1) return;
@@ -575,6 +603,7 @@ void BlendBorderToRing(vtkPolyData* mesh, vtkPoints* ring, const AxisFrame& fram
     double q0[3] = {p0[0], p0[1], p0[2]};
     const double* p1 = ring->GetPoint(after.second);
     for (int k = 0; k < 3; ++k) out[k] = q0[k] + t * (p1[k] - q0[k]);
+    if (margin) OntoPolyline(margin, out);
   };
   std::vector<double> rimMove(3 * count, 0.0);
   for (vtkIdType i = 0; i < count; ++i)
@@ -668,7 +697,8 @@ void xCrownMarginStitcher::Build(vtkPolyData* target, float f, float h, bool sti
   vtkNew<vtkPolyData> band;
   BuildMarginBand(M, h, 0.25f, bandParameter, axis, 500, band);
   CutMeshByBand(C, band, M, frame);
-  BlendBorderToRing(C, ring, frame, BlendRings(f, ringCount), falloff, keepClear > 0.0 ? S.Get() : nullptr, keepClear);
+  BlendBorderToRing(C, ring, frame, BlendRings(f, ringCount), falloff, keepClear > 0.0 ? S.Get() : nullptr, keepClear,
+                    keepClear > 0.0 ? M.Get() : nullptr);
   target->Initialize();
   if (stitch) {
     xBoundaryStitcher(axis, 1.0f, 1).Stitch(C, S, target, true);

@@ -17,7 +17,8 @@
 // before, when less), so that a crown ending well above the margin is not dragged into the die;
 // the moved part is refined first to edges no longer than the clearance (the new points moved as
 // the crown's triangle they lie in), so that the edges between points held out follow the die's
-// creases instead of cutting them.
+// creases instead of cutting them; and the rim goes onto the margin loop's own polyline, not onto
+// the ring's chords of it, so that a join onto the loop's points takes it as it lies.
 //
 // Threads: one record, one thread; the meshes are only read.
 

@@ -12,6 +12,7 @@
 #include "xMeshRepair.h"
 #include "xPointSequences.h"
 #include "xReconstructionBottom.h"
+#include "xRimOnBorderJoin.h"
 #include "xShellBottom.h"
 
 #include <vtkCellArray.h>
@@ -222,6 +223,13 @@ void xWaxupStitcher::CutAtBottoms(vtkPolyData* mesh, bool anticipateMinimalThick
     if (loop->GetNumberOfPoints() < 3) {
       Log("xWaxupStitcher: bottom " + std::to_string(entry.first) + " has no rim; it is not stitched");
       LeftOutBottoms[entry.first] = "Its crown bottom has no rim to join the waxup to.";
+      continue;
+    }
+    // A rim bent onto the margin lies on the bottom's loop: the two close on the loop's own points
+    // and the rim's, with no band of slivers between two copies of one curve.
+    if (vtkNew<vtkPolyData> joined; JoinRimOnBorder(mesh, surface, RimOnLoopTolerance, joined)) {
+      mesh->ShallowCopy(joined);
+      stitched.emplace_back(entry.first, bottom);
       continue;
     }
     double first[3];

@@ -144,6 +144,10 @@ class xWaxupStitcher {
   int RingSamples = 160;
   float StitchingOffset = 0.05f;
   float StitchFalloff = 3.0f;
+  // How far a waxup rim's points may lie from a bottom's loop for the rim to be joined onto the
+  // loop's points (JoinRimOnBorder) rather than by a band: the bend leaves them on the ring's
+  // chords of the margin, a few thousandths off it.
+  static constexpr double RimOnLoopTolerance = 0.01;
   float AverageEdgeLength = 0;
   float MeanBottomRadius = 0;
   float SmoothingStrength = 0.3f;

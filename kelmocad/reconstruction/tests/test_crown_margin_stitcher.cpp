@@ -281,3 +281,59 @@ TEST(CrownMarginStitcher, AWaxupEndingHighOverAStumpIsNotDraggedIntoIt) {
       EXPECT_GT(Sunk(target), 0) << "the unchecked bend sinks the waxup (the fixture shows the fault)";
   }
 }
+
+// A stump whose margin zigzags (90 points, every other one 0.15 further in), a waxup whose 40
+// points round fall between the margin's points: with a clearance the
+// waxup's rim lies on the margin's own line, as a join onto the margin's points needs it; the
+// ring's chords of it would cut its corners.
+TEST(CrownMarginStitcher, WithAClearanceTheRimLiesOnTheMarginsOwnLine) {
+  CADRuntimeFixture runtime;
+  vltest::App();
+  const float axis[3] = {0, 0, 1};
+  auto mesh = revolvedstump::Revolve(revolvedstump::Sampled({{4.0, 0.0}, {2.8, 5.8}, {0.0, 6.0}}, 0.1), 90);
+  std::vector<std::array<double, 3>> margin;
+  for (vtkIdType i = 0; i < 90; ++i) {
+    double p[3];
+    mesh->GetPoint(i, p);
+    const double s = i % 2 ? 3.85 / 4.0 : 1.0;
+    mesh->GetPoints()->SetPoint(i, p[0] * s, p[1] * s, p[2]);
+    margin.push_back({p[0] * s, p[1] * s, p[2]});
+  }
+  auto stump = std::make_shared<xMeshLabel>("46", 3, 2, mesh, false);
+  auto waxup = std::make_shared<xMeshLabel>(
+      "46", 2, 1, revolvedstump::Revolve(revolvedstump::Sampled({{3.768, 2.6}, {3.094, 5.861}, {2.8, 6.1}, {0.0, 6.3}}, 0.5), 40), false);
+  runtime.document->GetObjects() = {waxup, stump};
+  // The farthest of the result's rim points from the margin's line.
+  auto OffTheLine = [&margin](vtkPolyData* target) {
+    vtkNew<vtkPoints> rim;
+    xBoundaryStitcher::LongestRim(target, rim);
+    double worst = rim->GetNumberOfPoints() > 0 ? 0.0 : 1e9;
+    for (vtkIdType i = 0; i < rim->GetNumberOfPoints(); ++i) {
+      const double* p = rim->GetPoint(i);
+      double nearest = 1e9;
+      for (size_t k = 0; k < margin.size(); ++k) {
+        const auto& a = margin[k];
+        const auto& b = margin[(k + 1) % margin.size()];
+        const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+        const double t = std::clamp(vtkMath::Dot(ap, ab) / vtkMath::Dot(ab, ab), 0.0, 1.0);
+        const double q[3] = {a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
+        nearest = std::min(nearest, std::sqrt(vtkMath::Distance2BetweenPoints(p, q)));
+      }
+      worst = std::max(worst, nearest);
+    }
+    return worst;
+  };
+  for (const double clearance : {0.0, 0.1}) {
+    SCOPED_TRACE(clearance);
+    xCrownMarginStitcher stitcher(waxup.get(), stump.get(), axis, false);
+    stitcher.SetKeepClear(clearance);
+    vtkNew<vtkPolyData> target;
+    stitcher.Build(target, 0.5f, 0.0f, false);
+    ASSERT_GT(target->GetNumberOfPolys(), 0);
+    if (clearance > 0.0)
+      EXPECT_LT(OffTheLine(target), 1e-5) << "on the margin's line";
+    else
+      EXPECT_GT(OffTheLine(target), 1e-3) << "on the ring's chords, as before (the fixture shows the corners cut)";
+  }
+}

@@ -509,10 +509,11 @@ TEST(CrownBridgeWaxupSteps, AMinimalThicknessTheStitchCannotAddIsToldByTooth) {
   EXPECT_FALSE(f.messages.texts[0].contains("\n14: ")) << "tooth 14's thickness was added";
 }
 
-// Pieces ending 1.5 above the margins leave stitched crowns crossing themselves where their rims
-// meet the stumps, which the repair cannot free: with 32 points round stitched as they are, with
-// 24 shrunk first.  The crowns are kept, and the user learns which they are and what to do; the
-// sound ones (48 round as they are, 32 shrunk) stitch without a word.
+// Pieces ending 1.5 above the margins, their crowns' lower edges then pulled 0.4 into the stumps,
+// leave stitched crowns crossing themselves where they meet the stumps, which the repair cannot free:
+// with 32 points round stitched as they are, with 24 shrunk first.  The crowns are kept, and the
+// user learns which they are and what to do; the others (48 round as they are, 32 shrunk)
+// stitch without a word.
 TEST(CrownBridgeWaxupSteps, AStitchedCrownThatCrossesItselfIsToldByTooth) {
   struct Case {
     const char* name;
@@ -524,7 +525,7 @@ TEST(CrownBridgeWaxupSteps, AStitchedCrownThatCrossesItselfIsToldByTooth) {
                         Case{"sound, shrunk", 32, true, false}, Case{"crossing, shrunk", 24, true, true}}) {
     SCOPED_TRACE(c.name);
     MergedFixture f;
-    creasedstumpwaxup::MergeCoarsePiecesOverCreasedStumps(f, *f.waxup, c.around, 1.5);
+    creasedstumpwaxup::MergeCoarsePiecesOverCreasedStumps(f, *f.waxup, c.around, 1.5, c.crossing ? 0.4 : 0.0);
     if (HasFailure()) return;
     if (c.shrunk) {
       f.record.CreateWaxupShrink();

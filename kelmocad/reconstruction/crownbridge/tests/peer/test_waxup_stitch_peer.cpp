@@ -8,9 +8,9 @@
 // over creased stumps.
 #include "../../../../../geometry/tests/peer/AdmeshReport.h"
 #include "../../../../../geometry/tests/peer/xCgalMeshes.h"
+#include "../CreasedStumpWaxup.h"
 #include "../ThreeCrowns.h"
 #include "../WaxupFixture.h"
-#include "../../../tests/RevolvedStump.h"
 #include "xToothInfo.h"
 #include "xMeshCleaning.h"
 #include "xWaxupStitcher.h"
@@ -20,7 +20,6 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/boost/graph/helpers.h>
 
-#include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkHausdorffDistancePointSetFilter.h>
 #include <vtkImplicitPolyDataDistance.h>
@@ -191,41 +190,29 @@ TEST(WaxupStitchPeer, TheStitchedWaxupDoesNotIntersectItselfWhereTheRimsMeetTheW
 // One coarse waxup piece per tooth, ending high over a stump with a top crease (the stumps of
 // the crown margin stitcher's tests, margin r 4 in z = 0): the per-tooth merge bends each piece
 // down to its margin clear of its stump, and the stitched crowns are closed and free of
-// self-intersections for CGAL.
+// self-intersections for CGAL, however coarse the piece is round and up its wall and wherever it
+// ends: the rim is bent onto the margin, sampled otherwise than the bottom's loop, and the join
+// must not leave slivers over the bottom's first stretch of wall.
 TEST(WaxupStitchPeer, CoarsePiecesEndingHighOverCreasedStumpsStitchWithoutCrossings) {
-  waxupfixture::Fixture f;
-  vtkNew<vtkAppendPolyData> pieces;
-  for (int i = 0; i < 2; ++i) {
-    auto stump = revolvedstump::Revolve(revolvedstump::Sampled({{4.0, 0.0}, {2.8, 5.8}, {0.0, 6.0}}, 0.1), 96);
-    auto piece = revolvedstump::Revolve(
-        revolvedstump::Sampled({{3.768, 2.6}, {3.094, 5.861}, {2.8, 6.1}, {0.0, 6.3}}, 1.0), 48);
-    for (vtkPolyData* mesh : {stump.Get(), piece.Get()})
-      for (vtkIdType k = 0; k < mesh->GetNumberOfPoints(); ++k) {
-        double p[3];
-        mesh->GetPoint(k, p);
-        mesh->GetPoints()->SetPoint(k, p[0] + waxupfixture::kToothX[i], p[1], p[2]);
+  for (int around : {48, 32, 24, 16})
+    for (double step : {1.0, 0.5})
+      for (double top : {2.6, 1.5}) {
+        SCOPED_TRACE(testing::Message() << around << " round, " << step << " up the wall, ending " << top << " high");
+        waxupfixture::Fixture f;
+        f.waxup->SetMesh(creasedstumpwaxup::PlaceStumpsAndPieces(f, around, top, step), false);
+        vtkNew<vtkPolyData> merged;
+        creasedstumpwaxup::MergePerTooth(f, *f.waxup, merged);
+        if (HasFatalFailure()) return;
+        f.waxup->SetMesh(merged, true);
+        vtkNew<vtkPolyData> stitched;
+        xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(stitched, false);
+        const vltest::CgalMesh cgal = vltest::ToCgalMesh(stitched);
+        EXPECT_TRUE(CGAL::is_closed(cgal));
+        std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
+        CGAL::Polygon_mesh_processing::self_intersections(cgal, std::back_inserter(crossings));
+        EXPECT_EQ(crossings.size(), 0u);
+        EXPECT_GT(shrinkfixture::Volume(stitched), 0.0) << "facing outwards";
       }
-    f.Find(f.record.CrownBottoms.at(waxupfixture::kTeeth[i])->CreatedId)->SetMesh(stump, false);
-    pieces->AddInputData(piece);
-  }
-  pieces->Update();
-  f.waxup->SetMesh(pieces->GetOutput(), false);
-  const std::vector<const xToothInfo*> teeth{f.record.FindToothById(0), f.record.FindToothById(1)};
-  xWaxupStitcher stitcher(f.waxup.get(), f.record.GetBottoms());
-  stitcher.TeethCallback = [&teeth] { return teeth; };
-  stitcher.ToothCentresCallback = [] { return std::vector<xWaxupStitcher::Point>{{0, 0, 4}, {20, 0, 4}}; };
-  ASSERT_TRUE(stitcher.IsSplitPerTooth());
-  vtkNew<vtkPolyData> merged;
-  stitcher.Merge(merged, 0.8f, 0.05f, false);
-  f.waxup->SetMesh(merged, true);
-  vtkNew<vtkPolyData> stitched;
-  xWaxupStitcher(f.waxup.get(), f.record.GetBottoms()).CutAtBottoms(stitched, false);
-  const vltest::CgalMesh cgal = vltest::ToCgalMesh(stitched);
-  EXPECT_TRUE(CGAL::is_closed(cgal));
-  std::vector<std::pair<vltest::CgalMesh::Face_index, vltest::CgalMesh::Face_index>> crossings;
-  CGAL::Polygon_mesh_processing::self_intersections(cgal, std::back_inserter(crossings));
-  EXPECT_EQ(crossings.size(), 0u);
-  EXPECT_GT(shrinkfixture::Volume(stitched), 0.0) << "facing outwards";
 }
 
 namespace {
