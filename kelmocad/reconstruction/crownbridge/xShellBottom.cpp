@@ -204,7 +204,10 @@ bool xShellBottom::BuildBottomPieces(vtkPolyData* innerWall, vtkPolyData* out, s
       RunCarveBoolean(innerWall, body, united, nullptr, 0, true, "Shell Bottom (2/2)", false, false, nullptr, true);
   if (!result.ok) {
     Log("the inner wall could not be closed against the abutment: " + result.message);
-    if (message) *message = result.message;
+    // The abutment's body, its rim carried on along the axis, is the boolean's second mesh.
+    if (message)
+      *message = WithOperandsNamed(result.message, QObject::tr("The shell's inner wall"), QObject::tr("The abutment"))
+                     .toStdString();
     CopyMesh(innerWall, out, false, false);
     return false;
   }

@@ -188,6 +188,45 @@ TEST(ShellBottom, HollowingTakesACrownWhoseRimTurnsBackOnItself) {
   EXPECT_GT(shell->GetNumberOfPolys(), crown->GetNumberOfPolys()) << "the outer surface, the hollow and the closing";
 }
 
+// Closing the inner wall against the abutment refused: the reason names the operand that crosses
+// itself as the user knows it, not as the boolean's first or second mesh.
+TEST(ShellBottom, AnInnerWallThatCannotBeClosedAgainstTheAbutmentNamesWhichCrossesItself) {
+  const auto Ball = [](double x, double radius) {
+    vtkNew<vtkSphereSource> ball;
+    ball->SetCenter(x, 0, 2.0);
+    ball->SetRadius(radius);
+    ball->SetThetaResolution(32);
+    ball->SetPhiResolution(16);
+    return shrinkfixture::Triangulated(ball);
+  };
+  const auto Crossing = [&] {
+    auto first = Ball(-0.8, 2.0);
+    auto second = Ball(0.8, 2.0);
+    std::vector<vtkPolyData*> parts{first, second};
+    auto both = vtkSmartPointer<vtkPolyData>::New();
+    AppendMeshes(parts, both, false, false, false);
+    return both;
+  };
+  struct Case {
+    bool wallCrosses;
+    const char* named;
+  };
+  for (const Case& c : {Case{true, "The shell's inner wall intersects itself."},
+                        Case{false, "The abutment intersects itself."}}) {
+    SCOPED_TRACE(c.named);
+    Fixture f;
+    // A closed abutment is taken as it is.
+    auto abutment = c.wallCrosses ? Ball(0, 2.0) : Crossing();
+    xShellBottom bottom(f.abutment->GetId(), abutment, &f.tooth);
+    auto wall = c.wallCrosses ? Crossing() : Ball(0.5, 3.0);
+    vtkNew<vtkPolyData> pieces;
+    std::string message;
+    EXPECT_FALSE(bottom.BuildBottomPieces(wall, pieces, &message));
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    EXPECT_EQ(message.find("mesh"), std::string::npos) << message;
+  }
+}
+
 TEST(ShellBottom, RecordRoundTripsAndRefusesDamagedValues) {
   Fixture f;
   f.bottom->CreatedId = 7;
@@ -344,3 +383,4 @@ TEST(ShellBottom, StitcherJoinsEveryAbutmentOfABridgeWaxupInTurn) {
     outerKept = std::max(outerKept, shellfixture::Distance(onShell, waxupMesh->GetPoint(p)));
   EXPECT_LT(outerKept, 1e-3);
 }
+
