@@ -179,7 +179,7 @@ TEST(WaxupBridgeShell, AWaxupThatCannotBeShelledKeepsTheStepAndSaysWhy) {
            a.record.GetShellBottom(tooth)->BottomMesh->DeepCopy(both->GetOutput());
          }
        },
-       "An abutment could not be joined to the shell's inner wall.\nThe second mesh is not closed."},
+       "An abutment could not be joined to the shell's inner wall.\nThe abutment is not closed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
